@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Sets up and runs every test: installs the dependencies, builds, runs the tests on SQLite, then
+# starts a throwaway PostgreSQL server and runs the database tests on it too.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+cd "$here"
+bash scripts/install-deps.sh
+jobs=$(nproc)
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$jobs"
+export QT_QPA_PLATFORM=offscreen
+echo "== tests on SQLite"
+ctest --test-dir build -j"$jobs" --output-on-failure --timeout 300
+pg=$(bash scripts/pg-test-server.sh start 55432)
+trap 'bash scripts/pg-test-server.sh stop 55432' EXIT
+echo "== tests on PostgreSQL"
+INVENTORY_TEST_PG="$pg" ctest --test-dir build -j"$jobs" --output-on-failure --timeout 300

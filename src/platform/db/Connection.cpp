@@ -1,0 +1,281 @@
+#include "db/Connection.h"
+
+#include "AppError.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace db {
+
+namespace {
+QAtomicInt g_connectionCounter;
+
+QVariant normalized(const QVariant& v, Engine engine)
+{
+    if (!v.isValid() || v.isNull()) return v.isValid() ? QVariant(v.metaType()) : QVariant();
+    switch (v.metaType().id()) {
+    case QMetaType::Bool:
+        return v.toBool() ? 1 : 0;
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    default:
+        break;
+    }
+    if (v.metaType() == QMetaType::fromType<Currency>()) {
+        const Currency c = v.value<Currency>();
+        return engine == Engine::SQLite ? QVariant(c.toDouble()) : QVariant(c.toString(4));
+    }
+    return v;
+}
+
+QString sqliteSibling(const QString& inventoryPath, const QString& file)
+{
+    if (inventoryPath == QLatin1String(":memory:")) return inventoryPath;
+    return QFileInfo(inventoryPath).absoluteDir().filePath(file);
+}
+} // namespace
+
+QString ConnectionInfo::describe() const
+{
+    if (engine == Engine::SQLite) return path;
+    return QStringLiteral("%1:%2/%3").arg(host.isEmpty() ? QStringLiteral("localhost") : host).arg(port).arg(database);
+}
+
+Connection::Connection(const ConnectionInfo& info)
+    : m_info(info), m_dialect(info.engine),
+      m_name(QStringLiteral("inv-%1").arg(g_connectionCounter.fetchAndAddRelaxed(1)))
+{
+}
+
+Connection::~Connection()
+{
+    close();
+}
+
+QSqlDatabase Connection::qt() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+void Connection::open()
+{
+    if (isOpen()) return;
+    QSqlDatabase d = QSqlDatabase::contains(m_name)
+        ? QSqlDatabase::database(m_name, false)
+        : QSqlDatabase::addDatabase(m_info.engine == Engine::SQLite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), m_name);
+    if (m_info.engine == Engine::SQLite) {
+        d.setDatabaseName(m_info.path);
+        d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+    } else {
+        d.setHostName(m_info.host);
+        d.setPort(m_info.port);
+        d.setDatabaseName(m_info.database);
+        d.setUserName(m_info.user);
+        if (!m_info.password.isEmpty()) d.setPassword(m_info.password);
+        d.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    }
+    if (!d.open()) {
+        const QString msg = d.lastError().text();
+        d = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+        throw DbError(msg.trimmed().isEmpty() ? QStringLiteral("The database could not be opened.") : msg, QString());
+    }
+    if (m_info.engine == Engine::SQLite) {
+        exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        const struct { const char* file; const char* name; } others[] = {
+            {"password.db", "PASSWORD"}, {"build_file.db", "BUILD_FILE"}, {"fixedasset.db", "FixedAsset"}};
+        for (const auto& o : others) {
+            exec(QStringLiteral("ATTACH DATABASE :path AS %1").arg(QLatin1String(o.name)),
+                 {{QStringLiteral("path"), sqliteSibling(m_info.path, QLatin1String(o.file))}});
+        }
+    } else {
+        exec(QStringLiteral("SET client_min_messages TO WARNING"));
+    }
+}
+
+bool Connection::isOpen() const
+{
+    return QSqlDatabase::contains(m_name) && qt().isOpen();
+}
+
+void Connection::close()
+{
+    if (!QSqlDatabase::contains(m_name)) return;
+    {
+        QSqlDatabase d = QSqlDatabase::database(m_name, false);
+        if (d.isOpen()) d.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+    m_depth = 0;
+}
+
+QSqlQuery Connection::prepareAndRun(const QString& sql, const Params& params) const
+{
+    if (!isOpen()) throw DbError(QStringLiteral("The connection is not open."), sql);
+    QSqlQuery q(qt());
+    q.setForwardOnly(true);
+    ++m_statements;
+    bool ok;
+    if (params.isEmpty()) {
+        ok = q.exec(sql);
+    } else {
+        if (!q.prepare(sql)) throw DbError(q.lastError().text(), sql);
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            q.bindValue(QLatin1Char(':') + it.key(), normalized(it.value(), m_info.engine));
+        ok = q.exec();
+    }
+    if (!ok) throw DbError(q.lastError().text(), sql);
+    return q;
+}
+
+Rows Connection::rows(const QString& sql, const Params& params) const
+{
+    QSqlQuery q = prepareAndRun(sql, params);
+    Rows out;
+    const QSqlRecord rec = q.record();
+    auto names = std::make_shared<QStringList>();
+    for (int i = 0; i < rec.count(); ++i) names->append(rec.fieldName(i));
+    std::shared_ptr<const QStringList> shared = names;
+    while (q.next()) {
+        QVariantList values;
+        values.reserve(rec.count());
+        for (int i = 0; i < rec.count(); ++i) values.append(q.value(i));
+        out.append(Row(shared, std::move(values)));
+    }
+    return out;
+}
+
+std::optional<Row> Connection::row(const QString& sql, const Params& params) const
+{
+    QSqlQuery q = prepareAndRun(sql, params);
+    if (!q.next()) return std::nullopt;
+    const QSqlRecord rec = q.record();
+    auto names = std::make_shared<QStringList>();
+    QVariantList values;
+    for (int i = 0; i < rec.count(); ++i) {
+        names->append(rec.fieldName(i));
+        values.append(q.value(i));
+    }
+    return Row(names, values);
+}
+
+QVariant Connection::value(const QString& sql, const Params& params) const
+{
+    QSqlQuery q = prepareAndRun(sql, params);
+    if (!q.next()) return QVariant();
+    return q.value(0);
+}
+
+int Connection::exec(const QString& sql, const Params& params) const
+{
+    QSqlQuery q = prepareAndRun(sql, params);
+    return q.numRowsAffected();
+}
+
+void Connection::execScript(const QString& script) const
+{
+    QString statement;
+    const QStringList lines = script.split(QLatin1Char('\n'));
+    for (const QString& rawLine : lines) {
+        const QString line = rawLine.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1String("--"))) continue;
+        statement += rawLine + QLatin1Char('\n');
+        if (line.endsWith(QLatin1Char(';'))) {
+            exec(statement.trimmed());
+            statement.clear();
+        }
+    }
+    if (!statement.trimmed().isEmpty()) exec(statement.trimmed());
+}
+
+void Connection::begin()
+{
+    if (m_depth == 0)
+        exec(m_info.engine == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    else
+        exec(QStringLiteral("SAVEPOINT sp_%1").arg(m_depth));
+    ++m_depth;
+}
+
+void Connection::commit()
+{
+    if (m_depth <= 0) throw DbError(QStringLiteral("No transaction is open."), QStringLiteral("COMMIT"));
+    --m_depth;
+    if (m_depth == 0) {
+        try {
+            exec(QStringLiteral("COMMIT"));
+        } catch (...) {
+            try { exec(QStringLiteral("ROLLBACK")); } catch (...) {}
+            throw;
+        }
+    } else {
+        exec(QStringLiteral("RELEASE SAVEPOINT sp_%1").arg(m_depth));
+    }
+}
+
+void Connection::rollback()
+{
+    if (m_depth <= 0) return;
+    --m_depth;
+    if (m_depth == 0) {
+        exec(QStringLiteral("ROLLBACK"));
+    } else {
+        exec(QStringLiteral("ROLLBACK TO SAVEPOINT sp_%1").arg(m_depth));
+        exec(QStringLiteral("RELEASE SAVEPOINT sp_%1").arg(m_depth));
+    }
+}
+
+void Connection::rollbackAll()
+{
+    if (m_depth <= 0) return;
+    m_depth = 0;
+    try { exec(QStringLiteral("ROLLBACK")); } catch (...) {}
+}
+
+void Connection::lockForWrite(const QString& resource) const
+{
+    if (m_depth <= 0)
+        throw DbError(QStringLiteral("A write lock needs an open transaction."), resource);
+    if (m_info.engine == Engine::PostgreSQL)
+        value(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(:r))"), {{QStringLiteral("r"), resource.toLower()}});
+    // SQLite: BEGIN IMMEDIATE already holds the database's write lock.
+}
+
+qint64 Connection::nextKey(const QString& table, const QString& column, const QString& where, const Params& params) const
+{
+    lockForWrite(checkedIdentifier(table));
+    QString sql = QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2").arg(checkedIdentifier(column), table);
+    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
+    return value(sql, params).toLongLong();
+}
+
+QString likeContains(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('%'), QLatin1String("\\%")).replace(QLatin1Char('_'), QLatin1String("\\_"));
+    return QLatin1Char('%') + t + QLatin1Char('%');
+}
+
+QString likeStartsWith(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('%'), QLatin1String("\\%")).replace(QLatin1Char('_'), QLatin1String("\\_"));
+    return t + QLatin1Char('%');
+}
+
+const QString& checkedIdentifier(const QString& name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
+    if (!re.match(name).hasMatch())
+        throw DbError(QStringLiteral("Not a table or column name: %1").arg(name), QString());
+    return name;
+}
+
+} // namespace db

@@ -1,0 +1,120 @@
+#include "db/Row.h"
+
+#include "AppError.h"
+
+namespace db {
+
+int Row::indexOf(const QString& column) const
+{
+    if (!m_names) return -1;
+    for (int i = 0; i < m_names->size(); ++i)
+        if (m_names->at(i).compare(column, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant Row::value(const QString& column) const
+{
+    const int i = indexOf(column);
+    if (i < 0)
+        throw AppError(3265, QStringLiteral("Row"),
+                       QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal. (%1)").arg(column));
+    return m_values.at(i);
+}
+
+bool Row::isNull(const QString& column) const
+{
+    const QVariant v = value(column);
+    return !v.isValid() || v.isNull();
+}
+
+QString Row::text(const QString& column, const QString& ifNull) const
+{
+    const QVariant v = value(column);
+    if (!v.isValid() || v.isNull()) return ifNull;
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    if (v.metaType().id() == QMetaType::Double) {
+        // 12.0 reads as "12", as the database shows it.
+        return QString::number(v.toDouble(), 'g', 15);
+    }
+    return v.toString();
+}
+
+int Row::integer(const QString& column, int ifNull) const
+{
+    const QVariant v = value(column);
+    if (!v.isValid() || v.isNull()) return ifNull;
+    bool ok = false;
+    int n = v.toInt(&ok);
+    if (!ok) n = int(v.toDouble());
+    return n;
+}
+
+qint64 Row::int64(const QString& column, qint64 ifNull) const
+{
+    const QVariant v = value(column);
+    if (!v.isValid() || v.isNull()) return ifNull;
+    bool ok = false;
+    qint64 n = v.toLongLong(&ok);
+    if (!ok) n = qint64(v.toDouble());
+    return n;
+}
+
+double Row::number(const QString& column, double ifNull) const
+{
+    const QVariant v = value(column);
+    if (!v.isValid() || v.isNull()) return ifNull;
+    return v.toDouble();
+}
+
+bool Row::flag(const QString& column, bool ifNull) const
+{
+    return toFlag(value(column), ifNull);
+}
+
+Currency Row::money(const QString& column) const
+{
+    return Currency::fromVariant(value(column));
+}
+
+QDate Row::date(const QString& column) const { return toDate(value(column)); }
+QDateTime Row::dateTime(const QString& column) const { return toDateTime(value(column)); }
+
+bool toFlag(const QVariant& v, bool ifNull)
+{
+    if (!v.isValid() || v.isNull()) return ifNull;
+    switch (v.metaType().id()) {
+    case QMetaType::Bool: return v.toBool();
+    case QMetaType::QString: {
+        const QString s = v.toString().trimmed();
+        if (s.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0) return true;
+        if (s.compare(QStringLiteral("false"), Qt::CaseInsensitive) == 0 || s.isEmpty()) return false;
+        return s.toDouble() != 0.0;
+    }
+    default: return v.toDouble() != 0.0;
+    }
+}
+
+QDateTime toDateTime(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) return {};
+    if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime();
+    if (v.metaType().id() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
+    const QString s = v.toString().trimmed();
+    for (const char* f : {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss",
+                          "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
+        QDateTime d = QDateTime::fromString(s, QString::fromLatin1(f));
+        if (d.isValid()) return d;
+    }
+    return QDateTime::fromString(s, Qt::ISODate);
+}
+
+QDate toDate(const QVariant& v)
+{
+    return toDateTime(v).date();
+}
+
+} // namespace db

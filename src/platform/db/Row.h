@@ -1,0 +1,57 @@
+#pragma once
+// One row read from the database, held in memory. Columns are found by name ignoring case,
+// since PostgreSQL folds unquoted names to lower case.
+#include "Currency.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+
+namespace db {
+
+class Row {
+public:
+    Row() = default;
+    Row(std::shared_ptr<const QStringList> names, QVariantList values)
+        : m_names(std::move(names)), m_values(std::move(values)) {}
+
+    int count() const { return int(m_values.size()); }
+    QString name(int i) const { return m_names ? m_names->at(i) : QString(); }
+    const QVariant& at(int i) const { return m_values.at(i); }
+    int indexOf(const QString& column) const;
+    bool has(const QString& column) const { return indexOf(column) >= 0; }
+
+    // The raw value; a missing column raises an error naming it.
+    QVariant value(const QString& column) const;
+    QVariant operator[](const QString& column) const { return value(column); }
+    bool isNull(const QString& column) const;
+
+    // Typed reads; NULL gives the default (empty text, 0, False, invalid date).
+    QString text(const QString& column, const QString& ifNull = QString()) const;
+    int integer(const QString& column, int ifNull = 0) const;
+    qint64 int64(const QString& column, qint64 ifNull = 0) const;
+    double number(const QString& column, double ifNull = 0.0) const;
+    bool flag(const QString& column, bool ifNull = false) const;
+    Currency money(const QString& column) const;
+    QDate date(const QString& column) const;
+    QDateTime dateTime(const QString& column) const;
+
+    const QVariantList& values() const { return m_values; }
+    QStringList names() const { return m_names ? *m_names : QStringList(); }
+
+private:
+    std::shared_ptr<const QStringList> m_names;
+    QVariantList m_values;
+};
+
+using Rows = QVector<Row>;
+
+// Conversions shared by the typed reads and by callers holding a bare QVariant.
+bool toFlag(const QVariant& v, bool ifNull = false);
+QDateTime toDateTime(const QVariant& v);
+QDate toDate(const QVariant& v);
+
+} // namespace db

@@ -1,0 +1,27 @@
+#pragma once
+#include "ui/Ui.h"
+
+class QMdiArea;
+
+namespace ui {
+
+// The real dialogs of the desktop.
+class DesktopUi : public Ui {
+public:
+    Answer message(const QString& text, Buttons buttons, Icon icon, const QString& title) override;
+    QString input(const QString& prompt, const QString& title, const QString& defaultText, bool* ok) override;
+    QString inputSecret(const QString& prompt, const QString& title, bool* ok) override;
+    QString openFileName(const QString& caption, const QString& dir, const QString& filter) override;
+    QString saveFileName(const QString& caption, const QString& dir, const QString& filter) override;
+    int execModal(QDialog* dialog) override;
+    void showModeless(QWidget* window) override;
+    [[noreturn]] void endProgram() override;
+
+    // Modeless windows become sub-windows of this area once the main window stands.
+    void setMdiArea(QMdiArea* area) { m_mdi = area; }
+
+private:
+    QMdiArea* m_mdi = nullptr;
+};
+
+} // namespace ui

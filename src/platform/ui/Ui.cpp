@@ -1,0 +1,32 @@
+#include "ui/Ui.h"
+
+#include <stdexcept>
+
+namespace ui {
+
+namespace {
+Ui* g_ui = nullptr;
+}
+
+Ui& current()
+{
+    if (!g_ui) throw std::logic_error("no user interface installed");
+    return *g_ui;
+}
+
+void install(Ui* implementation) { g_ui = implementation; }
+
+Answer MsgBox(const QString& text, Buttons buttons, Icon icon, const QString& title)
+{
+    return current().message(text, buttons, icon, title);
+}
+
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText, bool* ok)
+{
+    bool accepted = false;
+    QString s = current().input(prompt, title, defaultText, &accepted);
+    if (ok) *ok = accepted;
+    return accepted ? s : QString();
+}
+
+} // namespace ui

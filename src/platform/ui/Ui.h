@@ -1,0 +1,51 @@
+#pragma once
+// Every message box, input box, file dialog, modal window and the end of the program goes
+// through this one interface: the desktop shows real dialogs, tests answer from a script.
+#include <QString>
+#include <QStringList>
+#include <exception>
+
+class QDialog;
+class QWidget;
+
+namespace ui {
+
+enum class Icon { None, Critical, Question, Exclamation, Information };
+enum class Buttons { OK, OKCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
+enum class Answer { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+// Thrown by endProgram() in tests; the desktop quits the event loop instead.
+class ProgramEnded : public std::exception {
+public:
+    const char* what() const noexcept override { return "program ended"; }
+};
+
+class Ui {
+public:
+    virtual ~Ui() = default;
+    virtual Answer message(const QString& text, Buttons buttons, Icon icon, const QString& title) = 0;
+    // An input box: the typed text, or an empty text when cancelled (ok tells which).
+    virtual QString input(const QString& prompt, const QString& title, const QString& defaultText, bool* ok) = 0;
+    // The same for a password: what is typed is not shown.
+    virtual QString inputSecret(const QString& prompt, const QString& title, bool* ok) = 0;
+    virtual QString openFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
+    virtual QString saveFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
+    // Shows a window modally and returns its result code (QDialog::Accepted or Rejected).
+    virtual int execModal(QDialog* dialog) = 0;
+    // Shows a modeless window (a sub-window of the main window where there is one).
+    virtual void showModeless(QWidget* window) = 0;
+    // Ends the program: nothing to go back to.
+    [[noreturn]] virtual void endProgram() = 0;
+};
+
+Ui& current();
+// Installs the implementation; the program and each test set their own. Not owned.
+void install(Ui* implementation);
+
+// The message box as the windows call it.
+Answer MsgBox(const QString& text, Buttons buttons = Buttons::OK, Icon icon = Icon::None,
+              const QString& title = QStringLiteral("Inventory"));
+QString InputBox(const QString& prompt, const QString& title = QStringLiteral("Inventory"),
+                 const QString& defaultText = QString(), bool* ok = nullptr);
+
+} // namespace ui

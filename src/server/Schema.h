@@ -1,0 +1,14 @@
+#pragma once
+// The schema of the four databases, as numbered scripts built into the program.
+#include "db/Connection.h"
+#include "db/SchemaRunner.h"
+
+namespace server {
+
+QList<db::SchemaScript> schemaScripts();
+// The version a database gets from this program.
+int schemaVersion();
+// Creates or upgrades the schema of an open database. Returns the number of scripts applied.
+int ensureSchema(db::Connection& c);
+
+} // namespace server

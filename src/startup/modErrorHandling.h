@@ -1,0 +1,42 @@
+#pragma once
+// How the program reports failures and notices.
+#include "AppError.h"
+
+#include <QString>
+#include <functional>
+
+namespace modErrorHandling {
+
+constexpr long kAppErrorCode = 9999;
+
+// "An error has occured. Please contact IT Personnel for assistance." and the text, critical icon.
+void ShowError(const QString& text);
+// A notice with the information icon and the title "Inventory".
+void ShowInfo(const QString& prompt);
+// Raises number vbObjectError + ResID with the source and the resource text as description.
+[[noreturn]] void RaiseAppError(long ResID, const QString& Source);
+QString GetResourceText(long ResID);
+
+// The step a guarded procedure has reached, for the "at line" of the error box.
+class Lines {
+public:
+    void operator()(int line) { m_line = line; }
+    int current() const { return m_line; }
+private:
+    int m_line = 0;
+};
+
+// The text of the "Application Error" box.
+QString ApplicationErrorText(const QString& description, const QString& object, const QString& procedure, int line,
+                             const QString& program = QStringLiteral("Halvorn"));
+
+// Runs an action of a window or module. When it fails: any transaction still open on the shared
+// connection is rolled back, the "Application Error" box is shown, and the action is abandoned;
+// the program goes on. Returns false when the action failed.
+bool Guard(const QString& object, const QString& procedure, const std::function<void(Lines&)>& body);
+// The same for failures before the main window stands: after the box the program ends.
+void GuardOrEnd(const QString& object, const QString& procedure, const std::function<void(Lines&)>& body);
+// Shows the box for a caught error (for handlers that catch themselves).
+void ShowApplicationError(const std::exception& e, const QString& object, const QString& procedure, int line);
+
+} // namespace modErrorHandling

@@ -1,0 +1,194 @@
+#include "startup/modInventory.h"
+
+#include "mainwindow/frmInvMain.h"
+#include "server/procs/UserLog.h"
+#include "startup/modErrorHandling.h"
+#include "startup/modTools.h"
+
+namespace modInventory {
+
+using modErrorHandling::Lines;
+
+db::Connection& Connection()
+{
+    if (!gobjCurrentUser) throw AppError(91, QStringLiteral("modInventory"), QStringLiteral("Object variable or With block variable not set"));
+    return gobjCurrentUser->SQLConnection();
+}
+
+QString GetServerName(const QString& ConnectionString)
+{
+    const int p = int(ConnectionString.indexOf(QLatin1String("Server"), 0, Qt::CaseInsensitive)) + 1;   // 0 when absent
+    const QString rest = ConnectionString.mid(p + 7 - 1);
+    const int semicolon = int(rest.indexOf(QLatin1Char(';')));
+    if (semicolon < 0) throw AppError(5, QStringLiteral("modInventory"), QStringLiteral("Invalid procedure call or argument"));
+    return rest.left(semicolon);
+}
+
+QVariant IfNull(const QVariant& Value, const QVariant& Default)
+{
+    if (Value.isValid() && Value.isNull()) return Default;
+    return Value;
+}
+
+bool GetSwitch(const QString& IDKey)
+{
+    // Trailing blanks are ignored on both sides, as the server compares texts.
+    const QVariant v = Connection().value(QStringLiteral("SELECT COALESCE(KeyValue, 0) AS KeyValue FROM tbInvSwitch WHERE RTRIM(IDKey) = RTRIM(:k)"),
+                                          {{QStringLiteral("k"), IDKey}});
+    return v.isValid() ? db::toFlag(v) : false;
+}
+
+void SaveUserLog(const QString& Text)
+{
+    sp_Inv_SaveUserLog(Connection(), gstrUserID, QStringLiteral("Inventory"), Text);
+}
+
+void loadHospitalInfo()
+{
+    modErrorHandling::GuardOrEnd(QStringLiteral("modInventory"), QStringLiteral("loadHospitalInfo"), [](Lines& line) {
+        line(100);
+        db::Connection& c = Connection();
+        const auto row = c.row(QStringLiteral("SELECT *, %1 AS CurDate FROM tbHospitalInfo").arg(c.dialect().now()));
+        line(102);
+        if (!row) {
+            modErrorHandling::ShowInfo(QStringLiteral("No Hospital information found."));
+        } else {
+            const db::Row& r = *row;
+            auto text = [&](const char* col) { return IfNull(r.value(QLatin1String(col)), QString()).toString(); };
+            auto flag = [&](const char* col) { return db::toFlag(IfNull(r.value(QLatin1String(col)), 0)); };
+            auto number = [&](const char* col) { return IfNull(r.value(QLatin1String(col)), 0).toDouble(); };
+            line(104);
+            Company = text("Company");
+            Address1 = text("Address1");
+            gdteServerDate = r.dateTime(QStringLiteral("CurDate"));
+            POMonthsToDeliver = number("POMonthsToDeliver");
+            MinimumOrAverage = flag("MinimumOrAverage");
+            gintForOrderMode = MinimumOrAverage ? 2 : 1;
+            line(120);
+            isPOEntered = flag("isPOEntered");
+            isWDNumberEntered = flag("isWDNumberEntered");
+            VAT = number("VAT");
+            gstrClientName = text("ClientName");
+            isWDPerLocation = flag("isWDPerLocation");
+            isPORePrint = flag("isPORePrint");
+            isListCost = flag("isListCost");
+            isZeroVoucher = flag("isZeroVoucher");
+            line(140);
+            if (gstrClientName == QLatin1String("ZOLKIVAR")) isPireldaMarkUp = flag("isPireldaMarkUp");
+            IsCanConvert = flag("IsCanConvert");
+            IsAllowMultiPO = flag("IsAllowMultiPO");
+            IsCanCovertKit = flag("IsCanCovertKit");
+            IsPOAllRights = flag("IsPOAllRights");
+            IsRIVAllRights = flag("IsRIVAllRights");
+            IsRRAllRights = flag("IsRRAllRights");
+            IsApproveCorrection = flag("IsApproveCorrection");
+            IsLoadProgram = flag("IsLoadProgram");
+            line(160);
+            IsWDEntered = flag("IsWDEntered");
+            IsRSAutomatic = flag("IsRSAutomatic");
+            IsUpdateWDPostingDate = flag("IsUpdateWDPostingDate");
+            IsPrintRRWithCorrection = flag("IsPrintRRWithCorrection");
+            IsRIVSupplier = flag("IsRIVSupplier");
+            IsHasValidation = flag("IsHasValidation");
+            IsRRDecimal = flag("IsRRDecimal");
+            RRDecimalPoint = 0;
+            if (IsRRDecimal) RRDecimalPoint = int(number("RRDecimalPoint"));
+            line(180);
+            gblnAddVATInPatient = GetSwitch(QStringLiteral("119"));
+            gblnAddVATOutPatient = GetSwitch(QStringLiteral("120"));
+        }
+        line(190);
+        gclsSwitches.Load(c);
+    });
+}
+
+void LoadReportRights()
+{
+#define CLEAR_REPORT_RIGHT(name) name = false;
+    INV_REPORT_RIGHTS(CLEAR_REPORT_RIGHT)
+#undef CLEAR_REPORT_RIGHT
+    modErrorHandling::GuardOrEnd(QStringLiteral("modInventory"), QStringLiteral("LoadReportRights"), [](Lines& line) {
+        line(100);
+        const auto row = Connection().row(QStringLiteral("SELECT * FROM tbInvUserSettingsReport WHERE UserID = :u"),
+                                          {{QStringLiteral("u"), gstrUserID}});
+        line(102);
+        if (!row) return;
+        const db::Row& r = *row;
+#define LOAD_REPORT_RIGHT(name) name = db::toFlag(IfNull(r.value(QStringLiteral(#name)), 0));
+        INV_REPORT_RIGHTS(LOAD_REPORT_RIGHT)
+#undef LOAD_REPORT_RIGHT
+    });
+}
+
+void Main()
+{
+    modErrorHandling::GuardOrEnd(QStringLiteral("modInventory"), QStringLiteral("Main"), [](Lines& line) {
+        line(100);
+        gobjCurrentUser = std::make_unique<clsCurrentUser>();
+        line(104);
+        gobjCurrentUser->setPasswordDeptCode(QStringLiteral("4"));
+        line(106);
+        gobjCurrentUser->ShowMain();
+        line(108);
+        if (!gobjCurrentUser->Connected()) return;   // login cancelled: the program ends silently
+        line(114);
+        gstrUserID = gobjCurrentUser->EmployeeCode();
+        line(116);
+        // PDF output is prepared by the report services when switch 62 is on.
+        line(120);
+        // Allowed inventory types: "A" when the logged-in user belongs to department "4" or "00".
+        const QVariant dept = Connection().value(
+            QStringLiteral("SELECT COALESCE(departmentid, '') AS DepartmentID FROM PASSWORD.tbPasswordMain "
+                           "WHERE EmployeeId = :id AND departmentid IN ('4', '00')"),
+            {{QStringLiteral("id"), gstrUserID}});
+        const QString department = dept.isValid() ? dept.toString() : QString();
+        gstrInventoryTypes = (department == QLatin1String("4") || department == QLatin1String("00")) ? QStringLiteral("A") : QString();
+        line(146);
+        gstrServerName = GetServerName(gobjCurrentUser->connectionstr());
+        line(148);
+        loadHospitalInfo();
+        line(150);
+        modTools::loadUserRights(Connection());
+        line(152);
+        LoadReportRights();
+        line(158);
+        frmInvMain::showMain();
+    });
+}
+
+void resetProgramState()
+{
+    gobjCurrentUser.reset();
+    gstrUserID.clear();
+    gstrInventoryTypes.clear();
+    gstrServerName.clear();
+    gclsSwitches = clsSwitches();
+    gcolRequestOrders.clear();
+    gvarLookupResult = QVariant();
+    Company.clear();
+    Address1.clear();
+    gdteServerDate = QDateTime();
+    POMonthsToDeliver = 0;
+    MinimumOrAverage = false;
+    gintForOrderMode = 0;
+    isPOEntered = isWDNumberEntered = false;
+    VAT = 0;
+    gstrClientName.clear();
+    isWDPerLocation = isPORePrint = isListCost = isZeroVoucher = isPireldaMarkUp = false;
+    IsCanConvert = IsAllowMultiPO = IsCanCovertKit = IsPOAllRights = IsRIVAllRights = IsRRAllRights = false;
+    IsApproveCorrection = IsLoadProgram = IsWDEntered = IsRSAutomatic = IsUpdateWDPostingDate = false;
+    IsPrintRRWithCorrection = IsRIVSupplier = IsHasValidation = IsRRDecimal = false;
+    RRDecimalPoint = 0;
+    gblnAddVATInPatient = gblnAddVATOutPatient = false;
+    gstrDefaultLocation = QStringLiteral("19");
+    gdblInPatientRounding = gdblOutPatientRounding = 0.05;
+    for (bool& d : gblnOrderDays) d = false;
+#define RESET_RIGHT(name, cond) name = false;
+    INV_USER_RIGHTS(RESET_RIGHT)
+#undef RESET_RIGHT
+#define RESET_REPORT_RIGHT(name) name = false;
+    INV_REPORT_RIGHTS(RESET_REPORT_RIGHT)
+#undef RESET_REPORT_RIGHT
+}
+
+} // namespace modInventory

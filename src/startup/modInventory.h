@@ -1,0 +1,96 @@
+#pragma once
+// Start-up and the program-wide state every window reads: the current user, the hospital
+// profile, the switches, the rights, and the shared procedures of the start.
+#include "login/clsCurrentUser.h"
+#include "startup/RightsList.h"
+#include "startup/clsSwitches.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+
+namespace modInventory {
+
+// --- set by Main ---
+inline std::unique_ptr<clsCurrentUser> gobjCurrentUser;
+inline QString gstrUserID;
+inline QString gstrInventoryTypes;   // "A" (all types) or empty
+inline QString gstrServerName;
+
+// --- created on first use ---
+inline clsSwitches gclsSwitches;
+inline QVariantList gcolRequestOrders;
+inline QVariant gvarLookupResult;
+
+// --- hospital profile ---
+inline QString Company;
+inline QString Address1;
+inline QDateTime gdteServerDate;
+inline double POMonthsToDeliver = 0;
+inline bool MinimumOrAverage = false;
+inline int gintForOrderMode = 0;
+inline bool isPOEntered = false;
+inline bool isWDNumberEntered = false;
+inline double VAT = 0;
+inline QString gstrClientName;
+inline bool isWDPerLocation = false;
+inline bool isPORePrint = false;
+inline bool isListCost = false;
+inline bool isZeroVoucher = false;
+inline bool isPireldaMarkUp = false;
+inline bool IsCanConvert = false;
+inline bool IsAllowMultiPO = false;
+inline bool IsCanCovertKit = false;
+inline bool IsPOAllRights = false;
+inline bool IsRIVAllRights = false;
+inline bool IsRRAllRights = false;
+inline bool IsApproveCorrection = false;
+inline bool IsLoadProgram = false;
+inline bool IsWDEntered = false;
+inline bool IsRSAutomatic = false;
+inline bool IsUpdateWDPostingDate = false;
+inline bool IsPrintRRWithCorrection = false;
+inline bool IsRIVSupplier = false;
+inline bool IsHasValidation = false;
+inline bool IsRRDecimal = false;
+inline int RRDecimalPoint = 0;
+inline bool gblnAddVATInPatient = false;
+inline bool gblnAddVATOutPatient = false;
+
+// --- workstation settings, read by the main window's load ---
+inline QString gstrDefaultLocation = QStringLiteral("19");
+inline double gdblInPatientRounding = 0.05;
+inline double gdblOutPatientRounding = 0.05;
+inline bool gblnOrderDays[7] = {false, false, false, false, false, false, false};   // Monday .. Sunday
+
+// --- rights ---
+enum class RightCondition { Always, SiteVloxGovrt, SiteTruk, SiteQ7tx, ColumnExists, Switch103, Switch104 };
+#define DECLARE_RIGHT(name, cond) inline bool name = false;
+INV_USER_RIGHTS(DECLARE_RIGHT)
+#undef DECLARE_RIGHT
+#define DECLARE_REPORT_RIGHT(name) inline bool name = false;
+INV_REPORT_RIGHTS(DECLARE_REPORT_RIGHT)
+#undef DECLARE_REPORT_RIGHT
+
+// The program's entry: login, profile, switches, rights, then the main window.
+void Main();
+// The server name inside a connection string ("Server=NAME;...").
+QString GetServerName(const QString& ConnectionString);
+// Default when Value is the database NULL, otherwise Value.
+QVariant IfNull(const QVariant& Value, const QVariant& Default);
+// Reads the hospital profile into the values above, then loads the switches.
+void loadHospitalInfo();
+// One switch straight from the table; no site rule.
+bool GetSwitch(const QString& IDKey);
+void LoadReportRights();
+// One line of the user log for the current user.
+void SaveUserLog(const QString& Text);
+// The shared connection of the current user.
+db::Connection& Connection();
+
+// Clears every program-wide value; tests call it between cases.
+void resetProgramState();
+
+} // namespace modInventory

@@ -1,0 +1,369 @@
+#include "mainwindow/frmInvMain.h"
+#include "startup/modErrorHandling.h"
+#include "startup/modInventory.h"
+#include "startup/modTools.h"
+#include "support/Fixture.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace modInventory;
+using testsupport::DbTest;
+
+namespace {
+
+QStringList userLog(db::Connection& c)
+{
+    QStringList out;
+    for (const db::Row& r : c.rows(QStringLiteral("SELECT UserID, ModuleName, LogText FROM tbInvUserLog ORDER BY LogID")))
+        out << r.text(QStringLiteral("UserID")) + QLatin1Char('|') + r.text(QStringLiteral("ModuleName")) + QLatin1Char('|') +
+                   r.text(QStringLiteral("LogText"));
+    return out;
+}
+
+// ---------------------------------------------------------------- server name, IfNull
+
+TEST(GetServerName, TakesTheServerEntryIgnoringCase)
+{
+    EXPECT_EQ(GetServerName(QStringLiteral("Provider=SQLOLEDB;server=DBSRV;Database=INVENTORY;")), QStringLiteral("DBSRV"));
+    EXPECT_EQ(GetServerName(QStringLiteral("Server=(local);Database=x;")), QStringLiteral("(local)"));
+    EXPECT_THROW(GetServerName(QStringLiteral("Database=x;Server=LAST")), AppError);
+}
+
+TEST(IfNull, OnlyTheDatabaseNullIsReplaced)
+{
+    EXPECT_EQ(IfNull(QVariant(QMetaType::fromType<QString>()), 5).toInt(), 5);
+    EXPECT_EQ(IfNull(QVariant(0), 5).toInt(), 0);
+    EXPECT_FALSE(IfNull(QVariant(), 5).isValid());
+}
+
+// ---------------------------------------------------------------- messages
+
+TEST(Messages, ApplicationErrorTextAndNotices)
+{
+    EXPECT_EQ(modErrorHandling::ApplicationErrorText(QStringLiteral("Bad\nthing"), QStringLiteral("modInventory"), QStringLiteral("Main"), 148),
+              QStringLiteral("Bad\nthing\r\nin Halvorn.modInventory.Main at line 148"));
+    try {
+        modErrorHandling::RaiseAppError(9999, QStringLiteral("clsCardType:Update Method"));
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.number(), -2147211505L);
+        EXPECT_EQ(e.source(), QStringLiteral("clsCardType:Update Method"));
+        EXPECT_EQ(e.description(), QStringLiteral("An unknown error has occurred!"));
+    }
+}
+
+class GuardTest : public DbTest {};
+
+TEST_F(GuardTest, FailedActionRollsBackShowsTheBoxAndTheProgramGoesOn)
+{
+    seedSwitch(QStringLiteral("1"), 1);
+    const bool ok = modErrorHandling::Guard(QStringLiteral("frmPODetails"), QStringLiteral("cmdSave_Click"), [&](modErrorHandling::Lines& line) {
+        line(100);
+        db().begin();
+        db().exec(QStringLiteral("DELETE FROM tbInvSwitch"));
+        line(102);
+        db().exec(QStringLiteral("INSERT INTO tbNoSuchTable VALUES (1)"));
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(db().transactionDepth(), 0);
+    EXPECT_EQ(count(QStringLiteral("tbInvSwitch")), 1);   // the delete was rolled back
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.last().title, QStringLiteral("Application Error"));
+    EXPECT_EQ(ui.last().icon, ui::Icon::Exclamation);
+    EXPECT_TRUE(ui.last().text.endsWith(QStringLiteral("\r\nin Halvorn.frmPODetails.cmdSave_Click at line 102")));
+    // Before any numbered line the box says line 0.
+    modErrorHandling::Guard(QStringLiteral("x"), QStringLiteral("y"), [](modErrorHandling::Lines&) { throw AppError(1, "s", "d"); });
+    EXPECT_EQ(ui.last().text, QStringLiteral("d\r\nin Halvorn.x.y at line 0"));
+    // Start-up failures end the program after the box.
+    EXPECT_THROW(modErrorHandling::GuardOrEnd(QStringLiteral("x"), QStringLiteral("y"), [](modErrorHandling::Lines&) { throw AppError(1, "s", "d"); }),
+                 ui::ProgramEnded);
+}
+
+TEST_F(GuardTest, ShowErrorAndShowInfo)
+{
+    modErrorHandling::ShowError(QStringLiteral("Disk full"));
+    EXPECT_EQ(ui.last().text, QStringLiteral("An error has occured. Please contact IT Personnel for assistance.\r\nDisk full"));
+    EXPECT_EQ(ui.last().icon, ui::Icon::Critical);
+    EXPECT_EQ(ui.last().title, QStringLiteral("Inventory"));
+    modErrorHandling::ShowInfo(QStringLiteral("Saved."));
+    EXPECT_EQ(ui.last().icon, ui::Icon::Information);
+}
+
+TEST_F(GuardTest, UserLogKeepsApostrophesAndTheServerTime)
+{
+    SaveUserLog(QStringLiteral("Click Print PO. PO# : 'O''Hara' 0001"));
+    EXPECT_EQ(userLog(db()), QStringList{QStringLiteral("TESTER|Inventory|Click Print PO. PO# : 'O''Hara' 0001")});
+    const QDateTime when = db::toDateTime(db().value(QStringLiteral("SELECT LogDate FROM tbInvUserLog")));
+    EXPECT_LT(qAbs(when.secsTo(QDateTime::currentDateTime())), 120);
+}
+
+// ---------------------------------------------------------------- switches
+
+class SwitchTest : public DbTest {};
+
+TEST_F(SwitchTest, LoadTakesOnlyPlainKeysWhileGetSwitchAsksTheTable)
+{
+    seedSwitch(QStringLiteral("062"), 1);
+    seedSwitch(QStringLiteral("300"), 1);
+    seedSwitch(QStringLiteral("7"), QVariant());   // NULL is off
+    seedSwitch(QStringLiteral("12 "), 1);           // trailing blank
+    seedSwitch(QStringLiteral("226"), 1);
+    seedSwitch(QStringLiteral("103"), 1);
+    gclsSwitches.Load(db());
+    EXPECT_FALSE(gclsSwitches.Switch62());
+    EXPECT_TRUE(GetSwitch(QStringLiteral("062")));
+    EXPECT_TRUE(GetSwitch(QStringLiteral("300")));
+    EXPECT_FALSE(gclsSwitches.Switch7());
+    EXPECT_FALSE(GetSwitch(QStringLiteral("7")));
+    EXPECT_FALSE(gclsSwitches.Switch12());
+    EXPECT_TRUE(GetSwitch(QStringLiteral("12")));
+    EXPECT_TRUE(gclsSwitches.EnableLocationInSlowMovingDrugs());
+    EXPECT_TRUE(gclsSwitches.Switch103());
+    EXPECT_FALSE(GetSwitch(QStringLiteral("999")));
+    EXPECT_FALSE(GetSwitch(QStringLiteral("' OR 1=1 --")));
+}
+
+TEST_F(SwitchTest, DuplicateKeysAndReload)
+{
+    seedSwitch(QStringLiteral("5"), 0);
+    seedSwitch(QStringLiteral("5"), 1);
+    gclsSwitches.Load(db());
+    const bool last = db().rows(QStringLiteral("SELECT KeyValue FROM tbInvSwitch WHERE IDKey = '5' AND KeyValue IS NOT NULL")).last().flag(QStringLiteral("KeyValue"));
+    EXPECT_EQ(gclsSwitches.Switch5(), last);
+    db().exec(QStringLiteral("DELETE FROM tbInvSwitch"));
+    gclsSwitches.Load(db());
+    EXPECT_FALSE(gclsSwitches.Switch5());   // a reload clears what is gone
+}
+
+struct SiteCase { int sw; const char* site; bool expected; };
+
+TEST_F(SwitchTest, SiteRulesApplyAtEveryReadWithTheExactSiteCode)
+{
+    gclsSwitches.Load(db());   // every switch off in the table
+    const SiteCase cases[] = {
+        {89, "TOXY", true}, {89, "toxy", false}, {64, "KWZT", true}, {56, "ZEV", true}, {96, "TRUK", true},
+        {207, "TOXY", true}, {213, "NUXE", true}, {219, "VLOX", true}, {219, "ZEV", false}, {222, "ZIRNO", true},
+        {225, "QEF", true}, {226, "QEF", true}, {90, "QEF", false}, {62, "", false},
+    };
+    for (const auto& c : cases) {
+        gstrClientName = QLatin1String(c.site);
+        EXPECT_EQ(gclsSwitches.Switch(c.sw), c.expected) << c.sw << " " << c.site;
+    }
+    gstrClientName = QStringLiteral("TOXY");
+    EXPECT_TRUE(gclsSwitches.Socialize());
+    EXPECT_FALSE(GetSwitch(QStringLiteral("89")));   // GetSwitch knows no site rule
+}
+
+TEST_F(SwitchTest, ProbesFollowTheSchema)
+{
+    gclsSwitches.Load(db());
+    const bool hasMaster = modTools::TableExists(db(), QStringLiteral("tbInvMaster"));
+    EXPECT_EQ(gclsSwitches.Column_tbInvMaster_isRetail, hasMaster && modTools::ColumnExists(db(), QStringLiteral("tbInvMaster"), QStringLiteral("ISRETAIL")));
+    EXPECT_TRUE(modTools::TableExists(db(), QStringLiteral("tbinvswitch")));
+    EXPECT_FALSE(modTools::TableExists(db(), QStringLiteral("tbNoSuchTable")));
+    EXPECT_TRUE(modTools::ColumnExists(db(), QStringLiteral("tbInvSwitch"), QStringLiteral("idkey")));
+    QMap<QString, int> cols;
+    modTools::LoadTableColumns(db(), QStringLiteral("tbInvSwitch"), cols);
+    EXPECT_EQ(cols.value(QStringLiteral("IDKEY")), 1);
+    EXPECT_EQ(cols.value(QStringLiteral("KEYVALUE")), 2);
+    const auto row = db().row(QStringLiteral("SELECT 1 AS isMaxStockLevel"));
+    EXPECT_TRUE(modTools::FieldExists(*row, QStringLiteral("ismaxstocklevel")));
+}
+
+// ---------------------------------------------------------------- hospital profile
+
+class ProfileTest : public DbTest {};
+
+TEST_F(ProfileTest, NoRowShowsTheNoticeAndStillLoadsTheSwitches)
+{
+    seedSwitch(QStringLiteral("4"), 1);
+    loadHospitalInfo();
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.last().text, QStringLiteral("No Hospital information found."));
+    EXPECT_EQ(ui.last().icon, ui::Icon::Information);
+    EXPECT_TRUE(gclsSwitches.Switch4());
+    EXPECT_TRUE(gstrClientName.isEmpty());
+}
+
+TEST_F(ProfileTest, ValuesNullsAndSiteDependentColumns)
+{
+    seedSwitch(QStringLiteral("119"), 1);
+    seedHospital(QStringLiteral("zolkivar"), {{QStringLiteral("isPireldaMarkUp"), 1}, {QStringLiteral("IsRRDecimal"), 0},
+                                             {QStringLiteral("RRDecimalPoint"), 3}, {QStringLiteral("VAT"), 12.0},
+                                             {QStringLiteral("IsCanConvert"), 1}});
+    loadHospitalInfo();
+    EXPECT_TRUE(ui.messages().isEmpty());
+    EXPECT_EQ(Company, QStringLiteral("Test Hospital"));
+    EXPECT_EQ(gstrClientName, QStringLiteral("zolkivar"));
+    EXPECT_FALSE(isPireldaMarkUp);       // the site code is compared exactly
+    EXPECT_EQ(RRDecimalPoint, 0);        // decimals only count when IsRRDecimal is on
+    EXPECT_FALSE(MinimumOrAverage);      // NULL
+    EXPECT_EQ(gintForOrderMode, 1);
+    EXPECT_DOUBLE_EQ(VAT, 12.0);
+    EXPECT_TRUE(IsCanConvert);
+    EXPECT_TRUE(gblnAddVATInPatient);
+    EXPECT_FALSE(gblnAddVATOutPatient);
+    EXPECT_TRUE(gdteServerDate.isValid());
+
+    resetProgramState();
+    loginAs(QStringLiteral("TESTER"));
+    db().exec(QStringLiteral("UPDATE tbHospitalInfo SET ClientName = 'ZOLKIVAR', IsRRDecimal = 1, MinimumOrAverage = 1"));
+    loadHospitalInfo();
+    EXPECT_TRUE(isPireldaMarkUp);
+    EXPECT_EQ(RRDecimalPoint, 3);
+    EXPECT_EQ(gintForOrderMode, 2);
+}
+
+// ---------------------------------------------------------------- rights
+
+class RightsTest : public DbTest {};
+
+TEST_F(RightsTest, RowNullsSitesAndSwitches)
+{
+    insertRow(QStringLiteral("tbInvUserSettings"),
+              {{QStringLiteral("UserID"), QStringLiteral("TESTER")}, {QStringLiteral("isPOTransaction"), 1}, {QStringLiteral("isPU"), QVariant()},
+               {QStringLiteral("isRO"), 1}, {QStringLiteral("InpatientVA"), 1}, {QStringLiteral("InpatientHMO"), 1},
+               {QStringLiteral("isBuildMenus"), 1}, {QStringLiteral("isRIVPost"), 1}});
+    seedSwitch(QStringLiteral("104"), 1);
+    gclsSwitches.Load(db());
+    gstrClientName = QStringLiteral("Q7TX");
+    modTools::loadUserRights(db());
+    EXPECT_TRUE(isPOTransaction);
+    EXPECT_FALSE(isPU);            // NULL
+    EXPECT_TRUE(isRO);             // Q7TX right at site Q7TX
+    EXPECT_FALSE(InpatientVA);     // switch 103 off
+    EXPECT_TRUE(InpatientHMO);     // switch 104 on
+    EXPECT_FALSE(isBuildMenus);    // only at VLOX and GOVRT
+    EXPECT_TRUE(isRIVPost);        // the column exists
+}
+
+TEST_F(RightsTest, AReloadAfterTheRowWasRemovedLeavesNoRights)
+{
+    insertRow(QStringLiteral("tbInvUserSettings"), {{QStringLiteral("UserID"), QStringLiteral("TESTER")}, {QStringLiteral("isMaster"), 1}});
+    insertRow(QStringLiteral("tbInvUserSettingsReport"), {{QStringLiteral("UserID"), QStringLiteral("TESTER")}, {QStringLiteral("isStockCard"), 1}});
+    modTools::loadUserRights(db());
+    LoadReportRights();
+    EXPECT_TRUE(isMaster);
+    EXPECT_TRUE(isStockCard);
+    db().exec(QStringLiteral("DELETE FROM tbInvUserSettings"));
+    db().exec(QStringLiteral("DELETE FROM tbInvUserSettingsReport"));
+    modTools::loadUserRights(db());
+    LoadReportRights();
+    EXPECT_FALSE(isMaster);
+    EXPECT_FALSE(isStockCard);
+}
+
+TEST_F(RightsTest, AnotherUsersRowGivesNothing)
+{
+    insertRow(QStringLiteral("tbInvUserSettings"), {{QStringLiteral("UserID"), QStringLiteral("OTHER")}, {QStringLiteral("isMaster"), 1}});
+    modTools::loadUserRights(db());
+    EXPECT_FALSE(isMaster);
+}
+
+// ---------------------------------------------------------------- the whole start
+
+class MainTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        seedHospital(QStringLiteral("TOXY"));
+        seedUser(QStringLiteral("NURSE1"), QStringLiteral("s3cret"), QStringLiteral("12"), QStringLiteral("Ana"), QStringLiteral("Reyes"));
+        seedUser(QStringLiteral("BOSS"), QStringLiteral("boss"), QStringLiteral("4"), QStringLiteral("Ben"), QStringLiteral("Cruz"), true);
+        insertRow(QStringLiteral("tbInvUserSettings"), {{QStringLiteral("UserID"), QStringLiteral("NURSE1")}, {QStringLiteral("isRIV"), 1}});
+        // The login opens the database configured for this workstation: the test database.
+        const db::ConnectionInfo info = testsupport::currentDatabaseInfo();
+        if (info.engine == db::Engine::SQLite) {
+            setSetting(QStringLiteral("Login/Engine"), QStringLiteral("sqlite"));
+            setSetting(QStringLiteral("Login/Path"), info.path);
+        } else {
+            setSetting(QStringLiteral("Login/Engine"), QStringLiteral("postgresql"));
+            setSetting(QStringLiteral("Login/Host"), info.host);
+            setSetting(QStringLiteral("Login/Port"), info.port);
+            setSetting(QStringLiteral("Login/Database"), info.database);
+            setSetting(QStringLiteral("Login/User"), info.user);
+        }
+        logConnection = testsupport::secondConnection();
+        // Main makes its own current user.
+        gobjCurrentUser.reset();
+    }
+    void TearDown() override
+    {
+        if (frmInvMain* w = frmInvMain::instance()) {
+            w->close();
+            QApplication::processEvents();
+        }
+        DbTest::TearDown();
+    }
+    // Types into the login dialog and clicks OK, as often as there are attempts.
+    void scriptLogin(QList<QPair<QString, QString>> attempts, QStringList* shownMessages = nullptr, bool cancelAtEnd = false)
+    {
+        ui.onModal(QStringLiteral("frmLogin"), [=](QDialog* d) {
+            for (const auto& [id, pw] : attempts) {
+                d->findChild<QLineEdit*>(QStringLiteral("txtUserID"))->setText(id);
+                d->findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(pw);
+                d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+                if (shownMessages) *shownMessages << d->findChild<QLabel*>(QStringLiteral("lblMessage"))->text();
+                if (d->result() == QDialog::Accepted) return int(QDialog::Accepted);
+            }
+            if (cancelAtEnd) d->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+            return d->result();
+        });
+    }
+    std::unique_ptr<db::Connection> logConnection;
+};
+
+TEST_F(MainTest, RightPasswordOpensTheMainWindowAndLogsTheUserInAndOut)
+{
+    QStringList shown;
+    scriptLogin({{QStringLiteral("NURSE1"), QStringLiteral("wrong")}, {QStringLiteral("NURSE1"), QStringLiteral("s3cret")}}, &shown);
+    Main();
+    EXPECT_EQ(shown.first(), QStringLiteral("Invalid user ID or password."));
+    ASSERT_NE(frmInvMain::instance(), nullptr);
+    EXPECT_EQ(gstrUserID, QStringLiteral("NURSE1"));
+    EXPECT_EQ(gstrInventoryTypes, QString());    // the user's own department is 12
+    EXPECT_EQ(gstrClientName, QStringLiteral("TOXY"));
+    EXPECT_TRUE(isRIV);
+    EXPECT_FALSE(isPOTransaction);
+    auto* main = frmInvMain::instance();
+    EXPECT_EQ(main->findChild<QLabel*>(QStringLiteral("lblUser"))->text(), QStringLiteral("Ana Reyes"));
+    EXPECT_EQ(main->findChild<QLabel*>(QStringLiteral("lblClient"))->text(), QStringLiteral("TOXY"));
+    EXPECT_TRUE(main->windowTitle().startsWith(QStringLiteral("Inventory v")));
+    EXPECT_EQ(userLog(*logConnection), QStringList{QStringLiteral("NURSE1|Inventory|Login User : Ana Reyes")});
+    main->close();
+    QApplication::processEvents();
+    EXPECT_EQ(userLog(*logConnection), (QStringList{QStringLiteral("NURSE1|Inventory|Login User : Ana Reyes"),
+                                                     QStringLiteral("NURSE1|Inventory|Logout User : Ana Reyes")}));
+}
+
+TEST_F(MainTest, InventoryTypesComeFromTheUsersOwnDepartment)
+{
+    scriptLogin({{QStringLiteral("BOSS"), QStringLiteral("boss")}});
+    Main();
+    EXPECT_EQ(gstrInventoryTypes, QStringLiteral("A"));
+    EXPECT_TRUE(gobjCurrentUser->checkusersettings());
+}
+
+TEST_F(MainTest, CancelledLoginEndsSilently)
+{
+    scriptLogin({{QStringLiteral("NURSE1"), QStringLiteral("nope")}}, nullptr, true);
+    Main();
+    EXPECT_EQ(frmInvMain::instance(), nullptr);
+    EXPECT_TRUE(ui.messages().isEmpty());
+    EXPECT_TRUE(userLog(*logConnection).isEmpty());
+}
+
+TEST_F(MainTest, AFailureDuringTheStartEndsTheProgramAfterTheBox)
+{
+    logConnection->exec(QStringLiteral("DROP TABLE tbInvUserSettingsReport"));
+    scriptLogin({{QStringLiteral("NURSE1"), QStringLiteral("s3cret")}});
+    EXPECT_THROW(Main(), ui::ProgramEnded);
+    ASSERT_FALSE(ui.messages().isEmpty());
+    EXPECT_EQ(ui.last().title, QStringLiteral("Application Error"));
+    EXPECT_TRUE(ui.last().text.contains(QStringLiteral("in Halvorn.modInventory.LoadReportRights at line 100"))) << ui.last().text.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,19 @@
+#pragma once
+// Fresh databases for tests: SQLite files in a temporary folder, or a PostgreSQL database of its
+// own when INVENTORY_TEST_PG holds a libpq-style "host=... port=... user=..." text.
+#include "db/Connection.h"
+
+#include <memory>
+
+namespace testsupport {
+
+bool usingPostgres();
+// A database with the whole schema and no rows. Each call gives an empty one; on PostgreSQL the
+// process keeps one database and empties it between calls.
+std::unique_ptr<db::Connection> freshDatabase();
+// Another connection to the database of the last freshDatabase() (a second workstation).
+std::unique_ptr<db::Connection> secondConnection();
+// Connection details of the last freshDatabase().
+db::ConnectionInfo currentDatabaseInfo();
+
+} // namespace testsupport
