@@ -172,9 +172,10 @@ void grantAllRights(db::Connection& c, const QString& id)
 int run(const Args& a)
 {
     QString error;
-    if (a.command.isEmpty() || a.command == QLatin1String("help")) {
+    if (a.command.isEmpty()) return fail(QStringLiteral("no command given\n") + QLatin1String(kUsage));
+    if (a.command == QLatin1String("help")) {
         std::cout << kUsage;
-        return a.command.isEmpty() ? 2 : 0;
+        return 0;
     }
     static const QSet<QString> commands = {"init", "check", "add-user", "demo", "configure"};
     if (!commands.contains(a.command)) return fail(QStringLiteral("unknown command %1\n%2").arg(a.command, QLatin1String(kUsage)));
