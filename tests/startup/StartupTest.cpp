@@ -341,8 +341,9 @@ TEST_F(MainTest, RightPasswordOpensTheMainWindowAndLogsTheUserInAndOut)
 
 TEST_F(MainTest, InventoryTypesComeFromTheUsersOwnDepartment)
 {
-    scriptLogin({{QStringLiteral("BOSS"), QStringLiteral("boss")}});
+    scriptLogin({{QStringLiteral("boss"), QStringLiteral("boss")}});   // IDs are not case-sensitive
     Main();
+    EXPECT_EQ(gstrUserID, QStringLiteral("BOSS"));
     EXPECT_EQ(gstrInventoryTypes, QStringLiteral("A"));
     EXPECT_TRUE(gobjCurrentUser->checkusersettings());
 }

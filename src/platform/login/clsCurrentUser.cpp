@@ -90,13 +90,14 @@ clsCurrentUser::Check clsCurrentUser::checkPassword(db::Connection& c, const QSt
         return result;
     }
     auto row = c.row(QStringLiteral("SELECT EmployeeId, Password, LastName, FirstName, Right_Code1 FROM PASSWORD.tbPasswordMain "
-                                    "WHERE EmployeeId = :id"),
+                                    "WHERE UPPER(EmployeeId) = UPPER(:id)"),
                      {{QStringLiteral("id"), userId}});
     if (!row || row->text(QStringLiteral("Password")).trimmed() != modEncryption::CipherText(QStringLiteral("E"), key, password, start)) {
         result.message = QStringLiteral("Invalid user ID or password.");
         return result;
     }
     result.ok = true;
+    result.userId = row->text(QStringLiteral("EmployeeId")).trimmed();
     result.name = (row->text(QStringLiteral("FirstName")).trimmed() + QLatin1Char(' ') + row->text(QStringLiteral("LastName")).trimmed()).trimmed();
     if (result.name.isEmpty()) result.name = userId;
     result.admin = row->text(QStringLiteral("Right_Code1")).trimmed() == QLatin1String("A");
@@ -117,7 +118,7 @@ bool clsCurrentUser::login(const db::ConnectionInfo& info, const QString& userId
             if (message) *message = check.message;
             return false;
         }
-        m_employeeCode = userId;
+        m_employeeCode = check.userId;
         m_employeeName = check.name;
         m_admin = check.admin;
         m_connected = true;
@@ -149,6 +150,6 @@ bool clsCurrentUser::ValidateUserID(const QString& userId, QString& currentUserI
         ui::MsgBox(check.message, ui::Buttons::OK, ui::Icon::Exclamation);
         return false;
     }
-    currentUserId = userId;
+    currentUserId = check.userId;
     return true;
 }

@@ -37,7 +37,7 @@ public:
 
     // Checks an ID and a typed password against PASSWORD.tbPasswordMain on the given connection.
     // Returns an empty text on success, otherwise the reason to show.
-    struct Check { bool ok = false; QString message; QString name; bool admin = false; };
+    struct Check { bool ok = false; QString message; QString userId; QString name; bool admin = false; };
     static Check checkPassword(db::Connection& c, const QString& userId, const QString& password);
 
     // Where the login opens its database: read from the "Login" settings group.
