@@ -11,7 +11,8 @@ cmake --build build -j"$jobs"
 export QT_QPA_PLATFORM=offscreen
 echo "== tests on SQLite"
 ctest --test-dir build -j"$jobs" --output-on-failure --timeout 300
-pg=$(bash scripts/pg-test-server.sh start 55432)
-trap 'bash scripts/pg-test-server.sh stop 55432' EXIT
+port=${INVENTORY_TEST_PG_PORT:-55439}
+pg=$(bash scripts/pg-test-server.sh start "$port")
+trap "bash scripts/pg-test-server.sh stop $port" EXIT
 echo "== tests on PostgreSQL"
 INVENTORY_TEST_PG="$pg" ctest --test-dir build -j"$jobs" --output-on-failure --timeout 300

@@ -30,7 +30,19 @@ CREATE TABLE tbHospitalInfo (
     IsRIVSupplier SMALLINT,
     IsHasValidation SMALLINT,
     IsRRDecimal SMALLINT,
-    RRDecimalPoint SMALLINT
+    RRDecimalPoint SMALLINT,
+    -- written by the system options window
+    SSL DOUBLE PRECISION,
+    isAutomaticRR SMALLINT,
+    AddVATSellingPrice SMALLINT,
+    NumOfMonths DOUBLE PRECISION,
+    ForOrderRounding DOUBLE PRECISION,
+    PostingDateInterval VARCHAR(20),
+    DOHUserName VARCHAR(50),
+    DOHPassword VARCHAR(200),
+    -- the default signatories of receiving documents (employee IDs)
+    ReceivingOfficerID VARCHAR(20),
+    ValidatingOfficerID VARCHAR(20)
 );
 
 -- Maintained outside the program; a key may stand twice, the readers say which row wins.
@@ -50,13 +62,17 @@ CREATE TABLE tbInvUserSettings (
     isSupplierTable SMALLINT, isProdClassTable SMALLINT, isTermsTable SMALLINT, isUOMTable SMALLINT,
     isUpdateIPP SMALLINT, isUpdateOPP SMALLINT, isRecomputeInvBalance SMALLINT,
     isUpdateStockCardBalance SMALLINT, isSystemSettings SMALLINT, isRIV SMALLINT, isRIVDelete SMALLINT,
-    isUpdateLocationTable SMALLINT, isPOCreate SMALLINT, isPOEdit SMALLINT, isRIVCreate SMALLINT,
+    isUpdateLocationTable SMALLINT, isViewCompanyPrice SMALLINT, isVerifyInventoryRequest SMALLINT,
+    isViewMarkUp SMALLINT, isApproveRIV SMALLINT, isPOCreate SMALLINT, isPOEdit SMALLINT, isRIVCreate SMALLINT,
     isRIVEdit SMALLINT, isRRCreate SMALLINT, isRREdit SMALLINT, isRRDelete SMALLINT,
+    isApproveRRCorrection SMALLINT, isApproveWDCorrection SMALLINT, IsAllowEditTransDate SMALLINT,
     isBuildMenus SMALLINT, isMinstocklevel SMALLINT, isMaxStockLevel SMALLINT, isRRAdjust SMALLINT,
     PPMPAllocation SMALLINT, PPMPPosting SMALLINT, PPMPUnpost SMALLINT, isRO SMALLINT, isROPost SMALLINT,
     isROUnPost SMALLINT, isAveInvent SMALLINT, isRIVPost SMALLINT, CanSaveEditMaster SMALLINT,
     InpatientVA SMALLINT, OutpatientVA SMALLINT, InpatientHMO SMALLINT, OutpatientHMO SMALLINT,
-    isVARates SMALLINT, isHMORates SMALLINT
+    isVARates SMALLINT, isHMORates SMALLINT,
+    -- the letter the user's purchase-order numbers end with; '' for none
+    POSuffix VARCHAR(1)
 );
 
 CREATE TABLE tbInvUserSettingsReport (
