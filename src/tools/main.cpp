@@ -207,6 +207,11 @@ int run(const Args& a)
         if (!a.options.contains(QStringLiteral("--name"))) return fail(QStringLiteral("add-user needs --name"));
     }
 
+    if (a.command == QLatin1String("demo")) {
+        const QString problem = server::demoOptionsProblem(server::DemoOptions{items, locations, {}});
+        if (!problem.isEmpty()) return fail(problem);
+    }
+
     db::Connection c(info);
     c.open();
     if (a.command == QLatin1String("check")) {
@@ -237,7 +242,7 @@ int run(const Args& a)
     const QString password = readPassword(QStringLiteral("Password for the administrator ADMIN: "));
     if (password.isEmpty()) return fail(QStringLiteral("an empty password is not accepted"));
     db::Transaction t(c);
-    server::loadDemoData(c, server::DemoOptions{items, locations});
+    server::loadDemoData(c, server::DemoOptions{items, locations, {}});
     addUser(c, QStringLiteral("ADMIN"), QStringLiteral("System"), QStringLiteral("Administrator"), QStringLiteral("4"), true, password);
     grantAllRights(c, QStringLiteral("ADMIN"));
     t.commit();

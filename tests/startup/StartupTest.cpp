@@ -368,3 +368,33 @@ TEST_F(MainTest, AFailureDuringTheStartEndsTheProgramAfterTheBox)
 }
 
 } // namespace
+
+namespace {
+
+class LoginTest : public DbTest {};
+
+TEST_F(LoginTest, ValidateUserIDAsksForThePasswordAgain)
+{
+    seedUser(QStringLiteral("NURSE1"), QStringLiteral("s3cret"));
+    QString current = QStringLiteral("TESTER");
+    ui.typeInInput(QStringLiteral("bad"));
+    EXPECT_FALSE(gobjCurrentUser->ValidateUserID(QStringLiteral("NURSE1"), current));
+    EXPECT_EQ(ui.last().text, QStringLiteral("Invalid user ID or password."));
+    EXPECT_EQ(current, QStringLiteral("TESTER"));
+    ui.cancelInput();
+    EXPECT_FALSE(gobjCurrentUser->ValidateUserID(QStringLiteral("NURSE1"), current));
+    ui.typeInInput(QStringLiteral("s3cret"));
+    EXPECT_TRUE(gobjCurrentUser->ValidateUserID(QStringLiteral("nurse1"), current));
+    EXPECT_EQ(current, QStringLiteral("NURSE1"));
+}
+
+TEST_F(LoginTest, NoCipherKeyOnTheWorkstationRefusesEveryLogin)
+{
+    seedUser(QStringLiteral("NURSE1"), QStringLiteral("s3cret"));
+    setSetting(QStringLiteral("Login/CipherKey"), QString());
+    const auto check = clsCurrentUser::checkPassword(db(), QStringLiteral("NURSE1"), QStringLiteral("s3cret"));
+    EXPECT_FALSE(check.ok);
+    EXPECT_EQ(check.message, QStringLiteral("The password key is not set up on this workstation."));
+}
+
+} // namespace

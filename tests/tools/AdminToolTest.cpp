@@ -45,6 +45,7 @@ TEST_F(AdminToolTest, BadInputIsRefusedWithAMessageAndNoChange)
         {{QStringLiteral("init"), QStringLiteral("--bogus")}, "unknown option --bogus"},
         {{QStringLiteral("init"), QStringLiteral("--sqlite")}, "needs a value"},
         {QStringList{QStringLiteral("demo"), QStringLiteral("--items"), QStringLiteral("many")} + database(), "--items takes a whole number"},
+        {QStringList{QStringLiteral("demo"), QStringLiteral("--items"), QStringLiteral("10")} + database(), "50 to 90000 items"},
         {QStringList{QStringLiteral("add-user")} + database(), "add-user takes one user ID"},
         {QStringList{QStringLiteral("add-user"), QStringLiteral("NURSE1")} + database(), "add-user needs --name"},
     };

@@ -5,10 +5,14 @@
 #include <QAtomicInt>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <algorithm>
 
 namespace db {
 
@@ -177,6 +181,107 @@ int Connection::exec(const QString& sql, const Params& params) const
 {
     QSqlQuery q = prepareAndRun(sql, params);
     return q.numRowsAffected();
+}
+
+namespace {
+
+// Appends one element of a PostgreSQL array literal.
+void appendArrayElement(QString& out, const QVariant& value, Engine engine)
+{
+    const QVariant v = normalized(value, engine);
+    if (!v.isValid() || v.isNull()) {
+        out += QLatin1String("NULL");
+        return;
+    }
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        out += QString::number(v.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        out += QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+        return;
+    default:
+        break;
+    }
+    const QString text = v.toString();
+    if (text.isNull()) {
+        out += QLatin1String("NULL");
+        return;
+    }
+    out += QLatin1Char('"');
+    for (QChar ch : text) {
+        if (ch == QLatin1Char('"') || ch == QLatin1Char('\\')) out += QLatin1Char('\\');
+        out += ch;
+    }
+    out += QLatin1Char('"');
+}
+
+} // namespace
+
+void Connection::insertRows(const QString& table, const QStringList& columns, const QList<QVariantList>& rows) const
+{
+    if (rows.isEmpty()) return;
+    if (!isOpen()) throw DbError(QStringLiteral("The connection is not open."), table);
+    if (columns.isEmpty()) throw DbError(QStringLiteral("No columns to insert."), table);
+    for (const QString& col : columns) checkedIdentifier(col);
+    const QString head = QStringLiteral("INSERT INTO %1 (%2) ").arg(checkedIdentifier(table), columns.join(QStringLiteral(", ")));
+    for (const QVariantList& row : rows)
+        if (row.size() != columns.size())
+            throw DbError(QStringLiteral("A row for %1 holds %2 values for %3 columns.").arg(table).arg(row.size()).arg(columns.size()), head);
+
+    if (m_info.engine == Engine::PostgreSQL) {
+        // One array per column, unnested into rows by the server: far less to parse than one
+        // literal per value.
+        const QString schema = table.contains(QLatin1Char('.')) ? table.section(QLatin1Char('.'), 0, 0).toLower()
+                                                               : value(QStringLiteral("SELECT current_schema()")).toString();
+        QHash<QString, QString> types;
+        for (const Row& r : this->rows(QStringLiteral("SELECT column_name, udt_name FROM information_schema.columns "
+                                                      "WHERE table_schema = :s AND table_name = :t"),
+                                       {{QStringLiteral("s"), schema}, {QStringLiteral("t"), table.section(QLatin1Char('.'), -1).toLower()}}))
+            types.insert(r.text(QStringLiteral("column_name")), r.text(QStringLiteral("udt_name")));
+        QStringList arrays;
+        for (const QString& col : columns) {
+            const QString type = types.value(col.toLower());
+            if (type.isEmpty()) throw DbError(QStringLiteral("%1 has no column %2.").arg(table, col), head);
+            arrays << QStringLiteral("CAST(? AS %1[])").arg(checkedIdentifier(type));
+        }
+        const QString sql = head + QStringLiteral("SELECT * FROM unnest(%1)").arg(arrays.join(QStringLiteral(", ")));
+        constexpr int perStatement = 20000;
+        for (int start = 0; start < rows.size(); start += perStatement) {
+            const int end = std::min(int(rows.size()), start + perStatement);
+            QSqlQuery q(qt());
+            if (!q.prepare(sql)) throw DbError(q.lastError().text(), sql);
+            for (int col = 0; col < columns.size(); ++col) {
+                QString literal;
+                literal.reserve((end - start) * 8);
+                literal += QLatin1Char('{');
+                for (int r = start; r < end; ++r) {
+                    if (r > start) literal += QLatin1Char(',');
+                    appendArrayElement(literal, rows.at(r).at(col), m_info.engine);
+                }
+                literal += QLatin1Char('}');
+                q.bindValue(col, literal);
+            }
+            ++m_statements;
+            if (!q.exec()) throw DbError(q.lastError().text(), sql);
+        }
+        return;
+    }
+
+    // SQLite: one statement prepared once and run for each row (with Qt's binding, faster than
+    // statements of several rows).
+    const QString sql = head + QStringLiteral("VALUES (") + QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')');
+    QSqlQuery q(qt());
+    if (!q.prepare(sql)) throw DbError(q.lastError().text(), sql);
+    for (const QVariantList& row : rows) {
+        for (int i = 0; i < row.size(); ++i) q.bindValue(i, normalized(row.at(i), m_info.engine));
+        ++m_statements;
+        if (!q.exec()) throw DbError(q.lastError().text(), sql);
+    }
 }
 
 void Connection::execScript(const QString& script) const

@@ -59,6 +59,10 @@ public:
     QVariant value(const QString& sql, const Params& params = {}) const;
     // Executes a statement that returns no rows; the number of rows it changed.
     int exec(const QString& sql, const Params& params = {}) const;
+    // Inserts many rows into one table with few round trips (bulk loads): on PostgreSQL one array
+    // per column unnested by the server, on SQLite one prepared statement run per row. Every row
+    // holds one value per column, bound like the values of exec().
+    void insertRows(const QString& table, const QStringList& columns, const QList<QVariantList>& rows) const;
     // Runs a script of statements separated by ";" at line ends (schema files). No parameters.
     void execScript(const QString& script) const;
 

@@ -1,0 +1,242 @@
+// The sample hospital: loads on an empty database, keeps stock and stock card in step, holds
+// documents in each of their states, is the same for the same options, and refuses bad options
+// and a database that is not empty without changing anything.
+#include "AppError.h"
+#include "server/DemoData.h"
+#include "server/procs/Numbering.h"
+#include "startup/modInventory.h"
+#include "startup/modTools.h"
+#include "support/Fixture.h"
+#include "support/TestDatabase.h"
+
+#include <QCryptographicHash>
+#include <QSet>
+
+using namespace server;
+using testsupport::DbTest;
+
+namespace {
+
+const QDate kAsOf(2024, 6, 14);
+
+class DemoDataTest : public DbTest {
+protected:
+    void load(int items = 0, int locations = 0) { loadDemoData(db(), DemoOptions{items, locations, kAsOf}); }
+
+    QSet<QString> values(const QString& sql)
+    {
+        QSet<QString> out;
+        for (const db::Row& r : db().rows(sql)) out.insert(r.at(0).isNull() ? QStringLiteral("<null>") : r.at(0).toString());
+        return out;
+    }
+
+    QStringList allTables()
+    {
+        QStringList out;
+        if (db().engine() == db::Engine::SQLite) {
+            for (const char* schema : {"main", "PASSWORD", "BUILD_FILE"})
+                for (const db::Row& r : db().rows(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' "
+                                                                 "AND name NOT LIKE 'sqlite%'").arg(QLatin1String(schema))))
+                    out << (QLatin1String(schema) == QLatin1String("main") ? QString() : QLatin1String(schema) + QLatin1Char('.'))
+                               + r.text(QStringLiteral("name"));
+        } else {
+            for (const db::Row& r : db().rows(QStringLiteral("SELECT table_schema, table_name FROM information_schema.tables "
+                                                             "WHERE table_type = 'BASE TABLE' AND table_schema IN ('public', 'password', 'build_file')")))
+                out << (r.text(QStringLiteral("table_schema")) == QLatin1String("public") ? QString() : r.text(QStringLiteral("table_schema")) + QLatin1Char('.'))
+                           + r.text(QStringLiteral("table_name"));
+        }
+        return out;
+    }
+
+    // A digest of the rows of a few tables, in key order.
+    QByteArray digest()
+    {
+        QCryptographicHash h(QCryptographicHash::Sha1);
+        const char* statements[] = {
+            "SELECT ItemID, ItemName, ItemDesc, ListCost, AverageCost, Packing, SupplierID FROM tbInvMaster ORDER BY ItemID",
+            "SELECT LocationID, ItemID, OnHand, AverageCost, SellingPriceIn, ExpiryDate FROM tbInvent ORDER BY LocationID, ItemID",
+            "SELECT LocationID, ItemID, SummaryCode, RefNum, Quantity, Balance FROM tbInvStockCard ORDER BY SequenceNumber",
+            "SELECT RecordNumber, PONumber, OrderStatus, TotalCost FROM tbInvPOHeader ORDER BY RecordNumber",
+        };
+        for (const char* sql : statements)
+            for (const db::Row& r : db().rows(QString::fromLatin1(sql))) {
+                for (const QVariant& v : r.values()) {
+                    // Numbers compared by value: the engines return them in different types.
+                    bool ok = false;
+                    const double d = v.toDouble(&ok);
+                    h.addData((ok && v.typeId() != QMetaType::QString ? QString::number(d, 'f', 4) : v.toString()).toUtf8());
+                    h.addData("|");
+                }
+                h.addData("\n");
+            }
+        return h.result();
+    }
+};
+
+TEST_F(DemoDataTest, TheSampleTouchesEveryArea)
+{
+    load();
+    EXPECT_EQ(count(QStringLiteral("tbHospitalInfo")), 1);
+    EXPECT_EQ(count(QStringLiteral("tbInvMaster")), 300);
+    EXPECT_EQ(count(QStringLiteral("tbInvLocation"), QStringLiteral("Status = 'A'")), 12);
+    // Locations of each type, items of each classification, users with rights and locations.
+    EXPECT_EQ(values(QStringLiteral("SELECT DISTINCT LocationTypeID FROM tbInvLocation")),
+              values(QStringLiteral("SELECT LocationTypeID FROM tbInvLocationType")));
+    EXPECT_EQ(values(QStringLiteral("SELECT DISTINCT ItemClassificationID FROM tbInvMaster")).size(), 6);
+    EXPECT_GE(count(QStringLiteral("tbInvUserSettings")), 5);
+    EXPECT_EQ(count(QStringLiteral("tbInvUserLocation"), QStringLiteral("UserID = 'ADMIN'")), 12);
+    // Documents in each of their states.
+    EXPECT_EQ(values(QStringLiteral("SELECT DISTINCT orderStatus FROM tbInvRIVHeader")),
+              (QSet<QString>{QStringLiteral("U"), QStringLiteral("P"), QStringLiteral("C"), QStringLiteral("D")}));
+    EXPECT_EQ(values(QStringLiteral("SELECT DISTINCT OrderStatus FROM tbInvPOHeader")),
+              (QSet<QString>{QStringLiteral("U"), QStringLiteral("X"), QStringLiteral("P"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("K")}));
+    EXPECT_EQ(values(QStringLiteral("SELECT DISTINCT Status FROM tbInvRRHeader")), (QSet<QString>{QStringLiteral("<null>"), QStringLiteral("P")}));
+    EXPECT_EQ(values(QStringLiteral("SELECT DISTINCT SummaryCode FROM tbInvRRHeader")), (QSet<QString>{QStringLiteral("PU"), QStringLiteral("RS")}));
+    EXPECT_EQ(values(QStringLiteral("SELECT DISTINCT Status FROM tbInvWithdrawHeader")), (QSet<QString>{QStringLiteral("<null>"), QStringLiteral("P")}));
+    EXPECT_GT(count(QStringLiteral("tbInvWithdrawHeader"), QStringLiteral("Status IS NULL AND VerifiedBy IS NOT NULL")), 0);
+    EXPECT_GT(count(QStringLiteral("tbInvWithdrawHeader"), QStringLiteral("CorrectionEntry = 1")), 0);
+    EXPECT_EQ(values(QStringLiteral("SELECT DISTINCT UpdateType FROM tbInvUpdatePrice")), (QSet<QString>{QStringLiteral("Y"), QStringLiteral("D")}));
+    EXPECT_GT(count(QStringLiteral("tbInvent"), QStringLiteral("PriceStatusIn = 'N'")), 0);
+    EXPECT_EQ(values(QStringLiteral("SELECT DISTINCT SummaryCode FROM tbInvStockCard")),
+              (QSet<QString>{QStringLiteral("AD"), QStringLiteral("PU"), QStringLiteral("RS"), QStringLiteral("WD"), QStringLiteral("RT")}));
+
+    // Every table holds rows but the report work tables and the conversions no document asks for.
+    const QSet<QString> mayBeEmpty = {QStringLiteral("tbinvrptmasterinvlist"), QStringLiteral("tbinvrptissuance"),
+                                      QStringLiteral("tbinvrptmonitor"), QStringLiteral("tbinvrptformulary"),
+                                      QStringLiteral("tbinvrptpricelist"), QStringLiteral("tbinvrivdetails_consolidated"),
+                                      QStringLiteral("tbinvitemtransfer"), QStringLiteral("tbinvkitconvert"),
+                                      QStringLiteral("tbinvwdkititemtransfer")};
+    const QStringList tables = allTables();
+    EXPECT_GT(tables.size(), 80);
+    for (const QString& t : tables) {
+        if (mayBeEmpty.contains(t.toLower())) continue;
+        EXPECT_GT(db().value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t)).toInt(), 0) << t.toStdString();
+    }
+}
+
+// Stock on hand and the stock card agree: each stock row's stock equals the balance of its last
+// stock-card row, and each balance follows from the one before and the movement.
+TEST_F(DemoDataTest, StockAndStockCardAreInStep)
+{
+    load();
+    EXPECT_EQ(count(QStringLiteral("tbInvent"), QStringLiteral("OnHand < 0")), 0);
+    QHash<QString, double> balance;
+    for (const db::Row& r : db().rows(QStringLiteral("SELECT LocationID, ItemID, SummaryCode, Quantity, Balance FROM tbInvStockCard "
+                                                     "ORDER BY TransDate, SequenceNumber"))) {
+        const QString key = r.text(QStringLiteral("LocationID")) + QLatin1Char('|') + r.text(QStringLiteral("ItemID"));
+        const QString code = r.text(QStringLiteral("SummaryCode"));
+        const double q = r.number(QStringLiteral("Quantity"));
+        double expected = balance.value(key);
+        if (code == QLatin1String("AD")) expected = q;
+        else if (code == QLatin1String("PU") || code == QLatin1String("RT")) expected += q;
+        else if (code == QLatin1String("WD") || code == QLatin1String("RS")) expected -= q;
+        ASSERT_DOUBLE_EQ(r.number(QStringLiteral("Balance")), expected) << key.toStdString() << " " << code.toStdString();
+        balance[key] = expected;
+    }
+    int rows = 0;
+    for (const db::Row& r : db().rows(QStringLiteral("SELECT LocationID, ItemID, OnHand FROM tbInvent"))) {
+        const QString key = r.text(QStringLiteral("LocationID")) + QLatin1Char('|') + r.text(QStringLiteral("ItemID"));
+        EXPECT_DOUBLE_EQ(r.number(QStringLiteral("OnHand")), balance.value(key)) << key.toStdString();
+        ++rows;
+    }
+    EXPECT_GT(rows, 500);
+    // The posted receiving reports and transfers moved stock; the open ones did not.
+    EXPECT_EQ(count(QStringLiteral("tbInvStockCard"), QStringLiteral("SummaryCode = 'PU' AND RRecordNumber IN "
+                                                                      "(SELECT RecordNumber FROM tbInvRRHeader WHERE Status IS NULL)")), 0);
+    EXPECT_EQ(count(QStringLiteral("tbInvStockCard"), QStringLiteral("SummaryCode = 'WD' AND RefNum NOT IN "
+                                                                      "(SELECT TransNum FROM tbInvWithdrawHeader WHERE Status = 'P')")), 0);
+}
+
+// The start-up reads the profile, switches and rights of the sample without a complaint.
+TEST_F(DemoDataTest, TheStartUpReadsTheSample)
+{
+    load();
+    loginAs(QStringLiteral("PURCH01"));
+    modInventory::loadHospitalInfo();
+    modTools::loadUserRights(db());
+    modInventory::LoadReportRights();
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+    EXPECT_EQ(modInventory::Company, QStringLiteral("ST. ANNE GENERAL HOSPITAL"));
+    EXPECT_DOUBLE_EQ(modInventory::VAT, 12.0);
+    EXPECT_TRUE(modInventory::gclsSwitches.Switch(87));
+    EXPECT_TRUE(modInventory::gclsSwitches.EnableAntimicrobialClass());
+    EXPECT_TRUE(modInventory::isPOCreate);
+    EXPECT_FALSE(modInventory::isRRCreate);
+    EXPECT_TRUE(modInventory::isRIVPost);   // a probed right column
+    EXPECT_TRUE(modInventory::isStockCard);
+}
+
+TEST_F(DemoDataTest, NewDocumentsAreNumberedAfterTheSamplesOwn)
+{
+    load();
+    db::Transaction t(db());
+    const qint64 po = nextDocumentNumber(db(), DocKind::PurchaseOrder);
+    EXPECT_EQ(po, db().value(QStringLiteral("SELECT MAX(RecordNumber) FROM tbInvPOHeader")).toLongLong() + 1);
+    EXPECT_EQ(count(QStringLiteral("tbInvPOHeader"), QStringLiteral("PONumber = :n"), {{QStringLiteral("n"), QString::number(po)}}), 0);
+    const qint64 riv = nextDocumentNumber(db(), DocKind::Requisition);
+    EXPECT_EQ(count(QStringLiteral("tbInvRIVHeader"), QStringLiteral("RIVNumber = :n"), {{QStringLiteral("n"), QString::number(riv)}}), 0);
+    const qint64 rr = nextDocumentNumber(db(), DocKind::ReceivingReport);
+    EXPECT_EQ(count(QStringLiteral("tbInvRRHeader"), QStringLiteral("RRNumber = :n"), {{QStringLiteral("n"), QString::number(rr)}}), 0);
+    const qint64 rrHere = nextDocumentNumber(db(), DocKind::ReceivingReport, QStringLiteral("1"));
+    EXPECT_EQ(count(QStringLiteral("tbInvRRHeader"), QStringLiteral("RRNumber = :n"), {{QStringLiteral("n"), QString::number(rrHere)}}), 0);
+    // The keys that are the largest plus one continue too.
+    EXPECT_EQ(db().nextKey(QStringLiteral("tbInvRRHeader"), QStringLiteral("RecordNumber")),
+              db().value(QStringLiteral("SELECT COUNT(*) FROM tbInvRRHeader")).toLongLong() + 1);
+}
+
+TEST_F(DemoDataTest, TheSameOptionsGiveTheSameRows)
+{
+    load();
+    const QByteArray first = digest();
+    auto again = testsupport::freshDatabase();
+    modInventory::gobjCurrentUser->adopt(std::move(again), QStringLiteral("TESTER"), QStringLiteral("Test User"), false);
+    ASSERT_EQ(count(QStringLiteral("tbInvMaster")), 0);
+    load();
+    EXPECT_EQ(digest(), first);
+}
+
+TEST_F(DemoDataTest, AGeneratedSetHasTheSizeAskedFor)
+{
+    load(2000, 30);
+    EXPECT_EQ(count(QStringLiteral("tbInvMaster")), 2000);
+    EXPECT_EQ(count(QStringLiteral("tbInvLocation")), 30);
+    EXPECT_EQ(values(QStringLiteral("SELECT DISTINCT LocationTypeID FROM tbInvLocation")).size(), 5);
+    EXPECT_GT(count(QStringLiteral("tbInvent"), QStringLiteral("CAST(LocationID AS INTEGER) > 20")), 500);
+    EXPECT_EQ(count(QStringLiteral("tbInvMaster"), QStringLiteral("ItemID IN (SELECT ItemID FROM tbInvMaster GROUP BY ItemID HAVING COUNT(*) > 1)")), 0);
+    EXPECT_GT(count(QStringLiteral("tbInvPOHeader")), 0);
+}
+
+TEST(DemoOptions, OutOfRangeCountsAreNamed)
+{
+    const struct { int items, locations; bool fine; } cases[] = {
+        {0, 0, true}, {50, 5, true}, {90000, 500, true}, {49, 0, false}, {90001, 0, false}, {-1, 0, false},
+        {0, 4, false}, {0, 501, false}, {0, -3, false},
+    };
+    for (const auto& c : cases) {
+        const QString problem = demoOptionsProblem(DemoOptions{c.items, c.locations});
+        EXPECT_EQ(problem.isEmpty(), c.fine) << c.items << " " << c.locations;
+        if (!c.fine) EXPECT_TRUE(problem.contains(c.items != 0 ? QStringLiteral("items") : QStringLiteral("locations"))) << problem.toStdString();
+    }
+}
+
+TEST_F(DemoDataTest, BadOptionsAndAFilledDatabaseChangeNothing)
+{
+    EXPECT_THROW(loadDemoData(db(), DemoOptions{10, 0, kAsOf}), AppError);
+    EXPECT_THROW(loadDemoData(db(), DemoOptions{0, 2, kAsOf}), AppError);
+    EXPECT_EQ(count(QStringLiteral("tbInvLocation")), 0);
+    EXPECT_EQ(count(QStringLiteral("tbHospitalInfo")), 0);
+
+    insertRow(QStringLiteral("tbInvLocation"), {{QStringLiteral("LocationID"), QStringLiteral("1")}, {QStringLiteral("Location"), QStringLiteral("MINE")}});
+    try {
+        load();
+        FAIL() << "loaded over a filled database";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("new database"))) << e.description().toStdString();
+    }
+    EXPECT_EQ(count(QStringLiteral("tbInvLocation")), 1);
+    EXPECT_EQ(count(QStringLiteral("tbHospitalInfo")), 0);
+    EXPECT_EQ(count(QStringLiteral("tbInvSwitch")), 0);
+    EXPECT_EQ(db().transactionDepth(), 0);
+}
+
+} // namespace
