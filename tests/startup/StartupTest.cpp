@@ -359,6 +359,7 @@ TEST_F(MainTest, CancelledLoginEndsSilently)
 
 TEST_F(MainTest, AFailureDuringTheStartEndsTheProgramAfterTheBox)
 {
+    testsupport::schemaWillChange();
     logConnection->exec(QStringLiteral("DROP TABLE tbInvUserSettingsReport"));
     scriptLogin({{QStringLiteral("NURSE1"), QStringLiteral("s3cret")}});
     EXPECT_THROW(Main(), ui::ProgramEnded);

@@ -63,7 +63,9 @@ struct State {
     int counter = 0;
     // PostgreSQL
     QString pgDatabase;
+    QString pgTemplate;
     QStringList pgTables;
+    bool schemaChanged = false;
     db::ConnectionInfo current;
 };
 
@@ -116,6 +118,16 @@ std::unique_ptr<db::Connection> freshSQLite()
 std::unique_ptr<db::Connection> freshPostgres()
 {
     State& s = state();
+    if (s.schemaChanged && !s.pgDatabase.isEmpty()) {
+        s.schemaChanged = false;
+        db::Connection admin(pgInfo(QStringLiteral("postgres")));
+        admin.open();
+        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(s.pgDatabase));
+        admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(s.pgDatabase, s.pgTemplate));
+        auto c = std::make_unique<db::Connection>(s.current);
+        c->open();
+        return c;
+    }
     if (s.pgDatabase.isEmpty()) {
         const QString templ = QStringLiteral("inv_tmpl_") + schemaHash();
         {
@@ -139,6 +151,7 @@ std::unique_ptr<db::Connection> freshPostgres()
                 throw;
             }
             admin.value(QStringLiteral("SELECT pg_advisory_unlock(774411)"));
+            s.pgTemplate = templ;
             s.pgDatabase = QStringLiteral("inv_test_%1_%2").arg(getpid()).arg(QDateTime::currentMSecsSinceEpoch() % 100000000);
             admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(s.pgDatabase));
             admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(s.pgDatabase, templ));
@@ -178,6 +191,11 @@ std::unique_ptr<db::Connection> secondConnection()
     auto c = std::make_unique<db::Connection>(state().current);
     c->open();
     return c;
+}
+
+void schemaWillChange()
+{
+    state().schemaChanged = true;
 }
 
 db::ConnectionInfo currentDatabaseInfo()

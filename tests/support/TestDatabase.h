@@ -13,6 +13,9 @@ bool usingPostgres();
 std::unique_ptr<db::Connection> freshDatabase();
 // Another connection to the database of the last freshDatabase() (a second workstation).
 std::unique_ptr<db::Connection> secondConnection();
+// A test that changes the schema (drops a table or column) says so first: on PostgreSQL the next
+// freshDatabase() then makes the process's database anew instead of emptying it.
+void schemaWillChange();
 // Connection details of the last freshDatabase().
 db::ConnectionInfo currentDatabaseInfo();
 
