@@ -7,7 +7,7 @@ pkgs=(
   libxlsxwriter-dev
   libgtest-dev googletest
   postgresql postgresql-client
-  poppler-utils xvfb xauth
+  poppler-utils unzip xvfb xauth
 )
 missing=()
 for p in "${pkgs[@]}"; do

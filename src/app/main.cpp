@@ -22,5 +22,8 @@ int main(int argc, char** argv)
     frmInvMain* main = frmInvMain::instance();
     if (!main) return 0;   // login cancelled
     desktop.setMdiArea(main->mdiArea);
-    return app.exec();
+    const int code = app.exec();
+    // The connection closes while Qt SQL still stands.
+    modInventory::resetProgramState();
+    return code;
 }

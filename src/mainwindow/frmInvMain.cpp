@@ -1,6 +1,8 @@
 #include "mainwindow/frmInvMain.h"
 
 #include "Settings.h"
+#include "reporting/ReportServices.h"
+#include "reporting/StartupWindows.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"
 #include "ui/Ui.h"
@@ -85,6 +87,8 @@ void frmInvMain::Form_Load()
         lblServer->setText(gobjCurrentUser->ServerName());
         lblClient->setText(gstrClientName);
         setWindowTitle(QStringLiteral("Inventory v") + QStringLiteral(INVENTORY_VERSION));
+        line(122);
+        frmTemp::ShowIn(mdiArea);
     });
 }
 
@@ -94,8 +98,12 @@ void frmInvMain::Form_Unload()
     m_unloaded = true;
     modErrorHandling::Guard(QStringLiteral("frmInvMain"), QStringLiteral("Form_Unload"), [](modErrorHandling::Lines& line) {
         line(100);
-        if (modInventory::gobjCurrentUser && modInventory::gobjCurrentUser->Connected())
+        if (modInventory::gobjCurrentUser && modInventory::gobjCurrentUser->Connected()) {
             modInventory::SaveUserLog(QStringLiteral("Logout User : ") + modInventory::gobjCurrentUser->Employeename());
+            line(102);
+            modInventory::ClearReportWorkTables();
+        }
+        modInventory::gobjReport.reset();
     });
 }
 

@@ -1,6 +1,8 @@
 #include "startup/modInventory.h"
 
 #include "mainwindow/frmInvMain.h"
+#include "reporting/ReportServices.h"
+#include "reporting/StartupWindows.h"
 #include "server/procs/UserLog.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modTools.h"
@@ -134,7 +136,10 @@ void Main()
         line(114);
         gstrUserID = gobjCurrentUser->EmployeeCode();
         line(116);
-        // PDF output is prepared by the report services when switch 62 is on.
+        if (GetSwitch(QStringLiteral("62"))) {
+            line(118);
+            StartPDFCreator();
+        }
         line(120);
         // Allowed inventory types: "A" when the logged-in user belongs to department "4" or "00".
         const QVariant dept = Connection().value(
@@ -153,11 +158,14 @@ void Main()
         LoadReportRights();
         line(158);
         frmInvMain::showMain();
+        line(160);
+        frmWelcome::Show();
     });
 }
 
 void resetProgramState()
 {
+    resetReportState();
     gobjCurrentUser.reset();
     gstrUserID.clear();
     gstrInventoryTypes.clear();

@@ -1,4 +1,5 @@
 #include "mainwindow/frmInvMain.h"
+#include "reporting/PdfOutput.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"
 #include "startup/modTools.h"
@@ -337,6 +338,14 @@ TEST_F(MainTest, RightPasswordOpensTheMainWindowAndLogsTheUserInAndOut)
     QApplication::processEvents();
     EXPECT_EQ(userLog(*logConnection), (QStringList{QStringLiteral("NURSE1|Inventory|Login User : Ana Reyes"),
                                                      QStringLiteral("NURSE1|Inventory|Logout User : Ana Reyes")}));
+}
+
+TEST_F(MainTest, Switch62PreparesThePdfOutputBeforeTheProfileIsRead)
+{
+    logConnection->exec(QStringLiteral("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES ('62', 1)"));
+    scriptLogin({{QStringLiteral("NURSE1"), QStringLiteral("s3cret")}});
+    Main();
+    EXPECT_NE(modInventory::gobjPDFCreator, nullptr);
 }
 
 TEST_F(MainTest, InventoryTypesComeFromTheUsersOwnDepartment)

@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <cstdio>
 #include <cstdlib>
 
 namespace ui {
@@ -84,8 +85,10 @@ void DesktopUi::showModeless(QWidget* window)
 
 void DesktopUi::endProgram()
 {
-    QApplication::closeAllWindows();
-    std::exit(0);
+    // Nothing to go back to: the process ends here, without running the windows' unload
+    // handling; every write was committed or rolled back before.
+    std::fflush(nullptr);
+    std::_Exit(0);
 }
 
 } // namespace ui

@@ -1,0 +1,17 @@
+#pragma once
+// The exports of a report. Each throws AppError (kOutputError) when the file cannot be written.
+#include <QString>
+
+namespace report {
+
+class Report;
+
+// The pages as a PDF file.
+void writePdf(Report& report, const QString& path);
+// A workbook with one row per detail line and a column per field: the group fields first, then
+// the columns; numbers as numbers, dates as dates.
+void writeExcel(Report& report, const QString& path);
+// The report as a Rich Text document: page header and footer, text lines, tables of columns.
+void writeRichText(Report& report, const QString& path);
+
+} // namespace report

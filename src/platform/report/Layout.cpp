@@ -1,0 +1,653 @@
+#include "report/Layout.h"
+
+#include "AppError.h"
+#include "Currency.h"
+#include "report/Errors.h"
+#include "report/Report.h"
+#include "report/Values.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <cmath>
+
+namespace report {
+
+namespace {
+
+constexpr double kPointsPerMm = 72.0 / 25.4;
+constexpr double kPad = 2.0;   // points inside each cell
+
+// Font measurements are taken at 720 dots per inch and given in points.
+const QImage& referenceDevice()
+{
+    static QImage image = [] {
+        QImage i(1, 1, QImage::Format_RGB32);
+        i.setDotsPerMeterX(28346);
+        i.setDotsPerMeterY(28346);
+        return i;
+    }();
+    return image;
+}
+
+QString keyText(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) return QStringLiteral("\u0002null");
+    return v.toString();
+}
+
+std::optional<double> numberOf(const QVariant& v)
+{
+    if (auto d = asNumber(v)) return d;
+    if (v.metaType().id() == QMetaType::QString && isNumeric(v)) return toDouble(v);
+    return std::nullopt;
+}
+
+int compareValues(const QVariant& a, const QVariant& b)
+{
+    const auto na = numberOf(a), nb = numberOf(b);
+    if (na && nb) return *na < *nb ? -1 : (*na > *nb ? 1 : 0);
+    const auto da = asDateTime(a), db = asDateTime(b);
+    if (da && db) return *da < *db ? -1 : (*da > *db ? 1 : 0);
+    return QString::compare(a.toString(), b.toString());
+}
+
+bool isIntegerType(const QVariant& v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString aggregateFormat(const QString& function, const QString& columnFormat)
+{
+    if (function == QLatin1String("count")) return QStringLiteral("#,##0");
+    const QString f = expandFormat(columnFormat);
+    if (f.isEmpty()) return f;
+    if (isDatePattern(f) && function != QLatin1String("min") && function != QLatin1String("max")) return QString();
+    return f;
+}
+
+Qt::Alignment qtAlign(Align a)
+{
+    switch (a) {
+    case Align::Center: return Qt::AlignHCenter;
+    case Align::Right: return Qt::AlignRight;
+    default: return Qt::AlignLeft;
+    }
+}
+
+} // namespace
+
+struct Layout::Part {
+    Report* report = nullptr;
+    const ReportDef* def = nullptr;
+    const db::Rows* rows = nullptr;
+    QHash<QString, int> fields;   // lower-case name -> position in the row
+    QVector<int> columnField;     // per column, the position of its field (-1 without rows)
+    QVector<double> columnX, columnWidth;
+    QVector<Qt::Alignment> columnAlign;
+    QVector<int> groupField;
+};
+
+struct Layout::Context {
+    const Part* part = nullptr;
+    int row = -1;
+    int from = 0, to = 0;   // the rows an aggregate sums
+    int page = 0;           // 0: leave the page tokens in the text
+};
+
+Layout::Layout(Report& report) : m_report(report) {}
+
+FontDef Layout::baseFont(bool bold) const
+{
+    const ReportDef& d = m_report.definition();
+    return FontDef{d.fontFamily, d.fontSize, bold, false};
+}
+
+int Layout::font(const FontDef& f)
+{
+    const int i = int(m_fonts.indexOf(f));
+    if (i >= 0) return i;
+    m_fonts << f;
+    return int(m_fonts.size()) - 1;
+}
+
+double Layout::lineHeight(int f)
+{
+    auto it = m_heights.constFind(f);
+    if (it != m_heights.constEnd()) return *it;
+    const QFontMetricsF fm(QFont(makeFont(m_fonts[f]), &referenceDevice()), &referenceDevice());
+    const double h = fm.lineSpacing() / 10.0 + 2.0;
+    m_heights.insert(f, h);
+    return h;
+}
+
+QPageLayout Layout::pageLayout() const
+{
+    const PageSetup& p = m_report.definition().page;
+    return QPageLayout(p.size, p.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+QMarginsF Layout::marginsPoints() const
+{
+    const QMarginsF m = m_report.definition().page.margins;
+    return QMarginsF(m.left() * kPointsPerMm, m.top() * kPointsPerMm, m.right() * kPointsPerMm, m.bottom() * kPointsPerMm);
+}
+
+QSizeF Layout::pageSizePoints() const
+{
+    const QRectF mm = pageLayout().fullRect(QPageLayout::Millimeter);
+    return QSizeF(mm.width() * kPointsPerMm, mm.height() * kPointsPerMm);
+}
+
+double Layout::contentWidth() const
+{
+    const QSizeF full = pageSizePoints();
+    const QMarginsF m = marginsPoints();
+    return full.width() - m.left() - m.right();
+}
+
+QVariant Layout::fieldValue(const Part& p, const QString& field, int row) const
+{
+    if (row < 0 || row >= p.rows->size()) return QVariant();
+    auto it = p.fields.constFind(field.toLower());
+    if (it == p.fields.constEnd())
+        throw AppError(kDataError, QStringLiteral("Report"),
+                       QStringLiteral("The data of report %1 has no field %2.").arg(p.def->name, field));
+    return p.rows->at(row).at(*it);
+}
+
+QVariant Layout::aggregate(const QString& function, const Part& p, int index, int from, int to) const
+{
+    const bool isCount = function == QLatin1String("count");
+    if (index < 0) return isCount ? QVariant(qlonglong(0)) : QVariant();
+    qlonglong count = 0, numbers = 0;
+    bool exact = true, integers = true;
+    qint64 raw = 0;
+    long double sum = 0;
+    QVariant best;
+    for (int r = from; r < to; ++r) {
+        const QVariant& v = p.rows->at(r).at(index);
+        if (!v.isValid() || v.isNull()) continue;
+        ++count;
+        if (function == QLatin1String("min") || function == QLatin1String("max")) {
+            if (!best.isValid()) best = v;
+            else {
+                const int c = compareValues(v, best);
+                if ((function == QLatin1String("min") && c < 0) || (function == QLatin1String("max") && c > 0)) best = v;
+            }
+            continue;
+        }
+        if (isCount) continue;
+        const auto d = numberOf(v);
+        if (!d) continue;
+        ++numbers;
+        sum += *d;
+        if (!isIntegerType(v)) integers = false;
+        if (exact) {
+            const Currency c = Currency::fromDouble(*d);
+            if (std::fabs(c.toDouble() - *d) > 1e-9 * std::max(1.0, std::fabs(*d))) exact = false;
+            else raw += c.raw();
+        }
+    }
+    if (isCount) return count;
+    if (function == QLatin1String("min") || function == QLatin1String("max")) return best;
+    if (function == QLatin1String("avg")) return numbers ? QVariant(double(sum / numbers)) : QVariant();
+    if (integers && numbers > 0) return qlonglong(std::llround(double(sum)));
+    if (exact) return QVariant::fromValue(Currency::fromRaw(raw));
+    return double(sum);
+}
+
+QString Layout::evalText(const TextTemplate& t, const Context& c)
+{
+    QString out;
+    const Part& p = *c.part;
+    for (const TextPart& part : t) {
+        switch (part.kind) {
+        case TextPart::Literal:
+            out += part.text;
+            break;
+        case TextPart::Parameter: {
+            const QVariant v = p.report->parameterValue(part.text);
+            out += formatValue(v, part.format);
+            break;
+        }
+        case TextPart::Field:
+            out += formatValue(fieldValue(p, part.text, c.row), part.format);
+            break;
+        case TextPart::Aggregate: {
+            const int index = p.rows->isEmpty() ? -1 : int(p.fields.value(part.text.toLower(), -2));
+            if (index == -2)
+                throw AppError(kDataError, QStringLiteral("Report"),
+                               QStringLiteral("The data of report %1 has no field %2.").arg(p.def->name, part.text));
+            out += formatValue(aggregate(part.function, p, index, c.from, c.to), part.format.isEmpty() ? aggregateFormat(part.function, QString()) : part.format);
+            break;
+        }
+        case TextPart::Builtin:
+            if (part.text == QLatin1String("HospitalName")) out += p.report->documentText(1);
+            else if (part.text == QLatin1String("HospitalAddress")) out += p.report->documentText(2);
+            else if (part.text == QLatin1String("ReportTitle")) out += p.def->title;
+            else if (part.text == QLatin1String("Page")) out += c.page > 0 ? QString::number(c.page) : kPageToken;
+            else if (part.text == QLatin1String("Pages")) out += kPagesToken;
+            else if (part.text == QLatin1String("PrintDate"))
+                out += m_printed.date().toString(part.format.isEmpty() ? QStringLiteral("MM/dd/yyyy") : part.format);
+            else if (part.text == QLatin1String("PrintTime"))
+                out += m_printed.time().toString(part.format.isEmpty() ? QStringLiteral("hh:mm AP") : part.format);
+            break;
+        }
+    }
+    return out;
+}
+
+LineText Layout::evalLine(const TextLine& line, const Context& c)
+{
+    LineText l;
+    l.left = evalText(line.left, c);
+    l.center = evalText(line.center, c);
+    l.right = evalText(line.right, c);
+    const ReportDef& d = m_report.definition();
+    FontDef f{d.fontFamily, line.style.size > 0 ? line.style.size : d.fontSize + line.style.grow, line.style.bold, line.style.italic};
+    l.font = font(f);
+    l.height = lineHeight(l.font);
+    return l;
+}
+
+void Layout::addText(const TextLine& line, const Context& c, bool keepWithNext)
+{
+    Band b;
+    b.kind = Band::Text;
+    b.line = evalLine(line, c);
+    b.height = b.line.height;
+    b.row = c.row;
+    b.keepWithNext = keepWithNext;
+    m_bands << b;
+}
+
+void Layout::build()
+{
+    m_bands.clear();
+    m_fonts.clear();
+    m_heights.clear();
+    m_printed = QDateTime::currentDateTime();
+    font(baseFont());
+    emitPart(m_report, true);
+}
+
+void Layout::emitPart(Report& r, bool main)
+{
+    const int firstBand = int(m_bands.size());
+    emitBands(r, main);
+    // The page header and footer read the main report's rows: a sub-report's bands name none.
+    if (!main)
+        for (int i = firstBand; i < m_bands.size(); ++i) m_bands[i].row = -1;
+}
+
+void Layout::emitBands(Report& r, bool main)
+{
+    const ReportDef& def = r.definition();
+    Part p;
+    p.report = &r;
+    p.def = &def;
+    p.rows = &r.rows();
+    if (!p.rows->isEmpty()) {
+        const db::Row& first = p.rows->first();
+        for (int i = first.count() - 1; i >= 0; --i) p.fields.insert(first.name(i).toLower(), i);
+    }
+    // Columns: positions, fields and alignment.
+    double x = 0;
+    const double room = contentWidth();
+    for (const ColumnDef& col : def.columns) {
+        const double w = col.width * kPointsPerMm;
+        p.columnX << x;
+        p.columnWidth << w;
+        x += w;
+        int index = -1;
+        if (!p.rows->isEmpty()) {
+            auto it = p.fields.constFind(col.field.toLower());
+            if (it == p.fields.constEnd())
+                throw AppError(kDataError, QStringLiteral("Report"),
+                               QStringLiteral("The data of report %1 has no field %2.").arg(def.name, col.field));
+            index = *it;
+        }
+        p.columnField << index;
+        Qt::Alignment a = qtAlign(col.align);
+        if (col.align == Align::Default) {
+            const QString f = expandFormat(col.format);
+            bool numeric = !f.isEmpty() && !isDatePattern(f);
+            if (f.isEmpty() && index >= 0) {
+                for (const db::Row& row : *p.rows) {
+                    const QVariant& v = row.at(index);
+                    if (!v.isValid() || v.isNull()) continue;
+                    numeric = asNumber(v).has_value();
+                    break;
+                }
+            }
+            a = numeric ? Qt::AlignRight : Qt::AlignLeft;
+        }
+        p.columnAlign << a;
+    }
+    if (x > room + 0.5)
+        throw AppError(kTemplateError, QStringLiteral("Report"),
+                       QStringLiteral("The columns of report %1 are %2 mm wide; the page has room for %3 mm.")
+                           .arg(def.name).arg(x / kPointsPerMm, 0, 'f', 1).arg(room / kPointsPerMm, 0, 'f', 1));
+    for (const GroupDef& g : def.groups) {
+        int index = -1;
+        if (!p.rows->isEmpty()) {
+            auto it = p.fields.constFind(g.field.toLower());
+            if (it == p.fields.constEnd())
+                throw AppError(kDataError, QStringLiteral("Report"),
+                               QStringLiteral("The data of report %1 has no field %2.").arg(def.name, g.field));
+            index = *it;
+        }
+        p.groupField << index;
+    }
+
+    const int n = int(p.rows->size());
+    const int baseFontIndex = font(baseFont());
+    const int boldFontIndex = font(baseFont(true));
+    Context all;
+    all.part = &p;
+    all.row = n > 0 ? 0 : -1;
+    all.from = 0;
+    all.to = n;
+
+    for (const TextLine& l : def.reportHeader) addText(l, all);
+    if (main)
+        for (const auto& s : def.subreports)
+            if (s->position == ReportDef::Position::Before) emitPart(*r.subreport(s->name), false);
+
+    if (!def.columns.isEmpty()) {
+        Band h;
+        h.kind = Band::Headings;
+        h.font = boldFontIndex;
+        h.height = lineHeight(boldFontIndex) + 2;
+        h.keepWithNext = true;
+        h.row = all.row;
+        for (int i = 0; i < def.columns.size(); ++i)
+            h.cells << Cell{def.columns[i].heading, p.columnAlign[i], p.columnX[i], p.columnWidth[i]};
+        m_bands << h;
+    }
+
+    const int groups = int(def.groups.size());
+    QVector<int> groupStart(groups, 0);
+    auto groupLabel = [&](int level, int row) {
+        const int ci = def.columnIndex(def.groups[level].field);
+        const QVariant v = p.groupField[level] >= 0 ? p.rows->at(row).at(p.groupField[level]) : QVariant();
+        return formatValue(v, ci >= 0 ? def.columns[ci].format : QString());
+    };
+    auto summary = [&](const SummaryLine& s, const Context& c) {
+        Band b;
+        b.kind = Band::Summary;
+        b.line = evalLine(s.label, c);
+        b.font = b.line.font;
+        b.height = b.line.height + 2;
+        b.row = c.row;
+        b.labelWidth = contentWidth();
+        for (const AggregateDef& a : s.aggregates) {
+            const int ci = def.columnIndex(a.field);
+            const QVariant v = aggregate(a.function, p, p.columnField[ci], c.from, c.to);
+            b.cells << Cell{formatValue(v, aggregateFormat(a.function, def.columns[ci].format)), p.columnAlign[ci], p.columnX[ci],
+                            p.columnWidth[ci]};
+            b.labelWidth = std::min(b.labelWidth, p.columnX[ci]);
+        }
+        m_bands << b;
+    };
+    auto openGroups = [&](int fromLevel, int row) {
+        for (int level = fromLevel; level < groups; ++level) {
+            groupStart[level] = row;
+            Band marker;
+            marker.kind = Band::GroupStart;
+            marker.level = level;
+            marker.tree = main;
+            marker.keepWithNext = true;
+            marker.row = row;
+            marker.line.left = groupLabel(level, row);
+            m_bands << marker;
+            Context c;
+            c.part = &p;
+            c.row = row;
+            for (const TextLine& l : def.groups[level].header) addText(l, c, true);
+        }
+    };
+    auto closeGroups = [&](int downTo, int end) {
+        for (int level = groups - 1; level >= downTo; --level) {
+            Context c;
+            c.part = &p;
+            c.row = end - 1;
+            c.from = groupStart[level];
+            c.to = end;
+            for (const SummaryLine& s : def.groups[level].footer) summary(s, c);
+        }
+    };
+
+    const double detailHeight = lineHeight(baseFontIndex);
+    QVector<QString> previous(groups);
+    for (int i = 0; i < n; ++i) {
+        int changed = -1;
+        if (groups > 0) {
+            if (i == 0) changed = 0;
+            else
+                for (int level = 0; level < groups; ++level)
+                    if (keyText(p.rows->at(i).at(p.groupField[level])) != previous[level]) { changed = level; break; }
+            if (changed >= 0) {
+                if (i > 0) closeGroups(changed, i);
+                openGroups(changed, i);
+                for (int level = 0; level < groups; ++level) previous[level] = keyText(p.rows->at(i).at(p.groupField[level]));
+            }
+        }
+        if (!def.columns.isEmpty()) {
+            Band d;
+            d.kind = Band::Detail;
+            d.font = baseFontIndex;
+            d.height = detailHeight;
+            d.row = i;
+            d.cells.reserve(def.columns.size());
+            const db::Row& row = p.rows->at(i);
+            for (int c = 0; c < def.columns.size(); ++c)
+                d.cells << Cell{formatValue(row.at(p.columnField[c]), def.columns[c].format), p.columnAlign[c], p.columnX[c], p.columnWidth[c]};
+            m_bands << d;
+        }
+    }
+    if (n > 0) closeGroups(0, n);
+    Context totals = all;
+    totals.row = n - 1;
+    for (const SummaryLine& s : def.totals) summary(s, totals);
+    Band end;
+    end.kind = Band::EndColumns;
+    end.row = totals.row;
+    m_bands << end;
+
+    if (main)
+        for (const auto& s : def.subreports)
+            if (s->position == ReportDef::Position::After) emitPart(*r.subreport(s->name), false);
+    for (const TextLine& l : def.reportFooter) addText(l, totals);
+}
+
+QVector<LineText> Layout::pageLines(bool header)
+{
+    Part p;
+    p.report = &m_report;
+    p.def = &m_report.definition();
+    p.rows = &m_report.rows();
+    if (!p.rows->isEmpty()) {
+        const db::Row& first = p.rows->first();
+        for (int i = first.count() - 1; i >= 0; --i) p.fields.insert(first.name(i).toLower(), i);
+    }
+    Context c;
+    c.part = &p;
+    c.row = p.rows->isEmpty() ? -1 : 0;
+    QVector<LineText> out;
+    for (const TextLine& l : header ? p.def->pageHeader : p.def->pageFooter) out << evalLine(l, c);
+    return out;
+}
+
+Document Layout::paginate()
+{
+    Document doc;
+    doc.layout = pageLayout();
+    doc.title = m_report.definition().title.isEmpty() ? m_report.name() : m_report.definition().title;
+    const QSizeF full = pageSizePoints();
+    doc.pageSize = full;
+    const QMarginsF m = marginsPoints();
+    const double left = m.left();
+    const double width = full.width() - m.left() - m.right();
+    const double top = m.top();
+    const double bottom = full.height() - m.bottom();
+
+    // Page header and footer lines are evaluated per page (page number, the row on the page).
+    Part main;
+    main.report = &m_report;
+    main.def = &m_report.definition();
+    main.rows = &m_report.rows();
+    if (!main.rows->isEmpty()) {
+        const db::Row& first = main.rows->first();
+        for (int i = first.count() - 1; i >= 0; --i) main.fields.insert(first.name(i).toLower(), i);
+    }
+    double footerHeight = 0;
+    {
+        Context c;
+        c.part = &main;
+        for (const TextLine& l : main.def->pageFooter) footerHeight += evalLine(l, c).height;
+    }
+    const double bodyBottom = bottom - footerHeight;
+
+    // The row of the first band from each position on (for the page header's fields).
+    const int count = int(m_bands.size());
+    QVector<int> nextRow(count + 1, main.rows->isEmpty() ? -1 : int(main.rows->size()) - 1);
+    for (int i = count - 1; i >= 0; --i) nextRow[i] = m_bands[i].row >= 0 ? m_bands[i].row : nextRow[i + 1];
+
+    double y = top;
+    int headings = -1;
+    bool hasBody = false;
+    int lastRow = -1;
+    QVector<int> treePath;
+    QVector<QPair<int, int>> tokenItems;   // page, item: texts holding the page count
+
+    auto placeLine = [&](Page& page, const LineText& l, double atY) {
+        const QRectF r(left, atY, width, l.height);
+        if (!l.left.isEmpty()) page.items << DrawItem{DrawItem::Text, quint8(l.font), Qt::AlignLeft, r, l.left};
+        if (!l.center.isEmpty()) page.items << DrawItem{DrawItem::Text, quint8(l.font), Qt::AlignHCenter, r, l.center};
+        if (!l.right.isEmpty()) page.items << DrawItem{DrawItem::Text, quint8(l.font), Qt::AlignRight, r, l.right};
+    };
+    auto placeCells = [&](Page& page, const Band& b, double atY) {
+        for (const Cell& c : b.cells)
+            page.items << DrawItem{DrawItem::Text, quint8(b.font), c.align, QRectF(left + c.x + kPad, atY, c.width - 2 * kPad, b.height), c.text};
+    };
+    auto placeBand = [&](Page& page, const Band& b) {
+        switch (b.kind) {
+        case Band::Text:
+            placeLine(page, b.line, y);
+            break;
+        case Band::Headings: {
+            placeCells(page, b, y);
+            double right = 0;
+            for (const Cell& c : b.cells) right = std::max(right, c.x + c.width);
+            page.items << DrawItem{DrawItem::Line, 0, Qt::AlignLeft, QRectF(QPointF(left, y + b.height - 1), QPointF(left + right, y + b.height - 1)), {}};
+            break;
+        }
+        case Band::Detail:
+            placeCells(page, b, y);
+            break;
+        case Band::Summary: {
+            LineText label = b.line;
+            const QRectF labelRect(left, y + 1, std::max(0.0, b.labelWidth - kPad), b.height - 1);
+            if (!label.left.isEmpty()) page.items << DrawItem{DrawItem::Text, quint8(label.font), Qt::AlignLeft, labelRect, label.left};
+            if (!label.center.isEmpty())
+                page.items << DrawItem{DrawItem::Text, quint8(label.font), Qt::AlignHCenter, QRectF(left, y + 1, width, b.height - 1), label.center};
+            if (!label.right.isEmpty())
+                page.items << DrawItem{DrawItem::Text, quint8(label.font), Qt::AlignRight, QRectF(left, y + 1, width, b.height - 1), label.right};
+            for (const Cell& c : b.cells) {
+                page.items << DrawItem{DrawItem::Line, 0, Qt::AlignLeft, QRectF(QPointF(left + c.x + kPad, y + 0.5), QPointF(left + c.x + c.width - kPad, y + 0.5)), {}};
+                page.items << DrawItem{DrawItem::Text, quint8(b.font), c.align, QRectF(left + c.x + kPad, y + 1, c.width - 2 * kPad, b.height - 1), c.text};
+            }
+            break;
+        }
+        case Band::GroupStart: {
+            if (!b.tree) break;
+            GroupNode node{b.line.left, int(doc.pages.size()) - 1, {}};
+            if (b.level == 0 || treePath.isEmpty()) {
+                doc.groups << node;
+                treePath = {int(doc.groups.size()) - 1};
+            } else {
+                const int depth = std::min<int>(b.level, int(treePath.size()));
+                GroupNode* parent = &doc.groups[treePath[0]];
+                for (int d = 1; d < depth; ++d) parent = &parent->children[treePath[d]];
+                parent->children << node;
+                treePath.resize(depth);
+                treePath << int(parent->children.size()) - 1;
+            }
+            break;
+        }
+        case Band::EndColumns:
+            break;
+        }
+    };
+    auto startPage = [&](int bandIndex) {
+        doc.pages.append(Page());
+        Page& page = doc.pages.last();
+        y = top;
+        Context c;
+        c.part = &main;
+        c.row = nextRow[bandIndex];
+        c.page = int(doc.pages.size());
+        for (const TextLine& l : main.def->pageHeader) {
+            const LineText t = evalLine(l, c);
+            const int before = int(page.items.size());
+            placeLine(page, t, y);
+            for (int k = before; k < page.items.size(); ++k)
+                if (page.items[k].text.contains(kPagesToken)) tokenItems << qMakePair(int(doc.pages.size()) - 1, k);
+            y += t.height;
+        }
+        if (headings >= 0) {
+            placeBand(page, m_bands[headings]);
+            y += m_bands[headings].height;
+        }
+        hasBody = false;
+    };
+    auto finishPage = [&] {
+        Page& page = doc.pages.last();
+        Context c;
+        c.part = &main;
+        c.row = lastRow;
+        c.page = int(doc.pages.size());
+        double fy = bottom - footerHeight;
+        for (const TextLine& l : main.def->pageFooter) {
+            const LineText t = evalLine(l, c);
+            const int before = int(page.items.size());
+            placeLine(page, t, fy);
+            for (int k = before; k < page.items.size(); ++k)
+                if (page.items[k].text.contains(kPagesToken)) tokenItems << qMakePair(int(doc.pages.size()) - 1, k);
+            fy += t.height;
+        }
+    };
+
+    startPage(0);
+    for (int i = 0; i < count; ++i) {
+        const Band& b = m_bands[i];
+        double need = b.height;
+        for (int j = i; j + 1 < count && m_bands[j].keepWithNext; ++j) need += m_bands[j + 1].height;
+        if (hasBody && y + need > bodyBottom + 0.01) {
+            finishPage();
+            if (b.kind == Band::Headings) headings = -1;   // the headings come with the band itself
+            startPage(i);
+        }
+        placeBand(doc.pages.last(), b);
+        y += b.height;
+        if (b.kind == Band::Headings) headings = i;
+        if (b.kind == Band::EndColumns) headings = -1;
+        if (b.kind != Band::GroupStart && b.kind != Band::EndColumns) hasBody = true;
+        if (b.row >= 0) lastRow = b.row;
+    }
+    finishPage();
+
+    const QString pages = QString::number(doc.pages.size());
+    for (const auto& [page, item] : tokenItems) doc.pages[page].items[item].text.replace(kPagesToken, pages);
+    doc.fonts = m_fonts;
+    return doc;
+}
+
+} // namespace report

@@ -1,0 +1,87 @@
+#pragma once
+// Turns a report and its data into a stream of bands (text lines, column headings, detail lines,
+// group and report summaries), then into pages. The Rich Text export writes the same bands.
+#include "report/Document.h"
+#include "report/Template.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QVector>
+
+namespace db { class Row; }
+
+namespace report {
+
+class Report;
+
+// Stand-ins for the page number and page count in texts that are laid out before the page is
+// known; the pages and the Rich Text export replace them.
+inline const QString kPageToken = QStringLiteral("\u0001PAGE\u0001");
+inline const QString kPagesToken = QStringLiteral("\u0001PAGES\u0001");
+
+struct LineText {
+    QString left, center, right;
+    int font = 0;
+    double height = 0;
+};
+
+struct Cell {
+    QString text;
+    Qt::Alignment align = Qt::AlignLeft;
+    double x = 0;       // points from the left margin
+    double width = 0;   // points
+};
+
+struct Band {
+    enum Kind : quint8 { Text, Headings, Detail, Summary, GroupStart, EndColumns };
+    Kind kind = Text;
+    bool keepWithNext = false;
+    bool tree = false;    // GroupStart of the main report: a node of the group tree
+    int level = 0;        // GroupStart: the group's level, 0 the outermost
+    int row = -1;         // the data row the band stands for
+    int font = 0;         // the cells' font
+    double height = 0;
+    double labelWidth = 0;   // Summary: room for the label before the first value
+    LineText line;           // Text; the label of a Summary; the group's label of a GroupStart
+    QVector<Cell> cells;
+};
+
+class Layout {
+public:
+    explicit Layout(Report& report);
+    // Runs the data of the report and its sub-reports and builds the bands. Throws on a data
+    // fault or on columns wider than the page.
+    void build();
+    Document paginate();
+
+    const QVector<Band>& bands() const { return m_bands; }
+    const QVector<FontDef>& fonts() const { return m_fonts; }
+    // The page header or footer lines with the page tokens left in (Rich Text export).
+    QVector<LineText> pageLines(bool header);
+    QPageLayout pageLayout() const;
+    double contentWidth() const;   // points
+    QSizeF pageSizePoints() const;
+    QMarginsF marginsPoints() const;
+
+private:
+    struct Part;
+    struct Context;
+    void emitPart(Report& r, bool main);
+    void emitBands(Report& r, bool main);
+    int font(const FontDef& f);
+    FontDef baseFont(bool bold = false) const;
+    double lineHeight(int font);
+    LineText evalLine(const TextLine& line, const Context& c);
+    QString evalText(const TextTemplate& t, const Context& c);
+    QVariant aggregate(const QString& function, const Part& p, int column, int from, int to) const;
+    QVariant fieldValue(const Part& p, const QString& field, int row) const;
+    void addText(const TextLine& line, const Context& c, bool keepWithNext = false);
+
+    Report& m_report;
+    QVector<Band> m_bands;
+    QVector<FontDef> m_fonts;
+    QHash<int, double> m_heights;
+    QDateTime m_printed;
+};
+
+} // namespace report

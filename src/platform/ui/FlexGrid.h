@@ -1,0 +1,119 @@
+#pragma once
+// The list grid of the windows: a QTableWidget addressed the way the windows are written, by
+// grid row and column from 0, where row 0 is the fixed header row (the table's header) and data
+// rows start at 1. Cells hold text; widths are in pixels, a width of 0 hides the column.
+//
+// Rows, Cols, TextMatrix, Row/Col (the current cell), Clear, AddItem and RemoveItem behave as the
+// windows expect of a flex grid; an address outside the grid raises AppError 381
+// "Subscript out of range".
+#include "db/Row.h"
+
+#include <QColor>
+#include <QHash>
+#include <QTableWidget>
+
+namespace ui {
+
+class FlexGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    explicit FlexGrid(QWidget* parent = nullptr);
+
+    // Dimensions. Rows counts the header row; it never goes below FixedRows.
+    int Rows() const;
+    void setRows(int rows);
+    int Cols() const { return columnCount(); }
+    void setCols(int cols);
+    // 1 (row 0 is the header) or 0 (no header: every row is a data row).
+    int FixedRows() const { return m_fixedRows; }
+    void setFixedRows(int fixedRows);
+    // Leading columns shown as fixed (grey, not selectable); 0 by default.
+    int FixedCols() const { return m_fixedCols; }
+    void setFixedCols(int fixedCols);
+
+    // Cell texts; row 0 is the header when FixedRows is 1.
+    QString TextMatrix(int row, int col) const;
+    void setTextMatrix(int row, int col, const QString& text);
+    // The text of the current cell.
+    QString Text() const { return TextMatrix(Row(), Col()); }
+    void setText(const QString& text) { setTextMatrix(Row(), Col(), text); }
+
+    // Column widths in pixels; 0 hides the column.
+    int ColWidth(int col) const;
+    void setColWidth(int col, int width);
+    Qt::Alignment ColAlignment(int col) const;
+    void setColAlignment(int col, Qt::Alignment alignment);
+    // Captions and alignments of the columns in one text: "|"-separated entries, each an optional
+    // "<" (left), "^" (centre) or ">" (right) and the caption of row 0. Raises Cols to the number
+    // of entries (never lowers it) and widens each column to show its caption.
+    QString FormatString() const { return m_formatString; }
+    void setFormatString(const QString& format);
+    // False holds the painting back while many cells change; True paints again.
+    bool Redraw() const { return updatesEnabled(); }
+    void setRedraw(bool redraw) { setUpdatesEnabled(redraw); }
+    // Twips of the designer (1440 an inch) in pixels of this screen.
+    static int twips(int value);
+
+    // The current cell. Row is a grid row (the first data row is FixedRows).
+    int Row() const;
+    void setRow(int row);
+    int Col() const;
+    void setCol(int col);
+    // The last row of the selection (the current row when one row is selected).
+    int RowSel() const;
+    int TopRow() const;
+    void setTopRow(int row);
+
+    // Cell colours; an invalid colour goes back to the grid's own.
+    QColor CellBackColor(int row, int col) const;
+    void setCellBackColor(int row, int col, const QColor& color);
+    QColor CellForeColor(int row, int col) const;
+    void setCellForeColor(int row, int col, const QColor& color);
+    void setRowBackColor(int row, const QColor& color);
+    bool CellFontBold(int row, int col) const;
+    void setCellFontBold(int row, int col, bool bold);
+    // Colours of the selected cells.
+    QColor BackColorSel() const;
+    void setBackColorSel(const QColor& color);
+    QColor ForeColorSel() const;
+    void setForeColorSel(const QColor& color);
+
+    // Empties every cell (header texts included); rows and columns stay.
+    void Clear();
+    // Adds a row whose cells are the tab-separated parts of the text, at the end or before `index`.
+    void AddItem(const QString& item, int index = -1);
+    // Removes one data row.
+    void RemoveItem(int row);
+
+    // Fills the grid from rows read from the database: the header holds the column names and
+    // each row one record. Without rows the grid keeps the header and one empty line.
+    void bind(const db::Rows& rows);
+
+    // Whether a click selects the whole row.
+    void setSelectionByRow(bool byRow);
+
+signals:
+    void Click();
+    void DblClick();
+    void RowColChange();
+    void GotFocus();
+    void LostFocus();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void checkRow(int row) const;
+    void checkCol(int col) const;
+    QTableWidgetItem* cell(int row, int col);
+    const QTableWidgetItem* cellOrNull(int row, int col) const;
+    void styleFixedCols();
+
+    int m_fixedRows = 1;
+    int m_fixedCols = 0;
+    QHash<int, Qt::Alignment> m_align;   // column alignments set by the window
+    QString m_formatString;
+};
+
+} // namespace ui

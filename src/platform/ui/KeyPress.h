@@ -1,0 +1,28 @@
+#pragma once
+// Key-press handlers as the windows write them: a handler receives the code of the typed
+// character (KeyAscii: the character's code, 8 backspace, 13 Enter, 27 Escape) and may change it.
+// 0 cancels the key; another code types that character in place of the one pressed.
+//
+// The entry windows share one window-wide behaviour, run before the handler of the control:
+// Enter moves the focus to the next field (except on a button and in a multi-line text), the
+// apostrophe key is ignored, and letters are typed in upper case (not in password boxes).
+#include <functional>
+
+class QWidget;
+
+namespace ui {
+
+using KeyPressHandler = std::function<void(int& KeyAscii)>;
+
+// The key-press handler of one control (a line edit, an editable combo box, a spin box or date
+// box, a text edit). A second call replaces the first; the handler ends with the control.
+void onKeyPress(QWidget* control, KeyPressHandler handler);
+
+// Installs the entry windows' key behaviour for every control of the window.
+void installEntryKeys(QWidget* window);
+
+// Moves the focus to the next (or the previous) field of the window in tab order, as the Tab key
+// does. Returns false when there is no other field.
+bool focusNextField(QWidget* from, bool backwards = false);
+
+} // namespace ui

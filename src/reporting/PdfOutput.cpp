@@ -1,0 +1,111 @@
+#include "reporting/PdfOutput.h"
+
+#include "AppError.h"
+#include "Settings.h"
+#include "report/Printing.h"
+#include "report/Values.h"
+#include "reporting/ReportServices.h"
+#include "startup/modErrorHandling.h"
+#include "ui/Ui.h"
+
+#include <QDir>
+
+namespace modInventory {
+
+namespace {
+
+QString describe(const std::exception& e)
+{
+    if (auto* a = dynamic_cast<const AppError*>(&e)) return a->description();
+    return QString::fromLocal8Bit(e.what());
+}
+
+double usePdf()
+{
+    return report::toDouble(platform::GetSetting(QStringLiteral("UsePDF"), 0));
+}
+
+// A document number may hold a slash; the file name may not.
+QString fileSafe(const QString& name)
+{
+    QString s = name;
+    s.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
+    return s;
+}
+
+} // namespace
+
+QString PDFCreator::Save(report::Report& report) const
+{
+    const QString path = QDir(AutosaveDirectory).filePath(AutosaveFilename + QStringLiteral(".pdf"));
+    report.exportPdf(path);
+    return path;
+}
+
+void StartPDFCreator()
+{
+    try {
+        if (usePdf() != 1) gobjPDFCreator = std::make_unique<PDFCreator>();
+    } catch (const ui::ProgramEnded&) {
+        throw;
+    } catch (const std::exception& e) {
+        modErrorHandling::ShowError(describe(e));
+    }
+}
+
+QString FindPDFPrinter(const QString& PrinterName)
+{
+    const QStringList printers = report::printerSystem().printerNames();
+    for (const QString& p : printers)
+        if (p == PrinterName) return p;
+    return QString();
+}
+
+QString GetDefaultPrinter()
+{
+    const QString name = report::printerSystem().defaultPrinterName();
+    return FindPDFPrinter(name);
+}
+
+QString SetPDFCreatorAutosave(const QString& FileName)
+{
+    const QString folder = QDir(platform::dataFolder()).filePath(QStringLiteral("PDF"));
+    QDir().mkpath(folder);
+    if (!gobjPDFCreator) gobjPDFCreator = std::make_unique<PDFCreator>();
+    gobjPDFCreator->UseAutosave = true;
+    gobjPDFCreator->AutosaveDirectory = folder;
+    gobjPDFCreator->AutosaveFilename = fileSafe(FileName);
+    return folder;
+}
+
+void SaveReportAsPDF(const QString& FileName)
+{
+    if (!gobjReport) throw AppError(91, QStringLiteral("Inventory"), QStringLiteral("Object variable or With block variable not set"));
+    const double mode = usePdf();
+    if (mode == 0) {
+        const QString folder = SetPDFCreatorAutosave(FileName);
+        gobjPDFCreator->Save(*gobjReport);
+        ui::MsgBox(QStringLiteral("PDF has been successfully saved in ") +
+                   QDir::toNativeSeparators(QDir(folder).filePath(fileSafe(FileName))));
+        return;
+    }
+    // The PDF printer of the workstation: the one the setting names, else "PDFCreator".
+    const QString wanted = platform::GetSetting(QStringLiteral("PDFPrinter"), QStringLiteral("PDFCreator")).toString();
+    QString printer = FindPDFPrinter(wanted);
+    if (printer.isEmpty()) printer = FindPDFPrinter(QStringLiteral("PDFCreator"));
+    if (printer.isEmpty()) {
+        ui::MsgBox(QStringLiteral("The PDF printer %1 is not installed on this workstation.").arg(wanted), ui::Buttons::OK,
+                   ui::Icon::Exclamation);
+        return;
+    }
+    const QString previous = gobjReport->selectedPrinter();
+    gobjReport->selectPrinter(printer);
+    struct Restore {
+        report::Report& r;
+        QString printer;
+        ~Restore() { r.selectPrinter(printer); }
+    } restore{*gobjReport, previous};
+    gobjReport->print(false);
+}
+
+} // namespace modInventory

@@ -1,0 +1,41 @@
+#pragma once
+// Saving the current report as a PDF file. The program writes the file itself (setting UsePDF 0,
+// the default) or prints on a PDF printer installed on the workstation (UsePDF 1).
+#include "report/Report.h"
+
+#include <QString>
+#include <memory>
+
+namespace modInventory {
+
+// Writes one report as a PDF file without asking: into AutosaveDirectory under
+// AutosaveFilename (".pdf" added).
+class PDFCreator {
+public:
+    bool UseAutosave = false;
+    QString AutosaveDirectory;
+    QString AutosaveFilename;
+    // The path written.
+    QString Save(report::Report& report) const;
+};
+
+// Prepared at start when switch 62 is on (unless UsePDF is 1); made on first use otherwise.
+inline std::unique_ptr<PDFCreator> gobjPDFCreator;
+
+// Prepares gobjPDFCreator unless UsePDF is 1. An error (UsePDF not a number) is shown with
+// ShowError; the start goes on.
+void StartPDFCreator();
+// The installed printer of that device name (exact); empty when there is none.
+QString FindPDFPrinter(const QString& PrinterName);
+// The workstation's default printer; empty when none is set.
+QString GetDefaultPrinter();
+// Sets the PDF output up to save the next report as FileName in the PDF folder; returns the
+// folder (the data folder's "PDF", created when missing).
+QString SetPDFCreatorAutosave(const QString& FileName);
+// Saves gobjReport as a PDF file named FileName (UsePDF 0: written into the PDF folder, then
+// "PDF has been successfully saved in <folder>/<name>") or prints it on the PDF printer
+// (UsePDF 1: PDFPrinter, else "PDFCreator"; when neither is installed the user is told so).
+// Errors pass to the caller.
+void SaveReportAsPDF(const QString& FileName);
+
+} // namespace modInventory

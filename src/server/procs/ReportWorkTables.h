@@ -1,0 +1,16 @@
+#pragma once
+// Server procedures that fill report work tables. Each writes the rows of one workstation
+// session (its session key) and runs inside the caller's transaction.
+#include "db/Connection.h"
+
+#include <QDate>
+
+// The master inventory list of one location for a period [start, end): per item carried at the
+// location (active, or moved in the period) its beginning balance, quantities in and out, the
+// balance at the end, costs and expiry.
+void sp_Inv_InsertMasterInventoryList(db::Connection& c, const QString& sessionKey, const QString& locationId,
+                                      const QDate& start, const QDate& end);
+// The withdrawals out of a location in a period [start, end), one row per stock-card row:
+// the target location, item, cost, quantity, document number and date.
+void sp_Inv_Insert_tbInvRptIssuance(db::Connection& c, const QString& sessionKey, const QDate& start, const QDate& end,
+                                    const QString& locationId);

@@ -1,0 +1,72 @@
+#pragma once
+// Decimal arithmetic on doubles for the price and quantity computations: a value is taken with
+// nine decimals (nine is far beyond any cost, rate or quantity the program keeps, and removes the
+// noise of binary fractions), products and quotients are exact in 128 bits, and the roundings
+// decide halves and ceilings on the decimal value.
+#include <QString>
+#include <cmath>
+#include <cstdint>
+
+namespace decimal {
+
+using Fixed = __int128;   // value times 10^9
+constexpr std::int64_t kScale = 1'000'000'000LL;
+
+// Division rounded to the nearest integer, a half to the even one (divisor > 0).
+inline Fixed divHalfEven(Fixed value, Fixed divisor)
+{
+    Fixed q = value / divisor;
+    Fixed r = value % divisor;
+    if (r < 0) { r += divisor; q -= 1; }
+    const Fixed twice = r * 2;
+    if (twice > divisor || (twice == divisor && (q % 2 != 0))) q += 1;
+    return q;
+}
+
+// Division rounded up (divisor > 0).
+inline Fixed divCeil(Fixed value, Fixed divisor)
+{
+    Fixed q = value / divisor;
+    if (value % divisor > 0) q += 1;
+    return q;
+}
+
+// Whether a double can be taken as a decimal here (finite and far from the 128-bit limit).
+inline bool representable(double v) { return std::isfinite(v) && std::fabs(v) < 1e24; }
+
+inline Fixed fromDouble(double v)
+{
+    return Fixed(std::nearbyintl(static_cast<long double>(v) * static_cast<long double>(kScale)));
+}
+
+inline double toDouble(Fixed f)
+{
+    return double(static_cast<long double>(f) / static_cast<long double>(kScale));
+}
+
+inline Fixed mul(Fixed a, Fixed b) { return divHalfEven(a * b, kScale); }
+
+// The value rounded to `places` decimals (0 to 9), a half to the even neighbour.
+inline Fixed round(Fixed f, int places)
+{
+    Fixed unit = 1;
+    for (int i = places; i < 9; ++i) unit *= 10;
+    return divHalfEven(f, unit) * unit;
+}
+
+inline Fixed ceiling(Fixed f) { return divCeil(f, kScale) * kScale; }
+
+// Convenience on doubles.
+inline double roundHalfEven(double v, int places)
+{
+    if (!representable(v)) return v;
+    return toDouble(round(fromDouble(v), places));
+}
+
+inline double ceil(double v)
+{
+    if (!representable(v)) return std::ceil(v);
+    return toDouble(ceiling(fromDouble(v)));
+}
+
+} // namespace decimal

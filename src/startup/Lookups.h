@@ -1,0 +1,74 @@
+#pragma once
+// The small questions the windows ask the database: does a document number exist, which item has
+// this bar code, is this location a stock room, what is the server's date. Each runs one
+// statement with bound values on the current user's connection (or the one given).
+//
+// Failure styles: the procedures marked "notice" show the error notice and give their default
+// result; the others let the error go to the caller.
+#include "db/Connection.h"
+
+#include <QString>
+#include <optional>
+
+namespace modInventory {
+
+// Sets gdteServerDate to the server's date and time; when the server cannot be asked, to the
+// workstation's date (midnight), silently.
+void GetServerDate();
+
+// Resolves an active location's name (ignoring case and blanks around it) to its ID. IsStockRoom
+// tells whether it is a warehouse or a dispensing area. With CheckAccess, a user without the
+// allowed inventory types gets "Unauthorized Access..." and False, LocationID empty. A failure
+// shows its description and gives False.
+bool ValidateLocation(const QString& LocationName, QString& LocationID, bool& IsStockRoom, bool CheckAccess);
+
+// Under switch 94: 1 when an open receiving report of the supplier has that document number and
+// transaction type, 2 when only posted ones have it, 0 when none (or without the switch).
+int GetRRStatus(const QString& TransNum, const QString& SupplierID, int PU_ID);
+// False when an open withdrawal has that number; True otherwise (and for an empty number).
+bool GetWithdrawalStatus(const QString& TransNum);
+// The quantity already received/returned under a document (Mode 1) or ordered on a PO (other
+// modes; at site WIXO, of one PO line), rounded to two decimals; 0 without a row.
+double GetQuantityFromStock(const QString& ItemID, const QString& DocumentNumber, const QString& LocationID,
+                            const QString& SummaryCode, int Mode, int SequenceNumber, const QString& RRNumber = QString());
+// Removes the apostrophes from Text (the caller's text too) and gives the code of the item with
+// that bar code, or the text itself when no item has it.
+QString ResolveBarcode(QString& Text);
+// The stored form of a PO number matching the text, or the text itself.
+QString ResolvePONumber(const QString& PONumber);
+// Whether the item asks for a lot number and expiry date at receiving.
+bool WithLotNumber(const QString& ItemID);
+// Under switch 56, whether the item is marked isMDRP; False without the switch.
+bool IsMDRPItem(const QString& ItemID);
+bool LocationUsesListCost(const QString& LocationID);
+// Which 1: the location is pharmaceutical; any other: it is VAT-able.
+bool GetLocationFlag(const QString& LocationID, int Which);
+// Whether the procurement plan is posted.
+bool GetAPPStatus(const QString& RecordNumber);
+// The requesting location's name of a requisition (IsRIV) or request order; LocationID receives
+// its ID. Empty without a row (LocationID unchanged). Notice.
+QString GetRequestingLocation(const QString& DocNumber, QString& LocationID, bool IsRIV);
+// The request-order type of a request order (0 when not one). Notice.
+int GetRequestOrderType(bool IsRequestOrder, const QString& DocumentNumber);
+// The PO level of an order (1 PO, 2 JO, 3 APR, 4 Consignment; 0 when none).
+int getPOLevel(const QString& RecordNumber);
+// Whether the location's needs are planned in consolidated form. Notice.
+bool IsConsolidatePPMPLocation(const QString& LocationID);
+// Whether inventory requests or returns wait for the user. Notice.
+bool HasPendingWithdrawalRequests();
+bool HasPendingWithdrawalReturns();
+// The users matching the search text, or nothing when none does.
+std::optional<db::Rows> GetUserInfo(const QString& Search);
+
+} // namespace modInventory
+
+namespace modTools {
+
+// Whether the item has a stock record at any location.
+bool ItemHasStockRecord(const QString& ItemID, db::Connection& Connection);
+// Whether any stock record of the item holds a positive fixed price / charge / employee price.
+bool GetFixedPrice(const QString& ItemID, db::Connection& Connection);
+bool GetFixedCharge(const QString& ItemID, db::Connection& Connection);
+bool GetFixedEmp(const QString& ItemID, db::Connection& Connection);
+
+} // namespace modTools

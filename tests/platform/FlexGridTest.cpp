@@ -1,0 +1,353 @@
+#include "AppError.h"
+#include "ui/DataCombo.h"
+#include "ui/FlexGrid.h"
+#include "ui/KeyPress.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+using ui::FlexGrid;
+
+// ---------------------------------------------------------------- FlexGrid
+
+TEST(FlexGrid, RowZeroIsTheHeaderAndDataRowsFollow)
+{
+    FlexGrid g;
+    g.setCols(3);
+    g.setRows(3);
+    EXPECT_EQ(g.Rows(), 3);
+    EXPECT_EQ(g.rowCount(), 2);   // two lines under the header
+    g.setTextMatrix(0, 0, QStringLiteral("Code"));
+    g.setTextMatrix(1, 0, QStringLiteral("100"));
+    g.setTextMatrix(2, 2, QStringLiteral("x"));
+    EXPECT_EQ(g.horizontalHeaderItem(0)->text(), QStringLiteral("Code"));
+    EXPECT_EQ(g.item(0, 0)->text(), QStringLiteral("100"));
+    EXPECT_EQ(g.TextMatrix(0, 0), QStringLiteral("Code"));
+    EXPECT_EQ(g.TextMatrix(1, 1), QString());
+    EXPECT_EQ(g.TextMatrix(2, 2), QStringLiteral("x"));
+    // Outside the grid: the grid's error.
+    for (auto rc : {std::pair{3, 0}, std::pair{0, 3}, std::pair{-1, 0}}) {
+        try {
+            g.TextMatrix(rc.first, rc.second);
+            ADD_FAILURE() << "no error";
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.number(), 381);
+        }
+    }
+    EXPECT_THROW(g.setTextMatrix(5, 0, QString()), AppError);
+    EXPECT_THROW(g.setRows(0), AppError);
+    g.setRows(1);   // the header alone
+    EXPECT_EQ(g.Rows(), 1);
+    EXPECT_EQ(g.TextMatrix(0, 0), QStringLiteral("Code"));
+}
+
+TEST(FlexGrid, WithoutFixedRowEveryRowIsData)
+{
+    FlexGrid g;
+    g.setCols(2);
+    g.setRows(3);
+    g.setTextMatrix(0, 0, QStringLiteral("head"));
+    g.setTextMatrix(1, 0, QStringLiteral("one"));
+    g.setFixedRows(0);
+    EXPECT_EQ(g.Rows(), 3);
+    EXPECT_EQ(g.TextMatrix(0, 0), QStringLiteral("head"));
+    EXPECT_EQ(g.item(0, 0)->text(), QStringLiteral("head"));
+    EXPECT_EQ(g.TextMatrix(1, 0), QStringLiteral("one"));
+    g.setFixedRows(1);
+    EXPECT_EQ(g.Rows(), 3);
+    EXPECT_EQ(g.TextMatrix(0, 0), QStringLiteral("head"));
+    EXPECT_EQ(g.TextMatrix(1, 0), QStringLiteral("one"));
+}
+
+TEST(FlexGrid, CurrentCellWidthsAndColours)
+{
+    FlexGrid g;
+    g.setCols(4);
+    g.setRows(4);
+    EXPECT_EQ(g.Row(), 1);   // the first line when nothing is chosen
+    g.setRow(3);
+    g.setCol(2);
+    EXPECT_EQ(g.Row(), 3);
+    EXPECT_EQ(g.Col(), 2);
+    g.setText(QStringLiteral("here"));
+    EXPECT_EQ(g.TextMatrix(3, 2), QStringLiteral("here"));
+    int moved = 0;
+    QObject::connect(&g, &FlexGrid::RowColChange, [&] { ++moved; });
+    g.setRow(1);
+    EXPECT_EQ(moved, 1);
+
+    g.setColWidth(1, 120);
+    EXPECT_EQ(g.ColWidth(1), 120);
+    g.setColWidth(1, 0);
+    EXPECT_EQ(g.ColWidth(1), 0);
+    EXPECT_TRUE(g.isColumnHidden(1));
+    g.setColWidth(1, 80);
+    EXPECT_FALSE(g.isColumnHidden(1));
+    EXPECT_GT(FlexGrid::twips(1440), 0);
+
+    g.setCellBackColor(2, 1, Qt::yellow);
+    g.setCellForeColor(2, 1, Qt::red);
+    EXPECT_EQ(g.CellBackColor(2, 1), QColor(Qt::yellow));
+    EXPECT_EQ(g.CellForeColor(2, 1), QColor(Qt::red));
+    g.setCellBackColor(2, 1, QColor());
+    EXPECT_EQ(g.CellBackColor(2, 1), g.palette().color(QPalette::Base));
+    g.setCellFontBold(1, 0, true);
+    EXPECT_TRUE(g.CellFontBold(1, 0));
+    g.setColAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+    g.setTextMatrix(2, 3, QStringLiteral("1.00"));
+    EXPECT_EQ(g.item(1, 3)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+}
+
+TEST(FlexGrid, ClearAddItemRemoveItemAndBind)
+{
+    FlexGrid g;
+    g.setCols(3);
+    g.setRows(2);
+    g.setTextMatrix(0, 0, QStringLiteral("H"));
+    g.setTextMatrix(1, 0, QStringLiteral("a"));
+    g.setCellBackColor(1, 0, Qt::green);
+    g.Clear();
+    EXPECT_EQ(g.Rows(), 2);
+    EXPECT_EQ(g.Cols(), 3);
+    EXPECT_EQ(g.TextMatrix(0, 0), QString());
+    EXPECT_EQ(g.TextMatrix(1, 0), QString());
+    EXPECT_EQ(g.CellBackColor(1, 0), g.palette().color(QPalette::Base));
+
+    g.AddItem(QStringLiteral("x\ty\tz\textra"));
+    EXPECT_EQ(g.Rows(), 3);
+    EXPECT_EQ(g.TextMatrix(2, 1), QStringLiteral("y"));
+    g.AddItem(QStringLiteral("first"), 1);
+    EXPECT_EQ(g.TextMatrix(1, 0), QStringLiteral("first"));
+    EXPECT_EQ(g.TextMatrix(3, 2), QStringLiteral("z"));
+    EXPECT_THROW(g.AddItem(QStringLiteral("h"), 0), AppError);
+    g.RemoveItem(1);
+    EXPECT_EQ(g.Rows(), 3);
+    EXPECT_EQ(g.TextMatrix(2, 0), QStringLiteral("x"));
+    g.RemoveItem(1);
+    try {
+        g.RemoveItem(1);   // the last line stays
+        ADD_FAILURE();
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.number(), 30015);
+    }
+
+    auto names = std::make_shared<const QStringList>(QStringList{QStringLiteral("Code"), QStringLiteral("Name")});
+    g.bind({db::Row(names, {QStringLiteral("1"), QStringLiteral("ONE")}), db::Row(names, {QStringLiteral("2"), QVariant()})});
+    EXPECT_EQ(g.Rows(), 3);
+    EXPECT_EQ(g.Cols(), 2);
+    EXPECT_EQ(g.TextMatrix(0, 1), QStringLiteral("Name"));
+    EXPECT_EQ(g.TextMatrix(1, 1), QStringLiteral("ONE"));
+    EXPECT_EQ(g.TextMatrix(2, 1), QString());
+    g.bind({});
+    EXPECT_EQ(g.Rows(), 2);
+}
+
+TEST(FlexGrid, FormatStringGivesCaptionsAndAlignments)
+{
+    FlexGrid g;
+    g.setCols(5);
+    g.setColWidth(4, 0);
+    g.setFormatString(QStringLiteral("<Code |<Supplier |>For Order|^Mark"));
+    EXPECT_EQ(g.Cols(), 5);   // never lowered
+    EXPECT_EQ(g.TextMatrix(0, 0), QStringLiteral("Code "));
+    EXPECT_EQ(g.TextMatrix(0, 2), QStringLiteral("For Order"));
+    EXPECT_EQ(g.ColAlignment(2), Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_EQ(g.ColAlignment(3), Qt::AlignHCenter | Qt::AlignVCenter);
+    EXPECT_EQ(g.ColAlignment(0), Qt::AlignLeft | Qt::AlignVCenter);
+    EXPECT_GE(g.ColWidth(1), g.fontMetrics().horizontalAdvance(QStringLiteral("Supplier ")));
+    EXPECT_EQ(g.ColWidth(4), 0);   // a hidden column stays hidden
+    g.setFormatString(QStringLiteral("A|B|C|D|E|F|G"));
+    EXPECT_EQ(g.Cols(), 7);
+    g.setRows(3);
+    g.setTextMatrix(2, 2, QStringLiteral("x"));
+    g.setRedraw(false);
+    EXPECT_FALSE(g.Redraw());
+    g.setRedraw(true);
+    EXPECT_TRUE(g.Redraw());
+}
+
+TEST(FlexGrid, FixedColumnsAreNotSelectable)
+{
+    FlexGrid g;
+    g.setCols(3);
+    g.setRows(3);
+    g.setFixedCols(1);
+    ASSERT_NE(g.item(0, 0), nullptr);
+    EXPECT_FALSE(g.item(0, 0)->flags() & Qt::ItemIsSelectable);
+    g.setRows(5);
+    ASSERT_NE(g.item(3, 0), nullptr);
+    EXPECT_FALSE(g.item(3, 0)->flags() & Qt::ItemIsSelectable);
+}
+
+// ---------------------------------------------------------------- DataCombo
+
+db::Rows locations()
+{
+    auto names = std::make_shared<const QStringList>(QStringList{QStringLiteral("Location"), QStringLiteral("LocationID")});
+    return {db::Row(names, {QStringLiteral("CENTRAL SUPPLY"), QStringLiteral("19")}),
+            db::Row(names, {QStringLiteral("PHARMACY"), QStringLiteral("20")})};
+}
+
+TEST(DataCombo, BoundTextTextAndTag)
+{
+    ui::DataCombo box;
+    box.setRowSource(locations(), QStringLiteral("Location"), QStringLiteral("LocationID"));
+    EXPECT_EQ(box.ListCount(), 2);
+    EXPECT_EQ(box.BoundText(), QString());
+    EXPECT_EQ(box.Text(), QString());
+    box.setBoundText(QStringLiteral("20"));
+    EXPECT_EQ(box.Text(), QStringLiteral("PHARMACY"));
+    EXPECT_EQ(box.selectedRecord()->text(QStringLiteral("LocationID")), QStringLiteral("20"));
+    box.setBoundText(QStringLiteral("99"));   // not in the list: nothing chosen
+    EXPECT_EQ(box.Text(), QString());
+    EXPECT_EQ(box.BoundText(), QString());
+    EXPECT_EQ(box.selectedRecord(), nullptr);
+    box.setText(QStringLiteral("CENTRAL SUPPLY"));
+    EXPECT_EQ(box.BoundText(), QStringLiteral("19"));
+    box.setText(QStringLiteral("TYPED NAME"));   // typed text that names no row
+    EXPECT_EQ(box.Text(), QStringLiteral("TYPED NAME"));
+    EXPECT_EQ(box.BoundText(), QString());
+    box.lineEdit()->setText(QStringLiteral("PHARMACY"));   // typed text that names a row
+    EXPECT_EQ(box.BoundText(), QStringLiteral("20"));
+    box.setTag(QStringLiteral("0"));
+    EXPECT_EQ(box.Tag(), QStringLiteral("0"));
+    // Entries whose keys came from elsewhere.
+    box.setEntries({{QStringLiteral("REGULAR PURCHASE"), QStringLiteral("1")}, {QStringLiteral("DONATION"), QStringLiteral("4")}});
+    box.setText(QStringLiteral("DONATION"));
+    EXPECT_EQ(box.BoundText(), QStringLiteral("4"));
+    // A missing column fails before the box changes.
+    EXPECT_ANY_THROW(box.setRowSource(locations(), QStringLiteral("NoSuchColumn"), QString()));
+    EXPECT_EQ(box.ListCount(), 2);
+}
+
+// ---------------------------------------------------------------- keys
+
+void press(QWidget* w, int key, const QString& text = QString(), Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QKeyEvent down(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(w, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(w, &up);
+}
+
+class EntryWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto* layout = new QVBoxLayout(&window);
+        for (QWidget* w : std::initializer_list<QWidget*>{first, combo, date, hidden, disabled, button, notes, last})
+            layout->addWidget(w);
+        combo->setEditable(true);
+        hidden->hide();
+        disabled->setEnabled(false);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ui::installEntryKeys(&window);
+    }
+    QWidget* focused() const { return QApplication::focusWidget(); }
+
+    QWidget window;
+    QLineEdit* first = new QLineEdit;
+    QComboBox* combo = new QComboBox;
+    QDateEdit* date = new QDateEdit;
+    QLineEdit* hidden = new QLineEdit;
+    QLineEdit* disabled = new QLineEdit;
+    QPushButton* button = new QPushButton(QStringLiteral("OK"));
+    QTextEdit* notes = new QTextEdit;
+    QLineEdit* last = new QLineEdit;
+};
+
+TEST_F(EntryWindow, EnterMovesToTheNextFieldButNotOnAButton)
+{
+    first->setFocus();
+    ASSERT_EQ(focused(), first);
+    press(first, Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(focused(), combo);
+    press(focused(), Qt::Key_Enter, QStringLiteral("\r"));
+    EXPECT_EQ(focused(), date);
+    press(focused(), Qt::Key_Return, QStringLiteral("\r"));   // hidden and disabled boxes are skipped
+    EXPECT_EQ(focused(), button);
+    press(button, Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(focused(), button);
+    notes->setFocus();
+    press(notes, Qt::Key_Return, QStringLiteral("\r"));   // a multi-line text keeps its Enter
+    EXPECT_EQ(focused(), notes);
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("\n"));
+    EXPECT_TRUE(ui::focusNextField(notes));
+    EXPECT_EQ(focused(), last);
+    EXPECT_TRUE(ui::focusNextField(last, true));
+    EXPECT_EQ(focused(), notes);
+}
+
+TEST_F(EntryWindow, ApostropheIgnoredAndLettersUpperCased)
+{
+    first->setFocus();
+    press(first, Qt::Key_A, QStringLiteral("a"));
+    press(first, Qt::Key_Apostrophe, QStringLiteral("'"));
+    press(first, Qt::Key_B, QStringLiteral("B"));
+    press(first, Qt::Key_1, QStringLiteral("1"));
+    press(first, Qt::Key_Ntilde, QStringLiteral("ñ"));
+    EXPECT_EQ(first->text(), QStringLiteral("AB1Ñ"));
+    combo->setFocus();
+    press(focused(), Qt::Key_X, QStringLiteral("x"));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("X"));
+    // Password boxes keep what is typed.
+    last->setEchoMode(QLineEdit::Password);
+    last->setFocus();
+    press(last, Qt::Key_Q, QStringLiteral("q"));
+    EXPECT_EQ(last->text(), QStringLiteral("q"));
+    // Shortcuts are not typed text.
+    first->selectAll();
+    press(first, Qt::Key_C, QStringLiteral("\x03"), Qt::ControlModifier);
+    EXPECT_EQ(first->text(), QStringLiteral("AB1Ñ"));
+}
+
+TEST_F(EntryWindow, ControlHandlersRunAfterTheWindowBehaviour)
+{
+    QList<int> seen;
+    // A numeric box: only digits; the handler sees letters already upper-cased.
+    ui::onKeyPress(first, [&](int& KeyAscii) {
+        seen << KeyAscii;
+        if (KeyAscii != 8 && (KeyAscii < '0' || KeyAscii > '9')) KeyAscii = 0;
+    });
+    first->setFocus();
+    press(first, Qt::Key_1, QStringLiteral("1"));
+    press(first, Qt::Key_A, QStringLiteral("a"));
+    press(first, Qt::Key_2, QStringLiteral("2"));
+    press(first, Qt::Key_Backspace, QStringLiteral("\b"));
+    press(first, Qt::Key_Return, QStringLiteral("\r"));   // Enter is taken by the window
+    EXPECT_EQ(first->text(), QStringLiteral("1"));
+    EXPECT_EQ(seen, (QList<int>{'1', 'A', '2', 8}));
+    EXPECT_EQ(focused(), combo);
+    // A handler may type another character.
+    ui::onKeyPress(last, [](int& KeyAscii) { if (KeyAscii == ',') KeyAscii = '.'; });
+    last->setFocus();
+    press(last, Qt::Key_1, QStringLiteral("1"));
+    press(last, Qt::Key_Comma, QStringLiteral(","));
+    press(last, Qt::Key_5, QStringLiteral("5"));
+    EXPECT_EQ(last->text(), QStringLiteral("1.5"));
+}
+
+TEST(KeyPress, HandlerWithoutEntryWindow)
+{
+    QWidget window;
+    auto* box = new QLineEdit(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ui::onKeyPress(box, [](int& KeyAscii) { if (KeyAscii == 'x') KeyAscii = 0; });
+    box->setFocus();
+    press(box, Qt::Key_X, QStringLiteral("x"));
+    press(box, Qt::Key_Y, QStringLiteral("y"));   // no upper-casing outside entry windows
+    EXPECT_EQ(box->text(), QStringLiteral("y"));
+}
+
+} // namespace

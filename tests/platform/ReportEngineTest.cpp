@@ -1,0 +1,589 @@
+// The report engine: template format, parameter fields, data, pages, exports and printing.
+#include "AppError.h"
+#include "Currency.h"
+#include "Settings.h"
+#include "platform/ReportFiles.h"
+#include "report/Errors.h"
+#include "report/Layout.h"
+#include "report/Report.h"
+#include "report/Values.h"
+#include "support/Fixture.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTextStream>
+
+using namespace report;
+using testsupport::DbTest;
+
+namespace {
+
+// ---------------------------------------------------------------- values
+
+TEST(ReportValues, NumberPatterns)
+{
+    struct Case { double value; const char* pattern; const char* text; };
+    const Case cases[] = {
+        {1234.5, "#,##0.00", "1,234.50"},
+        {-1234567.891, "#,##0.00", "-1,234,567.89"},
+        {1234.5, "######.00", "1234.50"},
+        {0.5, "######.00", ".50"},
+        {0, "######.00", ".00"},
+        {2.675, "0.00", "2.68"},        // the decimal form is rounded, a half to even
+        {2.665, "0.00", "2.66"},
+        {1234.5, "#,##0", "1,234"},
+        {1235.5, "#,##0", "1,236"},
+        {0.125, "0.0%", "12.5%"},
+        {-5, "#,##0.00;(#,##0.00)", "(5.00)"},
+        {0, "#,##0.00;(#,##0.00);\"-\"", "-"},
+        {-0.001, "0.00", "0.00"},
+        {7, "000", "007"},
+        {3.1, "0.##", "3.1"},
+        {12, "P #,##0.00", "P 12.00"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatNumber(c.value, QString::fromLatin1(c.pattern)), QString::fromLatin1(c.text)) << c.value << " " << c.pattern;
+}
+
+TEST(ReportValues, DefaultsDatesAndMoney)
+{
+    EXPECT_EQ(formatValue(QVariant(1234.5)), QStringLiteral("1,234.50"));
+    EXPECT_EQ(formatValue(QVariant(qlonglong(1234))), QStringLiteral("1234"));
+    EXPECT_EQ(formatValue(QVariant::fromValue(Currency::fromString(QStringLiteral("12.125")))), QStringLiteral("12.12"));
+    EXPECT_EQ(formatValue(QVariant(QDate(2024, 5, 5))), QStringLiteral("05/05/2024"));
+    EXPECT_EQ(formatValue(QStringLiteral("2024-05-05 14:07:09"), QStringLiteral("yyyy.MM.dd hh:mm")), QStringLiteral("2024.05.05 14:07"));
+    EXPECT_EQ(formatValue(QStringLiteral("2024-05-05")), QStringLiteral("05/05/2024"));
+    EXPECT_EQ(formatValue(QStringLiteral("12.5"), QStringLiteral("currency")), QStringLiteral("12.50"));
+    EXPECT_EQ(formatValue(QStringLiteral("S001")), QStringLiteral("S001"));
+    EXPECT_EQ(formatValue(QVariant(QMetaType::fromType<double>())), QString());
+}
+
+TEST(ReportValues, ConversionsOfTheOpenings)
+{
+    EXPECT_DOUBLE_EQ(toDouble(QStringLiteral("1,234.5")), 1234.5);
+    EXPECT_DOUBLE_EQ(toDouble(QStringLiteral(" -3 ")), -3);
+    EXPECT_DOUBLE_EQ(toDouble(true), -1);
+    for (const char* bad : {"abc", "", "12abc", "1.2.3"}) {
+        try {
+            toDouble(QString::fromLatin1(bad));
+            ADD_FAILURE() << bad;
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.number(), 13);
+            EXPECT_EQ(e.description(), QStringLiteral("Type mismatch"));
+        }
+    }
+    EXPECT_TRUE(toBoolean(QStringLiteral("TRUE")));
+    EXPECT_FALSE(toBoolean(QStringLiteral("0")));
+    EXPECT_TRUE(toBoolean(2));
+    EXPECT_THROW(toBoolean(QStringLiteral("maybe")), AppError);
+    EXPECT_DOUBLE_EQ(leadingNumber(QStringLiteral("12abc")), 12);
+    EXPECT_DOUBLE_EQ(leadingNumber(QString()), 0);
+    EXPECT_DOUBLE_EQ(leadingNumber(QStringLiteral(" -3.5x")), -3.5);
+    EXPECT_DOUBLE_EQ(leadingNumber(QStringLiteral("1 000")), 1000);
+    EXPECT_DOUBLE_EQ(leadingNumber(QStringLiteral("abc")), 0);
+    EXPECT_TRUE(isNumeric(QStringLiteral("1,234.5")));
+    EXPECT_FALSE(isNumeric(QString()));
+    EXPECT_FALSE(isNumeric(QDate(2024, 1, 1)));
+    EXPECT_EQ(toText(12.5), QStringLiteral("12.5"));
+    EXPECT_EQ(toText(true), QStringLiteral("True"));
+}
+
+// ---------------------------------------------------------------- template format
+
+const char* kFullTemplate = R"T(# A test report
+report title="Lines"
+page size=Letter orientation=landscape margins=10,12,14,16
+font family="DejaVu Sans" size=8
+
+parameter "@From" type=text default="A"
+parameter Count type=number default=3
+parameter Price type=currency
+parameter Flag type=boolean default=false
+parameter AsOf type=date default=2024-05-31
+
+data
+SELECT Code FROM tbTestLines
+WHERE Code >= {?@From}
+end data
+
+pageheader
+  text "{HospitalName}" align=center size=12 bold
+  text left="From {?@From}" right="Page {Page} of {Pages}"
+  title "LINES"
+  subtitle "As of {?AsOf:MMMM d, yyyy}"
+  blank
+end pageheader
+column Code heading="Code" width=30 align=left
+column Code heading="Again" width=30 format="0.00"
+group Code
+  header "Group {Code}" bold
+  footer "Total" sum=Code count=Code
+end group
+totals "All" sum=Code
+subreport "Sub.rpt" position=before
+  parameter Key type=number
+  data
+SELECT 1 AS One
+  end data
+  column One width=10
+end subreport
+)T";
+
+TEST(ReportTemplate, ParsesEverySection)
+{
+    const auto def = parseTemplate(QString::fromLatin1(kFullTemplate), QStringLiteral("/x/Lines.rpt"));
+    EXPECT_EQ(def->name, QStringLiteral("Lines"));
+    EXPECT_EQ(def->title, QStringLiteral("Lines"));
+    EXPECT_EQ(def->page.size.id(), QPageSize::Letter);
+    EXPECT_EQ(def->page.orientation, QPageLayout::Landscape);
+    EXPECT_EQ(def->page.margins, QMarginsF(16, 10, 12, 14));
+    EXPECT_EQ(def->fontSize, 8);
+    ASSERT_EQ(def->parameters.size(), 5);
+    EXPECT_EQ(def->parameters[0].name, QStringLiteral("@From"));
+    EXPECT_EQ(def->parameters[1].type, ValueType::Number);
+    EXPECT_EQ(def->parameters[1].defaultValue.toDouble(), 3);
+    EXPECT_EQ(def->parameters[2].type, ValueType::Currency);
+    EXPECT_FALSE(def->parameters[2].defaultValue.isValid());
+    EXPECT_EQ(def->parameters[3].defaultValue, QVariant(false));
+    EXPECT_EQ(def->parameters[4].defaultValue.toDate(), QDate(2024, 5, 31));
+    EXPECT_TRUE(def->sql.startsWith(QStringLiteral("SELECT Code")));
+    ASSERT_EQ(def->pageHeader.size(), 5);
+    EXPECT_EQ(def->pageHeader[1].right.size(), 4);   // "Page ", {Page}, " of ", {Pages}
+    EXPECT_TRUE(def->pageHeader[2].style.bold);
+    EXPECT_EQ(def->pageHeader[3].center[1].format, QStringLiteral("MMMM d, yyyy"));
+    ASSERT_EQ(def->columns.size(), 2);
+    EXPECT_EQ(def->columns[1].format, QStringLiteral("0.00"));
+    ASSERT_EQ(def->groups.size(), 1);
+    EXPECT_EQ(def->groups[0].footer[0].aggregates.size(), 2);
+    ASSERT_EQ(def->subreports.size(), 1);
+    EXPECT_EQ(def->subreports[0]->name, QStringLiteral("Sub.rpt"));
+    EXPECT_EQ(def->subreports[0]->position, ReportDef::Position::Before);
+    EXPECT_EQ(def->subreports[0]->fontSize, 8);   // the report's font
+}
+
+TEST(ReportTemplate, FaultsNameTheFileAndTheLine)
+{
+    struct Case { const char* text; const char* message; };
+    const Case cases[] = {
+        {"report title=\"x\"\nfrobnicate 1\n", "Report template T.rpt, line 2: unknown statement \"frobnicate\""},
+        {"data\nSELECT 1\n", "line 1: \"data\" has no \"end data\""},
+        {"parameter X type=money\n", "line 1: the type must be number, currency, boolean, date or text"},
+        {"parameter X type=number default=abc\n", "line 1: the default \"abc\" is not a number"},
+        {"parameter X\nparameter X\n", "line 2: the parameter \"X\" is declared twice"},
+        {"data\nSELECT {?Y}\nend data\n", "line 2: the data refers to {?Y}, which is no parameter of \"T\""},
+        {"reportheader\n text \"{?Z}\"\nend reportheader\n", "T.rpt: the text refers to {?Z}"},
+        {"column A width=0\n", "a column needs a width above 0"},
+        {"column A\ntotals \"x\" sum=B\n", "sum=B names no column"},
+        {"reportheader\n text \"{Page}\"\nend reportheader\n", "{Page} can only stand in the page header and page footer"},
+        {"pageheader\n text \"{sum(A)}\"\nend pageheader\n", "can only stand in group footers, totals and the report footer"},
+        {"page size=B7\n", "the page size must be"},
+        {"column A heading=\"open\n", "line 1: a quoted text is not closed"},
+        {"group A\n header \"x\"\n", "\"group\" has no \"end group\""},
+        {"pageheader\n column A\nend pageheader\n", "line 2: \"column\" cannot stand in pageheader"},
+        {"subreport S\n page size=A4\nend subreport\n", "line 2: \"page\" cannot stand in a sub-report"},
+        {"reportheader\n text \"{oops\"\nend reportheader\n", "line 2: a \"{\" without \"}\""},
+        {"reportheader\n text \"{median(A)}\"\nend reportheader\n", "unknown function \"median\""},
+    };
+    for (const Case& c : cases) {
+        try {
+            parseTemplate(QString::fromLatin1(c.text), QStringLiteral("/r/T.rpt"));
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.number(), kTemplateError);
+            EXPECT_TRUE(e.description().contains(QString::fromLatin1(c.message))) << e.description().toStdString();
+        }
+    }
+}
+
+TEST(ReportTemplate, TheExampleOfTheFormatDescriptionParses)
+{
+    QFile readme(QDir(platform::programFolder()).filePath(QStringLiteral("Reports/README.md")));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll());
+    const int start = int(text.indexOf(QStringLiteral("```\n"))) + 4;
+    const int end = int(text.indexOf(QStringLiteral("```"), start));
+    ASSERT_GT(start, 3);
+    const auto def = parseTemplate(text.mid(start, end - start), QStringLiteral("Example.rpt"));
+    EXPECT_EQ(def->columns.size(), 4);
+    EXPECT_EQ(def->groups.size(), 1);
+    EXPECT_EQ(def->parameters.size(), 2);
+}
+
+TEST(ReportTemplate, MissingFileIsFileNotFound)
+{
+    try {
+        Report::open(QStringLiteral("/nowhere/PO.rpt"));
+        FAIL();
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.number(), kFileNotFound);
+        EXPECT_EQ(e.description(), QStringLiteral("File not found: /nowhere/PO.rpt"));
+    }
+}
+
+// ---------------------------------------------------------------- reports over data
+
+class ReportEngine : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        db().exec(QStringLiteral("CREATE TABLE IF NOT EXISTS tbTestLines (Grp VARCHAR(20), Sub VARCHAR(20), Code VARCHAR(20), "
+                                 "Name VARCHAR(100), Qty DOUBLE PRECISION, Price NUMERIC(19,4), TransDate DATE, "
+                                 "SessionKey VARCHAR(40))"));
+        db().exec(QStringLiteral("DELETE FROM tbTestLines"));
+        report::setSessionKey(QStringLiteral("SESSION-A"));
+    }
+    void TearDown() override
+    {
+        report::setSessionKey(QString());
+        DbTest::TearDown();
+    }
+    void line(const QString& grp, const QString& sub, const QString& code, double qty, const QString& price,
+              const QString& session = QStringLiteral("SESSION-A"))
+    {
+        insertRow(QStringLiteral("tbTestLines"), {{QStringLiteral("Grp"), grp}, {QStringLiteral("Sub"), sub}, {QStringLiteral("Code"), code},
+                                                  {QStringLiteral("Name"), QStringLiteral("Item ") + code}, {QStringLiteral("Qty"), qty},
+                                                  {QStringLiteral("Price"), QVariant::fromValue(Currency::fromString(price))},
+                                                  {QStringLiteral("TransDate"), QDate(2024, 5, 5)}, {QStringLiteral("SessionKey"), session}});
+    }
+    std::shared_ptr<Report> open(const QString& text, const QString& name = QStringLiteral("Test.rpt"))
+    {
+        const QString path = tempDir.filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(text.toUtf8());
+        f.close();
+        auto r = Report::open(path);
+        r->setConnection(&db());
+        r->setDocumentText(1, QStringLiteral("St. Test Hospital"));
+        r->setDocumentText(2, QStringLiteral("1 Test Street"));
+        return r;
+    }
+    static QString allText(const Document& d)
+    {
+        QStringList out;
+        for (int p = 0; p < d.pages.size(); ++p) out << d.texts(p).join(QLatin1Char('|'));
+        return out.join(QStringLiteral("\n--page--\n"));
+    }
+};
+
+const char* kLinesTemplate = R"T(report title="Test Lines"
+page size=A4 margins=10
+parameter "@From" type=text default=""
+parameter MinQty type=number default=0
+data
+SELECT Grp, Sub, Code, Name, Qty, Price, Qty * Price AS Amount, TransDate
+FROM tbTestLines
+WHERE Code >= {?@From} AND Qty >= {?MinQty} AND SessionKey = :SessionKey
+ORDER BY Grp, Sub, Code
+end data
+pageheader
+  text "{HospitalName}" align=center bold
+  text "{HospitalAddress}" align=center
+  subtitle "From code {?@From}"
+end pageheader
+column Code heading="Code" width=25
+column Name heading="Name" width=60
+column Qty heading="Qty" width=20 format="#,##0.00"
+column Price heading="Price" width=25 format="#,##0.00"
+column Amount heading="Amount" width=25 format="#,##0.00"
+group Grp
+  header "Group {Grp}" bold
+  footer "Total {Grp} ({count(Code)})" sum=Qty,Amount
+end group
+group Sub
+  header "Sub {Sub}"
+  footer "Sub total" sum=Amount
+end group
+totals "Grand total ({count(Code)} lines, average price {avg(Price):0.000})" sum=Qty,Amount
+reportfooter
+  text "Highest price {max(Price):#,##0.00}, first code {min(Code)}"
+end reportfooter
+pagefooter
+  text right="Page {Page} of {Pages}"
+end pagefooter
+)T";
+
+TEST_F(ReportEngine, ParametersByPositionAndByNameWithTheirTypes)
+{
+    auto r = open(QString::fromLatin1(kFullTemplate));
+    ASSERT_EQ(r->parameterCount(), 5);
+    EXPECT_EQ(r->parameter(0).name(), QStringLiteral("{?@From}"));
+    EXPECT_EQ(r->parameter(0).templateName(), QStringLiteral("@From"));
+    EXPECT_EQ(r->parameter(1).typeCode(), 7);
+    EXPECT_EQ(r->parameter(2).typeCode(), 8);
+    EXPECT_EQ(r->parameter(3).typeCode(), 9);
+    EXPECT_EQ(r->parameter(0).typeCode(), 12);
+    EXPECT_EQ(r->findParameter(QStringLiteral("{?Count}")), &r->parameter(1));
+    EXPECT_EQ(r->findParameter(QStringLiteral("Count")), &r->parameter(1));
+    EXPECT_EQ(r->findParameter(QStringLiteral("count")), nullptr);   // exact case
+    EXPECT_THROW(r->parameter(5), AppError);
+
+    EXPECT_EQ(r->parameter(1).value().toDouble(), 3);   // the template's default until set
+    r->parameter(1).setValue(QStringLiteral("1,250.5"));
+    EXPECT_EQ(r->parameter(1).value(), QVariant(1250.5));
+    EXPECT_THROW(r->parameter(1).setValue(QStringLiteral("many")), AppError);
+    r->parameter(3).setValue(QStringLiteral("True"));
+    EXPECT_EQ(r->parameter(3).value(), QVariant(true));
+    EXPECT_THROW(r->parameter(3).setValue(QStringLiteral("perhaps")), AppError);
+    r->parameter(4).setValue(QStringLiteral("05/06/2024"));
+    EXPECT_EQ(r->parameter(4).value().toDate(), QDate(2024, 5, 6));
+    r->parameter(4).setValue(QDateTime(QDate(2024, 7, 1), QTime(13, 0)));
+    EXPECT_EQ(r->parameter(4).value().toDate(), QDate(2024, 7, 1));
+    EXPECT_THROW(r->parameter(4).setValue(QStringLiteral("soon")), AppError);
+    r->parameter(0).setValue(42);
+    EXPECT_EQ(r->parameter(0).value(), QVariant(QStringLiteral("42")));
+    r->parameter(0).setValue(QVariant());   // a missing value is the empty value of the type
+    EXPECT_EQ(r->parameter(0).value(), QVariant(QString()));
+
+    EXPECT_EQ(r->subreportNames(), QStringList{QStringLiteral("Sub.rpt")});
+    ASSERT_NE(r->subreport(QStringLiteral("Sub.rpt")), nullptr);
+    EXPECT_EQ(r->subreport(QStringLiteral("sub.rpt")), nullptr);
+    EXPECT_EQ(r->subreport(QStringLiteral("Sub.rpt"))->parameter(0).typeCode(), 7);
+}
+
+TEST_F(ReportEngine, GroupsSubtotalsTotalsAndBoundParameters)
+{
+    line(QStringLiteral("DRUGS"), QStringLiteral("ORAL"), QStringLiteral("A1"), 2, QStringLiteral("10.005"));
+    line(QStringLiteral("DRUGS"), QStringLiteral("ORAL"), QStringLiteral("A2"), 1, QStringLiteral("0.125"));
+    line(QStringLiteral("DRUGS"), QStringLiteral("IV"), QStringLiteral("A3"), 3, QStringLiteral("5"));
+    line(QStringLiteral("SUPPLIES"), QStringLiteral("GAUZE"), QStringLiteral("B1"), 10, QStringLiteral("1.5"));
+    line(QStringLiteral("SUPPLIES"), QStringLiteral("GAUZE"), QStringLiteral("Z9"), 1, QStringLiteral("99"), QStringLiteral("SESSION-B"));
+    line(QStringLiteral("DRUGS"), QStringLiteral("ORAL"), QStringLiteral("'; DROP"), 1, QStringLiteral("1"));
+    auto r = open(QString::fromLatin1(kLinesTemplate));
+    r->parameter(0).setValue(QStringLiteral("A"));
+    const Document& doc = r->document();
+    ASSERT_EQ(doc.pages.size(), 1);
+    const QStringList t = doc.texts(0);
+    // Order: page header, headings, groups with their lines and footers, totals, report footer.
+    const QStringList expected{
+        QStringLiteral("St. Test Hospital"), QStringLiteral("1 Test Street"), QStringLiteral("From code A"),
+        QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("Qty"), QStringLiteral("Price"), QStringLiteral("Amount"),
+        QStringLiteral("Group DRUGS"), QStringLiteral("Sub IV"),
+        QStringLiteral("A3"), QStringLiteral("Item A3"), QStringLiteral("3.00"), QStringLiteral("5.00"), QStringLiteral("15.00"),
+        QStringLiteral("Sub total"), QStringLiteral("15.00"),
+        QStringLiteral("Sub ORAL"),
+        QStringLiteral("A1"), QStringLiteral("Item A1"), QStringLiteral("2.00"), QStringLiteral("10.00"), QStringLiteral("20.01"),
+        QStringLiteral("A2"), QStringLiteral("Item A2"), QStringLiteral("1.00"), QStringLiteral("0.12"), QStringLiteral("0.12"),
+        QStringLiteral("Sub total"), QStringLiteral("20.14"),   // 20.01 + 0.125 = 20.135, half to even
+        QStringLiteral("Total DRUGS (3)"), QStringLiteral("6.00"), QStringLiteral("35.14"),
+        QStringLiteral("Group SUPPLIES"), QStringLiteral("Sub GAUZE"),
+        QStringLiteral("B1"), QStringLiteral("Item B1"), QStringLiteral("10.00"), QStringLiteral("1.50"), QStringLiteral("15.00"),
+        QStringLiteral("Sub total"), QStringLiteral("15.00"),
+        QStringLiteral("Total SUPPLIES (1)"), QStringLiteral("10.00"), QStringLiteral("15.00"),
+        QStringLiteral("Grand total (4 lines, average price 4.158)"), QStringLiteral("16.00"), QStringLiteral("50.14"),
+        QStringLiteral("Highest price 10.00, first code A1"),
+        QStringLiteral("Page 1 of 1")};
+    EXPECT_EQ(t, expected);
+    ASSERT_EQ(doc.groups.size(), 2);
+    EXPECT_EQ(doc.groups[0].label, QStringLiteral("DRUGS"));
+    ASSERT_EQ(doc.groups[0].children.size(), 2);
+    EXPECT_EQ(doc.groups[0].children[1].label, QStringLiteral("ORAL"));
+
+    // A changed parameter runs the data again.
+    r->parameter(1).setValue(2);
+    EXPECT_EQ(r->rows().size(), 3);
+    EXPECT_TRUE(r->document().texts(0).contains(QStringLiteral("Grand total (3 lines, average price 5.502)")));
+}
+
+TEST_F(ReportEngine, PagesRepeatHeaderAndHeadingsAndKeepAGroupHeaderWithItsFirstLine)
+{
+    for (int i = 0; i < 130; ++i)
+        line(i < 70 ? QStringLiteral("G1") : QStringLiteral("G2"), QStringLiteral("S"), QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0')), 1,
+             QStringLiteral("1"));
+    auto r = open(QString::fromLatin1(kLinesTemplate));
+    const Document& doc = r->document();
+    ASSERT_GE(doc.pages.size(), 3);
+    const double pageHeight = doc.pageSize.height();
+    for (int p = 0; p < doc.pages.size(); ++p) {
+        const QStringList t = doc.texts(p);
+        EXPECT_EQ(t.value(0), QStringLiteral("St. Test Hospital")) << p;
+        EXPECT_EQ(t.value(3), QStringLiteral("Code")) << p;
+        EXPECT_EQ(t.last(), QStringLiteral("Page %1 of %2").arg(p + 1).arg(doc.pages.size()));
+        for (const DrawItem& i : doc.pages[p].items) EXPECT_LE(i.rect.bottom(), pageHeight);
+        // A group header is never the last line of the body.
+        int lastBody = int(t.size()) - 2;
+        EXPECT_FALSE(t.value(lastBody).startsWith(QStringLiteral("Sub ")) || t.value(lastBody).startsWith(QStringLiteral("Group "))) << p;
+    }
+    // The tree sends each group to the page it starts on.
+    ASSERT_EQ(doc.groups.size(), 2);
+    EXPECT_EQ(doc.groups[0].page, 0);
+    EXPECT_TRUE(doc.texts(doc.groups[1].page).contains(QStringLiteral("Group G2")));
+}
+
+TEST_F(ReportEngine, DataFaultsAndLayoutFaultsAreRaised)
+{
+    line(QStringLiteral("G"), QStringLiteral("S"), QStringLiteral("C1"), 1, QStringLiteral("1"));
+    struct Case { const char* text; long number; const char* message; };
+    const Case cases[] = {
+        {"data\nSELECT * FROM tbNoSuchTable\nend data\ncolumn A width=10\n", kDataError, "Failed to retrieve data from the database. Report Test:"},
+        {"data\nSELECT Code FROM tbTestLines\nend data\ncolumn Nope width=10\n", kDataError, "The data of report Test has no field Nope."},
+        {"data\nSELECT Code FROM tbTestLines\nend data\ncolumn Code width=10\nreportheader\n text \"{Missing}\"\nend reportheader\n", kDataError,
+         "The data of report Test has no field Missing."},
+        {"data\nSELECT Code FROM tbTestLines\nend data\ncolumn Code width=150\ncolumn Code width=150\n", kTemplateError,
+         "The columns of report Test are 300.0 mm wide; the page has room for 186.0 mm."},
+    };
+    for (const Case& c : cases) {
+        auto r = open(QString::fromLatin1(c.text));
+        try {
+            r->document();
+            ADD_FAILURE() << c.text;
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.number(), c.number);
+            EXPECT_TRUE(e.description().startsWith(QString::fromLatin1(c.message))) << e.description().toStdString();
+        }
+    }
+}
+
+TEST_F(ReportEngine, SubReportsHaveTheirOwnParametersAndDataBeforeOrAfterTheReport)
+{
+    line(QStringLiteral("G"), QStringLiteral("S"), QStringLiteral("C1"), 1, QStringLiteral("1"));
+    line(QStringLiteral("G"), QStringLiteral("S"), QStringLiteral("C2"), 2, QStringLiteral("1"));
+    auto r = open(QStringLiteral(
+        "data\nSELECT Code FROM tbTestLines ORDER BY Code\nend data\n"
+        "column Code heading=Main width=20\n"
+        "reportfooter\n text \"End of report\"\nend reportfooter\n"
+        "subreport Head position=before\n reportheader\n  text \"Head {?Label}\"\n end reportheader\n parameter Label\nend subreport\n"
+        "subreport \"Free.rpt\"\n parameter Min type=number default=0\n"
+        " data\nSELECT Code, Qty FROM tbTestLines WHERE Qty > {?Min}\n end data\n"
+        " reportheader\n  text \"Free goods over {?Min:0}\" bold\n end reportheader\n"
+        " column Code heading=\"Free code\" width=20\n column Qty width=20 format=0.0\n totals \"Free total\" sum=Qty\n"
+        "end subreport\n"));
+    r->subreport(QStringLiteral("Head"))->parameter(0).setValue(QStringLiteral("text"));
+    r->subreport(QStringLiteral("Free.rpt"))->parameter(0).setValue(1);
+    EXPECT_EQ(r->document().texts(0),
+              (QStringList{QStringLiteral("Head text"), QStringLiteral("Main"), QStringLiteral("C1"), QStringLiteral("C2"),
+                           QStringLiteral("Free goods over 1"), QStringLiteral("Free code"), QStringLiteral("C2"),
+                           QStringLiteral("2.0"), QStringLiteral("Free total"), QStringLiteral("2.0"), QStringLiteral("End of report")}));
+}
+
+TEST_F(ReportEngine, SessionKeyKeepsTheRowsOfOtherSessionsOut)
+{
+    line(QStringLiteral("G"), QStringLiteral("S"), QStringLiteral("MINE"), 1, QStringLiteral("1"), QStringLiteral("SESSION-A"));
+    line(QStringLiteral("G"), QStringLiteral("S"), QStringLiteral("THEIRS"), 1, QStringLiteral("1"), QStringLiteral("SESSION-B"));
+    auto r = open(QString::fromLatin1(kLinesTemplate));
+    EXPECT_EQ(r->rows().size(), 1);
+    EXPECT_EQ(r->rows().first().text(QStringLiteral("Code")), QStringLiteral("MINE"));
+    report::setSessionKey(QStringLiteral("SESSION-B"));
+    r->invalidate();
+    EXPECT_EQ(r->rows().first().text(QStringLiteral("Code")), QStringLiteral("THEIRS"));
+}
+
+TEST_F(ReportEngine, PdfExcelAndRichTextCarryTheReport)
+{
+    line(QStringLiteral("DRUGS"), QStringLiteral("ORAL"), QStringLiteral("A1"), 2, QStringLiteral("10.5"));
+    line(QStringLiteral("DRUGS"), QStringLiteral("ORAL"), QStringLiteral("00A2"), 1.25, QStringLiteral("3"));
+    line(QStringLiteral("SUPPLIES"), QStringLiteral("GAUZE"), QStringLiteral("B1"), 10, QStringLiteral("1.5"));
+    auto r = open(QString::fromLatin1(kLinesTemplate));
+
+    const QString pdf = tempDir.filePath(QStringLiteral("lines.pdf"));
+    r->exportPdf(pdf);
+    const QString text = reporttest::pdfText(pdf);
+    for (const char* s : {"St. Test Hospital", "Group DRUGS", "Item A1", "21.00", "Total DRUGS", "Grand total (3 lines", "39.75",
+                          "Page 1 of 1"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(s))) << s << "\n" << text.toStdString();
+    EXPECT_THROW(r->exportPdf(tempDir.filePath(QStringLiteral("no/such/folder/x.pdf"))), AppError);
+
+    const QString xlsx = tempDir.filePath(QStringLiteral("lines.xlsx"));
+    r->exportExcel(xlsx);
+    const auto cells = reporttest::sheetCells(xlsx);
+    // The group fields first, then the columns; one row per detail line.
+    EXPECT_EQ(cells.value(QStringLiteral("A1")).value, QStringLiteral("Grp"));
+    EXPECT_EQ(cells.value(QStringLiteral("B1")).value, QStringLiteral("Sub"));
+    EXPECT_EQ(cells.value(QStringLiteral("C1")).value, QStringLiteral("Code"));
+    EXPECT_EQ(cells.value(QStringLiteral("G1")).value, QStringLiteral("Amount"));
+    EXPECT_EQ(cells.value(QStringLiteral("C2")).value, QStringLiteral("00A2"));   // codes stay text
+    EXPECT_EQ(cells.value(QStringLiteral("C2")).type, QStringLiteral("s"));
+    EXPECT_EQ(cells.value(QStringLiteral("E2")).type, QString());                // numbers are numbers
+    EXPECT_DOUBLE_EQ(cells.value(QStringLiteral("E2")).value.toDouble(), 1.25);
+    EXPECT_DOUBLE_EQ(cells.value(QStringLiteral("G3")).value.toDouble(), 21);
+    EXPECT_EQ(cells.value(QStringLiteral("A4")).value, QStringLiteral("SUPPLIES"));
+    EXPECT_FALSE(cells.contains(QStringLiteral("A5")));
+    EXPECT_THROW(r->exportExcel(tempDir.filePath(QStringLiteral("no/such/folder/x.xlsx"))), AppError);
+
+    const QString rtf = tempDir.filePath(QStringLiteral("lines.rtf"));
+    r->exportRichText(rtf);
+    const QString plain = reporttest::rtfText(rtf);
+    for (const char* s : {"St. Test Hospital", "Code|Name|Qty|Price|Amount|", "A1|Item A1|2.00|10.50|21.00|", "Total DRUGS (2)|3.25||24.75|",
+                          "Grand total (3 lines, average price 5.000)|13.25||39.75|"})
+        EXPECT_TRUE(plain.contains(QString::fromLatin1(s))) << s << "\n" << plain.toStdString();
+    QFile raw(rtf);
+    raw.open(QIODevice::ReadOnly);
+    const QByteArray bytes = raw.readAll();
+    EXPECT_TRUE(bytes.startsWith("{\\rtf1"));
+    EXPECT_TRUE(bytes.contains("{\\field{\\*\\fldinst PAGE}"));
+    EXPECT_TRUE(bytes.contains("\\trhdr"));
+}
+
+TEST_F(ReportEngine, RichTextEscapesAndExcelWritesDates)
+{
+    auto r = open(QStringLiteral(
+        "report title=\"Odd chars\"\n"
+        "data\nSELECT 'Caf\u00e9 {x} \\ y' AS T, TransDate, Qty FROM tbTestLines\nend data\n"
+        "column T width=40\ncolumn TransDate width=30 format=MM/dd/yyyy\ncolumn Qty width=20\n"));
+    line(QStringLiteral("G"), QStringLiteral("S"), QStringLiteral("C1"), 1, QStringLiteral("1"));
+    const QString rtf = tempDir.filePath(QStringLiteral("odd.rtf"));
+    r->exportRichText(rtf);
+    EXPECT_TRUE(reporttest::rtfText(rtf).contains(QStringLiteral("Caf\u00e9 {x} \\ y|05/05/2024|1.00|"))) << reporttest::rtfText(rtf).toStdString();
+    const QString xlsx = tempDir.filePath(QStringLiteral("odd.xlsx"));
+    r->exportExcel(xlsx);
+    const auto cells = reporttest::sheetCells(xlsx);
+    EXPECT_EQ(cells.value(QStringLiteral("B2")).type, QString());
+    EXPECT_EQ(cells.value(QStringLiteral("B2")).value, QStringLiteral("45417"));   // 5 May 2024 as a date serial
+    EXPECT_TRUE(reporttest::workbookPart(xlsx, QStringLiteral("xl/styles.xml")).contains(QStringLiteral("mm/dd/yyyy")));
+}
+
+TEST_F(ReportEngine, PrintingGoesToTheSelectedPrinterWithOrWithoutTheDialog)
+{
+    reporttest::RecordingPrinters printers;
+    printers.installed = {QStringLiteral("Office"), QStringLiteral("PDFCreator")};
+    printers.defaultPrinter = QStringLiteral("Office");
+    line(QStringLiteral("G"), QStringLiteral("S"), QStringLiteral("C1"), 1, QStringLiteral("1"));
+    auto r = open(QString::fromLatin1(kLinesTemplate));
+    EXPECT_TRUE(r->print(false));
+    r->selectPrinter(QStringLiteral("PDFCreator"));
+    EXPECT_TRUE(r->print(true));
+    printers.cancelDialog = true;
+    EXPECT_FALSE(r->print(true));
+    ASSERT_EQ(printers.jobs.size(), 2);
+    EXPECT_EQ(printers.jobs[0].printer, QStringLiteral("Office"));
+    EXPECT_FALSE(printers.jobs[0].dialog);
+    EXPECT_EQ(printers.jobs[1].printer, QStringLiteral("PDFCreator"));
+    EXPECT_TRUE(printers.jobs[1].dialog);
+    EXPECT_EQ(printers.jobs[1].title, QStringLiteral("Test Lines"));
+    EXPECT_TRUE(reporttest::pdfText(printers.jobs[1].pdf).contains(QStringLiteral("Item C1")));
+}
+
+TEST_F(ReportEngine, WorkstationWithoutPrintersRefusesToPrint)
+{
+    if (!report::printerSystem().printerNames().isEmpty()) GTEST_SKIP() << "this machine has printers";
+    auto r = open(QStringLiteral("reportheader\n text \"x\"\nend reportheader\n"));
+    try {
+        r->print(false);
+        FAIL();
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.description(), QStringLiteral("No printer is installed on this workstation."));
+    }
+}
+
+// Not run by default: the time to lay out and write 5,000 lines as PDF.
+// Run: test_platform --gtest_also_run_disabled_tests --gtest_filter='*Benchmark*'
+TEST_F(ReportEngine, DISABLED_Benchmark5000LinesToPdf)
+{
+    db().begin();
+    for (int i = 0; i < 5000; ++i)
+        line(QStringLiteral("GROUP %1").arg(i / 250), QStringLiteral("S%1").arg(i / 50), QStringLiteral("C%1").arg(i, 5, 10, QLatin1Char('0')),
+             i % 17, QStringLiteral("%1.25").arg(i % 300));
+    db().commit();
+    auto r = open(QString::fromLatin1(kLinesTemplate));
+    const QString pdf = tempDir.filePath(QStringLiteral("bench.pdf"));
+    QElapsedTimer t;
+    t.start();
+    r->exportPdf(pdf);
+    const qint64 ms = t.elapsed();
+    std::printf("5000 lines, %d pages: %lld ms (query, layout and PDF)\n", int(r->document().pages.size()), ms);
+    EXPECT_LT(ms, 2000);
+}
+
+} // namespace
