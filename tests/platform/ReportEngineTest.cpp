@@ -182,6 +182,7 @@ TEST(ReportTemplate, FaultsNameTheFileAndTheLine)
         {"group A\n header \"x\"\n", "\"group\" has no \"end group\""},
         {"pageheader\n column A\nend pageheader\n", "line 2: \"column\" cannot stand in pageheader"},
         {"subreport S\n page size=A4\nend subreport\n", "line 2: \"page\" cannot stand in a sub-report"},
+        {"subreport S hide-empty\n column A\nend subreport\n", "line 1: \"hide-empty\" needs a \"data\" block in the sub-report"},
         {"reportheader\n text \"{oops\"\nend reportheader\n", "line 2: a \"{\" without \"}\""},
         {"reportheader\n text \"{median(A)}\"\nend reportheader\n", "unknown function \"median\""},
     };
@@ -456,6 +457,53 @@ TEST_F(ReportEngine, SubReportsHaveTheirOwnParametersAndDataBeforeOrAfterTheRepo
               (QStringList{QStringLiteral("Head text"), QStringLiteral("Main"), QStringLiteral("C1"), QStringLiteral("C2"),
                            QStringLiteral("Free goods over 1"), QStringLiteral("Free code"), QStringLiteral("C2"),
                            QStringLiteral("2.0"), QStringLiteral("Free total"), QStringLiteral("2.0"), QStringLiteral("End of report")}));
+}
+
+TEST_F(ReportEngine, AnEmptySubReportMarkedHideEmptyLeavesNoTrace)
+{
+    line(QStringLiteral("G"), QStringLiteral("S"), QStringLiteral("C1"), 1, QStringLiteral("1"));
+    line(QStringLiteral("G"), QStringLiteral("S"), QStringLiteral("C2"), 2, QStringLiteral("1"));
+    const QString mainPart = QStringLiteral(
+        "report title=\"Order\"\n"
+        "data\nSELECT Code FROM tbTestLines ORDER BY Code\nend data\n"
+        "reportheader\n text \"Order lines\"\nend reportheader\n"
+        "column Code heading=Main width=20\n"
+        "reportfooter\n text \"End of report\"\nend reportfooter\n"
+        "pagefooter\n text right=\"Page {Page} of {Pages}\"\nend pagefooter\n");
+    const QString withoutSub = tempDir.filePath(QStringLiteral("without.pdf"));
+    auto plain = open(mainPart, QStringLiteral("Plain.rpt"));
+    plain->exportPdf(withoutSub);
+    const QString plainText = reporttest::pdfText(withoutSub);
+    const QString plainRtf = tempDir.filePath(QStringLiteral("without.rtf"));
+    plain->exportRichText(plainRtf);
+    ASSERT_TRUE(plainText.contains(QStringLiteral("End of report"))) << plainText.toStdString();
+
+    for (const char* position : {"before", "after"}) {
+        SCOPED_TRACE(position);
+        auto r = open(mainPart + QStringLiteral(
+            "subreport \"Free.rpt\" position=%1 hide-empty\n parameter Min type=number default=0\n"
+            " data\nSELECT Code, Qty FROM tbTestLines WHERE Qty > {?Min} ORDER BY Code\n end data\n"
+            " reportheader\n  blank\n  text \"FREE GOODS\" bold\n end reportheader\n"
+            " column Code heading=\"Free code\" width=20\n column Qty width=20 format=0.0\n totals \"Free total\" sum=Qty\n"
+            " reportfooter\n  blank\n end reportfooter\n"
+            "end subreport\n").arg(QLatin1String(position)));
+        Report* sub = r->subreport(QStringLiteral("Free.rpt"));
+        const QString pdf = tempDir.filePath(QStringLiteral("free.pdf"));
+
+        sub->parameter(0).setValue(1);   // one row: the block prints
+        r->exportPdf(pdf);
+        const QString shown = reporttest::pdfText(pdf);
+        for (const char* s : {"FREE GOODS", "Free code", "Free total", "2.0", "End of report"})
+            EXPECT_TRUE(shown.contains(QString::fromLatin1(s))) << s << "\n" << shown.toStdString();
+
+        sub->parameter(0).setValue(5);   // no rows: the pages are those of the report without it
+        r->exportPdf(pdf);
+        EXPECT_EQ(reporttest::pdfText(pdf).toStdString(), plainText.toStdString());
+        EXPECT_EQ(allText(r->document()).toStdString(), allText(plain->document()).toStdString());
+        const QString rtf = tempDir.filePath(QStringLiteral("free.rtf"));
+        r->exportRichText(rtf);
+        EXPECT_EQ(reporttest::rtfText(rtf).toStdString(), reporttest::rtfText(plainRtf).toStdString());
+    }
 }
 
 TEST_F(ReportEngine, SessionKeyKeepsTheRowsOfOtherSessionsOut)

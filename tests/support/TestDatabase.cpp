@@ -1,15 +1,14 @@
 #include "support/TestDatabase.h"
 
+#include "AppError.h"
 #include "server/Schema.h"
 
 #include <QCryptographicHash>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace testsupport {
 
@@ -62,8 +61,10 @@ struct State {
     QString templateDir;
     int counter = 0;
     // PostgreSQL
+    std::unique_ptr<db::Connection> pgAdmin;   // holds the slot's lock
     QString pgDatabase;
     QString pgTemplate;
+    QString pgShape;   // the template's shape, as the slot's comment keeps it
     QStringList pgTables;
     bool schemaChanged = false;
     db::ConnectionInfo current;
@@ -73,18 +74,6 @@ State& state()
 {
     static State s;
     return s;
-}
-
-void dropPgDatabase()
-{
-    State& s = state();
-    if (s.pgDatabase.isEmpty()) return;
-    try {
-        db::Connection admin(pgInfo(QStringLiteral("postgres")));
-        admin.open();
-        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(s.pgDatabase));
-    } catch (...) {
-    }
 }
 
 std::unique_ptr<db::Connection> freshSQLite()
@@ -115,61 +104,93 @@ std::unique_ptr<db::Connection> freshSQLite()
     return c;
 }
 
+// The template database of this schema, built once by whichever test process comes first.
+QString ensurePgTemplate(db::Connection& admin)
+{
+    const QString templ = QStringLiteral("inv_tmpl_") + schemaHash();
+    admin.value(QStringLiteral("SELECT pg_advisory_lock(774411)"));
+    try {
+        if (!admin.value(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = :n"), {{QStringLiteral("n"), templ}}).isValid()) {
+            admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1_build").arg(templ));
+            admin.exec(QStringLiteral("CREATE DATABASE %1_build").arg(templ));
+            {
+                db::Connection build(pgInfo(templ + QStringLiteral("_build")));
+                build.open();
+                server::ensureSchema(build);
+                build.close();
+            }
+            admin.exec(QStringLiteral("ALTER DATABASE %1_build RENAME TO %1").arg(templ));
+        }
+    } catch (...) {
+        admin.value(QStringLiteral("SELECT pg_advisory_unlock(774411)"));
+        throw;
+    }
+    admin.value(QStringLiteral("SELECT pg_advisory_unlock(774411)"));
+    return templ;
+}
+
+void recreatePgDatabase(db::Connection& admin, const QString& name, const QString& templ)
+{
+    admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+    admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, templ));
+}
+
+// The shape of a database: its tables and columns. A test that creates or drops one changes it.
+QString pgSignature(db::Connection& c)
+{
+    return c.value(QStringLiteral(
+                       "SELECT COUNT(*) || '/' || COALESCE(SUM(length(table_name) + length(column_name)), 0) FROM information_schema.columns "
+                       "WHERE table_schema IN ('public', 'password', 'build_file', 'fixedasset')"))
+        .toString();
+}
+
+// Test processes share a pool of databases made from the template: a process holds its slot by a
+// session lock for its whole run and empties the database between tests, which is far quicker
+// than making a database for every process. A slot whose shape differs from the template's (a
+// test created or dropped a table or column) is made anew.
 std::unique_ptr<db::Connection> freshPostgres()
 {
     State& s = state();
-    if (s.schemaChanged && !s.pgDatabase.isEmpty()) {
-        s.schemaChanged = false;
-        db::Connection admin(pgInfo(QStringLiteral("postgres")));
-        admin.open();
-        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(s.pgDatabase));
-        admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(s.pgDatabase, s.pgTemplate));
-        auto c = std::make_unique<db::Connection>(s.current);
-        c->open();
-        return c;
-    }
     if (s.pgDatabase.isEmpty()) {
-        const QString templ = QStringLiteral("inv_tmpl_") + schemaHash();
-        {
-            db::Connection admin(pgInfo(QStringLiteral("postgres")));
-            admin.open();
-            // One process builds the template; the others wait for it.
-            admin.value(QStringLiteral("SELECT pg_advisory_lock(774411)"));
-            try {
-                if (!admin.value(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = :n"), {{QStringLiteral("n"), templ}}).isValid()) {
-                    admin.exec(QStringLiteral("CREATE DATABASE %1_build").arg(templ));
-                    {
-                        db::Connection build(pgInfo(templ + QStringLiteral("_build")));
-                        build.open();
-                        server::ensureSchema(build);
-                        build.close();
-                    }
-                    admin.exec(QStringLiteral("ALTER DATABASE %1_build RENAME TO %1").arg(templ));
-                }
-            } catch (...) {
-                admin.value(QStringLiteral("SELECT pg_advisory_unlock(774411)"));
-                throw;
-            }
-            admin.value(QStringLiteral("SELECT pg_advisory_unlock(774411)"));
-            s.pgTemplate = templ;
-            s.pgDatabase = QStringLiteral("inv_test_%1_%2").arg(getpid()).arg(QDateTime::currentMSecsSinceEpoch() % 100000000);
-            admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(s.pgDatabase));
-            admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(s.pgDatabase, templ));
-        }
-        std::atexit(dropPgDatabase);
+        s.pgAdmin = std::make_unique<db::Connection>(pgInfo(QStringLiteral("postgres")));
+        s.pgAdmin->open();
+        s.pgTemplate = ensurePgTemplate(*s.pgAdmin);
+        int slot = 0;
+        while (!s.pgAdmin->value(QStringLiteral("SELECT pg_try_advisory_lock(774500, :i)"), {{QStringLiteral("i"), slot}}).toBool())
+            ++slot;
+        s.pgDatabase = QStringLiteral("%1_p%2").arg(s.pgTemplate).arg(slot);
         s.current = pgInfo(s.pgDatabase);
-        auto c = std::make_unique<db::Connection>(s.current);
+        const auto existing = s.pgAdmin->row(
+            QStringLiteral("SELECT COALESCE(shobj_description(oid, 'pg_database'), '') AS note FROM pg_database WHERE datname = :n"),
+            {{QStringLiteral("n"), s.pgDatabase}});
+        const QString note = existing ? existing->text(QStringLiteral("note")) : QString();
+        if (note.startsWith(QLatin1String("shape "))) s.pgShape = note.mid(6);
+    }
+    auto c = std::make_unique<db::Connection>(s.current);
+    bool fresh = false;
+    try {
         c->open();
+        fresh = s.schemaChanged || s.pgShape.isEmpty() || pgSignature(*c) != s.pgShape;
+    } catch (const DbError&) {
+        fresh = true;   // no such database yet
+    }
+    s.schemaChanged = false;
+    if (fresh) {
+        c.reset();
+        recreatePgDatabase(*s.pgAdmin, s.pgDatabase, s.pgTemplate);
+        c = std::make_unique<db::Connection>(s.current);
+        c->open();
+        s.pgShape = pgSignature(*c);
+        s.pgAdmin->exec(QStringLiteral("COMMENT ON DATABASE %1 IS 'shape %2'").arg(s.pgDatabase, s.pgShape));
+    }
+    if (s.pgTables.isEmpty()) {
         for (const db::Row& r : c->rows(QStringLiteral(
                  "SELECT table_schema || '.' || table_name AS t FROM information_schema.tables "
                  "WHERE table_type = 'BASE TABLE' AND table_schema IN ('public', 'password', 'build_file', 'fixedasset') "
                  "AND table_name <> 'tbinvschemaversion'")))
             s.pgTables << r.text(QStringLiteral("t"));
-        return c;
     }
-    auto c = std::make_unique<db::Connection>(s.current);
-    c->open();
-    if (!s.pgTables.isEmpty())
+    if (!fresh && !s.pgTables.isEmpty())
         c->exec(QStringLiteral("TRUNCATE %1 RESTART IDENTITY").arg(s.pgTables.join(QStringLiteral(", "))));
     return c;
 }
@@ -196,6 +217,11 @@ std::unique_ptr<db::Connection> secondConnection()
 void schemaWillChange()
 {
     state().schemaChanged = true;
+}
+
+void releaseDatabases()
+{
+    state().pgAdmin.reset();
 }
 
 db::ConnectionInfo currentDatabaseInfo()

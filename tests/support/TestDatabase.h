@@ -16,6 +16,8 @@ std::unique_ptr<db::Connection> secondConnection();
 // A test that changes the schema (drops a table or column) says so first: on PostgreSQL the next
 // freshDatabase() then makes the process's database anew instead of emptying it.
 void schemaWillChange();
+// Closes what the process holds open (its database slot); the test main calls it at the end.
+void releaseDatabases();
 // Connection details of the last freshDatabase().
 db::ConnectionInfo currentDatabaseInfo();
 

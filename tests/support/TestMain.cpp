@@ -1,5 +1,7 @@
 // The main of every test program: a QApplication on the offscreen platform.
 #include <QApplication>
+#include "support/TestDatabase.h"
+
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
@@ -9,5 +11,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Inventory"));
     QApplication::setOrganizationName(QStringLiteral("Inventory"));
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    testsupport::releaseDatabases();
+    return result;
 }

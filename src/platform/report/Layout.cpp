@@ -355,10 +355,18 @@ void Layout::emitBands(Report& r, bool main)
     all.from = 0;
     all.to = n;
 
+    auto emitSubreports = [&](ReportDef::Position where) {
+        if (!main) return;
+        for (const auto& s : def.subreports) {
+            if (s->position != where) continue;
+            Report& sub = *r.subreport(s->name);
+            if (s->hideEmpty && sub.rows().isEmpty()) continue;   // no heading, no blank lines, nothing
+            emitPart(sub, false);
+        }
+    };
+
     for (const TextLine& l : def.reportHeader) addText(l, all);
-    if (main)
-        for (const auto& s : def.subreports)
-            if (s->position == ReportDef::Position::Before) emitPart(*r.subreport(s->name), false);
+    emitSubreports(ReportDef::Position::Before);
 
     if (!def.columns.isEmpty()) {
         Band h;
@@ -461,9 +469,7 @@ void Layout::emitBands(Report& r, bool main)
     end.row = totals.row;
     m_bands << end;
 
-    if (main)
-        for (const auto& s : def.subreports)
-            if (s->position == ReportDef::Position::After) emitPart(*r.subreport(s->name), false);
+    emitSubreports(ReportDef::Position::After);
     for (const TextLine& l : def.reportFooter) addText(l, totals);
 }
 

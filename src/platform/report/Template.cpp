@@ -436,18 +436,22 @@ private:
             } else if (kw == QLatin1String("totals")) {
                 def.totals << summaryLine(tokens, kw);
             } else if (kw == QLatin1String("subreport") && !sub) {
-                allowOnly(tokens, {QStringLiteral("position")}, {}, 1, kw);
-                const QVector<Token> pos = positionals(tokens);
+                allowOnly(tokens, {QStringLiteral("position")}, {QStringLiteral("hide-empty")}, 1, kw);
+                QVector<Token> pos = positionals(tokens);
+                pos.removeIf([](const Token& t) { return !t.quoted && t.value.compare(QLatin1String("hide-empty"), Qt::CaseInsensitive) == 0; });
                 if (pos.isEmpty() || pos[0].value.isEmpty()) fail(QStringLiteral("\"subreport\" needs a name"));
                 auto s = std::make_shared<ReportDef>();
                 s->name = pos[0].value;
+                s->hideEmpty = flag(tokens, "hide-empty");
                 for (const auto& other : def.subreports)
                     if (other->name == s->name) fail(QStringLiteral("the sub-report \"%1\" is declared twice").arg(s->name));
                 const QString position = option(tokens, "position", QStringLiteral("after")).toLower();
                 if (position == QLatin1String("before")) s->position = ReportDef::Position::Before;
                 else if (position != QLatin1String("after")) fail(QStringLiteral("position must be before or after"));
+                const int line = m_pos + 1;
                 ++m_pos;
                 parseBody(*s, true);
+                if (s->hideEmpty && s->sql.isEmpty()) fail(QStringLiteral("\"hide-empty\" needs a \"data\" block in the sub-report"), line);
                 def.subreports << s;
                 continue;
             } else {

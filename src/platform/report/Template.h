@@ -82,6 +82,7 @@ struct ReportDef {
     QString name;    // a sub-report's name; the file's base name for a main report
     QString title;
     enum class Position { Before, After } position = Position::After;   // sub-reports
+    bool hideEmpty = false;   // sub-reports: left out entirely when the data gives no rows
     PageSetup page;
     QString fontFamily = QStringLiteral("DejaVu Sans");
     double fontSize = 9;
