@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "Settings.h"
+#include "report/Errors.h"
 #include "report/Printing.h"
 #include "report/Values.h"
 #include "reporting/ReportServices.h"
@@ -89,15 +90,12 @@ void SaveReportAsPDF(const QString& FileName)
                    QDir::toNativeSeparators(QDir(folder).filePath(fileSafe(FileName))));
         return;
     }
-    // The PDF printer of the workstation: the one the setting names, else "PDFCreator".
-    const QString wanted = platform::GetSetting(QStringLiteral("PDFPrinter"), QStringLiteral("PDFCreator")).toString();
-    QString printer = FindPDFPrinter(wanted);
-    if (printer.isEmpty()) printer = FindPDFPrinter(QStringLiteral("PDFCreator"));
-    if (printer.isEmpty()) {
-        ui::MsgBox(QStringLiteral("The PDF printer %1 is not installed on this workstation.").arg(wanted), ui::Buttons::OK,
-                   ui::Icon::Exclamation);
-        return;
-    }
+    // Any other setting prints on the workstation's "PDFCreator", which names and places the file
+    // itself. Without that printer the save fails and the caller handles it.
+    const QString printer = FindPDFPrinter(QStringLiteral("PDFCreator"));
+    if (printer.isEmpty())
+        throw AppError(report::kOutputError, QStringLiteral("Report"),
+                       QStringLiteral("The printer PDFCreator is not installed on this workstation."));
     const QString previous = gobjReport->selectedPrinter();
     gobjReport->selectPrinter(printer);
     struct Restore {

@@ -33,9 +33,9 @@ QString GetDefaultPrinter();
 // folder (the data folder's "PDF", created when missing).
 QString SetPDFCreatorAutosave(const QString& FileName);
 // Saves gobjReport as a PDF file named FileName (UsePDF 0: written into the PDF folder, then
-// "PDF has been successfully saved in <folder>/<name>") or prints it on the PDF printer
-// (UsePDF 1: PDFPrinter, else "PDFCreator"; when neither is installed the user is told so).
-// Errors pass to the caller.
+// "PDF has been successfully saved in <folder>/<name>") or, with any other UsePDF, prints it on
+// the PDF printer "PDFCreator". Errors (no current report, UsePDF not a number, no such printer)
+// pass to the caller.
 void SaveReportAsPDF(const QString& FileName);
 
 } // namespace modInventory

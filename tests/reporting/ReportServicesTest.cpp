@@ -488,29 +488,40 @@ TEST_F(PdfOutput, WithoutAPdfPrinterTheFileIsWrittenIntoThePdfFolder)
     EXPECT_EQ(gobjPDFCreator->AutosaveFilename, QStringLiteral("PO Report 2024-0001"));
 }
 
-TEST_F(PdfOutput, WithUsePdfOneTheReportGoesToTheInstalledPdfPrinter)
+TEST_F(PdfOutput, WithUsePdfNotZeroTheReportGoesToThePdfCreatorPrinter)
 {
-    setSetting(QStringLiteral("Settings/UsePDF"), 1);
+    // Any UsePDF but 0 prints on "PDFCreator", whatever PDFPrinter names; no message follows.
+    struct Case { QVariant usePdf; QVariant pdfPrinter; QStringList installed; const char* printer; };
+    const Case cases[] = {
+        {1, QVariant(), {QStringLiteral("Office"), QStringLiteral("PDFCreator")}, "PDFCreator"},
+        {1, QStringLiteral("Office PDF"), {QStringLiteral("Office"), QStringLiteral("Office PDF"), QStringLiteral("PDFCreator")}, "PDFCreator"},
+        {2, QStringLiteral("Office PDF"), {QStringLiteral("Office PDF"), QStringLiteral("PDFCreator")}, "PDFCreator"},
+        {1, QStringLiteral("Office PDF"), {QStringLiteral("Office"), QStringLiteral("Office PDF")}, nullptr},   // no PDFCreator: fails
+    };
     openListing();
-    gobjReport->selectPrinter(QStringLiteral("Office"));
-    printers->installed = {QStringLiteral("Office"), QStringLiteral("PDFCreator")};
-    SaveReportAsPDF(QStringLiteral("PO Report 1"));
-    ASSERT_EQ(printers->jobs.size(), 1);
-    EXPECT_EQ(printers->jobs[0].printer, QStringLiteral("PDFCreator"));
-    EXPECT_FALSE(printers->jobs[0].dialog);
-    EXPECT_TRUE(ui.messages().isEmpty());
-    EXPECT_EQ(gobjReport->selectedPrinter(), QStringLiteral("Office"));   // its own printer again
-
-    setSetting(QStringLiteral("Settings/PDFPrinter"), QStringLiteral("Office PDF"));
-    printers->installed << QStringLiteral("Office PDF");
-    SaveReportAsPDF(QStringLiteral("PO Report 2"));
-    EXPECT_EQ(printers->jobs.last().printer, QStringLiteral("Office PDF"));
-
-    printers->installed = {QStringLiteral("Office")};
-    SaveReportAsPDF(QStringLiteral("PO Report 3"));
-    EXPECT_EQ(printers->jobs.size(), 2);
-    EXPECT_EQ(ui.last().text, QStringLiteral("The PDF printer Office PDF is not installed on this workstation."));
-    EXPECT_EQ(ui.last().icon, ui::Icon::Exclamation);
+    for (const Case& c : cases) {
+        setSetting(QStringLiteral("Settings/UsePDF"), c.usePdf);
+        setSetting(QStringLiteral("Settings/PDFPrinter"), c.pdfPrinter);
+        printers->installed = c.installed;
+        printers->jobs.clear();
+        gobjReport->selectPrinter(QStringLiteral("Office"));
+        if (c.printer) {
+            SaveReportAsPDF(QStringLiteral("PO Report 1"));
+            ASSERT_EQ(printers->jobs.size(), 1) << c.pdfPrinter.toString().toStdString();
+            EXPECT_EQ(printers->jobs[0].printer, QString::fromLatin1(c.printer)) << c.pdfPrinter.toString().toStdString();
+            EXPECT_FALSE(printers->jobs[0].dialog);
+        } else {
+            try {
+                SaveReportAsPDF(QStringLiteral("PO Report 1"));
+                ADD_FAILURE() << "saved without a PDF printer";
+            } catch (const AppError& e) {
+                EXPECT_EQ(e.description(), QStringLiteral("The printer PDFCreator is not installed on this workstation."));
+            }
+            EXPECT_TRUE(printers->jobs.isEmpty());
+        }
+        EXPECT_EQ(gobjReport->selectedPrinter(), QStringLiteral("Office"));   // its own printer again
+    }
+    EXPECT_TRUE(ui.messages().isEmpty());   // the caller reports a failure, not the save
 }
 
 TEST_F(PdfOutput, StartAndTheSmallerProcedures)
