@@ -35,3 +35,11 @@ public:
 private:
     QString m_statement;
 };
+
+// A statement or commit was refused because a failure inside the same transaction already rolled
+// it back: the action it belonged to is abandoned. Its box has been shown already.
+class TransactionAbandoned : public DbError {
+public:
+    explicit TransactionAbandoned(QString statement)
+        : DbError(QStringLiteral("The transaction was rolled back after an error."), std::move(statement)) {}
+};

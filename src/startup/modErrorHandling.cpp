@@ -35,11 +35,21 @@ QString ApplicationErrorText(const QString& description, const QString& object, 
 }
 
 namespace {
-void rollbackShared()
+db::Connection* sharedConnection()
 {
-    if (modInventory::gobjCurrentUser && modInventory::gobjCurrentUser->hasConnection()) {
-        try { modInventory::gobjCurrentUser->SQLConnection().rollbackAll(); } catch (...) {}
-    }
+    if (modInventory::gobjCurrentUser && modInventory::gobjCurrentUser->hasConnection())
+        return &modInventory::gobjCurrentUser->SQLConnection();
+    return nullptr;
+}
+
+// After a failed action: what it began is rolled back. An action that ran inside a transaction
+// begun by its caller abandons that transaction too, so the caller can write nothing more of it.
+void settleTransaction(int depthAtStart)
+{
+    db::Connection* c = sharedConnection();
+    if (!c) return;
+    if (depthAtStart == 0) c->rollbackAll();
+    else c->abandonTransaction();
 }
 
 QString describe(const std::exception& e)
@@ -51,7 +61,6 @@ QString describe(const std::exception& e)
 
 void ShowApplicationError(const std::exception& e, const QString& object, const QString& procedure, int line)
 {
-    rollbackShared();
     ui::MsgBox(ApplicationErrorText(describe(e), object, procedure, line), ui::Buttons::OK, ui::Icon::Exclamation,
                QStringLiteral("Application Error"));
 }
@@ -59,12 +68,19 @@ void ShowApplicationError(const std::exception& e, const QString& object, const 
 bool Guard(const QString& object, const QString& procedure, const std::function<void(Lines&)>& body)
 {
     Lines lines;
+    const db::Connection* c = sharedConnection();
+    const int depthAtStart = c ? c->transactionDepth() : 0;
     try {
         body(lines);
         return true;
     } catch (const ui::ProgramEnded&) {
         throw;
+    } catch (const TransactionAbandoned&) {
+        // A failure earlier in this transaction was shown already.
+        settleTransaction(depthAtStart);
+        return false;
     } catch (const std::exception& e) {
+        settleTransaction(depthAtStart);
         ShowApplicationError(e, object, procedure, lines.current());
         return false;
     }

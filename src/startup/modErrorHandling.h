@@ -30,13 +30,17 @@ private:
 QString ApplicationErrorText(const QString& description, const QString& object, const QString& procedure, int line,
                              const QString& program = QStringLiteral("Halvorn"));
 
-// Runs an action of a window or module. When it fails: any transaction still open on the shared
+// Runs an action of a window or module. When it fails: what the action began on the shared
 // connection is rolled back, the "Application Error" box is shown, and the action is abandoned;
-// the program goes on. Returns false when the action failed.
+// the program goes on. Returns false when the action failed. An action guarded inside a
+// transaction that its caller began abandons that transaction as well: the caller's further
+// statements and its commit raise TransactionAbandoned, which the caller's guard takes without
+// a second box, so nothing of a failed save is half-written.
 bool Guard(const QString& object, const QString& procedure, const std::function<void(Lines&)>& body);
 // The same for failures before the main window stands: after the box the program ends.
 void GuardOrEnd(const QString& object, const QString& procedure, const std::function<void(Lines&)>& body);
-// Shows the box for a caught error (for handlers that catch themselves).
+// Shows the box for a caught error (for handlers that catch themselves; they settle their own
+// transactions).
 void ShowApplicationError(const std::exception& e, const QString& object, const QString& procedure, int line);
 
 } // namespace modErrorHandling

@@ -83,6 +83,38 @@ TEST_F(GuardTest, FailedActionRollsBackShowsTheBoxAndTheProgramGoesOn)
                  ui::ProgramEnded);
 }
 
+TEST_F(GuardTest, AFailureInsideTheCallersTransactionLeavesNothingHalfWritten)
+{
+    struct Case { const char* name; bool commitRightAway; };
+    for (const Case& k : {Case{"writes after the failure", false}, Case{"commits after the failure", true}}) {
+        SCOPED_TRACE(k.name);
+        ui.clear();
+        const bool saved = modErrorHandling::Guard(QStringLiteral("frmPODetails"), QStringLiteral("cmdSave_Click"), [&](modErrorHandling::Lines& line) {
+            line(100);
+            db::Transaction t(db());
+            seedSwitch(QStringLiteral("1"), 1);
+            line(102);
+            const bool inner = modErrorHandling::Guard(QStringLiteral("clsPurchaseOrder"), QStringLiteral("Update"), [&](modErrorHandling::Lines& l) {
+                l(100);
+                db().exec(QStringLiteral("INSERT INTO tbNoSuchTable VALUES (1)"));
+            });
+            EXPECT_FALSE(inner);
+            line(104);
+            if (!k.commitRightAway) seedSwitch(QStringLiteral("2"), 1);   // must not be written on its own
+            t.commit();                                                    // must not report success
+        });
+        EXPECT_FALSE(saved);
+        ASSERT_EQ(ui.messages().size(), 1);   // one box: the inner failure's
+        EXPECT_TRUE(ui.last().text.endsWith(QStringLiteral("in Halvorn.clsPurchaseOrder.Update at line 100")));
+        EXPECT_EQ(db().transactionDepth(), 0);
+        EXPECT_FALSE(db().transactionAbandoned());
+        EXPECT_EQ(count(QStringLiteral("tbInvSwitch")), 0);
+    }
+    // The connection works normally afterwards.
+    seedSwitch(QStringLiteral("3"), 1);
+    EXPECT_EQ(count(QStringLiteral("tbInvSwitch")), 1);
+}
+
 TEST_F(GuardTest, ShowErrorAndShowInfo)
 {
     modErrorHandling::ShowError(QStringLiteral("Disk full"));

@@ -118,11 +118,13 @@ void Connection::close()
     }
     QSqlDatabase::removeDatabase(m_name);
     m_depth = 0;
+    m_abandoned = false;
 }
 
 QSqlQuery Connection::prepareAndRun(const QString& sql, const Params& params) const
 {
     if (!isOpen()) throw DbError(QStringLiteral("The connection is not open."), sql);
+    if (m_abandoned) throw TransactionAbandoned(sql);
     QSqlQuery q(qt());
     q.setForwardOnly(true);
     ++m_statements;
@@ -302,6 +304,7 @@ void Connection::execScript(const QString& script) const
 
 void Connection::begin()
 {
+    if (m_abandoned) throw TransactionAbandoned(QStringLiteral("BEGIN"));
     if (m_depth == 0)
         exec(m_info.engine == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
     else
@@ -313,6 +316,10 @@ void Connection::commit()
 {
     if (m_depth <= 0) throw DbError(QStringLiteral("No transaction is open."), QStringLiteral("COMMIT"));
     --m_depth;
+    if (m_abandoned) {
+        if (m_depth == 0) m_abandoned = false;
+        throw TransactionAbandoned(QStringLiteral("COMMIT"));
+    }
     if (m_depth == 0) {
         try {
             exec(QStringLiteral("COMMIT"));
@@ -329,6 +336,10 @@ void Connection::rollback()
 {
     if (m_depth <= 0) return;
     --m_depth;
+    if (m_abandoned) {   // the server rolled back already
+        if (m_depth == 0) m_abandoned = false;
+        return;
+    }
     if (m_depth == 0) {
         exec(QStringLiteral("ROLLBACK"));
     } else {
@@ -339,9 +350,19 @@ void Connection::rollback()
 
 void Connection::rollbackAll()
 {
-    if (m_depth <= 0) return;
+    const bool open = m_depth > 0 && !m_abandoned;
     m_depth = 0;
+    m_abandoned = false;
+    if (open) {
+        try { exec(QStringLiteral("ROLLBACK")); } catch (...) {}
+    }
+}
+
+void Connection::abandonTransaction()
+{
+    if (m_depth <= 0 || m_abandoned) return;
     try { exec(QStringLiteral("ROLLBACK")); } catch (...) {}
+    m_abandoned = true;
 }
 
 void Connection::lockForWrite(const QString& resource) const

@@ -71,8 +71,15 @@ public:
     void commit();
     void rollback();
     int transactionDepth() const { return m_depth; }
-    // Rolls back every open level; used by the error guard after a failed action.
+    // Rolls back every open level and forgets them; used by the error guard of an action that
+    // began no transaction of its own.
     void rollbackAll();
+    // Rolls the whole transaction back on the server after a failure inside it, while the code
+    // that opened its levels is still running: until those levels are closed, every statement,
+    // begin and commit raises TransactionAbandoned, so nothing of the action is written outside
+    // the transaction and no commit reports success.
+    void abandonTransaction();
+    bool transactionAbandoned() const { return m_abandoned; }
 
     // "Largest plus one" for an integer key column, read under a write lock held until the
     // current transaction ends. Requires an open transaction.
@@ -91,6 +98,7 @@ private:
     Dialect m_dialect;
     QString m_name;
     int m_depth = 0;
+    bool m_abandoned = false;
     mutable qint64 m_statements = 0;
 };
 
