@@ -7,6 +7,7 @@ pkgs=(
   libxlsxwriter-dev
   libgtest-dev googletest
   postgresql postgresql-client
+  fonts-dejavu-core
   poppler-utils unzip xvfb xauth
 )
 missing=()
