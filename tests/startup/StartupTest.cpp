@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QLockFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -437,6 +439,54 @@ TEST_F(LoginTest, NoCipherKeyOnTheWorkstationRefusesEveryLogin)
     const auto check = clsCurrentUser::checkPassword(db(), QStringLiteral("NURSE1"), QStringLiteral("s3cret"));
     EXPECT_FALSE(check.ok);
     EXPECT_EQ(check.message, QStringLiteral("The password key is not set up on this workstation."));
+}
+
+} // namespace
+
+namespace {
+
+class MainWindowTest : public DbTest {
+protected:
+    void TearDown() override
+    {
+        if (frmInvMain* w = frmInvMain::instance()) {
+            w->close();
+            QApplication::processEvents();
+        }
+        qunsetenv("TMPDIR");
+        DbTest::TearDown();
+    }
+};
+
+TEST_F(MainWindowTest, LoadReadsTheWorkstationSettings)
+{
+    seedHospital(QStringLiteral("ZEV"));
+    loadHospitalInfo();
+    setSetting(QStringLiteral("Settings/DefaultLocation"), QStringLiteral("07"));
+    setSetting(QStringLiteral("Settings/InPatientRounding"), 0.25);
+    setSetting(QStringLiteral("Settings/Wednesday"), true);
+    frmInvMain::showMain();
+    EXPECT_EQ(gstrDefaultLocation, QStringLiteral("07"));
+    EXPECT_DOUBLE_EQ(gdblInPatientRounding, 0.25);
+    EXPECT_DOUBLE_EQ(gdblOutPatientRounding, 0.05);
+    EXPECT_TRUE(gblnOrderDays[2]);
+    EXPECT_FALSE(gblnOrderDays[0]);
+    EXPECT_EQ(frmInvMain::instance()->findChild<QLabel*>(QStringLiteral("lblClient"))->text(), QStringLiteral("ZEV"));
+}
+
+TEST_F(MainWindowTest, ASecondInstanceIsRefusedWhenTheProfileAsksForOne)
+{
+    qputenv("TMPDIR", tempDir.path().toLocal8Bit());
+    seedHospital(QString(), {{QStringLiteral("IsLoadProgram"), 1}});
+    loadHospitalInfo();
+    QLockFile running(QDir::temp().filePath(QStringLiteral("inventory-program.lock")));   // the other instance
+    ASSERT_TRUE(running.tryLock(0));
+    EXPECT_THROW(frmInvMain::showMain(), ui::ProgramEnded);
+    ASSERT_FALSE(ui.messages().isEmpty());
+    EXPECT_EQ(ui.last().text, QStringLiteral("Inventory program is Already Loaded"));
+    EXPECT_EQ(ui.last().title, QStringLiteral("MESSAGE"));
+    EXPECT_EQ(ui.last().icon, ui::Icon::Information);
+    EXPECT_EQ(count(QStringLiteral("tbInvUserLog")), 0);   // ended before the login line
 }
 
 } // namespace
