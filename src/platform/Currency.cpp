@@ -1,18 +1,14 @@
 #include "Currency.h"
 
+#include "Decimal.h"
+
 #include <cmath>
 
 namespace {
+// The quotient rounded to the nearest integer, a half to the even one (divisor > 0).
 std::int64_t roundHalfEvenDiv(__int128 value, __int128 divisor)
 {
-    // value / divisor rounded to the nearest integer, a half to the even one (divisor > 0).
-    __int128 q = value / divisor;
-    __int128 r = value % divisor;
-    if (r < 0) { r += divisor; q -= 1; }
-    __int128 twice = r * 2;
-    if (twice > divisor || (twice == divisor && (q % 2 != 0)))
-        q += 1;
-    return std::int64_t(q);
+    return std::int64_t(decimal::divHalfEven(value, divisor));
 }
 }
 

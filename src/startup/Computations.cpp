@@ -2,7 +2,7 @@
 
 #include "server/procs/PlanQueries.h"
 #include "server/procs/StockQueries.h"
-#include "startup/Decimal.h"
+#include "Decimal.h"
 #include "startup/InputHelpers.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"

@@ -3,7 +3,7 @@
 #include "Settings.h"
 #include "server/procs/ListQueries.h"
 #include "server/procs/StockQueries.h"
-#include "startup/Decimal.h"
+#include "Decimal.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"
 #include "ui/Ui.h"

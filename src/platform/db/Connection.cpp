@@ -141,20 +141,31 @@ QSqlQuery Connection::prepareAndRun(const QString& sql, const Params& params) co
     return q;
 }
 
-Rows Connection::rows(const QString& sql, const Params& params) const
+namespace {
+// The current record of a query, with the column names shared by every row read from it.
+Row currentRow(const QSqlQuery& q, const std::shared_ptr<const QStringList>& names)
 {
-    QSqlQuery q = prepareAndRun(sql, params);
-    Rows out;
+    QVariantList values;
+    values.reserve(names->size());
+    for (int i = 0; i < names->size(); ++i) values.append(q.value(i));
+    return Row(names, std::move(values));
+}
+
+std::shared_ptr<const QStringList> columnNames(const QSqlQuery& q)
+{
     const QSqlRecord rec = q.record();
     auto names = std::make_shared<QStringList>();
     for (int i = 0; i < rec.count(); ++i) names->append(rec.fieldName(i));
-    std::shared_ptr<const QStringList> shared = names;
-    while (q.next()) {
-        QVariantList values;
-        values.reserve(rec.count());
-        for (int i = 0; i < rec.count(); ++i) values.append(q.value(i));
-        out.append(Row(shared, std::move(values)));
-    }
+    return names;
+}
+} // namespace
+
+Rows Connection::rows(const QString& sql, const Params& params) const
+{
+    QSqlQuery q = prepareAndRun(sql, params);
+    const auto names = columnNames(q);
+    Rows out;
+    while (q.next()) out.append(currentRow(q, names));
     return out;
 }
 
@@ -162,14 +173,7 @@ std::optional<Row> Connection::row(const QString& sql, const Params& params) con
 {
     QSqlQuery q = prepareAndRun(sql, params);
     if (!q.next()) return std::nullopt;
-    const QSqlRecord rec = q.record();
-    auto names = std::make_shared<QStringList>();
-    QVariantList values;
-    for (int i = 0; i < rec.count(); ++i) {
-        names->append(rec.fieldName(i));
-        values.append(q.value(i));
-    }
-    return Row(names, values);
+    return currentRow(q, columnNames(q));
 }
 
 QVariant Connection::value(const QString& sql, const Params& params) const
@@ -382,18 +386,22 @@ qint64 Connection::nextKey(const QString& table, const QString& column, const QS
     return value(sql, params).toLongLong();
 }
 
+namespace {
+// A typed text inside a LIKE pattern with backslash as the escape: its wildcards match themselves.
+QString escapedForLike(QString t)
+{
+    return t.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('%'), QLatin1String("\\%")).replace(QLatin1Char('_'), QLatin1String("\\_"));
+}
+} // namespace
+
 QString likeContains(const QString& text)
 {
-    QString t = text;
-    t.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('%'), QLatin1String("\\%")).replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return QLatin1Char('%') + t + QLatin1Char('%');
+    return QLatin1Char('%') + escapedForLike(text) + QLatin1Char('%');
 }
 
 QString likeStartsWith(const QString& text)
 {
-    QString t = text;
-    t.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('%'), QLatin1String("\\%")).replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return t + QLatin1Char('%');
+    return escapedForLike(text) + QLatin1Char('%');
 }
 
 const QString& checkedIdentifier(const QString& name)
