@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up and starts the program on the embedded database with the demo hospital.
 # The first run asks for the password of the demo administrator ADMIN.
+# A database that is there already is never removed: when it cannot be used, this says why and stops.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
@@ -11,10 +12,12 @@ data=${INVENTORY_DEMO_DIR:-$HOME/.local/share/Inventory/demo}
 mkdir -p "$data"
 db="$data/inventory.db"
 ./build/src/inventory-admin configure --sqlite "$db"
-if [ ! -s "$db" ] || ! ./build/src/inventory-admin check --sqlite "$db" >/dev/null 2>&1 || \
-   [ ! -f "$data/.demo-loaded" ]; then
-  rm -f "$data"/*.db "$data"/*.db-wal "$data"/*.db-shm
+if [ ! -e "$db" ]; then
   ./build/src/inventory-admin demo --sqlite "$db"
-  touch "$data/.demo-loaded"
+elif ! problem=$(./build/src/inventory-admin check --sqlite "$db" 2>&1); then
+  echo "The demo database $db cannot be used:" >&2
+  echo "$problem" >&2
+  echo "Move it (and password.db, build_file.db, fixedasset.db beside it) away to start a new demo hospital, or set INVENTORY_DEMO_DIR to another folder." >&2
+  exit 1
 fi
 exec ./build/src/Inventory

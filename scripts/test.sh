@@ -6,8 +6,10 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
 bash scripts/install-deps.sh
 jobs=$(nproc)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DINVENTORY_BUILD_TESTS=ON >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DINVENTORY_BUILD_TESTS=ON -DINVENTORY_WARNINGS_AS_ERRORS="${INVENTORY_WARNINGS_AS_ERRORS:-OFF}" >/dev/null
 cmake --build build -j"$jobs"
+# Every Debian package the build used must come from the install script.
+if [ -f ../shared/tools/check-deps.sh ]; then bash ../shared/tools/check-deps.sh build; else bash .ci/check-deps.sh build; fi
 export QT_QPA_PLATFORM=offscreen
 echo "== tests on SQLite"
 ctest --test-dir build -j"$jobs" --output-on-failure --timeout 300

@@ -58,7 +58,7 @@
     X(InpatientHMO, Switch104) \
     X(OutpatientHMO, Switch104) \
     X(isVARates, Switch103) \
-    X(isHMORates, Switch104) \
+    X(isHMORates, Switch104)
 
 #define INV_REPORT_RIGHTS(X) \
     X(isStockCard) \
@@ -85,4 +85,4 @@
     X(isPRQuery) \
     X(isRepDiscSup) \
     X(isRepListRR) \
-    X(isDOHRep) \
+    X(isDOHRep)

@@ -242,8 +242,9 @@ TEST_F(WorkTables, EveryTemplateOverAWorkTableFiltersBySession)
             QVector<std::shared_ptr<report::ReportDef>> parts{def};
             parts += def->subreports;
             for (const auto& p : parts)
-                if (p->sql.contains(QLatin1String("tbInvRpt"), Qt::CaseInsensitive))
+                if (p->sql.contains(QLatin1String("tbInvRpt"), Qt::CaseInsensitive)) {
                     EXPECT_TRUE(p->sql.contains(QLatin1String(":SessionKey"))) << f.filePath().toStdString() << " " << p->name.toStdString();
+                }
             checked << f.fileName();
         }
     };

@@ -143,7 +143,9 @@ TEST_F(StartupWindows, SplashCentresItsPictureAndTheBusyWindowPlaysWhileTheWorkR
     EXPECT_TRUE(ran);
     EXPECT_THROW(frmAnimate::Run([] { throw AppError(1, QStringLiteral("x"), QStringLiteral("price run failed")); }), AppError);
     for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* a = qobject_cast<frmAnimate*>(top)) EXPECT_FALSE(a->isVisible());
+        if (auto* a = qobject_cast<frmAnimate*>(top)) {
+            EXPECT_FALSE(a->isVisible());
+        }
 
     AnimationControl clip;
     EXPECT_THROW(clip.Open(QStringLiteral("Missing.avi")), AppError);

@@ -215,7 +215,9 @@ TEST(DemoOptions, OutOfRangeCountsAreNamed)
     for (const auto& c : cases) {
         const QString problem = demoOptionsProblem(DemoOptions{c.items, c.locations});
         EXPECT_EQ(problem.isEmpty(), c.fine) << c.items << " " << c.locations;
-        if (!c.fine) EXPECT_TRUE(problem.contains(c.items != 0 ? QStringLiteral("items") : QStringLiteral("locations"))) << problem.toStdString();
+        if (!c.fine) {
+            EXPECT_TRUE(problem.contains(c.items != 0 ? QStringLiteral("items") : QStringLiteral("locations"))) << problem.toStdString();
+        }
     }
 }
 
