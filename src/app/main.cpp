@@ -1,15 +1,16 @@
 // The program: log in, then the main window until it closes.
 #include "login/clsCurrentUser.h"
+#include "mainwindow/Startup.h"
 #include "mainwindow/frmInvMain.h"
 #include "server/Schema.h"
 #include "startup/modInventory.h"
 #include "ui/DesktopUi.h"
 
-#include <QApplication>
+#include "ui/Application.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    ui::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Inventory"));
     QApplication::setOrganizationName(QStringLiteral("Inventory"));
     QApplication::setQuitOnLastWindowClosed(true);

@@ -1,13 +1,15 @@
 #pragma once
 // The main window: sub-windows in its work area, menus by rights and switches, status bar.
+#include "ui/Window.h"
+#include "ui_frmInvMain.h"
+
 #include <QLockFile>
 #include <QMainWindow>
 #include <memory>
 
-class QMdiArea;
 class QLabel;
 
-class frmInvMain : public QMainWindow {
+class frmInvMain : public QMainWindow, public ui::Window, public Ui::frmInvMain {
     Q_OBJECT
 public:
     explicit frmInvMain(QWidget* parent = nullptr);
@@ -17,18 +19,16 @@ public:
     static void showMain();
     static frmInvMain* instance();
 
-    QMdiArea* mdiArea;
+    // Status bar panels: the user, the server, the client site.
     QLabel* lblUser;
     QLabel* lblServer;
     QLabel* lblClient;
 
+public slots:
     void Form_Load();
+    void Form_QueryUnload(int& Cancel);
     void Form_Unload();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     std::unique_ptr<QLockFile> m_instanceLock;
-    bool m_unloaded = false;
 };

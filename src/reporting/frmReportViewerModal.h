@@ -1,14 +1,14 @@
 #pragma once
 // The modal report viewer: a window of its own in the centre of the screen.
 #include "reporting/ReportViewerControls.h"
+#include "ui/Window.h"
 
 #include <QDialog>
 
-class frmReportViewerModal : public QDialog, public ReportViewerControls {
+class frmReportViewerModal : public QDialog, public ui::Window, public ReportViewerControls {
     Q_OBJECT
 public:
     explicit frmReportViewerModal(QWidget* parent = nullptr);
-    ~frmReportViewerModal() override;
 
     void setShowGroupTree(bool show) { m_showGroupTree = show; }
     bool ShowGroupTree() const { return m_showGroupTree; }
@@ -24,13 +24,7 @@ public slots:
     void imgExcel_Click();
     void imgRTF_Click();
     void Form_Unload();
-    void done(int result) override;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     bool m_showGroupTree = false;
-    bool m_loaded = false;
-    bool m_unloaded = false;
 };

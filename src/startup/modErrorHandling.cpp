@@ -27,63 +27,28 @@ void RaiseAppError(long ResID, const QString& Source)
     throw AppError(vbObjectError + ResID, Source, GetResourceText(ResID));
 }
 
-QString ApplicationErrorText(const QString& description, const QString& object, const QString& procedure, int line,
-                             const QString& program)
-{
-    return description + QStringLiteral("\r\nin ") + program + QLatin1Char('.') + object + QLatin1Char('.') + procedure +
-           QStringLiteral(" at line ") + QString::number(line);
-}
-
 namespace {
-db::Connection* sharedConnection()
-{
-    if (modInventory::gobjCurrentUser && modInventory::gobjCurrentUser->hasConnection())
-        return &modInventory::gobjCurrentUser->SQLConnection();
-    return nullptr;
-}
-
-// After a failed action: what it began is rolled back. An action that ran inside a transaction
-// begun by its caller abandons that transaction too, so the caller can write nothing more of it.
-void settleTransaction(int depthAtStart)
-{
-    db::Connection* c = sharedConnection();
-    if (!c) return;
-    if (depthAtStart == 0) c->rollbackAll();
-    else c->abandonTransaction();
-}
-
-QString describe(const std::exception& e)
-{
-    if (auto* a = dynamic_cast<const AppError*>(&e)) return a->description();
-    return QString::fromLocal8Bit(e.what());
-}
+// Guarded handlers settle the transaction of the current user's shared connection.
+const bool g_connectionRegistered = [] {
+    ui::setSharedConnection([]() -> db::Connection* {
+        if (modInventory::gobjCurrentUser && modInventory::gobjCurrentUser->hasConnection())
+            return &modInventory::gobjCurrentUser->SQLConnection();
+        return nullptr;
+    });
+    return true;
+}();
 } // namespace
 
 void ShowApplicationError(const std::exception& e, const QString& object, const QString& procedure, int line)
 {
-    ui::MsgBox(ApplicationErrorText(describe(e), object, procedure, line), ui::Buttons::OK, ui::Icon::Exclamation,
-               QStringLiteral("Application Error"));
+    ui::showApplicationError(e, object, procedure, line);
 }
 
 bool Guard(const QString& object, const QString& procedure, const std::function<void(Lines&)>& body)
 {
+    (void)g_connectionRegistered;
     Lines lines;
-    const db::Connection* c = sharedConnection();
-    const int depthAtStart = c ? c->transactionDepth() : 0;
-    try {
-        body(lines);
-        return true;
-    } catch (const ui::ProgramEnded&) {
-        throw;
-    } catch (const TransactionAbandoned&) {
-        // A failure earlier in this transaction was shown already.
-        settleTransaction(depthAtStart);
-        return false;
-    } catch (const std::exception& e) {
-        settleTransaction(depthAtStart);
-        ShowApplicationError(e, object, procedure, lines.current());
-        return false;
-    }
+    return ui::guard(object, procedure, [&] { body(lines); });
 }
 
 void GuardOrEnd(const QString& object, const QString& procedure, const std::function<void(Lines&)>& body)

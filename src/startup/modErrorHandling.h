@@ -1,6 +1,7 @@
 #pragma once
 // How the program reports failures and notices.
 #include "AppError.h"
+#include "ui/Guard.h"
 
 #include <QString>
 #include <functional>
@@ -17,18 +18,15 @@ void ShowInfo(const QString& prompt);
 [[noreturn]] void RaiseAppError(long ResID, const QString& Source);
 QString GetResourceText(long ResID);
 
-// The step a guarded procedure has reached, for the "at line" of the error box.
-class Lines {
-public:
-    void operator()(int line) { m_line = line; }
-    int current() const { return m_line; }
-private:
-    int m_line = 0;
-};
+// The steps of a guarded procedure, for the "at line" of the error box.
+using Lines = ui::Lines;
 
 // The text of the "Application Error" box.
-QString ApplicationErrorText(const QString& description, const QString& object, const QString& procedure, int line,
-                             const QString& program = QStringLiteral("Halvorn"));
+inline QString ApplicationErrorText(const QString& description, const QString& object, const QString& procedure, int line,
+                                    const QString& program = QStringLiteral("Halvorn"))
+{
+    return ui::applicationErrorText(description, object, procedure, line, program);
+}
 
 // Runs an action of a window or module. When it fails: what the action began on the shared
 // connection is rolled back, the "Application Error" box is shown, and the action is abandoned;

@@ -1,8 +1,6 @@
 #include "startup/modInventory.h"
 
-#include "mainwindow/frmInvMain.h"
 #include "reporting/ReportServices.h"
-#include "reporting/StartupWindows.h"
 #include "server/procs/UserLog.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modTools.h"
@@ -119,47 +117,6 @@ void LoadReportRights()
 #define LOAD_REPORT_RIGHT(name) name = db::toFlag(IfNull(r.value(QStringLiteral(#name)), 0));
         INV_REPORT_RIGHTS(LOAD_REPORT_RIGHT)
 #undef LOAD_REPORT_RIGHT
-    });
-}
-
-void Main()
-{
-    modErrorHandling::GuardOrEnd(QStringLiteral("modInventory"), QStringLiteral("Main"), [](Lines& line) {
-        line(100);
-        gobjCurrentUser = std::make_unique<clsCurrentUser>();
-        line(104);
-        gobjCurrentUser->setPasswordDeptCode(QStringLiteral("4"));
-        line(106);
-        gobjCurrentUser->ShowMain();
-        line(108);
-        if (!gobjCurrentUser->Connected()) return;   // login cancelled: the program ends silently
-        line(114);
-        gstrUserID = gobjCurrentUser->EmployeeCode();
-        line(116);
-        if (GetSwitch(QStringLiteral("62"))) {
-            line(118);
-            StartPDFCreator();
-        }
-        line(120);
-        // Allowed inventory types: "A" when the logged-in user belongs to department "4" or "00".
-        const QVariant dept = Connection().value(
-            QStringLiteral("SELECT COALESCE(departmentid, '') AS DepartmentID FROM PASSWORD.tbPasswordMain "
-                           "WHERE EmployeeId = :id AND departmentid IN ('4', '00')"),
-            {{QStringLiteral("id"), gstrUserID}});
-        const QString department = dept.isValid() ? dept.toString() : QString();
-        gstrInventoryTypes = (department == QLatin1String("4") || department == QLatin1String("00")) ? QStringLiteral("A") : QString();
-        line(146);
-        gstrServerName = GetServerName(gobjCurrentUser->connectionstr());
-        line(148);
-        loadHospitalInfo();
-        line(150);
-        modTools::loadUserRights(Connection());
-        line(152);
-        LoadReportRights();
-        line(158);
-        frmInvMain::showMain();
-        line(160);
-        frmWelcome::Show();
     });
 }
 

@@ -74,8 +74,6 @@ INV_USER_RIGHTS(DECLARE_RIGHT)
 INV_REPORT_RIGHTS(DECLARE_REPORT_RIGHT)
 #undef DECLARE_REPORT_RIGHT
 
-// The program's entry: login, profile, switches, rights, then the main window.
-void Main();
 // The server name inside a connection string ("Server=NAME;...").
 QString GetServerName(const QString& ConnectionString);
 // Default when Value is the database NULL, otherwise Value.

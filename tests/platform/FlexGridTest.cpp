@@ -1,4 +1,5 @@
 #include "AppError.h"
+#include "Currency.h"
 #include "ui/DataCombo.h"
 #include "ui/FlexGrid.h"
 #include "ui/KeyPress.h"
@@ -17,6 +18,12 @@ namespace {
 
 using ui::FlexGrid;
 
+// The text the view shows in a cell of the model.
+QString shown(const FlexGrid& g, int modelRow, int col)
+{
+    return g.gridModel()->data(g.gridModel()->index(modelRow, col)).toString();
+}
+
 // ---------------------------------------------------------------- FlexGrid
 
 TEST(FlexGrid, RowZeroIsTheHeaderAndDataRowsFollow)
@@ -25,12 +32,12 @@ TEST(FlexGrid, RowZeroIsTheHeaderAndDataRowsFollow)
     g.setCols(3);
     g.setRows(3);
     EXPECT_EQ(g.Rows(), 3);
-    EXPECT_EQ(g.rowCount(), 2);   // two lines under the header
+    EXPECT_EQ(g.gridModel()->rowCount(), 2);   // two lines under the header
     g.setTextMatrix(0, 0, QStringLiteral("Code"));
     g.setTextMatrix(1, 0, QStringLiteral("100"));
     g.setTextMatrix(2, 2, QStringLiteral("x"));
-    EXPECT_EQ(g.horizontalHeaderItem(0)->text(), QStringLiteral("Code"));
-    EXPECT_EQ(g.item(0, 0)->text(), QStringLiteral("100"));
+    EXPECT_EQ(g.gridModel()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Code"));
+    EXPECT_EQ(shown(g, 0, 0), QStringLiteral("100"));
     EXPECT_EQ(g.TextMatrix(0, 0), QStringLiteral("Code"));
     EXPECT_EQ(g.TextMatrix(1, 1), QString());
     EXPECT_EQ(g.TextMatrix(2, 2), QStringLiteral("x"));
@@ -60,7 +67,7 @@ TEST(FlexGrid, WithoutFixedRowEveryRowIsData)
     g.setFixedRows(0);
     EXPECT_EQ(g.Rows(), 3);
     EXPECT_EQ(g.TextMatrix(0, 0), QStringLiteral("head"));
-    EXPECT_EQ(g.item(0, 0)->text(), QStringLiteral("head"));
+    EXPECT_EQ(shown(g, 0, 0), QStringLiteral("head"));
     EXPECT_EQ(g.TextMatrix(1, 0), QStringLiteral("one"));
     g.setFixedRows(1);
     EXPECT_EQ(g.Rows(), 3);
@@ -104,7 +111,7 @@ TEST(FlexGrid, CurrentCellWidthsAndColours)
     EXPECT_TRUE(g.CellFontBold(1, 0));
     g.setColAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
     g.setTextMatrix(2, 3, QStringLiteral("1.00"));
-    EXPECT_EQ(g.item(1, 3)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(g.gridModel()->data(g.gridModel()->index(1, 3), Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignRight | Qt::AlignVCenter);
 }
 
 TEST(FlexGrid, ClearAddItemRemoveItemAndBind)
@@ -181,11 +188,62 @@ TEST(FlexGrid, FixedColumnsAreNotSelectable)
     g.setCols(3);
     g.setRows(3);
     g.setFixedCols(1);
-    ASSERT_NE(g.item(0, 0), nullptr);
-    EXPECT_FALSE(g.item(0, 0)->flags() & Qt::ItemIsSelectable);
+    const ui::GridModel* m = g.gridModel();
+    EXPECT_FALSE(m->flags(m->index(0, 0)) & Qt::ItemIsSelectable);
+    EXPECT_TRUE(m->flags(m->index(0, 1)) & Qt::ItemIsSelectable);
     g.setRows(5);
-    ASSERT_NE(g.item(3, 0), nullptr);
-    EXPECT_FALSE(g.item(3, 0)->flags() & Qt::ItemIsSelectable);
+    EXPECT_FALSE(m->flags(m->index(3, 0)) & Qt::ItemIsSelectable);
+    EXPECT_TRUE(m->data(m->index(3, 0), Qt::BackgroundRole).isValid());
+}
+
+TEST(FlexGrid, BoundRowsKeepTheirTypesAndSortByValue)
+{
+    FlexGrid g;
+    auto names = std::make_shared<const QStringList>(QStringList{QStringLiteral("Code"), QStringLiteral("Cost"), QStringLiteral("Date")});
+    g.bind({db::Row(names, {QStringLiteral("10"), 9.5, QDate(2026, 1, 31)}),
+            db::Row(names, {QStringLiteral("9"), QVariant::fromValue(Currency::fromRaw(1234567)), QVariant()}),
+            db::Row(names, {QStringLiteral("P1"), 100, QDate(2025, 12, 1)})});
+    EXPECT_EQ(g.TextMatrix(1, 1), QStringLiteral("9.5"));
+    EXPECT_EQ(g.TextMatrix(2, 1), QStringLiteral("123.4567"));
+    EXPECT_EQ(g.TextMatrix(1, 2), QStringLiteral("2026-01-31"));
+    EXPECT_EQ(g.TextMatrix(2, 2), QString());
+    EXPECT_EQ(g.CellValue(3, 1).toInt(), 100);
+    EXPECT_EQ(g.CellValue(2, 1).value<Currency>(), Currency::fromRaw(1234567));
+
+    // Numbers by value (9.5 < 100 < 123.4567), not as texts; colours travel with their rows.
+    g.setRowBackColor(3, Qt::yellow);
+    g.gridModel()->sort(1);
+    EXPECT_EQ(g.TextMatrix(1, 0), QStringLiteral("10"));
+    EXPECT_EQ(g.TextMatrix(2, 0), QStringLiteral("P1"));
+    EXPECT_EQ(g.CellBackColor(2, 2), QColor(Qt::yellow));
+    EXPECT_EQ(g.TextMatrix(3, 0), QStringLiteral("9"));
+    // Dates by date, the empty one first.
+    g.gridModel()->sort(2);
+    EXPECT_EQ(g.TextMatrix(1, 0), QStringLiteral("9"));
+    EXPECT_EQ(g.TextMatrix(2, 0), QStringLiteral("P1"));
+
+    // Captions of the window's own, and a text written over a typed cell.
+    g.bind({db::Row(names, {1, 2, QVariant()})}, {QStringLiteral("Item"), QStringLiteral("Unit Cost"), QStringLiteral("Expiry")});
+    EXPECT_EQ(g.TextMatrix(0, 1), QStringLiteral("Unit Cost"));
+    g.setTextMatrix(1, 1, QStringLiteral("2.00"));
+    EXPECT_EQ(g.CellValue(1, 1).toString(), QStringLiteral("2.00"));
+    EXPECT_THROW(g.CellValue(0, 1), AppError);   // the header is no data cell
+}
+
+TEST(FlexGrid, RowColourUnderCellColour)
+{
+    FlexGrid g;
+    g.setCols(3);
+    g.setRows(3);
+    g.setCellBackColor(1, 2, Qt::green);
+    g.setRowBackColor(1, QColor(255, 255, 192));   // the whole row: cells' own colours give way
+    EXPECT_EQ(g.CellBackColor(1, 2), QColor(255, 255, 192));
+    g.setCellBackColor(1, 0, Qt::red);
+    EXPECT_EQ(g.CellBackColor(1, 0), QColor(Qt::red));
+    EXPECT_EQ(g.CellBackColor(1, 1), QColor(255, 255, 192));
+    EXPECT_EQ(g.CellBackColor(2, 1), g.palette().color(QPalette::Base));
+    g.setCellBackColor(1, 0, QColor());
+    EXPECT_EQ(g.CellBackColor(1, 0), QColor(255, 255, 192));
 }
 
 // ---------------------------------------------------------------- DataCombo

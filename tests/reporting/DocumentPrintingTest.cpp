@@ -221,6 +221,7 @@ TEST_F(PrintTest, PdfOfferUnderSwitch62)
     EXPECT_EQ(ui.modelessShown().size(), 2);
     // Yes: the file, and no viewer.
     ui.clear();
+    ui.answer(ui::Answer::Yes);
     PrintPO(1, false, QStringLiteral("J.M. Trader's"), QStringLiteral("1001"), true);
     ASSERT_EQ(ui.messages().size(), 2);
     EXPECT_TRUE(ui.last().text.startsWith(QStringLiteral("PDF has been successfully saved in ")));
@@ -232,6 +233,7 @@ TEST_F(PrintTest, PdfOfferUnderSwitch62)
     ui.answer(ui::Answer::No);
     PrintPO(1, false, QStringLiteral("J.M. Trader's"), QStringLiteral("1001"), false);
     EXPECT_EQ(parameter("HospitalName").toString(), gobjCurrentUser->Employeename());
+    ui.answer(ui::Answer::Yes);
     PrintPO(1, false, QStringLiteral("J.M. Trader's"), QStringLiteral("1001"), false);
     EXPECT_TRUE(QFileInfo::exists(QDir(platform::dataFolder()).filePath(QStringLiteral("PDF/PO JM Traders 1001.pdf"))));
 }

@@ -358,6 +358,18 @@ TEST_F(Viewers, PrintButtonPrintsAndClosesThePrintImageKeepsTheWindow)
     EXPECT_TRUE(reporttest::pdfText(printers->jobs[1].pdf).contains(QStringLiteral("SUPPLIES")));
 }
 
+TEST_F(Viewers, ClosingAViewerReleasesOnlyItsOwnReport)
+{
+    frmReportViewer* first = showViewer(false, QStringLiteral("first"));
+    frmReportViewer* second = showViewer(false, QStringLiteral("second"));
+    ASSERT_TRUE(first && second);
+    const auto secondsReport = gobjReport;
+    first->unload();
+    EXPECT_EQ(gobjReport, secondsReport);   // the current report is the second viewer's
+    second->unload();
+    EXPECT_FALSE(gobjReport);
+}
+
 TEST_F(Viewers, ExportsGoToTheChosenFileAndACancelledDialogDoesNothing)
 {
     frmReportViewer* w = showViewer(false, QStringLiteral("x"));
@@ -375,7 +387,8 @@ TEST_F(Viewers, ExportsGoToTheChosenFileAndACancelledDialogDoesNothing)
     w->findChild<QToolButton*>(QStringLiteral("imgRTF"))->click();
     EXPECT_TRUE(reporttest::rtfText(rtf).contains(QStringLiteral("A1|2.50|")));
 
-    w->findChild<QToolButton*>(QStringLiteral("imgRTF"))->click();   // cancelled: no file chosen
+    ui.chooseFile(QString());   // cancelled: no file chosen
+    w->findChild<QToolButton*>(QStringLiteral("imgRTF"))->click();
     EXPECT_EQ(QDir(tempDir.filePath(QStringLiteral("out"))).entryList(QDir::Files).size(), 2);
     EXPECT_TRUE(ui.messages().isEmpty());
 
@@ -454,8 +467,11 @@ TEST_F(Viewers, ModalViewerShowsALoadErrorPlainlyAndOpensAllTheSame)
 TEST_F(Viewers, ModalViewerRaisesItsOwnFailures)
 {
     OpenMainReport(writeTemplate(QStringLiteral("Listing.rpt"), QString::fromLatin1(kListing)), QVariantList{});
+    ui.onModal(QStringLiteral("frmReportViewerModal"), [](QDialog*) -> int {
+        throw AppError(5, QStringLiteral("ReportView"), QStringLiteral("The printer went away."));
+    });
     try {
-        ShowReportViewerModal(true, QStringLiteral("x"));   // the test gave the window no handler
+        ShowReportViewerModal(true, QStringLiteral("x"));
         FAIL();
     } catch (const AppError& e) {
         EXPECT_EQ(e.number(), -2147221404L);

@@ -1,3 +1,4 @@
+#include "mainwindow/Startup.h"
 #include "mainwindow/frmInvMain.h"
 #include "reporting/PdfOutput.h"
 #include "startup/modErrorHandling.h"
@@ -453,7 +454,7 @@ protected:
             w->close();
             QApplication::processEvents();
         }
-        qunsetenv("TMPDIR");
+        qunsetenv("XDG_RUNTIME_DIR");
         DbTest::TearDown();
     }
 };
@@ -476,10 +477,14 @@ TEST_F(MainWindowTest, LoadReadsTheWorkstationSettings)
 
 TEST_F(MainWindowTest, ASecondInstanceIsRefusedWhenTheProfileAsksForOne)
 {
-    qputenv("TMPDIR", tempDir.path().toLocal8Bit());
+    // Each user's runtime folder holds the user's own lock.
+    const QString mine = tempDir.filePath(QStringLiteral("run-me"));
+    QDir().mkpath(mine);
+    QFile::setPermissions(mine, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", mine.toLocal8Bit());
     seedHospital(QString(), {{QStringLiteral("IsLoadProgram"), 1}});
     loadHospitalInfo();
-    QLockFile running(QDir::temp().filePath(QStringLiteral("inventory-program.lock")));   // the other instance
+    QLockFile running(QDir(mine).filePath(QStringLiteral("inventory-program.lock")));   // the other instance
     ASSERT_TRUE(running.tryLock(0));
     EXPECT_THROW(frmInvMain::showMain(), ui::ProgramEnded);
     ASSERT_FALSE(ui.messages().isEmpty());
@@ -487,6 +492,24 @@ TEST_F(MainWindowTest, ASecondInstanceIsRefusedWhenTheProfileAsksForOne)
     EXPECT_EQ(ui.last().title, QStringLiteral("MESSAGE"));
     EXPECT_EQ(ui.last().icon, ui::Icon::Information);
     EXPECT_EQ(count(QStringLiteral("tbInvUserLog")), 0);   // ended before the login line
+}
+
+TEST_F(MainWindowTest, AnotherUsersProgramDoesNotBlock)
+{
+    const QString mine = tempDir.filePath(QStringLiteral("run-me"));
+    const QString theirs = tempDir.filePath(QStringLiteral("run-them"));
+    for (const QString& d : {mine, theirs}) {
+        QDir().mkpath(d);
+        QFile::setPermissions(d, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    QLockFile running(QDir(theirs).filePath(QStringLiteral("inventory-program.lock")));
+    ASSERT_TRUE(running.tryLock(0));
+    qputenv("XDG_RUNTIME_DIR", mine.toLocal8Bit());
+    seedHospital(QString(), {{QStringLiteral("IsLoadProgram"), 1}});
+    loadHospitalInfo();
+    frmInvMain::showMain();
+    ASSERT_NE(frmInvMain::instance(), nullptr);
+    EXPECT_EQ(count(QStringLiteral("tbInvUserLog")), 1);
 }
 
 } // namespace

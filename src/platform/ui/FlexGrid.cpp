@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QScreen>
 
 namespace ui {
@@ -17,72 +18,66 @@ namespace {
 } // namespace
 
 FlexGrid::FlexGrid(QWidget* parent)
-    : QTableWidget(parent)
+    : QTableView(parent), m_model(new GridModel(this))
 {
+    setModel(m_model);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setWordWrap(false);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    // Rows of one height: the view need not measure each of many thousand rows.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    setColumnCount(2);
-    setRowCount(1);
-    connect(this, &QTableWidget::cellClicked, this, [this](int, int) { emit Click(); });
-    connect(this, &QTableWidget::cellDoubleClicked, this, [this](int, int) { emit DblClick(); });
-    connect(this, &QTableWidget::currentCellChanged, this, [this](int, int, int, int) { emit RowColChange(); });
+    m_model->setShape(0, 2);
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex&) { emit Click(); });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) { emit DblClick(); });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex&, const QModelIndex&) { emit RowColChange(); });
 }
 
 int FlexGrid::Rows() const
 {
-    return rowCount() + m_fixedRows;
+    return m_model->rowCount() + m_fixedRows;
 }
 
 void FlexGrid::setRows(int rows)
 {
     if (rows < m_fixedRows) throw AppError(30009, QStringLiteral("FlexGrid"), QStringLiteral("Invalid Row value"));
-    setRowCount(rows - m_fixedRows);
-    styleFixedCols();
+    m_model->setShape(rows - m_fixedRows, Cols());
 }
 
 void FlexGrid::setCols(int cols)
 {
     if (cols < 0) throw AppError(30010, QStringLiteral("FlexGrid"), QStringLiteral("Invalid Col value"));
-    setColumnCount(cols);
-    styleFixedCols();
+    m_model->setShape(m_model->rowCount(), cols);
 }
 
 void FlexGrid::setFixedRows(int fixedRows)
 {
     fixedRows = fixedRows > 0 ? 1 : 0;
     if (fixedRows == m_fixedRows) return;
-    const int total = Rows();
     if (fixedRows == 1) {
         // The first data row becomes the header.
-        for (int c = 0; c < columnCount(); ++c) {
-            const QTableWidgetItem* it = rowCount() > 0 ? item(0, c) : nullptr;
-            setHorizontalHeaderItem(c, new QTableWidgetItem(it ? it->text() : QString()));
-        }
-        if (rowCount() > 0) removeRow(0);
+        const bool any = m_model->rowCount() > 0;
+        for (int c = 0; c < Cols(); ++c)
+            m_model->setCaption(c, any ? GridModel::displayText(m_model->value(0, c)) : QString());
+        if (any) m_model->removeLine(0);
         m_fixedRows = 1;
         horizontalHeader()->show();
-        setRowCount(qMax(0, total - 1));
     } else {
-        insertRow(0);
-        for (int c = 0; c < columnCount(); ++c) {
-            const QTableWidgetItem* h = horizontalHeaderItem(c);
-            setItem(0, c, new QTableWidgetItem(h ? h->text() : QString()));
-        }
+        QVariantList captions;
+        for (int c = 0; c < Cols(); ++c) captions << m_model->caption(c);
+        m_model->insertLine(0, captions);
         m_fixedRows = 0;
         horizontalHeader()->hide();
     }
-    styleFixedCols();
 }
 
 void FlexGrid::setFixedCols(int fixedCols)
 {
-    m_fixedCols = qMax(0, fixedCols);
-    styleFixedCols();
+    m_model->setFixedCols(qMax(0, fixedCols), palette().button());
 }
 
 void FlexGrid::checkRow(int row) const
@@ -92,59 +87,42 @@ void FlexGrid::checkRow(int row) const
 
 void FlexGrid::checkCol(int col) const
 {
-    if (col < 0 || col >= columnCount()) outOfRange();
+    if (col < 0 || col >= Cols()) outOfRange();
 }
 
-const QTableWidgetItem* FlexGrid::cellOrNull(int row, int col) const
+int FlexGrid::dataRow(int row) const
 {
     checkRow(row);
-    checkCol(col);
-    if (row < m_fixedRows) return horizontalHeaderItem(col);
-    return item(row - m_fixedRows, col);
-}
-
-QTableWidgetItem* FlexGrid::cell(int row, int col)
-{
-    checkRow(row);
-    checkCol(col);
-    if (row < m_fixedRows) {
-        QTableWidgetItem* h = horizontalHeaderItem(col);
-        if (!h) {
-            h = new QTableWidgetItem();
-            setHorizontalHeaderItem(col, h);
-        }
-        return h;
-    }
-    QTableWidgetItem* it = item(row - m_fixedRows, col);
-    if (!it) {
-        it = new QTableWidgetItem();
-        if (col < m_fixedCols) {
-            it->setFlags(Qt::ItemIsEnabled);
-            it->setBackground(palette().button());
-        }
-        if (m_align.contains(col)) it->setTextAlignment(m_align.value(col));
-        setItem(row - m_fixedRows, col, it);
-    }
-    return it;
-}
-
-void FlexGrid::styleFixedCols()
-{
-    if (m_fixedCols == 0) return;
-    for (int r = 0; r < rowCount(); ++r)
-        for (int c = 0; c < qMin(m_fixedCols, columnCount()); ++c)
-            if (!item(r, c)) cell(r + m_fixedRows, c);
+    if (row < m_fixedRows) outOfRange();
+    return row - m_fixedRows;
 }
 
 QString FlexGrid::TextMatrix(int row, int col) const
 {
-    const QTableWidgetItem* it = cellOrNull(row, col);
-    return it ? it->text() : QString();
+    checkRow(row);
+    checkCol(col);
+    if (row < m_fixedRows) return m_model->caption(col);
+    return GridModel::displayText(m_model->value(row - m_fixedRows, col));
 }
 
 void FlexGrid::setTextMatrix(int row, int col, const QString& text)
 {
-    cell(row, col)->setText(text);
+    checkRow(row);
+    checkCol(col);
+    if (row < m_fixedRows) m_model->setCaption(col, text);
+    else m_model->setValue(row - m_fixedRows, col, text);
+}
+
+QVariant FlexGrid::CellValue(int row, int col) const
+{
+    checkCol(col);
+    return m_model->value(dataRow(row), col);
+}
+
+void FlexGrid::setCellValue(int row, int col, const QVariant& value)
+{
+    checkCol(col);
+    m_model->setValue(dataRow(row), col, value);
 }
 
 int FlexGrid::ColWidth(int col) const
@@ -167,21 +145,20 @@ void FlexGrid::setColWidth(int col, int width)
 Qt::Alignment FlexGrid::ColAlignment(int col) const
 {
     checkCol(col);
-    return m_align.value(col, Qt::AlignLeft | Qt::AlignVCenter);
+    return m_model->alignment(col);
 }
 
 void FlexGrid::setColAlignment(int col, Qt::Alignment alignment)
 {
     checkCol(col);
-    m_align.insert(col, alignment);
-    for (int r = 0; r < rowCount(); ++r) cell(r + m_fixedRows, col)->setTextAlignment(alignment);
+    m_model->setAlignment(col, alignment);
 }
 
 void FlexGrid::setFormatString(const QString& format)
 {
     m_formatString = format;
     const QStringList entries = format.split(QLatin1Char('|'));
-    if (entries.size() > columnCount()) setCols(int(entries.size()));
+    if (entries.size() > Cols()) setCols(int(entries.size()));
     for (int c = 0; c < entries.size(); ++c) {
         QString caption = entries.at(c);
         Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
@@ -190,7 +167,7 @@ void FlexGrid::setFormatString(const QString& format)
         else if (caption.startsWith(QLatin1Char('^'))) { align = Qt::AlignHCenter | Qt::AlignVCenter; caption.remove(0, 1); }
         setColAlignment(c, align);
         if (Rows() > 0) setTextMatrix(0, c, caption);
-        if (m_fixedRows > 0) horizontalHeaderItem(c)->setTextAlignment(align);
+        if (m_fixedRows > 0) m_model->setHeaderAlignment(c, align);
         const int needed = fontMetrics().horizontalAdvance(caption) + 12;
         if (!isColumnHidden(c) && columnWidth(c) < needed) setColumnWidth(c, needed);
     }
@@ -205,34 +182,38 @@ int FlexGrid::twips(int value)
 
 int FlexGrid::Row() const
 {
-    if (currentRow() >= 0) return currentRow() + m_fixedRows;
-    return rowCount() > 0 ? m_fixedRows : 0;
+    const QModelIndex i = currentIndex();
+    if (i.isValid()) return i.row() + m_fixedRows;
+    return m_model->rowCount() > 0 ? m_fixedRows : 0;
 }
 
 void FlexGrid::setRow(int row)
 {
     checkRow(row);
     if (row < m_fixedRows) return;
-    setCurrentCell(row - m_fixedRows, qMax(0, currentColumn()));
+    const QModelIndex i = currentIndex();
+    setCurrentIndex(m_model->index(row - m_fixedRows, i.isValid() ? i.column() : 0));
 }
 
 int FlexGrid::Col() const
 {
-    return qMax(0, currentColumn());
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.column() : 0;
 }
 
 void FlexGrid::setCol(int col)
 {
     checkCol(col);
-    if (rowCount() == 0) return;
-    setCurrentCell(qMax(0, currentRow()), col);
+    if (m_model->rowCount() == 0) return;
+    const QModelIndex i = currentIndex();
+    setCurrentIndex(m_model->index(i.isValid() ? i.row() : 0, col));
 }
 
 int FlexGrid::RowSel() const
 {
-    const auto ranges = selectedRanges();
-    if (ranges.isEmpty()) return Row();
-    return ranges.last().bottomRow() + m_fixedRows;
+    const QItemSelection sel = selectionModel()->selection();
+    if (sel.isEmpty()) return Row();
+    return sel.last().bottom() + m_fixedRows;
 }
 
 int FlexGrid::TopRow() const
@@ -244,55 +225,51 @@ int FlexGrid::TopRow() const
 void FlexGrid::setTopRow(int row)
 {
     checkRow(row);
-    if (row < m_fixedRows || rowCount() == 0) return;
-    scrollToItem(cell(row, 0), QAbstractItemView::PositionAtTop);
+    if (row < m_fixedRows || m_model->rowCount() == 0) return;
+    scrollTo(m_model->index(row - m_fixedRows, 0), QAbstractItemView::PositionAtTop);
 }
 
 QColor FlexGrid::CellBackColor(int row, int col) const
 {
-    const QTableWidgetItem* it = cellOrNull(row, col);
-    const QVariant v = it ? it->data(Qt::BackgroundRole) : QVariant();
-    return v.isValid() ? v.value<QBrush>().color() : palette().color(QPalette::Base);
+    checkCol(col);
+    const QColor c = m_model->cellBackColor(dataRow(row), col);
+    return c.isValid() ? c : palette().color(QPalette::Base);
 }
 
 void FlexGrid::setCellBackColor(int row, int col, const QColor& color)
 {
-    QTableWidgetItem* it = cell(row, col);
-    if (color.isValid()) it->setBackground(color);
-    else it->setData(Qt::BackgroundRole, QVariant());
+    checkCol(col);
+    m_model->setCellBackColor(dataRow(row), col, color);
 }
 
 QColor FlexGrid::CellForeColor(int row, int col) const
 {
-    const QTableWidgetItem* it = cellOrNull(row, col);
-    const QVariant v = it ? it->data(Qt::ForegroundRole) : QVariant();
-    return v.isValid() ? v.value<QBrush>().color() : palette().color(QPalette::Text);
+    checkCol(col);
+    const QColor c = m_model->cellForeColor(dataRow(row), col);
+    return c.isValid() ? c : palette().color(QPalette::Text);
 }
 
 void FlexGrid::setCellForeColor(int row, int col, const QColor& color)
 {
-    QTableWidgetItem* it = cell(row, col);
-    if (color.isValid()) it->setForeground(color);
-    else it->setData(Qt::ForegroundRole, QVariant());
+    checkCol(col);
+    m_model->setCellForeColor(dataRow(row), col, color);
 }
 
 void FlexGrid::setRowBackColor(int row, const QColor& color)
 {
-    for (int c = 0; c < columnCount(); ++c) setCellBackColor(row, c, color);
+    m_model->setRowBackColor(dataRow(row), color);
 }
 
 bool FlexGrid::CellFontBold(int row, int col) const
 {
-    const QTableWidgetItem* it = cellOrNull(row, col);
-    return it && it->font().bold();
+    checkCol(col);
+    return m_model->cellBold(dataRow(row), col);
 }
 
 void FlexGrid::setCellFontBold(int row, int col, bool bold)
 {
-    QTableWidgetItem* it = cell(row, col);
-    QFont f = it->font();
-    f.setBold(bold);
-    it->setFont(f);
+    checkCol(col);
+    m_model->setCellBold(dataRow(row), col, bold);
 }
 
 QColor FlexGrid::BackColorSel() const
@@ -323,53 +300,45 @@ void FlexGrid::setForeColorSel(const QColor& color)
 
 void FlexGrid::Clear()
 {
-    const int cols = columnCount();
-    const int rows = rowCount();
-    clear();   // items and header items; the counts stay
-    setColumnCount(cols);
-    setRowCount(rows);
-    styleFixedCols();
+    m_model->clearCells();
 }
 
 void FlexGrid::AddItem(const QString& text, int index)
 {
-    int tableRow = rowCount();
+    int modelRow = m_model->rowCount();
     if (index >= 0) {
         if (index < m_fixedRows || index > Rows()) outOfRange();
-        tableRow = index - m_fixedRows;
+        modelRow = index - m_fixedRows;
     }
-    insertRow(tableRow);
+    QVariantList values;
     const QStringList parts = text.split(QLatin1Char('\t'));
-    for (int c = 0; c < qMin(int(parts.size()), columnCount()); ++c)
-        setTextMatrix(tableRow + m_fixedRows, c, parts.at(c));
-    styleFixedCols();
+    for (int c = 0; c < qMin(int(parts.size()), Cols()); ++c) values << parts.at(c);
+    m_model->insertLine(modelRow, values);
 }
 
 void FlexGrid::RemoveItem(int row)
 {
     if (row < m_fixedRows || row >= Rows()) outOfRange();
-    if (rowCount() == 1 && m_fixedRows > 0)
+    if (m_model->rowCount() == 1 && m_fixedRows > 0)
         throw AppError(30015, QStringLiteral("FlexGrid"), QStringLiteral("Cannot remove last non-fixed row"));
-    removeRow(row - m_fixedRows);
+    m_model->removeLine(row - m_fixedRows);
 }
 
 void FlexGrid::bind(const db::Rows& rows)
 {
-    clear();
-    const QStringList names = rows.isEmpty() ? QStringList() : rows.first().names();
-    setColumnCount(qMax(1, int(names.size())));
+    bind(rows, rows.isEmpty() ? QStringList() : rows.first().names());
+}
+
+void FlexGrid::bind(const db::Rows& rows, const QStringList& captions)
+{
+    std::vector<QVariantList> lines;
+    lines.reserve(size_t(rows.size()) + 1);
     // The names take row 0 (the header, or the first row of a grid without one), the records follow.
-    setRows(1 + qMax(1, int(rows.size())));
-    for (int c = 0; c < names.size(); ++c) setTextMatrix(0, c, names.at(c));
-    int r = 1;
-    for (const db::Row& row : rows) {
-        for (int c = 0; c < row.count(); ++c) {
-            const QVariant& v = row.at(c);
-            setTextMatrix(r, c, v.isNull() ? QString() : v.toString());
-        }
-        ++r;
-    }
-    styleFixedCols();
+    if (m_fixedRows == 0) lines.emplace_back(captions.begin(), captions.end());
+    for (const db::Row& r : rows) lines.push_back(r.values());
+    if (rows.isEmpty()) lines.emplace_back();
+    m_model->reset(m_fixedRows > 0 ? captions : QStringList(), std::move(lines));
+    if (m_model->columnCount() == 0) m_model->setShape(m_model->rowCount(), 1);
 }
 
 void FlexGrid::setSelectionByRow(bool byRow)
@@ -379,13 +348,13 @@ void FlexGrid::setSelectionByRow(bool byRow)
 
 void FlexGrid::focusInEvent(QFocusEvent* event)
 {
-    QTableWidget::focusInEvent(event);
+    QTableView::focusInEvent(event);
     emit GotFocus();
 }
 
 void FlexGrid::focusOutEvent(QFocusEvent* event)
 {
-    QTableWidget::focusOutEvent(event);
+    QTableView::focusOutEvent(event);
     emit LostFocus();
 }
 

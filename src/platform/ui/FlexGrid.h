@@ -1,39 +1,45 @@
 #pragma once
-// The list grid of the windows: a QTableWidget addressed the way the windows are written, by
-// grid row and column from 0, where row 0 is the fixed header row (the table's header) and data
-// rows start at 1. Cells hold text; widths are in pixels, a width of 0 hides the column.
+// The list grid of the windows: a table view over a GridModel, addressed the way the windows are
+// written, by grid row and column from 0, where row 0 is the fixed header row (the view's header)
+// and data rows start at 1. Cells hold typed values (text, number, Currency, date) shown as text;
+// widths are in pixels, a width of 0 hides the column.
 //
 // Rows, Cols, TextMatrix, Row/Col (the current cell), Clear, AddItem and RemoveItem behave as the
 // windows expect of a flex grid; an address outside the grid raises AppError 381
 // "Subscript out of range".
 #include "db/Row.h"
+#include "ui/GridModel.h"
 
 #include <QColor>
-#include <QHash>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace ui {
 
-class FlexGrid : public QTableWidget {
+class FlexGrid : public QTableView {
     Q_OBJECT
 public:
     explicit FlexGrid(QWidget* parent = nullptr);
 
+    GridModel* gridModel() const { return m_model; }
+
     // Dimensions. Rows counts the header row; it never goes below FixedRows.
     int Rows() const;
     void setRows(int rows);
-    int Cols() const { return columnCount(); }
+    int Cols() const { return m_model->columnCount(); }
     void setCols(int cols);
     // 1 (row 0 is the header) or 0 (no header: every row is a data row).
     int FixedRows() const { return m_fixedRows; }
     void setFixedRows(int fixedRows);
     // Leading columns shown as fixed (grey, not selectable); 0 by default.
-    int FixedCols() const { return m_fixedCols; }
+    int FixedCols() const { return m_model->fixedCols(); }
     void setFixedCols(int fixedCols);
 
     // Cell texts; row 0 is the header when FixedRows is 1.
     QString TextMatrix(int row, int col) const;
     void setTextMatrix(int row, int col, const QString& text);
+    // The typed value of a data cell (NULL for an empty one), and setting one.
+    QVariant CellValue(int row, int col) const;
+    void setCellValue(int row, int col, const QVariant& value);
     // The text of the current cell.
     QString Text() const { return TextMatrix(Row(), Col()); }
     void setText(const QString& text) { setTextMatrix(Row(), Col(), text); }
@@ -64,7 +70,7 @@ public:
     int TopRow() const;
     void setTopRow(int row);
 
-    // Cell colours; an invalid colour goes back to the grid's own.
+    // Cell colours; an invalid colour goes back to the row's, then the grid's own.
     QColor CellBackColor(int row, int col) const;
     void setCellBackColor(int row, int col, const QColor& color);
     QColor CellForeColor(int row, int col) const;
@@ -78,16 +84,19 @@ public:
     QColor ForeColorSel() const;
     void setForeColorSel(const QColor& color);
 
-    // Empties every cell (header texts included); rows and columns stay.
+    // Empties every cell (header texts included) and every colour; rows and columns stay.
     void Clear();
     // Adds a row whose cells are the tab-separated parts of the text, at the end or before `index`.
     void AddItem(const QString& item, int index = -1);
     // Removes one data row.
     void RemoveItem(int row);
 
-    // Fills the grid from rows read from the database: the header holds the column names and
-    // each row one record. Without rows the grid keeps the header and one empty line.
+    // Fills the grid from rows read from the database in one step: the header holds the column
+    // names and each row one record, its values kept typed. Without rows the grid keeps the
+    // header and one empty line.
     void bind(const db::Rows& rows);
+    // The same with captions of the window's own (one per column of the rows).
+    void bind(const db::Rows& rows, const QStringList& captions);
 
     // Whether a click selects the whole row.
     void setSelectionByRow(bool byRow);
@@ -104,15 +113,13 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // The model row of a data row of the grid; raises 381 outside the data rows.
+    int dataRow(int row) const;
     void checkRow(int row) const;
     void checkCol(int col) const;
-    QTableWidgetItem* cell(int row, int col);
-    const QTableWidgetItem* cellOrNull(int row, int col) const;
-    void styleFixedCols();
 
+    GridModel* m_model;
     int m_fixedRows = 1;
-    int m_fixedCols = 0;
-    QHash<int, Qt::Alignment> m_align;   // column alignments set by the window
     QString m_formatString;
 };
 

@@ -1,5 +1,7 @@
 #include "ui/KeyPress.h"
 
+#include "ui/Guard.h"
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -97,6 +99,13 @@ public:
         m_handlers.insert(control, std::move(handler));
     }
 
+    void setFormHandler(QWidget* window, KeyPressHandler handler)
+    {
+        if (!m_formHandlers.contains(window))
+            connect(window, &QObject::destroyed, this, [this, window] { m_formHandlers.remove(window); });
+        m_formHandlers.insert(window, std::move(handler));
+    }
+
     void addEntryWindow(QWidget* window)
     {
         if (m_entryWindows.contains(window)) return;
@@ -111,18 +120,25 @@ protected:
         auto* w = static_cast<QWidget*>(obj);
         // A key reaches either the control or its inner line edit, never both through here.
         QWidget* control = controlOf(w);
-        const bool entry = inEntryWindow(control);
+        QWidget* window = windowOf(control);
+        const bool entry = window && m_entryWindows.contains(window);
+        const auto formHandler = window ? m_formHandlers.constFind(window) : m_formHandlers.constEnd();
         const auto handler = m_handlers.constFind(control);
-        if (!entry && handler == m_handlers.constEnd()) return false;
+        if (!entry && handler == m_handlers.constEnd() && formHandler == m_formHandlers.constEnd()) return false;
         auto* e = static_cast<QKeyEvent*>(event);
         const int original = keyAsciiOf(e);
         if (original < 0) return false;
 
         int code = original;
-        if (entry) windowBehaviour(control, code);
+        // The window's own handler sees the key first, then the entry behaviour, then the control's.
+        if (formHandler != m_formHandlers.constEnd()) {
+            const KeyPressHandler h = formHandler.value();
+            if (!runGuarded(window, QStringLiteral("Form_KeyPress"), [&] { h(code); })) code = 0;
+        }
+        if (entry && code != 0) windowBehaviour(control, code);
         if (code != 0 && handler != m_handlers.constEnd()) {
             const KeyPressHandler h = handler.value();   // the handler may replace itself
-            h(code);
+            if (!runGuarded(window, control->objectName() + QStringLiteral("_KeyPress"), [&] { h(code); })) code = 0;
         }
         if (code == original) return false;
         if (code > 0 && code != 8 && code != 13 && code != 27) typeInto(control, code);
@@ -130,13 +146,21 @@ protected:
     }
 
 private:
-    bool inEntryWindow(QWidget* control) const
+    // The window a control belongs to: the nearest ancestor that is an entry window or has a
+    // window-wide handler, else the control's top-level window.
+    QWidget* windowOf(QWidget* control) const
     {
         for (QWidget* p = control; p; p = p->parentWidget()) {
-            if (m_entryWindows.contains(p)) return true;
-            if (p->isWindow()) break;
+            if (m_entryWindows.contains(p) || m_formHandlers.contains(p)) return p;
+            if (p->isWindow()) return p;
         }
-        return false;
+        return nullptr;
+    }
+
+    // A handler that fails shows the error box; the key is then dropped.
+    static bool runGuarded(QWidget* window, const QString& procedure, const std::function<void()>& body)
+    {
+        return guard(window ? window->objectName() : QString(), procedure, body);
     }
 
     static void windowBehaviour(QWidget* control, int& code)
@@ -156,6 +180,7 @@ private:
     }
 
     QHash<QWidget*, KeyPressHandler> m_handlers;
+    QHash<QWidget*, KeyPressHandler> m_formHandlers;
     QSet<QWidget*> m_entryWindows;
 };
 
@@ -164,6 +189,11 @@ private:
 void onKeyPress(QWidget* control, KeyPressHandler handler)
 {
     Dispatcher::instance().setHandler(controlOf(control), std::move(handler));
+}
+
+void onFormKeyPress(QWidget* window, KeyPressHandler handler)
+{
+    Dispatcher::instance().setFormHandler(window, std::move(handler));
 }
 
 void installEntryKeys(QWidget* window)

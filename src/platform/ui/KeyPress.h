@@ -18,6 +18,9 @@ using KeyPressHandler = std::function<void(int& KeyAscii)>;
 // box, a text edit). A second call replaces the first; the handler ends with the control.
 void onKeyPress(QWidget* control, KeyPressHandler handler);
 
+// The window-wide key-press handler: it sees every key typed in the window's controls first.
+void onFormKeyPress(QWidget* window, KeyPressHandler handler);
+
 // Installs the entry windows' key behaviour for every control of the window.
 void installEntryKeys(QWidget* window);
 

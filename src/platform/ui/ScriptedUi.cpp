@@ -2,18 +2,19 @@
 
 #include <QDialog>
 #include <QWidget>
-#include <stdexcept>
+#include <cstdio>
 
 namespace ui {
 
-Answer ScriptedUi::message(const QString& text, Buttons buttons, Icon icon, const QString& title)
+namespace {
+ScriptedUi::FailureReporter& reporter()
 {
-    m_messages.append({title, text, icon, buttons});
-    if (!m_answers.empty()) {
-        Answer a = m_answers.front();
-        m_answers.pop_front();
-        return a;
-    }
+    static ScriptedUi::FailureReporter r;
+    return r;
+}
+
+Answer firstButton(Buttons buttons)
+{
     switch (buttons) {
     case Buttons::OK: case Buttons::OKCancel: return Answer::OK;
     case Buttons::YesNo: case Buttons::YesNoCancel: return Answer::Yes;
@@ -22,11 +23,57 @@ Answer ScriptedUi::message(const QString& text, Buttons buttons, Icon icon, cons
     }
     return Answer::OK;
 }
+} // namespace
+
+ScriptedUi::~ScriptedUi()
+{
+    verifyScriptUsed();
+}
+
+void ScriptedUi::setFailureReporter(FailureReporter r)
+{
+    reporter() = std::move(r);
+}
+
+void ScriptedUi::fail(const QString& problem)
+{
+    if (reporter()) reporter()(problem);
+    else std::fprintf(stderr, "scripted user interface: %s\n", qPrintable(problem));
+}
+
+void ScriptedUi::verifyScriptUsed()
+{
+    for (Answer a : m_answers) fail(QStringLiteral("a scripted answer (%1) was never asked for").arg(int(a)));
+    for (const auto& in : m_inputs)
+        fail(in.first ? QStringLiteral("a scripted input \"%1\" was never asked for").arg(in.second)
+                      : QStringLiteral("a scripted cancel of an input box was never asked for"));
+    for (const QString& f : m_files) fail(QStringLiteral("a scripted file \"%1\" was never asked for").arg(f));
+    m_answers.clear();
+    m_inputs.clear();
+    m_files.clear();
+}
+
+Answer ScriptedUi::message(const QString& text, Buttons buttons, Icon icon, const QString& title)
+{
+    m_messages.append({title, text, icon, buttons});
+    if (buttons == Buttons::OK) return Answer::OK;
+    if (m_answers.empty()) {
+        fail(QStringLiteral("no scripted answer for the question \"%1\" (%2)").arg(text, title));
+        return firstButton(buttons);
+    }
+    const Answer a = m_answers.front();
+    m_answers.pop_front();
+    return a;
+}
 
 QString ScriptedUi::input(const QString& prompt, const QString& title, const QString&, bool* ok)
 {
     m_messages.append({title, prompt, Icon::None, Buttons::OKCancel});
-    if (m_inputs.empty()) { if (ok) *ok = false; return {}; }
+    if (m_inputs.empty()) {
+        fail(QStringLiteral("no scripted input for \"%1\" (%2)").arg(prompt, title));
+        if (ok) *ok = false;
+        return {};
+    }
     auto [accepted, text] = m_inputs.front();
     m_inputs.pop_front();
     if (ok) *ok = accepted;
@@ -38,9 +85,12 @@ QString ScriptedUi::inputSecret(const QString& prompt, const QString& title, boo
     return input(prompt, title, QString(), ok);
 }
 
-QString ScriptedUi::openFileName(const QString&, const QString&, const QString&)
+QString ScriptedUi::openFileName(const QString& caption, const QString&, const QString&)
 {
-    if (m_files.empty()) return {};
+    if (m_files.empty()) {
+        fail(QStringLiteral("no scripted file for the dialog \"%1\"").arg(caption));
+        return {};
+    }
     QString f = m_files.front();
     m_files.pop_front();
     return f;
@@ -56,16 +106,29 @@ int ScriptedUi::execModal(QDialog* dialog)
     const QString name = dialog->objectName();
     m_modalsShown.append(name);
     auto it = m_modal.find(name);
-    if (it == m_modal.end())
-        throw std::logic_error("no scripted handler for modal window " + name.toStdString());
+    if (it == m_modal.end()) {
+        fail(QStringLiteral("no scripted handler for the modal window %1").arg(name));
+        return QDialog::Rejected;
+    }
     dialog->show();
-    return it.value()(dialog);
+    const int result = it.value()(dialog);
+    // The window closes as it does when its modal loop ends.
+    if (dialog->isVisible()) dialog->done(result);
+    return result;
 }
 
 void ScriptedUi::showModeless(QWidget* window)
 {
-    m_modeless.append(window);
+    m_modeless.append(QPointer<QWidget>(window));
     window->show();
+}
+
+QList<QWidget*> ScriptedUi::modelessShown() const
+{
+    QList<QWidget*> out;
+    for (const QPointer<QWidget>& w : m_modeless)
+        if (w) out.append(w.data());
+    return out;
 }
 
 void ScriptedUi::endProgram()

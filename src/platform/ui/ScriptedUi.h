@@ -2,10 +2,15 @@
 // The test implementation of the user-interface seam: records every message, answers from a
 // script, runs a handler registered for each modal window, and turns the end of the program
 // into an exception.
+//
+// It is strict: a question (a box with more than an OK button) that no script entry answers, an
+// input box or file dialog nobody scripted, a modal window without a handler, and script entries
+// left unused when it is destroyed are each reported as a failure of the running test.
 #include "ui/Ui.h"
 
 #include <QList>
 #include <QMap>
+#include <QPointer>
 #include <QStringList>
 #include <deque>
 #include <functional>
@@ -21,6 +26,11 @@ struct Message {
 
 class ScriptedUi : public Ui {
 public:
+    ScriptedUi() = default;
+    ~ScriptedUi() override;
+    ScriptedUi(const ScriptedUi&) = delete;
+    ScriptedUi& operator=(const ScriptedUi&) = delete;
+
     Answer message(const QString& text, Buttons buttons, Icon icon, const QString& title) override;
     QString input(const QString& prompt, const QString& title, const QString& defaultText, bool* ok) override;
     QString inputSecret(const QString& prompt, const QString& title, bool* ok) override;
@@ -30,12 +40,13 @@ public:
     void showModeless(QWidget* window) override;
     [[noreturn]] void endProgram() override;
 
-    // Answers for the next message boxes, in order. Without one, a box gets its first button
-    // (OK, Yes, Abort, Retry).
+    // The answer to the next question (a box with a choice of buttons), in order. A box with an
+    // OK button alone needs no answer.
     void answer(Answer a) { m_answers.push_back(a); }
-    // Texts for the next input boxes; an empty optional cancels.
+    // Texts for the next input boxes, or a cancel.
     void typeInInput(const QString& text) { m_inputs.push_back({true, text}); }
     void cancelInput() { m_inputs.push_back({false, QString()}); }
+    // The file the next file dialog chooses; an empty path cancels it.
     void chooseFile(const QString& path) { m_files.push_back(path); }
     // A handler for a modal window by its objectName: it drives the window and returns its result.
     void onModal(const QString& objectName, std::function<int(QDialog*)> handler) { m_modal[objectName] = std::move(handler); }
@@ -45,17 +56,26 @@ public:
     Message last() const { return m_messages.isEmpty() ? Message{} : m_messages.last(); }
     void clear() { m_messages.clear(); }
     QStringList modalsShown() const { return m_modalsShown; }
-    QList<QWidget*> modelessShown() const { return m_modeless; }
+    // The modeless windows shown that still exist.
+    QList<QWidget*> modelessShown() const;
     int unansweredLeft() const { return int(m_answers.size()); }
 
+    // Reports a broken script; the test support routes it to the running test's failures.
+    using FailureReporter = std::function<void(const QString&)>;
+    static void setFailureReporter(FailureReporter reporter);
+    // What is left of the script (answers, inputs, files) is reported and dropped.
+    void verifyScriptUsed();
+
 private:
+    void fail(const QString& problem);
+
     QList<Message> m_messages;
     std::deque<Answer> m_answers;
     std::deque<std::pair<bool, QString>> m_inputs;
     std::deque<QString> m_files;
     QMap<QString, std::function<int(QDialog*)>> m_modal;
     QStringList m_modalsShown;
-    QList<QWidget*> m_modeless;
+    QList<QPointer<QWidget>> m_modeless;
 };
 
 } // namespace ui

@@ -1,0 +1,55 @@
+#include "mainwindow/Startup.h"
+
+#include "mainwindow/frmInvMain.h"
+#include "reporting/ReportServices.h"
+#include "reporting/StartupWindows.h"
+#include "startup/modErrorHandling.h"
+#include "startup/modInventory.h"
+#include "startup/modTools.h"
+
+namespace modInventory {
+
+using modErrorHandling::Lines;
+
+void Main()
+{
+    modErrorHandling::GuardOrEnd(QStringLiteral("modInventory"), QStringLiteral("Main"), [](Lines& line) {
+        line(100);
+        gobjCurrentUser = std::make_unique<clsCurrentUser>();
+        line(104);
+        gobjCurrentUser->setPasswordDeptCode(QStringLiteral("4"));
+        line(106);
+        gobjCurrentUser->ShowMain();
+        line(108);
+        if (!gobjCurrentUser->Connected()) return;   // login cancelled: the program ends silently
+        line(114);
+        gstrUserID = gobjCurrentUser->EmployeeCode();
+        line(116);
+        if (GetSwitch(QStringLiteral("62"))) {
+            line(118);
+            StartPDFCreator();
+        }
+        line(120);
+        // Allowed inventory types: "A" when the logged-in user belongs to department "4" or "00".
+        const QVariant dept = Connection().value(
+            QStringLiteral("SELECT COALESCE(departmentid, '') AS DepartmentID FROM PASSWORD.tbPasswordMain "
+                           "WHERE EmployeeId = :id AND departmentid IN ('4', '00')"),
+            {{QStringLiteral("id"), gstrUserID}});
+        const QString department = dept.isValid() ? dept.toString() : QString();
+        gstrInventoryTypes = (department == QLatin1String("4") || department == QLatin1String("00")) ? QStringLiteral("A") : QString();
+        line(146);
+        gstrServerName = GetServerName(gobjCurrentUser->connectionstr());
+        line(148);
+        loadHospitalInfo();
+        line(150);
+        modTools::loadUserRights(Connection());
+        line(152);
+        LoadReportRights();
+        line(158);
+        frmInvMain::showMain();
+        line(160);
+        frmWelcome::Show();
+    });
+}
+
+} // namespace modInventory

@@ -1,0 +1,366 @@
+#include "ui/GridModel.h"
+
+#include "AppError.h"
+#include "Currency.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFont>
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+[[noreturn]] void outOfRange()
+{
+    throw AppError(381, QStringLiteral("FlexGrid"), QStringLiteral("Subscript out of range"));
+}
+
+bool isNumber(const QVariant& v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
+        return true;
+    default:
+        return v.metaType() == QMetaType::fromType<Currency>();
+    }
+}
+
+double numberOf(const QVariant& v)
+{
+    if (v.metaType() == QMetaType::fromType<Currency>()) return v.value<Currency>().toDouble();
+    return v.toDouble();
+}
+
+// Ordering of two cells for sorting: NULL first, numbers by value, dates by date, else text.
+bool lessThan(const QVariant& a, const QVariant& b)
+{
+    const bool an = !a.isValid() || a.isNull(), bn = !b.isValid() || b.isNull();
+    if (an || bn) return an && !bn;
+    if (isNumber(a) && isNumber(b)) return numberOf(a) < numberOf(b);
+    if (a.metaType().id() == QMetaType::QDate && b.metaType().id() == QMetaType::QDate) return a.toDate() < b.toDate();
+    return QString::compare(GridModel::displayText(a), GridModel::displayText(b), Qt::CaseInsensitive) < 0;
+}
+} // namespace
+
+GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+QString GridModel::displayText(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) return QString();
+    switch (v.metaType().id()) {
+    case QMetaType::QString: return v.toString();
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    default: break;
+    }
+    if (v.metaType() == QMetaType::fromType<Currency>()) return v.value<Currency>().toString(4);
+    return v.toString();
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_lines.size());
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_cols;
+}
+
+const GridModel::CellMark* GridModel::markOf(int row, int col) const
+{
+    const Line& line = m_lines[size_t(row)];
+    if (line.marks.isEmpty()) return nullptr;
+    auto it = line.marks.constFind(col);
+    return it == line.marks.constEnd() ? nullptr : &it.value();
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= m_cols) return QVariant();
+    const int row = index.row(), col = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+        return displayText(m_lines[size_t(row)].values.at(col));
+    case Qt::EditRole:
+        return m_lines[size_t(row)].values.at(col);
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(m_align[size_t(col)]);
+    case Qt::BackgroundRole: {
+        const QColor c = cellBackColor(row, col);
+        if (c.isValid()) return QBrush(c);
+        if (col < m_fixedCols) return m_fixedBackground;
+        return QVariant();
+    }
+    case Qt::ForegroundRole: {
+        const CellMark* m = markOf(row, col);
+        return m && m->fore.isValid() ? QVariant(QBrush(m->fore)) : QVariant();
+    }
+    case Qt::FontRole: {
+        const CellMark* m = markOf(row, col);
+        if (!m || !m->bold) return QVariant();
+        QFont f;
+        f.setBold(true);
+        return f;
+    }
+    default:
+        return QVariant();
+    }
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_cols) return QVariant();
+    if (role == Qt::DisplayRole) return m_captions.value(section);
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(m_headerAlign[size_t(section)]);
+    return QVariant();
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid()) return Qt::NoItemFlags;
+    if (index.column() < m_fixedCols) return Qt::ItemIsEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+void GridModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= m_cols) return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::stable_sort(m_lines.begin(), m_lines.end(), [&](const Line& a, const Line& b) {
+        return order == Qt::AscendingOrder ? lessThan(a.values.at(column), b.values.at(column))
+                                           : lessThan(b.values.at(column), a.values.at(column));
+    });
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void GridModel::setShape(int rows, int cols)
+{
+    rows = std::max(0, rows);
+    cols = std::max(0, cols);
+    if (cols != m_cols) {
+        beginResetModel();
+        m_cols = cols;
+        for (Line& line : m_lines) {
+            line.values.resize(cols);
+            for (auto it = line.marks.begin(); it != line.marks.end();)
+                it = it.key() >= cols ? line.marks.erase(it) : std::next(it);
+        }
+        while (m_captions.size() > cols) m_captions.removeLast();
+        while (m_captions.size() < cols) m_captions.append(QString());
+        m_align.resize(size_t(cols), Qt::AlignLeft | Qt::AlignVCenter);
+        m_headerAlign.resize(size_t(cols), Qt::AlignLeft | Qt::AlignVCenter);
+        endResetModel();
+    }
+    const int now = rowCount();
+    if (rows > now) {
+        beginInsertRows(QModelIndex(), now, rows - 1);
+        m_lines.resize(size_t(rows));
+        for (int r = now; r < rows; ++r) m_lines[size_t(r)].values.resize(m_cols);
+        endInsertRows();
+    } else if (rows < now) {
+        beginRemoveRows(QModelIndex(), rows, now - 1);
+        m_lines.resize(size_t(rows));
+        endRemoveRows();
+    }
+}
+
+void GridModel::insertLine(int row, const QVariantList& values)
+{
+    if (row < 0 || row > rowCount()) outOfRange();
+    beginInsertRows(QModelIndex(), row, row);
+    Line line;
+    line.values = values;
+    line.values.resize(m_cols);
+    m_lines.insert(m_lines.begin() + row, std::move(line));
+    endInsertRows();
+}
+
+void GridModel::removeLine(int row)
+{
+    if (row < 0 || row >= rowCount()) outOfRange();
+    beginRemoveRows(QModelIndex(), row, row);
+    m_lines.erase(m_lines.begin() + row);
+    endRemoveRows();
+}
+
+void GridModel::reset(const QStringList& captions, std::vector<QVariantList> rows)
+{
+    beginResetModel();
+    m_cols = int(captions.size());
+    for (const QVariantList& r : rows) m_cols = std::max(m_cols, int(r.size()));
+    m_captions = captions;
+    while (m_captions.size() < m_cols) m_captions.append(QString());
+    m_align.resize(size_t(m_cols), Qt::AlignLeft | Qt::AlignVCenter);
+    m_headerAlign.resize(size_t(m_cols), Qt::AlignLeft | Qt::AlignVCenter);
+    m_lines.clear();
+    m_lines.resize(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        m_lines[i].values = std::move(rows[i]);
+        if (m_lines[i].values.size() != m_cols) m_lines[i].values.resize(m_cols);
+    }
+    endResetModel();
+}
+
+void GridModel::clearCells()
+{
+    beginResetModel();
+    for (Line& line : m_lines) {
+        for (QVariant& v : line.values) v = QVariant();
+        line.back = QColor();
+        line.marks.clear();
+    }
+    for (QString& c : m_captions) c.clear();
+    endResetModel();
+}
+
+void GridModel::checkCell(int row, int col) const
+{
+    if (row < 0 || row >= rowCount() || col < 0 || col >= m_cols) outOfRange();
+}
+
+void GridModel::cellChanged(int row, int col, const QList<int>& roles)
+{
+    const QModelIndex i = index(row, col);
+    emit dataChanged(i, i, roles);
+}
+
+QVariant GridModel::value(int row, int col) const
+{
+    checkCell(row, col);
+    return m_lines[size_t(row)].values.at(col);
+}
+
+void GridModel::setValue(int row, int col, const QVariant& value)
+{
+    checkCell(row, col);
+    m_lines[size_t(row)].values[col] = value;
+    cellChanged(row, col, {Qt::DisplayRole, Qt::EditRole});
+}
+
+QString GridModel::caption(int col) const
+{
+    if (col < 0 || col >= m_cols) outOfRange();
+    return m_captions.value(col);
+}
+
+void GridModel::setCaption(int col, const QString& caption)
+{
+    if (col < 0 || col >= m_cols) outOfRange();
+    m_captions[col] = caption;
+    emit headerDataChanged(Qt::Horizontal, col, col);
+}
+
+Qt::Alignment GridModel::alignment(int col) const
+{
+    if (col < 0 || col >= m_cols) outOfRange();
+    return m_align[size_t(col)];
+}
+
+void GridModel::setAlignment(int col, Qt::Alignment alignment)
+{
+    if (col < 0 || col >= m_cols) outOfRange();
+    m_align[size_t(col)] = alignment;
+    if (rowCount() > 0) emit dataChanged(index(0, col), index(rowCount() - 1, col), {Qt::TextAlignmentRole});
+}
+
+Qt::Alignment GridModel::headerAlignment(int col) const
+{
+    if (col < 0 || col >= m_cols) outOfRange();
+    return m_headerAlign[size_t(col)];
+}
+
+void GridModel::setHeaderAlignment(int col, Qt::Alignment alignment)
+{
+    if (col < 0 || col >= m_cols) outOfRange();
+    m_headerAlign[size_t(col)] = alignment;
+    emit headerDataChanged(Qt::Horizontal, col, col);
+}
+
+GridModel::CellMark& GridModel::markFor(int row, int col)
+{
+    return m_lines[size_t(row)].marks[col];
+}
+
+void GridModel::dropEmptyMark(int row, int col)
+{
+    auto& marks = m_lines[size_t(row)].marks;
+    auto it = marks.find(col);
+    if (it != marks.end() && it->isEmpty()) marks.erase(it);
+}
+
+QColor GridModel::cellBackColor(int row, int col) const
+{
+    checkCell(row, col);
+    const CellMark* m = markOf(row, col);
+    if (m && m->back.isValid()) return m->back;
+    return m_lines[size_t(row)].back;
+}
+
+void GridModel::setCellBackColor(int row, int col, const QColor& color)
+{
+    checkCell(row, col);
+    markFor(row, col).back = color;
+    dropEmptyMark(row, col);
+    cellChanged(row, col, {Qt::BackgroundRole});
+}
+
+QColor GridModel::cellForeColor(int row, int col) const
+{
+    checkCell(row, col);
+    const CellMark* m = markOf(row, col);
+    return m ? m->fore : QColor();
+}
+
+void GridModel::setCellForeColor(int row, int col, const QColor& color)
+{
+    checkCell(row, col);
+    markFor(row, col).fore = color;
+    dropEmptyMark(row, col);
+    cellChanged(row, col, {Qt::ForegroundRole});
+}
+
+QColor GridModel::rowBackColor(int row) const
+{
+    if (row < 0 || row >= rowCount()) outOfRange();
+    return m_lines[size_t(row)].back;
+}
+
+void GridModel::setRowBackColor(int row, const QColor& color)
+{
+    if (row < 0 || row >= rowCount()) outOfRange();
+    Line& line = m_lines[size_t(row)];
+    line.back = color;
+    // A colour given to the whole row replaces the cells' own.
+    for (auto it = line.marks.begin(); it != line.marks.end();) {
+        it->back = QColor();
+        it = it->isEmpty() ? line.marks.erase(it) : std::next(it);
+    }
+    if (m_cols > 0) emit dataChanged(index(row, 0), index(row, m_cols - 1), {Qt::BackgroundRole});
+}
+
+bool GridModel::cellBold(int row, int col) const
+{
+    checkCell(row, col);
+    const CellMark* m = markOf(row, col);
+    return m && m->bold;
+}
+
+void GridModel::setCellBold(int row, int col, bool bold)
+{
+    checkCell(row, col);
+    markFor(row, col).bold = bold;
+    dropEmptyMark(row, col);
+    cellChanged(row, col, {Qt::FontRole});
+}
+
+void GridModel::setFixedCols(int cols, const QBrush& background)
+{
+    m_fixedCols = std::max(0, cols);
+    m_fixedBackground = background;
+    if (rowCount() > 0 && m_cols > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, m_cols - 1));
+}
+
+} // namespace ui

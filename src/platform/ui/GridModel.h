@@ -1,0 +1,93 @@
+#pragma once
+// The model under every list grid: rows of typed cells (text, number, Currency, date, or NULL)
+// with the header captions, column alignments and the colours and bold marks of cells and rows,
+// all served through the item roles. A grid filled from the database takes the rows' values as
+// they were read, in one reset; texts are made only for the cells that are shown.
+#include <QAbstractTableModel>
+#include <QBrush>
+#include <QColor>
+#include <QHash>
+#include <QVariant>
+#include <vector>
+
+namespace ui {
+
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit GridModel(QObject* parent = nullptr);
+
+    // The text a value is shown as: NULL empty, Currency with four decimals, numbers in their
+    // shortest form, dates as yyyy-MM-dd.
+    static QString displayText(const QVariant& value);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Sorts the rows by one column's values: numbers as numbers, texts ignoring case. Colours and
+    // marks travel with their rows.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+    // Shape. Cells added by growing are NULL.
+    void setShape(int rows, int cols);
+    void insertLine(int row, const QVariantList& values);
+    void removeLine(int row);
+    // Replaces every row (and the captions when given) in one reset.
+    void reset(const QStringList& captions, std::vector<QVariantList> rows);
+    // Empties every cell, caption and mark; the shape stays.
+    void clearCells();
+
+    QVariant value(int row, int col) const;
+    void setValue(int row, int col, const QVariant& value);
+    QString caption(int col) const;
+    void setCaption(int col, const QString& caption);
+
+    Qt::Alignment alignment(int col) const;
+    void setAlignment(int col, Qt::Alignment alignment);
+    Qt::Alignment headerAlignment(int col) const;
+    void setHeaderAlignment(int col, Qt::Alignment alignment);
+
+    // Colours: an invalid colour removes the cell's own, so the row's (or the grid's) shows.
+    QColor cellBackColor(int row, int col) const;
+    void setCellBackColor(int row, int col, const QColor& color);
+    QColor cellForeColor(int row, int col) const;
+    void setCellForeColor(int row, int col, const QColor& color);
+    QColor rowBackColor(int row) const;
+    void setRowBackColor(int row, const QColor& color);
+    bool cellBold(int row, int col) const;
+    void setCellBold(int row, int col, bool bold);
+
+    // Leading columns drawn as fixed: grey and not selectable.
+    void setFixedCols(int cols, const QBrush& background);
+    int fixedCols() const { return m_fixedCols; }
+
+private:
+    struct CellMark {
+        QColor back;
+        QColor fore;
+        bool bold = false;
+        bool isEmpty() const { return !back.isValid() && !fore.isValid() && !bold; }
+    };
+    struct Line {
+        QVariantList values;
+        QColor back;
+        QHash<int, CellMark> marks;   // by column; few cells carry one
+    };
+    void checkCell(int row, int col) const;
+    const CellMark* markOf(int row, int col) const;
+    CellMark& markFor(int row, int col);
+    void dropEmptyMark(int row, int col);
+    void cellChanged(int row, int col, const QList<int>& roles);
+
+    std::vector<Line> m_lines;
+    int m_cols = 0;
+    QStringList m_captions;
+    std::vector<Qt::Alignment> m_align;
+    std::vector<Qt::Alignment> m_headerAlign;
+    int m_fixedCols = 0;
+    QBrush m_fixedBackground;
+};
+
+} // namespace ui

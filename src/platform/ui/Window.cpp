@@ -1,0 +1,390 @@
+#include "ui/Window.h"
+
+#include "AppError.h"
+#include "ui/KeyPress.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMap>
+#include <QMdiSubWindow>
+#include <QMetaMethod>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+
+#include "ui/FlexGrid.h"
+
+namespace ui {
+
+namespace {
+
+// Calls a slot of the window through the class's own meta-call, so a failure inside it unwinds
+// only through the window's code to the guard.
+void invokeSlot(QObject* target, int methodIndex, void** args)
+{
+    target->qt_metacall(QMetaObject::InvokeMetaMethod, methodIndex, args);
+}
+
+// Key codes as the windows test them in KeyDown handlers (letters and digits are their upper-case
+// characters, F1 is 112, the arrows 37 to 40, Enter 13, Esc 27, Delete 46, Insert 45).
+int keyCodeOf(const QKeyEvent* e)
+{
+    const int k = e->key();
+    if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9)) return k;
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return 112 + (k - Qt::Key_F1);
+    switch (k) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
+    case Qt::Key_Return: case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    default: return 0;
+    }
+}
+
+// Shift 1, Ctrl 2, Alt 4, as the KeyDown handlers read them.
+int shiftOf(const QKeyEvent* e)
+{
+    int s = 0;
+    if (e->modifiers() & Qt::ShiftModifier) s |= 1;
+    if (e->modifiers() & Qt::ControlModifier) s |= 2;
+    if (e->modifiers() & Qt::AltModifier) s |= 4;
+    return s;
+}
+
+bool isQtClass(const QMetaObject* mo)
+{
+    const char* n = mo->className();
+    return n[0] == 'Q' && n[1] >= 'A' && n[1] <= 'Z';
+}
+
+} // namespace
+
+// Watches the window and its controls for the events that have no signal: focus, key down and up,
+// activation, resizing and closing.
+class WindowEvents : public QObject {
+public:
+    explicit WindowEvents(Window* window) : QObject(window->widget()), m_window(window) {}
+
+    using Callback = std::function<bool(QEvent*)>;   // true: the event is consumed
+    void watch(QObject* control, QEvent::Type type, Callback cb)
+    {
+        if (!m_watched.contains(control)) {
+            control->installEventFilter(this);
+            m_watched.insert(control, true);
+        }
+        m_callbacks[control].insert(type, std::move(cb));
+    }
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* event) override
+    {
+        auto perControl = m_callbacks.constFind(obj);
+        if (perControl == m_callbacks.constEnd()) return false;
+        auto cb = perControl->constFind(event->type());
+        if (cb == perControl->constEnd()) return false;
+        const Callback f = cb.value();
+        return f(event);
+    }
+
+private:
+    Window* m_window;
+    QHash<QObject*, bool> m_watched;
+    QHash<QObject*, QMap<QEvent::Type, Callback>> m_callbacks;
+};
+
+Window::Window(QWidget* self) : m_self(self)
+{
+    m_self->setProperty("inv_window", QVariant::fromValue(static_cast<void*>(this)));
+}
+
+Window::~Window()
+{
+    if (m_self) m_self->setProperty("inv_window", QVariant());
+}
+
+Window* Window::of(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        const QVariant v = w->property("inv_window");
+        if (v.isValid()) return static_cast<Window*>(v.value<void*>());
+    }
+    return nullptr;
+}
+
+bool Window::run(const QString& handler, const std::function<void()>& body)
+{
+    return guard(name(), handler, body);
+}
+
+void Window::useEntryKeys()
+{
+    installEntryKeys(m_self);
+}
+
+bool Window::invokeForm(const char* handler)
+{
+    const QByteArray signature = QByteArray(handler) + "()";
+    const int index = m_self->metaObject()->indexOfMethod(signature.constData());
+    if (index < 0) return true;
+    return run(QLatin1String(handler), [&] {
+        void* args[] = {nullptr};
+        invokeSlot(m_self, index, args);
+    });
+}
+
+bool Window::load()
+{
+    if (m_loaded) return true;
+    m_loaded = true;
+    m_unloaded = false;
+    if (!invokeForm("Form_Load")) {
+        m_loaded = false;
+        return false;
+    }
+    return true;
+}
+
+bool Window::queryUnload()
+{
+    const int index = m_self->metaObject()->indexOfMethod("Form_QueryUnload(int&)");
+    if (index < 0) return true;
+    int cancel = 0;
+    const bool ok = run(QStringLiteral("Form_QueryUnload"), [&] {
+        void* args[] = {nullptr, &cancel};
+        invokeSlot(m_self, index, args);
+    });
+    return !ok || cancel == 0;
+}
+
+void Window::unloaded()
+{
+    if (m_unloaded) return;
+    m_unloaded = true;
+    if (m_loaded) invokeForm("Form_Unload");
+    m_loaded = false;
+}
+
+void Window::unload()
+{
+    if (m_unloaded) return;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(m_self->parentWidget())) {
+        sub->close();
+        return;
+    }
+    if (!m_self->close()) return;
+    // A window never shown closes without a close event reaching its handlers.
+    if (!m_unloaded && !m_self->isVisible()) unloaded();
+}
+
+void Window::wireHandlers()
+{
+    if (!m_events) {
+        m_events = new WindowEvents(this);
+        // Closing: Form_QueryUnload may keep the window open; then Form_Unload runs once.
+        m_events->watch(m_self, QEvent::Close, [this](QEvent* e) {
+            if (!queryUnload()) {
+                e->ignore();
+                return true;
+            }
+            unloaded();
+            return false;
+        });
+        if (auto* dialog = qobject_cast<QDialog*>(m_self))
+            QObject::connect(dialog, &QDialog::finished, m_events, [this](int) { unloaded(); });
+        m_events->watch(m_self, QEvent::Resize, [this](QEvent*) {
+            if (m_loaded) invokeForm("Form_Resize");
+            return false;
+        });
+        m_events->watch(m_self, QEvent::WindowActivate, [this](QEvent*) {
+            if (m_loaded) invokeForm("Form_Activate");
+            return false;
+        });
+    }
+    for (const QMetaObject* mo = m_self->metaObject(); mo && !isQtClass(mo); mo = mo->superClass())
+        for (int i = mo->methodOffset(); i < mo->methodCount(); ++i) {
+            const QMetaMethod m = mo->method(i);
+            if (m.methodType() == QMetaMethod::Slot || m.methodType() == QMetaMethod::Method) wireOne(m);
+        }
+}
+
+void Window::wireOne(const QMetaMethod& method)
+{
+    const QString handler = QString::fromLatin1(method.name());
+    const int cut = int(handler.lastIndexOf(QLatin1Char('_')));
+    if (cut <= 0) return;
+    const QString control = handler.left(cut);
+    const QString event = handler.mid(cut + 1);
+    static const QStringList events = {QStringLiteral("Click"), QStringLiteral("DblClick"), QStringLiteral("Change"),
+                                       QStringLiteral("GotFocus"), QStringLiteral("LostFocus"), QStringLiteral("KeyPress"),
+                                       QStringLiteral("KeyDown"), QStringLiteral("KeyUp"), QStringLiteral("Timer")};
+    const int methodIndex = method.methodIndex();
+
+    if (control == QLatin1String("Form")) {
+        if (event == QLatin1String("KeyPress")) {
+            onFormKeyPress(m_self, [this, methodIndex](int& KeyAscii) {
+                run(QStringLiteral("Form_KeyPress"), [&] {
+                    void* args[] = {nullptr, &KeyAscii};
+                    invokeSlot(m_self, methodIndex, args);
+                });
+            });
+        }
+        return;   // the others run from load(), closing, resizing and activation
+    }
+    if (!events.contains(event)) return;
+
+    // A control by the handler's name, or else a control array (children control_0, control_1,
+    // ...) whose handlers take the index first.
+    const QList<QByteArray> types = method.parameterTypes();
+    auto usable = [](QObject* o) { return o->isWidgetType() || qobject_cast<QAction*>(o) || qobject_cast<QTimer*>(o); };
+    QList<QPair<QObject*, int>> targets;   // control and its index in the array (-1: none)
+    for (QObject* o : m_self->findChildren<QObject*>(control)) {
+        if (usable(o)) {
+            targets.append({o, -1});
+            break;
+        }
+    }
+    if (targets.isEmpty() && !types.isEmpty() && types.first() == "int") {
+        const QRegularExpression re(QStringLiteral("^%1_(\\d+)$").arg(QRegularExpression::escape(control)));
+        for (QObject* o : m_self->findChildren<QObject*>()) {
+            const auto match = re.match(o->objectName());
+            if (match.hasMatch() && usable(o)) targets.append({o, match.captured(1).toInt()});
+        }
+    }
+    if (targets.isEmpty())
+        throw AppError(424, name() + QLatin1Char('.') + handler,
+                       QStringLiteral("The handler %1 has no control named %2.").arg(handler, control));
+
+    for (const auto& [target, index] : targets) {
+        // Runs the handler with the arguments after the array index.
+        auto call = [this, methodIndex, handler, index](std::initializer_list<void*> rest) {
+            int idx = index;
+            run(handler, [&] {
+                void* args[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+                int n = 1;
+                if (idx >= 0) args[n++] = &idx;
+                for (void* a : rest) args[n++] = a;
+                invokeSlot(m_self, methodIndex, args);
+            });
+        };
+        auto plain = [call] { call({}); };
+
+        bool wired = true;
+        if (event == QLatin1String("Click")) {
+            if (auto* b = qobject_cast<QAbstractButton*>(target)) QObject::connect(b, &QAbstractButton::clicked, m_events, plain);
+            else if (auto* a = qobject_cast<QAction*>(target)) QObject::connect(a, &QAction::triggered, m_events, plain);
+            else if (auto* g = qobject_cast<FlexGrid*>(target)) QObject::connect(g, &FlexGrid::Click, m_events, plain);
+            else if (auto* c = qobject_cast<QComboBox*>(target)) QObject::connect(c, &QComboBox::activated, m_events, plain);
+            else if (auto* t = qobject_cast<QTabWidget*>(target)) {
+                // The handler may take the tab that was current before.
+                auto previous = std::make_shared<int>(t->currentIndex());
+                const bool wantsPrevious = types.size() == (index >= 0 ? 2 : 1);
+                QObject::connect(t, &QTabWidget::currentChanged, m_events, [call, previous, wantsPrevious](int now) {
+                    int before = *previous;
+                    *previous = now;
+                    if (wantsPrevious) call({&before});
+                    else call({});
+                });
+            } else if (auto* v = qobject_cast<QAbstractItemView*>(target)) QObject::connect(v, &QAbstractItemView::clicked, m_events, plain);
+            else wired = false;
+        } else if (event == QLatin1String("DblClick")) {
+            if (auto* g = qobject_cast<FlexGrid*>(target)) QObject::connect(g, &FlexGrid::DblClick, m_events, plain);
+            else if (auto* v = qobject_cast<QAbstractItemView*>(target)) QObject::connect(v, &QAbstractItemView::doubleClicked, m_events, plain);
+            else wired = false;
+        } else if (event == QLatin1String("Change")) {
+            if (auto* le = qobject_cast<QLineEdit*>(target)) QObject::connect(le, &QLineEdit::textChanged, m_events, plain);
+            else if (auto* c = qobject_cast<QComboBox*>(target)) QObject::connect(c, &QComboBox::currentTextChanged, m_events, plain);
+            else if (auto* d = qobject_cast<QDateTimeEdit*>(target)) QObject::connect(d, &QDateTimeEdit::dateTimeChanged, m_events, plain);
+            else if (auto* s = qobject_cast<QSpinBox*>(target)) QObject::connect(s, &QSpinBox::valueChanged, m_events, plain);
+            else if (auto* s = qobject_cast<QDoubleSpinBox*>(target)) QObject::connect(s, &QDoubleSpinBox::valueChanged, m_events, plain);
+            else if (auto* te = qobject_cast<QTextEdit*>(target)) QObject::connect(te, &QTextEdit::textChanged, m_events, plain);
+            else if (auto* pe = qobject_cast<QPlainTextEdit*>(target)) QObject::connect(pe, &QPlainTextEdit::textChanged, m_events, plain);
+            else wired = false;
+        } else if (event == QLatin1String("Timer")) {
+            if (auto* tm = qobject_cast<QTimer*>(target)) QObject::connect(tm, &QTimer::timeout, m_events, plain);
+            else wired = false;
+        } else if (!target->isWidgetType()) {
+            wired = false;
+        } else if (event == QLatin1String("GotFocus") || event == QLatin1String("LostFocus")) {
+            const QEvent::Type type = event == QLatin1String("GotFocus") ? QEvent::FocusIn : QEvent::FocusOut;
+            m_events->watch(target, type, [plain](QEvent*) {
+                plain();
+                return false;
+            });
+        } else if (event == QLatin1String("KeyPress")) {
+            onKeyPress(static_cast<QWidget*>(target), [call](int& KeyAscii) { call({&KeyAscii}); });
+        } else {   // KeyDown, KeyUp
+            const QEvent::Type type = event == QLatin1String("KeyDown") ? QEvent::KeyPress : QEvent::KeyRelease;
+            m_events->watch(target, type, [call](QEvent* e) {
+                auto* ke = static_cast<QKeyEvent*>(e);
+                int KeyCode = keyCodeOf(ke);
+                int Shift = shiftOf(ke);
+                if (KeyCode == 0) return false;
+                call({&KeyCode, &Shift});
+                return KeyCode == 0;   // the handler dropped the key
+            });
+        }
+        if (!wired)
+            throw AppError(424, name() + QLatin1Char('.') + handler,
+                           QStringLiteral("The control %1 has no %2 event.").arg(target->objectName(), event));
+    }
+}
+
+namespace windows {
+namespace {
+QMap<QString, Factory>& registry()
+{
+    static QMap<QString, Factory> r;
+    return r;
+}
+} // namespace
+
+void add(const QString& name, Factory factory)
+{
+    registry().insert(name, std::move(factory));
+}
+
+bool has(const QString& name)
+{
+    return registry().contains(name);
+}
+
+QWidget* create(const QString& name)
+{
+    auto it = registry().constFind(name);
+    return it == registry().constEnd() ? nullptr : it.value()();
+}
+
+QStringList names()
+{
+    return registry().keys();
+}
+} // namespace windows
+
+} // namespace ui
