@@ -438,7 +438,10 @@ TEST_F(LoginTest, NoCipherKeyOnTheWorkstationRefusesEveryLogin)
     setSetting(QStringLiteral("Login/CipherKey"), QString());
     const auto check = clsCurrentUser::checkPassword(db(), QStringLiteral("NURSE1"), QStringLiteral("s3cret"));
     EXPECT_FALSE(check.ok);
-    EXPECT_EQ(check.message, QStringLiteral("The password key is not set up on this workstation."));
+    EXPECT_TRUE(check.message.startsWith(QStringLiteral("The password key is not set up on this workstation.")));
+    // It says how to carry the key over from a workstation that has it.
+    EXPECT_TRUE(check.message.contains(QStringLiteral("inventory-admin show-key")));
+    EXPECT_TRUE(check.message.contains(QStringLiteral("inventory-admin configure --cipher-key-from")));
 }
 
 } // namespace
