@@ -100,9 +100,10 @@ void frmReportViewer::Form_Unload()
 {
     if (m_unloaded) return;
     m_unloaded = true;
-    modErrorHandling::Guard(QStringLiteral("frmReportViewer"), QStringLiteral("Form_Unload"), [](Lines& line) {
+    modErrorHandling::Guard(QStringLiteral("frmReportViewer"), QStringLiteral("Form_Unload"), [this](Lines& line) {
         line(100);
-        modInventory::gobjReport.reset();
+        // Several viewers stand side by side: the current report may be another one's by now.
+        if (modInventory::gobjReport && modInventory::gobjReport == CRViewer1->report()) modInventory::gobjReport.reset();
     });
 }
 

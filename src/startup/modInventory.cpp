@@ -2,6 +2,7 @@
 
 #include "mainwindow/frmInvMain.h"
 #include "reporting/ReportServices.h"
+#include "reporting/ReportWorkTables.h"
 #include "reporting/StartupWindows.h"
 #include "server/procs/UserLog.h"
 #include "startup/modErrorHandling.h"
@@ -156,6 +157,8 @@ void Main()
         modTools::loadUserRights(Connection());
         line(152);
         LoadReportRights();
+        line(154);
+        StartReportSession();
         line(158);
         frmInvMain::showMain();
         line(160);

@@ -1,4 +1,5 @@
 #include "mainwindow/frmInvMain.h"
+#include "report/Report.h"
 #include "reporting/PdfOutput.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"
@@ -389,6 +390,15 @@ TEST_F(MainTest, InventoryTypesComeFromTheUsersOwnDepartment)
     EXPECT_EQ(gstrUserID, QStringLiteral("BOSS"));
     EXPECT_EQ(gstrInventoryTypes, QStringLiteral("A"));
     EXPECT_TRUE(gobjCurrentUser->checkusersettings());
+}
+
+TEST_F(MainTest, TheStartRemovesTheReportRowsOfSessionsThatNeverClearedThem)
+{
+    const QString crashed = report::newSessionKey(QDateTime::currentDateTime().addDays(-3));
+    logConnection->exec(QStringLiteral("INSERT INTO tbInvRptIssuance (SessionKey) VALUES (:k)"), {{QStringLiteral("k"), crashed}});
+    scriptLogin({{QStringLiteral("NURSE1"), QStringLiteral("s3cret")}});
+    Main();
+    EXPECT_EQ(logConnection->value(QStringLiteral("SELECT COUNT(*) FROM tbInvRptIssuance")).toInt(), 0);
 }
 
 TEST_F(MainTest, CancelledLoginEndsSilently)
