@@ -173,7 +173,16 @@ TEST_F(SchemaCheckTest, TheLoginRefusesADatabaseOfAnotherVersionAndChangesNothin
         clsCurrentUser user;
         EXPECT_TRUE(user.login(info, QStringLiteral("NURSE1"), QStringLiteral("s3cret"), nullptr));
     }
-    testsupport::schemaWillChange();   // the version table is not emptied between tests
+    // The version table outlives the test on PostgreSQL (it is not emptied between tests): it is put back.
+    struct PutBack {
+        db::Connection& c;
+        int need;
+        ~PutBack()
+        {
+            c.exec(QStringLiteral("DELETE FROM tbInvSchemaVersion WHERE Version >= :v"), {{QStringLiteral("v"), need}});
+            c.exec(QStringLiteral("INSERT INTO tbInvSchemaVersion (Version, ScriptName) VALUES (:v, 'put back')"), {{QStringLiteral("v"), need}});
+        }
+    } putBack{db(), need};
     db().exec(QStringLiteral("DELETE FROM tbInvSchemaVersion WHERE Version = :v"), {{QStringLiteral("v"), need}});
     struct Case { const char* name; int version; QString says; };
     const Case cases[] = {
