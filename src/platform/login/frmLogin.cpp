@@ -11,7 +11,7 @@
 
 namespace {
 constexpr int kTextWidth = 360;   // the width of the message and database lines
-constexpr int kMessageLines = 3;
+constexpr int kMessageLines = 4;   // the longest message, the missing key, takes three
 }
 
 frmLogin::frmLogin(clsCurrentUser& user, QWidget* parent) : QDialog(parent), m_user(user)
@@ -32,7 +32,7 @@ frmLogin::frmLogin(clsCurrentUser& user, QWidget* parent) : QDialog(parent), m_u
     lblDatabase = new QLabel(this);
     lblDatabase->setObjectName(QStringLiteral("lblDatabase"));
     lblDatabase->setFixedWidth(kTextWidth);
-    showElided(lblDatabase, info.describe());
+    showElided(lblDatabase, info.describe(), Qt::ElideMiddle);   // a path's both ends tell most
     lblMessage = new QLabel(this);
     lblMessage->setObjectName(QStringLiteral("lblMessage"));
     lblMessage->setStyleSheet(QStringLiteral("color: #b00020;"));
@@ -76,11 +76,11 @@ frmLogin::frmLogin(clsCurrentUser& user, QWidget* parent) : QDialog(parent), m_u
     txtUserID->setFocus();
 }
 
-void frmLogin::showElided(QLabel* label, const QString& text)
+void frmLogin::showElided(QLabel* label, const QString& text, Qt::TextElideMode mode)
 {
     QString line = text;
     line.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\t'), QLatin1Char(' '));
-    label->setText(label->fontMetrics().elidedText(line.simplified(), Qt::ElideMiddle, label->width()));
+    label->setText(label->fontMetrics().elidedText(line.simplified(), mode, label->width()));
     label->setToolTip(text);
 }
 
@@ -95,7 +95,7 @@ void frmLogin::cmdOK_Click()
     }
     lblMessage->setText(attempt.message);
     lblMessage->setToolTip(attempt.message);
-    showElided(lblDetail, attempt.detail);
+    showElided(lblDetail, attempt.detail, Qt::ElideRight);
     switch (attempt.failure) {
     case clsCurrentUser::Failure::UserID:
         txtUserID->setFocus();

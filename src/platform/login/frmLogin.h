@@ -27,7 +27,7 @@ public slots:
     void cmdOK_Click();
 
 private:
-    // Shows a text in one line of a label, elided in the middle, the whole text as its tip.
-    static void showElided(QLabel* label, const QString& text);
+    // Shows a text in one line of a label, elided, the whole text as its tip.
+    static void showElided(QLabel* label, const QString& text, Qt::TextElideMode mode);
     clsCurrentUser& m_user;
 };
