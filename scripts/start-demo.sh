@@ -11,7 +11,6 @@ cmake --build build -j"$(nproc)" --target Inventory inventory-admin
 data=${INVENTORY_DEMO_DIR:-$HOME/.local/share/Inventory/demo}
 mkdir -p "$data"
 db="$data/inventory.db"
-./build/src/inventory-admin configure --sqlite "$db"
 if [ ! -e "$db" ]; then
   ./build/src/inventory-admin demo --sqlite "$db"
 elif ! problem=$(./build/src/inventory-admin check --sqlite "$db" 2>&1); then
@@ -20,4 +19,5 @@ elif ! problem=$(./build/src/inventory-admin check --sqlite "$db" 2>&1); then
   echo "Move it (and password.db, build_file.db, fixedasset.db beside it) away to start a new demo hospital, or set INVENTORY_DEMO_DIR to another folder." >&2
   exit 1
 fi
+./build/src/inventory-admin configure --sqlite "$db"
 exec ./build/src/Inventory

@@ -3,10 +3,8 @@
 #include "mainwindow/Startup.h"
 #include "mainwindow/frmInvMain.h"
 #include "server/Schema.h"
-#include "startup/modInventory.h"
-#include "ui/DesktopUi.h"
-
 #include "ui/Application.h"
+#include "ui/DesktopUi.h"
 
 int main(int argc, char** argv)
 {
@@ -17,14 +15,13 @@ int main(int argc, char** argv)
 
     ui::DesktopUi desktop;
     ui::install(&desktop);
-    clsCurrentUser::setDatabasePreparer([](db::Connection& c) { server::ensureSchema(c); });
+    clsCurrentUser::setDatabasePreparer(&server::prepareForLogin);
 
-    modInventory::Main();
-    frmInvMain* main = frmInvMain::instance();
-    if (!main) return 0;   // login cancelled
-    desktop.setMdiArea(main->mdiArea);
-    const int code = app.exec();
-    // The connection closes while Qt SQL still stands.
-    modInventory::resetProgramState();
+    // Run releases the program-wide state while the application object and Qt SQL still stand.
+    const int code = modInventory::Run([&](frmInvMain& main) {
+        desktop.setMdiArea(main.mdiArea);
+        return app.exec();
+    });
+    ui::install(nullptr);
     return code;
 }

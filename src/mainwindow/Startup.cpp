@@ -2,6 +2,7 @@
 
 #include "mainwindow/frmInvMain.h"
 #include "reporting/ReportServices.h"
+#include "reporting/ReportWorkTables.h"
 #include "reporting/StartupWindows.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"
@@ -45,11 +46,24 @@ void Main()
         modTools::loadUserRights(Connection());
         line(152);
         LoadReportRights();
+        line(154);
+        StartReportSession();
         line(158);
         frmInvMain::showMain();
         line(160);
         frmWelcome::Show();
     });
+}
+
+int Run(const std::function<int(frmInvMain&)>& eventLoop)
+{
+    struct Release {
+        ~Release() { resetProgramState(); }
+    } release;
+    Main();
+    frmInvMain* main = frmInvMain::instance();
+    if (!main) return 0;
+    return eventLoop(*main);
 }
 
 } // namespace modInventory

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace platform {
@@ -33,6 +35,15 @@ QVariant setting(const QString& groupAndKey, const QVariant& defaultValue)
 void setSetting(const QString& groupAndKey, const QVariant& value)
 {
     auto s = settings();
+    // The file holds the password cipher's key: it is made readable by its owner only before
+    // anything is written into it (a rewrite keeps the permissions of the file it replaces).
+    const QString file = s->fileName();
+    if (!QFile::exists(file)) {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile f(file);
+        if (f.open(QIODevice::WriteOnly)) f.close();
+    }
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     s->setValue(groupAndKey, value);
     s->sync();
 }

@@ -215,6 +215,25 @@ bool FormularyReport(const QString& Location, int Mode)
     });
 }
 
+void StartReportSession()
+{
+    if (!gobjCurrentUser || !gobjCurrentUser->hasConnection()) return;
+    db::Connection& c = Connection();
+    const QDateTime now = db::toDateTime(c.value(QStringLiteral("SELECT ") + c.dialect().now()));
+    report::setSessionKey(report::newSessionKey(now));
+    // Keys begin with their start time, so text order is time order. Keys of another form are
+    // left alone: their age is unknown.
+    const QString cutoff = now.addDays(-1).toString(QStringLiteral("yyyyMMddHHmmss"));
+    for (const QString& table : workTables()) {
+        try {
+            c.exec(QStringLiteral("DELETE FROM %1 WHERE SUBSTR(SessionKey, 15, 1) = '-' AND SessionKey < :cutoff").arg(db::checkedIdentifier(table)),
+                   {{QStringLiteral("cutoff"), cutoff}});
+        } catch (const DbError&) {
+            // Housekeeping: a failure here does not stop the start.
+        }
+    }
+}
+
 void ClearReportWorkTables()
 {
     if (!gobjCurrentUser || !gobjCurrentUser->hasConnection()) return;

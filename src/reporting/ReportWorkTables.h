@@ -30,5 +30,9 @@ bool FormularyReport(const QString& Location, int Mode);
 
 // Removes this session's rows from every work table (at the end of the run).
 void ClearReportWorkTables();
+// Begins this run's report session at the start: its key carries the server's time, and the rows
+// of sessions that began more than a day ago are removed (a run that ended without its unload,
+// a crash, never cleared its own).
+void StartReportSession();
 
 } // namespace modInventory

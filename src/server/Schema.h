@@ -6,9 +6,19 @@
 namespace server {
 
 QList<db::SchemaScript> schemaScripts();
-// The version a database gets from this program.
+// The version a database gets from this program: the number of its last script.
 int schemaVersion();
-// Creates or upgrades the schema of an open database. Returns the number of scripts applied.
+// Creates or upgrades the schema of an open database (inventory-admin init, the demo, and the
+// first use of a new embedded database). Returns the number of scripts applied.
 int ensureSchema(db::Connection& c);
+// Why the program cannot work on this database as it is: its schema version differs from this
+// program's. Empty when the versions agree. Changes nothing.
+QString schemaProblem(db::Connection& c);
+// What the login does with the database it opened: a new embedded database gets the schema;
+// any other is only checked. Returns the text that refuses the login, or an empty text.
+QString prepareForLogin(db::Connection& c);
+// Makes the files of an embedded database readable by their owner only (the password file
+// above all). Nothing on PostgreSQL.
+void restrictDatabaseFiles(db::Connection& c);
 
 } // namespace server

@@ -1,6 +1,7 @@
 #include "startup/modInventory.h"
 
 #include "reporting/ReportServices.h"
+#include "reporting/ReportWorkTables.h"
 #include "server/procs/UserLog.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modTools.h"

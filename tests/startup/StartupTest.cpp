@@ -1,5 +1,6 @@
 #include "mainwindow/Startup.h"
 #include "mainwindow/frmInvMain.h"
+#include "report/Report.h"
 #include "reporting/PdfOutput.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"
@@ -392,6 +393,15 @@ TEST_F(MainTest, InventoryTypesComeFromTheUsersOwnDepartment)
     EXPECT_TRUE(gobjCurrentUser->checkusersettings());
 }
 
+TEST_F(MainTest, TheStartRemovesTheReportRowsOfSessionsThatNeverClearedThem)
+{
+    const QString crashed = report::newSessionKey(QDateTime::currentDateTime().addDays(-3));
+    logConnection->exec(QStringLiteral("INSERT INTO tbInvRptIssuance (SessionKey) VALUES (:k)"), {{QStringLiteral("k"), crashed}});
+    scriptLogin({{QStringLiteral("NURSE1"), QStringLiteral("s3cret")}});
+    Main();
+    EXPECT_EQ(logConnection->value(QStringLiteral("SELECT COUNT(*) FROM tbInvRptIssuance")).toInt(), 0);
+}
+
 TEST_F(MainTest, CancelledLoginEndsSilently)
 {
     scriptLogin({{QStringLiteral("NURSE1"), QStringLiteral("nope")}}, nullptr, true);
@@ -439,7 +449,10 @@ TEST_F(LoginTest, NoCipherKeyOnTheWorkstationRefusesEveryLogin)
     setSetting(QStringLiteral("Login/CipherKey"), QString());
     const auto check = clsCurrentUser::checkPassword(db(), QStringLiteral("NURSE1"), QStringLiteral("s3cret"));
     EXPECT_FALSE(check.ok);
-    EXPECT_EQ(check.message, QStringLiteral("The password key is not set up on this workstation."));
+    EXPECT_TRUE(check.message.startsWith(QStringLiteral("The password key is not set up on this workstation.")));
+    // It says how to carry the key over from a workstation that has it.
+    EXPECT_TRUE(check.message.contains(QStringLiteral("inventory-admin show-key")));
+    EXPECT_TRUE(check.message.contains(QStringLiteral("inventory-admin configure --cipher-key-from")));
 }
 
 } // namespace

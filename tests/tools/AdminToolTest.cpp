@@ -1,12 +1,20 @@
+#include "Settings.h"
 #include "db/Connection.h"
+#include "login/clsCurrentUser.h"
 #include "login/modEncryption.h"
+#include "server/Schema.h"
 #include "support/TestDatabase.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -16,67 +24,177 @@ struct Result {
     QString err;
 };
 
+// The throwaway server of the PostgreSQL run, from INVENTORY_TEST_PG.
+db::ConnectionInfo pgServer(const QString& database)
+{
+    db::ConnectionInfo i;
+    i.engine = db::Engine::PostgreSQL;
+    i.host = QStringLiteral("127.0.0.1");
+    i.user = QStringLiteral("postgres");
+    i.database = database;
+    for (const QString& part : qEnvironmentVariable("INVENTORY_TEST_PG").split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString k = part.section(QLatin1Char('='), 0, 0), v = part.section(QLatin1Char('='), 1);
+        if (k == QLatin1String("host")) i.host = v;
+        else if (k == QLatin1String("port")) i.port = v.toInt();
+        else if (k == QLatin1String("user")) i.user = v;
+    }
+    return i;
+}
+
+unsigned modeOf(const QString& file)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0) return 0;
+    return st.st_mode & 0777;
+}
+
 class AdminToolTest : public ::testing::Test {
 protected:
-    Result run(const QStringList& args, const QByteArray& input = QByteArray())
+    void TearDown() override
+    {
+        if (m_pgDatabases.isEmpty()) return;
+        db::Connection m(pgServer(QStringLiteral("postgres")));
+        m.open();
+        for (const QString& name : m_pgDatabases) m.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(db::checkedIdentifier(name)));
+    }
+
+    // Runs the tool as the workstation whose settings are in `settings`; standard input is
+    // `input`, or the terminal `tty` when one is given.
+    Result run(const QStringList& args, const QByteArray& input = QByteArray(), const QString& settings = QString(), const QString& tty = QString())
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("INVENTORY_SETTINGS_FILE"), settingsFile());
+        env.insert(QStringLiteral("INVENTORY_SETTINGS_FILE"), settings.isEmpty() ? settingsFile() : settings);
+        // The workstation's default database would lie in the user's data folder: here, inside the test's folder.
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data-home")));
         p.setProcessEnvironment(env);
+        if (!tty.isEmpty()) p.setStandardInputFile(tty);
         p.start(QStringLiteral(INVENTORY_ADMIN_PATH), args);
         p.waitForStarted();
-        p.write(input);
-        p.closeWriteChannel();
-        p.waitForFinished(120000);
+        if (tty.isEmpty()) {
+            p.write(input);
+            p.closeWriteChannel();
+        }
+        p.waitForFinished(180000);
         return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()), QString::fromLocal8Bit(p.readAllStandardError())};
     }
     QString settingsFile() const { return dir.filePath(QStringLiteral("settings.ini")); }
     QStringList database() const { return {QStringLiteral("--sqlite"), dir.filePath(QStringLiteral("inventory.db"))}; }
+    // A database of the engine under test that does not exist yet; dropped at the end on PostgreSQL.
+    QStringList newDatabase(const QString& name)
+    {
+        if (!testsupport::usingPostgres()) return {QStringLiteral("--sqlite"), dir.filePath(name + QStringLiteral(".db"))};
+        const QString pgName = QStringLiteral("inv_admin_%1_%2").arg(QCoreApplication::applicationPid()).arg(name);
+        m_pgDatabases << pgName;
+        const db::ConnectionInfo s = pgServer(pgName);
+        return {QStringLiteral("--pg-host"), s.host, QStringLiteral("--pg-port"), QString::number(s.port), QStringLiteral("--pg-user"), s.user,
+                QStringLiteral("--pg-db"), pgName};
+    }
+    db::ConnectionInfo infoOf(const QStringList& args) const
+    {
+        db::ConnectionInfo i;
+        if (args.first() == QLatin1String("--sqlite")) {
+            i.path = args.at(1);
+            return i;
+        }
+        return pgServer(args.at(args.indexOf(QStringLiteral("--pg-db")) + 1));
+    }
     QTemporaryDir dir;
+
+private:
+    QStringList m_pgDatabases;
 };
+
+TEST_F(AdminToolTest, HelpPrintsTheUsage)
+{
+    for (const char* arg : {"--help", "-h", "help"}) {
+        SCOPED_TRACE(arg);
+        const Result r = run({QLatin1String(arg)});
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_TRUE(r.out.startsWith(QStringLiteral("Usage: inventory-admin COMMAND"))) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("show-key")));
+    }
+    EXPECT_EQ(run({QStringLiteral("init"), QStringLiteral("--help")}).exitCode, 0);
+}
 
 TEST_F(AdminToolTest, BadInputIsRefusedWithAMessageAndNoChange)
 {
     struct Case { QStringList args; const char* says; };
     const Case cases[] = {
-        {{}, "usage"},
-        {{QStringLiteral("frobnicate")}, "unknown command"},
-        {{QStringLiteral("init"), QStringLiteral("--bogus")}, "unknown option --bogus"},
-        {{QStringLiteral("init"), QStringLiteral("--sqlite")}, "needs a value"},
-        {QStringList{QStringLiteral("demo"), QStringLiteral("--items"), QStringLiteral("many")} + database(), "--items takes a whole number"},
-        {QStringList{QStringLiteral("demo"), QStringLiteral("--items"), QStringLiteral("10")} + database(), "50 to 90000 items"},
-        {QStringList{QStringLiteral("add-user")} + database(), "add-user takes one user ID"},
-        {QStringList{QStringLiteral("add-user"), QStringLiteral("NURSE1")} + database(), "add-user needs --name"},
+        {{}, "No command given."},
+        {{QStringLiteral("frobnicate")}, "Unknown command frobnicate."},
+        {{QStringLiteral("init"), QStringLiteral("--bogus")}, "Unknown option --bogus."},
+        {{QStringLiteral("init"), QStringLiteral("--sqlite")}, "Option --sqlite needs a value."},
+        // A stray word is refused, not ignored while the workstation's own database is changed.
+        {{QStringLiteral("init"), QStringLiteral("x.db")}, "init takes no argument x.db"},
+        {{QStringLiteral("check"), QStringLiteral("--name"), QStringLiteral("X")}, "check does not take --name."},
+        {QStringList{QStringLiteral("init"), QStringLiteral("--pg-port"), QStringLiteral("5432")} + database(), "name two different databases"},
+        {{QStringLiteral("init"), QStringLiteral("--pg-port"), QStringLiteral("http")}, "--pg-port takes a port number."},
+        {{QStringLiteral("init"), QStringLiteral("--pg-db"), QStringLiteral("inv; DROP")}, "--pg-db takes a name of letters"},
+        {{QStringLiteral("configure")}, "configure takes a database"},
+        {QStringList{QStringLiteral("demo"), QStringLiteral("--items"), QStringLiteral("many")} + database(), "--items takes a whole number above 0."},
+        {QStringList{QStringLiteral("demo"), QStringLiteral("--items"), QStringLiteral("10")} + database(), "The demo takes 50 to 90000 items"},
+        {QStringList{QStringLiteral("add-user")} + database(), "add-user takes one user ID."},
+        {QStringList{QStringLiteral("add-user"), QStringLiteral("A"), QStringLiteral("B")} + database(), "B is one too many."},
+        {QStringList{QStringLiteral("add-user"), QStringLiteral("NURSE1")} + database(), "add-user needs --name."},
+        {QStringList{QStringLiteral("add-user"), QString(21, QLatin1Char('A')), QStringLiteral("--name"), QStringLiteral("X")} + database(),
+         "A user ID has 1 to 20 characters."},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
         const Result r = run(c.args);
-        EXPECT_NE(r.exitCode, 0) << c.args.join(' ').toStdString();
+        EXPECT_EQ(r.exitCode, 2);
         EXPECT_TRUE(r.err.contains(QLatin1String(c.says))) << r.err.toStdString();
     }
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("inventory.db"))));
+    EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("data-home"))).exists());   // the workstation's own database
+    EXPECT_FALSE(QFile::exists(settingsFile()));
+}
+
+TEST_F(AdminToolTest, AMissingDatabaseIsNamedAndNothingIsCreated)
+{
+    const QString missing = dir.filePath(QStringLiteral("inventory.db"));
+    const QString inMissingFolder = dir.filePath(QStringLiteral("no-such-folder/inventory.db"));
+    struct Case { QStringList args; QString says; };
+    const Case cases[] = {
+        {{QStringLiteral("check"), QStringLiteral("--sqlite"), missing},
+         QStringLiteral("The database %1 does not exist: inventory-admin init creates it.").arg(missing)},
+        {{QStringLiteral("add-user"), QStringLiteral("N1"), QStringLiteral("--name"), QStringLiteral("A"), QStringLiteral("--sqlite"), missing},
+         QStringLiteral("The database %1 does not exist").arg(missing)},
+        {{QStringLiteral("init"), QStringLiteral("--sqlite"), inMissingFolder},
+         QStringLiteral("Cannot create the database %1: the folder %2 does not exist.").arg(inMissingFolder, QFileInfo(inMissingFolder).absolutePath())},
+        {{QStringLiteral("configure"), QStringLiteral("--sqlite"), inMissingFolder}, inMissingFolder},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Result r = run(c.args, "pw\n");
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 TEST_F(AdminToolTest, InitCheckAddUserAndDemo)
 {
-    Result r = run(QStringList{QStringLiteral("check")} + database());
-    EXPECT_EQ(r.exitCode, 1);   // a new file has no schema
-    r = run(QStringList{QStringLiteral("init")} + database());
+    Result r = run(QStringList{QStringLiteral("init")} + database());
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("Schema version %1 (%1 scripts applied).\n").arg(server::schemaVersion()));
     r = run(QStringList{QStringLiteral("check")} + database());
-    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
-    EXPECT_TRUE(r.out.startsWith(QStringLiteral("schema version ")));
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("Schema version %1 (this program: %1).\n").arg(server::schemaVersion()));
 
     // The workstation got a cipher key; the password arrives on standard input.
     r = run(QStringList{QStringLiteral("add-user"), QStringLiteral("nurse1"), QStringLiteral("--name"), QStringLiteral("Ana"),
                         QStringLiteral("--last-name"), QStringLiteral("Reyes"), QStringLiteral("--department"), QStringLiteral("12")} + database(),
             "pa'ss word\n");
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    r = run(QStringList{QStringLiteral("add-user"), QStringLiteral("NURSE1"), QStringLiteral("--name"), QStringLiteral("Again")} + database(), "x\n");
-    EXPECT_NE(r.exitCode, 0);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("exists already")));
+    EXPECT_EQ(r.out, QStringLiteral("User NURSE1 added.\n"));
+    r = run(QStringList{QStringLiteral("add-user"), QStringLiteral("Nurse1"), QStringLiteral("--name"), QStringLiteral("Again")} + database(), "x\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("User NURSE1 exists already."))) << r.err.toStdString();
     r = run(QStringList{QStringLiteral("add-user"), QStringLiteral("NURSE2"), QStringLiteral("--name"), QStringLiteral("Empty")} + database(), "\n");
-    EXPECT_NE(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("An empty password is not accepted.")));
 
     QSettings s(settingsFile(), QSettings::IniFormat);
     const QString key = s.value(QStringLiteral("Login/CipherKey")).toString();
@@ -98,12 +216,171 @@ TEST_F(AdminToolTest, InitCheckAddUserAndDemo)
     r = run(QStringList{QStringLiteral("demo")} + database(), "admin-pw\n");
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     r = run(QStringList{QStringLiteral("demo")} + database(), "admin-pw\n");
-    EXPECT_NE(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, 1);
     db::Connection c(info);
     c.open();
     EXPECT_EQ(c.value(QStringLiteral("SELECT COUNT(*) FROM tbHospitalInfo")).toInt(), 1);
     EXPECT_EQ(c.value(QStringLiteral("SELECT COUNT(*) FROM PASSWORD.tbPasswordMain WHERE EmployeeId = 'ADMIN'")).toInt(), 1);
     EXPECT_EQ(c.value(QStringLiteral("SELECT isPOTransaction FROM tbInvUserSettings WHERE UserID = 'ADMIN'")).toInt(), 1);
+
+    // What holds the key and the passwords is readable by its owner only.
+    for (const char* file : {"settings.ini", "inventory.db", "password.db", "build_file.db", "fixedasset.db"}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(modeOf(dir.filePath(QLatin1String(file))), 0600u);
+    }
+}
+
+TEST_F(AdminToolTest, TwoDatabasesInOneFolderKeepTheirOwnAttachedFiles)
+{
+    const QString a = dir.filePath(QStringLiteral("north.db")), b = dir.filePath(QStringLiteral("south.db"));
+    ASSERT_EQ(run({QStringLiteral("init"), QStringLiteral("--sqlite"), a}).exitCode, 0);
+    ASSERT_EQ(run({QStringLiteral("init"), QStringLiteral("--sqlite"), b}).exitCode, 0);
+    const Result r = run({QStringLiteral("add-user"), QStringLiteral("N1"), QStringLiteral("--name"), QStringLiteral("A"), QStringLiteral("--sqlite"), a}, "pw\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    for (const char* f : {"north.password.db", "north.build_file.db", "north.fixedasset.db", "south.password.db"})
+        EXPECT_TRUE(QFile::exists(dir.filePath(QLatin1String(f)))) << f;
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("password.db"))));
+    for (const auto& [path, users] : {std::pair{a, 1}, std::pair{b, 0}}) {
+        db::ConnectionInfo info;
+        info.path = path;
+        db::Connection c(info);
+        c.open();
+        EXPECT_EQ(c.value(QStringLiteral("SELECT COUNT(*) FROM PASSWORD.tbPasswordMain")).toInt(), users) << path.toStdString();
+    }
+}
+
+// A second workstation of one database: configured without the key it cannot log in and may
+// not make a key of its own; with the key that show-key printed on the first, it logs in.
+TEST_F(AdminToolTest, ASecondWorkstationCarriesTheKeyOverAndLogsIn)
+{
+    const QStringList database = newDatabase(QStringLiteral("ward"));
+    const QString second = dir.filePath(QStringLiteral("second.ini"));
+    Result r = run(QStringList{QStringLiteral("init")} + database);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    r = run(QStringList{QStringLiteral("add-user"), QStringLiteral("NURSE1"), QStringLiteral("--name"), QStringLiteral("Ana")} + database, "s3cret\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+
+    r = run(QStringList{QStringLiteral("configure")} + database, {}, second);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("This workstation has no password key."))) << r.out.toStdString();
+    // Neither init nor add-user makes a key of its own for a database that has users.
+    r = run(QStringList{QStringLiteral("init")}, {}, second);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    r = run({QStringLiteral("add-user"), QStringLiteral("NURSE2"), QStringLiteral("--name"), QStringLiteral("Ben")}, "pw\n", second);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("inventory-admin configure --cipher-key-from"))) << r.err.toStdString();
+    EXPECT_EQ(run({QStringLiteral("show-key")}, {}, second).exitCode, 1);
+
+    const auto loginAt = [&](const QString& settings) {
+        qputenv("INVENTORY_SETTINGS_FILE", settings.toLocal8Bit());
+        clsCurrentUser user;
+        QString message;
+        const bool ok = user.login(clsCurrentUser::configuredDatabase(), QStringLiteral("NURSE1"), QStringLiteral("s3cret"), &message);
+        qunsetenv("INVENTORY_SETTINGS_FILE");
+        return ok ? QStringLiteral("logged in") : message;
+    };
+    EXPECT_EQ(loginAt(second), clsCurrentUser::noKeyMessage());
+
+    const Result key = run({QStringLiteral("show-key")});
+    ASSERT_EQ(key.exitCode, 0) << key.err.toStdString();
+    EXPECT_TRUE(key.out.startsWith(QStringLiteral("CipherKey="))) << key.out.toStdString();
+    r = run({QStringLiteral("configure"), QStringLiteral("--cipher-key-from"), QStringLiteral("-")}, key.out.toUtf8(), second);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("The password key is set up on this workstation.\n"));
+    EXPECT_EQ(loginAt(second), QStringLiteral("logged in"));
+    EXPECT_EQ(modeOf(second), 0600u);
+
+    // From a file as well; a file without a key is refused and changes nothing.
+    const QString keyFile = dir.filePath(QStringLiteral("key.txt"));
+    QFile f(keyFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("CipherKey=\n");
+    f.close();
+    r = run({QStringLiteral("configure"), QStringLiteral("--cipher-key-from"), keyFile}, {}, second);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("holds no password key"))) << r.err.toStdString();
+    EXPECT_EQ(loginAt(second), QStringLiteral("logged in"));
+}
+
+// On a terminal a new password is typed twice.
+TEST_F(AdminToolTest, ANewPasswordIsAskedTwiceOnATerminal)
+{
+    ASSERT_EQ(run(QStringList{QStringLiteral("init")} + database()).exitCode, 0);
+    struct Case { const char* typed; int exitCode; int users; };
+    for (const Case& c : {Case{"one\ntwo\n", 1, 0}, Case{"same\nsame\n", 0, 1}}) {
+        SCOPED_TRACE(c.typed);
+        const int master = posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(master, 0);
+        ASSERT_EQ(grantpt(master), 0);
+        ASSERT_EQ(unlockpt(master), 0);
+        const QString terminal = QString::fromLocal8Bit(ptsname(master));
+        ASSERT_EQ(::write(master, c.typed, strlen(c.typed)), ssize_t(strlen(c.typed)));
+        const Result r = run(QStringList{QStringLiteral("add-user"), QStringLiteral("NURSE1"), QStringLiteral("--name"), QStringLiteral("A")} + database(),
+                             {}, {}, terminal);
+        ::close(master);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("The same password again: "))) << r.err.toStdString();
+        if (c.exitCode) {
+            EXPECT_TRUE(r.err.contains(QStringLiteral("The two passwords differ"))) << r.err.toStdString();
+        }
+        db::ConnectionInfo info;
+        info.path = dir.filePath(QStringLiteral("inventory.db"));
+        db::Connection db(info);
+        db.open();
+        EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM PASSWORD.tbPasswordMain")).toInt(), c.users);
+    }
+}
+
+// ---------------------------------------------------------------- PostgreSQL
+
+TEST_F(AdminToolTest, InitMakesAMissingDatabaseWhenTheUserMay)
+{
+    if (!testsupport::usingPostgres()) GTEST_SKIP() << "a PostgreSQL matter";
+    const QStringList database = newDatabase(QStringLiteral("made"));
+    Result r = run(QStringList{QStringLiteral("check")} + database);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("does not exist on the server"))) << r.err.toStdString();
+    r = run(QStringList{QStringLiteral("init")} + database);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("created on the server"))) << r.out.toStdString();
+    EXPECT_EQ(run(QStringList{QStringLiteral("check")} + database).exitCode, 0);
+
+    // A user who may not create databases is told who has to.
+    const QString role = db::checkedIdentifier(QStringLiteral("inv_nocreate_%1").arg(QCoreApplication::applicationPid()));
+    db::Connection admin(pgServer(QStringLiteral("postgres")));
+    admin.open();
+    admin.exec(QStringLiteral("CREATE ROLE %1 LOGIN NOCREATEDB").arg(role));
+    QStringList asRole = newDatabase(QStringLiteral("refused"));
+    asRole[asRole.indexOf(QStringLiteral("--pg-user")) + 1] = role;
+    r = run(QStringList{QStringLiteral("init")} + asRole);
+    admin.exec(QStringLiteral("DROP ROLE %1").arg(role));
+    EXPECT_EQ(r.exitCode, 1);
+    const QString name = asRole.last();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("The database %1 does not exist and user %2 may not create it: run createdb %1 as a user who may.")
+                                   .arg(name, role)))
+        << r.err.toStdString();
+    EXPECT_FALSE(admin.value(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = :n"), {{QStringLiteral("n"), name}}).toInt());
+}
+
+TEST_F(AdminToolTest, TwoInitsAtOnceBothSucceed)
+{
+    if (!testsupport::usingPostgres()) GTEST_SKIP() << "a PostgreSQL matter";
+    const QStringList database = newDatabase(QStringLiteral("twice"));
+    QProcess first, second;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("INVENTORY_SETTINGS_FILE"), settingsFile());
+    for (QProcess* p : {&first, &second}) {
+        p->setProcessEnvironment(env);
+        p->start(QStringLiteral(INVENTORY_ADMIN_PATH), QStringList{QStringLiteral("init")} + database);
+    }
+    for (QProcess* p : {&first, &second}) {
+        ASSERT_TRUE(p->waitForFinished(180000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    db::Connection c(infoOf(database));
+    c.open();
+    EXPECT_EQ(db::SchemaRunner(c).version(), server::schemaVersion());
+    EXPECT_EQ(c.value(QStringLiteral("SELECT COUNT(*) FROM tbInvSchemaVersion")).toInt(), int(server::schemaScripts().size()));
 }
 
 } // namespace

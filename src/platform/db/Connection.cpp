@@ -39,10 +39,15 @@ QVariant normalized(const QVariant& v, Engine engine)
     return v;
 }
 
+// The file of an attached database: "password.db" beside "inventory.db", and "<base>.password.db"
+// beside any other "<base>.db", so that two databases in one folder never share their attached files.
 QString sqliteSibling(const QString& inventoryPath, const QString& file)
 {
     if (inventoryPath == QLatin1String(":memory:")) return inventoryPath;
-    return QFileInfo(inventoryPath).absoluteDir().filePath(file);
+    const QFileInfo main(inventoryPath);
+    if (main.fileName() == QLatin1String("inventory.db")) return main.absoluteDir().filePath(file);
+    const QString base = main.suffix() == QLatin1String("db") ? main.completeBaseName() : main.fileName();
+    return main.absoluteDir().filePath(base + QLatin1Char('.') + file);
 }
 } // namespace
 

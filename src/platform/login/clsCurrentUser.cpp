@@ -9,17 +9,40 @@
 #include <QCoreApplication>
 
 namespace {
-std::function<void(db::Connection&)>& preparer()
+std::function<QString(db::Connection&)>& preparer()
 {
-    static std::function<void(db::Connection&)> p;
+    static std::function<QString(db::Connection&)> p;
     return p;
 }
+
+bool keyConfigured()
+{
+    const int start = modEncryption::configuredStart();
+    return !modEncryption::configuredKey().isEmpty() && start >= 16 && start <= 255;
 }
+
+QString serverAddress(const db::ConnectionInfo& info)
+{
+    return QStringLiteral("%1:%2").arg(info.host.isEmpty() ? QStringLiteral("localhost") : info.host).arg(info.port);
+}
+
+// One sentence for a database that did not open; the driver's text goes beside it as detail.
+// The driver's texts are only looked into for the two causes a user can mend at once.
+QString openFailure(const db::ConnectionInfo& info, const QString& driverText)
+{
+    if (info.engine == db::Engine::SQLite) return QStringLiteral("Cannot open the database file %1.").arg(info.path);
+    if (driverText.contains(QStringLiteral("database \"%1\" does not exist").arg(info.database)))
+        return QStringLiteral("The database %1 does not exist on the server at %2.").arg(info.database, serverAddress(info));
+    if (driverText.contains(QLatin1String("password authentication failed")) || driverText.contains(QLatin1String("no password supplied")))
+        return QStringLiteral("The database server at %1 did not accept the password of user %2.").arg(serverAddress(info), info.user);
+    return QStringLiteral("Cannot reach the database server at %1.").arg(serverAddress(info));
+}
+} // namespace
 
 clsCurrentUser::clsCurrentUser() = default;
 clsCurrentUser::~clsCurrentUser() = default;
 
-void clsCurrentUser::setDatabasePreparer(std::function<void(db::Connection&)> p)
+void clsCurrentUser::setDatabasePreparer(std::function<QString(db::Connection&)> p)
 {
     preparer() = std::move(p);
 }
@@ -47,6 +70,19 @@ void clsCurrentUser::ShowMain()
     m_connected = false;
     frmLogin dialog(*this);
     ui::current().execModal(&dialog);
+    if (!m_connected) releaseConnection();
+}
+
+void clsCurrentUser::releaseConnection()
+{
+    m_connection.reset();
+    m_connected = false;
+}
+
+QString clsCurrentUser::noKeyMessage()
+{
+    return QStringLiteral("The password key is not set up on this workstation. On a workstation where the login works, run "
+                          "inventory-admin show-key; here, run inventory-admin configure --cipher-key-from FILE with what it printed.");
 }
 
 db::Connection& clsCurrentUser::SQLConnection()
@@ -79,16 +115,16 @@ QString clsCurrentUser::connectionstr() const
 clsCurrentUser::Check clsCurrentUser::checkPassword(db::Connection& c, const QString& userId, const QString& password)
 {
     Check result;
-    const QString key = modEncryption::configuredKey();
-    const int start = modEncryption::configuredStart();
-    if (key.isEmpty() || start < 16 || start > 255) {
-        result.message = QStringLiteral("The password key is not set up on this workstation.");
+    if (!keyConfigured()) {
+        result.message = noKeyMessage();
         return result;
     }
     if (userId.isEmpty()) {
         result.message = QStringLiteral("Please enter your user ID.");
         return result;
     }
+    const QString key = modEncryption::configuredKey();
+    const int start = modEncryption::configuredStart();
     auto row = c.row(QStringLiteral("SELECT EmployeeId, Password, LastName, FirstName, Right_Code1 FROM PASSWORD.tbPasswordMain "
                                     "WHERE UPPER(EmployeeId) = UPPER(:id)"),
                      {{QStringLiteral("id"), userId}});
@@ -104,30 +140,72 @@ clsCurrentUser::Check clsCurrentUser::checkPassword(db::Connection& c, const QSt
     return result;
 }
 
-bool clsCurrentUser::login(const db::ConnectionInfo& info, const QString& userId, const QString& password, QString* message)
+clsCurrentUser::Attempt clsCurrentUser::attemptLogin(const db::ConnectionInfo& info, const QString& userId, const QString& password)
 {
-    try {
-        if (!m_connection || !m_connection->isOpen()) {
-            auto c = std::make_unique<db::Connection>(info);
+    Attempt attempt;
+    // What can be said without the database is said before connecting.
+    if (userId.isEmpty()) {
+        attempt.failure = Failure::UserID;
+        attempt.message = QStringLiteral("Please enter your user ID.");
+        return attempt;
+    }
+    if (!keyConfigured()) {
+        attempt.failure = Failure::Key;
+        attempt.message = noKeyMessage();
+        return attempt;
+    }
+    if (!m_connection || !m_connection->isOpen()) {
+        auto c = std::make_unique<db::Connection>(info);
+        try {
             c->open();
-            if (preparer()) preparer()(*c);
-            m_connection = std::move(c);
+        } catch (const AppError& e) {
+            attempt.failure = Failure::Database;
+            attempt.message = openFailure(info, e.description());
+            attempt.detail = e.description().trimmed();
+            return attempt;
         }
-        Check check = checkPassword(*m_connection, userId, password);
+        try {
+            const QString problem = preparer() ? preparer()(*c) : QString();
+            if (!problem.isEmpty()) {
+                attempt.failure = Failure::Database;
+                attempt.message = problem;
+                return attempt;
+            }
+        } catch (const AppError& e) {
+            attempt.failure = Failure::Database;
+            attempt.message = QStringLiteral("The database %1 cannot be used.").arg(info.describe());
+            attempt.detail = e.description().trimmed();
+            return attempt;
+        }
+        m_connection = std::move(c);
+    }
+    try {
+        const Check check = checkPassword(*m_connection, userId, password);
         if (!check.ok) {
-            if (message) *message = check.message;
-            return false;
+            attempt.failure = Failure::Password;
+            attempt.message = check.message;
+            return attempt;
         }
         m_employeeCode = check.userId;
         m_employeeName = check.name;
         m_admin = check.admin;
         m_connected = true;
-        return true;
+        return attempt;
     } catch (const AppError& e) {
+        // The connection broke between attempts (a server restart): the next attempt opens anew.
         m_connection.reset();
-        if (message) *message = QStringLiteral("The database could not be opened: %1").arg(e.description());
-        return false;
+        attempt.failure = Failure::Database;
+        attempt.message = QStringLiteral("The database %1 cannot be used.").arg(info.describe());
+        attempt.detail = e.description().trimmed();
+        return attempt;
     }
+}
+
+bool clsCurrentUser::login(const db::ConnectionInfo& info, const QString& userId, const QString& password, QString* message)
+{
+    const Attempt attempt = attemptLogin(info, userId, password);
+    if (message) *message = attempt.message;
+    return attempt.ok();
 }
 
 void clsCurrentUser::adopt(std::unique_ptr<db::Connection> connection, const QString& userId, const QString& name, bool admin)

@@ -39,14 +39,30 @@ public:
     // Returns an empty text on success, otherwise the reason to show.
     struct Check { bool ok = false; QString message; QString userId; QString name; bool admin = false; };
     static Check checkPassword(db::Connection& c, const QString& userId, const QString& password);
+    // The login's texts that are checked elsewhere.
+    static QString noKeyMessage();
 
     // Where the login opens its database: read from the "Login" settings group.
     static db::ConnectionInfo configuredDatabase();
-    // Prepares a database that the login opens (creates or upgrades the schema); set by the program.
-    static void setDatabasePreparer(std::function<void(db::Connection&)> preparer);
+    // Prepares a database that the login opens and says what refuses it (an empty text when
+    // nothing does); set by the program: it creates a new embedded database and checks the
+    // schema version of any other.
+    static void setDatabasePreparer(std::function<QString(db::Connection&)> preparer);
 
+    // How a login attempt went. What failed tells the dialog what to keep: a connection failure
+    // keeps the typed password, a wrong password clears it, a missing ID asks for it.
+    enum class Failure { None, UserID, Key, Password, Database };
+    struct Attempt {
+        Failure failure = Failure::None;
+        QString message;   // one sentence for the user
+        QString detail;    // the driver's own text, when the database failed
+        bool ok() const { return failure == Failure::None; }
+    };
     // Used by the dialog and by tests that log in without a dialog.
+    Attempt attemptLogin(const db::ConnectionInfo& info, const QString& userId, const QString& password);
     bool login(const db::ConnectionInfo& info, const QString& userId, const QString& password, QString* message);
+    // Gives up the connection of failed attempts (the dialog was cancelled).
+    void releaseConnection();
     // Takes an already open connection and an identity (tests and the admin tool).
     void adopt(std::unique_ptr<db::Connection> connection, const QString& userId, const QString& name, bool admin);
 

@@ -9,6 +9,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+constexpr int kTextWidth = 360;   // the width of the message and database lines
+constexpr int kMessageLines = 4;   // the longest message, the missing key, takes three
+}
+
 frmLogin::frmLogin(clsCurrentUser& user, QWidget* parent) : QDialog(parent), m_user(user)
 {
     setObjectName(QStringLiteral("frmLogin"));
@@ -17,17 +22,27 @@ frmLogin::frmLogin(clsCurrentUser& user, QWidget* parent) : QDialog(parent), m_u
 
     txtUserID = new QLineEdit(this);
     txtUserID->setObjectName(QStringLiteral("txtUserID"));
+    txtUserID->setMaxLength(20);   // the length of EmployeeId
     txtPassword = new QLineEdit(this);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);
     txtServerPassword = new QLineEdit(this);
     txtServerPassword->setObjectName(QStringLiteral("txtServerPassword"));
     txtServerPassword->setEchoMode(QLineEdit::Password);
-    lblDatabase = new QLabel(info.describe(), this);
+    lblDatabase = new QLabel(this);
     lblDatabase->setObjectName(QStringLiteral("lblDatabase"));
+    lblDatabase->setFixedWidth(kTextWidth);
+    showElided(lblDatabase, info.describe(), Qt::ElideMiddle);   // a path's both ends tell most
     lblMessage = new QLabel(this);
     lblMessage->setObjectName(QStringLiteral("lblMessage"));
     lblMessage->setStyleSheet(QStringLiteral("color: #b00020;"));
+    lblMessage->setWordWrap(true);
+    lblMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblMessage->setFixedHeight(lblMessage->fontMetrics().lineSpacing() * kMessageLines);
+    lblDetail = new QLabel(this);
+    lblDetail->setObjectName(QStringLiteral("lblDetail"));
+    lblDetail->setStyleSheet(QStringLiteral("color: #555555;"));
+    lblDetail->setTextInteractionFlags(Qt::TextSelectableByMouse);
     cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
@@ -49,22 +64,47 @@ frmLogin::frmLogin(clsCurrentUser& user, QWidget* parent) : QDialog(parent), m_u
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(lblMessage);
+    layout->addWidget(lblDetail);
     layout->addLayout(buttons);
+    // Fixed widths: no message, path or driver text can make the dialog grow.
+    lblMessage->setFixedWidth(form->sizeHint().width());
+    lblDetail->setFixedWidth(form->sizeHint().width());
+    setFixedSize(sizeHint());
 
     connect(cmdOK, &QPushButton::clicked, this, &frmLogin::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    txtUserID->setFocus();
+}
+
+void frmLogin::showElided(QLabel* label, const QString& text, Qt::TextElideMode mode)
+{
+    QString line = text;
+    line.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\t'), QLatin1Char(' '));
+    label->setText(label->fontMetrics().elidedText(line.simplified(), mode, label->width()));
+    label->setToolTip(text);
 }
 
 void frmLogin::cmdOK_Click()
 {
     db::ConnectionInfo info = clsCurrentUser::configuredDatabase();
     info.password = txtServerPassword->text();
-    QString message;
-    if (m_user.login(info, txtUserID->text().trimmed(), txtPassword->text(), &message)) {
+    const clsCurrentUser::Attempt attempt = m_user.attemptLogin(info, txtUserID->text().trimmed(), txtPassword->text());
+    if (attempt.ok()) {
         accept();
         return;
     }
-    lblMessage->setText(message);
-    txtPassword->clear();
-    txtPassword->setFocus();
+    lblMessage->setText(attempt.message);
+    lblMessage->setToolTip(attempt.message);
+    showElided(lblDetail, attempt.detail, Qt::ElideRight);
+    switch (attempt.failure) {
+    case clsCurrentUser::Failure::UserID:
+        txtUserID->setFocus();
+        break;
+    case clsCurrentUser::Failure::Password:
+        txtPassword->clear();
+        txtPassword->setFocus();
+        break;
+    default:
+        break;   // nothing the user typed was wrong: it stays
+    }
 }

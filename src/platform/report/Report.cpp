@@ -8,6 +8,7 @@
 #include "report/Printing.h"
 #include "report/Values.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QMutex>
 #include <QRegularExpression>
@@ -20,10 +21,16 @@ QMutex g_sessionMutex;
 QString g_sessionKey;
 } // namespace
 
+QString newSessionKey(const QDateTime& start)
+{
+    return start.toString(QStringLiteral("yyyyMMddHHmmss")) + QLatin1Char('-') +
+           QUuid::createUuid().toString(QUuid::Id128).left(24);
+}
+
 QString sessionKey()
 {
     QMutexLocker lock(&g_sessionMutex);
-    if (g_sessionKey.isEmpty()) g_sessionKey = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    if (g_sessionKey.isEmpty()) g_sessionKey = newSessionKey(QDateTime::currentDateTime());
     return g_sessionKey;
 }
 

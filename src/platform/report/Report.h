@@ -6,6 +6,7 @@
 #include "report/Document.h"
 #include "report/Template.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -115,8 +116,11 @@ private:
 };
 
 // The session key of this run of the program: every report binds it as :SessionKey, and the
-// work-table fills write it into their rows. Made once per process (a UUID).
+// work-table fills write it into their rows. Made once per process unless set.
 QString sessionKey();
+// A session key: the session's start "yyyyMMddHHmmss", "-" and 24 random hexadecimal digits (39
+// characters), so that the rows of a session that never cleared them can be told by their age.
+QString newSessionKey(const QDateTime& start);
 // Replaces it (tests simulate a second workstation with it).
 void setSessionKey(const QString& key);
 
