@@ -2,77 +2,22 @@
 
 #include "login/clsCurrentUser.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
-
 namespace {
-constexpr int kTextWidth = 360;   // the width of the message and database lines
 constexpr int kMessageLines = 4;   // the longest message, the missing key, takes three
 }
 
-frmLogin::frmLogin(clsCurrentUser& user, QWidget* parent) : QDialog(parent), m_user(user)
+frmLogin::frmLogin(clsCurrentUser& user, QWidget* parent) : QDialog(parent), ui::Window(this), m_user(user)
 {
-    setObjectName(QStringLiteral("frmLogin"));
-    setWindowTitle(QStringLiteral("Inventory - Login"));
+    setupUi(this);
     const db::ConnectionInfo info = clsCurrentUser::configuredDatabase();
-
-    txtUserID = new QLineEdit(this);
-    txtUserID->setObjectName(QStringLiteral("txtUserID"));
-    txtUserID->setMaxLength(20);   // the length of EmployeeId
-    txtPassword = new QLineEdit(this);
-    txtPassword->setObjectName(QStringLiteral("txtPassword"));
-    txtPassword->setEchoMode(QLineEdit::Password);
-    txtServerPassword = new QLineEdit(this);
-    txtServerPassword->setObjectName(QStringLiteral("txtServerPassword"));
-    txtServerPassword->setEchoMode(QLineEdit::Password);
-    lblDatabase = new QLabel(this);
-    lblDatabase->setObjectName(QStringLiteral("lblDatabase"));
-    lblDatabase->setFixedWidth(kTextWidth);
+    formLayout->setRowVisible(txtServerPassword, info.engine == db::Engine::PostgreSQL);
     showElided(lblDatabase, info.describe(), Qt::ElideMiddle);   // a path's both ends tell most
-    lblMessage = new QLabel(this);
-    lblMessage->setObjectName(QStringLiteral("lblMessage"));
-    lblMessage->setStyleSheet(QStringLiteral("color: #b00020;"));
-    lblMessage->setWordWrap(true);
-    lblMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Fixed sizes: no message, path or driver text can make the dialog grow.
     lblMessage->setFixedHeight(lblMessage->fontMetrics().lineSpacing() * kMessageLines);
-    lblDetail = new QLabel(this);
-    lblDetail->setObjectName(QStringLiteral("lblDetail"));
-    lblDetail->setStyleSheet(QStringLiteral("color: #555555;"));
-    lblDetail->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("User ID:"), txtUserID);
-    form->addRow(QStringLiteral("Password:"), txtPassword);
-    if (info.engine == db::Engine::PostgreSQL)
-        form->addRow(QStringLiteral("Server password:"), txtServerPassword);
-    else
-        txtServerPassword->hide();
-    form->addRow(QStringLiteral("Database:"), lblDatabase);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(lblMessage);
-    layout->addWidget(lblDetail);
-    layout->addLayout(buttons);
-    // Fixed widths: no message, path or driver text can make the dialog grow.
-    lblMessage->setFixedWidth(form->sizeHint().width());
-    lblDetail->setFixedWidth(form->sizeHint().width());
+    lblMessage->setFixedWidth(formLayout->sizeHint().width());
+    lblDetail->setFixedWidth(formLayout->sizeHint().width());
     setFixedSize(sizeHint());
-
-    connect(cmdOK, &QPushButton::clicked, this, &frmLogin::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    wireHandlers();
     txtUserID->setFocus();
 }
 
@@ -80,7 +25,7 @@ void frmLogin::showElided(QLabel* label, const QString& text, Qt::TextElideMode 
 {
     QString line = text;
     line.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\t'), QLatin1Char(' '));
-    label->setText(label->fontMetrics().elidedText(line.simplified(), mode, label->width()));
+    label->setText(label->fontMetrics().elidedText(line.simplified(), mode, label->maximumWidth() < 16777215 ? label->maximumWidth() : label->width()));
     label->setToolTip(text);
 }
 
@@ -107,4 +52,9 @@ void frmLogin::cmdOK_Click()
     default:
         break;   // nothing the user typed was wrong: it stays
     }
+}
+
+void frmLogin::cmdCancel_Click()
+{
+    reject();
 }

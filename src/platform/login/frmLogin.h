@@ -1,30 +1,22 @@
 #pragma once
-#include <QDialog>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class clsCurrentUser;
-
 // The login dialog: user ID and password, and the server password when the database is on a
 // server whose password file does not hold it. A failed attempt is said in the dialog; the
 // dialog keeps its size whatever it says.
-class frmLogin : public QDialog {
+#include "ui/Window.h"
+#include "ui_frmLogin.h"
+
+#include <QDialog>
+
+class clsCurrentUser;
+
+class frmLogin : public QDialog, public ui::Window, public Ui::frmLogin {
     Q_OBJECT
 public:
     frmLogin(clsCurrentUser& user, QWidget* parent = nullptr);
 
-    QLineEdit* txtUserID;
-    QLineEdit* txtPassword;
-    QLineEdit* txtServerPassword;
-    QLabel* lblDatabase;
-    QLabel* lblMessage;
-    QLabel* lblDetail;
-    QPushButton* cmdOK;
-    QPushButton* cmdCancel;
-
 public slots:
     void cmdOK_Click();
+    void cmdCancel_Click();
 
 private:
     // Shows a text in one line of a label, elided, the whole text as its tip.
