@@ -16,7 +16,12 @@ int main(int argc, char** argv)
 
     ui::DesktopUi desktop;
     ui::install(&desktop);
-    clsCurrentUser::setDatabasePreparer([](db::Connection& c) { server::ensureSchema(c); });
+    clsCurrentUser::setDatabasePreparer([](db::Connection& c) {
+        server::ensureSchema(c);
+#ifndef NDEBUG
+        c.setWritesNeedTransaction(true);   // a write outside a transaction is a fault to find early
+#endif
+    });
 
     modInventory::Main();
     frmInvMain* main = frmInvMain::instance();

@@ -35,8 +35,10 @@ QDate reportDate(const QString& text)
 // Removes the session's rows of a work table; the table name comes from the list above.
 void clearSession(db::Connection& c, const QString& table)
 {
+    db::Transaction t(c);
     c.exec(QStringLiteral("DELETE FROM %1 WHERE SessionKey = :SessionKey").arg(db::checkedIdentifier(table)),
            {{QStringLiteral("SessionKey"), report::sessionKey()}});
+    t.commit();
 }
 
 QString describe(const std::exception& e)
@@ -51,6 +53,7 @@ QString describe(const std::exception& e)
 bool plainFill(const QString& table, const std::function<void(db::Connection&)>& insert)
 {
     try {
+        db::Savepoint savepoint(modErrorHandling::SharedConnection());
         db::Connection& c = Connection();
         clearSession(c, table);
         db::Transaction t(c);

@@ -34,19 +34,20 @@ QString ApplicationErrorText(const QString& description, const QString& object, 
            QStringLiteral(" at line ") + QString::number(line);
 }
 
-namespace {
-db::Connection* sharedConnection()
+db::Connection* SharedConnection()
 {
     if (modInventory::gobjCurrentUser && modInventory::gobjCurrentUser->hasConnection())
         return &modInventory::gobjCurrentUser->SQLConnection();
     return nullptr;
 }
 
+namespace {
+
 // After a failed action: what it began is rolled back. An action that ran inside a transaction
 // begun by its caller abandons that transaction too, so the caller can write nothing more of it.
 void settleTransaction(int depthAtStart)
 {
-    db::Connection* c = sharedConnection();
+    db::Connection* c = SharedConnection();
     if (!c) return;
     if (depthAtStart == 0) c->rollbackAll();
     else c->abandonTransaction();
@@ -68,7 +69,7 @@ void ShowApplicationError(const std::exception& e, const QString& object, const 
 bool Guard(const QString& object, const QString& procedure, const std::function<void(Lines&)>& body)
 {
     Lines lines;
-    const db::Connection* c = sharedConnection();
+    const db::Connection* c = SharedConnection();
     const int depthAtStart = c ? c->transactionDepth() : 0;
     try {
         body(lines);
