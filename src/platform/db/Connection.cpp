@@ -192,6 +192,14 @@ bool stalePlan(const QSqlError& e)
 
 } // namespace
 
+bool isTransactionStatement(const QString& sql)
+{
+    const QStringView k = firstKeyword(sql);
+    for (const char* w : {"BEGIN", "START", "COMMIT", "END", "ROLLBACK", "ABORT", "SAVEPOINT", "RELEASE"})
+        if (k.compare(QLatin1String(w), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
 bool isWriteStatement(const QString& sql)
 {
     const QStringView k = firstKeyword(sql);
@@ -200,7 +208,8 @@ bool isWriteStatement(const QString& sql)
     return changesSchema(k);
 }
 
-// Prepared statements by SQL text and parameter names, most recently used first. A statement
+// PostgreSQL: prepared statements by SQL text and parameter names, most recently used first,
+// each executed in one round trip where Qt would prepare, execute and free it. A statement
 // dropped while the server refuses statements (a failed transaction) is freed later: on
 // PostgreSQL freeing it is a statement of its own.
 struct Connection::StatementCache {
@@ -256,13 +265,17 @@ void Connection::releaseRetired() const
     if (m_cache && !m_cache->retired.empty() && !m_failed) m_cache->retired.clear();
 }
 
-void Connection::checkRunnable(const QString& sql) const
+void Connection::checkRunnable(const QString& sql, bool control) const
 {
-    if (!isOpen()) throw DbError(QStringLiteral("The connection is not open."), sql);
     if (m_abandoned) throw TransactionAbandoned(sql);
+    if (!isOpen()) throw DbError(QStringLiteral("The connection is not open."), sql);
     if (m_failed)
         throw DbError(QStringLiteral("A statement inside this transaction failed; the transaction can only be rolled back. (%1)").arg(m_failure),
                       sql);
+    // The levels are counted here: a transaction begun or ended past them would leave statements
+    // outside the transaction their code believes in.
+    if (!control && isTransactionStatement(sql))
+        throw DbError(QStringLiteral("Transactions are begun and ended through db::Transaction only."), sql);
     if (m_writesNeedTransaction && m_levels.isEmpty() && m_autocommitScopes == 0 && isWriteStatement(sql))
         throw DbError(QStringLiteral("A statement that writes ran outside a transaction: %1").arg(sql.simplified().left(120)), sql);
     releaseRetired();
@@ -312,6 +325,15 @@ Connection::Result Connection::run(const QString& sql, const Params& params) con
 {
     checkRunnable(sql);
     if (changesSchema(firstKeyword(sql))) m_cache->dropAll();
+    // SQLite prepares against the schema this connection read last. When another connection has
+    // changed a table since, the statement is prepared anew at its first step with other columns,
+    // which Qt's SQLite reader does not follow (it crashes). A statement over the files' catalogues
+    // reads the current schema first; only "*" can change the number of columns.
+    if (m_info.engine == Engine::SQLite && sql.contains(QLatin1Char('*'))) {
+        QSqlQuery refresh(qt());
+        refresh.exec(QStringLiteral("SELECT 1 FROM main.sqlite_master, PASSWORD.sqlite_master, BUILD_FILE.sqlite_master, "
+                                    "FixedAsset.sqlite_master LIMIT 0"));
+    }
     if (params.isEmpty()) {
         auto q = std::make_unique<QSqlQuery>(qt());
         q->setForwardOnly(true);
@@ -330,6 +352,18 @@ Connection::Result Connection::run(const QString& sql, const Params& params) con
 
 Connection::Result Connection::runPrepared(const QString& sql, const QString& key, const Binder& bind) const
 {
+    if (m_info.engine == Engine::SQLite) {
+        // Preparing is a local call here. A kept statement would also be unsafe: after another
+        // connection changed the table under it, SQLite prepares it anew with other columns and
+        // Qt's reader does not follow.
+        auto q = std::make_unique<QSqlQuery>(qt());
+        q->setForwardOnly(true);
+        if (!q->prepare(sql)) failed(q->lastError(), sql);
+        bind(*q);
+        ++m_statements;
+        if (!q->exec()) failed(q->lastError(), sql);
+        return Result(std::move(q));
+    }
     for (int round = 0;; ++round) {
         QSqlQuery* q = m_cache->find(key);
         const bool reused = q != nullptr;
@@ -524,11 +558,13 @@ void Connection::insertRows(const QString& table, const QStringList& columns, co
     // SQLite: one statement prepared once and run for each row (with Qt's binding, faster than
     // statements of several rows).
     const QString sql = head + QStringLiteral("VALUES (") + QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')');
+    checkRunnable(sql);
+    QSqlQuery q(qt());
+    if (!q.prepare(sql)) failed(q.lastError(), sql);
     for (const QVariantList& row : rows) {
-        checkRunnable(sql);
-        runPrepared(sql, sql, [&](QSqlQuery& q) {
-            for (int i = 0; i < row.size(); ++i) q.bindValue(i, normalized(row.at(i), m_info.engine));
-        });
+        for (int i = 0; i < row.size(); ++i) q.bindValue(i, normalized(row.at(i), m_info.engine));
+        ++m_statements;
+        if (!q.exec()) failed(q.lastError(), sql);
     }
 }
 
@@ -553,7 +589,7 @@ quint64 Connection::beginLevel()
     const QString sql = m_levels.isEmpty()
         ? (m_info.engine == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"))
         : QStringLiteral("SAVEPOINT sp_%1").arg(m_levels.size() + 1);
-    checkRunnable(sql);
+    checkRunnable(sql, true);
     try {
         control(sql);
     } catch (const DbError& e) {

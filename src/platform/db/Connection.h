@@ -102,7 +102,7 @@ public:
     // Statements executed (every execution counts, prepared once or not), for tests that check a
     // cache saves queries.
     qint64 statementCount() const { return m_statements; }
-    // Prepared statements kept for reuse on this connection.
+    // Prepared statements kept for reuse on this connection (PostgreSQL).
     int preparedStatementCount() const;
     static constexpr int kPreparedStatementLimit = 200;
 
@@ -124,7 +124,7 @@ private:
     class Result;
     Result run(const QString& sql, const Params& params) const;
     Result runPrepared(const QString& sql, const QString& key, const Binder& bind) const;
-    void checkRunnable(const QString& sql) const;
+    void checkRunnable(const QString& sql, bool control = false) const;
     [[noreturn]] void failed(const QSqlError& error, const QString& sql) const;
     void releaseRetired() const;
 
@@ -211,6 +211,8 @@ private:
 
 // Whether a statement writes, by its first keyword.
 bool isWriteStatement(const QString& sql);
+// Whether a statement begins or ends a transaction or savepoint, by its first keyword.
+bool isTransactionStatement(const QString& sql);
 
 // A LIKE pattern for a typed text: wildcards in the text match themselves.
 // Use with "LIKE :p ESCAPE '\\'" (or the dialect's likeNoCase).
