@@ -352,12 +352,11 @@ Connection::Result Connection::run(const QString& sql, const Params& params) con
 
 Connection::Result Connection::runPrepared(const QString& sql, const QString& key, const Binder& bind) const
 {
-    if (m_info.engine == Engine::SQLite) {
-        // Preparing is a local call here. A kept statement would also be unsafe: after another
-        // connection changed the table under it, SQLite prepares it anew with other columns and
-        // Qt's reader does not follow.
+    if (m_info.engine == Engine::SQLite || key.isEmpty()) {
+        // SQLite prepares in this process, and a kept statement would not be safe there (see run()).
         auto q = std::make_unique<QSqlQuery>(qt());
         q->setForwardOnly(true);
+        if (m_info.engine == Engine::PostgreSQL) q->setNumericalPrecisionPolicy(QSql::HighPrecision);
         if (!q->prepare(sql)) failed(q->lastError(), sql);
         bind(*q);
         ++m_statements;
@@ -538,7 +537,8 @@ void Connection::insertRows(const QString& table, const QStringList& columns, co
         for (int start = 0; start < rows.size(); start += perStatement) {
             const int end = std::min(int(rows.size()), start + perStatement);
             checkRunnable(sql);
-            runPrepared(sql, sql, [&](QSqlQuery& q) {
+            // Not kept: it would hold the bound arrays.
+            runPrepared(sql, QString(), [&](QSqlQuery& q) {
                 for (int col = 0; col < columns.size(); ++col) {
                     QString literal;
                     literal.reserve((end - start) * 8);

@@ -123,6 +123,7 @@ private:
 
     class Result;
     Result run(const QString& sql, const Params& params) const;
+    // `key` empty: prepared for this execution only.
     Result runPrepared(const QString& sql, const QString& key, const Binder& bind) const;
     void checkRunnable(const QString& sql, bool control = false) const;
     [[noreturn]] void failed(const QSqlError& error, const QString& sql) const;
