@@ -15,7 +15,12 @@ int main(int argc, char** argv)
 
     ui::DesktopUi desktop;
     ui::install(&desktop);
-    clsCurrentUser::setDatabasePreparer(&server::prepareForLogin);
+    clsCurrentUser::setDatabasePreparer([](db::Connection& c) {
+#ifndef NDEBUG
+        c.setWritesNeedTransaction(true);   // a write outside a transaction is a fault to find early
+#endif
+        return server::prepareForLogin(c);
+    });
 
     // Run releases the program-wide state while the application object and Qt SQL still stand.
     const int code = modInventory::Run([&](frmInvMain& main) {

@@ -1,60 +1,161 @@
 #include "Currency.h"
 
+#include "AppError.h"
 #include "Decimal.h"
 
+#include <charconv>
 #include <cmath>
+#include <limits>
+#include <string>
 
 namespace {
-// The quotient rounded to the nearest integer, a half to the even one (divisor > 0).
-std::int64_t roundHalfEvenDiv(__int128 value, __int128 divisor)
+
+constexpr std::int64_t kMaxRaw = std::numeric_limits<std::int64_t>::max();
+using Wide = __int128;
+
+[[noreturn]] void overflow(const QString& value)
 {
-    return std::int64_t(decimal::divHalfEven(value, divisor));
+    throw AppError(6, QStringLiteral("Currency"), QStringLiteral("Overflow: %1 is beyond the range of a money amount.").arg(value));
 }
+
+// A decimal number as text: digits (no leading zeros; none for zero) times ten to the exponent.
+struct DecimalText {
+    bool negative = false;
+    std::string digits;
+    long exponent = 0;
+};
+
+std::optional<DecimalText> parseDecimal(QStringView t)
+{
+    DecimalText d;
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    if (i < n && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) d.negative = t[i++] == QLatin1Char('-');
+    bool anyDigit = false, dot = false;
+    long fraction = 0;
+    for (; i < n; ++i) {
+        const QChar c = t[i];
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            anyDigit = true;
+            if (!(d.digits.empty() && c == QLatin1Char('0'))) d.digits.push_back(char(c.unicode()));
+            if (dot) ++fraction;
+        } else if (c == QLatin1Char('.') && !dot) {
+            dot = true;
+        } else {
+            break;
+        }
+    }
+    if (!anyDigit) return std::nullopt;
+    long exponent = 0;
+    if (i < n && (t[i] == QLatin1Char('e') || t[i] == QLatin1Char('E'))) {
+        ++i;
+        bool negativeExponent = false;
+        if (i < n && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) negativeExponent = t[i++] == QLatin1Char('-');
+        bool expDigit = false;
+        for (; i < n && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9'); ++i) {
+            expDigit = true;
+            if (exponent < 100000) exponent = exponent * 10 + t[i].digitValue();   // far beyond any range
+        }
+        if (!expDigit) return std::nullopt;
+        if (negativeExponent) exponent = -exponent;
+    }
+    if (i != n) return std::nullopt;
+    // Trailing zeros of the fraction would count as digits; the exponent keeps their place.
+    d.exponent = exponent - fraction;
+    return d;
+}
+
+// The value in ten-thousandths, rounded half-even; nothing beyond the range.
+std::optional<std::int64_t> toRaw(const DecimalText& d)
+{
+    if (d.digits.empty()) return 0;
+    const long n = long(d.digits.size());
+    const long shift = d.exponent + 4;
+    Wide v = 0;
+    if (shift >= 0) {
+        if (n + shift > 19) return std::nullopt;
+        for (char c : d.digits) v = v * 10 + (c - '0');
+        for (long k = 0; k < shift; ++k) v *= 10;
+    } else {
+        const long keep = n + shift;
+        if (keep > 19) return std::nullopt;
+        bool up = false;
+        if (keep >= 0) {
+            for (long k = 0; k < keep; ++k) v = v * 10 + (d.digits[size_t(k)] - '0');
+            if (keep < n) {
+                const int first = d.digits[size_t(keep)] - '0';
+                bool rest = false;
+                for (long k = keep + 1; k < n && !rest; ++k) rest = d.digits[size_t(k)] != '0';
+                up = first > 5 || (first == 5 && (rest || v % 2 != 0));
+            }
+        }
+        if (up) v += 1;
+    }
+    if (v > kMaxRaw) return std::nullopt;
+    return std::int64_t(d.negative ? -v : v);
+}
+
+// The shortest text that reads back as the same double.
+QString shortestText(double v)
+{
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v);
+    return QString::fromLatin1(buf, res.ptr - buf);
+}
+
+DecimalText decimalOf(double v)
+{
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v);
+    return *parseDecimal(QString::fromLatin1(buf, res.ptr - buf));
+}
+
+Currency checked(Wide raw, const QString& expression)
+{
+    if (raw > kMaxRaw || raw < -kMaxRaw) overflow(expression);
+    return Currency::fromRaw(std::int64_t(raw));
+}
+
+Wide pow10(long k)
+{
+    Wide p = 1;
+    for (long i = 0; i < k; ++i) p *= 10;
+    return p;
+}
+
+Wide digitsValue(const DecimalText& d)
+{
+    Wide v = 0;
+    for (char c : d.digits) v = v * 10 + (c - '0');
+    return d.negative ? -v : v;
+}
+
+} // namespace
+
+std::optional<Currency> Currency::tryFromDouble(double value)
+{
+    if (!std::isfinite(value)) return std::nullopt;
+    const auto raw = toRaw(decimalOf(value));
+    if (!raw) return std::nullopt;
+    return fromRaw(*raw);
 }
 
 Currency Currency::fromDouble(double value)
 {
-    // The scaled value is rounded in long double so that 0.125 * 10000 rounds exactly.
-    long double scaled = (long double)value * 10000.0L;
-    long double whole = std::floor(scaled);
-    long double frac = scaled - whole;
-    std::int64_t r = std::int64_t(whole);
-    const long double eps = 1e-9L * std::max(1.0L, std::fabs(scaled));
-    if (frac > 0.5L + eps || (std::fabs(frac - 0.5L) <= eps && (r % 2 != 0)))
-        r += 1;
-    return fromRaw(r);
+    const auto c = tryFromDouble(value);
+    if (!c) overflow(std::isfinite(value) ? shortestText(value) : QString::number(value));
+    return *c;
 }
 
 Currency Currency::fromString(const QString& text, bool* ok)
 {
-    QString t = text.trimmed();
     if (ok) *ok = false;
-    if (t.isEmpty()) return {};
-    bool negative = false;
-    if (t.startsWith('-')) { negative = true; t.remove(0, 1); }
-    else if (t.startsWith('+')) t.remove(0, 1);
-    const int dot = t.indexOf('.');
-    QString whole = dot < 0 ? t : t.left(dot);
-    QString frac = dot < 0 ? QString() : t.mid(dot + 1);
-    if (whole.isEmpty() && frac.isEmpty()) return {};
-    for (QChar c : whole + frac)
-        if (!c.isDigit()) {
-            // Exponent forms and the like go through double.
-            bool dok = false;
-            double d = text.trimmed().toDouble(&dok);
-            if (ok) *ok = dok;
-            return dok ? fromDouble(d) : Currency{};
-        }
-    __int128 value = 0;
-    for (QChar c : whole) value = value * 10 + c.digitValue();
-    __int128 scale = 1;
-    __int128 fracValue = 0;
-    for (QChar c : frac) { fracValue = fracValue * 10 + c.digitValue(); scale *= 10; }
-    __int128 total = value * scale + fracValue; // in units of 1/scale
-    std::int64_t raw = scale >= 10000 ? roundHalfEvenDiv(total, scale / 10000)
-                                      : std::int64_t(total * (10000 / scale));
+    const auto d = parseDecimal(QStringView(text).trimmed());
+    if (!d) return {};
+    const auto raw = toRaw(*d);
+    if (!raw) return {};
     if (ok) *ok = true;
-    return fromRaw(negative ? -raw : raw);
+    return fromRaw(*raw);
 }
 
 Currency Currency::fromVariant(const QVariant& value)
@@ -62,13 +163,24 @@ Currency Currency::fromVariant(const QVariant& value)
     if (!value.isValid() || value.isNull()) return {};
     if (value.metaType() == QMetaType::fromType<Currency>()) return value.value<Currency>();
     switch (value.metaType().id()) {
-    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
-        return fromRaw(value.toLongLong() * 10000);
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt:
+        return checked(Wide(value.toLongLong()) * 10000, value.toString());
+    case QMetaType::ULongLong:
+        return checked(Wide(value.toULongLong()) * 10000, value.toString());
     case QMetaType::Double: case QMetaType::Float:
         return fromDouble(value.toDouble());
     default:
-        return fromString(value.toString());
+        break;
     }
+    const QString text = value.toString();
+    if (text.trimmed().isEmpty()) return {};
+    bool ok = false;
+    const Currency c = fromString(text, &ok);
+    if (!ok) {
+        if (parseDecimal(QStringView(text).trimmed())) overflow(text.trimmed());
+        throw AppError(13, QStringLiteral("Currency"), QStringLiteral("Type mismatch: %1 is not an amount.").arg(text));
+    }
+    return c;
 }
 
 QString Currency::toString(int decimals) const
@@ -91,34 +203,84 @@ Currency Currency::rounded(int decimals) const
     if (decimals < 0) decimals = 0;
     std::int64_t unit = 1;
     for (int i = decimals; i < 4; ++i) unit *= 10;
-    return fromRaw(roundHalfEvenDiv(m_raw, unit) * unit);
+    return checked(decimal::divHalfEven(m_raw, unit) * unit, toString(4));
 }
 
 Currency Currency::ceiling() const
 {
-    std::int64_t q = m_raw / 10000;
+    Wide q = m_raw / 10000;
     if (m_raw % 10000 > 0) q += 1;
-    return fromRaw(q * 10000);
+    return checked(q * 10000, toString(4));
 }
 
 Currency Currency::floor() const
 {
-    std::int64_t q = m_raw / 10000;
+    Wide q = m_raw / 10000;
     if (m_raw % 10000 < 0) q -= 1;
-    return fromRaw(q * 10000);
+    return checked(q * 10000, toString(4));
+}
+
+Currency Currency::operator+(Currency o) const
+{
+    return checked(Wide(m_raw) + o.m_raw, toString(4) + QStringLiteral(" + ") + o.toString(4));
+}
+
+Currency Currency::operator-(Currency o) const
+{
+    return checked(Wide(m_raw) - o.m_raw, toString(4) + QStringLiteral(" - ") + o.toString(4));
+}
+
+Currency Currency::operator-() const
+{
+    return checked(-Wide(m_raw), QStringLiteral("-") + toString(4));
 }
 
 Currency Currency::operator*(Currency o) const
 {
-    return fromRaw(roundHalfEvenDiv(__int128(m_raw) * o.m_raw, 10000));
+    return checked(decimal::divHalfEven(Wide(m_raw) * o.m_raw, 10000), toString(4) + QStringLiteral(" * ") + o.toString(4));
 }
 
 Currency Currency::operator*(double factor) const
 {
-    return fromDouble(toDouble() * factor);
+    const QString expression = toString(4) + QStringLiteral(" * ") + shortestText(factor);
+    if (!std::isfinite(factor)) overflow(expression);
+    const DecimalText d = decimalOf(factor);
+    if (m_raw == 0 || d.digits.empty()) return {};
+    // At most 17 digits times 64 bits: the product fits in 128 bits.
+    Wide v = Wide(m_raw) * digitsValue(d);
+    if (d.exponent >= 0) {
+        for (long k = 0; k < d.exponent; ++k) {
+            if (v > kMaxRaw || v < -kMaxRaw) overflow(expression);
+            v *= 10;
+        }
+        return checked(v, expression);
+    }
+    if (-d.exponent > 36) return {};   // far below half a ten-thousandth
+    return checked(decimal::divHalfEven(v, pow10(-d.exponent)), expression);
 }
 
 Currency Currency::operator/(double divisor) const
 {
-    return fromDouble(toDouble() / divisor);
+    const QString expression = toString(4) + QStringLiteral(" / ") + shortestText(divisor);
+    if (divisor == 0.0) throw AppError(11, QStringLiteral("Currency"), QStringLiteral("Division by zero: %1").arg(expression));
+    if (!std::isfinite(divisor)) return {};
+    const DecimalText d = decimalOf(divisor);
+    if (m_raw == 0) return {};
+    Wide numerator = m_raw;
+    Wide denominator = digitsValue(d);
+    if (denominator < 0) {
+        denominator = -denominator;
+        numerator = -numerator;
+    }
+    if (d.exponent > 0) {
+        if (d.exponent > 20) return {};   // the quotient is far below half a ten-thousandth
+        denominator *= pow10(d.exponent);
+    } else {
+        for (long k = 0; k < -d.exponent; ++k) {
+            // Past this the quotient is beyond the range whatever the divisor's digits.
+            if (numerator > (Wide(1) << 120) || numerator < -(Wide(1) << 120)) overflow(expression);
+            numerator *= 10;
+        }
+    }
+    return checked(decimal::divHalfEven(numerator, denominator), expression);
 }

@@ -1,18 +1,26 @@
 #pragma once
-// Fixed-point money: four decimals, stored as ten-thousandths in 64 bits.
-// A double becomes a Currency rounded to four decimals, a half to the even neighbour.
+// Fixed-point money: four decimals, stored as ten-thousandths in 64 bits, so an amount lies within
+// +-922,337,203,685,477.5807 (inside the NUMERIC(19,4) of the money columns). A double becomes a
+// Currency through its shortest decimal text, rounded to four decimals, a half to the even
+// neighbour. Every operation that would leave the range raises AppError 6 naming the value.
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <optional>
 
 class Currency {
 public:
     constexpr Currency() = default;
+    // Throws AppError for NaN, infinities and values beyond the range.
     static Currency fromDouble(double value);
+    // The same without throwing: nothing for a value beyond the range.
+    static std::optional<Currency> tryFromDouble(double value);
     static constexpr Currency fromRaw(std::int64_t tenThousandths) { Currency c; c.m_raw = tenThousandths; return c; }
-    // Exact parse of a decimal text ("12.5", "-3.14159" is rounded half-even to four decimals).
+    // Exact parse of a decimal text ("12.5", "-3.14159" is rounded half-even to four decimals,
+    // "1.5e3" is 1500). Anything else, or a value beyond the range, gives 0 with ok = false.
     static Currency fromString(const QString& text, bool* ok = nullptr);
-    // From a database value: numbers and numeric texts; NULL and empty give 0.
+    // From a database value: numbers and numeric texts; NULL and an empty text give 0. Throws
+    // AppError for another text or a value beyond the range.
     static Currency fromVariant(const QVariant& value);
     Currency(int whole) : m_raw(std::int64_t(whole) * 10000) {}
 
@@ -27,13 +35,15 @@ public:
     Currency floor() const;
     bool isZero() const { return m_raw == 0; }
 
-    Currency operator+(Currency o) const { return fromRaw(m_raw + o.m_raw); }
-    Currency operator-(Currency o) const { return fromRaw(m_raw - o.m_raw); }
-    Currency operator-() const { return fromRaw(-m_raw); }
-    Currency& operator+=(Currency o) { m_raw += o.m_raw; return *this; }
-    Currency& operator-=(Currency o) { m_raw -= o.m_raw; return *this; }
+    Currency operator+(Currency o) const;
+    Currency operator-(Currency o) const;
+    Currency operator-() const;
+    Currency& operator+=(Currency o) { return *this = *this + o; }
+    Currency& operator-=(Currency o) { return *this = *this - o; }
     // Exact product with a decimal factor kept as Currency; result rounded half-even to four decimals.
     Currency operator*(Currency o) const;
+    // The factor and the divisor count as their shortest decimal text; the result is exact,
+    // rounded half-even to four decimals.
     Currency operator*(double factor) const;
     Currency operator/(double divisor) const;
     auto operator<=>(const Currency&) const = default;

@@ -60,8 +60,11 @@ void PrintPO(double RecordNumber, bool ShortForm, const QString& SupplierName, c
     QString mark;
     if (isPORePrint) {
         if (printed) mark = QStringLiteral("REPRINTED");
-        if (!govrt)
+        if (!govrt) {
+            db::Transaction t(c);
             c.exec(QStringLiteral("UPDATE tbInvPOHeader SET isPrinted = 1 WHERE RecordNumber = :r"), {{QStringLiteral("r"), record}});
+            t.commit();
+        }
     }
 
     // 3. The template.

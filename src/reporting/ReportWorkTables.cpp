@@ -35,8 +35,10 @@ QDate reportDate(const QString& text)
 // Removes the session's rows of a work table; the table name comes from the list above.
 void clearSession(db::Connection& c, const QString& table)
 {
+    db::Transaction t(c);
     c.exec(QStringLiteral("DELETE FROM %1 WHERE SessionKey = :SessionKey").arg(db::checkedIdentifier(table)),
            {{QStringLiteral("SessionKey"), report::sessionKey()}});
+    t.commit();
 }
 
 QString describe(const std::exception& e)
@@ -51,6 +53,7 @@ QString describe(const std::exception& e)
 bool plainFill(const QString& table, const std::function<void(db::Connection&)>& insert)
 {
     try {
+        db::Savepoint savepoint(modErrorHandling::SharedConnection());
         db::Connection& c = Connection();
         clearSession(c, table);
         db::Transaction t(c);
@@ -224,13 +227,14 @@ void StartReportSession()
     // Keys begin with their start time, so text order is time order. Keys of another form are
     // left alone: their age is unknown.
     const QString cutoff = now.addDays(-1).toString(QStringLiteral("yyyyMMddHHmmss"));
-    for (const QString& table : workTables()) {
-        try {
+    try {
+        db::Transaction t(c);
+        for (const QString& table : workTables())
             c.exec(QStringLiteral("DELETE FROM %1 WHERE SUBSTR(SessionKey, 15, 1) = '-' AND SessionKey < :cutoff").arg(db::checkedIdentifier(table)),
                    {{QStringLiteral("cutoff"), cutoff}});
-        } catch (const DbError&) {
-            // Housekeeping: a failure here does not stop the start.
-        }
+        t.commit();
+    } catch (const DbError&) {
+        // Housekeeping: a failure here does not stop the start; the rows go at a later start.
     }
 }
 

@@ -100,6 +100,7 @@ double ExcessOverLimit(double A, double B, double R, double Limit)
 bool IsWithinPPMP(double Quantity, const QString& LocationID, const QString& ItemID, QString& Allocation)
 {
     try {
+        db::Savepoint savepoint(modErrorHandling::SharedConnection());
         const QVariant ppmp = fn_InvReq_GetPPMP(Connection(), LocationID, ItemID);
         const QString text = ppmp.isNull() ? QStringLiteral("0") : modTools::VariantText(ppmp);
         Allocation = text;

@@ -40,6 +40,7 @@ void LoadLocation(ui::DataCombo& Combo, bool Dispensing, bool SetDefault, bool W
                   bool UserLocationsOnly, const QString& PresetLocation)
 {
     try {
+        db::Savepoint savepoint(modErrorHandling::SharedConnection());
         Combo.setTag(QString());
         db::Connection& c = Connection();
         db::Rows rows;
@@ -98,6 +99,7 @@ void LoadTerms(ui::DataCombo& Combo)
 void LoadPOLevels(ui::DataCombo& Combo)
 {
     try {
+        db::Savepoint savepoint(modErrorHandling::SharedConnection());
         const db::Rows rows = Connection().rows(QStringLiteral("SELECT POLevel, ID FROM tbInvPOLevel ORDER BY ID"));
         if (rows.isEmpty()) return;
         Combo.setRowSource(rows, QStringLiteral("POLevel"), QStringLiteral("ID"));
@@ -128,6 +130,7 @@ void LoadCardType(ui::DataCombo& Combo)
 void LoadItemClass(ui::DataCombo& Combo)
 {
     try {
+        db::Savepoint savepoint(modErrorHandling::SharedConnection());
         Combo.setTag(QString());
         db::Connection& c = Connection();
         const db::Rows rows = c.rows(
@@ -152,6 +155,7 @@ void LoadItemClass(ui::DataCombo& Combo)
 void LoadCurrency(ui::DataCombo& Combo)
 {
     try {
+        db::Savepoint savepoint(modErrorHandling::SharedConnection());
         const db::Rows rows = Connection().rows(
             QStringLiteral("SELECT CurrencyID, Currency, ValueInPeso FROM tbInvCurrency ORDER BY CurrencyID"));
         // The local currency comes first with ID 0; the others show their value in it.

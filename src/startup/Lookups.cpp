@@ -20,14 +20,18 @@ QString describe(const std::exception& e)
     return QString::fromLocal8Bit(e.what());
 }
 
-// Runs a body in the notice style: a failure shows the error notice and gives the default.
+// Runs a body in the notice style: a failure shows the error notice and gives the default. Inside
+// a transaction the body has a savepoint of its own, so the transaction goes on after the notice.
 template <typename T, typename F>
 T notice(T fallback, F&& body)
 {
     try {
+        db::Savepoint savepoint(modErrorHandling::SharedConnection());
         return body();
     } catch (const ui::ProgramEnded&) {
         throw;
+    } catch (const TransactionAbandoned&) {
+        throw;   // the action is abandoned and its box shown already
     } catch (const std::exception& e) {
         modErrorHandling::ShowError(describe(e));
         return fallback;
@@ -52,6 +56,7 @@ db::Params one(const char* name, const QVariant& value)
 void GetServerDate()
 {
     try {
+        db::Savepoint savepoint(modErrorHandling::SharedConnection());
         db::Connection& c = Connection();
         const auto row = c.row(QStringLiteral("SELECT %1 AS CurDate").arg(c.dialect().now()));
         if (row && row->dateTime(QStringLiteral("CurDate")).isValid()) {
@@ -69,6 +74,7 @@ void GetServerDate()
 bool ValidateLocation(const QString& LocationName, QString& LocationID, bool& IsStockRoom, bool CheckAccess)
 {
     try {
+        db::Savepoint savepoint(modErrorHandling::SharedConnection());
         const auto row = Connection().row(
             QStringLiteral("SELECT LocationID, InventoryType, isWareHouse, isDispensingArea FROM tbInvLocation "
                            "WHERE Status = 'A' AND UPPER(TRIM(Location)) = UPPER(TRIM(:n)) ORDER BY LocationID"),
@@ -88,6 +94,8 @@ bool ValidateLocation(const QString& LocationName, QString& LocationID, bool& Is
         ui::MsgBox(QStringLiteral("Unauthorized Access..."));
         return false;
     } catch (const ui::ProgramEnded&) {
+        throw;
+    } catch (const TransactionAbandoned&) {
         throw;
     } catch (const std::exception& e) {
         ui::MsgBox(describe(e));

@@ -27,14 +27,17 @@ void RaiseAppError(long ResID, const QString& Source)
     throw AppError(vbObjectError + ResID, Source, GetResourceText(ResID));
 }
 
+db::Connection* SharedConnection()
+{
+    if (modInventory::gobjCurrentUser && modInventory::gobjCurrentUser->hasConnection())
+        return &modInventory::gobjCurrentUser->SQLConnection();
+    return nullptr;
+}
+
 namespace {
 // Guarded handlers settle the transaction of the current user's shared connection.
 const bool g_connectionRegistered = [] {
-    ui::setSharedConnection([]() -> db::Connection* {
-        if (modInventory::gobjCurrentUser && modInventory::gobjCurrentUser->hasConnection())
-            return &modInventory::gobjCurrentUser->SQLConnection();
-        return nullptr;
-    });
+    ui::setSharedConnection(&SharedConnection);
     return true;
 }();
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // How the program reports failures and notices.
 #include "AppError.h"
+#include "db/Connection.h"
 #include "ui/Guard.h"
 
 #include <QString>
@@ -37,6 +38,8 @@ inline QString ApplicationErrorText(const QString& description, const QString& o
 bool Guard(const QString& object, const QString& procedure, const std::function<void(Lines&)>& body);
 // The same for failures before the main window stands: after the box the program ends.
 void GuardOrEnd(const QString& object, const QString& procedure, const std::function<void(Lines&)>& body);
+// The shared connection of the logged-in user, or none (for db::Savepoint).
+db::Connection* SharedConnection();
 // Shows the box for a caught error (for handlers that catch themselves; they settle their own
 // transactions).
 void ShowApplicationError(const std::exception& e, const QString& object, const QString& procedure, int line);

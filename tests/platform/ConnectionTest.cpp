@@ -4,6 +4,7 @@
 
 #include <QThread>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <atomic>
 #include <thread>
 
@@ -127,6 +128,110 @@ TEST_F(ConnectionTest, DialectDateArithmetic)
     EXPECT_EQ(r->integer(QStringLiteral("m")), 12);
     EXPECT_EQ(r->text(QStringLiteral("plus")), QStringLiteral("2027-01-12 10:00:00"));
     EXPECT_EQ(r->integer(QStringLiteral("days")), 20);
+}
+
+// Amounts with an odd last digit, bound and read back. SQLite keeps them as REAL: exact to four
+// decimals below 2^39 (about 5.5 x 10^11), to the cent at 10^12. PostgreSQL keeps NUMERIC exactly.
+TEST_F(ConnectionTest, MoneyRoundTripsExactly)
+{
+    struct Case { const char* amount; bool sqliteExact; };
+    const Case cases[] = {
+        {"10000.0001", true}, {"10000.0003", true}, {"10000.0005", true}, {"10000.0007", true}, {"10000.0009", true},
+        {"9999.9999", true}, {"50000.0001", true}, {"49999.9999", true}, {"50000.0005", true}, {"75000.0001", true},
+        {"99999.9999", true}, {"-50000.0001", true}, {"1000000.0001", true}, {"1000000.0003", true}, {"999999.9999", true},
+        {"1000000000000.01", true}, {"1000000000000.03", true}, {"999999999999.99", true}, {"-1000000000000.07", true},
+        {"549755813887.9999", true},
+        {"1000000000000.0001", false}, {"1000000000000.0003", false}, {"999999999999.9999", false},
+        {"922337203685477.5807", false},
+    };
+    QList<QVariantList> bulk;
+    int key = 0;
+    for (const Case& k : cases) {
+        const Currency amount = Currency::fromString(QLatin1String(k.amount));
+        ++key;
+        c->exec(QStringLiteral("INSERT INTO tbTestKeys (KeyID, Amount) VALUES (:k, :a)"),
+                {{QStringLiteral("k"), key}, {QStringLiteral("a"), QVariant::fromValue(amount)}});
+        bulk << QVariantList{1000 + key, QVariant::fromValue(amount)};
+    }
+    c->insertRows(QStringLiteral("tbTestKeys"), {QStringLiteral("KeyID"), QStringLiteral("Amount")}, bulk);
+    const bool sqlite = c->engine() == db::Engine::SQLite;
+    const db::Rows back = c->rows(QStringLiteral("SELECT KeyID, Amount FROM tbTestKeys ORDER BY KeyID"));
+    ASSERT_EQ(back.size(), 2 * key);
+    for (int i = 0; i < key; ++i) {
+        const Case& k = cases[i];
+        SCOPED_TRACE(k.amount);
+        if (sqlite && !k.sqliteExact) continue;
+        for (const db::Row& r : {back.at(i), back.at(key + i)})
+            EXPECT_EQ(r.money(QStringLiteral("Amount")).toString(4), Currency::fromString(QLatin1String(k.amount)).toString(4));
+        // The other readers keep their double.
+        EXPECT_DOUBLE_EQ(back.at(i).number(QStringLiteral("Amount")), QString::fromLatin1(k.amount).toDouble());
+        const QVariant single = c->value(QStringLiteral("SELECT Amount FROM tbTestKeys WHERE KeyID = :k"), {{QStringLiteral("k"), i + 1}});
+        EXPECT_EQ(single.metaType().id(), QMetaType::Double);
+        EXPECT_EQ(c->row(QStringLiteral("SELECT Amount FROM tbTestKeys WHERE KeyID = :k"), {{QStringLiteral("k"), i + 1}})
+                      ->money(QStringLiteral("Amount")).toString(4),
+                  Currency::fromString(QLatin1String(k.amount)).toString(4));
+    }
+    // Sums come back exact too.
+    const auto total = c->row(QStringLiteral("SELECT SUM(Amount) AS Total FROM tbTestKeys WHERE KeyID IN (7, 11)"));
+    EXPECT_EQ(total->money(QStringLiteral("Total")).toString(4), QStringLiteral("150000.0000"));
+    EXPECT_EQ(total->text(QStringLiteral("Total")), QStringLiteral("150000"));
+}
+
+TEST_F(ConnectionTest, BoundStatementsArePreparedOncePerConnection)
+{
+    if (c->engine() == db::Engine::SQLite) GTEST_SKIP() << "SQLite prepares in the program itself";
+    const auto preparedOnServer = [&] {
+        return c->value(QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements")).toInt();
+    };
+    const int kept = c->preparedStatementCount();
+    const qint64 before = c->statementCount();
+    for (int i = 1; i <= 5; ++i)
+        c->exec(QStringLiteral("INSERT INTO tbTestKeys (KeyID, Name) VALUES (:k, :n)"), {{QStringLiteral("k"), i}, {QStringLiteral("n"), QStringLiteral("X")}});
+    EXPECT_EQ(c->statementCount() - before, 5);   // every execution counts
+    EXPECT_EQ(c->preparedStatementCount(), kept + 1);
+    EXPECT_EQ(preparedOnServer(), c->preparedStatementCount());
+
+    // A statement that failed is not kept, and its text runs again.
+    EXPECT_THROW(c->exec(QStringLiteral("INSERT INTO tbTestKeys (KeyID, Name) VALUES (:k, :n)"),
+                         {{QStringLiteral("k"), 1}, {QStringLiteral("n"), QStringLiteral("X")}}),
+                 DbError);
+    EXPECT_EQ(c->preparedStatementCount(), kept);
+    c->exec(QStringLiteral("INSERT INTO tbTestKeys (KeyID, Name) VALUES (:k, :n)"), {{QStringLiteral("k"), 6}, {QStringLiteral("n"), QStringLiteral("X")}});
+    EXPECT_EQ(c->value(QStringLiteral("SELECT COUNT(*) FROM tbTestKeys")).toInt(), 6);
+
+    // The cache is bounded, on the server too.
+    for (int i = 0; i < db::Connection::kPreparedStatementLimit + 30; ++i)
+        c->value(QStringLiteral("SELECT COUNT(*) + %1 FROM tbTestKeys WHERE KeyID > :k").arg(i), {{QStringLiteral("k"), 0}});
+    EXPECT_EQ(c->preparedStatementCount(), db::Connection::kPreparedStatementLimit);
+    EXPECT_EQ(preparedOnServer(), db::Connection::kPreparedStatementLimit);
+
+    // A schema change of this connection drops what was prepared.
+    c->exec(QStringLiteral("CREATE TABLE tbTestOther (X INTEGER)"));
+    EXPECT_EQ(c->preparedStatementCount(), 0);
+    c->exec(QStringLiteral("DROP TABLE tbTestOther"));
+}
+
+// Another workstation changes a table under a statement this one has run before (a table of an
+// attached file too).
+TEST_F(ConnectionTest, AStatementFollowsASchemaChangeElsewhere)
+{
+    c->exec(QStringLiteral("CREATE TABLE PASSWORD.tbTestSide (KeyID INTEGER NOT NULL PRIMARY KEY, Name VARCHAR(50))"));
+    for (const char* table : {"tbTestKeys", "PASSWORD.tbTestSide"}) {
+        SCOPED_TRACE(table);
+        c->exec(QStringLiteral("INSERT INTO %1 (KeyID, Name) VALUES (1, 'A')").arg(QLatin1String(table)));
+        const QString sql = QStringLiteral("SELECT * FROM %1 WHERE KeyID = :k").arg(QLatin1String(table));
+        EXPECT_FALSE(c->row(sql, {{QStringLiteral("k"), 1}})->has(QStringLiteral("Extra")));
+        {
+            db::Connection other(testsupport::currentDatabaseInfo());
+            other.open();
+            other.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN Extra INTEGER").arg(QLatin1String(table)));
+        }
+        const auto r = c->row(sql, {{QStringLiteral("k"), 1}});
+        ASSERT_TRUE(r.has_value());
+        EXPECT_TRUE(r->has(QStringLiteral("Extra")));
+        EXPECT_EQ(r->text(QStringLiteral("Name")), QStringLiteral("A"));
+    }
+    c->exec(QStringLiteral("DROP TABLE PASSWORD.tbTestSide"));
 }
 
 } // namespace

@@ -229,6 +229,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        const auto seed = seeding();
         db().exec(QStringLiteral("CREATE TABLE IF NOT EXISTS tbTestLines (Grp VARCHAR(20), Sub VARCHAR(20), Code VARCHAR(20), "
                                  "Name VARCHAR(100), Qty DOUBLE PRECISION, Price NUMERIC(19,4), TransDate DATE, "
                                  "SessionKey VARCHAR(40))"));
@@ -619,11 +620,13 @@ TEST_F(ReportEngine, WorkstationWithoutPrintersRefusesToPrint)
 // Run: test_platform --gtest_also_run_disabled_tests --gtest_filter='*Benchmark*'
 TEST_F(ReportEngine, DISABLED_Benchmark5000LinesToPdf)
 {
-    db().begin();
-    for (int i = 0; i < 5000; ++i)
-        line(QStringLiteral("GROUP %1").arg(i / 250), QStringLiteral("S%1").arg(i / 50), QStringLiteral("C%1").arg(i, 5, 10, QLatin1Char('0')),
-             i % 17, QStringLiteral("%1.25").arg(i % 300));
-    db().commit();
+    {
+        db::Transaction t(db());
+        for (int i = 0; i < 5000; ++i)
+            line(QStringLiteral("GROUP %1").arg(i / 250), QStringLiteral("S%1").arg(i / 50), QStringLiteral("C%1").arg(i, 5, 10, QLatin1Char('0')),
+                 i % 17, QStringLiteral("%1.25").arg(i % 300));
+        t.commit();
+    }
     auto r = open(QString::fromLatin1(kLinesTemplate));
     const QString pdf = tempDir.filePath(QStringLiteral("bench.pdf"));
     QElapsedTimer t;

@@ -248,6 +248,7 @@ protected:
         insertRow(QStringLiteral("tbInvRIVHeader"), {{"RecordNumber", 3}, {"RIVNumber", "3"}, {"RIVDate", "2024-06-14 09:00:00"},
                                                      {"LocationID", "1"}, {"Purpose", "WARD STOCK"}});
         insertRow(QStringLiteral("tbInvRIVDetails"), {{"RecordNumber", 3}, {"ItemID", "100"}, {"Qty", 4}, {"UnitCost", "1.25"}});
+        const auto seed = seeding();
         db().exec(QStringLiteral("UPDATE tbHospitalInfo SET ValidatingOfficerID = 'SUPV01'"));
         seedUser(QStringLiteral("SUPV01"), QStringLiteral("x"), QStringLiteral("4"), QStringLiteral("MARIA"), QStringLiteral("SANTOS"));
     }
@@ -373,7 +374,10 @@ TEST_F(DemoDocumentTest, PurchaseOrderPrintsItsLinesAndTotals)
                                                 "LEFT JOIN tbInvSupplier S ON S.SupplierID = H.SupplierID WHERE H.RecordNumber = :r"),
                                  {{"r", record}});
     ASSERT_TRUE(header);
-    db().exec(QStringLiteral("UPDATE tbInvSwitch SET KeyValue = 0 WHERE IDKey = '62'"));   // viewer, no PDF question
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvSwitch SET KeyValue = 0 WHERE IDKey = '62'"));   // viewer, no PDF question
+    }
     PrintPO(record, false, header->text(QStringLiteral("SupplierName")), header->text(QStringLiteral("PONumber")), false);
     ASSERT_TRUE(gobjReport);
     EXPECT_EQ(openedTemplate(), header->flag(QStringLiteral("isVat")) ? QStringLiteral("PO_Vat.rpt") : QStringLiteral("PO.rpt"));

@@ -120,11 +120,13 @@ TEST_F(StockListing, ZeroStockLeftOutOnRequestAndLongListsRunOverPages)
     OpenMainReport(modTools::GetReportPath(QStringLiteral("rptStockListing.rpt")), QVariantList{QStringLiteral("19"), false});
     EXPECT_EQ(gobjReport->rows().size(), 4);   // the syringe has no stock
 
-    db().begin();
-    for (int i = 0; i < 150; ++i)
-        item(QStringLiteral("20"), QStringLiteral("2%1").arg(i, 3, 10, QLatin1Char('0')), i % 2 ? QStringLiteral("01") : QStringLiteral("02"),
-             QStringLiteral("ITEM %1").arg(i), i, QStringLiteral("2"));
-    db().commit();
+    {
+        db::Transaction t(db());
+        for (int i = 0; i < 150; ++i)
+            item(QStringLiteral("20"), QStringLiteral("2%1").arg(i, 3, 10, QLatin1Char('0')), i % 2 ? QStringLiteral("01") : QStringLiteral("02"),
+                 QStringLiteral("ITEM %1").arg(i), i, QStringLiteral("2"));
+        t.commit();
+    }
     frmReportViewer* w = open({QStringLiteral("20")});
     ASSERT_NE(w, nullptr);
     const report::Document& doc = gobjReport->document();

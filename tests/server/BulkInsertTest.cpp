@@ -13,6 +13,7 @@ TEST_F(BulkInsertTest, ValuesArriveUnchanged)
 {
     const QStringList texts = {QStringLiteral("PLAIN"), QStringLiteral("O'BRIEN \"QUOTED\""), QStringLiteral("BACK\\SLASH"),
                                QStringLiteral("{BRACES}, COMMAS"), QStringLiteral("NULL"), QStringLiteral(""), QStringLiteral("ÑINO ÄRZTE")};
+    const auto seed = seeding();
     QList<QVariantList> rows;
     for (int i = 0; i < texts.size(); ++i)
         rows << QVariantList{QString::number(1001 + i), texts.at(i), 12.34567 * (i + 1),

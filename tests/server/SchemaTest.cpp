@@ -60,6 +60,7 @@ TEST_F(SchemaTest, ProbedOptionalColumnsExistAndTheirAbsenceIsNoticed)
             s.Load(db());
             EXPECT_TRUE(p.flag(s));
         }
+        const auto seed = seeding();
         db().exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(table, column));
         EXPECT_FALSE(modTools::ColumnExists(db(), table, column));
         EXPECT_TRUE(modTools::TableExists(db(), table));
@@ -78,6 +79,7 @@ TEST_F(SchemaTest, AntimicrobialClassNeedsItsTableToo)
     clsSwitches s;
     s.Load(db());
     ASSERT_TRUE(s.EnableAntimicrobialClass());
+    const auto seed = seeding();
     db().exec(QStringLiteral("DROP TABLE tbInvAntimicrobialClass"));
     EXPECT_FALSE(modTools::TableExists(db(), QStringLiteral("tbInvAntimicrobialClass")));
     s.Load(db());
@@ -116,6 +118,7 @@ TEST_F(SchemaTest, EveryReportWorkTableStartsWithTheSessionKey)
 // Some statements insert without a column list: the columns take the values by position.
 TEST_F(SchemaTest, PositionalInsertsLandInTheirColumns)
 {
+    const auto seed = seeding();
     db().exec(QStringLiteral("INSERT INTO tbInvUserLocation SELECT :u, :l"), {{QStringLiteral("u"), QStringLiteral("NURSE1")}, {QStringLiteral("l"), QStringLiteral("19")}});
     db().exec(QStringLiteral("INSERT INTO tbInvUserLocation VALUES (:u, :l)"), {{QStringLiteral("u"), QStringLiteral("NURSE1")}, {QStringLiteral("l"), QStringLiteral("20")}});
     EXPECT_EQ(count(QStringLiteral("tbInvUserLocation"), QStringLiteral("UserID = 'NURSE1' AND LocationID IN ('19', '20')")), 2);

@@ -44,6 +44,7 @@ TEST_F(SellingPriceTest, TableOfCases)
         {"zero cost", 0, 40, 0.05, false, 0, true, "", 0},
     };
     for (const PriceCase& c : cases) {
+        const auto seed = seeding();
         db().exec(QStringLiteral("DELETE FROM tbInvSwitch"));
         if (c.switch125) seedSwitch(QStringLiteral("125"), 1);
         VAT = c.vat;

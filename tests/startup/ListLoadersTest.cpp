@@ -231,6 +231,7 @@ TEST_F(ListLoaderTest, LoadItemClassShowsTheStarter)
     EXPECT_EQ(listed(box), (QStringList{"LINEN", "MEDICINES"}));
     EXPECT_EQ(box.Text(), QString());
     EXPECT_EQ(box.Tag(), QString());
+    const auto seed = seeding();
     db().exec(QStringLiteral("UPDATE tbInvClassification SET Starter = 1 WHERE ItemClassificationID = '1234'"));
     LoadItemClass(box);
     EXPECT_EQ(box.Text(), QStringLiteral("MEDICINES"));

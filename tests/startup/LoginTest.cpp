@@ -179,10 +179,12 @@ TEST_F(SchemaCheckTest, TheLoginRefusesADatabaseOfAnotherVersionAndChangesNothin
         int need;
         ~PutBack()
         {
+            db::AutocommitScope seeding(c);
             c.exec(QStringLiteral("DELETE FROM tbInvSchemaVersion WHERE Version >= :v"), {{QStringLiteral("v"), need}});
             c.exec(QStringLiteral("INSERT INTO tbInvSchemaVersion (Version, ScriptName) VALUES (:v, 'put back')"), {{QStringLiteral("v"), need}});
         }
     } putBack{db(), need};
+    const db::AutocommitScope setup = seeding();
     db().exec(QStringLiteral("DELETE FROM tbInvSchemaVersion WHERE Version = :v"), {{QStringLiteral("v"), need}});
     struct Case { const char* name; int version; QString says; };
     const Case cases[] = {
@@ -235,6 +237,7 @@ TEST_F(SchemaCheckTest, ARoleThatMayNotCreateLogsInToAnUpToDateDatabase)
     seedUser(QStringLiteral("NURSE1"), QStringLiteral("s3cret"));
     const QString role = db::checkedIdentifier(QStringLiteral("inv_clerk_%1").arg(QCoreApplication::applicationPid()));
     db::ConnectionInfo info = testsupport::currentDatabaseInfo();
+    const db::AutocommitScope setup = seeding();
     db().exec(QStringLiteral("CREATE ROLE %1 LOGIN NOCREATEDB NOCREATEROLE NOSUPERUSER").arg(role));
     struct DropRole {
         db::Connection& c;
@@ -242,6 +245,7 @@ TEST_F(SchemaCheckTest, ARoleThatMayNotCreateLogsInToAnUpToDateDatabase)
         ~DropRole()
         {
             try {
+                db::AutocommitScope cleanup(c);
                 c.exec(QStringLiteral("DROP OWNED BY %1").arg(role));
                 c.exec(QStringLiteral("DROP ROLE %1").arg(role));
             } catch (...) {

@@ -67,7 +67,7 @@ TEST_F(GuardTest, FailedActionRollsBackShowsTheBoxAndTheProgramGoesOn)
     seedSwitch(QStringLiteral("1"), 1);
     const bool ok = modErrorHandling::Guard(QStringLiteral("frmPODetails"), QStringLiteral("cmdSave_Click"), [&](modErrorHandling::Lines& line) {
         line(100);
-        db().begin();
+        db::Transaction t(db());
         db().exec(QStringLiteral("DELETE FROM tbInvSwitch"));
         line(102);
         db().exec(QStringLiteral("INSERT INTO tbNoSuchTable VALUES (1)"));
@@ -170,6 +170,7 @@ TEST_F(SwitchTest, DuplicateKeysAndReload)
     gclsSwitches.Load(db());
     const bool last = db().rows(QStringLiteral("SELECT KeyValue FROM tbInvSwitch WHERE IDKey = '5' AND KeyValue IS NOT NULL")).last().flag(QStringLiteral("KeyValue"));
     EXPECT_EQ(gclsSwitches.Switch5(), last);
+    const auto seed = seeding();
     db().exec(QStringLiteral("DELETE FROM tbInvSwitch"));
     gclsSwitches.Load(db());
     EXPECT_FALSE(gclsSwitches.Switch5());   // a reload clears what is gone
@@ -247,6 +248,7 @@ TEST_F(ProfileTest, ValuesNullsAndSiteDependentColumns)
 
     resetProgramState();
     loginAs(QStringLiteral("TESTER"));
+    const auto seed = seeding();
     db().exec(QStringLiteral("UPDATE tbHospitalInfo SET ClientName = 'ZOLKIVAR', IsRRDecimal = 1, MinimumOrAverage = 1"));
     loadHospitalInfo();
     EXPECT_TRUE(isPireldaMarkUp);
@@ -285,6 +287,7 @@ TEST_F(RightsTest, AReloadAfterTheRowWasRemovedLeavesNoRights)
     LoadReportRights();
     EXPECT_TRUE(isMaster);
     EXPECT_TRUE(isStockCard);
+    const auto seed = seeding();
     db().exec(QStringLiteral("DELETE FROM tbInvUserSettings"));
     db().exec(QStringLiteral("DELETE FROM tbInvUserSettingsReport"));
     modTools::loadUserRights(db());

@@ -41,6 +41,8 @@ void DbTest::loginAs(const QString& id, const QString& name, bool admin)
     } else {
         c = secondConnection();
     }
+    // As in a debug build of the program: a write outside a transaction fails.
+    c->setWritesNeedTransaction(true);
     modInventory::gobjCurrentUser = std::make_unique<clsCurrentUser>();
     modInventory::gobjCurrentUser->adopt(std::move(c), id, name, admin);
     modInventory::gstrUserID = id;
@@ -61,6 +63,7 @@ void DbTest::insertRow(const QString& table, const QVariantMap& columns)
         holders << QStringLiteral(":p%1").arg(i);
         params.insert(QStringLiteral("p%1").arg(i), it.value());
     }
+    const auto seed = seeding();
     db().exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(db::checkedIdentifier(table), names.join(QStringLiteral(", ")),
                                                                     holders.join(QStringLiteral(", "))),
               params);

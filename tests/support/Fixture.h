@@ -24,7 +24,9 @@ protected:
     ui::ScriptedUi ui;
     QTemporaryDir tempDir;
 
-    // Seeding
+    // Seeding. The program's connection refuses writes outside a transaction; the helpers below,
+    // and a test holding the scope of seeding(), write setup rows directly.
+    db::AutocommitScope seeding() { return db::AutocommitScope(db()); }
     void seedHospital(const QString& clientName = QString(), const QVariantMap& columns = {});
     void seedSwitch(const QString& key, const QVariant& value);
     // A user of PASSWORD.tbPasswordMain with the password enciphered with the test key.

@@ -89,7 +89,6 @@ std::unique_ptr<db::Connection> freshSQLite()
         db::Connection c(t);
         c.open();
         server::ensureSchema(c);
-        c.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         c.close();
     }
     const QString dir = s.root->filePath(QStringLiteral("db%1").arg(++s.counter));

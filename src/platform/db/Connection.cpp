@@ -9,10 +9,14 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <list>
+#include <utility>
+#include <vector>
 
 namespace db {
 
@@ -96,16 +100,36 @@ void Connection::open()
         QSqlDatabase::removeDatabase(m_name);
         throw DbError(msg.trimmed().isEmpty() ? QStringLiteral("The database could not be opened.") : msg, QString());
     }
-    if (m_info.engine == Engine::SQLite) {
-        exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-        const struct { const char* file; const char* name; } others[] = {
-            {"password.db", "PASSWORD"}, {"build_file.db", "BUILD_FILE"}, {"fixedasset.db", "FixedAsset"}};
-        for (const auto& o : others) {
-            exec(QStringLiteral("ATTACH DATABASE :path AS %1").arg(QLatin1String(o.name)),
-                 {{QStringLiteral("path"), sqliteSibling(m_info.path, QLatin1String(o.file))}});
+    m_cache = std::make_unique<StatementCache>();
+    try {
+        if (m_info.engine == Engine::SQLite) {
+            const struct { const char* file; const char* name; } others[] = {
+                {"password.db", "PASSWORD"}, {"build_file.db", "BUILD_FILE"}, {"fixedasset.db", "FixedAsset"}};
+            for (const auto& o : others) {
+                const QString sql = QStringLiteral("ATTACH DATABASE :path AS %1").arg(QLatin1String(o.name));
+                QSqlQuery q(qt());
+                if (!q.prepare(sql)) throw DbError(q.lastError().text(), sql);
+                q.bindValue(QStringLiteral(":path"), sqliteSibling(m_info.path, QLatin1String(o.file)));
+                ++m_statements;
+                if (!q.exec()) throw DbError(q.lastError().text(), sql);
+            }
+            // Every file keeps a rollback journal: a transaction that writes several of them then
+            // commits through a super-journal and is atomic across the files, even over a crash.
+            // In WAL mode SQLite makes it atomic per file only.
+            const bool inMemory = m_info.path == QLatin1String(":memory:");
+            for (const char* schema : {"main", "PASSWORD", "BUILD_FILE", "FixedAsset"}) {
+                const QString mode = value(QStringLiteral("PRAGMA %1.journal_mode = DELETE").arg(QLatin1String(schema))).toString();
+                if (mode.compare(QLatin1String(inMemory ? "memory" : "delete"), Qt::CaseInsensitive) != 0)
+                    throw DbError(QStringLiteral("The database %1 stays in journal mode %2: another program holds it open.")
+                                      .arg(QLatin1String(schema), mode),
+                                  QStringLiteral("PRAGMA journal_mode"));
+            }
+        } else {
+            exec(QStringLiteral("SET client_min_messages TO WARNING"));
         }
-    } else {
-        exec(QStringLiteral("SET client_min_messages TO WARNING"));
+    } catch (...) {
+        close();
+        throw;
     }
 }
 
@@ -117,81 +141,334 @@ bool Connection::isOpen() const
 void Connection::close()
 {
     if (!QSqlDatabase::contains(m_name)) return;
+    // Ends an open transaction first, so that the prepared statements can be freed on the server.
+    if (!m_levels.isEmpty() && !m_abandoned && isOpen()) {
+        try { control(QStringLiteral("ROLLBACK")); } catch (...) {}
+    }
+    m_levels.clear();
+    m_abandoned = false;
+    m_failed = false;
+    m_failure.clear();
+    m_cache.reset();
     {
         QSqlDatabase d = QSqlDatabase::database(m_name, false);
         if (d.isOpen()) d.close();
     }
     QSqlDatabase::removeDatabase(m_name);
-    m_depth = 0;
-    m_abandoned = false;
-}
-
-QSqlQuery Connection::prepareAndRun(const QString& sql, const Params& params) const
-{
-    if (!isOpen()) throw DbError(QStringLiteral("The connection is not open."), sql);
-    if (m_abandoned) throw TransactionAbandoned(sql);
-    QSqlQuery q(qt());
-    q.setForwardOnly(true);
-    ++m_statements;
-    bool ok;
-    if (params.isEmpty()) {
-        ok = q.exec(sql);
-    } else {
-        if (!q.prepare(sql)) throw DbError(q.lastError().text(), sql);
-        for (auto it = params.cbegin(); it != params.cend(); ++it)
-            q.bindValue(QLatin1Char(':') + it.key(), normalized(it.value(), m_info.engine));
-        ok = q.exec();
-    }
-    if (!ok) throw DbError(q.lastError().text(), sql);
-    return q;
 }
 
 namespace {
-// The current record of a query, with the column names shared by every row read from it.
-Row currentRow(const QSqlQuery& q, const std::shared_ptr<const QStringList>& names)
+
+// The first keyword of a statement, past blanks, comments and opening brackets.
+QStringView firstKeyword(const QString& sql)
 {
-    QVariantList values;
-    values.reserve(names->size());
-    for (int i = 0; i < names->size(); ++i) values.append(q.value(i));
-    return Row(names, std::move(values));
+    qsizetype i = 0;
+    const qsizetype n = sql.size();
+    while (i < n) {
+        const QChar ch = sql.at(i);
+        if (ch.isSpace() || ch == QLatin1Char('(')) {
+            ++i;
+        } else if (ch == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
+            while (i < n && sql.at(i) != QLatin1Char('\n')) ++i;
+        } else if (ch == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
+            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else {
+            break;
+        }
+    }
+    qsizetype j = i;
+    while (j < n && sql.at(j).isLetter()) ++j;
+    return QStringView(sql).mid(i, j - i);
 }
 
-std::shared_ptr<const QStringList> columnNames(const QSqlQuery& q)
+bool changesSchema(QStringView keyword)
+{
+    for (const char* k : {"CREATE", "DROP", "ALTER"})
+        if (keyword.compare(QLatin1String(k), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+// PostgreSQL refuses a prepared statement whose result columns changed since it was prepared.
+bool stalePlan(const QSqlError& e)
+{
+    return e.nativeErrorCode() == QLatin1String("0A000");
+}
+
+} // namespace
+
+bool isTransactionStatement(const QString& sql)
+{
+    const QStringView k = firstKeyword(sql);
+    for (const char* w : {"BEGIN", "START", "COMMIT", "END", "ROLLBACK", "ABORT", "SAVEPOINT", "RELEASE"})
+        if (k.compare(QLatin1String(w), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+bool isWriteStatement(const QString& sql)
+{
+    const QStringView k = firstKeyword(sql);
+    for (const char* w : {"INSERT", "UPDATE", "DELETE", "REPLACE", "MERGE", "TRUNCATE"})
+        if (k.compare(QLatin1String(w), Qt::CaseInsensitive) == 0) return true;
+    return changesSchema(k);
+}
+
+// PostgreSQL: prepared statements by SQL text and parameter names, most recently used first,
+// each executed in one round trip where Qt would prepare, execute and free it. A statement
+// dropped while the server refuses statements (a failed transaction) is freed later: on
+// PostgreSQL freeing it is a statement of its own.
+struct Connection::StatementCache {
+    struct Entry {
+        QString key;
+        std::unique_ptr<QSqlQuery> query;
+    };
+    std::list<Entry> entries;
+    QHash<QString, std::list<Entry>::iterator> index;
+    std::vector<std::unique_ptr<QSqlQuery>> retired;
+
+    QSqlQuery* find(const QString& key)
+    {
+        const auto it = index.constFind(key);
+        if (it == index.constEnd()) return nullptr;
+        entries.splice(entries.begin(), entries, *it);
+        return entries.front().query.get();
+    }
+    QSqlQuery* insert(const QString& key, std::unique_ptr<QSqlQuery> q)
+    {
+        entries.push_front(Entry{key, std::move(q)});
+        index.insert(key, entries.begin());
+        while (int(entries.size()) > kPreparedStatementLimit) {
+            index.remove(entries.back().key);
+            retired.push_back(std::move(entries.back().query));
+            entries.pop_back();
+        }
+        return entries.front().query.get();
+    }
+    void drop(const QString& key)
+    {
+        const auto it = index.find(key);
+        if (it == index.end()) return;
+        retired.push_back(std::move((*it)->query));
+        entries.erase(*it);
+        index.erase(it);
+    }
+    void dropAll()
+    {
+        for (Entry& e : entries) retired.push_back(std::move(e.query));
+        entries.clear();
+        index.clear();
+    }
+};
+
+int Connection::preparedStatementCount() const
+{
+    return m_cache ? int(m_cache->entries.size()) : 0;
+}
+
+void Connection::releaseRetired() const
+{
+    if (m_cache && !m_cache->retired.empty() && !m_failed) m_cache->retired.clear();
+}
+
+void Connection::checkRunnable(const QString& sql, bool control) const
+{
+    if (m_abandoned) throw TransactionAbandoned(sql);
+    if (!isOpen()) throw DbError(QStringLiteral("The connection is not open."), sql);
+    if (m_failed)
+        throw DbError(QStringLiteral("A statement inside this transaction failed; the transaction can only be rolled back. (%1)").arg(m_failure),
+                      sql);
+    // The levels are counted here: a transaction begun or ended past them would leave statements
+    // outside the transaction their code believes in.
+    if (!control && isTransactionStatement(sql))
+        throw DbError(QStringLiteral("Transactions are begun and ended through db::Transaction only."), sql);
+    if (m_writesNeedTransaction && m_levels.isEmpty() && m_autocommitScopes == 0 && isWriteStatement(sql))
+        throw DbError(QStringLiteral("A statement that writes ran outside a transaction: %1").arg(sql.simplified().left(120)), sql);
+    releaseRetired();
+}
+
+void Connection::failed(const QSqlError& error, const QString& sql) const
+{
+    const QString text = error.text();
+    if (!m_levels.isEmpty() && !m_failed) {
+        m_failed = true;
+        m_failure = text.trimmed();
+    }
+    throw DbError(text, sql);
+}
+
+void Connection::control(const QString& sql) const
+{
+    if (!isOpen()) throw DbError(QStringLiteral("The connection is not open."), sql);
+    QSqlQuery q(qt());
+    ++m_statements;
+    if (!q.exec(sql)) throw DbError(q.lastError().text(), sql);
+}
+
+// An executed statement, kept or not; its result is released when it goes (an SQLite statement
+// left open would hold its read lock).
+class Connection::Result {
+public:
+    explicit Result(QSqlQuery* kept) : m_q(kept) {}
+    explicit Result(std::unique_ptr<QSqlQuery> own) : m_own(std::move(own)), m_q(m_own.get()) {}
+    Result(Result&& o) noexcept : m_own(std::move(o.m_own)), m_q(std::exchange(o.m_q, nullptr)) {}
+    Result(const Result&) = delete;
+    Result& operator=(const Result&) = delete;
+    Result& operator=(Result&&) = delete;
+    ~Result()
+    {
+        if (m_q) m_q->finish();
+    }
+    QSqlQuery& operator*() const { return *m_q; }
+    QSqlQuery* operator->() const { return m_q; }
+
+private:
+    std::unique_ptr<QSqlQuery> m_own;
+    QSqlQuery* m_q;
+};
+
+Connection::Result Connection::run(const QString& sql, const Params& params) const
+{
+    checkRunnable(sql);
+    if (changesSchema(firstKeyword(sql))) m_cache->dropAll();
+    // SQLite prepares against the schema this connection read last. When another connection has
+    // changed a table since, the statement is prepared anew at its first step with other columns,
+    // which Qt's SQLite reader does not follow (it crashes). A statement over the files' catalogues
+    // reads the current schema first; only "*" can change the number of columns.
+    if (m_info.engine == Engine::SQLite && sql.contains(QLatin1Char('*'))) {
+        QSqlQuery refresh(qt());
+        refresh.exec(QStringLiteral("SELECT 1 FROM main.sqlite_master, PASSWORD.sqlite_master, BUILD_FILE.sqlite_master, "
+                                    "FixedAsset.sqlite_master LIMIT 0"));
+    }
+    if (params.isEmpty()) {
+        auto q = std::make_unique<QSqlQuery>(qt());
+        q->setForwardOnly(true);
+        if (m_info.engine == Engine::PostgreSQL) q->setNumericalPrecisionPolicy(QSql::HighPrecision);
+        ++m_statements;
+        if (!q->exec(sql)) failed(q->lastError(), sql);
+        return Result(std::move(q));
+    }
+    QString key = sql;
+    for (auto it = params.cbegin(); it != params.cend(); ++it) key += QChar(0x1f) + it.key();
+    return runPrepared(sql, key, [&](QSqlQuery& q) {
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            q.bindValue(QLatin1Char(':') + it.key(), normalized(it.value(), m_info.engine));
+    });
+}
+
+Connection::Result Connection::runPrepared(const QString& sql, const QString& key, const Binder& bind) const
+{
+    if (m_info.engine == Engine::SQLite || key.isEmpty()) {
+        // SQLite prepares in this process, and a kept statement would not be safe there (see run()).
+        auto q = std::make_unique<QSqlQuery>(qt());
+        q->setForwardOnly(true);
+        if (m_info.engine == Engine::PostgreSQL) q->setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (!q->prepare(sql)) failed(q->lastError(), sql);
+        bind(*q);
+        ++m_statements;
+        if (!q->exec()) failed(q->lastError(), sql);
+        return Result(std::move(q));
+    }
+    for (int round = 0;; ++round) {
+        QSqlQuery* q = m_cache->find(key);
+        const bool reused = q != nullptr;
+        if (!q) {
+            auto fresh = std::make_unique<QSqlQuery>(qt());
+            fresh->setForwardOnly(true);
+            if (m_info.engine == Engine::PostgreSQL) fresh->setNumericalPrecisionPolicy(QSql::HighPrecision);
+            if (!fresh->prepare(sql)) failed(fresh->lastError(), sql);
+            q = m_cache->insert(key, std::move(fresh));
+        }
+        bind(*q);
+        ++m_statements;
+        if (q->exec()) return Result(q);
+        const QSqlError error = q->lastError();
+        m_cache->drop(key);
+        // Another workstation changed a table under a statement kept from before: outside a
+        // transaction it is prepared anew once.
+        if (reused && round == 0 && m_levels.isEmpty() && stalePlan(error)) continue;
+        failed(error, sql);
+    }
+}
+
+namespace {
+
+// Column names shared by every row read from a query, and which columns PostgreSQL gives as exact
+// NUMERIC text (the precision policy makes it so): such a value is kept beside its double, for
+// Row::money().
+struct Columns {
+    std::shared_ptr<const QStringList> names;
+    QList<int> numeric;
+};
+
+Columns columnsOf(const QSqlQuery& q, Engine engine)
 {
     const QSqlRecord rec = q.record();
+    Columns c;
     auto names = std::make_shared<QStringList>();
-    for (int i = 0; i < rec.count(); ++i) names->append(rec.fieldName(i));
-    return names;
+    for (int i = 0; i < rec.count(); ++i) {
+        names->append(rec.fieldName(i));
+        if (engine == Engine::PostgreSQL && rec.field(i).metaType().id() == QMetaType::Double) c.numeric.append(i);
+    }
+    c.names = std::move(names);
+    return c;
 }
+
+// A NUMERIC read as text becomes the double every other reader expects.
+QVariant numberOf(const QVariant& v)
+{
+    if (v.metaType().id() != QMetaType::QString) return v;
+    bool ok = false;
+    const double d = v.toString().toDouble(&ok);
+    return ok ? QVariant(d) : QVariant(QMetaType::fromType<double>());
+}
+
+Row currentRow(const QSqlQuery& q, const Columns& columns)
+{
+    const int n = int(columns.names->size());
+    QVariantList values;
+    values.reserve(n);
+    for (int i = 0; i < n; ++i) values.append(q.value(i));
+    QStringList exact;
+    for (int i : columns.numeric) {
+        QVariant& v = values[i];
+        if (v.metaType().id() != QMetaType::QString) continue;
+        if (exact.isEmpty()) exact.resize(n);
+        exact[i] = v.toString();
+        v = numberOf(v);
+    }
+    return Row(columns.names, std::move(values), std::move(exact));
+}
+
 } // namespace
 
 Rows Connection::rows(const QString& sql, const Params& params) const
 {
-    QSqlQuery q = prepareAndRun(sql, params);
-    const auto names = columnNames(q);
+    const Result q = run(sql, params);
+    const Columns columns = columnsOf(*q, m_info.engine);
     Rows out;
-    while (q.next()) out.append(currentRow(q, names));
+    while (q->next()) out.append(currentRow(*q, columns));
     return out;
 }
 
 std::optional<Row> Connection::row(const QString& sql, const Params& params) const
 {
-    QSqlQuery q = prepareAndRun(sql, params);
-    if (!q.next()) return std::nullopt;
-    return currentRow(q, columnNames(q));
+    const Result q = run(sql, params);
+    if (!q->next()) return std::nullopt;
+    return currentRow(*q, columnsOf(*q, m_info.engine));
 }
 
 QVariant Connection::value(const QString& sql, const Params& params) const
 {
-    QSqlQuery q = prepareAndRun(sql, params);
-    if (!q.next()) return QVariant();
-    return q.value(0);
+    const Result q = run(sql, params);
+    if (!q->next()) return QVariant();
+    const QVariant v = q->value(0);
+    if (m_info.engine == Engine::PostgreSQL && q->record().field(0).metaType().id() == QMetaType::Double) return numberOf(v);
+    return v;
 }
 
 int Connection::exec(const QString& sql, const Params& params) const
 {
-    QSqlQuery q = prepareAndRun(sql, params);
-    return q.numRowsAffected();
+    return run(sql, params)->numRowsAffected();
 }
 
 namespace {
@@ -264,21 +541,21 @@ void Connection::insertRows(const QString& table, const QStringList& columns, co
         constexpr int perStatement = 20000;
         for (int start = 0; start < rows.size(); start += perStatement) {
             const int end = std::min(int(rows.size()), start + perStatement);
-            QSqlQuery q(qt());
-            if (!q.prepare(sql)) throw DbError(q.lastError().text(), sql);
-            for (int col = 0; col < columns.size(); ++col) {
-                QString literal;
-                literal.reserve((end - start) * 8);
-                literal += QLatin1Char('{');
-                for (int r = start; r < end; ++r) {
-                    if (r > start) literal += QLatin1Char(',');
-                    appendArrayElement(literal, rows.at(r).at(col), m_info.engine);
+            checkRunnable(sql);
+            // Not kept: it would hold the bound arrays.
+            runPrepared(sql, QString(), [&](QSqlQuery& q) {
+                for (int col = 0; col < columns.size(); ++col) {
+                    QString literal;
+                    literal.reserve((end - start) * 8);
+                    literal += QLatin1Char('{');
+                    for (int r = start; r < end; ++r) {
+                        if (r > start) literal += QLatin1Char(',');
+                        appendArrayElement(literal, rows.at(r).at(col), m_info.engine);
+                    }
+                    literal += QLatin1Char('}');
+                    q.bindValue(col, literal);
                 }
-                literal += QLatin1Char('}');
-                q.bindValue(col, literal);
-            }
-            ++m_statements;
-            if (!q.exec()) throw DbError(q.lastError().text(), sql);
+            });
         }
         return;
     }
@@ -286,12 +563,13 @@ void Connection::insertRows(const QString& table, const QStringList& columns, co
     // SQLite: one statement prepared once and run for each row (with Qt's binding, faster than
     // statements of several rows).
     const QString sql = head + QStringLiteral("VALUES (") + QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')');
+    checkRunnable(sql);
     QSqlQuery q(qt());
-    if (!q.prepare(sql)) throw DbError(q.lastError().text(), sql);
+    if (!q.prepare(sql)) failed(q.lastError(), sql);
     for (const QVariantList& row : rows) {
         for (int i = 0; i < row.size(); ++i) q.bindValue(i, normalized(row.at(i), m_info.engine));
         ++m_statements;
-        if (!q.exec()) throw DbError(q.lastError().text(), sql);
+        if (!q.exec()) failed(q.lastError(), sql);
     }
 }
 
@@ -311,72 +589,120 @@ void Connection::execScript(const QString& script) const
     if (!statement.trimmed().isEmpty()) exec(statement.trimmed());
 }
 
-void Connection::begin()
+quint64 Connection::beginLevel()
 {
-    if (m_abandoned) throw TransactionAbandoned(QStringLiteral("BEGIN"));
-    if (m_depth == 0)
-        exec(m_info.engine == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
-    else
-        exec(QStringLiteral("SAVEPOINT sp_%1").arg(m_depth));
-    ++m_depth;
-}
-
-void Connection::commit()
-{
-    if (m_depth <= 0) throw DbError(QStringLiteral("No transaction is open."), QStringLiteral("COMMIT"));
-    --m_depth;
-    if (m_abandoned) {
-        if (m_depth == 0) m_abandoned = false;
-        throw TransactionAbandoned(QStringLiteral("COMMIT"));
-    }
-    if (m_depth == 0) {
-        try {
-            exec(QStringLiteral("COMMIT"));
-        } catch (...) {
-            try { exec(QStringLiteral("ROLLBACK")); } catch (...) {}
-            throw;
+    const QString sql = m_levels.isEmpty()
+        ? (m_info.engine == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"))
+        : QStringLiteral("SAVEPOINT sp_%1").arg(m_levels.size() + 1);
+    checkRunnable(sql, true);
+    try {
+        control(sql);
+    } catch (const DbError& e) {
+        if (!m_levels.isEmpty() && !m_failed) {
+            m_failed = true;
+            m_failure = e.description().trimmed();
         }
-    } else {
-        exec(QStringLiteral("RELEASE SAVEPOINT sp_%1").arg(m_depth));
+        throw;
+    }
+    const quint64 level = m_nextLevel++;
+    m_levels.append(level);
+    return level;
+}
+
+void Connection::closeLevelsFrom(int index)
+{
+    while (m_levels.size() > index) m_levels.removeLast();
+    if (m_levels.isEmpty()) {
+        m_abandoned = false;
+        m_failed = false;
+        m_failure.clear();
     }
 }
 
-void Connection::rollback()
+void Connection::rollBackWholeTransaction()
 {
-    if (m_depth <= 0) return;
-    --m_depth;
+    try { control(QStringLiteral("ROLLBACK")); } catch (...) {}
+    m_failed = false;
+    m_failure.clear();
+    m_abandoned = true;   // until its outermost level is closed
+}
+
+void Connection::commitLevel(quint64 level)
+{
+    const int index = levelIndex(level);
+    // Closed already: the error guard rolled the whole transaction back.
+    if (index < 0) throw TransactionAbandoned(QStringLiteral("COMMIT"));
+    if (index != m_levels.size() - 1) throw DbError(QStringLiteral("An inner transaction is still open."), QStringLiteral("COMMIT"));
+    const QString sql = index == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT sp_%1").arg(index + 1);
+    if (m_abandoned) {
+        closeLevelsFrom(index);
+        throw TransactionAbandoned(sql);
+    }
+    if (m_failed) {
+        // A failure inside the level was caught and the level committed anyway: nothing of the
+        // transaction may stay.
+        const QString why = m_failure;
+        rollBackWholeTransaction();
+        closeLevelsFrom(index);
+        throw DbError(QStringLiteral("The transaction was rolled back, as a statement inside it failed. (%1)").arg(why), sql);
+    }
+    try {
+        control(sql);
+    } catch (...) {
+        rollBackWholeTransaction();
+        closeLevelsFrom(index);
+        throw;
+    }
+    closeLevelsFrom(index);
+}
+
+void Connection::rollbackLevel(quint64 level)
+{
+    const int index = levelIndex(level);
+    if (index < 0) return;
     if (m_abandoned) {   // the server rolled back already
-        if (m_depth == 0) m_abandoned = false;
+        closeLevelsFrom(index);
         return;
     }
-    if (m_depth == 0) {
-        exec(QStringLiteral("ROLLBACK"));
-    } else {
-        exec(QStringLiteral("ROLLBACK TO SAVEPOINT sp_%1").arg(m_depth));
-        exec(QStringLiteral("RELEASE SAVEPOINT sp_%1").arg(m_depth));
+    if (index == 0) {
+        // A failing ROLLBACK leaves no transaction either (SQLite may have ended it itself).
+        try { control(QStringLiteral("ROLLBACK")); } catch (...) {}
+        closeLevelsFrom(0);
+        return;
     }
+    try {
+        control(QStringLiteral("ROLLBACK TO SAVEPOINT sp_%1").arg(index + 1));
+        control(QStringLiteral("RELEASE SAVEPOINT sp_%1").arg(index + 1));
+    } catch (...) {
+        rollBackWholeTransaction();
+        closeLevelsFrom(index);
+        throw;
+    }
+    // Whatever failed inside the level is undone with it.
+    m_failed = false;
+    m_failure.clear();
+    closeLevelsFrom(index);
 }
 
 void Connection::rollbackAll()
 {
-    const bool open = m_depth > 0 && !m_abandoned;
-    m_depth = 0;
-    m_abandoned = false;
+    const bool open = !m_levels.isEmpty() && !m_abandoned;
+    m_levels.clear();
+    closeLevelsFrom(0);
     if (open) {
-        try { exec(QStringLiteral("ROLLBACK")); } catch (...) {}
+        try { control(QStringLiteral("ROLLBACK")); } catch (...) {}
     }
 }
 
 void Connection::abandonTransaction()
 {
-    if (m_depth <= 0 || m_abandoned) return;
-    try { exec(QStringLiteral("ROLLBACK")); } catch (...) {}
-    m_abandoned = true;
+    if (m_levels.isEmpty() || m_abandoned) return;
+    rollBackWholeTransaction();
 }
 
 void Connection::lockForWrite(const QString& resource) const
 {
-    if (m_depth <= 0)
+    if (m_levels.isEmpty())
         throw DbError(QStringLiteral("A write lock needs an open transaction."), resource);
     if (m_info.engine == Engine::PostgreSQL)
         value(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(:r))"), {{QStringLiteral("r"), resource.toLower()}});

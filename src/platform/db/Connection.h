@@ -15,6 +15,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <exception>
+
+class QSqlError;
+class QSqlQuery;
 
 namespace db {
 
@@ -33,6 +37,9 @@ struct ConnectionInfo {
 
     QString describe() const;   // for status bars and messages; never holds the password
 };
+
+class Transaction;
+class AutocommitScope;
 
 class Connection {
 public:
@@ -66,11 +73,8 @@ public:
     // Runs a script of statements separated by ";" at line ends (schema files). No parameters.
     void execScript(const QString& script) const;
 
-    // Transactions. begin() nests: an inner level is a savepoint.
-    void begin();
-    void commit();
-    void rollback();
-    int transactionDepth() const { return m_depth; }
+    // Transactions are begun, committed and rolled back through db::Transaction only.
+    int transactionDepth() const { return int(m_levels.size()); }
     // Rolls back every open level and forgets them; used by the error guard of an action that
     // began no transaction of its own.
     void rollbackAll();
@@ -81,6 +85,12 @@ public:
     void abandonTransaction();
     bool transactionAbandoned() const { return m_abandoned; }
 
+    // With this on, a statement that writes (INSERT, UPDATE, DELETE, CREATE, DROP, ALTER, ...) and
+    // runs outside any transaction raises DbError instead of running, unless an AutocommitScope
+    // allows it. On in debug builds of the program and in the tests.
+    void setWritesNeedTransaction(bool on) { m_writesNeedTransaction = on; }
+    bool writesNeedTransaction() const { return m_writesNeedTransaction; }
+
     // "Largest plus one" for an integer key column, read under a write lock held until the
     // current transaction ends. Requires an open transaction.
     qint64 nextKey(const QString& table, const QString& column, const QString& where = QString(),
@@ -89,33 +99,121 @@ public:
     // the current transaction. Requires an open transaction.
     void lockForWrite(const QString& resource) const;
 
-    // Statement counter, for tests that check a cache saves queries.
+    // Statements executed (every execution counts, prepared once or not), for tests that check a
+    // cache saves queries.
     qint64 statementCount() const { return m_statements; }
+    // Prepared statements kept for reuse on this connection (PostgreSQL).
+    int preparedStatementCount() const;
+    static constexpr int kPreparedStatementLimit = 200;
 
 private:
-    QSqlQuery prepareAndRun(const QString& sql, const Params& params) const;
+    friend class Transaction;
+    friend class AutocommitScope;
+    struct StatementCache;
+    using Binder = std::function<void(QSqlQuery&)>;
+
+    // Levels: each begin pushes an identity; only its own Transaction closes it.
+    quint64 beginLevel();
+    void commitLevel(quint64 level);
+    void rollbackLevel(quint64 level);
+    int levelIndex(quint64 level) const { return int(m_levels.indexOf(level)); }
+    void closeLevelsFrom(int index);
+    void rollBackWholeTransaction();
+    void control(const QString& sql) const;
+
+    class Result;
+    Result run(const QString& sql, const Params& params) const;
+    // `key` empty: prepared for this execution only.
+    Result runPrepared(const QString& sql, const QString& key, const Binder& bind) const;
+    void checkRunnable(const QString& sql, bool control = false) const;
+    [[noreturn]] void failed(const QSqlError& error, const QString& sql) const;
+    void releaseRetired() const;
+
     ConnectionInfo m_info;
     Dialect m_dialect;
     QString m_name;
-    int m_depth = 0;
+    QList<quint64> m_levels;
+    quint64 m_nextLevel = 1;
     bool m_abandoned = false;
+    // A statement inside the open transaction failed and no savepoint has undone it: PostgreSQL
+    // refuses everything but a rollback then, and SQLite is held to the same.
+    mutable bool m_failed = false;
+    mutable QString m_failure;
+    bool m_writesNeedTransaction = false;
+    int m_autocommitScopes = 0;
     mutable qint64 m_statements = 0;
+    std::unique_ptr<StatementCache> m_cache;
 };
 
-// A transaction that rolls back unless committed.
+// A transaction that rolls back unless committed. Nested ones are savepoints; each closes only
+// its own level, and a failed inner commit or rollback abandons the whole transaction.
 class Transaction {
 public:
-    explicit Transaction(Connection& c) : m_c(c) { m_c.begin(); }
-    ~Transaction() { if (!m_done) { try { m_c.rollback(); } catch (...) {} } }
-    void commit() { m_c.commit(); m_done = true; }
-    void rollback() { m_c.rollback(); m_done = true; }
+    explicit Transaction(Connection& c) : m_c(c), m_level(c.beginLevel()) {}
+    ~Transaction()
+    {
+        if (!m_done) {
+            try { m_c.rollbackLevel(m_level); } catch (...) {}
+        }
+    }
+    void commit() { m_c.commitLevel(m_level); m_done = true; }
+    void rollback() { m_done = true; m_c.rollbackLevel(m_level); }
+    // 1 for the outermost level, 0 once closed.
+    int level() const { return m_c.levelIndex(m_level) + 1; }
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
 private:
     Connection& m_c;
+    quint64 m_level;
     bool m_done = false;
 };
+
+// Guards a block whose failure the caller catches and goes on after. Inside an open transaction
+// the block runs in a savepoint of its own: released when the block ends normally, rolled back
+// when an exception leaves it, so the failure leaves the transaction usable (PostgreSQL refuses
+// every later statement otherwise). Outside any transaction it does nothing.
+class Savepoint {
+public:
+    explicit Savepoint(Connection* c) : m_exceptions(std::uncaught_exceptions())
+    {
+        if (c && c->transactionDepth() > 0) m_level.emplace(*c);
+    }
+    // A release that fails abandons the whole transaction, so the caller's next statement says so.
+    ~Savepoint()
+    {
+        if (!m_level) return;
+        try {
+            if (std::uncaught_exceptions() > m_exceptions) m_level->rollback();
+            else m_level->commit();
+        } catch (...) {
+        }
+    }
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
+
+private:
+    std::optional<Transaction> m_level;
+    int m_exceptions;
+};
+
+// Allows statements that write outside a transaction while it lives: the user log, and rows a
+// test seeds before the action it checks.
+class AutocommitScope {
+public:
+    explicit AutocommitScope(Connection& c) : m_c(c) { ++m_c.m_autocommitScopes; }
+    ~AutocommitScope() { --m_c.m_autocommitScopes; }
+    AutocommitScope(const AutocommitScope&) = delete;
+    AutocommitScope& operator=(const AutocommitScope&) = delete;
+
+private:
+    Connection& m_c;
+};
+
+// Whether a statement writes, by its first keyword.
+bool isWriteStatement(const QString& sql);
+// Whether a statement begins or ends a transaction or savepoint, by its first keyword.
+bool isTransactionStatement(const QString& sql);
 
 // A LIKE pattern for a typed text: wildcards in the text match themselves.
 // Use with "LIKE :p ESCAPE '\\'" (or the dialect's likeNoCase).

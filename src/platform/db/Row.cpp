@@ -77,7 +77,10 @@ bool Row::flag(const QString& column, bool ifNull) const
 
 Currency Row::money(const QString& column) const
 {
-    return Currency::fromVariant(value(column));
+    const QVariant v = value(column);
+    const int i = indexOf(column);
+    if (i < m_exact.size() && !m_exact.at(i).isNull()) return Currency::fromVariant(m_exact.at(i));
+    return Currency::fromVariant(v);
 }
 
 QDate Row::date(const QString& column) const { return toDate(value(column)); }

@@ -17,6 +17,9 @@ public:
     Row() = default;
     Row(std::shared_ptr<const QStringList> names, QVariantList values)
         : m_names(std::move(names)), m_values(std::move(values)) {}
+    // `exact` holds, per column, the decimal text a NUMERIC value was read as (or a null text).
+    Row(std::shared_ptr<const QStringList> names, QVariantList values, QStringList exact)
+        : m_names(std::move(names)), m_values(std::move(values)), m_exact(std::move(exact)) {}
 
     int count() const { return int(m_values.size()); }
     QString name(int i) const { return m_names ? m_names->at(i) : QString(); }
@@ -35,6 +38,8 @@ public:
     qint64 int64(const QString& column, qint64 ifNull = 0) const;
     double number(const QString& column, double ifNull = 0.0) const;
     bool flag(const QString& column, bool ifNull = false) const;
+    // Exact: from the decimal text of a NUMERIC column where the engine gave one, otherwise from
+    // the shortest text of the stored double.
     Currency money(const QString& column) const;
     QDate date(const QString& column) const;
     QDateTime dateTime(const QString& column) const;
@@ -45,6 +50,7 @@ public:
 private:
     std::shared_ptr<const QStringList> m_names;
     QVariantList m_values;
+    QStringList m_exact;   // empty, or one entry per column
 };
 
 using Rows = QVector<Row>;

@@ -30,12 +30,16 @@ int SchemaRunner::apply(const QList<SchemaScript>& scripts)
 {
     QList<SchemaScript> ordered = scripts;
     std::sort(ordered.begin(), ordered.end(), [](const SchemaScript& a, const SchemaScript& b) { return a.number < b.number; });
-    if (m_c.engine() == Engine::PostgreSQL) {
-        for (const char* s : {"password", "build_file", "fixedasset"})
-            m_c.exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(QLatin1String(s)));
+    {
+        Transaction t(m_c);
+        if (m_c.engine() == Engine::PostgreSQL) {
+            for (const char* s : {"password", "build_file", "fixedasset"})
+                m_c.exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(QLatin1String(s)));
+        }
+        m_c.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS tbInvSchemaVersion (Version INTEGER NOT NULL PRIMARY KEY, "
+                                "ScriptName VARCHAR(100), AppliedOn VARCHAR(19))"));
+        t.commit();
     }
-    m_c.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS tbInvSchemaVersion (Version INTEGER NOT NULL PRIMARY KEY, "
-                            "ScriptName VARCHAR(100), AppliedOn VARCHAR(19))"));
     const int from = version();
     int applied = 0;
     for (const SchemaScript& s : ordered) {

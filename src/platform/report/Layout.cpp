@@ -189,9 +189,9 @@ QVariant Layout::aggregate(const QString& function, const Part& p, int index, in
         sum += *d;
         if (!isIntegerType(v)) integers = false;
         if (exact) {
-            const Currency c = Currency::fromDouble(*d);
-            if (std::fabs(c.toDouble() - *d) > 1e-9 * std::max(1.0, std::fabs(*d))) exact = false;
-            else raw += c.raw();
+            const auto c = Currency::tryFromDouble(*d);
+            if (!c || std::fabs(c->toDouble() - *d) > 1e-9 * std::max(1.0, std::fabs(*d))) exact = false;
+            else if (__builtin_add_overflow(raw, c->raw(), &raw)) exact = false;
         }
     }
     if (isCount) return count;

@@ -2,6 +2,8 @@
 
 void sp_Inv_SaveUserLog(db::Connection& c, const QString& userId, const QString& moduleName, const QString& text)
 {
+    // A log line stands on its own, inside a transaction or not.
+    db::AutocommitScope logLine(c);
     c.exec(QStringLiteral("INSERT INTO tbInvUserLog (UserID, ModuleName, LogText, LogDate) VALUES (:u, :m, :t, %1)")
                .arg(c.dialect().now()),
            {{QStringLiteral("u"), userId}, {QStringLiteral("m"), moduleName}, {QStringLiteral("t"), text}});
