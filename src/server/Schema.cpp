@@ -37,4 +37,11 @@ int ensureSchema(db::Connection& c)
     return runner.apply(schemaScripts());
 }
 
+void updateStatistics(db::Connection& c)
+{
+    // Both engines take every table (SQLite: of the attached databases too) and allow it inside
+    // a transaction.
+    c.exec(QStringLiteral("ANALYZE"));
+}
+
 } // namespace server

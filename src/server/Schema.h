@@ -10,5 +10,9 @@ QList<db::SchemaScript> schemaScripts();
 int schemaVersion();
 // Creates or upgrades the schema of an open database. Returns the number of scripts applied.
 int ensureSchema(db::Connection& c);
+// Refreshes the planner's statistics of every table of the four databases. Run after the schema
+// is made and after bulk loads: neither engine gathers them on its own in time, and a plan made
+// on missing statistics can pick the wrong index.
+void updateStatistics(db::Connection& c);
 
 } // namespace server

@@ -223,6 +223,7 @@ int run(const Args& a)
     const int applied = server::ensureSchema(c);
     ensureCipherKey();
     if (a.command == QLatin1String("init")) {
+        server::updateStatistics(c);
         std::cout << "schema version " << server::schemaVersion() << " (" << applied << " scripts applied)\n";
         return 0;
     }
