@@ -49,26 +49,23 @@ QStringList keystrokes(const Env& env)
     return out;
 }
 
-QString likeNoCase(const Env& env, const QString& column)
-{
-    // SQLite is told that a typed name keeps few rows (see sp_Inv_SearchItemName).
-    return sqlite(env) ? QStringLiteral("likelihood(%1 LIKE ? ESCAPE '\\', 0.01)").arg(column) : column + QStringLiteral(" ILIKE ? ESCAPE '\\'");
-}
-
-// The item lookup's search statement, written by hand.
+// The item lookup's search statement, written by hand: the names first, then the location.
 QString bareSearch(const Env& env, bool atLocation)
 {
     QString sql = QStringLiteral(
-        "SELECT A.ItemID, A.ItemName, E.GenericName, A.ItemDesc, B.SupplierName, %1.ItemStatus, A.Packing, C.ItemClassificationName "
-        "FROM tbInvMaster A ").arg(atLocation ? QLatin1String("D") : QLatin1String("A"));
+        "WITH N AS MATERIALIZED (SELECT %1 FROM tbInvMaster WHERE (ItemStatus = 0 OR ItemStatus IS NULL) AND ItemName %2 ? ESCAPE '\\') "
+        "SELECT A.ItemID, A.ItemName, E.GenericName, A.ItemDesc, B.SupplierName, %3.ItemStatus, A.Packing, C.ItemClassificationName "
+        "FROM %4 ")
+                      .arg(sqlite(env) ? QLatin1String("ItemID") : QLatin1String("ItemID, ItemName, ItemDesc, GenericID, SupplierID, ItemStatus, Packing, ItemClassificationID"),
+                           sqlite(env) ? QLatin1String("LIKE") : QLatin1String("ILIKE"), atLocation ? QLatin1String("D") : QLatin1String("A"),
+                           sqlite(env) ? QLatin1String("N INNER JOIN tbInvMaster A ON A.ItemID = N.ItemID") : QLatin1String("N A"));
     if (atLocation) sql += QStringLiteral("INNER JOIN tbInvent D ON D.ItemID = A.ItemID AND D.LocationID = ? ");
     sql += QStringLiteral(
         "LEFT JOIN tbInvSupplier B ON B.SupplierID = A.SupplierID "
         "LEFT JOIN tbInvClassification C ON C.ItemClassificationID = A.ItemClassificationID "
-        "LEFT JOIN tbForGeneric E ON E.GenericID = A.GenericID "
-        "WHERE (A.ItemStatus = 0 OR A.ItemStatus IS NULL) AND ");
-    if (atLocation) sql += QStringLiteral("(D.ItemStatus = 0 OR D.ItemStatus IS NULL) AND ");
-    return sql + likeNoCase(env, QStringLiteral("A.ItemName")) + QStringLiteral(" ORDER BY A.ItemName, A.ItemDesc, A.ItemID");
+        "LEFT JOIN tbForGeneric E ON E.GenericID = A.GenericID ");
+    if (atLocation) sql += QStringLiteral("WHERE (D.ItemStatus = 0 OR D.ItemStatus IS NULL) ");
+    return sql + QStringLiteral("ORDER BY A.ItemName, A.ItemDesc, A.ItemID");
 }
 
 // A fill's bare work: its session's rows removed, the insert in a transaction.
@@ -199,7 +196,7 @@ const Registrar cases{{
      },
      [](Env& env) {
          for (const QString& text : keystrokes(env))
-             bare::rows(env.qt(), bareSearch(env, true), {env.largestLocation, db::likeContains(text)});
+             bare::rows(env.qt(), bareSearch(env, true), {db::likeContains(text), env.largestLocation});
      },
      {}},
 
@@ -212,12 +209,10 @@ const Registrar cases{{
      },
      {}},
 
-    {QStringLiteral("LoadLocation"), QStringLiteral("the location box filled 50 times"),
+    {QStringLiteral("LoadLocation"), QStringLiteral("a location box filled 50 times"),
      [](Env&) {
-         for (int i = 0; i < 50; ++i) {
-             ui::DataCombo box;
-             modInventory::LoadLocation(box, false, true);
-         }
+         ui::DataCombo box;
+         for (int i = 0; i < 50; ++i) modInventory::LoadLocation(box, false, true);
      },
      [](Env& env) {
          for (int i = 0; i < 50; ++i)

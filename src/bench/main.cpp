@@ -36,14 +36,15 @@ namespace {
 
 const char* kUsage =
     "usage: inventory-bench [--sqlite PATH] [--pg \"host=... port=... user=...\"] [--pg-db NAME]\n"
-    "                       [--cases NAME,NAME] [--repeat N] [--items N] [--locations N] [--list]\n"
+    "                       [--cases NAME,NAME] [--repeat N] [--items N] [--locations N] [--list] [--keep]\n"
     "\n"
     "  --sqlite PATH     the SQLite database of the generated hospital (made when missing)\n"
     "  --pg CONNINFO     a PostgreSQL server; the hospital lives in database inventory_bench\n"
     "                    (--pg-db or dbname= name another), made when missing\n"
     "  --cases           the cases to run (default: all; --list names them)\n"
     "  --repeat N        runs of each case (default 5); the medians are printed\n"
-    "  --items, --locations   size of a hospital made now (default 50000 and 30)\n";
+    "  --items, --locations   size of a hospital made now (default 50000 and 30)\n"
+    "  --keep            keep the work folder (the files the cases write) and print its path\n";
 
 int fail(const QString& message)
 {
@@ -104,6 +105,7 @@ int main(int argc, char** argv)
     int repeat = 5;
     server::DemoOptions size{50000, 30, {}};
     QString pgDatabase;
+    bool keep = false;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString a = args[i];
@@ -128,6 +130,8 @@ int main(int argc, char** argv)
             size.items = next().toInt();
         } else if (a == QLatin1String("--locations")) {
             size.locations = next().toInt();
+        } else if (a == QLatin1String("--keep")) {
+            keep = true;
         } else if (a == QLatin1String("--list")) {
             for (const bench::Case& c : bench::registry()) std::cout << c.name.toStdString() << "  (" << c.note.toStdString() << ")\n";
             return 0;
@@ -151,6 +155,8 @@ int main(int argc, char** argv)
 
     // The bench's own settings: the login's database, the cipher of its user, the data folder.
     QTemporaryDir work;
+    work.setAutoRemove(!keep);
+    if (keep) std::cout << "work folder: " << work.path().toStdString() << "\n";
     qputenv("INVENTORY_SETTINGS_FILE", QDir(work.path()).filePath(QStringLiteral("settings.ini")).toLocal8Bit());
     platform::setSetting(QStringLiteral("Login/CipherKey"), QStringLiteral("INVENTORYBENCHKEY"));
     platform::setSetting(QStringLiteral("Login/CipherStart"), 101);
