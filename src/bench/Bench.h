@@ -19,6 +19,7 @@ struct Env {
     QString password;
     QString largestLocation;     // the location with the most stock rows
     QStringList barcodes;        // a sample of stored bar codes
+    QStringList items;           // a sample of the largest location's items
     QString searchName;          // an item name of the largest location, typed by the search cases
 
     QString engineName() const { return info.engine == db::Engine::SQLite ? QStringLiteral("sqlite") : QStringLiteral("postgresql"); }

@@ -8,6 +8,7 @@
 #include "reporting/ReportServices.h"
 #include "reporting/ReportWorkTables.h"
 #include "server/procs/ItemQueries.h"
+#include "startup/Computations.h"
 #include "startup/ListLoaders.h"
 #include "startup/Lookups.h"
 #include "startup/modInventory.h"
@@ -18,15 +19,15 @@
 #include <QApplication>
 #include <QDate>
 #include <QDialog>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <stdexcept>
 #include <QWidget>
+#include <stdexcept>
 
 namespace bench {
 
@@ -206,6 +207,21 @@ const Registrar cases{{
      },
      [](Env& env) {
          for (const QString& text : keystrokes(env)) bare::rows(env.qt(), bareSearch(env, false), {db::likeStartsWith(text)});
+     },
+     {}},
+
+    {QStringLiteral("AverageConsumption"), QStringLiteral("200 items of the largest location, six months"),
+     [](Env& env) {
+         const QDate today = QDate::currentDate();
+         for (const QString& item : env.items)
+             modInventory::AverageConsumption(item, env.largestLocation, today.addMonths(-6), today, QStringLiteral("WD"));
+     },
+     [](Env& env) {
+         const QDate today = QDate::currentDate();
+         for (const QString& item : env.items)
+             bare::rows(env.qt(), QStringLiteral("SELECT SUM(Quantity) FROM tbInvStockCard WHERE ItemID = ? AND LocationID = ? "
+                                                 "AND SummaryCode = 'WD' AND TransDate >= ? AND TransDate < ?"),
+                        {item, env.largestLocation, today.addMonths(-6), today.addDays(1)});
      },
      {}},
 

@@ -8,7 +8,9 @@
 #include "startup/modInventory.h"
 #include "startup/modTools.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -83,6 +85,7 @@ void Env::login()
 void prepareHospital(Env& env, const server::DemoOptions& size)
 {
     if (env.info.engine == db::Engine::PostgreSQL) createPostgresDatabase(env.info);
+    else QDir().mkpath(QFileInfo(env.info.path).absolutePath());
     db::Connection c(env.info);
     c.open();
     if (server::ensureSchema(c) > 0) server::updateStatistics(c);   // as inventory-admin init does
@@ -100,6 +103,11 @@ void prepareHospital(Env& env, const server::DemoOptions& size)
     env.barcodes.clear();
     const qsizetype step = std::max<qsizetype>(1, codes.size() / 200);
     for (qsizetype i = 0; i < codes.size() && env.barcodes.size() < 200; i += step) env.barcodes << codes[i].text(QStringLiteral("BarCode"));
+    const db::Rows stocked = c.rows(QStringLiteral("SELECT ItemID FROM tbInvent WHERE LocationID = :l ORDER BY ItemID"),
+                                    {{QStringLiteral("l"), env.largestLocation}});
+    env.items.clear();
+    const qsizetype every = std::max<qsizetype>(1, stocked.size() / 200);
+    for (qsizetype i = 0; i < stocked.size() && env.items.size() < 200; i += every) env.items << stocked[i].text(QStringLiteral("ItemID"));
     env.searchName = c.value(QStringLiteral("SELECT B.ItemName FROM tbInvent A INNER JOIN tbInvMaster B ON B.ItemID = A.ItemID "
                                             "WHERE A.LocationID = :l ORDER BY A.ItemID"),
                              {{QStringLiteral("l"), env.largestLocation}})

@@ -164,8 +164,7 @@ int main(int argc, char** argv)
     ui::ScriptedUi scripted;
     ui::install(&scripted);
 
-    struct Line { QString name, engine; double project, bare; };
-    QList<Line> lines;
+    std::printf("%-28s %-10s %11s %11s %8s   %s\n", "case", "engine", "project ms", "bare ms", "ratio", "one run");
     try {
         for (db::ConnectionInfo info : engines) {
             if (info.engine == db::Engine::PostgreSQL && !pgDatabase.isEmpty()) info.database = pgDatabase;
@@ -190,10 +189,9 @@ int main(int argc, char** argv)
                     bare.push_back(t.nsecsElapsed() / 1e6);
                     scripted.clear();
                 }
-                lines << Line{c->name, env.engineName(), median(project), median(bare)};
-                std::printf("%-28s %-10s %11.2f %11.2f %7.1fx   %s\n", qPrintable(c->name), qPrintable(env.engineName()),
-                            lines.last().project, lines.last().bare, lines.last().project / std::max(lines.last().bare, 1e-3),
-                            qPrintable(c->note));
+                const double p = median(project), b = median(bare);
+                std::printf("%-28s %-10s %11.2f %11.2f %7.1fx   %s\n", qPrintable(c->name), qPrintable(env.engineName()), p, b,
+                            p / std::max(b, 1e-3), qPrintable(c->note));
                 std::fflush(stdout);
             }
             modInventory::resetProgramState();
