@@ -35,7 +35,7 @@ DO $$
 BEGIN
     CREATE EXTENSION IF NOT EXISTS pg_trgm
     ; CREATE INDEX ixInvMasterNameTrigram ON tbInvMaster USING gin (ItemName gin_trgm_ops) WITH (fastupdate = off)
-    ; EXCEPTION WHEN insufficient_privilege OR undefined_file OR undefined_object THEN
+    ; EXCEPTION WHEN insufficient_privilege OR undefined_file OR feature_not_supported OR undefined_object THEN
         RAISE NOTICE 'pg_trgm is not available: item name searches read the table'
     ; END
 $$;
