@@ -84,9 +84,7 @@ void frmInvMain::Form_Load()
     const QString picture = QDir(platform::programFolder()).filePath(QStringLiteral("Inventory.jpg"));
     if (QFile::exists(picture))
         mdiArea->setBackground(QBrush(QPixmap(picture)));
-    line(110);
-    gclsSwitches.Load(gobjCurrentUser->SQLConnection());
-    line(120);
+    line(120);   // the switches stand loaded by the profile, read once at the start
     lblUser->setText(gobjCurrentUser->Employeename());
     lblServer->setText(gobjCurrentUser->ServerName());
     lblClient->setText(gstrClientName);

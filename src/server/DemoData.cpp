@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "Currency.h"
+#include "server/Schema.h"
 #include "server/procs/Numbering.h"
 
 #include <QHash>
@@ -1602,6 +1603,7 @@ void loadDemoData(db::Connection& c, const DemoOptions& options)
     const QDate today = options.asOf.isValid() ? options.asOf : QDate::currentDate();
     if (c.engine() == db::Engine::SQLite) c.exec(QStringLiteral("PRAGMA main.cache_size = -262144"));
     Sample(c, options, today).build();
+    updateStatistics(c);
     t.commit();
 }
 

@@ -97,4 +97,11 @@ void restrictDatabaseFiles(db::Connection& c)
     }
 }
 
+void updateStatistics(db::Connection& c)
+{
+    // Both engines take every table (SQLite: of the attached databases too) and allow it inside
+    // a transaction.
+    c.exec(QStringLiteral("ANALYZE"));
+}
+
 } // namespace server

@@ -20,5 +20,9 @@ QString prepareForLogin(db::Connection& c);
 // Makes the files of an embedded database readable by their owner only (the password file
 // above all). Nothing on PostgreSQL.
 void restrictDatabaseFiles(db::Connection& c);
+// Refreshes the planner's statistics of every table of the four databases. Run after the schema
+// is made and after bulk loads: neither engine gathers them on its own in time, and a plan made
+// on missing statistics can pick the wrong index.
+void updateStatistics(db::Connection& c);
 
 } // namespace server

@@ -75,10 +75,7 @@ bool ValidateLocation(const QString& LocationName, QString& LocationID, bool& Is
 {
     try {
         db::Savepoint savepoint(modErrorHandling::SharedConnection());
-        const auto row = Connection().row(
-            QStringLiteral("SELECT LocationID, InventoryType, isWareHouse, isDispensingArea FROM tbInvLocation "
-                           "WHERE Status = 'A' AND UPPER(TRIM(Location)) = UPPER(TRIM(:n)) ORDER BY LocationID"),
-            one("n", LocationName));
+        const auto row = Connection().row(lookupSql::ValidateLocation, one("n", LocationName));
         if (!row) {
             LocationID.clear();
             IsStockRoom = false;
@@ -107,9 +104,7 @@ int GetRRStatus(const QString& TransNum, const QString& SupplierID, int PU_ID)
 {
     if (!GetSwitch(QStringLiteral("94")) || TransNum.isEmpty()) return 0;
     const db::Rows rows = Connection().rows(
-        QStringLiteral("SELECT COALESCE(Status, '') AS Status FROM tbInvRRHeader "
-                       "WHERE SupplierID = :s AND UPPER(TRIM(TransNum)) = UPPER(TRIM(:t)) AND PU_ID = :p ORDER BY RecordNumber"),
-        {{QStringLiteral("s"), SupplierID}, {QStringLiteral("t"), TransNum}, {QStringLiteral("p"), PU_ID}});
+        lookupSql::RRStatus, {{QStringLiteral("s"), SupplierID}, {QStringLiteral("t"), TransNum}, {QStringLiteral("p"), PU_ID}});
     if (rows.isEmpty()) return 0;
     for (const db::Row& r : rows)
         if (r.text(QStringLiteral("Status")).isEmpty()) return 1;
@@ -119,10 +114,7 @@ int GetRRStatus(const QString& TransNum, const QString& SupplierID, int PU_ID)
 bool GetWithdrawalStatus(const QString& TransNum)
 {
     if (TransNum.isEmpty()) return true;
-    const db::Rows rows = Connection().rows(
-        QStringLiteral("SELECT COALESCE(Status, '') AS Status FROM tbInvWithdrawHeader "
-                       "WHERE UPPER(TRIM(TransNum)) = UPPER(TRIM(:t)) ORDER BY RecordNumber"),
-        one("t", TransNum));
+    const db::Rows rows = Connection().rows(lookupSql::WithdrawalStatus, one("t", TransNum));
     for (const db::Row& r : rows)
         if (r.text(QStringLiteral("Status")).isEmpty()) return false;
     return true;
@@ -147,18 +139,14 @@ QString ResolveBarcode(QString& Text)
 {
     Text.remove(QLatin1Char('\''));
     if (Text.isEmpty()) return QString();
-    const QVariant id = Connection().value(
-        QStringLiteral("SELECT ItemID FROM tbInvMaster WHERE UPPER(TRIM(BarCode)) = UPPER(TRIM(:b)) ORDER BY ItemID"),
-        one("b", Text));
+    const QVariant id = Connection().value(lookupSql::ResolveBarcode, one("b", Text));
     return id.isValid() && !id.isNull() ? id.toString() : Text;
 }
 
 QString ResolvePONumber(const QString& PONumber)
 {
     if (PONumber.isEmpty()) return PONumber;
-    const QVariant po = Connection().value(
-        QStringLiteral("SELECT PONumber FROM tbInvPOHeader WHERE UPPER(TRIM(PONumber)) = UPPER(TRIM(:p)) ORDER BY RecordNumber"),
-        one("p", PONumber));
+    const QVariant po = Connection().value(lookupSql::ResolvePONumber, one("p", PONumber));
     return po.isValid() && !po.isNull() ? po.toString() : PONumber;
 }
 

@@ -12,6 +12,27 @@
 
 namespace modInventory {
 
+// The statements that compare a typed text with a column ignoring case and the blanks around it.
+// Each compared expression has an index of its own (the lookup-index schema script) that serves
+// only this very spelling; the tests check that both engines seek with them.
+namespace lookupSql {
+inline const QString ValidateLocation = QStringLiteral(
+    "SELECT LocationID, InventoryType, isWareHouse, isDispensingArea FROM tbInvLocation "
+    "WHERE Status = 'A' AND UPPER(TRIM(Location)) = UPPER(TRIM(:n)) ORDER BY LocationID");
+inline const QString RRStatus = QStringLiteral(
+    "SELECT COALESCE(Status, '') AS Status FROM tbInvRRHeader "
+    "WHERE SupplierID = :s AND UPPER(TRIM(TransNum)) = UPPER(TRIM(:t)) AND PU_ID = :p ORDER BY RecordNumber");
+inline const QString WithdrawalStatus = QStringLiteral(
+    "SELECT COALESCE(Status, '') AS Status FROM tbInvWithdrawHeader WHERE UPPER(TRIM(TransNum)) = UPPER(TRIM(:t)) ORDER BY RecordNumber");
+inline const QString ResolveBarcode = QStringLiteral(
+    "SELECT ItemID FROM tbInvMaster WHERE UPPER(TRIM(BarCode)) = UPPER(TRIM(:b)) ORDER BY ItemID");
+inline const QString ResolvePONumber = QStringLiteral(
+    "SELECT PONumber FROM tbInvPOHeader WHERE UPPER(TRIM(PONumber)) = UPPER(TRIM(:p)) ORDER BY RecordNumber");
+// GetSwitch before the switches are loaded: trailing blanks ignored on both sides.
+inline const QString SwitchBeforeLoad = QStringLiteral(
+    "SELECT COALESCE(KeyValue, 0) AS KeyValue FROM tbInvSwitch WHERE RTRIM(IDKey) = RTRIM(:k)");
+} // namespace lookupSql
+
 // Sets gdteServerDate to the server's date and time; when the server cannot be asked, to the
 // workstation's date (midnight), silently.
 void GetServerDate();

@@ -33,22 +33,46 @@ bool clsSwitches::Switch(int n) const
     return m_slots[n];
 }
 
+namespace {
+// Trailing blanks only, as the server's RTRIM removes them.
+QString withoutTrailingBlanks(const QString& s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1) == QLatin1Char(' ')) --n;
+    return s.left(n);
+}
+} // namespace
+
+std::optional<bool> clsSwitches::value(const QString& key) const
+{
+    const auto it = m_keys.constFind(withoutTrailingBlanks(key));
+    if (it == m_keys.constEnd()) return std::nullopt;
+    return *it;
+}
+
 void clsSwitches::Load(db::Connection& connection)
 {
     m_slots.fill(false);
-    const db::Rows rows = connection.rows(QStringLiteral("SELECT IDKey, KeyValue FROM tbInvSwitch WHERE KeyValue IS NOT NULL"));
+    m_keys.clear();
+    const db::Rows rows = connection.rows(QStringLiteral("SELECT IDKey, KeyValue FROM tbInvSwitch"));
     for (const db::Row& r : rows) {
         const QString key = r.text(QStringLiteral("IDKey"));
+        const bool on = r.flag(QStringLiteral("KeyValue"));
+        const QString trimmed = withoutTrailingBlanks(key);
+        if (!r.isNull(QStringLiteral("IDKey")) && !m_keys.contains(trimmed)) m_keys.insert(trimmed, on);
+        if (r.isNull(QStringLiteral("KeyValue"))) continue;
         // Only the plain numbers "1" to "226": leading zeros, blanks and other numbers are skipped.
         bool ok = false;
         const int n = key.toInt(&ok);
         if (!ok || n < 1 || n > 226 || QString::number(n) != key) continue;
-        m_slots[n] = r.flag(QStringLiteral("KeyValue"));
+        m_slots[n] = on;
     }
-    const bool hasColumn = modTools::ColumnExists(connection, QStringLiteral("tbInvMaster"), QStringLiteral("AntimicrobialClassID"));
-    const bool hasTable = modTools::TableExists(connection, QStringLiteral("tbInvAntimicrobialClass"));
-    m_enableAntimicrobialClass = hasColumn && hasTable;
-    m_enableExcludeInAutoMarkup = modTools::ColumnExists(connection, QStringLiteral("tbInvMaster"), QStringLiteral("ExcludeInAutoMarkup"));
-    m_enableUnrestricted = modTools::ColumnExists(connection, QStringLiteral("tbInvMaster"), QStringLiteral("Unrestricted"));
-    Column_tbInvMaster_isRetail = modTools::ColumnExists(connection, QStringLiteral("tbInvMaster"), QStringLiteral("isRetail"));
+    QMap<QString, int> master;
+    modTools::LoadTableColumns(connection, QStringLiteral("tbInvMaster"), master);
+    m_enableAntimicrobialClass = master.contains(QStringLiteral("ANTIMICROBIALCLASSID"))
+        && modTools::TableExists(connection, QStringLiteral("tbInvAntimicrobialClass"));
+    m_enableExcludeInAutoMarkup = master.contains(QStringLiteral("EXCLUDEINAUTOMARKUP"));
+    m_enableUnrestricted = master.contains(QStringLiteral("UNRESTRICTED"));
+    Column_tbInvMaster_isRetail = master.contains(QStringLiteral("ISRETAIL"));
+    m_loaded = true;
 }

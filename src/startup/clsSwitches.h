@@ -4,13 +4,22 @@
 // optional columns and tables exist in the database.
 #include "db/Connection.h"
 
+#include <QHash>
 #include <array>
+#include <optional>
 
 class clsSwitches {
 public:
     bool Column_tbInvMaster_isRetail = false;
 
+    // Reads every switch, then probes the optional columns and table: three statements.
     void Load(db::Connection& connection);
+    bool loaded() const { return m_loaded; }
+
+    // The stored value of a key as GetSwitch compares keys: as text, trailing blanks ignored on
+    // both sides, a NULL value off. Nothing for a key the table does not hold; where a key stands
+    // twice, the first row read.
+    std::optional<bool> value(const QString& key) const;
 
     // Switch n (1 to 226) with its site rule applied; any other number gives False.
     bool Switch(int n) const;
@@ -255,6 +264,8 @@ public:
 
 private:
     std::array<bool, 227> m_slots{};   // slot n holds switch n; 0 unused
+    QHash<QString, bool> m_keys;       // every key, trailing blanks removed
+    bool m_loaded = false;
     bool m_enableAntimicrobialClass = false;
     bool m_enableExcludeInAutoMarkup = false;
     bool m_enableUnrestricted = false;

@@ -3,6 +3,7 @@
 #include "reporting/ReportServices.h"
 #include "reporting/ReportWorkTables.h"
 #include "server/procs/UserLog.h"
+#include "startup/Lookups.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modTools.h"
 
@@ -33,9 +34,10 @@ QVariant IfNull(const QVariant& Value, const QVariant& Default)
 
 bool GetSwitch(const QString& IDKey)
 {
-    // Trailing blanks are ignored on both sides, as the server compares texts.
-    const QVariant v = Connection().value(QStringLiteral("SELECT COALESCE(KeyValue, 0) AS KeyValue FROM tbInvSwitch WHERE RTRIM(IDKey) = RTRIM(:k)"),
-                                          {{QStringLiteral("k"), IDKey}});
+    if (gclsSwitches.loaded()) return gclsSwitches.value(IDKey).value_or(false);
+    // Before the switches are loaded (the start asks for switch 62 before the profile), the table
+    // answers.
+    const QVariant v = Connection().value(lookupSql::SwitchBeforeLoad, {{QStringLiteral("k"), IDKey}});
     return v.isValid() ? db::toFlag(v) : false;
 }
 
@@ -94,12 +96,13 @@ void loadHospitalInfo()
             IsRRDecimal = flag("IsRRDecimal");
             RRDecimalPoint = 0;
             if (IsRRDecimal) RRDecimalPoint = int(number("RRDecimalPoint"));
-            line(180);
-            gblnAddVATInPatient = GetSwitch(QStringLiteral("119"));
-            gblnAddVATOutPatient = GetSwitch(QStringLiteral("120"));
         }
         line(190);
         gclsSwitches.Load(c);
+        if (row) {
+            gblnAddVATInPatient = GetSwitch(QStringLiteral("119"));
+            gblnAddVATOutPatient = GetSwitch(QStringLiteral("120"));
+        }
     });
 }
 

@@ -78,9 +78,11 @@ INV_REPORT_RIGHTS(DECLARE_REPORT_RIGHT)
 QString GetServerName(const QString& ConnectionString);
 // Default when Value is the database NULL, otherwise Value.
 QVariant IfNull(const QVariant& Value, const QVariant& Default);
-// Reads the hospital profile into the values above, then loads the switches.
+// Reads the hospital profile into the values above, then loads the switches (the program's one
+// load at the start).
 void loadHospitalInfo();
-// One switch straight from the table; no site rule.
+// One switch by its key as stored (any text, not only 1 to 226), from the loaded switches; no
+// site rule. Before the first load it asks the table.
 bool GetSwitch(const QString& IDKey);
 void LoadReportRights();
 // One line of the user log for the current user.

@@ -493,6 +493,7 @@ int run(const Args& a)
     if (creates) {
         const int applied = server::ensureSchema(*c);
         if (a.command == QLatin1String("init")) {
+            server::updateStatistics(*c);
             say(QStringLiteral("Schema version %1 (%2 scripts applied).").arg(server::schemaVersion()).arg(applied));
             if (!keyConfigured()) {
                 if (hasUsers(*c)) say(noKeyAdvice());

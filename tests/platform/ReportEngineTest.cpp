@@ -12,7 +12,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTextStream>
+#include <functional>
 
 using namespace report;
 using testsupport::DbTest;
@@ -614,6 +620,75 @@ TEST_F(ReportEngine, WorkstationWithoutPrintersRefusesToPrint)
     } catch (const AppError& e) {
         EXPECT_EQ(e.description(), QStringLiteral("No printer is installed on this workstation."));
     }
+}
+
+// Texts are shaped once and kept while the pages are drawn; in the PDF file they must stand
+// where a plain QPainter::drawText of the single, vertically centred line puts them: each
+// alignment, a text too wide for its cell (elided), the same text in several places, fonts and
+// pages, a text wider than its cell in one place and not in another.
+TEST(ReportRender, PdfTextsStandWhereDrawTextPutsThem)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    Document doc;
+    doc.layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+    doc.fonts = {FontDef{QStringLiteral("DejaVu Sans"), 8.5, false, false}, FontDef{QStringLiteral("DejaVu Sans"), 8.5, true, false},
+                 FontDef{QStringLiteral("DejaVu Sans"), 12, false, true}};
+    doc.pages.resize(2);
+    const QString longName = QStringLiteral("AMOXICILLIN + CLAVULANIC ACID 625MG TABLET (BLISTER OF 10)");
+    for (int page = 0; page < 2; ++page) {
+        auto text = [&](int font, Qt::Alignment align, QRectF r, const QString& t) {
+            doc.pages[page].items << DrawItem{DrawItem::Text, quint8(font), align, r, t};
+        };
+        for (int row = 0; row < 6; ++row) {
+            const double y = 20 + row * 13.5;
+            text(row % 2, Qt::AlignLeft, QRectF(10, y, 60, 12), QStringLiteral("100%1").arg(row % 3 + page));
+            text(row % 2, Qt::AlignLeft, QRectF(72, y, 90, 12), row % 2 ? longName : QStringLiteral("PARACETAMOL"));
+            text(row % 2, Qt::AlignRight, QRectF(165, y, 50, 12), QStringLiteral("1,234.50"));
+            text(row % 2, Qt::AlignHCenter, QRectF(218, y, 60, 12), QStringLiteral("TAB"));
+        }
+        text(2, Qt::AlignHCenter, QRectF(10, 110, 268, 18), QStringLiteral("ST. ANNE GENERAL HOSPITAL"));
+        text(0, Qt::AlignLeft, QRectF(10, 130, 400, 12), longName);   // fits here
+        doc.pages[page].items << DrawItem{DrawItem::Line, 0, Qt::AlignLeft, QRectF(QPointF(10, 145), QPointF(278, 145)), {}};
+    }
+    QTemporaryDir dir;
+    auto write = [&](const QString& name, const std::function<void(QPainter&, QPdfWriter&)>& paint) {
+        const QString path = dir.filePath(name);
+        QPdfWriter writer(path);
+        writer.setResolution(300);
+        writer.setPageLayout(doc.layout);
+        QPainter p(&writer);
+        paint(p, writer);
+        p.end();
+        return path;
+    };
+    const QString drawn = write(QStringLiteral("drawn.pdf"), [&](QPainter& p, QPdfWriter& w) { paintPages(p, w, doc, 0, 1); });
+    const QString expected = write(QStringLiteral("expected.pdf"), [&](QPainter& p, QPdfWriter& w) {
+        const double sx = w.logicalDpiX() / 72.0, sy = w.logicalDpiY() / 72.0;
+        for (int page = 0; page < 2; ++page) {
+            if (page > 0) w.newPage();
+            for (const DrawItem& item : doc.pages[page].items) {
+                const QRectF r(item.rect.x() * sx, item.rect.y() * sy, item.rect.width() * sx, item.rect.height() * sy);
+                if (item.kind == DrawItem::Line) continue;
+                const QFont f(makeFont(doc.fonts[item.font]), &w);
+                p.setFont(f);
+                const QFontMetricsF fm(f, &w);
+                QString t = item.text;
+                if (fm.horizontalAdvance(t) > r.width()) t = fm.elidedText(t, Qt::ElideRight, r.width());
+                p.drawText(r, int(item.align | Qt::AlignVCenter | Qt::TextSingleLine), t);
+            }
+        }
+    });
+    // Each word with its box, as the PDF reader finds it.
+    auto words = [](const QString& pdf) {
+        QStringList out;
+        for (const QString& line : reporttest::run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}).split(QLatin1Char('\n')))
+            if (line.trimmed().startsWith(QLatin1String("<word"))) out << line.trimmed();
+        return out;
+    };
+    const QStringList got = words(drawn);
+    EXPECT_EQ(got, words(expected));
+    EXPECT_GT(got.size(), 80);
+    EXPECT_TRUE(got.join(QLatin1Char(' ')).contains(QStringLiteral("…"))) << "a long name is elided";
 }
 
 // Not run by default: the time to lay out and write 5,000 lines as PDF.

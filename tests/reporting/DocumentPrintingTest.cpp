@@ -378,6 +378,7 @@ TEST_F(DemoDocumentTest, PurchaseOrderPrintsItsLinesAndTotals)
         const auto seed = seeding();
         db().exec(QStringLiteral("UPDATE tbInvSwitch SET KeyValue = 0 WHERE IDKey = '62'"));   // viewer, no PDF question
     }
+    gclsSwitches.Load(db());
     PrintPO(record, false, header->text(QStringLiteral("SupplierName")), header->text(QStringLiteral("PONumber")), false);
     ASSERT_TRUE(gobjReport);
     EXPECT_EQ(openedTemplate(), header->flag(QStringLiteral("isVat")) ? QStringLiteral("PO_Vat.rpt") : QStringLiteral("PO.rpt"));

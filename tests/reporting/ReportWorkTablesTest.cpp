@@ -184,6 +184,34 @@ TEST_F(WorkTables, MasterListOfALocationForAPeriod)
                            QStringLiteral("102|PHARMACY|DRUGS|0|5")}));
 }
 
+// Balances come from the last stock-card row before each date (rows of one moment in their
+// order); an item without any stock-card row keeps its stock row's quantity, one whose rows all lie
+// later has none yet, and a row without a balance counts as none.
+TEST_F(WorkTables, MasterListBalancesAtBothEndsOfThePeriod)
+{
+    insertRow(QStringLiteral("tbInvLocation"), {{QStringLiteral("LocationID"), QStringLiteral("30")}, {QStringLiteral("Location"), QStringLiteral("WARD 30")}});
+    stock(QStringLiteral("30"), QStringLiteral("100"), 99, 0, QDate(1900, 1, 1));
+    stock(QStringLiteral("30"), QStringLiteral("101"), 20, 0, QDate(2025, 2, 1));
+    stock(QStringLiteral("30"), QStringLiteral("102"), 5, 0, QDate(1900, 1, 1));
+    stock(QStringLiteral("30"), QStringLiteral("103"), 8, 0, QDate(1900, 1, 1));
+    auto balance = [&](const char* item, const QDateTime& when, const QVariant& value) {
+        insertRow(QStringLiteral("tbInvStockCard"), {{QStringLiteral("LocationID"), QStringLiteral("30")}, {QStringLiteral("ItemID"), QLatin1String(item)},
+                                                     {QStringLiteral("SummaryCode"), QStringLiteral("AD")}, {QStringLiteral("Quantity"), 1},
+                                                     {QStringLiteral("TransDate"), when}, {QStringLiteral("Balance"), value}});
+    };
+    balance("100", QDateTime(QDate(2024, 4, 30), QTime(10, 0)), 40);
+    balance("100", QDateTime(QDate(2024, 5, 3), QTime(9, 0)), 47);
+    balance("100", QDateTime(QDate(2024, 5, 3), QTime(9, 0)), 45);
+    balance("100", QDateTime(QDate(2024, 6, 1), QTime(0, 0)), 145);
+    balance("102", QDateTime(QDate(2024, 6, 5), QTime(8, 0)), 9);
+    balance("103", QDateTime(QDate(2024, 5, 20), QTime(8, 0)), QVariant());
+    ASSERT_TRUE(MasterInvListReport(QStringLiteral("30"), QStringLiteral("2024/05/01"), QStringLiteral("2024/06/01")));
+    EXPECT_EQ(rows(QStringLiteral("tbInvRptMasterInvList"), QStringLiteral("ItemID,BeginningBalance,OnHand,AverageCost,TotalCost,ExpiryDate"),
+                   QStringLiteral("ItemID")),
+              (QStringList{QStringLiteral("100|40|45|12.345|555.525|NULL"), QStringLiteral("101|20|20|3.5|70|2025-02-01"),
+                           QStringLiteral("102|0|0|8|0|NULL"), QStringLiteral("103|0|0|1|0|NULL")}));
+}
+
 TEST_F(WorkTables, EachSessionKeepsItsOwnRowsAndReadsOnlyThem)
 {
     ASSERT_TRUE(FormularyReport(QStringLiteral("19"), 1));

@@ -4,6 +4,7 @@
 #include "server/Schema.h"
 #include "startup/clsSwitches.h"
 #include "startup/modTools.h"
+#include "db/SchemaRunner.h"
 #include "support/Fixture.h"
 
 #include <functional>
@@ -189,6 +190,35 @@ TEST_F(SchemaTest, ANewDatabaseIsAtTheProgramsVersionAndAnotherRunChangesNothing
     db::SchemaRunner runner(db());
     EXPECT_EQ(runner.version(), server::schemaVersion());
     EXPECT_EQ(server::ensureSchema(db()), 0);
+}
+
+// A script's lines between an engine's marker and "-- @end" reach that engine only.
+TEST(SchemaScript, EngineBlocksReachTheirEngineOnly)
+{
+    const QString script = QStringLiteral(
+        "CREATE TABLE t (id @AUTOID@);\n"
+        "-- @sqlite\n"
+        "CREATE INDEX PASSWORD.ix ON tbPasswordMain (x);\n"
+        "-- @end\n"
+        "  -- @postgresql\n"
+        "CREATE INDEX ix ON PASSWORD.tbPasswordMain (x);\n"
+        "DO $$ BEGIN NULL\n"
+        "; END $$;\n"
+        "-- @end\n"
+        "CREATE INDEX both ON t (id);\n");
+    const QString lite = db::SchemaRunner::expand(script, db::Dialect(db::Engine::SQLite));
+    const QString pg = db::SchemaRunner::expand(script, db::Dialect(db::Engine::PostgreSQL));
+    for (const QString* s : {&lite, &pg}) {
+        EXPECT_TRUE(s->contains(QLatin1String("CREATE INDEX both ON t (id);")));
+        EXPECT_FALSE(s->contains(QLatin1String("@AUTOID@")));
+        EXPECT_FALSE(s->contains(QLatin1String("-- @")));
+    }
+    EXPECT_TRUE(lite.contains(QLatin1String("PASSWORD.ix ON tbPasswordMain")));
+    EXPECT_FALSE(lite.contains(QLatin1String("ON PASSWORD.tbPasswordMain")));
+    EXPECT_FALSE(lite.contains(QLatin1String("DO $$")));
+    EXPECT_TRUE(pg.contains(QLatin1String("ON PASSWORD.tbPasswordMain")));
+    EXPECT_TRUE(pg.contains(QLatin1String("DO $$ BEGIN NULL\n; END $$;")));
+    EXPECT_FALSE(pg.contains(QLatin1String("PASSWORD.ix ON tbPasswordMain")));
 }
 
 } // namespace

@@ -46,6 +46,7 @@ TEST_F(SellingPriceTest, TableOfCases)
     for (const PriceCase& c : cases) {
         const auto seed = seeding();
         db().exec(QStringLiteral("DELETE FROM tbInvSwitch"));
+        gclsSwitches.Load(db());
         if (c.switch125) seedSwitch(QStringLiteral("125"), 1);
         VAT = c.vat;
         gstrClientName = QString::fromLatin1(c.site);

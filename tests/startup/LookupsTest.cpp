@@ -1,7 +1,10 @@
 #include "AppError.h"
+#include "server/procs/ItemQueries.h"
 #include "startup/Lookups.h"
 #include "startup/modInventory.h"
 #include "support/Fixture.h"
+
+#include <QRegularExpression>
 
 using namespace modInventory;
 using testsupport::DbTest;
@@ -228,8 +231,11 @@ TEST_F(LookupTest, ResolveBarcodeRemovesApostrophesAndFindsTheItem)
     item("100", {{"BarCode", "4800016"}});
     item("200", {{"BarCode", "48'00"}});
     item("300");
+    item("400", {{"BarCode", " Ab-12 "}});
     const struct { const char* typed; const char* cleaned; const char* result; } cases[] = {
         {"4800016", "4800016", "100"},
+        {" 4800016  ", " 4800016  ", "100"},   // blanks around ignored on both sides, case too
+        {"aB-12", "aB-12", "400"},
         {"48'00'016", "4800016", "100"},   // the apostrophes go from the caller's text too
         {"4800", "4800", "4800"},          // nobody's bar code: passed through
         {"300", "300", "300"},             // an item code passes through
@@ -240,6 +246,105 @@ TEST_F(LookupTest, ResolveBarcodeRemovesApostrophesAndFindsTheItem)
         QString text = QString::fromLatin1(c.typed);
         EXPECT_EQ(ResolveBarcode(text), QString::fromLatin1(c.result)) << c.typed;
         EXPECT_EQ(text, QString::fromLatin1(c.cleaned)) << c.typed;
+    }
+}
+
+TEST_F(LookupTest, ItemNameSearchContainsOrStartsWithIgnoringCase)
+{
+    insertRow(QStringLiteral("tbInvLocation"), {{"LocationID", "19"}, {"Location", "PHARMACY"}});
+    item("100", {{"ItemName", "AMOXICILLIN"}, {"ItemDesc", "500MG CAP"}});
+    item("101", {{"ItemName", "Amoxicillin"}, {"ItemDesc", "250MG CAP"}});
+    item("102", {{"ItemName", "CO-AMOXICLAV"}, {"ItemDesc", "625MG TAB"}});
+    item("103", {{"ItemName", "AMOXICILLIN"}, {"ItemDesc", "OLD"}, {"ItemStatus", 1}});
+    item("104", {{"ItemName", "100% ALCOHOL"}});
+    item("105", {{"ItemName", "100 ML SYRINGE"}});
+    item("106", {{"ItemName", "AMOXICILLIN"}, {"ItemDesc", "250MG CAP"}});
+    for (const char* id : {"100", "102", "103", "106"})
+        insertRow(QStringLiteral("tbInvent"), {{"LocationID", "19"}, {"ItemID", id}, {"ItemStatus", 0}});
+    insertRow(QStringLiteral("tbInvent"), {{"LocationID", "19"}, {"ItemID", "101"}, {"ItemStatus", 1}});
+    auto codes = [&](const char* text, NameMatch match, const char* location) {
+        QStringList out;
+        for (const db::Row& r : sp_Inv_SearchItemName(db(), QLatin1String(text), match, QLatin1String(location))) out << r.text(QStringLiteral("Code"));
+        return out;
+    };
+    auto sorted = [](QStringList l) { l.sort(); return l.join(QLatin1Char(',')); };
+    const struct { const char* text; NameMatch match; const char* location; const char* codes; } cases[] = {
+        {"amox", NameMatch::Contains, "", "100,101,102,106"},
+        {"AMOX", NameMatch::Prefix, "", "100,101,106"},
+        {" moxic ", NameMatch::Contains, "", "100,101,102,106"},  // typed blanks around are dropped
+        {"amox", NameMatch::Contains, "19", "100,102,106"},       // inactive at the location or in the master: left out
+        {"100%", NameMatch::Prefix, "", "104"},                   // a typed wildcard matches itself
+        {"", NameMatch::Contains, "19", "100,102,106"},
+        {"zzz", NameMatch::Contains, "", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(sorted(codes(c.text, c.match, c.location)), QLatin1String(c.codes)) << c.text << " at " << c.location;
+    // By name, then description.
+    EXPECT_EQ(codes("AMOXICILLIN", NameMatch::Prefix, "19"), (QStringList{"106", "100"}));
+    const auto first = sp_Inv_SearchItemName(db(), QStringLiteral("clav"), NameMatch::Contains, QStringLiteral("19"));
+    ASSERT_EQ(first.size(), 1);
+    // (PostgreSQL gives the unquoted names in lower case)
+    EXPECT_EQ(first.first().names().join(QLatin1Char(',')).toLower(),
+              QStringLiteral("code,product name,generic,description,supplier,status,packing,itemclassificationname"));
+    EXPECT_EQ(first.first().text(QStringLiteral("Status")), QStringLiteral("Active"));
+}
+
+// The plan of a statement: SQLite's, with the values bound; PostgreSQL's generic plan (the one a
+// prepared statement keeps) with sequential scans ruled out, as a table this small is read
+// faster whole and the planner would never show the index otherwise.
+QString plan(db::Connection& c, const QString& sql, const db::Params& params)
+{
+    QStringList lines;
+    if (c.engine() == db::Engine::SQLite) {
+        for (const db::Row& r : c.rows(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params)) lines << r.text(QStringLiteral("detail"));
+        return lines.join(QLatin1Char('\n'));
+    }
+    static const QRegularExpression name(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
+    QStringList order;
+    QString numbered = sql;
+    for (auto it = name.globalMatch(sql); it.hasNext();) {
+        const QString n = it.next().captured(1);
+        if (!order.contains(n)) order << n;
+    }
+    for (int i = 0; i < order.size(); ++i)
+        numbered.replace(QRegularExpression(QStringLiteral(":%1\\b").arg(order[i])), QStringLiteral("$%1").arg(i + 1));
+    db::Transaction t(c);
+    c.exec(QStringLiteral("SET LOCAL enable_seqscan = off"));
+    c.exec(QStringLiteral("SET LOCAL plan_cache_mode = force_generic_plan"));
+    c.exec(QStringLiteral("PREPARE lookup_plan AS ") + numbered);
+    const QStringList nulls(order.size(), QStringLiteral("NULL"));
+    for (const db::Row& r : c.rows(QStringLiteral("EXPLAIN EXECUTE lookup_plan(%1)").arg(nulls.join(QStringLiteral(", "))))) lines << r.at(0).toString();
+    c.exec(QStringLiteral("DEALLOCATE lookup_plan"));
+    t.rollback();
+    return lines.join(QLatin1Char('\n'));
+}
+
+// Every lookup of a typed text seeks in the index made for its expression, on both engines.
+TEST_F(LookupTest, LookupsOfTypedTextsSeekInTheirIndexes)
+{
+    const db::Dialect& d = db().dialect();
+    const bool sqlite = d.isSQLite();
+    const struct { const char* lookup; QString sql; db::Params params; const char* index; bool onSQLite; } cases[] = {
+        {"ValidateLocation", lookupSql::ValidateLocation, {{"n", "ward a"}}, "ixInvLocationNameKey", true},
+        {"GetRRStatus", lookupSql::RRStatus, {{"s", "S1"}, {"t", "dr-1"}, {"p", 1}}, "ixInvRRHeaderTransNumKey", true},
+        {"GetWithdrawalStatus", lookupSql::WithdrawalStatus, {{"t", "wd-1"}}, "ixInvWithdrawHeaderNumberKey", true},
+        {"ResolveBarcode", lookupSql::ResolveBarcode, {{"b", "480"}}, "ixInvMasterBarCodeKey", true},
+        {"ResolvePONumber", lookupSql::ResolvePONumber, {{"p", "po-1"}}, "ixInvPOHeaderNumberKey", true},
+        {"GetSwitch before the load", lookupSql::SwitchBeforeLoad, {{"k", "62"}}, "ixInvSwitchKeyTrimmed", true},
+        // the login's password check (clsCurrentUser::checkPassword)
+        {"password check",
+         QStringLiteral("SELECT EmployeeId, Password, LastName, FirstName, Right_Code1 FROM PASSWORD.tbPasswordMain WHERE UPPER(EmployeeId) = UPPER(:id)"),
+         {{"id", "tester"}}, "ixPasswordMainUserKey", true},
+        {"item name prefix", searchItemNameSql(d, false), {{"name", db::likeStartsWith(QStringLiteral("amox"))}},
+         sqlite ? "ixInvMasterNameNoCase" : "ixInvMasterNameTrigram", true},
+        // SQLite has no index for a name's inside: it reads the names (a few milliseconds)
+        {"item name contains at a location", searchItemNameSql(d, true),
+         {{"name", db::likeContains(QStringLiteral("moxi"))}, {"location", "19"}}, "ixInvMasterNameTrigram", false},
+    };
+    for (const auto& c : cases) {
+        if (sqlite && !c.onSQLite) continue;
+        const QString p = plan(db(), c.sql, c.params);
+        EXPECT_TRUE(p.contains(QLatin1String(c.index), Qt::CaseInsensitive)) << c.lookup << "\n" << p.toStdString();
+        EXPECT_TRUE(p.contains(sqlite ? QLatin1String("SEARCH") : QLatin1String("Index Scan"))) << c.lookup << "\n" << p.toStdString();
     }
 }
 

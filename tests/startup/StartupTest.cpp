@@ -2,6 +2,7 @@
 #include "mainwindow/frmInvMain.h"
 #include "report/Report.h"
 #include "reporting/PdfOutput.h"
+#include "startup/Computations.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"
 #include "startup/modTools.h"
@@ -141,7 +142,7 @@ TEST_F(GuardTest, UserLogKeepsApostrophesAndTheServerTime)
 
 class SwitchTest : public DbTest {};
 
-TEST_F(SwitchTest, LoadTakesOnlyPlainKeysWhileGetSwitchAsksTheTable)
+TEST_F(SwitchTest, LoadTakesOnlyPlainKeysWhileGetSwitchTakesAnyKey)
 {
     seedSwitch(QStringLiteral("062"), 1);
     seedSwitch(QStringLiteral("300"), 1);
@@ -161,6 +162,30 @@ TEST_F(SwitchTest, LoadTakesOnlyPlainKeysWhileGetSwitchAsksTheTable)
     EXPECT_TRUE(gclsSwitches.Switch103());
     EXPECT_FALSE(GetSwitch(QStringLiteral("999")));
     EXPECT_FALSE(GetSwitch(QStringLiteral("' OR 1=1 --")));
+}
+
+// A window may ask for a switch per grid line: once loaded, the switches are answered from
+// memory until the next load; before the first load the table answers.
+TEST_F(SwitchTest, GetSwitchReadsTheLoadedSwitchesAndTheTableOnlyBeforeTheFirstLoad)
+{
+    const auto setup = seeding();
+    insertRow(QStringLiteral("tbInvSwitch"), {{QStringLiteral("IDKey"), QStringLiteral("125")}, {QStringLiteral("KeyValue"), 1}});
+    ASSERT_FALSE(gclsSwitches.loaded());
+    EXPECT_TRUE(GetSwitch(QStringLiteral("125")));
+    db().exec(QStringLiteral("UPDATE tbInvSwitch SET KeyValue = 0"));
+    EXPECT_FALSE(GetSwitch(QStringLiteral("125 ")));
+
+    gclsSwitches.Load(db());
+    db().exec(QStringLiteral("UPDATE tbInvSwitch SET KeyValue = 1"));
+    const qint64 before = db().statementCount();
+    for (int line = 0; line < 50; ++line) {
+        EXPECT_FALSE(GetSwitch(QStringLiteral("125")));
+        EXPECT_DOUBLE_EQ(ComputeSellingPrice(10, 1, 23, 0.05, false), 12.3);   // switch 125 off: no rounding up
+    }
+    EXPECT_EQ(db().statementCount(), before);
+    gclsSwitches.Load(db());
+    EXPECT_TRUE(GetSwitch(QStringLiteral("125")));
+    EXPECT_DOUBLE_EQ(ComputeSellingPrice(10, 1, 23, 0.05, false), 13);
 }
 
 TEST_F(SwitchTest, DuplicateKeysAndReload)
@@ -224,6 +249,22 @@ TEST_F(ProfileTest, NoRowShowsTheNoticeAndStillLoadsTheSwitches)
     EXPECT_EQ(ui.last().icon, ui::Icon::Information);
     EXPECT_TRUE(gclsSwitches.Switch4());
     EXPECT_TRUE(gstrClientName.isEmpty());
+}
+
+// The profile loads the switches with the optional columns in one go: the profile row, the
+// switches and two probes.
+TEST_F(ProfileTest, TheProfileLoadsTheSwitchesOnceAndReadsItsOwnFromThem)
+{
+    seedHospital();
+    seedSwitch(QStringLiteral("120"), 1);
+    resetProgramState();
+    loginAs(QStringLiteral("TESTER"));
+    const qint64 before = db().statementCount();
+    loadHospitalInfo();
+    EXPECT_EQ(db().statementCount() - before, 4);
+    EXPECT_TRUE(gclsSwitches.loaded());
+    EXPECT_FALSE(gblnAddVATInPatient);
+    EXPECT_TRUE(gblnAddVATOutPatient);
 }
 
 TEST_F(ProfileTest, ValuesNullsAndSiteDependentColumns)

@@ -88,6 +88,7 @@ void DbTest::seedHospital(const QString& clientName, const QVariantMap& columns)
 void DbTest::seedSwitch(const QString& key, const QVariant& value)
 {
     insertRow(QStringLiteral("tbInvSwitch"), {{QStringLiteral("IDKey"), key}, {QStringLiteral("KeyValue"), value}});
+    modInventory::gclsSwitches.Load(db());   // the program reads its loaded copy
 }
 
 void DbTest::seedUser(const QString& id, const QString& password, const QString& department, const QString& firstName,

@@ -28,6 +28,7 @@ protected:
     // and a test holding the scope of seeding(), write setup rows directly.
     db::AutocommitScope seeding() { return db::AutocommitScope(db()); }
     void seedHospital(const QString& clientName = QString(), const QVariantMap& columns = {});
+    // Adds a switch row and reloads the program's switches, as a start would.
     void seedSwitch(const QString& key, const QVariant& value);
     // A user of PASSWORD.tbPasswordMain with the password enciphered with the test key.
     void seedUser(const QString& id, const QString& password, const QString& department = QStringLiteral("4"),

@@ -21,7 +21,17 @@ int SchemaRunner::version() const
 
 QString SchemaRunner::expand(const QString& text, const Dialect& d)
 {
-    QString t = text;
+    const QLatin1String mine = d.isSQLite() ? QLatin1String("-- @sqlite") : QLatin1String("-- @postgresql");
+    const QLatin1String other = d.isSQLite() ? QLatin1String("-- @postgresql") : QLatin1String("-- @sqlite");
+    QStringList kept;
+    bool skipping = false;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const QString marker = line.trimmed();
+        if (marker == mine || marker == QLatin1String("-- @end")) { skipping = false; continue; }
+        if (marker == other) { skipping = true; continue; }
+        if (!skipping) kept << line;
+    }
+    QString t = kept.join(QLatin1Char('\n'));
     t.replace(QLatin1String("@AUTOID@"), d.autoIdType());
     return t;
 }

@@ -21,7 +21,9 @@ public:
     // Applies every script above the recorded version, each in its own transaction.
     // Returns the number of scripts applied. Throws DbError and leaves the failed script unapplied.
     int apply(const QList<SchemaScript>& scripts);
-    // Replaces the engine tokens of a script: @AUTOID@ (an automatically numbered key).
+    // Replaces the engine tokens of a script (@AUTOID@, an automatically numbered key) and keeps
+    // only this engine's blocks: lines between "-- @sqlite" or "-- @postgresql" and "-- @end"
+    // belong to that engine alone.
     static QString expand(const QString& text, const Dialect& d);
 
 private:

@@ -1,9 +1,12 @@
 #include "report/Document.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPen>
+#include <QTextLayout>
+#include <memory>
 
 namespace report {
 
@@ -26,19 +29,91 @@ QStringList Document::texts(int page) const
     return out;
 }
 
-void paintPage(QPainter& painter, const Document& doc, int index)
+namespace {
+
+// The texts of the pages being drawn, each shaped once: its width decides the eliding and the
+// alignment, and drawing it costs no second shaping. A report repeats most of its texts (names,
+// units, amounts, captions) from line to line and page to page, so the texts met more than once
+// are kept for the whole run; the others are dropped once drawn. The placing is that of
+// QPainter::drawText with a single, vertically centred line.
+class TextPainter {
+public:
+    TextPainter(const Document& doc, QPaintDevice* device, int from, int to) : m_device(device)
+    {
+        for (const FontDef& f : doc.fonts) {
+            m_fonts << QFont(makeFont(f), device);
+            m_metrics << QFontMetricsF(m_fonts.back(), device);
+        }
+        m_cache.resize(m_fonts.size());
+        // Which texts come back: those are worth keeping.
+        QHash<QString, int> seen;
+        for (int p = from; p <= to; ++p)
+            for (const DrawItem& item : doc.pages[p].items)
+                if (item.kind == DrawItem::Text && !item.text.isEmpty()) ++seen[item.text];
+        for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+            if (it.value() > 1) m_repeated.insert(it.key());
+    }
+
+    int fontCount() const { return int(m_fonts.size()); }
+    const QFont& font(int i) const { return m_fonts[i]; }
+
+    void draw(QPainter& painter, int font, const QString& text, const QRectF& r, Qt::Alignment align)
+    {
+        std::unique_ptr<QTextLayout> owned;
+        const QTextLayout* layout = shaped(font, text, owned);
+        QTextLine line = layout->lineAt(0);
+        if (line.horizontalAdvance() > r.width()) {
+            // Too wide: the elided text is drawn instead (it rarely repeats; it is not kept).
+            owned = layoutOf(font, m_metrics[font].elidedText(text, Qt::ElideRight, r.width()));
+            layout = owned.get();
+            line = layout->lineAt(0);
+        }
+        const qreal advance = line.horizontalAdvance();
+        qreal x = r.x();
+        if (align & Qt::AlignRight) x += r.width() - advance;
+        else if (align & Qt::AlignHCenter) x += (r.width() - advance) / 2;
+        // The line's unrounded height, as drawText centres it (QTextLine::height() is rounded up).
+        const qreal y = r.y() + (r.height() - (line.ascent() + line.descent())) / 2;
+        line.draw(&painter, QPointF(x, y));
+    }
+
+private:
+    std::unique_ptr<QTextLayout> layoutOf(int font, const QString& text) const
+    {
+        auto layout = std::make_unique<QTextLayout>(text, m_fonts[font], m_device);
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        QTextLine line = layout->createLine();
+        line.setLineWidth(0x01000000);
+        line.setPosition(QPointF(0, 0));
+        layout->endLayout();
+        return layout;
+    }
+
+    const QTextLayout* shaped(int font, const QString& text, std::unique_ptr<QTextLayout>& owned)
+    {
+        auto& cache = m_cache[font];
+        auto it = cache.constFind(text);
+        if (it != cache.constEnd()) return it->get();
+        if (!m_repeated.contains(text)) {
+            owned = layoutOf(font, text);
+            return owned.get();
+        }
+        return cache.insert(text, std::shared_ptr<QTextLayout>(layoutOf(font, text)))->get();
+    }
+
+    QPaintDevice* m_device;
+    QVector<QFont> m_fonts;
+    QVector<QFontMetricsF> m_metrics;
+    QSet<QString> m_repeated;
+    QVector<QHash<QString, std::shared_ptr<QTextLayout>>> m_cache;
+};
+
+void paintWith(QPainter& painter, TextPainter& texts, const Document& doc, int index)
 {
-    if (index < 0 || index >= doc.pages.size()) return;
     QPaintDevice* device = painter.device();
     const double sx = device->logicalDpiX() / 72.0;
     const double sy = device->logicalDpiY() / 72.0;
-    QVector<QFont> fonts;
-    QVector<QFontMetricsF> metrics;
-    fonts.reserve(doc.fonts.size());
-    for (const FontDef& f : doc.fonts) {
-        fonts << QFont(makeFont(f), device);
-        metrics << QFontMetricsF(fonts.back(), device);
-    }
     painter.save();
     painter.setRenderHint(QPainter::TextAntialiasing);
     QPen pen(Qt::black);
@@ -52,25 +127,33 @@ void paintPage(QPainter& painter, const Document& doc, int index)
             continue;
         }
         if (item.text.isEmpty()) continue;
-        if (item.font != current && item.font < fonts.size()) {
+        if (item.font != current && item.font < texts.fontCount()) {
             current = item.font;
-            painter.setFont(fonts[current]);
+            painter.setFont(texts.font(current));
         }
-        QString text = item.text;
-        const QFontMetricsF& fm = metrics[current < 0 ? 0 : current];
-        if (fm.horizontalAdvance(text) > r.width()) text = fm.elidedText(text, Qt::ElideRight, r.width());
-        painter.drawText(r, int(item.align | Qt::AlignVCenter | Qt::TextSingleLine), text);
+        texts.draw(painter, current < 0 ? 0 : current, item.text, r, item.align);
     }
     painter.restore();
+}
+
+} // namespace
+
+void paintPage(QPainter& painter, const Document& doc, int index)
+{
+    if (index < 0 || index >= doc.pages.size()) return;
+    TextPainter texts(doc, painter.device(), index, index);
+    paintWith(painter, texts, doc, index);
 }
 
 void paintPages(QPainter& painter, QPagedPaintDevice& device, const Document& doc, int from, int to)
 {
     from = qMax(0, from);
     to = qMin(int(doc.pages.size()) - 1, to);
+    if (from > to) return;
+    TextPainter texts(doc, &device, from, to);
     for (int i = from; i <= to; ++i) {
         if (i > from) device.newPage();
-        paintPage(painter, doc, i);
+        paintWith(painter, texts, doc, i);
     }
 }
 

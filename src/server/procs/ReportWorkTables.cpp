@@ -9,37 +9,41 @@ void sp_Inv_InsertMasterInventoryList(db::Connection& c, const QString& sessionK
                                       const QDate& start, const QDate& end)
 {
     // The balance after the last stock-card row before a date; an item without any stock-card row
-    // keeps the stock its location row holds.
+    // keeps the stock its location row holds. The balances are looked up once per stock row in a
+    // materialized step: the ending balance is written twice (stock and total cost), and a
+    // subquery repeated in the select list would run again for each use.
     const QString balanceBefore = QStringLiteral(
         "(SELECT S.Balance FROM tbInvStockCard S WHERE S.LocationID = A.LocationID AND S.ItemID = A.ItemID "
         "AND S.TransDate < %1 ORDER BY S.TransDate DESC, S.SequenceNumber DESC LIMIT 1)");
-    const QString anyCard = QStringLiteral(
-        "EXISTS (SELECT 1 FROM tbInvStockCard S WHERE S.LocationID = A.LocationID AND S.ItemID = A.ItemID)");
-    const QString ending = QStringLiteral("CASE WHEN %1 THEN COALESCE(%2, 0) ELSE COALESCE(A.OnHand, 0) END")
-                               .arg(anyCard, balanceBefore.arg(QStringLiteral(":end")));
-    const QString beginning = QStringLiteral("CASE WHEN %1 THEN COALESCE(%2, 0) ELSE COALESCE(A.OnHand, 0) END")
-                                  .arg(anyCard, balanceBefore.arg(QStringLiteral(":start")));
+    const QString balanceAt = QStringLiteral("CASE WHEN Z.HasCard = 1 THEN COALESCE(Z.%1, 0) ELSE COALESCE(A.OnHand, 0) END");
+    const QString ending = balanceAt.arg(QStringLiteral("EndBalance"));
     const QString sql = QStringLiteral(
+        "WITH Z AS MATERIALIZED (SELECT A.ItemID, "
+        "CASE WHEN EXISTS (SELECT 1 FROM tbInvStockCard S WHERE S.LocationID = A.LocationID AND S.ItemID = A.ItemID) "
+        "THEN 1 ELSE 0 END AS HasCard, %1 AS StartBalance, %2 AS EndBalance "
+        "FROM tbInvent A WHERE A.LocationID = :location) "
         "INSERT INTO tbInvRptMasterInvList (SessionKey, LocationID, Location, ItemID, ItemName, ItemDesc, ClassificationName, "
         "UnitOfMeasure, Packing, BeginningBalance, QuantityIn, QuantityOut, OnHand, AverageCost, ListCost, TotalCost, ExpiryDate) "
         "SELECT CAST(:session AS VARCHAR(40)), A.LocationID, L.Location, A.ItemID, COALESCE(B.ItemName, ''), COALESCE(B.ItemDesc, ''), "
-        "COALESCE(D.ItemClassificationName, ''), U.UnitOfMeasure, B.Packing, %1, COALESCE(M.QtyIn, 0), COALESCE(M.QtyOut, 0), %2, "
+        "COALESCE(D.ItemClassificationName, ''), U.UnitOfMeasure, B.Packing, %3, COALESCE(M.QtyIn, 0), COALESCE(M.QtyOut, 0), %4, "
         "COALESCE(A.AverageCost, B.AverageCost, 0), B.ListCost, "
-        "ROUND(CAST(%2 * COALESCE(A.AverageCost, B.AverageCost, 0) AS NUMERIC), 4), "
+        "ROUND(CAST(%4 * COALESCE(A.AverageCost, B.AverageCost, 0) AS NUMERIC), 4), "
         "CASE WHEN A.ExpiryDate < '1900-01-02' THEN NULL ELSE A.ExpiryDate END "
         "FROM tbInvent A "
+        "INNER JOIN Z ON Z.ItemID = A.ItemID "
         "LEFT JOIN tbInvMaster B ON B.ItemID = A.ItemID "
         "LEFT JOIN tbInvLocation L ON L.LocationID = A.LocationID "
         "LEFT JOIN tbInvClassification D ON D.ItemClassificationID = B.ItemClassificationID "
         "LEFT JOIN tbInvUnitOfMeasure U ON U.UnitOfMeasureID = B.UnitOfMeasureID "
         "LEFT JOIN (SELECT ItemID, "
-        "  SUM(CASE WHEN SummaryCode IN (%3) THEN Quantity ELSE 0 END) AS QtyIn, "
-        "  SUM(CASE WHEN SummaryCode IN (%4) THEN Quantity ELSE 0 END) AS QtyOut "
+        "  SUM(CASE WHEN SummaryCode IN (%5) THEN Quantity ELSE 0 END) AS QtyIn, "
+        "  SUM(CASE WHEN SummaryCode IN (%6) THEN Quantity ELSE 0 END) AS QtyOut "
         "  FROM tbInvStockCard WHERE LocationID = :location AND TransDate >= :start AND TransDate < :end "
         "  GROUP BY ItemID) M ON M.ItemID = A.ItemID "
         "WHERE A.LocationID = :location "
         "AND ((A.ItemStatus = 0 OR A.ItemStatus IS NULL) OR M.ItemID IS NOT NULL)")
-                            .arg(beginning, ending, kIn, kOut);
+                            .arg(balanceBefore.arg(QStringLiteral(":start")), balanceBefore.arg(QStringLiteral(":end")),
+                                 balanceAt.arg(QStringLiteral("StartBalance")), ending, kIn, kOut);
     c.exec(sql, {{QStringLiteral("session"), sessionKey},
                  {QStringLiteral("location"), locationId},
                  {QStringLiteral("start"), start},

@@ -1,0 +1,57 @@
+#pragma once
+// inventory-bench: named cases, each timed twice on the same data in the same run: through the
+// program's own code ("project") and as the bare statements the same work needs, run straight
+// through Qt SQL ("bare"). A later change adds its cases with a Registrar in a cases file.
+#include "db/Connection.h"
+
+#include <QSqlDatabase>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace bench {
+
+// One engine's database with the generated hospital, and what the cases need to know about it.
+struct Env {
+    db::ConnectionInfo info;
+    QString workFolder;          // settings, data folder (PDF files)
+    QString userId;              // the bench's user, with every right
+    QString password;
+    QString largestLocation;     // the location with the most stock rows
+    QStringList barcodes;        // a sample of stored bar codes
+    QStringList items;           // a sample of the largest location's items
+    QString searchName;          // an item name of the largest location, typed by the search cases
+
+    QString engineName() const { return info.engine == db::Engine::SQLite ? QStringLiteral("sqlite") : QStringLiteral("postgresql"); }
+    // The program's shared connection (the logged-in user's).
+    db::Connection& db() const;
+    // Its Qt connection, for the bare statements.
+    QSqlDatabase qt() const { return db().qt(); }
+    // Program state as after the start: the bench user logged in on a new connection, the
+    // profile, the switches and the rights loaded.
+    void login();
+};
+
+struct Case {
+    QString name;
+    QString note;                        // what one run does ("200 codes")
+    std::function<void(Env&)> project;   // timed: the program's code
+    std::function<void(Env&)> bare;      // timed: the bare statements of the same work
+    std::function<void(Env&)> after;     // untimed, after each project run; may be empty
+};
+
+// Every registered case, in the order of registration.
+std::vector<Case>& registry();
+// Registers cases from a cases file: static bench::Registrar cases{{ {...}, {...} }};
+struct Registrar {
+    explicit Registrar(std::vector<Case> cases);
+};
+
+// Statements straight through Qt SQL, values bound by position ("?"), every value of every row
+// read. Throw std::runtime_error on a failed statement.
+namespace bare {
+int rows(QSqlDatabase db, const QString& sql, const QVariantList& values = {});
+int exec(QSqlDatabase db, const QString& sql, const QVariantList& values = {});
+} // namespace bare
+
+} // namespace bench

@@ -1,0 +1,362 @@
+// The first cases: the lookups of typed texts, the location list, the report work-table fills,
+// the stock listing to PDF, a grid of the largest location, and the start-up.
+#include "Bench.h"
+
+#include "mainwindow/Startup.h"
+#include "mainwindow/frmInvMain.h"
+#include "report/Report.h"
+#include "reporting/PdfOutput.h"
+#include "reporting/ReportServices.h"
+#include "reporting/ReportWorkTables.h"
+#include "server/procs/ItemQueries.h"
+#include "startup/Computations.h"
+#include "startup/ListLoaders.h"
+#include "startup/Lookups.h"
+#include "startup/modInventory.h"
+#include "ui/DataCombo.h"
+#include "ui/FlexGrid.h"
+#include "ui/ScriptedUi.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QWidget>
+#include <stdexcept>
+
+namespace bench {
+
+namespace {
+
+bool sqlite(const Env& env) { return env.info.engine == db::Engine::SQLite; }
+
+// The report period of the fills: the last three months up to today.
+QString periodStart() { return QDate::currentDate().addMonths(-3).toString(QStringLiteral("yyyy-MM-dd")); }
+QString periodEnd() { return QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy-MM-dd")); }
+QDate startDate() { return QDate::currentDate().addMonths(-3); }
+QDate endDate() { return QDate::currentDate().addDays(1); }
+
+// The texts typed into an item search, one keystroke after the other from the third letter.
+QStringList keystrokes(const Env& env)
+{
+    QStringList out;
+    const QString name = env.searchName.left(7);
+    for (int n = 3; n <= name.size(); ++n) out << name.left(n);
+    return out;
+}
+
+// The item lookup's search statement, written by hand: the names first, then the location.
+QString bareSearch(const Env& env, bool atLocation)
+{
+    QString sql = QStringLiteral(
+        "WITH N AS MATERIALIZED (SELECT %1 FROM tbInvMaster WHERE (ItemStatus = 0 OR ItemStatus IS NULL) AND ItemName %2 ? ESCAPE '\\') "
+        "SELECT A.ItemID, A.ItemName, E.GenericName, A.ItemDesc, B.SupplierName, %3.ItemStatus, A.Packing, C.ItemClassificationName "
+        "FROM %4 ")
+                      .arg(sqlite(env) ? QLatin1String("ItemID") : QLatin1String("ItemID, ItemName, ItemDesc, GenericID, SupplierID, ItemStatus, Packing, ItemClassificationID"),
+                           sqlite(env) ? QLatin1String("LIKE") : QLatin1String("ILIKE"), atLocation ? QLatin1String("D") : QLatin1String("A"),
+                           sqlite(env) ? QLatin1String("N INNER JOIN tbInvMaster A ON A.ItemID = N.ItemID") : QLatin1String("N A"));
+    if (atLocation) sql += QStringLiteral("INNER JOIN tbInvent D ON D.ItemID = A.ItemID AND D.LocationID = ? ");
+    sql += QStringLiteral(
+        "LEFT JOIN tbInvSupplier B ON B.SupplierID = A.SupplierID "
+        "LEFT JOIN tbInvClassification C ON C.ItemClassificationID = A.ItemClassificationID "
+        "LEFT JOIN tbForGeneric E ON E.GenericID = A.GenericID ");
+    if (atLocation) sql += QStringLiteral("WHERE (D.ItemStatus = 0 OR D.ItemStatus IS NULL) ");
+    return sql + QStringLiteral("ORDER BY A.ItemName, A.ItemDesc, A.ItemID");
+}
+
+// A fill's bare work: its session's rows removed, the insert in a transaction.
+void bareFill(const Env& env, const QString& table, const QString& insert, const QVariantList& values)
+{
+    QSqlDatabase d = env.qt();
+    bare::exec(d, QStringLiteral("DELETE FROM %1 WHERE SessionKey = ?").arg(table), {report::sessionKey()});
+    d.transaction();
+    bare::exec(d, insert, values);
+    d.commit();
+}
+
+// The ending or beginning balance of a stock row: the balance after the last stock-card row
+// before the date, or the row's stock when the item has no stock-card row at all.
+QString bareMasterList()
+{
+    const QString before = QStringLiteral(
+        "(SELECT S.Balance FROM tbInvStockCard S WHERE S.LocationID = A.LocationID AND S.ItemID = A.ItemID "
+        "AND S.TransDate < %1 ORDER BY S.TransDate DESC, S.SequenceNumber DESC LIMIT 1)");
+    return QStringLiteral(
+               "WITH Z AS MATERIALIZED (SELECT A.ItemID, "
+               "CASE WHEN EXISTS (SELECT 1 FROM tbInvStockCard S WHERE S.LocationID = A.LocationID AND S.ItemID = A.ItemID) THEN 1 ELSE 0 END AS HasCard, "
+               "%1 AS StartBalance, %2 AS EndBalance FROM tbInvent A WHERE A.LocationID = :location) "
+               "INSERT INTO tbInvRptMasterInvList (SessionKey, LocationID, Location, ItemID, ItemName, ItemDesc, ClassificationName, "
+               "UnitOfMeasure, Packing, BeginningBalance, QuantityIn, QuantityOut, OnHand, AverageCost, ListCost, TotalCost, ExpiryDate) "
+               "SELECT CAST(:session AS VARCHAR(40)), A.LocationID, L.Location, A.ItemID, COALESCE(B.ItemName, ''), COALESCE(B.ItemDesc, ''), "
+               "COALESCE(D.ItemClassificationName, ''), U.UnitOfMeasure, B.Packing, "
+               "CASE WHEN Z.HasCard = 1 THEN COALESCE(Z.StartBalance, 0) ELSE COALESCE(A.OnHand, 0) END, "
+               "COALESCE(M.QtyIn, 0), COALESCE(M.QtyOut, 0), "
+               "CASE WHEN Z.HasCard = 1 THEN COALESCE(Z.EndBalance, 0) ELSE COALESCE(A.OnHand, 0) END, "
+               "COALESCE(A.AverageCost, B.AverageCost, 0), B.ListCost, "
+               "ROUND(CAST((CASE WHEN Z.HasCard = 1 THEN COALESCE(Z.EndBalance, 0) ELSE COALESCE(A.OnHand, 0) END) "
+               "* COALESCE(A.AverageCost, B.AverageCost, 0) AS NUMERIC), 4), "
+               "CASE WHEN A.ExpiryDate < '1900-01-02' THEN NULL ELSE A.ExpiryDate END "
+               "FROM tbInvent A INNER JOIN Z ON Z.ItemID = A.ItemID "
+               "LEFT JOIN tbInvMaster B ON B.ItemID = A.ItemID "
+               "LEFT JOIN tbInvLocation L ON L.LocationID = A.LocationID "
+               "LEFT JOIN tbInvClassification D ON D.ItemClassificationID = B.ItemClassificationID "
+               "LEFT JOIN tbInvUnitOfMeasure U ON U.UnitOfMeasureID = B.UnitOfMeasureID "
+               "LEFT JOIN (SELECT ItemID, "
+               "  SUM(CASE WHEN SummaryCode IN ('PU', 'RT', 'PC', 'CC') THEN Quantity ELSE 0 END) AS QtyIn, "
+               "  SUM(CASE WHEN SummaryCode IN ('WD', 'RS', 'PH', 'CS') THEN Quantity ELSE 0 END) AS QtyOut "
+               "  FROM tbInvStockCard WHERE LocationID = :location AND TransDate >= :start AND TransDate < :end "
+               "  GROUP BY ItemID) M ON M.ItemID = A.ItemID "
+               "WHERE A.LocationID = :location AND ((A.ItemStatus = 0 OR A.ItemStatus IS NULL) OR M.ItemID IS NOT NULL)")
+        .arg(before.arg(QStringLiteral(":start")), before.arg(QStringLiteral(":end")));
+}
+
+void bareNamedFill(const Env& env, const QString& table, const QString& insert, const QVariantMap& values)
+{
+    QSqlDatabase d = env.qt();
+    bare::exec(d, QStringLiteral("DELETE FROM %1 WHERE SessionKey = ?").arg(table), {report::sessionKey()});
+    d.transaction();
+    QSqlQuery q(d);
+    if (!q.prepare(insert)) throw std::runtime_error(q.lastError().text().toStdString());
+    for (auto it = values.cbegin(); it != values.cend(); ++it) q.bindValue(QLatin1Char(':') + it.key(), it.value());
+    if (!q.exec()) throw std::runtime_error(q.lastError().text().toStdString());
+    d.commit();
+}
+
+// The stock listing's data, as its template reads it.
+QString bareStockListing()
+{
+    return QStringLiteral(
+        "SELECT A.ItemID AS ItemID, COALESCE(B.ItemName, '') AS ItemName, COALESCE(B.ItemDesc, '') AS ItemDesc, "
+        "COALESCE(C.ItemClassificationName, '(No classification)') AS ClassificationName, COALESCE(A.OnHand, 0) AS OnHand, "
+        "COALESCE(A.AverageCost, B.AverageCost, 0) AS AverageCost, "
+        "ROUND(CAST(COALESCE(A.OnHand, 0) * COALESCE(A.AverageCost, B.AverageCost, 0) AS NUMERIC), 4) AS Amount, "
+        "COALESCE(L.Location, A.LocationID) AS Location "
+        "FROM tbInvent A INNER JOIN tbInvMaster B ON B.ItemID = A.ItemID "
+        "LEFT JOIN tbInvClassification C ON C.ItemClassificationID = B.ItemClassificationID "
+        "LEFT JOIN tbInvLocation L ON L.LocationID = A.LocationID "
+        "WHERE A.LocationID = ? AND (A.ItemStatus = 0 OR A.ItemStatus IS NULL) AND (1 = 1 OR COALESCE(A.OnHand, 0) <> 0) "
+        "ORDER BY 4, 2, 1");
+}
+
+// The grid's rows: the largest location's items.
+const QString kGridRows = QStringLiteral(
+    "SELECT A.ItemID AS Code, B.ItemName AS \"Item Name\", B.ItemDesc AS Description, A.OnHand AS \"On Hand\", "
+    "A.AverageCost AS \"Average Cost\", A.SellingPriceIn AS \"In-Patient\", A.SellingPriceOut AS \"Out-Patient\" "
+    "FROM tbInvent A INNER JOIN tbInvMaster B ON B.ItemID = A.ItemID WHERE A.LocationID = :l ORDER BY B.ItemName, A.ItemID");
+
+// Opens a connection as the program's start does, without the program's layers.
+QSqlDatabase bareOpen(const Env& env, const QString& name)
+{
+    const db::ConnectionInfo& i = env.info;
+    QSqlDatabase d = QSqlDatabase::addDatabase(sqlite(env) ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), name);
+    if (sqlite(env)) {
+        d.setDatabaseName(i.path);
+    } else {
+        d.setHostName(i.host);
+        d.setPort(i.port);
+        d.setDatabaseName(i.database);
+        d.setUserName(i.user);
+        if (!i.password.isEmpty()) d.setPassword(i.password);
+    }
+    if (!d.open()) throw std::runtime_error(d.lastError().text().toStdString());
+    if (sqlite(env)) {
+        bare::exec(d, QStringLiteral("PRAGMA journal_mode=WAL"));
+        const QDir folder = QFileInfo(i.path).absoluteDir();
+        bare::exec(d, QStringLiteral("ATTACH DATABASE ? AS PASSWORD"), {folder.filePath(QStringLiteral("password.db"))});
+        bare::exec(d, QStringLiteral("ATTACH DATABASE ? AS BUILD_FILE"), {folder.filePath(QStringLiteral("build_file.db"))});
+        bare::exec(d, QStringLiteral("ATTACH DATABASE ? AS FixedAsset"), {folder.filePath(QStringLiteral("fixedasset.db"))});
+    }
+    return d;
+}
+
+void closeStartedWindows()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmWelcome") || w->objectName() == QLatin1String("frmInvMain")) w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+const Registrar cases{{
+    {QStringLiteral("ResolveBarcode"), QStringLiteral("200 scanned codes"),
+     [](Env& env) {
+         for (QString code : env.barcodes) modInventory::ResolveBarcode(code);
+     },
+     [](Env& env) {
+         for (const QString& code : env.barcodes) bare::rows(env.qt(), QStringLiteral("SELECT ItemID FROM tbInvMaster WHERE BarCode = ?"), {code});
+     },
+     {}},
+
+    {QStringLiteral("ItemLookupSearch"), QStringLiteral("name contains, typed letter by letter, at the largest location"),
+     [](Env& env) {
+         for (const QString& text : keystrokes(env)) sp_Inv_SearchItemName(env.db(), text, NameMatch::Contains, env.largestLocation);
+     },
+     [](Env& env) {
+         for (const QString& text : keystrokes(env))
+             bare::rows(env.qt(), bareSearch(env, true), {db::likeContains(text), env.largestLocation});
+     },
+     {}},
+
+    {QStringLiteral("ItemNamePrefix"), QStringLiteral("name starts with, typed letter by letter, whole item file"),
+     [](Env& env) {
+         for (const QString& text : keystrokes(env)) sp_Inv_SearchItemName(env.db(), text, NameMatch::Prefix);
+     },
+     [](Env& env) {
+         for (const QString& text : keystrokes(env)) bare::rows(env.qt(), bareSearch(env, false), {db::likeStartsWith(text)});
+     },
+     {}},
+
+    {QStringLiteral("AverageConsumption"), QStringLiteral("200 items of the largest location, six months"),
+     [](Env& env) {
+         const QDate today = QDate::currentDate();
+         for (const QString& item : env.items)
+             modInventory::AverageConsumption(item, env.largestLocation, today.addMonths(-6), today, QStringLiteral("WD"));
+     },
+     [](Env& env) {
+         const QDate today = QDate::currentDate();
+         for (const QString& item : env.items)
+             bare::rows(env.qt(), QStringLiteral("SELECT SUM(Quantity) FROM tbInvStockCard WHERE ItemID = ? AND LocationID = ? "
+                                                 "AND SummaryCode = 'WD' AND TransDate >= ? AND TransDate < ?"),
+                        {item, env.largestLocation, today.addMonths(-6), today.addDays(1)});
+     },
+     {}},
+
+    {QStringLiteral("LoadLocation"), QStringLiteral("a location box filled 50 times"),
+     [](Env&) {
+         ui::DataCombo box;
+         for (int i = 0; i < 50; ++i) modInventory::LoadLocation(box, false, true);
+     },
+     [](Env& env) {
+         for (int i = 0; i < 50; ++i)
+             bare::rows(env.qt(), QStringLiteral("SELECT Location, LocationID FROM tbInvLocation WHERE (NOT Status = 'I' OR Status IS NULL) ORDER BY Location"));
+     },
+     {}},
+
+    {QStringLiteral("MasterInvListReport"), QStringLiteral("largest location, three months"),
+     [](Env& env) { modInventory::MasterInvListReport(env.largestLocation, periodStart(), periodEnd()); },
+     [](Env& env) {
+         bareNamedFill(env, QStringLiteral("tbInvRptMasterInvList"), bareMasterList(),
+                       {{QStringLiteral("session"), report::sessionKey()}, {QStringLiteral("location"), env.largestLocation},
+                        {QStringLiteral("start"), startDate()}, {QStringLiteral("end"), endDate()}});
+     },
+     {}},
+
+    {QStringLiteral("IssuanceReport"), QStringLiteral("largest location, three months"),
+     [](Env& env) { modInventory::IssuanceReport(env.largestLocation, periodStart(), periodEnd()); },
+     [](Env& env) {
+         bareFill(env, QStringLiteral("tbInvRptIssuance"),
+                  QStringLiteral("INSERT INTO tbInvRptIssuance (SessionKey, LocationID, ItemID, AverageCost, Quantity, TransNum, TransDate) "
+                                 "SELECT ?, TargetLocationID, ItemID, NetCost, Quantity, RefNum, TransDate FROM tbInvStockCard "
+                                 "WHERE LocationID = ? AND SummaryCode = 'WD' AND TransDate >= ? AND TransDate < ?"),
+                  {report::sessionKey(), env.largestLocation, startDate(), endDate()});
+     },
+     {}},
+
+    {QStringLiteral("MonitoringReport"), QStringLiteral("every location and classification, three months"),
+     [](Env&) { modInventory::MonitoringReport(QString(), QString(), QStringLiteral("Y"), periodStart(), periodEnd()); },
+     [](Env& env) {
+         bareFill(env, QStringLiteral("tbInvRptMonitor"),
+                  QStringLiteral(
+                      "INSERT INTO tbInvRptMonitor (SessionKey, ItemID, ItemName, ItemDesc, Packing, ListCost, OnHand, QuantityIn, "
+                      "QuantityOut, ClassificationName, MaxCon, MinCon, consumption_date, Location) "
+                      "SELECT ?, A.ItemID, COALESCE(B.ItemName, ''), COALESCE(B.ItemDesc, ''), COALESCE(B.Packing, 0), "
+                      "COALESCE(ROUND(B.AverageCost, 2), 0), COALESCE(A.OnHand, 0), COALESCE(C.QtyIn, 0), COALESCE(C.QtyOut, 0), "
+                      "COALESCE(D.ItemClassificationName, ''), COALESCE(A.MaxStockLevel, 0), COALESCE(A.MinStockLevel, 0), "
+                      "CASE WHEN C.ConsumptionDate IS NULL OR C.ConsumptionDate < '1900-01-02' "
+                      "THEN (CASE WHEN A.ExpiryDate < '1900-01-02' THEN NULL ELSE A.ExpiryDate END) ELSE C.ConsumptionDate END, A.LocationID "
+                      "FROM tbInvent A LEFT JOIN tbInvMaster B ON B.ItemID = A.ItemID "
+                      "LEFT JOIN tbInvClassification D ON D.ItemClassificationID = B.ItemClassificationID "
+                      "LEFT JOIN (SELECT LocationID, ItemID, MAX(Consumption_Date) AS ConsumptionDate, "
+                      "SUM(CASE WHEN SummaryCode IN ('PU', 'RT') THEN Quantity ELSE 0 END) AS QtyIn, "
+                      "SUM(CASE WHEN SummaryCode IN ('WD', 'PH', 'CS') THEN Quantity ELSE 0 END) - "
+                      "SUM(CASE WHEN SummaryCode IN ('PC', 'CC') THEN Quantity ELSE 0 END) AS QtyOut "
+                      "FROM tbInvStockCard WHERE SummaryCode IN ('PU', 'WD', 'PH', 'PC', 'RT', 'CC', 'CS') "
+                      "AND TransDate >= ? AND TransDate < ? GROUP BY LocationID, ItemID) C ON C.LocationID = A.LocationID AND C.ItemID = A.ItemID "
+                      "WHERE A.ItemID <> '' AND ((A.ItemStatus = 0 OR A.ItemStatus IS NULL) OR C.QtyIn > 0 OR C.QtyOut > 0)"),
+                  {report::sessionKey(), startDate(), endDate()});
+     },
+     {}},
+
+    {QStringLiteral("FormularyReport"), QStringLiteral("largest location, stock and cost"),
+     [](Env& env) { modInventory::FormularyReport(env.largestLocation, 1); },
+     [](Env& env) {
+         const QString dot = sqlite(env) ? QStringLiteral("INSTR(E.Node_Key, '.')") : QStringLiteral("STRPOS(E.Node_Key, '.')");
+         bareFill(env, QStringLiteral("tbInvRptFormulary"),
+                  QStringLiteral(
+                      "INSERT INTO tbInvRptFormulary (SessionKey, ItemID, ItemName, ItemDesc, OnHand, AverageCost, GenericName, ClassificationName) "
+                      "SELECT ?, A.ItemID, MAX(COALESCE(B.ItemName, '')), MAX(COALESCE(B.ItemDesc, '')), MAX(COALESCE(A.OnHand, 0)), "
+                      "MAX(COALESCE(ROUND(B.AverageCost, 2), 0)), MAX(COALESCE(G.GenericName, '')), MAX(COALESCE(D.ClassificationName, '')) "
+                      "FROM tbInvent A LEFT JOIN tbInvMaster B ON B.ItemID = A.ItemID "
+                      "LEFT JOIN tbForGeneric G ON G.GenericID = B.GenericID "
+                      "LEFT JOIN tbForNodes E ON E.Node_ID = G.GenericID AND E.Node_Type = 2 "
+                      "LEFT JOIN tbforClassification D ON D.Node_Key = CASE WHEN %1 > 0 THEN SUBSTR(E.Node_Key, 1, %1 - 1) ELSE SUBSTR(E.Node_Key, 1, 1) END "
+                      "WHERE A.LocationID = ? AND (A.ItemStatus = 0 OR A.ItemStatus IS NULL) GROUP BY A.ItemID")
+                      .arg(dot),
+                  {report::sessionKey(), env.largestLocation});
+     },
+     {}},
+
+    {QStringLiteral("StockListingPdf"), QStringLiteral("largest location to a PDF file"),
+     [](Env& env) {
+         modInventory::OpenMainReport(modTools::GetReportPath(QStringLiteral("rptStockListing.rpt")), QVariantList{env.largestLocation});
+         modInventory::SaveReportAsPDF(QStringLiteral("Bench Stock Listing"));
+     },
+     [](Env& env) { bare::rows(env.qt(), bareStockListing(), {env.largestLocation}); },
+     [](Env&) { modInventory::gobjReport.reset(); }},
+
+    {QStringLiteral("FlexGrid"), QStringLiteral("the largest location's items bound to a grid"),
+     [](Env& env) {
+         ui::FlexGrid grid;
+         grid.bind(env.db().rows(kGridRows, {{QStringLiteral("l"), env.largestLocation}}));
+         (void)grid.TextMatrix(grid.Rows() - 1, 1);
+     },
+     [](Env& env) {
+         QString sql = kGridRows;
+         bare::rows(env.qt(), sql.replace(QLatin1String(":l"), QLatin1String("?")), {env.largestLocation});
+     },
+     {}},
+
+    {QStringLiteral("Startup"), QStringLiteral("login to a ready main window"),
+     [](Env& env) {
+         auto& scripted = static_cast<ui::ScriptedUi&>(ui::current());
+         scripted.onModal(QStringLiteral("frmLogin"), [&env](QDialog* d) {
+             d->findChild<QLineEdit*>(QStringLiteral("txtUserID"))->setText(env.userId);
+             d->findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(env.password);
+             d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+             return d->result();
+         });
+         modInventory::resetProgramState();
+         modInventory::Main();
+         QCoreApplication::processEvents();
+         if (!frmInvMain::instance()) throw std::runtime_error("the main window did not open");
+     },
+     [](Env& env) {
+         const QString name = QStringLiteral("bench-start");
+         {
+             QSqlDatabase d = bareOpen(env, name);
+             bare::rows(d, QStringLiteral("SELECT EmployeeId, Password, LastName, FirstName, Right_Code1, departmentid "
+                                          "FROM PASSWORD.tbPasswordMain WHERE EmployeeId = ?"), {env.userId});
+             bare::rows(d, QStringLiteral("SELECT * FROM tbHospitalInfo"));
+             bare::rows(d, QStringLiteral("SELECT IDKey, KeyValue FROM tbInvSwitch"));
+             bare::rows(d, QStringLiteral("SELECT * FROM tbInvUserSettings WHERE UserID = ?"), {env.userId});
+             bare::rows(d, QStringLiteral("SELECT * FROM tbInvUserSettingsReport WHERE UserID = ?"), {env.userId});
+             bare::exec(d, QStringLiteral("INSERT INTO tbInvUserLog (UserID, ModuleName, LogText, LogDate) VALUES (?, 'Inventory', ?, ?)"),
+                        {env.userId, QStringLiteral("Login User : Bench"), QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+             d.close();
+         }
+         QSqlDatabase::removeDatabase(name);
+     },
+     [](Env& env) {
+         closeStartedWindows();
+         env.login();
+     }},
+}};
+
+} // namespace
+
+} // namespace bench

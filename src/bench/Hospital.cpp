@@ -1,0 +1,158 @@
+// The generated hospital the cases run on: made on first use (as `inventory-admin demo` makes it),
+// reused afterwards; the bench's own user with every right.
+#include "Hospital.h"
+
+#include "login/modEncryption.h"
+#include "server/DemoData.h"
+#include "server/Schema.h"
+#include "startup/modInventory.h"
+#include "startup/modTools.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <iostream>
+#include <stdexcept>
+
+namespace bench {
+
+namespace {
+
+void addBenchUser(db::Connection& c, const Env& env)
+{
+    const QVariant known = c.value(QStringLiteral("SELECT COUNT(*) FROM PASSWORD.tbPasswordMain WHERE EmployeeId = :id"),
+                                   {{QStringLiteral("id"), env.userId}});
+    if (known.toInt() > 0) return;
+    db::Transaction t(c);
+    c.exec(QStringLiteral("INSERT INTO PASSWORD.tbPasswordMain (EmployeeId, Password, departmentid, Right_Code1, LastName, FirstName) "
+                          "VALUES (:id, :pw, '4', 'A', 'Bench', 'Inventory')"),
+           {{QStringLiteral("id"), env.userId},
+            {QStringLiteral("pw"), modEncryption::CipherText(QStringLiteral("E"), modEncryption::configuredKey(), env.password,
+                                                             modEncryption::configuredStart())}});
+    // Every right and report right, as an administrator has them.
+    for (const char* table : {"tbInvUserSettings", "tbInvUserSettingsReport"}) {
+        QMap<QString, int> columns;
+        modTools::LoadTableColumns(c, QLatin1String(table), columns);
+        QStringList names, values;
+        for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
+            if (it.key() == QLatin1String("USERID") || it.key() == QLatin1String("POSSUFFIX") || it.key() == QLatin1String("POSUFFIX"))
+                continue;
+            names << db::checkedIdentifier(it.key());
+            values << QStringLiteral("1");
+        }
+        c.exec(QStringLiteral("INSERT INTO %1 (UserID, %2) VALUES (:id, %3)")
+                   .arg(QLatin1String(table), names.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))),
+               {{QStringLiteral("id"), env.userId}});
+    }
+    t.commit();
+}
+
+void createPostgresDatabase(const db::ConnectionInfo& info)
+{
+    db::ConnectionInfo admin = info;
+    admin.database = QStringLiteral("postgres");
+    db::Connection c(admin);
+    c.open();
+    if (c.value(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = :d"), {{QStringLiteral("d"), info.database}}).toInt() == 0)
+        c.exec(QStringLiteral("CREATE DATABASE %1").arg(db::checkedIdentifier(info.database)));
+}
+
+} // namespace
+
+db::Connection& Env::db() const
+{
+    return modInventory::Connection();
+}
+
+void Env::login()
+{
+    using namespace modInventory;
+    resetProgramState();
+    auto c = std::make_unique<db::Connection>(info);
+    c->open();
+    gobjCurrentUser = std::make_unique<clsCurrentUser>();
+    gobjCurrentUser->adopt(std::move(c), userId, QStringLiteral("Inventory Bench"), true);
+    gstrUserID = userId;
+    gstrInventoryTypes = QStringLiteral("A");
+    loadHospitalInfo();
+    modTools::loadUserRights(Connection());
+    LoadReportRights();
+}
+
+void prepareHospital(Env& env, const server::DemoOptions& size)
+{
+    if (env.info.engine == db::Engine::PostgreSQL) createPostgresDatabase(env.info);
+    else QDir().mkpath(QFileInfo(env.info.path).absolutePath());
+    db::Connection c(env.info);
+    c.open();
+    if (server::ensureSchema(c) > 0) server::updateStatistics(c);   // as inventory-admin init does
+    if (c.value(QStringLiteral("SELECT COUNT(*) FROM tbInvMaster")).toInt() == 0) {
+        std::cout << "making the generated hospital (" << size.items << " items, " << size.locations << " locations) on "
+                  << env.engineName().toStdString() << " ..." << std::flush;
+        QElapsedTimer t;
+        t.start();
+        server::loadDemoData(c, size);
+        std::cout << " " << t.elapsed() / 1000.0 << " s\n";
+    }
+    addBenchUser(c, env);
+    env.largestLocation = c.value(QStringLiteral("SELECT LocationID FROM tbInvent GROUP BY LocationID ORDER BY COUNT(*) DESC, LocationID")).toString();
+    const db::Rows codes = c.rows(QStringLiteral("SELECT BarCode FROM tbInvMaster WHERE BarCode IS NOT NULL ORDER BY ItemID"));
+    env.barcodes.clear();
+    const qsizetype step = std::max<qsizetype>(1, codes.size() / 200);
+    for (qsizetype i = 0; i < codes.size() && env.barcodes.size() < 200; i += step) env.barcodes << codes[i].text(QStringLiteral("BarCode"));
+    const db::Rows stocked = c.rows(QStringLiteral("SELECT ItemID FROM tbInvent WHERE LocationID = :l ORDER BY ItemID"),
+                                    {{QStringLiteral("l"), env.largestLocation}});
+    env.items.clear();
+    const qsizetype every = std::max<qsizetype>(1, stocked.size() / 200);
+    for (qsizetype i = 0; i < stocked.size() && env.items.size() < 200; i += every) env.items << stocked[i].text(QStringLiteral("ItemID"));
+    env.searchName = c.value(QStringLiteral("SELECT B.ItemName FROM tbInvent A INNER JOIN tbInvMaster B ON B.ItemID = A.ItemID "
+                                            "WHERE A.LocationID = :l ORDER BY A.ItemID"),
+                             {{QStringLiteral("l"), env.largestLocation}})
+                         .toString();
+}
+
+namespace bare {
+
+namespace {
+QSqlQuery run(QSqlDatabase db, const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    bool ok;
+    if (values.isEmpty()) {
+        ok = q.exec(sql);
+    } else {
+        if (!q.prepare(sql)) throw std::runtime_error((q.lastError().text() + QStringLiteral("\n") + sql).toStdString());
+        for (const QVariant& v : values) q.addBindValue(v);
+        ok = q.exec();
+    }
+    if (!ok) throw std::runtime_error((q.lastError().text() + QStringLiteral("\n") + sql).toStdString());
+    return q;
+}
+} // namespace
+
+int rows(QSqlDatabase db, const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q = run(db, sql, values);
+    const int columns = q.record().count();
+    int n = 0;
+    QVariantList row;
+    while (q.next()) {
+        row.clear();
+        for (int i = 0; i < columns; ++i) row.append(q.value(i));
+        ++n;
+    }
+    return n;
+}
+
+int exec(QSqlDatabase db, const QString& sql, const QVariantList& values)
+{
+    return run(db, sql, values).numRowsAffected();
+}
+
+} // namespace bare
+
+} // namespace bench

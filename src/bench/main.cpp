@@ -1,0 +1,207 @@
+// inventory-bench: makes or reuses the generated hospital on SQLite and/or PostgreSQL, runs the
+// named cases several times and prints, per case and engine, the program's time, the bare
+// statements' time and their ratio (medians of the runs).
+#include "Bench.h"
+#include "Hospital.h"
+
+#include "AppError.h"
+#include "Settings.h"
+#include "startup/modInventory.h"
+#include "ui/ScriptedUi.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+
+namespace bench {
+
+std::vector<Case>& registry()
+{
+    static std::vector<Case> cases;
+    return cases;
+}
+
+Registrar::Registrar(std::vector<Case> cases)
+{
+    for (Case& c : cases) registry().push_back(std::move(c));
+}
+
+} // namespace bench
+
+namespace {
+
+const char* kUsage =
+    "usage: inventory-bench [--sqlite PATH] [--pg \"host=... port=... user=...\"] [--pg-db NAME]\n"
+    "                       [--cases NAME,NAME] [--repeat N] [--items N] [--locations N] [--list] [--keep]\n"
+    "\n"
+    "  --sqlite PATH     the SQLite database of the generated hospital (made when missing)\n"
+    "  --pg CONNINFO     a PostgreSQL server; the hospital lives in database inventory_bench\n"
+    "                    (--pg-db or dbname= name another), made when missing\n"
+    "  --cases           the cases to run (default: all; --list names them)\n"
+    "  --repeat N        runs of each case (default 5); the medians are printed\n"
+    "  --items, --locations   size of a hospital made now (default 50000 and 30)\n"
+    "  --keep            keep the work folder (the files the cases write) and print its path\n";
+
+int fail(const QString& message)
+{
+    std::cerr << "inventory-bench: " << message.toStdString() << "\n" << kUsage;
+    return 2;
+}
+
+bool parsePg(const QString& text, db::ConnectionInfo& info, QString& error)
+{
+    info = db::ConnectionInfo();
+    info.engine = db::Engine::PostgreSQL;
+    info.host = QStringLiteral("localhost");
+    info.database = QStringLiteral("inventory_bench");
+    for (const QString& part : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString key = part.section(QLatin1Char('='), 0, 0), value = part.section(QLatin1Char('='), 1);
+        if (key == QLatin1String("host")) info.host = value;
+        else if (key == QLatin1String("port")) info.port = value.toInt();
+        else if (key == QLatin1String("user")) info.user = value;
+        else if (key == QLatin1String("dbname")) info.database = value;
+        else if (key == QLatin1String("password")) info.password = value;
+        else { error = QStringLiteral("--pg: unknown key %1").arg(key); return false; }
+    }
+    return true;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+void writeLoginSettings(const bench::Env& env)
+{
+    const db::ConnectionInfo& i = env.info;
+    if (i.engine == db::Engine::SQLite) {
+        platform::setSetting(QStringLiteral("Login/Engine"), QStringLiteral("sqlite"));
+        platform::setSetting(QStringLiteral("Login/Path"), i.path);
+    } else {
+        platform::setSetting(QStringLiteral("Login/Engine"), QStringLiteral("postgresql"));
+        platform::setSetting(QStringLiteral("Login/Host"), i.host);
+        platform::setSetting(QStringLiteral("Login/Port"), i.port);
+        platform::setSetting(QStringLiteral("Login/Database"), i.database);
+        platform::setSetting(QStringLiteral("Login/User"), i.user);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Inventory"));
+
+    QList<db::ConnectionInfo> engines;
+    QStringList wanted;
+    int repeat = 5;
+    server::DemoOptions size{50000, 30, {}};
+    QString pgDatabase;
+    bool keep = false;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        const QString a = args[i];
+        auto next = [&]() -> QString { return i + 1 < args.size() ? args[++i] : QString(); };
+        QString error;
+        if (a == QLatin1String("--sqlite")) {
+            db::ConnectionInfo info;
+            info.engine = db::Engine::SQLite;
+            info.path = QDir::current().absoluteFilePath(next());
+            engines << info;
+        } else if (a == QLatin1String("--pg")) {
+            db::ConnectionInfo info;
+            if (!parsePg(next(), info, error)) return fail(error);
+            engines << info;
+        } else if (a == QLatin1String("--pg-db")) {
+            pgDatabase = next();
+        } else if (a == QLatin1String("--cases")) {
+            wanted = next().split(QLatin1Char(','), Qt::SkipEmptyParts);
+        } else if (a == QLatin1String("--repeat")) {
+            repeat = next().toInt();
+        } else if (a == QLatin1String("--items")) {
+            size.items = next().toInt();
+        } else if (a == QLatin1String("--locations")) {
+            size.locations = next().toInt();
+        } else if (a == QLatin1String("--keep")) {
+            keep = true;
+        } else if (a == QLatin1String("--list")) {
+            for (const bench::Case& c : bench::registry()) std::cout << c.name.toStdString() << "  (" << c.note.toStdString() << ")\n";
+            return 0;
+        } else {
+            return fail(QStringLiteral("unknown option %1").arg(a));
+        }
+    }
+    if (engines.isEmpty()) return fail(QStringLiteral("name a database: --sqlite PATH and/or --pg CONNINFO"));
+    if (repeat < 1) return fail(QStringLiteral("--repeat takes a whole number above 0"));
+    const QString problem = server::demoOptionsProblem(size);
+    if (!problem.isEmpty()) return fail(problem);
+    std::vector<const bench::Case*> cases;
+    for (const QString& w : wanted) {
+        auto it = std::find_if(bench::registry().begin(), bench::registry().end(),
+                               [&](const bench::Case& c) { return c.name.compare(w.trimmed(), Qt::CaseInsensitive) == 0; });
+        if (it == bench::registry().end()) return fail(QStringLiteral("no case %1 (--list names them)").arg(w));
+        cases.push_back(&*it);
+    }
+    if (wanted.isEmpty())
+        for (const bench::Case& c : bench::registry()) cases.push_back(&c);
+
+    // The bench's own settings: the login's database, the cipher of its user, the data folder.
+    QTemporaryDir work;
+    work.setAutoRemove(!keep);
+    if (keep) std::cout << "work folder: " << work.path().toStdString() << "\n";
+    qputenv("INVENTORY_SETTINGS_FILE", QDir(work.path()).filePath(QStringLiteral("settings.ini")).toLocal8Bit());
+    platform::setSetting(QStringLiteral("Login/CipherKey"), QStringLiteral("INVENTORYBENCHKEY"));
+    platform::setSetting(QStringLiteral("Login/CipherStart"), 101);
+    platform::setSetting(QStringLiteral("Paths/DataFolder"), QDir(work.path()).filePath(QStringLiteral("data")));
+    ui::ScriptedUi scripted;
+    ui::install(&scripted);
+
+    std::printf("%-28s %-10s %11s %11s %8s   %s\n", "case", "engine", "project ms", "bare ms", "ratio", "one run");
+    try {
+        for (db::ConnectionInfo info : engines) {
+            if (info.engine == db::Engine::PostgreSQL && !pgDatabase.isEmpty()) info.database = pgDatabase;
+            bench::Env env;
+            env.info = info;
+            env.workFolder = work.path();
+            env.userId = QStringLiteral("BENCH");
+            env.password = QStringLiteral("bench");
+            bench::prepareHospital(env, size);
+            writeLoginSettings(env);
+            env.login();
+            for (const bench::Case* c : cases) {
+                std::vector<double> project, bare;
+                for (int r = 0; r < repeat; ++r) {
+                    QElapsedTimer t;
+                    t.start();
+                    c->project(env);
+                    project.push_back(t.nsecsElapsed() / 1e6);
+                    if (c->after) c->after(env);
+                    t.restart();
+                    c->bare(env);
+                    bare.push_back(t.nsecsElapsed() / 1e6);
+                    scripted.clear();
+                }
+                const double p = median(project), b = median(bare);
+                std::printf("%-28s %-10s %11.2f %11.2f %7.1fx   %s\n", qPrintable(c->name), qPrintable(env.engineName()), p, b,
+                            p / std::max(b, 1e-3), qPrintable(c->note));
+                std::fflush(stdout);
+            }
+            modInventory::resetProgramState();
+        }
+    } catch (const std::exception& e) {
+        modInventory::resetProgramState();
+        ui::install(nullptr);
+        const auto* a = dynamic_cast<const AppError*>(&e);
+        return fail(a ? a->description() : QString::fromLocal8Bit(e.what()));
+    }
+    ui::install(nullptr);
+    return 0;
+}
