@@ -149,8 +149,12 @@ void resetProgramState()
     IsPrintRRWithCorrection = IsRIVSupplier = IsHasValidation = IsRRDecimal = false;
     RRDecimalPoint = 0;
     gblnAddVATInPatient = gblnAddVATOutPatient = false;
+    gstrLocalServer.clear();
     gstrDefaultLocation = QStringLiteral("19");
     gdblInPatientRounding = gdblOutPatientRounding = 0.05;
+    gdblDefaultMarkupIn = 60;
+    gdblDefaultMarkupOut = 5;
+    gblnAutoComputePriceIn = gblnAutoComputePriceOut = true;
     for (bool& d : gblnOrderDays) d = false;
 #define RESET_RIGHT(name, cond) name = false;
     INV_USER_RIGHTS(RESET_RIGHT)

@@ -60,9 +60,14 @@ inline bool gblnAddVATInPatient = false;
 inline bool gblnAddVATOutPatient = false;
 
 // --- workstation settings, read by the main window's load ---
+inline QString gstrLocalServer;
 inline QString gstrDefaultLocation = QStringLiteral("19");
 inline double gdblInPatientRounding = 0.05;
 inline double gdblOutPatientRounding = 0.05;
+inline double gdblDefaultMarkupIn = 60;    // percent
+inline double gdblDefaultMarkupOut = 5;
+inline bool gblnAutoComputePriceIn = true;
+inline bool gblnAutoComputePriceOut = true;
 inline bool gblnOrderDays[7] = {false, false, false, false, false, false, false};   // Monday .. Sunday
 
 // --- rights ---

@@ -168,6 +168,10 @@ TEST_F(SchemaCheckTest, TheLoginRefusesADatabaseOfAnotherVersionAndChangesNothin
     ProgramPreparer preparer;
     seedUser(QStringLiteral("NURSE1"), QStringLiteral("s3cret"));
     const int need = server::schemaVersion();
+    // The script before the last one: script numbers may leave gaps.
+    int before = 0;
+    for (const auto& s : server::schemaScripts())
+        if (s.number < need) before = std::max(before, s.number);
     const db::ConnectionInfo info = testsupport::currentDatabaseInfo();
     {
         clsCurrentUser user;
@@ -188,7 +192,7 @@ TEST_F(SchemaCheckTest, TheLoginRefusesADatabaseOfAnotherVersionAndChangesNothin
     db().exec(QStringLiteral("DELETE FROM tbInvSchemaVersion WHERE Version = :v"), {{QStringLiteral("v"), need}});
     struct Case { const char* name; int version; QString says; };
     const Case cases[] = {
-        {"older", need - 1, QStringLiteral("The database is at version %1, this program needs %2: run inventory-admin init.").arg(need - 1).arg(need)},
+        {"older", before, QStringLiteral("The database is at version %1, this program needs %2: run inventory-admin init.").arg(before).arg(need)},
         {"newer", need + 1,
          QStringLiteral("The database is at version %1, newer than this program (version %2): install the newer program on this workstation.")
              .arg(need + 1)
@@ -196,7 +200,7 @@ TEST_F(SchemaCheckTest, TheLoginRefusesADatabaseOfAnotherVersionAndChangesNothin
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.version > need - 1)
+        if (c.version > need)
             db().exec(QStringLiteral("INSERT INTO tbInvSchemaVersion (Version, ScriptName) VALUES (:v, 'later.sql')"), {{QStringLiteral("v"), c.version}});
         clsCurrentUser user;
         QString message;

@@ -178,7 +178,7 @@ TEST_F(AdminToolTest, InitCheckAddUserAndDemo)
 {
     Result r = run(QStringList{QStringLiteral("init")} + database());
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, QStringLiteral("Schema version %1 (%1 scripts applied).\n").arg(server::schemaVersion()));
+    EXPECT_EQ(r.out, QStringLiteral("Schema version %1 (%2 scripts applied).\n").arg(server::schemaVersion()).arg(server::schemaScripts().size()));
     r = run(QStringList{QStringLiteral("check")} + database());
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QStringLiteral("Schema version %1 (this program: %1).\n").arg(server::schemaVersion()));

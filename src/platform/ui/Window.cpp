@@ -385,6 +385,11 @@ QStringList names()
 {
     return registry().keys();
 }
+
+Factory take(const QString& name)
+{
+    return registry().take(name);
+}
 } // namespace windows
 
 } // namespace ui

@@ -94,6 +94,9 @@ bool has(const QString& name);
 // A new instance, not yet loaded; nullptr when no window of that name is registered.
 QWidget* create(const QString& name);
 QStringList names();
+// Removes a registration and gives it back (empty when there was none): a test stands a window
+// of its own in for a real one and puts the real one back afterwards.
+Factory take(const QString& name);
 } // namespace windows
 
 } // namespace ui
