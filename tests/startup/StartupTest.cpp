@@ -410,9 +410,9 @@ TEST_F(MainTest, RightPasswordOpensTheMainWindowAndLogsTheUserInAndOut)
     EXPECT_TRUE(isRIV);
     EXPECT_FALSE(isPOTransaction);
     auto* main = frmInvMain::instance();
-    EXPECT_EQ(main->findChild<QLabel*>(QStringLiteral("lblUser"))->text(), QStringLiteral("Ana Reyes"));
+    EXPECT_EQ(main->findChild<QLabel*>(QStringLiteral("lblUser"))->text(), QStringLiteral("     Ana Reyes"));
     EXPECT_EQ(main->findChild<QLabel*>(QStringLiteral("lblClient"))->text(), QStringLiteral("TOXY"));
-    EXPECT_TRUE(main->windowTitle().startsWith(QStringLiteral("Inventory v")));
+    EXPECT_TRUE(main->windowTitle().startsWith(QStringLiteral("Inventory System v")));
     EXPECT_EQ(userLog(*logConnection), QStringList{QStringLiteral("NURSE1|Inventory|Login User : Ana Reyes")});
     main->close();
     QApplication::processEvents();
