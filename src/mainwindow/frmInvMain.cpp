@@ -288,7 +288,10 @@ void frmInvMain::readWorkstationSettings()
 {
     using namespace modInventory;
     QStringList bad;
-    auto stored = [](const char* key) { return platform::GetSetting(QLatin1String(key)); };
+    // One reading of the store for all of them.
+    const std::unique_ptr<QSettings> store = platform::settings();
+    store->beginGroup(QStringLiteral("Settings"));
+    auto stored = [&](const char* key) { return store->value(QLatin1String(key)); };
     auto readNumber = [&](const char* key, double fallback, bool roundingStep) {
         const QVariant v = stored(key);
         if (!v.isValid()) return fallback;
@@ -306,9 +309,9 @@ void frmInvMain::readWorkstationSettings()
         return fallback;
     };
     line(110);
-    gstrLocalServer = platform::GetSetting(QStringLiteral("LocalServer"), QString()).toString();
+    gstrLocalServer = store->value(QStringLiteral("LocalServer"), QString()).toString();
     line(112);
-    gstrDefaultLocation = platform::GetSetting(QStringLiteral("DefaultLocation"), QStringLiteral("19")).toString();
+    gstrDefaultLocation = store->value(QStringLiteral("DefaultLocation"), QStringLiteral("19")).toString();
     line(114);
     gdblInPatientRounding = readNumber("InPatientRounding", 0.05, true);
     line(116);
