@@ -20,7 +20,7 @@ void AlertButton::setBackColor(const QColor& color)
     // Flat: a face of the colour with a thin edge of the same hue, the text in the button colour
     // of the desktop.
     setStyleSheet(QStringLiteral("AlertButton { background-color: %1; border: 1px solid %2; border-radius: 3px; "
-                                 "padding: 3px 10px; color: palette(button-text); }"
+                                 "padding: 4px 8px; color: palette(button-text); }"
                                  "AlertButton:pressed { background-color: %2; }")
                       .arg(color.name(), color.darker(135).name()));
 }

@@ -26,6 +26,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVersionNumber>
 
 namespace {
@@ -200,6 +201,9 @@ void frmInvMain::buildToolbar()
         a->setObjectName(QStringLiteral("Toolbar1_") + QLatin1String(b.key));
         a->setData(QLatin1String(b.key));
         a->setToolTip(QLatin1String(b.tip));
+        // A button without a caption shows its picture alone, centred in the band.
+        if (!*b.caption)
+            if (auto* tb = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(a))) tb->setToolButtonStyle(Qt::ToolButtonIconOnly);
         m_buttons.insert(QLatin1String(b.key), a);
     }
     connect(Toolbar1, &QToolBar::actionTriggered, this, [this](QAction* a) {

@@ -52,11 +52,14 @@ public:
 
 void frmInvMain::buildAlerts()
 {
+    // The band stands at the right end of the toolbar, apart from the commands.
     auto* band = new QWidget(Toolbar1);
     band->setObjectName(QStringLiteral("fraAlerts"));
+    band->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* layout = new QHBoxLayout(band);
-    layout->setContentsMargins(12, 2, 4, 2);
+    layout->setContentsMargins(12, 2, 8, 2);
     layout->setSpacing(6);
+    layout->addStretch();
     auto add = [&](const char* name, const char* caption, const QColor& color, bool shown) {
         auto* b = new AlertButton(QLatin1String(caption), color, band);
         b->setObjectName(QLatin1String(name));
@@ -70,7 +73,6 @@ void frmInvMain::buildAlerts()
     cmdInventoryRequest = add("cmdInventoryRequest", "Special Area Request", kInventoryRequest, false);
     cmdInventoryReturn = add("cmdInventoryReturn", "&Inventory Return", kInventoryReturn, false);
     cmdInventoryRequest->setMinimumWidth(cmdInventoryRequest->sizeHint().width() + 16);   // a little wider than the others
-    layout->addStretch();
     Toolbar1->addWidget(band);
 
     tmrPurchaseRequest = timer(this, "tmrPurchaseRequest", 500);
