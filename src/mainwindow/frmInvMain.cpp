@@ -153,6 +153,16 @@ frmInvMain* frmInvMain::instance() { return g_main; }
 
 QString frmInvMain::sessionPrinter() { return g_sessionPrinter; }
 
+void frmInvMain::useSessionPrinter(const QString& printerName)
+{
+    if (printerName.isEmpty()) return;
+    if (!g_sessionPrinters) {
+        g_sessionPrinters = std::make_unique<SessionPrinters>(report::printerSystem());
+        report::installPrinterSystem(g_sessionPrinters.get());
+    }
+    g_sessionPrinter = printerName;
+}
+
 void frmInvMain::showMain()
 {
     auto* w = new frmInvMain;
@@ -441,13 +451,8 @@ void frmInvMain::PrinterSetup()
         dialog.setObjectName(QStringLiteral("dlgCommonDialog"));
         dialog.setWindowTitle(QStringLiteral("Page Setup"));
         if (ui::current().execModal(&dialog) != QDialog::Accepted) return;
-        const QString chosen = printer.printerName();
-        if (chosen.isEmpty() || printer.outputFormat() != QPrinter::NativeFormat) return;
-        if (!g_sessionPrinters) {
-            g_sessionPrinters = std::make_unique<SessionPrinters>(report::printerSystem());
-            report::installPrinterSystem(g_sessionPrinters.get());
-        }
-        g_sessionPrinter = chosen;
+        if (printer.outputFormat() != QPrinter::NativeFormat) return;   // no printer was chosen
+        useSessionPrinter(printer.printerName());
     } catch (const ui::ProgramEnded&) {
         throw;
     } catch (...) {

@@ -94,6 +94,8 @@ public:
 
     // The printer "Printer Setup" chose for this session's prints; empty for the default.
     static QString sessionPrinter();
+    // Prints that name no printer go to this one until the main window closes.
+    static void useSessionPrinter(const QString& printerName);
 
 public slots:
     void Form_Load();

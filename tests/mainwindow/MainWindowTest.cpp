@@ -3,6 +3,7 @@
 #include "mainwindow/ImageList2.h"
 #include "mainwindow/MenuFakes.h"
 #include "report/Printing.h"
+#include "report/Report.h"
 #include "server/procs/AlertQueries.h"
 #include "startup/modInventory.h"
 
@@ -314,19 +315,20 @@ TEST_F(LoadTest, ThePrinterChosenInPrinterSetupTakesTheSessionsPrints)
     RecordingPrinters printers;
     report::installPrinterSystem(&printers);
     openMain();
-    QString chosen;
-    ui.onModal(QStringLiteral("dlgCommonDialog"), [&](QDialog* d) {
-        QPrinter* p = static_cast<QPrintDialog*>(d)->printer();
-        chosen = p->printerName();
-        return int(QDialog::Accepted);
-    });
-    choose("mnuPageSetup");
-    EXPECT_TRUE(ui.messages().isEmpty());
-    // The workstation of the test may have no printer at all: then nothing was chosen.
-    EXPECT_EQ(frmInvMain::sessionPrinter(), chosen);
+    auto r = std::make_shared<report::Report>(
+        report::parseTemplate(QStringLiteral("report title=\"x\"\npageheader\n  text \"x\"\nend pageheader\n"), QStringLiteral("x.rpt")));
+    r->print(false);
+    // What the print dialog chose (a workstation without printers offers none to choose).
+    frmInvMain::useSessionPrinter(QStringLiteral("Ward 3"));
+    EXPECT_EQ(report::printerSystem().defaultPrinterName(), QStringLiteral("Ward 3"));
+    r->print(false);
+    r->selectPrinter(QStringLiteral("Office"));
+    r->print(false);   // a print that names its printer keeps it
+    EXPECT_EQ(printers.printedOn, (QStringList{QString(), QStringLiteral("Ward 3"), QStringLiteral("Office")}));
     main().close();
     QApplication::processEvents();
     EXPECT_EQ(&report::printerSystem(), &printers);   // the session's choice ends with it
+    EXPECT_EQ(frmInvMain::sessionPrinter(), QString());
     report::installPrinterSystem(nullptr);
 }
 
