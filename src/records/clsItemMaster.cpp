@@ -411,8 +411,8 @@ QList<QPair<QString, QVariant>> clsItemMaster::columns(bool insert, const QMap<Q
     add("isRefrigerated", bit(Refrigerated));
     add("PharmaForm", PharmaForm);
     add("isGMAP", bit(GMAP));
-    add("IncludeInMasterRpt", bit(IncludeInMasterRpt), insert ? column("IncludeInMasterRpt") : site("ZEV"));
-    // Probed for the update as well: a table without the column refused every update under switch 56.
+    // Both probed for the update as well: a table without the column refused every update.
+    add("IncludeInMasterRpt", bit(IncludeInMasterRpt), column("IncludeInMasterRpt") && (insert || site("ZEV")));
     add("MDRPDrugPrice", MDRPDrugPrice, column("MDRPDrugPrice") && (insert || sw(56) || site("ZEV")));
     add("SpecialPharmacy", bit(SpecialPharmacy), qz);
     add("isVIP", bit(VIP), qz);
