@@ -25,6 +25,9 @@ frmItemLookup::frmItemLookup(QWidget* parent) : QDialog(parent), ui::Window(this
     cmdSearch->setIcon(QIcon::fromTheme(QStringLiteral("edit-find"), style()->standardIcon(QStyle::SP_FileDialogContentsView)));
     grdItemList->setSelectionByRow(true);
     grdItemList->verticalHeader()->hide();
+    // Nothing to choose until a search has found rows.
+    grdItemList->setEnabled(false);
+    cmdOptions[1]->setEnabled(false);
     wireHandlers();
 }
 

@@ -20,6 +20,9 @@ frmLookup::frmLookup(QWidget* parent) : QDialog(parent), ui::Window(this)
     cmdSearch->setIcon(QIcon::fromTheme(QStringLiteral("edit-find"), style()->standardIcon(QStyle::SP_FileDialogContentsView)));
     grdLookup->setSelectionByRow(true);
     grdLookup->verticalHeader()->hide();
+    // Nothing to choose until a search has found rows.
+    grdLookup->setEnabled(false);
+    cmdOptions[1]->setEnabled(false);
     wireHandlers();
 }
 
