@@ -80,6 +80,19 @@ bool isNewCode(const QString& code)
     return t.isEmpty() || t == QLatin1String("New") || wholeNumber(t) == 0;
 }
 
+QDate dateOf(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) return QDate();
+    switch (v.metaType().id()) {
+    case QMetaType::QDate: return v.toDate();
+    case QMetaType::QDateTime: return v.toDateTime().date();
+    default: break;
+    }
+    const QString s = v.toString().trimmed();
+    const QDate d = QDate::fromString(s.left(10), Qt::ISODate);
+    return d.isValid() ? d : db::toDate(v);
+}
+
 std::optional<qint64> wholeNumber(const QString& text)
 {
     const QString t = text.trimmed();

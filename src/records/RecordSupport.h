@@ -108,6 +108,11 @@ inline QVariant dateValue(const QDate& d)
 inline QVariant money(Currency c) { return QVariant::fromValue(c); }
 inline int bit(bool b) { return b ? 1 : 0; }
 
+// The date of a column's value: a date, the date of a date-time, or the date a text starts with
+// (as SQLite keeps them); an invalid date for NULL. Reads no time zone.
+QDate dateOf(const QVariant& value);
+inline QDate dateOf(const db::Row& row, const QString& column) { return dateOf(row.value(column)); }
+
 // A whole number of a text ("007" is 7, blanks around it ignored); nothing for another text.
 std::optional<qint64> wholeNumber(const QString& text);
 

@@ -316,7 +316,7 @@ bool clsItemMaster::loadItem(const QString& itemId)
         // Saved by the item window but never read back before, which lost them at the next save.
         if (has("IncludeInMasterRpt")) IncludeInMasterRpt = flag("IncludeInMasterRpt");
         isPWD = flag("isPWD");
-        const QDate expiry = r.date(QStringLiteral("ExpiryDate"));
+        const QDate expiry = dateOf(r, QStringLiteral("ExpiryDate"));
         ExpiryDate = expiry.isValid() ? expiry : QDate::currentDate();
         line(114);
         // Mark-ups of a price scheme that does not apply to the item are not its own.

@@ -118,8 +118,8 @@ bool clsPurchaseOrder::load(const QString& number, const QString& location, bool
     }
     const db::Row& r = *row;
     PONumber = r.text(QStringLiteral("PO #"));
-    PODate = r.date(QStringLiteral("PO Date"));
-    CancellationDate = r.date(QStringLiteral("CancelDate"));
+    PODate = dateOf(r, QStringLiteral("PO Date"));
+    CancellationDate = dateOf(r, QStringLiteral("CancelDate"));
     OrderStatus = r.text(QStringLiteral("OrderStatus"), QStringLiteral("U"));
     m_supplierCode = r.text(QStringLiteral("SupplierID"));
     m_termsCode = r.integer(QStringLiteral("TermsID"));
@@ -127,7 +127,7 @@ bool clsPurchaseOrder::load(const QString& number, const QString& location, bool
     Notes = r.text(QStringLiteral("Remarks"));
     Requisitioner = r.text(QStringLiteral("Requisitioner"));
     RIVNumber = r.text(QStringLiteral("RIV #"));
-    RIVDate = r.date(QStringLiteral("RIV Date"));
+    RIVDate = dateOf(r, QStringLiteral("RIV Date"));
     Recordnumber = r.number(QStringLiteral("Recordnumber"));
     Invoice = r.text(QStringLiteral("InvoiceNumber"));
     if (withLocation) m_locationCode = r.text(QStringLiteral("LocationID"));

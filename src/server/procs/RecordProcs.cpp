@@ -75,7 +75,10 @@ QString fullName(const QString& table)
 
 std::optional<db::Row> sp_Inv_SearchItem_In_Invent(db::Connection& c, const QString& ItemID, const QString& LocationID)
 {
-    return c.row(inventSql(c.dialect(), QStringLiteral("%1 = :item")), params({{"item", ItemID}, {"location", LocationID}}));
+    // Built once per engine: the records load items one by one, often.
+    static const QString sql[] = {inventSql(db::Dialect(db::Engine::SQLite), QStringLiteral("%1 = :item")),
+                                  inventSql(db::Dialect(db::Engine::PostgreSQL), QStringLiteral("%1 = :item"))};
+    return c.row(sql[c.dialect().isSQLite() ? 0 : 1], params({{"item", ItemID}, {"location", LocationID}}));
 }
 
 db::Rows sp_Inv_SearchPOItems_In_Invent(db::Connection& c, qint64 RecordNumber, const QString& LocationID)
