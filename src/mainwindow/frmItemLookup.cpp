@@ -1,6 +1,7 @@
 #include "mainwindow/frmItemLookup.h"
 
 #include "AppError.h"
+#include "mainwindow/SearchIcon.h"
 #include "server/procs/LookupProcs.h"
 #include "startup/modInventory.h"
 #include "ui/FlexGrid.h"
@@ -8,7 +9,6 @@
 #include "ui/Ui.h"
 
 #include <QHeaderView>
-#include <QStyle>
 
 INV_REGISTER_WINDOW(frmItemLookup)
 
@@ -22,9 +22,10 @@ frmItemLookup::frmItemLookup(QWidget* parent) : QDialog(parent), ui::Window(this
     setupUi(this);
     cmdOptions[0] = cmdOptions_0;
     cmdOptions[1] = cmdOptions_1;
-    cmdSearch->setIcon(QIcon::fromTheme(QStringLiteral("edit-find"), style()->standardIcon(QStyle::SP_FileDialogContentsView)));
+    cmdSearch->setIcon(searchIcon(this));
     grdItemList->setSelectionByRow(true);
     grdItemList->verticalHeader()->hide();
+    grdItemList->horizontalHeader()->setStretchLastSection(true);
     // Nothing to choose until a search has found rows.
     grdItemList->setEnabled(false);
     cmdOptions[1]->setEnabled(false);
@@ -69,6 +70,8 @@ bool frmItemLookup::SearchData(const QString& text)
                 m_searchString = rows.first().text(QStringLiteral("Code"));
             }
             for (int i = 0; i < int(std::size(kWidths)); ++i) grdItemList->setColWidth(i, ui::FlexGrid::twips(kWidths[i]));
+            grdItemList->setColAlignment(6, Qt::AlignRight | Qt::AlignVCenter);
+            grdItemList->gridModel()->setHeaderAlignment(6, Qt::AlignRight | Qt::AlignVCenter);
             grdItemList->setRow(1);
         }
         grdItemList->setRedraw(true);

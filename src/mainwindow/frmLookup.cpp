@@ -1,6 +1,7 @@
 #include "mainwindow/frmLookup.h"
 
 #include "AppError.h"
+#include "mainwindow/SearchIcon.h"
 #include "server/procs/LookupProcs.h"
 #include "startup/modInventory.h"
 #include "ui/FlexGrid.h"
@@ -8,7 +9,6 @@
 #include "ui/Ui.h"
 
 #include <QHeaderView>
-#include <QStyle>
 
 INV_REGISTER_WINDOW(frmLookup)
 
@@ -17,9 +17,10 @@ frmLookup::frmLookup(QWidget* parent) : QDialog(parent), ui::Window(this)
     setupUi(this);
     cmdOptions[0] = cmdOptions_0;
     cmdOptions[1] = cmdOptions_1;
-    cmdSearch->setIcon(QIcon::fromTheme(QStringLiteral("edit-find"), style()->standardIcon(QStyle::SP_FileDialogContentsView)));
+    cmdSearch->setIcon(searchIcon(this));
     grdLookup->setSelectionByRow(true);
     grdLookup->verticalHeader()->hide();
+    grdLookup->horizontalHeader()->setStretchLastSection(true);
     // Nothing to choose until a search has found rows.
     grdLookup->setEnabled(false);
     cmdOptions[1]->setEnabled(false);

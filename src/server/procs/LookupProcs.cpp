@@ -98,7 +98,7 @@ db::Rows sp_Inv_ItemLookup(db::Connection& c, const QString& text, const QString
 QStringList itemLookupCaptions()
 {
     return {QStringLiteral("Code"), QStringLiteral("Product Name"), QStringLiteral("Generic"), QStringLiteral("Description"),
-            QStringLiteral("Supplier"), QStringLiteral("Status"), QStringLiteral("Packing"), QStringLiteral("ItemClassificationName")};
+            QStringLiteral("Supplier"), QStringLiteral("Status"), QStringLiteral("Packing"), QStringLiteral("Classification")};
 }
 
 db::Rows sp_Inv_CodeLookup(db::Connection& c, int LookupType, const QString& text)

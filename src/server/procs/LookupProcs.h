@@ -16,7 +16,7 @@ bool isKeyText(const QString& text);
 // "PACKAGE"). Ordered by name and description. Columns: Code, "Product Name", Generic,
 // Description, Supplier, Status, Packing, ItemClassificationName.
 db::Rows sp_Inv_ItemLookup(db::Connection& c, const QString& text, const QString& LocationID, const QString& SupplierID, bool KitsOnly);
-// The captions of the item lookup's columns.
+// The captions of the item lookup's columns (the classification's name as "Classification").
 QStringList itemLookupCaptions();
 
 namespace CodeLookup {
