@@ -6,6 +6,7 @@
 #include "startup/modInventory.h"
 #include "startup/modTools.h"
 
+#include <QHash>
 #include <QMap>
 
 using namespace records;
@@ -470,19 +471,13 @@ void clsItemMaster::Update()
         // The columns the table has: from the row this record loaded, else from the catalogue.
         QMap<QString, int> tableColumns = m_tableColumns;
         if (tableColumns.isEmpty()) modTools::LoadTableColumns(c, QStringLiteral("tbInvMaster"), tableColumns);
-        const auto keyWidths = [](const QList<QPair<QString, QVariant>>& values) {
-            for (const auto& [column, value] : values) {
-                const int width = column == QLatin1String("SupplierID") || column == QLatin1String("ManufacturerID") ? 20
-                                : column == QLatin1String("KitID") ? 20
-                                : column == QLatin1String("ItemClassificationID") || column == QLatin1String("AntibioticClassID")
-                                        || column == QLatin1String("PrescriptionID")
-                                    ? 10
-                                    : 0;
-                if (width > 0) checkWidth(column.toLatin1().constData(), value.toString(), width);
-            }
-        };
         const auto updates = columns(false, tableColumns);
-        keyWidths(updates);
+        // The codes of the links, as a caller may have set them.
+        static const QHash<QString, int> keyWidths{{QStringLiteral("SupplierID"), 20}, {QStringLiteral("ManufacturerID"), 20},
+                                                   {QStringLiteral("KitID"), 20}, {QStringLiteral("ItemClassificationID"), 10},
+                                                   {QStringLiteral("AntibioticClassID"), 10}, {QStringLiteral("PrescriptionID"), 10}};
+        for (const auto& [column, value] : updates)
+            if (keyWidths.contains(column)) checkWidth(column.toLatin1().constData(), value.toString(), keyWidths.value(column));
         const QString key = ItemID.trimmed();
         line(104);
         db::Transaction t(c);

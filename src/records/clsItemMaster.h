@@ -108,6 +108,7 @@ public:
     QString SubClass;       // also the key of ClassSub
     QString Category;       // also the key of ClassCategory
     QString BrandName;
+    std::shared_ptr<void> PO;   // an object a caller keeps here; never read
 
     void setActiveConnection(db::Connection& c) { m_connection.set(c); }
 
