@@ -1,4 +1,5 @@
 #include "mainwindow/frmInvMain.h"
+#include "records/clsEmployee.h"
 
 #include "Settings.h"
 #include "reporting/ReportServices.h"
@@ -108,4 +109,5 @@ void frmInvMain::Form_Unload()
         modInventory::ClearReportWorkTables();
     }
     modInventory::gobjReport.reset();
+    modInventory::gclsEmployee = clsEmployee();
 }
