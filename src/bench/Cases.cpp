@@ -182,6 +182,13 @@ void closeStartedWindows()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A session clears its report rows when its main window closes; the fillers' runs leave the
+// tables as a session does, so later cases (the start) meet the tables a hospital has.
+void clearSessionRows(Env&)
+{
+    modInventory::ClearReportWorkTables();
+}
+
 const Registrar cases{{
     {QStringLiteral("ResolveBarcode"), QStringLiteral("200 scanned codes"),
      [](Env& env) {
@@ -244,7 +251,7 @@ const Registrar cases{{
                        {{QStringLiteral("session"), report::sessionKey()}, {QStringLiteral("location"), env.largestLocation},
                         {QStringLiteral("start"), startDate()}, {QStringLiteral("end"), endDate()}});
      },
-     {}},
+     clearSessionRows},
 
     {QStringLiteral("IssuanceReport"), QStringLiteral("largest location, three months"),
      [](Env& env) { modInventory::IssuanceReport(env.largestLocation, periodStart(), periodEnd()); },
@@ -255,7 +262,7 @@ const Registrar cases{{
                                  "WHERE LocationID = ? AND SummaryCode = 'WD' AND TransDate >= ? AND TransDate < ?"),
                   {report::sessionKey(), env.largestLocation, startDate(), endDate()});
      },
-     {}},
+     clearSessionRows},
 
     {QStringLiteral("MonitoringReport"), QStringLiteral("every location and classification, three months"),
      [](Env&) { modInventory::MonitoringReport(QString(), QString(), QStringLiteral("Y"), periodStart(), periodEnd()); },
@@ -280,7 +287,7 @@ const Registrar cases{{
                       "WHERE A.ItemID <> '' AND ((A.ItemStatus = 0 OR A.ItemStatus IS NULL) OR C.QtyIn > 0 OR C.QtyOut > 0)"),
                   {report::sessionKey(), startDate(), endDate()});
      },
-     {}},
+     clearSessionRows},
 
     {QStringLiteral("FormularyReport"), QStringLiteral("largest location, stock and cost"),
      [](Env& env) { modInventory::FormularyReport(env.largestLocation, 1); },
@@ -299,7 +306,7 @@ const Registrar cases{{
                       .arg(dot),
                   {report::sessionKey(), env.largestLocation});
      },
-     {}},
+     clearSessionRows},
 
     {QStringLiteral("StockListingPdf"), QStringLiteral("largest location to a PDF file"),
      [](Env& env) {

@@ -1,6 +1,7 @@
 #include "mainwindow/Startup.h"
 
 #include "mainwindow/frmInvMain.h"
+#include "records/clsEmployee.h"
 #include "reporting/ReportServices.h"
 #include "reporting/ReportWorkTables.h"
 #include "reporting/StartupWindows.h"
@@ -48,6 +49,8 @@ void Main()
         LoadReportRights();
         line(154);
         StartReportSession();
+        line(156);
+        gclsEmployee.GetDefaultEmployee();
         line(158);
         frmInvMain::showMain();
         line(160);

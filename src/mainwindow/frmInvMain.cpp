@@ -3,6 +3,7 @@
 #include "Settings.h"
 #include "mainwindow/AlertButton.h"
 #include "mainwindow/ImageList2.h"
+#include "records/clsEmployee.h"
 #include "report/Printing.h"
 #include "reporting/ReportServices.h"
 #include "reporting/StartupWindows.h"
@@ -429,6 +430,8 @@ void frmInvMain::Form_Unload()
     }
     line(102);
     modInventory::gobjReport.reset();
+    line(104);
+    modInventory::gclsEmployee = clsEmployee();
     line(106);
     m_windows->releaseAll();
     releaseSessionPrinters();

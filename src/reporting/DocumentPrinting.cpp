@@ -1,5 +1,6 @@
 #include "reporting/DocumentPrinting.h"
 
+#include "records/clsEmployee.h"
 #include "reporting/PdfOutput.h"
 #include "reporting/ReportServices.h"
 #include "startup/Lookups.h"
@@ -22,18 +23,6 @@ public:
     BusyPointer(const BusyPointer&) = delete;
     BusyPointer& operator=(const BusyPointer&) = delete;
 };
-
-// The name of the hospital's default validating officer, who approves requisitions.
-QString validatingOfficer()
-{
-    const auto row = Connection().row(QStringLiteral(
-        "SELECT H.ValidatingOfficerID, "
-        "TRIM(COALESCE(P.FirstName, '') || ' ' || COALESCE(P.MiddleName, '') || ' ' || COALESCE(P.LastName, '')) AS Name "
-        "FROM tbHospitalInfo H LEFT JOIN PASSWORD.tbPasswordMain P ON P.EmployeeId = H.ValidatingOfficerID"));
-    if (!row) return QString();
-    const QString name = row->text(QStringLiteral("Name")).simplified();
-    return name.isEmpty() ? row->text(QStringLiteral("ValidatingOfficerID")) : name;
-}
 
 } // namespace
 
@@ -143,7 +132,7 @@ void PrintRIV(bool ShortForm, int RecordNumber)
         const QVariantMap params{{QStringLiteral("HospitalName"), Company},
                                  {QStringLiteral("HospitalAddress"), Address1},
                                  {QStringLiteral("@RecordNumber"), RecordNumber},
-                                 {QStringLiteral("ApprovedBy"), validatingOfficer()}};
+                                 {QStringLiteral("ApprovedBy"), gclsEmployee.ValidatingOfficer}};
         if (!OpenMainReport2(path, params, QString(), QString())) return;
     }
     ShowReportViewerModal(false, QStringLiteral("Request Invoice Voucher"));

@@ -1,5 +1,7 @@
 #include "startup/modInventory.h"
 
+#include "records/HandOverLists.h"
+#include "records/clsEmployee.h"
 #include "reporting/ReportServices.h"
 #include "reporting/ReportWorkTables.h"
 #include "server/procs/UserLog.h"
@@ -134,6 +136,11 @@ void resetProgramState()
     gclsSwitches = clsSwitches();
     gcolRequestOrders.clear();
     gvarLookupResult = QVariant();
+    gclsEmployee = clsEmployee();
+    gcolForOrder.Clear();
+    gcolForPO.Clear();
+    gcolGeneric.Clear();
+    gcolGenericPPMP.Clear();
     Company.clear();
     Address1.clear();
     gdteServerDate = QDateTime();

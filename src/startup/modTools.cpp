@@ -5,12 +5,21 @@
 
 namespace modTools {
 
+namespace {
+// PostgreSQL's own catalogue: the information_schema views over it take milliseconds a probe.
+// Tables of the current schema, names folded to lower case as unquoted names are.
+const QString kPgTableOfName = QStringLiteral(
+    "t.relnamespace = current_schema()::regnamespace AND lower(t.relname) = lower(:t) AND t.relkind IN ('r', 'p', 'v', 'f')");
+const QString kPgColumns = QStringLiteral(
+    "pg_catalog.pg_attribute a JOIN pg_catalog.pg_class t ON t.oid = a.attrelid WHERE a.attnum > 0 AND NOT a.attisdropped AND ") +
+    kPgTableOfName;
+} // namespace
+
 bool TableExists(db::Connection& c, const QString& TableName)
 {
     if (c.engine() == db::Engine::SQLite)
         return c.row(QStringLiteral("SELECT 1 FROM pragma_table_info(:t) LIMIT 1"), {{QStringLiteral("t"), TableName}}).has_value();
-    return c.row(QStringLiteral("SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema() "
-                                "AND lower(table_name) = lower(:t) LIMIT 1"),
+    return c.row(QStringLiteral("SELECT 1 FROM pg_catalog.pg_class t WHERE ") + kPgTableOfName + QStringLiteral(" LIMIT 1"),
                  {{QStringLiteral("t"), TableName}}).has_value();
 }
 
@@ -19,8 +28,7 @@ bool ColumnExists(db::Connection& c, const QString& TableName, const QString& Co
     if (c.engine() == db::Engine::SQLite)
         return c.row(QStringLiteral("SELECT 1 FROM pragma_table_info(:t) WHERE name = :c COLLATE NOCASE"),
                      {{QStringLiteral("t"), TableName}, {QStringLiteral("c"), ColumnName}}).has_value();
-    return c.row(QStringLiteral("SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema() "
-                                "AND lower(table_name) = lower(:t) AND lower(column_name) = lower(:c)"),
+    return c.row(QStringLiteral("SELECT 1 FROM ") + kPgColumns + QStringLiteral(" AND lower(a.attname) = lower(:c)"),
                  {{QStringLiteral("t"), TableName}, {QStringLiteral("c"), ColumnName}}).has_value();
 }
 
@@ -30,8 +38,8 @@ void LoadTableColumns(db::Connection& c, const QString& TableName, QMap<QString,
     const db::Rows rows = c.engine() == db::Engine::SQLite
         ? c.rows(QStringLiteral("SELECT name AS COLUMN_NAME, cid + 1 AS ORDINAL_POSITION FROM pragma_table_info(:t)"),
                  {{QStringLiteral("t"), TableName}})
-        : c.rows(QStringLiteral("SELECT column_name AS COLUMN_NAME, ordinal_position AS ORDINAL_POSITION FROM information_schema.columns "
-                                "WHERE table_schema = current_schema() AND lower(table_name) = lower(:t) ORDER BY ordinal_position"),
+        : c.rows(QStringLiteral("SELECT a.attname AS COLUMN_NAME, a.attnum AS ORDINAL_POSITION FROM ") + kPgColumns +
+                     QStringLiteral(" ORDER BY a.attnum"),
                  {{QStringLiteral("t"), TableName}});
     for (const db::Row& r : rows) {
         const QString key = r.text(QStringLiteral("COLUMN_NAME")).toUpper();

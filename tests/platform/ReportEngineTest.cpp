@@ -10,7 +10,6 @@
 #include "support/Fixture.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -689,27 +688,6 @@ TEST(ReportRender, PdfTextsStandWhereDrawTextPutsThem)
     EXPECT_EQ(got, words(expected));
     EXPECT_GT(got.size(), 80);
     EXPECT_TRUE(got.join(QLatin1Char(' ')).contains(QStringLiteral("…"))) << "a long name is elided";
-}
-
-// Not run by default: the time to lay out and write 5,000 lines as PDF.
-// Run: test_platform --gtest_also_run_disabled_tests --gtest_filter='*Benchmark*'
-TEST_F(ReportEngine, DISABLED_Benchmark5000LinesToPdf)
-{
-    {
-        db::Transaction t(db());
-        for (int i = 0; i < 5000; ++i)
-            line(QStringLiteral("GROUP %1").arg(i / 250), QStringLiteral("S%1").arg(i / 50), QStringLiteral("C%1").arg(i, 5, 10, QLatin1Char('0')),
-                 i % 17, QStringLiteral("%1.25").arg(i % 300));
-        t.commit();
-    }
-    auto r = open(QString::fromLatin1(kLinesTemplate));
-    const QString pdf = tempDir.filePath(QStringLiteral("bench.pdf"));
-    QElapsedTimer t;
-    t.start();
-    r->exportPdf(pdf);
-    const qint64 ms = t.elapsed();
-    std::printf("5000 lines, %d pages: %lld ms (query, layout and PDF)\n", int(r->document().pages.size()), ms);
-    EXPECT_LT(ms, 2000);
 }
 
 } // namespace

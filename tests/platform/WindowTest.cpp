@@ -58,6 +58,10 @@ public slots:
         if (KeyAscii == '5') KeyAscii = 0;   // the code takes no 5
     }
     void txtCode_GotFocus() { seen << QStringLiteral("code in"); }
+    void txtCode_Validate(bool& Cancel)
+    {
+        if (txtCode->text() == QLatin1String("BAD")) Cancel = true;
+    }
     void tmrPoll_Timer() { seen << QStringLiteral("tick"); }
     void grdList_DblClick() { seen << QStringLiteral("open row %1").arg(grdList->Row()); }
 };
@@ -114,6 +118,38 @@ TEST_F(WindowTest, KeysGoThroughTheEntryBehaviourAndTheControlsHandler)
     EXPECT_EQ(w.txtCode->text(), QStringLiteral("ABC"));
     QTest::keyClick(w.txtCode, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), w.txtName);
+}
+
+TEST_F(WindowTest, ARefusedValueKeepsTheFocusAndTheButtonDoesNotClick)
+{
+    frmSample w;
+    w.load();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.txtCode->setFocus();
+    w.txtCode->setText(QStringLiteral("BAD"));
+    QTest::keyClick(w.txtCode, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), w.txtCode);
+
+    QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), w.txtCode);
+    EXPECT_FALSE(w.seen.contains(QStringLiteral("save BAD")));
+
+    // A button that takes the focus unchecked (Close) still works.
+    w.cmdFail->setProperty("CausesValidation", false);
+    w.cmdFail->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), w.cmdFail);
+    ui.clear();
+
+    // A good value lets the focus go.
+    w.txtCode->setFocus();
+    w.txtCode->setText(QStringLiteral("A1"));
+    QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(w.seen.last(), QStringLiteral("save A1"));
 }
 
 TEST_F(WindowTest, AFailingHandlerShowsTheBoxAndTheWindowGoesOn)

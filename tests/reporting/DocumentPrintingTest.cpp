@@ -3,6 +3,7 @@
 // themselves (read back from PDF files).
 #include "Currency.h"
 #include "Settings.h"
+#include "records/clsEmployee.h"
 #include "reporting/DocumentPrinting.h"
 #include "reporting/PdfOutput.h"
 #include "reporting/ReportServices.h"
@@ -251,6 +252,7 @@ protected:
         const auto seed = seeding();
         db().exec(QStringLiteral("UPDATE tbHospitalInfo SET ValidatingOfficerID = 'SUPV01'"));
         seedUser(QStringLiteral("SUPV01"), QStringLiteral("x"), QStringLiteral("4"), QStringLiteral("MARIA"), QStringLiteral("SANTOS"));
+        gclsEmployee.GetDefaultEmployee();   // as the start does
     }
 };
 

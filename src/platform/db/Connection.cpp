@@ -124,6 +124,9 @@ void Connection::open()
                                       .arg(QLatin1String(schema), mode),
                                   QStringLiteral("PRAGMA journal_mode"));
             }
+            // A page cache of 64 MB for the item and stock files: with the default 2 MB every search
+            // reads the item file from the operating system again. It grows only as pages are read.
+            exec(QStringLiteral("PRAGMA main.cache_size = -65536"));
         } else {
             exec(QStringLiteral("SET client_min_messages TO WARNING"));
         }

@@ -1,6 +1,7 @@
 #include "ui/DataCombo.h"
 
 #include <QLineEdit>
+#include <QStandardItemModel>
 
 namespace ui {
 
@@ -31,11 +32,7 @@ void DataCombo::setRowSource(const db::Rows& rows, const QString& listField, con
     for (const db::Row& r : rows)
         entries.append({cellText(r, listField), boundColumn.isEmpty() ? QString() : cellText(r, boundColumn)});
     const QSignalBlocker block(this);
-    clear();
-    for (int i = 0; i < entries.size(); ++i) {
-        addItem(entries.at(i).text, entries.at(i).key);
-        setItemData(i, i, kRecordRole);
-    }
+    fill(entries, true);
     m_rows = rows;
     m_listField = listField;
     m_boundColumn = boundColumn;
@@ -46,13 +43,36 @@ void DataCombo::setRowSource(const db::Rows& rows, const QString& listField, con
 void DataCombo::setEntries(const QList<Entry>& entries)
 {
     const QSignalBlocker block(this);
-    clear();
-    for (const Entry& e : entries) addItem(e.text, e.key);
+    fill(entries, false);
     m_rows.clear();
     m_listField.clear();
     m_boundColumn.clear();
     setCurrentIndex(-1);
     if (isEditable()) lineEdit()->clear();
+}
+
+void DataCombo::fill(const QList<Entry>& entries, bool withRecords)
+{
+    clear();
+    // The list's items are made first and handed to the box in one insertion: the box and its
+    // completer then react once, not once per row.
+    auto* list = qobject_cast<QStandardItemModel*>(model());
+    if (!list) {
+        for (int i = 0; i < entries.size(); ++i) {
+            addItem(entries.at(i).text, entries.at(i).key);
+            if (withRecords) setItemData(i, i, kRecordRole);
+        }
+        return;
+    }
+    QList<QStandardItem*> items;
+    items.reserve(entries.size());
+    for (int i = 0; i < entries.size(); ++i) {
+        auto* item = new QStandardItem(entries.at(i).text);
+        item->setData(entries.at(i).key, kKeyRole);
+        if (withRecords) item->setData(i, kRecordRole);
+        items.append(item);
+    }
+    list->invisibleRootItem()->appendRows(items);
 }
 
 QString DataCombo::BoundText() const

@@ -44,6 +44,7 @@ public:
     void setTag(const QString& tag) { m_tag = tag; }
 
 private:
+    void fill(const QList<Entry>& entries, bool withRecords);
     db::Rows m_rows;
     QString m_listField;
     QString m_boundColumn;

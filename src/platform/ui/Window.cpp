@@ -4,6 +4,8 @@
 #include "ui/KeyPress.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -77,6 +79,28 @@ int shiftOf(const QKeyEvent* e)
     if (e->modifiers() & Qt::AltModifier) s |= 4;
     return s;
 }
+
+// Eats the mouse press under way and its release on one widget, then goes.
+class SwallowClick : public QObject {
+public:
+    explicit SwallowClick(QWidget* target) : QObject(target) { target->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* target, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            return true;
+        case QEvent::MouseButtonRelease:
+            target->removeEventFilter(this);
+            deleteLater();
+            return true;
+        default:
+            return false;
+        }
+    }
+};
 
 bool isQtClass(const QMetaObject* mo)
 {
@@ -243,7 +267,8 @@ void Window::wireOne(const QMetaMethod& method)
     const QString event = handler.mid(cut + 1);
     static const QStringList events = {QStringLiteral("Click"), QStringLiteral("DblClick"), QStringLiteral("Change"),
                                        QStringLiteral("GotFocus"), QStringLiteral("LostFocus"), QStringLiteral("KeyPress"),
-                                       QStringLiteral("KeyDown"), QStringLiteral("KeyUp"), QStringLiteral("Timer")};
+                                       QStringLiteral("KeyDown"), QStringLiteral("KeyUp"), QStringLiteral("Timer"),
+                                       QStringLiteral("Validate")};
     const int methodIndex = method.methodIndex();
 
     if (control == QLatin1String("Form")) {
@@ -335,6 +360,30 @@ void Window::wireOne(const QMetaMethod& method)
             const QEvent::Type type = event == QLatin1String("GotFocus") ? QEvent::FocusIn : QEvent::FocusOut;
             m_events->watch(target, type, [plain](QEvent*) {
                 plain();
+                return false;
+            });
+        } else if (event == QLatin1String("Validate")) {
+            // The focus is about to leave the control for another control of the window: the
+            // handler may refuse, and the focus comes back (a button pressed meanwhile does not
+            // click). Focus lost to another window (a message box) validates nothing.
+            auto* control = static_cast<QWidget*>(target);
+            m_events->watch(control, QEvent::FocusOut, [this, call, control](QEvent* e) {
+                const auto reason = static_cast<QFocusEvent*>(e)->reason();
+                if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason)
+                    return false;
+                QWidget* next = QApplication::focusWidget();
+                if (!next || next->window() != control->window() || control->isAncestorOf(next)) return false;
+                if (next->property("CausesValidation").isValid() && !next->property("CausesValidation").toBool()) return false;
+                bool Cancel = false;
+                call({&Cancel});
+                if (!Cancel) return false;
+                // A mouse press moved the focus: the press and its release are swallowed, so the
+                // control pressed does nothing.
+                if (QApplication::mouseButtons() != Qt::NoButton) new SwallowClick(next);
+                QPointer<QWidget> back(control);
+                QMetaObject::invokeMethod(control, [back] {
+                    if (back) back->setFocus(Qt::OtherFocusReason);
+                }, Qt::QueuedConnection);
                 return false;
             });
         } else if (event == QLatin1String("KeyPress")) {

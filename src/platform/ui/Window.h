@@ -13,6 +13,9 @@
 //     txtCode_LostFocus()
 //     txtCode_KeyPress(int& KeyAscii)            the typed character; 0 drops it
 //     txtCode_KeyDown(int& KeyCode, int Shift)   a key went down (KeyCode 0 drops it)
+//     txtCode_Validate(bool& Cancel)             the focus is leaving for another control;
+//                              Cancel keeps it there (a control whose property "CausesValidation"
+//                              is false, such as a Close button, takes the focus unchecked)
 //     tmrAlert_Timer()         a QTimer child named tmrAlert
 //     optType_Click(int Index) a control array: children optType_0, optType_1, ...
 //     Form_Load(), Form_Activate(), Form_Resize(), Form_Unload(),
