@@ -114,9 +114,9 @@ TEST_F(StartupWindows, WelcomeWindowClosesItselfAfterHalfASecond)
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->tmrSplashScreen->interval(), 500);
     EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
-    wait(250);
-    EXPECT_TRUE(w && w->isVisible());
-    wait(600);
+    EXPECT_TRUE(w->tmrSplashScreen->isActive());
+    // Its timer's tick closes it (the tick itself, not a wait: a busy machine makes waits lie).
+    QMetaObject::invokeMethod(w->tmrSplashScreen, "timeout");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(w);
 }
