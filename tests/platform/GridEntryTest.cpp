@@ -4,6 +4,7 @@
 #include "ui/GridEntry.h"
 #include "ui/ScriptedUi.h"
 #include "ui/Window.h"
+#include "ui_frmRates.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -22,33 +23,20 @@ QT_END_NAMESPACE
 
 namespace {
 
-// A rate window: a text box before and after the grid, and its handlers.
-class frmRates : public QDialog, public ui::Window {
+// A rate window (a form with the grid as a promoted widget): a text box before and after the grid,
+// and its handlers.
+class frmRates : public QDialog, public ui::Window, public Ui::frmRates {
     Q_OBJECT
 public:
     explicit frmRates(bool entryKeys = false) : QDialog(nullptr), ui::Window(this)
     {
-        setObjectName(QStringLiteral("frmRates"));
-        auto* layout = new QVBoxLayout(this);
-        txtBefore = new QLineEdit(this);
-        txtBefore->setObjectName(QStringLiteral("txtBefore"));
-        grdRates = new ui::ctlGrid(this);
-        grdRates->setObjectName(QStringLiteral("grdRates"));
-        txtAfter = new QLineEdit(this);
-        txtAfter->setObjectName(QStringLiteral("txtAfter"));
-        layout->addWidget(txtBefore);
-        layout->addWidget(grdRates);
-        layout->addWidget(txtAfter);
-        resize(640, 360);
+        setupUi(this);
         wireHandlers();
         if (entryKeys) useEntryKeys();
         grdRates->setCols(4);
         grdRates->setRows(3);
     }
 
-    ui::ctlGrid* grdRates;
-    QLineEdit* txtBefore;
-    QLineEdit* txtAfter;
     QStringList seen;
     bool refuse = false;
     bool fail = false;
