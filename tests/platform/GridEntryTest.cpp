@@ -524,6 +524,20 @@ TEST_F(GridEntryTest, NextAndPreviousColumnSteerTheAdvance)
     }
 }
 
+TEST_F(GridEntryTest, AFreshGridStartsAtItsFirstEntryCell)
+{
+    frmRates rates;
+    showActive(rates);
+    rates.grdRates->grid()->setFocus();
+    EXPECT_EQ(rates.grdRates->editRow(), 1);
+    EXPECT_EQ(rates.grdRates->editCol(), 1);   // past the fixed column
+    frmLines lines;
+    showActive(lines);
+    lines.geList->SetFocus();
+    EXPECT_EQ(lines.geList->editRow(), 1);
+    EXPECT_EQ(lines.geList->editCol(), 0);
+}
+
 TEST_F(GridEntryTest, EntryWindowsLeaveEnterToTheGrid)
 {
     frmRates w(true);

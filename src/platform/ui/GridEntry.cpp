@@ -511,6 +511,9 @@ void GridEntryEngine::openEditor(const QString& showText)
     }
     onFocusEntry();
     if (m_mode == Mode::OnCommit && m_editing) closeEditor(false);
+    // A grid nobody has moved in yet starts at its first entry cell.
+    if (!m_grid->currentIndex().isValid() && m_grid->gridModel()->rowCount() > 0 && firstDataCol() < m_grid->Cols())
+        setCurrentCell(m_grid->FixedRows(), firstDataCol());
     const QModelIndex current = m_grid->currentIndex();
     if (!current.isValid() || !isEnabled()) return;
     const int row = current.row() + m_grid->FixedRows(), col = current.column();
