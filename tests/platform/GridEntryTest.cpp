@@ -2,6 +2,7 @@
 // writes into the cell, where Enter leads, and the handlers of the hosting window.
 #include "AppError.h"
 #include "ui/GridEntry.h"
+#include "ui/KeyPress.h"
 #include "ui/ScriptedUi.h"
 #include "ui/Window.h"
 #include "ui_frmRates.h"
@@ -94,8 +95,14 @@ public:
     QStringList seen;
     bool refuse = false;
     int jumpTo = -1;
+    bool tabOnEnter = false;
 
 public slots:
+    // A window that sends a Tab on Enter itself, as some entry windows do.
+    void Form_KeyPress(int& KeyAscii)
+    {
+        if (tabOnEnter && KeyAscii == 13) ui::focusNextField(QApplication::focusWidget());
+    }
     void geList_EnterCell()
     {
         seen << QStringLiteral("enter %1,%2").arg(geList->CurrentRow()).arg(geList->CurrentCol());
@@ -552,6 +559,12 @@ TEST_F(GridEntryTest, EntryWindowsLeaveEnterToTheGrid)
     EXPECT_EQ(w.grdRates->GetText(1, 1), QStringLiteral("WARDS"));
     EXPECT_EQ(w.grdRates->Col(), 2);
     EXPECT_TRUE(w.grdRates->editor()->hasFocus());
+    // A Tab sent by a window (the form's tab order holds the grid) leads from the editor to the grid.
+    QTest::keyClicks(w.grdRates->editor(), QStringLiteral("1"));
+    ASSERT_TRUE(ui::focusNextField(w.grdRates->editor()));
+    EXPECT_EQ(w.grdRates->GetText(1, 2), QStringLiteral("1"));
+    EXPECT_EQ(w.grdRates->Col(), 3);
+    EXPECT_TRUE(w.grdRates->editor()->hasFocus());
 }
 
 TEST_F(GridEntryTest, HandlersWithOtherArgumentsAreRefusedWhenTheWindowIsBuilt)
@@ -605,6 +618,21 @@ TEST_F(GridEntryTest, EnterRaisesKeyDownFirstAndTheWindowMayRedirectTheMove)
     EXPECT_EQ(w.seen, (QStringList{"change 'A' cell 'A'", "txtKeyDown enter 0", "validate 'A'", "enter 1,1"}));
     EXPECT_EQ(w.geList->CurrentCol(), 3);
     EXPECT_EQ(w.geList->editCol(), 3);
+    EXPECT_TRUE(w.geList->editor()->hasFocus());
+}
+
+TEST_F(GridEntryTest, AWindowSendingATabOnEnterMovesOneCell)
+{
+    frmLines w;
+    showActive(w);
+    w.tabOnEnter = true;
+    w.geList->setCurrentRow(1);
+    w.geList->setCurrentCol(0);
+    w.geList->SetFocus();
+    QTest::keyClicks(w.geList->editor(), QStringLiteral("A"));
+    QTest::keyClick(w.geList->editor(), Qt::Key_Return);
+    EXPECT_EQ(w.geList->CurrentCol(), 1);
+    EXPECT_EQ(w.geList->CellText(1, 0), QStringLiteral("A"));
     EXPECT_TRUE(w.geList->editor()->hasFocus());
 }
 

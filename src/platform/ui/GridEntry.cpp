@@ -193,6 +193,30 @@ private:
 
 GridEntryEngine::GridEntryEngine(Mode mode, QWidget* parent) : QWidget(parent), m_mode(mode)
 {
+    // The editor and the buttons lie over the grid as its siblings, made before it: the focus
+    // chain follows the order of making, so Tab (and Enter, which the entry windows turn into a
+    // Tab) leads from the editor to the grid. Inside the grid they would be part of its own chain.
+    m_editor = new QLineEdit(this);
+    m_editor->setObjectName(QStringLiteral("txtEntry"));
+    m_editor->setFrame(false);
+    m_editor->hide();
+    auto makeButton = [this](const QString& name) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(name);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->hide();
+        return b;
+    };
+    m_browse = makeButton(QStringLiteral("cmdEntry"));
+    m_browse->setText(QStringLiteral("..."));
+    m_up = makeButton(QStringLiteral("cmdUp"));
+    m_up->setArrowType(Qt::UpArrow);
+    m_down = makeButton(QStringLiteral("cmdDown"));
+    m_down->setArrowType(Qt::DownArrow);
+    connect(m_browse, &QToolButton::clicked, this, [this] { buttonClicked(0); });
+    connect(m_up, &QToolButton::clicked, this, [this] { buttonClicked(1); });
+    connect(m_down, &QToolButton::clicked, this, [this] { buttonClicked(2); });
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_grid = new FlexGrid(this);
@@ -203,11 +227,12 @@ GridEntryEngine::GridEntryEngine(Mode mode, QWidget* parent) : QWidget(parent), 
     m_grid->setCols(2);
     layout->addWidget(m_grid);
     setFocusProxy(m_grid);
+    // Over the grid, which was made after them.
+    m_editor->raise();
+    m_browse->raise();
+    m_up->raise();
+    m_down->raise();
 
-    m_editor = new QLineEdit(m_grid->viewport());
-    m_editor->setObjectName(QStringLiteral("txtEntry"));
-    m_editor->setFrame(false);
-    m_editor->hide();
     QFont bold = m_grid->font();
     bold.setBold(true);
     m_editor->setFont(bold);
@@ -236,27 +261,6 @@ GridEntryEngine::GridEntryEngine(Mode mode, QWidget* parent) : QWidget(parent), 
         m_editor));
     m_editor->setProperty(kKeepsEnter, true);
     m_grid->setProperty(kKeepsEnter, true);
-
-    auto makeButton = [this](const QString& name) {
-        auto* b = new QToolButton(m_grid->viewport());
-        b->setObjectName(name);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->hide();
-        return b;
-    };
-    m_browse = makeButton(QStringLiteral("cmdEntry"));
-    m_browse->setText(QStringLiteral("..."));
-    m_up = makeButton(QStringLiteral("cmdUp"));
-    m_up->setArrowType(Qt::UpArrow);
-    m_down = makeButton(QStringLiteral("cmdDown"));
-    m_down->setArrowType(Qt::DownArrow);
-    connect(m_browse, &QToolButton::clicked, this, [this] { buttonClicked(0); });
-    connect(m_up, &QToolButton::clicked, this, [this] { buttonClicked(1); });
-    connect(m_down, &QToolButton::clicked, this, [this] { buttonClicked(2); });
-
-    // The editor goes first in the tab order, so that Tab (and Enter, which the entry windows
-    // turn into a Tab) moves from it to the grid.
-    QWidget::setTabOrder(m_editor, m_grid);
 
     // The key dispatcher must stand before this control's own first look at keys.
     onKeyPress(m_editor, [this](int& KeyAscii) { keyPressStage(KeyAscii); });
@@ -485,7 +489,9 @@ void GridEntryEngine::showButtons(bool show)
 void GridEntryEngine::placeEditor()
 {
     if (!isEditing()) return;
-    const QRect cell = m_grid->visualRect(m_edit);
+    const QPoint origin = m_grid->viewport()->mapTo(this, QPoint(0, 0));
+    const QRect area(origin, m_grid->viewport()->size());
+    const QRect cell = m_grid->visualRect(m_edit).translated(origin).intersected(area);
     QRect text = cell;
     if (m_browse->isVisible()) {
         const int w = std::min(FlexGrid::twips(315), cell.width() / 2);
@@ -543,7 +549,6 @@ void GridEntryEngine::openEditor(const QString& showText)
     m_editor->setText(showText.isEmpty() ? m_grid->TextMatrix(row, col) : showText);
     m_loading = false;
     m_editor->show();
-    m_editor->raise();
     if (!m_editor->hasFocus()) {
         m_busy = true;
         m_editor->setFocus(Qt::OtherFocusReason);
