@@ -304,7 +304,24 @@ GridEntryEngine::GridEntryEngine(Mode mode, QWidget* parent) : QWidget(parent), 
     syncRowLocks();
 }
 
-GridEntryEngine::~GridEntryEngine() = default;
+GridEntryEngine::~GridEntryEngine()
+{
+    // The parts go after this object's own code is gone: nothing they say on the way (a lost
+    // focus, a changed current cell) may reach it.
+    m_editing = false;
+    m_editor->removeEventFilter(this);
+    m_grid->removeEventFilter(this);
+    m_grid->viewport()->removeEventFilter(this);
+    disconnect(qApp, nullptr, this, nullptr);
+    m_grid->disconnect(this);
+    m_grid->gridModel()->disconnect(this);
+    m_grid->selectionModel()->disconnect(this);
+    m_grid->horizontalScrollBar()->disconnect(this);
+    m_grid->verticalScrollBar()->disconnect(this);
+    m_grid->horizontalHeader()->disconnect(this);
+    m_grid->verticalHeader()->disconnect(this);
+    m_editor->disconnect(this);
+}
 
 // ---- handlers
 
