@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "Settings.h"
 #include "db/Connection.h"
+#include "login/AccessCode.h"
 #include "login/clsCurrentUser.h"
 #include "login/modEncryption.h"
 #include "server/DemoData.h"
@@ -34,9 +35,10 @@ const char* kUsage =
     "  demo [--items N] [--locations N]\n"
     "                             Fill a new database with a sample hospital and the administrator ADMIN,\n"
     "                             whose password is read from the terminal or standard input.\n"
-    "  configure [database] [--cipher-key-from FILE|-]\n"
-    "                             Make the database below the one this workstation logs in to, and take\n"
-    "                             the password key that show-key printed on another workstation.\n"
+    "  configure [database] [--cipher-key-from FILE|-] [--access-code]\n"
+    "                             Make the database below the one this workstation logs in to, take\n"
+    "                             the password key that show-key printed on another workstation, and set\n"
+    "                             the access code, read from the terminal or standard input.\n"
     "  show-key                   Print this workstation's password key, for configure --cipher-key-from.\n"
     "  help, --help, -h           Print this text.\n"
     "\n"
@@ -70,7 +72,7 @@ const QMap<QString, QStringList>& commandOptions()
         {"check", {}},
         {"add-user", {"--name", "--last-name", "--department", "--admin"}},
         {"demo", {"--items", "--locations"}},
-        {"configure", {"--cipher-key-from"}},
+        {"configure", {"--cipher-key-from", "--access-code"}},
         {"show-key", {}},
     };
     return m;
@@ -98,7 +100,7 @@ bool parse(const QStringList& argv, Args& a, QString& error)
 {
     static const QSet<QString> withValue = {"--sqlite", "--pg-host", "--pg-port", "--pg-db", "--pg-user", "--name",
                                             "--last-name", "--department", "--items", "--locations", "--cipher-key-from"};
-    static const QSet<QString> bare = {"--admin"};
+    static const QSet<QString> bare = {"--admin", "--access-code"};
     for (int i = 1; i < argv.size(); ++i) {
         const QString s = argv.at(i);
         if (s == QLatin1String("--help") || s == QLatin1String("-h")) {
@@ -215,6 +217,21 @@ QString readLine(const QString& prompt, bool hidden)
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return QString::fromStdString(line);
+}
+
+// A new access code, read like a new password; kept as a salted digest only.
+QString readNewAccessCode(QString& error)
+{
+    const QString code = readLine(QStringLiteral("Access code: "), true);
+    if (code.isEmpty()) {
+        error = QStringLiteral("An empty access code is not accepted.");
+        return {};
+    }
+    if (isatty(STDIN_FILENO) && readLine(QStringLiteral("The same access code again: "), true) != code) {
+        error = QStringLiteral("The two access codes differ; nothing was changed.");
+        return {};
+    }
+    return code;
 }
 
 // A new password: on a terminal it is typed twice, as nothing shows what was typed.
@@ -407,9 +424,15 @@ std::unique_ptr<db::Connection> openDatabase(const db::ConnectionInfo& info, Mis
 int configure(const Args& a, const db::ConnectionInfo& info)
 {
     const QString keySource = a.options.value(QStringLiteral("--cipher-key-from"));
+    const bool accessCode = a.flags.contains(QStringLiteral("--access-code"));
     QString key, error;
     int start = 0;
     if (!keySource.isEmpty() && !readKeyFile(keySource, key, start, error)) return fail(error);
+    QString code;
+    if (accessCode) {
+        code = readNewAccessCode(error);
+        if (code.isEmpty()) return fail(error);
+    }
     if (givesDatabase(a) && info.engine == db::Engine::SQLite && !QFileInfo(info.path).absoluteDir().exists())
         return fail(QStringLiteral("The folder %1 of the database %2 does not exist.").arg(QFileInfo(info.path).absolutePath(), info.path));
 
@@ -432,6 +455,10 @@ int configure(const Args& a, const db::ConnectionInfo& info)
         say(QStringLiteral("The password key is set up on this workstation."));
     } else if (!keyConfigured()) {
         say(noKeyAdvice());
+    }
+    if (accessCode) {
+        platform::SaveSetting(QStringLiteral("AccessCodeHash"), accessCode::digestOf(code));
+        say(QStringLiteral("The access code is set on this workstation."));
     }
     return 0;
 }
@@ -458,8 +485,13 @@ int run(const Args& a)
     QString error = misuse(a);
     if (!error.isEmpty()) return usage(error);
     if (a.command == QLatin1String("show-key")) return showKey();
-    if (a.command == QLatin1String("configure") && !givesDatabase(a) && !a.options.contains(QStringLiteral("--cipher-key-from")))
-        return usage(QStringLiteral("configure takes a database (--sqlite or the --pg- options), --cipher-key-from, or both."));
+    if (a.command == QLatin1String("configure") && !givesDatabase(a) && !a.options.contains(QStringLiteral("--cipher-key-from")) &&
+        !a.flags.contains(QStringLiteral("--access-code")))
+        return usage(QStringLiteral("configure takes a database (--sqlite or the --pg- options), --cipher-key-from, --access-code, "
+                                    "or several of them."));
+    if (a.command == QLatin1String("configure") && a.options.value(QStringLiteral("--cipher-key-from")) == QLatin1String("-") &&
+        a.flags.contains(QStringLiteral("--access-code")))
+        return usage(QStringLiteral("--cipher-key-from - and --access-code both read the standard input: give them in two runs."));
     const db::ConnectionInfo info = databaseOf(a, error);
     if (!error.isEmpty()) return usage(error);
 

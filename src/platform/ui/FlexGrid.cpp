@@ -272,6 +272,18 @@ void FlexGrid::setCellFontBold(int row, int col, bool bold)
     m_model->setCellBold(dataRow(row), col, bold);
 }
 
+QIcon FlexGrid::CellPicture(int row, int col) const
+{
+    checkCol(col);
+    return m_model->cellPicture(dataRow(row), col);
+}
+
+void FlexGrid::setCellPicture(int row, int col, const QIcon& picture)
+{
+    checkCol(col);
+    m_model->setCellPicture(dataRow(row), col, picture);
+}
+
 QColor FlexGrid::BackColorSel() const
 {
     return palette().color(QPalette::Active, QPalette::Highlight);

@@ -78,6 +78,9 @@ public:
     void setRowBackColor(int row, const QColor& color);
     bool CellFontBold(int row, int col) const;
     void setCellFontBold(int row, int col, bool bold);
+    // A picture before the cell's text; a null icon removes it.
+    QIcon CellPicture(int row, int col) const;
+    void setCellPicture(int row, int col, const QIcon& picture);
     // Colours of the selected cells.
     QColor BackColorSel() const;
     void setBackColorSel(const QColor& color);

@@ -98,6 +98,10 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         const CellMark* m = markOf(row, col);
         return m && m->fore.isValid() ? QVariant(QBrush(m->fore)) : QVariant();
     }
+    case Qt::DecorationRole: {
+        const CellMark* m = markOf(row, col);
+        return m && !m->picture.isNull() ? QVariant(m->picture) : QVariant();
+    }
     case Qt::FontRole: {
         const CellMark* m = markOf(row, col);
         if (!m || !m->bold) return QVariant();
@@ -354,6 +358,21 @@ void GridModel::setCellBold(int row, int col, bool bold)
     markFor(row, col).bold = bold;
     dropEmptyMark(row, col);
     cellChanged(row, col, {Qt::FontRole});
+}
+
+QIcon GridModel::cellPicture(int row, int col) const
+{
+    checkCell(row, col);
+    const CellMark* m = markOf(row, col);
+    return m ? m->picture : QIcon();
+}
+
+void GridModel::setCellPicture(int row, int col, const QIcon& picture)
+{
+    checkCell(row, col);
+    markFor(row, col).picture = picture;
+    dropEmptyMark(row, col);
+    cellChanged(row, col, {Qt::DecorationRole});
 }
 
 void GridModel::setFixedCols(int cols, const QBrush& background)

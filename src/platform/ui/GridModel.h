@@ -7,6 +7,7 @@
 #include <QBrush>
 #include <QColor>
 #include <QHash>
+#include <QIcon>
 #include <QVariant>
 #include <vector>
 
@@ -58,6 +59,9 @@ public:
     void setRowBackColor(int row, const QColor& color);
     bool cellBold(int row, int col) const;
     void setCellBold(int row, int col, bool bold);
+    // A picture shown before the cell's text (the text stays); a null icon removes it.
+    QIcon cellPicture(int row, int col) const;
+    void setCellPicture(int row, int col, const QIcon& picture);
 
     // Leading columns drawn as fixed: grey and not selectable.
     void setFixedCols(int cols, const QBrush& background);
@@ -68,7 +72,8 @@ private:
         QColor back;
         QColor fore;
         bool bold = false;
-        bool isEmpty() const { return !back.isValid() && !fore.isValid() && !bold; }
+        QIcon picture;
+        bool isEmpty() const { return !back.isValid() && !fore.isValid() && !bold && picture.isNull(); }
     };
     struct Line {
         QVariantList values;

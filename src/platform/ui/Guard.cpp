@@ -91,6 +91,9 @@ bool guard(const QString& object, const QString& procedure, const std::function<
         // A failure earlier in this transaction was shown already.
         settleTransaction(depthAtStart);
         return false;
+    } catch (const ActionRefused&) {
+        settleTransaction(depthAtStart);
+        return false;
     } catch (const std::exception& e) {
         const int at = currentLine();
         settleTransaction(depthAtStart);
@@ -102,7 +105,7 @@ bool guard(const QString& object, const QString& procedure, const std::function<
 void reportUnguarded(const std::exception& e, const QString& object, const QString& procedure)
 {
     settleTransaction(0);
-    if (dynamic_cast<const TransactionAbandoned*>(&e)) return;
+    if (dynamic_cast<const TransactionAbandoned*>(&e) || dynamic_cast<const ActionRefused*>(&e)) return;
     showApplicationError(e, object, procedure, 0);
 }
 

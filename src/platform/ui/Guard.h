@@ -10,6 +10,13 @@ namespace db { class Connection; }
 
 namespace ui {
 
+// Thrown by a handler that has told the user itself why it stops: the action is abandoned without
+// the error box (a window whose load is refused so stays closed).
+class ActionRefused : public std::exception {
+public:
+    const char* what() const noexcept override { return "action refused"; }
+};
+
 // Marks the step the innermost running guarded handler has reached ("at line <n>" in the box).
 void line(int n);
 int currentLine();

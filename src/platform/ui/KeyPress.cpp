@@ -166,7 +166,7 @@ private:
     static void windowBehaviour(QWidget* control, int& code)
     {
         if (code == 13) {
-            if (qobject_cast<QAbstractButton*>(control) || isMultiLine(control)) return;
+            if (qobject_cast<QAbstractButton*>(control) || isMultiLine(control) || control->property(kKeepsEnter).toBool()) return;
             focusNextField(control);
             code = 0;
         } else if (code == '\'') {

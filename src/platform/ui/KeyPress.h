@@ -14,6 +14,10 @@ namespace ui {
 
 using KeyPressHandler = std::function<void(int& KeyAscii)>;
 
+// A control with this property set to true handles Enter itself (the grid-entry editor commits
+// and moves on): the entry behaviour leaves Enter to it.
+inline constexpr const char* kKeepsEnter = "inv_keepsEnter";
+
 // The key-press handler of one control (a line edit, an editable combo box, a spin box or date
 // box, a text edit). A second call replaces the first; the handler ends with the control.
 void onKeyPress(QWidget* control, KeyPressHandler handler);

@@ -28,6 +28,7 @@
 #include <QTimer>
 
 #include "ui/FlexGrid.h"
+#include "ui/GridEntry.h"
 
 namespace ui {
 
@@ -281,6 +282,22 @@ void Window::wireOne(const QMetaMethod& method)
             });
         }
         return;   // the others run from load(), closing, resizing and activation
+    }
+    // A grid-entry control raises its events itself, under the guard, with their by-reference
+    // arguments; the slot is called straight from it.
+    if (auto* entry = m_self->findChild<GridEntryEngine*>(control)) {
+        if (!entry->hasEvent(event)) {
+            if (!events.contains(event)) return;
+            throw AppError(424, name() + QLatin1Char('.') + handler,
+                           QStringLiteral("The control %1 has no %2 event.").arg(control, event));
+        }
+        const int count = int(entry->eventArguments(event).size());
+        entry->setHandler(event, method.parameterTypes(), [this, methodIndex, count](void** eventArgs) {
+            void* args[8] = {nullptr};
+            for (int i = 0; i < count; ++i) args[i + 1] = eventArgs[i];
+            invokeSlot(m_self, methodIndex, args);
+        });
+        return;
     }
     if (!events.contains(event)) return;
 

@@ -20,6 +20,8 @@
 //     optType_Click(int Index) a control array: children optType_0, optType_1, ...
 //     Form_Load(), Form_Activate(), Form_Resize(), Form_Unload(),
 //     Form_QueryUnload(int& Cancel), Form_KeyPress(int& KeyAscii)
+//     geList_txtValidate(bool& Cancel)   an event of a grid-entry control (ui/GridEntry.h), with
+//                                        that event's arguments
 //
 // wireHandlers() connects each of them through the guard, which knows the window's name (its
 // objectName) and the handler's, so a failing handler shows "Application Error ... in

@@ -1,0 +1,91 @@
+#include "mainwindow/frmQuery.h"
+
+#include "login/clsCurrentUser.h"
+#include "server/procs/ReadOnlyQuery.h"
+#include "startup/modInventory.h"
+#include "ui/Ui.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QLocale>
+
+INV_REGISTER_WINDOW(frmQuery)
+
+namespace {
+bool administrator()
+{
+    return modInventory::gobjCurrentUser && modInventory::gobjCurrentUser->checkusersettings();
+}
+
+// The hourglass while a statement runs, the normal pointer again however the run ends.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+} // namespace
+
+frmQuery::frmQuery(QWidget* parent) : QDialog(parent), ui::Window(this)
+{
+    setupUi(this);
+    txtQuery->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    wireHandlers();
+}
+
+void frmQuery::Form_Load()
+{
+    line(100);
+    // The statements would run with the program's database login: administrators only.
+    if (!administrator()) {
+        ui::MsgBox(QStringLiteral("Access denied."), ui::Buttons::OK, ui::Icon::Exclamation);
+        throw ui::ActionRefused();
+    }
+    txtQuery->setFocus();
+}
+
+void frmQuery::cmdButton_Click(int Index)
+{
+    switch (Index) {
+    case 0:
+        RunQuery(txtQuery->toPlainText().trimmed());
+        break;
+    case 1:
+        txtQuery->clear();
+        grdData->setRedraw(true);
+        txtQuery->setFocus();
+        break;
+    case 2:
+        unload();
+        break;
+    default:
+        break;
+    }
+}
+
+void frmQuery::RunQuery(const QString& statement)
+{
+    line(100);
+    if (!administrator()) {
+        ui::MsgBox(QStringLiteral("Access denied."), ui::Buttons::OK, ui::Icon::Exclamation);
+        return;
+    }
+    db::Rows rows;
+    bool cut = false;
+    try {
+        WaitCursor wait;
+        repaint();
+        rows = sp_Inv_RunReadOnlyQuery(modInventory::Connection(), statement, kMaxRows, &cut);
+    } catch (const std::exception&) {
+        // Whatever the server said, the window says one thing; nothing ran that could write.
+        ui::MsgBox(QStringLiteral("Incorrect syntax"), ui::Buttons::OK, ui::Icon::Critical);
+        return;
+    }
+    line(102);
+    if (rows.isEmpty()) return;   // the grid keeps what it showed
+    grdData->setRedraw(false);
+    grdData->bind(rows);
+    grdData->resizeColumnsToContents();
+    grdData->setRedraw(true);
+    if (cut) lblRows->setText(QStringLiteral("The first %1 rows.").arg(QLocale().toString(kMaxRows)));
+    else if (rows.size() == 1) lblRows->setText(QStringLiteral("1 row."));
+    else lblRows->setText(QStringLiteral("%1 rows.").arg(QLocale().toString(int(rows.size()))));
+}

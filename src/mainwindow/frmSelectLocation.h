@@ -1,0 +1,35 @@
+#pragma once
+// The location picker of a report command: ShowDialog shows it modally with the command's caption
+// and hands the chosen active location back. Only OK accepts; Cancel and the close box leave the
+// caller's values as they were.
+#include "ui/Window.h"
+#include "ui_frmSelectLocation.h"
+
+#include <QDialog>
+
+namespace ui { class DataCombo; }
+
+namespace locationPicker {
+// Lists the active locations by name and chooses the one kept from an earlier choice.
+void fill(ui::DataCombo& box, const QString& keptId);
+}
+
+class frmSelectLocation : public QDialog, public ui::Window, public Ui::frmSelectLocation {
+    Q_OBJECT
+public:
+    explicit frmSelectLocation(QWidget* parent = nullptr);
+
+    // True when the user chose a location with OK; LocationID then holds its ID.
+    bool ShowDialog(const QString& FormCaption, QString& LocationID);
+
+public slots:
+    void Form_Load();
+    void cmbLocation_Change();
+    void cmdOK_Click();
+    void cmdCancel_Click();
+
+private:
+    QString m_caption;
+    QString m_locationId;
+    bool m_result = false;
+};

@@ -1,0 +1,149 @@
+// The report location pickers as a report command uses them: ShowDialog, a choice in the list,
+// OK or Cancel, and what the command gets back.
+#include "mainwindow/frmSelectLocation.h"
+#include "mainwindow/frmSelectReportRangeLocation.h"
+#include "support/Fixture.h"
+#include "ui/DataCombo.h"
+
+#include "DialogSupport.h"
+
+#include <QDateEdit>
+#include <QPushButton>
+
+namespace {
+
+class LocationPickerTest : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        insertRow(QStringLiteral("tbInvLocation"), {{"LocationID", "19"}, {"Location", "PHARMACY"}, {"Status", "A"}});
+        insertRow(QStringLiteral("tbInvLocation"), {{"LocationID", "2"}, {"Location", "CENTRAL SUPPLY"}, {"Status", "A"}});
+        insertRow(QStringLiteral("tbInvLocation"), {{"LocationID", "7"}, {"Location", "ANNEX STORE"}, {"Status", "I"}});
+        insertRow(QStringLiteral("tbInvLocation"), {{"LocationID", "30"}, {"Location", "ICU"}, {"Status", "A"}});
+    }
+    static QStringList listed(const ui::DataCombo* box)
+    {
+        QStringList out;
+        for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
+        return out;
+    }
+};
+
+TEST_F(LocationPickerTest, OkGivesTheChosenActiveLocation)
+{
+    frmSelectLocation picker;
+    QStringList shown;
+    ui.onModal(QStringLiteral("frmSelectLocation"), [&](QDialog* d) {
+        auto* w = static_cast<frmSelectLocation*>(d);
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Item Monitoring Per Item"));
+        shown = listed(w->cmbLocation);
+        w->cmbLocation->setText(QStringLiteral("ICU"));
+        w->cmdOK->click();
+        return w->result();
+    });
+    QString location = QStringLiteral("unchanged");
+    EXPECT_TRUE(picker.ShowDialog(QStringLiteral("Item Monitoring Per Item"), location));
+    EXPECT_EQ(location, QStringLiteral("30"));
+    EXPECT_EQ(shown, (QStringList{"CENTRAL SUPPLY", "ICU", "PHARMACY"}));
+}
+
+TEST_F(LocationPickerTest, CancelTheCloseBoxAndNoChoiceGiveNothing)
+{
+    struct Case {
+        const char* how;
+        std::function<void(frmSelectLocation*)> act;
+        QStringList messages;
+    };
+    const QList<Case> cases = {
+        {"Cancel after a choice", [](frmSelectLocation* w) { w->cmbLocation->setText(QStringLiteral("ICU")); w->cmdCancel->click(); }, {}},
+        {"the close box after a choice", [](frmSelectLocation* w) { w->cmbLocation->setText(QStringLiteral("ICU")); w->close(); }, {}},
+        {"OK without a location, then Cancel",
+         [](frmSelectLocation* w) {
+             w->cmdOK->click();
+             EXPECT_TRUE(w->isVisible());
+             w->cmbLocation->setText(QStringLiteral("NO SUCH WARD"));   // typed, matching no entry
+             w->cmdOK->click();
+             EXPECT_TRUE(w->isVisible());
+             w->cmdCancel->click();
+         },
+         {"Please select a location.", "Please select a location."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        ui.clear();
+        frmSelectLocation picker;
+        ui.onModal(QStringLiteral("frmSelectLocation"), [&](QDialog* d) {
+            c.act(static_cast<frmSelectLocation*>(d));
+            return QDialog::Rejected;
+        });
+        QString location = QStringLiteral("19");
+        EXPECT_FALSE(picker.ShowDialog(QStringLiteral("Item Monitoring Per Item"), location));
+        EXPECT_EQ(location, QStringLiteral("19"));
+        EXPECT_EQ(ui.texts(), c.messages);
+    }
+}
+
+TEST_F(LocationPickerTest, TheNextShowingOffersTheLastChoice)
+{
+    frmSelectLocation picker;
+    QString offered;
+    int showing = 0;
+    ui.onModal(QStringLiteral("frmSelectLocation"), [&](QDialog* d) {
+        auto* w = static_cast<frmSelectLocation*>(d);
+        if (showing++ == 0) w->cmbLocation->setText(QStringLiteral("PHARMACY"));
+        offered = w->cmbLocation->Text();
+        w->cmdOK->click();
+        return w->result();
+    });
+    QString location;
+    ASSERT_TRUE(picker.ShowDialog(QStringLiteral("A"), location));
+    location.clear();
+    ASSERT_TRUE(picker.ShowDialog(QStringLiteral("A"), location));
+    EXPECT_EQ(offered, QStringLiteral("PHARMACY"));
+    EXPECT_EQ(location, QStringLiteral("19"));
+}
+
+TEST_F(LocationPickerTest, TheRangePickerGivesTheDatesShownAndRefusesAStartAfterTheEnd)
+{
+    frmSelectReportRangeLocation picker;
+    const QDate today = QDate::currentDate();
+    QDate presetStart, presetEnd;
+    ui.onModal(QStringLiteral("frmSelectReportRangeLocation"), [&](QDialog* d) {
+        auto* w = static_cast<frmSelectReportRangeLocation*>(d);
+        presetStart = w->dtpStart->date();
+        presetEnd = w->dtpEnd->date();
+        w->cmbLocation->setText(QStringLiteral("CENTRAL SUPPLY"));
+        w->dtpStart->setDate(today.addDays(5));
+        w->cmdOK->click();                          // start after end
+        EXPECT_TRUE(w->isVisible());
+        w->dtpStart->setDate(today.addMonths(-1));
+        w->cmdOK->click();
+        return w->result();
+    });
+    QString location;
+    QDate start = today, end = today;
+    EXPECT_TRUE(picker.ShowDialog(QStringLiteral("Inventory List Per Location"), location, start, end));
+    EXPECT_EQ(presetStart, today);
+    EXPECT_EQ(presetEnd, today);
+    EXPECT_EQ(ui.texts(), (QStringList{"Invalid Report Period..."}));
+    EXPECT_EQ(location, QStringLiteral("2"));
+    EXPECT_EQ(start, today.addMonths(-1));
+    EXPECT_EQ(end, today);
+
+    ui.clear();
+    ui.onModal(QStringLiteral("frmSelectReportRangeLocation"), [&](QDialog* d) {
+        auto* w = static_cast<frmSelectReportRangeLocation*>(d);
+        w->dtpEnd->setDate(today.addDays(3));
+        w->cmdCancel->click();
+        return w->result();
+    });
+    QDate keptStart = today.addDays(-10), keptEnd = today.addDays(-2);
+    QString keptLocation = QStringLiteral("30");
+    EXPECT_FALSE(picker.ShowDialog(QStringLiteral("Inventory List Per Location"), keptLocation, keptStart, keptEnd));
+    EXPECT_EQ(keptLocation, QStringLiteral("30"));
+    EXPECT_EQ(keptStart, today.addDays(-10));
+    EXPECT_EQ(keptEnd, today.addDays(-2));
+}
+
+} // namespace
