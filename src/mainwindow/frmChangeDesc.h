@@ -8,6 +8,9 @@
 
 class frmChangeDesc : public QDialog, public ui::Window, public Ui::frmChangeDesc {
     Q_OBJECT
+    // Opened by name from any window: set before the load, read after the modal showing.
+    Q_PROPERTY(QString Description READ Description WRITE setDescription)
+    Q_PROPERTY(bool isOK READ isOK WRITE setIsOK)
 public:
     explicit frmChangeDesc(QWidget* parent = nullptr);
 

@@ -9,6 +9,9 @@
 
 class frmDeletePassword : public QDialog, public ui::Window, public Ui::frmDeletePassword {
     Q_OBJECT
+    // Opened by name from any window: read after the modal showing.
+    Q_PROPERTY(bool OKCharge READ OKCharge WRITE setOKCharge)
+    Q_PROPERTY(QString VerifyID READ VerifyID WRITE setVerifyID)
 public:
     explicit frmDeletePassword(QWidget* parent = nullptr);
 

@@ -8,6 +8,10 @@
 
 class frmDispenser : public QDialog, public ui::Window, public Ui::frmDispenser {
     Q_OBJECT
+    // Opened by name from any window: set before the load, read after the modal showing.
+    Q_PROPERTY(QString SearchString READ SearchString WRITE setSearchString)
+    Q_PROPERTY(bool AllEmployees READ AllEmployees WRITE setAllEmployees)
+    Q_PROPERTY(QString Code READ Code)
 public:
     explicit frmDispenser(QWidget* parent = nullptr);
 

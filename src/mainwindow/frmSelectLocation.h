@@ -16,7 +16,12 @@ void fill(ui::DataCombo& box, const QString& keptId);
 
 class frmSelectLocation : public QDialog, public ui::Window, public Ui::frmSelectLocation {
     Q_OBJECT
+    // What a menu command sets before the load and reads after the modal showing (Accepted: chosen).
+    Q_PROPERTY(QString FormCaption MEMBER m_caption)
+    Q_PROPERTY(QString LocationID READ LocationID)
 public:
+    QString LocationID() const { return m_result ? m_locationId : QString(); }
+
     explicit frmSelectLocation(QWidget* parent = nullptr);
 
     // True when the user chose a location with OK; LocationID then holds its ID.

@@ -155,6 +155,13 @@ protected:
         DbTest::TearDown();
     }
 
+    // The real window of that name instead of its fake, for a test that drives it.
+    void useReal(const QString& name)
+    {
+        ui::windows::take(name);
+        if (m_real.value(name)) ui::windows::add(name, m_real.value(name));
+    }
+
     // Loads and shows the main window as the start does.
     frmInvMain& openMain()
     {

@@ -6,7 +6,11 @@
 #include "reporting/frmReportViewer.h"
 #include "startup/modInventory.h"
 
+#include "ui/DataCombo.h"
+
+#include <QDateEdit>
 #include <QLocale>
+#include <QPushButton>
 
 using namespace modInventory;
 using mainwindowtest::FakeWindow;
@@ -102,6 +106,35 @@ TEST_F(MenuPrintsTest, ItemMonitoringPerItemPrintsTheChosenLocation)
     EXPECT_TRUE(text.contains(QStringLiteral("2.25")));   // its out-patient price
     EXPECT_FALSE(text.contains(QStringLiteral("GAUZE")));
     EXPECT_FALSE(text.contains(QStringLiteral("DISCONTINUED")));
+}
+
+TEST_F(MenuPrintsTest, TheRealPickersHandTheirChoiceToTheCommands)
+{
+    useReal(QStringLiteral("frmSelectLocation"));
+    useReal(QStringLiteral("frmSelectReportRangeLocation"));
+    ui.onModal(QStringLiteral("frmSelectLocation"), [](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Item Monitoring Per Item"));
+        d->findChild<ui::DataCombo*>(QStringLiteral("cmbLocation"))->setBoundText(QStringLiteral("2"));
+        d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        return d->result();
+    });
+    choose("mnuItemMonitoringPerItem");
+    ASSERT_TRUE(gobjReport) << ui.last().text.toStdString();
+    EXPECT_EQ(gobjReport->findParameter(QStringLiteral("@LocationID"))->value().toString(), QStringLiteral("2"));
+
+    resetReportState();
+    ui.onModal(QStringLiteral("frmSelectReportRangeLocation"), [](QDialog* d) {
+        d->findChild<ui::DataCombo*>(QStringLiteral("cmbLocation"))->setBoundText(QStringLiteral("1"));
+        d->findChild<QDateEdit*>(QStringLiteral("dtpStart"))->setDate(QDate(2026, 3, 1));
+        d->findChild<QDateEdit*>(QStringLiteral("dtpEnd"))->setDate(QDate(2026, 3, 31));
+        d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        return d->result();
+    });
+    choose("mnuListPerLocation");
+    ASSERT_TRUE(gobjReport) << ui.last().text.toStdString();
+    EXPECT_EQ(gobjReport->findParameter(QStringLiteral("@LocationID"))->value().toString(), QStringLiteral("1"));
+    EXPECT_EQ(gobjReport->findParameter(QStringLiteral("@Startdate"))->value().toString(), QStringLiteral("2026-03-01"));
+    EXPECT_EQ(gobjReport->findParameter(QStringLiteral("@Enddate"))->value().toString(), QStringLiteral("2026-03-31"));
 }
 
 TEST_F(MenuPrintsTest, ACancelledPickerPrintsNothing)
