@@ -394,8 +394,10 @@ void frmBuildProductDept::txtSearch_KeyDown(int& KeyCode, int Shift)
     if (KeyCode != 13) return;
     line(100);
     KeyCode = 0;
+    // A scanned bar code becomes its item's code; any other text is searched as typed.
     QString text = txtSearch->text();
-    txtSearch->setText(ResolveBarcode(text));
+    const QString resolved = ResolveBarcode(text);
+    if (resolved != text) txtSearch->setText(resolved);
     mstrSearchText = txtSearch->text();
     line(102);
     RefreshData();
