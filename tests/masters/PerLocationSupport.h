@@ -124,6 +124,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
+public:
     // Turns a switch on or off and reloads the program's switches, as a start would.
     void setSwitch(const QString& key, bool on)
     {
@@ -134,6 +135,7 @@ protected:
         seedSwitch(key, on ? 1 : 0);
     }
 
+protected:
     // Opens the window on its default location.
     static bool open(frmBuildProductDept& w) { return w.load() && showActive(w); }
 
