@@ -86,7 +86,7 @@ TEST_F(ChildItemsTest, ChildrenAreTypedInCheckedAndSavedWithTheHiddenOnesKept)
     EXPECT_EQ(w.txtMainChildID->text(), QStringLiteral("1002"));
     EXPECT_EQ(w.txtMainChildDesc->text(), QStringLiteral("PARACETAMOL 500MG(TAB)"));
     // The child of an item inactive in the item master is not listed.
-    EXPECT_EQ(listed(w), QStringList{QStringLiteral("1003|PARACETAMOL 500MGSTRIP OF 10|10")});
+    EXPECT_EQ(listed(w), QStringList{QStringLiteral("1003|PARACETAMOL 500MG STRIP OF 10|10")});
 
     struct Case {
         QString typed;
@@ -114,7 +114,7 @@ TEST_F(ChildItemsTest, ChildrenAreTypedInCheckedAndSavedWithTheHiddenOnesKept)
         EXPECT_FALSE(w.txtEntry->isVisible());
     }
     // Refused entries leave their row free for the next one.
-    EXPECT_EQ(listed(w), (QStringList{"1003|PARACETAMOL 500MGSTRIP OF 10|10", "1004|PARACETAMOL 500MG|10", "1007|PARACETAMOL 500MG|10"}));
+    EXPECT_EQ(listed(w), (QStringList{"1003|PARACETAMOL 500MG STRIP OF 10|10", "1004|PARACETAMOL 500MG BLISTER|10", "1007|PARACETAMOL 500MG BOTTLE|10"}));
 
     // Exit writes nothing.
     frmChildItems other;
@@ -147,7 +147,7 @@ TEST_F(ChildItemsTest, DeletedChildrenGoWhenSavedAndAnEmptyListNeedsStoredChildr
     ui.answer(ui::Answer::Yes);
     w.cmdDelete->click();
     EXPECT_EQ(ui.last().text, QStringLiteral("Delete item?"));
-    EXPECT_EQ(listed(w), QStringList{QStringLiteral("1004|PARACETAMOL 500MG|10")});
+    EXPECT_EQ(listed(w), QStringList{QStringLiteral("1004|PARACETAMOL 500MG BLISTER|10")});
     ui.answer(ui::Answer::Yes);
     w.cmdDelete->click();
     EXPECT_EQ(listed(w), QStringList{QStringLiteral("||")});

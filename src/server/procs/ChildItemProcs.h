@@ -10,7 +10,7 @@
 // the item master does not hold it.
 std::optional<db::Row> sp_Inv_LoadMotherItem(db::Connection& c, const QString& ItemID);
 // The child items of a mother item at a location whose items are active in the item master:
-// Itemid, Description (name and description run together), Packing; by code.
+// Itemid, Description (name and description), Packing; by code.
 db::Rows sp_Inv_LoadChildItems(db::Connection& c, const QString& LocationID, const QString& MotherItemID);
 // Replaces the child items of the mother item at the location that the list shows (those active in
 // the item master) by the given codes; the stored children of inactive items, which the list does
