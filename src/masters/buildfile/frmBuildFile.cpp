@@ -2,12 +2,14 @@
 
 #include "AppError.h"
 #include "masters/codetables/EditKeys.h"
+#include "reporting/ReportServices.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"
 #include "ui/FlexGrid.h"
 #include "ui/Ui.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QStyle>
 
@@ -48,8 +50,6 @@ frmBuildFile::frmBuildFile(QWidget* parent) : QDialog(parent), ui::Window(this)
     cmdOptions[4]->setProperty("CausesValidation", false);
     cmdSave->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
     cmdCancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    // Printing these lists is done from the procurement plan; the button has nothing to print.
-    cmdOptions[3]->setEnabled(false);
     grdListing->setSelectionByRow(true);
     grdListing->verticalHeader()->hide();
     grdListing->horizontalHeader()->setStretchLastSection(true);
@@ -120,6 +120,7 @@ void frmBuildFile::SetEditMode(bool editing)
     cmdOptions[0]->setEnabled(!editing && write);
     cmdOptions[1]->setEnabled(!editing && m_hasRows);
     cmdOptions[2]->setEnabled(!editing);
+    cmdOptions[3]->setEnabled(!editing);
     if (!editing) tabBuildFile->setTabEnabled(1, m_hasRows);
     fraEdit->setEnabled(editing && write);
     cmdSave->setEnabled(editing && write);
@@ -185,12 +186,36 @@ void frmBuildFile::cmdOptions_Click(int Index)
     case 2:
         LoadList();
         break;
+    case 3:
+        PrintList();
+        break;
     case 4:
         unload();
         break;
     default:
         break;
     }
+}
+
+void frmBuildFile::PrintList()
+{
+    // The same listing form as the code tables: one template per list, of the status shown.
+    static const QHash<QString, QString> templates{{QStringLiteral("Sections"), QStringLiteral("rptSections.rpt")},
+                                                   {QStringLiteral("Procurement Methods"), QStringLiteral("rptProcurementMethods.rpt")},
+                                                   {QStringLiteral("Source of Fundings"), QStringLiteral("rptSourceOfFundings.rpt")}};
+    line(100);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        modInventory::OpenMainReport(modTools::GetReportPath(templates.value(m_buildFileType)),
+                                     QVariantList{chkActive->isChecked() ? QStringLiteral("I") : QStringLiteral("A")});
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+    line(102);
+    // This window is modal: its report is shown in the modal viewer.
+    modInventory::ShowReportViewerModal(false, m_buildFileType);
 }
 
 void frmBuildFile::grdListing_DblClick()

@@ -39,6 +39,7 @@ public slots:
 
 private:
     bool LoadList();
+    void PrintList();
     void LoadRecord(qint64 id);
     void SetEditMode(bool editing);
     void showPage(int page);
