@@ -110,6 +110,7 @@ bool frmBuildFile::LoadList()
 
 void frmBuildFile::showPage(int page)
 {
+    tabBuildFile->setTabEnabled(page, true);
     if (tabBuildFile->currentIndex() != page) tabBuildFile->setCurrentIndex(page);
 }
 

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -99,11 +100,25 @@ void MaintenanceWindow::setup(const Setup& s)
     m_grid->setSelectionByRow(true);
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setStretchLastSection(true);
+    // The grid's events are wired here, as the grids of these windows have names of their own.
+    connect(m_grid, &ui::FlexGrid::DblClick, this, [this] {
+        run(m_grid->objectName() + QStringLiteral("_DblClick"), [this] { cmdOptions_Click(1); });
+    });
+    m_grid->installEventFilter(this);
     connect(m_grid, &ui::FlexGrid::RowColChange, this, [this] {
-        run(QStringLiteral("grdListing_RowColChange"), [this] {
+        run(m_grid->objectName() + QStringLiteral("_RowColChange"), [this] {
             if (m_grid->isEnabled() && m_hasRows && m_grid->Row() >= 1) m_selectedCode = m_grid->TextMatrix(m_grid->Row(), 0);
         });
     });
+}
+
+bool MaintenanceWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        auto* e = static_cast<QKeyEvent*>(event);
+        if (gridKeyDown(e->key(), e->modifiers())) return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // ------------------------------------------------------------------------- opening and the list
@@ -172,6 +187,8 @@ void MaintenanceWindow::showFailure(const std::exception& e)
 
 void MaintenanceWindow::showPage(int page)
 {
+    // NEW opens the edit page also while its tab is disabled (an empty list).
+    m_tab->setTabEnabled(page, true);
     if (m_tab->currentIndex() != page) m_tab->setCurrentIndex(page);   // runs tabBuildFile_Click
 }
 
@@ -277,25 +294,20 @@ void MaintenanceWindow::PrintList()
 
 // ------------------------------------------------------------------------- keys of the list page
 
-void MaintenanceWindow::grdListing_DblClick()
+bool MaintenanceWindow::gridKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
-    cmdOptions_Click(1);
-}
-
-void MaintenanceWindow::grdListing_KeyDown(int& KeyCode, int Shift)
-{
-    if (KeyCode == 13) {
-        KeyCode = 0;
-        cmdOptions_Click(1);
-        return;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        run(m_grid->objectName() + QStringLiteral("_KeyDown"), [this] { cmdOptions_Click(1); });
+        return true;
     }
-    if ((Shift & 6) != 0) return;
-    if ((KeyCode >= 'A' && KeyCode <= 'Z') || (KeyCode >= '0' && KeyCode <= '9')) {
-        m_search->setText(QString(QChar(KeyCode)));
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) {
+        m_search->setText(QString(QChar(key)));
         m_search->setFocus();
         m_search->setCursorPosition(1);
-        KeyCode = 0;
+        return true;
     }
+    return false;
 }
 
 void MaintenanceWindow::txtSearch_KeyPress(int& KeyAscii)

@@ -54,8 +54,6 @@ public slots:
     void Form_KeyPress(int& KeyAscii);
     void cmdOptions_Click(int Index);
     void tabBuildFile_Click(int PreviousTab);
-    void grdListing_DblClick();
-    void grdListing_KeyDown(int& KeyCode, int Shift);
     void txtSearch_KeyPress(int& KeyAscii);
     void chkActive_Click();
     void optSorting_Click(int Index);
@@ -85,6 +83,7 @@ protected:
     };
 
     explicit MaintenanceWindow(QWidget* parent = nullptr);
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // After setupUi: takes the form's controls by their names.
     void setup(const Setup& s);
 
@@ -134,6 +133,8 @@ protected:
     bool editing() const { return m_editKeys; }
 
 private:
+    // The grid's keys: Enter opens the row, a letter or digit starts a search.
+    bool gridKeyDown(int key, Qt::KeyboardModifiers modifiers);
     void LoadRecord(const QString& code);
     void SetEditMode(bool editing);
     void showPage(int page);
