@@ -165,6 +165,7 @@ bool MaintenanceWindow::LoadList()
     m_grid->bind(rows, listCaptions());
     m_grid->setColWidth(0, ui::FlexGrid::twips(1100));
     m_grid->setColWidth(1, ui::FlexGrid::twips(4000));
+    for (int col = 2; col < m_grid->Cols(); ++col) m_grid->resizeColumnToContents(col);
     m_grid->setEnabled(m_hasRows);
     if (m_hasRows) m_grid->setRow(1);
     m_pendingSearch.clear();

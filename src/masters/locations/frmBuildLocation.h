@@ -7,11 +7,10 @@
 // line. The division, section and section head are looked up while a box is left or through
 // their pickers, never while a location loads; what does not resolve is refused at the save.
 #include "masters/codetables/MaintenanceWindow.h"
+#include "masters/locations/frmDivision.h"
 #include "ui_frmBuildLocation.h"
 
 #include <QPointer>
-
-class frmDivision;
 
 class frmBuildLocation : public masters::MaintenanceWindow, public Ui::frmBuildLocation {
     Q_OBJECT

@@ -25,21 +25,37 @@ db::Rows activeTypes(db::Connection& c, const char* typeTable, const char* key, 
                       .arg(QLatin1String(key), QLatin1String(description), QLatin1String(typeTable)));
 }
 
+// Whether this SQLite has its math functions (ceil); they are an option of its build.
+bool sqliteCeil(db::Connection& c)
+{
+    static const bool has = [&c] {
+        try {
+            db::Savepoint probe(&c);
+            c.value(QStringLiteral("SELECT ceil(1.5)"));
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }();
+    return has;
+}
+
 // The price of a cost and a mark-up in percent, rounded up to a whole number. The exact value
 // decides: PostgreSQL computes in NUMERIC; SQLite in doubles rounded to nine decimals first, which
-// removes the binary noise (12.50 x 1.12 is 14.000000000000002 there) before the ceiling.
-QString priceExpression(db::Engine engine, const QString& cost, const QString& markup)
+// removes the binary noise (12.50 x 1.12 is 14.000000000000002 there) before the ceiling. A NULL
+// cost or mark-up gives NULL, and the row keeps its price.
+QString priceExpression(db::Engine engine, bool withCeil, const QString& cost, const QString& markup)
 {
     if (engine == db::Engine::PostgreSQL)
         return QStringLiteral("CEILING(ROUND(CAST(%1 AS NUMERIC) * (1 + CAST(%2 AS NUMERIC) / 100), 9))").arg(cost, markup);
     const QString x = QStringLiteral("ROUND(%1 * (1 + %2 / 100.0), 9)").arg(cost, markup);
+    if (withCeil) return QStringLiteral("ceil(%1)").arg(x);
     return QStringLiteral("(CAST(%1 AS INTEGER) + (%1 > CAST(%1 AS INTEGER)))").arg(x);
 }
 
-QString keptOrPrice(db::Engine engine, const QString& column, const QString& cost, const QString& markup)
+QString keptOrPrice(db::Engine engine, bool withCeil, const QString& column, const QString& cost, const QString& markup)
 {
-    return QStringLiteral("%1 = CASE WHEN %2 IS NULL OR %3 IS NULL THEN A.%1 ELSE %4 END")
-        .arg(column, cost, markup, priceExpression(engine, cost, markup));
+    return QStringLiteral("%1 = COALESCE(%2, A.%1)").arg(column, priceExpression(engine, withCeil, cost, markup));
 }
 
 } // namespace
@@ -84,11 +100,11 @@ db::Rows sp_Inv_BusinessTypeList(db::Connection& c)
 db::Rows sp_Inv_DivisionList(db::Connection& c, const QString& text, int mode)
 {
     if (mode == 1)
-        return c.rows(QStringLiteral("SELECT DivisionID, DivisionName, Status FROM tbInvDivision WHERE %1 AND Status = 'A' "
+        return c.rows(QStringLiteral("SELECT DivisionID, DivisionName FROM tbInvDivision WHERE %1 AND Status = 'A' "
                                      "ORDER BY DivisionName, DivisionID")
                           .arg(c.dialect().likeNoCase(QStringLiteral("DivisionName"), QStringLiteral(":name"))),
                       {{QStringLiteral("name"), db::likeStartsWith(text.trimmed())}});
-    return c.rows(QStringLiteral("SELECT DivisionID, DivisionName, Status FROM tbInvDivision WHERE DivisionID = :code AND Status = 'A' "
+    return c.rows(QStringLiteral("SELECT DivisionID, DivisionName FROM tbInvDivision WHERE DivisionID = :code AND Status = 'A' "
                                  "ORDER BY DivisionName"),
                   {{QStringLiteral("code"), text.trimmed()}});
 }
@@ -140,11 +156,11 @@ void sp_Inv_SaveLocationColumns(db::Connection& c, const QString& LocationID, co
     c.exec(QStringLiteral("UPDATE tbInvLocation SET %1 WHERE LocationID = :LocationID").arg(assignments.join(QStringLiteral(", "))), p);
 }
 
-QString locationSellingPricesSql(db::Engine engine, bool listCost)
+QString locationSellingPricesSql(db::Engine engine, bool listCost, bool withCeil)
 {
     const QString cost = listCost ? QStringLiteral("B.ListCost") : QStringLiteral("A.AverageCost");
-    const QString set = keptOrPrice(engine, QStringLiteral("SellingPriceIn"), cost, QStringLiteral("A.Markup_In")) + QStringLiteral(", ") +
-                        keptOrPrice(engine, QStringLiteral("SellingPriceOut"), cost, QStringLiteral("A.Markup_Out"));
+    const QString set = keptOrPrice(engine, withCeil, QStringLiteral("SellingPriceIn"), cost, QStringLiteral("A.Markup_In")) +
+                        QStringLiteral(", ") + keptOrPrice(engine, withCeil, QStringLiteral("SellingPriceOut"), cost, QStringLiteral("A.Markup_Out"));
     // Items without a master row have no list cost: they are not joined, so they keep their prices.
     if (listCost)
         return QStringLiteral("UPDATE tbInvent AS A SET %1 FROM tbInvMaster AS B WHERE B.ItemID = A.ItemID AND A.LocationID = :LocationID")
@@ -154,5 +170,6 @@ QString locationSellingPricesSql(db::Engine engine, bool listCost)
 
 int sp_Inv_UpdateLocationSellingPrices(db::Connection& c, const QString& LocationID, bool listCost)
 {
-    return c.exec(locationSellingPricesSql(c.engine(), listCost), {{QStringLiteral("LocationID"), LocationID}});
+    const bool withCeil = c.engine() == db::Engine::SQLite && sqliteCeil(c);
+    return c.exec(locationSellingPricesSql(c.engine(), listCost, withCeil), {{QStringLiteral("LocationID"), LocationID}});
 }

@@ -21,7 +21,7 @@ std::optional<db::Row> Inventory_GetBusinessType(db::Connection& c, const QStrin
 db::Rows sp_Inv_LocationTypeList(db::Connection& c);
 db::Rows sp_Inv_BusinessTypeList(db::Connection& c);
 
-// The division picker's rows (DivisionID, DivisionName, Status) among the active divisions: mode 1
+// The division picker's rows (DivisionID, DivisionName) among the active divisions: mode 1
 // the names beginning with the text (its wildcards matching themselves), any other mode the code
 // equal to it; by name.
 db::Rows sp_Inv_DivisionList(db::Connection& c, const QString& text, int mode);
@@ -54,6 +54,6 @@ void sp_Inv_SaveLocationColumns(db::Connection& c, const QString& LocationID, co
 // out-patient mark-ups, rounded up to a whole number on the exact value (12.50 at 12% is 14). A
 // row whose cost or mark-up is NULL keeps its price. The rows changed.
 int sp_Inv_UpdateLocationSellingPrices(db::Connection& c, const QString& LocationID, bool listCost);
-// The statement of that recompute for an engine (for the benchmark's bare run), with one
-// parameter :LocationID.
-QString locationSellingPricesSql(db::Engine engine, bool listCost);
+// The statement of that recompute for an engine, with one parameter :LocationID; withCeil uses
+// SQLite's ceil where its build has it.
+QString locationSellingPricesSql(db::Engine engine, bool listCost, bool withCeil);
