@@ -7,6 +7,7 @@
 #include "masters/buildfile/frmSectionLookUp.h"
 #include "masters/locations/frmBuildLocation.h"
 #include "masters/locations/frmDivision.h"
+#include "server/procs/LocationProcs.h"
 
 using namespace masterstest;
 
@@ -316,6 +317,24 @@ TEST_F(LocationWindowTest, Switch113RecomputesTheSellingPricesOnTheExactValue)
     w->cmdSave->click();
     EXPECT_TRUE(ui.messages().isEmpty());
     EXPECT_EQ(prices(QStringLiteral("1"), QStringLiteral("100")), QStringLiteral("13.00/12.00"));
+}
+
+TEST_F(LocationWindowTest, WithoutSQLitesMathFunctionsTheRecomputeGivesTheSamePrices)
+{
+    if (db().engine() != db::Engine::SQLite) GTEST_SKIP() << "an SQLite build option";
+    location(QStringLiteral("1"), QStringLiteral("PHARMACY"));
+    stock(QStringLiteral("1"), QStringLiteral("100"), 10.20, 25, 10, 8.50);
+    stock(QStringLiteral("1"), QStringLiteral("101"), 12.50, 12, 0, 10.20);
+    stock(QStringLiteral("1"), QStringLiteral("102"), QVariant(), 20, 20);
+    for (const bool listCost : {false, true}) {
+        SCOPED_TRACE(listCost ? "list cost" : "average cost");
+        db::Transaction t(db());
+        db().exec(locationSellingPricesSql(db::Engine::SQLite, listCost, false), {{"LocationID", "1"}});
+        t.commit();
+        EXPECT_EQ(prices(QStringLiteral("1"), QStringLiteral("100")), listCost ? QStringLiteral("11.00/10.00") : QStringLiteral("13.00/12.00"));
+        EXPECT_EQ(prices(QStringLiteral("1"), QStringLiteral("101")), listCost ? QStringLiteral("12.00/11.00") : QStringLiteral("14.00/13.00"));
+        EXPECT_EQ(prices(QStringLiteral("1"), QStringLiteral("102")), QStringLiteral("99.00/99.00"));
+    }
 }
 
 TEST_F(LocationWindowTest, TheDivisionIsLookedUpByCodeOrChosenInItsPicker)
