@@ -16,6 +16,7 @@
 
 #include <QDialog>
 #include <QFormLayout>
+#include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <cmath>
 #include <memory>
@@ -77,7 +78,10 @@ frmBuildLocation::frmBuildLocation(QWidget* parent) : MaintenanceWindow(parent)
 
 frmBuildLocation::~frmBuildLocation()
 {
-    if (m_division) delete m_division.data();
+    // A picker still open goes with its window (inside the main window, with its sub-window).
+    if (!m_division) return;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(m_division->parentWidget())) delete sub;
+    else delete m_division.data();
 }
 
 bool frmBuildLocation::canWrite() const
