@@ -1144,8 +1144,8 @@ bool frmBuildProduct::saveChecks()
     if (!inputChecks()) return false;
     if (sw(123) && (!modTools::IsNumeric(txtMRP->text()) || !modTools::IsNumeric(txtMWP->text())))
         return refuse(QStringLiteral("Invalid MRP/MWP Markup"), modTools::IsNumeric(txtMWP->text()) ? txtMRP : txtMWP);
-    // Compared exactly: 10.4 against an MRP of 10.2 is above it.
-    if (sw(123) && (valOf(txtMRP) != 0 || valOf(txtMWP) != 0) && moneyOf(txtListCost) > moneyOf(txtMRP))
+    // Compared exactly: 10.4 against an MRP of 10.2 is above it. An MRP of 0 is none.
+    if (sw(123) && valOf(txtMRP) > 0 && moneyOf(txtListCost) > moneyOf(txtMRP))
         return refuse(QStringLiteral("List Cost is Greater than MRP"), txtListCost);
     line(104);
     // Boxes that read 0 when empty: any other text has to be a number.
