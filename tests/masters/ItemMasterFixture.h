@@ -21,6 +21,8 @@ protected:
     {
         DbTest::SetUp();
         seedHospital(QString(), {{"VAT", 12}});
+        modInventory::Company = QStringLiteral("Test Hospital");
+        modInventory::Address1 = QStringLiteral("1 Test Street");
         modInventory::VAT = 12;
         modInventory::gdblInPatientRounding = 0.05;
         modInventory::gdblOutPatientRounding = 0.05;

@@ -362,8 +362,7 @@ TEST_F(ItemMasterSaveTest, TheThreeAnswers)
     EXPECT_TRUE(ui.messages().isEmpty());
     EXPECT_EQ(w->tabBuildFile->currentIndex(), 1);
     EXPECT_EQ(w->txtListCost->text(), QStringLiteral("110"));
-    QApplication::processEvents();
-    EXPECT_TRUE(w->txtCode->hasFocus());
+    EXPECT_EQ(w->focusWidget(), w->txtCode);   // the window's focus, once it is active again
 
     // Closing the window otherwise is Cancel too.
     ui.onModal(QStringLiteral("frmPriceIncrease"), [](QDialog* d) {
