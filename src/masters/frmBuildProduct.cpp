@@ -177,6 +177,8 @@ frmBuildProduct::frmBuildProduct(QWidget* parent) : QWidget(parent), ui::Window(
     });
 }
 
+frmBuildProduct::~frmBuildProduct() = default;
+
 db::Connection& frmBuildProduct::connection() const
 {
     return m_connection ? *m_connection : modInventory::Connection();
@@ -1235,7 +1237,8 @@ int frmBuildProduct::confirmPrices()
     if (!ask) return 2;
 
     line(204);
-    frmPriceIncrease dialog;
+    if (!m_priceIncrease) m_priceIncrease = std::make_unique<frmPriceIncrease>();
+    frmPriceIncrease& dialog = *m_priceIncrease;
     dialog.setDrugCode(txtCode->text().trimmed());
     if (!dialog.load()) return 0;
     const bool govrt = site("GOVRT");
@@ -1544,12 +1547,17 @@ void frmBuildProduct::writeItem(int answer)
         }
 
         line(326);
-        if (modTools::TableExists(c, QStringLiteral("tbInvMaster_Log"))) {
-            QMap<QString, int> master, log;
-            modTools::LoadTableColumns(c, QStringLiteral("tbInvMaster"), master);
-            modTools::LoadTableColumns(c, QStringLiteral("tbInvMaster_Log"), log);
-            sp_Inv_CopyItemMasterLog(c, gstrUserID.trimmed(), code, itemMasterLogColumns(master, log));
+        if (!m_logColumns) {
+            // The history table is optional; what both tables hold does not change while the window is open.
+            m_logColumns = QStringList();
+            if (modTools::TableExists(c, QStringLiteral("tbInvMaster_Log"))) {
+                QMap<QString, int> master, log;
+                modTools::LoadTableColumns(c, QStringLiteral("tbInvMaster"), master);
+                modTools::LoadTableColumns(c, QStringLiteral("tbInvMaster_Log"), log);
+                m_logColumns = itemMasterLogColumns(master, log);
+            }
         }
+        if (!m_logColumns->isEmpty()) sp_Inv_CopyItemMasterLog(c, gstrUserID.trimmed(), code, *m_logColumns);
         line(328);
         SaveUserLog((isNew ? QStringLiteral("Added in Master File Item# : ") : QStringLiteral("Edited in Master File Item# : ")) + code +
                     QStringLiteral(" Item Name : ") + txtProductName->text() + QLatin1Char('/') + txtProductDesc->text());

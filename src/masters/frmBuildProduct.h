@@ -16,6 +16,8 @@
 #include <QButtonGroup>
 #include <QWidget>
 #include <functional>
+#include <memory>
+#include <optional>
 
 class clsItemMaster;
 class frmPriceIncrease;
@@ -25,6 +27,7 @@ class frmBuildProduct : public QWidget, public ui::Window, public Ui::frmBuildPr
     Q_PROPERTY(bool SupplierOnly READ SupplierOnly WRITE setSupplierOnly)
 public:
     explicit frmBuildProduct(QWidget* parent = nullptr);
+    ~frmBuildProduct() override;
 
     // The connection of the window's own statements; the shared one when none is set.
     void setActiveConnection(db::Connection& c) { m_connection = &c; }
@@ -161,4 +164,8 @@ private:
 
     QButtonGroup* m_mtGroup;
     QButtonGroup* m_otGroup;
+    // The verification window, made once and shown for every save that asks.
+    std::unique_ptr<frmPriceIncrease> m_priceIncrease;
+    // The columns the history copies (the two tables' catalogues, read once).
+    std::optional<QStringList> m_logColumns;
 };

@@ -2,6 +2,7 @@
 
 #include "startup/modInventory.h"
 
+#include <QApplication>
 #include <QPalette>
 
 INV_REGISTER_WINDOW(frmPriceIncrease)
@@ -51,17 +52,24 @@ void frmPriceIncrease::Form_Load()
     using namespace modInventory;
     line(100);
     m_option = 3;
-    if (gclsSwitches.Socialize()) {
-        frameDefault->hide();
-        frameSocialize->show();
-        if (gstrClientName == QLatin1String("GIXU")) {
-            Label2[13]->setText(isListCost ? QStringLiteral("Old List Cost") : QStringLiteral("Old Average Cost"));
-            Label2[12]->setText(isListCost ? QStringLiteral("New List Cost") : QStringLiteral("New Average Cost"));
-        }
+    // One window serves every save: each showing starts from its design.
+    for (QLineEdit* box : findChildren<QLineEdit*>()) {
+        box->clear();
+        setBackColor(box, QColor());
+    }
+    Label2[0]->setText(QStringLiteral("Old List Cost"));
+    Label2[3]->setText(QStringLiteral("New List Cost"));
+    Label2[13]->setText(QStringLiteral("Old List Cost"));
+    Label2[12]->setText(QStringLiteral("New List Cost"));
+    frameDefault->setVisible(!gclsSwitches.Socialize());
+    frameSocialize->setVisible(gclsSwitches.Socialize());
+    if (gclsSwitches.Socialize() && gstrClientName == QLatin1String("GIXU")) {
+        Label2[13]->setText(isListCost ? QStringLiteral("Old List Cost") : QStringLiteral("Old Average Cost"));
+        Label2[12]->setText(isListCost ? QStringLiteral("New List Cost") : QStringLiteral("New Average Cost"));
     }
     line(102);
-    if (gclsSwitches.Switch103()) frmVA->show();
-    if (gclsSwitches.Switch104()) frmHMO->show();
+    frmVA->setVisible(gclsSwitches.Switch103());
+    frmHMO->setVisible(gclsSwitches.Switch104());
     // The colours are explained wherever they can appear.
     frmLegend->setVisible(gclsSwitches.Switch103() || gclsSwitches.Switch104());
     cmdUpdateAllLocation->setFocus();
