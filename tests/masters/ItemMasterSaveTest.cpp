@@ -465,15 +465,16 @@ TEST_F(ItemMasterSaveTest, TheSaveRunsAsManyStatementsForThirtyLocationsAsForOne
     }
     const auto w = open();
     answerPrices(1);
-    auto statements = [&](const QString& code) {
+    auto statements = [&](const QString& code, const QString& listCost) {
         edit(*w, code);
-        w->txtListCost->setText(QStringLiteral("150"));
+        w->txtListCost->setText(listCost);
         const qint64 before = db().statementCount();
         w->cmdSave->click();
         EXPECT_EQ(ui.last().text, QStringLiteral("Item successfully updated."));
         return db().statementCount() - before;
     };
-    EXPECT_EQ(statements(QStringLiteral("5")), statements(QStringLiteral("2")));
+    statements(QStringLiteral("5"), QStringLiteral("140"));   // the window's first save reads the catalogue
+    EXPECT_EQ(statements(QStringLiteral("5"), QStringLiteral("150")), statements(QStringLiteral("2"), QStringLiteral("150")));
     EXPECT_EQ(count(QStringLiteral("tbInvChangePrice"), QStringLiteral("ItemID = '2'")), 32);
     EXPECT_EQ(count(QStringLiteral("tbInvent"), QStringLiteral("ItemID = '2' AND SellingPriceIn = 180")), 32);
 }
