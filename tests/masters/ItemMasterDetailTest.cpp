@@ -2,6 +2,7 @@
 // rules of the boxes while the user types, and what sites, switches and rights show.
 #include "ItemMasterFixture.h"
 #include "mainwindow/frmLookup.h"
+#include "support/TestDatabase.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -412,6 +413,35 @@ TEST_F(ItemMasterDetailTest, AnItemThatIsGoneSaysSoAndKeepsTheDetail)
     EXPECT_EQ(ui.last().text, QStringLiteral("Error Loading Record..."));
     EXPECT_EQ(ui.last().icon, ui::Icon::Critical);
     EXPECT_EQ(w->txtProductName->text(), QStringLiteral("AMOXICILLIN"));
+}
+
+TEST_F(ItemMasterDetailTest, FailuresOfTheLoadNameTheProgramOrSayWhatFailed)
+{
+    // A list that cannot be read keeps the window closed; its box names "Inventory".
+    testsupport::schemaWillChange();
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("DROP TABLE tbInvKit"));
+    }
+    {
+        frmBuildProduct w;
+        EXPECT_FALSE(w.load());
+        ASSERT_EQ(ui.messages().size(), 1);
+        EXPECT_EQ(ui.last().title, QStringLiteral("Application Error"));
+        EXPECT_TRUE(ui.last().text.contains(QStringLiteral("\r\nin Inventory.frmBuildProduct.Form_Load at line 110"))) << ui.last().text.toStdString();
+    }
+    // The classification list says what failed in a plain box; the window opens without it.
+    ui.clear();
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("CREATE TABLE tbInvKit (KitID VARCHAR(10), Kit VARCHAR(50), Active VARCHAR(1))"));
+        db().exec(QStringLiteral("ALTER TABLE tbInvClassification DROP COLUMN Status"));
+    }
+    frmBuildProduct w;
+    EXPECT_TRUE(w.load());
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_NE(ui.last().title, QStringLiteral("Application Error"));
+    EXPECT_EQ(w.cboClass->count(), 0);
 }
 
 } // namespace

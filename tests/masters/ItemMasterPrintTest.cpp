@@ -3,6 +3,7 @@
 #include "ItemMasterFixture.h"
 #include "platform/ReportFiles.h"
 #include "reporting/ReportServices.h"
+#include "server/DemoData.h"
 
 using namespace itemmastertest;
 
@@ -84,6 +85,39 @@ TEST_F(ItemMasterPrintTest, TheBarCodeLabelOfTheBoxesAsTheyStand)
     bool bars = false;
     for (const report::DrawItem& i : doc.pages.first().items) bars = bars || (i.kind == report::DrawItem::Bars && i.text == QLatin1String("4800123"));
     EXPECT_TRUE(bars);
+}
+
+class ItemMasterDemoPrintTest : public testsupport::DbTest {};
+
+TEST_F(ItemMasterDemoPrintTest, TheDemoHospitalsItemsPrint)
+{
+    server::loadDemoData(db(), server::DemoOptions{0, 0, QDate(2024, 6, 14)});
+    modInventory::loadHospitalInfo();
+    frmBuildProduct w;
+    ASSERT_TRUE(w.load());
+    w.show();
+    w.cmdOptions[3]->click();
+    ASSERT_TRUE(modInventory::gobjReport);
+    const QString master = tempDir.filePath(QStringLiteral("master.pdf"));
+    modInventory::gobjReport->exportPdf(master);
+    const QString text = reporttest::pdfText(master);
+    EXPECT_TRUE(text.contains(modInventory::Company)) << text.left(400).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("AMOXICILLIN")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Page 1 of %1").arg(modInventory::gobjReport->pageCount())));
+    EXPECT_GT(modInventory::gobjReport->pageCount(), 1);
+
+    int enter = 13;
+    w.txtSearch->setText(QStringLiteral("1002"));
+    w.txtSearch_KeyPress(enter);
+    w.cmdOptions[1]->click();
+    ASSERT_EQ(w.txtCode->text(), QStringLiteral("1002"));
+    w.cmdPrintBar->click();
+    const QString label = tempDir.filePath(QStringLiteral("label.pdf"));
+    modInventory::gobjReport->exportPdf(label);
+    const QString labelText = reporttest::pdfText(label);
+    EXPECT_TRUE(labelText.contains(w.txtProductName->text() + QLatin1Char(' ') + w.txtProductDesc->text())) << labelText.toStdString();
+    EXPECT_TRUE(labelText.contains(w.txtBarCode->text()));
+    EXPECT_FALSE(w.txtBarCode->text().isEmpty());
 }
 
 } // namespace

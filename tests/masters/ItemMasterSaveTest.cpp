@@ -441,6 +441,9 @@ TEST_F(ItemMasterSaveTest, AFailureAtAnyStatementWritesNothing)
             ASSERT_EQ(ui.messages().size(), 1) << ui.texts().join(QLatin1Char('\n')).toStdString();
             EXPECT_EQ(ui.last().title, QStringLiteral("Application Error"));
             EXPECT_TRUE(ui.last().text.contains(QStringLiteral("Injected failure"))) << ui.last().text.toStdString();
+            EXPECT_TRUE(ui.last().text.contains(QStringLiteral("\r\nin Inventory.frmBuildProduct.cmdSave_Click at line ")) ||
+                        ui.last().text.contains(QStringLiteral("\r\nin Halvorn.modTools.batchUpdateRoomRatesPrices at line ")))
+                << ui.last().text.toStdString();
             EXPECT_EQ(db().transactionDepth(), 0);
             ASSERT_EQ(snapshot(), before);
             EXPECT_EQ(w->txtListCost->text(), socialize ? QStringLiteral("140") : QStringLiteral("130"));   // the entries stay
