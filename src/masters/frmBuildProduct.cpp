@@ -72,7 +72,7 @@ const QStringList kListCaptions{QStringLiteral("Code"), QStringLiteral("Acct. Co
                                 QStringLiteral("Out-Patient Markup"), QStringLiteral("Status"), QStringLiteral("Packing"),
                                 QStringLiteral("List Cost"), QStringLiteral("Classification")};
 // Column widths in twips (0: the grid's own).
-constexpr int kListWidths[] = {1000, 1500, 3000, 2000, 3000, 1000, 1000, 0, 800, 0, 0};
+constexpr int kListWidths[] = {1000, 1500, 3000, 2600, 3000, 1000, 1000, 900, 800, 0, 0};
 constexpr int kAmountColumn = 9;
 
 // A click on the text of a combo box whose text cannot be typed opens its list.
@@ -843,6 +843,7 @@ void frmBuildProduct::newItem()
     chkUnrestricted->setChecked(false);
     // A new item takes nothing over from the item shown before it.
     txtRoute->clear();
+    txtGLCode->clear();
     for (QCheckBox* c : {chkVIP, chkSpecial, chkVATExempt, chkIncludeInMaster}) c->setChecked(false);
     txtMWP->clear();
     txtMRP->clear();

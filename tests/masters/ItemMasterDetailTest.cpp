@@ -18,7 +18,8 @@ protected:
     void SetUp() override
     {
         ItemMasterTest::SetUp();
-        item("2", "AMOXICILLIN", {{"ItemDesc", "500MG CAPSULE"}, {"BarCode", "4800123"}, {"GenericID", "12"}, {"ManufacturerID", "6"}});
+        item("2", "AMOXICILLIN", {{"ItemDesc", "500MG CAPSULE"}, {"BarCode", "4800123"}, {"GenericID", "12"}, {"ManufacturerID", "6"},
+                                  {"GLCode", "GL-1"}});
     }
     // The window on the detail tab of item 2 (or of a new item).
     std::unique_ptr<frmBuildProduct> detail(const QString& code = QStringLiteral("2"))
@@ -64,6 +65,7 @@ TEST_F(ItemMasterDetailTest, ANewItemStartsFromItsDefaults)
     w->cmdOptions[0]->click();
     EXPECT_TRUE(w->txtGenericName->text().isEmpty());
     EXPECT_TRUE(w->txtManufacturer->text().isEmpty());
+    EXPECT_TRUE(w->txtGLCode->text().isEmpty());
     EXPECT_TRUE(w->cboClass->Text().isEmpty());
 }
 
