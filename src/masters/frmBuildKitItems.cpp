@@ -29,6 +29,7 @@ struct ListColumn {
 };
 constexpr ListColumn kColumns[] = {{"Code", false, 1000}, {"Product Name", false, 3600}, {"Status", false, 1100},
                                    {"Quantity", true, 1100}, {"Description", false, 2600}, {"List Cost", true, 1200}};
+constexpr int kDescriptionCol = 4;
 
 QString describe(const std::exception& e)
 {
@@ -61,7 +62,6 @@ frmBuildKitItems::frmBuildKitItems(QWidget* parent) : QDialog(parent), ui::Windo
     grdListing->setSelectionByRow(true);
     grdListing->verticalHeader()->hide();
     grdListing->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdListing->horizontalHeader()->setStretchLastSection(true);
     wireHandlers();
     useEntryKeys();
 }
@@ -144,6 +144,9 @@ void frmBuildKitItems::RefreshData()
         grdListing->setColAlignment(i, a);
         grdListing->gridModel()->setHeaderAlignment(i, a);
     }
+    // The description takes the width left over, not the list cost at the far right.
+    if (grdListing->horizontalHeader()->count() > kDescriptionCol)
+        grdListing->horizontalHeader()->setSectionResizeMode(kDescriptionCol, QHeaderView::Stretch);
     if (mblnHasRecords) grdListing->setRow(1);
     grdListing->setRedraw(true);
     if (tabBuildFile->currentIndex() != kListTab) tabBuildFile->setCurrentIndex(kListTab);
