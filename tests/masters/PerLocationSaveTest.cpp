@@ -91,7 +91,7 @@ protected:
         return out;
     }
 
-private:
+    // The registered remaining-stock window, put back after each test.
     ui::windows::Factory m_remaining;
 };
 
@@ -264,6 +264,33 @@ TEST_F(PerLocationSaveTest, StockAtAnotherLocationDoesNotStopTheDeactivation)
     ASSERT_TRUE(open(w));
     ASSERT_TRUE(editItem(w, QStringLiteral("1001")));
     w.optStatus[1]->click();
+    QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+    EXPECT_EQ(ui.last().text, QStringLiteral("Item updated successfully."));
+    EXPECT_EQ(inventRow(QStringLiteral("1"), QStringLiteral("1001")).integer(QStringLiteral("ItemStatus")), 1);
+}
+
+// The item master's own remaining-stock window, switch 99 on: stock at the location being edited
+// stops the deactivation, stock at another location does not.
+TEST_F(PerLocationSaveTest, TheRemainingStockWindowStopsADeactivationOnlyForStockAtThisLocation)
+{
+    ASSERT_TRUE(m_remaining);
+    ui::windows::take(QStringLiteral("frmRemainingStocks"));
+    ui::windows::add(QStringLiteral("frmRemainingStocks"), m_remaining);
+    setSwitch(QStringLiteral("99"), true);
+    frmBuildProductDept w;
+    ASSERT_TRUE(open(w));
+    ASSERT_TRUE(editItem(w, QStringLiteral("1001")));
+    w.optStatus[1]->click();
+    ui.onModal(QStringLiteral("frmRemainingStocks"), [](QDialog*) { return int(QDialog::Accepted); });
+    QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Item still has stocks.")});
+    EXPECT_EQ(ui.modalsShown(), QStringList{QStringLiteral("frmRemainingStocks")});
+    EXPECT_EQ(inventRow(QStringLiteral("1"), QStringLiteral("1001")).integer(QStringLiteral("ItemStatus")), 0);
+
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvent SET OnHand = 0 WHERE LocationID = '1' AND ItemID = '1001'"));
+    }
     QTest::mouseClick(w.cmdSave, Qt::LeftButton);
     EXPECT_EQ(ui.last().text, QStringLiteral("Item updated successfully."));
     EXPECT_EQ(inventRow(QStringLiteral("1"), QStringLiteral("1001")).integer(QStringLiteral("ItemStatus")), 1);
