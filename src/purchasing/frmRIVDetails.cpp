@@ -261,6 +261,7 @@ void frmRIVDetails::loadRequisition()
     const QString qtyPattern = atSite("KWZT") ? QStringLiteral("#########0.00") : QString();
     geList->setRedraw(false);
     geList->setRowCount(int(lines.size()) + 1);
+    m_loadedPrices.clear();
     int r = 1;
     for (const db::Row& l : lines) {
         const double qty = l.number(QStringLiteral("Qty"));
@@ -276,10 +277,17 @@ void frmRIVDetails::loadRequisition()
         geList->setCellText(r, colAMC, generalNumber(l.number(QStringLiteral("AMC"))));
         writeLastDelivery(r, l.date(QStringLiteral("DDate")), l.number(QStringLiteral("dQty")));
         geList->setCellText(r, colDQty, generalNumber(l.number(QStringLiteral("dQty"))));
-        geList->setCellText(r, colPrice1, DoubleDisplayFormat(price.toDouble()));
-        geList->setCellText(r, colPrice2, DoubleDisplayFormat(l.money(QStringLiteral("UnitCost1")).toDouble()));
-        geList->setCellText(r, colPrice3, DoubleDisplayFormat(l.money(QStringLiteral("UnitCost2")).toDouble()));
-        geList->setCellText(r, colPrice4, DoubleDisplayFormat(l.money(QStringLiteral("UnitCost3")).toDouble()));
+        QHash<int, ExactPrice> exact;
+        const QPair<int, Currency> prices[] = {{colPrice1, price},
+                                               {colPrice2, l.money(QStringLiteral("UnitCost1"))},
+                                               {colPrice3, l.money(QStringLiteral("UnitCost2"))},
+                                               {colPrice4, l.money(QStringLiteral("UnitCost3"))}};
+        for (const auto& [col, value] : prices) {
+            const QString text = DoubleDisplayFormat(value.toDouble());
+            geList->setCellText(r, col, text);
+            if (Currency::fromString(text) != value) exact.insert(col, ExactPrice{text, value});
+        }
+        m_loadedPrices.append(exact);
         geList->setCellText(r, colTotal, DoubleDisplayFormat(decimal::roundHalfEven(price.toDouble() * qty, 4)));
         if (approvalSite()) {
             geList->setCellText(r, colStockUsed, DoubleDisplayFormat(l.number(QStringLiteral("StockUsed"))));

@@ -13,6 +13,7 @@
 #include "ui_frmRIVDetails.h"
 
 #include <QDialog>
+#include <QHash>
 #include <vector>
 
 class frmRIVDetails : public QDialog, public ui::Window, public Ui::frmRIVDetails {
@@ -135,6 +136,14 @@ private:
     // imports
     int rowForImport();
     void writeLastDelivery(int row, const QDate& date, double quantity);
+
+    // The loaded prices that the window's number format shows rounded: a line saved unchanged
+    // keeps its exact price. One entry per loaded line, by price column.
+    struct ExactPrice {
+        QString shown;
+        Currency exact;
+    };
+    QList<QHash<int, ExactPrice>> m_loadedPrices;
 
     int m_options = 0;
     int m_recordNumber = 0;

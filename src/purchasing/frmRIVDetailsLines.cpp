@@ -324,6 +324,10 @@ void frmRIVDetails::cmdDelete_Click()
     if (geList->RowCount() == 2) ClearRow(r);
     else if (r == geList->RowCount() - 1) geList->setRowCount(geList->RowCount() - 1);
     else geList->DeleteRow(r);
+    if (r - 1 < m_loadedPrices.size()) {
+        if (geList->RowCount() == 2 && geList->CellText(1, colCode).isEmpty()) m_loadedPrices.clear();
+        else m_loadedPrices.removeAt(r - 1);
+    }
     geList->setCurrentCol(colCode);
     geList->SetFocus();
 }

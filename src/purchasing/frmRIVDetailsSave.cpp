@@ -102,6 +102,13 @@ bool frmRIVDetails::readLines(std::vector<RIVLineValues>& lines)
         for (int i = 0; i < 4; ++i) {
             const QString text = geList->CellText(r, priceCols[i]).trimmed();
             if (text.isEmpty()) continue;
+            if (r - 1 < m_loadedPrices.size()) {
+                const auto loaded = m_loadedPrices[r - 1].constFind(priceCols[i]);
+                if (loaded != m_loadedPrices[r - 1].constEnd() && loaded->shown == text) {
+                    *prices[i] = loaded->exact;
+                    continue;
+                }
+            }
             bool ok = false;
             const Currency price = strictNumber(text) ? Currency::fromString(text, &ok) : Currency();
             if (!ok || price < Currency()) return outOfRange(priceCols[i], QStringLiteral("0 to 922337203685477.5807"));
