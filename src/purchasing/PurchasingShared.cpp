@@ -77,7 +77,8 @@ std::unique_ptr<QWidget> openByName(const QString& name, const QString& caption,
         if (w->metaObject()->indexOfProperty(property) < 0 || !w->setProperty(property, value))
             throw AppError(13, name, QStringLiteral("The window %1 does not take the value %2.").arg(name, QLatin1String(property)));
     }
-    if (ui::Window* win = ui::Window::of(w.get()); win && !win->load()) return nullptr;
+    // Only the window's own base loads it (a plain dialog has none; its parent's is not its own).
+    if (ui::Window* win = ui::Window::of(w.get()); win && win->widget() == w.get() && !win->load()) return nullptr;
     return w;
 }
 
@@ -86,7 +87,7 @@ int showModal(QWidget* window)
     auto* dialog = qobject_cast<QDialog*>(window);
     if (!dialog) throw AppError(13, window->objectName(), QStringLiteral("The window %1 cannot be shown modally.").arg(window->objectName()));
     const int result = ui::current().execModal(dialog);
-    if (ui::Window* w = ui::Window::of(window); w && !w->isUnloaded()) w->unload();
+    if (ui::Window* w = ui::Window::of(window); w && w->widget() == window && !w->isUnloaded()) w->unload();
     return result;
 }
 

@@ -73,6 +73,7 @@ frmRIVHeader::frmRIVHeader(QWidget* parent) : QWidget(parent), ui::Window(this)
     grdPRList->setSelectionMode(QAbstractItemView::SingleSelection);
     grdPRList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdPRList->horizontalHeader()->setStretchLastSection(false);
+    grdPRList->horizontalHeader()->setMinimumSectionSize(1);   // the narrow status column
     setBlinkColor(kBlink[0]);
     wireHandlers();
 }

@@ -129,8 +129,9 @@ protected:
     // The window active again after a modal window closed, as the desktop makes it.
     static void backTo(QWidget& w)
     {
+        w.activateWindow();
         QApplication::setActiveWindow(&w);
-        QApplication::processEvents();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w, 2000));
     }
 
     // Types into a cell of the grid as a user does: the cell entered, the text typed.
