@@ -170,7 +170,7 @@ void frmInvMain::showMain()
     w->setAttribute(Qt::WA_DeleteOnClose);
     g_main = w;
     if (!w->load()) ui::current().endProgram();   // nothing to go back to
-    w->show();
+    w->showMaximized();   // the work area holds the registers and entry windows side by side
 }
 
 QString frmInvMain::captionWithVersion(const QString& caption, const QString& version)

@@ -72,6 +72,7 @@ bool clsLocation::LoadLocation(const QString& code)
         if (has("UseListCost")) UseListCost = flag("UseListCost");
         if (has("isPharmaceutical")) isPharmaceutical = flag("isPharmaceutical");
         if (has("isVATABLE")) blnIsVATABLE = flag("isVATABLE");
+        if (has("InventoryType")) InventoryType = text("InventoryType");
         return true;
     });
 }

@@ -40,6 +40,7 @@ public:
     double FloorDays = 0;
     double LTDays = 0;
     QString DivName;   // only when the load gives the division's name (site ZOBAN); never saved
+    QString InventoryType;   // "C" supply, "P" medicine; read only, the location window writes it
     QString WDPrefix;
 
     void setActiveConnection(db::Connection& c) { m_connection.set(c); }

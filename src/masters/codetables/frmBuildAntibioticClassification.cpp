@@ -1,0 +1,89 @@
+#include "masters/codetables/frmBuildAntibioticClassification.h"
+
+#include "masters/codetables/EditKeys.h"
+#include "records/CodeTables.h"
+#include "startup/modInventory.h"
+#include "ui/Ui.h"
+
+INV_REGISTER_WINDOW(frmBuildAntibioticClassification)
+
+namespace {
+bool returnPolicy() { return modInventory::gclsSwitches.Switch108(); }
+} // namespace
+
+frmBuildAntibioticClassification::frmBuildAntibioticClassification(QWidget* parent) : MaintenanceWindow(parent)
+{
+    setupUi(this);
+    Setup s;
+    s.list = &codetables::AntibioticClass;
+    s.reportTemplate = QStringLiteral("rptAntibioticClassification.rpt");
+    s.reportTitle = QStringLiteral("Antibiotic Classification");
+    s.failures = Failures::Notice;
+    setup(s);
+    wireHandlers();
+}
+
+void frmBuildAntibioticClassification::formLoaded()
+{
+    frmTagging->setVisible(returnPolicy());
+}
+
+void frmBuildAntibioticClassification::applyPolicy()
+{
+    const bool on = chkReturnPolicy->isChecked();
+    txtDaysReturnPolicy->setEnabled(on);
+    txtDaysReturnPolicy->setReadOnly(!on);
+    if (!on) txtDaysReturnPolicy->setText(QStringLiteral("0"));
+}
+
+void frmBuildAntibioticClassification::chkReturnPolicy_Click()
+{
+    applyPolicy();
+}
+
+void frmBuildAntibioticClassification::newRecord()
+{
+    MaintenanceWindow::newRecord();
+    chkReturnPolicy->setChecked(false);
+    applyPolicy();
+}
+
+bool frmBuildAntibioticClassification::loadRecord(const QString& code)
+{
+    clsAntibioticClass r;
+    if (!r.getAntibioticClassDetails(code, ActiveConnection())) return false;
+    txtCode->setText(r.Code);
+    txtDescription->setText(r.Description);
+    setStatus(r.Status);
+    if (returnPolicy()) {
+        chkReturnPolicy->setChecked(r.WithReturnPolicy);
+        applyPolicy();
+        txtDaysReturnPolicy->setText(QString::number(r.ReturnDays));
+    }
+    return true;
+}
+
+bool frmBuildAntibioticClassification::validate()
+{
+    if (!MaintenanceWindow::validate()) return false;
+    if (returnPolicy() && chkReturnPolicy->isChecked() && !masters::dayCount(txtDaysReturnPolicy->text())) {
+        ui::MsgBox(QStringLiteral("Invalid Number of Days..."), ui::Buttons::OK, ui::Icon::Critical);
+        focusField(txtDaysReturnPolicy);
+        return false;
+    }
+    return true;
+}
+
+std::optional<masters::MaintenanceWindow::Refusal> frmBuildAntibioticClassification::save(db::Connection& c)
+{
+    clsAntibioticClass r;
+    r.Code = isNewEntry() ? QStringLiteral("0") : txtCode->text();
+    r.Description = txtDescription->text();
+    r.Status = statusChosen();
+    if (returnPolicy()) {
+        r.WithReturnPolicy = chkReturnPolicy->isChecked();
+        r.ReturnDays = r.WithReturnPolicy ? *masters::dayCount(txtDaysReturnPolicy->text()) : 0;
+    }
+    r.Update(c);
+    return std::nullopt;
+}

@@ -1,0 +1,71 @@
+#include "masters/codetables/frmBuildClassification.h"
+
+#include "records/CodeTables.h"
+#include "startup/modErrorHandling.h"
+#include "startup/modInventory.h"
+
+INV_REGISTER_WINDOW(frmBuildClassification)
+
+frmBuildClassification::frmBuildClassification(QWidget* parent) : MaintenanceWindow(parent)
+{
+    setupUi(this);
+    Setup s;
+    s.list = &codetables::Classification;
+    s.reportTemplate = QStringLiteral("rptClassification.rpt");
+    s.reportTitle = QStringLiteral("Classification Table");
+    s.statusParameter = true;
+    s.failures = Failures::Notice;
+    setup(s);
+    wireHandlers();
+}
+
+bool frmBuildClassification::canWrite() const
+{
+    return modInventory::isProdClassTable;
+}
+
+void frmBuildClassification::newRecord()
+{
+    MaintenanceWindow::newRecord();
+    // A new classification starts as a non-drug stock classification, whatever was shown before.
+    optType_1->setChecked(true);
+    optStockType_0->setChecked(true);
+}
+
+bool frmBuildClassification::loadRecord(const QString& code)
+{
+    clsItemClass r;
+    r.setActiveConnection(ActiveConnection());
+    if (!r.LoadItemClass(code)) return false;
+    txtCode->setText(r.Code);
+    txtDescription->setText(r.Description);
+    (r.ClassType == QLatin1String("D") ? optType_0 : optType_1)->setChecked(true);
+    setStatus(r.Status);
+    (r.StockType ? optStockType_1 : optStockType_0)->setChecked(true);
+    return true;
+}
+
+bool frmBuildClassification::validate()
+{
+    if (txtDescription->text().trimmed().isEmpty()) {
+        modErrorHandling::ShowInfo(QStringLiteral("Description is required."));
+        focusField(txtDescription);
+        return false;
+    }
+    return true;
+}
+
+std::optional<masters::MaintenanceWindow::Refusal> frmBuildClassification::save(db::Connection& c)
+{
+    if (sp_Inv_CodeNameTaken(c, codetables::Classification, txtDescription->text(), isNewEntry() ? QString() : txtCode->text()))
+        return Refusal{QStringLiteral("Item classification already exists. Check item classification is active or inactive.")};
+    clsItemClass r;
+    r.setActiveConnection(c);
+    r.Code = txtCode->text().trimmed();
+    r.Description = txtDescription->text();
+    r.Status = statusChosen();
+    r.ClassType = optType_0->isChecked() ? QStringLiteral("D") : QStringLiteral("N");
+    r.StockType = !optStockType_0->isChecked();
+    r.Update();
+    return std::nullopt;
+}

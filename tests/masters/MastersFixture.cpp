@@ -1,0 +1,115 @@
+#include "MastersFixture.h"
+
+#include <QAtomicInt>
+
+namespace masterstest {
+
+FailingWrite::FailingWrite(db::Connection& c, const QString& table, const QString& operation) : m_c(c), m_table(table)
+{
+    static QAtomicInt counter;
+    m_trigger = QStringLiteral("trgTestFails%1").arg(counter.fetchAndAddRelaxed(1));
+    testsupport::schemaWillChange();
+    db::AutocommitScope scope(m_c);
+    if (m_c.engine() == db::Engine::SQLite) {
+        m_c.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, 'injected failure'); END")
+                     .arg(m_trigger, operation, table));
+    } else {
+        m_c.exec(QStringLiteral("CREATE OR REPLACE FUNCTION fnTestFails() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'injected failure'; "
+                                "END $$ LANGUAGE plpgsql"));
+        m_c.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION fnTestFails()").arg(m_trigger, operation, table));
+    }
+}
+
+FailingWrite::~FailingWrite()
+{
+    try {
+        db::AutocommitScope scope(m_c);
+        if (m_c.engine() == db::Engine::SQLite) m_c.exec(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(m_trigger));
+        else m_c.exec(QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(m_trigger, m_table));
+    } catch (...) {
+    }
+}
+
+void MastersTest::SetUp()
+{
+    DbTest::SetUp();
+    seedHospital();
+    modInventory::loadHospitalInfo();   // as the start reads the profile: the listings print its name
+    // The picker's own tests drive the real one; these tests answer for it.
+    m_realDispenser = ui::windows::take(QStringLiteral("frmDispenser"));
+    ui::windows::add(QStringLiteral("frmDispenser"), [] { return static_cast<QWidget*>(new StandInDispenser); });
+    grantAll();
+}
+
+void MastersTest::TearDown()
+{
+    ui::windows::take(QStringLiteral("frmDispenser"));
+    if (m_realDispenser) ui::windows::add(QStringLiteral("frmDispenser"), m_realDispenser);
+    DbTest::TearDown();
+}
+
+void MastersTest::grantAll(bool on)
+{
+    for (bool* right : {&modInventory::isLocationTable, &modInventory::isSupplierTable, &modInventory::isProdClassTable,
+                        &modInventory::isTermsTable, &modInventory::isUOMTable, &modInventory::isSystemSettings,
+                        &modInventory::isBuildMenus})
+        *right = on;
+}
+
+QStringList MastersTest::column(const ui::FlexGrid* grid, int col)
+{
+    QStringList out;
+    for (int r = 1; r < grid->Rows(); ++r) {
+        const QString t = grid->TextMatrix(r, col);
+        if (!(grid->Rows() == 2 && t.isEmpty())) out << t;
+    }
+    return out;
+}
+
+QStringList MastersTest::headers(const ui::FlexGrid* grid)
+{
+    QStringList out;
+    for (int c = 0; c < grid->Cols(); ++c) out << grid->TextMatrix(0, c);
+    return out;
+}
+
+void MastersTest::activate(QWidget* w)
+{
+    w->show();
+    QApplication::setActiveWindow(w);
+    QApplication::processEvents();
+}
+
+void MastersTest::type(QWidget* control, const QString& text)
+{
+    control->setFocus();
+    QTest::keyClicks(control, text);
+}
+
+void MastersTest::press(QWidget* control, Qt::Key key)
+{
+    QTest::keyClick(control, key);
+    QApplication::processEvents();
+}
+
+void MastersTest::leave(QWidget* from, QWidget* to)
+{
+    // A modal window shown meanwhile took the activation; the user is back in this one.
+    QApplication::setActiveWindow(from->window());
+    from->setFocus();
+    QApplication::processEvents();
+    to->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+}
+
+int MastersTest::logLines(const QString& text)
+{
+    return count(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText = :t AND UserID = 'TESTER'"), {{QStringLiteral("t"), text}});
+}
+
+QString MastersTest::scalar(const QString& sql, const db::Params& params)
+{
+    return db().value(sql, params).toString();
+}
+
+} // namespace masterstest

@@ -1,0 +1,76 @@
+#pragma once
+// What the tests of the maintenance windows share: the rights of a clerk who keeps the tables,
+// the rows of a grid, keys typed as a user types them, a window shown and active, a stand-in for
+// the user picker, and a database write made to fail at one step.
+#include "startup/modInventory.h"
+#include "support/Fixture.h"
+#include "support/TestDatabase.h"
+#include "ui/FlexGrid.h"
+#include "ui/Window.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <memory>
+
+// Texts in the failure messages as texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace masterstest {
+
+// The user picker, as the main window's dialogs offer it: SearchString in, Code out.
+class StandInDispenser : public QDialog, public ui::Window {
+    Q_OBJECT
+    Q_PROPERTY(QString SearchString MEMBER SearchString)
+    Q_PROPERTY(QString Code MEMBER Code)
+public:
+    StandInDispenser() : QDialog(nullptr), ui::Window(this) { setObjectName(QStringLiteral("frmDispenser")); }
+    QString SearchString;
+    QString Code;
+};
+
+// A statement of one kind on one table fails while the object lives (a trigger that raises).
+class FailingWrite {
+public:
+    FailingWrite(db::Connection& c, const QString& table, const QString& operation);   // INSERT or UPDATE
+    ~FailingWrite();
+    FailingWrite(const FailingWrite&) = delete;
+    FailingWrite& operator=(const FailingWrite&) = delete;
+
+private:
+    db::Connection& m_c;
+    QString m_table;
+    QString m_trigger;
+};
+
+class MastersTest : public testsupport::DbTest {
+public:
+    // The texts of one column of a grid's data rows.
+    static QStringList column(const ui::FlexGrid* grid, int col = 0);
+    static QStringList headers(const ui::FlexGrid* grid);
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Every right of the maintenance windows.
+    static void grantAll(bool on = true);
+
+    // Shows the window and makes it the active one, so the focus moves as a user moves it.
+    static void activate(QWidget* w);
+    // Types into a control as a user does (keys through the window's key handling).
+    static void type(QWidget* control, const QString& text);
+    static void press(QWidget* control, Qt::Key key);
+    // Leaves a box for another control of the window (its Validate runs).
+    static void leave(QWidget* from, QWidget* to);
+
+    // Rows of tbInvUserLog with that text.
+    int logLines(const QString& text);
+    QString scalar(const QString& sql, const db::Params& params = {});
+
+private:
+    ui::windows::Factory m_realDispenser;
+};
+
+} // namespace masterstest
