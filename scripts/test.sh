@@ -6,6 +6,8 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
 bash scripts/install-deps.sh
 jobs=$(nproc)
+# Paths relative to the checkout in the compiler cache, so a fresh clone elsewhere reuses it.
+export CCACHE_BASEDIR="$here" CCACHE_NOHASHDIR=1
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DINVENTORY_BUILD_TESTS=ON -DINVENTORY_WARNINGS_AS_ERRORS="${INVENTORY_WARNINGS_AS_ERRORS:-OFF}" >/dev/null
 cmake --build build -j"$jobs"
 # Every Debian package the build used must come from the install script.
