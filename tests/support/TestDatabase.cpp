@@ -134,19 +134,23 @@ void recreatePgDatabase(db::Connection& admin, const QString& name, const QStrin
     admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, templ));
 }
 
-// The shape of a database: its tables and columns. A test that creates or drops one changes it.
+// The shape of a database: its tables, columns, indexes and triggers. A test that creates or drops
+// one changes it (an index a test adds to break a save must not outlive it in the next test).
 QString pgSignature(db::Connection& c)
 {
     return c.value(QStringLiteral(
-                       "SELECT COUNT(*) || '/' || COALESCE(SUM(length(table_name) + length(column_name)), 0) FROM information_schema.columns "
-                       "WHERE table_schema IN ('public', 'password', 'build_file', 'fixedasset')"))
+                       "SELECT (SELECT COUNT(*) || '/' || COALESCE(SUM(length(table_name) + length(column_name)), 0) "
+                       "FROM information_schema.columns WHERE table_schema IN ('public', 'password', 'build_file', 'fixedasset')) "
+                       "|| '/' || (SELECT COUNT(*) || '/' || COALESCE(SUM(length(indexname)), 0) FROM pg_indexes "
+                       "WHERE schemaname IN ('public', 'password', 'build_file', 'fixedasset')) "
+                       "|| '/' || (SELECT COUNT(*) FROM pg_trigger WHERE NOT tgisinternal)"))
         .toString();
 }
 
 // Test processes share a pool of databases made from the template: a process holds its slot by a
 // session lock for its whole run and empties the database between tests, which is far quicker
 // than making a database for every process. A slot whose shape differs from the template's (a
-// test created or dropped a table or column) is made anew.
+// test created or dropped a table, column, index or trigger) is made anew.
 std::unique_ptr<db::Connection> freshPostgres()
 {
     State& s = state();
