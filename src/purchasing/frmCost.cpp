@@ -5,6 +5,7 @@
 #include "startup/InputHelpers.h"
 #include "startup/modInventory.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 
 INV_REGISTER_WINDOW(frmCost)
@@ -52,8 +53,9 @@ void frmCost::Form_Load()
 void frmCost::sizeColumns()
 {
     // The supplier takes the room; the date, the receiving report and the cost share the rest.
-    const int width = std::max(400, flexMSH->viewport()->width());
-    const int fifth = width / 5;
+    // Until the window is first laid out, its own width tells the list's.
+    const int width = std::max({400, flexMSH->viewport()->width(), this->width() - 30});
+    const int fifth = std::max(width / 5, QFontMetrics(flexMSH->font()).horizontalAdvance(QStringLiteral("Date Received")) + 16);
     flexMSH->setColWidth(1, fifth);
     flexMSH->setColWidth(2, fifth);
     flexMSH->setColWidth(3, fifth);

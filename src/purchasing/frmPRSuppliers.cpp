@@ -5,6 +5,7 @@
 #include "startup/modInventory.h"
 #include "ui/Ui.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 
 INV_REGISTER_WINDOW(frmPRSuppliers)
@@ -47,8 +48,11 @@ void frmPRSuppliers::sizeColumns()
     // A seventh of the list for the code and the count, the rest for the name; the due date
     // matters at one site only.
     const bool dueDates = modInventory::gstrClientName == QLatin1String("Q7TX");
-    const int width = std::max(420, flexMSHRIV->viewport()->width());
-    const int w = qRound(width / (dueDates ? 8.0 : 7.0));
+    // Until the window is first laid out, its own width tells the list's.
+    const int width = std::max({420, flexMSHRIV->viewport()->width(), this->width() - 50});
+    const QFontMetrics fm(flexMSHRIV->font());
+    // Never narrower than the longest heading of the small columns.
+    const int w = std::max<int>(qRound(width / (dueDates ? 8.0 : 7.0)), fm.horizontalAdvance(QStringLiteral("# of Items")) + 16);
     flexMSHRIV->setColWidth(0, w);
     flexMSHRIV->setColWidth(2, w);
     flexMSHRIV->setColWidth(3, dueDates ? w : 0);
