@@ -132,6 +132,49 @@ TEST_F(POEntryWindowTest, ANewOrderKeyedInByHandIsSavedWithItsLines)
     EXPECT_FALSE(w->isVisible());
 }
 
+TEST_F(POEntryWindowTest, NumbersPreviewedTypedOrDrawnAtTheSave)
+{
+    // The yearly site: the box previews the next number; the save draws it then, so a second
+    // window that previewed the same number gets the next one.
+    site(QStringLiteral("KWZT"));
+    const int year = modInventory::gdteServerDate.date().year();
+    const QString first = QStringLiteral("%1-00001").arg(year);
+    auto a = openPO();
+    auto b = openPO();
+    EXPECT_EQ(a->txtPONumber->text(), first);
+    EXPECT_EQ(b->txtPONumber->text(), first);
+    for (W* w : {a.get(), b.get()}) {
+        w->activateWindow();
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        chooseSupplier(*w, QStringLiteral("S01"));
+        keyLine(*w, QStringLiteral("100"), QStringLiteral("1"));
+        saveAnswering(*w);
+        EXPECT_TRUE(w->IsSaved());
+    }
+    EXPECT_EQ(count(QStringLiteral("tbInvPOHeader"), QStringLiteral("PONumber = :n"), {{"n", first}}), 1);
+    EXPECT_EQ(count(QStringLiteral("tbInvPOHeader"), QStringLiteral("PONumber = :n"), {{"n", QStringLiteral("%1-00002").arg(year)}}), 1);
+
+    // Typed numbers: required, and checked again at the save.
+    site(QString());
+    modInventory::isPOEntered = true;
+    auto c = openPO();
+    EXPECT_TRUE(c->txtPONumber->text().isEmpty());
+    chooseSupplier(*c, QStringLiteral("S01"));
+    keyLine(*c, QStringLiteral("101"), QStringLiteral("2"));
+    c->cmdProcess->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Please enter P.O. #"));
+    c->txtPONumber->setText(first);
+    saveAnswering(*c);
+    EXPECT_EQ(ui.last().text, QStringLiteral("P.O. # is already used."));
+    EXPECT_FALSE(c->IsSaved());
+    c->txtPONumber->setText(QStringLiteral("HAND-7"));
+    saveAnswering(*c);
+    EXPECT_TRUE(c->IsSaved());
+    EXPECT_EQ(count(QStringLiteral("tbInvPODetails"), QStringLiteral("PONumber = 'HAND-7' AND ItemID = '101'")), 1);
+    modInventory::isPOEntered = false;
+}
+
 TEST_F(POEntryWindowTest, TheProposalsOfTheLocationInWholePacks)
 {
     exec(QStringLiteral("UPDATE tbInvent SET MinStockLevel = 250 WHERE ItemID = '100'"));   // 210 short, packs of 100

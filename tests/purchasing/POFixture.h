@@ -29,6 +29,12 @@ protected:
         modInventory::gstrUserID = QStringLiteral("TESTER");
     }
 
+    void TearDown() override
+    {
+        modInventory::isPOEntered = false;
+        RequisitionTest::TearDown();
+    }
+
     void supplier(const char* id, const char* name, int terms, bool vat = false)
     {
         insertRow(QStringLiteral("tbInvSupplier"),
