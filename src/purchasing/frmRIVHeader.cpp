@@ -39,12 +39,20 @@ QColor statusColor(const QString& status)
 }
 
 // A list value as the register shows it: dates as the users write them, money with two decimals.
+// Thousands of rows pass here at each load: the date text is rearranged, not parsed.
 QVariant shown(const QVariant& v, bool money)
 {
     if (!v.isValid() || v.isNull()) return v;
     if (money) return purchasing::formatNumber(Currency::fromVariant(v).toDouble(), QStringLiteral("#,##0.00"));
-    const QDate d = db::toDate(v);
-    return d.isValid() ? QVariant(d.toString(QStringLiteral("MM/dd/yyyy"))) : v;
+    if (v.metaType().id() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("MM/dd/yyyy"));
+    // SQLite's text "yyyy-MM-dd".
+    const QString iso = v.toString();
+    if (iso.size() < 10 || iso.at(4) != QLatin1Char('-') || iso.at(7) != QLatin1Char('-')) return v;
+    QString out;
+    out.reserve(10);
+    out.append(QStringView(iso).mid(5, 2)).append(QLatin1Char('/')).append(QStringView(iso).mid(8, 2)).append(QLatin1Char('/')).append(
+        QStringView(iso).left(4));
+    return out;
 }
 
 } // namespace
@@ -199,8 +207,10 @@ void frmRIVHeader::LoadHeader(int view)
         names.prepend(QStringLiteral(" "));
         const auto shared = std::make_shared<const QStringList>(names);
         for (const db::Row& r : rows) {
-            QVariantList values = r.values();
-            values.prepend(QString());
+            QVariantList values;
+            values.reserve(r.count() + 1);
+            values.append(QVariant());
+            values.append(r.values());
             values[dateCol] = shown(values[dateCol], false);
             values[poDateCol] = shown(values[poDateCol], false);
             values[totalCol] = shown(values[totalCol], true);

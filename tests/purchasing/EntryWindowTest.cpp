@@ -3,7 +3,10 @@
 #include "PurchasingFixture.h"
 #include "ui/FlexGrid.h"
 
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -250,16 +253,20 @@ TEST_F(EntryWindowTest, TheCellButtonsOfUnitPackingAndDescription)
     cellButton(*w)->click();
     EXPECT_EQ(w->geList->CellText(1, W::colUOM), QStringLiteral("PIECE"));
     EXPECT_EQ(w->geList->CellText(1, W::colUOMID), QStringLiteral("2"));
-    // The packing change (a window of the item master, by name).
-    StandInWindow packing(QStringLiteral("frmChangePacking"), [](StandIn& s) {
-        EXPECT_EQ(s.Packing, QStringLiteral("100"));
-        EXPECT_EQ(s.Quantity, QStringLiteral("2"));
-        EXPECT_EQ(s.UnitCost, QStringLiteral("12.5"));
-        s.Packing = QStringLiteral("10");
-        s.Quantity = QStringLiteral("20");
-        s.UnitCost = QStringLiteral("1.25");
-        s.isCanceled = false;
-    }, this, ui);
+    // The packing change (the item master's window, by name): a packing of 10 instead of 100.
+    ui.onModal(QStringLiteral("frmChangePacking"), [](QDialog* d) {
+        QApplication::setActiveWindow(d);
+        auto* box = d->findChild<QLineEdit*>(QStringLiteral("txtPacking"));
+        EXPECT_EQ(box->text(), QStringLiteral("100"));
+        EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("txtOldQuantity"))->text(), QStringLiteral("2"));
+        EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("txtOldUnitCost"))->text(), QStringLiteral("12.5"));
+        box->setFocus();
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("10"));
+        QTest::keyClick(box, Qt::Key_Return);
+        d->findChild<QPushButton*>(QStringLiteral("cmdApply"))->click();
+        return d->result();
+    });
     w->geList->setCurrentCol(W::colPacking);
     cellButton(*w)->click();
     EXPECT_EQ(w->geList->CellText(1, W::colPacking), QStringLiteral("10"));

@@ -183,13 +183,9 @@ class StandIn : public QDialog {
     Q_PROPERTY(bool forPO MEMBER forPO)
     Q_PROPERTY(QString ReqType MEMBER ReqType)
     Q_PROPERTY(QString LocId MEMBER LocId)
-    Q_PROPERTY(QString Packing MEMBER Packing)
-    Q_PROPERTY(QString Quantity MEMBER Quantity)
-    Q_PROPERTY(QString UnitCost MEMBER UnitCost)
-    Q_PROPERTY(bool isCanceled MEMBER isCanceled)
 public:
-    QString Recordnumber, Location, LocationID, ReqType, LocId, Packing, Quantity, UnitCost;
-    bool isPR = false, forPO = false, isCanceled = true;
+    QString Recordnumber, Location, LocationID, ReqType, LocId;
+    bool isPR = false, forPO = false;
 };
 
 // Registers a stand-in under a name for the life of the object; the real registration (if any)

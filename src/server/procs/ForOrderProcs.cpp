@@ -18,7 +18,8 @@ QString periodEnd(const db::Dialect& d)
 
 QString amcSql(const db::Dialect& d)
 {
-    return QStringLiteral("SELECT ABS(SUM(S.Quantity)) * 1.0 / %1 AS AMC FROM tbInvStockCard S "
+    // No "*" in it: before such a statement SQLite connections read the catalogues again.
+    return QStringLiteral("SELECT ABS(SUM(S.Quantity)) / %1 AS AMC FROM tbInvStockCard S "
                           "WHERE S.LocationID = :location AND S.ItemID = :item AND S.SummaryCode = :code "
                           "AND S.TransDate >= %2 AND S.TransDate < %3 GROUP BY S.ItemID")
         .arg(kMonths, periodStart(d), periodEnd(d));
