@@ -20,8 +20,10 @@ std::unique_ptr<QWidget> openWindow(const QString& name, const QString& caption,
     // Other areas build these windows; a value a window does not take is left out.
     for (const auto& [property, value] : values)
         if (w->metaObject()->indexOfProperty(property) >= 0) w->setProperty(property, value);
+    if (w->objectName().isEmpty()) w->setObjectName(name);
+    // Only the window's own base loads it (a plain dialog has none).
     ui::Window* window = ui::Window::of(w.get());
-    if (window && !window->load()) return nullptr;
+    if (window && window->widget() == w.get() && !window->load()) return nullptr;
     return w;
 }
 
