@@ -285,6 +285,24 @@ TEST_F(POEntryWindowTest, TheSavesChecksInTheirOrder)
     }
 }
 
+TEST_F(POEntryWindowTest, DownOnAFilledLastLineOpensTheNextLineByHand)
+{
+    const auto w = openPO();
+    chooseSupplier(*w, QStringLiteral("S01"));
+    keyLine(*w, QStringLiteral("100"), QStringLiteral("2"));
+    w->geList->setCurrentRow(1);
+    w->geList->setCurrentCol(W::ColUnits);
+    w->geList->SetFocus();
+    QTest::keyClick(w->geList->editor(), Qt::Key_Down);
+    EXPECT_EQ(w->geList->Rows(), 3);
+    EXPECT_EQ(cell(*w, 2, W::ColMark), QStringLiteral("+"));
+    EXPECT_EQ(w->geList->Row(), 2);
+    // On the new, empty line the arrow adds nothing and opens no picker.
+    QTest::keyClick(w->geList->editor(), Qt::Key_Down);
+    EXPECT_EQ(w->geList->Rows(), 3);
+    EXPECT_TRUE(ui.modalsShown().filter(QStringLiteral("frmListRIV")).isEmpty());
+}
+
 TEST_F(POEntryWindowTest, LineEntriesOutOfRangeAreRefusedAndUndone)
 {
     const auto w = openPO();
