@@ -175,6 +175,27 @@ TEST_F(POEntryWindowTest, NumbersPreviewedTypedOrDrawnAtTheSave)
     modInventory::isPOEntered = false;
 }
 
+TEST_F(POEntryWindowTest, ANewOrderAtEachSite)
+{
+    struct Case {
+        const char* site;
+        int columns;
+        bool siteRows;   // assignment, level, requesting location, order form, terms
+        bool manualOffered;
+    } cases[] = {{"", 34, false, true}, {"Q7TX", 36, true, true}, {"KELVRA", 34, false, false}};
+    for (const Case& c : cases) {
+        site(QLatin1String(c.site));
+        const auto w = openPO();
+        EXPECT_EQ(w->geList->Cols(), c.columns) << c.site;
+        for (QWidget* x : std::initializer_list<QWidget*>{w->lblAssign, w->cboPOLevel, w->cboReqLocation, w->txtOFNumber, w->fraTerms})
+            EXPECT_EQ(x->isVisibleTo(w.get()), c.siteRows) << c.site << " " << x->objectName().toStdString();
+        EXPECT_EQ(w->optManualPO[0]->isEnabled(), c.manualOffered) << c.site;
+        EXPECT_EQ(w->txtAssign->text(), c.siteRows ? QStringLiteral("New") : QString()) << c.site;
+        EXPECT_EQ(w->dpPO->maximumDate(), modInventory::gdteServerDate.date()) << c.site;   // no order dated ahead
+        w->unload();
+    }
+}
+
 TEST_F(POEntryWindowTest, TheProposalsOfTheLocationInWholePacks)
 {
     exec(QStringLiteral("UPDATE tbInvent SET MinStockLevel = 250 WHERE ItemID = '100'"));   // 210 short, packs of 100
