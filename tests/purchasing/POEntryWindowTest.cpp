@@ -366,6 +366,10 @@ TEST_F(POEntryWindowTest, ASavedOrderLoadsInEachState)
     order(41, QStringLiteral("U"), {{"100", 2, 12.5}}, {{"isPosted", 1}});
     order(42, QStringLiteral("P"), {{"100", 2, 12.5, "P"}});
     order(43, QStringLiteral("B"), {{"100", 10, 12.5, "B", 4}, {"101", 5, 1.25, "P"}});
+    order(49, QStringLiteral("X"), {{"100", 2, 12.5, "X"}});
+    order(50, QStringLiteral("C"), {{"100", 2, 12.5, "C"}});
+    order(51, QStringLiteral("K"), {{"100", 2, 12.5}});
+    order(52, QStringLiteral("U"), {{"100", 2, 12.5}}, {{"EP", 1}});
     struct Case {
         int record;
         const char* status;
@@ -377,7 +381,11 @@ TEST_F(POEntryWindowTest, ASavedOrderLoadsInEachState)
                  {41, "U", false, false, 1, QStringLiteral("41")},
                  {42, "P", false, false, 1, QStringLiteral("42")},
                  {43, "B", false, false, 2, QStringLiteral("43")},
-                 {43, "B", true, true, 1, QStringLiteral("New")}};
+                 {43, "B", true, true, 1, QStringLiteral("New")},
+                 {49, "X", false, false, 1, QStringLiteral("49")},
+                 {50, "C", false, false, 1, QStringLiteral("50")},
+                 {51, "K", false, false, 1, QStringLiteral("51")},
+                 {52, "U", false, true, 1, QStringLiteral("52")}};
     for (const Case& c : cases) {
         const auto w = openPO(c.record, QLatin1String(c.status), c.rePO);
         EXPECT_EQ(w->txtPONumber->text(), c.number) << c.record;
@@ -387,6 +395,8 @@ TEST_F(POEntryWindowTest, ASavedOrderLoadsInEachState)
         EXPECT_FALSE(w->cboLocation->isEnabled()) << c.record;
         EXPECT_EQ(w->lblSupplierName->text(), QStringLiteral("MEDISUPPLY INC.")) << c.record;
         EXPECT_EQ(cell(*w, 1, W::ColSelected), QStringLiteral("*")) << c.record;
+        EXPECT_EQ(w->cboPOType->currentIndex(), c.record == 52 ? 1 : 0) << c.record;   // an emergency purchase
+        EXPECT_EQ(w->isEP(), c.record == 52) << c.record;
         w->unload();
     }
     const auto w = openPO(40);
