@@ -12,6 +12,7 @@
 #include "ui/FlexGrid.h"
 
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QRadioButton>
 
 namespace {
@@ -442,9 +443,11 @@ TEST_F(POEntryWindowTest, TheSecondOfTwoEditorsIsRefusedAndKeepsItsEntries)
 
 TEST_F(POEntryWindowTest, ASaveFailingAtItsLastLineLeavesEveryTableAsItWas)
 {
-    // Two open lines of one order break this index: the second line's insert fails.
+    // Two open lines of one order break this index: the second line's insert fails. The test
+    // databases of PostgreSQL are kept for later test programs, which must not find it.
     testsupport::schemaWillChange();
     exec(QStringLiteral("CREATE UNIQUE INDEX ixTestOneOpenLine ON tbInvPODetails (RecordNumber, OrderStatus)"));
+    const auto dropAtEnd = qScopeGuard([this] { exec(QStringLiteral("DROP INDEX ixTestOneOpenLine")); });
     order(45, QStringLiteral("U"), {{"100", 2, 12.5}, {"101", 1, 1.25, "X"}});
     for (int record : {0, 45}) {
         const auto w = openPO(record);
