@@ -371,7 +371,7 @@ QList<QPair<QString, QVariant>> clsItemMaster::columns(bool insert, const QMap<Q
     add("MedicareType", MedicareType);
     add("MedicareCategory", MedicareCategory);
     add("GLCode", GLCode);
-    add("ItemClass", ItemClassTag, !insert);
+    add("ItemClass", ItemClassTag);   // a new item keeps its tagging too
     add("SubClass", subClass);
     add("ItemCategory", category);
     add("BrandName", BrandName);
@@ -451,6 +451,13 @@ QList<QPair<QString, QVariant>> clsItemMaster::columns(bool insert, const QMap<Q
 void clsItemMaster::Update()
 {
     QString notice;
+    Update(notice);
+    modErrorHandling::ShowInfo(notice);
+}
+
+void clsItemMaster::Update(QString& notice)
+{
+    notice.clear();
     trapped(Failure::procedure(QStringLiteral("Inventory.clsItemMaster.Update")), [&](Steps& line) {
         line(100);
         // Values the columns cannot hold are refused before anything is written.
@@ -511,5 +518,4 @@ void clsItemMaster::Update()
         ItemID = newCode;
         notice = QStringLiteral("Item successfully created.");
     });
-    modErrorHandling::ShowInfo(notice);
 }

@@ -142,6 +142,9 @@ public:
     // Saves the record and shows "Item successfully created." or "Item successfully updated." after
     // the commit. A save changes no member but ItemID of a new item.
     void Update();
+    // The same for a caller that saves inside a transaction of its own: the notice is handed back,
+    // to be shown after the caller's commit.
+    void Update(QString& notice);
 
 private:
     // A link and the code it had when it was read (none when the caller set it).

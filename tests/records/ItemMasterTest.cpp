@@ -306,7 +306,7 @@ TEST_F(ItemMasterTest, SiteSwitchAndProbeColumns)
         {"", {"1"}, "ExcludeInAutoMarkup", [](clsItemMaster& m) { m.ExcludeInAutoMarkup = true; }, 1, true, true},
         {"", {"1"}, "Unrestricted", [](clsItemMaster& m) { m.Unrestricted = true; }, 1, true, true},
         {"", {}, "Unrestricted", [](clsItemMaster& m) { m.Unrestricted = true; }, 1, false, false},
-        {"", {}, "ItemClass", [](clsItemMaster& m) { m.ItemClassTag = QStringLiteral("C"); }, "C", false, true},
+        {"", {}, "ItemClass", [](clsItemMaster& m) { m.ItemClassTag = QStringLiteral("C"); }, "C", true, true},
         {"", {}, "ExpiryDate", [](clsItemMaster& m) { m.ExpiryDate = QDate(2030, 1, 31); }, "2030-01-31", true, false},
         {"", {}, "MacDiscPercent", [](clsItemMaster& m) { m.MacDiscPercent = 7.5; }, 7.5, true, false},
         // One column for both meanings of the HMO mark.

@@ -299,6 +299,20 @@ void Connection::failed(const QSqlError& error, const QString& sql) const
     throw DbError(text, sql);
 }
 
+void Connection::countStatement(const QString& sql) const
+{
+    ++m_statements;
+    if (m_failAt > 0 && m_statements >= m_failAt) {
+        m_failAt = 0;
+        failed(QSqlError(QStringLiteral("Injected failure of statement %1.").arg(m_statements), QString(), QSqlError::StatementError), sql);
+    }
+}
+
+void Connection::failStatement(int nth)
+{
+    m_failAt = nth > 0 ? m_statements + nth : 0;
+}
+
 void Connection::control(const QString& sql) const
 {
     if (!isOpen()) throw DbError(QStringLiteral("The connection is not open."), sql);
@@ -346,7 +360,7 @@ Connection::Result Connection::run(const QString& sql, const Params& params) con
         auto q = std::make_unique<QSqlQuery>(qt());
         q->setForwardOnly(true);
         if (m_info.engine == Engine::PostgreSQL) q->setNumericalPrecisionPolicy(QSql::HighPrecision);
-        ++m_statements;
+        countStatement(sql);
         if (!q->exec(sql)) failed(q->lastError(), sql);
         return Result(std::move(q));
     }
@@ -367,7 +381,7 @@ Connection::Result Connection::runPrepared(const QString& sql, const QString& ke
         if (m_info.engine == Engine::PostgreSQL) q->setNumericalPrecisionPolicy(QSql::HighPrecision);
         if (!q->prepare(sql)) failed(q->lastError(), sql);
         bind(*q);
-        ++m_statements;
+        countStatement(sql);
         if (!q->exec()) failed(q->lastError(), sql);
         return Result(std::move(q));
     }
@@ -382,7 +396,7 @@ Connection::Result Connection::runPrepared(const QString& sql, const QString& ke
             q = m_cache->insert(key, std::move(fresh));
         }
         bind(*q);
-        ++m_statements;
+        countStatement(sql);
         if (q->exec()) return Result(q);
         const QSqlError error = q->lastError();
         m_cache->drop(key);
@@ -571,7 +585,7 @@ void Connection::insertRows(const QString& table, const QStringList& columns, co
     if (!q.prepare(sql)) failed(q.lastError(), sql);
     for (const QVariantList& row : rows) {
         for (int i = 0; i < row.size(); ++i) q.bindValue(i, normalized(row.at(i), m_info.engine));
-        ++m_statements;
+        countStatement(sql);
         if (!q.exec()) failed(q.lastError(), sql);
     }
 }

@@ -102,6 +102,10 @@ public:
     // Statements executed (every execution counts, prepared once or not), for tests that check a
     // cache saves queries.
     qint64 statementCount() const { return m_statements; }
+    // Tests inject failures with it: the nth statement run from now on (1 the next one; begins,
+    // commits and savepoints are counted but never fail, the next statement does) fails as a
+    // statement the server refused would, without reaching the server. 0 takes it back.
+    void failStatement(int nth);
     // Prepared statements kept for reuse on this connection (PostgreSQL).
     int preparedStatementCount() const;
     static constexpr int kPreparedStatementLimit = 200;
@@ -127,6 +131,8 @@ private:
     Result runPrepared(const QString& sql, const QString& key, const Binder& bind) const;
     void checkRunnable(const QString& sql, bool control = false) const;
     [[noreturn]] void failed(const QSqlError& error, const QString& sql) const;
+    // Counts a statement about to run; an injected failure raises here.
+    void countStatement(const QString& sql) const;
     void releaseRetired() const;
 
     ConnectionInfo m_info;
@@ -142,6 +148,7 @@ private:
     bool m_writesNeedTransaction = false;
     int m_autocommitScopes = 0;
     mutable qint64 m_statements = 0;
+    mutable qint64 m_failAt = 0;
     std::unique_ptr<StatementCache> m_cache;
 };
 

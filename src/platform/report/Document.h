@@ -22,7 +22,8 @@ struct FontDef {
 QFont makeFont(const FontDef& def);
 
 struct DrawItem {
-    enum Kind : quint8 { Text, Line };
+    // Bars: the Code 128 bars of `text`, filling `rect`.
+    enum Kind : quint8 { Text, Line, Bars };
     Kind kind = Text;
     quint8 font = 0;
     Qt::Alignment align = Qt::AlignLeft;

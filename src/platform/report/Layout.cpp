@@ -3,12 +3,14 @@
 #include "AppError.h"
 #include "Currency.h"
 #include "report/Errors.h"
+#include "report/Barcode.h"
 #include "report/Report.h"
 #include "report/Values.h"
 
 #include <QFontMetricsF>
 #include <QImage>
 #include <cmath>
+#include <numeric>
 
 namespace report {
 
@@ -16,6 +18,7 @@ namespace {
 
 constexpr double kPointsPerMm = 72.0 / 25.4;
 constexpr double kPad = 2.0;   // points inside each cell
+constexpr double kModule = 0.33 * kPointsPerMm;   // the narrowest bar of a bar code
 
 // Font measurements are taken at 720 dots per inch and given in points.
 const QImage& referenceDevice()
@@ -252,7 +255,8 @@ LineText Layout::evalLine(const TextLine& line, const Context& c)
     const ReportDef& d = m_report.definition();
     FontDef f{d.fontFamily, line.style.size > 0 ? line.style.size : d.fontSize + line.style.grow, line.style.bold, line.style.italic};
     l.font = font(f);
-    l.height = lineHeight(l.font);
+    l.bars = line.style.barcode * kPointsPerMm;
+    l.height = lineHeight(l.font) + l.bars;
     return l;
 }
 
@@ -535,9 +539,23 @@ Document Layout::paginate()
 
     auto placeLine = [&](Page& page, const LineText& l, double atY) {
         const QRectF r(left, atY, width, l.height);
-        if (!l.left.isEmpty()) page.items << DrawItem{DrawItem::Text, quint8(l.font), Qt::AlignLeft, r, l.left};
-        if (!l.center.isEmpty()) page.items << DrawItem{DrawItem::Text, quint8(l.font), Qt::AlignHCenter, r, l.center};
-        if (!l.right.isEmpty()) page.items << DrawItem{DrawItem::Text, quint8(l.font), Qt::AlignRight, r, l.right};
+        const QPair<QString, Qt::Alignment> parts[] = {{l.left, Qt::AlignLeft}, {l.center, Qt::AlignHCenter}, {l.right, Qt::AlignRight}};
+        for (const auto& [text, align] : parts) {
+            if (text.isEmpty()) continue;
+            const QVector<int> widths = l.bars > 0 ? code128Modules(text) : QVector<int>();
+            const int modules = std::accumulate(widths.cbegin(), widths.cend(), 0);
+            if (modules == 0) {
+                page.items << DrawItem{DrawItem::Text, quint8(l.font), align, QRectF(left, atY + l.bars, width, l.height - l.bars), text};
+                continue;
+            }
+            // The bars with the text centred under them; a code too wide for the line is narrowed.
+            const double barsWidth = std::min(width, modules * kModule);
+            double x = left;
+            if (align & Qt::AlignRight) x += width - barsWidth;
+            else if (align & Qt::AlignHCenter) x += (width - barsWidth) / 2;
+            page.items << DrawItem{DrawItem::Bars, 0, align, QRectF(x, atY, barsWidth, l.bars), text};
+            page.items << DrawItem{DrawItem::Text, quint8(l.font), Qt::AlignHCenter, QRectF(x, atY + l.bars, barsWidth, l.height - l.bars), text};
+        }
     };
     auto placeCells = [&](Page& page, const Band& b, double atY) {
         for (const Cell& c : b.cells)

@@ -22,7 +22,8 @@ inline const QString kPagesToken = QStringLiteral("\u0001PAGES\u0001");
 struct LineText {
     QString left, center, right;
     int font = 0;
-    double height = 0;
+    double height = 0;   // the bars' and the text's
+    double bars = 0;     // points: the texts are bar codes of that height, printed above them
 };
 
 struct Cell {

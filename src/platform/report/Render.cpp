@@ -1,5 +1,7 @@
 #include "report/Document.h"
 
+#include "report/Barcode.h"
+
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPagedPaintDevice>
@@ -7,6 +9,7 @@
 #include <QPen>
 #include <QTextLayout>
 #include <memory>
+#include <numeric>
 
 namespace report {
 
@@ -109,6 +112,20 @@ private:
     QVector<QHash<QString, std::shared_ptr<QTextLayout>>> m_cache;
 };
 
+// The bars of a Code 128 symbol across the rectangle, each module an equal share of its width.
+void paintBars(QPainter& painter, const QString& text, const QRectF& r)
+{
+    const QVector<int> modules = code128Modules(text);
+    const int total = std::accumulate(modules.cbegin(), modules.cend(), 0);
+    if (total == 0) return;
+    const double unit = r.width() / total;
+    double x = r.left();
+    for (int i = 0; i < modules.size(); ++i) {
+        if (i % 2 == 0) painter.fillRect(QRectF(x, r.top(), modules[i] * unit, r.height()), Qt::black);
+        x += modules[i] * unit;
+    }
+}
+
 void paintWith(QPainter& painter, TextPainter& texts, const Document& doc, int index)
 {
     QPaintDevice* device = painter.device();
@@ -124,6 +141,10 @@ void paintWith(QPainter& painter, TextPainter& texts, const Document& doc, int i
         const QRectF r(item.rect.x() * sx, item.rect.y() * sy, item.rect.width() * sx, item.rect.height() * sy);
         if (item.kind == DrawItem::Line) {
             painter.drawLine(QPointF(r.left(), r.top()), QPointF(r.right(), r.bottom()));
+            continue;
+        }
+        if (item.kind == DrawItem::Bars) {
+            paintBars(painter, item.text, r);
             continue;
         }
         if (item.text.isEmpty()) continue;

@@ -41,6 +41,9 @@ int ReportDef::columnIndex(const QString& field) const
 
 namespace {
 
+// Height of the bars of a "barcode" text line without a height of its own, in millimetres.
+constexpr double kDefaultBarHeight = 10;
+
 const QStringList& builtins()
 {
     static const QStringList b{QStringLiteral("HospitalName"), QStringLiteral("HospitalAddress"), QStringLiteral("Page"),
@@ -226,16 +229,15 @@ private:
     TextLine textLine(const QVector<Token>& tokens, const QString& statement, const QStringList& extraKeys = {})
     {
         QStringList keys{QStringLiteral("align"), QStringLiteral("size"), QStringLiteral("left"), QStringLiteral("center"),
-                         QStringLiteral("right")};
+                         QStringLiteral("right"), QStringLiteral("barcode")};
         keys << extraKeys;
-        allowOnly(tokens, keys, {QStringLiteral("bold"), QStringLiteral("italic")}, 1, statement);
+        const QStringList flags{QStringLiteral("bold"), QStringLiteral("italic"), QStringLiteral("barcode")};
+        allowOnly(tokens, keys, flags, 1, statement);
         TextLine line;
         const QVector<Token> pos = positionals(tokens);
         QVector<Token> texts;
         for (const Token& t : pos)
-            if (t.quoted || !(t.value.compare(QLatin1String("bold"), Qt::CaseInsensitive) == 0 ||
-                              t.value.compare(QLatin1String("italic"), Qt::CaseInsensitive) == 0))
-                texts << t;
+            if (t.quoted || !flags.contains(t.value.toLower())) texts << t;
         if (!texts.isEmpty()) {
             const Align a = alignment(option(tokens, "align"));
             TextTemplate t = text(texts[0].value);
@@ -249,6 +251,8 @@ private:
         if (hasOption(tokens, "size")) line.style.size = number(option(tokens, "size"), "size");
         line.style.bold = flag(tokens, "bold");
         line.style.italic = flag(tokens, "italic");
+        if (flag(tokens, "barcode")) line.style.barcode = kDefaultBarHeight;
+        if (hasOption(tokens, "barcode")) line.style.barcode = number(option(tokens, "barcode"), "barcode");
         return line;
     }
 

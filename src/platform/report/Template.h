@@ -33,6 +33,8 @@ struct TextStyle {
     double grow = 0;
     bool bold = false;
     bool italic = false;
+    double barcode = 0;   // millimetres: the texts are printed as Code 128 bars of that height
+                          // with the text under them; 0: as text
 };
 
 // One printed line of text: up to three texts, on the left, in the centre and on the right.

@@ -102,7 +102,7 @@ QString FlexGrid::TextMatrix(int row, int col) const
     checkRow(row);
     checkCol(col);
     if (row < m_fixedRows) return m_model->caption(col);
-    return GridModel::displayText(m_model->value(row - m_fixedRows, col));
+    return m_model->text(dataRow(row), col);
 }
 
 void FlexGrid::setTextMatrix(int row, int col, const QString& text)

@@ -83,7 +83,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     const int row = index.row(), col = index.column();
     switch (role) {
     case Qt::DisplayRole:
-        return displayText(m_lines[size_t(row)].values.at(col));
+        return text(row, col);
     case Qt::EditRole:
         return m_lines[size_t(row)].values.at(col);
     case Qt::TextAlignmentRole:
@@ -242,6 +242,21 @@ void GridModel::setValue(int row, int col, const QVariant& value)
     checkCell(row, col);
     m_lines[size_t(row)].values[col] = value;
     cellChanged(row, col, {Qt::DisplayRole, Qt::EditRole});
+}
+
+QString GridModel::text(int row, int col) const
+{
+    const QVariant& v = m_lines[size_t(row)].values.at(col);
+    if (size_t(col) < m_formatters.size() && m_formatters[size_t(col)]) return m_formatters[size_t(col)](v);
+    return displayText(v);
+}
+
+void GridModel::setFormatter(int col, Formatter formatter)
+{
+    if (col < 0 || col >= m_cols) outOfRange();
+    if (m_formatters.size() <= size_t(col)) m_formatters.resize(size_t(col) + 1);
+    m_formatters[size_t(col)] = std::move(formatter);
+    if (rowCount() > 0) emit dataChanged(index(0, col), index(rowCount() - 1, col), {Qt::DisplayRole});
 }
 
 QString GridModel::caption(int col) const

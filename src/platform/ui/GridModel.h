@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 namespace ui {
@@ -41,6 +42,12 @@ public:
     void clearCells();
 
     QVariant value(int row, int col) const;
+    // The text a cell is shown as: its column's formatter's, else displayText.
+    QString text(int row, int col) const;
+    // How one column's values are shown; made only for the cells on the screen, so a formatted
+    // column of many rows costs nothing until it is looked at. An empty function takes it back.
+    using Formatter = std::function<QString(const QVariant&)>;
+    void setFormatter(int col, Formatter formatter);
     void setValue(int row, int col, const QVariant& value);
     QString caption(int col) const;
     void setCaption(int col, const QString& caption);
@@ -91,6 +98,7 @@ private:
     QStringList m_captions;
     std::vector<Qt::Alignment> m_align;
     std::vector<Qt::Alignment> m_headerAlign;
+    std::vector<Formatter> m_formatters;
     int m_fixedCols = 0;
     QBrush m_fixedBackground;
 };

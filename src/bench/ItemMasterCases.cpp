@@ -1,0 +1,241 @@
+// The item master: the listing of every item with its grid filled, the save of an item stocked at
+// thirty locations with its new prices carried to all of them, and the rebuild of every
+// room-class price.
+#include "Bench.h"
+
+#include "masters/frmBuildProduct.h"
+#include "server/procs/ItemMasterProcs.h"
+#include "server/procs/RoomRateRebuild.h"
+#include "startup/RoomRates.h"
+#include "startup/modInventory.h"
+#include "ui/FlexGrid.h"
+#include "ui/ScriptedUi.h"
+
+#include <QDialog>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <stdexcept>
+
+namespace bench {
+
+namespace {
+
+bool sqlite(const Env& env) { return env.info.engine == db::Engine::SQLite; }
+
+// A statement with named values straight through Qt SQL, every value of every row read.
+int bareNamed(QSqlDatabase d, const QString& sql, const db::Params& values)
+{
+    QSqlQuery q(d);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) throw std::runtime_error((q.lastError().text() + QLatin1Char('\n') + sql).toStdString());
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        QVariant v = it.value();
+        if (v.metaType() == QMetaType::fromType<Currency>()) v = v.value<Currency>().toDouble();
+        q.bindValue(QLatin1Char(':') + it.key(), v);
+    }
+    if (!q.exec()) throw std::runtime_error((q.lastError().text() + QLatin1Char('\n') + sql).toStdString());
+    const int columns = q.record().count();
+    int n = 0;
+    QVariantList row;
+    while (q.next()) {
+        row.clear();
+        for (int i = 0; i < columns; ++i) row.append(q.value(i));
+        ++n;
+    }
+    return n;
+}
+
+ui::ScriptedUi& scripted() { return static_cast<ui::ScriptedUi&>(ui::current()); }
+
+// The item master window of the bench, opened once per database; the last one is left to the end
+// of the process (a window outliving the application would be destroyed after it).
+frmBuildProduct& window(Env& env)
+{
+    static frmBuildProduct* w = nullptr;
+    static db::Connection* on = nullptr;
+    if (w && on != &env.db()) {
+        delete w;
+        w = nullptr;
+    }
+    if (!w) {
+        w = new frmBuildProduct;
+        on = &env.db();
+        w->setActiveConnection(env.db());
+        if (!w->load()) throw std::runtime_error("the item master did not open");
+    }
+    return *w;
+}
+
+// ---- the listing
+
+void listAll(Env& env)
+{
+    frmBuildProduct& w = window(env);
+    w.chkSearchALL->setChecked(true);
+    w.RefreshData();
+    if (w.grdListing->Rows() < 50001) throw std::runtime_error("the listing holds too few items");
+    // The amount of the last row as the grid shows it.
+    if (w.grdListing->TextMatrix(w.grdListing->Rows() - 1, 9).isNull()) throw std::runtime_error("no amount");
+}
+
+void listAllBare(Env& env)
+{
+    bareNamed(env.qt(), itemMasterListSql(env.db().dialect(), false, false, false, false, false, true), {});
+}
+
+// ---- the save of an item at thirty locations
+
+struct Stocked {
+    QString item;
+    int locations = 0;
+};
+
+// An item of the hospital stocked at every location (the rows it lacks are added once).
+Stocked thirtyLocations(Env& env)
+{
+    static Stocked s;
+    static db::Connection* on = nullptr;
+    if (!s.item.isEmpty() && on == &env.db()) return s;
+    on = &env.db();
+    db::Connection& c = env.db();
+    s.item = env.items.first();
+    const db::Rows missing = c.rows(QStringLiteral("SELECT LocationID FROM tbInvLocation L WHERE NOT EXISTS "
+                                                   "(SELECT 1 FROM tbInvent A WHERE A.LocationID = L.LocationID AND A.ItemID = :i)"),
+                                    {{QStringLiteral("i"), s.item}});
+    if (!missing.isEmpty()) {
+        db::Transaction t(c);
+        for (const db::Row& r : missing)
+            c.exec(QStringLiteral("INSERT INTO tbInvent (LocationID, ItemID, Markup_In, Markup_Out, SellingPriceIn, SellingPriceOut, AverageCost, "
+                                  "OnHand, ItemStatus) VALUES (:l, :i, 20, 30, 12, 13, 10, 5, 0)"),
+                   {{QStringLiteral("l"), r.text(QStringLiteral("LocationID"))}, {QStringLiteral("i"), s.item}});
+        t.commit();
+    }
+    s.locations = c.value(QStringLiteral("SELECT COUNT(*) FROM tbInvent WHERE ItemID = :i"), {{QStringLiteral("i"), s.item}}).toInt();
+    return s;
+}
+
+int g_saves = 0;
+
+// The item on the detail tab with a new list cost; the list shows the G-Map items only (none),
+// so the save's own listing afterwards is a short one.
+void prepareSave(Env& env)
+{
+    const Stocked s = thirtyLocations(env);
+    frmBuildProduct& w = window(env);
+    w.chkSearchALL->setChecked(false);
+    w.chkShowGMAPItems->setChecked(false);
+    w.txtSearch->setText(s.item);
+    int enter = 13;
+    w.txtSearch_KeyPress(enter);
+    w.chkShowGMAPItems->setChecked(true);
+    w.cmdOptions[1]->click();
+    if (w.txtCode->text() != s.item) throw std::runtime_error("the item did not open");
+    const QString cost = QString::number(100 + (++g_saves % 50));
+    w.txtListCost->setText(cost);
+    w.txtAverageCost->setText(cost);
+    scripted().onModal(QStringLiteral("frmPriceIncrease"), [](QDialog* d) {
+        d->findChild<QPushButton*>(QStringLiteral("cmdUpdateAllLocation"))->click();
+        return d->result();
+    });
+}
+
+void save(Env& env)
+{
+    static db::Connection* prepared = nullptr;
+    if (prepared != &env.db()) {
+        prepareSave(env);
+        prepared = &env.db();
+    }
+    frmBuildProduct& w = window(env);
+    w.cmdSave->click();
+    if (!scripted().texts().contains(QStringLiteral("Item successfully updated.")))
+        throw std::runtime_error(("the save failed: " + scripted().texts().join(QLatin1Char('\n'))).toStdString());
+}
+
+// The statements the same save needs, written by hand: the checks, the record, the prices at
+// every location with their change record, the history row, the user log line, the short list.
+void saveBare(Env& env)
+{
+    const Stocked s = thirtyLocations(env);
+    QSqlDatabase d = env.qt();
+    const QString cost = QString::number(100 + (g_saves % 50));
+    const db::Params item{{QStringLiteral("i"), s.item}};
+    bareNamed(d, QStringLiteral("SELECT ItemID FROM tbInvMaster WHERE (UPPER(TRIM(BarCode)) = UPPER(TRIM(:b)) OR ItemID = :b) AND ItemID <> :i "
+                                "AND COALESCE(BarCode, '') <> '' LIMIT 1"),
+              {{QStringLiteral("b"), QStringLiteral("NO SUCH CODE")}, {QStringLiteral("i"), s.item}});
+    bareNamed(d, QStringLiteral("SELECT ItemID FROM tbInvMaster WHERE UPPER(TRIM(ItemName)) = UPPER(TRIM(:n)) AND ItemID <> :i LIMIT 1"),
+              {{QStringLiteral("n"), QStringLiteral("NO SUCH NAME")}, {QStringLiteral("i"), s.item}});
+    bareNamed(d, QStringLiteral("SELECT ItemID FROM tbInvent WHERE ItemID = :i LIMIT 1"), item);
+    if (!d.transaction()) throw std::runtime_error("no transaction");
+    bareNamed(d, QStringLiteral("UPDATE tbInvMaster SET ListCost = :c, AverageCost = :c, MarkupIn = MarkupIn, MarkupOut = MarkupOut WHERE ItemID = :i"),
+              {{QStringLiteral("c"), cost.toDouble()}, {QStringLiteral("i"), s.item}});
+    for (const char* column : {"FixedPrice", "FixedCharge", "FixedEmp"})
+        bareNamed(d, QStringLiteral("SELECT MAX(%1) FROM tbInvent WHERE ItemID = :i").arg(QLatin1String(column)), item);
+    const QString number = sqlite(env) ? QStringLiteral(":%1") : QStringLiteral("CAST(:%1 AS NUMERIC(19,4))");
+    bareNamed(d, QStringLiteral("INSERT INTO tbInvChangePrice (LocationID, ItemID, ListCost, Packing, AverageCost, Markup_In, Markup_Out, OldPriceIn, "
+                                "OldPriceOut, NewPriceIn, NewPriceOut, UserID, TransDate) SELECT A.LocationID, A.ItemID, M.ListCost, M.Packing, %1, "
+                                "M.MarkupIn, M.MarkupOut, A.SellingPriceIn, A.SellingPriceOut, %2, %3, :u, %4 FROM tbInvent A "
+                                "LEFT JOIN tbInvMaster M ON M.ItemID = A.ItemID WHERE A.ItemID = :i")
+                     .arg(number.arg(QStringLiteral("c")), number.arg(QStringLiteral("pi")), number.arg(QStringLiteral("po")), env.db().dialect().now()),
+              {{QStringLiteral("c"), cost.toDouble()}, {QStringLiteral("pi"), 120.0}, {QStringLiteral("po"), 130.0},
+               {QStringLiteral("u"), env.userId}, {QStringLiteral("i"), s.item}});
+    bareNamed(d, QStringLiteral("UPDATE tbInvent SET Markup_In = 20, Markup_Out = 30, AverageCost = :c, SellingPriceIn = :pi, SellingPriceOut = :po "
+                                "WHERE ItemID = :i"),
+              {{QStringLiteral("c"), cost.toDouble()}, {QStringLiteral("pi"), 120.0}, {QStringLiteral("po"), 130.0}, {QStringLiteral("i"), s.item}});
+    bareNamed(d, QStringLiteral("INSERT INTO tbInvMaster_Log (UserID, TransDate, ItemID, ItemName, ListCost, AverageCost, MarkupIn, MarkupOut) "
+                                "SELECT :u, %1, ItemID, ItemName, ListCost, AverageCost, MarkupIn, MarkupOut FROM tbInvMaster WHERE ItemID = :i")
+                     .arg(env.db().dialect().now()),
+              {{QStringLiteral("u"), env.userId}, {QStringLiteral("i"), s.item}});
+    bareNamed(d, QStringLiteral("INSERT INTO tbInvUserLog (UserID, ModuleName, LogText, LogDate) VALUES (:u, 'Inventory', :t, %1)").arg(env.db().dialect().now()),
+              {{QStringLiteral("u"), env.userId}, {QStringLiteral("t"), QStringLiteral("Edited in Master File Item# : ") + s.item}});
+    if (!d.commit()) throw std::runtime_error("no commit");
+    bareNamed(d, itemMasterListSql(env.db().dialect(), true, true, false, false, false, true),
+              {{QStringLiteral("status"), 0}, {QStringLiteral("gmap"), 1}});
+}
+
+// ---- the rebuild of every room-class price
+
+void rebuildAll(Env& env)
+{
+    db::Connection& c = env.db();
+    QString item = QStringLiteral("%"), location = QStringLiteral("%"), record;
+    db::Transaction t(c);
+    if (!modTools::batchUpdateRoomRatesPrices(c, true, item, location, record)) throw std::runtime_error("the rebuild failed");
+    t.commit();
+}
+
+void rebuildAllBare(Env& env)
+{
+    db::Connection& c = env.db();
+    server::ensurePriceFunctions(c);
+    RoomRateRebuild r;
+    r.ListCost = modInventory::isListCost;
+    r.UserID = env.userId;
+    QSqlDatabase d = env.qt();
+    if (!d.transaction()) throw std::runtime_error("no transaction");
+    for (const Statement& s : roomRateStatements(c.dialect(), r)) bareNamed(d, s.first, s.second);
+    if (!d.commit()) throw std::runtime_error("no commit");
+}
+
+// The change logs of the rebuilds grow by a whole price list a run: emptied between the runs.
+void dropRebuildLogs(Env& env)
+{
+    db::Connection& c = env.db();
+    db::Transaction t(c);
+    c.exec(QStringLiteral("DELETE FROM tbinvSocializePriceChangeLog WHERE UserID = :u"), {{QStringLiteral("u"), env.userId}});
+    t.commit();
+}
+
+const Registrar cases{{
+    {QStringLiteral("ItemMasterListAll"), QStringLiteral("every item of the item master listed, the grid filled"), listAll, listAllBare, {}},
+    {QStringLiteral("ItemMasterSaveAt30"), QStringLiteral("an item's save with its new prices carried to its 30 locations"), save, saveBare,
+     [](Env& env) { prepareSave(env); }},
+    {QStringLiteral("RoomRatesRebuildAll"), QStringLiteral("every room-class price rebuilt (\"%\" items and locations)"), rebuildAll,
+     rebuildAllBare, dropRebuildLogs},
+}};
+
+} // namespace
+
+} // namespace bench

@@ -1,0 +1,400 @@
+#include "masters/frmBuildProductSupplierOnly.h"
+
+#include "AppError.h"
+#include "masters/ItemFieldRules.h"
+#include "records/clsItemMaster.h"
+#include "reporting/ReportServices.h"
+#include "server/procs/ItemMasterProcs.h"
+#include "startup/InputHelpers.h"
+#include "startup/modInventory.h"
+#include "ui/FlexGrid.h"
+#include "ui/Guard.h"
+#include "ui/KeyPress.h"
+#include "ui/Ui.h"
+
+#include <QGuiApplication>
+#include <QHeaderView>
+
+INV_REGISTER_WINDOW(frmBuildProductSupplierOnly)
+
+using namespace modInventory;
+
+namespace {
+
+const QStringList kCaptions{QStringLiteral("Code"), QStringLiteral("Acct. Code"), QStringLiteral("Product Name"),
+                            QStringLiteral("Description"), QStringLiteral("Supplier"), QStringLiteral("In-Patient Markup"),
+                            QStringLiteral("Out-Patient Markup"), QStringLiteral("Status"), QStringLiteral("Packing"),
+                            QStringLiteral("List Cost"), QStringLiteral("Classification")};
+constexpr int kWidths[] = {1000, 2000, 3000, 2000, 3000, 2000, 2000};   // twips
+
+QString plainNumber(double v) { return modTools::VariantText(v); }
+
+void clearGroup(QButtonGroup* group)
+{
+    group->setExclusive(false);
+    for (QAbstractButton* b : group->buttons()) b->setChecked(false);
+    group->setExclusive(true);
+}
+
+} // namespace
+
+frmBuildProductSupplierOnly::frmBuildProductSupplierOnly(QWidget* parent) : QDialog(parent), ui::Window(this)
+{
+    setupUi(this);
+    QPushButton* const options[5] = {cmdOptions_0, cmdOptions_1, cmdOptions_2, cmdOptions_3, cmdOptions_4};
+    std::copy(std::begin(options), std::end(options), cmdOptions);
+    optSorting[0] = optSorting_0;
+    optSorting[1] = optSorting_1;
+    cmdSearch[0] = cmdSearch_0;
+    cmdSearch[1] = cmdSearch_1;
+    cmdSearch[2] = cmdSearch_2;
+    QRadioButton* const mt[4] = {optMT_0, optMT_1, optMT_2, optMT_3};
+    std::copy(std::begin(mt), std::end(mt), optMT);
+    QRadioButton* const ot[3] = {optOT_0, optOT_1, optOT_2};
+    std::copy(std::begin(ot), std::end(ot), optOT);
+    optStatus[0] = optStatus_0;
+    optStatus[1] = optStatus_1;
+    m_mtGroup = new QButtonGroup(this);
+    for (int i = 0; i < 4; ++i) m_mtGroup->addButton(optMT[i], i);
+    m_otGroup = new QButtonGroup(this);
+    for (int i = 0; i < 3; ++i) m_otGroup->addButton(optOT[i], i);
+    for (ui::DataCombo* c : {cboClass, cboCategory}) c->lineEdit()->setReadOnly(true);
+    grdListing->setSelectionByRow(true);
+    grdListing->verticalHeader()->hide();
+    grdListing->horizontalHeader()->setStretchLastSection(true);
+    grdListing->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ui::installEntryKeys(tabEdit);
+    wireHandlers();
+    for (int i = 0; i < 4; ++i)
+        connect(optMT[i], &QAbstractButton::toggled, this, [this, i](bool on) {
+            if (on) run(QStringLiteral("optMT_Click"), [this, i] { optMT_Click(i); });
+        });
+    connect(grdListing, &ui::FlexGrid::RowColChange, this, [this] {
+        if (grdListing->isEnabled() && grdListing->Rows() > 1) mstrItemID = grdListing->TextMatrix(grdListing->Row(), 0);
+    });
+}
+
+db::Connection& frmBuildProductSupplierOnly::connection() const
+{
+    return m_connection ? *m_connection : modInventory::Connection();
+}
+
+bool frmBuildProductSupplierOnly::plain(const std::function<void()>& body)
+{
+    try {
+        body();
+        return true;
+    } catch (const ui::ProgramEnded&) {
+        throw;
+    } catch (const std::exception& e) {
+        db::Connection& c = connection();
+        if (c.transactionDepth() > 0) c.rollbackAll();
+        if (!dynamic_cast<const TransactionAbandoned*>(&e)) ui::MsgBox(ui::describe(e));
+        return false;
+    }
+}
+
+void frmBuildProductSupplierOnly::Form_Load()
+{
+    line(100);
+    mstrItemID.clear();
+    strSearchText.clear();
+    mblnHasRecords = false;
+    txtMarkupIn->setEnabled(isMasterIPM);
+    txtMarkupOut->setEnabled(isMasterOPM);
+    txtListCost->setEnabled(isMasterLC);
+    txtAverageCost->setEnabled(isMasterAC);
+    txtPacking->setEnabled(isMasterPacking);
+    line(102);
+    plain([this] { cboClass->setRowSource(sp_Inv_ItemMasterList(connection(), ItemMasterList::Classification), QStringLiteral("ItemClassificationName")); });
+    line(104);
+    RefreshData();
+}
+
+void frmBuildProductSupplierOnly::Form_Unload()
+{
+    m_connection = nullptr;
+}
+
+void frmBuildProductSupplierOnly::RefreshData()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    plain([this] {
+        const db::Rows rows = sp_Inv_ItemMasterSupplierList(connection(), strSearchText, chkActive->isChecked(), !optSorting[1]->isChecked());
+        mblnHasRecords = !rows.isEmpty();
+        grdListing->setEnabled(mblnHasRecords);
+        grdListing->setRedraw(false);
+        grdListing->bind(rows, kCaptions);
+        if (mblnHasRecords) {
+            const QFontMetrics fm = grdListing->horizontalHeader()->fontMetrics();
+            for (int col = 0; col < int(std::size(kWidths)); ++col)
+                grdListing->setColWidth(col, std::max(ui::FlexGrid::twips(kWidths[col]), fm.horizontalAdvance(kCaptions[col]) + 18));
+            for (int col : {5, 6, 8, 9}) grdListing->setColAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
+            grdListing->setRow(1);
+        }
+        grdListing->setRedraw(true);
+        strSearchText.clear();
+        if (tabBuildFile->currentIndex() != 0) tabBuildFile->setCurrentIndex(0);
+        else UpdateBottonStatus(0);
+    });
+    grdListing->setRedraw(true);
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void frmBuildProductSupplierOnly::UpdateBottonStatus(int Tab)
+{
+    const bool detail = Tab != 0;
+    grdListing->setEnabled(!detail && mblnHasRecords);
+    cmdOptions[0]->setEnabled(!detail);
+    for (int i = 1; i <= 3; ++i) cmdOptions[i]->setEnabled(!detail && mblnHasRecords);
+    tabBuildFile->setTabEnabled(1, detail || mblnHasRecords);
+    fraEdit->setEnabled(detail);
+    fraSorting->setEnabled(!detail);
+    chkActive->setEnabled(!detail);
+}
+
+void frmBuildProductSupplierOnly::tabBuildFile_Click()
+{
+    line(100);
+    const int tab = tabBuildFile->currentIndex();
+    UpdateBottonStatus(tab);
+    if (tab == 1) {
+        LoadData(mstrItemID);
+        if (txtProductName->isEnabled() && txtProductName->isVisible()) txtProductName->setFocus();
+        DisableControl(!m_supplierOnly);
+        if (m_supplierOnly && txtSupplierCode->isVisible()) txtSupplierCode->setFocus();
+    } else if (grdListing->isEnabled() && grdListing->isVisible()) {
+        grdListing->setFocus();
+    }
+}
+
+void frmBuildProductSupplierOnly::DisableControl(bool blnDisable)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{txtGLCode, txtProductName, txtProductDesc, txtManufacturer, cmdSearch[2], txtPacking,
+                                                       txtMarkupIn, txtMarkupOut, txtListCost, txtAverageCost, txtUOMCode, cmdSearch[1],
+                                                       txtDownTime, txtBarCode, cboClass, cboCategory, optStatus[1], optStatus[0], chkLOT,
+                                                       Check1, chkSD, chkEndorse})
+        w->setEnabled(blnDisable);
+}
+
+void frmBuildProductSupplierOnly::LoadData(const QString& ItemID)
+{
+    plain([&] {
+        if (ItemID.trimmed().isEmpty()) {
+            m_loadedItem.clear();
+            txtCode->setText(QStringLiteral("New"));
+            for (QLineEdit* e : {txtProductName, txtProductDesc, txtSupplierCode, txtSupplierName, txtUOMCode, txtUOMDesc, txtBarCode,
+                                 txtGenericName, txtGenericClass, txtManufacturer, txtManufacturerName})
+                e->clear();
+            txtPacking->setText(QStringLiteral("1"));
+            for (QLineEdit* e : {txtMarkupIn, txtAverageCost, txtMarkupOut, txtListCost, txtDownTime}) e->setText(QStringLiteral("0"));
+            optStatus[0]->setChecked(true);
+            for (QCheckBox* c : {chkEndorse, chkSD, chkLOT}) c->setChecked(false);
+            return;
+        }
+        clsItemMaster rec;
+        rec.setActiveConnection(connection());
+        if (!rec.loadItem(ItemID)) {
+            ui::MsgBox(QStringLiteral("Error Loading Record..."), ui::Buttons::OK, ui::Icon::Critical);
+            return;
+        }
+        m_loadedItem = rec.ItemID;
+        txtCode->setText(rec.ItemID);
+        txtProductName->setText(rec.ItemName);
+        txtProductDesc->setText(rec.ItemDesc);
+        txtSupplierCode->setText(rec.Supplier()->SupplierID);
+        txtSupplierName->setText(rec.Supplier()->SupplierName);
+        txtPacking->setText(QString::number(rec.Packing));
+        txtMarkupIn->setText(plainNumber(rec.MarkupIn));
+        txtMarkupOut->setText(plainNumber(rec.MarkupOut));
+        txtListCost->setText(plainNumber(rec.ListCost));
+        txtDownTime->setText(plainNumber(rec.DownTime));
+        txtAverageCost->setText(modTools::VariantText(QVariant::fromValue(rec.AverageCost)));
+        const int uom = rec.UnitOfMeasure()->Code;
+        txtUOMCode->setText(uom == 0 ? QString() : QString::number(uom));
+        txtUOMDesc->setText(rec.UnitOfMeasure()->Description);
+        txtBarCode->setText(rec.Barcode);
+        optStatus[rec.ItemStatus == 1 ? 1 : 0]->setChecked(true);
+        cboClass->setText(rec.ItemClass()->Description);
+        chkEndorse->setChecked(rec.EndorseMedicine == QLatin1String("O"));
+        txtGenericName->setText(rec.Generic()->GenericName());
+        txtGenericClass->setText(rec.Generic()->Classification());
+        txtManufacturer->setText(rec.Manufacturer()->SupplierID);
+        txtManufacturerName->setText(rec.Manufacturer()->SupplierName);
+        chkSD->setChecked(rec.SeniorCitizenDiscount);
+        chkLOT->setChecked(rec.WithLotNumber);
+        txtGLCode->setText(rec.GLCode);
+        // The codes as the item master shows them: a category belongs to the type OT only.
+        const QString& type = rec.MedicareType;
+        const int typeButton = type == QLatin1String("1") ? 0 : type == QLatin1String("2") ? 1 : type == QLatin1String("3") ? 3 : 2;
+        optMT[typeButton]->setChecked(true);
+        if (typeButton == 3) {
+            const QString& category = rec.MedicareCategory;
+            optOT[category == QLatin1String("B") ? 1 : category == QLatin1String("C") ? 2 : 0]->setChecked(true);
+        }
+    });
+    for (QLineEdit* e : fraEdit->findChildren<QLineEdit*>()) e->setCursorPosition(0);
+}
+
+void frmBuildProductSupplierOnly::optMT_Click(int Index)
+{
+    const bool ot = Index == 3;
+    if (!ot) clearGroup(m_otGroup);
+    fraOT->setEnabled(ot);
+    for (QRadioButton* b : optOT) b->setEnabled(ot);
+}
+
+bool frmBuildProductSupplierOnly::lookUp(int Index, bool browse)
+{
+    using itemfields::CodeKind;
+    QLineEdit* const codes[3] = {txtSupplierCode, txtUOMCode, txtManufacturer};
+    QLineEdit* const names[3] = {txtSupplierName, txtUOMDesc, txtManufacturerName};
+    const CodeKind kinds[3] = {CodeKind::Supplier, CodeKind::UnitOfMeasure, CodeKind::Supplier};
+    mblnBrowse = false;
+    bool found = false;
+    const bool ran = plain([&] { found = itemfields::resolveCode(connection(), kinds[Index], codes[Index], names[Index], browse); });
+    return ran && found;
+}
+
+void frmBuildProductSupplierOnly::txtSupplierCode_Validate(bool& Cancel) { Cancel = !lookUp(0, mblnBrowse); }
+void frmBuildProductSupplierOnly::txtUOMCode_Validate(bool& Cancel) { Cancel = !lookUp(1, mblnBrowse); }
+void frmBuildProductSupplierOnly::txtManufacturer_Validate(bool& Cancel) { Cancel = !lookUp(2, mblnBrowse); }
+
+void frmBuildProductSupplierOnly::cmdSearch_Click(int Index)
+{
+    QLineEdit* const codes[3] = {txtSupplierCode, txtUOMCode, txtManufacturer};
+    if (!codes[Index]->isVisible() || !codes[Index]->isEnabled()) return;
+    mblnBrowse = true;
+    lookUp(Index, true);
+    codes[Index]->setFocus();
+}
+
+namespace {
+using itemfields::NumericRule;
+const NumericRule kDownTime{"Invalid entry...", "0.00", 2};
+const NumericRule kListCost{"Invalid entry...", "0", 4};
+const NumericRule kMarkupIn{"Invalid In-patient Markup...", "0", 2};
+const NumericRule kMarkupOut{"Invalid Out-patient Markup...", "0", 2};
+const NumericRule kPacking{"Invalid Packing...", "1", 0, false, true};
+} // namespace
+
+void frmBuildProductSupplierOnly::txtDownTime_Validate(bool& Cancel) { Cancel = !itemfields::applyNumericRule(txtDownTime, kDownTime); }
+void frmBuildProductSupplierOnly::txtListCost_Validate(bool& Cancel) { Cancel = !itemfields::applyNumericRule(txtListCost, kListCost); }
+void frmBuildProductSupplierOnly::txtMarkupIn_Validate(bool& Cancel) { Cancel = !itemfields::applyNumericRule(txtMarkupIn, kMarkupIn); }
+void frmBuildProductSupplierOnly::txtMarkupOut_Validate(bool& Cancel) { Cancel = !itemfields::applyNumericRule(txtMarkupOut, kMarkupOut); }
+void frmBuildProductSupplierOnly::txtPacking_Validate(bool& Cancel) { Cancel = !itemfields::applyNumericRule(txtPacking, kPacking); }
+
+void frmBuildProductSupplierOnly::cmdSave_Click()
+{
+    line(100);
+    // Only a loaded item takes a supplier, and only one the lookup found.
+    if (m_loadedItem.isEmpty()) {
+        ui::MsgBox(QStringLiteral("Choose an item from the list first."), ui::Buttons::OK, ui::Icon::Information);
+        return;
+    }
+    if (txtSupplierCode->text().trimmed().isEmpty() || txtSupplierName->text().isEmpty()) {
+        ui::MsgBox(QStringLiteral("Supplier is required."), ui::Buttons::OK, ui::Icon::Information);
+        txtSupplierCode->setFocus();
+        return;
+    }
+    int changed = 0;
+    const bool saved = plain([&] {
+        db::Connection& c = connection();
+        db::Transaction t(c);
+        changed = sp_Inv_UpdateItemSupplier(c, m_loadedItem, txtSupplierCode->text().trimmed());
+        t.commit();
+    });
+    if (!saved) return;
+    line(102);
+    RefreshData();
+    if (changed > 0)
+        ui::MsgBox(QStringLiteral("Supplier has been successfully updated."), ui::Buttons::OK, ui::Icon::Information, QStringLiteral("MESSAGE"));
+    else
+        ui::MsgBox(QStringLiteral("The item is no longer in the item master; nothing was changed."), ui::Buttons::OK, ui::Icon::Information);
+}
+
+void frmBuildProductSupplierOnly::cmdCancel_Click()
+{
+    tabBuildFile->setCurrentIndex(0);
+}
+
+void frmBuildProductSupplierOnly::optSorting_Click(int)
+{
+    RefreshData();
+}
+
+void frmBuildProductSupplierOnly::chkActive_Click()
+{
+    RefreshData();
+}
+
+void frmBuildProductSupplierOnly::txtSearch_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == 13) {
+        KeyAscii = 0;
+        strSearchText = txtSearch->text();
+        RefreshData();
+        if (grdListing->isEnabled() && grdListing->isVisible()) grdListing->setFocus();
+    } else if (KeyAscii >= 32) {
+        KeyAscii = QChar(char16_t(KeyAscii)).toUpper().unicode();
+    }
+}
+
+void frmBuildProductSupplierOnly::grdListing_DblClick()
+{
+    if (grdListing->isEnabled()) cmdOptions_Click(1);
+}
+
+void frmBuildProductSupplierOnly::grdListing_KeyDown(int& KeyCode, int Shift)
+{
+    Q_UNUSED(Shift);
+    if (KeyCode == 13) {
+        KeyCode = 0;
+        cmdOptions_Click(1);
+        return;
+    }
+    const QChar ch = QChar(char16_t(KeyCode)).toUpper();
+    if ((ch >= QLatin1Char('A') && ch <= QLatin1Char('Z')) || (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))) {
+        txtSearch->setText(QString(ch));
+        txtSearch->setCursorPosition(1);
+        txtSearch->setFocus();
+        KeyCode = 0;
+    }
+}
+
+void frmBuildProductSupplierOnly::cmdOptions_Click(int Index)
+{
+    line(100);
+    switch (Index) {
+    case 0:
+        mstrItemID.clear();
+        tabBuildFile->setTabEnabled(1, true);
+        tabBuildFile->setCurrentIndex(1);
+        break;
+    case 1:
+        if (grdListing->isEnabled() && grdListing->Rows() > 1) mstrItemID = grdListing->TextMatrix(grdListing->Row(), 0);
+        tabBuildFile->setTabEnabled(1, true);
+        if (tabBuildFile->currentIndex() == 1) tabBuildFile_Click();
+        else tabBuildFile->setCurrentIndex(1);
+        break;
+    case 2:
+        RefreshData();
+        break;
+    case 3: {
+        // The item master report's four values: the status of the items listed and the sort.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        QVariantList params{chkActive->isChecked() ? QStringLiteral("1") : QStringLiteral("0"), optSorting[0]->isChecked(), QString(), QString()};
+        plain([&] {
+            OpenMainReport(modTools::GetReportPath(QStringLiteral("rptInventMaster.rpt")), params);
+            ShowReportViewer(false, QStringLiteral("Inventory Master File"));
+        });
+        QGuiApplication::restoreOverrideCursor();
+        break;
+    }
+    case 4:
+        unload();
+        break;
+    default:
+        break;
+    }
+}

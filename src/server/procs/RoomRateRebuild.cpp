@@ -1,0 +1,191 @@
+#include "server/procs/RoomRateRebuild.h"
+
+#include "AppError.h"
+#include "Decimal.h"
+
+#include <QSqlDriver>
+#include <sqlite3.h>
+
+namespace {
+
+// The scope of a statement: the item, the location and the receiving report's items; `prefix` is
+// the alias of the table whose rows are in scope ("A." or empty).
+QString scope(const RoomRateRebuild& r, const QString& prefix, db::Params& p, bool withLocation = true)
+{
+    QString sql;
+    const QString item = QString(r.ItemID).remove(QLatin1Char('%')).trimmed();
+    const QString location = QString(r.LocationID).remove(QLatin1Char('%')).trimmed();
+    if (r.ItemID.trimmed() != QLatin1String("%")) {
+        sql += QStringLiteral(" AND %1ItemID = :item").arg(prefix);
+        p.insert(QStringLiteral("item"), item);
+    }
+    if (withLocation && r.LocationID.trimmed() != QLatin1String("%")) {
+        sql += QStringLiteral(" AND %1LocationID = :location").arg(prefix);
+        p.insert(QStringLiteral("location"), location);
+    }
+    if (!r.RecordNumber.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND %1ItemID IN (SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = :record AND COALESCE(isUpdateAllLoc, 'Y') = 'Y')")
+                   .arg(prefix);
+        p.insert(QStringLiteral("record"), r.RecordNumber.trimmed().toLongLong());
+    }
+    return sql;
+}
+
+// The item master's cost and a mark-up column as exact decimals (PostgreSQL keeps the list cost
+// and the mark-ups as doubles; NUMERIC arithmetic on them is exact).
+QString cost(const db::Dialect& d, const RoomRateRebuild& r)
+{
+    if (!r.ListCost) return QStringLiteral("B.AverageCost");
+    return d.isSQLite() ? QStringLiteral("B.ListCost") : QStringLiteral("CAST(B.ListCost AS NUMERIC)");
+}
+
+QString exactNumber(const db::Dialect& d, const QString& column)
+{
+    return d.isSQLite() ? column : QStringLiteral("CAST(%1 AS NUMERIC)").arg(column);
+}
+
+QString typedUser(const db::Dialect& d)
+{
+    return d.isSQLite() ? QStringLiteral(":user") : QStringLiteral("CAST(:user AS VARCHAR(20))");
+}
+
+const QString kExcluded = QStringLiteral("SELECT LocationID FROM tbInvLocation WHERE COALESCE(ExcludePriceUpdate, 0) <> 0");
+const QString kPharmacyPriced = QStringLiteral("SELECT LocationID FROM tbInvLocation WHERE isPharmaPrice = 1");
+
+} // namespace
+
+QList<Statement> roomRateStatements(const db::Dialect& d, const RoomRateRebuild& r)
+{
+    QList<Statement> out;
+    db::Params p;
+    if (r.PriceRanges || !r.IsPharmacy) {
+        const QString range = r.IsPharmacy ? QStringLiteral("tbInvPriceRangePH") : QStringLiteral("tbInvPriceRange");
+        const QString rate = r.IsPharmacy ? QStringLiteral("tbInvPriceRangeRatePH") : QStringLiteral("tbInvPriceRangeRate");
+        p.insert(QStringLiteral("flag"), r.IsPharmacy ? 1 : 0);
+        // Rows of the side's locations (a stock row whose location is missing is a CSR one), of
+        // items that take automatic mark-ups.
+        const QString del = QStringLiteral(
+            "DELETE FROM tbInvSocialize WHERE LocationID NOT IN (SELECT LocationID FROM tbInvLocation "
+            "WHERE COALESCE(ExcludePriceUpdate, 0) <> 0 OR COALESCE(isPharmaPrice, 0) <> :flag) "
+            "AND ItemID NOT IN (SELECT ItemID FROM tbInvMaster WHERE COALESCE(ExcludeInAutoMarkup, 0) <> 0)") + scope(r, QString(), p);
+        const QString c = cost(d, r);
+        const QString select = QStringLiteral(
+            "SELECT A.LocationID, A.ItemID, R.RoomClassID, B.ListCost, B.AverageCost, D.RoomRateMarkUp, D.RoomRateMarkUp2, "
+            "fn_EvenRound2(%1 * (1 + COALESCE(%2, 0) / 100.0) * (1 + COALESCE(%3, 0) / 100.0)) AS Price "
+            "FROM tbInvent A CROSS JOIN BUILD_FILE.TbCoRoomClass R "
+            "LEFT JOIN tbInvMaster B ON B.ItemID = A.ItemID "
+            "LEFT JOIN %4 C ON %1 BETWEEN C.Min AND C.Max "
+            "LEFT JOIN %5 D ON D.PriceID = C.PriceID AND D.RoomClassID = R.RoomClassID "
+            "LEFT JOIN tbInvLocation E ON E.LocationID = A.LocationID "
+            "WHERE COALESCE(A.ItemID, '') <> '' AND COALESCE(E.ExcludePriceUpdate, 0) = 0 AND COALESCE(E.isPharmaPrice, 0) = :flag "
+            "AND COALESCE(B.ExcludeInAutoMarkup, 0) = 0")
+                                   .arg(c, exactNumber(d, QStringLiteral("D.RoomRateMarkUp")), exactNumber(d, QStringLiteral("D.RoomRateMarkUp2")),
+                                        range, rate) +
+                               scope(r, QStringLiteral("A."), p);
+        const QString columns = QStringLiteral("LocationID, ItemID, RoomClassID, ListCost, AverageCost, RoomRate, RoomRate2, SellingPriceIn, SellingPriceOut");
+        const QString picked = QStringLiteral("X.LocationID, X.ItemID, X.RoomClassID, X.ListCost, X.AverageCost, X.RoomRateMarkUp, X.RoomRateMarkUp2, X.Price, X.Price");
+        out << Statement{del, p};
+        out << Statement{QStringLiteral("INSERT INTO tbInvSocialize (%1) SELECT %2 FROM (%3) X").arg(columns, picked, select), p};
+        db::Params logged = p;
+        logged.insert(QStringLiteral("user"), r.UserID);
+        out << Statement{QStringLiteral("INSERT INTO tbinvSocializePriceChangeLog (%1, UserID, TransDate) SELECT %2, %4, %5 FROM (%3) X")
+                             .arg(columns, picked, select, typedUser(d), d.now()),
+                         logged};
+        return out;
+    }
+    const QString pharmacyOnly = r.PharmacyPricedOnly ? QStringLiteral(" AND LocationID IN (%1)").arg(kPharmacyPriced) : QString();
+    const QString del = QStringLiteral("DELETE FROM tbInvSocialize WHERE LocationID NOT IN (%1)").arg(kExcluded) + pharmacyOnly +
+                        scope(r, QString(), p);
+    const QString select = QStringLiteral(
+        "SELECT A.LocationID, A.ItemID, D.RoomClassID, B.ListCost, B.AverageCost, D.RoomRateMarkUp, "
+        "fn_EvenRound4(%1 * (1 + %2 / 100)) AS Price "
+        "FROM tbInvent A CROSS JOIN BUILD_FILE.TbCoRoomClass D "
+        "LEFT JOIN tbInvMaster B ON B.ItemID = A.ItemID "
+        "LEFT JOIN tbInvLocation C ON C.LocationID = A.LocationID "
+        "WHERE COALESCE(C.ExcludePriceUpdate, 0) = 0 AND COALESCE(A.ItemID, '') <> ''%3")
+                               .arg(cost(d, r), exactNumber(d, QStringLiteral("D.RoomRateMarkUp")),
+                                    r.PharmacyPricedOnly ? QStringLiteral(" AND C.isPharmaPrice = 1") : QString()) +
+                           scope(r, QStringLiteral("A."), p);
+    const QString columns = QStringLiteral("LocationID, ItemID, RoomClassID, ListCost, AverageCost, RoomRate, SellingPriceIn, SellingPriceOut");
+    const QString picked = QStringLiteral("X.LocationID, X.ItemID, X.RoomClassID, X.ListCost, X.AverageCost, X.RoomRateMarkUp, X.Price, X.Price");
+    out << Statement{del, p};
+    out << Statement{QStringLiteral("INSERT INTO tbInvSocialize (%1) SELECT %2 FROM (%3) X").arg(columns, picked, select), p};
+    db::Params logged = p;
+    logged.insert(QStringLiteral("user"), r.UserID);
+    out << Statement{QStringLiteral("INSERT INTO tbinvSocializePriceChangeLog (%1, UserID, TransDate) SELECT %2, %4, %5 FROM (%3) X")
+                         .arg(columns, picked, select, typedUser(d), d.now()),
+                     logged};
+    return out;
+}
+
+QList<Statement> hmoRoomRateStatements(const db::Dialect& d, const RoomRateRebuild& r)
+{
+    if (r.PriceRanges || !r.IsPharmacy) return {};
+    db::Params p;
+    const QString pharmacyOnly = r.PharmacyPricedOnly ? QStringLiteral(" AND LocationID IN (%1)").arg(kPharmacyPriced) : QString();
+    const QString del = QStringLiteral("DELETE FROM tbInvSocialize_HMO WHERE LocationID NOT IN (%1)").arg(kExcluded) + pharmacyOnly +
+                        scope(r, QString(), p);
+    const QString select = QStringLiteral(
+        "SELECT A.LocationID, A.ItemID, D.RoomClassID, B.ListCost, B.AverageCost, D.HMORoomRateMarkUp, "
+        "fn_EvenRound4(%1 * (1 + %2 / 100)) AS Price "
+        "FROM tbInvent A CROSS JOIN BUILD_FILE.TbCoRoomClass D "
+        "LEFT JOIN tbInvMaster B ON B.ItemID = A.ItemID "
+        "LEFT JOIN tbInvLocation C ON C.LocationID = A.LocationID "
+        "WHERE COALESCE(C.ExcludePriceUpdate, 0) = 0 AND A.ItemID IS NOT NULL%3")
+                               .arg(cost(d, r), exactNumber(d, QStringLiteral("D.HMORoomRateMarkUp")),
+                                    r.PharmacyPricedOnly ? QStringLiteral(" AND C.isPharmaPrice = 1") : QString()) +
+                           scope(r, QStringLiteral("A."), p);
+    const QString columns = QStringLiteral("LocationID, ItemID, RoomClassID, ListCost, AverageCost, HMORoomRate, SellingPriceIn, SellingPriceOut");
+    const QString picked = QStringLiteral("X.LocationID, X.ItemID, X.RoomClassID, X.ListCost, X.AverageCost, X.HMORoomRateMarkUp, X.Price, X.Price");
+    db::Params logged = p;
+    logged.insert(QStringLiteral("user"), r.UserID);
+    return {Statement{del, p},
+            Statement{QStringLiteral("INSERT INTO tbInvSocialize_HMO (%1) SELECT %2 FROM (%3) X").arg(columns, picked, select), p},
+            Statement{QStringLiteral("INSERT INTO tbinvSocializePriceChangeLog_HMO (%1, UserID, TransDate) SELECT %2, %4, %5 FROM (%3) X")
+                          .arg(columns, picked, select, typedUser(d), d.now()),
+                      logged}};
+}
+
+void sp_Inv_RebuildRoomRates(db::Connection& c, const RoomRateRebuild& r)
+{
+    server::ensurePriceFunctions(c);
+    for (const Statement& s : roomRateStatements(c.dialect(), r)) c.exec(s.first, s.second);
+}
+
+void sp_Inv_RebuildHMORoomRates(db::Connection& c, const RoomRateRebuild& r)
+{
+    server::ensurePriceFunctions(c);
+    for (const Statement& s : hmoRoomRateStatements(c.dialect(), r)) c.exec(s.first, s.second);
+}
+
+namespace server {
+
+namespace {
+
+// A double rounded on its decimal value (nine places), a half to the even neighbour.
+template <int Places>
+void evenRound(sqlite3_context* context, int, sqlite3_value** args)
+{
+    if (sqlite3_value_type(args[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    sqlite3_result_double(context, decimal::roundHalfEven(sqlite3_value_double(args[0]), Places));
+}
+
+} // namespace
+
+void ensurePriceFunctions(db::Connection& c)
+{
+    if (c.engine() != db::Engine::SQLite) return;
+    const QVariant handle = c.qt().driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        throw DbError(QStringLiteral("The SQLite connection gives no handle for the price functions."), QString());
+    sqlite3* db = *static_cast<sqlite3* const*>(handle.data());
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    if (sqlite3_create_function_v2(db, "fn_EvenRound2", 1, flags, nullptr, &evenRound<2>, nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_create_function_v2(db, "fn_EvenRound4", 1, flags, nullptr, &evenRound<4>, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw DbError(QStringLiteral("The price functions could not be given to the SQLite connection."), QString());
+}
+
+} // namespace server
