@@ -84,6 +84,7 @@ TEST_F(POHeaderViewsTest, ViewsFollowTheBoxesAndTheSearch)
     w->chkRePO->setChecked(true);
 
     // Rule B: Enter in the search box, whatever the re-order box says.
+    const std::string longText(300, 'A');
     struct Case { bool clear; const char* text; QStringList expected; };
     const Case cases[] = {
         {true, "1003", {}},                                          // among the unprocessed
@@ -96,7 +97,7 @@ TEST_F(POHeaderViewsTest, ViewsFollowTheBoxesAndTheSearch)
         {false, "'", {}},
         {false, "%", {}},
         {false, "_", {}},
-        {false, QString(300, QLatin1Char('A')).toLatin1().constData(), {}},
+        {false, longText.c_str(), {}},
         {true, "", {"1001"}},
     };
     for (const Case& c : cases) {

@@ -9,8 +9,8 @@
 // One row per requisition line of the location dated in the period (deleted requisitions left
 // out), matching the search text when one is given (a part of the requisition number or of the
 // item name, or the item code; the text matches itself): "RIV #", "Item", "RIV Date", "Qty",
-// "PO #", "Back Order" (empty until ordered, then what is still due on orders not closed),
-// "PO Date", "Supplier" (of the latest order), "Received", "Completed" ("Yes" once nothing is
-// due any more). By date, requisition and line.
+// "PO #", "Back Order" (empty until ordered, then what is still due of lines partly delivered
+// on orders not closed), "PO Date", "Supplier" (of the latest order), "Received", "Completed"
+// ("Yes" once nothing is due any more). By date, requisition and line.
 db::Rows sp_Inv_PRQuery(db::Connection& c, const QString& locationId, const QDate& start, const QDate& end, const QString& search);
 
