@@ -33,7 +33,7 @@ void fillOrderList(ui::FlexGrid& grid, const db::Rows& rows, bool multi)
     grid.gridModel()->reset(captions, std::move(lines));
     grid.gridModel()->setAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     grid.gridModel()->setHeaderAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
-    const int widths[8] = {1500, 1300, 1500, 1300, 1300, multi ? 1300 : 0, multi ? 0 : 1300, 3000};
+    const int widths[8] = {1500, 1300, 1500, 1300, 1300, multi ? 1700 : 0, multi ? 0 : 1300, 3000};
     for (int c = 0; c < 8; ++c) grid.setColWidth(c, ui::FlexGrid::twips(widths[c]));
     if (!rows.isEmpty()) grid.setRow(1);
 }

@@ -196,8 +196,7 @@ void frmListRIV::InitializeDetails()
     g.setTextMatrix(0, cUnitCost, QStringLiteral("Unit Cost"));
     g.grid()->gridModel()->setHeaderAlignment(cUnitCost, Qt::AlignRight | Qt::AlignVCenter);
     g.grid()->gridModel()->setAlignment(cUnitCost, Qt::AlignRight | Qt::AlignVCenter);
-    const int w = std::max(g.width(), 630) / 9;
-    const int widths[cCount] = {22, 4 * w - 30, w, w, w, w * 2 / 3, w, w, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, w, 0};
+    const int widths[cCount] = {22, 280, 70, 72, 78, 56, 62, 62, 80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 84, 0};
     for (int c = 0; c < cCount; ++c) g.setColWidth(c, widths[c]);
     for (int c = 0; c < cCount; ++c) g.SetColumnLock(c, !(c == cForOrder || c == cPercent || c == cPacking || c == cUnitCost));
     // No minus anywhere: quantities, percentages, packings and costs are never negative.
