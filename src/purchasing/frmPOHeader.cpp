@@ -1,6 +1,8 @@
 #include "purchasing/frmPOHeader.h"
 
 #include "AppError.h"
+#include "Currency.h"
+#include "db/Row.h"
 #include "mainwindow/ImageList2.h"
 #include "mainwindow/frmInvMain.h"
 #include "purchasing/PurchasingSupport.h"
@@ -186,20 +188,19 @@ void frmPOHeader::LoadRecordsToList(const db::Rows& rows)
                                       QStringLiteral("Supplier"), QStringLiteral("P.O. #"), QStringLiteral("Trans. Date"),
                                       QStringLiteral("Total Cost"), QStringLiteral("SupplierID"), QStringLiteral("R.I.V #"),
                                       QStringLiteral("Remarks"), QStringLiteral("Status"), QStringLiteral("LocationID")};
-    const QLocale locale;
-    std::vector<QVariantList> lines;
-    lines.reserve(size_t(rows.size()));
-    for (const db::Row& r : rows) {
-        const QDateTime when = r.dateTime(QStringLiteral("TransDate"));
-        lines.push_back({QString(), r.int64(QStringLiteral("Recordnumber")), r.text(QStringLiteral("Location")),
-                         r.text(QStringLiteral("SupplierName")), r.text(QStringLiteral("PONumber")),
-                         when.isValid() ? when.toString(QStringLiteral("yyyy-MM-dd HH:mm")) : QString(),
-                         locale.toString(r.money(QStringLiteral("TotalCost")).rounded(2).toDouble(), 'f', 2),
-                         r.text(QStringLiteral("SupplierID")), r.text(QStringLiteral("RIVNumber")), r.text(QStringLiteral("Remarks")),
-                         r.text(QStringLiteral("OrderStatus")), r.text(QStringLiteral("LocationID"))});
-    }
+    // The rows go to the grid as read, in the procedure's column order: dates and amounts are
+    // formatted for the cells on the screen only (a date read as local time costs a time-zone
+    // lookup).
     ui::GridModel* model = grdPOList->gridModel();
-    model->reset(captions, std::move(lines));
+    if (rows.isEmpty()) model->reset(captions, {});
+    else grdPOList->bind(rows, captions);
+    model->setFormatter(colDate, [](const QVariant& v) {
+        const QDateTime when = db::toDateTime(v);
+        return when.isValid() ? when.toString(QStringLiteral("yyyy-MM-dd HH:mm")) : QString();
+    });
+    model->setFormatter(colTotal, [](const QVariant& v) {
+        return QLocale().toString(Currency::fromVariant(v).rounded(2).toDouble(), 'f', 2);
+    });
     for (int i = 0; i < model->rowCount(); ++i) {
         const QIcon& picture = statusPicture(model->value(i, colStatus).toString());
         if (!picture.isNull()) model->setCellPicture(i, colIcon, picture);

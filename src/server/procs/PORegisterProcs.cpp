@@ -7,7 +7,7 @@ namespace {
 enum class View { All, Unprocessed, ReOrder, Search, SearchUnprocessed };
 
 const QString kColumns = QStringLiteral(
-    "SELECT H.RecordNumber AS Recordnumber, COALESCE(L.Location, '') AS Location, COALESCE(S.SupplierName, '') AS SupplierName, "
+    "SELECT '' AS Icon, H.RecordNumber AS Recordnumber, COALESCE(L.Location, '') AS Location, COALESCE(S.SupplierName, '') AS SupplierName, "
     "COALESCE(H.PONumber, '') AS PONumber, H.OrderDate AS TransDate, COALESCE(H.TotalCost, 0) AS TotalCost, "
     "COALESCE(H.SupplierID, '') AS SupplierID, COALESCE(H.RIVNumber, '') AS RIVNumber, "
     "SUBSTR(COALESCE(H.Remarks, ''), 1, 500) AS Remarks, COALESCE(H.OrderStatus, '') AS OrderStatus, "

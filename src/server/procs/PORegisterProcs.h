@@ -20,8 +20,9 @@ struct POListFilter {
     bool levels[4] = {true, true, true, true};
 };
 
-// Recordnumber, Location, SupplierName, PONumber, TransDate, TotalCost, SupplierID, RIVNumber,
-// Remarks (at most 500 characters), OrderStatus, LocationID; newest first.
+// Icon (empty, the register's picture column), Recordnumber, Location, SupplierName, PONumber,
+// TransDate, TotalCost, SupplierID, RIVNumber, Remarks (at most 500 characters), OrderStatus,
+// LocationID, in the register's column order; newest first.
 // Every order of the user's locations.
 db::Rows sp_Inv_ListPOHeader(db::Connection& c, const POListFilter& f);
 // The unprocessed ones (U).
