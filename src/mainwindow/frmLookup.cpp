@@ -5,6 +5,7 @@
 #include "server/procs/LookupProcs.h"
 #include "startup/modInventory.h"
 #include "ui/FlexGrid.h"
+#include "ui/KeyPress.h"
 #include "ui/Guard.h"
 #include "ui/Ui.h"
 
@@ -103,10 +104,7 @@ void frmLookup::grdLookup_KeyDown(int& KeyCode, int Shift)
         KeyCode = 0;
         const QString text = txtSearch->text().trimmed();
         if (!text.isEmpty()) txtSearch->setText(text.left(text.size() - 1));
-    } else if (KeyCode >= 'A' && KeyCode <= 'Z') {
-        txtSearch->setText(QString(QChar(KeyCode)));
-        txtSearch->setFocus();
-        txtSearch->setCursorPosition(1);
+    } else if (ui::typeIntoSearch(txtSearch, KeyCode, false)) {
         KeyCode = 0;
     }
 }

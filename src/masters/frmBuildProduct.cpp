@@ -494,13 +494,7 @@ void frmBuildProduct::grdListing_KeyDown(int& KeyCode, int Shift)
         cmdOptions_Click(1);
         return;
     }
-    const QChar c = QChar(char16_t(KeyCode)).toUpper();
-    if ((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))) {
-        txtSearch->setText(QString(c));
-        txtSearch->setCursorPosition(1);
-        txtSearch->setFocus();
-        KeyCode = 0;
-    }
+    if (ui::typeIntoSearch(txtSearch, QChar(char16_t(KeyCode)).toUpper().unicode(), true)) KeyCode = 0;
 }
 
 void frmBuildProduct::cmdOptions_Click(int Index)

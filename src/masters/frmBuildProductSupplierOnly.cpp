@@ -353,13 +353,7 @@ void frmBuildProductSupplierOnly::grdListing_KeyDown(int& KeyCode, int Shift)
         cmdOptions_Click(1);
         return;
     }
-    const QChar ch = QChar(char16_t(KeyCode)).toUpper();
-    if ((ch >= QLatin1Char('A') && ch <= QLatin1Char('Z')) || (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))) {
-        txtSearch->setText(QString(ch));
-        txtSearch->setCursorPosition(1);
-        txtSearch->setFocus();
-        KeyCode = 0;
-    }
+    if (ui::typeIntoSearch(txtSearch, QChar(char16_t(KeyCode)).toUpper().unicode(), true)) KeyCode = 0;
 }
 
 void frmBuildProductSupplierOnly::cmdOptions_Click(int Index)

@@ -19,37 +19,6 @@
 
 namespace purchasing {
 
-std::unique_ptr<QWidget> loadByName(const QString& name, const Values& values)
-{
-    std::unique_ptr<QWidget> w(ui::windows::create(name));
-    ui::Window* window = w ? ui::Window::of(w.get()) : nullptr;
-    if (!w || !window || !qobject_cast<QDialog*>(w.get()))
-        throw AppError(429, name, QStringLiteral("The window %1 is not available.").arg(name));
-    if (w->objectName().isEmpty()) w->setObjectName(name);
-    for (const auto& [property, value] : values) {
-        valueOf(w.get(), property);
-        if (!w->setProperty(property, value))
-            throw AppError(13, name, QStringLiteral("The value %1 of the window %2 does not take %3.")
-                                         .arg(QLatin1String(property), name, value.toString()));
-    }
-    if (!window->load()) return nullptr;
-    return w;
-}
-
-int showModal(QWidget* window)
-{
-    const int result = ui::current().execModal(static_cast<QDialog*>(window));
-    if (ui::Window* w = ui::Window::of(window); w && !w->isUnloaded()) w->unload();
-    return result;
-}
-
-QVariant valueOf(QWidget* window, const char* name)
-{
-    if (window->metaObject()->indexOfProperty(name) < 0)
-        throw AppError(438, window->objectName(), QStringLiteral("The window %1 has no value %2.").arg(window->objectName(), QLatin1String(name)));
-    return window->property(name);
-}
-
 QIcon colourPicture(const QColor& colour)
 {
     QPixmap p(14, 14);
@@ -80,16 +49,6 @@ QIcon tickPicture(bool ticked)
 void paintSwatch(QLabel* swatch, const QColor& colour)
 {
     swatch->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;").arg(colour.name()));
-}
-
-BusyPointer::BusyPointer()
-{
-    if (qApp) QApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
-BusyPointer::~BusyPointer()
-{
-    if (qApp) QApplication::restoreOverrideCursor();
 }
 
 bool validPeriod(const QDate& start, const QDate& end)

@@ -668,10 +668,10 @@ void frmListRIV::chkOrderForm_Click()
 void frmListRIV::cmdOF_Click()
 {
     line(100);
-    std::unique_ptr<QWidget> w = purchasing::loadByName(
-        QStringLiteral("frmRODetails"),
+    std::unique_ptr<QWidget> w = purchasing::openByName(
+        QStringLiteral("frmRODetails"), frameOrderForm->title(),
         {{"Search", txtOF->text().remove(QLatin1Char('\''))}, {"LocationID", LocationID}, {"forPO", true},
-         {"Recordnumber", QString::number(qint64(PORecordNumber))}, {"isPR", false}, {"ReqType", QStringLiteral("5")}});
+         {"Recordnumber", QString::number(qint64(PORecordNumber))}, {"isPR", false}, {"ReqType", QStringLiteral("5")}}, this);
     if (!w) return;
     purchasing::showModal(w.get());
     line(102);

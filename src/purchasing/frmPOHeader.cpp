@@ -319,9 +319,9 @@ void frmPOHeader::cmdOptions_Click(int Index)
 
 bool frmPOHeader::openEntry(const QString& status, qint64 recordNumber, bool rePO, bool editing)
 {
-    std::unique_ptr<QWidget> w = purchasing::loadByName(
-        QStringLiteral("frmPODetails"),
-        {{"Recordnumber", recordNumber}, {"OrderStatus", status}, {"RePO", rePO}});
+    std::unique_ptr<QWidget> w = purchasing::openByName(
+        QStringLiteral("frmPODetails"), windowTitle(),
+        {{"Recordnumber", recordNumber}, {"OrderStatus", status}, {"RePO", rePO}}, this);
     if (!w) return false;
     if (editing) {
         // What an opened order may not change here; the entry window's load has set the rest.
@@ -467,5 +467,6 @@ void frmPOHeader::KillPO(bool& Refresh)
 void frmPOHeader::cmdPrintMultiple_Click()
 {
     line(100);
-    if (std::unique_ptr<QWidget> w = purchasing::loadByName(QStringLiteral("frmMultiplePrinting"), {})) purchasing::showModal(w.get());
+    if (std::unique_ptr<QWidget> w = purchasing::openByName(QStringLiteral("frmMultiplePrinting"), cmdPrintMultiple->text(), {}, this))
+        purchasing::showModal(w.get());
 }

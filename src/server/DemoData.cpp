@@ -1207,12 +1207,20 @@ void Sample::requestsAndPlans()
     struct Ro { const char* number; const char* target; int day; int posted; const char* status; int type; int from; };
     const Ro ros[] = {{"RO-0001", "19", 100, 1, "P", 0, 5}, {"RO-0002", "20", 113, 1, "", 0, 25},
                       {"RO-0003", "19", 118, 0, "", 3, 45}, {"RO-0004", "20", 96, 0, "D", 1, 65}};
-    Values rows;
+    Values rows, takenLines;
     for (const Ro& r : ros) {
         if (!hasLocation(QString::fromLatin1(r.target))) continue;
         for (int i : itemsStockedAt(QStringLiteral("1"), 3, r.from, true)) {
             const Item& it = itemList[size_t(i)];
             const double qty = double(rng.between(2, 20));
+            // The request order taken into a requisition: that requisition's line, posted.
+            if (QLatin1String(r.status) == QLatin1String("P")) {
+                const Stock* s = stockAt(QStringLiteral("1"), it.id);
+                takenLines << QVariantList{lastRIV + 1, it.id, s ? s->opening : 0.0, qty, it.uom, s ? s->consumption : 0.0,
+                                           stamp(start, QTime(0, 0)), 0.0, money(Currency::fromDouble(it.listCost).rounded(4)),
+                                           0, it.name, it.glCode, 1.0, 1.0, it.packing, QString(), QStringLiteral("N"),
+                                           QString::fromLatin1(r.number), QString::fromLatin1(r.target)};
+            }
             const Currency cost = Currency::fromDouble(it.listCost).rounded(4);
             const bool deleted = QLatin1String(r.status) == QLatin1String("D");
             rows << QVariantList{QString::fromLatin1(r.number), it.id, QStringLiteral("1"), QString::fromLatin1(r.target), at(r.day, 13), qty,
@@ -1225,6 +1233,20 @@ void Sample::requestsAndPlans()
         "DocumentNumber, ItemID, LocationID, TargetLocationID, TransDate, Qty, UnitCost, TotalCost, isPosted, status, ReqType, "
         "ProcessDate, ProcessBy, Remarks, ApprovedQty",
         rows);
+    if (!takenLines.isEmpty()) {
+        const int record = ++lastRIV;
+        const QDateTime when = at(101, 9);
+        put(c, QStringLiteral("tbInvRIVHeader"),
+            "RecordNumber, RIVNumber, RIVDate, LocationID, Purpose, Requisitioner, userid, orderStatus, isEP, Approvedby, ApprovedDate, "
+            "PreparedBy, CheckedBy, ReqLocID",
+            {{record, QString::number(record), when, QStringLiteral("1"), QStringLiteral("FOR THE WARD STOCK"), QStringLiteral("PURCH01"),
+              QStringLiteral("PURCH01"), QStringLiteral("P"), 0, QStringLiteral("SUPV01"), when.addSecs(3600), QStringLiteral("PURCH01"),
+              QStringLiteral("STORE01"), takenLines.first().last()}});
+        put(c, QStringLiteral("tbInvRIVDetails"),
+            "RecordNumber, ItemID, OnHand, Qty, UOM, AMC, LastDeliveryDate, LastDeliveryQty, UnitCost, bitGeneric, GenericName, GLCode, "
+            "DT, SSL, Packing, Remarks, VatInclusive, DocNum, TLocID",
+            takenLines);
+    }
 
     // Procurement plans of this year: the warehouse's posted, the supply room's open.
     Values headers, details;

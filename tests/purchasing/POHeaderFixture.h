@@ -3,6 +3,7 @@
 // small hospital (three locations, two of them the user's; two suppliers; items of one generic
 // group), orders and requisitions made to measure, the user's rights, a stand-in for the
 // purchase-order entry window, and the rows and log lines to check.
+#include "PurchasingFixture.h"   // the purchasing tests' QString printer
 #include "startup/modInventory.h"
 #include "support/Fixture.h"
 #include "support/TestDatabase.h"
@@ -16,8 +17,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <functional>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace poregtest {
 

@@ -6,6 +6,7 @@
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"
 #include "ui/FlexGrid.h"
+#include "ui/KeyPress.h"
 #include "ui/Ui.h"
 
 #include <QApplication>
@@ -232,12 +233,7 @@ void frmBuildFile::grdListing_KeyDown(int& KeyCode, int Shift)
         return;
     }
     if ((Shift & 6) != 0) return;
-    if ((KeyCode >= 'A' && KeyCode <= 'Z') || (KeyCode >= '0' && KeyCode <= '9')) {
-        txtSearch->setText(QString(QChar(KeyCode)));
-        txtSearch->setFocus();
-        txtSearch->setCursorPosition(1);
-        KeyCode = 0;
-    }
+    if (ui::typeIntoSearch(txtSearch, KeyCode, true)) KeyCode = 0;
 }
 
 void frmBuildFile::txtSearch_KeyPress(int& KeyAscii)

@@ -7,6 +7,7 @@
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"
 #include "ui/FlexGrid.h"
+#include "ui/KeyPress.h"
 #include "ui/Ui.h"
 
 #include <QApplication>
@@ -302,13 +303,7 @@ bool MaintenanceWindow::gridKeyDown(int key, Qt::KeyboardModifiers modifiers)
         return true;
     }
     if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) {
-        m_search->setText(QString(QChar(key)));
-        m_search->setFocus();
-        m_search->setCursorPosition(1);
-        return true;
-    }
-    return false;
+    return ui::typeIntoSearch(m_search, key, true);
 }
 
 void MaintenanceWindow::txtSearch_KeyPress(int& KeyAscii)

@@ -218,4 +218,15 @@ bool focusNextField(QWidget* from, bool backwards)
     return false;
 }
 
+bool typeIntoSearch(QLineEdit* search, int keyCode, bool digits)
+{
+    const bool letter = keyCode >= 'A' && keyCode <= 'Z';
+    const bool digit = digits && keyCode >= '0' && keyCode <= '9';
+    if (!letter && !digit) return false;
+    search->setText(QString(QChar(keyCode)));
+    search->setFocus();
+    search->setCursorPosition(1);
+    return true;
+}
+
 } // namespace ui

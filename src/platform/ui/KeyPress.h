@@ -8,6 +8,7 @@
 // apostrophe key is ignored, and letters are typed in upper case (not in password boxes).
 #include <functional>
 
+class QLineEdit;
 class QWidget;
 
 namespace ui {
@@ -31,5 +32,9 @@ void installEntryKeys(QWidget* window);
 // Moves the focus to the next (or the previous) field of the window in tab order, as the Tab key
 // does. Returns false when there is no other field.
 bool focusNextField(QWidget* from, bool backwards = false);
+
+// A letter (or a digit, when digits is true) typed in a list starts a new search text: it replaces
+// the search box's text and the typing goes on there. Returns true when the key was taken.
+bool typeIntoSearch(QLineEdit* search, int keyCode, bool digits);
 
 } // namespace ui

@@ -52,11 +52,23 @@ QString typedUser(const db::Dialect& d)
 const QString kExcluded = QStringLiteral("SELECT LocationID FROM tbInvLocation WHERE COALESCE(ExcludePriceUpdate, 0) <> 0");
 const QString kPharmacyPriced = QStringLiteral("SELECT LocationID FROM tbInvLocation WHERE isPharmaPrice = 1");
 
+// A rebuild of one price table: its rows in scope deleted, the computed ones inserted, and the
+// same rows written to its change log with the user and the server time.
+QList<Statement> rebuild(const db::Dialect& d, const QString& table, const QString& logTable, const QString& columns, const QString& picked,
+                         const QString& del, const QString& select, const db::Params& p, const QString& user)
+{
+    db::Params logged = p;
+    logged.insert(QStringLiteral("user"), user);
+    return {Statement{del, p}, Statement{QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM (%4) X").arg(table, columns, picked, select), p},
+            Statement{QStringLiteral("INSERT INTO %1 (%2, UserID, TransDate) SELECT %3, %5, %6 FROM (%4) X")
+                          .arg(logTable, columns, picked, select, typedUser(d), d.now()),
+                      logged}};
+}
+
 } // namespace
 
 QList<Statement> roomRateStatements(const db::Dialect& d, const RoomRateRebuild& r)
 {
-    QList<Statement> out;
     db::Params p;
     if (r.PriceRanges || !r.IsPharmacy) {
         const QString range = r.IsPharmacy ? QStringLiteral("tbInvPriceRangePH") : QStringLiteral("tbInvPriceRange");
@@ -84,14 +96,8 @@ QList<Statement> roomRateStatements(const db::Dialect& d, const RoomRateRebuild&
                                scope(r, QStringLiteral("A."), p);
         const QString columns = QStringLiteral("LocationID, ItemID, RoomClassID, ListCost, AverageCost, RoomRate, RoomRate2, SellingPriceIn, SellingPriceOut");
         const QString picked = QStringLiteral("X.LocationID, X.ItemID, X.RoomClassID, X.ListCost, X.AverageCost, X.RoomRateMarkUp, X.RoomRateMarkUp2, X.Price, X.Price");
-        out << Statement{del, p};
-        out << Statement{QStringLiteral("INSERT INTO tbInvSocialize (%1) SELECT %2 FROM (%3) X").arg(columns, picked, select), p};
-        db::Params logged = p;
-        logged.insert(QStringLiteral("user"), r.UserID);
-        out << Statement{QStringLiteral("INSERT INTO tbinvSocializePriceChangeLog (%1, UserID, TransDate) SELECT %2, %4, %5 FROM (%3) X")
-                             .arg(columns, picked, select, typedUser(d), d.now()),
-                         logged};
-        return out;
+        return rebuild(d, QStringLiteral("tbInvSocialize"), QStringLiteral("tbinvSocializePriceChangeLog"), columns, picked, del, select, p,
+                       r.UserID);
     }
     const QString pharmacyOnly = r.PharmacyPricedOnly ? QStringLiteral(" AND LocationID IN (%1)").arg(kPharmacyPriced) : QString();
     const QString del = QStringLiteral("DELETE FROM tbInvSocialize WHERE LocationID NOT IN (%1)").arg(kExcluded) + pharmacyOnly +
@@ -108,14 +114,7 @@ QList<Statement> roomRateStatements(const db::Dialect& d, const RoomRateRebuild&
                            scope(r, QStringLiteral("A."), p);
     const QString columns = QStringLiteral("LocationID, ItemID, RoomClassID, ListCost, AverageCost, RoomRate, SellingPriceIn, SellingPriceOut");
     const QString picked = QStringLiteral("X.LocationID, X.ItemID, X.RoomClassID, X.ListCost, X.AverageCost, X.RoomRateMarkUp, X.Price, X.Price");
-    out << Statement{del, p};
-    out << Statement{QStringLiteral("INSERT INTO tbInvSocialize (%1) SELECT %2 FROM (%3) X").arg(columns, picked, select), p};
-    db::Params logged = p;
-    logged.insert(QStringLiteral("user"), r.UserID);
-    out << Statement{QStringLiteral("INSERT INTO tbinvSocializePriceChangeLog (%1, UserID, TransDate) SELECT %2, %4, %5 FROM (%3) X")
-                         .arg(columns, picked, select, typedUser(d), d.now()),
-                     logged};
-    return out;
+    return rebuild(d, QStringLiteral("tbInvSocialize"), QStringLiteral("tbinvSocializePriceChangeLog"), columns, picked, del, select, p, r.UserID);
 }
 
 QList<Statement> hmoRoomRateStatements(const db::Dialect& d, const RoomRateRebuild& r)
@@ -137,13 +136,8 @@ QList<Statement> hmoRoomRateStatements(const db::Dialect& d, const RoomRateRebui
                            scope(r, QStringLiteral("A."), p);
     const QString columns = QStringLiteral("LocationID, ItemID, RoomClassID, ListCost, AverageCost, HMORoomRate, SellingPriceIn, SellingPriceOut");
     const QString picked = QStringLiteral("X.LocationID, X.ItemID, X.RoomClassID, X.ListCost, X.AverageCost, X.HMORoomRateMarkUp, X.Price, X.Price");
-    db::Params logged = p;
-    logged.insert(QStringLiteral("user"), r.UserID);
-    return {Statement{del, p},
-            Statement{QStringLiteral("INSERT INTO tbInvSocialize_HMO (%1) SELECT %2 FROM (%3) X").arg(columns, picked, select), p},
-            Statement{QStringLiteral("INSERT INTO tbinvSocializePriceChangeLog_HMO (%1, UserID, TransDate) SELECT %2, %4, %5 FROM (%3) X")
-                          .arg(columns, picked, select, typedUser(d), d.now()),
-                      logged}};
+    return rebuild(d, QStringLiteral("tbInvSocialize_HMO"), QStringLiteral("tbinvSocializePriceChangeLog_HMO"), columns, picked, del, select, p,
+                   r.UserID);
 }
 
 void sp_Inv_RebuildRoomRates(db::Connection& c, const RoomRateRebuild& r)

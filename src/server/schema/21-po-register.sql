@@ -7,4 +7,3 @@ CREATE INDEX ixInvRRHeaderPO ON tbInvRRHeader (PORecordNumber);
 CREATE INDEX ixInvRRDetailsPORecord ON tbInvRRDetails (PORecordNumber);
 CREATE INDEX ixInvRRDetailsPOSequence ON tbInvRRDetails (POSequenceNumber);
 CREATE INDEX ixInvPOHeaderDate ON tbInvPOHeader (OrderDate, RecordNumber);
-CREATE INDEX ixInvRIVHeaderDate ON tbInvRIVHeader (LocationID, RIVDate);

@@ -1,0 +1,46 @@
+#pragma once
+// What the purchasing windows share: the number texts of their grids, the windows they open by
+// name, and the hourglass.
+#include <QApplication>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace purchasing {
+
+// A number in a format pattern as the grids write it: "#" an optional digit, "0" a required one,
+// "," grouping, "." the decimals. A pattern of "#" only prints nothing for zero. Roundings send
+// a half to the even neighbour, decided on the decimal value.
+QString formatNumber(double value, const QString& pattern);
+// The general number text: up to 15 significant digits, no trailing zeros, no grouping.
+QString generalNumber(double value);
+// The number a cell's text starts with, blanks before it ignored; 0 when it starts with none.
+double leadingValue(const QString& text);
+// The number a text is, as a whole (blanks around it ignored); nothing for an empty text, letters
+// or anything else.
+std::optional<double> strictNumber(const QString& text);
+
+// Opens a registered window by name: its values (declared properties) set, then its load. When no
+// window of that name is registered the notice "<caption>: the window <name> is not built yet."
+// is shown; nothing is returned then, nor when the load failed (its box has been shown).
+std::unique_ptr<QWidget> openByName(const QString& name, const QString& caption,
+                                    const QList<QPair<const char*, QVariant>>& values, QWidget* owner);
+// Shows a window opened by name modally; its result code.
+int showModal(QWidget* window);
+// A value the window declares, read after it closed.
+QVariant valueOf(QWidget* window, const char* name);
+
+// The hourglass while a list loads or a document is prepared.
+class BusyPointer {
+public:
+    BusyPointer() { if (qApp) QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { if (qApp) QApplication::restoreOverrideCursor(); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
+} // namespace purchasing

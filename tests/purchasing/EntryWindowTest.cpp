@@ -1,0 +1,393 @@
+// The requisition entry window as a user drives it: its load at each site, the line grid's layout,
+// picking and typing lines, Enter's moves and deleting lines.
+#include "PurchasingFixture.h"
+#include "ui/FlexGrid.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using namespace purchasingtest;
+using W = frmRIVDetails;
+
+class EntryWindowTest : public RequisitionTest {};
+
+TEST_F(EntryWindowTest, ANewRequisitionAtEachSite)
+{
+    struct Case {
+        const char* site;
+        bool supplierFlag;
+        QStringList shown;
+        QStringList hidden;
+    } cases[] = {
+        {"", false, {"cmdAddGeneric", "cmdTRACK", "cmdPrint", "cmdSave"},
+         {"cmdAddRO", "frmDueDate", "cboReqLocation", "lblReqLocation", "cmdVerify", "Frame3", "frmSectionHead", "frmReviewBy", "frmSupplier"}},
+        {"Q7TX", false, {"cmdAddRO", "frmDueDate", "cboReqLocation", "lblReqLocation"}, {"cmdVerify", "Frame3", "frmSupplier"}},
+        {"TRAVE", false, {"cmdVerify", "Frame3", "frmApprove"}, {"cmdAddRO", "frmSectionHead"}},
+        {"YXLE", false, {"cmdVerify", "Frame3"}, {"frmDueDate"}},
+        {"QZ", false, {"frmSectionHead", "frmReviewBy"}, {"Frame3", "cmdAddRO"}},
+        {"", true, {"frmSupplier"}, {"frmSectionHead"}},
+    };
+    for (const Case& c : cases) {
+        site(QLatin1String(c.site));
+        IsRIVSupplier = c.supplierFlag;
+        const auto w = openDetails(0, true, false);
+        for (const QString& name : c.shown) EXPECT_TRUE(w->findChild<QWidget*>(name)->isVisibleTo(w.get())) << c.site << " " << name.toStdString();
+        for (const QString& name : c.hidden) EXPECT_FALSE(w->findChild<QWidget*>(name)->isVisibleTo(w.get())) << c.site << " " << name.toStdString();
+        EXPECT_EQ(w->txtRIV->text(), QStringLiteral("NEW"));
+        EXPECT_FALSE(w->txtRIV->isEnabled());
+        EXPECT_EQ(w->txtReq->text(), QStringLiteral("TESTER"));
+        EXPECT_EQ(w->lblReq->text(), QStringLiteral("TEST USER"));
+        EXPECT_EQ(w->cboLocation->currentText(), QStringLiteral("MAIN WAREHOUSE"));   // the workstation's default
+        EXPECT_EQ(w->cboLocation->Tag(), QStringLiteral("1"));
+        EXPECT_TRUE(w->cboLocation->isEnabled());
+        EXPECT_EQ(w->dpRIV->date(), QDate::currentDate());
+        EXPECT_EQ(w->geList->RowCount(), 2);
+        EXPECT_EQ(w->lblTotal->text(), QStringLiteral("0.00"));
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("P.R. Details"));
+    }
+    site(QStringLiteral("KELVRA"));
+    const auto kelvra = openDetails(0, true, false);
+    EXPECT_EQ(kelvra->windowTitle(), QStringLiteral("PR"));
+    EXPECT_EQ(kelvra->lblRIV->text(), QStringLiteral("PR #"));
+    site(QStringLiteral("Q7TX"));
+    const auto q7tx = openDetails(0, true, false);
+    EXPECT_EQ(q7tx->cboReqLocation->currentText(), QString());   // listed, none chosen
+    EXPECT_EQ(q7tx->cboReqLocation->count(), 3);
+    EXPECT_EQ(q7tx->dtDueDate->date(), QDate::currentDate());
+}
+
+TEST_F(EntryWindowTest, TheLineGridsLayout)
+{
+    struct Case {
+        const char* site;
+        int columns;
+        bool descriptionTyped;
+        const char* qtyKeys;   // what the quantity cell keeps of "1.5"
+        const char* packingKeys;
+    } cases[] = {{"", 26, false, "15", "15"},       {"Q7TX", 28, true, "15", "15"},   {"KORVU", 26, false, "1.5", "1.5"},
+                 {"VOKE", 26, false, "1.5", "1.5"}, {"TRAVE", 26, false, "15", "15"}};
+    // Twips for the grid's design width (W = 568): as the users know the columns.
+    const QList<int> widths{994, 2508, 800, 568, 1168, 944, 694, 694, 694, 1482, 600, 994, 0, 900, 0, 0, 0, 0, 0, 0, 0, 2500, 800};
+    for (const Case& c : cases) {
+        site(QLatin1String(c.site));
+        const auto w = openDetails();
+        EXPECT_EQ(w->geList->ColCount(), c.columns) << c.site;
+        for (int col = 0; col < widths.size(); ++col)
+            EXPECT_EQ(w->geList->ColumnWidth(col), ui::FlexGrid::twips(widths[col])) << c.site << " column " << col;
+        const bool approval = QLatin1String(c.site) == QLatin1String("TRAVE");
+        for (int col : {23, 24, 25}) EXPECT_EQ(w->geList->ColumnWidth(col), approval ? ui::FlexGrid::twips(800) : 0) << c.site;
+        EXPECT_EQ(w->geList->CellText(0, 0).trimmed(), QStringLiteral("Item Code"));
+        EXPECT_EQ(w->geList->CellText(0, 3).trimmed(), QStringLiteral("Qty."));
+        EXPECT_EQ(w->geList->CellText(0, 19), QStringLiteral("DT"));
+        EXPECT_EQ(w->geList->CellText(0, 21), QStringLiteral("REMARKS"));
+        EXPECT_EQ(w->geList->CellText(0, 18).trimmed(), approval ? QStringLiteral("StockUsed") : QString());
+        for (int col : {0, 2, 4, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}) EXPECT_TRUE(w->geList->columnLocked(col)) << c.site << " " << col;
+        for (int col : {3, 5, 6, 7, 8, 21}) EXPECT_FALSE(w->geList->columnLocked(col)) << c.site << " " << col;
+        EXPECT_EQ(w->geList->columnLocked(1), !c.descriptionTyped) << c.site;
+        EXPECT_EQ(w->geList->columnLocked(22), !approval) << c.site;
+        type(*w, 1, W::colQty, QStringLiteral("1.5x"));
+        EXPECT_EQ(w->geList->CellText(1, W::colQty), QLatin1String(c.qtyKeys)) << c.site;
+        type(*w, 1, W::colPrice1, QStringLiteral("12.5.0a"));
+        EXPECT_EQ(w->geList->CellText(1, W::colPrice1), QStringLiteral("12.50")) << c.site;
+        type(*w, 1, W::colRemarks, QStringLiteral("rush"));
+        EXPECT_EQ(w->geList->CellText(1, W::colRemarks), QStringLiteral("RUSH"));
+    }
+}
+
+TEST_F(EntryWindowTest, PickingAnItemFillsTheLine)
+{
+    const QDateTime today(QDate::currentDate(), QTime(9, 0));
+    insertRow(QStringLiteral("tbInvStockCard"), {{"LocationID", "1"}, {"ItemID", "100"}, {"SummaryCode", "WD"}, {"Quantity", 45}, {"TransDate", today}});
+    insertRow(QStringLiteral("tbInvRRHeader"), {{"RecordNumber", 1}, {"LocationID", "1"}, {"TransDate", "2024-05-02 10:00:00"},
+                                                {"SummaryCode", "PU"}, {"Status", "P"}});
+    insertRow(QStringLiteral("tbInvRRDetails"), {{"RecordNumber", 1}, {"ItemID", "100"}, {"Quantity", 25}});
+    const auto w = openDetails();
+    type(*w, 1, W::colQty, QStringLiteral("3"));
+    pick(*w, 1, QStringLiteral("100"));
+    EXPECT_TRUE(ui.modalsShown().isEmpty());   // the only match is taken unseen
+    EXPECT_EQ(w->geList->CellText(1, W::colCode), QStringLiteral("100"));
+    EXPECT_EQ(w->geList->CellText(1, W::colDescription), QStringLiteral("AMOXICILLIN 500MG CAPSULE"));
+    EXPECT_EQ(w->geList->CellText(1, W::colPacking), QStringLiteral("100"));   // the item's packing
+    EXPECT_EQ(w->geList->CellText(1, W::colUOM), QStringLiteral("BOX"));
+    EXPECT_EQ(w->geList->CellText(1, W::colUOMID), QStringLiteral("1"));
+    EXPECT_EQ(w->geList->CellText(1, W::colPrice1), QStringLiteral("12.5"));
+    EXPECT_EQ(w->geList->CellText(1, W::colBOH), QStringLiteral("40"));
+    EXPECT_EQ(w->geList->CellText(1, W::colLastDelivery), QStringLiteral("05-02-2024/25"));
+    EXPECT_EQ(w->geList->CellText(1, W::colDDate), QStringLiteral("05/02/2024"));
+    EXPECT_EQ(w->geList->CellText(1, W::colDQty), QStringLiteral("25"));
+    EXPECT_EQ(w->geList->CellText(1, W::colAMC), QStringLiteral("15.00"));   // 45 withdrawn over 3 months
+    EXPECT_EQ(w->geList->CellText(1, W::colTotal), QStringLiteral("37.50"));
+    EXPECT_EQ(w->geList->CurrentCol(), W::colQty);
+    EXPECT_TRUE(w->geList->editor()->hasFocus());
+
+    // No withdrawal and no delivery: no consumption button, "/" alone for the last delivery.
+    pick(*w, 2, QStringLiteral("102"));
+    EXPECT_EQ(w->geList->CellText(2, W::colLastDelivery), QStringLiteral("/"));
+    EXPECT_EQ(w->geList->CellText(2, W::colDDate), QStringLiteral("01/01/1900"));
+    EXPECT_EQ(w->geList->CellText(2, W::colPacking), QStringLiteral("0"));
+    w->geList->setCurrentCol(W::colAMC);
+    EXPECT_FALSE(cellButton(*w)->isVisible());
+
+    // The same item on another line is refused.
+    pick(*w, 3, QStringLiteral("100"));
+    EXPECT_EQ(ui.last().text, QStringLiteral("Item is already in the list."));
+    EXPECT_EQ(ui.last().title, QStringLiteral("MESSAGE"));
+    EXPECT_EQ(w->geList->CellText(3, W::colCode), QStringLiteral("100"));   // what was typed stays in the cell
+    EXPECT_EQ(w->geList->EditText(), QString());
+    EXPECT_EQ(w->geList->CellText(3, W::colDescription), QString());
+    // The same item on its own line is no duplicate.
+    pick(*w, 1, QStringLiteral("100"));
+    EXPECT_EQ(w->geList->CellText(1, W::colDescription), QStringLiteral("AMOXICILLIN 500MG CAPSULE"));
+}
+
+TEST_F(EntryWindowTest, TheItemLookupWhenSeveralMatch)
+{
+    const auto w = openDetails();
+    ui.onModal(QStringLiteral("frmItemLookup"), [](QDialog*) {
+        gvarLookupResult = QStringLiteral("101");
+        return int(QDialog::Accepted);
+    });
+    pick(*w, 1, QString());
+    EXPECT_EQ(ui.modalsShown(), QStringList{QStringLiteral("frmItemLookup")});
+    EXPECT_EQ(w->geList->CellText(1, W::colCode), QStringLiteral("101"));
+    EXPECT_EQ(w->geList->CellText(1, W::colDescription), QStringLiteral("PARACETAMOL 500MG TABLET"));
+}
+
+TEST_F(EntryWindowTest, EnterMovesThroughCodeQuantityAndCost)
+{
+    const auto w = openDetails();
+    w->geList->setCellText(1, W::colCode, QStringLiteral("101"));
+    w->geList->setCurrentRow(1);
+    w->geList->setCurrentCol(W::colCode);
+    w->geList->SetFocus();
+    enter(*w);   // Enter on the code picks the item and goes to the quantity
+    EXPECT_EQ(w->geList->CellText(1, W::colDescription), QStringLiteral("PARACETAMOL 500MG TABLET"));
+    EXPECT_EQ(w->geList->CurrentCol(), W::colQty);
+    QTest::keyClicks(w->geList->editor(), QStringLiteral("12"));
+    EXPECT_EQ(w->geList->CellText(1, W::colTotal), QStringLiteral("15.00"));   // as typed
+    enter(*w);
+    EXPECT_EQ(w->geList->CurrentCol(), W::colPrice1);
+    QTest::keyClicks(w->geList->editor(), QStringLiteral("2"));
+    EXPECT_EQ(w->geList->CellText(1, W::colTotal), QStringLiteral("24.00"));
+    enter(*w);   // past the last line: a new one, at its code
+    EXPECT_EQ(w->geList->RowCount(), 3);
+    EXPECT_EQ(w->geList->CurrentRow(), 2);
+    EXPECT_EQ(w->geList->CurrentCol(), W::colCode);
+    // A line below: Enter on the cost goes to its quantity.
+    w->geList->setCellText(2, W::colCode, QStringLiteral("103"));
+    enter(*w);
+    EXPECT_EQ(w->geList->CurrentCol(), W::colQty);
+    type(*w, 1, W::colPrice1, QStringLiteral("3"));
+    enter(*w);
+    EXPECT_EQ(w->geList->CurrentRow(), 2);
+    EXPECT_EQ(w->geList->CurrentCol(), W::colQty);
+    // An empty line opens no other.
+    type(*w, 2, W::colPrice1, QString());
+    w->geList->setCellText(2, W::colCode, QString());
+    enter(*w);
+    EXPECT_EQ(w->geList->RowCount(), 3);
+    // The total follows a click.
+    EXPECT_EQ(w->lblTotal->text(), QStringLiteral("0.00"));
+    w->geList_Click();
+    EXPECT_EQ(w->lblTotal->text(), QStringLiteral("36.00"));
+}
+
+TEST_F(EntryWindowTest, DeletingLines)
+{
+    struct Case {
+        const char* what;
+        int rows;          // lines in the grid
+        int current;
+        bool complete;     // every column the check reads is filled
+        bool answerNo;
+        int rowsAfter;
+        QStringList codesAfter;
+    } cases[] = {
+        {"the only line is emptied", 1, 1, false, false, 2, {""}},
+        {"the last line goes", 3, 3, false, false, 3, {"A1", "A2"}},
+        {"a middle line goes", 3, 2, false, false, 3, {"A1", "A3"}},
+        {"a complete line is asked for", 3, 2, true, false, 3, {"A1", "A3"}},
+        {"and kept on No", 3, 2, true, true, 4, {"A1", "A2", "A3"}},
+    };
+    for (const Case& c : cases) {
+        const auto w = openDetails();
+        w->geList->setRowCount(c.rows + 1);
+        for (int r = 1; r <= c.rows; ++r) {
+            w->geList->setCellText(r, W::colCode, QStringLiteral("A%1").arg(r));
+            if (c.complete)
+                for (int col = 1; col <= 22; ++col) w->geList->setCellText(r, col, QStringLiteral("1"));
+        }
+        w->geList->setCurrentRow(c.current);
+        w->geList->setCurrentCol(W::colQty);
+        if (c.complete) ui.answer(c.answerNo ? ui::Answer::No : ui::Answer::Yes);
+        w->cmdDelete->click();
+        if (c.complete) {
+            EXPECT_EQ(ui.last().text, QStringLiteral("Are you sure to delete the current row?")) << c.what;
+        }
+        EXPECT_EQ(w->geList->RowCount(), c.rowsAfter) << c.what;
+        QStringList codes;
+        for (int r = 1; r < w->geList->RowCount(); ++r) codes << w->geList->CellText(r, W::colCode);
+        EXPECT_EQ(codes, c.codesAfter) << c.what;
+        if (!c.answerNo) {
+            EXPECT_EQ(w->geList->CurrentCol(), W::colCode) << c.what;
+        }
+    }
+}
+
+TEST_F(EntryWindowTest, TheCellButtonsOfUnitPackingAndDescription)
+{
+    site(QStringLiteral("Q7TX"));
+    const auto w = openDetails();
+    pick(*w, 1, QStringLiteral("100"));
+    type(*w, 1, W::colQty, QStringLiteral("2"));
+    // The unit from its lookup.
+    ui.onModal(QStringLiteral("frmLookup"), [](QDialog*) {
+        gvarLookupResult = QStringLiteral("2");
+        return int(QDialog::Accepted);
+    });
+    w->geList->setCurrentCol(W::colUOM);
+    cellButton(*w)->click();
+    EXPECT_EQ(w->geList->CellText(1, W::colUOM), QStringLiteral("PIECE"));
+    EXPECT_EQ(w->geList->CellText(1, W::colUOMID), QStringLiteral("2"));
+    // The packing change (the item master's window, by name): a packing of 10 instead of 100.
+    ui.onModal(QStringLiteral("frmChangePacking"), [](QDialog* d) {
+        QApplication::setActiveWindow(d);
+        auto* box = d->findChild<QLineEdit*>(QStringLiteral("txtPacking"));
+        EXPECT_EQ(box->text(), QStringLiteral("100"));
+        EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("txtOldQuantity"))->text(), QStringLiteral("2"));
+        EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("txtOldUnitCost"))->text(), QStringLiteral("12.5"));
+        box->setFocus();
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("10"));
+        QTest::keyClick(box, Qt::Key_Return);
+        d->findChild<QPushButton*>(QStringLiteral("cmdApply"))->click();
+        return d->result();
+    });
+    w->geList->setCurrentCol(W::colPacking);
+    cellButton(*w)->click();
+    EXPECT_EQ(w->geList->CellText(1, W::colPacking), QStringLiteral("10"));
+    EXPECT_EQ(w->geList->CellText(1, W::colQty), QStringLiteral("20"));
+    EXPECT_EQ(w->geList->CellText(1, W::colPrice1), QStringLiteral("1.25"));
+    EXPECT_EQ(w->geList->CellText(1, W::colTotal), QStringLiteral("25.00"));
+    EXPECT_EQ(w->lblTotal->text(), QStringLiteral("25.00"));
+    backTo(*w);
+    // The description, typed at this site.
+    ui.onModal(QStringLiteral("frmChangeDesc"), [](QDialog* d) {
+        EXPECT_EQ(d->property("Description").toString(), QStringLiteral("AMOXICILLIN 500MG CAPSULE"));
+        d->setProperty("Description", QStringLiteral("AMOXICILLIN 500MG CAP (GENERIC)"));
+        d->setProperty("isOK", true);
+        return int(QDialog::Accepted);
+    });
+    w->geList->setCurrentCol(W::colDescription);
+    cellButton(*w)->click();
+    EXPECT_EQ(w->geList->CellText(1, W::colDescription), QStringLiteral("AMOXICILLIN 500MG CAP (GENERIC)"));
+    backTo(*w);
+    // The for-order information is not built yet: said, nothing changed.
+    w->geList->setCellText(1, W::colAMC, QStringLiteral("4.00"));
+    w->geList->SetColButton(W::colAMC, 1);
+    w->geList->setCurrentCol(W::colAMC);
+    cellButton(*w)->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("A.M.C.: the window frmForOrderInfo is not built yet."));
+    EXPECT_EQ(w->geList->CellText(1, W::colQty), QStringLiteral("20"));
+}
+
+TEST_F(EntryWindowTest, HeaderFieldsLocationJustificationAndSupplier)
+{
+    const auto w = openDetails();
+    // An unknown location keeps the focus; a known one takes its ID.
+    w->cboLocation->setFocus();
+    w->cboLocation->setEditText(QStringLiteral("NOWHERE"));
+    w->dpRIV->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(w->cboLocation->Tag(), QString());
+    EXPECT_TRUE(w->cboLocation->hasFocus());
+    w->cboLocation->setEditText(QStringLiteral("central supply"));
+    w->dpRIV->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(w->cboLocation->Tag(), QStringLiteral("2"));
+    // A location of another inventory type, for a user who may not: refused.
+    exec(QStringLiteral("UPDATE tbInvLocation SET InventoryType = 'P' WHERE LocationID = '19'"));
+    gstrInventoryTypes.clear();
+    w->cboLocation->setFocus();
+    w->cboLocation->setEditText(QStringLiteral("PHARMACY"));
+    w->dpRIV->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Unauthorized Access..."));
+    EXPECT_EQ(w->cboLocation->Tag(), QString());
+    gstrInventoryTypes = QStringLiteral("A");
+    w->cboLocation->setEditText(QStringLiteral("MAIN WAREHOUSE"));
+    w->dpRIV->setFocus();
+    QApplication::processEvents();
+
+    // The justification lookup: a choice replaces the text, no choice keeps it.
+    requisition(9, QStringLiteral("U"), QStringLiteral("1"), {}, {{"Purpose", "MONTHLY REPLENISHMENT"}});
+    requisition(8, QStringLiteral("U"), QStringLiteral("1"), {}, {{"Purpose", "MONTHLY REQUIREMENT"}});
+    w->txtRemarks->setPlainText(QStringLiteral("  MONTHLY"));
+    ui.onModal(QStringLiteral("frmLookup"), [](QDialog*) { return int(QDialog::Rejected); });
+    w->cmdReason->click();
+    EXPECT_EQ(w->txtRemarks->toPlainText(), QStringLiteral("  MONTHLY"));
+    w->txtRemarks->setPlainText(QStringLiteral("REPLENISH"));
+    w->cmdReason->click();   // the only match, taken unseen
+    EXPECT_EQ(w->txtRemarks->toPlainText(), QStringLiteral("MONTHLY REPLENISHMENT"));
+    // At most 255 characters.
+    w->txtRemarks->setPlainText(QString(300, QLatin1Char('X')));
+    EXPECT_EQ(w->txtRemarks->toPlainText().size(), 255);
+}
+
+TEST_F(EntryWindowTest, TheSupplierOfARequisition)
+{
+    IsRIVSupplier = true;
+    insertRow(QStringLiteral("tbInvSupplier"), {{"SupplierID", "4"}, {"SupplierName", "MEDI SUPPLY"}, {"Status", "A"}});
+    const auto w = openDetails();
+    ui.onModal(QStringLiteral("frmLookup"), [](QDialog*) { return int(QDialog::Rejected); });
+    w->txtSupplierCode->setFocus();
+    QTest::keyClicks(w->txtSupplierCode, QStringLiteral("9"));
+    w->txtReq->setFocus();
+    QApplication::processEvents();
+    backTo(*w);
+    EXPECT_TRUE(w->txtSupplierCode->hasFocus());   // no such supplier
+    w->txtSupplierCode->setText(QStringLiteral("4"));
+    w->txtReq->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(w->txtSupplierName->text(), QStringLiteral("MEDI SUPPLY"));
+    EXPECT_FALSE(w->txtSupplierCode->isEnabled());   // chosen once
+    EXPECT_FALSE(w->cmdSearch->isEnabled());
+}
+
+TEST_F(EntryWindowTest, TheRequisitionerAndSignatories)
+{
+    site(QStringLiteral("QZ"));
+    const auto w = openDetails();
+    w->txtReq->setFocus();
+    w->txtReq->selectAll();
+    QTest::keyClicks(w->txtReq, QStringLiteral("emp01"));
+    QTest::keyClick(w->txtReq, Qt::Key_Return);   // found at once: no list
+    EXPECT_EQ(w->txtReq->text(), QStringLiteral("EMP01"));
+    EXPECT_EQ(w->lblReq->text(), QStringLiteral("Juan Cruz"));
+    EXPECT_FALSE(w->txtReq->hasFocus());
+    // Not found: the user list opens; its choice, or nothing.
+    ui.onModal(QStringLiteral("frmDispenser"), [](QDialog* d) {
+        EXPECT_EQ(d->property("SearchString").toString(), QStringLiteral("ANA"));
+        return int(QDialog::Rejected);
+    });
+    w->txtSectionHeadID->setText(QStringLiteral("ANA"));
+    w->cmdSection->click();
+    EXPECT_EQ(w->txtSectionHeadID->text(), QString());
+    EXPECT_EQ(w->txtSectionHead->text(), QString());
+    insertRow(QStringLiteral("tbInvUserSettings"), {{"UserID", "SUPV01"}});
+    ui.onModal(QStringLiteral("frmDispenser"), [](QDialog* d) {
+        d->findChild<QLineEdit*>(QStringLiteral("txtSearch"))->setText(QStringLiteral("REYES"));
+        d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        return int(QDialog::Accepted);
+    });
+    w->txtReviewByID->setText(QStringLiteral("ANA"));
+    w->cmdReviewedBy->click();
+    EXPECT_EQ(w->txtReviewByID->text(), QStringLiteral("SUPV01"));
+    EXPECT_EQ(w->txtReviewBy->text(), QStringLiteral("Ana Reyes"));
+}
+
+} // namespace

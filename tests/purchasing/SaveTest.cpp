@@ -1,0 +1,372 @@
+// Save, Print / Save and Verify / Save of the requisition window: the checks before anything is
+// written, what a save writes, a requisition that comes back as it was saved, the read-only
+// print, the verification and a requisition changed on another workstation meanwhile.
+#include "PurchasingFixture.h"
+#include "reporting/ReportServices.h"
+
+#include <QPlainTextEdit>
+
+namespace {
+
+using namespace purchasingtest;
+using W = frmRIVDetails;
+
+class SaveTest : public RequisitionTest {
+protected:
+    void SetUp() override
+    {
+        RequisitionTest::SetUp();
+        resetReportState();
+        ui.onModal(QStringLiteral("frmReportViewerModal"), [this](QDialog* d) {
+            viewers << d->windowTitle();
+            shown = gobjReport;
+            return int(QDialog::Accepted);
+        });
+    }
+    void TearDown() override
+    {
+        shown.reset();
+        resetReportState();
+        RequisitionTest::TearDown();
+    }
+    // The grid and header as the window shows them.
+    static QStringList snapshot(const W& w)
+    {
+        QStringList out{w.cboLocation->currentText(), w.cboLocation->Tag(), w.txtRIV->text(), w.dpRIV->date().toString(Qt::ISODate),
+                        w.txtRemarks->toPlainText(), w.txtReq->text(), w.lblReq->text(), w.chkEP->isChecked() ? "EP" : "-",
+                        w.cboReqLocation->currentText(), w.txtSectionHeadID->text(), w.lblTotal->text()};
+        for (int r = 1; r < w.geList->RowCount(); ++r)
+            for (int c = 0; c < w.geList->ColCount(); ++c) out << QStringLiteral("%1,%2=%3").arg(r).arg(c).arg(w.geList->CellText(r, c));
+        return out;
+    }
+    QStringList viewers;
+    std::shared_ptr<report::Report> shown;
+};
+
+TEST_F(SaveTest, ChecksStopTheSaveBeforeAnythingIsWritten)
+{
+    struct Case {
+        const char* what;
+        std::function<void(W&)> setup;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {"no line", [](W&) {}, "No items in list"},
+        {"a quantity without an item", [](W& w) { type(w, 1, W::colQty, "4"); }, "Line 1 has no item."},
+        {"a later line without an item", [](W& w) {
+             line(w, 1, "100", "4");
+             w.geList->setRowCount(3);
+             w.geList->setCellText(2, W::colRemarks, "URGENT");
+         }, "Line 2 has no item."},
+        {"no quantity", [](W& w) { pick(w, 1, "100"); }, "Please fill all quantities in the list."},
+        {"letters", [](W& w) { pick(w, 1, "100"); w.geList->setCellText(1, W::colQty, "12abc"); }, "Please fill all quantities in the list."},
+        {"zero", [](W& w) { line(w, 1, "100", "0"); }, "Please fill all quantities in the list."},
+        {"negative", [](W& w) { pick(w, 1, "100"); w.geList->setCellText(1, W::colQty, "-3"); }, "Please fill all quantities in the list."},
+        {"a quantity too large", [](W& w) { pick(w, 1, "100"); w.geList->setCellText(1, W::colQty, "99999999999"); },
+         "Line 1: Qty. must be a number from 0 to 9999999999."},
+        {"a packing too large", [](W& w) { line(w, 1, "100", "4"); w.geList->setCellText(1, W::colPacking, "40000"); },
+         "Line 1: Packing must be a number from 0 to 32767."},
+        {"a negative packing", [](W& w) { line(w, 1, "100", "4"); w.geList->setCellText(1, W::colPacking, "-1"); },
+         "Line 1: Packing must be a number from 0 to 32767."},
+        {"a negative price", [](W& w) { line(w, 1, "100", "4"); w.geList->setCellText(1, W::colPrice1, "-5"); },
+         "Line 1: Price 1 must be a number from 0 to 922337203685477.5807."},
+        {"a price beyond money", [](W& w) { line(w, 1, "100", "4"); w.geList->setCellText(1, W::colPrice3, "999999999999999999"); },
+         "Line 1: Price 3 must be a number from 0 to 922337203685477.5807."},
+        {"no location", [](W& w) { line(w, 1, "100", "4"); w.cboLocation->setTag(QString()); }, "Please select a location."},
+    };
+    for (const Case& c : cases) {
+        const auto w = openDetails();
+        c.setup(*w);
+        w->cmdSave->click();
+        EXPECT_EQ(ui.last().text, c.message) << c.what;
+        EXPECT_EQ(count(QStringLiteral("tbInvRIVHeader")), 0) << c.what;
+        EXPECT_EQ(count(QStringLiteral("tbInvRIVDetails")), 0) << c.what;
+        EXPECT_FALSE(w->IsSaved) << c.what;
+        EXPECT_TRUE(w->isVisible()) << c.what;
+        ui.clear();
+    }
+}
+
+TEST_F(SaveTest, TheSitesOwnChecks)
+{
+    site(QStringLiteral("QEF"));
+    auto w = openDetails();
+    line(*w, 1, QStringLiteral("100"), QStringLiteral("4"));
+    w->cmdPrint->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Please indicate the reason/justification of your request(s)."));
+    EXPECT_EQ(ui.last().title, QStringLiteral("MESSAGE"));
+    EXPECT_TRUE(viewers.isEmpty());
+    site(QString());
+    IsRIVSupplier = true;
+    w = openDetails();
+    line(*w, 1, QStringLiteral("100"), QStringLiteral("4"));
+    w->cmdPrint->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Please enter value for supplier"));
+    EXPECT_TRUE(w->txtSupplierCode->hasFocus());
+    EXPECT_EQ(count(QStringLiteral("tbInvRIVHeader")), 0);
+    // A later Save neither prints nor leaves out its log line.
+    insertRow(QStringLiteral("tbInvSupplier"), {{"SupplierID", "4"}, {"SupplierName", "MEDI SUPPLY"}, {"Status", "A"}});
+    w->txtSupplierCode->setText(QStringLiteral("4"));
+    w->cmdSave->click();
+    EXPECT_TRUE(w->IsSaved);
+    EXPECT_TRUE(viewers.isEmpty());
+    EXPECT_EQ(cellOf("tbInvRIVHeader", "SupplierID", "RecordNumber = 1"), QStringLiteral("4"));
+    EXPECT_EQ(count(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText = 'Save Edited Requisition. RIV# : NEW'")), 1);
+}
+
+TEST_F(SaveTest, ANewRequisitionIsWrittenWhole)
+{
+    const auto w = openDetails();
+    w->txtRemarks->setPlainText(QStringLiteral("FOR O'NEIL WARD"));   // pasted: the apostrophe stays
+    w->chkEP->setChecked(true);
+    line(*w, 1, QStringLiteral("100"), QStringLiteral("4"));
+    type(*w, 1, W::colRemarks, QStringLiteral("rush"));
+    line(*w, 2, QStringLiteral("102"), QStringLiteral("2"));
+    w->geList->setRowCount(4);   // an empty line after the first is left out
+    w->cmdSave->click();
+    EXPECT_TRUE(w->IsSaved);
+    EXPECT_FALSE(w->isVisible());
+    const auto h = db().row(QStringLiteral("SELECT * FROM tbInvRIVHeader"));
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->text(QStringLiteral("RIVNumber")), QStringLiteral("1"));
+    EXPECT_EQ(h->text(QStringLiteral("LocationID")), QStringLiteral("1"));
+    EXPECT_EQ(h->text(QStringLiteral("Purpose")), QStringLiteral("FOR O'NEIL WARD"));
+    EXPECT_EQ(h->text(QStringLiteral("Requisitioner")), QStringLiteral("TESTER"));
+    EXPECT_EQ(h->text(QStringLiteral("orderStatus")), QStringLiteral("U"));
+    EXPECT_TRUE(h->flag(QStringLiteral("isEP")));
+    EXPECT_EQ(h->date(QStringLiteral("RIVDate")), QDate::currentDate());
+    const db::Rows lines = db().rows(QStringLiteral("SELECT * FROM tbInvRIVDetails ORDER BY SequenceNumber"));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].text(QStringLiteral("ItemID")), QStringLiteral("100"));
+    EXPECT_DOUBLE_EQ(lines[0].number(QStringLiteral("Qty")), 4);
+    EXPECT_EQ(lines[0].integer(QStringLiteral("Packing")), 100);
+    EXPECT_EQ(lines[0].integer(QStringLiteral("UOM")), 1);
+    EXPECT_EQ(lines[0].money(QStringLiteral("UnitCost")).toString(2), QStringLiteral("12.50"));
+    EXPECT_EQ(lines[0].text(QStringLiteral("Remarks")), QStringLiteral("RUSH"));
+    EXPECT_EQ(lines[0].date(QStringLiteral("LastDeliveryDate")), QDate(1900, 1, 1));
+    EXPECT_EQ(lines[0].text(QStringLiteral("GenericName")), QStringLiteral("AMOXICILLIN 500MG CAPSULE"));
+    EXPECT_EQ(lines[1].integer(QStringLiteral("Packing"), -1), 0);   // the item has none
+    EXPECT_EQ(count(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText = 'Save Edited Requisition. RIV# : NEW'")), 1);
+}
+
+TEST_F(SaveTest, ASavedRequisitionComesBackAsItWasSaved)
+{
+    for (const char* code : {"", "Q7TX", "TRAVE", "QZ"}) {
+        site(QLatin1String(code));
+        exec(QStringLiteral("DELETE FROM tbInvRIVHeader"));
+        exec(QStringLiteral("DELETE FROM tbInvRIVDetails"));
+        requisition(5, QStringLiteral("U"), QStringLiteral("1"), {{"100", 2.5, 12.3456}, {"101", 12, 1.25, "RO-1", "19"}},
+                    {{"isEP", 1}, {"ReqLocID", "19"}, {"SectionHeadID", "EMP01"}, {"Approvedby", "SUPV01"}, {"DueDate", "2024-07-01"}});
+        exec(QStringLiteral("UPDATE tbInvRIVDetails SET LastDeliveryDate = '2024-05-02', LastDeliveryQty = 30, AMC = 4.5, OnHand = 40, "
+                            "UnitCost2 = 2.5, Remarks = 'BY FRIDAY', DT = 1, SSL = 2, StockUsed = 3, Interval = 2, Consumption = 1.5, "
+                            "ReOrder = 6, Packing = 100, GenericName = 'AMOXICILLIN 500MG CAP' WHERE ItemID = '100'"));
+        exec(QStringLiteral("UPDATE tbInvRIVDetails SET bitGeneric = 1, GenericName = 'PARACETAMOL (ANY)', LastDeliveryQty = 0, AMC = 0, "
+                            "OnHand = 0, UnitCost2 = 0, Remarks = '', DT = 0, SSL = 0, StockUsed = 0, Interval = 0, Consumption = 0, "
+                            "ReOrder = 0 WHERE ItemID = '101'"));
+        exec(QStringLiteral("UPDATE tbInvRIVDetails SET UnitCost1 = 0, UnitCost3 = 0"));
+        // The site's plan and request order let the lines pass its limits.
+        exec(QStringLiteral("UPDATE tbInvLocation SET isConsolidatePPMP = 1"));
+        exec(QStringLiteral("DELETE FROM tbInvRequestOrder"));
+        requestOrder(QStringLiteral("RO-1"), QStringLiteral("101"), 20);
+        const db::Rows before = db().rows(QStringLiteral("SELECT ItemID, OnHand, Qty, UOM, AMC, LastDeliveryDate, LastDeliveryQty, UnitCost, "
+                                                         "UnitCost1, UnitCost2, UnitCost3, bitGeneric, GenericName, DT, SSL, Packing, "
+                                                         "Remarks, StockUsed, Interval, Consumption, ReOrder, DocNum, TLocID "
+                                                         "FROM tbInvRIVDetails ORDER BY SequenceNumber"));
+        auto w = openDetails(5);
+        const QStringList shownBefore = snapshot(*w);
+        EXPECT_EQ(w->geList->CellText(1, W::colQty), QStringLiteral("2.5")) << code;   // decimals shown
+        w->cmdSave->click();
+        ASSERT_TRUE(w->IsSaved) << code << " " << ui.last().text.toStdString();
+        w = openDetails(5);
+        EXPECT_EQ(snapshot(*w), shownBefore) << code;
+        const db::Rows after = db().rows(QStringLiteral("SELECT ItemID, OnHand, Qty, UOM, AMC, LastDeliveryDate, LastDeliveryQty, UnitCost, "
+                                                        "UnitCost1, UnitCost2, UnitCost3, bitGeneric, GenericName, DT, SSL, Packing, "
+                                                        "Remarks, StockUsed, Interval, Consumption, ReOrder, DocNum, TLocID "
+                                                        "FROM tbInvRIVDetails ORDER BY SequenceNumber"));
+        ASSERT_EQ(after.size(), before.size()) << code;
+        const bool approval = QLatin1String(code) == QLatin1String("TRAVE");
+        const bool q7tx = QLatin1String(code) == QLatin1String("Q7TX");
+        for (int r = 0; r < before.size(); ++r)
+            for (int c = 0; c < before[r].count(); ++c) {
+                const QString name = before[r].name(c).toLower();
+                if (!approval && (name == "stockused" || name == "interval" || name == "consumption" || name == "reorder")) continue;
+                if (!q7tx && (name == "docnum" || name == "tlocid")) continue;
+                EXPECT_EQ(db::Row(before[r]).text(before[r].name(c)), db::Row(after[r]).text(after[r].name(c)))
+                    << code << " line " << r << " " << name.toStdString();
+            }
+        EXPECT_EQ(value(QStringLiteral("SELECT EditCount FROM tbInvRIVHeader")).toInt(), 1);
+        EXPECT_EQ(cellOf("tbInvRIVHeader", "Approvedby", "RecordNumber = 5"), QStringLiteral("SUPV01"));   // a save keeps a verification
+        w->unload();
+    }
+}
+
+TEST_F(SaveTest, AReadOnlyRequisitionIsPrintedNeverWritten)
+{
+    for (const char* code : {"", "Q7TX"}) {
+        site(QLatin1String(code));
+        exec(QStringLiteral("DELETE FROM tbInvRIVHeader"));
+        exec(QStringLiteral("DELETE FROM tbInvRIVDetails"));
+        requisition(5, QStringLiteral("P"), QStringLiteral("1"), {{"100", 2, 12.5}, {"101", 12, 1.25}});
+        const QVariant sequence = value(QStringLiteral("SELECT MAX(SequenceNumber) FROM tbInvRIVDetails"));
+        const auto w = openDetails(5, false);
+        EXPECT_EQ(w->cmdPrint->text(), QStringLiteral("&Print"));
+        for (QWidget* off : {static_cast<QWidget*>(w->cmdSave), static_cast<QWidget*>(w->cmdDelete), static_cast<QWidget*>(w->cmdAddGeneric),
+                             static_cast<QWidget*>(w->txtRemarks), static_cast<QWidget*>(w->cboLocation), static_cast<QWidget*>(w->chkEP)})
+            EXPECT_FALSE(off->isEnabled()) << code << " " << off->objectName().toStdString();
+        EXPECT_TRUE(w->cmdTRACK->isEnabled());
+        EXPECT_TRUE(w->cmdTRACK->isEnabledTo(w.get()));
+        for (int c = 0; c < w->geList->ColCount(); ++c) EXPECT_TRUE(w->geList->columnLocked(c)) << c;
+        w->cmdPrint->click();
+        EXPECT_TRUE(w->IsSaved);
+        EXPECT_EQ(viewers.value(0), QStringLiteral("Request Invoice Voucher"));
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->findParameter(QStringLiteral("@RecordNumber"))->value().toInt(), 5);
+        EXPECT_EQ(value(QStringLiteral("SELECT MAX(SequenceNumber) FROM tbInvRIVDetails")), sequence) << code;
+        EXPECT_EQ(value(QStringLiteral("SELECT EditCount FROM tbInvRIVHeader")).toInt(), 0) << code;
+        EXPECT_EQ(count(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText LIKE 'Save Edited%'")), 0);
+        viewers.clear();
+    }
+}
+
+TEST_F(SaveTest, PrintSaveWritesThenPrintsTheNewRequisition)
+{
+    const auto w = openDetails();
+    line(*w, 1, QStringLiteral("100"), QStringLiteral("4"));
+    w->chkShort->setChecked(true);
+    w->cmdPrint->click();
+    EXPECT_TRUE(w->IsSaved);
+    EXPECT_EQ(count(QStringLiteral("tbInvRIVDetails"), QStringLiteral("RecordNumber = 1")), 1);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->path().endsWith(QStringLiteral("RIV_Short.rpt")));
+    EXPECT_EQ(shown->findParameter(QStringLiteral("@RecordNumber"))->value().toInt(), 1);
+    EXPECT_EQ(count(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText LIKE 'Save Edited%'")), 0);
+}
+
+TEST_F(SaveTest, ARequisitionChangedOnAnotherWorkstationIsNotOverwritten)
+{
+    struct Case {
+        const char* what;
+        const char* change;
+    } cases[] = {{"saved there", "UPDATE tbInvRIVHeader SET EditCount = EditCount + 1, Purpose = 'THEIRS'"},
+                 {"posted there", "UPDATE tbInvRIVHeader SET orderStatus = 'P'"},
+                 {"deleted there", "UPDATE tbInvRIVHeader SET orderStatus = 'D'"}};
+    for (const Case& c : cases) {
+        exec(QStringLiteral("DELETE FROM tbInvRIVHeader"));
+        exec(QStringLiteral("DELETE FROM tbInvRIVDetails"));
+        requisition(5, QStringLiteral("U"), QStringLiteral("1"), {{"100", 2, 12.5}});
+        const auto w = openDetails(5);
+        type(*w, 1, W::colQty, QStringLiteral("9"));
+        w->txtRemarks->setPlainText(QStringLiteral("MINE"));
+        exec(QLatin1String(c.change));
+        w->cmdSave->click();
+        EXPECT_EQ(ui.last().text, QStringLiteral("This purchase request was changed on another workstation. Nothing was saved.")) << c.what;
+        EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT Qty FROM tbInvRIVDetails")).toDouble(), 2) << c.what;
+        EXPECT_NE(cellOf("tbInvRIVHeader", "Purpose", "RecordNumber = 5"), QStringLiteral("MINE")) << c.what;
+        EXPECT_FALSE(w->IsSaved);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->geList->CellText(1, W::colQty), QStringLiteral("9"));   // the entries stay
+        w->unload();
+    }
+}
+
+TEST_F(SaveTest, TheLimitsOfSiteQ7TX)
+{
+    site(QStringLiteral("Q7TX"));
+    insertRow(QStringLiteral("tbInvAPPHeader"), {{"RecordNumber", 1}, {"LocationID", "1"}, {"TransDate", QDate::currentDate()}, {"Status", "P"}});
+    insertRow(QStringLiteral("tbInvAPPDetails"), {{"RecordNumber", 1}, {"ItemID", "100"}, {"Quantity", 10}});
+    insertRow(QStringLiteral("tbInvAPPDetails"), {{"RecordNumber", 1}, {"ItemID", "101"}, {"Quantity", 100}});
+    requestOrder(QStringLiteral("RO-1"), QStringLiteral("101"), 5);
+    const auto w = openDetails();
+    line(*w, 1, QStringLiteral("100"), QStringLiteral("12"));
+    EXPECT_TRUE(ui.texts().isEmpty());   // nothing while typing
+    enter(*w);   // the quantity is left
+    EXPECT_EQ(w->geList->CurrentCol(), W::colPrice1);
+    EXPECT_EQ(ui.last().text, QStringLiteral("Insufficient PPMP!\r\nPPMP: 10"));
+    EXPECT_EQ(ui.last().icon, ui::Icon::Exclamation);
+    line(*w, 2, QStringLiteral("101"), QStringLiteral("6"));
+    w->geList->setCellText(2, W::colDocNum, QStringLiteral("RO-1"));
+    w->geList->setCellText(2, W::colTLocID, QStringLiteral("19"));
+    ui.clear();
+    w->cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Line 1: Insufficient PPMP!\r\nPPMP: 10"));
+    type(*w, 1, W::colQty, QStringLiteral("10"));
+    w->cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Line 2: Exceeds remaining RO quantity!\r\nRO Qty: 5"));
+    EXPECT_EQ(count(QStringLiteral("tbInvRIVHeader")), 0);
+    type(*w, 2, W::colQty, QStringLiteral("5"));
+    w->cmdSave->click();
+    EXPECT_TRUE(w->IsSaved);
+    EXPECT_EQ(cellOf("tbInvRIVDetails", "DocNum", "ItemID = '101'"), QStringLiteral("RO-1"));
+}
+
+TEST_F(SaveTest, VerificationSavesWithTheDecisionInOneTransaction)
+{
+    site(QStringLiteral("TRAVE"));
+    auto signIn = [this](const char* id, const char* password) {
+        ui.onModal(QStringLiteral("frmDeletePassword"), [=](QDialog* d) {
+            d->findChild<QLineEdit*>(QStringLiteral("txtUserID"))->setText(QLatin1String(id));
+            d->findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(QLatin1String(password));
+            d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+            return d->result();
+        });
+    };
+    // A new requisition verified at once carries the decision under its real record number.
+    auto w = openDetails();
+    EXPECT_FALSE(w->cmdVerify->isEnabled());
+    line(*w, 1, QStringLiteral("100"), QStringLiteral("4"));
+    w->optApprove[0]->click();
+    EXPECT_TRUE(w->cmdVerify->isEnabled());
+    signIn("supv01", "secret");
+    w->cmdVerify->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Purchase Request successfully Verified!"));
+    EXPECT_TRUE(w->IsSaved);
+    EXPECT_EQ(cellOf("tbInvRIVHeader", "Approvedby", "RecordNumber = 1"), QStringLiteral("SUPV01"));
+    EXPECT_FALSE(value(QStringLiteral("SELECT ApprovedDate FROM tbInvRIVHeader WHERE RecordNumber = 1")).isNull());
+    EXPECT_EQ(count(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText LIKE 'Save Edited%'")), 0);
+
+    // A saved one: "NO" writes "D"; the load shows the decision.
+    w = openDetails(1);
+    EXPECT_TRUE(w->optApprove[0]->isChecked());
+    EXPECT_FALSE(w->optApprove[1]->isChecked());
+    w->optApprove[1]->click();
+    EXPECT_FALSE(w->optApprove[0]->isChecked());
+    signIn("SUPV01", "secret");
+    w->cmdVerify->click();
+    EXPECT_EQ(cellOf("tbInvRIVHeader", "Approvedby", "RecordNumber = 1"), QStringLiteral("D"));
+
+    // A wrong password verifies nothing; a verification stopped by a check leaves no decision
+    // for a later Save.
+    w = openDetails();
+    w->optApprove[0]->click();
+    ui.onModal(QStringLiteral("frmDeletePassword"), [](QDialog*) { return int(QDialog::Rejected); });
+    w->cmdVerify->click();
+    EXPECT_EQ(count(QStringLiteral("tbInvRIVHeader")), 1);
+    signIn("SUPV01", "secret");
+    w->cmdVerify->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("No items in list"));
+    line(*w, 1, QStringLiteral("101"), QStringLiteral("2"));
+    w->cmdSave->click();
+    ASSERT_TRUE(w->IsSaved);
+    EXPECT_TRUE(value(QStringLiteral("SELECT Approvedby FROM tbInvRIVHeader WHERE RecordNumber = 2")).isNull());
+    // Never verified: neither option chosen.
+    w = openDetails(2);
+    EXPECT_FALSE(w->optApprove[0]->isChecked());
+    EXPECT_FALSE(w->optApprove[1]->isChecked());
+}
+
+TEST_F(SaveTest, TrackingPrintsTheSavedRequisitionsOrders)
+{
+    auto w = openDetails();
+    w->cmdTRACK->click();
+    EXPECT_TRUE(viewers.isEmpty());   // not saved yet
+    requisition(5, QStringLiteral("P"), QStringLiteral("1"), {{"100", 2, 12.5}});
+    w = openDetails(5, false);
+    w->cmdTRACK->click();
+    EXPECT_EQ(viewers, QStringList{QStringLiteral("Request Invoice Voucher Tracking")});
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->path().endsWith(QStringLiteral("RIVTracking.rpt")));
+    EXPECT_EQ(shown->parameter(0).value().toString(), QStringLiteral("5"));
+    EXPECT_TRUE(w->isVisible());
+}
+
+} // namespace
