@@ -59,7 +59,9 @@ const QString kPOHeader = QStringLiteral(
     "COALESCE(H.InvoiceNumber, '') AS InvoiceNumber, COALESCE(H.LocationID, '') AS LocationID, COALESCE(L.Location, '') AS Location, "
     "H.POLevelID AS POLevel, COALESCE(H.EP, 0) AS EP, COALESCE(H.FixedDiscount, 0) AS FixedDiscount, COALESCE(H.Footer, '') AS Footer, "
     "H.assignnum, H.assigndate, H.DeliveryTerm, H.paymentterm AS PaymentTerm, H.ReqLocID, R.Location AS ReqLocation, H.OFNumber, "
-    "H.ApprovedBy, COALESCE(H.ProcurementID, 0) AS ProcurementID, H.CurrencyID, COALESCE(H.isVat, 0) AS isVat "
+    "H.ApprovedBy, COALESCE(H.ProcurementID, 0) AS ProcurementID, H.CurrencyID, COALESCE(H.isVat, 0) AS isVat, "
+    "COALESCE(H.Discount, 0) AS Discount, COALESCE(H.bitAccredited, 0) AS bitAccredited, "
+    "COALESCE(H.bitDelivered, 0) AS bitDelivered, COALESCE(H.isPosted, 0) AS isPosted, H.EditCount "
     "FROM tbInvPOHeader H LEFT JOIN tbInvSupplier S ON S.SupplierID = H.SupplierID "
     "LEFT JOIN tbInvLocation L ON L.LocationID = H.LocationID LEFT JOIN tbInvLocation R ON R.LocationID = H.ReqLocID ");
 

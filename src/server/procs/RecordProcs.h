@@ -28,7 +28,8 @@ std::optional<db::Row> sp_Inv_LoadLocationWithDivision(db::Connection& c, const 
 // around it ignored) at the location (any location when none is given; the latest order first).
 // Columns: "PO #", "PO Date", CancelDate, OrderStatus, SupplierID, SupplierName, TermsID, Amount,
 // Remarks, Requisitioner, "RIV #", "RIV Date", Recordnumber, InvoiceNumber, LocationID, Location
-// and the further header columns the order windows show.
+// and the further header columns the order windows show (Discount, isVat, bitAccredited,
+// bitDelivered, isPosted and EditCount among them).
 std::optional<db::Row> sp_Inv_SearchPOHeader(db::Connection& c, qint64 RecordNumber, const QString& PONumber,
                                              const QString& LocationID = QString());
 // The lines of an order in the order they were entered.

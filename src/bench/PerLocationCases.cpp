@@ -1,0 +1,300 @@
+// The item stock per location and kits: the largest location's list in the per-location item
+// window (the grid filled and coloured), the window's save of an item at that location, and kit
+// assemblies through the kit-assembly window.
+#include "Bench.h"
+
+#include "masters/frmBuildProductDept.h"
+#include "masters/frmKitAssembly.h"
+#include "startup/modInventory.h"
+#include "ui/ScriptedUi.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <memory>
+#include <stdexcept>
+
+namespace bench {
+
+namespace {
+
+bool sqlite(const Env& env) { return env.info.engine == db::Engine::SQLite; }
+
+// The location's list written by hand: the fifteen columns, the latest order of its items in one
+// grouped pass, by name and description, then by code.
+QString bareListing(const Env& env)
+{
+    const bool s = sqlite(env);
+    const QString lastOrder = s ? QStringLiteral("date(MAX(Y.OrderDate))") : QStringLiteral("CAST(MAX(Y.OrderDate) AS DATE)");
+    const QString digits = s ? QStringLiteral("(A.ItemID <> '' AND A.ItemID NOT GLOB '*[^0-9]*')") : QStringLiteral("(A.ItemID ~ '^[0-9]+$')");
+    return QStringLiteral(
+               "SELECT A.ItemID, D.ItemName, D.BrandName, D.ItemDesc, B.SupplierName, A.Markup_In, A.Markup_Out, "
+               "CASE WHEN A.ItemStatus = 1 THEN 'Inactive' ELSE 'Active' END, D.Packing, D.ListCost, C.ItemClassificationName, "
+               "CASE WHEN D.ItemStatus = 1 THEN 'Inactive' ELSE 'Active' END, COALESCE(A.MinStockLevel, 0), COALESCE(A.OnHand, 0), O.LastOrderDate "
+               "FROM tbInvent A INNER JOIN tbInvMaster D ON A.ItemID = D.ItemID "
+               "LEFT JOIN tbInvSupplier B ON D.SupplierID = B.SupplierID "
+               "LEFT JOIN tbInvClassification C ON D.ItemClassificationID = C.ItemClassificationID "
+               "LEFT JOIN (SELECT X.ItemID, %1 AS LastOrderDate FROM tbInvPODetails X INNER JOIN tbInvPOHeader Y ON Y.RecordNumber = X.RecordNumber "
+               "WHERE X.ItemID IN (SELECT ItemID FROM tbInvent WHERE LocationID = ?) GROUP BY X.ItemID) O ON O.ItemID = A.ItemID "
+               "WHERE A.LocationID = ? AND (A.ItemStatus IS NULL OR NOT A.ItemStatus = 1) "
+               "ORDER BY COALESCE(D.ItemName, ''), COALESCE(D.ItemDesc, ''), CASE WHEN %2 THEN 0 ELSE 1 END, "
+               "LENGTH(LTRIM(A.ItemID, '0')), LTRIM(A.ItemID, '0'), A.ItemID")
+        .arg(lastOrder, digits);
+}
+
+QHash<QString, std::shared_ptr<frmBuildProductDept>> g_listWindows, g_saveWindows;
+QHash<QString, std::shared_ptr<frmKitAssembly>> g_assemblyWindows;
+
+// The windows go with the application, not after it.
+void releaseWindows()
+{
+    g_listWindows.clear();
+    g_saveWindows.clear();
+    g_assemblyWindows.clear();
+}
+
+// One window per engine, loaded on its first use.
+template <typename W>
+W& windowFor(Env& env, QHash<QString, std::shared_ptr<W>>& windows)
+{
+    static const bool released = [] {
+        qAddPostRoutine(releaseWindows);
+        return true;
+    }();
+    Q_UNUSED(released);
+    auto& w = windows[env.engineName()];
+    if (!w) {
+        w = std::make_shared<W>();
+        if (!w->load()) throw std::runtime_error("the window did not load");
+    }
+    return *w;
+}
+
+// --------------------------------------------------------------------------------- the save
+
+struct SaveSetting {
+    QString item;          // an item of the largest location
+    QString smallLocation; // the list the save shows again afterwards
+    int price = 0;         // raised at every save, so each one changes the prices
+};
+QHash<QString, SaveSetting> g_save;
+
+SaveSetting& saveSetting(Env& env)
+{
+    SaveSetting& s = g_save[env.engineName()];
+    if (s.item.isEmpty()) {
+        s.item = env.items.first();
+        s.smallLocation = env.db().value(QStringLiteral("SELECT LocationID FROM tbInvent GROUP BY LocationID HAVING COUNT(*) >= 50 "
+                                                        "ORDER BY COUNT(*), LocationID")).toString();
+    }
+    return s;
+}
+
+constexpr int kSaves = 50;
+
+// --------------------------------------------------------------------------------- the assembly
+
+struct AssemblySetting {
+    QString kit;
+};
+QHash<QString, AssemblySetting> g_assembly;
+
+// A kit with active components whose stock at the largest location never runs out here.
+AssemblySetting& assemblySetting(Env& env)
+{
+    AssemblySetting& s = g_assembly[env.engineName()];
+    if (!s.kit.isEmpty()) return s;
+    db::Connection& c = env.db();
+    s.kit = c.value(QStringLiteral("SELECT KitID FROM tbInvKitItems WHERE Status = 0 GROUP BY KitID ORDER BY KitID")).toString();
+    if (s.kit.isEmpty()) throw std::runtime_error("the hospital has no kit");
+    db::Transaction t(c);
+    c.exec(QStringLiteral("INSERT INTO tbInvent (LocationID, ItemID, OnHand, ItemStatus) SELECT :l, ItemID, 0, 0 FROM tbInvKitItems "
+                          "WHERE KitID = :k AND Status = 0 ON CONFLICT (LocationID, ItemID) DO NOTHING"),
+           {{QStringLiteral("l"), env.largestLocation}, {QStringLiteral("k"), s.kit}});
+    c.exec(QStringLiteral("UPDATE tbInvent SET OnHand = 10000000 WHERE LocationID = :l AND ItemID IN "
+                          "(SELECT ItemID FROM tbInvKitItems WHERE KitID = :k AND Status = 0)"),
+           {{QStringLiteral("l"), env.largestLocation}, {QStringLiteral("k"), s.kit}});
+    t.commit();
+    return s;
+}
+
+constexpr int kAssemblies = 50;
+
+QVariantList columnValues(QSqlQuery& q)
+{
+    QVariantList out;
+    for (int i = 0; i < q.record().count(); ++i) out << q.value(i);
+    return out;
+}
+
+QSqlQuery run(QSqlDatabase d, const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q(d);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) throw std::runtime_error(q.lastError().text().toStdString());
+    for (const QVariant& v : values) q.addBindValue(v);
+    if (!q.exec()) throw std::runtime_error(q.lastError().text().toStdString());
+    return q;
+}
+
+void clearMessages() { static_cast<ui::ScriptedUi&>(ui::current()).clear(); }
+
+// A write transaction as the program begins one (SQLite: with the write lock at once).
+void begin(const Env& env, QSqlDatabase d)
+{
+    if (sqlite(env)) bare::exec(d, QStringLiteral("BEGIN IMMEDIATE"));
+    else if (!d.transaction()) throw std::runtime_error("no transaction");
+}
+
+void commit(const Env& env, QSqlDatabase d)
+{
+    if (sqlite(env)) bare::exec(d, QStringLiteral("COMMIT"));
+    else if (!d.commit()) throw std::runtime_error("no commit");
+}
+
+const Registrar cases{{
+    {QStringLiteral("PerLocationList"), QStringLiteral("the largest location's list in the per-location item window, filled and coloured"),
+     [](Env& env) {
+         frmBuildProductDept& w = windowFor(env, g_listWindows);
+         w.cboLocation->setTag(env.largestLocation);
+         w.RefreshData();
+         if (w.grdListing->Rows() < 1000) throw std::runtime_error("the list is too short");
+     },
+     [](Env& env) { bare::rows(env.qt(), bareListing(env), {env.largestLocation, env.largestLocation}); },
+     [](Env&) { clearMessages(); }},
+
+    {QStringLiteral("PerLocationSave"), QStringLiteral("SAVE of an item at the largest location x50, each listing a small location again"),
+     [](Env& env) {
+         SaveSetting& s = saveSetting(env);
+         frmBuildProductDept& w = windowFor(env, g_saveWindows);
+         if (w.txtCode->text() != s.item) {
+             w.cboLocation->setTag(env.largestLocation);
+             if (!w.LoadData(s.item, false)) throw std::runtime_error("the item was not found");
+         }
+         w.cboLocation->setTag(s.smallLocation);
+         for (int n = 0; n < kSaves; ++n) {
+             ++s.price;
+             w.txtSellingPriceIn->setText(QString::number(100 + s.price * 0.01, 'f', 2));
+             w.cmdSave_Click();
+         }
+         const auto& shown = static_cast<ui::ScriptedUi&>(ui::current()).messages();
+         if (shown.isEmpty() || shown.last().text != QLatin1String("Item updated successfully.")) throw std::runtime_error("the save failed");
+     },
+     [](Env& env) {
+         SaveSetting& s = saveSetting(env);
+         QSqlDatabase d = env.qt();
+         const QString now = sqlite(env) ? QStringLiteral("strftime('%Y-%m-%d %H:%M:%S','now','localtime')") : QStringLiteral("LOCALTIMESTAMP(0)");
+         const QString lock = sqlite(env) ? QString() : QStringLiteral(" FOR UPDATE");
+         const QString upsert = QStringLiteral(
+             "INSERT INTO tbInvent (LocationID, ItemID, Markup_In, Markup_Out, SellingPriceIn, SellingPriceOut, AverageCost, MinStockLevel, "
+             "AveConsumption, ItemStatus, GLCode, isFloor, isCeiling, Floor, Ceiling, isADSStock, ADSStock, TransCode, isConvenience, WithVAT, "
+             "FixedPrice, FixedCharge, FixedEmp, MaxStockLevel) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+             "ON CONFLICT (LocationID, ItemID) DO UPDATE SET Markup_In = excluded.Markup_In, Markup_Out = excluded.Markup_Out, "
+             "SellingPriceIn = excluded.SellingPriceIn, SellingPriceOut = excluded.SellingPriceOut, AverageCost = excluded.AverageCost, "
+             "MinStockLevel = excluded.MinStockLevel, AveConsumption = excluded.AveConsumption, ItemStatus = excluded.ItemStatus, "
+             "GLCode = excluded.GLCode, isFloor = excluded.isFloor, isCeiling = excluded.isCeiling, Floor = excluded.Floor, "
+             "Ceiling = excluded.Ceiling, isADSStock = excluded.isADSStock, ADSStock = excluded.ADSStock, TransCode = excluded.TransCode, "
+             "isConvenience = excluded.isConvenience, WithVAT = excluded.WithVAT, FixedPrice = excluded.FixedPrice, "
+             "FixedCharge = excluded.FixedCharge, FixedEmp = excluded.FixedEmp, MaxStockLevel = excluded.MaxStockLevel");
+         const QString listing = bareListing(env);
+         for (int n = 0; n < kSaves; ++n) {
+             ++s.price;
+             const double price = 100 + s.price * 0.01;
+             QSqlQuery fixed = run(d, QStringLiteral("SELECT COALESCE(FixedPrice, 0), COALESCE(FixedCharge, 0), COALESCE(FixedEmp, 0), "
+                                                     "COALESCE(MRP, 0), COALESCE(MWP, 0) FROM tbInvMaster WHERE ItemID = ?"),
+                                   {s.item});
+             if (!fixed.next()) throw std::runtime_error("the item was not found");
+             const QVariantList prices = columnValues(fixed);
+             fixed.finish();
+             begin(env, d);
+             QSqlQuery old = run(d, QStringLiteral("SELECT COALESCE(SellingPriceIn, 0), COALESCE(SellingPriceOut, 0) FROM tbInvent "
+                                                   "WHERE LocationID = ? AND ItemID = ?") + lock,
+                                 {env.largestLocation, s.item});
+             const QVariantList before = old.next() ? columnValues(old) : QVariantList{0, 0};
+             old.finish();
+             bare::exec(d, upsert, {env.largestLocation, s.item, 30.0, 25.0, price, 12.5, 10.0, 5.0, 2.0, 0, QStringLiteral("GL"), 0, 0, 0.0, 0.0, 0,
+                                    0.0, QString(), 0, 0, prices[0], prices[1], prices[2], 50.0});
+             bare::exec(d, QStringLiteral("DELETE FROM tbInvUpdatePrice WHERE ItemID = ? AND LocationID = ?"), {s.item, env.largestLocation});
+             bare::exec(d, QStringLiteral("INSERT INTO tbInvUpdatePrice (LocationID, ItemID, UpdateType) VALUES (?, ?, 'Y')"),
+                        {env.largestLocation, s.item});
+             bare::exec(d, QStringLiteral("INSERT INTO tbInvChangePrice (LocationID, ItemID, ListCost, Packing, AverageCost, Markup_In, Markup_Out, "
+                                          "OldPriceIn, OldPriceOut, NewPriceIn, NewPriceOut, UserID, TransDate) "
+                                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, %1)").arg(now),
+                        {env.largestLocation, s.item, 120.0, 12, 10.0, 30.0, 25.0, before[0], before[1], price, 12.5, env.userId});
+             bare::exec(d, QStringLiteral("INSERT INTO tbInvUserLog (UserID, ModuleName, LogText, LogDate) VALUES (?, 'Inventory', ?, %1)").arg(now),
+                        {env.userId, QStringLiteral("Edited Item in Update Product Table(Location) : BENCH  ItemID#  :") + s.item});
+             commit(env, d);
+             bare::rows(d, listing, {s.smallLocation, s.smallLocation});
+         }
+     },
+     [](Env&) { clearMessages(); }},
+
+    {QStringLiteral("KitAssembly"), QStringLiteral("Save of the kit-assembly window x50, one kit each, at the largest location"),
+     [](Env& env) {
+         const AssemblySetting& s = assemblySetting(env);
+         frmKitAssembly& w = windowFor(env, g_assemblyWindows);
+         w.cboLocation->setTag(env.largestLocation);
+         for (int n = 0; n < kAssemblies; ++n) {
+             w.txtProdCode->setText(s.kit);
+             w.txtMaxQTY->setText(QStringLiteral("1000"));
+             w.txtManualCount->setText(QStringLiteral("1"));
+             w.cmdOption_Click(0);
+         }
+         const auto& shown = static_cast<ui::ScriptedUi&>(ui::current()).messages();
+         if (shown.isEmpty() || shown.last().text != QLatin1String("Kit assembly successful.")) throw std::runtime_error("the assembly failed");
+     },
+     [](Env& env) {
+         const AssemblySetting& s = assemblySetting(env);
+         QSqlDatabase d = env.qt();
+         const bool lite = sqlite(env);
+         const QString now = lite ? QStringLiteral("strftime('%Y-%m-%d %H:%M:%S','now','localtime')") : QStringLiteral("LOCALTIMESTAMP(0)");
+         const QString card = QStringLiteral("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, SummaryCode, RefNum, Quantity, Balance, "
+                                             "UserID, AverageCost, ListCost, Packing) VALUES (?, ?, %1, ?, ?, ?, ?, ?, ?, ?, ?)").arg(now);
+         for (int n = 0; n < kAssemblies; ++n) {
+             begin(env, d);
+             if (!lite)
+                 bare::rows(d, QStringLiteral("SELECT ItemID FROM tbInvent WHERE LocationID = ? AND ItemID IN (SELECT ItemID FROM tbInvKitItems "
+                                              "WHERE KitID = ? AND COALESCE(Status, 0) = 0) ORDER BY ItemID FOR UPDATE"),
+                            {env.largestLocation, s.kit});
+             QSqlQuery parts = run(d, QStringLiteral("SELECT A.ItemID, A.Quantity, COALESCE(B.OnHand, 0), B.AverageCost, M.ListCost, M.Packing "
+                                                     "FROM tbInvKitItems A LEFT JOIN tbInvent B ON B.ItemID = A.ItemID AND B.LocationID = ? "
+                                                     "LEFT JOIN tbInvMaster M ON M.ItemID = A.ItemID WHERE A.KitID = ? AND COALESCE(A.Status, 0) = 0 "
+                                                     "ORDER BY A.ItemID"),
+                                  {env.largestLocation, s.kit});
+             QList<QVariantList> components;
+             while (parts.next()) components << columnValues(parts);
+             parts.finish();
+             if (!lite) bare::rows(d, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {QStringLiteral("tbinvdoccounter/kitassembly/")});
+             bare::exec(d, QStringLiteral("UPDATE tbInvDocCounter SET LastNumber = LastNumber + 1 WHERE DocKind = 'KITASSEMBLY' AND LocationID = ''"));
+             QSqlQuery number = run(d, QStringLiteral("SELECT LastNumber FROM tbInvDocCounter WHERE DocKind = 'KITASSEMBLY' AND LocationID = ''"), {});
+             const QString reference = QStringLiteral("KA-%1").arg(number.next() ? number.value(0).toLongLong() : 0);
+             number.finish();
+             for (const QVariantList& c : components) {
+                 const double balance = c[2].toDouble() - c[1].toDouble();
+                 bare::exec(d, QStringLiteral("UPDATE tbInvent SET OnHand = ? WHERE LocationID = ? AND ItemID = ?"), {balance, env.largestLocation, c[0]});
+                 bare::exec(d, card, {env.largestLocation, c[0], QStringLiteral("WD"), reference, c[1], balance, env.userId, c[3], c[4], c[5]});
+             }
+             bare::exec(d, QStringLiteral("INSERT INTO tbInvent (LocationID, ItemID, OnHand, ItemStatus, Markup_In, Markup_Out, AverageCost) "
+                                          "SELECT ?, ItemID, 0, 0, MarkupIn, MarkupOut, AverageCost FROM tbInvMaster WHERE ItemID = ? "
+                                          "ON CONFLICT (LocationID, ItemID) DO NOTHING"),
+                        {env.largestLocation, s.kit});
+             QSqlQuery kit = run(d, QStringLiteral("SELECT COALESCE(A.OnHand, 0), A.AverageCost, M.ListCost, M.Packing FROM tbInvent A "
+                                                   "LEFT JOIN tbInvMaster M ON M.ItemID = A.ItemID WHERE A.LocationID = ? AND A.ItemID = ?") +
+                                     (lite ? QString() : QStringLiteral(" FOR UPDATE OF A")),
+                                 {env.largestLocation, s.kit});
+             const QVariantList k = kit.next() ? columnValues(kit) : QVariantList{0, QVariant(), QVariant(), QVariant()};
+             kit.finish();
+             const double balance = k[0].toDouble() + 1;
+             bare::exec(d, QStringLiteral("UPDATE tbInvent SET OnHand = ? WHERE LocationID = ? AND ItemID = ?"), {balance, env.largestLocation, s.kit});
+             bare::exec(d, card, {env.largestLocation, s.kit, QStringLiteral("RT"), reference, 1.0, balance, env.userId, k[1], k[2], k[3]});
+             commit(env, d);
+         }
+     },
+     [](Env&) { clearMessages(); }},
+}};
+
+} // namespace
+
+} // namespace bench

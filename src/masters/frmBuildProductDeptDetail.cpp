@@ -1,0 +1,550 @@
+// The detail tab of "Update Product Table (Location)": loading and clearing a record, a new item
+// from the item master, and the rules of the boxes while they are edited.
+#include "masters/frmBuildProductDept.h"
+
+#include "Decimal.h"
+#include "records/clsItem.h"
+#include "records/clsItemMaster.h"
+#include "server/procs/PerLocationProcs.h"
+#include "server/procs/RecordProcs.h"
+#include "startup/Computations.h"
+#include "startup/InputHelpers.h"
+#include "startup/Lookups.h"
+#include "startup/modErrorHandling.h"
+#include "startup/modInventory.h"
+#include "ui/Ui.h"
+
+#include <QApplication>
+#include <QPalette>
+
+using namespace modInventory;
+
+namespace {
+
+bool site(const char* code) { return gstrClientName == QLatin1String(code); }
+
+// A number as the boxes show it without a pattern: no grouping, no fixed decimals.
+QString plain(double v) { return modTools::VariantText(v); }
+QString plain(Currency c) { return modTools::VariantText(c.toDouble()); }
+
+// A number written with a pattern of `places` fixed decimals ("#####0.00000"), rounded on its
+// decimal value, a half to the even neighbour.
+QString fixed(double v, int places) { return QString::number(decimal::roundHalfEven(v, places), 'f', places); }
+
+double numberIn(const QLineEdit* box) { return modTools::Val(box->text()); }
+
+void lock(QLineEdit* box, bool locked)
+{
+    box->setReadOnly(locked);
+    box->setFocusPolicy(locked ? Qt::ClickFocus : Qt::StrongFocus);
+}
+
+} // namespace
+
+void frmBuildProductDept::setMasterMarkup(QLineEdit* box, const QString& masterMarkup)
+{
+    (box == txtMarkupIn ? m_markupInTag : m_markupOutTag) = masterMarkup;
+    box->setToolTip(QStringLiteral("The mark-up in the master file is ") + masterMarkup);
+}
+
+void frmBuildProductDept::highlightMarkup(QLineEdit* box, const QString& masterMarkup)
+{
+    // A location mark-up that differs from the item master's stands out.
+    QPalette p = box->palette();
+    const bool differs = modTools::NumOrZero(box->text()) != modTools::NumOrZero(masterMarkup);
+    p.setColor(QPalette::Base, differs ? QApplication::palette().color(QPalette::ToolTipBase) : QApplication::palette().color(QPalette::Base));
+    box->setPalette(p);
+}
+
+void frmBuildProductDept::txtMarkupIn_Change()
+{
+    highlightMarkup(txtMarkupIn, m_markupInTag);
+}
+
+void frmBuildProductDept::txtMarkupOut_Change()
+{
+    highlightMarkup(txtMarkupOut, m_markupOutTag);
+}
+
+void frmBuildProductDept::clearDetail()
+{
+    txtCode->setText(QString());
+    lock(txtCode, false);
+    // The GL code and the ADS stock go too: a new record never takes those of the one shown before.
+    for (QLineEdit* box : {txtProductName, txtProductDesc, txtSupplierName, txtUOMDesc, txtProductClass, txtManufacturer, txtItemID,
+                           txtItemName, txtFloor, txtCeiling, txtExpired, txtDamaged, txtReserved, txtRemarks, txtGLCode})
+        box->setText(QString());
+    chkADSStock->setChecked(false);
+    txtAdsStock->setText(QStringLiteral("0"));
+    txtOnHand->setText(QStringLiteral("0"));
+    txtPacking->setText(QStringLiteral("1"));
+    for (QLineEdit* box : {txtListCost, txtAverageCost, txtAverageConsumption, txtMinimumStockLevel, txtMaximumStockLevel, txtLC, txtPPMP})
+        box->setText(QStringLiteral("0"));
+    for (QLineEdit* box : {txtSellingPriceIn, txtSellingPriceOut, txtCoPrice}) box->setText(QStringLiteral("0.00"));
+    m_markupInTag = m_markupOutTag = QStringLiteral("0");
+    mdblOldSellingPriceIn = mdblOldSellingPriceOut = Currency();
+    txtMarkupIn->setText(QStringLiteral("0"));
+    txtMarkupOut->setText(QStringLiteral("0"));
+    txtMarkupIn->setToolTip(QStringLiteral("0"));
+    txtMarkupOut->setToolTip(QStringLiteral("0"));
+    optStatus[0]->setChecked(true);
+    chkFloor->setChecked(false);
+    chkCeiling->setChecked(false);
+    chkVAT->setChecked(false);
+    cboCabinet->setBoundText(QString());
+    if (cboCabinet->isEditable()) cboCabinet->setEditText(QString());
+    mblnMDRPItem = false;
+    m_detailLocationID = cboLocation->Tag();
+    m_detailLocationName = cboLocation->currentText();
+    m_detailValid = true;
+}
+
+bool frmBuildProductDept::LoadData(const QString& ItemID, bool ShowError)
+{
+    line(400);
+    clsItem item;
+    item.setActiveConnection(Connection());
+    if (ItemID.trimmed().isEmpty()) {
+        clearDetail();
+        return false;
+    }
+    line(402);
+    const QString location = cboLocation->Tag();
+    if (!item.loadItem(ItemID, location)) {
+        if (ShowError) modErrorHandling::ShowError(QStringLiteral("An error has occured."));
+        return false;
+    }
+    line(404);
+    const std::shared_ptr<clsItemMaster> master = item.ItemMaster();
+    txtCode->setText(item.ItemID);
+    lock(txtCode, true);
+    txtProductName->setText(master->ItemName);
+    txtProductDesc->setText(master->ItemDesc);
+    txtSupplierName->setText(master->Supplier()->SupplierName);
+    if (!site("QEF") && master->isMDRP) {
+        txtListCost->setText(master->MDRPDrugPrice);
+        mblnMDRPItem = true;
+    } else {
+        mblnMDRPItem = false;
+        txtListCost->setText(plain(master->ListCost));
+    }
+    txtUOMDesc->setText(master->UnitOfMeasure()->Description);
+    txtPacking->setText(QString::number(master->Packing));
+    txtProductClass->setText(master->ItemClass()->Description);
+    line(406);
+    setMasterMarkup(txtMarkupIn, plain(master->MarkupIn));
+    txtMarkupIn->setText(plain(item.MarkupIn));
+    setMasterMarkup(txtMarkupOut, plain(master->MarkupOut));
+    txtMarkupOut->setText(plain(item.MarkupOut));
+    txtMarkupIn_Change();
+    txtMarkupOut_Change();
+    txtSellingPriceIn->setText(plain(item.SellingPriceIn()));
+    txtSellingPriceOut->setText(plain(item.SellingPriceOut()));
+    mdblOldSellingPriceIn = Currency::fromDouble(item.SellingPriceIn());
+    mdblOldSellingPriceOut = Currency::fromDouble(item.SellingPriceOut());
+    line(408);
+    txtAverageCost->setText(plain(item.AverageCost));
+    txtAverageConsumption->setText(plain(item.AveConsumption));
+    txtMinimumStockLevel->setText(plain(item.MinimumStockLevel));
+    txtMaximumStockLevel->setText(plain(item.MaximumStockLevel));
+    txtGLCode->setText(item.GLCode);
+    txtOnHand->setText(plain(item.OnHand));
+    txtLC->setText(plain(item.LocationListCost));
+    txtCoPrice->setText(plain(item.CompanyPrice));
+    txtHMOMarkUp->setText(plain(item.HMOMarkUp));
+    optStatus[item.ItemStatus == 0 ? 0 : 1]->setChecked(true);
+    txtManufacturer->setText(master->Manufacturer()->SupplierName);
+    chkFloor->setChecked(item.IsFloor);
+    fraFloor->setEnabled(item.IsFloor);
+    txtFloor->setEnabled(item.IsFloor);
+    chkCeiling->setChecked(item.IsCeiling);
+    fraCeiling->setEnabled(item.IsCeiling);
+    txtFloor->setText(plain(item.Floor));
+    txtCeiling->setText(plain(item.Ceiling));
+    chkADSStock->setChecked(item.IsADSStock);
+    fraADS->setEnabled(item.IsADSStock);
+    txtAdsStock->setText(plain(item.ADSStock));
+    line(410);
+    txtItemID->setText(item.Transcode);
+    txtItemName->clear();
+    if (!item.Transcode.trimmed().isEmpty()) {
+        // The target item by its code; a code whose item is gone shows no name.
+        clsItemMaster target;
+        target.setActiveConnection(Connection());
+        if (target.loadItem(item.Transcode.trimmed())) txtItemName->setText(target.ItemName + QLatin1Char('(') + target.ItemDesc + QLatin1Char(')'));
+        if (gclsSwitches.Switch98()) cmdChild->setEnabled(true);
+    }
+    line(412);
+    if (site("TIRQ")) {
+        const auto cabinet = sp_Inv_LoadCabinetName(Connection(), ItemID, location);
+        cboCabinet->setBoundText(cabinet ? cabinet->text(QStringLiteral("CabinetID")) : QString());
+    }
+    const auto extras = sp_Inv_LoadInventExtras(Connection(), ItemID, location);
+    line(414);
+    if (extras) {
+        const db::Row& x = *extras;
+        auto number = [&](const char* column) { return plain(x.number(QLatin1String(column))); };
+        if (site("Q7TX")) txtPPMP->setText(number("PPMP"));
+        if (site("QEF")) {
+            txtExpired->setText(number("ExpiredQty"));
+            txtDamaged->setText(number("DamagedQty"));
+            txtReserved->setText(number("ReservedQty"));
+            txtRemarks->setText(x.text(QStringLiteral("Remarks")));
+        }
+        if (gclsSwitches.Switch103()) {
+            txtVAMarkUpIn->setText(number("VAMarkUpIn"));
+            txtVAMarkUpOut->setText(number("VAMarkUpOut"));
+            txtVAMarkUpInPrice->setText(number("VAMarkUpInPrice"));
+            txtVAMarkUpOutPrice->setText(number("VAMarkUpOutPrice"));
+        }
+        if (gclsSwitches.Switch104()) {
+            txtHMOMarkUpIn->setText(number("HMOMarkUpIn"));
+            txtHMOMarkUpOut->setText(number("HMOMarkUpOut"));
+            txtHMOMarkUpInPrice->setText(number("HMOMarkUpInPrice"));
+            txtHMOMarkUpOutPrice->setText(number("HMOMarkUpOutPrice"));
+        }
+        if (gclsSwitches.Switch123()) {
+            txtVAMarkUpIn->setText(number("MRP"));
+            txtVAMarkUpOut->setText(number("MWP"));
+        }
+    }
+    m_detailLocationID = location;
+    m_detailLocationName = cboLocation->currentText();
+    m_detailValid = true;
+    return true;
+}
+
+// ---------------------------------------------------------------- a new item from the item master
+
+void frmBuildProductDept::txtCode_Validate(bool& Cancel)
+{
+    line(100);
+    if (txtCode->isReadOnly()) return;
+    const QString typed = txtCode->text().trimmed();
+    if (typed.isEmpty()) {
+        txtProductName->clear();
+        return;
+    }
+    line(102);
+    QString code = typed;
+    txtCode->setText(ResolveBarcode(code));
+    clsItemMaster master;
+    master.setActiveConnection(Connection());
+    if (!master.SearchItem(txtCode->text())) {
+        Cancel = true;
+        return;
+    }
+    line(104);
+    if (LoadData(master.ItemID, false)) {
+        line(106);
+        if (ui::MsgBox(QStringLiteral("This item is already available in this location. Do you want to update this item ?"),
+                       ui::Buttons::YesNo, ui::Icon::Question) == ui::Answer::No) {
+            lock(txtCode, false);
+            Cancel = true;
+        }
+        return;
+    }
+    line(108);
+    // A new item at the location: nothing of a record shown before stays.
+    clearDetail();
+    fillFromMaster(master);
+}
+
+void frmBuildProductDept::fillFromMaster(clsItemMaster& master)
+{
+    txtCode->setText(master.ItemID);
+    txtProductName->setText(master.ItemName);
+    txtProductDesc->setText(master.ItemDesc);
+    txtSupplierName->setText(master.Supplier()->SupplierName);
+    txtManufacturer->setText(master.Manufacturer()->SupplierName);
+    txtPacking->setText(QString::number(master.Packing));
+    txtUOMDesc->setText(master.UnitOfMeasure()->Description);
+    mblnMDRPItem = master.isMDRP && !site("QEF");
+    txtListCost->setText(master.isMDRP ? master.MDRPDrugPrice : plain(master.ListCost));
+    txtAverageCost->setText(plain(master.AverageCost));
+    txtProductClass->setText(master.ItemClass()->Description);
+    setMasterMarkup(txtMarkupIn, plain(master.MarkupIn));
+    txtMarkupIn->setText(plain(master.MarkupIn));
+    setMasterMarkup(txtMarkupOut, plain(master.MarkupOut));
+    txtMarkupOut->setText(plain(master.MarkupOut));
+    const QString location = m_detailLocationID;
+    const int packing = master.Packing;
+    auto price = [&](double cost, double markup, bool vat) {
+        return fixed(ComputeSellingPrice(cost, packing, markup, gdblInPatientRounding, vat, location), 5);
+    };
+    // The same cost as a typed mark-up prices from: nothing is priced without it.
+    if (const std::optional<double> cost = locationPriceCost()) {
+        txtSellingPriceIn->setText(price(*cost, master.MarkupIn, gblnAddVATInPatient));
+        txtSellingPriceOut->setText(price(*cost, master.MarkupOut, gblnAddVATOutPatient));
+    }
+    const double tierCost = tierPriceCost();
+    if (gclsSwitches.Switch103()) {
+        txtVAMarkUpIn->setText(plain(master.VAMarkUpIn));
+        txtVAMarkUpOut->setText(plain(master.VAMarkUpOut));
+        txtVAMarkUpInPrice->setText(price(tierCost, master.VAMarkUpIn, false));
+        txtVAMarkUpOutPrice->setText(price(tierCost, master.VAMarkUpOut, false));
+    }
+    if (gclsSwitches.Switch104()) {
+        txtHMOMarkUpIn->setText(plain(master.HMOMarkUpIn));
+        txtHMOMarkUpOut->setText(plain(master.HMOMarkUpOut));
+        txtHMOMarkUpInPrice->setText(price(tierCost, master.HMOMarkUpIn, false));
+        txtHMOMarkUpOutPrice->setText(price(tierCost, master.HMOMarkUpOut, false));
+    }
+}
+
+void frmBuildProductDept::txtItemID_Validate(bool& Cancel)
+{
+    line(100);
+    if (!txtItemID->isModified()) return;
+    const QString typed = txtItemID->text().trimmed();
+    if (typed.isEmpty()) {
+        txtItemName->clear();
+    } else {
+        QString code = typed;
+        const QString resolved = ResolveBarcode(code);
+        clsItemMaster master;
+        master.setActiveConnection(Connection());
+        if (master.SearchItem(resolved)) {
+            txtItemID->setText(master.ItemID);
+            txtItemName->setText(master.ItemName + QLatin1Char('(') + master.ItemDesc + QLatin1Char(')'));
+        } else {
+            Cancel = true;
+        }
+    }
+    if (gclsSwitches.Switch98() && !txtItemID->text().trimmed().isEmpty()) cmdChild->setEnabled(true);
+}
+
+// ---------------------------------------------------------------- prices
+
+int frmBuildProductDept::packingValue() const
+{
+    if (!modTools::IsNumeric(txtPacking->text())) return 1;
+    const double p = decimal::roundHalfEven(modTools::NumOrZero(txtPacking->text()), 0);
+    return p == 0 ? 1 : int(p);
+}
+
+std::optional<double> frmBuildProductDept::locationPriceCost()
+{
+    double cost = 0;
+    if (isListCost) {
+        cost = numberIn(txtListCost);
+        if (!IsCanConvert) cost /= packingValue();
+    } else {
+        cost = numberIn(txtAverageCost);
+        if (cost == 0) {
+            modErrorHandling::ShowInfo(QStringLiteral("Average Cost is required for computing selling price."));
+            return std::nullopt;
+        }
+    }
+    // A location that prices from the list cost takes it whole.
+    if (LocationUsesListCost(m_detailLocationID)) cost = numberIn(txtListCost);
+    return cost;
+}
+
+double frmBuildProductDept::tierPriceCost()
+{
+    if (isListCost) {
+        const double list = numberIn(txtListCost);
+        return IsCanConvert ? list : list / packingValue();
+    }
+    const double average = numberIn(txtAverageCost);
+    return average != 0 ? average : numberIn(txtListCost);
+}
+
+bool frmBuildProductDept::markupToPrice(bool inPatient, bool& Cancel)
+{
+    QLineEdit* box = inPatient ? txtMarkupIn : txtMarkupOut;
+    // A mark-up passed through without a change changes nothing; an edited one is priced however
+    // the box is left (Enter, Tab or the mouse).
+    if (!box->isModified()) return false;
+    const QString text = box->text().trimmed();
+    if (text.isEmpty()) return false;
+    if (!(inPatient ? isLocationIPM : isLocationOPM)) return false;
+    if (!modTools::IsNumeric(text)) {
+        modErrorHandling::ShowInfo(inPatient ? QStringLiteral("Invalid Inpatient Markup.") : QStringLiteral("Invalid Outpatient Markup."));
+        Cancel = true;
+        return false;
+    }
+    double markup = modTools::NumOrZero(text);
+    if (markup < 0) markup = 0;
+    box->setText(markup == 0 ? QStringLiteral("0") : fixed(markup, 5));
+    markup = modTools::NumOrZero(box->text());
+    const std::optional<double> cost = locationPriceCost();
+    if (!cost) return false;
+    const double price = ComputeSellingPrice(*cost, packingValue(), markup, inPatient ? gdblInPatientRounding : gdblOutPatientRounding,
+                                             inPatient ? gblnAddVATInPatient : gblnAddVATOutPatient, m_detailLocationID);
+    (inPatient ? txtSellingPriceIn : txtSellingPriceOut)->setText(plain(price));
+    return true;
+}
+
+void frmBuildProductDept::txtMarkupIn_Validate(bool& Cancel)
+{
+    line(100);
+    markupToPrice(true, Cancel);
+}
+
+void frmBuildProductDept::txtMarkupOut_Validate(bool& Cancel)
+{
+    line(100);
+    markupToPrice(false, Cancel);
+}
+
+bool frmBuildProductDept::tierMarkupToPrice(QLineEdit* markup, QLineEdit* price, const QString& message, QLineEdit* next, bool& Cancel)
+{
+    // Under switch 123 the VA boxes show the item's MRP and MWP: no mark-ups to price.
+    if (gclsSwitches.Switch123() && (markup == txtVAMarkUpIn || markup == txtVAMarkUpOut)) return false;
+    if (!markup->isModified()) return false;
+    const QString text = markup->text().trimmed();
+    if (text.isEmpty()) return false;
+    if (!modTools::IsNumeric(text) || modTools::NumOrZero(text) <= 0) {
+        ui::MsgBox(message, ui::Buttons::OK, ui::Icon::Critical);
+        markup->clear();
+        Cancel = true;
+        return false;
+    }
+    markup->setText(fixed(modTools::NumOrZero(text), 5));
+    const double value = ComputeSellingPrice(tierPriceCost(), packingValue(), modTools::NumOrZero(markup->text()), gdblInPatientRounding,
+                                             false, m_detailLocationID);
+    price->setText(fixed(value, 5));
+    if (next && next != markup && next->isEnabled() && next->isVisible()) {
+        QPointer<QLineEdit> target(next);
+        QMetaObject::invokeMethod(this, [target] {
+            if (target) target->setFocus(Qt::OtherFocusReason);
+        }, Qt::QueuedConnection);
+    }
+    return true;
+}
+
+void frmBuildProductDept::txtVAMarkUpIn_Validate(bool& Cancel)
+{
+    line(100);
+    tierMarkupToPrice(txtVAMarkUpIn, txtVAMarkUpInPrice, QStringLiteral("Invalid VA Markup."), nullptr, Cancel);
+}
+
+void frmBuildProductDept::txtVAMarkUpOut_Validate(bool& Cancel)
+{
+    line(100);
+    tierMarkupToPrice(txtVAMarkUpOut, txtVAMarkUpOutPrice, QStringLiteral("Invalid VA Markup."), nullptr, Cancel);
+}
+
+void frmBuildProductDept::txtHMOMarkUpIn_Validate(bool& Cancel)
+{
+    line(100);
+    tierMarkupToPrice(txtHMOMarkUpIn, txtHMOMarkUpInPrice, QStringLiteral("Invalid HMO Markup."), txtHMOMarkUpOut, Cancel);
+}
+
+void frmBuildProductDept::txtHMOMarkUpOut_Validate(bool& Cancel)
+{
+    line(100);
+    tierMarkupToPrice(txtHMOMarkUpOut, txtHMOMarkUpOutPrice, QStringLiteral("Invalid HMO Markup."), nullptr, Cancel);
+}
+
+// ---------------------------------------------------------------- number boxes
+
+bool frmBuildProductDept::numberBox(QLineEdit* box, const QString& message, int decimals, bool negativeToZero)
+{
+    if (!box->isModified()) return true;
+    const QString text = box->text().trimmed();
+    if (text.isEmpty()) return true;
+    if (!modTools::IsNumeric(text)) {
+        ui::MsgBox(message);
+        return false;
+    }
+    if (decimals < 0) return true;   // checked only
+    const double v = modTools::NumOrZero(text);
+    if (v < 0 && negativeToZero) box->setText(QStringLiteral("0"));
+    else box->setText(fixed(v, decimals));
+    return true;
+}
+
+void frmBuildProductDept::txtAverageCost_Validate(bool& Cancel)
+{
+    Cancel = !numberBox(txtAverageCost, QStringLiteral("Invalid Average Cost..."), 2);
+}
+
+void frmBuildProductDept::txtAverageConsumption_Validate(bool& Cancel)
+{
+    Cancel = !numberBox(txtAverageConsumption, QStringLiteral("Invalid Average Consumption..."), 0);
+}
+
+void frmBuildProductDept::txtMinimumStockLevel_Validate(bool& Cancel)
+{
+    Cancel = !numberBox(txtMinimumStockLevel, QStringLiteral("Invalid Minimum Stock Level..."), 0);
+}
+
+void frmBuildProductDept::txtSellingPriceIn_Validate(bool& Cancel)
+{
+    Cancel = !numberBox(txtSellingPriceIn, QStringLiteral("Invalid In-patient selling price..."), 5);
+}
+
+void frmBuildProductDept::txtSellingPriceOut_Validate(bool& Cancel)
+{
+    Cancel = !numberBox(txtSellingPriceOut, QStringLiteral("Invalid out-patient selling price..."), 5);
+}
+
+void frmBuildProductDept::txtPPMP_Validate(bool& Cancel)
+{
+    Cancel = !numberBox(txtPPMP, QStringLiteral("Invalid PPMP Allocation..."), -1);
+}
+
+void frmBuildProductDept::txtFloor_Validate(bool& Cancel)
+{
+    Q_UNUSED(Cancel);   // a floor that is no number is said, and refused by the save
+    numberBox(txtFloor, QStringLiteral("Invalid Floor value..."), -1);
+}
+
+void frmBuildProductDept::txtCeiling_Validate(bool& Cancel)
+{
+    Q_UNUSED(Cancel);
+    numberBox(txtCeiling, QStringLiteral("Invalid Ceiling value..."), -1);
+}
+
+void frmBuildProductDept::txtLC_Validate(bool& Cancel)
+{
+    line(100);
+    const bool edited = txtLC->isModified() && !txtLC->text().trimmed().isEmpty();
+    if (!numberBox(txtLC, QStringLiteral("Invalid list cost value..."), 4)) {
+        Cancel = true;
+        return;
+    }
+    if (!edited) return;
+    line(102);
+    // The company price the database holds for the saved row.
+    if (const auto row = sp_Inv_SearchItem_In_Invent(Connection(), txtCode->text(), m_detailLocationID))
+        txtCoPrice->setText(plain(row->money(QStringLiteral("Comp. Price"))));
+}
+
+void frmBuildProductDept::txtAverageCost_KeyPress(int& KeyAscii)
+{
+    KeyAscii = ValidateNumericKey(txtAverageCost->text(), KeyAscii, false);
+}
+
+// ---------------------------------------------------------------- check boxes
+
+void frmBuildProductDept::chkFloor_Click()
+{
+    const bool on = chkFloor->isChecked();
+    fraFloor->setEnabled(on);
+    txtFloor->setEnabled(on);
+    if (!on) chkCeiling->setChecked(false);
+}
+
+void frmBuildProductDept::chkCeiling_Click()
+{
+    const bool on = chkCeiling->isChecked();
+    fraCeiling->setEnabled(on);
+    txtCeiling->setEnabled(on);
+}
+
+void frmBuildProductDept::chkADSStock_Click()
+{
+    fraADS->setEnabled(chkADSStock->isChecked());
+}
+
+void frmBuildProductDept::chkVAT_Click()
+{
+    // The two mark-ups are priced again as if left; VAT itself follows switches 119 and 120.
+    bool ignored = false;
+    markupToPrice(true, ignored);
+    markupToPrice(false, ignored);
+}

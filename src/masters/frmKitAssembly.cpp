@@ -1,0 +1,149 @@
+#include "masters/frmKitAssembly.h"
+
+#include "records/Lookup.h"
+#include "records/clsItem.h"
+#include "records/clsItemMaster.h"
+#include "server/procs/KitProcs.h"
+#include "startup/InputHelpers.h"
+#include "startup/ListLoaders.h"
+#include "startup/Lookups.h"
+#include "startup/modErrorHandling.h"
+#include "startup/modInventory.h"
+#include "ui/Ui.h"
+
+#include <cmath>
+
+INV_REGISTER_WINDOW(frmKitAssembly)
+
+using namespace modInventory;
+
+frmKitAssembly::frmKitAssembly(QWidget* parent) : QDialog(parent), ui::Window(this)
+{
+    setupUi(this);
+    cmdOption[0] = cmdOption_0;
+    cmdOption[1] = cmdOption_1;
+    wireHandlers();
+    useEntryKeys();
+}
+
+void frmKitAssembly::Form_Load()
+{
+    line(100);
+    cmdOption[0]->setEnabled(false);
+    LoadLocation(*cboLocation, false, true, false, false, true);
+    cboLocation->setTag(cboLocation->BoundText());
+}
+
+void frmKitAssembly::cboLocation_Change()
+{
+    cboLocation->setTag(cboLocation->BoundText());
+}
+
+void frmKitAssembly::cboLocation_Validate(bool& Cancel)
+{
+    line(100);
+    QString id;
+    bool stockRoom = false;
+    if (!ValidateLocation(cboLocation->currentText(), id, stockRoom, true)) Cancel = true;
+    cboLocation->setTag(id);
+}
+
+void frmKitAssembly::txtProdCode_Validate(bool& Cancel)
+{
+    const QString typed = txtProdCode->text().trimmed();
+    if (typed.isEmpty()) {
+        txtProdName->clear();
+        return;
+    }
+    // A kit that is not found, or whose maximum cannot be told, keeps the focus here.
+    try {
+        QString code = typed;
+        txtProdCode->setText(ResolveBarcode(code));
+        // Any kit of the item master: a location that has never held the kit gets its stock row
+        // from the first assembly.
+        records::ItemLookupRequest request;
+        request.searchString = txtProdCode->text();
+        request.isKit = true;
+        const QString chosen = records::lookItemUp(request);
+        clsItemMaster master;
+        master.setActiveConnection(Connection());
+        if (chosen.isEmpty() || !master.loadItem(chosen)) {
+            Cancel = true;
+            return;
+        }
+        clsItem stock;
+        stock.setActiveConnection(Connection());
+        stock.loadItem(master.ItemID, cboLocation->Tag());
+        txtProdCode->setText(master.ItemID);
+        txtProdName->setText(master.ItemName);
+        txtProdDesc->setText(master.ItemDesc);
+        txtOnHand->setText(modTools::VariantText(stock.OnHand));
+        const std::optional<double> maximum = kitMaximum(sp_Inv_KitComponentStock(Connection(), cboLocation->Tag(), master.ItemID));
+        if (!maximum) {
+            Cancel = true;
+            return;
+        }
+        txtMaxQTY->setText(modTools::VariantText(std::max(0.0, *maximum)));
+        cmdOption[0]->setEnabled(true);
+    } catch (const ui::ProgramEnded&) {
+        throw;
+    } catch (const TransactionAbandoned&) {
+        throw;
+    } catch (const std::exception&) {
+        Cancel = true;
+    }
+}
+
+void frmKitAssembly::txtManualCount_KeyPress(int& KeyAscii)
+{
+    KeyAscii = ValidateNumericKey(txtManualCount->text(), KeyAscii, false);
+}
+
+void frmKitAssembly::clearKit()
+{
+    for (QLineEdit* box : {txtProdCode, txtProdName, txtProdDesc, txtOnHand, txtMaxQTY, txtManualCount}) box->clear();
+}
+
+void frmKitAssembly::cmdOption_Click(int Index)
+{
+    line(100);
+    if (Index != 0) {
+        reject();
+        return;
+    }
+    const double count = modTools::Val(txtManualCount->text());
+    const double maximum = modTools::Val(txtMaxQTY->text());
+    // Whole kits only, within what the components allowed when the kit was chosen.
+    if (count <= 0 || maximum < count || count != std::floor(count)) {
+        modErrorHandling::ShowInfo(QStringLiteral("Invalid Quantity."));
+        txtManualCount->setFocus();
+        return;
+    }
+    line(102);
+    assemble(cboLocation->Tag(), txtProdCode->text().trimmed(), count);
+}
+
+void frmKitAssembly::assemble(const QString& LocationID, const QString& KitID, double Count)
+{
+    try {
+        db::Transaction t(Connection());
+        const KitAssembly result = sp_inv_AssembleKit(Connection(), LocationID, KitID, Count, gstrUserID);
+        if (!result.done) {
+            // The stock changed since the maximum was shown: nothing is assembled.
+            t.rollback();
+            txtMaxQTY->setText(modTools::VariantText(std::max(0.0, result.maximum)));
+            modErrorHandling::ShowInfo(QStringLiteral("Invalid Quantity."));
+            txtManualCount->setFocus();
+            return;
+        }
+        t.commit();
+        modErrorHandling::ShowInfo(QStringLiteral("Kit assembly successful."));
+    } catch (const ui::ProgramEnded&) {
+        throw;
+    } catch (const TransactionAbandoned&) {
+        throw;
+    } catch (const std::exception&) {
+        modErrorHandling::ShowError(QStringLiteral("Kit assembly failed."));
+    }
+    clearKit();
+}

@@ -1,0 +1,342 @@
+// The money of frmPODetails: line totals and nets, the counted totals and their labels, the
+// header discount, the proration of the fixed discount, the checks of typed amounts, and the free
+// goods with their total.
+#include "purchasing/frmPODetails.h"
+
+#include "purchasing/POMoney.h"
+#include "records/clsItem.h"
+#include "records/clsItemMaster.h"
+#include "server/procs/POEntryProcs.h"
+#include "startup/modInventory.h"
+#include "ui/Ui.h"
+
+namespace {
+
+// The header discount and the line percentages lie between these.
+constexpr double kMaxPercent = 100;
+// The largest free quantity the order takes.
+constexpr double kMaxQuantity = 9999999;
+
+QString lineRefusal(int row, const QString& title, const QString& maximum)
+{
+    return QStringLiteral("Line %1: %2 must be a number from 0 to %3.").arg(row).arg(title, maximum);
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ counted lines
+
+bool frmPODetails::isCounted(int row) const
+{
+    return geList->TextMatrix(row, ColMark) == QLatin1String("+") || geList->TextMatrix(row, ColSelected) == QLatin1String("*");
+}
+
+bool frmPODetails::CanSave() const
+{
+    for (int r = 1; r < geList->Rows(); ++r)
+        if (geList->TextMatrix(r, ColMark).trimmed() == QLatin1String("+") || geList->TextMatrix(r, ColSelected).trimmed() == QLatin1String("*"))
+            return true;
+    return false;
+}
+
+bool frmPODetails::TheresAdditional() const
+{
+    for (int r = 1; r < geList->Rows(); ++r)
+        if (geList->TextMatrix(r, ColMark) == QLatin1String("+")) return true;
+    return false;
+}
+
+Currency frmPODetails::TotalForColumn() const
+{
+    Currency sum;
+    for (int r = 1; r < geList->Rows(); ++r) {
+        if (!isCounted(r)) continue;
+        const auto cost = poentry::leadingAmount(geList->TextMatrix(r, ColCost));
+        const auto total = cost ? poentry::lineTotal(poentry::leadingNumber(geList->TextMatrix(r, ColUnits)), *cost) : std::nullopt;
+        if (total) sum += *total;
+    }
+    return sum;
+}
+
+Currency frmPODetails::TotalForColumnNet() const
+{
+    Currency sum;
+    for (int r = 1; r < geList->Rows(); ++r) {
+        if (!isCounted(r)) continue;
+        const auto cost = poentry::leadingAmount(geList->TextMatrix(r, ColCost));
+        const auto total = cost ? poentry::lineTotal(poentry::leadingNumber(geList->TextMatrix(r, ColUnits)), *cost) : std::nullopt;
+        if (!total) continue;
+        const Currency add = poentry::leadingAmount(geList->TextMatrix(r, ColAddDiscount)).value_or(Currency());
+        sum += poentry::lineNet(*total, poentry::leadingNumber(geList->TextMatrix(r, ColDisc)), add);
+    }
+    return sum;
+}
+
+std::optional<double> frmPODetails::headerDiscount() const
+{
+    const QString text = txtDiscount->text().remove(QLatin1Char('_')).trimmed();
+    if (text.isEmpty()) return 0.0;
+    const auto v = poentry::typedNumber(text);
+    if (!v || *v < 0 || *v > kMaxPercent) return std::nullopt;
+    return v;
+}
+
+Currency frmPODetails::orderNet() const
+{
+    return poentry::lessHeaderDiscount(TotalForColumnNet(), headerDiscount().value_or(0));
+}
+
+bool frmPODetails::recomputeLine(int row)
+{
+    if (row < 1 || row >= geList->Rows()) return false;
+    const QString unitsText = geList->TextMatrix(row, ColUnits), costText = geList->TextMatrix(row, ColCost);
+    if (geList->TextMatrix(row, ColCode).trimmed().isEmpty() && unitsText.trimmed().isEmpty() && costText.trimmed().isEmpty()) return false;
+    const auto cost = poentry::leadingAmount(costText);
+    const auto total = cost ? poentry::lineTotal(poentry::leadingNumber(unitsText), *cost) : std::nullopt;
+    if (!total) return false;
+    const Currency add = poentry::leadingAmount(geList->TextMatrix(row, ColAddDiscount)).value_or(Currency());
+    geList->setTextMatrix(row, ColTotal, poentry::DoubleDisplayFormat(*total));
+    geList->setTextMatrix(row, ColNet, poentry::DoubleDisplayFormat(poentry::lineNet(*total, poentry::leadingNumber(geList->TextMatrix(row, ColDisc)), add)));
+    return true;
+}
+
+void frmPODetails::refreshTotals(const QString& prefix)
+{
+    const QString total = poentry::DoubleDisplayFormat(TotalForColumn());
+    lblOrderTotal->setText(prefix + total);
+    lblTotal->setText(total);
+    refreshNetLabel();
+    lockLocation();
+}
+
+void frmPODetails::refreshNetLabel()
+{
+    // A percentage that is not one shows no net until it is corrected.
+    lblNet->setText(headerDiscount() ? poentry::DoubleDisplayFormat(orderNet()) : QString());
+}
+
+QString frmPODetails::checkLineEntry(int row, int col, const QString& text) const
+{
+    const QString maximum = poentry::maximumAmountText();
+    const auto totalFits = [&](double units, Currency cost) { return poentry::lineTotal(units, cost).has_value(); };
+    switch (col) {
+    case ColUnits: {
+        const auto cost = poentry::leadingAmount(geList->TextMatrix(row, ColCost)).value_or(Currency());
+        if (!totalFits(poentry::leadingNumber(text), cost)) return lineRefusal(row, QStringLiteral("Total"), maximum);
+        return {};
+    }
+    case ColCost: {
+        const auto cost = poentry::leadingAmount(text);
+        if (!cost || *cost < Currency()) return lineRefusal(row, QStringLiteral("Cost"), maximum);
+        if (!totalFits(poentry::leadingNumber(geList->TextMatrix(row, ColUnits)), *cost))
+            return lineRefusal(row, QStringLiteral("Total"), maximum);
+        return {};
+    }
+    case ColDisc: {
+        if (text.trimmed().isEmpty()) return {};
+        const auto v = poentry::typedNumber(text);
+        if (!v || *v < 0 || *v > kMaxPercent) return lineRefusal(row, QStringLiteral("Disc(%)"), QStringLiteral("100"));
+        return {};
+    }
+    case ColAddDiscount: {
+        if (text.trimmed().isEmpty()) return {};
+        const auto cost = poentry::leadingAmount(geList->TextMatrix(row, ColCost)).value_or(Currency());
+        const auto total = poentry::lineTotal(poentry::leadingNumber(geList->TextMatrix(row, ColUnits)), cost).value_or(Currency());
+        const Currency remainder = poentry::netBeforeAdditional(total, poentry::leadingNumber(geList->TextMatrix(row, ColDisc)));
+        const auto add = poentry::typedAmount(text);
+        if (!add || *add < Currency() || *add > remainder)
+            return lineRefusal(row, QStringLiteral("Add Discount"), poentry::DoubleDisplayFormat(std::max(remainder, Currency())));
+        return {};
+    }
+    default:
+        return {};
+    }
+}
+
+// ------------------------------------------------------------------ header discount, prorate
+
+void frmPODetails::txtDiscount_Change()
+{
+    line(100);
+    refreshNetLabel();
+}
+
+void frmPODetails::txtDiscount_GotFocus()
+{
+    txtDiscount->selectAll();
+}
+
+void frmPODetails::txtDiscount_Validate(bool& Cancel)
+{
+    line(100);
+    if (headerDiscount()) return;
+    ui::MsgBox(QStringLiteral("Invalid entry..."));
+    Cancel = true;
+}
+
+void frmPODetails::cmdProrate_Click()
+{
+    line(100);
+    if (ui::MsgBox(QStringLiteral("Are you sure you want to continue?"), ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes) return;
+    line(102);
+    // The counted lines share the fixed discount by their units; what is shared is never more
+    // than what their percentages leave.
+    QList<int> rows;
+    QList<double> units;
+    Currency available;
+    for (int r = 1; r < geList->Rows(); ++r) {
+        if (!isCounted(r) || geList->TextMatrix(r, ColCode).trimmed().isEmpty()) continue;
+        rows << r;
+        const double u = poentry::leadingNumber(geList->TextMatrix(r, ColUnits));
+        units << u;
+        const auto cost = poentry::leadingAmount(geList->TextMatrix(r, ColCost)).value_or(Currency());
+        available += poentry::netBeforeAdditional(poentry::lineTotal(u, cost).value_or(Currency()),
+                                                  poentry::leadingNumber(geList->TextMatrix(r, ColDisc)));
+    }
+    const auto fixed = poentry::typedAmount(txtAddDiscount->text());
+    const auto shares = fixed ? poentry::prorate(*fixed, units) : std::nullopt;
+    if (!fixed || *fixed <= Currency() || *fixed > available || !shares) {
+        ui::MsgBox(QStringLiteral("Invalid Entry.."));
+        return;
+    }
+    line(104);
+    const int decimals = std::max(4, poentry::displayDecimals());
+    for (int i = 0; i < rows.size(); ++i) {
+        geList->setTextMatrix(rows.at(i), ColAddDiscount, poentry::formatFixed(shares->at(i), decimals));
+        recomputeLine(rows.at(i));
+    }
+    refreshTotals();
+}
+
+// ------------------------------------------------------------------ free goods
+
+void frmPODetails::InitializeFreeGoodsGrid()
+{
+    geFree->setCols(6);
+    geFree->setRows(2);
+    geFree->setFormatString(QStringLiteral("|<Code|<Description|>Quantity|>Unit Cost|>Total Cost"));
+    geFree->SetColumnFilter(FreeCode, 1);
+    geFree->SetColumnFilter(FreeQuantity, 3);
+    geFree->SetColumnFilter(FreeUnitCost, 2);
+    geFree->SetColumnFilter(FreeTotal, 2);
+    const bool open = (m_orderStatus == QLatin1String("U") && !m_posted) || m_rePO;
+    geFree->SetColumnLock(FreeTotal, true);
+    geFree->SetColumnLock(FreeDescription, true);
+    geFree->SetColumnLock(FreeCode, !open);
+    geFree->SetColumnLock(FreeQuantity, !open);
+    geFree->SetColumnLock(FreeUnitCost, !open);
+    geFree->SetColWidth(0, ui::FlexGrid::twips(250));
+    geFree->SetColWidth(FreeCode, ui::FlexGrid::twips(1500));
+    geFree->SetColWidth(FreeDescription, ui::FlexGrid::twips(5748));
+    geFree->SetColWidth(FreeQuantity, ui::FlexGrid::twips(1500));
+    geFree->SetColWidth(FreeUnitCost, ui::FlexGrid::twips(1500));
+    geFree->SetColWidth(FreeTotal, ui::FlexGrid::twips(1500));
+}
+
+void frmPODetails::LoadFreeGoods()
+{
+    geFree->setRows(2);
+    geFree->RemoveRow(1);
+    const db::Rows rows = sp_Inv_ListFree(modInventory::Connection(), m_recordNumber);
+    int n = 0;
+    for (const db::Row& r : rows) {
+        ++n;
+        if (geFree->Rows() < n + 1) geFree->setRows(n + 1);
+        geFree->SetText(n, FreeCode, r.text(QStringLiteral("Code")));
+        geFree->SetText(n, FreeDescription, r.text(QStringLiteral("Description")));
+        geFree->SetText(n, FreeQuantity, QString::number(r.number(QStringLiteral("Qty")), 'g', 15));
+        geFree->SetText(n, FreeUnitCost, poentry::DoubleDisplayFormat(r.number(QStringLiteral("Unit Cost"))));
+        geFree->SetText(n, FreeTotal, poentry::DoubleDisplayFormat(r.money(QStringLiteral("Total Cost"))));
+    }
+}
+
+Currency frmPODetails::TotalFree() const
+{
+    Currency sum;
+    for (int r = 1; r < geFree->Rows(); ++r) {
+        if (geFree->GetText(r, FreeCode).trimmed().isEmpty()) continue;
+        sum += poentry::typedAmount(geFree->GetText(r, FreeTotal)).value_or(Currency());
+    }
+    return sum;
+}
+
+void frmPODetails::cmdAddFree_Click()
+{
+    geFree->setRows(geFree->Rows() + 1);
+}
+
+void frmPODetails::cmdDeleteFree_Click()
+{
+    line(100);
+    const int row = geFree->Row();
+    if (row >= 1 && row < geFree->Rows()) geFree->RemoveRow(row);
+    lblFreeTotal->setText(QStringLiteral("Total: ") + poentry::DoubleDisplayFormat(TotalFree()));
+}
+
+void frmPODetails::geFree_ValidateEntry(bool& Cancel)
+{
+    line(100);
+    const int row = geFree->Row();
+    switch (geFree->Col()) {
+    case FreeCode:
+        ValidateFreeCode(Cancel);
+        return;
+    case FreeQuantity: {
+        const auto q = poentry::typedNumber(geFree->TextEntry());
+        if (!q || *q < 0 || *q > kMaxQuantity) {
+            ui::MsgBox(lineRefusal(row, QStringLiteral("Quantity"), QString::number(kMaxQuantity, 'f', 0)), ui::Buttons::OK,
+                       ui::Icon::Exclamation);
+            Cancel = true;
+        }
+        return;
+    }
+    case FreeUnitCost: {
+        const auto cost = poentry::typedAmount(geFree->TextEntry());
+        if (!cost || *cost < Currency()) {
+            ui::MsgBox(lineRefusal(row, QStringLiteral("Unit Cost"), poentry::maximumAmountText()), ui::Buttons::OK, ui::Icon::Exclamation);
+            Cancel = true;
+        }
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void frmPODetails::ValidateFreeCode(bool& Cancel)
+{
+    const int row = geFree->Row();
+    clsItem item;
+    item.setActiveConnection(modInventory::Connection());
+    if (!item.SearchItem(geFree->TextEntry(), cboLocation->currentText(), cboLocation->Tag(), false, QString())) {
+        Cancel = true;
+        return;
+    }
+    for (int r = 1; r < geFree->Rows(); ++r)
+        if (r != row && geFree->GetText(r, FreeCode).trimmed() == item.ItemID.trimmed()) {
+            ui::MsgBox(QStringLiteral("Item is already in the list."), ui::Buttons::OK, ui::Icon::Information, QStringLiteral("MESSAGE"));
+            Cancel = true;
+            return;
+        }
+    const auto master = item.ItemMaster();
+    geFree->setTextEntry(item.ItemID);
+    geFree->SetText(row, FreeCode, item.ItemID);
+    geFree->SetText(row, FreeDescription, master->ItemName.trimmed() + QLatin1Char(' ') + master->ItemDesc);
+    geFree->SetText(row, FreeUnitCost, poentry::DoubleDisplayFormat(master->AverageCost));
+}
+
+void frmPODetails::geFree_AfterValidate()
+{
+    line(100);
+    if (geFree->Col() == FreeQuantity || geFree->Col() == FreeUnitCost) RefreshFreeTotals();
+}
+
+void frmPODetails::RefreshFreeTotals()
+{
+    const int row = geFree->Row();
+    const double quantity = poentry::typedNumber(geFree->GetText(row, FreeQuantity)).value_or(0);
+    const Currency cost = poentry::typedAmount(geFree->GetText(row, FreeUnitCost)).value_or(Currency());
+    const auto total = poentry::lineTotal(quantity, cost);
+    geFree->SetText(row, FreeTotal, total ? poentry::DoubleDisplayFormat(*total) : QString());
+    lblFreeTotal->setText(QStringLiteral("Total: ") + poentry::DoubleDisplayFormat(TotalFree()));
+}

@@ -1,0 +1,271 @@
+// The save and the cancel of frmPODetails: the checks in their order, the question, the
+// supervisor's sign-in at one site, one transaction for header, lines and free goods, then the
+// log, the signatories at one site and the print.
+#include "purchasing/frmPODetails.h"
+
+#include "AppError.h"
+#include "purchasing/POMoney.h"
+#include "purchasing/POWindows.h"
+#include "reporting/DocumentPrinting.h"
+#include "startup/Lookups.h"
+#include "startup/modInventory.h"
+#include "ui/Ui.h"
+
+namespace {
+
+void refuse(const QString& text, QWidget* focus = nullptr)
+{
+    ui::MsgBox(text, ui::Buttons::OK, ui::Icon::Information, QStringLiteral("MESSAGE"));
+    if (focus && focus->isEnabled() && focus->isVisible()) focus->setFocus();
+}
+
+} // namespace
+
+bool frmPODetails::checkEntries()
+{
+    if (!isSite("Q7TX") && modInventory::isPOEntered && (m_recordNumber <= 0 || m_rePO) && txtPONumber->text().isEmpty()) {
+        refuse(QStringLiteral("Please enter P.O. #"), txtPONumber);
+        return false;
+    }
+    if (txtSupplierCode->text().trimmed().isEmpty() || lblSupplierName->text().isEmpty()) {
+        refuse(QStringLiteral("Please enter Supplier."), txtSupplierCode);
+        return false;
+    }
+    if (cboLocation->Tag().trimmed().isEmpty()) {
+        refuse(QStringLiteral("Please select a location."), cboLocation);
+        return false;
+    }
+    // Only the lines that are saved need their quantities.
+    for (int r = 1; r < geList->Rows(); ++r) {
+        const bool saved = (geList->TextMatrix(r, ColMark).trimmed() == QLatin1String("+") && !geList->TextMatrix(r, ColCode).trimmed().isEmpty())
+                           || geList->TextMatrix(r, ColSelected).trimmed() == QLatin1String("*");
+        if (saved && poentry::leadingNumber(geList->TextMatrix(r, ColUnits)) <= 0) {
+            ui::MsgBox(QStringLiteral("Please provide all quantities"), ui::Buttons::OK, ui::Icon::Information);
+            return false;
+        }
+    }
+    if (isSite("Q7TX") && cboPOLevel->currentText().isEmpty()) {
+        ui::MsgBox(QStringLiteral("Select PO Level."), ui::Buttons::OK, ui::Icon::Exclamation);
+        cboPOLevel->setFocus();
+        return false;
+    }
+    if (isSite("KOBRE") && cboTerms->currentText().isEmpty()) {
+        ui::MsgBox(QStringLiteral("Terms of Payment required."), ui::Buttons::OK, ui::Icon::Exclamation);
+        cboTerms->setFocus();
+        return false;
+    }
+    if (!headerDiscount()) {
+        ui::MsgBox(QStringLiteral("Invalid entry..."));
+        txtDiscount->setFocus();
+        return false;
+    }
+    const QString fixed = txtAddDiscount->text().trimmed();
+    if (!fixed.isEmpty()) {
+        const auto amount = poentry::typedAmount(fixed);
+        if (!amount || *amount < Currency()) {
+            ui::MsgBox(QStringLiteral("Invalid Entry.."));
+            if (txtAddDiscount->isEnabled()) txtAddDiscount->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+poentry::POOrder frmPODetails::orderFromWindow() const
+{
+    using poentry::POOrder;
+    POOrder order;
+    const bool q7tx = isSite("Q7TX");
+    order.OpenedRecord = m_recordNumber;
+    order.RePO = m_rePO;
+    order.LoadedEditCount = m_loadedEditCount;
+    order.SiteLines = q7tx;
+    order.Year = (modInventory::gdteServerDate.isValid() ? modInventory::gdteServerDate.date() : QDate::currentDate()).year();
+    const QString number = txtPONumber->text();
+    if (m_recordNumber > 0 && !m_rePO) {
+        order.PONumber = number;
+    } else if (modInventory::isPOEntered) {
+        order.numbering = POOrder::Numbering::Typed;
+        order.PONumber = number;
+    } else if (m_yearlyPreview) {
+        order.numbering = POOrder::Numbering::Yearly;
+    } else if (number.trimmed() == QLatin1String("New")) {
+        order.numbering = POOrder::Numbering::Series;
+    } else {
+        order.numbering = POOrder::Numbering::Typed;
+        order.PONumber = number;
+    }
+
+    auto lineTotal = [](int row, double units, Currency cost) {
+        const auto total = poentry::lineTotal(units, cost);
+        if (!total)
+            throw AppError(6, QStringLiteral("frmPODetails"),
+                           QStringLiteral("Line %1: Total must be a number from 0 to %2.").arg(row).arg(poentry::maximumAmountText()));
+        return *total;
+    };
+    Currency nets;
+    for (int r = 1; r < geList->Rows(); ++r) {
+        const QString code = geList->TextMatrix(r, ColCode).trimmed();
+        const bool saved = (geList->TextMatrix(r, ColMark).trimmed() == QLatin1String("+") && !code.isEmpty())
+                           || geList->TextMatrix(r, ColSelected).trimmed() == QLatin1String("*");
+        if (!saved) continue;
+        poentry::POLine l;
+        l.ItemID = code;
+        l.Units = poentry::leadingNumber(geList->TextMatrix(r, ColUnits));
+        l.Packing = poentry::leadingNumber(geList->TextMatrix(r, ColPacking));
+        l.DeliveryTime = poentry::leadingNumber(geList->TextMatrix(r, ColDeliveryTime));
+        l.MinStock = poentry::leadingNumber(geList->TextMatrix(r, ColMinStock));
+        l.AvgCons = poentry::leadingNumber(geList->TextMatrix(r, ColAvgCons));
+        l.OnHand = poentry::leadingNumber(geList->TextMatrix(r, ColOnHand));
+        l.StartDate = geList->TextMatrix(r, ColStartDate);
+        l.EndDate = geList->TextMatrix(r, ColEndDate);
+        l.UnitCost = poentry::leadingAmount(geList->TextMatrix(r, ColCost)).value_or(Currency());
+        l.Total = lineTotal(r, l.Units, l.UnitCost);
+        l.MinimumOrAverage = geList->TextMatrix(r, ColMinOrAvg) == QLatin1String("*");
+        l.Free = poentry::leadingNumber(geList->TextMatrix(r, ColFree));
+        l.RIVNumber = geList->TextMatrix(r, ColRIV);
+        l.UnitOfMeasureID = int(poentry::leadingNumber(geList->TextMatrix(r, ColUOMID)));
+        l.RIVRecordNumber = qint64(poentry::leadingNumber(geList->TextMatrix(r, ColRIVRecord)));
+        l.OrigItemID = geList->TextMatrix(r, ColOrigItem);
+        l.Discount = poentry::leadingNumber(geList->TextMatrix(r, ColDisc));
+        l.AddDiscount = poentry::leadingAmount(geList->TextMatrix(r, ColAddDiscount)).value_or(Currency());
+        l.Net = poentry::lineNet(l.Total, l.Discount, l.AddDiscount);
+        l.VAT = geList->TextMatrix(r, ColVAT).trimmed();
+        if (q7tx) {
+            l.Description = geList->TextMatrix(r, ColName);
+            l.RONumber = geList->TextMatrix(r, ColRONumber);
+        }
+        nets += l.Net;
+        order.Lines << l;
+    }
+    for (int r = 1; r < geFree->Rows(); ++r) {
+        const QString code = geFree->GetText(r, FreeCode).trimmed();
+        if (code.isEmpty()) continue;
+        poentry::POFreeLine f;
+        f.ItemID = code;
+        f.Quantity = poentry::typedNumber(geFree->GetText(r, FreeQuantity)).value_or(0);
+        f.Amount = lineTotal(r, f.Quantity, poentry::typedAmount(geFree->GetText(r, FreeUnitCost)).value_or(Currency()));
+        order.Free << f;
+    }
+
+    POHeaderValues& h = order.Header;
+    const QDate rivDate = dpRIV->date();
+    h.SupplierID = txtSupplierCode->text().trimmed();
+    h.OrderDate = dpPO->date().startOfDay();
+    h.LocationID = cboLocation->Tag().trimmed();
+    h.Requisitioner = txtReq->text().trimmed();
+    h.RIVNumber = txtRIV->text().trimmed();
+    h.RIVDate = h.RIVNumber.isEmpty() ? QDateTime() : rivDate.startOfDay();
+    const double discount = headerDiscount().value_or(0);
+    h.TotalCost = poentry::lessHeaderDiscount(nets, discount);
+    h.Remarks = txtRemarks->text().trimmed();
+    h.TermsID = cboTerms->Tag().toInt();
+    h.CancelDate = dpCancel->date().startOfDay();
+    h.Footer = txtFooter->toPlainText();
+    h.isVat = chkVAT->isChecked();
+    h.bitAccredited = chkAccredited->isChecked();
+    h.bitDelivered = chkDelivered->isChecked();
+    h.ProcurementID = procurementId();
+    h.CurrencyID = cboCurrency->Tag().toInt();
+    h.Discount = discount;
+    h.isEP = m_isEP;
+    h.InvoiceNumber = txtInvoice->text().trimmed();
+    h.EmployeeID = modInventory::gstrUserID.trimmed();
+    h.FixedDiscount = poentry::typedAmount(txtAddDiscount->text()).value_or(Currency());
+    h.UserID = modInventory::gstrUserID.trimmed();
+    h.ApprovedBy = fraApprovedBy->isVisible() ? cboApprovedBy->currentText().trimmed() : QString();
+    if (q7tx) {
+        h.withSiteTerms = true;
+        h.POLevelID = cboPOLevel->Tag().toInt();
+        h.DeliveryTerm = txtDeliveryTerm->text();
+        h.PaymentTerm = txtPaymentTerm->text();
+        h.ReqLocID = cboReqLocation->Tag() == QLatin1String("0") ? QString() : cboReqLocation->Tag();
+        h.OFNumber = txtOFNumber->text();
+    }
+    return order;
+}
+
+void frmPODetails::cmdProcess_Click()
+{
+    line(100);
+    if (!checkEntries()) return;
+    line(102);
+    if (ui::MsgBox(QStringLiteral("Are you sure the entries are correct?"), ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
+        return;
+    if (!CanSave()) {
+        ui::MsgBox(QStringLiteral("No item was selected or added."), ui::Buttons::OK, ui::Icon::Information, QStringLiteral("MESSAGE"));
+        return;
+    }
+    line(104);
+    if (isSite("YXLE")) {
+        const auto signIn = poentry::openWindow(QStringLiteral("frmDeletePassword"), QStringLiteral("Validation"), {});
+        if (!signIn) return;
+        poentry::showModal(signIn.get());
+        if (!poentry::valueOf(signIn.get(), "OKCharge").toBool()) {
+            ui::MsgBox(QStringLiteral("Purchase Order Not Successfully Save. Please Enter Correct ID and Password to Validate Request!"));
+            return;
+        }
+    }
+    line(106);
+    const poentry::POOrder order = orderFromWindow();
+    db::Connection& c = modInventory::Connection();
+    poentry::POSaveResult result;
+    {
+        db::Transaction t(c);
+        result = poentry::savePurchaseOrder(c, order);
+        if (result.saved()) t.commit();
+    }
+    if (!result.saved()) {
+        // Nothing was written; what the user typed stays for another try.
+        ui::MsgBox(result.refusal, ui::Buttons::OK, result.refusal == poentry::kChangedElsewhere ? ui::Icon::Exclamation : ui::Icon::Information,
+                   result.refusal == poentry::kChangedElsewhere ? QStringLiteral("Inventory") : QStringLiteral("MESSAGE"));
+        return;
+    }
+    line(108);
+    m_isSaved = true;
+    txtPONumber->setText(result.PONumber);
+    modInventory::SaveUserLog(QStringLiteral("Save Edited PO# = ") + result.PONumber);
+    line(110);
+    static const QStringList signatoryLocations{QStringLiteral("18"), QStringLiteral("19"), QStringLiteral("20"), QStringLiteral("21")};
+    if (isSite("ZOBAN") && signatoryLocations.contains(cboLocation->Tag())) {
+        if (const auto signatories = poentry::openWindow(QStringLiteral("frmApproved"), QStringLiteral("Signatories"),
+                                                         {{"Recordnumber", int(result.RecordNumber)}}))
+            poentry::showModal(signatories.get());
+    }
+    line(112);
+    // The order is saved whatever becomes of its print.
+    run(QStringLiteral("PrintPO"), [&] {
+        modInventory::PrintPO(double(result.RecordNumber), chkShort->isChecked(), lblSupplierName->text(), result.PONumber, true);
+    });
+    unload();
+}
+
+void frmPODetails::cmdCancel_Click()
+{
+    line(100);
+    if (m_recordNumber <= 0) return;
+    if (m_orderStatus == QLatin1String("X")) {
+        ui::MsgBox(QStringLiteral("PO is currently being processed. Post or delete the RR transaction to proceed."), ui::Buttons::OK,
+                   ui::Icon::Information);
+        return;
+    }
+    if (ui::MsgBox(QStringLiteral("Are you sure you want to cancel PO?"), ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes) return;
+    line(102);
+    modInventory::GetServerDate();
+    const QDateTime when(dpCancel->date(), modInventory::gdteServerDate.time());
+    db::Connection& c = modInventory::Connection();
+    QString refusal;
+    {
+        db::Transaction t(c);
+        refusal = poentry::cancelPurchaseOrder(c, m_recordNumber, m_loadedEditCount, when, modInventory::gstrUserID);
+        if (refusal.isEmpty()) t.commit();
+    }
+    if (!refusal.isEmpty()) {
+        ui::MsgBox(refusal, ui::Buttons::OK, ui::Icon::Information);
+        return;
+    }
+    line(104);
+    modInventory::SaveUserLog(QStringLiteral("Save Cancelled PO# = ") + txtPONumber->text());
+    m_isSaved = true;
+    unload();
+}

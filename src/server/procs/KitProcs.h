@@ -1,0 +1,48 @@
+#pragma once
+// Server procedures of kits: the components of a kit (tbInvKitItems) and the assembly of kits
+// from their components' stock at a location.
+//
+// A kit is an item of the item master; tbInvKitItems.KitID holds that item's code, in the kit
+// definitions, the kit list, the assembly and the transfers alike. The kit-type list of the kit
+// definitions names a kit through the item that carries the kit type (tbInvMaster.KitID).
+#include "db/Connection.h"
+
+#include <optional>
+
+// The item that carries a kit type: ItemID, ItemName, ItemDesc. Of several such items the active
+// one with the lowest code; nothing when no item carries the type.
+std::optional<db::Row> sp_Inv_KitItemOfType(db::Connection& c, const QString& KitTypeID);
+
+// The components of a kit: Code, "Product Name", Status ("Active"/"Inactive"), Quantity,
+// Description, ListCost, by name. inactive: the inactive rows (Status not 0), else the active
+// ones (Status 0 or NULL).
+db::Rows sp_Inv_LoadKitItems(db::Connection& c, const QString& KitID, bool inactive);
+// One component of a kit with what the kit window shows of it: ItemName, ItemDesc, Supplier,
+// ListCost, UnitOfMeasure, Packing, ItemClassificationName, Manufacturer, Quantity, ItemStatus,
+// ForRetail. Nothing when the item is not a component of the kit.
+std::optional<db::Row> sp_Inv_SearchKitItem(db::Connection& c, const QString& ItemID, const QString& KitID);
+// Adds the component to the kit or changes it (one statement under the key KitID, ItemID).
+// Raises for a quantity that is not above 0 and for a kit named as its own component.
+void sp_Inv_SaveKit(db::Connection& c, const QString& KitID, const QString& ItemID, int Status, double Quantity,
+                    double ListCost, const QString& ForRetail);
+
+// The active components of a kit with their stock at a location: ItemID, Quantity (per kit),
+// OnHand (0 without a stock row there).
+db::Rows sp_Inv_KitComponentStock(db::Connection& c, const QString& LocationID, const QString& KitID);
+// The most kits those components allow: the smallest of each component's stock divided by its
+// quantity per kit, rounded down (negative for a negative stock). Nothing for a kit without
+// active components.
+std::optional<double> kitMaximum(const db::Rows& components);
+
+struct KitAssembly {
+    bool done = false;        // false: the components no longer cover the count; nothing written
+    double maximum = 0;       // the most kits the stock allowed when the assembly ran
+    QString reference;        // the stock-card reference of a done assembly
+};
+// Assembles kits at a location inside the caller's transaction: re-reads the components' stock
+// under lock (PostgreSQL: their rows; SQLite: the transaction's write lock), refuses a count the
+// stock no longer covers, takes the components out ('WD' rows of the stock card) and puts the
+// kits in ('RT'), creating the kit's stock row when the location has none, so that every stock
+// row keeps the balance of its stock card. Count: a whole number of kits above 0.
+KitAssembly sp_inv_AssembleKit(db::Connection& c, const QString& LocationID, const QString& KitID, double Count,
+                               const QString& UserID);

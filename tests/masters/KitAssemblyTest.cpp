@@ -1,0 +1,298 @@
+// "Kit Assembly": the most kits a location's components allow, the count a clerk types, and the
+// assembly: components out and kits in, on hand kept equal to the stock card, the stock checked
+// again when it runs, and two workstations that never draw the same stock twice.
+#include "masters/frmKitAssembly.h"
+#include "PerLocationSupport.h"
+#include "server/procs/KitProcs.h"
+#include "support/TestDatabase.h"
+
+#include <QPushButton>
+#include <atomic>
+#include <chrono>
+#include <latch>
+#include <thread>
+
+using namespace perloc;
+using namespace modInventory;
+
+namespace {
+
+struct Component {
+    const char* item;
+    double perKit;
+    QVariant onHand;   // invalid: no stock row at the location
+    int status = 0;
+};
+
+class KitAssemblyTest : public PerLocationTest {
+protected:
+    void SetUp() override
+    {
+        PerLocationTest::SetUp();
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvKit"), {{QStringLiteral("KitID"), QStringLiteral("1")}, {QStringLiteral("Kit"), QStringLiteral("DELIVERY KIT")},
+                                              {QStringLiteral("Active"), QStringLiteral("A")}});
+        ItemSeed kit{QStringLiteral("9001"), QStringLiteral("DELIVERY KIT"), QStringLiteral("NORMAL DELIVERY")};
+        kit.cls = QStringLiteral("5");
+        kit.markupIn = 20;
+        kit.averageCost = 150;
+        kit.extra = {{QStringLiteral("KitID"), QStringLiteral("1")}, {QStringLiteral("BarCode"), QStringLiteral("4800000090018")}};
+        seedItem(kit);
+        for (const char* id : {"1001", "1002", "1003", "1004"}) {
+            ItemSeed s{QLatin1String(id), QStringLiteral("PART %1").arg(QLatin1String(id))};
+            s.cls = QStringLiteral("2");
+            s.listCost = 10;
+            seedItem(s);
+        }
+    }
+
+    // The kit's components with their stock at location 1, each stock row opened by one delivery
+    // on the stock card.
+    void seedComponents(const QList<Component>& components)
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("DELETE FROM tbInvKitItems"));
+        db().exec(QStringLiteral("DELETE FROM tbInvent"));
+        db().exec(QStringLiteral("DELETE FROM tbInvStockCard"));
+        for (const Component& c : components) {
+            insertRow(QStringLiteral("tbInvKitItems"), {{QStringLiteral("KitID"), QStringLiteral("9001")}, {QStringLiteral("ItemID"), QLatin1String(c.item)},
+                                                       {QStringLiteral("Quantity"), c.perKit}, {QStringLiteral("Status"), c.status}});
+            if (!c.onHand.isValid()) continue;
+            seedStock(QStringLiteral("1"), QLatin1String(c.item), {{QStringLiteral("OnHand"), c.onHand}, {QStringLiteral("AverageCost"), 10}});
+            insertRow(QStringLiteral("tbInvStockCard"), {{QStringLiteral("LocationID"), QStringLiteral("1")}, {QStringLiteral("ItemID"), QLatin1String(c.item)},
+                                                        {QStringLiteral("TransDate"), QStringLiteral("2024-01-02 08:00:00")},
+                                                        {QStringLiteral("SummaryCode"), QStringLiteral("PU")}, {QStringLiteral("Quantity"), c.onHand},
+                                                        {QStringLiteral("Balance"), c.onHand}});
+        }
+    }
+
+    static bool open(frmKitAssembly& w) { return w.load() && showActive(w); }
+
+    static void chooseKit(frmKitAssembly& w, const QString& code)
+    {
+        w.txtProdCode->setFocus();
+        w.txtProdCode->clear();
+        QTest::keyClicks(w.txtProdCode, code);
+        leave(w.txtProdCode);
+    }
+
+    double onHand(const QString& item)
+    {
+        return db().value(QStringLiteral("SELECT OnHand FROM tbInvent WHERE LocationID = '1' AND ItemID = :i"), {{QStringLiteral("i"), item}}).toDouble();
+    }
+
+    // Every stock row equals what its stock card brought in less what it took out.
+    void expectOnHandEqualsTheStockCard()
+    {
+        const db::Rows rows = db().rows(QStringLiteral(
+            "SELECT A.ItemID, A.OnHand, COALESCE(SUM(CASE WHEN C.SummaryCode IN ('PU', 'RT', 'PC', 'CC') THEN C.Quantity "
+            "WHEN C.SummaryCode IN ('WD', 'RS', 'PH', 'CS') THEN -C.Quantity ELSE 0 END), 0) AS Card "
+            "FROM tbInvent A LEFT JOIN tbInvStockCard C ON C.LocationID = A.LocationID AND C.ItemID = A.ItemID "
+            "WHERE A.LocationID = '1' GROUP BY A.ItemID, A.OnHand"));
+        for (const db::Row& r : rows) {
+            SCOPED_TRACE(r.text(QStringLiteral("ItemID")).toStdString());
+            EXPECT_NEAR(r.number(QStringLiteral("OnHand")), r.number(QStringLiteral("Card")), 1e-9);
+        }
+    }
+};
+
+TEST_F(KitAssemblyTest, TheMaximumIsTheLeastNumberOfWholeKitsTheComponentsAllow)
+{
+    struct Case {
+        const char* what;
+        QList<Component> components;
+        QString maximum;   // empty: no maximum can be told; the focus stays
+    };
+    const QList<Case> cases = {
+        {"2.9, 3.5 and 1.2 kits", {{"1001", 1, 2.9}, {"1002", 2, 7}, {"1003", 0.5, 0.6}}, "1"},
+        {"decimal quotients", {{"1001", 1.2, 3.6}, {"1002", 0.1, 0.3}}, "3"},
+        {"a component without stock here", {{"1001", 1, 10}, {"1002", 1, QVariant()}}, "0"},
+        {"inactive components do not count", {{"1001", 1, 10}, {"1004", 1, 0, 1}}, "10"},
+        {"a negative stock", {{"1001", 1, 10}, {"1002", 1, -4}}, "0"},
+        {"no active component", {{"1004", 1, 5, 1}}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        seedComponents(c.components);
+        frmKitAssembly w;
+        ASSERT_TRUE(open(w));
+        EXPECT_EQ(w.cboLocation->currentText(), QStringLiteral("MAIN PHARMACY"));
+        EXPECT_FALSE(w.cmdOption[0]->isEnabled());
+        chooseKit(w, QStringLiteral("9001"));
+        EXPECT_EQ(w.txtProdName->text(), QStringLiteral("DELIVERY KIT"));
+        EXPECT_EQ(w.txtProdDesc->text(), QStringLiteral("NORMAL DELIVERY"));
+        EXPECT_EQ(w.txtOnHand->text(), QStringLiteral("0"));
+        EXPECT_EQ(w.txtMaxQTY->text(), c.maximum);
+        EXPECT_EQ(w.cmdOption[0]->isEnabled(), !c.maximum.isEmpty());
+        EXPECT_EQ(w.txtProdCode->hasFocus(), c.maximum.isEmpty());
+        EXPECT_TRUE(ui.messages().isEmpty());
+    }
+}
+
+TEST_F(KitAssemblyTest, TheCountTakesDigitsAndAPointAndMustBeAWholeNumberWithinTheMaximum)
+{
+    seedComponents({{"1001", 1, 3}, {"1002", 2, 6}});
+    frmKitAssembly w;
+    ASSERT_TRUE(open(w));
+    // A bar code names the kit too.
+    chooseKit(w, QStringLiteral("4800000090018"));
+    ASSERT_EQ(w.txtProdCode->text(), QStringLiteral("9001"));
+    ASSERT_EQ(w.txtMaxQTY->text(), QStringLiteral("3"));
+    EXPECT_TRUE(w.txtManualCount->hasFocus());
+    QTest::keyClicks(w.txtManualCount, QStringLiteral("a+,-1.5.x"));
+    EXPECT_EQ(w.txtManualCount->text(), QStringLiteral("1.5"));
+    for (const char* count : {"1.5", "0", "4", ""}) {
+        SCOPED_TRACE(count);
+        ui.clear();
+        w.txtManualCount->setText(QLatin1String(count));
+        QTest::mouseClick(w.cmdOption[0], Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Invalid Quantity.")});
+        EXPECT_TRUE(w.txtManualCount->hasFocus());
+    }
+    EXPECT_EQ(count(QStringLiteral("tbInvStockCard")), 2);
+}
+
+TEST_F(KitAssemblyTest, AssemblyTakesTheComponentsOutAndPutsTheKitsIn)
+{
+    seedComponents({{"1001", 1, 2.9}, {"1002", 2, 7}, {"1003", 0.5, 1.6}, {"1004", 3, 9, 1}});
+    frmKitAssembly w;
+    ASSERT_TRUE(open(w));
+    chooseKit(w, QStringLiteral("9001"));
+    ASSERT_EQ(w.txtMaxQTY->text(), QStringLiteral("2"));
+    type(w.txtManualCount, QStringLiteral("2"));
+    QTest::mouseClick(w.cmdOption[0], Qt::LeftButton);
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Kit assembly successful.")});
+    for (QLineEdit* box : {w.txtProdCode, w.txtProdName, w.txtProdDesc, w.txtOnHand, w.txtMaxQTY, w.txtManualCount}) EXPECT_EQ(box->text(), QString());
+    EXPECT_TRUE(w.cmdOption[0]->isEnabled());
+
+    EXPECT_NEAR(onHand(QStringLiteral("1001")), 0.9, 1e-9);
+    EXPECT_NEAR(onHand(QStringLiteral("1002")), 3, 1e-9);
+    EXPECT_NEAR(onHand(QStringLiteral("1003")), 0.6, 1e-9);
+    EXPECT_NEAR(onHand(QStringLiteral("1004")), 9, 1e-9);   // inactive: untouched
+    EXPECT_NEAR(onHand(QStringLiteral("9001")), 2, 1e-9);   // the kit's row, made by the assembly
+    const db::Rows card = db().rows(QStringLiteral("SELECT ItemID, SummaryCode, RefNum, Quantity, Balance, UserID FROM tbInvStockCard "
+                                                   "WHERE SummaryCode IN ('WD', 'RT') ORDER BY ItemID"));
+    ASSERT_EQ(card.size(), 4);
+    const QString reference = card[0].text(QStringLiteral("RefNum"));
+    EXPECT_TRUE(reference.startsWith(QStringLiteral("KA-")));
+    const QStringList expected = {"1001 WD 2 0.9", "1002 WD 4 3", "1003 WD 1 0.6", "9001 RT 2 2"};
+    for (int i = 0; i < card.size(); ++i) {
+        const db::Row& r = card[i];
+        EXPECT_EQ(QStringLiteral("%1 %2 %3 %4").arg(r.text(QStringLiteral("ItemID")), r.text(QStringLiteral("SummaryCode")))
+                      .arg(r.number(QStringLiteral("Quantity"))).arg(r.number(QStringLiteral("Balance"))),
+                  expected[i]);
+        EXPECT_EQ(r.text(QStringLiteral("RefNum")), reference);
+        EXPECT_EQ(r.text(QStringLiteral("UserID")), QStringLiteral("TESTER"));
+    }
+    expectOnHandEqualsTheStockCard();
+
+    // The next kit goes onto the kit's row; a Save without a kit finds nothing to assemble.
+    chooseKit(w, QStringLiteral("9001"));
+    EXPECT_EQ(w.txtOnHand->text(), QStringLiteral("2"));
+    ASSERT_EQ(w.txtMaxQTY->text(), QStringLiteral("0"));
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvent SET OnHand = OnHand + 2 WHERE ItemID IN ('1001', '1002', '1003')"));
+        db().exec(QStringLiteral("UPDATE tbInvStockCard SET Quantity = Quantity + 2, Balance = Balance + 2 WHERE SummaryCode = 'PU' "
+                                 "AND ItemID IN ('1001', '1002', '1003')"));
+    }
+    chooseKit(w, QStringLiteral("9001"));
+    ASSERT_EQ(w.txtMaxQTY->text(), QStringLiteral("2"));
+    type(w.txtManualCount, QStringLiteral("1"));
+    QTest::mouseClick(w.cmdOption[0], Qt::LeftButton);
+    EXPECT_NEAR(onHand(QStringLiteral("9001")), 3, 1e-9);
+    expectOnHandEqualsTheStockCard();
+    ui.clear();
+    QTest::mouseClick(w.cmdOption[0], Qt::LeftButton);
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Invalid Quantity.")});
+}
+
+TEST_F(KitAssemblyTest, StockTakenSinceTheMaximumWasShownIsCheckedAgain)
+{
+    seedComponents({{"1001", 1, 2}, {"1002", 1, 5}});
+    frmKitAssembly w;
+    ASSERT_TRUE(open(w));
+    chooseKit(w, QStringLiteral("9001"));
+    ASSERT_EQ(w.txtMaxQTY->text(), QStringLiteral("2"));
+    {
+        // Another workstation issues one of the components meanwhile.
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvent SET OnHand = 1 WHERE ItemID = '1001'"));
+    }
+    type(w.txtManualCount, QStringLiteral("2"));
+    QTest::mouseClick(w.cmdOption[0], Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Invalid Quantity.")});
+    EXPECT_EQ(w.txtMaxQTY->text(), QStringLiteral("1"));
+    EXPECT_EQ(w.txtManualCount->text(), QStringLiteral("2"));
+    EXPECT_TRUE(w.txtManualCount->hasFocus());
+    EXPECT_EQ(count(QStringLiteral("tbInvStockCard"), QStringLiteral("NOT SummaryCode = 'PU'")), 0);
+    EXPECT_EQ(count(QStringLiteral("tbInvent"), QStringLiteral("ItemID = '9001'")), 0);
+}
+
+TEST_F(KitAssemblyTest, AFailedAssemblyWritesNothingAndSaysSo)
+{
+    seedComponents({{"1001", 1, 2}, {"1002", 1, 5}});
+    frmKitAssembly w;
+    ASSERT_TRUE(open(w));
+    chooseKit(w, QStringLiteral("9001"));
+    type(w.txtManualCount, QStringLiteral("1"));
+    testsupport::schemaWillChange();
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("ALTER TABLE tbInvStockCard DROP COLUMN UserID"));
+    }
+    QTest::mouseClick(w.cmdOption[0], Qt::LeftButton);
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("An error has occured. Please contact IT Personnel for assistance.\r\nKit assembly failed.")});
+    EXPECT_EQ(ui.last().icon, ui::Icon::Critical);
+    EXPECT_EQ(db().transactionDepth(), 0);
+    EXPECT_NEAR(onHand(QStringLiteral("1001")), 2, 1e-9);
+    EXPECT_EQ(count(QStringLiteral("tbInvent"), QStringLiteral("ItemID = '9001'")), 0);
+    EXPECT_EQ(w.txtProdCode->text(), QString());
+}
+
+TEST_F(KitAssemblyTest, TwoWorkstationsAssemblingAtOnceNeverOverdrawTheComponents)
+{
+    // Stock for one kit only.
+    seedComponents({{"1001", 1, 1}, {"1002", 2, 2}});
+    const db::ConnectionInfo info = testsupport::currentDatabaseInfo();
+    std::latch firstAssembled(1), secondCalling(1);
+    KitAssembly results[2];
+    QString failures[2];
+    auto workstation = [&](int n) {
+        try {
+            db::Connection c(info);
+            c.open();
+            if (n == 1) firstAssembled.wait();
+            if (n == 1) secondCalling.count_down();
+            db::Transaction t(c);
+            results[n] = sp_inv_AssembleKit(c, QStringLiteral("1"), QStringLiteral("9001"), 1, QStringLiteral("WS%1").arg(n + 1));
+            if (n == 0) {
+                firstAssembled.count_down();
+                // The second workstation asks for the same stock while this one still holds it.
+                secondCalling.wait();
+                std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            }
+            t.commit();
+        } catch (const std::exception& e) {
+            failures[n] = QString::fromLocal8Bit(e.what());
+            if (n == 0) firstAssembled.count_down();
+        }
+    };
+    std::thread first(workstation, 0), second(workstation, 1);
+    first.join();
+    second.join();
+    EXPECT_EQ(failures[0], QString());
+    EXPECT_EQ(failures[1], QString());
+    EXPECT_TRUE(results[0].done);
+    EXPECT_FALSE(results[1].done);
+    EXPECT_DOUBLE_EQ(results[1].maximum, 0);
+    EXPECT_NEAR(onHand(QStringLiteral("1001")), 0, 1e-9);
+    EXPECT_NEAR(onHand(QStringLiteral("1002")), 0, 1e-9);
+    EXPECT_NEAR(onHand(QStringLiteral("9001")), 1, 1e-9);
+    EXPECT_EQ(count(QStringLiteral("tbInvStockCard"), QStringLiteral("SummaryCode = 'RT'")), 1);
+    expectOnHandEqualsTheStockCard();
+}
+
+} // namespace

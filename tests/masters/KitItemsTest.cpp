@@ -1,0 +1,221 @@
+// "Build File (Package Items)": the components of the kit carried by the chosen kit type, listed,
+// added, changed, refused and printed as a clerk does it.
+#include "masters/frmBuildKitItems.h"
+#include "PerLocationSupport.h"
+#include "platform/ReportFiles.h"
+#include "reporting/ReportServices.h"
+
+#include <QTabWidget>
+
+using namespace perloc;
+using namespace modInventory;
+
+namespace {
+
+class KitItemsTest : public PerLocationTest {
+protected:
+    void SetUp() override
+    {
+        PerLocationTest::SetUp();
+        const auto seed = seeding();
+        for (const auto& [id, name] : {std::pair<const char*, const char*>{"1", "DELIVERY KIT"}, {"2", "SUTURE SET"}, {"3", "EMPTY KIT"}})
+            insertRow(QStringLiteral("tbInvKit"), {{QStringLiteral("KitID"), QLatin1String(id)}, {QStringLiteral("Kit"), QLatin1String(name)},
+                                                  {QStringLiteral("Active"), QStringLiteral("A")}});
+        struct Item {
+            const char* id;
+            const char* name;
+            const char* desc;
+            const char* kit;
+            double listCost;
+        };
+        for (const Item& i : {Item{"9001", "DELIVERY KIT", "NORMAL DELIVERY", "1", 0}, Item{"9002", "DELIVERY KIT", "NORMAL DELIVERY", "1", 0},
+                              Item{"9003", "SUTURE SET", "STANDARD", "2", 0}, Item{"1001", "GLOVES STERILE", "SIZE 7", "", 12.5},
+                              Item{"1002", "COTTON BALLS", "PACK", "", 3.25}, Item{"1003", "SYRINGE 5ML", "LUER", "", 4}}) {
+            ItemSeed s{QLatin1String(i.id), QLatin1String(i.name), QLatin1String(i.desc)};
+            s.cls = *i.kit ? QStringLiteral("5") : QStringLiteral("2");
+            s.listCost = i.listCost;
+            s.packing = 10;
+            s.extra = {{QStringLiteral("KitID"), QLatin1String(i.kit)}};
+            seedItem(s);
+        }
+        struct Component {
+            const char* kit;
+            const char* item;
+            double quantity;
+            int status;
+            const char* retail;
+        };
+        for (const Component& c : {Component{"9001", "1001", 2, 0, "N"}, Component{"9001", "1002", 1, 1, "Y"}, Component{"9003", "1003", 5, 0, "N"}})
+            insertRow(QStringLiteral("tbInvKitItems"), {{QStringLiteral("KitID"), QLatin1String(c.kit)}, {QStringLiteral("ItemID"), QLatin1String(c.item)},
+                                                       {QStringLiteral("Quantity"), c.quantity}, {QStringLiteral("Status"), c.status},
+                                                       {QStringLiteral("ListCost"), 1.5}, {QStringLiteral("ForRetail"), QLatin1String(c.retail)}});
+    }
+    void TearDown() override
+    {
+        resetReportState();
+        PerLocationTest::TearDown();
+    }
+
+    static QStringList codes(const frmBuildKitItems& w)
+    {
+        QStringList out;
+        if (!w.grdListing->isEnabled()) return out;
+        for (int r = 1; r < w.grdListing->Rows(); ++r) out << w.grdListing->TextMatrix(r, 0);
+        return out;
+    }
+
+    static bool open(frmBuildKitItems& w) { return w.load() && showActive(w); }
+
+    db::Rows components()
+    {
+        return db().rows(QStringLiteral("SELECT ItemID, Quantity, Status, ListCost, ForRetail FROM tbInvKitItems WHERE KitID = '9001' ORDER BY ItemID"));
+    }
+};
+
+TEST_F(KitItemsTest, ThePackageBoxListsTheComponentsOfTheItemCarryingTheKitType)
+{
+    frmBuildKitItems w;
+    ASSERT_TRUE(open(w));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Build File (Package Items)"));
+    EXPECT_EQ(w.cboKit->currentText(), QStringLiteral("DELIVERY KIT"));
+    // Of the two items carrying the type, the one with the lowest code.
+    EXPECT_EQ(w.kitItem(), QStringLiteral("9001"));
+    EXPECT_EQ(w.lblKitItem->text(), QStringLiteral("Kit item 9001: DELIVERY KIT NORMAL DELIVERY"));
+    EXPECT_EQ(codes(w), QStringList{QStringLiteral("1001")});
+    EXPECT_EQ(w.grdListing->TextMatrix(1, 2), QStringLiteral("Active"));
+    EXPECT_EQ(w.grdListing->TextMatrix(1, 3), QStringLiteral("2"));
+    w.chkActive->click();
+    EXPECT_EQ(codes(w), QStringList{QStringLiteral("1002")});
+    w.chkActive->click();
+
+    w.cboKit->setText(QStringLiteral("SUTURE SET"));
+    EXPECT_EQ(codes(w), QStringList{QStringLiteral("1003")});
+    w.cboKit->setText(QStringLiteral("EMPTY KIT"));
+    EXPECT_EQ(w.lblKitItem->text(), QStringLiteral("No item carries this kit type."));
+    EXPECT_TRUE(codes(w).isEmpty());
+    EXPECT_FALSE(w.cmdOptions[1]->isEnabled());
+    w.cboKit->setEditText(QStringLiteral("DELIV"));
+    EXPECT_EQ(w.kitItem(), QString());
+    EXPECT_TRUE(codes(w).isEmpty());
+    EXPECT_TRUE(ui.messages().isEmpty());
+    w.cmdOptions[4]->click();
+    EXPECT_TRUE(w.isUnloaded());
+    EXPECT_EQ(db().value(QStringLiteral("SELECT LogText FROM tbInvUserLog ORDER BY LogID DESC")).toString(),
+              QStringLiteral("Close Master Location Entry"));
+}
+
+TEST_F(KitItemsTest, ComponentsAreAddedAndChanged)
+{
+    frmBuildKitItems w;
+    ASSERT_TRUE(open(w));
+    w.cmdOptions[0]->click();
+    ASSERT_EQ(w.tabBuildFile->currentIndex(), 1);
+    EXPECT_TRUE(w.txtCode->hasFocus());
+    EXPECT_EQ(w.txtPacking->text(), QStringLiteral("1"));
+    EXPECT_EQ(w.txtQuantity->text(), QStringLiteral("0"));
+    EXPECT_TRUE(w.optStatus[0]->isChecked());
+    EXPECT_TRUE(w.optConsumed[0]->isChecked());
+    QTest::keyClicks(w.txtCode, QStringLiteral("1003"));
+    leave(w.txtCode);
+    EXPECT_EQ(w.txtProductName->text(), QStringLiteral("SYRINGE 5ML"));
+    EXPECT_EQ(w.txtListCost->text(), QStringLiteral("4"));
+    EXPECT_EQ(w.txtProductClass->text(), QStringLiteral("MEDICAL SUPPLIES"));
+    EXPECT_TRUE(w.txtQuantity->hasFocus());
+    type(w.txtQuantity, QStringLiteral("3"));
+    w.cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Item has been successfully added."));
+    EXPECT_EQ(w.tabBuildFile->currentIndex(), 0);
+    EXPECT_EQ(codes(w), (QStringList{"1001", "1003"}));
+    db::Rows rows = components();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_DOUBLE_EQ(rows[2].number(QStringLiteral("Quantity")), 3);
+    EXPECT_EQ(rows[2].integer(QStringLiteral("Status")), 0);
+    EXPECT_DOUBLE_EQ(rows[2].number(QStringLiteral("ListCost")), 4);
+    EXPECT_EQ(rows[2].text(QStringLiteral("ForRetail")), QStringLiteral("Y"));
+
+    // A component already in the kit: the question; No keeps the code open, Yes changes it.
+    w.cmdOptions[0]->click();
+    ui.answer(ui::Answer::No);
+    QTest::keyClicks(w.txtCode, QStringLiteral("1001"));
+    leave(w.txtCode);
+    EXPECT_EQ(ui.last().text, QStringLiteral("This item is already available in this Card location. Do you want to update this item ?"));
+    EXPECT_EQ(w.txtQuantity->text(), QStringLiteral("2"));
+    EXPECT_TRUE(w.optConsumed[1]->isChecked());
+    EXPECT_TRUE(w.txtCode->hasFocus());
+    EXPECT_FALSE(w.txtCode->isReadOnly());
+    ui.answer(ui::Answer::Yes);
+    leave(w.txtCode);
+    EXPECT_TRUE(w.txtCode->isReadOnly());
+    type(w.txtQuantity, QStringLiteral("4"));
+    w.optStatus[1]->click();
+    w.cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Item has been successfully added."));
+    rows = components();
+    EXPECT_DOUBLE_EQ(rows[0].number(QStringLiteral("Quantity")), 4);
+    EXPECT_EQ(rows[0].integer(QStringLiteral("Status")), 1);
+    EXPECT_EQ(rows[0].text(QStringLiteral("ForRetail")), QStringLiteral("N"));
+
+    // EDIT shows a component with its code locked; an empty code saves nothing.
+    w.chkActive->click();
+    ASSERT_EQ(codes(w), (QStringList{"1002", "1001"}));   // by name: COTTON BALLS, GLOVES STERILE
+    w.grdListing->setRow(2);
+    w.cmdOptions[1]->click();
+    EXPECT_EQ(w.txtCode->text(), QStringLiteral("1001"));
+    EXPECT_TRUE(w.txtCode->isReadOnly());
+    w.cmdCancel->click();
+    w.cmdOptions[0]->click();
+    ui.clear();
+    w.cmdSave->click();
+    EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+TEST_F(KitItemsTest, QuantitiesThatAreNoPositiveNumberAndTheKitItselfAreRefused)
+{
+    frmBuildKitItems w;
+    ASSERT_TRUE(open(w));
+    w.cmdOptions[0]->click();
+    QTest::keyClicks(w.txtCode, QStringLiteral("9001"));
+    leave(w.txtCode);
+    EXPECT_EQ(ui.last().text, QStringLiteral("A kit cannot be a component of itself."));
+    EXPECT_TRUE(w.txtCode->hasFocus());
+    type(w.txtCode, QStringLiteral("1003"));
+    leave(w.txtCode);
+    for (const char* quantity : {"0", "-1", "ABC", ""}) {
+        SCOPED_TRACE(quantity);
+        ui.clear();
+        type(w.txtQuantity, QLatin1String(quantity));
+        w.cmdSave->click();
+        EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Invalid Quantity.")});
+        EXPECT_TRUE(w.txtQuantity->hasFocus());
+    }
+    type(w.txtQuantity, QStringLiteral("1"));
+    w.txtListCost->setText(QStringLiteral("X"));
+    ui.clear();
+    w.cmdSave->click();
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Invalid list cost value...")});
+    EXPECT_EQ(components().size(), 2);
+}
+
+TEST_F(KitItemsTest, PrintShowsTheKitListInTheModalViewer)
+{
+    frmBuildKitItems w;
+    ASSERT_TRUE(open(w));
+    QString caption, text;
+    ui.onModal(QStringLiteral("frmReportViewerModal"), [&](QDialog* d) {
+        caption = d->windowTitle();
+        const QString pdf = tempDir.filePath(QStringLiteral("kits.pdf"));
+        gobjReport->exportPdf(pdf);
+        text = reporttest::pdfText(pdf);
+        return int(QDialog::Accepted);
+    });
+    w.cmdOptions[3]->click();
+    EXPECT_EQ(caption, QStringLiteral("Kit List"));
+    EXPECT_TRUE(text.contains(QStringLiteral("KIT LIST")));
+    EXPECT_TRUE(text.contains(QStringLiteral("DELIVERY KIT (9001)")));
+    EXPECT_TRUE(text.contains(QStringLiteral("GLOVES STERILE")));
+    EXPECT_TRUE(text.contains(QStringLiteral("SUTURE SET (9003)")));
+    EXPECT_FALSE(text.contains(QStringLiteral("COTTON BALLS")));   // inactive component
+    EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,423 @@
+// The detail tab of "Update Product Table (Location)" as a clerk edits it: a record loaded and a
+// new one cleared, selling prices from typed mark-ups by the location's cost rule, the number
+// boxes, the VA and HMO mark-ups, and a new item taken from the item master with its defaults.
+#include "masters/frmChildItems.h"
+#include "PerLocationSupport.h"
+
+#include <QPalette>
+#include <QTabWidget>
+
+using namespace perloc;
+using namespace modInventory;
+
+namespace {
+
+class PerLocationDetailTest : public PerLocationTest {
+protected:
+    void SetUp() override
+    {
+        PerLocationTest::SetUp();
+        const auto seed = seeding();
+        ItemSeed para{QStringLiteral("1001"), QStringLiteral("PARACETAMOL 500MG")};
+        para.listCost = 120;
+        para.averageCost = 10;
+        para.packing = 12;
+        para.markupIn = 30;
+        para.markupOut = 20;
+        para.extra = {{QStringLiteral("ManufacturerID"), QStringLiteral("S2")}};
+        seedItem(para);
+        seedStock(QStringLiteral("1"), QStringLiteral("1001"),
+                  {{QStringLiteral("Markup_In"), 30}, {QStringLiteral("Markup_Out"), 25}, {QStringLiteral("SellingPriceIn"), 13},
+                   {QStringLiteral("SellingPriceOut"), 12.5}, {QStringLiteral("AverageCost"), 10}, {QStringLiteral("MinStockLevel"), 5},
+                   {QStringLiteral("MaxStockLevel"), 50}, {QStringLiteral("AveConsumption"), 2.5}, {QStringLiteral("OnHand"), 40},
+                   {QStringLiteral("GLCode"), QStringLiteral("GL-1")}, {QStringLiteral("isFloor"), 1}, {QStringLiteral("Floor"), 3},
+                   {QStringLiteral("isCeiling"), 0}, {QStringLiteral("isADSStock"), 1}, {QStringLiteral("ADSStock"), 7},
+                   {QStringLiteral("TransCode"), QStringLiteral("1002")}});
+        ItemSeed tab{QStringLiteral("1002"), QStringLiteral("PARACETAMOL 500MG"), QStringLiteral("PER PIECE")};
+        tab.averageCost = 1;
+        seedItem(tab);
+        seedStock(QStringLiteral("1"), QStringLiteral("1002"), {{QStringLiteral("AverageCost"), 1}});
+        // Not yet at location 1: a new item there.
+        ItemSeed amox{QStringLiteral("2001"), QStringLiteral("AMOXICILLIN 500MG"), QStringLiteral("CAP")};
+        amox.listCost = 120;
+        amox.averageCost = 10;
+        amox.packing = 12;
+        amox.markupIn = 50;
+        amox.markupOut = 5;
+        amox.barcode = QStringLiteral("4806502240011");
+        seedItem(amox);
+    }
+
+    static QColor base(QLineEdit* box) { return box->palette().color(QPalette::Base); }
+};
+
+TEST_F(PerLocationDetailTest, EditShowsTheRecordAtTheLocationAndNewClearsIt)
+{
+    frmBuildProductDept w;
+    ASSERT_TRUE(open(w));
+    ASSERT_TRUE(editItem(w, QStringLiteral("1001")));
+    EXPECT_EQ(w.txtCode->text(), QStringLiteral("1001"));
+    EXPECT_TRUE(w.txtCode->isReadOnly());
+    EXPECT_EQ(w.txtProductName->text(), QStringLiteral("PARACETAMOL 500MG"));
+    EXPECT_EQ(w.txtSupplierName->text(), QStringLiteral("MEDISUPPLY INC"));
+    EXPECT_EQ(w.txtManufacturer->text(), QStringLiteral("ZENITH DRUG CO"));
+    EXPECT_EQ(w.txtUOMDesc->text(), QStringLiteral("TABLET"));
+    EXPECT_EQ(w.txtProductClass->text(), QStringLiteral("DRUGS AND MEDICINES"));
+    EXPECT_EQ(w.txtListCost->text(), QStringLiteral("120"));
+    EXPECT_EQ(w.txtPacking->text(), QStringLiteral("12"));
+    EXPECT_EQ(w.txtMarkupIn->text(), QStringLiteral("30"));
+    EXPECT_EQ(w.txtMarkupOut->text(), QStringLiteral("25"));
+    // The out-patient mark-up differs from the item master's 20: it stands out and says so.
+    EXPECT_EQ(base(w.txtMarkupIn), QApplication::palette().color(QPalette::Base));
+    EXPECT_EQ(base(w.txtMarkupOut), QApplication::palette().color(QPalette::ToolTipBase));
+    EXPECT_EQ(w.txtMarkupOut->toolTip(), QStringLiteral("The mark-up in the master file is 20"));
+    EXPECT_EQ(w.txtSellingPriceIn->text(), QStringLiteral("13"));
+    EXPECT_EQ(w.txtSellingPriceOut->text(), QStringLiteral("12.5"));
+    EXPECT_EQ(w.txtAverageCost->text(), QStringLiteral("10"));
+    EXPECT_EQ(w.txtAverageConsumption->text(), QStringLiteral("2.5"));
+    EXPECT_EQ(w.txtMinimumStockLevel->text(), QStringLiteral("5"));
+    EXPECT_EQ(w.txtMaximumStockLevel->text(), QStringLiteral("50"));
+    EXPECT_EQ(w.txtOnHand->text(), QStringLiteral("40"));
+    EXPECT_EQ(w.txtGLCode->text(), QStringLiteral("GL-1"));
+    EXPECT_TRUE(w.chkFloor->isChecked());
+    EXPECT_TRUE(w.txtFloor->isEnabled());
+    EXPECT_EQ(w.txtFloor->text(), QStringLiteral("3"));
+    EXPECT_FALSE(w.chkCeiling->isChecked());
+    EXPECT_FALSE(w.fraCeiling->isEnabled());
+    EXPECT_TRUE(w.chkADSStock->isChecked());
+    EXPECT_EQ(w.txtAdsStock->text(), QStringLiteral("7"));
+    EXPECT_EQ(w.txtItemID->text(), QStringLiteral("1002"));
+    EXPECT_EQ(w.txtItemName->text(), QStringLiteral("PARACETAMOL 500MG(PER PIECE)"));
+    EXPECT_TRUE(w.optStatus[0]->isChecked());
+
+    // Unticking the floor unticks the ceiling; both frames go off.
+    w.chkCeiling->setChecked(true);
+    EXPECT_TRUE(w.txtCeiling->isEnabled());
+    w.chkFloor->click();
+    EXPECT_FALSE(w.chkCeiling->isChecked());
+    EXPECT_FALSE(w.txtFloor->isEnabled());
+    EXPECT_FALSE(w.txtCeiling->isEnabled());
+
+    QTest::mouseClick(w.cmdCancel, Qt::LeftButton);
+    w.cmdOptions[0]->click();
+    ASSERT_EQ(w.tabBuildFile->currentIndex(), 1);
+    EXPECT_EQ(w.txtCode->text(), QString());
+    EXPECT_FALSE(w.txtCode->isReadOnly());
+    EXPECT_TRUE(w.txtCode->hasFocus());
+    EXPECT_EQ(w.txtPacking->text(), QStringLiteral("1"));
+    EXPECT_EQ(w.txtMarkupIn->text(), QStringLiteral("0"));
+    EXPECT_EQ(w.txtMarkupIn->toolTip(), QStringLiteral("0"));
+    EXPECT_EQ(base(w.txtMarkupOut), QApplication::palette().color(QPalette::Base));
+    EXPECT_EQ(w.txtSellingPriceIn->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(w.txtAverageCost->text(), QStringLiteral("0"));
+    EXPECT_EQ(w.txtGLCode->text(), QString());
+    EXPECT_FALSE(w.chkFloor->isChecked());
+    EXPECT_FALSE(w.chkADSStock->isChecked());
+    EXPECT_EQ(w.txtItemID->text(), QString());
+    EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+TEST_F(PerLocationDetailTest, ATypedMarkupGivesThePriceOfTheLocationsCost)
+{
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvLocation SET UseListCost = 1 WHERE LocationID = '2'"));
+        seedStock(QStringLiteral("2"), QStringLiteral("1001"), {{QStringLiteral("AverageCost"), 10}});
+    }
+    struct Case {
+        const char* what;
+        bool listCostProfile;
+        bool canConvert;
+        bool vat;           // switch 119 (VAT 12 %)
+        bool roundUp;       // switch 125
+        const char* location;
+        const char* averageCost;
+        const char* markup;
+        Qt::Key leaveWith;
+        QString price;      // the in-patient price shown after
+        QString notice;
+    };
+    const QList<Case> cases = {
+        {"50 % on 10", false, false, false, false, "MAIN PHARMACY", "10", "50", Qt::Key_Return, "15", ""},
+        {"with VAT", false, false, true, false, "MAIN PHARMACY", "10", "50", Qt::Key_Return, "16.8", ""},
+        {"rounded up", false, false, false, true, "MAIN PHARMACY", "10.01", "50", Qt::Key_Return, "16", ""},
+        {"list cost per piece", true, false, false, false, "MAIN PHARMACY", "10", "10", Qt::Key_Return, "11", ""},
+        {"list cost with conversion", true, true, false, false, "MAIN PHARMACY", "10", "10", Qt::Key_Return, "132", ""},
+        {"a location that prices from list cost", false, false, false, false, "CENTRAL SUPPLY", "10", "10", Qt::Key_Return, "132", ""},
+        {"the same under list-cost pricing", true, false, false, false, "CENTRAL SUPPLY", "10", "10", Qt::Key_Return, "132", ""},
+        {"left with Tab", false, false, false, false, "MAIN PHARMACY", "10", "50", Qt::Key_Tab, "15", ""},
+        {"a negative mark-up", false, false, false, false, "MAIN PHARMACY", "10", "-5", Qt::Key_Return, "10", ""},
+        {"no average cost", false, false, false, false, "MAIN PHARMACY", "0", "50", Qt::Key_Return, "13",
+         "Average Cost is required for computing selling price."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        isListCost = c.listCostProfile;
+        IsCanConvert = c.canConvert;
+        gblnAddVATInPatient = c.vat;
+        VAT = 12;
+        setSwitch(QStringLiteral("125"), c.roundUp);
+        ui.clear();
+        frmBuildProductDept w;
+        ASSERT_TRUE(open(w));
+        w.cboLocation->setText(QLatin1String(c.location));
+        ASSERT_TRUE(editItem(w, QStringLiteral("1001")));
+        type(w.txtAverageCost, QLatin1String(c.averageCost));
+        type(w.txtMarkupIn, QLatin1String(c.markup));
+        leave(w.txtMarkupIn, c.leaveWith);
+        EXPECT_EQ(w.txtSellingPriceIn->text(), c.price);
+        EXPECT_EQ(w.txtMarkupIn->text(), QString(c.markup) == QLatin1String("-5") ? QStringLiteral("0") : QString::number(QString(c.markup).toDouble(), 'f', 5));
+        EXPECT_EQ(ui.last().text, c.notice);
+        EXPECT_TRUE(w.txtMarkupOut->hasFocus());
+    }
+}
+
+TEST_F(PerLocationDetailTest, AMarkupPassedThroughUneditedChangesNothingAndTextIsRefused)
+{
+    frmBuildProductDept w;
+    ASSERT_TRUE(open(w));
+    ASSERT_TRUE(editItem(w, QStringLiteral("1001")));
+    w.txtMarkupIn->setFocus();
+    leave(w.txtMarkupIn);
+    EXPECT_EQ(w.txtMarkupIn->text(), QStringLiteral("30"));
+    EXPECT_EQ(w.txtSellingPriceIn->text(), QStringLiteral("13"));
+    EXPECT_TRUE(w.txtMarkupOut->hasFocus());
+
+    type(w.txtMarkupOut, QStringLiteral("ABC"));
+    leave(w.txtMarkupOut);
+    EXPECT_EQ(ui.last().text, QStringLiteral("Invalid Outpatient Markup."));
+    EXPECT_EQ(ui.last().icon, ui::Icon::Information);
+    EXPECT_TRUE(w.txtMarkupOut->hasFocus());
+    EXPECT_EQ(w.txtSellingPriceOut->text(), QStringLiteral("12.5"));
+
+    // Without the right the box cannot be typed into at all.
+    isLocationIPM = false;
+    frmBuildProductDept other;
+    ASSERT_TRUE(open(other));
+    EXPECT_FALSE(other.txtMarkupIn->isEnabled());
+}
+
+TEST_F(PerLocationDetailTest, NumberBoxesRewriteTheirNumbersAndRefuseText)
+{
+    isLocationIPM = true;
+    struct Case {
+        const char* box;
+        const char* typed;
+        QString shown;     // after leaving
+        QString message;   // "" none; else the focus stays
+    };
+    const QList<Case> cases = {
+        {"txtSellingPriceIn", "12.5", "12.50000", ""},
+        {"txtSellingPriceIn", "-3", "0", ""},
+        {"txtSellingPriceIn", "ABC", "ABC", "Invalid In-patient selling price..."},
+        {"txtSellingPriceOut", "7", "7.00000", ""},
+        {"txtSellingPriceOut", "1,2X", "1,2X", "Invalid out-patient selling price..."},
+        {"txtAverageConsumption", "12.6", "13", ""},
+        {"txtAverageConsumption", "12.5", "12", ""},
+        {"txtAverageCost", "12.6", "12.60", ""},
+        {"txtMinimumStockLevel", "5.5", "6", ""},
+        {"txtMinimumStockLevel", "FIVE", "FIVE", "Invalid Minimum Stock Level..."},
+        {"txtMaximumStockLevel", "ANY", "ANY", ""},   // checked only when saved
+    };
+    frmBuildProductDept w;
+    ASSERT_TRUE(open(w));
+    ASSERT_TRUE(editItem(w, QStringLiteral("1001")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(c.box), QLatin1String(c.typed)).toStdString());
+        auto* box = w.findChild<QLineEdit*>(QLatin1String(c.box));
+        ASSERT_TRUE(box);
+        ui.clear();
+        type(box, QLatin1String(c.typed));
+        leave(box, Qt::Key_Tab);
+        EXPECT_EQ(box->text(), c.shown);
+        EXPECT_EQ(ui.last().text, c.message);
+        EXPECT_EQ(box->hasFocus(), !c.message.isEmpty());
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(ui.last().icon, ui::Icon::None);
+            type(box, QStringLiteral("1"));
+        }
+    }
+    // The average cost takes no sign, no comma and one point only.
+    w.txtAverageCost->setFocus();
+    w.txtAverageCost->clear();
+    QTest::keyClicks(w.txtAverageCost, QStringLiteral("-1,2.5.3+"));
+    EXPECT_EQ(w.txtAverageCost->text(), QStringLiteral("12.53"));
+}
+
+TEST_F(PerLocationDetailTest, VAAndHMOMarkupsPriceWithEnterAndRefuseWhatIsNoPositiveNumber)
+{
+    setSwitch(QStringLiteral("103"), true);
+    setSwitch(QStringLiteral("104"), true);
+    InpatientVA = OutpatientVA = InpatientHMO = OutpatientHMO = true;
+    frmBuildProductDept w;
+    ASSERT_TRUE(open(w));
+    EXPECT_FALSE(w.frmVA->isHidden());
+    EXPECT_FALSE(w.frmHMO->isHidden());
+    ASSERT_TRUE(editItem(w, QStringLiteral("1001")));
+    for (const char* bad : {"0", "-5", "ABC"}) {
+        SCOPED_TRACE(bad);
+        ui.clear();
+        type(w.txtVAMarkUpIn, QLatin1String(bad));
+        leave(w.txtVAMarkUpIn);
+        EXPECT_EQ(ui.last().text, QStringLiteral("Invalid VA Markup."));
+        EXPECT_EQ(ui.last().icon, ui::Icon::Critical);
+        EXPECT_EQ(w.txtVAMarkUpIn->text(), QString());
+        EXPECT_TRUE(w.txtVAMarkUpIn->hasFocus());
+    }
+    ui.clear();
+    type(w.txtVAMarkUpIn, QStringLiteral("5"));
+    leave(w.txtVAMarkUpIn);
+    EXPECT_EQ(w.txtVAMarkUpIn->text(), QStringLiteral("5.00000"));
+    EXPECT_EQ(w.txtVAMarkUpInPrice->text(), QStringLiteral("10.50000"));
+    // Without an average cost the list cost prices them.
+    type(w.txtAverageCost, QStringLiteral("0"));
+    type(w.txtHMOMarkUpIn, QStringLiteral("10"));
+    leave(w.txtHMOMarkUpIn);
+    EXPECT_EQ(w.txtHMOMarkUpInPrice->text(), QStringLiteral("132.00000"));
+    EXPECT_TRUE(w.txtHMOMarkUpOut->hasFocus());
+    type(w.txtHMOMarkUpOut, QStringLiteral("X"));
+    leave(w.txtHMOMarkUpOut);
+    EXPECT_EQ(ui.last().text, QStringLiteral("Invalid HMO Markup."));
+    EXPECT_TRUE(ui.texts().size() == 1);
+}
+
+TEST_F(PerLocationDetailTest, UnderSwitch123TheVAFrameShowsTheMaximumPrices)
+{
+    setSwitch(QStringLiteral("103"), true);
+    setSwitch(QStringLiteral("123"), true);
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvMaster SET MRP = 99.5, MWP = 80 WHERE ItemID = '1001'"));
+        db().exec(QStringLiteral("UPDATE tbInvent SET VAMarkupInPrice = 11 WHERE ItemID = '1001'"));
+    }
+    frmBuildProductDept w;
+    ASSERT_TRUE(open(w));
+    EXPECT_EQ(w.frmVA->title(), QStringLiteral("MWP/MRP"));
+    EXPECT_EQ(w.Label15->text(), QStringLiteral("MRP"));
+    EXPECT_EQ(w.Label14->text(), QStringLiteral("MWP"));
+    EXPECT_TRUE(w.txtVAMarkUpInPrice->isHidden());
+    ASSERT_TRUE(editItem(w, QStringLiteral("1001")));
+    EXPECT_EQ(w.txtVAMarkUpIn->text(), QStringLiteral("99.5"));
+    EXPECT_EQ(w.txtVAMarkUpOut->text(), QStringLiteral("80"));
+    EXPECT_EQ(w.txtVAMarkUpInPrice->text(), QStringLiteral("11"));
+}
+
+TEST_F(PerLocationDetailTest, ANewItemComesFromTheItemMasterPricedByTheLocationsRule)
+{
+    frmBuildProductDept w;
+    ASSERT_TRUE(open(w));
+    w.cmdOptions[0]->click();
+    ASSERT_TRUE(w.txtCode->hasFocus());
+    // A scanned bar code becomes the item's code.
+    QTest::keyClicks(w.txtCode, QStringLiteral("4806502240011"));
+    leave(w.txtCode);
+    EXPECT_EQ(w.txtCode->text(), QStringLiteral("2001"));
+    EXPECT_EQ(w.txtProductName->text(), QStringLiteral("AMOXICILLIN 500MG"));
+    EXPECT_EQ(w.txtListCost->text(), QStringLiteral("120"));
+    EXPECT_EQ(w.txtAverageCost->text(), QStringLiteral("10"));
+    EXPECT_EQ(w.txtMarkupIn->text(), QStringLiteral("50"));
+    EXPECT_EQ(w.txtMarkupOut->text(), QStringLiteral("5"));
+    EXPECT_EQ(w.txtSellingPriceIn->text(), QStringLiteral("15.00000"));
+    EXPECT_EQ(w.txtSellingPriceOut->text(), QStringLiteral("10.50000"));
+    EXPECT_FALSE(w.txtCode->hasFocus());
+    EXPECT_TRUE(ui.messages().isEmpty());
+
+    // An item the location carries already: the question; No leaves the code open, Yes edits it.
+    for (const ui::Answer answer : {ui::Answer::No, ui::Answer::Yes}) {
+        QTest::mouseClick(w.cmdCancel, Qt::LeftButton);
+        w.cmdOptions[0]->click();
+        ui.answer(answer);
+        QTest::keyClicks(w.txtCode, QStringLiteral("1001"));
+        leave(w.txtCode);
+        EXPECT_EQ(ui.last().text, QStringLiteral("This item is already available in this location. Do you want to update this item ?"));
+        EXPECT_EQ(w.txtMarkupOut->text(), QStringLiteral("25"));
+        EXPECT_EQ(w.txtCode->isReadOnly(), answer == ui::Answer::Yes);
+        EXPECT_EQ(w.txtCode->hasFocus(), answer == ui::Answer::No);
+    }
+
+    // A code no item has: the item lookup lists nothing, the clerk closes it, the focus stays.
+    QTest::mouseClick(w.cmdCancel, Qt::LeftButton);
+    w.cmdOptions[0]->click();
+    ui.onModal(QStringLiteral("frmItemLookup"), [](QDialog*) { return int(QDialog::Rejected); });
+    QTest::keyClicks(w.txtCode, QStringLiteral("NOSUCH"));
+    leave(w.txtCode);
+    // The lookup was the active window meanwhile; the code box keeps the window's focus.
+    EXPECT_EQ(w.focusWidget(), w.txtCode);
+    EXPECT_EQ(w.txtProductName->text(), QString());
+    EXPECT_EQ(ui.modalsShown(), QStringList{QStringLiteral("frmItemLookup")});
+}
+
+TEST_F(PerLocationDetailTest, ANewItemWithoutAverageCostIsNotPricedAndAListCostLocationTakesTheWholeListCost)
+{
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvLocation SET UseListCost = 1 WHERE LocationID = '2'"));
+        seedStock(QStringLiteral("2"), QStringLiteral("1001"));
+    }
+    frmBuildProductDept w;
+    ASSERT_TRUE(open(w));
+    w.cboLocation->setText(QStringLiteral("CENTRAL SUPPLY"));
+    w.cmdOptions[0]->click();
+    QTest::keyClicks(w.txtCode, QStringLiteral("2001"));
+    leave(w.txtCode);
+    EXPECT_EQ(w.txtSellingPriceIn->text(), QStringLiteral("180.00000"));   // 120 undivided, 50 %
+    EXPECT_EQ(w.txtSellingPriceOut->text(), QStringLiteral("126.00000"));
+
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvMaster SET AverageCost = 0 WHERE ItemID = '2001'"));
+    }
+    w.cboLocation->setText(QStringLiteral("MAIN PHARMACY"));
+    w.cmdOptions[0]->click();
+    QTest::keyClicks(w.txtCode, QStringLiteral("2001"));
+    leave(w.txtCode);
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Average Cost is required for computing selling price.")});
+    EXPECT_EQ(w.txtSellingPriceIn->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(w.txtMarkupIn->text(), QStringLiteral("50"));
+}
+
+TEST_F(PerLocationDetailTest, TheTransferCodeOpensTheChildItemsAndEditPricesSaysWhatItCannotOpen)
+{
+    IsCanConvert = true;
+    setSwitch(QStringLiteral("98"), true);
+    frmBuildProductDept w;
+    ASSERT_TRUE(open(w));
+    ASSERT_TRUE(editItem(w, QStringLiteral("1002")));
+    EXPECT_FALSE(w.txtItemID->isHidden());
+    EXPECT_FALSE(w.cmdChild->isEnabled());
+    type(w.txtItemID, QStringLiteral("2001"));
+    leave(w.txtItemID);
+    EXPECT_EQ(w.txtItemName->text(), QStringLiteral("AMOXICILLIN 500MG(CAP)"));
+    EXPECT_TRUE(w.cmdChild->isEnabled());
+    QVariantMap seen;
+    ui.onModal(QStringLiteral("frmChildItems"), [&](QDialog* d) {
+        for (const char* p : {"LocationID", "LocationName", "MotherItemID", "ChildItemID", "ChildItemDesc"})
+            seen.insert(QLatin1String(p), d->property(p));
+        return int(QDialog::Rejected);
+    });
+    w.cmdChild->click();
+    EXPECT_EQ(seen, (QVariantMap{{"LocationID", "1"}, {"LocationName", "MAIN PHARMACY"}, {"MotherItemID", "1002"},
+                                 {"ChildItemID", "2001"}, {"ChildItemDesc", "AMOXICILLIN 500MG(CAP)"}}));
+
+    // An MDRP item's price is its reference price; room-class prices are another window's.
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvMaster SET isMDRP = 1, MDRPDrugPrice = '14.75' WHERE ItemID = '1001'"));
+    }
+    setSwitch(QStringLiteral("89"), true);
+    frmBuildProductDept priced;
+    ASSERT_TRUE(open(priced));
+    EXPECT_FALSE(priced.frmRoomRates->isHidden());
+    EXPECT_TRUE(priced.frmPrices->isHidden());
+    ASSERT_TRUE(editItem(priced, QStringLiteral("1001")));
+    EXPECT_EQ(priced.txtListCost->text(), QStringLiteral("14.75"));
+    priced.cmdShowPrices->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Item is an MDRP drug.\r\nSelling Price: 14.75"));
+    EXPECT_EQ(ui.last().title, QStringLiteral("MDRP Drug"));
+    QTest::mouseClick(priced.cmdCancel, Qt::LeftButton);
+    ASSERT_TRUE(editItem(priced, QStringLiteral("1002")));
+    priced.cmdShowPrices->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Edit Prices: the window frmSocializeSellingPrices is not built yet."));
+}
+
+} // namespace

@@ -1,0 +1,604 @@
+// The purchase-order entry window as a clerk drives it: the load of new and saved orders, the
+// proposals, lines keyed in and picked from requisitions, the money, the save's checks and rows,
+// two workstations, a failing save, the cancel and prorating.
+#include "POFixture.h"
+#include "purchasing/POMoney.h"
+#include "records/HandOverLists.h"
+#include "reporting/ReportServices.h"
+#include "startup/Computations.h"
+#include "purchasing/frmApproved.h"
+#include "server/procs/POSaveProcs.h"
+#include "support/TestDatabase.h"
+#include "ui/FlexGrid.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+using namespace purchasingtest;
+using W = frmPODetails;
+
+class POEntryWindowTest : public POTest {
+protected:
+    void SetUp() override
+    {
+        POTest::SetUp();
+        ui.onModal(QStringLiteral("frmReportViewerModal"), [this](QDialog*) {
+            printed << (modInventory::gobjReport ? modInventory::gobjReport->path() : QString());
+            return int(QDialog::Accepted);
+        });
+    }
+    QStringList printed;
+
+    static void type(W& w, int row, int col, const QString& text)
+    {
+        w.geList->setCurrentRow(row);
+        w.geList->setCurrentCol(col);
+        w.geList->SetFocus();
+        ASSERT_FALSE(w.geList->editor()->isReadOnly()) << "column " << col;
+        w.geList->editor()->selectAll();
+        if (text.isEmpty()) QTest::keyClick(w.geList->editor(), Qt::Key_Delete);
+        else QTest::keyClicks(w.geList->editor(), text);
+    }
+    // The entry committed with Enter: checked, and the cursor moves on.
+    static void leave(W& w) { QTest::keyClick(w.geList->editor(), Qt::Key_Return); }
+    static void enter(W& w) { QTest::keyClick(w.geList->editor(), Qt::Key_Return); }
+    static QString cell(W& w, int row, int col) { return w.geList->TextMatrix(row, col); }
+
+    // The supplier typed and looked up with Enter: with lines by hand through the code lookup,
+    // which the clerk answers with the code.
+    void chooseSupplier(W& w, const QString& code)
+    {
+        if (w.IsManualPO())
+            ui.onModal(QStringLiteral("frmLookup"), [code](QDialog*) {
+                gvarLookupResult = code;
+                return int(QDialog::Accepted);
+            });
+        w.txtSupplierCode->setFocus();
+        w.txtSupplierCode->setText(code);
+        QTest::keyClick(w.txtSupplierCode, Qt::Key_Return);
+    }
+    // A line keyed in by hand: ADD ITEM, the code with Enter, the units.
+    void keyLine(W& w, const QString& code, const QString& units)
+    {
+        w.cmdAdd->click();
+        const int row = w.geList->Row();
+        type(w, row, W::ColCode, code);
+        enter(w);
+        type(w, row, W::ColUnits, units);
+        leave(w);
+    }
+    void saveAnswering(W& w, ui::Answer a = ui::Answer::Yes)
+    {
+        ui.answer(a);
+        w.cmdProcess->click();
+    }
+    int logged(const QString& text) { return count(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText = :a"), {{"a", text}}); }
+};
+
+TEST_F(POEntryWindowTest, ANewOrderKeyedInByHandIsSavedWithItsLines)
+{
+    const auto w = openPO();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Purchase Order Entry"));
+    EXPECT_EQ(w->txtPONumber->text(), QStringLiteral("New"));
+    EXPECT_TRUE(w->optManualPO[0]->isChecked());   // no requisition: lines by hand
+    EXPECT_FALSE(w->cmdCancel->isVisible());       // nothing to cancel yet
+    EXPECT_TRUE(w->cboLocation->isEnabled());
+    EXPECT_EQ(w->cboLocation->Tag(), QStringLiteral("1"));
+    EXPECT_EQ(w->geList->Cols(), 34);
+    chooseSupplier(*w, QStringLiteral("S01"));
+    EXPECT_EQ(w->lblSupplierName->text(), QStringLiteral("MEDISUPPLY INC."));
+    EXPECT_EQ(w->cboTerms->Tag(), QStringLiteral("2"));   // the supplier's terms
+
+    keyLine(*w, QStringLiteral("100"), QStringLiteral("3"));
+    EXPECT_EQ(cell(*w, 1, W::ColMark), QStringLiteral("+"));
+    EXPECT_EQ(cell(*w, 1, W::ColName), QStringLiteral("AMOXICILLIN 500MG CAPSULE"));
+    EXPECT_EQ(cell(*w, 1, W::ColCost), QStringLiteral("12.5000"));
+    EXPECT_EQ(cell(*w, 1, W::ColTotal), QStringLiteral("37.5000"));
+    EXPECT_EQ(cell(*w, 1, W::ColNet), QStringLiteral("37.5000"));
+    EXPECT_FALSE(w->cboLocation->isEnabled());   // the lines' figures belong to the location
+    type(*w, 1, W::ColDisc, QStringLiteral("12.5"));
+    leave(*w);
+    EXPECT_EQ(cell(*w, 1, W::ColNet), QStringLiteral("32.8125"));
+    keyLine(*w, QStringLiteral("103"), QStringLiteral("2"));
+    EXPECT_EQ(w->geList->Rows(), 3);
+    EXPECT_EQ(cell(*w, 2, W::ColNet), QStringLiteral("91.0000"));
+    EXPECT_EQ(w->lblNet->text(), QStringLiteral("123.8125"));
+    w->txtRemarks->setText(QStringLiteral("WARD'S STOCK 100%"));
+
+    saveAnswering(*w);
+    EXPECT_TRUE(w->IsSaved());
+    const auto h = db().row(QStringLiteral("SELECT * FROM tbInvPOHeader"));
+    ASSERT_TRUE(h);
+    const QString number = h->text(QStringLiteral("PONumber"));
+    EXPECT_FALSE(number.isEmpty());
+    EXPECT_EQ(h->text(QStringLiteral("SupplierID")), QStringLiteral("S01"));
+    EXPECT_EQ(h->text(QStringLiteral("LocationID")), QStringLiteral("1"));
+    EXPECT_EQ(h->text(QStringLiteral("Remarks")), QStringLiteral("WARD'S STOCK 100%"));
+    EXPECT_EQ(h->money(QStringLiteral("TotalCost")), Currency::fromString(QStringLiteral("123.8125")));
+    EXPECT_EQ(h->integer(QStringLiteral("TermsID")), 2);
+    const db::Rows lines = db().rows(QStringLiteral("SELECT ItemID, PONumber, Quantity, UnitCost, Discount, NetAmount, OrderStatus "
+                                                    "FROM tbInvPODetails ORDER BY ItemID"));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].text(QStringLiteral("PONumber")), number);
+    EXPECT_DOUBLE_EQ(lines[0].number(QStringLiteral("Quantity")), 3);
+    EXPECT_DOUBLE_EQ(lines[0].number(QStringLiteral("Discount")), 12.5);
+    EXPECT_EQ(lines[0].money(QStringLiteral("NetAmount")), Currency::fromString(QStringLiteral("32.8125")));
+    EXPECT_EQ(lines[1].money(QStringLiteral("UnitCost")), Currency::fromString(QStringLiteral("45.5")));
+    EXPECT_EQ(logged(QStringLiteral("Save Edited PO# = ") + number), 1);
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_TRUE(printed[0].endsWith(QStringLiteral("PO.rpt"))) << printed[0].toStdString();
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(POEntryWindowTest, NumbersPreviewedTypedOrDrawnAtTheSave)
+{
+    // The yearly site: the box previews the next number; the save draws it then, so a second
+    // window that previewed the same number gets the next one.
+    site(QStringLiteral("KWZT"));
+    const int year = modInventory::gdteServerDate.date().year();
+    const QString first = QStringLiteral("%1-00001").arg(year);
+    auto a = openPO();
+    auto b = openPO();
+    EXPECT_EQ(a->txtPONumber->text(), first);
+    EXPECT_EQ(b->txtPONumber->text(), first);
+    for (W* w : {a.get(), b.get()}) {
+        w->activateWindow();
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        chooseSupplier(*w, QStringLiteral("S01"));
+        keyLine(*w, QStringLiteral("100"), QStringLiteral("1"));
+        saveAnswering(*w);
+        EXPECT_TRUE(w->IsSaved());
+    }
+    EXPECT_EQ(count(QStringLiteral("tbInvPOHeader"), QStringLiteral("PONumber = :n"), {{"n", first}}), 1);
+    EXPECT_EQ(count(QStringLiteral("tbInvPOHeader"), QStringLiteral("PONumber = :n"), {{"n", QStringLiteral("%1-00002").arg(year)}}), 1);
+
+    // Typed numbers: required, and checked again at the save.
+    site(QString());
+    modInventory::isPOEntered = true;
+    auto c = openPO();
+    EXPECT_TRUE(c->txtPONumber->text().isEmpty());
+    chooseSupplier(*c, QStringLiteral("S01"));
+    keyLine(*c, QStringLiteral("101"), QStringLiteral("2"));
+    c->cmdProcess->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Please enter P.O. #"));
+    c->txtPONumber->setText(first);
+    saveAnswering(*c);
+    EXPECT_EQ(ui.last().text, QStringLiteral("P.O. # is already used."));
+    EXPECT_FALSE(c->IsSaved());
+    c->txtPONumber->setText(QStringLiteral("HAND-7"));
+    saveAnswering(*c);
+    EXPECT_TRUE(c->IsSaved());
+    EXPECT_EQ(count(QStringLiteral("tbInvPODetails"), QStringLiteral("PONumber = 'HAND-7' AND ItemID = '101'")), 1);
+    modInventory::isPOEntered = false;
+}
+
+TEST_F(POEntryWindowTest, TheProposalsOfTheLocationInWholePacks)
+{
+    exec(QStringLiteral("UPDATE tbInvent SET MinStockLevel = 250 WHERE ItemID = '100'"));   // 210 short, packs of 100
+    exec(QStringLiteral("UPDATE tbInvent SET MinStockLevel = 20.5 WHERE ItemID = '103'"));  // 8.5 short, packs of 1
+    const auto w = openPO();
+    w->cmdGenerate->click();
+    ASSERT_EQ(w->geList->Rows(), 3);
+    EXPECT_EQ(cell(*w, 1, W::ColCode), QStringLiteral("100"));
+    EXPECT_EQ(cell(*w, 1, W::ColUnits), QStringLiteral("3.00"));
+    EXPECT_EQ(cell(*w, 1, W::ColForOrder), QStringLiteral("300"));
+    EXPECT_EQ(cell(*w, 1, W::ColMinOrAvg), QStringLiteral("*"));
+    EXPECT_EQ(cell(*w, 2, W::ColCode), QStringLiteral("103"));
+    EXPECT_EQ(cell(*w, 2, W::ColUnits), QStringLiteral("9.00"));
+    EXPECT_EQ(cell(*w, 2, W::ColTotal), QStringLiteral("409.5000"));
+    const QDate today = modInventory::gdteServerDate.date();
+    EXPECT_EQ(cell(*w, 1, W::ColStartDate), modInventory::SubtractMonths(QStringLiteral("m"), 7, modInventory::gdteServerDate)
+                                                .toString(QStringLiteral("MM/dd/yyyy")));
+    EXPECT_TRUE(cell(*w, 1, W::ColEndDate).endsWith(QString::number(today.addMonths(-1).year())));
+    // Listed lines count only when marked.
+    EXPECT_TRUE(cell(*w, 1, W::ColSelected).isEmpty());
+    EXPECT_FALSE(w->CanSave());
+    w->geList->setCurrentRow(2);
+    w->geList->setCurrentCol(W::ColMark);
+    w->geList_Click();
+    EXPECT_EQ(cell(*w, 2, W::ColSelected), QStringLiteral("*"));
+    EXPECT_EQ(w->TotalForColumnNet(), Currency::fromString(QStringLiteral("409.5")));
+    // Listing again shows the list once, not twice.
+    w->cmdGenerate->click();
+    EXPECT_EQ(w->geList->Rows(), 3);
+    EXPECT_TRUE(cell(*w, 2, W::ColSelected).isEmpty());
+
+    // Hiding the unmarked lines.
+    w->geList->setCurrentRow(1);
+    w->geList->setCurrentCol(W::ColMark);
+    w->geList_Click();
+    w->chkHide->click();
+    EXPECT_EQ(w->geList->RowHeight(2), 0);
+    EXPECT_GT(w->geList->RowHeight(1), 0);
+
+    // A marked proposal is saved; the unmarked one with its units is not.
+    chooseSupplier(*w, QStringLiteral("S01"));
+    saveAnswering(*w);
+    EXPECT_TRUE(w->IsSaved());
+    EXPECT_EQ(count(QStringLiteral("tbInvPODetails")), 1);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT Quantity FROM tbInvPODetails WHERE ItemID = '100'")).toDouble(), 3);
+    EXPECT_EQ(value(QStringLiteral("SELECT MinimumOrAverage FROM tbInvPODetails")).toInt(), 1);
+}
+
+TEST_F(POEntryWindowTest, NoProposalsAtALocationWithEnough)
+{
+    const auto w = openPO();
+    w->cmdGenerate->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("No items found."));
+    EXPECT_EQ(w->geList->Rows(), 2);
+}
+
+TEST_F(POEntryWindowTest, TheSavesChecksInTheirOrder)
+{
+    struct Case {
+        const char* what;
+        std::function<void(W&)> arrange;
+        bool asked;   // the question comes before the refusal
+        QString refusal;
+    } cases[] = {
+        {"no supplier", [](W&) {}, false, QStringLiteral("Please enter Supplier.")},
+        {"a code never looked up", [this](W& w) {
+             chooseSupplier(w, QStringLiteral("S01"));
+             w.txtSupplierCode->setText(QStringLiteral("S02"));   // the name goes with the edit
+         },
+         false, QStringLiteral("Please enter Supplier.")},
+        {"no quantity", [this](W& w) {
+             chooseSupplier(w, QStringLiteral("S01"));
+             keyLine(w, QStringLiteral("100"), QStringLiteral("0"));
+         },
+         false, QStringLiteral("Please provide all quantities")},
+        {"header discount not a number", [this](W& w) {
+             chooseSupplier(w, QStringLiteral("S01"));
+             keyLine(w, QStringLiteral("100"), QStringLiteral("1"));
+             w.txtDiscount->setText(QStringLiteral("ABC"));
+         },
+         false, QStringLiteral("Invalid entry...")},
+        {"header discount above 100", [this](W& w) {
+             chooseSupplier(w, QStringLiteral("S01"));
+             keyLine(w, QStringLiteral("100"), QStringLiteral("1"));
+             w.txtDiscount->setText(QStringLiteral("101"));
+         },
+         false, QStringLiteral("Invalid entry...")},
+        {"negative fixed discount", [this](W& w) {
+             chooseSupplier(w, QStringLiteral("S01"));
+             keyLine(w, QStringLiteral("100"), QStringLiteral("1"));
+             w.txtAddDiscount->setText(QStringLiteral("-5"));
+         },
+         false, QStringLiteral("Invalid Entry..")},
+        {"no line", [this](W& w) { chooseSupplier(w, QStringLiteral("S01")); }, true, QStringLiteral("No item was selected or added.")},
+    };
+    for (const Case& c : cases) {
+        const auto w = openPO();
+        c.arrange(*w);
+        ui.clear();
+        if (c.asked) ui.answer(ui::Answer::Yes);
+        w->cmdProcess->click();
+        EXPECT_EQ(ui.last().text, c.refusal) << c.what;
+        EXPECT_FALSE(w->IsSaved()) << c.what;
+        EXPECT_TRUE(w->isVisible()) << c.what;
+        EXPECT_EQ(count(QStringLiteral("tbInvPOHeader")), 0) << c.what;
+        EXPECT_EQ(count(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText LIKE 'Save Edited PO%'")), 0) << c.what;
+        w->unload();
+    }
+}
+
+TEST_F(POEntryWindowTest, LineEntriesOutOfRangeAreRefusedAndUndone)
+{
+    const auto w = openPO();
+    chooseSupplier(*w, QStringLiteral("S01"));
+    keyLine(*w, QStringLiteral("100"), QStringLiteral("2"));
+    struct Case {
+        int col;
+        const char* typed;
+        QString refusal;
+    } cases[] = {
+        {W::ColDisc, "120", QStringLiteral("Line 1: Disc(%) must be a number from 0 to 100.")},
+        {W::ColAddDiscount, "30", QStringLiteral("Line 1: Add Discount must be a number from 0 to 25.0000.")},
+    };
+    for (const Case& c : cases) {
+        const QString before = cell(*w, 1, c.col);
+        type(*w, 1, c.col, QLatin1String(c.typed));
+        leave(*w);
+        EXPECT_EQ(ui.last().text, c.refusal) << c.typed;
+        EXPECT_EQ(cell(*w, 1, c.col), before) << c.typed;
+        EXPECT_EQ(cell(*w, 1, W::ColNet), QStringLiteral("25.0000")) << c.typed;
+    }
+    type(*w, 1, W::ColAddDiscount, QStringLiteral("5"));
+    leave(*w);
+    EXPECT_EQ(cell(*w, 1, W::ColNet), QStringLiteral("20.0000"));
+    // Units and cost keep the net current.
+    type(*w, 1, W::ColUnits, QStringLiteral("4"));
+    leave(*w);
+    EXPECT_EQ(cell(*w, 1, W::ColTotal), QStringLiteral("50.0000"));
+    EXPECT_EQ(cell(*w, 1, W::ColNet), QStringLiteral("45.0000"));
+    // A line of an item already listed is refused and emptied.
+    keyLine(*w, QStringLiteral("100"), QString());
+    EXPECT_EQ(ui.texts().filter(QStringLiteral("Item is already in the list.")).size(), 1);
+    EXPECT_TRUE(cell(*w, 2, W::ColCode).isEmpty());
+}
+
+TEST_F(POEntryWindowTest, ASavedOrderLoadsInEachState)
+{
+    order(40, QStringLiteral("U"), {{"100", 2, 12.5}, {"101", 10, 1.25}},
+          {{"Discount", 2.5}, {"isVat", 1}, {"bitAccredited", 1}, {"bitDelivered", 1}, {"FixedDiscount", 3}, {"Footer", "DELIVER AM"}});
+    order(41, QStringLiteral("U"), {{"100", 2, 12.5}}, {{"isPosted", 1}});
+    order(42, QStringLiteral("P"), {{"100", 2, 12.5, "P"}});
+    order(43, QStringLiteral("B"), {{"100", 10, 12.5, "B", 4}, {"101", 5, 1.25, "P"}});
+    struct Case {
+        int record;
+        const char* status;
+        bool rePO;
+        bool editable;
+        int lines;
+        QString number;
+    } cases[] = {{40, "U", false, true, 2, QStringLiteral("40")},
+                 {41, "U", false, false, 1, QStringLiteral("41")},
+                 {42, "P", false, false, 1, QStringLiteral("42")},
+                 {43, "B", false, false, 2, QStringLiteral("43")},
+                 {43, "B", true, true, 1, QStringLiteral("New")}};
+    for (const Case& c : cases) {
+        const auto w = openPO(c.record, QLatin1String(c.status), c.rePO);
+        EXPECT_EQ(w->txtPONumber->text(), c.number) << c.record;
+        EXPECT_EQ(w->geList->Rows() - 1, c.lines) << c.record;
+        EXPECT_EQ(w->cmdProcess->isEnabled(), c.editable) << c.record;
+        EXPECT_EQ(w->geList->isEnabled(), c.editable) << c.record;
+        EXPECT_FALSE(w->cboLocation->isEnabled()) << c.record;
+        EXPECT_EQ(w->lblSupplierName->text(), QStringLiteral("MEDISUPPLY INC.")) << c.record;
+        EXPECT_EQ(cell(*w, 1, W::ColSelected), QStringLiteral("*")) << c.record;
+        w->unload();
+    }
+    const auto w = openPO(40);
+    EXPECT_EQ(w->txtDiscount->text(), QStringLiteral("2.5"));
+    EXPECT_TRUE(w->chkVAT->isChecked());
+    EXPECT_TRUE(w->chkAccredited->isChecked());
+    EXPECT_TRUE(w->chkDelivered->isChecked());
+    EXPECT_EQ(w->txtAddDiscount->text(), QStringLiteral("3.0000"));
+    EXPECT_EQ(w->txtFooter->toPlainText(), QStringLiteral("DELIVER AM"));
+    EXPECT_EQ(w->txtReq->text(), QStringLiteral("EMP01"));
+    EXPECT_EQ(cell(*w, 2, W::ColNet), QStringLiteral("12.5000"));
+    // Saved again unchanged: discount and flags kept, the count raised.
+    saveAnswering(*w);
+    EXPECT_TRUE(w->IsSaved());
+    const auto h = db().row(QStringLiteral("SELECT * FROM tbInvPOHeader WHERE RecordNumber = 40"));
+    EXPECT_DOUBLE_EQ(h->number(QStringLiteral("Discount")), 2.5);
+    EXPECT_TRUE(h->flag(QStringLiteral("bitAccredited")));
+    EXPECT_TRUE(h->flag(QStringLiteral("bitDelivered")));
+    EXPECT_EQ(h->integer(QStringLiteral("EditCount")), 1);
+    EXPECT_EQ(h->text(QStringLiteral("Footer")), QStringLiteral("DELIVER AM"));
+    // The header's total: the nets (25 + 12.5) less 2.5% of them.
+    EXPECT_EQ(h->money(QStringLiteral("TotalCost")), Currency::fromString(QStringLiteral("36.5625")));
+    EXPECT_EQ(count(QStringLiteral("tbInvPODetails"), QStringLiteral("RecordNumber = 40 AND PONumber = '40'")), 2);
+}
+
+TEST_F(POEntryWindowTest, TheSecondOfTwoEditorsIsRefusedAndKeepsItsEntries)
+{
+    order(44, QStringLiteral("U"), {{"100", 2, 12.5}});
+    const auto w = openPO(44);
+    // Another workstation saves the order meanwhile.
+    exec(QStringLiteral("UPDATE tbInvPOHeader SET EditCount = EditCount + 1 WHERE RecordNumber = 44"));
+    const QStringList before = orderTables();
+    type(*w, 1, W::ColUnits, QStringLiteral("7"));
+    leave(*w);
+    saveAnswering(*w);
+    EXPECT_EQ(ui.last().text, poentry::kChangedElsewhere);
+    EXPECT_EQ(orderTables(), before);
+    EXPECT_FALSE(w->IsSaved());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(cell(*w, 1, W::ColUnits), QStringLiteral("7"));
+    EXPECT_TRUE(printed.isEmpty());
+}
+
+TEST_F(POEntryWindowTest, ASaveFailingAtItsLastLineLeavesEveryTableAsItWas)
+{
+    // Two open lines of one order break this index: the second line's insert fails.
+    testsupport::schemaWillChange();
+    exec(QStringLiteral("CREATE UNIQUE INDEX ixTestOneOpenLine ON tbInvPODetails (RecordNumber, OrderStatus)"));
+    order(45, QStringLiteral("U"), {{"100", 2, 12.5}, {"101", 1, 1.25, "X"}});
+    for (int record : {0, 45}) {
+        const auto w = openPO(record);
+        if (record == 0) {
+            chooseSupplier(*w, QStringLiteral("S01"));
+            keyLine(*w, QStringLiteral("100"), QStringLiteral("3"));
+            keyLine(*w, QStringLiteral("101"), QStringLiteral("4"));
+        }
+        const QStringList before = orderTables();
+        saveAnswering(*w);
+        EXPECT_EQ(ui.last().title, QStringLiteral("Application Error")) << record;
+        EXPECT_TRUE(ui.last().text.contains(QStringLiteral("frmPODetails.cmdProcess_Click"))) << ui.last().text.toStdString();
+        EXPECT_EQ(orderTables(), before) << record;
+        EXPECT_EQ(db().transactionDepth(), 0);
+        EXPECT_FALSE(w->IsSaved());
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->geList->Rows(), 3) << record;   // the entries stay for another try
+        EXPECT_TRUE(printed.isEmpty());
+        EXPECT_EQ(count(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText LIKE 'Save Edited PO%'")), 0);
+        w->unload();
+    }
+}
+
+TEST_F(POEntryWindowTest, LinesFromARequisitionThroughItsPicker)
+{
+    requisition(7, QStringLiteral("P"), QStringLiteral("1"), {{"100", 3, 12.5}, {"101", 20, 1.25}});
+    const auto real = ui::windows::take(QStringLiteral("frmListRIV"));
+    ui::windows::add(QStringLiteral("frmListRIV"), [] { return static_cast<QWidget*>(new RequisitionPicker); });
+    int shown = 0;
+    double secondQuantity = 3;
+    ui.onModal(QStringLiteral("frmListRIV"), [&](QDialog* d) {
+        auto* p = static_cast<RequisitionPicker*>(d);
+        ++shown;
+        EXPECT_EQ(p->SupplierID, QStringLiteral("S01"));
+        auto& list = modInventory::gcolForOrder;
+        while (list.Count() > 0) list.Remove(list.Count());
+        const QDateTime now = QDateTime::currentDateTime();
+        list.Add(QStringLiteral("AMOXICILLIN"), QString(), QString(), QStringLiteral("100"), now, now, 100, 0, 0, 0, 0, 0, secondQuantity, 0, 0,
+                 QString(), 7, QStringLiteral("100"), QString(), 12.5, 1);
+        list.Add(QStringLiteral("PARACETAMOL"), QString(), QString(), QStringLiteral("101"), now, now, 10, 0, 0, 0, 0, 0, 2, 0, 0, QString(),
+                 7, QStringLiteral("101"), QString(), 1.25, 2);
+        p->RIVNumber = QStringLiteral("7");
+        p->Recordnumber = 7;
+        p->TheresEntry = true;
+        return int(QDialog::Accepted);
+    });
+    const auto w = openPO();
+    w->optManualPO[1]->click();
+    ASSERT_TRUE(w->optManualPO[1]->isChecked());
+    // With requisitions the supplier comes from those pending at the location.
+    chooseSupplier(*w, QStringLiteral("S01"));
+    EXPECT_EQ(w->lblSupplierName->text(), QStringLiteral("MEDISUPPLY INC."));
+    w->cmdAdd->click();
+    ASSERT_EQ(w->geList->Rows(), 3);
+    EXPECT_EQ(cell(*w, 1, W::ColRIV), QStringLiteral("7"));
+    EXPECT_EQ(cell(*w, 1, W::ColMark), QStringLiteral("+"));
+    EXPECT_EQ(cell(*w, 1, W::ColName), QStringLiteral("AMOXICILLIN 500MG CAPSULE"));
+    EXPECT_EQ(cell(*w, 1, W::ColNet), QStringLiteral("37.5000"));
+    EXPECT_EQ(cell(*w, 2, W::ColCode), QStringLiteral("101"));
+    // Picked again: the line of the same item takes the new quantity, and its net follows.
+    secondQuantity = 5;
+    w->cmdAdd->click();
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(w->geList->Rows(), 3);
+    EXPECT_EQ(cell(*w, 1, W::ColUnits), QStringLiteral("5.00"));
+    EXPECT_EQ(cell(*w, 1, W::ColNet), QStringLiteral("62.5000"));
+    saveAnswering(*w);
+    EXPECT_TRUE(w->IsSaved());
+    EXPECT_EQ(count(QStringLiteral("tbInvPODetails"), QStringLiteral("RIVNumber = '7' AND RIVRecordNumber = 7")), 2);
+    ui::windows::take(QStringLiteral("frmListRIV"));
+    if (real) ui::windows::add(QStringLiteral("frmListRIV"), real);
+}
+
+TEST_F(POEntryWindowTest, CancellingASavedOrder)
+{
+    seedSwitch(QStringLiteral("64"), 1);
+    order(46, QStringLiteral("U"), {{"100", 2, 12.5}, {"101", 1, 1, "P"}});
+    auto w = openPO(46);
+    ASSERT_TRUE(w->cmdCancel->isVisible());
+    // Received meanwhile: refused.
+    exec(QStringLiteral("UPDATE tbInvPOHeader SET OrderStatus = 'P' WHERE RecordNumber = 46"));
+    ui.answer(ui::Answer::Yes);
+    w->cmdCancel->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("This purchase order can no longer be cancelled."));
+    EXPECT_TRUE(w->isVisible());
+    w->unload();
+    exec(QStringLiteral("UPDATE tbInvPOHeader SET OrderStatus = 'U' WHERE RecordNumber = 46"));
+    w = openPO(46);
+    ui.answer(ui::Answer::Yes);
+    w->cmdCancel->click();
+    EXPECT_TRUE(w->IsSaved());
+    EXPECT_EQ(value(QStringLiteral("SELECT OrderStatus FROM tbInvPOHeader WHERE RecordNumber = 46")).toString(), QStringLiteral("C"));
+    EXPECT_EQ(count(QStringLiteral("tbInvPODetails"), QStringLiteral("RecordNumber = 46 AND OrderStatus = 'C'")), 1);
+    EXPECT_EQ(logged(QStringLiteral("Save Cancelled PO# = 46")), 1);
+}
+
+TEST_F(POEntryWindowTest, ProratingAFixedDiscountTwiceIsProratingItOnce)
+{
+    const auto w = openPO();
+    chooseSupplier(*w, QStringLiteral("S01"));
+    keyLine(*w, QStringLiteral("100"), QStringLiteral("1"));
+    keyLine(*w, QStringLiteral("101"), QStringLiteral("1"));
+    keyLine(*w, QStringLiteral("103"), QStringLiteral("1"));
+    w->txtAddDiscount->setText(QStringLiteral("10"));
+    for (int i = 0; i < 2; ++i) {
+        ui.answer(ui::Answer::Yes);
+        w->cmdProrate->click();
+    }
+    // Shares by units, the last line taking the remainder.
+    EXPECT_EQ(cell(*w, 1, W::ColAddDiscount), QStringLiteral("3.3333"));
+    EXPECT_EQ(cell(*w, 2, W::ColAddDiscount), QStringLiteral("3.3333"));
+    EXPECT_EQ(cell(*w, 3, W::ColAddDiscount), QStringLiteral("3.3334"));
+    EXPECT_EQ(cell(*w, 1, W::ColNet), QStringLiteral("9.1667"));
+    EXPECT_EQ(w->TotalForColumnNet(), Currency::fromString(QStringLiteral("49.25")));   // 59.25 - 10
+}
+
+TEST_F(POEntryWindowTest, FreeGoodsAreLookedUpTotalledAndSaved)
+{
+    order(48, QStringLiteral("U"), {{"100", 2, 12.5}});
+    exec(QStringLiteral("UPDATE tbInvMaster SET AverageCost = 3.25 WHERE ItemID = '102'"));
+    const auto w = openPO(48);
+    w->tabOrder->setCurrentWidget(w->fraFreeGoods);
+    auto typeFree = [&](int row, int col, const QString& text) {
+        w->geFree->setRow(row);
+        w->geFree->setCol(col);
+        w->geFree->grid()->setFocus();
+        w->geFree->ShowEntry();
+        w->geFree->editor()->selectAll();
+        QTest::keyClicks(w->geFree->editor(), text);
+        QTest::keyClick(w->geFree->editor(), Qt::Key_Return);
+        w->txtRemarks->setFocus();   // the clerk goes elsewhere: the next cell's editor closes
+    };
+    if (w->geFree->Rows() < 2) w->cmdAddFree->click();
+    typeFree(1, W::FreeCode, QStringLiteral("102"));
+    EXPECT_EQ(w->geFree->GetText(1, W::FreeDescription), QStringLiteral("GAUZE PAD 4X4"));
+    EXPECT_EQ(w->geFree->GetText(1, W::FreeUnitCost), QStringLiteral("3.2500"));   // the average cost
+    typeFree(1, W::FreeQuantity, QStringLiteral("4.5"));
+    EXPECT_EQ(w->lblFreeTotal->text(), QStringLiteral("Total: 14.6250"));
+    // The same item twice is refused; the editor stays on the code.
+    w->cmdAddFree->click();
+    const int second = w->geFree->Rows() - 1;
+    typeFree(second, W::FreeCode, QStringLiteral("102"));
+    EXPECT_EQ(ui.last().text, QStringLiteral("Item is already in the list."));
+    EXPECT_TRUE(w->geFree->GetText(second, W::FreeCode).isEmpty());
+    w->geFree->editor()->clear();
+    w->geFree->RemoveRow(second);
+    saveAnswering(*w);
+    EXPECT_TRUE(w->IsSaved());
+    const auto f = db().row(QStringLiteral("SELECT * FROM tbInvPOFree WHERE PORecordNumber = 48"));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->text(QStringLiteral("ItemID")), QStringLiteral("102"));
+    EXPECT_DOUBLE_EQ(f->number(QStringLiteral("Quantity")), 4.5);
+    EXPECT_EQ(f->money(QStringLiteral("Amount")), Currency::fromString(QStringLiteral("14.625")));
+    EXPECT_EQ(f->text(QStringLiteral("PONumber")), QStringLiteral("48"));
+}
+
+TEST_F(POEntryWindowTest, TheSignatoriesOfAnOrder)
+{
+    order(47, QStringLiteral("U"), {{"100", 2, 12.5}}, {{"PreparedBy", "EMP01"}, {"CheckedBy", "SUPV01"}});
+    auto w = std::make_unique<frmApproved>();
+    w->setRecordnumber(47);
+    ASSERT_TRUE(w->load());
+    EXPECT_EQ(w->txtByID[0]->text(), QStringLiteral("EMP01"));
+    EXPECT_EQ(w->lblBy[0]->text(), QStringLiteral("Juan Cruz"));
+    EXPECT_EQ(w->txtByID[2]->text(), QStringLiteral("SUPV01"));
+    // An ID not on file writes nothing.
+    w->txtByID[3]->setText(QStringLiteral("NOBODY"));
+    w->cmdOK->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Employee not found!"));
+    EXPECT_EQ(value(QStringLiteral("SELECT ApprovedBy FROM tbInvPOHeader WHERE RecordNumber = 47")).toString(), QString());
+    // On file, and an emptied box clears its signatory.
+    w->txtByID[3]->setText(QStringLiteral("SUPV01"));
+    w->txtByID[0]->clear();
+    w->cmdOK->click();
+    const auto h = db().row(QStringLiteral("SELECT PreparedBy, CheckedBy, ApprovedBy FROM tbInvPOHeader WHERE RecordNumber = 47"));
+    EXPECT_TRUE(h->text(QStringLiteral("PreparedBy")).isEmpty());
+    EXPECT_EQ(h->text(QStringLiteral("CheckedBy")), QStringLiteral("SUPV01"));
+    EXPECT_EQ(h->text(QStringLiteral("ApprovedBy")), QStringLiteral("SUPV01"));
+}
+
+TEST(POMoneyTest, AmountsAndTheirDisplay)
+{
+    struct Case {
+        const char* total;
+        double disc;
+        const char* add;
+        const char* net;
+    } nets[] = {{"100", 0, "0", "100"}, {"100", 12.5, "0", "87.5"}, {"33.3333", 33.3333, "1", "21.2222"}, {"0.0001", 50, "0", "0.0001"}};
+    for (const Case& c : nets)
+        EXPECT_EQ(poentry::lineNet(Currency::fromString(QLatin1String(c.total)), c.disc, Currency::fromString(QLatin1String(c.add))),
+                  Currency::fromString(QLatin1String(c.net)))
+            << c.total << " " << c.disc;
+    // Halves away from zero, decided on the decimal value.
+    EXPECT_EQ(poentry::formatFixed(2.675, 2), QStringLiteral("2.68"));
+    EXPECT_EQ(poentry::formatFixed(-2.5, 0), QStringLiteral("-3"));
+    EXPECT_EQ(poentry::formatFixed(Currency::fromString(QStringLiteral("0.125")), 2), QStringLiteral("0.13"));
+    EXPECT_FALSE(poentry::lineTotal(1e12, Currency::fromString(QStringLiteral("1000000"))));
+    const auto shares = poentry::prorate(Currency::fromString(QStringLiteral("10")), {1, 0, 2});
+    ASSERT_TRUE(shares);
+    EXPECT_EQ((*shares)[0], Currency::fromString(QStringLiteral("3.3333")));
+    EXPECT_EQ((*shares)[1], Currency());
+    EXPECT_EQ((*shares)[2], Currency::fromString(QStringLiteral("6.6667")));
+    EXPECT_FALSE(poentry::prorate(Currency::fromString(QStringLiteral("10")), {0, 0}));
+}
+
+} // namespace
