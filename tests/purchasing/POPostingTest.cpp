@@ -5,6 +5,7 @@
 
 #include "purchasing/frmPOHeader.h"
 #include "server/procs/PORegisterProcs.h"
+#include "server/procs/POSaveProcs.h"
 
 using namespace modInventory;
 using namespace poregtest;
@@ -149,6 +150,35 @@ TEST_F(POPostingTest, AFailingStepLeavesTheOrderUnposted)
     EXPECT_EQ(posted(1), QStringLiteral("0"));
     EXPECT_EQ(count(QStringLiteral("tbInvPODetails"), QStringLiteral("RecordNumber = 1 AND PONumber = '1999'")), 1);
     EXPECT_EQ(count(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText LIKE 'Posted PO.%'")), 0);
+}
+
+TEST_F(POPostingTest, PostingDeletingOrClosingMeanwhileStopsAnEditorsSave)
+{
+    // A workstation has the order open for editing with the edit count it loaded; the register
+    // posts, deletes or closes it: the count it saves against is gone.
+    struct Case {
+        const char* command;
+        qint64 record;
+        int countAfter;   // 0: the order is gone
+    };
+    const Case cases[] = {{"post", 1, 1}, {"close", 3, 1}, {"delete", 4, 0}};
+    {
+        const auto seed = seeding();
+        order(QStringLiteral("2004"), QStringLiteral("U"), false, {Line(QStringLiteral("100"), 1)});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        EXPECT_EQ(sp_Inv_POEditCount(db(), c.record), 0) << "as the editor loaded it";
+        db::Transaction t(db());
+        const std::string command = c.command;
+        if (command == "post") EXPECT_EQ(sp_Inv_PostPO(db(), c.record), POPostResult::Posted);
+        else if (command == "close") EXPECT_TRUE(sp_Inv_ClosePO(db(), c.record, QStringLiteral("TESTER")));
+        else EXPECT_EQ(sp_Inv_DeletePO(db(), c.record), PODeleteResult::Deleted);
+        t.commit();
+        EXPECT_EQ(sp_Inv_POEditCount(db(), c.record), c.countAfter);
+        EXPECT_EQ(count(QStringLiteral("tbInvPOHeader"), QStringLiteral("RecordNumber = :r"), {{QStringLiteral("r"), c.record}}),
+                  c.countAfter ? 1 : 0);
+    }
 }
 
 } // namespace

@@ -71,8 +71,12 @@ POPostResult sp_Inv_PostPO(db::Connection& c, qint64 recordNumber)
     const QString number = header->text(QStringLiteral("PONumber")).trimmed();
     if (number.isEmpty()) return POPostResult::BlankNumber;
     // The flag is set only where it is not set yet: of two workstations posting at once, the
-    // second finds no row to change.
-    if (c.exec(QStringLiteral("UPDATE tbInvPOHeader SET isPosted = 1 WHERE RecordNumber = :r AND COALESCE(isPosted, 0) <> 1"), r) == 0)
+    // second finds no row to change. The edit count rises, so a window still editing the order
+    // saves nothing over it.
+    if (c.exec(QStringLiteral("UPDATE tbInvPOHeader SET isPosted = 1, EditCount = EditCount + 1 "
+                              "WHERE RecordNumber = :r AND COALESCE(isPosted, 0) <> 1"),
+               r)
+        == 0)
         return POPostResult::AlreadyPosted;
     c.exec(QStringLiteral("UPDATE tbInvRequestOrder SET status = 'P' WHERE EXISTS (SELECT 1 FROM tbInvPODetails D "
                           "WHERE D.RecordNumber = :r AND D.RONumber = tbInvRequestOrder.DocumentNumber "
@@ -98,7 +102,8 @@ PODeleteResult sp_Inv_DeletePO(db::Connection& c, qint64 recordNumber)
 
 bool sp_Inv_ClosePO(db::Connection& c, qint64 recordNumber, const QString& userId)
 {
-    return c.exec(QStringLiteral("UPDATE tbInvPOHeader SET OrderStatus = 'P', killUserID = :u WHERE RecordNumber = :r AND OrderStatus = 'B'"),
+    return c.exec(QStringLiteral("UPDATE tbInvPOHeader SET OrderStatus = 'P', killUserID = :u, EditCount = EditCount + 1 "
+                                 "WHERE RecordNumber = :r AND OrderStatus = 'B'"),
                   {{QStringLiteral("r"), recordNumber}, {QStringLiteral("u"), userId}})
            > 0;
 }
