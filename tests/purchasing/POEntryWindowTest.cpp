@@ -12,6 +12,7 @@
 #include "ui/FlexGrid.h"
 
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QRadioButton>
 
 namespace {
@@ -175,6 +176,27 @@ TEST_F(POEntryWindowTest, NumbersPreviewedTypedOrDrawnAtTheSave)
     modInventory::isPOEntered = false;
 }
 
+TEST_F(POEntryWindowTest, ANewOrderAtEachSite)
+{
+    struct Case {
+        const char* site;
+        int columns;
+        bool siteRows;   // assignment, level, requesting location, order form, terms
+        bool manualOffered;
+    } cases[] = {{"", 34, false, true}, {"Q7TX", 36, true, true}, {"KELVRA", 34, false, false}};
+    for (const Case& c : cases) {
+        site(QLatin1String(c.site));
+        const auto w = openPO();
+        EXPECT_EQ(w->geList->Cols(), c.columns) << c.site;
+        for (QWidget* x : std::initializer_list<QWidget*>{w->lblAssign, w->cboPOLevel, w->cboReqLocation, w->txtOFNumber, w->fraTerms})
+            EXPECT_EQ(x->isVisibleTo(w.get()), c.siteRows) << c.site << " " << x->objectName().toStdString();
+        EXPECT_EQ(w->optManualPO[0]->isEnabled(), c.manualOffered) << c.site;
+        EXPECT_EQ(w->txtAssign->text(), c.siteRows ? QStringLiteral("New") : QString()) << c.site;
+        EXPECT_EQ(w->dpPO->maximumDate(), modInventory::gdteServerDate.date()) << c.site;   // no order dated ahead
+        w->unload();
+    }
+}
+
 TEST_F(POEntryWindowTest, TheProposalsOfTheLocationInWholePacks)
 {
     exec(QStringLiteral("UPDATE tbInvent SET MinStockLevel = 250 WHERE ItemID = '100'"));   // 210 short, packs of 100
@@ -285,6 +307,24 @@ TEST_F(POEntryWindowTest, TheSavesChecksInTheirOrder)
     }
 }
 
+TEST_F(POEntryWindowTest, DownOnAFilledLastLineOpensTheNextLineByHand)
+{
+    const auto w = openPO();
+    chooseSupplier(*w, QStringLiteral("S01"));
+    keyLine(*w, QStringLiteral("100"), QStringLiteral("2"));
+    w->geList->setCurrentRow(1);
+    w->geList->setCurrentCol(W::ColUnits);
+    w->geList->SetFocus();
+    QTest::keyClick(w->geList->editor(), Qt::Key_Down);
+    EXPECT_EQ(w->geList->Rows(), 3);
+    EXPECT_EQ(cell(*w, 2, W::ColMark), QStringLiteral("+"));
+    EXPECT_EQ(w->geList->Row(), 2);
+    // On the new, empty line the arrow adds nothing and opens no picker.
+    QTest::keyClick(w->geList->editor(), Qt::Key_Down);
+    EXPECT_EQ(w->geList->Rows(), 3);
+    EXPECT_TRUE(ui.modalsShown().filter(QStringLiteral("frmListRIV")).isEmpty());
+}
+
 TEST_F(POEntryWindowTest, LineEntriesOutOfRangeAreRefusedAndUndone)
 {
     const auto w = openPO();
@@ -327,6 +367,10 @@ TEST_F(POEntryWindowTest, ASavedOrderLoadsInEachState)
     order(41, QStringLiteral("U"), {{"100", 2, 12.5}}, {{"isPosted", 1}});
     order(42, QStringLiteral("P"), {{"100", 2, 12.5, "P"}});
     order(43, QStringLiteral("B"), {{"100", 10, 12.5, "B", 4}, {"101", 5, 1.25, "P"}});
+    order(49, QStringLiteral("X"), {{"100", 2, 12.5, "X"}});
+    order(50, QStringLiteral("C"), {{"100", 2, 12.5, "C"}});
+    order(51, QStringLiteral("K"), {{"100", 2, 12.5}});
+    order(52, QStringLiteral("U"), {{"100", 2, 12.5}}, {{"EP", 1}});
     struct Case {
         int record;
         const char* status;
@@ -338,7 +382,11 @@ TEST_F(POEntryWindowTest, ASavedOrderLoadsInEachState)
                  {41, "U", false, false, 1, QStringLiteral("41")},
                  {42, "P", false, false, 1, QStringLiteral("42")},
                  {43, "B", false, false, 2, QStringLiteral("43")},
-                 {43, "B", true, true, 1, QStringLiteral("New")}};
+                 {43, "B", true, true, 1, QStringLiteral("New")},
+                 {49, "X", false, false, 1, QStringLiteral("49")},
+                 {50, "C", false, false, 1, QStringLiteral("50")},
+                 {51, "K", false, false, 1, QStringLiteral("51")},
+                 {52, "U", false, true, 1, QStringLiteral("52")}};
     for (const Case& c : cases) {
         const auto w = openPO(c.record, QLatin1String(c.status), c.rePO);
         EXPECT_EQ(w->txtPONumber->text(), c.number) << c.record;
@@ -348,6 +396,8 @@ TEST_F(POEntryWindowTest, ASavedOrderLoadsInEachState)
         EXPECT_FALSE(w->cboLocation->isEnabled()) << c.record;
         EXPECT_EQ(w->lblSupplierName->text(), QStringLiteral("MEDISUPPLY INC.")) << c.record;
         EXPECT_EQ(cell(*w, 1, W::ColSelected), QStringLiteral("*")) << c.record;
+        EXPECT_EQ(w->cboPOType->currentIndex(), c.record == 52 ? 1 : 0) << c.record;   // an emergency purchase
+        EXPECT_EQ(w->isEP(), c.record == 52) << c.record;
         w->unload();
     }
     const auto w = openPO(40);
@@ -393,9 +443,11 @@ TEST_F(POEntryWindowTest, TheSecondOfTwoEditorsIsRefusedAndKeepsItsEntries)
 
 TEST_F(POEntryWindowTest, ASaveFailingAtItsLastLineLeavesEveryTableAsItWas)
 {
-    // Two open lines of one order break this index: the second line's insert fails.
+    // Two open lines of one order break this index: the second line's insert fails. The test
+    // databases of PostgreSQL are kept for later test programs, which must not find it.
     testsupport::schemaWillChange();
     exec(QStringLiteral("CREATE UNIQUE INDEX ixTestOneOpenLine ON tbInvPODetails (RecordNumber, OrderStatus)"));
+    const auto dropAtEnd = qScopeGuard([this] { exec(QStringLiteral("DROP INDEX ixTestOneOpenLine")); });
     order(45, QStringLiteral("U"), {{"100", 2, 12.5}, {"101", 1, 1.25, "X"}});
     for (int record : {0, 45}) {
         const auto w = openPO(record);
