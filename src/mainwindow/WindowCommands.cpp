@@ -84,6 +84,12 @@ OpenWindow& OpenWindow::focus()
     return *this;
 }
 
+OpenWindow& OpenWindow::oneInstance()
+{
+    single = true;
+    return *this;
+}
+
 namespace {
 
 class Steps {
@@ -129,6 +135,7 @@ WindowCommands::~WindowCommands()
 QString WindowCommands::keyOf(const OpenWindow& spec)
 {
     QString key = spec.window;
+    if (spec.single) return key;
     for (const auto& [name, v] : spec.values) key += QLatin1Char('|') + name + QLatin1Char('=') + valueText(v);
     return key;
 }
@@ -181,6 +188,16 @@ WindowCommands::Outcome WindowCommands::open(const OpenWindow& spec, const QStri
     const QString key = keyOf(spec);
     QPointer<QWidget>& slot = m_instances[key];
     if (isOpen(slot)) {
+        if (spec.single) {
+            for (const auto& [name, v] : spec.values) {
+                step.next();
+                const QByteArray n = name.toLatin1();
+                readValue(slot, n.constData());
+                if (!slot->setProperty(n.constData(), v))
+                    throw AppError(13, spec.window, QStringLiteral("The value %1 of the window %2 does not take %3.").arg(name, spec.window, v.toString()));
+            }
+            if (!spec.caption.isNull()) slot->setWindowTitle(spec.caption);
+        }
         bringForward(slot, spec);
         return {true, 0};
     }

@@ -44,6 +44,7 @@ struct OpenWindow {
     int icon = 0;                     // picture of ImageList2; 0: none
     bool isModal = false;
     bool takesFocus = false;
+    bool single = false;              // one instance whatever the values; an open one takes the new values
 
     OpenWindow& value(const char* name, const QVariant& v);
     OpenWindow& title(const QString& text);
@@ -57,6 +58,9 @@ struct OpenWindow {
     OpenWindow& modal();
     OpenWindow& modeless();
     OpenWindow& focus();
+    // One instance for every opening of the window: a command while it is open hands the open
+    // window its values (and caption) and brings it forward.
+    OpenWindow& oneInstance();
 };
 
 class WindowCommands {

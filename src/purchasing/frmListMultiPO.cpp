@@ -1,0 +1,272 @@
+#include "purchasing/frmListMultiPO.h"
+
+#include "Currency.h"
+#include "purchasing/POPickerGrids.h"
+#include "purchasing/PurchasingSupport.h"
+#include "records/HandOverLists.h"
+#include "server/procs/POPickerProcs.h"
+#include "startup/InputHelpers.h"
+#include "startup/Lookups.h"
+#include "startup/modInventory.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+INV_REGISTER_WINDOW(frmListMultiPO)
+
+using namespace modInventory;
+
+namespace {
+const QString kStar = QStringLiteral("*");
+}
+
+frmListMultiPO::frmListMultiPO(QWidget* parent) : QDialog(parent), ui::Window(this)
+{
+    setupUi(this);
+    flexMSHList->setSelectionByRow(true);
+    flexMSHList->setSelectionMode(QAbstractItemView::SingleSelection);
+    flexMSHList->horizontalHeader()->setStretchLastSection(true);
+    connect(flexMSHList, &ui::FlexGrid::RowColChange, this, [this] {
+        if (m_filling) return;
+        run(QStringLiteral("flexMSHList_EnterCell"), [&] {
+            SetGridFocusColors(*flexMSHList, true);
+            loadDetails(listRecord());
+        });
+    });
+    wireHandlers();
+}
+
+void frmListMultiPO::Form_Load()
+{
+    line(100);
+    Label1->setText(QStringLiteral("Search"));
+    pickers::markActiveFrame(fraPO, fraDetails, true);
+    LoadHeader();
+    line(102);
+    Recordnumber = 0;
+    InvoiceNumber.clear();
+    ItemID.clear();
+    TheresEntry = false;
+    {
+        const QSignalBlocker quiet(chkCheckAll);
+        chkCheckAll->setChecked(true);
+    }
+    AllItems = true;
+    updateSelect();
+}
+
+QString frmListMultiPO::listRecord() const
+{
+    return flexMSHList->Rows() > 1 ? flexMSHList->TextMatrix(flexMSHList->Row(), pickers::listRecordColumn) : QString();
+}
+
+void frmListMultiPO::showHeader(const db::Rows& rows)
+{
+    m_filling = true;
+    pickers::fillOrderList(*flexMSHList, rows, true);
+    m_filling = false;
+    flexMSHList->setEnabled(!rows.isEmpty());
+    loadDetails(listRecord());
+    SetGridFocusColors(*flexMSHList, true);
+}
+
+void frmListMultiPO::LoadHeader()
+{
+    showHeader(EP ? sp_Inv_ListPO_EP(Connection(), SupplierID, LocationID, PONumber)
+                  : sp_Inv_ListPO(Connection(), SupplierID, LocationID, PONumber));
+}
+
+void frmListMultiPO::SearchHeader()
+{
+    const QString text = txtSearch->text();
+    if (text.trimmed().isEmpty()) {
+        LoadHeader();
+        return;
+    }
+    showHeader(sp_Inv_ListPO_Search(Connection(), SupplierID, LocationID, text, EP));
+}
+
+void frmListMultiPO::InitializeDetails()
+{
+    ui::GridEntry& g = *flexMSHDetails;
+    g.ResetGrid();
+    g.setCols(cCount);
+    g.setRows(1);
+    g.setFixedCols(0);
+    g.setFormatString(QStringLiteral(" |<Product Name|>Qty.|>Amount|<Code|<Packing|<SequenceNumber|<Deal1|<Deal2|<Discount|<AddDiscount|<Vat"
+                                     "| | | | |<Total NetCost"));
+    const int widths[cCount] = {300, 3000, 900, 1200, 1000, 900, 0, 800, 800, 900, 1300, 600, 0, 0, 0, 0, 1300};
+    for (int c = 0; c < cCount; ++c) g.setColWidth(c, c == cTick ? 22 : ui::FlexGrid::twips(widths[c]));
+    for (int c = 0; c < cCount; ++c) g.SetColumnLock(c, true);
+}
+
+void frmListMultiPO::loadDetails(const QString& recordNumber)
+{
+    InitializeDetails();
+    const qint64 record = recordNumber.trimmed().isEmpty() ? 0 : recordNumber.trimmed().toLongLong();
+    const db::Rows rows = EP ? sp_Inv_ListPODetails_EP(Connection(), record, 0) : sp_Inv_ListPODetails(Connection(), record, 0);
+    frameProcessing->setVisible(rows.isEmpty() && !recordNumber.isEmpty());
+    ui::GridEntry& g = *flexMSHDetails;
+    if (!rows.isEmpty()) {
+        ui::GridModel* model = g.grid()->gridModel();
+        QStringList captions;
+        for (int c = 0; c < cCount; ++c) captions << model->caption(c);
+        std::vector<QVariantList> values;
+        for (const db::Row& r : rows) {
+            using namespace pickers;
+            values.push_back({QString(), r.text(QStringLiteral("Product Name")), quantityText(r.at(lineQty)), amountText(r.at(lineAmount)),
+                              r.text(QStringLiteral("Code")), quantityText(r.at(linePacking)), quantityText(r.at(lineSequence)),
+                              quantityText(r.at(lineOrigQty)), quantityText(r.at(lineFree)), quantityText(r.at(lineDiscount)),
+                              quantityText(r.at(lineAddDiscount)), quantityText(r.at(lineVAT)), kStar,
+                              // the exact amounts, hidden, for the unit cost handed over
+                              r.money(QStringLiteral("Amount")).toString(4), r.money(QStringLiteral("Net Cost")).toString(4), kStar,
+                              amountText(r.at(lineNetCost))});
+        }
+        g.setRedraw(false);
+        model->reset(captions, std::move(values));
+        for (int row = 1; row < g.Rows(); ++row) {
+            g.SetRowLock(row, true);
+            model->setCellPicture(row - 1, cTick, purchasing::tickPicture(true));
+        }
+        g.setRedraw(true);
+        g.setRow(1);
+        g.setCol(cName);
+    }
+    g.setEnabled(!rows.isEmpty());
+    // A new order's lines come all ticked, whatever the box said for the last one.
+    {
+        const QSignalBlocker quiet(chkCheckAll);
+        chkCheckAll->setChecked(true);
+    }
+    AllItems = true;
+    updateSelect();
+}
+
+void frmListMultiPO::setTicked(int row, bool ticked)
+{
+    ui::GridEntry& g = *flexMSHDetails;
+    g.setCellText(row, cTicked, ticked ? kStar : QString());
+    g.grid()->gridModel()->setCellPicture(row - 1, cTick, purchasing::tickPicture(ticked));
+    g.SetRowLock(row, !ticked);
+}
+
+void frmListMultiPO::updateSelect()
+{
+    bool any = false;
+    for (int row = 1; row < flexMSHDetails->Rows() && !any; ++row) any = flexMSHDetails->CellText(row, cTicked) == kStar;
+    cmdOK->setEnabled(any);
+}
+
+void frmListMultiPO::flexMSHDetails_DblClick()
+{
+    ui::GridEntry& g = *flexMSHDetails;
+    const int row = g.Row();
+    if (g.Col() != cTick || row < 1 || row >= g.Rows()) return;
+    setTicked(row, g.CellText(row, cTicked).isEmpty());
+    updateSelect();
+}
+
+void frmListMultiPO::flexMSHDetails_EnterCell()
+{
+    ui::GridEntry& g = *flexMSHDetails;
+    const int row = g.Row();
+    if (row >= 1 && row < g.Rows() && g.CellText(row, cLoaded) == kStar) g.SetRowLock(row, true);
+}
+
+void frmListMultiPO::chkCheckAll_Click()
+{
+    ui::GridEntry& g = *flexMSHDetails;
+    AllItems = chkCheckAll->isChecked();
+    g.setCol(cTick);
+    for (int row = 1; row < g.Rows(); ++row) setTicked(row, AllItems);
+    updateSelect();
+}
+
+void frmListMultiPO::txtSearch_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != 13) return;
+    KeyAscii = 0;
+    txtSearch->setText(ResolvePONumber(txtSearch->text()));
+    SearchHeader();
+    if (flexMSHList->isEnabled() && flexMSHList->isVisible()) flexMSHList->setFocus();
+}
+
+void frmListMultiPO::flexMSHList_GotFocus()
+{
+    loadDetails(listRecord());
+}
+
+void frmListMultiPO::flexMSHList_LostFocus()
+{
+    SetGridFocusColors(*flexMSHList, false);
+}
+
+void frmListMultiPO::flexMSHList_DblClick()
+{
+    if (cmdOK->isEnabled()) cmdOK_Click();
+}
+
+void frmListMultiPO::flexMSHList_KeyDown(int& KeyCode, int Shift)
+{
+    Q_UNUSED(Shift);
+    if (KeyCode != 13) return;
+    KeyCode = 0;
+    if (cmdOK->isEnabled()) cmdOK_Click();
+}
+
+void frmListMultiPO::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QDialog::mouseDoubleClickEvent(event);
+    if (cmdOK->isEnabled()) run(QStringLiteral("Form_DblClick"), [&] { cmdOK_Click(); });
+}
+
+void frmListMultiPO::keyPressEvent(QKeyEvent* event)
+{
+    // Esc closes the picker only while none of its controls has the focus.
+    if (event->key() == Qt::Key_Escape && focusWidget() && focusWidget() != this) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void frmListMultiPO::cmdRefresh_Click()
+{
+    LoadHeader();
+}
+
+void frmListMultiPO::cmdOK_Click()
+{
+    line(100);
+    ui::GridEntry& g = *flexMSHDetails;
+    const QString poNumber = flexMSHList->Rows() > 1 ? flexMSHList->TextMatrix(flexMSHList->Row(), 0) : QString();
+    clsForPOCollection chosen;
+    for (int row = 1; row < g.Rows(); ++row) {
+        if (g.CellText(row, cTicked) != kStar) continue;
+        const double qty = modTools::Val(g.CellText(row, cQty));
+        // A line without a quantity has no unit cost: it is not handed over.
+        if (qty <= 0) continue;
+        line(102);
+        const Currency amount = Currency::fromString(g.CellText(row, cExactAmount));
+        chosen.Add(g.CellText(row, cName), g.CellText(row, cCode), modTools::Val(g.CellText(row, cPacking)), qty, poNumber,
+                   (amount / qty).toDouble(), modTools::Val(g.CellText(row, cDeal1)), modTools::Val(g.CellText(row, cDeal2)),
+                   modTools::Val(g.CellText(row, cDiscount)), modTools::Val(g.CellText(row, cAddDiscount)),
+                   modTools::Val(g.CellText(row, cVat)), modTools::Val(g.CellText(row, cSequence)), QString(),
+                   Currency::fromString(g.CellText(row, cExactNetCost)).toDouble(), amount.toDouble());
+    }
+    if (chosen.Count() == 0) {
+        updateSelect();
+        return;
+    }
+    line(104);
+    gcolForPO = chosen;
+    InvoiceNumber = poNumber;
+    Recordnumber = modTools::Val(listRecord());
+    TheresEntry = true;
+    accept();
+}
+
+void frmListMultiPO::cmdCancel_Click()
+{
+    unload();
+}

@@ -1,0 +1,70 @@
+#include "purchasing/frmSumofPoandPr.h"
+
+#include "purchasing/PurchasingSupport.h"
+#include "reporting/ReportServices.h"
+#include "startup/ListLoaders.h"
+#include "startup/Lookups.h"
+#include "startup/modInventory.h"
+#include "ui/Ui.h"
+
+INV_REGISTER_WINDOW(frmSumofPoandPr)
+
+using namespace modInventory;
+
+frmSumofPoandPr::frmSumofPoandPr(QWidget* parent) : QDialog(parent), ui::Window(this)
+{
+    setupUi(this);
+    wireHandlers();
+    useEntryKeys();
+}
+
+void frmSumofPoandPr::Form_Load()
+{
+    line(100);
+    LoadLocation(*cboLocation);
+    cboLocation->setCurrentIndex(-1);
+    dpStart->setDate(gdteServerDate.date());
+    dpEnd->setDate(gdteServerDate.date());
+}
+
+void frmSumofPoandPr::cboLocation_Change()
+{
+    const db::Row* r = cboLocation->selectedRecord();
+    cboLocation->setTag(r && cboLocation->currentText() == cboLocation->Text() ? r->text(QStringLiteral("LocationID")) : QString());
+}
+
+void frmSumofPoandPr::cboLocation_Validate(bool& Cancel)
+{
+    QString id;
+    bool stockRoom = false;
+    if (!ValidateLocation(cboLocation->Text(), id, stockRoom, true) && !cboLocation->Text().trimmed().isEmpty()) Cancel = true;
+    cboLocation->setTag(id);
+}
+
+void frmSumofPoandPr::cmdOptions_Click(int Index)
+{
+    line(100);
+    if (Index != 0) {
+        unload();
+        return;
+    }
+    const QString location = cboLocation->Tag().trimmed();
+    if (location.isEmpty() || location == QLatin1String("0")) {
+        ui::MsgBox(QStringLiteral("Please select a location."), ui::Buttons::OK, ui::Icon::Information);
+        cboLocation->setFocus();
+        return;
+    }
+    if (!purchasing::validPeriod(dpStart->date(), dpEnd->date())) return;
+    line(102);
+    purchasing::BusyPointer busy;
+    OpenMainReport(modTools::GetReportPath(QStringLiteral("PoandPRreport.rpt")), QVariantList{location, dpStart->date(), dpEnd->date()});
+    unload();
+    line(104);
+    if (gstrClientName != QLatin1String("KWZT")
+        && ui::MsgBox(QStringLiteral("Do you wish to export the report?"), ui::Buttons::YesNo, ui::Icon::Question,
+                      QStringLiteral("Export Report to Disk")) == ui::Answer::Yes)
+        purchasing::exportToDataFolder(*gobjReport,
+                                       QStringLiteral("Summary of PO and PR.%1.xlsx").arg(QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd"))));
+    line(106);
+    ShowReportViewer(true, QStringLiteral("Summary of PO and PR"));
+}

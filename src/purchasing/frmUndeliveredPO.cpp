@@ -1,0 +1,76 @@
+#include "purchasing/frmUndeliveredPO.h"
+
+#include "purchasing/PurchasingSupport.h"
+#include "reporting/ReportServices.h"
+#include "startup/ListLoaders.h"
+#include "startup/Lookups.h"
+#include "startup/modInventory.h"
+#include "ui/Ui.h"
+
+#include <QFileInfo>
+
+INV_REGISTER_WINDOW(frmUndeliveredPO)
+
+using namespace modInventory;
+
+frmUndeliveredPO::frmUndeliveredPO(QWidget* parent) : QDialog(parent), ui::Window(this)
+{
+    setupUi(this);
+    wireHandlers();
+    useEntryKeys();
+}
+
+void frmUndeliveredPO::Form_Load()
+{
+    line(100);
+    if (ReportType == 1) setWindowTitle(QStringLiteral("Undelivered PO Report"));
+    LoadLocation(*cboLocation, true, true, true);
+    QString id;
+    bool stockRoom = false;
+    if (ValidateLocation(cboLocation->Text(), id, stockRoom, false)) cboLocation->setTag(id);
+}
+
+void frmUndeliveredPO::cboLocation_Change()
+{
+    const db::Row* r = cboLocation->selectedRecord();
+    cboLocation->setTag(r && cboLocation->currentText() == cboLocation->Text() ? r->text(QStringLiteral("LocationID")) : QString());
+}
+
+void frmUndeliveredPO::cboLocation_Validate(bool& Cancel)
+{
+    QString id;
+    bool stockRoom = false;
+    if (!ValidateLocation(cboLocation->Text(), id, stockRoom, true) && !cboLocation->Text().trimmed().isEmpty()) Cancel = true;
+    cboLocation->setTag(id);
+}
+
+void frmUndeliveredPO::cmdOptions_Click(int Index)
+{
+    line(100);
+    if (Index != 0 || ReportType != 1) {
+        unload();
+        return;
+    }
+    const QString location = cboLocation->Tag().trimmed();
+    if (location.isEmpty() || location == QLatin1String("0")) {
+        ui::MsgBox(QStringLiteral("Please select a location."), ui::Buttons::OK, ui::Icon::Information);
+        cboLocation->setFocus();
+        return;
+    }
+    line(102);
+    const QString file = optSorting_0->isChecked() ? QStringLiteral("POreport.rpt") : QStringLiteral("POreport2.rpt");
+    {
+        purchasing::BusyPointer busy;
+        OpenMainReport(modTools::GetReportPath(file), QVariantList{location, cboLocation->Text()});
+    }
+    const QString caption = windowTitle();
+    std::shared_ptr<report::Report> shown = gobjReport;
+    unload();
+    line(104);
+    ShowReportViewer(false, caption);
+    // The copy is this report's own offer: the program-wide export question stays as it was.
+    if (ui::MsgBox(QStringLiteral("Do you wish to export the report?"), ui::Buttons::YesNo, ui::Icon::Question,
+                   QStringLiteral("Export Report to Disk")) == ui::Answer::Yes)
+        purchasing::exportToDataFolder(*shown, QFileInfo(file).completeBaseName() + QDate::currentDate().toString(QStringLiteral("MMddyyyy"))
+                                                   + QStringLiteral(".xlsx"));
+}

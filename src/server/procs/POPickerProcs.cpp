@@ -1,0 +1,278 @@
+#include "server/procs/POPickerProcs.h"
+
+#include "Currency.h"
+
+#include <QHash>
+#include <memory>
+
+namespace {
+
+// ---------------------------------------------------------------- purchase orders
+
+const QString kOrderColumns = QStringLiteral(
+    "SELECT COALESCE(H.PONumber, '') AS PONumber, H.OrderDate AS PODate, COALESCE(H.TotalCost, 0) AS Total, "
+    "COALESCE(H.RIVNumber, '') AS RIVNumber, H.RIVDate, H.RecordNumber, COALESCE(H.InvoiceNumber, '') AS InvoiceNumber, "
+    "COALESCE(H.Remarks, '') AS Remarks "
+    "FROM tbInvPOHeader H "
+    "WHERE H.SupplierID = :s AND H.LocationID = :l AND H.isPosted = 1 AND H.OrderStatus IN ('U', 'X', 'B') "
+    "AND COALESCE(H.EP, 0) = :ep ");
+const QString kNewestFirst = QStringLiteral("ORDER BY H.OrderDate DESC, H.RecordNumber DESC");
+
+db::Params orderParams(const QString& supplierId, const QString& locationId, bool ep)
+{
+    return {{QStringLiteral("s"), supplierId.trimmed()}, {QStringLiteral("l"), locationId.trimmed()}, {QStringLiteral("ep"), ep ? 1 : 0}};
+}
+
+db::Rows listOrders(db::Connection& c, const QString& supplierId, const QString& locationId, const QString& poNumber, bool ep)
+{
+    db::Params p = orderParams(supplierId, locationId, ep);
+    QString sql = kOrderColumns;
+    if (!poNumber.trimmed().isEmpty()) {
+        sql += QStringLiteral("AND UPPER(TRIM(H.PONumber)) = UPPER(TRIM(:n)) ");
+        p.insert(QStringLiteral("n"), poNumber);
+    }
+    return c.rows(sql + kNewestFirst, p);
+}
+
+db::Rows orderLines(db::Connection& c, qint64 recordNumber, qint64 rrRecordNumber, bool ep)
+{
+    const db::Rows lines = c.rows(
+        QStringLiteral(
+            "SELECT TRIM(COALESCE(M.ItemName, D.POItemDesc, '') || ' ' || COALESCE(M.ItemDesc, '')) AS ItemName, D.ItemID, "
+            "COALESCE(D.Packing, 1) AS Packing, D.SequenceNumber, COALESCE(D.Quantity, 0) AS Quantity, "
+            "COALESCE(D.QuantityRecv, 0) AS QuantityRecv, COALESCE(D.UnitCost, 0) AS UnitCost, "
+            "COALESCE(D.NetAmount, D.TotalCost, 0) AS NetAmount, COALESCE(D.Free, 0) AS Free, COALESCE(D.Discount, 0) AS Discount, "
+            "COALESCE(D.AddDiscount, 0) AS AddDiscount, COALESCE(D.WithVAT, 'N') AS WithVAT, COALESCE(D.RIVNumber, '') AS RIVNumber, "
+            "(SELECT COALESCE(MAX(VAT), 0) FROM tbHospitalInfo) AS VATRate "
+            "FROM tbInvPODetails D "
+            "INNER JOIN tbInvPOHeader H ON H.RecordNumber = D.RecordNumber "
+            "LEFT JOIN tbInvMaster M ON M.ItemID = D.ItemID "
+            "WHERE D.RecordNumber = :r AND COALESCE(D.OrderStatus, 'U') IN ('U', 'X', 'B') %1"
+            "AND NOT EXISTS (SELECT 1 FROM tbInvRRDetails RD INNER JOIN tbInvRRHeader RH ON RH.RecordNumber = RD.RecordNumber "
+            "WHERE RD.POSequenceNumber = D.SequenceNumber AND COALESCE(RH.Status, '') = '' AND RH.RecordNumber <> :rr) "
+            "ORDER BY D.SequenceNumber")
+            .arg(ep ? QStringLiteral("AND COALESCE(H.EP, 0) = 1 ") : QString()),
+        {{QStringLiteral("r"), recordNumber}, {QStringLiteral("rr"), rrRecordNumber}});
+    static const auto names = std::make_shared<const QStringList>(QStringList{
+        QStringLiteral("Product Name"), QStringLiteral("Qty."), QStringLiteral("Amount"), QStringLiteral("Code"), QStringLiteral("Packing"),
+        QStringLiteral("SequenceNumber"), QStringLiteral("OrigQty"), QStringLiteral("Free"), QStringLiteral("Discount"),
+        QStringLiteral("addDiscount"), QStringLiteral("VAT"), QStringLiteral("Net Cost"), QStringLiteral("RIVNumber")});
+    db::Rows out;
+    for (const db::Row& r : lines) {
+        const double ordered = r.number(QStringLiteral("Quantity"));
+        const double due = ordered - r.number(QStringLiteral("QuantityRecv"));
+        if (due <= 0) continue;
+        // Money of the quantity due, exact: the unit cost times the quantity, the net amount in
+        // the share of the quantity due.
+        const Currency amount = r.money(QStringLiteral("UnitCost")) * due;
+        const Currency net = ordered > 0 ? r.money(QStringLiteral("NetAmount")) * due / ordered : Currency();
+        const bool vat = r.text(QStringLiteral("WithVAT")).trimmed().toUpper() == QLatin1String("Y");
+        out.append(db::Row(names, QVariantList{r.text(QStringLiteral("ItemName")), due, QVariant::fromValue(amount),
+                                               r.text(QStringLiteral("ItemID")), r.integer(QStringLiteral("Packing")),
+                                               r.int64(QStringLiteral("SequenceNumber")), ordered, r.number(QStringLiteral("Free")),
+                                               r.number(QStringLiteral("Discount")), r.number(QStringLiteral("AddDiscount")),
+                                               vat ? r.number(QStringLiteral("VATRate")) : 0.0, QVariant::fromValue(net),
+                                               r.text(QStringLiteral("RIVNumber"))}));
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- requisitions
+
+// The supplier of a requisition line: the item's, or the requisition's own.
+QString supplierCondition(const RIVListFilter& f)
+{
+    return f.rivSupplier ? QStringLiteral("H.SupplierID = :s") : QStringLiteral("M.SupplierID = :s");
+}
+
+// Quantity of the requisition line R (table alias D, header H) ordered on orders not cancelled,
+// under the item asked for or as the item that replaced it.
+const QString kOrdered = QStringLiteral(
+    "(SELECT COALESCE(SUM(PD.Quantity), 0) FROM tbInvPODetails PD INNER JOIN tbInvPOHeader PH ON PH.RecordNumber = PD.RecordNumber "
+    "WHERE PD.RIVRecordNumber = D.RecordNumber AND (PD.ItemID = D.ItemID OR PD.OrigItemID = D.ItemID) "
+    "AND COALESCE(PD.OrderStatus, '') <> 'C' AND COALESCE(PH.OrderStatus, '') <> 'C')");
+
+db::Rows listRequisitions(db::Connection& c, const RIVListFilter& f, bool ep)
+{
+    db::Params p{{QStringLiteral("l"), f.locationId.trimmed()},
+                 {QStringLiteral("s"), f.supplierId.trimmed()},
+                 {QStringLiteral("ep"), ep ? 1 : 0},
+                 {QStringLiteral("d"), f.upTo.addDays(1).toString(QStringLiteral("yyyy-MM-dd"))}};
+    QString sql = QStringLiteral(
+        "SELECT COALESCE(H.RIVNumber, '') AS RIVNumber, H.RecordNumber FROM tbInvRIVHeader H "
+        "WHERE H.LocationID = :l AND H.orderStatus IN ('P', 'B') AND H.RIVDate < :d AND COALESCE(H.isEP, 0) = :ep ");
+    if (!f.rivNumber.trimmed().isEmpty()) {
+        sql += QStringLiteral("AND UPPER(TRIM(H.RIVNumber)) = UPPER(TRIM(:n)) ");
+        p.insert(QStringLiteral("n"), f.rivNumber);
+    }
+    sql += QStringLiteral("AND EXISTS (SELECT 1 FROM tbInvRIVDetails D LEFT JOIN tbInvMaster M ON M.ItemID = D.ItemID "
+                          "WHERE D.RecordNumber = H.RecordNumber AND %1 AND COALESCE(D.Qty, 0) > %2 ")
+               .arg(supplierCondition(f), kOrdered);
+    if (!f.orderForm.trimmed().isEmpty()) {
+        sql += QStringLiteral("AND D.DocNum = :of ");
+        p.insert(QStringLiteral("of"), f.orderForm.trimmed());
+    }
+    sql += QStringLiteral(") ORDER BY H.RIVDate DESC, H.RecordNumber DESC");
+    return c.rows(sql, p);
+}
+
+db::Rows requisitionLines(db::Connection& c, qint64 recordNumber, const RIVListFilter& f, bool withLocation)
+{
+    db::Params p{{QStringLiteral("r"), recordNumber}, {QStringLiteral("s"), f.supplierId.trimmed()}};
+    QString sql = QStringLiteral(
+        "SELECT CASE WHEN COALESCE(D.bitGeneric, 0) = 1 THEN COALESCE(D.GLCode, '') ELSE '' END AS GenericID, D.ItemID AS Code, "
+        "TRIM(COALESCE(M.ItemName, D.GenericName, '') || ' ' || COALESCE(M.ItemDesc, '')) AS Description, "
+        "COALESCE(D.Packing, M.Packing, 1) AS Packing, COALESCE(D.Qty, 0) AS ForOrder, COALESCE(D.UnitCost, 0) AS UnitCost, "
+        "D.SequenceNumber, COALESCE(H.LocationID, '') AS LocationID "
+        "FROM tbInvRIVDetails D INNER JOIN tbInvRIVHeader H ON H.RecordNumber = D.RecordNumber "
+        "LEFT JOIN tbInvMaster M ON M.ItemID = D.ItemID "
+        "WHERE D.RecordNumber = :r AND %1 ")
+                      .arg(supplierCondition(f));
+    if (withLocation) {
+        sql += QStringLiteral("AND H.LocationID = :l ");
+        p.insert(QStringLiteral("l"), f.locationId.trimmed());
+    }
+    if (!f.orderForm.trimmed().isEmpty()) {
+        sql += QStringLiteral("AND D.DocNum = :of ");
+        p.insert(QStringLiteral("of"), f.orderForm.trimmed());
+    }
+    sql += QStringLiteral("ORDER BY CASE WHEN COALESCE(D.bitGeneric, 0) = 1 THEN 1 ELSE 0 END, 1, D.SequenceNumber");
+    const db::Rows lines = c.rows(sql, p);
+    if (lines.isEmpty()) return lines;
+
+    // What the orders took of the requisition, once for all its lines: per item asked for, the
+    // quantity and the number of the latest order.
+    const db::Rows ordered = c.rows(
+        QStringLiteral("SELECT PD.ItemID, COALESCE(PD.OrigItemID, '') AS OrigItemID, COALESCE(PD.Quantity, 0) AS Quantity, "
+                       "COALESCE(PH.PONumber, '') AS PONumber, PH.RecordNumber "
+                       "FROM tbInvPODetails PD INNER JOIN tbInvPOHeader PH ON PH.RecordNumber = PD.RecordNumber "
+                       "WHERE PD.RIVRecordNumber = :r AND COALESCE(PD.OrderStatus, '') <> 'C' AND COALESCE(PH.OrderStatus, '') <> 'C' "
+                       "ORDER BY PH.RecordNumber"),
+        {{QStringLiteral("r"), recordNumber}});
+    struct Taken { double quantity = 0; QString poNumber; };
+    QHash<QString, Taken> taken;
+    for (const db::Row& o : ordered) {
+        QStringList keys{o.text(QStringLiteral("ItemID"))};
+        const QString orig = o.text(QStringLiteral("OrigItemID"));
+        if (!orig.isEmpty() && orig != keys.first()) keys << orig;
+        for (const QString& k : keys) {
+            Taken& t = taken[k];
+            t.quantity += o.number(QStringLiteral("Quantity"));
+            t.poNumber = o.text(QStringLiteral("PONumber"));
+        }
+    }
+    static const auto names = std::make_shared<const QStringList>(QStringList{
+        QStringLiteral("GenericID"), QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Packing"),
+        QStringLiteral("For Order"), QStringLiteral("PO Qty."), QStringLiteral("PO #"), QStringLiteral("UnitCost"),
+        QStringLiteral("SequenceNumber"), QStringLiteral("LocationID")});
+    db::Rows out;
+    out.reserve(lines.size());
+    for (const db::Row& l : lines) {
+        const Taken t = taken.value(l.text(QStringLiteral("Code")));
+        out.append(db::Row(names, QVariantList{l.text(QStringLiteral("GenericID")), l.text(QStringLiteral("Code")),
+                                               l.text(QStringLiteral("Description")), l.integer(QStringLiteral("Packing")),
+                                               l.number(QStringLiteral("ForOrder")), t.quantity, t.poNumber,
+                                               QVariant::fromValue(l.money(QStringLiteral("UnitCost"))),
+                                               l.int64(QStringLiteral("SequenceNumber")), l.text(QStringLiteral("LocationID"))}));
+    }
+    return out;
+}
+
+db::Rows groupItems(db::Connection& c, const QString& genericId, const QString* supplierId)
+{
+    db::Params p{{QStringLiteral("g"), genericId.trimmed()}};
+    QString sql = QStringLiteral(
+        "SELECT M.ItemID AS Code, TRIM(COALESCE(M.ItemName, '') || ' ' || COALESCE(M.ItemDesc, '')) AS Description, "
+        "COALESCE(M.Packing, 1) AS Packing, COALESCE(G.GenericName, M.GLCode, '') AS GenericName "
+        "FROM tbInvMaster M LEFT JOIN tbForGeneric G ON G.GenericID = M.GenericID "
+        "WHERE M.GLCode = :g AND (M.ItemStatus = 0 OR M.ItemStatus IS NULL) ");
+    if (supplierId) {
+        sql += QStringLiteral("AND M.SupplierID = :s ");
+        p.insert(QStringLiteral("s"), supplierId->trimmed());
+    }
+    return c.rows(sql + QStringLiteral("ORDER BY 2, 1"), p);
+}
+
+} // namespace
+
+db::Rows sp_Inv_ListPO(db::Connection& c, const QString& supplierId, const QString& locationId, const QString& poNumber)
+{
+    return listOrders(c, supplierId, locationId, poNumber, false);
+}
+
+db::Rows sp_Inv_ListPO_EP(db::Connection& c, const QString& supplierId, const QString& locationId, const QString& poNumber)
+{
+    return listOrders(c, supplierId, locationId, poNumber, true);
+}
+
+db::Rows sp_Inv_ListPO_Search(db::Connection& c, const QString& supplierId, const QString& locationId, const QString& text, bool ep)
+{
+    db::Params p = orderParams(supplierId, locationId, ep);
+    p.insert(QStringLiteral("n"), text.trimmed());
+    p.insert(QStringLiteral("like"), db::likeContains(text.trimmed()));
+    return c.rows(kOrderColumns
+                      + QStringLiteral("AND (UPPER(TRIM(H.PONumber)) = UPPER(TRIM(:n)) OR H.RecordNumber IN (SELECT D.RecordNumber "
+                                       "FROM tbInvPODetails D INNER JOIN tbInvMaster M ON M.ItemID = D.ItemID WHERE %1)) ")
+                            .arg(c.dialect().likeNoCase(QStringLiteral("M.ItemName"), QStringLiteral(":like")))
+                      + kNewestFirst,
+                  p);
+}
+
+db::Rows sp_Inv_ListPODetails(db::Connection& c, qint64 recordNumber, qint64 rrRecordNumber)
+{
+    return orderLines(c, recordNumber, rrRecordNumber, false);
+}
+
+db::Rows sp_Inv_ListPODetails_EP(db::Connection& c, qint64 recordNumber, qint64 rrRecordNumber)
+{
+    return orderLines(c, recordNumber, rrRecordNumber, true);
+}
+
+db::Rows sp_Inv_List_RIV(db::Connection& c, const RIVListFilter& f)
+{
+    return listRequisitions(c, f, false);
+}
+
+db::Rows sp_Inv_List_RIV_EP(db::Connection& c, const RIVListFilter& f)
+{
+    return listRequisitions(c, f, true);
+}
+
+db::Rows sp_Inv_List_RIV_Details(db::Connection& c, qint64 recordNumber, const RIVListFilter& f)
+{
+    return requisitionLines(c, recordNumber, f, true);
+}
+
+db::Rows sp_Inv_List_RIV_Details_EP(db::Connection& c, qint64 recordNumber, const RIVListFilter& f)
+{
+    return requisitionLines(c, recordNumber, f, false);
+}
+
+db::Rows sp_Inv_List_RIV_Details_GLCode_Only(db::Connection& c, const QString& genericId, const QString& supplierId)
+{
+    return groupItems(c, genericId, &supplierId);
+}
+
+db::Rows sp_Inv_List_RIV_Details_GLCode_Only_EP(db::Connection& c, const QString& genericId)
+{
+    return groupItems(c, genericId, nullptr);
+}
+
+db::Rows sp_Inv_List_RIV_OtherSupplier(db::Connection& c, qint64 recordNumber, const QString& supplierId)
+{
+    return c.rows(QStringLiteral(
+                      "SELECT D.ItemID AS Code, COALESCE(D.GLCode, M.GLCode, '') AS GLCode, "
+                      "TRIM(COALESCE(M.ItemName, D.GenericName, '') || ' ' || COALESCE(M.ItemDesc, '')) AS Description, "
+                      "COALESCE(M.SupplierID, '') AS SupplierID, COALESCE(S.SupplierName, '') AS SupplierName, "
+                      "COALESCE(D.Qty, 0) AS ForOrder, COALESCE(D.Packing, M.Packing, 1) AS Packing "
+                      "FROM tbInvRIVDetails D LEFT JOIN tbInvMaster M ON M.ItemID = D.ItemID "
+                      "LEFT JOIN tbInvSupplier S ON S.SupplierID = M.SupplierID "
+                      "WHERE D.RecordNumber = :r AND COALESCE(M.SupplierID, '') <> :s ORDER BY D.SequenceNumber"),
+                  {{QStringLiteral("r"), recordNumber}, {QStringLiteral("s"), supplierId.trimmed()}});
+}
+
+int sp_Inv_ChangeItemSupplier(db::Connection& c, const QString& itemId, const QString& supplierId)
+{
+    return c.exec(QStringLiteral("UPDATE tbInvMaster SET SupplierID = :s WHERE ItemID = :i"),
+                  {{QStringLiteral("s"), supplierId.trimmed()}, {QStringLiteral("i"), itemId.trimmed()}});
+}

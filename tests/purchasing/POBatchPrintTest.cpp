@@ -1,0 +1,130 @@
+// Printing a run of purchase orders by number: one job a numbered order straight to the printer,
+// the numbers without an order named after the run, and what the number boxes refuse.
+#include "POHeaderFixture.h"
+
+#include "platform/ReportFiles.h"
+#include "purchasing/frmMultiplePrinting.h"
+#include "reporting/ReportServices.h"
+
+#include <QTest>
+
+using namespace modInventory;
+using namespace poregtest;
+
+namespace {
+
+class POBatchPrintTest : public PORegisterTest {
+protected:
+    void SetUp() override
+    {
+        PORegisterTest::SetUp();
+        seedSmallHospital();
+        Company = QStringLiteral("St. Test Hospital");
+        Address1 = QStringLiteral("1 Test Street");
+        gstrDefaultLocation = QStringLiteral("2");
+        printers.installed = {QStringLiteral("Office")};
+        printers.defaultPrinter = QStringLiteral("Office");
+        const auto seed = seeding();
+        // 5003 is written with a leading zero and 5005 has decimals: neither is the plain number.
+        for (const char* number : {"5001", "5002", "05003", "5004", "5005.0", "ABC", "5008"})
+            order(QLatin1String(number), QStringLiteral("P"), true, {Line(QStringLiteral("100"), 5)});
+    }
+    void TearDown() override
+    {
+        resetReportState();
+        PORegisterTest::TearDown();
+    }
+    std::unique_ptr<frmMultiplePrinting> openDialog()
+    {
+        auto w = std::make_unique<frmMultiplePrinting>();
+        EXPECT_TRUE(w->load());
+        w->show();
+        return w;
+    }
+    QStringList printedNumbers()
+    {
+        QStringList out;
+        for (const auto& job : printers.jobs) {
+            const QString text = reporttest::pdfText(job.pdf);
+            for (const char* n : {"5001", "5002", "05003", "5004", "5005.0", "5008"})
+                if (text.contains(QLatin1String(n))) out << QLatin1String(n);
+        }
+        return out;
+    }
+    reporttest::RecordingPrinters printers;
+};
+
+TEST_F(POBatchPrintTest, EveryNumberedOrderPrintsOnceAndTheMissingAreNamed)
+{
+    auto w = openDialog();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Multiple Printing"));
+    EXPECT_EQ(w->cboLocation->Text(), QStringLiteral("PHARMACY")) << "the workstation's location chosen";
+    type(w->txtFrom, QStringLiteral("5001"));
+    type(w->txtTo, QStringLiteral("5007"));
+    w->CmdPrint->click();
+
+    ASSERT_EQ(printers.jobs.size(), 3);
+    for (const auto& job : printers.jobs) {
+        EXPECT_EQ(job.printer, QStringLiteral("Office"));
+        EXPECT_FALSE(job.dialog) << "straight to the printer";
+    }
+    EXPECT_EQ(printedNumbers(), (QStringList{QStringLiteral("5001"), QStringLiteral("5002"), QStringLiteral("5004")}));
+    EXPECT_TRUE(reporttest::pdfText(printers.jobs.first().pdf).contains(QStringLiteral("St. Test Hospital")));
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.last().text, QStringLiteral("No purchase order numbered: 5003, 5005-5007."));
+    EXPECT_TRUE(w->isUnloaded());
+}
+
+TEST_F(POBatchPrintTest, RangesThatPrintNothing)
+{
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* message;   // after the run; null: none
+    };
+    const Case cases[] = {
+        {"", "", nullptr},
+        {"5004", "5001", nullptr},                               // From after To
+        {"5006", "5007", "No purchase order numbered: 5006, 5007."},
+        {"9", "9", "No purchase order numbered: 9."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + "-" + c.to);
+        ui.clear();
+        auto w = openDialog();
+        type(w->txtFrom, QLatin1String(c.from));
+        type(w->txtTo, QLatin1String(c.to));
+        w->CmdPrint->click();
+        EXPECT_TRUE(printers.jobs.isEmpty());
+        EXPECT_TRUE(w->isUnloaded());
+        if (c.message) {
+            ASSERT_EQ(ui.messages().size(), 1);
+            EXPECT_EQ(ui.last().text, QLatin1String(c.message));
+        } else {
+            EXPECT_TRUE(ui.messages().isEmpty());
+        }
+    }
+}
+
+TEST_F(POBatchPrintTest, NumberBoxesTakeDigitsOnly)
+{
+    auto w = openDialog();
+    type(w->txtFrom, QStringLiteral("5a0.0-1"));
+    EXPECT_EQ(w->txtFrom->text(), QStringLiteral("5001"));
+    type(w->txtTo, QStringLiteral("50'0%2"));
+    EXPECT_EQ(w->txtTo->text(), QStringLiteral("5002"));
+    w->CmdPrint->click();
+    EXPECT_EQ(printedNumbers(), (QStringList{QStringLiteral("5001"), QStringLiteral("5002")}));
+}
+
+TEST_F(POBatchPrintTest, CloseLeavesWithoutPrinting)
+{
+    auto w = openDialog();
+    type(w->txtFrom, QStringLiteral("5001"));
+    type(w->txtTo, QStringLiteral("5001"));
+    w->cmdClose->click();
+    EXPECT_TRUE(w->isUnloaded());
+    EXPECT_TRUE(printers.jobs.isEmpty());
+}
+
+} // namespace
