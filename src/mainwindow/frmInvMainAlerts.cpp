@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QTimer>
 #include <QToolBar>
+#include "ui/WaitCursor.h"
 
 using namespace modInventory;
 
@@ -39,14 +40,6 @@ QTimer* timer(QObject* parent, const char* name, int interval)
     t->setInterval(interval);
     return t;
 }
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 } // namespace
 
@@ -291,7 +284,7 @@ void frmInvMain::cmdInventoryRequest_Click()
 void frmInvMain::printAlertReport(const QString& file, const QString& caption, bool expiring)
 {
     line(100);
-    WaitCursor wait;
+    ui::WaitCursor wait;
     line(102);
     const QString path = modTools::GetReportPath(file);
     line(104);

@@ -11,20 +11,13 @@
 #include <QDialog>
 #include <QLocale>
 #include <QTimer>
+#include "ui/WaitCursor.h"
 
 using namespace modInventory;
 using mainwindow::OpenWindow;
 using mainwindow::WindowCommands;
 
 namespace {
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // Hours, minutes and seconds; a run of more than a day counts its hours on ("25:02:03").
 QString elapsedText(qint64 seconds)
@@ -140,7 +133,7 @@ void frmInvMain::PrintInventoryListPerLocation(const menu::Item& item)
 void frmInvMain::PrintKitItems()
 {
     line(100);
-    WaitCursor wait;
+    ui::WaitCursor wait;
     line(102);
     OpenMainReport(modTools::GetReportPath(QStringLiteral("KitItemsReport.rpt")), QVariantList{});
     line(104);
@@ -150,7 +143,7 @@ void frmInvMain::PrintKitItems()
 void frmInvMain::PrintPriceListAll()
 {
     line(100);
-    WaitCursor wait;
+    ui::WaitCursor wait;
     const QString path = modTools::GetReportPath(QStringLiteral("PriceListAll.rpt"));
     line(102);
     OpenMainReport(path, QVariantList{Company, Address1});
@@ -161,7 +154,7 @@ void frmInvMain::PrintPriceListAll()
 void frmInvMain::PrintItemClassification()
 {
     line(100);
-    WaitCursor wait;
+    ui::WaitCursor wait;
     OpenMainReport(modTools::GetReportPath(QStringLiteral("rptItemClass.rpt")), QVariantList{Company, Address1});
     line(102);
     ShowReportViewer(true, QStringLiteral("Item List - Classification"));

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QLocale>
+#include "ui/WaitCursor.h"
 
 INV_REGISTER_WINDOW(frmQuery)
 
@@ -17,11 +18,6 @@ bool administrator()
     return modInventory::gobjCurrentUser && modInventory::gobjCurrentUser->checkusersettings();
 }
 
-// The hourglass while a statement runs, the normal pointer again however the run ends.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 } // namespace
 
 frmQuery::frmQuery(QWidget* parent) : QDialog(parent), ui::Window(this)
@@ -71,7 +67,7 @@ void frmQuery::RunQuery(const QString& statement)
     db::Rows rows;
     bool cut = false;
     try {
-        WaitCursor wait;
+        ui::WaitCursor wait;
         repaint();
         rows = sp_Inv_RunReadOnlyQuery(modInventory::Connection(), statement, kMaxRows, &cut);
     } catch (const std::exception&) {

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include "ui/WaitCursor.h"
 
 INV_REGISTER_WINDOW(frmBuildKitItems)
 
@@ -36,14 +37,6 @@ QString describe(const std::exception& e)
     if (auto* a = dynamic_cast<const AppError*>(&e)) return a->description();
     return QString::fromLocal8Bit(e.what());
 }
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 } // namespace
 
@@ -118,7 +111,7 @@ void frmBuildKitItems::chkActive_Click()
 
 void frmBuildKitItems::RefreshData()
 {
-    WaitCursor wait;
+    ui::WaitCursor wait;
     db::Rows rows;
     try {
         db::Savepoint savepoint(modErrorHandling::SharedConnection());
@@ -339,7 +332,7 @@ void frmBuildKitItems::cmdOptions_Click(int Index)
         break;
     case 3: {
         line(102);
-        WaitCursor wait;
+        ui::WaitCursor wait;
         OpenMainReport(modTools::GetReportPath(QStringLiteral("KitItemsReport.rpt")), QVariantList{});
         line(104);
         ShowReportViewerModal(false, QStringLiteral("Kit List"));

@@ -29,6 +29,7 @@
 #include <QMouseEvent>
 #include <QRandomGenerator>
 #include <limits>
+#include "ui/WaitCursor.h"
 
 INV_REGISTER_WINDOW(frmBuildProduct)
 
@@ -91,12 +92,6 @@ protected:
 
 private:
     QComboBox* m_combo;
-};
-
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
 };
 
 double price(double cost, double markup, double rounding, bool vat, double packing)
@@ -389,7 +384,7 @@ void frmBuildProduct::cmdCancel_Click()
 
 void frmBuildProduct::RefreshData()
 {
-    WaitCursor wait;
+    ui::WaitCursor wait;
     db::Connection& c = connection();
     db::Rows rows;
     const bool byCode = !optSorting[1]->isChecked();
@@ -521,7 +516,7 @@ void frmBuildProduct::cmdOptions_Click(int Index)
         break;
     case 3: {
         line(110);
-        WaitCursor wait;
+        ui::WaitCursor wait;
         const bool all = chkSearchALL->isChecked();
         QVariantList params;
         params << (all ? QString() : optStat[1]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
@@ -545,7 +540,7 @@ void frmBuildProduct::cmdOptions_Click(int Index)
 void frmBuildProduct::cmdPrintBar_Click()
 {
     line(100);
-    WaitCursor wait;
+    ui::WaitCursor wait;
     QVariantList params{txtProductName->text() + QLatin1Char(' ') + txtProductDesc->text(), txtGenericName->text(), txtBarCode->text()};
     line(102);
     OpenMainReport(modTools::GetReportPath(QStringLiteral("rptBinCard.rpt")), params);

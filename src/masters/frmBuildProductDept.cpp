@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include "ui/WaitCursor.h"
 
 INV_REGISTER_WINDOW(frmBuildProductDept)
 
@@ -48,14 +49,6 @@ constexpr int kActiveMasterCol = 11;
 constexpr int kStockLevelCol = 12;
 constexpr int kOnHandCol = 13;
 constexpr int kLastOrderCol = 14;
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 } // namespace
 
@@ -407,7 +400,7 @@ void frmBuildProductDept::txtSearch_KeyDown(int& KeyCode, int Shift)
 void frmBuildProductDept::RefreshData()
 {
     line(200);
-    WaitCursor wait;
+    ui::WaitCursor wait;
     InventListOrder order = InventListOrder::Code;
     if (optSorting[1]->isChecked()) order = InventListOrder::Description;
     else if (optSorting[2]->isChecked()) order = InventListOrder::Supplier;
@@ -470,7 +463,7 @@ void frmBuildProductDept::printList()
     const QString path = modTools::GetReportPath(QStringLiteral("rptInventMasterByLocation.rpt"));
     line(302);
     {
-        WaitCursor wait;
+        ui::WaitCursor wait;
         OpenMainReport(path, QVariantList{});
     }
     line(304);
@@ -490,7 +483,7 @@ void frmBuildProductDept::printList()
                                            QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd.HH.mm.ss")) +
                                            QStringLiteral(".xlsx"));
         {
-            WaitCursor wait;
+            ui::WaitCursor wait;
             gobjReport->exportExcel(file);
         }
         ui::MsgBox(QStringLiteral("Report was successfully exported to ") + QDir::toNativeSeparators(file), ui::Buttons::OK,

@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <memory>
 #include <optional>
+#include "ui/WaitCursor.h"
 
 class QWidget;
 
@@ -33,14 +34,5 @@ std::unique_ptr<QWidget> openByName(const QString& name, const QString& caption,
 int showModal(QWidget* window);
 // A value the window declares, read after it closed.
 QVariant valueOf(QWidget* window, const char* name);
-
-// The hourglass while a list loads or a document is prepared.
-class BusyPointer {
-public:
-    BusyPointer() { if (qApp) QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { if (qApp) QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
 
 } // namespace purchasing

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
+#include "ui/WaitCursor.h"
 
 INV_REGISTER_WINDOW(frmListRIV)
 
@@ -212,7 +213,7 @@ void frmListRIV::InitializeDetails()
 
 void frmListRIV::loadDetails(const QString& RecNo)
 {
-    purchasing::BusyPointer busy;
+    ui::WaitCursor busy;
     InitializeDetails();
     const qint64 record = RecNo.trimmed().isEmpty() ? 0 : RecNo.trimmed().toLongLong();
     const RIVListFilter f = listFilter();

@@ -7,6 +7,7 @@
 #include "startup/Lookups.h"
 #include "startup/modInventory.h"
 #include "ui/Ui.h"
+#include "ui/WaitCursor.h"
 
 INV_REGISTER_WINDOW(frmMultiplePrinting)
 
@@ -69,7 +70,7 @@ void frmMultiplePrinting::CmdPrint_Click()
     const qint64 last = txtTo->text().trimmed().toLongLong(&toOk);
     QStringList missing;
     if (fromOk && toOk && first <= last) {
-        purchasing::BusyPointer busy;
+        ui::WaitCursor busy;
         qint64 next = first;   // the first number not accounted for yet
         for (const auto& [number, record] : sp_Inv_POsNumberedFromTo(Connection(), first, last)) {
             if (number > next) missing << numberRun(next, number - 1);

@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <cmath>
+#include "ui/WaitCursor.h"
 
 INV_REGISTER_WINDOW(frmPOHeader)
 
@@ -156,7 +157,7 @@ void frmPOHeader::reloadBySearch()
 
 void frmPOHeader::LoadHeader(int Mode)
 {
-    purchasing::BusyPointer busy;
+    ui::WaitCursor busy;
     line(100);
     const POListFilter f = filter();
     db::Connection& c = Connection();
@@ -359,7 +360,7 @@ void frmPOHeader::PrintPO(bool& Refresh)
 {
     Q_UNUSED(Refresh);
     line(400);
-    purchasing::BusyPointer busy;
+    ui::WaitCursor busy;
     SaveUserLog(QStringLiteral("Click Print PO. PO# : ") + GetGridValue(colNumber));
     line(402);
     modInventory::PrintPO(double(selectedRecord()), chkShort->isChecked(), GetGridValue(colSupplier), GetGridValue(colNumber), false);
@@ -391,7 +392,7 @@ bool frmPOHeader::PostTransfers(qint64 RecordNumber, const QString& PONumber)
                    ui::Buttons::YesNo, ui::Icon::Exclamation) != ui::Answer::Yes)
         return false;
     line(602);
-    purchasing::BusyPointer busy;
+    ui::WaitCursor busy;
     db::Connection& c = Connection();
     db::Transaction t(c);
     const POPostResult result = sp_Inv_PostPO(c, RecordNumber);

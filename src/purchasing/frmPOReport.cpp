@@ -3,6 +3,7 @@
 #include "purchasing/PurchasingSupport.h"
 #include "reporting/ReportServices.h"
 #include "startup/modInventory.h"
+#include "ui/WaitCursor.h"
 
 INV_REGISTER_WINDOW(frmPOReport)
 
@@ -48,7 +49,7 @@ void frmPOReport::cmdOptions_Click(int Index)
     if (file.isEmpty() || !purchasing::validPeriod(dtpReportDate->date(), dtEndDate->date())) return;
     line(102);
     {
-        purchasing::BusyPointer busy;
+        ui::WaitCursor busy;
         OpenMainReport(modTools::GetReportPath(file), QVariantList{gstrUserID, dtpReportDate->date(), dtEndDate->date(), Company});
     }
     line(104);

@@ -9,6 +9,7 @@
 #include "startup/modInventory.h"
 
 #include <QHeaderView>
+#include "ui/WaitCursor.h"
 
 INV_REGISTER_WINDOW(frmPRQuery)
 
@@ -97,7 +98,7 @@ void frmPRQuery::query(bool asked)
     line(100);
     // A period being typed may stand reversed for a moment: only an asked search says so.
     if (asked && !purchasing::validPeriod(dpStart->date(), dpEnd->date())) return;
-    purchasing::BusyPointer busy;
+    ui::WaitCursor busy;
     const db::Rows rows = sp_Inv_PRQuery(Connection(), cboLocation->Tag(), dpStart->date(), dpEnd->date(), txtSearch->text());
     line(102);
     const QStringList captions{QStringLiteral("RIV #"), QStringLiteral("Item"), QStringLiteral("RIV Date"), QStringLiteral("Qty"),

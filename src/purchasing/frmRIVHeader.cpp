@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QHeaderView>
+#include "ui/WaitCursor.h"
 
 INV_REGISTER_WINDOW(frmRIVHeader)
 
@@ -182,7 +183,7 @@ void frmRIVHeader::RefreshList()
 
 void frmRIVHeader::LoadHeader(int view)
 {
-    purchasing::BusyPointer busy;
+    ui::WaitCursor busy;
     const ListCall call = listCall(gstrClientName, view, chkClear->isChecked(), chkApproved->isChecked(), chkApprovalPending->isChecked(),
                                    txtSearchRIV->text());
     RIVListRequest request = call.request;

@@ -6,6 +6,7 @@
 #include "startup/Lookups.h"
 #include "startup/modInventory.h"
 #include "ui/Ui.h"
+#include "ui/WaitCursor.h"
 
 INV_REGISTER_WINDOW(frmSumofPoandPr)
 
@@ -56,7 +57,7 @@ void frmSumofPoandPr::cmdOptions_Click(int Index)
     }
     if (!purchasing::validPeriod(dpStart->date(), dpEnd->date())) return;
     line(102);
-    purchasing::BusyPointer busy;
+    ui::WaitCursor busy;
     OpenMainReport(modTools::GetReportPath(QStringLiteral("PoandPRreport.rpt")), QVariantList{location, dpStart->date(), dpEnd->date()});
     unload();
     line(104);

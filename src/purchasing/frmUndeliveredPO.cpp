@@ -8,6 +8,7 @@
 #include "ui/Ui.h"
 
 #include <QFileInfo>
+#include "ui/WaitCursor.h"
 
 INV_REGISTER_WINDOW(frmUndeliveredPO)
 
@@ -60,7 +61,7 @@ void frmUndeliveredPO::cmdOptions_Click(int Index)
     line(102);
     const QString file = optSorting_0->isChecked() ? QStringLiteral("POreport.rpt") : QStringLiteral("POreport2.rpt");
     {
-        purchasing::BusyPointer busy;
+        ui::WaitCursor busy;
         OpenMainReport(modTools::GetReportPath(file), QVariantList{location, cboLocation->Text()});
     }
     const QString caption = windowTitle();

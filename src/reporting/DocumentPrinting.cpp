@@ -9,26 +9,17 @@
 
 #include <QApplication>
 #include <cmath>
+#include "ui/WaitCursor.h"
 
 namespace modInventory {
 
 namespace {
 
-// The hourglass while a document is prepared; the default pointer again at the end, whatever
-// happens.
-class BusyPointer {
-public:
-    BusyPointer() { if (qApp) QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { if (qApp) QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
-
 } // namespace
 
 void PrintPO(double RecordNumber, bool ShortForm, const QString& SupplierName, const QString& PONumber, bool ModalViewer)
 {
-    BusyPointer busy;
+    ui::WaitCursor busy;
     db::Connection& c = Connection();
     const qint64 record = std::llround(RecordNumber);
     const bool govrt = gstrClientName == QLatin1String("GOVRT");
@@ -106,7 +97,7 @@ void PrintPO(double RecordNumber, bool ShortForm, const QString& SupplierName, c
 
 void PrintRIV(bool ShortForm, int RecordNumber)
 {
-    BusyPointer busy;
+    ui::WaitCursor busy;
     const QString path = modTools::GetReportPath(ShortForm ? QStringLiteral("RIV_Short.rpt") : QStringLiteral("RIV.rpt"));
     if (gstrClientName == QLatin1String("WOTRA")) {
         QVariantList list{RecordNumber};
@@ -141,7 +132,7 @@ void PrintRIV(bool ShortForm, int RecordNumber)
 void PrintPriceIncreaseProofList(const QString& LocationCode, const QString& PatientSide, const QDate& StartDate,
                                  const QDate& EndDate, const QString& FifthValue)
 {
-    BusyPointer busy;
+    ui::WaitCursor busy;
     const QString path = modTools::GetReportPath(QStringLiteral("rptPriceIncreaseProofList.rpt"));
     QVariantList list{LocationCode, PatientSide, StartDate, EndDate, FifthValue};
     OpenMainReport(path, list);

@@ -19,18 +19,11 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QTabWidget>
+#include "ui/WaitCursor.h"
 
 namespace masters {
 
 namespace {
-
-// The hourglass while the database is asked.
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 template <typename T>
 T* control(QWidget* window, const char* name)
@@ -151,7 +144,7 @@ QStringList MaintenanceWindow::listCaptions() const
 
 bool MaintenanceWindow::LoadList()
 {
-    BusyCursor busy;
+    ui::WaitCursor busy;
     db::Rows rows;
     const bool listed = trapping(
         [&] {
@@ -286,7 +279,7 @@ void MaintenanceWindow::PrintList()
     QVariantList parameters;
     if (m_setup.statusParameter) parameters << (m_inactive->isChecked() ? QStringLiteral("I") : QStringLiteral("A"));
     {
-        BusyCursor busy;
+        ui::WaitCursor busy;
         modInventory::OpenMainReport(modTools::GetReportPath(m_setup.reportTemplate), parameters);
     }
     line(102);
