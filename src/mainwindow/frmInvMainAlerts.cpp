@@ -10,12 +10,12 @@
 #include "startup/modInventory.h"
 #include "ui/Guard.h"
 #include "ui/Ui.h"
+#include "ui/WaitCursor.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QTimer>
 #include <QToolBar>
-#include "ui/WaitCursor.h"
 
 using namespace modInventory;
 

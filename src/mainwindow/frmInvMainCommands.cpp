@@ -5,13 +5,13 @@
 #include "startup/modInventory.h"
 #include "startup/modTools.h"
 #include "ui/Ui.h"
+#include "ui/WaitCursor.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QDialog>
 #include <QLocale>
 #include <QTimer>
-#include "ui/WaitCursor.h"
 
 using namespace modInventory;
 using mainwindow::OpenWindow;

@@ -4,11 +4,11 @@
 #include "server/procs/ReadOnlyQuery.h"
 #include "startup/modInventory.h"
 #include "ui/Ui.h"
+#include "ui/WaitCursor.h"
 
 #include <QApplication>
 #include <QFontDatabase>
 #include <QLocale>
-#include "ui/WaitCursor.h"
 
 INV_REGISTER_WINDOW(frmQuery)
 

@@ -9,10 +9,10 @@
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"
 #include "ui/Ui.h"
+#include "ui/WaitCursor.h"
 
 #include <QApplication>
 #include <QHeaderView>
-#include "ui/WaitCursor.h"
 
 INV_REGISTER_WINDOW(frmBuildKitItems)
 

@@ -21,6 +21,7 @@
 #include "ui/Guard.h"
 #include "ui/KeyPress.h"
 #include "ui/Ui.h"
+#include "ui/WaitCursor.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -29,7 +30,6 @@
 #include <QMouseEvent>
 #include <QRandomGenerator>
 #include <limits>
-#include "ui/WaitCursor.h"
 
 INV_REGISTER_WINDOW(frmBuildProduct)
 

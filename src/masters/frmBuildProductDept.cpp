@@ -11,13 +11,13 @@
 #include "startup/modInventory.h"
 #include "ui/KeyPress.h"
 #include "ui/Ui.h"
+#include "ui/WaitCursor.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
-#include "ui/WaitCursor.h"
 
 INV_REGISTER_WINDOW(frmBuildProductDept)
 

@@ -1,13 +1,12 @@
 #pragma once
-// What the purchasing windows share: the number texts of their grids, the windows they open by
-// name, and the hourglass.
+// What the purchasing windows share: the number texts of their grids and the windows they open by
+// name.
 #include <QApplication>
 #include <QPair>
 #include <QString>
 #include <QVariant>
 #include <memory>
 #include <optional>
-#include "ui/WaitCursor.h"
 
 class QWidget;
 

@@ -5,13 +5,13 @@
 #include "startup/InputHelpers.h"
 #include "startup/modInventory.h"
 #include "ui/Ui.h"
+#include "ui/WaitCursor.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
-#include "ui/WaitCursor.h"
 
 INV_REGISTER_WINDOW(frmListRIV)
 

@@ -11,12 +11,12 @@
 #include "startup/InputHelpers.h"
 #include "startup/modInventory.h"
 #include "ui/Ui.h"
+#include "ui/WaitCursor.h"
 
 #include <QDialog>
 #include <QHeaderView>
 #include <QLocale>
 #include <cmath>
-#include "ui/WaitCursor.h"
 
 INV_REGISTER_WINDOW(frmPOHeader)
 

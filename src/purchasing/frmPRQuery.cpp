@@ -7,9 +7,9 @@
 #include "startup/ListLoaders.h"
 #include "startup/Lookups.h"
 #include "startup/modInventory.h"
+#include "ui/WaitCursor.h"
 
 #include <QHeaderView>
-#include "ui/WaitCursor.h"
 
 INV_REGISTER_WINDOW(frmPRQuery)
 

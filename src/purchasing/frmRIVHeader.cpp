@@ -7,10 +7,10 @@
 #include "startup/modInventory.h"
 #include "ui/FlexGrid.h"
 #include "ui/Ui.h"
+#include "ui/WaitCursor.h"
 
 #include <QDate>
 #include <QHeaderView>
-#include "ui/WaitCursor.h"
 
 INV_REGISTER_WINDOW(frmRIVHeader)
 

@@ -6,9 +6,9 @@
 #include "startup/Lookups.h"
 #include "startup/modInventory.h"
 #include "ui/Ui.h"
+#include "ui/WaitCursor.h"
 
 #include <QFileInfo>
-#include "ui/WaitCursor.h"
 
 INV_REGISTER_WINDOW(frmUndeliveredPO)
 

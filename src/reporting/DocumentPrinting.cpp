@@ -6,16 +6,12 @@
 #include "startup/Lookups.h"
 #include "startup/modInventory.h"
 #include "ui/Ui.h"
+#include "ui/WaitCursor.h"
 
 #include <QApplication>
 #include <cmath>
-#include "ui/WaitCursor.h"
 
 namespace modInventory {
-
-namespace {
-
-} // namespace
 
 void PrintPO(double RecordNumber, bool ShortForm, const QString& SupplierName, const QString& PONumber, bool ModalViewer)
 {

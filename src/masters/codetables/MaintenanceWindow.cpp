@@ -9,6 +9,7 @@
 #include "ui/FlexGrid.h"
 #include "ui/KeyPress.h"
 #include "ui/Ui.h"
+#include "ui/WaitCursor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,7 +20,6 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QTabWidget>
-#include "ui/WaitCursor.h"
 
 namespace masters {
 
