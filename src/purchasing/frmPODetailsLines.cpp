@@ -471,6 +471,8 @@ void frmPODetails::addRequestOrderLines()
 {
     db::Connection& c = modInventory::Connection();
     line(120);
+    // A list left by an earlier picker (here or in another window) is never this order's choice.
+    modInventory::gcolRequestOrders.clear();
     const auto picker = poentry::openWindow(QStringLiteral("frmRODetails"), QStringLiteral("Request Orders"),
                                             {{"LocationID", cboLocation->Tag()},
                                              {"forPO", true},

@@ -1,0 +1,200 @@
+// The purchase-order entry window's site paths: lines from request orders at the fourth PO level,
+// and the supervisor's sign-in before the save.
+#include "POFixture.h"
+#include "records/HandOverLists.h"
+
+#include <QPushButton>
+
+namespace {
+
+using namespace purchasingtest;
+using W = frmPODetails;
+
+class POEntrySitePathsTest : public POTest {
+protected:
+    void SetUp() override
+    {
+        POTest::SetUp();
+        ui.onModal(QStringLiteral("frmReportViewerModal"), [this](QDialog*) {
+            ++printed;
+            return int(QDialog::Accepted);
+        });
+    }
+    void TearDown() override
+    {
+        gcolRequestOrders.clear();
+        POTest::TearDown();
+    }
+    int printed = 0;
+
+    static void type(W& w, int row, int col, const QString& text)
+    {
+        w.geList->setCurrentRow(row);
+        w.geList->setCurrentCol(col);
+        w.geList->SetFocus();
+        ASSERT_FALSE(w.geList->editor()->isReadOnly()) << "column " << col;
+        w.geList->editor()->selectAll();
+        QTest::keyClicks(w.geList->editor(), text);
+    }
+    static void enter(W& w) { QTest::keyClick(w.geList->editor(), Qt::Key_Return); }
+    static QString cell(W& w, int row, int col) { return w.geList->TextMatrix(row, col); }
+
+    // The supplier typed and looked up with Enter; the lookup is answered with the code.
+    void chooseSupplier(W& w, const QString& code)
+    {
+        ui.onModal(QStringLiteral("frmLookup"), [code](QDialog*) {
+            gvarLookupResult = code;
+            return int(QDialog::Accepted);
+        });
+        w.txtSupplierCode->setFocus();
+        w.txtSupplierCode->setText(code);
+        QTest::keyClick(w.txtSupplierCode, Qt::Key_Return);
+    }
+    void keyLine(W& w, const QString& code, const QString& units)
+    {
+        w.cmdAdd->click();
+        const int row = w.geList->Row();
+        type(w, row, W::ColCode, code);
+        enter(w);
+        type(w, row, W::ColUnits, units);
+        enter(w);
+    }
+    int logged(const QString& text) { return count(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText = :a"), {{"a", text}}); }
+};
+
+TEST_F(POEntrySitePathsTest, RequestOrderLinesAtTheFourthLevel)
+{
+    site(QStringLiteral("Q7TX"));
+    {
+        const auto seed = seeding();
+        for (int level = 1; level <= 4; ++level)
+            insertRow(QStringLiteral("tbInvPOLevel"), {{"ID", level}, {"POLevel", QStringLiteral("LEVEL %1").arg(level)}});
+    }
+    requestOrder(QStringLiteral("RO-1"), QStringLiteral("100"), 5);
+    requestOrder(QStringLiteral("RO-2"), QStringLiteral("101"), 8, QStringLiteral("2"));
+    gintForOrderMode = 2;
+    // What another window's picker handed back is not this order's choice.
+    gcolRequestOrders = {QStringList{"RO-2", "101", "2", "8", "CENTRAL SUPPLY"}};
+
+    const auto w = openPO();
+    chooseSupplier(*w, QStringLiteral("S01"));
+    ASSERT_EQ(w->lblSupplierName->text(), QStringLiteral("MEDISUPPLY INC."));
+    w->cboPOLevel->setCurrentIndex(w->cboPOLevel->findText(QStringLiteral("LEVEL 4")));
+    ASSERT_EQ(w->cboPOLevel->Tag(), QStringLiteral("4"));
+
+    QStringList seen;
+    QVariantList picked;
+    StandInWindow picker(QStringLiteral("frmRODetails"), [&](StandIn& s) {
+        seen = {s.LocationID, s.Recordnumber, s.ReqType, s.forPO ? "PO" : "-", s.isPR ? "PR" : "-"};
+        if (!picked.isEmpty()) gcolRequestOrders = picked;   // closed without a choice: the list untouched
+    }, this, ui);
+    w->cmdAdd->click();   // closed without a choice
+    EXPECT_EQ(seen, (QStringList{"1", "0", "4", "PO", "-"}));
+    EXPECT_TRUE(cell(*w, 1, W::ColCode).isEmpty());
+
+    picked = {QStringList{"RO-1", "100", "19", "5", "PHARMACY"},
+              QStringList{"RO-9", "999", "19", "3", "PHARMACY"},   // an item the location does not carry: left out
+              QStringList{"RO-2", "101", "2", "8", "CENTRAL SUPPLY"}};
+    w->cmdAdd->click();
+    ASSERT_EQ(w->geList->Rows(), 3);
+    struct Shown {
+        int row;
+        const char *code, *name, *uom, *cost, *onHand, *units, *packing, *ro;
+    } shown[] = {{1, "100", "AMOXICILLIN 500MG CAPSULE", "BOX", "12.5000", "40", "5", "100", "RO-1"},
+                 {2, "101", "PARACETAMOL 500MG TABLET", "PIECE", "1.2500", "300", "8", "10", "RO-2"}};
+    for (const Shown& s : shown) {
+        EXPECT_EQ(cell(*w, s.row, W::ColSelected), QStringLiteral("*")) << s.row;
+        EXPECT_EQ(cell(*w, s.row, W::ColCode), QLatin1String(s.code));
+        EXPECT_EQ(cell(*w, s.row, W::ColName), QLatin1String(s.name));
+        EXPECT_EQ(cell(*w, s.row, W::ColUOM), QLatin1String(s.uom));
+        EXPECT_EQ(cell(*w, s.row, W::ColCost), QLatin1String(s.cost));
+        EXPECT_EQ(cell(*w, s.row, W::ColOnHand), QLatin1String(s.onHand));
+        EXPECT_EQ(cell(*w, s.row, W::ColUnits), QLatin1String(s.units));
+        EXPECT_EQ(cell(*w, s.row, W::ColRequested), QLatin1String(s.units));
+        EXPECT_EQ(cell(*w, s.row, W::ColPacking), QLatin1String(s.packing));
+        EXPECT_EQ(cell(*w, s.row, W::ColRONumber), QLatin1String(s.ro));
+    }
+    EXPECT_EQ(w->cboReqLocation->currentText(), QStringLiteral("CENTRAL SUPPLY"));   // the last request order's
+    EXPECT_EQ(w->cboReqLocation->Tag(), QStringLiteral("2"));
+
+    // The same request orders again: nothing twice.
+    ui.clear();
+    w->cmdAdd->click();
+    EXPECT_EQ(w->geList->Rows(), 3);
+    EXPECT_TRUE(ui.texts().isEmpty());
+
+    ui.answer(ui::Answer::Yes);
+    w->cmdProcess->click();
+    ASSERT_TRUE(w->IsSaved()) << ui.last().text.toStdString();
+    const auto h = db().row(QStringLiteral("SELECT PONumber, POLevelID, ReqLocID FROM tbInvPOHeader"));
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->integer(QStringLiteral("POLevelID")), 4);
+    EXPECT_EQ(h->text(QStringLiteral("ReqLocID")), QStringLiteral("2"));
+    const db::Rows lines = db().rows(QStringLiteral("SELECT ItemID, PONumber, Quantity, UnitCost, NetAmount, RONumber, POItemDesc "
+                                                    "FROM tbInvPODetails ORDER BY ItemID"));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].text(QStringLiteral("PONumber")), h->text(QStringLiteral("PONumber")));
+    EXPECT_DOUBLE_EQ(lines[0].number(QStringLiteral("Quantity")), 5);
+    EXPECT_EQ(lines[0].money(QStringLiteral("NetAmount")), Currency::fromString(QStringLiteral("62.5")));
+    EXPECT_EQ(lines[0].text(QStringLiteral("RONumber")), QStringLiteral("RO-1"));
+    EXPECT_EQ(lines[0].text(QStringLiteral("POItemDesc")), QStringLiteral("AMOXICILLIN 500MG CAPSULE"));
+    EXPECT_DOUBLE_EQ(lines[1].number(QStringLiteral("Quantity")), 8);
+    EXPECT_EQ(lines[1].money(QStringLiteral("UnitCost")), Currency::fromString(QStringLiteral("1.25")));
+    EXPECT_EQ(lines[1].text(QStringLiteral("RONumber")), QStringLiteral("RO-2"));
+    EXPECT_EQ(printed, 1);
+}
+
+TEST_F(POEntrySitePathsTest, TheSupervisorSignsTheSave)
+{
+    site(QStringLiteral("YXLE"));
+    const QString refused =
+        QStringLiteral("Purchase Order Not Successfully Save. Please Enter Correct ID and Password to Validate Request!");
+    struct Case {
+        const char* what;
+        const char* id;         // nullptr: the sign-in closed without OK
+        const char* password;
+        bool saved;
+    } cases[] = {{"cancelled", nullptr, nullptr, false},
+                 {"wrong password", "SUPV01", "wrong", false},
+                 {"not a supervisor", "EMP01", "pw", false},
+                 {"supervisor", "supv01", "secret", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList before = orderTables();
+        const int printedBefore = printed;
+        const auto w = openPO();
+        chooseSupplier(*w, QStringLiteral("S01"));
+        keyLine(*w, QStringLiteral("100"), QStringLiteral("3"));
+        ASSERT_EQ(cell(*w, 1, W::ColNet), QStringLiteral("37.5000"));
+        ui.onModal(QStringLiteral("frmDeletePassword"), [&c](QDialog* d) {
+            if (!c.id) return int(QDialog::Rejected);
+            d->findChild<QLineEdit*>(QStringLiteral("txtUserID"))->setText(QLatin1String(c.id));
+            d->findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(QLatin1String(c.password));
+            d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+            return d->result();   // refused: the user gives up with the box still open
+        });
+        ui.clear();
+        ui.answer(ui::Answer::Yes);
+        w->cmdProcess->click();
+        EXPECT_EQ(w->IsSaved(), c.saved);
+        if (!c.saved) {
+            EXPECT_EQ(ui.last().text, refused);
+            EXPECT_EQ(ui.texts().contains(QStringLiteral("Password not valid!")), c.id != nullptr);
+            EXPECT_EQ(orderTables(), before);
+            EXPECT_EQ(printed, printedBefore);
+            EXPECT_TRUE(w->isVisible());   // the entries stay for another try
+            EXPECT_EQ(cell(*w, 1, W::ColCode), QStringLiteral("100"));
+            w->unload();
+            continue;
+        }
+        const auto h = db().row(QStringLiteral("SELECT PONumber, TotalCost FROM tbInvPOHeader"));
+        ASSERT_TRUE(h);
+        EXPECT_EQ(h->money(QStringLiteral("TotalCost")), Currency::fromString(QStringLiteral("37.5")));
+        EXPECT_EQ(count(QStringLiteral("tbInvPODetails"), QStringLiteral("ItemID = '100' AND Quantity = 3")), 1);
+        EXPECT_EQ(logged(QStringLiteral("Save Edited PO# = ") + h->text(QStringLiteral("PONumber"))), 1);
+        EXPECT_EQ(printed, printedBefore + 1);
+        EXPECT_FALSE(w->isVisible());
+    }
+}
+
+} // namespace
