@@ -24,9 +24,9 @@ bool atSite(const char* site)
     return modInventory::gstrClientName == QLatin1String(site);
 }
 
-Command open(const W& spec)
+Command open(const W& command)
 {
-    return [spec](frmInvMain& m, const Item& item) { m.open(spec, item); };
+    return [command](frmInvMain& m, const Item& item) { m.open(command, item); };
 }
 
 // The window a command opens after choosing between two by a condition read when it runs.

@@ -132,17 +132,17 @@ WindowCommands::~WindowCommands()
     releaseAll();
 }
 
-QString WindowCommands::keyOf(const OpenWindow& spec)
+QString WindowCommands::keyOf(const OpenWindow& command)
 {
-    QString key = spec.window;
-    if (spec.single) return key;
-    for (const auto& [name, v] : spec.values) key += QLatin1Char('|') + name + QLatin1Char('=') + valueText(v);
+    QString key = command.window;
+    if (command.single) return key;
+    for (const auto& [name, v] : command.values) key += QLatin1Char('|') + name + QLatin1Char('=') + valueText(v);
     return key;
 }
 
-QWidget* WindowCommands::instance(const OpenWindow& spec) const
+QWidget* WindowCommands::instance(const OpenWindow& command) const
 {
-    return m_instances.value(keyOf(spec)).data();
+    return m_instances.value(keyOf(command)).data();
 }
 
 QVariant WindowCommands::readValue(QWidget* window, const char* name)
@@ -165,59 +165,59 @@ void WindowCommands::place(QWidget* window, const QPoint& twips) const
     if (!window->isMaximized() && !window->isMinimized()) window->move(origin + offset);
 }
 
-void WindowCommands::bringForward(QWidget* window, const OpenWindow& spec) const
+void WindowCommands::bringForward(QWidget* window, const OpenWindow& command) const
 {
     if (QMdiSubWindow* sub = subWindowOf(window)) {
         if (sub->isMinimized()) sub->showNormal();
-        if (spec.position) place(window, *spec.position);
+        if (command.position) place(window, *command.position);
         if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
     } else {
         if (window->isMinimized()) window->showNormal();
-        if (spec.position) place(window, *spec.position);
+        if (command.position) place(window, *command.position);
         window->raise();
         window->activateWindow();
     }
     window->setFocus(Qt::OtherFocusReason);
 }
 
-WindowCommands::Outcome WindowCommands::open(const OpenWindow& spec, const QString& caption,
+WindowCommands::Outcome WindowCommands::open(const OpenWindow& command, const QString& caption,
                                              const std::function<void(QWidget*, int)>& after)
 {
     Steps step;
     step.next();
-    const QString key = keyOf(spec);
+    const QString key = keyOf(command);
     QPointer<QWidget>& slot = m_instances[key];
     if (isOpen(slot)) {
-        if (spec.single) {
-            for (const auto& [name, v] : spec.values) {
+        if (command.single) {
+            for (const auto& [name, v] : command.values) {
                 step.next();
                 const QByteArray n = name.toLatin1();
                 readValue(slot, n.constData());
                 if (!slot->setProperty(n.constData(), v))
-                    throw AppError(13, spec.window, QStringLiteral("The value %1 of the window %2 does not take %3.").arg(name, spec.window, v.toString()));
+                    throw AppError(13, command.window, QStringLiteral("The value %1 of the window %2 does not take %3.").arg(name, command.window, v.toString()));
             }
-            if (!spec.caption.isNull()) slot->setWindowTitle(spec.caption);
+            if (!command.caption.isNull()) slot->setWindowTitle(command.caption);
         }
-        bringForward(slot, spec);
+        bringForward(slot, command);
         return {true, 0};
     }
     if (slot) slot->deleteLater();   // closed since: every opening starts from a new window
-    QWidget* w = ui::windows::create(spec.window);
+    QWidget* w = ui::windows::create(command.window);
     if (!w) {
         QString shown = caption;
         shown.replace(QLatin1String("&&"), QLatin1String("\x01")).remove(QLatin1Char('&')).replace(QLatin1Char('\x01'), QLatin1Char('&'));
-        ui::MsgBox(QStringLiteral("%1: the window %2 is not built yet.").arg(shown.trimmed(), spec.window), ui::Buttons::OK,
+        ui::MsgBox(QStringLiteral("%1: the window %2 is not built yet.").arg(shown.trimmed(), command.window), ui::Buttons::OK,
                    ui::Icon::Information);
         return {};
     }
-    if (w->objectName().isEmpty()) w->setObjectName(spec.window);
+    if (w->objectName().isEmpty()) w->setObjectName(command.window);
     slot = w;
-    for (const auto& [name, v] : spec.values) {
+    for (const auto& [name, v] : command.values) {
         step.next();
         const QByteArray n = name.toLatin1();
         readValue(w, n.constData());   // raises for a value the window does not declare
         if (!w->setProperty(n.constData(), v))
-            throw AppError(13, spec.window, QStringLiteral("The value %1 of the window %2 does not take %3.").arg(name, spec.window, v.toString()));
+            throw AppError(13, command.window, QStringLiteral("The value %1 of the window %2 does not take %3.").arg(name, command.window, v.toString()));
     }
     step.next();
     if (ui::Window* win = ui::Window::of(w); win && win->widget() == w && !win->load()) {
@@ -225,41 +225,41 @@ WindowCommands::Outcome WindowCommands::open(const OpenWindow& spec, const QStri
         w->deleteLater();
         return {};
     }
-    if (!spec.caption.isNull()) {
+    if (!command.caption.isNull()) {
         step.next();
-        w->setWindowTitle(spec.caption);
+        w->setWindowTitle(command.caption);
     }
-    for (const ControlStep& c : spec.controls) {
+    for (const ControlStep& c : command.controls) {
         step.next();
         QWidget* control = w->findChild<QWidget*>(c.control);
         if (!control)
-            throw AppError(424, spec.window, QStringLiteral("The window %1 has no control %2.").arg(spec.window, c.control));
+            throw AppError(424, command.window, QStringLiteral("The window %1 has no control %2.").arg(command.window, c.control));
         switch (c.kind) {
         case ControlStep::Show: control->setVisible(true); break;
         case ControlStep::Hide: control->setVisible(false); break;
         case ControlStep::Disable: control->setEnabled(false); break;
         }
     }
-    if (spec.icon) {
+    if (command.icon) {
         step.next();
-        w->setWindowIcon(ImageList2::picture(spec.icon));
+        w->setWindowIcon(ImageList2::picture(command.icon));
     }
     step.next();
-    if (spec.isModal) {
+    if (command.isModal) {
         auto* dialog = qobject_cast<QDialog*>(w);
         if (!dialog)
-            throw AppError(13, spec.window, QStringLiteral("The window %1 cannot be shown modally.").arg(spec.window));
+            throw AppError(13, command.window, QStringLiteral("The window %1 cannot be shown modally.").arg(command.window));
         dialog->setParent(m_owner, dialog->windowFlags() | Qt::Dialog);
-        if (spec.position) place(dialog, *spec.position);
+        if (command.position) place(dialog, *command.position);
         const int result = ui::current().execModal(dialog);
         if (after) after(dialog, result);
         return {true, result};
     }
     ui::current().showModeless(w);
-    if (spec.position) place(w, *spec.position);
-    if (spec.takesFocus) {
+    if (command.position) place(w, *command.position);
+    if (command.takesFocus) {
         step.next();
-        bringForward(w, OpenWindow(spec.window));
+        bringForward(w, OpenWindow(command.window));
     }
     return {true, 0};
 }

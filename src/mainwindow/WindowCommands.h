@@ -75,13 +75,13 @@ public:
         bool opened = false;   // false: not built yet, or its load failed (its box has been shown)
         int result = 0;        // a modal window's result code (QDialog::Accepted / Rejected)
     };
-    // Opens the window as the spec says; `caption` names the command in the not-built notice. A
+    // Opens the window as the command says; `caption` names the command in the not-built notice. A
     // modal window's `after` runs when the showing has returned, with the window still there to
     // read its values back. Throws the command's errors; the steps are numbered from line 100.
-    Outcome open(const OpenWindow& spec, const QString& caption, const std::function<void(QWidget*, int)>& after = {});
+    Outcome open(const OpenWindow& command, const QString& caption, const std::function<void(QWidget*, int)>& after = {});
 
     // The instance kept for a window and values (open or closed); null when there is none.
-    QWidget* instance(const OpenWindow& spec) const;
+    QWidget* instance(const OpenWindow& command) const;
     // Closes and releases every instance (the main window's unload).
     void releaseAll();
 
@@ -89,9 +89,9 @@ public:
     static QVariant readValue(QWidget* window, const char* name);
 
 private:
-    static QString keyOf(const OpenWindow& spec);
+    static QString keyOf(const OpenWindow& command);
     void place(QWidget* window, const QPoint& twips) const;
-    void bringForward(QWidget* window, const OpenWindow& spec) const;
+    void bringForward(QWidget* window, const OpenWindow& command) const;
 
     QWidget* m_owner;
     QHash<QString, QPointer<QWidget>> m_instances;

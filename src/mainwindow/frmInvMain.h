@@ -73,7 +73,7 @@ public:
     // shows the box naming it and the program goes on.
     void dispatch(const menu::Item& item);
     // Opens a window for a command; the not-built notice names the item.
-    mainwindow::WindowCommands::Outcome open(const mainwindow::OpenWindow& spec, const menu::Item& item,
+    mainwindow::WindowCommands::Outcome open(const mainwindow::OpenWindow& command, const menu::Item& item,
                                              const std::function<void(QWidget*, int)>& after = {});
 
     // Rights: Enabled of menu items and buttons by the user rights, Visible of the report items

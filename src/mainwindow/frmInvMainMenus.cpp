@@ -70,10 +70,10 @@ void frmInvMain::dispatch(const menu::Item& item)
     run(item.handler(), [&] { item.command(*this, item); });
 }
 
-mainwindow::WindowCommands::Outcome frmInvMain::open(const mainwindow::OpenWindow& spec, const menu::Item& item,
+mainwindow::WindowCommands::Outcome frmInvMain::open(const mainwindow::OpenWindow& command, const menu::Item& item,
                                                     const std::function<void(QWidget*, int)>& after)
 {
-    return m_windows->open(spec, QLatin1String(item.caption), after);
+    return m_windows->open(command, QLatin1String(item.caption), after);
 }
 
 void frmInvMain::setItem(const char* name, bool visible)

@@ -244,7 +244,7 @@ TEST_F(BuildFileTest, TheSectionPickerLooksUpAnIDOrLetsTheUserChoose)
 TEST_F(BuildFileTest, TwoWorkstationsSavingNewEntriesAtOnceGetTwoIDs)
 {
     const db::ConnectionInfo info = testsupport::currentDatabaseInfo();
-    const BuildFileSpec* spec = buildFileSpec(QStringLiteral("Procurement Methods"));
+    const BuildFileSpec* table = buildFileSpec(QStringLiteral("Procurement Methods"));
     QList<qint64> ids;
     QStringList failures;
     std::mutex mutex;
@@ -254,7 +254,7 @@ TEST_F(BuildFileTest, TwoWorkstationsSavingNewEntriesAtOnceGetTwoIDs)
             c.open();
             for (int i = 0; i < 10; ++i) {
                 db::Transaction t(c);
-                const qint64 id = sp_Inv_SaveBuildFile(c, *spec, 0, QStringLiteral("METHOD %1-%2").arg(which).arg(i), true);
+                const qint64 id = sp_Inv_SaveBuildFile(c, *table, 0, QStringLiteral("METHOD %1-%2").arg(which).arg(i), true);
                 t.commit();
                 const std::lock_guard<std::mutex> lock(mutex);
                 ids << id;

@@ -60,10 +60,10 @@ protected:
 // The child's part, started by the tests below.
 TEST_F(JournalTest, DISABLED_CrashChild)
 {
-    const QString spec = qEnvironmentVariable(kChildVariable);
-    ASSERT_FALSE(spec.isEmpty());
+    const QString command = qEnvironmentVariable(kChildVariable);
+    ASSERT_FALSE(command.isEmpty());
     db::ConnectionInfo info;
-    info.path = spec.section(QLatin1Char('|'), 1);
+    info.path = command.section(QLatin1Char('|'), 1);
     db::Connection w(info);
     w.open();
     const QString filler(4000, QLatin1Char('X'));
@@ -72,7 +72,7 @@ TEST_F(JournalTest, DISABLED_CrashChild)
         w.exec(QStringLiteral("INSERT INTO PASSWORD.tbPasswordMain (EmployeeId, LastName) VALUES (:k, :t)"),
                {{QStringLiteral("k"), QString::number(k)}, {QStringLiteral("t"), filler}});
     };
-    if (spec.startsWith(QLatin1String("open"))) {
+    if (command.startsWith(QLatin1String("open"))) {
         // A transaction larger than the page cache: its pages reach both files before the commit.
         w.exec(QStringLiteral("PRAGMA main.cache_size = 10"));
         w.exec(QStringLiteral("PRAGMA PASSWORD.cache_size = 10"));
