@@ -5,6 +5,7 @@
 
 #include "masters/frmBuildProductDept.h"
 #include "masters/frmKitAssembly.h"
+#include "server/procs/StockService.h"
 #include "startup/modInventory.h"
 #include "ui/ScriptedUi.h"
 
@@ -109,13 +110,23 @@ AssemblySetting& assemblySetting(Env& env)
     db::Connection& c = env.db();
     s.kit = c.value(QStringLiteral("SELECT KitID FROM tbInvKitItems WHERE Status = 0 GROUP BY KitID ORDER BY KitID")).toString();
     if (s.kit.isEmpty()) throw std::runtime_error("the hospital has no kit");
+    // Counted at ten million pieces each, through the stock service.
+    QList<stock::Movement> count;
+    for (const db::Row& r : c.rows(QStringLiteral("SELECT ItemID FROM tbInvKitItems WHERE KitID = :k AND Status = 0 ORDER BY ItemID"),
+                                   {{QStringLiteral("k"), s.kit}})) {
+        stock::Movement m;
+        m.location = env.largestLocation;
+        m.item = r.text(QStringLiteral("ItemID"));
+        m.code = QStringLiteral("AD");
+        m.quantity = 10000000;
+        m.reference = QStringLiteral("BENCH");
+        m.user = env.userId;
+        count << m;
+    }
+    stock::Options options;
+    options.createMissingRows = true;
     db::Transaction t(c);
-    c.exec(QStringLiteral("INSERT INTO tbInvent (LocationID, ItemID, OnHand, ItemStatus) SELECT :l, ItemID, 0, 0 FROM tbInvKitItems "
-                          "WHERE KitID = :k AND Status = 0 ON CONFLICT (LocationID, ItemID) DO NOTHING"),
-           {{QStringLiteral("l"), env.largestLocation}, {QStringLiteral("k"), s.kit}});
-    c.exec(QStringLiteral("UPDATE tbInvent SET OnHand = 10000000 WHERE LocationID = :l AND ItemID IN "
-                          "(SELECT ItemID FROM tbInvKitItems WHERE KitID = :k AND Status = 0)"),
-           {{QStringLiteral("l"), env.largestLocation}, {QStringLiteral("k"), s.kit}});
+    stock::move(c, count, options);
     t.commit();
     return s;
 }

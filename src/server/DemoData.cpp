@@ -4,6 +4,7 @@
 #include "Currency.h"
 #include "server/Schema.h"
 #include "server/procs/Numbering.h"
+#include "server/procs/StockService.h"
 
 #include <QHash>
 #include <QSet>
@@ -1317,25 +1318,37 @@ void Sample::documents()
     counts();
 }
 
-// Applies the movements in date order, keeping stock on hand and the stock card in step, then
-// writes stock, stock card and adjustments.
+// Applies the movements in date order by the stock service's rule, keeping stock on hand and the
+// stock card in step, then writes stock, stock card and adjustments.
 void Sample::writeStock()
 {
     std::stable_sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) {
         return a.when != b.when ? a.when < b.when : a.order < b.order;
     });
-    static const QStringList in = {QStringLiteral("PU"), QStringLiteral("RT"), QStringLiteral("PC"), QStringLiteral("CC")};
-    static const QStringList out = {QStringLiteral("WD"), QStringLiteral("RS"), QStringLiteral("PH"), QStringLiteral("CS")};
     Values card, openings, adjustments;
     const QDateTime opening = stamp(start, QTime(7, 0));
     openings.reserve(qsizetype(stockList.size()));
     adjustments.reserve(qsizetype(stockList.size()));
-    for (const Stock& s : stockList) {
+    auto apply = [](Stock& s, const QString& code, const QDateTime& when, double quantity) {
+        stock::Position p{s.onHand, 0, s.lastCount};
+        stock::Movement m;
+        m.code = code;
+        m.date = when;
+        m.quantity = quantity;
+        const double balance = stock::applyMovement(p, m);
+        s.onHand = p.onHand;
+        s.lastCount = p.lastCount;
+        return balance;
+    };
+    for (Stock& s : stockList) {
         if (!s.counted) continue;
         const Item& it = itemList[size_t(s.itemIndex)];
         const QString ref = QStringLiteral("BEG-") + s.location;
         const QString user = QStringLiteral("STORE01");
-        openings << QVariantList{s.location, s.item, opening, QStringLiteral("AD"), ref, QStringLiteral("P"), s.opening, s.opening, user,
+        s.onHand = 0;
+        s.lastCount = QDateTime();
+        const double balance = apply(s, QStringLiteral("AD"), opening, s.opening);
+        openings << QVariantList{s.location, s.item, opening, QStringLiteral("AD"), ref, QStringLiteral("P"), s.opening, balance, user,
                                  s.expiry, it.listCost, money(s.averageCost)};
         adjustments << QVariantList{s.location, s.item, ref, opening, 0.0, s.opening, money(s.averageCost), opening, user, s.expiry,
                                     QStringLiteral("BEGINNING BALANCE")};
@@ -1347,28 +1360,22 @@ void Sample::writeStock()
         if (m.code == QLatin1String("AD")) {
             const double old = s->onHand;
             if (m.quantity < 0) m.quantity = std::max(0.0, s->onHand - 2);
-            s->onHand = m.quantity;
             m.averageCost = s->averageCost;
             adjustments << QVariantList{m.location, m.item, m.ref, m.when, old, m.quantity, money(s->averageCost), m.when, m.user,
                                         m.consumption.isValid() ? QVariant(m.consumption) : nothing(), QStringLiteral("PHYSICAL COUNT VARIANCE")};
             s->counted = true;
-            s->lastCount = m.when;
             s->lastCounted = m.quantity;
-        } else if (in.contains(m.code)) {
-            if (m.code == QLatin1String("PU")) {
-                // Piece-weighted mean of the stock on hand and the delivery.
-                const double pieces = s->onHand + m.quantity;
-                if (pieces > 0)
-                    s->averageCost = ((s->averageCost * std::max(0.0, s->onHand)) + (m.netCost * m.quantity)) / pieces;
-                s->averageCost = s->averageCost.rounded(4);
-                it.averageCost = s->averageCost;
-                m.averageCost = s->averageCost;
-            }
-            s->onHand += m.quantity;
-        } else if (out.contains(m.code)) {
-            s->onHand -= m.quantity;
+        } else if (m.code == QLatin1String("PU")) {
+            // Piece-weighted mean of the stock on hand and the delivery.
+            const double pieces = s->onHand + m.quantity;
+            if (pieces > 0)
+                s->averageCost = ((s->averageCost * std::max(0.0, s->onHand)) + (m.netCost * m.quantity)) / pieces;
+            s->averageCost = s->averageCost.rounded(4);
+            it.averageCost = s->averageCost;
+            m.averageCost = s->averageCost;
         }
-        card << QVariantList{m.location, m.item, m.when, m.code, m.ref, QStringLiteral("P"), m.quantity, s->onHand,
+        const double balance = apply(*s, m.code, m.when, m.quantity);
+        card << QVariantList{m.location, m.item, m.when, m.code, m.ref, QStringLiteral("P"), m.quantity, balance,
                              m.target.isEmpty() ? QVariant() : QVariant(m.target), m.user, money(m.netCost), money(m.amount),
                              money(m.averageCost), m.listCost, m.packing > 0 ? QVariant(m.packing) : nothing(),
                              m.lot.isEmpty() ? QVariant() : QVariant(m.lot), m.consumption.isValid() ? QVariant(m.consumption) : nothing(),

@@ -4,6 +4,8 @@
 #include "masters/frmKitAssembly.h"
 #include "PerLocationSupport.h"
 #include "server/procs/KitProcs.h"
+#include "server/procs/StockService.h"
+#include "support/StockChecks.h"
 #include "support/TestDatabase.h"
 
 #include <QPushButton>
@@ -81,19 +83,8 @@ protected:
         return db().value(QStringLiteral("SELECT OnHand FROM tbInvent WHERE LocationID = '1' AND ItemID = :i"), {{QStringLiteral("i"), item}}).toDouble();
     }
 
-    // Every stock row equals what its stock card brought in less what it took out.
-    void expectOnHandEqualsTheStockCard()
-    {
-        const db::Rows rows = db().rows(QStringLiteral(
-            "SELECT A.ItemID, A.OnHand, COALESCE(SUM(CASE WHEN C.SummaryCode IN ('PU', 'RT', 'PC', 'CC') THEN C.Quantity "
-            "WHEN C.SummaryCode IN ('WD', 'RS', 'PH', 'CS') THEN -C.Quantity ELSE 0 END), 0) AS Card "
-            "FROM tbInvent A LEFT JOIN tbInvStockCard C ON C.LocationID = A.LocationID AND C.ItemID = A.ItemID "
-            "WHERE A.LocationID = '1' GROUP BY A.ItemID, A.OnHand"));
-        for (const db::Row& r : rows) {
-            SCOPED_TRACE(r.text(QStringLiteral("ItemID")).toStdString());
-            EXPECT_NEAR(r.number(QStringLiteral("OnHand")), r.number(QStringLiteral("Card")), 1e-9);
-        }
-    }
+    // Every stock row equals its stock card (the stock service's invariant).
+    void expectOnHandEqualsTheStockCard() { testsupport::expectStockConsistent(db()); }
 };
 
 TEST_F(KitAssemblyTest, TheMaximumIsTheLeastNumberOfWholeKitsTheComponentsAllow)
@@ -192,10 +183,19 @@ TEST_F(KitAssemblyTest, AssemblyTakesTheComponentsOutAndPutsTheKitsIn)
     EXPECT_EQ(w.txtOnHand->text(), QStringLiteral("2"));
     ASSERT_EQ(w.txtMaxQTY->text(), QStringLiteral("0"));
     {
-        const auto seed = seeding();
-        db().exec(QStringLiteral("UPDATE tbInvent SET OnHand = OnHand + 2 WHERE ItemID IN ('1001', '1002', '1003')"));
-        db().exec(QStringLiteral("UPDATE tbInvStockCard SET Quantity = Quantity + 2, Balance = Balance + 2 WHERE SummaryCode = 'PU' "
-                                 "AND ItemID IN ('1001', '1002', '1003')"));
+        // A delivery of two of each component meanwhile.
+        db::Transaction t(db());
+        QList<stock::Movement> delivery;
+        for (const char* item : {"1001", "1002", "1003"}) {
+            stock::Movement m;
+            m.location = QStringLiteral("1");
+            m.item = QLatin1String(item);
+            m.code = QStringLiteral("PU");
+            m.quantity = 2;
+            delivery << m;
+        }
+        stock::move(db(), delivery);
+        t.commit();
     }
     chooseKit(w, QStringLiteral("9001"));
     ASSERT_EQ(w.txtMaxQTY->text(), QStringLiteral("2"));

@@ -7,6 +7,7 @@
 #include "startup/modInventory.h"
 #include "startup/modTools.h"
 #include "support/Fixture.h"
+#include "support/StockChecks.h"
 #include "support/TestDatabase.h"
 
 #include <QCryptographicHash>
@@ -119,6 +120,7 @@ TEST_F(DemoDataTest, TheSampleTouchesEveryArea)
 TEST_F(DemoDataTest, StockAndStockCardAreInStep)
 {
     load();
+    testsupport::expectStockConsistent(db());
     EXPECT_EQ(count(QStringLiteral("tbInvent"), QStringLiteral("OnHand < 0")), 0);
     QHash<QString, double> balance;
     for (const db::Row& r : db().rows(QStringLiteral("SELECT LocationID, ItemID, SummaryCode, Quantity, Balance FROM tbInvStockCard "

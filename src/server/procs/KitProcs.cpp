@@ -4,6 +4,7 @@
 #include "Decimal.h"
 #include "server/procs/Numbering.h"
 #include "server/procs/PerLocationProcs.h"
+#include "server/procs/StockService.h"
 
 #include <cmath>
 
@@ -34,24 +35,6 @@ double wholeKits(double onHand, double perKit)
 double product(double a, double b)
 {
     return decimal::toDouble(decimal::mul(decimal::fromDouble(a), decimal::fromDouble(b)));
-}
-
-double difference(double a, double b)
-{
-    return decimal::toDouble(decimal::fromDouble(a) - decimal::fromDouble(b));
-}
-
-void addCardRow(db::Connection& c, const QString& location, const QString& item, const QString& code, const QString& reference,
-                double quantity, double balance, const QString& user, const QVariant& averageCost, const QVariant& listCost,
-                const QVariant& packing)
-{
-    c.exec(QStringLiteral("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, SummaryCode, RefNum, Quantity, Balance, UserID, "
-                          "AverageCost, ListCost, Packing) VALUES (:location, :item, %1, :code, :reference, :quantity, :balance, :user, "
-                          ":averageCost, :listCost, :packing)")
-               .arg(c.dialect().now()),
-           params({{"location", location}, {"item", item}, {"code", code}, {"reference", reference}, {"quantity", quantity},
-                   {"balance", balance}, {"user", user.trimmed()}, {"averageCost", averageCost}, {"listCost", listCost},
-                   {"packing", packing}}));
 }
 
 } // namespace
@@ -137,11 +120,13 @@ KitAssembly sp_inv_AssembleKit(db::Connection& c, const QString& LocationID, con
     if (!std::isfinite(Count) || Count <= 0 || Count != std::floor(Count))
         throw AppError(vbObjectError + 100, source, QStringLiteral("The number of kits must be a whole number above 0."));
     const db::Params key = params({{"location", LocationID}, {"kit", KitID}});
-    if (!c.dialect().isSQLite()) {
-        // The components' stock rows stay locked until the assembly commits; taken in code order,
-        // so two assemblies sharing components wait for each other instead of deadlocking.
-        c.rows(QStringLiteral("SELECT ItemID FROM tbInvent WHERE LocationID = :location AND ItemID IN "
-                              "(SELECT ItemID FROM tbInvKitItems WHERE KitID = :kit AND %1) ORDER BY ItemID FOR UPDATE")
+    if (c.dialect().isSQLite()) {
+        c.lockForWrite(QStringLiteral("tbInvent"));
+    } else {
+        // The stock is read before the stock service moves it, so its first lock is taken here:
+        // the master rows of the components and the kit, in code order, as the service takes them.
+        c.rows(QStringLiteral("SELECT M.ItemID FROM tbInvMaster M WHERE M.ItemID = :kit OR M.ItemID IN "
+                              "(SELECT ItemID FROM tbInvKitItems WHERE KitID = :kit AND %1) ORDER BY M.ItemID FOR UPDATE")
                    .arg(kActiveComponent),
                key);
     }
@@ -152,33 +137,41 @@ KitAssembly sp_inv_AssembleKit(db::Connection& c, const QString& LocationID, con
     if (!maximum || *maximum < Count) return result;
 
     result.reference = QStringLiteral("KA-%1").arg(server::nextDocumentNumber(c, QStringLiteral("KITASSEMBLY")));
+    // Components out ('WD'), kits in ('RT', the kit's stock row made when the location has none).
+    QList<stock::Movement> lines;
     for (const db::Row& r : components) {
-        const QString item = r.text(QStringLiteral("ItemID"));
         const double out = product(r.number(QStringLiteral("Quantity")), Count);
         if (out == 0) continue;
-        const double balance = difference(r.number(QStringLiteral("OnHand")), out);
-        c.exec(QStringLiteral("UPDATE tbInvent SET OnHand = :balance WHERE LocationID = :location AND ItemID = :item"),
-               params({{"balance", balance}, {"location", LocationID}, {"item", item}}));
-        addCardRow(c, LocationID, item, QStringLiteral("WD"), result.reference, out, balance, UserID, r.value(QStringLiteral("AverageCost")),
-                   r.value(QStringLiteral("ListCost")), r.value(QStringLiteral("Packing")));
+        stock::Movement m;
+        m.location = LocationID;
+        m.item = r.text(QStringLiteral("ItemID"));
+        m.quantity = out;
+        m.code = QStringLiteral("WD");
+        m.reference = result.reference;
+        m.user = UserID;
+        m.averageCost = r.value(QStringLiteral("AverageCost"));
+        m.listCost = r.value(QStringLiteral("ListCost"));
+        m.packing = r.value(QStringLiteral("Packing"));
+        lines << m;
     }
-
-    // The kit's own stock row, made with the item master's mark-ups and cost when the location has none.
-    c.exec(QStringLiteral("INSERT INTO tbInvent (LocationID, ItemID, OnHand, ItemStatus, Markup_In, Markup_Out, AverageCost) "
-                          "SELECT :location, ItemID, 0, 0, MarkupIn, MarkupOut, AverageCost FROM tbInvMaster WHERE ItemID = :kit "
-                          "ON CONFLICT (LocationID, ItemID) DO NOTHING"),
-           key);
-    const auto kit = c.row(QStringLiteral("SELECT COALESCE(A.OnHand, 0) AS OnHand, A.AverageCost, M.ListCost, M.Packing FROM tbInvent A "
-                                          "LEFT JOIN tbInvMaster M ON M.ItemID = A.ItemID "
-                                          "WHERE A.LocationID = :location AND A.ItemID = :kit") +
-                               (c.dialect().isSQLite() ? QString() : QStringLiteral(" FOR UPDATE OF A")),
+    const auto kit = c.row(QStringLiteral("SELECT M.ListCost, M.Packing, COALESCE(A.AverageCost, M.AverageCost) AS AverageCost FROM tbInvMaster M "
+                                          "LEFT JOIN tbInvent A ON A.ItemID = M.ItemID AND A.LocationID = :location WHERE M.ItemID = :kit"),
                            key);
     if (!kit) throw AppError(vbObjectError + 100, source, QStringLiteral("The kit %1 is not in the item master.").arg(KitID));
-    const double balance = decimal::toDouble(decimal::fromDouble(kit->number(QStringLiteral("OnHand"))) + decimal::fromDouble(Count));
-    c.exec(QStringLiteral("UPDATE tbInvent SET OnHand = :balance WHERE LocationID = :location AND ItemID = :kit"),
-           params({{"balance", balance}, {"location", LocationID}, {"kit", KitID}}));
-    addCardRow(c, LocationID, KitID, QStringLiteral("RT"), result.reference, Count, balance, UserID, kit->value(QStringLiteral("AverageCost")),
-               kit->value(QStringLiteral("ListCost")), kit->value(QStringLiteral("Packing")));
+    stock::Movement in;
+    in.location = LocationID;
+    in.item = KitID;
+    in.quantity = Count;
+    in.code = QStringLiteral("RT");
+    in.reference = result.reference;
+    in.user = UserID;
+    in.averageCost = kit->value(QStringLiteral("AverageCost"));
+    in.listCost = kit->value(QStringLiteral("ListCost"));
+    in.packing = kit->value(QStringLiteral("Packing"));
+    lines << in;
+    stock::Options options;
+    options.createMissingRows = true;
+    stock::move(c, lines, options);
     result.done = true;
     return result;
 }

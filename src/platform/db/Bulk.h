@@ -1,0 +1,25 @@
+#pragma once
+// Statements over many rows at once, beside Connection::insertRows: a bulk update by key, row
+// locks and bound lists of texts, each written for both engines.
+#include "db/Connection.h"
+
+#include <QStringList>
+
+namespace db {
+
+// " FOR UPDATE" after a SELECT that locks the rows it reads on PostgreSQL; empty on SQLite,
+// where the transaction's write lock covers them.
+QString forUpdate(const Dialect& d);
+// "column is one of a bound list of texts"; the parameter takes listValue(d, texts).
+QString inList(const Dialect& d, const QString& column, const QString& param);
+// The bound value of such a list: an array literal on PostgreSQL, a JSON array on SQLite.
+QString listValue(const Dialect& d, const QStringList& texts);
+
+// Sets columns of many rows of one table, each row found by its key columns, in one statement:
+// UPDATE ... FROM the rows unnested from one bound array per column (PostgreSQL) or read from one
+// bound JSON array (SQLite). Every row holds the key values first, then one value per column set.
+// The number of rows changed.
+int updateRows(const Connection& c, const QString& table, const QStringList& keys, const QStringList& columns,
+               const QList<QVariantList>& rows);
+
+} // namespace db

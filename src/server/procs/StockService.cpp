@@ -1,0 +1,304 @@
+#include "server/procs/StockService.h"
+
+#include "AppError.h"
+#include "Decimal.h"
+#include "db/Bulk.h"
+
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+#include <map>
+
+namespace stock {
+
+namespace {
+
+const QString kSource = QStringLiteral("stock::move");
+
+// The one table of stock-card codes.
+struct CodeRule {
+    const char* code;
+    Effect effect;
+};
+constexpr CodeRule kCodes[] = {
+    {"PU", Effect::In},  {"RT", Effect::In},  {"PC", Effect::In},  {"CC", Effect::In},  {"WR", Effect::In},
+    {"WD", Effect::Out}, {"RS", Effect::Out}, {"PH", Effect::Out}, {"CS", Effect::Out},
+    {"AD", Effect::SetToQuantity},
+    {"CM", Effect::SetToBalance},
+};
+
+// Dates compared as the wall-clock values they are stored as, to the second.
+QDateTime wall(const QDateTime& d)
+{
+    if (!d.isValid()) return {};
+    const QTime t = d.time();
+    return QDateTime(d.date(), QTime(t.hour(), t.minute(), t.second()), Qt::UTC);
+}
+
+double plus(double a, double b)
+{
+    return decimal::toDouble(decimal::fromDouble(a) + decimal::fromDouble(b));
+}
+
+// The stock a line moves by its code: + in, - out, 0 otherwise.
+double signedQuantity(const Movement& m)
+{
+    switch (effectOf(m.code)) {
+    case Effect::In: return m.quantity;
+    case Effect::Out: return -m.quantity;
+    default: return 0;
+    }
+}
+
+QString pairKey(const QString& location, const QString& item)
+{
+    return location + QChar(0x1f) + item;
+}
+
+const QStringList kCardColumns = {
+    QStringLiteral("LocationID"), QStringLiteral("ItemID"), QStringLiteral("TransDate"), QStringLiteral("SummaryCode"),
+    QStringLiteral("RefNum"), QStringLiteral("ItemType"), QStringLiteral("Quantity"), QStringLiteral("Balance"),
+    QStringLiteral("TargetLocationID"), QStringLiteral("UserID"), QStringLiteral("NetCost"), QStringLiteral("Amount"),
+    QStringLiteral("AverageCost"), QStringLiteral("ListCost"), QStringLiteral("Packing"), QStringLiteral("VAT"),
+    QStringLiteral("LotNumber"), QStringLiteral("Consumption_Date"), QStringLiteral("RRecordNumber"), QStringLiteral("isAds")};
+
+QVariant textOrNull(const QString& s)
+{
+    return s.isEmpty() ? QVariant() : QVariant(s);
+}
+
+} // namespace
+
+Effect effectOf(const QString& code)
+{
+    const QString c = code.trimmed();
+    for (const CodeRule& r : kCodes)
+        if (c.compare(QLatin1String(r.code), Qt::CaseInsensitive) == 0) return r.effect;
+    return Effect::None;
+}
+
+QStringList codesOf(Effect effect)
+{
+    QStringList out;
+    for (const CodeRule& r : kCodes)
+        if (r.effect == effect) out << QLatin1String(r.code);
+    return out;
+}
+
+QString codesSql(Effect effect)
+{
+    QStringList quoted;
+    for (const QString& c : codesOf(effect)) quoted << QLatin1Char('\'') + c + QLatin1Char('\'');
+    return quoted.join(QStringLiteral(", "));
+}
+
+QString signedQuantitySql(const QString& codeColumn, const QString& quantityColumn)
+{
+    return QStringLiteral("CASE WHEN %1 IN (%3) THEN %2 WHEN %1 IN (%4) THEN -%2 ELSE 0 END")
+        .arg(codeColumn, quantityColumn, codesSql(Effect::In), codesSql(Effect::Out));
+}
+
+double applyMovement(Position& p, const Movement& m, double movedLater)
+{
+    const QDateTime when = wall(m.date);
+    // The last count stands against anything dated before it.
+    if (p.lastCount.isValid() && when < wall(p.lastCount)) return p.onHand;
+    const Effect effect = effectOf(m.code);
+    if (m.isAds) {
+        switch (effect) {
+        case Effect::In:
+        case Effect::Out: p.adsStock = plus(p.adsStock, signedQuantity(m)); break;
+        case Effect::SetToQuantity: p.adsStock = m.quantity; break;
+        case Effect::SetToBalance: p.adsStock = m.balance; break;
+        case Effect::None: break;
+        }
+        return p.onHand;
+    }
+    switch (effect) {
+    case Effect::In:
+    case Effect::Out:
+        p.onHand = plus(p.onHand, signedQuantity(m));
+        return p.onHand;
+    case Effect::SetToQuantity:
+        p.onHand = plus(m.quantity, movedLater);
+        p.lastCount = when;
+        return p.onHand;
+    case Effect::SetToBalance:
+        p.onHand = plus(m.balance, movedLater);
+        p.lastCount = when;
+        return m.balance;
+    case Effect::None:
+        break;
+    }
+    return p.onHand;
+}
+
+QList<double> move(db::Connection& c, const QList<Movement>& input, const Options& options)
+{
+    if (input.isEmpty()) return {};
+    if (c.transactionDepth() == 0) throw DbError(QStringLiteral("A stock movement needs an open transaction."), kSource);
+    const db::Dialect& d = c.dialect();
+
+    QList<Movement> lines = input;
+    QSet<QString> itemSet, locationSet;
+    bool undated = false;
+    for (Movement& m : lines) {
+        m.location = m.location.trimmed();
+        m.item = m.item.trimmed();
+        m.code = m.code.trimmed().toUpper();
+        itemSet.insert(m.item);
+        locationSet.insert(m.location);
+        undated = undated || !m.date.isValid();
+    }
+    QStringList items(itemSet.cbegin(), itemSet.cend()), locations(locationSet.cbegin(), locationSet.cend());
+    std::sort(items.begin(), items.end());
+    std::sort(locations.begin(), locations.end());
+    const db::Params keys{{QStringLiteral("items"), db::listValue(d, items)}, {QStringLiteral("locations"), db::listValue(d, locations)}};
+
+    // Locks in one order for every writer: the items' master rows, then their stock rows, both
+    // in item-code order. SQLite: the transaction's write lock.
+    if (d.isSQLite()) c.lockForWrite(QStringLiteral("tbInvent"));
+    QHash<QString, db::Row> masters;
+    for (const db::Row& r : c.rows(QStringLiteral("SELECT ItemID, ItemName, MarkupIn, MarkupOut, AverageCost FROM tbInvMaster WHERE %1 "
+                                                  "ORDER BY ItemID%2")
+                                       .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items")), db::forUpdate(d)),
+                                   {{QStringLiteral("items"), keys.value(QStringLiteral("items"))}}))
+        masters.insert(r.text(QStringLiteral("ItemID")), r);
+    std::map<QString, Position> positions;
+    for (const db::Row& r : c.rows(QStringLiteral("SELECT LocationID, ItemID, COALESCE(OnHand, 0) AS OnHand, COALESCE(ADSStock, 0) AS ADSStock, "
+                                                  "LastInventoryCount FROM tbInvent WHERE %1 AND %2 ORDER BY ItemID, LocationID%3")
+                                       .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items")),
+                                            db::inList(d, QStringLiteral("LocationID"), QStringLiteral(":locations")), db::forUpdate(d)),
+                                   keys)) {
+        Position p;
+        p.onHand = r.number(QStringLiteral("OnHand"));
+        p.adsStock = r.number(QStringLiteral("ADSStock"));
+        p.lastCount = wall(r.dateTime(QStringLiteral("LastInventoryCount")));
+        positions[pairKey(r.text(QStringLiteral("LocationID")), r.text(QStringLiteral("ItemID")))] = p;
+    }
+
+    // Stock rows missing: made, or the document refused.
+    QList<QVariantList> created;
+    QSet<QString> seen;
+    for (const Movement& m : lines) {
+        const QString key = pairKey(m.location, m.item);
+        if (positions.count(key) || seen.contains(key)) continue;
+        seen.insert(key);
+        const auto master = masters.constFind(m.item);
+        if (!options.createMissingRows || master == masters.constEnd())
+            throw AppError(vbObjectError + 100, kSource, QStringLiteral("Item %1 is not carried at %2.").arg(m.item, m.location));
+        created << QVariantList{m.location, m.item, 0.0, 0.0, 0, master->value(QStringLiteral("MarkupIn")),
+                                master->value(QStringLiteral("MarkupOut")), master->value(QStringLiteral("AverageCost"))};
+        positions[key] = Position{};
+    }
+
+    QDateTime now;
+    if (undated) now = wall(db::toDateTime(c.value(QStringLiteral("SELECT ") + d.now())));
+    for (Movement& m : lines) m.date = m.date.isValid() ? wall(m.date) : now;
+
+    // Counted movements already on the card dated after a count or credit memo of this document,
+    // which the reset rolls forward.
+    struct Later {
+        QDateTime when;
+        double quantity;
+    };
+    QHash<QString, QList<Later>> later;
+    QDateTime earliestReset;
+    QStringList resetItems, resetLocations;
+    for (const Movement& m : lines) {
+        const Effect e = effectOf(m.code);
+        if (m.isAds || (e != Effect::SetToQuantity && e != Effect::SetToBalance)) continue;
+        if (!earliestReset.isValid() || m.date < earliestReset) earliestReset = m.date;
+        resetItems << m.item;
+        resetLocations << m.location;
+    }
+    if (earliestReset.isValid()) {
+        for (const db::Row& r : c.rows(QStringLiteral("SELECT LocationID, ItemID, TransDate, %1 AS Moved FROM tbInvStockCard "
+                                                      "WHERE %2 AND %3 AND TransDate > :after AND COALESCE(isAds, 0) = 0 "
+                                                      "AND SummaryCode IN (%4, %5)")
+                                           .arg(signedQuantitySql(), db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items")),
+                                                db::inList(d, QStringLiteral("LocationID"), QStringLiteral(":locations")),
+                                                codesSql(Effect::In), codesSql(Effect::Out)),
+                                       {{QStringLiteral("items"), db::listValue(d, resetItems)},
+                                        {QStringLiteral("locations"), db::listValue(d, resetLocations)},
+                                        {QStringLiteral("after"), earliestReset}}))
+            later[pairKey(r.text(QStringLiteral("LocationID")), r.text(QStringLiteral("ItemID")))]
+                << Later{wall(r.dateTime(QStringLiteral("TransDate"))), r.number(QStringLiteral("Moved"))};
+    }
+
+    // The rule, line by line: a running balance per item and location.
+    QList<double> balances;
+    QList<QVariantList> card;
+    balances.reserve(lines.size());
+    card.reserve(lines.size());
+    for (const Movement& m : lines) {
+        const QString key = pairKey(m.location, m.item);
+        Position& p = positions[key];
+        const bool counted = !(p.lastCount.isValid() && m.date < p.lastCount);
+        double movedLater = 0;
+        const Effect effect = effectOf(m.code);
+        if (effect == Effect::SetToQuantity || effect == Effect::SetToBalance)
+            for (const Later& l : later.value(key))
+                if (l.when > m.date) movedLater = plus(movedLater, l.quantity);
+        const double before = p.onHand;
+        const double balance = applyMovement(p, m, movedLater);
+        if (counted && !m.isAds) {
+            const double moved = signedQuantity(m);
+            if (!options.allowNegative && moved < 0 && p.onHand < 0 && p.onHand < before) {
+                const auto master = masters.constFind(m.item);
+                const QString name = master == masters.constEnd() ? QString() : master->text(QStringLiteral("ItemName")).trimmed();
+                throw AppError(vbObjectError + 100, kSource,
+                               QStringLiteral("%1 quantity requested is greater than the location current on hand.").arg(name.isEmpty() ? m.item : name));
+            }
+            if (moved != 0) later[key] << Later{m.date, moved};
+        }
+        balances << balance;
+        card << QVariantList{m.location, m.item, m.date, m.code, m.reference, m.itemType, m.quantity, balance,
+                             textOrNull(m.otherLocation), m.user.trimmed(), m.netCost, m.amount, m.averageCost, m.listCost, m.packing,
+                             m.vat, m.lotNumber, m.consumptionDate, m.rrRecordNumber, m.isAds ? 1 : 0};
+    }
+
+    QList<QVariantList> stockRows;
+    for (const auto& [key, p] : positions)
+        stockRows << QVariantList{key.section(QChar(0x1f), 0, 0), key.section(QChar(0x1f), 1), p.onHand, p.adsStock,
+                                  p.lastCount.isValid() ? QVariant(p.lastCount) : QVariant()};
+    c.insertRows(QStringLiteral("tbInvent"),
+                 {QStringLiteral("LocationID"), QStringLiteral("ItemID"), QStringLiteral("OnHand"), QStringLiteral("ADSStock"),
+                  QStringLiteral("ItemStatus"), QStringLiteral("Markup_In"), QStringLiteral("Markup_Out"), QStringLiteral("AverageCost")},
+                 created);
+    c.insertRows(QStringLiteral("tbInvStockCard"), kCardColumns, card);
+    db::updateRows(c, QStringLiteral("tbInvent"), {QStringLiteral("LocationID"), QStringLiteral("ItemID")},
+                 {QStringLiteral("OnHand"), QStringLiteral("ADSStock"), QStringLiteral("LastInventoryCount")}, stockRows);
+    return balances;
+}
+
+double move(db::Connection& c, const Movement& line, const Options& options)
+{
+    return move(c, QList<Movement>{line}, options).first();
+}
+
+QString ledgerSql(const QString& location, const QString& item, const QString& lastCount)
+{
+    // The count row: the last AD or CM row dated at the last count.
+    const QString atCount = QStringLiteral("FROM tbInvStockCard LB WHERE LB.LocationID = %1 AND LB.ItemID = %2 "
+                                           "AND LB.TransDate = %3 AND LB.SummaryCode IN (%4, %5) AND COALESCE(LB.isAds, 0) = 0")
+                                .arg(location, item, lastCount, codesSql(Effect::SetToQuantity), codesSql(Effect::SetToBalance));
+    return QStringLiteral(
+               "(COALESCE((SELECT CASE WHEN LB.SummaryCode IN (%1) THEN LB.Quantity ELSE LB.Balance END %2 "
+               "ORDER BY LB.SequenceNumber DESC LIMIT 1), 0) + "
+               "COALESCE((SELECT SUM(%3) FROM tbInvStockCard LS WHERE LS.LocationID = %4 AND LS.ItemID = %5 "
+               "AND COALESCE(LS.isAds, 0) = 0 AND (%6 IS NULL OR LS.TransDate > %6 OR (LS.TransDate = %6 "
+               "AND LS.SequenceNumber > COALESCE((SELECT MAX(LB.SequenceNumber) %2), 0)))), 0))")
+        .arg(codesSql(Effect::SetToQuantity), atCount, signedQuantitySql(QStringLiteral("LS.SummaryCode"), QStringLiteral("LS.Quantity")),
+             location, item, lastCount);
+}
+
+double ledger(db::Connection& c, const QString& location, const QString& item)
+{
+    const QString sql = QStringLiteral("SELECT %1").arg(ledgerSql(
+        QStringLiteral(":location"), QStringLiteral(":item"),
+        QStringLiteral("(SELECT LastInventoryCount FROM tbInvent WHERE LocationID = :location AND ItemID = :item)")));
+    return c.value(sql, {{QStringLiteral("location"), location.trimmed()}, {QStringLiteral("item"), item.trimmed()}}).toDouble();
+}
+
+} // namespace stock

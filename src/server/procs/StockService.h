@@ -1,0 +1,91 @@
+#pragma once
+// The one stock service: every movement of stock writes its stock-card row (tbInvStockCard) and
+// changes the location's stock row (tbInvent OnHand / ADSStock) here, by one rule.
+//
+// Stock-card rows keep the line's quantity as the document holds it (positive on a normal line,
+// negative on a correction entry); the code gives the direction. Balance is the stock on hand
+// after the row, as written.
+//
+// The rule (applyMovement):
+// - a row dated before the location's LastInventoryCount is written and changes nothing;
+// - an ADS line (isAds) changes ADSStock and leaves OnHand; its row's Balance is OnHand;
+// - in codes add the quantity, out codes take it away, AD sets the stock to its Quantity, CM to
+//   its Balance, both rolling forward the counted movements dated after them and moving
+//   LastInventoryCount up to their date; other codes move nothing.
+//
+// Invariant after every movement: OnHand = ledger() = the Balance of the last row written.
+#include "db/Connection.h"
+
+#include <QDateTime>
+#include <QList>
+
+namespace stock {
+
+enum class Effect { In, Out, SetToQuantity, SetToBalance, None };
+
+// The direction of a stock-card code, from the one table of codes.
+Effect effectOf(const QString& code);
+// The codes of one effect, in table order ("PU", "RT", ...).
+QStringList codesOf(Effect effect);
+// SQL: the codes of one effect as a list for IN: 'PU', 'RT', 'PC', 'CC', 'WR'.
+QString codesSql(Effect effect);
+// SQL: the signed stock a row moves: its quantity for in codes, minus it for out codes, else 0.
+QString signedQuantitySql(const QString& codeColumn = QStringLiteral("SummaryCode"),
+                          const QString& quantityColumn = QStringLiteral("Quantity"));
+
+struct Movement {
+    QString location;
+    QString item;
+    double quantity = 0;       // as the document holds it; the code gives the direction
+    QString code;              // SummaryCode
+    QString reference;         // RefNum
+    QString otherLocation;     // TargetLocationID: the other location, or the supplier
+    QDateTime date;            // TransDate (to the second)
+    bool isAds = false;
+    double balance = 0;        // CM only: the balance it sets
+    QString user;
+    // Costs and the other columns of the row; an invalid QVariant writes NULL.
+    QVariant netCost, amount, averageCost, listCost, packing, vat;
+    QVariant itemType, lotNumber, consumptionDate, rrRecordNumber;
+};
+
+struct Options {
+    // Stock arriving where the item has no stock row: true creates the row (with the item master's
+    // mark-ups and cost), false refuses "Item <code> is not carried at <location>.".
+    bool createMissingRows = false;
+    // Lets a movement take OnHand below zero (transfers kept under switch 83 with 110 off,
+    // conversions under switch 86); otherwise the whole document is refused.
+    bool allowNegative = false;
+};
+
+// A location's stock of an item as the rule sees it.
+struct Position {
+    double onHand = 0;
+    double adsStock = 0;
+    QDateTime lastCount;   // LastInventoryCount; invalid without a count
+};
+
+// The one rule: applies a movement to a position and gives the row's Balance. `movedLater` is the
+// signed stock of counted rows dated after the movement (an AD or CM rolls it forward).
+double applyMovement(Position& p, const Movement& m, double movedLater = 0);
+
+// Moves the lines of one document inside the caller's transaction (the caller has locked its
+// document header): locks the items' tbInvMaster and tbInvent rows in item-code order, reads
+// the stock under the locks, applies the rule line by line (a running balance per item), then
+// writes the stock-card rows with one insert and the stock rows with one update. Gives the
+// Balance of each row, in the order of the lines. Refuses the whole document (AppError, nothing
+// written) with "<ItemName> quantity requested is greater than the location current on hand."
+// or "Item <code> is not carried at <location>.".
+QList<double> move(db::Connection& c, const QList<Movement>& lines, const Options& options = {});
+// One movement.
+double move(db::Connection& c, const Movement& line, const Options& options = {});
+
+// What the stock card says the stock is: the Quantity of the last AD row (the Balance of a CM row)
+// at LastInventoryCount, 0 without a count, plus in less out of the non-ADS rows after it in
+// (TransDate, SequenceNumber) order.
+double ledger(db::Connection& c, const QString& location, const QString& item);
+// SQL: the same ledger as an expression over a location, an item and their last count (column
+// names or bound parameters), for the recompute and the checks of whole tables.
+QString ledgerSql(const QString& location, const QString& item, const QString& lastCount);
+
+} // namespace stock

@@ -1,0 +1,401 @@
+// The stock service: each code's direction, counts and credit memos, rows dated before the last
+// count, ADS lines, equal times, refusals of stock below zero and of items a location does not
+// carry, a document that fails at its last statement, and two workstations at once.
+#include "AppError.h"
+#include "server/procs/StockService.h"
+#include "support/Fixture.h"
+#include "support/StockChecks.h"
+#include "support/TestDatabase.h"
+
+#include <atomic>
+#include <thread>
+
+using testsupport::DbTest;
+
+namespace {
+
+const QString kLocation = QStringLiteral("1");
+const QString kOther = QStringLiteral("2");
+
+QDateTime at(const char* text)
+{
+    return QDateTime::fromString(QLatin1String(text), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+stock::Movement line(const QString& item, const char* code, double quantity, const char* when = "2024-03-01 10:00:00")
+{
+    stock::Movement m;
+    m.location = kLocation;
+    m.item = item;
+    m.code = QLatin1String(code);
+    m.quantity = quantity;
+    m.reference = QStringLiteral("DOC-1");
+    m.date = at(when);
+    m.user = QStringLiteral("TESTER");
+    return m;
+}
+
+class StockServiceTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        const auto seed = seeding();
+        for (const char* id : {"1001", "1002", "1003"})
+            insertRow(QStringLiteral("tbInvMaster"), {{QStringLiteral("ItemID"), QLatin1String(id)},
+                                                      {QStringLiteral("ItemName"), QStringLiteral("PART %1").arg(QLatin1String(id))},
+                                                      {QStringLiteral("MarkupIn"), 20}, {QStringLiteral("MarkupOut"), 10},
+                                                      {QStringLiteral("AverageCost"), 2.5}});
+        for (const char* id : {"1001", "1002"})
+            insertRow(QStringLiteral("tbInvent"), {{QStringLiteral("LocationID"), kLocation}, {QStringLiteral("ItemID"), QLatin1String(id)},
+                                                   {QStringLiteral("OnHand"), 0}, {QStringLiteral("ADSStock"), 0}});
+    }
+
+    QList<double> post(const QList<stock::Movement>& lines, const stock::Options& options = {})
+    {
+        db::Transaction t(db());
+        const QList<double> balances = stock::move(db(), lines, options);
+        t.commit();
+        return balances;
+    }
+
+    // The refusal of a document, which leaves everything as it was.
+    QString refusal(const QList<stock::Movement>& lines, const stock::Options& options = {})
+    {
+        const int rows = count(QStringLiteral("tbInvStockCard"));
+        const double before = onHand(QStringLiteral("1001"));
+        QString message;
+        try {
+            db::Transaction t(db());
+            stock::move(db(), lines, options);
+            t.commit();
+        } catch (const AppError& e) {
+            message = e.description();
+        }
+        EXPECT_EQ(count(QStringLiteral("tbInvStockCard")), rows);
+        EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1001")), before);
+        return message;
+    }
+
+    double column(const QString& name, const QString& item, const QString& location = kLocation)
+    {
+        return db().value(QStringLiteral("SELECT %1 FROM tbInvent WHERE LocationID = :l AND ItemID = :i").arg(name),
+                          {{QStringLiteral("l"), location}, {QStringLiteral("i"), item}}).toDouble();
+    }
+    double onHand(const QString& item, const QString& location = kLocation) { return column(QStringLiteral("OnHand"), item, location); }
+    QDateTime lastCount(const QString& item)
+    {
+        return db::toDateTime(db().value(QStringLiteral("SELECT LastInventoryCount FROM tbInvent WHERE LocationID = :l AND ItemID = :i"),
+                                         {{QStringLiteral("l"), kLocation}, {QStringLiteral("i"), item}}));
+    }
+};
+
+TEST_F(StockServiceTest, EachCodeMovesStockInItsDirection)
+{
+    struct Case {
+        const char* code;
+        double quantity;
+        double expected;   // from 10
+    };
+    const Case cases[] = {
+        {"PU", 4, 14}, {"RT", 4, 14}, {"PC", 4, 14}, {"CC", 4, 14}, {"WR", 4, 14},
+        {"WD", 4, 6},  {"RS", 4, 6},  {"PH", 4, 6},  {"CS", 4, 6},
+        {"WD", -3, 13},   // a correction entry's negative line puts stock back
+        {"PU", 0.1, 10.1}, {"WD", 0.7, 9.3},
+        {"XX", 4, 10}, {"", 4, 10},   // other codes move nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + std::to_string(c.quantity));
+        {
+            const auto seed = seeding();
+            db().exec(QStringLiteral("DELETE FROM tbInvStockCard"));
+            db().exec(QStringLiteral("UPDATE tbInvent SET OnHand = 0"));
+        }
+        post({line(QStringLiteral("1001"), "PU", 10)});
+        const QList<double> balances = post({line(QStringLiteral("1001"), c.code, c.quantity, "2024-03-02 09:00:00")});
+        ASSERT_EQ(balances.size(), 1);
+        EXPECT_DOUBLE_EQ(balances[0], c.expected);
+        EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1001")), c.expected);
+        const auto row = db().row(QStringLiteral("SELECT SummaryCode, Quantity, Balance, RefNum, UserID FROM tbInvStockCard ORDER BY SequenceNumber DESC"));
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->text(QStringLiteral("SummaryCode")), QLatin1String(c.code));
+        EXPECT_DOUBLE_EQ(row->number(QStringLiteral("Quantity")), c.quantity);   // as the document holds it
+        EXPECT_DOUBLE_EQ(row->number(QStringLiteral("Balance")), c.expected);
+        EXPECT_EQ(row->text(QStringLiteral("RefNum")), QStringLiteral("DOC-1"));
+        testsupport::expectStockConsistent(db(), kLocation, QStringLiteral("1001"));
+    }
+}
+
+TEST_F(StockServiceTest, TheCodeTableGivesTheSqlItsSigns)
+{
+    EXPECT_EQ(stock::codesSql(stock::Effect::In), QStringLiteral("'PU', 'RT', 'PC', 'CC', 'WR'"));
+    EXPECT_EQ(stock::codesSql(stock::Effect::Out), QStringLiteral("'WD', 'RS', 'PH', 'CS'"));
+    for (const auto& [code, sign] : std::initializer_list<std::pair<const char*, int>>{{"PU", 1}, {"WR", 1}, {"CS", -1}, {"AD", 0}, {"CM", 0}, {"ZZ", 0}})
+        EXPECT_EQ(db().value(QStringLiteral("SELECT %1").arg(stock::signedQuantitySql(QStringLiteral(":code"), QStringLiteral("CAST(2 AS INTEGER)"))),
+                             {{QStringLiteral("code"), QLatin1String(code)}}).toInt(),
+                  2 * sign) << code;
+}
+
+TEST_F(StockServiceTest, CountsAndCreditMemosSetTheStockAndRollLaterMovementsForward)
+{
+    struct Case {
+        const char* what;
+        QList<stock::Movement> lines;   // after PU 50 at 2024-03-01 10:00
+        double onHand;
+        const char* lastCount;
+        double lastBalance;
+    };
+    stock::Movement memo = line(QStringLiteral("1001"), "CM", 5, "2024-03-03 10:00:00");
+    memo.balance = 42;
+    const QList<Case> cases = {
+        {"a count", {line(QStringLiteral("1001"), "AD", 100, "2024-03-03 10:00:00")}, 100, "2024-03-03 10:00:00", 100},
+        {"a credit memo sets its balance", {memo}, 42, "2024-03-03 10:00:00", 42},
+        {"a count dated before later movements adds them",
+         {line(QStringLiteral("1001"), "PU", 20, "2024-03-05 10:00:00"), line(QStringLiteral("1001"), "WD", 5, "2024-03-06 10:00:00"),
+          line(QStringLiteral("1001"), "AD", 100, "2024-03-04 10:00:00")},
+         115, "2024-03-04 10:00:00", 115},
+        {"a movement at the count's very time, written before it, is not added",
+         {line(QStringLiteral("1001"), "PU", 20, "2024-03-04 10:00:00"), line(QStringLiteral("1001"), "AD", 100, "2024-03-04 10:00:00")},
+         100, "2024-03-04 10:00:00", 100},
+        {"a later count replaces the earlier one",
+         {line(QStringLiteral("1001"), "AD", 100, "2024-03-03 10:00:00"), line(QStringLiteral("1001"), "WD", 30, "2024-03-04 10:00:00"),
+          line(QStringLiteral("1001"), "AD", 60, "2024-03-05 10:00:00")},
+         60, "2024-03-05 10:00:00", 60},
+        {"an ADS count leaves the stock and the count alone", {[] { auto m = line(QStringLiteral("1001"), "AD", 7, "2024-03-03 10:00:00"); m.isAds = true; return m; }()},
+         50, "", 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            const auto seed = seeding();
+            db().exec(QStringLiteral("DELETE FROM tbInvStockCard"));
+            db().exec(QStringLiteral("UPDATE tbInvent SET OnHand = 0, ADSStock = 0, LastInventoryCount = NULL"));
+        }
+        post({line(QStringLiteral("1001"), "PU", 50)});
+        // One document, and the same lines one by one: the same stock.
+        for (bool oneByOne : {false, true}) {
+            SCOPED_TRACE(oneByOne ? "one by one" : "one document");
+            if (oneByOne) {
+                const auto seed = seeding();
+                db().exec(QStringLiteral("DELETE FROM tbInvStockCard WHERE SequenceNumber > (SELECT MIN(SequenceNumber) FROM tbInvStockCard)"));
+                db().exec(QStringLiteral("UPDATE tbInvent SET OnHand = 50, ADSStock = 0, LastInventoryCount = NULL WHERE ItemID = '1001'"));
+                for (const stock::Movement& m : c.lines) post({m});
+            } else {
+                post(c.lines);
+            }
+            EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1001")), c.onHand);
+            EXPECT_EQ(lastCount(QStringLiteral("1001")), *c.lastCount ? at(c.lastCount) : QDateTime());
+            EXPECT_DOUBLE_EQ(db().value(QStringLiteral("SELECT Balance FROM tbInvStockCard ORDER BY SequenceNumber DESC")).toDouble(), c.lastBalance);
+            testsupport::expectStockConsistent(db(), kLocation, QStringLiteral("1001"));
+        }
+    }
+}
+
+TEST_F(StockServiceTest, ARowDatedBeforeTheLastCountIsWrittenAndChangesNothing)
+{
+    post({line(QStringLiteral("1001"), "AD", 40, "2024-03-10 08:00:00")});
+    for (const char* code : {"PU", "WD", "AD"}) {
+        SCOPED_TRACE(code);
+        const QList<double> balances = post({line(QStringLiteral("1001"), code, 500, "2024-03-09 23:59:59")});
+        EXPECT_DOUBLE_EQ(balances[0], 40);
+        EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1001")), 40);
+        EXPECT_EQ(lastCount(QStringLiteral("1001")), at("2024-03-10 08:00:00"));
+        testsupport::expectStockConsistent(db(), kLocation, QStringLiteral("1001"));
+    }
+    EXPECT_EQ(count(QStringLiteral("tbInvStockCard")), 4);
+    // At the count's own time it counts.
+    post({line(QStringLiteral("1001"), "PU", 5, "2024-03-10 08:00:00")});
+    EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1001")), 45);
+    testsupport::expectStockConsistent(db(), kLocation, QStringLiteral("1001"));
+}
+
+TEST_F(StockServiceTest, AdsLinesMoveTheAdsStockAndLeaveOnHand)
+{
+    post({line(QStringLiteral("1001"), "PU", 10)});
+    auto ads = [](const char* code, double quantity) {
+        stock::Movement m = line(QStringLiteral("1001"), code, quantity, "2024-03-02 10:00:00");
+        m.isAds = true;
+        return m;
+    };
+    const QList<double> balances = post({ads("PU", 8), ads("WD", 3), ads("RT", 1)});
+    EXPECT_EQ(balances, (QList<double>{10, 10, 10}));
+    EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1001")), 10);
+    EXPECT_DOUBLE_EQ(column(QStringLiteral("ADSStock"), QStringLiteral("1001")), 6);
+    EXPECT_EQ(count(QStringLiteral("tbInvStockCard"), QStringLiteral("isAds = 1")), 3);
+    // ADS stock is not the location's on hand: taking more of it than the on hand is no overdraw.
+    post({ads("WD", 20)});
+    EXPECT_DOUBLE_EQ(column(QStringLiteral("ADSStock"), QStringLiteral("1001")), -14);
+    testsupport::expectStockConsistent(db(), kLocation, QStringLiteral("1001"));
+}
+
+TEST_F(StockServiceTest, EqualTimesFollowTheOrderOfTheLines)
+{
+    // One document: a running balance per item, in the order of its lines.
+    const QList<double> balances = post({line(QStringLiteral("1001"), "PU", 5), line(QStringLiteral("1002"), "PU", 9),
+                                         line(QStringLiteral("1001"), "AD", 3), line(QStringLiteral("1001"), "PU", 2),
+                                         line(QStringLiteral("1002"), "WD", 4), line(QStringLiteral("1001"), "WD", 1)});
+    EXPECT_EQ(balances, (QList<double>{5, 9, 3, 5, 5, 4}));
+    EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1001")), 4);
+    EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1002")), 5);
+    const db::Rows rows = db().rows(QStringLiteral("SELECT ItemID, Balance FROM tbInvStockCard ORDER BY TransDate, SequenceNumber"));
+    QStringList order;
+    for (const db::Row& r : rows) order << r.text(QStringLiteral("ItemID")) + QLatin1Char(':') + QString::number(r.number(QStringLiteral("Balance")));
+    EXPECT_EQ(order, QStringList({"1001:5", "1002:9", "1001:3", "1001:5", "1002:5", "1001:4"}));
+    testsupport::expectStockConsistent(db());
+}
+
+TEST_F(StockServiceTest, StockBelowZeroRefusesTheWholeDocumentUnlessAllowed)
+{
+    post({line(QStringLiteral("1001"), "PU", 5), line(QStringLiteral("1002"), "PU", 5)});
+    const QString refused = QStringLiteral("PART 1001 quantity requested is greater than the location current on hand.");
+    struct Case {
+        const char* what;
+        QList<stock::Movement> lines;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {"one line too many", {line(QStringLiteral("1001"), "WD", 5.5)}, refused},
+        {"the last line overdraws", {line(QStringLiteral("1002"), "WD", 1), line(QStringLiteral("1001"), "WD", 3), line(QStringLiteral("1001"), "RS", 3)}, refused},
+        {"a correction entry taking back more than came in", {line(QStringLiteral("1001"), "PU", -6)}, refused},
+        {"an item the location does not carry", {line(QStringLiteral("1001"), "WD", 1), line(QStringLiteral("1003"), "PU", 1)},
+         QStringLiteral("Item 1003 is not carried at 1.")},
+        {"an item at another location", {[] { auto m = line(QStringLiteral("1001"), "RT", 1); m.location = kOther; return m; }()},
+         QStringLiteral("Item 1001 is not carried at 2.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(refusal(c.lines), c.message);
+        EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1002")), 5);
+    }
+    // The stock exactly used up is no overdraw.
+    post({line(QStringLiteral("1001"), "WD", 2.5), line(QStringLiteral("1001"), "WD", 2.5)});
+    EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1001")), 0);
+
+    // Allowed (transfers kept under switches 83/110, conversions under 86): stock goes below zero.
+    stock::Options negative;
+    negative.allowNegative = true;
+    EXPECT_EQ(post({line(QStringLiteral("1001"), "WD", 3), line(QStringLiteral("1002"), "WD", 7)}, negative), (QList<double>{-3, -2}));
+    EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1001")), -3);
+    // Stock coming back into a negative stock is never refused.
+    post({line(QStringLiteral("1001"), "PU", 1)});
+    EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1001")), -2);
+    testsupport::expectStockConsistent(db());
+}
+
+TEST_F(StockServiceTest, MissingStockRowsAreMadeWhenTheCallerSaysSo)
+{
+    stock::Options create;
+    create.createMissingRows = true;
+    stock::Movement there = line(QStringLiteral("1003"), "RT", 4);
+    there.location = kOther;
+    post({line(QStringLiteral("1003"), "RT", 2), there}, create);
+    EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1003")), 2);
+    EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1003"), kOther), 4);
+    const auto made = db().row(QStringLiteral("SELECT Markup_In, Markup_Out, AverageCost, ItemStatus FROM tbInvent WHERE LocationID = '2' AND ItemID = '1003'"));
+    ASSERT_TRUE(made);
+    EXPECT_DOUBLE_EQ(made->number(QStringLiteral("Markup_In")), 20);
+    EXPECT_DOUBLE_EQ(made->number(QStringLiteral("Markup_Out")), 10);
+    EXPECT_DOUBLE_EQ(made->number(QStringLiteral("AverageCost")), 2.5);
+    EXPECT_EQ(made->integer(QStringLiteral("ItemStatus"), -1), 0);
+    // An item missing from the item master is refused all the same.
+    EXPECT_EQ(refusal({line(QStringLiteral("9999"), "PU", 1)}, create), QStringLiteral("Item 9999 is not carried at 1."));
+    testsupport::expectStockConsistent(db());
+}
+
+TEST_F(StockServiceTest, ADocumentFailingAtItsLastStatementLeavesNothing)
+{
+    post({line(QStringLiteral("1001"), "PU", 10)});
+    QList<stock::Movement> document;
+    for (int i = 0; i < 3; ++i) {
+        document << line(QStringLiteral("1001"), "WD", 1) << line(QStringLiteral("1002"), "RT", 2);
+    }
+    stock::Options create;
+    create.createMissingRows = true;
+    document << line(QStringLiteral("1003"), "RT", 1);
+    // The statements of the whole document, counted on a copy that commits.
+    qint64 statements = 0;
+    {
+        db::Transaction t(db());
+        const qint64 before = db().statementCount();
+        stock::move(db(), document, create);
+        statements = db().statementCount() - before;
+        t.rollback();
+    }
+    ASSERT_GT(statements, 3);
+    for (qint64 failing : {statements, qint64(1), statements - 1}) {
+        SCOPED_TRACE(failing);
+        bool failed = false;
+        try {
+            db::Transaction t(db());
+            db().failStatement(int(failing));
+            stock::move(db(), document, create);
+            t.commit();
+        } catch (const DbError&) {
+            failed = true;
+        }
+        db().failStatement(0);
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(count(QStringLiteral("tbInvStockCard")), 1);
+        EXPECT_EQ(count(QStringLiteral("tbInvent")), 2);
+        EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1001")), 10);
+        EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1002")), 0);
+    }
+    testsupport::expectStockConsistent(db());
+}
+
+TEST_F(StockServiceTest, TwoWorkstationsMovingTheSameItemsInOppositeOrdersTakeTurns)
+{
+    if (!testsupport::usingPostgres()) GTEST_SKIP() << "row locks between workstations: PostgreSQL";
+    post({line(QStringLiteral("1001"), "PU", 1000), line(QStringLiteral("1002"), "PU", 1000)});
+    const db::ConnectionInfo info = testsupport::currentDatabaseInfo();
+    constexpr int kDocuments = 40;
+    std::atomic<int> ready{0};
+    QString failures[2];
+    auto workstation = [&](int n) {
+        try {
+            db::Connection c(info);
+            c.open();
+            ++ready;
+            while (ready.load() < 2) std::this_thread::yield();
+            for (int d = 0; d < kDocuments; ++d) {
+                QList<stock::Movement> lines{line(QStringLiteral("1001"), "WD", 1 + n), line(QStringLiteral("1002"), "WD", 1 + n)};
+                if (n == 1) std::reverse(lines.begin(), lines.end());
+                for (stock::Movement& m : lines) {
+                    m.reference = QStringLiteral("WS%1-%2").arg(n).arg(d);
+                    m.date = QDateTime();   // now, on the server's clock
+                }
+                db::Transaction t(c);
+                stock::move(c, lines);
+                t.commit();
+            }
+        } catch (const std::exception& e) {
+            failures[n] = QString::fromLocal8Bit(e.what());
+        }
+    };
+    std::thread first(workstation, 0), second(workstation, 1);
+    first.join();
+    second.join();
+    EXPECT_EQ(failures[0], QString());
+    EXPECT_EQ(failures[1], QString());
+    for (const char* id : {"1001", "1002"}) {
+        const QString item = QLatin1String(id);
+        SCOPED_TRACE(item.toStdString());
+        EXPECT_DOUBLE_EQ(onHand(item), 1000 - kDocuments * 3);
+        // Each row's balance follows the one before it: no gap, no repeat.
+        double previous = 0;
+        int rows = 0;
+        for (const db::Row& r : db().rows(QStringLiteral("SELECT SummaryCode, Quantity, Balance FROM tbInvStockCard WHERE ItemID = :i "
+                                                         "ORDER BY SequenceNumber"),
+                                          {{QStringLiteral("i"), item}})) {
+            const double moved = r.text(QStringLiteral("SummaryCode")) == QLatin1String("PU") ? r.number(QStringLiteral("Quantity"))
+                                                                                              : -r.number(QStringLiteral("Quantity"));
+            EXPECT_DOUBLE_EQ(r.number(QStringLiteral("Balance")), previous + moved) << "row " << rows;
+            previous = r.number(QStringLiteral("Balance"));
+            ++rows;
+        }
+        EXPECT_EQ(rows, 1 + 2 * kDocuments);
+    }
+    testsupport::expectStockConsistent(db());
+}
+
+} // namespace

@@ -1,0 +1,13 @@
+#pragma once
+// The stock invariant, checked by every test that moves stock: a stock row's OnHand equals
+// stock::ledger and the Balance of its last stock-card row, compared at six decimals.
+#include "db/Connection.h"
+
+namespace testsupport {
+
+// One location's stock of one item.
+void expectStockConsistent(db::Connection& c, const QString& location, const QString& item);
+// Every stock row of the database, and every location and item that has stock-card rows.
+void expectStockConsistent(db::Connection& c);
+
+} // namespace testsupport
