@@ -312,9 +312,10 @@ TEST_F(StockServiceTest, ADocumentFailingAtItsLastStatementLeavesNothing)
     stock::Options create;
     create.createMissingRows = true;
     document << line(QStringLiteral("1003"), "RT", 1);
-    // The statements of the whole document, counted on a copy that commits.
+    // The statements of the whole document, counted on a run rolled back (the second: the first
+    // may read what the connection keeps afterwards).
     qint64 statements = 0;
-    {
+    for (int run = 0; run < 2; ++run) {
         db::Transaction t(db());
         const qint64 before = db().statementCount();
         stock::move(db(), document, create);

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
+#include <QMutex>
 
 namespace db {
 
@@ -66,6 +67,34 @@ QString arrayElement(const QVariant& value)
     return quotedElement(v.toString(), false);
 }
 
+// PostgreSQL: the type name of each column of a table (lower-case names), read once per database
+// and table: a bulk statement casts its arrays to them.
+QHash<QString, QString> columnTypes(const Connection& c, const QString& table)
+{
+    static QMutex mutex;
+    static QHash<QString, QHash<QString, QString>> known;
+    const QString key = c.info().describe() + QLatin1Char('|') + table.toLower();
+    {
+        QMutexLocker lock(&mutex);
+        const auto found = known.constFind(key);
+        if (found != known.constEnd()) return *found;
+    }
+    const bool qualified = table.contains(QLatin1Char('.'));
+    Params params{{QStringLiteral("t"), table.section(QLatin1Char('.'), -1).toLower()}};
+    if (qualified) params.insert(QStringLiteral("s"), table.section(QLatin1Char('.'), 0, 0).toLower());
+    QHash<QString, QString> types;
+    for (const Row& r : c.rows(QStringLiteral("SELECT column_name, udt_name FROM information_schema.columns "
+                                              "WHERE table_schema = %1 AND table_name = :t")
+                                   .arg(qualified ? QStringLiteral(":s") : QStringLiteral("current_schema()")),
+                               params))
+        types.insert(r.text(QStringLiteral("column_name")), r.text(QStringLiteral("udt_name")));
+    if (!types.isEmpty()) {
+        QMutexLocker lock(&mutex);
+        known.insert(key, types);
+    }
+    return types;
+}
+
 } // namespace
 
 QString forUpdate(const Dialect& d)
@@ -121,15 +150,7 @@ int updateRows(const Connection& c, const QString& table, const QStringList& key
         params.insert(QStringLiteral("rows"), QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
     } else {
         // One array per column, typed as the table's column.
-        QHash<QString, QString> types;
-        for (const Row& r : c.rows(QStringLiteral("SELECT column_name, udt_name FROM information_schema.columns "
-                                                  "WHERE table_schema = %1 AND table_name = :t")
-                                       .arg(table.contains(QLatin1Char('.')) ? QStringLiteral(":s") : QStringLiteral("current_schema()")),
-                                   table.contains(QLatin1Char('.'))
-                                       ? Params{{QStringLiteral("s"), table.section(QLatin1Char('.'), 0, 0).toLower()},
-                                                {QStringLiteral("t"), target.toLower()}}
-                                       : Params{{QStringLiteral("t"), target.toLower()}}))
-            types.insert(r.text(QStringLiteral("column_name")), r.text(QStringLiteral("udt_name")));
+        const QHash<QString, QString> types = columnTypes(c, table);
         QStringList arrays;
         for (int i = 0; i < all.size(); ++i) {
             const QString type = types.value(all.at(i).toLower());

@@ -1,8 +1,11 @@
 #include "server/procs/ReportWorkTables.h"
 
+#include "server/procs/StockService.h"
+
 namespace {
-const QString kIn = QStringLiteral("'PU', 'RT', 'PC', 'CC'");
-const QString kOut = QStringLiteral("'WD', 'RS', 'PH', 'CS'");
+// The directions of the stock service's table of codes.
+const QString kIn = stock::codesSql(stock::Effect::In);
+const QString kOut = stock::codesSql(stock::Effect::Out);
 } // namespace
 
 void sp_Inv_InsertMasterInventoryList(db::Connection& c, const QString& sessionKey, const QString& locationId,
