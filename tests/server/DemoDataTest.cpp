@@ -206,6 +206,8 @@ TEST_F(DemoDataTest, AGeneratedSetHasTheSizeAskedFor)
     EXPECT_GT(count(QStringLiteral("tbInvent"), QStringLiteral("CAST(LocationID AS INTEGER) > 20")), 500);
     EXPECT_EQ(count(QStringLiteral("tbInvMaster"), QStringLiteral("ItemID IN (SELECT ItemID FROM tbInvMaster GROUP BY ItemID HAVING COUNT(*) > 1)")), 0);
     EXPECT_GT(count(QStringLiteral("tbInvPOHeader")), 0);
+    // The generated hospital's stock card is made by the stock service's rule too.
+    testsupport::expectStockConsistent(db());
 }
 
 TEST(DemoOptions, OutOfRangeCountsAreNamed)

@@ -125,8 +125,8 @@ KitAssembly sp_inv_AssembleKit(db::Connection& c, const QString& LocationID, con
     } else {
         // The stock is read before the stock service moves it, so its first lock is taken here:
         // the master rows of the components and the kit, in code order, as the service takes them.
-        c.rows(QStringLiteral("SELECT M.ItemID FROM tbInvMaster M WHERE M.ItemID = :kit OR M.ItemID IN "
-                              "(SELECT ItemID FROM tbInvKitItems WHERE KitID = :kit AND %1) ORDER BY M.ItemID FOR UPDATE")
+        c.rows(QStringLiteral("SELECT M.ItemID FROM tbInvMaster M WHERE M.ItemID IN (SELECT CAST(:kit AS VARCHAR(20)) "
+                              "UNION ALL SELECT ItemID FROM tbInvKitItems WHERE KitID = :kit AND %1) ORDER BY M.ItemID FOR UPDATE")
                    .arg(kActiveComponent),
                key);
     }
