@@ -40,9 +40,9 @@ struct KitAssembly {
     QString reference;        // the stock-card reference of a done assembly
 };
 // Assembles kits at a location inside the caller's transaction: re-reads the components' stock
-// under lock (PostgreSQL: their rows; SQLite: the transaction's write lock), refuses a count the
-// stock no longer covers, takes the components out ('WD' rows of the stock card) and puts the
-// kits in ('RT'), creating the kit's stock row when the location has none, so that every stock
-// row keeps the balance of its stock card. Count: a whole number of kits above 0.
+// under the stock service's locks (PostgreSQL: the items' master rows in code order; SQLite: the
+// transaction's write lock), refuses a count the stock no longer covers, then moves one document
+// through stock::move: the components out ('WD') and the kits in ('RT'), the kit's stock row made
+// when the location has none. Count: a whole number of kits above 0.
 KitAssembly sp_inv_AssembleKit(db::Connection& c, const QString& LocationID, const QString& KitID, double Count,
                                const QString& UserID);
