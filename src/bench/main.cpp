@@ -5,6 +5,7 @@
 #include "Hospital.h"
 
 #include "AppError.h"
+#include "Heap.h"
 #include "Settings.h"
 #include "startup/modInventory.h"
 #include "ui/ScriptedUi.h"
@@ -98,6 +99,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    platform::keepFreedMemory();   // as the program does
     QCoreApplication::setApplicationName(QStringLiteral("Inventory"));
 
     QList<db::ConnectionInfo> engines;

@@ -140,6 +140,7 @@ void frmBuildProductDept::Form_Load()
     line(112);
     // KWZT lists every active warehouse and dispensing area, the other sites the user's own
     // locations; the default location is chosen, which lists its items.
+    const int listed = m_listings;
     if (site("KWZT")) LoadLocation(*cboLocation, true, true, true, false, false);
     else LoadLocation(*cboLocation, false, true, false, false, true);
     line(114);
@@ -152,7 +153,8 @@ void frmBuildProductDept::Form_Load()
     cmdChild->setVisible(s.Switch98() && IsCanConvert);
     txtAverageCost->setEnabled(isAveInvent);
     line(116);
-    RefreshData();
+    // Without a default location nothing was listed yet: the empty list still gets its captions.
+    if (m_listings == listed) RefreshData();
 }
 
 void frmBuildProductDept::Form_Unload()
@@ -400,6 +402,7 @@ void frmBuildProductDept::txtSearch_KeyDown(int& KeyCode, int Shift)
 void frmBuildProductDept::RefreshData()
 {
     line(200);
+    ++m_listings;
     ui::WaitCursor wait;
     InventListOrder order = InventListOrder::Code;
     if (optSorting[1]->isChecked()) order = InventListOrder::Description;

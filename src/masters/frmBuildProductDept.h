@@ -110,6 +110,7 @@ private:
     QString mstrItemID;
     QString mstrSearchText;
     bool mblnHasRecords = false;
+    int m_listings = 0;   // RefreshData runs, so that the opening lists the location once
     bool m_locationValid = false;   // mblnLocationValid
     bool mblnMDRPItem = false;
     Currency mdblOldSellingPriceIn;

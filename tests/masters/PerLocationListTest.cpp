@@ -121,6 +121,27 @@ TEST_F(PerLocationListTest, SortingOptionsSearchesAndTheInactiveBoxListTheLocati
     EXPECT_TRUE(ui.messages().isEmpty());
 }
 
+// Opening lists the location once: choosing the default location lists it, and the opening
+// lists only when no location was chosen (the grid still gets its captions).
+TEST_F(PerLocationListTest, OpeningListsTheLocationOnce)
+{
+    struct Case {
+        QString defaultLocation;
+        int codes;
+    };
+    for (const Case& c : {Case{QStringLiteral("1"), 9}, Case{QString(), 0}}) {
+        SCOPED_TRACE(c.defaultLocation.toStdString());
+        modInventory::gstrDefaultLocation = c.defaultLocation;
+        frmBuildProductDept w;
+        int fills = 0;
+        QObject::connect(w.grdListing->gridModel(), &QAbstractItemModel::modelReset, [&fills] { ++fills; });
+        ASSERT_TRUE(open(w));
+        EXPECT_EQ(fills, 1);
+        EXPECT_EQ(codes(w).size(), c.codes);
+        EXPECT_EQ(w.grdListing->TextMatrix(0, 1), QStringLiteral("Product Name"));
+    }
+}
+
 TEST_F(PerLocationListTest, ABarcodeSearchedIsReplacedByItsCode)
 {
     {

@@ -246,6 +246,47 @@ TEST(FlexGrid, RowColourUnderCellColour)
     EXPECT_EQ(g.CellBackColor(1, 0), QColor(255, 255, 192));
 }
 
+TEST(FlexGrid, MarksStayWithTheirCellsAndGoWhenTakenBack)
+{
+    FlexGrid g;
+    g.setCols(4);
+    g.setRows(4);
+    ui::GridModel* m = g.gridModel();
+    // Several marks in one row, each kept apart; taking one back leaves the others.
+    m->setCellForeColor(0, 1, Qt::red);
+    m->setCellBold(0, 2, true);
+    m->setCellBackColor(0, 3, Qt::green);
+    m->setCellBold(0, 1, true);
+    m->setCellForeColor(0, 1, QColor());
+    EXPECT_EQ(m->cellForeColor(0, 1), QColor());
+    EXPECT_TRUE(m->cellBold(0, 1));
+    EXPECT_TRUE(m->cellBold(0, 2));
+    EXPECT_EQ(m->cellBackColor(0, 3), QColor(Qt::green));
+    m->setCellBold(0, 2, false);
+    EXPECT_FALSE(m->cellBold(0, 2));
+    EXPECT_TRUE(m->cellBold(0, 1));
+    // Marks move with their rows when a row is inserted or removed before them.
+    m->setRowBackColor(2, Qt::yellow);
+    g.AddItem(QStringLiteral("new"), 1);
+    EXPECT_TRUE(m->cellBold(1, 1));
+    EXPECT_EQ(m->rowBackColor(3), QColor(Qt::yellow));
+    EXPECT_EQ(m->rowBackColor(2), QColor());
+    g.RemoveItem(1);
+    EXPECT_TRUE(m->cellBold(0, 1));
+    EXPECT_FALSE(m->cellBold(1, 1));
+    // A column cut off takes its marks; grown again, it has none.
+    g.setCols(3);
+    g.setCols(4);
+    EXPECT_EQ(m->cellBackColor(0, 3), QColor());
+    EXPECT_TRUE(m->cellBold(0, 1));
+    // The row's colour taken back leaves the cells' own marks; Clear takes every mark.
+    m->setRowBackColor(2, QColor());
+    EXPECT_EQ(m->rowBackColor(2), QColor());
+    g.Clear();
+    EXPECT_FALSE(m->cellBold(0, 1));
+    EXPECT_EQ(m->data(m->index(0, 1), Qt::FontRole), QVariant());
+}
+
 // ---------------------------------------------------------------- DataCombo
 
 db::Rows locations()

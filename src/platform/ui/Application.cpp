@@ -1,5 +1,6 @@
 #include "ui/Application.h"
 
+#include "Heap.h"
 #include "ui/Guard.h"
 #include "ui/Ui.h"
 
@@ -8,7 +9,10 @@
 
 namespace ui {
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    platform::keepFreedMemory();
+}
 
 namespace {
 // The window and event named in the box: the receiver's window and the event's kind.

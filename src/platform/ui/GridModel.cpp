@@ -71,10 +71,11 @@ int GridModel::columnCount(const QModelIndex& parent) const
 
 const GridModel::CellMark* GridModel::markOf(int row, int col) const
 {
-    const Line& line = m_lines[size_t(row)];
-    if (line.marks.isEmpty()) return nullptr;
-    auto it = line.marks.constFind(col);
-    return it == line.marks.constEnd() ? nullptr : &it.value();
+    const RowMarks* marks = m_lines[size_t(row)].marks.get();
+    if (!marks) return nullptr;
+    for (const auto& [c, mark] : marks->cells)
+        if (c == col) return &mark;
+    return nullptr;
 }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const
@@ -149,8 +150,10 @@ void GridModel::setShape(int rows, int cols)
         m_cols = cols;
         for (Line& line : m_lines) {
             line.values.resize(cols);
-            for (auto it = line.marks.begin(); it != line.marks.end();)
-                it = it.key() >= cols ? line.marks.erase(it) : std::next(it);
+            if (!line.marks) continue;
+            auto& cells = line.marks->cells;
+            cells.erase(std::remove_if(cells.begin(), cells.end(), [cols](const auto& c) { return c.first >= cols; }), cells.end());
+            if (line.marks->isEmpty()) line.marks.reset();
         }
         while (m_captions.size() > cols) m_captions.removeLast();
         while (m_captions.size() < cols) m_captions.append(QString());
@@ -213,8 +216,7 @@ void GridModel::clearCells()
     beginResetModel();
     for (Line& line : m_lines) {
         for (QVariant& v : line.values) v = QVariant();
-        line.back = QColor();
-        line.marks.clear();
+        line.marks.reset();
     }
     for (QString& c : m_captions) c.clear();
     endResetModel();
@@ -298,16 +300,26 @@ void GridModel::setHeaderAlignment(int col, Qt::Alignment alignment)
     emit headerDataChanged(Qt::Horizontal, col, col);
 }
 
-GridModel::CellMark& GridModel::markFor(int row, int col)
+void GridModel::editMark(int row, int col, const std::function<void(CellMark&)>& change)
 {
-    return m_lines[size_t(row)].marks[col];
-}
-
-void GridModel::dropEmptyMark(int row, int col)
-{
-    auto& marks = m_lines[size_t(row)].marks;
-    auto it = marks.find(col);
-    if (it != marks.end() && it->isEmpty()) marks.erase(it);
+    std::unique_ptr<RowMarks>& marks = m_lines[size_t(row)].marks;
+    if (marks) {
+        auto& cells = marks->cells;
+        for (auto it = cells.begin(); it != cells.end(); ++it) {
+            if (it->first != col) continue;
+            change(it->second);
+            if (it->second.isEmpty()) {
+                cells.erase(it);
+                if (marks->isEmpty()) marks.reset();
+            }
+            return;
+        }
+    }
+    CellMark mark;
+    change(mark);
+    if (mark.isEmpty()) return;
+    if (!marks) marks = std::make_unique<RowMarks>();
+    marks->cells.append({col, std::move(mark)});
 }
 
 QColor GridModel::cellBackColor(int row, int col) const
@@ -315,14 +327,13 @@ QColor GridModel::cellBackColor(int row, int col) const
     checkCell(row, col);
     const CellMark* m = markOf(row, col);
     if (m && m->back.isValid()) return m->back;
-    return m_lines[size_t(row)].back;
+    return rowBackColor(row);
 }
 
 void GridModel::setCellBackColor(int row, int col, const QColor& color)
 {
     checkCell(row, col);
-    markFor(row, col).back = color;
-    dropEmptyMark(row, col);
+    editMark(row, col, [&color](CellMark& m) { m.back = color; });
     cellChanged(row, col, {Qt::BackgroundRole});
 }
 
@@ -336,26 +347,29 @@ QColor GridModel::cellForeColor(int row, int col) const
 void GridModel::setCellForeColor(int row, int col, const QColor& color)
 {
     checkCell(row, col);
-    markFor(row, col).fore = color;
-    dropEmptyMark(row, col);
+    editMark(row, col, [&color](CellMark& m) { m.fore = color; });
     cellChanged(row, col, {Qt::ForegroundRole});
 }
 
 QColor GridModel::rowBackColor(int row) const
 {
     if (row < 0 || row >= rowCount()) outOfRange();
-    return m_lines[size_t(row)].back;
+    const RowMarks* marks = m_lines[size_t(row)].marks.get();
+    return marks ? marks->back : QColor();
 }
 
 void GridModel::setRowBackColor(int row, const QColor& color)
 {
     if (row < 0 || row >= rowCount()) outOfRange();
-    Line& line = m_lines[size_t(row)];
-    line.back = color;
-    // A colour given to the whole row replaces the cells' own.
-    for (auto it = line.marks.begin(); it != line.marks.end();) {
-        it->back = QColor();
-        it = it->isEmpty() ? line.marks.erase(it) : std::next(it);
+    std::unique_ptr<RowMarks>& marks = m_lines[size_t(row)].marks;
+    if (!marks && color.isValid()) marks = std::make_unique<RowMarks>();
+    if (marks) {
+        marks->back = color;
+        // A colour given to the whole row replaces the cells' own.
+        auto& cells = marks->cells;
+        for (auto& c : cells) c.second.back = QColor();
+        cells.erase(std::remove_if(cells.begin(), cells.end(), [](const auto& c) { return c.second.isEmpty(); }), cells.end());
+        if (marks->isEmpty()) marks.reset();
     }
     if (m_cols > 0) emit dataChanged(index(row, 0), index(row, m_cols - 1), {Qt::BackgroundRole});
 }
@@ -370,8 +384,7 @@ bool GridModel::cellBold(int row, int col) const
 void GridModel::setCellBold(int row, int col, bool bold)
 {
     checkCell(row, col);
-    markFor(row, col).bold = bold;
-    dropEmptyMark(row, col);
+    editMark(row, col, [bold](CellMark& m) { m.bold = bold; });
     cellChanged(row, col, {Qt::FontRole});
 }
 
@@ -385,8 +398,7 @@ QIcon GridModel::cellPicture(int row, int col) const
 void GridModel::setCellPicture(int row, int col, const QIcon& picture)
 {
     checkCell(row, col);
-    markFor(row, col).picture = picture;
-    dropEmptyMark(row, col);
+    editMark(row, col, [&picture](CellMark& m) { m.picture = picture; });
     cellChanged(row, col, {Qt::DecorationRole});
 }
 

@@ -6,10 +6,12 @@
 #include <QAbstractTableModel>
 #include <QBrush>
 #include <QColor>
-#include <QHash>
 #include <QIcon>
+#include <QVarLengthArray>
 #include <QVariant>
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -78,19 +80,27 @@ private:
     struct CellMark {
         QColor back;
         QColor fore;
-        bool bold = false;
         QIcon picture;
+        bool bold;
+        CellMark() : bold(false) {}
         bool isEmpty() const { return !back.isValid() && !fore.isValid() && !bold && picture.isNull(); }
+    };
+    // The colours and marks of one row, made only when the row gets one: a listed row costs its
+    // values and one pointer. Few cells of a row carry a mark, one held in place.
+    struct RowMarks {
+        QColor back;
+        QVarLengthArray<std::pair<int, CellMark>, 1> cells;   // by column
+        bool isEmpty() const { return !back.isValid() && cells.isEmpty(); }
     };
     struct Line {
         QVariantList values;
-        QColor back;
-        QHash<int, CellMark> marks;   // by column; few cells carry one
+        std::unique_ptr<RowMarks> marks;
     };
     void checkCell(int row, int col) const;
     const CellMark* markOf(int row, int col) const;
-    CellMark& markFor(int row, int col);
-    void dropEmptyMark(int row, int col);
+    // Changes one cell's mark, making it only when the change leaves something to keep and
+    // dropping it (and the row's marks) when nothing is left.
+    void editMark(int row, int col, const std::function<void(CellMark&)>& change);
     void cellChanged(int row, int col, const QList<int>& roles);
 
     std::vector<Line> m_lines;
