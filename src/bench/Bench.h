@@ -5,6 +5,7 @@
 #include "db/Connection.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStringList>
 #include <functional>
 #include <vector>
@@ -48,8 +49,14 @@ struct Registrar {
 };
 
 // Statements straight through Qt SQL, values bound by position ("?"), every value of every row
-// read. Throw std::runtime_error on a failed statement.
+// read. Throw std::runtime_error on a failed statement. A statement with values is prepared once
+// per connection on PostgreSQL and kept for the next runs, as the program keeps its own; SQLite
+// prepares it for each run, as the program does.
 namespace bare {
+// The prepared statement of that text, to bind and run (valid until the next call on SQLite).
+QSqlQuery& prepared(QSqlDatabase db, const QString& sql);
+// Drops the kept statements (before their connection closes).
+void forget();
 int rows(QSqlDatabase db, const QString& sql, const QVariantList& values = {});
 int exec(QSqlDatabase db, const QString& sql, const QVariantList& values = {});
 } // namespace bare

@@ -23,10 +23,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QWidget>
 #include <stdexcept>
 
@@ -121,10 +125,10 @@ void bareNamedFill(const Env& env, const QString& table, const QString& insert, 
     QSqlDatabase d = env.qt();
     bare::exec(d, QStringLiteral("DELETE FROM %1 WHERE SessionKey = ?").arg(table), {report::sessionKey()});
     d.transaction();
-    QSqlQuery q(d);
-    if (!q.prepare(insert)) throw std::runtime_error(q.lastError().text().toStdString());
+    QSqlQuery& q = bare::prepared(d, insert);
     for (auto it = values.cbegin(); it != values.cend(); ++it) q.bindValue(QLatin1Char(':') + it.key(), it.value());
     if (!q.exec()) throw std::runtime_error(q.lastError().text().toStdString());
+    q.finish();
     d.commit();
 }
 
@@ -142,6 +146,34 @@ QString bareStockListing()
         "LEFT JOIN tbInvLocation L ON L.LocationID = A.LocationID "
         "WHERE A.LocationID = ? AND (A.ItemStatus = 0 OR A.ItemStatus IS NULL) AND (1 = 1 OR COALESCE(A.OnHand, 0) <> 0) "
         "ORDER BY 4, 2, 1");
+}
+
+// The floor of a listing to PDF: its rows read, and written as the pages of a minimal PDF file,
+// each cell's text drawn once, in lines of the report's height.
+void barePdf(const Env& env, const QString& sql, const QVariantList& values)
+{
+    QSqlQuery& q = bare::prepared(env.qt(), sql);
+    for (int i = 0; i < values.size(); ++i) q.bindValue(i, values.at(i));
+    if (!q.exec()) throw std::runtime_error(q.lastError().text().toStdString());
+    QPdfWriter pdf(QDir(env.workFolder).filePath(QStringLiteral("bare-listing.pdf")));
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setResolution(72);
+    QPainter painter(&pdf);
+    painter.setFont(QFont(QStringLiteral("Arial"), 8));
+    const int columns = q.record().count(), lineHeight = 12, top = 40, bottom = pdf.height() - 40;
+    const int cellWidth = (pdf.width() - 40) / std::max(1, columns);
+    int y = top;
+    while (q.next()) {
+        if (y + lineHeight > bottom) {
+            pdf.newPage();
+            y = top;
+        }
+        for (int c = 0; c < columns; ++c)
+            painter.drawText(QRect(20 + c * cellWidth, y, cellWidth - 4, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, q.value(c).toString());
+        y += lineHeight;
+    }
+    painter.end();
+    q.finish();
 }
 
 // The grid's rows: the largest location's items.
@@ -313,7 +345,7 @@ const Registrar cases{{
          modInventory::OpenMainReport(modTools::GetReportPath(QStringLiteral("rptStockListing.rpt")), QVariantList{env.largestLocation});
          modInventory::SaveReportAsPDF(QStringLiteral("Bench Stock Listing"));
      },
-     [](Env& env) { bare::rows(env.qt(), bareStockListing(), {env.largestLocation}); },
+     [](Env& env) { barePdf(env, bareStockListing(), {env.largestLocation}); },
      [](Env&) { modInventory::gobjReport.reset(); }},
 
     {QStringLiteral("FlexGrid"), QStringLiteral("the largest location's items bound to a grid"),

@@ -11,11 +11,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPointer>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <iostream>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace bench {
 
@@ -117,26 +120,80 @@ void prepareHospital(Env& env, const server::DemoOptions& size)
 namespace bare {
 
 namespace {
-QSqlQuery run(QSqlDatabase db, const QString& sql, const QVariantList& values)
+
+// The statements prepared on PostgreSQL, kept per connection (its driver) and text, as the
+// program keeps its own.
+struct Kept {
+    QPointer<QSqlDriver> driver;
+    std::unique_ptr<QSqlQuery> query;
+};
+std::unordered_map<QString, Kept>& kept()
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
+    static std::unordered_map<QString, Kept> statements;
+    return statements;
+}
+
+// Finishes a statement when its reading ends.
+struct Finished {
+    QSqlQuery& q;
+    ~Finished() { q.finish(); }
+};
+
+QSqlQuery& run(QSqlDatabase db, const QString& sql, const QVariantList& values, std::unique_ptr<QSqlQuery>& own)
+{
+    QSqlQuery* q;
     bool ok;
     if (values.isEmpty()) {
-        ok = q.exec(sql);
+        own = std::make_unique<QSqlQuery>(db);
+        q = own.get();
+        q->setForwardOnly(true);
+        ok = q->exec(sql);
     } else {
-        if (!q.prepare(sql)) throw std::runtime_error((q.lastError().text() + QStringLiteral("\n") + sql).toStdString());
-        for (const QVariant& v : values) q.addBindValue(v);
-        ok = q.exec();
+        q = &prepared(db, sql);
+        for (int i = 0; i < values.size(); ++i) q->bindValue(i, values.at(i));
+        ok = q->exec();
     }
-    if (!ok) throw std::runtime_error((q.lastError().text() + QStringLiteral("\n") + sql).toStdString());
-    return q;
+    if (!ok) throw std::runtime_error((q->lastError().text() + QStringLiteral("\n") + sql).toStdString());
+    return *q;
 }
+
 } // namespace
+
+QSqlQuery& prepared(QSqlDatabase db, const QString& sql)
+{
+    // SQLite: prepared for each run, as the program does (in this process, a cheap call).
+    static std::unique_ptr<QSqlQuery> fresh;
+    const bool keep = db.driverName() == QLatin1String("QPSQL");
+    QSqlQuery* q = nullptr;
+    if (keep) {
+        Kept& k = kept()[db.connectionName() + QChar(0x1f) + sql];
+        if (k.query && k.driver == db.driver()) return *k.query;
+        k.driver = db.driver();
+        k.query = std::make_unique<QSqlQuery>(db);
+        q = k.query.get();
+    } else {
+        fresh = std::make_unique<QSqlQuery>(db);
+        q = fresh.get();
+    }
+    q->setForwardOnly(true);
+    if (!q->prepare(sql)) {
+        const std::string why = (q->lastError().text() + QStringLiteral("\n") + sql).toStdString();
+        if (keep) kept().erase(db.connectionName() + QChar(0x1f) + sql);
+        throw std::runtime_error(why);
+    }
+    return *q;
+}
+
+void forget()
+{
+    kept().clear();
+}
 
 int rows(QSqlDatabase db, const QString& sql, const QVariantList& values)
 {
-    QSqlQuery q = run(db, sql, values);
+    std::unique_ptr<QSqlQuery> own;
+    QSqlQuery& q = run(db, sql, values, own);
+    const Finished done{q};
     const int columns = q.record().count();
     int n = 0;
     QVariantList row;
@@ -150,7 +207,10 @@ int rows(QSqlDatabase db, const QString& sql, const QVariantList& values)
 
 int exec(QSqlDatabase db, const QString& sql, const QVariantList& values)
 {
-    return run(db, sql, values).numRowsAffected();
+    std::unique_ptr<QSqlQuery> own;
+    QSqlQuery& q = run(db, sql, values, own);
+    const Finished done{q};
+    return q.numRowsAffected();
 }
 
 } // namespace bare

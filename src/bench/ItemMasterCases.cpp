@@ -27,9 +27,7 @@ bool sqlite(const Env& env) { return env.info.engine == db::Engine::SQLite; }
 // A statement with named values straight through Qt SQL, every value of every row read.
 int bareNamed(QSqlDatabase d, const QString& sql, const db::Params& values)
 {
-    QSqlQuery q(d);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) throw std::runtime_error((q.lastError().text() + QLatin1Char('\n') + sql).toStdString());
+    QSqlQuery& q = bare::prepared(d, sql);
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         QVariant v = it.value();
         if (v.metaType() == QMetaType::fromType<Currency>()) v = v.value<Currency>().toDouble();
@@ -44,6 +42,7 @@ int bareNamed(QSqlDatabase d, const QString& sql, const db::Params& values)
         for (int i = 0; i < columns; ++i) row.append(q.value(i));
         ++n;
     }
+    q.finish();
     return n;
 }
 

@@ -17,6 +17,8 @@ namespace {
 
 constexpr int kLines = 300;
 
+bool sqlite(const Env& env) { return env.info.engine == db::Engine::SQLite; }
+
 QStringList orderItems(Env& env)
 {
     QStringList items = env.items.mid(0, kLines);
@@ -106,10 +108,20 @@ void save300Bare(Env& env)
     bare::exec(d, QStringLiteral("INSERT INTO tbInvPOHeader (RecordNumber, PONumber, OrderDate, SupplierID, LocationID, OrderStatus) "
                                  "VALUES (?, ?, ?, ?, ?, 'U')"),
                {record, QStringLiteral("B%1").arg(record), QDateTime::currentDateTime(), supplier, env.largestLocation});
+    // Every column the program's line insert writes, each value bound as it binds it.
+    const QVariant noText(QMetaType::fromType<QString>());
+    const QVariant cost = sqlite(env) ? QVariant(12.3456) : QVariant(QStringLiteral("12.3456"));
+    const QVariant total = sqlite(env) ? QVariant(37.0368) : QVariant(QStringLiteral("37.0368"));
+    const QVariant zero = sqlite(env) ? QVariant(0.0) : QVariant(QStringLiteral("0"));
     for (const QString& item : items)
-        bare::exec(d, QStringLiteral("INSERT INTO tbInvPODetails (RecordNumber, PONumber, ItemID, LocationID, Quantity, Packing, UnitCost, "
-                                     "TotalCost, NetAmount, OrderStatus) VALUES (?, ?, ?, ?, 3, 1, 12.3456, 37.0368, 37.0368, 'U')"),
-                   {record, QStringLiteral("B%1").arg(record), item, env.largestLocation});
+        bare::exec(d, QStringLiteral("INSERT INTO tbInvPODetails (RecordNumber, PONumber, ItemID, Quantity, Packing, DownTime, MinStock, AvgCons, "
+                                     "OnHand, StartDate, EndDate, UnitCost, TotalCost, MinimumOrAverage, LocationID, Free, RIVNumber, "
+                                     "UnitOfMeasureID, RIVRecordNumber, OrigItemID, Discount, NetAmount, WithVAT, AddDiscount, OrderStatus, "
+                                     "BackOrder, QuantityRecv) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                     "'U', 0, 0)"),
+                   {record, QStringLiteral("B%1").arg(record), item, 3.0, 1, 0.0, 0.0, 0.0, 0.0, noText, noText, cost, total, 0,
+                    env.largestLocation, 0.0, noText, QVariant(QMetaType::fromType<int>()), QVariant(QMetaType::fromType<qint64>()), noText,
+                    0.0, total, QStringLiteral(""), zero});
     bare::exec(d, QStringLiteral("DELETE FROM tbInvPODetails WHERE RecordNumber = ?"), {record});
     bare::exec(d, QStringLiteral("DELETE FROM tbInvPOHeader WHERE RecordNumber = ?"), {record});
     d.commit();
@@ -172,7 +184,8 @@ void vat300Bare(Env& env)
     bare::rows(env.qt(),
                QStringLiteral("SELECT I.ItemID FROM tbInvent I INNER JOIN tbInvLocation L ON L.LocationID = I.LocationID "
                               "INNER JOIN tbInvMaster M ON M.ItemID = I.ItemID INNER JOIN tbInvSupplier S ON S.SupplierID = M.SupplierID "
-                              "WHERE I.LocationID = ? AND I.ItemID IN (%1) AND L.InventoryType = 'P' AND S.isVat = 1")
+                              "WHERE I.LocationID = ? AND I.ItemID IN (%1) AND L.InventoryType = 'P' AND S.isVat = 1 "
+                              "AND (M.isVATExempt = 0 OR M.isVATExempt IS NULL)")
                    .arg(marks),
                values);
 }

@@ -140,23 +140,25 @@ QVariantList columnValues(QSqlQuery& q)
     return out;
 }
 
-QSqlQuery run(QSqlDatabase d, const QString& sql, const QVariantList& values)
+QSqlQuery& run(QSqlDatabase d, const QString& sql, const QVariantList& values)
 {
-    QSqlQuery q(d);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) throw std::runtime_error(q.lastError().text().toStdString());
-    for (const QVariant& v : values) q.addBindValue(v);
+    QSqlQuery& q = bare::prepared(d, sql);
+    for (int i = 0; i < values.size(); ++i) q.bindValue(i, values.at(i));
     if (!q.exec()) throw std::runtime_error(q.lastError().text().toStdString());
     return q;
 }
 
 void clearMessages() { static_cast<ui::ScriptedUi&>(ui::current()).clear(); }
 
-// A write transaction as the program begins one (SQLite: with the write lock at once).
+// A write transaction as the program begins one (SQLite: with the main file's write lock at once).
 void begin(const Env& env, QSqlDatabase d)
 {
-    if (sqlite(env)) bare::exec(d, QStringLiteral("BEGIN IMMEDIATE"));
-    else if (!d.transaction()) throw std::runtime_error("no transaction");
+    if (sqlite(env)) {
+        bare::exec(d, QStringLiteral("BEGIN"));
+        bare::exec(d, QStringLiteral("PRAGMA main.incremental_vacuum"));
+    } else if (!d.transaction()) {
+        throw std::runtime_error("no transaction");
+    }
 }
 
 void commit(const Env& env, QSqlDatabase d)
@@ -213,14 +215,14 @@ const Registrar cases{{
          for (int n = 0; n < kSaves; ++n) {
              ++s.price;
              const double price = 100 + s.price * 0.01;
-             QSqlQuery fixed = run(d, QStringLiteral("SELECT COALESCE(FixedPrice, 0), COALESCE(FixedCharge, 0), COALESCE(FixedEmp, 0), "
+             QSqlQuery& fixed = run(d, QStringLiteral("SELECT COALESCE(FixedPrice, 0), COALESCE(FixedCharge, 0), COALESCE(FixedEmp, 0), "
                                                      "COALESCE(MRP, 0), COALESCE(MWP, 0) FROM tbInvMaster WHERE ItemID = ?"),
                                    {s.item});
              if (!fixed.next()) throw std::runtime_error("the item was not found");
              const QVariantList prices = columnValues(fixed);
              fixed.finish();
              begin(env, d);
-             QSqlQuery old = run(d, QStringLiteral("SELECT COALESCE(SellingPriceIn, 0), COALESCE(SellingPriceOut, 0) FROM tbInvent "
+             QSqlQuery& old = run(d, QStringLiteral("SELECT COALESCE(SellingPriceIn, 0), COALESCE(SellingPriceOut, 0) FROM tbInvent "
                                                    "WHERE LocationID = ? AND ItemID = ?") + lock,
                                  {env.largestLocation, s.item});
              const QVariantList before = old.next() ? columnValues(old) : QVariantList{0, 0};
@@ -269,7 +271,7 @@ const Registrar cases{{
                  bare::rows(d, QStringLiteral("SELECT ItemID FROM tbInvent WHERE LocationID = ? AND ItemID IN (SELECT ItemID FROM tbInvKitItems "
                                               "WHERE KitID = ? AND COALESCE(Status, 0) = 0) ORDER BY ItemID FOR UPDATE"),
                             {env.largestLocation, s.kit});
-             QSqlQuery parts = run(d, QStringLiteral("SELECT A.ItemID, A.Quantity, COALESCE(B.OnHand, 0), B.AverageCost, M.ListCost, M.Packing "
+             QSqlQuery& parts = run(d, QStringLiteral("SELECT A.ItemID, A.Quantity, COALESCE(B.OnHand, 0), B.AverageCost, M.ListCost, M.Packing "
                                                      "FROM tbInvKitItems A LEFT JOIN tbInvent B ON B.ItemID = A.ItemID AND B.LocationID = ? "
                                                      "LEFT JOIN tbInvMaster M ON M.ItemID = A.ItemID WHERE A.KitID = ? AND COALESCE(A.Status, 0) = 0 "
                                                      "ORDER BY A.ItemID"),
@@ -279,7 +281,7 @@ const Registrar cases{{
              parts.finish();
              if (!lite) bare::rows(d, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {QStringLiteral("tbinvdoccounter/kitassembly/")});
              bare::exec(d, QStringLiteral("UPDATE tbInvDocCounter SET LastNumber = LastNumber + 1 WHERE DocKind = 'KITASSEMBLY' AND LocationID = ''"));
-             QSqlQuery number = run(d, QStringLiteral("SELECT LastNumber FROM tbInvDocCounter WHERE DocKind = 'KITASSEMBLY' AND LocationID = ''"), {});
+             QSqlQuery& number = run(d, QStringLiteral("SELECT LastNumber FROM tbInvDocCounter WHERE DocKind = 'KITASSEMBLY' AND LocationID = ''"), {});
              const QString reference = QStringLiteral("KA-%1").arg(number.next() ? number.value(0).toLongLong() : 0);
              number.finish();
              for (const QVariantList& c : components) {
@@ -291,7 +293,7 @@ const Registrar cases{{
                                           "SELECT ?, ItemID, 0, 0, MarkupIn, MarkupOut, AverageCost FROM tbInvMaster WHERE ItemID = ? "
                                           "ON CONFLICT (LocationID, ItemID) DO NOTHING"),
                         {env.largestLocation, s.kit});
-             QSqlQuery kit = run(d, QStringLiteral("SELECT COALESCE(A.OnHand, 0), A.AverageCost, M.ListCost, M.Packing FROM tbInvent A "
+             QSqlQuery& kit = run(d, QStringLiteral("SELECT COALESCE(A.OnHand, 0), A.AverageCost, M.ListCost, M.Packing FROM tbInvent A "
                                                    "LEFT JOIN tbInvMaster M ON M.ItemID = A.ItemID WHERE A.LocationID = ? AND A.ItemID = ?") +
                                      (lite ? QString() : QStringLiteral(" FOR UPDATE OF A")),
                                  {env.largestLocation, s.kit});

@@ -67,9 +67,7 @@ QString bareItem(const Env& env)
 
 void bareNamed(QSqlDatabase d, const QString& sql, const QVariantMap& values)
 {
-    QSqlQuery q(d);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) throw std::runtime_error(q.lastError().text().toStdString());
+    QSqlQuery& q = bare::prepared(d, sql);
     for (auto it = values.cbegin(); it != values.cend(); ++it) q.bindValue(QLatin1Char(':') + it.key(), it.value());
     if (!q.exec()) throw std::runtime_error(q.lastError().text().toStdString());
     const int columns = q.record().count();
@@ -78,6 +76,7 @@ void bareNamed(QSqlDatabase d, const QString& sql, const QVariantMap& values)
         row.clear();
         for (int i = 0; i < columns; ++i) row.append(q.value(i));
     }
+    q.finish();
 }
 
 // The columns an item save writes back (no site, switch or probe column is on in the bench).
@@ -180,10 +179,8 @@ const Registrar cases{{
          for (const QString& c : kItemColumns) assignments << c + QStringLiteral(" = ?");
          const QString update = QStringLiteral("UPDATE tbInvMaster SET %1 WHERE ItemID = ?").arg(assignments.join(QStringLiteral(", ")));
          for (const QString& id : env.items) {
-             QSqlQuery q(d);
-             q.setForwardOnly(true);
-             q.prepare(QStringLiteral("SELECT * FROM tbInvMaster WHERE ItemID = ?"));
-             q.addBindValue(id);
+             QSqlQuery& q = bare::prepared(d, QStringLiteral("SELECT * FROM tbInvMaster WHERE ItemID = ?"));
+             q.bindValue(0, id);
              if (!q.exec() || !q.next()) throw std::runtime_error("an item was not found");
              QVariantList values;
              for (const QString& c : kItemColumns) values << q.value(c);

@@ -244,10 +244,9 @@ const Registrar cases{{
          key.finish();
          bare::exec(d, QStringLiteral("UPDATE tbInvDocCounter SET LastNumber = LastNumber + 1 WHERE DocKind = ? AND LocationID = ?"),
                     {QStringLiteral("RIV"), QStringLiteral("")});
-         QSqlQuery number(d);
-         number.prepare(QStringLiteral("SELECT LastNumber FROM tbInvDocCounter WHERE DocKind = ? AND LocationID = ?"));
-         number.addBindValue(QStringLiteral("RIV"));
-         number.addBindValue(QStringLiteral(""));
+         QSqlQuery& number = bare::prepared(d, QStringLiteral("SELECT LastNumber FROM tbInvDocCounter WHERE DocKind = ? AND LocationID = ?"));
+         number.bindValue(0, QStringLiteral("RIV"));
+         number.bindValue(1, QStringLiteral(""));
          number.exec();
          number.next();
          const QString riv = QStringLiteral("X%1").arg(number.value(0).toLongLong());
@@ -258,8 +257,7 @@ const Registrar cases{{
                     {record, riv, QDate::currentDate(), env.largestLocation, kBigPurpose, env.userId, env.userId});
          bare::exec(d, QStringLiteral("DELETE FROM tbInvRIVDetails WHERE RecordNumber = ?"), {record});
          frmRIVDetails& w = bigWindow(env);
-         QSqlQuery insert(d);
-         insert.prepare(QStringLiteral("INSERT INTO tbInvRIVDetails (RecordNumber, ItemID, OnHand, Qty, UOM, AMC, LastDeliveryDate, "
+         QSqlQuery& insert = bare::prepared(d, QStringLiteral("INSERT INTO tbInvRIVDetails (RecordNumber, ItemID, OnHand, Qty, UOM, AMC, LastDeliveryDate, "
                                        "LastDeliveryQty, UnitCost, UnitCost1, UnitCost2, UnitCost3, bitGeneric, GenericName, GLCode, DT, SSL, "
                                        "Packing, Remarks, StockUsed, Interval, Consumption, ReOrder, DocNum, TLocID) "
                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
@@ -301,10 +299,8 @@ const Registrar cases{{
                                       "FROM tbInvRIVDetails WHERE RecordNumber = ? GROUP BY RecordNumber, ItemID"),
                     {record});
          // The lists of numbers per item, then written to the merged lines.
-         QSqlQuery lines(d);
-         lines.setForwardOnly(true);
-         lines.prepare(QStringLiteral("SELECT ItemID, DocNum, TLocID FROM tbInvRIVDetails WHERE RecordNumber = ? ORDER BY SequenceNumber"));
-         lines.addBindValue(record);
+         QSqlQuery& lines = bare::prepared(d, QStringLiteral("SELECT ItemID, DocNum, TLocID FROM tbInvRIVDetails WHERE RecordNumber = ? ORDER BY SequenceNumber"));
+         lines.bindValue(0, record);
          lines.exec();
          QMap<QString, QPair<QStringList, QStringList>> lists;
          while (lines.next()) {

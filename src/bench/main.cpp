@@ -196,9 +196,11 @@ int main(int argc, char** argv)
                             p / std::max(b, 1e-3), qPrintable(c->note));
                 std::fflush(stdout);
             }
+            bench::bare::forget();
             modInventory::resetProgramState();
         }
     } catch (const std::exception& e) {
+        bench::bare::forget();
         modInventory::resetProgramState();
         ui::install(nullptr);
         const auto* a = dynamic_cast<const AppError*>(&e);

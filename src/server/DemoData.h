@@ -12,9 +12,11 @@ struct DemoOptions {
     QDate asOf = {};     // the day the sample is "today"; invalid: the current date
 };
 
-// Limits of the generated sets.
+// Limits of the generated sets. Items are numbered from 1001: above 98,999 items the codes pass
+// five digits, the most the item master numbers a new item to, so a hospital that large (made to
+// measure growth) takes no new items there.
 constexpr int kDemoMinItems = 50;
-constexpr int kDemoMaxItems = 90000;
+constexpr int kDemoMaxItems = 1000000;
 constexpr int kDemoMinLocations = 5;
 constexpr int kDemoMaxLocations = 500;
 

@@ -213,7 +213,7 @@ TEST_F(DemoDataTest, AGeneratedSetHasTheSizeAskedFor)
 TEST(DemoOptions, OutOfRangeCountsAreNamed)
 {
     const struct { int items, locations; bool fine; } cases[] = {
-        {0, 0, true}, {50, 5, true}, {90000, 500, true}, {49, 0, false}, {90001, 0, false}, {-1, 0, false},
+        {0, 0, true}, {50, 5, true}, {1000000, 500, true}, {49, 0, false}, {1000001, 0, false}, {-1, 0, false},
         {0, 4, false}, {0, 501, false}, {0, -3, false},
     };
     for (const auto& c : cases) {

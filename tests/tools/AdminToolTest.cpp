@@ -133,7 +133,7 @@ TEST_F(AdminToolTest, BadInputIsRefusedWithAMessageAndNoChange)
         {{QStringLiteral("init"), QStringLiteral("--pg-db"), QStringLiteral("inv; DROP")}, "--pg-db takes a name of letters"},
         {{QStringLiteral("configure")}, "configure takes a database"},
         {QStringList{QStringLiteral("demo"), QStringLiteral("--items"), QStringLiteral("many")} + database(), "--items takes a whole number above 0."},
-        {QStringList{QStringLiteral("demo"), QStringLiteral("--items"), QStringLiteral("10")} + database(), "The demo takes 50 to 90000 items"},
+        {QStringList{QStringLiteral("demo"), QStringLiteral("--items"), QStringLiteral("10")} + database(), "The demo takes 50 to 1000000 items"},
         {QStringList{QStringLiteral("add-user")} + database(), "add-user takes one user ID."},
         {QStringList{QStringLiteral("add-user"), QStringLiteral("A"), QStringLiteral("B")} + database(), "B is one too many."},
         {QStringList{QStringLiteral("add-user"), QStringLiteral("NURSE1")} + database(), "add-user needs --name."},

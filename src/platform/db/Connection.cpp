@@ -608,12 +608,11 @@ void Connection::execScript(const QString& script) const
 
 quint64 Connection::beginLevel()
 {
-    const QString sql = m_levels.isEmpty()
-        ? (m_info.engine == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"))
-        : QStringLiteral("SAVEPOINT sp_%1").arg(m_levels.size() + 1);
+    const QString sql = m_levels.isEmpty() ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT sp_%1").arg(m_levels.size() + 1);
     checkRunnable(sql, true);
     try {
         control(sql);
+        if (m_levels.isEmpty() && m_info.engine == Engine::SQLite) takeMainWriteLock();
     } catch (const DbError& e) {
         if (!m_levels.isEmpty() && !m_failed) {
             m_failed = true;
@@ -624,6 +623,22 @@ quint64 Connection::beginLevel()
     const quint64 level = m_nextLevel++;
     m_levels.append(level);
     return level;
+}
+
+// The write lock of the main file, taken at the start as BEGIN IMMEDIATE would, but of the main
+// file only: BEGIN IMMEDIATE also takes the attached files, and a transaction holding several
+// files commits through a super-journal (seven syncs instead of four) even when only the main
+// file changed. The attached files are locked when the transaction first writes them, and a
+// transaction that writes several still commits through the super-journal. incremental_vacuum
+// begins a write on main and changes nothing (the files have no auto-vacuum).
+void Connection::takeMainWriteLock()
+{
+    QSqlQuery q(qt());
+    if (q.exec(QStringLiteral("PRAGMA main.incremental_vacuum"))) return;
+    const QString error = q.lastError().text();
+    q.finish();
+    try { control(QStringLiteral("ROLLBACK")); } catch (...) {}
+    throw DbError(error, QStringLiteral("BEGIN"));
 }
 
 void Connection::closeLevelsFrom(int index)
@@ -723,7 +738,7 @@ void Connection::lockForWrite(const QString& resource) const
         throw DbError(QStringLiteral("A write lock needs an open transaction."), resource);
     if (m_info.engine == Engine::PostgreSQL)
         value(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(:r))"), {{QStringLiteral("r"), resource.toLower()}});
-    // SQLite: BEGIN IMMEDIATE already holds the database's write lock.
+    // SQLite: the transaction holds the main file's write lock from its start (takeMainWriteLock).
 }
 
 qint64 Connection::nextKey(const QString& table, const QString& column, const QString& where, const Params& params) const

@@ -122,6 +122,7 @@ private:
     void rollbackLevel(quint64 level);
     int levelIndex(quint64 level) const { return int(m_levels.indexOf(level)); }
     void closeLevelsFrom(int index);
+    void takeMainWriteLock();
     void rollBackWholeTransaction();
     void control(const QString& sql) const;
 

@@ -241,12 +241,14 @@ db::Rows sp_Inv_List_RIV_Suppliers_EP(db::Connection& c, const QDate& Month, con
 }
 
 namespace {
-// The VAT-able items of a location among the codes in place of %1.
+// The VAT-able items of a location among the codes in place of %1. Plain comparisons, no
+// COALESCE: PostgreSQL cannot estimate a wrapped column and then walks every item of the
+// VAT suppliers instead of the codes asked for.
 const QString kVatable = QStringLiteral(
     "SELECT I.ItemID FROM tbInvent I INNER JOIN tbInvLocation L ON L.LocationID = I.LocationID "
     "INNER JOIN tbInvMaster M ON M.ItemID = I.ItemID INNER JOIN tbInvSupplier S ON S.SupplierID = M.SupplierID "
-    "WHERE I.LocationID = :location AND I.ItemID IN (%1) AND COALESCE(L.InventoryType, '') = 'P' "
-    "AND COALESCE(S.isVat, 0) = 1 AND COALESCE(M.isVATExempt, 0) = 0");
+    "WHERE I.LocationID = :location AND I.ItemID IN (%1) AND L.InventoryType = 'P' "
+    "AND S.isVat = 1 AND (M.isVATExempt = 0 OR M.isVATExempt IS NULL)");
 // Only the store of this location orders VAT-inclusive items.
 const QString kVatLocation = QStringLiteral("20");
 } // namespace

@@ -51,7 +51,7 @@ db::Rows orderLines(db::Connection& c, qint64 recordNumber, qint64 rrRecordNumbe
             "AND NOT EXISTS (SELECT 1 FROM tbInvRRDetails RD INNER JOIN tbInvRRHeader RH ON RH.RecordNumber = RD.RecordNumber "
             "WHERE RD.POSequenceNumber = D.SequenceNumber AND COALESCE(RH.Status, '') = '' AND RH.RecordNumber <> :rr) "
             "ORDER BY D.SequenceNumber")
-            .arg(ep ? QStringLiteral("AND COALESCE(H.EP, 0) = 1 ") : QString()),
+            .arg(ep ? QStringLiteral("AND H.EP = 1 ") : QString()),
         {{QStringLiteral("r"), recordNumber}, {QStringLiteral("rr"), rrRecordNumber}});
     static const auto names = std::make_shared<const QStringList>(QStringList{
         QStringLiteral("Product Name"), QStringLiteral("Qty."), QStringLiteral("Amount"), QStringLiteral("Code"), QStringLiteral("Packing"),
