@@ -121,6 +121,8 @@ frmBuildProduct::frmBuildProduct(QWidget* parent) : QWidget(parent), ui::Window(
     QRadioButton* const tags[3] = {optTagging_0, optTagging_1, optTagging_2};
     std::copy(std::begin(tags), std::end(tags), optTagging);
 
+    m_entries.leaveOut({tabList});
+
     // One type among the four and one category among the three; the loads clear them as well.
     m_mtGroup = new QButtonGroup(this);
     for (int i = 0; i < 4; ++i) m_mtGroup->addButton(optMT[i], i);
@@ -273,6 +275,18 @@ void frmBuildProduct::Form_Load()
         chkExcludeInMarkup->setEnabled(gclsSwitches.EnableExcludeInAutoMarkup());
         chkUnrestricted->setEnabled(gclsSwitches.EnableUnrestricted());
     }, true);
+}
+
+void frmBuildProduct::Form_QueryUnload(int& Cancel)
+{
+    line(100);
+    if (tabBuildFile->currentIndex() != 1 || !frmDetails->isEnabled() || !cmdSave->isEnabled()) return;
+    // The save says itself why it stopped; what it wrote is the saved state.
+    if (!m_entries.mayClose([this] {
+            cmdSave_Click();
+            return !m_entries.changed();
+        }))
+        Cancel = 1;
 }
 
 void frmBuildProduct::Form_Unload()
@@ -559,12 +573,14 @@ void frmBuildProduct::LoadData(const QString& ItemID)
     struct Done {
         bool& flag;
         QWidget* fields;
+        ui::UnsavedEntries& entries;
         ~Done()
         {
             flag = false;
             for (QLineEdit* e : fields->findChildren<QLineEdit*>()) e->setCursorPosition(0);
+            entries.markSaved();
         }
-    } done{m_loading, frmDetails};
+    } done{m_loading, frmDetails, m_entries};
     if (ItemID.trimmed().isEmpty()) {
         newItem();
         return;
@@ -1554,6 +1570,7 @@ void frmBuildProduct::writeItem(int answer)
         line(330);
         t.commit();
     }
+    m_entries.markSaved();
     line(332);
     modErrorHandling::ShowInfo(notice);
     line(334);

@@ -10,6 +10,7 @@
 // SupplierOnly (False for the item master) may be set before load(): True disables every field
 // but the supplier on the detail tab.
 #include "db/Connection.h"
+#include "ui/UnsavedEntries.h"
 #include "ui/Window.h"
 #include "ui_frmBuildProduct.h"
 
@@ -55,6 +56,8 @@ public:
 
 public slots:
     void Form_Load();
+    // An item being entered or edited on the detail tab: "Save changes?" before the window closes.
+    void Form_QueryUnload(int& Cancel);
     void Form_Unload();
     void tabBuildFile_Click();
     void cmdOptions_Click(int Index);
@@ -150,6 +153,7 @@ private:
     bool mblnHasRecords = false;
     bool mblnBrowse = false;
     bool m_loading = false;
+    ui::UnsavedEntries m_entries{this};   // the detail tab's entries
 
     // The item as loaded, for the save's change tests.
     double mdblOldListCost = 0, mdblOldMarkupIn = 0, mdblOldMarkupOut = 0, mdblOldPacking = 1, mdblOldAverageCost = 0;

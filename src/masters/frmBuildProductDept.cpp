@@ -60,6 +60,7 @@ frmBuildProductDept::frmBuildProductDept(QWidget* parent) : QWidget(parent), ui:
     cmdOptions[2] = cmdOptions_2;
     cmdOptions[3] = cmdOptions_3;
     cmdOptions[4] = cmdOptions_4;
+    m_entries.leaveOut({tabList, cboLocation});
     optSorting[0] = optSorting_0;
     optSorting[1] = optSorting_1;
     optSorting[2] = optSorting_2;
@@ -157,6 +158,18 @@ void frmBuildProductDept::Form_Load()
     if (m_listings == listed) RefreshData();
 }
 
+void frmBuildProductDept::Form_QueryUnload(int& Cancel)
+{
+    line(100);
+    if (tabBuildFile->currentIndex() != kDetailTab || !cmdSave->isEnabled()) return;
+    // The save says itself why it stopped; what it wrote is the saved state.
+    if (!m_entries.mayClose([this] {
+            cmdSave_Click();
+            return !m_entries.changed();
+        }))
+        Cancel = 1;
+}
+
 void frmBuildProductDept::Form_Unload()
 {
     line(100);
@@ -222,6 +235,7 @@ void frmBuildProductDept::tabBuildFile_Click()
     line(106);
     pubKeyAscii = 0;
     if (!txtCode->isReadOnly() && txtCode->isEnabled() && txtCode->isVisible()) txtCode->setFocus();
+    m_entries.markSaved();
 }
 
 void frmBuildProductDept::cmdOptions_Click(int Index)

@@ -7,6 +7,7 @@
 // The window is split over three files: the frame and the list (this one's .cpp), the detail and
 // its field rules (frmBuildProductDeptDetail.cpp), the save (frmBuildProductDeptSave.cpp).
 #include "Currency.h"
+#include "ui/UnsavedEntries.h"
 #include "ui/Window.h"
 #include "ui_frmBuildProductDept.h"
 
@@ -39,6 +40,8 @@ public:
 
 public slots:
     void Form_Load();
+    // An item being entered or edited on the detail tab: "Save changes?" before the window closes.
+    void Form_QueryUnload(int& Cancel);
     void Form_Unload();
     void Form_KeyPress(int& KeyAscii);
     void cmdOptions_Click(int Index);
@@ -122,5 +125,6 @@ private:
     QString m_detailLocationID;
     QString m_detailLocationName;
     bool m_detailValid = false;
+    ui::UnsavedEntries m_entries{this};   // the detail tab's entries
     bool m_listing = false;
 };

@@ -255,6 +255,7 @@ void frmBuildProductDept::cmdSave_Click()
         line(124);
         t.commit();
     }
+    m_entries.markSaved();
     line(126);
     if (result.inserted) modErrorHandling::ShowInfo(QStringLiteral("Item successfully added to location."));
     else ui::MsgBox(QStringLiteral("Item updated successfully."), ui::Buttons::OK, ui::Icon::Information);

@@ -65,6 +65,8 @@ frmPODetails::frmPODetails(QWidget* parent) : QDialog(parent), ui::Window(this)
     for (QWidget* w : {static_cast<QWidget*>(txtSupplierCode), static_cast<QWidget*>(txtReq), static_cast<QWidget*>(txtApprovedByID)})
         w->setProperty(ui::kKeepsEnter, true);
     cmdClose->setProperty("CausesValidation", false);
+    // Print Short and Hide unselected items are ways of looking at the order, not entries of it.
+    m_entries.leaveOut({chkShort, chkHide});
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     wireHandlers();
 }
@@ -286,6 +288,7 @@ void frmPODetails::Form_Load()
     PurposetoRemarks();
     lockLocation();
     setWindowState(windowState() | Qt::WindowMaximized);
+    m_entries.markSaved();
 }
 
 void frmPODetails::loadHeader()

@@ -14,6 +14,7 @@
 // (frmPODetailsMoney.cpp) and the save and cancel (frmPODetailsSave.cpp).
 #include "Currency.h"
 #include "purchasing/POSave.h"
+#include "ui/UnsavedEntries.h"
 #include "ui/Window.h"
 #include "ui_frmPODetails.h"
 
@@ -140,6 +141,8 @@ public slots:
     void cmdProcess_Click();
     void cmdCancel_Click();
     void cmdClose_Click();
+    // Entries not saved yet: "Save changes?" before the window closes (CLOSE, Esc, the close box).
+    void Form_QueryUnload(int& Cancel);
 
 private:
     // ---- frame and load (frmPODetails.cpp)
@@ -201,7 +204,11 @@ private:
     // ---- save (frmPODetailsSave.cpp)
     bool checkEntries();
     poentry::POOrder orderFromWindow() const;
+    // The checks, the question when asked for, the save, the log and the print; False when it
+    // stopped (the reason has been said).
+    bool saveOrder(bool askFirst);
 
+    ui::UnsavedEntries m_entries{this};
     int m_recordNumber = 0;
     QString m_orderStatus = QStringLiteral("U");
     bool m_rePO = false;

@@ -185,25 +185,25 @@ poentry::POOrder frmPODetails::orderFromWindow() const
     return order;
 }
 
-void frmPODetails::cmdProcess_Click()
+bool frmPODetails::saveOrder(bool askFirst)
 {
-    line(100);
-    if (!checkEntries()) return;
+    if (!checkEntries()) return false;
     line(102);
-    if (ui::MsgBox(QStringLiteral("Are you sure the entries are correct?"), ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
-        return;
+    if (askFirst &&
+        ui::MsgBox(QStringLiteral("Are you sure the entries are correct?"), ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
+        return false;
     if (!CanSave()) {
         ui::MsgBox(QStringLiteral("No item was selected or added."), ui::Buttons::OK, ui::Icon::Information, QStringLiteral("MESSAGE"));
-        return;
+        return false;
     }
     line(104);
     if (isSite("YXLE")) {
         const auto signIn = poentry::openWindow(QStringLiteral("frmDeletePassword"), QStringLiteral("Validation"), {});
-        if (!signIn) return;
+        if (!signIn) return false;
         poentry::showModal(signIn.get());
         if (!poentry::valueOf(signIn.get(), "OKCharge").toBool()) {
             ui::MsgBox(QStringLiteral("Purchase Order Not Successfully Save. Please Enter Correct ID and Password to Validate Request!"));
-            return;
+            return false;
         }
     }
     line(106);
@@ -219,7 +219,7 @@ void frmPODetails::cmdProcess_Click()
         // Nothing was written; what the user typed stays for another try.
         ui::MsgBox(result.refusal, ui::Buttons::OK, result.refusal == poentry::kChangedElsewhere ? ui::Icon::Exclamation : ui::Icon::Information,
                    result.refusal == poentry::kChangedElsewhere ? QStringLiteral("Inventory") : QStringLiteral("MESSAGE"));
-        return;
+        return false;
     }
     line(108);
     m_isSaved = true;
@@ -237,7 +237,22 @@ void frmPODetails::cmdProcess_Click()
     run(QStringLiteral("PrintPO"), [&] {
         modInventory::PrintPO(double(result.RecordNumber), chkShort->isChecked(), lblSupplierName->text(), result.PONumber, true);
     });
-    unload();
+    return true;
+}
+
+void frmPODetails::cmdProcess_Click()
+{
+    line(100);
+    if (saveOrder(true)) unload();
+}
+
+void frmPODetails::Form_QueryUnload(int& Cancel)
+{
+    line(100);
+    // A saved or cancelled order, and one that takes no changes, close without a question; the
+    // user who said Yes to "Save changes?" is not asked again whether the entries are correct.
+    if (m_isSaved || !editable()) return;
+    if (!m_entries.mayClose([this] { return saveOrder(false); })) Cancel = 1;
 }
 
 void frmPODetails::cmdCancel_Click()

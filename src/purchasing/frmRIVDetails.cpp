@@ -11,6 +11,7 @@
 #include "startup/Lookups.h"
 #include "startup/modInventory.h"
 #include "ui/FlexGrid.h"
+#include "ui/GridModel.h"
 #include "ui/KeyPress.h"
 #include "ui/Ui.h"
 
@@ -41,6 +42,21 @@ frmRIVDetails::frmRIVDetails(QWidget* parent) : QDialog(parent), ui::Window(this
         txtRemarks->setPlainText(text.left(rivWidth::Purpose));
         txtRemarks->moveCursor(QTextCursor::End);
     });
+    // The total follows every change of a line's total and of the lines themselves, however made:
+    // typed, picked, imported, deleted or loaded.
+    const ui::GridModel* lines = geList->grid()->gridModel();
+    connect(lines, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+        if (!m_loading && from.column() <= colTotal && colTotal <= to.column()) showTotal();
+    });
+    connect(lines, &QAbstractItemModel::rowsRemoved, this, [this] {
+        if (!m_loading) showTotal();
+    });
+    connect(lines, &QAbstractItemModel::modelReset, this, [this] {
+        if (!m_loading) showTotal();
+    });
+    // The figures of the current line and the print option are no entries of the requisition; the
+    // approval is decided by Verify / Save alone.
+    m_entries.leaveOut({txtStocksUsed, txtInterval, txtConsumption, txtReOrder, chkShort, frmApprove});
 }
 
 bool frmRIVDetails::atSite(const char* site) const
@@ -116,6 +132,8 @@ void frmRIVDetails::Form_Load()
     line(112);
     if (!blnEditable) applyReadOnly();
     m_loading = false;
+    showTotal();
+    m_entries.markSaved();
     m_print = false;
 }
 
@@ -391,6 +409,14 @@ void frmRIVDetails::cmdReason_Click()
 void frmRIVDetails::cmdClose_Click()
 {
     unload();
+}
+
+void frmRIVDetails::Form_QueryUnload(int& Cancel)
+{
+    line(100);
+    if (!blnEditable) return;
+    m_print = false;
+    if (!m_entries.mayClose([this] { return saveRequisition(); })) Cancel = 1;
 }
 
 void frmRIVDetails::Form_Unload()

@@ -9,6 +9,7 @@
 // (frmRIVDetailsLines.cpp), save, verification, signatories and prints (frmRIVDetailsSave.cpp),
 // and the imports (frmRIVDetailsImports.cpp).
 #include "server/procs/RequisitionProcs.h"
+#include "ui/UnsavedEntries.h"
 #include "ui/Window.h"
 #include "ui_frmRIVDetails.h"
 
@@ -79,6 +80,8 @@ public:
 
 public slots:
     void Form_Load();
+    // Entries not saved yet: "Save changes?" before the window closes (Close, Esc, the close box).
+    void Form_QueryUnload(int& Cancel);
     void Form_Unload();
     void cboLocation_Change();
     void cboLocation_Validate(bool& Cancel);
@@ -129,6 +132,9 @@ private:
     QString quantityLimit(int row, const QString& qtyText) const;
     void showTotal();
     // save
+    // The save of Save, Print / Save and the close's question: checks, writes, logs; False when
+    // it stopped (the reason has been said).
+    bool saveRequisition();
     bool readLines(std::vector<RIVLineValues>& lines);
     RIVHeaderValues headerValues() const;
     bool saveChecks();
@@ -145,6 +151,7 @@ private:
     };
     QList<QHash<int, ExactPrice>> m_loadedPrices;
 
+    ui::UnsavedEntries m_entries{this};
     int m_options = 0;
     int m_recordNumber = 0;
     bool m_lockLocation = false;

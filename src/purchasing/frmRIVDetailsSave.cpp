@@ -196,6 +196,7 @@ bool frmRIVDetails::SaveData()
             return false;
         }
         m_savedRecord = record;
+        m_entries.markSaved();
     }
     line(112);
     if (m_print) PrintRIV(chkShort->isChecked(), record);
@@ -218,17 +219,22 @@ bool frmRIVDetails::saveChecks()
     return true;
 }
 
-void frmRIVDetails::cmdSave_Click()
+bool frmRIVDetails::saveRequisition()
 {
-    line(100);
-    if (!saveChecks()) return;
+    if (!saveChecks()) return false;
     line(102);
-    if (!SaveData()) return;
+    if (!SaveData()) return false;
     line(104);
     if (!m_print) SaveUserLog(QStringLiteral("Save Edited Requisition. RIV# : ") + txtRIV->text());
     m_print = false;
     IsSaved = true;
-    unload();
+    return true;
+}
+
+void frmRIVDetails::cmdSave_Click()
+{
+    line(100);
+    if (saveRequisition()) unload();
 }
 
 void frmRIVDetails::cmdPrint_Click()

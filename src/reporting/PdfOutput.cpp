@@ -26,15 +26,22 @@ double usePdf()
     return report::toDouble(platform::GetSetting(QStringLiteral("UsePDF"), 0));
 }
 
+} // namespace
+
 // A document number may hold a slash; the file name may not.
-QString fileSafe(const QString& name)
+QString fileSafeName(const QString& name)
 {
     QString s = name;
     s.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
     return s;
 }
 
-} // namespace
+QString PdfFolder()
+{
+    const QString folder = QDir(platform::dataFolder()).filePath(QStringLiteral("PDF"));
+    QDir().mkpath(folder);
+    return folder;
+}
 
 QString PDFCreator::Save(report::Report& report) const
 {
@@ -70,12 +77,11 @@ QString GetDefaultPrinter()
 
 QString SetPDFCreatorAutosave(const QString& FileName)
 {
-    const QString folder = QDir(platform::dataFolder()).filePath(QStringLiteral("PDF"));
-    QDir().mkpath(folder);
+    const QString folder = PdfFolder();
     if (!gobjPDFCreator) gobjPDFCreator = std::make_unique<PDFCreator>();
     gobjPDFCreator->UseAutosave = true;
     gobjPDFCreator->AutosaveDirectory = folder;
-    gobjPDFCreator->AutosaveFilename = fileSafe(FileName);
+    gobjPDFCreator->AutosaveFilename = fileSafeName(FileName);
     return folder;
 }
 
@@ -87,7 +93,7 @@ void SaveReportAsPDF(const QString& FileName)
         const QString folder = SetPDFCreatorAutosave(FileName);
         gobjPDFCreator->Save(*gobjReport);
         ui::MsgBox(QStringLiteral("PDF has been successfully saved in ") +
-                   QDir::toNativeSeparators(QDir(folder).filePath(fileSafe(FileName))));
+                   QDir::toNativeSeparators(QDir(folder).filePath(fileSafeName(FileName))));
         return;
     }
     // Any other setting prints on the workstation's "PDFCreator", which names and places the file

@@ -29,8 +29,12 @@ void StartPDFCreator();
 QString FindPDFPrinter(const QString& PrinterName);
 // The workstation's default printer; empty when none is set.
 QString GetDefaultPrinter();
+// The folder PDF files are saved in: the data folder's "PDF", created when missing.
+QString PdfFolder();
+// A document name as a file name: slashes become dashes.
+QString fileSafeName(const QString& name);
 // Sets the PDF output up to save the next report as FileName in the PDF folder; returns the
-// folder (the data folder's "PDF", created when missing).
+// folder.
 QString SetPDFCreatorAutosave(const QString& FileName);
 // Saves gobjReport as a PDF file named FileName (UsePDF 0: written into the PDF folder, then
 // "PDF has been successfully saved in <folder>/<name>") or, with any other UsePDF, prints it on

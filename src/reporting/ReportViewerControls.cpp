@@ -1,12 +1,15 @@
 #include "reporting/ReportViewerControls.h"
 
 #include "AppError.h"
+#include "report/Printing.h"
 #include "report/Report.h"
 #include "report/ReportView.h"
+#include "reporting/PdfOutput.h"
 #include "reporting/Pictures.h"
 #include "reporting/ReportServices.h"
 #include "ui/Ui.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QToolBar>
@@ -22,6 +25,7 @@ void ReportViewerControls::build(QWidget* window)
     QToolBar* bar = CRViewer1->toolbar;
     QAction* first = bar->actions().isEmpty() ? nullptr : bar->actions().first();
     bar->insertWidget(first, cmdPrint);
+    bar->insertWidget(first, cmdSavePDF);
     bar->insertWidget(first, cmdMore);
     bar->insertSeparator(first);
     imgPrint->setIcon(pictures::printerIcon());
@@ -63,4 +67,30 @@ void ReportViewerControls::exportReport(bool excel)
     if (!r) throw AppError(91, QStringLiteral("Inventory"), QStringLiteral("Object variable or With block variable not set"));
     if (excel) r->exportExcel(file);
     else r->exportRichText(file);
+}
+
+bool ReportViewerControls::printShown()
+{
+    try {
+        CRViewer1->printReport();
+    } catch (const report::NoPrinterInstalled&) {
+        ui::MsgBox(QStringLiteral("No printer is installed on this workstation. Use \"Save as PDF\" to keep the report as a PDF file."),
+                   ui::Buttons::OK, ui::Icon::Information);
+        return false;
+    }
+    return true;
+}
+
+void ReportViewerControls::saveAsPdf(const QString& caption)
+{
+    const std::shared_ptr<report::Report>& r = CRViewer1->report();
+    if (!r) throw AppError(91, QStringLiteral("Inventory"), QStringLiteral("Object variable or With block variable not set"));
+    QString name = caption.trimmed();
+    if (name.isEmpty() || name == QLatin1String("Form1")) name = r->name();
+    const QString proposed = QDir(modInventory::PdfFolder()).filePath(modInventory::fileSafeName(name) + QStringLiteral(".pdf"));
+    QString file = ui::current().saveFileName(QStringLiteral("Save as PDF"), proposed, QStringLiteral("PDF Document (*.pdf)"));
+    if (file.isEmpty()) return;
+    if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".pdf");
+    r->exportPdf(file);
+    ui::MsgBox(QStringLiteral("PDF has been successfully saved in ") + QDir::toNativeSeparators(file));
 }

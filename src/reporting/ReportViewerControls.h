@@ -15,4 +15,10 @@ struct ReportViewerControls : public Ui::ReportViewerForm {
     void toggleMore();
     // Asks for a file and exports the report the viewer shows; a cancelled dialog does nothing.
     void exportReport(bool excel);
+    // Prints the report shown with the print dialog. Without any printer on the workstation it
+    // says so and points to Save as PDF: then False (nothing printed, the viewer stays open).
+    bool printShown();
+    // Asks for a PDF file (the data folder's "PDF", named after the caption) and writes the report
+    // shown into it; a cancelled dialog does nothing.
+    void saveAsPdf(const QString& caption);
 };

@@ -29,8 +29,13 @@ void frmReportViewer::Form_Load()
 void frmReportViewer::cmdPrint_Click()
 {
     line(100);
-    CRViewer1->printReport();
-    unload();
+    if (printShown()) unload();
+}
+
+void frmReportViewer::cmdSavePDF_Click()
+{
+    line(100);
+    saveAsPdf(windowTitle());
 }
 
 void frmReportViewer::cmdMore_Click()
@@ -42,7 +47,7 @@ void frmReportViewer::cmdMore_Click()
 void frmReportViewer::imgPrint_Click()
 {
     line(100);
-    CRViewer1->printReport();
+    printShown();
 }
 
 void frmReportViewer::imgExcel_Click()

@@ -43,8 +43,13 @@ void frmReportViewerModal::Form_Load()
 void frmReportViewerModal::cmdPrint_Click()
 {
     line(100);
-    CRViewer1->printReport();
-    done(QDialog::Accepted);
+    if (printShown()) done(QDialog::Accepted);
+}
+
+void frmReportViewerModal::cmdSavePDF_Click()
+{
+    line(100);
+    saveAsPdf(windowTitle());
 }
 
 void frmReportViewerModal::cmdMore_Click()
@@ -56,7 +61,7 @@ void frmReportViewerModal::cmdMore_Click()
 void frmReportViewerModal::imgPrint_Click()
 {
     line(100);
-    CRViewer1->printReport();
+    printShown();
 }
 
 void frmReportViewerModal::imgExcel_Click()

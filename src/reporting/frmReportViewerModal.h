@@ -19,6 +19,7 @@ public:
 public slots:
     void Form_Load();
     void cmdPrint_Click();
+    void cmdSavePDF_Click();
     void cmdMore_Click();
     void imgPrint_Click();
     void imgExcel_Click();

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QSet>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 using namespace itemmastertest;
@@ -301,6 +302,7 @@ TEST_F(ItemMasterSaveTest, TheChecksInTheirOrder)
         EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), QLatin1String(c.focus));
         EXPECT_EQ(w->tabBuildFile->currentIndex(), 1);
         EXPECT_EQ(snapshot(), before);
+        w->cmdCancel->click();   // the refused entries given up
         w->unload();
     }
 }
@@ -411,6 +413,59 @@ TEST_F(ItemMasterSaveTest, TheThreeAnswers)
         EXPECT_EQ(r.dateTime(QStringLiteral("TransDate")).date(), QDate::currentDate());
     }
     EXPECT_EQ(count(QStringLiteral("tbInvMaster_Log"), QStringLiteral("ItemID = '2'")), 2);
+}
+
+TEST_F(ItemMasterSaveTest, ClosingWhileEditingAsksFirst)
+{
+    // CLOSE on the detail tab dropped the typed entries without a word.
+    struct Case {
+        const char* what;
+        bool typed;
+        std::optional<ui::Answer> answer;
+        bool closed;
+        double listCost;   // stored afterwards
+    } cases[] = {
+        {"nothing typed", false, {}, true, 100},
+        {"No discards", true, ui::Answer::No, true, 100},
+        {"Cancel stays", true, ui::Answer::Cancel, false, 100},
+        {"Yes saves", true, ui::Answer::Yes, true, 110},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            const auto seed = seeding();
+            db().exec(QStringLiteral("UPDATE tbInvMaster SET ListCost = 100 WHERE ItemID = '2'"));
+        }
+        ui.clear();
+        const auto w = open();
+        edit(*w, QStringLiteral("2"));
+        if (c.typed) w->txtListCost->setText(QStringLiteral("110"));
+        if (c.answer) ui.answer(*c.answer);
+        if (c.answer == ui::Answer::Yes) answerPrices(2);
+        w->cmdOptions[4]->click();
+        if (c.answer) {
+            ASSERT_FALSE(ui.messages().isEmpty());
+            EXPECT_EQ(ui.messages().first().text, QStringLiteral("Save changes?"));
+        } else {
+            EXPECT_TRUE(ui.messages().isEmpty());
+        }
+        EXPECT_EQ(w->isVisible(), !c.closed);
+        EXPECT_DOUBLE_EQ(cell(QStringLiteral("tbInvMaster"), QStringLiteral("ListCost"), QStringLiteral("ItemID = '2'")).toDouble(), c.listCost);
+        if (!c.closed) {
+            EXPECT_EQ(w->tabBuildFile->currentIndex(), 1);
+            EXPECT_EQ(w->txtListCost->text(), QStringLiteral("110"));
+        }
+    }
+
+    // On the list nothing is being entered: the window closes at once.
+    ui.clear();
+    const auto w = open();
+    edit(*w, QStringLiteral("2"));
+    w->txtListCost->setText(QStringLiteral("120"));
+    w->cmdCancel->click();
+    w->cmdOptions[4]->click();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(ui.messages().isEmpty());
 }
 
 TEST_F(ItemMasterSaveTest, AFailureAtAnyStatementWritesNothing)

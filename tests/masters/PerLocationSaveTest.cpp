@@ -11,6 +11,8 @@
 #include <QDialog>
 #include <QTabWidget>
 
+#include <optional>
+
 using namespace perloc;
 using namespace modInventory;
 
@@ -171,6 +173,49 @@ TEST_F(PerLocationSaveTest, AnItemIsAddedToALocationThenChangedThere)
     EXPECT_EQ(change[1].money(QStringLiteral("NewPriceIn")), Currency::fromString(QStringLiteral("13.33")));
     EXPECT_EQ(change[1].money(QStringLiteral("OldPriceOut")), Currency::fromString(QStringLiteral("10.5")));
     EXPECT_EQ(logLines().last(), QStringLiteral("Edited Item in Update Product Table(Location) : MAIN PHARMACY  ItemID#  :2001"));
+}
+
+TEST_F(PerLocationSaveTest, ClosingWhileEditingAsksFirst)
+{
+    // CLOSE on the detail tab dropped the typed entries without a word.
+    struct Case {
+        const char* what;
+        bool typed;
+        std::optional<ui::Answer> answer;
+        bool closed;
+        double minimum;   // stored afterwards
+    } cases[] = {
+        {"nothing typed", false, {}, true, 5},
+        {"No discards", true, ui::Answer::No, true, 5},
+        {"Cancel stays", true, ui::Answer::Cancel, false, 5},
+        {"Yes saves", true, ui::Answer::Yes, true, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            const auto seed = seeding();
+            db().exec(QStringLiteral("UPDATE tbInvent SET MinStockLevel = 5 WHERE LocationID = '1' AND ItemID = '1001'"));
+        }
+        ui.clear();
+        frmBuildProductDept w;
+        ASSERT_TRUE(open(w));
+        ASSERT_TRUE(editItem(w, QStringLiteral("1001")));
+        if (c.typed) type(w.txtMinimumStockLevel, QStringLiteral("9"));
+        if (c.answer) ui.answer(*c.answer);
+        w.cmdOptions[4]->click();
+        if (c.answer) {
+            ASSERT_FALSE(ui.messages().isEmpty());
+            EXPECT_EQ(ui.messages().first().text, QStringLiteral("Save changes?"));
+        } else {
+            EXPECT_TRUE(ui.messages().isEmpty());
+        }
+        EXPECT_EQ(w.isVisible(), !c.closed);
+        EXPECT_DOUBLE_EQ(inventRow(QStringLiteral("1"), QStringLiteral("1001")).number(QStringLiteral("MinStockLevel")), c.minimum);
+        if (!c.closed) {
+            EXPECT_EQ(w.tabBuildFile->currentIndex(), 1);
+            EXPECT_EQ(w.txtMinimumStockLevel->text(), QStringLiteral("9"));
+        }
+    }
 }
 
 TEST_F(PerLocationSaveTest, ChecksRefuseTheSaveAndWriteNothing)

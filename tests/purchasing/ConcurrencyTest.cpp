@@ -207,6 +207,7 @@ TEST_F(LastStatementTest, ASaveThatFailsAtItsLastLine)
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(w->geList->CellText(2, W::colQty), QStringLiteral("4"));
         EXPECT_EQ(db().transactionDepth(), 0);
+        ui.answer(ui::Answer::No);   // "Save changes?": the entries given up
         w->unload();
     }
 }

@@ -190,10 +190,36 @@ TEST_F(EntryWindowTest, EnterMovesThroughCodeQuantityAndCost)
     w->geList->setCellText(2, W::colCode, QString());
     enter(*w);
     EXPECT_EQ(w->geList->RowCount(), 3);
-    // The total follows a click.
+    EXPECT_EQ(w->lblTotal->text(), QStringLiteral("36.00"));   // without waiting for a click
+}
+
+TEST_F(EntryWindowTest, TheTotalFollowsEveryChangeOfQuantityCostAndLines)
+{
+    // The total was left as it stood until a click in the grid: 16,250.00 shown for one line of
+    // 250.00 after its quantity changed.
+    const auto w = openDetails();
+    line(*w, 1, QStringLiteral("100"), QStringLiteral("1300"));   // 12.50 each
+    EXPECT_EQ(w->lblTotal->text(), QStringLiteral("16,250.00"));
+    type(*w, 1, W::colQty, QStringLiteral("20"));
+    EXPECT_EQ(w->lblTotal->text(), QStringLiteral("250.00"));
+    type(*w, 1, W::colPrice1, QStringLiteral("15"));
+    EXPECT_EQ(w->lblTotal->text(), QStringLiteral("300.00"));
+    line(*w, 2, QStringLiteral("103"), QStringLiteral("2"));   // 45.50 each
+    EXPECT_EQ(w->lblTotal->text(), QStringLiteral("391.00"));
+    type(*w, 2, W::colQty, QString());
+    EXPECT_EQ(w->lblTotal->text(), QStringLiteral("300.00"));
+    type(*w, 2, W::colQty, QStringLiteral("4"));
+    w->geList->setCurrentRow(1);
+    w->cmdDelete->click();   // the first line goes
+    EXPECT_EQ(w->lblTotal->text(), QStringLiteral("182.00"));
+    w->geList->setCurrentRow(1);
+    w->cmdDelete->click();   // the only line is emptied
     EXPECT_EQ(w->lblTotal->text(), QStringLiteral("0.00"));
-    w->geList_Click();
-    EXPECT_EQ(w->lblTotal->text(), QStringLiteral("36.00"));
+
+    // A saved requisition opens with its total.
+    requisition(7, QStringLiteral("U"), QStringLiteral("1"), {{"100", 2, 12.5}, {"101", 10, 1.25}});
+    const auto saved = openDetails(7);
+    EXPECT_EQ(saved->lblTotal->text(), QStringLiteral("37.50"));
 }
 
 TEST_F(EntryWindowTest, DeletingLines)

@@ -184,6 +184,7 @@ TEST_F(POEntrySitePathsTest, TheSupervisorSignsTheSave)
             EXPECT_EQ(printed, printedBefore);
             EXPECT_TRUE(w->isVisible());   // the entries stay for another try
             EXPECT_EQ(cell(*w, 1, W::ColCode), QStringLiteral("100"));
+            ui.answer(ui::Answer::No);   // "Save changes?": the entries given up
             w->unload();
             continue;
         }

@@ -15,6 +15,8 @@
 #include <QScopeGuard>
 #include <QRadioButton>
 
+#include <optional>
+
 namespace {
 
 using namespace purchasingtest;
@@ -131,6 +133,66 @@ TEST_F(POEntryWindowTest, ANewOrderKeyedInByHandIsSavedWithItsLines)
     ASSERT_EQ(printed.size(), 1);
     EXPECT_TRUE(printed[0].endsWith(QStringLiteral("PO.rpt"))) << printed[0].toStdString();
     EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(POEntryWindowTest, ClosingAnUnsavedOrderAsksFirst)
+{
+    // CLOSE and Esc used to drop a typed order without a word.
+    struct Case {
+        const char* what;
+        bool esc;                  // Esc, else CLOSE
+        bool typed;
+        std::optional<ui::Answer> answer;
+        bool closed;
+        int orders;                // orders written
+    } cases[] = {
+        {"CLOSE, nothing typed", false, false, {}, true, 0},
+        {"Esc, nothing typed", true, false, {}, true, 0},
+        {"CLOSE, No discards", false, true, ui::Answer::No, true, 0},
+        {"Esc, Cancel stays", true, true, ui::Answer::Cancel, false, 0},
+        {"CLOSE, Yes saves without asking again", false, true, ui::Answer::Yes, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.clear();
+        printed.clear();
+        exec(QStringLiteral("DELETE FROM tbInvPODetails"));
+        exec(QStringLiteral("DELETE FROM tbInvPOHeader"));
+        const auto w = openPO();
+        if (c.typed) {
+            chooseSupplier(*w, QStringLiteral("S01"));
+            keyLine(*w, QStringLiteral("100"), QStringLiteral("3"));
+        }
+        if (c.answer) ui.answer(*c.answer);
+        if (c.esc) QTest::keyClick(w->txtRemarks, Qt::Key_Escape);
+        else w->cmdClose->click();
+        if (c.answer) {
+            ASSERT_EQ(ui.messages().size(), 1);
+            EXPECT_EQ(ui.last().text, QStringLiteral("Save changes?"));
+            EXPECT_EQ(ui.last().buttons, ui::Buttons::YesNoCancel);
+        } else {
+            EXPECT_TRUE(ui.messages().isEmpty());
+        }
+        EXPECT_EQ(w->isVisible(), !c.closed);
+        EXPECT_EQ(count(QStringLiteral("tbInvPOHeader")), c.orders);
+        EXPECT_EQ(w->IsSaved(), c.orders == 1);
+        if (c.orders == 1) {
+            EXPECT_EQ(count(QStringLiteral("tbInvPODetails"), QStringLiteral("ItemID = '100' AND Quantity = 3")), 1);
+            EXPECT_EQ(printed.size(), 1);
+        }
+        if (!c.closed) {
+            EXPECT_EQ(cell(*w, 1, W::ColCode), QStringLiteral("100"));   // the entries stay
+        }
+    }
+
+    // An order that takes no changes closes without a question, whatever was clicked in it.
+    ui.clear();
+    order(41, QStringLiteral("P"), {{"100", 2, 12.5, "P"}});
+    const auto posted = openPO(41, QStringLiteral("P"));
+    posted->chkVAT->setChecked(!posted->chkVAT->isChecked());
+    posted->cmdClose->click();
+    EXPECT_FALSE(posted->isVisible());
+    EXPECT_TRUE(ui.messages().isEmpty());
 }
 
 TEST_F(POEntryWindowTest, NumbersPreviewedTypedOrDrawnAtTheSave)
@@ -260,8 +322,9 @@ TEST_F(POEntryWindowTest, TheSavesChecksInTheirOrder)
         std::function<void(W&)> arrange;
         bool asked;   // the question comes before the refusal
         QString refusal;
+        bool typed = true;   // closing then asks before the entries go
     } cases[] = {
-        {"no supplier", [](W&) {}, false, QStringLiteral("Please enter Supplier.")},
+        {"no supplier", [](W&) {}, false, QStringLiteral("Please enter Supplier."), false},
         {"a code never looked up", [this](W& w) {
              chooseSupplier(w, QStringLiteral("S01"));
              w.txtSupplierCode->setText(QStringLiteral("S02"));   // the name goes with the edit
@@ -303,6 +366,7 @@ TEST_F(POEntryWindowTest, TheSavesChecksInTheirOrder)
         EXPECT_TRUE(w->isVisible()) << c.what;
         EXPECT_EQ(count(QStringLiteral("tbInvPOHeader")), 0) << c.what;
         EXPECT_EQ(count(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText LIKE 'Save Edited PO%'")), 0) << c.what;
+        if (c.typed) ui.answer(ui::Answer::No);   // "Save changes?": the entries given up
         w->unload();
     }
 }
@@ -467,6 +531,7 @@ TEST_F(POEntryWindowTest, ASaveFailingAtItsLastLineLeavesEveryTableAsItWas)
         EXPECT_EQ(w->geList->Rows(), 3) << record;   // the entries stay for another try
         EXPECT_TRUE(printed.isEmpty());
         EXPECT_EQ(count(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText LIKE 'Save Edited PO%'")), 0);
+        if (record == 0) ui.answer(ui::Answer::No);   // "Save changes?" of the typed order: given up
         w->unload();
     }
 }

@@ -13,9 +13,14 @@
 #include "purchasing/frmUndeliveredPO.h"
 #include "report/Report.h"
 #include "reporting/ReportServices.h"
+#include "ui/DesktopUi.h"
+#include "ui/Window.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QTest>
 
 using namespace modInventory;
@@ -211,6 +216,36 @@ TEST_F(POReportsTest, EachPurchaseOrderReportTypeOpensItsTemplate)
             EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
         for (const QString& part : c.notShown) EXPECT_FALSE(text.contains(part)) << part.toStdString();
     }
+}
+
+TEST_F(POReportsTest, EscClosesAReportDialogShownInTheWorkArea)
+{
+    // Esc hid the dialog alone and left the empty frame of its sub-window in the work area.
+    QMdiArea area;
+    area.resize(1000, 700);
+    area.show();
+    QApplication::setActiveWindow(&area);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    ui::DesktopUi desktop;
+    desktop.setMdiArea(&area);
+    for (const char* name : {"frmPOReport", "frmSumofPoandPr", "frmUndeliveredPO"}) {
+        SCOPED_TRACE(name);
+        QWidget* w = ui::windows::create(QLatin1String(name));
+        ASSERT_NE(w, nullptr);
+        w->setObjectName(QLatin1String(name));
+        if (QLatin1String(name) == QLatin1String("frmPOReport")) w->setProperty("ReportType", QStringLiteral("1"));
+        ASSERT_TRUE(ui::Window::of(w)->load());
+        desktop.showModeless(w);
+        QApplication::processEvents();
+        ASSERT_EQ(area.subWindowList().size(), 1);
+        QPointer<QMdiSubWindow> sub = area.subWindowList().first();
+        QWidget* focus = QApplication::focusWidget() && w->isAncestorOf(QApplication::focusWidget()) ? QApplication::focusWidget() : w;
+        QTest::keyClick(focus, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(!sub || !sub->isVisible());
+        EXPECT_TRUE(area.subWindowList().isEmpty());
+    }
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
 }
 
 TEST_F(POReportsTest, ReportDialogsRefuseAReversedPeriod)

@@ -5,7 +5,10 @@
 #include "mainwindow/AlertButton.h"
 #include "mainwindow/frmInvMain.h"
 #include "reporting/ReportServices.h"
+#include "ui/DesktopUi.h"
 #include "ui/FlexGrid.h"
+
+#include <QMdiArea>
 
 
 namespace {
@@ -77,6 +80,26 @@ TEST_F(RegisterTest, TheListWithItsColours)
     EXPECT_EQ(logged(QStringLiteral("Open Purchase Requisition")), 1);
     w->cmdOptions[6]->click();
     EXPECT_EQ(logged(QStringLiteral("Close Purchase Requisition")), 1);
+}
+
+TEST_F(RegisterTest, OpensListedInsideTheWorkArea)
+{
+    // In the main window's work area the register is a sub-window, which is sent no activation of
+    // its own: it opened with blank headings and no rows until REFRESH.
+    QMdiArea area;
+    area.resize(1000, 700);
+    area.show();
+    QApplication::setActiveWindow(&area);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    ui::DesktopUi desktop;
+    desktop.setMdiArea(&area);
+    auto* w = new H;   // its sub-window owns it
+    ASSERT_TRUE(w->load());
+    desktop.showModeless(w);
+    QApplication::processEvents();
+    EXPECT_EQ(records(*w), (QList<int>{1, 2, 3, 4}));
+    EXPECT_EQ(w->grdPRList->TextMatrix(0, 1).trimmed(), QStringLiteral("Rec. #"));
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
 }
 
 TEST_F(RegisterTest, TheColumnsOfTheSites)

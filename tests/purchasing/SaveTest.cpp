@@ -5,6 +5,9 @@
 #include "reporting/ReportServices.h"
 
 #include <QPlainTextEdit>
+#include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -149,6 +152,75 @@ TEST_F(SaveTest, ANewRequisitionIsWrittenWhole)
     EXPECT_EQ(count(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText = 'Save Edited Requisition. RIV# : NEW'")), 1);
 }
 
+TEST_F(SaveTest, ClosingWithUnsavedEntriesAsksFirst)
+{
+    // Esc and Close used to drop a typed requisition without a word.
+    struct Case {
+        const char* what;
+        bool esc;                  // Esc, else Close
+        bool typed;
+        std::optional<ui::Answer> answer;
+        bool closed;
+        int headers;               // requisitions written
+    } cases[] = {
+        {"Esc, nothing typed", true, false, {}, true, 0},
+        {"Close, nothing typed", false, false, {}, true, 0},
+        {"Esc, No discards", true, true, ui::Answer::No, true, 0},
+        {"Close, Cancel stays", false, true, ui::Answer::Cancel, false, 0},
+        {"Esc, Cancel stays", true, true, ui::Answer::Cancel, false, 0},
+        {"Close, Yes saves", false, true, ui::Answer::Yes, true, 1},
+        {"Esc, Yes saves", true, true, ui::Answer::Yes, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(QStringLiteral("DELETE FROM tbInvRIVDetails"));
+        exec(QStringLiteral("DELETE FROM tbInvRIVHeader"));
+        ui.clear();
+        const auto w = openDetails();
+        if (c.typed) line(*w, 1, QStringLiteral("100"), QStringLiteral("4"));
+        const QStringList before = snapshot(*w);
+        if (c.answer) ui.answer(*c.answer);
+        if (c.esc) QTest::keyClick(w->geList->editor(), Qt::Key_Escape);
+        else w->cmdClose->click();
+        if (c.answer) {
+            ASSERT_FALSE(ui.messages().isEmpty());
+            EXPECT_EQ(ui.messages().first().text, QStringLiteral("Save changes?"));
+            EXPECT_EQ(ui.messages().first().buttons, ui::Buttons::YesNoCancel);
+        } else {
+            EXPECT_TRUE(ui.messages().isEmpty());
+        }
+        EXPECT_EQ(w->isVisible(), !c.closed);
+        EXPECT_EQ(count(QStringLiteral("tbInvRIVHeader")), c.headers);
+        EXPECT_EQ(w->IsSaved, c.headers == 1);
+        if (c.headers == 1) {
+            EXPECT_EQ(count(QStringLiteral("tbInvRIVDetails"), QStringLiteral("ItemID = '100' AND Qty = 4")), 1);
+        }
+        if (!c.closed) {
+            EXPECT_EQ(snapshot(*w), before);   // the entries stay as typed
+        }
+    }
+}
+
+TEST_F(SaveTest, AYesThatCannotSaveKeepsTheWindowOpen)
+{
+    const auto w = openDetails();
+    line(*w, 1, QStringLiteral("100"), QStringLiteral("4"));
+    type(*w, 1, W::colQty, QString());   // a line without its quantity
+    ui.answer(ui::Answer::Yes);
+    w->cmdClose->click();
+    EXPECT_EQ(ui.texts(), (QStringList{"Save changes?", "Please fill all quantities in the list."}));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(count(QStringLiteral("tbInvRIVHeader")), 0);
+
+    // A saved requisition shown read-only closes without a question.
+    ui.clear();
+    requisition(3, QStringLiteral("P"), QStringLiteral("1"), {{"100", 2, 12.5}});
+    const auto readOnly = openDetails(3, false);
+    QTest::keyClick(readOnly.get(), Qt::Key_Escape);
+    EXPECT_FALSE(readOnly->isVisible());
+    EXPECT_TRUE(ui.messages().isEmpty());
+}
+
 TEST_F(SaveTest, ASavedRequisitionComesBackAsItWasSaved)
 {
     for (const char* code : {"", "Q7TX", "TRAVE", "QZ"}) {
@@ -265,6 +337,7 @@ TEST_F(SaveTest, ARequisitionChangedOnAnotherWorkstationIsNotOverwritten)
         EXPECT_FALSE(w->IsSaved);
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(w->geList->CellText(1, W::colQty), QStringLiteral("9"));   // the entries stay
+        ui.answer(ui::Answer::No);   // "Save changes?": the entries given up
         w->unload();
     }
 }

@@ -1,12 +1,14 @@
 // Template lookup, the openings of the current report, the export question, the viewers and the
 // PDF output.
 #include "Settings.h"
+#include "report/Printing.h"
 #include "report/ReportView.h"
 #include "reporting/ReportingFixture.h"
 #include "reporting/frmReportViewer.h"
 #include "reporting/frmReportViewerModal.h"
 
 #include <QDateTime>
+#include <QAbstractButton>
 #include <QDialog>
 #include <QFrame>
 #include <QPointer>
@@ -358,6 +360,67 @@ TEST_F(Viewers, PrintButtonPrintsAndClosesThePrintImageKeepsTheWindow)
     EXPECT_TRUE(reporttest::pdfText(printers->jobs[1].pdf).contains(QStringLiteral("SUPPLIES")));
 }
 
+TEST_F(Viewers, SaveAsPdfProposesThePdfFolderAndWritesTheChosenFile)
+{
+    frmReportViewer* w = showViewer(false, QStringLiteral("Stock Listing 2024/05"));
+    ASSERT_NE(w, nullptr);
+    auto* save = w->findChild<QPushButton*>(QStringLiteral("cmdSavePDF"));
+    ASSERT_NE(save, nullptr);
+    EXPECT_TRUE(save->isVisible());   // on the viewer's toolbar beside Print
+    const QString folder = QDir(dataFolder()).filePath(QStringLiteral("PDF"));
+    const QString chosen = tempDir.filePath(QStringLiteral("listing"));
+    ui.chooseFile(chosen);
+    save->click();
+    ASSERT_EQ(ui.fileDialogs().size(), 1);
+    EXPECT_EQ(ui.fileDialogs()[0].caption, QStringLiteral("Save as PDF"));
+    EXPECT_EQ(ui.fileDialogs()[0].dir, QDir(folder).filePath(QStringLiteral("Stock Listing 2024-05.pdf")));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    ASSERT_TRUE(QFile::exists(chosen + QStringLiteral(".pdf")));   // the extension added
+    EXPECT_TRUE(reporttest::pdfText(chosen + QStringLiteral(".pdf")).contains(QStringLiteral("SUPPLIES")));
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.last().text, QStringLiteral("PDF has been successfully saved in ") + QDir::toNativeSeparators(chosen + QStringLiteral(".pdf")));
+    EXPECT_TRUE(printers->jobs.isEmpty());
+    EXPECT_TRUE(w->isVisible());
+
+    ui.clear();
+    ui.chooseFile(QString());   // cancelled
+    save->click();
+    EXPECT_TRUE(ui.messages().isEmpty());
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(Viewers, WithoutAnyPrinterPrintSaysSoAndPointsToSaveAsPdf)
+{
+    printers.reset();   // the workstation's own printers
+    if (!report::printerSystem().printerNames().isEmpty()) GTEST_SKIP() << "this machine has printers";
+    const QString said = QStringLiteral("No printer is installed on this workstation. Use \"Save as PDF\" to keep the report as a PDF file.");
+    QPointer<frmReportViewer> w = showViewer(false, QStringLiteral("Stock Listing"));
+    ASSERT_TRUE(w);
+    for (const char* button : {"cmdPrint", "imgPrint"}) {
+        ui.clear();
+        w->findChild<QAbstractButton*>(QLatin1String(button))->click();
+        ASSERT_EQ(ui.messages().size(), 1) << button;
+        EXPECT_EQ(ui.last().title, QStringLiteral("Inventory")) << button;
+        EXPECT_EQ(ui.last().icon, ui::Icon::Information) << button;
+        EXPECT_EQ(ui.last().text, said) << button;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(w) << button;   // the viewer stays for its Save as PDF
+        EXPECT_TRUE(w->isVisible()) << button;
+    }
+
+    // The modal viewer, as a requisition is printed, says the same and stays open too.
+    ui.clear();
+    bool stayed = false;
+    ui.onModal(QStringLiteral("frmReportViewerModal"), [&](QDialog* d) {
+        d->findChild<QPushButton*>(QStringLiteral("cmdPrint"))->click();
+        stayed = d->isVisible();
+        return int(QDialog::Rejected);
+    });
+    ShowReportViewerModal(false, QStringLiteral("Request Invoice Voucher"));
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(ui.texts(), QStringList{said});
+}
+
 TEST_F(Viewers, ClosingAViewerReleasesOnlyItsOwnReport)
 {
     frmReportViewer* first = showViewer(false, QStringLiteral("first"));
@@ -434,16 +497,20 @@ TEST_F(Viewers, ModalViewerRunsUntilClosedAndThenClearsTheCurrentReport)
         pages = d->findChild<QPrintPreviewWidget*>(QStringLiteral("preview"))->pageCount();
         EXPECT_TRUE(gobjReport);
         d->findChild<QToolButton*>(QStringLiteral("imgRTF"))->click();
+        d->findChild<QPushButton*>(QStringLiteral("cmdSavePDF"))->click();
         d->findChild<QPushButton*>(QStringLiteral("cmdPrint"))->click();
         return d->result();
     });
+    const QString pdf = tempDir.filePath(QStringLiteral("modal.pdf"));
+    ui.chooseFile(pdf);
     ShowReportViewerModal(false, QStringLiteral("Request Invoice Voucher"));
     EXPECT_EQ(caption, QStringLiteral("Request Invoice Voucher"));
     EXPECT_EQ(pages, 1);
     EXPECT_TRUE(reporttest::rtfText(rtf).contains(QStringLiteral("B1|4.00|")));
+    EXPECT_TRUE(reporttest::pdfText(pdf).contains(QStringLiteral("SUPPLIES")));
     EXPECT_EQ(printers->jobs.size(), 1);
     EXPECT_FALSE(gobjReport);
-    EXPECT_TRUE(ui.messages().isEmpty());
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("PDF has been successfully saved in ") + QDir::toNativeSeparators(pdf)});
 }
 
 TEST_F(Viewers, ModalViewerShowsALoadErrorPlainlyAndOpensAllTheSame)

@@ -12,6 +12,11 @@
 
 namespace report {
 
+NoPrinterInstalled::NoPrinterInstalled()
+    : AppError(kOutputError, QStringLiteral("Report"), QStringLiteral("No printer is installed on this workstation."))
+{
+}
+
 namespace {
 
 class WorkstationPrinters : public PrinterSystem {
@@ -23,10 +28,9 @@ public:
     {
         const Document& doc = report.document();
         const QString name = printerName.isEmpty() ? defaultPrinterName() : printerName;
-        if (name.isEmpty() || !printerNames().contains(name))
-            throw AppError(kOutputError, QStringLiteral("Report"),
-                           name.isEmpty() ? QStringLiteral("No printer is installed on this workstation.")
-                                          : QStringLiteral("The printer %1 is not installed on this workstation.").arg(name));
+        if (name.isEmpty()) throw NoPrinterInstalled();
+        if (!printerNames().contains(name))
+            throw AppError(kOutputError, QStringLiteral("Report"), QStringLiteral("The printer %1 is not installed on this workstation.").arg(name));
         QPrinter printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
         printer.setFullPage(true);
         printer.setPageLayout(doc.layout);

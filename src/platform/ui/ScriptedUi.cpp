@@ -85,8 +85,9 @@ QString ScriptedUi::inputSecret(const QString& prompt, const QString& title, boo
     return input(prompt, title, QString(), ok);
 }
 
-QString ScriptedUi::openFileName(const QString& caption, const QString&, const QString&)
+QString ScriptedUi::openFileName(const QString& caption, const QString& dir, const QString& filter)
 {
+    m_fileDialogs.append(FileDialog{caption, dir, filter});
     if (m_files.empty()) {
         fail(QStringLiteral("no scripted file for the dialog \"%1\"").arg(caption));
         return {};

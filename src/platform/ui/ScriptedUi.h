@@ -24,6 +24,13 @@ struct Message {
     Buttons buttons = Buttons::OK;
 };
 
+// A file dialog as it was opened: what it proposed.
+struct FileDialog {
+    QString caption;
+    QString dir;      // the folder or the file proposed
+    QString filter;
+};
+
 class ScriptedUi : public Ui {
 public:
     ScriptedUi() = default;
@@ -56,6 +63,7 @@ public:
     Message last() const { return m_messages.isEmpty() ? Message{} : m_messages.last(); }
     void clear() { m_messages.clear(); }
     QStringList modalsShown() const { return m_modalsShown; }
+    const QList<FileDialog>& fileDialogs() const { return m_fileDialogs; }
     // The modeless windows shown that still exist.
     QList<QWidget*> modelessShown() const;
     int unansweredLeft() const { return int(m_answers.size()); }
@@ -75,6 +83,7 @@ private:
     std::deque<QString> m_files;
     QMap<QString, std::function<int(QDialog*)>> m_modal;
     QStringList m_modalsShown;
+    QList<FileDialog> m_fileDialogs;
     QList<QPointer<QWidget>> m_modeless;
 };
 

@@ -241,14 +241,40 @@ void Window::wireHandlers()
             unloaded();
             return false;
         });
-        if (auto* dialog = qobject_cast<QDialog*>(m_self))
-            QObject::connect(dialog, &QDialog::finished, m_events, [this](int) { unloaded(); });
+        if (auto* dialog = qobject_cast<QDialog*>(m_self)) {
+            QObject::connect(dialog, &QDialog::finished, m_events, [this](int) {
+                unloaded();
+                // A dialog shown in the work area takes its sub-window along: Esc or a reject
+                // would otherwise hide the dialog alone and leave the sub-window's empty frame.
+                if (auto* sub = qobject_cast<QMdiSubWindow*>(m_self->parentWidget())) sub->close();
+            });
+            // Esc closes a dialog that may keep itself open as its close box does, so that
+            // Form_QueryUnload has its say (a plain reject would pass it by).
+            if (m_self->metaObject()->indexOfMethod("Form_QueryUnload(int&)") >= 0)
+                m_events->watch(m_self, QEvent::KeyPress, [this](QEvent* e) {
+                    auto* k = static_cast<QKeyEvent*>(e);
+                    if (k->key() != Qt::Key_Escape || k->modifiers() != Qt::NoModifier) return false;
+                    unload();
+                    return true;
+                });
+        }
         m_events->watch(m_self, QEvent::Resize, [this](QEvent*) {
             if (m_loaded) invokeForm("Form_Resize");
             return false;
         });
         m_events->watch(m_self, QEvent::WindowActivate, [this](QEvent*) {
             if (m_loaded) invokeForm("Form_Activate");
+            return false;
+        });
+        // Inside the main window's work area a window is activated as a sub-window, which sends
+        // it no WindowActivate: the sub-window's activation raises Form_Activate instead.
+        m_events->watch(m_self, QEvent::ParentChange, [this](QEvent*) {
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(m_self->parentWidget())) {
+                QObject::disconnect(sub, &QMdiSubWindow::aboutToActivate, m_events, nullptr);
+                QObject::connect(sub, &QMdiSubWindow::aboutToActivate, m_events, [this] {
+                    if (m_loaded) invokeForm("Form_Activate");
+                });
+            }
             return false;
         });
     }

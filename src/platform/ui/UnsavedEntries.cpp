@@ -1,0 +1,85 @@
+#include "ui/UnsavedEntries.h"
+
+#include "ui/FlexGrid.h"
+#include "ui/GridEntry.h"
+#include "ui/GridModel.h"
+#include "ui/Ui.h"
+
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTextEdit>
+
+namespace ui {
+
+void UnsavedEntries::leaveOut(std::initializer_list<QWidget*> controls)
+{
+    for (QWidget* w : controls) m_leftOut.append(QPointer<QWidget>(w));
+}
+
+void UnsavedEntries::markSaved()
+{
+    m_saved = state();
+    m_marked = true;
+}
+
+bool UnsavedEntries::changed() const
+{
+    return m_marked && state() != m_saved;
+}
+
+bool UnsavedEntries::mayClose(const std::function<bool()>& save) const
+{
+    if (!changed()) return true;
+    switch (MsgBox(QStringLiteral("Save changes?"), Buttons::YesNoCancel, Icon::Question)) {
+    case Answer::Yes: return save();
+    case Answer::No: return true;
+    default: return false;
+    }
+}
+
+QStringList UnsavedEntries::state() const
+{
+    QStringList out;
+    const QList<QWidget*> all = m_window->findChildren<QWidget*>();
+    auto leftOut = [this](const QWidget* w) {
+        for (const QWidget* p = w; p && p != m_window; p = p->parentWidget()) {
+            for (const QPointer<QWidget>& l : m_leftOut)
+                if (l.data() == p) return true;
+            // A grid-entry control counts by its cells; its editor and buttons are parts of it.
+            if (p != w && qobject_cast<const GridEntryEngine*>(p)) return true;
+            // The line edit inside a combo or date box counts through its box.
+            if (p != w && (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p))) return true;
+        }
+        return false;
+    };
+    for (const QWidget* w : all) {
+        if (leftOut(w)) continue;
+        const QString name = w->objectName() + QLatin1Char('=');
+        if (auto* e = qobject_cast<const GridEntryEngine*>(w)) {
+            const GridModel* m = e->grid()->gridModel();
+            QStringList cells;
+            for (int r = 0; r < m->rowCount(); ++r)
+                for (int c = 0; c < m->columnCount(); ++c) cells << m->text(r, c);
+            out << name + QString::number(m->rowCount()) + QLatin1Char('|') + cells.join(QChar(0x1f));
+        } else if (auto* le = qobject_cast<const QLineEdit*>(w)) {
+            if (!le->isReadOnly()) out << name + le->text();
+        } else if (auto* pe = qobject_cast<const QPlainTextEdit*>(w)) {
+            if (!pe->isReadOnly()) out << name + pe->toPlainText();
+        } else if (auto* te = qobject_cast<const QTextEdit*>(w)) {
+            if (!te->isReadOnly()) out << name + te->toPlainText();
+        } else if (auto* cb = qobject_cast<const QComboBox*>(w)) {
+            out << name + cb->currentText();
+        } else if (auto* sb = qobject_cast<const QAbstractSpinBox*>(w)) {
+            out << name + sb->text();
+        } else if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w)) {
+            out << name + (static_cast<const QAbstractButton*>(w)->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        }
+    }
+    return out;
+}
+
+} // namespace ui

@@ -1,0 +1,41 @@
+#pragma once
+// The entries an entry window holds that are not saved yet, and the one question asked before a
+// close would drop them: "Save changes?" (Yes saves, No discards, Cancel keeps the window open).
+//
+// What counts is what the user can change: the texts of line, text, combo and date boxes that take
+// typing, check boxes, option buttons and the cells of grid-entry controls. Read-only boxes and
+// plain lists do not; controls the window fills itself (figures of the current line, print
+// options) are left out by the window.
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+#include <initializer_list>
+
+class QWidget;
+
+namespace ui {
+
+class UnsavedEntries {
+public:
+    explicit UnsavedEntries(QWidget* window) : m_window(window) {}
+
+    void leaveOut(std::initializer_list<QWidget*> controls);
+    // What the controls hold now is what is saved: called after a load and after a save.
+    void markSaved();
+    // Whether anything differs from what was saved (nothing before the first markSaved).
+    bool changed() const;
+    // Before the window drops its entries. Unchanged: true at once. Changed: asks "Save changes?";
+    // Yes runs save (which says itself why it did not save: then false), No gives true, Cancel false.
+    // True when the window may close.
+    bool mayClose(const std::function<bool()>& save) const;
+
+private:
+    QStringList state() const;
+
+    QWidget* m_window;
+    QList<QPointer<QWidget>> m_leftOut;
+    QStringList m_saved;
+    bool m_marked = false;
+};
+
+} // namespace ui
