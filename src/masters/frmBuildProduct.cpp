@@ -104,6 +104,7 @@ double price(double cost, double markup, double rounding, bool vat, double packi
 frmBuildProduct::frmBuildProduct(QWidget* parent) : QWidget(parent), ui::Window(this)
 {
     setupUi(this);
+    for (QLineEdit* box : {txtListCost, txtHigh, txtLow}) ui::setNumberBox(box, ui::NumberRange::money());
     QPushButton* const options[5] = {cmdOptions_0, cmdOptions_1, cmdOptions_2, cmdOptions_3, cmdOptions_4};
     std::copy(std::begin(options), std::end(options), cmdOptions);
     optSorting[0] = optSorting_0;

@@ -55,6 +55,7 @@ constexpr int kLastOrderCol = 14;
 frmBuildProductDept::frmBuildProductDept(QWidget* parent) : QWidget(parent), ui::Window(this)
 {
     setupUi(this);
+    ui::setNumberBox(txtAverageCost, ui::NumberRange::money());
     cmdOptions[0] = cmdOptions_0;
     cmdOptions[1] = cmdOptions_1;
     cmdOptions[2] = cmdOptions_2;

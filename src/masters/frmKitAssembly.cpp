@@ -9,6 +9,7 @@
 #include "startup/Lookups.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"
+#include "ui/KeyPress.h"
 #include "ui/Ui.h"
 
 #include <cmath>
@@ -22,6 +23,7 @@ frmKitAssembly::frmKitAssembly(QWidget* parent) : QDialog(parent), ui::Window(th
     setupUi(this);
     cmdOption[0] = cmdOption_0;
     cmdOption[1] = cmdOption_1;
+    ui::setNumberBox(txtManualCount, ui::NumberRange::quantity(true));
     wireHandlers();
     useEntryKeys();
 }

@@ -6,6 +6,7 @@
 #include "startup/ListLoaders.h"
 #include "startup/Lookups.h"
 #include "startup/modInventory.h"
+#include "ui/KeyPress.h"
 #include "ui/Ui.h"
 #include "ui/WaitCursor.h"
 
@@ -35,6 +36,7 @@ QString numberRun(qint64 first, qint64 last)
 frmMultiplePrinting::frmMultiplePrinting(QWidget* parent) : QDialog(parent), ui::Window(this)
 {
     setupUi(this);
+    for (QLineEdit* box : {txtFrom, txtTo}) ui::setNumberBox(box, ui::NumberRange{Currency(), Currency(999999999), true});
     wireHandlers();
     useEntryKeys();
 }

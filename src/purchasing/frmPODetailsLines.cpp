@@ -81,6 +81,9 @@ void frmPODetails::initializeGrid()
     geList->SetColumnFilter(ColAddDiscount, 2);
     geList->SetColumnFilter(ColNet, 2);
     geList->SetColumnFilter(ColVAT, 1);
+    // A pasted quantity or discount is checked against its own range, not an amount's.
+    for (int c : {ColUnits, ColPacking, ColFree}) geList->SetColRange(c, ui::NumberRange::quantity(true));
+    if (!isSite("ZIRNO")) geList->SetColRange(ColDisc, ui::NumberRange{Currency(), Currency(100), false});
     if (m_orderStatus == QLatin1String("U")) {
         geList->SetColumnButton(ColCode, 1);
         geList->SetColumnButton(ColUnits, 2);

@@ -210,11 +210,15 @@ void frmRIVDetails::initializeGrid()
     geList->SetColEntryKind(colCode, 1);
     const bool fractions = atSite("KORVU") || atSite("VOKE");
     geList->SetColEntryKind(colQty, fractions ? 2 : 3);
+    geList->SetColRange(colQty, ui::NumberRange::quantity(fractions));
     if (!atSite("VOKE")) geList->SetColEntryKind(colPacking, atSite("KORVU") ? 2 : 3);
     for (int c : {colPrice1, colPrice2, colPrice3, colPrice4}) geList->SetColEntryKind(c, 2);
     geList->SetColButton(colUOM, 1);
     geList->SetColButton(colPacking, 1);
     geList->SetColLocked(colCode, true);
+    // The item code is picked: what is typed in its cell is the picker's search ("..." or Enter).
+    geList->SetColButton(colCode, 1);
+    geList->SetColSearch(colCode, true);
     if (q7tx) {
         geList->SetColLocked(colDescription, false);
         geList->SetColButton(colDescription, 1);

@@ -93,6 +93,7 @@ public:
     ui::GridEntry* geList;
     QLineEdit* txtRemarks;
     QStringList seen;
+    QString searched;   // the editor's text when the "..." was clicked
     bool refuse = false;
     int jumpTo = -1;
     bool tabOnEnter = false;
@@ -139,6 +140,7 @@ public slots:
     void geList_CmdButtonClick()
     {
         seen << QStringLiteral("button %1").arg(geList->CurrentCol());
+        searched = geList->EditText();
         geList->setCellText(geList->CurrentRow(), geList->CurrentCol(), QStringLiteral("AMOX500"));
     }
     void geList_UpClick() { seen << QStringLiteral("up"); }
@@ -258,14 +260,23 @@ TEST_F(GridEntryTest, APointIsRefusedWhileTheTextHoldsOneEvenWhenSelected)
     EXPECT_EQ(w.grdRates->TextEntry(), QStringLiteral("7"));
 }
 
-TEST_F(GridEntryTest, PastedTextPassesTheColumnsFilter)
+TEST_F(GridEntryTest, PastedNumbersAreCheckedWholeAndTextsPassTheColumnsFilter)
 {
     frmRates w;
     showActive(w);
+    w.grdRates->setFormatString(QStringLiteral("<|<Rate|<Ward|<Note"));
     w.grdRates->SetColumnFilter(1, 2);
     w.grdRates->SetColumnFilter(2, 1);
     enter(w, 1, 1);
+    // Not a number: refused whole, never picked apart into one.
     QApplication::clipboard()->setText(QStringLiteral("PHP 1,2a5.50.7"));
+    QTest::keyClick(w.grdRates->editor(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w.grdRates->TextEntry(), QString());
+    EXPECT_EQ(ui.last().text, QStringLiteral("Rate must be a number from 0 to 922,337,203,685,477.5807."));
+    QApplication::clipboard()->setText(QStringLiteral("1,2a5.50"));
+    QTest::keyClick(w.grdRates->editor(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w.grdRates->TextEntry(), QString());
+    QApplication::clipboard()->setText(QStringLiteral("125.507"));
     QTest::keyClick(w.grdRates->editor(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(w.grdRates->TextEntry(), QStringLiteral("125.507"));
     QTest::keyClick(w.grdRates->editor(), Qt::Key_Return);
@@ -728,6 +739,68 @@ TEST_F(GridEntryTest, CellButtonsRaiseTheirEventsWithTheEditorOpen)
     down->click();
     down->click();
     EXPECT_EQ(w.geList->CellText(1, 2), QStringLiteral("0"));
+}
+
+TEST_F(GridEntryTest, ALockedCellWithASearchTakesTypingAsTheSearchOfItsButton)
+{
+    frmLines w(true);
+    showActive(w);
+    w.geList->SetColLocked(0, true);
+    w.geList->SetColEntryKind(0, 1);
+    w.geList->SetColButton(0, 1);
+    w.geList->SetColSearch(0, true);
+    w.geList->setCellText(1, 0, QStringLiteral("PARA500"));
+    clickCell(w.geList->grid(), 1, 0);
+    ASSERT_TRUE(w.geList->editor()->hasFocus());
+    EXPECT_FALSE(w.geList->editor()->isReadOnly());
+    // The first key replaces what the cell shows, as in a spreadsheet; the cell keeps its code.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("amox"));
+    EXPECT_EQ(w.geList->EditText(), QStringLiteral("AMOX"));
+    EXPECT_EQ(w.geList->CellText(1, 0), QStringLiteral("PARA500"));
+    w.geList->findChild<QToolButton*>(QStringLiteral("cmdEntry"))->click();
+    EXPECT_EQ(w.searched, QStringLiteral("AMOX"));
+    EXPECT_EQ(w.geList->CellText(1, 0), QStringLiteral("AMOX500"));   // what the pick wrote
+    EXPECT_EQ(w.geList->EditText(), QStringLiteral("AMOX500"));
+    // A search left without a pick goes; the cell shows its code again.
+    w.geList->setCurrentRow(2);
+    w.geList->setCurrentCol(0);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("zz"));
+    w.txtRemarks->setFocus();
+    EXPECT_EQ(w.geList->CellText(2, 0), QString());
+    // Without its button, or on a locked row, the cell takes no typing.
+    w.geList->SetColButton(0, 0);
+    w.geList->setCurrentRow(1);
+    w.geList->SetFocus();
+    EXPECT_TRUE(w.geList->editor()->isReadOnly());
+    w.geList->SetColButton(0, 1);
+    w.geList->SetRowLock(1, true);
+    EXPECT_TRUE(w.geList->editor()->isReadOnly());
+}
+
+TEST_F(GridEntryTest, ACellEnteredWhileAPickerHasTheFocusGetsTheTypingOnReturn)
+{
+    frmLines w(true);
+    showActive(w);
+    w.geList->SetColEntryKind(2, 3);
+    w.geList->setCellText(1, 2, QStringLiteral("40"));
+    clickCell(w.geList->grid(), 1, 0);
+    ASSERT_TRUE(w.geList->editor()->hasFocus());
+    // A picker opened from the code takes the focus; the pick moves the grid to the quantity.
+    QDialog picker;
+    auto* search = new QLineEdit(&picker);
+    picker.show();
+    QApplication::setActiveWindow(&picker);
+    search->setFocus();
+    ASSERT_TRUE(search->hasFocus());
+    w.geList->setCurrentCol(2);
+    picker.hide();
+    showActive(w);
+    EXPECT_TRUE(w.geList->isEditing());
+    EXPECT_EQ(w.geList->editCol(), 2);
+    ASSERT_TRUE(w.geList->editor()->hasFocus());
+    // What the clerk types next replaces the quantity.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+    EXPECT_EQ(w.geList->CellText(1, 2), QStringLiteral("12"));
 }
 
 TEST_F(GridEntryTest, KeysOnTheGridWithoutAnEditorAreTheGridsKeyDown)

@@ -222,6 +222,60 @@ TEST_F(EntryWindowTest, TheTotalFollowsEveryChangeOfQuantityCostAndLines)
     EXPECT_EQ(saved->lblTotal->text(), QStringLiteral("37.50"));
 }
 
+// A cell clicked and keys typed as the clerk does: into whatever has the focus.
+void clickCell(W& w, int row, int col)
+{
+    ui::FlexGrid* g = w.geList->grid();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->visualRect(g->gridModel()->index(row - 1, col)).center());
+}
+void keys(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+void key(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
+
+TEST_F(EntryWindowTest, TheCodeTypedIsThePickersSearchAndTheQuantityFollowsThePick)
+{
+    const auto w = openDetails();
+    ItemPicker picker(ui, QStringLiteral("100"));
+    clickCell(*w, 1, W::colCode);
+    keys(QStringLiteral("amox"));
+    EXPECT_EQ(w->geList->EditText(), QStringLiteral("AMOX"));
+    EXPECT_EQ(w->geList->CellText(1, W::colCode), QString());   // a search, no code yet
+    key(Qt::Key_Return);
+    EXPECT_EQ(picker.searches, QStringList{QStringLiteral("AMOX")});
+    EXPECT_EQ(w->geList->CellText(1, W::colCode), QStringLiteral("100"));
+    EXPECT_EQ(w->geList->CellText(1, W::colDescription), QStringLiteral("AMOXICILLIN 500MG CAPSULE"));
+    // The picker had the focus; back in the window the quantity takes the keys.
+    backTo(*w);
+    keys(QStringLiteral("4"));
+    EXPECT_EQ(w->geList->CellText(1, W::colQty), QStringLiteral("4"));
+    EXPECT_EQ(w->geList->CellText(1, W::colTotal), QStringLiteral("50.00"));
+    key(Qt::Key_Return);
+    keys(QStringLiteral("2"));   // the price, over the item's
+    EXPECT_EQ(w->geList->CellText(1, W::colPrice1), QStringLiteral("2"));
+    key(Qt::Key_Return);         // a new line, at its code
+
+    // The "..." searches for the typed text too; a search without a pick changes nothing.
+    ASSERT_EQ(w->geList->CurrentRow(), 2);
+    ASSERT_EQ(w->geList->CurrentCol(), W::colCode);
+    picker.choice = QString();
+    keys(QStringLiteral("para"));
+    QTest::mouseClick(cellButton(*w), Qt::LeftButton);
+    EXPECT_EQ(picker.searches.last(), QStringLiteral("PARA"));
+    backTo(*w);
+    EXPECT_EQ(w->geList->CellText(2, W::colCode), QString());
+    EXPECT_EQ(w->geList->EditText(), QStringLiteral("PARA"));
+    picker.choice = QStringLiteral("101");
+    key(Qt::Key_Return);
+    EXPECT_EQ(picker.searches, (QStringList{QStringLiteral("AMOX"), QStringLiteral("PARA"), QStringLiteral("PARA")}));
+    EXPECT_EQ(w->geList->CellText(2, W::colCode), QStringLiteral("101"));
+    backTo(*w);
+    keys(QStringLiteral("10"));
+    EXPECT_EQ(w->geList->CellText(2, W::colQty), QStringLiteral("10"));
+    // A quantity cell clicked takes the first key in place of what it held.
+    clickCell(*w, 1, W::colQty);
+    keys(QStringLiteral("7"));
+    EXPECT_EQ(w->geList->CellText(1, W::colQty), QStringLiteral("7"));
+}
+
 TEST_F(EntryWindowTest, DeletingLines)
 {
     struct Case {

@@ -195,6 +195,26 @@ TEST_F(POEntryWindowTest, ClosingAnUnsavedOrderAsksFirst)
     EXPECT_TRUE(ui.messages().isEmpty());
 }
 
+TEST_F(POEntryWindowTest, TheCodeTypedIsThePickersSearchAsInTheRequisition)
+{
+    const auto w = openPO();
+    chooseSupplier(*w, QStringLiteral("S01"));
+    ItemPicker picker(ui, QStringLiteral("100"));
+    w->cmdAdd->click();
+    const int row = w->geList->Row();
+    ui::FlexGrid* g = w->geList->grid();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->visualRect(g->gridModel()->index(row - 1, W::ColCode)).center());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("amox"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(picker.searches, QStringList{QStringLiteral("AMOX")});
+    EXPECT_EQ(cell(*w, row, W::ColCode), QStringLiteral("100"));
+    EXPECT_EQ(cell(*w, row, W::ColName), QStringLiteral("AMOXICILLIN 500MG CAPSULE"));
+    // Back from the picker the grid's editor has the keys, on the cell after the code.
+    backTo(*w);
+    EXPECT_EQ(QApplication::focusWidget(), w->geList->editor());
+    EXPECT_GT(w->geList->Col(), W::ColCode);
+}
+
 TEST_F(POEntryWindowTest, NumbersPreviewedTypedOrDrawnAtTheSave)
 {
     // The yearly site: the box previews the next number; the save draws it then, so a second

@@ -4,12 +4,14 @@
 // seed requisitions, request orders and orders, and to open the two windows.
 #include "login/modEncryption.h"
 #include "purchasing/frmRIVDetails.h"
+#include "records/Lookup.h"
 #include "purchasing/frmRIVHeader.h"
 #include "startup/modInventory.h"
 #include "support/Fixture.h"
 #include "ui/GridEntry.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -215,6 +217,55 @@ public:
 
 private:
     QString m_name;
+    ui::windows::Factory m_previous;
+};
+
+// The item picker as a clerk meets it, stood in for the real one while the object lives: opened,
+// it takes the focus from the window below (as a modal window does), records the search it was
+// given and chooses `choice` (nothing when empty).
+class ItemPickerStandIn : public QDialog, public ui::Window, public records::ItemLookupWindow {
+    Q_OBJECT
+public:
+    ItemPickerStandIn() : QDialog(nullptr), ui::Window(this)
+    {
+        setObjectName(QStringLiteral("frmItemLookup"));
+        txtSearch = new QLineEdit(this);
+    }
+    void setActiveConnection(db::Connection&) override {}
+    void setLocationName(const QString&) override {}
+    void setLocationID(const QString&) override {}
+    void setSearchString(const QString& text) override { txtSearch->setText(text); }
+    QString SearchString() const override { return txtSearch->text(); }
+    void setSupplierID(const QString&) override {}
+    void setIsKit(bool) override {}
+    bool blnExactMatch() const override { return false; }
+    QLineEdit* txtSearch;
+};
+
+class ItemPicker {
+public:
+    ItemPicker(ui::ScriptedUi& ui, const QString& firstChoice)
+        : choice(firstChoice), m_previous(ui::windows::take(QStringLiteral("frmItemLookup")))
+    {
+        ui::windows::add(QStringLiteral("frmItemLookup"), [] { return static_cast<QWidget*>(new ItemPickerStandIn); });
+        ui.onModal(QStringLiteral("frmItemLookup"), [this](QDialog* d) {
+            auto* picker = static_cast<ItemPickerStandIn*>(d);
+            searches << picker->SearchString();
+            QApplication::setActiveWindow(picker);
+            picker->txtSearch->setFocus();
+            modInventory::gvarLookupResult = choice;
+            return int(choice.isEmpty() ? QDialog::Rejected : QDialog::Accepted);
+        });
+    }
+    ~ItemPicker()
+    {
+        ui::windows::take(QStringLiteral("frmItemLookup"));
+        if (m_previous) ui::windows::add(QStringLiteral("frmItemLookup"), m_previous);
+    }
+    QString choice;
+    QStringList searches;
+
+private:
     ui::windows::Factory m_previous;
 };
 

@@ -426,6 +426,20 @@ bool GridEntryEngine::cellEditable(int row, int col) const
     return !m_columns[size_t(col)].locked && !rowLocked(row);
 }
 
+bool GridEntryEngine::cellSearch(int row, int col) const
+{
+    if (col < m_grid->FixedCols() || col >= int(m_columns.size())) return false;
+    const ColumnOptions& o = m_columns[size_t(col)];
+    return o.locked && o.search && (o.button == 1 || o.browse) && !rowLocked(row);
+}
+
+std::optional<NumberRange> GridEntryEngine::rangeOf(const KeyFilter& filter)
+{
+    // Only filters of numbers: digits and the signs and point that go with them.
+    if (filter.accepted.isEmpty() || filter.accepted.contains(QLatin1Char('/'))) return std::nullopt;
+    return filter.accepted.contains(QLatin1Char('.')) ? NumberRange::money() : NumberRange::quantity();
+}
+
 void GridEntryEngine::syncColumns()
 {
     m_columns.resize(size_t(std::max(0, m_grid->Cols())));
@@ -467,8 +481,18 @@ void GridEntryEngine::applyColumnSettings()
 {
     if (!isEditing()) return;
     const ColumnOptions& o = column(m_edit.column());
-    m_editor->setReadOnly(!cellEditable(editRow(), editCol()));
+    const bool editable = cellEditable(editRow(), editCol());
+    m_editor->setReadOnly(!editable && !cellSearch(editRow(), editCol()));
     m_editor->setMaxLength(o.maxLength > 0 ? o.maxLength : 32767);
+    // A text pasted into a number cell is checked whole; the column's title names it.
+    if (editable && o.range) {
+        QString caption = m_grid->FixedRows() > 0 ? m_grid->TextMatrix(0, m_edit.column()).trimmed() : QString();
+        while (caption.endsWith(QLatin1Char('.')) || caption.endsWith(QLatin1Char(':'))) caption.chop(1);
+        m_editor->setProperty(kCaption, caption);
+        setNumberBox(m_editor, o.range);
+    } else {
+        setNumberBox(m_editor, std::nullopt);
+    }
     showButtons(true);
     placeEditor();
 }
@@ -701,12 +725,20 @@ void GridEntryEngine::currentChanged()
     m_inEnterCell = true;
     safely(QStringLiteral("EnterCell"), [this] { onCurrentCellChanged(); });
     m_inEnterCell = false;
-    QWidget* f = QApplication::focusWidget();
+    // A cell entered while a picker this window opened has the focus gets the editor too: the
+    // focus comes back to it, and the typing with it.
+    QWidget* f = windowFocus();
     if (f == m_grid || f == m_editor) {
         safely(QStringLiteral("EnterCell"), [this] { openEditor(); });
     } else if (m_editing && m_edit != m_grid->currentIndex()) {
         closeEditor(true);
     }
+}
+
+QWidget* GridEntryEngine::windowFocus() const
+{
+    QWidget* f = QApplication::focusWidget();
+    return f && f->window() == window() ? f : window()->focusWidget();
 }
 
 void GridEntryEngine::buttonClicked(int which)
@@ -779,12 +811,12 @@ void GridEntryEngine::keyPressStage(int& keyAscii)
         if (keyAscii == 13) {
             keyAscii = 0;
             // A window that moved the focus on this Enter itself has already moved on.
-            if (m_keySerial != m_focusSerial || !m_editor->hasFocus()) return;
+            if (m_keySerial != m_focusSerial || windowFocus() != m_editor) return;
             enterPressed();
             return;
         }
         if (keyAscii <= 32) return;
-        if (!cellEditable(editRow(), editCol())) {
+        if (!cellEditable(editRow(), editCol()) && !cellSearch(editRow(), editCol())) {
             keyAscii = 0;
             return;
         }
@@ -1014,6 +1046,7 @@ void GridEntry::SetColEntryKind(int col, int kind)
     default: break;
     }
     column(col).filter = f;
+    column(col).range = rangeOf(f);
     applyColumnSettings();
 }
 
@@ -1024,6 +1057,7 @@ void GridEntry::SetColumnFilter(int col, int code)
         f.accepted = QStringLiteral("1234567890.+");
         f.onePoint = true;
         column(col).filter = f;
+        column(col).range = rangeOf(f);
         applyColumnSettings();
         return;
     }
@@ -1033,6 +1067,18 @@ void GridEntry::SetColumnFilter(int col, int code)
 void GridEntry::SetColMaxLength(int col, int length)
 {
     column(col).maxLength = std::max(0, length);
+    applyColumnSettings();
+}
+
+void GridEntry::SetColSearch(int col, bool search)
+{
+    column(col).search = search;
+    applyColumnSettings();
+}
+
+void GridEntry::SetColRange(int col, const std::optional<NumberRange>& range)
+{
+    column(col).range = range;
     applyColumnSettings();
 }
 
@@ -1210,6 +1256,7 @@ void ctlGrid::SetColumnFilter(int intCol, int intFilter)
     default: break;
     }
     column(intCol).filter = f;
+    column(intCol).range = rangeOf(f);
 }
 
 int ctlGrid::Rows() const { return grid()->Rows(); }

@@ -30,6 +30,7 @@
 // Rows and columns count from 0, row 0 being the header; widths and positions are pixels (see
 // FlexGrid). An address outside the grid raises AppError 381, as the grid does.
 #include "ui/FlexGrid.h"
+#include "ui/KeyPress.h"
 
 #include <QIcon>
 #include <QList>
@@ -38,6 +39,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QLineEdit;
@@ -79,6 +81,10 @@ public:
     int columnMaxLength(int col) const { return column(col).maxLength; }
     // Whether the user may type into a cell: neither its column nor its row is locked.
     bool cellEditable(int row, int col) const;
+    // Whether a cell takes typing as a search: its column locked with a search and a "..." button,
+    // its row not locked. The text typed stays in the editor (the window's pick reads it) and
+    // never goes into the cell.
+    bool cellSearch(int row, int col) const;
 
 protected:
     enum class Mode {
@@ -98,7 +104,9 @@ protected:
         bool validateBlank = false;   // an emptied editor is still validated
         int maxLength = 0;            // 0: no limit of its own
         int button = 0;               // 0 none, 1 a command button, 2 up and down buttons
+        bool search = false;          // a locked cell with a "..." button takes typing as its search
         KeyFilter filter;
+        std::optional<NumberRange> range;   // a number column: pasted texts checked whole
     };
 
     GridEntryEngine(Mode mode, QWidget* parent);
@@ -155,6 +163,8 @@ protected:
     // Runs engine code started by the user (keys, clicks, focus) under the guard.
     void safely(const QString& what, const std::function<void()>& body);
     QString windowName() const;
+    // The default range of a column filter's numbers: whole quantities, or amounts.
+    static std::optional<NumberRange> rangeOf(const KeyFilter& filter);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -179,6 +189,9 @@ private:
     bool anyUnlockedColumn() const;
     void buttonClicked(int which);
     void editorTextChanged();
+    // Where the focus of this grid's window is: the focus widget, or while another window (a
+    // picker, a message) has the focus, the one this window gives it back to.
+    QWidget* windowFocus() const;
 
     Mode m_mode;
     FlexGrid* m_grid = nullptr;
@@ -294,6 +307,11 @@ public:
     void SetColumnFilter(int col, int code);
     void SetColMaxLength(int col, int length);
     void SetColumnMaxLength(int col, int length) { SetColMaxLength(col, length); }
+    // Typing in the column's locked cells is the search of its "..." button (see cellSearch).
+    void SetColSearch(int col, bool search);
+    // The range a text pasted into a number column must lie in; the entry kinds and filters of
+    // numbers set whole quantities or amounts, nullopt takes the check away.
+    void SetColRange(int col, const std::optional<NumberRange>& range);
     void SetFocus();
 
 protected:

@@ -1,18 +1,29 @@
 #include "ui/KeyPress.h"
 
 #include "ui/Guard.h"
+#include "ui/Ui.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QHash>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTextEdit>
+#include <limits>
 
 namespace ui {
 
@@ -184,7 +195,186 @@ private:
     QSet<QWidget*> m_entryWindows;
 };
 
+// The number boxes' second gate: every way a text arrives other than by typed keys (the paste
+// keys, the context menu's Paste, a drop, the middle button's paste of the selection) is taken
+// here and checked whole before anything reaches the box.
+class NumberBoxes : public QObject {
+public:
+    using QObject::QObject;
+    static NumberBoxes& instance()
+    {
+        static NumberBoxes* n = new NumberBoxes(qApp);
+        return *n;
+    }
+
+    void set(QLineEdit* box, const std::optional<NumberRange>& range)
+    {
+        if (!range) {
+            m_ranges.remove(box);
+            return;
+        }
+        if (!m_watched.contains(box)) {
+            m_watched.insert(box);
+            box->installEventFilter(this);
+            connect(box, &QObject::destroyed, this, [this, box] {
+                m_watched.remove(box);
+                m_ranges.remove(box);
+            });
+        }
+        m_ranges.insert(box, *range);
+    }
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* event) override
+    {
+        auto* box = static_cast<QLineEdit*>(obj);
+        const auto range = m_ranges.constFind(box);
+        if (range == m_ranges.constEnd() || box->isReadOnly() || !box->isEnabled()) return false;
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) return false;
+            arrive(box, *range, clipboard->text(), -1);
+            return true;
+        case QEvent::ContextMenu: {
+            // The box's own menu, its Paste checked as the paste keys are.
+            if (box->contextMenuPolicy() != Qt::DefaultContextMenu) return false;
+            QMenu* menu = box->createStandardContextMenu();
+            const QString paste = QLineEdit::tr("&Paste");
+            for (QAction* a : menu->actions()) {
+                if (a->objectName() != QLatin1String("edit-paste") && !a->text().startsWith(paste)) continue;
+                disconnect(a, &QAction::triggered, box, nullptr);
+                connect(a, &QAction::triggered, box, [this, box] {
+                    const auto r = m_ranges.constFind(box);
+                    if (r != m_ranges.constEnd()) arrive(box, *r, QGuiApplication::clipboard()->text(), -1);
+                    else box->paste();
+                });
+            }
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            // A move of the box's own text is an edit of what it holds.
+            if (!drop->mimeData()->hasText() || drop->source() == box) return false;
+            arrive(box, *range, drop->mimeData()->text(), box->cursorPositionAt(drop->position().toPoint()));
+            drop->acceptProposedAction();
+            return true;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::MiddleButton || !clipboard->supportsSelection()) return false;
+            arrive(box, *range, clipboard->text(QClipboard::Selection), box->cursorPositionAt(mouse->position().toPoint()));
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    // The text arriving goes in at `at` (-1: in place of the selection, or at the cursor).
+    static void arrive(QLineEdit* box, const NumberRange& range, const QString& incoming, int at)
+    {
+        int start = at, end = at;
+        if (at < 0) {
+            start = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
+            end = box->hasSelectedText() ? start + int(box->selectedText().size()) : start;
+        }
+        const QString text = box->text();
+        const QString result = text.left(start) + incoming + text.mid(end);
+        QString plain;
+        if (!result.trimmed().isEmpty()) {
+            const auto number = numberInRange(result, range);
+            if (!number || number->size() > box->maxLength()) {
+                MsgBox(numberRefusal(captionOf(box), range), Buttons::OK, Icon::Exclamation);
+                return;
+            }
+            plain = *number;
+        }
+        // In one edit, as a paste is: the box's own checks and signals follow as for one.
+        box->selectAll();
+        box->insert(plain);
+    }
+
+    static QString captionOf(QLineEdit* box)
+    {
+        QWidget* control = controlOf(box);
+        QString caption = control->property(kCaption).toString();
+        if (caption.isEmpty() && box->property(kCaption).isValid()) caption = box->property(kCaption).toString();
+        if (caption.isEmpty())
+            for (const QLabel* label : control->window()->findChildren<QLabel*>())
+                if (label->buddy() == control) {
+                    static const QRegularExpression mnemonic(QStringLiteral("&(?!&)"));
+                    caption = label->text().remove(mnemonic);
+                    break;
+                }
+        if (caption.isEmpty()) caption = control->accessibleName();
+        caption = caption.trimmed();
+        while (caption.endsWith(QLatin1Char(':')) || caption.endsWith(QLatin1Char('.'))) caption = caption.chopped(1).trimmed();
+        return caption.isEmpty() ? QStringLiteral("The value") : caption;
+    }
+
+    QHash<QLineEdit*, NumberRange> m_ranges;
+    QSet<QLineEdit*> m_watched;
+};
+
+// A number with its whole part grouped by thousands and no trailing zeros.
+QString groupedNumber(Currency value)
+{
+    QString t = value.toString(4);
+    if (t.contains(QLatin1Char('.'))) {
+        while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+        if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    }
+    const bool negative = t.startsWith(QLatin1Char('-'));
+    if (negative) t.remove(0, 1);
+    const qsizetype point = t.indexOf(QLatin1Char('.'));
+    for (qsizetype i = (point < 0 ? t.size() : point) - 3; i > 0; i -= 3) t.insert(i, QLatin1Char(','));
+    return negative ? QLatin1Char('-') + t : t;
+}
+
 } // namespace
+
+NumberRange NumberRange::quantity(bool fractions)
+{
+    return {Currency(), Currency(999999999), !fractions};
+}
+
+NumberRange NumberRange::money()
+{
+    return {Currency(), Currency::fromRaw(std::numeric_limits<std::int64_t>::max()), false};
+}
+
+void setNumberBox(QWidget* box, const std::optional<NumberRange>& range)
+{
+    if (QLineEdit* le = lineEditOf(box)) NumberBoxes::instance().set(le, range);
+}
+
+std::optional<QString> numberInRange(const QString& text, const NumberRange& range)
+{
+    // A sign, the whole part plain or grouped by thousands, a point with the decimals.
+    static const QRegularExpression shape(QStringLiteral("^([+-]?)(\\d{1,3}(?:,\\d{3})+|\\d*)(?:(\\.)(\\d*))?$"));
+    const auto m = shape.match(text.trimmed());
+    if (!m.hasMatch()) return std::nullopt;
+    const QString whole = m.captured(2).remove(QLatin1Char(','));
+    const QString decimals = m.captured(4);
+    if (whole.isEmpty() && decimals.isEmpty()) return std::nullopt;
+    if (range.whole && m.capturedLength(3) > 0) return std::nullopt;
+    const bool negative = m.captured(1) == QLatin1String("-");
+    QString plain = whole.isEmpty() ? QStringLiteral("0") : whole;
+    if (!decimals.isEmpty()) plain += QLatin1Char('.') + decimals;
+    bool ok = false;
+    const Currency value = Currency::fromString(negative ? QLatin1Char('-') + plain : plain, &ok);
+    if (!ok || value < range.minimum || value > range.maximum) return std::nullopt;
+    return negative && !value.isZero() ? QLatin1Char('-') + plain : plain;
+}
+
+QString numberRefusal(const QString& caption, const NumberRange& range)
+{
+    return QStringLiteral("%1 must be a number from %2 to %3.").arg(caption, groupedNumber(range.minimum), groupedNumber(range.maximum));
+}
 
 void onKeyPress(QWidget* control, KeyPressHandler handler)
 {

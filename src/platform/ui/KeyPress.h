@@ -6,7 +6,11 @@
 // The entry windows share one window-wide behaviour, run before the handler of the control:
 // Enter moves the focus to the next field (except on a button and in a multi-line text), the
 // apostrophe key is ignored, and letters are typed in upper case (not in password boxes).
+#include "Currency.h"
+
+#include <QString>
 #include <functional>
+#include <optional>
 
 class QLineEdit;
 class QWidget;
@@ -32,6 +36,30 @@ void installEntryKeys(QWidget* window);
 // Moves the focus to the next (or the previous) field of the window in tab order, as the Tab key
 // does. Returns false when there is no other field.
 bool focusNextField(QWidget* from, bool backwards = false);
+
+// Number boxes. Typed keys pass the box's key filter one at a time; a text that arrives otherwise
+// (pasted, dropped) is checked whole: the box's text as it would become must read as a number of
+// the box's range (grouping commas allowed, and taken out), else it is refused with "<caption> must
+// be a number from <min> to <max>." and the box keeps what it held. The caption is the box's
+// kCaption property, else the text of the label whose buddy it is.
+struct NumberRange {
+    Currency minimum;
+    Currency maximum;
+    bool whole = false;   // no decimals
+    // Quantities: 0 to 999,999,999. Money: 0 to the largest amount a NUMERIC(19,4) column holds here.
+    static NumberRange quantity(bool fractions = false);
+    static NumberRange money();
+};
+inline constexpr const char* kCaption = "inv_caption";
+
+// Makes a line edit (or the line edit of a combo or spin box) a number box of the range; nullopt
+// makes it a plain box again.
+void setNumberBox(QWidget* box, const std::optional<NumberRange>& range);
+// The plain number a text reads as within the range (blanks and grouping commas taken out), or
+// nothing.
+std::optional<QString> numberInRange(const QString& text, const NumberRange& range);
+// "<caption> must be a number from <min> to <max>."
+QString numberRefusal(const QString& caption, const NumberRange& range);
 
 // A letter (or a digit, when digits is true) typed in a list starts a new search text: it replaces
 // the search box's text and the typing goes on there. Returns true when the key was taken.
