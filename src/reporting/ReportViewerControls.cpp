@@ -64,3 +64,10 @@ void ReportViewerControls::exportReport(bool excel)
     if (excel) r->exportExcel(file);
     else r->exportRichText(file);
 }
+
+QString ReportViewerControls::captionFor(const QString& caption)
+{
+    if (!caption.trimmed().isEmpty() || !modInventory::gobjReport) return caption;
+    const QString title = modInventory::gobjReport->definition().title;
+    return title.isEmpty() ? modInventory::gobjReport->name() : title;
+}

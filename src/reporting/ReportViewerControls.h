@@ -15,4 +15,7 @@ struct ReportViewerControls : public Ui::ReportViewerForm {
     void toggleMore();
     // Asks for a file and exports the report the viewer shows; a cancelled dialog does nothing.
     void exportReport(bool excel);
+    // The window's caption: the opener's, else the title of the report shown, so a viewer is
+    // never left without one.
+    static QString captionFor(const QString& caption);
 };
