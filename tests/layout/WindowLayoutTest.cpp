@@ -9,6 +9,7 @@
 #include "startup/RightsList.h"
 #include "startup/clsSwitches.h"
 #include "startup/modInventory.h"
+#include "platform/ReportFiles.h"
 #include "support/Fixture.h"
 #include "ui/FlexGrid.h"
 #include "ui/Window.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QStyleOption>
 #include <QTabWidget>
 #include <QTest>
@@ -244,8 +246,9 @@ TEST_F(WindowLayoutTest, PurchasingWindows)
     }
 }
 
-// The printed order and requisition of the demo hospital in their viewer; with INVENTORY_SCREENSHOTS
-// the pages are also written as PDF files there.
+// The printed order and requisition of the demo hospital, its longest item description on a line:
+// the description is printed whole, and the viewer carries a caption. With INVENTORY_SCREENSHOTS the
+// pages are also written as PDF files there.
 TEST_F(WindowLayoutTest, DocumentViewers)
 {
     {
@@ -258,6 +261,22 @@ TEST_F(WindowLayoutTest, DocumentViewers)
                                             "WHERE H.RecordNumber = (SELECT MIN(RecordNumber) FROM tbInvPOHeader WHERE OrderStatus = 'U')"));
     ASSERT_TRUE(po);
     const int riv = db().value(QStringLiteral("SELECT MIN(RecordNumber) FROM tbInvRIVHeader")).toInt();
+    // The item with the longest name and description on the first line of each document.
+    const auto longest = db().row(QStringLiteral("SELECT ItemID, ItemName || ' ' || ItemDesc AS Description FROM tbInvMaster "
+                                                 "ORDER BY LENGTH(ItemName || ' ' || ItemDesc) DESC, ItemID LIMIT 1"));
+    ASSERT_TRUE(longest);
+    const QString description = longest->text(QStringLiteral("Description"));
+    ASSERT_GE(description.size(), 36);
+    {
+        const auto seed = seeding();
+        const db::Params p{{QStringLiteral("i"), longest->text(QStringLiteral("ItemID"))}, {QStringLiteral("po"), po->integer(QStringLiteral("RecordNumber"))},
+                           {QStringLiteral("riv"), riv}};
+        db().exec(QStringLiteral("UPDATE tbInvPODetails SET ItemID = :i WHERE RecordNumber = :po AND SequenceNumber = "
+                                 "(SELECT MIN(SequenceNumber) FROM tbInvPODetails WHERE RecordNumber = :po)"), p);
+        db().exec(QStringLiteral("UPDATE tbInvRIVDetails SET ItemID = :i WHERE RecordNumber = :riv AND SequenceNumber = "
+                                 "(SELECT MIN(SequenceNumber) FROM tbInvRIVDetails WHERE RecordNumber = :riv)"), p);
+    }
+    const bool pdftotext = !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
     struct Case { const char* name; std::function<void()> print; };
     const Case cases[] = {
         {"po", [&] { PrintPO(po->integer(QStringLiteral("RecordNumber")), false, po->text(QStringLiteral("SupplierName")),
@@ -268,7 +287,14 @@ TEST_F(WindowLayoutTest, DocumentViewers)
     QString current;
     auto keepPdf = [&] {
         ASSERT_TRUE(gobjReport);
-        if (!shots.isEmpty()) gobjReport->exportPdf(QDir(shots).filePath(current + QStringLiteral(".pdf")));
+        const QString pdf = QDir(shots.isEmpty() ? tempDir.path() : shots).filePath(current + QStringLiteral(".pdf"));
+        gobjReport->exportPdf(pdf);
+        // The description column holds the longest description whole, and nothing on the page is cut.
+        if (pdftotext) {
+            const QString text = reporttest::pdfText(pdf);
+            EXPECT_TRUE(text.contains(description)) << description.toStdString();
+            EXPECT_FALSE(text.contains(QChar(0x2026))) << text.toStdString();
+        }
     };
     bool modalShown = false;
     ui.onModal(QStringLiteral("frmReportViewerModal"), [&](QDialog* d) {
