@@ -51,6 +51,17 @@ int widest(const QFontMetrics& fm, const QString& text)
     return w;
 }
 
+// The width of a caption as drawn with its mnemonic underlined: the underlined letter is a run of
+// its own, so it is not kerned with its neighbours ("&To" is wider than "To").
+int drawnWidth(const QFontMetrics& fm, const QString& caption)
+{
+    const QString text = shown(caption);
+    const int at = QString(caption).replace(QLatin1String("&&"), QLatin1String("\x01")).indexOf(QLatin1Char('&'));
+    if (at < 0 || at + 1 >= caption.size()) return widest(fm, text);
+    return std::max(widest(fm, text), fm.horizontalAdvance(text.left(at)) + fm.horizontalAdvance(text.at(at)) +
+                                          fm.horizontalAdvance(text.mid(at + 1)));
+}
+
 bool reallyVisible(const QWidget* w, const QWidget* window)
 {
     return w->isVisibleTo(window) && w->width() > 0 && w->height() > 0 && !w->visibleRegion().isEmpty();
@@ -68,8 +79,9 @@ QStringList cutTexts(QWidget* window)
         if (!reallyVisible(w, window)) continue;
         if (auto* l = qobject_cast<QLabel*>(w)) {
             if (l->wordWrap() || l->text().isEmpty() || Qt::mightBeRichText(l->text()) || !l->pixmap().isNull()) continue;
-            const QString t = l->buddy() || l->text().contains(QLatin1String("&&")) ? shown(l->text()) : l->text();
-            report(l, t, widest(l->fontMetrics(), t), l->contentsRect().width() - 2 * l->margin() - std::max(0, l->indent()));
+            const bool mnemonic = l->buddy() || l->text().contains(QLatin1String("&&"));
+            const QString t = mnemonic ? shown(l->text()) : l->text();
+            report(l, t, mnemonic ? drawnWidth(l->fontMetrics(), l->text()) : widest(l->fontMetrics(), t), l->contentsRect().width() - 2 * l->margin() - std::max(0, l->indent()));
         } else if (auto* b = qobject_cast<QPushButton*>(w)) {
             if (b->text().isEmpty()) continue;
             QStyleOptionButton opt;
@@ -77,7 +89,7 @@ QStringList cutTexts(QWidget* window)
             opt.features = b->isFlat() ? QStyleOptionButton::Flat : QStyleOptionButton::None;
             const int room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b).width();
             const int icon = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
-            report(b, shown(b->text()), widest(b->fontMetrics(), shown(b->text())) + icon, room);
+            report(b, shown(b->text()), drawnWidth(b->fontMetrics(), b->text()) + icon, room);
         } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
             auto* b = static_cast<QAbstractButton*>(w);
             if (b->text().isEmpty()) continue;
@@ -85,7 +97,7 @@ QStringList cutTexts(QWidget* window)
             opt.initFrom(b);
             const bool check = qobject_cast<QCheckBox*>(w);
             const QRect contents = b->style()->subElementRect(check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &opt, b);
-            report(b, shown(b->text()), widest(b->fontMetrics(), shown(b->text())), contents.width());
+            report(b, shown(b->text()), drawnWidth(b->fontMetrics(), b->text()), contents.width());
         } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
             if (e->displayText().isEmpty() || e->echoMode() != QLineEdit::Normal) continue;
             QStyleOptionFrame opt;
