@@ -438,15 +438,18 @@ void frmBuildProductDept::RefreshData()
     for (const ListColumn& c : kColumns) captions << QLatin1String(c.caption);
     captions << QString() << QString() << QString() << QStringLiteral("Last Order Date");
     grdListing->bind(rows, captions);
+    // A column is never narrower than its heading.
+    const QFontMetrics fm = grdListing->horizontalHeader()->fontMetrics();
+    auto width = [&](int col, int twips) { return std::max(ui::FlexGrid::twips(twips), fm.horizontalAdvance(captions.value(col)) + 18); };
     for (int i = 0; i < int(std::size(kColumns)); ++i) {
-        grdListing->setColWidth(i, ui::FlexGrid::twips(kColumns[i].width));
+        grdListing->setColWidth(i, width(i, kColumns[i].width));
         const Qt::Alignment a = (kColumns[i].right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
         grdListing->setColAlignment(i, a);
         grdListing->gridModel()->setHeaderAlignment(i, a);
     }
     if (grdListing->Cols() > kLastOrderCol) {
         for (int col : {kActiveMasterCol, kStockLevelCol, kOnHandCol}) grdListing->setColWidth(col, 0);
-        grdListing->setColWidth(kLastOrderCol, ui::FlexGrid::twips(1400));
+        grdListing->setColWidth(kLastOrderCol, width(kLastOrderCol, 1400));
     }
     if (mblnHasRecords) {
         line(206);

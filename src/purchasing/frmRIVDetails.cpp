@@ -15,6 +15,7 @@
 #include "ui/KeyPress.h"
 #include "ui/Ui.h"
 
+#include <QHeaderView>
 #include <QPlainTextEdit>
 #include <cmath>
 
@@ -199,9 +200,14 @@ void frmRIVDetails::initializeGrid()
                                     "|<Date/Qty LD |<UOMID |A.M.C. |DDATE |DQTY |DT   |SSL ");
     if (approval) format += QStringLiteral("| StockUsed | Interval | Consumption | Reorder  ");
     geList->setFormatText(format);
+    // A shown column is at least as wide as its heading.
+    const QFontMetrics heading = geList->grid()->horizontalHeader()->fontMetrics();
     for (int c = 0; c < geList->ColCount(); ++c) {
         const int twips = layoutWidth(c, gstrClientName);
-        if (twips >= 0) geList->setColumnWidth(c, ui::FlexGrid::twips(twips));
+        if (twips > 0)
+            geList->setColumnWidth(c, std::max(ui::FlexGrid::twips(twips), heading.horizontalAdvance(geList->CellText(0, c)) + 12));
+        else if (twips == 0)
+            geList->setColumnWidth(c, 0);
     }
     geList->SetColMaxLength(colCode, 20);
     geList->SetColMaxLength(colQty, 10);

@@ -94,3 +94,10 @@ void ReportViewerControls::saveAsPdf(const QString& caption)
     r->exportPdf(file);
     ui::MsgBox(QStringLiteral("PDF has been successfully saved in ") + QDir::toNativeSeparators(file));
 }
+
+QString ReportViewerControls::captionFor(const QString& caption)
+{
+    if (!caption.trimmed().isEmpty() || !modInventory::gobjReport) return caption;
+    const QString title = modInventory::gobjReport->definition().title;
+    return title.isEmpty() ? modInventory::gobjReport->name() : title;
+}

@@ -15,7 +15,7 @@ frmReportViewer::frmReportViewer(QWidget* parent) : QWidget(parent), ui::Window(
 bool frmReportViewer::setCaption(const QString& caption)
 {
     if (!ui::Window::load()) return false;
-    setWindowTitle(caption);
+    setWindowTitle(captionFor(caption));
     return true;
 }
 

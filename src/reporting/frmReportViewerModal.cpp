@@ -24,7 +24,7 @@ frmReportViewerModal::frmReportViewerModal(QWidget* parent) : QDialog(parent), u
 void frmReportViewerModal::setCaption(const QString& caption)
 {
     ui::Window::load();
-    setWindowTitle(caption);
+    setWindowTitle(captionFor(caption));
 }
 
 void frmReportViewerModal::Form_Load()

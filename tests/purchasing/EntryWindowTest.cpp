@@ -4,6 +4,7 @@
 #include "ui/FlexGrid.h"
 
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -76,8 +77,12 @@ TEST_F(EntryWindowTest, TheLineGridsLayout)
         site(QLatin1String(c.site));
         const auto w = openDetails();
         EXPECT_EQ(w->geList->ColCount(), c.columns) << c.site;
+        // A column narrower than its heading is widened to it.
+        const QFontMetrics heading = w->geList->grid()->horizontalHeader()->fontMetrics();
         for (int col = 0; col < widths.size(); ++col)
-            EXPECT_EQ(w->geList->ColumnWidth(col), ui::FlexGrid::twips(widths[col])) << c.site << " column " << col;
+            EXPECT_EQ(w->geList->ColumnWidth(col),
+                      widths[col] ? std::max(ui::FlexGrid::twips(widths[col]), heading.horizontalAdvance(w->geList->CellText(0, col)) + 12) : 0)
+                << c.site << " column " << col;
         const bool approval = QLatin1String(c.site) == QLatin1String("TRAVE");
         for (int col : {23, 24, 25}) EXPECT_EQ(w->geList->ColumnWidth(col), approval ? ui::FlexGrid::twips(800) : 0) << c.site;
         EXPECT_EQ(w->geList->CellText(0, 0).trimmed(), QStringLiteral("Item Code"));

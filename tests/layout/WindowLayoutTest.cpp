@@ -1,0 +1,337 @@
+// The windows at their default size and filled to the work area, on the demo hospital: every
+// caption, button text and shown value fits its control, and every grid heading its column. With
+// INVENTORY_SCREENSHOTS=<folder> each window is also saved there as a picture at both sizes, for a
+// person to look at.
+#include "report/Report.h"
+#include "reporting/DocumentPrinting.h"
+#include "reporting/ReportServices.h"
+#include "server/DemoData.h"
+#include "startup/RightsList.h"
+#include "startup/clsSwitches.h"
+#include "startup/modInventory.h"
+#include "platform/ReportFiles.h"
+#include "support/Fixture.h"
+#include "ui/FlexGrid.h"
+#include "ui/Window.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QStyleOption>
+#include <QTabWidget>
+#include <QTest>
+#include <functional>
+
+using namespace modInventory;
+
+namespace {
+
+// The size a window gets when the user maximises it in the work area of a 1600 x 1000 screen.
+const QSize kMaximised(1600, 860);
+
+QString shown(QString text)
+{
+    // A mnemonic's ampersand is not drawn; "&&" draws one.
+    return text.replace(QLatin1String("&&"), QLatin1String("\x01")).remove(QLatin1Char('&')).replace(QLatin1Char('\x01'), QLatin1Char('&'));
+}
+
+int widest(const QFontMetrics& fm, const QString& text)
+{
+    int w = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) w = std::max(w, fm.horizontalAdvance(line));
+    return w;
+}
+
+// The width of a caption as drawn with its mnemonic underlined: the underlined letter is a run of
+// its own, so it is not kerned with its neighbours ("&To" is wider than "To").
+int drawnWidth(const QFontMetrics& fm, const QString& caption)
+{
+    const QString text = shown(caption);
+    const int at = QString(caption).replace(QLatin1String("&&"), QLatin1String("\x01")).indexOf(QLatin1Char('&'));
+    if (at < 0 || at + 1 >= caption.size()) return widest(fm, text);
+    return std::max(widest(fm, text), fm.horizontalAdvance(text.left(at)) + fm.horizontalAdvance(text.at(at)) +
+                                          fm.horizontalAdvance(text.mid(at + 1)));
+}
+
+bool reallyVisible(const QWidget* w, const QWidget* window)
+{
+    return w->isVisibleTo(window) && w->width() > 0 && w->height() > 0 && !w->visibleRegion().isEmpty();
+}
+
+// Texts that do not fit where they are drawn, each as "<control>: <text> (<needed> > <room>)".
+QStringList cutTexts(QWidget* window)
+{
+    QStringList out;
+    auto report = [&](const QWidget* w, const QString& text, int needed, int room) {
+        if (needed > room)
+            out << QStringLiteral("%1: \"%2\" (%3 > %4)").arg(w->objectName(), text).arg(needed).arg(room);
+    };
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!reallyVisible(w, window)) continue;
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            if (l->wordWrap() || l->text().isEmpty() || Qt::mightBeRichText(l->text()) || !l->pixmap().isNull()) continue;
+            const bool mnemonic = l->buddy() || l->text().contains(QLatin1String("&&"));
+            const QString t = mnemonic ? shown(l->text()) : l->text();
+            report(l, t, mnemonic ? drawnWidth(l->fontMetrics(), l->text()) : widest(l->fontMetrics(), t), l->contentsRect().width() - 2 * l->margin() - std::max(0, l->indent()));
+        } else if (auto* b = qobject_cast<QPushButton*>(w)) {
+            if (b->text().isEmpty()) continue;
+            QStyleOptionButton opt;
+            opt.initFrom(b);
+            opt.features = b->isFlat() ? QStyleOptionButton::Flat : QStyleOptionButton::None;
+            const int room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b).width();
+            const int icon = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
+            report(b, shown(b->text()), drawnWidth(b->fontMetrics(), b->text()) + icon, room);
+        } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+            auto* b = static_cast<QAbstractButton*>(w);
+            if (b->text().isEmpty()) continue;
+            QStyleOptionButton opt;
+            opt.initFrom(b);
+            const bool check = qobject_cast<QCheckBox*>(w);
+            const QRect contents = b->style()->subElementRect(check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &opt, b);
+            report(b, shown(b->text()), drawnWidth(b->fontMetrics(), b->text()), contents.width());
+        } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            if (e->displayText().isEmpty() || e->echoMode() != QLineEdit::Normal) continue;
+            QStyleOptionFrame opt;
+            opt.initFrom(e);
+            opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+            const QMargins m = e->textMargins();
+            const int room = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e).width() - m.left() - m.right() - 4;
+            report(e, e->displayText(), e->fontMetrics().horizontalAdvance(e->displayText()), room);
+        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            if (c->currentText().isEmpty()) continue;
+            QStyleOptionComboBox opt;
+            opt.initFrom(c);
+            opt.editable = c->isEditable();
+            const int room = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).width() - 4;
+            report(c, c->currentText(), c->fontMetrics().horizontalAdvance(c->currentText()), room);
+        } else if (auto* g = qobject_cast<ui::FlexGrid*>(w)) {
+            QHeaderView* h = g->horizontalHeader();
+            if (!h->isVisible()) continue;
+            const int pad = 2 * (g->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h) + 1);
+            for (int c = 0; c < g->model()->columnCount(); ++c) {
+                if (h->isSectionHidden(c) || h->sectionSize(c) <= 2) continue;
+                const QString title = g->model()->headerData(c, Qt::Horizontal).toString();
+                if (title.isEmpty()) continue;
+                QFont f = h->font();
+                const QVariant roleFont = g->model()->headerData(c, Qt::Horizontal, Qt::FontRole);
+                if (roleFont.isValid()) f = roleFont.value<QFont>();
+                const int needed = QFontMetrics(f).horizontalAdvance(title) + pad;
+                if (needed > h->sectionSize(c))
+                    out << QStringLiteral("%1 heading %2: \"%3\" (%4 > %5)").arg(g->objectName()).arg(c).arg(title).arg(needed).arg(h->sectionSize(c));
+            }
+        }
+    }
+    return out;
+}
+
+class WindowLayoutTest : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        server::loadDemoData(db(), server::DemoOptions{0, 0, QDate(2024, 6, 14)});
+        loadHospitalInfo();
+#define INV_GRANT(name, condition) name = true;
+        INV_USER_RIGHTS(INV_GRANT)
+#undef INV_GRANT
+        gstrInventoryTypes = QStringLiteral("A");
+        const auto seed = seeding();
+        db().exec(QStringLiteral("INSERT INTO tbInvUserLocation (UserID, LocationID) SELECT :u, LocationID FROM tbInvLocation "
+                                 "WHERE LocationID NOT IN (SELECT LocationID FROM tbInvUserLocation WHERE UserID = :u)"),
+                  {{QStringLiteral("u"), QStringLiteral("TESTER")}});
+        gstrDefaultLocation = db().value(QStringLiteral("SELECT MIN(LocationID) FROM tbInvLocation")).toString();
+        shots = qEnvironmentVariable("INVENTORY_SCREENSHOTS");
+        if (!shots.isEmpty()) QDir().mkpath(shots);
+    }
+    void TearDown() override
+    {
+        for (QWidget* w : ui.modelessShown()) w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DbTest::TearDown();
+    }
+
+    // Checks the window as it stands, at its default size and filled to the work area, saving
+    // pictures named <name>-<step>-default.png and -max.png when asked.
+    void look(QWidget* w, const QString& step)
+    {
+        SCOPED_TRACE(step.toStdString());
+        const QSize normal = w->size();
+        for (const auto& [size, suffix] : {std::pair{normal, "default"}, std::pair{kMaximised, "max"}}) {
+            w->resize(size.boundedTo(w->maximumSize()).expandedTo(w->minimumSize()));
+            QApplication::processEvents();
+            const QStringList cut = cutTexts(w);
+            EXPECT_TRUE(cut.isEmpty()) << w->objectName().toStdString() << " " << suffix << ":\n  "
+                                       << cut.join(QStringLiteral("\n  ")).toStdString();
+            if (!shots.isEmpty())
+                w->grab().save(QDir(shots).filePath(QStringLiteral("%1-%2-%3.png").arg(w->objectName(), step, QLatin1String(suffix))));
+        }
+        w->resize(normal);
+        QApplication::processEvents();
+    }
+
+    // A registered window made, given its values, loaded and shown as its command does.
+    QWidget* open(const QString& name, const QVariantMap& values = {})
+    {
+        QWidget* w = ui::windows::create(name);
+        if (!w) return nullptr;
+        owned.emplace_back(w);
+        for (auto it = values.cbegin(); it != values.cend(); ++it) w->setProperty(it.key().toLatin1().constData(), it.value());
+        auto* win = dynamic_cast<ui::Window*>(w);
+        if (!win || !win->load()) return nullptr;
+        w->show();
+        QApplication::processEvents();
+        return w;
+    }
+
+    // The list page, then the record of the row whose cells contain `text` on the edit page.
+    void listThenEdit(QWidget* w, const QString& text, const char* grid = "grdListing")
+    {
+        look(w, QStringLiteral("list"));
+        auto* g = w->findChild<ui::FlexGrid*>(QLatin1String(grid));
+        ASSERT_NE(g, nullptr);
+        int row = -1;
+        for (int r = 1; r < g->Rows() && row < 0; ++r)
+            for (int c = 0; c < g->Cols(); ++c)
+                if (g->TextMatrix(r, c).contains(text)) { row = r; break; }
+        ASSERT_GT(row, 0) << text.toStdString();
+        g->setRow(row);
+        w->findChild<QPushButton*>(QStringLiteral("cmdOptions_1"))->click();
+        QApplication::processEvents();
+        look(w, QStringLiteral("edit"));
+    }
+
+    QString shots;
+    std::vector<std::unique_ptr<QWidget>> owned;
+};
+
+TEST_F(WindowLayoutTest, MasterFileWindows)
+{
+    struct Case { const char* window; const char* row; const char* grid; };
+    const Case cases[] = {
+        {"frmBuildProduct", "250MG CAPSULE", "grdListing"},
+        {"frmBuildProductDept", "AMOXICILLIN", "grdListing"},
+        {"frmBuildLocation", "PHARMACY", "grdLocation"},
+        {"frmBuildSupplier", "MERIDIAN", "grdListing"},
+        {"frmBuildUnitOfMeasure", "CAPSULE", "grdListing"},
+        {"frmBuildClassification", "DRUGS", "grdListing"},
+        {"frmBuildTerms", "30", "grdListing"},
+        {"frmBuildCategory", "", "grdListing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        QWidget* w = open(QLatin1String(c.window));
+        ASSERT_NE(w, nullptr);
+        listThenEdit(w, QLatin1String(c.row), c.grid);
+    }
+}
+
+TEST_F(WindowLayoutTest, PurchasingWindows)
+{
+    const int riv = db().value(QStringLiteral("SELECT MIN(RecordNumber) FROM tbInvRIVHeader WHERE COALESCE(orderStatus, 'U') IN ('U', '')")).toInt();
+    const int po = db().value(QStringLiteral("SELECT MIN(RecordNumber) FROM tbInvPOHeader WHERE OrderStatus = 'U'")).toInt();
+    ASSERT_GT(riv, 0);
+    ASSERT_GT(po, 0);
+    struct Case { const char* window; QVariantMap values; };
+    const Case cases[] = {
+        {"frmRIVHeader", {}},
+        {"frmRIVDetails", {{"Options", 2}, {"Recordnumber", riv}, {"LockLocation", true}, {"blnEditable", true}}},
+        {"frmPOHeader", {}},
+        {"frmPODetails", {{"Recordnumber", po}, {"OrderStatus", "U"}, {"RePO", false}}},
+        {"frmMultiplePrinting", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        QWidget* w = open(QLatin1String(c.window), c.values);
+        ASSERT_NE(w, nullptr);
+        if (auto* refresh = w->findChild<QPushButton*>(QStringLiteral("cmdOptions_5")); refresh && shown(refresh->text()) == QLatin1String("REFRESH"))
+            refresh->click();
+        look(w, QStringLiteral("open"));
+    }
+}
+
+// The printed order and requisition of the demo hospital, its longest item description on a line:
+// the description is printed whole, and the viewer carries a caption. With INVENTORY_SCREENSHOTS the
+// pages are also written as PDF files there.
+TEST_F(WindowLayoutTest, DocumentViewers)
+{
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvSwitch SET KeyValue = 0 WHERE IDKey = '62'"));   // the viewer, no PDF question
+    }
+    gclsSwitches.Load(db());
+    const auto po = db().row(QStringLiteral("SELECT H.RecordNumber, H.PONumber, S.SupplierName FROM tbInvPOHeader H "
+                                            "LEFT JOIN tbInvSupplier S ON S.SupplierID = H.SupplierID "
+                                            "WHERE H.RecordNumber = (SELECT MIN(RecordNumber) FROM tbInvPOHeader WHERE OrderStatus = 'U')"));
+    ASSERT_TRUE(po);
+    const int riv = db().value(QStringLiteral("SELECT MIN(RecordNumber) FROM tbInvRIVHeader")).toInt();
+    // The item with the longest name and description on the first line of each document.
+    const auto longest = db().row(QStringLiteral("SELECT ItemID, ItemName || ' ' || ItemDesc AS Description FROM tbInvMaster "
+                                                 "ORDER BY LENGTH(ItemName || ' ' || ItemDesc) DESC, ItemID LIMIT 1"));
+    ASSERT_TRUE(longest);
+    const QString description = longest->text(QStringLiteral("Description"));
+    ASSERT_GE(description.size(), 36);
+    {
+        const auto seed = seeding();
+        const db::Params p{{QStringLiteral("i"), longest->text(QStringLiteral("ItemID"))}, {QStringLiteral("po"), po->integer(QStringLiteral("RecordNumber"))},
+                           {QStringLiteral("riv"), riv}};
+        db().exec(QStringLiteral("UPDATE tbInvPODetails SET ItemID = :i WHERE RecordNumber = :po AND SequenceNumber = "
+                                 "(SELECT MIN(SequenceNumber) FROM tbInvPODetails WHERE RecordNumber = :po)"), p);
+        db().exec(QStringLiteral("UPDATE tbInvRIVDetails SET ItemID = :i WHERE RecordNumber = :riv AND SequenceNumber = "
+                                 "(SELECT MIN(SequenceNumber) FROM tbInvRIVDetails WHERE RecordNumber = :riv)"), p);
+    }
+    const bool pdftotext = !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+    struct Case { const char* name; std::function<void()> print; };
+    const Case cases[] = {
+        {"po", [&] { PrintPO(po->integer(QStringLiteral("RecordNumber")), false, po->text(QStringLiteral("SupplierName")),
+                             po->text(QStringLiteral("PONumber")), false); }},
+        {"riv", [&] { PrintRIV(false, riv); }},
+    };
+    // The pages as PDF beside the pictures; a modal viewer is looked at while it is shown.
+    QString current;
+    auto keepPdf = [&] {
+        ASSERT_TRUE(gobjReport);
+        const QString pdf = QDir(shots.isEmpty() ? tempDir.path() : shots).filePath(current + QStringLiteral(".pdf"));
+        gobjReport->exportPdf(pdf);
+        // The description column holds the longest description whole, and nothing on the page is cut.
+        if (pdftotext) {
+            const QString text = reporttest::pdfText(pdf);
+            EXPECT_TRUE(text.contains(description)) << description.toStdString();
+            EXPECT_FALSE(text.contains(QChar(0x2026))) << text.toStdString();
+        }
+    };
+    bool modalShown = false;
+    ui.onModal(QStringLiteral("frmReportViewerModal"), [&](QDialog* d) {
+        modalShown = true;
+        keepPdf();
+        EXPECT_FALSE(d->windowTitle().isEmpty());
+        look(d, current);
+        return int(QDialog::Rejected);
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clear();
+        modalShown = false;
+        current = QLatin1String(c.name);
+        c.print();
+        EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+        if (modalShown) continue;
+        keepPdf();
+        const QList<QWidget*> viewers = ui.modelessShown();
+        ASSERT_FALSE(viewers.isEmpty());
+        QWidget* v = viewers.last();
+        EXPECT_FALSE(v->windowTitle().isEmpty());
+        look(v, current);
+        v->close();
+    }
+}
+
+} // namespace
