@@ -1,4 +1,5 @@
 // The query window: an administrator's SELECT shows its rows; nothing typed there changes a table.
+#include "AppError.h"
 #include "mainwindow/frmQuery.h"
 #include "server/procs/ReadOnlyQuery.h"
 #include "support/Fixture.h"
@@ -140,7 +141,12 @@ TEST_F(QueryTest, TextsThatReachPastOneReadingStatementChangeNothing)
         EXPECT_FALSE(QFile::exists(marker));
         // The other workstation's session lives on, and this one is as before.
         EXPECT_EQ(other->value(QStringLiteral("SELECT COUNT(*) FROM tbInvLocation")).toInt(), 2);
-        if (pg) EXPECT_EQ(db().value(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND database = (SELECT oid FROM pg_database WHERE datname = current_database())")).toInt(), 0);
+        if (pg) {
+            EXPECT_EQ(db().value(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' "
+                                                "AND database = (SELECT oid FROM pg_database WHERE datname = current_database())"))
+                          .toInt(),
+                      0);
+        }
     }
     ui.clear();
     run(w, QStringLiteral("SELECT 'pg_read_file' AS word"));

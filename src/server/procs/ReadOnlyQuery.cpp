@@ -96,7 +96,8 @@ struct Reader {
 PGconn* pgHandle(const db::Connection& c)
 {
     const QVariant handle = c.qt().driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0)
+    // Qt 6 names the type after the structure behind libpq's typedef.
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
         throw DbError(QStringLiteral("The PostgreSQL connection gives no handle for the query."), QString());
     return *static_cast<PGconn* const*>(handle.data());
 }
@@ -147,6 +148,9 @@ QVariant pgValue(const PGresult* r, int col, QString& exact)
 db::Rows runOnPostgres(db::Connection& c, const QString& sql, const ReadOnlyQueryLimits& limits, ReadOnlyQueryCut& cut)
 {
     PGconn* pg = pgHandle(c);
+    // Qt's driver leaves the end of a statement read in single-row mode unread until its next
+    // statement; it is read here, as the driver would.
+    while (PGresult* pending = PQgetResult(pg)) PQclear(pending);
     const QByteArray text = sql.toUtf8();
     if (!PQsendQueryParams(pg, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0))
         throw DbError(QString::fromUtf8(PQerrorMessage(pg)).trimmed(), sql);
