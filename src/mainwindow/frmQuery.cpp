@@ -65,11 +65,11 @@ void frmQuery::RunQuery(const QString& statement)
         return;
     }
     db::Rows rows;
-    bool cut = false;
+    ReadOnlyQueryCut cut = ReadOnlyQueryCut::None;
     try {
         ui::WaitCursor wait;
         repaint();
-        rows = sp_Inv_RunReadOnlyQuery(modInventory::Connection(), statement, kMaxRows, &cut);
+        rows = sp_Inv_RunReadOnlyQuery(modInventory::Connection(), statement, {kMaxRows, kMaxBytes, kTimeoutMs}, &cut);
     } catch (const std::exception&) {
         // Whatever the server said, the window says one thing; nothing ran that could write.
         ui::MsgBox(QStringLiteral("Incorrect syntax"), ui::Buttons::OK, ui::Icon::Critical);
@@ -81,7 +81,9 @@ void frmQuery::RunQuery(const QString& statement)
     grdData->bind(rows);
     grdData->resizeColumnsToContents();
     grdData->setRedraw(true);
-    if (cut) lblRows->setText(QStringLiteral("The first %1 rows.").arg(QLocale().toString(kMaxRows)));
+    if (cut == ReadOnlyQueryCut::Rows) lblRows->setText(QStringLiteral("The first %1 rows.").arg(QLocale().toString(kMaxRows)));
+    else if (cut == ReadOnlyQueryCut::Bytes)
+        lblRows->setText(QStringLiteral("The first %1 rows: the rest are too large to show.").arg(QLocale().toString(int(rows.size()))));
     else if (rows.size() == 1) lblRows->setText(QStringLiteral("1 row."));
     else lblRows->setText(QStringLiteral("%1 rows.").arg(QLocale().toString(int(rows.size()))));
 }

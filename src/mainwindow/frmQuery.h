@@ -12,6 +12,9 @@ public:
     explicit frmQuery(QWidget* parent = nullptr);
 
     static constexpr int kMaxRows = 10000;
+    // The rows' values held at most (a few tens of megabytes), and the longest a statement runs.
+    static constexpr qint64 kMaxBytes = 64 * 1024 * 1024;
+    static constexpr int kTimeoutMs = 60000;
 
     void RunQuery(const QString& statement);
 

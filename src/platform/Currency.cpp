@@ -263,7 +263,8 @@ Currency Currency::operator/(double divisor) const
 {
     const QString expression = toString(4) + QStringLiteral(" / ") + shortestText(divisor);
     if (divisor == 0.0) throw AppError(11, QStringLiteral("Currency"), QStringLiteral("Division by zero: %1").arg(expression));
-    if (!std::isfinite(divisor)) return {};
+    // NaN and the infinities are refused, as in a product: no amount comes of them.
+    if (!std::isfinite(divisor)) overflow(expression);
     const DecimalText d = decimalOf(divisor);
     if (m_raw == 0) return {};
     Wide numerator = m_raw;

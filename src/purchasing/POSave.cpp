@@ -32,7 +32,13 @@ POSaveResult savePurchaseOrder(db::Connection& c, const POOrder& order)
         }
         result.RecordNumber = order.OpenedRecord;
         result.PONumber = order.PONumber.trimmed();
-        sp_Inv_SaveEditedPOHeader_Ver2(c, result.RecordNumber, result.PONumber, order.Header);
+        // Decided under the row lock above; the update checks it again, and a header it did not
+        // write means no line may be written either.
+        if (sp_Inv_SaveEditedPOHeader_Ver2(c, result.RecordNumber, result.PONumber, order.Header, order.LoadedEditCount) != 1) {
+            result = {};
+            result.refusal = kChangedElsewhere;
+            return result;
+        }
         sp_Inv_DeletePODetails(c, result.RecordNumber);
         sp_Inv_DeletePOFree(c, result.RecordNumber);
     } else {

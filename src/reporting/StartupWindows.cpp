@@ -40,9 +40,9 @@ void centreOnScreen(QWidget* w)
 // Keeps the background window under the other sub-windows and as large as the work area.
 class KeepBehind : public QObject {
 public:
-    KeepBehind(QMdiArea* area, QMdiSubWindow* sub) : QObject(sub), m_area(area), m_sub(sub)
+    KeepBehind(QMdiArea* area, QMdiSubWindow* sub) : QObject(sub), m_viewport(area->viewport()), m_sub(sub)
     {
-        area->viewport()->installEventFilter(this);
+        m_viewport->installEventFilter(this);
         sub->installEventFilter(this);
         connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
             if (w == m_sub) QTimer::singleShot(0, m_sub, [s = m_sub] { s->lower(); });
@@ -50,14 +50,16 @@ public:
     }
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (o == m_area->viewport() && e->type() == QEvent::Resize) m_sub->setGeometry(m_area->viewport()->rect());
+        // The viewport is kept from the start: while the area is destroyed its viewport still sends
+        // events, and asking the half-destroyed area for it is undefined.
+        if (o == m_viewport && e->type() == QEvent::Resize) m_sub->setGeometry(m_viewport->rect());
         if (o == m_sub && (e->type() == QEvent::WindowActivate || e->type() == QEvent::ZOrderChange))
             QTimer::singleShot(0, m_sub, [s = m_sub] { s->lower(); });
         return false;
     }
 
 private:
-    QMdiArea* m_area;
+    QWidget* m_viewport;
     QMdiSubWindow* m_sub;
 };
 

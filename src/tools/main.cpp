@@ -227,6 +227,10 @@ QString readNewAccessCode(QString& error)
         error = QStringLiteral("An empty access code is not accepted.");
         return {};
     }
+    if (code.size() < accessCode::kMinimumLength) {
+        error = QStringLiteral("An access code needs at least %1 characters.").arg(accessCode::kMinimumLength);
+        return {};
+    }
     if (isatty(STDIN_FILENO) && readLine(QStringLiteral("The same access code again: "), true) != code) {
         error = QStringLiteral("The two access codes differ; nothing was changed.");
         return {};

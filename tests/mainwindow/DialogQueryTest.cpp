@@ -1,10 +1,14 @@
 // The query window: an administrator's SELECT shows its rows; nothing typed there changes a table.
+#include "AppError.h"
 #include "mainwindow/frmQuery.h"
 #include "server/procs/ReadOnlyQuery.h"
 #include "support/Fixture.h"
+#include "support/TestDatabase.h"
 
 #include "DialogSupport.h"
 
+#include <QFile>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -100,6 +104,59 @@ TEST_F(QueryTest, StatementsThatWriteOrAreNotOneSelectAreIncorrectAndChangeNothi
     EXPECT_EQ(firstLocation(), QStringLiteral("MAIN PHARMACY"));
 }
 
+TEST_F(QueryTest, TextsThatReachPastOneReadingStatementChangeNothing)
+{
+    // Texts that close the window's own wrapping and go on with statements of their own, which
+    // PostgreSQL's simple protocol would run one after the other (a COMMIT ending the read-only
+    // transaction), and functions that act on other sessions, the server or its files.
+    const bool pg = db().engine() == db::Engine::PostgreSQL;
+    const QString marker = tempDir.filePath(QStringLiteral("ran"));
+    const QStringList statements = {
+        "SELECT E'\\'' AS a) AS q; COMMIT; DELETE FROM tbInvLocation; SELECT * FROM (SELECT '' AS z",
+        "SELECT 1 AS x$y$) AS q; COMMIT; DELETE FROM tbInvLocation; SELECT * FROM (SELECT 1 AS z$y$",
+        "SELECT 1 AS a) AS q; COMMIT; DELETE FROM tbInvLocation; SELECT * FROM (SELECT 1 AS z",
+        QStringLiteral("SELECT E'\\'' AS a) AS q; COPY (SELECT 1) TO PROGRAM 'touch %1'; SELECT * FROM (SELECT '' AS z").arg(marker),
+        "SELECT pg_terminate_backend(pid) AS t FROM pg_stat_activity WHERE pid <> pg_backend_pid()",
+        "SELECT \"PG_CANCEL_BACKEND\"(pid) AS t FROM pg_stat_activity",
+        "SELECT U&\"pg\\005fterminate_backend\"(1) AS t",
+        "SELECT pg_reload_conf() AS r",
+        "SELECT pg_advisory_lock(1) AS l",
+        "SELECT set_config('statement_timeout', '0', false) AS s",
+        "SELECT lo_import('/etc/hostname') AS o",
+        "SELECT pg_read_file('/etc/hostname') AS f",
+        "SELECT * FROM query_to_xml('SELECT pg_' || 'terminate_backend(1)', true, true, '') AS x",
+        "SELECT * FROM tbInvLocation; DELETE FROM tbInvLocation",
+    };
+    auto other = std::make_unique<db::Connection>(testsupport::currentDatabaseInfo());
+    other->open();
+    frmQuery w;
+    ASSERT_TRUE(w.load());
+    ASSERT_TRUE(dialogtest::showActive(w));
+    for (const QString& s : statements) {
+        SCOPED_TRACE(s.toStdString());
+        ui.clear();
+        run(w, s);
+        EXPECT_EQ(ui.texts(), (QStringList{"Incorrect syntax"}));
+        EXPECT_EQ(locations(), 2);
+        EXPECT_FALSE(QFile::exists(marker));
+        // The other workstation's session lives on, and this one is as before.
+        EXPECT_EQ(other->value(QStringLiteral("SELECT COUNT(*) FROM tbInvLocation")).toInt(), 2);
+        if (pg) {
+            EXPECT_EQ(db().value(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' "
+                                                "AND database = (SELECT oid FROM pg_database WHERE datname = current_database())"))
+                          .toInt(),
+                      0);
+        }
+    }
+    ui.clear();
+    run(w, QStringLiteral("SELECT 'pg_read_file' AS word"));
+    EXPECT_EQ(ui.texts(), (QStringList{"Incorrect syntax"})) << "a refused name is refused even inside a text";
+    ui.clear();
+    run(w, QStringLiteral("SELECT LocationID AS my_pg_read_file, 'x$y$' AS dollars FROM tbInvLocation WHERE Location = 'PHARMACY'"));
+    EXPECT_TRUE(ui.messages().isEmpty()) << "names merely like them run";
+    EXPECT_EQ(w.grdData->TextMatrix(1, 0), QStringLiteral("19"));
+}
+
 TEST_F(QueryTest, AtMostTenThousandRowsAreShown)
 {
     frmQuery w;
@@ -109,6 +166,61 @@ TEST_F(QueryTest, AtMostTenThousandRowsAreShown)
     EXPECT_TRUE(ui.messages().isEmpty());
     EXPECT_EQ(w.grdData->Rows(), frmQuery::kMaxRows + 1);
     EXPECT_TRUE(w.lblRows->text().startsWith(QStringLiteral("The first ")));
+}
+
+TEST_F(QueryTest, LargeRowsStopTheReadingAtItsSize)
+{
+    // 10,000 rows of 20,000 characters would take hundreds of megabytes: the reading stops at
+    // the window's budget and says so.
+    const bool pg = db().engine() == db::Engine::PostgreSQL;
+    const QString wide = pg ? QStringLiteral("repeat('0', 20000)") : QStringLiteral("hex(zeroblob(10000))");
+    const QString statement = QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 10000) "
+                                             "SELECT x, %1 AS wide FROM n").arg(wide);
+    frmQuery w;
+    ASSERT_TRUE(w.load());
+    ASSERT_TRUE(dialogtest::showActive(w));
+    run(w, statement);
+    EXPECT_TRUE(ui.messages().isEmpty());
+    const int shown = w.grdData->Rows() - 1;
+    EXPECT_GT(shown, 100);
+    EXPECT_LT(qint64(shown) * 2 * 20000, frmQuery::kMaxBytes);
+    EXPECT_EQ(w.lblRows->text(), QStringLiteral("The first %1 rows: the rest are too large to show.").arg(QLocale().toString(shown)));
+    EXPECT_EQ(w.grdData->TextMatrix(shown, 1).size(), 20000);
+
+    // Below the window: where each limit stops, and the connection reads on afterwards.
+    const struct {
+        const char* what;
+        ReadOnlyQueryLimits limits;
+        int rows;
+        ReadOnlyQueryCut cut;
+    } cases[] = {
+        {"rows", {50, 64 * 1024 * 1024, 60000}, 50, ReadOnlyQueryCut::Rows},
+        {"bytes", {10000, 10 * 40100, 60000}, 10, ReadOnlyQueryCut::Bytes},   // a row is some 40,000 bytes
+        {"neither", {10000, 64 * 1024 * 1024, 60000}, 3, ReadOnlyQueryCut::None},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        ReadOnlyQueryCut cut = ReadOnlyQueryCut::None;
+        const QString sql = QString(statement).replace(QStringLiteral("x < 10000"),
+                                                       k.cut == ReadOnlyQueryCut::None ? QStringLiteral("x < 3") : QStringLiteral("x < 10000"));
+        const db::Rows rows = sp_Inv_RunReadOnlyQuery(db(), sql, k.limits, &cut);
+        EXPECT_EQ(rows.size(), k.rows);
+        EXPECT_EQ(cut, k.cut);
+        EXPECT_EQ(db().transactionDepth(), 0);
+        EXPECT_EQ(locations(), 2);
+    }
+}
+
+TEST_F(QueryTest, AStatementRunsNoLongerThanItsTimeout)
+{
+    const bool pg = db().engine() == db::Engine::PostgreSQL;
+    const QString slow = pg ? QStringLiteral("SELECT pg_sleep(30) AS s")
+                            : QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT MAX(x) AS m FROM n");
+    EXPECT_THROW(sp_Inv_RunReadOnlyQuery(db(), slow, {10, 1024 * 1024, 200}), DbError);
+    EXPECT_EQ(db().transactionDepth(), 0);
+    EXPECT_EQ(locations(), 2);
+    // The next statement has the whole time again.
+    EXPECT_EQ(sp_Inv_RunReadOnlyQuery(db(), QStringLiteral("SELECT 1 AS one"), {10, 1024 * 1024, 200}).size(), 1);
 }
 
 TEST_F(QueryTest, OnlyAdministratorsOpenIt)
@@ -146,12 +258,32 @@ TEST(ReadOnlyStatement, OneSelectOrWithAndNothingElse)
         {"PRAGMA query_only = 0", false},
         {"ATTACH DATABASE 'x' AS y", false},
         {"EXPLAIN SELECT 1", false},
-        {"SELECT 1; SELECT 2", false},
+        {"SELECT 1; SELECT 2", true},   // the server runs one statement at most and refuses it
         {"SELECT 'unterminated", true},   // the server says what is wrong with it
         {"SELECTX 1", false},
         {"SET TRANSACTION READ WRITE", false},
     };
     for (const auto& [sql, ok] : cases) EXPECT_EQ(!singleReadStatement(sql).isEmpty(), ok) << sql.toStdString();
+}
+
+TEST(ReadOnlyStatement, FunctionsActingBeyondTheReadingAreRefusedByName)
+{
+    const QList<QPair<QString, QString>> cases = {
+        {"SELECT pg_terminate_backend(1)", "pg_terminate_backend"},
+        {"select PG_Cancel_Backend(1)", "PG_Cancel_Backend"},
+        {"SELECT pg_catalog.\"pg_reload_conf\"()", "pg_reload_conf"},
+        {"SELECT pg_try_advisory_lock(1)", "pg_try_advisory_lock"},
+        {"SELECT pg_read_binary_file('x')", "pg_read_binary_file"},
+        {"SELECT lo_export(1, 'x')", "lo_export"},
+        {"SELECT * FROM dblink('x', 'y') AS t(a int)", "dblink"},
+        {"SELECT ts_stat('SELECT 1')", "ts_stat"},
+        {"SELECT U&'\\0041' AS a", "U&'"},
+        {"SELECT 1 AS lo_code", "lo_code"},   // over-refused: the list is of names, not of uses
+        {"SELECT pg_backend_pid(), pg_sleep(0)", ""},
+        {"SELECT my_pg_read_file, pg_read_filex$ FROM t", ""},
+        {"SELECT LocationID, Location FROM tbInvLocation", ""},
+    };
+    for (const auto& [sql, name] : cases) EXPECT_EQ(refusedFunction(sql), name) << sql.toStdString();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "DialogSupport.h"
 
+#include <QCryptographicHash>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -182,7 +183,8 @@ protected:
 
 TEST_F(AccessCodeTest, TheCodeIsComparedInCapitalsBlanksIncluded)
 {
-    setSetting(QStringLiteral("Settings/AccessCodeHash"), accessCode::digestOf(QStringLiteral(" VOTRASK")));
+    // A small iteration count keeps the test short; the count stored is the one used.
+    setSetting(QStringLiteral("Settings/AccessCodeHash"), accessCode::digestOf(QStringLiteral(" VOTRASK"), 1000));
     struct Case {
         QString typed;
         bool ok;
@@ -212,9 +214,38 @@ TEST_F(AccessCodeTest, WithoutACodeSetEveryCodeIsRefused)
     EXPECT_FALSE(typeCode(QString()));
 }
 
+TEST_F(AccessCodeTest, TheKeyIsDerivedSlowlyWithItsCountStoredAndOldDigestsAreRefused)
+{
+    const QString code = QStringLiteral("VOTRASK1");
+    const QString stored = accessCode::digestOf(code, 1200);
+    const QStringList parts = stored.split(QLatin1Char('$'));
+    ASSERT_EQ(parts.size(), 4);
+    EXPECT_EQ(parts.at(0), QStringLiteral("pbkdf2-sha256"));
+    EXPECT_EQ(parts.at(1), QStringLiteral("1200"));
+    EXPECT_NE(accessCode::digestOf(code, 1200), stored) << "a new salt each time";
+    EXPECT_TRUE(accessCode::matches(code, stored));
+
+    // The single salted SHA-256 of earlier releases, of the same code: no longer a match.
+    const QByteArray salt = QByteArray::fromHex("00112233445566778899aabbccddeeff");
+    const QString old = QStringLiteral("sha256$%1$%2").arg(QString::fromLatin1(salt.toHex()),
+                                                          QString::fromLatin1(QCryptographicHash::hash(salt + code.toUtf8(), QCryptographicHash::Sha256).toHex()));
+    struct Case {
+        const char* what;
+        QString stored;
+    };
+    const Case refused[] = {
+        {"the old form", old},
+        {"another count", QString(stored).replace(QStringLiteral("$1200$"), QStringLiteral("$1201$"))},
+        {"no count", QString(stored).replace(QStringLiteral("$1200$"), QStringLiteral("$$"))},
+        {"a count beyond reason", QString(stored).replace(QStringLiteral("$1200$"), QStringLiteral("$2000000000$"))},
+        {"a short key", stored.left(stored.size() - 2)},
+    };
+    for (const Case& c : refused) EXPECT_FALSE(accessCode::matches(code, c.stored)) << c.what;
+}
+
 TEST_F(AccessCodeTest, CancelAndTheCloseBoxLeavePasswordOkFalse)
 {
-    setSetting(QStringLiteral("Settings/AccessCodeHash"), accessCode::digestOf(QStringLiteral("CODE")));
+    setSetting(QStringLiteral("Settings/AccessCodeHash"), accessCode::digestOf(QStringLiteral("CODE"), 1000));
     frmPassword w;
     ASSERT_TRUE(w.load());
     ASSERT_TRUE(dialogtest::showActive(w));
@@ -237,6 +268,7 @@ TEST_F(AccessCodeTest, TheAdminToolSetsTheCodeFromStandardInput)
     };
     const QList<Run> runs = {
         {{"configure", "--access-code"}, "", 1, "An empty access code is not accepted."},
+        {{"configure", "--access-code"}, "1234567\n", 1, "An access code needs at least 8 characters."},
         {{"configure", "--access-code", "--cipher-key-from", "-"}, "x\n", 2, "both read the standard input"},
         {{"configure", "--access-code"}, " Votrask\n", 0, "The access code is set on this workstation."},
     };
@@ -253,6 +285,7 @@ TEST_F(AccessCodeTest, TheAdminToolSetsTheCodeFromStandardInput)
     }
     EXPECT_TRUE(typeCode(QStringLiteral(" VOTRASK")));
     EXPECT_FALSE(typeCode(QStringLiteral("VOTRASK")));
+    EXPECT_TRUE(accessCode::configured().startsWith(QStringLiteral("pbkdf2-sha256$%1$").arg(accessCode::kIterations)));
 }
 
 } // namespace

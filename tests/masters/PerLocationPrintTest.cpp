@@ -54,7 +54,8 @@ protected:
 
     frmReportViewer* lastViewer()
     {
-        for (auto it = ui.modelessShown().crbegin(); it != ui.modelessShown().crend(); ++it)
+        const QList<QWidget*> shown = ui.modelessShown();
+        for (auto it = shown.crbegin(); it != shown.crend(); ++it)
             if (auto* v = qobject_cast<frmReportViewer*>(*it)) return v;
         return nullptr;
     }

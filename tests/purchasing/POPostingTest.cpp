@@ -3,9 +3,15 @@
 // numbered, and two workstations posting the same order.
 #include "POHeaderFixture.h"
 
+#include "purchasing/POSave.h"
 #include "purchasing/frmPOHeader.h"
 #include "server/procs/PORegisterProcs.h"
 #include "server/procs/POSaveProcs.h"
+#include "support/TestDatabase.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using namespace modInventory;
 using namespace poregtest;
@@ -154,30 +160,100 @@ TEST_F(POPostingTest, AFailingStepLeavesTheOrderUnposted)
 
 TEST_F(POPostingTest, PostingDeletingOrClosingMeanwhileStopsAnEditorsSave)
 {
-    // A workstation has the order open for editing with the edit count it loaded; the register
-    // posts, deletes or closes it: the count it saves against is gone.
+    // The register posts, deletes or closes an order and has not committed yet when another
+    // workstation, which had the order open with the edit count it loaded, saves it: the save
+    // waits for the register and then finds the order changed. Its lines are not rewritten, and
+    // a deleted order leaves no lines behind.
     struct Case {
         const char* command;
         qint64 record;
+        const char* number;
         int countAfter;   // 0: the order is gone
     };
-    const Case cases[] = {{"post", 1, 1}, {"close", 3, 1}, {"delete", 4, 0}};
+    const Case cases[] = {{"post", 1, "2001", 1}, {"close", 3, "2003", 1}, {"delete", 4, "2004", 0}};
     {
         const auto seed = seeding();
         order(QStringLiteral("2004"), QStringLiteral("U"), false, {Line(QStringLiteral("100"), 1)});
     }
+    const auto workstation = [] {
+        auto c = std::make_unique<db::Connection>(testsupport::currentDatabaseInfo());
+        c->open();
+        return c;
+    };
+    const auto watcher = workstation();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
+        const db::Params r{{QStringLiteral("r"), c.record}};
         EXPECT_EQ(sp_Inv_POEditCount(db(), c.record), 0) << "as the editor loaded it";
-        db::Transaction t(db());
-        const std::string command = c.command;
-        if (command == "post") EXPECT_EQ(sp_Inv_PostPO(db(), c.record), POPostResult::Posted);
-        else if (command == "close") EXPECT_TRUE(sp_Inv_ClosePO(db(), c.record, QStringLiteral("TESTER")));
-        else EXPECT_EQ(sp_Inv_DeletePO(db(), c.record), PODeleteResult::Deleted);
-        t.commit();
+        const int linesBefore = count(QStringLiteral("tbInvPODetails"), QStringLiteral("RecordNumber = :r"), r);
+
+        // The editor's order: its own supplier, remarks and one line of another item.
+        poentry::POOrder edited;
+        edited.OpenedRecord = c.record;
+        edited.PONumber = QLatin1String(c.number);
+        edited.LoadedEditCount = 0;
+        edited.Header.SupplierID = QStringLiteral("2");
+        edited.Header.LocationID = QStringLiteral("1");
+        edited.Header.OrderDate = QDate(2024, 5, 10).startOfDay();
+        edited.Header.Remarks = QStringLiteral("EDITED");
+        edited.Header.UserID = edited.Header.EmployeeID = QStringLiteral("TESTER");
+        poentry::POLine line;
+        line.ItemID = QStringLiteral("200");
+        line.Units = 7;
+        line.Packing = 1;
+        line.UnitCost = Currency(3);
+        line.Total = line.Net = Currency(21);
+        edited.Lines << line;
+
+        std::atomic<bool> started{false};
+        std::atomic<bool> finished{false};
+        poentry::POSaveResult saved;
+        std::string failure;
+        std::thread editor;
+        {
+            db::Transaction t(db());
+            const std::string command = c.command;
+            if (command == "post") EXPECT_EQ(sp_Inv_PostPO(db(), c.record), POPostResult::Posted);
+            else if (command == "close") EXPECT_TRUE(sp_Inv_ClosePO(db(), c.record, QStringLiteral("TESTER")));
+            else EXPECT_EQ(sp_Inv_DeletePO(db(), c.record), PODeleteResult::Deleted);
+            editor = std::thread([&] {
+                try {
+                    auto other = workstation();
+                    started = true;
+                    db::Transaction te(*other);
+                    saved = poentry::savePurchaseOrder(*other, edited);
+                    if (saved.saved()) te.commit();
+                } catch (const std::exception& e) {
+                    failure = e.what();
+                }
+                finished = true;
+            });
+            while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (testsupport::usingPostgres()) {
+                // Committed once the editor's save waits for a lock (at most a few seconds).
+                for (int i = 0; i < 500 && !finished; ++i) {
+                    if (watcher->value(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                                      "AND wait_event_type = 'Lock'"))
+                            .toInt()
+                        > 0)
+                        break;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+            } else {
+                // SQLite: the editor's transaction waits for the register's write lock.
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            }
+            EXPECT_FALSE(finished) << "the editor's save waits for the register";
+            t.commit();
+        }
+        editor.join();
+        EXPECT_EQ(failure, std::string());
+        EXPECT_EQ(saved.refusal, poentry::kChangedElsewhere);
         EXPECT_EQ(sp_Inv_POEditCount(db(), c.record), c.countAfter);
-        EXPECT_EQ(count(QStringLiteral("tbInvPOHeader"), QStringLiteral("RecordNumber = :r"), {{QStringLiteral("r"), c.record}}),
-                  c.countAfter ? 1 : 0);
+        EXPECT_EQ(count(QStringLiteral("tbInvPOHeader"), QStringLiteral("RecordNumber = :r"), r), c.countAfter ? 1 : 0);
+        EXPECT_EQ(count(QStringLiteral("tbInvPOHeader"), QStringLiteral("Remarks = 'EDITED'")), 0);
+        EXPECT_EQ(count(QStringLiteral("tbInvPODetails"), QStringLiteral("RecordNumber = :r"), r), c.countAfter ? linesBefore : 0);
+        EXPECT_EQ(count(QStringLiteral("tbInvPODetails"), QStringLiteral("ItemID = '200'")), 0);
     }
 }
 

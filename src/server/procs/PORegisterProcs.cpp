@@ -1,5 +1,7 @@
 #include "server/procs/PORegisterProcs.h"
 
+#include "server/procs/POSaveProcs.h"
+
 #include <map>
 
 namespace {
@@ -64,19 +66,18 @@ db::Rows sp_Inv_SearchPOHeader_UnProcessedPO(db::Connection& c, const POListFilt
 POPostResult sp_Inv_PostPO(db::Connection& c, qint64 recordNumber)
 {
     const db::Params r{{QStringLiteral("r"), recordNumber}};
-    const auto header = c.row(QStringLiteral("SELECT COALESCE(PONumber, '') AS PONumber, COALESCE(isPosted, 0) AS isPosted "
-                                             "FROM tbInvPOHeader WHERE RecordNumber = :r"),
-                              r);
+    // Decided under the order's row lock, which an entry window's save takes too: a save that
+    // started first ends before this reads, one that starts later finds the order posted.
+    const auto header = sp_Inv_LockPOHeader(c, recordNumber);
     if (!header) return POPostResult::Missing;
-    const QString number = header->text(QStringLiteral("PONumber")).trimmed();
+    const QString number = header->PONumber.trimmed();
     if (number.isEmpty()) return POPostResult::BlankNumber;
-    // The flag is set only where it is not set yet: of two workstations posting at once, the
-    // second finds no row to change. The edit count rises, so a window still editing the order
-    // saves nothing over it.
-    if (c.exec(QStringLiteral("UPDATE tbInvPOHeader SET isPosted = 1, EditCount = EditCount + 1 "
-                              "WHERE RecordNumber = :r AND COALESCE(isPosted, 0) <> 1"),
-               r)
-        == 0)
+    // The edit count rises, so a window still editing the order saves nothing over it.
+    if (header->isPosted
+        || c.exec(QStringLiteral("UPDATE tbInvPOHeader SET isPosted = 1, EditCount = EditCount + 1 "
+                                 "WHERE RecordNumber = :r AND COALESCE(isPosted, 0) <> 1"),
+                  r)
+               == 0)
         return POPostResult::AlreadyPosted;
     c.exec(QStringLiteral("UPDATE tbInvRequestOrder SET status = 'P' WHERE EXISTS (SELECT 1 FROM tbInvPODetails D "
                           "WHERE D.RecordNumber = :r AND D.RONumber = tbInvRequestOrder.DocumentNumber "
@@ -90,11 +91,13 @@ POPostResult sp_Inv_PostPO(db::Connection& c, qint64 recordNumber)
 PODeleteResult sp_Inv_DeletePO(db::Connection& c, qint64 recordNumber)
 {
     const db::Params r{{QStringLiteral("r"), recordNumber}};
-    // The header goes only while it is unposted and unprocessed, checked by the delete itself.
-    if (c.exec(QStringLiteral("DELETE FROM tbInvPOHeader WHERE RecordNumber = :r AND OrderStatus = 'U' AND COALESCE(isPosted, 0) <> 1"), r) == 0)
-        return c.value(QStringLiteral("SELECT COUNT(*) FROM tbInvPOHeader WHERE RecordNumber = :r"), r).toInt() > 0
-                   ? PODeleteResult::Processed
-                   : PODeleteResult::Missing;
+    const auto header = sp_Inv_LockPOHeader(c, recordNumber);
+    if (!header) return PODeleteResult::Missing;
+    // Only an unposted, unprocessed order goes, checked again by the delete itself.
+    if (header->isPosted || header->OrderStatus != QLatin1String("U")
+        || c.exec(QStringLiteral("DELETE FROM tbInvPOHeader WHERE RecordNumber = :r AND OrderStatus = 'U' AND COALESCE(isPosted, 0) <> 1"), r)
+               == 0)
+        return PODeleteResult::Processed;
     c.exec(QStringLiteral("DELETE FROM tbInvPODetails WHERE RecordNumber = :r"), r);
     c.exec(QStringLiteral("DELETE FROM tbInvPOFree WHERE PORecordNumber = :r"), r);
     return PODeleteResult::Deleted;
@@ -102,6 +105,8 @@ PODeleteResult sp_Inv_DeletePO(db::Connection& c, qint64 recordNumber)
 
 bool sp_Inv_ClosePO(db::Connection& c, qint64 recordNumber, const QString& userId)
 {
+    const auto header = sp_Inv_LockPOHeader(c, recordNumber);
+    if (!header || header->OrderStatus != QLatin1String("B")) return false;
     return c.exec(QStringLiteral("UPDATE tbInvPOHeader SET OrderStatus = 'P', killUserID = :u, EditCount = EditCount + 1 "
                                  "WHERE RecordNumber = :r AND OrderStatus = 'B'"),
                   {{QStringLiteral("r"), recordNumber}, {QStringLiteral("u"), userId}})

@@ -1,6 +1,7 @@
 #include "server/procs/POSaveProcs.h"
 
 #include "AppError.h"
+#include "db/RowLock.h"
 #include "server/procs/Numbering.h"
 
 namespace {
@@ -112,10 +113,13 @@ QString yearly(int year, qint64 n)
 
 std::optional<POHeaderState> sp_Inv_LockPOHeader(db::Connection& c, qint64 RecordNumber)
 {
-    c.lockForWrite(QStringLiteral("tbInvPOHeader/%1").arg(RecordNumber));
+    if (c.transactionDepth() == 0) throw DbError(QStringLiteral("A write lock needs an open transaction."), QStringLiteral("tbInvPOHeader"));
+    // The row itself is locked: a save, posting, deletion or closing of the order on another
+    // workstation waits here until this transaction ends, and then reads what that one left.
     const auto row = c.row(QStringLiteral("SELECT COALESCE(OrderStatus, 'U') AS OrderStatus, COALESCE(isPosted, 0) AS isPosted, "
                                           "EditCount, COALESCE(PONumber, '') AS PONumber, COALESCE(SupplierID, '') AS SupplierID, "
-                                          "COALESCE(LocationID, '') AS LocationID FROM tbInvPOHeader WHERE RecordNumber = :record"),
+                                          "COALESCE(LocationID, '') AS LocationID FROM tbInvPOHeader WHERE RecordNumber = :record")
+                               + db::forUpdate(c.dialect()),
                            params({{"record", RecordNumber}}));
     if (!row) return std::nullopt;
     POHeaderState s;
@@ -181,7 +185,8 @@ qint64 sp_Inv_SavePOHeader_POEntered(db::Connection& c, const POHeaderValues& Va
     return insertHeader(c, Values, textOrNull(PONumber.trimmed()));
 }
 
-int sp_Inv_SaveEditedPOHeader_Ver2(db::Connection& c, qint64 RecordNumber, const QString& PONumber, const POHeaderValues& Values)
+int sp_Inv_SaveEditedPOHeader_Ver2(db::Connection& c, qint64 RecordNumber, const QString& PONumber, const POHeaderValues& Values,
+                                   int LoadedEditCount)
 {
     QStringList sets{QStringLiteral("PONumber = :number"), QStringLiteral("EditCount = EditCount + 1")};
     for (const auto& col : kHeaderColumns) sets << QStringLiteral("%1 = :%2").arg(QLatin1String(col[0]), QLatin1String(col[1]));
@@ -192,7 +197,11 @@ int sp_Inv_SaveEditedPOHeader_Ver2(db::Connection& c, qint64 RecordNumber, const
     }
     p.insert(QStringLiteral("record"), RecordNumber);
     p.insert(QStringLiteral("number"), textOrNull(PONumber.trimmed()));
-    return c.exec(QStringLiteral("UPDATE tbInvPOHeader SET %1 WHERE RecordNumber = :record").arg(sets.join(QStringLiteral(", "))), p);
+    p.insert(QStringLiteral("loaded"), LoadedEditCount);
+    return c.exec(QStringLiteral("UPDATE tbInvPOHeader SET %1 WHERE RecordNumber = :record AND EditCount = :loaded "
+                                 "AND COALESCE(OrderStatus, 'U') = 'U' AND COALESCE(isPosted, 0) <> 1")
+                      .arg(sets.join(QStringLiteral(", "))),
+                  p);
 }
 
 int sp_Inv_RaisePOEditCount(db::Connection& c, qint64 RecordNumber)

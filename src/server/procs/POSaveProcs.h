@@ -55,8 +55,8 @@ struct POHeaderState {
     QString LocationID;
 };
 
-// Takes the order's write lock for the rest of the transaction and reads its state; nothing when
-// the order is gone.
+// Locks the order's row for the rest of the transaction (waiting for another workstation's
+// change of it to end) and reads its state; nothing when the order is gone.
 std::optional<POHeaderState> sp_Inv_LockPOHeader(db::Connection& c, qint64 RecordNumber);
 // The current EditCount of an order (0 when it is gone); read only.
 int sp_Inv_POEditCount(db::Connection& c, qint64 RecordNumber);
@@ -76,8 +76,10 @@ QString sp_Inv_PreviewYearlyPONumber(db::Connection& c, int Year);
 qint64 sp_Inv_SavePOHeader(db::Connection& c, const POHeaderValues& Values, const QString& PONumber);
 // The same with the number the user typed (kept as typed, blanks around it removed).
 qint64 sp_Inv_SavePOHeader_POEntered(db::Connection& c, const POHeaderValues& Values, const QString& PONumber);
-// Rewrites an order's header and raises its EditCount; the number of headers changed.
-int sp_Inv_SaveEditedPOHeader_Ver2(db::Connection& c, qint64 RecordNumber, const QString& PONumber, const POHeaderValues& Values);
+// Rewrites an order's header and raises its EditCount, only while the order is unposted, pending
+// ("U") and still at the EditCount its window loaded; the number of headers changed (0 or 1).
+int sp_Inv_SaveEditedPOHeader_Ver2(db::Connection& c, qint64 RecordNumber, const QString& PONumber, const POHeaderValues& Values,
+                                   int LoadedEditCount);
 // Raises an order's EditCount alone (the order a re-PO takes its lines from).
 int sp_Inv_RaisePOEditCount(db::Connection& c, qint64 RecordNumber);
 
