@@ -97,11 +97,6 @@ QHash<QString, QString> columnTypes(const Connection& c, const QString& table)
 
 } // namespace
 
-QString forUpdate(const Dialect& d)
-{
-    return d.isSQLite() ? QString() : QStringLiteral(" FOR UPDATE");
-}
-
 QString inList(const Dialect& d, const QString& column, const QString& param)
 {
     return d.isSQLite() ? QStringLiteral("%1 IN (SELECT value FROM json_each(%2))").arg(column, param)

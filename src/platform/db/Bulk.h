@@ -1,15 +1,13 @@
 #pragma once
-// Statements over many rows at once, beside Connection::insertRows: a bulk update by key, row
-// locks and bound lists of texts, each written for both engines.
+// Statements over many rows at once, beside Connection::insertRows: a bulk update by key and
+// bound lists of texts, each written for both engines (row locks: db/RowLock.h).
 #include "db/Connection.h"
+#include "db/RowLock.h"
 
 #include <QStringList>
 
 namespace db {
 
-// " FOR UPDATE" after a SELECT that locks the rows it reads on PostgreSQL; empty on SQLite,
-// where the transaction's write lock covers them.
-QString forUpdate(const Dialect& d);
 // "column is one of a bound list of texts"; the parameter takes listValue(d, texts).
 QString inList(const Dialect& d, const QString& column, const QString& param);
 // The bound value of such a list: an array literal on PostgreSQL, a JSON array on SQLite.
