@@ -208,7 +208,7 @@ void frmPOHeader::LoadRecordsToList(const db::Rows& rows)
     }
     model->setAlignment(colTotal, Qt::AlignRight | Qt::AlignVCenter);
     model->setHeaderAlignment(colTotal, Qt::AlignRight | Qt::AlignVCenter);
-    const int widths[colCount] = {300, 0, 2500, 2500, 2000, 2000, 1100, 0, 0, 3000, 0, 0};
+    const int widths[colCount] = {300, 0, 2500, 3400, 1400, 1800, 1400, 0, 0, 3000, 0, 0};
     for (int col = 0; col < colCount; ++col) grdPOList->setColWidth(col, ui::FlexGrid::twips(widths[col]));
     if (model->rowCount() > 0) {
         grdPOList->setCurrentIndex(model->index(0, colLocation));
