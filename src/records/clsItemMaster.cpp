@@ -258,7 +258,7 @@ bool clsItemMaster::loadItem(const QString& itemId)
         m_antibioticKey = text("AntibioticClassID");
         m_kitKey = text("KitID", QStringLiteral("0"));
         m_prescriptionKey = text("PrescriptionID", QStringLiteral("0"));
-        Barcode = text("BarCode", QStringLiteral("0"));
+        Barcode = text("BarCode");   // an item without a bar code has none, not "0"
         OldItemID = text("OldItemID", QStringLiteral("0"));
         if (has("MDRPDrugPrice")) MDRPDrugPrice = text("MDRPDrugPrice", QStringLiteral("0"));
         EndorseMedicine = text("OralInject", QStringLiteral("X"));
@@ -363,7 +363,8 @@ QList<QPair<QString, QVariant>> clsItemMaster::columns(bool insert, const QMap<Q
     add("UnitOfMeasureID", uom);
     add("Packing", Packing);
     add("AverageCost", money(AverageCost));
-    add("BarCode", Barcode);
+    // No bar code is NULL, so items without one never count as sharing it.
+    add("BarCode", Barcode.trimmed().isEmpty() ? QVariant() : QVariant(Barcode));
     add("OralInject", EndorseMedicine);
     add("ManufacturerID", manufacturer);
     add("IsSeniorDiscounted", bit(SeniorCitizenDiscount));
