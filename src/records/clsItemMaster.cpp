@@ -456,6 +456,18 @@ void clsItemMaster::Update()
     modErrorHandling::ShowInfo(notice);
 }
 
+std::pair<QString, db::Params> clsItemMaster::Query_Insert(const QList<QPair<QString, QVariant>>& columns, const QString& code)
+{
+    QStringList names{QStringLiteral("ItemID")};
+    db::Params p{{QStringLiteral("ItemID"), code}};
+    for (const auto& [column, value] : columns) {
+        if (column == QLatin1String("ItemID")) continue;
+        names << column;
+        p.insert(column, value);
+    }
+    return {QStringLiteral("INSERT INTO tbInvMaster (%1) VALUES (:%2)").arg(names.join(QStringLiteral(", ")), names.join(QStringLiteral(", :"))), p};
+}
+
 void clsItemMaster::Update(QString& notice)
 {
     notice.clear();
@@ -506,15 +518,9 @@ void clsItemMaster::Update(QString& notice)
         line(108);
         const auto inserts = columns(true, tableColumns);
         const QString newCode = QString::number(newTextCode(c, QStringLiteral("tbInvMaster"), QStringLiteral("ItemID"), 99999, true));
-        QStringList names{QStringLiteral("ItemID")};
-        db::Params p{{QStringLiteral("ItemID"), newCode}};
-        for (const auto& [column, value] : inserts) {
-            if (column == QLatin1String("ItemID")) continue;
-            names << column;
-            p.insert(column, value);
-        }
+        const auto [insert, p] = Query_Insert(inserts, newCode);
         line(110);
-        c.exec(QStringLiteral("INSERT INTO tbInvMaster (%1) VALUES (:%2)").arg(names.join(QStringLiteral(", ")), names.join(QStringLiteral(", :"))), p);
+        c.exec(insert, p);
         t.commit();
         ItemID = newCode;
         notice = QStringLiteral("Item successfully created.");
