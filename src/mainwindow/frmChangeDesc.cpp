@@ -16,22 +16,34 @@ QString frmChangeDesc::templateText()
                        QStringLiteral("Place of Origin:"), QStringLiteral("Importer:"), QStringLiteral("Shelf-life:"),
                        QStringLiteral("Packaging:"), QStringLiteral("Packaging:"), QStringLiteral("D.O.M.:"),
                        QStringLiteral("D.O.E.:")}
-        .join(QLatin1Char('\n'));
+        .join(QLatin1String("\r\n"));
 }
+
+namespace {
+// The box holds lines; the text handed back ends each with CR LF, as the lines are stored.
+QString withCrLf(const QString& boxText)
+{
+    return QString(boxText).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
+QString inBox(const QString& text)
+{
+    return QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+}
+} // namespace
 
 void frmChangeDesc::Form_Load()
 {
     line(100);
     m_ok = false;
     // Texts saved with CR LF line ends show as lines of the box.
-    txtDescription->setPlainText(QString(m_description).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    txtDescription->setPlainText(inBox(m_description));
     txtDescription->document()->setModified(false);
     txtDescription->setFocus();
 }
 
 void frmChangeDesc::cmdTemplate_Click()
 {
-    txtDescription->textCursor().insertText(templateText());
+    txtDescription->textCursor().insertText(inBox(templateText()));
     txtDescription->setFocus();
 }
 
@@ -39,7 +51,7 @@ void frmChangeDesc::cmdOK_Click()
 {
     m_ok = true;
     // An untouched text goes back exactly as it came.
-    if (txtDescription->document()->isModified()) m_description = txtDescription->toPlainText();
+    if (txtDescription->document()->isModified()) m_description = withCrLf(txtDescription->toPlainText());
     accept();
 }
 

@@ -19,7 +19,7 @@ public:
     bool isOK() const { return m_ok; }
     void setIsOK(bool ok) { m_ok = ok; }
 
-    // The product-registration labels "Add template" inserts, one a line.
+    // The product-registration labels "Add template" inserts, ended by CR LF but the last.
     static QString templateText();
 
 public slots:

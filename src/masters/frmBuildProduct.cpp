@@ -427,11 +427,7 @@ void frmBuildProduct::RefreshData()
             grdListing->setColAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
             grdListing->gridModel()->setHeaderAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
         }
-        // The amount in the workstation's own number format.
-        grdListing->gridModel()->setFormatter(kAmountColumn, [](const QVariant& v) {
-            if (!isNumberValue(v)) return ui::GridModel::displayText(v);
-            return QLocale().toString(modTools::NumOrZero(v), 'f', 2);
-        });
+        FormatDisplayAmount();
         grdListing->setRow(1);
     }
     grdListing->setRedraw(true);
@@ -439,6 +435,15 @@ void frmBuildProduct::RefreshData()
     mstrSearchText.clear();
     if (tabBuildFile->currentIndex() != 0) tabBuildFile->setCurrentIndex(0);
     else UpdateBottonStatus(0);
+}
+
+void frmBuildProduct::FormatDisplayAmount()
+{
+    // The amount in the workstation's own number format, made for the cells on the screen.
+    grdListing->gridModel()->setFormatter(kAmountColumn, [](const QVariant& v) {
+        if (!isNumberValue(v)) return ui::GridModel::displayText(v);
+        return QLocale().toString(modTools::NumOrZero(v), 'f', 2);
+    });
 }
 
 void frmBuildProduct::txtSearch_KeyPress(int& KeyAscii)
@@ -1554,17 +1559,7 @@ void frmBuildProduct::writeItem(int answer)
         }
 
         line(326);
-        if (!m_logColumns) {
-            // The history table is optional; what both tables hold does not change while the window is open.
-            m_logColumns = QStringList();
-            if (modTools::TableExists(c, QStringLiteral("tbInvMaster_Log"))) {
-                QMap<QString, int> master, log;
-                modTools::LoadTableColumns(c, QStringLiteral("tbInvMaster"), master);
-                modTools::LoadTableColumns(c, QStringLiteral("tbInvMaster_Log"), log);
-                m_logColumns = itemMasterLogColumns(master, log);
-            }
-        }
-        if (!m_logColumns->isEmpty()) sp_Inv_CopyItemMasterLog(c, gstrUserID.trimmed(), code, *m_logColumns);
+        Query_InvMaster_Log(c, gstrUserID.trimmed(), code);
         line(328);
         SaveUserLog((isNew ? QStringLiteral("Added in Master File Item# : ") : QStringLiteral("Edited in Master File Item# : ")) + code +
                     QStringLiteral(" Item Name : ") + txtProductName->text() + QLatin1Char('/') + txtProductDesc->text());
@@ -1576,4 +1571,19 @@ void frmBuildProduct::writeItem(int answer)
     modErrorHandling::ShowInfo(notice);
     line(334);
     RefreshData();
+}
+
+void frmBuildProduct::Query_InvMaster_Log(db::Connection& c, const QString& UserID, const QString& ItemID)
+{
+    if (!m_logColumns) {
+        // The history table is optional; what both tables hold does not change while the window is open.
+        m_logColumns = QStringList();
+        if (modTools::TableExists(c, QStringLiteral("tbInvMaster_Log"))) {
+            QMap<QString, int> master, log;
+            modTools::LoadTableColumns(c, QStringLiteral("tbInvMaster"), master);
+            modTools::LoadTableColumns(c, QStringLiteral("tbInvMaster_Log"), log);
+            m_logColumns = itemMasterLogColumns(master, log);
+        }
+    }
+    if (!m_logColumns->isEmpty()) sp_Inv_CopyItemMasterLog(c, UserID, ItemID, *m_logColumns);
 }

@@ -135,8 +135,12 @@ private:
     bool resolveCode(int Index, bool browse);
     // A box that reads 0 when empty and has to hold a number otherwise: False after its message.
     bool optionalNumber(QLineEdit* box, const QString& message);
+    // The amount column of the list in the workstation's number format.
+    void FormatDisplayAmount();
     bool checkBarCode(const QString& Text);
     bool itemExists();
+    // The item's row copied into the history table (when the database has one), under the user.
+    void Query_InvMaster_Log(db::Connection& c, const QString& UserID, const QString& ItemID);
     // The checks of the save, in order; False after the first failing one's message and focus.
     bool saveChecks();
     bool inputChecks();

@@ -142,7 +142,7 @@ void frmChildItems::enterChild()
     line(106);
     const int row = fgGrid->Row();
     fgGrid->setTextMatrix(row, kCode, master.ItemID);
-    fgGrid->setTextMatrix(row, kDescription, master.ItemName + QLatin1Char(' ') + master.ItemDesc);
+    fgGrid->setTextMatrix(row, kDescription, master.ItemName);   // the name alone until the list is loaded again
     fgGrid->setTextMatrix(row, kPacking, QString::number(master.Packing));
 }
 

@@ -2,6 +2,14 @@
 
 namespace poentry {
 
+namespace {
+// The order's lines still numbered 'NEW' take the header's number.
+void UpdatePONumber(db::Connection& c, qint64 RecordNumber, const QString& PONumber)
+{
+    sp_Inv_RepairPOLineNumbers(c, RecordNumber, PONumber);
+}
+} // namespace
+
 POSaveResult savePurchaseOrder(db::Connection& c, const POOrder& order)
 {
     POSaveResult result;
@@ -77,8 +85,9 @@ POSaveResult savePurchaseOrder(db::Connection& c, const POOrder& order)
     }
     for (const POFreeLine& f : order.Free)
         sp_Inv_SaveFreeGoods(c, f.ItemID, result.RecordNumber, f.Quantity, result.PONumber, f.Amount);
-    // Lines another program stored before the order had its number.
-    sp_Inv_RepairPOLineNumbers(c, result.RecordNumber, result.PONumber);
+    // Lines another program stored before the order had its number still read 'NEW' (the order's
+    // IsCorrectPONumber is false while one does): UpdatePONumber gives exactly those the header's.
+    UpdatePONumber(c, result.RecordNumber, result.PONumber);
     return result;
 }
 

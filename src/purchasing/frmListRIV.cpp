@@ -536,7 +536,7 @@ void frmListRIV::flexMSHDetails_DownClick()
 
 // ------------------------------------------------------------------------- generic groups
 
-int frmListRIV::parentRow(int row) const
+int frmListRIV::GetGenericRow(int row) const
 {
     const ui::GridEntry& g = *flexMSHDetails;
     const QString group = g.CellText(row, cGenericID);
@@ -550,7 +550,7 @@ int frmListRIV::parentRow(int row) const
 
 double frmListRIV::groupTotal(int row) const
 {
-    const int parent = parentRow(row);
+    const int parent = GetGenericRow(row);
     // A plain line's percentage is of its own request.
     return modTools::Val(flexMSHDetails->CellText(parent > 0 ? parent : row, cQtyTotal));
 }
@@ -558,7 +558,7 @@ double frmListRIV::groupTotal(int row) const
 void frmListRIV::DeductTotal(int row)
 {
     ui::GridEntry& g = *flexMSHDetails;
-    const int parent = parentRow(row);
+    const int parent = GetGenericRow(row);
     if (parent == 0) return;
     const QString group = g.CellText(parent, cGenericID);
     double pieces = 0;

@@ -106,8 +106,8 @@ private:
     bool isParent(int row) const;
     // The entry of the current cell taken into its row (quantity, percentage, packing).
     void validateCell(const QString& typed);
-    // The generic parent row of a row, or 0.
-    int parentRow(int row) const;
+    // The row heading the generic group of a row, or 0 (a plain line, or the heading itself).
+    int GetGenericRow(int row) const;
     double groupTotal(int row) const;
     // The group's coverage written into its parent row.
     void DeductTotal(int row);

@@ -162,6 +162,7 @@ private:
     // ---- order lines (frmPODetailsLines.cpp)
     void initializeGrid();
     void sizeColumns();
+    void ResizeContainer();
     // Puts whole lines into the grid at once, each with the mark picture.
     void fillLines(std::vector<QVariantList> lines, const QIcon& mark);
     QVariantList emptyLine() const;

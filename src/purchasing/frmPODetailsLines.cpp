@@ -140,6 +140,13 @@ void frmPODetails::sizeColumns()
 
 void frmPODetails::Form_Resize()
 {
+    ResizeContainer();
+}
+
+// The form's layouts re-anchor the frames, the tab and both grids as the window changes size; what
+// is left is the order grid's columns, which follow its width.
+void frmPODetails::ResizeContainer()
+{
     sizeColumns();
 }
 
@@ -863,10 +870,12 @@ void frmPODetails::markVatable()
 {
     QStringList codes;
     for (int r = 1; r < geList->Rows(); ++r) codes << geList->TextMatrix(r, ColCode);
+    // Every line's item asked at once: one statement for the order, not one a line.
     const QSet<QString> vatable = sp_Inv_VatableItems(modInventory::Connection(), cboLocation->Tag(), codes);
     if (vatable.isEmpty()) return;
+    const auto IsItemVatable = [&](const QString& ItemID) { return vatable.contains(ItemID.trimmed()); };
     for (int r = 1; r < geList->Rows(); ++r)
-        if (vatable.contains(geList->TextMatrix(r, ColCode).trimmed())) geList->setTextMatrix(r, ColVAT, QStringLiteral("Y"));
+        if (IsItemVatable(geList->TextMatrix(r, ColCode))) geList->setTextMatrix(r, ColVAT, QStringLiteral("Y"));
 }
 
 void frmPODetails::geList_EnterCell()

@@ -22,6 +22,16 @@ QString lineRefusal(int row, const QString& title, const QString& maximum)
     return QStringLiteral("Line %1: %2 must be a number from 0 to %3.").arg(row).arg(title, maximum);
 }
 
+// An amount as plain number text, without trailing zeros: 2.5000 is "2.5", 3.0000 is "3".
+QString plainNumberText(Currency value)
+{
+    QString text = value.toString(4);
+    if (!text.contains(QLatin1Char('.'))) return text;
+    while (text.endsWith(QLatin1Char('0'))) text.chop(1);
+    if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+    return text;
+}
+
 } // namespace
 
 // ------------------------------------------------------------------ counted lines
@@ -322,7 +332,7 @@ void frmPODetails::ValidateFreeCode(bool& Cancel)
     geFree->setTextEntry(item.ItemID);
     geFree->SetText(row, FreeCode, item.ItemID);
     geFree->SetText(row, FreeDescription, master->ItemName.trimmed() + QLatin1Char(' ') + master->ItemDesc);
-    geFree->SetText(row, FreeUnitCost, poentry::DoubleDisplayFormat(master->AverageCost));
+    geFree->SetText(row, FreeUnitCost, plainNumberText(master->AverageCost));
 }
 
 void frmPODetails::geFree_AfterValidate()

@@ -8,6 +8,7 @@
 #include "purchasing/PurchasingSupport.h"
 #include "reporting/DocumentPrinting.h"
 #include "reporting/ReportServices.h"
+#include "server/procs/ListQueries.h"
 #include "startup/InputHelpers.h"
 #include "startup/modInventory.h"
 #include "ui/Ui.h"
@@ -79,6 +80,19 @@ frmPOHeader::frmPOHeader(QWidget* parent) : QWidget(parent), ui::Window(this)
 
 // ------------------------------------------------------------------------- opening and closing
 
+void frmPOHeader::InitSearchCombo()
+{
+    cboSearch->clear();
+    cboSearch->addItem(QStringLiteral("Search by PO #"), 0);
+    if (gclsSwitches.EnableSearchSupplierInPO()) cboSearch->addItem(QStringLiteral("Search by Supplier"), 1);
+    cboSearch->setCurrentIndex(0);
+}
+
+bool frmPOHeader::ThereIsRequest()
+{
+    return !sp_Inv_ListofWithdrawalRequest(Connection(), QString(), gstrUserID, QStringLiteral("%")).isEmpty();
+}
+
 void frmPOHeader::Form_Load()
 {
     line(100);
@@ -86,10 +100,7 @@ void frmPOHeader::Form_Load()
     line(102);
     SaveUserLog(QStringLiteral("Open Purchase Order "));
     line(104);
-    cboSearch->clear();
-    cboSearch->addItem(QStringLiteral("Search by PO #"), 0);
-    if (gclsSwitches.EnableSearchSupplierInPO()) cboSearch->addItem(QStringLiteral("Search by Supplier"), 1);
-    cboSearch->setCurrentIndex(0);
+    InitSearchCombo();
     line(106);
     const bool closing = gclsSwitches.EnableClosePO();
     cmdOptions_7->setVisible(closing);

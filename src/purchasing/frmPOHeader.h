@@ -22,6 +22,8 @@ public:
     // The text of a cell of the selected row (1 record number, 3 supplier, 4 number, 10 status);
     // empty without a selected row.
     QString GetGridValue(int Index) const;
+    // Whether inventory requests wait for the user at any of the user's locations.
+    bool ThereIsRequest();
 
     // The list columns.
     enum Column { colIcon, colRecord, colLocation, colSupplier, colNumber, colDate, colTotal, colSupplierID, colRIV, colRemarks,
@@ -45,6 +47,8 @@ public slots:
     void grdPOList_KeyDown(int& KeyCode, int Shift);
 
 private:
+    // The search kinds: by PO number, and by supplier where the site searches so.
+    void InitSearchCombo();
     // The view of the check boxes (after a command, a box click, an activation) ...
     void reloadByBoxes();
     // ... and the view of the search box (Enter there, a PO-level click).

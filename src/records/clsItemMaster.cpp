@@ -258,7 +258,7 @@ bool clsItemMaster::loadItem(const QString& itemId)
         m_antibioticKey = text("AntibioticClassID");
         m_kitKey = text("KitID", QStringLiteral("0"));
         m_prescriptionKey = text("PrescriptionID", QStringLiteral("0"));
-        Barcode = text("BarCode", QStringLiteral("0"));
+        Barcode = text("BarCode");   // an item without a bar code has none, not "0"
         OldItemID = text("OldItemID", QStringLiteral("0"));
         if (has("MDRPDrugPrice")) MDRPDrugPrice = text("MDRPDrugPrice", QStringLiteral("0"));
         EndorseMedicine = text("OralInject", QStringLiteral("X"));
@@ -363,7 +363,8 @@ QList<QPair<QString, QVariant>> clsItemMaster::columns(bool insert, const QMap<Q
     add("UnitOfMeasureID", uom);
     add("Packing", Packing);
     add("AverageCost", money(AverageCost));
-    add("BarCode", Barcode);
+    // No bar code is NULL, so items without one never count as sharing it.
+    add("BarCode", Barcode.trimmed().isEmpty() ? QVariant() : QVariant(Barcode));
     add("OralInject", EndorseMedicine);
     add("ManufacturerID", manufacturer);
     add("IsSeniorDiscounted", bit(SeniorCitizenDiscount));
@@ -455,6 +456,18 @@ void clsItemMaster::Update()
     modErrorHandling::ShowInfo(notice);
 }
 
+std::pair<QString, db::Params> clsItemMaster::Query_Insert(const QList<QPair<QString, QVariant>>& columns, const QString& code)
+{
+    QStringList names{QStringLiteral("ItemID")};
+    db::Params p{{QStringLiteral("ItemID"), code}};
+    for (const auto& [column, value] : columns) {
+        if (column == QLatin1String("ItemID")) continue;
+        names << column;
+        p.insert(column, value);
+    }
+    return {QStringLiteral("INSERT INTO tbInvMaster (%1) VALUES (:%2)").arg(names.join(QStringLiteral(", ")), names.join(QStringLiteral(", :"))), p};
+}
+
 void clsItemMaster::Update(QString& notice)
 {
     notice.clear();
@@ -505,15 +518,9 @@ void clsItemMaster::Update(QString& notice)
         line(108);
         const auto inserts = columns(true, tableColumns);
         const QString newCode = QString::number(newTextCode(c, QStringLiteral("tbInvMaster"), QStringLiteral("ItemID"), 99999, true));
-        QStringList names{QStringLiteral("ItemID")};
-        db::Params p{{QStringLiteral("ItemID"), newCode}};
-        for (const auto& [column, value] : inserts) {
-            if (column == QLatin1String("ItemID")) continue;
-            names << column;
-            p.insert(column, value);
-        }
+        const auto [insert, p] = Query_Insert(inserts, newCode);
         line(110);
-        c.exec(QStringLiteral("INSERT INTO tbInvMaster (%1) VALUES (:%2)").arg(names.join(QStringLiteral(", ")), names.join(QStringLiteral(", :"))), p);
+        c.exec(insert, p);
         t.commit();
         ItemID = newCode;
         notice = QStringLiteral("Item successfully created.");

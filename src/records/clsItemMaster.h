@@ -163,6 +163,8 @@ private:
     template <typename T, typename Code>
     static Code keyOf(const Link<T, Code>& l, const Code& held, Code (*codeOf)(const T&));
     QList<QPair<QString, QVariant>> columns(bool insert, const QMap<QString, int>& tableColumns) const;
+    // The statement that writes a new item of those columns under `code`, and its values.
+    static std::pair<QString, db::Params> Query_Insert(const QList<QPair<QString, QVariant>>& columns, const QString& code);
 
     records::ConnectionRef m_connection;
     QMap<QString, int> m_tableColumns;   // of the row last loaded, upper case

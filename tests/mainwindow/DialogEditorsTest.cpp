@@ -15,7 +15,7 @@ namespace {
 using EditorTest = testsupport::DbTest;
 
 const QString kTemplate = QStringLiteral(
-    "FDA Reg. No:\nManufacturer:\nBrand:\nPlace of Origin:\nImporter:\nShelf-life:\nPackaging:\nPackaging:\nD.O.M.:\nD.O.E.:");
+    "FDA Reg. No:\r\nManufacturer:\r\nBrand:\r\nPlace of Origin:\r\nImporter:\r\nShelf-life:\r\nPackaging:\r\nPackaging:\r\nD.O.M.:\r\nD.O.E.:");
 
 TEST_F(EditorTest, TheDescriptionComesBackOnlyAfterOk)
 {
@@ -37,7 +37,14 @@ TEST_F(EditorTest, TheDescriptionComesBackOnlyAfterOk)
              QTest::keyClicks(w.txtDescription, QStringLiteral("box of 100"));
              w.cmdOK->click();
          },
-         true, "AMOXICILLIN 500mg's\nbox of 100"},
+         true, "AMOXICILLIN 500mg's\r\nbox of 100"},
+        {"lines handed in, typed, then OK", "AMOXICILLIN 500MG\r\nCAPSULE",
+         [](frmChangeDesc& w) {
+             w.txtDescription->moveCursor(QTextCursor::End);
+             QTest::keyClicks(w.txtDescription, QStringLiteral("S"));
+             w.cmdOK->click();
+         },
+         true, "AMOXICILLIN 500MG\r\nCAPSULES"},
         {"typed, then Cancel", "AMOXICILLIN",
          [](frmChangeDesc& w) {
              QTest::keyClicks(w.txtDescription, QStringLiteral("X"));

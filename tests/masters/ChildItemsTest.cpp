@@ -85,8 +85,9 @@ TEST_F(ChildItemsTest, ChildrenAreTypedInCheckedAndSavedWithTheHiddenOnesKept)
     EXPECT_EQ(w.txtItemDesc->text(), QStringLiteral("PARACETAMOL 500MG BOX OF 100"));
     EXPECT_EQ(w.txtMainChildID->text(), QStringLiteral("1002"));
     EXPECT_EQ(w.txtMainChildDesc->text(), QStringLiteral("PARACETAMOL 500MG(TAB)"));
-    // The child of an item inactive in the item master is not listed.
-    EXPECT_EQ(listed(w), QStringList{QStringLiteral("1003|PARACETAMOL 500MG STRIP OF 10|10")});
+    // The child of an item inactive in the item master is not listed; a stored child shows its name
+    // and description run together.
+    EXPECT_EQ(listed(w), QStringList{QStringLiteral("1003|PARACETAMOL 500MGSTRIP OF 10|10")});
 
     struct Case {
         QString typed;
@@ -113,8 +114,8 @@ TEST_F(ChildItemsTest, ChildrenAreTypedInCheckedAndSavedWithTheHiddenOnesKept)
         EXPECT_TRUE(w.cmdAdd->hasFocus());
         EXPECT_FALSE(w.txtEntry->isVisible());
     }
-    // Refused entries leave their row free for the next one.
-    EXPECT_EQ(listed(w), (QStringList{"1003|PARACETAMOL 500MG STRIP OF 10|10", "1004|PARACETAMOL 500MG BLISTER|10", "1007|PARACETAMOL 500MG BOTTLE|10"}));
+    // Refused entries leave their row free for the next one; a child entered shows its name alone.
+    EXPECT_EQ(listed(w), (QStringList{"1003|PARACETAMOL 500MGSTRIP OF 10|10", "1004|PARACETAMOL 500MG|10", "1007|PARACETAMOL 500MG|10"}));
 
     // Exit writes nothing.
     frmChildItems other;
@@ -131,6 +132,12 @@ TEST_F(ChildItemsTest, ChildrenAreTypedInCheckedAndSavedWithTheHiddenOnesKept)
     EXPECT_EQ(stored(), (QStringList{"1003", "1004", "1005", "1007"}));
     EXPECT_EQ(stored(QStringLiteral("2")), QStringList{QStringLiteral("1004")});
     EXPECT_EQ(w.result(), QDialog::Accepted);
+
+    frmChildItems reopened;
+    prepare(reopened);
+    ASSERT_TRUE(reopened.load());
+    EXPECT_EQ(listed(reopened),
+              (QStringList{"1003|PARACETAMOL 500MGSTRIP OF 10|10", "1004|PARACETAMOL 500MGBLISTER|10", "1007|PARACETAMOL 500MGBOTTLE|10"}));
 }
 
 TEST_F(ChildItemsTest, DeletedChildrenGoWhenSavedAndAnEmptyListNeedsStoredChildren)
@@ -147,7 +154,7 @@ TEST_F(ChildItemsTest, DeletedChildrenGoWhenSavedAndAnEmptyListNeedsStoredChildr
     ui.answer(ui::Answer::Yes);
     w.cmdDelete->click();
     EXPECT_EQ(ui.last().text, QStringLiteral("Delete item?"));
-    EXPECT_EQ(listed(w), QStringList{QStringLiteral("1004|PARACETAMOL 500MG BLISTER|10")});
+    EXPECT_EQ(listed(w), QStringList{QStringLiteral("1004|PARACETAMOL 500MG|10")});
     ui.answer(ui::Answer::Yes);
     w.cmdDelete->click();
     EXPECT_EQ(listed(w), QStringList{QStringLiteral("||")});

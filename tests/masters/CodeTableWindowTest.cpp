@@ -33,6 +33,7 @@ struct Kind {
     const char* heading;
     bool* right;
     bool numberedNotice = false;   // list and save failures in the error notice
+    bool printWhileEditing = false;   // PRINT stays enabled on the edit page
 };
 
 const Kind kKinds[] = {
@@ -63,7 +64,7 @@ const Kind kKinds[] = {
     {"frmBuildBusinessType", "Build File (Business Type)", "tbInvBusinessType", "BusinessTypeID", "BusinessType", "Status", false, true, 30,
      32767, "Invalid Description...", "rptBusinessType.rpt", true, false, "BUSINESS TYPE TABLE", &modInventory::isLocationTable},
     {"frmCardType", "BUILD FILE (Card Type)", "tbPharmaCardType", "CardTypeID", "CardTypeName", "Status", true, false, 30, 32767,
-     "Invalid Description...", "rptPharmacyCardType.rpt", false, false, "PHARMACY CARD TYPE TABLE", &modInventory::isProdClassTable},
+     "Invalid Description...", "rptPharmacyCardType.rpt", false, false, "PHARMACY CARD TYPE TABLE", &modInventory::isProdClassTable, false, true},
 };
 
 // One opened window, driven by its controls' names.
@@ -210,6 +211,7 @@ TEST_F(CodeTableWindowTest, EditChangesTheRowUnderItsCode)
         EXPECT_EQ(x.description()->text(), QStringLiteral("OLD NAME"));
         EXPECT_FALSE(x.option(0)->isEnabled());
         EXPECT_FALSE(x.grid()->isEnabled());
+        EXPECT_EQ(x.option(3)->isEnabled(), k.printWhileEditing);
         x.description()->setText(QStringLiteral("NEW NAME"));
         x.c<QRadioButton>("optStatus_1")->setChecked(true);
         x.c<QPushButton>("cmdSave")->click();

@@ -350,6 +350,29 @@ TEST_F(ItemMasterSaveTest, RandomProposesAFreeBarCode)
     EXPECT_TRUE(modTools::IsNumeric(made));
 }
 
+TEST_F(ItemMasterSaveTest, ItemsWithoutABarCodeStayWithoutOneAndNeverClash)
+{
+    item("3", "PARACETAMOL");
+    item("4", "IBUPROFEN");
+    auto barCode = [&](const char* id) { return cell(QStringLiteral("tbInvMaster"), QStringLiteral("BarCode"), QStringLiteral("ItemID = :i"), {{"i", id}}); };
+    const auto w = open();
+    for (const char* id : {"3", "4"}) {
+        SCOPED_TRACE(id);
+        edit(*w, QLatin1String(id));
+        EXPECT_EQ(w->txtBarCode->text(), QString());
+        answerPrices(2);
+        w->cmdSave->click();
+        EXPECT_EQ(ui.last().text, QStringLiteral("Item successfully updated."));
+        EXPECT_TRUE(barCode(id).isNull());
+    }
+    newItem(*w, QStringLiteral("NAPROXEN"));
+    answerPrices(2);
+    w->cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Item successfully created."));
+    EXPECT_EQ(count(QStringLiteral("tbInvMaster"), QStringLiteral("ItemName = 'NAPROXEN' AND BarCode IS NULL")), 1);
+    EXPECT_EQ(count(QStringLiteral("tbInvMaster"), QStringLiteral("BarCode IS NOT NULL")), 1);   // item 2's own
+}
+
 TEST_F(ItemMasterSaveTest, TheThreeAnswers)
 {
     const QStringList before = snapshot();
@@ -515,7 +538,7 @@ TEST_F(ItemMasterSaveTest, AFailureAtAnyStatementWritesNothing)
 
 TEST_F(ItemMasterSaveTest, TheSaveRunsAsManyStatementsForThirtyLocationsAsForOne)
 {
-    item("5", "GAUZE", {{"ItemClassificationID", "2"}});
+    item("5", "GAUZE", {{"ItemClassificationID", "2"}, {"BarCode", "4800555"}});   // checked as item 2's is
     stock("1", "5");
     for (int l = 100; l < 130; ++l) {
         location(QString::number(l), QStringLiteral("WARD %1").arg(l));

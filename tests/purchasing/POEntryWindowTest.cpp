@@ -668,7 +668,7 @@ TEST_F(POEntryWindowTest, FreeGoodsAreLookedUpTotalledAndSaved)
     if (w->geFree->Rows() < 2) w->cmdAddFree->click();
     typeFree(1, W::FreeCode, QStringLiteral("102"));
     EXPECT_EQ(w->geFree->GetText(1, W::FreeDescription), QStringLiteral("GAUZE PAD 4X4"));
-    EXPECT_EQ(w->geFree->GetText(1, W::FreeUnitCost), QStringLiteral("3.2500"));   // the average cost
+    EXPECT_EQ(w->geFree->GetText(1, W::FreeUnitCost), QStringLiteral("3.25"));   // the average cost, as plain number text
     typeFree(1, W::FreeQuantity, QStringLiteral("4.5"));
     EXPECT_EQ(w->lblFreeTotal->text(), QStringLiteral("Total: 14.6250"));
     // The same item twice is refused; the editor stays on the code.

@@ -66,7 +66,7 @@ TEST_F(ItemMasterTest, LoadReadsTheRowWithItsDefaultsAndRoundings)
     EXPECT_TRUE(m.IncludeInMasterRpt);
     EXPECT_TRUE(m.isPWD);
     // NULL columns: their defaults.
-    EXPECT_EQ(m.Barcode, QStringLiteral("0"));
+    EXPECT_EQ(m.Barcode, QString());   // no bar code: none, never "0"
     EXPECT_EQ(m.OldItemID, QStringLiteral("0"));
     EXPECT_EQ(m.MDRPDrugPrice, QStringLiteral("0"));
     EXPECT_EQ(m.EndorseMedicine, QStringLiteral("X"));

@@ -74,6 +74,7 @@ protected:
         bool modalReport = false;
         bool upperCaseSearch = true;
         bool searchKeepsFocus = false;
+        bool printWhileEditing = false;   // PRINT stays enabled on the edit page too
         Failures failures = Failures::PlainBox;
     };
     // A save refused by the window's checks: nothing was written.

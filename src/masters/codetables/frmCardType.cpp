@@ -12,6 +12,7 @@ frmCardType::frmCardType(QWidget* parent) : MaintenanceWindow(parent)
     s.reportTemplate = QStringLiteral("rptPharmacyCardType.rpt");
     s.reportTitle = QStringLiteral("Pharmacy Card Type Table");
     s.upperCaseSearch = false;
+    s.printWhileEditing = true;
     setup(s);
     wireHandlers();
 }

@@ -201,6 +201,11 @@ void frmBuildLocation::newRecord()
 
 bool frmBuildLocation::loadRecord(const QString& code)
 {
+    return loadLocationDetails(code);
+}
+
+bool frmBuildLocation::loadLocationDetails(const QString& code)
+{
     db::Connection& c = ActiveConnection();
     clsLocation r;
     r.setActiveConnection(c);
@@ -490,13 +495,17 @@ bool frmBuildLocation::validate()
     return true;
 }
 
+bool frmBuildLocation::ValidateLocations(db::Connection& c)
+{
+    return sp_Inv_LocationNameTaken(c, txtDescription->text(), isNewEntry() ? QString() : txtCode->text());
+}
+
 std::optional<masters::MaintenanceWindow::Refusal> frmBuildLocation::save(db::Connection& c)
 {
     line(300);
     const bool isNew = isNewEntry();
     const QString description = txtDescription->text();
-    if (sp_Inv_LocationNameTaken(c, description, isNew ? QString() : txtCode->text()))
-        return Refusal{QStringLiteral("Location exists.")};
+    if (ValidateLocations(c)) return Refusal{QStringLiteral("Location exists.")};
 
     line(302);
     clsLocation r;

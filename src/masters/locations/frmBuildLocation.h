@@ -54,6 +54,10 @@ protected:
 private:
     void loadLocationType();
     void loadBusinessType();
+    // The edit page filled from the location of that code (False: no such location).
+    bool loadLocationDetails(const QString& code);
+    // True when another location already has the name typed: the save stops.
+    bool ValidateLocations(db::Connection& c);
     // The active types, and a retired one a location still names.
     void offerTypes(ui::DataCombo* box, const db::Rows& active, const std::optional<db::Row>& current, const char* key,
                     const char* description);

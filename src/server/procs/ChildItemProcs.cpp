@@ -14,7 +14,8 @@ std::optional<db::Row> sp_Inv_LoadMotherItem(db::Connection& c, const QString& I
 
 db::Rows sp_Inv_LoadChildItems(db::Connection& c, const QString& LocationID, const QString& MotherItemID)
 {
-    return c.rows(QStringLiteral("SELECT A.ChildItemID AS Itemid, COALESCE(B.ItemName, '') || ' ' || COALESCE(B.ItemDesc, '') AS Description, "
+    // Name and description run together, as the list has always shown them.
+    return c.rows(QStringLiteral("SELECT A.ChildItemID AS Itemid, COALESCE(B.ItemName, '') || COALESCE(B.ItemDesc, '') AS Description, "
                                  "B.Packing FROM tbinvChildItems A INNER JOIN tbInvMaster B ON A.ChildItemID = B.ItemID "
                                  "WHERE A.MotherItemId = :mother AND B.ItemStatus = 0 AND A.Locationid = :location "
                                  "ORDER BY A.ChildItemID"),

@@ -4,7 +4,8 @@ namespace {
 db::Rows listEmployees(db::Connection& c, const QString& search, bool all)
 {
     const QString name = QStringLiteral("TRIM(COALESCE(P.LastName, '') || ', ' || COALESCE(P.FirstName, '') || ' ' || COALESCE(P.MiddleName, ''))");
-    QString sql = QStringLiteral("SELECT P.EmployeeId AS Code, %1 AS Name FROM PASSWORD.tbPasswordMain P WHERE 1 = 1").arg(name);
+    // The picker is headed by these names: quoted, so PostgreSQL keeps their case.
+    QString sql = QStringLiteral("SELECT P.EmployeeId AS \"Code\", %1 AS \"Name\" FROM PASSWORD.tbPasswordMain P WHERE 1 = 1").arg(name);
     db::Params p;
     if (!all) sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM tbInvUserSettings S WHERE S.UserID = P.EmployeeId)");
     if (!search.isEmpty()) {

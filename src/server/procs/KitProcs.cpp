@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "Decimal.h"
+#include "db/Params.h"
 #include "server/procs/Numbering.h"
 #include "server/procs/PerLocationProcs.h"
 #include "server/procs/StockService.h"
@@ -10,12 +11,7 @@
 
 namespace {
 
-db::Params params(std::initializer_list<std::pair<const char*, QVariant>> values)
-{
-    db::Params p;
-    for (const auto& [name, value] : values) p.insert(QLatin1String(name), value);
-    return p;
-}
+using db::params;
 
 const QString kActiveComponent = QStringLiteral("COALESCE(Status, 0) = 0");
 

@@ -1,16 +1,13 @@
 #include "server/procs/POEntryProcs.h"
 
+#include "db/Params.h"
+
 #include <algorithm>
 #include <functional>
 
 namespace {
 
-db::Params params(std::initializer_list<std::pair<const char*, QVariant>> values)
-{
-    db::Params p;
-    for (const auto& [name, value] : values) p.insert(QLatin1String(name), value);
-    return p;
-}
+using db::params;
 
 // "First Middle Last" of the password table's row under the alias, the parts that are there.
 QString fullName(const QString& alias)

@@ -63,6 +63,24 @@ db::Rows sp_Inv_SearchPOHeader_UnProcessedPO(db::Connection& c, const POListFilt
     return listHeaders(c, f, View::SearchUnprocessed);
 }
 
+namespace {
+// The request orders whose lines the order carries are processed.
+void UpdateROStatus(db::Connection& c, qint64 RecordNumber)
+{
+    c.exec(QStringLiteral("UPDATE tbInvRequestOrder SET status = 'P' WHERE EXISTS (SELECT 1 FROM tbInvPODetails D "
+                          "WHERE D.RecordNumber = :r AND D.RONumber = tbInvRequestOrder.DocumentNumber "
+                          "AND D.ItemID = tbInvRequestOrder.ItemID AND TRIM(D.RONumber) <> '')"),
+           {{QStringLiteral("r"), RecordNumber}});
+}
+
+// The order's number copied onto every line of the order.
+void FixPODetails(db::Connection& c, qint64 RecordNumber, const QString& PONumber)
+{
+    c.exec(QStringLiteral("UPDATE tbInvPODetails SET PONumber = :n WHERE RecordNumber = :r"),
+           {{QStringLiteral("r"), RecordNumber}, {QStringLiteral("n"), PONumber}});
+}
+} // namespace
+
 POPostResult sp_Inv_PostPO(db::Connection& c, qint64 recordNumber)
 {
     const db::Params r{{QStringLiteral("r"), recordNumber}};
@@ -79,12 +97,8 @@ POPostResult sp_Inv_PostPO(db::Connection& c, qint64 recordNumber)
                   r)
                == 0)
         return POPostResult::AlreadyPosted;
-    c.exec(QStringLiteral("UPDATE tbInvRequestOrder SET status = 'P' WHERE EXISTS (SELECT 1 FROM tbInvPODetails D "
-                          "WHERE D.RecordNumber = :r AND D.RONumber = tbInvRequestOrder.DocumentNumber "
-                          "AND D.ItemID = tbInvRequestOrder.ItemID AND TRIM(D.RONumber) <> '')"),
-           r);
-    c.exec(QStringLiteral("UPDATE tbInvPODetails SET PONumber = :n WHERE RecordNumber = :r"),
-           {{QStringLiteral("r"), recordNumber}, {QStringLiteral("n"), number}});
+    UpdateROStatus(c, recordNumber);
+    FixPODetails(c, recordNumber, number);
     return POPostResult::Posted;
 }
 

@@ -1,17 +1,13 @@
 #include "server/procs/PerLocationProcs.h"
 
 #include "AppError.h"
+#include "db/Params.h"
 
 #include <QRegularExpression>
 
 namespace {
 
-db::Params params(std::initializer_list<std::pair<const char*, QVariant>> values)
-{
-    db::Params p;
-    for (const auto& [name, value] : values) p.insert(QLatin1String(name), value);
-    return p;
-}
+using db::params;
 
 QVariant money(Currency c) { return QVariant::fromValue(c); }
 

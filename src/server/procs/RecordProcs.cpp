@@ -1,13 +1,10 @@
 #include "server/procs/RecordProcs.h"
 
+#include "db/Params.h"
+
 namespace {
 
-db::Params params(std::initializer_list<std::pair<const char*, QVariant>> values)
-{
-    db::Params p;
-    for (const auto& [name, value] : values) p.insert(QLatin1String(name), value);
-    return p;
-}
+using db::params;
 
 QVariant dateOrNull(const QDate& d)
 {

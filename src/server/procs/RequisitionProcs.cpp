@@ -252,7 +252,7 @@ db::Rows sp_Inv_ListRIVHeader(db::Connection& c, const RIVListRequest& r)
             "COALESCE((SELECT SUM(CAST(COALESCE(D.Qty, 0) AS NUMERIC) * COALESCE(D.UnitCost, 0)) FROM tbInvRIVDetails D "
             "WHERE D.RecordNumber = H.RecordNumber), 0) AS \"Total Cost\", "
             "COALESCE(NULLIF(TRIM(COALESCE(E.FirstName, '') || ' ' || COALESCE(E.LastName, '')), ''), H.Requisitioner) AS Requisitioner, "
-            "H.LocationID, %3 AS Status, CASE WHEN %3 = 'U' THEN 'A' ELSE '' END AS EditFlag, H.EditCount "
+            "H.LocationID, %3 AS Status, CASE WHEN %3 = 'U' THEN 'A' ELSE '' END AS \"EditFlag\", H.EditCount AS \"EditCount\" "
             "FROM tbInvRIVHeader H LEFT JOIN tbInvLocation L ON L.LocationID = H.LocationID "
             "LEFT JOIN PASSWORD.tbPasswordMain E ON E.EmployeeId = H.Requisitioner "
             "WHERE %4 ORDER BY %5")
