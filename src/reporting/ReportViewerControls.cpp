@@ -25,6 +25,8 @@ void ReportViewerControls::build(QWidget* window)
     QToolBar* bar = CRViewer1->toolbar;
     QAction* first = bar->actions().isEmpty() ? nullptr : bar->actions().first();
     bar->insertWidget(first, cmdPrint);
+    // Its caption is longer than the others': it keeps some room around it.
+    cmdSavePDF->setMinimumWidth(cmdSavePDF->fontMetrics().horizontalAdvance(cmdSavePDF->text().remove(QLatin1Char('&'))) + 24);
     bar->insertWidget(first, cmdSavePDF);
     bar->insertWidget(first, cmdMore);
     bar->insertSeparator(first);
