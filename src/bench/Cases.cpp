@@ -169,7 +169,7 @@ void barePdf(const Env& env, const QString& sql, const QVariantList& values)
             y = top;
         }
         for (int c = 0; c < columns; ++c)
-            painter.drawText(QRect(20 + c * cellWidth, y, cellWidth - 4, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, q.value(c).toString());
+            painter.drawText(20 + c * cellWidth, y + lineHeight - 3, q.value(c).toString());
         y += lineHeight;
     }
     painter.end();
