@@ -6,7 +6,7 @@
 #include "platform/ReportFiles.h"
 #include "purchasing/frmPOHeader.h"
 #include "reporting/ReportServices.h"
-#include "ui/DesktopUi.h"
+#include "support/WorkArea.h"
 
 #include <QHeaderView>
 #include <QMdiArea>
@@ -73,16 +73,11 @@ TEST_F(POHeaderViewsTest, OpensListedInsideTheWorkArea)
 {
     // In the main window's work area the register is a sub-window, which is sent no activation of
     // its own: it opened with blank headings and no rows until REFRESH.
-    QMdiArea area;
-    area.resize(1000, 700);
-    area.show();
-    QApplication::setActiveWindow(&area);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
-    ui::DesktopUi desktop;
-    desktop.setMdiArea(&area);
+    testsupport::WorkArea work;
+    ASSERT_TRUE(work.open());
     auto* w = new frmPOHeader;   // its sub-window owns it
     ASSERT_TRUE(w->load());
-    desktop.showModeless(w);
+    work.desktop.showModeless(w);
     QApplication::processEvents();
     EXPECT_EQ(numbers(*w), (QStringList{QStringLiteral("1001")}));
     EXPECT_FALSE(w->grdPOList->TextMatrix(0, frmPOHeader::colNumber).trimmed().isEmpty());

@@ -13,7 +13,7 @@
 #include "purchasing/frmUndeliveredPO.h"
 #include "report/Report.h"
 #include "reporting/ReportServices.h"
-#include "ui/DesktopUi.h"
+#include "support/WorkArea.h"
 #include "ui/Window.h"
 
 #include <QDir>
@@ -221,13 +221,10 @@ TEST_F(POReportsTest, EachPurchaseOrderReportTypeOpensItsTemplate)
 TEST_F(POReportsTest, EscClosesAReportDialogShownInTheWorkArea)
 {
     // Esc hid the dialog alone and left the empty frame of its sub-window in the work area.
-    QMdiArea area;
-    area.resize(1000, 700);
-    area.show();
-    QApplication::setActiveWindow(&area);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
-    ui::DesktopUi desktop;
-    desktop.setMdiArea(&area);
+    testsupport::WorkArea work;
+    ASSERT_TRUE(work.open());
+    QMdiArea& area = work.area;
+    ui::DesktopUi& desktop = work.desktop;
     for (const char* name : {"frmPOReport", "frmSumofPoandPr", "frmUndeliveredPO"}) {
         SCOPED_TRACE(name);
         QWidget* w = ui::windows::create(QLatin1String(name));

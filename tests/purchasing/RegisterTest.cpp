@@ -5,7 +5,7 @@
 #include "mainwindow/AlertButton.h"
 #include "mainwindow/frmInvMain.h"
 #include "reporting/ReportServices.h"
-#include "ui/DesktopUi.h"
+#include "support/WorkArea.h"
 #include "ui/FlexGrid.h"
 
 #include <QMdiArea>
@@ -86,16 +86,11 @@ TEST_F(RegisterTest, OpensListedInsideTheWorkArea)
 {
     // In the main window's work area the register is a sub-window, which is sent no activation of
     // its own: it opened with blank headings and no rows until REFRESH.
-    QMdiArea area;
-    area.resize(1000, 700);
-    area.show();
-    QApplication::setActiveWindow(&area);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
-    ui::DesktopUi desktop;
-    desktop.setMdiArea(&area);
+    testsupport::WorkArea work;
+    ASSERT_TRUE(work.open());
     auto* w = new H;   // its sub-window owns it
     ASSERT_TRUE(w->load());
-    desktop.showModeless(w);
+    work.desktop.showModeless(w);
     QApplication::processEvents();
     EXPECT_EQ(records(*w), (QList<int>{1, 2, 3, 4}));
     EXPECT_EQ(w->grdPRList->TextMatrix(0, 1).trimmed(), QStringLiteral("Rec. #"));
