@@ -48,7 +48,6 @@ frmInvoiceList::frmInvoiceList(QWidget* parent) : QDialog(parent), ui::Window(th
         });
     });
     wireHandlers();
-    useEntryKeys();
 }
 
 void frmInvoiceList::Form_Load()

@@ -183,6 +183,13 @@ protected:
         QApplication::processEvents();
     }
 
+    // A grid row shown in the entry boxes, as a double click on it shows it.
+    static void showRow(frmPurchaseRecording& w, int row)
+    {
+        w.grdDetails->setRow(row);
+        w.grdDetails_DblClick();
+    }
+
     static void typeInto(QWidget* box, const QString& text)
     {
         box->setFocus();
