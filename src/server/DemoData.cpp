@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "Currency.h"
+#include "server/DemoReceivingEntry.h"
 #include "server/Schema.h"
 #include "server/procs/Numbering.h"
 #include "server/procs/StockService.h"
@@ -1632,6 +1633,7 @@ void loadDemoData(db::Connection& c, const DemoOptions& options)
     const QDate today = options.asOf.isValid() ? options.asOf : QDate::currentDate();
     if (c.engine() == db::Engine::SQLite) c.exec(QStringLiteral("PRAGMA main.cache_size = -262144"));
     Sample(c, options, today).build();
+    demoReceivingEntry(c, today);
     updateStatistics(c);
     t.commit();
 }

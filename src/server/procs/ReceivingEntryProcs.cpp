@@ -253,7 +253,7 @@ QStringList PDEARegulatedItems(db::Connection& c, const QStringList& items)
                                                 "INNER JOIN tbInvent A ON A.ItemID = B.ItemID "
                                                 "INNER JOIN tbInvPDEALocation P ON P.LocationID = A.LocationID "
                                                 "WHERE K.ClassificationType = 'D' AND %1 ORDER BY B.ItemID")
-                                     .arg(db::inList(c.dialect(), QStringLiteral("B.ItemID"), QStringLiteral("items"))),
+                                     .arg(db::inList(c.dialect(), QStringLiteral("B.ItemID"), QStringLiteral(":items"))),
                                  params({{"items", db::listValue(c.dialect(), items)}}));
     QStringList out;
     for (const db::Row& r : rows) out << r.text(QStringLiteral("ItemID"));
