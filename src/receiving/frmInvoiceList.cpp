@@ -21,6 +21,12 @@ QString dateText(const db::Row& r, const QString& column)
     return r.isNull(column) ? QString() : r.date(column).toString(QStringLiteral("MM/dd/yyyy"));
 }
 
+// The columns share the grid's width; before the window is first shown, its designed width.
+int gridWidth(const ui::FlexGrid& grid)
+{
+    return qMax(grid.width(), 900);
+}
+
 bool vatSwitches()
 {
     // Both are asked, as the lines and Select have always asked them.
@@ -95,7 +101,7 @@ void frmInvoiceList::ClearInvoiceList()
     flexMSHInvoice->Clear();
     flexMSHInvoice->setCols(4);
     flexMSHInvoice->setRows(2);
-    const int w = flexMSHInvoice->width() / 5;
+    const int w = gridWidth(*flexMSHInvoice) / 5;
     flexMSHInvoice->setColWidth(0, w);
     flexMSHInvoice->setColWidth(1, qMax(0, w - ui::FlexGrid::twips(300)));
     flexMSHInvoice->setColWidth(2, w);
@@ -108,7 +114,7 @@ void frmInvoiceList::ClearInvoiceDetails()
     flexInvDetails->Clear();
     flexInvDetails->setCols(8);
     flexInvDetails->setRows(2);
-    const int c = flexInvDetails->width() / 9;
+    const int c = gridWidth(*flexInvDetails) / 9;
     const int widths[] = {4 * c - ui::FlexGrid::twips(100), c - ui::FlexGrid::twips(300), c, c, c + ui::FlexGrid::twips(500),
                           c + ui::FlexGrid::twips(500), c, ui::FlexGrid::twips(1000)};
     for (int col = 0; col < 8; ++col) flexInvDetails->setColWidth(col, qMax(0, widths[col]));
@@ -135,7 +141,7 @@ void frmInvoiceList::showList(const db::Rows& rows, bool withDocnum)
     m_filling = true;
     flexMSHInvoice->gridModel()->reset(captions, std::move(lines));
     flexMSHInvoice->setColAlignment(ListAmount, Qt::AlignRight | Qt::AlignVCenter);
-    const int w = flexMSHInvoice->width() / 5;
+    const int w = gridWidth(*flexMSHInvoice) / 5;
     for (int col = 0; col < flexMSHInvoice->Cols(); ++col) flexMSHInvoice->setColWidth(col, w);
     flexMSHInvoice->setColWidth(ListDate, qMax(0, w - ui::FlexGrid::twips(300)));
     flexMSHInvoice->setColWidth(ListRecord, 0);
@@ -184,7 +190,7 @@ void frmInvoiceList::LoadInvoiceDetails(const QString& invoice)
     flexInvDetails->gridModel()->reset(rows.first().names(), std::move(lines));
     for (int col : {LineQuantity, LineAmount, LinePacking, LineVAT, LineDiscount, LineFixedDiscount})
         flexInvDetails->setColAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
-    const int b = flexInvDetails->width() / 11;
+    const int b = gridWidth(*flexInvDetails) / 11;
     const int wide = b + ui::FlexGrid::twips(500);
     flexInvDetails->setColWidth(LineAmount, b);
     flexInvDetails->setColWidth(LineName, qMax(0, 4 * b - ui::FlexGrid::twips(100)));
