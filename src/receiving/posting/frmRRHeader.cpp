@@ -5,6 +5,7 @@
 #include "db/Row.h"
 #include "mainwindow/frmInvMain.h"
 #include "purchasing/PurchasingSupport.h"
+#include "receiving/posting/Conversions.h"
 #include "receiving/posting/PostDocument.h"
 #include "reporting/ReportServices.h"
 #include "server/procs/ReceivingRegisterProcs.h"
@@ -255,6 +256,8 @@ void frmRRHeader::PostRR(bool& Refresh)
     line(506);
     const QString number = QString::number(record);
     if (isPurchase()) {
+        Conversions(record);
+        line(508);
         if (sp_Inv_RRUpdatesAllLocations(c, record))
             modErrorHandling::ShowInfo(QStringLiteral("This transaction triggered an UPDATE to Selling Prices on all Locations."));
         SaveUserLog(QStringLiteral("Posted Purchase Recording. RR# : ") + number);
@@ -264,6 +267,36 @@ void frmRRHeader::PostRR(bool& Refresh)
         if (ui::MsgBox(QStringLiteral("Do you want to print Return to Supplier Report?"), ui::Buttons::YesNo, ui::Icon::Question) == ui::Answer::Yes)
             PrintRR(record);
         SaveUserLog(QStringLiteral("Posted Return to Supplier.  Doc# : ") + number);
+    }
+}
+
+void frmRRHeader::Conversions(qint64 RecordNumber)
+{
+    line(800);
+    db::Connection& c = Connection();
+    const RRPostingRules rules = receiving::programRules();
+    if (receiving::hasOpenItemTransfers(c, RecordNumber)
+        && (atSite("QEF")
+            || ui::MsgBox(QStringLiteral("Do you want to directly convert the delivery into pieces?"), ui::Buttons::YesNo, ui::Icon::Exclamation)
+                == ui::Answer::Yes)) {
+        ui::WaitCursor busy;
+        const receiving::ConversionResult result = receiving::ConvertItems(c, RecordNumber, rules);
+        if (result.converted > 0) ui::MsgBox(QStringLiteral("Items transferred successfully!"), ui::Buttons::OK, ui::Icon::None, QStringLiteral("MESSAGE"));
+        if (!result.failed.isEmpty())
+            ui::MsgBox(QStringLiteral("These lines were not converted:\r\n") + result.failed.join(QStringLiteral("\r\n")), ui::Buttons::OK,
+                       ui::Icon::Exclamation);
+    }
+    line(802);
+    if (receiving::hasOpenKitConversions(c, RecordNumber)
+        && ui::MsgBox(QStringLiteral("Do you want to breakdown Kit into items?"), ui::Buttons::YesNo, ui::Icon::Exclamation) == ui::Answer::Yes) {
+        ui::WaitCursor busy;
+        try {
+            receiving::BreakDownKits(c, RecordNumber, rules);
+        } catch (const DbError&) {
+            throw;
+        } catch (const AppError& e) {
+            ui::MsgBox(QStringLiteral("The kits were not broken down: ") + e.description(), ui::Buttons::OK, ui::Icon::Exclamation);
+        }
     }
 }
 

@@ -41,6 +41,8 @@ private:
     void PrintRR(qint64 RecordNumber);
     void PostRR(bool& Refresh);
     void DeleteRR(bool& Refresh);
+    // The conversions a posted report asked for, each after its question.
+    void Conversions(qint64 RecordNumber);
     // Confirms, signs in where the profile asks, posts; true when posted.
     bool PostTransfers(qint64 RecordNumber);
 

@@ -145,8 +145,12 @@ RRSaveResult saveReceivingReport(db::Connection& c, const RRHeaderValues& Header
                              l.isConvertKit ? 1 : 0, textOrEmpty(l.isUpdateAllLoc), textOrEmpty(l.PriceStatus), textOrEmpty(l.TargetLocation),
                              money(l.TotalGrossAmount), money(l.GrossAmount), textOrEmpty(l.dRIVNumber.trimmed())};
         if (l.isTrans) {
+            // Received into the item's child (pieces) at the location, or into itself at the target.
             const double packing = l.Packing > 0 ? l.Packing : 1;
-            transfers << QVariantList{result.RecordNumber, l.ItemID.trimmed(), l.ItemID.trimmed(), Header.LocationID.trimmed(),
+            const QVariant child = c.value(QStringLiteral("SELECT MIN(ChildItemID) FROM tbinvChildItems WHERE Locationid = :location AND MotherItemId = :item"),
+                                           {{QStringLiteral("location"), Header.LocationID.trimmed()}, {QStringLiteral("item"), l.ItemID.trimmed()}});
+            const QString receiving = child.isNull() || !child.isValid() ? l.ItemID.trimmed() : child.toString().trimmed();
+            transfers << QVariantList{result.RecordNumber, l.ItemID.trimmed(), receiving, Header.LocationID.trimmed(),
                                       textOrEmpty(l.TargetLocation.trimmed()), QString::number(result.RecordNumber), now, quantity, quantity * packing,
                                       money(l.ListCost), money(l.ListCost / packing), UserID};
         }
