@@ -114,4 +114,57 @@ TEST(RRCosting, SellingPricesFollowTheProfile)
     EXPECT_EQ(rrcosting::markupPrice(Currency(10), 15), Currency::fromString(QStringLiteral("11.5")));
 }
 
+TEST(RRCosting, ALineIsCostedOnce)
+{
+    struct Case {
+        const char* name;
+        double list, quantity, packing, discount;
+        const char* addDiscount;
+        double deal1, deal2, vat;
+        bool ticked, poWithVat, convert, keepNet;
+        const char* total;
+        const char* net;
+        const char* totalGross;
+        const char* gross;
+    };
+    const Case cases[] = {
+        // The worked example: 12 received, buy 10 get 2 free, 10 % off, 5 off the line, VAT 12 %.
+        {"ticked, per unit", 100, 12, 10, 10, "5", 10, 2, 12, true, false, true, false, "1003", "100.8", "1000", "100"},
+        {"ticked, per piece", 100, 12, 10, 10, "5", 10, 2, 12, true, false, false, false, "1003", "8.4", "1000", "8.3333"},
+        {"not ticked, per unit", 100, 12, 10, 10, "5", 10, 2, 12, false, false, true, false, "895", "90", "1120", "112"},
+        {"not ticked, per piece", 100, 12, 10, 10, "5", 10, 2, 12, false, false, false, false, "895", "7.5", "1120", "9.3333"},
+        {"order line with VAT", 100, 12, 10, 10, "5", 10, 2, 12, true, true, true, false, "895", "90", "1000", "100"},
+        {"discount kept in the net", 100, 10, 1, 10, "0", 0, 0, 0, false, false, true, true, "1000", "100", "1000", "100"},
+        {"all empty", 0, 0, 0, 0, "0", 0, 0, 0, false, false, true, false, "0", "0", "0", "0"},
+        {"nothing received yet: one unit", 50, 0, 1, 0, "5", 0, 0, 0, false, false, true, false, "45", "50", "0", "0"},
+        {"nothing received, per piece: no division by 0", 50, 0, 10, 0, "0", 0, 0, 0, false, false, false, false, "50", "5", "0", "0"},
+        {"deal 10 + 2 of 25", 1, 25, 1, 0, "0", 10, 2, 0, false, false, true, false, "21", "1", "21", "1"},
+        {"deal without free goods", 1, 25, 1, 0, "0", 10, 0, 0, false, false, true, false, "25", "1", "25", "1"},
+        {"additional discount once per line", 10, 10, 1, 0, "5", 0, 0, 0, false, false, true, false, "95", "10", "100", "10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rrcosting::LineCostInput in;
+        in.listCost = c.list;
+        in.quantity = c.quantity;
+        in.packing = c.packing;
+        in.discount = c.discount;
+        in.addDiscount = Currency::fromString(QLatin1String(c.addDiscount));
+        in.deal1 = c.deal1;
+        in.deal2 = c.deal2;
+        in.vat = c.vat;
+        in.vatInclusive = c.ticked;
+        in.poLineWithVat = c.poWithVat;
+        in.canConvert = c.convert;
+        in.discountKeepsNet = c.keepNet;
+        const rrcosting::LineCost cost = rrcosting::lineCost(in);
+        EXPECT_EQ(cost.totalNetCost, Currency::fromString(QLatin1String(c.total)));
+        EXPECT_EQ(cost.netCost, Currency::fromString(QLatin1String(c.net)));
+        EXPECT_EQ(cost.totalGross, Currency::fromString(QLatin1String(c.totalGross)));
+        EXPECT_EQ(cost.gross, Currency::fromString(QLatin1String(c.gross)));
+    }
+    EXPECT_DOUBLE_EQ(rrcosting::paidQuantity(12, 10, 2), 10);
+    EXPECT_DOUBLE_EQ(rrcosting::paidQuantity(5, 0, -1), 0);   // a deal that gives everything away
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // report's number, later counts and ADS stock, corrections, returns, purchase-order lines,
 // selling prices, refusals, a failure at any statement, and two workstations at once.
 #include "PostingFixture.h"
+#include "server/procs/ReceivingRegisterProcs.h"
 #include "server/procs/StockService.h"
 #include "support/TestDatabase.h"
 
@@ -151,6 +152,30 @@ TEST_F(PostingTest, AReturnLowersTheStockAndChangesNoCost)
     EXPECT_EQ(masterCost(k1001), Currency(5));
     EXPECT_EQ(headerValue(1, QStringLiteral("Status")).toString(), QStringLiteral("P"));
     EXPECT_EQ(headerValue(1, QStringLiteral("RRNumber")).toString(), QStringLiteral("New"));
+    testsupport::expectStockConsistent(db());
+}
+
+TEST_F(PostingTest, AHeaderCorrectionCarriesTheInvoiceAndSupplierIntoTheCard)
+{
+    seedReport(1, {{"1001", 1, 10, 50, 5}, {"1002", 1, 1, 2, 2}});
+    post(1);
+    seedReport(2, {{"1001", 1, 1, 5, 5}});   // open: not a posted report
+    RRHeaderCorrection v;
+    v.PU_ID = 3;
+    v.SupplierID = QStringLiteral("S2");
+    v.TransNum = QStringLiteral("INV-1A");
+    v.InvoiceDate = QDateTime(QDate(2024, 2, 28), QTime(0, 0));
+    {
+        db::Transaction t(db());
+        EXPECT_TRUE(sp_Inv_CorrectRRHeader(db(), 1, v));
+        EXPECT_FALSE(sp_Inv_CorrectRRHeader(db(), 2, v));
+        t.commit();
+    }
+    EXPECT_EQ(headerValue(1, QStringLiteral("TransNum")).toString(), QStringLiteral("INV-1A"));
+    EXPECT_EQ(headerValue(1, QStringLiteral("PU_ID")).toInt(), 3);
+    EXPECT_EQ(headerValue(2, QStringLiteral("TransNum")).toString(), QStringLiteral("INV-2"));
+    EXPECT_EQ(count(QStringLiteral("tbInvStockCard"), QStringLiteral("RefNum = 'INV-1A' AND TargetLocationID = 'S2' AND RRecordNumber = 1")), 2);
+    EXPECT_DOUBLE_EQ(onHand(k1001), 20);   // stock untouched
     testsupport::expectStockConsistent(db());
 }
 

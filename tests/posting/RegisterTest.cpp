@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
 
 using namespace posting;
 
@@ -231,6 +233,47 @@ TEST_F(RegisterTest, PrintShowsTheReportOnItsTemplate)
     EXPECT_EQ(modInventory::gobjReport->rows()[0].text(QStringLiteral("State")), QStringLiteral("UNPOSTED"));
     EXPECT_EQ(modInventory::gobjReport->pageCount(), 1);
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+}
+
+TEST_F(RegisterTest, PrintByInvoiceFindsTheReportOfThatSupplier)
+{
+    seedReport(1, {{"1001", 1, 1, 5, 5}}, QStringLiteral("PU"), {{QStringLiteral("SupplierID"), QStringLiteral("S2")}});
+    auto w = std::unique_ptr<QWidget>(ui::windows::create(QStringLiteral("frmPrintRR")));
+    ASSERT_TRUE(w);
+    w->setProperty("SummaryCode", QStringLiteral("PU"));
+    auto* window = dynamic_cast<ui::Window*>(w.get());
+    ASSERT_TRUE(window->load());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Print Invoice"));
+    auto* ok = w->findChild<QPushButton*>(QStringLiteral("cmdOptions_0"));
+    auto* supplier = w->findChild<QLineEdit*>(QStringLiteral("txtSupplierCode"));
+    auto* number = w->findChild<QLineEdit*>(QStringLiteral("txtDocNum"));
+    ok->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Invalid Invoice Number..."));
+    supplier->setText(QStringLiteral("S1"));
+    number->setText(QStringLiteral("INV-1"));   // another supplier's invoice
+    ok->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Invoice number does not exist..."));
+    EXPECT_FALSE(modInventory::gobjReport);
+    supplier->setText(QStringLiteral("S2"));
+    ok->click();
+    ASSERT_TRUE(modInventory::gobjReport);
+    EXPECT_TRUE(modInventory::gobjReport->path().endsWith(QStringLiteral("RRFormNew.rpt")));
+    EXPECT_EQ(modInventory::gobjReport->parameter(2).value().toInt(), 1);
+
+    auto returns = std::unique_ptr<QWidget>(ui::windows::create(QStringLiteral("frmPrintRR")));
+    returns->setProperty("SummaryCode", QStringLiteral("RS"));
+    ASSERT_TRUE(dynamic_cast<ui::Window*>(returns.get())->load());
+    EXPECT_EQ(returns->windowTitle(), QStringLiteral("Print Returns to Supplier by Document #..."));
+}
+
+TEST_F(RegisterTest, TheInvoiceEntryFormLoadsWithItsButtonsDisabled)
+{
+    auto w = std::unique_ptr<QWidget>(ui::windows::create(QStringLiteral("frmRREntry")));
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(dynamic_cast<ui::Window*>(w.get())->load());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Invoice Entry"));
+    for (const char* name : {"cmdOptions_0", "cmdOptions_1", "cmdOptions_2"})
+        EXPECT_FALSE(w->findChild<QPushButton*>(QLatin1String(name))->isEnabled()) << name;
 }
 
 } // namespace

@@ -114,6 +114,49 @@ Currency markupPrice(Currency unitCost, const QVariant& markup)
     return currencyAway(withMarkup(unitCost, m));
 }
 
+double paidQuantity(double quantity, double deal1, double deal2)
+{
+    if (deal2 == 0) return quantity;
+    const decimal::Fixed deal = fixedOf(deal1) + fixedOf(deal2);
+    if (deal <= 0) return 0;
+    const decimal::Fixed q = fixedOf(quantity);
+    decimal::Fixed whole = q / deal;   // Int(Q / deal)
+    if (q % deal != 0 && q < 0) whole -= 1;
+    return decimal::toDouble(q - whole * fixedOf(deal2));
+}
+
+LineCost lineCost(const LineCostInput& in)
+{
+    using decimal::Fixed;
+    const Fixed hundred = 100 * decimal::kScale;
+    const Fixed list = fixedOf(in.listCost);
+    const Fixed packing = in.packing > 0 ? fixedOf(in.packing) : decimal::kScale;
+    const Fixed q = fixedOf(in.quantity);
+    auto percentOf = [&](Fixed base, double percent) { return decimal::divHalfEven(base * fixedOf(percent), hundred); };
+    auto toMoney = [](Fixed f) { return Currency::fromRaw(static_cast<std::int64_t>(decimal::divHalfEven(f, 100000))); };
+    auto perUnit = [&](Fixed total, Fixed paid) -> Fixed {
+        if (paid == 0 || q == 0) return in.canConvert ? total : decimal::divHalfEven(total * decimal::kScale, packing);
+        if (in.canConvert) return decimal::divHalfEven(total * decimal::kScale, paid);
+        return decimal::divHalfEven(total * decimal::kScale, decimal::mul(q, packing));
+    };
+    LineCost out;
+    // Net: discount, then the VAT the box says the cost carries (unless the order line has it).
+    Fixed net = in.discountKeepsNet ? list : list - percentOf(list, in.discount);
+    if (!in.poLineWithVat && in.vatInclusive) net += percentOf(net, in.vat);
+    Fixed paid = fixedOf(paidQuantity(in.quantity, in.deal1, in.deal2));
+    if (in.deal2 == 0 && q == 0) paid = decimal::kScale;   // nothing typed yet: one unit's cost
+    const Fixed total = decimal::mul(paid, net);
+    out.totalNetCost = toMoney(total - fixedOf(in.addDiscount));
+    out.netCost = toMoney(perUnit(total, paid));
+    // Gross: the VAT percent when the box does not say the cost carries it; no discount.
+    const Fixed gross = in.vatInclusive ? list : list + percentOf(list, in.vat);
+    const Fixed grossPaid = fixedOf(paidQuantity(in.quantity, in.deal1, in.deal2));
+    const Fixed totalGross = decimal::mul(grossPaid, gross);
+    out.totalGross = toMoney(decimal::round(totalGross, 2));
+    out.gross = grossPaid == 0 ? Currency() : toMoney(perUnit(totalGross, grossPaid));
+    return out;
+}
+
 } // namespace rrcosting
 
 RRPostingHeader sp_Inv_TakeRRForPosting(db::Connection& c, qint64 RecordNumber, const QString& SummaryCode, const QString& ValidateBy)

@@ -53,6 +53,37 @@ std::optional<Currency> sellingPrice(Currency unitCost, const QVariant& markup, 
 // beyond four decimals (halves away from zero).
 Currency markupPrice(Currency unitCost, const QVariant& markup);
 
+// A line as the entry window costs it: list cost per purchase unit, quantity received, packing,
+// discount percent, the additional discount (an amount off the line's total), a deal "buy
+// deal1, get deal2 free" and the VAT percent.
+struct LineCostInput {
+    double listCost = 0;
+    double quantity = 0;
+    double packing = 1;            // 0 or less counts as 1
+    double discount = 0;
+    Currency addDiscount;
+    double deal1 = 0;
+    double deal2 = 0;
+    double vat = 0;
+    bool vatInclusive = false;     // the box "VAT Inclusive": the net carries the VAT, the gross not
+    bool poLineWithVat = false;    // the order line carries VAT already: the net adds none
+    bool canConvert = false;       // per purchase unit; off: per piece
+    bool discountKeepsNet = false; // switch 217: the discount does not lower the net
+};
+struct LineCost {
+    Currency totalNetCost;   // paid quantity x unit net, less the additional discount
+    Currency netCost;        // per purchase unit (conversion on) or per piece
+    Currency totalGross;     // two decimals
+    Currency gross;
+};
+// The quantity paid for under a deal: Q - floor(Q / (deal1 + deal2)) x deal2; Q without a deal;
+// 0 for a deal that gives everything away.
+double paidQuantity(double quantity, double deal1, double deal2);
+// The one costing of a receiving line, in decimals (four places, halves to even; the gross total
+// two). A quantity of 0 costs one unit's net; no division by zero: a per-unit figure of nothing
+// received is the total itself, spread over the packing when conversion is off.
+LineCost lineCost(const LineCostInput& in);
+
 } // namespace rrcosting
 
 // The header of a report as the posting reads it after taking it.

@@ -70,3 +70,28 @@ bool sp_Inv_RRUpdatesAllLocations(db::Connection& c, qint64 RecordNumber)
                .toInt()
         > 0;
 }
+
+qint64 sp_Inv_FindRRByInvoice(db::Connection& c, const QString& TransNum, const QString& SupplierID, const QString& SummaryCode)
+{
+    return c.value(QStringLiteral("SELECT MIN(RecordNumber) FROM tbInvRRHeader WHERE TransNum = :t AND SupplierID = :s AND SummaryCode = :code"),
+                   {{QStringLiteral("t"), TransNum.trimmed()}, {QStringLiteral("s"), SupplierID.trimmed()}, {QStringLiteral("code"), SummaryCode}})
+        .toLongLong();
+}
+
+bool sp_Inv_CorrectRRHeader(db::Connection& c, qint64 RecordNumber, const RRHeaderCorrection& Values)
+{
+    const db::Params p{{QStringLiteral("r"), RecordNumber},
+                       {QStringLiteral("type"), Values.PU_ID},
+                       {QStringLiteral("supplier"), Values.SupplierID.trimmed()},
+                       {QStringLiteral("transnum"), Values.TransNum.trimmed()},
+                       {QStringLiteral("invoicedate"), Values.InvoiceDate.isValid() ? QVariant(Values.InvoiceDate) : QVariant()},
+                       {QStringLiteral("terms"), Values.TermsID}};
+    if (c.exec(QStringLiteral("UPDATE tbInvRRHeader SET PU_ID = :type, SupplierID = :supplier, TransNum = :transnum, InvoiceDate = :invoicedate, "
+                              "TermsID = :terms, EditCount = EditCount + 1 WHERE RecordNumber = :r AND Status = 'P' AND SummaryCode = 'PU'"),
+               p)
+        != 1)
+        return false;
+    c.exec(QStringLiteral("UPDATE tbInvStockCard SET RefNum = :transnum, TargetLocationID = :supplier WHERE RRecordNumber = :r AND SummaryCode = 'PU'"),
+           p);
+    return true;
+}

@@ -3,6 +3,8 @@
 // user's locations, and the deletion of one in one call inside the caller's transaction.
 #include "db/Connection.h"
 
+#include <QDateTime>
+
 // What the list shows, by the site's rules.
 struct RRListFilter {
     QString SummaryCode;       // "PU" or "RS"
@@ -27,3 +29,18 @@ QString sp_Inv_RRStatus(db::Connection& c, qint64 RecordNumber);
 QString sp_Inv_RRVoucher(db::Connection& c, const QString& TransNum, const QString& SupplierID);
 // Whether a line of the document reprices its item at every location ('Y', or not set).
 bool sp_Inv_RRUpdatesAllLocations(db::Connection& c, qint64 RecordNumber);
+// The first document of a kind with that invoice (document) number from that supplier; 0: none.
+qint64 sp_Inv_FindRRByInvoice(db::Connection& c, const QString& TransNum, const QString& SupplierID, const QString& SummaryCode);
+
+// The header values a posted delivery's correction changes.
+struct RRHeaderCorrection {
+    int PU_ID = 0;
+    QString SupplierID;
+    QString TransNum;
+    QDateTime InvoiceDate;
+    int TermsID = 0;
+};
+// Corrects the header of a posted delivery and carries the invoice number and supplier into its
+// 'PU' stock-card rows (found by the report's record number), inside the caller's transaction.
+// False, with nothing written, when the report is not a posted delivery.
+bool sp_Inv_CorrectRRHeader(db::Connection& c, qint64 RecordNumber, const RRHeaderCorrection& Values);
