@@ -173,13 +173,14 @@ TEST_F(TransferTest, AnItemConversionMovesBothItemsAtOneLocation)
     EXPECT_DOUBLE_EQ(receivedQuantity(db(), QStringLiteral("2001"), QStringLiteral("2002"), 2), 20);
     const auto convert = [&](double qty, bool allowNegative) {
         db::Transaction t(db());
-        sp_Inv_Update_ItemToItemWithdrawal(db(), kPharmacy, QStringLiteral("2001"), QStringLiteral("2002"), qty, qty * 10,
-                                           QStringLiteral("TESTER"), allowNegative);
+        sp_Inv_Update_ItemToItemWithdrawal(db(), QStringLiteral("2001"), QStringLiteral("2002"), kPharmacy, QStringLiteral("CV-1"), {}, qty,
+                                           qty * 10, QStringLiteral("TESTER"), allowNegative);
         t.commit();
     };
     convert(2, false);
     EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("2001")), 18);
     EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("2002")), 20);
+    EXPECT_EQ(count(QStringLiteral("tbInvStockCard"), QStringLiteral("RefNum = 'CV-1' AND SummaryCode IN ('WD', 'RT')")), 2);
     const QString before = stockSnapshot();
     EXPECT_EQ(refusal([&] { convert(19, false); }), QStringLiteral("GLOVES BOX OF 10 quantity requested is greater than the location current on hand."));
     EXPECT_EQ(stockSnapshot(), before);

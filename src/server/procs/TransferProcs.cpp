@@ -649,9 +649,9 @@ db::Rows sp_Inv_ListPostedItems(db::Connection& c, qint64 RecordNumber)
                   params({{"r", RecordNumber}}));
 }
 
-QString sp_Inv_Update_ItemToItemWithdrawal(db::Connection& c, const QString& LocationID, const QString& SourceItem,
-                                           const QString& ReceivingItem, double QtyTransferred, double QtyReceived,
-                                           const QString& UserID, bool allowNegative)
+QString sp_Inv_Update_ItemToItemWithdrawal(db::Connection& c, const QString& SourceItem, const QString& ReceivingItem,
+                                           const QString& LocationID, const QString& DocNum, const QDateTime& TransDate,
+                                           double QtyTransferred, double QtyReceived, const QString& UserID, bool allowNegative)
 {
     needTransaction(c, "An item conversion");
     const QString location = LocationID.trimmed(), source = SourceItem.trimmed(), receiving = ReceivingItem.trimmed();
@@ -659,7 +659,8 @@ QString sp_Inv_Update_ItemToItemWithdrawal(db::Connection& c, const QString& Loc
     if (source == receiving) refuse(QStringLiteral("An item cannot be converted into itself."));
     if (!(QtyTransferred > 0) || !(QtyReceived > 0)) refuse(QStringLiteral("Invalid Quantity."));
     refuseInactive(c, {location}, {source, receiving});
-    const QString reference = QStringLiteral("IC-%1").arg(server::nextDocumentNumber(c, QStringLiteral("ITEMCONV")));
+    QString reference = DocNum.trimmed().left(30);
+    if (reference.isEmpty()) reference = QStringLiteral("IC-%1").arg(server::nextDocumentNumber(c, QStringLiteral("ITEMCONV")));
     const ItemCosts from = costsAt(c, source, location), to = costsAt(c, receiving, location);
     stock::Movement wd;
     wd.location = location;
@@ -667,6 +668,7 @@ QString sp_Inv_Update_ItemToItemWithdrawal(db::Connection& c, const QString& Loc
     wd.quantity = QtyTransferred;
     wd.code = QStringLiteral("WD");
     wd.reference = reference;
+    wd.date = TransDate;
     wd.otherLocation = location;
     wd.user = UserID;
     wd.averageCost = from.averageCost;

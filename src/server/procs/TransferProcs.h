@@ -178,9 +178,11 @@ QString sp_Inv_ReceivingItem(db::Connection& c, const QString& ItemID, const QSt
 double receivedQuantity(db::Connection& c, const QString& SourceItem, const QString& ReceivingItem, double Quantity);
 
 // Converts stock of one item into another at a location (item-to-item conversion): the source
-// 'WD', the receiving item 'RT', one reference. Gives the reference.
-QString sp_Inv_Update_ItemToItemWithdrawal(db::Connection& c, const QString& LocationID, const QString& SourceItem,
-                                           const QString& ReceivingItem, double QtyTransferred, double QtyReceived,
-                                           const QString& UserID, bool allowNegative);
+// 'WD', the receiving item 'RT', both under the document number (a number of its own series
+// when none is given) and dated TransDate (now when invalid). The stock is read again under the
+// service's locks; negative stock only with allowNegative (switch 86). Gives the reference.
+QString sp_Inv_Update_ItemToItemWithdrawal(db::Connection& c, const QString& SourceItem, const QString& ReceivingItem,
+                                           const QString& LocationID, const QString& DocNum, const QDateTime& TransDate,
+                                           double QtyTransferred, double QtyReceived, const QString& UserID, bool allowNegative);
 
 } // namespace transfers

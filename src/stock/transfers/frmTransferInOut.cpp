@@ -174,9 +174,17 @@ void frmTransferInOut::cboTargetLocation_Validate(bool& Cancel)
     }
 }
 
-void frmTransferInOut::txtProdCode_KeyPress(int& KeyAscii)
+void frmTransferInOut::txtProdCode_KeyDown(int& KeyCode, int Shift)
 {
-    if (KeyAscii == 13) cmdCode_Click();
+    (void)Shift;
+    if (KeyCode == 13) cmdCode_Click();
+}
+
+void frmTransferInOut::txtProdCode_Validate(bool& Cancel)
+{
+    (void)Cancel;
+    const QString code = txtProdCode->text().trimmed();
+    if (!code.isEmpty() && code.compare(m_pickedCode, Qt::CaseInsensitive) != 0) cmdCode_Click();
 }
 
 void frmTransferInOut::cmdCode_Click()
@@ -190,7 +198,8 @@ void frmTransferInOut::cmdCode_Click()
         return;
     }
     m_editRow = rowOfItem(code);
-    txtProdCode->setText(info->text(QStringLiteral("ItemID")).trimmed());
+    m_pickedCode = info->text(QStringLiteral("ItemID")).trimmed();
+    txtProdCode->setText(m_pickedCode);
     txtProdName->setText((info->text(QStringLiteral("ItemName")).trimmed() + QLatin1Char(' ') + info->text(QStringLiteral("ItemDesc")).trimmed()).trimmed());
     txtOnhand->setText(QString::number(info->number(QStringLiteral("OnHand"))));
     const Currency average = Currency::fromVariant(info->value(QStringLiteral("AverageCost")));
@@ -335,6 +344,7 @@ void frmTransferInOut::cmdOK_Click()
 void frmTransferInOut::clearEntry()
 {
     m_editRow = 0;
+    m_pickedCode.clear();
     for (QLineEdit* box : {txtProdCode, txtProdName, txtWithdraw, txtUnitCost, txtTotalCost, txtOnhand, txtAverageCost}) box->clear();
     for (QCheckBox* box : {chkAdS, chkTransfer, chkConvertKit}) {
         box->setChecked(false);

@@ -24,7 +24,8 @@ public:
 public slots:
     void Form_Load();
     void cmdCode_Click();
-    void txtProdCode_KeyPress(int& KeyAscii);
+    void txtProdCode_KeyDown(int& KeyCode, int Shift);
+    void txtProdCode_Validate(bool& Cancel);
     void txtWithdraw_Validate(bool& Cancel);
     void txtUnitCost_Validate(bool& Cancel);
     void cmdOK_Click();
@@ -54,5 +55,6 @@ private:
     bool m_saved = false;
     int m_editRow = 0;   // the grid row the entry fields edit; 0 a new line
     int m_editCount = 0;
+    QString m_pickedCode;   // the code whose item the entry fields show
     qint64 m_correctsRecord = 0;
 };
