@@ -208,3 +208,33 @@ TEST_F(WithdrawHeaderTest, OneParameterListPerTemplate)
 }
 
 } // namespace
+
+#include "stock/transfers/frmPrintMRIS.h"
+
+namespace {
+
+TEST_F(WithdrawHeaderTest, PrintMRISNamesTheTransferByTargetAndNumber)
+{
+    TransferDocument first = document({line(QStringLiteral("1001"), 1)});
+    first.TransNum = QStringLiteral("M-1");
+    const qint64 toSupply = save(first);
+    TransferDocument other = document({line(QStringLiteral("1002"), 1)}, kSupply, kPharmacy);
+    other.TransNum = QStringLiteral("M-1");
+    save(other);
+    frmPrintMRIS w;
+    ASSERT_TRUE(w.load());
+    w.cboTargetLocation->setBoundText(kSupply);
+    w.cmdOptions[0]->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Invalid MRIS Number..."));
+    w.txtDocNum->setText(QStringLiteral("M-2"));
+    w.cmdOptions[0]->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("MRIS number does not exist..."));
+    w.txtDocNum->setText(QStringLiteral("M-1"));
+    w.cmdOptions[0]->click();
+    ASSERT_TRUE(modInventory::gobjReport);
+    QVariantList values;
+    for (int i = 0; i < 3; ++i) values << modInventory::gobjReport->parameter(i).value();
+    EXPECT_EQ(values, (QVariantList{kSupply, QStringLiteral("M-1"), double(toSupply)}));
+}
+
+} // namespace

@@ -426,6 +426,14 @@ db::Rows sp_Inv_ListWithdrawHeader(db::Connection& c, const WithdrawListRequest&
     return c.rows(sql, p);
 }
 
+qint64 sp_Inv_FindTransfer(db::Connection& c, const QString& TargetLocationID, const QString& TransNum)
+{
+    return c.value(QStringLiteral("SELECT RecordNumber FROM tbInvWithdrawHeader WHERE TransNum = :n AND TargetLocationID = :t "
+                                  "ORDER BY RecordNumber DESC LIMIT 1"),
+                   params({{"n", TransNum.trimmed()}, {"t", TargetLocationID.trimmed()}}))
+        .toLongLong();
+}
+
 QString sp_Inv_LastWithdrawNumber(db::Connection& c)
 {
     return c.value(QStringLiteral("SELECT TransNum FROM tbInvWithdrawHeader ORDER BY TransDate DESC, RecordNumber DESC LIMIT 1")).toString().trimmed();

@@ -101,6 +101,8 @@ struct WithdrawListRequest {
     std::optional<bool> verified;                    // only verified (or unverified) transfers
 };
 db::Rows sp_Inv_ListWithdrawHeader(db::Connection& c, const WithdrawListRequest& r);
+// The record number of the latest transfer with a document number to a target location; 0 when none.
+qint64 sp_Inv_FindTransfer(db::Connection& c, const QString& TargetLocationID, const QString& TransNum);
 // The number of the most recently dated transfer, whatever its status or locations.
 QString sp_Inv_LastWithdrawNumber(db::Connection& c);
 

@@ -67,7 +67,7 @@ std::optional<QString> askSupervisor()
     return valueOf(signIn.get(), "VerifyID").toString().trimmed();
 }
 
-MRISPrint mrisPrint(qint64 RecordNumber, const QString& TargetLocationID, const QString& TransNum)
+MRISPrint mrisPrint(qint64 RecordNumber, const QString& TargetLocationID, const QString& TransNum, const QString& branchTemplate)
 {
     MRISPrint p;
     p.templateName = QStringLiteral("rptMRISReport.rpt");
@@ -77,7 +77,7 @@ MRISPrint mrisPrint(qint64 RecordNumber, const QString& TargetLocationID, const 
                                        db::params({{"l", TargetLocationID.trimmed()}}))
                                 .toInt() != 0;
         if (branch) {
-            p.templateName = QStringLiteral("rptMRISReport_blnBranch.rpt");
+            p.templateName = branchTemplate;
             p.parameters = {RecordNumber};
             return p;
         }
@@ -87,11 +87,10 @@ MRISPrint mrisPrint(qint64 RecordNumber, const QString& TargetLocationID, const 
     return p;
 }
 
-void printMRIS(qint64 RecordNumber, const QString& TargetLocationID, const QString& TransNum, const QString& RequestNumber)
+void printMRIS(qint64 RecordNumber, const QString& TargetLocationID, const QString& TransNum, const QString& branchTemplate)
 {
-    (void)RequestNumber;   // the printout names the transfer's own number, also when it came from a request
     ui::WaitCursor busy;
-    MRISPrint p = mrisPrint(RecordNumber, TargetLocationID, TransNum);
+    MRISPrint p = mrisPrint(RecordNumber, TargetLocationID, TransNum, branchTemplate);
     OpenMainReport(modTools::GetReportPath(p.templateName), p.parameters);
     ShowReportViewer(false, QStringLiteral("MRIS Report"));
 }

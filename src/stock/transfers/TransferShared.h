@@ -33,8 +33,11 @@ struct MRISPrint {
     QString templateName;
     QVariantList parameters;
 };
-MRISPrint mrisPrint(qint64 RecordNumber, const QString& TargetLocationID, const QString& TransNum);
+// The print window names its branch template rptMRISReport_Branch.rpt.
+MRISPrint mrisPrint(qint64 RecordNumber, const QString& TargetLocationID, const QString& TransNum,
+                    const QString& branchTemplate = QStringLiteral("rptMRISReport_blnBranch.rpt"));
 // Opens the printout in the viewer ("MRIS Report").
-void printMRIS(qint64 RecordNumber, const QString& TargetLocationID, const QString& TransNum, const QString& RequestNumber = QString());
+void printMRIS(qint64 RecordNumber, const QString& TargetLocationID, const QString& TransNum,
+               const QString& branchTemplate = QStringLiteral("rptMRISReport_blnBranch.rpt"));
 
 } // namespace transfers

@@ -176,7 +176,8 @@ void frmWithdrawHeader::openEntry(qint64 record)
 
 void frmWithdrawHeader::printMRIS(const Current& row)
 {
-    transfers::printMRIS(row.record, row.target, row.number, row.request);
+    // The printout names the transfer's own number, also when it came from a request.
+    transfers::printMRIS(row.record, row.target, row.number);
 }
 
 bool frmWithdrawHeader::postCurrent(const Current& row)
