@@ -24,7 +24,7 @@ const QStringList kCaptions{QStringLiteral("Code"),      QStringLiteral("Product
                             QStringLiteral("ADS?"),      QStringLiteral("Exp. Date"),                  QStringLiteral("Transfer?"),
                             QStringLiteral("Kit Transfer"), QStringLiteral("AverageCost"),             QStringLiteral("OnHand"),
                             QString()};
-const int kWidths[] = {800, 5000, 1000, 1000, 1000, 700, 0, 0, 700, 700, 700, 0, 0};
+const int kWidths[] = {800, 5000, 1100, 1400, 1600, 900, 0, 0, 1100, 1300, 1400, 0, 0};
 
 // A number as typed: digits with one optional point, nothing else (no sign, no grouping).
 bool plainNumber(const QString& text, double& value)

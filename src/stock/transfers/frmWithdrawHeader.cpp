@@ -101,7 +101,7 @@ void frmWithdrawHeader::LoadHeader()
         grdHeader->Clear();
         grdHeader->setRows(1);
     }
-    const QList<int> widths{0, 2500, 2500, 1500, 2000, 0, 0, 0, 1100, 1500, 0};
+    const QList<int> widths{0, 2500, 2500, 1500, 2700, 0, 0, 0, 1800, 1500, 0};
     for (int c = 0; c < grdHeader->Cols() && c < widths.size(); ++c) grdHeader->setColWidth(c, ui::FlexGrid::twips(widths[c]));
     if (m_irColumn && grdHeader->Cols() > kRequestCol + 1) grdHeader->setColWidth(kRequestCol, ui::FlexGrid::twips(1500));
     grdHeader->setColWidth(grdHeader->Cols() - 1, 0);   // EditCount
