@@ -1119,7 +1119,7 @@ void Sample::withdrawals()
         const bool posted = state == QLatin1String("P");
         QString number = QStringLiteral("New");
         if (posted || state == QLatin1String("V")) {
-            number = from + QLatin1Char('-') + QString::number(record);
+            number = QString::number(record);   // the withdrawal series, as the program numbers
             lastWDAtLocation[from] = record;
         }
         const bool correction = state == QLatin1String("C");

@@ -1,0 +1,190 @@
+#pragma once
+// Server procedures of stock transfers (withdrawal documents): save, availability, verification,
+// posting, deletion, reversal, the non-retail correction and the item-to-item conversion.
+//
+// Each writer runs inside the caller's db::Transaction and changes a header only under the
+// condition it decided on (EditCount as loaded, Status as read), so of two workstations the later
+// one writes nothing. Stock moves only through stock::move: a posted line is 'WD' at the source and
+// 'RT' at the target; a chosen conversion is 'WD' of the source item at the source and 'RT' of the
+// receiving items at the target; a reversal repeats the document's movements negated under the
+// same codes. Stock rows missing where stock arrives are created; a missing row where stock leaves
+// counts as 0.
+#include "db/Connection.h"
+
+#include <QDateTime>
+#include <QList>
+#include <optional>
+
+namespace transfers {
+
+// Messages the callers show as they are.
+inline const QString kChangedElsewhere =
+    QStringLiteral("This stock transfer was changed on another workstation. Nothing was saved.");
+inline const QString kAlreadyPosted = QStringLiteral("Transaction was already posted. Refreshing List...");
+inline const QString kAlreadyReversed = QStringLiteral("Transaction was already reversed. Refreshing List...");
+inline const QString kAlreadyCorrected = QStringLiteral("This line was already corrected.");
+inline const QString kNoItemsToPost =
+    QStringLiteral("Please check the document to be posted. No Items have been found to be transferred.");
+
+struct TransferLine {
+    QString ItemID;
+    double Quantity = 0;      // as typed; stored negative on a correction entry
+    QVariant UnitCost;        // Currency or number
+    QString ForRetail = QStringLiteral("Y");
+    bool isADS = false;
+    QDate ExpiryDate;         // invalid: none (stored 1900-01-01)
+    bool isTrans = false;     // transfer into the target's code
+    bool isTransKit = false;  // convert the kit into its items at the target
+    QVariant AverageCost;
+    QString LotNumber;
+};
+
+struct TransferDocument {
+    qint64 RecordNumber = 0;  // 0: new
+    int EditCount = 0;        // as loaded
+    QString TransNum;         // "New" until numbered
+    QDateTime TransDate;
+    QDateTime PostingDate;    // invalid: NULL
+    QString LocationID;
+    QString TargetLocationID;
+    bool CorrectionEntry = false;
+    qint64 CorrectsRecordNumber = 0;
+    QString RequestNumber;
+    QString IRDocNum;
+    QString Remarks;
+    QList<TransferLine> lines;
+};
+
+// How the hospital numbers its transfers (the profile's flags).
+struct NumberingRules {
+    bool IsWDEntered = false;
+    bool isWDNumberEntered = false;
+    bool isWDPerLocation = false;
+};
+
+// Saves a document in the caller's transaction: a new one gets its RecordNumber (nextKey), the
+// source's WDCounter under isWDPerLocation, and under isWDNumberEntered alone its number; a saved
+// one is rewritten only while open and at its loaded EditCount (else kChangedElsewhere). Lines and
+// conversion rows are replaced. Locations and items inactive or gone are refused by name. Fills
+// doc.RecordNumber, doc.TransNum and doc.EditCount with what was stored.
+void sp_Inv_SaveTransfer(db::Connection& c, TransferDocument& doc, const NumberingRules& rules, const QString& UserID);
+
+// A saved document as the entry window edits it; nothing when there is none.
+std::optional<TransferDocument> sp_Inv_LoadTransfer(db::Connection& c, qint64 RecordNumber);
+// What the entry window shows of an item for a line: ItemName, ItemDesc, OnHand (at the source,
+// 0 without a row), AverageCost (the source's, else the item master's), ListCost, Packing,
+// isADS (the source's ADS rule), TransCode (the receiving item at the target, else the source;
+// empty when none), KitItems (active components). Nothing when the item is not on file.
+std::optional<db::Row> sp_Inv_TransferItemInfo(db::Connection& c, const QString& ItemID, const QString& LocationID,
+                                               const QString& TargetLocationID);
+
+// The availability of an item at the source for a line: OnHand (0 without a row), Pending (the
+// item on other open or 'F' transfers from the source) and CanSave (false when pending > 0, or
+// when the request exceeds on hand less pending and negatives are not allowed).
+struct Availability {
+    double OnHand = 0;
+    double Pending = 0;
+    bool CanSave = true;
+};
+Availability sp_Inv_HasAvailableOnHand(db::Connection& c, const QString& LocationID, const QString& ItemID, qint64 RecordNumber,
+                                       double Quantity, bool allowNegative);
+
+// The register's list: open transfers with at least one line whose target is one of the user's
+// locations. Columns: RecordNumber, Location, Destination, TransNum, TransDate, LocationId,
+// DestinationId, TargetLocationID, TotalCost (four decimals), IRDocnum (when asked), EditCount.
+struct WithdrawListRequest {
+    QString userId;
+    QString inventoryTypes = QStringLiteral("A");   // "A" all, else the targets' InventoryType
+    QString search;                                  // an exact document number; empty: all
+    int sort = 0;                                    // 0 date (newest first), 1 number, 2 source name, 3 target name, else none
+    bool irColumn = false;                           // switch 68
+    std::optional<bool> verified;                    // only verified (or unverified) transfers
+};
+db::Rows sp_Inv_ListWithdrawHeader(db::Connection& c, const WithdrawListRequest& r);
+// The record number of the latest transfer with a document number to a target location; 0 when none.
+qint64 sp_Inv_FindTransfer(db::Connection& c, const QString& TargetLocationID, const QString& TransNum);
+// The number of the most recently dated transfer, whatever its status or locations.
+QString sp_Inv_LastWithdrawNumber(db::Connection& c);
+
+// Conversion rows of a document with what the entry window shows: SourceItem, ReceivingItem,
+// QtyTransferred, QtyReceived, Status, and whether it is a kit row (isKit).
+db::Rows sp_Inv_ListTransferConversions(db::Connection& c, qint64 RecordNumber);
+
+struct PostRequest {
+    QString UserID;
+    bool serverPosting = false;   // switch 93: mark 'F', the server moves the stock
+    bool convertItems = false;    // the user chose to convert the tagged items
+    bool convertKits = false;     // and the tagged kits
+    bool allowNegative = false;   // switch 83 with 110 off
+};
+
+enum class PostResult { Posted, HandedOver, AlreadyPosted, NoLines };
+
+struct PostOutcome {
+    PostResult result = PostResult::Posted;
+    QString TransNum;
+    int itemConversions = 0;
+    int kitConversions = 0;
+};
+
+// What a document holds before posting: the number of its lines and whether it has item or kit
+// conversion rows pending (for the questions asked before the posting).
+struct PostPreview {
+    std::optional<QString> Status;   // nothing: no such document; empty text: open
+    int lines = 0;
+    bool hasItemConversions = false;
+    bool hasKitConversions = false;
+};
+PostPreview sp_Inv_PreviewPosting(db::Connection& c, qint64 RecordNumber);
+
+// Posts (or hands over) a document in the caller's transaction: the status set only where it is
+// still open, the number drawn for "New", the movements through the stock service, the request
+// 'A'. Refusals (the on-hand rule, inactive items or locations) raise and leave nothing written.
+PostOutcome sp_Inv_PostTransfer(db::Connection& c, qint64 RecordNumber, const PostRequest& request);
+
+// Records the supervisor who verified an open document and numbers it (sp_Inv_WDNumber). False
+// when the document is no longer open.
+bool sp_Inv_VerifyTransfer(db::Connection& c, qint64 RecordNumber, const QString& VerifiedBy);
+// Gives an open document numbered "New" the next number of the withdrawal series.
+QString sp_Inv_WDNumber(db::Connection& c, qint64 RecordNumber);
+
+// Deletes an open document with its lines and conversion rows, and lets its request wait again
+// ('C'); false when it is no longer open.
+bool sp_Inv_DeleteTransfer(db::Connection& c, qint64 RecordNumber);
+
+// Reverses a posted document in the caller's transaction: 'P' becomes 'R' (false when it is not
+// posted any more), its movements are repeated negated under the same codes.
+bool sp_Inv_ReveresedPostedTransaction(db::Connection& c, qint64 RecordNumber, const QString& UserID, bool allowNegative = false);
+
+// The non-retail correction of one line: marks it corrected where it was not (else raises
+// kAlreadyCorrected) and puts its quantity back at the document's source ('WR', dated now).
+// Gives the new on hand.
+double sp_Inv_SaveWithdrawalCorrection(db::Connection& c, qint64 RecordNumber, const QString& ItemID, const QString& LocationID,
+                                       const QString& UserID);
+
+// Documents and lines the non-retail correction offers: posted, unreversed transfers from the
+// location with uncorrected 'N' lines.
+db::Rows sp_Inv_Load_WithdrawalCorrection_Header(db::Connection& c, const QDate& from, const QDate& to, const QString& LocationID,
+                                                 const QString& DocNum = QString());
+db::Rows sp_Inv_Load_WithdrawalCorrection_Details(db::Connection& c, qint64 RecordNumber);
+
+// Posted (unreversed) transfers of a location, by posting date and reference; and their items.
+db::Rows sp_Inv_ListPostedTransaction(db::Connection& c, const QString& LocationID, const QDate& posted, const QString& search);
+db::Rows sp_Inv_ListPostedItems(db::Connection& c, qint64 RecordNumber);
+
+// The receiving item of a conversion at a location: the source item's TransCode there, else at
+// the given fallback location; empty when neither names an item.
+QString sp_Inv_ReceivingItem(db::Connection& c, const QString& ItemID, const QString& LocationID, const QString& fallbackLocation);
+// The quantity received for a quantity of the source item: quantity x packing / receiving packing.
+// Raises for a packing of 0.
+double receivedQuantity(db::Connection& c, const QString& SourceItem, const QString& ReceivingItem, double Quantity);
+
+// Converts stock of one item into another at a location (item-to-item conversion): the source
+// 'WD', the receiving item 'RT', both under the document number (a number of its own series
+// when none is given) and dated TransDate (now when invalid). The stock is read again under the
+// service's locks; negative stock only with allowNegative (switch 86). Gives the reference.
+QString sp_Inv_Update_ItemToItemWithdrawal(db::Connection& c, const QString& SourceItem, const QString& ReceivingItem,
+                                           const QString& LocationID, const QString& DocNum, const QDateTime& TransDate,
+                                           double QtyTransferred, double QtyReceived, const QString& UserID, bool allowNegative);
+
+} // namespace transfers

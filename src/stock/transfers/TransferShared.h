@@ -1,0 +1,43 @@
+#pragma once
+// What the stock-transfer windows share: opening other windows by name, the supervisor's
+// sign-in, and the issue printout (MRIS).
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace transfers {
+
+// A window of the registry with its values set and loaded; nullptr (after a notice) when it is
+// not built yet or its load refused.
+std::unique_ptr<QWidget> openByName(const QString& name, const QString& caption, const QList<QPair<const char*, QVariant>>& values);
+// Shows a loaded dialog modally and unloads it.
+int showModal(QWidget* window);
+QVariant valueOf(QWidget* window, const char* name);
+
+// The entry window for a new transfer (record 0, from a request's document number or none) or a
+// saved one; gives whether it saved.
+bool openEntryWindow(const QString& RequestNumber, qint64 RecordNumber, const QString& caption);
+
+// The supervisor's user ID from the sign-in prompt; nothing when it was not confirmed.
+std::optional<QString> askSupervisor();
+
+// The template and parameters of a transfer's issue printout at this site: every caller prints
+// through it. The plain template takes the target location, the document number and the record
+// number (site ZOBAN also the user's name); the branch templates the record number.
+struct MRISPrint {
+    QString templateName;
+    QVariantList parameters;
+};
+// The print window names its branch template rptMRISReport_Branch.rpt.
+MRISPrint mrisPrint(qint64 RecordNumber, const QString& TargetLocationID, const QString& TransNum,
+                    const QString& branchTemplate = QStringLiteral("rptMRISReport_blnBranch.rpt"));
+// Opens the printout in the viewer ("MRIS Report").
+void printMRIS(qint64 RecordNumber, const QString& TargetLocationID, const QString& TransNum,
+               const QString& branchTemplate = QStringLiteral("rptMRISReport_blnBranch.rpt"));
+
+} // namespace transfers

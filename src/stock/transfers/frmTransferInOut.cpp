@@ -1,0 +1,488 @@
+#include "stock/transfers/frmTransferInOut.h"
+
+#include "AppError.h"
+#include "Currency.h"
+#include "startup/ListLoaders.h"
+#include "startup/Lookups.h"
+#include "startup/modErrorHandling.h"
+#include "startup/modInventory.h"
+#include "ui/FlexGrid.h"
+#include "ui/Ui.h"
+
+#include <QLocale>
+#include <cmath>
+
+INV_REGISTER_WINDOW(frmTransferInOut)
+
+using namespace modInventory;
+using namespace transfers;
+
+namespace {
+
+const QStringList kCaptions{QStringLiteral("Code"),      QStringLiteral("Product Name & Description"), QStringLiteral("Quantity"),
+                            QStringLiteral("Unit Cost"), QStringLiteral("Total Cost"),                 QStringLiteral("Retail?"),
+                            QStringLiteral("ADS?"),      QStringLiteral("Exp. Date"),                  QStringLiteral("Transfer?"),
+                            QStringLiteral("Kit Transfer"), QStringLiteral("AverageCost"),             QStringLiteral("OnHand"),
+                            QString()};
+const int kWidths[] = {800, 5000, 1100, 1400, 1600, 900, 0, 0, 1100, 1300, 1400, 0, 0};
+
+// A number as typed: digits with one optional point, nothing else (no sign, no grouping).
+bool plainNumber(const QString& text, double& value)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return false;
+    int points = 0;
+    for (const QChar ch : t) {
+        if (ch == QLatin1Char('.')) ++points;
+        else if (!ch.isDigit()) return false;
+    }
+    if (points > 1) return false;
+    bool ok = false;
+    value = QLocale::c().toDouble(t, &ok);
+    return ok && std::isfinite(value);
+}
+
+QString quantityText(double q)
+{
+    return QString::number(q, 'f', 2);
+}
+
+} // namespace
+
+frmTransferInOut::frmTransferInOut(QWidget* parent) : QDialog(parent), ui::Window(this)
+{
+    setupUi(this);
+    optConsumed[0] = optConsumed_0;
+    optConsumed[1] = optConsumed_1;
+    grdDetails->setSelectionByRow(true);
+    grdDetails->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdDetails->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cmdDoc->setVisible(false);
+    wireHandlers();
+    useEntryKeys();
+}
+
+QString frmTransferInOut::source() const
+{
+    return cboLocation->BoundText().trimmed();
+}
+
+QString frmTransferInOut::target() const
+{
+    return cboTargetLocation->BoundText().trimmed();
+}
+
+int frmTransferInOut::lineCount() const
+{
+    return grdDetails->Rows() - 1;
+}
+
+int frmTransferInOut::rowOfItem(const QString& item) const
+{
+    for (int r = 1; r < grdDetails->Rows(); ++r)
+        if (grdDetails->TextMatrix(r, Code).trimmed().compare(item.trimmed(), Qt::CaseInsensitive) == 0) return r;
+    return 0;
+}
+
+void frmTransferInOut::Form_Load()
+{
+    line(100);
+    GetServerDate();
+    LoadLocation(*cboLocation, false, true, false, false, true);
+    LoadLocation(*cboTargetLocation);
+    cboTargetLocation->setCurrentIndex(-1);
+    txtTransDate->setDateTime(gdteServerDate);
+    txtTransDate->setEnabled(GetSwitch(QStringLiteral("58")));
+    dtExpDate->setDate(gdteServerDate.date());
+    txtRequestNumber->setVisible(false);
+    lblRequestNumber->setVisible(false);
+    if (IsWDEntered || isWDNumberEntered) {
+        txtDocNum->setText(QStringLiteral("New"));
+        txtDocNum->setEnabled(false);
+    }
+    line(102);
+    grdDetails->setCols(ColCount);
+    grdDetails->setRows(1);
+    for (int c = 0; c < ColCount; ++c) {
+        grdDetails->setTextMatrix(0, c, kCaptions[c]);
+        grdDetails->setColWidth(c, ui::FlexGrid::twips(kWidths[c]));
+    }
+    if (m_recordNumber > 0) loadDocument();
+    showTotals();
+}
+
+void frmTransferInOut::loadDocument()
+{
+    line(200);
+    const auto doc = sp_Inv_LoadTransfer(Connection(), qint64(m_recordNumber));
+    if (!doc) return;
+    m_editCount = doc->EditCount;
+    m_correctsRecord = doc->CorrectsRecordNumber;
+    blnCorrection = doc->CorrectionEntry;
+    cboLocation->setBoundText(doc->LocationID);
+    cboTargetLocation->setBoundText(doc->TargetLocationID);
+    txtDocNum->setText(doc->TransNum);
+    txtTransDate->setDateTime(doc->TransDate);
+    txtRequestNumber->setText(doc->RequestNumber);
+    txtIRNUM->setText(doc->IRDocNum);
+    if (blnCorrection) txtDocNum->setEnabled(false);
+    for (const TransferLine& l : doc->lines) {
+        const auto info = sp_Inv_TransferItemInfo(Connection(), l.ItemID, doc->LocationID, doc->TargetLocationID);
+        const int r = grdDetails->Rows();
+        grdDetails->setRows(r + 1);
+        const Currency cost = Currency::fromVariant(l.UnitCost);
+        grdDetails->setTextMatrix(r, Code, l.ItemID);
+        if (info)
+            grdDetails->setTextMatrix(r, Name, (info->text(QStringLiteral("ItemName")).trimmed() + QLatin1Char(' ') +
+                                                info->text(QStringLiteral("ItemDesc")).trimmed()).trimmed());
+        grdDetails->setTextMatrix(r, Quantity, quantityText(l.Quantity));
+        grdDetails->setTextMatrix(r, UnitCost, cost.toString(4));
+        grdDetails->setTextMatrix(r, TotalCost, (cost * l.Quantity).toString(4));
+        grdDetails->setTextMatrix(r, Retail, l.ForRetail);
+        grdDetails->setTextMatrix(r, Ads, l.isADS ? QStringLiteral("Y") : QStringLiteral("N"));
+        grdDetails->setTextMatrix(r, ExpDate, l.ExpiryDate.isValid() ? l.ExpiryDate.toString(QStringLiteral("MM/dd/yyyy")) : QString());
+        grdDetails->setTextMatrix(r, Transfer, l.isTrans ? QStringLiteral("Y") : QStringLiteral("N"));
+        grdDetails->setTextMatrix(r, KitTransfer, l.isTransKit ? QStringLiteral("Y") : QStringLiteral("N"));
+        grdDetails->setTextMatrix(r, AverageCost, Currency::fromVariant(l.AverageCost).toString(4));
+        if (info) grdDetails->setTextMatrix(r, OnHand, QString::number(info->number(QStringLiteral("OnHand"))));
+        grdDetails->setTextMatrix(r, LotNumber, l.LotNumber);
+    }
+    lockLocations();
+}
+
+void frmTransferInOut::lockLocations()
+{
+    // Once a line exists the locations stay: its stock and costs were read for them.
+    const bool locked = lineCount() > 0 || m_recordNumber > 0 || !txtIRNUM->text().isEmpty();
+    cboLocation->setEnabled(!locked);
+    cboTargetLocation->setEnabled(!locked);
+}
+
+void frmTransferInOut::showTotals()
+{
+    Currency total;
+    for (int r = 1; r < grdDetails->Rows(); ++r) total = total + Currency::fromString(grdDetails->TextMatrix(r, TotalCost).trimmed());
+    txtLineCounter->setText(QString::number(lineCount()));
+    txtTotalCounter->setText(total.toString(4));
+}
+
+void frmTransferInOut::cboTargetLocation_Validate(bool& Cancel)
+{
+    if (!target().isEmpty() && target() == source()) {
+        ui::MsgBox(QStringLiteral("Invalid Target Location..."), ui::Buttons::OK, ui::Icon::Critical);
+        Cancel = true;
+    }
+}
+
+void frmTransferInOut::txtProdCode_KeyDown(int& KeyCode, int Shift)
+{
+    (void)Shift;
+    if (KeyCode == 13) cmdCode_Click();
+}
+
+void frmTransferInOut::txtProdCode_Validate(bool& Cancel)
+{
+    (void)Cancel;
+    const QString code = txtProdCode->text().trimmed();
+    if (!code.isEmpty() && code.compare(m_pickedCode, Qt::CaseInsensitive) != 0) cmdCode_Click();
+}
+
+void frmTransferInOut::cmdCode_Click()
+{
+    line(300);
+    const QString code = txtProdCode->text().trimmed();
+    if (code.isEmpty()) return;
+    const auto info = sp_Inv_TransferItemInfo(Connection(), code, source(), target());
+    if (!info || info->integer(QStringLiteral("ItemStatus")) == 1) {
+        ui::MsgBox(QStringLiteral("Item %1 is inactive or not on file.").arg(code), ui::Buttons::OK, ui::Icon::Information);
+        return;
+    }
+    m_editRow = rowOfItem(code);
+    m_pickedCode = info->text(QStringLiteral("ItemID")).trimmed();
+    txtProdCode->setText(m_pickedCode);
+    txtProdName->setText((info->text(QStringLiteral("ItemName")).trimmed() + QLatin1Char(' ') + info->text(QStringLiteral("ItemDesc")).trimmed()).trimmed());
+    txtOnhand->setText(QString::number(info->number(QStringLiteral("OnHand"))));
+    const Currency average = Currency::fromVariant(info->value(QStringLiteral("AverageCost")));
+    txtAverageCost->setText(average.toString(4));
+    txtUnitCost->setText(average.toString(4));
+    chkAdS->setVisible(info->flag(QStringLiteral("isADS")));
+    chkTransfer->setVisible(!info->text(QStringLiteral("TransCode")).isEmpty());
+    chkConvertKit->setVisible(info->integer(QStringLiteral("KitItems")) > 0);
+    if (!chkTransfer->isVisible()) chkTransfer->setChecked(false);
+    if (!chkConvertKit->isVisible()) chkConvertKit->setChecked(false);
+    if (!chkAdS->isVisible()) chkAdS->setChecked(false);
+    txtWithdraw->setFocus();
+}
+
+bool frmTransferInOut::readQuantity(double& q) const
+{
+    return plainNumber(txtWithdraw->text(), q);
+}
+
+bool frmTransferInOut::readUnitCost(double& c) const
+{
+    if (!plainNumber(txtUnitCost->text(), c)) return false;
+    // NUMERIC(19,4) holds at most fifteen digits before the point.
+    return c < 1e15;
+}
+
+void frmTransferInOut::txtWithdraw_Validate(bool& Cancel)
+{
+    double q = 0;
+    if (txtWithdraw->text().trimmed().isEmpty() || readQuantity(q)) return;
+    ui::MsgBox(QStringLiteral("Invalid Quantity."), ui::Buttons::OK, ui::Icon::Information);
+    Cancel = true;
+}
+
+void frmTransferInOut::txtUnitCost_Validate(bool& Cancel)
+{
+    double c = 0;
+    if (txtUnitCost->text().trimmed().isEmpty() || readUnitCost(c)) {
+        if (!txtUnitCost->text().trimmed().isEmpty()) txtAverageCost->setText(Currency::fromDouble(c).toString(4));
+        return;
+    }
+    ui::MsgBox(QStringLiteral("Invalid Unit Cost."), ui::Buttons::OK, ui::Icon::Information);
+    Cancel = true;
+}
+
+void frmTransferInOut::cmdOK_Click()
+{
+    line(400);
+    QString empty;
+    if (cboLocation->Text().trimmed().isEmpty()) empty += QStringLiteral("Source Location, ");
+    if (cboTargetLocation->Text().trimmed().isEmpty()) empty += QStringLiteral("Target Location, ");
+    if (txtProdCode->text().trimmed().isEmpty()) empty += QStringLiteral("Product Code/ItemID, ");
+    if (txtWithdraw->text().trimmed().isEmpty()) empty += QStringLiteral("Quantity, ");
+    if (!empty.isEmpty()) {
+        ui::MsgBox(QStringLiteral("Empty Input(") + empty + QStringLiteral("): Please enter a value before pressing 'OK'"), ui::Buttons::OK,
+                   ui::Icon::Information);
+        return;
+    }
+    const QString code = txtProdCode->text().trimmed();
+    double q = 0;
+    const bool numeric = readQuantity(q);
+    if (!numeric || std::floor(q) <= 0) {
+        ui::MsgBox(QStringLiteral("Quantity for transfer must be greater than '0' and less than or equal to current stock."), ui::Buttons::OK,
+                   ui::Icon::Information);
+        return;
+    }
+    // Switch 83 lets the stock go below zero (the posting allows it only without switch 110).
+    const bool allowNegative = GetSwitch(QStringLiteral("83"));
+    if (!blnCorrection) {
+        const Availability a = sp_Inv_HasAvailableOnHand(Connection(), source(), code, qint64(m_recordNumber), q, allowNegative);
+        if (!a.CanSave) {
+            ui::MsgBox(QStringLiteral("Insufficient stock\nCurrent Stock: %1\nQuantity Available For Transfer:%2\nQuantity Pending For Transfer: %3\n")
+                           .arg(a.OnHand)
+                           .arg(a.OnHand - a.Pending)
+                           .arg(a.Pending),
+                       ui::Buttons::OK, ui::Icon::Information);
+            return;
+        }
+    }
+    const int existing = rowOfItem(code);
+    if (existing > 0 && existing != m_editRow) {
+        ui::MsgBox(QStringLiteral("Item already exists."), ui::Buttons::OK, ui::Icon::Information);
+        txtProdCode->setFocus();
+        return;
+    }
+    if (gstrClientName != QLatin1String("VOKE") && q != std::floor(q)) {
+        ui::MsgBox(QStringLiteral("Invalid quantity."), ui::Buttons::OK, ui::Icon::Information);
+        txtWithdraw->setFocus();
+        return;
+    }
+    double cost = 0;
+    if (!readUnitCost(cost)) {
+        ui::MsgBox(QStringLiteral("Invalid Unit Cost."), ui::Buttons::OK, ui::Icon::Information);
+        txtUnitCost->setFocus();
+        return;
+    }
+    if (cost == 0) {
+        ui::MsgBox(QStringLiteral("Unit Cost is required."), ui::Buttons::OK, ui::Icon::Information);
+        txtUnitCost->setFocus();
+        return;
+    }
+    const double onHand = txtOnhand->text().toDouble();
+    if (!blnCorrection && onHand < q) {
+        if (allowNegative) {
+            if (ui::MsgBox(QStringLiteral("Quantity is greater than current stock.  Do you want to continue?"), ui::Buttons::YesNo,
+                           ui::Icon::Question) != ui::Answer::Yes) {
+                txtWithdraw->setFocus();
+                return;
+            }
+        } else {
+            ui::MsgBox(QStringLiteral("Quantity must be lesser than or equal to the current stock. Please check the quantity."), ui::Buttons::OK,
+                       ui::Icon::Information);
+            txtWithdraw->setFocus();
+            return;
+        }
+    }
+    line(402);
+    int r = m_editRow;
+    if (r <= 0 || r >= grdDetails->Rows()) {
+        r = grdDetails->Rows();
+        grdDetails->setRows(r + 1);
+    }
+    const Currency unit = Currency::fromDouble(cost);
+    grdDetails->setTextMatrix(r, Code, code);
+    grdDetails->setTextMatrix(r, Name, txtProdName->text());
+    grdDetails->setTextMatrix(r, Quantity, quantityText(q));
+    grdDetails->setTextMatrix(r, UnitCost, unit.toString(4));
+    grdDetails->setTextMatrix(r, TotalCost, (unit * q).toString(4));
+    grdDetails->setTextMatrix(r, Retail, optConsumed[0]->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
+    grdDetails->setTextMatrix(r, Ads, chkAdS->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
+    grdDetails->setTextMatrix(r, ExpDate, dtExpDate->date().toString(QStringLiteral("MM/dd/yyyy")));
+    grdDetails->setTextMatrix(r, Transfer, chkTransfer->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
+    grdDetails->setTextMatrix(r, KitTransfer, chkConvertKit->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
+    grdDetails->setTextMatrix(r, AverageCost, txtAverageCost->text().trimmed());
+    grdDetails->setTextMatrix(r, OnHand, txtOnhand->text());
+    clearEntry();
+    lockLocations();
+    showTotals();
+    txtProdCode->setFocus();
+}
+
+void frmTransferInOut::clearEntry()
+{
+    m_editRow = 0;
+    m_pickedCode.clear();
+    for (QLineEdit* box : {txtProdCode, txtProdName, txtWithdraw, txtUnitCost, txtTotalCost, txtOnhand, txtAverageCost}) box->clear();
+    for (QCheckBox* box : {chkAdS, chkTransfer, chkConvertKit}) {
+        box->setChecked(false);
+        box->setVisible(false);
+    }
+    optConsumed[0]->setChecked(true);
+}
+
+void frmTransferInOut::cmdAdd_Click()
+{
+    clearEntry();
+    txtProdCode->setFocus();
+}
+
+void frmTransferInOut::cmdDelete_Click()
+{
+    const int r = grdDetails->Row();
+    if (r < 1 || r >= grdDetails->Rows()) return;
+    grdDetails->RemoveItem(r);
+    clearEntry();
+    lockLocations();
+    showTotals();
+}
+
+void frmTransferInOut::loadRow(int r)
+{
+    if (r < 1 || r >= grdDetails->Rows()) return;
+    txtProdCode->setText(grdDetails->TextMatrix(r, Code));
+    cmdCode_Click();
+    m_editRow = r;
+    txtWithdraw->setText(grdDetails->TextMatrix(r, Quantity));
+    txtUnitCost->setText(grdDetails->TextMatrix(r, UnitCost));
+    optConsumed[grdDetails->TextMatrix(r, Retail) == QLatin1String("N") ? 1 : 0]->setChecked(true);
+    chkAdS->setChecked(grdDetails->TextMatrix(r, Ads) == QLatin1String("Y"));
+    chkTransfer->setChecked(grdDetails->TextMatrix(r, Transfer) == QLatin1String("Y"));
+    chkConvertKit->setChecked(grdDetails->TextMatrix(r, KitTransfer) == QLatin1String("Y"));
+}
+
+void frmTransferInOut::grdDetails_DblClick()
+{
+    loadRow(grdDetails->Row());
+}
+
+TransferDocument frmTransferInOut::document() const
+{
+    TransferDocument d;
+    d.RecordNumber = qint64(m_recordNumber);
+    d.EditCount = m_editCount;
+    d.TransNum = txtDocNum->text().trimmed();
+    d.TransDate = txtTransDate->dateTime();
+    d.LocationID = source();
+    d.TargetLocationID = target();
+    d.CorrectionEntry = blnCorrection;
+    d.CorrectsRecordNumber = m_correctsRecord;
+    d.RequestNumber = txtRequestNumber->text().trimmed();
+    d.IRDocNum = txtIRNUM->text().trimmed();
+    for (int r = 1; r < grdDetails->Rows(); ++r) {
+        if (grdDetails->TextMatrix(r, Code).trimmed().isEmpty()) continue;
+        TransferLine l;
+        l.ItemID = grdDetails->TextMatrix(r, Code).trimmed();
+        l.Quantity = QLocale::c().toDouble(grdDetails->TextMatrix(r, Quantity).trimmed());
+        l.UnitCost = Currency::fromString(grdDetails->TextMatrix(r, UnitCost).trimmed()).toDouble();
+        l.ForRetail = grdDetails->TextMatrix(r, Retail).trimmed();
+        l.isADS = grdDetails->TextMatrix(r, Ads) == QLatin1String("Y");
+        const QDate expiry = QDate::fromString(grdDetails->TextMatrix(r, ExpDate).trimmed(), QStringLiteral("MM/dd/yyyy"));
+        // An expiry of today's date is taken as none, as the clerk left the box untouched.
+        l.ExpiryDate = expiry == QDate::currentDate() ? QDate() : expiry;
+        l.isTrans = grdDetails->TextMatrix(r, Transfer) == QLatin1String("Y");
+        l.isTransKit = grdDetails->TextMatrix(r, KitTransfer) == QLatin1String("Y");
+        l.AverageCost = Currency::fromString(grdDetails->TextMatrix(r, AverageCost).trimmed()).toDouble();
+        l.LotNumber = grdDetails->TextMatrix(r, LotNumber).trimmed();
+        d.lines << l;
+    }
+    return d;
+}
+
+void frmTransferInOut::cmdSave_Click()
+{
+    line(500);
+    if (cboTargetLocation->Text().trimmed().isEmpty() || target().isEmpty()) {
+        ui::MsgBox(QStringLiteral("Invalid target location."));
+        cboTargetLocation->setFocus();
+        return;
+    }
+    if (txtDocNum->text().trimmed().isEmpty()) {
+        ui::MsgBox(QStringLiteral("Invalid document number."));
+        txtDocNum->setFocus();
+        return;
+    }
+    if (lineCount() < 1 || grdDetails->TextMatrix(1, Code).trimmed().isEmpty()) {
+        ui::MsgBox(QStringLiteral("No items in the list"), ui::Buttons::OK, ui::Icon::Information);
+        return;
+    }
+    if (target() == source()) {
+        ui::MsgBox(QStringLiteral("Invalid Target Location..."), ui::Buttons::OK, ui::Icon::Critical);
+        return;
+    }
+    line(502);
+    if (!blnCorrection && !GetSwitch(QStringLiteral("83"))) {
+        for (int r = 1; r < grdDetails->Rows(); ++r) {
+            const QString item = grdDetails->TextMatrix(r, Code).trimmed();
+            if (item.isEmpty()) continue;
+            const Availability a = sp_Inv_HasAvailableOnHand(Connection(), source(), item, qint64(m_recordNumber), 0, true);
+            if (QLocale::c().toDouble(grdDetails->TextMatrix(r, Quantity).trimmed()) > a.OnHand) {
+                ui::MsgBox(QStringLiteral("Quantity you entered is greater than the current onhand."), ui::Buttons::OK, ui::Icon::Critical,
+                           QStringLiteral("Information"));
+                grdDetails->setRow(r);
+                loadRow(r);
+                return;
+            }
+        }
+    }
+    line(504);
+    const QString typedNumber = txtDocNum->text();
+    TransferDocument d = document();
+    NumberingRules rules;
+    rules.IsWDEntered = IsWDEntered;
+    rules.isWDNumberEntered = isWDNumberEntered;
+    rules.isWDPerLocation = isWDPerLocation;
+    try {
+        db::Transaction t(Connection());
+        sp_Inv_SaveTransfer(Connection(), d, rules, gstrUserID);
+        t.commit();
+    } catch (const AppError& e) {
+        if (dynamic_cast<const DbError*>(&e)) throw;
+        // Refused: nothing was written and the window keeps what was typed.
+        ui::MsgBox(e.description(), ui::Buttons::OK, ui::Icon::Information);
+        return;
+    }
+    line(506);
+    m_recordNumber = double(d.RecordNumber);
+    m_editCount = d.EditCount;
+    m_saved = true;
+    SaveUserLog(QStringLiteral("Edited Withdrawal Posting. Doc# : ") + typedNumber);
+    unload();
+}
+
+void frmTransferInOut::cmdCancel_Click()
+{
+    unload();
+}

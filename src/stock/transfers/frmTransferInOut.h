@@ -1,0 +1,60 @@
+#pragma once
+// "Stock Transfer Entry": the header and lines of one transfer (new, open, or a correction entry),
+// each line checked against the source's stock when it is accepted and again at the save. The
+// save is one transaction of sp_Inv_SaveTransfer; a refusal keeps what was typed.
+#include "server/procs/TransferProcs.h"
+#include "ui/Window.h"
+#include "ui_frmTransferInOut.h"
+
+#include <QDialog>
+
+class frmTransferInOut : public QDialog, public ui::Window, public Ui::frmTransferInOut {
+    Q_OBJECT
+    Q_PROPERTY(double Recordnumber MEMBER m_recordNumber)
+    Q_PROPERTY(QString RequestNumber MEMBER m_requestNumber)
+    Q_PROPERTY(bool IsSaved MEMBER m_saved)
+public:
+    explicit frmTransferInOut(QWidget* parent = nullptr);
+
+    // Grid columns.
+    enum Col { Code, Name, Quantity, UnitCost, TotalCost, Retail, Ads, ExpDate, Transfer, KitTransfer, AverageCost, OnHand, LotNumber, ColCount };
+    bool blnCorrection = false;
+    QRadioButton* optConsumed[2] = {};
+
+public slots:
+    void Form_Load();
+    void cmdCode_Click();
+    void txtProdCode_KeyDown(int& KeyCode, int Shift);
+    void txtProdCode_Validate(bool& Cancel);
+    void txtWithdraw_Validate(bool& Cancel);
+    void txtUnitCost_Validate(bool& Cancel);
+    void cmdOK_Click();
+    void cmdAdd_Click();
+    void cmdDelete_Click();
+    void grdDetails_DblClick();
+    void cmdSave_Click();
+    void cmdCancel_Click();
+    void cboTargetLocation_Validate(bool& Cancel);
+
+private:
+    QString source() const;
+    QString target() const;
+    int lineCount() const;
+    int rowOfItem(const QString& item) const;
+    void clearEntry();
+    void showTotals();
+    void lockLocations();
+    void loadDocument();
+    void loadRow(int row);
+    bool readQuantity(double& q) const;
+    bool readUnitCost(double& c) const;
+    transfers::TransferDocument document() const;
+
+    double m_recordNumber = 0;
+    QString m_requestNumber;
+    bool m_saved = false;
+    int m_editRow = 0;   // the grid row the entry fields edit; 0 a new line
+    int m_editCount = 0;
+    QString m_pickedCode;   // the code whose item the entry fields show
+    qint64 m_correctsRecord = 0;
+};

@@ -1,0 +1,318 @@
+#include "stock/transfers/frmWithdrawHeader.h"
+
+#include "AppError.h"
+#include "Currency.h"
+#include "mainwindow/frmInvMain.h"
+#include "startup/modErrorHandling.h"
+#include "startup/modInventory.h"
+#include "stock/transfers/TransferShared.h"
+#include "ui/FlexGrid.h"
+#include "ui/Ui.h"
+#include "ui/WaitCursor.h"
+
+#include <QHeaderView>
+
+INV_REGISTER_WINDOW(frmWithdrawHeader)
+
+using namespace modInventory;
+using namespace transfers;
+
+namespace {
+
+// Columns of the list, by position.
+constexpr int kRecordCol = 0, kNumberCol = 3, kDateCol = 4, kTargetCol = 6, kTotalCol = 8, kRequestCol = 9;
+
+} // namespace
+
+frmWithdrawHeader::frmWithdrawHeader(QWidget* parent) : QWidget(parent), ui::Window(this)
+{
+    setupUi(this);
+    QPushButton* buttons[] = {cmdOptions_0, cmdOptions_1, cmdOptions_2, cmdOptions_3, cmdOptions_4, cmdOptions_5, cmdOptions_6};
+    for (int i = 0; i < 7; ++i) cmdOptions[i] = buttons[i];
+    QRadioButton* sorts[] = {optSorting_0, optSorting_1, optSorting_2, optSorting_3};
+    for (int i = 0; i < 4; ++i) optSorting[i] = sorts[i];
+    grdHeader->setSelectionByRow(true);
+    grdHeader->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdHeader->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdHeader->horizontalHeader()->setMinimumSectionSize(1);
+    wireHandlers();
+}
+
+void frmWithdrawHeader::Form_Load()
+{
+    line(100);
+    m_posting = true;
+    m_irColumn = GetSwitch(QStringLiteral("68"));
+    if (gstrClientName == QLatin1String("KELVRA")) {
+        chkItemPost->setVisible(true);
+        cmdOptions[2]->setVisible(false);
+    }
+    if (gstrClientName == QLatin1String("ZEV")) {
+        lblSearch->setVisible(false);
+        txtWDSearch->setVisible(false);
+    }
+    line(102);
+    LoadHeader();
+    SaveUserLog(QStringLiteral("Open Withdrawal Posting"));
+}
+
+void frmWithdrawHeader::Form_Activate()
+{
+    frmInvMain::fitToClientArea(this);
+}
+
+void frmWithdrawHeader::Form_Unload()
+{
+    SaveUserLog(QStringLiteral("Close Withdrawal Posting"));
+}
+
+void frmWithdrawHeader::LoadHeader()
+{
+    ui::WaitCursor busy;
+    WithdrawListRequest r;
+    r.userId = gstrUserID;
+    r.inventoryTypes = gstrInventoryTypes;
+    r.search = txtWDSearch->text();
+    r.sort = -1;
+    for (int i = 0; i < 4; ++i)
+        if (optSorting[i]->isChecked()) {
+            r.sort = i;
+            break;
+        }
+    r.irColumn = m_irColumn;
+    if (gstrClientName == QLatin1String("KELVRA")) r.verified = m_posting;
+    db::Rows rows = sp_Inv_ListWithdrawHeader(Connection(), r);
+    const bool any = !rows.isEmpty();
+    for (int i = 1; i <= 4; ++i) cmdOptions[i]->setEnabled(any);
+    // Dates as the users write them, totals with four decimals.
+    if (any) {
+        const auto names = std::make_shared<const QStringList>(rows.first().names());
+        for (db::Row& row : rows) {
+            QVariantList values = row.values();
+            values[kDateCol] = db::toDateTime(values[kDateCol]).toString(QStringLiteral("MM/dd/yyyy hh:mm AP"));
+            values[kTotalCol] = Currency::fromVariant(values[kTotalCol]).toString();
+            row = db::Row(names, values);
+        }
+    }
+    grdHeader->setRedraw(false);
+    if (any) {
+        grdHeader->bind(rows);
+    } else {
+        grdHeader->Clear();
+        grdHeader->setRows(1);
+    }
+    const QList<int> widths{0, 2500, 2500, 1500, 2700, 0, 0, 0, 1800, 1500, 0};
+    for (int c = 0; c < grdHeader->Cols() && c < widths.size(); ++c) grdHeader->setColWidth(c, ui::FlexGrid::twips(widths[c]));
+    if (m_irColumn && grdHeader->Cols() > kRequestCol + 1) grdHeader->setColWidth(kRequestCol, ui::FlexGrid::twips(1500));
+    grdHeader->setColWidth(grdHeader->Cols() - 1, 0);   // EditCount
+    grdHeader->setEnabled(any);
+    if (any) {
+        grdHeader->setRow(1);
+        if (grdHeader->isVisible()) grdHeader->setFocus();
+    }
+    grdHeader->setRedraw(true);
+    lblLastCreated->setText(sp_Inv_LastWithdrawNumber(Connection()));
+}
+
+frmWithdrawHeader::Current frmWithdrawHeader::current() const
+{
+    Current c;
+    const int r = grdHeader->Row();
+    if (!grdHeader->isEnabled() || r < 1 || r >= grdHeader->Rows()) return c;
+    c.record = grdHeader->TextMatrix(r, kRecordCol).trimmed().toLongLong();
+    c.number = grdHeader->TextMatrix(r, kNumberCol).trimmed();
+    c.target = grdHeader->TextMatrix(r, kTargetCol).trimmed();
+    if (m_irColumn) c.request = grdHeader->TextMatrix(r, kRequestCol).trimmed();
+    return c;
+}
+
+void frmWithdrawHeader::cmdOptions_Click(int Index)
+{
+    line(100);
+    m_refresh = false;
+    const Current row = current();
+    switch (Index) {
+    case 0:
+        SaveUserLog(QStringLiteral("Click New Withdrawal Posting"));
+        openEntry(0);
+        m_refresh = true;
+        break;
+    case 1:
+        SaveUserLog(QStringLiteral("Click Edit Withdrawal Posting. Doc # : ") + row.number);
+        if (row.record > 0) openEntry(row.record);
+        m_refresh = true;
+        break;
+    case 2:
+        if (row.record <= 0) break;
+        SaveUserLog(QStringLiteral("Click Print Withdrawal Posting. Doc # : ") + row.number);
+        line(110);
+        printMRIS(row);
+        break;
+    case 3:
+        if (row.record <= 0) break;
+        line(120);
+        m_refresh = m_posting ? postCurrent(row) : verifyCurrent(row);
+        break;
+    case 4:
+        if (row.record <= 0) break;
+        line(130);
+        m_refresh = deleteCurrent(row);
+        break;
+    case 5:
+        m_refresh = true;
+        break;
+    default:
+        unload();
+        return;
+    }
+    if (m_refresh) LoadHeader();
+}
+
+void frmWithdrawHeader::openEntry(qint64 record)
+{
+    line(200);
+    transfers::openEntryWindow(QString(), record, cmdOptions[record > 0 ? 1 : 0]->text());
+}
+
+void frmWithdrawHeader::printMRIS(const Current& row)
+{
+    // The printout names the transfer's own number, also when it came from a request.
+    transfers::printMRIS(row.record, row.target, row.number);
+}
+
+bool frmWithdrawHeader::postCurrent(const Current& row)
+{
+    line(300);
+    const PostPreview preview = sp_Inv_PreviewPosting(Connection(), row.record);
+    if (!preview.Status || !preview.Status->isEmpty()) {
+        ui::MsgBox(kAlreadyPosted, ui::Buttons::OK, ui::Icon::Information);
+        return true;
+    }
+    if (preview.lines == 0) {
+        modErrorHandling::ShowInfo(kNoItemsToPost);
+        return false;
+    }
+    if (ui::MsgBox(QStringLiteral("Please make sure that all information in this transaction are correct before posting. You can no longer "
+                                  "edit this transaction after it has been posted. Proceed ?"),
+                   ui::Buttons::YesNo, ui::Icon::Exclamation) != ui::Answer::Yes)
+        return false;
+    PostRequest request;
+    request.UserID = gstrUserID;
+    request.serverPosting = GetSwitch(QStringLiteral("93"));
+    // Negative stock is allowed only under switch 83 without the on-hand check of switch 110.
+    request.allowNegative = GetSwitch(QStringLiteral("83")) && !GetSwitch(QStringLiteral("110"));
+    if (!request.serverPosting) {
+        if (preview.hasItemConversions)
+            request.convertItems = ui::MsgBox(QStringLiteral("Do you want to directly transfer the tagged item into pieces?"), ui::Buttons::YesNo,
+                                              ui::Icon::Exclamation) == ui::Answer::Yes;
+        if (preview.hasKitConversions)
+            request.convertKits = ui::MsgBox(QStringLiteral("Do you want to directly transfer the tagged kit into pieces?"), ui::Buttons::YesNo,
+                                             ui::Icon::Exclamation) == ui::Answer::Yes;
+    }
+    line(302);
+    PostOutcome outcome;
+    try {
+        ui::WaitCursor busy;
+        db::Transaction t(Connection());
+        outcome = sp_Inv_PostTransfer(Connection(), row.record, request);
+        t.commit();
+    } catch (const AppError& e) {
+        // A refusal (the on-hand rule, an item or location no longer active) wrote nothing.
+        if (dynamic_cast<const DbError*>(&e)) throw;
+        modErrorHandling::ShowInfo(e.description());
+        return false;
+    }
+    line(304);
+    if (outcome.result == PostResult::AlreadyPosted) {
+        ui::MsgBox(kAlreadyPosted, ui::Buttons::OK, ui::Icon::Information);
+        return true;
+    }
+    if (outcome.result == PostResult::NoLines) {
+        modErrorHandling::ShowInfo(kNoItemsToPost);
+        return true;
+    }
+    if (outcome.itemConversions > 0) modErrorHandling::ShowInfo(QStringLiteral("Items transferred successfully."));
+    if (outcome.kitConversions > 0) modErrorHandling::ShowInfo(QStringLiteral("tems transferred successfully."));
+    SaveUserLog(QStringLiteral("Posted Withdrawal Posting. Doc# : ") + outcome.TransNum);
+    if (ui::MsgBox(QStringLiteral("Do you want to print MRIS?"), ui::Buttons::YesNo, ui::Icon::Question) == ui::Answer::Yes) {
+        Current printed = row;
+        printed.number = outcome.TransNum;
+        printMRIS(printed);
+    }
+    return true;
+}
+
+bool frmWithdrawHeader::verifyCurrent(const Current& row)
+{
+    line(400);
+    if (!IsHasValidation) return false;
+    const std::optional<QString> verifier = transfers::askSupervisor();
+    if (!verifier) {
+        modErrorHandling::ShowInfo(QStringLiteral("Issuance request not successfully Verified. Please enter correct ID and Password to validate request."));
+        return false;
+    }
+    bool verified = false;
+    {
+        db::Transaction t(Connection());
+        verified = sp_Inv_VerifyTransfer(Connection(), row.record, *verifier);
+        t.commit();
+    }
+    if (!verified) {
+        ui::MsgBox(kAlreadyPosted, ui::Buttons::OK, ui::Icon::Information);
+        return true;
+    }
+    modErrorHandling::ShowInfo(QStringLiteral("Issuance request successfuly verified."));
+    return true;
+}
+
+bool frmWithdrawHeader::deleteCurrent(const Current& row)
+{
+    line(500);
+    if (ui::MsgBox(QStringLiteral("Are you sure you want to delete this record?"), ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
+        return false;
+    bool deleted = false;
+    {
+        db::Transaction t(Connection());
+        deleted = sp_Inv_DeleteTransfer(Connection(), row.record);
+        t.commit();
+    }
+    if (!deleted) {
+        ui::MsgBox(kAlreadyPosted, ui::Buttons::OK, ui::Icon::Information);
+        return true;
+    }
+    SaveUserLog(QStringLiteral("Deleted Withdrawal Posting. Doc # : ") + row.number);
+    return true;
+}
+
+void frmWithdrawHeader::optSorting_Click(int Index)
+{
+    (void)Index;
+    LoadHeader();
+}
+
+void frmWithdrawHeader::chkItemPost_Click()
+{
+    m_posting = chkItemPost->isChecked();
+    cmdOptions[3]->setText(m_posting ? QStringLiteral("&Post") : QStringLiteral("&Verify"));
+    cmdOptions[3]->setVisible(true);
+    cmdOptions[2]->setVisible(false);
+    LoadHeader();
+}
+
+void frmWithdrawHeader::txtWDSearch_KeyDown(int& KeyCode, int Shift)
+{
+    (void)Shift;
+    if (KeyCode == 13) LoadHeader();
+}
+
+void frmWithdrawHeader::grdHeader_DblClick()
+{
+    cmdOptions_Click(1);
+}
+
+void frmWithdrawHeader::grdHeader_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != 13) return;
+    KeyAscii = 0;
+    cmdOptions_Click(1);
+}

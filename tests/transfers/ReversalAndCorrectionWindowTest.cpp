@@ -1,0 +1,92 @@
+// "Reverse Posted Transactions" and the non-retail correction window as a clerk drives them: the
+// posted transfers of a location, the question and the access check before a reversal, one line
+// corrected at a time, and the stock kept equal to the card.
+#include "TransferFixture.h"
+#include "stock/transfers/frmReverseTransaction.h"
+#include "stock/transfers/frmWithdrawalCorrection.h"
+
+using namespace transfertest;
+
+namespace {
+
+class TransferWindowTest : public TransferTest {
+protected:
+    qint64 postedToday(const QList<TransferLine>& lines, const QString& number)
+    {
+        TransferDocument d = document(lines);
+        d.TransNum = number;
+        const qint64 record = save(d);
+        post(record);
+        return record;
+    }
+    int logged(const QString& text)
+    {
+        return count(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText = :t"), {{QStringLiteral("t"), text}});
+    }
+};
+
+TEST_F(TransferWindowTest, AReversalAsksTwiceAndRunsOnce)
+{
+    const qint64 record = postedToday({line(QStringLiteral("1001"), 10)}, QStringLiteral("R-1"));
+    frmReverseTransaction w;
+    ASSERT_TRUE(w.load());
+    ASSERT_EQ(w.MSHPostedTransaction->Rows(), 2);   // the user's default location, today's postings
+    EXPECT_EQ(w.MSHPostedTransaction->TextMatrix(1, 1).trimmed(), QStringLiteral("R-1"));
+    EXPECT_EQ(w.MSHFlexItems->TextMatrix(1, 0).trimmed(), QStringLiteral("1001"));
+
+    ui.answer(ui::Answer::No);
+    w.cmdSave->click();
+    EXPECT_EQ(header(record, QStringLiteral("Status")), QStringLiteral("P"));
+
+    loginAs(QStringLiteral("TESTER"), QStringLiteral("Test User"), false);
+    ui.answer(ui::Answer::Yes);
+    w.cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Transaction not save, Please contact EDP."));
+    EXPECT_EQ(header(record, QStringLiteral("Status")), QStringLiteral("P"));
+
+    loginAs(QStringLiteral("TESTER"), QStringLiteral("Test User"), true);
+    ui.answer(ui::Answer::Yes);
+    w.cmdSave->click();
+    EXPECT_EQ(header(record, QStringLiteral("Status")), QStringLiteral("R"));
+    EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("1001")), 100);
+    EXPECT_DOUBLE_EQ(onHand(kSupply, QStringLiteral("1001")), 5);
+    EXPECT_EQ(logged(QStringLiteral("Reversed Withdrawal Posting. Doc# : R-1")), 1);
+    EXPECT_EQ(w.MSHPostedTransaction->Rows(), 1);   // gone from the list
+    w.cmdSave->click();                             // nothing chosen: nothing asked
+    testsupport::expectStockConsistent(db());
+}
+
+TEST_F(TransferWindowTest, TheNonRetailCorrectionLineByLine)
+{
+    TransferLine a = line(QStringLiteral("1001"), 10), b = line(QStringLiteral("1002"), 4);
+    a.ForRetail = b.ForRetail = QStringLiteral("N");
+    const qint64 record = postedToday({a, b}, QStringLiteral("C-7"));
+    frmWithdrawalCorrection w;
+    ASSERT_TRUE(w.load());
+    w.dptStartDate->setDate(QDate(2025, 3, 1));
+    w.dptEnd->setDate(QDate(2025, 3, 31));
+    w.cmdSearch->click();
+    ASSERT_EQ(w.MSHFlexGrid1->Rows(), 2);
+    EXPECT_EQ(w.MSHFlexGrid1->TextMatrix(1, 6).trimmed(), QStringLiteral("C-7"));
+    w.MSHFlexGrid1_Click();
+    ASSERT_EQ(w.MSHFlexGrid2->Rows(), 3);
+    w.MSHFlexGrid2->setRow(1);
+    ui.answer(ui::Answer::Yes);
+    w.cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Correction Entry successfully save"));
+    EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("1001")), 100);
+    EXPECT_EQ(logged(QStringLiteral("Process Correction Entry  90 to 100 Product Code:1001")), 1);
+    ASSERT_EQ(w.MSHFlexGrid2->Rows(), 2);   // the other line stays
+    w.MSHFlexGrid2->setRow(1);
+    ui.answer(ui::Answer::Yes);
+    w.cmdSave->click();
+    EXPECT_EQ(w.MSHFlexGrid1->Rows(), 1);   // every line corrected: the document leaves the list
+    EXPECT_EQ(count(QStringLiteral("tbInvWithdrawDetails"), QStringLiteral("RecordNumber = :r AND isWCItem = 1"), {{QStringLiteral("r"), record}}), 2);
+
+    w.txtDocNum->setText(QStringLiteral("C-7"));
+    w.cmdSearchbyDoc->click();
+    EXPECT_EQ(w.MSHFlexGrid1->Rows(), 1);
+    testsupport::expectStockConsistent(db());
+}
+
+} // namespace

@@ -1,0 +1,195 @@
+#pragma once
+// A small hospital for the transfer tests: a pharmacy (1) and a central supply (2) of the user, a
+// ward store (3) gone inactive; tablets, a box that the supply store breaks into pieces, and a
+// kit of two parts. Stock rows are opened by one delivery on the stock card each, so on hand and
+// the card agree before a test moves anything.
+#include "AppError.h"
+#include "server/procs/StockService.h"
+#include "server/procs/TransferProcs.h"
+#include "startup/modInventory.h"
+#include "support/Fixture.h"
+#include "support/StockChecks.h"
+
+#include <QDateTime>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace transfertest {
+
+using namespace transfers;
+
+inline const QString kPharmacy = QStringLiteral("1");
+inline const QString kSupply = QStringLiteral("2");
+inline const QString kWard = QStringLiteral("3");
+
+// A line of an item at the seeded cost.
+inline TransferLine line(const QString& item, double quantity)
+{
+    TransferLine l;
+    l.ItemID = item;
+    l.Quantity = quantity;
+    l.UnitCost = 2;
+    l.AverageCost = 2;
+    return l;
+}
+
+// A line tagged for conversion at the target: into the target's code, or a kit into its items.
+inline TransferLine tagged(TransferLine l, bool kit = false)
+{
+    (kit ? l.isTransKit : l.isTrans) = true;
+    return l;
+}
+
+inline TransferLine ads(TransferLine l)
+{
+    l.isADS = true;
+    return l;
+}
+
+class TransferTest : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        seedHospital();
+        modInventory::loadHospitalInfo();
+        modInventory::gstrInventoryTypes = QStringLiteral("A");
+        modInventory::gstrDefaultLocation = kPharmacy;
+        const auto seed = seeding();
+        for (const auto& [id, name, status] : {std::tuple<const char*, const char*, const char*>{"1", "MAIN PHARMACY", "A"},
+                                               {"2", "CENTRAL SUPPLY", "A"}, {"3", "WARD STORE", "I"}})
+            insertRow(QStringLiteral("tbInvLocation"), {{QStringLiteral("LocationID"), QLatin1String(id)},
+                                                       {QStringLiteral("Location"), QLatin1String(name)},
+                                                       {QStringLiteral("Status"), QLatin1String(status)}});
+        for (const char* id : {"1", "2"})
+            insertRow(QStringLiteral("tbInvUserLocation"), {{QStringLiteral("UserID"), QStringLiteral("TESTER")},
+                                                           {QStringLiteral("LocationID"), QLatin1String(id)}});
+        item(QStringLiteral("1001"), QStringLiteral("PARACETAMOL 500MG"));
+        item(QStringLiteral("1002"), QStringLiteral("GAUZE PAD"));
+        item(QStringLiteral("1003"), QStringLiteral("OLD SYRUP"), 1, 1);
+        item(QStringLiteral("2001"), QStringLiteral("GLOVES BOX OF 10"), 10);
+        item(QStringLiteral("2002"), QStringLiteral("GLOVES PAIR"), 1);
+        item(QStringLiteral("9001"), QStringLiteral("DRESSING KIT"));
+        for (const auto& [part, perKit] : {std::pair<const char*, double>{"1001", 2}, {"1002", 1}})
+            insertRow(QStringLiteral("tbInvKitItems"), {{QStringLiteral("KitID"), QStringLiteral("9001")}, {QStringLiteral("ItemID"), QLatin1String(part)},
+                                                       {QStringLiteral("Quantity"), perKit}, {QStringLiteral("Status"), 0}});
+        // The supply store breaks boxes of gloves into pairs.
+        stockAt(kPharmacy, QStringLiteral("1001"), 100);
+        stockAt(kPharmacy, QStringLiteral("1002"), 50);
+        stockAt(kPharmacy, QStringLiteral("2001"), 20);
+        stockAt(kPharmacy, QStringLiteral("9001"), 10);
+        stockAt(kSupply, QStringLiteral("1001"), 5);
+        stockAt(kSupply, QStringLiteral("2001"), 0, QStringLiteral("2002"));
+    }
+
+    void item(const QString& id, const QString& name, int packing = 1, int status = 0)
+    {
+        insertRow(QStringLiteral("tbInvMaster"), {{QStringLiteral("ItemID"), id}, {QStringLiteral("ItemName"), name},
+                                                  {QStringLiteral("ItemDesc"), QStringLiteral("PC")}, {QStringLiteral("Packing"), packing},
+                                                  {QStringLiteral("AverageCost"), 2}, {QStringLiteral("ListCost"), 2},
+                                                  {QStringLiteral("ItemStatus"), status}});
+    }
+
+    // A stock row opened by one delivery dated at the start of the year.
+    void stockAt(const QString& location, const QString& item, double onHand, const QString& transCode = QString())
+    {
+        const auto seed = seeding();
+        QVariantMap row{{QStringLiteral("LocationID"), location}, {QStringLiteral("ItemID"), item}, {QStringLiteral("OnHand"), onHand},
+                        {QStringLiteral("ItemStatus"), 0}, {QStringLiteral("AverageCost"), 2}};
+        if (!transCode.isEmpty()) row[QStringLiteral("TransCode")] = transCode;
+        insertRow(QStringLiteral("tbInvent"), row);
+        if (onHand != 0)
+            insertRow(QStringLiteral("tbInvStockCard"), {{QStringLiteral("LocationID"), location}, {QStringLiteral("ItemID"), item},
+                                                        {QStringLiteral("TransDate"), QStringLiteral("2024-01-02 08:00:00")},
+                                                        {QStringLiteral("SummaryCode"), QStringLiteral("PU")}, {QStringLiteral("Quantity"), onHand},
+                                                        {QStringLiteral("Balance"), onHand}});
+    }
+
+    TransferDocument document(const QList<TransferLine>& lines, const QString& from = kPharmacy, const QString& to = kSupply)
+    {
+        TransferDocument d;
+        d.TransNum = QStringLiteral("New");
+        d.TransDate = QDateTime(QDate(2025, 3, 4), QTime(10, 0));
+        d.LocationID = from;
+        d.TargetLocationID = to;
+        d.lines = lines;
+        return d;
+    }
+
+    // Saves in a transaction of its own; gives the record number.
+    qint64 save(TransferDocument& d, const NumberingRules& rules = {})
+    {
+        db::Transaction t(db());
+        sp_Inv_SaveTransfer(db(), d, rules, QStringLiteral("TESTER"));
+        t.commit();
+        return d.RecordNumber;
+    }
+
+    PostOutcome post(qint64 record, PostRequest r = {})
+    {
+        r.UserID = QStringLiteral("TESTER");
+        db::Transaction t(db());
+        const PostOutcome o = sp_Inv_PostTransfer(db(), record, r);
+        t.commit();
+        return o;
+    }
+
+    bool reverse(qint64 record)
+    {
+        db::Transaction t(db());
+        const bool done = sp_Inv_ReveresedPostedTransaction(db(), record, QStringLiteral("TESTER"));
+        t.commit();
+        return done;
+    }
+
+    // The description of the refusal an action raises; empty when it ran.
+    template <class F> static QString refusal(F&& action)
+    {
+        try {
+            action();
+        } catch (const AppError& e) {
+            return e.description();
+        }
+        return {};
+    }
+
+    double onHand(const QString& location, const QString& item)
+    {
+        return db().value(QStringLiteral("SELECT OnHand FROM tbInvent WHERE LocationID = :l AND ItemID = :i"),
+                          {{QStringLiteral("l"), location}, {QStringLiteral("i"), item}})
+            .toDouble();
+    }
+    bool carried(const QString& location, const QString& item)
+    {
+        return count(QStringLiteral("tbInvent"), QStringLiteral("LocationID = :l AND ItemID = :i"),
+                     {{QStringLiteral("l"), location}, {QStringLiteral("i"), item}}) == 1;
+    }
+    QString header(qint64 record, const QString& column)
+    {
+        return db().value(QStringLiteral("SELECT %1 FROM tbInvWithdrawHeader WHERE RecordNumber = :r").arg(column),
+                          {{QStringLiteral("r"), record}})
+            .toString()
+            .trimmed();
+    }
+
+    // Every stock position and card row, for "nothing was written" checks.
+    QString stockSnapshot()
+    {
+        QStringList out;
+        for (const db::Row& r : db().rows(QStringLiteral("SELECT LocationID, ItemID, OnHand, ADSStock FROM tbInvent ORDER BY LocationID, ItemID")))
+            out << QStringLiteral("%1/%2=%3/%4").arg(r.text(QStringLiteral("LocationID")), r.text(QStringLiteral("ItemID")))
+                       .arg(r.number(QStringLiteral("OnHand")))
+                       .arg(r.number(QStringLiteral("ADSStock")));
+        out << QString::number(count(QStringLiteral("tbInvStockCard")));
+        for (const db::Row& r : db().rows(QStringLiteral("SELECT RecordNumber, TransNum, Status, EditCount FROM tbInvWithdrawHeader ORDER BY RecordNumber")))
+            out << QStringLiteral("%1:%2:%3:%4").arg(r.text(QStringLiteral("RecordNumber")), r.text(QStringLiteral("TransNum")),
+                                                    r.text(QStringLiteral("Status")), r.text(QStringLiteral("EditCount")));
+        for (const char* t : {"tbInvWDItemTransfer", "tbInvWDKitItemTransfer"})
+            out << QString::number(count(QLatin1String(t), QStringLiteral("Status = 'P'")));
+        out << QString::number(count(QStringLiteral("tbInvDocCounter")));
+        return out.join(QLatin1Char(' '));
+    }
+};
+
+} // namespace transfertest
