@@ -109,9 +109,19 @@ TEST_F(AdjustCountWindowTest, TheSaveRefusesWhatItCannotRecord)
     }
 }
 
-TEST_F(AdjustCountWindowTest, PastedCountsThatAreNoWholeNumberAreRefused)
+TEST_F(AdjustCountWindowTest, PastedCountsThatAreNoNumberAreRefusedAndOthersRounded)
 {
-    for (const char* pasted : {"12,5", "1e3", "ABC", "12345678901234567890", "12.6"}) {
+    for (const auto& [pasted, shown] : {std::pair<const char*, const char*>{"12.6", "13"}, {"12.5", "13"}, {" 7 ", "7"}}) {
+        SCOPED_TRACE(pasted);
+        frmAdjustCount w;
+        ASSERT_TRUE(open(w));
+        chooseItem(w, QStringLiteral("1001"));
+        w.txtManualCount->setFocus();
+        w.txtManualCount->setText(QLatin1String(pasted));
+        leave(w.txtManualCount, Qt::Key_Tab);
+        EXPECT_EQ(w.txtManualCount->text(), QLatin1String(shown));
+    }
+    for (const char* pasted : {"12,5", "1e3", "ABC", "12345678901234567890", "-3"}) {
         SCOPED_TRACE(pasted);
         frmAdjustCount w;
         ASSERT_TRUE(open(w));

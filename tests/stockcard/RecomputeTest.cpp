@@ -2,6 +2,7 @@
 // counts, credit memos, WR and ADS rows, empty cards, each scope touching only its own rows, and a
 // recompute after the stock service's own postings changing nothing.
 #include "AppError.h"
+#include "server/DemoData.h"
 #include "server/procs/StockCardProcs.h"
 #include "server/procs/StockRecompute.h"
 #include "server/procs/StockService.h"
@@ -215,6 +216,21 @@ TEST_F(RecomputeTest, AfterTheStockServiceARecomputeChangesNothing)
     EXPECT_EQ(r.stockRows, 0);
     EXPECT_EQ(onHand(kWard, QStringLiteral("1001")), 53);
     testsupport::expectStockConsistent(db());
+}
+
+// The demo hospital builds its cards by the stock service's rule in date order: a recompute of
+// the whole hospital finds nothing to change.
+class DemoRecomputeTest : public DbTest {};
+
+TEST_F(DemoRecomputeTest, ARecomputeOfTheDemoHospitalChangesNoRow)
+{
+    server::loadDemoData(db(), server::DemoOptions{0, 0, QDate(2026, 6, 15)});
+    testsupport::expectStockConsistent(db());
+    db::Transaction t(db());
+    const stock::RecomputeResult r = stock::recompute(db(), stock::RecomputeScope{});
+    t.commit();
+    EXPECT_EQ(r.cardRows, 0);
+    EXPECT_EQ(r.stockRows, 0);
 }
 
 TEST_F(RecomputeTest, RecomputeNeedsATransaction)

@@ -30,12 +30,12 @@ bool zoban()
     return gstrClientName == QLatin1String("ZOBAN");
 }
 
-// A count as typed: digits, at ZOBAN also a decimal part; at most nine digits before the point.
+// A count as typed: digits and perhaps a decimal part (pasted; the keys take digits only), at most
+// nine digits before the point. Outside ZOBAN it is rounded to a whole count when the box is left.
 bool countReads(const QString& text)
 {
-    static const QRegularExpression whole(QStringLiteral("^[0-9]{1,9}$"));
-    static const QRegularExpression decimals(QStringLiteral("^[0-9]{1,9}(\\.[0-9]{1,6})?$"));
-    return (zoban() ? decimals : whole).match(text.trimmed()).hasMatch();
+    static const QRegularExpression count(QStringLiteral("^[0-9]{1,9}(\\.[0-9]{1,6})?$"));
+    return count.match(text.trimmed()).hasMatch();
 }
 
 } // namespace
