@@ -18,7 +18,8 @@ db::Rows stockCardList(db::Connection& c, const QString& locationId, const QStri
             "SELECT C.TransDate AS \"Date\", C.SummaryCode AS \"Account\", "
             "CASE WHEN C.SummaryCode IN (%1) THEN C.Quantity END AS \"In\", "
             "CASE WHEN C.SummaryCode IN (%2) THEN C.Quantity END AS \"Out\", "
-            "COALESCE(L.Location, S.SupplierName, C.TargetLocationID) AS \"Particulars\", C.RefNum AS \"Reference\", "
+            "COALESCE(CASE WHEN C.SummaryCode IN ('PU', 'RS') THEN S.SupplierName END, L.Location, S.SupplierName, C.TargetLocationID) "
+            "AS \"Particulars\", C.RefNum AS \"Reference\", "
             "C.Balance AS \"Balance\", C.NetCost AS \"Unit Cost\", C.Amount AS \"Amount\", C.LotNumber AS \"Lot No.\", "
             "C.Consumption_Date AS \"Expiry\", C.AverageCost AS \"Average Cost\", C.ListCost AS \"List Cost\", "
             "C.Packing AS \"Packing\", C.UserID AS \"User\" "
@@ -26,9 +27,7 @@ db::Rows stockCardList(db::Connection& c, const QString& locationId, const QStri
             "LEFT JOIN tbInvSupplier S ON S.SupplierID = C.TargetLocationID "
             "WHERE C.LocationID = :location AND C.ItemID = :item AND C.TransDate >= :start AND C.TransDate < :after "
             "ORDER BY C.TransDate %3, C.SequenceNumber %3")
-            .arg(stock::codesSql(Effect::In) + QStringLiteral(", ") + stock::codesSql(Effect::SetToQuantity) + QStringLiteral(", ") +
-                     stock::codesSql(Effect::SetToBalance),
-                 stock::codesSql(Effect::Out), order),
+            .arg(stock::codesSql(Effect::In), stock::codesSql(Effect::Out), order),
         {{QStringLiteral("location"), locationId.trimmed()},
          {QStringLiteral("item"), itemId.trimmed()},
          {QStringLiteral("start"), QDateTime(start, QTime(0, 0))},

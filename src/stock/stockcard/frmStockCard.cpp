@@ -9,6 +9,7 @@
 #include "startup/ListLoaders.h"
 #include "startup/Lookups.h"
 #include "startup/modInventory.h"
+#include "ui/GridModel.h"
 #include "ui/Ui.h"
 #include "ui/WaitCursor.h"
 
@@ -203,9 +204,13 @@ void frmStockCard::listStock()
         return;
     }
     grdStock->bind(rows);
-    static const int widths[] = {1500, 800, 700, 800, 2800, 2300, 900, 900, 1000, 1100, 1100, 1000, 900, 700, 1000};
+    static const int widths[] = {2300, 1000, 700, 800, 2800, 2300, 900, 1100, 1000, 1100, 1300, 1400, 1000, 900, 1000};
     for (int c = 0; c < int(std::size(widths)) && c < grdStock->Cols(); ++c) grdStock->setColWidth(c, ui::FlexGrid::twips(widths[c]));
     for (int c : {2, 3, 6, 7, 8, 11, 12, 13}) grdStock->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    grdStock->gridModel()->setFormatter(0, [](const QVariant& v) {
+        return v.isNull() ? QString() : db::toDateTime(v).toString(QStringLiteral("MM/dd/yyyy hh:mm AP"));
+    });
+    grdStock->gridModel()->setFormatter(10, [](const QVariant& v) { return v.isNull() ? QString() : db::toDate(v).toString(kDate); });
     m_listing = l;
     m_listed = true;
     cmdPrint->setEnabled(true);
