@@ -23,6 +23,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QDateEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -254,6 +255,37 @@ TEST_F(WindowLayoutTest, PurchasingWindows)
         ASSERT_NE(w, nullptr);
         if (auto* refresh = w->findChild<QPushButton*>(QStringLiteral("cmdOptions_5")); refresh && shown(refresh->text()) == QLatin1String("REFRESH"))
             refresh->click();
+        look(w, QStringLiteral("open"));
+    }
+}
+
+// The stock card with an item's movements listed, its summary, the count, a random count list and
+// the balance windows, on the demo hospital.
+TEST_F(WindowLayoutTest, StockCardWindows)
+{
+    const QString item = db().value(QStringLiteral("SELECT ItemID FROM tbInvStockCard WHERE LocationID = :l GROUP BY ItemID "
+                                                   "ORDER BY COUNT(*) DESC, ItemID LIMIT 1"),
+                                    {{QStringLiteral("l"), gstrDefaultLocation}})
+                             .toString();
+    ASSERT_FALSE(item.isEmpty());
+    QWidget* card = open(QStringLiteral("frmStockCard"));
+    ASSERT_NE(card, nullptr);
+    card->findChild<QLineEdit*>(QStringLiteral("txtProdCode"))->setText(item);
+    card->findChild<QDateEdit*>(QStringLiteral("txtStartDate"))->setDate(QDate(2024, 1, 1));
+    card->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    look(card, QStringLiteral("listed"));
+    QWidget* summary = open(QStringLiteral("frmStockCardSummary"), {{"LocationID", gstrDefaultLocation}, {"ItemID", item},
+                                                                    {"StartDate", QDate(2024, 1, 1)}, {"EndDate", QDate(2024, 6, 14)},
+                                                                    {"DateRange", "01/01/2024 to 06/14/2024"}});
+    ASSERT_NE(summary, nullptr);
+    look(summary, QStringLiteral("open"));
+    for (const auto& [window, values] : {std::pair<const char*, QVariantMap>{"frmAdjustCount", {}},
+                                         {"frmRandomPhysicalCountList", {{"ListType", 0}}},
+                                         {"frmAdjustBalanceLocation", {}},
+                                         {"frmRecompute", {}}}) {
+        SCOPED_TRACE(window);
+        QWidget* w = open(QLatin1String(window), values);
+        ASSERT_NE(w, nullptr);
         look(w, QStringLiteral("open"));
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The stock invariant, checked by every test that moves stock: a stock row's OnHand equals
-// stock::ledger and the Balance of its last stock-card row, compared at six decimals.
+// stock::ledger (the closing balance of its card) and the Balance of its last stock-card row (the
+// last written, or the last in card order once recomputed), compared at six decimals.
 #include "db/Connection.h"
 
 namespace testsupport {

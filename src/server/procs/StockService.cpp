@@ -279,18 +279,21 @@ double move(db::Connection& c, const Movement& line, const Options& options)
 
 QString ledgerSql(const QString& location, const QString& item, const QString& lastCount)
 {
-    // The count row: the last AD or CM row dated at the last count.
-    const QString atCount = QStringLiteral("FROM tbInvStockCard LB WHERE LB.LocationID = %1 AND LB.ItemID = %2 "
-                                           "AND LB.TransDate = %3 AND LB.SummaryCode IN (%4, %5) AND COALESCE(LB.isAds, 0) = 0")
-                                .arg(location, item, lastCount, codesSql(Effect::SetToQuantity), codesSql(Effect::SetToBalance));
+    // The closing balance of the card in (TransDate, SequenceNumber) order, as the recompute
+    // leaves it: the last count or credit memo, then in less out of the plain rows after it.
+    // LastInventoryCount moves only up with those rows, so the card alone answers.
+    Q_UNUSED(lastCount);
+    const QString reset = QStringLiteral("FROM tbInvStockCard LB WHERE LB.LocationID = %1 AND LB.ItemID = %2 "
+                                         "AND LB.SummaryCode IN (%3, %4) AND COALESCE(LB.isAds, 0) = 0")
+                              .arg(location, item, codesSql(Effect::SetToQuantity), codesSql(Effect::SetToBalance));
+    const QString last = QStringLiteral(" ORDER BY LB.TransDate DESC, LB.SequenceNumber DESC LIMIT 1");
     return QStringLiteral(
-               "(COALESCE((SELECT CASE WHEN LB.SummaryCode IN (%1) THEN LB.Quantity ELSE LB.Balance END %2 "
-               "ORDER BY LB.SequenceNumber DESC LIMIT 1), 0) + "
-               "COALESCE((SELECT SUM(%3) FROM tbInvStockCard LS WHERE LS.LocationID = %4 AND LS.ItemID = %5 "
-               "AND COALESCE(LS.isAds, 0) = 0 AND (%6 IS NULL OR LS.TransDate > %6 OR (LS.TransDate = %6 "
-               "AND LS.SequenceNumber > COALESCE((SELECT MAX(LB.SequenceNumber) %2), 0)))), 0))")
-        .arg(codesSql(Effect::SetToQuantity), atCount, signedQuantitySql(QStringLiteral("LS.SummaryCode"), QStringLiteral("LS.Quantity")),
-             location, item, lastCount);
+               "(COALESCE((SELECT CASE WHEN LB.SummaryCode IN (%1) THEN LB.Quantity ELSE LB.Balance END %2%3), 0) + "
+               "COALESCE((SELECT SUM(%4) FROM tbInvStockCard LS WHERE LS.LocationID = %5 AND LS.ItemID = %6 "
+               "AND COALESCE(LS.isAds, 0) = 0 AND (NOT EXISTS (SELECT 1 %2) OR "
+               "(LS.TransDate, LS.SequenceNumber) > (SELECT LB.TransDate, LB.SequenceNumber %2%3))), 0))")
+        .arg(codesSql(Effect::SetToQuantity), reset, last,
+             signedQuantitySql(QStringLiteral("LS.SummaryCode"), QStringLiteral("LS.Quantity")), location, item);
 }
 
 double ledger(db::Connection& c, const QString& location, const QString& item)

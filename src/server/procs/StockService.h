@@ -80,12 +80,12 @@ QList<double> move(db::Connection& c, const QList<Movement>& lines, const Option
 // One movement.
 double move(db::Connection& c, const Movement& line, const Options& options = {});
 
-// What the stock card says the stock is: the Quantity of the last AD row (the Balance of a CM row)
-// at LastInventoryCount, 0 without a count, plus in less out of the non-ADS rows after it in
-// (TransDate, SequenceNumber) order.
+// What the stock card says the stock is: its closing balance in (TransDate, SequenceNumber)
+// order, as the recompute (StockRecompute.h) leaves it: the Quantity of the last AD row (the
+// Balance of a CM row), 0 without one, plus in less out of the non-ADS rows after it.
 double ledger(db::Connection& c, const QString& location, const QString& item);
-// SQL: the same ledger as an expression over a location, an item and their last count (column
-// names or bound parameters), for the recompute and the checks of whole tables.
+// SQL: the same closing balance as an expression over a location and an item (column names or
+// bound parameters), for the checks of whole tables; `lastCount` is no longer needed and ignored.
 QString ledgerSql(const QString& location, const QString& item, const QString& lastCount);
 
 } // namespace stock

@@ -1,0 +1,52 @@
+#pragma once
+// "Stock Card": the movements of one item at one location over a report period, with the item's
+// current values at that location above them. Recompute Balance has the stock service's rule
+// recompute the item's card; Print prints the listing shown; View Summary opens its summary.
+#include "ui/Window.h"
+#include "ui_frmStockCard.h"
+
+#include <QDate>
+#include <QWidget>
+
+class frmStockCard : public QWidget, public ui::Window, public Ui::frmStockCard {
+    Q_OBJECT
+public:
+    explicit frmStockCard(QWidget* parent = nullptr);
+
+public slots:
+    void Form_Load();
+    void Form_Activate();
+    void cboLocation_Change();
+    void cboLocation_Validate(bool& Cancel);
+    void txtProdCode_Change();
+    void txtProdCode_Validate(bool& Cancel);
+    void txtStartDate_Change();
+    void txtEndDate_Change();
+    void cmdOK_Click();
+    void optASC_Click();
+    void optDESC_Click();
+    void cmdRecompute_Click();
+    void cmdCompute_Bal_Click();
+    void cmdPrint_Click();
+    void cmdSummary_Click();
+    void cmdClose_Click();
+
+private:
+    // What the grid shows: the listing's location, item and period.
+    struct Listing {
+        QString locationId;
+        QString locationName;
+        QString itemId;
+        QDate start;
+        QDate end;
+    };
+    void listStock();
+    // Fills the header from the item at the location; false (header and grid cleared) when either
+    // does not resolve.
+    bool loadHeader();
+    void clearHeader();
+    void clearGrid();
+    void setLocationRules();
+    Listing m_listing;
+    bool m_listed = false;
+};

@@ -1,0 +1,180 @@
+// "Adjust Physical Count" as a clerk uses it: the item found by code or bar code, the count typed,
+// the save writing the adjustment, the stock and the 'AD' row in one transaction with its log line,
+// the checks before it, and a failure that leaves the window and the database as they were.
+#include "StockCardFixture.h"
+#include "stock/stockcard/frmAdjustCount.h"
+#include "startup/modInventory.h"
+
+#include <QDialog>
+#include <QPlainTextEdit>
+
+using namespace stockcardtest;
+using namespace modInventory;
+
+namespace {
+
+class AdjustCountWindowTest : public StockCardTest {
+protected:
+    static bool open(frmAdjustCount& w) { return w.load() && showActive(w); }
+
+    static void chooseItem(frmAdjustCount& w, const QString& code)
+    {
+        type(w.txtProdCode, code);
+        leave(w.txtProdCode);
+    }
+
+    // A count ready to save: item, count, justification.
+    static void fill(frmAdjustCount& w, const QString& count, const QString& justification = QStringLiteral("YEAR-END COUNT"))
+    {
+        chooseItem(w, QStringLiteral("1001"));
+        type(w.txtManualCount, count);
+        leave(w.txtManualCount);
+        w.txtRemarks->setPlainText(justification);
+    }
+};
+
+TEST_F(AdjustCountWindowTest, SavingACountSetsTheStockAndLogsIt)
+{
+    post("1001", "PU", 50, "2024-03-01 08:00:00");
+    frmAdjustCount w;
+    ASSERT_TRUE(open(w));
+    EXPECT_EQ(w.cboLocation->currentText(), QStringLiteral("MAIN PHARMACY"));
+    chooseItem(w, QStringLiteral("4800000010016"));   // the bar code names the item
+    EXPECT_EQ(w.txtProdCode->text(), QStringLiteral("1001"));
+    EXPECT_EQ(w.txtProdName->text(), QStringLiteral("GAUZE PAD"));
+    EXPECT_EQ(w.txtProdDesc->text(), QStringLiteral("4X4 STERILE"));
+    EXPECT_EQ(w.txtOnHand->text(), QStringLiteral("50"));
+    EXPECT_EQ(w.txtLastInventoryCount->text(), QString());   // no count yet: empty, not a zero date
+    type(w.txtManualCount, QStringLiteral("4a7.-"));   // only digits get through
+    EXPECT_EQ(w.txtManualCount->text(), QStringLiteral("47"));
+    type(w.txtDocNum, QStringLiteral("CNT-1"));
+    w.txtRemarks->setPlainText(QStringLiteral("SHELF COUNT"));
+    w.txtExpiration->setText(QStringLiteral("05/31/2027"));
+    w.cmdOption[0]->click();
+    ASSERT_EQ(ui.last().text, QStringLiteral("Adjustment successful."));
+    EXPECT_EQ(onHand(QStringLiteral("1001")), 47);
+    const auto adj = db().row(QStringLiteral("SELECT TransNum, OldBalance, NewBalance, Purpose, UserID, ExpiryDate FROM tbInvAdjustment"));
+    ASSERT_TRUE(adj);
+    EXPECT_EQ(adj->text(QStringLiteral("TransNum")), QStringLiteral("CNT-1"));
+    EXPECT_EQ(adj->number(QStringLiteral("OldBalance")), 50);
+    EXPECT_EQ(adj->number(QStringLiteral("NewBalance")), 47);
+    EXPECT_EQ(adj->text(QStringLiteral("Purpose")), QStringLiteral("SHELF COUNT"));
+    EXPECT_EQ(adj->date(QStringLiteral("ExpiryDate")), QDate(2027, 5, 31));
+    EXPECT_EQ(count(QStringLiteral("tbInvStockCard"), QStringLiteral("SummaryCode = 'AD' AND Quantity = 47 AND RefNum = 'CNT-1'")), 1);
+    EXPECT_EQ(count(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText = :t"),
+                    {{QStringLiteral("t"), QStringLiteral("Update Physical Count From 50 to 47 Product Code:1001")}}),
+              1);
+    // The entry is cleared for the next item; location and date stay.
+    EXPECT_EQ(w.txtProdCode->text(), QString());
+    EXPECT_EQ(w.txtManualCount->text(), QStringLiteral("0"));
+    EXPECT_EQ(w.cboLocation->currentText(), QStringLiteral("MAIN PHARMACY"));
+    testsupport::expectStockConsistent(db());
+}
+
+TEST_F(AdjustCountWindowTest, TheSaveRefusesWhatItCannotRecord)
+{
+    struct Case {
+        const char* what;
+        std::function<void(frmAdjustCount&)> enter;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {"no product code", [](frmAdjustCount& w) { w.txtRemarks->setPlainText(QStringLiteral("X")); }, QStringLiteral("Product code is required")},
+        {"no justification", [](frmAdjustCount& w) { fill(w, QStringLiteral("5"), QStringLiteral("   ")); },
+         QStringLiteral("Justification / Reason is required.")},
+        {"an expiry that is no date",
+         [](frmAdjustCount& w) {
+             fill(w, QStringLiteral("5"));
+             w.txtExpiration->setText(QStringLiteral("13/45/2024"));
+         },
+         QStringLiteral("Invalid expiration date.")},
+        {"a transaction date after the server's",
+         [](frmAdjustCount& w) {
+             fill(w, QStringLiteral("5"));
+             w.txtTransDate->setMaximumDateTime(QDateTime(QDate(2100, 1, 1), QTime(0, 0)));
+             w.txtTransDate->setDateTime(QDateTime(gdteServerDate.date().addDays(1), QTime(8, 0)));
+         },
+         QStringLiteral("Invalid Transaction Date.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmAdjustCount w;
+        ASSERT_TRUE(open(w));
+        c.enter(w);
+        ui.clear();
+        w.cmdOption[0]->click();
+        EXPECT_EQ(ui.last().text, c.message);
+        EXPECT_EQ(count(QStringLiteral("tbInvAdjustment")), 0);
+        EXPECT_EQ(count(QStringLiteral("tbInvStockCard")), 0);
+    }
+}
+
+TEST_F(AdjustCountWindowTest, PastedCountsThatAreNoNumberAreRefusedAndOthersRounded)
+{
+    for (const auto& [pasted, shown] : {std::pair<const char*, const char*>{"12.6", "13"}, {"12.5", "13"}, {" 7 ", "7"}}) {
+        SCOPED_TRACE(pasted);
+        frmAdjustCount w;
+        ASSERT_TRUE(open(w));
+        chooseItem(w, QStringLiteral("1001"));
+        w.txtManualCount->setFocus();
+        w.txtManualCount->setText(QLatin1String(pasted));
+        leave(w.txtManualCount, Qt::Key_Tab);
+        EXPECT_EQ(w.txtManualCount->text(), QLatin1String(shown));
+    }
+    for (const char* pasted : {"12,5", "1e3", "ABC", "12345678901234567890", "-3"}) {
+        SCOPED_TRACE(pasted);
+        frmAdjustCount w;
+        ASSERT_TRUE(open(w));
+        chooseItem(w, QStringLiteral("1001"));
+        w.txtManualCount->setFocus();
+        w.txtManualCount->setText(QLatin1String(pasted));
+        ui.clear();
+        leave(w.txtManualCount, Qt::Key_Tab);
+        EXPECT_EQ(ui.last().text, QStringLiteral("Invalid entry..."));
+        EXPECT_TRUE(w.txtManualCount->hasFocus());
+    }
+}
+
+TEST_F(AdjustCountWindowTest, AFailingSaveWritesNothingAndKeepsTheEntry)
+{
+    post("1001", "PU", 50, "2024-03-01 08:00:00");
+    frmAdjustCount w;
+    ASSERT_TRUE(open(w));
+    fill(w, QStringLiteral("30"));
+    db().failStatement(4);
+    w.cmdOption[0]->click();
+    db().failStatement(0);
+    EXPECT_EQ(ui.last().title, QStringLiteral("Application Error"));
+    EXPECT_EQ(count(QStringLiteral("tbInvAdjustment")), 0);
+    EXPECT_EQ(count(QStringLiteral("tbInvStockCard")), 1);
+    EXPECT_EQ(onHand(QStringLiteral("1001")), 50);
+    EXPECT_EQ(w.txtProdCode->text(), QStringLiteral("1001"));
+    EXPECT_EQ(w.txtManualCount->text(), QStringLiteral("30"));
+    testsupport::expectStockConsistent(db());
+}
+
+TEST_F(AdjustCountWindowTest, ThePickerKeepsTheJustificationWhenClosedWithoutAChoice)
+{
+    {
+        const auto seed = seeding();
+        for (const char* purpose : {"DAMAGED BOX", "DAMAGED SEAL"})
+            insertRow(QStringLiteral("tbInvAdjustment"), {{QStringLiteral("LocationID"), QStringLiteral("1")}, {QStringLiteral("ItemID"), QStringLiteral("1001")},
+                                                          {QStringLiteral("TransDate"), at("2024-01-01 08:00:00")},
+                                                          {QStringLiteral("CorrectionDate"), at("2024-01-01 08:00:00")},
+                                                          {QStringLiteral("UserID"), QStringLiteral("TESTER")}, {QStringLiteral("Purpose"), QLatin1String(purpose)}});
+    }
+    frmAdjustCount w;
+    ASSERT_TRUE(open(w));
+    w.txtRemarks->setPlainText(QStringLiteral("DAMAGED"));
+    ui.onModal(QStringLiteral("frmLookup"), [](QDialog* d) {
+        d->reject();
+        return d->result();
+    });
+    w.cmdReason->click();
+    EXPECT_EQ(w.txtRemarks->toPlainText(), QStringLiteral("DAMAGED"));
+    w.txtRemarks->setPlainText(QStringLiteral("seal"));
+    w.cmdReason->click();   // one match: taken without showing the list
+    EXPECT_EQ(w.txtRemarks->toPlainText(), QStringLiteral("DAMAGED SEAL"));
+}
+
+} // namespace

@@ -1,0 +1,168 @@
+// Random count lists: twenty distinct active items of numeric codes, drugs or supplies; the list
+// saved under the next number in one transaction, shown again with its counts until printed; the
+// counts typed into the marked row; an empty draw; and two workstations numbering lists at once.
+#include "StockCardFixture.h"
+#include "server/procs/StockCardProcs.h"
+#include "stock/stockcard/frmRandomPhysicalCountList.h"
+#include "support/TestDatabase.h"
+
+#include <atomic>
+#include <thread>
+
+using namespace stockcardtest;
+
+namespace {
+
+class RandomCountListTest : public StockCardTest {
+protected:
+    // Drugs 2001..2025 (carried at two locations), supplies 3001..3003, and items that never come.
+    void seedItems()
+    {
+        const auto seed = seeding();
+        for (int i = 1; i <= 25; ++i) {
+            perloc::ItemSeed s{QString::number(2000 + i), QStringLiteral("DRUG %1").arg(i, 2, 10, QLatin1Char('0'))};
+            s.extra = {{QStringLiteral("MedicareType"), QStringLiteral("2")}, {QStringLiteral("MedicareCategory"), QStringLiteral("A")}};
+            seedItem(s);
+            seedStock(QStringLiteral("1"), s.id, {{QStringLiteral("OnHand"), 5}});
+            seedStock(QStringLiteral("2"), s.id, {{QStringLiteral("OnHand"), 1}});
+        }
+        for (int i = 1; i <= 3; ++i) {
+            perloc::ItemSeed s{QString::number(3000 + i), QStringLiteral("SUPPLY %1").arg(i)};
+            s.cls = QStringLiteral("3");
+            s.extra = {{QStringLiteral("MedicareType"), QStringLiteral("1")}, {QStringLiteral("MedicareCategory"), QStringLiteral("B")}};
+            seedItem(s);
+            seedStock(QStringLiteral("1"), s.id, {{QStringLiteral("OnHand"), 7}});
+        }
+        perloc::ItemSeed lettered{QStringLiteral("S-1"), QStringLiteral("LETTERED SUPPLY")};
+        lettered.cls = QStringLiteral("3");
+        lettered.extra = {{QStringLiteral("MedicareType"), QStringLiteral("1")}, {QStringLiteral("MedicareCategory"), QStringLiteral("B")}};
+        seedItem(lettered);
+        seedStock(QStringLiteral("1"), QStringLiteral("S-1"));
+        perloc::ItemSeed inactive{QStringLiteral("3009"), QStringLiteral("INACTIVE SUPPLY")};
+        inactive.cls = QStringLiteral("3");
+        inactive.extra = lettered.extra;
+        seedItem(inactive);
+        seedStock(QStringLiteral("1"), QStringLiteral("3009"), {{QStringLiteral("ItemStatus"), 1}});
+    }
+
+    static bool open(frmRandomPhysicalCountList& w, int listType)
+    {
+        w.ListType = listType;
+        return w.load() && showActive(w);
+    }
+};
+
+TEST_F(RandomCountListTest, TheDrawTakesTwentyDistinctActiveItemsOfTheKind)
+{
+    seedItems();
+    const db::Rows drugs = countlist::sp_Inv_DrawCountList(db(), 0);
+    ASSERT_EQ(drugs.size(), 20);
+    QSet<QString> codes;
+    for (const db::Row& r : drugs) {
+        codes.insert(r.text(QStringLiteral("ItemID")));
+        EXPECT_TRUE(r.text(QStringLiteral("ItemName")).startsWith(QStringLiteral("DRUG")));
+        EXPECT_EQ(r.number(QStringLiteral("OnHand")), 6);   // over both locations
+    }
+    EXPECT_EQ(codes.size(), 20);
+    QStringList supplies;
+    for (const db::Row& r : countlist::sp_Inv_DrawCountList(db(), 1)) supplies << r.text(QStringLiteral("ItemID"));
+    EXPECT_EQ(supplies, (QStringList{QStringLiteral("3001"), QStringLiteral("3002"), QStringLiteral("3003")}));
+}
+
+TEST_F(RandomCountListTest, ASavedListComesBackWithItsCountsUntilPrinted)
+{
+    seedItems();
+    {
+        frmRandomPhysicalCountList w;
+        ASSERT_TRUE(open(w, 1));
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Random Suppplies Physical Count List"));
+        ASSERT_EQ(w.grdItemList->Rows(), 4);
+        EXPECT_EQ(w.markedRow(), 1);   // the first item is marked from the start
+        // Digits go to the marked row, the first replacing the 0; at most nine; Backspace.
+        QTest::keyClicks(w.grdItemList, QStringLiteral("12x"));
+        EXPECT_EQ(w.grdItemList->TextMatrix(1, 4), QStringLiteral("12"));
+        w.grdItemList->setRow(3);
+        w.grdItemList_Click();
+        QTest::keyClicks(w.grdItemList, QStringLiteral("12345678901"));
+        EXPECT_EQ(w.grdItemList->TextMatrix(3, 4), QStringLiteral("123456789"));
+        QTest::keyClick(w.grdItemList, Qt::Key_Backspace);
+        EXPECT_EQ(w.grdItemList->TextMatrix(3, 4), QStringLiteral("12345678"));
+        w.cmdSave->click();
+        EXPECT_TRUE(w.isUnloaded());
+    }
+    EXPECT_EQ(count(QStringLiteral("tbInvPhysicalCountHistory"), QStringLiteral("TransNum = 0 AND IsPrinted = 0 AND ListType = 1")), 3);
+    {
+        // The drugs entry shows the supplies list waiting, with its counts.
+        frmRandomPhysicalCountList w;
+        ASSERT_TRUE(open(w, 0));
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Saved List - (0)"));
+        EXPECT_EQ(w.ListType, 1);
+        EXPECT_FALSE(w.cmdSave->isEnabled());
+        EXPECT_EQ(w.grdItemList->TextMatrix(1, 4), QStringLiteral("12"));
+        EXPECT_EQ(w.grdItemList->TextMatrix(3, 4), QStringLiteral("12345678"));
+        w.grdItemList->setRow(2);
+        w.grdItemList_Click();
+        QTest::keyClicks(w.grdItemList, QStringLiteral("4"));
+        w.cmdSavePrint->click();
+        EXPECT_TRUE(w.isUnloaded());
+    }
+    EXPECT_EQ(count(QStringLiteral("tbInvPhysicalCountHistory"), QStringLiteral("IsPrinted = 1")), 3);
+    EXPECT_EQ(db().value(QStringLiteral("SELECT PhysicalCount FROM tbInvPhysicalCountHistory WHERE ItemID = '3002'")).toDouble(), 4);
+    {
+        // Printed: the next opening draws anew.
+        frmRandomPhysicalCountList w;
+        ASSERT_TRUE(open(w, 0));
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Random Drugs Physical Count List"));
+        EXPECT_TRUE(w.cmdSave->isEnabled());
+        w.cmdSave->click();
+    }
+    EXPECT_EQ(count(QStringLiteral("tbInvPhysicalCountHistory"), QStringLiteral("TransNum = 1")), 20);
+}
+
+TEST_F(RandomCountListTest, AnEmptyDrawSavesNothing)
+{
+    frmRandomPhysicalCountList w;
+    ASSERT_TRUE(open(w, 1));
+    EXPECT_EQ(ui.last().text, QStringLiteral("No items to count."));
+    EXPECT_FALSE(w.cmdSave->isEnabled());
+    EXPECT_FALSE(w.cmdSavePrint->isEnabled());
+    QTest::keyClicks(w.grdItemList, QStringLiteral("5"));
+    EXPECT_EQ(w.grdItemList->TextMatrix(0, 4).trimmed(), QStringLiteral("Physical Count"));
+    EXPECT_EQ(count(QStringLiteral("tbInvPhysicalCountHistory")), 0);
+}
+
+TEST_F(RandomCountListTest, TwoWorkstationsSavingAtOnceGetTwoNumbers)
+{
+    if (!testsupport::usingPostgres()) GTEST_SKIP() << "two workstations: PostgreSQL";
+    const db::ConnectionInfo info = testsupport::currentDatabaseInfo();
+    constexpr int kLists = 10;
+    std::atomic<int> ready{0};
+    QString failures[2];
+    auto workstation = [&](int n) {
+        try {
+            db::Connection c(info);
+            c.open();
+            ++ready;
+            while (ready.load() < 2) std::this_thread::yield();
+            for (int i = 0; i < kLists; ++i) {
+                countlist::Line l;
+                l.item = QString::number(1001 + n);
+                l.name = QStringLiteral("ITEM");
+                db::Transaction t(c);
+                countlist::saveCountList(c, n, {l});
+                t.commit();
+            }
+        } catch (const std::exception& e) {
+            failures[n] = QString::fromLocal8Bit(e.what());
+        }
+    };
+    std::thread a(workstation, 0), b(workstation, 1);
+    a.join();
+    b.join();
+    EXPECT_EQ(failures[0], QString());
+    EXPECT_EQ(failures[1], QString());
+    EXPECT_EQ(db().value(QStringLiteral("SELECT COUNT(DISTINCT TransNum) FROM tbInvPhysicalCountHistory")).toInt(), 2 * kLists);
+    EXPECT_EQ(db().value(QStringLiteral("SELECT MAX(TransNum) FROM tbInvPhysicalCountHistory")).toInt(), 2 * kLists - 1);
+}
+
+} // namespace

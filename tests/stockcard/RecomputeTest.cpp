@@ -1,0 +1,262 @@
+// The set-based recompute of stock-card balances: the running balance by code, equal times, older
+// counts, credit memos, WR and ADS rows, empty cards, each scope touching only its own rows, and a
+// recompute after the stock service's own postings changing nothing.
+#include "AppError.h"
+#include "server/DemoData.h"
+#include "server/procs/StockCardProcs.h"
+#include "server/procs/StockRecompute.h"
+#include "server/procs/StockService.h"
+#include "support/Fixture.h"
+#include "support/StockChecks.h"
+#include "support/TestDatabase.h"
+
+using testsupport::DbTest;
+
+namespace {
+
+const QString kWard = QStringLiteral("1");
+const QString kPharmacy = QStringLiteral("2");
+
+QDateTime at(const char* text)
+{
+    return QDateTime::fromString(QLatin1String(text), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// A stock-card row as it may lie in an old database: its Balance wrong or missing.
+struct CardRow {
+    const char* code;
+    double quantity;
+    const char* when;
+    QVariant balance = QVariant();   // NULL unless given (CM rows carry theirs)
+    bool ads = false;
+};
+
+class RecomputeTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        const auto seed = seeding();
+        for (const char* id : {"1001", "1002"})
+            insertRow(QStringLiteral("tbInvMaster"), {{QStringLiteral("ItemID"), QLatin1String(id)},
+                                                      {QStringLiteral("ItemName"), QStringLiteral("PART %1").arg(QLatin1String(id))},
+                                                      {QStringLiteral("AverageCost"), 2.5}, {QStringLiteral("ListCost"), 3}});
+        for (const QString& location : {kWard, kPharmacy})
+            for (const char* id : {"1001", "1002"})
+                insertRow(QStringLiteral("tbInvent"), {{QStringLiteral("LocationID"), location}, {QStringLiteral("ItemID"), QLatin1String(id)},
+                                                       {QStringLiteral("OnHand"), 999}, {QStringLiteral("ADSStock"), 0}});
+    }
+
+    void card(const QString& location, const QString& item, const QList<CardRow>& rows)
+    {
+        const auto seed = seeding();
+        for (const CardRow& r : rows)
+            insertRow(QStringLiteral("tbInvStockCard"),
+                      {{QStringLiteral("LocationID"), location}, {QStringLiteral("ItemID"), item},
+                       {QStringLiteral("SummaryCode"), QLatin1String(r.code)}, {QStringLiteral("Quantity"), r.quantity},
+                       {QStringLiteral("TransDate"), at(r.when)}, {QStringLiteral("Balance"), r.balance},
+                       {QStringLiteral("isAds"), r.ads ? 1 : 0}, {QStringLiteral("RefNum"), QStringLiteral("OLD")}});
+    }
+
+    template <class F>
+    stock::RecomputeResult run(F body)
+    {
+        db::Transaction t(db());
+        const stock::RecomputeResult r = body();
+        t.commit();
+        return r;
+    }
+
+    QList<double> balances(const QString& location, const QString& item)
+    {
+        QList<double> out;
+        for (const db::Row& r : db().rows(QStringLiteral("SELECT Balance FROM tbInvStockCard WHERE LocationID = :l AND ItemID = :i "
+                                                         "ORDER BY TransDate, SequenceNumber"),
+                                          {{QStringLiteral("l"), location}, {QStringLiteral("i"), item}}))
+            out << (r.isNull(QStringLiteral("Balance")) ? -1 : r.number(QStringLiteral("Balance")));
+        return out;
+    }
+
+    double onHand(const QString& location, const QString& item)
+    {
+        return db().value(QStringLiteral("SELECT OnHand FROM tbInvent WHERE LocationID = :l AND ItemID = :i"),
+                          {{QStringLiteral("l"), location}, {QStringLiteral("i"), item}}).toDouble();
+    }
+};
+
+TEST_F(RecomputeTest, TheRunningBalanceFollowsTheCodesInDateAndSequenceOrder)
+{
+    struct Case {
+        const char* name;
+        QList<CardRow> rows;            // inserted in this order
+        QList<double> expected;         // in (TransDate, SequenceNumber) order
+        double onHand;
+    };
+    const QList<Case> cases = {
+        {"counts reset the balance",
+         {{"PU", 10, "2024-03-01 08:00:00"}, {"WD", 3, "2024-03-02 08:00:00"}, {"AD", 20, "2024-03-03 08:00:00"}, {"WD", 5, "2024-03-04 08:00:00"}},
+         {10, 7, 20, 15}, 15},
+        {"equal times go by sequence",
+         {{"PU", 10, "2024-03-01 08:00:00"}, {"WD", 4, "2024-03-01 08:00:00"}, {"AD", 2, "2024-03-01 08:00:00"}, {"PU", 1, "2024-03-01 08:00:00"}},
+         {10, 6, 2, 3}, 3},
+        {"an older count entered later stands at its date",
+         {{"PU", 10, "2024-03-01 08:00:00"}, {"AD", 50, "2024-03-05 08:00:00"}, {"AD", 5, "2024-03-03 08:00:00"}},
+         {10, 5, 50}, 50},
+        {"a credit memo sets its balance",
+         {{"PU", 10, "2024-03-01 08:00:00"}, {"CM", 99, "2024-03-02 08:00:00", 4.0}, {"WD", 1, "2024-03-03 08:00:00"}},
+         {10, 4, 3}, 3},
+        {"withdrawal corrections come in",
+         {{"PU", 10, "2024-03-01 08:00:00"}, {"WR", 2, "2024-03-02 08:00:00"}, {"RS", 0.5, "2024-03-03 08:00:00"}},
+         {10, 12, 11.5}, 11.5},
+        {"ADS rows leave OnHand, even counts",
+         {{"PU", 10, "2024-03-01 08:00:00"}, {"WD", 3, "2024-03-02 08:00:00", QVariant(), true}, {"AD", 1, "2024-03-03 08:00:00", QVariant(), true},
+          {"PH", 2, "2024-03-04 08:00:00"}},
+         {10, 10, 10, 8}, 8},
+        {"other codes move nothing; decimals stay exact",
+         {{"PU", 0.1, "2024-03-01 08:00:00"}, {"PU", 0.2, "2024-03-02 08:00:00"}, {"XX", 7, "2024-03-03 08:00:00"}},
+         {0.1, 0.3, 0.3}, 0.3},
+        {"no rows: nothing on hand", {}, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            const auto seed = seeding();
+            db().exec(QStringLiteral("DELETE FROM tbInvStockCard"));
+            db().exec(QStringLiteral("UPDATE tbInvent SET OnHand = 999"));
+        }
+        card(kWard, QStringLiteral("1001"), c.rows);
+        run([&] { return sp_Inv_UpdateBalance(db(), QStringLiteral("1001 "), kWard); });
+        const QList<double> got = balances(kWard, QStringLiteral("1001"));
+        ASSERT_EQ(got.size(), c.expected.size());
+        for (int i = 0; i < got.size(); ++i) EXPECT_EQ(QString::number(got[i]), QString::number(c.expected[i])) << "row " << i;
+        EXPECT_EQ(QString::number(onHand(kWard, QStringLiteral("1001"))), QString::number(c.onHand));
+        EXPECT_EQ(QString::number(stock::ledger(db(), kWard, QStringLiteral("1001"))), QString::number(c.onHand));
+        testsupport::expectStockConsistent(db(), kWard, QStringLiteral("1001"));
+        // Run again: nothing left to change.
+        const stock::RecomputeResult again = run([&] { return sp_Inv_UpdateBalance(db(), QStringLiteral("1001"), kWard); });
+        EXPECT_EQ(again.cardRows, 0);
+        EXPECT_EQ(again.stockRows, 0);
+    }
+}
+
+TEST_F(RecomputeTest, EachScopeChangesOnlyItsOwnRows)
+{
+    const QList<CardRow> rows = {{"PU", 10, "2024-03-01 08:00:00"}, {"WD", 4, "2024-03-05 08:00:00"}};
+    for (const QString& location : {kWard, kPharmacy})
+        for (const char* id : {"1001", "1002"}) card(location, QLatin1String(id), rows);
+    const auto untouched = [&](const QString& location, const char* item) {
+        EXPECT_EQ(balances(location, QLatin1String(item)), (QList<double>{-1, -1})) << item << " at " << location.toStdString();
+        EXPECT_EQ(onHand(location, QLatin1String(item)), 999);
+    };
+
+    stock::RecomputeResult r = run([&] { return sp_Inv_UpdateBalance(db(), QStringLiteral("1002"), kPharmacy); });
+    EXPECT_EQ(r.cardRows, 2);
+    EXPECT_EQ(r.stockRows, 1);
+    EXPECT_EQ(balances(kPharmacy, QStringLiteral("1002")), (QList<double>{10, 6}));
+    untouched(kPharmacy, "1001");
+    untouched(kWard, "1002");
+
+    // From a date: earlier rows keep their balances (here none) and carry it.
+    r = run([&] { return sp_Recompute_StockOnHand(db(), kWard, QStringLiteral("1001"), at("2024-03-02 00:00:00")); });
+    EXPECT_EQ(balances(kWard, QStringLiteral("1001")), (QList<double>{-1, -4}));
+    EXPECT_EQ(onHand(kWard, QStringLiteral("1001")), -4);
+    untouched(kWard, "1002");
+
+    r = run([&] { return sp_Inv_RecomputeBalance(db(), kWard); });
+    EXPECT_EQ(r.stockRows, 2);
+    EXPECT_EQ(balances(kWard, QStringLiteral("1001")), (QList<double>{10, 6}));
+    EXPECT_EQ(balances(kWard, QStringLiteral("1002")), (QList<double>{10, 6}));
+    untouched(kPharmacy, "1001");
+
+    // An item range of a location, as a chunk of a run takes it.
+    stock::RecomputeScope chunk;
+    chunk.location = kPharmacy;
+    chunk.itemFrom = QStringLiteral("1001");
+    chunk.itemTo = QStringLiteral("1001");
+    run([&] { return stock::recompute(db(), chunk); });
+    EXPECT_EQ(balances(kPharmacy, QStringLiteral("1001")), (QList<double>{10, 6}));
+    testsupport::expectStockConsistent(db());
+}
+
+TEST_F(RecomputeTest, AfterTheStockServiceARecomputeChangesNothing)
+{
+    // Postings, a count rolled forward, a credit memo, ADS lines and a row dated before the count.
+    const auto move = [&](const char* code, double quantity, const char* when, bool ads = false, double balance = 0) {
+        stock::Movement m;
+        m.location = kWard;
+        m.item = QStringLiteral("1001");
+        m.code = QLatin1String(code);
+        m.quantity = quantity;
+        m.date = at(when);
+        m.isAds = ads;
+        m.balance = balance;
+        m.user = QStringLiteral("TESTER");
+        db::Transaction t(db());
+        stock::move(db(), m);
+        t.commit();
+    };
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvent SET OnHand = 0"));
+    }
+    move("PU", 100, "2024-03-01 08:00:00");
+    move("WD", 30, "2024-03-02 08:00:00");
+    move("PH", 2.5, "2024-03-03 08:00:00");
+    move("WD", 5, "2024-03-04 08:00:00", true);
+    move("AD", 60, "2024-03-05 08:00:00");
+    move("WR", 4, "2024-03-06 08:00:00");
+    move("CM", 0, "2024-03-07 08:00:00", false, 50);
+    move("RT", 3, "2024-03-08 08:00:00");
+    move("PU", 9, "2024-03-06 09:00:00");   // before the credit memo: changes nothing
+    testsupport::expectStockConsistent(db());
+    const stock::RecomputeResult r = run([&] { return sp_Inv_RecomputeBalance(db(), kWard); });
+    // Only the row posted after the credit memo but dated before it: written with the stock on
+    // hand at its posting, it now carries the balance at its date. No stock changes.
+    EXPECT_EQ(r.cardRows, 1);
+    EXPECT_EQ(r.stockRows, 0);
+    EXPECT_EQ(onHand(kWard, QStringLiteral("1001")), 53);
+    testsupport::expectStockConsistent(db());
+}
+
+// The demo hospital builds its cards by the stock service's rule in date order: a recompute of
+// the whole hospital finds nothing to change.
+class DemoRecomputeTest : public DbTest {};
+
+TEST_F(DemoRecomputeTest, ARecomputeOfTheDemoHospitalChangesNoRow)
+{
+    server::loadDemoData(db(), server::DemoOptions{0, 0, QDate(2026, 6, 15)});
+    testsupport::expectStockConsistent(db());
+    db::Transaction t(db());
+    const stock::RecomputeResult r = stock::recompute(db(), stock::RecomputeScope{});
+    t.commit();
+    EXPECT_EQ(r.cardRows, 0);
+    EXPECT_EQ(r.stockRows, 0);
+}
+
+TEST_F(RecomputeTest, RecomputeNeedsATransaction)
+{
+    EXPECT_THROW(sp_Inv_UpdateBalance(db(), QStringLiteral("1001"), kWard), DbError);
+}
+
+TEST_F(RecomputeTest, ChunksCoverEveryPairOnceAndSplitLargeLocations)
+{
+    {
+        const auto seed = seeding();
+        for (int i = 0; i < 5; ++i)
+            insertRow(QStringLiteral("tbInvent"), {{QStringLiteral("LocationID"), kPharmacy}, {QStringLiteral("ItemID"), QStringLiteral("20%1").arg(i)}});
+    }
+    // Ward 2 pairs, pharmacy 7: at most 3 a chunk.
+    const QList<stockcard::BalanceChunk> chunks = stockcard::balanceChunks(db(), QString(), 3);
+    QStringList seen;
+    for (const stockcard::BalanceChunk& c : chunks)
+        seen << QStringLiteral("%1:%2-%3=%4").arg(c.scope.location, c.scope.itemFrom, c.scope.itemTo).arg(c.pairs);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("1:-=2"), QStringLiteral("2:1001-200=3"), QStringLiteral("2:201-203=3"),
+                                 QStringLiteral("2:204-204=1")}));
+    const QList<stockcard::BalanceChunk> one = stockcard::balanceChunks(db(), kWard, 3);
+    ASSERT_EQ(one.size(), 1);
+    EXPECT_EQ(one[0].pairs, 2);
+    EXPECT_EQ(sp_Inv_List_ItemsAndLocation_PerLocation(db(), kPharmacy).size(), 7);
+    EXPECT_EQ(sp_Inv_List_ItemsAndLocation(db()).size(), 9);
+}
+
+} // namespace

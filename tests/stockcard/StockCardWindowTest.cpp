@@ -1,0 +1,180 @@
+// "Stock Card" and its summary as a clerk uses them: the header of the item at the location, the
+// listing of a period in either order, an item or location that does not resolve clearing both,
+// Recompute Balance, Print and View Summary acting on the listing shown, and the summary's figures.
+#include "StockCardFixture.h"
+#include "server/procs/StockCardProcs.h"
+#include "stock/stockcard/frmStockCard.h"
+#include "stock/stockcard/frmStockCardSummary.h"
+#include "reporting/ReportServices.h"
+#include "startup/modInventory.h"
+
+#include <QRadioButton>
+
+using namespace stockcardtest;
+using namespace modInventory;
+
+namespace {
+
+class StockCardWindowTest : public StockCardTest {
+protected:
+    void SetUp() override
+    {
+        StockCardTest::SetUp();
+        post("1001", "PU", 40, "2024-03-01 08:00:00", QStringLiteral("S1"), 2.5);
+        post("1001", "WD", 15, "2024-03-02 09:00:00", QStringLiteral("2"), 2.5);
+        post("1001", "AD", 20, "2024-03-03 10:00:00");
+        post("1001", "PH", 3, "2024-03-04 11:00:00", QString(), 2.5, 12);
+        {
+            const auto seed = seeding();
+            db().exec(QStringLiteral("UPDATE tbInvent SET AverageCost = 0 WHERE ItemID = '1001'"));
+        }
+    }
+
+    static bool open(frmStockCard& w) { return w.load() && showActive(w); }
+
+    static void list(frmStockCard& w, const QString& code, QDate from, QDate to)
+    {
+        type(w.txtProdCode, code);
+        leave(w.txtProdCode);
+        w.txtStartDate->setDate(from);
+        w.txtEndDate->setMaximumDate(QDate(2100, 1, 1));
+        w.txtEndDate->setDate(to);
+        w.cmdOK->click();
+    }
+};
+
+TEST_F(StockCardWindowTest, OkShowsTheHeaderAndTheMovementsOfThePeriod)
+{
+    frmStockCard w;
+    ASSERT_TRUE(open(w));
+    EXPECT_FALSE(w.cmdPrint->isEnabled());
+    list(w, QStringLiteral("4800000010016"), QDate(2024, 3, 2), QDate(2024, 3, 4));
+    EXPECT_EQ(w.txtProdCode->text(), QStringLiteral("1001"));
+    EXPECT_EQ(w.txtProdName->text(), QStringLiteral("GAUZE PAD 4X4 STERILE"));
+    EXPECT_EQ(w.txtOnHand->text(), QStringLiteral("17"));
+    EXPECT_EQ(w.txtAveCost->text(), QStringLiteral("2.5"));   // the location's is 0: the master's
+    EXPECT_EQ(w.txtAveCons->text(), QStringLiteral("10"));
+    EXPECT_EQ(w.txtLastInvCount->text(), QStringLiteral("03/03/2024"));
+    // Newest first; the day of the end date included, the day before the start not.
+    ASSERT_EQ(w.grdStock->Rows(), 4);
+    EXPECT_EQ(w.grdStock->TextMatrix(0, 0), QStringLiteral("Date"));
+    EXPECT_EQ(w.grdStock->TextMatrix(0, 1), QStringLiteral("Account"));
+    EXPECT_EQ(w.grdStock->TextMatrix(1, 1), QStringLiteral("PH"));
+    EXPECT_EQ(w.grdStock->TextMatrix(2, 1), QStringLiteral("AD"));
+    EXPECT_EQ(w.grdStock->TextMatrix(3, 1), QStringLiteral("WD"));
+    EXPECT_EQ(w.grdStock->TextMatrix(3, 4), QStringLiteral("CENTRAL SUPPLY"));   // the other location by name
+    EXPECT_TRUE(w.cmdPrint->isEnabled());
+    EXPECT_TRUE(w.cmdSummary->isEnabled());
+    EXPECT_EQ(count(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText = :t"),
+                    {{QStringLiteral("t"), QStringLiteral("Generate StockCard Report. ItemID# : 1001 in Location : MAIN PHARMACY")}}),
+              1);
+    w.optASC->click();
+    ASSERT_EQ(w.grdStock->Rows(), 4);
+    EXPECT_EQ(w.grdStock->TextMatrix(1, 1), QStringLiteral("WD"));
+    // A period without movements clears the grid and disables printing.
+    list(w, QStringLiteral("1001"), QDate(2024, 4, 1), QDate(2024, 4, 2));
+    EXPECT_EQ(w.grdStock->Rows(), 1);
+    EXPECT_FALSE(w.cmdPrint->isEnabled());
+    EXPECT_FALSE(w.cmdSummary->isEnabled());
+}
+
+TEST_F(StockCardWindowTest, AnInvalidPeriodOrAnUnresolvedItemListsNothing)
+{
+    frmStockCard w;
+    ASSERT_TRUE(open(w));
+    type(w.txtProdCode, QStringLiteral("1001"));
+    leave(w.txtProdCode);
+    w.txtStartDate->setDate(QDate(2024, 3, 5));
+    w.txtEndDate->setDate(QDate(2024, 3, 4));
+    w.cmdOK->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Invalid report period..."));
+    EXPECT_EQ(w.grdStock->Rows(), 1);
+    // A listing, then the location emptied: OK clears header and grid rather than list under them.
+    list(w, QStringLiteral("1001"), QDate(2024, 3, 1), QDate(2024, 3, 4));
+    ASSERT_EQ(w.grdStock->Rows(), 5);
+    w.cboLocation->setTag(QString());
+    w.cmdOK->click();
+    EXPECT_EQ(w.grdStock->Rows(), 1);
+    EXPECT_EQ(w.txtProdName->text(), QString());
+    EXPECT_FALSE(w.cmdPrint->isEnabled());
+}
+
+TEST_F(StockCardWindowTest, RecomputeBalanceMendsTheItemsCard)
+{
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvStockCard SET Balance = 0"));
+        db().exec(QStringLiteral("UPDATE tbInvent SET OnHand = 99 WHERE ItemID = '1001'"));
+    }
+    frmStockCard w;
+    ASSERT_TRUE(open(w));
+    list(w, QStringLiteral("1001"), QDate(2024, 3, 1), QDate(2024, 3, 4));
+    ui.answer(ui::Answer::Yes);
+    w.cmdRecompute->click();
+    EXPECT_EQ(ui.messages().at(ui.messages().size() - 1).text, QStringLiteral("Stock card balance update has been completed."));
+    EXPECT_EQ(onHand(QStringLiteral("1001")), 17);
+    EXPECT_EQ(w.txtOnHand->text(), QStringLiteral("17"));
+    EXPECT_EQ(w.grdStock->TextMatrix(1, 6), QStringLiteral("17"));
+    testsupport::expectStockConsistent(db());
+    // Answered No: nothing runs.
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvent SET OnHand = 99 WHERE ItemID = '1001'"));
+    }
+    ui.answer(ui::Answer::No);
+    w.cmdRecompute->click();
+    EXPECT_EQ(onHand(QStringLiteral("1001")), 99);
+}
+
+TEST_F(StockCardWindowTest, ViewSummaryTakesTheListingShownAndSumsItsMovements)
+{
+    frmStockCard w;
+    ASSERT_TRUE(open(w));
+    list(w, QStringLiteral("1001"), QDate(2024, 3, 1), QDate(2024, 3, 4));
+    // The boxes changed after the listing: the summary still takes the listing.
+    w.txtProdCode->setText(QStringLiteral("1002"));
+    w.txtEndDate->setDate(QDate(2024, 3, 2));
+    QStringList seen;
+    ui.onModal(QStringLiteral("frmStockCardSummary"), [&](QDialog* d) {
+        auto* s = qobject_cast<frmStockCardSummary*>(d);
+        seen << s->ItemID << s->DateRange << s->ReportPeriod << s->lblTitle->text();
+        seen << s->txtQuantity[0]->text() << s->txtCost[0]->text() << s->txtQuantity[2]->text() << s->txtCost[2]->text()
+             << s->txtQuantity[7]->text() << s->txtQuantity[4]->text() << s->txtSales[0]->text() << s->txtSales[3]->text()
+             << s->txtQuantity[5]->text() << s->txtCost[5]->text();
+        s->cmdClose->click();
+        return 0;
+    });
+    w.cmdSummary->click();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("1001"), QStringLiteral("03/01/2024 to 03/04/2024"), QStringLiteral("03/01/2024-03/05/2024"),
+                                 QStringLiteral("03/01/2024 to 03/04/2024"), QStringLiteral("15"), QStringLiteral("37.5000"), QStringLiteral("40"),
+                                 QStringLiteral("100.0000"),
+                                 QStringLiteral("-5"),   // the count took 25 down to 20
+                                 QStringLiteral("3"), QStringLiteral("12.0000"), QStringLiteral("12"), QStringLiteral("0"), QStringLiteral("0.0000")}));
+}
+
+TEST_F(StockCardWindowTest, SummaryAmountsAreGroupedWithFourDecimals)
+{
+    EXPECT_EQ(frmStockCardSummary::amountText(Currency::fromString(QStringLiteral("1000.5"))), QStringLiteral("1,000.5000"));
+    EXPECT_EQ(frmStockCardSummary::amountText(Currency::fromString(QStringLiteral("1234567.25"))), QStringLiteral("1,234,567.2500"));
+    EXPECT_EQ(frmStockCardSummary::amountText(Currency::fromString(QStringLiteral("-200.25"))), QStringLiteral("-200.2500"));
+    EXPECT_EQ(frmStockCardSummary::amountText(Currency()), QStringLiteral("0.0000"));
+}
+
+TEST_F(StockCardWindowTest, CashSalesLessReturnsAndChargeReturnsAreNetted)
+{
+    post("1002", "PU", 10, "2024-03-01 08:00:00", QString(), 4);
+    post("1002", "CS", 4, "2024-03-02 08:00:00", QString(), 4, QStringLiteral("100.10"));
+    post("1002", "CC", 1, "2024-03-02 09:00:00", QString(), 4, QStringLiteral("25.05"));
+    post("1002", "PH", 2, "2024-03-02 10:00:00", QString(), 4, QStringLiteral("0.1"));
+    post("1002", "PC", 1, "2024-03-02 11:00:00", QString(), 4, QStringLiteral("0.2"));
+    const db::Row r = sp_Inv_StockCardSummary(db(), QStringLiteral("1"), QStringLiteral("1002"), QDate(2024, 3, 1), QDate(2024, 3, 2));
+    EXPECT_EQ(r.number(QStringLiteral("QtySoldCash")), 3);
+    EXPECT_EQ(r.money(QStringLiteral("SalesSoldCash")).toString(4), QStringLiteral("75.0500"));
+    EXPECT_EQ(r.money(QStringLiteral("CostSoldCash")).toString(4), QStringLiteral("12.0000"));
+    EXPECT_EQ(r.number(QStringLiteral("QtySoldIn")), 1);
+    EXPECT_EQ(r.money(QStringLiteral("SalesSoldIn")).toString(4), QStringLiteral("-0.1000"));
+    EXPECT_EQ(r.number(QStringLiteral("QtySoldOut")), 0);
+    testsupport::expectStockConsistent(db());
+}
+
+} // namespace
