@@ -6,6 +6,7 @@
 #include "server/procs/AdminProcs.h"
 #include "startup/modInventory.h"
 
+#include <QApplication>
 #include <QTest>
 
 namespace {
@@ -35,8 +36,11 @@ protected:
     static bool leave(W& w, QLineEdit* box, QWidget* to)
     {
         w.show();
+        QApplication::setActiveWindow(&w);
         box->setFocus();
-        to->setFocus();
+        QApplication::processEvents();
+        to->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
         return box->hasFocus();
     }
 };

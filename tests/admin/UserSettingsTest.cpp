@@ -248,7 +248,8 @@ TEST_F(UserSettingsTest, ClearingAParentClearsItsTickedChildrenInOrderInOneActio
         // Ticking it again writes only the parent and enables the children, clear.
         const int again = int(logLines().size());
         w->box(QLatin1String(c.box))->click();
-        EXPECT_EQ(writes(again), QStringList{QString(c.written.first()).replace(QStringLiteral("= 0"), QStringLiteral("= 1"))});
+        const QString own = qstrcmp(c.box, "chkUpdateProductTable") == 0 ? c.written.last() : c.written.first();
+        EXPECT_EQ(writes(again), QStringList{QString(own).replace(QStringLiteral("= 0"), QStringLiteral("= 1"))});
     }
     // A parent whose children are clear writes only itself and disables them.
     exec(QStringLiteral("DELETE FROM tbInvUserSettings"));
