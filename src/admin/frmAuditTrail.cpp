@@ -51,7 +51,8 @@ void frmAuditTrail::initializeGrid(ui::FlexGrid& grid, const QString& format, do
     grid.setRows(2);
     grid.setFormatString(format);
     const int width = std::max(200, grid.width());
-    grid.setColWidth(0, width / 5);
+    // The employee number's heading needs its room on a narrow list.
+    grid.setColWidth(0, std::max(100, width / 5));
     grid.setColWidth(1, int(std::lround(width / 5 * secondWidth)));
 }
 
@@ -81,7 +82,7 @@ void frmAuditTrail::txtSearch_KeyPress(int& KeyAscii)
         initializeGrid(*grdUsers, QStringLiteral("<Employee # |<Name"), 3.5);
         if (users) {
             grdUsers->bind(*users, {QStringLiteral("Employee #"), QStringLiteral("Name")});
-            grdUsers->setColWidth(0, std::max(200, grdUsers->width()) / 5);
+            grdUsers->setColWidth(0, std::max(100, grdUsers->width() / 5));
             grdUsers->setRow(1);
         }
     }
@@ -122,7 +123,7 @@ void frmAuditTrail::getUserLogs()
     }
     grdLogs->bind(rows, {QStringLiteral("Transaction Date"), QStringLiteral("Remarks"), QStringLiteral("Module")});
     grdLogs->setColWidth(0, 150);
-    grdLogs->setColWidth(1, std::max(300, grdLogs->viewport()->width() - 250));
+    grdLogs->setColWidth(1, std::max(200, grdLogs->viewport()->width() - 150 - 110));
     cmdPrint->setEnabled(true);
 }
 

@@ -4,7 +4,9 @@
 #include "AdminFixture.h"
 #include "admin/frmUserSettings.h"
 #include "server/procs/AdminProcs.h"
+#include "startup/ListLoaders.h"
 #include "startup/modInventory.h"
+#include "startup/modTools.h"
 
 #include <QCheckBox>
 #include <QTest>
@@ -428,6 +430,35 @@ TEST_F(UserSettingsTest, ReportRightsAreSavedByTheirButtonAndAskedForWhenLeft)
     select(*again, QStringLiteral("EMP02"));
     select(*again, QStringLiteral("00123"));
     EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+TEST_F(UserSettingsTest, WhatIsGrantedActsAtTheUsersNextLoadOfRightsAndLocations)
+{
+    {
+        const auto w = open();
+        select(*w, QStringLiteral("EMP02"));
+        w->chkPU->click();
+        w->chkMaster->click();
+        w->chkMasterLC->click();
+        w->chkReports[0]->click();
+        w->cmdSaveRepSet->click();
+        w->lvLocations->topLevelItem(1)->setCheckState(0, Qt::Checked);   // PHARMACY
+        w->cmdAdd->click();
+    }
+    // The user's next start.
+    loginAs(QStringLiteral("EMP02"));
+    modTools::loadUserRights(db());
+    modInventory::LoadReportRights();
+    EXPECT_TRUE(modInventory::isPU);
+    EXPECT_TRUE(modInventory::isMaster);
+    EXPECT_TRUE(modInventory::isMasterLC);
+    EXPECT_FALSE(modInventory::isWD);
+    EXPECT_TRUE(modInventory::isStockCard);
+    EXPECT_FALSE(modInventory::isMILByLoc);
+    ui::DataCombo locations;
+    modInventory::LoadLocation(locations, false, false, false, false, true);
+    ASSERT_EQ(locations.ListCount(), 1);
+    EXPECT_EQ(locations.itemText(0), QStringLiteral("PHARMACY"));
 }
 
 } // namespace
