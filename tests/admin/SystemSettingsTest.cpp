@@ -223,3 +223,35 @@ TEST_F(SystemSettingsTest, AFailureAtAnyStatementOfSaveWritesNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SystemSettingsTest, AnUnknownDefaultLocationHoldsTheFocusAndAForbiddenOneIsRefused)
+{
+    const auto w = open();
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    QLineEdit* typed = w->cboLocation->lineEdit();
+    ASSERT_NE(typed, nullptr);
+    w->cboLocation->setFocus();
+    typed->setText(QStringLiteral("NO SUCH PLACE"));
+    w->txtLocalServer->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(w->cboLocation->hasFocus());
+    modInventory::gstrInventoryTypes.clear();
+    typed->setText(QStringLiteral("CENTRAL SUPPLY"));
+    w->txtLocalServer->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Unauthorized Access..."));
+    EXPECT_TRUE(w->cboLocation->hasFocus());
+    // Back to an allowed warehouse: saved as the default.
+    modInventory::gstrInventoryTypes = QStringLiteral("A");
+    typed->setText(QStringLiteral("PHARMACY"));
+    w->txtLocalServer->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_FALSE(w->cboLocation->hasFocus());
+    w->cmdSave->click();
+    EXPECT_EQ(modInventory::gstrDefaultLocation, QStringLiteral("2"));
+}
+
+} // namespace

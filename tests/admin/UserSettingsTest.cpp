@@ -8,6 +8,7 @@
 #include "startup/modInventory.h"
 #include "startup/modTools.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QTest>
 #include <QTreeWidget>
@@ -462,3 +463,20 @@ TEST_F(UserSettingsTest, WhatIsGrantedActsAtTheUsersNextLoadOfRightsAndLocations
 }
 
 } // namespace
+
+TEST_F(UserSettingsTest, EscClosesTheWindowFromAnyControl)
+{
+    for (const char* name : {"txtSearch", "flexMSH", "chkMaster"}) {
+        SCOPED_TRACE(name);
+        const auto w = open();
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        w->sstab->setCurrentIndex(1);
+        QWidget* control = w->findChild<QWidget*>(QLatin1String(name));
+        ASSERT_NE(control, nullptr);
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_TRUE(w->isUnloaded());
+    }
+}
