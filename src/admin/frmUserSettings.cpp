@@ -149,6 +149,7 @@ frmUserSettings::frmUserSettings(QWidget* parent) : QDialog(parent), ui::Window(
     flexMSH->setSelectionByRow(true);
     flexMSH->setSelectionMode(QAbstractItemView::SingleSelection);
     flexMSH->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    flexMSH->horizontalHeader()->setStretchLastSection(true);
     connect(flexMSH, &ui::FlexGrid::RowColChange, this, [this] {
         run(QStringLiteral("flexMSH_EnterCell"), [this] { selectCurrentRow(); });
     });
