@@ -29,6 +29,7 @@
 #include <QStandardPaths>
 #include <QStyleOption>
 #include <QTabWidget>
+#include <QDateEdit>
 #include <QTest>
 #include <functional>
 
@@ -293,6 +294,33 @@ TEST_F(WindowLayoutTest, StockCardWindows)
 // The printed order and requisition of the demo hospital, its longest item description on a line:
 // the description is printed whole, and the viewer carries a caption. With INVENTORY_SCREENSHOTS the
 // pages are also written as PDF files there.
+TEST_F(WindowLayoutTest, AdministrationWindows)
+{
+    QWidget* settings = open(QStringLiteral("frmUserSettings"));
+    ASSERT_NE(settings, nullptr);
+    auto* tabs = settings->findChild<QTabWidget*>(QStringLiteral("sstab"));
+    ASSERT_NE(tabs, nullptr);
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        look(settings, QStringLiteral("tab%1").arg(i));
+    }
+    QWidget* options = open(QStringLiteral("frmOptions"));
+    ASSERT_NE(options, nullptr);
+    look(options, QStringLiteral("open"));
+    QWidget* trail = open(QStringLiteral("frmAuditTrail"));
+    ASSERT_NE(trail, nullptr);
+    const QString lastName = db().value(QStringLiteral("SELECT P.LastName FROM PASSWORD.tbPasswordMain P WHERE P.EmployeeId IN "
+                                                       "(SELECT UserID FROM tbInvUserLog) ORDER BY P.LastName LIMIT 1")).toString();
+    auto* search = trail->findChild<QLineEdit*>(QStringLiteral("txtSearch"));
+    ASSERT_NE(search, nullptr);
+    search->setText(lastName);
+    QTest::keyClick(search, Qt::Key_Return);
+    auto* from = trail->findChild<QDateEdit*>(QStringLiteral("dpStartDate"));
+    ASSERT_NE(from, nullptr);
+    from->setDate(QDate(2020, 1, 1));
+    look(trail, QStringLiteral("logs"));
+}
+
 TEST_F(WindowLayoutTest, DocumentViewers)
 {
     {

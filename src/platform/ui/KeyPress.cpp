@@ -180,6 +180,8 @@ private:
             if (qobject_cast<QAbstractButton*>(control) || isMultiLine(control) || control->property(kKeepsEnter).toBool()) return;
             focusNextField(control);
             code = 0;
+        } else if (control->property(kKeepsTyped).toBool()) {
+            return;
         } else if (code == '\'') {
             code = 0;
         } else if (code >= 32) {

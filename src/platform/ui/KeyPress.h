@@ -22,6 +22,9 @@ using KeyPressHandler = std::function<void(int& KeyAscii)>;
 // A control with this property set to true handles Enter itself (the grid-entry editor commits
 // and moves on): the entry behaviour leaves Enter to it.
 inline constexpr const char* kKeepsEnter = "inv_keepsEnter";
+// A control with this property set to true keeps the characters as typed: neither upper case nor
+// the dropped apostrophe (user names, passwords, server and printer names).
+inline constexpr const char* kKeepsTyped = "inv_keepsTyped";
 
 // The key-press handler of one control (a line edit, an editable combo box, a spin box or date
 // box, a text edit). A second call replaces the first; the handler ends with the control.

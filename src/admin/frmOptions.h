@@ -1,0 +1,44 @@
+#pragma once
+// "System Settings": the hospital profile's ordering, pricing and conversion options, the default
+// signatories of receiving documents, the client mark-up (site ZOLKIVAR) and this workstation's
+// settings. Save checks the boxes again, writes the database in one transaction with its log line,
+// then the program-wide values and the settings file, and closes; Cancel writes nothing.
+#include "ui/Window.h"
+#include "ui_frmOptions.h"
+
+#include <QDialog>
+
+class frmOptions : public QDialog, public ui::Window, public Ui::frmOptions {
+    Q_OBJECT
+public:
+    explicit frmOptions(QWidget* parent = nullptr);
+
+    QCheckBox* chkSched[7];
+
+public slots:
+    void Form_Load();
+    void cmdSave_Click();
+    void cmdCancel_Click();
+    void cmdRO_Click();
+    void cmdVO_Click();
+    void txtRO_GotFocus();
+    void txtVO_GotFocus();
+    void txtRO_KeyPress(int& KeyAscii);
+    void txtVO_KeyPress(int& KeyAscii);
+    void txtDelivery_Validate(bool& Cancel);
+    void txtSSL_Validate(bool& Cancel);
+    void txtPIRELDA_Validate(bool& Cancel);
+    void txtMarkupIn_Validate(bool& Cancel);
+    void txtMarkupOut_Validate(bool& Cancel);
+    void txtRoundInPatient_Validate(bool& Cancel);
+    void txtRoundOutPatient_Validate(bool& Cancel);
+    void cboLocation_Change();
+    void cboLocation_Validate(bool& Cancel);
+
+private:
+    bool pickOfficer(QLineEdit* box, QLabel* name);
+    bool checkMarkup(QLineEdit* box);
+    bool checkRounding(QLineEdit* box);
+    bool checkNumberRange(QLineEdit* box, const QString& caption, double maximum);
+    bool pireldaShown() const;
+};

@@ -1,0 +1,257 @@
+// "System Settings": the load, the field checks, Save (one transaction, then the program-wide
+// values and the settings file) and Cancel.
+#include "AdminFixture.h"
+#include "admin/frmOptions.h"
+#include "Settings.h"
+#include "server/procs/AdminProcs.h"
+#include "startup/modInventory.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace {
+
+using namespace admintest;
+using W = frmOptions;
+
+class SystemSettingsTest : public AdminTest {
+protected:
+    void SetUp() override
+    {
+        AdminTest::SetUp();
+        seedHospital(QString(), {{"POMonthsToDeliver", 2.0}, {"MinimumOrAverage", 1}, {"SSL", 2.0}, {"isListCost", 1},
+                                 {"IsCanConvert", 0}, {"NumOfMonths", 4.0}, {"PostingDateInterval", "3"},
+                                 {"ReceivingOfficerID", "EMP02"}, {"ValidatingOfficerID", "00123"}});
+        insertRow(QStringLiteral("tbInvLocation"), {{"LocationID", "19"}, {"Location", "MAIN WAREHOUSE"}, {"Status", "A"}, {"isWarehouse", 0}});
+        modInventory::gstrInventoryTypes = QStringLiteral("A");
+        modInventory::gstrDefaultLocation = QStringLiteral("19");
+    }
+    std::unique_ptr<W> open()
+    {
+        auto w = std::make_unique<W>();
+        EXPECT_TRUE(w->load()) << ui.texts().join(QLatin1Char(10)).toStdString();
+        return w;
+    }
+    // Leaves a box as the user does (its check runs), returning whether the focus stayed.
+    static bool leave(W& w, QLineEdit* box, QWidget* to)
+    {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        box->setFocus();
+        QApplication::processEvents();
+        to->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        return box->hasFocus();
+    }
+};
+
+TEST_F(SystemSettingsTest, TheLoadShowsTheProfileOfficersAndWorkstationValues)
+{
+    const auto w = open();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("System Settings"));
+    EXPECT_EQ(w->txtDelivery->text(), QStringLiteral("2"));
+    EXPECT_TRUE(w->optMSL->isChecked());
+    EXPECT_TRUE(w->optListCost->isChecked());
+    EXPECT_FALSE(w->chkCanConvert->isChecked());
+    EXPECT_EQ(w->txtNumofMonth->text(), QStringLiteral("4"));
+    EXPECT_EQ(w->txtRO->text(), QStringLiteral("EMP02"));
+    EXPECT_EQ(w->txtVO->text(), QStringLiteral("00123"));
+    EXPECT_TRUE(w->lblRO->text().contains(QStringLiteral("Santos"), Qt::CaseInsensitive)) << w->lblRO->text().toStdString();
+    EXPECT_EQ(w->cboLocation->Text(), QStringLiteral("MAIN WAREHOUSE"));
+    EXPECT_EQ(w->txtPDF->text(), QStringLiteral("PDFCreator"));
+    EXPECT_TRUE(w->fraForOrder->isHidden());
+    EXPECT_TRUE(w->frmPostDate->isHidden());
+    EXPECT_TRUE(w->frmOthers->isHidden());
+    EXPECT_EQ(w->txtDOHPassword->echoMode(), QLineEdit::Password);
+}
+
+TEST_F(SystemSettingsTest, SaveWritesTheProfileInOneTransactionThenTheProgramAndTheSettings)
+{
+    const auto w = open();
+    w->txtDelivery->setText(QStringLiteral("3"));
+    w->optAC->setChecked(true);
+    w->txtSSL->setText(QStringLiteral("1"));
+    w->optAverage->setChecked(true);
+    w->chkCanConvert->setChecked(true);
+    w->txtNumofMonth->setText(QStringLiteral("6"));
+    w->txtPostingDateInterval->setText(QStringLiteral("5"));
+    w->txtMarkupIn->setText(QStringLiteral("12.6"));
+    w->txtRoundInPatient->setText(QStringLiteral("0.05"));
+    w->chkSched[2]->setChecked(true);
+    w->chkPDF->setChecked(true);
+    w->txtDOHUserName->setText(QStringLiteral("doh'User"));
+    w->cmdSave->click();
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("tbHospitalInfo"),
+                    QStringLiteral("POMonthsToDeliver = 3 AND MinimumOrAverage = 0 AND SSL = 1 AND isListCost = 0 AND IsCanConvert = 1 "
+                                   "AND NumOfMonths = 6 AND PostingDateInterval = '5' AND DOHUserName = :u "
+                                   "AND ReceivingOfficerID = 'EMP02' AND ValidatingOfficerID = '00123'"),
+                    {{QStringLiteral("u"), QStringLiteral("doh'User")}}),
+              1);
+    EXPECT_EQ(logLines(), QStringList{QStringLiteral("System settings saved")});
+    EXPECT_FALSE(modInventory::MinimumOrAverage);
+    EXPECT_EQ(modInventory::gintForOrderMode, 1);
+    EXPECT_EQ(modInventory::gdblDefaultMarkupIn, 13);
+    EXPECT_EQ(modInventory::gdblInPatientRounding, 0.05);
+    EXPECT_TRUE(modInventory::gblnOrderDays[2]);
+    EXPECT_EQ(platform::GetSetting(QStringLiteral("Wednesday")).toString(), QStringLiteral("True"));
+    EXPECT_EQ(platform::GetSetting(QStringLiteral("Monday")).toString(), QStringLiteral("False"));
+    EXPECT_EQ(platform::GetSetting(QStringLiteral("UsePDF")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(platform::GetSetting(QStringLiteral("DefaultLocation")).toString(), QStringLiteral("19"));
+    EXPECT_EQ(platform::GetSetting(QStringLiteral("DefaultMarkupIn")).toString(), QStringLiteral("13"));
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+}
+
+TEST_F(SystemSettingsTest, SaveRefusesBoxesThatAreNoNumbersOfTheirRange)
+{
+    struct Case {
+        const char* name;
+        std::function<QLineEdit*(W&)> box;
+        const char* typed;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"buffer", [](W& w) { return w.txtSSL; }, "X", "Ceiling Buffer must be a number from 0 to 99."},
+        {"buffer too large", [](W& w) { return w.txtSSL; }, "100", "Ceiling Buffer must be a number from 0 to 99."},
+        {"months", [](W& w) { return w.txtNumofMonth; }, "", "Number of Month(s) must be a number from 0 to 999."},
+        {"rounding", [](W& w) { return w.txtForOrderRounding; }, "-1", "Rounding Off must be a number from 0 to 999,999,999."},
+        {"mark-up", [](W& w) { return w.txtMarkupOut; }, "abc", "Invalid entry..."},
+        {"rounding step", [](W& w) { return w.txtRoundOutPatient; }, "1..2", "Invalid entry..."},
+    };
+    const QStringList before = snapshot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clear();
+        const auto w = open();
+        c.box(*w)->setText(QString::fromLatin1(c.typed));
+        w->cmdSave->click();
+        ASSERT_EQ(ui.messages().size(), 1);
+        EXPECT_EQ(ui.last().text, QLatin1String(c.said));
+        EXPECT_NE(w->result(), QDialog::Accepted);
+        EXPECT_EQ(snapshot(), before);
+    }
+}
+
+TEST_F(SystemSettingsTest, FieldChecksReformatWarnOrHoldTheFocus)
+{
+    const auto w = open();
+    w->txtMarkupIn->setText(QStringLiteral("-3"));
+    EXPECT_FALSE(leave(*w, w->txtMarkupIn, w->txtMarkupOut));
+    EXPECT_EQ(w->txtMarkupIn->text(), QStringLiteral("0"));
+    w->txtRoundInPatient->setText(QStringLiteral("0.05"));
+    EXPECT_FALSE(leave(*w, w->txtRoundInPatient, w->txtMarkupOut));
+    EXPECT_EQ(w->txtRoundInPatient->text(), QStringLiteral("0.0500"));
+    w->txtMarkupOut->setText(QStringLiteral("x"));
+    EXPECT_TRUE(leave(*w, w->txtMarkupOut, w->txtDelivery));
+    EXPECT_EQ(ui.last().text, QStringLiteral("Invalid entry..."));
+    EXPECT_EQ(ui.last().icon, ui::Icon::Critical);
+    w->txtMarkupOut->setText(QStringLiteral("5"));
+    w->txtDelivery->setText(QStringLiteral("soon"));
+    EXPECT_FALSE(leave(*w, w->txtDelivery, w->txtSSL));
+    EXPECT_EQ(ui.last().text, QStringLiteral("Invalid Down Time value"));
+    // A delivery without a number is saved as 0.
+    w->cmdSave->click();
+    EXPECT_EQ(count(QStringLiteral("tbHospitalInfo"), QStringLiteral("POMonthsToDeliver = 0")), 1);
+}
+
+TEST_F(SystemSettingsTest, NamesAndPasswordsKeepWhatIsTyped)
+{
+    const auto w = open();
+    w->show();
+    for (QLineEdit* box : {w->txtDOHUserName, w->txtDOHPassword, w->txtLocalServer, w->txtPDF}) {
+        box->clear();
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("o'Neil"));
+        EXPECT_EQ(box->text(), QStringLiteral("o'Neil")) << box->objectName().toStdString();
+    }
+    w->txtNumofMonth->setFocus();
+    QTest::keyClicks(w->txtPostingDateInterval, QStringLiteral("a'b"));
+    EXPECT_EQ(w->txtPostingDateInterval->text(), QStringLiteral("3AB"));   // the entry keys elsewhere
+    w->txtDOHUserName->setText(QString(60, QLatin1Char('u')));
+    EXPECT_EQ(w->txtDOHUserName->text().size(), 50);
+}
+
+TEST_F(SystemSettingsTest, AnOfficerPickerClosedWithoutAChoiceKeepsTheStoredOfficer)
+{
+    const auto w = open();
+    w->txtRO->setText(QStringLiteral("NOBODY"));
+    ui.onModal(QStringLiteral("frmDispenser"), [](QDialog*) { return int(QDialog::Rejected); });
+    w->cmdRO->click();
+    EXPECT_EQ(w->txtRO->text(), QStringLiteral("NOBODY"));
+    // A typed ID of an employee is taken at once.
+    w->txtVO->setText(QStringLiteral("emp02"));
+    w->cmdVO->click();
+    EXPECT_EQ(w->txtVO->text(), QStringLiteral("emp02"));
+    EXPECT_TRUE(w->lblVO->text().contains(QStringLiteral("Santos"), Qt::CaseInsensitive));
+}
+
+TEST_F(SystemSettingsTest, CancelWritesNothing)
+{
+    const QStringList before = snapshot();
+    const auto w = open();
+    w->txtDelivery->setText(QStringLiteral("9"));
+    w->cmdCancel->click();
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(platform::GetSetting(QStringLiteral("DefaultLocation")).isValid());
+}
+
+TEST_F(SystemSettingsTest, AFailureAtAnyStatementOfSaveWritesNothing)
+{
+    modInventory::gstrClientName = QStringLiteral("ZOLKIVAR");
+    modInventory::isPireldaMarkUp = true;
+    insertRow(QStringLiteral("tbPharmaPireldaMarkup"), {{"Markup", 5.0}});
+    const QStringList before = snapshot();
+    const auto w = open();
+    EXPECT_FALSE(w->frmOthers->isHidden());
+    EXPECT_EQ(w->txtPIRELDA->text(), QStringLiteral("5"));
+    w->txtPIRELDA->setText(QStringLiteral("7.5"));
+    int failures = 0;
+    for (int nth = 1; nth < 40; ++nth) {
+        ui.clear();
+        db().failStatement(nth);
+        w->cmdSave->click();
+        db().failStatement(0);
+        if (ui.messages().isEmpty()) break;
+        SCOPED_TRACE(nth);
+        ++failures;
+        EXPECT_EQ(ui.last().title, QStringLiteral("Application Error"));
+        ASSERT_EQ(snapshot(), before);
+        EXPECT_FALSE(platform::GetSetting(QStringLiteral("UsePDF")).isValid());
+    }
+    EXPECT_GE(failures, 4);
+    EXPECT_EQ(sp_Inv_GetPireldaMarkup(db()), 7.5);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SystemSettingsTest, AnUnknownDefaultLocationHoldsTheFocusAndAForbiddenOneIsRefused)
+{
+    const auto w = open();
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    QLineEdit* typed = w->cboLocation->lineEdit();
+    ASSERT_NE(typed, nullptr);
+    w->cboLocation->setFocus();
+    typed->setText(QStringLiteral("NO SUCH PLACE"));
+    w->txtLocalServer->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(w->cboLocation->hasFocus());
+    modInventory::gstrInventoryTypes.clear();
+    typed->setText(QStringLiteral("CENTRAL SUPPLY"));
+    w->txtLocalServer->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Unauthorized Access..."));
+    EXPECT_TRUE(w->cboLocation->hasFocus());
+    // Back to an allowed warehouse: saved as the default.
+    modInventory::gstrInventoryTypes = QStringLiteral("A");
+    typed->setText(QStringLiteral("PHARMACY"));
+    w->txtLocalServer->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_FALSE(w->cboLocation->hasFocus());
+    w->cmdSave->click();
+    EXPECT_EQ(modInventory::gstrDefaultLocation, QStringLiteral("2"));
+}
+
+} // namespace
