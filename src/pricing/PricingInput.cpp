@@ -1,5 +1,6 @@
 #include "pricing/PricingInput.h"
 
+#include "Currency.h"
 #include "startup/InputHelpers.h"
 #include "startup/modErrorHandling.h"
 
@@ -17,6 +18,12 @@ std::optional<double> readNumber(const QString& text, const QString& title, doub
     modErrorHandling::ShowInfo(QStringLiteral("%1 must be a number from %2 to %3.")
                                    .arg(title, english.toString(min, 'f', 0), english.toString(max, 'f', 0)));
     return std::nullopt;
+}
+
+QString boundText(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid()) return QString();
+    return QLocale().toString(Currency::fromVariant(v).rounded(2).toDouble(), 'f', 2);
 }
 
 } // namespace pricing

@@ -2,11 +2,14 @@
 // headings and colours, marks by key, double-click and location, the posting with its questions,
 // and what a failed or empty posting leaves.
 #include "PricingFixture.h"
+#include "platform/ReportFiles.h"
 #include "pricing/frmUpdateSellingPrice.h"
 #include "report/Report.h"
+#include "reporting/ReportServices.h"
 #include "ui/FlexGrid.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace pricingtest;
@@ -29,6 +32,11 @@ protected:
         stock("1", "3");
         stock("1", "4");
         stock("2", "1");
+    }
+    void TearDown() override
+    {
+        modInventory::resetReportState();
+        PricingTest::TearDown();
     }
     template <class W>
     std::unique_ptr<W> open(const char* property, const QVariant& value)
@@ -194,6 +202,38 @@ TEST_F(BatchUpdateWindowTest, TheHMOWindowPostsTheHMOPrices)
     EXPECT_EQ(price("1", "1", "HMOMarkupInPrice"), Currency(110));
     EXPECT_EQ(price("1", "1", "SellingPriceIn"), Currency(100));
     EXPECT_EQ(count(QStringLiteral("tbInvChangePrice"), QStringLiteral("Source = 'H'")), 4);
+}
+
+// Print shows the session's proposal of the location through the kind's template.
+TEST_F(BatchUpdateWindowTest, PrintShowsTheProposalThroughTheKindsTemplate)
+{
+    modInventory::Company = QStringLiteral("Test Hospital");
+    struct Case { const char* family; const char* mode; const char* file; const char* caption; const char* title; const char* newPrice; };
+    const Case cases[] = {
+        {"R", "IN", "rptPriceIncreaseIN.rpt", "Selling Price Update", "PROPOSED IN-PATIENT SELLING PRICES", "120.00"},
+        {"R", "OUT", "rptPriceIncrease.rpt", "Selling Price Update", "PROPOSED OUT-PATIENT SELLING PRICES", "130.00"},
+        {"H", "I", "rptPriceIncreaseIN_HMO.rpt", "HMO Selling Price Update", "PROPOSED HMO IN-PATIENT SELLING PRICES", "110.00"},
+        {"H", "O", "rptPriceIncrease_HMO.rpt", "HMO Selling Price Update", "PROPOSED HMO OUT-PATIENT SELLING PRICES", "115.00"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::unique_ptr<BatchPriceWindow> w;
+        if (*c.family == 'R') w = open<frmUpdateSellingPrice>("UpdateInOut", QLatin1String(c.mode));
+        else w = open<frmUpdateHMOSellingPrice>("InOrOut", QLatin1String(c.mode));
+        w->cmdPrint->click();
+        ASSERT_TRUE(modInventory::gobjReport) << ui.last().text.toStdString();
+        EXPECT_EQ(QFileInfo(modInventory::gobjReport->path()).fileName(), QLatin1String(c.file));
+        const QString pdf = tempDir.filePath(QStringLiteral("proposal%1.pdf").arg(++n));
+        modInventory::gobjReport->exportPdf(pdf);
+        const QString text = reporttest::pdfText(pdf).simplified();
+        EXPECT_TRUE(text.contains(QLatin1String(c.title))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("AMOXICILLIN TABLET"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String(c.newPrice))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("4 items"))) << text.toStdString();
+        for (QWidget* v : ui.modelessShown()) v->close();
+        modInventory::resetReportState();
+    }
 }
 
 } // namespace

@@ -341,3 +341,58 @@ void sp_Inv_SaveRoomRates(db::Connection& c, const QList<RoomRate>& rates, bool 
                .arg(c.dialect().isSQLite() ? QStringLiteral(":user") : QStringLiteral("CAST(:user AS VARCHAR(20))"), c.dialect().now()),
            params({{"user", UserID}}));
 }
+
+namespace {
+
+QString rangeTable(bool pharmacy) { return pharmacy ? QStringLiteral("tbinvPriceRangePH") : QStringLiteral("tbinvPriceRange"); }
+QString rateTable(bool pharmacy) { return pharmacy ? QStringLiteral("tbInvPriceRangeRatePH") : QStringLiteral("tbInvPriceRangeRate"); }
+
+} // namespace
+
+db::Rows sp_Inv_LoadPriceRanges(db::Connection& c, bool Pharmacy)
+{
+    return c.rows(QStringLiteral("SELECT PriceID, Min, Max FROM %1 ORDER BY Min").arg(rangeTable(Pharmacy)));
+}
+
+PriceRangeSave sp_Inv_SavePriceRange(db::Connection& c, bool Pharmacy, qint64& PriceID, Currency Min, Currency Max)
+{
+    if (Min > Max) return PriceRangeSave::MinAboveMax;
+    const QString table = rangeTable(Pharmacy);
+    c.lockForWrite(table);
+    const db::Params bounds = params({{"min", QVariant::fromValue(Min)}, {"max", QVariant::fromValue(Max)}, {"id", PriceID}});
+    // Two ranges overlap when each begins before the other ends: this also finds a range that
+    // encloses another.
+    const QVariant other = c.value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE :min <= Max AND :max >= Min AND PriceID <> :id").arg(table), bounds);
+    if (other.toLongLong() > 0) return PriceRangeSave::Overlaps;
+    if (PriceID == 0) {
+        c.exec(QStringLiteral("INSERT INTO %1 (Min, Max) VALUES (:min, :max)").arg(table), bounds);
+        PriceID = c.value(QStringLiteral("SELECT MAX(PriceID) FROM %1").arg(table)).toLongLong();
+    } else {
+        c.exec(QStringLiteral("UPDATE %1 SET Min = :min, Max = :max WHERE PriceID = :id").arg(table), bounds);
+    }
+    return PriceRangeSave::Saved;
+}
+
+db::Rows sp_Inv_LoadPriceRangeRates(db::Connection& c, bool Pharmacy, qint64 PriceID)
+{
+    return c.rows(QStringLiteral("SELECT B.RoomClassID, B.RoomClass, A.RoomRateMarkUp AS Rate, A.RoomRateMarkUp2 AS Rate2 "
+                                 "FROM BUILD_FILE.TbCoRoomClass B LEFT JOIN %1 A ON A.RoomClassID = B.RoomClassID AND A.PriceID = :id "
+                                 "ORDER BY B.RoomClassID")
+                      .arg(rateTable(Pharmacy)),
+                  params({{"id", PriceID}}));
+}
+
+void sp_Inv_SavePriceRangeRates(db::Connection& c, bool Pharmacy, qint64 PriceID, const QList<RangeRate>& rates, const QString& UserID)
+{
+    const QString table = rateTable(Pharmacy);
+    c.exec(QStringLiteral("DELETE FROM %1 WHERE PriceID = :id").arg(table), params({{"id", PriceID}}));
+    if (rates.isEmpty()) return;
+    QList<QVariantList> rows;
+    for (const RangeRate& r : rates) rows.append({PriceID, r.RoomClassID, r.Rate, r.Rate2});
+    c.insertRows(table, {QStringLiteral("PriceID"), QStringLiteral("RoomClassID"), QStringLiteral("RoomRateMarkUp"), QStringLiteral("RoomRateMarkUp2")},
+                 rows);
+    c.exec(QStringLiteral("INSERT INTO %1_logs (PriceID, RoomClassID, RoomRateMarkUp, UserID, TransDate, RoomRateMarkUp2) "
+                          "SELECT PriceID, RoomClassID, RoomRateMarkUp, %2, %3, RoomRateMarkUp2 FROM %1 WHERE PriceID = :id")
+               .arg(table, c.dialect().isSQLite() ? QStringLiteral(":user") : QStringLiteral("CAST(:user AS VARCHAR(20))"), c.dialect().now()),
+           params({{"id", PriceID}, {"user", UserID}}));
+}

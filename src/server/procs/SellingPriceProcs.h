@@ -95,3 +95,26 @@ struct RoomRate {
 // Sets the room classes' mark-ups (the HMO ones too when asked) and logs every room class as it
 // then stands, with the user and the server time.
 void sp_Inv_SaveRoomRates(db::Connection& c, const QList<RoomRate>& rates, bool WithHMO, const QString& UserID);
+
+// ---------------------------------------------------------------- cost ranges
+
+// The cost ranges of one side (pharmacy or CSR), lowest first: PriceID, Min, Max.
+db::Rows sp_Inv_LoadPriceRanges(db::Connection& c, bool Pharmacy);
+
+enum class PriceRangeSave { Saved, Overlaps, MinAboveMax };
+// Adds a range (PriceID 0) or changes one, under the table's write lock: refused when it overlaps
+// another range of the side (bounds included; the range itself left out) or its minimum exceeds
+// its maximum. The new range's ID in PriceID.
+PriceRangeSave sp_Inv_SavePriceRange(db::Connection& c, bool Pharmacy, qint64& PriceID, Currency Min, Currency Max);
+
+// Every room class with the range's two mark-ups (NULL where the range has no rate row):
+// RoomClassID, RoomClass, Rate, Rate2.
+db::Rows sp_Inv_LoadPriceRangeRates(db::Connection& c, bool Pharmacy, qint64 PriceID);
+
+struct RangeRate {
+    QString RoomClassID;
+    double Rate = 0;
+    double Rate2 = 0;
+};
+// Replaces the range's rate rows and logs each with the user and the server time.
+void sp_Inv_SavePriceRangeRates(db::Connection& c, bool Pharmacy, qint64 PriceID, const QList<RangeRate>& rates, const QString& UserID);
