@@ -116,6 +116,10 @@ void frmInvMain::GetMenuRights()
         }
         line(142);
         enableItem("mnuRequestOrders", isRO);
+        // Repricing the hospital takes a right to update prices; the HMO entries as the regular ones.
+        enableItem("mnuPriceTable", isUpdateIPP || isUpdateOPP);
+        enableItem("mnuUpdateHMOSellingPriceIn", isUpdateIPP);
+        enableItem("mnuUpdateHMOSellingPriceOut", isUpdateOPP);
         line(144);
         // Elsewhere the code-table items keep the state they were made with (enabled).
         if (atSite("VLOX") || atSite("GOVRT")) {

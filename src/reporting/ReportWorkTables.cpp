@@ -20,7 +20,7 @@ const QStringList& workTables()
 {
     static const QStringList t{QStringLiteral("tbInvRptMasterInvList"), QStringLiteral("tbInvRptIssuance"),
                                QStringLiteral("tbInvRptMonitor"), QStringLiteral("tbInvRptFormulary"),
-                               QStringLiteral("tbInvRptPriceList")};
+                               QStringLiteral("tbInvRptPriceList"), QStringLiteral("tbInvRptPriceIncrease")};
     return t;
 }
 

@@ -104,7 +104,8 @@ TEST_F(DemoDataTest, TheSampleTouchesEveryArea)
     // Every table holds rows but the report work tables and the conversions no document asks for.
     const QSet<QString> mayBeEmpty = {QStringLiteral("tbinvrptmasterinvlist"), QStringLiteral("tbinvrptissuance"),
                                       QStringLiteral("tbinvrptmonitor"), QStringLiteral("tbinvrptformulary"),
-                                      QStringLiteral("tbinvrptpricelist"), QStringLiteral("tbinvrivdetails_consolidated"),
+                                      QStringLiteral("tbinvrptpricelist"), QStringLiteral("tbinvrptpriceincrease"),
+                                      QStringLiteral("tbinvrivdetails_consolidated"),
                                       QStringLiteral("tbinvitemtransfer"), QStringLiteral("tbinvkitconvert"),
                                       QStringLiteral("tbinvwdkititemtransfer")};
     const QStringList tables = allTables();

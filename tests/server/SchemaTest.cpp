@@ -107,7 +107,8 @@ TEST_F(SchemaTest, ItemHistoryHasEveryItemMasterColumn)
 TEST_F(SchemaTest, EveryReportWorkTableStartsWithTheSessionKey)
 {
     const QStringList tables = {QStringLiteral("tbInvRptMasterInvList"), QStringLiteral("tbInvRptIssuance"), QStringLiteral("tbInvRptMonitor"),
-                                QStringLiteral("tbInvRptFormulary"), QStringLiteral("tbInvRptPriceList")};
+                                QStringLiteral("tbInvRptFormulary"), QStringLiteral("tbInvRptPriceList"),
+                                QStringLiteral("tbInvRptPriceIncrease")};
     const db::Rows found = db().engine() == db::Engine::SQLite
         ? db().rows(QStringLiteral("SELECT name AS t FROM sqlite_master WHERE type = 'table' AND lower(name) LIKE 'tbinvrpt%'"))
         : db().rows(QStringLiteral("SELECT table_name AS t FROM information_schema.tables WHERE table_schema = current_schema() "

@@ -217,7 +217,7 @@ void sp_Inv_SaveInventBlocked(db::Connection& c, const QString& ItemID, const QS
 void sp_Inv_MarkPriceUpdate(db::Connection& c, const QString& ItemID, const QString& LocationID)
 {
     const db::Params key = params({{"item", ItemID}, {"location", LocationID}});
-    c.exec(QStringLiteral("DELETE FROM tbInvUpdatePrice WHERE ItemID = :item AND LocationID = :location"), key);
+    c.exec(QStringLiteral("DELETE FROM tbInvUpdatePrice WHERE SessionKey = '' AND ItemID = :item AND LocationID = :location"), key);
     c.exec(QStringLiteral("INSERT INTO tbInvUpdatePrice (LocationID, ItemID, UpdateType) VALUES (:location, :item, 'Y')"), key);
 }
 
@@ -226,9 +226,9 @@ void sp_inv_InsertInvChangePrice(db::Connection& c, const QString& ItemID, const
                                  Currency OldPriceOut, Currency NewPriceIn, Currency NewPriceOut, const QString& UserID)
 {
     c.exec(QStringLiteral("INSERT INTO tbInvChangePrice (LocationID, ItemID, ListCost, Packing, AverageCost, Markup_In, Markup_Out, "
-                          "OldPriceIn, OldPriceOut, NewPriceIn, NewPriceOut, UserID, TransDate) "
+                          "OldPriceIn, OldPriceOut, NewPriceIn, NewPriceOut, Source, UserID, TransDate) "
                           "VALUES (:location, :item, :listCost, :packing, :averageCost, :markupIn, :markupOut, "
-                          ":oldIn, :oldOut, :newIn, :newOut, :user, %1)")
+                          ":oldIn, :oldOut, :newIn, :newOut, 'L', :user, %1)")
                .arg(c.dialect().now()),
            params({{"location", LocationID}, {"item", ItemID}, {"listCost", ListCost}, {"packing", Packing},
                    {"averageCost", money(AverageCost)}, {"markupIn", MarkupIn}, {"markupOut", MarkupOut},

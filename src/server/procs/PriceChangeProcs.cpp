@@ -37,7 +37,7 @@ QString priceChangeSaveSql(const db::Dialect& d, const PriceChangeFromMaster& ch
                            typed(d, "vmi", "DOUBLE PRECISION"), typed(d, "vmo", "DOUBLE PRECISION"),
                            newPrice(d, ch.VAPriceIn, "vpi", "VAMarkupInPrice"), newPrice(d, ch.VAPriceOut, "vpo", "VAMarkupOutPrice"));
     }
-    return QStringLiteral("INSERT INTO tbInvChangePrice (%1, UserID, TransDate) SELECT %2, %3, %4 FROM tbInvent A "
+    return QStringLiteral("INSERT INTO tbInvChangePrice (%1, Source, UserID, TransDate) SELECT %2, 'M', %3, %4 FROM tbInvent A "
                           "LEFT JOIN tbInvMaster M ON M.ItemID = A.ItemID WHERE A.ItemID = :item")
         .arg(columns, values, typed(d, "user", "VARCHAR(20)"), d.now());
 }

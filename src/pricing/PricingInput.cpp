@@ -1,0 +1,29 @@
+#include "pricing/PricingInput.h"
+
+#include "Currency.h"
+#include "startup/InputHelpers.h"
+#include "startup/modErrorHandling.h"
+
+#include <QLocale>
+
+namespace pricing {
+
+std::optional<double> readNumber(const QString& text, const QString& title, double min, double max)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return min <= 0 && 0 <= max ? std::optional<double>(0) : std::nullopt;
+    const double v = modTools::NumOrZero(t);
+    if (modTools::IsNumeric(t) && v >= min && v <= max) return v;
+    const QLocale english(QLocale::English);
+    modErrorHandling::ShowInfo(QStringLiteral("%1 must be a number from %2 to %3.")
+                                   .arg(title, english.toString(min, 'f', 0), english.toString(max, 'f', 0)));
+    return std::nullopt;
+}
+
+QString boundText(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid()) return QString();
+    return QLocale().toString(Currency::fromVariant(v).rounded(2).toDouble(), 'f', 2);
+}
+
+} // namespace pricing

@@ -1,0 +1,130 @@
+#include "pricing/frmBuildPriceRange.h"
+
+#include "pricing/PricingInput.h"
+#include "server/procs/SellingPriceProcs.h"
+#include "startup/InputHelpers.h"
+#include "startup/modErrorHandling.h"
+#include "startup/modInventory.h"
+#include "ui/Ui.h"
+
+#include <QLocale>
+
+INV_REGISTER_WINDOW(frmBuildPriceRange)
+
+using namespace modInventory;
+
+frmBuildPriceRange::frmBuildPriceRange(QWidget* parent) : QDialog(parent), ui::Window(this)
+{
+    setupUi(this);
+    for (int i = 0; i < 5; ++i) cmdOptions[i] = findChild<QPushButton*>(QStringLiteral("cmdOptions_%1").arg(i));
+    grdListing->setSelectionByRow(true);
+    grdListing->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdListing->setCols(3);
+    grdListing->gridModel()->setFormatter(1, pricing::boundText);
+    grdListing->gridModel()->setFormatter(2, pricing::boundText);
+    wireHandlers();
+}
+
+void frmBuildPriceRange::Form_Load()
+{
+    line(100);
+    setWindowTitle(QStringLiteral("Build Price Ranges - ") + (pharmacy() ? QStringLiteral("Pharmacy") : QStringLiteral("CSR")));
+    tabRange->setCurrentIndex(0);
+    LoadList();
+}
+
+void frmBuildPriceRange::LoadList()
+{
+    grdListing->bind(sp_Inv_LoadPriceRanges(Connection(), pharmacy()));
+    grdListing->setFormatString(QStringLiteral("<PriceID  |>Min Range        |>Max Range         "));
+    grdListing->setColWidth(0, ui::FlexGrid::twips(1000));
+    grdListing->setColWidth(1, ui::FlexGrid::twips(1800));
+    grdListing->setColWidth(2, ui::FlexGrid::twips(1800));
+}
+
+void frmBuildPriceRange::cmdOptions_Click(int Index)
+{
+    line(100);
+    switch (Index) {
+    case 0:
+        tabRange->setCurrentIndex(1);
+        txtID->setText(QStringLiteral("NEW"));
+        txtMin->clear();
+        txtMax->clear();
+        txtMin->setFocus();
+        break;
+    case 1:
+        grdListing_DblClick();
+        break;
+    case 2:
+        LoadList();
+        break;
+    case 4:
+        unload();
+        break;
+    default:
+        break;
+    }
+}
+
+void frmBuildPriceRange::grdListing_DblClick()
+{
+    const int row = grdListing->Row();
+    if (row < 1 || grdListing->TextMatrix(row, 0).trimmed().isEmpty()) return;
+    txtID->setText(grdListing->TextMatrix(row, 0));
+    txtMin->setText(grdListing->TextMatrix(row, 1));
+    txtMax->setText(grdListing->TextMatrix(row, 2));
+    tabRange->setCurrentIndex(1);
+    txtMin->setFocus();
+}
+
+void frmBuildPriceRange::txtMin_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii >= 32) KeyAscii = ValidateNumericKey(txtMin->text(), KeyAscii, false);
+}
+
+void frmBuildPriceRange::txtMax_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii >= 32) KeyAscii = ValidateNumericKey(txtMax->text(), KeyAscii, false);
+}
+
+void frmBuildPriceRange::cmdSave_Click()
+{
+    line(100);
+    if (txtMin->text().trimmed().isEmpty() || txtMax->text().trimmed().isEmpty()) {
+        modErrorHandling::ShowInfo(QStringLiteral("Min and Max are required."));
+        (txtMin->text().trimmed().isEmpty() ? txtMin : txtMax)->setFocus();
+        return;
+    }
+    const auto min = pricing::readNumber(txtMin->text(), QStringLiteral("Min"), 0, pricing::kMaxAmount);
+    if (!min) return txtMin->setFocus();
+    const auto max = pricing::readNumber(txtMax->text(), QStringLiteral("Max"), 0, pricing::kMaxAmount);
+    if (!max) return txtMax->setFocus();
+    qint64 id = txtID->text() == QLatin1String("NEW") ? 0 : txtID->text().trimmed().toLongLong();
+    line(102);
+    PriceRangeSave result = PriceRangeSave::Saved;
+    {
+        db::Connection& c = Connection();
+        db::Transaction t(c);
+        result = sp_Inv_SavePriceRange(c, pharmacy(), id, Currency::fromDouble(*min), Currency::fromDouble(*max));
+        if (result == PriceRangeSave::Saved) t.commit();
+    }
+    line(104);
+    if (result == PriceRangeSave::Overlaps) {
+        modErrorHandling::ShowInfo(QStringLiteral("Price range already exists! Please change Min and Max value. "));
+        return;
+    }
+    if (result == PriceRangeSave::MinAboveMax) {
+        modErrorHandling::ShowInfo(QStringLiteral("Min must not exceed Max."));
+        txtMin->setFocus();
+        return;
+    }
+    modErrorHandling::ShowInfo(QStringLiteral("DONE."));
+    tabRange->setCurrentIndex(0);
+    LoadList();
+}
+
+void frmBuildPriceRange::cmdCancel_Click()
+{
+    tabRange->setCurrentIndex(0);
+}

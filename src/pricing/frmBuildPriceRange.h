@@ -1,0 +1,31 @@
+#pragma once
+// The cost ranges of one side (pharmacy or CSR): listed, added and changed; a range that would
+// overlap another, or whose minimum exceeds its maximum, is refused.
+#include "ui/Window.h"
+#include "ui_frmBuildPriceRange.h"
+
+#include <QDialog>
+#include <QPushButton>
+
+class frmBuildPriceRange : public QDialog, public ui::Window, public Ui::frmBuildPriceRange {
+    Q_OBJECT
+    Q_PROPERTY(int ItemType MEMBER ItemType)
+public:
+    explicit frmBuildPriceRange(QWidget* parent = nullptr);
+    // 1 the CSR ranges, anything else the pharmacy ones.
+    int ItemType = 0;
+    QPushButton* cmdOptions[5];
+
+public slots:
+    void Form_Load();
+    void cmdOptions_Click(int Index);
+    void grdListing_DblClick();
+    void txtMin_KeyPress(int& KeyAscii);
+    void txtMax_KeyPress(int& KeyAscii);
+    void cmdSave_Click();
+    void cmdCancel_Click();
+
+private:
+    void LoadList();
+    bool pharmacy() const { return ItemType != 1; }
+};

@@ -1,0 +1,282 @@
+#include "pricing/frmCardDiscountedItems.h"
+
+#include "pricing/PricingInput.h"
+#include "records/clsItemMaster.h"
+#include "server/procs/SellingPriceProcs.h"
+#include "server/procs/UserLog.h"
+#include "startup/InputHelpers.h"
+#include "startup/ListLoaders.h"
+#include "startup/Lookups.h"
+#include "startup/modErrorHandling.h"
+#include "startup/modInventory.h"
+#include "ui/Ui.h"
+#include "ui/WaitCursor.h"
+
+#include <QLocale>
+
+INV_REGISTER_WINDOW(frmCardDiscountedItems)
+
+using namespace modInventory;
+
+namespace {
+
+QString plain(double v)
+{
+    return modTools::VariantText(v);
+}
+
+} // namespace
+
+frmCardDiscountedItems::frmCardDiscountedItems(QWidget* parent) : QDialog(parent), ui::Window(this)
+{
+    setupUi(this);
+    cmdOptions[0] = cmdOptions_0;
+    cmdOptions[1] = cmdOptions_1;
+    cmdOptions[2] = cmdOptions_2;
+    cmdOptions[3] = cmdOptions_3;
+    cmdOptions[4] = cmdOptions_4;
+    optStatus[0] = optStatus_0;
+    optStatus[1] = optStatus_1;
+    grdListing->setSelectionByRow(true);
+    grdListing->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(tabBuildFile, &QTabWidget::currentChanged, this, [this](int) { run(QStringLiteral("tabBuildFile_Click"), [this] { onTabChanged(); }); });
+    wireHandlers();
+}
+
+int frmCardDiscountedItems::cardType() const
+{
+    return cboCardType->BoundText().trimmed().toInt();
+}
+
+void frmCardDiscountedItems::Form_Load()
+{
+    line(100);
+    m_loading = true;
+    LoadCardType(*cboCardType);
+    m_loading = false;
+    m_currentCode.clear();
+    m_hasRows = false;
+    line(102);
+    LoadList();
+}
+
+void frmCardDiscountedItems::Form_Unload()
+{
+    SaveUserLog(QStringLiteral("Close Card Discounted Items"));
+}
+
+void frmCardDiscountedItems::LoadList()
+{
+    {
+        ui::WaitCursor busy;
+        const db::Rows rows = sp_Inv_LoadDiscountedItems(Connection(), cardType(), chkActive->isChecked());
+        m_hasRows = !rows.isEmpty();
+        grdListing->setRedraw(false);
+        grdListing->bind(rows);
+        grdListing->setEnabled(m_hasRows);
+        grdListing->setFormatString(QStringLiteral("<Code |<Product Name |<Time Period |>1st Period Discount |>2nd Period Discount |<Status |> Quantity"));
+        const int widths[] = {1000, 3000, 1200, 1800, 1800, 1000, 1000};
+        for (int c = 0; c < int(std::size(widths)) && c < grdListing->Cols(); ++c) grdListing->setColWidth(c, ui::FlexGrid::twips(widths[c]));
+        grdListing->setRedraw(true);
+    }
+    if (tabBuildFile->currentIndex() != 0) tabBuildFile->setCurrentIndex(0);
+    else SetEditMode(false);
+}
+
+void frmCardDiscountedItems::cboCardType_Change()
+{
+    if (m_loading) return;
+    line(100);
+    LoadList();
+}
+
+void frmCardDiscountedItems::chkActive_Click()
+{
+    line(100);
+    LoadList();
+}
+
+void frmCardDiscountedItems::cmdOptions_Click(int Index)
+{
+    line(100);
+    switch (Index) {
+    case 0:
+        m_currentCode.clear();
+        tabBuildFile->setCurrentIndex(1);
+        break;
+    case 1:
+        grdListing_Click();
+        break;
+    case 2:
+        LoadList();
+        break;
+    case 4:
+        unload();
+        break;
+    default:
+        break;
+    }
+}
+
+void frmCardDiscountedItems::grdListing_Click()
+{
+    if (!grdListing->isEnabled() || !m_hasRows) return;
+    m_currentCode = grdListing->TextMatrix(grdListing->Row(), 0);
+    tabBuildFile->setCurrentIndex(1);
+}
+
+void frmCardDiscountedItems::onTabChanged()
+{
+    SetEditMode(tabBuildFile->currentIndex() == 1);
+}
+
+void frmCardDiscountedItems::SetEditMode(bool editing)
+{
+    grdListing->setEnabled(!editing && m_hasRows);
+    cmdOptions[0]->setEnabled(!editing);
+    cmdOptions[1]->setEnabled(!editing && m_hasRows);
+    cmdOptions[2]->setEnabled(!editing && m_hasRows);
+    fraEdit->setEnabled(editing);
+    chkActive->setEnabled(!editing);
+    if (editing) {
+        LoadRecord(m_currentCode);
+        if (!txtCode->isReadOnly()) txtCode->setFocus();
+    } else if (grdListing->isEnabled()) {
+        grdListing->setFocus();
+    }
+}
+
+void frmCardDiscountedItems::clearBoxes()
+{
+    for (QLineEdit* box : {txtCode, txtProductName, txtProductDesc, txtSupplierName, txtManufacturer, txtPacking, txtUOMDesc, txtListCost,
+                           txtAverageCost, txtProductClass, txtMonths, txtFDiscount, txtSDiscount, txtQuantity, txtFixedPrice})
+        box->clear();
+}
+
+bool frmCardDiscountedItems::LoadRecord(const QString& code)
+{
+    if (code.trimmed().isEmpty()) {
+        clearBoxes();
+        txtPacking->setText(QStringLiteral("1"));
+        for (QLineEdit* box : {txtMonths, txtFDiscount, txtSDiscount, txtQuantity, txtFixedPrice}) box->setText(QStringLiteral("0"));
+        optStatus[0]->setChecked(true);
+        txtCode->setReadOnly(false);
+        txtCode->setFocusPolicy(Qt::StrongFocus);
+        return false;
+    }
+    const auto row = sp_Inv_SearchDiscountedItem(Connection(), code.trimmed(), cardType());
+    if (!row) return false;
+    const db::Row& r = *row;
+    txtCode->setText(code.trimmed());
+    txtCode->setReadOnly(true);
+    txtCode->setFocusPolicy(Qt::NoFocus);
+    txtProductName->setText(r.text(QStringLiteral("ItemName")));
+    txtProductDesc->setText(r.text(QStringLiteral("ItemDesc")));
+    txtSupplierName->setText(r.text(QStringLiteral("Supplier")));
+    txtListCost->setText(plain(r.number(QStringLiteral("ListCost"))));
+    txtUOMDesc->setText(r.text(QStringLiteral("UnitOfMeasure")));
+    txtPacking->setText(plain(r.number(QStringLiteral("Packing"))));
+    txtProductClass->setText(r.text(QStringLiteral("ItemClassificationName")));
+    txtManufacturer->setText(r.text(QStringLiteral("Manufacturer")));
+    txtMonths->setText(plain(r.number(QStringLiteral("TimePeriod"))));
+    txtFDiscount->setText(plain(r.number(QStringLiteral("FDiscount"))));
+    txtSDiscount->setText(plain(r.number(QStringLiteral("SDiscount"))));
+    txtQuantity->setText(plain(r.number(QStringLiteral("Quantity"))));
+    txtFixedPrice->setText(r.money(QStringLiteral("FixedPrice")).toString(2));
+    optStatus[r.integer(QStringLiteral("ItemStatus")) == 0 ? 0 : 1]->setChecked(true);
+    txtAverageCost->clear();
+    return true;
+}
+
+bool frmCardDiscountedItems::enterCode()
+{
+    QString typed = txtCode->text().trimmed();
+    if (typed.isEmpty()) {
+        txtProductName->clear();
+        return true;
+    }
+    const QString code = ResolveBarcode(typed);
+    txtCode->setText(code);
+    clsItemMaster master;
+    master.setActiveConnection(Connection());
+    if (!master.SearchItem(code)) return false;
+    if (LoadRecord(master.ItemID)) {
+        if (ui::MsgBox(QStringLiteral("This item is already available in this Card location. Do you want to update this item ?"),
+                       ui::Buttons::YesNo, ui::Icon::Question)
+            == ui::Answer::Yes)
+            return true;
+        txtCode->setReadOnly(false);
+        txtCode->setFocusPolicy(Qt::StrongFocus);
+        return false;
+    }
+    txtCode->setText(master.ItemID);
+    txtProductName->setText(master.ItemName);
+    txtProductDesc->setText(master.ItemDesc);
+    txtSupplierName->setText(master.Supplier()->SupplierName);
+    txtPacking->setText(QString::number(master.Packing));
+    txtUOMDesc->setText(master.UnitOfMeasure()->Description);
+    txtListCost->setText(plain(master.ListCost));
+    txtAverageCost->setText(plain(master.AverageCost.toDouble()));
+    txtProductClass->setText(master.ItemClass()->Description);
+    return true;
+}
+
+void frmCardDiscountedItems::txtCode_Validate(bool& Cancel)
+{
+    line(100);
+    if (txtCode->isReadOnly() || !txtCode->isModified()) return;
+    if (!enterCode()) Cancel = true;
+    txtCode->setModified(false);
+}
+
+void frmCardDiscountedItems::txtCode_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != 13) return;
+    KeyAscii = 0;
+    line(100);
+    if (txtCode->isReadOnly()) return;
+    enterCode();
+    txtCode->setModified(false);
+}
+
+void frmCardDiscountedItems::cmdSave_Click()
+{
+    line(100);
+    auto refuse = [](QLineEdit* box, const QString& text) {
+        ui::MsgBox(text, ui::Buttons::OK, ui::Icon::Information, QStringLiteral("MESSAGE"));
+        box->setFocus();
+    };
+    const QString priceText = txtFixedPrice->text().trimmed();
+    const double price = modTools::NumOrZero(priceText);
+    if (!modTools::IsNumeric(priceText) || price <= 0 || price > pricing::kMaxAmount) return refuse(txtFixedPrice, QStringLiteral("Invalid price..."));
+    const QString quantityText = txtQuantity->text().trimmed();
+    const double quantity = modTools::NumOrZero(quantityText);
+    if (!modTools::IsNumeric(quantityText) || quantity <= 0 || quantity > 999999) return refuse(txtQuantity, QStringLiteral("Invalid quantity..."));
+    const QString code = txtCode->text().trimmed();
+    if (code.isEmpty()) return;
+    const auto months = pricing::readNumber(txtMonths->text(), QStringLiteral("Time Period"), 0, 999);
+    if (!months) return txtMonths->setFocus();
+    const auto first = pricing::readNumber(txtFDiscount->text(), QStringLiteral("1st Period Discount"), 0, 100);
+    if (!first) return txtFDiscount->setFocus();
+    const auto second = pricing::readNumber(txtSDiscount->text(), QStringLiteral("2nd Period Discount"), 0, 100);
+    if (!second) return txtSDiscount->setFocus();
+    line(102);
+    bool replaced = false;
+    {
+        db::Connection& c = Connection();
+        db::Transaction t(c);
+        replaced = sp_Inv_SaveDiscountedItems(c, cardType(), code, *months, *first, *second, optStatus[1]->isChecked() ? 1 : 0, quantity,
+                                              Currency::fromDouble(price).rounded(2));
+        sp_Inv_SaveUserLog(c, gstrUserID, QStringLiteral("Inventory"),
+                           QStringLiteral("Card Discounted Items: %1 item %2 of card type %3").arg(replaced ? QStringLiteral("updated") : QStringLiteral("added"), code, cboCardType->Text()));
+        t.commit();
+    }
+    line(104);
+    modErrorHandling::ShowInfo(replaced ? QStringLiteral("Item has been successfully updated.") : QStringLiteral("Item has been successfully added."));
+    LoadList();
+}
+
+void frmCardDiscountedItems::cmdCancel_Click()
+{
+    tabBuildFile->setCurrentIndex(0);
+}

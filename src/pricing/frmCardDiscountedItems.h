@@ -1,0 +1,42 @@
+#pragma once
+// The items discounted for holders of a pharmacy card type: listed per card type, added or edited
+// on the second tab, each save checked, written and logged in one transaction.
+#include "ui/Window.h"
+#include "ui_frmCardDiscountedItems.h"
+
+#include <QDialog>
+#include <QPushButton>
+#include <QRadioButton>
+
+class frmCardDiscountedItems : public QDialog, public ui::Window, public Ui::frmCardDiscountedItems {
+    Q_OBJECT
+public:
+    explicit frmCardDiscountedItems(QWidget* parent = nullptr);
+    QPushButton* cmdOptions[5];
+    QRadioButton* optStatus[2];
+
+public slots:
+    void Form_Load();
+    void Form_Unload();
+    void cmdOptions_Click(int Index);
+    void cboCardType_Change();
+    void chkActive_Click();
+    void grdListing_Click();
+    void txtCode_Validate(bool& Cancel);
+    void txtCode_KeyPress(int& KeyAscii);
+    void cmdSave_Click();
+    void cmdCancel_Click();
+
+private:
+    void onTabChanged();
+    int cardType() const;
+    void LoadList();
+    void SetEditMode(bool editing);
+    bool LoadRecord(const QString& code);
+    void clearBoxes();
+    // The typed code looked up; False keeps the focus in the box.
+    bool enterCode();
+    QString m_currentCode;
+    bool m_hasRows = false;
+    bool m_loading = false;
+};

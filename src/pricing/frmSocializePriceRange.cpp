@@ -1,0 +1,163 @@
+#include "pricing/frmSocializePriceRange.h"
+
+#include "pricing/PricingInput.h"
+#include "server/procs/SellingPriceProcs.h"
+#include "startup/RoomRates.h"
+#include "startup/modErrorHandling.h"
+#include "startup/modInventory.h"
+#include "ui/Ui.h"
+#include "ui/WaitCursor.h"
+
+#include <QLocale>
+#include <QMenuBar>
+#include <memory>
+
+INV_REGISTER_WINDOW(frmSocializePriceRange)
+
+using namespace modInventory;
+
+frmSocializePriceRange::frmSocializePriceRange(QWidget* parent) : QDialog(parent), ui::Window(this)
+{
+    setupUi(this);
+    auto* bar = new QMenuBar(this);
+    layout()->setMenuBar(bar);
+    mnuBuildPriceRanges = bar->addAction(QStringLiteral("Build Price Ranges"));
+    mnuBuildPriceRanges->setObjectName(QStringLiteral("mnuBuildPriceRanges"));
+    grdListing->setSelectionByRow(true);
+    grdListing->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdListing->setCols(3);
+    grdListing->gridModel()->setFormatter(1, pricing::boundText);
+    grdListing->gridModel()->setFormatter(2, pricing::boundText);
+    connect(tabPrice, &QTabWidget::currentChanged, this,
+            [this](int index) { run(QStringLiteral("tabPrice_Click"), [this, index] { onTabChanged(index); }); });
+    wireHandlers();
+}
+
+void frmSocializePriceRange::Form_Load()
+{
+    line(100);
+    setWindowTitle(QStringLiteral("Price Table - ") + (pharmacy() ? QStringLiteral("Pharmacy") : QStringLiteral("CSR")));
+    m_switching = true;
+    tabPrice->setCurrentIndex(0);
+    m_switching = false;
+    loadRange();
+}
+
+void frmSocializePriceRange::loadRange()
+{
+    grdListing->bind(sp_Inv_LoadPriceRanges(Connection(), pharmacy()));
+    grdListing->setFormatString(QStringLiteral("<PriceID  |>Min Range        |>Max Range         "));
+    grdListing->setColWidth(0, ui::FlexGrid::twips(1000));
+    grdListing->setColWidth(1, ui::FlexGrid::twips(1800));
+    grdListing->setColWidth(2, ui::FlexGrid::twips(1800));
+}
+
+void frmSocializePriceRange::onTabChanged(int index)
+{
+    if (m_switching) return;
+    if (index == 1) openRates();
+    else loadRange();
+}
+
+// The rates of the list's current range; without one the list stays.
+void frmSocializePriceRange::openRates()
+{
+    const int row = grdListing->Row();
+    if (row < 1 || grdListing->TextMatrix(row, 0).trimmed().isEmpty()) {
+        m_switching = true;
+        tabPrice->setCurrentIndex(0);
+        m_switching = false;
+        loadRange();
+        return;
+    }
+    const qint64 id = grdListing->TextMatrix(row, 0).trimmed().toLongLong();
+    txtPriceID->setText(grdListing->TextMatrix(row, 0));
+    txtMax->setText(grdListing->TextMatrix(row, 1));   // the box labelled "MIN:"
+    txtMin->setText(grdListing->TextMatrix(row, 2));   // the box labelled "MAX:"
+    const db::Rows rates = sp_Inv_LoadPriceRangeRates(Connection(), pharmacy(), id);
+    grdRoomRates->setCols(5);
+    grdRoomRates->setRows(int(rates.size()) + 2);
+    grdRoomRates->setFormatString(QStringLiteral("|<ID|<Room Class|>Rate|>Rate 2"));
+    const int widths[] = {0, 1000, 2500, 1000, 1000};
+    for (int c = 0; c < 5; ++c) grdRoomRates->SetColWidth(c, ui::FlexGrid::twips(widths[c]));
+    grdRoomRates->SetColumnLock(colID, true);
+    grdRoomRates->SetColumnLock(colRoomClass, true);
+    grdRoomRates->SetColumnFilter(colRate, 3);
+    grdRoomRates->SetColumnFilter(colRate2, 3);
+    auto number = [](const db::Row& r, const char* column) {
+        return r.isNull(QLatin1String(column)) ? QString() : QLocale().toString(Currency::fromDouble(r.number(QLatin1String(column))).rounded(2).toDouble(), 'f', 2);
+    };
+    for (int c = 0; c < 5; ++c) grdRoomRates->SetText(1, c, QString());
+    for (int i = 0; i < rates.size(); ++i) {
+        const db::Row& r = rates.at(i);
+        grdRoomRates->SetText(i + 1, colID, r.text(QStringLiteral("RoomClassID")));
+        grdRoomRates->SetText(i + 1, colRoomClass, r.text(QStringLiteral("RoomClass")));
+        grdRoomRates->SetText(i + 1, colRate, number(r, "Rate"));
+        grdRoomRates->SetText(i + 1, colRate2, number(r, "Rate2"));
+    }
+}
+
+void frmSocializePriceRange::grdListing_DblClick()
+{
+    const int row = grdListing->Row();
+    if (row < 1 || grdListing->TextMatrix(row, 0).trimmed().isEmpty()) return;
+    if (tabPrice->currentIndex() == 1) openRates();
+    else tabPrice->setCurrentIndex(1);
+}
+
+void frmSocializePriceRange::cmdSave_Click()
+{
+    line(100);
+    const qint64 id = txtPriceID->text().trimmed().toLongLong();
+    if (id == 0) return;
+    QList<RangeRate> rates;
+    for (int r = 1; r < grdRoomRates->Rows(); ++r) {
+        const QString roomClass = grdRoomRates->GetText(r, colID).trimmed();
+        if (roomClass.isEmpty()) continue;
+        const auto rate = pricing::readNumber(grdRoomRates->GetText(r, colRate), QStringLiteral("Rate"), 0, pricing::kMaxMarkup);
+        if (!rate) return;
+        const auto rate2 = pricing::readNumber(grdRoomRates->GetText(r, colRate2), QStringLiteral("Rate 2"), 0, pricing::kMaxMarkup);
+        if (!rate2) return;
+        rates.append({roomClass, *rate, *rate2});
+    }
+    line(102);
+    const bool rebuild = ui::MsgBox(QStringLiteral("Update prices on all %1 Pricing locations?").arg(pharmacy() ? QStringLiteral("Pharmacy") : QStringLiteral("CSR")),
+                                    ui::Buttons::YesNo, ui::Icon::Question)
+        == ui::Answer::Yes;
+    line(104);
+    {
+        ui::WaitCursor busy;
+        db::Connection& c = Connection();
+        db::Transaction t(c);
+        sp_Inv_SavePriceRangeRates(c, pharmacy(), id, rates, gstrUserID);
+        if (rebuild) {
+            QString item = QStringLiteral("%"), location = QStringLiteral("%"), record;
+            // A failed rebuild has said so and abandoned this transaction: nothing is kept.
+            if (!modTools::batchUpdateRoomRatesPrices(c, pharmacy(), item, location, record)) return;
+        }
+        t.commit();
+    }
+    line(106);
+    modErrorHandling::ShowInfo(QStringLiteral("DONE."));
+    tabPrice->setCurrentIndex(0);
+}
+
+void frmSocializePriceRange::cmdCancel_Click()
+{
+    tabPrice->setCurrentIndex(0);
+}
+
+void frmSocializePriceRange::mnuBuildPriceRanges_Click()
+{
+    line(100);
+    std::unique_ptr<QWidget> w(ui::windows::create(QStringLiteral("frmBuildPriceRange")));
+    auto* window = ui::Window::of(w.get());
+    auto* dialog = qobject_cast<QDialog*>(w.get());
+    if (!window || !dialog) return;
+    w->setProperty("ItemType", ItemType);
+    if (!window->load()) return;
+    ui::current().execModal(dialog);
+    line(102);
+    if (tabPrice->currentIndex() != 0) tabPrice->setCurrentIndex(0);
+    else loadRange();
+}

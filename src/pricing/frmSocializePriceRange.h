@@ -1,0 +1,35 @@
+#pragma once
+// The cost ranges of one side and, per range, the two mark-ups of every room class: saved with
+// their log and, when the user wants, the side's room-class prices rebuilt, in one transaction.
+// "Build Price Ranges" opens the range builder.
+#include "ui/GridEntry.h"
+#include "ui/Window.h"
+#include "ui_frmSocializePriceRange.h"
+
+#include <QAction>
+#include <QDialog>
+
+class frmSocializePriceRange : public QDialog, public ui::Window, public Ui::frmSocializePriceRange {
+    Q_OBJECT
+    Q_PROPERTY(int ItemType MEMBER ItemType)
+public:
+    explicit frmSocializePriceRange(QWidget* parent = nullptr);
+    // 1 the CSR side, anything else the pharmacy side.
+    int ItemType = 0;
+    QAction* mnuBuildPriceRanges;
+    enum { colBlank, colID, colRoomClass, colRate, colRate2 };
+
+public slots:
+    void Form_Load();
+    void grdListing_DblClick();
+    void cmdSave_Click();
+    void cmdCancel_Click();
+    void mnuBuildPriceRanges_Click();
+
+private:
+    void loadRange();
+    void onTabChanged(int index);
+    void openRates();
+    bool pharmacy() const { return ItemType != 1; }
+    bool m_switching = false;
+};

@@ -1,0 +1,169 @@
+#include "pricing/frmSocializeRoomRates.h"
+
+#include "pricing/PricingInput.h"
+#include "server/procs/SellingPriceProcs.h"
+#include "startup/InputHelpers.h"
+#include "startup/RoomRates.h"
+#include "startup/modErrorHandling.h"
+#include "startup/modInventory.h"
+#include "ui/Ui.h"
+#include "ui/WaitCursor.h"
+
+#include <QKeyEvent>
+#include <QLocale>
+
+INV_REGISTER_WINDOW(frmSocializeRoomRates)
+
+using namespace modInventory;
+
+namespace {
+
+QString rateText(const QVariant& v)
+{
+    if (v.isNull()) return QString();
+    return QLocale().toString(Currency::fromDouble(v.toDouble()).rounded(2).toDouble(), 'f', 2);
+}
+
+} // namespace
+
+frmSocializeRoomRates::frmSocializeRoomRates(QWidget* parent) : QDialog(parent), ui::Window(this)
+{
+    setupUi(this);
+    txtEntry = new QLineEdit(grdRoomRates->viewport());
+    txtEntry->setObjectName(QStringLiteral("txtEntry"));
+    txtEntry->hide();
+    txtEntry->installEventFilter(this);
+    grdRoomRates->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    wireHandlers();
+}
+
+void frmSocializeRoomRates::Form_Load()
+{
+    line(100);
+    m_hmo = gclsSwitches.enableSocializePricingHMORates();
+    const db::Rows rows = sp_Inv_LoadRoomClasses(Connection());
+    line(102);
+    grdRoomRates->setCols(m_hmo ? 5 : 4);
+    grdRoomRates->setRows(int(rows.size()) + 1);
+    for (int r = 0; r < rows.size(); ++r) {
+        const db::Row& row = rows.at(r);
+        grdRoomRates->setTextMatrix(r + 1, colRoomID, row.text(QStringLiteral("RoomClassID")));
+        grdRoomRates->setTextMatrix(r + 1, colRoomClass, row.text(QStringLiteral("RoomClass")));
+        grdRoomRates->setTextMatrix(r + 1, colRate, rateText(row.value(QStringLiteral("RoomRateMarkUp"))));
+        if (m_hmo) grdRoomRates->setTextMatrix(r + 1, colHMORate, rateText(row.value(QStringLiteral("HMORoomRateMarkUp"))));
+    }
+    grdRoomRates->setFormatString(m_hmo ? QStringLiteral("     |<RoomID  |< Room Class |>Rate       |>HMO Rate ")
+                                        : QStringLiteral("     |<RoomID  |< Room Class |>Rate       "));
+    grdRoomRates->setColWidth(colBlank, ui::FlexGrid::twips(250));
+    grdRoomRates->setColWidth(colRoomID, ui::FlexGrid::twips(900));
+    grdRoomRates->setColWidth(colRoomClass, ui::FlexGrid::twips(4200));
+    grdRoomRates->setColWidth(colRate, ui::FlexGrid::twips(1300));
+    if (m_hmo) grdRoomRates->setColWidth(colHMORate, ui::FlexGrid::twips(1300));
+}
+
+void frmSocializeRoomRates::grdRoomRates_Click()
+{
+    const int col = grdRoomRates->Col();
+    if (col == colRate || (m_hmo && col == colHMORate)) openEntry(grdRoomRates->Row(), col);
+}
+
+void frmSocializeRoomRates::openEntry(int row, int col)
+{
+    if (row < 1 || row >= grdRoomRates->Rows() || grdRoomRates->TextMatrix(row, colRoomID).trimmed().isEmpty()) {
+        txtEntry->hide();
+        return;
+    }
+    grdRoomRates->setRow(row);
+    grdRoomRates->setCol(col);
+    const QRect cell = grdRoomRates->visualRect(grdRoomRates->model()->index(row - 1, col));
+    txtEntry->setGeometry(cell);
+    txtEntry->setText(grdRoomRates->TextMatrix(row, col));
+    txtEntry->setProperty("row", row);
+    txtEntry->setProperty("col", col);
+    txtEntry->show();
+    txtEntry->setFocus();
+    txtEntry->selectAll();
+}
+
+bool frmSocializeRoomRates::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == txtEntry) {
+        if (event->type() == QEvent::FocusOut) txtEntry->hide();
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                // Enter writes the cell and moves down the column; past the last row the editor closes.
+                const int row = txtEntry->property("row").toInt();
+                const int col = txtEntry->property("col").toInt();
+                grdRoomRates->setTextMatrix(row, col, txtEntry->text().trimmed());
+                if (row + 1 < grdRoomRates->Rows()) openEntry(row + 1, col);
+                else {
+                    txtEntry->hide();
+                    grdRoomRates->setFocus();
+                }
+                return true;
+            }
+            if (key->key() == Qt::Key_Escape) {
+                txtEntry->hide();
+                grdRoomRates->setFocus();
+                return true;
+            }
+            const QString typed = key->text();
+            if (typed.size() == 1 && typed.at(0).isPrint() && typed != QLatin1String(",")) {
+                if (ValidateNumericKey(txtEntry->text(), typed.at(0).unicode(), false) == 0) return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmSocializeRoomRates::cmdSave_Click()
+{
+    line(100);
+    if (grdRoomRates->Rows() < 2 || grdRoomRates->TextMatrix(1, colRoomID).trimmed().isEmpty()) return;
+    QList<RoomRate> rates;
+    bool zero = false;
+    for (int r = 1; r < grdRoomRates->Rows(); ++r) {
+        RoomRate rate;
+        rate.RoomClassID = grdRoomRates->TextMatrix(r, colRoomID).trimmed();
+        const auto markup = pricing::readNumber(grdRoomRates->TextMatrix(r, colRate), QStringLiteral("Rate"), 0, pricing::kMaxMarkup);
+        if (!markup) return;
+        rate.RoomRateMarkUp = *markup;
+        if (m_hmo) {
+            const auto hmo = pricing::readNumber(grdRoomRates->TextMatrix(r, colHMORate), QStringLiteral("HMO Rate"), 0, pricing::kMaxMarkup);
+            if (!hmo) return;
+            rate.HMORoomRateMarkUp = *hmo;
+        }
+        zero = zero || rate.RoomRateMarkUp == 0;
+        rates.append(rate);
+    }
+    line(102);
+    if (zero && ui::MsgBox(QStringLiteral("Some Room Rates are set to zero. Proceed?"), ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
+        return;
+    const bool rebuild = ui::MsgBox(gstrClientName == QLatin1String("TOXY")
+                                        ? QStringLiteral("Do you want to Update Selling Prices from all Pharma Priced locations?")
+                                        : QStringLiteral("Do you want to Update Selling Prices from all locations?"),
+                                    ui::Buttons::YesNo, ui::Icon::Question)
+        == ui::Answer::Yes;
+    line(104);
+    {
+        ui::WaitCursor busy;
+        db::Connection& c = Connection();
+        db::Transaction t(c);
+        sp_Inv_SaveRoomRates(c, rates, m_hmo, gstrUserID);
+        if (rebuild) {
+            QString item = QStringLiteral("%"), location = QStringLiteral("%"), record;
+            // A failed rebuild has said so and abandoned this transaction: nothing is kept.
+            if (!modTools::batchUpdateRoomRatesPrices(c, true, item, location, record)) return;
+        }
+        t.commit();
+    }
+    line(106);
+    modErrorHandling::ShowInfo(QStringLiteral("DONE."));
+    unload();
+}
+
+void frmSocializeRoomRates::cmdCancel_Click()
+{
+    unload();
+}

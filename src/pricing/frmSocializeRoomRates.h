@@ -1,0 +1,30 @@
+#pragma once
+// The room classes' mark-ups (and HMO mark-ups where HMO room rates are on): edited in the grid,
+// saved with their log and, when the user wants, the room-class prices rebuilt, in one transaction.
+#include "ui/Window.h"
+#include "ui_frmSocializeRoomRates.h"
+
+#include <QDialog>
+#include <QLineEdit>
+
+class frmSocializeRoomRates : public QDialog, public ui::Window, public Ui::frmSocializeRoomRates {
+    Q_OBJECT
+public:
+    explicit frmSocializeRoomRates(QWidget* parent = nullptr);
+    enum { colBlank, colRoomID, colRoomClass, colRate, colHMORate };
+    // The in-cell editor over a mark-up cell.
+    QLineEdit* txtEntry;
+
+public slots:
+    void Form_Load();
+    void grdRoomRates_Click();
+    void cmdSave_Click();
+    void cmdCancel_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void openEntry(int row, int col);
+    bool m_hmo = false;
+};

@@ -1,0 +1,99 @@
+#pragma once
+// The batch selling-price update: the server's proposal for one location in a grid, each row
+// marked "Y" (update), "N" (ignore) or "D" (keep the price, clear its status), and the marked
+// rows posted in one transaction. frmUpdateSellingPrice carries the regular in- and out-patient
+// prices, frmUpdateHMOSellingPrice the HMO prices; both are modeless, one instance per menu entry.
+#include "server/procs/SellingPriceProcs.h"
+#include "ui/Window.h"
+#include "ui_frmUpdateSellingPrice.h"
+
+#include <QWidget>
+
+class BatchPriceWindow : public QWidget, public ui::Window, public Ui::frmUpdateSellingPrice {
+    Q_OBJECT
+    Q_PROPERTY(QString LocationID MEMBER LocationID)
+public:
+    QString LocationID;
+
+    // Grid columns, by position as the load procedures return them.
+    enum { colMark, colCode, colName, colListCost, colPacking, colAveCost, colMarkup, colOldPrice, colNewPrice, colCurrent,
+           colLocation, colLocationID, colExclude, colVAT, colSupply, colCount };
+
+public slots:
+    void Form_Load();
+    void cboLocation_Change();
+    void cboLocation_Validate(bool& Cancel);
+    void grdItems_KeyPress(int& KeyAscii);
+    void grdItems_DblClick();
+    void cmdExclude_Click();
+    void cmdInclude_Click();
+    void cmdUpdate_Click();
+    void cmdPrint_Click();
+    void cmdCancel_Click();
+
+protected:
+    BatchPriceWindow(QWidget* parent, const QString& name);
+    virtual sellingprice::Family family() const = 0;
+    virtual sellingprice::Side side() const = 0;
+    virtual QString caption() const = 0;
+    virtual QString headings() const = 0;
+    virtual QList<int> widths() const = 0;
+    virtual QString printTemplate() const = 0;
+    virtual QString printCaption() const = 0;
+    virtual QString updateQuestion() const = 0;
+    // Says that no row is marked for posting.
+    virtual void sayNothingToUpdate() const = 0;
+    virtual void prepare() {}
+
+private:
+    void LoadProposedPrices();
+    void colour();
+    bool PostPriceUpdate();
+    void markAll(const QString& mark);
+    bool m_loading = false;
+};
+
+class frmUpdateSellingPrice : public BatchPriceWindow {
+    Q_OBJECT
+    Q_PROPERTY(QString UpdateInOut MEMBER UpdateInOut)
+public:
+    explicit frmUpdateSellingPrice(QWidget* parent = nullptr);
+    // "OUT" out-patient prices, anything else in-patient.
+    QString UpdateInOut;
+
+protected:
+    sellingprice::Family family() const override { return sellingprice::Family::Regular; }
+    sellingprice::Side side() const override;
+    QString caption() const override;
+    QString headings() const override;
+    QList<int> widths() const override;
+    QString printTemplate() const override;
+    QString printCaption() const override;
+    QString updateQuestion() const override;
+    void sayNothingToUpdate() const override;
+    void prepare() override;
+};
+
+class frmUpdateHMOSellingPrice : public BatchPriceWindow {
+    Q_OBJECT
+    Q_PROPERTY(int TransType MEMBER TransType)
+    Q_PROPERTY(QString InOrOut MEMBER InOrOut)
+public:
+    explicit frmUpdateHMOSellingPrice(QWidget* parent = nullptr);
+    // The price family; the menus open the HMO prices (2).
+    int TransType = 2;
+    // "I" in-patient, anything else out-patient.
+    QString InOrOut;
+
+protected:
+    sellingprice::Family family() const override { return sellingprice::Family::HMO; }
+    sellingprice::Side side() const override;
+    QString caption() const override;
+    QString headings() const override;
+    QList<int> widths() const override;
+    QString printTemplate() const override;
+    QString printCaption() const override;
+    QString updateQuestion() const override;
+    void sayNothingToUpdate() const override;
+    void prepare() override;
+};

@@ -1,0 +1,130 @@
+// The card-discounted items window: the list per card type, a new item typed and saved, an item
+// already on the list, the checks of a save and the log lines.
+#include "PricingFixture.h"
+#include "pricing/frmCardDiscountedItems.h"
+#include "ui/FlexGrid.h"
+
+#include <QApplication>
+#include <QTest>
+
+using namespace pricingtest;
+
+namespace {
+
+class CardDiscountsWindowTest : public PricingTest {
+protected:
+    void SetUp() override
+    {
+        PricingTest::SetUp();
+        insertRow(QStringLiteral("tbPharmaCardType"), {{"CardTypeID", 1}, {"CardTypeName", "SENIOR CITIZEN"}, {"Status", "A"}});
+        insertRow(QStringLiteral("tbPharmaCardType"), {{"CardTypeID", 2}, {"CardTypeName", "EMPLOYEE"}, {"Status", "A"}});
+        item("1", "AMOXICILLIN");
+        item("2", "BANDAGE");
+        insertRow(QStringLiteral("tbPharmaDiscountedItems"), {{"CardTypeID", 1}, {"ItemID", "2"}, {"TimePeriod", 3.0}, {"FDiscount", 20.0},
+                                                              {"SDiscount", 10.0}, {"Quantity", 5.0}, {"FixedPrice", 9.0}, {"Status", 0}});
+        insertRow(QStringLiteral("tbPharmaDiscountedItems"), {{"CardTypeID", 2}, {"ItemID", "1"}, {"TimePeriod", 1.0}, {"FDiscount", 5.0},
+                                                              {"SDiscount", 5.0}, {"Quantity", 1.0}, {"FixedPrice", 1.0}, {"Status", 1}});
+    }
+    std::unique_ptr<frmCardDiscountedItems> open()
+    {
+        auto w = std::make_unique<frmCardDiscountedItems>();
+        EXPECT_TRUE(w->load());
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        return w;
+    }
+    static void type(QLineEdit* box, const QString& text)
+    {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+    static void fill(frmCardDiscountedItems& w, const char* months, const char* first, const char* second, const char* quantity, const char* price)
+    {
+        w.txtMonths->setText(QLatin1String(months));
+        w.txtFDiscount->setText(QLatin1String(first));
+        w.txtSDiscount->setText(QLatin1String(second));
+        w.txtQuantity->setText(QLatin1String(quantity));
+        w.txtFixedPrice->setText(QLatin1String(price));
+    }
+};
+
+TEST_F(CardDiscountsWindowTest, ListsPerCardTypeAndAddsANewItem)
+{
+    auto w = open();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("ADD/EDIT Discounted Items"));
+    EXPECT_EQ(w->cboCardType->Text(), QStringLiteral("EMPLOYEE"));
+    EXPECT_FALSE(w->grdListing->isEnabled()) << "its one item is inactive";
+    w->chkActive->click();
+    EXPECT_EQ(w->grdListing->TextMatrix(1, 0), QStringLiteral("1"));
+    EXPECT_EQ(w->grdListing->TextMatrix(1, 5), QStringLiteral("Inactive"));
+    w->chkActive->click();
+    w->cboCardType->setCurrentIndex(w->cboCardType->findText(QStringLiteral("SENIOR CITIZEN")));
+    EXPECT_EQ(w->grdListing->TextMatrix(1, 0), QStringLiteral("2"));
+
+    w->cmdOptions[0]->click();
+    EXPECT_EQ(w->tabBuildFile->currentIndex(), 1);
+    EXPECT_EQ(w->txtPacking->text(), QStringLiteral("1"));
+    type(w->txtCode, QStringLiteral("1"));
+    QTest::keyClick(w->txtCode, Qt::Key_Return);
+    EXPECT_EQ(w->txtProductName->text(), QStringLiteral("AMOXICILLIN"));
+    fill(*w, "6", "20", "12.5", "30", "1,250.50");
+    w->cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Item has been successfully added."));
+    EXPECT_EQ(w->tabBuildFile->currentIndex(), 0);
+    const auto row = db().row(QStringLiteral("SELECT TimePeriod, FDiscount, SDiscount, Quantity, FixedPrice, Status FROM tbPharmaDiscountedItems "
+                                             "WHERE CardTypeID = 1 AND ItemID = '1'"));
+    ASSERT_TRUE(row);
+    EXPECT_DOUBLE_EQ(row->number(QStringLiteral("SDiscount")), 12.5);
+    EXPECT_EQ(row->money(QStringLiteral("FixedPrice")), Currency::fromString(QStringLiteral("1250.5")));
+    EXPECT_EQ(row->integer(QStringLiteral("Status")), 0);
+    EXPECT_EQ(count(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText LIKE 'Card Discounted Items: added item 1%'")), 1);
+    w->cmdOptions[4]->click();
+    EXPECT_EQ(count(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText = 'Close Card Discounted Items'")), 1);
+}
+
+TEST_F(CardDiscountsWindowTest, AnItemAlreadyOnTheListIsEditedAndSaidUpdated)
+{
+    auto w = open();
+    w->cboCardType->setCurrentIndex(w->cboCardType->findText(QStringLiteral("SENIOR CITIZEN")));
+    w->cmdOptions[0]->click();
+    ui.answer(ui::Answer::Yes);
+    type(w->txtCode, QStringLiteral("2"));
+    QTest::keyClick(w->txtCode, Qt::Key_Return);
+    EXPECT_EQ(ui.last().text, QStringLiteral("This item is already available in this Card location. Do you want to update this item ?"));
+    EXPECT_EQ(w->txtMonths->text(), QStringLiteral("3"));
+    w->txtFDiscount->setText(QStringLiteral("25"));
+    w->cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Item has been successfully updated."));
+    EXPECT_DOUBLE_EQ(db().value(QStringLiteral("SELECT FDiscount FROM tbPharmaDiscountedItems WHERE CardTypeID = 1 AND ItemID = '2'")).toDouble(), 25);
+}
+
+TEST_F(CardDiscountsWindowTest, ASaveChecksEveryNumberBeforeWriting)
+{
+    struct Case { const char* months; const char* first; const char* second; const char* quantity; const char* price; const char* said; };
+    const Case cases[] = {
+        {"6", "20", "10", "30", "0", "Invalid price..."},
+        {"6", "20", "10", "30", "-5", "Invalid price..."},
+        {"6", "20", "10", "30", "abc", "Invalid price..."},
+        {"6", "20", "10", "-1", "5", "Invalid quantity..."},
+        {"6", "20", "10", "x", "5", "Invalid quantity..."},
+        {"1000", "20", "10", "30", "5", "Time Period must be a number from 0 to 999."},
+        {"6", "101", "10", "30", "5", "1st Period Discount must be a number from 0 to 100."},
+        {"6", "20", "-1", "30", "5", "2nd Period Discount must be a number from 0 to 100."},
+    };
+    auto w = open();
+    w->cmdOptions[0]->click();
+    type(w->txtCode, QStringLiteral("2"));
+    QTest::keyClick(w->txtCode, Qt::Key_Return);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        fill(*w, c.months, c.first, c.second, c.quantity, c.price);
+        w->cmdSave->click();
+        EXPECT_EQ(ui.last().text, QLatin1String(c.said));
+    }
+    EXPECT_EQ(ui.messages().first().title, QStringLiteral("MESSAGE"));
+    EXPECT_EQ(count(QStringLiteral("tbPharmaDiscountedItems")), 2);
+    EXPECT_EQ(w->tabBuildFile->currentIndex(), 1) << "the entries stay";
+}
+
+} // namespace

@@ -1,0 +1,148 @@
+// The cost ranges: overlaps refused (adjacent, inside, enclosing, its own), the builder window,
+// and the range window's rates saved with their log and the side's price rebuild.
+#include "PricingFixture.h"
+#include "pricing/frmBuildPriceRange.h"
+#include "pricing/frmSocializePriceRange.h"
+#include "server/procs/SellingPriceProcs.h"
+#include "ui/FlexGrid.h"
+
+#include <QApplication>
+#include <QTest>
+
+using namespace pricingtest;
+
+namespace {
+
+class PriceRangeTest : public PricingTest {
+protected:
+    void SetUp() override
+    {
+        PricingTest::SetUp();
+        range(false, "0", "99.99");
+        range(false, "200", "299.99");
+        insertRow(QStringLiteral("BUILD_FILE.TbCoRoomClass"), {{"RoomClassID", "1"}, {"RoomClass", "WARD"}, {"RoomRateMarkUp", 10.0}});
+        insertRow(QStringLiteral("BUILD_FILE.TbCoRoomClass"), {{"RoomClassID", "2"}, {"RoomClass", "PRIVATE"}, {"RoomRateMarkUp", 20.0}});
+        item("1", "GAUZE", {{"AverageCost", 50.0}});
+        stock("2", "1");   // a CSR location
+    }
+    void range(bool pharmacy, const char* min, const char* max)
+    {
+        insertRow(pharmacy ? QStringLiteral("tbinvPriceRangePH") : QStringLiteral("tbinvPriceRange"),
+                  {{"Min", QVariant::fromValue(Currency::fromString(QLatin1String(min)))}, {"Max", QVariant::fromValue(Currency::fromString(QLatin1String(max)))}});
+    }
+    qint64 idOf(const char* min)
+    {
+        return db().value(QStringLiteral("SELECT PriceID FROM tbinvPriceRange WHERE Min = :m"), {{QStringLiteral("m"), QVariant::fromValue(Currency::fromString(QLatin1String(min)))}})
+            .toLongLong();
+    }
+    template <class W>
+    std::unique_ptr<W> open(int itemType)
+    {
+        auto w = std::make_unique<W>();
+        w->ItemType = itemType;
+        EXPECT_TRUE(w->load());
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        return w;
+    }
+};
+
+TEST_F(PriceRangeTest, OverlappingRangesAreRefused)
+{
+    struct Case { const char* name; const char* min; const char* max; const char* own; PriceRangeSave result; };
+    const Case cases[] = {
+        {"adjacent below the second", "100", "199.99", nullptr, PriceRangeSave::Saved},
+        {"touching the first's maximum", "99.99", "150", nullptr, PriceRangeSave::Overlaps},
+        {"inside the second", "210", "220", nullptr, PriceRangeSave::Overlaps},
+        {"enclosing the second", "150", "400", nullptr, PriceRangeSave::Overlaps},
+        {"the second within its own span", "210", "290", "200", PriceRangeSave::Saved},
+        {"minimum above maximum", "500", "400", nullptr, PriceRangeSave::MinAboveMax},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qint64 id = c.own ? idOf(c.own) : 0;
+        db::Transaction t(db());
+        const PriceRangeSave result = sp_Inv_SavePriceRange(db(), false, id, Currency::fromString(QLatin1String(c.min)), Currency::fromString(QLatin1String(c.max)));
+        EXPECT_EQ(int(result), int(c.result));
+        t.rollback();
+    }
+    // The pharmacy table is a side of its own.
+    qint64 id = 0;
+    db::Transaction t(db());
+    EXPECT_EQ(int(sp_Inv_SavePriceRange(db(), true, id, Currency(0), Currency(99))), int(PriceRangeSave::Saved));
+    EXPECT_GT(id, 0);
+}
+
+TEST_F(PriceRangeTest, TheBuilderAddsAndRefuses)
+{
+    auto w = open<frmBuildPriceRange>(1);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Build Price Ranges - CSR"));
+    EXPECT_EQ(w->grdListing->TextMatrix(2, 1), QStringLiteral("200.00"));
+    w->cmdOptions[0]->click();
+    EXPECT_EQ(w->txtID->text(), QStringLiteral("NEW"));
+    w->txtMin->setText(QStringLiteral("250"));
+    w->txtMax->setText(QStringLiteral("1,000"));
+    w->cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Price range already exists! Please change Min and Max value. "));
+    EXPECT_EQ(w->tabRange->currentIndex(), 1);
+    w->txtMin->setText(QStringLiteral("300"));
+    w->txtMax->clear();
+    w->cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Min and Max are required."));
+    w->txtMax->setText(QStringLiteral("-3"));
+    w->cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Max must be a number from 0 to 999,999,999,999,999."));
+    w->txtMax->setText(QStringLiteral("1,000"));
+    w->cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
+    EXPECT_EQ(w->tabRange->currentIndex(), 0);
+    EXPECT_EQ(w->grdListing->TextMatrix(3, 2), QLocale().toString(1000.0, 'f', 2));
+    EXPECT_EQ(count(QStringLiteral("tbinvPriceRange")), 3);
+    EXPECT_EQ(count(QStringLiteral("tbinvPriceRangePH")), 0);
+}
+
+TEST_F(PriceRangeTest, TheRangeWindowSavesRatesLogAndPricesTogether)
+{
+    auto w = open<frmSocializePriceRange>(1);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Price Table - CSR"));
+    EXPECT_EQ(w->grdListing->TextMatrix(1, 2), QStringLiteral("99.99"));
+    // A double-click on a range opens its rates.
+    w->grdListing->setRow(1);
+    emit w->grdListing->doubleClicked(w->grdListing->model()->index(0, 1));
+    ASSERT_EQ(w->tabPrice->currentIndex(), 1);
+    EXPECT_EQ(w->txtPriceID->text(), QString::number(idOf("0")));
+    EXPECT_EQ(w->grdRoomRates->GetText(2, frmSocializePriceRange::colRoomClass), QStringLiteral("PRIVATE"));
+    EXPECT_EQ(w->grdRoomRates->GetText(1, frmSocializePriceRange::colRate), QString());
+    w->grdRoomRates->SetText(1, frmSocializePriceRange::colRate, QStringLiteral("20"));
+    w->grdRoomRates->SetText(1, frmSocializePriceRange::colRate2, QStringLiteral("10"));
+    w->grdRoomRates->SetText(2, frmSocializePriceRange::colRate, QStringLiteral("50"));
+    ui.answer(ui::Answer::Yes);
+    w->cmdSave->click();
+    EXPECT_EQ(ui.messages().at(0).text, QStringLiteral("Update prices on all CSR Pricing locations?"));
+    EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
+    EXPECT_EQ(w->tabPrice->currentIndex(), 0);
+    EXPECT_EQ(count(QStringLiteral("tbInvPriceRangeRate")), 2);
+    EXPECT_EQ(count(QStringLiteral("tbInvPriceRangeRate_logs"), QStringLiteral("UserID = 'TESTER' AND RoomRateMarkUp2 = 0")), 1);
+    // 50 x 1.20 x 1.10: the mark-ups compound.
+    EXPECT_EQ(db().row(QStringLiteral("SELECT SellingPriceIn FROM tbInvSocialize WHERE LocationID = '2' AND RoomClassID = '1'"))
+                  ->money(QStringLiteral("SellingPriceIn")),
+              Currency(66));
+}
+
+TEST_F(PriceRangeTest, AFailedRebuildKeepsNoRate)
+{
+    auto w = open<frmSocializePriceRange>(1);
+    w->grdListing->setRow(1);
+    w->tabPrice->setCurrentIndex(1);
+    w->grdRoomRates->SetText(1, frmSocializePriceRange::colRate, QStringLiteral("20"));
+    ui.answer(ui::Answer::Yes);
+    db().failStatement(6);
+    w->cmdSave->click();
+    db().failStatement(0);
+    EXPECT_EQ(ui.last().title, QStringLiteral("Application Error"));
+    EXPECT_EQ(count(QStringLiteral("tbInvPriceRangeRate")), 0);
+    EXPECT_EQ(count(QStringLiteral("tbInvPriceRangeRate_logs")), 0);
+    EXPECT_EQ(w->grdRoomRates->GetText(1, frmSocializePriceRange::colRate), QStringLiteral("20"));
+}
+
+} // namespace

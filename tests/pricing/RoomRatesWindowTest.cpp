@@ -1,0 +1,145 @@
+// The room rates window: mark-ups typed into the grid, the questions of a save, the rates, their
+// log and the price rebuild in one transaction, and what bad entries and failures leave.
+#include "PricingFixture.h"
+#include "pricing/frmSocializeRoomRates.h"
+#include "ui/FlexGrid.h"
+
+#include <QApplication>
+#include <QTest>
+
+using namespace pricingtest;
+
+namespace {
+
+class RoomRatesWindowTest : public PricingTest {
+protected:
+    void SetUp() override
+    {
+        PricingTest::SetUp();
+        insertRow(QStringLiteral("BUILD_FILE.TbCoRoomClass"), {{"RoomClassID", "1"}, {"RoomClass", "WARD"}, {"RoomRateMarkUp", 10.0}, {"HMORoomRateMarkUp", 5.0}});
+        insertRow(QStringLiteral("BUILD_FILE.TbCoRoomClass"), {{"RoomClassID", "2"}, {"RoomClass", "PRIVATE"}, {"RoomRateMarkUp", 20.0}, {"HMORoomRateMarkUp", 8.0}});
+        {
+            const auto seed = seeding();
+            db().exec(QStringLiteral("UPDATE tbInvLocation SET isPharmaPrice = 1 WHERE LocationID = '1'"));
+        }
+        item("1", "AMOXICILLIN");
+        stock("1", "1");
+    }
+    std::unique_ptr<frmSocializeRoomRates> open()
+    {
+        auto w = std::make_unique<frmSocializeRoomRates>();
+        EXPECT_TRUE(w->load());
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        return w;
+    }
+    // Typed into a rate cell: a click opens the editor, Enter writes it.
+    static void type(frmSocializeRoomRates& w, int row, int col, const QString& text)
+    {
+        w.grdRoomRates->setRow(row);
+        w.grdRoomRates->setCol(col);
+        emit w.grdRoomRates->Click();
+        ASSERT_TRUE(w.txtEntry->isVisible());
+        w.txtEntry->selectAll();
+        if (text.isEmpty()) QTest::keyClick(w.txtEntry, Qt::Key_Backspace);
+        QTest::keyClicks(w.txtEntry, text);
+        QTest::keyClick(w.txtEntry, Qt::Key_Return);
+    }
+    double rate(const char* id, const char* column = "RoomRateMarkUp")
+    {
+        return db().value(QStringLiteral("SELECT %1 FROM BUILD_FILE.TbCoRoomClass WHERE RoomClassID = :id").arg(QLatin1String(column)),
+                          {{QStringLiteral("id"), QLatin1String(id)}})
+            .toDouble();
+    }
+};
+
+TEST_F(RoomRatesWindowTest, SavesTheRatesTheirLogAndThePricesTogether)
+{
+    auto w = open();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Build File (Room Rates)"));
+    EXPECT_EQ(w->grdRoomRates->Cols(), 4) << "no HMO rate without its switch";
+    EXPECT_EQ(w->grdRoomRates->TextMatrix(2, frmSocializeRoomRates::colRoomClass), QStringLiteral("PRIVATE"));
+    type(*w, 1, frmSocializeRoomRates::colRate, QStringLiteral("12.5"));
+    // Enter moves down the column with the editor open.
+    EXPECT_EQ(w->grdRoomRates->Row(), 2);
+    EXPECT_TRUE(w->txtEntry->isVisible());
+    QTest::keyClicks(w->txtEntry, QStringLiteral("25"));
+    QTest::keyClick(w->txtEntry, Qt::Key_Return);
+    EXPECT_FALSE(w->txtEntry->isVisible()) << "Enter on the last row closes the editor";
+    ui.answer(ui::Answer::Yes);   // rebuild the prices
+    w->cmdSave->click();
+    EXPECT_EQ(ui.messages().at(0).text, QStringLiteral("Do you want to Update Selling Prices from all locations?"));
+    EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
+    EXPECT_TRUE(w->isUnloaded());
+    EXPECT_DOUBLE_EQ(rate("1"), 12.5);
+    EXPECT_DOUBLE_EQ(rate("2"), 25);
+    EXPECT_EQ(count(QStringLiteral("TbCoRoomClass_Logs"), QStringLiteral("UserID = 'TESTER'")), 2);
+    // 100 x 1.125 for the ward.
+    EXPECT_EQ(db().row(QStringLiteral("SELECT SellingPriceIn FROM tbInvSocialize WHERE RoomClassID = '1'"))->money(QStringLiteral("SellingPriceIn")),
+              Currency::fromString(QStringLiteral("112.5")));
+}
+
+TEST_F(RoomRatesWindowTest, AZeroRateAsksAndNoWritesNothing)
+{
+    auto w = open();
+    type(*w, 1, frmSocializeRoomRates::colRate, QString());
+    ui.answer(ui::Answer::No);
+    w->cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Some Room Rates are set to zero. Proceed?"));
+    EXPECT_FALSE(w->isUnloaded());
+    EXPECT_DOUBLE_EQ(rate("1"), 10);
+    EXPECT_EQ(count(QStringLiteral("TbCoRoomClass_Logs")), 0);
+}
+
+TEST_F(RoomRatesWindowTest, BadRatesAreRefusedBeforeAnythingIsWritten)
+{
+    struct Case { const char* typed; bool refused; double stored; };
+    const Case cases[] = {{"1,234.50", true, 0}, {"-5", true, 0}, {"abc", true, 0}, {"1,000", false, 1000}, {"7.25", false, 7.25}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ui.clear();
+        auto w = open();
+        // The editor's key filter drops what a number cannot hold; the cell takes the rest.
+        w->grdRoomRates->setTextMatrix(1, frmSocializeRoomRates::colRate, QLatin1String(c.typed));
+        if (!c.refused) ui.answer(ui::Answer::No);
+        w->cmdSave->click();
+        if (c.refused) {
+            EXPECT_EQ(ui.last().text, QStringLiteral("Rate must be a number from 0 to 1,000."));
+            EXPECT_DOUBLE_EQ(rate("1"), 10);
+        } else {
+            EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
+            EXPECT_DOUBLE_EQ(rate("1"), c.stored);
+        }
+    }
+}
+
+TEST_F(RoomRatesWindowTest, AFailedRebuildKeepsNoRateAndTheEntries)
+{
+    auto w = open();
+    type(*w, 1, frmSocializeRoomRates::colRate, QStringLiteral("30"));
+    const qint64 failAfterRates = 6;   // past the two updates and the log: inside the rebuild
+    ui.answer(ui::Answer::Yes);
+    db().failStatement(int(failAfterRates));
+    w->cmdSave->click();
+    db().failStatement(0);
+    EXPECT_EQ(ui.last().title, QStringLiteral("Application Error"));
+    EXPECT_FALSE(w->isUnloaded());
+    EXPECT_EQ(w->grdRoomRates->TextMatrix(1, frmSocializeRoomRates::colRate), QStringLiteral("30"));
+    EXPECT_DOUBLE_EQ(rate("1"), 10);
+    EXPECT_EQ(count(QStringLiteral("TbCoRoomClass_Logs")), 0);
+    EXPECT_EQ(count(QStringLiteral("tbInvSocialize")), 0);
+}
+
+TEST_F(RoomRatesWindowTest, TheHMORateWithItsSwitch)
+{
+    seedSwitch(QStringLiteral("213"), 1);
+    auto w = open();
+    EXPECT_EQ(w->grdRoomRates->Cols(), 5);
+    type(*w, 2, frmSocializeRoomRates::colHMORate, QStringLiteral("9"));
+    ui.answer(ui::Answer::No);
+    w->cmdSave->click();
+    EXPECT_DOUBLE_EQ(rate("2", "HMORoomRateMarkUp"), 9);
+    EXPECT_DOUBLE_EQ(rate("1", "HMORoomRateMarkUp"), 5);
+}
+
+} // namespace
