@@ -336,4 +336,28 @@ TEST_F(PlanWindowsTest, ThePickerListsMarksAndHandsOverOnOkOnly)
     EXPECT_EQ(gcolGenericPPMP.Count(), 1);   // Close leaves the list alone
 }
 
+TEST_F(PlanWindowsTest, QuantitiesBeyondTheColumnAreRefusedNamingTheLine)
+{
+    auto w = openEntry();
+    w->dtTransdate->setDateTime(QDateTime(QDate(2024, 2, 1), QTime(10, 0)));
+    chooseLocation(*w, QStringLiteral("MAIN WAREHOUSE"));
+    pickItems({QStringLiteral("100"), QStringLiteral("101")});
+    w->cmdAdd->click();
+    struct Case {
+        int col;
+        const char* text;
+        const char* message;
+    } cases[] = {{frmAPPDetails::colQ3, "10000000", "Line 2: 3rd Qtr must be a number from 0 to 9,999,999."},
+                 {frmAPPDetails::colUnitCost, "100000000", "Line 2: Unit Cost must be a number from 0 to 99,999,999."}};
+    for (const Case& c : cases) {
+        w->grdDetails->setTextMatrix(2, c.col, QLatin1String(c.text));
+        w->cmdSave->click();
+        EXPECT_EQ(ui.last().text, QLatin1String(c.message));
+        EXPECT_TRUE(w->txtEntry->isVisible());
+        EXPECT_EQ(w->grdDetails->Col(), c.col);
+        EXPECT_EQ(count(QStringLiteral("tbInvAPPHeader")), 0);
+        w->grdDetails->setTextMatrix(2, c.col, QStringLiteral("1"));
+    }
+}
+
 } // namespace
