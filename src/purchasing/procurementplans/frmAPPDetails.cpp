@@ -28,7 +28,7 @@ namespace {
 const char* const kTitles[frmAPPDetails::colCount] = {"Item Code", "Item Description", "1st Qtr", "2nd Qtr", "3rd Qtr", "4th Qty",
                                                       "Total Qty.", "Unit Cost", "Total Cost", "Procurement Method", "Source of Funding",
                                                       "For Order Qty"};
-const int kWidths[frmAPPDetails::colCount] = {1000, 4200, 700, 700, 700, 700, 850, 1000, 1100, 2000, 2000, 850};
+const int kWidths[frmAPPDetails::colCount] = {1000, 4200, 850, 850, 850, 850, 1000, 1000, 1100, 2000, 2000, 1300};
 // The largest quarter quantity and unit cost a line takes (a line's total stays far inside the
 // money columns).
 constexpr double kMaxQuantity = 9999999;

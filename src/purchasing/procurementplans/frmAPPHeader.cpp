@@ -70,7 +70,8 @@ void frmAPPHeader::LoadList()
     grdHeader->gridModel()->reset({QString(), QStringLiteral("Record#"), QStringLiteral("Location"), QStringLiteral("GrandTotal"),
                                    QStringLiteral("Transdate"), QStringLiteral("isSupplementary"), QStringLiteral("status")},
                                   std::move(lines));
-    const int widths[colCount] = {250, 750, 3000, 1400, 1200, 0, 0};
+    const int widths[colCount] = {250, 1000, 3000, 1400, 1200, 0, 0};
+    grdHeader->setColAlignment(colGrandTotal, Qt::AlignRight | Qt::AlignVCenter);
     for (int c = 0; c < colCount; ++c) grdHeader->setColWidth(c, ui::FlexGrid::twips(widths[c]));
     for (int r = 1; r < grdHeader->Rows(); ++r) {
         if (grdHeader->TextMatrix(r, colSupplementary) == QLatin1String("True")) grdHeader->setCellBackColor(r, colSwatch, kSupplemental);

@@ -63,7 +63,7 @@ bool frmAPPItems::marked(int row) const
 void frmAPPItems::setMark(int row, bool on)
 {
     flexMSHList->setTextMatrix(row, 0, on ? QStringLiteral(".") : QString());
-    flexMSHList->setCellPicture(row, 0, style()->standardIcon(on ? QStyle::SP_DialogApplyButton : QStyle::SP_DialogCancelButton));
+    flexMSHList->setCellPicture(row, 0, on ? style()->standardIcon(QStyle::SP_DialogApplyButton) : QIcon());
 }
 
 void frmAPPItems::flexMSHList_DblClick()

@@ -71,7 +71,7 @@ bool frmRODetails::tagged(int row) const
 void frmRODetails::setTag(int row, bool on)
 {
     fgRODetails->setTextMatrix(row, colTag, on ? QStringLiteral(".") : QString());
-    fgRODetails->setCellPicture(row, colTag, style()->standardIcon(on ? QStyle::SP_DialogApplyButton : QStyle::SP_DialogCancelButton));
+    fgRODetails->setCellPicture(row, colTag, on ? style()->standardIcon(QStyle::SP_DialogApplyButton) : QIcon());
 }
 
 bool frmRODetails::enoughPlan(int row) const

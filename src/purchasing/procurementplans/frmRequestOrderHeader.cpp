@@ -81,7 +81,7 @@ void frmRequestOrderHeader::LoadList()
     flexMSHHeader->gridModel()->reset({QString(), QStringLiteral("RO #"), QStringLiteral("Source Location"), QStringLiteral("Requesting Location"),
                                        QStringLiteral("Total Amount"), QString()},
                                       std::move(lines));
-    const int widths[colCount] = {300, 1800, 3600, 3600, 1400, 0};
+    const int widths[colCount] = {300, 1500, 2900, 2900, 1400, 0};
     for (int c = 0; c < colCount; ++c) flexMSHHeader->setColWidth(c, ui::FlexGrid::twips(widths[c]));
     flexMSHHeader->setColAlignment(colTotal, Qt::AlignRight | Qt::AlignVCenter);
     for (int r = 1; r < flexMSHHeader->Rows(); ++r)
