@@ -1,4 +1,5 @@
 #include "startup/modInventory.h"
+#include "startup/RefreshFlag.h"
 
 #include "records/HandOverLists.h"
 #include "records/clsEmployee.h"
@@ -136,6 +137,7 @@ void resetProgramState()
     gclsSwitches = clsSwitches();
     gcolRequestOrders.clear();
     gvarLookupResult = QVariant();
+    gblnRefreshList = false;
     gclsEmployee = clsEmployee();
     gcolForOrder.Clear();
     gcolForPO.Clear();

@@ -58,4 +58,30 @@ TEST_F(MenuRealWindowsTest, MaintenanceCommandsOpenTheirWindows)
     }
 }
 
+TEST_F(MenuRealWindowsTest, PlanAndRequestOrderCommandsOpenTheirWindows)
+{
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbHospitalInfo SET ClientName = 'Q7TX'"));
+    }
+    loadHospitalInfo();
+    PPMPAllocation = isRO = true;
+    useReal(QStringLiteral("frmAPPHeader"));
+    useReal(QStringLiteral("frmRequestOrderHeader"));
+    openMain();
+    QString shownModal;
+    ui.onModal(QStringLiteral("frmRequestOrderHeader"), [&](QDialog* d) {
+        shownModal = d->windowTitle();
+        return int(QDialog::Rejected);
+    });
+    choose("mnuRequestOrders");
+    EXPECT_EQ(shownModal, QStringLiteral("Request Order"));
+    choose("mnuPPMPAllocation");
+    choose("mnuPPMPAllocation");   // one register: brought forward
+    int shown = 0;
+    for (QWidget* w : ui.modelessShown()) shown += w->objectName() == QLatin1String("frmAPPHeader") ? 1 : 0;
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+}
+
 } // namespace

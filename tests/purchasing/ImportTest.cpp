@@ -1,6 +1,7 @@
 // Lines from the for-order chart and from request orders, with stand-in windows under the
 // pickers' names that hand back what a user chose.
 #include "PurchasingFixture.h"
+#include "purchasing/procurementplans/frmRODetails.h"
 #include "records/HandOverLists.h"
 #include "server/procs/RequisitionProcs.h"
 
@@ -86,18 +87,27 @@ TEST_F(ImportTest, LinesFromRequestOrders)
     site(QStringLiteral("Q7TX"));
     requestOrder(QStringLiteral("RO-1"), QStringLiteral("100"), 5);
     requestOrder(QStringLiteral("RO-2"), QStringLiteral("101"), 8, QStringLiteral("19"), {{"Remarks", "FOR THE ER"}});
-    requestOrder(QStringLiteral("RO-3"), QStringLiteral("101"), 8, QStringLiteral("2"), {{"Remarks", "FOR THE ER"}});
+    requestOrder(QStringLiteral("RO-29"), QStringLiteral("999"), 3);   // an item the location does not carry: left out
+    requestOrder(QStringLiteral("RO-3"), QStringLiteral("101"), 4, QStringLiteral("2"), {{"Remarks", "FOR THE ER"}});
+    // The requesting locations plan in consolidated form: no plan balance limits the lines.
+    exec(QStringLiteral("UPDATE tbInvLocation SET isConsolidatePPMP = 1"));
     gintForOrderMode = 2;
     const auto w = openDetails();
     w->txtRemarks->setPlainText(QStringLiteral("MONTHLY"));
     QStringList seen;
-    QVariantList picked = {QStringList{"RO-1", "100", "19", "5", "PHARMACY"}, QStringList{"RO-2", "101", "19", "8", "PHARMACY"},
-                           QStringList{"RO-9", "999", "19", "3", "PHARMACY"},   // an item the location does not carry: left out
-                           QStringList{"RO-3", "101", "2", "4", "CENTRAL SUPPLY"}};
-    StandInWindow picker(QStringLiteral("frmRODetails"), [&](StandIn& s) {
-        seen = {s.LocationID, s.Recordnumber, s.isPR ? "PR" : "-"};
-        gcolRequestOrders = picked;
-    }, this, ui);
+    bool closeOnly = false;
+    // The real picker: every offered line tagged, then OK.
+    ui.onModal(QStringLiteral("frmRODetails"), [&](QDialog* d) {
+        auto* p = static_cast<frmRODetails*>(d);
+        seen = {p->LocationID, p->Recordnumber, p->isPR ? "PR" : "-"};
+        if (closeOnly) return int(QDialog::Rejected);
+        for (int r = 1; r < p->fgRODetails->Rows(); ++r) {
+            p->fgRODetails->setRow(r);
+            emit p->fgRODetails->DblClick();
+        }
+        p->cmdOK->click();
+        return int(p->result());
+    });
     w->cmdAddRO->click();
     EXPECT_EQ(seen, (QStringList{"1", "0", "PR"}));
     ASSERT_EQ(codes(*w), (QStringList{"100", "101", "101"}));
@@ -122,7 +132,7 @@ TEST_F(ImportTest, LinesFromRequestOrders)
     w->cmdAddRO->click();
     EXPECT_EQ(codes(*w).size(), 3);
     EXPECT_TRUE(ui.texts().isEmpty());
-    picked.clear();
+    closeOnly = true;
     w->cmdAddRO->click();
     EXPECT_EQ(codes(*w).size(), 3);
 

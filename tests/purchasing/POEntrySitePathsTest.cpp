@@ -1,6 +1,7 @@
 // The purchase-order entry window's site paths: lines from request orders at the fourth PO level,
 // and the supervisor's sign-in before the save.
 #include "POFixture.h"
+#include "purchasing/procurementplans/frmRODetails.h"
 #include "records/HandOverLists.h"
 
 #include <QPushButton>
@@ -70,8 +71,12 @@ TEST_F(POEntrySitePathsTest, RequestOrderLinesAtTheFourthLevel)
         for (int level = 1; level <= 4; ++level)
             insertRow(QStringLiteral("tbInvPOLevel"), {{"ID", level}, {"POLevel", QStringLiteral("LEVEL %1").arg(level)}});
     }
-    requestOrder(QStringLiteral("RO-1"), QStringLiteral("100"), 5);
-    requestOrder(QStringLiteral("RO-2"), QStringLiteral("101"), 8, QStringLiteral("2"));
+    // Consignment request orders (the fourth level's), of requesting locations planned in consolidated form.
+    requestOrder(QStringLiteral("RO-1"), QStringLiteral("100"), 5, QStringLiteral("19"), {{"ReqType", 1}});
+    requestOrder(QStringLiteral("RO-19"), QStringLiteral("999"), 3, QStringLiteral("19"), {{"ReqType", 1}});   // not carried: left out
+    requestOrder(QStringLiteral("RO-2"), QStringLiteral("101"), 8, QStringLiteral("2"), {{"ReqType", 1}});
+    requestOrder(QStringLiteral("RO-3"), QStringLiteral("101"), 8, QStringLiteral("2"));   // an order form: not offered here
+    exec(QStringLiteral("UPDATE tbInvLocation SET isConsolidatePPMP = 1"));
     gintForOrderMode = 2;
     // What another window's picker handed back is not this order's choice.
     gcolRequestOrders = {QStringList{"RO-2", "101", "2", "8", "CENTRAL SUPPLY"}};
@@ -82,19 +87,28 @@ TEST_F(POEntrySitePathsTest, RequestOrderLinesAtTheFourthLevel)
     w->cboPOLevel->setCurrentIndex(w->cboPOLevel->findText(QStringLiteral("LEVEL 4")));
     ASSERT_EQ(w->cboPOLevel->Tag(), QStringLiteral("4"));
 
-    QStringList seen;
-    QVariantList picked;
-    StandInWindow picker(QStringLiteral("frmRODetails"), [&](StandIn& s) {
-        seen = {s.LocationID, s.Recordnumber, s.ReqType, s.forPO ? "PO" : "-", s.isPR ? "PR" : "-"};
-        if (!picked.isEmpty()) gcolRequestOrders = picked;   // closed without a choice: the list untouched
-    }, this, ui);
+    QStringList seen, offered;
+    bool pick = false;
+    // The real picker: every offered line tagged and OK, or closed.
+    ui.onModal(QStringLiteral("frmRODetails"), [&](QDialog* d) {
+        auto* p = static_cast<frmRODetails*>(d);
+        seen = {p->LocationID, p->Recordnumber, p->ReqType, p->forPO ? "PO" : "-", p->isPR ? "PR" : "-"};
+        offered.clear();
+        for (int r = 1; r < p->fgRODetails->Rows(); ++r) offered << p->fgRODetails->TextMatrix(r, frmRODetails::colDoc);
+        if (!pick) return int(QDialog::Rejected);
+        for (int r = 1; r < p->fgRODetails->Rows(); ++r) {
+            p->fgRODetails->setRow(r);
+            emit p->fgRODetails->DblClick();
+        }
+        p->cmdOK->click();
+        return int(p->result());
+    });
     w->cmdAdd->click();   // closed without a choice
     EXPECT_EQ(seen, (QStringList{"1", "0", "4", "PO", "-"}));
+    EXPECT_EQ(offered, (QStringList{"RO-1", "RO-19", "RO-2"}));
     EXPECT_TRUE(cell(*w, 1, W::ColCode).isEmpty());
 
-    picked = {QStringList{"RO-1", "100", "19", "5", "PHARMACY"},
-              QStringList{"RO-9", "999", "19", "3", "PHARMACY"},   // an item the location does not carry: left out
-              QStringList{"RO-2", "101", "2", "8", "CENTRAL SUPPLY"}};
+    pick = true;
     w->cmdAdd->click();
     ASSERT_EQ(w->geList->Rows(), 3);
     struct Shown {

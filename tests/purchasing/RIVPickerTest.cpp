@@ -6,6 +6,7 @@
 
 #include "purchasing/PurchasingSupport.h"
 #include "purchasing/frmListRIV.h"
+#include "purchasing/procurementplans/frmRODetails.h"
 #include "records/HandOverLists.h"
 #include "ui/GridEntry.h"
 
@@ -369,4 +370,45 @@ TEST_F(RIVPickerTest, ViewOtherItemsTogglesTheirFrame)
     EXPECT_EQ(w->cmdOpen->text(), QStringLiteral("View Other Items"));
 }
 
+TEST_F(RIVPickerTest, TheOrderFormNumberComesFromTheRequestOrderPicker)
+{
+    gstrClientName = QStringLiteral("Q7TX");
+    {
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvRequestOrder"),
+                  {{QStringLiteral("DocumentNumber"), QStringLiteral("OF-7")}, {QStringLiteral("ItemID"), QStringLiteral("103")},
+                   {QStringLiteral("LocationID"), QStringLiteral("1")}, {QStringLiteral("TargetLocationID"), QStringLiteral("2")},
+                   {QStringLiteral("Qty"), 4}, {QStringLiteral("isPosted"), 1}, {QStringLiteral("ReqType"), 3},
+                   {QStringLiteral("TransDate"), QDateTime::currentDateTime()}});
+        // The pharmacy's posted plan of the year covers the 4.
+        insertRow(QStringLiteral("tbInvAPPHeader"), {{QStringLiteral("RecordNumber"), 1}, {QStringLiteral("LocationID"), QStringLiteral("2")},
+                                                     {QStringLiteral("TransDate"), QDateTime::currentDateTime()}, {QStringLiteral("Status"), QStringLiteral("P")}});
+        insertRow(QStringLiteral("tbInvAPPDetails"), {{QStringLiteral("RecordNumber"), 1}, {QStringLiteral("ItemID"), QStringLiteral("103")},
+                                                      {QStringLiteral("Quantity"), 10}});
+    }
+    auto w = std::make_unique<frmListRIV>();
+    w->Title = QStringLiteral("ALPHA PHARMA");
+    w->LocationID = QStringLiteral("1");
+    w->SupplierID = QStringLiteral("1");
+    w->SearchOrderForm = true;
+    ASSERT_TRUE(w->load());
+    activate(w.get());
+    w->chkOrderForm->click();
+    w->txtOF->setText(QStringLiteral("OF'"));
+    QString search;
+    ui.onModal(QStringLiteral("frmRODetails"), [&](QDialog* d) {
+        auto* p = static_cast<frmRODetails*>(d);
+        search = p->txtSearch->text();
+        p->fgRODetails->setRow(1);
+        emit p->fgRODetails->DblClick();   // one line: the double click chooses it
+        return int(p->result());
+    });
+    w->cmdOF->click();
+    EXPECT_EQ(search, QStringLiteral("OF"));
+    EXPECT_EQ(w->txtOF->text(), QStringLiteral("OF-7"));
+    EXPECT_EQ(w->txtOFLocation->text(), QStringLiteral("PHARMACY"));
+    EXPECT_EQ(w->txtOFLocation->property("Tag").toString(), QStringLiteral("2"));
+}
+
 } // namespace
+

@@ -2,6 +2,7 @@
 // the options and the rights behind them, posting and deleting, and the request-order watch of
 // site Q7TX; and the main window's three ways to it.
 #include "PurchasingFixture.h"
+#include "purchasing/procurementplans/frmROLocations.h"
 #include "mainwindow/AlertButton.h"
 #include "mainwindow/frmInvMain.h"
 #include "reporting/ReportServices.h"
@@ -425,12 +426,22 @@ TEST_F(RegisterTest, RequestOrdersAtSiteQ7TX)
 TEST_F(RegisterTest, ARequisitionForOneLocationsRequestOrders)
 {
     site(QStringLiteral("Q7TX"));
+    requestOrder(QStringLiteral("RO-1"), QStringLiteral("101"), 6, QStringLiteral("19"), {{"LocationID", "2"}});
     const auto w = open();
-    // Not built yet: its notice, nothing else.
-    w->cmdRequestOrder->click();
-    EXPECT_EQ(ui.last().text, QStringLiteral("REQUEST ORDER: the window frmROLocations is not built yet."));
+    // The picker lists the location with a waiting request order; a choice comes back by OK only.
     QString chosen;
-    StandInWindow locations(QStringLiteral("frmROLocations"), [&](StandIn& s) { s.LocId = chosen; }, this, ui);
+    QStringList listed;
+    ui.onModal(QStringLiteral("frmROLocations"), [&](QDialog* d) {
+        auto* p = static_cast<frmROLocations*>(d);
+        listed.clear();
+        for (int r = 1; r < p->fgROLocations->Rows(); ++r) {
+            listed << p->fgROLocations->TextMatrix(r, 1) + QLatin1Char('/') + p->fgROLocations->TextMatrix(r, 3);
+            if (p->fgROLocations->TextMatrix(r, 1) == chosen) p->fgROLocations->setRow(r);
+        }
+        if (chosen.isEmpty()) return int(QDialog::Rejected);
+        p->cmdOK->click();
+        return int(p->result());
+    });
     QString preset;
     ui.onModal(QStringLiteral("frmRIVDetails"), [&](QDialog* d) {
         auto* details = static_cast<frmRIVDetails*>(d);
@@ -439,6 +450,7 @@ TEST_F(RegisterTest, ARequisitionForOneLocationsRequestOrders)
     });
     w->cmdRequestOrder->click();   // closed without a choice: nothing starts
     EXPECT_EQ(preset, QString());
+    EXPECT_EQ(listed, (QStringList{"2/1"}));
     chosen = QStringLiteral("2");
     w->cmdRequestOrder->click();
     EXPECT_EQ(preset, QStringLiteral("2|2"));

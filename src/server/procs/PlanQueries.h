@@ -7,3 +7,8 @@
 // or deleted). A location whose needs are planned in consolidated form gets "CONS" (its own plan
 // does not limit it). 0 when the plans hold no such item.
 QVariant fn_InvReq_GetPPMP(db::Connection& c, const QString& locationId, const QString& itemId);
+
+// The same balance as an SQL expression over a location and an item expression (columns of an
+// outer statement or parameters), for lists that show it for many lines at once; the "CONS" case
+// is the caller's (tbInvLocation.isConsolidatePPMP = 1).
+QString planBalanceSql(const db::Dialect& d, const QString& locationExpr, const QString& itemExpr);

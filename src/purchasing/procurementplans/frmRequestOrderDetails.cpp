@@ -1,0 +1,166 @@
+#include "purchasing/procurementplans/frmRequestOrderDetails.h"
+
+#include "Currency.h"
+#include "purchasing/PurchasingShared.h"
+#include "purchasing/procurementplans/PlanPrinting.h"
+#include "server/procs/RequestOrderProcs.h"
+#include "startup/InputHelpers.h"
+#include "startup/modErrorHandling.h"
+#include "startup/modInventory.h"
+#include "ui/FlexGrid.h"
+#include "ui/Ui.h"
+
+#include <QHeaderView>
+
+INV_REGISTER_WINDOW(frmRequestOrderDetails)
+
+using namespace modInventory;
+
+namespace {
+QString plainMoney(const Currency& c)
+{
+    return purchasing::generalNumber(c.toDouble());
+}
+} // namespace
+
+frmRequestOrderDetails::frmRequestOrderDetails(QWidget* parent) : QDialog(parent), ui::Window(this)
+{
+    setupUi(this);
+    txtEntry = new QLineEdit(grdDetails->viewport());
+    txtEntry->setObjectName(QStringLiteral("txtEntry"));
+    txtEntry->hide();
+    grdDetails->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdDetails->horizontalHeader()->setStretchLastSection(false);
+    wireHandlers();
+}
+
+void frmRequestOrderDetails::Form_Load()
+{
+    line(100);
+    LoadDetails();
+    txtRONum->setText(DocumentNumber);
+    cmdSave->setEnabled(!isPosted);
+}
+
+void frmRequestOrderDetails::LoadDetails()
+{
+    std::vector<QVariantList> rows;
+    for (const db::Row& r : sp_Inv_ListRODetails(Connection(), DocumentNumber))
+        rows.push_back({r.text(QStringLiteral("ItemID")), r.text(QStringLiteral("ItemName")), purchasing::generalNumber(r.number(QStringLiteral("Qty"))),
+                        plainMoney(r.money(QStringLiteral("UnitCost"))), plainMoney(r.money(QStringLiteral("TotalCost")))});
+    grdDetails->gridModel()->reset({QStringLiteral("Code"), QStringLiteral("Item Description"), QStringLiteral("Qty"), QStringLiteral("Unit Cost"),
+                                    QStringLiteral("Total Cost")},
+                                   std::move(rows));
+    const int widths[colCount] = {1000, 5200, 900, 1200, 1400};
+    for (int c = 0; c < colCount; ++c) grdDetails->setColWidth(c, ui::FlexGrid::twips(widths[c]));
+    for (int c = colQty; c < colCount; ++c) grdDetails->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    ComputeGrandTotal();
+}
+
+void frmRequestOrderDetails::ComputeGrandTotal()
+{
+    Currency sum;
+    for (int r = 1; r < grdDetails->Rows(); ++r) {
+        bool ok = false;
+        const Currency c = Currency::fromString(grdDetails->TextMatrix(r, colTotalCost).trimmed(), &ok);
+        if (ok) sum += c;
+    }
+    txtGrandTotal->setText(grdDetails->Rows() < 2 ? QStringLiteral("0") : purchasing::formatNumber(sum.toDouble(), QStringLiteral("#,##0.00")));
+}
+
+void frmRequestOrderDetails::editQuantity(int row)
+{
+    if (isPosted || row < 1 || row >= grdDetails->Rows() || grdDetails->TextMatrix(row, colCode).isEmpty()) return;
+    grdDetails->setRow(row);
+    grdDetails->setCol(colQty);
+    txtEntry->setGeometry(grdDetails->visualRect(grdDetails->model()->index(row - 1, colQty)));
+    txtEntry->setText(grdDetails->TextMatrix(row, colQty));
+    txtEntry->show();
+    txtEntry->setFocus();
+    txtEntry->selectAll();
+}
+
+void frmRequestOrderDetails::grdDetails_Click()
+{
+    if (grdDetails->Col() == colQty) editQuantity(grdDetails->Row());
+}
+
+void frmRequestOrderDetails::txtEntry_KeyPress(int& KeyAscii)
+{
+    KeyAscii = ValidateNumericKey(txtEntry->text(), KeyAscii, false);
+    if (KeyAscii != 13) return;
+    KeyAscii = 0;
+    line(100);
+    const int row = grdDetails->Row();
+    if (grdDetails->TextMatrix(row, colCode).isEmpty()) {
+        txtEntry->hide();
+        return;
+    }
+    grdDetails->setTextMatrix(row, colQty, txtEntry->text());
+    const Currency total = Currency::fromDouble(purchasing::leadingValue(grdDetails->TextMatrix(row, colUnitCost))) *
+                           purchasing::leadingValue(txtEntry->text());
+    grdDetails->setTextMatrix(row, colTotalCost, plainMoney(total));
+    ComputeGrandTotal();
+    if (row + 1 < grdDetails->Rows()) editQuantity(row + 1);
+    else txtEntry->selectAll();
+}
+
+void frmRequestOrderDetails::txtEntry_LostFocus()
+{
+    txtEntry->hide();
+}
+
+void frmRequestOrderDetails::txtSearch_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != 13) return;
+    KeyAscii = 0;
+    const QString wanted = txtSearch->text().toLower();
+    for (int r = 1; r < grdDetails->Rows(); ++r) {
+        if (grdDetails->TextMatrix(r, colCode).toLower().contains(wanted) || grdDetails->TextMatrix(r, colDescription).toLower().contains(wanted)) {
+            grdDetails->setTopRow(r);
+            grdDetails->setRow(r);
+            grdDetails->setRowBackColor(r, palette().color(QPalette::Highlight));
+            return;
+        }
+    }
+}
+
+void frmRequestOrderDetails::cmdSave_Click()
+{
+    line(100);
+    txtEntry->hide();
+    QList<ROQuantity> lines;
+    for (int r = 1; r < grdDetails->Rows(); ++r) {
+        const QString code = grdDetails->TextMatrix(r, colCode);
+        if (code.isEmpty()) continue;
+        const std::optional<double> qty = purchasing::strictNumber(grdDetails->TextMatrix(r, colQty));
+        if (!qty || *qty <= 0) {
+            modErrorHandling::ShowInfo(QStringLiteral("Line %1: quantity must be above 0.").arg(r));
+            editQuantity(r);
+            return;
+        }
+        lines.append({code, *qty});
+    }
+    line(102);
+    db::Connection& c = Connection();
+    bool saved = false;
+    {
+        db::Transaction t(c);
+        saved = sp_Inv_SaveRODetails(c, DocumentNumber, lines);
+        if (saved) t.commit();
+        else t.rollback();
+    }
+    if (!saved) {
+        ui::MsgBox(QStringLiteral("This request order was changed on another workstation. Nothing was saved."), ui::Buttons::OK,
+                   ui::Icon::Information);
+        return;
+    }
+    ui::MsgBox(QStringLiteral("Saved!"), ui::Buttons::OK, ui::Icon::None);
+    if (ui::MsgBox(QStringLiteral("Print request order?"), ui::Buttons::YesNo, ui::Icon::Question) == ui::Answer::Yes) PrintRequestOrder(DocumentNumber);
+    unload();
+}
+
+void frmRequestOrderDetails::cmdCancel_Click()
+{
+    unload();
+}

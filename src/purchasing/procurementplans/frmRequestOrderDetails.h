@@ -1,0 +1,35 @@
+#pragma once
+// The lines of one request order (deleted lines left out) with their quantities editable while
+// the order is not posted; Save writes the open lines in one transaction and offers the print.
+#include "ui/Window.h"
+#include "ui_frmRequestOrderDetails.h"
+
+#include <QDialog>
+#include <QLineEdit>
+
+class frmRequestOrderDetails : public QDialog, public ui::Window, public Ui::frmRequestOrderDetails {
+    Q_OBJECT
+    Q_PROPERTY(QString DocumentNumber MEMBER DocumentNumber)
+    Q_PROPERTY(bool isPosted MEMBER isPosted)
+public:
+    explicit frmRequestOrderDetails(QWidget* parent = nullptr);
+
+    enum Column { colCode, colDescription, colQty, colUnitCost, colTotalCost, colCount };
+    QString DocumentNumber;
+    bool isPosted = false;
+    QLineEdit* txtEntry;
+
+    void LoadDetails();
+    void ComputeGrandTotal();
+    // Opens the quantity editor on a row (as a click on its Qty cell does).
+    void editQuantity(int row);
+
+public slots:
+    void Form_Load();
+    void grdDetails_Click();
+    void txtEntry_KeyPress(int& KeyAscii);
+    void txtEntry_LostFocus();
+    void txtSearch_KeyPress(int& KeyAscii);
+    void cmdSave_Click();
+    void cmdCancel_Click();
+};

@@ -1,0 +1,215 @@
+// The request-order register, its details window and the two pickers as the users drive them.
+#include "PlansFixture.h"
+#include "purchasing/procurementplans/frmRODetails.h"
+#include "purchasing/procurementplans/frmROLocations.h"
+#include "purchasing/procurementplans/frmRequestOrderDetails.h"
+#include "purchasing/procurementplans/frmRequestOrderHeader.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace {
+
+using namespace planstest;
+using namespace modInventory;
+
+class RequestOrderWindowsTest : public PlansTest {
+protected:
+    void SetUp() override
+    {
+        PlansTest::SetUp();
+        isRO = isROPost = true;
+        isROUnPost = false;
+    }
+    std::unique_ptr<frmRequestOrderHeader> openRegister()
+    {
+        auto w = std::make_unique<frmRequestOrderHeader>();
+        EXPECT_TRUE(w->load());
+        w->dpDate->setDate(QDate(2024, 3, 1));
+        return w;
+    }
+    static QStringList listed(frmRequestOrderHeader& w)
+    {
+        QStringList out;
+        for (int r = 1; r < w.flexMSHHeader->Rows(); ++r)
+            out << w.flexMSHHeader->TextMatrix(r, frmRequestOrderHeader::colNumber) + QLatin1Char('/') +
+                       w.flexMSHHeader->TextMatrix(r, frmRequestOrderHeader::colTotal);
+        return out;
+    }
+    std::unique_ptr<frmRODetails> openPicker(const QString& reqType = QString(), bool forPO = false)
+    {
+        auto w = std::make_unique<frmRODetails>();
+        w->LocationID = QStringLiteral("1");
+        w->Recordnumber = QStringLiteral("0");
+        w->isPR = !forPO;
+        w->forPO = forPO;
+        w->ReqType = reqType;
+        EXPECT_TRUE(w->load());
+        return w;
+    }
+    static int rowOf(frmRODetails& w, const QString& doc, const QString& item)
+    {
+        for (int r = 1; r < w.fgRODetails->Rows(); ++r)
+            if (w.fgRODetails->TextMatrix(r, frmRODetails::colDoc) == doc && w.fgRODetails->TextMatrix(r, frmRODetails::colItem) == item) return r;
+        return -1;
+    }
+    static void doubleClick(frmRODetails& w, int row)
+    {
+        w.fgRODetails->setRow(row);
+        emit w.fgRODetails->DblClick();
+    }
+};
+
+TEST_F(RequestOrderWindowsTest, TheRegisterListsTheMonthAndActsByRights)
+{
+    requestOrder(QStringLiteral("RO-1"), QStringLiteral("100"), 8, {{"isPosted", 0}});
+    requestOrder(QStringLiteral("RO-1"), QStringLiteral("101"), 2, {{"isPosted", 0}, {"status", "D"}});
+    requestOrder(QStringLiteral("RO-2"), QStringLiteral("100"), 1);
+    requestOrder(QStringLiteral("RO-2"), QStringLiteral("101"), 1, {{"status", "P"}});
+    requestOrder(QStringLiteral("RO-3"), QStringLiteral("100"), 1, {{"TransDate", QDateTime(QDate(2024, 4, 1), QTime(0, 0))}});
+    auto w = openRegister();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Request Order"));
+    EXPECT_EQ(listed(*w), (QStringList{"RO-1/100.00", "RO-2/25.00"}));
+    EXPECT_EQ(w->flexMSHHeader->CellBackColor(2, 0), QColor(0, 255, 0));
+    EXPECT_EQ(w->flexMSHHeader->CellBackColor(1, 0), QColor(255, 255, 255));
+    w->txtSearchRIV->setText(QStringLiteral("-2"));
+    QTest::keyClick(w->txtSearchRIV, Qt::Key_Return);
+    EXPECT_EQ(listed(*w), (QStringList{"RO-2/25.00"}));
+    // Posted: Delete refused; Post without the right to unpost says so.
+    w->cmdOptions[4]->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Deletion is not allowed because RO is already posted."));
+    w->cmdOptions[3]->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Request order already posted. Refreshing list..."));
+    isROUnPost = true;
+    ui.answer(ui::Answer::Yes);
+    w->cmdOptions[3]->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Request order is already taken. It cannot be unposted."));
+    EXPECT_EQ(value(QStringLiteral("SELECT MIN(isPosted) FROM tbInvRequestOrder WHERE DocumentNumber = 'RO-2'")).toInt(), 1);
+    w->txtSearchRIV->clear();
+    QTest::keyClick(w->txtSearchRIV, Qt::Key_Return);
+    ui.clear();
+    ui.answer(ui::Answer::Yes);
+    w->cmdOptions[3]->click();   // RO-1
+    EXPECT_EQ(ui.texts(), (QStringList{"Are you sure you want to post this request order?"}));
+    EXPECT_EQ(value(QStringLiteral("SELECT isPosted FROM tbInvRequestOrder WHERE DocumentNumber = 'RO-1' AND ItemID = '100'")).toInt(), 1);
+    // Deleted on another workstation meanwhile: said, and the list reloads.
+    exec(QStringLiteral("UPDATE tbInvRequestOrder SET isPosted = 0 WHERE DocumentNumber = 'RO-1'"));
+    exec(QStringLiteral("UPDATE tbInvRequestOrder SET status = 'D' WHERE DocumentNumber = 'RO-1'"));
+    ui.answer(ui::Answer::Yes);
+    w->cmdOptions[4]->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("This request order was deleted. Refreshing list."));
+    EXPECT_EQ(listed(*w), (QStringList{"RO-2/25.00"}));
+    w->dpDate->setDate(QDate(2024, 5, 1));
+    EXPECT_TRUE(listed(*w).isEmpty());
+    for (int i : {1, 2, 3, 4}) EXPECT_FALSE(w->cmdOptions[i]->isEnabled()) << i;
+}
+
+TEST_F(RequestOrderWindowsTest, TheDetailsSaveQuantitiesOfAnOpenOrder)
+{
+    requestOrder(QStringLiteral("RO-1"), QStringLiteral("100"), 1, {{"isPosted", 0}});
+    requestOrder(QStringLiteral("RO-1"), QStringLiteral("101"), 1, {{"isPosted", 0}, {"status", "D"}});
+    requestOrder(QStringLiteral("RO-1"), QStringLiteral("102"), 2, {{"isPosted", 0}});
+    frmRequestOrderDetails w;
+    w.DocumentNumber = QStringLiteral("RO-1");
+    ASSERT_TRUE(w.load());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    EXPECT_EQ(w.grdDetails->Rows(), 3);   // the deleted line hidden
+    EXPECT_EQ(w.txtGrandTotal->text(), QStringLiteral("37.50"));
+    w.editQuantity(1);
+    ASSERT_TRUE(w.txtEntry->isVisible());
+    QTest::keyClicks(w.txtEntry, QStringLiteral("-8"));
+    QTest::keyClick(w.txtEntry, Qt::Key_Return);
+    EXPECT_EQ(w.grdDetails->TextMatrix(1, frmRequestOrderDetails::colTotalCost), QStringLiteral("100"));
+    EXPECT_EQ(w.txtGrandTotal->text(), QStringLiteral("125.00"));
+    w.txtEntry->selectAll();
+    QTest::keyClicks(w.txtEntry, QStringLiteral("0"));
+    QTest::keyClick(w.txtEntry, Qt::Key_Return);   // row 2 at 0
+    w.cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Line 2: quantity must be above 0."));
+    w.editQuantity(2);
+    QTest::keyClicks(w.txtEntry, QStringLiteral("3"));
+    QTest::keyClick(w.txtEntry, Qt::Key_Return);
+    ui.answer(ui::Answer::No);   // "Print request order?"
+    w.cmdSave->click();
+    EXPECT_EQ(ui.texts().mid(ui.texts().size() - 2), (QStringList{"Saved!", "Print request order?"}));
+    const auto r = db().row(QStringLiteral("SELECT Qty, TotalCost FROM tbInvRequestOrder WHERE DocumentNumber = 'RO-1' AND ItemID = '100'"));
+    EXPECT_DOUBLE_EQ(r->number(QStringLiteral("Qty")), 8);
+    EXPECT_EQ(r->money(QStringLiteral("TotalCost")).toString(2), QStringLiteral("100.00"));
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT Qty FROM tbInvRequestOrder WHERE ItemID = '101'")).toDouble(), 1);   // deleted: untouched
+
+    // Posted on another workstation while the window was open: nothing is saved.
+    frmRequestOrderDetails v;
+    v.DocumentNumber = QStringLiteral("RO-1");
+    ASSERT_TRUE(v.load());
+    exec(QStringLiteral("UPDATE tbInvRequestOrder SET isPosted = 1"));
+    v.cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("This request order was changed on another workstation. Nothing was saved."));
+    frmRequestOrderDetails posted;
+    posted.DocumentNumber = QStringLiteral("RO-1");
+    posted.isPosted = true;
+    ASSERT_TRUE(posted.load());
+    EXPECT_FALSE(posted.cmdSave->isEnabled());
+    posted.editQuantity(1);
+    EXPECT_FALSE(posted.txtEntry->isVisibleTo(&posted));
+}
+
+TEST_F(RequestOrderWindowsTest, TheLocationPickerListsWaitingOrders)
+{
+    requestOrder(QStringLiteral("RO-1"), QStringLiteral("100"), 10);
+    requisitioned(1, QStringLiteral("RO-1"), QStringLiteral("100"), 4);
+    requestOrder(QStringLiteral("RO-2"), QStringLiteral("100"), 10, {{"LocationID", "2"}});
+    requisitioned(2, QStringLiteral("RO-2"), QStringLiteral("100"), 10);
+    requestOrder(QStringLiteral("RO-3"), QStringLiteral("100"), 1, {{"LocationID", "19"}, {"ReqType", QVariant()}});
+    frmROLocations w;
+    ASSERT_TRUE(w.load());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Request Order Locations"));
+    ASSERT_EQ(w.fgROLocations->Rows(), 3);
+    EXPECT_EQ(w.fgROLocations->TextMatrix(1, 2), QStringLiteral("MAIN WAREHOUSE"));
+    w.fgROLocations->setRow(2);
+    w.cmdOK->click();
+    EXPECT_EQ(w.LocId, QStringLiteral("19"));
+    EXPECT_EQ(w.locName, QStringLiteral("PHARMACY"));
+}
+
+TEST_F(RequestOrderWindowsTest, TheLinePickerTagsWhatThePlanCoversAndHandsItOver)
+{
+    const QDate today = QDate::currentDate();
+    plan(1, QStringLiteral("19"), QDate(today.year(), 1, 2), QStringLiteral("P"), 0, {{"100", 5, 0, 0, 0, 1}, {"101", 8, 0, 0, 0, 1}});
+    requestOrder(QStringLiteral("RO-1"), QStringLiteral("100"), 8);                                   // balance 5 < 8
+    requestOrder(QStringLiteral("RO-1"), QStringLiteral("101"), 8);                                   // balance 8
+    requestOrder(QStringLiteral("RO-2"), QStringLiteral("102"), 3, {{"TargetLocationID", "2"}});      // consolidated: CONS
+    requestOrder(QStringLiteral("RO-3"), QStringLiteral("102"), 1);                                   // balance 1
+    exec(QStringLiteral("UPDATE tbInvLocation SET isConsolidatePPMP = 1 WHERE LocationID = '2'"));
+    exec(QStringLiteral("INSERT INTO tbInvAPPDetails (RecordNumber, ItemID, Quantity) VALUES (1, '102', 1)"));
+    auto w = openPicker();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Request Orders"));
+    ASSERT_EQ(w->fgRODetails->Rows(), 5);
+    EXPECT_EQ(w->fgRODetails->TextMatrix(rowOf(*w, "RO-2", "102"), frmRODetails::colPPMP), QStringLiteral("CONS"));
+    doubleClick(*w, rowOf(*w, QStringLiteral("RO-1"), QStringLiteral("100")));
+    EXPECT_EQ(ui.last().text, QStringLiteral("Not enough PPMP!"));
+    EXPECT_FALSE(w->tagged(rowOf(*w, QStringLiteral("RO-1"), QStringLiteral("100"))));
+    for (const auto& [doc, item] : {std::pair{"RO-1", "101"}, std::pair{"RO-2", "102"}, std::pair{"RO-3", "102"}})
+        doubleClick(*w, rowOf(*w, QLatin1String(doc), QLatin1String(item)));
+    doubleClick(*w, rowOf(*w, QStringLiteral("RO-1"), QStringLiteral("101")));   // untagged again, unchecked
+    doubleClick(*w, rowOf(*w, QStringLiteral("RO-1"), QStringLiteral("101")));
+    w->cmdOK->click();
+    ASSERT_EQ(gcolRequestOrders.size(), 3);
+    EXPECT_EQ(gcolRequestOrders.at(0).toStringList(), (QStringList{"RO-1", "101", "19", "8", "PHARMACY"}));
+    EXPECT_EQ(gcolRequestOrders.at(1).toStringList(), (QStringList{"RO-2", "102", "2", "3", "CENTRAL SUPPLY"}));
+
+    // One line (the order-form button): CONS is no exception there.
+    exec(QStringLiteral("UPDATE tbInvRequestOrder SET ReqType = 3"));
+    auto one = openPicker(QStringLiteral("5"), true);
+    doubleClick(*one, rowOf(*one, QStringLiteral("RO-2"), QStringLiteral("102")));
+    EXPECT_EQ(ui.last().text, QStringLiteral("Not enough PPMP!"));
+    EXPECT_TRUE(one->Docnum.isEmpty());
+    doubleClick(*one, rowOf(*one, QStringLiteral("RO-1"), QStringLiteral("101")));
+    EXPECT_EQ(one->Docnum, QStringLiteral("RO-1"));
+    EXPECT_EQ(one->ItemID, QStringLiteral("101"));
+    EXPECT_EQ(one->TlocationID, QStringLiteral("19"));
+    EXPECT_EQ(one->TlocationName, QStringLiteral("PHARMACY"));
+    EXPECT_DOUBLE_EQ(one->Qty, 8);
+}
+
+} // namespace
