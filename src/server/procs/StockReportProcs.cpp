@@ -31,6 +31,17 @@ QList<std::pair<QString, QString>> stockRooms(db::Connection& c)
     return out;
 }
 
+std::optional<QString> unitOfMeasureName(db::Connection& c, const QString& code)
+{
+    bool number = false;
+    const qlonglong id = code.trimmed().toLongLong(&number);
+    if (!number || id < 0 || id > 2147483647) return std::nullopt;
+    const auto row = c.row(QStringLiteral("SELECT UnitOfMeasure FROM tbInvUnitOfMeasure WHERE UnitOfMeasureID = :id"),
+                           {{QStringLiteral("id"), id}});
+    if (!row) return std::nullopt;
+    return row->text(QStringLiteral("UnitOfMeasure"));
+}
+
 bool masterListPosted(db::Connection& c, const QString& locationId, const QDate& start, const QDate& end)
 {
     return c.row(QStringLiteral("SELECT 1 AS Posted FROM tbInvPostedMasterInventoryList WHERE LocationID = :location "
@@ -78,7 +89,7 @@ void sp_Inv_MasterInvConsolidated(db::Connection& c, const QString& sessionKey, 
                "QuantityOut, OnHand) "
                "SELECT CAST(:SessionKey AS VARCHAR(40)), A.LocationID, L.Location, A.ItemID, COALESCE(B.ItemName, ''), "
                "COALESCE(B.ItemDesc, ''), COALESCE(D.ItemClassificationName, ''), "
-               "COALESCE(C.Sales, 0) + COALESCE(C.Withdrawal, 0) - COALESCE(C.CreditMemo, 0), COALESCE(A.OnHand, 0) "
+               "(C.Sales + C.Withdrawal) - C.CreditMemo, COALESCE(A.OnHand, 0) "
                "FROM tbInvent A LEFT JOIN tbInvMaster B ON B.ItemID = A.ItemID "
                "LEFT JOIN tbInvLocation L ON L.LocationID = A.LocationID "
                "LEFT JOIN tbInvClassification D ON D.ItemClassificationID = B.ItemClassificationID "
@@ -92,4 +103,26 @@ void sp_Inv_MasterInvConsolidated(db::Connection& c, const QString& sessionKey, 
                "WHERE A.LocationID IN (%1) AND (A.ItemStatus = 0 OR A.ItemStatus IS NULL)")
                .arg(in),
            params);
+}
+
+void sp_Inv_FormularyReport(db::Connection& c, const QString& sessionKey, const QString& location, int mode)
+{
+    server::clearReportRows(c, QStringLiteral("tbInvRptFormulary"), sessionKey);
+    const QString onHand = mode == 1 ? QStringLiteral("COALESCE(A.OnHand, 0)") : QStringLiteral("COALESCE(A.SellingPriceIn, 0)");
+    const QString cost = mode == 1 ? QStringLiteral("COALESCE(ROUND(B.AverageCost, 2), 0)") : QStringLiteral("COALESCE(A.SellingPriceOut, 0)");
+    const QString dot = c.dialect().isSQLite() ? QStringLiteral("INSTR(E.Node_Key, '.')") : QStringLiteral("STRPOS(E.Node_Key, '.')");
+    const QString segment = QStringLiteral("CASE WHEN %1 > 0 THEN SUBSTR(E.Node_Key, 1, %1 - 1) ELSE SUBSTR(E.Node_Key, 1, 1) END").arg(dot);
+    c.exec(QStringLiteral(
+               "INSERT INTO tbInvRptFormulary (SessionKey, ItemID, ItemName, ItemDesc, OnHand, AverageCost, GenericName, "
+               "ClassificationName) "
+               "SELECT CAST(:SessionKey AS VARCHAR(40)), A.ItemID, MAX(COALESCE(B.ItemName, '')), MAX(COALESCE(B.ItemDesc, '')), "
+               "MAX(%1), MAX(%2), MAX(COALESCE(G.GenericName, '')), MAX(COALESCE(D.ClassificationName, '')) "
+               "FROM tbInvent A LEFT JOIN tbInvMaster B ON B.ItemID = A.ItemID "
+               "LEFT JOIN tbForGeneric G ON G.GenericID = B.GenericID "
+               "LEFT JOIN tbForNodes E ON E.Node_ID = G.GenericID AND E.Node_Type = 2 "
+               "LEFT JOIN tbforClassification D ON D.Node_Key = %3 "
+               "WHERE A.LocationID = :location AND (A.ItemStatus = 0 OR A.ItemStatus IS NULL) "
+               "GROUP BY A.ItemID")
+               .arg(onHand, cost, segment),
+           {{QStringLiteral("SessionKey"), sessionKey}, {QStringLiteral("location"), location}});
 }

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace server {
 
@@ -19,6 +20,9 @@ QStringList specialAreaLocations(db::Connection& c);
 
 // The active stock rooms (warehouses and dispensing areas): ID and name, by name.
 QList<std::pair<QString, QString>> stockRooms(db::Connection& c);
+
+// The name of a unit of measure by its code (digits); nothing for another text or an unknown code.
+std::optional<QString> unitOfMeasureName(db::Connection& c, const QString& code);
 
 // Whether a posted master list of the location lies inside [start, end).
 bool masterListPosted(db::Connection& c, const QString& locationId, const QDate& start, const QDate& end);
@@ -32,9 +36,15 @@ bool masterListPosted(db::Connection& c, const QString& locationId, const QDate&
 void sp_Inv_ConsolidateSpecialAreas(db::Connection& c, const QString& sessionKey, const QStringList& locations,
                                     const QDate& start, const QDate& end);
 
+// tbInvRptFormulary: the location's active items with generic name and classification (the
+// classification's key is the generic node's key up to its first "."); mode 1 stock and average
+// cost, any other mode the in-patient and out-patient selling prices in those two columns. The
+// session's earlier rows are removed first.
+void sp_Inv_FormularyReport(db::Connection& c, const QString& sessionKey, const QString& location, int mode);
+
 // The consolidated master list of several locations for [start, end): per location and active
-// item the quantity out of the month (sales and withdrawals less returned sales) and the stock on
-// hand. The session's earlier rows are removed first; no location gives no rows.
+// item the quantity out of the month (sales and withdrawals less returned sales; NULL without any
+// movement) and the stock on hand. The session's earlier rows are removed first; no location gives no rows.
 void sp_Inv_MasterInvConsolidated(db::Connection& c, const QString& sessionKey, const QStringList& locations, const QDate& start,
                                   const QDate& end);
 
