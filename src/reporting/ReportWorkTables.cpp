@@ -4,6 +4,7 @@
 #include "report/Report.h"
 #include "report/Values.h"
 #include "server/procs/ReportWorkTables.h"
+#include "server/procs/StockReportProcs.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"
 #include "ui/Ui.h"
@@ -66,12 +67,6 @@ bool plainFill(const QString& table, const std::function<void(db::Connection&)>&
         ui::MsgBox(describe(e));
         return false;
     }
-}
-
-// The position of the first "." in an expression, or 0 (the engines name the function apart).
-QString positionOfDot(const db::Connection& c, const QString& expr)
-{
-    return c.dialect().isSQLite() ? QStringLiteral("INSTR(%1, '.')").arg(expr) : QStringLiteral("STRPOS(%1, '.')").arg(expr);
 }
 
 } // namespace
@@ -163,58 +158,20 @@ bool MonitoringReport(const QString& Location, const QString& Classification, co
 bool MasterInvConsolidatedReport(const QString& LocationList, const QString& StartDate, const QString& EndDate)
 {
     return plainFill(QStringLiteral("tbInvRptMasterInvList"), [&](db::Connection& c) {
-        db::Params params{{QStringLiteral("SessionKey"), report::sessionKey()},
-                          {QStringLiteral("start"), reportDate(StartDate)},
-                          {QStringLiteral("end"), reportDate(EndDate)}};
-        QStringList holders;
+        QStringList codes;
         for (QString code : LocationList.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             code = code.trimmed();
             if (code.size() >= 2 && code.startsWith(QLatin1Char('\'')) && code.endsWith(QLatin1Char('\''))) code = code.mid(1, code.size() - 2);
-            const QString name = QStringLiteral("l%1").arg(holders.size());
-            holders << QLatin1Char(':') + name;
-            params.insert(name, code);
+            codes << code;
         }
-        if (holders.isEmpty()) return;   // no location chosen: no rows
-        const QString in = holders.join(QStringLiteral(", "));
-        c.exec(QStringLiteral(
-                   "INSERT INTO tbInvRptMasterInvList (SessionKey, LocationID, ItemID, QuantityOut, OnHand) "
-                   "SELECT CAST(:SessionKey AS VARCHAR(40)), A.LocationID, A.ItemID, (C.Sales + C.Withdrawal) - C.CreditMemo, "
-                   "COALESCE(A.OnHand, 0) "
-                   "FROM tbInvent A LEFT JOIN (SELECT LocationID, ItemID, "
-                   "  SUM(CASE WHEN SummaryCode IN ('PH', 'CS') THEN Quantity ELSE 0 END) AS Sales, "
-                   "  SUM(CASE WHEN SummaryCode IN ('PC', 'CC') THEN Quantity ELSE 0 END) AS CreditMemo, "
-                   "  SUM(CASE WHEN SummaryCode = 'WD' THEN Quantity ELSE 0 END) AS Withdrawal "
-                   "  FROM tbInvStockCard WHERE LocationID IN (%1) AND TransDate >= :start AND TransDate < :end "
-                   "  AND SummaryCode IN ('PH', 'PC', 'CS', 'CC', 'WD') GROUP BY LocationID, ItemID) C "
-                   "ON C.LocationID = A.LocationID AND C.ItemID = A.ItemID "
-                   "WHERE A.LocationID IN (%1) AND (A.ItemStatus = 0 OR A.ItemStatus IS NULL)")
-                   .arg(in),
-               params);
+        sp_Inv_MasterInvConsolidated(c, report::sessionKey(), codes, reportDate(StartDate), reportDate(EndDate));
     });
 }
 
 bool FormularyReport(const QString& Location, int Mode)
 {
     return plainFill(QStringLiteral("tbInvRptFormulary"), [&](db::Connection& c) {
-        const QString onHand = Mode == 1 ? QStringLiteral("COALESCE(A.OnHand, 0)") : QStringLiteral("COALESCE(A.SellingPriceIn, 0)");
-        const QString cost = Mode == 1 ? QStringLiteral("COALESCE(ROUND(B.AverageCost, 2), 0)") : QStringLiteral("COALESCE(A.SellingPriceOut, 0)");
-        // The classification's key is the generic node's key up to its first "." (its first
-        // character when it has none).
-        const QString dot = positionOfDot(c, QStringLiteral("E.Node_Key"));
-        const QString segment = QStringLiteral("CASE WHEN %1 > 0 THEN SUBSTR(E.Node_Key, 1, %1 - 1) ELSE SUBSTR(E.Node_Key, 1, 1) END").arg(dot);
-        c.exec(QStringLiteral(
-                   "INSERT INTO tbInvRptFormulary (SessionKey, ItemID, ItemName, ItemDesc, OnHand, AverageCost, GenericName, "
-                   "ClassificationName) "
-                   "SELECT CAST(:SessionKey AS VARCHAR(40)), A.ItemID, MAX(COALESCE(B.ItemName, '')), MAX(COALESCE(B.ItemDesc, '')), "
-                   "MAX(%1), MAX(%2), MAX(COALESCE(G.GenericName, '')), MAX(COALESCE(D.ClassificationName, '')) "
-                   "FROM tbInvent A LEFT JOIN tbInvMaster B ON B.ItemID = A.ItemID "
-                   "LEFT JOIN tbForGeneric G ON G.GenericID = B.GenericID "
-                   "LEFT JOIN tbForNodes E ON E.Node_ID = G.GenericID AND E.Node_Type = 2 "
-                   "LEFT JOIN tbforClassification D ON D.Node_Key = %3 "
-                   "WHERE A.LocationID = :location AND (A.ItemStatus = 0 OR A.ItemStatus IS NULL) "
-                   "GROUP BY A.ItemID")
-                   .arg(onHand, cost, segment),
-               {{QStringLiteral("SessionKey"), report::sessionKey()}, {QStringLiteral("location"), Location}});
+        sp_Inv_FormularyReport(c, report::sessionKey(), Location, Mode);
     });
 }
 

@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -281,7 +282,23 @@ frmAnimate::frmAnimate(QWidget* parent) : QDialog(parent)
     Animation1->setObjectName(QStringLiteral("Animation1"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Animation1);
+    lblStage = new QLabel(this);
+    lblStage->setObjectName(QStringLiteral("lblStage"));
+    lblStage->setAlignment(Qt::AlignCenter);
+    lblStage->hide();
+    layout->addWidget(lblStage);
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->hide();
+    layout->addWidget(cmdCancel, 0, Qt::AlignHCenter);
     centreOnScreen(this);
+}
+
+void frmAnimate::setCancellable(bool on)
+{
+    lblStage->setVisible(on);
+    cmdCancel->setVisible(on);
+    setFixedSize(300, on ? 190 : 140);
 }
 
 void frmAnimate::Form_Load()

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QLabel;
+class QPushButton;
 class QMdiArea;
 class QTimer;
 class AnimationControl;
@@ -80,6 +81,10 @@ class frmAnimate : public QDialog {
 public:
     explicit frmAnimate(QWidget* parent = nullptr);
     AnimationControl* Animation1;
+    // A report run's stage and its Cancel; hidden unless the run offers them (setCancellable).
+    QLabel* lblStage;
+    QPushButton* cmdCancel;
+    void setCancellable(bool on);
 
     // Shows the busy window while the work runs: load, show without waiting, play, work, stop,
     // unload. An error of the work passes on after the window is gone.

@@ -191,7 +191,9 @@ void Report::fetch()
     // Parameter references become bound values; :SessionKey is bound when the data names it.
     QString sql;
     db::Params params;
-    static const QRegularExpression ref(QStringLiteral("\\{\\?([^}]+)\\}"));
+    // {?Name+1} is a date field's next day, so a template takes whole end days with a seekable
+    // "TransDate < {?End+1}".
+    static const QRegularExpression ref(QStringLiteral("\\{\\?([^}]+?)(\\+1)?\\}"));
     int last = 0, n = 0;
     auto it = ref.globalMatch(m_def->sql);
     while (it.hasNext()) {
@@ -211,6 +213,10 @@ void Report::fetch()
             }
         } else if (p.type() == ValueType::Currency) {
             v = QVariant::fromValue(Currency::fromDouble(v.toDouble()));
+        }
+        if (m.hasCaptured(2) && v.isValid() && !v.isNull()) {
+            const QDateTime next = v.toDateTime();
+            v = next.isValid() ? QVariant(next.date().addDays(1)) : QVariant(QMetaType::fromType<QString>());
         }
         params.insert(holder, v);
     }

@@ -61,6 +61,9 @@ public:
 
     // Where the data comes from; a sub-report reads through its report's connection.
     void setConnection(db::Connection* c);
+    // Points the report at another connection keeping the rows already read (a report whose data a
+    // worker thread read on a connection of its own, handed back to the program's connection).
+    void moveToConnection(db::Connection* c) { m_connection = c; }
     db::Connection* connection() const;
 
     // The two report-level document texts: 1 the hospital name, 2 the hospital address.

@@ -538,12 +538,16 @@ private:
                 for (const SummaryLine& s : g.footer) checkSummary(def, s);
             }
             for (const SummaryLine& s : def.totals) checkSummary(def, s);
-            static const QRegularExpression ref(QStringLiteral("\\{\\?([^}]+)\\}"));
+            static const QRegularExpression ref(QStringLiteral("\\{\\?([^}]+?)(\\+1)?\\}"));
             auto it = ref.globalMatch(def.sql);
             while (it.hasNext()) {
-                const QString name = it.next().captured(1);
-                if (def.parameterIndex(name) < 0)
+                const auto m = it.next();
+                const QString name = m.captured(1);
+                const int index = def.parameterIndex(name);
+                if (index < 0)
                     fail(QStringLiteral("the data refers to {?%1}, which is no parameter of \"%2\"").arg(name, def.name), def.sqlLine);
+                if (m.hasCaptured(2) && def.parameters[index].type != ValueType::Date)
+                    fail(QStringLiteral("the data refers to {?%1+1}, but only a date field has a next day").arg(name), def.sqlLine);
             }
         } catch (const AppError& e) {
             // Reference faults carry line 0: name the report instead of a line.

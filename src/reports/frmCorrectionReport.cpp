@@ -1,0 +1,108 @@
+#include "reports/frmCorrectionReport.h"
+
+#include <QDate>
+
+INV_REGISTER_WINDOW(frmCorrectionReport)
+INV_REGISTER_WINDOW(frmCorrectionReportByRange)
+
+namespace {
+
+QString captionOf(int reportType)
+{
+    if (reportType == 2) return QStringLiteral("Inventory Summary Report");
+    return QStringLiteral("Report on Corrections");
+}
+
+// The job of either window; the dates go only from the by-range window (without them the
+// corrections template takes every date).
+reports::PrintJob correctionJob(int reportType, const QString& location, const QVariantList& dates)
+{
+    reports::PrintJob job;
+    QVariantList values{location};
+    if (reportType == 1) {
+        values += dates;
+        job.report = {QStringLiteral("rptCorrectionByDate.rpt"), values, {}};
+    } else {
+        job.report = {QStringLiteral("AllTransactionsSummary.rpt"), values, {}};
+    }
+    job.caption = QStringLiteral("Report on Correction");
+    return job;
+}
+
+} // namespace
+
+frmCorrectionReport::frmCorrectionReport(QWidget* parent) : QDialog(parent), reports::ReportWindow(this)
+{
+    setupUi(this);
+    wireHandlers();
+    useEntryKeys();
+}
+
+void frmCorrectionReport::Form_Load()
+{
+    line(100);
+    loadStockRooms(*cboLocation);
+    setWindowTitle(captionOf(ReportType));
+}
+
+void frmCorrectionReport::cboLocation_Change() { locationChanged(*cboLocation); }
+
+void frmCorrectionReport::cboLocation_Validate(bool& Cancel) { validateLocation(*cboLocation, Cancel); }
+
+void frmCorrectionReport::cmdOptions_Click(int Index)
+{
+    line(100);
+    if (Index != 0) {
+        unload();
+        return;
+    }
+    if (ReportType != 1 && ReportType != 2) return;
+    const QString location = locationId(*cboLocation);
+    if (location.isEmpty()) {
+        cboLocation->setFocus();
+        return;
+    }
+    line(102);
+    print(correctionJob(ReportType, location, {}));
+}
+
+frmCorrectionReportByRange::frmCorrectionReportByRange(QWidget* parent) : QDialog(parent), reports::ReportWindow(this)
+{
+    setupUi(this);
+    wireHandlers();
+    useEntryKeys();
+}
+
+void frmCorrectionReportByRange::Form_Load()
+{
+    line(100);
+    loadStockRooms(*cboLocation);
+    dpStart->setDate(QDate::currentDate());
+    dpEnd->setDate(QDate::currentDate());
+    setWindowTitle(captionOf(ReportType));
+}
+
+void frmCorrectionReportByRange::cboLocation_Change() { locationChanged(*cboLocation); }
+
+void frmCorrectionReportByRange::cboLocation_Validate(bool& Cancel) { validateLocation(*cboLocation, Cancel); }
+
+void frmCorrectionReportByRange::cmdOptions_Click(int Index)
+{
+    line(100);
+    if (Index != 0) {
+        unload();
+        return;
+    }
+    if (ReportType != 1 && ReportType != 2) return;
+    if (!checkPeriod(dpStart->date(), dpEnd->date(), false)) return;
+    const QString location = locationId(*cboLocation);
+    if (location.isEmpty()) {
+        cboLocation->setFocus();
+        return;
+    }
+    line(102);
+    // This window's own export question, once per report; the program-wide flag stays off.
+    reports::PrintJob job = correctionJob(ReportType, location, {dpStart->date(), dpEnd->date()});
+    job.askExport = true;
+    print(job);
+}

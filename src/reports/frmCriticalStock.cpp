@@ -1,0 +1,76 @@
+#include "reports/frmCriticalStock.h"
+
+#include "AppError.h"
+#include "records/clsSupplier.h"
+#include "startup/modInventory.h"
+#include "ui/Ui.h"
+
+INV_REGISTER_WINDOW(frmCriticalStock)
+
+frmCriticalStock::frmCriticalStock(QWidget* parent) : QDialog(parent), reports::ReportWindow(this)
+{
+    setupUi(this);
+    wireHandlers();
+    useEntryKeys();
+}
+
+void frmCriticalStock::Form_Load()
+{
+    line(100);
+    loadStockRooms(*cboLocation);
+    fraSupplier->setVisible(true);
+}
+
+void frmCriticalStock::cboLocation_Change() { locationChanged(*cboLocation); }
+
+void frmCriticalStock::cboLocation_Validate(bool& Cancel) { validateLocation(*cboLocation, Cancel); }
+
+void frmCriticalStock::cmdSearchSupplier_Click()
+{
+    line(100);
+    try {
+        clsSupplier supplier;
+        if (supplier.SearchSupplier(txtSupplierCode->text())) {
+            txtSupplierCode->setText(supplier.SupplierID);
+            txtSupplierName->setText(supplier.SupplierName);
+        } else {
+            txtSupplierCode->clear();
+            txtSupplierName->clear();
+        }
+    } catch (const ui::ProgramEnded&) {
+        throw;
+    } catch (const AppError& e) {
+        ui::MsgBox(e.description());
+    }
+}
+
+void frmCriticalStock::cmdOptions_Click(int Index)
+{
+    line(100);
+    if (Index != 0) {
+        unload();
+        return;
+    }
+    // The list's Tag goes as it is (blanks included); an empty one prints nothing.
+    const QString location = cboLocation->Tag() == QLatin1String("0") ? cboLocation->BoundText() : cboLocation->Tag();
+    if (location.trimmed().isEmpty()) {
+        cboLocation->setFocus();
+        return;
+    }
+    const QString supplier = txtSupplierCode->text().trimmed();
+    line(102);
+    if (!supplier.isEmpty()) {
+        clsSupplier s;
+        if (!s.LoadSupplier(supplier)) {
+            ui::MsgBox(QStringLiteral("Supplier not found."), ui::Buttons::OK, ui::Icon::Information);
+            txtSupplierCode->setFocus();
+            return;
+        }
+    }
+    reports::PrintJob job;
+    job.report = {QStringLiteral("CriticalStockReport2.rpt"), {location, supplier}, {}};
+    job.caption = QStringLiteral("Critical Stock Report");
+    job.groupTree = true;
+    line(104);
+    print(job);
+}

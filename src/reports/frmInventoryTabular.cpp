@@ -1,0 +1,63 @@
+#include "reports/frmInventoryTabular.h"
+
+#include "report/Report.h"
+#include "server/procs/ReportWorkTables.h"
+#include "server/procs/StockReportProcs.h"
+#include "startup/ListLoaders.h"
+#include "startup/modInventory.h"
+
+INV_REGISTER_WINDOW(frmInventoryTabular)
+
+frmInventoryTabular::frmInventoryTabular(QWidget* parent) : QDialog(parent), reports::ReportWindow(this)
+{
+    setupUi(this);
+    wireHandlers();
+    useEntryKeys();
+}
+
+void frmInventoryTabular::Form_Load()
+{
+    line(100);
+    loadStockRooms(*cboLocation);
+    modInventory::LoadItemClass(*cboClass);
+    const QDate today = QDate::currentDate();
+    for (QDateEdit* d : {dpStart, dpEnd}) {
+        d->setMaximumDate(today);
+        d->setDate(today);
+    }
+    if (ReportType == 1) setWindowTitle(QStringLiteral("Inventory Report Tabular"));
+}
+
+void frmInventoryTabular::cboLocation_Change() { locationChanged(*cboLocation); }
+
+void frmInventoryTabular::cboLocation_Validate(bool& Cancel) { validateLocation(*cboLocation, Cancel); }
+
+void frmInventoryTabular::cmdOptions_Click(int Index)
+{
+    line(100);
+    if (Index != 0) {
+        unload();
+        return;
+    }
+    if (ReportType != 1) return;
+    const QDate start = dpStart->date(), end = dpEnd->date();
+    if (!checkPeriod(start, end, false)) return;
+    const QString location = locationId(*cboLocation);
+    if (location.isEmpty()) {
+        cboLocation->setFocus();
+        return;
+    }
+    line(102);
+    reports::PrintJob job;
+    job.fill = [location, start, end](db::Connection& run, reports::RunProgress&) {
+        server::clearReportRows(run, QStringLiteral("tbInvRptMasterInvList"), report::sessionKey());
+        sp_Inv_InsertMasterInventoryList(run, report::sessionKey(), location, start, end.addDays(1));
+    };
+    job.report = {QStringLiteral("InventoryReportTabular.rpt"),
+                  {reports::usDate(start), reports::usDate(end), location, cboClass->BoundText().trimmed(), cboClass->Text().trimmed(),
+                   locationName(*cboLocation)},
+                  {}};
+    job.caption = QStringLiteral("Inventory Report");
+    line(104);
+    print(job);
+}

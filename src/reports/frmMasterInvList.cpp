@@ -1,0 +1,126 @@
+#include "reports/frmMasterInvList.h"
+
+#include "report/Report.h"
+#include "server/procs/ReportWorkTables.h"
+#include "server/procs/StockReportProcs.h"
+#include "startup/modInventory.h"
+#include "ui/Ui.h"
+
+INV_REGISTER_WINDOW(frmMasterInvList)
+
+using namespace modInventory;
+
+frmMasterInvList::frmMasterInvList(QWidget* parent) : QDialog(parent), reports::ReportWindow(this)
+{
+    setupUi(this);
+    wireHandlers();
+    useEntryKeys();
+}
+
+void frmMasterInvList::Form_Load()
+{
+    line(100);
+    loadStockRooms(*cboLocation);
+    dtpPeriod_0->setDate(QDate::currentDate());
+    dtpPeriod_1->setDate(QDate::currentDate());
+}
+
+void frmMasterInvList::cboLocation_Change() { locationChanged(*cboLocation); }
+
+void frmMasterInvList::cboLocation_Validate(bool& Cancel) { validateLocation(*cboLocation, Cancel); }
+
+void frmMasterInvList::chkSpecialAreas_Click()
+{
+    line(100);
+    if (chkSpecialAreas->isChecked()) {
+        m_locationBefore = cboLocation->Text();
+        cboLocation->setText(QString());
+        cboLocation->setTag(QString());
+        cboLocation->setEnabled(false);
+    } else {
+        // Back to the location chosen before the box was ticked.
+        cboLocation->setEnabled(true);
+        cboLocation->setText(m_locationBefore);
+        locationChanged(*cboLocation);
+    }
+}
+
+void frmMasterInvList::chkBySupplier_Click()
+{
+    line(100);
+    if (chkBySupplier->isChecked()) {
+        optExZero->setChecked(false);
+        optNegQty->setChecked(false);
+    }
+    Frame1->setEnabled(!chkBySupplier->isChecked());
+}
+
+// The two options exclude each other, and neither is chosen at first.
+void frmMasterInvList::optExZero_Click()
+{
+    if (optExZero->isChecked()) optNegQty->setChecked(false);
+}
+
+void frmMasterInvList::optNegQty_Click()
+{
+    if (optNegQty->isChecked()) optExZero->setChecked(false);
+}
+
+void frmMasterInvList::cmdOptions_Click(int Index)
+{
+    line(100);
+    if (Index != 0) {
+        unload();
+        return;
+    }
+    // Whole months: from the first day of the start month to the last day of the end month.
+    const QDate start(dtpPeriod_0->date().year(), dtpPeriod_0->date().month(), 1);
+    const QDate after = QDate(dtpPeriod_1->date().year(), dtpPeriod_1->date().month(), 1).addMonths(1);
+    const QDate last = after.addDays(-1);
+    if (!checkPeriod(start, last, true)) return;
+    line(102);
+    const bool special = chkSpecialAreas->isChecked();
+    const QString location = special ? QString() : locationId(*cboLocation);
+    if (!special && location.isEmpty()) {
+        cboLocation->setFocus();
+        return;
+    }
+    db::Connection& c = Connection();
+    QStringList areas;
+    if (special) {
+        areas = server::specialAreaLocations(c);
+        if (areas.isEmpty()) {
+            ui::MsgBox(QStringLiteral("No special area locations are defined."), ui::Buttons::OK, ui::Icon::Information);
+            return;
+        }
+    }
+    line(104);
+    const QString posted = server::masterListPosted(c, location, start, after) ? QStringLiteral("POSTED") : QString();
+    const QString title = special ? QStringLiteral("Pharmacy Special Areas") : locationName(*cboLocation);
+    const QString period = reports::usDate(start) + QStringLiteral(" to ") + reports::usDate(last);
+
+    reports::PrintJob job;
+    job.fill = [special, areas, location, start, after](db::Connection& run, reports::RunProgress&) {
+        if (special) {
+            sp_Inv_ConsolidateSpecialAreas(run, report::sessionKey(), areas, start, after);
+            return;
+        }
+        server::clearReportRows(run, QStringLiteral("tbInvRptMasterInvList"), report::sessionKey());
+        sp_Inv_InsertMasterInventoryList(run, report::sessionKey(), location, start, after);
+    };
+    if (chkBySupplier->isChecked()) {
+        job.report = {QStringLiteral("rptMasterInvList_Supplier.rpt"), {period, title, posted}, {}};
+    } else if (optExZero->isChecked() || optNegQty->isChecked()) {
+        job.report = {QStringLiteral("rptMasterInvList_Filtered.rpt"),
+                      {location, reports::isoSlashDate(start), reports::isoSlashDate(last), optExZero->isChecked() ? 1 : 0,
+                       optNegQty->isChecked() ? 1 : 0, Company, period, title, posted},
+                      {}};
+    } else {
+        job.report = {QStringLiteral("rptMasterInvList.rpt"), {period, title, posted}, {}};
+    }
+    job.caption = QStringLiteral("Master Inventory List");
+    job.groupTree = true;
+    job.askExport = gstrClientName != QLatin1String("GOVRT");
+    line(106);
+    print(job);
+}

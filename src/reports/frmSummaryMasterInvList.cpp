@@ -1,0 +1,47 @@
+#include "reports/frmSummaryMasterInvList.h"
+
+#include "report/Report.h"
+#include "server/procs/StockReportProcs.h"
+#include "startup/modInventory.h"
+
+INV_REGISTER_WINDOW(frmSummaryMasterInvList)
+
+frmSummaryMasterInvList::frmSummaryMasterInvList(QWidget* parent) : QDialog(parent), reports::ReportWindow(this)
+{
+    setupUi(this);
+    wireHandlers();
+    useEntryKeys();
+}
+
+void frmSummaryMasterInvList::Form_Load()
+{
+    line(100);
+    loadStockRooms(*cboLocation);
+    dtpReportDate->setDate(QDate::currentDate());
+}
+
+void frmSummaryMasterInvList::cboLocation_Change() { locationChanged(*cboLocation); }
+
+void frmSummaryMasterInvList::cboLocation_Validate(bool& Cancel) { validateLocation(*cboLocation, Cancel); }
+
+void frmSummaryMasterInvList::cmdOptions_Click(int Index)
+{
+    line(100);
+    if (Index != 0) {
+        unload();
+        return;
+    }
+    const QDate first(dtpReportDate->date().year(), dtpReportDate->date().month(), 1);
+    const QDate next = first.addMonths(1);
+    line(102);
+    reports::PrintJob job;
+    job.fill = [first, next](db::Connection& run, reports::RunProgress& progress) {
+        sp_Inv_SummaryPerLocation(run, report::sessionKey(), first, next, progress);
+    };
+    job.report = {QStringLiteral("ReportSummaryPerLocation.rpt"), {reports::usDate(first), reports::usDate(next)}, {}};
+    job.caption = QStringLiteral("Summary Per Location");
+    job.groupTree = true;
+    job.askExport = true;
+    line(104);
+    print(job);
+}

@@ -1,0 +1,236 @@
+// The master inventory list window: which template and parameters each choice prints, the figures
+// of a month read back from the PDF (one location, the special areas summed), the posted mark, and
+// the refusals.
+#include "ReportFixture.h"
+
+#include "reports/frmMasterInvList.h"
+
+#include <QRegularExpression>
+
+using namespace reportstest;
+
+namespace {
+
+class MasterInvListTest : public ReportTest {
+protected:
+    void SetUp() override
+    {
+        ReportTest::SetUp();
+        testsupport::expectStockConsistent(db());
+    }
+    // The window with May 2024 picked (any day of the months).
+    std::unique_ptr<frmMasterInvList> open()
+    {
+        auto w = std::make_unique<frmMasterInvList>();
+        EXPECT_TRUE(w->load());
+        w->dtpPeriod_0->setDate(QDate(2024, 5, 17));
+        w->dtpPeriod_1->setDate(QDate(2024, 5, 3));
+        return w;
+    }
+    static QStringList texts(const QVariantList& values)
+    {
+        QStringList out;
+        for (const QVariant& v : values) out << v.toString();
+        return out;
+    }
+    static bool has(const QString& text, const QString& pattern)
+    {
+        return QRegularExpression(pattern).match(text).hasMatch();
+    }
+};
+
+TEST_F(MasterInvListTest, EachChoicePrintsItsTemplateWithItsParameters)
+{
+    const QString period = QStringLiteral("05/01/2024 to 05/31/2024");
+    struct Case {
+        const char* name;
+        bool special, bySupplier, exZero, negOnly;
+        QString file;
+        QStringList parameters;
+    };
+    const QString house = QStringLiteral("MAIN WAREHOUSE");
+    const Case cases[] = {
+        {"plain", false, false, false, false, QStringLiteral("rptMasterInvList.rpt"), {period, house, QString()}},
+        {"exclude zero", false, false, true, false, QStringLiteral("rptMasterInvList_Filtered.rpt"),
+         {QStringLiteral("1"), QStringLiteral("2024/05/01"), QStringLiteral("2024/05/31"), QStringLiteral("1"), QStringLiteral("0"),
+          QStringLiteral("St. Test Hospital"), period, house, QString()}},
+        {"negative only", false, false, false, true, QStringLiteral("rptMasterInvList_Filtered.rpt"),
+         {QStringLiteral("1"), QStringLiteral("2024/05/01"), QStringLiteral("2024/05/31"), QStringLiteral("0"), QStringLiteral("1"),
+          QStringLiteral("St. Test Hospital"), period, house, QString()}},
+        {"by supplier, the option chosen before cleared", false, true, true, false, QStringLiteral("rptMasterInvList_Supplier.rpt"),
+         {period, house, QString()}},
+        {"special areas", true, false, false, false, QStringLiteral("rptMasterInvList.rpt"),
+         {period, QStringLiteral("Pharmacy Special Areas"), QString()}},
+        {"special areas without zero", true, false, true, false, QStringLiteral("rptMasterInvList_Filtered.rpt"),
+         {QString(), QStringLiteral("2024/05/01"), QStringLiteral("2024/05/31"), QStringLiteral("1"), QStringLiteral("0"),
+          QStringLiteral("St. Test Hospital"), period, QStringLiteral("Pharmacy Special Areas"), QString()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetReportState();
+        auto w = open();
+        w->dtpPeriod_0->setDate(QDate(2024, 5, 17));
+        if (c.special) w->chkSpecialAreas->click();
+        if (c.exZero) w->optExZero->click();
+        if (c.negOnly) w->optNegQty->click();
+        if (c.bySupplier) {
+            w->chkBySupplier->click();
+            EXPECT_FALSE(w->Frame1->isEnabled());
+            EXPECT_FALSE(w->optExZero->isChecked());
+        }
+        ui.clear();
+        ui.answer(ui::Answer::No);
+        w->cmdOptions_0->click();
+        EXPECT_EQ(reportFile(), c.file);
+        EXPECT_EQ(texts(parameters()), c.parameters);
+        ASSERT_EQ(viewers().size(), 1);
+        EXPECT_EQ(viewers().first()->windowTitle(), QStringLiteral("Master Inventory List"));
+        EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Do you wish to export the report?")});
+        EXPECT_TRUE(w->isUnloaded());
+        for (QWidget* v : viewers()) delete v;
+    }
+}
+
+TEST_F(MasterInvListTest, TheMonthsFiguresReadBack)
+{
+    struct Case {
+        const char* name;
+        bool special, exZero, negOnly;
+        QStringList present, absent;
+    };
+    const Case cases[] = {
+        {"plain", false, false, false,
+         {QStringLiteral("100\\s+AMOXICILLIN\\s+500MG CAPSULE\\s+100\\.00\\s+10\\.00\\s+30\\.00\\s+80\\.00\\s+2\\.00\\s+160\\.00"),
+          QStringLiteral("101\\s+PARACETAMOL\\s+500MG TABLET\\s+0\\.00\\s+0\\.00\\s+0\\.00\\s+0\\.00\\s+0\\.50\\s+0\\.00"),
+          QStringLiteral("200\\s+GAUZE PAD\\s+4X4 STERILE\\s+0\\.00\\s+0\\.00\\s+5\\.00\\s+\\(5\\.00\\)\\s+3\\.00\\s+\\(15\\.00\\)"),
+          QStringLiteral("Grand total \\(3 items\\)\\s+145\\.00"), QStringLiteral("MAIN WAREHOUSE")},
+         {}},
+        {"exclude zero", false, true, false, {QStringLiteral("Grand total \\(2 items\\)\\s+145\\.00")}, {QStringLiteral("PARACETAMOL")}},
+        {"negative only", false, false, true, {QStringLiteral("Grand total \\(1 items\\)\\s+\\(15\\.00\\)")}, {QStringLiteral("AMOXICILLIN")}},
+        // The operating and emergency rooms summed; the inactive delivery room left out.
+        {"special areas", true, false, false,
+         {QStringLiteral("100\\s+AMOXICILLIN\\s+500MG CAPSULE\\s+0\\.00\\s+16\\.00\\s+1\\.00\\s+15\\.00\\s+2\\.00\\s+30\\.00"),
+          QStringLiteral("200\\s+GAUZE PAD\\s+4X4 STERILE\\s+0\\.00\\s+3\\.00\\s+0\\.00\\s+3\\.00\\s+3\\.00\\s+9\\.00"),
+          QStringLiteral("Grand total \\(2 items\\)\\s+39\\.00"), QStringLiteral("Pharmacy Special Areas")},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetReportState();
+        auto w = open();
+        if (c.special) w->chkSpecialAreas->click();
+        if (c.exZero) w->optExZero->click();
+        if (c.negOnly) w->optNegQty->click();
+        ui.answer(ui::Answer::No);
+        w->cmdOptions_0->click();
+        const QString text = reportText();
+        EXPECT_TRUE(text.contains(QStringLiteral("MASTER INVENTORY LIST")));
+        EXPECT_TRUE(text.contains(QStringLiteral("For the period 05/01/2024 to 05/31/2024")));
+        for (const QString& p : c.present) EXPECT_TRUE(has(text, p)) << p.toStdString() << "\n" << text.toStdString();
+        for (const QString& p : c.absent) EXPECT_FALSE(has(text, p)) << p.toStdString();
+        for (QWidget* v : viewers()) delete v;
+    }
+}
+
+TEST_F(MasterInvListTest, APostedListInsideTheSpanMarksTheReport)
+{
+    struct Case { const char* start; const char* end; QString status; };
+    const Case cases[] = {
+        {"2024-05-01", "2024-05-31", QStringLiteral("POSTED")},   // ends on the span's last day
+        {"2024-05-01", "2024-06-30", QString()},
+        {"2024-04-01", "2024-05-31", QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.end);
+        resetReportState();
+        {
+            const auto seed = seeding();
+            db().exec(QStringLiteral("DELETE FROM tbInvPostedMasterInventoryList"));
+            insertRow(QStringLiteral("tbInvPostedMasterInventoryList"), {{"LocationID", "1"}, {"StartDate", c.start}, {"EndDate", c.end}});
+        }
+        auto w = open();
+        ui.answer(ui::Answer::No);
+        w->cmdOptions_0->click();
+        ASSERT_TRUE(gobjReport);
+        EXPECT_EQ(parameters().value(2).toString(), c.status);
+        EXPECT_EQ(reportText().contains(QStringLiteral("POSTED")), !c.status.isEmpty());
+        for (QWidget* v : viewers()) delete v;
+    }
+}
+
+TEST_F(MasterInvListTest, RefusalsPrintNothingAndKeepTheInputs)
+{
+    {   // The start month after the end month.
+        auto w = open();
+        w->dtpPeriod_0->setDate(QDate(2024, 6, 1));
+        w->dtpPeriod_1->setDate(QDate(2024, 5, 31));
+        w->cmdOptions_0->click();
+        EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Invalid Report Period...")});
+        EXPECT_FALSE(w->isUnloaded());
+        EXPECT_FALSE(gobjReport);
+    }
+    {   // An end month after today is accepted.
+        ui.clear();
+        auto w = open();
+        w->dtpPeriod_1->setDate(QDate::currentDate().addMonths(2));
+        ui.answer(ui::Answer::No);
+        w->cmdOptions_0->click();
+        EXPECT_TRUE(w->isUnloaded());
+        for (QWidget* v : viewers()) delete v;
+        resetReportState();
+    }
+    {   // Special areas ticked and unticked: the location chosen before comes back.
+        ui.clear();
+        auto w = open();
+        activate(w.get());
+        w->cboLocation->setCurrentIndex(w->cboLocation->findText(QStringLiteral("PHARMACY")));
+        w->chkSpecialAreas->click();
+        EXPECT_FALSE(w->cboLocation->isEnabled());
+        EXPECT_EQ(w->cboLocation->Text(), QString());
+        w->chkSpecialAreas->click();
+        EXPECT_TRUE(w->cboLocation->isEnabled());
+        EXPECT_EQ(w->cboLocation->Text(), QStringLiteral("PHARMACY"));
+        EXPECT_EQ(w->cboLocation->Tag(), QStringLiteral("2"));
+    }
+    {   // No location: nothing printed.
+        ui.clear();
+        auto w = open();
+        w->cboLocation->setText(QString());
+        w->cboLocation->setTag(QString());
+        w->cmdOptions_0->click();
+        EXPECT_FALSE(w->isUnloaded());
+        EXPECT_FALSE(gobjReport);
+        EXPECT_TRUE(ui.messages().isEmpty());
+    }
+    {   // Special areas with none defined.
+        ui.clear();
+        {
+            const auto seed = seeding();
+            db().exec(QStringLiteral("UPDATE tbInvLocation SET LocationTypeID = '1'"));
+        }
+        auto w = open();
+        w->chkSpecialAreas->click();
+        w->cmdOptions_0->click();
+        EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("No special area locations are defined.")});
+        EXPECT_FALSE(w->isUnloaded());
+        EXPECT_FALSE(gobjReport);
+    }
+}
+
+TEST_F(MasterInvListTest, NoExportQuestionAtGOVRT)
+{
+    gstrClientName = QStringLiteral("GOVRT");
+    {
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvUserLocation"), {{"UserID", "TESTER"}, {"LocationID", "1"}});
+    }
+    auto w = open();
+    ASSERT_EQ(w->cboLocation->Tag(), QStringLiteral("1"));
+    ui.clear();
+    w->cmdOptions_0->click();
+    EXPECT_TRUE(ui.messages().isEmpty());
+    EXPECT_EQ(viewers().size(), 1);
+    EXPECT_FALSE(gblnExportReport);
+}
+
+} // namespace

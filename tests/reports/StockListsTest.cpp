@@ -1,0 +1,142 @@
+// The critical stock report and the tabular inventory report: templates, parameters, captions,
+// figures read back from the PDF, and their refusals.
+#include "ReportFixture.h"
+
+#include "reporting/frmReportViewer.h"
+#include "reports/frmCriticalStock.h"
+#include "reports/frmInventoryTabular.h"
+
+#include <QRegularExpression>
+
+using namespace reportstest;
+
+namespace {
+
+class StockListsTest : public ReportTest {
+protected:
+    void SetUp() override
+    {
+        ReportTest::SetUp();
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvent SET MinStockLevel = 100, MaxStockLevel = 200 WHERE LocationID = '1' AND ItemID = '100'"));
+        db().exec(QStringLiteral("UPDATE tbInvent SET MinStockLevel = 10, MaxStockLevel = 50 WHERE LocationID = '1' AND ItemID = '101'"));
+        db().exec(QStringLiteral("UPDATE tbInvent SET MinStockLevel = 0, MaxStockLevel = 20 WHERE LocationID = '1' AND ItemID = '200'"));
+    }
+    static bool has(const QString& text, const QString& pattern) { return QRegularExpression(pattern).match(text).hasMatch(); }
+    frmReportViewer* viewer() const
+    {
+        return viewers().isEmpty() ? nullptr : qobject_cast<frmReportViewer*>(viewers().last());
+    }
+};
+
+TEST_F(StockListsTest, CriticalStockOfALocationAndItsSuppliers)
+{
+    struct Case { QString typed; QString sent; int rows; };
+    const Case cases[] = {
+        {QString(), QString(), 2},
+        {QStringLiteral(" 1 "), QStringLiteral("1"), 2},
+        {QStringLiteral("2"), QStringLiteral("2"), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        resetReportState();
+        frmCriticalStock w;
+        ASSERT_TRUE(w.load());
+        EXPECT_TRUE(w.fraSupplier->isVisibleTo(&w));
+        w.txtSupplierCode->setText(c.typed);
+        ui.clear();
+        w.cmdOptions_0->click();
+        EXPECT_EQ(reportFile(), QStringLiteral("CriticalStockReport2.rpt"));
+        EXPECT_EQ(parameters(), (QVariantList{QStringLiteral("1"), c.sent}));
+        ASSERT_TRUE(viewer());
+        EXPECT_EQ(viewer()->windowTitle(), QStringLiteral("Critical Stock Report"));
+        EXPECT_TRUE(viewer()->ShowGroupTree());
+        EXPECT_TRUE(ui.messages().isEmpty()) << "no export question";
+        EXPECT_EQ(gobjReport->rows().size(), c.rows);
+        if (c.rows) {
+            const QString text = reportText();
+            EXPECT_TRUE(text.contains(QStringLiteral("CRITICAL STOCK REPORT")));
+            EXPECT_TRUE(text.contains(QStringLiteral("MAIN WAREHOUSE")));
+            EXPECT_TRUE(has(text, QStringLiteral("100\\s+AMOXICILLIN\\s+500MG CAPSULE\\s+80\\.00\\s+100\\.00\\s+200\\.00\\s+120\\.00"))) << text.toStdString();
+            EXPECT_TRUE(has(text, QStringLiteral("101\\s+PARACETAMOL\\s+500MG TABLET\\s+0\\.00\\s+10\\.00\\s+50\\.00\\s+50\\.00")));
+            EXPECT_FALSE(text.contains(QStringLiteral("GAUZE")));
+            EXPECT_TRUE(text.contains(QStringLiteral("Items at or below the minimum: 2")));
+        }
+        for (QWidget* v : viewers()) delete v;
+    }
+}
+
+TEST_F(StockListsTest, AnUnknownSupplierCodePrintsNothing)
+{
+    for (const QString& typed : {QStringLiteral("9"), QStringLiteral("1'"), QStringLiteral("%"), QStringLiteral("_"), QString(300, QLatin1Char('1'))}) {
+        SCOPED_TRACE(typed.left(20).toStdString());
+        frmCriticalStock w;
+        ASSERT_TRUE(w.load());
+        w.txtSupplierCode->setMaxLength(400);
+        w.txtSupplierCode->setText(typed);
+        ui.clear();
+        w.cmdOptions_0->click();
+        EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Supplier not found.")});
+        EXPECT_FALSE(w.isUnloaded());
+        EXPECT_FALSE(gobjReport);
+        EXPECT_TRUE(viewers().isEmpty());
+    }
+}
+
+TEST_F(StockListsTest, TheTabularReportOfAPeriod)
+{
+    frmInventoryTabular w;
+    w.ReportType = 1;
+    ASSERT_TRUE(w.load());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Inventory Report Tabular"));
+    EXPECT_EQ(w.dpEnd->maximumDate(), QDate::currentDate());
+    w.cboClass->setCurrentIndex(w.cboClass->findText(QStringLiteral("MEDICINES")));
+    w.dpStart->setDate(QDate(2024, 5, 1));
+    w.dpEnd->setDate(QDate(2024, 5, 31));
+    ui.clear();
+    w.cmdOptions_0->click();
+    EXPECT_TRUE(ui.messages().isEmpty());
+    EXPECT_EQ(reportFile(), QStringLiteral("InventoryReportTabular.rpt"));
+    const QVariantList p = parameters();
+    ASSERT_EQ(p.size(), 6);
+    EXPECT_EQ(p[0].toDate(), QDate(2024, 5, 1));
+    EXPECT_EQ(p[1].toDate(), QDate(2024, 5, 31));
+    EXPECT_EQ((QVariantList{p[2], p[3], p[4], p[5]}),
+              (QVariantList{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("MEDICINES"), QStringLiteral("MAIN WAREHOUSE")}));
+    ASSERT_TRUE(viewer());
+    EXPECT_EQ(viewer()->windowTitle(), QStringLiteral("Inventory Report"));
+    EXPECT_FALSE(viewer()->ShowGroupTree());
+    const QString text = reportText();
+    EXPECT_TRUE(text.contains(QStringLiteral("INVENTORY REPORT (TABULAR)")));
+    EXPECT_TRUE(text.contains(QStringLiteral("MAIN WAREHOUSE - MEDICINES")));
+    EXPECT_TRUE(text.contains(QStringLiteral("For the period 05/01/2024 to 05/31/2024")));
+    // Opening + in - out = closing; the evening of the last day counts.
+    EXPECT_TRUE(has(text, QStringLiteral("100\\s+AMOXICILLIN\\s+500MG CAPSULE\\s+100\\.00\\s+10\\.00\\s+30\\.00\\s+80\\.00\\s+160\\.00"))) << text.toStdString();
+    EXPECT_TRUE(has(text, QStringLiteral("Total \\(2 items\\)\\s+100\\.00\\s+10\\.00\\s+30\\.00\\s+80\\.00\\s+160\\.00")));
+    EXPECT_FALSE(text.contains(QStringLiteral("GAUZE")));
+}
+
+TEST_F(StockListsTest, TheTabularReportRefusesABackwardPeriodAndOtherVariants)
+{
+    {
+        frmInventoryTabular w;
+        w.ReportType = 1;
+        ASSERT_TRUE(w.load());
+        w.dpStart->setDate(QDate(2024, 5, 2));
+        w.dpEnd->setDate(QDate(2024, 5, 1));
+        w.cmdOptions_0->click();
+        EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Invalid Report Period...")});
+        EXPECT_FALSE(w.isUnloaded());
+    }
+    {
+        ui.clear();
+        frmInventoryTabular w;
+        ASSERT_TRUE(w.load());
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Report on Corrections"));
+        w.cmdOptions_0->click();
+        EXPECT_FALSE(gobjReport);
+        EXPECT_TRUE(ui.messages().isEmpty());
+    }
+}
+
+} // namespace

@@ -1,0 +1,54 @@
+// The summary per location: every stock room's month, opening + in - out = closing in value, its
+// parameters and caption, and its own export question, the program-wide flag left off.
+#include "ReportFixture.h"
+
+#include "reporting/frmReportViewer.h"
+#include "reports/frmSummaryMasterInvList.h"
+
+#include <QRegularExpression>
+
+using namespace reportstest;
+
+namespace {
+
+class SummaryPerLocationTest : public ReportTest {};
+
+TEST_F(SummaryPerLocationTest, EveryStockRoomsMonthInValue)
+{
+    frmSummaryMasterInvList w;
+    ASSERT_TRUE(w.load());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Summary"));
+    w.dtpReportDate->setDate(QDate(2024, 5, 20));
+    ui.clear();
+    ui.answer(ui::Answer::No);
+    w.cmdOptions_0->click();
+    EXPECT_EQ(reportFile(), QStringLiteral("ReportSummaryPerLocation.rpt"));
+    EXPECT_EQ(gobjReport->parameter(0).value().toDate(), QDate(2024, 5, 1));
+    EXPECT_EQ(gobjReport->parameter(1).value().toDate(), QDate(2024, 6, 1));
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Do you wish to export the report?")}) << "asked once";
+    EXPECT_FALSE(gblnExportReport);
+    ASSERT_EQ(viewers().size(), 1);
+    EXPECT_EQ(viewers().first()->windowTitle(), QStringLiteral("Summary Per Location"));
+    EXPECT_TRUE(qobject_cast<frmReportViewer*>(viewers().first())->ShowGroupTree());
+    const QString text = reportText();
+    auto has = [&](const char* p) { return QRegularExpression(QLatin1String(p)).match(text).hasMatch(); };
+    EXPECT_TRUE(text.contains(QStringLiteral("For the month of May 2024")));
+    EXPECT_TRUE(has("EMERGENCY ROOM\\s+2\\s+0\\.00\\s+21\\.00\\s+2\\.00\\s+19\\.00")) << text.toStdString();
+    EXPECT_TRUE(has("MAIN WAREHOUSE\\s+3\\s+200\\.00\\s+20\\.00\\s+75\\.00\\s+145\\.00"));
+    EXPECT_TRUE(has("OPERATING ROOM\\s+1\\s+0\\.00\\s+20\\.00\\s+0\\.00\\s+20\\.00"));
+    EXPECT_TRUE(has("All locations\\s+6\\s+200\\.00\\s+61\\.00\\s+77\\.00\\s+184\\.00"));
+    EXPECT_FALSE(text.contains(QStringLiteral("OLD DELIVERY ROOM")));
+}
+
+TEST_F(SummaryPerLocationTest, CancelClosesAndLeavesTheExportFlagOff)
+{
+    frmSummaryMasterInvList w;
+    ASSERT_TRUE(w.load());
+    w.cmdOptions_1->click();
+    EXPECT_TRUE(w.isUnloaded());
+    EXPECT_FALSE(gblnExportReport);
+    EXPECT_FALSE(gobjReport);
+    EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+} // namespace
