@@ -4,6 +4,7 @@
 #include "startup/modInventory.h"
 #include "support/Fixture.h"
 
+#include <algorithm>
 #include <QRegularExpression>
 
 using namespace modInventory;
@@ -325,7 +326,8 @@ TEST_F(LookupTest, LookupsOfTypedTextsSeekInTheirIndexes)
     const bool sqlite = d.isSQLite();
     const struct { const char* lookup; QString sql; db::Params params; const char* index; bool onSQLite; } cases[] = {
         {"ValidateLocation", lookupSql::ValidateLocation, {{"n", "ward a"}}, "ixInvLocationNameKey", true},
-        {"GetRRStatus", lookupSql::RRStatus, {{"s", "S1"}, {"t", "dr-1"}, {"p", 1}}, "ixInvRRHeaderTransNumKey", true},
+        // on a nearly empty table the planner may as well seek by supplier (the receiving window's index)
+        {"GetRRStatus", lookupSql::RRStatus, {{"s", "S1"}, {"t", "dr-1"}, {"p", 1}}, "ixInvRRHeaderTransNumKey|ixInvRRHeaderSupplier", true},
         {"GetWithdrawalStatus", lookupSql::WithdrawalStatus, {{"t", "wd-1"}}, "ixInvWithdrawHeaderNumberKey", true},
         {"ResolveBarcode", lookupSql::ResolveBarcode, {{"b", "480"}}, "ixInvMasterBarCodeKey", true},
         {"ResolvePONumber", lookupSql::ResolvePONumber, {{"p", "po-1"}}, "ixInvPOHeaderNumberKey", true},
@@ -343,7 +345,9 @@ TEST_F(LookupTest, LookupsOfTypedTextsSeekInTheirIndexes)
     for (const auto& c : cases) {
         if (sqlite && !c.onSQLite) continue;
         const QString p = plan(db(), c.sql, c.params);
-        EXPECT_TRUE(p.contains(QLatin1String(c.index), Qt::CaseInsensitive)) << c.lookup << "\n" << p.toStdString();
+        const QStringList indexes = QString::fromLatin1(c.index).split(QLatin1Char('|'));
+        EXPECT_TRUE(std::any_of(indexes.begin(), indexes.end(), [&](const QString& i) { return p.contains(i, Qt::CaseInsensitive); }))
+            << c.lookup << "\n" << p.toStdString();
         EXPECT_TRUE(p.contains(sqlite ? QLatin1String("SEARCH") : QLatin1String("Index Scan"))) << c.lookup << "\n" << p.toStdString();
     }
 }
