@@ -1,0 +1,178 @@
+#include "receiving/posting/PostDocument.h"
+
+#include "AppError.h"
+#include "db/Bulk.h"
+#include "server/procs/StockService.h"
+#include "startup/RoomRates.h"
+#include "startup/modInventory.h"
+
+#include <QSet>
+
+namespace receiving {
+
+namespace {
+
+const QString kSource = QStringLiteral("receiving::PostDocument");
+
+// The items' master rows, then their stock rows at the location, in item-code order: the order
+// the stock service takes them in, so two postings of shared items take turns. SQLite: the
+// transaction already holds the write lock.
+void lockItems(db::Connection& c, const QStringList& items, const QString& location)
+{
+    const db::Dialect& d = c.dialect();
+    if (d.isSQLite()) return;
+    const QVariant list = db::listValue(d, items);
+    c.rows(QStringLiteral("SELECT ItemID FROM tbInvMaster WHERE %1 ORDER BY ItemID%2")
+               .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items")), db::forUpdate(d)),
+           {{QStringLiteral("items"), list}});
+    c.rows(QStringLiteral("SELECT ItemID FROM tbInvent WHERE LocationID = :location AND %1 ORDER BY ItemID, LocationID%2")
+               .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items")), db::forUpdate(d)),
+           {{QStringLiteral("items"), list}, {QStringLiteral("location"), location}});
+}
+
+db::Rows readLines(db::Connection& c, qint64 recordNumber)
+{
+    return c.rows(QStringLiteral("SELECT ItemID, Quantity, Packing, NetCost, TotalNetCost, VAT, ExpirationDate, LotNumber, "
+                                 "AverageCost, ListCost, isADS FROM tbInvRRDetails WHERE RecordNumber = :r "
+                                 "ORDER BY ItemID, LotNumber, ExpirationDate"),
+                  {{QStringLiteral("r"), recordNumber}});
+}
+
+// Switches 114 and 115: the items take the location's pharmaceutical (VAT-able) mark and their
+// lines' VAT; the report's card rows are marked when the location has the flag.
+void markItems(db::Connection& c, const RRPostingHeader& h, const QString& flagColumn, const QString& itemColumn,
+               const QString& cardColumn)
+{
+    const bool flag = c.value(QStringLiteral("SELECT COALESCE(%1, 0) FROM tbInvLocation WHERE LocationID = :location").arg(flagColumn),
+                              {{QStringLiteral("location"), h.LocationID}})
+                          .toInt()
+        == 1;
+    const db::Params p{{QStringLiteral("r"), h.RecordNumber}, {QStringLiteral("flag"), flag ? 1 : 0}};
+    c.exec(QStringLiteral("UPDATE tbInvMaster SET %1 = :flag, VAT = (SELECT MAX(D.VAT) FROM tbInvRRDetails D "
+                          "WHERE D.RecordNumber = :r AND D.ItemID = tbInvMaster.ItemID) "
+                          "WHERE ItemID IN (SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = :r)")
+               .arg(itemColumn),
+           p);
+    if (flag)
+        c.exec(QStringLiteral("UPDATE tbInvStockCard SET %1 = 1 WHERE RRecordNumber = :r AND SummaryCode = :code").arg(cardColumn),
+               {{QStringLiteral("r"), h.RecordNumber}, {QStringLiteral("code"), h.SummaryCode}});
+}
+
+} // namespace
+
+RRPostingRules programRules()
+{
+    RRPostingRules r;
+    r.site = modInventory::gstrClientName;
+    r.IsCanConvert = modInventory::IsCanConvert;
+    r.isListCost = modInventory::isListCost;
+    r.IsRRDecimal = modInventory::IsRRDecimal;
+    r.RRDecimalPoint = modInventory::IsRRDecimal ? modInventory::RRDecimalPoint : 0;
+    const clsSwitches& s = modInventory::gclsSwitches;
+    r.documentDate = s.Switch(61);
+    r.recomputeFromRR = s.Switch(85);
+    r.pharmaceuticalFlags = s.Switch(114);
+    r.vatableFlags = s.Switch(115);
+    r.roomClassPrices = s.Switch(89) || r.site == QLatin1String("TOXY");
+    r.vaPrices = s.Switch(103);
+    r.hmoPrices = s.Switch(104);
+    r.costAtAllLocations = s.enableRRUpdateAvgCostAllLocation();
+    r.user = modInventory::gstrUserID;
+    return r;
+}
+
+PostResult PostDocument(db::Connection& c, qint64 RecordNumber, const QString& SummaryCode, const QString& ValidateBy)
+{
+    return PostDocument(c, RecordNumber, SummaryCode, programRules(), ValidateBy);
+}
+
+PostResult PostDocument(db::Connection& c, qint64 RecordNumber, const QString& SummaryCode, const RRPostingRules& Rules,
+                        const QString& ValidateBy)
+{
+    PostResult result;
+    db::Transaction t(c);
+    const RRPostingHeader h = sp_Inv_TakeRRForPosting(c, RecordNumber, SummaryCode, ValidateBy);
+    const bool isReturn = h.SummaryCode != QLatin1String("PU");
+    result.CorrectionEntry = h.CorrectionEntry;
+
+    db::Rows lines = readLines(c, RecordNumber);
+    QStringList items;
+    for (const db::Row& r : lines) {
+        const QString item = r.text(QStringLiteral("ItemID")).trimmed();
+        if (!items.contains(item)) items << item;
+    }
+    std::sort(items.begin(), items.end());
+    if (!items.isEmpty()) {
+        lockItems(c, items, h.LocationID);
+        QSet<QString> carried;
+        const db::Dialect& d = c.dialect();
+        for (const db::Row& r : c.rows(QStringLiteral("SELECT ItemID FROM tbInvent WHERE LocationID = :location AND %1")
+                                           .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items"))),
+                                       {{QStringLiteral("items"), db::listValue(d, items)}, {QStringLiteral("location"), h.LocationID}}))
+            carried.insert(r.text(QStringLiteral("ItemID")).trimmed());
+        for (const QString& item : items)
+            if (!carried.contains(item))
+                throw AppError(vbObjectError + 100, kSource, QStringLiteral("Item %1 is not carried at %2.").arg(item, h.LocationID));
+    }
+
+    if (!isReturn) {
+        sp_Inv_RepairRRAddDiscount(c, RecordNumber);
+        if (!items.isEmpty()) {
+            sp_Inv_UpdateRRAverageCost(c, h, Rules);
+            lines = readLines(c, RecordNumber);   // with their new average cost
+        }
+        if (!h.CorrectionEntry) result.RRNumber = sp_Inv_UpdateRRNumber(c, RecordNumber);
+    }
+
+    QList<stock::Movement> movements;
+    movements.reserve(lines.size());
+    for (const db::Row& r : lines) {
+        stock::Movement m;
+        m.location = h.LocationID;
+        m.item = r.text(QStringLiteral("ItemID")).trimmed();
+        m.quantity = rrcosting::stockQuantity(r.number(QStringLiteral("Quantity")), r.value(QStringLiteral("Packing")), isReturn, Rules);
+        m.code = isReturn ? QStringLiteral("RS") : QStringLiteral("PU");
+        m.reference = h.TransNum;
+        m.otherLocation = h.SupplierID;
+        if (Rules.documentDate) m.date = h.TransDate;   // else the server's time
+        m.isAds = r.flag(QStringLiteral("isADS"));
+        m.user = Rules.user;
+        m.netCost = r.value(QStringLiteral("NetCost"));
+        m.amount = r.value(QStringLiteral("TotalNetCost"));
+        m.averageCost = r.value(QStringLiteral("AverageCost"));
+        m.listCost = r.value(QStringLiteral("ListCost"));
+        m.packing = r.isNull(QStringLiteral("Packing")) ? QVariant(1) : r.value(QStringLiteral("Packing"));
+        m.vat = r.value(QStringLiteral("VAT"));
+        m.itemType = QStringLiteral("P");
+        m.lotNumber = r.value(QStringLiteral("LotNumber"));
+        m.consumptionDate = r.value(QStringLiteral("ExpirationDate"));
+        m.rrRecordNumber = RecordNumber;
+        movements << m;
+    }
+    stock::move(c, movements);
+    result.Lines = int(movements.size());
+
+    if (!isReturn) {
+        sp_Inv_UpdateRRSellingPrices(c, RecordNumber, Rules);
+        if (Rules.roomClassPrices) {
+            const auto rebuild = [&](bool pharmacy) {
+                QString item = QStringLiteral("%"), location = QStringLiteral("%"), number = QString::number(RecordNumber);
+                if (!modTools::batchUpdateRoomRatesPrices(c, pharmacy, item, location, number))
+                    throw AppError(vbObjectError + 100, kSource, QStringLiteral("The room-class prices were not rebuilt."));
+            };
+            rebuild(true);
+            if (Rules.site == QLatin1String("TOXY")) rebuild(false);
+        }
+        sp_Inv_UpdatePurchasedItemStatus(c, RecordNumber, QStringLiteral("P"));
+        // A correction takes its quantities off the order's lines and reopens the order.
+        if (h.CorrectionEntry) sp_Inv_UpdatePurchasedItemStatus(c, RecordNumber, QStringLiteral("U"));
+    }
+    if (Rules.pharmaceuticalFlags)
+        markItems(c, h, QStringLiteral("isPharmaceutical"), QStringLiteral("isPharmaceuticalItem"), QStringLiteral("isPharmaceuticalTrans"));
+    if (Rules.vatableFlags) markItems(c, h, QStringLiteral("isVATABLE"), QStringLiteral("isVATABLEItem"), QStringLiteral("isVATABLETrans"));
+    if (!isReturn) sp_Inv_ValidateRRListCost(c, RecordNumber);
+    t.commit();
+    return result;
+}
+
+} // namespace receiving

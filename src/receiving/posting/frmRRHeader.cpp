@@ -1,0 +1,356 @@
+#include "receiving/posting/frmRRHeader.h"
+
+#include "AppError.h"
+#include "Currency.h"
+#include "db/Row.h"
+#include "mainwindow/frmInvMain.h"
+#include "purchasing/PurchasingSupport.h"
+#include "receiving/posting/Conversions.h"
+#include "receiving/posting/PostDocument.h"
+#include "reporting/ReportServices.h"
+#include "server/procs/ReceivingRegisterProcs.h"
+#include "startup/InputHelpers.h"
+#include "startup/modErrorHandling.h"
+#include "startup/modInventory.h"
+#include "ui/Ui.h"
+#include "ui/WaitCursor.h"
+
+#include <QDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QLocale>
+#include <cmath>
+
+INV_REGISTER_WINDOW(frmRRHeader)
+
+using namespace modInventory;
+
+namespace {
+
+// The legend: regular deliveries keep the list's colour.
+const QColor kTypeColours[] = {QColor(255, 255, 255), QColor(255, 192, 192), QColor(192, 255, 192), QColor(192, 192, 255)};
+
+bool atSite(const char* site)
+{
+    return gstrClientName == QLatin1String(site);
+}
+
+} // namespace
+
+frmRRHeader::frmRRHeader(QWidget* parent) : QWidget(parent), ui::Window(this)
+{
+    setupUi(this);
+    QPushButton* buttons[] = {cmdOptions_0, cmdOptions_1, cmdOptions_2, cmdOptions_3, cmdOptions_4, cmdOptions_5, cmdOptions_6};
+    for (int i = 0; i < 7; ++i) cmdOptions[i] = buttons[i];
+    QLabel* swatches[] = {shpLegend_0, shpLegend_1, shpLegend_2, shpLegend_3};
+    for (int i = 0; i < 4; ++i) purchasing::paintSwatch(swatches[i], kTypeColours[i]);
+    grdRRList->setSelectionByRow(true);
+    grdRRList->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdRRList->horizontalHeader()->setStretchLastSection(true);
+    wireHandlers();
+}
+
+void frmRRHeader::Form_Load()
+{
+    line(100);
+    if (isPurchase()) {
+        SaveUserLog(QStringLiteral("Open Purchase Recording"));
+        setWindowTitle(QStringLiteral("Purchase Recording"));
+    } else {
+        SaveUserLog(QStringLiteral("Open Return to Supplier"));
+        setWindowTitle(QStringLiteral("Return to Supplier"));
+    }
+    line(102);
+    if (IsRRAllRights) cmdOptions_0->setEnabled(isRRCreate);
+    if (atSite("KELVRA")) cmdOptions_2->setText(QStringLiteral("Preview"));
+    line(104);
+    LoadHeader();
+}
+
+void frmRRHeader::Form_Activate()
+{
+    frmInvMain::fitToClientArea(this);
+}
+
+void frmRRHeader::Form_Unload()
+{
+    SaveUserLog(isPurchase() ? QStringLiteral("Close Purchase Recording") : QStringLiteral("Close Return to Supplier"));
+}
+
+void frmRRHeader::LoadHeader()
+{
+    ui::WaitCursor busy;
+    line(100);
+    RRListFilter f;
+    f.SummaryCode = m_summaryCode;
+    f.UserID = gstrUserID;
+    f.InventoryTypes = gstrInventoryTypes;
+    f.withCharges = atSite("ZEV");
+    const db::Rows rows = sp_Inv_ListRRHeader(Connection(), f);
+    line(102);
+    const bool hasRows = !rows.isEmpty();
+    if (IsRRAllRights) {
+        if (hasRows) {
+            cmdOptions_1->setEnabled(isRREdit);
+            cmdOptions_4->setEnabled(isRRDelete);
+        }
+    } else {
+        cmdOptions_1->setEnabled(hasRows);
+        cmdOptions_4->setEnabled(hasRows);
+    }
+    cmdOptions_2->setEnabled(hasRows);
+    cmdOptions_3->setEnabled(hasRows);
+    line(104);
+    static const QStringList captions{QStringLiteral("RecordNumber"), QStringLiteral("Location"), QStringLiteral("SupplierName"),
+                                      QStringLiteral("Doc. #"), QStringLiteral("Trans. Date"), QStringLiteral("Total Cost"),
+                                      QStringLiteral("SupplierID"), QStringLiteral("PO"), QStringLiteral("Remarks"),
+                                      QStringLiteral("PORecordNumber"), QStringLiteral("PU_ID"), QStringLiteral("CorrectionEntry")};
+    ui::GridModel* model = grdRRList->gridModel();
+    if (hasRows) grdRRList->bind(rows, captions);
+    else model->reset(captions, {});
+    model->setFormatter(colDate, [](const QVariant& v) {
+        const QDateTime when = db::toDateTime(v);
+        return when.isValid() ? when.toString(QStringLiteral("yyyy-MM-dd HH:mm")) : QString();
+    });
+    model->setFormatter(colTotal, [](const QVariant& v) { return QLocale().toString(Currency::fromVariant(v).rounded(2).toDouble(), 'f', 2); });
+    model->setAlignment(colTotal, Qt::AlignRight | Qt::AlignVCenter);
+    model->setHeaderAlignment(colTotal, Qt::AlignRight | Qt::AlignVCenter);
+    const int widths[colCount] = {0, 2500, 2500, 1100, 1500, 1100, 0, 1200, 5000, 0, 0, 500};
+    for (int col = 0; col < colCount; ++col) grdRRList->setColWidth(col, ui::FlexGrid::twips(widths[col]));
+    for (int i = 0; i < model->rowCount(); ++i) {
+        const int type = model->value(i, colType).toInt();
+        if (type >= 2 && type <= 4)
+            for (int col = 1; col < colCount; ++col) model->setCellBackColor(i, col, kTypeColours[type - 1]);
+    }
+    grdRRList->setEnabled(hasRows);
+    if (hasRows) {
+        grdRRList->setCurrentIndex(model->index(0, colLocation));
+        if (grdRRList->isVisible()) grdRRList->setFocus();
+    }
+}
+
+QString frmRRHeader::cell(int column) const
+{
+    if (!grdRRList->isEnabled() || grdRRList->Rows() <= 1 || !grdRRList->currentIndex().isValid()) return QString();
+    return grdRRList->TextMatrix(grdRRList->Row(), column);
+}
+
+qint64 frmRRHeader::selectedRecord() const
+{
+    return std::llround(modTools::Val(cell(colRecord)));
+}
+
+void frmRRHeader::grdRRList_DblClick()
+{
+    if (cmdOptions_1->isEnabled()) cmdOptions_Click(1);
+}
+
+void frmRRHeader::grdRRList_KeyDown(int& KeyCode, int Shift)
+{
+    Q_UNUSED(Shift);
+    if (KeyCode != Qt::Key_Return && KeyCode != Qt::Key_Enter && KeyCode != 13) return;
+    KeyCode = 0;
+    grdRRList_DblClick();
+}
+
+void frmRRHeader::cmdOptions_Click(int Index)
+{
+    line(100);
+    bool refresh = false;
+    switch (Index) {
+    case 0: NewRR(refresh); break;
+    case 1: EditRR(refresh); break;
+    case 2:
+        if (selectedRecord() > 0) PrintRR(selectedRecord());
+        break;
+    case 3: PostRR(refresh); break;
+    case 4: DeleteRR(refresh); break;
+    case 5: refresh = true; break;
+    case 6: unload(); return;
+    default: break;
+    }
+    line(102);
+    if (refresh) LoadHeader();
+}
+
+void frmRRHeader::NewRR(bool& Refresh)
+{
+    line(200);
+    if (isPurchase()) {
+        SaveUserLog(QStringLiteral("Click New Purchase Recording"));
+        if (auto w = purchasing::openByName(QStringLiteral("frmPurchaseRecording"), windowTitle(), {{"Recordnumber", 0}, {"ForPosting", false}}, this))
+            purchasing::showModal(w.get());
+    } else {
+        SaveUserLog(QStringLiteral("Click New Return to Supplier"));
+        if (auto w = purchasing::openByName(QStringLiteral("frmReturnToSupplier"), windowTitle(), {{"Recordnumber", 0}}, this)) {
+            if (IsRSAutomatic)
+                if (auto* doc = w->findChild<QLineEdit*>(QStringLiteral("txtDocNum"))) {
+                    doc->setEnabled(false);
+                    doc->setText(QStringLiteral("New"));
+                }
+            purchasing::showModal(w.get());
+        }
+    }
+    Refresh = true;
+}
+
+void frmRRHeader::EditRR(bool& Refresh)
+{
+    line(300);
+    const qint64 record = selectedRecord();
+    if (record <= 0) return;
+    const QString number = QString::number(record);
+    std::unique_ptr<QWidget> w;
+    if (isPurchase()) {
+        SaveUserLog(QStringLiteral("Click Edit Purchase Recording.  RR# : ") + number);
+        w = purchasing::openByName(QStringLiteral("frmPurchaseRecording"), windowTitle(), {{"Recordnumber", record}, {"ForPosting", true}}, this);
+    } else {
+        SaveUserLog(QStringLiteral("Click Edit Return to Supplier.  Doc# : ") + number);
+        w = purchasing::openByName(QStringLiteral("frmReturnToSupplier"), windowTitle(), {{"Recordnumber", record}}, this);
+    }
+    if (!w) return;
+    purchasing::showModal(w.get());
+    Refresh = purchasing::valueOf(w.get(), "IsSaved").toBool();
+}
+
+void frmRRHeader::PrintRR(qint64 RecordNumber)
+{
+    line(400);
+    ui::WaitCursor busy;
+    if (isPurchase()) {
+        SaveUserLog(QStringLiteral("Click Print Purchase Recording.  RR# : ") + cell(colDocNum));
+        if (atSite("GOVRT"))
+            OpenMainReport(modTools::GetReportPath(QStringLiteral("rptInvoiceGOV.rpt")), QVariantList{cell(colDocNum), cell(colSupplierID)});
+        else
+            OpenMainReport(modTools::GetReportPath(chkShort->isChecked() ? QStringLiteral("RRFormNew_Short.rpt") : QStringLiteral("RRFormNew.rpt")),
+                           QVariantList{Company, Address1, double(RecordNumber)});
+    } else {
+        SaveUserLog(QStringLiteral("Click Print Return to Supplier.  Doc# : ") + QString::number(RecordNumber));
+        OpenMainReport(modTools::GetReportPath(QStringLiteral("rptReturnByDocument.rpt")), QVariantList{double(RecordNumber), cell(colSupplierID)});
+    }
+    line(402);
+    ShowReportViewer(false, QStringLiteral("Receiving Report"));
+}
+
+void frmRRHeader::PostRR(bool& Refresh)
+{
+    line(500);
+    const qint64 record = selectedRecord();
+    if (record <= 0) return;
+    db::Connection& c = Connection();
+    if (sp_Inv_RRStatus(c, record) == QLatin1String("P")) {
+        modErrorHandling::ShowInfo(QStringLiteral("The selected RR has already been posted."));
+        Refresh = true;
+        return;
+    }
+    line(502);
+    const QString voucher = GetSwitch(QStringLiteral("94")) ? sp_Inv_RRVoucher(c, cell(colDocNum), cell(colSupplierID)) : QString();
+    if (isZeroVoucher && !voucher.trimmed().isEmpty()) {
+        modErrorHandling::ShowInfo(QStringLiteral("You can no longer correct the posted RR. RR has already have a voucher."));
+        Refresh = true;
+        return;
+    }
+    line(504);
+    if (!PostTransfers(record)) return;
+    Refresh = true;
+    line(506);
+    const QString number = QString::number(record);
+    if (isPurchase()) {
+        Conversions(record);
+        line(508);
+        if (sp_Inv_RRUpdatesAllLocations(c, record))
+            modErrorHandling::ShowInfo(QStringLiteral("This transaction triggered an UPDATE to Selling Prices on all Locations."));
+        SaveUserLog(QStringLiteral("Posted Purchase Recording. RR# : ") + number);
+        if (ui::MsgBox(QStringLiteral("Do you want to print Receiving Report?"), ui::Buttons::YesNo, ui::Icon::Question) == ui::Answer::Yes)
+            PrintRR(record);
+    } else {
+        if (ui::MsgBox(QStringLiteral("Do you want to print Return to Supplier Report?"), ui::Buttons::YesNo, ui::Icon::Question) == ui::Answer::Yes)
+            PrintRR(record);
+        SaveUserLog(QStringLiteral("Posted Return to Supplier.  Doc# : ") + number);
+    }
+}
+
+void frmRRHeader::Conversions(qint64 RecordNumber)
+{
+    line(800);
+    db::Connection& c = Connection();
+    const RRPostingRules rules = receiving::programRules();
+    if (receiving::hasOpenItemTransfers(c, RecordNumber)
+        && (atSite("QEF")
+            || ui::MsgBox(QStringLiteral("Do you want to directly convert the delivery into pieces?"), ui::Buttons::YesNo, ui::Icon::Exclamation)
+                == ui::Answer::Yes)) {
+        ui::WaitCursor busy;
+        const receiving::ConversionResult result = receiving::ConvertItems(c, RecordNumber, rules);
+        if (result.converted > 0) ui::MsgBox(QStringLiteral("Items transferred successfully!"), ui::Buttons::OK, ui::Icon::None, QStringLiteral("MESSAGE"));
+        if (!result.failed.isEmpty())
+            ui::MsgBox(QStringLiteral("These lines were not converted:\r\n") + result.failed.join(QStringLiteral("\r\n")), ui::Buttons::OK,
+                       ui::Icon::Exclamation);
+    }
+    line(802);
+    if (receiving::hasOpenKitConversions(c, RecordNumber)
+        && ui::MsgBox(QStringLiteral("Do you want to breakdown Kit into items?"), ui::Buttons::YesNo, ui::Icon::Exclamation) == ui::Answer::Yes) {
+        ui::WaitCursor busy;
+        try {
+            receiving::BreakDownKits(c, RecordNumber, rules);
+        } catch (const DbError&) {
+            throw;
+        } catch (const AppError& e) {
+            ui::MsgBox(QStringLiteral("The kits were not broken down: ") + e.description(), ui::Buttons::OK, ui::Icon::Exclamation);
+        }
+    }
+}
+
+bool frmRRHeader::PostTransfers(qint64 RecordNumber)
+{
+    line(600);
+    if (ui::MsgBox(QStringLiteral("Please make sure that all information in this transaction are correct before posting. You can no longer edit "
+                                  "this transaction after it has been posted. Proceed ?"),
+                   ui::Buttons::YesNo, ui::Icon::Exclamation)
+        != ui::Answer::Yes)
+        return false;
+    line(602);
+    QString validateBy;
+    if (IsHasValidation) {
+        std::unique_ptr<QWidget> w = purchasing::openByName(QStringLiteral("frmDeletePassword"), windowTitle(), {}, this);
+        if (w) purchasing::showModal(w.get());
+        if (!w || !purchasing::valueOf(w.get(), "OKCharge").toBool()) {
+            ui::MsgBox(QStringLiteral("Purchase Request Not Successfully Posted. Please Enter Correct ID and Password to Validate Request!"));
+            return false;
+        }
+        validateBy = purchasing::valueOf(w.get(), "VerifyID").toString();
+        ui::MsgBox(QStringLiteral("Purchase Request successfully Verified!"));
+    }
+    line(604);
+    ui::WaitCursor busy;
+    try {
+        receiving::PostDocument(Connection(), RecordNumber, m_summaryCode, validateBy);
+    } catch (const DbError&) {
+        throw;
+    } catch (const AppError& e) {
+        // A refusal of the posting: nothing was written.
+        modErrorHandling::ShowInfo(e.description());
+        return false;
+    }
+    return true;
+}
+
+void frmRRHeader::DeleteRR(bool& Refresh)
+{
+    line(700);
+    const qint64 record = selectedRecord();
+    if (record <= 0) return;
+    if (ui::MsgBox(QStringLiteral("Are you sure you want to delete this record?"), ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
+        return;
+    Refresh = true;
+    line(702);
+    db::Connection& c = Connection();
+    db::Transaction t(c);
+    if (!sp_Inv_DeleteRR(c, record, m_summaryCode)) {
+        t.rollback();
+        modErrorHandling::ShowInfo(QStringLiteral("The selected RR has already been posted."));
+        return;
+    }
+    t.commit();
+    line(704);
+    SaveUserLog(QStringLiteral("Deleted Purchase Recording.  RR# : ") + QString::number(record));
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The receiving register: the saved, unposted receiving reports ("PU") or returns to suppliers
+// ("RS") of the user's locations, coloured by transaction type, with the commands New and Edit
+// (through the entry windows, opened by name), Print, Post (through receiving::PostDocument),
+// Delete, Refresh and Exit. One instance per summary code; it fills the main window's work area.
+#include "ui/Window.h"
+#include "ui_frmRRHeader.h"
+
+#include <QPushButton>
+#include <QWidget>
+
+class frmRRHeader : public QWidget, public ui::Window, public Ui::frmRRHeader {
+    Q_OBJECT
+    Q_PROPERTY(QString SummaryCode MEMBER m_summaryCode)
+public:
+    explicit frmRRHeader(QWidget* parent = nullptr);
+
+    // Loads the list and sets the command buttons.
+    void LoadHeader();
+
+    enum Column { colRecord, colLocation, colSupplier, colDocNum, colDate, colTotal, colSupplierID, colPO, colRemarks, colPORecord,
+                  colType, colCorrection, colCount };
+
+    QPushButton* cmdOptions[7];
+
+public slots:
+    void Form_Load();
+    void Form_Activate();
+    void Form_Unload();
+    void cmdOptions_Click(int Index);
+    void grdRRList_DblClick();
+    void grdRRList_KeyDown(int& KeyCode, int Shift);
+
+private:
+    bool isPurchase() const { return m_summaryCode == QLatin1String("PU"); }
+    QString cell(int column) const;
+    qint64 selectedRecord() const;
+
+    void NewRR(bool& Refresh);
+    void EditRR(bool& Refresh);
+    void PrintRR(qint64 RecordNumber);
+    void PostRR(bool& Refresh);
+    void DeleteRR(bool& Refresh);
+    // The conversions a posted report asked for, each after its question.
+    void Conversions(qint64 RecordNumber);
+    // Confirms, signs in where the profile asks, posts; true when posted.
+    bool PostTransfers(qint64 RecordNumber);
+
+    QString m_summaryCode = QStringLiteral("PU");
+};

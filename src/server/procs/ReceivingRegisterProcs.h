@@ -1,0 +1,46 @@
+#pragma once
+// The receiving register's list and its Delete: open reports ("PU") or returns ("RS") of the
+// user's locations, and the deletion of one in one call inside the caller's transaction.
+#include "db/Connection.h"
+
+#include <QDateTime>
+
+// What the list shows, by the site's rules.
+struct RRListFilter {
+    QString SummaryCode;       // "PU" or "RS"
+    QString UserID;
+    QString InventoryTypes;    // "A": every location; else only locations of that type
+    bool withCharges = false;  // site ZEV: the total adds the freight and takes off the invoice discount
+};
+
+// The open documents with lines at the user's locations, by location name, supplier name and
+// document number. Columns: RecordNumber, Location, SupplierName, "Doc. #", "Trans. Date",
+// "Total Cost", SupplierID, PO, Remarks, PORecordNumber, PU_ID, CorrectionEntry.
+db::Rows sp_Inv_ListRRHeader(db::Connection& c, const RRListFilter& Filter);
+
+// Deletes an open document: its order lines waiting for it open again (a delivery that is not a
+// correction), then its lines, transfer and kit requests and header. False, with nothing
+// deleted, when it is posted or gone (another workstation came first).
+bool sp_Inv_DeleteRR(db::Connection& c, qint64 RecordNumber, const QString& SummaryCode);
+
+// The document's status ("P" posted; empty when open or gone).
+QString sp_Inv_RRStatus(db::Connection& c, qint64 RecordNumber);
+// The voucher of a posted document with that invoice number from that supplier (empty: none).
+QString sp_Inv_RRVoucher(db::Connection& c, const QString& TransNum, const QString& SupplierID);
+// Whether a line of the document reprices its item at every location ('Y', or not set).
+bool sp_Inv_RRUpdatesAllLocations(db::Connection& c, qint64 RecordNumber);
+// The first document of a kind with that invoice (document) number from that supplier; 0: none.
+qint64 sp_Inv_FindRRByInvoice(db::Connection& c, const QString& TransNum, const QString& SupplierID, const QString& SummaryCode);
+
+// The header values a posted delivery's correction changes.
+struct RRHeaderCorrection {
+    int PU_ID = 0;
+    QString SupplierID;
+    QString TransNum;
+    QDateTime InvoiceDate;
+    int TermsID = 0;
+};
+// Corrects the header of a posted delivery and carries the invoice number and supplier into its
+// 'PU' stock-card rows (found by the report's record number), inside the caller's transaction.
+// False, with nothing written, when the report is not a posted delivery.
+bool sp_Inv_CorrectRRHeader(db::Connection& c, qint64 RecordNumber, const RRHeaderCorrection& Values);

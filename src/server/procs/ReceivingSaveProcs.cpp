@@ -1,0 +1,185 @@
+#include "server/procs/ReceivingSaveProcs.h"
+
+#include "AppError.h"
+#include "db/Bulk.h"
+#include "server/procs/Numbering.h"
+
+#include <cmath>
+
+namespace {
+
+const QString kSource = QStringLiteral("saveReceivingReport");
+const QString kChanged = QStringLiteral("This receiving report was changed on another workstation. Nothing was saved.");
+
+QVariant textOrEmpty(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
+QVariant dateOrNull(const QDateTime& d) { return d.isValid() ? QVariant(d) : QVariant(); }
+QVariant money(Currency c) { return QVariant::fromValue(c); }
+
+} // namespace
+
+int sp_Inv_RREditCount(db::Connection& c, qint64 RecordNumber)
+{
+    const QVariant v = c.value(QStringLiteral("SELECT EditCount FROM tbInvRRHeader WHERE RecordNumber = :r"), {{QStringLiteral("r"), RecordNumber}});
+    return v.isValid() ? v.toInt() : -1;
+}
+
+RRSaveResult saveReceivingReport(db::Connection& c, const RRHeaderValues& Header, const QList<RRLineValues>& Lines, const QString& UserID)
+{
+    if (c.transactionDepth() == 0) throw DbError(QStringLiteral("A receiving report is saved inside a transaction."), kSource);
+    const db::Dialect& d = c.dialect();
+    RRSaveResult result;
+    const bool isNew = Header.RecordNumber == 0;
+
+    db::Params h{{QStringLiteral("location"), Header.LocationID.trimmed()},
+                 {QStringLiteral("supplier"), Header.SupplierID.trimmed()},
+                 {QStringLiteral("transnum"), textOrEmpty(Header.TransNum.trimmed())},
+                 {QStringLiteral("po"), textOrEmpty(Header.PONumber.trimmed())},
+                 {QStringLiteral("invoicedate"), dateOrNull(Header.InvoiceDate)},
+                 {QStringLiteral("podate"), dateOrNull(Header.PODate)},
+                 {QStringLiteral("riv"), textOrEmpty(Header.RIVNumber.trimmed())},
+                 {QStringLiteral("rivdate"), Header.RIVNumber.trimmed().isEmpty() ? QVariant() : dateOrNull(Header.RIVDate)},
+                 {QStringLiteral("req"), textOrEmpty(Header.RequisitionerUserID.trimmed())},
+                 {QStringLiteral("remarks"), textOrEmpty(Header.Remarks.trimmed())},
+                 {QStringLiteral("porecord"), Header.PORecordNumber},
+                 {QStringLiteral("deliverynum"), textOrEmpty(Header.DeliveryNum.trimmed())},
+                 {QStringLiteral("deliverydate"), dateOrNull(Header.DeliveryDate)},
+                 {QStringLiteral("terms"), Header.TermsID},
+                 {QStringLiteral("purchaser"), Header.Purchaser.trimmed().isEmpty() ? UserID : Header.Purchaser.trimmed()},
+                 {QStringLiteral("amount"), money(Header.InvoiceAmount)},
+                 {QStringLiteral("discount"), money(Header.InvoiceDiscount)},
+                 {QStringLiteral("freight"), money(Header.FreightCharge)}};
+    // The document's date, or the server's clock.
+    QString transDate = QStringLiteral(":transdate");
+    if (Header.TransDate.isValid()) h[QStringLiteral("transdate")] = Header.TransDate;
+    else transDate = d.now();
+    QString permit;
+    if (Header.withPermit) {
+        permit = QStringLiteral(", PermitNum = :permit, PermitDate = :permitdate");
+        h[QStringLiteral("permit")] = textOrEmpty(Header.PermitNum.trimmed());
+        h[QStringLiteral("permitdate")] = Header.PermitNum.trimmed().isEmpty() || !Header.PermitDate.isValid() ? QVariant() : QVariant(Header.PermitDate);
+    }
+
+    if (isNew) {
+        result.RecordNumber = c.nextKey(QStringLiteral("tbInvRRHeader"), QStringLiteral("RecordNumber"));
+        result.RRNumber = QStringLiteral("New");
+        qint64 oldRecord = 0;
+        if (Header.CorrectionEntry) {
+            result.RRNumber = Header.RRNumber.trimmed();
+            const QVariant old = c.value(QStringLiteral("SELECT MIN(RecordNumber) FROM tbInvRRHeader WHERE TransNum = :t AND RRNumber = :n "
+                                                        "AND Status = 'P' AND COALESCE(CorrectionEntry, 0) = 0"),
+                                         {{QStringLiteral("t"), Header.TransNum.trimmed()}, {QStringLiteral("n"), result.RRNumber}});
+            if (old.isNull() || !old.isValid())
+                throw AppError(vbObjectError + 100, kSource,
+                               QStringLiteral("The receiving report %1 with invoice %2 to correct was not found.").arg(result.RRNumber, Header.TransNum.trimmed()));
+            oldRecord = old.toLongLong();
+        }
+        if (Header.MultiplePO) result.MultiPORecNum = server::nextDocumentNumber(c, server::DocKind::MultiplePO);
+        h[QStringLiteral("r")] = result.RecordNumber;
+        h[QStringLiteral("rrnumber")] = result.RRNumber;
+        h[QStringLiteral("correction")] = Header.CorrectionEntry ? 1 : 0;
+        h[QStringLiteral("puid")] = Header.PU_ID;
+        h[QStringLiteral("old")] = oldRecord;
+        h[QStringLiteral("multi")] = result.MultiPORecNum;
+        c.exec(QStringLiteral("INSERT INTO tbInvRRHeader (RRNumber, RecordNumber, LocationID, SupplierID, TransDate, TransNum, PONumber, SummaryCode, "
+                              "InvoiceDate, PODate, RIVNumber, RIVDate, RequisitionerUserID, Remarks, EmergencyPurchase, CorrectionEntry, "
+                              "PORecordNumber, PU_ID, DeliveryNum, DeliveryDate, TermsID, OldRecordNumber, Purchaser, MultiPORecNum, "
+                              "InvoiceAmount, InvoiceDiscount, FreightCharge, EditCount) VALUES (:rrnumber, :r, :location, :supplier, %1, "
+                              ":transnum, :po, 'PU', :invoicedate, :podate, :riv, :rivdate, :req, :remarks, 0, :correction, :porecord, :puid, "
+                              ":deliverynum, :deliverydate, :terms, :old, :purchaser, :multi, :amount, :discount, :freight, 0)")
+                   .arg(transDate),
+               h);
+        if (Header.withPermit)
+            c.exec(QStringLiteral("UPDATE tbInvRRHeader SET PermitNum = :permit, PermitDate = :permitdate WHERE RecordNumber = :r"),
+                   {{QStringLiteral("r"), result.RecordNumber}, {QStringLiteral("permit"), h.value(QStringLiteral("permit"))},
+                    {QStringLiteral("permitdate"), h.value(QStringLiteral("permitdate"))}});
+        result.EditCount = 0;
+    } else {
+        result.RecordNumber = Header.RecordNumber;
+        const auto state = c.row(QStringLiteral("SELECT RRNumber, Status, EditCount, MultiPORecNum FROM tbInvRRHeader WHERE RecordNumber = :r%1")
+                                     .arg(db::forUpdate(d)),
+                                 {{QStringLiteral("r"), Header.RecordNumber}});
+        if (!state || !state->text(QStringLiteral("Status")).trimmed().isEmpty() || state->integer(QStringLiteral("EditCount")) != Header.EditCount)
+            throw AppError(vbObjectError + 100, kSource, kChanged);
+        result.RRNumber = state->text(QStringLiteral("RRNumber"));
+        result.MultiPORecNum = state->int64(QStringLiteral("MultiPORecNum"));
+        h[QStringLiteral("r")] = Header.RecordNumber;
+        h[QStringLiteral("loaded")] = Header.EditCount;
+        const int changed = c.exec(QStringLiteral("UPDATE tbInvRRHeader SET LocationID = :location, SupplierID = :supplier, TransDate = %1, "
+                                                  "TransNum = :transnum, PONumber = :po, SummaryCode = 'PU', InvoiceDate = :invoicedate, "
+                                                  "PODate = :podate, RIVNumber = :riv, RIVDate = :rivdate, RequisitionerUserID = :req, "
+                                                  "Remarks = :remarks, PORecordNumber = :porecord, DeliveryNum = :deliverynum, "
+                                                  "DeliveryDate = :deliverydate, TermsID = :terms, Purchaser = :purchaser, InvoiceAmount = :amount, "
+                                                  "InvoiceDiscount = :discount, FreightCharge = :freight%2, EditCount = EditCount + 1 "
+                                                  "WHERE RecordNumber = :r AND EditCount = :loaded AND Status IS NULL")
+                                       .arg(transDate, permit),
+                                   h);
+        if (changed != 1) throw AppError(vbObjectError + 100, kSource, kChanged);
+        result.EditCount = Header.EditCount + 1;
+        // The order lines of the lines stored so far open again; those still served are marked
+        // pending below.
+        c.exec(QStringLiteral("UPDATE tbInvPODetails SET OrderStatus = CASE WHEN COALESCE(QuantityRecv, 0) > 0 THEN 'B' ELSE 'U' END "
+                              "WHERE OrderStatus = 'X' AND SequenceNumber IN (SELECT POSequenceNumber FROM tbInvRRDetails WHERE RecordNumber = :r)"),
+               {{QStringLiteral("r"), Header.RecordNumber}});
+    }
+
+    const db::Params r{{QStringLiteral("r"), result.RecordNumber}};
+    c.exec(QStringLiteral("DELETE FROM tbInvRRDetails WHERE RecordNumber = :r"), r);
+    c.exec(QStringLiteral("DELETE FROM tbInvItemTransfer WHERE RecordNumber = :r AND Status IS NULL"), r);
+    c.exec(QStringLiteral("DELETE FROM tbInvKitConvert WHERE RecordNumber = :r AND Status IS NULL"), r);
+
+    const bool freeGoods = Header.TypeLetter.toUpper() == QLatin1Char('F');
+    const bool donation = Header.TypeLetter.toUpper() == QLatin1Char('D');
+    QList<QVariantList> rows, transfers, kits;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const RRLineValues& l : Lines) {
+        if (l.Removed || l.ItemID.trimmed().isEmpty()) continue;
+        const auto negative = [&](double v) { return Header.CorrectionEntry ? -std::fabs(v) : v; };
+        const auto negativeMoney = [&](Currency v) { return Header.CorrectionEntry && v > Currency() ? -v : v; };
+        const double quantity = negative(l.Quantity);
+        rows << QVariantList{result.RecordNumber, l.ItemID.trimmed(), quantity, money(l.ListCost), l.Packing, textOrEmpty(l.LotNumber),
+                             l.Discount, l.Deal1, l.Deal2, l.ExpirationDate.isValid() ? QVariant(l.ExpirationDate) : QVariant(),
+                             money(negativeMoney(l.NetCost)), l.QtyOrdered, l.BackOrder, money(negativeMoney(l.TotalNetCost)), l.VAT,
+                             freeGoods ? 1 : 0, donation ? 1 : 0, l.Regular ? 1 : 0, l.PORecordNumber, l.isADS ? 1 : 0, l.isTrans ? 1 : 0,
+                             textOrEmpty(l.VatInclusive), money(l.AverageCost), l.POSequenceNumber ? QVariant(l.POSequenceNumber) : QVariant(),
+                             money(l.AddDiscount), textOrEmpty(l.PONumber.trimmed().isEmpty() ? Header.PONumber.trimmed() : l.PONumber.trimmed()),
+                             l.isConvertKit ? 1 : 0, textOrEmpty(l.isUpdateAllLoc), textOrEmpty(l.PriceStatus), textOrEmpty(l.TargetLocation),
+                             money(l.TotalGrossAmount), money(l.GrossAmount), textOrEmpty(l.dRIVNumber.trimmed())};
+        if (l.isTrans) {
+            // Received into the item's child (pieces) at the location, or into itself at the target.
+            const double packing = l.Packing > 0 ? l.Packing : 1;
+            const QVariant child = c.value(QStringLiteral("SELECT MIN(ChildItemID) FROM tbinvChildItems WHERE Locationid = :location AND MotherItemId = :item"),
+                                           {{QStringLiteral("location"), Header.LocationID.trimmed()}, {QStringLiteral("item"), l.ItemID.trimmed()}});
+            const QString receiving = child.isNull() || !child.isValid() ? l.ItemID.trimmed() : child.toString().trimmed();
+            transfers << QVariantList{result.RecordNumber, l.ItemID.trimmed(), receiving, Header.LocationID.trimmed(),
+                                      textOrEmpty(l.TargetLocation.trimmed()), QString::number(result.RecordNumber), now, quantity, quantity * packing,
+                                      money(l.ListCost), money(l.ListCost / packing), UserID};
+        }
+        if (l.isConvertKit)
+            kits << QVariantList{result.RecordNumber, l.ItemID.trimmed(), Header.LocationID.trimmed(), quantity, money(l.ListCost),
+                                 textOrEmpty(Header.TransNum.trimmed()), UserID, now};
+    }
+    c.insertRows(QStringLiteral("tbInvRRDetails"),
+                 {QStringLiteral("RecordNumber"), QStringLiteral("ItemID"), QStringLiteral("Quantity"), QStringLiteral("ListCost"),
+                  QStringLiteral("Packing"), QStringLiteral("LotNumber"), QStringLiteral("Discount"), QStringLiteral("Deal1"), QStringLiteral("Deal2"),
+                  QStringLiteral("ExpirationDate"), QStringLiteral("NetCost"), QStringLiteral("QtyOrdered"), QStringLiteral("BackOrder"),
+                  QStringLiteral("TotalNetCost"), QStringLiteral("VAT"), QStringLiteral("FreeGoods"), QStringLiteral("Donation"),
+                  QStringLiteral("Regular"), QStringLiteral("PORecordNumber"), QStringLiteral("isADS"), QStringLiteral("isTrans"),
+                  QStringLiteral("VatInclusive"), QStringLiteral("AverageCost"), QStringLiteral("POSequenceNumber"), QStringLiteral("AddDiscount"),
+                  QStringLiteral("PONumber"), QStringLiteral("isConvertKit"), QStringLiteral("isUpdateAllLoc"), QStringLiteral("PriceStatus"),
+                  QStringLiteral("TargetLocation"), QStringLiteral("TotalGrossAmount"), QStringLiteral("GrossAmount"), QStringLiteral("dRIVNumber")},
+                 rows);
+    c.insertRows(QStringLiteral("tbInvItemTransfer"),
+                 {QStringLiteral("RecordNumber"), QStringLiteral("SourceItem"), QStringLiteral("ReceivingItem"), QStringLiteral("SourceLocation"),
+                  QStringLiteral("TargetLocationID"), QStringLiteral("DocumentNo"), QStringLiteral("TransDate"), QStringLiteral("QtyTransferred"),
+                  QStringLiteral("QtyReceived"), QStringLiteral("ListCostSource"), QStringLiteral("ListCostRec"), QStringLiteral("UserID")},
+                 transfers);
+    c.insertRows(QStringLiteral("tbInvKitConvert"),
+                 {QStringLiteral("RecordNumber"), QStringLiteral("ItemID"), QStringLiteral("LocationID"), QStringLiteral("Quantity"),
+                  QStringLiteral("ListCost"), QStringLiteral("InvoiceNumber"), QStringLiteral("UserID"), QStringLiteral("TransDate")},
+                 kits);
+    // The order lines the report serves wait for its posting.
+    c.exec(QStringLiteral("UPDATE tbInvPODetails SET OrderStatus = 'X' WHERE COALESCE(OrderStatus, 'U') <> 'P' "
+                          "AND SequenceNumber IN (SELECT POSequenceNumber FROM tbInvRRDetails WHERE RecordNumber = :r)"),
+           r);
+    return result;
+}

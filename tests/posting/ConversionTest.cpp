@@ -1,0 +1,125 @@
+// The conversions a posted report asked for: a delivery received into its pieces' item, a line
+// that cannot be converted left open and named, and kits broken down into their items.
+#include "PostingFixture.h"
+#include "receiving/posting/Conversions.h"
+#include "server/procs/ReceivingSaveProcs.h"
+
+using namespace posting;
+
+namespace {
+
+class ConversionTest : public PostingTest {
+protected:
+    // A report saved as the entry window saves it, then posted.
+    qint64 savedAndPosted(const QList<RRLineValues>& lines)
+    {
+        RRHeaderValues h;
+        h.LocationID = kStore;
+        h.SupplierID = QStringLiteral("S1");
+        h.TransDate = QDateTime(QDate(2024, 3, 1), QTime(9, 30));
+        h.TransNum = QStringLiteral("INV-9");
+        qint64 record = 0;
+        {
+            db::Transaction t(db());
+            record = saveReceivingReport(db(), h, lines, QStringLiteral("TESTER")).RecordNumber;
+            t.commit();
+        }
+        post(record);
+        return record;
+    }
+    static RRLineValues line(const char* item, double quantity, int packing, double total)
+    {
+        RRLineValues l;
+        l.ItemID = QLatin1String(item);
+        l.Quantity = quantity;
+        l.Packing = packing;
+        l.TotalNetCost = Currency::fromDouble(total);
+        l.NetCost = Currency::fromDouble(total / quantity);
+        l.ListCost = l.NetCost;
+        return l;
+    }
+    Currency amountOf(const char* code, const char* item)
+    {
+        return Currency::fromVariant(db().value(QStringLiteral("SELECT Amount FROM tbInvStockCard WHERE SummaryCode = :c AND ItemID = :i"),
+                                                {{QStringLiteral("c"), QLatin1String(code)}, {QStringLiteral("i"), QLatin1String(item)}}));
+    }
+};
+
+TEST_F(ConversionTest, ADeliveryGoesIntoItsPiecesAndALineThatCannotIsNamed)
+{
+    {
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbinvChildItems"), {{QStringLiteral("Locationid"), kStore}, {QStringLiteral("MotherItemId"), QStringLiteral("1001")},
+                                                      {QStringLiteral("ChildItemID"), QStringLiteral("1002")}});
+    }
+    RRLineValues boxes = line("1001", 2, 10, 140);
+    boxes.isTrans = true;
+    const qint64 record = savedAndPosted({boxes});
+    EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1001")), 30);
+    {
+        const auto seed = seeding();   // a request no stock covers
+        insertRow(QStringLiteral("tbInvItemTransfer"), {{QStringLiteral("RecordNumber"), record}, {QStringLiteral("SourceItem"), QStringLiteral("1003")},
+                                                        {QStringLiteral("ReceivingItem"), QStringLiteral("1002")}, {QStringLiteral("SourceLocation"), kStore},
+                                                        {QStringLiteral("QtyTransferred"), 1}, {QStringLiteral("QtyReceived"), 1}});
+    }
+    ASSERT_TRUE(receiving::hasOpenItemTransfers(db(), record));
+    const receiving::ConversionResult result = receiving::ConvertItems(db(), record, rules);
+    EXPECT_EQ(result.converted, 1);
+    EXPECT_EQ(result.failed, (QStringList{QStringLiteral("1003: ITEM 1003 quantity requested is greater than the location current on hand.")}));
+    // The twenty pieces the delivery brought leave the box item and arrive as the pieces' item,
+    // at the value they had.
+    EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1001")), 10);
+    EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1002")), 20);
+    EXPECT_EQ(masterCost(QStringLiteral("1001")), Currency::fromString(QStringLiteral("6.3333")));
+    EXPECT_EQ(amountOf("RT", "1002"), Currency::fromString(QStringLiteral("126.666")));
+    EXPECT_EQ(masterCost(QStringLiteral("1002")), Currency::fromString(QStringLiteral("6.3333")));
+    EXPECT_EQ(count(QStringLiteral("tbInvItemTransfer"), QStringLiteral("Status = 'P' AND SourceItem = '1001'")), 1);
+    EXPECT_EQ(count(QStringLiteral("tbInvItemTransfer"), QStringLiteral("Status IS NULL AND SourceItem = '1003'")), 1);
+    EXPECT_EQ(count(QStringLiteral("tbInvent"), QStringLiteral("ItemID = '1003'")), 0);
+    testsupport::expectStockConsistent(db());
+}
+
+TEST_F(ConversionTest, KitsBreakDownIntoTheirItemsAtSharesOfTheirValue)
+{
+    {
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvKitItems"), {{QStringLiteral("KitID"), QStringLiteral("1002")}, {QStringLiteral("ItemID"), QStringLiteral("1001")},
+                                                    {QStringLiteral("Quantity"), 2}, {QStringLiteral("Status"), 0}});
+        insertRow(QStringLiteral("tbInvKitItems"), {{QStringLiteral("KitID"), QStringLiteral("1002")}, {QStringLiteral("ItemID"), QStringLiteral("1003")},
+                                                    {QStringLiteral("Quantity"), 1}, {QStringLiteral("Status"), 0}});
+        insertRow(QStringLiteral("tbInvKitItems"), {{QStringLiteral("KitID"), QStringLiteral("1002")}, {QStringLiteral("ItemID"), QStringLiteral("1004")},
+                                                    {QStringLiteral("Quantity"), 9}, {QStringLiteral("Status"), 1}});   // inactive
+    }
+    RRLineValues kit = line("1002", 3, 1, 30);
+    kit.isConvertKit = true;
+    const qint64 record = savedAndPosted({kit});
+    ASSERT_TRUE(receiving::hasOpenKitConversions(db(), record));
+    receiving::BreakDownKits(db(), record, rules);
+    EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1002")), 0);
+    EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1001")), 16);
+    EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1003")), 3);
+    // 30 shared 10 : 1 by list cost times quantity per kit.
+    EXPECT_EQ(amountOf("RT", "1001"), Currency::fromString(QStringLiteral("27.2727")));
+    EXPECT_EQ(amountOf("RT", "1003"), Currency::fromString(QStringLiteral("2.7273")));
+    EXPECT_FALSE(receiving::hasOpenKitConversions(db(), record));
+    testsupport::expectStockConsistent(db());
+}
+
+TEST_F(ConversionTest, AKitThatCannotBreakDownLeavesEverythingOpen)
+{
+    RRLineValues kit = line("1002", 3, 1, 30);
+    kit.isConvertKit = true;
+    const qint64 record = savedAndPosted({kit});
+    QString message;
+    try {
+        receiving::BreakDownKits(db(), record, rules);
+    } catch (const AppError& e) {
+        message = e.description();
+    }
+    EXPECT_EQ(message, QStringLiteral("The kit 1002 has no items to break down into."));
+    EXPECT_TRUE(receiving::hasOpenKitConversions(db(), record));
+    EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1002")), 3);
+    testsupport::expectStockConsistent(db());
+}
+
+} // namespace

@@ -1,0 +1,281 @@
+// The receiving register as a receiving clerk uses it: the open reports of the user's locations
+// in order and coloured by type, New and Edit through the entry window, Post, Delete, and the
+// return register beside it.
+#include "PostingFixture.h"
+#include "receiving/posting/frmRRHeader.h"
+#include "report/Report.h"
+#include "reporting/ReportServices.h"
+#include "startup/modInventory.h"
+#include "ui/Window.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace posting;
+
+namespace {
+
+// The entry window stood in: records what the register handed it before its load.
+class EntryStandIn : public QDialog, public ui::Window {
+    Q_OBJECT
+    Q_PROPERTY(qint64 Recordnumber MEMBER Recordnumber)
+    Q_PROPERTY(bool ForPosting MEMBER ForPosting)
+    Q_PROPERTY(bool IsSaved MEMBER IsSaved)
+public:
+    EntryStandIn() : QDialog(nullptr), ui::Window(this) {}
+    qint64 Recordnumber = -1;
+    bool ForPosting = false;
+    bool IsSaved = false;
+};
+
+class RegisterTest : public PostingTest {
+protected:
+    void SetUp() override
+    {
+        PostingTest::SetUp();
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvSupplier"), {{QStringLiteral("SupplierID"), QStringLiteral(" S1 ")}, {QStringLiteral("SupplierName"), QStringLiteral("ACME MEDICAL")}});
+        insertRow(QStringLiteral("tbInvSupplier"), {{QStringLiteral("SupplierID"), QStringLiteral("S2")}, {QStringLiteral("SupplierName"), QStringLiteral("BETA PHARMA")}});
+        insertRow(QStringLiteral("tbInvUserLocation"), {{QStringLiteral("UserID"), QStringLiteral("TESTER")}, {QStringLiteral("LocationID"), kStore}});
+        modInventory::gstrInventoryTypes = QStringLiteral("A");
+        m_previous = ui::windows::take(QStringLiteral("frmPurchaseRecording"));
+        ui::windows::add(QStringLiteral("frmPurchaseRecording"), [] {
+            auto* w = new EntryStandIn;
+            w->setObjectName(QStringLiteral("frmPurchaseRecording"));
+            return static_cast<QWidget*>(w);
+        });
+    }
+    void TearDown() override
+    {
+        ui::windows::take(QStringLiteral("frmPurchaseRecording"));
+        if (m_previous) ui::windows::add(QStringLiteral("frmPurchaseRecording"), m_previous);
+        PostingTest::TearDown();
+    }
+
+    std::unique_ptr<frmRRHeader> openRegister(const QString& code = QStringLiteral("PU"))
+    {
+        auto w = std::make_unique<frmRRHeader>();
+        w->setProperty("SummaryCode", code);
+        EXPECT_TRUE(w->load());
+        w->show();
+        QApplication::processEvents();
+        return w;
+    }
+    static QStringList column(const frmRRHeader& w, int col)
+    {
+        QStringList out;
+        if (!w.grdRRList->isEnabled()) return out;
+        for (int r = 1; r < w.grdRRList->Rows(); ++r) out << w.grdRRList->TextMatrix(r, col);
+        return out;
+    }
+    void select(frmRRHeader& w, const QString& docNum)
+    {
+        const int row = int(column(w, frmRRHeader::colDocNum).indexOf(docNum));
+        ASSERT_GE(row, 0) << docNum.toStdString();
+        w.grdRRList->setCurrentIndex(w.grdRRList->gridModel()->index(row, frmRRHeader::colLocation));
+    }
+    int logLines(const QString& text) { return count(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText = :t"), {{QStringLiteral("t"), text}}); }
+
+    ui::windows::Factory m_previous;
+};
+
+TEST_F(RegisterTest, ListsTheOpenReportsOfTheUsersLocationsColouredByType)
+{
+    seedReport(1, {{"1001", 1, 1, 5, 5}}, QStringLiteral("PU"), {{QStringLiteral("SupplierID"), QStringLiteral("S2")}, {QStringLiteral("PU_ID"), 2}});
+    seedReport(2, {{"1001", 1, 1, 5, 5}, {"1002", 2, 1, 7.5, 5}}, QStringLiteral("PU"), {{QStringLiteral("PU_ID"), 4}});
+    seedReport(3, {{"1001", 1, 1, 5, 5}}, QStringLiteral("RS"));
+    seedReport(4, {{"1001", 1, 1, 5, 5}}, QStringLiteral("PU"), {{QStringLiteral("LocationID"), kWard}});   // not the user's
+    seedReport(5, {{"1001", 1, 1, 5, 5}}, QStringLiteral("PU"), {{QStringLiteral("Status"), QStringLiteral("P")}});
+    seedReport(6, {}, QStringLiteral("PU"));   // no lines yet
+    auto w = openRegister();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Purchase Recording"));
+    EXPECT_EQ(logLines(QStringLiteral("Open Purchase Recording")), 1);
+    EXPECT_EQ(column(*w, frmRRHeader::colDocNum), (QStringList{QStringLiteral("INV-2"), QStringLiteral("INV-1")}));   // by supplier name
+    EXPECT_EQ(column(*w, frmRRHeader::colTotal), (QStringList{QStringLiteral("12.50"), QStringLiteral("5.00")}));
+    const ui::GridModel* model = w->grdRRList->gridModel();
+    EXPECT_EQ(model->data(model->index(0, frmRRHeader::colSupplier), Qt::BackgroundRole).value<QBrush>().color(), QColor(192, 192, 255));
+    EXPECT_EQ(model->data(model->index(1, frmRRHeader::colSupplier), Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 192, 192));
+    for (int i : {1, 2, 3, 4}) EXPECT_TRUE(w->cmdOptions[i]->isEnabled()) << i;
+
+    auto returns = openRegister(QStringLiteral("RS"));
+    EXPECT_EQ(returns->windowTitle(), QStringLiteral("Return to Supplier"));
+    EXPECT_EQ(column(*returns, frmRRHeader::colDocNum), (QStringList{QStringLiteral("INV-3")}));
+}
+
+TEST_F(RegisterTest, AnEmptyListDisablesItsCommands)
+{
+    auto w = openRegister();
+    EXPECT_FALSE(w->grdRRList->isEnabled());
+    for (int i : {1, 2, 3, 4}) EXPECT_FALSE(w->cmdOptions[i]->isEnabled()) << i;
+    w->cmdOptions[3]->setEnabled(true);
+    w->cmdOptions[3]->click();   // nothing to post: nothing happens
+    EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+TEST_F(RegisterTest, NewAndEditHandTheReportToTheEntryWindow)
+{
+    seedReport(1, {{"1001", 1, 1, 5, 5}});
+    auto w = openRegister();
+    qint64 handed = -1;
+    bool forPosting = true;
+    ui.onModal(QStringLiteral("frmPurchaseRecording"), [&](QDialog* d) {
+        auto* s = static_cast<EntryStandIn*>(d);
+        handed = s->Recordnumber;
+        forPosting = s->ForPosting;
+        return int(QDialog::Accepted);
+    });
+    w->cmdOptions[0]->click();
+    EXPECT_EQ(handed, 0);
+    EXPECT_FALSE(forPosting);
+    EXPECT_EQ(logLines(QStringLiteral("Click New Purchase Recording")), 1);
+    w->cmdOptions[1]->click();
+    EXPECT_EQ(handed, 1);
+    EXPECT_TRUE(forPosting);
+    EXPECT_EQ(logLines(QStringLiteral("Click Edit Purchase Recording.  RR# : 1")), 1);
+}
+
+TEST_F(RegisterTest, PostAsksThenPostsAndTheListForgetsTheReport)
+{
+    seedReport(1, {{"1001", 2, 10, 140, 8, false, "Y"}});
+    seedReport(2, {{"1002", 1, 1, 3, 3}}, QStringLiteral("PU"), {{QStringLiteral("TransNum"), QStringLiteral("INV-0")}});
+    auto w = openRegister();
+    select(*w, QStringLiteral("INV-1"));
+    ui.answer(ui::Answer::No);   // not yet
+    w->cmdOptions[3]->click();
+    EXPECT_TRUE(headerValue(1, QStringLiteral("Status")).isNull());
+    EXPECT_EQ(count(QStringLiteral("tbInvStockCard"), QStringLiteral("SummaryCode = 'PU'")), 0);
+
+    select(*w, QStringLiteral("INV-1"));
+    ui.answer(ui::Answer::Yes);
+    ui.answer(ui::Answer::No);   // no print
+    w->cmdOptions[3]->click();
+    EXPECT_EQ(headerValue(1, QStringLiteral("Status")).toString(), QStringLiteral("P"));
+    EXPECT_EQ(headerValue(1, QStringLiteral("RRNumber")).toString(), QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1001")), 30);
+    bool noticed = false;
+    for (const auto& m : ui.messages()) noticed = noticed || m.text == QStringLiteral("This transaction triggered an UPDATE to Selling Prices on all Locations.");
+    EXPECT_TRUE(noticed);
+    EXPECT_EQ(ui.last().text, QStringLiteral("Do you want to print Receiving Report?"));
+    EXPECT_EQ(logLines(QStringLiteral("Posted Purchase Recording. RR# : 1")), 1);
+    EXPECT_EQ(column(*w, frmRRHeader::colDocNum), (QStringList{QStringLiteral("INV-0")}));
+
+    // Posted meanwhile on another workstation: said, nothing posted twice.
+    receiving::PostDocument(db(), 2, QStringLiteral("PU"), rules);
+    select(*w, QStringLiteral("INV-0"));
+    w->cmdOptions[3]->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("The selected RR has already been posted."));
+    EXPECT_EQ(count(QStringLiteral("tbInvStockCard"), QStringLiteral("RRecordNumber = 2")), 1);
+    EXPECT_TRUE(column(*w, frmRRHeader::colDocNum).isEmpty());
+    testsupport::expectStockConsistent(db());
+}
+
+TEST_F(RegisterTest, APostingRefusedSaysWhyAndWritesNothing)
+{
+    seedReport(1, {{"1001", 11, 1, 20, 5}}, QStringLiteral("RS"));
+    auto w = openRegister(QStringLiteral("RS"));
+    ui.answer(ui::Answer::Yes);
+    w->cmdOptions[3]->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("ITEM 1001 quantity requested is greater than the location current on hand."));
+    EXPECT_TRUE(headerValue(1, QStringLiteral("Status")).isNull());
+    EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1001")), 10);
+    testsupport::expectStockConsistent(db());
+}
+
+TEST_F(RegisterTest, DeleteRemovesTheReportAndOpensItsOrderLinesAgain)
+{
+    {
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvPODetails"), {{QStringLiteral("RecordNumber"), 50}, {QStringLiteral("ItemID"), QStringLiteral("1001")},
+                                                     {QStringLiteral("Quantity"), 10}, {QStringLiteral("OrderStatus"), QStringLiteral("X")}});
+        insertRow(QStringLiteral("tbInvKitConvert"), {{QStringLiteral("RecordNumber"), 1}, {QStringLiteral("ItemID"), QStringLiteral("1001")}});
+    }
+    Line l{"1001", 1, 1, 5, 5};
+    l.poSequence = db().value(QStringLiteral("SELECT SequenceNumber FROM tbInvPODetails")).toLongLong();
+    seedReport(1, {l});
+    auto w = openRegister();
+    ui.answer(ui::Answer::No);
+    w->cmdOptions[4]->click();
+    EXPECT_EQ(count(QStringLiteral("tbInvRRHeader")), 1);
+    ui.answer(ui::Answer::Yes);
+    w->cmdOptions[4]->click();
+    EXPECT_EQ(count(QStringLiteral("tbInvRRHeader")), 0);
+    EXPECT_EQ(count(QStringLiteral("tbInvRRDetails")), 0);
+    EXPECT_EQ(count(QStringLiteral("tbInvKitConvert")), 0);
+    EXPECT_EQ(db().value(QStringLiteral("SELECT OrderStatus FROM tbInvPODetails")).toString(), QStringLiteral("U"));
+    EXPECT_EQ(logLines(QStringLiteral("Deleted Purchase Recording.  RR# : 1")), 1);
+    EXPECT_TRUE(column(*w, frmRRHeader::colDocNum).isEmpty());
+}
+
+TEST_F(RegisterTest, PrintShowsTheReportOnItsTemplate)
+{
+    seedReport(1, {{"1001", 2, 10, 140, 8}, {"1002", 1, 1, 3, 3}});
+    seedReport(2, {{"1001", 1, 1, 5, 5}}, QStringLiteral("RS"));
+    auto w = openRegister();
+    w->cmdOptions[2]->click();
+    ASSERT_TRUE(modInventory::gobjReport);
+    EXPECT_TRUE(modInventory::gobjReport->path().endsWith(QStringLiteral("RRFormNew.rpt")));
+    ASSERT_EQ(modInventory::gobjReport->rows().size(), 2);
+    EXPECT_EQ(modInventory::gobjReport->rows()[0].text(QStringLiteral("RRNumber")), QStringLiteral("UNPOSTED"));
+    EXPECT_EQ(modInventory::gobjReport->rows()[0].text(QStringLiteral("SupplierName")), QStringLiteral("ACME MEDICAL"));
+    EXPECT_EQ(modInventory::gobjReport->pageCount(), 1);
+    EXPECT_EQ(logLines(QStringLiteral("Click Print Purchase Recording.  RR# : INV-1")), 1);
+    w->chkShort->setChecked(true);
+    w->cmdOptions[2]->click();
+    EXPECT_TRUE(modInventory::gobjReport->path().endsWith(QStringLiteral("RRFormNew_Short.rpt")));
+    EXPECT_EQ(modInventory::gobjReport->pageCount(), 1);
+
+    auto returns = openRegister(QStringLiteral("RS"));
+    returns->cmdOptions[2]->click();
+    EXPECT_TRUE(modInventory::gobjReport->path().endsWith(QStringLiteral("rptReturnByDocument.rpt")));
+    ASSERT_EQ(modInventory::gobjReport->rows().size(), 1);
+    EXPECT_EQ(modInventory::gobjReport->rows()[0].text(QStringLiteral("State")), QStringLiteral("UNPOSTED"));
+    EXPECT_EQ(modInventory::gobjReport->pageCount(), 1);
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+}
+
+TEST_F(RegisterTest, PrintByInvoiceFindsTheReportOfThatSupplier)
+{
+    seedReport(1, {{"1001", 1, 1, 5, 5}}, QStringLiteral("PU"), {{QStringLiteral("SupplierID"), QStringLiteral("S2")}});
+    auto w = std::unique_ptr<QWidget>(ui::windows::create(QStringLiteral("frmPrintRR")));
+    ASSERT_TRUE(w);
+    w->setProperty("SummaryCode", QStringLiteral("PU"));
+    auto* window = dynamic_cast<ui::Window*>(w.get());
+    ASSERT_TRUE(window->load());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Print Invoice"));
+    auto* ok = w->findChild<QPushButton*>(QStringLiteral("cmdOptions_0"));
+    auto* supplier = w->findChild<QLineEdit*>(QStringLiteral("txtSupplierCode"));
+    auto* number = w->findChild<QLineEdit*>(QStringLiteral("txtDocNum"));
+    ok->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Invalid Invoice Number..."));
+    supplier->setText(QStringLiteral("S1"));
+    number->setText(QStringLiteral("INV-1"));   // another supplier's invoice
+    ok->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Invoice number does not exist..."));
+    EXPECT_FALSE(modInventory::gobjReport);
+    supplier->setText(QStringLiteral("S2"));
+    ok->click();
+    ASSERT_TRUE(modInventory::gobjReport);
+    EXPECT_TRUE(modInventory::gobjReport->path().endsWith(QStringLiteral("RRFormNew.rpt")));
+    EXPECT_EQ(modInventory::gobjReport->parameter(2).value().toInt(), 1);
+
+    auto returns = std::unique_ptr<QWidget>(ui::windows::create(QStringLiteral("frmPrintRR")));
+    returns->setProperty("SummaryCode", QStringLiteral("RS"));
+    ASSERT_TRUE(dynamic_cast<ui::Window*>(returns.get())->load());
+    EXPECT_EQ(returns->windowTitle(), QStringLiteral("Print Returns to Supplier by Document #..."));
+}
+
+TEST_F(RegisterTest, TheInvoiceEntryFormLoadsWithItsButtonsDisabled)
+{
+    auto w = std::unique_ptr<QWidget>(ui::windows::create(QStringLiteral("frmRREntry")));
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(dynamic_cast<ui::Window*>(w.get())->load());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Invoice Entry"));
+    for (const char* name : {"cmdOptions_0", "cmdOptions_1", "cmdOptions_2"})
+        EXPECT_FALSE(w->findChild<QPushButton*>(QLatin1String(name))->isEnabled()) << name;
+}
+
+} // namespace
+
+#include "RegisterTest.moc"
