@@ -172,6 +172,42 @@ TEST_F(LineHalfTest, TheLineIsCostedOnTheWindow)
 }
 
 
+TEST_F(LineHalfTest, AReportChangedOnAnotherWorkstationIsNotSaved)
+{
+    report(7, {{"PU_ID", 3}}, {{QStringLiteral("101"), 2, 1.25}});
+    const auto w = open(7);
+    ASSERT_TRUE(w);
+    exec(QStringLiteral("UPDATE tbInvRRHeader SET EditCount = EditCount + 1 WHERE RecordNumber = 7"));
+    w->txtWithdraw->clear();
+    ui.clear();
+    w->cmdSave_Click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("This receiving report was changed on another workstation. Nothing was saved."));
+    EXPECT_FALSE(w->IsSaved);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tbInvRRDetails WHERE RecordNumber = 7")).toInt(), 1);
+}
+
+TEST_F(LineHalfTest, TheSupplierBoxFindsItsSupplier)
+{
+    const auto w = typedNew(3);
+    ASSERT_TRUE(w);
+    w->txtSupplierCode->setText(QStringLiteral("s1"));
+    bool cancel = false;
+    w->txtSupplierCode_Validate(cancel);
+    EXPECT_FALSE(cancel);
+    EXPECT_EQ(w->txtSupplierCode->text(), QStringLiteral("S1"));
+    EXPECT_EQ(w->txtSupplierName->text(), QStringLiteral("MEDISUPPLY INC."));
+    // Empty: the name goes and the multiple-PO commands with it.
+    w->txtSupplierCode->clear();
+    w->txtSupplierCode_Validate(cancel);
+    EXPECT_TRUE(w->txtSupplierName->text().isEmpty());
+    EXPECT_FALSE(w->chkMultiple->isEnabled());
+    // Requisition number without a supplier.
+    ui.clear();
+    w->cmdRIV_Click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Select supplier first!"));
+}
+
 class PurchaseOrderLinesTest : public LineHalfTest {
 protected:
     void SetUp() override
