@@ -1,0 +1,801 @@
+// The receiving entry window's line half as the program runs it. Every figure of a line is costed
+// by the one costing of the posting (rrcosting::lineCost); UPDATE LIST writes the entry boxes into
+// the grid's current row; SAVE checks the report and stores it with saveReceivingReport in one
+// transaction. Nothing here writes the database outside that transaction.
+#include "receiving/linehalf/ProgramLineHalf.h"
+
+#include "receiving/frmPurchaseRecording.h"
+
+#include "AppError.h"
+#include "records/clsEmployee.h"
+#include "records/clsItem.h"
+#include "records/clsItemMaster.h"
+#include "records/clsPurchaseOrder.h"
+#include "records/CodeTables.h"
+#include "records/clsSupplier.h"
+#include "server/procs/POPickerProcs.h"
+#include "server/procs/ReceivingPostProcs.h"
+#include "server/procs/ReceivingSaveProcs.h"
+#include "startup/Computations.h"
+#include "startup/InputHelpers.h"
+#include "startup/Lookups.h"
+#include "startup/modErrorHandling.h"
+#include "startup/modInventory.h"
+#include "ui/Ui.h"
+#include "ui/Window.h"
+
+#include <QColor>
+#include <QDialog>
+#include <QLocale>
+#include <memory>
+#include <cmath>
+
+using namespace modInventory;
+using modErrorHandling::ShowInfo;
+
+namespace receiving {
+
+namespace {
+
+using W = frmPurchaseRecording;
+
+// Set by the supplier "...": the next supplier check lists every supplier.
+bool searchClicked = false;
+// The order picker's "Include all items?" as its last showing left it.
+bool pickerAllItems = false;
+
+bool site(const char* code)
+{
+    return gstrClientName == QLatin1String(code);
+}
+
+QString plain(double value)
+{
+    return modTools::VariantText(value);
+}
+
+double num(const QString& text)
+{
+    return W::num(text);
+}
+
+// A cell's "0" when its box is blank.
+QString zeroWhenBlank(const QString& text)
+{
+    return text.trimmed().isEmpty() ? QStringLiteral("0") : text;
+}
+
+QString yn(bool ticked)
+{
+    return ticked ? QStringLiteral("Y") : QStringLiteral("N");
+}
+
+// The purchase-order line of the report's order already carries its VAT.
+bool IsPOWithVAT(const QString& poNumber, const QString& itemId)
+{
+    if (poNumber.trimmed().isEmpty()) return false;
+    const QVariant v = Connection().value(QStringLiteral("SELECT d.WithVAT FROM tbInvPOHeader h JOIN tbInvPODetails d ON h.RecordNumber = d.RecordNumber "
+                                                         "WHERE d.ItemID = :item AND h.PONumber = :po"),
+                                          {{QStringLiteral("item"), itemId}, {QStringLiteral("po"), poNumber}});
+    return v.toString().trimmed().toUpper() == QLatin1String("Y");
+}
+
+// Another line (not the current row) holds the text in the column.
+bool LookForString(W& w, int col, const QString& text)
+{
+    for (int row = 1; row < w.grdDetails->Rows(); ++row) {
+        if (row == w.grdDetails->Row()) continue;
+        if (w.grdDetails->TextMatrix(row, col).trimmed() == text.trimmed()) return true;
+    }
+    return false;
+}
+
+// Another row of the same item (and lot when the line has one; without one a removed row does
+// not count).
+bool sameItemElsewhere(W& w)
+{
+    const QString code = w.txtProdCode->text();
+    const QString lot = w.txtLotNumber->text().trimmed();
+    for (int row = 1; row < w.grdDetails->Rows(); ++row) {
+        if (row == w.grdDetails->Row()) continue;
+        if (w.grdDetails->TextMatrix(row, W::ColCode) != code) continue;
+        if (!lot.isEmpty() ? w.grdDetails->TextMatrix(row, W::ColLot).trimmed() == lot
+                           : w.grdDetails->TextMatrix(row, W::ColDeleted) != QLatin1String("X"))
+            return true;
+    }
+    return false;
+}
+
+void focus(QWidget* box)
+{
+    if (box->isEnabled() && box->isVisible()) box->setFocus();
+}
+
+QString priceText(double v)
+{
+    return QLocale(QLocale::English).toString(v, 'f', 5);
+}
+
+// The grid's first row whose lot-tracked item lacks its expiry or lot (its message shown); 0 when
+// every line is complete.
+int DetailsOK(W& w)
+{
+    for (int row = 1; row < w.grdDetails->Rows(); ++row) {
+        const QString code = w.grdDetails->TextMatrix(row, W::ColCode);
+        if (code.isEmpty()) continue;
+        const QVariant lot = Connection().value(QStringLiteral("SELECT WithLotNumber FROM tbInvMaster WHERE ItemID = :item"),
+                                                {{QStringLiteral("item"), code}});
+        if (!lot.isValid() || lot.isNull() || lot.toInt() != 1) continue;
+        if (w.grdDetails->TextMatrix(row, W::ColExpiry).isEmpty()) {
+            ui::MsgBox(QStringLiteral("No expiration date for item # %1.").arg(row), ui::Buttons::OK, ui::Icon::Information, QStringLiteral("MESSAGE"));
+            return row;
+        }
+        if (w.grdDetails->TextMatrix(row, W::ColLot).isEmpty()) {
+            ui::MsgBox(QStringLiteral("No LOT # for item # %1.").arg(row), ui::Buttons::OK, ui::Icon::Information, QStringLiteral("MESSAGE"));
+            return row;
+        }
+    }
+    return 0;
+}
+
+// The grid's lines as the save stores them.
+QList<RRLineValues> linesOf(W& w)
+{
+    QList<RRLineValues> lines;
+    auto& g = *w.grdDetails;
+    for (int row = 1; row < g.Rows(); ++row) {
+        auto cell = [&](int col) { return g.TextMatrix(row, col); };
+        if (cell(W::ColCode).trimmed().isEmpty()) continue;
+        RRLineValues l;
+        l.ItemID = cell(W::ColCode).trimmed();
+        l.Quantity = num(cell(W::ColQty));
+        if (w.state.blnCorrection) l.Quantity = -std::fabs(l.Quantity);
+        l.ListCost = Currency::fromDouble(num(cell(W::ColListCost)));
+        const double packing = std::nearbyint(num(cell(W::ColPacking)));
+        if (packing > 32767 || packing < -32768)
+            throw AppError(vbObjectError + 1, QStringLiteral("frmPurchaseRecording"),
+                           QStringLiteral("Packing must be a number from 1 to 32767."));
+        l.Packing = int(packing);
+        l.LotNumber = cell(W::ColLot).trimmed();
+        l.Discount = num(cell(W::ColDiscount));
+        l.Deal1 = num(cell(W::ColDeal1));
+        l.Deal2 = num(cell(W::ColDeal2));
+        l.ExpirationDate = QDate::fromString(cell(W::ColExpiry).trimmed(), QStringLiteral("MM/dd/yyyy"));
+        l.NetCost = Currency::fromDouble(num(cell(W::ColNetCost)));
+        l.QtyOrdered = num(cell(W::ColQtyOrdered));
+        l.BackOrder = num(cell(W::ColBackOrder));
+        l.TotalNetCost = Currency::fromDouble(num(cell(W::ColTotalCost)));
+        l.VAT = num(cell(W::ColVAT));
+        l.Regular = cell(W::ColRegular) == QLatin1String("*");
+        l.PORecordNumber = qint64(num(cell(W::ColPORecord)));
+        l.isADS = cell(W::ColADS) == QLatin1String("Y");
+        l.isTrans = cell(W::ColTransfer) == QLatin1String("Y");
+        l.VatInclusive = cell(W::ColVatInclusive);
+        l.AverageCost = Currency::fromDouble(num(cell(W::ColAverageCost)));
+        l.POSequenceNumber = qint64(num(cell(W::ColPOSequence)));
+        l.AddDiscount = Currency::fromDouble(num(cell(W::ColAddDiscount)));
+        l.PONumber = cell(W::ColPONumber).trimmed();
+        l.isConvertKit = cell(W::ColKit) == QLatin1String("Y");
+        l.isUpdateAllLoc = cell(W::ColUpdateAllLoc);
+        l.PriceStatus = cell(W::ColPriceStatus);
+        l.TargetLocation = cell(W::ColTargetLocation);
+        l.TotalGrossAmount = Currency::fromDouble(num(cell(W::ColTotalGross)));
+        l.GrossAmount = Currency::fromDouble(num(cell(W::ColGross)));
+        l.dRIVNumber = cell(W::ColRIVNumber).trimmed();
+        l.Removed = cell(W::ColDeleted) == QLatin1String("X");
+        lines << l;
+    }
+    return lines;
+}
+
+RRHeaderValues headerOf(W& w)
+{
+    RRHeaderValues h;
+    h.RecordNumber = w.recordNumber();
+    h.EditCount = w.state.EditCount;
+    h.CorrectionEntry = w.state.blnCorrection;
+    h.RRNumber = w.txtRRNumber->text().trimmed();
+    h.LocationID = w.locationID();
+    h.SupplierID = w.txtSupplierCode->text().trimmed();
+    h.TransDate = w.txtTransDate->dateTime();
+    h.TransNum = w.txtDocNum->text().trimmed();
+    h.PONumber = w.txtPONumber->text().trimmed();
+    h.InvoiceDate = w.dpInvoice->dateTime();
+    h.PODate = w.dpPO->dateTime();
+    h.RIVNumber = w.txtRIV->text().trimmed();
+    h.RIVDate = w.dpRIV->dateTime();
+    h.RequisitionerUserID = w.txtReq->text().trimmed();
+    h.Remarks = w.txtRemarks->text();
+    h.PORecordNumber = w.state.intPORecordNumber;
+    h.PU_ID = w.cboTransType->BoundText().trimmed().toInt();
+    const QString type = w.cboTransType->currentText().trimmed();
+    h.TypeLetter = type.isEmpty() ? QChar() : type.at(0).toUpper();
+    h.DeliveryNum = w.txtDeliveryNum->text().trimmed();
+    h.DeliveryDate = w.dtpDeliveryDate->dateTime();
+    h.TermsID = w.cboTerms->Tag().toInt();
+    h.Purchaser = w.txtPurchaserCode->text().trimmed();
+    h.MultiplePO = w.chkMultiple->isChecked();
+    h.InvoiceAmount = Currency::fromDouble(num(w.txtInvoiceAmount->text()));
+    h.InvoiceDiscount = Currency::fromDouble(num(w.txtInvoiceDiscount->text()));
+    h.FreightCharge = Currency::fromDouble(num(w.txtFreightCharge->text()));
+    h.withPermit = GetSwitch(QStringLiteral("80"));
+    h.PermitNum = w.txtPermit->text().trimmed();
+    h.PermitDate = w.dpPermit->date();
+    return h;
+}
+
+class ProgramLineHalf final : public RRLineHalf {
+public:
+    void ComputeNetAmount(W& w) override
+    {
+        rrcosting::LineCostInput in = input(w);
+        in.poLineWithVat = IsPOWithVAT(w.txtPONumber->text(), w.txtProdCode->text());
+        const rrcosting::LineCost cost = rrcosting::lineCost(in);
+        w.txtTotalCost->setText(w.DoubleDisplayFormat(cost.totalNetCost.toDouble()));
+        w.txtNetCost->setText(w.DoubleDisplayFormat(cost.netCost.toDouble()));
+    }
+
+    void computeGrossAmount(W& w) override
+    {
+        const rrcosting::LineCost cost = rrcosting::lineCost(input(w));
+        w.txtTotalGross->setText(QString::number(cost.totalGross.toDouble(), 'f', 2));
+        w.txtGross->setText(w.DoubleDisplayFormat(cost.gross.toDouble()));
+    }
+
+    void getPOQuantities(W& w) override
+    {
+        const QString item = w.txtProdCode->text().trimmed();
+        const qint64 sequence = qint64(std::nearbyint(num(w.lblSequenceNumber->text())));
+        if (sequence > 0) {
+            const QVariant ordered = Connection().value(QStringLiteral("SELECT Quantity FROM tbInvPODetails WHERE SequenceNumber = :s"),
+                                                        {{QStringLiteral("s"), sequence}});
+            if (ordered.isValid() && !ordered.isNull()) w.lblQtyOrdered->setText(plain(ordered.toDouble()) + QStringLiteral(" "));
+        }
+        QString document;
+        if (w.state.blnCorrection) document = w.txtDocNum->text().trimmed();
+        else document = w.chkMultiple->isChecked() ? w.txtPONumberMulti->text().trimmed() : w.txtPONumber->text().trimmed();
+        const int mode = w.state.blnCorrection ? 1 : 2;
+        const double received = GetQuantityFromStock(item, document, w.locationID(), QStringLiteral("PU"), mode, int(sequence),
+                                                     mode == 1 ? w.txtRRNumber->text() : QString());
+        w.lblStockQty->setText(QString::number(std::nearbyint(received), 'f', 0));
+        const double ordered = num(w.lblQtyOrdered->text());
+        const double got = num(w.lblStockQty->text());
+        const double pending = (!site("VLOX") && IsCanConvert) ? ordered - got : num(w.txtNewPacking->text()) * ordered - got;
+        w.lblQtyPending->setText(QString::number(std::nearbyint(pending), 'f', 0));
+    }
+
+    void txtProdCode_Validate(W& w, bool& Cancel) override
+    {
+        if (w.state.blnManual) {
+            w.state.blnPO = false;
+            w.state.blnAdd = false;
+        }
+        QString code = w.txtProdCode->text().trimmed();
+        if (code.isEmpty() && !searchClicked) {
+            w.txtProdName->clear();
+        } else {
+            QString typed = code;
+            const QString resolved = ResolveBarcode(typed);
+            clsItem item;
+            item.setActiveConnection(Connection());
+            if (!item.SearchItem(searchClicked ? QString() : resolved, w.cboLocation->currentText(), w.locationID(), false, QString())) {
+                Cancel = true;
+            } else {
+                const auto master = item.ItemMaster();
+                w.txtProdCode->setText(item.ItemID);
+                w.txtProdName->setText(master->ItemName.trimmed() + QStringLiteral(" ") + master->ItemDesc);
+                w.txtPacking->setText(plain(master->Packing));
+                w.txtOnhand->setText(plain(item.OnHand));
+                w.txtAverageCost->setText(w.DoubleDisplayFormat(master->AverageCost.toDouble()));
+                w.state.dblMarkupIn = item.MarkupIn;
+                w.state.dblMarkupOut = item.MarkupOut;
+                w.state.dblSellingPriceIn = item.SellingPriceIn();
+                w.state.dblSellingPriceOut = item.SellingPriceOut();
+                w.state.dblOldListCost = master->ListCost;
+                w.txtListCost->setText(plain(master->ListCost));
+                if (gclsSwitches.Switch123()) w.txtMWP->setText(w.DoubleDisplayFormat(master->MWP));
+                if (!(modTools::IsNumeric(w.txtUnitCost->text()) && num(w.txtUnitCost->text()) > 0)) w.txtUnitCost->setText(plain(master->ListCost));
+                w.txtNewPacking->setText(plain(master->Packing));
+                w.chkAdS->setVisible(item.IsADSStock);
+                w.lblADSStock->setVisible(item.IsADSStock);
+                if (item.IsADSStock) {
+                    w.chkAdS->setChecked(true);
+                    w.lblADSStock->setText(plain(item.ADSStock));
+                }
+            }
+        }
+        getPOQuantities(w);
+        w.CheckTranscode(w.txtProdCode->text(), w.locationID());
+        w.CheckKitConvert(w.txtProdCode->text());
+        searchClicked = false;
+    }
+
+    void cmdOK_Click(W& w) override
+    {
+        auto& g = *w.grdDetails;
+        const double qty = num(w.txtWithdraw->text());
+        if (w.state.blnNewItem && sameItemElsewhere(w) && LookForString(w, W::ColPOSequence, plain(num(w.lblSequenceNumber->text())))) {
+            ShowInfo(QStringLiteral("Item already exists."));
+            focus(w.txtProdCode);
+            return;
+        }
+        if (!(qty > 0)) {
+            ShowInfo(QStringLiteral("Quantity is required."));
+            focus(w.txtWithdraw);
+            return;
+        }
+        if (w.txtProdCode->text().trimmed().isEmpty()) {
+            ui::MsgBox(QStringLiteral("Invalid product code..."), ui::Buttons::OK, ui::Icon::Information, QStringLiteral("MESSAGE"));
+            focus(w.txtProdCode);
+            return;
+        }
+        if (!modTools::IsNumeric(w.txtUnitCost->text())) {
+            ShowInfo(QStringLiteral("Invalid List Cost. Only numeric values allowed."));
+            focus(w.txtUnitCost);
+            return;
+        }
+        if (num(w.txtUnitCost->text()) < 0) {
+            ShowInfo(QStringLiteral("Invalid List Cost."));
+            focus(w.txtUnitCost);
+            return;
+        }
+        if (!modTools::IsNumeric(w.txtNewPacking->text()) || !(num(w.txtNewPacking->text()) > 0)) {
+            ShowInfo(QStringLiteral("Invalid Packing. Only numeric values allowed."));
+            focus(w.txtNewPacking);
+            return;
+        }
+        if (num(w.txtNewPacking->text()) > 32767) {
+            ShowInfo(QStringLiteral("Packing must be a number from 1 to 32767."));
+            focus(w.txtNewPacking);
+            return;
+        }
+        if (w.state.blnCorrection) {
+            if (qty > num(w.txtDeal1->text())) {
+                ShowInfo(QStringLiteral("Item Quantity should not be greater than Quantity Order"));
+                focus(w.txtWithdraw);
+                return;
+            }
+            if (qty > num(w.lblStockQty->text())
+                && ui::MsgBox(QStringLiteral("Correction exceeds actual purchased quantity.  Do you wish to proceed?"), ui::Buttons::YesNo,
+                              ui::Icon::Information, QStringLiteral("HEY!")) == ui::Answer::No) {
+                focus(w.txtWithdraw);
+                return;
+            }
+        }
+        if (gclsSwitches.Switch123() && num(w.txtMWP->text()) > 0 && num(w.txtMWP->text()) < num(w.txtUnitCost->text())) {
+            ShowInfo(QStringLiteral("Cost is Greater than MWP Price"));
+            focus(w.txtUnitCost);
+            return;
+        }
+        const double ordered = num(w.lblQtyOrdered->text());
+        if (!w.chkManual->isChecked() && ordered > 0 && ordered < qty - num(w.txtDeal1->text())
+            && ui::MsgBox(QStringLiteral("Quantity received is greater than quantity ordered.  Do you wish to proceed?"), ui::Buttons::YesNo,
+                          ui::Icon::Information, QStringLiteral("MESSAGE")) == ui::Answer::No) {
+            focus(w.txtWithdraw);
+            return;
+        }
+
+        // Selling prices: does this delivery raise or lower them, and everywhere?
+        QString status;
+        QString flag = QStringLiteral("N");
+        double newOut = 0;
+        const bool ask95 = GetSwitch(QStringLiteral("95"));
+        if (GetSwitch(QStringLiteral("89"))) {
+            const double current = num(w.txtListCost->text());
+            const double entered = num(w.txtUnitCost->text());
+            if (current != entered) {
+                status = current < entered ? QStringLiteral("I") : QStringLiteral("D");
+                ShowInfo(current < entered ? QStringLiteral("Reminder! Selling Price for this item have increased.")
+                                           : QStringLiteral("Reminder! Selling Price for this item have decreased."));
+                if (ask95)
+                    flag = yn(ui::MsgBox(QStringLiteral("Are you sure to update all locations?"), ui::Buttons::YesNo, ui::Icon::Question)
+                              == ui::Answer::Yes);
+            }
+        } else {
+            const double basis = IsCanConvert && !site("VLOX") ? num(w.txtUnitCost->text()) : num(w.txtAverageCost->text());
+            const int packing = int(std::nearbyint(num(w.txtNewPacking->text())));
+            newOut = ComputeSellingPrice(basis, packing, w.state.dblMarkupOut, gdblOutPatientRounding, false);
+            const double newIn = ComputeSellingPrice(basis, packing, w.state.dblMarkupIn, gdblInPatientRounding, false);
+            const bool up = newOut > w.state.dblSellingPriceOut || newIn > w.state.dblSellingPriceIn;
+            const bool down = !up && (newOut < w.state.dblSellingPriceOut || newIn < w.state.dblSellingPriceIn);
+            auto message = [&](const char* what) {
+                return QStringLiteral("Reminder! Selling Price for this item have %1. OUTPATIENT: from %2 to %3; INPATIENT: from %4 to %5.")
+                    .arg(QLatin1String(what), priceText(w.state.dblSellingPriceOut), priceText(newOut), priceText(w.state.dblSellingPriceIn),
+                         priceText(newIn));
+            };
+            auto askAll = [&] {
+                if (!site("GOVRT") && ask95)
+                    flag = yn(ui::MsgBox(QStringLiteral("Are you sure to update selling prices in all locations?"), ui::Buttons::YesNo,
+                                         ui::Icon::Exclamation)
+                              == ui::Answer::Yes);
+            };
+            if (up) {
+                ui::MsgBox(message("increased"), ui::Buttons::OK, ui::Icon::Critical);
+                askAll();
+                status = QStringLiteral("I");
+            } else if (down) {
+                if (!site("GOVRT")) {
+                    ui::MsgBox(message("decreased"), ui::Buttons::OK, ui::Icon::Critical);
+                    askAll();
+                }
+                status = QStringLiteral("D");
+            }
+        }
+        if (site("GOVRT")) flag = QStringLiteral("N");
+        if (site("QEF") && status == QLatin1String("I")) flag = QStringLiteral("Y");
+        w.lblUpdateAllLocations->setText(flag);
+
+        // The entry line into the current row.
+        const int row = g.Row();
+        if (row < 1) return;
+        auto set = [&](int col, const QString& text) { g.setTextMatrix(row, col, text); };
+        set(W::ColCode, w.txtProdCode->text());
+        set(W::ColName, w.txtProdName->text());
+        set(W::ColListCost, w.txtUnitCost->text());
+        set(W::ColPacking, w.txtNewPacking->text());
+        set(W::ColQty, w.txtWithdraw->text());
+        set(W::ColTotalCost, w.txtTotalCost->text());
+        set(W::ColNetCost, w.txtNetCost->text());
+        set(W::ColQtyOrdered, plain(ordered));
+        set(W::ColBackOrder, w.state.blnCorrection ? QStringLiteral("0") : zeroWhenBlank(w.txtBackOrder->text()));
+        set(W::ColExpiry, w.expiryText());
+        set(W::ColLot, w.txtLotNumber->text());
+        set(W::ColDiscount, zeroWhenBlank(w.txtDiscount->text()));
+        set(W::ColDeal1, zeroWhenBlank(w.txtDeal1->text()));
+        set(W::ColDeal2, zeroWhenBlank(w.txtDeal2->text()));
+        set(W::ColVAT, w.txtVAT->text());
+        set(W::ColMarkupIn, plain(w.state.dblMarkupIn));
+        set(W::ColMarkupOut, plain(w.state.dblMarkupOut));
+        set(W::ColOldListCost, plain(w.state.dblOldListCost));
+        set(W::ColSellingPriceOut, plain(newOut));
+        set(W::ColFree, w.chkFree->isChecked() ? QStringLiteral("*") : QString());
+        set(W::ColDonation, w.chkDonation->isChecked() ? QStringLiteral("*") : QString());
+        set(W::ColRegular, w.chkRegular->isChecked() ? QStringLiteral("*") : QString());
+        set(W::ColPORecord, w.txtPO->text());
+        set(W::ColADS, yn(w.chkAdS->isChecked()));
+        set(W::ColTransfer, yn(w.chkTransfer->isChecked()));
+        set(W::ColVatInclusive, yn(w.chkVatInclusive->isChecked()));
+        set(W::ColKit, yn(w.chkKit->isChecked()));
+        set(W::ColAverageCost, w.txtAverageCost->text());
+        set(W::ColPOSequence, plain(num(w.lblSequenceNumber->text())));
+        set(W::ColAddDiscount, zeroWhenBlank(w.txtAddDiscount->text()));
+        set(W::ColPONumber, w.txtPONumberMulti->text());
+        set(W::ColUpdateAllLoc, flag);
+        set(W::ColTargetLocation, w.state.strTargetLocationID);
+        set(W::ColPriceStatus, status);
+        set(W::ColRIVNumber, w.state.strLineRIVNumber.isEmpty() ? w.txtRIV->text().trimmed() : w.state.strLineRIVNumber);
+        set(W::ColGross, w.txtGross->text());
+        set(W::ColTotalGross, w.txtTotalGross->text());
+
+        QColor colour;
+        if (status == QLatin1String("I")) colour = QColor(0xC0, 0xFF, 0xC0);
+        else if (status == QLatin1String("D")) colour = QColor(0xFF, 0xFF, 0xC0);
+        else if (w.chkDonation->isChecked()) colour = QColor(0xFF, 0xE0, 0xC0);
+        else if (w.chkFree->isChecked()) colour = QColor(0xC0, 0xC0, 0xFF);
+        g.setRowBackColor(row, colour);
+
+        const bool last = row == g.Rows() - 1;
+        if (!last && w.state.blnPO) g.setRow(row + 1);
+        w.cmdOK->setEnabled(false);
+        w.DisplayTotal();
+        w.DisplayLineNumber();
+        w.cmdAdd_Click();
+        if (w.cmdAdd->isEnabled() && w.cmdAdd->isVisible()) w.cmdAdd->setFocus();
+    }
+
+    void cmdPO_Click(W& w) override
+    {
+        QString number = w.txtPONumber->text().trimmed();
+        if (w.txtSupplierCode->text().trimmed().isEmpty()) {
+            ShowInfo(QStringLiteral("Supplier Code is required."));
+            focus(w.txtSupplierCode);
+            return;
+        }
+        if (w.state.blnManual) {
+            w.txtPONumber->setEnabled(true);
+        } else {
+            const QString location = w.locationID().trimmed();
+            clsPurchaseOrder order;
+            order.setActiveConnection(Connection());
+            if (!order.LoadPurchaseOrder(number, location)) {
+                const auto picker = openPicker(QStringLiteral("frmListPO"), {{"RRRecordNumber", double(w.recordNumber())},
+                                                                            {"EP", w.EP()},
+                                                                            {"AllItems", false},
+                                                                            {"PONumber", QString()},
+                                                                            {"LocationID", w.locationID()},
+                                                                            {"SupplierID", w.txtSupplierCode->text()}});
+                if (!picker) return;
+                ui::current().execModal(picker.get());
+                w.txtPO->setText(plain(picker->property("Recordnumber").toDouble()));
+                number = picker->property("InvoiceNumber").toString().trimmed();
+                pickerAllItems = picker->property("AllItems").toBool();
+            }
+            if (!number.isEmpty()) {
+                if (!order.LoadPurchaseOrder(number, location)) {
+                    ui::MsgBox(QStringLiteral("P.O. # is not in record."), ui::Buttons::OK, ui::Icon::Information, QStringLiteral("MESSAGE"));
+                    w.txtPONumber->clear();
+                    w.state.blnPO = false;
+                } else {
+                    w.txtReq->setEnabled(false);
+                    w.cmdReq->setEnabled(false);
+                    w.txtRIV->setText(order.RIVNumber);
+                    if (order.RIVDate.isValid()) w.dpRIV->setDate(order.RIVDate);
+                    w.txtPONumber->setText(order.PONumber);
+                    if (order.PODate.isValid()) w.dpPO->setDate(order.PODate);
+                    w.state.intPORecordNumber = qint64(order.Recordnumber);
+                    w.txtReq->setText(order.Requisitioner);
+                    if (gclsEmployee.Search(order.Requisitioner)) w.lblReq->setText(gclsEmployee.CompleteName);
+                    w.txtDocNum->setText(order.Invoice);
+                    if (const auto terms = order.Terms()) w.cboTerms->setBoundText(QString::number(terms->Code));
+                    if (pickerAllItems) loadOrderLines(w, qint64(order.Recordnumber), order.PONumber);
+                    w.cmdInvoice->setEnabled(false);
+                    w.cmdCode->setEnabled(true);
+                    w.state.blnPO = true;
+                }
+            }
+        }
+        w.chkMultiple->setEnabled(w.txtPONumber->text().trimmed().isEmpty() && !w.state.blnManual);
+    }
+    void cmdSearchPO_Click(W&) override { notYet(); }
+
+    void cmdSave_Click(W& w) override
+    {
+        if (!w.TheresEntry()) {
+            ui::MsgBox(QStringLiteral("You have not entered any items yet."), ui::Buttons::OK, ui::Icon::Information, QStringLiteral("MESSAGE"));
+            focus(w.grdDetails);
+            return;
+        }
+        if (num(w.txtWithdraw->text()) != 0 && !w.txtProdCode->text().isEmpty()) {
+            ui::MsgBox(QStringLiteral("You have a pending entry. Please click UPDATE LIST button first to add the item in the list."), ui::Buttons::OK,
+                       ui::Icon::Information, QStringLiteral("MESSAGE"));
+            return;
+        }
+        if (w.txtDocNum->text().trimmed().isEmpty()) {
+            ui::MsgBox(QStringLiteral("Invalid document number..."), ui::Buttons::OK, ui::Icon::Information, QStringLiteral("MESSAGE"));
+            focus(w.txtDocNum);
+            return;
+        }
+        if (w.txtSupplierCode->text().trimmed().isEmpty()) {
+            ui::MsgBox(QStringLiteral("Invalid supplier..."), ui::Buttons::OK, ui::Icon::Information, QStringLiteral("MESSAGE"));
+            focus(w.txtSupplierCode);
+            return;
+        }
+        if (const int row = DetailsOK(w); row >= 1) {
+            w.grdDetails->setRow(row);
+            w.grdDetails->setCol(1);
+            focus(w.grdDetails);
+            return;
+        }
+        if (GetSwitch(QStringLiteral("61"))
+            && ui::MsgBox(QStringLiteral("Transaction Date: %1 will be reflected on Stock Card. Proceed?")
+                              .arg(QLocale().toString(w.txtTransDate->dateTime(), QLocale::ShortFormat)),
+                          ui::Buttons::YesNo, ui::Icon::Question)
+                   == ui::Answer::No)
+            return;
+        if (w.state.blnCorrection && w.txtRRNumber->text().isEmpty()) {
+            modErrorHandling::ShowError(QStringLiteral("RR Number is required."));
+            return;
+        }
+        const RRHeaderValues header = headerOf(w);
+        const QList<RRLineValues> lines = linesOf(w);
+        RRSaveResult saved;
+        try {
+            db::Transaction t(Connection());
+            saved = saveReceivingReport(Connection(), header, lines, gstrUserID);
+            t.commit();
+        } catch (const DbError&) {
+            throw;
+        } catch (const AppError& e) {
+            // A refusal of the save (changed on another workstation, nothing to correct): the
+            // transaction is gone, the window stays as it was.
+            if (e.number() < vbObjectError || e.number() > vbObjectError + 65535) throw;
+            ShowInfo(e.description());
+            return;
+        }
+        w.state.strRRRecordNumber = QString::number(saved.RecordNumber);
+        w.state.EditCount = saved.EditCount;
+        w.IsSaved = true;
+        SaveUserLog((w.state.blnCorrection ? QStringLiteral("Edited Correction Entry.  RR# : ") : QStringLiteral("Edited Receiving Report.  RR# : "))
+                    + w.state.strRRRecordNumber);
+        w.close();
+    }
+
+    void cmdSearch_Click(W& w) override
+    {
+        searchClicked = true;
+        bool cancel = false;
+        txtSupplierCode_Validate(w, cancel);
+    }
+
+    void txtSupplierCode_Validate(W& w, bool& Cancel) override
+    {
+        if (w.txtSupplierCode->text().trimmed().isEmpty() && !searchClicked) {
+            w.txtSupplierName->clear();
+            setMultiFrame(w, false);
+        } else {
+            setMultiFrame(w, true);
+            clsSupplier supplier;
+            supplier.setActiveConnection(Connection());
+            if (supplier.SearchSupplier(searchClicked ? QString() : w.txtSupplierCode->text())) {
+                w.txtSupplierCode->setText(supplier.SupplierID);
+                w.txtSupplierName->setText(supplier.SupplierName);
+                if (!site("KORVU")) {
+                    const bool open = site("VLOX") && !w.chkManual->isChecked();
+                    w.txtSupplierCode->setEnabled(open);
+                    w.cmdSearch->setEnabled(open);
+                }
+            } else {
+                Cancel = true;
+            }
+        }
+        searchClicked = false;
+    }
+
+    void cmdReq_Click(W& w) override
+    {
+        clsEmployee employee;
+        if (employee.Search(w.txtReq->text().trimmed())) {
+            w.txtReq->setText(employee.EmployeeID);
+            w.lblReq->setText(employee.CompleteName);
+            return;
+        }
+        if (w.state.blnFirstLoad) {
+            w.txtReq->clear();
+            return;
+        }
+        const QString code = pickEmployee(w, w.txtReq->text());
+        if (code.isEmpty()) {
+            w.txtReq->clear();
+            w.lblReq->clear();
+            return;
+        }
+        if (employee.Search(code)) {
+            w.txtReq->setText(employee.EmployeeID);
+            w.lblReq->setText(employee.CompleteName);
+            focus(w.txtRemarks);
+        } else {
+            ui::MsgBox(QStringLiteral("Employee not found!"), ui::Buttons::OK, ui::Icon::Information, QStringLiteral("MESSAGE"));
+        }
+    }
+
+    void cmdPur_Click(W& w) override
+    {
+        if (w.state.blnFirstLoad) {
+            w.txtPurchaserCode->clear();
+            return;
+        }
+        const QString code = pickEmployee(w, w.txtPurchaserCode->text());
+        if (code.isEmpty()) {
+            w.txtPurchaserCode->clear();
+            w.txtPurchaserName->clear();
+            return;
+        }
+        clsEmployee employee;
+        if (w.chkAll->isChecked()) employee.Search2(code);
+        else employee.Search(code);
+        w.txtPurchaserCode->setText(employee.EmployeeID);
+        w.txtPurchaserName->setText(employee.CompleteName);
+    }
+
+    void cmdRIV_Click(W& w) override
+    {
+        if (w.txtSupplierCode->text().isEmpty()) {
+            ui::MsgBox(QStringLiteral("Select supplier first!"), ui::Buttons::OK, ui::Icon::Information);
+            focus(w.txtSupplierCode);
+            return;
+        }
+        const auto picker = openPicker(QStringLiteral("frmListRIV"), {{"RIVNumber", w.txtRIV->text().trimmed()},
+                                                                     {"Title", w.txtSupplierName->text()},
+                                                                     {"PRDate", gdteServerDate},
+                                                                     {"LocationID", w.locationID()},
+                                                                     {"SupplierID", w.txtSupplierCode->text()}});
+        if (!picker) return;
+        ui::current().execModal(picker.get());
+        w.txtRIV->setText(picker->property("RIVNumber").toString());
+    }
+
+private:
+    static rrcosting::LineCostInput input(W& w)
+    {
+        rrcosting::LineCostInput in;
+        in.listCost = num(w.txtUnitCost->text());
+        in.quantity = num(w.txtWithdraw->text());
+        in.packing = num(w.txtNewPacking->text());
+        in.discount = num(w.txtDiscount->text());
+        in.addDiscount = Currency::fromDouble(num(w.txtAddDiscount->text()));
+        in.deal1 = num(w.txtDeal1->text());
+        in.deal2 = num(w.txtDeal2->text());
+        in.vat = num(w.txtVAT->text());
+        in.vatInclusive = w.chkVatInclusive->isChecked();
+        in.canConvert = IsCanConvert;
+        in.discountKeepsNet = gclsSwitches.disableSubtractDiscountToNetCost();
+        return in;
+    }
+    static void setMultiFrame(W& w, bool enabled)
+    {
+        for (QWidget* c : std::initializer_list<QWidget*>{w.chkMultiple, w.cmdSearchPO, w.cmdDeletePO, w.grdPO}) c->setEnabled(enabled);
+    }
+    // A picker made for this opening by name, every input set, loaded; nothing when its load failed.
+    static std::unique_ptr<QDialog> openPicker(const QString& name, const QList<QPair<const char*, QVariant>>& values)
+    {
+        std::unique_ptr<QWidget> made(ui::windows::create(name));
+        auto* dialog = qobject_cast<QDialog*>(made.get());
+        if (!dialog) throw AppError(424, QStringLiteral("frmPurchaseRecording"), QStringLiteral("The window %1 is missing.").arg(name));
+        made.release();
+        std::unique_ptr<QDialog> picker(dialog);
+        if (picker->objectName().isEmpty()) picker->setObjectName(name);
+        for (const auto& [property, value] : values) picker->setProperty(property, value);
+        ui::Window* window = ui::Window::of(picker.get());
+        if (window && window->widget() == picker.get() && !window->load()) return nullptr;
+        return picker;
+    }
+    // The employee picker: the code chosen, empty when none. All employees with "All" ticked.
+    static QString pickEmployee(W& w, const QString& search)
+    {
+        const auto picker = openPicker(QStringLiteral("frmDispenser"), {{"SearchString", search}, {"AllEmployees", w.chkAll->isChecked()}});
+        if (!picker) return QString();
+        ui::current().execModal(picker.get());
+        return picker->property("Code").toString().trimmed();
+    }
+    // Every open line of the order into the grid, in place of the lines it held.
+    static void loadOrderLines(W& w, qint64 orderRecord, const QString& poNumber)
+    {
+        const db::Rows rows = sp_Inv_ListPODetails(Connection(), orderRecord, w.recordNumber());
+        if (rows.isEmpty()) return;
+        auto& g = *w.grdDetails;
+        g.setRows(int(rows.size()) + 1);
+        int row = 1;
+        for (const db::Row& r : rows) {
+            for (int col = 0; col < W::ColCount; ++col) g.setTextMatrix(row, col, QString());
+            const double qty = r.number(QStringLiteral("Qty."));
+            const double amount = r.money(QStringLiteral("Amount")).toDouble();
+            const double total = r.money(QStringLiteral("Net Cost")).toDouble();
+            const double vat = r.number(QStringLiteral("VAT"));
+            auto set = [&](int col, const QString& text) { g.setTextMatrix(row, col, text); };
+            set(W::ColCode, r.text(QStringLiteral("Code")));
+            set(W::ColName, r.text(QStringLiteral("Product Name")));
+            set(W::ColListCost, plain(qty != 0 ? amount / qty : 0));
+            set(W::ColPacking, plain(r.number(QStringLiteral("Packing"))));
+            set(W::ColQty, plain(qty));
+            set(W::ColQtyOrdered, plain(qty));
+            set(W::ColTotalCost, plain(total));
+            set(W::ColNetCost, plain(qty != 0 ? total / qty : 0));
+            set(W::ColDiscount, plain(r.number(QStringLiteral("Discount"))));
+            set(W::ColDeal1, plain(r.number(QStringLiteral("OrigQty"))));
+            set(W::ColDeal2, plain(r.number(QStringLiteral("Free"))));
+            set(W::ColVAT, plain(vat));
+            if (vat > 0) set(W::ColVatInclusive, QStringLiteral("Y"));
+            set(W::ColPOSequence, plain(double(r.int64(QStringLiteral("SequenceNumber")))));
+            set(W::ColAddDiscount, plain(r.number(QStringLiteral("addDiscount"))));
+            set(W::ColPONumber, poNumber);
+            set(W::ColRIVNumber, r.text(QStringLiteral("RIVNumber")));
+            set(W::ColRegular, QStringLiteral("*"));
+            set(W::ColPORecord, plain(double(orderRecord)));
+            ++row;
+        }
+        g.setRow(1);
+        g.setCol(1);
+        w.LoadToText();
+        w.DisplayLineNumber();
+        w.DisplayTotal();
+    }
+    static void notYet() { ui::MsgBox(kLineHalfNotAvailable, ui::Buttons::OK, ui::Icon::Information); }
+};
+
+ProgramLineHalf& instance()
+{
+    static ProgramLineHalf half;
+    return half;
+}
+
+// Installed with the program's windows.
+[[maybe_unused]] const bool installed = (installLineHalf(&instance()), true);
+
+} // namespace
+
+RRLineHalf& programLineHalf()
+{
+    return instance();
+}
+
+} // namespace receiving

@@ -1,0 +1,11 @@
+#pragma once
+// The program's line half of the receiving entry window: the costing of the entry line, UPDATE
+// LIST, the item-code entry, the purchase-order quantities, SAVE and the header lookups. It is
+// installed at start-up; tests install it again after their own stand-ins.
+#include "receiving/RRLineHalf.h"
+
+namespace receiving {
+
+RRLineHalf& programLineHalf();
+
+} // namespace receiving

@@ -1,0 +1,281 @@
+// The receiving entry window driven as a clerk with the program's line half: an item typed,
+// UPDATE LIST, SAVE, and the rows the save left; the refusals of UPDATE LIST and SAVE.
+#include "receiving/ReceivingFixture.h"
+#include "receiving/linehalf/ProgramLineHalf.h"
+
+namespace {
+
+using namespace receivingtest;
+using W = frmPurchaseRecording;
+
+class LineHalfTest : public ReceivingTest {
+protected:
+    void SetUp() override
+    {
+        ReceivingTest::SetUp();
+        receiving::installLineHalf(&receiving::programLineHalf());
+        // The supplier lookup behind the supplier box: the clerk picks S1.
+        ui.onModal(QStringLiteral("frmLookup"), [](QDialog*) {
+            modInventory::gvarLookupResult = QStringLiteral("S1");
+            return int(QDialog::Accepted);
+        });
+    }
+
+    // A new report of manual receiving (items typed in) of the type given.
+    std::unique_ptr<W> typedNew(int type)
+    {
+        auto w = open();
+        w->cboTransType->setBoundText(QString::number(type));
+        w->chkManual->setChecked(true);
+        w->cmdConfirm->click();
+        w->txtSupplierCode->setText(QStringLiteral("S1"));
+        return w;
+    }
+
+    // An item typed into the entry line and the quantity after it, as a clerk tabs through.
+    static void typeLine(W& w, const QString& item, const QString& qty)
+    {
+        w.txtProdCode->clear();
+        typeInto(w.txtProdCode, item);
+        // Leaving the code box runs its check (the window's handler, as the focus change does).
+        bool cancel = false;
+        w.txtProdCode_Validate(cancel);
+        leave(w.txtProdCode, w.txtWithdraw);
+        w.txtWithdraw->clear();
+        typeInto(w.txtWithdraw, qty);
+        w.txtWithdraw_Validate(cancel);
+        leave(w.txtWithdraw, w.txtUnitCost);
+    }
+
+    int count(const QString& table) { return value(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt(); }
+};
+
+TEST_F(LineHalfTest, ATypedReportIsSavedWithItsLines)
+{
+    const auto w = typedNew(3);
+    ASSERT_TRUE(w);
+    typeLine(*w, QStringLiteral("101"), QStringLiteral("5"));
+    EXPECT_EQ(w->txtProdName->text(), QStringLiteral("PARACETAMOL 500MG TABLET"));
+    EXPECT_EQ(w->txtUnitCost->text(), QStringLiteral("1.25"));
+    EXPECT_EQ(w->txtTotalCost->text().toDouble(), 6.25);
+    w->cmdOK->setEnabled(true);
+    w->cmdOK->click();
+    EXPECT_EQ(w->grdDetails->TextMatrix(1, W::ColCode), QStringLiteral("101"));
+    EXPECT_EQ(w->grdDetails->TextMatrix(1, W::ColQty).toDouble(), 5);
+    EXPECT_EQ(w->grdDetails->TextMatrix(1, W::ColTotalCost).toDouble(), 6.25);
+    typeLine(*w, QStringLiteral("102"), QStringLiteral("2"));
+    w->txtUnitCost->setText(QStringLiteral("3.5"));
+    ui.answer(ui::Answer::Yes);   // the list cost differs from the last delivery's
+    bool cancel = false;
+    w->txtUnitCost_Validate(cancel);
+    w->cmdOK->setEnabled(true);
+    w->cmdOK->click();
+    EXPECT_EQ(w->txtTotalCounter->text().toDouble(), 13.25);
+
+    w->txtDocNum->setText(QStringLiteral("INV-'9%_"));
+    ui.clear();
+    w->cmdSave->click();
+    EXPECT_TRUE(w->IsSaved) << ui.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(w->isVisible());
+    const auto h = db().row(QStringLiteral("SELECT RecordNumber, SupplierID, TransNum, LocationID, PU_ID, Status FROM tbInvRRHeader"));
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->text(QStringLiteral("TransNum")), QStringLiteral("INV-'9%_"));
+    EXPECT_EQ(h->text(QStringLiteral("SupplierID")).trimmed(), QStringLiteral("S1"));
+    EXPECT_EQ(h->text(QStringLiteral("LocationID")).trimmed(), QStringLiteral("1"));
+    EXPECT_EQ(h->int64(QStringLiteral("PU_ID")), 3);
+    EXPECT_TRUE(h->isNull(QStringLiteral("Status")));
+    const db::Rows lines = db().rows(QStringLiteral("SELECT ItemID, Quantity, ListCost, TotalNetCost FROM tbInvRRDetails WHERE RecordNumber = :r ORDER BY ItemID"),
+                                     {{QStringLiteral("r"), h->int64(QStringLiteral("RecordNumber"))}});
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].text(QStringLiteral("ItemID")).trimmed(), QStringLiteral("101"));
+    EXPECT_EQ(lines[0].number(QStringLiteral("Quantity")), 5);
+    EXPECT_EQ(lines[0].number(QStringLiteral("TotalNetCost")), 6.25);
+    EXPECT_EQ(lines[1].text(QStringLiteral("ItemID")).trimmed(), QStringLiteral("102"));
+    EXPECT_EQ(lines[1].number(QStringLiteral("ListCost")), 3.5);
+    EXPECT_EQ(lines[1].number(QStringLiteral("TotalNetCost")), 7);
+}
+
+TEST_F(LineHalfTest, UpdateListRefusesAnIncompleteLine)
+{
+    struct Case {
+        const char* qty;
+        const char* cost;
+        const char* packing;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"0", "1.25", "1", "Quantity is required."},
+        {"abc", "1.25", "1", "Quantity is required."},
+        {"2", "1.25", "0", "Invalid Packing. Only numeric values allowed."},
+        {"2", "1.25", "40000", "Packing must be a number from 1 to 32767."},
+        {"2", "abc", "1", "Invalid List Cost. Only numeric values allowed."},
+        {"2", "-1", "1", "Invalid List Cost."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const auto w = typedNew(3);   // a window of its own: no box is left by another case
+        ASSERT_TRUE(w);
+        w->txtProdCode->setText(QStringLiteral("101"));
+        w->txtWithdraw->setText(QLatin1String(c.qty));
+        w->txtUnitCost->setText(QLatin1String(c.cost));
+        w->txtNewPacking->setText(QLatin1String(c.packing));
+        ui.clear();
+        w->cmdOK_Click();
+        EXPECT_EQ(ui.last().text, QLatin1String(c.message));
+        EXPECT_TRUE(w->grdDetails->TextMatrix(1, W::ColCode).isEmpty());
+    }
+}
+
+TEST_F(LineHalfTest, SaveRefusesAnIncompleteReport)
+{
+    const auto w = typedNew(3);
+    ASSERT_TRUE(w);
+    ui.clear();
+    w->cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("You have not entered any items yet."));
+    typeLine(*w, QStringLiteral("101"), QStringLiteral("5"));
+    w->cmdOK_Click();
+    typeLine(*w, QStringLiteral("102"), QStringLiteral("1"));
+    w->cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("You have a pending entry. Please click UPDATE LIST button first to add the item in the list."));
+    w->txtWithdraw->clear();
+    w->txtDocNum->setText(QStringLiteral("   "));
+    w->cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Invalid document number..."));
+    w->txtDocNum->setText(QStringLiteral("INV-1"));
+    w->txtSupplierCode->setText(QString());
+    w->cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Invalid supplier..."));
+    EXPECT_EQ(count(QStringLiteral("tbInvRRHeader")), 0);
+    EXPECT_FALSE(w->IsSaved);
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(LineHalfTest, TheLineIsCostedOnTheWindow)
+{
+    const auto w = confirmedNew(3);
+    ASSERT_TRUE(w);
+    // L 100, Q 12, P 10, 10 % off, 5 off the line, buy 10 get 2, VAT 12 % ticked.
+    w->txtUnitCost->setText(QStringLiteral("100"));
+    w->txtWithdraw->setText(QStringLiteral("12"));
+    w->txtNewPacking->setText(QStringLiteral("10"));
+    w->txtDiscount->setText(QStringLiteral("10"));
+    w->txtAddDiscount->setText(QStringLiteral("5"));
+    w->txtDeal1->setText(QStringLiteral("10"));
+    w->txtDeal2->setText(QStringLiteral("2"));
+    w->txtVAT->setText(QStringLiteral("12"));
+    w->chkVatInclusive->setChecked(true);
+    receiving::programLineHalf().ComputeNetAmount(*w);
+    receiving::programLineHalf().computeGrossAmount(*w);
+    EXPECT_EQ(w->txtTotalCost->text().toDouble(), 1003);
+    EXPECT_EQ(w->txtTotalGross->text(), QStringLiteral("1000.00"));
+}
+
+
+TEST_F(LineHalfTest, AReportChangedOnAnotherWorkstationIsNotSaved)
+{
+    report(7, {{"PU_ID", 3}}, {{QStringLiteral("101"), 2, 1.25}});
+    const auto w = open(7);
+    ASSERT_TRUE(w);
+    exec(QStringLiteral("UPDATE tbInvRRHeader SET EditCount = EditCount + 1 WHERE RecordNumber = 7"));
+    w->txtWithdraw->clear();
+    ui.clear();
+    w->cmdSave_Click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("This receiving report was changed on another workstation. Nothing was saved."));
+    EXPECT_FALSE(w->IsSaved);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tbInvRRDetails WHERE RecordNumber = 7")).toInt(), 1);
+}
+
+TEST_F(LineHalfTest, TheSupplierBoxFindsItsSupplier)
+{
+    const auto w = typedNew(3);
+    ASSERT_TRUE(w);
+    w->txtSupplierCode->setText(QStringLiteral("s1"));
+    bool cancel = false;
+    w->txtSupplierCode_Validate(cancel);
+    EXPECT_FALSE(cancel);
+    EXPECT_EQ(w->txtSupplierCode->text(), QStringLiteral("S1"));
+    EXPECT_EQ(w->txtSupplierName->text(), QStringLiteral("MEDISUPPLY INC."));
+    // Empty: the name goes and the multiple-PO commands with it.
+    w->txtSupplierCode->clear();
+    w->txtSupplierCode_Validate(cancel);
+    EXPECT_TRUE(w->txtSupplierName->text().isEmpty());
+    EXPECT_FALSE(w->chkMultiple->isEnabled());
+    // Requisition number without a supplier.
+    ui.clear();
+    w->cmdRIV_Click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Select supplier first!"));
+}
+
+class PurchaseOrderLinesTest : public LineHalfTest {
+protected:
+    void SetUp() override
+    {
+        LineHalfTest::SetUp();
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvPOHeader"), {{"RecordNumber", 60}, {"PONumber", "PO-60"}, {"LocationID", "1"}, {"SupplierID", "S1"},
+                                                    {"OrderStatus", "U"}, {"TermsID", 2}});
+        const struct {
+            const char* item;
+            double qty, cost;
+        } lines[] = {{"100", 4, 12.5}, {"101", 20, 1.25}};
+        for (const auto& l : lines)
+            insertRow(QStringLiteral("tbInvPODetails"), {{"RecordNumber", 60}, {"PONumber", "PO-60"}, {"ItemID", l.item}, {"Quantity", l.qty},
+                                                         {"UnitCost", l.cost}, {"NetAmount", l.qty * l.cost}, {"Packing", 1},
+                                                         {"OrderStatus", "U"}});
+    }
+};
+
+TEST_F(PurchaseOrderLinesTest, AllItemsOfTheChosenOrderAreReceivedAndSaved)
+{
+    const auto w = confirmedNew(1);
+    ASSERT_TRUE(w);
+    ui.onModal(QStringLiteral("frmListPO"), [](QDialog* d) {
+        d->setProperty("Recordnumber", 60.0);
+        d->setProperty("InvoiceNumber", QStringLiteral("PO-60"));
+        d->setProperty("AllItems", true);
+        return int(QDialog::Accepted);
+    });
+    receiving::programLineHalf().cmdPO_Click(*w);
+    EXPECT_EQ(w->txtPONumber->text(), QStringLiteral("PO-60"));
+    EXPECT_TRUE(w->state.blnPO);
+    EXPECT_EQ(w->state.intPORecordNumber, 60);
+    ASSERT_EQ(w->grdDetails->Rows(), 3);
+    EXPECT_EQ(w->grdDetails->TextMatrix(1, W::ColCode), QStringLiteral("100"));
+    EXPECT_EQ(w->grdDetails->TextMatrix(2, W::ColQty), QStringLiteral("20"));
+    EXPECT_EQ(w->grdDetails->TextMatrix(2, W::ColTotalCost).toDouble(), 25);
+    EXPECT_EQ(w->txtTotalCounter->text().toDouble(), 75);
+
+    w->txtWithdraw->clear();
+    w->txtDocNum->setText(QStringLiteral("INV-60"));
+    ui.clear();
+    w->cmdSave->click();
+    ASSERT_TRUE(w->IsSaved) << ui.texts().join(QLatin1Char('|')).toStdString();
+    const db::Rows saved = db().rows(QStringLiteral("SELECT d.ItemID, d.Quantity, d.POSequenceNumber, p.OrderStatus FROM tbInvRRDetails d "
+                                                    "JOIN tbInvPODetails p ON p.SequenceNumber = d.POSequenceNumber ORDER BY d.ItemID"));
+    ASSERT_EQ(saved.size(), 2);
+    EXPECT_EQ(saved[0].text(QStringLiteral("OrderStatus")).trimmed(), QStringLiteral("X"));
+    EXPECT_EQ(saved[1].number(QStringLiteral("Quantity")), 20);
+    EXPECT_EQ(value(QStringLiteral("SELECT PONumber FROM tbInvRRHeader")).toString().trimmed(), QStringLiteral("PO-60"));
+}
+
+TEST_F(PurchaseOrderLinesTest, AnUnknownOrderIsRefused)
+{
+    const auto w = confirmedNew(1);
+    ASSERT_TRUE(w);
+    ui.onModal(QStringLiteral("frmListPO"), [](QDialog* d) {
+        d->setProperty("Recordnumber", 0.0);
+        d->setProperty("InvoiceNumber", QStringLiteral("PO-99"));
+        return int(QDialog::Accepted);
+    });
+    receiving::programLineHalf().cmdPO_Click(*w);
+    EXPECT_EQ(ui.last().text, QStringLiteral("P.O. # is not in record."));
+    EXPECT_FALSE(w->state.blnPO);
+    EXPECT_TRUE(w->txtPONumber->text().isEmpty());
+    w->txtSupplierCode->clear();
+    receiving::programLineHalf().cmdPO_Click(*w);
+    EXPECT_EQ(ui.last().text, QStringLiteral("Supplier Code is required."));
+}
+
+} // namespace
