@@ -15,40 +15,6 @@ namespace transfers {
 
 using namespace modInventory;
 
-std::unique_ptr<QWidget> openByName(const QString& name, const QString& caption, const QList<QPair<const char*, QVariant>>& values)
-{
-    std::unique_ptr<QWidget> w(ui::windows::create(name));
-    if (!w) {
-        QString shown = caption;
-        shown.remove(QLatin1Char('&'));
-        ui::MsgBox(QStringLiteral("%1: the window %2 is not built yet.").arg(shown.trimmed(), name), ui::Buttons::OK, ui::Icon::Information);
-        return nullptr;
-    }
-    if (w->objectName().isEmpty()) w->setObjectName(name);
-    for (const auto& [property, value] : values) {
-        if (w->metaObject()->indexOfProperty(property) < 0 || !w->setProperty(property, value))
-            throw AppError(13, name, QStringLiteral("The window %1 does not take the value %2.").arg(name, QLatin1String(property)));
-    }
-    if (ui::Window* win = ui::Window::of(w.get()); win && win->widget() == w.get() && !win->load()) return nullptr;
-    return w;
-}
-
-int showModal(QWidget* window)
-{
-    auto* dialog = qobject_cast<QDialog*>(window);
-    if (!dialog) throw AppError(13, window->objectName(), QStringLiteral("The window %1 cannot be shown modally.").arg(window->objectName()));
-    const int result = ui::current().execModal(dialog);
-    if (ui::Window* w = ui::Window::of(window); w && w->widget() == window && !w->isUnloaded()) w->unload();
-    return result;
-}
-
-QVariant valueOf(QWidget* window, const char* name)
-{
-    if (window->metaObject()->indexOfProperty(name) < 0)
-        throw AppError(13, window->objectName(), QStringLiteral("The window %1 has no value %2.").arg(window->objectName(), QLatin1String(name)));
-    return window->property(name);
-}
-
 bool openEntryWindow(const QString& RequestNumber, qint64 RecordNumber, const QString& caption)
 {
     std::unique_ptr<QWidget> entry =

@@ -1,6 +1,8 @@
 #pragma once
 // What the stock-transfer windows share: opening other windows by name, the supervisor's
 // sign-in, and the issue printout (MRIS).
+#include "purchasing/PurchasingShared.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -12,12 +14,13 @@ class QWidget;
 
 namespace transfers {
 
-// A window of the registry with its values set and loaded; nullptr (after a notice) when it is
-// not built yet or its load refused.
-std::unique_ptr<QWidget> openByName(const QString& name, const QString& caption, const QList<QPair<const char*, QVariant>>& values);
-// Shows a loaded dialog modally and unloads it.
-int showModal(QWidget* window);
-QVariant valueOf(QWidget* window, const char* name);
+// Windows of the registry opened by name, shown modally and read back as purchasing opens them.
+inline std::unique_ptr<QWidget> openByName(const QString& name, const QString& caption, const QList<QPair<const char*, QVariant>>& values)
+{
+    return purchasing::openByName(name, caption, values, nullptr);
+}
+using purchasing::showModal;
+using purchasing::valueOf;
 
 // The entry window for a new transfer (record 0, from a request's document number or none) or a
 // saved one; gives whether it saved.
