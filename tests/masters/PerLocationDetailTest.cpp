@@ -416,8 +416,14 @@ TEST_F(PerLocationDetailTest, TheTransferCodeOpensTheChildItemsAndEditPricesSays
     EXPECT_EQ(ui.last().title, QStringLiteral("MDRP Drug"));
     QTest::mouseClick(priced.cmdCancel, Qt::LeftButton);
     ASSERT_TRUE(editItem(priced, QStringLiteral("1002")));
+    // "Edit Prices" opens the item's room-class prices at this location.
+    QString shown;
+    ui.onModal(QStringLiteral("frmSocializeSellingPrices"), [&](QDialog* d) {
+        shown = d->property("LocationID").toString() + QLatin1Char('/') + d->property("ItemID").toString();
+        return int(QDialog::Rejected);
+    });
     priced.cmdShowPrices->click();
-    EXPECT_EQ(ui.last().text, QStringLiteral("Edit Prices: the window frmSocializeSellingPrices is not built yet."));
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("/1002")) && !shown.startsWith(QLatin1Char('/'))) << shown.toStdString();
 }
 
 } // namespace
