@@ -29,22 +29,7 @@ protected:
         issuedNumber = header(issued, QStringLiteral("TransNum"));
     }
 
-    std::unique_ptr<frmTransferInOut> openEntry()
-    {
-        auto w = std::make_unique<frmTransferInOut>();
-        EXPECT_TRUE(w->load());
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        return w;
-    }
-    static void type(QLineEdit* box, const QString& text)
-    {
-        box->setFocus();
-        box->selectAll();
-        if (text.isEmpty()) QTest::keyClick(box, Qt::Key_Delete);
-        else QTest::keyClicks(box, text);
-    }
+    std::unique_ptr<frmTransferInOut> openEntry() { return showLoaded<frmTransferInOut>(); }
     static void addLine(frmTransferInOut& w, const QString& code, const QString& quantity)
     {
         type(w.txtProdCode, code);
