@@ -1,5 +1,7 @@
 #include "reports/ReportWindow.h"
 
+#include "AppError.h"
+#include "records/clsSupplier.h"
 #include "report/Report.h"
 #include "reporting/ReportServices.h"
 #include "startup/ListLoaders.h"
@@ -37,6 +39,24 @@ void ReportWindow::locationChanged(ui::DataCombo& combo)
 {
     const db::Row* r = combo.selectedRecord();
     combo.setTag(r && combo.currentText() == combo.Text() ? combo.BoundText() : QString());
+}
+
+void ReportWindow::searchSupplier(QLineEdit& code, QLineEdit& name)
+{
+    try {
+        clsSupplier supplier;
+        if (supplier.SearchSupplier(code.text())) {
+            code.setText(supplier.SupplierID);
+            name.setText(supplier.SupplierName);
+        } else {
+            code.clear();
+            name.clear();
+        }
+    } catch (const ui::ProgramEnded&) {
+        throw;
+    } catch (const AppError& e) {
+        ui::MsgBox(e.description());
+    }
 }
 
 void ReportWindow::validateLocation(ui::DataCombo& combo, bool& Cancel, bool accessCheck)

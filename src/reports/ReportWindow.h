@@ -31,6 +31,7 @@
 #include "ui/Window.h"
 
 #include <QDate>
+#include <QLineEdit>
 #include <QString>
 #include <QVariantList>
 #include <functional>
@@ -76,6 +77,9 @@ protected:
     static void loadAllLocations(ui::DataCombo& combo);
     static void locationChanged(ui::DataCombo& combo);
     static void validateLocation(ui::DataCombo& combo, bool& Cancel, bool accessCheck = true);
+    // The supplier "...": the supplier search on the typed code fills code and name, or clears both.
+    // Its failures are shown in a box.
+    static void searchSupplier(QLineEdit& code, QLineEdit& name);
     // The chosen location's ID ("" when none, also for the "0" right after the fill unless the
     // combo shows a row, whose key is taken then).
     static QString locationId(const ui::DataCombo& combo);

@@ -28,20 +28,7 @@ void frmCriticalStock::cboLocation_Validate(bool& Cancel) { validateLocation(*cb
 void frmCriticalStock::cmdSearchSupplier_Click()
 {
     line(100);
-    try {
-        clsSupplier supplier;
-        if (supplier.SearchSupplier(txtSupplierCode->text())) {
-            txtSupplierCode->setText(supplier.SupplierID);
-            txtSupplierName->setText(supplier.SupplierName);
-        } else {
-            txtSupplierCode->clear();
-            txtSupplierName->clear();
-        }
-    } catch (const ui::ProgramEnded&) {
-        throw;
-    } catch (const AppError& e) {
-        ui::MsgBox(e.description());
-    }
+    searchSupplier(*txtSupplierCode, *txtSupplierName);
 }
 
 void frmCriticalStock::cmdOptions_Click(int Index)

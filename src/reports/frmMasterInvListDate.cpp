@@ -46,20 +46,7 @@ void frmMasterInvListDate::OptNone_Click() { showFrames(); }
 void frmMasterInvListDate::cmdSearchSupplier_Click()
 {
     line(100);
-    try {
-        clsSupplier supplier;
-        if (supplier.SearchSupplier(txtSupplierCode->text())) {
-            txtSupplierCode->setText(supplier.SupplierID);
-            txtSupplierName->setText(supplier.SupplierName);
-        } else {
-            txtSupplierCode->clear();
-            txtSupplierName->clear();
-        }
-    } catch (const ui::ProgramEnded&) {
-        throw;
-    } catch (const AppError& e) {
-        ui::MsgBox(e.description());
-    }
+    searchSupplier(*txtSupplierCode, *txtSupplierName);
 }
 
 void frmMasterInvListDate::cmdSearch_Click()

@@ -13,23 +13,7 @@ namespace {
 
 class TransferEntryTest : public TransferTest {
 protected:
-    std::unique_ptr<frmTransferInOut> open(qint64 record = 0)
-    {
-        auto w = std::make_unique<frmTransferInOut>();
-        w->setProperty("Recordnumber", double(record));
-        EXPECT_TRUE(w->load());
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        return w;
-    }
-    static void type(QLineEdit* box, const QString& text)
-    {
-        box->setFocus();
-        box->selectAll();
-        if (text.isEmpty()) QTest::keyClick(box, Qt::Key_Delete);
-        else QTest::keyClicks(box, text);
-    }
+    std::unique_ptr<frmTransferInOut> open(qint64 record = 0) { return showLoaded<frmTransferInOut>(double(record)); }
     static void chooseTarget(frmTransferInOut& w, const QString& name)
     {
         w.cboTargetLocation->setCurrentIndex(w.cboTargetLocation->findText(name));

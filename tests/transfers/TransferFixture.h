@@ -10,7 +10,12 @@
 #include "support/Fixture.h"
 #include "support/StockChecks.h"
 
+#include <QApplication>
 #include <QDateTime>
+#include <QLineEdit>
+#include <QTest>
+#include <memory>
+#include <optional>
 #include <ostream>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -49,6 +54,26 @@ inline TransferLine ads(TransferLine l)
 
 class TransferTest : public testsupport::DbTest {
 protected:
+    // A window of this area loaded (with the record given), shown and active, as a user finds it.
+    template <class W>
+    static std::unique_ptr<W> showLoaded(std::optional<double> record = std::nullopt)
+    {
+        auto w = std::make_unique<W>();
+        if (record) w->setProperty("Recordnumber", *record);
+        EXPECT_TRUE(w->load());
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        return w;
+    }
+    // Types over a box's text as a user does; an empty text deletes it.
+    static void type(QLineEdit* box, const QString& text)
+    {
+        box->setFocus();
+        box->selectAll();
+        if (text.isEmpty()) QTest::keyClick(box, Qt::Key_Delete);
+        else QTest::keyClicks(box, text);
+    }
     void SetUp() override
     {
         DbTest::SetUp();

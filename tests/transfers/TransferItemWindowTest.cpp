@@ -18,21 +18,7 @@ protected:
         const auto seed = seeding();
         db().exec(QStringLiteral("UPDATE tbInvent SET TransCode = '2002' WHERE LocationID = '1' AND ItemID = '2001'"));
     }
-    std::unique_ptr<frmTransferItem> open()
-    {
-        auto w = std::make_unique<frmTransferItem>();
-        EXPECT_TRUE(w->load());
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        return w;
-    }
-    static void type(QLineEdit* box, const QString& text)
-    {
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClicks(box, text);
-    }
+    std::unique_ptr<frmTransferItem> open() { return showLoaded<frmTransferItem>(); }
     static void pick(frmTransferItem& w, const QString& code)
     {
         type(w.txtProdCode, code);

@@ -694,4 +694,57 @@ QString sp_Inv_Update_ItemToItemWithdrawal(db::Connection& c, const QString& Sou
     return reference;
 }
 
+namespace {
+
+// Posted corrections of an issued document's line (stored negative), summed.
+const QString kPostedCorrections = QStringLiteral(
+    "COALESCE((SELECT SUM(C.Quantity) FROM tbInvWithdrawDetails C JOIN tbInvWithdrawHeader CH ON CH.RecordNumber = C.RecordNumber "
+    "WHERE CH.CorrectsRecordNumber = D.RecordNumber AND CH.Status = 'P' AND C.ItemID = D.ItemID), 0)");
+
+db::Rows issuanceList(db::Connection& c, const char* locationColumn, const QString& location, const QString& DocNum)
+{
+    const db::Dialect& d = c.dialect();
+    return c.rows(QStringLiteral("SELECT H.TransNum AS \"Document #\", H.TransDate AS \"Date\", "
+                                 "(SELECT SUM(D.Quantity * D.UnitCost) FROM tbInvWithdrawDetails D WHERE D.RecordNumber = H.RecordNumber) "
+                                 "AS \"Amount\", L.Location AS \"Destination\", H.TargetLocationID AS \"TargetLocationID\", "
+                                 "H.RecordNumber AS \"RecordNumber\" FROM tbInvWithdrawHeader H "
+                                 "LEFT JOIN tbInvLocation L ON L.LocationID = H.TargetLocationID "
+                                 "WHERE H.Status = 'P' AND COALESCE(H.CorrectionEntry, 0) = 0 AND H.%1 = :location AND %2 "
+                                 "ORDER BY H.TransDate DESC, H.RecordNumber DESC")
+                      .arg(QLatin1String(locationColumn), d.likeNoCase(QStringLiteral("COALESCE(H.TransNum, '')"), QStringLiteral(":search"))),
+                  params({{"location", location.trimmed()}, {"search", db::likeContains(DocNum.trimmed())}}));
+}
+
+} // namespace
+
+db::Rows sp_Inv_IssuanceList(db::Connection& c, const QString& LocationID, const QString& DocNum)
+{
+    return issuanceList(c, "LocationID", LocationID, DocNum);
+}
+
+db::Rows sp_Inv_IssuanceListByTargetLocation(db::Connection& c, const QString& TargetLocationID, const QString& DocNum)
+{
+    return issuanceList(c, "TargetLocationID", TargetLocationID, DocNum);
+}
+
+db::Rows sp_Inv_IssuanceListDetails(db::Connection& c, qint64 RecordNumber)
+{
+    return c.rows(QStringLiteral("SELECT M.ItemName AS \"Product Name\", D.Quantity + %1 AS \"Qty.\", "
+                                 "(D.Quantity + %1) * D.UnitCost AS \"Amount\", D.ItemID AS \"Code\", D.ForRetail AS \"Retail\" "
+                                 "FROM tbInvWithdrawDetails D LEFT JOIN tbInvMaster M ON M.ItemID = D.ItemID "
+                                 "WHERE D.RecordNumber = :r AND NOT EXISTS (SELECT 1 FROM tbInvWithdrawHeader O "
+                                 "WHERE O.CorrectsRecordNumber = :open AND O.Status IS NULL) ORDER BY D.ItemID")
+                      .arg(kPostedCorrections),
+                  params({{"r", RecordNumber}, {"open", RecordNumber}}));
+}
+
+double sp_Inv_CorrectionLimit(db::Connection& c, qint64 CorrectsRecordNumber, const QString& ItemID)
+{
+    const auto r = c.row(QStringLiteral("SELECT SUM(D.Quantity + %1) AS Allowed FROM tbInvWithdrawDetails D "
+                                        "WHERE D.RecordNumber = :r AND D.ItemID = :item")
+                             .arg(kPostedCorrections),
+                         params({{"r", CorrectsRecordNumber}, {"item", ItemID.trimmed()}}));
+    return r ? r->number(QStringLiteral("Allowed")) : 0;
+}
+
 } // namespace transfers

@@ -187,4 +187,18 @@ QString sp_Inv_Update_ItemToItemWithdrawal(db::Connection& c, const QString& Sou
                                            const QString& LocationID, const QString& DocNum, const QDateTime& TransDate,
                                            double QtyTransferred, double QtyReceived, const QString& UserID, bool allowNegative);
 
+// Issued documents, the references a correction entry may take: posted transfers that are not
+// corrections themselves, from a source location (or to a target location), newest first, their
+// number containing the filter. Columns: "Document #", "Date", "Amount", "Destination",
+// "TargetLocationID", "RecordNumber".
+db::Rows sp_Inv_IssuanceList(db::Connection& c, const QString& LocationID, const QString& DocNum);
+db::Rows sp_Inv_IssuanceListByTargetLocation(db::Connection& c, const QString& TargetLocationID, const QString& DocNum);
+// The lines of an issued document still open to correction, each with what may still be corrected
+// (its quantity less its posted corrections): "Product Name", "Qty.", "Amount", "Code", "Retail".
+// Nothing while an open correction of the document exists.
+db::Rows sp_Inv_IssuanceListDetails(db::Connection& c, qint64 RecordNumber);
+// What a correction of an issued document may still take back of an item: the document's quantity
+// less its posted corrections; 0 when the item is not on the document.
+double sp_Inv_CorrectionLimit(db::Connection& c, qint64 CorrectsRecordNumber, const QString& ItemID);
+
 } // namespace transfers

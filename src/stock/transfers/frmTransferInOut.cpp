@@ -6,6 +6,7 @@
 #include "startup/Lookups.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"
+#include "stock/transfers/TransferShared.h"
 #include "ui/FlexGrid.h"
 #include "ui/Ui.h"
 
@@ -57,7 +58,6 @@ frmTransferInOut::frmTransferInOut(QWidget* parent) : QDialog(parent), ui::Windo
     grdDetails->setSelectionByRow(true);
     grdDetails->setSelectionMode(QAbstractItemView::SingleSelection);
     grdDetails->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    cmdDoc->setVisible(false);
     wireHandlers();
     useEntryKeys();
 }
@@ -108,7 +108,40 @@ void frmTransferInOut::Form_Load()
         grdDetails->setColWidth(c, ui::FlexGrid::twips(kWidths[c]));
     }
     if (m_recordNumber > 0) loadDocument();
+    // A correction reference is taken before the first line, once.
+    cmdDoc->setEnabled(!blnCorrection && lineCount() == 0);
     showTotals();
+}
+
+void frmTransferInOut::cmdDoc_Click()
+{
+    line(150);
+    std::unique_ptr<QWidget> picker = transfers::openByName(
+        QStringLiteral("frmIssuanceList"), windowTitle(),
+        {{"LocationID", source()}, {"Docnum", QString()}, {"TargetLocationID", QString()}});
+    if (!picker) return;
+    transfers::showModal(picker.get());
+    const QString number = transfers::valueOf(picker.get(), "Docnum").toString();
+    if (number.isEmpty()) return;
+    const QString targetId = transfers::valueOf(picker.get(), "TargetLocationID").toString().trimmed();
+    txtDocNum->setText(number);
+    // A target no longer listed leaves the transfer an ordinary one, with the number shown.
+    const QString before = target();
+    cboTargetLocation->setBoundText(targetId);
+    if (targetId.isEmpty() || target() != targetId) {
+        cboTargetLocation->setBoundText(before);
+        return;
+    }
+    line(152);
+    m_correctsRecord = qint64(transfers::valueOf(picker.get(), "Recordnumber").toDouble());
+    blnCorrection = true;
+    setWindowTitle(windowTitle() + QStringLiteral(" ( Correction Entry )"));
+    optConsumed[0]->setEnabled(false);
+    optConsumed[1]->setEnabled(false);
+    txtDocNum->setEnabled(false);
+    cmdDoc->setEnabled(false);
+    lockLocations();
+    txtProdCode->setFocus();
 }
 
 void frmTransferInOut::loadDocument()
@@ -153,7 +186,7 @@ void frmTransferInOut::loadDocument()
 void frmTransferInOut::lockLocations()
 {
     // Once a line exists the locations stay: its stock and costs were read for them.
-    const bool locked = lineCount() > 0 || m_recordNumber > 0 || !txtIRNUM->text().isEmpty();
+    const bool locked = lineCount() > 0 || m_recordNumber > 0 || !txtIRNUM->text().isEmpty() || blnCorrection;
     cboLocation->setEnabled(!locked);
     cboTargetLocation->setEnabled(!locked);
 }
@@ -278,6 +311,11 @@ void frmTransferInOut::cmdOK_Click()
                        ui::Buttons::OK, ui::Icon::Information);
             return;
         }
+    } else if (m_correctsRecord > 0 && q > sp_Inv_CorrectionLimit(Connection(), m_correctsRecord, code)) {
+        // What the issued document still holds of the item, its posted corrections taken off.
+        ui::MsgBox(QStringLiteral("Correction exceeds issued quantity."), ui::Buttons::OK, ui::Icon::Information);
+        txtWithdraw->setFocus();
+        return;
     }
     const int existing = rowOfItem(code);
     if (existing > 0 && existing != m_editRow) {

@@ -24,6 +24,7 @@ public:
 public slots:
     void Form_Load();
     void cmdCode_Click();
+    void cmdDoc_Click();
     void txtProdCode_KeyDown(int& KeyCode, int Shift);
     void txtProdCode_Validate(bool& Cancel);
     void txtWithdraw_Validate(bool& Cancel);

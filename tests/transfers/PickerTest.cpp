@@ -1,0 +1,158 @@
+// The issued-document picker as a clerk uses it from the entry window's "..." button: a posted
+// transfer taken as the reference of a correction entry, the limit of each corrected line, the
+// notice while a correction of the document is still open, and a close without a choice.
+#include "TransferFixture.h"
+#include "stock/transfers/frmIssuanceList.h"
+#include "stock/transfers/frmTransferInOut.h"
+
+#include <QApplication>
+#include <functional>
+#include <QTest>
+
+using namespace transfertest;
+
+namespace {
+
+class PickerTest : public TransferTest {
+protected:
+    void SetUp() override
+    {
+        TransferTest::SetUp();
+        TransferDocument a = document({line(QStringLiteral("1001"), 10), line(QStringLiteral("1002"), 3)});
+        issued = save(a);
+        post(issued);
+        TransferDocument b = document({line(QStringLiteral("1001"), 4)});
+        other = save(b);
+        post(other);
+        TransferDocument pending = document({line(QStringLiteral("1002"), 1)});
+        save(pending);   // not issued: never offered
+        issuedNumber = header(issued, QStringLiteral("TransNum"));
+    }
+
+    std::unique_ptr<frmTransferInOut> openEntry() { return showLoaded<frmTransferInOut>(); }
+    static void addLine(frmTransferInOut& w, const QString& code, const QString& quantity)
+    {
+        type(w.txtProdCode, code);
+        QTest::keyClick(w.txtProdCode, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        type(w.txtWithdraw, quantity);
+        w.cmdOK->click();
+    }
+    // Opens the picker from the entry window; look sees it filled, then it searches for the number
+    // and selects, or closes when the number is empty.
+    void pick(frmTransferInOut& w, const QString& number, const std::function<void(frmIssuanceList&)>& look = {})
+    {
+        ui.onModal(QStringLiteral("frmIssuanceList"), [&](QDialog* d) {
+            auto* p = qobject_cast<frmIssuanceList*>(d);
+            EXPECT_NE(p, nullptr);
+            if (!p) return 0;
+            if (look) look(*p);
+            if (number.isEmpty()) {
+                p->cmdCancel->click();
+                return 0;
+            }
+            type(p->txtSearch, number);
+            QTest::keyClick(p->txtSearch, Qt::Key_Return);
+            p->cmdSelect->click();
+            return 1;
+        });
+        w.cmdDoc->click();
+    }
+    QString correctionRecordOf(qint64 issuedRecord)
+    {
+        return db().value(QStringLiteral("SELECT MAX(RecordNumber) FROM tbInvWithdrawHeader WHERE CorrectsRecordNumber = :r"),
+                          {{QStringLiteral("r"), issuedRecord}})
+            .toString();
+    }
+
+    qint64 issued = 0;
+    qint64 other = 0;
+    QString issuedNumber;
+};
+
+TEST_F(PickerTest, AnIssuedDocumentBecomesTheReferenceOfACorrection)
+{
+    const auto w = openEntry();
+    ASSERT_TRUE(w->cmdDoc->isVisible());
+    pick(*w, issuedNumber, [&](frmIssuanceList& p) {
+        // The two posted transfers of the pharmacy, the newest first; the open one is not offered.
+        ASSERT_EQ(p.flexMSHInvoice->Rows(), 3);
+        EXPECT_EQ(p.flexMSHInvoice->TextMatrix(2, 0).trimmed(), issuedNumber);
+        EXPECT_EQ(p.flexMSHInvoice->TextMatrix(2, 3).trimmed(), QStringLiteral("CENTRAL SUPPLY"));
+        EXPECT_TRUE(p.frameCorrected->isHidden());
+    });
+    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" ( Correction Entry )")));
+    EXPECT_EQ(w->txtDocNum->text(), issuedNumber);
+    EXPECT_EQ(w->cboTargetLocation->BoundText(), kSupply);
+    EXPECT_FALSE(w->cmdDoc->isEnabled());
+    EXPECT_FALSE(w->txtDocNum->isEnabled());
+    EXPECT_FALSE(w->cboTargetLocation->isEnabled());
+    EXPECT_TRUE(w->blnCorrection);
+
+    // A line may take back what the document issued of the item, no more; an item it did not issue nothing.
+    addLine(*w, QStringLiteral("1001"), QStringLiteral("11"));
+    EXPECT_EQ(ui.last().text, QStringLiteral("Correction exceeds issued quantity."));
+    addLine(*w, QStringLiteral("2001"), QStringLiteral("1"));
+    EXPECT_EQ(ui.last().text, QStringLiteral("Correction exceeds issued quantity."));
+    EXPECT_EQ(w->grdDetails->Rows(), 1);
+    addLine(*w, QStringLiteral("1001"), QStringLiteral("4"));
+    ASSERT_EQ(w->grdDetails->Rows(), 2) << ui.texts().join(QStringLiteral(" / ")).toStdString();
+    w->cmdSave->click();
+
+    const qint64 correction = correctionRecordOf(issued).toLongLong();
+    ASSERT_GT(correction, issued);
+    EXPECT_EQ(header(correction, QStringLiteral("CorrectionEntry")), QStringLiteral("1"));
+    EXPECT_EQ(header(correction, QStringLiteral("TransNum")), issuedNumber);
+    EXPECT_EQ(db().value(QStringLiteral("SELECT Quantity FROM tbInvWithdrawDetails WHERE RecordNumber = :r"), {{QStringLiteral("r"), correction}})
+                  .toDouble(),
+              -4);
+    post(correction);
+    EXPECT_EQ(onHand(kPharmacy, QStringLiteral("1001")), 100 - 10 - 4 + 4);
+    EXPECT_EQ(onHand(kSupply, QStringLiteral("1001")), 5 + 10 + 4 - 4);
+    testsupport::expectStockConsistent(db());
+}
+
+TEST_F(PickerTest, AnOpenCorrectionHoldsTheDocumentAndPostedOnesLowerTheLimit)
+{
+    TransferDocument c = document({line(QStringLiteral("1001"), 4)});
+    c.CorrectionEntry = true;
+    c.CorrectsRecordNumber = issued;
+    c.TransNum = issuedNumber;
+    const qint64 correction = save(c);
+
+    // While the correction is open the document shows the notice and cannot be selected.
+    auto w = openEntry();
+    const QString typed = w->txtDocNum->text();
+    pick(*w, QString(), [&](frmIssuanceList& p) {
+        type(p.txtSearch, issuedNumber);
+        QTest::keyClick(p.txtSearch, Qt::Key_Return);
+        ASSERT_EQ(p.flexMSHInvoice->Rows(), 2);
+        EXPECT_FALSE(p.frameCorrected->isHidden());
+        EXPECT_EQ(p.lblProcessing->text(), QStringLiteral("Issuance details are already on process"));
+        EXPECT_EQ(p.flexInvDetails->Rows(), 1);
+        EXPECT_FALSE(p.cmdSelect->isEnabled());
+    });
+    EXPECT_FALSE(w->blnCorrection);
+    EXPECT_EQ(w->txtDocNum->text(), typed);
+    EXPECT_FALSE(w->windowTitle().contains(QStringLiteral("Correction")));
+    EXPECT_TRUE(w->cmdDoc->isEnabled());
+
+    // Posted, the correction lowers what is left: 10 issued, 4 taken back, 6 left.
+    post(correction);
+    w = openEntry();
+    pick(*w, issuedNumber, [&](frmIssuanceList& p) {
+        type(p.txtSearch, issuedNumber);
+        QTest::keyClick(p.txtSearch, Qt::Key_Return);
+        EXPECT_TRUE(p.frameCorrected->isHidden());
+        ASSERT_EQ(p.flexInvDetails->Rows(), 3);
+        EXPECT_EQ(p.flexInvDetails->TextMatrix(1, 3).trimmed(), QStringLiteral("1001"));
+        EXPECT_EQ(p.flexInvDetails->TextMatrix(1, 1).toDouble(), 6);
+    });
+    addLine(*w, QStringLiteral("1001"), QStringLiteral("7"));
+    EXPECT_EQ(ui.last().text, QStringLiteral("Correction exceeds issued quantity."));
+    addLine(*w, QStringLiteral("1001"), QStringLiteral("6"));
+    EXPECT_EQ(w->grdDetails->Rows(), 2);
+    testsupport::expectStockConsistent(db());
+}
+
+} // namespace
