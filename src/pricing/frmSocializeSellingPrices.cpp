@@ -1,9 +1,12 @@
 #include "pricing/frmSocializeSellingPrices.h"
 
+#include "Decimal.h"
 #include "pricing/PricingInput.h"
+#include "server/procs/RoomRateRebuild.h"
 #include "startup/InputHelpers.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"
+#include "ui/GridModel.h"
 #include "ui/Ui.h"
 #include "ui/WaitCursor.h"
 
@@ -24,6 +27,41 @@ QString rateText(const QVariant& v)
     return QLocale().toString(v.toDouble(), 'g', 15);
 }
 
+// An amount as the grid shows it: two decimals; a typed text that is no number stays as typed.
+QString moneyText(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QString) return v.toString();
+    return pricing::boundText(v);
+}
+
+QVariant money(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid()) return QVariant();
+    return QVariant::fromValue(Currency::fromVariant(v));
+}
+
+QVariant number(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid()) return QVariant();
+    return QVariant(v.toDouble());
+}
+
+// A number cell's value; a price is a Currency.
+double valueOf(const QVariant& v)
+{
+    if (v.metaType() == QMetaType::fromType<Currency>()) return v.value<Currency>().toDouble();
+    return v.toDouble();
+}
+
+double orZero(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid()) return 0;
+    if (v.typeId() == QMetaType::QString) return modTools::NumOrZero(v.toString());
+    return valueOf(v);
+}
+
+const QString kColumns = QStringLiteral("LocationID, ItemID, RoomClassID, ListCost, AverageCost, %1, SellingPriceIn, SellingPriceOut");
+
 } // namespace
 
 frmSocializeSellingPrices::frmSocializeSellingPrices(QWidget* parent) : QDialog(parent), ui::Window(this)
@@ -31,9 +69,14 @@ frmSocializeSellingPrices::frmSocializeSellingPrices(QWidget* parent) : QDialog(
     setupUi(this);
     txtEntry = new QLineEdit(grdRates->viewport());
     txtEntry->setObjectName(QStringLiteral("txtEntry"));
-    txtEntry->hide();
-    txtEntry->installEventFilter(this);
+    txtEntry_2 = new QLineEdit(grdHMORates->viewport());
+    txtEntry_2->setObjectName(QStringLiteral("txtEntry_2"));
+    for (QLineEdit* e : {txtEntry, txtEntry_2}) {
+        e->hide();
+        e->installEventFilter(this);
+    }
     grdRates->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdHMORates->setEditTriggers(QAbstractItemView::NoEditTriggers);
     wireHandlers();
 }
 
@@ -55,11 +98,14 @@ void frmSocializeSellingPrices::Form_Load()
     const auto item = c.row(QStringLiteral("SELECT ItemName, ItemDesc, ListCost, AverageCost FROM tbInvMaster WHERE ItemID = :i"),
                             {{QStringLiteral("i"), ItemID}});
     if (item) {
-        txtListCost->setText(pricing::boundText(item->value(QStringLiteral("ListCost"))));
-        txtAverageCost->setText(pricing::boundText(item->value(QStringLiteral("AverageCost"))));
+        m_masterList = number(item->value(QStringLiteral("ListCost")));
+        m_masterAverage = money(item->value(QStringLiteral("AverageCost")));
+        txtListCost->setText(pricing::boundText(m_masterList));
+        txtAverageCost->setText(pricing::boundText(m_masterAverage));
     }
     line(104);
-    loadRegularRates();
+    tabSocialize->setTabVisible(1, gclsSwitches.enableSocializePricingHMORates());
+    loadItemPrices(false);
     txtInfo->setPlainText(QStringList{item ? item->text(QStringLiteral("ItemName")) : QString(),
                                       item ? item->text(QStringLiteral("ItemDesc")) : QString(),
                                       location ? location->text(QStringLiteral("Location")) : QString(),
@@ -68,177 +114,289 @@ void frmSocializeSellingPrices::Form_Load()
     tabSocialize->setCurrentIndex(0);
 }
 
-void frmSocializeSellingPrices::loadRegularRates()
+void frmSocializeSellingPrices::loadItemPrices(bool computed)
+{
+    loadRegularRates(computed);
+    if (gclsSwitches.enableSocializePricingHMORates()) loadHMORates();
+}
+
+void frmSocializeSellingPrices::shapeGrid(ui::FlexGrid* grid, int rows, const QString& format, std::initializer_list<int> widths,
+                                          std::initializer_list<int> moneyCols, std::initializer_list<int> rateCols)
+{
+    grid->setCols(int(widths.size()));
+    grid->setRows(rows);
+    grid->gridModel()->clearCells();
+    grid->setFormatString(format);
+    int c = 0;
+    for (const int w : widths) grid->setColWidth(c++, ui::FlexGrid::twips(w));
+    for (const int m : moneyCols) grid->gridModel()->setFormatter(m, &moneyText);
+    for (const int r : rateCols) grid->gridModel()->setFormatter(r, &rateText);
+}
+
+void frmSocializeSellingPrices::loadRegularRates(bool computed)
 {
     line(100);
     // By cost ranges every room class has a row once the item is stocked here; by the room
     // classes' own mark-ups only the stored rows are shown. A room class without a stored row
-    // shows empty cells.
+    // shows empty cells. Computed prices are the rebuild's, for every room class.
     const bool ranges = gclsSwitches.PriceTablePharmacyRange() || !m_pharmacy;
     tabSocialize->setTabText(0, ranges && !m_pharmacy ? QStringLiteral("CSR Rates") : QStringLiteral("Pharmacy Rates"));
-    const QString sql = ranges
-        ? QStringLiteral("SELECT D.RoomClassID, D.RoomClass, E.ListCost, E.AverageCost, E.RoomRate, E.RoomRate2, "
-                         "E.SellingPriceIn, E.SellingPriceOut FROM tbInvent I CROSS JOIN BUILD_FILE.TbCoRoomClass D "
-                         "LEFT JOIN tbInvSocialize E ON E.ItemID = I.ItemID AND E.LocationID = I.LocationID AND E.RoomClassID = D.RoomClassID "
-                         "WHERE I.ItemID = :i AND I.LocationID = :l ORDER BY D.RoomClassID")
-        : QStringLiteral("SELECT A.RoomClassID, B.RoomClass, A.ListCost, A.AverageCost, A.RoomRate, 0 AS RoomRate2, "
-                         "A.SellingPriceIn, A.SellingPriceOut FROM tbInvSocialize A "
-                         "LEFT JOIN BUILD_FILE.TbCoRoomClass B ON B.RoomClassID = A.RoomClassID "
-                         "WHERE A.ItemID = :i AND A.LocationID = :l ORDER BY A.RoomClassID");
-    const db::Rows rows = Connection().rows(sql, {{QStringLiteral("i"), ItemID}, {QStringLiteral("l"), LocationID}});
+    db::Connection& c = Connection();
+    db::Rows rows;
+    if (computed) {
+        RoomRateRebuild r;
+        r.IsPharmacy = m_pharmacy;
+        r.PriceRanges = gclsSwitches.PriceTablePharmacyRange();
+        r.ListCost = isListCost;
+        r.ItemID = ItemID;
+        r.LocationID = LocationID;
+        rows = roomRatePreview(c, r);
+    } else {
+        const QString sql = ranges
+            ? QStringLiteral("SELECT D.RoomClassID, D.RoomClass, E.ListCost, E.AverageCost, E.RoomRate, E.RoomRate2, "
+                             "E.SellingPriceIn AS Price, E.SellingPriceOut AS PriceOut FROM tbInvent I CROSS JOIN BUILD_FILE.TbCoRoomClass D "
+                             "LEFT JOIN tbInvSocialize E ON E.ItemID = I.ItemID AND E.LocationID = I.LocationID AND E.RoomClassID = D.RoomClassID "
+                             "WHERE I.ItemID = :i AND I.LocationID = :l ORDER BY D.RoomClassID")
+            : QStringLiteral("SELECT A.RoomClassID, B.RoomClass, A.ListCost, A.AverageCost, A.RoomRate, 0 AS RoomRate2, "
+                             "A.SellingPriceIn AS Price, A.SellingPriceOut AS PriceOut FROM tbInvSocialize A "
+                             "LEFT JOIN BUILD_FILE.TbCoRoomClass B ON B.RoomClassID = A.RoomClassID "
+                             "WHERE A.ItemID = :i AND A.LocationID = :l ORDER BY A.RoomClassID");
+        rows = c.rows(sql, {{QStringLiteral("i"), ItemID}, {QStringLiteral("l"), LocationID}});
+    }
     line(102);
-    m_exact.clear();
-    grdRates->setCols(9);
-    grdRates->setRows(std::max(2, int(rows.size()) + 1));
-    for (int c = 0; c < 9; ++c) grdRates->setTextMatrix(1, c, QString());
+    shapeGrid(grdRates, std::max(2, int(rows.size()) + 1),
+              QStringLiteral(" |<ClassID |<Room Class |>List Cost |>Average Cost |>Rate |>Rate 2 |>Price IN |>Price OUT "),
+              {0, 696, 2580, 1260, 1224, 768, 768, 1020, 1020}, {colListCost, colAverageCost, colPriceIn, colPriceOut},
+              {colRate, colRate2});
     for (int r = 0; r < rows.size(); ++r) {
         const db::Row& row = rows.at(r);
+        if (r == 0) {
+            m_loadedList = orZero(row.value(QStringLiteral("ListCost")));
+            m_loadedAverage = orZero(row.value(QStringLiteral("AverageCost")));
+        }
         grdRates->setTextMatrix(r + 1, colClassID, row.text(QStringLiteral("RoomClassID")));
         grdRates->setTextMatrix(r + 1, colRoomClass, row.text(QStringLiteral("RoomClass")));
-        setNumber(r + 1, colListCost, row.value(QStringLiteral("ListCost")), pricing::boundText(row.value(QStringLiteral("ListCost"))));
-        setNumber(r + 1, colAverageCost, row.value(QStringLiteral("AverageCost")), pricing::boundText(row.value(QStringLiteral("AverageCost"))));
-        setNumber(r + 1, colRate, row.value(QStringLiteral("RoomRate")), rateText(row.value(QStringLiteral("RoomRate"))));
-        setNumber(r + 1, colRate2, row.value(QStringLiteral("RoomRate2")), rateText(row.value(QStringLiteral("RoomRate2"))));
-        setNumber(r + 1, colPriceIn, row.value(QStringLiteral("SellingPriceIn")), pricing::boundText(row.value(QStringLiteral("SellingPriceIn"))));
-        setNumber(r + 1, colPriceOut, row.value(QStringLiteral("SellingPriceOut")), pricing::boundText(row.value(QStringLiteral("SellingPriceOut"))));
+        grdRates->setCellValue(r + 1, colListCost, number(row.value(QStringLiteral("ListCost"))));
+        grdRates->setCellValue(r + 1, colAverageCost, money(row.value(QStringLiteral("AverageCost"))));
+        grdRates->setCellValue(r + 1, colRate, number(row.value(QStringLiteral("RoomRate"))));
+        grdRates->setCellValue(r + 1, colRate2, number(row.value(QStringLiteral("RoomRate2"))));
+        grdRates->setCellValue(r + 1, colPriceIn, money(row.value(QStringLiteral("Price"))));
+        grdRates->setCellValue(r + 1, colPriceOut, money(row.value(computed ? QStringLiteral("Price") : QStringLiteral("PriceOut"))));
     }
-    grdRates->setFormatString(QStringLiteral(" |<ClassID |<Room Class |>List Cost |>Average Cost |>Rate |>Rate 2 |>Price IN |>Price OUT "));
-    const int widths[] = {0, 696, 2580, 1260, 1224, 768, 768, 1020, 1020};
-    for (int c = 0; c < 9; ++c) grdRates->setColWidth(c, ui::FlexGrid::twips(widths[c]));
 }
 
-void frmSocializeSellingPrices::setNumber(int row, int col, const QVariant& value, const QString& shown)
+void frmSocializeSellingPrices::loadHMORates()
 {
-    grdRates->setTextMatrix(row, col, shown);
-    m_exact.insert(row * 16 + col, {shown, value});
+    line(100);
+    // HMO prices exist at pharmacy-priced locations only: elsewhere the tab stays empty. The rate
+    // shown is the room class's present HMO mark-up.
+    db::Rows rows;
+    if (m_pharmacy)
+        rows = Connection().rows(QStringLiteral("SELECT A.RoomClassID, B.RoomClass, A.ListCost, A.AverageCost, B.HMORoomRateMarkUp, "
+                                                "A.SellingPriceIn, A.SellingPriceOut FROM tbInvSocialize_HMO A "
+                                                "LEFT JOIN BUILD_FILE.TbCoRoomClass B ON B.RoomClassID = A.RoomClassID "
+                                                "WHERE A.LocationID = :l AND A.ItemID = :i ORDER BY A.RoomClassID"),
+                                 {{QStringLiteral("i"), ItemID}, {QStringLiteral("l"), LocationID}});
+    line(102);
+    shapeGrid(grdHMORates, std::max(2, int(rows.size()) + 1),
+              QStringLiteral(" |<ClassID |<Room Class |>List Cost |>Average Cost |>Rate |>Price IN |>Price OUT "),
+              {0, 696, 2580, 1260, 1224, 768, 1020, 1020}, {hmoListCost, hmoAverageCost, hmoPriceIn, hmoPriceOut}, {hmoRate});
+    for (int r = 0; r < rows.size(); ++r) {
+        const db::Row& row = rows.at(r);
+        grdHMORates->setTextMatrix(r + 1, hmoClassID, row.text(QStringLiteral("RoomClassID")));
+        grdHMORates->setTextMatrix(r + 1, hmoRoomClass, row.text(QStringLiteral("RoomClass")));
+        grdHMORates->setCellValue(r + 1, hmoListCost, number(row.value(QStringLiteral("ListCost"))));
+        grdHMORates->setCellValue(r + 1, hmoAverageCost, money(row.value(QStringLiteral("AverageCost"))));
+        grdHMORates->setCellValue(r + 1, hmoRate, number(row.value(QStringLiteral("HMORoomRateMarkUp"))));
+        grdHMORates->setCellValue(r + 1, hmoPriceIn, money(row.value(QStringLiteral("SellingPriceIn"))));
+        grdHMORates->setCellValue(r + 1, hmoPriceOut, money(row.value(QStringLiteral("SellingPriceOut"))));
+    }
 }
 
-std::optional<QVariant> frmSocializeSellingPrices::number(int row, int col, const QString& title, double max)
+bool frmSocializeSellingPrices::hasRows(ui::FlexGrid* grid, int classCol) const
 {
-    const QString text = grdRates->TextMatrix(row, col);
-    const auto kept = m_exact.constFind(row * 16 + col);
-    if (kept != m_exact.cend() && kept->first == text) return kept->second.isNull() ? QVariant() : QVariant(kept->second.toDouble());
-    if (text.trimmed().isEmpty()) return QVariant();
-    const auto v = pricing::readNumber(text, title, 0, max);
-    if (!v) return std::nullopt;
-    return QVariant(*v);
+    return grid->Rows() >= 2 && !grid->TextMatrix(1, classCol).trimmed().isEmpty();
 }
 
 void frmSocializeSellingPrices::grdRates_Click()
 {
     const int col = grdRates->Col();
-    if (col == colPriceIn || col == colPriceOut) openEntry(grdRates->Row(), col);
+    if (col == colPriceIn || col == colPriceOut) openEntry(txtEntry, grdRates, grdRates->Row(), col);
     else txtEntry->hide();
 }
 
-void frmSocializeSellingPrices::openEntry(int row, int col)
+void frmSocializeSellingPrices::grdHMORates_Click()
 {
-    if (row < 1 || row >= grdRates->Rows() || grdRates->TextMatrix(row, colClassID).trimmed().isEmpty()) {
-        txtEntry->hide();
+    const int col = grdHMORates->Col();
+    if (col == hmoPriceIn || col == hmoPriceOut) openEntry(txtEntry_2, grdHMORates, grdHMORates->Row(), col);
+    else txtEntry_2->hide();
+}
+
+void frmSocializeSellingPrices::openEntry(QLineEdit* editor, ui::FlexGrid* grid, int row, int col)
+{
+    if (row < 1 || row >= grid->Rows() || grid->TextMatrix(row, colClassID).trimmed().isEmpty()) {
+        editor->hide();
         return;
     }
-    grdRates->setRow(row);
-    grdRates->setCol(col);
-    txtEntry->setGeometry(grdRates->visualRect(grdRates->model()->index(row - 1, col)));
-    txtEntry->setText(grdRates->TextMatrix(row, col));
-    txtEntry->setProperty("row", row);
-    txtEntry->setProperty("col", col);
-    txtEntry->show();
-    txtEntry->setFocus();
-    txtEntry->selectAll();
+    grid->setRow(row);
+    grid->setCol(col);
+    editor->setGeometry(grid->visualRect(grid->model()->index(row - 1, col)));
+    const QString shown = grid->TextMatrix(row, col);
+    editor->setText(shown);
+    editor->setProperty("row", row);
+    editor->setProperty("col", col);
+    editor->setProperty("shown", shown);
+    editor->show();
+    editor->setFocus();
+    editor->selectAll();
+}
+
+void frmSocializeSellingPrices::commitEntry(QLineEdit* editor, ui::FlexGrid* grid)
+{
+    // A price left as it was shown keeps its exact value; a typed one is kept as typed ("1,234.50"
+    // reads 1234.5), a text that is no number stays as text for Save to name, and a blank one
+    // leaves the room class without a price.
+    const int row = editor->property("row").toInt();
+    const int col = editor->property("col").toInt();
+    const QString typed = editor->text().trimmed();
+    if (typed == editor->property("shown").toString().trimmed()) return;
+    if (typed.isEmpty()) {
+        grid->setCellValue(row, col, QVariant());
+        return;
+    }
+    bool ok = false;
+    const double v = QLocale::c().toDouble(QString(typed).remove(QLatin1Char(',')), &ok);
+    if (ok && v >= 0 && v <= pricing::kMaxAmount) grid->setCellValue(row, col, v);
+    else grid->setCellValue(row, col, typed);
 }
 
 bool frmSocializeSellingPrices::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == txtEntry) {
-        if (event->type() == QEvent::FocusOut) txtEntry->hide();
+    auto* editor = qobject_cast<QLineEdit*>(watched);
+    if (editor && (editor == txtEntry || editor == txtEntry_2)) {
+        ui::FlexGrid* grid = editor == txtEntry ? grdRates : grdHMORates;
+        if (event->type() == QEvent::FocusOut) editor->hide();
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                // Enter writes the price as money text and moves down the column; past the last
-                // row the editor closes. A text that is no number stays as typed for Save to name.
-                const int row = txtEntry->property("row").toInt();
-                const int col = txtEntry->property("col").toInt();
-                const QString typed = txtEntry->text().trimmed();
-                bool ok = false;
-                const double v = QLocale::c().toDouble(QString(typed).remove(QLatin1Char(',')), &ok);
-                if (ok && !typed.isEmpty()) setNumber(row, col, v, pricing::boundText(v));
-                else grdRates->setTextMatrix(row, col, typed);
-                if (row + 1 < grdRates->Rows()) openEntry(row + 1, col);
+                // Enter writes the price. The regular grid moves down the column; the HMO grid
+                // from IN to OUT, then to IN of the next row. Past the last row the editor closes.
+                const int row = editor->property("row").toInt();
+                const int col = editor->property("col").toInt();
+                commitEntry(editor, grid);
+                int nextRow = row + 1;
+                int nextCol = col;
+                if (editor == txtEntry_2) {
+                    nextRow = col == hmoPriceIn ? row : row + 1;
+                    nextCol = col == hmoPriceIn ? int(hmoPriceOut) : int(hmoPriceIn);
+                }
+                if (nextRow < grid->Rows()) openEntry(editor, grid, nextRow, nextCol);
                 else {
-                    txtEntry->hide();
-                    grdRates->setFocus();
+                    editor->hide();
+                    grid->setFocus();
                 }
                 return true;
             }
             if (key->key() == Qt::Key_Escape) {
-                txtEntry->hide();
-                grdRates->setFocus();
+                editor->hide();
+                grid->setFocus();
                 return true;
             }
             const QString typed = key->text();
             if (typed.size() == 1 && typed.at(0).isPrint() && typed != QLatin1String(",")) {
-                if (ValidateNumericKey(txtEntry->text(), typed.at(0).unicode(), false) == 0) return true;
+                if (ValidateNumericKey(editor->text(), typed.at(0).unicode(), false) == 0) return true;
             }
         }
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void frmSocializeSellingPrices::cmdCopyFromRateA_Click()
+void frmSocializeSellingPrices::chkCurrent_Click()
 {
-    for (int r = 2; r < grdRates->Rows(); ++r) {
-        for (const int col : {int(colPriceIn), int(colPriceOut)}) {
-            grdRates->setTextMatrix(r, col, grdRates->TextMatrix(1, col));
-            if (m_exact.contains(16 + col)) m_exact.insert(r * 16 + col, m_exact.value(16 + col));
-            else m_exact.remove(r * 16 + col);
-        }
+    line(100);
+    // The cost columns show the item master's present costs while ticked, the loaded ones when
+    // cleared; the prices stay as they are. The HMO grid follows, except at NUXE with HMO rates.
+    const bool current = chkCurrent->isChecked();
+    const QVariant list = current ? m_masterList : QVariant(m_loadedList);
+    const QVariant average = current ? m_masterAverage : QVariant::fromValue(Currency::fromDouble(m_loadedAverage));
+    for (int r = 1; r < grdRates->Rows(); ++r) {
+        if (grdRates->TextMatrix(r, colClassID).trimmed().isEmpty()) continue;
+        grdRates->setCellValue(r, colListCost, list);
+        grdRates->setCellValue(r, colAverageCost, average);
+    }
+    if (gclsSwitches.enableSocializePricingHMORates() && gstrClientName == QLatin1String("NUXE")) return;
+    for (int r = 1; r < grdHMORates->Rows(); ++r) {
+        if (grdHMORates->Cols() <= hmoAverageCost || grdHMORates->TextMatrix(r, hmoClassID).trimmed().isEmpty()) continue;
+        grdHMORates->setCellValue(r, hmoListCost, list);
+        grdHMORates->setCellValue(r, hmoAverageCost, average);
     }
 }
 
-void frmSocializeSellingPrices::cmdSave_Click()
+void frmSocializeSellingPrices::cmdAuto_Click()
 {
     line(100);
-    if (grdRates->Rows() < 2 || grdRates->TextMatrix(1, colClassID).trimmed().isEmpty()) return;
-    struct Price {
-        QString RoomClassID;
-        QVariant ListCost, AverageCost, Rate, Rate2;
-        Currency In, Out;
+    ui::WaitCursor busy;
+    loadRegularRates(true);
+}
+
+void frmSocializeSellingPrices::cmdCopyFromRateA_Click()
+{
+    for (int r = 2; r < grdRates->Rows(); ++r)
+        for (const int col : {int(colPriceIn), int(colPriceOut)}) grdRates->setCellValue(r, col, grdRates->CellValue(1, col));
+}
+
+std::optional<QList<frmSocializeSellingPrices::Price>> frmSocializeSellingPrices::collect(ui::FlexGrid* grid, const Columns& c)
+{
+    // A cell's number: NULL stays NULL, a typed text is read or named in a box.
+    const auto cell = [grid](int row, int col, double max) -> std::optional<QVariant> {
+        const QVariant v = grid->CellValue(row, col);
+        if (v.isNull() || !v.isValid()) return QVariant();
+        if (v.typeId() != QMetaType::QString) return QVariant(valueOf(v));
+        if (v.toString().trimmed().isEmpty()) return QVariant();
+        const auto read = pricing::readNumber(v.toString(), grid->TextMatrix(0, col).trimmed(), 0, max);
+        if (!read) return std::nullopt;
+        return QVariant(*read);
     };
     QList<Price> prices;
     bool zero = false;
-    for (int r = 1; r < grdRates->Rows(); ++r) {
+    for (int r = 1; r < grid->Rows(); ++r) {
         Price p;
-        p.RoomClassID = grdRates->TextMatrix(r, colClassID).trimmed();
-        if (grdRates->TextMatrix(r, colPriceIn).trimmed().isEmpty() || grdRates->TextMatrix(r, colPriceOut).trimmed().isEmpty()) {
-            ui::MsgBox(QStringLiteral("Room class %1 has no price.").arg(grdRates->TextMatrix(r, colRoomClass)), ui::Buttons::OK,
+        p.RoomClassID = grid->TextMatrix(r, c.classId).trimmed();
+        if (p.RoomClassID.isEmpty()) continue;
+        const auto in = cell(r, c.in, pricing::kMaxAmount);
+        if (!in) return std::nullopt;
+        const auto out = cell(r, c.out, pricing::kMaxAmount);
+        if (!out) return std::nullopt;
+        if (in->isNull() || out->isNull()) {
+            ui::MsgBox(QStringLiteral("Room class %1 has no price.").arg(grid->TextMatrix(r, c.name).trimmed()), ui::Buttons::OK,
                        ui::Icon::Exclamation);
-            return;
+            return std::nullopt;
         }
-        const auto in = number(r, colPriceIn, QStringLiteral("Price IN"), pricing::kMaxAmount);
-        if (!in) return;
-        const auto out = number(r, colPriceOut, QStringLiteral("Price OUT"), pricing::kMaxAmount);
-        if (!out) return;
-        const auto list = number(r, colListCost, QStringLiteral("List Cost"), pricing::kMaxAmount);
-        if (!list) return;
-        const auto average = number(r, colAverageCost, QStringLiteral("Average Cost"), pricing::kMaxAmount);
-        if (!average) return;
-        const auto rate = number(r, colRate, QStringLiteral("Rate"), pricing::kMaxMarkup);
-        if (!rate) return;
-        const auto rate2 = number(r, colRate2, QStringLiteral("Rate 2"), pricing::kMaxMarkup);
-        if (!rate2) return;
+        const auto list = cell(r, c.list, pricing::kMaxAmount);
+        const auto average = cell(r, c.average, pricing::kMaxAmount);
+        const auto rate = cell(r, c.rate, pricing::kMaxMarkup);
+        const auto rate2 = c.rate2 < 0 ? std::optional<QVariant>(QVariant()) : cell(r, c.rate2, pricing::kMaxMarkup);
+        if (!list || !average || !rate || !rate2) return std::nullopt;
         p.ListCost = *list;
         p.AverageCost = average->isNull() ? QVariant() : QVariant::fromValue(Currency::fromDouble(average->toDouble()));
         p.Rate = *rate;
         p.Rate2 = *rate2;
         p.In = Currency::fromDouble(in->toDouble());
         p.Out = Currency::fromDouble(out->toDouble());
-        zero = zero || p.In == Currency() || p.Out == Currency();
+        zero = zero || p.In.isZero() || p.Out.isZero();
         prices.append(p);
     }
-    line(102);
     if (zero && ui::MsgBox(QStringLiteral("Some prices are zero. Save them?"), ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
-        return;
+        return std::nullopt;
+    return prices;
+}
+
+void frmSocializeSellingPrices::cmdSave_Click()
+{
+    line(100);
+    if (!hasRows(grdRates, colClassID)) return;
+    const auto prices = collect(grdRates, {colClassID, colRoomClass, colListCost, colAverageCost, colRate, colRate2, colPriceIn, colPriceOut});
+    if (!prices) return;
     line(104);
     {
         ui::WaitCursor busy;
@@ -246,9 +404,9 @@ void frmSocializeSellingPrices::cmdSave_Click()
         db::Transaction t(c);
         c.exec(QStringLiteral("DELETE FROM tbInvSocialize WHERE ItemID = :i AND LocationID = :l"),
                {{QStringLiteral("i"), ItemID}, {QStringLiteral("l"), LocationID}});
-        const QString columns = QStringLiteral("LocationID, ItemID, RoomClassID, ListCost, AverageCost, RoomRate, RoomRate2, SellingPriceIn, SellingPriceOut");
+        const QString columns = kColumns.arg(QStringLiteral("RoomRate, RoomRate2"));
         const QString values = QStringLiteral(":l, :i, :c, :lc, :ac, :r, :r2, :pi, :po");
-        for (const Price& p : prices) {
+        for (const Price& p : *prices) {
             const db::Params params{{QStringLiteral("l"), LocationID}, {QStringLiteral("i"), ItemID}, {QStringLiteral("c"), p.RoomClassID},
                                     {QStringLiteral("lc"), p.ListCost}, {QStringLiteral("ac"), p.AverageCost}, {QStringLiteral("r"), p.Rate},
                                     {QStringLiteral("r2"), p.Rate2}, {QStringLiteral("pi"), QVariant::fromValue(p.In)},
@@ -257,6 +415,74 @@ void frmSocializeSellingPrices::cmdSave_Click()
             db::Params logged = params;
             logged.insert(QStringLiteral("u"), gstrUserID);
             c.exec(QStringLiteral("INSERT INTO tbinvSocializePriceChangeLog (%1, UserID, TransDate) VALUES (%2, :u, %3)")
+                       .arg(columns, values, c.dialect().now()),
+                   logged);
+        }
+        t.commit();
+    }
+    line(106);
+    modErrorHandling::ShowInfo(QStringLiteral("DONE."));
+}
+
+void frmSocializeSellingPrices::chkAllHMORates_Click()
+{
+    line(100);
+    if (!chkAllHMORates->isChecked()) return;
+    if (hasRows(grdHMORates, hmoClassID)) {
+        // In the grid only: each price from the cost of the hospital's basis and the rate cell (a
+        // missing one counts as 0), to four decimals as the rebuild gives them.
+        for (int r = 1; r < grdHMORates->Rows(); ++r) {
+            if (grdHMORates->TextMatrix(r, hmoClassID).trimmed().isEmpty()) continue;
+            const double cost = orZero(grdHMORates->CellValue(r, isListCost ? hmoListCost : hmoAverageCost));
+            const double rate = orZero(grdHMORates->CellValue(r, hmoRate));
+            const QVariant price = QVariant::fromValue(Currency::fromDouble(decimal::roundHalfEven(cost * (1 + rate / 100), 4)));
+            grdHMORates->setCellValue(r, hmoPriceIn, price);
+            grdHMORates->setCellValue(r, hmoPriceOut, price);
+        }
+        return;
+    }
+    // No rows yet: the item's HMO prices at this location are built from the room classes' HMO
+    // mark-ups, then both tabs show the stored prices.
+    line(102);
+    {
+        ui::WaitCursor busy;
+        db::Connection& c = Connection();
+        db::Transaction t(c);
+        RoomRateRebuild r;
+        r.ItemID = ItemID;
+        r.LocationID = LocationID;
+        r.ListCost = isListCost;
+        r.UserID = gstrUserID;
+        sp_Inv_BuildItemHMORoomRates(c, r);
+        t.commit();
+    }
+    line(104);
+    loadItemPrices(false);
+}
+
+void frmSocializeSellingPrices::cmdSave_HMO_Click()
+{
+    line(100);
+    if (!hasRows(grdHMORates, hmoClassID)) return;
+    const auto prices = collect(grdHMORates, {hmoClassID, hmoRoomClass, hmoListCost, hmoAverageCost, hmoRate, -1, hmoPriceIn, hmoPriceOut});
+    if (!prices) return;
+    line(104);
+    {
+        ui::WaitCursor busy;
+        db::Connection& c = Connection();
+        db::Transaction t(c);
+        c.exec(QStringLiteral("DELETE FROM tbInvSocialize_HMO WHERE ItemID = :i AND LocationID = :l"),
+               {{QStringLiteral("i"), ItemID}, {QStringLiteral("l"), LocationID}});
+        const QString columns = kColumns.arg(QStringLiteral("HMORoomRate"));
+        const QString values = QStringLiteral(":l, :i, :c, :lc, :ac, :r, :pi, :po");
+        for (const Price& p : *prices) {
+            const db::Params params{{QStringLiteral("l"), LocationID}, {QStringLiteral("i"), ItemID}, {QStringLiteral("c"), p.RoomClassID},
+                                    {QStringLiteral("lc"), p.ListCost}, {QStringLiteral("ac"), p.AverageCost}, {QStringLiteral("r"), p.Rate},
+                                    {QStringLiteral("pi"), QVariant::fromValue(p.In)}, {QStringLiteral("po"), QVariant::fromValue(p.Out)}};
+            c.exec(QStringLiteral("INSERT INTO tbInvSocialize_HMO (%1) VALUES (%2)").arg(columns, values), params);
+            db::Params logged = params;
+            logged.insert(QStringLiteral("u"), gstrUserID);
+            c.exec(QStringLiteral("INSERT INTO tbinvSocializePriceChangeLog_HMO (%1, UserID, TransDate) VALUES (%2, :u, %3)")
                        .arg(columns, values, c.dialect().now()),
                    logged);
         }

@@ -1,13 +1,16 @@
 #pragma once
 // The room-class selling prices of one item at one location: the stored prices per room class,
-// edited in the grid and saved, with their change log, in one transaction.
+// the prices the rebuild would give (Refresh Values), edited in the grid and saved, with their
+// change log, in one transaction; and, with HMO room rates on, the HMO prices on a second tab.
+// Cells hold numbers (a price a Currency, NULL for a room class without a price), shown to two
+// decimals.
+#include "Currency.h"
 #include "ui/Window.h"
 #include "ui_frmSocializeSellingPrices.h"
 
 #include <QDialog>
-#include <QHash>
-#include <optional>
 #include <QLineEdit>
+#include <optional>
 
 class frmSocializeSellingPrices : public QDialog, public ui::Window, public Ui::frmSocializeSellingPrices {
     Q_OBJECT
@@ -16,27 +19,52 @@ class frmSocializeSellingPrices : public QDialog, public ui::Window, public Ui::
 public:
     explicit frmSocializeSellingPrices(QWidget* parent = nullptr);
     enum { colBlank, colClassID, colRoomClass, colListCost, colAverageCost, colRate, colRate2, colPriceIn, colPriceOut };
+    enum { hmoBlank, hmoClassID, hmoRoomClass, hmoListCost, hmoAverageCost, hmoRate, hmoPriceIn, hmoPriceOut };
     QString LocationID;
     QString ItemID;
-    // The in-cell editor over a price cell.
+    // The in-cell editors over a price cell of the regular and of the HMO grid.
     QLineEdit* txtEntry;
+    QLineEdit* txtEntry_2;
 
 public slots:
     void Form_Load();
     void grdRates_Click();
+    void grdHMORates_Click();
+    void chkCurrent_Click();
+    void cmdAuto_Click();
     void cmdCopyFromRateA_Click();
     void cmdSave_Click();
+    void chkAllHMORates_Click();
+    void cmdSave_HMO_Click();
     void cmdCancel_Click();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void loadRegularRates();
-    void openEntry(int row, int col);
-    // A number cell: shown rounded, the exact value kept for as long as the cell shows it.
-    void setNumber(int row, int col, const QVariant& value, const QString& shown);
-    std::optional<QVariant> number(int row, int col, const QString& title, double max);
-    QHash<int, QPair<QString, QVariant>> m_exact;
+    // A row of a grid as it is saved.
+    struct Price {
+        QString RoomClassID;
+        QVariant ListCost, AverageCost, Rate, Rate2;
+        Currency In, Out;
+    };
+    struct Columns {
+        int classId, name, list, average, rate, rate2, in, out;
+    };
+    void loadItemPrices(bool computed);
+    void loadRegularRates(bool computed);
+    void loadHMORates();
+    static void shapeGrid(ui::FlexGrid* grid, int rows, const QString& format, std::initializer_list<int> widths,
+                          std::initializer_list<int> moneyCols, std::initializer_list<int> rateCols);
+    void openEntry(QLineEdit* editor, ui::FlexGrid* grid, int row, int col);
+    void commitEntry(QLineEdit* editor, ui::FlexGrid* grid);
+    // The grid's rows to save; nothing when a price is missing or a number wrong (after its box),
+    // or when the user keeps zero prices from being saved.
+    std::optional<QList<Price>> collect(ui::FlexGrid* grid, const Columns& c);
+    bool hasRows(ui::FlexGrid* grid, int classCol) const;
     bool m_pharmacy = false;
+    // The item master's costs, and the costs of the first row of the last regular load.
+    QVariant m_masterList, m_masterAverage;
+    double m_loadedList = 0;
+    double m_loadedAverage = 0;
 };

@@ -3,8 +3,46 @@
 // costs, mark-ups and flags give every kind of proposal row.
 #include "startup/modInventory.h"
 #include "support/Fixture.h"
+#include "support/TestDatabase.h"
+
+#include <QAtomicInt>
 
 namespace pricingtest {
+
+// While it lives, every INSERT into the table fails: the last statement of a save fails.
+class FailingInsert {
+public:
+    FailingInsert(db::Connection& c, const QString& table) : m_c(c), m_table(table)
+    {
+        static QAtomicInt counter;
+        m_trigger = QStringLiteral("trgPricingFails%1").arg(counter.fetchAndAddRelaxed(1));
+        testsupport::schemaWillChange();
+        db::AutocommitScope scope(m_c);
+        if (m_c.engine() == db::Engine::SQLite) {
+            m_c.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 BEGIN SELECT RAISE(ABORT, 'injected failure'); END").arg(m_trigger, table));
+        } else {
+            m_c.exec(QStringLiteral("CREATE OR REPLACE FUNCTION fnPricingFails() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'injected failure'; "
+                                    "END $$ LANGUAGE plpgsql"));
+            m_c.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 FOR EACH ROW EXECUTE FUNCTION fnPricingFails()").arg(m_trigger, table));
+        }
+    }
+    ~FailingInsert()
+    {
+        try {
+            db::AutocommitScope scope(m_c);
+            if (m_c.engine() == db::Engine::SQLite) m_c.exec(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(m_trigger));
+            else m_c.exec(QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(m_trigger, m_table));
+        } catch (...) {
+        }
+    }
+    FailingInsert(const FailingInsert&) = delete;
+    FailingInsert& operator=(const FailingInsert&) = delete;
+
+private:
+    db::Connection& m_c;
+    QString m_table;
+    QString m_trigger;
+};
 
 class PricingTest : public testsupport::DbTest {
 protected:

@@ -1,8 +1,10 @@
 // The room-class prices of one item at one location: opened by name as the per-location window
 // does, the stored prices shown (a room class without a stored row shows empty cells), prices typed
-// into the grid, and a save that writes the prices and their change log together.
+// into the grid, Refresh Values against the rebuild, Use Current Cost, and saves that write the
+// prices and their change log together or nothing at all; the HMO tab likewise.
 #include "PricingFixture.h"
 #include "pricing/frmSocializeSellingPrices.h"
+#include "server/procs/RoomRateRebuild.h"
 #include "ui/FlexGrid.h"
 #include "ui/Window.h"
 
@@ -51,16 +53,29 @@ protected:
         return w;
     }
     // Typed into a price cell: a click opens the editor, Enter writes it.
-    static void type(W& w, int row, int col, const QString& text)
+    static void type(W& w, int row, int col, const QString& text, bool hmo = false)
     {
-        w.grdRates->setRow(row);
-        w.grdRates->setCol(col);
-        emit w.grdRates->Click();
-        ASSERT_TRUE(w.txtEntry->isVisible());
-        w.txtEntry->selectAll();
-        QTest::keyClick(w.txtEntry, Qt::Key_Backspace);
-        QTest::keyClicks(w.txtEntry, text);
-        QTest::keyClick(w.txtEntry, Qt::Key_Return);
+        ui::FlexGrid* grid = hmo ? w.grdHMORates : w.grdRates;
+        QLineEdit* editor = hmo ? w.txtEntry_2 : w.txtEntry;
+        w.tabSocialize->setCurrentIndex(hmo ? 1 : 0);
+        grid->setRow(row);
+        grid->setCol(col);
+        emit grid->Click();
+        ASSERT_TRUE(editor->isVisible());
+        typeInto(editor, text);
+    }
+    static void typeInto(QLineEdit* editor, const QString& text)
+    {
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+    static QString cell(ui::FlexGrid* grid, int row, int col)
+    {
+        const QVariant v = grid->CellValue(row, col);
+        if (v.isNull()) return QStringLiteral("null");
+        return Currency::fromVariant(v).toString(4);
     }
     QString stored(const char* table, const char* classId)
     {
@@ -148,6 +163,234 @@ TEST_F(SellingPricesWindowTest, PharmacyByRoomClassShowsOnlyStoredRows)
     w->cmdSave->click();
     EXPECT_TRUE(ui.messages().isEmpty());
     EXPECT_EQ(count(QStringLiteral("tbInvSocialize"), QStringLiteral("LocationID = '1'")), 0);
+}
+
+TEST_F(SellingPricesWindowTest, RefreshValuesShowsWhatTheRebuildStores)
+{
+    {
+        const auto seed = seeding();
+        // A room class without a mark-up prices at cost.
+        insertRow(QStringLiteral("BUILD_FILE.TbCoRoomClass"), {{"RoomClassID", "3"}, {"RoomClass", "ICU"}});
+        // The CSR range of the average cost 100 has mark-ups for the ward only; the pharmacy's
+        // only range ends below it.
+        insertRow(QStringLiteral("tbinvPriceRange"), {{"Min", 50.0}, {"Max", 100.0}});
+        const QVariant csr = db().value(QStringLiteral("SELECT MAX(PriceID) FROM tbinvPriceRange"));
+        insertRow(QStringLiteral("tbInvPriceRangeRate"), {{"PriceID", csr}, {"RoomClassID", "1"}, {"RoomRateMarkUp", 10.0}, {"RoomRateMarkUp2", 20.0}});
+        insertRow(QStringLiteral("tbinvPriceRangePH"), {{"Min", 0.0}, {"Max", 99.99}});
+        const QVariant ph = db().value(QStringLiteral("SELECT MAX(PriceID) FROM tbinvPriceRangePH"));
+        insertRow(QStringLiteral("tbInvPriceRangeRatePH"), {{"PriceID", ph}, {"RoomClassID", "1"}, {"RoomRateMarkUp", 50.0}, {"RoomRateMarkUp2", 0.0}});
+    }
+    modInventory::isListCost = false;
+    struct Case {
+        const char* location;
+        bool ranges;          // switch 223
+        const char* caption;
+        QStringList prices;   // WARD, PRIVATE, ICU
+        QStringList rates;    // Rate/Rate 2 of the ward
+    };
+    const Case cases[] = {
+        {"2", false, "CSR Rates", {"132.0000", "100.0000", "100.0000"}, {"10", "20"}},
+        {"1", false, "Pharmacy Rates", {"110.0000", "120.0000", "100.0000"}, {"10", "0"}},
+        {"1", true, "Pharmacy Rates", {"100.0000", "100.0000", "100.0000"}, {"", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.location) + (c.ranges ? " ranges" : ""));
+        if (c.ranges) seedSwitch(QStringLiteral("223"), 1);
+        auto w = open(c.location);
+        ASSERT_TRUE(w);
+        w->cmdAuto->click();
+        EXPECT_EQ(w->tabSocialize->tabText(0), QLatin1String(c.caption));
+        ASSERT_EQ(w->grdRates->Rows(), 4);
+        QStringList shown;
+        for (int r = 1; r <= 3; ++r) {
+            EXPECT_EQ(cell(w->grdRates, r, W::colPriceIn), cell(w->grdRates, r, W::colPriceOut));
+            shown << cell(w->grdRates, r, W::colPriceIn);
+        }
+        EXPECT_EQ(shown, c.prices);
+        EXPECT_EQ((QStringList{w->grdRates->TextMatrix(1, W::colRate), w->grdRates->TextMatrix(1, W::colRate2)}), c.rates);
+        EXPECT_EQ(w->grdRates->TextMatrix(1, W::colAverageCost), QLocale().toString(100.0, 'f', 2));
+
+        // The rebuild stores the same prices.
+        {
+            db::Transaction t(db());
+            RoomRateRebuild r;
+            r.IsPharmacy = QLatin1String(c.location) == QLatin1String("1");
+            r.PriceRanges = c.ranges;
+            r.ItemID = QStringLiteral("1");
+            r.LocationID = QLatin1String(c.location);
+            r.UserID = QStringLiteral("TESTER");
+            sp_Inv_RebuildRoomRates(db(), r);
+            t.commit();
+        }
+        QStringList stored;
+        for (const char* id : {"1", "2", "3"})
+            stored << db().row(QStringLiteral("SELECT SellingPriceIn FROM tbInvSocialize WHERE LocationID = :l AND ItemID = '1' AND RoomClassID = :c"),
+                               {{QStringLiteral("l"), QLatin1String(c.location)}, {QStringLiteral("c"), QLatin1String(id)}})
+                          ->money(QStringLiteral("SellingPriceIn"))
+                          .toString(4);
+        EXPECT_EQ(stored, c.prices);
+    }
+}
+
+TEST_F(SellingPricesWindowTest, UseCurrentCostWritesTheMasterOrTheLoadedCosts)
+{
+    seedSwitch(QStringLiteral("213"), 1);
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvMaster SET ListCost = 250, AverageCost = 120 WHERE ItemID = '1'"));
+        insertRow(QStringLiteral("tbInvSocialize_HMO"), {{"LocationID", "2"}, {"ItemID", "1"}, {"RoomClassID", "1"}, {"ListCost", 200.0},
+                                                        {"AverageCost", 100.0}, {"HMORoomRate", 5.0}, {"SellingPriceIn", 105.0},
+                                                        {"SellingPriceOut", 105.0}});
+        db().exec(QStringLiteral("UPDATE tbInvLocation SET isPharmaPrice = 1 WHERE LocationID = '2'"));
+        db().exec(QStringLiteral("UPDATE tbInvSocialize SET AverageCost = 90 WHERE LocationID = '2'"));
+    }
+    seedSwitch(QStringLiteral("223"), 1);
+    struct Case {
+        const char* site;
+        bool hmoFollows;
+    };
+    for (const Case& c : {Case{"", true}, Case{"NUXE", false}}) {
+        SCOPED_TRACE(c.site);
+        modInventory::gstrClientName = QLatin1String(c.site);
+        auto w = open("2");
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(w->tabSocialize->isTabVisible(1));
+        w->chkCurrent->click();
+        for (int r : {1, 2}) {
+            EXPECT_EQ(cell(w->grdRates, r, W::colListCost), QStringLiteral("250.0000"));
+            EXPECT_EQ(cell(w->grdRates, r, W::colAverageCost), QStringLiteral("120.0000"));
+        }
+        // The prices stay; a room class without a price keeps its empty cells.
+        EXPECT_EQ(cell(w->grdRates, 1, W::colPriceIn), QStringLiteral("112.3456"));
+        EXPECT_EQ(cell(w->grdRates, 2, W::colPriceIn), QStringLiteral("null"));
+        EXPECT_EQ(cell(w->grdHMORates, 1, W::hmoAverageCost), c.hmoFollows ? QStringLiteral("120.0000") : QStringLiteral("100.0000"));
+        // Cleared: the costs of the first row loaded.
+        w->chkCurrent->click();
+        for (int r : {1, 2}) {
+            EXPECT_EQ(cell(w->grdRates, r, W::colListCost), QStringLiteral("200.0000"));
+            EXPECT_EQ(cell(w->grdRates, r, W::colAverageCost), QStringLiteral("90.0000"));
+        }
+        EXPECT_EQ(cell(w->grdHMORates, 1, W::hmoAverageCost), c.hmoFollows ? QStringLiteral("90.0000") : QStringLiteral("100.0000"));
+    }
+    modInventory::gstrClientName.clear();
+}
+
+TEST_F(SellingPricesWindowTest, HMORatesBuiltEditedRecomputedAndSaved)
+{
+    seedSwitch(QStringLiteral("213"), 1);
+    {
+        const auto seed = seeding();
+        insertRow(QStringLiteral("BUILD_FILE.TbCoRoomClass"), {{"RoomClassID", "3"}, {"RoomClass", "ICU"}});
+    }
+    modInventory::isListCost = false;
+    auto w = open("1");
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->tabSocialize->isTabVisible(1));
+    EXPECT_EQ(w->tabSocialize->tabText(1), QStringLiteral("HMO Rates"));
+    ASSERT_EQ(w->grdHMORates->Rows(), 2);
+    EXPECT_TRUE(w->grdHMORates->TextMatrix(1, W::hmoClassID).isEmpty());
+    w->cmdSave_HMO->click();
+    EXPECT_TRUE(ui.messages().isEmpty());
+
+    // An empty grid: built in the database from the HMO mark-ups (none counts as 0), then shown.
+    w->chkAllHMORates->click();
+    EXPECT_EQ(count(QStringLiteral("tbInvSocialize_HMO"), QStringLiteral("LocationID = '1' AND ItemID = '1'")), 3);
+    EXPECT_EQ(count(QStringLiteral("tbinvSocializePriceChangeLog_HMO"), QStringLiteral("UserID = 'TESTER'")), 3);
+    ASSERT_EQ(w->grdHMORates->Rows(), 4);
+    EXPECT_EQ(w->grdHMORates->TextMatrix(1, W::hmoRoomClass), QStringLiteral("WARD"));
+    EXPECT_EQ(cell(w->grdHMORates, 1, W::hmoPriceIn), QStringLiteral("105.0000"));
+    EXPECT_EQ(cell(w->grdHMORates, 2, W::hmoPriceOut), QStringLiteral("108.0000"));
+    EXPECT_EQ(cell(w->grdHMORates, 3, W::hmoPriceIn), QStringLiteral("100.0000"));
+
+    // Enter goes from IN to OUT of the row, then to IN of the next; past the last row it closes.
+    type(*w, 1, W::hmoPriceIn, QStringLiteral("50.5"), true);
+    ASSERT_TRUE(w->txtEntry_2->isVisible());
+    EXPECT_EQ(w->grdHMORates->Row(), 1);
+    EXPECT_EQ(w->grdHMORates->Col(), int(W::hmoPriceOut));
+    typeInto(w->txtEntry_2, QStringLiteral("60"));
+    EXPECT_EQ(w->grdHMORates->Row(), 2);
+    EXPECT_EQ(w->grdHMORates->Col(), int(W::hmoPriceIn));
+    EXPECT_EQ(cell(w->grdHMORates, 1, W::hmoPriceIn), QStringLiteral("50.5000"));
+    EXPECT_EQ(cell(w->grdHMORates, 1, W::hmoPriceOut), QStringLiteral("60.0000"));
+    type(*w, 3, W::hmoPriceOut, QStringLiteral("70"), true);
+    EXPECT_FALSE(w->txtEntry_2->isVisible());
+
+    // A filled grid: recomputed in the grid only, from the cells, to four decimals.
+    w->grdHMORates->setCellValue(1, W::hmoAverageCost, QVariant::fromValue(Currency(10)));
+    w->grdHMORates->setCellValue(1, W::hmoRate, 15.0);
+    w->grdHMORates->setCellValue(2, W::hmoRate, 12.345);
+    w->chkAllHMORates->click();   // cleared: nothing
+    EXPECT_EQ(cell(w->grdHMORates, 1, W::hmoPriceIn), QStringLiteral("50.5000"));
+    w->chkAllHMORates->click();
+    EXPECT_EQ(cell(w->grdHMORates, 1, W::hmoPriceIn), QStringLiteral("11.5000"));
+    EXPECT_EQ(cell(w->grdHMORates, 2, W::hmoPriceOut), QStringLiteral("112.3450"));
+    EXPECT_EQ(cell(w->grdHMORates, 3, W::hmoPriceOut), QStringLiteral("100.0000"));
+    EXPECT_EQ(count(QStringLiteral("tbinvSocializePriceChangeLog_HMO")), 3);
+
+    w->cmdSave_HMO->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
+    const auto saved = db().row(QStringLiteral("SELECT AverageCost, HMORoomRate, SellingPriceIn, SellingPriceOut FROM tbInvSocialize_HMO "
+                                               "WHERE LocationID = '1' AND ItemID = '1' AND RoomClassID = '1'"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->money(QStringLiteral("AverageCost")).toString(4), QStringLiteral("10.0000"));
+    EXPECT_DOUBLE_EQ(saved->value(QStringLiteral("HMORoomRate")).toDouble(), 15.0);
+    EXPECT_EQ(saved->money(QStringLiteral("SellingPriceOut")).toString(4), QStringLiteral("11.5000"));
+    EXPECT_EQ(count(QStringLiteral("tbinvSocializePriceChangeLog_HMO")), 6);
+}
+
+TEST_F(SellingPricesWindowTest, HMORatesStayEmptyAtACSRLocation)
+{
+    seedSwitch(QStringLiteral("213"), 1);
+    insertRow(QStringLiteral("tbInvSocialize_HMO"), {{"LocationID", "2"}, {"ItemID", "1"}, {"RoomClassID", "1"}, {"SellingPriceIn", 1.0},
+                                                    {"SellingPriceOut", 1.0}});
+    auto w = open("2");
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->grdHMORates->TextMatrix(1, W::hmoClassID).isEmpty());
+    w->chkAllHMORates->click();
+    EXPECT_EQ(count(QStringLiteral("tbInvSocialize_HMO")), 0);
+    EXPECT_EQ(w->grdHMORates->Rows(), 2);
+}
+
+TEST_F(SellingPricesWindowTest, ASaveWhoseLogFailsChangesNothing)
+{
+    seedSwitch(QStringLiteral("213"), 1);
+    insertRow(QStringLiteral("tbInvSocialize_HMO"), {{"LocationID", "1"}, {"ItemID", "1"}, {"RoomClassID", "1"}, {"ListCost", 200.0},
+                                                    {"AverageCost", 100.0}, {"HMORoomRate", 5.0}, {"SellingPriceIn", 105.0},
+                                                    {"SellingPriceOut", 105.0}});
+    const auto tables = [this] {
+        QString out;
+        for (const char* t : {"tbInvSocialize", "tbInvSocialize_HMO", "tbinvSocializePriceChangeLog", "tbinvSocializePriceChangeLog_HMO"})
+            for (const db::Row& r : db().rows(QStringLiteral("SELECT LocationID, RoomClassID, SellingPriceIn, SellingPriceOut FROM %1 "
+                                                             "ORDER BY LocationID, RoomClassID")
+                                                  .arg(QLatin1String(t))))
+                out += QStringLiteral("%1|%2|%3|%4|%5\n").arg(QLatin1String(t), r.text(QStringLiteral("LocationID")), r.text(QStringLiteral("RoomClassID")),
+                                                              r.money(QStringLiteral("SellingPriceIn")).toString(4),
+                                                              r.money(QStringLiteral("SellingPriceOut")).toString(4));
+        return out;
+    };
+    const QString before = tables();
+    struct Case {
+        const char* location;
+        bool hmo;
+        const char* log;
+    };
+    for (const Case& c : {Case{"2", false, "tbinvSocializePriceChangeLog"}, Case{"1", true, "tbinvSocializePriceChangeLog_HMO"}}) {
+        SCOPED_TRACE(c.log);
+        auto w = open(c.location);
+        ASSERT_TRUE(w);
+        const int row = c.hmo ? 1 : 2;
+        type(*w, row, c.hmo ? int(W::hmoPriceIn) : int(W::colPriceIn), QStringLiteral("50"), c.hmo);
+        type(*w, row, c.hmo ? int(W::hmoPriceOut) : int(W::colPriceOut), QStringLiteral("60"), c.hmo);
+        {
+            FailingInsert failing(db(), QLatin1String(c.log));
+            ui.clear();
+            (c.hmo ? w->cmdSave_HMO : w->cmdSave)->click();
+        }
+        EXPECT_EQ(ui.last().title, QStringLiteral("Application Error"));
+        EXPECT_EQ(tables(), before);
+        // The window keeps what was typed.
+        EXPECT_EQ(cell(c.hmo ? w->grdHMORates : w->grdRates, row, c.hmo ? int(W::hmoPriceOut) : int(W::colPriceOut)), QStringLiteral("60.0000"));
+    }
 }
 
 } // namespace

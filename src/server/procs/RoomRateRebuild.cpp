@@ -49,6 +49,21 @@ QString typedUser(const db::Dialect& d)
     return d.isSQLite() ? QStringLiteral(":user") : QStringLiteral("CAST(:user AS VARCHAR(20))");
 }
 
+// The price-range price of a room class: cost and both mark-ups of the range (a missing mark-up
+// counts as 0), to two decimals. `B` is the item master, `D` the range-rate row.
+QString rangePrice(const db::Dialect& d, const RoomRateRebuild& r)
+{
+    return QStringLiteral("fn_EvenRound2(%1 * (1 + COALESCE(%2, 0) / 100.0) * (1 + COALESCE(%3, 0) / 100.0))")
+        .arg(cost(d, r), exactNumber(d, QStringLiteral("D.RoomRateMarkUp")), exactNumber(d, QStringLiteral("D.RoomRateMarkUp2")));
+}
+
+// The price by a room class's own mark-up column (regular or HMO; NULL counts as 0), to four
+// decimals. `B` is the item master, `D` the room class.
+QString markupPrice(const db::Dialect& d, const RoomRateRebuild& r, const QString& column)
+{
+    return QStringLiteral("fn_EvenRound4(%1 * (1 + COALESCE(%2, 0) / 100))").arg(cost(d, r), exactNumber(d, column));
+}
+
 const QString kExcluded = QStringLiteral("SELECT LocationID FROM tbInvLocation WHERE COALESCE(ExcludePriceUpdate, 0) <> 0");
 const QString kPharmacyPriced = QStringLiteral("SELECT LocationID FROM tbInvLocation WHERE isPharmaPrice = 1");
 
@@ -83,16 +98,15 @@ QList<Statement> roomRateStatements(const db::Dialect& d, const RoomRateRebuild&
         const QString c = cost(d, r);
         const QString select = QStringLiteral(
             "SELECT A.LocationID, A.ItemID, R.RoomClassID, B.ListCost, B.AverageCost, D.RoomRateMarkUp, D.RoomRateMarkUp2, "
-            "fn_EvenRound2(%1 * (1 + COALESCE(%2, 0) / 100.0) * (1 + COALESCE(%3, 0) / 100.0)) AS Price "
+            "%2 AS Price "
             "FROM tbInvent A CROSS JOIN BUILD_FILE.TbCoRoomClass R "
             "LEFT JOIN tbInvMaster B ON B.ItemID = A.ItemID "
-            "LEFT JOIN %4 C ON %1 BETWEEN C.Min AND C.Max "
-            "LEFT JOIN %5 D ON D.PriceID = C.PriceID AND D.RoomClassID = R.RoomClassID "
+            "LEFT JOIN %3 C ON %1 BETWEEN C.Min AND C.Max "
+            "LEFT JOIN %4 D ON D.PriceID = C.PriceID AND D.RoomClassID = R.RoomClassID "
             "LEFT JOIN tbInvLocation E ON E.LocationID = A.LocationID "
             "WHERE COALESCE(A.ItemID, '') <> '' AND COALESCE(E.ExcludePriceUpdate, 0) = 0 AND COALESCE(E.isPharmaPrice, 0) = :flag "
             "AND COALESCE(B.ExcludeInAutoMarkup, 0) = 0")
-                                   .arg(c, exactNumber(d, QStringLiteral("D.RoomRateMarkUp")), exactNumber(d, QStringLiteral("D.RoomRateMarkUp2")),
-                                        range, rate) +
+                                   .arg(c, rangePrice(d, r), range, rate) +
                                scope(r, QStringLiteral("A."), p);
         const QString columns = QStringLiteral("LocationID, ItemID, RoomClassID, ListCost, AverageCost, RoomRate, RoomRate2, SellingPriceIn, SellingPriceOut");
         const QString picked = QStringLiteral("X.LocationID, X.ItemID, X.RoomClassID, X.ListCost, X.AverageCost, X.RoomRateMarkUp, X.RoomRateMarkUp2, X.Price, X.Price");
@@ -104,12 +118,12 @@ QList<Statement> roomRateStatements(const db::Dialect& d, const RoomRateRebuild&
                         scope(r, QString(), p);
     const QString select = QStringLiteral(
         "SELECT A.LocationID, A.ItemID, D.RoomClassID, B.ListCost, B.AverageCost, D.RoomRateMarkUp, "
-        "fn_EvenRound4(%1 * (1 + %2 / 100)) AS Price "
+        "%1 AS Price "
         "FROM tbInvent A CROSS JOIN BUILD_FILE.TbCoRoomClass D "
         "LEFT JOIN tbInvMaster B ON B.ItemID = A.ItemID "
         "LEFT JOIN tbInvLocation C ON C.LocationID = A.LocationID "
-        "WHERE COALESCE(C.ExcludePriceUpdate, 0) = 0 AND COALESCE(A.ItemID, '') <> ''%3")
-                               .arg(cost(d, r), exactNumber(d, QStringLiteral("D.RoomRateMarkUp")),
+        "WHERE COALESCE(C.ExcludePriceUpdate, 0) = 0 AND COALESCE(A.ItemID, '') <> ''%2")
+                               .arg(markupPrice(d, r, QStringLiteral("D.RoomRateMarkUp")),
                                     r.PharmacyPricedOnly ? QStringLiteral(" AND C.isPharmaPrice = 1") : QString()) +
                            scope(r, QStringLiteral("A."), p);
     const QString columns = QStringLiteral("LocationID, ItemID, RoomClassID, ListCost, AverageCost, RoomRate, SellingPriceIn, SellingPriceOut");
@@ -126,18 +140,60 @@ QList<Statement> hmoRoomRateStatements(const db::Dialect& d, const RoomRateRebui
                         scope(r, QString(), p);
     const QString select = QStringLiteral(
         "SELECT A.LocationID, A.ItemID, D.RoomClassID, B.ListCost, B.AverageCost, D.HMORoomRateMarkUp, "
-        "fn_EvenRound4(%1 * (1 + %2 / 100)) AS Price "
+        "%1 AS Price "
         "FROM tbInvent A CROSS JOIN BUILD_FILE.TbCoRoomClass D "
         "LEFT JOIN tbInvMaster B ON B.ItemID = A.ItemID "
         "LEFT JOIN tbInvLocation C ON C.LocationID = A.LocationID "
-        "WHERE COALESCE(C.ExcludePriceUpdate, 0) = 0 AND A.ItemID IS NOT NULL%3")
-                               .arg(cost(d, r), exactNumber(d, QStringLiteral("D.HMORoomRateMarkUp")),
+        "WHERE COALESCE(C.ExcludePriceUpdate, 0) = 0 AND A.ItemID IS NOT NULL%2")
+                               .arg(markupPrice(d, r, QStringLiteral("D.HMORoomRateMarkUp")),
                                     r.PharmacyPricedOnly ? QStringLiteral(" AND C.isPharmaPrice = 1") : QString()) +
                            scope(r, QStringLiteral("A."), p);
     const QString columns = QStringLiteral("LocationID, ItemID, RoomClassID, ListCost, AverageCost, HMORoomRate, SellingPriceIn, SellingPriceOut");
     const QString picked = QStringLiteral("X.LocationID, X.ItemID, X.RoomClassID, X.ListCost, X.AverageCost, X.HMORoomRateMarkUp, X.Price, X.Price");
     return rebuild(d, QStringLiteral("tbInvSocialize_HMO"), QStringLiteral("tbinvSocializePriceChangeLog_HMO"), columns, picked, del, select, p,
                    r.UserID);
+}
+
+db::Rows roomRatePreview(db::Connection& c, const RoomRateRebuild& r)
+{
+    server::ensurePriceFunctions(c);
+    const db::Dialect& d = c.dialect();
+    const db::Params p{{QStringLiteral("item"), r.ItemID.trimmed()}};
+    if (r.PriceRanges || !r.IsPharmacy) {
+        const QString range = r.IsPharmacy ? QStringLiteral("tbInvPriceRangePH") : QStringLiteral("tbInvPriceRange");
+        const QString rate = r.IsPharmacy ? QStringLiteral("tbInvPriceRangeRatePH") : QStringLiteral("tbInvPriceRangeRate");
+        return c.rows(QStringLiteral("SELECT R.RoomClassID, R.RoomClass, B.ListCost, B.AverageCost, D.RoomRateMarkUp AS RoomRate, "
+                                     "D.RoomRateMarkUp2 AS RoomRate2, %1 AS Price "
+                                     "FROM tbInvMaster B CROSS JOIN BUILD_FILE.TbCoRoomClass R "
+                                     "LEFT JOIN %2 C ON %3 BETWEEN C.Min AND C.Max "
+                                     "LEFT JOIN %4 D ON D.PriceID = C.PriceID AND D.RoomClassID = R.RoomClassID "
+                                     "WHERE B.ItemID = :item ORDER BY R.RoomClassID")
+                          .arg(rangePrice(d, r), range, cost(d, r), rate),
+                      p);
+    }
+    return c.rows(QStringLiteral("SELECT D.RoomClassID, D.RoomClass, B.ListCost, B.AverageCost, D.RoomRateMarkUp AS RoomRate, "
+                                 "0 AS RoomRate2, %1 AS Price "
+                                 "FROM tbInvMaster B CROSS JOIN BUILD_FILE.TbCoRoomClass D WHERE B.ItemID = :item ORDER BY D.RoomClassID")
+                      .arg(markupPrice(d, r, QStringLiteral("D.RoomRateMarkUp"))),
+                  p);
+}
+
+void sp_Inv_BuildItemHMORoomRates(db::Connection& c, const RoomRateRebuild& r)
+{
+    server::ensurePriceFunctions(c);
+    const db::Dialect& d = c.dialect();
+    const db::Params p{{QStringLiteral("item"), r.ItemID.trimmed()}, {QStringLiteral("location"), r.LocationID.trimmed()}};
+    const QString del = QStringLiteral("DELETE FROM tbInvSocialize_HMO WHERE ItemID = :item AND LocationID = :location");
+    const QString select = QStringLiteral(
+        "SELECT L.LocationID, B.ItemID, D.RoomClassID, B.ListCost, B.AverageCost, D.HMORoomRateMarkUp, %1 AS Price "
+        "FROM tbInvLocation L CROSS JOIN tbInvMaster B CROSS JOIN BUILD_FILE.TbCoRoomClass D "
+        "WHERE L.LocationID = :location AND L.isPharmaPrice = 1 AND B.ItemID = :item")
+                               .arg(markupPrice(d, r, QStringLiteral("D.HMORoomRateMarkUp")));
+    const QString columns = QStringLiteral("LocationID, ItemID, RoomClassID, ListCost, AverageCost, HMORoomRate, SellingPriceIn, SellingPriceOut");
+    const QString picked = QStringLiteral("X.LocationID, X.ItemID, X.RoomClassID, X.ListCost, X.AverageCost, X.HMORoomRateMarkUp, X.Price, X.Price");
+    for (const Statement& s : rebuild(d, QStringLiteral("tbInvSocialize_HMO"), QStringLiteral("tbinvSocializePriceChangeLog_HMO"), columns,
+                                      picked, del, select, p, r.UserID))
+        c.exec(s.first, s.second);
 }
 
 void sp_Inv_RebuildRoomRates(db::Connection& c, const RoomRateRebuild& r)

@@ -33,6 +33,15 @@ QList<Statement> roomRateStatements(const db::Dialect& d, const RoomRateRebuild&
 // The HMO prices by the room classes' HMO mark-ups; none with PriceRanges or on the CSR side.
 QList<Statement> hmoRoomRateStatements(const db::Dialect& d, const RoomRateRebuild& r);
 
+// The regular prices the rebuild gives one item (ItemID) on the side of IsPharmacy/PriceRanges,
+// read without being stored, one row per room class in room-class order: RoomClassID, RoomClass,
+// ListCost, AverageCost, RoomRate, RoomRate2, Price. No stock row is needed.
+db::Rows roomRatePreview(db::Connection& c, const RoomRateRebuild& r);
+// One item's HMO prices at one location (ItemID, LocationID) built anew from the room classes' HMO
+// mark-ups: its rows deleted, then one row per room class inserted and logged where the location
+// is pharmacy-priced. In the caller's transaction.
+void sp_Inv_BuildItemHMORoomRates(db::Connection& c, const RoomRateRebuild& r);
+
 void sp_Inv_RebuildRoomRates(db::Connection& c, const RoomRateRebuild& r);
 void sp_Inv_RebuildHMORoomRates(db::Connection& c, const RoomRateRebuild& r);
 
