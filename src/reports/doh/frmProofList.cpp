@@ -1,0 +1,53 @@
+#include "reports/doh/frmProofList.h"
+
+#include "reporting/DocumentPrinting.h"
+#include "startup/ListLoaders.h"
+#include "ui/Ui.h"
+
+INV_REGISTER_WINDOW(frmProofList)
+
+frmProofList::frmProofList(QWidget* parent) : QDialog(parent), reports::ReportWindow(this)
+{
+    setupUi(this);
+    wireHandlers();
+    useEntryKeys();
+}
+
+void frmProofList::Form_Load()
+{
+    line(100);
+    const QDate today = QDate::currentDate();
+    txtStartDate->setDate(today);
+    txtEndDate->setDate(today);
+    optInPatient_0->setChecked(true);
+    optDisplay_0->setChecked(true);
+    // The user's own locations, the workstation's default chosen.
+    modInventory::LoadLocation(*cboLocation, false, true, false, false, true);
+    cboLocation->setTag(cboLocation->BoundText());
+}
+
+void frmProofList::cboLocation_Change() { locationChanged(*cboLocation); }
+
+void frmProofList::cboLocation_Validate(bool& Cancel) { validateLocation(*cboLocation, Cancel); }
+
+void frmProofList::cmdOptions_Click(int Index)
+{
+    line(100);
+    if (Index != 0) {
+        unload();
+        return;
+    }
+    const QString location = cboLocation->Tag().trimmed();
+    if (location.isEmpty() || location == QLatin1String("0")) {
+        ui::MsgBox(QStringLiteral("Please select a location."), ui::Buttons::OK, ui::Icon::Exclamation);
+        cboLocation->setFocus();
+        return;
+    }
+    const QDate start = txtStartDate->date();
+    const QDate end = txtEndDate->date();
+    if (!checkPeriod(start, end, true)) return;
+    line(102);
+    modInventory::PrintPriceIncreaseProofList(location, optInPatient_0->isChecked() ? QStringLiteral("I") : QStringLiteral("O"), start, end,
+                                              optDisplay_0->isChecked() ? QStringLiteral("I") : QStringLiteral("D"));
+    unload();
+}
