@@ -126,9 +126,10 @@ void frmSocializeSellingPrices::shapeGrid(ui::FlexGrid* grid, int rows, const QS
     grid->setCols(int(widths.size()));
     grid->setRows(rows);
     grid->gridModel()->clearCells();
-    grid->setFormatString(format);
     int c = 0;
     for (const int w : widths) grid->setColWidth(c++, ui::FlexGrid::twips(w));
+    // The captions widen a column too narrow for them.
+    grid->setFormatString(format);
     for (const int m : moneyCols) grid->gridModel()->setFormatter(m, &moneyText);
     for (const int r : rateCols) grid->gridModel()->setFormatter(r, &rateText);
 }

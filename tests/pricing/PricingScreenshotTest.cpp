@@ -5,11 +5,13 @@
 #include "pricing/frmCardDiscountedItems.h"
 #include "pricing/frmSocializePriceRange.h"
 #include "pricing/frmSocializeRoomRates.h"
+#include "pricing/frmSocializeSellingPrices.h"
 #include "pricing/frmUpdateSellingPrice.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QTest>
+#include <tuple>
 
 using namespace pricingtest;
 
@@ -82,6 +84,37 @@ TEST_F(PricingScreenshotTest, Windows)
     cards.grdListing->setRow(1);
     cards.cmdOptions[1]->click();
     shoot(&cards, QStringLiteral("frmCardDiscountedItems_edit"));
+}
+
+TEST_F(PricingScreenshotTest, SellingPricesOfAnItem)
+{
+    seedSwitch(QStringLiteral("213"), 1);
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvLocation SET isPharmaPrice = 1 WHERE LocationID = '1'"));
+        db().exec(QStringLiteral("UPDATE BUILD_FILE.TbCoRoomClass SET HMORoomRateMarkUp = 5 + 2 * CAST(RoomClassID AS INTEGER)"));
+        const QVariant first = db().value(QStringLiteral("SELECT PriceID FROM tbinvPriceRange WHERE Min = 0"));
+        for (const auto& [room, m1, m2] : {std::tuple{"1", 10.0, 5.0}, std::tuple{"2", 15.0, 5.0}, std::tuple{"3", 25.0, 10.0}})
+            insertRow(QStringLiteral("tbInvPriceRangeRate"), {{"PriceID", first}, {"RoomClassID", room}, {"RoomRateMarkUp", m1}, {"RoomRateMarkUp2", m2}});
+    }
+    stock(QStringLiteral("2"), QStringLiteral("1001"));
+    struct Shot {
+        const char* location;
+        const char* name;
+    };
+    for (const Shot& s : {Shot{"2", "frmSocializeSellingPrices_csr"}, Shot{"1", "frmSocializeSellingPrices_pharmacy"}}) {
+        frmSocializeSellingPrices w;
+        w.LocationID = QLatin1String(s.location);
+        w.ItemID = QStringLiteral("1001");
+        ASSERT_TRUE(w.load());
+        w.cmdAuto->click();
+        shoot(&w, QLatin1String(s.name));
+        if (QLatin1String(s.location) == QLatin1String("1")) {
+            w.tabSocialize->setCurrentIndex(1);
+            w.chkAllHMORates->click();
+            shoot(&w, QStringLiteral("frmSocializeSellingPrices_hmo"));
+        }
+    }
 }
 
 } // namespace

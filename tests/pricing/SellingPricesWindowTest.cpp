@@ -141,6 +141,30 @@ TEST_F(SellingPricesWindowTest, ZeroPricesAreSavedOnlyWhenTheUserSaysSo)
     }
 }
 
+TEST_F(SellingPricesWindowTest, TypedPricesAreReadOrNamed)
+{
+    struct Case {
+        const char* typed;
+        const char* stored;    // "none": nothing saved
+        const char* message;
+    };
+    const Case cases[] = {
+        {"9999999999999999", "none", "Price IN must be a number from 0 to 999,999,999,999,999."},
+        {"1,234.50", "1234.5000/1234.5000", "DONE."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto w = open("2");
+        ASSERT_TRUE(w);
+        type(*w, 2, W::colPriceIn, QLatin1String(c.typed));
+        type(*w, 2, W::colPriceOut, QLatin1String(c.typed));
+        ui.clear();
+        w->cmdSave->click();
+        EXPECT_EQ(ui.texts(), QStringList{QLatin1String(c.message)});
+        EXPECT_EQ(stored("tbInvSocialize", "2"), QLatin1String(c.stored));
+    }
+}
+
 TEST_F(SellingPricesWindowTest, CopyFromRateAFillsEveryRow)
 {
     auto w = open("2");
