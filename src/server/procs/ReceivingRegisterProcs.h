@@ -63,5 +63,5 @@ db::Rows sp_Inv_ListRRForCorrection(db::Connection& c, const QString& LocationID
 // delivery.
 std::optional<db::Row> sp_Inv_RRCorrectionHeader(db::Connection& c, qint64 RecordNumber);
 // The lines of a report for reference: ItemID, "Item Name", ListCost, Quantity, VAT, Discount,
-// TotalNetCost, in stored order.
+// TotalNetCost, by item and lot.
 db::Rows sp_Inv_RRCorrectionLines(db::Connection& c, qint64 RecordNumber);
