@@ -13,8 +13,11 @@
 #include "records/clsPurchaseOrder.h"
 #include "records/CodeTables.h"
 #include "records/clsSupplier.h"
+#include "records/HandOverLists.h"
 #include "server/procs/POPickerProcs.h"
+#include "server/procs/ReceivingEntryProcs.h"
 #include "server/procs/ReceivingPostProcs.h"
+#include "server/procs/ReceivingRegisterProcs.h"
 #include "server/procs/ReceivingSaveProcs.h"
 #include "startup/Computations.h"
 #include "startup/InputHelpers.h"
@@ -122,7 +125,8 @@ int DetailsOK(W& w)
 {
     for (int row = 1; row < w.grdDetails->Rows(); ++row) {
         const QString code = w.grdDetails->TextMatrix(row, W::ColCode);
-        if (code.isEmpty()) continue;
+        // A removed line is not stored: it needs no expiry or lot.
+        if (code.isEmpty() || w.grdDetails->TextMatrix(row, W::ColDeleted) == QLatin1String("X")) continue;
         const QVariant lot = Connection().value(QStringLiteral("SELECT WithLotNumber FROM tbInvMaster WHERE ItemID = :item"),
                                                 {{QStringLiteral("item"), code}});
         if (!lot.isValid() || lot.isNull() || lot.toInt() != 1) continue;
@@ -136,6 +140,18 @@ int DetailsOK(W& w)
         }
     }
     return 0;
+}
+
+// Whether every line standing may be received without a permit: none of its items is a regulated
+// drug at a regulated location. Codes are texts; a report without lines has nothing regulated.
+bool PDEAProceed(W& w)
+{
+    QStringList items;
+    for (int row = 1; row < w.grdDetails->Rows(); ++row) {
+        const QString code = w.grdDetails->TextMatrix(row, W::ColCode).trimmed();
+        if (!code.isEmpty() && w.grdDetails->TextMatrix(row, W::ColDeleted) != QLatin1String("X") && !items.contains(code)) items << code;
+    }
+    return items.isEmpty() || PDEARegulatedItems(Connection(), items).isEmpty();
 }
 
 // The grid's lines as the save stores them.
@@ -536,7 +552,133 @@ public:
         }
         w.chkMultiple->setEnabled(w.txtPONumber->text().trimmed().isEmpty() && !w.state.blnManual);
     }
-    void cmdSearchPO_Click(W&) override { notYet(); }
+    // "Add PO ": one more order of the supplier into a multiple-PO report, its chosen lines
+    // appended below the lines already there.
+    void cmdSearchPO_Click(W& w) override
+    {
+        if (w.txtSupplierCode->text().isEmpty()) {
+            ui::MsgBox(QStringLiteral("Please enter the suppliercode."), ui::Buttons::OK, ui::Icon::Information, QStringLiteral("MESSAGE"));
+            focus(w.txtSupplierCode);
+            return;
+        }
+        // Only a new line typed into the boxes is pending; a listed line shown there is not.
+        if (w.state.blnNewItem && !w.txtProdCode->text().isEmpty()) {
+            ui::MsgBox(QStringLiteral("You have a pending entry. Please click UPDATE LIST button first to add the item in the list."), ui::Buttons::OK,
+                       ui::Icon::Information, QStringLiteral("MESSAGE"));
+            focus(w.cmdOK);
+            return;
+        }
+        QString number = w.txtPONumber->text().trimmed();
+        if (w.state.blnManual) return;
+        const QString location = w.locationID().trimmed();
+        clsPurchaseOrder order;
+        order.setActiveConnection(Connection());
+        // Only lines chosen in this opening of the picker are appended, never an earlier choice.
+        bool chosen = false;
+        if (!order.LoadPurchaseOrder(number, location)) {
+            const auto picker = openPicker(QStringLiteral("frmListMultiPO"), {{"EP", w.EP()},
+                                                                             {"AllItems", false},
+                                                                             {"PONumber", QString()},
+                                                                             {"LocationID", w.locationID()},
+                                                                             {"SupplierID", w.txtSupplierCode->text()}});
+            if (!picker) return;
+            ui::current().execModal(picker.get());
+            w.txtPO->setText(plain(picker->property("Recordnumber").toDouble()));
+            number = picker->property("InvoiceNumber").toString().trimmed();
+            chosen = picker->property("TheresEntry").toBool();
+            w.cmdCode->setEnabled(true);
+            w.state.blnPO = true;
+        }
+        if (number.isEmpty()) {
+            w.txtPONumber->setEnabled(true);
+            return;
+        }
+        if (!order.LoadPurchaseOrder(number, location)) return;
+        w.txtReq->setEnabled(false);
+        w.cmdReq->setEnabled(false);
+        w.txtRIV->setText(order.RIVNumber);
+        if (order.RIVDate.isValid()) w.dpRIV->setDate(order.RIVDate);
+        w.state.intPORecordNumber = qint64(order.Recordnumber);
+        w.txtReq->setText(order.Requisitioner);
+        w.txtDocNum->setText(order.Invoice);
+
+        auto& po = *w.grdPO;
+        const int selected = po.Row();
+        for (int row = 1; row < po.Rows(); ++row) {
+            if (po.TextMatrix(row, 0) != number) continue;
+            if (w.state.blnNewItem && row != selected && number == order.PONumber.trimmed())
+                ui::MsgBox(QStringLiteral("Item is already entered. "), ui::Buttons::OK, ui::Icon::Information, QStringLiteral("MESSAGE"));
+            else
+                ShowInfo(QStringLiteral("PO is already in the list"));
+            return;
+        }
+        int target = -1;
+        for (int row = 1; row < po.Rows() && target < 0; ++row)
+            if (po.TextMatrix(row, 0).isEmpty()) target = row;
+        if (target < 0) {
+            po.AddItem(QString());
+            target = po.Rows() - 1;
+        }
+        const auto shortDate = [](const QDate& d) { return d.isValid() ? QLocale().toString(d, QLocale::ShortFormat) : QString(); };
+        po.setTextMatrix(target, 0, number);
+        po.setTextMatrix(target, 1, shortDate(order.PODate));
+        po.setTextMatrix(target, 2, order.TotalAmount.toString(2));
+        po.setTextMatrix(target, 3, order.RIVNumber);
+        po.setTextMatrix(target, 4, shortDate(order.RIVDate));
+
+        if (chosen) {
+            auto& g = *w.grdDetails;
+            for (int i = 1; i <= gcolForPO.Count(); ++i) {
+                const forPO& l = *gcolForPO.Item(i);
+                if (g.Rows() < 2 || !g.TextMatrix(g.Rows() - 1, W::ColName).isEmpty()) g.AddItem(QString());
+                const int row = g.Rows() - 1;
+                for (int col = 0; col < W::ColCount; ++col) g.setTextMatrix(row, col, QString());
+                rrcosting::LineCostInput in;
+                in.listCost = l.UnitCost;
+                in.quantity = l.POQty;
+                in.packing = l.Packing;
+                in.discount = l.Discount;
+                in.addDiscount = Currency::fromDouble(l.addDiscount);
+                in.deal1 = l.Deal1;
+                in.deal2 = l.Deal2;
+                in.vat = l.VatInclusive;
+                in.vatInclusive = l.VatInclusive > 0;
+                in.poLineWithVat = IsPOWithVAT(l.PONumber, l.ItemID);
+                in.canConvert = IsCanConvert;
+                in.discountKeepsNet = gclsSwitches.disableSubtractDiscountToNetCost();
+                const rrcosting::LineCost cost = rrcosting::lineCost(in);
+                auto set = [&](int col, const QString& text) { g.setTextMatrix(row, col, text); };
+                set(W::ColCode, l.ItemID);
+                set(W::ColName, l.ItemName);
+                set(W::ColListCost, w.DoubleDisplayFormat(l.UnitCost));
+                set(W::ColPacking, plain(l.Packing));
+                set(W::ColQty, plain(l.Deal1));
+                set(W::ColTotalCost, w.DoubleDisplayFormat(cost.totalNetCost.toDouble()));
+                set(W::ColNetCost, w.DoubleDisplayFormat(cost.netCost.toDouble()));
+                set(W::ColQtyOrdered, plain(l.POQty));
+                set(W::ColDiscount, plain(l.Discount));
+                set(W::ColDeal1, plain(l.Deal1));
+                set(W::ColDeal2, plain(l.Deal2));
+                set(W::ColVAT, plain(l.VatInclusive));
+                if (l.VatInclusive > 0) set(W::ColVatInclusive, QStringLiteral("Y"));
+                set(W::ColRegular, QStringLiteral("*"));
+                set(W::ColPORecord, w.txtPO->text());
+                set(W::ColPOSequence, plain(l.SequenceNumber));
+                set(W::ColAddDiscount, plain(l.addDiscount));
+                set(W::ColPONumber, l.PONumber);
+                set(W::ColRIVNumber, order.RIVNumber);
+            }
+            // The last line added is the one shown: a listed line, not a new entry.
+            g.setRow(g.Rows() - 1);
+            w.state.blnNewItem = g.TextMatrix(g.Rows() - 1, W::ColCode).isEmpty();
+            w.cmdInvoice->setEnabled(false);
+            w.cmdCode->setEnabled(true);
+            w.state.blnPO = true;
+        }
+        w.LoadToText();
+        w.DisplayTotal();
+        w.DisplayLineNumber();
+    }
 
     void cmdSave_Click(W& w) override
     {
@@ -566,6 +708,12 @@ public:
             focus(w.grdDetails);
             return;
         }
+        if ((site("ZEV") || GetSwitch(QStringLiteral("81"))) && w.txtPermit->text().trimmed().isEmpty() && !PDEAProceed(w)) {
+            ui::MsgBox(QStringLiteral("Some items on the list are regulated by PDEA. Please set Permit # and Date Issued."), ui::Buttons::OK,
+                       ui::Icon::Information);
+            focus(w.txtPermit);
+            return;
+        }
         if (GetSwitch(QStringLiteral("61"))
             && ui::MsgBox(QStringLiteral("Transaction Date: %1 will be reflected on Stock Card. Proceed?")
                               .arg(QLocale().toString(w.txtTransDate->dateTime(), QLocale::ShortFormat)),
@@ -576,12 +724,27 @@ public:
             modErrorHandling::ShowError(QStringLiteral("RR Number is required."));
             return;
         }
+        // A correction entry, where the profile asks for it, is approved by another user; the
+        // approval is stored with the save.
+        QString approvedBy;
+        if (w.state.blnCorrection && IsApproveCorrection) {
+            const auto signIn = openPicker(QStringLiteral("frmDeletePassword"), {});
+            if (!signIn) return;
+            ui::current().execModal(signIn.get());
+            if (!signIn->property("OKCharge").toBool()) return;
+            approvedBy = signIn->property("VerifyID").toString().trimmed();
+            if (approvedBy.compare(gstrUserID.trimmed(), Qt::CaseInsensitive) == 0) {
+                ShowInfo(QStringLiteral("A correction entry must be approved by another user."));
+                return;
+            }
+        }
         const RRHeaderValues header = headerOf(w);
         const QList<RRLineValues> lines = linesOf(w);
         RRSaveResult saved;
         try {
             db::Transaction t(Connection());
             saved = saveReceivingReport(Connection(), header, lines, gstrUserID);
+            if (!approvedBy.isEmpty()) sp_Inv_ApproveRRCorrection(Connection(), saved.RecordNumber, approvedBy);
             t.commit();
         } catch (const DbError&) {
             throw;
@@ -595,6 +758,7 @@ public:
         w.state.strRRRecordNumber = QString::number(saved.RecordNumber);
         w.state.EditCount = saved.EditCount;
         w.IsSaved = true;
+        if (!approvedBy.isEmpty()) ui::MsgBox(QStringLiteral("Request successfully Verified!"), ui::Buttons::OK, ui::Icon::None);
         SaveUserLog((w.state.blnCorrection ? QStringLiteral("Edited Correction Entry.  RR# : ") : QStringLiteral("Edited Receiving Report.  RR# : "))
                     + w.state.strRRRecordNumber);
         w.close();
@@ -779,7 +943,6 @@ private:
         w.DisplayLineNumber();
         w.DisplayTotal();
     }
-    static void notYet() { ui::MsgBox(kLineHalfNotAvailable, ui::Buttons::OK, ui::Icon::Information); }
 };
 
 ProgramLineHalf& instance()

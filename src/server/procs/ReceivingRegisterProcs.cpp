@@ -55,6 +55,11 @@ QString sp_Inv_RRStatus(db::Connection& c, qint64 RecordNumber)
         .trimmed();
 }
 
+bool sp_Inv_RRExists(db::Connection& c, qint64 RecordNumber)
+{
+    return c.value(QStringLiteral("SELECT COUNT(*) FROM tbInvRRHeader WHERE RecordNumber = :r"), {{QStringLiteral("r"), RecordNumber}}).toInt() > 0;
+}
+
 QString sp_Inv_RRVoucher(db::Connection& c, const QString& TransNum, const QString& SupplierID)
 {
     return c.value(QStringLiteral("SELECT COALESCE(Voucher, '') FROM tbInvRRHeader WHERE TransNum = :t AND Status = 'P' AND SupplierID = :s "
@@ -93,5 +98,45 @@ bool sp_Inv_CorrectRRHeader(db::Connection& c, qint64 RecordNumber, const RRHead
         return false;
     c.exec(QStringLiteral("UPDATE tbInvStockCard SET RefNum = :transnum, TargetLocationID = :supplier WHERE RRecordNumber = :r AND SummaryCode = 'PU'"),
            p);
+    const QString name = c.value(QStringLiteral("SELECT COALESCE(PU_Name, '') FROM tbinvPUType WHERE PU_ID = :type"), p).toString().trimmed();
+    const QChar letter = name.isEmpty() ? QChar() : name.at(0).toUpper();
+    c.exec(QStringLiteral("UPDATE tbInvRRDetails SET FreeGoods = :free, Donation = :donation WHERE RecordNumber = :r"),
+           {{QStringLiteral("r"), RecordNumber}, {QStringLiteral("free"), letter == QLatin1Char('F') ? 1 : 0},
+            {QStringLiteral("donation"), letter == QLatin1Char('D') ? 1 : 0}});
     return true;
+}
+
+void sp_Inv_ApproveRRCorrection(db::Connection& c, qint64 RecordNumber, const QString& ApprovedBy)
+{
+    c.exec(QStringLiteral("UPDATE tbInvRRHeader SET ApprovedBy = :by, ApprovedDate = %1 WHERE RecordNumber = :r").arg(c.dialect().now()),
+           {{QStringLiteral("r"), RecordNumber}, {QStringLiteral("by"), ApprovedBy}});
+}
+
+db::Rows sp_Inv_ListRRForCorrection(db::Connection& c, const QString& LocationID, const QString& Search)
+{
+    return c.rows(QStringLiteral("SELECT H.RRNumber AS \"RR Number\", MAX(S.SupplierName) AS \"Supplier Name\", MAX(H.TransNum) AS \"Invoice Number\", "
+                                 "MAX(H.TransDate) AS \"TransDate\", MAX(H.RecordNumber) AS \"Recordnumber\" "
+                                 "FROM tbInvRRHeader H LEFT JOIN tbInvSupplier S ON S.SupplierID = H.SupplierID "
+                                 "WHERE %1 AND H.LocationID = :location AND H.Status = 'P' AND H.SummaryCode = 'PU' "
+                                 "GROUP BY H.RRNumber HAVING COUNT(*) = 1 ORDER BY MAX(H.RecordNumber) DESC")
+                      .arg(c.dialect().likeNoCase(QStringLiteral("COALESCE(H.RRNumber, '')"), QStringLiteral(":search"))),
+                  {{QStringLiteral("search"), db::likeContains(Search)}, {QStringLiteral("location"), LocationID.trimmed()}});
+}
+
+std::optional<db::Row> sp_Inv_RRCorrectionHeader(db::Connection& c, qint64 RecordNumber)
+{
+    return c.row(QStringLiteral("SELECT H.PU_ID, H.SupplierID, S.SupplierName, H.PONumber, H.TransNum, H.InvoiceDate, H.RIVNumber, H.TermsID, "
+                                "H.Voucher FROM tbInvRRHeader H LEFT JOIN tbInvSupplier S ON S.SupplierID = H.SupplierID "
+                                "WHERE H.RecordNumber = :r AND H.Status = 'P' AND H.SummaryCode = 'PU'"),
+                 {{QStringLiteral("r"), RecordNumber}});
+}
+
+db::Rows sp_Inv_RRCorrectionLines(db::Connection& c, qint64 RecordNumber)
+{
+    return c.rows(QStringLiteral("SELECT D.ItemID AS \"ItemID\", TRIM(COALESCE(M.ItemName, '') || ' ' || COALESCE(M.ItemDesc, '')) AS \"Item Name\", "
+                                 "D.ListCost AS \"ListCost\", D.Quantity AS \"Quantity\", D.VAT AS \"Vat\", D.Discount AS \"Discount\", "
+                                 "D.TotalNetCost AS \"Total NetCost\" "
+                                 "FROM tbInvRRDetails D LEFT JOIN tbInvMaster M ON M.ItemID = D.ItemID WHERE D.RecordNumber = :r "
+                                 "ORDER BY D.ItemID, D.LotNumber"),
+                  {{QStringLiteral("r"), RecordNumber}});
 }

@@ -4,6 +4,7 @@
 #include "db/Connection.h"
 
 #include <QDateTime>
+#include <optional>
 
 // What the list shows, by the site's rules.
 struct RRListFilter {
@@ -25,6 +26,8 @@ bool sp_Inv_DeleteRR(db::Connection& c, qint64 RecordNumber, const QString& Summ
 
 // The document's status ("P" posted; empty when open or gone).
 QString sp_Inv_RRStatus(db::Connection& c, qint64 RecordNumber);
+// Whether a document of that record number is stored.
+bool sp_Inv_RRExists(db::Connection& c, qint64 RecordNumber);
 // The voucher of a posted document with that invoice number from that supplier (empty: none).
 QString sp_Inv_RRVoucher(db::Connection& c, const QString& TransNum, const QString& SupplierID);
 // Whether a line of the document reprices its item at every location ('Y', or not set).
@@ -42,5 +45,23 @@ struct RRHeaderCorrection {
 };
 // Corrects the header of a posted delivery and carries the invoice number and supplier into its
 // 'PU' stock-card rows (found by the report's record number), inside the caller's transaction.
-// False, with nothing written, when the report is not a posted delivery.
+// The lines' free-goods and donation marks follow the new transaction type (the first letter of
+// its name, as the save marks them). False, with nothing written, when the report is not a
+// posted delivery.
 bool sp_Inv_CorrectRRHeader(db::Connection& c, qint64 RecordNumber, const RRHeaderCorrection& Values);
+
+// Stamps a correction entry approved by that user, now (inside the save's transaction).
+void sp_Inv_ApproveRRCorrection(db::Connection& c, qint64 RecordNumber, const QString& ApprovedBy);
+
+// The posted deliveries of a location open to a header correction: those whose RR number
+// contains the text (its own % and _ match themselves) and is held by no other posted delivery
+// there (a correction entry keeps its report's number, so neither is offered), newest first.
+// Columns: "RR Number", "Supplier Name", "Invoice Number", "TransDate", "Recordnumber".
+db::Rows sp_Inv_ListRRForCorrection(db::Connection& c, const QString& LocationID, const QString& Search);
+// The header of a posted delivery as its correction shows it: PU_ID, SupplierID, SupplierName,
+// PONumber, TransNum, InvoiceDate, RIVNumber, TermsID, Voucher; nothing when it is not a posted
+// delivery.
+std::optional<db::Row> sp_Inv_RRCorrectionHeader(db::Connection& c, qint64 RecordNumber);
+// The lines of a report for reference: ItemID, "Item Name", ListCost, Quantity, VAT, Discount,
+// TotalNetCost, by item and lot.
+db::Rows sp_Inv_RRCorrectionLines(db::Connection& c, qint64 RecordNumber);

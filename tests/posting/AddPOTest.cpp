@@ -1,0 +1,177 @@
+// "Add PO " on a multiple-PO receiving report, as a clerk uses it with the program's line half:
+// the orders picked one after another, their chosen lines appended and costed, the order list,
+// the refusals, and a picker closed without a choice.
+#include "receiving/ReceivingFixture.h"
+#include "receiving/linehalf/ProgramLineHalf.h"
+#include "records/HandOverLists.h"
+
+namespace {
+
+using namespace receivingtest;
+using W = frmPurchaseRecording;
+
+struct Pick {
+    QString number;          // empty: the picker closed without a choice
+    qint64 record = 0;
+    QList<forPO> lines;
+};
+
+class AddPOTest : public ReceivingTest {
+protected:
+    void SetUp() override
+    {
+        ReceivingTest::SetUp();
+        receiving::installLineHalf(&receiving::programLineHalf());
+        // The supplier lookup behind the supplier box: the clerk picks S1.
+        ui.onModal(QStringLiteral("frmLookup"), [](QDialog*) {
+            modInventory::gvarLookupResult = QStringLiteral("S1");
+            return int(QDialog::Accepted);
+        });
+        order(70, "PO-70", "RIV-7", "INV-A");
+        order(71, "PO-71", "RIV-8", "INV-B");
+    }
+    void order(qint64 record, const char* number, const char* riv, const char* invoice)
+    {
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvPOHeader"), {{"RecordNumber", record}, {"PONumber", number}, {"LocationID", "1"}, {"SupplierID", "S1"},
+                                                    {"OrderDate", QDate(2026, 2, 10)}, {"TotalCost", 150}, {"RIVNumber", riv},
+                                                    {"RIVDate", QDate(2026, 2, 1)}, {"InvoiceNumber", invoice}, {"Requisitioner", "E1"}});
+    }
+    static forPO line(const char* item, const char* name, double qty, double cost, double deal1, double deal2, double discount, double seq,
+                      const char* po)
+    {
+        forPO l;
+        l.ItemID = QLatin1String(item);
+        l.ItemName = QLatin1String(name);
+        l.POQty = qty;
+        l.UnitCost = cost;
+        l.Packing = 1;
+        l.Deal1 = deal1;
+        l.Deal2 = deal2;
+        l.Discount = discount;
+        l.SequenceNumber = seq;
+        l.PONumber = QLatin1String(po);
+        return l;
+    }
+    // The multiple-PO picker answering with an order and its ticked lines.
+    void picks(const Pick& p)
+    {
+        ui.onModal(QStringLiteral("frmListMultiPO"), [p](QDialog* d) {
+            if (p.number.isEmpty()) return int(QDialog::Rejected);
+            clsForPOCollection chosen;
+            for (const forPO& l : p.lines)
+                chosen.Add(l.ItemName, l.ItemID, l.Packing, l.POQty, l.PONumber, l.UnitCost, l.Deal1, l.Deal2, l.Discount, l.addDiscount,
+                           l.VatInclusive, l.SequenceNumber);
+            modInventory::gcolForPO = chosen;
+            d->setProperty("InvoiceNumber", p.number);
+            d->setProperty("Recordnumber", double(p.record));
+            d->setProperty("TheresEntry", true);
+            return int(QDialog::Accepted);
+        });
+    }
+    std::unique_ptr<W> multiple()
+    {
+        modInventory::IsAllowMultiPO = true;
+        auto w = confirmedNew(1);
+        w->chkMultiple->click();
+        return w;
+    }
+    static QStringList column(const W& w, int col)
+    {
+        QStringList out;
+        for (int r = 1; r < w.grdDetails->Rows(); ++r) out << w.grdDetails->TextMatrix(r, col);
+        return out;
+    }
+    static QStringList orders(const W& w)
+    {
+        QStringList out;
+        for (int r = 1; r < w.grdPO->Rows(); ++r)
+            if (!w.grdPO->TextMatrix(r, 0).isEmpty()) out << w.grdPO->TextMatrix(r, 0);
+        return out;
+    }
+};
+
+TEST_F(AddPOTest, EachOrderAddsItsChosenLinesBelowTheOthers)
+{
+    auto w = multiple();
+    ASSERT_TRUE(w->cmdSearchPO->isEnabled());
+    picks({QStringLiteral("PO-70"), 70, {line("101", "PARACETAMOL 500MG TABLET", 12, 1.25, 10, 2, 0, 501, "PO-70")}});
+    w->cmdSearchPO->click();
+    EXPECT_EQ(orders(*w), QStringList{QStringLiteral("PO-70")});
+    EXPECT_EQ(w->grdPO->TextMatrix(1, 2), QStringLiteral("150.00"));
+    EXPECT_EQ(w->grdPO->TextMatrix(1, 3), QStringLiteral("RIV-7"));
+    EXPECT_EQ(w->txtRIV->text(), QStringLiteral("RIV-7"));
+    EXPECT_EQ(w->txtDocNum->text(), QStringLiteral("INV-A"));
+    EXPECT_EQ(w->state.intPORecordNumber, 70);
+    EXPECT_FALSE(w->txtReq->isEnabled());
+    EXPECT_TRUE(w->state.blnPO);
+    // Deal 10 + 2 free: 12 ordered, 10 received and paid.
+    EXPECT_EQ(column(*w, W::ColQty), QStringList{QStringLiteral("10")});
+    EXPECT_EQ(column(*w, W::ColQtyOrdered), QStringList{QStringLiteral("12")});
+    EXPECT_EQ(column(*w, W::ColTotalCost).value(0).toDouble(), 12.5);
+    EXPECT_EQ(column(*w, W::ColPOSequence), QStringList{QStringLiteral("501")});
+    EXPECT_EQ(column(*w, W::ColPORecord), QStringList{QStringLiteral("70")});
+    EXPECT_EQ(column(*w, W::ColRIVNumber), QStringList{QStringLiteral("RIV-7")});
+    EXPECT_EQ(column(*w, W::ColRegular), QStringList{QStringLiteral("*")});
+
+    // The box still shows the multiple-PO number: the next order comes from the picker again.
+    picks({QStringLiteral("PO-71"), 71,
+           {line("102", "GAUZE PAD 4X4", 4, 3, 4, 0, 12.5, 601, "PO-71"), line("100", "AMOXICILLIN 500MG CAPSULE", 2, 12.5, 2, 0, 0, 602, "PO-71")}});
+    w->cmdSearchPO->click();
+    EXPECT_EQ(orders(*w), (QStringList{QStringLiteral("PO-70"), QStringLiteral("PO-71")}));
+    EXPECT_EQ(column(*w, W::ColCode), (QStringList{QStringLiteral("101"), QStringLiteral("102"), QStringLiteral("100")}));
+    EXPECT_EQ(column(*w, W::ColPONumber), (QStringList{QStringLiteral("PO-70"), QStringLiteral("PO-71"), QStringLiteral("PO-71")}));
+    // 4 x 3.00 less 12.5 %: one costing for every path, in decimals.
+    EXPECT_EQ(column(*w, W::ColTotalCost).value(1).toDouble(), 10.5);
+    EXPECT_EQ(column(*w, W::ColTotalCost).value(2).toDouble(), 25);
+    EXPECT_EQ(w->state.intPORecordNumber, 71);
+}
+
+TEST_F(AddPOTest, AnOrderAlreadyListedOrAPendingLineIsRefused)
+{
+    auto w = multiple();
+    const Pick first{QStringLiteral("PO-70"), 70, {line("101", "PARACETAMOL 500MG TABLET", 5, 1.25, 5, 0, 0, 501, "PO-70")}};
+    picks(first);
+    w->cmdSearchPO->click();
+    picks(first);
+    w->cmdSearchPO->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("PO is already in the list"));
+    EXPECT_EQ(orders(*w), QStringList{QStringLiteral("PO-70")});
+    EXPECT_EQ(column(*w, W::ColCode).count(QStringLiteral("101")), 1);
+
+    struct Case {
+        const char* supplier;
+        const char* item;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", "", "Please enter the suppliercode."},
+        {"S1", "102", "You have a pending entry. Please click UPDATE LIST button first to add the item in the list."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        auto other = multiple();
+        other->cmdAdd_Click();   // a new line typed into the boxes
+        other->txtSupplierCode->setText(QLatin1String(c.supplier));
+        other->txtProdCode->setText(QLatin1String(c.item));
+        other->cmdSearchPO->click();   // no picker is opened: the script has no entry for one
+        EXPECT_EQ(ui.last().text, QLatin1String(c.message));
+        EXPECT_TRUE(orders(*other).isEmpty());
+    }
+}
+
+TEST_F(AddPOTest, APickerClosedWithoutAChoiceAddsNothingNotEvenAnEarlierChoice)
+{
+    auto w = multiple();
+    picks({QStringLiteral("PO-70"), 70, {line("101", "PARACETAMOL 500MG TABLET", 5, 1.25, 5, 0, 0, 501, "PO-70")}});
+    w->cmdSearchPO->click();
+    const QStringList before = column(*w, W::ColCode);
+    picks({});
+    w->cmdSearchPO->click();
+    EXPECT_EQ(column(*w, W::ColCode), before);
+    EXPECT_EQ(orders(*w), QStringList{QStringLiteral("PO-70")});
+    EXPECT_EQ(w->txtPO->text(), QStringLiteral("0"));
+    EXPECT_TRUE(w->txtPONumber->isEnabled());
+}
+
+} // namespace
