@@ -1,6 +1,7 @@
 #include "stock/transfers/frmProcessRequest.h"
 
 #include "AppError.h"
+#include "Currency.h"
 #include "server/procs/ListQueries.h"
 #include "server/procs/TransferProcs.h"
 #include "startup/modErrorHandling.h"
@@ -18,7 +19,7 @@ using namespace transfers;
 namespace {
 const QStringList kListTitles{QStringLiteral("Document Number"), QStringLiteral("Target Location"), QStringLiteral("Source Location"),
                               QStringLiteral("Transaction Date"), QStringLiteral("Request By")};
-const int kListWidths[] = {1500, 2500, 2500, 1900, 1800};
+const int kListWidths[] = {1900, 2500, 2500, 2400, 1800};
 } // namespace
 
 frmProcessRequest::frmProcessRequest(QWidget* parent) : QDialog(parent), ui::Window(this)
@@ -138,11 +139,22 @@ void frmProcessRequest::loadDetails()
     const db::Rows rows = sp_Inv_GetInventoryRequestDetails(Connection(), document);
     if (rows.isEmpty()) return;
     txtRequestNumber->setText(rows.first().text(QStringLiteral("RequestNumber")).trimmed());
+    // Quantities with two decimals, costs with four, as the entry window shows them.
+    db::Rows shown = rows;
+    const auto names = std::make_shared<const QStringList>(rows.first().names());
+    for (db::Row& row : shown) {
+        QVariantList values = row.values();
+        values[2] = QString::number(db::Row(names, values).number(QStringLiteral("Quantity")), 'f', 2);
+        values[3] = Currency::fromVariant(values[3]).toString(4);
+        values[4] = Currency::fromVariant(values[4]).toString(4);
+        row = db::Row(names, values);
+    }
     grdDetails->setRedraw(false);
     grdDetails->Clear();
-    grdDetails->bind(rows);
-    const int widths[] = {1100, 4000, 1000, 1200, 1300, 1000, 0};
+    grdDetails->bind(shown);
+    const int widths[] = {1300, 4000, 1100, 1300, 1400, 1000, 0};
     for (int c = 0; c < 7 && c < grdDetails->Cols(); ++c) grdDetails->setColWidth(c, ui::FlexGrid::twips(widths[c]));
+    for (int c = 2; c <= 4 && c < grdDetails->Cols(); ++c) grdDetails->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     grdDetails->setRedraw(true);
 }
 

@@ -16,6 +16,7 @@
 
 #include <QLocale>
 #include <cmath>
+#include <algorithm>
 #include <optional>
 
 INV_REGISTER_WINDOW(frmTransferItem)
@@ -74,6 +75,8 @@ void frmTransferItem::Form_Load()
     m_location = cboLocation->BoundText();
     m_multiChild = GetSwitch(QStringLiteral("98"));
     frameChild->setVisible(m_multiChild);
+    // Widened so that the children come into view beside the two items.
+    if (m_multiChild) resize(std::max(width(), 1280), height());
     ui::GridEntry& g = *grdChildItems;
     g.setCols(cChildCols);
     g.setFixedCols(0);
@@ -88,9 +91,10 @@ void frmTransferItem::EmptyChildGrid()
     ui::GridEntry& g = *grdChildItems;
     g.ShowEditor(false);
     m_childAccepted.clear();
+    m_ticked.clear();
     g.setRows(1);
     g.setFormatString(QStringLiteral(" |<ItemID|<ItemDesc|>Onhand|>Packing|>Qty to Transfer|>Receive Qty"));
-    const int widths[cChildCols] = {0, 1000, 3000, 900, 800, 1300, 1200};
+    const int widths[cChildCols] = {0, 900, 2800, 900, 800, 1500, 1300};
     for (int c = 0; c < cChildCols; ++c) g.setColWidth(c, c == cTick ? 22 : ui::FlexGrid::twips(widths[c]));
 }
 
@@ -123,14 +127,14 @@ void frmTransferItem::LoadChildItems()
 
 bool frmTransferItem::ticked(int row) const
 {
-    return !grdChildItems->TextMatrix(row, cTick).isEmpty();
+    return m_ticked.contains(row);
 }
 
 void frmTransferItem::setTicked(int row, bool on)
 {
-    ui::GridEntry& g = *grdChildItems;
-    g.setTextMatrix(row, cTick, on ? QStringLiteral(".") : QString());
-    g.grid()->gridModel()->setCellPicture(row - 1, cTick, purchasing::tickPicture(on));
+    if (on) m_ticked.insert(row);
+    else m_ticked.remove(row);
+    grdChildItems->grid()->gridModel()->setCellPicture(row - 1, cTick, purchasing::tickPicture(on));
 }
 
 void frmTransferItem::chkAllChild_Click()

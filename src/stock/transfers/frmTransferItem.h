@@ -8,6 +8,7 @@
 #include "ui_frmTransferItem.h"
 
 #include <QHash>
+#include <QSet>
 #include <QWidget>
 
 class frmTransferItem : public QWidget, public ui::Window, public Ui::frmTransferItem {
@@ -49,4 +50,5 @@ private:
     QString m_location;
     bool m_multiChild = false;
     QHash<int, QString> m_childAccepted;   // each child row's last accepted quantity
+    QSet<int> m_ticked;                     // the ticked child rows
 };
