@@ -144,6 +144,24 @@ TEST_F(RequestPickerTest, ReturnsSearchesAndACancelledPick)
     EXPECT_EQ(requestStatus(QStringLiteral("RET-1")), QString());
 }
 
+TEST_F(RequestPickerTest, AtQEFTheListFollowsTheChosenLocation)
+{
+    modInventory::gstrClientName = QStringLiteral("QEF");
+    request(QStringLiteral("IR-3"), QStringLiteral("1001"), 1, kSupply, kPharmacy);
+    frmProcessRequest p;
+    ASSERT_TRUE(p.load());
+    ASSERT_FALSE(p.cbLocations->isHidden());
+    // The user's locations asked by verified requests, by name; the first one chosen.
+    ASSERT_EQ(p.cbLocations->count(), 2);
+    EXPECT_EQ(p.cbLocations->currentText(), QStringLiteral("CENTRAL SUPPLY"));
+    ASSERT_EQ(p.grdListing->Rows(), 2);
+    EXPECT_EQ(p.grdListing->TextMatrix(1, 0), QStringLiteral("IR-1"));
+    p.cbLocations->setCurrentIndex(1);
+    ASSERT_EQ(p.grdListing->Rows(), 2);
+    EXPECT_EQ(p.grdListing->TextMatrix(1, 0), QStringLiteral("IR-3"));
+    EXPECT_EQ(p.txtRequestNumber->text(), QStringLiteral("RQ-IR-3"));
+}
+
 TEST_F(RequestPickerTest, ACorrectionRequestAndARequestTakenMeanwhile)
 {
     request(QStringLiteral("IR-C"), QStringLiteral("1001"), 2, kPharmacy, kSupply, 0, 1);
