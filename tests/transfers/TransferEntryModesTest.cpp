@@ -134,6 +134,23 @@ TEST_F(TransferEntryModesTest, ANewDocumentNumberIsCheckedOnLeaving)
     EXPECT_EQ(w->cboLocation->BoundText(), kPharmacy);
     EXPECT_EQ(w->cboTargetLocation->BoundText(), kSupply);
 
+    // An earlier document to the ward store, gone inactive since: its target is not taken.
+    TransferDocument ward = document({line(QStringLiteral("1001"), 1)});
+    ward.TransNum = QStringLiteral("W-1");
+    ward.TargetLocationID = kWard;
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvLocation SET Status = 'A' WHERE LocationID = '3'"));
+        post(save(ward));
+        db().exec(QStringLiteral("UPDATE tbInvLocation SET Status = 'I' WHERE LocationID = '3'"));
+    }
+    const auto other = open();
+    ui.answer(ui::Answer::Yes);
+    type(other->txtDocNum, QStringLiteral("W-1"));
+    leave(other->txtDocNum);
+    EXPECT_EQ(other->cboLocation->BoundText(), kPharmacy);
+    EXPECT_EQ(other->cboTargetLocation->BoundText(), QString());
+
     // A saved document's number is not checked.
     const auto saved = open(1);
     ui.clear();

@@ -311,13 +311,15 @@ void frmTransferInOut::txtDocNum_Validate(bool& Cancel)
             if (dated.isValid()) txtTransDate->setDateTime(dated);
             // The locations follow the earlier document only while no line holds them, and the
             // target is checked as a chosen one is.
+            // A location the boxes no longer offer (not the user's, or inactive) is not taken.
             if (cboLocation->isEnabled()) {
-                const QString before = target();
-                showLocation(*cboLocation, used->text(QStringLiteral("LocationID")), used->text(QStringLiteral("Location")));
-                showLocation(*cboTargetLocation, used->text(QStringLiteral("TargetLocationID")), used->text(QStringLiteral("targetlocation")));
-                bool refused = false;
-                cboTargetLocation_Validate(refused);
-                if (refused) cboTargetLocation->setBoundText(before);
+                const QString source0 = source(), target0 = target();
+                cboLocation->setBoundText(used->text(QStringLiteral("LocationID")).trimmed());
+                if (source().isEmpty()) cboLocation->setBoundText(source0);
+                cboTargetLocation->setBoundText(used->text(QStringLiteral("TargetLocationID")).trimmed());
+                bool refused = target().isEmpty();
+                if (!refused) cboTargetLocation_Validate(refused);
+                if (refused) cboTargetLocation->setBoundText(target0);
             }
         } else {
             txtDocNum->setFocus();
