@@ -1,10 +1,12 @@
-// With INVENTORY_SCREENSHOTS=<folder>, saves a picture of the request picker, the entry window
+// With INVENTORY_SCREENSHOTS=<folder>, saves a picture of the register with its alert buttons,
+// the request picker, the entry window
 // taken over from a request with the site boxes shown, and the item conversion with its children,
 // for a look at their layout (run under xvfb-run); otherwise it only opens them filled.
 #include "TransferFixture.h"
 #include "stock/transfers/frmProcessRequest.h"
 #include "stock/transfers/frmTransferInOut.h"
 #include "stock/transfers/frmTransferItem.h"
+#include "stock/transfers/frmWithdrawHeader.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,6 +40,17 @@ TEST_F(ScreensTest, TheRequestAndConversionWindowsOpenFilled)
         insertRow(QStringLiteral("tbinvChildItems"), {{QStringLiteral("Locationid"), kPharmacy}, {QStringLiteral("MotherItemId"), QStringLiteral("2001")},
                                                      {QStringLiteral("ChildItemID"), QStringLiteral("1002")}});
     }
+    seedSwitch(QStringLiteral("90"), 1);
+    seedSwitch(QStringLiteral("91"), 1);
+    TransferDocument d = document({line(QStringLiteral("1001"), 10), line(QStringLiteral("1002"), 2)});
+    d.TransNum = QStringLiteral("MRIS-0001");
+    save(d);
+    frmWithdrawHeader reg;
+    ASSERT_TRUE(reg.load());
+    EXPECT_FALSE(reg.cmdInventoryRequest->isHidden());
+    reg.resize(1100, 600);
+    shoot(reg, "frmWithdrawHeader_alerts");
+
     frmProcessRequest picker;
     ASSERT_TRUE(picker.load());
     EXPECT_EQ(picker.grdListing->Rows(), 2);
