@@ -80,3 +80,109 @@ TEST_F(TransferItemWindowTest, WhatTheWindowRefuses)
 }
 
 } // namespace
+
+namespace {
+
+// Under switch 98 the box of gloves also goes into its further children at the pharmacy (pieces
+// of gauze, one per glove), in the same save and stock movement.
+class ChildConversionTest : public TransferItemWindowTest {
+protected:
+    void SetUp() override
+    {
+        TransferItemWindowTest::SetUp();
+        seedSwitch(QStringLiteral("98"), 1);
+        const auto seed = seeding();
+        for (const auto& [location, child] : {std::pair<const char*, const char*>{"1", "1002"}, {"1", "1001"}, {"2", "1003"}})
+            insertRow(QStringLiteral("tbinvChildItems"), {{QStringLiteral("Locationid"), QLatin1String(location)},
+                                                         {QStringLiteral("MotherItemId"), QStringLiteral("2001")},
+                                                         {QStringLiteral("ChildItemID"), QLatin1String(child)}});
+    }
+    static int rowOf(frmTransferItem& w, const QString& child)
+    {
+        for (int r = 1; r < w.grdChildItems->Rows(); ++r)
+            if (w.grdChildItems->TextMatrix(r, frmTransferItem::cItemID) == child) return r;
+        return -1;
+    }
+    // Types a child's quantity into its cell and leaves it.
+    static void childQuantity(frmTransferItem& w, int row, const QString& quantity)
+    {
+        ui::GridEntry& g = *w.grdChildItems;
+        g.setRow(row);
+        g.setCol(frmTransferItem::cQty);
+        g.SetFocus();
+        QCoreApplication::processEvents();
+        g.setEditText(quantity);
+        w.txtDocNum->setFocus();
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(ChildConversionTest, TheItemAndItsTickedChildrenInOneSave)
+{
+    const auto w = open();
+    ASSERT_TRUE(w->frameChild->isVisible());
+    pick(*w, QStringLiteral("2001"));
+    // The pharmacy's children of the box, all ticked.
+    ASSERT_EQ(w->grdChildItems->Rows(), 3);
+    const int gauze = rowOf(*w, QStringLiteral("1002")), tablets = rowOf(*w, QStringLiteral("1001"));
+    ASSERT_GT(gauze, 0);
+    EXPECT_EQ(w->grdChildItems->TextMatrix(gauze, frmTransferItem::cItemDesc), QStringLiteral("GAUZE PAD PC"));
+    EXPECT_EQ(w->grdChildItems->TextMatrix(gauze, frmTransferItem::cOnhand), QStringLiteral("50"));
+    EXPECT_TRUE(w->chkAllChild->isChecked());
+
+    w->txtQuantity->setText(QStringLiteral("1"));
+    childQuantity(*w, gauze, QStringLiteral("2"));
+    EXPECT_EQ(w->grdChildItems->TextMatrix(gauze, frmTransferItem::cReceive), QStringLiteral("20"));
+    childQuantity(*w, tablets, QStringLiteral("30"));   // 1 + 2 + 30 boxes: more than the 20 there are
+    EXPECT_EQ(ui.last().text, QStringLiteral("Insufficient onhand."));
+    EXPECT_EQ(w->grdChildItems->TextMatrix(tablets, frmTransferItem::cQty), QString());
+    childQuantity(*w, tablets, QStringLiteral("3"));
+    // The tablets' row unticked: typed, but not converted.
+    w->grdChildItems->setRow(tablets);
+    w->grdChildItems->setCol(frmTransferItem::cTick);
+    w->grdChildItems_DblClick();
+
+    w->txtDocNum->setText(QStringLiteral("CV-7"));
+    w->cmdOption[0]->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Data was saved...  "));
+    EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("2001")), 17);
+    EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("2002")), 10);
+    EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("1002")), 70);
+    EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("1001")), 100);
+    EXPECT_EQ(count(QStringLiteral("tbInvStockCard"), QStringLiteral("RefNum = 'CV-7'")), 4);
+    EXPECT_EQ(w->grdChildItems->Rows(), 1);   // emptied with the entry
+    testsupport::expectStockConsistent(db());
+}
+
+TEST_F(ChildConversionTest, ChildrenAloneAndChildrenThatDoNotStay)
+{
+    const auto w = open();
+    pick(*w, QStringLiteral("2001"));
+    const int gauze = rowOf(*w, QStringLiteral("1002"));
+    // No quantity of the item itself: only the child is converted.
+    childQuantity(*w, gauze, QStringLiteral("1"));
+    w->txtDocNum->setText(QStringLiteral("CV-8"));
+    w->cmdOption[0]->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Data was saved...  "));
+    EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("2001")), 19);
+    EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("1002")), 60);
+    EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("2002")), 0);
+
+    // Another location lists its own children; an item without a receiving item lists none.
+    pick(*w, QStringLiteral("2001"));
+    EXPECT_EQ(w->grdChildItems->Rows(), 3);
+    w->cboLocation->setBoundText(kSupply);
+    w->cboLocation_Click();
+    EXPECT_EQ(w->grdChildItems->Rows(), 1);
+    EXPECT_EQ(w->txtProdCode->text(), QString());
+    w->cboLocation->setBoundText(kPharmacy);
+    w->cboLocation_Click();
+    pick(*w, QStringLiteral("2001"));
+    EXPECT_EQ(w->grdChildItems->Rows(), 3);
+    pick(*w, QStringLiteral("1001"));
+    EXPECT_EQ(ui.last().text, QStringLiteral("No receiving item to transfer."));
+    EXPECT_EQ(w->grdChildItems->Rows(), 1);
+    testsupport::expectStockConsistent(db());
+}
+
+} // namespace

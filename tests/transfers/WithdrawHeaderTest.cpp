@@ -8,6 +8,8 @@
 #include "stock/transfers/frmWithdrawHeader.h"
 #include "support/TestDatabase.h"
 
+#include <QDialog>
+
 using namespace transfertest;
 
 namespace {
@@ -131,6 +133,49 @@ TEST_F(WithdrawHeaderTest, RefusalsAndStaleRowsWriteNothing)
     EXPECT_EQ(numbers(*w), QStringList{QStringLiteral("OVER")});
     EXPECT_NE(before, afterOther);
     testsupport::expectStockConsistent(db());
+}
+
+TEST_F(WithdrawHeaderTest, VerificationAtKELVRASignsNumbersAndAcceptsTheRequest)
+{
+    modInventory::gstrClientName = QStringLiteral("KELVRA");
+    modInventory::IsHasValidation = true;
+    TransferDocument d = document({line(QStringLiteral("1001"), 2)});
+    d.IRDocNum = QStringLiteral("IR-5");
+    {
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvWithdrawRequest"), {{QStringLiteral("DocumentNumber"), QStringLiteral("IR-5")},
+                                                          {QStringLiteral("ItemID"), QStringLiteral("1001")},
+                                                          {QStringLiteral("TargetLocationID"), kSupply}, {QStringLiteral("Quantity"), 2}});
+    }
+    const qint64 record = save(d);
+    const auto w = open();
+    ASSERT_FALSE(w->chkItemPost->isHidden());
+    EXPECT_TRUE(numbers(*w).isEmpty());   // posting lists verified transfers only
+    w->chkItemPost->click();              // to verification
+    EXPECT_EQ(w->cmdOptions[3]->text(), QStringLiteral("&Verify"));
+    ASSERT_EQ(numbers(*w), QStringList{QStringLiteral("New")});
+
+    // A sign-in not confirmed verifies nothing.
+    ui.onModal(QStringLiteral("frmDeletePassword"), [](QDialog*) { return int(QDialog::Rejected); });
+    w->cmdOptions[3]->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Issuance request not successfully Verified. Please enter correct ID and Password to validate request."));
+    EXPECT_EQ(header(record, QStringLiteral("VerifiedBy")), QString());
+
+    ui.onModal(QStringLiteral("frmDeletePassword"), [](QDialog* p) {
+        p->setProperty("OKCharge", true);
+        p->setProperty("VerifyID", QStringLiteral("SUPV01"));
+        return int(QDialog::Accepted);
+    });
+    w->cmdOptions[3]->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Issuance request successfuly verified."));
+    EXPECT_EQ(header(record, QStringLiteral("VerifiedBy")), QStringLiteral("SUPV01"));
+    EXPECT_EQ(header(record, QStringLiteral("TransNum")), QStringLiteral("1"));
+    EXPECT_EQ(header(record, QStringLiteral("Status")), QString());
+    EXPECT_EQ(db().value(QStringLiteral("SELECT Status FROM tbInvWithdrawRequest WHERE DocumentNumber = 'IR-5'")).toString(), QStringLiteral("A"));
+    // It leaves the verification list for the posting list.
+    EXPECT_TRUE(numbers(*w).isEmpty());
+    w->chkItemPost->click();
+    EXPECT_EQ(numbers(*w), QStringList{QStringLiteral("1")});
 }
 
 TEST_F(WithdrawHeaderTest, DeletingAsksFirstAndRemovesTheWholeDocument)

@@ -367,7 +367,8 @@ std::optional<db::Row> sp_Inv_TransferItemInfo(db::Connection& c, const QString&
     auto r = c.row(QStringLiteral("SELECT M.ItemID, M.ItemName, M.ItemDesc, COALESCE(A.OnHand, 0) AS OnHand, "
                                   "COALESCE(A.AverageCost, M.AverageCost, 0) AS AverageCost, COALESCE(M.ListCost, 0) AS ListCost, "
                                   "COALESCE(M.Packing, 1) AS Packing, COALESCE(A.isADSStock, 0) AS isADS, COALESCE(M.ItemStatus, 0) AS ItemStatus, "
-                                  "(SELECT COUNT(*) FROM tbInvKitItems K WHERE K.KitID = M.ItemID AND COALESCE(K.Status, 0) = 0) AS KitItems "
+                                  "(SELECT COUNT(*) FROM tbInvKitItems K WHERE K.KitID = M.ItemID AND COALESCE(K.Status, 0) = 0) AS KitItems, "
+                                  "CASE WHEN A.ItemID IS NULL THEN 0 ELSE 1 END AS Carried "
                                   "FROM tbInvMaster M LEFT JOIN tbInvent A ON A.ItemID = M.ItemID AND A.LocationID = :location "
                                   "WHERE M.ItemID = :item"),
                    p);
@@ -467,6 +468,22 @@ PostPreview sp_Inv_PreviewPosting(db::Connection& c, qint64 RecordNumber)
     return p;
 }
 
+namespace {
+
+// The request a transfer was taken from is accepted ('A') once the transfer is posted or verified,
+// its items marked as handed over.
+void acceptRequest(db::Connection& c, const QString& request, qint64 RecordNumber)
+{
+    if (request.isEmpty()) return;
+    const db::Params req = params({{"doc", request}, {"r", RecordNumber}});
+    c.exec(QStringLiteral("UPDATE tbInvWithdrawRequest SET Status = 'A' WHERE DocumentNumber = :doc"), req);
+    c.exec(QStringLiteral("UPDATE tbInvWithdrawRequest SET InvStatus = 'P' WHERE DocumentNumber = :doc AND ItemID IN "
+                          "(SELECT ItemID FROM tbInvWithdrawDetails WHERE RecordNumber = :r)"),
+           req);
+}
+
+} // namespace
+
 PostOutcome sp_Inv_PostTransfer(db::Connection& c, qint64 RecordNumber, const PostRequest& request)
 {
     needTransaction(c, "A transfer posting");
@@ -522,13 +539,7 @@ PostOutcome sp_Inv_PostTransfer(db::Connection& c, qint64 RecordNumber, const Po
         stock::move(c, documentMovements(c, *h, request.UserID, false), options);
         out.result = PostResult::Posted;
     }
-    if (!h->request.isEmpty()) {
-        const db::Params req = params({{"doc", h->request}, {"r", RecordNumber}});
-        c.exec(QStringLiteral("UPDATE tbInvWithdrawRequest SET Status = 'A' WHERE DocumentNumber = :doc"), req);
-        c.exec(QStringLiteral("UPDATE tbInvWithdrawRequest SET InvStatus = 'P' WHERE DocumentNumber = :doc AND ItemID IN "
-                              "(SELECT ItemID FROM tbInvWithdrawDetails WHERE RecordNumber = :r)"),
-               req);
-    }
+    acceptRequest(c, h->request, RecordNumber);
     return out;
 }
 
@@ -552,6 +563,7 @@ bool sp_Inv_VerifyTransfer(db::Connection& c, qint64 RecordNumber, const QString
                          params({{"r", RecordNumber}, {"by", VerifiedBy}}));
     if (n != 1) return false;
     sp_Inv_WDNumber(c, RecordNumber);
+    if (const auto h = readHeader(c, RecordNumber)) acceptRequest(c, h->request, RecordNumber);
     return true;
 }
 
@@ -661,36 +673,57 @@ QString sp_Inv_Update_ItemToItemWithdrawal(db::Connection& c, const QString& Sou
                                            const QString& LocationID, const QString& DocNum, const QDateTime& TransDate,
                                            double QtyTransferred, double QtyReceived, const QString& UserID, bool allowNegative)
 {
+    return sp_Inv_Update_ItemToItemsWithdrawal(c, SourceItem, LocationID, DocNum, TransDate, {{ReceivingItem, QtyTransferred, QtyReceived}},
+                                               UserID, allowNegative);
+}
+
+QString sp_Inv_Update_ItemToItemsWithdrawal(db::Connection& c, const QString& SourceItem, const QString& LocationID, const QString& DocNum,
+                                            const QDateTime& TransDate, const QList<ItemConversion>& conversions, const QString& UserID,
+                                            bool allowNegative)
+{
     needTransaction(c, "An item conversion");
-    const QString location = LocationID.trimmed(), source = SourceItem.trimmed(), receiving = ReceivingItem.trimmed();
-    if (receiving.isEmpty()) refuse(QStringLiteral("Item %1 has no item to transfer into.").arg(source));
-    if (source == receiving) refuse(QStringLiteral("An item cannot be converted into itself."));
-    if (!(QtyTransferred > 0) || !(QtyReceived > 0)) refuse(QStringLiteral("Invalid Quantity."));
-    refuseInactive(c, {location}, {source, receiving});
+    const QString location = LocationID.trimmed(), source = SourceItem.trimmed();
+    if (conversions.isEmpty()) refuse(QStringLiteral("Invalid Quantity."));
+    QStringList items{source};
+    for (const ItemConversion& k : conversions) {
+        const QString receiving = k.ReceivingItem.trimmed();
+        if (receiving.isEmpty()) refuse(QStringLiteral("Item %1 has no item to transfer into.").arg(source));
+        if (source == receiving) refuse(QStringLiteral("An item cannot be converted into itself."));
+        if (!(k.QtyTransferred > 0) || !(k.QtyReceived > 0)) refuse(QStringLiteral("Invalid Quantity."));
+        if (!items.contains(receiving)) items << receiving;
+    }
+    refuseInactive(c, {location}, items);
     QString reference = DocNum.trimmed().left(30);
     if (reference.isEmpty()) reference = QStringLiteral("IC-%1").arg(server::nextDocumentNumber(c, QStringLiteral("ITEMCONV")));
-    const ItemCosts from = costsAt(c, source, location), to = costsAt(c, receiving, location);
-    stock::Movement wd;
-    wd.location = location;
-    wd.item = source;
-    wd.quantity = QtyTransferred;
-    wd.code = QStringLiteral("WD");
-    wd.reference = reference;
-    wd.date = TransDate;
-    wd.otherLocation = location;
-    wd.user = UserID;
-    wd.averageCost = from.averageCost;
-    wd.listCost = from.listCost;
-    stock::Movement rt = wd;
-    rt.item = receiving;
-    rt.quantity = QtyReceived;
-    rt.code = QStringLiteral("RT");
-    rt.averageCost = to.averageCost;
-    rt.listCost = to.listCost;
+    const ItemCosts from = costsAt(c, source, location);
+    // One call of the stock service: the source leaves once per conversion, every receiving item
+    // arrives, all under the service's locks and its on-hand rule.
+    QList<stock::Movement> moves;
+    for (const ItemConversion& k : conversions) {
+        const ItemCosts to = costsAt(c, k.ReceivingItem.trimmed(), location);
+        stock::Movement wd;
+        wd.location = location;
+        wd.item = source;
+        wd.quantity = k.QtyTransferred;
+        wd.code = QStringLiteral("WD");
+        wd.reference = reference;
+        wd.date = TransDate;
+        wd.otherLocation = location;
+        wd.user = UserID;
+        wd.averageCost = from.averageCost;
+        wd.listCost = from.listCost;
+        stock::Movement rt = wd;
+        rt.item = k.ReceivingItem.trimmed();
+        rt.quantity = k.QtyReceived;
+        rt.code = QStringLiteral("RT");
+        rt.averageCost = to.averageCost;
+        rt.listCost = to.listCost;
+        moves << wd << rt;
+    }
     stock::Options options;
     options.createMissingRows = true;
     options.allowNegative = allowNegative;
-    stock::move(c, QList<stock::Movement>{wd, rt}, options);
+    stock::move(c, moves, options);
     return reference;
 }
 
@@ -745,6 +778,86 @@ double sp_Inv_CorrectionLimit(db::Connection& c, qint64 CorrectsRecordNumber, co
                              .arg(kPostedCorrections),
                          params({{"r", CorrectsRecordNumber}, {"item", ItemID.trimmed()}}));
     return r ? r->number(QStringLiteral("Allowed")) : 0;
+}
+
+namespace {
+const QString kPendingRequest = QStringLiteral("R.DocumentNumber = :doc AND (R.Status IS NULL OR R.Status = '')");
+}
+
+db::Rows sp_Inv_GetInventoryRequestDetails(db::Connection& c, const QString& DocumentNumber)
+{
+    return c.rows(QStringLiteral("SELECT R.ItemID AS \"Product Code\", %1 AS \"Product Name\", R.Quantity AS \"Quantity\", "
+                                 "COALESCE(A.AverageCost, M.AverageCost, 0) AS \"Unit Cost\", "
+                                 "R.Quantity * COALESCE(A.AverageCost, M.AverageCost, 0) AS \"Total\", 'Y' AS \"For Retail\", "
+                                 "R.RequestNumber AS RequestNumber FROM tbInvWithdrawRequest R "
+                                 "LEFT JOIN tbInvMaster M ON M.ItemID = R.ItemID "
+                                 "LEFT JOIN tbInvent A ON A.ItemID = R.ItemID AND A.LocationID = R.LocationID WHERE %2 ORDER BY R.ItemID")
+                      .arg(QStringLiteral("TRIM(COALESCE(M.ItemName, '') || ' ' || COALESCE(M.ItemDesc, ''))"), kPendingRequest),
+                  params({{"doc", DocumentNumber.trimmed()}}));
+}
+
+std::optional<db::Row> sp_Inv_GetRequestHeader(db::Connection& c, const QString& DocumentNumber)
+{
+    return c.row(QStringLiteral("SELECT R.LocationID, S.Location, R.TargetLocationID, T.Location AS TLocation, R.DocumentNumber AS transNum, "
+                                "R.TransDate AS transdate, R.RequestNumber, COALESCE(R.CorrectionEntry, 0) AS correctionEntry "
+                                "FROM tbInvWithdrawRequest R LEFT JOIN tbInvLocation S ON S.LocationID = R.LocationID "
+                                "LEFT JOIN tbInvLocation T ON T.LocationID = R.TargetLocationID WHERE %1 ORDER BY R.ItemID")
+                     .arg(kPendingRequest),
+                 params({{"doc", DocumentNumber.trimmed()}}));
+}
+
+db::Rows sp_Inv_GetRequestDetails(db::Connection& c, const QString& DocumentNumber)
+{
+    return c.rows(QStringLiteral("SELECT R.ItemID, M.ItemName, M.ItemDesc, R.Quantity, COALESCE(A.AverageCost, M.AverageCost, 0) AS UnitCost, "
+                                 "COALESCE(A.AverageCost, M.AverageCost, 0) AS AverageCost, COALESCE(A.OnHand, 0) AS OnHand, "
+                                 "COALESCE(A.isADSStock, 0) AS isADS FROM tbInvWithdrawRequest R "
+                                 "LEFT JOIN tbInvMaster M ON M.ItemID = R.ItemID "
+                                 "LEFT JOIN tbInvent A ON A.ItemID = R.ItemID AND A.LocationID = R.LocationID WHERE %1 ORDER BY R.ItemID")
+                      .arg(kPendingRequest),
+                  params({{"doc", DocumentNumber.trimmed()}}));
+}
+
+db::Rows sp_Inv_RequestLocations(db::Connection& c, const QString& UserID, const QString& search)
+{
+    return c.rows(QStringLiteral("SELECT DISTINCT L.Location, L.LocationID FROM tbInvWithdrawRequest R "
+                                 "INNER JOIN tbInvLocation L ON L.LocationID = R.TargetLocationID "
+                                 "INNER JOIN tbInvUserLocation U ON U.LocationID = R.TargetLocationID AND U.UserID = :user "
+                                 "WHERE COALESCE(R.Verifiedby, '') <> '' AND %1 ORDER BY L.Location, L.LocationID")
+                      .arg(c.dialect().likeNoCase(QStringLiteral("R.DocumentNumber"), QStringLiteral(":s"))),
+                  params({{"user", UserID.trimmed()}, {"s", db::likeStartsWith(search.trimmed())}}));
+}
+
+std::optional<db::Row> sp_Inv_GetWithdrawHeader(db::Connection& c, const QString& TransNum)
+{
+    return c.row(QStringLiteral("SELECT H.TransDate AS transdate, H.LocationID, S.Location, H.TargetLocationID, T.Location AS targetlocation "
+                                "FROM tbInvWithdrawHeader H LEFT JOIN tbInvLocation S ON S.LocationID = H.LocationID "
+                                "LEFT JOIN tbInvLocation T ON T.LocationID = H.TargetLocationID WHERE H.TransNum = :number "
+                                "ORDER BY H.TransDate DESC, H.RecordNumber DESC"),
+                 params({{"number", TransNum.trimmed()}}));
+}
+
+double sp_Inv_BlockedQuantity(db::Connection& c, const QString& LocationID, const QString& ItemID)
+{
+    return c.value(QStringLiteral("SELECT COALESCE(ExpiredQty, 0) + COALESCE(DamagedQty, 0) + COALESCE(ReservedQty, 0) FROM tbInvent "
+                                  "WHERE LocationID = :location AND ItemID = :item"),
+                   params({{"location", LocationID.trimmed()}, {"item", ItemID.trimmed()}}))
+        .toDouble();
+}
+
+bool sp_Inv_IsActiveAtLocation(db::Connection& c, const QString& LocationID, const QString& ItemID)
+{
+    return c.row(QStringLiteral("SELECT A.ItemID FROM tbInvent A INNER JOIN tbInvMaster B ON B.ItemID = A.ItemID "
+                                "WHERE A.LocationID = :location AND A.ItemID = :item AND COALESCE(A.ItemStatus, 0) = 0 "
+                                "AND COALESCE(B.ItemStatus, 0) = 0"),
+                 params({{"location", LocationID.trimmed()}, {"item", ItemID.trimmed()}}))
+        .has_value();
+}
+
+void sp_Inv_ApproveCorrection(db::Connection& c, qint64 RecordNumber, const QString& ApprovedBy)
+{
+    needTransaction(c, "An approval");
+    c.exec(QStringLiteral("UPDATE tbInvWithdrawHeader SET ApprovedBy = :by, ApprovedDate = %1 WHERE RecordNumber = :r").arg(c.dialect().now()),
+           params({{"by", ApprovedBy.trimmed()}, {"r", RecordNumber}}));
 }
 
 } // namespace transfers

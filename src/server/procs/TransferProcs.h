@@ -74,7 +74,8 @@ std::optional<TransferDocument> sp_Inv_LoadTransfer(db::Connection& c, qint64 Re
 // What the entry window shows of an item for a line: ItemName, ItemDesc, OnHand (at the source,
 // 0 without a row), AverageCost (the source's, else the item master's), ListCost, Packing,
 // isADS (the source's ADS rule), TransCode (the receiving item at the target, else the source;
-// empty when none), KitItems (active components). Nothing when the item is not on file.
+// empty when none), KitItems (active components), Carried (1 when the location has a stock row).
+// Nothing when the item is not on file.
 std::optional<db::Row> sp_Inv_TransferItemInfo(db::Connection& c, const QString& ItemID, const QString& LocationID,
                                                const QString& TargetLocationID);
 
@@ -142,8 +143,8 @@ PostPreview sp_Inv_PreviewPosting(db::Connection& c, qint64 RecordNumber);
 // 'A'. Refusals (the on-hand rule, inactive items or locations) raise and leave nothing written.
 PostOutcome sp_Inv_PostTransfer(db::Connection& c, qint64 RecordNumber, const PostRequest& request);
 
-// Records the supervisor who verified an open document and numbers it (sp_Inv_WDNumber). False
-// when the document is no longer open.
+// Records the supervisor who verified an open document, numbers it (sp_Inv_WDNumber) and accepts
+// its inventory request ('A'). False when the document is no longer open.
 bool sp_Inv_VerifyTransfer(db::Connection& c, qint64 RecordNumber, const QString& VerifiedBy);
 // Gives an open document numbered "New" the next number of the withdrawal series.
 QString sp_Inv_WDNumber(db::Connection& c, qint64 RecordNumber);
@@ -187,6 +188,17 @@ QString sp_Inv_Update_ItemToItemWithdrawal(db::Connection& c, const QString& Sou
                                            const QString& LocationID, const QString& DocNum, const QDateTime& TransDate,
                                            double QtyTransferred, double QtyReceived, const QString& UserID, bool allowNegative);
 
+// The same for several receiving items at once (the main child and further children), in one
+// call of the stock service under one reference: the source 'WD' once per conversion.
+struct ItemConversion {
+    QString ReceivingItem;
+    double QtyTransferred = 0;
+    double QtyReceived = 0;
+};
+QString sp_Inv_Update_ItemToItemsWithdrawal(db::Connection& c, const QString& SourceItem, const QString& LocationID, const QString& DocNum,
+                                            const QDateTime& TransDate, const QList<ItemConversion>& conversions, const QString& UserID,
+                                            bool allowNegative);
+
 // Issued documents, the references a correction entry may take: posted transfers that are not
 // corrections themselves, from a source location (or to a target location), newest first, their
 // number containing the filter. Columns: "Document #", "Date", "Amount", "Destination",
@@ -200,5 +212,31 @@ db::Rows sp_Inv_IssuanceListDetails(db::Connection& c, qint64 RecordNumber);
 // What a correction of an issued document may still take back of an item: the document's quantity
 // less its posted corrections; 0 when the item is not on the document.
 double sp_Inv_CorrectionLimit(db::Connection& c, qint64 CorrectsRecordNumber, const QString& ItemID);
+
+// Pending inventory requests and returns (tbInvWithdrawRequest rows of one document number, not yet
+// taken by a transfer). The picker's lines of a request: "Product Code", "Product Name",
+// "Quantity", "Unit Cost", "Total", "For Retail", RequestNumber; the unit cost is the average cost
+// at the request's source.
+db::Rows sp_Inv_GetInventoryRequestDetails(db::Connection& c, const QString& DocumentNumber);
+// The header a transfer takes over from a pending request: LocationID, Location, TargetLocationID,
+// TLocation, transNum, transdate, RequestNumber, correctionEntry. Nothing when the request is no
+// longer pending.
+std::optional<db::Row> sp_Inv_GetRequestHeader(db::Connection& c, const QString& DocumentNumber);
+// Its lines in item-code order: ItemID, ItemName, ItemDesc, Quantity, UnitCost, AverageCost,
+// OnHand (at the source, 0 without a row), isADS.
+db::Rows sp_Inv_GetRequestDetails(db::Connection& c, const QString& DocumentNumber);
+// The user's locations asked by verified requests whose number begins with the search text,
+// by name (Location, LocationID).
+db::Rows sp_Inv_RequestLocations(db::Connection& c, const QString& UserID, const QString& search);
+
+// The latest transfer that carries a document number: transdate, LocationID, Location,
+// TargetLocationID, targetlocation. Nothing when none does.
+std::optional<db::Row> sp_Inv_GetWithdrawHeader(db::Connection& c, const QString& TransNum);
+// Expired, damaged and reserved stock of an item at a location; 0 without a stock row.
+double sp_Inv_BlockedQuantity(db::Connection& c, const QString& LocationID, const QString& ItemID);
+// Whether an item is active in the item master and has an active stock row at a location.
+bool sp_Inv_IsActiveAtLocation(db::Connection& c, const QString& LocationID, const QString& ItemID);
+// Records the supervisor who approved a correction entry, in the caller's transaction.
+void sp_Inv_ApproveCorrection(db::Connection& c, qint64 RecordNumber, const QString& ApprovedBy);
 
 } // namespace transfers

@@ -7,6 +7,8 @@
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"
 #include "stock/transfers/TransferShared.h"
+#include "records/clsItem.h"
+#include "server/procs/PlanQueries.h"
 #include "ui/FlexGrid.h"
 #include "ui/Ui.h"
 
@@ -96,6 +98,14 @@ void frmTransferInOut::Form_Load()
     dtExpDate->setDate(gdteServerDate.date());
     txtRequestNumber->setVisible(false);
     lblRequestNumber->setVisible(false);
+    // Site boxes: blocked stock, the procurement-plan balance, the batch number.
+    lblBlocked->setVisible(gstrClientName == QLatin1String("QEF"));
+    txtBlocked->setVisible(gstrClientName == QLatin1String("QEF"));
+    lblPPMP->setVisible(gstrClientName == QLatin1String("Q7TX"));
+    txtPPMP->setVisible(gstrClientName == QLatin1String("Q7TX"));
+    lblLotNumber->setVisible(gstrClientName == QLatin1String("ZIRNO"));
+    txtLotNumber->setVisible(gstrClientName == QLatin1String("ZIRNO"));
+    txtIRNUM->setText(m_requestNumber.trimmed());
     if (IsWDEntered || isWDNumberEntered) {
         txtDocNum->setText(QStringLiteral("New"));
         txtDocNum->setEnabled(false);
@@ -107,9 +117,14 @@ void frmTransferInOut::Form_Load()
         grdDetails->setTextMatrix(0, c, kCaptions[c]);
         grdDetails->setColWidth(c, ui::FlexGrid::twips(kWidths[c]));
     }
-    if (m_recordNumber > 0) loadDocument();
+    if (gstrClientName == QLatin1String("ZIRNO")) {
+        grdDetails->setTextMatrix(0, LotNumber, QStringLiteral("LOT Number"));
+        grdDetails->setColWidth(LotNumber, ui::FlexGrid::twips(1200));
+    }
+    if (!m_requestNumber.trimmed().isEmpty()) LoadDetailsRequest();
+    else if (m_recordNumber > 0) loadDocument();
     // A correction reference is taken before the first line, once.
-    cmdDoc->setEnabled(!blnCorrection && lineCount() == 0);
+    cmdDoc->setEnabled(!blnCorrection && lineCount() == 0 && txtIRNUM->text().isEmpty());
     showTotals();
 }
 
@@ -183,6 +198,61 @@ void frmTransferInOut::loadDocument()
     lockLocations();
 }
 
+void frmTransferInOut::showLocation(ui::DataCombo& box, const QString& id, const QString& name)
+{
+    // A location the box does not list (another user's source) is shown all the same: the box
+    // stays locked and its key is the request's.
+    box.setBoundText(id.trimmed());
+    if (box.BoundText() == id.trimmed() || id.trimmed().isEmpty()) return;
+    box.addItem(name.trimmed(), id.trimmed());
+    box.setCurrentIndex(box.count() - 1);
+}
+
+void frmTransferInOut::LoadDetailsRequest()
+{
+    line(250);
+    const auto header = sp_Inv_GetRequestHeader(Connection(), m_requestNumber);
+    if (!header) {
+        // Taken by another transfer since it was listed.
+        ui::MsgBox(QStringLiteral("Inventory request %1 was already taken by another transfer.").arg(m_requestNumber.trimmed()),
+                   ui::Buttons::OK, ui::Icon::Information);
+        lockLocations();
+        return;
+    }
+    showLocation(*cboLocation, header->text(QStringLiteral("LocationID")), header->text(QStringLiteral("Location")));
+    showLocation(*cboTargetLocation, header->text(QStringLiteral("TargetLocationID")), header->text(QStringLiteral("TLocation")));
+    // A number the program gives stays "New"; a typed one starts as the request's.
+    if (txtDocNum->isEnabled()) txtDocNum->setText(header->text(QStringLiteral("transNum")).trimmed().left(txtDocNum->maxLength()));
+    const QDateTime date = header->dateTime(QStringLiteral("transdate"));
+    if (date.isValid()) txtTransDate->setDateTime(date);
+    txtRequestNumber->setText(header->text(QStringLiteral("RequestNumber")).trimmed());
+    if (header->flag(QStringLiteral("correctionEntry"))) {
+        blnCorrection = true;
+        setWindowTitle(windowTitle() + QStringLiteral(" ( CORRECTION ENTRY )"));
+        txtDocNum->setEnabled(false);
+    }
+    line(252);
+    for (const db::Row& l : sp_Inv_GetRequestDetails(Connection(), m_requestNumber)) {
+        const int r = grdDetails->Rows();
+        grdDetails->setRows(r + 1);
+        const Currency cost = Currency::fromVariant(l.value(QStringLiteral("UnitCost")));
+        const double q = l.number(QStringLiteral("Quantity"));
+        grdDetails->setTextMatrix(r, Code, l.text(QStringLiteral("ItemID")).trimmed());
+        grdDetails->setTextMatrix(r, Name, (l.text(QStringLiteral("ItemName")).trimmed() + QLatin1Char(' ') +
+                                            l.text(QStringLiteral("ItemDesc")).trimmed()).trimmed());
+        grdDetails->setTextMatrix(r, Quantity, quantityText(q));
+        grdDetails->setTextMatrix(r, UnitCost, cost.toString(4));
+        grdDetails->setTextMatrix(r, TotalCost, (cost * q).toString(4));
+        grdDetails->setTextMatrix(r, Retail, QStringLiteral("Y"));
+        grdDetails->setTextMatrix(r, Ads, l.flag(QStringLiteral("isADS")) ? QStringLiteral("Y") : QStringLiteral("N"));
+        grdDetails->setTextMatrix(r, Transfer, QStringLiteral("N"));
+        grdDetails->setTextMatrix(r, KitTransfer, QStringLiteral("N"));
+        grdDetails->setTextMatrix(r, AverageCost, Currency::fromVariant(l.value(QStringLiteral("AverageCost"))).toString(4));
+        grdDetails->setTextMatrix(r, OnHand, QString::number(l.number(QStringLiteral("OnHand"))));
+    }
+    lockLocations();
+}
+
 void frmTransferInOut::lockLocations()
 {
     // Once a line exists the locations stay: its stock and costs were read for them.
@@ -207,6 +277,85 @@ void frmTransferInOut::cboTargetLocation_Validate(bool& Cancel)
     }
 }
 
+void frmTransferInOut::enableEntry(bool enabled)
+{
+    fraItem->setEnabled(enabled);
+    cmdAdd->setEnabled(enabled);
+    cmdDelete->setEnabled(enabled);
+    cmdSave->setEnabled(enabled);
+}
+
+void frmTransferInOut::txtDocNum_Validate(bool& Cancel)
+{
+    (void)Cancel;
+    line(600);
+    // Only a new transfer's number is checked; a saved one may be changed freely.
+    if (m_recordNumber != 0) return;
+    const QString number = txtDocNum->text().trimmed();
+    if (number.isEmpty()) {
+        enableEntry(true);
+        return;
+    }
+    if (!GetWithdrawalStatus(number)) {
+        ui::MsgBox(QStringLiteral("Document number is still a pending record.  Please use the Edit button in Stock Transfer Entry."), ui::Buttons::OK,
+                   ui::Icon::Information, QStringLiteral("MESSAGE'"));
+        enableEntry(false);
+        return;
+    }
+    line(602);
+    if (const auto used = sp_Inv_GetWithdrawHeader(Connection(), number)) {
+        const QDateTime dated = used->dateTime(QStringLiteral("transdate"));
+        if (ui::MsgBox(QStringLiteral("Document # %1 is already been used, dated %2.\nDo you wish to continue?")
+                           .arg(number, dated.toString(QStringLiteral("MM/dd/yyyy"))),
+                       ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Message")) == ui::Answer::Yes) {
+            if (dated.isValid()) txtTransDate->setDateTime(dated);
+            // The locations follow the earlier document only while no line holds them, and the
+            // target is checked as a chosen one is.
+            // A location the boxes no longer offer (not the user's, or inactive) is not taken.
+            if (cboLocation->isEnabled()) {
+                const QString source0 = source(), target0 = target();
+                cboLocation->setBoundText(used->text(QStringLiteral("LocationID")).trimmed());
+                if (source().isEmpty()) cboLocation->setBoundText(source0);
+                cboTargetLocation->setBoundText(used->text(QStringLiteral("TargetLocationID")).trimmed());
+                bool refused = target().isEmpty();
+                if (!refused) cboTargetLocation_Validate(refused);
+                if (refused) cboTargetLocation->setBoundText(target0);
+            }
+        } else {
+            txtDocNum->setFocus();
+        }
+    }
+    enableEntry(true);
+}
+
+void frmTransferInOut::txtTransDate_Validate(bool& Cancel)
+{
+    (void)Cancel;
+    // Counted on the workstation's clock, by calendar days.
+    const qint64 days = txtTransDate->date().daysTo(QDate::currentDate());
+    if (days > 30) {
+        ui::MsgBox(QStringLiteral("Transaction can not be processed!\n30 Days Processing is already over."), ui::Buttons::OK, ui::Icon::Information,
+                   QStringLiteral("MESSAGE"));
+        cmdSave->setEnabled(false);
+    } else {
+        cmdSave->setEnabled(fraItem->isEnabled());
+    }
+}
+
+void frmTransferInOut::dtExpDate_KeyDown(int& KeyCode, int Shift)
+{
+    (void)Shift;
+    if (KeyCode != 13) return;
+    if (gstrClientName == QLatin1String("ZIRNO")) txtLotNumber->setFocus();
+    else cmdOK->setFocus();
+}
+
+void frmTransferInOut::txtLotNumber_KeyDown(int& KeyCode, int Shift)
+{
+    (void)Shift;
+    if (KeyCode == 13) cmdOK->setFocus();
+}
+
 void frmTransferInOut::txtProdCode_KeyDown(int& KeyCode, int Shift)
 {
     (void)Shift;
@@ -223,28 +372,71 @@ void frmTransferInOut::txtProdCode_Validate(bool& Cancel)
 void frmTransferInOut::cmdCode_Click()
 {
     line(300);
-    const QString code = txtProdCode->text().trimmed();
+    QString code = txtProdCode->text().trimmed();
     if (code.isEmpty()) return;
+    code = ResolveBarcode(code);
+    txtProdCode->setText(code);
+    // The lookup offers the items active at the source; one match is taken without showing it.
+    clsItem item;
+    item.setActiveConnection(Connection());
+    if (!item.SearchItem(code, cboLocation->currentText(), source(), false, QString())) return;
+    line(302);
+    txtProdCode->setText(item.ItemID);
+    if (gstrClientName != QLatin1String("GOVRT") && item.OnHand <= 0) {
+        ui::MsgBox(QStringLiteral("Item requested has ZERO Stock On Hand.\nRequest is not possible."), ui::Buttons::OK, ui::Icon::Information,
+                   QStringLiteral("MESSAGE"));
+        txtProdCode->clear();
+        return;
+    }
+    if ((gstrClientName == QLatin1String("VLOX") || gstrClientName == QLatin1String("KWZT")) &&
+        !item.searchInvent(item.ItemID, target())) {
+        ui::MsgBox(QStringLiteral("Item is not located in the target location."));
+        txtProdCode->setFocus();
+        return;
+    }
+    line(304);
+    m_editRow = rowOfItem(item.ItemID);
+    if (!showItem(item.ItemID, true)) return;
+    txtWithdraw->setFocus();
+}
+
+bool frmTransferInOut::showItem(const QString& code, bool proposeCost)
+{
+    line(320);
     const auto info = sp_Inv_TransferItemInfo(Connection(), code, source(), target());
     if (!info || info->integer(QStringLiteral("ItemStatus")) == 1) {
         ui::MsgBox(QStringLiteral("Item %1 is inactive or not on file.").arg(code), ui::Buttons::OK, ui::Icon::Information);
-        return;
+        return false;
     }
-    m_editRow = rowOfItem(code);
     m_pickedCode = info->text(QStringLiteral("ItemID")).trimmed();
     txtProdCode->setText(m_pickedCode);
     txtProdName->setText((info->text(QStringLiteral("ItemName")).trimmed() + QLatin1Char(' ') + info->text(QStringLiteral("ItemDesc")).trimmed()).trimmed());
     txtOnhand->setText(QString::number(info->number(QStringLiteral("OnHand"))));
     const Currency average = Currency::fromVariant(info->value(QStringLiteral("AverageCost")));
     txtAverageCost->setText(average.toString(4));
-    txtUnitCost->setText(average.toString(4));
+    if (proposeCost) txtUnitCost->setText(average.toString(4));
     chkAdS->setVisible(info->flag(QStringLiteral("isADS")));
     chkTransfer->setVisible(!info->text(QStringLiteral("TransCode")).isEmpty());
     chkConvertKit->setVisible(info->integer(QStringLiteral("KitItems")) > 0);
     if (!chkTransfer->isVisible()) chkTransfer->setChecked(false);
     if (!chkConvertKit->isVisible()) chkConvertKit->setChecked(false);
     if (!chkAdS->isVisible()) chkAdS->setChecked(false);
-    txtWithdraw->setFocus();
+    getPPMP();
+    getBlockedQty();
+    return true;
+}
+
+void frmTransferInOut::getPPMP()
+{
+    if (gstrClientName != QLatin1String("Q7TX")) return;
+    const QVariant balance = fn_InvReq_GetPPMP(Connection(), target(), txtProdCode->text().trimmed());
+    txtPPMP->setText(balance.isNull() ? QStringLiteral("0") : balance.toString());
+}
+
+void frmTransferInOut::getBlockedQty()
+{
+    if (gstrClientName != QLatin1String("QEF")) return;
+    txtBlocked->setText(QString::number(sp_Inv_BlockedQuantity(Connection(), source(), txtProdCode->text())));
 }
 
 bool frmTransferInOut::readQuantity(double& q) const
@@ -317,7 +509,19 @@ void frmTransferInOut::cmdOK_Click()
         txtWithdraw->setFocus();
         return;
     }
-    const int existing = rowOfItem(code);
+    // Switch 79: the item (or the code it becomes) must be active at the target.
+    bool codeGone = false;
+    if (GetSwitch(QStringLiteral("79"))) {
+        const QString atTarget = chkTransfer->isVisible() && chkTransfer->isChecked() ? sp_Inv_ReceivingItem(Connection(), code, target(), source())
+                                                                                      : code;
+        if (atTarget.isEmpty() || !sp_Inv_IsActiveAtLocation(Connection(), target(), atTarget)) {
+            modErrorHandling::ShowInfo(QStringLiteral("Item is inactive or item does not exist on the target location."));
+            txtProdCode->clear();
+            m_pickedCode.clear();
+            codeGone = true;
+        }
+    }
+    const int existing = codeGone ? 0 : rowOfItem(code);
     if (existing > 0 && existing != m_editRow) {
         ui::MsgBox(QStringLiteral("Item already exists."), ui::Buttons::OK, ui::Icon::Information);
         txtProdCode->setFocus();
@@ -326,6 +530,11 @@ void frmTransferInOut::cmdOK_Click()
     if (gstrClientName != QLatin1String("VOKE") && q != std::floor(q)) {
         ui::MsgBox(QStringLiteral("Invalid quantity."), ui::Buttons::OK, ui::Icon::Information);
         txtWithdraw->setFocus();
+        return;
+    }
+    if (codeGone) {
+        modErrorHandling::ShowInfo(QStringLiteral("Product Code is required."));
+        txtProdCode->setFocus();
         return;
     }
     double cost = 0;
@@ -354,6 +563,22 @@ void frmTransferInOut::cmdOK_Click()
             return;
         }
     }
+    if (gstrClientName == QLatin1String("Q7TX") && target() != QLatin1String("194") && txtPPMP->text().trimmed() != QLatin1String("CONS")) {
+        double plan = 0;
+        if (!plainNumber(txtPPMP->text(), plan)) plan = 0;
+        if (q > plan) {
+            ui::MsgBox(QStringLiteral("PPMP of target location is not enough!"), ui::Buttons::OK, ui::Icon::Information);
+            return;
+        }
+    }
+    if (gstrClientName == QLatin1String("QEF")) {
+        const double blocked = txtBlocked->text().toDouble();
+        if (blocked > 0 && !(onHand - blocked > q) &&
+            ui::MsgBox(QStringLiteral("Quantity includes Blocked Stocks. Proceed?"), ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes) {
+            txtWithdraw->setFocus();
+            return;
+        }
+    }
     line(402);
     int r = m_editRow;
     if (r <= 0 || r >= grdDetails->Rows()) {
@@ -373,6 +598,7 @@ void frmTransferInOut::cmdOK_Click()
     grdDetails->setTextMatrix(r, KitTransfer, chkConvertKit->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
     grdDetails->setTextMatrix(r, AverageCost, txtAverageCost->text().trimmed());
     grdDetails->setTextMatrix(r, OnHand, txtOnhand->text());
+    if (gstrClientName == QLatin1String("ZIRNO")) grdDetails->setTextMatrix(r, LotNumber, txtLotNumber->text().trimmed());
     clearEntry();
     lockLocations();
     showTotals();
@@ -383,7 +609,8 @@ void frmTransferInOut::clearEntry()
 {
     m_editRow = 0;
     m_pickedCode.clear();
-    for (QLineEdit* box : {txtProdCode, txtProdName, txtWithdraw, txtUnitCost, txtTotalCost, txtOnhand, txtAverageCost}) box->clear();
+    for (QLineEdit* box : {txtProdCode, txtProdName, txtWithdraw, txtUnitCost, txtTotalCost, txtOnhand, txtAverageCost, txtLotNumber, txtBlocked, txtPPMP})
+        box->clear();
     for (QCheckBox* box : {chkAdS, chkTransfer, chkConvertKit}) {
         box->setChecked(false);
         box->setVisible(false);
@@ -410,9 +637,10 @@ void frmTransferInOut::cmdDelete_Click()
 void frmTransferInOut::loadRow(int r)
 {
     if (r < 1 || r >= grdDetails->Rows()) return;
-    txtProdCode->setText(grdDetails->TextMatrix(r, Code));
-    cmdCode_Click();
+    // A line keeps its own unit cost when it comes back into the entry fields.
+    if (!showItem(grdDetails->TextMatrix(r, Code).trimmed(), false)) return;
     m_editRow = r;
+    txtLotNumber->setText(grdDetails->TextMatrix(r, LotNumber));
     txtWithdraw->setText(grdDetails->TextMatrix(r, Quantity));
     txtUnitCost->setText(grdDetails->TextMatrix(r, UnitCost));
     optConsumed[grdDetails->TextMatrix(r, Retail) == QLatin1String("N") ? 1 : 0]->setChecked(true);
@@ -497,6 +725,15 @@ void frmTransferInOut::cmdSave_Click()
     }
     line(504);
     const QString typedNumber = txtDocNum->text();
+    // A correction entry waits for a supervisor's approval where the hospital asks for one.
+    std::optional<QString> approver;
+    if (blnCorrection && IsApproveCorrection) {
+        approver = transfers::askSupervisor();
+        if (!approver) {
+            SaveUserLog(QStringLiteral("Edited Withdrawal Posting. Doc# : ") + typedNumber);
+            return;
+        }
+    }
     TransferDocument d = document();
     NumberingRules rules;
     rules.IsWDEntered = IsWDEntered;
@@ -505,6 +742,7 @@ void frmTransferInOut::cmdSave_Click()
     try {
         db::Transaction t(Connection());
         sp_Inv_SaveTransfer(Connection(), d, rules, gstrUserID);
+        if (approver) sp_Inv_ApproveCorrection(Connection(), d.RecordNumber, *approver);
         t.commit();
     } catch (const AppError& e) {
         if (dynamic_cast<const DbError*>(&e)) throw;
@@ -517,6 +755,7 @@ void frmTransferInOut::cmdSave_Click()
     m_editCount = d.EditCount;
     m_saved = true;
     SaveUserLog(QStringLiteral("Edited Withdrawal Posting. Doc# : ") + typedNumber);
+    if (approver) ui::MsgBox(QStringLiteral("Request successfully Verified!"));
     unload();
 }
 

@@ -36,6 +36,10 @@ public slots:
     void cmdSave_Click();
     void cmdCancel_Click();
     void cboTargetLocation_Validate(bool& Cancel);
+    void txtDocNum_Validate(bool& Cancel);
+    void txtTransDate_Validate(bool& Cancel);
+    void dtExpDate_KeyDown(int& KeyCode, int Shift);
+    void txtLotNumber_KeyDown(int& KeyCode, int Shift);
 
 private:
     QString source() const;
@@ -46,6 +50,13 @@ private:
     void showTotals();
     void lockLocations();
     void loadDocument();
+    void LoadDetailsRequest();
+    void showLocation(ui::DataCombo& box, const QString& id, const QString& name);
+    // Shows a picked item (or a line's item) at the source: name, stock and costs, the options.
+    bool showItem(const QString& code, bool proposeCost);
+    void getPPMP();
+    void getBlockedQty();
+    void enableEntry(bool enabled);
     void loadRow(int row);
     bool readQuantity(double& q) const;
     bool readUnitCost(double& c) const;

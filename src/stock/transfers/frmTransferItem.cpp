@@ -2,15 +2,22 @@
 
 #include "AppError.h"
 #include "Decimal.h"
+#include "purchasing/PurchasingSupport.h"
+#include "server/procs/ChildItemProcs.h"
 #include "server/procs/TransferProcs.h"
 #include "startup/ListLoaders.h"
 #include "startup/Lookups.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"
+#include "ui/FlexGrid.h"
+#include "ui/GridEntry.h"
+#include "ui/GridModel.h"
 #include "ui/Ui.h"
 
 #include <QLocale>
 #include <cmath>
+#include <algorithm>
+#include <optional>
 
 INV_REGISTER_WINDOW(frmTransferItem)
 
@@ -27,6 +34,23 @@ double numberOf(const QLineEdit* box)
 QString general(double v)
 {
     return QString::number(v, 'g', 15);
+}
+
+double cellNumber(const QString& text)
+{
+    bool ok = false;
+    const double v = QLocale::c().toDouble(text.trimmed(), &ok);
+    return ok ? v : 0;
+}
+
+// The quantity received for q of the source: bulk into pieces q x Ps / Pr, back q / Ps x Pr.
+std::optional<double> receivedFor(bool bulkToPieces, double q, double ps, double pr)
+{
+    if (!(q > 0) || !(ps > 0) || !(pr > 0)) return std::nullopt;
+    const decimal::Fixed Q = decimal::fromDouble(q), Ps = decimal::fromDouble(ps), Pr = decimal::fromDouble(pr);
+    const decimal::Fixed received = bulkToPieces ? decimal::divHalfEven(decimal::mul(Q, Ps) * decimal::kScale, Pr)
+                                                 : decimal::mul(decimal::divHalfEven(Q * decimal::kScale, Ps), Pr);
+    return decimal::toDouble(received);
 }
 
 } // namespace
@@ -49,6 +73,125 @@ void frmTransferItem::Form_Load()
     txtTransDate->setMaximumDateTime(QDateTime(gdteServerDate.date(), QTime(23, 59, 59)));
     LoadLocation(*cboLocation, false, true, false, false, true);
     m_location = cboLocation->BoundText();
+    m_multiChild = GetSwitch(QStringLiteral("98"));
+    frameChild->setVisible(m_multiChild);
+    // Widened so that the children come into view beside the two items.
+    if (m_multiChild) resize(std::max(width(), 1280), height());
+    ui::GridEntry& g = *grdChildItems;
+    g.setCols(cChildCols);
+    g.setFixedCols(0);
+    g.SetAllowNewRow(false);
+    for (int c = 0; c < cChildCols; ++c) g.SetColumnLock(c, c != cQty);
+    g.SetColEntryKind(cQty, 2);
+    EmptyChildGrid();
+}
+
+void frmTransferItem::EmptyChildGrid()
+{
+    ui::GridEntry& g = *grdChildItems;
+    g.ShowEditor(false);
+    m_childAccepted.clear();
+    m_ticked.clear();
+    g.setRows(1);
+    g.setFormatString(QStringLiteral(" |<ItemID|<ItemDesc|>Onhand|>Packing|>Qty to Transfer|>Receive Qty"));
+    const int widths[cChildCols] = {0, 900, 2800, 900, 800, 1500, 1300};
+    for (int c = 0; c < cChildCols; ++c) g.setColWidth(c, c == cTick ? 22 : ui::FlexGrid::twips(widths[c]));
+}
+
+void frmTransferItem::LoadChildItems()
+{
+    line(150);
+    EmptyChildGrid();
+    const QString location = cboLocation->BoundText();
+    const QString mother = txtProdCode->text().trimmed();
+    ui::GridEntry& g = *grdChildItems;
+    for (const db::Row& child : sp_Inv_LoadChildItems(Connection(), location, mother)) {
+        const QString id = child.text(QStringLiteral("Itemid")).trimmed();
+        const auto info = sp_Inv_TransferItemInfo(Connection(), id, location, location);
+        if (!info) continue;
+        const int r = g.Rows();
+        g.setRows(r + 1);
+        g.setTextMatrix(r, cItemID, id);
+        g.setTextMatrix(r, cItemDesc, (info->text(QStringLiteral("ItemName")).trimmed() + QLatin1Char(' ') +
+                                       info->text(QStringLiteral("ItemDesc")).trimmed()).trimmed());
+        // Empty where the location holds no stock row of the child.
+        if (info->flag(QStringLiteral("Carried"))) g.setTextMatrix(r, cOnhand, general(info->number(QStringLiteral("OnHand"))));
+        g.setTextMatrix(r, cPacking, general(info->number(QStringLiteral("Packing"))));
+    }
+    {
+        const QSignalBlocker quiet(chkAllChild);
+        chkAllChild->setChecked(true);
+    }
+    for (int r = 1; r < g.Rows(); ++r) setTicked(r, true);
+}
+
+bool frmTransferItem::ticked(int row) const
+{
+    return m_ticked.contains(row);
+}
+
+void frmTransferItem::setTicked(int row, bool on)
+{
+    if (on) m_ticked.insert(row);
+    else m_ticked.remove(row);
+    grdChildItems->grid()->gridModel()->setCellPicture(row - 1, cTick, purchasing::tickPicture(on));
+}
+
+void frmTransferItem::chkAllChild_Click()
+{
+    for (int r = 1; r < grdChildItems->Rows(); ++r) setTicked(r, chkAllChild->isChecked());
+}
+
+void frmTransferItem::grdChildItems_DblClick()
+{
+    ui::GridEntry& g = *grdChildItems;
+    const int r = g.Row();
+    if (g.Col() != cTick || r < 1 || r >= g.Rows()) return;
+    setTicked(r, !ticked(r));
+}
+
+bool frmTransferItem::HasEnoughOnHand(int editedRow, double editedQty) const
+{
+    if (GetSwitch(QStringLiteral("86"))) return true;
+    decimal::Fixed wanted = decimal::fromDouble(numberOf(txtQuantity));
+    for (int r = 1; r < grdChildItems->Rows(); ++r) {
+        if (r == editedRow) wanted += decimal::fromDouble(editedQty);
+        else if (ticked(r)) wanted += decimal::fromDouble(cellNumber(grdChildItems->TextMatrix(r, cQty)));
+    }
+    return decimal::fromDouble(numberOf(txtOnHand)) >= wanted;
+}
+
+void frmTransferItem::grdChildItems_txtValidate(bool& Cancel)
+{
+    ui::GridEntry& g = *grdChildItems;
+    const int r = g.editRow();
+    if (r < 1 || r >= g.Rows() || g.editCol() != cQty) return;
+    const QString text = g.EditText().trimmed();
+    bool ok = true;
+    const double q = text.isEmpty() ? 0 : QLocale::c().toDouble(text, &ok);
+    const bool refused = !ok || q < 0 || !HasEnoughOnHand(r, q);
+    if (refused) {
+        if (!ok || q < 0) modErrorHandling::ShowInfo(QStringLiteral("Invalid Quantity."));
+        else ui::MsgBox(QStringLiteral("Insufficient onhand."), ui::Buttons::OK, ui::Icon::Information);
+        // The cell keeps the quantity it had.
+        g.setEditText(m_childAccepted.value(r));
+        Cancel = true;
+        return;
+    }
+    m_childAccepted.insert(r, text);
+    const auto received = receivedFor(optBulk2Pcs->isChecked(), q, numberOf(txtPacking), cellNumber(g.TextMatrix(r, cPacking)));
+    g.setTextMatrix(r, cReceive, received ? general(*received) : QString());
+}
+
+void frmTransferItem::ComputeChildReceive()
+{
+    ui::GridEntry& g = *grdChildItems;
+    for (int r = 1; r < g.Rows(); ++r) {
+        const double q = cellNumber(g.TextMatrix(r, cQty));
+        if (!ticked(r) || !(q > 0)) continue;
+        const auto received = receivedFor(optBulk2Pcs->isChecked(), q, numberOf(txtPacking), cellNumber(g.TextMatrix(r, cPacking)));
+        g.setTextMatrix(r, cReceive, received ? general(*received) : QString());
+    }
 }
 
 void frmTransferItem::cboLocation_Click()
@@ -65,6 +208,7 @@ void frmTransferItem::clearEntry()
                            txtPacking2, txtQuantity, txtReceive})
         box->clear();
     m_sourceAverage = m_receivingAverage = 0;
+    EmptyChildGrid();
 }
 
 void frmTransferItem::txtProdCode_Validate(bool& Cancel)
@@ -73,6 +217,7 @@ void frmTransferItem::txtProdCode_Validate(bool& Cancel)
     if (code.isEmpty()) {
         for (QLineEdit* box : {txtProdName, txtItemID, txtItemName, txtOnhand2}) box->clear();
         m_sourceAverage = m_receivingAverage = 0;
+        EmptyChildGrid();
         return;
     }
     const QString location = cboLocation->BoundText();
@@ -92,6 +237,8 @@ void frmTransferItem::txtProdCode_Validate(bool& Cancel)
     // The receiving item of the former source never stays.
     for (QLineEdit* box : {txtItemID, txtItemName, txtOnhand2, txtPacking2, txtReceive}) box->clear();
     m_receivingAverage = 0;
+    // Children listed for the former source never stay either.
+    EmptyChildGrid();
     if (receiving.isEmpty()) {
         modErrorHandling::ShowInfo(QStringLiteral("No receiving item to transfer."));
         return;
@@ -104,19 +251,13 @@ void frmTransferItem::txtProdCode_Validate(bool& Cancel)
     txtPacking2->setText(general(into->number(QStringLiteral("Packing"))));
     m_receivingAverage = into->number(QStringLiteral("AverageCost"));
     computeReceive();
+    if (m_multiChild) LoadChildItems();
 }
 
 void frmTransferItem::computeReceive()
 {
-    const double q = numberOf(txtQuantity), ps = numberOf(txtPacking), pr = numberOf(txtPacking2);
-    if (!(q > 0) || !(ps > 0) || !(pr > 0)) {
-        txtReceive->setText(QStringLiteral("0"));
-        return;
-    }
-    const decimal::Fixed Q = decimal::fromDouble(q), Ps = decimal::fromDouble(ps), Pr = decimal::fromDouble(pr);
-    const decimal::Fixed received = optBulk2Pcs->isChecked() ? decimal::divHalfEven(decimal::mul(Q, Ps) * decimal::kScale, Pr)
-                                                              : decimal::mul(decimal::divHalfEven(Q * decimal::kScale, Ps), Pr);
-    txtReceive->setText(general(decimal::toDouble(received)));
+    const auto received = receivedFor(optBulk2Pcs->isChecked(), numberOf(txtQuantity), numberOf(txtPacking), numberOf(txtPacking2));
+    txtReceive->setText(received ? general(*received) : QStringLiteral("0"));
 }
 
 void frmTransferItem::txtQuantity_Change()
@@ -129,6 +270,10 @@ void frmTransferItem::txtQuantity_Change()
         const QSignalBlocker block(txtQuantity);
         txtQuantity->setText(QStringLiteral("0"));
         txtQuantity->setFocus();
+    } else if (m_multiChild && !t.isEmpty() && !HasEnoughOnHand()) {
+        // The typed quantity stays; what it would receive is not shown.
+        ui::MsgBox(QStringLiteral("Insufficient onhand."), ui::Buttons::OK, ui::Icon::Information);
+        return;
     }
     computeReceive();
 }
@@ -136,11 +281,13 @@ void frmTransferItem::txtQuantity_Change()
 void frmTransferItem::optBulk2Pcs_Click()
 {
     computeReceive();
+    if (m_multiChild) ComputeChildReceive();
 }
 
 void frmTransferItem::optPcs2Bulk_Click()
 {
     computeReceive();
+    if (m_multiChild) ComputeChildReceive();
 }
 
 bool frmTransferItem::save()
@@ -148,6 +295,21 @@ bool frmTransferItem::save()
     line(200);
     const bool negativeAllowed = GetSwitch(QStringLiteral("86"));
     const double onHand = numberOf(txtOnHand), q = numberOf(txtQuantity), received = numberOf(txtReceive);
+    // The ticked children with a quantity, converted with the item in the same save.
+    QList<ItemConversion> children;
+    if (m_multiChild) {
+        ui::GridEntry& g = *grdChildItems;
+        for (int r = 1; r < g.Rows(); ++r) {
+            const double childQty = cellNumber(g.TextMatrix(r, cQty));
+            if (!ticked(r) || !(childQty > 0)) continue;
+            const auto childReceived = receivedFor(optBulk2Pcs->isChecked(), childQty, numberOf(txtPacking), cellNumber(g.TextMatrix(r, cPacking)));
+            if (!childReceived) {
+                modErrorHandling::ShowInfo(QStringLiteral("Packing must be greater than zero."));
+                return false;
+            }
+            children << ItemConversion{g.TextMatrix(r, cItemID).trimmed(), childQty, *childReceived};
+        }
+    }
     if (txtItemID->text().trimmed().isEmpty()) {
         modErrorHandling::ShowInfo(QStringLiteral("No receiving item to transfer."));
         return false;
@@ -166,29 +328,40 @@ bool frmTransferItem::save()
         txtQuantity->setFocus();
         return false;
     }
-    if (!(q > 0)) {
+    // With children the item's own quantity may be 0: only the children are converted then.
+    if (!(q > 0) && children.isEmpty()) {
         modErrorHandling::ShowInfo(QStringLiteral("Quantity should be greater than zero."));
         txtQuantity->setFocus();
         return false;
     }
-    if (!(numberOf(txtPacking) > 0) || !(numberOf(txtPacking2) > 0)) {
-        modErrorHandling::ShowInfo(QStringLiteral("Packing must be greater than zero."));
-        return false;
+    if (q > 0) {
+        if (!(numberOf(txtPacking) > 0) || !(numberOf(txtPacking2) > 0)) {
+            modErrorHandling::ShowInfo(QStringLiteral("Packing must be greater than zero."));
+            return false;
+        }
+        if (received != std::floor(received) || !(received > 0)) {
+            modErrorHandling::ShowInfo(QStringLiteral("Quantity received must be whole number."));
+            return false;
+        }
     }
-    if (received != std::floor(received) || !(received > 0)) {
-        modErrorHandling::ShowInfo(QStringLiteral("Quantity received must be whole number."));
+    if (m_multiChild && !HasEnoughOnHand()) {
+        ui::MsgBox(QStringLiteral("Insufficient onhand."), ui::Buttons::OK, ui::Icon::Information);
         return false;
     }
     line(202);
     QString docNum = txtDocNum->text().trimmed();
     docNum.remove(QLatin1Char('\''));
+    QList<ItemConversion> conversions;
+    if (q > 0) conversions << ItemConversion{txtItemID->text().trimmed(), q, received};
+    conversions << children;
     try {
         db::Transaction t(Connection());
-        sp_Inv_Update_ItemToItemWithdrawal(Connection(), txtProdCode->text().trimmed(), txtItemID->text().trimmed(), cboLocation->BoundText(),
-                                           docNum, txtTransDate->dateTime(), q, received, gstrUserID, negativeAllowed);
+        sp_Inv_Update_ItemToItemsWithdrawal(Connection(), txtProdCode->text().trimmed(), cboLocation->BoundText(), docNum, txtTransDate->dateTime(),
+                                            conversions, gstrUserID, negativeAllowed);
         t.commit();
     } catch (const AppError& e) {
         if (dynamic_cast<const DbError*>(&e)) throw;
+        // Nothing was written; the entry stays for another try.
         ui::MsgBox(QStringLiteral("Data Not Saved... ; ") + e.description());
         return false;
     }

@@ -9,6 +9,9 @@
 #include "ui/FlexGrid.h"
 #include "ui/Ui.h"
 #include "ui/WaitCursor.h"
+#include "startup/Lookups.h"
+
+#include <QTimer>
 
 #include <QHeaderView>
 
@@ -21,6 +24,19 @@ namespace {
 
 // Columns of the list, by position.
 constexpr int kRecordCol = 0, kNumberCol = 3, kDateCol = 4, kTargetCol = 6, kTotalCol = 8, kRequestCol = 9;
+
+// The alert buttons' colours: light blue, a stronger blue, light pink.
+const QColor kRequestColor(0xC0, 0xC0, 0xFF);
+const QColor kRequestBlink(0x80, 0x80, 0xFF);
+const QColor kReturnColor(0xFF, 0xC0, 0xFF);
+
+QTimer* timer(QObject* parent, const char* name, int interval)
+{
+    auto* t = new QTimer(parent);
+    t->setObjectName(QLatin1String(name));
+    t->setInterval(interval);
+    return t;
+}
 
 } // namespace
 
@@ -35,12 +51,29 @@ frmWithdrawHeader::frmWithdrawHeader(QWidget* parent) : QWidget(parent), ui::Win
     grdHeader->setSelectionMode(QAbstractItemView::SingleSelection);
     grdHeader->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdHeader->horizontalHeader()->setMinimumSectionSize(1);
+    tmrInventoryRequest = timer(this, "tmrInventoryRequest", 600);
+    tmrInventoryRequestCheck = timer(this, "tmrInventoryRequestCheck", 10000);
+    tmrInventoryReturn = timer(this, "tmrInventoryReturn", 500);
+    tmrInventoryReturnCheck = timer(this, "tmrInventoryReturnCheck", 10000);
+    setBackColor(cmdInventoryRequest, kRequestColor);
+    setBackColor(cmdInventoryReturn, kReturnColor);
     wireHandlers();
 }
 
 void frmWithdrawHeader::Form_Load()
 {
     line(100);
+    if (GetSwitch(QStringLiteral("90")) || gstrClientName == QLatin1String("QEF")) {
+        if (gstrClientName != QLatin1String("QEF")) cmdInventoryRequest->setText(QStringLiteral("Inventory Request"));
+        tmrInventoryRequestCheck->start();
+        tmrInventoryRequestCheck_Timer();
+    }
+    if (GetSwitch(QStringLiteral("91"))) {
+        tmrInventoryReturnCheck->start();
+        tmrInventoryReturnCheck_Timer();
+        cmdInventoryReturn->setEnabled(true);
+        cmdInventoryReturn->setVisible(true);
+    }
     m_posting = true;
     m_irColumn = GetSwitch(QStringLiteral("68"));
     if (gstrClientName == QLatin1String("KELVRA")) {
@@ -63,6 +96,7 @@ void frmWithdrawHeader::Form_Activate()
 
 void frmWithdrawHeader::Form_Unload()
 {
+    for (QTimer* t : {tmrInventoryRequest, tmrInventoryRequestCheck, tmrInventoryReturn, tmrInventoryReturnCheck}) t->stop();
     SaveUserLog(QStringLiteral("Close Withdrawal Posting"));
 }
 
@@ -315,4 +349,80 @@ void frmWithdrawHeader::grdHeader_KeyPress(int& KeyAscii)
     if (KeyAscii != 13) return;
     KeyAscii = 0;
     cmdOptions_Click(1);
+}
+
+void frmWithdrawHeader::setBackColor(QPushButton* button, const QColor& color)
+{
+    button->setProperty("BackColor", color);
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: black; border: 1px solid gray; padding: 4px 10px; }")
+                              .arg(color.name()));
+}
+
+static QColor backColor(const QPushButton* button)
+{
+    return button->property("BackColor").value<QColor>();
+}
+
+void frmWithdrawHeader::tmrInventoryRequestCheck_Timer()
+{
+    // A failing check has said so itself and counts as no hit.
+    if (HasPendingWithdrawalRequests()) {
+        cmdInventoryRequest->setVisible(true);
+        if (!tmrInventoryRequest->isActive()) tmrInventoryRequest->start();
+    } else {
+        tmrInventoryRequest->stop();
+    }
+}
+
+void frmWithdrawHeader::tmrInventoryRequest_Timer()
+{
+    setBackColor(cmdInventoryRequest, backColor(cmdInventoryRequest) == kRequestColor ? kRequestBlink : kRequestColor);
+}
+
+void frmWithdrawHeader::tmrInventoryReturnCheck_Timer()
+{
+    if (HasPendingWithdrawalReturns()) {
+        if (!tmrInventoryReturn->isActive()) tmrInventoryReturn->start();
+    } else {
+        tmrInventoryReturn->stop();
+        setBackColor(cmdInventoryReturn, kRequestColor);
+    }
+}
+
+void frmWithdrawHeader::tmrInventoryReturn_Timer()
+{
+    setBackColor(cmdInventoryReturn, backColor(cmdInventoryReturn) == kRequestBlink ? kRequestColor : kRequestBlink);
+}
+
+void frmWithdrawHeader::cmdInventoryRequest_Click()
+{
+    processRequest(true);
+}
+
+void frmWithdrawHeader::cmdInventoryReturn_Click()
+{
+    processRequest(false);
+}
+
+void frmWithdrawHeader::processRequest(bool isRequest)
+{
+    line(600);
+    const QString caption = isRequest ? QStringLiteral("Inventory Request") : QStringLiteral("Inventory Return");
+    QString chosen;
+    {
+        std::unique_ptr<QWidget> picker = transfers::openByName(QStringLiteral("frmProcessRequest"), caption, {{"isRequest", isRequest}});
+        if (!picker) return;
+        picker->setWindowTitle(caption);
+        transfers::showModal(picker.get());
+        chosen = transfers::valueOf(picker.get(), "DocumentNumber").toString().trimmed();
+    }
+    line(602);
+    if (!chosen.isEmpty()) {
+        SaveUserLog(QStringLiteral("Click New Withdrawal Posting"));
+        // The entry window's save refreshes the list through fresh(5).
+        if (transfers::openEntryWindow(chosen, 0, cmdOptions[0]->text())) LoadHeader();
+    }
+    line(604);
+    if (isRequest) tmrInventoryRequestCheck_Timer();
+    else tmrInventoryReturnCheck_Timer();
 }

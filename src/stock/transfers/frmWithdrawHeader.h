@@ -7,7 +7,10 @@
 #include "ui/Window.h"
 #include "ui_frmWithdrawHeader.h"
 
+#include <QColor>
 #include <QWidget>
+
+class QTimer;
 
 class frmWithdrawHeader : public QWidget, public ui::Window, public Ui::frmWithdrawHeader {
     Q_OBJECT
@@ -20,6 +23,11 @@ public:
 
     QPushButton* cmdOptions[7] = {};
     QRadioButton* optSorting[4] = {};
+    // The request and return alerts: the checks poll, the others blink.
+    QTimer* tmrInventoryRequest = nullptr;
+    QTimer* tmrInventoryRequestCheck = nullptr;
+    QTimer* tmrInventoryReturn = nullptr;
+    QTimer* tmrInventoryReturnCheck = nullptr;
 
 public slots:
     void Form_Load();
@@ -31,6 +39,12 @@ public slots:
     void txtWDSearch_KeyDown(int& KeyCode, int Shift);
     void grdHeader_DblClick();
     void grdHeader_KeyPress(int& KeyAscii);
+    void tmrInventoryRequest_Timer();
+    void tmrInventoryRequestCheck_Timer();
+    void tmrInventoryReturn_Timer();
+    void tmrInventoryReturnCheck_Timer();
+    void cmdInventoryRequest_Click();
+    void cmdInventoryReturn_Click();
 
 private:
     struct Current {
@@ -44,6 +58,9 @@ private:
     bool postCurrent(const Current& row);
     bool verifyCurrent(const Current& row);
     bool deleteCurrent(const Current& row);
+    // Picks a pending request (or return) and takes it over into a new transfer.
+    void processRequest(bool isRequest);
+    static void setBackColor(QPushButton* button, const QColor& color);
 
     bool m_posting = true;
     bool m_refresh = false;

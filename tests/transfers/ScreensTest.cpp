@@ -1,0 +1,77 @@
+// With INVENTORY_SCREENSHOTS=<folder>, saves a picture of the register with its alert buttons,
+// the request picker, the entry window
+// taken over from a request with the site boxes shown, and the item conversion with its children,
+// for a look at their layout (run under xvfb-run); otherwise it only opens them filled.
+#include "TransferFixture.h"
+#include "stock/transfers/frmProcessRequest.h"
+#include "stock/transfers/frmTransferInOut.h"
+#include "stock/transfers/frmTransferItem.h"
+#include "stock/transfers/frmWithdrawHeader.h"
+
+#include <QApplication>
+#include <QDir>
+
+using namespace transfertest;
+
+namespace {
+
+class ScreensTest : public TransferTest {
+protected:
+    void shoot(QWidget& w, const char* name)
+    {
+        w.show();
+        QApplication::processEvents();
+        const QString folder = qEnvironmentVariable("INVENTORY_SCREENSHOTS");
+        if (!folder.isEmpty()) w.grab().save(QDir(folder).filePath(QLatin1String(name) + QStringLiteral(".png")));
+    }
+};
+
+TEST_F(ScreensTest, TheRequestAndConversionWindowsOpenFilled)
+{
+    {
+        const auto seed = seeding();
+        for (const auto& [item, quantity] : {std::pair<const char*, double>{"1001", 10}, {"1002", 3}})
+            insertRow(QStringLiteral("tbInvWithdrawRequest"),
+                      {{QStringLiteral("DocumentNumber"), QStringLiteral("IR-0001")}, {QStringLiteral("ItemID"), QLatin1String(item)},
+                       {QStringLiteral("LocationID"), kPharmacy}, {QStringLiteral("TargetLocationID"), kSupply},
+                       {QStringLiteral("TransDate"), QStringLiteral("2025-03-01 09:30:00")}, {QStringLiteral("RequestNumber"), QStringLiteral("RQ-1")},
+                       {QStringLiteral("Quantity"), quantity}, {QStringLiteral("RequestedBy"), QStringLiteral("NURSE01")}});
+        db().exec(QStringLiteral("UPDATE tbInvent SET TransCode = '2002' WHERE LocationID = '1' AND ItemID = '2001'"));
+        insertRow(QStringLiteral("tbinvChildItems"), {{QStringLiteral("Locationid"), kPharmacy}, {QStringLiteral("MotherItemId"), QStringLiteral("2001")},
+                                                     {QStringLiteral("ChildItemID"), QStringLiteral("1002")}});
+    }
+    seedSwitch(QStringLiteral("90"), 1);
+    seedSwitch(QStringLiteral("91"), 1);
+    TransferDocument d = document({line(QStringLiteral("1001"), 10), line(QStringLiteral("1002"), 2)});
+    d.TransNum = QStringLiteral("MRIS-0001");
+    save(d);
+    frmWithdrawHeader reg;
+    ASSERT_TRUE(reg.load());
+    EXPECT_FALSE(reg.cmdInventoryRequest->isHidden());
+    reg.resize(1100, 600);
+    shoot(reg, "frmWithdrawHeader_alerts");
+
+    frmProcessRequest picker;
+    ASSERT_TRUE(picker.load());
+    EXPECT_EQ(picker.grdListing->Rows(), 2);
+    shoot(picker, "frmProcessRequest");
+
+    modInventory::gstrClientName = QStringLiteral("QEF");
+    frmTransferInOut entry;
+    entry.setProperty("RequestNumber", QStringLiteral("IR-0001"));
+    ASSERT_TRUE(entry.load());
+    EXPECT_EQ(entry.grdDetails->Rows(), 3);
+    shoot(entry, "frmTransferInOut_request");
+
+    modInventory::gstrClientName.clear();
+    seedSwitch(QStringLiteral("98"), 1);
+    frmTransferItem conversion;
+    ASSERT_TRUE(conversion.load());
+    conversion.txtProdCode->setText(QStringLiteral("2001"));
+    bool cancel = false;
+    conversion.txtProdCode_Validate(cancel);
+    EXPECT_EQ(conversion.grdChildItems->Rows(), 2);
+    shoot(conversion, "frmTransferItem_children");
+}
+
+} // namespace
