@@ -146,4 +146,16 @@ TEST_F(PriceListReportsTest, EnterInTheCodeBoxFindsTheItem)
     EXPECT_FALSE(gobjReport) << "Enter does not print";
 }
 
+TEST_F(PriceListReportsTest, TheMenusOpenTheWindowsByName)
+{
+    for (const char* name : {"frmPriceList", "frmPriceIncreaseProoflistFromMaster", "frmConsolidatedClassification", "frmMasterInvListFormulary",
+                             "frmMasterInvListForDate", "frmMasterInvListBIR", "frmFormulary"}) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<QWidget> w(ui::windows::create(QLatin1String(name)));
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->objectName(), QLatin1String(name));
+        EXPECT_TRUE(dynamic_cast<ui::Window*>(w.get()));
+    }
+}
+
 } // namespace
