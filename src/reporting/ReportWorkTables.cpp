@@ -21,7 +21,8 @@ const QStringList& workTables()
 {
     static const QStringList t{QStringLiteral("tbInvRptMasterInvList"), QStringLiteral("tbInvRptIssuance"),
                                QStringLiteral("tbInvRptMonitor"), QStringLiteral("tbInvRptFormulary"),
-                               QStringLiteral("tbInvRptPriceList"), QStringLiteral("tbInvRptPriceIncrease")};
+                               QStringLiteral("tbInvRptPriceList"), QStringLiteral("tbInvRptPriceIncrease"),
+                               QStringLiteral("tbInvRptForOrder")};
     return t;
 }
 

@@ -133,7 +133,12 @@ bool ReportWindow::print(const PrintJob& job)
     ui::WaitCursor busy;
     std::shared_ptr<report::Report> r;
     try {
-        modInventory::OpenMainReport(modTools::GetReportPath(job.report.file), job.report.parameters);
+        if (!job.namedParameters.isEmpty()) {
+            if (!modInventory::OpenMainReport2(modTools::GetReportPath(job.report.file), job.namedParameters))
+                throw ui::ActionRefused();   // its box is shown
+        } else {
+            modInventory::OpenMainReport(modTools::GetReportPath(job.report.file), job.report.parameters);
+        }
         r = gobjReport;
         for (const auto& [name, values] : job.report.subreports)
             if (!modInventory::OpenSubReport(name, values)) throw ui::ActionRefused();   // its box is shown

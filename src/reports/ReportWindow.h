@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 #include <functional>
 #include <utility>
 
@@ -54,6 +55,8 @@ struct PrintJob {
     // reads the tables themselves. It writes only the rows of report::sessionKey().
     std::function<void(db::Connection&, RunProgress&)> fill;
     TemplateCall report;
+    // When not empty, the template's parameters by name instead (OpenMainReport2).
+    QVariantMap namedParameters;
     // The viewer.
     QString caption;
     bool groupTree = false;

@@ -394,4 +394,28 @@ TEST_F(WindowLayoutTest, DocumentViewers)
     }
 }
 
+TEST_F(WindowLayoutTest, StockListReportWindows)
+{
+    struct Case { const char* window; const char* step; QVariantMap values; };
+    const Case cases[] = {
+        {"frmConsolidatedClassification", "open", {}},
+        {"frmMasterInvListFormulary", "formulary", {}},
+        {"frmMasterInvListFormulary", "kit", {{"isKitCostReport", true}}},
+        {"frmMasterInvListForDate", "master", {}},
+        {"frmMasterInvListForDate", "monitoring", {{"ReportType", 1}}},
+        {"frmMasterInvListBIR", "bir", {{"ReportType", QString()}}},
+        {"frmMasterInvListBIR", "stocklevel", {{"ReportType", QStringLiteral("1")}}},
+        {"frmFormulary", "formulary", {{"ReportType", 1}}},
+        {"frmFormulary", "undelivered", {{"ReportType", 6}}},
+        {"frmPriceList", "open", {}},
+        {"frmPriceIncreaseProoflistFromMaster", "open", {{"ReportType", 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        QWidget* w = open(QLatin1String(c.window), c.values);
+        ASSERT_NE(w, nullptr);
+        look(w, QLatin1String(c.step));
+    }
+}
+
 } // namespace

@@ -112,17 +112,20 @@ void sp_Inv_FormularyReport(db::Connection& c, const QString& sessionKey, const 
     const QString cost = mode == 1 ? QStringLiteral("COALESCE(ROUND(B.AverageCost, 2), 0)") : QStringLiteral("COALESCE(A.SellingPriceOut, 0)");
     const QString dot = c.dialect().isSQLite() ? QStringLiteral("INSTR(E.Node_Key, '.')") : QStringLiteral("STRPOS(E.Node_Key, '.')");
     const QString segment = QStringLiteral("CASE WHEN %1 > 0 THEN SUBSTR(E.Node_Key, 1, %1 - 1) ELSE SUBSTR(E.Node_Key, 1, 1) END").arg(dot);
+    // The price variants carry the list cost and packing as well.
+    const QString listCost = mode == 1 ? QStringLiteral("NULL") : QStringLiteral("MAX(COALESCE(B.ListCost, 0))");
+    const QString packing = mode == 1 ? QStringLiteral("NULL") : QStringLiteral("MAX(COALESCE(B.Packing, 1))");
     c.exec(QStringLiteral(
                "INSERT INTO tbInvRptFormulary (SessionKey, ItemID, ItemName, ItemDesc, OnHand, AverageCost, GenericName, "
-               "ClassificationName) "
+               "ClassificationName, ListCost, Packing) "
                "SELECT CAST(:SessionKey AS VARCHAR(40)), A.ItemID, MAX(COALESCE(B.ItemName, '')), MAX(COALESCE(B.ItemDesc, '')), "
-               "MAX(%1), MAX(%2), MAX(COALESCE(G.GenericName, '')), MAX(COALESCE(D.ClassificationName, '')) "
+               "MAX(%1), MAX(%2), MAX(COALESCE(G.GenericName, '')), MAX(COALESCE(D.ClassificationName, '')), %4, %5 "
                "FROM tbInvent A LEFT JOIN tbInvMaster B ON B.ItemID = A.ItemID "
                "LEFT JOIN tbForGeneric G ON G.GenericID = B.GenericID "
                "LEFT JOIN tbForNodes E ON E.Node_ID = G.GenericID AND E.Node_Type = 2 "
                "LEFT JOIN tbforClassification D ON D.Node_Key = %3 "
                "WHERE A.LocationID = :location AND (A.ItemStatus = 0 OR A.ItemStatus IS NULL) "
                "GROUP BY A.ItemID")
-               .arg(onHand, cost, segment),
+               .arg(onHand, cost, segment, listCost, packing),
            {{QStringLiteral("SessionKey"), sessionKey}, {QStringLiteral("location"), location}});
 }

@@ -38,8 +38,8 @@ void sp_Inv_ConsolidateSpecialAreas(db::Connection& c, const QString& sessionKey
 
 // tbInvRptFormulary: the location's active items with generic name and classification (the
 // classification's key is the generic node's key up to its first "."); mode 1 stock and average
-// cost, any other mode the in-patient and out-patient selling prices in those two columns. The
-// session's earlier rows are removed first.
+// cost, any other mode the in-patient and out-patient selling prices in those two columns and the
+// item's list cost (0 when none) and packing (1 when none). The session's earlier rows are removed first.
 void sp_Inv_FormularyReport(db::Connection& c, const QString& sessionKey, const QString& location, int mode);
 
 // The consolidated master list of several locations for [start, end): per location and active
