@@ -3,8 +3,11 @@
 // issues), with its adjustment and 'CM' rows in one transaction; the direct return takes stock out
 // as one 'RS' movement and never below zero.
 #include "ReturnFixture.h"
+#include "platform/ReportFiles.h"
+#include "reporting/ReportServices.h"
 #include "returns/frmAdjustCreditMemo.h"
 #include "returns/frmReturnSupplier.h"
+#include "returns/frmReturnToSupplier.h"
 #include "startup/modInventory.h"
 
 using namespace returnstest;
@@ -99,6 +102,25 @@ TEST_F(CreditMemoTest, ACreditMemoAddsWhatCameBackToTheStockAtItsDate)
         EXPECT_EQ(w.txtProdCode->text(), QString());
         testsupport::expectStockConsistent(db());
     }
+}
+
+TEST_F(CreditMemoTest, TheCorrectionReportOfAMemoReadsBack)
+{
+    moveStock("AD", 40, "2026-01-05 08:00:00");
+    frmAdjustCreditMemo w;
+    ASSERT_TRUE(open(w));
+    fill(w, QStringLiteral("5"));
+    w.cmdOption[0]->click();
+    w.cmdOption[3]->click();
+    ASSERT_TRUE(gobjReport);
+    QVariantList values;
+    for (int i = 0; i < gobjReport->parameterCount(); ++i) values << gobjReport->parameter(i).value();
+    EXPECT_EQ(values, (QVariantList{QStringLiteral("1"), QStringLiteral("CM-77")}));
+    const QString pdf = tempDir.filePath(QStringLiteral("correction.pdf"));
+    gobjReport->exportPdf(pdf);
+    const QString text = reporttest::pdfText(pdf).simplified();
+    for (const char* expected : {"CORRECTION REPORT", "GAUZE PAD 4X4 STERILE 40 45 5"})
+        EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << "\n" << text.toStdString();
 }
 
 TEST_F(CreditMemoTest, TheSaveRefusesWhatItCannotRecordAndAFailureLeavesNothing)
@@ -221,6 +243,35 @@ TEST_F(CreditMemoTest, ADirectReturnTakesStockOutForTheSupplierAndNeverBelowZero
     EXPECT_EQ(count(QStringLiteral("tbInvStockCard")), rows);
     EXPECT_EQ(onHand(QStringLiteral("1001")), 5);
     testsupport::expectStockConsistent(db());
+}
+
+} // namespace
+
+namespace {
+
+// With INVENTORY_SCREENSHOTS=<folder> the three windows are saved as pictures there, filled as a
+// clerk sees them (run under xvfb-run); otherwise skipped.
+TEST_F(CreditMemoTest, Screenshots)
+{
+    const QString folder = qEnvironmentVariable("INVENTORY_SCREENSHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "INVENTORY_SCREENSHOTS is not set";
+    receive(QStringLiteral("INV-1"), {{"1001", 10, 15, "A"}, {"1002", 5, 100}});
+    const qint64 record = saveReturn(QStringLiteral("CM-1"), QStringLiteral("INV-1"), {{"1001", 4}, {"1002", 2}});
+    frmReturnToSupplier r;
+    r.Recordnumber = double(record);
+    ASSERT_TRUE(r.load() && showActive(r));
+    r.grab().save(folder + QStringLiteral("/frmReturnToSupplier.png"));
+    frmAdjustCreditMemo m;
+    ASSERT_TRUE(m.load() && showActive(m));
+    type(m.txtDocNum, QStringLiteral("CM-77"));
+    type(m.txtProdCode, QStringLiteral("1001"));
+    leave(m.txtProdCode);
+    m.grab().save(folder + QStringLiteral("/frmAdjustCreditMemo.png"));
+    frmReturnSupplier d;
+    ASSERT_TRUE(d.load() && showActive(d));
+    type(d.txtProdCode, QStringLiteral("1001"));
+    leave(d.txtProdCode);
+    d.grab().save(folder + QStringLiteral("/frmReturnSupplier.png"));
 }
 
 } // namespace
