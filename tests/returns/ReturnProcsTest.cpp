@@ -361,3 +361,27 @@ TEST_F(ReturnProcsTest, TheReceivingPostingTakesAReturnOutOfStockAndNeverBelowZe
 }
 
 } // namespace
+
+#include "server/DemoData.h"
+
+namespace {
+
+using DemoReturnTest = testsupport::DbTest;
+
+// The demo hospital holds an open return against one of its invoices, which its own limits allow.
+TEST_F(DemoReturnTest, TheDemoHospitalHasAnOpenReturnAgainstAnInvoice)
+{
+    server::loadDemoData(db(), server::DemoOptions{0, 0, QDate(2026, 6, 15)});
+    const auto r = db().row(QStringLiteral("SELECT RecordNumber FROM tbInvRRHeader WHERE SummaryCode = 'RS' AND Status IS NULL"));
+    ASSERT_TRUE(r);
+    const auto doc = returns::loadReturn(db(), r->int64(QStringLiteral("RecordNumber")));
+    ASSERT_TRUE(doc);
+    EXPECT_FALSE(doc->DocNum.isEmpty());
+    EXPECT_FALSE(doc->TransNum.isEmpty());
+    ASSERT_EQ(doc->lines.size(), 1);
+    returns::ReturnDocument again = *doc;
+    db::Transaction t(db());
+    EXPECT_NO_THROW(returns::saveReturn(db(), again, false));
+}
+
+} // namespace

@@ -344,3 +344,36 @@ TEST_F(ReturnWindowTest, ASavedCorrectionReopensAsSavedAndSavesUnchanged)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ReturnWindowTest, AFullStopInTheGridRemovesTheLineAndExitAsks)
+{
+    frmReturnToSupplier w;
+    start(w);
+    addLine(w, 1, QStringLiteral("2"));
+    addLine(w, 2, QStringLiteral("1"));
+    ASSERT_EQ(w.grdDetails->Rows(), 4);
+    EXPECT_EQ(w.txtLineCounter->text(), QStringLiteral(" 3/ 3"));
+    w.grdDetails->setFocus();
+    w.grdDetails->setRow(1);
+    QTest::keyClick(w.grdDetails, Qt::Key_Period);
+    EXPECT_EQ(w.grdDetails->Rows(), 3);
+    EXPECT_EQ(w.grdDetails->TextMatrix(1, frmReturnToSupplier::colCode), QStringLiteral("1002"));
+    EXPECT_EQ(w.txtTotalCounter->text(), QStringLiteral("90.0000"));
+    // On the entry row nothing goes.
+    w.grdDetails->setRow(2);
+    QTest::keyClick(w.grdDetails, Qt::Key_Period);
+    EXPECT_EQ(w.grdDetails->Rows(), 3);
+
+    ui.answer(ui::Answer::No);
+    w.cmdExit->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Are you sure you want to exit without saving?"));
+    EXPECT_TRUE(w.isVisible());
+    ui.answer(ui::Answer::Yes);
+    w.cmdExit->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(w.IsSaved);
+}
+
+} // namespace
