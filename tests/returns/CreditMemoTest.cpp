@@ -1,6 +1,6 @@
 // "Adjust Credit Memo" and the direct return as a clerk uses them: the credit memo puts what came
 // back on top of the stock the card held at the memo's date (also when back-dated over later
-// issues), with its adjustment and 'CM' rows in one transaction; the direct return takes stock out
+// withdrawals), with its adjustment and 'CM' rows in one transaction; the direct return takes stock out
 // as one 'RS' movement and never below zero.
 #include "ReturnFixture.h"
 #include "platform/ReportFiles.h"
@@ -73,7 +73,7 @@ TEST_F(CreditMemoTest, ACreditMemoAddsWhatCameBackToTheStockAtItsDate)
     const QList<Case> cases = {
         {"dated now", [](CreditMemoTest& t) { t.moveStock("AD", 40, "2026-01-05 08:00:00"); }, QDateTime(), 45,
          QStringLiteral("old 40 new 45 purpose NULL | CM 5 balance 45 cost 2.50 ref CM-77")},
-        {"back-dated over a later issue",
+        {"back-dated over a later withdrawal",
          [](CreditMemoTest& t) {
              t.moveStock("PU", 50, "2026-01-05 08:00:00");
              t.moveStock("WD", 10, "2026-02-10 08:00:00");
