@@ -1,6 +1,7 @@
 #include "receiving/frmInvoiceList.h"
 
 #include "server/procs/ReceivingEntryProcs.h"
+#include "server/procs/ReturnProcs.h"
 #include "startup/InputHelpers.h"
 #include "startup/modInventory.h"
 
@@ -161,15 +162,21 @@ void frmInvoiceList::LoadInvoiceList(const QString& invoice, bool search)
         showList(sp_Inv_InvoiceListBasedOnSupplierWithTransDate(c, SupplierID, LocationID, invoice, SummaryCode, start, end), false);
         return;
     }
-    showList(sp_Inv_InvoiceListBasedOnSupplier(c, SupplierID, LocationID, invoice, SummaryCode, isReturn,
-                                               search ? InvoiceMatch::Contains : InvoiceMatch::Exact),
-             true);
+    const InvoiceMatch match = search ? InvoiceMatch::Contains : InvoiceMatch::Exact;
+    // A return lists only what it may still take back (or correct).
+    if (isReturn) {
+        showList(returns::returnDocuments(c, SupplierID, LocationID, invoice, SummaryCode, match), true);
+        return;
+    }
+    showList(sp_Inv_InvoiceListBasedOnSupplier(c, SupplierID, LocationID, invoice, SummaryCode, isReturn, match), true);
 }
 
 void frmInvoiceList::LoadInvoiceDetails(const QString& invoice)
 {
-    const db::Rows rows = invoice.isEmpty() ? db::Rows()
-                                            : sp_Inv_InvoiceListDetails(Connection(), SupplierID, LocationID, invoice, SummaryCode, RRNumber);
+    db::Rows rows;
+    if (!invoice.isEmpty())
+        rows = isReturn ? returns::returnDocumentLines(Connection(), SupplierID, LocationID, invoice, SummaryCode, qint64(ExceptRecord))
+                        : sp_Inv_InvoiceListDetails(Connection(), SupplierID, LocationID, invoice, SummaryCode, RRNumber);
     if (rows.isEmpty()) {
         cmdSelect->setEnabled(false);
         frameCorrected->setVisible(!invoice.isEmpty());
@@ -178,15 +185,23 @@ void frmInvoiceList::LoadInvoiceDetails(const QString& invoice)
     }
     cmdSelect->setEnabled(true);
     frameCorrected->setVisible(false);
+    // A return's lines carry what is left (column 1), the received or returned figure (column 7)
+    // and the unit cost (a last, hidden column) under their own names.
+    const QStringList names = rows.first().names();
+    const QString quantity = names.value(LineQuantity), figure = names.value(LineRR);
+    const bool withUnitCost = names.size() > LineUnitCost;
     std::vector<QVariantList> lines;
     lines.reserve(size_t(rows.size()));
-    for (const db::Row& r : rows)
-        lines.push_back({r.text(QStringLiteral("Product Name")), modTools::VariantText(r.number(QStringLiteral("Quantity"))),
-                         r.money(QStringLiteral("Amount")).toString(2), r.text(QStringLiteral("Code")), r.text(QStringLiteral("Lot No.")),
-                         dateText(r, QStringLiteral("Expiry")), modTools::VariantText(r.number(QStringLiteral("Packing"))),
-                         r.text(QStringLiteral("RR #")), r.text(QStringLiteral("VAT Incl.")), modTools::VariantText(r.number(QStringLiteral("VAT"))),
-                         modTools::VariantText(r.number(QStringLiteral("Discount"))),
-                         modTools::VariantText(r.number(QStringLiteral("Fixed Discount")))});
+    for (const db::Row& r : rows) {
+        QVariantList cells{r.text(QStringLiteral("Product Name")), modTools::VariantText(r.number(quantity)),
+                           r.money(QStringLiteral("Amount")).toString(2), r.text(QStringLiteral("Code")), r.text(QStringLiteral("Lot No.")),
+                           dateText(r, QStringLiteral("Expiry")), modTools::VariantText(r.number(QStringLiteral("Packing"))),
+                           withUnitCost ? modTools::VariantText(r.number(figure)) : r.text(figure), r.text(QStringLiteral("VAT Incl.")),
+                           modTools::VariantText(r.number(QStringLiteral("VAT"))), modTools::VariantText(r.number(QStringLiteral("Discount"))),
+                           modTools::VariantText(r.number(QStringLiteral("Fixed Discount")))};
+        if (withUnitCost) cells << r.money(names.value(LineUnitCost)).toString(4);
+        lines.push_back(cells);
+    }
     flexInvDetails->gridModel()->reset(rows.first().names(), std::move(lines));
     for (int col : {LineQuantity, LineAmount, LinePacking, LineVAT, LineDiscount, LineFixedDiscount})
         flexInvDetails->setColAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
@@ -204,6 +219,7 @@ void frmInvoiceList::LoadInvoiceDetails(const QString& invoice)
     flexInvDetails->setColWidth(LineVAT, vatHidden ? 0 : wide);
     flexInvDetails->setColWidth(LineDiscount, wide);
     flexInvDetails->setColWidth(LineFixedDiscount, wide);
+    if (withUnitCost) flexInvDetails->setColWidth(LineUnitCost, 0);
     flexInvDetails->setRow(1);
     SetGridFocusColors(*flexInvDetails, true);
 }
@@ -254,7 +270,9 @@ void frmInvoiceList::cmdSelect_Click()
         ExpirationDate = cell(LineExpiry);
         LotNumber = cell(LineLot);
         const double qty = modTools::Val(cell(LineQuantity));
-        netCost = modTools::Val(cell(LineAmount)) / (qty == 0 ? 1 : qty);
+        // A return's line gives its unit cost itself; the amount shown is rounded to the cent.
+        netCost = flexInvDetails->Cols() > LineUnitCost ? modTools::Val(cell(LineUnitCost))
+                                                        : modTools::Val(cell(LineAmount)) / (qty == 0 ? 1 : qty);
         Quantity = qty;
         Packing = int(std::nearbyint(modTools::Val(cell(LinePacking))));
         ReceivedQTY = modTools::Val(cell(LineRR));

@@ -3,8 +3,9 @@
 // reports "PU" or returns "RS") at a location and the lines of the document under the cursor.
 // Without an invoice number it picks a document (the invoice step); with one it lists only that
 // document and picks one of its lines (the item step). Select hands back the current document's
-// and line's values and accepts; Close, Esc and the close box hand back no choice (InvoiceNum
-// and ItemID empty).
+// and line's values and accepts; Close, Esc and the close box hand back no choice (InvoiceNum and
+// ItemID empty). For a return (isReturn) only documents and lines with something left to return
+// or to correct are listed, each line with its own unit cost.
 //
 // The window is made anew for each opening (through the registry, by name), so every input is
 // the opener's own: nothing of an earlier opening (an RR number, the period mode) reaches the
@@ -29,6 +30,7 @@ class frmInvoiceList : public QDialog, public ui::Window, public Ui::frmInvoiceL
     Q_PROPERTY(QString StartDate MEMBER StartDate)
     Q_PROPERTY(QString EndDate MEMBER EndDate)
     Q_PROPERTY(QString PU_Type MEMBER PU_Type)
+    Q_PROPERTY(double ExceptRecord MEMBER ExceptRecord)
     // outputs
     Q_PROPERTY(QString PONumber MEMBER PONumber)
     Q_PROPERTY(QString RIVNumber MEMBER RIVNumber)
@@ -50,7 +52,7 @@ public:
     enum ListCol { ListInvoice = 0, ListDate = 1, ListAmount = 2, ListPO = 3, ListRIV = 4, ListRecord = 5, ListDocnum = 6 };
     enum LineCol {
         LineName = 0, LineQuantity = 1, LineAmount = 2, LineCode = 3, LineLot = 4, LineExpiry = 5, LinePacking = 6, LineRR = 7,
-        LineVatInclusive = 8, LineVAT = 9, LineDiscount = 10, LineFixedDiscount = 11
+        LineVatInclusive = 8, LineVAT = 9, LineDiscount = 10, LineFixedDiscount = 11, LineUnitCost = 12
     };
 
     explicit frmInvoiceList(QWidget* parent = nullptr);
@@ -67,6 +69,7 @@ public:
     QString StartDate;
     QString EndDate;
     QString PU_Type;
+    double ExceptRecord = 0;   // a return being edited: its own lines do not count against what is left
 
     QString PONumber;
     QString RIVNumber;

@@ -117,7 +117,11 @@ db::Rows sp_Inv_List_ItemsAndLocation_PerLocation(db::Connection& c, const QStri
 
 namespace stockcard {
 
-AdjustmentResult saveAdjustment(db::Connection& c, const Adjustment& input)
+namespace {
+
+// A count ('AD': the counted quantity) or a credit memo ('CM': the stock at its date plus what came
+// back) of one item at one location, saved by one rule.
+AdjustmentResult saveCount(db::Connection& c, const Adjustment& input, bool creditMemo, double returned)
 {
     if (c.transactionDepth() == 0) throw DbError(QStringLiteral("A count needs an open transaction."), kSource);
     const db::Dialect& d = c.dialect();
@@ -156,6 +160,17 @@ AdjustmentResult saveAdjustment(db::Connection& c, const Adjustment& input)
     if (averageCost.isNull() || averageCost.toDouble() == 0) averageCost = listCost;
     const QVariant expiry = a.expiry.isValid() ? QVariant(a.expiry) : QVariant();
 
+    // A credit memo adds what came back to the stock the card holds at its own date: the stock on
+    // hand less the counted movements dated after it (which the stock service then rolls forward).
+    if (creditMemo) {
+        const double later = c.value(QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM tbInvStockCard WHERE LocationID = :location "
+                                                    "AND ItemID = :item AND TransDate > :after AND COALESCE(isAds, 0) = 0")
+                                         .arg(stock::signedQuantitySql()),
+                                     {{QStringLiteral("location"), a.location}, {QStringLiteral("item"), a.item}, {QStringLiteral("after"), when}})
+                                 .toDouble();
+        a.count = result.oldBalance - later + returned;
+    }
+
     c.exec(QStringLiteral("INSERT INTO tbInvAdjustment (LocationID, ItemID, TransNum, TransDate, OldBalance, NewBalance, AverageCost, "
                           "CorrectionDate, UserID, ExpiryDate, Purpose) VALUES (:location, :item, :document, :date, :old, :count, "
                           ":cost, %1, :user, :expiry, :purpose)")
@@ -169,21 +184,31 @@ AdjustmentResult saveAdjustment(db::Connection& c, const Adjustment& input)
             {QStringLiteral("cost"), masterAverage},
             {QStringLiteral("user"), a.user.trimmed()},
             {QStringLiteral("expiry"), expiry},
-            {QStringLiteral("purpose"), a.justification.isNull() ? QStringLiteral("") : a.justification}});
+            {QStringLiteral("purpose"), creditMemo ? QVariant() : QVariant(a.justification.isNull() ? QStringLiteral("") : a.justification)}});
 
     stock::Movement m;
     m.location = a.location;
     m.item = a.item;
-    m.code = QStringLiteral("AD");
-    m.quantity = a.count;
     m.reference = a.document;
     m.date = when;
     m.user = a.user;
     m.itemType = QStringLiteral("P");
     m.consumptionDate = expiry;
-    m.listCost = listCost;
-    m.averageCost = averageCost;
+    if (creditMemo) {
+        // The row keeps what came back and the balance it sets, at the item's cost of the save.
+        m.code = QStringLiteral("CM");
+        m.quantity = returned;
+        m.balance = a.count;
+        m.netCost = masterAverage;
+    } else {
+        m.code = QStringLiteral("AD");
+        m.quantity = a.count;
+        m.listCost = listCost;
+        m.averageCost = averageCost;
+    }
     stock::move(c, m);
+    // A back-dated memo changes the balances of the rows after it.
+    if (creditMemo && result.counted) sp_Recompute_StockOnHand(c, a.location, a.item, when);
 
     c.exec(QStringLiteral("UPDATE tbInvent SET ManualCount = CASE WHEN :counted = 1 THEN :count ELSE COALESCE(ManualCount, 0) END, "
                           "ExpiryDate = :expiry WHERE LocationID = :location AND ItemID = :item"),
@@ -192,9 +217,22 @@ AdjustmentResult saveAdjustment(db::Connection& c, const Adjustment& input)
             {QStringLiteral("expiry"), expiry},
             {QStringLiteral("location"), a.location},
             {QStringLiteral("item"), a.item}});
+    result.newBalance = a.count;
     result.onHand = c.value(QStringLiteral("SELECT COALESCE(OnHand, 0) FROM tbInvent WHERE LocationID = :location AND ItemID = :item"), key)
                         .toDouble();
     return result;
+}
+
+} // namespace
+
+AdjustmentResult saveAdjustment(db::Connection& c, const Adjustment& a)
+{
+    return saveCount(c, a, false, 0);
+}
+
+AdjustmentResult saveCreditMemo(db::Connection& c, const Adjustment& a, double returned)
+{
+    return saveCount(c, a, true, returned);
 }
 
 QList<BalanceChunk> balanceChunks(db::Connection& c, const QString& locationId, int maxPairs)

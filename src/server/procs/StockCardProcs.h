@@ -48,6 +48,7 @@ struct Adjustment {
 struct AdjustmentResult {
     double oldBalance = 0;   // OnHand when the count was saved
     double onHand = 0;       // OnHand after it
+    double newBalance = 0;   // the balance it set at its date (NewBalance)
     bool counted = true;     // false: dated before the last count, it changed no stock
 };
 
@@ -58,6 +59,12 @@ struct AdjustmentResult {
 // Refuses "Invalid Transaction Date." for a date after the server's now and "Item <code> is not
 // carried at <location>." for an item without a stock row there.
 AdjustmentResult saveAdjustment(db::Connection& c, const Adjustment& a);
+
+// Saves a supplier's credit memo by the same rule: the new balance is the stock the card holds at
+// the memo's date plus `returned`; the adjustment row (no Purpose; the count of `a` is not read)
+// and a 'CM' row (Quantity `returned`, Balance the new balance, NetCost the item master's average
+// cost read under the lock) set the stock, rolled forward over what is dated after the memo.
+AdjustmentResult saveCreditMemo(db::Connection& c, const Adjustment& a, double returned);
 
 // A chunk of a balance run: one location, or an item-code range of a large one.
 struct BalanceChunk {

@@ -1,0 +1,32 @@
+#pragma once
+// "Return to Supplier" in one step: a quantity of one item leaves a location for its supplier at
+// Save, as one 'RS' movement of the stock service (the supplier in TargetLocationID), refused when
+// it would take the stock below zero. No document, no credit memo, nothing to post; no menu opens it.
+#include "ui/Window.h"
+#include "ui_frmReturnSupplier.h"
+
+#include <QWidget>
+
+class frmReturnSupplier : public QWidget, public ui::Window, public Ui::frmReturnSupplier {
+    Q_OBJECT
+public:
+    explicit frmReturnSupplier(QWidget* parent = nullptr);
+
+    QPushButton* cmdOption[3];
+
+public slots:
+    void Form_Load();
+    void cboLocation_Change();
+    void cboLocation_Validate(bool& Cancel);
+    void txtProdCode_Validate(bool& Cancel);
+    void txtSupplierCode_Validate(bool& Cancel);
+    void txtQuantity_GotFocus();
+    void txtQuantity_Validate(bool& Cancel);
+    void cmdSearch_Click();
+    void cmdOption_Click(int Index);
+
+private:
+    void ClearFields();
+    void save();
+    bool m_browse = false;   // "..." beside the supplier: the whole list
+};

@@ -1,0 +1,6 @@
+-- Returns to suppliers.
+
+-- The lines of a return keep the order they were entered in.
+ALTER TABLE tbInvRRDetails ADD COLUMN LineNo INTEGER;
+-- What a supplier's returns at a location took back against one invoice.
+CREATE INDEX ixInvRRHeaderReturnInvoice ON tbInvRRHeader (SupplierID, LocationID, SummaryCode, DocNum);

@@ -1,0 +1,379 @@
+// "Return To Supplier" as a clerk uses it: the invoice and its lines chosen in the picker, the line
+// amount, the checks of a line and of SAVE, the save in one transaction with its log line, and a
+// saved correction reopened and saved again unchanged.
+#include "ReturnFixture.h"
+#include "receiving/frmInvoiceList.h"
+#include "returns/frmReturnToSupplier.h"
+#include "startup/modInventory.h"
+
+#include <QDialog>
+
+using namespace returnstest;
+
+namespace {
+
+class ReturnWindowTest : public ReturnTest {
+protected:
+    void SetUp() override
+    {
+        ReturnTest::SetUp();
+        receive(QStringLiteral("INV-1"), {{"1001", 10, 15, "A"}, {"1002", 5, 100, "", 10, 12}});
+    }
+
+    static bool open(frmReturnToSupplier& w) { return w.load() && showActive(w); }
+    // The picker's modal showing over: the window is the active one again, as on a desktop.
+    // (The picker's showing and hiding reach the window system after it closed.)
+    static void reactivate(frmReturnToSupplier& w)
+    {
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        if (QApplication::activeWindow() == &w) return;
+        w.hide();
+        ASSERT_TRUE(showActive(w));
+    }
+
+    // The picker answers with the document and line of these rows (1 the first); what it was
+    // given is kept.
+    struct Picked {
+        QString InvoiceNum, SummaryCode;
+        bool isReturn = false;
+        double ExceptRecord = 0;
+        QStringList lines;   // the codes of the lines it offered
+    };
+    void pick(Picked& seen, int document, int line = 1)
+    {
+        ui.onModal(QStringLiteral("frmInvoiceList"), [&seen, document, line](QDialog* d) {
+            auto* p = static_cast<frmInvoiceList*>(d);
+            seen.InvoiceNum = p->InvoiceNum;
+            seen.SummaryCode = p->SummaryCode;
+            seen.isReturn = p->isReturn;
+            seen.ExceptRecord = p->ExceptRecord;
+            p->flexMSHInvoice->setRow(document);
+            seen.lines.clear();
+            for (int r = 1; r < p->flexInvDetails->Rows(); ++r) seen.lines << p->flexInvDetails->TextMatrix(r, frmInvoiceList::LineCode);
+            p->flexInvDetails->setRow(line);
+            if (!p->cmdSelect->isEnabled()) {
+                p->cmdCancel->click();
+                return int(QDialog::Rejected);
+            }
+            p->cmdSelect->click();
+            return p->result();
+        });
+    }
+
+    // A new return of supplier 101 against INV-1 with the given CM number.
+    void start(frmReturnToSupplier& w, const QString& creditMemo = QStringLiteral("CM-1"))
+    {
+        ASSERT_TRUE(open(w));
+        type(w.txtSupplierCode, QStringLiteral("101"));
+        leave(w.txtSupplierCode);
+        type(w.txtDocNum, creditMemo);
+        leave(w.txtDocNum, Qt::Key_Tab);
+        Picked seen;
+        pick(seen, 1);
+        w.cmdInvoice->click();
+    reactivate(w);
+        EXPECT_EQ(seen.SummaryCode, QStringLiteral("PU"));
+        EXPECT_TRUE(seen.isReturn);
+        EXPECT_EQ(w.txtInvNum->text(), QStringLiteral("INV-1"));
+    }
+
+    // A line from the picker (its row), the quantity typed and confirmed.
+    void addLine(frmReturnToSupplier& w, int pickerRow, const QString& quantity)
+    {
+        Picked seen;
+        pick(seen, 1, pickerRow);
+        w.cmdItem->click();
+    reactivate(w);
+        type(w.txtWithdraw, quantity);
+        leave(w.txtWithdraw, Qt::Key_Tab);
+        w.cmdOK->click();
+    }
+};
+
+TEST_F(ReturnWindowTest, LineTotalsFollowCostQuantityDiscountAndVat)
+{
+    struct Case {
+        double quantity;
+        const char* unit;
+        const char* discount;
+        const char* vat;
+        bool inclusive;
+        const char* total;
+    };
+    const QList<Case> cases = {
+        {2, "100", "10", "12", false, "201.6000"}, {2, "100", "10", "12", true, "180.0000"}, {3, "12.3457", "0", "0", false, "37.0371"},
+        {1, "0.3333", "33.3333", "12", false, "0.2489"},  {0, "100", "10", "12", false, "0.0000"},
+    };
+    for (const Case& c : cases) {
+        const auto total = frmReturnToSupplier::lineTotal(c.quantity, Currency::fromString(QLatin1String(c.unit)),
+                                                          Currency::fromString(QLatin1String(c.discount)), Currency::fromString(QLatin1String(c.vat)),
+                                                          c.inclusive);
+        ASSERT_TRUE(total);
+        EXPECT_EQ(total->toString(4), QLatin1String(c.total)) << c.unit << " x " << c.quantity;
+    }
+    EXPECT_FALSE(frmReturnToSupplier::lineTotal(1e9, Currency::fromString(QStringLiteral("900000000000000")), Currency(), Currency(), false));
+
+    // In the window: the picker's line of 100 with 10 % off and VAT 12, two of them.
+    frmReturnToSupplier w;
+    start(w);
+    Picked seen;
+    pick(seen, 1, 2);
+    w.cmdItem->click();
+    reactivate(w);
+    EXPECT_EQ(w.txtProdCode->text(), QStringLiteral("1002"));
+    EXPECT_EQ(w.txtUnitCost->text(), QStringLiteral("100.0000"));
+    EXPECT_EQ(w.txtDiscount->text(), QStringLiteral("10"));
+    w.txtVAT->setText(QStringLiteral("12"));
+    w.txtFixedDiscount->setText(QStringLiteral("7.50"));
+    type(w.txtWithdraw, QStringLiteral("2"));
+    leave(w.txtWithdraw, Qt::Key_Tab);
+    EXPECT_EQ(w.txtTotalCost->text(), QStringLiteral("201.60"));
+    w.chkVatInclusive->setChecked(true);
+    type(w.txtWithdraw, QStringLiteral("2"));
+    leave(w.txtWithdraw, Qt::Key_Tab);
+    EXPECT_EQ(w.txtTotalCost->text(), QStringLiteral("180.00"));
+}
+
+TEST_F(ReturnWindowTest, AReturnAgainstAnInvoiceIsSavedWithItsOwnLinesAndLogged)
+{
+    saveReturn(QStringLiteral("CM-0"), QStringLiteral("INV-1"), {{"1001", 4}});
+    frmReturnToSupplier w;
+    start(w);
+    Picked seen;
+    pick(seen, 1, 1);
+    w.cmdItem->click();
+    reactivate(w);
+    EXPECT_EQ(seen.InvoiceNum, QStringLiteral("INV-1"));
+    EXPECT_EQ(seen.lines, (QStringList{QStringLiteral("1001"), QStringLiteral("1002")}));
+    EXPECT_EQ(w.txtProdName->text(), QStringLiteral("GAUZE PAD 4X4 STERILE"));
+    EXPECT_EQ(w.lblReceived->text(), QStringLiteral("10"));
+    EXPECT_EQ(w.lblStockQty->text(), QStringLiteral("4"));
+    EXPECT_EQ(w.txtLotNumber->text(), QStringLiteral("A"));
+    // 10 received, 4 returned: 7 is too many, 6 goes.
+    type(w.txtWithdraw, QStringLiteral("7"));
+    leave(w.txtWithdraw, Qt::Key_Tab);
+    EXPECT_EQ(ui.last().text, returns::kAbovePurchased);
+    EXPECT_EQ(ui.last().title, QStringLiteral("MESSAGE"));
+    type(w.txtWithdraw, QStringLiteral("6"));
+    leave(w.txtWithdraw, Qt::Key_Tab);
+    w.cmdOK->click();
+    EXPECT_EQ(w.grdDetails->TextMatrix(1, frmReturnToSupplier::colCode), QStringLiteral("1001"));
+    EXPECT_EQ(w.grdDetails->TextMatrix(1, frmReturnToSupplier::colTotal), QStringLiteral("90.00"));
+    EXPECT_EQ(w.grdDetails->Rows(), 3);
+    // The same item on another lot counts against the same invoice: nothing is left.
+    pick(seen, 1, 1);
+    w.cmdItem->click();
+    reactivate(w);
+    w.txtLotNumber->setText(QStringLiteral("B"));
+    type(w.txtWithdraw, QStringLiteral("1"));
+    leave(w.txtWithdraw, Qt::Key_Tab);
+    EXPECT_EQ(ui.last().text, returns::kAbovePurchased);
+    w.txtWithdraw->clear();
+    addLine(w, 2, QStringLiteral("2"));
+    EXPECT_EQ(w.grdDetails->TextMatrix(2, frmReturnToSupplier::colTotal), QStringLiteral("180.00"));
+    EXPECT_EQ(w.txtTotalCounter->text(), QStringLiteral("270.0000"));
+    w.txtRemarks->setText(QStringLiteral("O'NEIL 100% DAMAGED"));
+
+    w.cmdSave->click();
+    EXPECT_TRUE(w.IsSaved);
+    const qint64 record = db().value(QStringLiteral("SELECT RecordNumber FROM tbInvRRHeader WHERE TransNum = 'CM-1'")).toLongLong();
+    ASSERT_GT(record, 0);
+    const auto doc = returns::loadReturn(db(), record);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->DocNum, QStringLiteral("INV-1"));
+    EXPECT_EQ(doc->PONumber, QStringLiteral("PO-7"));
+    EXPECT_EQ(doc->RIVNumber, QStringLiteral("RIV-3"));
+    EXPECT_EQ(doc->Remarks, QStringLiteral("O'NEIL 100% DAMAGED"));
+    EXPECT_FALSE(doc->CorrectionEntry);
+    ASSERT_EQ(doc->lines.size(), 2);
+    EXPECT_EQ(doc->lines[0].ItemID, QStringLiteral("1001"));
+    EXPECT_EQ(doc->lines[0].Discount, 0);
+    EXPECT_EQ(doc->lines[0].ListCost, Currency(3));
+    EXPECT_EQ(doc->lines[1].ItemID, QStringLiteral("1002"));
+    EXPECT_EQ(doc->lines[1].Discount, 10);
+    EXPECT_EQ(doc->lines[1].TotalNetCost, Currency(180));
+    EXPECT_EQ(count(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText = :t"),
+                    {{QStringLiteral("t"), QStringLiteral("Edited Return to Supplier.  Doc# : %1").arg(record)}}),
+              1);
+    testsupport::expectStockConsistent(db());
+}
+
+TEST_F(ReturnWindowTest, ALineAndTheSaveRefuseWhatTheyCannotTake)
+{
+    struct Case {
+        const char* what;
+        std::function<void(frmReturnToSupplier&)> enter;
+        QString message;
+        QString title;
+    };
+    auto lineWith = [](const QString& quantity, const QString& cost = QString()) {
+        return [=](frmReturnToSupplier& w) {
+            w.txtProdCode->setText(QStringLiteral("1001"));
+            w.txtUnitCost->setText(cost.isNull() ? QStringLiteral("15") : cost);
+            w.txtWithdraw->setText(quantity);
+            w.cmdOK->click();
+        };
+    };
+    auto leaving = [](QLineEdit* (*box)(frmReturnToSupplier&), const QString& text) {
+        return [=](frmReturnToSupplier& w) {
+            type(box(w), text);
+            leave(box(w), Qt::Key_Tab);
+        };
+    };
+    auto quantityBox = [](frmReturnToSupplier& w) { return w.txtWithdraw; };
+    auto costBox = [](frmReturnToSupplier& w) { return w.txtUnitCost; };
+    const QList<Case> cases = {
+        {"no quantity", lineWith(QString()), QStringLiteral("Invalid quantity received..."), QStringLiteral("MESSAGE")},
+        {"a quantity of 0", lineWith(QStringLiteral("0")), QStringLiteral("Please enter a value for Quantity."), QStringLiteral("MESSAGE")},
+        {"a negative quantity", lineWith(QStringLiteral("-2")), QStringLiteral("Quantity must not be lesser than zero."), QStringLiteral("HEY!")},
+        {"no unit cost", lineWith(QStringLiteral("1"), QStringLiteral("")), QStringLiteral("Invalid unit cost..."), QStringLiteral("MESSAGE")},
+        {"letters for a quantity", leaving(quantityBox, QStringLiteral("ABC")), QStringLiteral("Invalid entry..."), QStringLiteral("Inventory")},
+        {"letters for a cost", leaving(costBox, QStringLiteral("ABC")), QStringLiteral("Invalid Unit Cost."), QStringLiteral("Inventory")},
+        {"a negative cost", leaving(costBox, QStringLiteral("-5")), QStringLiteral("Invalid list cost..."), QStringLiteral("MESSAGE")},
+        {"a cost beyond money", leaving(costBox, QStringLiteral("99999999999999999")), QStringLiteral("Invalid Unit Cost."), QStringLiteral("Inventory")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmReturnToSupplier w;
+        start(w);
+        ui.clear();
+        c.enter(w);
+        ASSERT_FALSE(ui.messages().isEmpty());
+        EXPECT_EQ(ui.last().text, c.message);
+        EXPECT_EQ(ui.last().title, c.title);
+        EXPECT_EQ(w.grdDetails->Rows(), 2);
+    }
+
+    frmReturnToSupplier w;
+    start(w);
+    type(w.txtWithdraw, QStringLiteral("2.6"));
+    leave(w.txtWithdraw, Qt::Key_Tab);
+    EXPECT_EQ(w.txtWithdraw->text(), QStringLiteral("3"));
+
+    // SAVE: the number, the supplier, a line.
+    frmReturnToSupplier s;
+    ASSERT_TRUE(open(s));
+    s.cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Invalid document number..."));
+    s.txtDocNum->setText(QStringLiteral("CM-1"));
+    s.cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Invalid supplier..."));
+    s.txtSupplierCode->setText(QStringLiteral("101"));
+    s.cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("No items in the list"));
+    // A number another document holds, on leaving the box.
+    type(s.txtDocNum, QStringLiteral("INV-1"));
+    leave(s.txtDocNum, Qt::Key_Tab);
+    EXPECT_EQ(ui.last().text, QStringLiteral("CM Number is already taken. Please change CM Number."));
+    EXPECT_EQ(count(QStringLiteral("tbInvRRHeader"), QStringLiteral("SummaryCode = 'RS'")), 0);
+}
+
+TEST_F(ReturnWindowTest, ASavedCorrectionReopensAsSavedAndSavesUnchanged)
+{
+    post(saveReturn(QStringLiteral("CM-1"), QStringLiteral("INV-1"), {{"1001", 5}}));
+    // A correction entered against CM-1 through the picker.
+    frmReturnToSupplier w;
+    ASSERT_TRUE(open(w));
+    type(w.txtSupplierCode, QStringLiteral("101"));
+    leave(w.txtSupplierCode);
+    Picked seen;
+    pick(seen, 1);
+    w.cmdCM->click();
+    reactivate(w);
+    EXPECT_EQ(seen.SummaryCode, QStringLiteral("RS"));
+    EXPECT_EQ(w.txtDocNum->text(), QStringLiteral("CM-1"));
+    EXPECT_EQ(w.txtInvNum->text(), QStringLiteral("INV-1"));
+    EXPECT_TRUE(w.correction());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Return to Supplier (Correction Entry)"));
+    pick(seen, 1, 1);
+    w.cmdItem->click();
+    reactivate(w);
+    EXPECT_EQ(w.lblStockQty->text(), QStringLiteral("5"));
+    type(w.txtWithdraw, QStringLiteral("6"));
+    leave(w.txtWithdraw, Qt::Key_Tab);
+    EXPECT_EQ(ui.last().text, QStringLiteral("Quantity corrected should not be greater than the quantity returned"));
+    type(w.txtWithdraw, QStringLiteral("3"));
+    leave(w.txtWithdraw, Qt::Key_Tab);
+    w.cmdOK->click();
+    w.cmdSave->click();
+    ASSERT_TRUE(w.IsSaved);
+    const qint64 record = db().value(QStringLiteral("SELECT RecordNumber FROM tbInvRRHeader WHERE CorrectionEntry = 1")).toLongLong();
+    const QString rows = QStringLiteral("SELECT Quantity, NetCost, TotalNetCost FROM tbInvRRDetails WHERE RecordNumber = :r");
+    auto stored = [&] {
+        const auto r = db().row(rows, {{QStringLiteral("r"), record}});
+        return r ? QStringLiteral("%1 %2 %3").arg(r->number(QStringLiteral("Quantity"))).arg(r->money(QStringLiteral("NetCost")).toString(2),
+                                                                                       r->money(QStringLiteral("TotalNetCost")).toString(2))
+                 : QString();
+    };
+    EXPECT_EQ(stored(), QStringLiteral("-3 15.00 -45.00"));
+
+    // Reopened: positive figures, the caption says what it is, the picker gets its mode.
+    frmReturnToSupplier again;
+    again.Recordnumber = double(record);
+    ASSERT_TRUE(open(again));
+    EXPECT_EQ(again.windowTitle(), QStringLiteral("Return To Supplier (CORRECTION ENTRY)"));
+    EXPECT_EQ(again.grdDetails->TextMatrix(1, frmReturnToSupplier::colQuantity), QStringLiteral("3"));
+    EXPECT_EQ(again.grdDetails->TextMatrix(1, frmReturnToSupplier::colUnitCost), QStringLiteral("15.0000"));
+    EXPECT_EQ(again.grdDetails->TextMatrix(1, frmReturnToSupplier::colTotal), QStringLiteral("45.00"));
+    EXPECT_FALSE(again.cmdInvoice->isEnabled());
+    pick(seen, 1, 1);
+    again.cmdItem->click();
+    reactivate(again);
+    EXPECT_EQ(seen.SummaryCode, QStringLiteral("RS"));
+    EXPECT_EQ(seen.InvoiceNum, QStringLiteral("CM-1"));
+    EXPECT_EQ(qint64(seen.ExceptRecord), record);
+    // Its own 3 do not count against it: 5 may be corrected.
+    EXPECT_EQ(again.lblStockQty->text(), QStringLiteral("5"));
+    again.grdDetails->setRow(1);
+    again.cmdSave->click();
+    ASSERT_TRUE(again.IsSaved);
+    EXPECT_EQ(stored(), QStringLiteral("-3 15.00 -45.00"));
+
+    // Changed on another workstation meanwhile: nothing is saved, the window stays.
+    frmReturnToSupplier stale;
+    stale.Recordnumber = double(record);
+    ASSERT_TRUE(open(stale));
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvRRHeader SET EditCount = EditCount + 1 WHERE RecordNumber = :r"), {{QStringLiteral("r"), record}});
+    }
+    stale.cmdSave->click();
+    EXPECT_EQ(ui.last().text, returns::kChangedElsewhere);
+    EXPECT_FALSE(stale.IsSaved);
+    EXPECT_TRUE(stale.isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReturnWindowTest, AFullStopInTheGridRemovesTheLineAndExitAsks)
+{
+    frmReturnToSupplier w;
+    start(w);
+    addLine(w, 1, QStringLiteral("2"));
+    addLine(w, 2, QStringLiteral("1"));
+    ASSERT_EQ(w.grdDetails->Rows(), 4);
+    EXPECT_EQ(w.txtLineCounter->text(), QStringLiteral(" 3/ 3"));
+    w.grdDetails->setFocus();
+    w.grdDetails->setRow(1);
+    QTest::keyClick(w.grdDetails, Qt::Key_Period);
+    EXPECT_EQ(w.grdDetails->Rows(), 3);
+    EXPECT_EQ(w.grdDetails->TextMatrix(1, frmReturnToSupplier::colCode), QStringLiteral("1002"));
+    EXPECT_EQ(w.txtTotalCounter->text(), QStringLiteral("90.0000"));
+    // On the entry row nothing goes.
+    w.grdDetails->setRow(2);
+    QTest::keyClick(w.grdDetails, Qt::Key_Period);
+    EXPECT_EQ(w.grdDetails->Rows(), 3);
+
+    ui.answer(ui::Answer::No);
+    w.cmdExit->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Are you sure you want to exit without saving?"));
+    EXPECT_TRUE(w.isVisible());
+    ui.answer(ui::Answer::Yes);
+    w.cmdExit->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(w.IsSaved);
+}
+
+} // namespace
