@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "report/Report.h"
 #include "report/Values.h"
+#include "server/procs/MovementReportProcs.h"
 #include "server/procs/ReportWorkTables.h"
 #include "server/procs/StockReportProcs.h"
 #include "startup/modErrorHandling.h"
@@ -82,25 +83,8 @@ bool MasterInvListReport(const QString& Location, const QString& StartDate, cons
 bool IssuanceReport(const QString& Location, const QString& StartDate, const QString& EndDate)
 {
     return plainFill(QStringLiteral("tbInvRptIssuance"), [&](db::Connection& c) {
-        const QDate start = reportDate(StartDate), end = reportDate(EndDate);
-        if (gstrClientName != QLatin1String("GOVRT")) {
-            sp_Inv_Insert_tbInvRptIssuance(c, report::sessionKey(), start, end, Location);
-            return;
-        }
-        // Withdrawals whose document is not posted (or has no header).
-        c.exec(QStringLiteral(
-                   "INSERT INTO tbInvRptIssuance (SessionKey, LocationID, ItemID, AverageCost, Quantity, TransNum, TransDate) "
-                   "SELECT CAST(:SessionKey AS VARCHAR(40)), MAX(A.TargetLocationID), MAX(A.ItemID), MAX(A.NetCost), MAX(A.Quantity), "
-                   "MAX(A.RefNum), MAX(A.TransDate) "
-                   "FROM tbInvStockCard A LEFT JOIN tbInvWithdrawHeader B ON A.RefNum = B.TransNum AND A.LocationID = :location "
-                   "AND A.LocationID = B.LocationID AND A.TargetLocationID = B.TargetLocationID "
-                   "WHERE A.TransDate >= :start AND A.TransDate < :end AND A.SummaryCode = 'WD' "
-                   "AND (B.PostingDate IS NULL OR CAST(B.PostingDate AS VARCHAR(30)) = '') AND A.LocationID = :location "
-                   "GROUP BY A.SequenceNumber"),
-               {{QStringLiteral("SessionKey"), report::sessionKey()},
-                {QStringLiteral("location"), Location},
-                {QStringLiteral("start"), start},
-                {QStringLiteral("end"), end}});
+        sp_Inv_IssuanceReport(c, report::sessionKey(), Location, reportDate(StartDate), reportDate(EndDate),
+                              gstrClientName == QLatin1String("GOVRT"));
     });
 }
 
@@ -113,43 +97,12 @@ bool MonitoringReport(const QString& Location, const QString& Classification, co
         db::Connection& c = Connection();
         clearSession(c, QStringLiteral("tbInvRptMonitor"));
         line(102);
-        const bool oneLocation = !Location.isEmpty();
-        const bool oneClass = AllClassifications != QLatin1String("Y");
-        db::Params params{{QStringLiteral("SessionKey"), report::sessionKey()},
-                          {QStringLiteral("start"), reportDate(StartDate)},
-                          {QStringLiteral("end"), reportDate(EndDate)}};
-        if (oneLocation) params.insert(QStringLiteral("location"), Location);
-        if (oneClass) params.insert(QStringLiteral("classification"), Classification);
-        // The period's movements per location and item.
-        QString summary = QStringLiteral(
-            "SELECT LocationID, ItemID, MAX(Consumption_Date) AS ConsumptionDate, "
-            "SUM(CASE WHEN SummaryCode IN ('PU', 'RT') THEN Quantity ELSE 0 END) AS QtyIn, "
-            "SUM(CASE WHEN SummaryCode IN ('WD', 'PH', 'CS') THEN Quantity ELSE 0 END) - "
-            "SUM(CASE WHEN SummaryCode IN ('PC', 'CC') THEN Quantity ELSE 0 END) AS QtyOut "
-            "FROM tbInvStockCard WHERE SummaryCode IN ('PU', 'WD', 'PH', 'PC', 'RT', 'CC', 'CS') "
-            "AND TransDate >= :start AND TransDate < :end");
-        if (oneLocation) summary += QStringLiteral(" AND LocationID = :location");
-        summary += QStringLiteral(" GROUP BY LocationID, ItemID");
-        QString sql = QStringLiteral(
-            "INSERT INTO tbInvRptMonitor (SessionKey, ItemID, ItemName, ItemDesc, Packing, ListCost, OnHand, QuantityIn, "
-            "QuantityOut, ClassificationName, MaxCon, MinCon, consumption_date, Location) "
-            "SELECT CAST(:SessionKey AS VARCHAR(40)), A.ItemID, COALESCE(B.ItemName, ''), COALESCE(B.ItemDesc, ''), "
-            "COALESCE(B.Packing, 0), COALESCE(ROUND(B.AverageCost, 2), 0), COALESCE(A.OnHand, 0), COALESCE(C.QtyIn, 0), "
-            "COALESCE(C.QtyOut, 0), COALESCE(D.ItemClassificationName, ''), COALESCE(A.MaxStockLevel, 0), "
-            "COALESCE(A.MinStockLevel, 0), "
-            "CASE WHEN C.ConsumptionDate IS NULL OR C.ConsumptionDate < '1900-01-02' "
-            "THEN (CASE WHEN A.ExpiryDate < '1900-01-02' THEN NULL ELSE A.ExpiryDate END) ELSE C.ConsumptionDate END, "
-            "A.LocationID "
-            "FROM tbInvent A LEFT JOIN tbInvMaster B ON B.ItemID = A.ItemID "
-            "LEFT JOIN tbInvClassification D ON D.ItemClassificationID = B.ItemClassificationID "
-            "LEFT JOIN (%1) C ON C.LocationID = A.LocationID AND C.ItemID = A.ItemID "
-            "WHERE A.ItemID <> '' AND ((A.ItemStatus = 0 OR A.ItemStatus IS NULL) OR C.QtyIn > 0 OR C.QtyOut > 0)")
-                          .arg(summary);
-        if (oneLocation) sql += QStringLiteral(" AND A.LocationID = :location");
-        if (oneClass) sql += QStringLiteral(" AND B.ItemClassificationID = :classification");
+        const QDate start = reportDate(StartDate), end = reportDate(EndDate);
+        const std::optional<QString> classification =
+            AllClassifications == QLatin1String("Y") ? std::nullopt : std::optional<QString>(Classification);
         line(104);
         db::Transaction t(c);
-        c.exec(sql, params);
+        sp_Inv_MonitoringReport(c, report::sessionKey(), Location, classification, start, end);
         t.commit();
         filled = true;
     });
