@@ -235,6 +235,11 @@ TEST_F(ChartTest, TheProductSearchFindsCodePrefixesAndNames)
     EXPECT_EQ(matches(), QStringList{"101"});
     w->txtSearch->setText(QStringLiteral("%"));
     EXPECT_TRUE(matches().isEmpty());
+    w->txtSearch->clear();
+    EXPECT_FALSE(w->cmdSearch->isEnabled());
+    QTest::keyClicks(w->txtSearch, QStringLiteral("amoxil'"));   // typed as it is, the apostrophe too
+    EXPECT_EQ(w->txtSearch->text(), QStringLiteral("amoxil'"));
+    EXPECT_TRUE(matches().isEmpty());
     // A choice opens the folder and toggles the check.
     w->txtSearch->setText(QStringLiteral("moxyl"));
     w->flexSubList->setRow(1);

@@ -57,9 +57,12 @@ void frmForOrderInfo::Form_Load()
     flexGrid->gridModel()->reset({QString(), QString()}, std::move(rows));
     flexGrid->setFixedCols(1);
     flexGrid->gridModel()->setAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-    const int quarter = std::max(60, flexGrid->minimumWidth() / 4);
+    // The value column a quarter of the grid, the titles the rest; the grid as tall as its rows.
+    const int quarter = std::max(80, flexGrid->minimumWidth() / 4);
+    flexGrid->setColWidth(0, quarter * 3 - 4);
     flexGrid->setColWidth(1, quarter);
-    flexGrid->setColWidth(0, quarter * 3 - 8);
+    flexGrid->horizontalHeader()->setStretchLastSection(true);
+    flexGrid->setFixedHeight(rowCount * flexGrid->verticalHeader()->defaultSectionSize() + 2 * flexGrid->frameWidth());
     line(102);
     if (const auto info = sp_Inv_ForOrder_Item_Info(Connection(), ItemID)) {
         lblItemCode->setText(info->text(QStringLiteral("ItemID")));
@@ -105,6 +108,8 @@ void frmForOrderInfo::LoadGraph(const QString& locationId, const QString& itemId
         auto* x = new QBarCategoryAxis;
         x->append(labels);
         x->setTitleText(QStringLiteral("Month"));
+        x->setLabelsAngle(-45);
+        x->setTruncateLabels(false);
         auto* y = new QValueAxis;
         y->setTitleText(QStringLiteral("Consumption"));
         y->setRange(0, top > 0 ? top * 1.1 : 1);

@@ -10,6 +10,7 @@
 #include "startup/modInventory.h"
 #include "ui/FlexGrid.h"
 #include "ui/GridModel.h"
+#include "ui/KeyPress.h"
 #include "ui/Ui.h"
 #include "ui/WaitCursor.h"
 
@@ -125,6 +126,10 @@ frmGLCode::frmGLCode(QWidget* parent) : QDialog(parent), ui::Window(this)
         shapes[i]->setPalette(pal);
     }
     cmdClose->setProperty("CausesValidation", false);
+    // What is typed is searched as typed (an apostrophe too); Enter searches where a site asks.
+    txtSearch->setProperty(ui::kKeepsTyped, true);
+    txtSearch->setProperty(ui::kKeepsEnter, true);
+    txtSupplierCode->setProperty(ui::kKeepsTyped, true);
     wireHandlers();
     useEntryKeys();
     connect(flexMSH, &ui::FlexGrid::RowColChange, this, [this] {
