@@ -418,4 +418,24 @@ TEST_F(WindowLayoutTest, StockListReportWindows)
     }
 }
 
+// The for-order chart of the first location with its folders open, and an item's for-order
+// information over the demo's last months.
+TEST_F(WindowLayoutTest, OrderPlanningWindows)
+{
+    const QString location = db().value(QStringLiteral("SELECT MIN(LocationID) FROM tbInvent")).toString();
+    const QString name = db().value(QStringLiteral("SELECT Location FROM tbInvLocation WHERE LocationID = :l"), {{"l", location}}).toString();
+    QWidget* chart = open(QStringLiteral("frmGLCode"), {{"Recordnumber", "0"}, {"Location", name}, {"LocationID", location}});
+    ASSERT_NE(chart, nullptr);
+    QApplication::setActiveWindow(chart);
+    QApplication::processEvents();
+    chart->findChild<QPushButton*>(QStringLiteral("cmdFolder"))->click();
+    look(chart, QStringLiteral("open"));
+    const QString item = db().value(QStringLiteral("SELECT MIN(ItemID) FROM tbInvStockCard WHERE SummaryCode = 'WD' AND LocationID = :l"),
+                                    {{"l", location}}).toString();
+    QWidget* info = open(QStringLiteral("frmForOrderInfo"), {{"ItemID", item}, {"Location", name}, {"LocationID", location},
+                                                              {"StartDate", QDate(2024, 1, 1)}, {"EndDate", QDate(2024, 6, 14)}});
+    ASSERT_NE(info, nullptr);
+    look(info, QStringLiteral("open"));
+}
+
 } // namespace

@@ -371,13 +371,43 @@ TEST_F(EntryWindowTest, TheCellButtonsOfUnitPackingAndDescription)
     cellButton(*w)->click();
     EXPECT_EQ(w->geList->CellText(1, W::colDescription), QStringLiteral("AMOXICILLIN 500MG CAP (GENERIC)"));
     backTo(*w);
-    // The for-order information is not built yet: said, nothing changed.
+    // The for-order information over the line's period (the profile's three months): closed, it
+    // changes nothing; used, the line takes its whole packs, its AMC and its period.
+    {
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvStockCard"), {{"LocationID", "1"}, {"ItemID", "100"}, {"SummaryCode", "WD"}, {"Quantity", -600},
+                                                     {"TransDate", QDateTime(QDate::currentDate().addDays(-2), QTime(9, 0))}});
+    }
+    gintForOrderMode = 1;
+    bool use = false;
+    QStringList seen;
+    ui.onModal(QStringLiteral("frmForOrderInfo"), [&](QDialog* d) {
+        seen = {d->property("ItemID").toString(), d->property("LocationID").toString(),
+                d->property("StartDate").toDate().toString(Qt::ISODate), d->property("EndDate").toDate().toString(Qt::ISODate)};
+        // AMC 200 over three months; floor 200 less the 40 on hand: 160 pieces, 2 packs of 100.
+        auto* grid = d->findChild<ui::FlexGrid*>(QStringLiteral("flexGrid"));
+        EXPECT_EQ(grid->TextMatrix(7, 1), QStringLiteral("160.00"));
+        EXPECT_EQ(grid->TextMatrix(8, 1), QStringLiteral("2.00"));
+        d->findChild<QPushButton*>(use ? QStringLiteral("cmdUse") : QStringLiteral("cmdClose"))->click();
+        return d->result();
+    });
     w->geList->setCellText(1, W::colAMC, QStringLiteral("4.00"));
     w->geList->SetColButton(W::colAMC, 1);
     w->geList->setCurrentCol(W::colAMC);
     cellButton(*w)->click();
-    EXPECT_EQ(ui.last().text, QStringLiteral("A.M.C.: the window frmForOrderInfo is not built yet."));
+    const QDate today = QDate::currentDate();
+    ASSERT_EQ(seen.size(), 4);
+    EXPECT_EQ(seen.mid(0, 2), (QStringList{"100", "1"}));
+    EXPECT_EQ(seen.at(3), today.toString(Qt::ISODate));
     EXPECT_EQ(w->geList->CellText(1, W::colQty), QStringLiteral("20"));
+    EXPECT_EQ(w->geList->CellText(1, W::colAMC), QStringLiteral("4.00"));
+    backTo(*w);
+    use = true;
+    w->geList->setCurrentCol(W::colAMC);
+    cellButton(*w)->click();
+    EXPECT_EQ(w->geList->CellText(1, W::colQty), QStringLiteral("2"));
+    EXPECT_EQ(w->geList->CellText(1, W::colAMC), QStringLiteral("200.00"));
+    EXPECT_EQ(w->geList->CellText(1, W::colEndDate), today.toString(QStringLiteral("MM/dd/yyyy")));
 }
 
 TEST_F(EntryWindowTest, HeaderFieldsLocationJustificationAndSupplier)

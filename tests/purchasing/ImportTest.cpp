@@ -1,6 +1,7 @@
-// Lines from the for-order chart and from request orders, with stand-in windows under the
-// pickers' names that hand back what a user chose.
+// Lines from the for-order chart and from request orders, through the real pickers driven as a
+// clerk drives them.
 #include "PurchasingFixture.h"
+#include "purchasing/orderplanning/frmGLCode.h"
 #include "purchasing/procurementplans/frmRODetails.h"
 #include "records/HandOverLists.h"
 #include "server/procs/RequisitionProcs.h"
@@ -14,49 +15,64 @@ using W = frmRIVDetails;
 
 class ImportTest : public RequisitionTest {
 protected:
-    static void chartLine(const QString& code, const QString& name, bool generic, double forOrder, double amc, int packing = 10)
-    {
-        gcolGeneric.Add(name, code, QDate(1900, 1, 1), 0, 40, amc, 5, forOrder, QStringLiteral("BOX"), QStringLiteral("1"), 2.5, generic, 1.5,
-                        2, packing, 3, 4, 5, 6);
-    }
     static QStringList codes(const W& w)
     {
         QStringList out;
         for (int r = 1; r < w.geList->RowCount(); ++r) out << w.geList->CellText(r, W::colCode);
         return out;
     }
+    // The chart as a clerk uses it: shown (its first activation lists the items), the given
+    // items checked, then "&Order Items" (or "&Close" when none are given).
+    void chartChecks(const QStringList& items, QStringList* seen = nullptr)
+    {
+        ui.onModal(QStringLiteral("frmGLCode"), [this, items, seen](QDialog* d) {
+            auto* chart = static_cast<frmGLCode*>(d);
+            if (seen) *seen = {chart->Recordnumber, chart->Location(), chart->LocationID()};
+            chart->show();
+            QApplication::setActiveWindow(chart);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(chart));
+            for (int r = 1; r < chart->flexMSH->Rows(); ++r) {
+                if (!items.contains(chart->flexMSH->TextMatrix(r, frmGLCode::colItemID))) continue;
+                chart->flexMSH->setRow(r);
+                chart->flexMSH->setCol(frmGLCode::colCheck);
+                emit chart->flexMSH->Click();
+            }
+            if (items.isEmpty()) chart->cmdClose->click();
+            else chart->cmdOrder->click();
+            return int(QDialog::Accepted);
+        });
+    }
 };
 
 TEST_F(ImportTest, LinesFromTheForOrderChart)
 {
+    // Item 100: 300 withdrawn over the three months, AMC 100; up to the ceiling 200 less the 40 on
+    // hand: 160 pieces, 2 packs of 100.
+    {
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvStockCard"), {{"LocationID", "1"}, {"ItemID", "100"}, {"SummaryCode", "WD"}, {"Quantity", -300},
+                                                     {"TransDate", QDateTime(QDate::currentDate().addDays(-3), QTime(9, 0))}});
+    }
+    gintForOrderMode = 2;
     const auto w = openDetails();
-    w->cmdAddGeneric->click();
-    EXPECT_EQ(ui.last().text, QStringLiteral("ADD FROM FOR ORDER COMPUTATION: the window frmGLCode is not built yet."));
-    EXPECT_EQ(codes(*w), QStringList{QString()});
-
     QStringList seen;
-    StandInWindow chart(QStringLiteral("frmGLCode"), [&](StandIn& s) {
-        seen = {s.Recordnumber, s.Location, s.LocationID};
-        chartLine(QStringLiteral("G-9"), QStringLiteral("AMOXICILLIN (ANY BRAND)"), true, 12.6, 4.25);
-        chartLine(QStringLiteral("101"), QStringLiteral("PARACETAMOL 500MG TABLET"), false, 0, 0, 0);
-    }, this, ui);
+    chartChecks({QStringLiteral("100"), QStringLiteral("102")}, &seen);
     w->cmdAddGeneric->click();
     EXPECT_EQ(seen, (QStringList{"0", "MAIN WAREHOUSE", "1"}));
-    ASSERT_EQ(codes(*w), (QStringList{"G-9", "101"}));   // the empty line first, then a new one
-    EXPECT_EQ(w->geList->CellText(1, W::colDescription), QStringLiteral("AMOXICILLIN (ANY BRAND)"));
-    EXPECT_EQ(w->geList->CellText(1, W::colQty), QStringLiteral("13"));
-    EXPECT_EQ(w->geList->CellText(1, W::colTotal), QStringLiteral("32.50"));   // the quantity shown times price 1
-    EXPECT_EQ(w->geList->CellText(1, W::colPrice1), QStringLiteral("2.5"));
-    EXPECT_EQ(w->geList->CellText(1, W::colGeneric), QStringLiteral("*"));
-    EXPECT_EQ(w->geList->CellText(1, W::colAMC), QStringLiteral("4.25"));
+    ASSERT_EQ(codes(*w), (QStringList{"100", "102"}));   // the empty line first, then a new one
+    EXPECT_EQ(w->geList->CellText(1, W::colDescription), QStringLiteral("AMOXICILLIN 500MG CAPSULE"));
+    EXPECT_EQ(w->geList->CellText(1, W::colQty), QStringLiteral("2"));
+    EXPECT_EQ(w->geList->CellText(1, W::colTotal), QStringLiteral("25.00"));   // the quantity shown times price 1
+    EXPECT_EQ(w->geList->CellText(1, W::colPrice1), QStringLiteral("12.5"));
+    EXPECT_EQ(w->geList->CellText(1, W::colGeneric), QString());
+    EXPECT_EQ(w->geList->CellText(1, W::colAMC), QStringLiteral("100.00"));
     EXPECT_EQ(w->geList->CellText(1, W::colLastDelivery), QStringLiteral("/"));
-    EXPECT_EQ(w->geList->CellText(1, W::colPacking), QStringLiteral("10"));
-    EXPECT_EQ(w->geList->CellText(1, W::colDT), QStringLiteral("1.50"));
+    EXPECT_EQ(w->geList->CellText(1, W::colPacking), QStringLiteral("100"));
+    EXPECT_EQ(w->geList->CellText(1, W::colDT), QStringLiteral("1.00"));
     EXPECT_EQ(w->geList->CellText(2, W::colQty), QString());      // nothing to order shows nothing
     EXPECT_EQ(w->geList->CellText(2, W::colTotal), QStringLiteral("0.00"));
     EXPECT_EQ(w->geList->CellText(2, W::colAMC), QString());
     EXPECT_EQ(w->geList->CellText(2, W::colPacking), QString());
-    EXPECT_EQ(w->geList->CellText(2, W::colGeneric), QString());
     EXPECT_EQ(w->geList->CurrentRow(), 2);
     EXPECT_EQ(w->geList->CurrentCol(), W::colQty);
 }
@@ -65,21 +81,17 @@ TEST_F(ImportTest, AChartLineAlreadyOnTheListStopsTheImport)
 {
     const auto w = openDetails();
     line(*w, 1, QStringLiteral("103"), QStringLiteral("1"));
-    StandInWindow chart(QStringLiteral("frmGLCode"), [&](StandIn&) {
-        chartLine(QStringLiteral("100"), QStringLiteral("AMOXICILLIN"), false, 5, 1);
-        chartLine(QStringLiteral("101"), QStringLiteral("PARACETAMOL"), false, 5, 1);
-        chartLine(QStringLiteral("103"), QStringLiteral("COTTON BALLS"), false, 5, 1);
-        chartLine(QStringLiteral("G-1"), QStringLiteral("GAUZE"), true, 5, 1);
-    }, this, ui);
+    chartChecks({QStringLiteral("100"), QStringLiteral("101"), QStringLiteral("103"), QStringLiteral("102")});
     w->cmdAddGeneric->click();
     EXPECT_EQ(ui.last().text, QStringLiteral("Item already on the list!"));
-    EXPECT_EQ(codes(*w), (QStringList{"103", "100", "101"}));
-    // What the chart handed back before is never taken again.
-    StandInWindow closed(QStringLiteral("frmGLCode"), [](StandIn&) {}, this, ui);
+    // In the chart's order (by name): 100, then 103 stops it.
+    EXPECT_EQ(codes(*w), (QStringList{"103", "100"}));
+    // What the chart handed back before is never taken again: closed, nothing comes.
+    chartChecks({});
     ui.clear();
     w->cmdAddGeneric->click();
     EXPECT_TRUE(ui.texts().isEmpty());
-    EXPECT_EQ(codes(*w), (QStringList{"103", "100", "101"}));
+    EXPECT_EQ(codes(*w), (QStringList{"103", "100"}));
 }
 
 TEST_F(ImportTest, LinesFromRequestOrders)

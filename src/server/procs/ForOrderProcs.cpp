@@ -1,5 +1,9 @@
 #include "server/procs/ForOrderProcs.h"
 
+#include <QHash>
+#include <QLocale>
+#include <cmath>
+
 namespace {
 
 // Whole months of the consumption period: the profile's, 1 when it names none.
@@ -58,9 +62,13 @@ std::optional<db::Row> sp_Inv_GLCode_Info(db::Connection& c, const QString& Code
                  {{QStringLiteral("code"), Code.trimmed()}});
 }
 
-QString forOrderFiguresSql(const db::Dialect& d, const QString& itemCondition)
+namespace {
+
+// The figures over a period given as SQL: its first day, the day after its last, its months.
+QString figuresSql(const QString& itemCondition, const QString& start, const QString& endNext,
+                   const QString& months)
 {
-    const QString amc = QStringLiteral("(COALESCE(W.Used, 0) * 1.0 / %1)").arg(kMonths);
+    const QString amc = QStringLiteral("(COALESCE(W.Used, 0) * 1.0 / %1)").arg(months);
     return QStringLiteral(
                "SELECT TRIM(COALESCE(M.ItemName, '') || ' ' || COALESCE(M.ItemDesc, '')) AS \"Item Name\", A.ItemID AS GLCode, "
                "COALESCE(A.OnHand, 0) AS BOH, %1 AS AMC, COALESCE(T.InTransit, 0) AS IT, "
@@ -82,11 +90,179 @@ QString forOrderFiguresSql(const db::Dialect& d, const QString& itemCondition)
                "AND A.LocationID = H.LocationID WHERE H.LocationID = :location AND COALESCE(NULLIF(H.orderStatus, ''), 'U') = 'U' "
                "AND %4 GROUP BY D.ItemID) R ON R.ItemID = A.ItemID "
                "WHERE A.LocationID = :location AND %4 ORDER BY M.ItemName, M.ItemDesc, A.ItemID")
-        .arg(amc, periodStart(d), periodEnd(d), itemCondition);
+        .arg(amc, start, endNext, itemCondition);
+}
+
+} // namespace
+
+QString forOrderFiguresSql(const db::Dialect& d, const QString& itemCondition)
+{
+    return figuresSql(itemCondition, periodStart(d), periodEnd(d), kMonths);
 }
 
 db::Rows sp_Inv_ListForOrder_By_GLCode_Specific(db::Connection& c, const QString& LocationID, const QString& Code)
 {
     return c.rows(forOrderFiguresSql(c.dialect(), QStringLiteral("A.ItemID = :item")),
                   {{QStringLiteral("location"), LocationID.trimmed()}, {QStringLiteral("item"), Code.trimmed()}});
+}
+
+namespace {
+
+QString siteOf(db::Connection& c)
+{
+    return c.value(QStringLiteral("SELECT MAX(ClientName) FROM tbHospitalInfo")).toString().trimmed().toUpper();
+}
+
+// Items active at the location and in the master (of one supplier when asked).
+QString activeItems(bool bySupplier)
+{
+    return QStringLiteral("(A.ItemStatus = 0 OR A.ItemStatus IS NULL) AND EXISTS (SELECT 1 FROM tbInvMaster Q WHERE Q.ItemID = A.ItemID "
+                          "AND (Q.ItemStatus = 0 OR Q.ItemStatus IS NULL)%1)")
+        .arg(bySupplier ? QStringLiteral(" AND Q.SupplierID = :supplier") : QString());
+}
+
+QString listSql(const db::Dialect& d, bool bySupplier, bool perDay)
+{
+    const QString days = d.daysBetween(periodStart(d), d.today());
+    const QString adu = QStringLiteral("(L.AMC * %1 / (CASE WHEN %2 > 0 THEN %2 ELSE 1 END))").arg(kMonths, days);
+    const QString groupName = QStringLiteral("COALESCE(NULLIF(TRIM(G.GenericName), ''), L.GroupCode)");
+    return QStringLiteral(
+               "WITH F AS (%1), "
+               "L AS (SELECT F.\"Item Name\" AS ItemName, F.GLCode AS ItemID, F.BOH, F.AMC, F.IT, F.LT, F.SSL, F.SSLMonths, F.Packing, "
+               "F.IsFloor, F.IsCeiling, F.ManualFloor, F.ManualCeiling, "
+               "COALESCE(NULLIF(TRIM(A.GLCode), ''), NULLIF(TRIM(M.GLCode), '')) AS GroupCode, "
+               "COALESCE(A.MinStockLevel, 0) AS Buffer, COALESCE(A.MaxStockLevel, 0) AS Ceiling "
+               "FROM F INNER JOIN tbInvent A ON A.LocationID = :location AND A.ItemID = F.GLCode "
+               "INNER JOIN tbInvMaster M ON M.ItemID = F.GLCode), "
+               "P AS (SELECT D.ItemID, H.RIVDate, H.RIVNumber, D.Qty, ROW_NUMBER() OVER (PARTITION BY D.ItemID "
+               "ORDER BY H.RIVDate DESC, H.RecordNumber DESC, D.Qty DESC) AS N FROM tbInvRIVDetails D "
+               "INNER JOIN tbInvRIVHeader H ON H.RecordNumber = D.RecordNumber "
+               "WHERE H.LocationID = :location AND COALESCE(H.orderStatus, '') <> 'D' AND H.RecordNumber <> :record) "
+               "SELECT CASE WHEN L.GroupCode IS NULL THEN 0 ELSE 1 END AS WithGLCode, COALESCE(L.GroupCode, '') AS GLCode, "
+               "COALESCE(%2, '') AS Description, L.ItemName AS \"Item Name\", L.ItemID AS ItemID, %3 AS StartDate, %4 AS EndDate, "
+               "L.Packing AS Packing, %5 AS AMC, L.BOH AS BOH, L.IT AS IT, L.SSL AS SSL, %6 AS LT, L.SSLMonths AS SSLMonths, "
+               "L.IsFloor AS IsFloor, L.IsCeiling AS IsCeiling, L.ManualFloor AS ManualFloor, L.ManualCeiling AS ManualCeiling, "
+               "L.Buffer AS Buffer, L.Ceiling AS Ceiling, COALESCE(%7, '') AS \"PR Date\", COALESCE(P.RIVNumber, '') AS \"PR #\", "
+               "COALESCE(P.Qty, 0) AS \"PR Qty\", COALESCE(%8, 0) AS \"Interval\" "
+               "FROM L LEFT JOIN tbForGeneric G ON G.GenericID = L.GroupCode LEFT JOIN P ON P.ItemID = L.ItemID AND P.N = 1 "
+               "ORDER BY COALESCE(%2, L.ItemName), CASE WHEN L.GroupCode IS NULL THEN 1 ELSE 0 END, L.GroupCode, L.ItemName, L.ItemID")
+        .arg(forOrderFiguresSql(d, activeItems(bySupplier)), groupName, d.dateOnly(periodStart(d)), d.today(),
+             perDay ? adu : QStringLiteral("L.AMC"), perDay ? QStringLiteral("%1 * L.LT").arg(adu) : QStringLiteral("L.LT"),
+             d.castText(d.dateOnly(QStringLiteral("P.RIVDate"))), d.daysBetween(QStringLiteral("P.RIVDate"), d.today()));
+}
+
+db::Rows listForOrder(db::Connection& c, const QString& LocationID, const QString* SupplierID, int ExcludeRecord)
+{
+    const bool perDay = siteOf(c) == QLatin1String("KWZT");
+    db::Params p{{QStringLiteral("location"), LocationID.trimmed()}, {QStringLiteral("record"), ExcludeRecord}};
+    if (SupplierID) p.insert(QStringLiteral("supplier"), SupplierID->trimmed());
+    return c.rows(listSql(c.dialect(), SupplierID != nullptr, perDay), p);
+}
+
+int recompute(db::Connection& c, const QString& LocationID, bool perDay)
+{
+    const db::Dialect& d = c.dialect();
+    const QString divisor = perDay ? QStringLiteral("(CASE WHEN %1 > 0 THEN %1 ELSE 1 END)").arg(d.daysBetween(periodStart(d), d.today()))
+                                   : kMonths;
+    return c.exec(QStringLiteral("UPDATE tbInvent SET AveConsumption = COALESCE((SELECT ABS(SUM(S.Quantity)) FROM tbInvStockCard S "
+                                 "WHERE S.LocationID = tbInvent.LocationID AND S.ItemID = tbInvent.ItemID AND S.SummaryCode = 'WD' "
+                                 "AND S.TransDate >= %1 AND S.TransDate < %2), 0) * 1.0 / %3 WHERE LocationID = :location")
+                      .arg(periodStart(d), periodEnd(d), divisor),
+                  {{QStringLiteral("location"), LocationID.trimmed()}});
+}
+
+db::Params periodParams(const QString& ItemID, const QString& LocationID, const QDate& StartDate, const QDate& EndDate)
+{
+    return {{QStringLiteral("item"), ItemID.trimmed()},
+            {QStringLiteral("location"), LocationID.trimmed()},
+            {QStringLiteral("start"), StartDate},
+            {QStringLiteral("endNext"), EndDate.addDays(1)}};
+}
+
+} // namespace
+
+db::Rows sp_Inv_ListForOrder_By_GLCode(db::Connection& c, const QString& LocationID, int ExcludeRecord)
+{
+    return listForOrder(c, LocationID, nullptr, ExcludeRecord);
+}
+
+db::Rows sp_Inv_ListForOrder_By_GLCodePerSupplier(db::Connection& c, const QString& LocationID, const QString& SupplierID)
+{
+    return listForOrder(c, LocationID, &SupplierID, -1);
+}
+
+int sp_InvRecomputeGLCode(db::Connection& c, const QString& LocationID)
+{
+    return recompute(c, LocationID, false);
+}
+
+int sp_InvRecomputeGLCode_KWZT(db::Connection& c, const QString& LocationID)
+{
+    return recompute(c, LocationID, true);
+}
+
+std::optional<db::Row> sp_Inv_ForOrder_Item_Info(db::Connection& c, const QString& ItemID)
+{
+    return c.row(QStringLiteral("SELECT M.ItemID AS ItemID, TRIM(COALESCE(M.ItemName, '') || ' ' || COALESCE(M.ItemDesc, '')) AS \"Item Name\", "
+                                "COALESCE(G.GenericName, '') AS Generic, COALESCE(M.GLCode, '') AS GLCode "
+                                "FROM tbInvMaster M LEFT JOIN tbForGeneric G ON G.GenericID = M.GenericID WHERE M.ItemID = :item"),
+                 {{QStringLiteral("item"), ItemID.trimmed()}});
+}
+
+int forOrderMonths(const QDate& StartDate, const QDate& EndDate)
+{
+    // Days rather than calendar steps: a period that began on a clamped month end (31 May less
+    // three months) still counts its three months.
+    if (!StartDate.isValid() || !EndDate.isValid()) return 1;
+    const int months = int(std::lround(StartDate.daysTo(EndDate) * 12.0 / 365.25));
+    return months < 1 ? 1 : months;
+}
+
+std::optional<db::Row> sp_Inv_Item_ForOrder(db::Connection& c, const QString& ItemID, const QString& LocationID, const QDate& StartDate,
+                                            const QDate& EndDate)
+{
+    db::Params p = periodParams(ItemID, LocationID, StartDate, EndDate);
+    p.insert(QStringLiteral("months"), forOrderMonths(StartDate, EndDate));
+    return c.row(QStringLiteral("SELECT F.\"Item Name\", F.GLCode, F.BOH, F.AMC, F.IT, F.LT, F.SSL, F.SSLMonths, F.Packing, F.\"PR Qty\", "
+                                "F.IsFloor, F.IsCeiling, F.ManualFloor, F.ManualCeiling, F.LT * F.AMC AS Floor, "
+                                "F.LT * F.AMC + F.SSLMonths * F.AMC AS Ceiling FROM (%1) F")
+                     .arg(figuresSql(QStringLiteral("A.ItemID = :item"), QStringLiteral(":start"), QStringLiteral(":endNext"),
+                                     c.dialect().castDouble(QStringLiteral(":months")))),
+                 p);
+}
+
+double Fn_Inventory_Item_Consumption(db::Connection& c, const QString& ItemID, const QString& LocationID, const QDate& StartDate,
+                                     const QDate& EndDate)
+{
+    return c.value(QStringLiteral("SELECT COALESCE(ABS(SUM(S.Quantity)), 0) AS Qty FROM tbInvStockCard S WHERE S.LocationID = :location "
+                                  "AND S.ItemID = :item AND S.SummaryCode = 'WD' AND S.TransDate >= :start AND S.TransDate < :endNext"),
+                   periodParams(ItemID, LocationID, StartDate, EndDate))
+        .toDouble();
+}
+
+QList<MonthConsumption> sp_Inv_ConsumptionPerMonth_Two(db::Connection& c, const QString& ItemID, const QString& LocationID,
+                                                       const QString& SummaryCode, const QDate& StartDate, const QDate& EndDate)
+{
+    const db::Dialect& d = c.dialect();
+    db::Params p = periodParams(ItemID, LocationID, StartDate, EndDate);
+    p.insert(QStringLiteral("code"), SummaryCode.trimmed());
+    const db::Rows rows = c.rows(QStringLiteral("SELECT %1 AS Y, %2 AS M, ABS(SUM(S.Quantity)) AS Qty FROM tbInvStockCard S "
+                                                "WHERE S.LocationID = :location AND S.ItemID = :item AND S.SummaryCode = :code "
+                                                "AND S.TransDate >= :start AND S.TransDate < :endNext GROUP BY %1, %2")
+                                     .arg(d.year(QStringLiteral("S.TransDate")), d.month(QStringLiteral("S.TransDate"))),
+                                 p);
+    QList<MonthConsumption> out;
+    if (rows.isEmpty() || !StartDate.isValid() || !EndDate.isValid()) return out;
+    QHash<int, double> byMonth;
+    for (const db::Row& r : rows) byMonth.insert(r.integer(QStringLiteral("Y")) * 12 + r.integer(QStringLiteral("M")) - 1, r.number(QStringLiteral("Qty")));
+    const QLocale english = QLocale::c();
+    for (QDate m(StartDate.year(), StartDate.month(), 1); m <= EndDate; m = m.addMonths(1))
+        out.append({english.toString(m, QStringLiteral("MMM yyyy")), byMonth.value(m.year() * 12 + m.month() - 1, 0.0)});
+    return out;
+}
+
+QList<MonthConsumption> sp_Inv_ConsumptionPerMonth(db::Connection& c, const QString& ItemID, const QString& LocationID,
+                                                   const QString& SummaryCode, const QDate& StartDate, const QDate& EndDate)
+{
+    return sp_Inv_ConsumptionPerMonth_Two(c, ItemID, LocationID, SummaryCode, StartDate, EndDate);
 }
