@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "Currency.h"
+#include "server/DemoPayables.h"
 #include "server/DemoReceivingEntry.h"
 #include "server/Schema.h"
 #include "server/procs/Numbering.h"
@@ -1634,6 +1635,7 @@ void loadDemoData(db::Connection& c, const DemoOptions& options)
     if (c.engine() == db::Engine::SQLite) c.exec(QStringLiteral("PRAGMA main.cache_size = -262144"));
     Sample(c, options, today).build();
     demoReceivingEntry(c, today);
+    demoPayables(c);
     updateStatistics(c);
     t.commit();
 }
