@@ -8,6 +8,7 @@
 #include "startup/Lookups.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"
+#include "ui/Guard.h"
 #include "ui/KeyPress.h"
 #include "ui/Ui.h"
 #include "ui/WaitCursor.h"
@@ -77,8 +78,12 @@ void frmReqPaymentDetails::Load_HeaderAndDetails()
     m_record = Recordnumber.trimmed().toLongLong(&numbered);
     if (!numbered) m_record = 0;
     const auto header = m_record > 0 ? sp_Inv_LoadRequestPaymentHeaderRow(c, m_record) : std::nullopt;
+    if (!header && m_record > 0) {
+        // Listed, then deleted on another workstation: nothing to edit.
+        modErrorHandling::ShowInfo(payables::kRequestGone);
+        throw ui::ActionRefused();
+    }
     if (!header) {
-        m_record = 0;
         txtPayee->setPlainText(gSupplierName);
         GetServerDate();
         dtPrepared->setDate(gdteServerDate.date());

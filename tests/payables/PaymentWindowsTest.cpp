@@ -280,6 +280,11 @@ TEST_F(PaymentWindowsTest, APostedRequestOpensReadOnly)
     EXPECT_TRUE(w->txtPayee->isReadOnly());
     EXPECT_TRUE(w->txtAmountDue->isReadOnly());
     EXPECT_EQ(lines(*w).size(), 1);
+    // Listed, then deleted elsewhere: the entry does not open.
+    W gone;
+    gone.Recordnumber = QStringLiteral("99");
+    EXPECT_FALSE(gone.load());
+    EXPECT_EQ(ui.last().text, QStringLiteral("This request was deleted on another workstation."));
 }
 
 TEST_F(PaymentWindowsTest, AFailureAtTheSavesLastStatementWritesNothing)
@@ -374,6 +379,22 @@ TEST_F(PaymentWindowsTest, DeleteRemovesAnOpenRequestWithItsLines)
     EXPECT_EQ(count(QStringLiteral("tbInvReqPaymentHeader")), 0);
     EXPECT_EQ(count(QStringLiteral("tbInvReqPaymentDetails")), 0);
     EXPECT_TRUE(listed(*w).isEmpty());
+}
+
+TEST_F(PaymentWindowsTest, ADeletionThatFailsAtItsLastStatementKeepsTheRequest)
+{
+    request(1, QStringLiteral("10"), {1, 2});
+    auto w = openRegister();
+    select(*w, QStringLiteral("1"));
+    const QStringList before = requestTables();
+    ui.answer(ui::Answer::Yes);
+    db().failStatement(3);   // the transaction's begin, the header, then its lines
+    w->cmdOptions[4]->click();
+    db().failStatement(0);
+    EXPECT_EQ(ui.last().title, QStringLiteral("Application Error"));
+    EXPECT_TRUE(ui.last().text.contains(QStringLiteral("frmReqPaymentHeader.cmdOptions_Click"))) << ui.last().text.toStdString();
+    EXPECT_EQ(requestTables(), before);
+    EXPECT_EQ(db().transactionDepth(), 0);
 }
 
 TEST_F(PaymentWindowsTest, NewGoesThroughTheSupplierPromptAndEditOpensTheRequest)
