@@ -54,8 +54,9 @@ void frmReqPaymentDetails::initializeGrid()
     grdList->setFixedRowCount(1);
     grdList->setRowCount(kShownLines + 1);
     grdList->setFormatText(QStringLiteral("<Sales Invoice # / Date|<RR/DR #/Date|<Purchase Order #/Date|<CBP #/Date|>Amount|"));
+    const int widths[colCount] = {3000, 3000, 3000, 2400, 2200, 0};   // twips
     for (int c = 0; c < colCount; ++c) {
-        grdList->setColumnWidth(c, c == colRecord ? 0 : ui::FlexGrid::twips(2100));
+        grdList->setColumnWidth(c, ui::FlexGrid::twips(widths[c]));
         grdList->SetColMaxLength(c, 40);
         grdList->SetColLocked(c, c == colInvoice || c == colAmount || c == colRecord);
     }
