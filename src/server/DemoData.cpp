@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "Currency.h"
+#include "server/DemoPayables.h"
 #include "server/DemoReceivingEntry.h"
 #include "server/DemoReturns.h"
 #include "server/Schema.h"
@@ -1636,6 +1637,7 @@ void loadDemoData(db::Connection& c, const DemoOptions& options)
     Sample(c, options, today).build();
     demoReceivingEntry(c, today);
     demoReturns(c, today);
+    demoPayables(c);
     updateStatistics(c);
     t.commit();
 }

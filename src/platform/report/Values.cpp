@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 namespace report {
 
@@ -372,9 +373,61 @@ QString formatNumber(double v, const QString& pattern)
     return formatDecimalText(decimalText(v), pattern);
 }
 
+namespace {
+
+// Below one thousand, in words ("TWO HUNDRED THIRTY-FOUR"); empty for 0.
+QString hundredsInWords(int n)
+{
+    static const char* const ones[] = {"", "ONE", "TWO", "THREE", "FOUR", "FIVE", "SIX", "SEVEN", "EIGHT", "NINE", "TEN", "ELEVEN",
+                                       "TWELVE", "THIRTEEN", "FOURTEEN", "FIFTEEN", "SIXTEEN", "SEVENTEEN", "EIGHTEEN", "NINETEEN"};
+    static const char* const tens[] = {"", "", "TWENTY", "THIRTY", "FORTY", "FIFTY", "SIXTY", "SEVENTY", "EIGHTY", "NINETY"};
+    QStringList parts;
+    if (n >= 100) parts << QLatin1String(ones[n / 100]) + QStringLiteral(" HUNDRED");
+    n %= 100;
+    if (n >= 20) parts << QLatin1String(tens[n / 10]) + (n % 10 ? QLatin1Char('-') + QLatin1String(ones[n % 10]) : QString());
+    else if (n > 0) parts << QLatin1String(ones[n]);
+    return parts.join(QLatin1Char(' '));
+}
+
+// An amount as a cheque writes it: "ONE THOUSAND TWO HUNDRED THIRTY-FOUR AND 50/100", to the
+// cent (a half away from zero), read on the number's decimal text.
+QString amountInWords(const QVariant& v)
+{
+    QString text = v.metaType().id() == QMetaType::QString ? v.toString().trimmed() : decimalText(v);
+    text.remove(QLatin1Char(','));
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    if (negative || text.startsWith(QLatin1Char('+'))) text.remove(0, 1);
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    QString whole = point < 0 ? text : text.left(point);
+    const QString decimals = point < 0 ? QString() : text.mid(point + 1);
+    int cents = (decimals + QStringLiteral("00")).left(2).toInt();
+    if (decimals.size() > 2 && decimals.at(2) >= QLatin1Char('5')) ++cents;
+    // Whole digits as groups of three from the right; a carried cent adds one.
+    std::vector<int> groups;
+    for (qsizetype end = whole.size(); end > 0; end -= 3) groups.push_back(whole.mid(qMax<qsizetype>(0, end - 3), end - qMax<qsizetype>(0, end - 3)).toInt());
+    if (cents == 100) {
+        cents = 0;
+        for (size_t i = 0;; ++i) {
+            if (i == groups.size()) groups.push_back(0);
+            if (++groups[i] < 1000) break;
+            groups[i] = 0;
+        }
+    }
+    static const char* const scales[] = {"", " THOUSAND", " MILLION", " BILLION", " TRILLION", " QUADRILLION"};
+    QStringList parts;
+    for (size_t i = groups.size(); i-- > 0;)
+        if (groups[i] != 0) parts << hundredsInWords(groups[i]) + QLatin1String(i < 6 ? scales[i] : "");
+    if (parts.isEmpty()) parts << QStringLiteral("ZERO");
+    return (negative ? QStringLiteral("MINUS ") : QString()) + parts.join(QLatin1Char(' ')) +
+           QStringLiteral(" AND %1/100").arg(cents, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
 QString formatValue(const QVariant& v, const QString& format)
 {
     if (isNull(v)) return QString();
+    if (format.trimmed().compare(QLatin1String("words"), Qt::CaseInsensitive) == 0) return amountInWords(v);
     const QString pattern = expandFormat(format);
     if (pattern.isEmpty()) {
         if (v.metaType().id() == QMetaType::Bool) return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");

@@ -37,7 +37,8 @@ std::optional<double> asNumber(const QVariant& v);
 
 // Formats a value with a template format: a number pattern ("#,##0.00", "0.00%", "######.00",
 // "#,##0.00;(#,##0.00)"), a date pattern ("MM/dd/yyyy", "yyyy-MM-dd hh:mm AP") or one of the
-// names currency, integer, number, date, datetime. An empty format gives the value's default
+// names currency, integer, number, date, datetime, or words (an amount as a cheque writes it:
+// "ONE THOUSAND TWO HUNDRED THIRTY-FOUR AND 50/100", to the cent). An empty format gives the value's default
 // text (numbers with two decimals and grouping, whole numbers as they are, dates MM/dd/yyyy).
 QString formatValue(const QVariant& v, const QString& format = QString());
 // Formats a number with a number pattern. Rounding is exact on the number's decimal form, a half
