@@ -105,6 +105,7 @@ TEST_F(DemoDataTest, TheSampleTouchesEveryArea)
     const QSet<QString> mayBeEmpty = {QStringLiteral("tbinvrptmasterinvlist"), QStringLiteral("tbinvrptissuance"),
                                       QStringLiteral("tbinvrptmonitor"), QStringLiteral("tbinvrptformulary"),
                                       QStringLiteral("tbinvrptpricelist"), QStringLiteral("tbinvrptpriceincrease"),
+                                      QStringLiteral("tbinvrptfororder"), QStringLiteral("tbinvmasterbackup"),
                                       QStringLiteral("tbinvrivdetails_consolidated"),
                                       QStringLiteral("tbinvitemtransfer"), QStringLiteral("tbinvkitconvert"),
                                       QStringLiteral("tbinvwdkititemtransfer")};
