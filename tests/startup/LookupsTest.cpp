@@ -327,7 +327,7 @@ TEST_F(LookupTest, LookupsOfTypedTextsSeekInTheirIndexes)
     const struct { const char* lookup; QString sql; db::Params params; const char* index; bool onSQLite; } cases[] = {
         {"ValidateLocation", lookupSql::ValidateLocation, {{"n", "ward a"}}, "ixInvLocationNameKey", true},
         // on a nearly empty table the planner may as well seek by supplier (the receiving window's index)
-        {"GetRRStatus", lookupSql::RRStatus, {{"s", "S1"}, {"t", "dr-1"}, {"p", 1}}, "ixInvRRHeaderTransNumKey|ixInvRRHeaderSupplier", true},
+        {"GetRRStatus", lookupSql::RRStatus, {{"s", "S1"}, {"t", "dr-1"}, {"p", 1}}, "ixInvRRHeaderTransNumKey|ixInvRRHeaderReturnInvoice", true},
         {"GetWithdrawalStatus", lookupSql::WithdrawalStatus, {{"t", "wd-1"}}, "ixInvWithdrawHeaderNumberKey", true},
         {"ResolveBarcode", lookupSql::ResolveBarcode, {{"b", "480"}}, "ixInvMasterBarCodeKey", true},
         {"ResolvePONumber", lookupSql::ResolvePONumber, {{"p", "po-1"}}, "ixInvPOHeaderNumberKey", true},
