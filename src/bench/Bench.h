@@ -59,6 +59,8 @@ QSqlQuery& prepared(QSqlDatabase db, const QString& sql);
 void forget();
 int rows(QSqlDatabase db, const QString& sql, const QVariantList& values = {});
 int exec(QSqlDatabase db, const QString& sql, const QVariantList& values = {});
+// A PostgreSQL array literal of texts ("{\"a\",\"b\"}"), to bind one list as one value.
+QString arrayOf(const QStringList& texts);
 } // namespace bare
 
 } // namespace bench

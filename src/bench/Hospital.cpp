@@ -213,6 +213,16 @@ int exec(QSqlDatabase db, const QString& sql, const QVariantList& values)
     return q.numRowsAffected();
 }
 
+QString arrayOf(const QStringList& texts)
+{
+    QString out = QStringLiteral("{");
+    for (const QString& t : texts) {
+        if (out.size() > 1) out += QLatin1Char(',');
+        out += QLatin1Char('"') + t + QLatin1Char('"');
+    }
+    return out + QLatin1Char('}');
+}
+
 } // namespace bare
 
 } // namespace bench

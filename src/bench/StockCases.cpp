@@ -43,16 +43,6 @@ void execute(QSqlQuery& q)
     if (!q.exec()) throw std::runtime_error((q.lastError().text() + QLatin1Char('\n') + q.lastQuery()).toStdString());
 }
 
-QString arrayOf(const QStringList& texts)
-{
-    QString out = QStringLiteral("{");
-    for (const QString& t : texts) {
-        if (out.size() > 1) out += QLatin1Char(',');
-        out += QLatin1Char('"') + t + QLatin1Char('"');
-    }
-    return out + QLatin1Char('}');
-}
-
 // Kept per engine, as the program keeps its prepared statements.
 struct BareStatements {
     std::unique_ptr<QSqlQuery> masters, stock, card, update;
@@ -138,7 +128,7 @@ const Registrar cases{{
                  counted.insert(rows.value(0).toString(), rows.value(3));
              }
          } else {
-             const QString items = arrayOf(env.items);
+             const QString items = bare::arrayOf(env.items);
              QSqlQuery& masters = prepared(d, kept.masters, QStringLiteral("SELECT ItemID, ItemName FROM tbInvMaster "
                                                                            "WHERE ItemID = ANY(CAST(? AS VARCHAR[])) ORDER BY ItemID FOR UPDATE"));
              masters.addBindValue(items);
@@ -207,17 +197,17 @@ const Registrar cases{{
                                        "SELECT L, I, T, 'PU', ?, 1, B, U, 0 FROM unnest(CAST(? AS VARCHAR[]), CAST(? AS VARCHAR[]), "
                                        "CAST(? AS TIMESTAMP[]), CAST(? AS FLOAT8[]), CAST(? AS VARCHAR[])) AS V(L, I, T, B, U)"));
          insert.addBindValue(ref);
-         insert.addBindValue(arrayOf(locations));
-         insert.addBindValue(arrayOf(items));
-         insert.addBindValue(arrayOf(dates));
+         insert.addBindValue(bare::arrayOf(locations));
+         insert.addBindValue(bare::arrayOf(items));
+         insert.addBindValue(bare::arrayOf(dates));
          insert.addBindValue(list(balances));
-         insert.addBindValue(arrayOf(users));
+         insert.addBindValue(bare::arrayOf(users));
          execute(insert);
          QSqlQuery update(d);
          update.prepare(QStringLiteral("UPDATE tbInvent SET OnHand = V.O, ADSStock = V.A, LastInventoryCount = V.C FROM unnest(CAST(? AS VARCHAR[]), "
                                        "CAST(? AS FLOAT8[]), CAST(? AS FLOAT8[]), CAST(? AS TIMESTAMP[])) AS V(I, O, A, C) "
                                        "WHERE tbInvent.LocationID = ? AND tbInvent.ItemID = V.I"));
-         update.addBindValue(arrayOf(env.items));
+         update.addBindValue(bare::arrayOf(env.items));
          update.addBindValue(list(stockOnHand));
          update.addBindValue(list(stockAds));
          update.addBindValue(list(stockCounted));

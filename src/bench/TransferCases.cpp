@@ -44,16 +44,6 @@ const QStringList& itemsOf(Env& env)
     return g_items;
 }
 
-QString arrayOf(const QStringList& texts)
-{
-    QString out = QStringLiteral("{");
-    for (const QString& t : texts) {
-        if (out.size() > 1) out += QLatin1Char(',');
-        out += QLatin1Char('"') + t + QLatin1Char('"');
-    }
-    return out + QLatin1Char('}');
-}
-
 QDateTime now()
 {
     const QDateTime t = QDateTime::currentDateTime();
@@ -116,7 +106,7 @@ const Registrar cases{{
                         items);
          } else {
              bare::rows(d, QStringLiteral("SELECT ItemID, ItemName, ItemStatus FROM tbInvMaster WHERE ItemID = ANY(CAST(? AS VARCHAR[]))"),
-                        {arrayOf(itemsOf(env))});
+                        {bare::arrayOf(itemsOf(env))});
              bare::rows(d, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('tbinvwithdrawheader'))"));
          }
          QSqlQuery key(d);
@@ -141,7 +131,7 @@ const Registrar cases{{
                                           "FROM unnest(CAST(? AS VARCHAR[]), CAST(? AS FLOAT8[]), CAST(? AS NUMERIC[]), CAST(? AS VARCHAR[]), "
                                           "CAST(? AS SMALLINT[]), CAST(? AS DATE[]), CAST(? AS SMALLINT[]), CAST(? AS SMALLINT[]), "
                                           "CAST(? AS NUMERIC[]), CAST(? AS VARCHAR[])) AS V(I, Q, U, R, A, E, T, K, C, L)"),
-                        {record, arrayOf(itemsOf(env)), repeated(QStringLiteral("1")), repeated(QStringLiteral("2")), repeated(QStringLiteral("Y")),
+                        {record, bare::arrayOf(itemsOf(env)), repeated(QStringLiteral("1")), repeated(QStringLiteral("2")), repeated(QStringLiteral("Y")),
                          repeated(QStringLiteral("0")), repeated(QStringLiteral("1900-01-01")), repeated(QStringLiteral("0")),
                          repeated(QStringLiteral("0")), repeated(QStringLiteral("2")), repeated(QStringLiteral("NULL"))});
          }
