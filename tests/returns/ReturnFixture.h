@@ -9,8 +9,6 @@
 #include "support/TestDatabase.h"
 
 #include <functional>
-#include <latch>
-#include <thread>
 
 namespace returnstest {
 
@@ -138,43 +136,8 @@ protected:
 
     // Two workstations: the second begins while the first still holds its transaction open. Each
     // gives its result, or "failed: " and its refusal.
-    using Work = std::function<QString(db::Connection&)>;
-    std::pair<QString, QString> atOnce(const Work& first, const Work& second)
-    {
-        const db::ConnectionInfo info = testsupport::currentDatabaseInfo();
-        std::latch firstDone(1), secondStarted(1);
-        QString out[2];
-        std::thread a([&] {
-            try {
-                db::Connection c(info);
-                c.open();
-                db::Transaction t(c);
-                out[0] = first(c);
-                firstDone.count_down();
-                secondStarted.wait();
-                t.commit();
-            } catch (const std::exception& e) {
-                out[0] = QStringLiteral("failed: ") + QString::fromLocal8Bit(e.what());
-                firstDone.count_down();
-            }
-        });
-        std::thread b([&] {
-            firstDone.wait();
-            try {
-                db::Connection c(info);
-                c.open();
-                secondStarted.count_down();
-                db::Transaction t(c);
-                out[1] = second(c);
-                t.commit();
-            } catch (const std::exception& e) {
-                out[1] = QStringLiteral("failed: ") + QString::fromLocal8Bit(e.what());
-            }
-        });
-        a.join();
-        b.join();
-        return {out[0], out[1]};
-    }
+    using Work = testsupport::Work;
+    static std::pair<QString, QString> atOnce(const Work& first, const Work& second) { return testsupport::atOnce(first, second); }
 };
 
 } // namespace returnstest

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <latch>
+#include <thread>
 #include <stdexcept>
 
 namespace testsupport {
@@ -230,6 +232,43 @@ void releaseDatabases()
 db::ConnectionInfo currentDatabaseInfo()
 {
     return state().current;
+}
+
+std::pair<QString, QString> atOnce(const Work& first, const Work& second)
+{
+    const db::ConnectionInfo info = testsupport::currentDatabaseInfo();
+    std::latch firstDone(1), secondStarted(1);
+    QString out[2];
+    std::thread a([&] {
+        try {
+            db::Connection c(info);
+            c.open();
+            db::Transaction t(c);
+            out[0] = first(c);
+            firstDone.count_down();
+            secondStarted.wait();
+            t.commit();
+        } catch (const std::exception& e) {
+            out[0] = QStringLiteral("failed: ") + QString::fromLocal8Bit(e.what());
+            firstDone.count_down();
+        }
+    });
+    std::thread b([&] {
+        firstDone.wait();
+        try {
+            db::Connection c(info);
+            c.open();
+            secondStarted.count_down();
+            db::Transaction t(c);
+            out[1] = second(c);
+            t.commit();
+        } catch (const std::exception& e) {
+            out[1] = QStringLiteral("failed: ") + QString::fromLocal8Bit(e.what());
+        }
+    });
+    a.join();
+    b.join();
+    return {out[0], out[1]};
 }
 
 } // namespace testsupport

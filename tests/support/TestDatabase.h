@@ -3,7 +3,9 @@
 // own when INVENTORY_TEST_PG holds a libpq-style "host=... port=... user=..." text.
 #include "db/Connection.h"
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace testsupport {
 
@@ -20,5 +22,11 @@ void schemaWillChange();
 void releaseDatabases();
 // Connection details of the last freshDatabase().
 db::ConnectionInfo currentDatabaseInfo();
+
+// Two workstations at once: each work runs in a transaction of its own on its own connection, the
+// second beginning while the first still holds its transaction. Gives each one's result text, or
+// "failed: " and its refusal.
+using Work = std::function<QString(db::Connection&)>;
+std::pair<QString, QString> atOnce(const Work& first, const Work& second);
 
 } // namespace testsupport

@@ -5,57 +5,16 @@
 #include "TransferFixture.h"
 #include "support/TestDatabase.h"
 
-#include <functional>
-#include <latch>
-#include <thread>
 
 using namespace transfertest;
 
 namespace {
 
-using Work = std::function<QString(db::Connection&)>;
+using Work = testsupport::Work;
 
 class TwoWorkstationTest : public TransferTest {
 protected:
-    // Runs two workstations' work, each in a transaction of its own on its own connection; the
-    // second begins while the first still holds its transaction. Gives each one's refusal (empty
-    // when it committed) or its result text.
-    std::pair<QString, QString> atOnce(const Work& first, const Work& second)
-    {
-        const db::ConnectionInfo info = testsupport::currentDatabaseInfo();
-        std::latch firstDone(1), secondStarted(1);
-        QString out[2];
-        std::thread a([&] {
-            try {
-                db::Connection c(info);
-                c.open();
-                db::Transaction t(c);
-                out[0] = first(c);
-                firstDone.count_down();
-                secondStarted.wait();
-                t.commit();
-            } catch (const std::exception& e) {
-                out[0] = QStringLiteral("failed: ") + QString::fromLocal8Bit(e.what());
-                firstDone.count_down();
-            }
-        });
-        std::thread b([&] {
-            firstDone.wait();
-            try {
-                db::Connection c(info);
-                c.open();
-                secondStarted.count_down();
-                db::Transaction t(c);
-                out[1] = second(c);
-                t.commit();
-            } catch (const std::exception& e) {
-                out[1] = QStringLiteral("failed: ") + QString::fromLocal8Bit(e.what());
-            }
-        });
-        a.join();
-        b.join();
-        return {out[0], out[1]};
-    }
+    static std::pair<QString, QString> atOnce(const Work& first, const Work& second) { return testsupport::atOnce(first, second); }
 
     static Work posting(qint64 record, bool allowNegative = false)
     {
