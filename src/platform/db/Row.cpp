@@ -107,6 +107,13 @@ QDateTime toDateTime(const QVariant& v)
     if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime();
     if (v.metaType().id() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
     const QString s = v.toString().trimmed();
+    // The texts SQLite stores, read without the format parser (which costs a parser and time-zone
+    // work per call, too much for a grid of dates).
+    if (s.size() == 10 || (s.size() == 19 && (s.at(10) == QLatin1Char(' ') || s.at(10) == QLatin1Char('T')))) {
+        const QDate day = QDate::fromString(s.left(10), Qt::ISODate);
+        const QTime time = s.size() == 10 ? QTime(0, 0) : QTime::fromString(s.mid(11), Qt::ISODate);
+        if (day.isValid() && time.isValid()) return QDateTime(day, time);
+    }
     for (const char* f : {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss",
                           "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
         QDateTime d = QDateTime::fromString(s, QString::fromLatin1(f));
