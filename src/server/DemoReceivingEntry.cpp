@@ -1,6 +1,7 @@
 #include "server/DemoReceivingEntry.h"
 
 #include "db/Params.h"
+#include "server/procs/Numbering.h"
 
 #include <QDateTime>
 
@@ -74,9 +75,12 @@ void demoReceivingEntry(db::Connection& c, const QDate& today)
     if (orders.size() >= 2) {
         const db::Row& a = orders[0];
         const db::Row& b = orders[1];
-        Header h{next++, a.text(QStringLiteral("LocationID")), a.text(QStringLiteral("SupplierID")), QStringLiteral("MULTIPLE 1"),
-                 QStringLiteral("SI-MULTI-1"), QStringLiteral("New"), 1};
-        h.multi = 1;
+        // Its number drawn from the multiple-PO series, so the next report against several orders
+        // gets the one after it.
+        const qint64 multi = nextDocumentNumber(c, DocKind::MultiplePO);
+        Header h{next++, a.text(QStringLiteral("LocationID")), a.text(QStringLiteral("SupplierID")), QStringLiteral("MULTIPLE %1").arg(multi),
+                 QStringLiteral("SI-MULTI-%1").arg(multi), QStringLiteral("New"), 1};
+        h.multi = int(multi);
         insertHeader(c, h, when);
         for (const db::Row* po : {&a, &b}) {
             const db::Rows poLines = c.rows(QStringLiteral("SELECT D.ItemID, D.Quantity, D.UnitCost, COALESCE(D.Packing, 1) AS Packing "

@@ -183,6 +183,8 @@ TEST_F(DemoDataTest, NewDocumentsAreNumberedAfterTheSamplesOwn)
     EXPECT_EQ(count(QStringLiteral("tbInvRRHeader"), QStringLiteral("RRNumber = :n"), {{QStringLiteral("n"), QString::number(rr)}}), 0);
     const qint64 rrHere = nextDocumentNumber(db(), DocKind::ReceivingReport, QStringLiteral("1"));
     EXPECT_EQ(count(QStringLiteral("tbInvRRHeader"), QStringLiteral("RRNumber = :n"), {{QStringLiteral("n"), QString::number(rrHere)}}), 0);
+    // A report against several orders is numbered after the sample's one.
+    EXPECT_GT(nextDocumentNumber(db(), DocKind::MultiplePO), db().value(QStringLiteral("SELECT MAX(MultiPORecNum) FROM tbInvRRHeader")).toLongLong());
     // The keys that are the largest plus one continue too.
     EXPECT_EQ(db().nextKey(QStringLiteral("tbInvRRHeader"), QStringLiteral("RecordNumber")),
               db().value(QStringLiteral("SELECT COUNT(*) FROM tbInvRRHeader")).toLongLong() + 1);
