@@ -1,6 +1,7 @@
 // The generated hospital the cases run on: made on first use (as `inventory-admin demo` makes it),
 // reused afterwards; the bench's own user with every right.
 #include "Hospital.h"
+#include "HospitalReceiving.h"
 
 #include "login/modEncryption.h"
 #include "server/DemoData.h"
@@ -100,6 +101,7 @@ void prepareHospital(Env& env, const server::DemoOptions& size)
         server::loadDemoData(c, size);
         std::cout << " " << t.elapsed() / 1000.0 << " s\n";
     }
+    ensureReceivingReports(c);
     addBenchUser(c, env);
     env.largestLocation = c.value(QStringLiteral("SELECT LocationID FROM tbInvent GROUP BY LocationID ORDER BY COUNT(*) DESC, LocationID")).toString();
     const db::Rows codes = c.rows(QStringLiteral("SELECT BarCode FROM tbInvMaster WHERE BarCode IS NOT NULL ORDER BY ItemID"));
