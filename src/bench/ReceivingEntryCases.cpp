@@ -1,0 +1,294 @@
+// Receiving entry on the generated receiving reports: a 500-line report opened in the entry
+// window, moving to one of its lines, the invoice-number check of a new report, DELETE of a line
+// among 500, the invoice list of the busiest supplier, and the advance register's posting of a
+// 500-line report; each against the bare statements of the same work. What writes is rolled back on
+// both sides, so the hospital stays as it was.
+#include "Bench.h"
+#include "HospitalReceiving.h"
+
+#include "receiving/frmInvoiceList.h"
+#include "receiving/frmPurchaseRecording.h"
+#include "receiving/posting/PostDocument.h"
+#include "startup/Lookups.h"
+#include "startup/modInventory.h"
+#include "ui/ScriptedUi.h"
+
+#include <QDateTime>
+#include <QMap>
+#include <QSqlQuery>
+#include <memory>
+#include <stdexcept>
+
+namespace bench {
+
+namespace {
+
+bool sqlite(const Env& env) { return env.info.engine == db::Engine::SQLite; }
+ui::ScriptedUi& scripted() { return static_cast<ui::ScriptedUi&>(ui::current()); }
+
+void begin(Env& env)
+{
+    if (sqlite(env) ? !QSqlQuery(env.qt()).exec(QStringLiteral("BEGIN IMMEDIATE")) : !env.qt().transaction())
+        throw std::runtime_error("no transaction");
+}
+
+void rollback(Env& env)
+{
+    if (sqlite(env) ? !QSqlQuery(env.qt()).exec(QStringLiteral("ROLLBACK")) : !env.qt().rollback()) throw std::runtime_error("no rollback");
+}
+
+// ---- the entry window on the open 500-line report
+
+std::unique_ptr<frmPurchaseRecording> openReport(qint64 record)
+{
+    auto w = std::make_unique<frmPurchaseRecording>();
+    w->setForPosting(true);
+    w->setRecordnumber(double(record));
+    if (!w->load()) throw std::runtime_error("the receiving report did not open");
+    if (w->grdDetails->Rows() < 500) throw std::runtime_error("the receiving report opened without its lines");
+    return w;
+}
+
+// The window the last opening left, kept for the cases that work in an open report (per engine).
+QMap<QString, std::shared_ptr<frmPurchaseRecording>> g_windows;
+std::unique_ptr<frmPurchaseRecording> g_opened;
+
+frmPurchaseRecording& openWindow(Env& env)
+{
+    std::shared_ptr<frmPurchaseRecording>& w = g_windows[env.engineName()];
+    if (!w) w = openReport(receivingFacts(env).openLarge);
+    return *w;
+}
+
+// What opening a saved report reads: its state, header, lines (with the items' figures at the
+// location) and permit.
+void openBare(Env& env)
+{
+    const ReceivingFacts& f = receivingFacts(env);
+    QSqlDatabase d = env.qt();
+    bare::rows(d, QStringLiteral("SELECT RecordNumber, COALESCE(Status, ''), COALESCE(MultiPORecNum, 0), COALESCE(PONumber, ''), EditCount "
+                                 "FROM tbInvRRHeader WHERE RecordNumber = ?"),
+               {f.openLarge});
+    bare::rows(d, QStringLiteral("SELECT H.LocationID, L.Location, H.PU_ID, T.PU_Name, H.TermsID, H.SupplierID, S.SupplierName, H.TransNum, "
+                                 "H.TransDate, H.DeliveryDate, H.PONumber, H.InvoiceDate, H.PODate, H.RIVDate, H.RIVNumber, "
+                                 "H.RequisitionerUserID, H.InvoiceDiscount, H.FreightCharge, H.Remarks, H.RRNumber, H.Purchaser, "
+                                 "P.LastName, P.FirstName, T.NeedsPO, H.CorrectionEntry, H.DeliveryNum, H.InvoiceAmount, H.EditCount, H.Status "
+                                 "FROM tbInvRRHeader H LEFT JOIN tbInvLocation L ON L.LocationID = H.LocationID "
+                                 "LEFT JOIN tbInvSupplier S ON S.SupplierID = H.SupplierID LEFT JOIN tbinvPUType T ON T.PU_ID = H.PU_ID "
+                                 "LEFT JOIN PASSWORD.tbPasswordMain P ON P.EmployeeId = H.Purchaser WHERE H.RecordNumber = ?"),
+               {f.openLarge});
+    bare::rows(d, QStringLiteral("SELECT PermitNum, PermitDate FROM tbInvRRHeader WHERE RecordNumber = ?"), {f.openLarge});
+    bare::rows(d, QStringLiteral("SELECT D.ItemID, M.ItemName, M.ItemDesc, D.ListCost, D.Packing, D.Quantity, D.TotalNetCost, D.NetCost, "
+                                 "D.QtyOrdered, D.BackOrder, D.ExpirationDate, D.LotNumber, D.Discount, D.Deal1, D.Deal2, D.VAT, I.Markup_In, "
+                                 "I.Markup_Out, M.ListCost, I.SellingPriceOut, M.WithLOTNumber, D.FreeGoods, D.Donation, D.Regular, "
+                                 "D.PORecordNumber, D.isADS, D.isTrans, D.AverageCost, I.TransCode, D.VatInclusive, D.POSequenceNumber, "
+                                 "D.AddDiscount, D.PONumber, D.isConvertKit, D.isUpdateAllLoc, D.TargetLocation, D.PriceStatus, D.dRIVNumber, "
+                                 "D.GrossAmount, D.TotalGrossAmount FROM tbInvRRDetails D LEFT JOIN tbInvMaster M ON M.ItemID = D.ItemID "
+                                 "LEFT JOIN tbInvent I ON I.ItemID = D.ItemID AND I.LocationID = ? WHERE D.RecordNumber = ? ORDER BY D.ItemID"),
+               {f.location, f.openLarge});
+}
+
+// What showing a line reads: the item's transfer code and its record at the location.
+void lineBare(Env& env, const QString& item)
+{
+    QSqlDatabase d = env.qt();
+    const QString location = receivingFacts(env).location;
+    bare::rows(d, QStringLiteral("SELECT TRIM(I.TransCode), M.ItemName FROM tbInvent I LEFT JOIN tbInvMaster M ON M.ItemID = TRIM(I.TransCode) "
+                                 "WHERE I.ItemID = ? AND I.LocationID = ? AND TRIM(COALESCE(I.TransCode, '')) <> ''"),
+               {item, location});
+    bare::rows(d, QStringLiteral("SELECT M.ItemID, M.ItemName, M.ItemDesc, M.ListCost, M.Packing, M.AverageCost, I.OnHand, I.ADSStock, "
+                                 "I.Markup_In, I.Markup_Out, I.SellingPriceIn, I.SellingPriceOut FROM tbInvMaster M "
+                                 "INNER JOIN tbInvent I ON I.ItemID = M.ItemID AND I.LocationID = ? WHERE M.ItemID = ?"),
+               {location, item});
+}
+
+int g_moveRow = 0;
+
+// The first line still standing after row `after` (round the end).
+int nextStanding(frmPurchaseRecording& w, int after)
+{
+    for (int i = 1; i < w.grdDetails->Rows(); ++i) {
+        const int r = (after + i - 1) % (w.grdDetails->Rows() - 1) + 1;
+        if (w.grdDetails->TextMatrix(r, frmPurchaseRecording::ColDeleted) != QLatin1String("X") &&
+            !w.grdDetails->TextMatrix(r, frmPurchaseRecording::ColCode).isEmpty())
+            return r;
+    }
+    throw std::runtime_error("no line left standing");
+}
+
+// ---- the invoice check
+
+// Switch 94 (the duplicate-invoice check) on in the program's loaded switches; the database's
+// row taken away again, so the hospital stays as it was made for the other cases.
+void invoiceCheckOn(Env& env)
+{
+    if (modInventory::GetSwitch(QStringLiteral("94"))) return;
+    db::Connection& c = env.db();
+    auto set = [&](bool on) {
+        db::Transaction t(c);
+        c.exec(QStringLiteral("DELETE FROM tbInvSwitch WHERE IDKey = '94'"));
+        if (on) c.exec(QStringLiteral("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES ('94', 1)"));
+        t.commit();
+    };
+    set(true);
+    modInventory::gclsSwitches.Load(c);
+    set(false);
+}
+
+// ---- the advance posting
+
+// The bare posting of the open 500-line report, rolled back: the report taken, its lines read,
+// the items' master and stock rows read under the lock, the RR number drawn, the costs written,
+// a card row per line and the stock rows moved, set-based.
+void postBare(Env& env)
+{
+    const ReceivingFacts& f = receivingFacts(env);
+    QSqlDatabase d = env.qt();
+    const QString lock = sqlite(env) ? QString() : QStringLiteral(" FOR UPDATE");
+    const QDateTime now = QDateTime::currentDateTime();
+    begin(env);
+    if (bare::exec(d, QStringLiteral("UPDATE tbInvRRHeader SET Status = 'P', validateBy = ?, PostingDate = ?, EditCount = EditCount + 1 "
+                                     "WHERE RecordNumber = ? AND Status IS NULL"),
+                   {env.userId, now, f.openLarge})
+        != 1)
+        throw std::runtime_error("the report was not open");
+    bare::rows(d, QStringLiteral("SELECT H.LocationID, H.SupplierID, H.TransNum, H.TransDate, D.ItemID, D.Quantity, D.Packing, D.NetCost, "
+                                 "D.TotalNetCost, D.AverageCost, D.ListCost, D.VAT, D.LotNumber, D.ExpirationDate, D.isADS, D.POSequenceNumber, "
+                                 "D.isUpdateAllLoc FROM tbInvRRHeader H INNER JOIN tbInvRRDetails D ON D.RecordNumber = H.RecordNumber "
+                                 "WHERE H.RecordNumber = ? ORDER BY D.ItemID"),
+               {f.openLarge});
+    bare::rows(d, QStringLiteral("SELECT ItemID, ItemName, MarkupIn, MarkupOut, AverageCost FROM tbInvMaster WHERE ItemID IN "
+                                 "(SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = ?) ORDER BY ItemID") + lock,
+               {f.openLarge});
+    bare::rows(d, QStringLiteral("SELECT ItemID, OnHand, ADSStock, LastInventoryCount FROM tbInvent WHERE LocationID = ? AND ItemID IN "
+                                 "(SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = ?) ORDER BY ItemID") + lock,
+               {f.location, f.openLarge});
+    bare::exec(d, QStringLiteral("UPDATE tbInvDocCounter SET LastNumber = LastNumber + 1 WHERE DocKind = 'RR' AND LocationID = ''"));
+    bare::exec(d, QStringLiteral("UPDATE tbInvMaster SET AverageCost = (SELECT MAX(D.NetCost / D.Packing) FROM tbInvRRDetails D "
+                                 "WHERE D.RecordNumber = ? AND D.ItemID = tbInvMaster.ItemID) "
+                                 "WHERE ItemID IN (SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = ?)"),
+               {f.openLarge, f.openLarge});
+    bare::exec(d, QStringLiteral("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, SummaryCode, RefNum, ItemType, Quantity, Balance, "
+                                 "TargetLocationID, UserID, NetCost, Amount, AverageCost, ListCost, Packing, VAT, LotNumber, Consumption_Date, "
+                                 "RRecordNumber, isAds) SELECT H.LocationID, D.ItemID, ?, 'PU', H.TransNum, 'P', D.Quantity * D.Packing, "
+                                 "COALESCE(I.OnHand, 0) + D.Quantity * D.Packing, H.SupplierID, ?, D.NetCost, D.TotalNetCost, D.AverageCost, "
+                                 "D.ListCost, D.Packing, D.VAT, D.LotNumber, D.ExpirationDate, H.RecordNumber, 0 FROM tbInvRRHeader H "
+                                 "INNER JOIN tbInvRRDetails D ON D.RecordNumber = H.RecordNumber "
+                                 "INNER JOIN tbInvent I ON I.LocationID = H.LocationID AND I.ItemID = D.ItemID WHERE H.RecordNumber = ?"),
+               {now, env.userId, f.openLarge});
+    bare::exec(d, QStringLiteral("UPDATE tbInvent SET OnHand = COALESCE(OnHand, 0) + (SELECT SUM(D.Quantity * D.Packing) FROM tbInvRRDetails D "
+                                 "WHERE D.RecordNumber = ? AND D.ItemID = tbInvent.ItemID) "
+                                 "WHERE LocationID = ? AND ItemID IN (SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = ?)"),
+               {f.openLarge, f.location, f.openLarge});
+    rollback(env);
+}
+
+const Registrar cases{{
+    {QStringLiteral("ReceivingOpen500"), QStringLiteral("an open 500-line receiving report opened in the entry window"),
+     [](Env& env) { g_opened = openReport(receivingFacts(env).openLarge); },
+     openBare,
+     [](Env& env) {
+         // The window just opened serves the cases that work in an open report.
+         g_windows[env.engineName()] = std::shared_ptr<frmPurchaseRecording>(g_opened.release());
+     }},
+
+    {QStringLiteral("ReceivingMoveToLine"), QStringLiteral("the cursor moved to the next line of the 500 (its boxes filled)"),
+     [](Env& env) {
+         frmPurchaseRecording& w = openWindow(env);
+         g_moveRow = nextStanding(w, w.grdDetails->Row());
+         w.grdDetails->setRow(g_moveRow);
+         const QString shown = w.txtProdCode->text().trimmed(), code = w.grdDetails->TextMatrix(g_moveRow, frmPurchaseRecording::ColCode).trimmed();
+         if (shown != code) throw std::runtime_error(QStringLiteral("line %1 shows %2, not %3").arg(g_moveRow).arg(shown, code).toStdString());
+     },
+     [](Env& env) {
+         frmPurchaseRecording& w = openWindow(env);
+         lineBare(env, w.grdDetails->TextMatrix(g_moveRow, frmPurchaseRecording::ColCode));
+     },
+     {}},
+
+    {QStringLiteral("ReceivingInvoiceCheck"), QStringLiteral("a new report's invoice number checked against the supplier's reports"),
+     [](Env& env) {
+         invoiceCheckOn(env);
+         const ReceivingFacts& f = receivingFacts(env);
+         if (modInventory::GetRRStatus(f.postedInvoice, f.supplier, 1) != 2) throw std::runtime_error("the invoice was not found");
+     },
+     [](Env& env) {
+         const ReceivingFacts& f = receivingFacts(env);
+         bare::rows(env.qt(), QStringLiteral("SELECT COALESCE(Status, '') FROM tbInvRRHeader WHERE SupplierID = ? "
+                                             "AND UPPER(TRIM(TransNum)) = UPPER(TRIM(?)) AND PU_ID = ? ORDER BY RecordNumber"),
+                    {f.supplier, f.postedInvoice, 1});
+     },
+     {}},
+
+    {QStringLiteral("ReceivingDelete500"), QStringLiteral("DELETE of a line among 500 (marked, hidden, the next line shown)"),
+     [](Env& env) {
+         frmPurchaseRecording& w = openWindow(env);
+         const int row = w.grdDetails->Row();
+         scripted().answer(ui::Answer::Yes);
+         w.cmdDelete_Click();
+         if (w.grdDetails->TextMatrix(row, frmPurchaseRecording::ColDeleted) != QLatin1String("X"))
+             throw std::runtime_error("the line was not deleted");
+     },
+     [](Env& env) {
+         frmPurchaseRecording& w = openWindow(env);
+         lineBare(env, w.grdDetails->TextMatrix(w.grdDetails->Row(), frmPurchaseRecording::ColCode));
+     },
+     [](Env& env) {
+         // The next deletion takes a line in the middle that still stands.
+         frmPurchaseRecording& w = openWindow(env);
+         w.grdDetails->setRow(nextStanding(w, w.grdDetails->Rows() / 2));
+     }},
+
+    {QStringLiteral("ReceivingInvoiceList"), QStringLiteral("the invoice list of the busiest supplier at the largest location"),
+     [](Env& env) {
+         const ReceivingFacts& f = receivingFacts(env);
+         frmInvoiceList w;
+         w.SupplierID = f.supplier;
+         w.LocationID = f.location;
+         w.SummaryCode = QStringLiteral("PU");
+         if (!w.load()) throw std::runtime_error("the invoice list did not open");
+         if (w.flexMSHInvoice->Rows() < 2 || w.flexInvDetails->Rows() < 2) throw std::runtime_error("the invoice list is empty");
+     },
+     [](Env& env) {
+         const ReceivingFacts& f = receivingFacts(env);
+         QSqlDatabase d = env.qt();
+         QString first;
+         {
+             QSqlQuery& q = bare::prepared(d, QStringLiteral("SELECT H.TransNum, H.TransDate, (SELECT SUM(D.TotalNetCost) FROM tbInvRRDetails D "
+                                                             "WHERE D.RecordNumber = H.RecordNumber), H.PONumber, H.RIVNumber, H.RecordNumber, "
+                                                             "H.DocNum FROM tbInvRRHeader H WHERE H.SupplierID = ? AND H.SummaryCode = 'PU' "
+                                                             "AND H.Status = 'P' AND H.LocationID = ? AND COALESCE(H.CorrectionEntry, 0) = 0 "
+                                                             "ORDER BY H.TransDate DESC, H.RecordNumber DESC"));
+             q.bindValue(0, f.supplier);
+             q.bindValue(1, f.location);
+             if (!q.exec()) throw std::runtime_error("the bare list failed");
+             for (bool top = true; q.next(); top = false) {
+                 for (int i = 0; i < 7; ++i) (void)q.value(i);
+                 if (top) first = q.value(0).toString();
+             }
+             q.finish();
+         }
+         bare::rows(d, QStringLiteral("SELECT M.ItemName, M.ItemDesc, D.Quantity, D.TotalNetCost, D.ItemID, D.LotNumber, D.ExpirationDate, "
+                                      "D.Packing, H.RRNumber, D.VatInclusive, D.VAT, D.Discount, D.AddDiscount FROM tbInvRRHeader H "
+                                      "INNER JOIN tbInvRRDetails D ON D.RecordNumber = H.RecordNumber LEFT JOIN tbInvMaster M ON M.ItemID = D.ItemID "
+                                      "WHERE H.SupplierID = ? AND H.SummaryCode = 'PU' AND H.Status = 'P' AND H.LocationID = ? "
+                                      "AND UPPER(TRIM(H.TransNum)) = UPPER(TRIM(?)) ORDER BY D.ItemID"),
+                    {f.supplier, f.location, first});
+     },
+     {}},
+
+    {QStringLiteral("ReceivingAdvancePost500"), QStringLiteral("the open 500-line report posted (stock, costs, RR number), rolled back"),
+     [](Env& env) {
+         // Rolled back as the bare statements are, so both leave the report open for the next run.
+         db::Transaction t(env.db());
+         const receiving::PostResult r = receiving::PostDocument(env.db(), receivingFacts(env).openLarge, QStringLiteral("PU"));
+         t.rollback();
+         if (r.Lines != 500) throw std::runtime_error("the report was not posted whole");
+     },
+     postBare,
+     {}},
+}};
+
+} // namespace
+
+} // namespace bench

@@ -1,0 +1,260 @@
+// Returns, credit memos and payment requests on the generated receiving reports: the return
+// picker's documents (the busiest supplier at the largest location) and the lines of a 500-line
+// invoice, the payment request's invoice list of the busiest supplier, a 200-line return saved,
+// and a credit memo; each against the bare statements of the same work. What writes is rolled back
+// on both sides, so the hospital stays as it was.
+#include "Bench.h"
+#include "HospitalReceiving.h"
+
+#include "receiving/frmInvoiceList.h"
+#include "server/procs/PaymentRequestProcs.h"
+#include "server/procs/ReturnProcs.h"
+#include "server/procs/StockCardProcs.h"
+
+#include <QDateTime>
+#include <QMap>
+#include <QSqlQuery>
+#include <stdexcept>
+
+namespace bench {
+
+namespace {
+
+constexpr int kReturnLines = 200;
+
+bool sqlite(const Env& env) { return env.info.engine == db::Engine::SQLite; }
+
+void begin(Env& env)
+{
+    if (sqlite(env) ? !QSqlQuery(env.qt()).exec(QStringLiteral("BEGIN IMMEDIATE")) : !env.qt().transaction())
+        throw std::runtime_error("no transaction");
+}
+
+void rollback(Env& env)
+{
+    if (sqlite(env) ? !QSqlQuery(env.qt()).exec(QStringLiteral("ROLLBACK")) : !env.qt().rollback()) throw std::runtime_error("no rollback");
+}
+
+QDateTime now()
+{
+    const QDateTime t = QDateTime::currentDateTime();
+    return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute(), t.time().second()));
+}
+
+// SQL (positional): what may still be returned of line D of document H: the invoice's receipts
+// of the item at the location less what the supplier's returns took back against it. Binds:
+// location, supplier, supplier, location.
+const QString kLeftSql = QStringLiteral(
+    "COALESCE((SELECT SUM(SC.Quantity) FROM tbInvStockCard SC WHERE SC.LocationID = ? AND SC.ItemID = D.ItemID AND SC.SummaryCode = 'PU' "
+    "AND SC.TargetLocationID = ? AND UPPER(TRIM(SC.RefNum)) = UPPER(TRIM(H.TransNum))), 0) - "
+    "COALESCE((SELECT SUM(RD.Quantity) FROM tbInvRRHeader RH INNER JOIN tbInvRRDetails RD ON RD.RecordNumber = RH.RecordNumber "
+    "WHERE RH.SupplierID = ? AND RH.LocationID = ? AND RH.SummaryCode = 'RS' AND UPPER(TRIM(RH.DocNum)) = UPPER(TRIM(H.TransNum)) "
+    "AND RD.ItemID = D.ItemID AND RH.RecordNumber <> 0), 0)");
+
+// The lines of one invoice with something left to return.
+int returnLinesBare(Env& env, const QString& invoice)
+{
+    const ReceivingFacts& f = receivingFacts(env);
+    return bare::rows(env.qt(),
+                      QStringLiteral("SELECT X.* FROM (SELECT M.ItemName, M.ItemDesc, D.ItemID, D.LotNumber, D.ExpirationDate, D.Packing, "
+                                     "D.VatInclusive, D.VAT, D.Discount, D.AddDiscount, D.NetCost, D.RecordNumber, %1 AS LeftQty "
+                                     "FROM tbInvRRHeader H INNER JOIN tbInvRRDetails D ON D.RecordNumber = H.RecordNumber "
+                                     "LEFT JOIN tbInvMaster M ON M.ItemID = D.ItemID WHERE H.SupplierID = ? AND H.LocationID = ? "
+                                     "AND H.SummaryCode = 'PU' AND H.Status = 'P' AND COALESCE(H.CorrectionEntry, 0) = 0 "
+                                     "AND UPPER(TRIM(H.TransNum)) = UPPER(TRIM(?))) X WHERE X.LeftQty > 0 "
+                                     "ORDER BY X.RecordNumber, X.ItemID, X.LotNumber")
+                          .arg(kLeftSql),
+                      {f.location, f.supplier, f.supplier, f.location, f.supplier, f.location, invoice});
+}
+
+returns::ReturnDocument return200(Env& env)
+{
+    const ReceivingFacts& f = receivingFacts(env);
+    returns::ReturnDocument doc;
+    doc.LocationID = f.location;
+    doc.SupplierID = f.supplier;
+    doc.TransDate = now();
+    doc.TransNum = QStringLiteral("New");
+    doc.DocNum = f.postedInvoice;
+    doc.Remarks = QStringLiteral("DAMAGED IN TRANSIT");
+    for (const QString& item : f.postedItems.mid(0, kReturnLines)) {
+        returns::ReturnLine l;
+        l.ItemID = item;
+        l.Quantity = 1;
+        l.NetCost = Currency::fromString(QStringLiteral("12.5"));
+        l.TotalNetCost = l.NetCost;
+        l.ListCost = l.NetCost;
+        l.Packing = 1;
+        l.VATInclusive = QStringLiteral("Y");
+        l.VAT = 12;
+        doc.lines << l;
+    }
+    return doc;
+}
+
+const Registrar cases{{
+    {QStringLiteral("ReturnPickerList"), QStringLiteral("the return picker of the busiest supplier at the largest location"),
+     [](Env& env) {
+         const ReceivingFacts& f = receivingFacts(env);
+         frmInvoiceList w;
+         w.isReturn = true;
+         w.SupplierID = f.supplier;
+         w.LocationID = f.location;
+         w.SummaryCode = QStringLiteral("PU");
+         if (!w.load()) throw std::runtime_error("the return picker did not open");
+         if (w.flexMSHInvoice->Rows() < 2 || w.flexInvDetails->Rows() < 2) throw std::runtime_error("the return picker is empty");
+     },
+     [](Env& env) {
+         const ReceivingFacts& f = receivingFacts(env);
+         QString first;
+         QSqlQuery& q = bare::prepared(
+             env.qt(), QStringLiteral("SELECT H.TransNum, H.TransDate, (SELECT SUM(A.TotalNetCost) FROM tbInvRRDetails A WHERE A.RecordNumber = "
+                                      "H.RecordNumber), H.PONumber, H.RIVNumber, H.RecordNumber, H.DocNum FROM tbInvRRHeader H "
+                                      "WHERE H.SupplierID = ? AND H.LocationID = ? AND H.SummaryCode = 'PU' AND H.Status = 'P' "
+                                      "AND COALESCE(H.CorrectionEntry, 0) = 0 AND EXISTS (SELECT 1 FROM tbInvRRDetails D "
+                                      "WHERE D.RecordNumber = H.RecordNumber AND %1 > 0) ORDER BY H.TransDate DESC, H.RecordNumber DESC")
+                           .arg(kLeftSql));
+         const QVariantList values{f.supplier, f.location, f.location, f.supplier, f.supplier, f.location};
+         for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
+         if (!q.exec()) throw std::runtime_error("the bare list failed");
+         for (bool top = true; q.next(); top = false) {
+             for (int i = 0; i < 7; ++i) (void)q.value(i);
+             if (top) first = q.value(0).toString();
+         }
+         q.finish();
+         returnLinesBare(env, first);
+     },
+     {}},
+
+    {QStringLiteral("ReturnPickerLines"), QStringLiteral("the lines of a 500-line invoice left to return"),
+     [](Env& env) {
+         const ReceivingFacts& f = receivingFacts(env);
+         if (returns::returnDocumentLines(env.db(), f.supplier, f.location, f.postedInvoice, QStringLiteral("PU")).size() < kReturnLines)
+             throw std::runtime_error("the invoice's lines are missing");
+     },
+     [](Env& env) { returnLinesBare(env, receivingFacts(env).postedInvoice); },
+     {}},
+
+    {QStringLiteral("PaymentInvoiceList"), QStringLiteral("the payment request's invoice list of the busiest supplier"),
+     [](Env& env) {
+         if (sp_inv_ReqPayment_Invoice(env.db(), receivingFacts(env).supplier, QStringLiteral("PU")).isEmpty())
+             throw std::runtime_error("the invoice list is empty");
+     },
+     [](Env& env) {
+         bare::rows(env.qt(),
+                    QStringLiteral("SELECT H.TransNum, H.InvoiceDate, COALESCE((SELECT SUM(D.TotalNetCost) FROM tbInvRRDetails D "
+                                   "WHERE D.RecordNumber = H.RecordNumber), 0) + COALESCE((SELECT SUM(CD.TotalNetCost) FROM tbInvRRHeader CH "
+                                   "INNER JOIN tbInvRRDetails CD ON CD.RecordNumber = CH.RecordNumber WHERE CH.RRNumber = H.RRNumber "
+                                   "AND CH.CorrectionEntry = 1 AND CH.Status = 'P' AND CH.SummaryCode = H.SummaryCode "
+                                   "AND CH.RecordNumber <> H.RecordNumber), 0), H.RRNumber, H.TransDate, H.RecordNumber, H.PONumber, H.PODate "
+                                   "FROM tbInvRRHeader H WHERE H.SupplierID = ? AND H.SummaryCode = 'PU' AND H.Status = 'P' "
+                                   "AND COALESCE(H.CorrectionEntry, 0) = 0 AND NOT EXISTS (SELECT 1 FROM tbInvReqPaymentDetails P "
+                                   "WHERE P.RRRecordNumber = H.RecordNumber AND P.RecordNumber <> 0) "
+                                   "ORDER BY H.TransDate DESC, H.RecordNumber DESC"),
+                    {receivingFacts(env).supplier});
+     },
+     {}},
+
+    {QStringLiteral("ReturnSave200"), QStringLiteral("a new 200-line return against a 500-line invoice saved, rolled back"),
+     [](Env& env) {
+         static QMap<QString, returns::ReturnDocument> documents;
+         if (!documents.contains(env.engineName())) documents[env.engineName()] = return200(env);
+         returns::ReturnDocument doc = documents[env.engineName()];
+         // Rolled back as the bare statements are: the invoice keeps what may go back.
+         db::Transaction t(env.db());
+         returns::saveReturn(env.db(), doc, true);
+         t.rollback();
+     },
+     [](Env& env) {
+         // Rolled back: the key and the number drawn, the number's check, what is left of the 200
+         // items and their stock in one statement, the header and the lines written.
+         const ReceivingFacts& f = receivingFacts(env);
+         QSqlDatabase d = env.qt();
+         const QStringList items = f.postedItems.mid(0, kReturnLines);
+         begin(env);
+         QSqlQuery key(d);
+         if (!key.exec(QStringLiteral("SELECT COALESCE(MAX(RecordNumber), 0) + 1 FROM tbInvRRHeader")) || !key.next())
+             throw std::runtime_error("no key");
+         const qint64 record = key.value(0).toLongLong();
+         bare::exec(d, QStringLiteral("UPDATE tbInvDocCounter SET LastNumber = LastNumber + 1 WHERE DocKind = 'CM' AND LocationID = ''"));
+         const QString number = QStringLiteral("CMB%1").arg(record);
+         bare::rows(d, QStringLiteral("SELECT COUNT(*) FROM tbInvRRHeader WHERE UPPER(TRIM(TransNum)) = UPPER(TRIM(?)) AND RecordNumber <> ?"),
+                    {number, record});
+         const QString inItems = sqlite(env) ? QStringLiteral("D.ItemID IN (SELECT value FROM json_each(?))")
+                                             : QStringLiteral("D.ItemID = ANY(CAST(? AS VARCHAR[]))");
+         const QString list = sqlite(env) ? QStringLiteral("[\"") + items.join(QStringLiteral("\",\"")) + QStringLiteral("\"]")
+                                          : bare::arrayOf(items);
+         bare::rows(d, QStringLiteral("SELECT D.ItemID, %1 AS LeftQty, I.OnHand, L.Location FROM tbInvRRHeader H "
+                                      "INNER JOIN tbInvRRDetails D ON D.RecordNumber = H.RecordNumber "
+                                      "LEFT JOIN tbInvent I ON I.LocationID = H.LocationID AND I.ItemID = D.ItemID "
+                                      "LEFT JOIN tbInvLocation L ON L.LocationID = H.LocationID WHERE H.RecordNumber = ? AND %2")
+                           .arg(kLeftSql, inItems),
+                    {f.location, f.supplier, f.supplier, f.location, f.postedLarge, list});
+         bare::exec(d, QStringLiteral("INSERT INTO tbInvRRHeader (SummaryCode, RecordNumber, LocationID, SupplierID, TransDate, TransNum, PONumber, "
+                                      "CorrectionEntry, Remarks, DocNum, RIVNumber, EditCount) VALUES ('RS', ?, ?, ?, ?, ?, '', 0, ?, ?, '', 0)"),
+                    {record, f.location, f.supplier, now(), number, QStringLiteral("DAMAGED IN TRANSIT"), f.postedInvoice});
+         QStringList rows;
+         QVariantList values;
+         for (int i = 0; i < items.size(); ++i) {
+             rows << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+             values << record << i + 1 << items[i] << 1.0 << 12.5 << QVariant() << QString() << 12.5 << QVariant() << 1 << 0.0 << 0.0
+                    << 12.5 << QStringLiteral("Y") << 12.0;
+         }
+         bare::exec(d, QStringLiteral("INSERT INTO tbInvRRDetails (RecordNumber, LineNo, ItemID, Quantity, NetCost, ExpirationDate, LotNumber, "
+                                      "TotalNetCost, AverageCost, Packing, Discount, AddDiscount, ListCost, VatInclusive, VAT) VALUES ")
+                           + rows.join(QStringLiteral(", ")),
+                    values);
+         rollback(env);
+     },
+     {}},
+
+    {QStringLiteral("CreditMemo"), QStringLiteral("a supplier's credit memo on one item of the largest location, rolled back"),
+     [](Env& env) {
+         stockcard::Adjustment a;
+         a.location = env.largestLocation;
+         a.item = env.items.value(7);
+         a.document = QStringLiteral("CM-BENCH");
+         a.user = env.userId;
+         db::Transaction t(env.db());
+         stockcard::saveCreditMemo(env.db(), a, 1);
+         t.rollback();
+     },
+     [](Env& env) {
+         // Rolled back: the rows locked and read, what is dated later, the adjustment, the card
+         // row, the later balances and the stock row.
+         QSqlDatabase d = env.qt();
+         const QString lock = sqlite(env) ? QString() : QStringLiteral(" FOR UPDATE");
+         const QString item = env.items.value(7);
+         const QDateTime when = now();
+         begin(env);
+         bare::rows(d, QStringLiteral("SELECT ListCost, AverageCost FROM tbInvMaster WHERE ItemID = ?") + lock, {item});
+         QSqlQuery& s = bare::prepared(d, QStringLiteral("SELECT COALESCE(OnHand, 0), LastInventoryCount, AverageCost FROM tbInvent "
+                                                         "WHERE LocationID = ? AND ItemID = ?") + lock);
+         s.bindValue(0, env.largestLocation);
+         s.bindValue(1, item);
+         if (!s.exec() || !s.next()) throw std::runtime_error("no stock row");
+         const double onHand = s.value(0).toDouble();
+         s.finish();
+         bare::rows(d, QStringLiteral("SELECT COALESCE(SUM(CASE WHEN SummaryCode IN ('PU', 'RT', 'PC', 'CC', 'WR') THEN Quantity "
+                                      "WHEN SummaryCode IN ('WD', 'RS', 'PH', 'CS') THEN -Quantity ELSE 0 END), 0) FROM tbInvStockCard "
+                                      "WHERE LocationID = ? AND ItemID = ? AND TransDate > ? AND COALESCE(isAds, 0) = 0"),
+                    {env.largestLocation, item, when});
+         bare::exec(d, QStringLiteral("INSERT INTO tbInvAdjustment (LocationID, ItemID, TransNum, TransDate, OldBalance, NewBalance, AverageCost, "
+                                      "CorrectionDate, UserID, ExpiryDate, Purpose) VALUES (?, ?, 'CM-BENCH', ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {env.largestLocation, item, when, onHand, onHand + 1, 2.5, when, env.userId, QVariant(), QVariant()});
+         bare::exec(d, QStringLiteral("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, SummaryCode, RefNum, ItemType, Quantity, Balance, "
+                                      "UserID, NetCost) VALUES (?, ?, ?, 'CM', 'CM-BENCH', 'P', 1, ?, ?, ?)"),
+                    {env.largestLocation, item, when, onHand + 1, env.userId, 2.5});
+         bare::exec(d, QStringLiteral("UPDATE tbInvStockCard SET Balance = Balance + 1 WHERE LocationID = ? AND ItemID = ? AND TransDate > ?"),
+                    {env.largestLocation, item, when});
+         bare::exec(d, QStringLiteral("UPDATE tbInvent SET OnHand = ?, LastInventoryCount = ?, ManualCount = ?, ExpiryDate = ? "
+                                      "WHERE LocationID = ? AND ItemID = ?"),
+                    {onHand + 1, when, onHand + 1, QVariant(), env.largestLocation, item});
+         rollback(env);
+     },
+     {}},
+}};
+
+} // namespace
+
+} // namespace bench
