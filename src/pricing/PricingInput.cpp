@@ -3,8 +3,12 @@
 #include "Currency.h"
 #include "startup/InputHelpers.h"
 #include "startup/modErrorHandling.h"
+#include "ui/FlexGrid.h"
 
+#include <QHeaderView>
 #include <QLocale>
+#include <QStyle>
+#include <algorithm>
 
 namespace pricing {
 
@@ -24,6 +28,20 @@ QString boundText(const QVariant& v)
 {
     if (v.isNull() || !v.isValid()) return QString();
     return QLocale().toString(Currency::fromVariant(v).rounded(2).toDouble(), 'f', 2);
+}
+
+void setColumnWidth(ui::FlexGrid& grid, int col, int twips)
+{
+    int width = ui::FlexGrid::twips(twips);
+    if (width > 0) {
+        const QHeaderView* header = grid.horizontalHeader();
+        const int margin = 2 * (grid.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 1);
+        const QString heading = grid.model()->headerData(col, Qt::Horizontal).toString();
+        const QVariant font = grid.model()->headerData(col, Qt::Horizontal, Qt::FontRole);
+        const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : header->font());
+        width = std::max(width, metrics.horizontalAdvance(heading) + margin + 2);
+    }
+    grid.setColWidth(col, width);
 }
 
 } // namespace pricing

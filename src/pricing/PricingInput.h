@@ -4,6 +4,10 @@
 #include <QVariant>
 #include <optional>
 
+namespace ui {
+class FlexGrid;
+}
+
 namespace pricing {
 
 // The largest mark-up in percent, and the largest amount a money column holds whole.
@@ -17,5 +21,8 @@ std::optional<double> readNumber(const QString& text, const QString& title, doub
 // An amount or a range bound as the grids show it: two decimals, a half to the even neighbour,
 // in the workstation's number format; empty for NULL.
 QString boundText(const QVariant& v);
+
+// A grid column's width in the designer's twips (0 hides it), never narrower than its heading.
+void setColumnWidth(ui::FlexGrid& grid, int col, int twips);
 
 } // namespace pricing

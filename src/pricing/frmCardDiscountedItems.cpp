@@ -75,8 +75,8 @@ void frmCardDiscountedItems::LoadList()
         grdListing->bind(rows);
         grdListing->setEnabled(m_hasRows);
         grdListing->setFormatString(QStringLiteral("<Code |<Product Name |<Time Period |>1st Period Discount |>2nd Period Discount |<Status |> Quantity"));
-        const int widths[] = {1000, 3000, 1200, 1800, 1800, 1000, 1000};
-        for (int c = 0; c < int(std::size(widths)) && c < grdListing->Cols(); ++c) grdListing->setColWidth(c, ui::FlexGrid::twips(widths[c]));
+        const int widths[] = {1000, 4500, 1200, 1800, 1800, 1000, 1000};
+        for (int c = 0; c < int(std::size(widths)) && c < grdListing->Cols(); ++c) pricing::setColumnWidth(*grdListing, c, widths[c]);
         grdListing->setRedraw(true);
     }
     if (tabBuildFile->currentIndex() != 0) tabBuildFile->setCurrentIndex(0);

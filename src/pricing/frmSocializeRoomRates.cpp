@@ -54,11 +54,11 @@ void frmSocializeRoomRates::Form_Load()
     }
     grdRoomRates->setFormatString(m_hmo ? QStringLiteral("     |<RoomID  |< Room Class |>Rate       |>HMO Rate ")
                                         : QStringLiteral("     |<RoomID  |< Room Class |>Rate       "));
-    grdRoomRates->setColWidth(colBlank, ui::FlexGrid::twips(250));
-    grdRoomRates->setColWidth(colRoomID, ui::FlexGrid::twips(900));
-    grdRoomRates->setColWidth(colRoomClass, ui::FlexGrid::twips(4200));
-    grdRoomRates->setColWidth(colRate, ui::FlexGrid::twips(1300));
-    if (m_hmo) grdRoomRates->setColWidth(colHMORate, ui::FlexGrid::twips(1300));
+    pricing::setColumnWidth(*grdRoomRates, colBlank, 250);
+    pricing::setColumnWidth(*grdRoomRates, colRoomID, 900);
+    pricing::setColumnWidth(*grdRoomRates, colRoomClass, 4200);
+    pricing::setColumnWidth(*grdRoomRates, colRate, 1300);
+    if (m_hmo) pricing::setColumnWidth(*grdRoomRates, colHMORate, 1300);
 }
 
 void frmSocializeRoomRates::grdRoomRates_Click()

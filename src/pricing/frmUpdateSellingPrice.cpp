@@ -1,6 +1,7 @@
 #include "pricing/frmUpdateSellingPrice.h"
 
 #include "pricing/BatchPriceUpdate.h"
+#include "pricing/PricingInput.h"
 #include "reporting/DocumentPrinting.h"
 #include "reporting/ReportServices.h"
 #include "report/Report.h"
@@ -122,7 +123,7 @@ void BatchPriceWindow::LoadProposedPrices()
     cmdPrint->setEnabled(!rows.isEmpty());
     grdItems->setFormatString(headings());
     const QList<int> w = widths();
-    for (int c = 0; c < w.size() && c < grdItems->Cols(); ++c) grdItems->setColWidth(c, ui::FlexGrid::twips(w.at(c)));
+    for (int c = 0; c < w.size() && c < grdItems->Cols(); ++c) pricing::setColumnWidth(*grdItems, c, w.at(c));
     colour();
     grdItems->setRedraw(true);
 }
@@ -278,7 +279,7 @@ QString frmUpdateSellingPrice::headings() const
 
 QList<int> frmUpdateSellingPrice::widths() const
 {
-    return {700, 700, 3800, 900, 900, 900, 900, 1000, 1000, 1200, 2000, 500, 0, 500, 500};
+    return {700, 700, 3800, 1200, 900, 1200, 900, 1000, 1000, 1200, 2600, 500, 0, 500, 500};
 }
 
 QString frmUpdateSellingPrice::printTemplate() const

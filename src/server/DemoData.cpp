@@ -1448,8 +1448,8 @@ void Sample::pricing()
     for (const char* suffix : {"", "PH"}) {
         const QString s = QString::fromLatin1(suffix);
         put(c, QStringLiteral("tbinvPriceRange") + s, "Min, Max",
-            {{money(Currency(0)), money(Currency::fromString(QStringLiteral("99.9999")))},
-             {money(Currency(100)), money(Currency::fromString(QStringLiteral("499.9999")))},
+            {{money(Currency(0)), money(Currency::fromString(QStringLiteral("99.99")))},
+             {money(Currency(100)), money(Currency::fromString(QStringLiteral("499.99")))},
              {money(Currency(500)), money(Currency(999999))}});
         QList<int> ids;
         for (const db::Row& r : c.rows(QStringLiteral("SELECT PriceID FROM tbinvPriceRange%1 ORDER BY Min").arg(s)))

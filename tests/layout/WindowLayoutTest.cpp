@@ -236,6 +236,73 @@ TEST_F(WindowLayoutTest, MasterFileWindows)
     }
 }
 
+// The selling-price windows: both batch families, an item's room-class prices on each side with
+// the HMO tab, the room rates, both sides' cost ranges with their rates and builder, the card
+// discounts and the price-list windows.
+TEST_F(WindowLayoutTest, SellingPriceWindows)
+{
+    seedSwitch(QStringLiteral("213"), 1);
+    const QString item = db().value(QStringLiteral("SELECT MIN(S.ItemID) FROM tbInvSocialize S JOIN tbInvLocation L ON L.LocationID = S.LocationID "
+                                                   "WHERE L.isPharmaPrice = 1"))
+                             .toString();
+    ASSERT_FALSE(item.isEmpty());
+    const QString pharmacy = db().value(QStringLiteral("SELECT MIN(LocationID) FROM tbInvSocialize WHERE ItemID = :i"), {{QStringLiteral("i"), item}}).toString();
+    const QString csr = db().value(QStringLiteral("SELECT MIN(A.LocationID) FROM tbInvent A JOIN tbInvLocation L ON L.LocationID = A.LocationID "
+                                                  "WHERE A.ItemID = :i AND COALESCE(L.isPharmaPrice, 0) = 0"),
+                                   {{QStringLiteral("i"), item}})
+                            .toString();
+    ASSERT_FALSE(csr.isEmpty());
+    struct Case { const char* window; QVariantMap values; const char* step; };
+    const Case cases[] = {
+        {"frmUpdateSellingPrice", {{"UpdateInOut", "IN"}}, "in"},
+        {"frmUpdateSellingPrice", {{"UpdateInOut", "OUT"}}, "out"},
+        {"frmUpdateHMOSellingPrice", {{"TransType", 2}, {"InOrOut", "I"}}, "hmo-in"},
+        {"frmUpdateHMOSellingPrice", {{"TransType", 2}, {"InOrOut", "O"}}, "hmo-out"},
+        {"frmSocializeRoomRates", {}, "open"},
+        {"frmPriceList", {}, "open"},
+        {"frmPriceIncreaseProoflistFromMaster", {{"ReportType", 1}}, "open"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " " + c.step);
+        QWidget* w = open(QLatin1String(c.window), c.values);
+        ASSERT_NE(w, nullptr);
+        look(w, QLatin1String(c.step));
+    }
+    for (const auto& [location, step] : {std::pair{pharmacy, "pharmacy"}, std::pair{csr, "csr"}}) {
+        SCOPED_TRACE(step);
+        QWidget* w = open(QStringLiteral("frmSocializeSellingPrices"), {{"LocationID", location}, {"ItemID", item}});
+        ASSERT_NE(w, nullptr);
+        look(w, QLatin1String(step));
+        auto* tabs = w->findChild<QTabWidget*>(QStringLiteral("tabSocialize"));
+        ASSERT_NE(tabs, nullptr);
+        if (tabs->isTabEnabled(1) && tabs->isTabVisible(1)) {
+            tabs->setCurrentIndex(1);
+            look(w, QStringLiteral("%1-hmo").arg(QLatin1String(step)));
+        }
+    }
+    for (int type : {1, 0}) {
+        SCOPED_TRACE(type);
+        const QString side = type == 1 ? QStringLiteral("csr") : QStringLiteral("pharmacy");
+        QWidget* ranges = open(QStringLiteral("frmSocializePriceRange"), {{"ItemType", type}});
+        ASSERT_NE(ranges, nullptr);
+        look(ranges, side);
+        auto* list = ranges->findChild<ui::FlexGrid*>(QStringLiteral("grdListing"));
+        ASSERT_NE(list, nullptr);
+        ASSERT_GT(list->Rows(), 2);
+        list->setRow(2);
+        ranges->findChild<QTabWidget*>(QStringLiteral("tabPrice"))->setCurrentIndex(1);
+        QApplication::processEvents();
+        look(ranges, side + QStringLiteral("-rates"));
+        QWidget* builder = open(QStringLiteral("frmBuildPriceRange"), {{"ItemType", type}});
+        ASSERT_NE(builder, nullptr);
+        builder->setObjectName(QStringLiteral("frmBuildPriceRange-") + side);
+        listThenEdit(builder, QStringLiteral("100.00"));
+    }
+    QWidget* cards = open(QStringLiteral("frmCardDiscountedItems"));
+    ASSERT_NE(cards, nullptr);
+    listThenEdit(cards, QStringLiteral("Active"));
+}
+
 TEST_F(WindowLayoutTest, PurchasingWindows)
 {
     const int riv = db().value(QStringLiteral("SELECT MIN(RecordNumber) FROM tbInvRIVHeader WHERE COALESCE(orderStatus, 'U') IN ('U', '')")).toInt();

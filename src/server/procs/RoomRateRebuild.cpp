@@ -67,16 +67,19 @@ QString markupPrice(const db::Dialect& d, const RoomRateRebuild& r, const QStrin
 const QString kExcluded = QStringLiteral("SELECT LocationID FROM tbInvLocation WHERE COALESCE(ExcludePriceUpdate, 0) <> 0");
 const QString kPharmacyPriced = QStringLiteral("SELECT LocationID FROM tbInvLocation WHERE isPharmaPrice = 1");
 
-// A rebuild of one price table: its rows in scope deleted, the computed ones inserted, and the
-// same rows written to its change log with the user and the server time.
+// A rebuild of one price table: its rows in scope (`inScope`, a condition on the table's own
+// columns that every computed row meets) deleted, the computed ones inserted, and the rows then in
+// scope, which are those just inserted, written to its change log with the user and the server
+// time (read back rather than computed twice).
 QList<Statement> rebuild(const db::Dialect& d, const QString& table, const QString& logTable, const QString& columns, const QString& picked,
-                         const QString& del, const QString& select, const db::Params& p, const QString& user)
+                         const QString& inScope, const QString& select, const db::Params& p, const QString& user)
 {
     db::Params logged = p;
     logged.insert(QStringLiteral("user"), user);
-    return {Statement{del, p}, Statement{QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM (%4) X").arg(table, columns, picked, select), p},
-            Statement{QStringLiteral("INSERT INTO %1 (%2, UserID, TransDate) SELECT %3, %5, %6 FROM (%4) X")
-                          .arg(logTable, columns, picked, select, typedUser(d), d.now()),
+    return {Statement{QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, inScope), p},
+            Statement{QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM (%4) X").arg(table, columns, picked, select), p},
+            Statement{QStringLiteral("INSERT INTO %1 (%2, UserID, TransDate) SELECT %2, %3, %4 FROM %5 WHERE %6")
+                          .arg(logTable, columns, typedUser(d), d.now(), table, inScope),
                       logged}};
 }
 
@@ -91,8 +94,8 @@ QList<Statement> roomRateStatements(const db::Dialect& d, const RoomRateRebuild&
         p.insert(QStringLiteral("flag"), r.IsPharmacy ? 1 : 0);
         // Rows of the side's locations (a stock row whose location is missing is a CSR one), of
         // items that take automatic mark-ups.
-        const QString del = QStringLiteral(
-            "DELETE FROM tbInvSocialize WHERE LocationID NOT IN (SELECT LocationID FROM tbInvLocation "
+        const QString inScope = QStringLiteral(
+            "LocationID NOT IN (SELECT LocationID FROM tbInvLocation "
             "WHERE COALESCE(ExcludePriceUpdate, 0) <> 0 OR COALESCE(isPharmaPrice, 0) <> :flag) "
             "AND ItemID NOT IN (SELECT ItemID FROM tbInvMaster WHERE COALESCE(ExcludeInAutoMarkup, 0) <> 0)") + scope(r, QString(), p);
         const QString c = cost(d, r);
@@ -110,11 +113,11 @@ QList<Statement> roomRateStatements(const db::Dialect& d, const RoomRateRebuild&
                                scope(r, QStringLiteral("A."), p);
         const QString columns = QStringLiteral("LocationID, ItemID, RoomClassID, ListCost, AverageCost, RoomRate, RoomRate2, SellingPriceIn, SellingPriceOut");
         const QString picked = QStringLiteral("X.LocationID, X.ItemID, X.RoomClassID, X.ListCost, X.AverageCost, X.RoomRateMarkUp, X.RoomRateMarkUp2, X.Price, X.Price");
-        return rebuild(d, QStringLiteral("tbInvSocialize"), QStringLiteral("tbinvSocializePriceChangeLog"), columns, picked, del, select, p,
+        return rebuild(d, QStringLiteral("tbInvSocialize"), QStringLiteral("tbinvSocializePriceChangeLog"), columns, picked, inScope, select, p,
                        r.UserID);
     }
     const QString pharmacyOnly = r.PharmacyPricedOnly ? QStringLiteral(" AND LocationID IN (%1)").arg(kPharmacyPriced) : QString();
-    const QString del = QStringLiteral("DELETE FROM tbInvSocialize WHERE LocationID NOT IN (%1)").arg(kExcluded) + pharmacyOnly +
+    const QString inScope = QStringLiteral("LocationID NOT IN (%1)").arg(kExcluded) + pharmacyOnly +
                         scope(r, QString(), p);
     const QString select = QStringLiteral(
         "SELECT A.LocationID, A.ItemID, D.RoomClassID, B.ListCost, B.AverageCost, D.RoomRateMarkUp, "
@@ -128,7 +131,7 @@ QList<Statement> roomRateStatements(const db::Dialect& d, const RoomRateRebuild&
                            scope(r, QStringLiteral("A."), p);
     const QString columns = QStringLiteral("LocationID, ItemID, RoomClassID, ListCost, AverageCost, RoomRate, SellingPriceIn, SellingPriceOut");
     const QString picked = QStringLiteral("X.LocationID, X.ItemID, X.RoomClassID, X.ListCost, X.AverageCost, X.RoomRateMarkUp, X.Price, X.Price");
-    return rebuild(d, QStringLiteral("tbInvSocialize"), QStringLiteral("tbinvSocializePriceChangeLog"), columns, picked, del, select, p, r.UserID);
+    return rebuild(d, QStringLiteral("tbInvSocialize"), QStringLiteral("tbinvSocializePriceChangeLog"), columns, picked, inScope, select, p, r.UserID);
 }
 
 QList<Statement> hmoRoomRateStatements(const db::Dialect& d, const RoomRateRebuild& r)
@@ -136,7 +139,7 @@ QList<Statement> hmoRoomRateStatements(const db::Dialect& d, const RoomRateRebui
     if (r.PriceRanges || !r.IsPharmacy) return {};
     db::Params p;
     const QString pharmacyOnly = r.PharmacyPricedOnly ? QStringLiteral(" AND LocationID IN (%1)").arg(kPharmacyPriced) : QString();
-    const QString del = QStringLiteral("DELETE FROM tbInvSocialize_HMO WHERE LocationID NOT IN (%1)").arg(kExcluded) + pharmacyOnly +
+    const QString inScope = QStringLiteral("LocationID NOT IN (%1)").arg(kExcluded) + pharmacyOnly +
                         scope(r, QString(), p);
     const QString select = QStringLiteral(
         "SELECT A.LocationID, A.ItemID, D.RoomClassID, B.ListCost, B.AverageCost, D.HMORoomRateMarkUp, "
@@ -150,7 +153,7 @@ QList<Statement> hmoRoomRateStatements(const db::Dialect& d, const RoomRateRebui
                            scope(r, QStringLiteral("A."), p);
     const QString columns = QStringLiteral("LocationID, ItemID, RoomClassID, ListCost, AverageCost, HMORoomRate, SellingPriceIn, SellingPriceOut");
     const QString picked = QStringLiteral("X.LocationID, X.ItemID, X.RoomClassID, X.ListCost, X.AverageCost, X.HMORoomRateMarkUp, X.Price, X.Price");
-    return rebuild(d, QStringLiteral("tbInvSocialize_HMO"), QStringLiteral("tbinvSocializePriceChangeLog_HMO"), columns, picked, del, select, p,
+    return rebuild(d, QStringLiteral("tbInvSocialize_HMO"), QStringLiteral("tbinvSocializePriceChangeLog_HMO"), columns, picked, inScope, select, p,
                    r.UserID);
 }
 
@@ -183,7 +186,7 @@ void sp_Inv_BuildItemHMORoomRates(db::Connection& c, const RoomRateRebuild& r)
     server::ensurePriceFunctions(c);
     const db::Dialect& d = c.dialect();
     const db::Params p{{QStringLiteral("item"), r.ItemID.trimmed()}, {QStringLiteral("location"), r.LocationID.trimmed()}};
-    const QString del = QStringLiteral("DELETE FROM tbInvSocialize_HMO WHERE ItemID = :item AND LocationID = :location");
+    const QString inScope = QStringLiteral("ItemID = :item AND LocationID = :location");
     const QString select = QStringLiteral(
         "SELECT L.LocationID, B.ItemID, D.RoomClassID, B.ListCost, B.AverageCost, D.HMORoomRateMarkUp, %1 AS Price "
         "FROM tbInvLocation L CROSS JOIN tbInvMaster B CROSS JOIN BUILD_FILE.TbCoRoomClass D "
@@ -192,7 +195,7 @@ void sp_Inv_BuildItemHMORoomRates(db::Connection& c, const RoomRateRebuild& r)
     const QString columns = QStringLiteral("LocationID, ItemID, RoomClassID, ListCost, AverageCost, HMORoomRate, SellingPriceIn, SellingPriceOut");
     const QString picked = QStringLiteral("X.LocationID, X.ItemID, X.RoomClassID, X.ListCost, X.AverageCost, X.HMORoomRateMarkUp, X.Price, X.Price");
     for (const Statement& s : rebuild(d, QStringLiteral("tbInvSocialize_HMO"), QStringLiteral("tbinvSocializePriceChangeLog_HMO"), columns,
-                                      picked, del, select, p, r.UserID))
+                                      picked, inScope, select, p, r.UserID))
         c.exec(s.first, s.second);
 }
 
