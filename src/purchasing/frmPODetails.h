@@ -201,6 +201,9 @@ private:
     void LoadFreeGoods();
     void RefreshFreeTotals();
     void ValidateFreeCode(bool& Cancel);
+    // The free goods as the consumption chart edits them (Code, Description, Quantity), and back.
+    QVariantList FreeGoodsList() const;
+    void TakeFreeGoods(const QVariantList& goods);
 
     // ---- save (frmPODetailsSave.cpp)
     bool checkEntries();

@@ -651,9 +651,12 @@ void frmPODetails::descriptionOrChart()
          {"StartDate", geList->TextMatrix(row, ColStartDate)},
          {"EndDate", geList->TextMatrix(row, ColEndDate)},
          {"Free", qRound(poentry::leadingNumber(geList->TextMatrix(row, ColFree)))},
-         {"MinStockOrAvg", geList->TextMatrix(row, ColMinOrAvg) == QLatin1String("*")}});
+         {"MinStockOrAvg", geList->TextMatrix(row, ColMinOrAvg) == QLatin1String("*")},
+         {"FreeGoods", FreeGoodsList()}});
     if (chart) {
         poentry::showModal(chart.get());
+        // The chart hands the order's free goods back as it got them unless applied.
+        if (editable()) TakeFreeGoods(poentry::valueOf(chart.get(), "FreeGoods").toList());
         auto whole = [](double v) { return std::lround(v) == 0 ? QString() : QString::number(std::lround(v)); };
         geList->setTextMatrix(row, ColFree, whole(poentry::valueOf(chart.get(), "Free").toDouble()));
         if (poentry::valueOf(chart.get(), "HaveEntry").toBool()) {

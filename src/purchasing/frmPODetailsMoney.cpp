@@ -341,6 +341,50 @@ void frmPODetails::geFree_AfterValidate()
     if (geFree->Col() == FreeQuantity || geFree->Col() == FreeUnitCost) RefreshFreeTotals();
 }
 
+QVariantList frmPODetails::FreeGoodsList() const
+{
+    QVariantList goods;
+    for (int r = 1; r < geFree->Rows(); ++r) {
+        const QString code = geFree->GetText(r, FreeCode).trimmed();
+        if (code.isEmpty()) continue;
+        goods << QVariantMap{{QStringLiteral("Code"), code},
+                             {QStringLiteral("Description"), geFree->GetText(r, FreeDescription)},
+                             {QStringLiteral("Quantity"), poentry::typedNumber(geFree->GetText(r, FreeQuantity)).value_or(0)}};
+    }
+    return goods;
+}
+
+void frmPODetails::TakeFreeGoods(const QVariantList& goods)
+{
+    if (goods == FreeGoodsList()) return;
+    // A code kept keeps its unit cost; a new one takes the item's average cost.
+    QHash<QString, QString> costs;
+    for (int r = 1; r < geFree->Rows(); ++r) costs.insert(geFree->GetText(r, FreeCode).trimmed(), geFree->GetText(r, FreeUnitCost));
+    geFree->setRows(2);
+    geFree->RemoveRow(1);
+    int n = 0;
+    for (const QVariant& v : goods) {
+        const QVariantMap m = v.toMap();
+        const QString code = m.value(QStringLiteral("Code")).toString();
+        ++n;
+        if (geFree->Rows() < n + 1) geFree->setRows(n + 1);
+        geFree->SetText(n, FreeCode, code);
+        geFree->SetText(n, FreeDescription, m.value(QStringLiteral("Description")).toString());
+        geFree->SetText(n, FreeQuantity, QString::number(m.value(QStringLiteral("Quantity")).toDouble(), 'g', 15));
+        QString cost = costs.value(code);
+        if (!costs.contains(code)) {
+            clsItemMaster master;
+            master.setActiveConnection(modInventory::Connection());
+            if (master.loadItem(code)) cost = plainNumberText(master.AverageCost);
+        }
+        geFree->SetText(n, FreeUnitCost, cost);
+        const auto total = poentry::lineTotal(poentry::typedNumber(geFree->GetText(n, FreeQuantity)).value_or(0),
+                                              poentry::typedAmount(cost).value_or(Currency()));
+        geFree->SetText(n, FreeTotal, total ? poentry::DoubleDisplayFormat(*total) : QString());
+    }
+    lblFreeTotal->setText(QStringLiteral("Total: ") + poentry::DoubleDisplayFormat(TotalFree()));
+}
+
 void frmPODetails::RefreshFreeTotals()
 {
     const int row = geFree->Row();

@@ -505,4 +505,38 @@ TEST_F(WindowLayoutTest, OrderPlanningWindows)
     look(info, QStringLiteral("open"));
 }
 
+// A purchase-order line's consumption chart with the order's free goods, the stock item list and
+// the older purchase-order entry with a line ordered.
+TEST_F(WindowLayoutTest, OrderPlanningPurchaseWindows)
+{
+    gdteServerDate = QDateTime(QDate(2024, 6, 14), QTime(8, 0));
+    const QString location = db().value(QStringLiteral("SELECT MIN(LocationID) FROM tbInvent")).toString();
+    const QString name = db().value(QStringLiteral("SELECT Location FROM tbInvLocation WHERE LocationID = :l"), {{"l", location}}).toString();
+    const QString item = db().value(QStringLiteral("SELECT MIN(ItemID) FROM tbInvStockCard WHERE SummaryCode = 'WD' AND LocationID = :l"),
+                                    {{"l", location}}).toString();
+    const auto other = db().row(QStringLiteral("SELECT ItemID, ItemName, ItemDesc FROM tbInvMaster WHERE ItemID > :i ORDER BY ItemID"),
+                                {{"i", item}});
+    ASSERT_TRUE(other);
+    const QVariantList free{QVariantMap{{"Code", other->text(QStringLiteral("ItemID"))},
+                                        {"Description", other->text(QStringLiteral("ItemName")) + QLatin1Char(' ') + other->text(QStringLiteral("ItemDesc"))},
+                                        {"Quantity", 5}}};
+    QWidget* cons = open(QStringLiteral("frmGraphCons"), {{"ItemCode", item}, {"LocationID", location}, {"Location", name}, {"Free", 2},
+                                                          {"StartDate", QStringLiteral("01/01/2024")}, {"FreeGoods", free}});
+    ASSERT_NE(cons, nullptr);
+    look(cons, QStringLiteral("open"));
+    QWidget* graph = open(QStringLiteral("frmGraph"));
+    ASSERT_NE(graph, nullptr);
+    look(graph, QStringLiteral("open"));
+    QWidget* po = open(QStringLiteral("frmPurchaseOrder"));
+    ASSERT_NE(po, nullptr);
+    QApplication::setActiveWindow(po);
+    auto* code = po->findChild<QLineEdit*>(QStringLiteral("txtProdCode"));
+    code->setFocus();
+    QTest::keyClicks(code, item);
+    QTest::keyClick(code, Qt::Key_Tab);
+    po->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    po->findChild<ui::FlexGrid*>(QStringLiteral("grdDetails"))->setRow(1);   // the line shown again
+    look(po, QStringLiteral("open"));
+}
+
 } // namespace

@@ -266,3 +266,20 @@ QList<MonthConsumption> sp_Inv_ConsumptionPerMonth(db::Connection& c, const QStr
 {
     return sp_Inv_ConsumptionPerMonth_Two(c, ItemID, LocationID, SummaryCode, StartDate, EndDate);
 }
+
+db::Rows sp_Inv_ListStockItems(db::Connection& c, const QString& LocationID)
+{
+    return c.rows(QStringLiteral(
+                      "SELECT A.ItemID AS Code, COALESCE(D.ItemName, '') AS \"Product Name\", COALESCE(D.ItemDesc, '') AS Description, "
+                      "COALESCE(B.SupplierName, '') AS Supplier, COALESCE(A.Markup_In, 0) AS \"In-Patient Markup\", "
+                      "COALESCE(A.Markup_Out, 0) AS \"Out-Patient Markup\", "
+                      "CASE WHEN A.ItemStatus = 1 THEN 'Inactive' ELSE 'Active' END AS Status, COALESCE(D.Packing, 0) AS Packing, "
+                      "CAST(COALESCE(D.ListCost, 0) AS NUMERIC(12,4)) AS \"List Cost\", "
+                      "COALESCE(C.ItemClassificationName, '') AS ItemClassificationName, "
+                      "CASE WHEN D.ItemStatus = 1 THEN 'Inactive' ELSE 'Active' END AS \"Active Master\" "
+                      "FROM tbInvent A INNER JOIN tbInvMaster D ON A.ItemID = D.ItemID "
+                      "LEFT JOIN tbInvSupplier B ON D.SupplierID = B.SupplierID "
+                      "LEFT JOIN tbInvClassification C ON D.ItemClassificationID = C.ItemClassificationID "
+                      "WHERE A.LocationID = :location ORDER BY D.ItemName, A.ItemID"),
+                  {{QStringLiteral("location"), LocationID}});
+}

@@ -87,3 +87,8 @@ QList<MonthConsumption> sp_Inv_ConsumptionPerMonth_Two(db::Connection& c, const 
 // The same months, as the purchase-order line's chart reads them.
 QList<MonthConsumption> sp_Inv_ConsumptionPerMonth(db::Connection& c, const QString& ItemID, const QString& LocationID,
                                                    const QString& SummaryCode, const QDate& StartDate, const QDate& EndDate);
+
+// The items a location carries, by name, with their status there: Code, "Product Name",
+// Description, Supplier, "In-Patient Markup", "Out-Patient Markup", Status ("Active"/"Inactive"
+// at the location), Packing, "List Cost", ItemClassificationName, "Active Master" (the master's).
+db::Rows sp_Inv_ListStockItems(db::Connection& c, const QString& LocationID);

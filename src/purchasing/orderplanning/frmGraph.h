@@ -1,0 +1,32 @@
+#pragma once
+// "Stock Item Consumption": the items a stock room carries, by name, with their status there;
+// "&OK" opens the item for-order information window for the chosen item over today alone.
+#include "ui/Window.h"
+#include "ui_frmGraph.h"
+
+#include <QDialog>
+
+class frmGraph : public QDialog, public ui::Window, public Ui::frmGraph {
+    Q_OBJECT
+public:
+    // The grid's columns, as the list gives them.
+    enum Column { colCode = 0, colName = 1, colDescription = 2, colSupplier = 3, colStatus = 6, colCount = 11 };
+
+    explicit frmGraph(QWidget* parent = nullptr);
+
+    void LoadItems();
+
+public slots:
+    void Form_Load();
+    void cboLocation_Click();
+    void cboLocation_Validate(bool& Cancel);
+    void flexGrid_DblClick();
+    void cmdCommand_Click(int Index);
+
+private:
+    bool chooseLocation();
+
+    QString m_listLocationID;   // the location the list shows
+    QString m_checkedText;      // the name last checked, and whether it passed
+    bool m_checkedOk = true;
+};
