@@ -3,19 +3,17 @@
 #include "server/procs/StockReportProcs.h"
 #include "server/procs/StockService.h"
 
-#include <algorithm>
-
 void sp_Inv_RangeDateMovement(db::Connection& c, const QString& sessionKey, const QString& locationId, const QDate& start,
                               const QDate& end)
 {
     server::clearReportRows(c, QStringLiteral("tbInvRptRangeDate"), sessionKey);
     const bool oneLocation = !locationId.isEmpty();
-    db::Params params{{QStringLiteral("start"), start}, {QStringLiteral("end"), end}};
+    db::Params params{{QStringLiteral("session"), sessionKey}, {QStringLiteral("start"), start}, {QStringLiteral("end"), end}};
     if (oneLocation) params.insert(QStringLiteral("location"), locationId);
     const QString signedQty = stock::signedQuantitySql(QStringLiteral("S.SummaryCode"), QStringLiteral("S.Quantity"));
     const QString inCodes = stock::codesSql(stock::Effect::In), outCodes = stock::codesSql(stock::Effect::Out);
     // Only the card rows from the start on are read: the stock before them is on hand less them.
-    QString sql = QStringLiteral(
+    QString movements = QStringLiteral(
         "SELECT A.LocationID, COALESCE(L.Location, A.LocationID) AS Location, A.ItemID, COALESCE(M.ItemName, '') AS ItemName, "
         "COALESCE(M.ItemDesc, '') AS ItemDesc, COALESCE(C.ItemClassificationName, '') AS ClassificationName, "
         "COALESCE(A.AverageCost, M.AverageCost, 0) AS AverageCost, COALESCE(A.OnHand, 0) AS OnHand, "
@@ -30,53 +28,21 @@ void sp_Inv_RangeDateMovement(db::Connection& c, const QString& sessionKey, cons
         "LEFT JOIN tbInvClassification C ON C.ItemClassificationID = M.ItemClassificationID "
         "LEFT JOIN tbInvLocation L ON L.LocationID = A.LocationID "
         "LEFT JOIN tbInvStockCard S ON S.LocationID = A.LocationID AND S.ItemID = A.ItemID AND S.TransDate >= :start ")
-                      .arg(signedQty, inCodes, outCodes);
-    if (oneLocation) sql += QStringLiteral("WHERE A.LocationID = :location ");
-    sql += QStringLiteral(
+                           .arg(signedQty, inCodes, outCodes);
+    if (oneLocation) movements += QStringLiteral("WHERE A.LocationID = :location ");
+    movements += QStringLiteral(
         "GROUP BY A.LocationID, L.Location, A.ItemID, M.ItemName, M.ItemDesc, C.ItemClassificationName, A.AverageCost, "
         "M.AverageCost, A.OnHand");
-    const db::Rows rows = c.rows(sql, params);
-
-    struct Line { QVariantList values; QString location, item; double out; };
-    QList<Line> lines;
-    lines.reserve(rows.size());
-    for (const db::Row& r : rows) {
-        const double onHand = r.number(QStringLiteral("OnHand"));
-        const double qtyIn = r.number(QStringLiteral("QtyIn")), qtyOut = r.number(QStringLiteral("QtyOut"));
-        if (r.number(QStringLiteral("ItemStatus")) != 0 && qtyIn == 0 && qtyOut == 0) continue;
-        Line l;
-        l.location = r.text(QStringLiteral("LocationID"));
-        l.item = r.text(QStringLiteral("ItemID"));
-        l.out = qtyOut;
-        l.values = {sessionKey, l.location, r.text(QStringLiteral("Location")), l.item, r.text(QStringLiteral("ItemName")),
-                    r.text(QStringLiteral("ItemDesc")), r.text(QStringLiteral("ClassificationName")),
-                    r.value(QStringLiteral("AverageCost")), onHand - r.number(QStringLiteral("AfterStart")), qtyIn, qtyOut,
-                    onHand - r.number(QStringLiteral("AfterEnd")), r.value(QStringLiteral("CostOut"))};
-        lines << l;
-    }
-    std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
-        if (a.location != b.location) return a.location < b.location;
-        if (a.out != b.out) return a.out > b.out;
-        return a.item < b.item;
-    });
-    QList<QVariantList> out;
-    out.reserve(lines.size());
-    int rank = 0;
-    QString location;
-    for (Line& l : lines) {
-        if (l.location != location) {
-            location = l.location;
-            rank = 0;
-        }
-        l.values << ++rank;
-        out << l.values;
-    }
-    c.insertRows(QStringLiteral("tbInvRptRangeDate"),
-                 {QStringLiteral("SessionKey"), QStringLiteral("LocationID"), QStringLiteral("Location"), QStringLiteral("ItemID"),
-                  QStringLiteral("ItemName"), QStringLiteral("ItemDesc"), QStringLiteral("ClassificationName"),
-                  QStringLiteral("AverageCost"), QStringLiteral("Opening"), QStringLiteral("QtyIn"), QStringLiteral("QtyOut"),
-                  QStringLiteral("Closing"), QStringLiteral("CostOut"), QStringLiteral("RankOut")},
-                 out);
+    // One statement on the server: the rows never travel to the workstation and back.
+    c.exec(QStringLiteral(
+               "INSERT INTO tbInvRptRangeDate (SessionKey, LocationID, Location, ItemID, ItemName, ItemDesc, ClassificationName, "
+               "AverageCost, Opening, QtyIn, QtyOut, Closing, CostOut, RankOut) "
+               "SELECT CAST(:session AS VARCHAR(40)), G.LocationID, G.Location, G.ItemID, G.ItemName, G.ItemDesc, G.ClassificationName, "
+               "G.AverageCost, G.OnHand - G.AfterStart, G.QtyIn, G.QtyOut, G.OnHand - G.AfterEnd, G.CostOut, "
+               "ROW_NUMBER() OVER (PARTITION BY G.LocationID ORDER BY G.QtyOut DESC, G.ItemID) "
+               "FROM (%1) G WHERE G.ItemStatus = 0 OR G.QtyIn <> 0 OR G.QtyOut <> 0")
+               .arg(movements),
+           params);
 }
 
 void sp_Inv_RangeDateOutLines(db::Connection& c, const QString& sessionKey, const QString& locationId, const QDate& start,
