@@ -23,7 +23,9 @@ const QStringList& workTables()
     static const QStringList t{QStringLiteral("tbInvRptMasterInvList"), QStringLiteral("tbInvRptIssuance"),
                                QStringLiteral("tbInvRptMonitor"), QStringLiteral("tbInvRptFormulary"),
                                QStringLiteral("tbInvRptPriceList"), QStringLiteral("tbInvRptPriceIncrease"),
-                               QStringLiteral("tbInvRptForOrder")};
+                               QStringLiteral("tbInvRptForOrder"),
+                               QStringLiteral("tbInvRptRangeDate"), QStringLiteral("tbInvRptRangeDateLine"),
+                               QStringLiteral("tbInvRptLeadTime")};
     return t;
 }
 

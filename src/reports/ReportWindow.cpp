@@ -164,19 +164,7 @@ bool ReportWindow::print(const PrintJob& job)
             gobjReport = previous;
             return false;
         }
-        if (job.askExport) {
-            const QString folder = job.exportFolder.isEmpty() ? modInventory::MyDocumentsFolder() : job.exportFolder;
-            const QString file = QFileInfo(r->path()).completeBaseName() + QLatin1Char('.') +
-                                 QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd.HH.mm.ss")) + QStringLiteral(".xlsx");
-            const QString path = QDir::toNativeSeparators(QDir(folder).filePath(file));
-            if (ui::MsgBox(QStringLiteral("Do you wish to export the report?"), ui::Buttons::YesNo, ui::Icon::None,
-                           QStringLiteral("Export Report to Disk")) == ui::Answer::Yes) {
-                r->exportExcel(path);
-                m_exported = path;
-                ui::MsgBox(QStringLiteral("Report was successfully exported to ") + path, ui::Buttons::OK, ui::Icon::Information,
-                           QStringLiteral("Information"));
-            }
-        }
+        if (job.askExport && !job.exportAfterViewer) offerExport(job, *r);
     } catch (...) {
         if (r) r->moveToConnection(&modInventory::Connection());
         self->setEnabled(true);
@@ -185,7 +173,24 @@ bool ReportWindow::print(const PrintJob& job)
     }
     unload();
     modInventory::ShowReportViewer(job.groupTree, job.caption);
+    if (job.askExport && job.exportAfterViewer) offerExport(job, *r);
     return true;
+}
+
+void ReportWindow::offerExport(const PrintJob& job, report::Report& r)
+{
+    const QString folder = job.exportFolder.isEmpty() ? modInventory::MyDocumentsFolder() : job.exportFolder;
+    const QString base = job.exportName.isEmpty() ? QFileInfo(r.path()).completeBaseName() : job.exportName;
+    const QString file = base + QLatin1Char('.') + QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd.HH.mm.ss")) +
+                         QStringLiteral(".xlsx");
+    const QString path = QDir::toNativeSeparators(QDir(folder).filePath(file));
+    if (ui::MsgBox(QStringLiteral("Do you wish to export the report?"), ui::Buttons::YesNo, ui::Icon::None,
+                   QStringLiteral("Export Report to Disk")) == ui::Answer::Yes) {
+        r.exportExcel(path);
+        m_exported = path;
+        ui::MsgBox(QStringLiteral("Report was successfully exported to ") + path, ui::Buttons::OK, ui::Icon::Information,
+                   QStringLiteral("Information"));
+    }
 }
 
 } // namespace reports

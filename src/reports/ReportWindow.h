@@ -40,6 +40,7 @@
 
 class QAbstractButton;
 class QListWidget;
+namespace report { class Report; }
 
 namespace reports {
 
@@ -63,6 +64,10 @@ struct PrintJob {
     // The window's own export question; its folder (empty: the user's documents).
     bool askExport = false;
     QString exportFolder;
+    // The export file's name before its time stamp (empty: the template's base name), and whether
+    // the question comes after the viewer has opened instead of before.
+    QString exportName;
+    bool exportAfterViewer = false;
 };
 
 class ReportWindow : public ui::Window {
@@ -104,6 +109,7 @@ protected:
     bool print(const PrintJob& job);
 
 private:
+    void offerExport(const PrintJob& job, report::Report& r);
     QString m_exported;
 };
 

@@ -540,3 +540,24 @@ TEST_F(WindowLayoutTest, OrderPlanningPurchaseWindows)
 }
 
 } // namespace
+
+// The date-range report window as its menus leave it: the location hidden, the classification
+// list alone hidden, both shown.
+TEST_F(WindowLayoutTest, DateRangeReportWindow)
+{
+    struct Case { const char* type; const char* step; QStringList hidden; };
+    const Case cases[] = {
+        {"2", "location-hidden", {QStringLiteral("cboLocation"), QStringLiteral("lblLocation")}},
+        {"16", "classification-only", {QStringLiteral("cboClassification")}},
+        {"6", "both", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        QWidget* w = open(QStringLiteral("frmReportRangeDate"), {{"ReportType", QLatin1String(c.type)}});
+        ASSERT_NE(w, nullptr);
+        for (const QString& name : c.hidden) w->findChild<QWidget*>(name)->setVisible(false);
+        w->adjustSize();
+        QApplication::processEvents();
+        look(w, QLatin1String(c.step));
+    }
+}

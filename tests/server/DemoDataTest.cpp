@@ -106,6 +106,8 @@ TEST_F(DemoDataTest, TheSampleTouchesEveryArea)
                                       QStringLiteral("tbinvrptmonitor"), QStringLiteral("tbinvrptformulary"),
                                       QStringLiteral("tbinvrptpricelist"), QStringLiteral("tbinvrptpriceincrease"),
                                       QStringLiteral("tbinvrptfororder"), QStringLiteral("tbinvmasterbackup"),
+                                      QStringLiteral("tbinvrptrangedate"), QStringLiteral("tbinvrptrangedateline"),
+                                      QStringLiteral("tbinvrptleadtime"),
                                       QStringLiteral("tbinvrivdetails_consolidated"),
                                       QStringLiteral("tbinvitemtransfer"), QStringLiteral("tbinvkitconvert"),
                                       QStringLiteral("tbinvwdkititemtransfer")};

@@ -108,7 +108,9 @@ TEST_F(SchemaTest, EveryReportWorkTableStartsWithTheSessionKey)
 {
     const QStringList tables = {QStringLiteral("tbInvRptMasterInvList"), QStringLiteral("tbInvRptIssuance"), QStringLiteral("tbInvRptMonitor"),
                                 QStringLiteral("tbInvRptFormulary"), QStringLiteral("tbInvRptPriceList"),
-                                QStringLiteral("tbInvRptPriceIncrease"), QStringLiteral("tbInvRptForOrder")};
+                                QStringLiteral("tbInvRptPriceIncrease"), QStringLiteral("tbInvRptForOrder"),
+                                QStringLiteral("tbInvRptRangeDate"), QStringLiteral("tbInvRptRangeDateLine"),
+                                QStringLiteral("tbInvRptLeadTime")};
     const db::Rows found = db().engine() == db::Engine::SQLite
         ? db().rows(QStringLiteral("SELECT name AS t FROM sqlite_master WHERE type = 'table' AND lower(name) LIKE 'tbinvrpt%'"))
         : db().rows(QStringLiteral("SELECT table_name AS t FROM information_schema.tables WHERE table_schema = current_schema() "
