@@ -1578,7 +1578,7 @@ void Sample::miscellany()
     put(c, QStringLiteral("tbInvUserLog"), "UserID, ModuleName, LogText, LogDate", log);
     const QDate lastMonth = QDate(today.year(), today.month(), 1).addMonths(-1);
     put(c, QStringLiteral("tbInvPostedMasterInventoryList"), "LocationID, StartDate, EndDate, UserID, PostedDate",
-        {{QStringLiteral("1"), lastMonth, lastMonth.addMonths(1), QStringLiteral("STORE01"), stamp(lastMonth.addMonths(1), QTime(17, 0))}});
+        {{QStringLiteral("1"), lastMonth, lastMonth.addMonths(1).addDays(-1), QStringLiteral("STORE01"), stamp(lastMonth.addMonths(1), QTime(17, 0))}});
     put(c, QStringLiteral("ponumnew"), "POYear, PONumber", {{today.year(), lastPO}});
 }
 
