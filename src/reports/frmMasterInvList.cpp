@@ -95,7 +95,7 @@ void frmMasterInvList::cmdOptions_Click(int Index)
         }
     }
     line(104);
-    const QString posted = server::masterListPosted(c, location, start, after) ? QStringLiteral("POSTED") : QString();
+    const QString posted = server::masterListPosted(c, location, start, last) ? QStringLiteral("POSTED") : QString();
     const QString title = special ? QStringLiteral("Pharmacy Special Areas") : locationName(*cboLocation);
     const QString period = reports::usDate(start) + QStringLiteral(" to ") + reports::usDate(last);
 

@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "Currency.h"
+#include "server/DemoMovement.h"
 #include "server/DemoPayables.h"
 #include "server/DemoReceivingEntry.h"
 #include "server/DemoReturns.h"
@@ -1578,7 +1579,7 @@ void Sample::miscellany()
     put(c, QStringLiteral("tbInvUserLog"), "UserID, ModuleName, LogText, LogDate", log);
     const QDate lastMonth = QDate(today.year(), today.month(), 1).addMonths(-1);
     put(c, QStringLiteral("tbInvPostedMasterInventoryList"), "LocationID, StartDate, EndDate, UserID, PostedDate",
-        {{QStringLiteral("1"), lastMonth, lastMonth.addMonths(1), QStringLiteral("STORE01"), stamp(lastMonth.addMonths(1), QTime(17, 0))}});
+        {{QStringLiteral("1"), lastMonth, lastMonth.addMonths(1).addDays(-1), QStringLiteral("STORE01"), stamp(lastMonth.addMonths(1), QTime(17, 0))}});
     put(c, QStringLiteral("ponumnew"), "POYear, PONumber", {{today.year(), lastPO}});
 }
 
@@ -1638,6 +1639,7 @@ void loadDemoData(db::Connection& c, const DemoOptions& options)
     demoReceivingEntry(c, today);
     demoReturns(c, today);
     demoPayables(c);
+    demoMovements(c, today);
     updateStatistics(c);
     t.commit();
 }

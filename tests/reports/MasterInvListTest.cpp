@@ -4,6 +4,7 @@
 #include "ReportFixture.h"
 
 #include "reports/frmMasterInvList.h"
+#include "server/procs/StockReportProcs.h"
 
 #include <QRegularExpression>
 
@@ -155,6 +156,33 @@ TEST_F(MasterInvListTest, APostedListInsideTheSpanMarksTheReport)
         EXPECT_EQ(parameters().value(2).toString(), c.status);
         EXPECT_EQ(reportText().contains(QStringLiteral("POSTED")), !c.status.isEmpty());
         for (QWidget* v : viewers()) delete v;
+    }
+}
+
+TEST_F(MasterInvListTest, APostedListBelongsToThePeriodWhenBothItsDaysLieInside)
+{
+    // The period May 2024, both days included.
+    const QDate start(2024, 5, 1), end(2024, 5, 31);
+    struct Case { const char* name; const char* location; QDate from, to; bool posted; };
+    const Case cases[] = {
+        {"the whole month", "1", start, end, true},
+        {"ends on the end day", "1", QDate(2024, 5, 16), end, true},
+        {"starts on the start day", "1", start, QDate(2024, 5, 15), true},
+        {"one day, the end day", "1", end, end, true},
+        {"ends the day after the end day", "1", start, QDate(2024, 6, 1), false},
+        {"starts the day before the start day", "1", QDate(2024, 4, 30), end, false},
+        {"the month before", "1", QDate(2024, 4, 1), QDate(2024, 4, 30), false},
+        {"another location", "19", start, end, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            const auto seed = seeding();
+            db().exec(QStringLiteral("DELETE FROM tbInvPostedMasterInventoryList"));
+            insertRow(QStringLiteral("tbInvPostedMasterInventoryList"),
+                      {{"LocationID", QString::fromLatin1(c.location)}, {"StartDate", c.from}, {"EndDate", c.to}});
+        }
+        EXPECT_EQ(server::masterListPosted(db(), QStringLiteral("1"), start, end), c.posted);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "AppError.h"
 #include "server/DemoData.h"
 #include "server/procs/Numbering.h"
+#include "server/procs/StockService.h"
 #include "startup/modInventory.h"
 #include "startup/modTools.h"
 #include "support/Fixture.h"
@@ -99,7 +100,8 @@ TEST_F(DemoDataTest, TheSampleTouchesEveryArea)
     EXPECT_EQ(values(QStringLiteral("SELECT DISTINCT UpdateType FROM tbInvUpdatePrice")), (QSet<QString>{QStringLiteral("Y"), QStringLiteral("D")}));
     EXPECT_GT(count(QStringLiteral("tbInvent"), QStringLiteral("PriceStatusIn = 'N'")), 0);
     EXPECT_EQ(values(QStringLiteral("SELECT DISTINCT SummaryCode FROM tbInvStockCard")),
-              (QSet<QString>{QStringLiteral("AD"), QStringLiteral("PU"), QStringLiteral("RS"), QStringLiteral("WD"), QStringLiteral("RT")}));
+              (QSet<QString>{QStringLiteral("AD"), QStringLiteral("PU"), QStringLiteral("RS"), QStringLiteral("WD"), QStringLiteral("RT"),
+                             QStringLiteral("PH"), QStringLiteral("CS"), QStringLiteral("PC"), QStringLiteral("CC")}));
 
     // Every table holds rows but the report work tables and the conversions no document asks for.
     const QSet<QString> mayBeEmpty = {QStringLiteral("tbinvrptmasterinvlist"), QStringLiteral("tbinvrptissuance"),
@@ -133,9 +135,12 @@ TEST_F(DemoDataTest, StockAndStockCardAreInStep)
         const QString code = r.text(QStringLiteral("SummaryCode"));
         const double q = r.number(QStringLiteral("Quantity"));
         double expected = balance.value(key);
-        if (code == QLatin1String("AD")) expected = q;
-        else if (code == QLatin1String("PU") || code == QLatin1String("RT")) expected += q;
-        else if (code == QLatin1String("WD") || code == QLatin1String("RS")) expected -= q;
+        switch (stock::effectOf(code)) {
+        case stock::Effect::SetToQuantity: expected = q; break;
+        case stock::Effect::In: expected += q; break;
+        case stock::Effect::Out: expected -= q; break;
+        default: break;
+        }
         ASSERT_DOUBLE_EQ(r.number(QStringLiteral("Balance")), expected) << key.toStdString() << " " << code.toStdString();
         balance[key] = expected;
     }
@@ -151,6 +156,54 @@ TEST_F(DemoDataTest, StockAndStockCardAreInStep)
                                                                       "(SELECT RecordNumber FROM tbInvRRHeader WHERE Status IS NULL)")), 0);
     EXPECT_EQ(count(QStringLiteral("tbInvStockCard"), QStringLiteral("SummaryCode = 'WD' AND RefNum NOT IN "
                                                                       "(SELECT TransNum FROM tbInvWithdrawHeader WHERE Status = 'P')")), 0);
+}
+
+// What the movement reports read: a year of sales and credit memos at both pharmacies, with their
+// amounts, the warehouse's transfers to them, expired stock sent back, and stock expiring within
+// 90 days from a transfer, an emergency purchase and a count.
+TEST_F(DemoDataTest, ThePharmaciesHaveAYearOfMovements)
+{
+    load();
+    const QString where = QStringLiteral("LocationID = :location AND SummaryCode = :code AND TransDate >= :from AND TransDate < :to");
+    for (const char* location : {"19", "20"})
+        for (const char* code : {"PH", "CS", "PC", "CC"}) {
+            SCOPED_TRACE(std::string(location) + " " + code);
+            const db::Params year{{QStringLiteral("location"), QString::fromLatin1(location)}, {QStringLiteral("code"), QString::fromLatin1(code)},
+                                  {QStringLiteral("from"), kAsOf.addDays(-365)}, {QStringLiteral("to"), kAsOf}};
+            EXPECT_EQ(count(QStringLiteral("tbInvStockCard"), where + QStringLiteral(" AND (Amount IS NULL OR Amount <= 0)"), year), 0);
+            // Spread over the year: charges and cash sales every month, credits every other or third.
+            const int months = db().value(QStringLiteral("SELECT COUNT(DISTINCT SUBSTR(CAST(TransDate AS VARCHAR(30)), 1, 7)) "
+                                                         "FROM tbInvStockCard WHERE ") + where, year).toInt();
+            const QLatin1String c(code);
+            EXPECT_GE(months, c == QLatin1String("CC") ? 4 : c == QLatin1String("PC") ? 6 : 12);
+        }
+    const db::Params none;
+    const db::Params soon{{QStringLiteral("today"), kAsOf}, {QStringLiteral("soon"), kAsOf.addDays(90)}};
+    struct Case { const char* name; QString table, where; db::Params params; int least; };
+    const Case cases[] = {
+        {"monthly transfers from the warehouse", QStringLiteral("tbInvWithdrawHeader"),
+         QStringLiteral("Status = 'P' AND LocationID = '1' AND TargetLocationID IN ('19', '20') AND Remarks = 'MONTHLY REPLENISHMENT'"),
+         none, 20},
+        {"a transfer of stock expired by its date", QStringLiteral("tbInvWithdrawHeader"),
+         QStringLiteral("Status = 'P' AND EXISTS (SELECT 1 FROM tbInvWithdrawDetails D WHERE D.RecordNumber = tbInvWithdrawHeader.RecordNumber "
+                        "AND D.ExpiryDate > '1900-01-01' AND D.ExpiryDate <= tbInvWithdrawHeader.TransDate)"),
+         none, 1},
+        {"transfer lines into 20 expiring within 90 days", QStringLiteral("tbInvWithdrawHeader"),
+         QStringLiteral("Status = 'P' AND TargetLocationID = '20' AND EXISTS (SELECT 1 FROM tbInvWithdrawDetails D "
+                        "WHERE D.RecordNumber = tbInvWithdrawHeader.RecordNumber AND D.ExpiryDate >= :today AND D.ExpiryDate < :soon)"),
+         soon, 1},
+        {"an emergency purchase expiring within 90 days", QStringLiteral("tbInvRRHeader"),
+         QStringLiteral("Status = 'P' AND PU_ID = 2 AND LocationID = '19' AND EXISTS (SELECT 1 FROM tbInvRRDetails D "
+                        "WHERE D.RecordNumber = tbInvRRHeader.RecordNumber AND D.ExpirationDate >= :today AND D.ExpirationDate < :soon)"),
+         soon, 1},
+        {"a count expiring within 90 days", QStringLiteral("tbInvAdjustment"),
+         QStringLiteral("LocationID = '20' AND ExpiryDate >= :today AND ExpiryDate < :soon"), soon, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_GE(count(c.table, c.where, c.params), c.least);
+    }
+    testsupport::expectStockConsistent(db());
 }
 
 // The start-up reads the profile, switches and rights of the sample without a complaint.

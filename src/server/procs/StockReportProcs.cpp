@@ -45,7 +45,7 @@ std::optional<QString> unitOfMeasureName(db::Connection& c, const QString& code)
 bool masterListPosted(db::Connection& c, const QString& locationId, const QDate& start, const QDate& end)
 {
     return c.row(QStringLiteral("SELECT 1 AS Posted FROM tbInvPostedMasterInventoryList WHERE LocationID = :location "
-                                "AND StartDate >= :start AND EndDate < :end LIMIT 1"),
+                                "AND StartDate >= :start AND EndDate <= :end LIMIT 1"),
                  {{QStringLiteral("location"), locationId}, {QStringLiteral("start"), start}, {QStringLiteral("end"), end}})
         .has_value();
 }

@@ -24,7 +24,8 @@ QList<std::pair<QString, QString>> stockRooms(db::Connection& c);
 // The name of a unit of measure by its code (digits); nothing for another text or an unknown code.
 std::optional<QString> unitOfMeasureName(db::Connection& c, const QString& code);
 
-// Whether a posted master list of the location lies inside [start, end).
+// Whether a posted master list of the location lies inside the days start to end, both included:
+// a list that ends on the end day belongs to the period.
 bool masterListPosted(db::Connection& c, const QString& locationId, const QDate& start, const QDate& end);
 
 } // namespace server

@@ -1,0 +1,82 @@
+// The master lists printed from the sample hospital and read back from the PDF: the warehouse's
+// May, whose posted list ends on the month's last day, prints as posted.
+#include "ReportFixture.h"
+
+#include "reports/frmMasterInvList.h"
+#include "server/DemoData.h"
+
+#include <QStandardPaths>
+
+using namespace reportstest;
+
+namespace {
+
+class DemoPdfTest : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+        resetReportState();
+        reports::setProgressDelay(500);
+        server::loadDemoData(db(), server::DemoOptions{0, 0, QDate(2024, 6, 14)});
+        loadHospitalInfo();
+        gstrDefaultLocation = QStringLiteral("1");
+        gstrInventoryTypes = QStringLiteral("A");
+        setSetting(QStringLiteral("Paths/DataFolder"), tempDir.filePath(QStringLiteral("data")));
+        m_home = qgetenv("HOME");
+        qputenv("HOME", tempDir.path().toUtf8());
+    }
+    void TearDown() override
+    {
+        for (QWidget* w : ui.modelessShown()) delete w;
+        resetReportState();
+        if (!m_home.isNull()) qputenv("HOME", m_home);
+        DbTest::TearDown();
+    }
+    QString reportText()
+    {
+        if (!gobjReport) return QStringLiteral("<no report>");
+        const QString pdf = tempDir.filePath(QStringLiteral("demo%1.pdf").arg(++m_pdfs));
+        gobjReport->exportPdf(pdf);
+        return reporttest::pdfText(pdf);
+    }
+    int m_pdfs = 0;
+    QByteArray m_home;
+};
+
+TEST_F(DemoPdfTest, TheWarehousesMasterListsOfMayPrintAsPosted)
+{
+    // An item the warehouse carries, with the shortest name (printed on one line).
+    const QString known = db().value(QStringLiteral("SELECT M.ItemName FROM tbInvent A INNER JOIN tbInvMaster M ON M.ItemID = A.ItemID "
+                                                    "WHERE A.LocationID = '1' AND COALESCE(A.ItemStatus, 0) = 0 AND A.OnHand > 0 "
+                                                    "ORDER BY LENGTH(M.ItemName), M.ItemName LIMIT 1"))
+                              .toString();
+    ASSERT_FALSE(known.isEmpty());
+    struct Case { const char* name; bool exZero, bySupplier; QString file, title; };
+    const Case cases[] = {
+        {"plain", false, false, QStringLiteral("rptMasterInvList.rpt"), QStringLiteral("MASTER INVENTORY LIST")},
+        {"without zero stock", true, false, QStringLiteral("rptMasterInvList_Filtered.rpt"), QStringLiteral("MASTER INVENTORY LIST")},
+        {"by supplier", false, true, QStringLiteral("rptMasterInvList_Supplier.rpt"), QStringLiteral("MASTER INVENTORY LIST BY SUPPLIER")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetReportState();
+        auto w = std::make_unique<frmMasterInvList>();
+        ASSERT_TRUE(w->load());
+        w->dtpPeriod_0->setDate(QDate(2024, 5, 1));
+        w->dtpPeriod_1->setDate(QDate(2024, 5, 31));
+        if (c.exZero) w->optExZero->click();
+        if (c.bySupplier) w->chkBySupplier->click();
+        ui.answer(ui::Answer::No);
+        w->cmdOptions_0->click();
+        ASSERT_TRUE(gobjReport);
+        EXPECT_EQ(QFileInfo(gobjReport->path()).fileName(), c.file);
+        const QString text = reportText();
+        for (const QString& expected : {c.title, QStringLiteral("MAIN WAREHOUSE"), QStringLiteral("For the period 05/01/2024 to 05/31/2024"),
+                                        QStringLiteral("POSTED"), QStringLiteral("Grand total ("), known})
+            EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
+    }
+}
+
+} // namespace
