@@ -4,6 +4,7 @@
 #include "Currency.h"
 #include "server/DemoPayables.h"
 #include "server/DemoReceivingEntry.h"
+#include "server/DemoReceivingPosting.h"
 #include "server/DemoReturns.h"
 #include "server/Schema.h"
 #include "server/procs/Numbering.h"
@@ -1636,6 +1637,7 @@ void loadDemoData(db::Connection& c, const DemoOptions& options)
     if (c.engine() == db::Engine::SQLite) c.exec(QStringLiteral("PRAGMA main.cache_size = -262144"));
     Sample(c, options, today).build();
     demoReceivingEntry(c, today);
+    demoReceivingPosting(c, today);
     demoReturns(c, today);
     demoPayables(c);
     updateStatistics(c);
