@@ -5,6 +5,7 @@
 #include "server/DemoMovement.h"
 #include "server/DemoPayables.h"
 #include "server/DemoReceivingEntry.h"
+#include "server/DemoReceivingPosting.h"
 #include "server/DemoReturns.h"
 #include "server/Schema.h"
 #include "server/procs/Numbering.h"
@@ -1637,6 +1638,7 @@ void loadDemoData(db::Connection& c, const DemoOptions& options)
     if (c.engine() == db::Engine::SQLite) c.exec(QStringLiteral("PRAGMA main.cache_size = -262144"));
     Sample(c, options, today).build();
     demoReceivingEntry(c, today);
+    demoReceivingPosting(c, today);
     demoReturns(c, today);
     demoPayables(c);
     demoMovements(c, today);

@@ -114,6 +114,53 @@ void focus(QWidget* box)
     if (box->isEnabled() && box->isVisible()) box->setFocus();
 }
 
+// The expiry box as a date; invalid when the box is empty or holds no date.
+QDate typedExpiry(W& w)
+{
+    return QDate::fromString(w.expiryText().trimmed(), QStringLiteral("MM/dd/yyyy"));
+}
+
+// The lot and expiry rules some hospitals hold the entry line to: drugs need a lot and an expiry
+// (QEF), so does every line of two locations (ZIRNO), and lot-tracked items received against a
+// purchase order need both, expiring after today (KELVRA, ZEV; not on an emergency purchase). The
+// first two run before the price-ceiling check, the last after it. False: refused, message shown.
+bool siteLotRulesPass(W& w, bool beforeCeiling)
+{
+    const QString item = w.txtProdCode->text().trimmed();
+    const QDate expiry = typedExpiry(w);
+    if (beforeCeiling) {
+        if (site("QEF") && checkIfDrug(item) && (w.txtLotNumber->text().trimmed().isEmpty() || !expiry.isValid())) {
+            ui::MsgBox(QStringLiteral("Enter Expiration Date or Lot Number."), ui::Buttons::OK, ui::Icon::Information);
+            return false;
+        }
+        const QString location = w.cboLocation->Tag().trimmed();
+        if (site("ZIRNO") && (location == QLatin1String("20") || location == QLatin1String("19"))
+            && (w.txtLotNumber->text().isEmpty() || !expiry.isValid())) {
+            ui::MsgBox(QStringLiteral("Lot Number and Expiry Date required."), ui::Buttons::OK, ui::Icon::Information);
+            focus(w.txtLotNumber);
+            return false;
+        }
+        return true;
+    }
+    if (!(site("KELVRA") || site("ZEV")) || w.txtPONumber->text().isEmpty() || w.EP() || !WithLotNumber(item)) return true;
+    if (w.txtLotNumber->text().isEmpty()) {
+        ShowInfo(QStringLiteral("LOT Number is required."));
+        focus(w.txtLotNumber);
+        return false;
+    }
+    if (!expiry.isValid()) {
+        ShowInfo(QStringLiteral("Expiration Date is required."));
+        focus(w.txtExpiration);
+        return false;
+    }
+    // The server's date carries its time of day: an expiry of today is already past.
+    if (QDateTime(expiry, QTime(0, 0)) <= gdteServerDate) {
+        ShowInfo(QStringLiteral("Expiration date should be greater than current date."));
+        return false;
+    }
+    return true;
+}
+
 QString priceText(double v)
 {
     return QLocale(QLocale::English).toString(v, 'f', 5);
@@ -378,11 +425,13 @@ public:
                 return;
             }
         }
+        if (!siteLotRulesPass(w, /*beforeCeiling=*/true)) return;
         if (gclsSwitches.Switch123() && num(w.txtMWP->text()) > 0 && num(w.txtMWP->text()) < num(w.txtUnitCost->text())) {
             ShowInfo(QStringLiteral("Cost is Greater than MWP Price"));
             focus(w.txtUnitCost);
             return;
         }
+        if (!siteLotRulesPass(w, /*beforeCeiling=*/false)) return;
         const double ordered = num(w.lblQtyOrdered->text());
         if (!w.chkManual->isChecked() && ordered > 0 && ordered < qty - num(w.txtDeal1->text())
             && ui::MsgBox(QStringLiteral("Quantity received is greater than quantity ordered.  Do you wish to proceed?"), ui::Buttons::YesNo,
@@ -955,6 +1004,15 @@ ProgramLineHalf& instance()
 [[maybe_unused]] const bool installed = (installLineHalf(&instance()), true);
 
 } // namespace
+
+bool checkIfDrug(const QString& ItemID)
+{
+    return Connection()
+        .row(QStringLiteral("SELECT 1 FROM tbInvMaster A JOIN tbInvClassification B ON A.ItemClassificationID = B.ItemClassificationID "
+                            "WHERE A.ItemID = :item AND B.ClassificationType = 'D'"),
+             {{QStringLiteral("item"), ItemID.trimmed()}})
+        .has_value();
+}
 
 RRLineHalf& programLineHalf()
 {

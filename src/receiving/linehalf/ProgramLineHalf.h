@@ -8,4 +8,7 @@ namespace receiving {
 
 RRLineHalf& programLineHalf();
 
+// The item's classification is a drug's (type 'D'); an unknown item is none.
+bool checkIfDrug(const QString& ItemID);
+
 } // namespace receiving

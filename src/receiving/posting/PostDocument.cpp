@@ -166,11 +166,17 @@ PostResult PostDocument(db::Connection& c, qint64 RecordNumber, const QString& S
         sp_Inv_UpdatePurchasedItemStatus(c, RecordNumber, QStringLiteral("P"));
         // A correction takes its quantities off the order's lines and reopens the order.
         if (h.CorrectionEntry) sp_Inv_UpdatePurchasedItemStatus(c, RecordNumber, QStringLiteral("U"));
+        if (Rules.site == QLatin1String("Q7TX")) sp_inv_UpdatePPMP(c, RecordNumber, Rules);
     }
+    // A report dated by its own date may stand before rows posted since: their balances follow.
+    if (Rules.recomputeFromRR && Rules.documentDate) sp_Inv_RecomputeFromRR(c, RecordNumber);
     if (Rules.pharmaceuticalFlags)
         markItems(c, h, QStringLiteral("isPharmaceutical"), QStringLiteral("isPharmaceuticalItem"), QStringLiteral("isPharmaceuticalTrans"));
     if (Rules.vatableFlags) markItems(c, h, QStringLiteral("isVATABLE"), QStringLiteral("isVATABLEItem"), QStringLiteral("isVATABLETrans"));
-    if (!isReturn) sp_Inv_ValidateRRListCost(c, RecordNumber);
+    if (!isReturn) {
+        sp_Inv_ValidateRRListCost(c, RecordNumber);
+        if (Rules.site == QLatin1String("KWZT")) sp_Inv_UpdateCompanyPriceRR(c, RecordNumber);
+    }
     t.commit();
     return result;
 }

@@ -4,6 +4,7 @@
 #include "Decimal.h"
 #include "db/Bulk.h"
 #include "server/procs/Numbering.h"
+#include "server/procs/StockRecompute.h"
 
 #include <QSet>
 #include <map>
@@ -279,15 +280,21 @@ void sp_Inv_UpdateRRSellingPrices(db::Connection& c, qint64 RecordNumber, const 
     struct Marked {
         Currency unitCost;
         QVariant packing;
-        Currency hmoCost;
         Currency highLimit;
         bool classOne = false;
+        double vat = 0;            // the item master's VAT percent
+        QVariant listCost;         // the dearest line's, for the logs
+        QVariant averageCost;
     };
     const QString costColumn = Rules.isListCost ? QStringLiteral("ListCost") : QStringLiteral("AverageCost");
     std::map<QString, Marked> marked;
+    QString reportLocation;
     for (const db::Row& r : c.rows(QStringLiteral("SELECT D.ItemID, MAX(D.%1) AS UnitCost, MAX(D.Packing) AS Packing, "
-                                                  "MAX(M.HighLimit) AS HighLimit, MAX(M.ItemClassificationID) AS Class "
+                                                  "MAX(M.HighLimit) AS HighLimit, MAX(M.ItemClassificationID) AS Class, MAX(M.VAT) AS ItemVAT, "
+                                                  "MAX(D.ListCost) AS LineListCost, MAX(D.AverageCost) AS LineAverageCost, "
+                                                  "MAX(H.LocationID) AS ReportLocation "
                                                   "FROM tbInvRRDetails D LEFT JOIN tbInvMaster M ON M.ItemID = D.ItemID "
+                                                  "JOIN tbInvRRHeader H ON H.RecordNumber = D.RecordNumber "
                                                   "WHERE D.RecordNumber = :r GROUP BY D.ItemID HAVING MAX(D.IsUpdateAllLoc) = 'Y'")
                                        .arg(costColumn),
                                    record(RecordNumber))) {
@@ -296,21 +303,33 @@ void sp_Inv_UpdateRRSellingPrices(db::Connection& c, qint64 RecordNumber, const 
         m.packing = r.value(QStringLiteral("Packing"));
         m.highLimit = r.money(QStringLiteral("HighLimit"));
         m.classOne = r.text(QStringLiteral("Class")).trimmed() == QLatin1String("1");
+        m.vat = r.number(QStringLiteral("ItemVAT"));
+        m.listCost = r.value(QStringLiteral("LineListCost"));
+        m.averageCost = r.value(QStringLiteral("LineAverageCost"));
+        reportLocation = r.text(QStringLiteral("ReportLocation")).trimmed();
         marked[r.text(QStringLiteral("ItemID")).trimmed()] = m;
     }
     if (marked.empty()) return;
     QStringList ids;
     for (const auto& [item, m] : marked) ids << item;
     const db::Dialect& d = c.dialect();
-    QList<QVariantList> rows;
+    // Switches 114 and 115 each carry the item's VAT into the new prices at the locations that
+    // charge it (pharmaceutical or VAT-able): once per switch that is on.
+    const int vatSteps = (Rules.pharmaceuticalFlags ? 1 : 0) + (Rules.vatableFlags ? 1 : 0);
+    QList<QVariantList> rows, changeLog;
     for (const db::Row& r : c.rows(QStringLiteral("SELECT B.LocationID, B.ItemID, B.Markup_In, B.Markup_Out, B.SellingPriceIn, B.SellingPriceOut, "
                                                   "B.HMOMarkupIn, B.HMOMarkupOut, B.HMOMarkupInPrice, B.HMOMarkupOutPrice, "
-                                                  "B.VAMarkupIn, B.VAMarkupOut, B.VAMarkupInPrice, B.VAMarkupOutPrice "
+                                                  "B.VAMarkupIn, B.VAMarkupOut, B.VAMarkupInPrice, B.VAMarkupOutPrice, "
+                                                  "CASE WHEN COALESCE(C.isVATABLE, 0) = 1 OR COALESCE(C.isPharmaceutical, 0) = 1 THEN 1 ELSE 0 END "
+                                                  "AS ChargesVAT "
                                                   "FROM tbInvent B LEFT JOIN tbInvLocation C ON C.LocationID = B.LocationID "
                                                   "WHERE %1 AND COALESCE(C.ExcludePriceUpdate, 0) = 0 ORDER BY B.ItemID, B.LocationID")
                                        .arg(db::inList(d, QStringLiteral("B.ItemID"), QStringLiteral(":items"))),
                                    {{QStringLiteral("items"), db::listValue(d, ids)}})) {
-        const Marked& m = marked[r.text(QStringLiteral("ItemID")).trimmed()];
+        const QString item = r.text(QStringLiteral("ItemID")).trimmed();
+        const QString location = r.text(QStringLiteral("LocationID")).trimmed();
+        const Marked& m = marked[item];
+        const bool addVat = vatSteps > 0 && m.vat > 0 && r.integer(QStringLiteral("ChargesVAT")) == 1;
         auto price = [&](const QString& markup, const QString& old) -> QVariant {
             std::optional<Currency> p;
             if (Rules.site == QLatin1String("Q7TX")) {
@@ -320,18 +339,45 @@ void sp_Inv_UpdateRRSellingPrices(db::Connection& c, qint64 RecordNumber, const 
             } else {
                 p = rrcosting::sellingPrice(m.unitCost, r.value(markup), m.packing, Rules);
             }
-            return p ? QVariant::fromValue(*p) : moneyOrNull(r, old);
+            if (!p) return moneyOrNull(r, old);
+            if (addVat)
+                for (int i = 0; i < vatSteps; ++i) p = rrcosting::markupPrice(*p, m.vat);
+            return QVariant::fromValue(*p);
         };
         auto plain = [&](bool on, const QString& markup, const QString& old) -> QVariant {
             return on ? QVariant::fromValue(rrcosting::markupPrice(m.unitCost, r.value(markup))) : moneyOrNull(r, old);
         };
-        rows << QVariantList{r.value(QStringLiteral("LocationID")), r.value(QStringLiteral("ItemID")),
-                             price(QStringLiteral("Markup_In"), QStringLiteral("SellingPriceIn")),
-                             price(QStringLiteral("Markup_Out"), QStringLiteral("SellingPriceOut")),
+        const QVariant priceIn = price(QStringLiteral("Markup_In"), QStringLiteral("SellingPriceIn"));
+        const QVariant priceOut = price(QStringLiteral("Markup_Out"), QStringLiteral("SellingPriceOut"));
+        rows << QVariantList{r.value(QStringLiteral("LocationID")), r.value(QStringLiteral("ItemID")), priceIn, priceOut,
                              plain(Rules.hmoPrices, QStringLiteral("HMOMarkupIn"), QStringLiteral("HMOMarkupInPrice")),
                              plain(Rules.hmoPrices, QStringLiteral("HMOMarkupOut"), QStringLiteral("HMOMarkupOutPrice")),
                              plain(Rules.vaPrices, QStringLiteral("VAMarkupIn"), QStringLiteral("VAMarkupInPrice")),
                              plain(Rules.vaPrices, QStringLiteral("VAMarkupOut"), QStringLiteral("VAMarkupOutPrice"))};
+        const QVariant oldIn = moneyOrNull(r, QStringLiteral("SellingPriceIn")), oldOut = moneyOrNull(r, QStringLiteral("SellingPriceOut"));
+        auto logRow = [&](const QVariant& type, const QVariant& markupIn, const QVariant& markupOut, const QVariant& oldPriceIn,
+                          const QVariant& oldPriceOut, const QVariant& newPriceIn, const QVariant& newPriceOut) {
+            changeLog << QVariantList{r.value(QStringLiteral("LocationID")), r.value(QStringLiteral("ItemID")), type, m.listCost, m.packing,
+                                      m.averageCost, markupIn, markupOut, oldPriceIn, oldPriceOut, newPriceIn, newPriceOut};
+        };
+        if (Rules.site == QLatin1String("QEF")) {
+            // Every location repriced: its prices before and after, in one row.
+            logRow(QVariant(), r.value(QStringLiteral("Markup_In")), r.value(QStringLiteral("Markup_Out")), oldIn, oldOut, priceIn, priceOut);
+        } else if ((Rules.site == QLatin1String("ZUK") || Rules.site == QLatin1String("ZEV")) && location == reportLocation) {
+            // The report's location: an in-patient and an out-patient row per item.
+            logRow(QStringLiteral("I"), r.value(QStringLiteral("Markup_In")), QVariant(), oldIn, QVariant(), priceIn, QVariant());
+            logRow(QStringLiteral("O"), QVariant(), r.value(QStringLiteral("Markup_Out")), QVariant(), oldOut, QVariant(), priceOut);
+        }
+    }
+    if (!changeLog.isEmpty()) {
+        const QVariant now = c.value(QStringLiteral("SELECT %1").arg(d.now()));
+        for (QVariantList& row : changeLog) row << QStringLiteral("R") << (Rules.user.isEmpty() ? QVariant() : QVariant(Rules.user)) << now;
+        c.insertRows(QStringLiteral("tbInvChangePrice"),
+                     {QStringLiteral("LocationID"), QStringLiteral("ItemID"), QStringLiteral("PriceType"), QStringLiteral("ListCost"),
+                      QStringLiteral("Packing"), QStringLiteral("AverageCost"), QStringLiteral("Markup_In"), QStringLiteral("Markup_Out"),
+                      QStringLiteral("OldPriceIn"), QStringLiteral("OldPriceOut"), QStringLiteral("NewPriceIn"), QStringLiteral("NewPriceOut"),
+                      QStringLiteral("Source"), QStringLiteral("UserID"), QStringLiteral("TransDate")},
+                     changeLog);
     }
     db::updateRows(c, QStringLiteral("tbInvent"), {QStringLiteral("LocationID"), QStringLiteral("ItemID")},
                    {QStringLiteral("SellingPriceIn"), QStringLiteral("SellingPriceOut"), QStringLiteral("HMOMarkupInPrice"),
@@ -387,6 +433,59 @@ int sp_Inv_ValidateRRListCost(db::Connection& c, qint64 RecordNumber)
     return c.exec(QStringLiteral("UPDATE tbInvRRDetails SET ListCost = NetCost WHERE RecordNumber = :r AND VatInclusive = 'Y' "
                                  "AND VAT > 0 AND ListCost > NetCost"),
                   record(RecordNumber));
+}
+
+stock::RecomputeResult sp_Inv_RecomputeFromRR(db::Connection& c, qint64 RecordNumber)
+{
+    const auto h = c.row(QStringLiteral("SELECT LocationID, TransDate FROM tbInvRRHeader WHERE RecordNumber = :r"), record(RecordNumber));
+    if (!h || h->isNull(QStringLiteral("TransDate"))) return {};
+    stock::RecomputeScope scope;
+    scope.location = h->text(QStringLiteral("LocationID")).trimmed();
+    scope.from = h->dateTime(QStringLiteral("TransDate"));
+    for (const db::Row& r : c.rows(QStringLiteral("SELECT DISTINCT ItemID FROM tbInvRRDetails WHERE RecordNumber = :r ORDER BY ItemID"),
+                                   record(RecordNumber)))
+        scope.items << r.text(QStringLiteral("ItemID")).trimmed();
+    if (scope.items.isEmpty()) return {};
+    return stock::recompute(c, scope);
+}
+
+int sp_Inv_UpdateCompanyPriceRR(db::Connection& c, qint64 RecordNumber)
+{
+    const auto h = c.row(QStringLiteral("SELECT LocationID FROM tbInvRRHeader WHERE RecordNumber = :r"), record(RecordNumber));
+    if (!h) return 0;
+    QList<QVariantList> rows;
+    for (const db::Row& r : c.rows(QStringLiteral("SELECT ItemID, MAX(ListCost) AS ListCost FROM tbInvRRDetails WHERE RecordNumber = :r "
+                                                  "AND ListCost IS NOT NULL GROUP BY ItemID ORDER BY ItemID"),
+                                   record(RecordNumber)))
+        rows << QVariantList{h->value(QStringLiteral("LocationID")), r.value(QStringLiteral("ItemID")), r.number(QStringLiteral("ListCost"))};
+    if (rows.isEmpty()) return 0;
+    return db::updateRows(c, QStringLiteral("tbInvent"), {QStringLiteral("LocationID"), QStringLiteral("ItemID")}, {QStringLiteral("ListCost")},
+                          rows);
+}
+
+int sp_inv_UpdatePPMP(db::Connection& c, qint64 RecordNumber, const RRPostingRules& Rules)
+{
+    const auto h = c.row(QStringLiteral("SELECT LocationID FROM tbInvRRHeader WHERE RecordNumber = :r"), record(RecordNumber));
+    if (!h) return 0;
+    std::map<QString, decimal::Fixed> received;
+    for (const db::Row& r : c.rows(QStringLiteral("SELECT ItemID, Quantity, Packing FROM tbInvRRDetails WHERE RecordNumber = :r"), record(RecordNumber)))
+        received[r.text(QStringLiteral("ItemID")).trimmed()] +=
+            fixedOf(rrcosting::stockQuantity(r.number(QStringLiteral("Quantity")), r.value(QStringLiteral("Packing")), false, Rules));
+    if (received.empty()) return 0;
+    QStringList ids;
+    for (const auto& [item, q] : received) ids << item;
+    const db::Dialect& d = c.dialect();
+    QList<QVariantList> rows;
+    // Only a plan the location has: an empty one stays empty.
+    for (const db::Row& r : c.rows(QStringLiteral("SELECT LocationID, ItemID, PPMP FROM tbInvent WHERE LocationID = :location AND %1 "
+                                                  "AND PPMP IS NOT NULL ORDER BY ItemID")
+                                       .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items"))),
+                                   {{QStringLiteral("location"), h->value(QStringLiteral("LocationID"))},
+                                    {QStringLiteral("items"), db::listValue(d, ids)}}))
+        rows << QVariantList{r.value(QStringLiteral("LocationID")), r.value(QStringLiteral("ItemID")),
+                             decimal::toDouble(fixedOf(r.number(QStringLiteral("PPMP"))) - received[r.text(QStringLiteral("ItemID")).trimmed()])};
+    if (rows.isEmpty()) return 0;
+    return db::updateRows(c, QStringLiteral("tbInvent"), {QStringLiteral("LocationID"), QStringLiteral("ItemID")}, {QStringLiteral("PPMP")}, rows);
 }
 
 db::Rows sp_Inv_BrowseStockCardBalance(db::Connection& c, qint64 RecordNumber, const QString& LocationID)

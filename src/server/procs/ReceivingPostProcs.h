@@ -6,6 +6,7 @@
 // has taken the report's header (receiving::PostDocument); values are bound.
 #include "Currency.h"
 #include "db/Connection.h"
+#include "server/procs/StockRecompute.h"
 
 #include <QDate>
 #include <QVariant>
@@ -122,7 +123,11 @@ void sp_Inv_UpdateRRAverageCost(db::Connection& c, const RRPostingHeader& Header
 
 // The selling prices of the items marked for every location (a line 'Y'), at every location not
 // excluded from price updates: in- and out-patient prices, and the HMO and VA prices when their
-// switches are on. One bulk update.
+// switches are on. One bulk update. Under switches 114 and 115 the new in- and out-patient prices
+// of a location that is pharmaceutical or VAT-able carry the item master's VAT, once for each of
+// the two switches that is on. Sites that keep a price log get tbInvChangePrice rows (Source
+// 'R'), prices before and as applied: QEF one row per location repriced, ZUK and ZEV an
+// in-patient ('I') and an out-patient ('O') row per item at the report's location.
 void sp_Inv_UpdateRRSellingPrices(db::Connection& c, qint64 RecordNumber, const RRPostingRules& Rules);
 
 // The purchase-order lines a report served (by POSequenceNumber): 'P' adds the lines' quantities
@@ -136,6 +141,19 @@ void sp_Inv_UpdatePurchasedItemStatus(db::Connection& c, qint64 RecordNumber, co
 // Brings the list cost of VAT-inclusive lines (VAT above 0) down to their net cost where it lies
 // above it.
 int sp_Inv_ValidateRRListCost(db::Connection& c, qint64 RecordNumber);
+
+// A report dated by its own date (switches 61 and 85): the card balances of its items at its
+// location from that date on, and their stock on hand, recomputed (the stock recompute's rule).
+stock::RecomputeResult sp_Inv_RecomputeFromRR(db::Connection& c, qint64 RecordNumber);
+
+// Company prices (site KWZT): the report's items at its location take the dearest line's list
+// cost as their ListCost. The number of stock rows changed.
+int sp_Inv_UpdateCompanyPriceRR(db::Connection& c, qint64 RecordNumber);
+
+// The procurement plan (site Q7TX): the location's plan quantity (tbInvent.PPMP) of each item of
+// the report is lowered by the stock the report brought in (a correction raises it again); an
+// item without a plan keeps none. The number of stock rows changed.
+int sp_inv_UpdatePPMP(db::Connection& c, qint64 RecordNumber, const RRPostingRules& Rules);
 
 // The stock-card rows a report wrote at its location, with the balance each left and the on hand
 // now: ItemID, TransDate, SummaryCode, Quantity, Balance, OnHand (read only).

@@ -1,6 +1,7 @@
 #include "server/procs/StockRecompute.h"
 
 #include "AppError.h"
+#include "db/Bulk.h"
 #include "db/RowLock.h"
 #include "server/procs/StockService.h"
 
@@ -9,7 +10,7 @@ namespace stock {
 namespace {
 
 // The scope's conditions on a table aliased `a` holding LocationID, ItemID.
-QString pairConditions(const RecomputeScope& s, const QString& a, db::Params& p)
+QString pairConditions(const db::Dialect& d, const RecomputeScope& s, const QString& a, db::Params& p)
 {
     QStringList where;
     if (!s.location.isEmpty()) {
@@ -19,6 +20,10 @@ QString pairConditions(const RecomputeScope& s, const QString& a, db::Params& p)
     if (!s.item.isEmpty()) {
         where << a + QStringLiteral(".ItemID = :item");
         p.insert(QStringLiteral("item"), s.item.trimmed());
+    }
+    if (!s.items.isEmpty()) {
+        where << db::inList(d, a + QStringLiteral(".ItemID"), QStringLiteral(":items"));
+        p.insert(QStringLiteral("items"), db::listValue(d, s.items));
     }
     if (!s.itemFrom.isEmpty()) {
         where << a + QStringLiteral(".ItemID >= :itemFrom");
@@ -45,8 +50,8 @@ RecomputeResult recompute(db::Connection& c, const RecomputeScope& scope)
     const db::Dialect& d = c.dialect();
     const bool sqlite = d.isSQLite();
     db::Params params;
-    const QString stockWhere = pairConditions(scope, QStringLiteral("I"), params);
-    const QString cardWhere = pairConditions(scope, QStringLiteral("S"), params);
+    const QString stockWhere = pairConditions(d, scope, QStringLiteral("I"), params);
+    const QString cardWhere = pairConditions(d, scope, QStringLiteral("S"), params);
 
     // The stock rows first, in the order stock::move takes them.
     if (sqlite) c.lockForWrite(QStringLiteral("tbInvent"));
@@ -88,7 +93,7 @@ RecomputeResult recompute(db::Connection& c, const RecomputeScope& scope)
 
     const QString closing = QStringLiteral("COALESCE((SELECT L.Balance FROM tbInvStockCard L WHERE L.LocationID = tbInvent.LocationID "
                                            "AND L.ItemID = tbInvent.ItemID ORDER BY L.TransDate DESC, L.SequenceNumber DESC LIMIT 1), 0)");
-    const QString stockScope = pairConditions(scope, QStringLiteral("tbInvent"), params);
+    const QString stockScope = pairConditions(d, scope, QStringLiteral("tbInvent"), params);
     result.stockRows = c.exec(QStringLiteral("UPDATE tbInvent SET OnHand = %1 WHERE %2 AND (OnHand IS NULL OR OnHand <> %1)")
                                   .arg(closing, stockScope),
                               params);

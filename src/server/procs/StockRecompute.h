@@ -21,6 +21,7 @@ namespace stock {
 struct RecomputeScope {
     QString location;          // one location
     QString item;              // one item
+    QStringList items;         // these items (trimmed codes)
     QString itemFrom, itemTo;  // an item-code range, both ends included (a chunk of a run)
     QDateTime from;            // only rows dated from then; earlier rows keep their balances
 };

@@ -1,0 +1,222 @@
+// The posting's steps that belong to some hospitals: the balances recomputed after a report dated
+// back, the price logs, the VAT carried into new prices, company prices and the procurement plan;
+// each inside the posting, so a failure at any of their statements leaves nothing.
+#include "PostingFixture.h"
+
+using namespace posting;
+
+namespace {
+
+const QString k1001 = QStringLiteral("1001");
+const QString k1002 = QStringLiteral("1002");
+
+class SiteStepsTest : public PostingTest {
+protected:
+    QDateTime at(int day) { return QDateTime(QDate(2024, 3, day), QTime(9, 0)); }
+    db::Rows cardOf(const QString& item)
+    {
+        return db().rows(QStringLiteral("SELECT RefNum, Quantity, Balance FROM tbInvStockCard WHERE LocationID = :l AND ItemID = :i "
+                                        "ORDER BY TransDate, SequenceNumber"),
+                         {{QStringLiteral("l"), kStore}, {QStringLiteral("i"), item}});
+    }
+    // The posting's tables and the site steps' own.
+    QString everything()
+    {
+        QStringList out{snapshot()};
+        for (const db::Row& r : db().rows(QStringLiteral("SELECT LocationID, ItemID, ListCost, PPMP FROM tbInvent ORDER BY LocationID, ItemID")))
+            out << QStringLiteral("%1|%2|%3|%4").arg(r.text(QStringLiteral("LocationID")), r.text(QStringLiteral("ItemID")),
+                                                     r.value(QStringLiteral("ListCost")).toString(), r.value(QStringLiteral("PPMP")).toString());
+        for (const db::Row& r : db().rows(QStringLiteral("SELECT SequenceNumber, Balance FROM tbInvStockCard ORDER BY SequenceNumber")))
+            out << r.value(QStringLiteral("SequenceNumber")).toString() + QLatin1Char('|') + r.value(QStringLiteral("Balance")).toString();
+        out << QString::number(count(QStringLiteral("tbInvChangePrice")));
+        return out.join(QLatin1Char('\n'));
+    }
+};
+
+TEST_F(SiteStepsTest, AReportDatedBackRecomputesTheBalancesAfterItUnderBothSwitches)
+{
+    for (const bool recompute : {false, true}) {
+        SCOPED_TRACE(recompute ? "recomputed" : "as written");
+        {
+            const auto seed = seeding();
+            db().exec(QStringLiteral("DELETE FROM tbInvStockCard WHERE SummaryCode = 'PU'"));
+            db().exec(QStringLiteral("DELETE FROM tbInvRRDetails"));
+            db().exec(QStringLiteral("DELETE FROM tbInvRRHeader"));
+            db().exec(QStringLiteral("UPDATE tbInvent SET OnHand = 10 WHERE LocationID = '1' AND ItemID = '1001'"));
+        }
+        rules.documentDate = true;
+        rules.recomputeFromRR = recompute;
+        seedReport(1, {{"1001", 5, 1, 25, 5}}, QStringLiteral("PU"), {{QStringLiteral("TransDate"), at(10)}});
+        post(1);
+        // Dated before the first: its row is written with the stock at its posting.
+        seedReport(2, {{"1001", 2, 1, 10, 5}}, QStringLiteral("PU"), {{QStringLiteral("TransDate"), at(1)}});
+        post(2);
+        const db::Rows card = cardOf(k1001);
+        ASSERT_EQ(card.size(), 3);
+        EXPECT_EQ(card[1].text(QStringLiteral("RefNum")), QStringLiteral("INV-2"));
+        EXPECT_DOUBLE_EQ(card[1].number(QStringLiteral("Balance")), recompute ? 12 : 17);
+        EXPECT_DOUBLE_EQ(card[2].number(QStringLiteral("Balance")), recompute ? 17 : 15);
+        EXPECT_DOUBLE_EQ(onHand(k1001), 17);
+        testsupport::expectStockConsistent(db());
+    }
+}
+
+TEST_F(SiteStepsTest, AReturnDatedBackRecomputesToo)
+{
+    rules.documentDate = true;
+    rules.recomputeFromRR = true;
+    seedReport(1, {{"1001", 5, 1, 25, 5}}, QStringLiteral("PU"), {{QStringLiteral("TransDate"), at(10)}});
+    post(1);
+    seedReport(2, {{"1001", 4, 1, 20, 5}}, QStringLiteral("RS"), {{QStringLiteral("TransDate"), at(2)}});
+    post(2, QStringLiteral("RS"));
+    const db::Rows card = cardOf(k1001);
+    ASSERT_EQ(card.size(), 3);
+    EXPECT_DOUBLE_EQ(card[1].number(QStringLiteral("Balance")), 6);
+    EXPECT_DOUBLE_EQ(card[2].number(QStringLiteral("Balance")), 11);
+    EXPECT_DOUBLE_EQ(onHand(k1001), 11);
+    testsupport::expectStockConsistent(db());
+}
+
+TEST_F(SiteStepsTest, PriceLogsRecordEveryMarkedItemAtTheAppliedPrice)
+{
+    struct Case {
+        const char* site;
+        int rows;            // log rows written
+        int storeRows;       // of them at the report's location
+        const char* type;    // the price type of the store's first row ("" none)
+    };
+    const Case cases[] = {{"ZEV", 4, 4, "I"}, {"ZUK", 4, 4, "I"}, {"QEF", 4, 2, ""}, {"", 0, 0, ""}};
+    qint64 number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.site);
+        {
+            const auto seed = seeding();
+            db().exec(QStringLiteral("DELETE FROM tbInvChangePrice"));
+            db().exec(QStringLiteral("UPDATE tbInvent SET SellingPriceIn = 99, SellingPriceOut = 98"));
+        }
+        rules.site = QLatin1String(c.site);
+        rules.IsCanConvert = true;
+        ++number;
+        seedReport(number, {{"1001", 10, 1, 100, 10, false, "Y"}, {"1002", 4, 1, 40, 12, false, "Y"}});
+        post(number);
+        testsupport::expectStockConsistent(db());
+        EXPECT_EQ(count(QStringLiteral("tbInvChangePrice")), c.rows);
+        EXPECT_EQ(count(QStringLiteral("tbInvChangePrice"), QStringLiteral("LocationID = '1'")), c.storeRows);
+        if (c.rows == 0) continue;
+        EXPECT_EQ(count(QStringLiteral("tbInvChangePrice"), QStringLiteral("Source = 'R' AND UserID = 'TESTER' AND TransDate IS NOT NULL")), c.rows);
+        // Each row holds the price the location took, not a sum over the item's lines.
+        const auto row = db().row(QStringLiteral("SELECT * FROM tbInvChangePrice WHERE LocationID = '1' AND ItemID = '1002' "
+                                                 "ORDER BY PriceType"));
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->text(QStringLiteral("PriceType")), QLatin1String(c.type));
+        EXPECT_EQ(row->money(QStringLiteral("OldPriceIn")), Currency(99));
+        EXPECT_EQ(row->money(QStringLiteral("NewPriceIn")), Currency::fromVariant(stockValue(QStringLiteral("SellingPriceIn"), k1002)));
+        EXPECT_DOUBLE_EQ(row->number(QStringLiteral("Markup_In")), 20);
+        EXPECT_DOUBLE_EQ(row->number(QStringLiteral("ListCost")), 12);
+    }
+}
+
+TEST_F(SiteStepsTest, TheVatSwitchesCarryTheItemsVatIntoNewPricesAtLocationsThatChargeIt)
+{
+    struct Case {
+        const char* name;
+        bool pharmaceutical, vatable;
+        const char* storeIn;   // the ward charges no VAT: 12 there
+    };
+    // Unit cost 10, mark-up 20 %: 12; with the item's 12 % VAT once 13.44, twice 15.0528.
+    const Case cases[] = {{"neither", false, false, "12"},
+                          {"114", true, false, "13.44"},
+                          {"115", false, true, "13.44"},
+                          {"both", true, true, "15.0528"}};
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvLocation SET isVATABLE = 1, isPharmaceutical = 1 WHERE LocationID = '1'"));
+    }
+    qint64 number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            const auto seed = seeding();
+            db().exec(QStringLiteral("UPDATE tbInvMaster SET VAT = 12, AverageCost = 2 WHERE ItemID = '1002'"));
+            db().exec(QStringLiteral("UPDATE tbInvent SET OnHand = 0 WHERE ItemID = '1002'"));
+            db().exec(QStringLiteral("DELETE FROM tbInvStockCard WHERE ItemID = '1002' AND SummaryCode = 'PU'"));
+        }
+        rules.IsCanConvert = true;
+        rules.pharmaceuticalFlags = c.pharmaceutical;
+        rules.vatableFlags = c.vatable;
+        Line l{"1002", 4, 1, 40, 12, false, "Y"};
+        l.vat = 12;
+        seedReport(++number, {l});
+        post(number);
+        EXPECT_EQ(Currency::fromVariant(stockValue(QStringLiteral("SellingPriceIn"), k1002)), Currency::fromString(QLatin1String(c.storeIn)));
+        EXPECT_EQ(Currency::fromVariant(stockValue(QStringLiteral("SellingPriceIn"), k1002, kWard)), Currency(12));
+        testsupport::expectStockConsistent(db());
+    }
+}
+
+TEST_F(SiteStepsTest, CompanyPricesAndTheProcurementPlanFollowTheirSites)
+{
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvent SET ListCost = 1, PPMP = 100 WHERE ItemID = '1001'"));
+    }
+    struct Case {
+        const char* site;
+        double storeListCost;
+        double storePlan;
+    };
+    // Two lines of 1001 (3 packs of 10 and 1 of 10) at list costs 8 and 7.
+    const Case cases[] = {{"", 1, 100}, {"KWZT", 8, 100}, {"Q7TX", 8, 60}};
+    qint64 number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.site);
+        rules.site = QLatin1String(c.site);
+        seedReport(++number, {{"1001", 3, 10, 210, 8}, {"1001", 1, 10, 70, 7}, {"1002", 1, 1, 3, 3}});
+        post(number);
+        EXPECT_DOUBLE_EQ(stockValue(QStringLiteral("ListCost"), k1001).toDouble(), c.storeListCost);
+        EXPECT_DOUBLE_EQ(stockValue(QStringLiteral("PPMP"), k1001).toDouble(), c.storePlan);
+        EXPECT_DOUBLE_EQ(stockValue(QStringLiteral("ListCost"), k1001, kWard).toDouble(), 1);
+        EXPECT_DOUBLE_EQ(stockValue(QStringLiteral("PPMP"), k1001, kWard).toDouble(), 100);
+        EXPECT_TRUE(stockValue(QStringLiteral("PPMP"), k1002).isNull());   // no plan: none made
+        testsupport::expectStockConsistent(db());
+    }
+}
+
+TEST_F(SiteStepsTest, AFailureAtAnySiteStepLeavesNothing)
+{
+    for (const char* site : {"ZEV", "QEF", "KWZT", "Q7TX"}) {
+        SCOPED_TRACE(site);
+        rules = RRPostingRules{};
+        rules.user = QStringLiteral("TESTER");
+        rules.site = QLatin1String(site);
+        rules.documentDate = true;
+        rules.recomputeFromRR = true;
+        rules.vatableFlags = true;
+        {
+            const auto seed = seeding();
+            db().exec(QStringLiteral("UPDATE tbInvent SET PPMP = 50 WHERE ItemID = '1001'"));
+            db().exec(QStringLiteral("UPDATE tbInvLocation SET isVATABLE = 1"));
+        }
+        const qint64 number = db().value(QStringLiteral("SELECT COALESCE(MAX(RecordNumber), 0) + 1 FROM tbInvRRHeader")).toLongLong();
+        seedReport(number, {{"1001", 2, 10, 140, 8, false, "Y"}, {"1002", 5, 1, 15, 3, false, "Y"}}, QStringLiteral("PU"),
+                   {{QStringLiteral("TransDate"), at(1)}});
+        const QString before = everything();
+        bool posted = false;
+        for (int n = 1; n < 200 && !posted; ++n) {
+            db().failStatement(n);
+            try {
+                post(number);
+                posted = true;
+            } catch (const DbError&) {
+            }
+            db().failStatement(0);
+            if (!posted) {
+                ASSERT_EQ(everything(), before) << "failing statement " << n;
+            }
+        }
+        EXPECT_TRUE(posted);
+        testsupport::expectStockConsistent(db());
+    }
+}
+
+} // namespace
