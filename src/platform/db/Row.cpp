@@ -107,6 +107,22 @@ QDateTime toDateTime(const QVariant& v)
     if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime();
     if (v.metaType().id() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
     const QString s = v.toString().trimmed();
+    // The common shapes of stored texts read by hand: parsing by format is slow on long lists.
+    if (s.size() == 19 || (s.size() == 23 && s.at(19) == QLatin1Char('.'))) {
+        bool digits = s.at(4) == QLatin1Char('-') && s.at(7) == QLatin1Char('-') && s.at(10) == QLatin1Char(' ') &&
+                      s.at(13) == QLatin1Char(':') && s.at(16) == QLatin1Char(':');
+        const auto number = [&](int from, int length) {
+            int n = 0;
+            for (int i = from; i < from + length; ++i) {
+                if (!s.at(i).isDigit()) digits = false;
+                n = n * 10 + s.at(i).digitValue();
+            }
+            return n;
+        };
+        const QDate date(number(0, 4), number(5, 2), number(8, 2));
+        const QTime time(number(11, 2), number(14, 2), number(17, 2), s.size() == 23 ? number(20, 3) : 0);
+        if (digits && date.isValid() && time.isValid()) return QDateTime(date, time);
+    }
     for (const char* f : {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss",
                           "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
         QDateTime d = QDateTime::fromString(s, QString::fromLatin1(f));
