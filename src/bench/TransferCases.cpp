@@ -1,13 +1,20 @@
 // Stock transfers: a 200-line transfer saved from the largest location to another one, and the
 // availability check OK makes for each of those 200 lines, each against the bare statements of
 // the same work (the locations and items checked, the key drawn, the header and the lines
-// written; the stock row and the open transfers' sum read).
+// written; the stock row and the open transfers' sum read). Also a 200-line transfer posted
+// (locks, stock read, card rows and stock written), and the register listing 5,000 open
+// transfers.
 #include "Bench.h"
 
 #include "server/procs/TransferProcs.h"
+#include "stock/transfers/frmWithdrawHeader.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QSet>
 #include <QSqlQuery>
+#include <deque>
+#include <map>
 #include <stdexcept>
 
 namespace bench {
@@ -153,6 +160,269 @@ const Registrar cases{{
                                           "AND (H.Status IS NULL OR H.Status = 'F') AND H.RecordNumber <> ?"),
                         {env.largestLocation, item, 0});
          }
+     },
+     {}},
+}};
+
+// Posting: 200 items with enough stock at the largest location for every run to move one.
+QStringList g_postItems;
+const QStringList& postItemsOf(Env& env)
+{
+    if (g_postItems.isEmpty())
+        for (const db::Row& r : env.db().rows(QStringLiteral("SELECT I.ItemID FROM tbInvent I INNER JOIN tbInvMaster M ON M.ItemID = I.ItemID "
+                                                             "WHERE I.LocationID = :l AND COALESCE(I.ItemStatus, 0) = 0 "
+                                                             "AND COALESCE(M.ItemStatus, 0) = 0 AND COALESCE(I.isADSStock, 0) = 0 "
+                                                             "AND I.OnHand >= 1000 ORDER BY I.ItemID LIMIT 200"),
+                                              {{QStringLiteral("l"), env.largestLocation}}))
+            g_postItems << r.text(QStringLiteral("ItemID"));
+    if (g_postItems.size() < 200) throw std::runtime_error("the largest location holds too few items with stock to post");
+    return g_postItems;
+}
+
+// Open 200-line transfers saved ahead, untimed, one for each timed posting.
+std::deque<qint64> g_ready;
+int g_numbered = 0;
+
+void prepareTransfer(Env& env)
+{
+    db::Connection& c = env.db();
+    transfers::TransferDocument d;
+    d.TransNum = QStringLiteral("BENCH-P%1").arg(++g_numbered);   // typed: both sides post without numbering
+    d.TransDate = now();
+    d.LocationID = env.largestLocation;
+    d.TargetLocationID = targetOf(env);
+    for (const QString& item : postItemsOf(env)) {
+        transfers::TransferLine l;
+        l.ItemID = item;
+        l.Quantity = 1;
+        l.UnitCost = 2;
+        l.AverageCost = 2;
+        d.lines << l;
+    }
+    db::Transaction t(c);
+    transfers::sp_Inv_SaveTransfer(c, d, {}, env.userId);
+    t.commit();
+    g_ready.push_back(d.RecordNumber);
+}
+
+qint64 takeTransfer(Env& env)
+{
+    if (g_ready.empty()) prepareTransfer(env);   // the first run only
+    const qint64 record = g_ready.front();
+    g_ready.pop_front();
+    return record;
+}
+
+QString joinedMarks(int n)
+{
+    return QStringList(n, QStringLiteral("?")).join(QStringLiteral(", "));
+}
+
+// The bare statements of a posting: the header and lines read, the header taken, locations and
+// items checked, the items' master and stock rows locked and read in item order, missing target
+// rows made, one card row per movement and the stock rows written.
+void postBare(Env& env, qint64 record)
+{
+    QSqlDatabase d = env.qt();
+    const bool lite = sqlite(env);
+    begin(env);
+    QSqlQuery& h = bare::prepared(d, QStringLiteral("SELECT RecordNumber, TransNum, TransDate, LocationID, TargetLocationID, Status, IRDocNum, "
+                                                    "EditCount FROM tbInvWithdrawHeader WHERE RecordNumber = ?"));
+    h.addBindValue(record);
+    if (!h.exec() || !h.next()) throw std::runtime_error("no transfer to post");
+    const QString number = h.value(1).toString().trimmed(), source = h.value(3).toString().trimmed(), target = h.value(4).toString().trimmed();
+    const QString when = h.value(2).toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    h.finish();
+    QStringList items;
+    QList<double> quantities;
+    QSqlQuery& l = bare::prepared(d, QStringLiteral("SELECT ItemID, Quantity, UnitCost, AverageCost, isADS, isTrans, isTransKit, ExpiryDate, LotNumber "
+                                                    "FROM tbInvWithdrawDetails WHERE RecordNumber = ? ORDER BY ItemID"));
+    l.addBindValue(record);
+    if (!l.exec()) throw std::runtime_error("no lines");
+    while (l.next()) {
+        items << l.value(0).toString().trimmed();
+        quantities << l.value(1).toDouble();
+    }
+    l.finish();
+    if (bare::exec(d, QStringLiteral("UPDATE tbInvWithdrawHeader SET Status = 'P', ReleasedBy = ?, ReleasedDate = CURRENT_TIMESTAMP, "
+                                     "EditCount = EditCount + 1 WHERE RecordNumber = ? AND Status IS NULL"),
+                   {env.userId, record}) != 1)
+        throw std::runtime_error("the transfer was taken");
+    bare::rows(d, QStringLiteral("SELECT LocationID, Status FROM tbInvLocation WHERE LocationID IN (?, ?)"), {source, target});
+    QVariantList itemValues;
+    for (const QString& i : items) itemValues << i;
+    const QString itemsIn = lite ? QStringLiteral("IN (%1)").arg(joinedMarks(int(items.size()))) : QStringLiteral("= ANY(CAST(? AS VARCHAR[]))");
+    const QVariantList itemArgs = lite ? itemValues : QVariantList{bare::arrayOf(items)};
+    bare::rows(d, QStringLiteral("SELECT ItemID, ItemStatus FROM tbInvMaster WHERE ItemID %1").arg(itemsIn), itemArgs);
+    bare::rows(d, QStringLiteral("SELECT ItemID, ItemName, MarkupIn, MarkupOut, AverageCost FROM tbInvMaster WHERE ItemID %1 ORDER BY ItemID%2")
+                      .arg(itemsIn, lite ? QString() : QStringLiteral(" FOR UPDATE")),
+               itemArgs);
+    std::map<std::pair<QString, QString>, double> onHand;
+    {
+        QSqlQuery& s = bare::prepared(d, QStringLiteral("SELECT LocationID, ItemID, COALESCE(OnHand, 0), COALESCE(ADSStock, 0), LastInventoryCount "
+                                                        "FROM tbInvent WHERE ItemID %1 AND LocationID IN (?, ?) ORDER BY ItemID, LocationID%2")
+                                                 .arg(itemsIn, lite ? QString() : QStringLiteral(" FOR UPDATE")));
+        for (const QVariant& v : itemArgs) s.addBindValue(v);
+        s.addBindValue(source);
+        s.addBindValue(target);
+        if (!s.exec()) throw std::runtime_error("no stock rows");
+        while (s.next()) onHand[{s.value(0).toString().trimmed(), s.value(1).toString().trimmed()}] = s.value(2).toDouble();
+        s.finish();
+    }
+    // Stock rows missing at the target are made from the item master.
+    QVariantList missing{target};
+    missing << itemArgs << target;
+    bare::exec(d, QStringLiteral("INSERT INTO tbInvent (LocationID, ItemID, OnHand, ADSStock, ItemStatus, Markup_In, Markup_Out, AverageCost) "
+                                 "SELECT ?, M.ItemID, 0, 0, 0, M.MarkupIn, M.MarkupOut, M.AverageCost FROM tbInvMaster M WHERE M.ItemID %1 "
+                                 "AND NOT EXISTS (SELECT 1 FROM tbInvent I WHERE I.ItemID = M.ItemID AND I.LocationID = ?)")
+                          .arg(itemsIn),
+               missing);
+    // One WD at the source and one RT at the target per line, each with its running balance.
+    QStringList locs, its, codes, others;
+    QList<double> qty, bal;
+    for (int i = 0; i < items.size(); ++i)
+        for (const bool out : {true, false}) {
+            const QString at = out ? source : target;
+            double& b = onHand[{at, items[i]}];
+            b += out ? -quantities[i] : quantities[i];
+            locs << at;
+            its << items[i];
+            codes << (out ? QStringLiteral("WD") : QStringLiteral("RT"));
+            others << (out ? target : source);
+            qty << quantities[i];
+            bal << b;
+        }
+    const int n = int(locs.size());
+    if (lite) {
+        for (int i = 0; i < n; ++i)
+            bare::exec(d, QStringLiteral("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, SummaryCode, RefNum, ItemType, Quantity, Balance, "
+                                         "TargetLocationID, UserID, NetCost, AverageCost, isAds) VALUES (?, ?, ?, ?, ?, NULL, ?, ?, ?, ?, ?, ?, 0)"),
+                       {locs[i], its[i], when, codes[i], number, qty[i], bal[i], others[i], env.userId, 2.0, 2.0});
+        for (const auto& [key, value] : onHand)
+            bare::exec(d, QStringLiteral("UPDATE tbInvent SET OnHand = ? WHERE LocationID = ? AND ItemID = ?"), {value, key.first, key.second});
+    } else {
+        const auto numbers = [](const QList<double>& v) {
+            QStringList t;
+            for (double x : v) t << QString::number(x, 'g', 17);
+            return QLatin1Char('{') + t.join(QLatin1Char(',')) + QLatin1Char('}');
+        };
+        bare::exec(d, QStringLiteral("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, SummaryCode, RefNum, ItemType, Quantity, Balance, "
+                                     "TargetLocationID, UserID, NetCost, AverageCost, isAds) SELECT L, I, CAST(? AS TIMESTAMP), C, ?, NULL, Q, B, O, ?, 2, 2, 0 "
+                                     "FROM unnest(CAST(? AS VARCHAR[]), CAST(? AS VARCHAR[]), CAST(? AS VARCHAR[]), CAST(? AS VARCHAR[]), "
+                                     "CAST(? AS FLOAT8[]), CAST(? AS FLOAT8[])) AS V(L, I, C, O, Q, B)"),
+                   {when, number, env.userId, bare::arrayOf(locs), bare::arrayOf(its), bare::arrayOf(codes), bare::arrayOf(others), numbers(qty),
+                    numbers(bal)});
+        QStringList ul, ui;
+        QList<double> uo;
+        for (const auto& [key, value] : onHand) {
+            ul << key.first;
+            ui << key.second;
+            uo << value;
+        }
+        bare::exec(d, QStringLiteral("UPDATE tbInvent T SET OnHand = V.O FROM unnest(CAST(? AS VARCHAR[]), CAST(? AS VARCHAR[]), CAST(? AS FLOAT8[])) "
+                                     "AS V(L, I, O) WHERE T.LocationID = V.L AND T.ItemID = V.I"),
+                   {bare::arrayOf(ul), bare::arrayOf(ui), numbers(uo)});
+    }
+    commit(env);
+}
+
+// The register: 5,000 open transfers of five lines between locations other than the largest
+// (the availability cases read the largest location's open transfers), made once per database.
+constexpr int kRegisterTransfers = 5000;
+const QString kRegisterMark = QStringLiteral("BENCH-REGISTER");
+QSet<QString> g_registerMade;
+
+void ensureRegister(Env& env)
+{
+    if (g_registerMade.contains(env.engineName())) return;
+    db::Connection& c = env.db();
+    if (c.value(QStringLiteral("SELECT COUNT(*) FROM tbInvWithdrawHeader WHERE Remarks = :m"), {{QStringLiteral("m"), kRegisterMark}}).toInt() <
+        kRegisterTransfers) {
+        QStringList locations;
+        for (const db::Row& r : c.rows(QStringLiteral("SELECT LocationID FROM tbInvLocation WHERE LocationID <> :l AND COALESCE(Status, '') <> 'I' "
+                                                      "ORDER BY LocationID"),
+                                       {{QStringLiteral("l"), env.largestLocation}}))
+            locations << r.text(QStringLiteral("LocationID"));
+        if (locations.size() < 2) throw std::runtime_error("the hospital has too few locations for the register");
+        const QStringList& items = itemsOf(env);
+        db::Transaction t(c);
+        QList<QVariantList> headers, lines;
+        const QDateTime when = now();
+        const qint64 first = c.nextKey(QStringLiteral("tbInvWithdrawHeader"), QStringLiteral("RecordNumber"));
+        for (int n = 0; n < kRegisterTransfers; ++n) {
+            const qint64 record = first + n;
+            const QString from = locations.at(n % locations.size()), to = locations.at((n + 1 + n / locations.size()) % locations.size());
+            headers << QVariantList{record, QStringLiteral("BR-%1").arg(n + 1), when.addSecs(-qint64(n) * 600), from,
+                                    to == from ? locations.at((n + 1) % locations.size()) : to, 0, kRegisterMark, 0};
+            for (int i = 0; i < 5; ++i)
+                lines << QVariantList{record, items.at((n * 5 + i) % items.size()), 1.0 + i, 2.5, QStringLiteral("Y"), 0, 0, 0, 2.5};
+        }
+        c.insertRows(QStringLiteral("tbInvWithdrawHeader"),
+                     {QStringLiteral("RecordNumber"), QStringLiteral("TransNum"), QStringLiteral("TransDate"), QStringLiteral("LocationID"),
+                      QStringLiteral("TargetLocationID"), QStringLiteral("CorrectionEntry"), QStringLiteral("Remarks"), QStringLiteral("EditCount")},
+                     headers);
+        c.insertRows(QStringLiteral("tbInvWithdrawDetails"),
+                     {QStringLiteral("RecordNumber"), QStringLiteral("ItemID"), QStringLiteral("Quantity"), QStringLiteral("UnitCost"),
+                      QStringLiteral("ForRetail"), QStringLiteral("isADS"), QStringLiteral("isTrans"), QStringLiteral("isTransKit"),
+                      QStringLiteral("AverageCost")},
+                     lines);
+        c.exec(QStringLiteral("DELETE FROM tbInvUserLocation WHERE UserID = :u"), {{QStringLiteral("u"), env.userId}});
+        c.exec(QStringLiteral("INSERT INTO tbInvUserLocation (UserID, LocationID) SELECT :u, LocationID FROM tbInvLocation"),
+               {{QStringLiteral("u"), env.userId}});
+        t.commit();
+    }
+    g_registerMade.insert(env.engineName());
+}
+
+frmWithdrawHeader& registerWindow(Env& env)
+{
+    static frmWithdrawHeader* w = nullptr;
+    static db::Connection* on = nullptr;
+    if (w && on != &env.db()) {
+        delete w;
+        w = nullptr;
+    }
+    if (!w) {
+        w = new frmWithdrawHeader;
+        on = &env.db();
+    }
+    return *w;
+}
+
+const Registrar moreCases{{
+    {QStringLiteral("TransferPost"), QStringLiteral("a saved 200-line transfer posted from the largest location"),
+     [](Env& env) {
+         db::Connection& c = env.db();
+         const qint64 record = takeTransfer(env);
+         transfers::PostRequest p;
+         p.UserID = env.userId;
+         db::Transaction t(c);
+         if (transfers::sp_Inv_PostTransfer(c, record, p).result != transfers::PostResult::Posted) throw std::runtime_error("not posted");
+         t.commit();
+     },
+     [](Env& env) { postBare(env, takeTransfer(env)); },
+     // One transfer for the bare run that follows and one for the next posting.
+     [](Env& env) {
+         while (g_ready.size() < 2) prepareTransfer(env);
+     }},
+    {QStringLiteral("TransferRegister"), QStringLiteral("the register's list over 5,000 open transfers, shown in its grid"),
+     [](Env& env) {
+         ensureRegister(env);
+         frmWithdrawHeader& w = registerWindow(env);
+         w.LoadHeader();
+         if (w.grdHeader->Rows() - 1 < kRegisterTransfers) throw std::runtime_error("the register shows too few transfers");
+     },
+     [](Env& env) {
+         ensureRegister(env);
+         bare::rows(env.qt(),
+                    QStringLiteral("SELECT A.RecordNumber, B.Location, C.Location, A.TransNum, A.TransDate, A.LocationID, C.LocationID, "
+                                   "A.TargetLocationID, E.TotalCost, A.EditCount FROM tbInvWithdrawHeader A "
+                                   "INNER JOIN tbInvLocation B ON B.LocationID = A.LocationID INNER JOIN tbInvLocation C ON C.LocationID = A.TargetLocationID "
+                                   "INNER JOIN (SELECT RecordNumber, SUM(UnitCost * Quantity) AS TotalCost FROM tbInvWithdrawDetails GROUP BY RecordNumber) E "
+                                   "ON E.RecordNumber = A.RecordNumber WHERE A.TargetLocationID IN (SELECT LocationID FROM tbInvUserLocation WHERE UserID = ?) "
+                                   "AND A.Status IS NULL ORDER BY A.TransDate DESC, A.RecordNumber DESC"),
+                    {env.userId});
+         bare::rows(env.qt(), QStringLiteral("SELECT TransNum FROM tbInvWithdrawHeader ORDER BY TransDate DESC, RecordNumber DESC LIMIT 1"));
      },
      {}},
 }};

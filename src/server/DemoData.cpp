@@ -1154,7 +1154,7 @@ void Sample::withdrawals()
                                           money(Currency::fromDouble(into.listCost).rounded(4)), QStringLiteral("STORE01")};
             }
             if (state == QLatin1String("R"))
-                requests << QVariantList{request, it.id, to, from, when.addDays(-1), QStringLiteral("RQ-1"), qty, 0, 0,
+                requests << QVariantList{request, it.id, from, to, when.addDays(-1), QStringLiteral("RQ-1"), qty, 0, 0,
                                          QStringLiteral("PHARM01"), QStringLiteral("SUPV01"), QStringLiteral("P"), when, QStringLiteral("STORE01")};
             first = false;
             if (!posted) continue;
@@ -1178,16 +1178,22 @@ void Sample::withdrawals()
             move(in);
         }
     }
-    // Pending requests and a return, verified, for the request pickers and the alerts.
-    const QList<int> asked = itemsStockedAt(QStringLiteral("1"), 3, 170, false);
-    for (int i : asked) {
-        if (hasLocation(QStringLiteral("3")))
+    // Pending requests and a return, verified, for the request pickers and the alerts. A request's
+    // LocationID is the location that gives the stock (the transfer's source), so its items are
+    // ones that location holds enough of.
+    const auto heldAt = [this](const QString& location, int wanted, int from, double quantity) {
+        QList<int> out;
+        for (int i : itemsStockedAt(location, wanted * 4, from, false))
+            if (out.size() < wanted && stockAt(location, itemList[size_t(i)].id)->opening >= quantity * 4) out << i;
+        return out;
+    };
+    if (hasLocation(QStringLiteral("3")))
+        for (int i : heldAt(QStringLiteral("3"), 3, 170, 5))
             requests << QVariantList{QStringLiteral("IR-0002"), itemList[size_t(i)].id, QStringLiteral("3"), QStringLiteral("1"),
                                      daysAgo(1), QStringLiteral("RQ-2"), 5.0, 0, 0, QStringLiteral("STORE01"), QStringLiteral("SUPV01"),
                                      nothing(), nothing(), nothing()};
-    }
     if (hasLocation(QStringLiteral("5")))
-        for (int i : itemsStockedAt(homeOf(QStringLiteral("2")), 2, 44, false))
+        for (int i : heldAt(QStringLiteral("5"), 2, 44, 2))
             requests << QVariantList{QStringLiteral("IR-0003"), itemList[size_t(i)].id, QStringLiteral("5"), homeOf(QStringLiteral("2")),
                                      daysAgo(2), QStringLiteral("RQ-3"), 2.0, 1, 0, QStringLiteral("STORE01"), QStringLiteral("SUPV01"),
                                      nothing(), nothing(), nothing()};

@@ -234,28 +234,4 @@ TEST_F(ConnectionTest, AStatementFollowsASchemaChangeElsewhere)
     c->exec(QStringLiteral("DROP TABLE PASSWORD.tbTestSide"));
 }
 
-// Date texts as the engines give them: each form read as the same wall time, nonsense as nothing.
-TEST(RowValues, DateTextsReadAsTheirWallTime)
-{
-    const QDateTime afternoon(QDate(2024, 6, 14), QTime(15, 30, 5));
-    const struct {
-        const char* text;
-        QDateTime expected;
-    } cases[] = {
-        {"2024-06-14", QDateTime(QDate(2024, 6, 14), QTime(0, 0))},
-        {"2024-06-14 15:30:05", afternoon},
-        {"2024-06-14T15:30:05", afternoon},
-        {" 2024-06-14 15:30:05 ", afternoon},
-        {"2024-06-14 15:30:05.250", afternoon.addMSecs(250)},
-        {"2024-06-14 15:30", QDateTime(QDate(2024, 6, 14), QTime(15, 30))},
-        {"2024-02-30", QDateTime()},
-        {"2024-06-14 25:00:00", QDateTime()},
-        {"14/06/2024", QDateTime()},
-        {"", QDateTime()},
-    };
-    for (const auto& c : cases) EXPECT_EQ(db::toDateTime(QString::fromLatin1(c.text)), c.expected) << c.text;
-    EXPECT_EQ(db::toDate(QStringLiteral("2024-06-14 15:30:05")), QDate(2024, 6, 14));
-    EXPECT_EQ(db::toDateTime(QVariant(QDate(2024, 6, 14))), QDateTime(QDate(2024, 6, 14), QTime(0, 0)));
-}
-
 } // namespace

@@ -47,4 +47,47 @@ TEST_F(DemoTransfersTest, OpenTransfersPostAndPostedOnesReverse)
     testsupport::expectStockConsistent(db());
 }
 
+// Every pending request of the demo taken into a transfer, as the entry window takes it: the
+// source is the request's location, which holds what is asked, so the save's availability check
+// and the posting without negative stock both pass.
+TEST_F(DemoTransfersTest, PendingRequestsTransferFromTheLocationThatHoldsTheStock)
+{
+    server::loadDemoData(db(), server::DemoOptions{0, 0, QDate(2024, 6, 14)});
+    QStringList pending;
+    for (const db::Row& r : db().rows(QStringLiteral("SELECT DISTINCT DocumentNumber FROM tbInvWithdrawRequest "
+                                                     "WHERE Status IS NULL OR Status = '' ORDER BY DocumentNumber")))
+        pending << r.text(QStringLiteral("DocumentNumber")).trimmed();
+    EXPECT_EQ(pending, (QStringList{QStringLiteral("IR-0002"), QStringLiteral("IR-0003")}));
+    for (const QString& number : pending) {
+        SCOPED_TRACE(number.toStdString());
+        const auto header = sp_Inv_GetRequestHeader(db(), number);
+        ASSERT_TRUE(header);
+        TransferDocument d;
+        d.TransNum = QStringLiteral("New");
+        d.TransDate = QDateTime(QDate(2024, 6, 14), QTime(9, 0));
+        d.LocationID = header->text(QStringLiteral("LocationID")).trimmed();
+        d.TargetLocationID = header->text(QStringLiteral("TargetLocationID")).trimmed();
+        d.IRDocNum = number;
+        const db::Rows lines = sp_Inv_GetRequestDetails(db(), number);
+        ASSERT_FALSE(lines.isEmpty());
+        for (const db::Row& l : lines) {
+            TransferLine t;
+            t.ItemID = l.text(QStringLiteral("ItemID")).trimmed();
+            t.Quantity = l.number(QStringLiteral("Quantity"));
+            t.UnitCost = l.value(QStringLiteral("UnitCost"));
+            t.AverageCost = l.value(QStringLiteral("AverageCost"));
+            const Availability a = sp_Inv_HasAvailableOnHand(db(), d.LocationID, t.ItemID, 0, 0, true);
+            EXPECT_GE(a.OnHand - a.Pending, t.Quantity) << t.ItemID.toStdString() << " at " << d.LocationID.toStdString();
+            d.lines << t;
+        }
+        db::Transaction t(db());
+        sp_Inv_SaveTransfer(db(), d, {}, QStringLiteral("STORE01"));
+        PostRequest p;
+        p.UserID = QStringLiteral("STORE01");
+        EXPECT_EQ(int(sp_Inv_PostTransfer(db(), d.RecordNumber, p).result), int(PostResult::Posted));
+        t.commit();
+    }
+    testsupport::expectStockConsistent(db());
+}
+
 } // namespace

@@ -1,7 +1,7 @@
 // With INVENTORY_SCREENSHOTS=<folder>, saves a picture of the register with its alert buttons,
 // the request picker, the entry window
-// taken over from a request with the site boxes shown, and the item conversion with its children,
-// for a look at their layout (run under xvfb-run); otherwise it only opens them filled.
+// taken over from a request with the site boxes shown, a saved transfer at site ZIRNO with its
+// remarks and posting date, and the item conversion with its children, for a look at their layout (run under xvfb-run); otherwise it only opens them filled.
 #include "TransferFixture.h"
 #include "stock/transfers/frmProcessRequest.h"
 #include "stock/transfers/frmTransferInOut.h"
@@ -72,6 +72,24 @@ TEST_F(ScreensTest, TheRequestAndConversionWindowsOpenFilled)
     conversion.txtProdCode_Validate(cancel);
     EXPECT_EQ(conversion.grdChildItems->Rows(), 2);
     shoot(conversion, "frmTransferItem_children");
+}
+
+TEST_F(ScreensTest, TheEntryWindowShowsItsRemarksAndPostingDate)
+{
+    modInventory::gstrClientName = QStringLiteral("ZIRNO");
+    modInventory::IsUpdateWDPostingDate = true;
+    TransferDocument d = document({line(QStringLiteral("1001"), 10), line(QStringLiteral("1002"), 2)});
+    d.TransNum = QStringLiteral("MRIS-0002");
+    d.PostingDate = QDateTime(QDate(2025, 3, 5), QTime(9, 30));
+    d.Remarks = QStringLiteral("FOR THE WARD'S WEEKEND STOCK\nDELIVER BEFORE NOON");
+    const qint64 record = save(d);
+    frmTransferInOut entry;
+    entry.setProperty("Recordnumber", double(record));
+    ASSERT_TRUE(entry.load());
+    EXPECT_TRUE(entry.frameRemarks->isVisibleTo(&entry));
+    EXPECT_TRUE(entry.txtPostingDate->isVisibleTo(&entry));
+    entry.resize(1000, 640);
+    shoot(entry, "frmTransferInOut_zirno");
 }
 
 } // namespace

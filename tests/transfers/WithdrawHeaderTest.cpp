@@ -51,7 +51,7 @@ protected:
 
 TEST_F(WithdrawHeaderTest, ListsOpenTransfersToTheUsersLocations)
 {
-    saved(QStringLiteral("B-2"), {line(QStringLiteral("1001"), 1)}, kPharmacy, kSupply, QDateTime(QDate(2025, 3, 5), QTime(9, 0)));
+    saved(QStringLiteral("B-2"), {line(QStringLiteral("1001"), 1)}, kPharmacy, kSupply, QDateTime(QDate(2025, 3, 5), QTime(12, 30)));
     saved(QStringLiteral("A-1"), {line(QStringLiteral("1002"), 2)}, kSupply, kPharmacy, QDateTime(QDate(2025, 3, 6), QTime(9, 0)));
     saved(QStringLiteral("EMPTY"), {});
     {
@@ -66,6 +66,8 @@ TEST_F(WithdrawHeaderTest, ListsOpenTransfersToTheUsersLocations)
     const auto w = open();
     EXPECT_EQ(numbers(*w), (QStringList{QStringLiteral("A-1"), QStringLiteral("B-2")}));   // newest first
     EXPECT_EQ(w->grdHeader->TextMatrix(1, 8), QStringLiteral("4.0000"));
+    EXPECT_EQ(w->grdHeader->TextMatrix(1, 4), QStringLiteral("03/06/2025 09:00 AM"));
+    EXPECT_EQ(w->grdHeader->TextMatrix(2, 4), QStringLiteral("03/05/2025 12:30 PM"));
     EXPECT_EQ(w->lblLastCreated->text(), QStringLiteral("A-1"));
     w->optSorting[2]->click();   // "Requesting Unit": the source's name
     EXPECT_EQ(numbers(*w), (QStringList{QStringLiteral("A-1"), QStringLiteral("B-2")}));

@@ -107,9 +107,11 @@ QDateTime toDateTime(const QVariant& v)
     if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime();
     if (v.metaType().id() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
     const QString s = v.toString().trimmed();
-    // The texts SQLite stores, read without the format parser (which costs a parser and time-zone
-    // work per call, too much for a grid of dates).
-    if (s.size() == 10 || (s.size() == 19 && (s.at(10) == QLatin1Char(' ') || s.at(10) == QLatin1Char('T')))) {
+    // The texts SQLite stores ("yyyy-MM-dd", with " HH:mm:ss" or "THH:mm:ss", and ".zzz"), read
+    // without the format parser, which costs a parser and time-zone work per call: too much for a
+    // grid of dates.
+    if (s.size() == 10 || ((s.size() == 19 || (s.size() == 23 && s.at(19) == QLatin1Char('.'))) &&
+                           (s.at(10) == QLatin1Char(' ') || s.at(10) == QLatin1Char('T')))) {
         const QDate day = QDate::fromString(s.left(10), Qt::ISODate);
         const QTime time = s.size() == 10 ? QTime(0, 0) : QTime::fromString(s.mid(11), Qt::ISODate);
         if (day.isValid() && time.isValid()) return QDateTime(day, time);

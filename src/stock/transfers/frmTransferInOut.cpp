@@ -13,6 +13,8 @@
 #include "ui/Ui.h"
 
 #include <QLocale>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <cmath>
 
 INV_REGISTER_WINDOW(frmTransferInOut)
@@ -45,6 +47,8 @@ bool plainNumber(const QString& text, double& value)
     return ok && std::isfinite(value);
 }
 
+constexpr int kRemarksLength = 500;
+
 QString quantityText(double q)
 {
     return QString::number(q, 'f', 2);
@@ -62,6 +66,13 @@ frmTransferInOut::frmTransferInOut(QWidget* parent) : QDialog(parent), ui::Windo
     grdDetails->setEditTriggers(QAbstractItemView::NoEditTriggers);
     wireHandlers();
     useEntryKeys();
+    // The remarks stop at their column's length, typed or pasted.
+    connect(txtRemarks, &QPlainTextEdit::textChanged, this, [this] {
+        const QString text = txtRemarks->toPlainText();
+        if (text.size() <= kRemarksLength) return;
+        txtRemarks->setPlainText(text.left(kRemarksLength));
+        txtRemarks->moveCursor(QTextCursor::End);
+    });
 }
 
 QString frmTransferInOut::source() const
@@ -95,6 +106,17 @@ void frmTransferInOut::Form_Load()
     cboTargetLocation->setCurrentIndex(-1);
     txtTransDate->setDateTime(gdteServerDate);
     txtTransDate->setEnabled(GetSwitch(QStringLiteral("58")));
+    // The posting date: shown only where the hospital updates it, never later than now, and
+    // editable only on a saved document.
+    txtPostingDate->setMaximumDateTime(gdteServerDate);
+    txtPostingDate->setDateTime(gdteServerDate);
+    chkPostingDate->setVisible(false);
+    chkPostingDate->setChecked(false);
+    txtPostingDate->setEnabled(false);
+    txtPostingDate->setVisible(IsUpdateWDPostingDate);
+    lblPostingDate->setVisible(IsUpdateWDPostingDate);
+    txtRemarks->clear();
+    frameRemarks->setVisible(gstrClientName == QLatin1String("ZIRNO"));
     dtExpDate->setDate(gdteServerDate.date());
     txtRequestNumber->setVisible(false);
     lblRequestNumber->setVisible(false);
@@ -173,6 +195,16 @@ void frmTransferInOut::loadDocument()
     txtTransDate->setDateTime(doc->TransDate);
     txtRequestNumber->setText(doc->RequestNumber);
     txtIRNUM->setText(doc->IRDocNum);
+    txtRemarks->setPlainText(doc->Remarks);
+    // A document without a posting date shows the server's time, which may lie past the latest
+    // date the picker was given at the load.
+    if (!doc->PostingDate.isValid()) GetServerDate();
+    const QDateTime posting = doc->PostingDate.isValid() ? doc->PostingDate : gdteServerDate;
+    if (posting > txtPostingDate->maximumDateTime()) txtPostingDate->setMaximumDateTime(posting);
+    txtPostingDate->setDateTime(posting);
+    m_shownPosting = txtPostingDate->dateTime();
+    chkPostingDate->setChecked(true);
+    chkPostingDate_Click();
     if (blnCorrection) txtDocNum->setEnabled(false);
     for (const TransferLine& l : doc->lines) {
         const auto info = sp_Inv_TransferItemInfo(Connection(), l.ItemID, doc->LocationID, doc->TargetLocationID);
@@ -354,6 +386,11 @@ void frmTransferInOut::txtLotNumber_KeyDown(int& KeyCode, int Shift)
 {
     (void)Shift;
     if (KeyCode == 13) cmdOK->setFocus();
+}
+
+void frmTransferInOut::chkPostingDate_Click()
+{
+    txtPostingDate->setEnabled(chkPostingDate->isChecked());
 }
 
 void frmTransferInOut::txtProdCode_KeyDown(int& KeyCode, int Shift)
@@ -667,6 +704,12 @@ TransferDocument frmTransferInOut::document() const
     d.CorrectsRecordNumber = m_correctsRecord;
     d.RequestNumber = txtRequestNumber->text().trimmed();
     d.IRDocNum = txtIRNUM->text().trimmed();
+    d.Remarks = txtRemarks->toPlainText().trimmed();
+    // The posting date is written only when the clerk changed the one the document opened with.
+    if (chkPostingDate->isChecked() && txtPostingDate->dateTime() != m_shownPosting) {
+        const QDateTime p = txtPostingDate->dateTime();
+        d.PostingDate = QDateTime(p.date(), QTime(p.time().hour(), p.time().minute(), p.time().second()));
+    }
     for (int r = 1; r < grdDetails->Rows(); ++r) {
         if (grdDetails->TextMatrix(r, Code).trimmed().isEmpty()) continue;
         TransferLine l;

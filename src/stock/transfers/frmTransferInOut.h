@@ -40,6 +40,7 @@ public slots:
     void txtTransDate_Validate(bool& Cancel);
     void dtExpDate_KeyDown(int& KeyCode, int Shift);
     void txtLotNumber_KeyDown(int& KeyCode, int Shift);
+    void chkPostingDate_Click();
 
 private:
     QString source() const;
@@ -69,4 +70,5 @@ private:
     int m_editCount = 0;
     QString m_pickedCode;   // the code whose item the entry fields show
     qint64 m_correctsRecord = 0;
+    QDateTime m_shownPosting;   // the posting date a saved document opened with; the save keeps it unless changed
 };

@@ -25,6 +25,16 @@ namespace {
 // Columns of the list, by position.
 constexpr int kRecordCol = 0, kNumberCol = 3, kDateCol = 4, kTargetCol = 6, kTotalCol = 8, kRequestCol = 9;
 
+// "MM/dd/yyyy hh:mm AP", written out by hand: formatting by pattern is slow over long lists.
+QString listDate(const QDateTime& when)
+{
+    if (!when.isValid()) return {};
+    const QDate d = when.date();
+    const QTime t = when.time();
+    const int hour = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
+    return QString::asprintf("%02d/%02d/%04d %02d:%02d %s", d.month(), d.day(), d.year(), hour, t.minute(), t.hour() < 12 ? "AM" : "PM");
+}
+
 // The alert buttons' colours: light blue, a stronger blue, light pink.
 const QColor kRequestColor(0xC0, 0xC0, 0xFF);
 const QColor kRequestBlink(0x80, 0x80, 0xFF);
@@ -123,7 +133,7 @@ void frmWithdrawHeader::LoadHeader()
         const auto names = std::make_shared<const QStringList>(rows.first().names());
         for (db::Row& row : rows) {
             QVariantList values = row.values();
-            values[kDateCol] = db::toDateTime(values[kDateCol]).toString(QStringLiteral("MM/dd/yyyy hh:mm AP"));
+            values[kDateCol] = listDate(db::toDateTime(values[kDateCol]));
             values[kTotalCol] = Currency::fromVariant(values[kTotalCol]).toString();
             row = db::Row(names, values);
         }

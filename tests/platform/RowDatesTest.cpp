@@ -1,0 +1,43 @@
+// Dates read back from stored texts (SQLite) come out as the same local date and time whichever
+// shape the text has; a text that is no date stays invalid.
+#include "db/Row.h"
+
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(RowDates, StoredTextsReadAsLocalDateTimes)
+{
+    struct Case {
+        const char* text;
+        QDateTime expected;
+    };
+    const QDate day(2024, 1, 2);
+    const Case cases[] = {
+        {"2024-01-02 08:05:09", QDateTime(day, QTime(8, 5, 9))},
+        {"2024-01-02 08:05:09.250", QDateTime(day, QTime(8, 5, 9, 250))},
+        {" 2024-01-02 08:05:09 ", QDateTime(day, QTime(8, 5, 9))},
+        {"2024-01-02T08:05:09", QDateTime(day, QTime(8, 5, 9))},
+        {"2024-01-02 08:05", QDateTime(day, QTime(8, 5))},
+        {"2024-01-02", QDateTime(day, QTime(0, 0))},
+        {"2024-02-30 08:05:09", QDateTime()},
+        {"2024-01-02 25:05:09", QDateTime()},
+        {"2024-01-0x 08:05:09", QDateTime()},
+        {"02/01/2024", QDateTime()},
+        {"", QDateTime()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QDateTime got = db::toDateTime(QVariant(QString::fromLatin1(c.text)));
+        EXPECT_EQ(got.isValid(), c.expected.isValid());
+        if (c.expected.isValid()) {
+            EXPECT_EQ(got, c.expected);
+            EXPECT_EQ(got.timeSpec(), Qt::LocalTime);
+        }
+    }
+    EXPECT_EQ(db::toDate(QStringLiteral("2024-01-02 08:05:09")), day);
+    EXPECT_EQ(db::toDateTime(QVariant(day)), QDateTime(day, QTime(0, 0)));
+}
+
+} // namespace
