@@ -328,7 +328,7 @@ std::optional<QDateTime> asDateTime(const QVariant& v, bool lenient)
         return std::nullopt;
     }
     if (!lenient) return std::nullopt;
-    static const char* formats[] = {"M/d/yyyy", "M/d/yyyy h:mm:ss", "M/d/yyyy h:mm", "M/d/yyyy h:mm:ss AP", "M/d/yyyy h:mm AP",
+    static const char* formats[] = {"M/d/yyyy", "M/d/yyyy h:mm:ss", "M/d/yyyy h:mm:ss.z", "M/d/yyyy h:mm", "M/d/yyyy h:mm:ss AP", "M/d/yyyy h:mm AP",
                                     "yyyy/M/d", "yyyy/M/d h:mm:ss", "yyyy/M/d h:mm"};
     for (const char* f : formats) {
         const QDateTime dt = QDateTime::fromString(t, QLatin1String(f));
