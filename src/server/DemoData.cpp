@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "Currency.h"
+#include "server/DemoLedger.h"
 #include "server/DemoPayables.h"
 #include "server/DemoReceivingEntry.h"
 #include "server/DemoReturns.h"
@@ -1638,6 +1639,7 @@ void loadDemoData(db::Connection& c, const DemoOptions& options)
     demoReceivingEntry(c, today);
     demoReturns(c, today);
     demoPayables(c);
+    demoLedger(c);
     updateStatistics(c);
     t.commit();
 }
