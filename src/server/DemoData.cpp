@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "Currency.h"
+#include "server/DemoLedger.h"
 #include "server/DemoMovement.h"
 #include "server/DemoPayables.h"
 #include "server/DemoReceivingEntry.h"
@@ -1648,6 +1649,7 @@ void loadDemoData(db::Connection& c, const DemoOptions& options)
     demoReturns(c, today);
     demoPayables(c);
     demoMovements(c, today);
+    demoLedger(c);
     updateStatistics(c);
     t.commit();
 }

@@ -13,5 +13,8 @@ void writePdf(Report& report, const QString& path);
 void writeExcel(Report& report, const QString& path);
 // The report as a Rich Text document: page header and footer, text lines, tables of columns.
 void writeRichText(Report& report, const QString& path);
+// Plain text, CRLF lines: the page header once, the report header, the column headings and the
+// detail lines in fixed columns (a column of W millimetres takes W characters, the last one blank).
+void writeText(Report& report, const QString& path);
 
 } // namespace report

@@ -245,6 +245,7 @@ const Document& Report::document()
 void Report::exportPdf(const QString& path) { writePdf(*this, path); }
 void Report::exportExcel(const QString& path) { writeExcel(*this, path); }
 void Report::exportRichText(const QString& path) { writeRichText(*this, path); }
+void Report::exportText(const QString& path) { writeText(*this, path); }
 
 bool Report::print(bool withDialog)
 {

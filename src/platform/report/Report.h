@@ -89,6 +89,7 @@ public:
     void exportPdf(const QString& path);
     void exportExcel(const QString& path);
     void exportRichText(const QString& path);
+    void exportText(const QString& path);
 
     // The printer the report prints on; empty for the workstation's default printer.
     QString selectedPrinter() const { return m_printer; }

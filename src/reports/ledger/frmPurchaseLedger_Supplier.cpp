@@ -1,0 +1,107 @@
+#include "reports/ledger/frmPurchaseLedger_Supplier.h"
+
+#include "AppError.h"
+#include "records/clsSupplier.h"
+#include "startup/ListLoaders.h"
+#include "ui/Ui.h"
+
+INV_REGISTER_WINDOW(frmPurchaseLedger_Supplier)
+
+using reports::usDate;
+
+frmPurchaseLedger_Supplier::frmPurchaseLedger_Supplier(QWidget* parent) : QDialog(parent), reports::ReportWindow(this)
+{
+    setupUi(this);
+    wireHandlers();
+    useEntryKeys();
+    noValidation(cmdOptions_1);
+}
+
+void frmPurchaseLedger_Supplier::Form_Load()
+{
+    line(100);
+    const QDate today = QDate::currentDate();
+    dtpPeriod_0->setDate(today);
+    dtpPeriod_1->setDate(today);
+    modInventory::LoadLocation(*cboLocation, false, true, true);
+    cboLocation->setTag(cboLocation->BoundText());
+    dtpReportDate->setDate(today);
+    if (ReportType == 2) {
+        Label1_1->setVisible(false);
+        cboLocation->setVisible(false);
+    }
+}
+
+void frmPurchaseLedger_Supplier::txtSupplierCode_GotFocus() { txtSupplierCode->selectAll(); }
+
+bool frmPurchaseLedger_Supplier::searchSupplier()
+{
+    if (txtSupplierCode->text().trimmed().isEmpty()) {
+        txtSupplierName->clear();
+        return true;
+    }
+    try {
+        clsSupplier supplier;
+        if (!supplier.SearchSupplier(txtSupplierCode->text())) return false;
+        txtSupplierCode->setText(supplier.SupplierID);
+        txtSupplierName->setText(supplier.SupplierName);
+        return true;
+    } catch (const ui::ProgramEnded&) {
+        throw;
+    } catch (const AppError& e) {
+        ui::MsgBox(e.description());
+        return true;
+    }
+}
+
+void frmPurchaseLedger_Supplier::txtSupplierCode_Validate(bool& Cancel)
+{
+    if (!searchSupplier()) Cancel = true;
+}
+
+void frmPurchaseLedger_Supplier::cmdSearch_Click()
+{
+    line(100);
+    searchSupplier();
+}
+
+void frmPurchaseLedger_Supplier::cboLocation_Change() { locationChanged(*cboLocation); }
+
+void frmPurchaseLedger_Supplier::cboLocation_Validate(bool& Cancel) { validateLocation(*cboLocation, Cancel); }
+
+void frmPurchaseLedger_Supplier::cmdOptions_Click(int Index)
+{
+    line(100);
+    if (Index != 0) {
+        unload();
+        return;
+    }
+    const QString supplier = txtSupplierCode->text().trimmed();
+    if (supplier.isEmpty()) {
+        ui::MsgBox(QStringLiteral("Please select a supplier."), ui::Buttons::OK, ui::Icon::Information);
+        txtSupplierCode->setFocus();
+        return;
+    }
+    const QDate first = dtpPeriod_0->date(), last = dtpPeriod_1->date();
+    if (!checkPeriod(first, last, true)) return;
+    reports::PrintJob job;
+    if (ReportType == 1) {
+        const QString location = locationId(*cboLocation);
+        if (location.isEmpty()) {
+            cboLocation->setFocus();
+            return;
+        }
+        const QVariantList values{usDate(first), usDate(last), location, supplier};
+        job.report = {QStringLiteral("rptSubsidiaryLedger_Per_Supplier.rpt"), values, {{QStringLiteral("InvoiceSummary"), values}}};
+        job.caption = QStringLiteral("Purchase Subsidiary Ledger");
+    } else if (ReportType == 2) {
+        // Every location, whatever the hidden list holds; the end day whole.
+        job.report = {QStringLiteral("RRReport.rpt"), {usDate(first), usDate(last) + QStringLiteral(" 23:59:59.99"), QStringLiteral("%"), supplier}, {}};
+        job.caption = QStringLiteral("List of Receiving Reports");
+    } else {
+        return;
+    }
+    job.groupTree = true;
+    line(102);
+    print(job);
+}

@@ -1,0 +1,124 @@
+#include "reports/ledger/frmPurchaseSubsidiarybyLocation.h"
+
+#include "AppError.h"
+#include "records/clsSupplier.h"
+#include "server/procs/LedgerReportProcs.h"
+#include "startup/ListLoaders.h"
+#include "startup/modInventory.h"
+#include "ui/Ui.h"
+
+INV_REGISTER_WINDOW(frmPurchaseSubsidiarybyLocation)
+
+frmPurchaseSubsidiarybyLocation::frmPurchaseSubsidiarybyLocation(QWidget* parent) : QDialog(parent), reports::ReportWindow(this)
+{
+    setupUi(this);
+    wireHandlers();
+    // No entry keys: Enter moves nowhere (in the supplier box it searches), text stays as typed.
+    noValidation(cmdCancel);
+}
+
+void frmPurchaseSubsidiarybyLocation::Form_Load()
+{
+    line(100);
+    const QDate today = QDate::currentDate();
+    dtpPeriod_0->setDate(today);
+    dtpPeriod_1->setDate(today);
+    // The user's own locations, the workstation's default chosen.
+    modInventory::LoadLocation(*cboLocation, false, true, false, false, true);
+    cboLocation->setTag(cboLocation->BoundText());
+    line(102);
+    LoadPurchaseTypes();
+    line(104);
+    modInventory::LoadTerms(*cboTerms);
+    cboTerms->setEditText(QString());
+    cboTerms->setCurrentIndex(-1);
+}
+
+void frmPurchaseSubsidiarybyLocation::LoadPurchaseTypes()
+{
+    const db::Rows rows = sp_Inv_ActivePurchaseTypes(modInventory::Connection());
+    if (rows.isEmpty()) return;
+    cboTransType->setRowSource(rows, QStringLiteral("PU_Name"), QStringLiteral("PU_ID"));
+    cboTransType->setCurrentIndex(0);
+}
+
+void frmPurchaseSubsidiarybyLocation::cboLocation_Change() { locationChanged(*cboLocation); }
+
+void frmPurchaseSubsidiarybyLocation::cboLocation_Validate(bool& Cancel) { validateLocation(*cboLocation, Cancel); }
+
+bool frmPurchaseSubsidiarybyLocation::searchSupplier()
+{
+    if (txtSupplierCode->text().trimmed().isEmpty()) {
+        txtSupplierName->clear();
+        return true;
+    }
+    try {
+        clsSupplier supplier;
+        if (!supplier.SearchSupplier(txtSupplierCode->text())) return false;
+        txtSupplierCode->setText(supplier.SupplierID);
+        txtSupplierName->setText(supplier.SupplierName);
+        return true;
+    } catch (const ui::ProgramEnded&) {
+        throw;
+    } catch (const AppError& e) {
+        ui::MsgBox(e.description());
+        return true;
+    }
+}
+
+void frmPurchaseSubsidiarybyLocation::txtSupplierCode_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == 13) {
+        KeyAscii = 0;
+        searchSupplier();
+    }
+}
+
+void frmPurchaseSubsidiarybyLocation::txtSupplierCode_Validate(bool& Cancel)
+{
+    if (!searchSupplier()) Cancel = true;
+}
+
+void frmPurchaseSubsidiarybyLocation::cmdSearch_Click()
+{
+    line(100);
+    searchSupplier();
+}
+
+void frmPurchaseSubsidiarybyLocation::cmdCancel_Click() { unload(); }
+
+QString frmPurchaseSubsidiarybyLocation::listedKey(const ui::DataCombo& combo)
+{
+    const int i = combo.findText(combo.currentText().trimmed(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (i < 0 || i != combo.currentIndex()) return {};
+    return combo.BoundText().trimmed();
+}
+
+void frmPurchaseSubsidiarybyLocation::cmdOK_Click()
+{
+    line(100);
+    const auto refuse = [](const QString& text, QWidget* focus) {
+        ui::MsgBox(text);
+        focus->setFocus();
+    };
+    // A text the list does not hold is no choice (and never "every value").
+    const QString location = chkAllLocation->isChecked() ? QStringLiteral("%") : locationId(*cboLocation);
+    if (location.isEmpty()) return refuse(QStringLiteral("Please select Location"), cboLocation);
+    const QString type = chkAllPurchaseTypes->isChecked() ? QStringLiteral("%") : listedKey(*cboTransType);
+    if (type.isEmpty()) return refuse(QStringLiteral("No purchase type selected"), cboTransType);
+    const QString supplier = chkAllSupplier->isChecked() ? QStringLiteral("%") : txtSupplierCode->text();
+    if (supplier.trimmed().isEmpty()) return refuse(QStringLiteral("Please specify Supplier"), txtSupplierCode);
+    const QString terms = chkAllTerms->isChecked() ? QStringLiteral("%") : listedKey(*cboTerms);
+    if (terms.isEmpty()) return refuse(QStringLiteral("Please specify Terms"), cboTerms);
+    const QDate first = dtpPeriod_0->date(), last = dtpPeriod_1->date();
+    if (!checkPeriod(first, last, true)) return;
+    line(102);
+    reports::PrintJob job;
+    job.report = {QStringLiteral("PurchaseSubsidiary_ByLocation.rpt"),
+                  {location, type, supplier, terms, reports::usDate(first), reports::usDate(last) + QStringLiteral(" 23:59:59.99")},
+                  {}};
+    job.caption = QStringLiteral("Purchase Subsidiary Ledger");
+    job.groupTree = true;
+    line(104);
+    print(job);
+}
