@@ -59,6 +59,11 @@ QSqlQuery& prepared(QSqlDatabase db, const QString& sql);
 void forget();
 int rows(QSqlDatabase db, const QString& sql, const QVariantList& values = {});
 int exec(QSqlDatabase db, const QString& sql, const QVariantList& values = {});
+// A transaction on the bare connection: SQLite's BEGIN IMMEDIATE (the write lock at once, as the
+// program takes it) or the driver's own on PostgreSQL. Throw when the engine refuses.
+void begin(const Env& env);
+void commit(const Env& env);
+void rollback(const Env& env);
 // A PostgreSQL array literal of texts ("{\"a\",\"b\"}"), to bind one list as one value.
 QString arrayOf(const QStringList& texts);
 } // namespace bare

@@ -186,6 +186,27 @@ QSqlQuery& prepared(QSqlDatabase db, const QString& sql)
     return *q;
 }
 
+void begin(const Env& env)
+{
+    QSqlDatabase d = env.qt();
+    const bool ok = d.driverName() == QLatin1String("QSQLITE") ? QSqlQuery(d).exec(QStringLiteral("BEGIN IMMEDIATE")) : d.transaction();
+    if (!ok) throw std::runtime_error("no transaction");
+}
+
+void commit(const Env& env)
+{
+    QSqlDatabase d = env.qt();
+    const bool ok = d.driverName() == QLatin1String("QSQLITE") ? QSqlQuery(d).exec(QStringLiteral("COMMIT")) : d.commit();
+    if (!ok) throw std::runtime_error("no commit");
+}
+
+void rollback(const Env& env)
+{
+    QSqlDatabase d = env.qt();
+    const bool ok = d.driverName() == QLatin1String("QSQLITE") ? QSqlQuery(d).exec(QStringLiteral("ROLLBACK")) : d.rollback();
+    if (!ok) throw std::runtime_error("no rollback");
+}
+
 void forget()
 {
     kept().clear();

@@ -26,17 +26,6 @@ namespace {
 bool sqlite(const Env& env) { return env.info.engine == db::Engine::SQLite; }
 ui::ScriptedUi& scripted() { return static_cast<ui::ScriptedUi&>(ui::current()); }
 
-void begin(Env& env)
-{
-    if (sqlite(env) ? !QSqlQuery(env.qt()).exec(QStringLiteral("BEGIN IMMEDIATE")) : !env.qt().transaction())
-        throw std::runtime_error("no transaction");
-}
-
-void rollback(Env& env)
-{
-    if (sqlite(env) ? !QSqlQuery(env.qt()).exec(QStringLiteral("ROLLBACK")) : !env.qt().rollback()) throw std::runtime_error("no rollback");
-}
-
 // ---- the entry window on the open 500-line report
 
 std::unique_ptr<frmPurchaseRecording> openReport(qint64 record)
@@ -146,7 +135,7 @@ void postBare(Env& env)
     QSqlDatabase d = env.qt();
     const QString lock = sqlite(env) ? QString() : QStringLiteral(" FOR UPDATE");
     const QDateTime now = QDateTime::currentDateTime();
-    begin(env);
+    bare::begin(env);
     if (bare::exec(d, QStringLiteral("UPDATE tbInvRRHeader SET Status = 'P', validateBy = ?, PostingDate = ?, EditCount = EditCount + 1 "
                                      "WHERE RecordNumber = ? AND Status IS NULL"),
                    {env.userId, now, f.openLarge})
@@ -180,7 +169,7 @@ void postBare(Env& env)
                                  "WHERE D.RecordNumber = ? AND D.ItemID = tbInvent.ItemID) "
                                  "WHERE LocationID = ? AND ItemID IN (SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = ?)"),
                {f.openLarge, f.location, f.openLarge});
-    rollback(env);
+    bare::rollback(env);
 }
 
 const Registrar cases{{

@@ -58,18 +58,6 @@ QList<QVariantList> query(QSqlDatabase d, const QString& sql, const QVariantList
     return out;
 }
 
-void begin(Env& env)
-{
-    if (sqlite(env)) query(env.qt(), QStringLiteral("BEGIN IMMEDIATE"));
-    else if (!env.qt().transaction()) throw std::runtime_error("no transaction");
-}
-
-void commit(Env& env)
-{
-    if (sqlite(env)) query(env.qt(), QStringLiteral("COMMIT"));
-    else if (!env.qt().commit()) throw std::runtime_error("no commit");
-}
-
 // "?, ?, ..." for SQLite's lists, one array for PostgreSQL's.
 QString inItems(Env& env, const QString& column, const QStringList& items, QVariantList& values)
 {
@@ -277,7 +265,7 @@ void barePost(Env& env, qint64 record)
     const bool lite = sqlite(env);
     const QString location = env.largestLocation;
     const QString stamp = now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    begin(env);
+    bare::begin(env);
     bare::exec(d, QStringLiteral("UPDATE tbInvRRHeader SET Status = 'P', PostingDate = ?, EditCount = EditCount + 1 "
                                  "WHERE RecordNumber = ? AND SummaryCode = 'PU'"),
                {stamp, record});
@@ -377,7 +365,7 @@ void barePost(Env& env, qint64 record)
     bare::exec(d, QStringLiteral("UPDATE tbInvRRDetails SET ListCost = NetCost WHERE RecordNumber = ? AND VatInclusive = 'Y' AND VAT > 0 "
                                  "AND ListCost > NetCost"),
                {record});
-    commit(env);
+    bare::commit(env);
 }
 
 // The bare save of an open 200-line report: header re-read under lock and updated, its order
@@ -385,7 +373,7 @@ void barePost(Env& env, qint64 record)
 void bareSave(Env& env, Kept& k)
 {
     QSqlDatabase d = env.qt();
-    begin(env);
+    bare::begin(env);
     query(d, QStringLiteral("SELECT RRNumber, Status, EditCount, MultiPORecNum FROM tbInvRRHeader WHERE RecordNumber = ?%1")
                  .arg(sqlite(env) ? QString() : QStringLiteral(" FOR UPDATE")),
           {k.record});
@@ -422,7 +410,7 @@ void bareSave(Env& env, Kept& k)
     bare::exec(d, QStringLiteral("UPDATE tbInvPODetails SET OrderStatus = 'X' WHERE COALESCE(OrderStatus, 'U') <> 'P' "
                                  "AND SequenceNumber IN (SELECT POSequenceNumber FROM tbInvRRDetails WHERE RecordNumber = ?)"),
                {k.record});
-    commit(env);
+    bare::commit(env);
 }
 
 const Registrar cases{{

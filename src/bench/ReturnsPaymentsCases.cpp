@@ -24,17 +24,6 @@ constexpr int kReturnLines = 200;
 
 bool sqlite(const Env& env) { return env.info.engine == db::Engine::SQLite; }
 
-void begin(Env& env)
-{
-    if (sqlite(env) ? !QSqlQuery(env.qt()).exec(QStringLiteral("BEGIN IMMEDIATE")) : !env.qt().transaction())
-        throw std::runtime_error("no transaction");
-}
-
-void rollback(Env& env)
-{
-    if (sqlite(env) ? !QSqlQuery(env.qt()).exec(QStringLiteral("ROLLBACK")) : !env.qt().rollback()) throw std::runtime_error("no rollback");
-}
-
 QDateTime now()
 {
     const QDateTime t = QDateTime::currentDateTime();
@@ -171,7 +160,7 @@ const Registrar cases{{
          const ReceivingFacts& f = receivingFacts(env);
          QSqlDatabase d = env.qt();
          const QStringList items = f.postedItems.mid(0, kReturnLines);
-         begin(env);
+         bare::begin(env);
          QSqlQuery key(d);
          if (!key.exec(QStringLiteral("SELECT COALESCE(MAX(RecordNumber), 0) + 1 FROM tbInvRRHeader")) || !key.next())
              throw std::runtime_error("no key");
@@ -204,7 +193,7 @@ const Registrar cases{{
                                       "TotalNetCost, AverageCost, Packing, Discount, AddDiscount, ListCost, VatInclusive, VAT) VALUES ")
                            + rows.join(QStringLiteral(", ")),
                     values);
-         rollback(env);
+         bare::rollback(env);
      },
      {}},
 
@@ -226,7 +215,7 @@ const Registrar cases{{
          const QString lock = sqlite(env) ? QString() : QStringLiteral(" FOR UPDATE");
          const QString item = env.items.value(7);
          const QDateTime when = now();
-         begin(env);
+         bare::begin(env);
          bare::rows(d, QStringLiteral("SELECT ListCost, AverageCost FROM tbInvMaster WHERE ItemID = ?") + lock, {item});
          QSqlQuery& s = bare::prepared(d, QStringLiteral("SELECT COALESCE(OnHand, 0), LastInventoryCount, AverageCost FROM tbInvent "
                                                          "WHERE LocationID = ? AND ItemID = ?") + lock);
@@ -250,7 +239,7 @@ const Registrar cases{{
          bare::exec(d, QStringLiteral("UPDATE tbInvent SET OnHand = ?, LastInventoryCount = ?, ManualCount = ?, ExpiryDate = ? "
                                       "WHERE LocationID = ? AND ItemID = ?"),
                     {onHand + 1, when, onHand + 1, QVariant(), env.largestLocation, item});
-         rollback(env);
+         bare::rollback(env);
      },
      {}},
 }};

@@ -31,26 +31,6 @@ const QString kComputeKey = QStringLiteral("BENCH-SELLING-PRICES-COMPUTE");
 const QString kPostKey = QStringLiteral("BENCH-SELLING-PRICES-POST");
 const QString kListKey = QStringLiteral("BENCH-SELLING-PRICES-LIST");
 
-void begin(Env& env)
-{
-    QSqlDatabase d = env.qt();
-    if (sqlite(env)) {
-        if (!QSqlQuery(d).exec(QStringLiteral("BEGIN IMMEDIATE"))) throw std::runtime_error("no transaction");
-    } else if (!d.transaction()) {
-        throw std::runtime_error("no transaction");
-    }
-}
-
-void rollback(Env& env)
-{
-    QSqlDatabase d = env.qt();
-    if (sqlite(env)) {
-        if (!QSqlQuery(d).exec(QStringLiteral("ROLLBACK"))) throw std::runtime_error("no rollback");
-    } else if (!d.rollback()) {
-        throw std::runtime_error("no rollback");
-    }
-}
-
 // A value as an element of a PostgreSQL array literal.
 QString element(const QVariant& v)
 {
@@ -113,7 +93,7 @@ void bareCompute(Env& env)
 {
     QSqlDatabase d = env.qt();
     const sellingprice::Rules rules = pricing::currentRules();
-    begin(env);
+    bare::begin(env);
     QSqlQuery& read = bare::prepared(d, QStringLiteral(
         "SELECT A.ItemID, M.ItemName, M.ItemDesc, M.ListCost, M.Packing, M.AverageCost, A.Markup_Out, A.SellingPriceOut, "
         "A.PriceStatusOut, L.Location, L.UseListCost, L.ExcludePriceUpdate, M.ExcludeInAutoMarkup, M.VAT "
@@ -153,7 +133,7 @@ void bareCompute(Env& env)
                                  "Location, LocationID, ExcludeCode, VAT, SupplyFormula FROM tbInvRptPriceIncrease "
                                  "WHERE SessionKey = ? AND PriceKind = 'O' AND LocationID = ? ORDER BY ItemName, ItemID"),
                {kComputeKey, env.largestLocation});
-    rollback(env);
+    bare::rollback(env);
 }
 
 // The posting's proposal (out-patient prices at the largest location, every one a per cent above
@@ -187,7 +167,7 @@ void barePost(Env& env)
 {
     QSqlDatabase d = env.qt();
     const QList<sellingprice::OutboxRow>& marked = postedRows(env);
-    begin(env);
+    bare::begin(env);
     bare::exec(d, QStringLiteral("DELETE FROM tbInvUpdatePrice WHERE SessionKey = ?"), {kPostKey});
     QList<QVariantList> outbox;
     outbox.reserve(marked.size());
@@ -216,7 +196,7 @@ void barePost(Env& env)
                {kPostKey});
     bare::exec(d, QStringLiteral("INSERT INTO tbInvUserLog (UserID, ModuleName, LogText, LogDate) VALUES (?, 'Inventory', ?, %1)").arg(now(env)),
                {env.userId, QStringLiteral("Updated the out-patient selling prices of the bench's location")});
-    rollback(env);
+    bare::rollback(env);
 }
 
 // ---------------------------------------------------------------- room classes and cost ranges
@@ -367,7 +347,7 @@ const Registrar cases{{
      [](Env& env) {
          QSqlDatabase d = env.qt();
          const QList<RoomRate> rates = raisedRoomRates(env);
-         begin(env);
+         bare::begin(env);
          for (const RoomRate& r : rates) {
              if (hmoRates())
                  bare::exec(d, QStringLiteral("UPDATE BUILD_FILE.TbCoRoomClass SET RoomRateMarkUp = ?, HMORoomRateMarkUp = ? WHERE RoomClassID = ?"),
@@ -380,7 +360,7 @@ const Registrar cases{{
                            .arg(typedUser(env), now(env)),
                     {env.userId});
          bareRebuild(env, true);
-         rollback(env);
+         bare::rollback(env);
      },
      {}},
 
@@ -401,7 +381,7 @@ const Registrar cases{{
          QSqlDatabase d = env.qt();
          const QList<RangeRate> rates = raisedRangeRates(env);
          const qint64 range = csrRange(env);
-         begin(env);
+         bare::begin(env);
          bare::exec(d, QStringLiteral("DELETE FROM tbInvPriceRangeRate WHERE PriceID = ?"), {range});
          for (const RangeRate& r : rates)
              bare::exec(d, QStringLiteral("INSERT INTO tbInvPriceRangeRate (PriceID, RoomClassID, RoomRateMarkUp, RoomRateMarkUp2) VALUES (?, ?, ?, ?)"),
@@ -411,7 +391,7 @@ const Registrar cases{{
                            .arg(typedUser(env), now(env)),
                     {env.userId, range});
          bareRebuild(env, false);
-         rollback(env);
+         bare::rollback(env);
      },
      {}},
 
@@ -424,7 +404,7 @@ const Registrar cases{{
      },
      [](Env& env) {
          QSqlDatabase d = env.qt();
-         begin(env);
+         bare::begin(env);
          bare::exec(d, QStringLiteral("DELETE FROM tbInvRptPriceList WHERE SessionKey = ?"), {kListKey});
          bare::exec(d, QStringLiteral("INSERT INTO tbInvRptPriceList (SessionKey, ItemID, ItemName, ItemDesc, OnHand, PriceOut, PriceIn, "
                                       "ItemClassification, Listcost, MarkupIn, MarkupOut, Packing) SELECT %1, A.ItemID, COALESCE(B.ItemName, ''), "
@@ -434,7 +414,7 @@ const Registrar cases{{
                                       "ON C.ItemClassificationID = B.ItemClassificationID WHERE A.LocationID = ? AND COALESCE(A.ItemStatus, 0) = 0")
                            .arg(sqlite(env) ? QStringLiteral("?") : QStringLiteral("CAST(? AS VARCHAR(40))")),
                     {kListKey, env.largestLocation});
-         rollback(env);
+         bare::rollback(env);
      },
      {}},
 }};

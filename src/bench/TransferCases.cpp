@@ -57,26 +57,6 @@ QDateTime now()
     return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute(), t.time().second()));
 }
 
-void begin(Env& env)
-{
-    QSqlDatabase d = env.qt();
-    if (sqlite(env)) {
-        if (!QSqlQuery(d).exec(QStringLiteral("BEGIN IMMEDIATE"))) throw std::runtime_error("no transaction");
-    } else if (!d.transaction()) {
-        throw std::runtime_error("no transaction");
-    }
-}
-
-void commit(Env& env)
-{
-    QSqlDatabase d = env.qt();
-    if (sqlite(env)) {
-        if (!QSqlQuery(d).exec(QStringLiteral("COMMIT"))) throw std::runtime_error("no commit");
-    } else if (!d.commit()) {
-        throw std::runtime_error("no commit");
-    }
-}
-
 const Registrar cases{{
     {QStringLiteral("TransferSave"), QStringLiteral("a new 200-line transfer saved from the largest location"),
      [](Env& env) {
@@ -102,7 +82,7 @@ const Registrar cases{{
          QSqlDatabase d = env.qt();
          const bool lite = sqlite(env);
          const QString target = targetOf(env);
-         begin(env);
+         bare::begin(env);
          for (const QString& l : {env.largestLocation, target})
              bare::rows(d, QStringLiteral("SELECT Location, Status FROM tbInvLocation WHERE LocationID = ?"), {l});
          if (lite) {
@@ -142,7 +122,7 @@ const Registrar cases{{
                          repeated(QStringLiteral("0")), repeated(QStringLiteral("1900-01-01")), repeated(QStringLiteral("0")),
                          repeated(QStringLiteral("0")), repeated(QStringLiteral("2")), repeated(QStringLiteral("NULL"))});
          }
-         commit(env);
+         bare::commit(env);
      },
      {}},
     {QStringLiteral("TransferAvailability"), QStringLiteral("OK's availability check of 200 lines at the largest location"),
@@ -225,7 +205,7 @@ void postBare(Env& env, qint64 record)
 {
     QSqlDatabase d = env.qt();
     const bool lite = sqlite(env);
-    begin(env);
+    bare::begin(env);
     QSqlQuery& h = bare::prepared(d, QStringLiteral("SELECT RecordNumber, TransNum, TransDate, LocationID, TargetLocationID, Status, IRDocNum, "
                                                     "EditCount FROM tbInvWithdrawHeader WHERE RecordNumber = ?"));
     h.addBindValue(record);
@@ -323,7 +303,7 @@ void postBare(Env& env, qint64 record)
                                      "AS V(L, I, O) WHERE T.LocationID = V.L AND T.ItemID = V.I"),
                    {bare::arrayOf(ul), bare::arrayOf(ui), numbers(uo)});
     }
-    commit(env);
+    bare::commit(env);
 }
 
 // The register: 5,000 open transfers of five lines between locations other than the largest
