@@ -66,6 +66,13 @@ void commit(const Env& env);
 void rollback(const Env& env);
 // A PostgreSQL array literal of texts ("{\"a\",\"b\"}"), to bind one list as one value.
 QString arrayOf(const QStringList& texts);
+// A PostgreSQL array literal of any values: NULL for a null one, date-times "yyyy-MM-dd
+// HH:mm:ss.zzz", numbers in their shortest exact form, the rest as text.
+QString arrayOfValues(const QVariantList& values);
+// Many rows written by hand, as the program writes them: one insert prepared once and run for each
+// row on SQLite, one statement over unnested arrays (one per column) on PostgreSQL. Each column is
+// "name TYPE", the type of its PostgreSQL array ("ItemID VARCHAR", "Quantity FLOAT8").
+void insertRows(QSqlDatabase db, const QString& table, const QStringList& columns, const QList<QVariantList>& rows);
 } // namespace bare
 
 } // namespace bench

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -244,6 +245,56 @@ QString arrayOf(const QStringList& texts)
         out += QLatin1Char('"') + t + QLatin1Char('"');
     }
     return out + QLatin1Char('}');
+}
+
+QString arrayOfValues(const QVariantList& values)
+{
+    QStringList parts;
+    parts.reserve(values.size());
+    for (const QVariant& v : values) {
+        if (v.isNull() || !v.isValid()) {
+            parts << QStringLiteral("NULL");
+            continue;
+        }
+        QString t = v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))
+                    : v.typeId() == QMetaType::Double  ? QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest)
+                                                       : v.toString();
+        t.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+        parts << QLatin1Char('"') + t + QLatin1Char('"');
+    }
+    return QLatin1Char('{') + parts.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
+void insertRows(QSqlDatabase db, const QString& table, const QStringList& columns, const QList<QVariantList>& rows)
+{
+    if (rows.isEmpty()) return;
+    QStringList names, types;
+    for (const QString& c : columns) {
+        names << c.section(QLatin1Char(' '), 0, 0);
+        types << c.section(QLatin1Char(' '), 1);
+    }
+    if (db.driverName() == QLatin1String("QSQLITE")) {
+        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(table, names.join(QStringLiteral(", ")), QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+        QSqlQuery q(db);
+        if (!q.prepare(sql)) throw std::runtime_error((q.lastError().text() + QLatin1Char('\n') + sql).toStdString());
+        for (const QVariantList& r : rows) {
+            for (int i = 0; i < r.size(); ++i) q.bindValue(i, r.at(i));
+            if (!q.exec()) throw std::runtime_error((q.lastError().text() + QLatin1Char('\n') + sql).toStdString());
+        }
+        return;
+    }
+    QStringList arrays;
+    QVariantList values;
+    for (int i = 0; i < names.size(); ++i) {
+        arrays << QStringLiteral("CAST(? AS %1[])").arg(types.at(i));
+        QVariantList column;
+        column.reserve(rows.size());
+        for (const QVariantList& r : rows) column << r.at(i);
+        values << arrayOfValues(column);
+    }
+    exec(db, QStringLiteral("INSERT INTO %1 (%2) SELECT * FROM unnest(%3)").arg(table, names.join(QStringLiteral(", ")), arrays.join(QStringLiteral(", "))),
+         values);
 }
 
 } // namespace bare

@@ -69,51 +69,6 @@ QString inItems(Env& env, const QString& column, const QStringList& items, QVari
     return QStringLiteral("%1 = ANY(CAST(? AS VARCHAR[]))").arg(column);
 }
 
-// A PostgreSQL array literal of any values (NULL for an empty one).
-QString arrayOfValues(const QVariantList& values)
-{
-    QStringList parts;
-    for (const QVariant& v : values) {
-        if (v.isNull() || !v.isValid()) {
-            parts << QStringLiteral("NULL");
-            continue;
-        }
-        QString t = v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                    : v.typeId() == QMetaType::Double  ? QString::number(v.toDouble(), 'g', 17)
-                                                       : v.toString();
-        t.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
-        parts << QLatin1Char('"') + t + QLatin1Char('"');
-    }
-    return QLatin1Char('{') + parts.join(QLatin1Char(',')) + QLatin1Char('}');
-}
-
-// Many rows written by hand: one prepared statement per row on SQLite, one statement over
-// unnested arrays on PostgreSQL. Each column is "name type".
-void bareInsert(Env& env, const QString& table, const QStringList& columns, const QList<QVariantList>& rows)
-{
-    QStringList names, types;
-    for (const QString& c : columns) {
-        names << c.section(QLatin1Char(' '), 0, 0);
-        types << c.section(QLatin1Char(' '), 1);
-    }
-    if (sqlite(env)) {
-        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(table, names.join(QStringLiteral(", ")), QStringList(int(names.size()), QStringLiteral("?")).join(QStringLiteral(", ")));
-        for (const QVariantList& r : rows) bare::exec(env.qt(), sql, r);
-        return;
-    }
-    QStringList arrays;
-    QVariantList values;
-    for (int i = 0; i < names.size(); ++i) {
-        arrays << QStringLiteral("CAST(? AS %1[])").arg(types[i]);
-        QVariantList column;
-        for (const QVariantList& r : rows) column << r[i];
-        values << arrayOfValues(column);
-    }
-    bare::exec(env.qt(), QStringLiteral("INSERT INTO %1 (%2) SELECT * FROM unnest(%3)").arg(table, names.join(QStringLiteral(", ")), arrays.join(QStringLiteral(", "))),
-               values);
-}
-
 // Many rows updated by key, the key columns first in each row.
 void bareUpdate(Env& env, const QString& table, const QStringList& keys, const QStringList& columns, const QList<QVariantList>& rows)
 {
@@ -137,7 +92,7 @@ void bareUpdate(Env& env, const QString& table, const QStringList& keys, const Q
         aliases << QStringLiteral("c%1").arg(i);
         QVariantList column;
         for (const QVariantList& r : rows) column << r[i];
-        values << arrayOfValues(column);
+        values << bare::arrayOfValues(column);
         if (i < keys.size()) where << QStringLiteral("%1.%2 = V.c%3").arg(table, names[i]).arg(i);
         else set << QStringLiteral("%1 = V.c%2").arg(names[i]).arg(i);
     }
@@ -344,15 +299,15 @@ void barePost(Env& env, qint64 record)
                              env.userId, l[3], l[4], l[8], l[9], l[2], l[5], l[7], l[6], record, 0};
     }
     for (auto it = onHand.cbegin(); it != onHand.cend(); ++it) stockRows << QVariantList{location, it.key(), it.value(), 0.0};
-    bareInsert(env, QStringLiteral("tbInvStockCard"),
-               {QStringLiteral("LocationID VARCHAR"), QStringLiteral("ItemID VARCHAR"), QStringLiteral("TransDate TIMESTAMP"),
-                QStringLiteral("SummaryCode VARCHAR"), QStringLiteral("RefNum VARCHAR"), QStringLiteral("ItemType VARCHAR"),
-                QStringLiteral("Quantity FLOAT8"), QStringLiteral("Balance FLOAT8"), QStringLiteral("TargetLocationID VARCHAR"),
-                QStringLiteral("UserID VARCHAR"), QStringLiteral("NetCost NUMERIC"), QStringLiteral("Amount NUMERIC"),
-                QStringLiteral("AverageCost NUMERIC"), QStringLiteral("ListCost FLOAT8"), QStringLiteral("Packing INTEGER"),
-                QStringLiteral("VAT FLOAT8"), QStringLiteral("LotNumber VARCHAR"), QStringLiteral("Consumption_Date TIMESTAMP"),
-                QStringLiteral("RRecordNumber BIGINT"), QStringLiteral("isAds SMALLINT")},
-               card);
+    bare::insertRows(env.qt(), QStringLiteral("tbInvStockCard"),
+                     {QStringLiteral("LocationID VARCHAR"), QStringLiteral("ItemID VARCHAR"), QStringLiteral("TransDate TIMESTAMP"),
+                      QStringLiteral("SummaryCode VARCHAR"), QStringLiteral("RefNum VARCHAR"), QStringLiteral("ItemType VARCHAR"),
+                      QStringLiteral("Quantity FLOAT8"), QStringLiteral("Balance FLOAT8"), QStringLiteral("TargetLocationID VARCHAR"),
+                      QStringLiteral("UserID VARCHAR"), QStringLiteral("NetCost NUMERIC"), QStringLiteral("Amount NUMERIC"),
+                      QStringLiteral("AverageCost NUMERIC"), QStringLiteral("ListCost FLOAT8"), QStringLiteral("Packing INTEGER"),
+                      QStringLiteral("VAT FLOAT8"), QStringLiteral("LotNumber VARCHAR"), QStringLiteral("Consumption_Date TIMESTAMP"),
+                      QStringLiteral("RRecordNumber BIGINT"), QStringLiteral("isAds SMALLINT")},
+                     card);
     bareUpdate(env, QStringLiteral("tbInvent"), {QStringLiteral("LocationID VARCHAR"), QStringLiteral("ItemID VARCHAR")},
                {QStringLiteral("OnHand FLOAT8"), QStringLiteral("ADSStock FLOAT8")}, stockRows);
     // Prices (no line marks its item for every location), order lines (none), the list-cost repair.
@@ -394,19 +349,19 @@ void bareSave(Env& env, Kept& k)
     for (const QString& item : env.items)
         lines << QVariantList{k.record, item, 1.0, 2.0, 1, QString(), 0.0, 0.0, 0.0, QVariant(), 2.0, 0.0, 0.0, 2.0, 0.0, 0, 0, 0, 0, 0, 0,
                               QString(), 2.0, QVariant(), 0.0, QString(), 0, QStringLiteral("N"), QString(), QString(), 0.0, 0.0, QString()};
-    bareInsert(env, QStringLiteral("tbInvRRDetails"),
-               {QStringLiteral("RecordNumber BIGINT"), QStringLiteral("ItemID VARCHAR"), QStringLiteral("Quantity FLOAT8"),
-                QStringLiteral("ListCost NUMERIC"), QStringLiteral("Packing INTEGER"), QStringLiteral("LotNumber VARCHAR"),
-                QStringLiteral("Discount FLOAT8"), QStringLiteral("Deal1 FLOAT8"), QStringLiteral("Deal2 FLOAT8"),
-                QStringLiteral("ExpirationDate TIMESTAMP"), QStringLiteral("NetCost NUMERIC"), QStringLiteral("QtyOrdered FLOAT8"),
-                QStringLiteral("BackOrder FLOAT8"), QStringLiteral("TotalNetCost NUMERIC"), QStringLiteral("VAT FLOAT8"),
-                QStringLiteral("FreeGoods SMALLINT"), QStringLiteral("Donation SMALLINT"), QStringLiteral("Regular SMALLINT"),
-                QStringLiteral("PORecordNumber BIGINT"), QStringLiteral("isADS SMALLINT"), QStringLiteral("isTrans SMALLINT"),
-                QStringLiteral("VatInclusive VARCHAR"), QStringLiteral("AverageCost NUMERIC"), QStringLiteral("POSequenceNumber BIGINT"),
-                QStringLiteral("AddDiscount NUMERIC"), QStringLiteral("PONumber VARCHAR"), QStringLiteral("isConvertKit SMALLINT"),
-                QStringLiteral("isUpdateAllLoc VARCHAR"), QStringLiteral("PriceStatus VARCHAR"), QStringLiteral("TargetLocation VARCHAR"),
-                QStringLiteral("TotalGrossAmount NUMERIC"), QStringLiteral("GrossAmount NUMERIC"), QStringLiteral("dRIVNumber VARCHAR")},
-               lines);
+    bare::insertRows(env.qt(), QStringLiteral("tbInvRRDetails"),
+                     {QStringLiteral("RecordNumber BIGINT"), QStringLiteral("ItemID VARCHAR"), QStringLiteral("Quantity FLOAT8"),
+                      QStringLiteral("ListCost NUMERIC"), QStringLiteral("Packing INTEGER"), QStringLiteral("LotNumber VARCHAR"),
+                      QStringLiteral("Discount FLOAT8"), QStringLiteral("Deal1 FLOAT8"), QStringLiteral("Deal2 FLOAT8"),
+                      QStringLiteral("ExpirationDate TIMESTAMP"), QStringLiteral("NetCost NUMERIC"), QStringLiteral("QtyOrdered FLOAT8"),
+                      QStringLiteral("BackOrder FLOAT8"), QStringLiteral("TotalNetCost NUMERIC"), QStringLiteral("VAT FLOAT8"),
+                      QStringLiteral("FreeGoods SMALLINT"), QStringLiteral("Donation SMALLINT"), QStringLiteral("Regular SMALLINT"),
+                      QStringLiteral("PORecordNumber BIGINT"), QStringLiteral("isADS SMALLINT"), QStringLiteral("isTrans SMALLINT"),
+                      QStringLiteral("VatInclusive VARCHAR"), QStringLiteral("AverageCost NUMERIC"), QStringLiteral("POSequenceNumber BIGINT"),
+                      QStringLiteral("AddDiscount NUMERIC"), QStringLiteral("PONumber VARCHAR"), QStringLiteral("isConvertKit SMALLINT"),
+                      QStringLiteral("isUpdateAllLoc VARCHAR"), QStringLiteral("PriceStatus VARCHAR"), QStringLiteral("TargetLocation VARCHAR"),
+                      QStringLiteral("TotalGrossAmount NUMERIC"), QStringLiteral("GrossAmount NUMERIC"), QStringLiteral("dRIVNumber VARCHAR")},
+                     lines);
     bare::exec(d, QStringLiteral("UPDATE tbInvPODetails SET OrderStatus = 'X' WHERE COALESCE(OrderStatus, 'U') <> 'P' "
                                  "AND SequenceNumber IN (SELECT POSequenceNumber FROM tbInvRRDetails WHERE RecordNumber = ?)"),
                {k.record});

@@ -31,61 +31,17 @@ const QString kComputeKey = QStringLiteral("BENCH-SELLING-PRICES-COMPUTE");
 const QString kPostKey = QStringLiteral("BENCH-SELLING-PRICES-POST");
 const QString kListKey = QStringLiteral("BENCH-SELLING-PRICES-LIST");
 
-// A value as an element of a PostgreSQL array literal.
-QString element(const QVariant& v)
-{
-    if (v.isNull()) return QStringLiteral("NULL");
-    QString t = v.toString();
-    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
-    return QLatin1Char('"') + t + QLatin1Char('"');
-}
-
-// Rows inserted as the bare statements write many rows: one prepared insert per row on SQLite,
-// one array per column unnested by the server on PostgreSQL.
-void insertBare(Env& env, const QString& table, const QStringList& columns, const QStringList& types, const QList<QVariantList>& rows)
-{
-    QSqlDatabase d = env.qt();
-    if (rows.isEmpty()) return;
-    if (sqlite(env)) {
-        QSqlQuery q(d);
-        if (!q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                           .arg(table, columns.join(QStringLiteral(", ")), QStringList(int(columns.size()), QStringLiteral("?")).join(QStringLiteral(", ")))))
-            throw std::runtime_error("no insert");
-        for (const QVariantList& r : rows) {
-            for (int i = 0; i < r.size(); ++i) q.bindValue(i, r.at(i));
-            if (!q.exec()) throw std::runtime_error(q.lastError().text().toStdString());
-        }
-        return;
-    }
-    QStringList arrays, names;
-    QVariantList values;
-    for (int i = 0; i < columns.size(); ++i) {
-        QStringList items;
-        items.reserve(rows.size());
-        for (const QVariantList& r : rows) items << element(r.at(i));
-        values << QLatin1Char('{') + items.join(QLatin1Char(',')) + QLatin1Char('}');
-        arrays << QStringLiteral("CAST(? AS %1[])").arg(types.at(i));
-    }
-    bare::exec(d, QStringLiteral("INSERT INTO %1 (%2) SELECT * FROM unnest(%3)").arg(table, columns.join(QStringLiteral(", ")), arrays.join(QStringLiteral(", "))),
-               values);
-}
-
 QString typedUser(const Env& env) { return sqlite(env) ? QStringLiteral("?") : QStringLiteral("CAST(? AS VARCHAR(20))"); }
 QString now(const Env& env) { return sqlite(env) ? QStringLiteral("datetime('now', 'localtime')") : QStringLiteral("LOCALTIMESTAMP(0)"); }
 
 // ---------------------------------------------------------------- the proposal
 
-const QStringList kProposalColumns = {QStringLiteral("SessionKey"), QStringLiteral("PriceKind"), QStringLiteral("LocationID"),
-                                      QStringLiteral("ItemID"), QStringLiteral("UpdateMark"), QStringLiteral("ItemName"),
-                                      QStringLiteral("ListCost"), QStringLiteral("Packing"), QStringLiteral("AverageCost"),
-                                      QStringLiteral("Markup"), QStringLiteral("OldPrice"), QStringLiteral("NewPrice"),
-                                      QStringLiteral("CurrentPrice"), QStringLiteral("Location"), QStringLiteral("ExcludeCode"),
-                                      QStringLiteral("VAT"), QStringLiteral("SupplyFormula")};
-const QStringList kProposalTypes = {QStringLiteral("VARCHAR"), QStringLiteral("VARCHAR"), QStringLiteral("VARCHAR"), QStringLiteral("VARCHAR"),
-                                    QStringLiteral("VARCHAR"), QStringLiteral("VARCHAR"), QStringLiteral("FLOAT8"), QStringLiteral("INTEGER"),
-                                    QStringLiteral("NUMERIC"), QStringLiteral("FLOAT8"), QStringLiteral("NUMERIC"), QStringLiteral("NUMERIC"),
-                                    QStringLiteral("NUMERIC"), QStringLiteral("VARCHAR"), QStringLiteral("VARCHAR"), QStringLiteral("FLOAT8"),
-                                    QStringLiteral("VARCHAR")};
+const QStringList kProposalColumns = {QStringLiteral("SessionKey VARCHAR"), QStringLiteral("PriceKind VARCHAR"), QStringLiteral("LocationID VARCHAR"),
+                                      QStringLiteral("ItemID VARCHAR"), QStringLiteral("UpdateMark VARCHAR"), QStringLiteral("ItemName VARCHAR"),
+                                      QStringLiteral("ListCost FLOAT8"), QStringLiteral("Packing INTEGER"), QStringLiteral("AverageCost NUMERIC"),
+                                      QStringLiteral("Markup FLOAT8"), QStringLiteral("OldPrice NUMERIC"), QStringLiteral("NewPrice NUMERIC"),
+                                      QStringLiteral("CurrentPrice NUMERIC"), QStringLiteral("Location VARCHAR"), QStringLiteral("ExcludeCode VARCHAR"),
+                                      QStringLiteral("VAT FLOAT8"), QStringLiteral("SupplyFormula VARCHAR")};
 
 // The out-patient proposal of the largest location by hand: the stock rows read, priced by the
 // program's rules, the changed ones written, the proposal read back as the window shows it.
@@ -128,7 +84,7 @@ void bareCompute(Env& env)
     }
     read.finish();
     bare::exec(d, QStringLiteral("DELETE FROM tbInvRptPriceIncrease WHERE SessionKey = ? AND PriceKind = 'O'"), {kComputeKey});
-    insertBare(env, QStringLiteral("tbInvRptPriceIncrease"), kProposalColumns, kProposalTypes, rows);
+    bare::insertRows(d, QStringLiteral("tbInvRptPriceIncrease"), kProposalColumns, rows);
     bare::rows(d, QStringLiteral("SELECT UpdateMark, ItemID, ItemName, ListCost, Packing, AverageCost, Markup, OldPrice, NewPrice, CurrentPrice, "
                                  "Location, LocationID, ExcludeCode, VAT, SupplyFormula FROM tbInvRptPriceIncrease "
                                  "WHERE SessionKey = ? AND PriceKind = 'O' AND LocationID = ? ORDER BY ItemName, ItemID"),
@@ -172,8 +128,10 @@ void barePost(Env& env)
     QList<QVariantList> outbox;
     outbox.reserve(marked.size());
     for (const sellingprice::OutboxRow& r : marked) outbox << QVariantList{kPostKey, r.LocationID, r.ItemID, r.UpdateType};
-    insertBare(env, QStringLiteral("tbInvUpdatePrice"), {QStringLiteral("SessionKey"), QStringLiteral("LocationID"), QStringLiteral("ItemID"), QStringLiteral("UpdateType")},
-               {QStringLiteral("VARCHAR"), QStringLiteral("VARCHAR"), QStringLiteral("VARCHAR"), QStringLiteral("VARCHAR")}, outbox);
+    bare::insertRows(d, QStringLiteral("tbInvUpdatePrice"),
+                     {QStringLiteral("SessionKey VARCHAR"), QStringLiteral("LocationID VARCHAR"), QStringLiteral("ItemID VARCHAR"),
+                      QStringLiteral("UpdateType VARCHAR")},
+                     outbox);
     const QString join = QStringLiteral("FROM tbInvUpdatePrice U JOIN tbInvRptPriceIncrease P ON P.SessionKey = U.SessionKey AND P.PriceKind = 'O' "
                                         "AND P.LocationID = U.LocationID AND P.ItemID = U.ItemID "
                                         "JOIN tbInvent A ON A.LocationID = U.LocationID AND A.ItemID = U.ItemID ");
