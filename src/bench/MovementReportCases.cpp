@@ -2,6 +2,7 @@
 // location for last month with the rows its template reads, and a year of consolidated sales of
 // every location, against the bare statements of the same work.
 #include "Bench.h"
+#include "Hospital.h"
 
 #include "report/Report.h"
 #include "reporting/ReportServices.h"
@@ -28,68 +29,6 @@ int templateRows(Env& env, const QString& file, const QVariantList& values)
     r->setConnection(&env.db());
     for (int i = 0; i < int(values.size()); ++i) r->parameter(i).setValue(values.at(i));
     return int(r->rows().size());
-}
-
-// The generated hospital holds the demo's few pharmacy sales only. A year of them at its size is
-// written once into the bench database, by the first run of the sales case (the medians leave that
-// run out): at the two pharmacies, or else the largest location, up to 2,000 drugs charged on the
-// 5th and sold for cash on the 15th of each month, every tenth credited on the 20th, all through
-// the stock service; the balances then run again from each opening count, as the demo's.
-void ensureYearOfSales(Env& env)
-{
-    static QSet<QString> done;
-    if (done.contains(env.engineName())) return;
-    db::Connection& c = env.db();
-    const bool there = c.row(QStringLiteral("SELECT 1 AS Found FROM tbInvStockCard WHERE RefNum = 'BENCH-SALES' LIMIT 1")).has_value();
-    if (!there) {
-        QStringList locations;
-        for (const char* id : {"19", "20"})
-            if (c.row(QStringLiteral("SELECT 1 AS Found FROM tbInvLocation WHERE LocationID = :l"), {{QStringLiteral("l"), QString::fromLatin1(id)}}))
-                locations << QString::fromLatin1(id);
-        if (locations.isEmpty()) locations << env.largestLocation;
-        db::Transaction t(c);
-        for (const QString& location : locations) {
-            const QDateTime opening = c.row(QStringLiteral("SELECT MIN(TransDate) AS Opening FROM tbInvStockCard WHERE LocationID = :l "
-                                                           "AND SummaryCode = 'AD'"),
-                                            {{QStringLiteral("l"), location}})
-                                          ->dateTime(QStringLiteral("Opening"));
-            const db::Rows items = c.rows(QStringLiteral("SELECT A.ItemID, A.AverageCost, A.SellingPriceIn, A.SellingPriceOut FROM tbInvent A "
-                                                         "WHERE A.LocationID = :l AND A.OnHand >= 24 AND A.LastInventoryCount IS NOT NULL "
-                                                         "AND COALESCE(A.ItemStatus, 0) = 0 ORDER BY A.ItemID LIMIT 2000"),
-                                          {{QStringLiteral("l"), location}});
-            for (int back = 12; back >= 1; --back) {
-                const QDate month = QDate(today().year(), today().month(), 1).addMonths(-back);
-                for (const auto& [day, code] : {std::pair{5, "PH"}, std::pair{15, "CS"}, std::pair{20, "PC"}}) {
-                    const QDate date = month.addDays(day - 1);
-                    if (date <= yearStart()) continue;
-                    QList<stock::Movement> lines;
-                    int n = 0;
-                    for (const db::Row& r : items) {
-                        if (QLatin1String(code) == QLatin1String("PC") && n++ % 10 != 0) continue;
-                        stock::Movement m;
-                        m.location = location;
-                        m.item = r.text(QStringLiteral("ItemID"));
-                        m.quantity = 1;
-                        m.code = QString::fromLatin1(code);
-                        m.reference = QStringLiteral("BENCH-SALES");
-                        m.date = QDateTime(date, QTime(18, 0), Qt::UTC);
-                        m.user = env.userId;
-                        m.averageCost = r.value(QStringLiteral("AverageCost"));
-                        m.amount = r.value(QLatin1String(code) == QLatin1String("CS") ? QStringLiteral("SellingPriceOut")
-                                                                                      : QStringLiteral("SellingPriceIn"));
-                        lines << m;
-                    }
-                    stock::move(c, lines);
-                }
-            }
-            stock::RecomputeScope scope;
-            scope.location = location;
-            scope.from = opening;
-            stock::recompute(c, scope);
-        }
-        t.commit();
-    }
-    done.insert(env.engineName());
 }
 
 const QString kBareMonitor = QStringLiteral(
@@ -168,5 +107,63 @@ const Registrar cases{{
 }};
 
 } // namespace
+
+// A year of pharmacy sales, written once (Hospital.h).
+void ensureYearOfSales(Env& env)
+{
+    static QSet<QString> done;
+    if (done.contains(env.engineName())) return;
+    db::Connection& c = env.db();
+    const bool there = c.row(QStringLiteral("SELECT 1 AS Found FROM tbInvStockCard WHERE RefNum = 'BENCH-SALES' LIMIT 1")).has_value();
+    if (!there) {
+        QStringList locations;
+        for (const char* id : {"19", "20"})
+            if (c.row(QStringLiteral("SELECT 1 AS Found FROM tbInvLocation WHERE LocationID = :l"), {{QStringLiteral("l"), QString::fromLatin1(id)}}))
+                locations << QString::fromLatin1(id);
+        if (locations.isEmpty()) locations << env.largestLocation;
+        db::Transaction t(c);
+        for (const QString& location : locations) {
+            const QDateTime opening = c.row(QStringLiteral("SELECT MIN(TransDate) AS Opening FROM tbInvStockCard WHERE LocationID = :l "
+                                                           "AND SummaryCode = 'AD'"),
+                                            {{QStringLiteral("l"), location}})
+                                          ->dateTime(QStringLiteral("Opening"));
+            const db::Rows items = c.rows(QStringLiteral("SELECT A.ItemID, A.AverageCost, A.SellingPriceIn, A.SellingPriceOut FROM tbInvent A "
+                                                         "WHERE A.LocationID = :l AND A.OnHand >= 24 AND A.LastInventoryCount IS NOT NULL "
+                                                         "AND COALESCE(A.ItemStatus, 0) = 0 ORDER BY A.ItemID LIMIT 2000"),
+                                          {{QStringLiteral("l"), location}});
+            for (int back = 12; back >= 1; --back) {
+                const QDate month = QDate(today().year(), today().month(), 1).addMonths(-back);
+                for (const auto& [day, code] : {std::pair{5, "PH"}, std::pair{15, "CS"}, std::pair{20, "PC"}}) {
+                    const QDate date = month.addDays(day - 1);
+                    if (date <= yearStart()) continue;
+                    QList<stock::Movement> lines;
+                    int n = 0;
+                    for (const db::Row& r : items) {
+                        if (QLatin1String(code) == QLatin1String("PC") && n++ % 10 != 0) continue;
+                        stock::Movement m;
+                        m.location = location;
+                        m.item = r.text(QStringLiteral("ItemID"));
+                        m.quantity = 1;
+                        m.code = QString::fromLatin1(code);
+                        m.reference = QStringLiteral("BENCH-SALES");
+                        m.date = QDateTime(date, QTime(18, 0), Qt::UTC);
+                        m.user = env.userId;
+                        m.averageCost = r.value(QStringLiteral("AverageCost"));
+                        m.amount = r.value(QLatin1String(code) == QLatin1String("CS") ? QStringLiteral("SellingPriceOut")
+                                                                                      : QStringLiteral("SellingPriceIn"));
+                        lines << m;
+                    }
+                    stock::move(c, lines);
+                }
+            }
+            stock::RecomputeScope scope;
+            scope.location = location;
+            scope.from = opening;
+            stock::recompute(c, scope);
+        }
+        t.commit();
+    }
+    done.insert(env.engineName());
+}
 
 } // namespace bench

@@ -3,6 +3,7 @@
 // with its ranking, and a year's receiving list of every location read through its template,
 // against the bare statements of the same work.
 #include "Bench.h"
+#include "RangeDateBare.h"
 
 #include "report/Report.h"
 #include "reporting/ReportServices.h"
@@ -15,29 +16,6 @@ namespace {
 
 QDate yearStart() { return QDate::currentDate().addDays(-365); }
 QDate tomorrow() { return QDate::currentDate().addDays(1); }
-
-// The fill as plain SQL: the card rows from the start on per stock row, the codes written out.
-const QString kBareMovement = QStringLiteral(
-    "INSERT INTO tbInvRptRangeDate (SessionKey, LocationID, Location, ItemID, ItemName, ItemDesc, ClassificationName, AverageCost, "
-    "Opening, QtyIn, QtyOut, Closing, CostOut, RankOut) "
-    "SELECT ?, G.LocationID, G.Location, G.ItemID, G.ItemName, G.ItemDesc, G.ClassificationName, G.AverageCost, "
-    "G.OnHand - G.AfterStart, G.QtyIn, G.QtyOut, G.OnHand - G.AfterEnd, G.CostOut, "
-    "ROW_NUMBER() OVER (ORDER BY G.QtyOut DESC, G.ItemID) FROM ("
-    "SELECT A.LocationID, MAX(L.Location) AS Location, A.ItemID, MAX(M.ItemName) AS ItemName, MAX(M.ItemDesc) AS ItemDesc, "
-    "MAX(C.ItemClassificationName) AS ClassificationName, MAX(A.AverageCost) AS AverageCost, MAX(COALESCE(A.OnHand, 0)) AS OnHand, "
-    "COALESCE(SUM(CASE WHEN S.SummaryCode IN ('PU', 'RT', 'PC', 'CC', 'WR') THEN S.Quantity "
-    "WHEN S.SummaryCode IN ('WD', 'RS', 'PH', 'CS') THEN -S.Quantity ELSE 0 END), 0) AS AfterStart, "
-    "COALESCE(SUM(CASE WHEN S.TransDate >= ? AND S.SummaryCode IN ('PU', 'RT', 'PC', 'CC', 'WR') THEN S.Quantity "
-    "WHEN S.TransDate >= ? AND S.SummaryCode IN ('WD', 'RS', 'PH', 'CS') THEN -S.Quantity ELSE 0 END), 0) AS AfterEnd, "
-    "COALESCE(SUM(CASE WHEN S.TransDate < ? AND S.SummaryCode IN ('PU', 'RT', 'PC', 'CC', 'WR') THEN S.Quantity ELSE 0 END), 0) AS QtyIn, "
-    "COALESCE(SUM(CASE WHEN S.TransDate < ? AND S.SummaryCode IN ('WD', 'RS', 'PH', 'CS') THEN S.Quantity ELSE 0 END), 0) AS QtyOut, "
-    "COALESCE(SUM(CASE WHEN S.TransDate < ? AND S.SummaryCode IN ('WD', 'RS', 'PH', 'CS') "
-    "THEN S.Quantity * COALESCE(NULLIF(S.AverageCost, 0), A.AverageCost, 0) ELSE 0 END), 0) AS CostOut "
-    "FROM tbInvent A INNER JOIN tbInvMaster M ON M.ItemID = A.ItemID "
-    "LEFT JOIN tbInvClassification C ON C.ItemClassificationID = M.ItemClassificationID "
-    "LEFT JOIN tbInvLocation L ON L.LocationID = A.LocationID "
-    "LEFT JOIN tbInvStockCard S ON S.LocationID = A.LocationID AND S.ItemID = A.ItemID AND S.TransDate >= ? "
-    "WHERE A.LocationID = ? GROUP BY A.LocationID, A.ItemID) G");
 
 const QString kBareReceivingList = QStringLiteral(
     "SELECT COALESCE(L.Location, H.LocationID) AS Location, H.RRNumber, H.TransDate, H.TransNum, H.PONumber, "
@@ -61,7 +39,7 @@ const Registrar cases{{
      [](Env& env) {
          const QDate start = yearStart(), end = tomorrow();
          env.qt().transaction();
-         bare::exec(env.qt(), kBareMovement, {report::sessionKey(), end, end, end, end, end, start, env.largestLocation});
+         bare::exec(env.qt(), bareMovementFill(true), {report::sessionKey(), end, end, end, end, end, start, env.largestLocation});
          env.qt().rollback();
      },
      {}},
