@@ -203,7 +203,7 @@ QString sp_Inv_UpdateRRNumber(db::Connection& c, qint64 RecordNumber)
     return number;
 }
 
-void sp_Inv_UpdateRRAverageCost(db::Connection& c, const RRPostingHeader& Header, const RRPostingRules& Rules)
+std::map<QString, Currency> sp_Inv_UpdateRRAverageCost(db::Connection& c, const RRPostingHeader& Header, const RRPostingRules& Rules)
 {
     struct ItemCost {
         double quantity = 0;
@@ -237,7 +237,7 @@ void sp_Inv_UpdateRRAverageCost(db::Connection& c, const RRPostingHeader& Header
         }
         i.anyLine = true;
     }
-    if (items.empty()) return;
+    if (items.empty()) return {};
     QList<QVariantList> masters, stockRows, lineRows;
     QStringList ids;
     for (auto& [item, i] : items) {
@@ -273,6 +273,9 @@ void sp_Inv_UpdateRRAverageCost(db::Connection& c, const RRPostingHeader& Header
                    {QStringLiteral("AverageCost"), QStringLiteral("PriceStatusIn"), QStringLiteral("PriceStatusOut")}, stockRows);
     db::updateRows(c, QStringLiteral("tbInvRRDetails"), {QStringLiteral("RecordNumber"), QStringLiteral("ItemID")},
                    {QStringLiteral("AverageCost")}, lineRows);
+    std::map<QString, Currency> costs;
+    for (const auto& [item, i] : items) costs[item] = i.cost;
+    return costs;
 }
 
 void sp_Inv_UpdateRRSellingPrices(db::Connection& c, qint64 RecordNumber, const RRPostingRules& Rules)
