@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QStyle>
+#include <cmath>
 
 INV_REGISTER_WINDOW(frmPurchaseRecording)
 
@@ -61,7 +62,11 @@ bool isNullValue(const QVariant& v)
 
 QString plainValue(const QVariant& v)
 {
-    return modTools::VariantText(isNullValue(v) ? 0.0 : v.toDouble());
+    const double d = isNullValue(v) ? 0.0 : v.toDouble();
+    // A whole number below 10^15 reads as its digits in the shortest form too, without the
+    // general formatter (most cells of a grid of lines are whole).
+    if (d != 0 && std::fabs(d) < 1e15 && d == std::trunc(d)) return QString::number(qint64(d));
+    return modTools::VariantText(d);
 }
 
 QString textValue(const QVariant& v)
