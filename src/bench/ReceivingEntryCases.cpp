@@ -49,12 +49,25 @@ frmPurchaseRecording& openWindow(Env& env)
     return *w;
 }
 
-// What opening a saved report reads: its state, header, lines (with the items' figures at the
-// location) and permit.
+// What opening a saved report reads: the server's date, the window's lists (terms, the user's
+// locations, the transaction types and the chosen type's flags), the report's state, header,
+// requisitioner, lines (with the items' figures at the location) and permit.
 void openBare(Env& env)
 {
     const ReceivingFacts& f = receivingFacts(env);
     QSqlDatabase d = env.qt();
+    bare::rows(d, QStringLiteral("SELECT ") + env.db().dialect().now());
+    bare::rows(d, QStringLiteral("SELECT DISTINCT COALESCE(Terms, '') AS Terms, TermsID FROM tbInvTerms WHERE Status = 'A' ORDER BY Terms"));
+    bare::rows(d, QStringLiteral("SELECT A.Location, A.LocationID FROM tbInvLocation A INNER JOIN tbInvUserLocation B ON A.LocationID = B.LocationID "
+                                 "WHERE B.UserID = ? AND (A.Status IS NULL OR NOT A.Status = 'I') ORDER BY A.Location"),
+               {env.userId});
+    bare::rows(d, QStringLiteral("SELECT COALESCE(PU_Name, ''), PU_ID FROM tbinvPUType WHERE Active = 1 ORDER BY PU_ID"));
+    bare::rows(d, QStringLiteral("SELECT COALESCE(NeedsPO, 0), COALESCE(isEP, 0) FROM tbinvPUType WHERE PU_ID = "
+                                 "(SELECT PU_ID FROM tbInvRRHeader WHERE RecordNumber = ?)"),
+               {f.openLarge});
+    bare::rows(d, QStringLiteral("SELECT P.LastName, P.FirstName, P.MiddleName FROM PASSWORD.tbPasswordMain P "
+                                 "WHERE UPPER(TRIM(P.EmployeeId)) = UPPER(TRIM((SELECT RequisitionerUserID FROM tbInvRRHeader WHERE RecordNumber = ?)))"),
+               {f.openLarge});
     bare::rows(d, QStringLiteral("SELECT RecordNumber, COALESCE(Status, ''), COALESCE(MultiPORecNum, 0), COALESCE(PONumber, ''), EditCount "
                                  "FROM tbInvRRHeader WHERE RecordNumber = ?"),
                {f.openLarge});
@@ -77,7 +90,8 @@ void openBare(Env& env)
                {f.location, f.openLarge});
 }
 
-// What showing a line reads: the item's transfer code and its record at the location.
+// What showing a line reads: the item's transfer code, its kit (where kits convert) and its
+// record at the location.
 void lineBare(Env& env, const QString& item)
 {
     QSqlDatabase d = env.qt();
@@ -85,8 +99,10 @@ void lineBare(Env& env, const QString& item)
     bare::rows(d, QStringLiteral("SELECT TRIM(I.TransCode), M.ItemName FROM tbInvent I LEFT JOIN tbInvMaster M ON M.ItemID = TRIM(I.TransCode) "
                                  "WHERE I.ItemID = ? AND I.LocationID = ? AND TRIM(COALESCE(I.TransCode, '')) <> ''"),
                {item, location});
+    if (modInventory::IsCanCovertKit)
+        bare::rows(d, QStringLiteral("SELECT K.Kit FROM tbInvMaster M INNER JOIN tbInvKit K ON K.KitID = M.KitID WHERE M.ItemID = ?"), {item});
     bare::rows(d, QStringLiteral("SELECT M.ItemID, M.ItemName, M.ItemDesc, M.ListCost, M.Packing, M.AverageCost, I.OnHand, I.ADSStock, "
-                                 "I.Markup_In, I.Markup_Out, I.SellingPriceIn, I.SellingPriceOut FROM tbInvMaster M "
+                                 "I.isADSStock, I.Markup_In, I.Markup_Out, I.SellingPriceIn, I.SellingPriceOut FROM tbInvMaster M "
                                  "INNER JOIN tbInvent I ON I.ItemID = M.ItemID AND I.LocationID = ? WHERE M.ItemID = ?"),
                {location, item});
 }
@@ -127,8 +143,10 @@ void invoiceCheckOn(Env& env)
 // ---- the advance posting
 
 // The bare posting of the open 500-line report, rolled back: the report taken, its lines read,
-// the items' master and stock rows read under the lock, the RR number drawn, the costs written,
-// a card row per line and the stock rows moved, set-based.
+// the items' master and stock rows read under the lock, the order discounts checked, the costs
+// written (master, stock rows, lines), the RR number drawn and written, a card row per line and
+// the stock rows moved, the repriced items and the orders looked up, the list costs checked;
+// set-based.
 void postBare(Env& env)
 {
     const ReceivingFacts& f = receivingFacts(env);
@@ -152,11 +170,33 @@ void postBare(Env& env)
     bare::rows(d, QStringLiteral("SELECT ItemID, OnHand, ADSStock, LastInventoryCount FROM tbInvent WHERE LocationID = ? AND ItemID IN "
                                  "(SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = ?) ORDER BY ItemID") + lock,
                {f.location, f.openLarge});
-    bare::exec(d, QStringLiteral("UPDATE tbInvDocCounter SET LastNumber = LastNumber + 1 WHERE DocKind = 'RR' AND LocationID = ''"));
+    // The order discounts of lines against an order, checked.
+    bare::exec(d, QStringLiteral("UPDATE tbInvRRDetails SET AddDiscount = (SELECT P.AddDiscount FROM tbInvPODetails P "
+                                 "WHERE P.SequenceNumber = tbInvRRDetails.POSequenceNumber) "
+                                 "WHERE RecordNumber = ? AND POSequenceNumber IS NOT NULL AND EXISTS (SELECT 1 FROM tbInvPODetails P "
+                                 "WHERE P.SequenceNumber = tbInvRRDetails.POSequenceNumber "
+                                 "AND COALESCE(P.AddDiscount, 0) <> COALESCE(tbInvRRDetails.AddDiscount, 0))"),
+               {f.openLarge});
+    // The costs: the items' master, their stock rows at the location and the report's lines.
     bare::exec(d, QStringLiteral("UPDATE tbInvMaster SET AverageCost = (SELECT MAX(D.NetCost / D.Packing) FROM tbInvRRDetails D "
-                                 "WHERE D.RecordNumber = ? AND D.ItemID = tbInvMaster.ItemID) "
+                                 "WHERE D.RecordNumber = ? AND D.ItemID = tbInvMaster.ItemID), "
+                                 "ListCost = (SELECT MAX(D.ListCost) FROM tbInvRRDetails D WHERE D.RecordNumber = ? AND D.ItemID = tbInvMaster.ItemID), "
+                                 "NetCost = (SELECT MAX(D.NetCost) FROM tbInvRRDetails D WHERE D.RecordNumber = ? AND D.ItemID = tbInvMaster.ItemID), "
+                                 "Packing = (SELECT MAX(D.Packing) FROM tbInvRRDetails D WHERE D.RecordNumber = ? AND D.ItemID = tbInvMaster.ItemID) "
                                  "WHERE ItemID IN (SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = ?)"),
-               {f.openLarge, f.openLarge});
+               {f.openLarge, f.openLarge, f.openLarge, f.openLarge, f.openLarge});
+    bare::exec(d, QStringLiteral("UPDATE tbInvent SET AverageCost = (SELECT M.AverageCost FROM tbInvMaster M WHERE M.ItemID = tbInvent.ItemID), "
+                                 "PriceStatusIn = 'N', PriceStatusOut = 'N' "
+                                 "WHERE LocationID = ? AND ItemID IN (SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = ?)"),
+               {f.location, f.openLarge});
+    bare::exec(d, QStringLiteral("UPDATE tbInvRRDetails SET AverageCost = (SELECT M.AverageCost FROM tbInvMaster M "
+                                 "WHERE M.ItemID = tbInvRRDetails.ItemID) WHERE RecordNumber = ?"),
+               {f.openLarge});
+    // The RR number drawn and written.
+    bare::exec(d, QStringLiteral("UPDATE tbInvDocCounter SET LastNumber = LastNumber + 1 WHERE DocKind = 'RR' AND LocationID = ''"));
+    bare::exec(d, QStringLiteral("UPDATE tbInvRRHeader SET RRNumber = (SELECT CAST(LastNumber AS VARCHAR(30)) FROM tbInvDocCounter "
+                                 "WHERE DocKind = 'RR' AND LocationID = '') WHERE RecordNumber = ?"),
+               {f.openLarge});
     bare::exec(d, QStringLiteral("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, SummaryCode, RefNum, ItemType, Quantity, Balance, "
                                  "TargetLocationID, UserID, NetCost, Amount, AverageCost, ListCost, Packing, VAT, LotNumber, Consumption_Date, "
                                  "RRecordNumber, isAds) SELECT H.LocationID, D.ItemID, ?, 'PU', H.TransNum, 'P', D.Quantity * D.Packing, "
@@ -169,6 +209,18 @@ void postBare(Env& env)
                                  "WHERE D.RecordNumber = ? AND D.ItemID = tbInvent.ItemID) "
                                  "WHERE LocationID = ? AND ItemID IN (SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = ?)"),
                {f.openLarge, f.location, f.openLarge});
+    // The prices of the items repriced at every location (none here), the orders of the lines
+    // (none here) and the list costs of VAT-inclusive lines.
+    bare::rows(d, QStringLiteral("SELECT D.ItemID, MAX(D.AverageCost), MAX(D.Packing) FROM tbInvRRDetails D WHERE D.RecordNumber = ? "
+                                 "GROUP BY D.ItemID HAVING MAX(D.IsUpdateAllLoc) = 'Y'"),
+               {f.openLarge});
+    bare::rows(d, QStringLiteral("SELECT RecordNumber FROM tbInvPOHeader WHERE RecordNumber IN (SELECT P.RecordNumber FROM tbInvPODetails P "
+                                 "JOIN tbInvRRDetails D ON D.POSequenceNumber = P.SequenceNumber WHERE D.RecordNumber = ? "
+                                 "UNION SELECT PORecordNumber FROM tbInvRRHeader WHERE RecordNumber = ?) ORDER BY RecordNumber") + lock,
+               {f.openLarge, f.openLarge});
+    bare::exec(d, QStringLiteral("UPDATE tbInvRRDetails SET ListCost = NetCost WHERE RecordNumber = ? AND VatInclusive = 'Y' "
+                                 "AND VAT > 0 AND ListCost > NetCost"),
+               {f.openLarge});
     bare::rollback(env);
 }
 

@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QStyle>
+#include <cmath>
 
 INV_REGISTER_WINDOW(frmPurchaseRecording)
 
@@ -50,6 +51,33 @@ QDateTime orToday(const db::Row& r, const QString& column)
 QString plain(const db::Row& r, const QString& column)
 {
     return modTools::VariantText(r.number(column));
+}
+
+// The same readings of one value of a row, by position: a grid of lines reads every cell, and a
+// lookup by name per cell costs more than the rest of the loading.
+bool isNullValue(const QVariant& v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+QString plainValue(const QVariant& v)
+{
+    const double d = isNullValue(v) ? 0.0 : v.toDouble();
+    // A whole number below 10^15 reads as its digits in the shortest form too, without the
+    // general formatter (most cells of a grid of lines are whole).
+    if (d != 0 && std::fabs(d) < 1e15 && d == std::trunc(d)) return QString::number(qint64(d));
+    return modTools::VariantText(d);
+}
+
+QString textValue(const QVariant& v)
+{
+    if (isNullValue(v)) return QString();
+    switch (v.metaType().id()) {
+    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::Double: return QString::number(v.toDouble(), 'g', 15);
+    default: return v.toString();
+    }
 }
 
 } // namespace
@@ -130,13 +158,14 @@ bool frmPurchaseRecording::reportStillOpen()
     }
     state.EditCount = header->integer(QStringLiteral("EditCount"));
     state.storedMultiPO = header->int64(QStringLiteral("MultiPORecNum"));
+    state.storedPONumber = header->text(QStringLiteral("PONumber"));
     return true;
 }
 
 bool frmPurchaseRecording::isAuto()
 {
-    const auto header = rrHeaderState(Connection(), m_recordNumber);
-    return header && !header->text(QStringLiteral("PONumber")).isEmpty();
+    // The opening has just read the saved report's state; a new report has no order yet.
+    return m_recordNumber > 0 && !state.storedPONumber.isEmpty();
 }
 
 void frmPurchaseRecording::lockEntry(bool locked)
@@ -354,13 +383,12 @@ void frmPurchaseRecording::loadDetails()
                     cells << QString();
                     continue;
                 }
-                const int at = col < ColUnused ? col : col - 1;
-                const QString name = r.name(at);
+                const QVariant& v = r.at(col < ColUnused ? col : col - 1);
                 QString text;
-                if (col == ColExpiry) text = r.isNull(name) ? QString() : r.date(name).toString(QStringLiteral("MM/dd/yyyy"));
-                else if (numbers.contains(col)) text = plain(r, name);
-                else if (orEmpty.contains(col)) text = r.isNull(name) ? QString() : plain(r, name);
-                else text = r.text(name);
+                if (col == ColExpiry) text = isNullValue(v) ? QString() : db::toDate(v).toString(QStringLiteral("MM/dd/yyyy"));
+                else if (numbers.contains(col)) text = plainValue(v);
+                else if (orEmpty.contains(col)) text = isNullValue(v) ? QString() : plainValue(v);
+                else text = textValue(v);
                 cells << text;
             }
             rows.push_back(cells);

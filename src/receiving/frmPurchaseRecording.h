@@ -74,6 +74,7 @@ public:
         // when the report is against one order. A saved report keeps its stored number.
         qint64 multiPOPreview = 0;
         qint64 storedMultiPO = 0;
+        QString storedPONumber;           // a saved report's PONumber as its opening read it
         // The report's edit count as loaded; the save writes only while the stored one is the same.
         int EditCount = 0;
     };

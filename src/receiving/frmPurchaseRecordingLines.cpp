@@ -3,6 +3,7 @@
 #include "receiving/frmPurchaseRecording.h"
 
 #include "receiving/RRLineHalf.h"
+#include "Decimal.h"
 #include "records/clsItem.h"
 #include "records/clsItemMaster.h"
 #include "server/procs/ReceivingEntryProcs.h"
@@ -135,23 +136,24 @@ void frmPurchaseRecording::LoadToText()
 void frmPurchaseRecording::LoadProductInfo()
 {
     ui::WaitCursor wait;
-    clsItem item;
-    item.setActiveConnection(Connection());
-    if (!txtProdCode->text().trimmed().isEmpty() && item.loadItem(txtProdCode->text(), locationID())) {
-        const auto master = item.ItemMaster();
-        txtProdCode->setText(item.ItemID);
-        txtProdName->setText(master->ItemName.trimmed() + QStringLiteral(" ") + master->ItemDesc);
-        txtListCost->setText(plainNumber(master->ListCost));
-        txtPacking->setText(plainNumber(master->Packing));
-        txtOnhand->setText(plainNumber(item.OnHand));
-        txtAverageCost->setText(DoubleDisplayFormat(master->AverageCost.toDouble()));
-        state.dblMarkupIn = item.MarkupIn;
-        state.dblMarkupOut = item.MarkupOut;
-        state.dblSellingPriceIn = item.SellingPriceIn();
-        state.dblSellingPriceOut = item.SellingPriceOut();
-        chkAdS->setVisible(item.IsADSStock);
-        lblADSStock->setVisible(item.IsADSStock);
-        if (item.IsADSStock) lblADSStock->setText(plainNumber(item.ADSStock));
+    // Only what the boxes show: the item's record at the location without its planning figures.
+    const auto found = txtProdCode->text().trimmed().isEmpty() ? std::nullopt : rrLineItem(Connection(), txtProdCode->text(), locationID());
+    if (found) {
+        const db::Row& r = *found;
+        const bool ads = r.flag(QStringLiteral("IsADSStock"));
+        txtProdCode->setText(r.text(QStringLiteral("ItemID")));
+        txtProdName->setText(r.text(QStringLiteral("ItemName")).trimmed() + QStringLiteral(" ") + r.text(QStringLiteral("ItemDesc")));
+        txtListCost->setText(plainNumber(decimal::roundHalfEven(r.number(QStringLiteral("ListCost")), 5)));
+        txtPacking->setText(plainNumber(double(r.int64(QStringLiteral("Packing")))));
+        txtOnhand->setText(plainNumber(r.number(QStringLiteral("OnHand"))));
+        txtAverageCost->setText(DoubleDisplayFormat(r.money(QStringLiteral("AverageCost")).toDouble()));
+        state.dblMarkupIn = r.number(QStringLiteral("Markup_In"));
+        state.dblMarkupOut = r.number(QStringLiteral("Markup_Out"));
+        state.dblSellingPriceIn = r.money(QStringLiteral("SellingPriceIn")).toDouble();
+        state.dblSellingPriceOut = r.money(QStringLiteral("SellingPriceOut")).toDouble();
+        chkAdS->setVisible(ads);
+        lblADSStock->setVisible(ads);
+        if (ads) lblADSStock->setText(plainNumber(r.number(QStringLiteral("ADSStock"))));
         return;
     }
     for (QLineEdit* b : {txtProdCode, txtProdName, txtListCost, txtPacking, txtOnhand, txtAverageCost, txtUnitCost}) b->clear();

@@ -318,8 +318,11 @@ public:
         if (w.state.blnCorrection) document = w.txtDocNum->text().trimmed();
         else document = w.chkMultiple->isChecked() ? w.txtPONumberMulti->text().trimmed() : w.txtPONumber->text().trimmed();
         const int mode = w.state.blnCorrection ? 1 : 2;
-        const double received = GetQuantityFromStock(item, document, w.locationID(), QStringLiteral("PU"), mode, int(sequence),
-                                                     mode == 1 ? w.txtRRNumber->text() : QString());
+        // A report without an order has received nothing against one: no lookup.
+        const double received = mode == 2 && document.isEmpty()
+            ? 0
+            : GetQuantityFromStock(item, document, w.locationID(), QStringLiteral("PU"), mode, int(sequence),
+                                   mode == 1 ? w.txtRRNumber->text() : QString());
         w.lblStockQty->setText(QString::number(std::nearbyint(received), 'f', 0));
         const double ordered = num(w.lblQtyOrdered->text());
         const double got = num(w.lblStockQty->text());

@@ -16,18 +16,22 @@ const QString kSource = QStringLiteral("receiving::PostDocument");
 
 // The items' master rows, then their stock rows at the location, in item-code order: the order
 // the stock service takes them in, so two postings of shared items take turns. SQLite: the
-// transaction already holds the write lock.
-void lockItems(db::Connection& c, const QStringList& items, const QString& location)
+// transaction already holds the write lock. Gives the items carried at the location (those with
+// a stock row there).
+QSet<QString> lockItems(db::Connection& c, const QStringList& items, const QString& location)
 {
     const db::Dialect& d = c.dialect();
-    if (d.isSQLite()) return;
     const QVariant list = db::listValue(d, items);
-    c.rows(QStringLiteral("SELECT ItemID FROM tbInvMaster WHERE %1 ORDER BY ItemID%2")
-               .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items")), db::forUpdate(d)),
-           {{QStringLiteral("items"), list}});
-    c.rows(QStringLiteral("SELECT ItemID FROM tbInvent WHERE LocationID = :location AND %1 ORDER BY ItemID, LocationID%2")
-               .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items")), db::forUpdate(d)),
-           {{QStringLiteral("items"), list}, {QStringLiteral("location"), location}});
+    if (!d.isSQLite())
+        c.rows(QStringLiteral("SELECT ItemID FROM tbInvMaster WHERE %1 ORDER BY ItemID%2")
+                   .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items")), db::forUpdate(d)),
+               {{QStringLiteral("items"), list}});
+    QSet<QString> carried;
+    for (const db::Row& r : c.rows(QStringLiteral("SELECT ItemID FROM tbInvent WHERE LocationID = :location AND %1 ORDER BY ItemID, LocationID%2")
+                                       .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items")), db::forUpdate(d)),
+                                   {{QStringLiteral("items"), list}, {QStringLiteral("location"), location}}))
+        carried.insert(r.text(QStringLiteral("ItemID")).trimmed());
+    return carried;
 }
 
 db::Rows readLines(db::Connection& c, qint64 recordNumber)
@@ -95,7 +99,7 @@ PostResult PostDocument(db::Connection& c, qint64 RecordNumber, const QString& S
     const bool isReturn = h.SummaryCode != QLatin1String("PU");
     result.CorrectionEntry = h.CorrectionEntry;
 
-    db::Rows lines = readLines(c, RecordNumber);
+    const db::Rows lines = readLines(c, RecordNumber);
     QStringList items;
     for (const db::Row& r : lines) {
         const QString item = r.text(QStringLiteral("ItemID")).trimmed();
@@ -103,24 +107,17 @@ PostResult PostDocument(db::Connection& c, qint64 RecordNumber, const QString& S
     }
     std::sort(items.begin(), items.end());
     if (!items.isEmpty()) {
-        lockItems(c, items, h.LocationID);
-        QSet<QString> carried;
-        const db::Dialect& d = c.dialect();
-        for (const db::Row& r : c.rows(QStringLiteral("SELECT ItemID FROM tbInvent WHERE LocationID = :location AND %1")
-                                           .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items"))),
-                                       {{QStringLiteral("items"), db::listValue(d, items)}, {QStringLiteral("location"), h.LocationID}}))
-            carried.insert(r.text(QStringLiteral("ItemID")).trimmed());
+        const QSet<QString> carried = lockItems(c, items, h.LocationID);
         for (const QString& item : items)
             if (!carried.contains(item))
                 throw AppError(vbObjectError + 100, kSource, QStringLiteral("Item %1 is not carried at %2.").arg(item, h.LocationID));
     }
 
+    // The lines' new average cost, as written to them.
+    std::map<QString, Currency> costs;
     if (!isReturn) {
         sp_Inv_RepairRRAddDiscount(c, RecordNumber);
-        if (!items.isEmpty()) {
-            sp_Inv_UpdateRRAverageCost(c, h, Rules);
-            lines = readLines(c, RecordNumber);   // with their new average cost
-        }
+        if (!items.isEmpty()) costs = sp_Inv_UpdateRRAverageCost(c, h, Rules);
         if (!h.CorrectionEntry) result.RRNumber = sp_Inv_UpdateRRNumber(c, RecordNumber);
     }
 
@@ -139,7 +136,8 @@ PostResult PostDocument(db::Connection& c, qint64 RecordNumber, const QString& S
         m.user = Rules.user;
         m.netCost = r.value(QStringLiteral("NetCost"));
         m.amount = r.value(QStringLiteral("TotalNetCost"));
-        m.averageCost = r.value(QStringLiteral("AverageCost"));
+        const auto cost = costs.find(m.item);
+        m.averageCost = cost != costs.end() ? QVariant::fromValue(cost->second) : r.value(QStringLiteral("AverageCost"));
         m.listCost = r.value(QStringLiteral("ListCost"));
         m.packing = r.isNull(QStringLiteral("Packing")) ? QVariant(1) : r.value(QStringLiteral("Packing"));
         m.vat = r.value(QStringLiteral("VAT"));

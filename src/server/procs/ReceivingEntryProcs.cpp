@@ -104,6 +104,15 @@ db::Rows sp_Inv_MultiPOHeader(db::Connection& c, qint64 recordNumber, const QStr
                   params({{"r", recordNumber}, {"l", locationId.trimmed()}}));
 }
 
+std::optional<db::Row> rrLineItem(db::Connection& c, const QString& itemId, const QString& locationId)
+{
+    return c.row(QStringLiteral("SELECT I.ItemID, M.ItemName, M.ItemDesc, M.ListCost, M.Packing, M.AverageCost, I.OnHand, I.Markup_In, "
+                                "I.Markup_Out, I.SellingPriceIn, I.SellingPriceOut, COALESCE(I.isADSStock, 0) AS IsADSStock, "
+                                "COALESCE(I.ADSStock, 0) AS ADSStock FROM tbInvent I LEFT JOIN tbInvMaster M ON M.ItemID = I.ItemID "
+                                "WHERE I.ItemID = :i AND I.LocationID = :l"),
+                 params({{"i", itemId}, {"l", locationId}}));
+}
+
 std::optional<db::Row> sp_Inv_GetTransCode(db::Connection& c, const QString& itemId, const QString& locationId)
 {
     return c.row(QStringLiteral("SELECT TRIM(I.TransCode) AS Transcode, "

@@ -44,6 +44,12 @@ std::optional<db::Row> rrPermit(db::Connection& c, qint64 recordNumber);
 // oldListCost is the item master's list cost.
 db::Rows sp_Inv_RRDetails(db::Connection& c, qint64 recordNumber, const QString& locationId);
 
+// What the entry boxes show of a line's item at the location, in one read: ItemID (the stock
+// row's), ItemName, ItemDesc, ListCost, Packing, AverageCost (the master's; NULL without a master
+// row), OnHand, Markup_In, Markup_Out, SellingPriceIn, SellingPriceOut, IsADSStock, ADSStock;
+// nothing when the item has no stock row there.
+std::optional<db::Row> rrLineItem(db::Connection& c, const QString& itemId, const QString& locationId);
+
 // The purchase orders of a report received against several: "P.O. #", "P.O. Date", "Total",
 // "R.I.V #", "R.I.V Date" (the orders its lines name, by number).
 db::Rows sp_Inv_MultiPOHeader(db::Connection& c, qint64 recordNumber, const QString& locationId);

@@ -203,7 +203,7 @@ QString sp_Inv_UpdateRRNumber(db::Connection& c, qint64 RecordNumber)
     return number;
 }
 
-void sp_Inv_UpdateRRAverageCost(db::Connection& c, const RRPostingHeader& Header, const RRPostingRules& Rules)
+std::map<QString, Currency> sp_Inv_UpdateRRAverageCost(db::Connection& c, const RRPostingHeader& Header, const RRPostingRules& Rules)
 {
     struct ItemCost {
         double quantity = 0;
@@ -237,42 +237,37 @@ void sp_Inv_UpdateRRAverageCost(db::Connection& c, const RRPostingHeader& Header
         }
         i.anyLine = true;
     }
-    if (items.empty()) return;
-    QList<QVariantList> masters, stockRows, lineRows;
-    QStringList ids;
+    if (items.empty()) return {};
+    QList<QVariantList> masters;
     for (auto& [item, i] : items) {
         i.cost = rrcosting::movingAverage(i.onHand, i.masterCost, i.quantity, currencyAway(i.value));
-        ids << item;
         if (Header.CorrectionEntry)
             masters << QVariantList{item, QVariant::fromValue(i.cost)};
         else
             masters << QVariantList{item, QVariant::fromValue(i.cost), i.dearestList.toDouble(), QVariant::fromValue(i.dearestNet),
                                     i.dearestPacking};
-        lineRows << QVariantList{Header.RecordNumber, item, QVariant::fromValue(i.cost)};
     }
     if (Header.CorrectionEntry)
         db::updateRows(c, QStringLiteral("tbInvMaster"), {QStringLiteral("ItemID")}, {QStringLiteral("AverageCost")}, masters);
     else
         db::updateRows(c, QStringLiteral("tbInvMaster"), {QStringLiteral("ItemID")},
                        {QStringLiteral("AverageCost"), QStringLiteral("ListCost"), QStringLiteral("NetCost"), QStringLiteral("Packing")}, masters);
-    // The location's stock row, or every location's of the item under switch 215.
-    const db::Dialect& d = c.dialect();
-    const db::Rows places = Rules.costAtAllLocations
-        ? c.rows(QStringLiteral("SELECT LocationID, ItemID FROM tbInvent WHERE %1 ORDER BY ItemID, LocationID")
-                     .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items"))),
-                 {{QStringLiteral("items"), db::listValue(d, ids)}})
-        : c.rows(QStringLiteral("SELECT LocationID, ItemID FROM tbInvent WHERE LocationID = :location AND %1 ORDER BY ItemID")
-                     .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items"))),
-                 {{QStringLiteral("items"), db::listValue(d, ids)}, {QStringLiteral("location"), Header.LocationID}});
-    for (const db::Row& r : places) {
-        const QString item = r.text(QStringLiteral("ItemID")).trimmed();
-        stockRows << QVariantList{r.value(QStringLiteral("LocationID")), r.value(QStringLiteral("ItemID")),
-                                  QVariant::fromValue(items[item].cost), QStringLiteral("N"), QStringLiteral("N")};
-    }
-    db::updateRows(c, QStringLiteral("tbInvent"), {QStringLiteral("LocationID"), QStringLiteral("ItemID")},
-                   {QStringLiteral("AverageCost"), QStringLiteral("PriceStatusIn"), QStringLiteral("PriceStatusOut")}, stockRows);
-    db::updateRows(c, QStringLiteral("tbInvRRDetails"), {QStringLiteral("RecordNumber"), QStringLiteral("ItemID")},
-                   {QStringLiteral("AverageCost")}, lineRows);
+    // The location's stock row, or every location's of the item under switch 215, and the lines:
+    // the cost just written to the master, copied over in one statement each.
+    const QString reportItems = QStringLiteral("SELECT D.ItemID FROM tbInvRRDetails D JOIN tbInvMaster M ON M.ItemID = D.ItemID "
+                                               "WHERE D.RecordNumber = :r");
+    db::Params p{{QStringLiteral("r"), Header.RecordNumber}};
+    if (!Rules.costAtAllLocations) p.insert(QStringLiteral("location"), Header.LocationID);
+    c.exec(QStringLiteral("UPDATE tbInvent SET AverageCost = (SELECT M.AverageCost FROM tbInvMaster M WHERE M.ItemID = tbInvent.ItemID), "
+                          "PriceStatusIn = 'N', PriceStatusOut = 'N' WHERE %1ItemID IN (%2)")
+               .arg(Rules.costAtAllLocations ? QString() : QStringLiteral("LocationID = :location AND "), reportItems),
+           p);
+    c.exec(QStringLiteral("UPDATE tbInvRRDetails SET AverageCost = (SELECT M.AverageCost FROM tbInvMaster M WHERE M.ItemID = tbInvRRDetails.ItemID) "
+                          "WHERE RecordNumber = :r AND EXISTS (SELECT 1 FROM tbInvMaster M WHERE M.ItemID = tbInvRRDetails.ItemID)"),
+           record(Header.RecordNumber));
+    std::map<QString, Currency> costs;
+    for (const auto& [item, i] : items) costs[item] = i.cost;
+    return costs;
 }
 
 void sp_Inv_UpdateRRSellingPrices(db::Connection& c, qint64 RecordNumber, const RRPostingRules& Rules)

@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QVariant>
+#include <map>
 
 // The profile values, site rules and switches the posting follows; the program fills them from
 // its profile (receiving::programRules), tests set them directly.
@@ -117,9 +118,10 @@ QString sp_Inv_UpdateRRNumber(db::Connection& c, qint64 RecordNumber);
 // quantities and TotalNetCost against the on hand at the location before and the master's cost.
 // Writes the master (and, except on a correction, its ListCost, NetCost and Packing from the
 // item's dearest line), the location's stock row (every location of the item under switch 215)
-// with price status 'N', and the lines' AverageCost: one statement per table. Requires the
-// items' rows locked (the caller has) and runs before the stock moves.
-void sp_Inv_UpdateRRAverageCost(db::Connection& c, const RRPostingHeader& Header, const RRPostingRules& Rules);
+// with price status 'N', and the lines' AverageCost (both copied from the master): one statement
+// per table. Requires the items' rows locked (the caller has) and runs before the stock moves.
+// Gives the cost written, by item code (trimmed).
+std::map<QString, Currency> sp_Inv_UpdateRRAverageCost(db::Connection& c, const RRPostingHeader& Header, const RRPostingRules& Rules);
 
 // The selling prices of the items marked for every location (a line 'Y'), at every location not
 // excluded from price updates: in- and out-patient prices, and the HMO and VA prices when their
