@@ -235,6 +235,9 @@ void resetSearch(Env& env)
 QStringList checkedItems(Env& env)
 {
     frmGLCode& w = builtChart(env);
+    static QMap<QString, QPair<const frmGLCode*, QStringList>> known;
+    auto& k = known[env.engineName()];
+    if (k.first == &w && w.TheresChecked()) return k.second;
     QStringList items;
     const bool alreadyChecked = w.TheresChecked();
     const int step = std::max(1, (w.flexMSH->Rows() - 1) / (kOrderRows + 1));
@@ -249,6 +252,7 @@ QStringList checkedItems(Env& env)
             if (w.flexMSH->TextMatrix(r, frmGLCode::colChecked) == QLatin1String("*")) items << w.flexMSH->TextMatrix(r, frmGLCode::colItemID);
     }
     if (items.size() != kOrderRows) throw std::runtime_error("fewer than 500 rows to check");
+    k = {&w, items};
     return items;
 }
 
