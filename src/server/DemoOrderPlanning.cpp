@@ -3,7 +3,6 @@
 #include "Currency.h"
 #include "db/Params.h"
 #include "server/procs/StockRecompute.h"
-#include "server/procs/StockService.h"
 #include "server/procs/TransferProcs.h"
 
 #include <QDateTime>
@@ -55,56 +54,14 @@ QList<Planned> quietItems(db::Connection& c, const QString& condition, const QDa
     return out;
 }
 
-// Two items bought by brand, outside the formulary: no generic, no GL code, counted in at the
-// warehouse seven months ago.
+// Two supplies of the warehouse bought by brand: their GL code taken off (master and stock rows).
 QList<Planned> brandItems(db::Connection& c, const QDate& today)
 {
-    const QString model = c.value(QStringLiteral("SELECT MIN(ItemID) FROM tbInvMaster WHERE ItemCategory = '1' AND COALESCE(ItemStatus, 0) = 0"))
-                              .toString();
-    if (model.isEmpty()) return {};
-    struct Brand { const char* name; const char* desc; const char* brand; double cost; double count; };
-    const Brand brands[] = {{"ALBUMIN HUMAN", "20% 50ML VIAL", "ALBUREX", 2450.0, 80},
-                            {"IMMUNOGLOBULIN HUMAN", "5G/100ML VIAL", "IVIGLOB", 8900.0, 45}};
-    qint64 next = c.value(QStringLiteral("SELECT MAX(CAST(ItemID AS INTEGER)) FROM tbInvMaster")).toLongLong();
-    QList<Planned> out;
-    QList<stock::Movement> counts;
-    const QDateTime counted = at(today.addMonths(-7), 7);
-    for (const Brand& b : brands) {
-        const QString id = QString::number(++next);
-        const Currency cost = Currency::fromDouble(b.cost);
-        c.exec(QStringLiteral(
-                   "INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, BrandName, SupplierID, ManufacturerID, GenericID, ItemClassificationID, "
-                   "ItemCategory, SubClass, AntibioticClassID, AntimicrobialClassID, KitID, PrescriptionID, UnitOfMeasureID, GroupCode, MarkupIn, "
-                   "MarkupOut, DownTime, ListCost, AverageCost, NetCost, FixedPrice, FixedCharge, FixedEmp, ItemStatus, Packing, BarCode, OldItemID, "
-                   "MedicareType, MedicareCategory, IncludeInStatement, OralInject, WithLOTNumber, IsSeniorDiscounted, GLCode, isHighAlert, "
-                   "isRefrigerated, PharmaForm, PNF, isRetail, ExcludeInAutoMarkup, Unrestricted, isVATExempt, VAT) "
-                   "SELECT :id, :name, :desc, :brand, SupplierID, ManufacturerID, NULL, ItemClassificationID, ItemCategory, SubClass, NULL, NULL, "
-                   "KitID, PrescriptionID, UnitOfMeasureID, GroupCode, MarkupIn, MarkupOut, DownTime, :list, :cost, :cost, FixedPrice, FixedCharge, "
-                   "FixedEmp, 0, 1, NULL, OldItemID, MedicareType, MedicareCategory, IncludeInStatement, OralInject, WithLOTNumber, "
-                   "IsSeniorDiscounted, NULL, isHighAlert, 1, PharmaForm, 0, isRetail, ExcludeInAutoMarkup, Unrestricted, isVATExempt, VAT "
-                   "FROM tbInvMaster WHERE ItemID = :model"),
-               db::params({{"id", id}, {"name", QLatin1String(b.name)}, {"desc", QLatin1String(b.desc)}, {"brand", QLatin1String(b.brand)},
-                           {"list", b.cost}, {"cost", QVariant::fromValue(cost)}, {"model", model}}));
-        stock::Movement m;
-        m.location = kWarehouse;
-        m.item = id;
-        m.quantity = b.count;
-        m.code = QStringLiteral("AD");
-        m.reference = QStringLiteral("PC-0003");
-        m.date = counted;
-        m.user = QStringLiteral("STORE01");
-        m.averageCost = QVariant::fromValue(cost);
-        m.listCost = b.cost;
-        counts << m;
-        c.exec(QStringLiteral("INSERT INTO tbInvAdjustment (LocationID, ItemID, TransNum, TransDate, OldBalance, NewBalance, AverageCost, "
-                              "CorrectionDate, UserID, Purpose) VALUES (:l, :i, 'PC-0003', :d, 0, :n, :cost, :d, 'STORE01', :p)"),
-               db::params({{"l", kWarehouse}, {"i", id}, {"d", counted}, {"n", b.count}, {"cost", QVariant::fromValue(cost)},
-                           {"p", QStringLiteral("FIRST DELIVERY COUNTED IN")}}));
-        out << Planned{id, b.count, counted, cost, QString()};
+    QList<Planned> out = quietItems(c, QStringLiteral("M.GenericID IS NULL"), today).mid(0, 2);
+    for (const Planned& p : out) {
+        c.exec(QStringLiteral("UPDATE tbInvMaster SET GLCode = NULL WHERE ItemID = :i"), db::params({{"i", p.item}}));
+        c.exec(QStringLiteral("UPDATE tbInvent SET GLCode = NULL WHERE ItemID = :i"), db::params({{"i", p.item}}));
     }
-    stock::Options options;
-    options.createMissingRows = true;
-    stock::move(c, counts, options);
     return out;
 }
 
