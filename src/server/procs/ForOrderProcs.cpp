@@ -72,12 +72,18 @@ QHash<QString, db::Row> sp_Inv_GLCode_Info_Items(db::Connection& c, const QStrin
     QHash<QString, db::Row> out;
     if (items.isEmpty()) return out;
     const db::Dialect& d = c.dialect();
-    const db::Rows rows = c.rows(QStringLiteral("SELECT M.ItemID AS ItemID, COALESCE(%1, 0) AS dQty, %2 AS DDate, COALESCE(U.UnitOfMeasure, '') AS UOM, "
-                                                "COALESCE(%3, '') AS UOM_ID, COALESCE(M.ListCost, 0) AS ListCost "
+    // The latest posted delivery of each item, as lastDelivery orders them, numbered once.
+    const QString list = db::inList(d, QStringLiteral("X.ItemID"), QStringLiteral(":items"));
+    const db::Rows rows = c.rows(QStringLiteral("WITH D AS (SELECT X.ItemID, X.Quantity, R.TransDate, ROW_NUMBER() OVER (PARTITION BY X.ItemID "
+                                                "ORDER BY R.TransDate DESC, R.RecordNumber DESC) AS N FROM tbInvRRDetails X "
+                                                "INNER JOIN tbInvRRHeader R ON R.RecordNumber = X.RecordNumber "
+                                                "WHERE R.SummaryCode = 'PU' AND R.Status = 'P' AND %1) "
+                                                "SELECT M.ItemID AS ItemID, COALESCE(D.Quantity, 0) AS dQty, D.TransDate AS DDate, "
+                                                "COALESCE(U.UnitOfMeasure, '') AS UOM, COALESCE(%2, '') AS UOM_ID, COALESCE(M.ListCost, 0) AS ListCost "
                                                 "FROM tbInvMaster M LEFT JOIN tbInvUnitOfMeasure U ON U.UnitOfMeasureID = M.UnitOfMeasureID "
-                                                "WHERE %4")
-                                     .arg(lastDelivery(QStringLiteral("X.Quantity")), lastDelivery(QStringLiteral("R.TransDate")),
-                                          d.castText(QStringLiteral("M.UnitOfMeasureID")), db::inList(d, QStringLiteral("M.ItemID"), QStringLiteral(":items"))),
+                                                "LEFT JOIN D ON D.ItemID = M.ItemID AND D.N = 1 WHERE %3")
+                                     .arg(list, d.castText(QStringLiteral("M.UnitOfMeasureID")),
+                                          db::inList(d, QStringLiteral("M.ItemID"), QStringLiteral(":items"))),
                                  {{QStringLiteral("items"), db::listValue(d, items)}});
     out.reserve(rows.size());
     for (const db::Row& r : rows) out.insert(r.text(QStringLiteral("ItemID")).trimmed(), r);
