@@ -69,6 +69,51 @@ QDate dateOf(const QString& text)
     return QDate::fromString(text.trimmed(), QStringLiteral("MM/dd/yyyy"));
 }
 
+// The leading number of a cell the chart wrote (digits with at most one point) without the
+// pattern match; any other text as leadingValue reads it.
+double cellValue(const QString& text)
+{
+    if (text.isEmpty()) return 0;
+    bool point = false;
+    for (const QChar ch : text) {
+        if (ch == QLatin1Char('.') && !point) point = true;
+        else if (!ch.isDigit()) return leadingValue(text);
+    }
+    return text.toDouble();
+}
+
+// The list's columns found once by name; their values read as db::Row reads them.
+struct ListColumns {
+    explicit ListColumns(const db::Row& r) : row(r) {}
+    int operator()(const char* name) const
+    {
+        const int i = row.indexOf(QLatin1String(name));
+        if (i < 0) (void)row.value(QLatin1String(name));   // raises the missing column's error
+        return i;
+    }
+    const db::Row& row;
+};
+double numberAt(const db::Row& r, int i)
+{
+    const QVariant& v = r.at(i);
+    return !v.isValid() || v.isNull() ? 0.0 : v.toDouble();
+}
+int integerAt(const db::Row& r, int i)
+{
+    const QVariant& v = r.at(i);
+    if (!v.isValid() || v.isNull()) return 0;
+    bool ok = false;
+    const int n = v.toInt(&ok);
+    return ok ? n : int(v.toDouble());
+}
+QString textAt(const db::Row& r, int i)
+{
+    const QVariant& v = r.at(i);
+    if (!v.isValid() || v.isNull()) return {};
+    if (v.metaType().id() == QMetaType::QString) return v.toString();
+    return r.text(r.name(i));
+}
+
 } // namespace
 
 QIcon frmGLCode::il1(int picture)
@@ -262,47 +307,71 @@ void frmGLCode::loadList()
         cells.reserve(rows.size() + rows.size() / 4);
         decor.reserve(cells.capacity());
         QString lastGL;
+        const ListColumns at(rows.first());
+        const int cWithGL = at("WithGLCode"), cGL = at("GLCode"), cDescription = at("Description"), cName = at("Item Name"),
+                  cItem = at("ItemID"), cStart = at("StartDate"), cEnd = at("EndDate"), cPacking = at("Packing"), cAMC = at("AMC"),
+                  cBOH = at("BOH"), cIT = at("IT"), cSSL = at("SSL"), cLT = at("LT"), cSSLMonths = at("SSLMonths"),
+                  cIsFloor = at("IsFloor"), cIsCeiling = at("IsCeiling"), cManualFloor = at("ManualFloor"),
+                  cManualCeiling = at("ManualCeiling"), cBuffer = at("Buffer"), cCeiling = at("Ceiling"), cPRDate = at("PR Date"),
+                  cPRNumber = at("PR #"), cPRQty = at("PR Qty"), cInterval = at("Interval");
+        // The period is the same on every row: its texts made once.
+        QDate start, end;
+        QString startText, endText;
         for (const db::Row& r : rows) {
-            const bool withGL = r.number(QStringLiteral("WithGLCode")) != 0;
-            const QString gl = r.text(QStringLiteral("GLCode"));
+            const double withGLCode = numberAt(r, cWithGL);
+            const bool withGL = withGLCode != 0;
+            const QString gl = textAt(r, cGL);
+            const double lt = numberAt(r, cLT), sslMonths = numberAt(r, cSSLMonths);
             if (withGL && (cells.empty() || gl != lastGL)) {
                 QVariantList f(colCount);
                 f[colFolder] = QStringLiteral("-");
-                f[colDescription] = r.text(QStringLiteral("Description"));
+                f[colDescription] = textAt(r, cDescription);
                 f[colParent] = QStringLiteral("T");
                 f[colOpen] = QStringLiteral("-");
                 f[colGLCode] = gl;
-                f[colWithGLCode] = generalNumber(r.number(QStringLiteral("WithGLCode")));
-                f[colLT] = generalNumber(r.number(QStringLiteral("LT")));
-                f[colSSLMonths] = generalNumber(r.number(QStringLiteral("SSLMonths")));
+                f[colWithGLCode] = generalNumber(withGLCode);
+                f[colLT] = generalNumber(lt);
+                f[colSSLMonths] = generalNumber(sslMonths);
                 f[colNoCheck] = QStringLiteral("*");
                 cells.push_back(std::move(f));
                 decor.push_back({picOpenFolder, picDisabledBox, QColor()});
                 lastGL = gl;
             }
             QVariantList i(colCount);
-            const double amc = r.number(QStringLiteral("AMC")), boh = r.number(QStringLiteral("BOH"));
-            const int packing = r.integer(QStringLiteral("Packing"));
-            i[colDescription] = withGL ? QStringLiteral("    ") + r.text(QStringLiteral("Item Name")) : r.text(QStringLiteral("Item Name"));
+            const double amc = numberAt(r, cAMC), boh = numberAt(r, cBOH);
+            const int packing = integerAt(r, cPacking);
+            i[colDescription] = withGL ? QStringLiteral("    ") + textAt(r, cName) : textAt(r, cName);
             i[colGLCode] = gl;
             i[colParent] = QStringLiteral("F");
-            i[colItemID] = r.text(QStringLiteral("ItemID"));
-            i[colStartDate] = dateText(r.date(QStringLiteral("StartDate")));
-            i[colEndDate] = dateText(r.date(QStringLiteral("EndDate")));
+            i[colItemID] = textAt(r, cItem);
+            const QDate s = db::toDate(r.at(cStart)), e = db::toDate(r.at(cEnd));
+            if (s != start || startText.isNull()) {
+                start = s;
+                startText = dateText(s);
+            }
+            if (e != end || endText.isNull()) {
+                end = e;
+                endText = dateText(e);
+            }
+            i[colStartDate] = startText;
+            i[colEndDate] = endText;
             i[colPacking] = QString::number(packing);
             i[colAMC] = kwzt ? generalNumber(amc) : formatNumber(amc, QStringLiteral("############"));
             i[colBOH] = generalNumber(boh);
-            const double buffer = r.number(QStringLiteral("Buffer")), ceiling = r.number(QStringLiteral("Ceiling"));
-            i[colIT] = generalNumber(kwzt ? buffer + ceiling : r.number(QStringLiteral("IT")));
-            i[colSSL] = generalNumber(kwzt ? ceiling : r.number(QStringLiteral("SSL")));
-            i[colLT] = generalNumber(r.number(QStringLiteral("LT")));
-            i[colSSLMonths] = generalNumber(r.number(QStringLiteral("SSLMonths")));
-            i[colPRDate] = dateText(QDate::fromString(r.text(QStringLiteral("PR Date")), Qt::ISODate));
-            i[colPRNumber] = r.text(QStringLiteral("PR #"));
-            i[colPRQty] = generalNumber(r.number(QStringLiteral("PR Qty")));
+            const double buffer = numberAt(r, cBuffer), ceiling = numberAt(r, cCeiling);
+            const double it = numberAt(r, cIT), ssl = numberAt(r, cSSL);
+            i[colIT] = generalNumber(kwzt ? buffer + ceiling : it);
+            i[colSSL] = generalNumber(kwzt ? ceiling : ssl);
+            i[colLT] = generalNumber(lt);
+            i[colSSLMonths] = generalNumber(sslMonths);
+            const QString prDate = textAt(r, cPRDate);
+            i[colPRDate] = prDate.isEmpty() ? QString() : dateText(QDate::fromString(prDate, Qt::ISODate));
+            i[colPRNumber] = textAt(r, cPRNumber);
+            const double prQty = numberAt(r, cPRQty);
+            i[colPRQty] = generalNumber(prQty);
             if (yxle) {
-                const double used = r.number(QStringLiteral("PR Qty")) - boh;
-                const double interval = r.number(QStringLiteral("Interval"));
+                const double used = prQty - boh;
+                const double interval = numberAt(r, cInterval);
                 const double consumption = interval > 0 && used > 0 ? used / interval : 0;
                 i[colStockUsed] = formatNumber(used, QStringLiteral("########0.00"));
                 i[colInterval] = formatNumber(interval, QStringLiteral("########0.00"));
@@ -310,11 +379,9 @@ void frmGLCode::loadList()
                 i[colReOrder] = consumption > 0 && boh > 0 ? formatNumber(boh / consumption, QStringLiteral("########0.00")) : QStringLiteral("0");
             }
             const double quantity =
-                kwzt ? ExcessOverLimit(r.number(QStringLiteral("LT")), buffer, ceiling, boh)
-                     : ComputeOrderBalance(amc, boh, r.number(QStringLiteral("IT")), r.number(QStringLiteral("SSL")), r.number(QStringLiteral("LT")),
-                                           r.number(QStringLiteral("SSLMonths")), gintForOrderMode, r.flag(QStringLiteral("IsFloor")),
-                                           r.flag(QStringLiteral("IsCeiling")), r.number(QStringLiteral("ManualFloor")),
-                                           r.number(QStringLiteral("ManualCeiling")));
+                kwzt ? ExcessOverLimit(lt, buffer, ceiling, boh)
+                     : ComputeOrderBalance(amc, boh, it, ssl, lt, sslMonths, gintForOrderMode, db::toFlag(r.at(cIsFloor)),
+                                           db::toFlag(r.at(cIsCeiling)), numberAt(r, cManualFloor), numberAt(r, cManualCeiling));
             const double packs = ToWholePacks(quantity, packing);
             QColor back;
             if (packs > 0) {
@@ -322,7 +389,7 @@ void frmGLCode::loadList()
                 i[colComputed] = i[colForOrder];
                 back = withGL ? withGenericColor() : byBrandColor();
             }
-            i[colWithGLCode] = generalNumber(r.number(QStringLiteral("WithGLCode")));
+            i[colWithGLCode] = generalNumber(withGLCode);
             cells.push_back(std::move(i));
             decor.push_back({withGL ? 0 : int(picNoGeneric), withGL ? int(picBrandBox) : int(picItemBox), back});
         }
@@ -447,7 +514,7 @@ void frmGLCode::ColorRow(int intRow, const QColor& back, const QColor& fore)
 {
     ui::GridModel* m = flexMSH->gridModel();
     for (int c = colDescription; c < colCount; ++c) {
-        if (flexMSH->ColWidth(c) <= 0) continue;
+        if (flexMSH->isColumnHidden(c) || flexMSH->ColWidth(c) <= 0) continue;
         m->setCellBackColor(intRow - 1, c, back);
         m->setCellForeColor(intRow - 1, c, fore);
     }
@@ -459,7 +526,7 @@ double frmGLCode::FolderForOrder(int intRow) const
     const QString gl = flexMSH->TextMatrix(intRow, colGLCode);
     double total = 0;
     for (int r = intRow + 1; r < flexMSH->Rows() && flexMSH->TextMatrix(r, colGLCode) == gl; ++r)
-        total += leadingValue(flexMSH->TextMatrix(r, colForOrder));
+        total += cellValue(flexMSH->TextMatrix(r, colForOrder));
     return total;
 }
 
@@ -555,21 +622,30 @@ void frmGLCode::cmdCom_Click()
 void frmGLCode::cmdOrder_Click()
 {
     line(100);
-    db::Connection& c = Connection();
+    // The unit, list cost and last delivery of every checked item, read at once.
+    QList<int> checked;
+    QStringList items;
     for (int r = 1; r < flexMSH->Rows(); ++r) {
         if (flexMSH->TextMatrix(r, colChecked) != QLatin1String("*")) continue;
+        checked << r;
+        items << flexMSH->TextMatrix(r, colItemID);
+    }
+    const QHash<QString, db::Row> infos = sp_Inv_GLCode_Info_Items(Connection(), items);
+    for (int r : checked) {
         line(102);
         double lastQty = 0, listCost = 0;
         QDate lastDate(1900, 1, 1);
         QString uom, uomId;
-        if (const auto info = sp_Inv_GLCode_Info(c, flexMSH->TextMatrix(r, colItemID), 2)) {
+        const auto found = infos.constFind(flexMSH->TextMatrix(r, colItemID).trimmed());
+        if (found != infos.constEnd()) {
+            const db::Row* info = &*found;
             lastQty = info->number(QStringLiteral("dQty"));
             if (info->date(QStringLiteral("DDate")).isValid()) lastDate = info->date(QStringLiteral("DDate"));
             uom = info->text(QStringLiteral("UOM"));
             uomId = info->text(QStringLiteral("UOM_ID"));
             listCost = info->number(QStringLiteral("ListCost"));
         }
-        auto number = [&](int col) { return leadingValue(flexMSH->TextMatrix(r, col)); };
+        auto number = [&](int col) { return cellValue(flexMSH->TextMatrix(r, col)); };
         gcolGeneric.Add(flexMSH->TextMatrix(r, colDescription).trimmed(), flexMSH->TextMatrix(r, colItemID).trimmed(), lastDate, lastQty,
                         number(colBOH), number(colAMC), number(colIT), number(colForOrder), uom, uomId, listCost, false, number(colLT),
                         number(colSSL), int(std::lround(number(colPacking))), number(colStockUsed), number(colInterval),

@@ -1,5 +1,7 @@
 #include "server/procs/ForOrderProcs.h"
 
+#include "db/Bulk.h"
+
 #include <QHash>
 #include <QLocale>
 #include <cmath>
@@ -62,6 +64,32 @@ std::optional<db::Row> sp_Inv_GLCode_Info(db::Connection& c, const QString& Code
                  {{QStringLiteral("code"), Code.trimmed()}});
 }
 
+QHash<QString, db::Row> sp_Inv_GLCode_Info_Items(db::Connection& c, const QStringList& ItemIDs)
+{
+    QStringList items;
+    for (const QString& i : ItemIDs) items << i.trimmed();
+    items.removeDuplicates();
+    QHash<QString, db::Row> out;
+    if (items.isEmpty()) return out;
+    const db::Dialect& d = c.dialect();
+    // The latest posted delivery of each item, as lastDelivery orders them, numbered once.
+    const QString list = db::inList(d, QStringLiteral("X.ItemID"), QStringLiteral(":items"));
+    const db::Rows rows = c.rows(QStringLiteral("WITH D AS (SELECT X.ItemID, X.Quantity, R.TransDate, ROW_NUMBER() OVER (PARTITION BY X.ItemID "
+                                                "ORDER BY R.TransDate DESC, R.RecordNumber DESC) AS N FROM tbInvRRDetails X "
+                                                "INNER JOIN tbInvRRHeader R ON R.RecordNumber = X.RecordNumber "
+                                                "WHERE R.SummaryCode = 'PU' AND R.Status = 'P' AND %1) "
+                                                "SELECT M.ItemID AS ItemID, COALESCE(D.Quantity, 0) AS dQty, D.TransDate AS DDate, "
+                                                "COALESCE(U.UnitOfMeasure, '') AS UOM, COALESCE(%2, '') AS UOM_ID, COALESCE(M.ListCost, 0) AS ListCost "
+                                                "FROM tbInvMaster M LEFT JOIN tbInvUnitOfMeasure U ON U.UnitOfMeasureID = M.UnitOfMeasureID "
+                                                "LEFT JOIN D ON D.ItemID = M.ItemID AND D.N = 1 WHERE %3")
+                                     .arg(list, d.castText(QStringLiteral("M.UnitOfMeasureID")),
+                                          db::inList(d, QStringLiteral("M.ItemID"), QStringLiteral(":items"))),
+                                 {{QStringLiteral("items"), db::listValue(d, items)}});
+    out.reserve(rows.size());
+    for (const db::Row& r : rows) out.insert(r.text(QStringLiteral("ItemID")).trimmed(), r);
+    return out;
+}
+
 namespace {
 
 // The figures over a period given as SQL: its first day, the day after its last, its months.
@@ -113,27 +141,46 @@ QString siteOf(db::Connection& c)
     return c.value(QStringLiteral("SELECT MAX(ClientName) FROM tbHospitalInfo")).toString().trimmed().toUpper();
 }
 
-// Items active at the location and in the master (of one supplier when asked).
-QString activeItems(bool bySupplier)
+// The list's figures of the location's active items (of one supplier when asked), as
+// forOrderFiguresSql gives them, each table read once: the CTEs W (withdrawals of the period), T
+// (in transit) and L (an item's row with its group and its own generic).
+QString listFiguresSql(const db::Dialect& d, bool bySupplier)
 {
-    return QStringLiteral("(A.ItemStatus = 0 OR A.ItemStatus IS NULL) AND EXISTS (SELECT 1 FROM tbInvMaster Q WHERE Q.ItemID = A.ItemID "
-                          "AND (Q.ItemStatus = 0 OR Q.ItemStatus IS NULL)%1)")
-        .arg(bySupplier ? QStringLiteral(" AND Q.SupplierID = :supplier") : QString());
+    const QString amc = QStringLiteral("(COALESCE(W.Used, 0) * 1.0 / %1)").arg(kMonths);
+    return QStringLiteral(
+               "W AS (SELECT S.ItemID, ABS(SUM(S.Quantity)) AS Used FROM tbInvStockCard S WHERE S.LocationID = :location "
+               "AND S.SummaryCode = 'WD' AND S.TransDate >= %2 AND S.TransDate < %3 GROUP BY S.ItemID), "
+               "T AS (SELECT P.ItemID, SUM(CASE WHEN P.Quantity - COALESCE(P.QuantityRecv, 0) > 0 "
+               "THEN P.Quantity - COALESCE(P.QuantityRecv, 0) ELSE 0 END) AS InTransit FROM tbInvPODetails P "
+               "WHERE P.LocationID = :location AND P.OrderStatus IN ('U', 'X', 'B') GROUP BY P.ItemID), "
+               "L AS (SELECT TRIM(COALESCE(M.ItemName, '') || ' ' || COALESCE(M.ItemDesc, '')) AS ItemName, A.ItemID AS ItemID, "
+               "COALESCE(A.OnHand, 0) AS BOH, %1 AS AMC, COALESCE(T.InTransit, 0) AS IT, "
+               "COALESCE(NULLIF(M.DownTime, 0), (SELECT MAX(POMonthsToDeliver) FROM tbHospitalInfo), 0) AS LT, "
+               "COALESCE((SELECT MAX(SSL) FROM tbHospitalInfo), 0) * %1 AS SSL, "
+               "COALESCE((SELECT MAX(SSL) FROM tbHospitalInfo), 0) AS SSLMonths, COALESCE(M.Packing, 0) AS Packing, "
+               "COALESCE(A.isFloor, 0) AS IsFloor, COALESCE(A.isCeiling, 0) AS IsCeiling, "
+               "COALESCE(A.Floor, 0) AS ManualFloor, COALESCE(A.Ceiling, 0) AS ManualCeiling, "
+               "COALESCE(NULLIF(TRIM(A.GLCode), ''), NULLIF(TRIM(M.GLCode), '')) AS GroupCode, "
+               "COALESCE(A.MinStockLevel, 0) AS Buffer, COALESCE(A.MaxStockLevel, 0) AS Ceiling, "
+               "NULLIF(TRIM(IG.GenericName), '') AS ItemGeneric "
+               "FROM tbInvent A INNER JOIN tbInvMaster M ON M.ItemID = A.ItemID LEFT JOIN W ON W.ItemID = A.ItemID "
+               "LEFT JOIN T ON T.ItemID = A.ItemID LEFT JOIN tbForGeneric IG ON IG.GenericID = M.GenericID "
+               "WHERE A.LocationID = :location AND (A.ItemStatus = 0 OR A.ItemStatus IS NULL) "
+               "AND (M.ItemStatus = 0 OR M.ItemStatus IS NULL)%4), ")
+        .arg(amc, periodStart(d), periodEnd(d), bySupplier ? QStringLiteral(" AND M.SupplierID = :supplier") : QString());
 }
 
 QString listSql(const db::Dialect& d, bool bySupplier, bool perDay)
 {
     const QString days = d.daysBetween(periodStart(d), d.today());
     const QString adu = QStringLiteral("(L.AMC * %1 / (CASE WHEN %2 > 0 THEN %2 ELSE 1 END))").arg(kMonths, days);
-    const QString groupName = QStringLiteral("COALESCE(NULLIF(TRIM(G.GenericName), ''), L.GroupCode)");
+    // The generic named by the GL code, else the one its items name, else the code itself.
+    const QString groupName = QStringLiteral("COALESCE(NULLIF(TRIM(G.GenericName), ''), L.GroupGeneric, L.GroupCode)");
     return QStringLiteral(
-               "WITH F AS (%1), "
-               "L AS (SELECT F.\"Item Name\" AS ItemName, F.GLCode AS ItemID, F.BOH, F.AMC, F.IT, F.LT, F.SSL, F.SSLMonths, F.Packing, "
-               "F.IsFloor, F.IsCeiling, F.ManualFloor, F.ManualCeiling, "
-               "COALESCE(NULLIF(TRIM(A.GLCode), ''), NULLIF(TRIM(M.GLCode), '')) AS GroupCode, "
-               "COALESCE(A.MinStockLevel, 0) AS Buffer, COALESCE(A.MaxStockLevel, 0) AS Ceiling "
-               "FROM F INNER JOIN tbInvent A ON A.LocationID = :location AND A.ItemID = F.GLCode "
-               "INNER JOIN tbInvMaster M ON M.ItemID = F.GLCode), "
+               "WITH %1"
+               "K AS (SELECT L.ItemName, L.ItemID, L.BOH, L.AMC, L.IT, L.LT, L.SSL, L.SSLMonths, L.Packing, L.IsFloor, L.IsCeiling, "
+               "L.ManualFloor, L.ManualCeiling, L.GroupCode, L.Buffer, L.Ceiling, "
+               "CASE WHEN L.GroupCode IS NULL THEN NULL ELSE MIN(L.ItemGeneric) OVER (PARTITION BY L.GroupCode) END AS GroupGeneric FROM L), "
                "P AS (SELECT D.ItemID, H.RIVDate, H.RIVNumber, D.Qty, ROW_NUMBER() OVER (PARTITION BY D.ItemID "
                "ORDER BY H.RIVDate DESC, H.RecordNumber DESC, D.Qty DESC) AS N FROM tbInvRIVDetails D "
                "INNER JOIN tbInvRIVHeader H ON H.RecordNumber = D.RecordNumber "
@@ -144,9 +191,9 @@ QString listSql(const db::Dialect& d, bool bySupplier, bool perDay)
                "L.IsFloor AS IsFloor, L.IsCeiling AS IsCeiling, L.ManualFloor AS ManualFloor, L.ManualCeiling AS ManualCeiling, "
                "L.Buffer AS Buffer, L.Ceiling AS Ceiling, COALESCE(%7, '') AS \"PR Date\", COALESCE(P.RIVNumber, '') AS \"PR #\", "
                "COALESCE(P.Qty, 0) AS \"PR Qty\", COALESCE(%8, 0) AS \"Interval\" "
-               "FROM L LEFT JOIN tbForGeneric G ON G.GenericID = L.GroupCode LEFT JOIN P ON P.ItemID = L.ItemID AND P.N = 1 "
+               "FROM K L LEFT JOIN tbForGeneric G ON G.GenericID = L.GroupCode LEFT JOIN P ON P.ItemID = L.ItemID AND P.N = 1 "
                "ORDER BY COALESCE(%2, L.ItemName), CASE WHEN L.GroupCode IS NULL THEN 1 ELSE 0 END, L.GroupCode, L.ItemName, L.ItemID")
-        .arg(forOrderFiguresSql(d, activeItems(bySupplier)), groupName, d.dateOnly(periodStart(d)), d.today(),
+        .arg(listFiguresSql(d, bySupplier), groupName, d.dateOnly(periodStart(d)), d.today(),
              perDay ? adu : QStringLiteral("L.AMC"), perDay ? QStringLiteral("%1 * L.LT").arg(adu) : QStringLiteral("L.LT"),
              d.castText(d.dateOnly(QStringLiteral("P.RIVDate"))), d.daysBetween(QStringLiteral("P.RIVDate"), d.today()));
 }

@@ -9,6 +9,7 @@
 #include "db/Connection.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <optional>
 
@@ -23,6 +24,9 @@ std::optional<db::Row> sp_Inv_AMC(db::Connection& c, const QString& ItemID, cons
 // an item's ID) or of a generic (another mode: the code is a GL code; the item of that code
 // delivered last, else the first). Nothing when no item has the code.
 std::optional<db::Row> sp_Inv_GLCode_Info(db::Connection& c, const QString& Code, int Mode);
+// The same of many items at once (Mode 2), by item ID (trimmed), with the column ItemID besides;
+// unknown items are left out.
+QHash<QString, db::Row> sp_Inv_GLCode_Info_Items(db::Connection& c, const QStringList& ItemIDs);
 
 // The statement of the for-order figures of the items a location carries, for the items that
 // `itemCondition` (on the alias A of tbInvent, with :location the location) selects, by name.
@@ -38,7 +42,8 @@ db::Rows sp_Inv_ListForOrder_By_GLCode_Specific(db::Connection& c, const QString
 // The for-order chart's list of a location: its active items, the items of one GL code one after
 // the other (grouped under the generic's name, items without a GL code by their own name).
 // Columns: WithGLCode (1 when the item has a GL code: the stock row's, else the master's),
-// GLCode ('' without), Description (the generic of tbForGeneric under that code, else the code),
+// GLCode ('' without), Description (the generic of tbForGeneric under that code, else the one
+// the group's items name, else the code),
 // "Item Name", ItemID, StartDate and EndDate (the period: the profile's months back to today),
 // Packing, AMC, BOH, IT, SSL, LT, SSLMonths, IsFloor, IsCeiling, ManualFloor, ManualCeiling as
 // forOrderFiguresSql gives them; Buffer and Ceiling (the stock row's minimum and maximum levels);
