@@ -8,6 +8,8 @@ namespace bench {
 // INSERT into tbInvRptMasterInvList with named values :session, :location, :start and :end (the
 // period [start, end)): per stock row the balances before start and end (the stock row's own stock
 // when the item has no stock-card row), the quantities in and out of the period and the value.
-QString bareMasterList();
+// The classification column is the item's own unless another expression is given, with the join
+// it reads (on the item, alias B of tbInvMaster).
+QString bareMasterList(const QString& classification = QString(), const QString& classificationJoin = QString());
 
 } // namespace bench

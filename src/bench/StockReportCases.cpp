@@ -103,23 +103,24 @@ const QString kBareConsolidatedRows = QStringLiteral(
 
 bool sqlite(const Env& env) { return env.info.engine == db::Engine::SQLite; }
 
-// The joins from an item (alias B of tbInvMaster) to its formulary classification (alias D): the
-// classification whose node key is the generic node's key up to its first ".".
+// The joins from a generic (alias G of tbForGeneric) to its formulary classification (alias D):
+// the classification whose node key is the generic node's key up to its first ".".
 QString bareFormularyJoins(const Env& env, const QString& join)
 {
     const QString dot = sqlite(env) ? QStringLiteral("INSTR(E.Node_Key, '.')") : QStringLiteral("STRPOS(E.Node_Key, '.')");
-    return QStringLiteral("%2 JOIN tbForGeneric G ON G.GenericID = B.GenericID %2 JOIN tbForNodes E ON E.Node_ID = G.GenericID "
-                          "AND E.Node_Type = 2 %2 JOIN tbforClassification D ON D.Node_Key = CASE WHEN %1 > 0 "
+    return QStringLiteral("%2 JOIN tbForNodes E ON E.Node_ID = G.GenericID AND E.Node_Type = 2 "
+                          "%2 JOIN tbforClassification D ON D.Node_Key = CASE WHEN %1 > 0 "
                           "THEN SUBSTR(E.Node_Key, 1, %1 - 1) ELSE SUBSTR(E.Node_Key, 1, 1) END ")
         .arg(dot, join);
 }
 
-// The formulary classification of each row of the session's master list.
-QString bareFormularyClass(const Env& env)
+// The master list of a location with each item's formulary classification (alias F).
+QString bareFormularyList(const Env& env)
 {
-    return QStringLiteral("UPDATE tbInvRptMasterInvList SET ClassificationName = COALESCE((SELECT MAX(D.ClassificationName) "
-                          "FROM tbInvMaster B %1WHERE B.ItemID = tbInvRptMasterInvList.ItemID), '') WHERE SessionKey = ?")
-        .arg(bareFormularyJoins(env, QStringLiteral("INNER")));
+    return bareMasterList(QStringLiteral("COALESCE(F.ClassificationName, '')"),
+                          QStringLiteral("LEFT JOIN (SELECT G.GenericID, MAX(D.ClassificationName) AS ClassificationName "
+                                         "FROM tbForGeneric G %1GROUP BY G.GenericID) F ON F.GenericID = B.GenericID ")
+                              .arg(bareFormularyJoins(env, QStringLiteral("INNER"))));
 }
 
 const QString kBareFormularyListRows = QStringLiteral(
@@ -141,7 +142,7 @@ QString bareCountSheetFill(const Env& env)
                "SELECT CAST(? AS VARCHAR(40)), A.ItemID, MAX(COALESCE(B.ItemName, '')), MAX(COALESCE(B.ItemDesc, '')), "
                "MAX(COALESCE(A.SellingPriceIn, 0)), MAX(COALESCE(A.SellingPriceOut, 0)), MAX(COALESCE(G.GenericName, '')), "
                "MAX(COALESCE(D.ClassificationName, '')), MAX(COALESCE(B.ListCost, 0)), MAX(COALESCE(B.Packing, 1)) "
-               "FROM tbInvent A LEFT JOIN tbInvMaster B ON B.ItemID = A.ItemID %1"
+               "FROM tbInvent A LEFT JOIN tbInvMaster B ON B.ItemID = A.ItemID LEFT JOIN tbForGeneric G ON G.GenericID = B.GenericID %1"
                "WHERE A.LocationID = ? AND (A.ItemStatus = 0 OR A.ItemStatus IS NULL) GROUP BY A.ItemID")
         .arg(bareFormularyJoins(env, QStringLiteral("LEFT")));
 }
@@ -250,10 +251,9 @@ const Registrar cases{{
          QSqlDatabase d = env.qt();
          bare::begin(env);
          bare::exec(d, QStringLiteral("DELETE FROM tbInvRptMasterInvList WHERE SessionKey = ?"), {report::sessionKey()});
-         bareNamed(env, bareMasterList(),
+         bareNamed(env, bareFormularyList(env),
                    {{QStringLiteral("session"), report::sessionKey()}, {QStringLiteral("location"), env.largestLocation},
                     {QStringLiteral("start"), monthStart()}, {QStringLiteral("end"), monthAfter()}});
-         bare::exec(d, bareFormularyClass(env), {report::sessionKey()});
          bare::commit(env);
          bare::rows(d, kBareFormularyListRows, {report::sessionKey()});
      },
