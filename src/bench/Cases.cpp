@@ -1,6 +1,7 @@
 // The first cases: the lookups of typed texts, the location list, the report work-table fills,
 // the stock listing to PDF, a grid of the largest location, and the start-up.
 #include "Bench.h"
+#include "BareMasterList.h"
 
 #include "mainwindow/Startup.h"
 #include "mainwindow/frmInvMain.h"
@@ -82,42 +83,6 @@ void bareFill(const Env& env, const QString& table, const QString& insert, const
     d.transaction();
     bare::exec(d, insert, values);
     d.commit();
-}
-
-// The ending or beginning balance of a stock row: the balance after the last stock-card row
-// before the date, or the row's stock when the item has no stock-card row at all.
-QString bareMasterList()
-{
-    const QString before = QStringLiteral(
-        "(SELECT S.Balance FROM tbInvStockCard S WHERE S.LocationID = A.LocationID AND S.ItemID = A.ItemID "
-        "AND S.TransDate < %1 ORDER BY S.TransDate DESC, S.SequenceNumber DESC LIMIT 1)");
-    return QStringLiteral(
-               "WITH Z AS MATERIALIZED (SELECT A.ItemID, "
-               "CASE WHEN EXISTS (SELECT 1 FROM tbInvStockCard S WHERE S.LocationID = A.LocationID AND S.ItemID = A.ItemID) THEN 1 ELSE 0 END AS HasCard, "
-               "%1 AS StartBalance, %2 AS EndBalance FROM tbInvent A WHERE A.LocationID = :location) "
-               "INSERT INTO tbInvRptMasterInvList (SessionKey, LocationID, Location, ItemID, ItemName, ItemDesc, ClassificationName, "
-               "UnitOfMeasure, Packing, BeginningBalance, QuantityIn, QuantityOut, OnHand, AverageCost, ListCost, TotalCost, ExpiryDate) "
-               "SELECT CAST(:session AS VARCHAR(40)), A.LocationID, L.Location, A.ItemID, COALESCE(B.ItemName, ''), COALESCE(B.ItemDesc, ''), "
-               "COALESCE(D.ItemClassificationName, ''), U.UnitOfMeasure, B.Packing, "
-               "CASE WHEN Z.HasCard = 1 THEN COALESCE(Z.StartBalance, 0) ELSE COALESCE(A.OnHand, 0) END, "
-               "COALESCE(M.QtyIn, 0), COALESCE(M.QtyOut, 0), "
-               "CASE WHEN Z.HasCard = 1 THEN COALESCE(Z.EndBalance, 0) ELSE COALESCE(A.OnHand, 0) END, "
-               "COALESCE(A.AverageCost, B.AverageCost, 0), B.ListCost, "
-               "ROUND(CAST((CASE WHEN Z.HasCard = 1 THEN COALESCE(Z.EndBalance, 0) ELSE COALESCE(A.OnHand, 0) END) "
-               "* COALESCE(A.AverageCost, B.AverageCost, 0) AS NUMERIC), 4), "
-               "CASE WHEN A.ExpiryDate < '1900-01-02' THEN NULL ELSE A.ExpiryDate END "
-               "FROM tbInvent A INNER JOIN Z ON Z.ItemID = A.ItemID "
-               "LEFT JOIN tbInvMaster B ON B.ItemID = A.ItemID "
-               "LEFT JOIN tbInvLocation L ON L.LocationID = A.LocationID "
-               "LEFT JOIN tbInvClassification D ON D.ItemClassificationID = B.ItemClassificationID "
-               "LEFT JOIN tbInvUnitOfMeasure U ON U.UnitOfMeasureID = B.UnitOfMeasureID "
-               "LEFT JOIN (SELECT ItemID, "
-               "  SUM(CASE WHEN SummaryCode IN ('PU', 'RT', 'PC', 'CC') THEN Quantity ELSE 0 END) AS QtyIn, "
-               "  SUM(CASE WHEN SummaryCode IN ('WD', 'RS', 'PH', 'CS') THEN Quantity ELSE 0 END) AS QtyOut "
-               "  FROM tbInvStockCard WHERE LocationID = :location AND TransDate >= :start AND TransDate < :end "
-               "  GROUP BY ItemID) M ON M.ItemID = A.ItemID "
-               "WHERE A.LocationID = :location AND ((A.ItemStatus = 0 OR A.ItemStatus IS NULL) OR M.ItemID IS NOT NULL)")
-        .arg(before.arg(QStringLiteral(":start")), before.arg(QStringLiteral(":end")));
 }
 
 void bareNamedFill(const Env& env, const QString& table, const QString& insert, const QVariantMap& values)

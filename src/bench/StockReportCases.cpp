@@ -1,12 +1,17 @@
 // The stock report windows' printing work without the pages: the fill of the work table and the
 // rows the template reads, against the bare statements of the same work. The master list of the
-// largest location for last month; the consolidated list of every location for last month.
+// largest location for last month; the consolidated list of every location for last month; the
+// formulary list and the count sheets of the largest location; the tax bureau's list of every
+// stock room at today's end.
 #include "Bench.h"
+#include "BareMasterList.h"
 
 #include "report/Report.h"
 #include "reporting/ReportServices.h"
 #include "server/procs/StockReportProcs.h"
 #include "server/procs/ReportWorkTables.h"
+#include "server/procs/StockListProcs.h"
+#include "startup/modInventory.h"
 
 #include <QDate>
 #include <QSqlError>
@@ -25,6 +30,15 @@ int templateRows(Env& env, const QString& file, const QVariantList& values)
     auto r = report::Report::open(modTools::GetReportPath(file));
     r->setConnection(&env.db());
     for (int i = 0; i < int(values.size()); ++i) r->parameter(i).setValue(values.at(i));
+    return int(r->rows().size());
+}
+
+// The same with the template's parameters set by name, as a window that names them prints.
+int templateRowsNamed(Env& env, const QString& file, const QVariantMap& values)
+{
+    auto r = report::Report::open(modTools::GetReportPath(file));
+    r->setConnection(&env.db());
+    for (auto it = values.cbegin(); it != values.cend(); ++it) r->findParameter(it.key())->setValue(it.value());
     return int(r->rows().size());
 }
 
@@ -47,37 +61,6 @@ QStringList activeLocations(Env& env)
         out << r.text(QStringLiteral("LocationID"));
     return out;
 }
-
-const QString kBareMasterList = QStringLiteral(
-    "WITH Z AS MATERIALIZED (SELECT A.ItemID, "
-    "CASE WHEN EXISTS (SELECT 1 FROM tbInvStockCard S WHERE S.LocationID = A.LocationID AND S.ItemID = A.ItemID) THEN 1 ELSE 0 END AS HasCard, "
-    "(SELECT S.Balance FROM tbInvStockCard S WHERE S.LocationID = A.LocationID AND S.ItemID = A.ItemID AND S.TransDate < :start "
-    "ORDER BY S.TransDate DESC, S.SequenceNumber DESC LIMIT 1) AS StartBalance, "
-    "(SELECT S.Balance FROM tbInvStockCard S WHERE S.LocationID = A.LocationID AND S.ItemID = A.ItemID AND S.TransDate < :end "
-    "ORDER BY S.TransDate DESC, S.SequenceNumber DESC LIMIT 1) AS EndBalance "
-    "FROM tbInvent A WHERE A.LocationID = :location) "
-    "INSERT INTO tbInvRptMasterInvList (SessionKey, LocationID, Location, ItemID, ItemName, ItemDesc, ClassificationName, "
-    "UnitOfMeasure, Packing, BeginningBalance, QuantityIn, QuantityOut, OnHand, AverageCost, ListCost, TotalCost, ExpiryDate) "
-    "SELECT CAST(:session AS VARCHAR(40)), A.LocationID, L.Location, A.ItemID, COALESCE(B.ItemName, ''), COALESCE(B.ItemDesc, ''), "
-    "COALESCE(D.ItemClassificationName, ''), U.UnitOfMeasure, B.Packing, "
-    "CASE WHEN Z.HasCard = 1 THEN COALESCE(Z.StartBalance, 0) ELSE COALESCE(A.OnHand, 0) END, "
-    "COALESCE(M.QtyIn, 0), COALESCE(M.QtyOut, 0), "
-    "CASE WHEN Z.HasCard = 1 THEN COALESCE(Z.EndBalance, 0) ELSE COALESCE(A.OnHand, 0) END, "
-    "COALESCE(A.AverageCost, B.AverageCost, 0), B.ListCost, "
-    "ROUND(CAST((CASE WHEN Z.HasCard = 1 THEN COALESCE(Z.EndBalance, 0) ELSE COALESCE(A.OnHand, 0) END) "
-    "* COALESCE(A.AverageCost, B.AverageCost, 0) AS NUMERIC), 4), "
-    "CASE WHEN A.ExpiryDate < '1900-01-02' THEN NULL ELSE A.ExpiryDate END "
-    "FROM tbInvent A INNER JOIN Z ON Z.ItemID = A.ItemID "
-    "LEFT JOIN tbInvMaster B ON B.ItemID = A.ItemID "
-    "LEFT JOIN tbInvLocation L ON L.LocationID = A.LocationID "
-    "LEFT JOIN tbInvClassification D ON D.ItemClassificationID = B.ItemClassificationID "
-    "LEFT JOIN tbInvUnitOfMeasure U ON U.UnitOfMeasureID = B.UnitOfMeasureID "
-    "LEFT JOIN (SELECT ItemID, "
-    "  SUM(CASE WHEN SummaryCode IN ('PU', 'RT', 'PC', 'CC', 'WR') THEN Quantity ELSE 0 END) AS QtyIn, "
-    "  SUM(CASE WHEN SummaryCode IN ('WD', 'RS', 'PH', 'CS') THEN Quantity ELSE 0 END) AS QtyOut "
-    "  FROM tbInvStockCard WHERE LocationID = :location AND TransDate >= :start AND TransDate < :end "
-    "  GROUP BY ItemID) M ON M.ItemID = A.ItemID "
-    "WHERE A.LocationID = :location AND ((A.ItemStatus = 0 OR A.ItemStatus IS NULL) OR M.ItemID IS NOT NULL)");
 
 const QString kBareMasterListRows = QStringLiteral(
     "SELECT ItemID, ItemName, ItemDesc, COALESCE(NULLIF(ClassificationName, ''), '(No classification)') AS ClassificationName, "
@@ -118,10 +101,91 @@ const QString kBareConsolidatedRows = QStringLiteral(
     "LEFT JOIN tbInvClassification C ON C.ItemClassificationID = M.ItemClassificationID "
     "WHERE R.SessionKey = ? ORDER BY 5, 2, 3, 1, 4");
 
+bool sqlite(const Env& env) { return env.info.engine == db::Engine::SQLite; }
+
+// The joins from a generic (alias G of tbForGeneric) to its formulary classification (alias D):
+// the classification whose node key is the generic node's key up to its first ".".
+QString bareFormularyJoins(const Env& env, const QString& join)
+{
+    const QString dot = sqlite(env) ? QStringLiteral("INSTR(E.Node_Key, '.')") : QStringLiteral("STRPOS(E.Node_Key, '.')");
+    return QStringLiteral("%2 JOIN tbForNodes E ON E.Node_ID = G.GenericID AND E.Node_Type = 2 "
+                          "%2 JOIN tbforClassification D ON D.Node_Key = CASE WHEN %1 > 0 "
+                          "THEN SUBSTR(E.Node_Key, 1, %1 - 1) ELSE SUBSTR(E.Node_Key, 1, 1) END ")
+        .arg(dot, join);
+}
+
+// The master list of a location with each item's formulary classification (alias F).
+QString bareFormularyList(const Env& env)
+{
+    return bareMasterList(QStringLiteral("COALESCE(F.ClassificationName, '')"),
+                          QStringLiteral("LEFT JOIN (SELECT G.GenericID, MAX(D.ClassificationName) AS ClassificationName "
+                                         "FROM tbForGeneric G %1GROUP BY G.GenericID) F ON F.GenericID = B.GenericID ")
+                              .arg(bareFormularyJoins(env, QStringLiteral("INNER"))));
+}
+
+const QString kBareFormularyListRows = QStringLiteral(
+    "SELECT R.ItemID, R.ItemName, R.ItemDesc, COALESCE(NULLIF(R.ClassificationName, ''), '(Not in the formulary)') AS ClassificationName, "
+    "COALESCE(G.GenericName, '') AS GenericName, COALESCE(R.BeginningBalance, 0) AS BeginningBalance, "
+    "COALESCE(R.QuantityIn, 0) AS QuantityIn, COALESCE(R.QuantityOut, 0) AS QuantityOut, COALESCE(R.OnHand, 0) AS OnHand, "
+    "COALESCE(R.AverageCost, 0) AS AverageCost, COALESCE(R.TotalCost, 0) AS TotalCost "
+    "FROM tbInvRptMasterInvList R LEFT JOIN tbInvMaster M ON M.ItemID = R.ItemID "
+    "LEFT JOIN tbForGeneric G ON G.GenericID = M.GenericID "
+    "WHERE R.SessionKey = ? ORDER BY 4, 5, 2, 3, 1");
+
+// The count sheet's formulary rows of a location: its active items with generic name,
+// classification and selling prices.
+QString bareCountSheetFill(const Env& env)
+{
+    return QStringLiteral(
+               "INSERT INTO tbInvRptFormulary (SessionKey, ItemID, ItemName, ItemDesc, OnHand, AverageCost, GenericName, "
+               "ClassificationName, ListCost, Packing) "
+               "SELECT CAST(? AS VARCHAR(40)), A.ItemID, MAX(COALESCE(B.ItemName, '')), MAX(COALESCE(B.ItemDesc, '')), "
+               "MAX(COALESCE(A.SellingPriceIn, 0)), MAX(COALESCE(A.SellingPriceOut, 0)), MAX(COALESCE(G.GenericName, '')), "
+               "MAX(COALESCE(D.ClassificationName, '')), MAX(COALESCE(B.ListCost, 0)), MAX(COALESCE(B.Packing, 1)) "
+               "FROM tbInvent A LEFT JOIN tbInvMaster B ON B.ItemID = A.ItemID LEFT JOIN tbForGeneric G ON G.GenericID = B.GenericID %1"
+               "WHERE A.LocationID = ? AND (A.ItemStatus = 0 OR A.ItemStatus IS NULL) GROUP BY A.ItemID")
+        .arg(bareFormularyJoins(env, QStringLiteral("LEFT")));
+}
+
+const QString kBareCountSheetRows = QStringLiteral(
+    "SELECT R.ItemID, R.ItemName, R.ItemDesc, COALESCE(NULLIF(R.GenericName, ''), '(No generic name)') AS GenericName, "
+    "COALESCE(NULLIF(R.ClassificationName, ''), '(Not in the formulary)') AS ClassificationName, "
+    "COALESCE(R.OnHand, 0) AS PriceIn, COALESCE(I.OnHand, 0) AS OnHand, '______________' AS CountLine, "
+    "COALESCE(L.Location, I.LocationID) AS Location "
+    "FROM tbInvRptFormulary R INNER JOIN tbInvent I ON I.ItemID = R.ItemID AND I.LocationID = ? "
+    "LEFT JOIN tbInvLocation L ON L.LocationID = I.LocationID "
+    "WHERE R.SessionKey = ? AND (? = 0 OR COALESCE(I.OnHand, 0) < 0) ORDER BY 5, 4, 2, 3, 1");
+
+const QString kBareCountSheetSupplierRows = QStringLiteral(
+    "SELECT A.ItemID, COALESCE(M.ItemName, '') AS ItemName, COALESCE(M.ItemDesc, '') AS ItemDesc, "
+    "COALESCE(U.UnitOfMeasure, '') AS UnitOfMeasure, COALESCE(A.OnHand, 0) AS OnHand, '______________' AS CountLine, "
+    "COALESCE(L.Location, A.LocationID) AS Location, COALESCE(NULLIF(S.SupplierName, ''), '(No supplier)') AS SupplierName "
+    "FROM tbInvent A INNER JOIN tbInvMaster M ON M.ItemID = A.ItemID "
+    "LEFT JOIN tbInvUnitOfMeasure U ON U.UnitOfMeasureID = M.UnitOfMeasureID "
+    "LEFT JOIN tbInvLocation L ON L.LocationID = A.LocationID "
+    "LEFT JOIN tbInvSupplier S ON S.SupplierID = M.SupplierID "
+    "WHERE A.LocationID = ? AND (A.ItemStatus = 0 OR A.ItemStatus IS NULL) AND (M.ItemStatus = 0 OR M.ItemStatus IS NULL) "
+    "AND (? = 0 OR COALESCE(A.OnHand, 0) < 0) AND (? = '' OR M.SupplierID = ?) ORDER BY 8, 2, 3, 1");
+
+const QString kBareBirRows = QStringLiteral(
+    "SELECT COALESCE(R.Location, R.LocationID) AS Location, R.ItemID, R.ItemName, R.ItemDesc, "
+    "COALESCE(NULLIF(R.ClassificationName, ''), '(No classification)') AS ClassificationName, "
+    "COALESCE(R.UnitOfMeasure, '') AS UnitOfMeasure, COALESCE(R.OnHand, 0) AS OnHand, "
+    "COALESCE(R.AverageCost, 0) AS AverageCost, COALESCE(R.TotalCost, 0) AS TotalCost "
+    "FROM tbInvRptMasterInvList R WHERE R.SessionKey = ? AND (? = '' OR R.LocationID = ?) ORDER BY 1, 5, 3, 4, 2");
+
+QDate today() { return QDate::currentDate(); }
+QDate todayMonthStart() { return QDate(today().year(), today().month(), 1); }
+
 // Each run's rows taken away, as a session leaves them when it closes.
 void clearRows(Env& env)
 {
     env.db().exec(QStringLiteral("DELETE FROM tbInvRptMasterInvList WHERE SessionKey = :s"), {{QStringLiteral("s"), report::sessionKey()}});
+}
+
+void clearFormularyRows(Env& env)
+{
+    env.db().exec(QStringLiteral("DELETE FROM tbInvRptFormulary WHERE SessionKey = :s"), {{QStringLiteral("s"), report::sessionKey()}});
 }
 
 const Registrar cases{{
@@ -142,7 +206,7 @@ const Registrar cases{{
          QSqlDatabase d = env.qt();
          d.transaction();
          bare::exec(d, QStringLiteral("DELETE FROM tbInvRptMasterInvList WHERE SessionKey = ?"), {report::sessionKey()});
-         bareNamed(env, kBareMasterList,
+         bareNamed(env, bareMasterList(),
                    {{QStringLiteral("session"), report::sessionKey()}, {QStringLiteral("location"), env.largestLocation},
                     {QStringLiteral("start"), monthStart()}, {QStringLiteral("end"), monthAfter()}});
          d.commit();
@@ -171,6 +235,88 @@ const Registrar cases{{
          bare::exec(d, bareConsolidated(int(locations.size())), values);
          d.commit();
          bare::rows(d, kBareConsolidatedRows, {report::sessionKey()});
+     },
+     clearRows},
+
+    {QStringLiteral("FormularyListFill"), QStringLiteral("largest location, last month: formulary fill and template rows"),
+     [](Env& env) {
+         {
+             db::Transaction t(env.db());
+             sp_Inv_MasterInventoryListFormulary(env.db(), report::sessionKey(), monthStart(), monthAfter(), env.largestLocation);
+             t.commit();
+         }
+         templateRows(env, QStringLiteral("rptMasterInvList_Formulary.rpt"), {QStringLiteral("last month"), env.largestLocation});
+     },
+     [](Env& env) {
+         QSqlDatabase d = env.qt();
+         bare::begin(env);
+         bare::exec(d, QStringLiteral("DELETE FROM tbInvRptMasterInvList WHERE SessionKey = ?"), {report::sessionKey()});
+         bareNamed(env, bareFormularyList(env),
+                   {{QStringLiteral("session"), report::sessionKey()}, {QStringLiteral("location"), env.largestLocation},
+                    {QStringLiteral("start"), monthStart()}, {QStringLiteral("end"), monthAfter()}});
+         bare::commit(env);
+         bare::rows(d, kBareFormularyListRows, {report::sessionKey()});
+     },
+     clearRows},
+
+    {QStringLiteral("CountSheetFormulary"), QStringLiteral("largest location: formulary count sheet fill and template rows"),
+     [](Env& env) {
+         {
+             db::Transaction t(env.db());
+             sp_Inv_FormularyReport(env.db(), report::sessionKey(), env.largestLocation, 2);
+             t.commit();
+         }
+         templateRows(env, QStringLiteral("rptPhysicalCount_Formulary.rpt"), {today(), env.largestLocation, 0});
+     },
+     [](Env& env) {
+         QSqlDatabase d = env.qt();
+         bare::begin(env);
+         bare::exec(d, QStringLiteral("DELETE FROM tbInvRptFormulary WHERE SessionKey = ?"), {report::sessionKey()});
+         bare::exec(d, bareCountSheetFill(env), {report::sessionKey(), env.largestLocation});
+         bare::commit(env);
+         bare::rows(d, kBareCountSheetRows, {env.largestLocation, report::sessionKey(), 0});
+     },
+     clearFormularyRows},
+
+    {QStringLiteral("CountSheetSupplier"), QStringLiteral("largest location, every supplier: count sheet template rows"),
+     [](Env& env) {
+         templateRows(env, QStringLiteral("rptPhysicalCountSupplier.rpt"),
+                      {env.largestLocation, QString(), modInventory::Company, modInventory::Address1, 0});
+     },
+     [](Env& env) { bare::rows(env.qt(), kBareCountSheetSupplierRows, {env.largestLocation, 0, QStringLiteral(""), QStringLiteral("")}); },
+     {}},
+
+    {QStringLiteral("MasterInvListBIRAll"), QStringLiteral("every stock room at today's end: fill and template rows"),
+     [](Env& env) {
+         QStringList locations;
+         for (const auto& [id, name] : server::stockRooms(env.db())) locations << id;
+         {
+             db::Transaction t(env.db());
+             sp_Inv_InventoryAtDate(env.db(), report::sessionKey(), locations, today());
+             t.commit();
+         }
+         templateRowsNamed(env, QStringLiteral("ReportInventoryMasterListBIR.rpt"),
+                           {{QStringLiteral("@LocationID"), QString()},
+                            {QStringLiteral("Location"), QString()},
+                            {QStringLiteral("ReportDate"), today().toString(QStringLiteral("MM/dd/yyyy"))},
+                            {QStringLiteral("@ReportDate"), today().toString(QStringLiteral("yyyy-MM-dd"))}});
+     },
+     [](Env& env) {
+         QSqlDatabase d = env.qt();
+         QStringList locations;
+         QSqlQuery q(d);
+         if (!q.exec(QStringLiteral("SELECT LocationID FROM tbInvLocation WHERE (isWareHouse = 0 OR isDispensingArea = 0) "
+                                    "AND (Status <> 'I' OR Status IS NULL) ORDER BY Location, LocationID")))
+             throw std::runtime_error(q.lastError().text().toStdString());
+         while (q.next()) locations << q.value(0).toString();
+         bare::begin(env);
+         bare::exec(d, QStringLiteral("DELETE FROM tbInvRptMasterInvList WHERE SessionKey = ?"), {report::sessionKey()});
+         for (const QString& location : locations)
+             bareNamed(env, bareMasterList(),
+                       {{QStringLiteral("session"), report::sessionKey()}, {QStringLiteral("location"), location},
+                        {QStringLiteral("start"), todayMonthStart()}, {QStringLiteral("end"), today().addDays(1)}});
+         bare::commit(env);
+         bare::rows(d, kBareBirRows, {report::sessionKey(), QStringLiteral(""), QStringLiteral("")});
      },
      clearRows},
 }};

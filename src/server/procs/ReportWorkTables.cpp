@@ -9,8 +9,21 @@ const QString kOut = stock::codesSql(stock::Effect::Out);
 } // namespace
 
 void sp_Inv_InsertMasterInventoryList(db::Connection& c, const QString& sessionKey, const QString& locationId,
-                                      const QDate& start, const QDate& end)
+                                      const QDate& start, const QDate& end, MasterListClassification classification)
 {
+    // The formulary classification per generic, worked out once and joined to the items.
+    const QString dot = c.dialect().isSQLite() ? QStringLiteral("INSTR(FE.Node_Key, '.')") : QStringLiteral("STRPOS(FE.Node_Key, '.')");
+    const bool formulary = classification == MasterListClassification::Formulary;
+    const QString classColumn = formulary ? QStringLiteral("COALESCE(F.ClassificationName, '')")
+                                          : QStringLiteral("COALESCE(D.ItemClassificationName, '')");
+    const QString classJoin =
+        formulary ? QStringLiteral("LEFT JOIN (SELECT FG.GenericID, MAX(FD.ClassificationName) AS ClassificationName FROM tbForGeneric FG "
+                                   "INNER JOIN tbForNodes FE ON FE.Node_ID = FG.GenericID AND FE.Node_Type = 2 "
+                                   "INNER JOIN tbforClassification FD ON FD.Node_Key = CASE WHEN %1 > 0 "
+                                   "THEN SUBSTR(FE.Node_Key, 1, %1 - 1) ELSE SUBSTR(FE.Node_Key, 1, 1) END "
+                                   "GROUP BY FG.GenericID) F ON F.GenericID = B.GenericID ")
+                        .arg(dot)
+                  : QStringLiteral("LEFT JOIN tbInvClassification D ON D.ItemClassificationID = B.ItemClassificationID ");
     // The balance after the last stock-card row before a date; an item without any stock-card row
     // keeps the stock its location row holds. The balances are looked up once per stock row in a
     // materialized step: the ending balance is written twice (stock and total cost), and a
@@ -28,7 +41,7 @@ void sp_Inv_InsertMasterInventoryList(db::Connection& c, const QString& sessionK
         "INSERT INTO tbInvRptMasterInvList (SessionKey, LocationID, Location, ItemID, ItemName, ItemDesc, ClassificationName, "
         "UnitOfMeasure, Packing, BeginningBalance, QuantityIn, QuantityOut, OnHand, AverageCost, ListCost, TotalCost, ExpiryDate) "
         "SELECT CAST(:session AS VARCHAR(40)), A.LocationID, L.Location, A.ItemID, COALESCE(B.ItemName, ''), COALESCE(B.ItemDesc, ''), "
-        "COALESCE(D.ItemClassificationName, ''), U.UnitOfMeasure, B.Packing, %3, COALESCE(M.QtyIn, 0), COALESCE(M.QtyOut, 0), %4, "
+        "%7, U.UnitOfMeasure, B.Packing, %3, COALESCE(M.QtyIn, 0), COALESCE(M.QtyOut, 0), %4, "
         "COALESCE(A.AverageCost, B.AverageCost, 0), B.ListCost, "
         "ROUND(CAST(%4 * COALESCE(A.AverageCost, B.AverageCost, 0) AS NUMERIC), 4), "
         "CASE WHEN A.ExpiryDate < '1900-01-02' THEN NULL ELSE A.ExpiryDate END "
@@ -36,7 +49,7 @@ void sp_Inv_InsertMasterInventoryList(db::Connection& c, const QString& sessionK
         "INNER JOIN Z ON Z.ItemID = A.ItemID "
         "LEFT JOIN tbInvMaster B ON B.ItemID = A.ItemID "
         "LEFT JOIN tbInvLocation L ON L.LocationID = A.LocationID "
-        "LEFT JOIN tbInvClassification D ON D.ItemClassificationID = B.ItemClassificationID "
+        "%8"
         "LEFT JOIN tbInvUnitOfMeasure U ON U.UnitOfMeasureID = B.UnitOfMeasureID "
         "LEFT JOIN (SELECT ItemID, "
         "  SUM(CASE WHEN SummaryCode IN (%5) THEN Quantity ELSE 0 END) AS QtyIn, "
@@ -46,7 +59,8 @@ void sp_Inv_InsertMasterInventoryList(db::Connection& c, const QString& sessionK
         "WHERE A.LocationID = :location "
         "AND ((A.ItemStatus = 0 OR A.ItemStatus IS NULL) OR M.ItemID IS NOT NULL)")
                             .arg(balanceBefore.arg(QStringLiteral(":start")), balanceBefore.arg(QStringLiteral(":end")),
-                                 balanceAt.arg(QStringLiteral("StartBalance")), ending, kIn, kOut);
+                                 balanceAt.arg(QStringLiteral("StartBalance")), ending, kIn, kOut)
+                            .arg(classColumn, classJoin);
     c.exec(sql, {{QStringLiteral("session"), sessionKey},
                  {QStringLiteral("location"), locationId},
                  {QStringLiteral("start"), start},

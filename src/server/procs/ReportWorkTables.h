@@ -5,11 +5,17 @@
 
 #include <QDate>
 
+// The classification a master list row carries: the item's own, or the formulary classification
+// of its generic (the classification whose node key is the generic node's key up to its first
+// "."; empty for an item outside the formulary).
+enum class MasterListClassification { Item, Formulary };
+
 // The master inventory list of one location for a period [start, end): per item carried at the
 // location (active, or moved in the period) its beginning balance, quantities in and out, the
 // balance at the end, costs and expiry.
 void sp_Inv_InsertMasterInventoryList(db::Connection& c, const QString& sessionKey, const QString& locationId,
-                                      const QDate& start, const QDate& end);
+                                      const QDate& start, const QDate& end,
+                                      MasterListClassification classification = MasterListClassification::Item);
 // The withdrawals out of a location in a period [start, end), one row per stock-card row:
 // the target location, item, cost, quantity, document number and date.
 void sp_Inv_Insert_tbInvRptIssuance(db::Connection& c, const QString& sessionKey, const QDate& start, const QDate& end,

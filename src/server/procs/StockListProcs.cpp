@@ -6,19 +6,6 @@
 
 namespace {
 
-// The formulary classification of an item (alias B of tbInvMaster), or NULL.
-QString formularyClassSql(const db::Dialect& d)
-{
-    const QString dot = d.isSQLite() ? QStringLiteral("INSTR(E.Node_Key, '.')") : QStringLiteral("STRPOS(E.Node_Key, '.')");
-    return QStringLiteral(
-               "(SELECT MAX(D.ClassificationName) FROM tbForGeneric G "
-               "INNER JOIN tbForNodes E ON E.Node_ID = G.GenericID AND E.Node_Type = 2 "
-               "INNER JOIN tbforClassification D ON D.Node_Key = CASE WHEN %1 > 0 THEN SUBSTR(E.Node_Key, 1, %1 - 1) "
-               "ELSE SUBSTR(E.Node_Key, 1, 1) END "
-               "WHERE G.GenericID = B.GenericID)")
-        .arg(dot);
-}
-
 // A date parameter as a value of the date column type.
 QString dateParam(const db::Dialect& d, const QString& name)
 {
@@ -31,11 +18,7 @@ void sp_Inv_MasterInventoryListFormulary(db::Connection& c, const QString& sessi
                                          const QString& location)
 {
     server::clearReportRows(c, QStringLiteral("tbInvRptMasterInvList"), sessionKey);
-    sp_Inv_InsertMasterInventoryList(c, sessionKey, location, start, end);
-    c.exec(QStringLiteral("UPDATE tbInvRptMasterInvList SET ClassificationName = COALESCE((SELECT %1 FROM tbInvMaster B "
-                          "WHERE B.ItemID = tbInvRptMasterInvList.ItemID), '') WHERE SessionKey = :session")
-               .arg(formularyClassSql(c.dialect())),
-           {{QStringLiteral("session"), sessionKey}});
+    sp_Inv_InsertMasterInventoryList(c, sessionKey, location, start, end, MasterListClassification::Formulary);
 }
 
 void sp_Inv_BackUptbinvMaster(db::Connection& c, const QString& location, const QDate& start, const QDate& end)

@@ -1,0 +1,15 @@
+#pragma once
+// The master inventory list fill of one location written by hand, timed as the bare work of the
+// master list cases in more than one cases file.
+#include <QString>
+
+namespace bench {
+
+// INSERT into tbInvRptMasterInvList with named values :session, :location, :start and :end (the
+// period [start, end)): per stock row the balances before start and end (the stock row's own stock
+// when the item has no stock-card row), the quantities in and out of the period and the value.
+// The classification column is the item's own unless another expression is given, with the join
+// it reads (on the item, alias B of tbInvMaster).
+QString bareMasterList(const QString& classification = QString(), const QString& classificationJoin = QString());
+
+} // namespace bench
