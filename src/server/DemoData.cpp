@@ -4,6 +4,7 @@
 #include "Currency.h"
 #include "server/DemoLedger.h"
 #include "server/DemoMovement.h"
+#include "server/DemoStockReports.h"
 #include "server/DemoPayables.h"
 #include "server/DemoReceivingEntry.h"
 #include "server/DemoReceivingPosting.h"
@@ -1650,6 +1651,7 @@ void loadDemoData(db::Connection& c, const DemoOptions& options)
     demoPayables(c);
     demoMovements(c, today);
     demoLedger(c);
+    demoStockReports(c, today);
     updateStatistics(c);
     t.commit();
 }
