@@ -5,6 +5,7 @@
 #include "server/DemoLedger.h"
 #include "server/DemoMovement.h"
 #include "server/DemoOrderPlanning.h"
+#include "server/DemoStockReports.h"
 #include "server/DemoPayables.h"
 #include "server/DemoReceivingEntry.h"
 #include "server/DemoReceivingPosting.h"
@@ -1652,6 +1653,7 @@ void loadDemoData(db::Connection& c, const DemoOptions& options)
     demoMovements(c, today);
     demoLedger(c);
     demoOrderPlanning(c, today);
+    demoStockReports(c, today);
     updateStatistics(c);
     t.commit();
 }

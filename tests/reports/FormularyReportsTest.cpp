@@ -166,9 +166,10 @@ TEST_F(FormularyReportsTest, KitCostSummaryOfOneLocationOrOfAll)
     {
         const auto seed = seeding();
         insertRow(QStringLiteral("tbInvKit"), {{"KitID", "K1"}, {"Kit", "DELIVERY KIT"}, {"Active", "Y"}});
-        insertRow(QStringLiteral("tbInvKitItems"), {{"KitID", "K1"}, {"ItemID", "100"}, {"Quantity", 2}, {"Status", 0}});
-        insertRow(QStringLiteral("tbInvKitItems"), {{"KitID", "K1"}, {"ItemID", "200"}, {"Quantity", 3}, {"Status", 0}});
-        insertRow(QStringLiteral("tbInvKitItems"), {{"KitID", "K1"}, {"ItemID", "101"}, {"Quantity", 9}, {"Status", 1}});
+        // The kit item's components are filed under its item code.
+        insertRow(QStringLiteral("tbInvKitItems"), {{"KitID", "900"}, {"ItemID", "100"}, {"Quantity", 2}, {"Status", 0}});
+        insertRow(QStringLiteral("tbInvKitItems"), {{"KitID", "900"}, {"ItemID", "200"}, {"Quantity", 3}, {"Status", 0}});
+        insertRow(QStringLiteral("tbInvKitItems"), {{"KitID", "900"}, {"ItemID", "101"}, {"Quantity", 9}, {"Status", 1}});
         insertRow(QStringLiteral("tbInvMaster"), {{"ItemID", "900"}, {"ItemName", "DELIVERY KIT"}, {"KitID", "K1"}, {"ItemStatus", 0}});
         stock("2", "900", 1, 13.0, {});
     }
@@ -193,7 +194,7 @@ TEST_F(FormularyReportsTest, KitCostSummaryOfOneLocationOrOfAll)
         EXPECT_EQ(viewer()->windowTitle(), QStringLiteral("Kit Cost Summary"));
         EXPECT_FALSE(w.isKitCostReport) << "the next opening gets the formulary list";
         const QString text = reportText();
-        EXPECT_EQ(text.contains(QStringLiteral("DELIVERY KIT (K1)")), c.listed) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("DELIVERY KIT (900)")), c.listed) << text.toStdString();
         if (c.listed) {
             // 2 x 2.00 + 3 x 3.00; the inactive component is left out.
             EXPECT_TRUE(has(text, QStringLiteral("Cost of DELIVERY KIT\\s+13\\.00"))) << text.toStdString();
