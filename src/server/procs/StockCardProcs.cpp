@@ -162,13 +162,16 @@ AdjustmentResult saveCount(db::Connection& c, const Adjustment& input, bool cred
 
     // A credit memo adds what came back to the stock the card holds at its own date: the stock on
     // hand less the counted movements dated after it (which the stock service then rolls forward).
+    // Rows dated after it, of any kind, are what a roll-forward has to rewrite.
+    bool rowsAfter = false;
     if (creditMemo) {
-        const double later = c.value(QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM tbInvStockCard WHERE LocationID = :location "
-                                                    "AND ItemID = :item AND TransDate > :after AND COALESCE(isAds, 0) = 0")
-                                         .arg(stock::signedQuantitySql()),
-                                     {{QStringLiteral("location"), a.location}, {QStringLiteral("item"), a.item}, {QStringLiteral("after"), when}})
-                                 .toDouble();
-        a.count = result.oldBalance - later + returned;
+        const auto later = c.row(QStringLiteral("SELECT COALESCE(SUM(CASE WHEN COALESCE(isAds, 0) = 0 THEN %1 ELSE 0 END), 0) AS Moved, "
+                                                "COUNT(SequenceNumber) AS LaterRows FROM tbInvStockCard WHERE LocationID = :location AND ItemID = :item "
+                                                "AND TransDate > :after")
+                                     .arg(stock::signedQuantitySql()),
+                                 {{QStringLiteral("location"), a.location}, {QStringLiteral("item"), a.item}, {QStringLiteral("after"), when}});
+        a.count = result.oldBalance - (later ? later->number(QStringLiteral("Moved")) : 0) + returned;
+        rowsAfter = later && later->integer(QStringLiteral("LaterRows")) > 0;
     }
 
     c.exec(QStringLiteral("INSERT INTO tbInvAdjustment (LocationID, ItemID, TransNum, TransDate, OldBalance, NewBalance, AverageCost, "
@@ -207,8 +210,9 @@ AdjustmentResult saveCount(db::Connection& c, const Adjustment& input, bool cred
         m.averageCost = averageCost;
     }
     stock::move(c, m);
-    // A back-dated memo changes the balances of the rows after it.
-    if (creditMemo && result.counted) sp_Recompute_StockOnHand(c, a.location, a.item, when);
+    // A back-dated memo changes the balances of the rows after it; dated after every row, the memo
+    // is the card's last row and its balance the stock, so there is nothing to roll forward.
+    if (creditMemo && result.counted && rowsAfter) sp_Recompute_StockOnHand(c, a.location, a.item, when);
 
     c.exec(QStringLiteral("UPDATE tbInvent SET ManualCount = CASE WHEN :counted = 1 THEN :count ELSE COALESCE(ManualCount, 0) END, "
                           "ExpiryDate = :expiry WHERE LocationID = :location AND ItemID = :item"),
