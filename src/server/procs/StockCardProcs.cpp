@@ -136,13 +136,14 @@ AdjustmentResult saveCount(db::Connection& c, const Adjustment& input, bool cred
     if (d.isSQLite()) c.lockForWrite(QStringLiteral("tbInvent"));
     const auto master = c.row(QStringLiteral("SELECT ListCost, AverageCost FROM tbInvMaster WHERE ItemID = :item%1").arg(db::forUpdate(d)),
                               {{QStringLiteral("item"), a.item}});
-    const auto stockRow = c.row(QStringLiteral("SELECT COALESCE(OnHand, 0) AS OnHand, LastInventoryCount, AverageCost FROM tbInvent "
-                                               "WHERE LocationID = :location AND ItemID = :item%1")
-                                    .arg(db::forUpdate(d)),
+    // The server's clock read with it: it dates the count and bounds the date typed.
+    const auto stockRow = c.row(QStringLiteral("SELECT COALESCE(OnHand, 0) AS OnHand, LastInventoryCount, AverageCost, %2 AS ServerNow "
+                                               "FROM tbInvent WHERE LocationID = :location AND ItemID = :item%1")
+                                    .arg(db::forUpdate(d), d.now()),
                                 key);
     if (!stockRow) throw AppError(vbObjectError + 100, kSource, QStringLiteral("Item %1 is not carried at %2.").arg(a.item, a.location));
 
-    const QDateTime now = db::toDateTime(c.value(QStringLiteral("SELECT ") + d.now()));
+    const QDateTime now = stockRow->dateTime(QStringLiteral("ServerNow"));
     const QDateTime when = a.date.isValid() ? QDateTime(a.date.date(), QTime(a.date.time().hour(), a.date.time().minute(), a.date.time().second()))
                                             : QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
     if (when.date() > now.date()) throw AppError(vbObjectError + 100, kSource, QStringLiteral("Invalid Transaction Date."));
