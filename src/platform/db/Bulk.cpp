@@ -69,7 +69,6 @@ QString arrayElement(const QVariant& value)
     return quotedElement(v.toString(), false);
 }
 
-
 } // namespace
 
 QString inList(const Dialect& d, const QString& column, const QString& param)
