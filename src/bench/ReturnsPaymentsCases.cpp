@@ -209,13 +209,15 @@ const Registrar cases{{
          t.rollback();
      },
      [](Env& env) {
-         // Rolled back: the rows locked and read, what is dated later, the adjustment, the card
-         // row, the later balances and the stock row.
+         // Rolled back: the rows locked and read, the server's clock (the memo's date and the
+         // check that it is not in the future), what is dated later, the adjustment, the card row,
+         // the later balances and the stock row.
          QSqlDatabase d = env.qt();
          const QString lock = sqlite(env) ? QString() : QStringLiteral(" FOR UPDATE");
          const QString item = env.items.value(7);
          const QDateTime when = now();
          bare::begin(env);
+         bare::rows(d, QStringLiteral("SELECT CURRENT_TIMESTAMP"));
          bare::rows(d, QStringLiteral("SELECT ListCost, AverageCost FROM tbInvMaster WHERE ItemID = ?") + lock, {item});
          QSqlQuery& s = bare::prepared(d, QStringLiteral("SELECT COALESCE(OnHand, 0), LastInventoryCount, AverageCost FROM tbInvent "
                                                          "WHERE LocationID = ? AND ItemID = ?") + lock);

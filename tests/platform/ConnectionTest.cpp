@@ -1,4 +1,6 @@
 #include "AppError.h"
+#include "Currency.h"
+#include "db/Bulk.h"
 #include "db/Connection.h"
 #include "support/TestDatabase.h"
 
@@ -175,6 +177,43 @@ TEST_F(ConnectionTest, MoneyRoundTripsExactly)
     const auto total = c->row(QStringLiteral("SELECT SUM(Amount) AS Total FROM tbTestKeys WHERE KeyID IN (7, 11)"));
     EXPECT_EQ(total->money(QStringLiteral("Total")).toString(4), QStringLiteral("150000.0000"));
     EXPECT_EQ(total->text(QStringLiteral("Total")), QStringLiteral("150000"));
+}
+
+TEST_F(ConnectionTest, BulkWritesStoreTheSameValuesForOneRowAsForMany)
+{
+    const QStringList all{QStringLiteral("KeyID"), QStringLiteral("Name"), QStringLiteral("Amount"), QStringLiteral("Made")};
+    c->insertRows(QStringLiteral("tbTestKeys"), all,
+                  {{1, QStringLiteral("a"), 1.0, QVariant()}, {2, QStringLiteral("b"), 1.0, QVariant()}, {3, QStringLiteral("c"), 1.0, QVariant()},
+                   {4, QStringLiteral("d"), 1.0, QVariant()}});
+    const QDateTime when(QDate(2026, 3, 4), QTime(10, 20, 30));
+    struct Case {
+        const char* what;
+        QVariantList values;   // Name, Amount, Made
+    };
+    const Case cases[] = {
+        {"a whole number, a date", {QStringLiteral("O'Brien"), 30.0, when}},
+        {"a fraction, no date", {QStringLiteral("50% OFF_ITEM"), 12.5, QVariant()}},
+        {"money, an empty name", {QString(), QVariant::fromValue(Currency::fromString(QStringLiteral("10000.0001"))), when}},
+    };
+    const QString read = QStringLiteral("SELECT Name, CAST(Amount AS VARCHAR(40)) AS A, Made%1 FROM tbTestKeys WHERE KeyID = :k")
+                             .arg(c->engine() == db::Engine::SQLite ? QStringLiteral(", typeof(Amount) AS T, typeof(Made) AS M") : QString());
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        // Row 1 alone (SQLite: a plain UPDATE), rows 2 and 3 together (the bound list of rows).
+        EXPECT_EQ(db::updateRows(*c, QStringLiteral("tbTestKeys"), {all.first()}, all.mid(1), {QVariantList{1} + k.values}), 1);
+        EXPECT_EQ(db::updateRows(*c, QStringLiteral("tbTestKeys"), {all.first()}, all.mid(1),
+                                 {QVariantList{2} + k.values, QVariantList{3} + k.values}),
+                  2);
+        const auto one = c->row(read, {{QStringLiteral("k"), 1}});
+        const auto many = c->row(read, {{QStringLiteral("k"), 2}});
+        ASSERT_TRUE(one && many);
+        EXPECT_EQ(one->values(), many->values());
+        EXPECT_EQ(c->value(QStringLiteral("SELECT Name FROM tbTestKeys WHERE KeyID = 4")).toString(), QStringLiteral("d"));
+    }
+    // A column added after the table's types were read is written too.
+    c->exec(QStringLiteral("ALTER TABLE tbTestKeys ADD COLUMN Extra VARCHAR(10)"));
+    c->insertRows(QStringLiteral("tbTestKeys"), {QStringLiteral("KeyID"), QStringLiteral("Extra")}, {{5, QStringLiteral("late")}});
+    EXPECT_EQ(c->value(QStringLiteral("SELECT Extra FROM tbTestKeys WHERE KeyID = 5")).toString(), QStringLiteral("late"));
 }
 
 TEST_F(ConnectionTest, BoundStatementsArePreparedOncePerConnection)

@@ -9,6 +9,8 @@
 #include <QLocale>
 #include <QMutex>
 
+#include <cmath>
+
 namespace db {
 
 namespace {
@@ -67,34 +69,6 @@ QString arrayElement(const QVariant& value)
     return quotedElement(v.toString(), false);
 }
 
-// PostgreSQL: the type name of each column of a table (lower-case names), read once per database
-// and table: a bulk statement casts its arrays to them.
-QHash<QString, QString> columnTypes(const Connection& c, const QString& table)
-{
-    static QMutex mutex;
-    static QHash<QString, QHash<QString, QString>> known;
-    const QString key = c.info().describe() + QLatin1Char('|') + table.toLower();
-    {
-        QMutexLocker lock(&mutex);
-        const auto found = known.constFind(key);
-        if (found != known.constEnd()) return *found;
-    }
-    const bool qualified = table.contains(QLatin1Char('.'));
-    Params params{{QStringLiteral("t"), table.section(QLatin1Char('.'), -1).toLower()}};
-    if (qualified) params.insert(QStringLiteral("s"), table.section(QLatin1Char('.'), 0, 0).toLower());
-    QHash<QString, QString> types;
-    for (const Row& r : c.rows(QStringLiteral("SELECT column_name, udt_name FROM information_schema.columns "
-                                              "WHERE table_schema = %1 AND table_name = :t")
-                                   .arg(qualified ? QStringLiteral(":s") : QStringLiteral("current_schema()")),
-                               params))
-        types.insert(r.text(QStringLiteral("column_name")), r.text(QStringLiteral("udt_name")));
-    if (!types.isEmpty()) {
-        QMutexLocker lock(&mutex);
-        known.insert(key, types);
-    }
-    return types;
-}
-
 } // namespace
 
 QString inList(const Dialect& d, const QString& column, const QString& param)
@@ -112,6 +86,45 @@ QString listValue(const Dialect& d, const QStringList& texts)
                         : QLatin1Char('{') + elements.join(QLatin1Char(',')) + QLatin1Char('}');
 }
 
+// PostgreSQL: the type name of each column of a table (lower-case names), read once per database
+// and table: a bulk statement casts its arrays to them.
+namespace {
+QMutex g_typesMutex;
+QHash<QString, QHash<QString, QString>> g_types;
+} // namespace
+
+void forgetColumnTypes()
+{
+    QMutexLocker lock(&g_typesMutex);
+    g_types.clear();
+}
+
+QHash<QString, QString> columnTypes(const Connection& c, const QString& table, bool refresh)
+{
+    QMutex& mutex = g_typesMutex;
+    QHash<QString, QHash<QString, QString>>& known = g_types;
+    const QString key = c.info().describe() + QLatin1Char('|') + table.toLower();
+    {
+        QMutexLocker lock(&mutex);
+        const auto found = known.constFind(key);
+        if (!refresh && found != known.constEnd()) return *found;
+    }
+    const bool qualified = table.contains(QLatin1Char('.'));
+    Params params{{QStringLiteral("t"), table.section(QLatin1Char('.'), -1).toLower()}};
+    if (qualified) params.insert(QStringLiteral("s"), table.section(QLatin1Char('.'), 0, 0).toLower());
+    QHash<QString, QString> types;
+    for (const Row& r : c.rows(QStringLiteral("SELECT column_name, udt_name FROM information_schema.columns "
+                                              "WHERE table_schema = %1 AND table_name = :t")
+                                   .arg(qualified ? QStringLiteral(":s") : QStringLiteral("current_schema()")),
+                               params))
+        types.insert(r.text(QStringLiteral("column_name")), r.text(QStringLiteral("udt_name")));
+    if (!types.isEmpty()) {
+        QMutexLocker lock(&mutex);
+        known.insert(key, types);
+    }
+    return types;
+}
+
 int updateRows(const Connection& c, const QString& table, const QStringList& keys, const QStringList& columns,
                const QList<QVariantList>& rows)
 {
@@ -125,6 +138,26 @@ int updateRows(const Connection& c, const QString& table, const QStringList& key
             throw DbError(QStringLiteral("A row for %1 holds %2 values for %3 keys and columns.").arg(table).arg(row.size()).arg(all.size()),
                           table);
     const QString target = table.section(QLatin1Char('.'), -1);
+    if (rows.size() == 1 && c.dialect().isSQLite()) {
+        // One row (a single item's stock, one document): a plain UPDATE, far less for SQLite to
+        // prepare than the read of a JSON array; the values are bound as the JSON would give them.
+        QStringList sets, matches;
+        Params params;
+        const QVariantList& row = rows.first();
+        for (int i = 0; i < keys.size(); ++i) matches << QStringLiteral("%1 = :v%2").arg(keys.at(i)).arg(i);
+        for (int i = 0; i < columns.size(); ++i) sets << QStringLiteral("%1 = :v%2").arg(columns.at(i)).arg(keys.size() + i);
+        for (int i = 0; i < all.size(); ++i) {
+            QVariant v = plain(row.at(i));
+            // JSON writes a whole number without a fraction, which SQLite reads back as an integer.
+            if (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float) {
+                const double d = v.toDouble();
+                if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9007199254740992.0) v = qlonglong(d);
+            }
+            params.insert(QStringLiteral("v%1").arg(i), v);
+        }
+        return c.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), matches.join(QStringLiteral(" AND "))),
+                      params);
+    }
     QStringList sets, matches, names;
     for (int i = 0; i < all.size(); ++i) names << QStringLiteral("v%1").arg(i);
     for (int i = 0; i < keys.size(); ++i) matches << QStringLiteral("%1.%2 = V.%3").arg(target, keys.at(i), names.at(i));

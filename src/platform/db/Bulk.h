@@ -4,6 +4,7 @@
 #include "db/Connection.h"
 #include "db/RowLock.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace db {
@@ -13,9 +14,16 @@ QString inList(const Dialect& d, const QString& column, const QString& param);
 // The bound value of such a list: an array literal on PostgreSQL, a JSON array on SQLite.
 QString listValue(const Dialect& d, const QStringList& texts);
 
+// PostgreSQL: the type name (udt_name) of each column of a table by lower-case column name, read
+// from the catalogue once per database and table; `refresh` reads it again (a column added since).
+QHash<QString, QString> columnTypes(const Connection& c, const QString& table, bool refresh = false);
+// Drops the types read: a statement that changes the schema (run through any connection) calls it.
+void forgetColumnTypes();
+
 // Sets columns of many rows of one table, each row found by its key columns, in one statement:
 // UPDATE ... FROM the rows unnested from one bound array per column (PostgreSQL) or read from one
-// bound JSON array (SQLite). Every row holds the key values first, then one value per column set.
+// bound JSON array (SQLite; a single row by a plain UPDATE). Every row holds the key values first,
+// then one value per column set.
 // The number of rows changed.
 int updateRows(const Connection& c, const QString& table, const QStringList& keys, const QStringList& columns,
                const QList<QVariantList>& rows);

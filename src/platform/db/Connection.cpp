@@ -1,6 +1,7 @@
 #include "db/Connection.h"
 
 #include "AppError.h"
+#include "db/Bulk.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -346,7 +347,10 @@ private:
 Connection::Result Connection::run(const QString& sql, const Params& params) const
 {
     checkRunnable(sql);
-    if (changesSchema(firstKeyword(sql))) m_cache->dropAll();
+    if (changesSchema(firstKeyword(sql))) {
+        m_cache->dropAll();
+        forgetColumnTypes();
+    }
     // SQLite prepares against the schema this connection read last. When another connection has
     // changed a table since, the statement is prepared anew at its first step with other columns,
     // which Qt's SQLite reader does not follow (it crashes). A statement over the files' catalogues
@@ -541,13 +545,14 @@ void Connection::insertRows(const QString& table, const QStringList& columns, co
     if (m_info.engine == Engine::PostgreSQL) {
         // One array per column, unnested into rows by the server: far less to parse than one
         // literal per value.
-        const QString schema = table.contains(QLatin1Char('.')) ? table.section(QLatin1Char('.'), 0, 0).toLower()
-                                                               : value(QStringLiteral("SELECT current_schema()")).toString();
-        QHash<QString, QString> types;
-        for (const Row& r : this->rows(QStringLiteral("SELECT column_name, udt_name FROM information_schema.columns "
-                                                      "WHERE table_schema = :s AND table_name = :t"),
-                                       {{QStringLiteral("s"), schema}, {QStringLiteral("t"), table.section(QLatin1Char('.'), -1).toLower()}}))
-            types.insert(r.text(QStringLiteral("column_name")), r.text(QStringLiteral("udt_name")));
+        // The column types as last read (the catalogue is slow to ask on every insert), read again
+        // when a column is not among them.
+        QHash<QString, QString> types = columnTypes(*this, table);
+        for (const QString& col : columns)
+            if (!types.contains(col.toLower())) {
+                types = columnTypes(*this, table, true);
+                break;
+            }
         QStringList arrays;
         for (const QString& col : columns) {
             const QString type = types.value(col.toLower());

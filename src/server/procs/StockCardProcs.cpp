@@ -136,13 +136,14 @@ AdjustmentResult saveCount(db::Connection& c, const Adjustment& input, bool cred
     if (d.isSQLite()) c.lockForWrite(QStringLiteral("tbInvent"));
     const auto master = c.row(QStringLiteral("SELECT ListCost, AverageCost FROM tbInvMaster WHERE ItemID = :item%1").arg(db::forUpdate(d)),
                               {{QStringLiteral("item"), a.item}});
-    const auto stockRow = c.row(QStringLiteral("SELECT COALESCE(OnHand, 0) AS OnHand, LastInventoryCount, AverageCost FROM tbInvent "
-                                               "WHERE LocationID = :location AND ItemID = :item%1")
-                                    .arg(db::forUpdate(d)),
+    // The server's clock read with it: it dates the count and bounds the date typed.
+    const auto stockRow = c.row(QStringLiteral("SELECT COALESCE(OnHand, 0) AS OnHand, LastInventoryCount, AverageCost, %2 AS ServerNow "
+                                               "FROM tbInvent WHERE LocationID = :location AND ItemID = :item%1")
+                                    .arg(db::forUpdate(d), d.now()),
                                 key);
     if (!stockRow) throw AppError(vbObjectError + 100, kSource, QStringLiteral("Item %1 is not carried at %2.").arg(a.item, a.location));
 
-    const QDateTime now = db::toDateTime(c.value(QStringLiteral("SELECT ") + d.now()));
+    const QDateTime now = stockRow->dateTime(QStringLiteral("ServerNow"));
     const QDateTime when = a.date.isValid() ? QDateTime(a.date.date(), QTime(a.date.time().hour(), a.date.time().minute(), a.date.time().second()))
                                             : QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
     if (when.date() > now.date()) throw AppError(vbObjectError + 100, kSource, QStringLiteral("Invalid Transaction Date."));
@@ -162,13 +163,16 @@ AdjustmentResult saveCount(db::Connection& c, const Adjustment& input, bool cred
 
     // A credit memo adds what came back to the stock the card holds at its own date: the stock on
     // hand less the counted movements dated after it (which the stock service then rolls forward).
+    // Rows dated after it, of any kind, are what a roll-forward has to rewrite.
+    bool rowsAfter = false;
     if (creditMemo) {
-        const double later = c.value(QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM tbInvStockCard WHERE LocationID = :location "
-                                                    "AND ItemID = :item AND TransDate > :after AND COALESCE(isAds, 0) = 0")
-                                         .arg(stock::signedQuantitySql()),
-                                     {{QStringLiteral("location"), a.location}, {QStringLiteral("item"), a.item}, {QStringLiteral("after"), when}})
-                                 .toDouble();
-        a.count = result.oldBalance - later + returned;
+        const auto later = c.row(QStringLiteral("SELECT COALESCE(SUM(CASE WHEN COALESCE(isAds, 0) = 0 THEN %1 ELSE 0 END), 0) AS Moved, "
+                                                "COUNT(SequenceNumber) AS LaterRows FROM tbInvStockCard WHERE LocationID = :location AND ItemID = :item "
+                                                "AND TransDate > :after")
+                                     .arg(stock::signedQuantitySql()),
+                                 {{QStringLiteral("location"), a.location}, {QStringLiteral("item"), a.item}, {QStringLiteral("after"), when}});
+        a.count = result.oldBalance - (later ? later->number(QStringLiteral("Moved")) : 0) + returned;
+        rowsAfter = later && later->integer(QStringLiteral("LaterRows")) > 0;
     }
 
     c.exec(QStringLiteral("INSERT INTO tbInvAdjustment (LocationID, ItemID, TransNum, TransDate, OldBalance, NewBalance, AverageCost, "
@@ -207,8 +211,9 @@ AdjustmentResult saveCount(db::Connection& c, const Adjustment& input, bool cred
         m.averageCost = averageCost;
     }
     stock::move(c, m);
-    // A back-dated memo changes the balances of the rows after it.
-    if (creditMemo && result.counted) sp_Recompute_StockOnHand(c, a.location, a.item, when);
+    // A back-dated memo changes the balances of the rows after it; dated after every row, the memo
+    // is the card's last row and its balance the stock, so there is nothing to roll forward.
+    if (creditMemo && result.counted && rowsAfter) sp_Recompute_StockOnHand(c, a.location, a.item, when);
 
     c.exec(QStringLiteral("UPDATE tbInvent SET ManualCount = CASE WHEN :counted = 1 THEN :count ELSE COALESCE(ManualCount, 0) END, "
                           "ExpiryDate = :expiry WHERE LocationID = :location AND ItemID = :item"),

@@ -76,12 +76,13 @@ RecomputeResult recompute(db::Connection& c, const RecomputeScope& scope)
     const QString rounded = sqlite ? QStringLiteral("ROUND(%1, 6)").arg(running)
                                    : QStringLiteral("CAST(ROUND(%1, 6) AS DOUBLE PRECISION)").arg(running);
 
+    // The columns are named: a statement with "*" costs SQLite a schema read first (db::Connection::run).
     RecomputeResult result;
     result.cardRows = c.exec(
         QStringLiteral(
             "UPDATE tbInvStockCard SET Balance = R.NewBalance FROM ("
             "SELECT G.SequenceNumber, G.InScope, %1 AS NewBalance FROM ("
-            "SELECT A.*, COUNT(A.ResetTo) OVER (PARTITION BY A.LocationID, A.ItemID ORDER BY A.TransDate, A.SequenceNumber "
+            "SELECT A.SequenceNumber, A.LocationID, A.ItemID, A.TransDate, A.ResetTo, A.Moved, A.InScope, COUNT(A.ResetTo) OVER (PARTITION BY A.LocationID, A.ItemID ORDER BY A.TransDate, A.SequenceNumber "
             "ROWS UNBOUNDED PRECEDING) AS Grp FROM ("
             "SELECT S.SequenceNumber, S.LocationID, S.ItemID, S.TransDate, %2 AS ResetTo, %3 AS Moved, "
             "CASE WHEN %4 THEN 0 ELSE 1 END AS InScope "

@@ -128,22 +128,19 @@ void frmWithdrawHeader::LoadHeader()
     db::Rows rows = sp_Inv_ListWithdrawHeader(Connection(), r);
     const bool any = !rows.isEmpty();
     for (int i = 1; i <= 4; ++i) cmdOptions[i]->setEnabled(any);
-    // Dates as the users write them, totals with four decimals.
-    if (any) {
-        const auto names = std::make_shared<const QStringList>(rows.first().names());
-        for (db::Row& row : rows) {
-            QVariantList values = row.values();
-            values[kDateCol] = listDate(db::toDateTime(values[kDateCol]));
-            values[kTotalCol] = Currency::fromVariant(values[kTotalCol]).toString();
-            row = db::Row(names, values);
-        }
-    }
     grdHeader->setRedraw(false);
+    ui::GridModel* model = grdHeader->gridModel();
     if (any) {
         grdHeader->bind(rows);
+        // Dates as the users write them, totals with four decimals: the cells keep the values
+        // read, and only the cells looked at are made into text.
+        model->setFormatter(kDateCol, [](const QVariant& v) { return listDate(db::toDateTime(v)); });
+        model->setFormatter(kTotalCol, [](const QVariant& v) { return Currency::fromVariant(v).toString(); });
     } else {
         grdHeader->Clear();
         grdHeader->setRows(1);
+        for (int c : {kDateCol, kTotalCol})
+            if (c < grdHeader->Cols()) model->setFormatter(c, {});
     }
     const QList<int> widths{0, 2500, 2500, 1500, 2700, 0, 0, 0, 1800, 1500, 0};
     for (int c = 0; c < grdHeader->Cols() && c < widths.size(); ++c) grdHeader->setColWidth(c, ui::FlexGrid::twips(widths[c]));
