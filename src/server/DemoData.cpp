@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "Currency.h"
+#include "server/DemoDoh.h"
 #include "server/DemoLedger.h"
 #include "server/DemoMovement.h"
 #include "server/DemoPayables.h"
@@ -1650,6 +1651,7 @@ void loadDemoData(db::Connection& c, const DemoOptions& options)
     demoPayables(c);
     demoMovements(c, today);
     demoLedger(c);
+    demoDoh(c);
     updateStatistics(c);
     t.commit();
 }
