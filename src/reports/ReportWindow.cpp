@@ -182,11 +182,12 @@ void ReportWindow::offerExport(const PrintJob& job, report::Report& r)
     const QString folder = job.exportFolder.isEmpty() ? modInventory::MyDocumentsFolder() : job.exportFolder;
     const QString base = job.exportName.isEmpty() ? QFileInfo(r.path()).completeBaseName() : job.exportName;
     const QString file = base + QLatin1Char('.') + QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd.HH.mm.ss")) +
-                         QStringLiteral(".xlsx");
+                         (job.exportAsText ? QStringLiteral(".txt") : QStringLiteral(".xlsx"));
     const QString path = QDir::toNativeSeparators(QDir(folder).filePath(file));
     if (ui::MsgBox(QStringLiteral("Do you wish to export the report?"), ui::Buttons::YesNo, ui::Icon::None,
                    QStringLiteral("Export Report to Disk")) == ui::Answer::Yes) {
-        r.exportExcel(path);
+        if (job.exportAsText) r.exportText(path);
+        else r.exportExcel(path);
         m_exported = path;
         ui::MsgBox(QStringLiteral("Report was successfully exported to ") + path, ui::Buttons::OK, ui::Icon::Information,
                    QStringLiteral("Information"));

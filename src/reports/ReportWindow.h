@@ -20,7 +20,8 @@
 //   parameters in order and its sub-reports'; the fill and the reading of the rows on a worker
 //   thread (ReportRun.h: own connection, same session key, one transaction, progress and Cancel
 //   after half a second); the window's own export question (when the job asks it) writing
-//   "<template base>.yyyy.MM.dd.hh.mm.ss.xlsx" into the documents folder; the window closes; the
+//   "<export name or template base>.yyyy.MM.dd.hh.mm.ss.xlsx" (".txt" for a plain-text export) into
+//   the documents folder; the window closes; the
 //   viewer opens with the job's caption and group tree. A failure raises to the handler's guard
 //   (the "Application Error" box): the window stays open with its inputs, gobjReport is what it
 //   was, no viewer and no file. Cancel ends the run silently with the same state. The program-wide
@@ -68,6 +69,8 @@ struct PrintJob {
     // the question comes after the viewer has opened instead of before.
     QString exportName;
     bool exportAfterViewer = false;
+    // The export as the report's plain-text layout (".txt") instead of a workbook (".xlsx").
+    bool exportAsText = false;
 };
 
 class ReportWindow : public ui::Window {

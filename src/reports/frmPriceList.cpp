@@ -1,7 +1,5 @@
 #include "reports/frmPriceList.h"
 
-#include "AppError.h"
-#include "records/clsItemMaster.h"
 #include "report/Report.h"
 #include "reporting/ReportServices.h"
 #include "server/procs/SellingPriceProcs.h"
@@ -71,6 +69,7 @@ frmPriceIncreaseProoflistFromMaster::frmPriceIncreaseProoflistFromMaster(QWidget
     cmdSearch->setAutoDefault(false);
     // Cancel checks the item code like any other control (the close box does not).
     cmdOptions_1->setProperty("CausesValidation", true);
+    m_item.emplace(*txtItemCode, *txtItemName, reports::CodeLookup::itemMaster());
 }
 
 void frmPriceIncreaseProoflistFromMaster::Form_Load()
@@ -80,45 +79,16 @@ void frmPriceIncreaseProoflistFromMaster::Form_Load()
     dtpPeriod_1->setDate(QDate::currentDate());
 }
 
-void frmPriceIncreaseProoflistFromMaster::txtItemCode_GotFocus() { txtItemCode->selectAll(); }
+void frmPriceIncreaseProoflistFromMaster::txtItemCode_GotFocus() { m_item->gotFocus(); }
 
-bool frmPriceIncreaseProoflistFromMaster::searchItem()
-{
-    if (txtItemCode->text().trimmed().isEmpty()) {
-        txtItemName->clear();
-        return true;
-    }
-    try {
-        clsItemMaster item;
-        if (!item.SearchItem(txtItemCode->text())) return false;
-        txtItemCode->setText(item.ItemID);
-        txtItemName->setText(item.ItemName);
-        return true;
-    } catch (const ui::ProgramEnded&) {
-        throw;
-    } catch (const AppError& e) {
-        ui::MsgBox(e.description());
-        return true;
-    }
-}
+void frmPriceIncreaseProoflistFromMaster::txtItemCode_KeyPress(int& KeyAscii) { m_item->keyPress(KeyAscii); }
 
-void frmPriceIncreaseProoflistFromMaster::txtItemCode_KeyPress(int& KeyAscii)
-{
-    if (KeyAscii == 13) {
-        KeyAscii = 0;
-        searchItem();
-    }
-}
-
-void frmPriceIncreaseProoflistFromMaster::txtItemCode_Validate(bool& Cancel)
-{
-    if (!searchItem()) Cancel = true;
-}
+void frmPriceIncreaseProoflistFromMaster::txtItemCode_Validate(bool& Cancel) { m_item->validate(Cancel); }
 
 void frmPriceIncreaseProoflistFromMaster::cmdSearch_Click()
 {
     line(100);
-    searchItem();
+    m_item->search();
 }
 
 void frmPriceIncreaseProoflistFromMaster::cmdOptions_Click(int Index)

@@ -1,11 +1,13 @@
 #pragma once
 // The selling prices of the active items stocked at one location: a price list by
 // classification or by product name, or a price checklist.
+#include "reports/CodeLookup.h"
 #include "reports/ReportWindow.h"
 #include "ui_frmPriceIncreaseProoflistFromMaster.h"
 #include "ui_frmPriceList.h"
 
 #include <QDialog>
+#include <optional>
 
 class frmPriceList : public QDialog, public reports::ReportWindow, public Ui::frmPriceList {
     Q_OBJECT
@@ -38,6 +40,5 @@ public slots:
     void cmdOptions_Click(int Index);
 
 private:
-    // The item search on the typed code; False when nothing was found.
-    bool searchItem();
+    std::optional<reports::CodeLookup> m_item;
 };

@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "Currency.h"
+#include "server/DemoDoh.h"
 #include "server/DemoLedger.h"
 #include "server/DemoMovement.h"
 #include "server/DemoOrderPlanning.h"
@@ -1654,6 +1655,7 @@ void loadDemoData(db::Connection& c, const DemoOptions& options)
     demoLedger(c);
     demoOrderPlanning(c, today);
     demoStockReports(c, today);
+    demoDoh(c);
     updateStatistics(c);
     t.commit();
 }

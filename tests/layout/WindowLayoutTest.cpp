@@ -561,3 +561,27 @@ TEST_F(WindowLayoutTest, DateRangeReportWindow)
         look(w, QLatin1String(c.step));
     }
 }
+
+// The purchase ledger windows as their menus open them.
+TEST_F(WindowLayoutTest, PurchaseLedgerWindows)
+{
+    struct Case { const char* window; const char* step; QVariantMap values; QStringList shown; };
+    const Case cases[] = {
+        {"frmDateRange", "consolidated", {}, {QStringLiteral("chkAll")}},
+        {"frmPurchaseLedger", "ledger", {{"ReportType", 1}}, {}},
+        {"frmPurchaseLedger", "summary", {{"ReportType", 5}}, {}},
+        {"frmPurchaseLedger_Item", "ledger", {{"ReportType", 1}}, {}},
+        {"frmPurchaseLedger_Item", "stock", {{"ReportType", 2}}, {}},
+        {"frmPurchaseLedger_Supplier", "ledger", {{"ReportType", 1}}, {}},
+        {"frmPurchaseLedger_Supplier", "receiving", {{"ReportType", 2}}, {}},
+        {"frmPurchaseSubsidiarybyLocation", "open", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((QLatin1String(c.window) + QLatin1Char(' ') + QLatin1String(c.step)).toStdString());
+        QWidget* w = open(QLatin1String(c.window), c.values);
+        ASSERT_NE(w, nullptr);
+        for (const QString& name : c.shown) w->findChild<QWidget*>(name)->setVisible(true);
+        QApplication::processEvents();
+        look(w, QLatin1String(c.step));
+    }
+}

@@ -1,7 +1,8 @@
 #pragma once
 // The date-range report window's small hospital: the stock report windows' hospital (a month of
 // stock-card rows at the main warehouse) with two posted deliveries of May 2024 and one left open,
-// two orders, a count, a price change and a cancelled request order.
+// two orders, a count, a price change, a cancelled request order, and the health department's
+// codes of the amoxicillin and the gauze pads.
 #include "../reports/ReportFixture.h"
 
 #include "reporting/frmReportViewer.h"
@@ -60,6 +61,11 @@ protected:
                                                         {"TargetLocationID", "2"}, {"TransDate", "2024-05-02 09:00:00"}, {"Qty", 6},
                                                         {"UnitCost", 3.0}, {"TotalCost", 18.0}, {"isPosted", 0}, {"status", "D"},
                                                         {"ProcessDate", "2024-05-11 09:00:00"}, {"ProcessBy", "CLERK"}});
+        db().exec(QStringLiteral("UPDATE tbHospitalInfo SET DOHCompanyCode = 'DOH-777'"));
+        db().exec(QStringLiteral("UPDATE tbInvMaster SET DOHCode = 'B0002', BrandName = 'AMOXIL' WHERE ItemID = '100'"));
+        db().exec(QStringLiteral("UPDATE tbInvMaster SET DOHCode = 'A0001', BrandName = 'A&B <50%>' WHERE ItemID = '200'"));
+        db().exec(QStringLiteral("UPDATE tbInvent SET SellingPriceOut = 2.5 WHERE ItemID = '100' AND LocationID = '1'"));
+        db().exec(QStringLiteral("UPDATE tbInvent SET SellingPriceOut = 2.75 WHERE ItemID = '100' AND LocationID = '9'"));
     }
 
     // The window as a menu opens it: the type, the lists the menu hides, the pickers on May 2024.

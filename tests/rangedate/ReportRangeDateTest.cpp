@@ -4,6 +4,7 @@
 #include "RangeDateFixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 using namespace rangedatetest;
@@ -45,6 +46,16 @@ TEST_F(RangeDateTest, EachTypePrintsItsTemplateWithItsValues)
         {"4", {}, {}, "FastMovingDrugs.rpt", {first, last, L, C, A}, "Fast Moving Drugs Reports", false,
          {"FAST MOVING DRUGS", "1\\s+100\\s+AMOXICILLIN\\s+500MG CAPSULE\\s+2\\.00\\s+30\\s+60\\.00\\s+80",
           "2\\s+200\\s+GAUZE PAD\\s+4X4 STERILE\\s+3\\.00\\s+5\\s+15\\.00\\s+\\(5\\)", "Total \\(2 items\\)\\s+35\\s+75\\.00"},
+         {"PARACETAMOL"}},
+        // The health department's reports: the stock of every location at the end, the last posted
+        // delivery's net cost (else the average cost), the highest out-patient price.
+        {"5", {}, kLocationHidden, "DOHReport.rpt", {first, last, C, A}, "Essential Drugs Report", false,
+         {"ESSENTIAL DRUGS REPORT", "As of 05/31/2024", "1\\s+A0001\\s+GAUZE PAD\\s+A&B <50%>\\s+3\\.00\\s+-2",
+          "2\\s+B0002\\s+AMOXICILLIN\\s+AMOXIL\\s+2\\.75\\s+1\\.00\\s+102", "Items: 2"},
+         {"PARACETAMOL"}},
+        {"15", {}, kLocationHidden, "DOHReportUpload.rpt", {first, last, C, A}, "Essential Drugs Report", true,
+         {"ESSENTIAL DRUGS REPORT - UPLOAD", "As of 05/31/2024", "1\\s+DOH-777\\s+A0001\\s+A&B <50%>\\s+3\\.00\\s+2024-05-31\\s+-2",
+          "2\\s+DOH-777\\s+B0002\\s+AMOXIL\\s+2\\.75\\s+1\\.00\\s+2024-05-31\\s+102"},
          {"PARACETAMOL"}},
         {"6", {}, {}, "rptInventoryMonitoringAndCostOfSales.rpt", {L, first, last, C, A}, "Inventory Monitoring and Cost of Sales", false,
          {"INVENTORY MONITORING AND COST OF SALES", "MEDICINES",
@@ -126,7 +137,11 @@ TEST_F(RangeDateTest, EachTypePrintsItsTemplateWithItsValues)
         gstrClientName = c.site;
         auto w = open(c.type, c.hidden);
         ui.clear();
-        if (c.site == QLatin1String("ZUK")) ui.answer(ui::Answer::No);
+        // A file offered before the viewer is declined here (the exports have tests of their own).
+        const auto job = w->job();
+        ASSERT_TRUE(job);
+        const bool asks = job->askExport && !job->exportAfterViewer;
+        if (asks) ui.answer(ui::Answer::No);
         w->cmdOptions_0->click();
         ASSERT_TRUE(gobjReport) << ui.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(w->isUnloaded());
@@ -135,9 +150,8 @@ TEST_F(RangeDateTest, EachTypePrintsItsTemplateWithItsValues)
         ASSERT_TRUE(viewer());
         EXPECT_EQ(viewer()->windowTitle(), c.caption);
         EXPECT_EQ(viewer()->ShowGroupTree(), c.groupTree);
-        if (c.site != QLatin1String("ZUK")) {
-            EXPECT_TRUE(ui.texts().isEmpty()) << "no export question: " << ui.texts().join(QLatin1Char('|')).toStdString();
-        }
+        EXPECT_EQ(ui.texts(), asks ? QStringList{QStringLiteral("Do you wish to export the report?")} : QStringList());
+        EXPECT_TRUE(w->exportedFile().isEmpty());
         const QString text = reportText();
         for (const QString& p : c.present) EXPECT_TRUE(has(text, p)) << p.toStdString() << "\n" << text.toStdString();
         for (const QString& p : c.absent) EXPECT_FALSE(text.contains(p)) << p.toStdString();
@@ -202,6 +216,8 @@ TEST_F(RangeDateTest, ExportsBySite)
     struct Case { QString type; QString site; bool asked; bool afterViewer; QString name; };
     const Case cases[] = {
         {"5", {}, true, false, "Essential Drugs Report"},
+        {"15", {}, true, false, "doh_d_bal"},
+        {"15", "ZUK", true, false, "doh_d_bal"},
         {"5", "KWZT", true, true, {}},
         {"15", "KWZT", true, true, {}},
         {"16", "ZEV", true, false, "Consumption"},
@@ -227,6 +243,8 @@ TEST_F(RangeDateTest, ExportsBySite)
         EXPECT_EQ(job->askExport, c.asked);
         EXPECT_EQ(job->exportAfterViewer, c.afterViewer);
         EXPECT_EQ(job->exportName, c.name);
+        // Only the upload file is plain text; at KWZT every export is a workbook.
+        EXPECT_EQ(job->exportAsText, c.type == QLatin1String("15") && c.site != QLatin1String("KWZT"));
     }
 }
 
@@ -237,6 +255,7 @@ TEST_F(RangeDateTest, ExportFilesAreNamedAfterTheReportOrItsTemplate)
         {"2", "KWZT", "RRReport."},
         {"6", "KWZT", "Inventory Monitoring and Cost of Sales."},
         {"16", "ZEV", "Consumption."},
+        {"15", "KWZT", "DOHReportUpload."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.type + QLatin1Char(' ') + c.site).toStdString());
@@ -264,6 +283,96 @@ TEST_F(RangeDateTest, ExportFilesAreNamedAfterTheReportOrItsTemplate)
     w->cmdOptions_0->click();
     EXPECT_TRUE(viewer());
     EXPECT_TRUE(w->exportedFile().isEmpty());
+}
+
+// The health department's upload file: asked for before the viewer, written as the upload list's
+// text layout into the documents folder, the report shown after it.
+TEST_F(RangeDateTest, TheUploadFileIsTheUploadListAsText)
+{
+    const auto lines = [](const QString& path) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        const QByteArray bytes = f.readAll();
+        EXPECT_TRUE(bytes.endsWith("\r\n"));
+        EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n")) << "every line ends in CR LF";
+        QStringList out = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"));
+        out.removeLast();
+        return out;
+    };
+    // The columns' places: as many characters as millimetres, the last one blank.
+    const int offsets[] = {0, 14, 44, 84, 144, 172, 200, 224, 248};
+    const auto fields = [&](const QString& line) {
+        QStringList out;
+        for (int c = 0; c < 8; ++c) {
+            out << line.mid(offsets[c], offsets[c + 1] - offsets[c]).trimmed();
+            if (c < 7 && line.size() > offsets[c + 1]) {
+                EXPECT_EQ(line.at(offsets[c + 1] - 1), QLatin1Char(' ')) << c << " " << line.toStdString();
+            }
+        }
+        return out;
+    };
+
+    auto w = open(QStringLiteral("15"), kLocationHidden);
+    ui.clear();
+    ui.answer(ui::Answer::Yes);
+    w->cmdOptions_0->click();
+    ASSERT_TRUE(gobjReport) << ui.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(ui.messages().size(), 2) << ui.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(ui.messages()[0].text, QStringLiteral("Do you wish to export the report?"));
+    EXPECT_EQ(ui.messages()[0].title, QStringLiteral("Export Report to Disk"));
+    EXPECT_EQ(ui.messages()[0].buttons, ui::Buttons::YesNo);
+    const QString path = w->exportedFile();
+    EXPECT_EQ(ui.messages()[1].text, QStringLiteral("Report was successfully exported to ") + path);
+    EXPECT_EQ(ui.messages()[1].title, QStringLiteral("Information"));
+    EXPECT_EQ(ui.messages()[1].icon, ui::Icon::Information);
+    const QFileInfo file(path);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^doh_d_bal\\.\\d{4}(\\.\\d\\d){5}\\.txt$")).match(file.fileName()).hasMatch())
+        << file.fileName().toStdString();
+    EXPECT_EQ(file.absolutePath(), QDir(MyDocumentsFolder()).absolutePath());
+    ASSERT_TRUE(viewer());
+    EXPECT_EQ(viewer()->windowTitle(), QStringLiteral("Essential Drugs Report"));
+    EXPECT_TRUE(viewer()->ShowGroupTree());
+
+    // The report's and the page's headers once, the headings, a line per coded item and nothing after.
+    const QStringList text = lines(path);
+    const int heading = int(text.indexOf(QRegularExpression(QStringLiteral("\\s*Row\\s+CompanyCode\\s+DrugCode.*"))));
+    ASSERT_GE(heading, 0) << text.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(text.mid(0, heading).filter(QStringLiteral("St. Test Hospital")).size(), 1);
+    EXPECT_EQ(text.filter(QStringLiteral("ESSENTIAL DRUGS REPORT - UPLOAD")).size(), 1);
+    EXPECT_EQ(text.filter(QStringLiteral("As of 05/31/2024")).size(), 1);
+    ASSERT_EQ(text.size(), heading + 3) << text.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(fields(text[heading]), (QStringList{"Row", "CompanyCode", "DrugCode", "itembrand", "SellingPrice", "PurchasePrice",
+                                                  "transdate", "OnHand"}));
+    EXPECT_EQ(fields(text[heading + 1]), (QStringList{"1", "DOH-777", "A0001", "A&B <50%>", "", "3.00", "2024-05-31", "-2"}));
+    // The amoxicillin: the 102 of four locations, RR-0002's net cost, the emergency room's price.
+    EXPECT_EQ(fields(text[heading + 2]), (QStringList{"2", "DOH-777", "B0002", "AMOXIL", "2.75", "1.00", "2024-05-31", "102"}));
+    closeViewers();
+    QFile::remove(path);
+
+    // No coded item: the headers and headings alone. No: nothing written, the report shown.
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvMaster SET DOHCode = NULL"));
+    }
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "no coded item" : "declined");
+        resetReportState();
+        auto v = open(QStringLiteral("15"), kLocationHidden);
+        ui.clear();
+        ui.answer(yes ? ui::Answer::Yes : ui::Answer::No);
+        v->cmdOptions_0->click();
+        ASSERT_TRUE(viewer());
+        if (yes) {
+            const QStringList empty = lines(v->exportedFile());
+            ASSERT_FALSE(empty.isEmpty());
+            EXPECT_TRUE(empty.last().contains(QRegularExpression(QStringLiteral("Row\\s+CompanyCode")))) << empty.join(QLatin1Char('\n')).toStdString();
+            QFile::remove(v->exportedFile());
+        } else {
+            EXPECT_TRUE(v->exportedFile().isEmpty());
+            EXPECT_TRUE(QDir(MyDocumentsFolder()).entryList({QStringLiteral("doh_d_bal.*")}).isEmpty());
+        }
+        closeViewers();
+    }
 }
 
 TEST_F(RangeDateTest, UnknownTypesPrintNothingAndKeepTheWindow)

@@ -1,6 +1,5 @@
 #include "reports/ledger/frmPurchaseLedger_Item.h"
 
-#include "AppError.h"
 #include "records/clsItem.h"
 #include "records/clsItemMaster.h"
 #include "report/Report.h"
@@ -17,6 +16,15 @@ frmPurchaseLedger_Item::frmPurchaseLedger_Item(QWidget* parent) : QDialog(parent
     wireHandlers();
     useEntryKeys();
     noValidation(cmdOptions_1);
+    // The ledger looks among the items of the chosen stock room, the stock list among all.
+    m_item.emplace(*txtItemCode, *txtItemName, [this](const QString& typed, QString& code, QString& name) {
+        if (ReportType != 1) return reports::CodeLookup::itemMaster()(typed, code, name);
+        clsItem item;
+        if (!item.SearchItem(typed, cboLocation->Text(), cboLocation->Tag(), false, QString())) return false;
+        code = item.ItemID;
+        name = item.ItemMaster() ? item.ItemMaster()->ItemName : QString();
+        return true;
+    });
 }
 
 void frmPurchaseLedger_Item::Form_Load()
@@ -30,45 +38,14 @@ void frmPurchaseLedger_Item::Form_Load()
     dtpReportDate->setDate(today);
 }
 
-void frmPurchaseLedger_Item::txtItemCode_GotFocus() { txtItemCode->selectAll(); }
+void frmPurchaseLedger_Item::txtItemCode_GotFocus() { m_item->gotFocus(); }
 
-bool frmPurchaseLedger_Item::searchItem()
-{
-    if (txtItemCode->text().trimmed().isEmpty()) {
-        txtItemName->clear();
-        return true;
-    }
-    try {
-        if (ReportType == 1) {
-            // Among the items of the chosen location.
-            clsItem item;
-            if (!item.SearchItem(txtItemCode->text(), cboLocation->Text(), cboLocation->Tag(), false, QString())) return false;
-            txtItemCode->setText(item.ItemID);
-            txtItemName->setText(item.ItemMaster() ? item.ItemMaster()->ItemName : QString());
-        } else {
-            clsItemMaster item;
-            if (!item.SearchItem(txtItemCode->text())) return false;
-            txtItemCode->setText(item.ItemID);
-            txtItemName->setText(item.ItemName);
-        }
-        return true;
-    } catch (const ui::ProgramEnded&) {
-        throw;
-    } catch (const AppError& e) {
-        ui::MsgBox(e.description());
-        return true;
-    }
-}
-
-void frmPurchaseLedger_Item::txtItemCode_Validate(bool& Cancel)
-{
-    if (!searchItem()) Cancel = true;
-}
+void frmPurchaseLedger_Item::txtItemCode_Validate(bool& Cancel) { m_item->validate(Cancel); }
 
 void frmPurchaseLedger_Item::cmdSearch_Click()
 {
     line(100);
-    searchItem();
+    m_item->search();
 }
 
 void frmPurchaseLedger_Item::cboLocation_Change() { locationChanged(*cboLocation); }

@@ -1,10 +1,12 @@
 #pragma once
 // One item over a period: its purchase subsidiary ledger at a stock room (ReportType 1), or its
 // opening, in, out and closing stock at one or every location (2).
+#include "reports/CodeLookup.h"
 #include "reports/ReportWindow.h"
 #include "ui_frmPurchaseLedger_Item.h"
 
 #include <QDialog>
+#include <optional>
 
 class frmPurchaseLedger_Item : public QDialog, public reports::ReportWindow, public Ui::frmPurchaseLedger_Item {
     Q_OBJECT
@@ -24,6 +26,5 @@ public slots:
     void cmdOptions_Click(int Index);
 
 private:
-    // The item lookup on the typed code; false when nothing was chosen.
-    bool searchItem();
+    std::optional<reports::CodeLookup> m_item;
 };

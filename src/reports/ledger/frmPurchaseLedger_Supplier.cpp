@@ -1,7 +1,5 @@
 #include "reports/ledger/frmPurchaseLedger_Supplier.h"
 
-#include "AppError.h"
-#include "records/clsSupplier.h"
 #include "startup/ListLoaders.h"
 #include "ui/Ui.h"
 
@@ -15,6 +13,7 @@ frmPurchaseLedger_Supplier::frmPurchaseLedger_Supplier(QWidget* parent) : QDialo
     wireHandlers();
     useEntryKeys();
     noValidation(cmdOptions_1);
+    m_supplier.emplace(*txtSupplierCode, *txtSupplierName, reports::CodeLookup::supplier());
 }
 
 void frmPurchaseLedger_Supplier::Form_Load()
@@ -32,37 +31,14 @@ void frmPurchaseLedger_Supplier::Form_Load()
     }
 }
 
-void frmPurchaseLedger_Supplier::txtSupplierCode_GotFocus() { txtSupplierCode->selectAll(); }
+void frmPurchaseLedger_Supplier::txtSupplierCode_GotFocus() { m_supplier->gotFocus(); }
 
-bool frmPurchaseLedger_Supplier::searchSupplier()
-{
-    if (txtSupplierCode->text().trimmed().isEmpty()) {
-        txtSupplierName->clear();
-        return true;
-    }
-    try {
-        clsSupplier supplier;
-        if (!supplier.SearchSupplier(txtSupplierCode->text())) return false;
-        txtSupplierCode->setText(supplier.SupplierID);
-        txtSupplierName->setText(supplier.SupplierName);
-        return true;
-    } catch (const ui::ProgramEnded&) {
-        throw;
-    } catch (const AppError& e) {
-        ui::MsgBox(e.description());
-        return true;
-    }
-}
-
-void frmPurchaseLedger_Supplier::txtSupplierCode_Validate(bool& Cancel)
-{
-    if (!searchSupplier()) Cancel = true;
-}
+void frmPurchaseLedger_Supplier::txtSupplierCode_Validate(bool& Cancel) { m_supplier->validate(Cancel); }
 
 void frmPurchaseLedger_Supplier::cmdSearch_Click()
 {
     line(100);
-    searchSupplier();
+    m_supplier->search();
 }
 
 void frmPurchaseLedger_Supplier::cboLocation_Change() { locationChanged(*cboLocation); }

@@ -1,10 +1,12 @@
 #pragma once
 // One supplier over a period: its purchase subsidiary ledger at a warehouse (ReportType 1), or
 // the list of its receiving reports at every location (2).
+#include "reports/CodeLookup.h"
 #include "reports/ReportWindow.h"
 #include "ui_frmPurchaseLedger_Supplier.h"
 
 #include <QDialog>
+#include <optional>
 
 class frmPurchaseLedger_Supplier : public QDialog, public reports::ReportWindow, public Ui::frmPurchaseLedger_Supplier {
     Q_OBJECT
@@ -23,6 +25,5 @@ public slots:
     void cmdOptions_Click(int Index);
 
 private:
-    // The supplier lookup on the typed code; false when nothing was chosen.
-    bool searchSupplier();
+    std::optional<reports::CodeLookup> m_supplier;
 };

@@ -1,7 +1,5 @@
 #include "reports/ledger/frmPurchaseSubsidiarybyLocation.h"
 
-#include "AppError.h"
-#include "records/clsSupplier.h"
 #include "server/procs/LedgerReportProcs.h"
 #include "startup/ListLoaders.h"
 #include "startup/modInventory.h"
@@ -15,6 +13,7 @@ frmPurchaseSubsidiarybyLocation::frmPurchaseSubsidiarybyLocation(QWidget* parent
     wireHandlers();
     // No entry keys: Enter moves nowhere (in the supplier box it searches), text stays as typed.
     noValidation(cmdCancel);
+    m_supplier.emplace(*txtSupplierCode, *txtSupplierName, reports::CodeLookup::supplier());
 }
 
 void frmPurchaseSubsidiarybyLocation::Form_Load()
@@ -46,43 +45,14 @@ void frmPurchaseSubsidiarybyLocation::cboLocation_Change() { locationChanged(*cb
 
 void frmPurchaseSubsidiarybyLocation::cboLocation_Validate(bool& Cancel) { validateLocation(*cboLocation, Cancel); }
 
-bool frmPurchaseSubsidiarybyLocation::searchSupplier()
-{
-    if (txtSupplierCode->text().trimmed().isEmpty()) {
-        txtSupplierName->clear();
-        return true;
-    }
-    try {
-        clsSupplier supplier;
-        if (!supplier.SearchSupplier(txtSupplierCode->text())) return false;
-        txtSupplierCode->setText(supplier.SupplierID);
-        txtSupplierName->setText(supplier.SupplierName);
-        return true;
-    } catch (const ui::ProgramEnded&) {
-        throw;
-    } catch (const AppError& e) {
-        ui::MsgBox(e.description());
-        return true;
-    }
-}
+void frmPurchaseSubsidiarybyLocation::txtSupplierCode_KeyPress(int& KeyAscii) { m_supplier->keyPress(KeyAscii); }
 
-void frmPurchaseSubsidiarybyLocation::txtSupplierCode_KeyPress(int& KeyAscii)
-{
-    if (KeyAscii == 13) {
-        KeyAscii = 0;
-        searchSupplier();
-    }
-}
-
-void frmPurchaseSubsidiarybyLocation::txtSupplierCode_Validate(bool& Cancel)
-{
-    if (!searchSupplier()) Cancel = true;
-}
+void frmPurchaseSubsidiarybyLocation::txtSupplierCode_Validate(bool& Cancel) { m_supplier->validate(Cancel); }
 
 void frmPurchaseSubsidiarybyLocation::cmdSearch_Click()
 {
     line(100);
-    searchSupplier();
+    m_supplier->search();
 }
 
 void frmPurchaseSubsidiarybyLocation::cmdCancel_Click() { unload(); }

@@ -1,10 +1,12 @@
 #pragma once
 // The purchase subsidiary ledger over a period filtered by location, purchase type, supplier and
 // terms, each one value or every value (its "All" box).
+#include "reports/CodeLookup.h"
 #include "reports/ReportWindow.h"
 #include "ui_frmPurchaseSubsidiarybyLocation.h"
 
 #include <QDialog>
+#include <optional>
 
 class frmPurchaseSubsidiarybyLocation : public QDialog, public reports::ReportWindow, public Ui::frmPurchaseSubsidiarybyLocation {
     Q_OBJECT
@@ -23,7 +25,7 @@ public slots:
 
 private:
     void LoadPurchaseTypes();
-    bool searchSupplier();
+    std::optional<reports::CodeLookup> m_supplier;
     // The key of the listed row a combo shows; "" for a text the list does not hold.
     static QString listedKey(const ui::DataCombo& combo);
 };

@@ -165,6 +165,11 @@ std::optional<reports::PrintJob> frmReportRangeDate::job() const
     } else if (type == 5) {
         j.askExport = true;
         j.exportName = QStringLiteral("Essential Drugs Report");
+    } else if (type == 15) {
+        // The upload file: the template's text layout.
+        j.askExport = true;
+        j.exportName = QStringLiteral("doh_d_bal");
+        j.exportAsText = true;
     } else if (type == 16 && !exportName.isEmpty()) {
         j.askExport = true;
         j.exportName = exportName;
