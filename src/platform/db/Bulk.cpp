@@ -113,7 +113,7 @@ QHash<QString, QString> columnTypes(const Connection& c, const QString& table, b
     Params params{{QStringLiteral("t"), table.section(QLatin1Char('.'), -1).toLower()}};
     if (qualified) params.insert(QStringLiteral("s"), table.section(QLatin1Char('.'), 0, 0).toLower());
     QHash<QString, QString> types;
-    for (const Row& r : c.rows(QStringLiteral("SELECT column_name, udt_name FROM information_schema.columns "
+    for (const Row& r : c.catalogueRows(QStringLiteral("SELECT column_name, udt_name FROM information_schema.columns "
                                               "WHERE table_schema = %1 AND table_name = :t")
                                    .arg(qualified ? QStringLiteral(":s") : QStringLiteral("current_schema()")),
                                params))

@@ -4,6 +4,7 @@
 #include "db/Bulk.h"
 
 #include <QAtomicInt>
+#include <QScopeGuard>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -307,6 +308,18 @@ void Connection::countStatement(const QString& sql) const
         m_failAt = 0;
         failed(QSqlError(QStringLiteral("Injected failure of statement %1.").arg(m_statements), QString(), QSqlError::StatementError), sql);
     }
+}
+
+Rows Connection::catalogueRows(const QString& sql, const Params& params) const
+{
+    const qint64 statements = m_statements;
+    const qint64 failAt = m_failAt;
+    m_failAt = 0;
+    const auto restore = qScopeGuard([&] {
+        m_statements = statements;
+        m_failAt = failAt;
+    });
+    return rows(sql, params);
 }
 
 void Connection::failStatement(int nth)

@@ -106,6 +106,10 @@ public:
     // commits and savepoints are counted but never fail, the next statement does) fails as a
     // statement the server refused would, without reaching the server. 0 takes it back.
     void failStatement(int nth);
+    // A read of the catalogue the layer makes for itself (column types), cached and so run only
+    // sometimes: neither counted among the statements nor failed by failStatement, so a piece of
+    // work runs the same statements whatever the cache holds.
+    Rows catalogueRows(const QString& sql, const Params& params = {}) const;
     // Prepared statements kept for reuse on this connection (PostgreSQL).
     int preparedStatementCount() const;
     static constexpr int kPreparedStatementLimit = 200;
