@@ -8,21 +8,25 @@ const QString kIn = stock::codesSql(stock::Effect::In);
 const QString kOut = stock::codesSql(stock::Effect::Out);
 } // namespace
 
+QString formularyClassKeySql(const db::Dialect& d, const QString& nodeKey)
+{
+    const QString dot = d.isSQLite() ? QStringLiteral("INSTR(%1, '.')").arg(nodeKey) : QStringLiteral("STRPOS(%1, '.')").arg(nodeKey);
+    return QStringLiteral("CASE WHEN %1 > 0 THEN SUBSTR(%2, 1, %1 - 1) ELSE SUBSTR(%2, 1, 1) END").arg(dot, nodeKey);
+}
+
 void sp_Inv_InsertMasterInventoryList(db::Connection& c, const QString& sessionKey, const QString& locationId,
                                       const QDate& start, const QDate& end, MasterListClassification classification)
 {
     // The formulary classification per generic, worked out once and joined to the items.
-    const QString dot = c.dialect().isSQLite() ? QStringLiteral("INSTR(FE.Node_Key, '.')") : QStringLiteral("STRPOS(FE.Node_Key, '.')");
     const bool formulary = classification == MasterListClassification::Formulary;
     const QString classColumn = formulary ? QStringLiteral("COALESCE(F.ClassificationName, '')")
                                           : QStringLiteral("COALESCE(D.ItemClassificationName, '')");
     const QString classJoin =
         formulary ? QStringLiteral("LEFT JOIN (SELECT FG.GenericID, MAX(FD.ClassificationName) AS ClassificationName FROM tbForGeneric FG "
                                    "INNER JOIN tbForNodes FE ON FE.Node_ID = FG.GenericID AND FE.Node_Type = 2 "
-                                   "INNER JOIN tbforClassification FD ON FD.Node_Key = CASE WHEN %1 > 0 "
-                                   "THEN SUBSTR(FE.Node_Key, 1, %1 - 1) ELSE SUBSTR(FE.Node_Key, 1, 1) END "
+                                   "INNER JOIN tbforClassification FD ON FD.Node_Key = %1 "
                                    "GROUP BY FG.GenericID) F ON F.GenericID = B.GenericID ")
-                        .arg(dot)
+                        .arg(formularyClassKeySql(c.dialect(), QStringLiteral("FE.Node_Key")))
                   : QStringLiteral("LEFT JOIN tbInvClassification D ON D.ItemClassificationID = B.ItemClassificationID ");
     // The balance after the last stock-card row before a date; an item without any stock-card row
     // keeps the stock its location row holds. The balances are looked up once per stock row in a

@@ -10,6 +10,10 @@
 // "."; empty for an item outside the formulary).
 enum class MasterListClassification { Item, Formulary };
 
+// The node key of the formulary classification a generic's node key falls under: the key up to
+// its first "." (the first character when it has none).
+QString formularyClassKeySql(const db::Dialect& d, const QString& nodeKey);
+
 // The master inventory list of one location for a period [start, end): per item carried at the
 // location (active, or moved in the period) its beginning balance, quantities in and out, the
 // balance at the end, costs and expiry.

@@ -110,8 +110,7 @@ void sp_Inv_FormularyReport(db::Connection& c, const QString& sessionKey, const 
     server::clearReportRows(c, QStringLiteral("tbInvRptFormulary"), sessionKey);
     const QString onHand = mode == 1 ? QStringLiteral("COALESCE(A.OnHand, 0)") : QStringLiteral("COALESCE(A.SellingPriceIn, 0)");
     const QString cost = mode == 1 ? QStringLiteral("COALESCE(ROUND(B.AverageCost, 2), 0)") : QStringLiteral("COALESCE(A.SellingPriceOut, 0)");
-    const QString dot = c.dialect().isSQLite() ? QStringLiteral("INSTR(E.Node_Key, '.')") : QStringLiteral("STRPOS(E.Node_Key, '.')");
-    const QString segment = QStringLiteral("CASE WHEN %1 > 0 THEN SUBSTR(E.Node_Key, 1, %1 - 1) ELSE SUBSTR(E.Node_Key, 1, 1) END").arg(dot);
+    const QString segment = formularyClassKeySql(c.dialect(), QStringLiteral("E.Node_Key"));
     // The price variants carry the list cost and packing as well.
     const QString listCost = mode == 1 ? QStringLiteral("NULL") : QStringLiteral("MAX(COALESCE(B.ListCost, 0))");
     const QString packing = mode == 1 ? QStringLiteral("NULL") : QStringLiteral("MAX(COALESCE(B.Packing, 1))");
