@@ -7,6 +7,7 @@
 #include "purchasing/POMoney.h"
 #include "purchasing/POWindows.h"
 #include "reporting/DocumentPrinting.h"
+#include "startup/DocumentDates.h"
 #include "startup/Lookups.h"
 #include "startup/modInventory.h"
 #include "ui/Ui.h"
@@ -68,6 +69,9 @@ bool frmPODetails::checkEntries()
             return false;
         }
     }
+    for (QDateEdit* date : {dpPO, dpRIV})
+        if (!modInventory::CheckDocumentDate(date)) return false;
+    if (dpCancel->isVisible() && !modInventory::CheckDocumentDate(dpCancel)) return false;
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "records/clsItemMaster.h"
 #include "records/clsSupplier.h"
 #include "server/procs/ReturnProcs.h"
+#include "startup/DocumentDates.h"
 #include "startup/InputHelpers.h"
 #include "startup/ListLoaders.h"
 #include "startup/Lookups.h"
@@ -748,6 +749,7 @@ void frmReturnToSupplier::cmdSave_Click()
         cmdAdd->setFocus();
         return;
     }
+    if (!CheckDocumentDate(txtTransDate)) return;
     line(102);
     if (!SaveData()) return;
     IsSaved = true;

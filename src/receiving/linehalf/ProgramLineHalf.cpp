@@ -20,6 +20,7 @@
 #include "server/procs/ReceivingRegisterProcs.h"
 #include "server/procs/ReceivingSaveProcs.h"
 #include "startup/Computations.h"
+#include "startup/DocumentDates.h"
 #include "startup/InputHelpers.h"
 #include "startup/Lookups.h"
 #include "startup/modErrorHandling.h"
@@ -754,6 +755,8 @@ public:
             focus(w.txtSupplierCode);
             return;
         }
+        for (QDateTimeEdit* date : {w.txtTransDate, w.dpInvoice, w.dtpDeliveryDate, w.dpPO, w.dpRIV})
+            if (date->isVisible() && !CheckDocumentDate(date)) return;
         if (const int row = DetailsOK(w); row >= 1) {
             w.grdDetails->setRow(row);
             w.grdDetails->setCol(1);

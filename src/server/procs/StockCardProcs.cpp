@@ -117,6 +117,14 @@ db::Rows sp_Inv_List_ItemsAndLocation_PerLocation(db::Connection& c, const QStri
 
 namespace stockcard {
 
+LaterCountStands::LaterCountStands(const QDateTime& last)
+    : AppError(vbObjectError + 100, kSource,
+               QStringLiteral("A later count of this item stands on %1; a count dated before it changes nothing.")
+                   .arg(last.toString(QStringLiteral("MM/dd/yyyy hh:mm AP")))),
+      lastCount(last)
+{
+}
+
 namespace {
 
 // A count ('AD': the counted quantity) or a credit memo ('CM': the stock at its date plus what came
@@ -152,6 +160,7 @@ AdjustmentResult saveCount(db::Connection& c, const Adjustment& input, bool cred
     result.oldBalance = stockRow->number(QStringLiteral("OnHand"));
     const QDateTime lastCount = stockRow->dateTime(QStringLiteral("LastInventoryCount"));
     result.counted = !(lastCount.isValid() && when < lastCount);
+    if (!creditMemo && !result.counted) throw LaterCountStands(lastCount);
 
     const QVariant masterAverage = master ? master->value(QStringLiteral("AverageCost")) : QVariant();
     const double listCost = master ? master->number(QStringLiteral("ListCost")) : 0;
