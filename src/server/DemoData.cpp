@@ -621,8 +621,9 @@ void Sample::users()
         for (const QString& l : locs)
             if (hasLocation(l)) userLocations << QVariantList{id, l};
     }
-    // The administrator that the admin tool adds works in every location.
-    for (const QString& l : locationIds) userLocations << QVariantList{QStringLiteral("ADMIN"), l};
+    // The administrator and the supervisor that the admin tool adds work in every location.
+    for (const QString& user : {QStringLiteral("ADMIN"), QStringLiteral("SUPERVISOR")})
+        for (const QString& l : locationIds) userLocations << QVariantList{user, l};
     put(c, QStringLiteral("PASSWORD.tbPasswordMain"),
         "EmployeeId, Password, departmentid, Right_Code1, Right_Code2, LastName, FirstName, MiddleName", people);
     put(c, QStringLiteral("tbInvUserSettings"), (QStringLiteral("UserID,") + QLatin1String(kRightColumns) + QStringLiteral(",POSuffix")).toLatin1().constData(), rights);
