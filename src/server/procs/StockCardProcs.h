@@ -9,8 +9,9 @@
 #include <QDateTime>
 
 // The movements of an item at a location from the start day to the end day, both included:
-// Date, Account, In, Out (counts and credit memos show in Balance), Particulars (the supplier of a
-// receipt or return, else the other location), Reference, Balance,
+// Date, Account, In, Out (of a count or credit memo: the change it made to the running balance),
+// Particulars (the supplier of a receipt or return, else the other location; a count's
+// justification, "CREDIT MEMO"), Reference, Balance,
 // Unit Cost, Amount, Lot No., Expiry, Average Cost, List Cost, Packing, User. Newest first;
 // the _ASC list oldest first.
 db::Rows sp_Inv_StockCardList(db::Connection& c, const QString& locationId, const QString& itemId, const QDate& start, const QDate& end);
