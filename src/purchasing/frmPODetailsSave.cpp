@@ -69,9 +69,9 @@ bool frmPODetails::checkEntries()
             return false;
         }
     }
-    for (QDateEdit* date : {dpPO, dpRIV})
-        if (!modInventory::CheckDocumentDate(date)) return false;
-    if (dpCancel->isVisible() && !modInventory::CheckDocumentDate(dpCancel)) return false;
+    if (!modInventory::CheckDocumentDate(dpPO, QStringLiteral("P.O. Date")) || !modInventory::CheckDocumentDate(dpRIV, QStringLiteral("R.I.V. Date"))
+        || (dpCancel->isVisible() && !modInventory::CheckDocumentDate(dpCancel, QStringLiteral("Cancellation Date"))))
+        return false;
     return true;
 }
 

@@ -167,7 +167,7 @@ bool frmRIVDetails::SaveData()
             cboLocation->setFocus();
             return false;
         }
-        if (!CheckDocumentDate(dpRIV) || (atSite("Q7TX") && !CheckDocumentDate(dtDueDate))) return false;
+        if (!CheckDocumentDate(dpRIV, QStringLiteral("R.I.V. Date")) || (atSite("Q7TX") && !CheckDocumentDate(dtDueDate))) return false;
         line(102);
         std::vector<RIVLineValues> lines;
         if (!readLines(lines)) return false;

@@ -40,10 +40,10 @@ QString DocumentDateRefusal(const QString& caption)
         .arg(caption, EarliestDocumentDate().toString(format), LatestDocumentDate().toString(format));
 }
 
-bool CheckDocumentDate(QDateTimeEdit* box)
+bool CheckDocumentDate(QDateTimeEdit* box, const QString& caption)
 {
     if (IsDocumentDate(box->date())) return true;
-    ui::MsgBox(DocumentDateRefusal(ui::captionOf(box)), ui::Buttons::OK, ui::Icon::Exclamation);
+    ui::MsgBox(DocumentDateRefusal(caption.isEmpty() ? ui::captionOf(box) : caption), ui::Buttons::OK, ui::Icon::Exclamation);
     const QDateTime before = ui::dateOnEntry(box);
     box->setDateTime(IsDocumentDate(before.date()) ? before : QDateTime(serverToday(), before.time()));
     box->setFocus(Qt::OtherFocusReason);

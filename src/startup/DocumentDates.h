@@ -16,9 +16,9 @@ bool IsDocumentDate(const QDate& date);
 // "<caption> must be a date from 01/01/1990 to <the latest date>."
 QString DocumentDateRefusal(const QString& caption);
 
-// Whether the box holds a document date. When not: the refusal (the box named by its caption or
-// its label), the box goes back to the date it held when the clerk entered it (today's, when that
+// Whether the box holds a document date. When not: the refusal (the box named by `caption`, else by
+// its caption property or the label whose buddy it is), the box goes back to the date it held when the clerk entered it (today's, when that
 // one is out of range too), so a refused date never stays for the next entry, and takes the focus.
-bool CheckDocumentDate(QDateTimeEdit* box);
+bool CheckDocumentDate(QDateTimeEdit* box, const QString& caption = QString());
 
 } // namespace modInventory

@@ -499,8 +499,9 @@ bool frmPurchaseOrder::checkEntries()
         dpRIV->setFocus();
         return false;
     }
-    for (QDateEdit* date : {dpPO, dpExpected})
-        if (!modInventory::CheckDocumentDate(date)) return false;
+    if (!modInventory::CheckDocumentDate(dpPO, QStringLiteral("P.O. Date"))
+        || !modInventory::CheckDocumentDate(dpExpected, QStringLiteral("Expected Delivery")))
+        return false;
     if (cboLocation->Tag().trimmed().isEmpty()) {
         message(QStringLiteral("Please select a location."));
         cboLocation->setFocus();

@@ -755,8 +755,13 @@ public:
             focus(w.txtSupplierCode);
             return;
         }
-        for (QDateTimeEdit* date : {w.txtTransDate, w.dpInvoice, w.dtpDeliveryDate, w.dpPO, w.dpRIV})
-            if (date->isVisible() && !CheckDocumentDate(date)) return;
+        const std::pair<QDateTimeEdit*, QString> dates[] = {{w.txtTransDate, QStringLiteral("Date Received")},
+                                                             {w.dpInvoice, QStringLiteral("Invoice Date")},
+                                                             {w.dtpDeliveryDate, QStringLiteral("Delivery Date")},
+                                                             {w.dpPO, QStringLiteral("P.O. Date")},
+                                                             {w.dpRIV, QStringLiteral("R.I.V. Date")}};
+        for (const auto& [date, caption] : dates)
+            if (date->isVisible() && !CheckDocumentDate(date, caption)) return;
         if (const int row = DetailsOK(w); row >= 1) {
             w.grdDetails->setRow(row);
             w.grdDetails->setCol(1);

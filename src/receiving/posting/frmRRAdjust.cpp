@@ -191,7 +191,7 @@ void frmRRAdjust::cmdSave_Click()
         return;
     }
     // The box at its minimum is an empty invoice date.
-    if (dpInvoice->date() != dpInvoice->minimumDate() && !modInventory::CheckDocumentDate(dpInvoice)) return;
+    if (dpInvoice->date() != dpInvoice->minimumDate() && !modInventory::CheckDocumentDate(dpInvoice, QStringLiteral("Invoice Date"))) return;
     line(302);
     db::Connection& c = Connection();
     RRHeaderCorrection values;
