@@ -213,23 +213,23 @@ void frmRRHeader::EditRR(bool& Refresh)
     Refresh = purchasing::valueOf(w.get(), "IsSaved").toBool();
 }
 
-void frmRRHeader::PrintRR(qint64 RecordNumber)
+void frmRRHeader::PrintRR(qint64 RecordNumber, bool afterPosting)
 {
     line(400);
     ui::WaitCursor busy;
     if (isPurchase()) {
-        SaveUserLog(QStringLiteral("Click Print Purchase Recording.  RR# : ") + cell(colDocNum));
+        if (!afterPosting) SaveUserLog(QStringLiteral("Click Print Purchase Recording.  RR# : ") + cell(colDocNum));
         if (atSite("GOVRT"))
             OpenMainReport(modTools::GetReportPath(QStringLiteral("rptInvoiceGOV.rpt")), QVariantList{cell(colDocNum), cell(colSupplierID)});
         else
             OpenMainReport(modTools::GetReportPath(chkShort->isChecked() ? QStringLiteral("RRFormNew_Short.rpt") : QStringLiteral("RRFormNew.rpt")),
                            QVariantList{Company, Address1, double(RecordNumber)});
     } else {
-        SaveUserLog(QStringLiteral("Click Print Return to Supplier.  Doc# : ") + QString::number(RecordNumber));
+        if (!afterPosting) SaveUserLog(QStringLiteral("Click Print Return to Supplier.  Doc# : ") + QString::number(RecordNumber));
         OpenMainReport(modTools::GetReportPath(QStringLiteral("rptReturnByDocument.rpt")), QVariantList{double(RecordNumber), cell(colSupplierID)});
     }
     line(402);
-    ShowReportViewer(false, QStringLiteral("Receiving Report"));
+    ShowReportViewer(false, afterPosting && !isPurchase() ? QStringLiteral("Return to Supplier Report") : QStringLiteral("Receiving Report"));
 }
 
 void frmRRHeader::PostRR(bool& Refresh)
@@ -262,10 +262,10 @@ void frmRRHeader::PostRR(bool& Refresh)
             modErrorHandling::ShowInfo(QStringLiteral("This transaction triggered an UPDATE to Selling Prices on all Locations."));
         SaveUserLog(QStringLiteral("Posted Purchase Recording. RR# : ") + number);
         if (ui::MsgBox(QStringLiteral("Do you want to print Receiving Report?"), ui::Buttons::YesNo, ui::Icon::Question) == ui::Answer::Yes)
-            PrintRR(record);
+            PrintRR(record, true);
     } else {
         if (ui::MsgBox(QStringLiteral("Do you want to print Return to Supplier Report?"), ui::Buttons::YesNo, ui::Icon::Question) == ui::Answer::Yes)
-            PrintRR(record);
+            PrintRR(record, true);
         SaveUserLog(QStringLiteral("Posted Return to Supplier.  Doc# : ") + number);
     }
 }
