@@ -31,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QStyleOption>
 #include <QTabWidget>
@@ -347,6 +348,14 @@ TEST_F(WindowLayoutTest, StockCardWindows)
     card->findChild<QDateEdit*>(QStringLiteral("txtStartDate"))->setDate(QDate(2024, 1, 1));
     card->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
     look(card, QStringLiteral("listed"));
+    // Filled to the work area of a 1600-pixel screen, the card's columns fit without a horizontal
+    // scroll and the window asks for no more than that width.
+    card->resize(kMaximised);
+    QApplication::processEvents();
+    auto* grid = card->findChild<ui::FlexGrid*>(QStringLiteral("grdStock"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+    EXPECT_LE(card->minimumSizeHint().width(), kMaximised.width() - 20);
     QWidget* summary = open(QStringLiteral("frmStockCardSummary"), {{"LocationID", gstrDefaultLocation}, {"ItemID", item},
                                                                     {"StartDate", QDate(2024, 1, 1)}, {"EndDate", QDate(2024, 6, 14)},
                                                                     {"DateRange", "01/01/2024 to 06/14/2024"}});
