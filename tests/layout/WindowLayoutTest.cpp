@@ -739,8 +739,9 @@ TEST_F(WindowLayoutTest, AStorekeepersDay)
         if (line) {
             EXPECT_EQ(Currency::fromString(d->findChild<QLineEdit*>(QStringLiteral("txtUnitCost"))->text()), line->money(QStringLiteral("NetCost")));
             EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("txtLotNumber"))->text(), line->text(QStringLiteral("LotNumber")));
-            if (!line->isNull(QStringLiteral("ExpirationDate")))
+            if (!line->isNull(QStringLiteral("ExpirationDate"))) {
                 EXPECT_EQ(d->findChild<QDateEdit*>(QStringLiteral("txtExpiration"))->date(), line->date(QStringLiteral("ExpirationDate")));
+            }
         }
         auto* quantity = d->findChild<QLineEdit*>(QStringLiteral("txtWithdraw"));
         quantity->setFocus();

@@ -234,7 +234,9 @@ TEST_F(StockCardWindowTest, CountsAndCreditMemosShowTheChangeTheyMade)
             EXPECT_EQ(w.grdStock->TextMatrix(r, 1), QLatin1String(e.account));
             EXPECT_EQ(w.grdStock->TextMatrix(r, 2), QLatin1String(e.in));
             EXPECT_EQ(w.grdStock->TextMatrix(r, 3), QLatin1String(e.out));
-            if (*e.particulars) EXPECT_EQ(w.grdStock->TextMatrix(r, 4), QLatin1String(e.particulars));
+            if (*e.particulars) {
+                EXPECT_EQ(w.grdStock->TextMatrix(r, 4), QLatin1String(e.particulars));
+            }
             EXPECT_EQ(w.grdStock->TextMatrix(r, 5), QLatin1String(e.reference));
             // The row adds up: the balance before it, plus In, less Out.
             balance += w.grdStock->TextMatrix(r, 2).toDouble() - w.grdStock->TextMatrix(r, 3).toDouble();
