@@ -72,9 +72,13 @@ TEST_F(DateBoxTest, DigitsTypedAfterAClickReplaceThePartClicked)
 
 TEST_F(DateBoxTest, TheBoxRemembersTheDateItHeldWhenEntered)
 {
+    QDateTimeEdit never;
+    never.setDateTime(QDateTime(QDate(2024, 2, 2), QTime(8, 0)));
+    EXPECT_EQ(ui::dateOnEntry(&never), never.dateTime());   // never entered: what it holds
+
     const QDateTime before(QDate(2024, 3, 1), QTime(9, 0));
+    other->setFocus();
     box->setDateTime(before);
-    EXPECT_EQ(ui::dateOnEntry(box), before);   // never entered: what it holds
     box->setFocus();
     QApplication::processEvents();
     box->setDateTime(QDateTime(QDate(1900, 3, 1), QTime(9, 0)));

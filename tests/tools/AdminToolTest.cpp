@@ -230,8 +230,9 @@ TEST_F(AdminToolTest, InitCheckAddUserAndDemo)
     EXPECT_EQ(sp_Inv_CheckSupervisor(c, QStringLiteral("ADMIN"), demoPassword), QString());
     EXPECT_EQ(sp_Inv_CheckSupervisor(c, QStringLiteral("SUPERVISOR"), modEncryption::CipherText(QStringLiteral("E"), key, QStringLiteral("other"), start)),
               QString());
+    // The supervisor works wherever the administrator does.
     EXPECT_EQ(c.value(QStringLiteral("SELECT COUNT(*) FROM tbInvUserLocation WHERE UserID = 'SUPERVISOR'")).toInt(),
-              c.value(QStringLiteral("SELECT COUNT(*) FROM tbInvLocation")).toInt());
+              c.value(QStringLiteral("SELECT COUNT(*) FROM tbInvUserLocation WHERE UserID = 'ADMIN'")).toInt());
     EXPECT_TRUE(demoSays.contains(QStringLiteral("SUPERVISOR"))) << demoSays.toStdString();
 
     // What holds the key and the passwords is readable by its owner only.
