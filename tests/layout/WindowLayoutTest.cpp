@@ -723,10 +723,14 @@ TEST_F(WindowLayoutTest, AStorekeepersDay)
         return d->result();
     });
     ui.onModal(QStringLiteral("frmReturnToSupplier"), [&](QDialog* d) {
+        d->show();
+        QApplication::setActiveWindow(d);
+        QApplication::processEvents();
         auto* supplier = d->findChild<QLineEdit*>(QStringLiteral("txtSupplierCode"));
         supplier->setFocus();
         QTest::keyClicks(supplier, invoice->text(QStringLiteral("SupplierID")).trimmed());
         QTest::keyClick(supplier, Qt::Key_Tab);
+        EXPECT_FALSE(d->findChild<QLineEdit*>(QStringLiteral("txtSupplierName"))->text().isEmpty());
         button(d, "cmdInvoice")->click();
         EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("txtInvNum"))->text().trimmed(), invoice->text(QStringLiteral("TransNum")).trimmed());
         button(d, "cmdItem")->click();

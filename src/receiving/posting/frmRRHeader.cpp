@@ -104,7 +104,7 @@ void frmRRHeader::LoadHeader()
     static const QStringList captions{QStringLiteral("RecordNumber"), QStringLiteral("Location"), QStringLiteral("SupplierName"),
                                       QStringLiteral("Doc. #"), QStringLiteral("Trans. Date"), QStringLiteral("Total Cost"),
                                       QStringLiteral("SupplierID"), QStringLiteral("PO"), QStringLiteral("Remarks"),
-                                      QStringLiteral("PORecordNumber"), QStringLiteral("PU_ID"), QStringLiteral("CorrectionEntry")};
+                                      QStringLiteral("PORecordNumber"), QStringLiteral("PU_ID"), QStringLiteral("Correction")};
     ui::GridModel* model = grdRRList->gridModel();
     if (hasRows) grdRRList->bind(rows, captions);
     else model->reset(captions, {});
@@ -115,7 +115,8 @@ void frmRRHeader::LoadHeader()
     model->setFormatter(colTotal, [](const QVariant& v) { return QLocale().toString(Currency::fromVariant(v).rounded(2).toDouble(), 'f', 2); });
     model->setAlignment(colTotal, Qt::AlignRight | Qt::AlignVCenter);
     model->setHeaderAlignment(colTotal, Qt::AlignRight | Qt::AlignVCenter);
-    const int widths[colCount] = {0, 2500, 2500, 1100, 1500, 1100, 0, 1200, 5000, 0, 0, 500};
+    // The correction mark under a word a clerk reads, wide enough for it.
+    const int widths[colCount] = {0, 2500, 2500, 1100, 1500, 1100, 0, 1200, 5000, 0, 0, 1100};
     for (int col = 0; col < colCount; ++col) grdRRList->setColWidth(col, ui::FlexGrid::twips(widths[col]));
     for (int i = 0; i < model->rowCount(); ++i) {
         const int type = model->value(i, colType).toInt();
