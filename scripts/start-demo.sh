@@ -20,4 +20,5 @@ elif ! problem=$(./build/src/inventory-admin check --sqlite "$db" 2>&1); then
   exit 1
 fi
 ./build/src/inventory-admin configure --sqlite "$db"
+echo "Log in as ADMIN. Where a supervisor's sign-in is asked for, use SUPERVISOR with the same password."
 exec ./build/src/Inventory

@@ -5,6 +5,7 @@
 #include "records/clsEmployee.h"
 #include "reporting/ReportServices.h"
 #include "server/procs/PaymentRequestProcs.h"
+#include "startup/DocumentDates.h"
 #include "startup/Lookups.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"
@@ -215,6 +216,7 @@ void frmReqPaymentDetails::cmdDelete_Click()
 
 bool frmReqPaymentDetails::readRequest(PaymentRequest& request)
 {
+    if (!CheckDocumentDate(dtPrepared) || !CheckDocumentDate(dtDueDate)) return false;
     const QString payee = txtPayee->toPlainText().trimmed();
     if (payee.isEmpty()) {
         modErrorHandling::ShowInfo(QStringLiteral("Payee is required."));

@@ -7,6 +7,7 @@
 #include "purchasing/POMoney.h"
 #include "purchasing/POWindows.h"
 #include "reporting/DocumentPrinting.h"
+#include "startup/DocumentDates.h"
 #include "startup/Lookups.h"
 #include "startup/modInventory.h"
 #include "ui/Ui.h"
@@ -68,6 +69,9 @@ bool frmPODetails::checkEntries()
             return false;
         }
     }
+    if (!modInventory::CheckDocumentDate(dpPO, QStringLiteral("P.O. Date")) || !modInventory::CheckDocumentDate(dpRIV, QStringLiteral("R.I.V. Date"))
+        || (dpCancel->isVisible() && !modInventory::CheckDocumentDate(dpCancel, QStringLiteral("Cancellation Date"))))
+        return false;
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "records/clsEmployee.h"
 #include "reporting/DocumentPrinting.h"
 #include "reporting/ReportServices.h"
+#include "startup/DocumentDates.h"
 #include "startup/modInventory.h"
 #include "ui/KeyPress.h"
 #include "ui/Ui.h"
@@ -166,6 +167,7 @@ bool frmRIVDetails::SaveData()
             cboLocation->setFocus();
             return false;
         }
+        if (!CheckDocumentDate(dpRIV, QStringLiteral("R.I.V. Date")) || (atSite("Q7TX") && !CheckDocumentDate(dtDueDate))) return false;
         line(102);
         std::vector<RIVLineValues> lines;
         if (!readLines(lines)) return false;

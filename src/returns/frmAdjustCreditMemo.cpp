@@ -5,6 +5,7 @@
 #include "records/clsItemMaster.h"
 #include "reporting/ReportServices.h"
 #include "server/procs/StockCardProcs.h"
+#include "startup/DocumentDates.h"
 #include "startup/InputHelpers.h"
 #include "startup/ListLoaders.h"
 #include "startup/Lookups.h"
@@ -157,6 +158,7 @@ void frmAdjustCreditMemo::save()
         txtTransDate->setFocus();
         return;
     }
+    if (!CheckDocumentDate(txtTransDate)) return;
     if (txtProdCode->text().isEmpty()) {
         refuse(QStringLiteral("Invalid Product code..."));
         txtProdCode->setFocus();

@@ -6,6 +6,7 @@
 #include "records/clsItemMaster.h"
 #include "records/clsSupplier.h"
 #include "server/procs/StockService.h"
+#include "startup/DocumentDates.h"
 #include "startup/InputHelpers.h"
 #include "startup/ListLoaders.h"
 #include "startup/Lookups.h"
@@ -168,6 +169,7 @@ void frmReturnSupplier::save()
         txtQuantity->setFocus();
         return;
     }
+    if (!CheckDocumentDate(txtTransDate)) return;
     line(202);
     stock::Movement m;
     m.location = cboLocation->Tag();

@@ -7,6 +7,7 @@
 #include "records/clsItemMaster.h"
 #include "records/clsSupplier.h"
 #include "server/procs/ReturnProcs.h"
+#include "startup/DocumentDates.h"
 #include "startup/InputHelpers.h"
 #include "startup/ListLoaders.h"
 #include "startup/Lookups.h"
@@ -137,7 +138,8 @@ void frmReturnToSupplier::setUpGrid()
                              QStringLiteral("Quantity"), QStringLiteral("Total Cost"), QStringLiteral("Expiry Date"),
                              QStringLiteral("Lot Number"), QStringLiteral("AverageCost"), QStringLiteral("Packing")};
     for (int col = 0; col < titles.size(); ++col) grdDetails->setTextMatrix(0, col, titles.at(col));
-    const int widths[] = {800, 4000, 1000, 1200, 1000, 1300, 1500, 1300, 1000};
+    // Unit costs carry four decimals: their columns are wide enough for them.
+    const int widths[] = {800, 4000, 1500, 1200, 1500, 1300, 1500, 1300, 1000};
     for (int col = 0; col < 9; ++col) grdDetails->setColWidth(col, ui::FlexGrid::twips(widths[col]));
     // The line's own VAT, discounts, unit cost and list cost ride along unseen.
     for (int col = colVatInclusive; col < kCols; ++col) grdDetails->setColWidth(col, 0);
@@ -748,6 +750,7 @@ void frmReturnToSupplier::cmdSave_Click()
         cmdAdd->setFocus();
         return;
     }
+    if (!CheckDocumentDate(txtTransDate)) return;
     line(102);
     if (!SaveData()) return;
     IsSaved = true;

@@ -98,8 +98,10 @@ const LocationDef kLocations[] = {
     {"2", "CENTRAL SUPPLY ROOM", "1", "2", "4", 0, 1, 1, "C", 0},
     {"20", "OUT-PATIENT PHARMACY", "2", "1", "1", 1, 0, 1, "P", 1},
     {"4", "OPERATING ROOM", "5", "1", "2", 1, 1, 0, "C", 0},
-    {"5", "MEDICAL WARD", "3", "1", "2", 1, 1, 0, "C", 0},
-    {"6", "PEDIATRIC WARD", "3", "1", "2", 1, 1, 0, "C", 0},
+    // The wards keep ward stock and give it to their patients: dispensing areas, so the report
+    // windows' stock-room lists hold them.
+    {"5", "MEDICAL WARD", "3", "1", "2", 1, 0, 0, "C", 0},
+    {"6", "PEDIATRIC WARD", "3", "1", "2", 1, 0, 0, "C", 0},
     {"8", "RADIOLOGY", "4", "1", "3", 1, 1, 0, "C", 0},
     {"10", "DELIVERY ROOM", "5", "1", "2", 1, 1, 0, "C", 0},
 };
@@ -545,7 +547,7 @@ void Sample::locations()
         locationNames[id] = name;
         rows << QVariantList{id, name, status, warehouse, dispensing, allowOrder, 1, inventoryType, QStringLiteral("RR"), QStringLiteral("PO"),
                              0, 0, 0.0, 0, type, business, QStringLiteral("WD-") + id, division, 0, 1, 1, pharmaPrice, 7.0, 3.0, 2.0,
-                             0, dispensing == 0 ? 1 : 0, QStringLiteral("PR"), 0, warehouse == 0 ? 2 : (dispensing == 0 ? 1 : 3)};
+                             0, pharmaPrice, QStringLiteral("PR"), 0, warehouse == 0 ? 2 : (pharmaPrice == 1 ? 1 : 3)};
     };
     for (int i = 0; i < std::min(wanted, int(std::size(kLocations))); ++i) {
         const LocationDef& l = kLocations[i];
@@ -621,8 +623,9 @@ void Sample::users()
         for (const QString& l : locs)
             if (hasLocation(l)) userLocations << QVariantList{id, l};
     }
-    // The administrator that the admin tool adds works in every location.
-    for (const QString& l : locationIds) userLocations << QVariantList{QStringLiteral("ADMIN"), l};
+    // The administrator and the supervisor that the admin tool adds work in every location.
+    for (const QString& user : {QStringLiteral("ADMIN"), QStringLiteral("SUPERVISOR")})
+        for (const QString& l : locationIds) userLocations << QVariantList{user, l};
     put(c, QStringLiteral("PASSWORD.tbPasswordMain"),
         "EmployeeId, Password, departmentid, Right_Code1, Right_Code2, LastName, FirstName, MiddleName", people);
     put(c, QStringLiteral("tbInvUserSettings"), (QStringLiteral("UserID,") + QLatin1String(kRightColumns) + QStringLiteral(",POSuffix")).toLatin1().constData(), rights);

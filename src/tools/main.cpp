@@ -33,8 +33,9 @@ const char* kUsage =
     "  add-user ID --name NAME [--last-name NAME] [--department CODE] [--admin]\n"
     "                             Add a user; the password is read from the terminal or standard input.\n"
     "  demo [--items N] [--locations N]\n"
-    "                             Fill a new database with a sample hospital and the administrator ADMIN,\n"
-    "                             whose password is read from the terminal or standard input.\n"
+    "                             Fill a new database with a sample hospital, the administrator ADMIN and\n"
+    "                             the supervisor SUPERVISOR, whose one password is read from the terminal\n"
+    "                             or standard input.\n"
     "  configure [database] [--cipher-key-from FILE|-] [--access-code]\n"
     "                             Make the database below the one this workstation logs in to, take\n"
     "                             the password key that show-key printed on another workstation, and set\n"
@@ -562,8 +563,12 @@ int run(const Args& a)
     server::loadDemoData(*c, server::DemoOptions{items, locations, {}});
     addUser(*c, QStringLiteral("ADMIN"), QStringLiteral("System"), QStringLiteral("Administrator"), QStringLiteral("4"), true, password);
     grantAllRights(*c, QStringLiteral("ADMIN"));
+    // The supervisor whose sign-in approves postings and corrections (department 00, rights A and S).
+    addUser(*c, QStringLiteral("SUPERVISOR"), QStringLiteral("Store"), QStringLiteral("Supervisor"), QStringLiteral("00"), true, password);
+    grantAllRights(*c, QStringLiteral("SUPERVISOR"));
     t.commit();
-    say(QStringLiteral("Demo hospital loaded into %1; log in as ADMIN.").arg(info.describe()));
+    say(QStringLiteral("Demo hospital loaded into %1; log in as ADMIN. The supervisor's sign-in is SUPERVISOR, with the same password.")
+            .arg(info.describe()));
     return 0;
 }
 

@@ -2,15 +2,18 @@
 // caption, button text and shown value fits its control, and every grid heading its column. With
 // INVENTORY_SCREENSHOTS=<folder> each window is also saved there as a picture at both sizes, for a
 // person to look at.
+#include "Currency.h"
 #include "report/Report.h"
 #include "reporting/DocumentPrinting.h"
 #include "reporting/ReportServices.h"
 #include "server/DemoData.h"
+#include "startup/Lookups.h"
 #include "startup/RightsList.h"
 #include "startup/clsSwitches.h"
 #include "startup/modInventory.h"
 #include "platform/ReportFiles.h"
 #include "support/Fixture.h"
+#include "support/StockChecks.h"
 #include "ui/FlexGrid.h"
 #include "ui/Window.h"
 
@@ -24,8 +27,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QStyleOption>
 #include <QTabWidget>
@@ -342,6 +348,14 @@ TEST_F(WindowLayoutTest, StockCardWindows)
     card->findChild<QDateEdit*>(QStringLiteral("txtStartDate"))->setDate(QDate(2024, 1, 1));
     card->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
     look(card, QStringLiteral("listed"));
+    // Filled to the work area of a 1600-pixel screen, the card's columns fit without a horizontal
+    // scroll and the window asks for no more than that width.
+    card->resize(kMaximised);
+    QApplication::processEvents();
+    auto* grid = card->findChild<ui::FlexGrid*>(QStringLiteral("grdStock"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+    EXPECT_LE(card->minimumSizeHint().width(), kMaximised.width() - 20);
     QWidget* summary = open(QStringLiteral("frmStockCardSummary"), {{"LocationID", gstrDefaultLocation}, {"ItemID", item},
                                                                     {"StartDate", QDate(2024, 1, 1)}, {"EndDate", QDate(2024, 6, 14)},
                                                                     {"DateRange", "01/01/2024 to 06/14/2024"}});
@@ -585,3 +599,249 @@ TEST_F(WindowLayoutTest, PurchaseLedgerWindows)
         look(w, QLatin1String(c.step));
     }
 }
+
+namespace {
+
+// A storekeeper's day on the demo hospital, the demo's supervisor signing the postings on the real
+// sign-in: a saved receiving report posted and printed; a return against a posted invoice typed,
+// saved, posted and printed; an item counted (a back-dated count refused); the stock card, the
+// master list and the issuance report read. Every stock card adds up, the master list's lines too;
+// each window is looked at (pictures with INVENTORY_SCREENSHOTS).
+TEST_F(WindowLayoutTest, AStorekeepersDay)
+{
+    const QString warehouse = QStringLiteral("1");
+    ASSERT_EQ(gstrDefaultLocation, warehouse);
+    GetServerDate();
+    {
+        const auto seed = seeding();
+        seedUser(QStringLiteral("SUPERVISOR"), QStringLiteral("day-pw"), QStringLiteral("00"), QStringLiteral("Store"), QStringLiteral("Supervisor"), true);
+        db().exec(QStringLiteral("UPDATE PASSWORD.tbPasswordMain SET Right_Code2 = 'S' WHERE EmployeeId = 'SUPERVISOR'"));
+        db().exec(QStringLiteral("UPDATE tbInvSwitch SET KeyValue = 0 WHERE IDKey = '62'"));   // the viewer, no PDF question
+    }
+    gclsSwitches.Load(db());
+    // The supervisor types ID and password into the sign-in and presses Enter.
+    ui.onModal(QStringLiteral("frmDeletePassword"), [&](QDialog* d) {
+        auto* id = d->findChild<QLineEdit*>(QStringLiteral("txtUserID"));
+        auto* password = d->findChild<QLineEdit*>(QStringLiteral("txtPassword"));
+        EXPECT_TRUE(id && password);
+        if (!id || !password) return int(QDialog::Rejected);
+        QTest::keyClicks(id, QStringLiteral("SUPERVISOR"));
+        QTest::keyClicks(password, QStringLiteral("day-pw"));
+        look(d, QStringLiteral("sign-in"));
+        QTest::keyClick(password, Qt::Key_Return);
+        return d->result();
+    });
+    const auto button = [](QWidget* w, const char* name) {
+        auto* b = w->findChild<QAbstractButton*>(QLatin1String(name));
+        EXPECT_NE(b, nullptr) << name;
+        return b;
+    };
+    const auto selectRecord = [](QWidget* w, const char* grid, qint64 record) {
+        auto* g = w->findChild<ui::FlexGrid*>(QLatin1String(grid));
+        EXPECT_NE(g, nullptr);
+        if (!g) return false;
+        for (int r = 1; r < g->Rows(); ++r)
+            if (g->TextMatrix(r, 0).trimmed().toLongLong() == record) {
+                g->setRow(r);
+                return true;
+            }
+        return false;
+    };
+    const auto lookAtViewer = [&](const QString& step, const QString& caption) {
+        const QList<QWidget*> shown = ui.modelessShown();
+        ASSERT_FALSE(shown.isEmpty());
+        QWidget* v = shown.last();
+        EXPECT_EQ(v->windowTitle(), caption);
+        ASSERT_TRUE(gobjReport);
+        EXPECT_GT(gobjReport->rows().size(), 0) << step.toStdString();
+        if (!shots.isEmpty()) gobjReport->exportPdf(QDir(shots).filePath(QStringLiteral("day-%1.pdf").arg(step)));
+        look(v, step);
+        v->close();
+    };
+    const auto cardAddsUp = [&](const QString& item) {
+        SCOPED_TRACE(item.toStdString());
+        testsupport::expectStockConsistent(db(), warehouse, item);
+        QWidget* card = open(QStringLiteral("frmStockCard"));
+        ASSERT_NE(card, nullptr);
+        card->findChild<QLineEdit*>(QStringLiteral("txtProdCode"))->setText(item);
+        card->findChild<QDateEdit*>(QStringLiteral("txtStartDate"))->setDate(QDate(2000, 1, 1));
+        card->findChild<QRadioButton*>(QStringLiteral("optASC"))->setChecked(true);
+        button(card, "cmdOK")->click();
+        auto* g = card->findChild<ui::FlexGrid*>(QStringLiteral("grdStock"));
+        ASSERT_GT(g->Rows(), 1);
+        double balance = 0;
+        for (int r = 1; r < g->Rows(); ++r) {
+            balance += g->TextMatrix(r, 2).toDouble() - g->TextMatrix(r, 3).toDouble();
+            EXPECT_NEAR(g->TextMatrix(r, 6).toDouble(), balance, 1e-6) << "row " << r << " " << g->TextMatrix(r, 1).toStdString();
+            balance = g->TextMatrix(r, 6).toDouble();
+        }
+        look(card, QStringLiteral("day-") + item);
+        card->close();
+    };
+
+    // 1. A saved delivery at the warehouse, without conversions or kits to follow, is posted.
+    const qint64 delivery = db().value(QStringLiteral("SELECT MIN(H.RecordNumber) FROM tbInvRRHeader H WHERE H.SummaryCode = 'PU' AND H.Status IS NULL "
+                                                      "AND H.LocationID = :l AND COALESCE(H.CorrectionEntry, 0) = 0 "
+                                                      "AND H.RecordNumber NOT IN (SELECT RecordNumber FROM tbInvItemTransfer) "
+                                                      "AND H.RecordNumber NOT IN (SELECT RecordNumber FROM tbInvKitConvert)"),
+                                       {{QStringLiteral("l"), warehouse}})
+                                .toLongLong();
+    ASSERT_GT(delivery, 0);
+    QWidget* receipts = open(QStringLiteral("frmRRHeader"), {{"SummaryCode", QStringLiteral("PU")}});
+    ASSERT_NE(receipts, nullptr);
+    ASSERT_TRUE(selectRecord(receipts, "grdRRList", delivery));
+    look(receipts, QStringLiteral("day-list"));
+    ui.answer(ui::Answer::Yes);   // post
+    ui.answer(ui::Answer::Yes);   // print
+    button(receipts, "cmdOptions_3")->click();
+    EXPECT_EQ(db().value(QStringLiteral("SELECT Status FROM tbInvRRHeader WHERE RecordNumber = :r"), {{QStringLiteral("r"), delivery}}).toString(),
+              QStringLiteral("P"));
+    EXPECT_EQ(db().value(QStringLiteral("SELECT validateBy FROM tbInvRRHeader WHERE RecordNumber = :r"), {{QStringLiteral("r"), delivery}})
+                  .toString().trimmed(),
+              QStringLiteral("SUPERVISOR"));
+    lookAtViewer(QStringLiteral("receiving-report"), QStringLiteral("Receiving Report"));
+    const QString received = db().value(QStringLiteral("SELECT MIN(ItemID) FROM tbInvRRDetails WHERE RecordNumber = :r"),
+                                        {{QStringLiteral("r"), delivery}}).toString();
+    cardAddsUp(received);
+    receipts->close();
+
+    // 2. A return of 1 against that invoice, its line taken from the picker.
+    const auto invoice = db().row(QStringLiteral("SELECT SupplierID, TransNum FROM tbInvRRHeader WHERE RecordNumber = :r"), {{QStringLiteral("r"), delivery}});
+    ASSERT_TRUE(invoice);
+    QWidget* returnsList = open(QStringLiteral("frmRRHeader"), {{"SummaryCode", QStringLiteral("RS")}});
+    ASSERT_NE(returnsList, nullptr);
+    QString returnedItem;
+    ui.onModal(QStringLiteral("frmInvoiceList"), [&](QDialog* d) {
+        // The invoice of the delivery posted; then its first line.
+        if (d->property("InvoiceNum").toString().isEmpty()) {
+            auto* documents = d->findChild<ui::FlexGrid*>(QStringLiteral("flexMSHInvoice"));
+            for (int r = 1; documents && r < documents->Rows(); ++r)
+                if (documents->TextMatrix(r, 0).trimmed() == invoice->text(QStringLiteral("TransNum")).trimmed()) documents->setRow(r);
+        }
+        look(d, QStringLiteral("day-picker"));
+        button(d, "cmdSelect")->click();
+        return d->result();
+    });
+    ui.onModal(QStringLiteral("frmReturnToSupplier"), [&](QDialog* d) {
+        d->show();
+        QApplication::setActiveWindow(d);
+        QApplication::processEvents();
+        auto* supplier = d->findChild<QLineEdit*>(QStringLiteral("txtSupplierCode"));
+        supplier->setFocus();
+        QTest::keyClicks(supplier, invoice->text(QStringLiteral("SupplierID")).trimmed());
+        QTest::keyClick(supplier, Qt::Key_Tab);
+        EXPECT_FALSE(d->findChild<QLineEdit*>(QStringLiteral("txtSupplierName"))->text().isEmpty());
+        button(d, "cmdInvoice")->click();
+        EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("txtInvNum"))->text().trimmed(), invoice->text(QStringLiteral("TransNum")).trimmed());
+        button(d, "cmdItem")->click();
+        returnedItem = d->findChild<QLineEdit*>(QStringLiteral("txtProdCode"))->text().trimmed();
+        // The line's own cost, lot and expiry are taken from the invoice.
+        const auto line = db().row(QStringLiteral("SELECT NetCost, LotNumber, ExpirationDate FROM tbInvRRDetails WHERE RecordNumber = :r AND ItemID = :i "
+                                                  "ORDER BY LotNumber LIMIT 1"),
+                                   {{QStringLiteral("r"), delivery}, {QStringLiteral("i"), returnedItem}});
+        EXPECT_TRUE(line.has_value()) << returnedItem.toStdString();
+        if (line) {
+            EXPECT_EQ(Currency::fromString(d->findChild<QLineEdit*>(QStringLiteral("txtUnitCost"))->text()), line->money(QStringLiteral("NetCost")));
+            EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("txtLotNumber"))->text(), line->text(QStringLiteral("LotNumber")));
+            if (!line->isNull(QStringLiteral("ExpirationDate"))) {
+                EXPECT_EQ(d->findChild<QDateEdit*>(QStringLiteral("txtExpiration"))->date(), line->date(QStringLiteral("ExpirationDate")));
+            }
+        }
+        auto* quantity = d->findChild<QLineEdit*>(QStringLiteral("txtWithdraw"));
+        quantity->setFocus();
+        quantity->selectAll();
+        QTest::keyClicks(quantity, QStringLiteral("1"));
+        QTest::keyClick(quantity, Qt::Key_Tab);
+        button(d, "cmdOK")->click();
+        look(d, QStringLiteral("day-return"));
+        button(d, "cmdSave")->click();
+        return d->result();
+    });
+    button(returnsList, "cmdOptions_0")->click();
+    const qint64 ret = db().value(QStringLiteral("SELECT MAX(RecordNumber) FROM tbInvRRHeader WHERE SummaryCode = 'RS' AND Status IS NULL")).toLongLong();
+    ASSERT_GT(ret, 0);
+    ASSERT_FALSE(returnedItem.isEmpty());
+    const double before = db().value(QStringLiteral("SELECT OnHand FROM tbInvent WHERE LocationID = :l AND ItemID = :i"),
+                                     {{QStringLiteral("l"), warehouse}, {QStringLiteral("i"), returnedItem}}).toDouble();
+    ASSERT_TRUE(selectRecord(returnsList, "grdRRList", ret));
+    ui.answer(ui::Answer::Yes);   // post
+    ui.answer(ui::Answer::Yes);   // print
+    button(returnsList, "cmdOptions_3")->click();
+    EXPECT_EQ(db().value(QStringLiteral("SELECT Status FROM tbInvRRHeader WHERE RecordNumber = :r"), {{QStringLiteral("r"), ret}}).toString(), QStringLiteral("P"));
+    lookAtViewer(QStringLiteral("return"), QStringLiteral("Return to Supplier Report"));
+    // One stock unit left, valued at one stock unit's cost.
+    const auto rs = db().row(QStringLiteral("SELECT Quantity, NetCost, Amount FROM tbInvStockCard WHERE SummaryCode = 'RS' AND RRecordNumber = :r"),
+                             {{QStringLiteral("r"), ret}});
+    ASSERT_TRUE(rs);
+    EXPECT_DOUBLE_EQ(rs->number(QStringLiteral("Quantity")), 1);
+    const auto pu = db().row(QStringLiteral("SELECT SUM(Quantity) AS Quantity, SUM(Amount) AS Amount FROM tbInvStockCard "
+                                            "WHERE SummaryCode = 'PU' AND RRecordNumber = :r AND ItemID = :i"),
+                             {{QStringLiteral("r"), delivery}, {QStringLiteral("i"), returnedItem}});
+    ASSERT_TRUE(pu);
+    EXPECT_NEAR(rs->money(QStringLiteral("Amount")).toDouble(), pu->number(QStringLiteral("Amount")) / pu->number(QStringLiteral("Quantity")), 0.01);
+    EXPECT_DOUBLE_EQ(db().value(QStringLiteral("SELECT OnHand FROM tbInvent WHERE LocationID = :l AND ItemID = :i"),
+                                {{QStringLiteral("l"), warehouse}, {QStringLiteral("i"), returnedItem}}).toDouble(),
+                     before - 1);
+    cardAddsUp(returnedItem);
+    returnsList->close();
+
+    // 3. The item counted one short; a count back-dated before it is refused.
+    QWidget* count = open(QStringLiteral("frmAdjustCount"));
+    ASSERT_NE(count, nullptr);
+    const auto countItem = [&](const QString& counted, const QDateTime& when) {
+        auto* code = count->findChild<QLineEdit*>(QStringLiteral("txtProdCode"));
+        code->setFocus();
+        QTest::keyClicks(code, returnedItem);
+        QTest::keyClick(code, Qt::Key_Tab);
+        auto* manual = count->findChild<QLineEdit*>(QStringLiteral("txtManualCount"));
+        manual->setFocus();
+        manual->selectAll();
+        QTest::keyClicks(manual, counted);
+        QTest::keyClick(manual, Qt::Key_Tab);
+        count->findChild<QPlainTextEdit*>(QStringLiteral("txtRemarks"))->setPlainText(QStringLiteral("ONE BOX DAMAGED"));
+        count->findChild<QDateTimeEdit*>(QStringLiteral("txtTransDate"))->setDateTime(when);
+        ui.clear();
+        button(count, "cmdOption_0")->click();
+    };
+    const double onHand = before - 1;
+    countItem(QString::number(onHand - 1), gdteServerDate);
+    EXPECT_EQ(ui.last().text, QStringLiteral("Adjustment successful."));
+    look(count, QStringLiteral("day-counted"));
+    countItem(QString::number(onHand), gdteServerDate.addDays(-1));
+    EXPECT_TRUE(ui.last().text.startsWith(QStringLiteral("A later count of this item stands on "))) << ui.last().text.toStdString();
+    look(count, QStringLiteral("day-refused"));
+    EXPECT_DOUBLE_EQ(db().value(QStringLiteral("SELECT OnHand FROM tbInvent WHERE LocationID = :l AND ItemID = :i"),
+                                {{QStringLiteral("l"), warehouse}, {QStringLiteral("i"), returnedItem}}).toDouble(),
+                     onHand - 1);
+    count->close();
+    cardAddsUp(returnedItem);
+
+    // 4. The warehouse's master list of the month: every line adds up.
+    QWidget* list = open(QStringLiteral("frmMasterInvList"));
+    ASSERT_NE(list, nullptr);
+    look(list, QStringLiteral("day"));
+    ui.answer(ui::Answer::No);   // no export
+    button(list, "cmdOptions_0")->click();
+    lookAtViewer(QStringLiteral("master-list"), QStringLiteral("Master Inventory List"));
+    const db::Rows lines = db().rows(QStringLiteral("SELECT ItemID, BeginningBalance, QuantityIn, QuantityOut, Adjustment, OnHand FROM tbInvRptMasterInvList "
+                                                    "WHERE SessionKey = :s"),
+                                     {{QStringLiteral("s"), report::sessionKey()}});
+    ASSERT_FALSE(lines.isEmpty());
+    for (const db::Row& l : lines)
+        EXPECT_NEAR(l.number(QStringLiteral("BeginningBalance")) + l.number(QStringLiteral("QuantityIn")) - l.number(QStringLiteral("QuantityOut"))
+                        + l.number(QStringLiteral("Adjustment")),
+                    l.number(QStringLiteral("OnHand")), 1e-6)
+            << l.text(QStringLiteral("ItemID")).toStdString();
+
+    // 5. The issuance report of the warehouse for the demo's May.
+    QWidget* issuances = open(QStringLiteral("frmIssuance"), {{"ReportOption", 1}});
+    ASSERT_NE(issuances, nullptr);
+    issuances->findChild<QDateEdit*>(QStringLiteral("dtpPeriod_0"))->setDate(QDate(2024, 5, 1));
+    issuances->findChild<QDateEdit*>(QStringLiteral("dtpPeriod_1"))->setDate(QDate(2024, 5, 31));
+    look(issuances, QStringLiteral("day"));
+    ui.answer(ui::Answer::No);   // no export
+    button(issuances, "cmdOK")->click();
+    lookAtViewer(QStringLiteral("issuances"), QStringLiteral("Summary of Issuances"));
+}
+
+} // namespace

@@ -183,6 +183,28 @@ TEST_F(RegisterTest, APostingRefusedSaysWhyAndWritesNothing)
     testsupport::expectStockConsistent(db());
 }
 
+// A posted return prints on Yes, in a viewer of its own, as the delivery's report does.
+TEST_F(RegisterTest, APostedReturnPrintsWhenAskedTo)
+{
+    seedReport(1, {{"1001", 1, 1, 5, 5}}, QStringLiteral("RS"));
+    auto w = openRegister(QStringLiteral("RS"));
+    ui.answer(ui::Answer::Yes);   // post
+    ui.answer(ui::Answer::Yes);   // print
+    w->cmdOptions[3]->click();
+    EXPECT_EQ(headerValue(1, QStringLiteral("Status")).toString(), QStringLiteral("P"));
+    EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1001")), 9);
+    ASSERT_TRUE(modInventory::gobjReport);
+    EXPECT_TRUE(modInventory::gobjReport->path().endsWith(QStringLiteral("rptReturnByDocument.rpt")));
+    ASSERT_EQ(modInventory::gobjReport->rows().size(), 1);
+    EXPECT_EQ(modInventory::gobjReport->rows()[0].text(QStringLiteral("State")), QStringLiteral("POSTED"));
+    ASSERT_FALSE(ui.modelessShown().isEmpty());
+    EXPECT_EQ(ui.modelessShown().last()->windowTitle(), QStringLiteral("Return to Supplier Report"));
+    EXPECT_EQ(logLines(QStringLiteral("Posted Return to Supplier.  Doc# : 1")), 1);
+    EXPECT_EQ(logLines(QStringLiteral("Click Print Return to Supplier.  Doc# : 1")), 0);
+    for (QWidget* v : ui.modelessShown()) v->close();
+    testsupport::expectStockConsistent(db());
+}
+
 TEST_F(RegisterTest, DeleteRemovesTheReportAndOpensItsOrderLinesAgain)
 {
     {

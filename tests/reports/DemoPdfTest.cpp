@@ -76,7 +76,25 @@ TEST_F(DemoPdfTest, TheWarehousesMasterListsOfMayPrintAsPosted)
         for (const QString& expected : {c.title, QStringLiteral("MAIN WAREHOUSE"), QStringLiteral("For the period 05/01/2024 to 05/31/2024"),
                                         QStringLiteral("POSTED"), QStringLiteral("Grand total ("), known})
             EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
+        // The Unit column holds the demo's longest units whole: no unit is printed cut ("CAPSU…").
+        for (const db::Row& u : db().rows(QStringLiteral("SELECT DISTINCT U.UnitOfMeasure FROM tbInvent A INNER JOIN tbInvMaster M ON M.ItemID = A.ItemID "
+                                                         "INNER JOIN tbInvUnitOfMeasure U ON U.UnitOfMeasureID = M.UnitOfMeasureID "
+                                                         "WHERE A.LocationID = '1'"))) {
+            const QString unit = u.text(QStringLiteral("UnitOfMeasure")).trimmed();
+            for (int k = 1; k < unit.size(); ++k) EXPECT_FALSE(text.contains(unit.left(k) + QChar(0x2026))) << unit.toStdString();
+        }
     }
+}
+
+// The report windows list the wards, which keep ward stock, beside the warehouses and pharmacies.
+TEST_F(DemoPdfTest, TheReportWindowsListTheWards)
+{
+    auto w = std::make_unique<frmMasterInvList>();
+    ASSERT_TRUE(w->load());
+    QStringList listed;
+    for (int i = 0; i < w->cboLocation->count(); ++i) listed << w->cboLocation->itemText(i);
+    for (const char* name : {"MAIN WAREHOUSE", "MAIN PHARMACY", "MEDICAL WARD", "PEDIATRIC WARD"})
+        EXPECT_TRUE(listed.contains(QLatin1String(name))) << name << ": " << listed.join(QStringLiteral(", ")).toStdString();
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 #include "ReportFixture.h"
 
 #include "reports/frmMasterInvList.h"
+#include "server/procs/StockCardProcs.h"
 #include "server/procs/StockReportProcs.h"
+#include "server/procs/StockService.h"
 
 #include <QRegularExpression>
 
@@ -101,17 +103,17 @@ TEST_F(MasterInvListTest, TheMonthsFiguresReadBack)
     };
     const Case cases[] = {
         {"plain", false, false, false,
-         {QStringLiteral("100\\s+AMOXICILLIN\\s+500MG CAPSULE\\s+100\\.00\\s+10\\.00\\s+30\\.00\\s+80\\.00\\s+2\\.00\\s+160\\.00"),
-          QStringLiteral("101\\s+PARACETAMOL\\s+500MG TABLET\\s+0\\.00\\s+0\\.00\\s+0\\.00\\s+0\\.00\\s+0\\.50\\s+0\\.00"),
-          QStringLiteral("200\\s+GAUZE PAD\\s+4X4 STERILE\\s+0\\.00\\s+0\\.00\\s+5\\.00\\s+\\(5\\.00\\)\\s+3\\.00\\s+\\(15\\.00\\)"),
+         {QStringLiteral("100\\s+AMOXICILLIN\\s+500MG CAPSULE\\s+100\\.00\\s+10\\.00\\s+30\\.00\\s+0\\.00\\s+80\\.00\\s+2\\.00\\s+160\\.00"),
+          QStringLiteral("101\\s+PARACETAMOL\\s+500MG TABLET\\s+0\\.00\\s+0\\.00\\s+0\\.00\\s+0\\.00\\s+0\\.00\\s+0\\.50\\s+0\\.00"),
+          QStringLiteral("200\\s+GAUZE PAD\\s+4X4 STERILE\\s+0\\.00\\s+0\\.00\\s+5\\.00\\s+0\\.00\\s+\\(5\\.00\\)\\s+3\\.00\\s+\\(15\\.00\\)"),
           QStringLiteral("Grand total \\(3 items\\)\\s+145\\.00"), QStringLiteral("MAIN WAREHOUSE")},
          {}},
         {"exclude zero", false, true, false, {QStringLiteral("Grand total \\(2 items\\)\\s+145\\.00")}, {QStringLiteral("PARACETAMOL")}},
         {"negative only", false, false, true, {QStringLiteral("Grand total \\(1 items\\)\\s+\\(15\\.00\\)")}, {QStringLiteral("AMOXICILLIN")}},
         // The operating and emergency rooms summed; the inactive delivery room left out.
         {"special areas", true, false, false,
-         {QStringLiteral("100\\s+AMOXICILLIN\\s+500MG CAPSULE\\s+0\\.00\\s+16\\.00\\s+1\\.00\\s+15\\.00\\s+2\\.00\\s+30\\.00"),
-          QStringLiteral("200\\s+GAUZE PAD\\s+4X4 STERILE\\s+0\\.00\\s+3\\.00\\s+0\\.00\\s+3\\.00\\s+3\\.00\\s+9\\.00"),
+         {QStringLiteral("100\\s+AMOXICILLIN\\s+500MG CAPSULE\\s+0\\.00\\s+16\\.00\\s+1\\.00\\s+0\\.00\\s+15\\.00\\s+2\\.00\\s+30\\.00"),
+          QStringLiteral("200\\s+GAUZE PAD\\s+4X4 STERILE\\s+0\\.00\\s+3\\.00\\s+0\\.00\\s+0\\.00\\s+3\\.00\\s+3\\.00\\s+9\\.00"),
           QStringLiteral("Grand total \\(2 items\\)\\s+39\\.00"), QStringLiteral("Pharmacy Special Areas")},
          {}},
     };
@@ -131,6 +133,52 @@ TEST_F(MasterInvListTest, TheMonthsFiguresReadBack)
         for (const QString& p : c.absent) EXPECT_FALSE(has(text, p)) << p.toStdString();
         for (QWidget* v : viewers()) delete v;
     }
+}
+
+// A counted item's line adds up: Beginning + In - Out + Adjustment = Ending, the adjustment being
+// the change its count and its credit memo of the month made to the running balance. The
+// paracetamol of the warehouse: 50 in, counted 47 on the 10th (3 short), 7 out, 2 back on a
+// credit memo.
+TEST_F(MasterInvListTest, ACountedItemsLineAddsUpWithItsAdjustment)
+{
+    const auto post = [&](const char* code, double quantity, const char* when) {
+        stock::Movement m;
+        m.location = QStringLiteral("1");
+        m.item = QStringLiteral("101");
+        m.code = QLatin1String(code);
+        m.quantity = quantity;
+        m.date = QDateTime::fromString(QLatin1String(when), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        m.user = QStringLiteral("TESTER");
+        db::Transaction t(db());
+        stock::move(db(), m);
+        t.commit();
+    };
+    const auto countOf = [&](double counted, double returned, const char* when) {
+        stockcard::Adjustment a;
+        a.location = QStringLiteral("1");
+        a.item = QStringLiteral("101");
+        a.user = QStringLiteral("TESTER");
+        a.count = counted;
+        a.date = QDateTime::fromString(QLatin1String(when), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        a.justification = QStringLiteral("SHELF COUNT");
+        db::Transaction t(db());
+        if (returned > 0) stockcard::saveCreditMemo(db(), a, returned);
+        else stockcard::saveAdjustment(db(), a);
+        t.commit();
+    };
+    post("PU", 50, "2024-05-05 08:00:00");
+    countOf(47, 0, "2024-05-10 17:00:00");
+    post("WD", 7, "2024-05-12 09:00:00");
+    countOf(0, 2, "2024-05-20 10:00:00");
+    testsupport::expectStockConsistent(db());
+    auto w = open();
+    ui.answer(ui::Answer::No);
+    w->cmdOptions_0->click();
+    const QString text = reportText();
+    // 0 + 50 - 7 + (-3 + 2) = 42, worth 42 x 0.50.
+    EXPECT_TRUE(has(text, QStringLiteral("101\\s+PARACETAMOL\\s+500MG TABLET\\s+0\\.00\\s+50\\.00\\s+7\\.00\\s+\\(1\\.00\\)\\s+42\\.00\\s+0\\.50\\s+21\\.00")))
+        << text.toStdString();
+    EXPECT_EQ(db().value(QStringLiteral("SELECT Adjustment FROM tbInvRptMasterInvList WHERE ItemID = '101' AND LocationID = '1'")).toDouble(), -1);
 }
 
 TEST_F(MasterInvListTest, APostedListInsideTheSpanMarksTheReport)

@@ -3,6 +3,7 @@
 // the checks before it, and a failure that leaves the window and the database as they were.
 #include "StockCardFixture.h"
 #include "stock/stockcard/frmAdjustCount.h"
+#include "startup/DocumentDates.h"
 #include "startup/modInventory.h"
 
 #include <QDialog>
@@ -130,8 +131,60 @@ TEST_F(AdjustCountWindowTest, PastedCountsThatAreNoNumberAreRefusedAndOthersRoun
         w.txtManualCount->setText(QLatin1String(pasted));
         ui.clear();
         leave(w.txtManualCount, Qt::Key_Tab);
-        EXPECT_EQ(ui.last().text, QStringLiteral("Invalid entry..."));
+        // The box is named, and the message is wide enough for its title.
+        EXPECT_EQ(ui.last().text, QStringLiteral("Invalid entry... Manual Count must be a number from 0 to 999,999,999."));
         EXPECT_TRUE(w.txtManualCount->hasFocus());
+    }
+}
+
+TEST_F(AdjustCountWindowTest, ACountDatedBeforeTheItemsLastCountIsRefusedAndItsDateNotKept)
+{
+    post("1001", "PU", 50, "2024-03-01 08:00:00");
+    post("1001", "WD", 4, "2024-03-06 08:00:00");
+    frmAdjustCount w;
+    ASSERT_TRUE(open(w));
+    fill(w, QStringLiteral("45"));
+    w.txtTransDate->setDateTime(at("2024-03-05 10:00:00"));
+    w.cmdOption[0]->click();
+    ASSERT_EQ(ui.last().text, QStringLiteral("Adjustment successful."));
+    EXPECT_EQ(onHand(QStringLiteral("1001")), 41);   // 45 less the issue after it
+
+    // A count of the day before: by the count rule it would change nothing, so nothing is written.
+    fill(w, QStringLiteral("40"));
+    w.txtTransDate->setDateTime(at("2024-03-04 09:00:00"));
+    ui.clear();
+    w.cmdOption[0]->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("A later count of this item stands on 03/05/2024 10:00 AM; a count dated before it changes nothing."));
+    EXPECT_EQ(count(QStringLiteral("tbInvAdjustment")), 1);
+    EXPECT_EQ(count(QStringLiteral("tbInvStockCard"), QStringLiteral("SummaryCode = 'AD'")), 1);
+    EXPECT_EQ(onHand(QStringLiteral("1001")), 41);
+    // The refused date does not stay for the next try: the box is back at the server's time.
+    EXPECT_EQ(w.txtTransDate->date(), gdteServerDate.date());
+    EXPECT_EQ(w.txtProdCode->text(), QStringLiteral("1001"));
+    ui.clear();
+    w.cmdOption[0]->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Adjustment successful."));
+    EXPECT_EQ(onHand(QStringLiteral("1001")), 40);
+    testsupport::expectStockConsistent(db());
+}
+
+TEST_F(AdjustCountWindowTest, ATransactionDateOutsideTheDocumentRangeIsRefused)
+{
+    const QString refusal = QStringLiteral("Transaction Date must be a date from 01/01/1990 to %1.")
+                                .arg(gdteServerDate.date().addYears(1).toString(QStringLiteral("MM/dd/yyyy")));
+    for (const QDate& typed : {QDate(1900, 12, 14), QDate(1989, 12, 31), QDate(1753, 1, 1)}) {
+        SCOPED_TRACE(typed.toString(Qt::ISODate).toStdString());
+        frmAdjustCount w;
+        ASSERT_TRUE(open(w));
+        fill(w, QStringLiteral("5"));
+        w.txtTransDate->setDateTime(QDateTime(typed, QTime(9, 0)));
+        ui.clear();
+        w.cmdOption[0]->click();
+        EXPECT_EQ(ui.last().text, refusal);
+        EXPECT_EQ(count(QStringLiteral("tbInvAdjustment")), 0);
+        EXPECT_EQ(count(QStringLiteral("tbInvStockCard")), 0);
+        EXPECT_NE(w.txtTransDate->date(), typed);
+        EXPECT_TRUE(IsDocumentDate(w.txtTransDate->date()));
     }
 }
 

@@ -95,7 +95,6 @@ TEST_F(CountRuleTest, TheCountIsRolledForwardByTheMovementsDatedAfterIt)
         {"first count, back-dated: the movement at its very second is not added", nullptr, "2024-03-01 10:00:00", 115, 100,
          "2024-03-01 10:00:00", true},
         {"a count after everything", nullptr, "2024-03-01 13:00:00", 100, 100, "2024-03-01 13:00:00", true},
-        {"an older count changes nothing", "2024-03-01 11:30:00", "2024-03-01 10:30:00", 35, 40, "2024-03-01 11:30:00", false},
         {"a count at the same second recomputes", "2024-03-01 11:30:00", "2024-03-01 11:30:00", 95, 100, "2024-03-01 11:30:00", true},
     };
     for (const Case& c : cases) {
@@ -140,6 +139,36 @@ TEST_F(CountRuleTest, TheCountIsRolledForwardByTheMovementsDatedAfterIt)
     }
 }
 
+
+// An older count entered after a newer one would change nothing by the count rule: it is refused
+// before anything is written, whoever saves it.
+TEST_F(CountRuleTest, ACountDatedBeforeTheLastCountIsRefusedAndWritesNothing)
+{
+    post("PU", 3, "2024-03-01 10:00:00");
+    post("PU", 20, "2024-03-01 11:00:00");
+    post("WD", 5, "2024-03-01 12:00:00");
+    save(countOf(40, "2024-03-01 11:30:00"));   // 40, less the WD 5 after it: 35
+    stockcard::Adjustment older = countOf(100, "2024-03-01 10:30:00");
+    older.expiry = QDate(2030, 1, 31);
+    try {
+        save(older);
+        ADD_FAILURE() << "an older count was saved";
+    } catch (const stockcard::LaterCountStands& e) {
+        EXPECT_EQ(e.lastCount, at("2024-03-01 11:30:00"));
+        EXPECT_EQ(e.description(), QStringLiteral("A later count of this item stands on 03/01/2024 11:30 AM; a count dated before it changes nothing."));
+    }
+    const db::Row s = stockRow();
+    EXPECT_DOUBLE_EQ(s.number(QStringLiteral("OnHand")), 35);
+    EXPECT_DOUBLE_EQ(s.number(QStringLiteral("ManualCount")), 40);
+    EXPECT_EQ(s.dateTime(QStringLiteral("LastInventoryCount")), at("2024-03-01 11:30:00"));
+    EXPECT_EQ(s.date(QStringLiteral("ExpiryDate")), QDate(2026, 5, 31));
+    EXPECT_EQ(count(QStringLiteral("tbInvAdjustment")), 1);
+    EXPECT_EQ(count(QStringLiteral("tbInvStockCard"), QStringLiteral("SummaryCode = 'AD'")), 1);
+    // A count at the very second of the last one stands.
+    EXPECT_TRUE(save(countOf(30, "2024-03-01 11:30:00")).counted);
+    EXPECT_DOUBLE_EQ(stockRow().number(QStringLiteral("OnHand")), 25);
+    testsupport::expectStockConsistent(db(), kWard, kItem);
+}
 TEST_F(CountRuleTest, WithdrawalCorrectionsAfterTheCountAreCountedIn)
 {
     post("PU", 10, "2024-03-01 10:00:00");

@@ -178,3 +178,72 @@ TEST_F(StockCardWindowTest, CashSalesLessReturnsAndChargeReturnsAreNetted)
 }
 
 } // namespace
+
+namespace {
+
+// A count and a credit memo as the storekeeper sees them on the card: each shows the change it made
+// to the running balance in In or Out, the justification or "CREDIT MEMO" and its document, so
+// every row of the listing adds up, also when the period starts at the count.
+TEST_F(StockCardWindowTest, CountsAndCreditMemosShowTheChangeTheyMade)
+{
+    post("1002", "PU", 40, "2024-03-01 08:00:00", QStringLiteral("S1"), 4);
+    post("1002", "WD", 15, "2024-03-02 09:00:00", QStringLiteral("2"), 4);
+    stockcard::Adjustment a;
+    a.location = QStringLiteral("1");
+    a.item = QStringLiteral("1002");
+    a.user = QStringLiteral("TESTER");
+    a.count = 20;
+    a.date = at("2024-03-03 10:00:00");
+    a.document = QStringLiteral("CNT-7");
+    a.justification = QStringLiteral("BROKEN SEALS FOUND");
+    {
+        db::Transaction t(db());
+        stockcard::saveAdjustment(db(), a);
+        t.commit();
+    }
+    post("1002", "PH", 3, "2024-03-04 11:00:00", QString(), 4, 12);
+    a.date = at("2024-03-05 10:00:00");
+    a.document = QStringLiteral("CM-9");
+    {
+        db::Transaction t(db());
+        stockcard::saveCreditMemo(db(), a, 4);
+        t.commit();
+    }
+    testsupport::expectStockConsistent(db());
+
+    struct Listed { const char* account; const char* in; const char* out; const char* particulars; const char* reference; double balance; };
+    const Listed whole[] = {
+        {"PU", "40", "", "", "REF-PU", 40},
+        {"WD", "", "15", "CENTRAL SUPPLY", "REF-WD", 25},
+        {"AD", "", "5", "BROKEN SEALS FOUND", "CNT-7", 20},
+        {"PH", "", "3", "", "REF-PH", 17},
+        {"CM", "4", "", "CREDIT MEMO", "CM-9", 21},
+    };
+    struct Period { const char* name; QDate from; int first; };
+    for (const Period& p : {Period{"the whole card", QDate(2024, 3, 1), 0}, Period{"from the count's day", QDate(2024, 3, 3), 2}}) {
+        SCOPED_TRACE(p.name);
+        frmStockCard w;
+        ASSERT_TRUE(open(w));
+        w.optASC->setChecked(true);
+        list(w, QStringLiteral("1002"), p.from, QDate(2024, 3, 5));
+        ASSERT_EQ(w.grdStock->Rows(), 1 + int(std::size(whole)) - p.first);
+        double balance = p.first == 0 ? 0 : whole[p.first - 1].balance;
+        for (int r = 1; r < w.grdStock->Rows(); ++r) {
+            const Listed& e = whole[p.first + r - 1];
+            SCOPED_TRACE(e.account);
+            EXPECT_EQ(w.grdStock->TextMatrix(r, 1), QLatin1String(e.account));
+            EXPECT_EQ(w.grdStock->TextMatrix(r, 2), QLatin1String(e.in));
+            EXPECT_EQ(w.grdStock->TextMatrix(r, 3), QLatin1String(e.out));
+            if (*e.particulars) {
+                EXPECT_EQ(w.grdStock->TextMatrix(r, 4), QLatin1String(e.particulars));
+            }
+            EXPECT_EQ(w.grdStock->TextMatrix(r, 5), QLatin1String(e.reference));
+            // The row adds up: the balance before it, plus In, less Out.
+            balance += w.grdStock->TextMatrix(r, 2).toDouble() - w.grdStock->TextMatrix(r, 3).toDouble();
+            EXPECT_DOUBLE_EQ(w.grdStock->TextMatrix(r, 6).toDouble(), balance);
+            EXPECT_DOUBLE_EQ(balance, e.balance);
+        }
+    }
+}
+
+} // namespace

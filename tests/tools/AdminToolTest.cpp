@@ -3,6 +3,7 @@
 #include "login/clsCurrentUser.h"
 #include "login/modEncryption.h"
 #include "server/Schema.h"
+#include "server/procs/EmployeeLists.h"
 #include "support/TestDatabase.h"
 
 #include <QCoreApplication>
@@ -215,6 +216,7 @@ TEST_F(AdminToolTest, InitCheckAddUserAndDemo)
     // The demo goes into a database without a hospital; a second run changes nothing.
     r = run(QStringList{QStringLiteral("demo")} + database(), "admin-pw\n");
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QString demoSays = r.out;
     r = run(QStringList{QStringLiteral("demo")} + database(), "admin-pw\n");
     EXPECT_EQ(r.exitCode, 1);
     db::Connection c(info);
@@ -222,6 +224,16 @@ TEST_F(AdminToolTest, InitCheckAddUserAndDemo)
     EXPECT_EQ(c.value(QStringLiteral("SELECT COUNT(*) FROM tbHospitalInfo")).toInt(), 1);
     EXPECT_EQ(c.value(QStringLiteral("SELECT COUNT(*) FROM PASSWORD.tbPasswordMain WHERE EmployeeId = 'ADMIN'")).toInt(), 1);
     EXPECT_EQ(c.value(QStringLiteral("SELECT isPOTransaction FROM tbInvUserSettings WHERE UserID = 'ADMIN'")).toInt(), 1);
+    // The demo's supervisor passes the supervisor sign-in with ADMIN's password; ADMIN (department 4) does not.
+    const QString demoPassword = modEncryption::CipherText(QStringLiteral("E"), key, QStringLiteral("admin-pw"), start);
+    EXPECT_EQ(sp_Inv_CheckSupervisor(c, QStringLiteral("supervisor"), demoPassword), QStringLiteral("SUPERVISOR"));
+    EXPECT_EQ(sp_Inv_CheckSupervisor(c, QStringLiteral("ADMIN"), demoPassword), QString());
+    EXPECT_EQ(sp_Inv_CheckSupervisor(c, QStringLiteral("SUPERVISOR"), modEncryption::CipherText(QStringLiteral("E"), key, QStringLiteral("other"), start)),
+              QString());
+    // The supervisor works wherever the administrator does.
+    EXPECT_EQ(c.value(QStringLiteral("SELECT COUNT(*) FROM tbInvUserLocation WHERE UserID = 'SUPERVISOR'")).toInt(),
+              c.value(QStringLiteral("SELECT COUNT(*) FROM tbInvUserLocation WHERE UserID = 'ADMIN'")).toInt());
+    EXPECT_TRUE(demoSays.contains(QStringLiteral("SUPERVISOR"))) << demoSays.toStdString();
 
     // What holds the key and the passwords is readable by its owner only.
     for (const char* file : {"settings.ini", "inventory.db", "password.db", "build_file.db", "fixedasset.db"}) {

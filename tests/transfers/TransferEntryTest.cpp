@@ -2,6 +2,7 @@
 // checks of OK and SAVE with their messages, bad input, and a saved transfer edited again
 // (also over another workstation's change, which keeps what was typed).
 #include "TransferFixture.h"
+#include "startup/modInventory.h"
 #include "stock/transfers/frmTransferInOut.h"
 
 #include <QApplication>
@@ -127,6 +128,29 @@ TEST_F(TransferEntryTest, SaveChecksComeFirstAndWriteNothing)
     EXPECT_EQ(ui.last().text, QStringLiteral("No items in the list"));
     EXPECT_EQ(count(QStringLiteral("tbInvWithdrawHeader")), 0);
     EXPECT_FALSE(w->property("IsSaved").toBool());
+}
+
+// The extremes a date box allows and a slip of the keys are refused, the box named; nothing is
+// saved, and the box takes a date that stands.
+TEST_F(TransferEntryTest, ATransactionDateOutsideTheDocumentRangeIsRefused)
+{
+    const auto w = open();
+    chooseTarget(*w, QStringLiteral("CENTRAL SUPPLY"));
+    addLine(*w, QStringLiteral("1001"), QStringLiteral("10"));
+    type(w->txtDocNum, QStringLiteral("MRIS-101"));
+    const QString refusal = QStringLiteral("Transaction Date must be a date from 01/01/1990 to %1.")
+                                .arg(modInventory::gdteServerDate.date().addYears(1).toString(QStringLiteral("MM/dd/yyyy")));
+    for (const QDate& typed : {QDate(1753, 1, 1), QDate(9999, 12, 31), QDate(1900, 12, 14)}) {
+        SCOPED_TRACE(typed.toString(Qt::ISODate).toStdString());
+        w->txtTransDate->setDateTime(QDateTime(typed, QTime(9, 0)));
+        w->cmdSave->click();
+        EXPECT_EQ(ui.last().text, refusal);
+        EXPECT_EQ(count(QStringLiteral("tbInvWithdrawHeader")), 0);
+        EXPECT_NE(w->txtTransDate->date(), typed);
+    }
+    w->cmdSave->click();
+    EXPECT_TRUE(w->property("IsSaved").toBool());
+    EXPECT_EQ(count(QStringLiteral("tbInvWithdrawHeader")), 1);
 }
 
 TEST_F(TransferEntryTest, ASavedTransferEditedAgainAndAgainstAnotherWorkstation)

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -34,6 +35,10 @@ Answer DesktopUi::message(const QString& text, Buttons buttons, Icon icon, const
     case Buttons::RetryCancel: b = QMessageBox::Retry | QMessageBox::Cancel; break;
     }
     box.setStandardButtons(b);
+    // A short text makes a box narrower than its title, which the window manager then cuts ("I...").
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(box.fontMetrics().horizontalAdvance(title) + 160, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     switch (box.exec()) {
     case QMessageBox::Ok: return Answer::OK;
     case QMessageBox::Cancel: return Answer::Cancel;

@@ -290,7 +290,7 @@ private:
         if (!result.trimmed().isEmpty()) {
             const auto number = numberInRange(result, range);
             if (!number || number->size() > box->maxLength()) {
-                MsgBox(numberRefusal(captionOf(box), range), Buttons::OK, Icon::Exclamation);
+                MsgBox(numberRefusal(captionOf(controlOf(box)), range), Buttons::OK, Icon::Exclamation);
                 return;
             }
             plain = *number;
@@ -298,24 +298,6 @@ private:
         // In one edit, as a paste is: the box's own checks and signals follow as for one.
         box->selectAll();
         box->insert(plain);
-    }
-
-    static QString captionOf(QLineEdit* box)
-    {
-        QWidget* control = controlOf(box);
-        QString caption = control->property(kCaption).toString();
-        if (caption.isEmpty() && box->property(kCaption).isValid()) caption = box->property(kCaption).toString();
-        if (caption.isEmpty())
-            for (const QLabel* label : control->window()->findChildren<QLabel*>())
-                if (label->buddy() == control) {
-                    static const QRegularExpression mnemonic(QStringLiteral("&(?!&)"));
-                    caption = label->text().remove(mnemonic);
-                    break;
-                }
-        if (caption.isEmpty()) caption = control->accessibleName();
-        caption = caption.trimmed();
-        while (caption.endsWith(QLatin1Char(':')) || caption.endsWith(QLatin1Char('.'))) caption = caption.chopped(1).trimmed();
-        return caption.isEmpty() ? QStringLiteral("The value") : caption;
     }
 
     QHash<QLineEdit*, NumberRange> m_ranges;
@@ -371,6 +353,24 @@ std::optional<QString> numberInRange(const QString& text, const NumberRange& ran
     const Currency value = Currency::fromString(negative ? QLatin1Char('-') + plain : plain, &ok);
     if (!ok || value < range.minimum || value > range.maximum) return std::nullopt;
     return negative && !value.isZero() ? QLatin1Char('-') + plain : plain;
+}
+
+QString captionOf(QWidget* control)
+{
+    QString caption = control->property(kCaption).toString();
+    if (caption.isEmpty())
+        if (QLineEdit* inner = lineEditOf(control); inner && inner != control) caption = inner->property(kCaption).toString();
+    if (caption.isEmpty())
+        for (const QLabel* label : control->window()->findChildren<QLabel*>())
+            if (label->buddy() == control) {
+                static const QRegularExpression mnemonic(QStringLiteral("&(?!&)"));
+                caption = label->text().remove(mnemonic);
+                break;
+            }
+    if (caption.isEmpty()) caption = control->accessibleName();
+    caption = caption.trimmed();
+    while (caption.endsWith(QLatin1Char(':')) || caption.endsWith(QLatin1Char('.'))) caption = caption.chopped(1).trimmed();
+    return caption.isEmpty() ? QStringLiteral("The value") : caption;
 }
 
 QString numberRefusal(const QString& caption, const NumberRange& range)

@@ -61,6 +61,9 @@ void setNumberBox(QWidget* box, const std::optional<NumberRange>& range);
 // The plain number a text reads as within the range (blanks and grouping commas taken out), or
 // nothing.
 std::optional<QString> numberInRange(const QString& text, const NumberRange& range);
+// The name a message gives a control: its kCaption property, else the text of the label whose
+// buddy it is (without the mnemonic and a trailing colon), else its accessible name.
+QString captionOf(QWidget* control);
 // "<caption> must be a number from <min> to <max>."
 QString numberRefusal(const QString& caption, const NumberRange& range);
 

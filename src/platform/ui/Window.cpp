@@ -1,6 +1,7 @@
 #include "ui/Window.h"
 
 #include "AppError.h"
+#include "ui/DateBox.h"
 #include "ui/KeyPress.h"
 
 #include <QAbstractButton>
@@ -146,6 +147,7 @@ private:
 
 Window::Window(QWidget* self) : m_self(self)
 {
+    installDateTyping();
     m_self->setProperty("inv_window", QVariant::fromValue(static_cast<void*>(this)));
 }
 

@@ -8,6 +8,7 @@
 #include "records/clsSupplier.h"
 #include "server/procs/ForOrderProcs.h"
 #include "startup/Computations.h"
+#include "startup/DocumentDates.h"
 #include "startup/InputHelpers.h"
 #include "startup/ListLoaders.h"
 #include "startup/Lookups.h"
@@ -498,6 +499,9 @@ bool frmPurchaseOrder::checkEntries()
         dpRIV->setFocus();
         return false;
     }
+    if (!modInventory::CheckDocumentDate(dpPO, QStringLiteral("P.O. Date"))
+        || !modInventory::CheckDocumentDate(dpExpected, QStringLiteral("Expected Delivery")))
+        return false;
     if (cboLocation->Tag().trimmed().isEmpty()) {
         message(QStringLiteral("Please select a location."));
         cboLocation->setFocus();

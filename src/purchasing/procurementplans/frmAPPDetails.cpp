@@ -5,6 +5,7 @@
 #include "purchasing/procurementplans/PlanPrinting.h"
 #include "records/HandOverLists.h"
 #include "server/procs/ProcurementPlanProcs.h"
+#include "startup/DocumentDates.h"
 #include "startup/InputHelpers.h"
 #include "startup/ListLoaders.h"
 #include "startup/Lookups.h"
@@ -528,7 +529,7 @@ void frmAPPDetails::cmdSave_Click()
         openText(row, col);
         return;
     }
-    if (!checkRanges()) return;
+    if (!checkRanges() || !CheckDocumentDate(dtTransdate)) return;
     line(102);
     QString failure;
     if (!SaveData(failure)) {

@@ -20,6 +20,7 @@
 #include "server/procs/ReceivingRegisterProcs.h"
 #include "server/procs/ReceivingSaveProcs.h"
 #include "startup/Computations.h"
+#include "startup/DocumentDates.h"
 #include "startup/InputHelpers.h"
 #include "startup/Lookups.h"
 #include "startup/modErrorHandling.h"
@@ -754,6 +755,13 @@ public:
             focus(w.txtSupplierCode);
             return;
         }
+        const std::pair<QDateTimeEdit*, QString> dates[] = {{w.txtTransDate, QStringLiteral("Date Received")},
+                                                             {w.dpInvoice, QStringLiteral("Invoice Date")},
+                                                             {w.dtpDeliveryDate, QStringLiteral("Delivery Date")},
+                                                             {w.dpPO, QStringLiteral("P.O. Date")},
+                                                             {w.dpRIV, QStringLiteral("R.I.V. Date")}};
+        for (const auto& [date, caption] : dates)
+            if (date->isVisible() && !CheckDocumentDate(date, caption)) return;
         if (const int row = DetailsOK(w); row >= 1) {
             w.grdDetails->setRow(row);
             w.grdDetails->setCol(1);

@@ -6,6 +6,7 @@
 #include "purchasing/PurchasingShared.h"
 #include "records/clsSupplier.h"
 #include "server/procs/ReceivingRegisterProcs.h"
+#include "startup/DocumentDates.h"
 #include "startup/ListLoaders.h"
 #include "startup/Lookups.h"
 #include "startup/modErrorHandling.h"
@@ -189,6 +190,8 @@ void frmRRAdjust::cmdSave_Click()
         txtSupplierCode->setFocus();
         return;
     }
+    // The box at its minimum is an empty invoice date.
+    if (dpInvoice->date() != dpInvoice->minimumDate() && !modInventory::CheckDocumentDate(dpInvoice, QStringLiteral("Invoice Date"))) return;
     line(302);
     db::Connection& c = Connection();
     RRHeaderCorrection values;

@@ -104,7 +104,7 @@ void frmRRHeader::LoadHeader()
     static const QStringList captions{QStringLiteral("RecordNumber"), QStringLiteral("Location"), QStringLiteral("SupplierName"),
                                       QStringLiteral("Doc. #"), QStringLiteral("Trans. Date"), QStringLiteral("Total Cost"),
                                       QStringLiteral("SupplierID"), QStringLiteral("PO"), QStringLiteral("Remarks"),
-                                      QStringLiteral("PORecordNumber"), QStringLiteral("PU_ID"), QStringLiteral("CorrectionEntry")};
+                                      QStringLiteral("PORecordNumber"), QStringLiteral("PU_ID"), QStringLiteral("Correction")};
     ui::GridModel* model = grdRRList->gridModel();
     if (hasRows) grdRRList->bind(rows, captions);
     else model->reset(captions, {});
@@ -115,7 +115,8 @@ void frmRRHeader::LoadHeader()
     model->setFormatter(colTotal, [](const QVariant& v) { return QLocale().toString(Currency::fromVariant(v).rounded(2).toDouble(), 'f', 2); });
     model->setAlignment(colTotal, Qt::AlignRight | Qt::AlignVCenter);
     model->setHeaderAlignment(colTotal, Qt::AlignRight | Qt::AlignVCenter);
-    const int widths[colCount] = {0, 2500, 2500, 1100, 1500, 1100, 0, 1200, 5000, 0, 0, 500};
+    // The correction mark under a word a clerk reads, wide enough for it.
+    const int widths[colCount] = {0, 2500, 2500, 1100, 1500, 1100, 0, 1200, 5000, 0, 0, 1100};
     for (int col = 0; col < colCount; ++col) grdRRList->setColWidth(col, ui::FlexGrid::twips(widths[col]));
     for (int i = 0; i < model->rowCount(); ++i) {
         const int type = model->value(i, colType).toInt();
@@ -213,23 +214,23 @@ void frmRRHeader::EditRR(bool& Refresh)
     Refresh = purchasing::valueOf(w.get(), "IsSaved").toBool();
 }
 
-void frmRRHeader::PrintRR(qint64 RecordNumber)
+void frmRRHeader::PrintRR(qint64 RecordNumber, bool afterPosting)
 {
     line(400);
     ui::WaitCursor busy;
     if (isPurchase()) {
-        SaveUserLog(QStringLiteral("Click Print Purchase Recording.  RR# : ") + cell(colDocNum));
+        if (!afterPosting) SaveUserLog(QStringLiteral("Click Print Purchase Recording.  RR# : ") + cell(colDocNum));
         if (atSite("GOVRT"))
             OpenMainReport(modTools::GetReportPath(QStringLiteral("rptInvoiceGOV.rpt")), QVariantList{cell(colDocNum), cell(colSupplierID)});
         else
             OpenMainReport(modTools::GetReportPath(chkShort->isChecked() ? QStringLiteral("RRFormNew_Short.rpt") : QStringLiteral("RRFormNew.rpt")),
                            QVariantList{Company, Address1, double(RecordNumber)});
     } else {
-        SaveUserLog(QStringLiteral("Click Print Return to Supplier.  Doc# : ") + QString::number(RecordNumber));
+        if (!afterPosting) SaveUserLog(QStringLiteral("Click Print Return to Supplier.  Doc# : ") + QString::number(RecordNumber));
         OpenMainReport(modTools::GetReportPath(QStringLiteral("rptReturnByDocument.rpt")), QVariantList{double(RecordNumber), cell(colSupplierID)});
     }
     line(402);
-    ShowReportViewer(false, QStringLiteral("Receiving Report"));
+    ShowReportViewer(false, afterPosting && !isPurchase() ? QStringLiteral("Return to Supplier Report") : QStringLiteral("Receiving Report"));
 }
 
 void frmRRHeader::PostRR(bool& Refresh)
@@ -262,10 +263,10 @@ void frmRRHeader::PostRR(bool& Refresh)
             modErrorHandling::ShowInfo(QStringLiteral("This transaction triggered an UPDATE to Selling Prices on all Locations."));
         SaveUserLog(QStringLiteral("Posted Purchase Recording. RR# : ") + number);
         if (ui::MsgBox(QStringLiteral("Do you want to print Receiving Report?"), ui::Buttons::YesNo, ui::Icon::Question) == ui::Answer::Yes)
-            PrintRR(record);
+            PrintRR(record, true);
     } else {
         if (ui::MsgBox(QStringLiteral("Do you want to print Return to Supplier Report?"), ui::Buttons::YesNo, ui::Icon::Question) == ui::Answer::Yes)
-            PrintRR(record);
+            PrintRR(record, true);
         SaveUserLog(QStringLiteral("Posted Return to Supplier.  Doc# : ") + number);
     }
 }

@@ -38,7 +38,9 @@ private:
 
     void NewRR(bool& Refresh);
     void EditRR(bool& Refresh);
-    void PrintRR(qint64 RecordNumber);
+    // The report or return of the record; after a posting without the print command's log line, a
+    // return under the caption "Return to Supplier Report".
+    void PrintRR(qint64 RecordNumber, bool afterPosting = false);
     void PostRR(bool& Refresh);
     void DeleteRR(bool& Refresh);
     // The conversions a posted report asked for, each after its question.

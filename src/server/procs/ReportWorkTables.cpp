@@ -6,6 +6,8 @@ namespace {
 // The directions of the stock service's table of codes.
 const QString kIn = stock::codesSql(stock::Effect::In);
 const QString kOut = stock::codesSql(stock::Effect::Out);
+// The codes that set the balance: counts and credit memos.
+const QString kSetting = stock::codesSql(stock::Effect::SetToQuantity) + QStringLiteral(", ") + stock::codesSql(stock::Effect::SetToBalance);
 } // namespace
 
 QString formularyClassKeySql(const db::Dialect& d, const QString& nodeKey)
@@ -43,9 +45,9 @@ void sp_Inv_InsertMasterInventoryList(db::Connection& c, const QString& sessionK
         "THEN 1 ELSE 0 END AS HasCard, %1 AS StartBalance, %2 AS EndBalance "
         "FROM tbInvent A WHERE A.LocationID = :location) "
         "INSERT INTO tbInvRptMasterInvList (SessionKey, LocationID, Location, ItemID, ItemName, ItemDesc, ClassificationName, "
-        "UnitOfMeasure, Packing, BeginningBalance, QuantityIn, QuantityOut, OnHand, AverageCost, ListCost, TotalCost, ExpiryDate) "
+        "UnitOfMeasure, Packing, BeginningBalance, QuantityIn, QuantityOut, Adjustment, OnHand, AverageCost, ListCost, TotalCost, ExpiryDate) "
         "SELECT CAST(:session AS VARCHAR(40)), A.LocationID, L.Location, A.ItemID, COALESCE(B.ItemName, ''), COALESCE(B.ItemDesc, ''), "
-        "%7, U.UnitOfMeasure, B.Packing, %3, COALESCE(M.QtyIn, 0), COALESCE(M.QtyOut, 0), %4, "
+        "%7, U.UnitOfMeasure, B.Packing, %3, COALESCE(M.QtyIn, 0), COALESCE(M.QtyOut, 0), COALESCE(J.Adjusted, 0), %4, "
         "COALESCE(A.AverageCost, B.AverageCost, 0), B.ListCost, "
         "ROUND(CAST(%4 * COALESCE(A.AverageCost, B.AverageCost, 0) AS NUMERIC), 4), "
         "CASE WHEN A.ExpiryDate < '1900-01-02' THEN NULL ELSE A.ExpiryDate END "
@@ -60,11 +62,18 @@ void sp_Inv_InsertMasterInventoryList(db::Connection& c, const QString& sessionK
         "  SUM(CASE WHEN SummaryCode IN (%6) THEN Quantity ELSE 0 END) AS QtyOut "
         "  FROM tbInvStockCard WHERE LocationID = :location AND TransDate >= :start AND TransDate < :end "
         "  GROUP BY ItemID) M ON M.ItemID = A.ItemID "
+        // A count's or credit memo's change: its balance less the balance of the row before it.
+        "LEFT JOIN (SELECT K.ItemID, SUM(COALESCE(K.Balance, 0) - COALESCE((SELECT P.Balance FROM tbInvStockCard P "
+        "  WHERE P.LocationID = K.LocationID AND P.ItemID = K.ItemID AND (P.TransDate < K.TransDate "
+        "  OR (P.TransDate = K.TransDate AND P.SequenceNumber < K.SequenceNumber)) "
+        "  ORDER BY P.TransDate DESC, P.SequenceNumber DESC LIMIT 1), 0)) AS Adjusted "
+        "  FROM tbInvStockCard K WHERE K.LocationID = :location AND K.TransDate >= :start AND K.TransDate < :end "
+        "  AND K.SummaryCode IN (%9) GROUP BY K.ItemID) J ON J.ItemID = A.ItemID "
         "WHERE A.LocationID = :location "
         "AND ((A.ItemStatus = 0 OR A.ItemStatus IS NULL) OR M.ItemID IS NOT NULL)")
                             .arg(balanceBefore.arg(QStringLiteral(":start")), balanceBefore.arg(QStringLiteral(":end")),
                                  balanceAt.arg(QStringLiteral("StartBalance")), ending, kIn, kOut)
-                            .arg(classColumn, classJoin);
+                            .arg(classColumn, classJoin, kSetting);
     c.exec(sql, {{QStringLiteral("session"), sessionKey},
                  {QStringLiteral("location"), locationId},
                  {QStringLiteral("start"), start},

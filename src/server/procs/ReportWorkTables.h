@@ -16,7 +16,8 @@ QString formularyClassKeySql(const db::Dialect& d, const QString& nodeKey);
 
 // The master inventory list of one location for a period [start, end): per item carried at the
 // location (active, or moved in the period) its beginning balance, quantities in and out, the
-// balance at the end, costs and expiry.
+// adjustment (the change its counts and credit memos of the period made to the running balance),
+// the balance at the end, costs and expiry.
 void sp_Inv_InsertMasterInventoryList(db::Connection& c, const QString& sessionKey, const QString& locationId,
                                       const QDate& start, const QDate& end,
                                       MasterListClassification classification = MasterListClassification::Item);

@@ -13,21 +13,30 @@ db::Rows stockCardList(db::Connection& c, const QString& locationId, const QStri
                        const QString& order)
 {
     using stock::Effect;
+    // A count or a credit memo sets the balance: its In or Out is the change it made to the
+    // running balance of the row before it (read before the period too), and its particulars
+    // the justification typed with the count, so every row adds up.
+    const QString setting = stock::codesSql(Effect::SetToQuantity) + QStringLiteral(", ") + stock::codesSql(Effect::SetToBalance);
     return c.rows(
         QStringLiteral(
             "SELECT C.TransDate AS \"Date\", C.SummaryCode AS \"Account\", "
-            "CASE WHEN C.SummaryCode IN (%1) THEN C.Quantity END AS \"In\", "
-            "CASE WHEN C.SummaryCode IN (%2) THEN C.Quantity END AS \"Out\", "
-            "COALESCE(CASE WHEN C.SummaryCode IN ('PU', 'RS') THEN S.SupplierName END, L.Location, S.SupplierName, C.TargetLocationID) "
+            "CASE WHEN C.SummaryCode IN (%1) THEN C.Quantity WHEN C.SummaryCode IN (%4) AND C.Change > 0 THEN C.Change END AS \"In\", "
+            "CASE WHEN C.SummaryCode IN (%2) THEN C.Quantity WHEN C.SummaryCode IN (%4) AND C.Change < 0 THEN -C.Change END AS \"Out\", "
+            "CASE WHEN C.SummaryCode = 'AD' THEN COALESCE((SELECT MAX(NULLIF(TRIM(A.Purpose), '')) FROM tbInvAdjustment A "
+            "WHERE A.LocationID = C.LocationID AND A.ItemID = C.ItemID AND A.TransDate = C.TransDate), 'PHYSICAL COUNT') "
+            "WHEN C.SummaryCode = 'CM' THEN 'CREDIT MEMO' "
+            "ELSE COALESCE(CASE WHEN C.SummaryCode IN ('PU', 'RS') THEN S.SupplierName END, L.Location, S.SupplierName, C.TargetLocationID) END "
             "AS \"Particulars\", C.RefNum AS \"Reference\", "
             "C.Balance AS \"Balance\", C.NetCost AS \"Unit Cost\", C.Amount AS \"Amount\", C.LotNumber AS \"Lot No.\", "
             "C.Consumption_Date AS \"Expiry\", C.AverageCost AS \"Average Cost\", C.ListCost AS \"List Cost\", "
             "C.Packing AS \"Packing\", C.UserID AS \"User\" "
-            "FROM tbInvStockCard C LEFT JOIN tbInvLocation L ON L.LocationID = C.TargetLocationID "
+            "FROM (SELECT X.*, COALESCE(X.Balance, 0) - COALESCE(LAG(X.Balance) OVER (ORDER BY X.TransDate, X.SequenceNumber), 0) AS Change "
+            "FROM tbInvStockCard X WHERE X.LocationID = :location AND X.ItemID = :item AND X.TransDate < :after) C "
+            "LEFT JOIN tbInvLocation L ON L.LocationID = C.TargetLocationID "
             "LEFT JOIN tbInvSupplier S ON S.SupplierID = C.TargetLocationID "
-            "WHERE C.LocationID = :location AND C.ItemID = :item AND C.TransDate >= :start AND C.TransDate < :after "
+            "WHERE C.TransDate >= :start "
             "ORDER BY C.TransDate %3, C.SequenceNumber %3")
-            .arg(stock::codesSql(Effect::In), stock::codesSql(Effect::Out), order),
+            .arg(stock::codesSql(Effect::In), stock::codesSql(Effect::Out), order, setting),
         {{QStringLiteral("location"), locationId.trimmed()},
          {QStringLiteral("item"), itemId.trimmed()},
          {QStringLiteral("start"), QDateTime(start, QTime(0, 0))},
@@ -117,6 +126,14 @@ db::Rows sp_Inv_List_ItemsAndLocation_PerLocation(db::Connection& c, const QStri
 
 namespace stockcard {
 
+LaterCountStands::LaterCountStands(const QDateTime& last)
+    : AppError(vbObjectError + 100, kSource,
+               QStringLiteral("A later count of this item stands on %1; a count dated before it changes nothing.")
+                   .arg(last.toString(QStringLiteral("MM/dd/yyyy hh:mm AP")))),
+      lastCount(last)
+{
+}
+
 namespace {
 
 // A count ('AD': the counted quantity) or a credit memo ('CM': the stock at its date plus what came
@@ -152,6 +169,7 @@ AdjustmentResult saveCount(db::Connection& c, const Adjustment& input, bool cred
     result.oldBalance = stockRow->number(QStringLiteral("OnHand"));
     const QDateTime lastCount = stockRow->dateTime(QStringLiteral("LastInventoryCount"));
     result.counted = !(lastCount.isValid() && when < lastCount);
+    if (!creditMemo && !result.counted) throw LaterCountStands(lastCount);
 
     const QVariant masterAverage = master ? master->value(QStringLiteral("AverageCost")) : QVariant();
     const double listCost = master ? master->number(QStringLiteral("ListCost")) : 0;

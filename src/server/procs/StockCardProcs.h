@@ -1,6 +1,7 @@
 #pragma once
 // Server procedures of the stock card: its list and summary, the physical count adjustment, the
 // pairs the balance runs go over and their chunks, and the random count lists.
+#include "AppError.h"
 #include "db/Connection.h"
 #include "server/procs/StockRecompute.h"
 
@@ -8,8 +9,9 @@
 #include <QDateTime>
 
 // The movements of an item at a location from the start day to the end day, both included:
-// Date, Account, In, Out (counts and credit memos show in Balance), Particulars (the supplier of a
-// receipt or return, else the other location), Reference, Balance,
+// Date, Account, In, Out (of a count or credit memo: the change it made to the running balance),
+// Particulars (the supplier of a receipt or return, else the other location; a count's
+// justification, "CREDIT MEMO"), Reference, Balance,
 // Unit Cost, Amount, Lot No., Expiry, Average Cost, List Cost, Packing, User. Newest first;
 // the _ASC list oldest first.
 db::Rows sp_Inv_StockCardList(db::Connection& c, const QString& locationId, const QString& itemId, const QDate& start, const QDate& end);
@@ -52,12 +54,22 @@ struct AdjustmentResult {
     bool counted = true;     // false: dated before the last count, it changed no stock
 };
 
+// A count dated before the item's last count at the location: by the count rule it would change
+// nothing, so it is refused before anything is written. "A later count of this item stands on
+// <date>; a count dated before it changes nothing."
+class LaterCountStands : public AppError {
+public:
+    explicit LaterCountStands(const QDateTime& lastCount);
+    QDateTime lastCount;
+};
+
 // Saves a count inside the caller's transaction: locks the item's master and stock rows, writes
 // the tbInvAdjustment row (OldBalance = OnHand read under the lock), moves the stock through the
 // stock service (an 'AD' row: the count rolled forward by the movements dated after it; one dated
 // before the last count changes nothing), and sets ManualCount (when it counted) and ExpiryDate.
 // Refuses "Invalid Transaction Date." for a date after the server's now and "Item <code> is not
-// carried at <location>." for an item without a stock row there.
+// carried at <location>." for an item without a stock row there, and LaterCountStands for a count
+// dated before the last count.
 AdjustmentResult saveAdjustment(db::Connection& c, const Adjustment& a);
 
 // Saves a supplier's credit memo by the same rule: the new balance is the stock the card holds at

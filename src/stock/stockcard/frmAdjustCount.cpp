@@ -7,6 +7,7 @@
 #include "reporting/ReportServices.h"
 #include "server/procs/LookupProcs.h"
 #include "server/procs/StockCardProcs.h"
+#include "startup/DocumentDates.h"
 #include "startup/InputHelpers.h"
 #include "startup/ListLoaders.h"
 #include "startup/Lookups.h"
@@ -36,6 +37,12 @@ bool countReads(const QString& text)
 {
     static const QRegularExpression count(QStringLiteral("^[0-9]{1,9}(\\.[0-9]{1,6})?$"));
     return count.match(text.trimmed()).hasMatch();
+}
+
+// "Invalid entry..." with the box named and what it takes.
+QString invalidCount(QWidget* box)
+{
+    return QStringLiteral("Invalid entry... ") + ui::numberRefusal(ui::captionOf(box), ui::NumberRange::quantity(zoban()));
 }
 
 } // namespace
@@ -135,7 +142,7 @@ void frmAdjustCount::txtManualCount_Validate(bool& Cancel)
 {
     line(100);
     if (!countReads(txtManualCount->text())) {
-        ui::MsgBox(QStringLiteral("Invalid entry..."));
+        ui::MsgBox(invalidCount(txtManualCount));
         Cancel = true;
         return;
     }
@@ -214,7 +221,7 @@ void frmAdjustCount::save()
         }
     }
     if (!countReads(txtManualCount->text())) {
-        ui::MsgBox(QStringLiteral("Invalid entry..."));
+        ui::MsgBox(invalidCount(txtManualCount));
         txtManualCount->setFocus();
         return;
     }
@@ -227,6 +234,7 @@ void frmAdjustCount::save()
         txtTransDate->setFocus();
         return;
     }
+    if (!serverDated && !CheckDocumentDate(txtTransDate)) return;
     if (txtRemarks->toPlainText().trimmed().isEmpty()) {
         modErrorHandling::ShowInfo(QStringLiteral("Justification / Reason is required."));
         txtRemarks->setFocus();
@@ -259,11 +267,17 @@ void frmAdjustCount::save()
     const QString logText = QStringLiteral("Update Physical Count From ") + txtOnHand->text() + QStringLiteral(" to ") + txtManualCount->text() +
                             QStringLiteral(" Product Code:") + txtProdCode->text();
     line(110);
-    {
+    try {
         db::Transaction t(Connection());
         stockcard::saveAdjustment(Connection(), a);
         SaveUserLog(logText);
         t.commit();
+    } catch (const stockcard::LaterCountStands& refused) {
+        // Nothing was written; the date goes back to now rather than stay for the next count.
+        modErrorHandling::ShowInfo(refused.description());
+        txtTransDate->setDateTime(gdteServerDate);
+        txtTransDate->setFocus();
+        return;
     }
     line(112);
     ClearEntries();

@@ -204,7 +204,9 @@ void frmStockCard::listStock()
         return;
     }
     grdStock->bind(rows);
-    static const int widths[] = {2300, 1000, 700, 800, 2800, 2300, 900, 1100, 1000, 1100, 1300, 1400, 1000, 900, 1000};
+    // Particulars (a supplier's or location's name, a count's justification) take the room the
+    // short references leave.
+    static const int widths[] = {2300, 1000, 700, 800, 4000, 1500, 900, 1100, 1000, 1100, 1300, 1400, 1000, 900, 1000};
     for (int c = 0; c < int(std::size(widths)) && c < grdStock->Cols(); ++c) grdStock->setColWidth(c, ui::FlexGrid::twips(widths[c]));
     for (int c : {2, 3, 6, 7, 8, 11, 12, 13}) grdStock->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     grdStock->gridModel()->setFormatter(0, [](const QVariant& v) {

@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "Currency.h"
+#include "startup/DocumentDates.h"
 #include "startup/ListLoaders.h"
 #include "startup/Lookups.h"
 #include "startup/modErrorHandling.h"
@@ -751,6 +752,7 @@ void frmTransferInOut::cmdSave_Click()
         ui::MsgBox(QStringLiteral("Invalid Target Location..."), ui::Buttons::OK, ui::Icon::Critical);
         return;
     }
+    if (!CheckDocumentDate(txtTransDate) || (chkPostingDate->isChecked() && !CheckDocumentDate(txtPostingDate))) return;
     line(502);
     if (!blnCorrection && !GetSwitch(QStringLiteral("83"))) {
         for (int r = 1; r < grdDetails->Rows(); ++r) {

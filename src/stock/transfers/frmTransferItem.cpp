@@ -5,6 +5,7 @@
 #include "purchasing/PurchasingSupport.h"
 #include "server/procs/ChildItemProcs.h"
 #include "server/procs/TransferProcs.h"
+#include "startup/DocumentDates.h"
 #include "startup/ListLoaders.h"
 #include "startup/Lookups.h"
 #include "startup/modErrorHandling.h"
@@ -348,6 +349,7 @@ bool frmTransferItem::save()
         ui::MsgBox(QStringLiteral("Insufficient onhand."), ui::Buttons::OK, ui::Icon::Information);
         return false;
     }
+    if (!CheckDocumentDate(txtTransDate)) return false;
     line(202);
     QString docNum = txtDocNum->text().trimmed();
     docNum.remove(QLatin1Char('\''));

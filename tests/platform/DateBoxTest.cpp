@@ -1,0 +1,92 @@
+// Date boxes as a clerk types into them: a click into a part of the date selects that part, so the
+// digits typed replace it (month, day, year, hour), and the box remembers the date it held when
+// the clerk entered it.
+#include "ui/DateBox.h"
+
+#include <QApplication>
+#include <QDateTimeEdit>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+class DateBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ui::installDateTyping();
+        auto* layout = new QVBoxLayout(&window);
+        box = new QDateTimeEdit(&window);
+        box->setDisplayFormat(QStringLiteral("MM/dd/yyyy hh:mm AP"));
+        other = new QLineEdit(&window);
+        layout->addWidget(box);
+        layout->addWidget(other);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    // A click into the box's text at the middle of the character at `position`.
+    void clickAt(int position)
+    {
+        QLineEdit* edit = box->findChild<QLineEdit*>();
+        const QString text = edit->text();
+        const QFontMetrics fm = edit->fontMetrics();
+        const int x = edit->contentsRect().left() + 2 + fm.horizontalAdvance(text.left(position)) + fm.horizontalAdvance(text.at(position)) / 2;
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(x, edit->height() / 2));
+        QApplication::processEvents();
+    }
+
+    QDialog window;
+    QDateTimeEdit* box = nullptr;
+    QLineEdit* other = nullptr;
+};
+
+TEST_F(DateBoxTest, DigitsTypedAfterAClickReplaceThePartClicked)
+{
+    const QDateTime start(QDate(2024, 12, 14), QTime(10, 30));
+    struct Case {
+        const char* part;
+        int position;   // a character of the part in "12/14/2024 10:30 AM"
+        const char* typed;
+        QDateTime expected;
+    };
+    const Case cases[] = {
+        {"month", 1, "07", QDateTime(QDate(2024, 7, 14), QTime(10, 30))},
+        {"day", 3, "05", QDateTime(QDate(2024, 12, 5), QTime(10, 30))},
+        {"year", 8, "1900", QDateTime(QDate(1900, 12, 14), QTime(10, 30))},
+        {"year, typed over", 6, "2025", QDateTime(QDate(2025, 12, 14), QTime(10, 30))},
+        {"hour", 12, "08", QDateTime(QDate(2024, 12, 14), QTime(8, 30))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.part);
+        box->setDateTime(start);
+        clickAt(c.position);
+        QTest::keyClicks(box, QLatin1String(c.typed));
+        EXPECT_EQ(box->dateTime(), c.expected);
+    }
+}
+
+TEST_F(DateBoxTest, TheBoxRemembersTheDateItHeldWhenEntered)
+{
+    QDateTimeEdit never;
+    never.setDateTime(QDateTime(QDate(2024, 2, 2), QTime(8, 0)));
+    EXPECT_EQ(ui::dateOnEntry(&never), never.dateTime());   // never entered: what it holds
+
+    const QDateTime before(QDate(2024, 3, 1), QTime(9, 0));
+    other->setFocus();
+    box->setDateTime(before);
+    box->setFocus();
+    QApplication::processEvents();
+    box->setDateTime(QDateTime(QDate(1900, 3, 1), QTime(9, 0)));
+    EXPECT_EQ(ui::dateOnEntry(box), before);
+    other->setFocus();
+    box->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(ui::dateOnEntry(box).date(), QDate(1900, 3, 1));
+}
+
+} // namespace
