@@ -2,6 +2,7 @@
 // the stock listing to PDF, a grid of the largest location, and the start-up.
 #include "Bench.h"
 #include "BareMasterList.h"
+#include "BarePdf.h"
 
 #include "mainwindow/Startup.h"
 #include "mainwindow/frmInvMain.h"
@@ -24,14 +25,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QWidget>
 #include <stdexcept>
 
@@ -111,34 +108,6 @@ QString bareStockListing()
         "LEFT JOIN tbInvLocation L ON L.LocationID = A.LocationID "
         "WHERE A.LocationID = ? AND (A.ItemStatus = 0 OR A.ItemStatus IS NULL) AND (1 = 1 OR COALESCE(A.OnHand, 0) <> 0) "
         "ORDER BY 4, 2, 1");
-}
-
-// The floor of a listing to PDF: its rows read, and written as the pages of a minimal PDF file,
-// each cell's text drawn once, in lines of the report's height.
-void barePdf(const Env& env, const QString& sql, const QVariantList& values)
-{
-    QSqlQuery& q = bare::prepared(env.qt(), sql);
-    for (int i = 0; i < values.size(); ++i) q.bindValue(i, values.at(i));
-    if (!q.exec()) throw std::runtime_error(q.lastError().text().toStdString());
-    QPdfWriter pdf(QDir(env.workFolder).filePath(QStringLiteral("bare-listing.pdf")));
-    pdf.setPageSize(QPageSize(QPageSize::A4));
-    pdf.setResolution(72);
-    QPainter painter(&pdf);
-    painter.setFont(QFont(QStringLiteral("Arial"), 8));
-    const int columns = q.record().count(), lineHeight = 12, top = 40, bottom = pdf.height() - 40;
-    const int cellWidth = (pdf.width() - 40) / std::max(1, columns);
-    int y = top;
-    while (q.next()) {
-        if (y + lineHeight > bottom) {
-            pdf.newPage();
-            y = top;
-        }
-        for (int c = 0; c < columns; ++c)
-            painter.drawText(20 + c * cellWidth, y + lineHeight - 3, q.value(c).toString());
-        y += lineHeight;
-    }
-    painter.end();
-    q.finish();
 }
 
 // The grid's rows: the largest location's items.
@@ -310,7 +279,7 @@ const Registrar cases{{
          modInventory::OpenMainReport(modTools::GetReportPath(QStringLiteral("rptStockListing.rpt")), QVariantList{env.largestLocation});
          modInventory::SaveReportAsPDF(QStringLiteral("Bench Stock Listing"));
      },
-     [](Env& env) { barePdf(env, bareStockListing(), {env.largestLocation}); },
+     [](Env& env) { barePdf(env, bareStockListing(), {env.largestLocation}, QStringLiteral("bare-listing.pdf")); },
      [](Env&) { modInventory::gobjReport.reset(); }},
 
     {QStringLiteral("FlexGrid"), QStringLiteral("the largest location's items bound to a grid"),

@@ -3,6 +3,7 @@
 // statements' time and their ratio (medians of the runs).
 #include "Bench.h"
 #include "Hospital.h"
+#include "MemoryCases.h"
 
 #include "AppError.h"
 #include "Heap.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -45,7 +47,9 @@ const char* kUsage =
     "  --cases           the cases to run (default: all; --list names them)\n"
     "  --repeat N        runs of each case (default 5); the medians are printed\n"
     "  --items, --locations   size of a hospital made now (default 50000 and 30)\n"
-    "  --keep            keep the work folder (the files the cases write) and print its path\n";
+    "  --keep            keep the work folder (the files the cases write) and print its path\n"
+    "  --memory          instead of times, the peak memory per listed row of the memory cases\n"
+    "                    (ItemMasterListAll, StockListingPdf), each in a process of its own\n";
 
 int fail(const QString& message)
 {
@@ -108,6 +112,8 @@ int main(int argc, char** argv)
     server::DemoOptions size{50000, 30, {}};
     QString pgDatabase;
     bool keep = false;
+    bool memory = false;
+    QString memoryCase;   // the one memory case this process measures
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString a = args[i];
@@ -134,6 +140,10 @@ int main(int argc, char** argv)
             size.locations = next().toInt();
         } else if (a == QLatin1String("--keep")) {
             keep = true;
+        } else if (a == QLatin1String("--memory")) {
+            memory = true;
+        } else if (a == QLatin1String("--memory-case")) {
+            memoryCase = next();
         } else if (a == QLatin1String("--list")) {
             for (const bench::Case& c : bench::registry()) std::cout << c.name.toStdString() << "  (" << c.note.toStdString() << ")\n";
             return 0;
@@ -145,6 +155,29 @@ int main(int argc, char** argv)
     if (repeat < 1) return fail(QStringLiteral("--repeat takes a whole number above 0"));
     const QString problem = server::demoOptionsProblem(size);
     if (!problem.isEmpty()) return fail(problem);
+    if (memory) {
+        // Each case in a process of its own, on every engine named.
+        std::printf("%-28s %-10s\n", "memory case", "engine");
+        std::fflush(stdout);
+        int failed = 0;
+        for (const bench::MemoryCase& c : bench::memoryCases()) {
+            if (!wanted.isEmpty() && !wanted.contains(c.name, Qt::CaseInsensitive)) continue;
+            QStringList childArgs = args.mid(1);
+            childArgs.removeAll(QStringLiteral("--memory"));
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedChannels);
+            child.start(QCoreApplication::applicationFilePath(), childArgs << QStringLiteral("--memory-case") << c.name);
+            if (!child.waitForFinished(-1) || child.exitCode() != 0) ++failed;
+        }
+        return failed ? 1 : 0;
+    }
+    const bench::MemoryCase* measured = nullptr;
+    if (!memoryCase.isEmpty()) {
+        for (const bench::MemoryCase& c : bench::memoryCases())
+            if (c.name.compare(memoryCase, Qt::CaseInsensitive) == 0) measured = &c;
+        if (!measured) return fail(QStringLiteral("no memory case %1").arg(memoryCase));
+        wanted.clear();
+    }
     std::vector<const bench::Case*> cases;
     for (const QString& w : wanted) {
         auto it = std::find_if(bench::registry().begin(), bench::registry().end(),
@@ -166,7 +199,7 @@ int main(int argc, char** argv)
     ui::ScriptedUi scripted;
     ui::install(&scripted);
 
-    std::printf("%-28s %-10s %11s %11s %8s   %s\n", "case", "engine", "project ms", "bare ms", "ratio", "one run");
+    if (!measured) std::printf("%-28s %-10s %11s %11s %8s   %s\n", "case", "engine", "project ms", "bare ms", "ratio", "one run");
     try {
         for (db::ConnectionInfo info : engines) {
             if (info.engine == db::Engine::PostgreSQL && !pgDatabase.isEmpty()) info.database = pgDatabase;
@@ -178,6 +211,12 @@ int main(int argc, char** argv)
             bench::prepareHospital(env, size);
             writeLoginSettings(env);
             env.login();
+            if (measured) {
+                bench::measureMemory(env, *measured);
+                bench::bare::forget();
+                modInventory::resetProgramState();
+                continue;
+            }
             for (const bench::Case* c : cases) {
                 std::vector<double> project, bare;
                 for (int r = 0; r < repeat; ++r) {

@@ -5,9 +5,11 @@
 namespace report {
 
 class Report;
+struct Document;
 
-// The pages as a PDF file.
+// The pages as a PDF file: texts as runs of glyphs of the embedded (subset) fonts, readable as text.
 void writePdf(Report& report, const QString& path);
+void writePdf(const Document& doc, const QString& path);
 // A workbook with one row per detail line and a column per field: the group fields first, then
 // the columns; numbers as numbers, dates as dates.
 void writeExcel(Report& report, const QString& path);

@@ -1,0 +1,138 @@
+#include "platform/ReportFiles.h"
+#include "report/Document.h"
+#include "report/Export.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace report;
+
+bool popplerMissing()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() || QStandardPaths::findExecutable(QStringLiteral("pdffonts")).isEmpty();
+}
+
+struct Word {
+    QString text;
+    double xMin, yMin, xMax, yMax;
+};
+
+// Each word with its box, as the PDF reader finds it.
+QVector<Word> words(const QString& pdf)
+{
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">(.*)</word>"));
+    QVector<Word> out;
+    for (const QString& line : reporttest::run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}).split(QLatin1Char('\n'))) {
+        const auto m = word.match(line);
+        if (m.hasMatch()) out << Word{m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(), m.captured(4).toDouble()};
+    }
+    return out;
+}
+
+// Two pages of a listing: fonts, alignments, texts too wide for their cells, repeated texts, lines,
+// and texts beyond Latin-1.
+Document listing()
+{
+    Document doc;
+    doc.layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+    doc.pageSize = doc.layout.fullRectPoints().size();
+    doc.title = QStringLiteral("Stock Listing");
+    doc.fonts = {FontDef{QStringLiteral("DejaVu Sans"), 8.5, false, false}, FontDef{QStringLiteral("DejaVu Sans"), 8.5, true, false},
+                 FontDef{QStringLiteral("DejaVu Sans"), 12, false, true}};
+    doc.pages.resize(2);
+    const QString longName = QStringLiteral("AMOXICILLIN + CLAVULANIC ACID 625MG TABLET (BLISTER OF 10)");
+    for (int page = 0; page < 2; ++page) {
+        auto text = [&](int font, Qt::Alignment align, QRectF r, const QString& t) {
+            doc.pages[page].items << DrawItem{DrawItem::Text, quint8(font), align, r, t};
+        };
+        for (int row = 0; row < 6; ++row) {
+            const double y = 20 + row * 13.5;
+            text(row % 2, Qt::AlignLeft, QRectF(10, y, 60, 12), QStringLiteral("100%1").arg(row % 3 + page));
+            text(row % 2, Qt::AlignLeft, QRectF(72, y, 90, 12), row % 2 ? longName : QStringLiteral("PARACETAMOL"));
+            text(row % 2, Qt::AlignRight, QRectF(165, y, 50, 12), QStringLiteral("1,234.50"));
+            text(row % 2, Qt::AlignHCenter, QRectF(218, y, 60, 12), QStringLiteral("TAB"));
+        }
+        text(2, Qt::AlignHCenter, QRectF(10, 110, 268, 18), QStringLiteral("ST. ANNE GENERAL HOSPITAL"));
+        text(0, Qt::AlignLeft, QRectF(10, 130, 400, 12), longName);
+        text(0, Qt::AlignLeft, QRectF(10, 150, 400, 12), QStringLiteral("NIÑO µg ±5°C Ωmega ěščř"));
+        doc.pages[page].items << DrawItem{DrawItem::Line, 0, Qt::AlignLeft, QRectF(QPointF(10, 145), QPointF(278, 145)), {}};
+    }
+    return doc;
+}
+
+// The texts of the file stand where Qt's drawText puts them on the printer and in the preview:
+// the same words, each within a fraction of a point.
+TEST(ReportPdf, TextsStandWhereTheyArePrinted)
+{
+    if (popplerMissing()) GTEST_SKIP() << "poppler-utils is not installed";
+    const Document doc = listing();
+    QTemporaryDir dir;
+    const QString written = dir.filePath(QStringLiteral("written.pdf"));
+    writePdf(doc, written);
+    const QString expected = dir.filePath(QStringLiteral("expected.pdf"));
+    {
+        QPdfWriter w(expected);
+        w.setResolution(300);
+        w.setPageLayout(doc.layout);
+        QPainter p(&w);
+        const double sx = w.logicalDpiX() / 72.0, sy = w.logicalDpiY() / 72.0;
+        for (int page = 0; page < 2; ++page) {
+            if (page > 0) w.newPage();
+            for (const DrawItem& item : doc.pages[page].items) {
+                if (item.kind != DrawItem::Text) continue;
+                const QRectF r(item.rect.x() * sx, item.rect.y() * sy, item.rect.width() * sx, item.rect.height() * sy);
+                const QFont f(makeFont(doc.fonts[item.font]), &w);
+                p.setFont(f);
+                const QFontMetricsF fm(f, &w);
+                QString t = item.text;
+                if (fm.horizontalAdvance(t) > r.width()) t = fm.elidedText(t, Qt::ElideRight, r.width());
+                p.drawText(r, int(item.align | Qt::AlignVCenter | Qt::TextSingleLine), t);
+            }
+        }
+    }
+    const QVector<Word> got = words(written), want = words(expected);
+    ASSERT_EQ(got.size(), want.size());
+    ASSERT_GT(got.size(), 80);
+    for (qsizetype i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].text, want[i].text) << i;
+        EXPECT_NEAR(got[i].xMin, want[i].xMin, 0.5) << got[i].text.toStdString();
+        EXPECT_NEAR(got[i].xMax, want[i].xMax, 0.5) << got[i].text.toStdString();
+        EXPECT_NEAR(got[i].yMin, want[i].yMin, 0.5) << got[i].text.toStdString();
+        EXPECT_NEAR(got[i].yMax, want[i].yMax, 0.5) << got[i].text.toStdString();
+    }
+    const QString all = reporttest::pdfText(written);
+    EXPECT_TRUE(all.contains(QStringLiteral("…"))) << "a long name is elided";
+    EXPECT_TRUE(all.contains(QStringLiteral("NIÑO µg ±5°C Ωmega ěščř"))) << all.toStdString();
+}
+
+// Every font is embedded as a subset with its map to Unicode, also for a text Qt shapes fully
+// (a letter with a combining accent), and the file carries its title.
+TEST(ReportPdf, FontsAreEmbeddedSubsetsAndTextReadsBack)
+{
+    if (popplerMissing()) GTEST_SKIP() << "poppler-utils is not installed";
+    Document doc = listing();
+    doc.pages[1].items << DrawItem{DrawItem::Text, 1, Qt::AlignLeft, QRectF(10, 170, 400, 12), QStringLiteral("CAFE\u0301 RESTAURANT")};
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("fonts.pdf"));
+    writePdf(doc, pdf);
+    const QStringList fonts = reporttest::run(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    // Three fonts; cairo may give a font a second subset for the characters beyond its first one.
+    ASSERT_GE(fonts.size(), 3) << fonts.join(QLatin1Char('\n')).toStdString();
+    static const QRegularExpression embedded(QStringLiteral("\\byes\\s+yes\\s+yes\\b"));
+    for (const QString& f : fonts) EXPECT_TRUE(embedded.match(f).hasMatch()) << "embedded, subset, Unicode map: " << f.toStdString();
+    const QString text = reporttest::pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("RESTAURANT")));
+    EXPECT_TRUE(text.contains(QStringLiteral("CAF"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("ST. ANNE GENERAL HOSPITAL")));
+    EXPECT_TRUE(reporttest::run(QStringLiteral("pdfinfo"), {pdf}).contains(QStringLiteral("Stock Listing")));
+}
+
+} // namespace
