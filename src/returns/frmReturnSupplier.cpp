@@ -180,7 +180,6 @@ void frmReturnSupplier::save()
     GetServerDate();
     if (txtTransDate->date() != gdteServerDate.date()) m.date = QDateTime(txtTransDate->date(), QTime(23, 23, 59));
     m.user = gstrUserID;
-    m.itemType = QStringLiteral("P");
     try {
         db::Transaction t(Connection());
         stock::move(Connection(), m);

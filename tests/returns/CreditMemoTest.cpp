@@ -81,7 +81,7 @@ TEST_F(CreditMemoTest, ACreditMemoAddsWhatCameBackToTheStockAtItsDate)
          at("2026-02-01 10:00:00"), 45, QStringLiteral("old 40 new 55 purpose NULL | CM 5 balance 55 cost 2.50 ref CM-77")},
         {"dated before the last count",
          [](CreditMemoTest& t) { t.moveStock("AD", 30, "2026-03-01 08:00:00"); }, at("2026-02-01 10:00:00"), 30,
-         QStringLiteral("old 30 new 35 purpose NULL | CM 5 balance 30 cost 2.50 ref CM-77")},
+         QStringLiteral("old 30 new 5 purpose NULL | CM 5 balance 5 cost 2.50 ref CM-77")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

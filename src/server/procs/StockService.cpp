@@ -3,6 +3,8 @@
 #include "AppError.h"
 #include "Decimal.h"
 #include "db/Bulk.h"
+#include "report/Template.h"
+#include "server/procs/StockRecompute.h"
 
 #include <QHash>
 #include <QSet>
@@ -19,13 +21,37 @@ const QString kSource = QStringLiteral("stock::move");
 struct CodeRule {
     const char* code;
     Effect effect;
+    unsigned kinds;
 };
+constexpr unsigned kind(Kind k) { return unsigned(k); }
 constexpr CodeRule kCodes[] = {
-    {"PU", Effect::In},  {"RT", Effect::In},  {"PC", Effect::In},  {"CC", Effect::In},  {"WR", Effect::In},
-    {"WD", Effect::Out}, {"RS", Effect::Out}, {"PH", Effect::Out}, {"CS", Effect::Out},
-    {"AD", Effect::SetToQuantity},
-    {"CM", Effect::SetToBalance},
+    {"PU", Effect::In, kind(Kind::Receipt)},
+    {"RT", Effect::In, kind(Kind::TransferIn)},
+    {"PC", Effect::In, kind(Kind::SaleReturn) | kind(Kind::Inpatient)},
+    {"CC", Effect::In, kind(Kind::SaleReturn) | kind(Kind::Outpatient)},
+    {"WR", Effect::In, kind(Kind::Correction)},
+    {"WD", Effect::Out, kind(Kind::TransferOut)},
+    {"RS", Effect::Out, kind(Kind::SupplierReturn)},
+    {"PH", Effect::Out, kind(Kind::Sale) | kind(Kind::Inpatient)},
+    {"CS", Effect::Out, kind(Kind::Sale) | kind(Kind::Outpatient)},
+    {"AD", Effect::SetToQuantity, kind(Kind::Count)},
+    {"CM", Effect::SetToBalance, kind(Kind::CreditMemo)},
 };
+
+QString quoted(const QStringList& codes);
+
+// Report templates name the code lists ({=StockIn}, ...) and never list codes themselves.
+[[maybe_unused]] const bool kReportCodeLists = [] {
+    for (const auto& [name, sql] : reportCodeLists()) report::setSqlFragment(name, sql);
+    return true;
+}();
+
+QString quoted(const QStringList& codes)
+{
+    QStringList out;
+    for (const QString& c : codes) out << QLatin1Char('\'') + c + QLatin1Char('\'');
+    return out.join(QStringLiteral(", "));
+}
 
 // Dates compared as the wall-clock values they are stored as, to the second.
 QDateTime wall(const QDateTime& d)
@@ -87,9 +113,25 @@ QStringList codesOf(Effect effect)
 
 QString codesSql(Effect effect)
 {
-    QStringList quoted;
-    for (const QString& c : codesOf(effect)) quoted << QLatin1Char('\'') + c + QLatin1Char('\'');
-    return quoted.join(QStringLiteral(", "));
+    return quoted(codesOf(effect));
+}
+
+QString codesSql(Kinds kinds)
+{
+    QStringList codes;
+    for (const CodeRule& r : kCodes)
+        if (r.kinds & kinds.toInt()) codes << QLatin1String(r.code);
+    return quoted(codes);
+}
+
+QList<std::pair<QString, QString>> reportCodeLists()
+{
+    return {{QStringLiteral("StockIn"), codesSql(Effect::In)},
+            {QStringLiteral("StockOut"), codesSql(Effect::Out)},
+            {QStringLiteral("Sales"), codesSql(Kind::Sale)},
+            {QStringLiteral("SaleReturns"), codesSql(Kind::SaleReturn)},
+            {QStringLiteral("InpatientSales"), codesSql(Kind::Inpatient)},
+            {QStringLiteral("OutpatientSales"), codesSql(Kind::Outpatient)}};
 }
 
 QString signedQuantitySql(const QString& codeColumn, const QString& quantityColumn)
@@ -101,9 +143,14 @@ QString signedQuantitySql(const QString& codeColumn, const QString& quantityColu
 double applyMovement(Position& p, const Movement& m, double movedLater)
 {
     const QDateTime when = wall(m.date);
-    // The last count stands against anything dated before it.
-    if (p.lastCount.isValid() && when < wall(p.lastCount)) return p.onHand;
     const Effect effect = effectOf(m.code);
+    // The last count stands against anything dated before it. A count or memo still holds its own
+    // balance on the card; other rows take theirs from the roll over the card.
+    if (p.lastCount.isValid() && when < wall(p.lastCount)) {
+        if (!m.isAds && effect == Effect::SetToQuantity) return m.quantity;
+        if (!m.isAds && effect == Effect::SetToBalance) return m.balance;
+        return p.onHand;
+    }
     if (m.isAds) {
         switch (effect) {
         case Effect::In:
@@ -122,7 +169,7 @@ double applyMovement(Position& p, const Movement& m, double movedLater)
     case Effect::SetToQuantity:
         p.onHand = plus(m.quantity, movedLater);
         p.lastCount = when;
-        return p.onHand;
+        return m.quantity;
     case Effect::SetToBalance:
         p.onHand = plus(m.balance, movedLater);
         p.lastCount = when;
@@ -138,6 +185,17 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
     if (input.isEmpty()) return {};
     if (c.transactionDepth() == 0) throw DbError(QStringLiteral("A stock movement needs an open transaction."), kSource);
     const db::Dialect& d = c.dialect();
+
+    // A quantity's sign fits its code, whoever the writer: in or out only above zero, unless the
+    // caller marks the line a correction or reversal. Checked before anything is locked or written.
+    // A credit memo's quantity is what came back; a count is never below zero.
+    for (const Movement& m : input) {
+        if (m.correction) continue;
+        const Effect e = effectOf(m.code);
+        if ((e == Effect::In || e == Effect::Out || e == Effect::SetToBalance) && !(m.quantity > 0))
+            throw AppError(vbObjectError + 100, kSource, kQuantityNotPositive);
+        if (e == Effect::SetToQuantity && !(m.quantity >= 0)) throw AppError(vbObjectError + 100, kSource, kCountBelowZero);
+    }
 
     QList<Movement> lines = input;
     QSet<QString> itemSet, locationSet;
@@ -165,8 +223,12 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
                                    {{QStringLiteral("items"), keys.value(QStringLiteral("items"))}}))
         masters.insert(r.text(QStringLiteral("ItemID")), r);
     std::map<QString, Position> positions;
+    // With each stock row, the date of its card's last row: a line dated before it rolls the card.
+    QHash<QString, QDateTime> latest;
     for (const db::Row& r : c.rows(QStringLiteral("SELECT LocationID, ItemID, COALESCE(OnHand, 0) AS OnHand, COALESCE(ADSStock, 0) AS ADSStock, "
-                                                  "LastInventoryCount FROM tbInvent WHERE %1 AND %2 ORDER BY ItemID, LocationID%3")
+                                                  "LastInventoryCount, (SELECT S.TransDate FROM tbInvStockCard S WHERE S.LocationID = tbInvent.LocationID "
+                                                  "AND S.ItemID = tbInvent.ItemID ORDER BY S.TransDate DESC, S.SequenceNumber DESC LIMIT 1) AS LastMoved "
+                                                  "FROM tbInvent WHERE %1 AND %2 ORDER BY ItemID, LocationID%3")
                                        .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items")),
                                             db::inList(d, QStringLiteral("LocationID"), QStringLiteral(":locations")), db::forUpdate(d)),
                                    keys)) {
@@ -174,7 +236,9 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
         p.onHand = r.number(QStringLiteral("OnHand"));
         p.adsStock = r.number(QStringLiteral("ADSStock"));
         p.lastCount = wall(r.dateTime(QStringLiteral("LastInventoryCount")));
-        positions[pairKey(r.text(QStringLiteral("LocationID")), r.text(QStringLiteral("ItemID")))] = p;
+        const QString key = pairKey(r.text(QStringLiteral("LocationID")), r.text(QStringLiteral("ItemID")));
+        positions[key] = p;
+        latest.insert(key, wall(r.dateTime(QStringLiteral("LastMoved"))));
     }
 
     // Stock rows missing: made, or the document refused.
@@ -195,6 +259,21 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
     QDateTime now;
     if (undated) now = wall(db::toDateTime(c.value(QStringLiteral("SELECT ") + d.now())));
     for (Movement& m : lines) m.date = m.date.isValid() ? wall(m.date) : now;
+
+    // Lines that go in before rows already on the card (a row at the same time stays before the
+    // new one) or before an earlier line of the call: the card is rolled from the earliest of them.
+    RecomputeScope roll;
+    QSet<QString> rolledItems, rolledLocations;
+    for (const Movement& m : lines) {
+        QDateTime& last = latest[pairKey(m.location, m.item)];
+        if (last.isValid() && m.date < last) {
+            if (!roll.from.isValid() || m.date < roll.from) roll.from = m.date;
+            rolledItems.insert(m.item);
+            rolledLocations.insert(m.location);
+        } else {
+            last = m.date;
+        }
+    }
 
     // Counted movements already on the card dated after a count or credit memo of this document,
     // which the reset rolls forward.
@@ -253,7 +332,7 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
             if (moved != 0) later[key] << Later{m.date, moved};
         }
         balances << balance;
-        card << QVariantList{m.location, m.item, m.date, m.code, m.reference, m.itemType, m.quantity, balance,
+        card << QVariantList{m.location, m.item, m.date, m.code, m.reference, QStringLiteral("P"), m.quantity, balance,
                              textOrNull(m.otherLocation), m.user.trimmed(), m.netCost, m.amount, m.averageCost, m.listCost, m.packing,
                              m.vat, m.lotNumber, m.consumptionDate, m.rrRecordNumber, m.isAds ? 1 : 0};
     }
@@ -266,9 +345,33 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
                  {QStringLiteral("LocationID"), QStringLiteral("ItemID"), QStringLiteral("OnHand"), QStringLiteral("ADSStock"),
                   QStringLiteral("ItemStatus"), QStringLiteral("Markup_In"), QStringLiteral("Markup_Out"), QStringLiteral("AverageCost")},
                  created);
+    const QVariant lastRow = roll.from.isValid() ? c.value(QStringLiteral("SELECT COALESCE(MAX(SequenceNumber), 0) FROM tbInvStockCard")) : QVariant();
     c.insertRows(QStringLiteral("tbInvStockCard"), kCardColumns, card);
     db::updateRows(c, QStringLiteral("tbInvent"), {QStringLiteral("LocationID"), QStringLiteral("ItemID")},
                  {QStringLiteral("OnHand"), QStringLiteral("ADSStock"), QStringLiteral("LastInventoryCount")}, stockRows);
+    if (!roll.from.isValid()) return balances;
+
+    roll.items = QStringList(rolledItems.cbegin(), rolledItems.cend());
+    roll.locations = QStringList(rolledLocations.cbegin(), rolledLocations.cend());
+    recompute(c, roll);
+    // The rows just written, with the balances the roll gave them, in the order of the lines.
+    QHash<QString, QList<double>> rolled;
+    for (const db::Row& r : c.rows(QStringLiteral("SELECT LocationID, ItemID, Balance FROM tbInvStockCard WHERE SequenceNumber > :last "
+                                                  "AND %1 AND %2 ORDER BY SequenceNumber")
+                                       .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items")),
+                                            db::inList(d, QStringLiteral("LocationID"), QStringLiteral(":locations"))),
+                                   {{QStringLiteral("last"), lastRow},
+                                    {QStringLiteral("items"), db::listValue(d, roll.items)},
+                                    {QStringLiteral("locations"), db::listValue(d, roll.locations)}}))
+        rolled[pairKey(r.text(QStringLiteral("LocationID")), r.text(QStringLiteral("ItemID")))] << r.number(QStringLiteral("Balance"));
+    QHash<QString, int> taken;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString key = pairKey(lines[i].location, lines[i].item);
+        const QList<double> written = rolled.value(key);
+        int& n = taken[key];
+        if (n < written.size()) balances[i] = written[n];
+        ++n;
+    }
     return balances;
 }
 
