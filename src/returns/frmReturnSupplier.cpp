@@ -168,6 +168,12 @@ void frmReturnSupplier::save()
         txtQuantity->setFocus();
         return;
     }
+    // A quantity below one would put stock back instead of sending it out.
+    if (std::llround(*quantity) <= 0) {
+        ui::MsgBox(stock::kQuantityNotPositive);
+        txtQuantity->setFocus();
+        return;
+    }
     line(202);
     stock::Movement m;
     m.location = cboLocation->Tag();
