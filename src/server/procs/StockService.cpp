@@ -7,6 +7,8 @@
 #include "server/procs/StockRecompute.h"
 
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSet>
 #include <algorithm>
 #include <map>
@@ -91,6 +93,114 @@ const QStringList kCardColumns = {
 QVariant textOrNull(const QString& s)
 {
     return s.isEmpty() ? QVariant() : QVariant(s);
+}
+
+// Where rows dated at one time go on the card of a location and item: the balance of the last row
+// at or before that time, and the first count or memo after it (which stops a roll; only looked
+// for when the stock row's last count is later).
+struct Place {
+    double balance = 0;
+    QDateTime stopDate;   // invalid: no count or memo after the time
+    QVariant stopRow;     // its SequenceNumber
+};
+
+QHash<QString, Place> placesAt(db::Connection& c, const QSet<QString>& pairs, const QDateTime& at)
+{
+    const db::Dialect& d = c.dialect();
+    QSet<QString> itemSet, locationSet;
+    for (const QString& key : pairs) {
+        locationSet.insert(key.section(QChar(0x1f), 0, 0));
+        itemSet.insert(key.section(QChar(0x1f), 1));
+    }
+    const QString stop = QStringLiteral("CASE WHEN I.LastInventoryCount > :at THEN (SELECT R.%1 FROM tbInvStockCard R WHERE R.LocationID = I.LocationID "
+                                        "AND R.ItemID = I.ItemID AND R.TransDate > :at AND R.SummaryCode IN (%2, %3) AND COALESCE(R.isAds, 0) = 0 "
+                                        "ORDER BY R.TransDate, R.SequenceNumber LIMIT 1) END");
+    const QString resets = codesSql(Effect::SetToQuantity), balances = codesSql(Effect::SetToBalance);
+    QHash<QString, Place> out;
+    for (const db::Row& r : c.rows(QStringLiteral("SELECT I.LocationID, I.ItemID, (SELECT B.Balance FROM tbInvStockCard B WHERE B.LocationID = I.LocationID "
+                                                  "AND B.ItemID = I.ItemID AND B.TransDate <= :at ORDER BY B.TransDate DESC, B.SequenceNumber DESC LIMIT 1) "
+                                                  "AS Balance, %1 AS StopDate, %2 AS StopRow FROM tbInvent I WHERE %3 AND %4")
+                                       .arg(stop.arg(QStringLiteral("TransDate"), resets, balances), stop.arg(QStringLiteral("SequenceNumber"), resets, balances),
+                                            db::inList(d, QStringLiteral("I.ItemID"), QStringLiteral(":items")),
+                                            db::inList(d, QStringLiteral("I.LocationID"), QStringLiteral(":locations"))),
+                                   {{QStringLiteral("at"), at},
+                                    {QStringLiteral("items"), db::listValue(d, QStringList(itemSet.cbegin(), itemSet.cend()))},
+                                    {QStringLiteral("locations"), db::listValue(d, QStringList(locationSet.cbegin(), locationSet.cend()))}})) {
+        const QString key = pairKey(r.text(QStringLiteral("LocationID")), r.text(QStringLiteral("ItemID")));
+        if (!pairs.contains(key)) continue;
+        Place p;
+        p.balance = r.number(QStringLiteral("Balance"));
+        p.stopDate = wall(r.dateTime(QStringLiteral("StopDate")));
+        p.stopRow = r.value(QStringLiteral("StopRow"));
+        out.insert(key, p);
+    }
+    return out;
+}
+
+// Rolls the rows after `at` of each location and item by what the rows just written there changed,
+// up to the first count or memo after them: one UPDATE (a plain one for a single card).
+void rollLater(db::Connection& c, const QHash<QString, Place>& places, const QHash<QString, double>& changes, const QDateTime& at)
+{
+    if (changes.isEmpty()) return;
+    const db::Dialect& d = c.dialect();
+    // Decimal sums, rounded at six decimals as the recompute's.
+    const QString sum = d.isSQLite() ? QStringLiteral("ROUND(Balance + %1, 6)")
+                                     : QStringLiteral("CAST(ROUND(CAST(Balance AS NUMERIC) + CAST(%1 AS NUMERIC), 6) AS DOUBLE PRECISION)");
+    const QString before = QStringLiteral("(tbInvStockCard.TransDate < %1 OR (tbInvStockCard.TransDate = %1 AND tbInvStockCard.SequenceNumber < %2))");
+    if (changes.size() == 1) {
+        const QString key = changes.cbegin().key();
+        const Place& p = places[key];
+        db::Params params{{QStringLiteral("change"), changes.cbegin().value()}, {QStringLiteral("location"), key.section(QChar(0x1f), 0, 0)},
+                          {QStringLiteral("item"), key.section(QChar(0x1f), 1)}, {QStringLiteral("at"), at}};
+        QString bound;
+        if (p.stopDate.isValid()) {
+            bound = QStringLiteral(" AND ") + before.arg(QStringLiteral(":stopDate"), QStringLiteral(":stopRow"));
+            params.insert(QStringLiteral("stopDate"), p.stopDate);
+            params.insert(QStringLiteral("stopRow"), p.stopRow);
+        }
+        c.exec(QStringLiteral("UPDATE tbInvStockCard SET Balance = %1 WHERE LocationID = :location AND ItemID = :item AND TransDate > :at%2")
+                   .arg(sum.arg(QStringLiteral(":change")), bound),
+               params);
+        return;
+    }
+    // Several cards: their changes and stops as rows of a bound list.
+    QStringList locations, items, amounts, stopDates, stopRows;
+    QJsonArray list;
+    for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
+        const Place& p = places[it.key()];
+        const QString stopDate = p.stopDate.isValid() ? p.stopDate.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
+        if (d.isSQLite()) {
+            list.append(QJsonArray{it.key().section(QChar(0x1f), 0, 0), it.key().section(QChar(0x1f), 1), it.value(),
+                                   stopDate.isEmpty() ? QJsonValue() : QJsonValue(stopDate),
+                                   p.stopDate.isValid() ? QJsonValue(p.stopRow.toLongLong()) : QJsonValue()});
+            continue;
+        }
+        locations << it.key().section(QChar(0x1f), 0, 0);
+        items << it.key().section(QChar(0x1f), 1);
+        amounts << QString::number(it.value(), 'g', 17);
+        stopDates << (stopDate.isEmpty() ? QStringLiteral("NULL") : QLatin1Char('"') + stopDate + QLatin1Char('"'));
+        stopRows << (p.stopDate.isValid() ? QString::number(p.stopRow.toLongLong()) : QStringLiteral("NULL"));
+    }
+    db::Params params{{QStringLiteral("at"), at}};
+    QString source;
+    if (d.isSQLite()) {
+        source = QStringLiteral("(SELECT json_extract(value, '$[0]') AS L, json_extract(value, '$[1]') AS I, json_extract(value, '$[2]') AS C, "
+                                "json_extract(value, '$[3]') AS SD, json_extract(value, '$[4]') AS SR FROM json_each(:rows)) AS V");
+        params.insert(QStringLiteral("rows"), QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
+    } else {
+        const auto array = [](const QStringList& l) { return QLatin1Char('{') + l.join(QLatin1Char(',')) + QLatin1Char('}'); };
+        source = QStringLiteral("unnest(CAST(:locations AS VARCHAR[]), CAST(:items AS VARCHAR[]), CAST(:changes AS DOUBLE PRECISION[]), "
+                                "CAST(:stopDates AS TIMESTAMP[]), CAST(:stopRows AS BIGINT[])) AS V(L, I, C, SD, SR)");
+        params.insert(QStringLiteral("locations"), db::listValue(d, locations));
+        params.insert(QStringLiteral("items"), db::listValue(d, items));
+        params.insert(QStringLiteral("changes"), array(amounts));
+        params.insert(QStringLiteral("stopDates"), array(stopDates));
+        params.insert(QStringLiteral("stopRows"), array(stopRows));
+    }
+    c.exec(QStringLiteral("UPDATE tbInvStockCard SET Balance = %1 FROM %2 WHERE tbInvStockCard.LocationID = V.L AND tbInvStockCard.ItemID = V.I "
+                          "AND tbInvStockCard.TransDate > :at AND (V.SD IS NULL OR %3)")
+               .arg(sum.arg(QStringLiteral("V.C")), source, before.arg(QStringLiteral("V.SD"), QStringLiteral("V.SR"))),
+           params);
 }
 
 } // namespace
@@ -263,16 +373,31 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
     // Lines that go in before rows already on the card (a row at the same time stays before the
     // new one) or before an earlier line of the call: the card is rolled from the earliest of them.
     RecomputeScope roll;
-    QSet<QString> rolledItems, rolledLocations;
+    QSet<QString> rolledPairs;
     for (const Movement& m : lines) {
-        QDateTime& last = latest[pairKey(m.location, m.item)];
+        const QString key = pairKey(m.location, m.item);
+        QDateTime& last = latest[key];
         if (last.isValid() && m.date < last) {
             if (!roll.from.isValid() || m.date < roll.from) roll.from = m.date;
-            rolledItems.insert(m.item);
-            rolledLocations.insert(m.location);
+            rolledPairs.insert(key);
         } else {
             last = m.date;
         }
+    }
+    // A document's lines share one date: the rows it goes in before are rolled by what it changed
+    // at its place (one UPDATE); lines of several dates are rolled by the recompute from the earliest.
+    bool oneDate = true;
+    for (const Movement& m : lines)
+        if (rolledPairs.contains(pairKey(m.location, m.item)) && m.date != roll.from) oneDate = false;
+    const QHash<QString, Place> places = oneDate && roll.from.isValid() ? placesAt(c, rolledPairs, roll.from) : QHash<QString, Place>();
+    // The rolled rows' balances on the card: the rule run from the balance at their place.
+    QHash<int, double> placedBalances;
+    QHash<QString, Position> runs;
+    for (int i = 0; i < lines.size() && !places.isEmpty(); ++i) {
+        const QString key = pairKey(lines[i].location, lines[i].item);
+        if (!places.contains(key)) continue;
+        if (!runs.contains(key)) runs[key].onHand = places[key].balance;
+        placedBalances.insert(i, applyMovement(runs[key], lines[i]));
     }
 
     // Counted movements already on the card dated after a count or credit memo of this document,
@@ -287,6 +412,14 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
     for (const Movement& m : lines) {
         const Effect e = effectOf(m.code);
         if (m.isAds || (e != Effect::SetToQuantity && e != Effect::SetToBalance)) continue;
+        // Placed on a true card, what is dated after it moved the stock from its place's balance
+        // to the stock on hand.
+        const QString key = pairKey(m.location, m.item);
+        if (const auto place = places.constFind(key); place != places.constEnd()) {
+            if (!later.contains(key))
+                later[key] << Later{roll.from.addSecs(1), decimal::toDouble(decimal::fromDouble(positions[key].onHand) - decimal::fromDouble(place->balance))};
+            continue;
+        }
         if (!earliestReset.isValid() || m.date < earliestReset) earliestReset = m.date;
         resetItems << m.item;
         resetLocations << m.location;
@@ -310,7 +443,8 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
     QList<QVariantList> card;
     balances.reserve(lines.size());
     card.reserve(lines.size());
-    for (const Movement& m : lines) {
+    for (int i = 0; i < lines.size(); ++i) {
+        const Movement& m = lines[i];
         const QString key = pairKey(m.location, m.item);
         Position& p = positions[key];
         const bool counted = !(p.lastCount.isValid() && m.date < p.lastCount);
@@ -320,7 +454,8 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
             for (const Later& l : later.value(key))
                 if (l.when > m.date) movedLater = plus(movedLater, l.quantity);
         const double before = p.onHand;
-        const double balance = applyMovement(p, m, movedLater);
+        double balance = applyMovement(p, m, movedLater);
+        if (const auto placed = placedBalances.constFind(i); placed != placedBalances.constEnd()) balance = *placed;
         if (counted && !m.isAds) {
             const double moved = signedQuantity(m);
             if (!options.allowNegative && moved < 0 && p.onHand < 0 && p.onHand < before) {
@@ -345,12 +480,27 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
                  {QStringLiteral("LocationID"), QStringLiteral("ItemID"), QStringLiteral("OnHand"), QStringLiteral("ADSStock"),
                   QStringLiteral("ItemStatus"), QStringLiteral("Markup_In"), QStringLiteral("Markup_Out"), QStringLiteral("AverageCost")},
                  created);
-    const QVariant lastRow = roll.from.isValid() ? c.value(QStringLiteral("SELECT COALESCE(MAX(SequenceNumber), 0) FROM tbInvStockCard")) : QVariant();
+    const bool recomputed = roll.from.isValid() && places.isEmpty();
+    const QVariant lastRow = recomputed ? c.value(QStringLiteral("SELECT COALESCE(MAX(SequenceNumber), 0) FROM tbInvStockCard")) : QVariant();
     c.insertRows(QStringLiteral("tbInvStockCard"), kCardColumns, card);
     db::updateRows(c, QStringLiteral("tbInvent"), {QStringLiteral("LocationID"), QStringLiteral("ItemID")},
                  {QStringLiteral("OnHand"), QStringLiteral("ADSStock"), QStringLiteral("LastInventoryCount")}, stockRows);
-    if (!roll.from.isValid()) return balances;
+    if (!places.isEmpty()) {
+        QHash<QString, double> changes;
+        for (auto it = runs.cbegin(); it != runs.cend(); ++it) {
+            const double change = decimal::toDouble(decimal::fromDouble(it->onHand) - decimal::fromDouble(places[it.key()].balance));
+            if (change != 0) changes.insert(it.key(), change);
+        }
+        rollLater(c, places, changes, roll.from);
+        return balances;
+    }
+    if (!recomputed) return balances;
 
+    QSet<QString> rolledItems, rolledLocations;
+    for (const QString& key : rolledPairs) {
+        rolledLocations.insert(key.section(QChar(0x1f), 0, 0));
+        rolledItems.insert(key.section(QChar(0x1f), 1));
+    }
     roll.items = QStringList(rolledItems.cbegin(), rolledItems.cend());
     roll.locations = QStringList(rolledLocations.cbegin(), rolledLocations.cend());
     recompute(c, roll);
