@@ -196,28 +196,29 @@ void directReturn(MovementKindsTest& t, const QDateTime& when)
     t.inTransaction([&] { stock::move(t.db(), m); });
 }
 
-void count(MovementKindsTest& t, const QDateTime& when)
+// A count or credit memo of gauze pads at the pharmacy under a document number.
+stockcard::Adjustment adjustment(const char* document, const QDateTime& when)
 {
     stockcard::Adjustment a;
     a.location = kPharmacy;
     a.item = QStringLiteral("1001");
-    a.count = 90;
     a.date = when;
-    a.document = QStringLiteral("CNT-1");
-    a.justification = QStringLiteral("SHELF COUNT");
+    a.document = QLatin1String(document);
     a.user = QStringLiteral("TESTER");
+    return a;
+}
+
+void count(MovementKindsTest& t, const QDateTime& when)
+{
+    stockcard::Adjustment a = adjustment("CNT-1", when);
+    a.count = 90;
+    a.justification = QStringLiteral("SHELF COUNT");
     t.inTransaction([&] { stockcard::saveAdjustment(t.db(), a); });
 }
 
 void creditMemo(MovementKindsTest& t, const QDateTime& when)
 {
-    stockcard::Adjustment a;
-    a.location = kPharmacy;
-    a.item = QStringLiteral("1001");
-    a.date = when;
-    a.document = QStringLiteral("CM-7");
-    a.user = QStringLiteral("TESTER");
-    t.inTransaction([&] { stockcard::saveCreditMemo(t.db(), a, 5); });
+    t.inTransaction([&] { stockcard::saveCreditMemo(t.db(), adjustment("CM-7", when), 5); });
 }
 
 void convert(MovementKindsTest& t, const QDateTime& when)
