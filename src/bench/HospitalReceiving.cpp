@@ -167,7 +167,6 @@ void ensureReceivingReports(db::Connection& c)
             m.listCost = QVariant::fromValue(cost);
             m.packing = s.packing;
             m.vat = 12.0;
-            m.itemType = QStringLiteral("P");
             m.lotNumber = lot;
             m.consumptionDate = expiry;
             m.rrRecordNumber = record;

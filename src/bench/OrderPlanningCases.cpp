@@ -79,6 +79,7 @@ void ensureWithdrawals(Env& env)
                     // Months apart by a little, so a chart shows its bars unlike.
                     const bool before = counted.isValid() && w.date < counted;
                     w.quantity = before ? usual + (m % 3) : counting;
+                    if (!(w.quantity > 0)) continue;   // nothing left to take this month
                     w.user = env.userId;
                     lines << w;
                 }

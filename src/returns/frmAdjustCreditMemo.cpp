@@ -5,6 +5,7 @@
 #include "records/clsItemMaster.h"
 #include "reporting/ReportServices.h"
 #include "server/procs/StockCardProcs.h"
+#include "server/procs/StockService.h"
 #include "startup/DocumentDates.h"
 #include "startup/InputHelpers.h"
 #include "startup/ListLoaders.h"
@@ -170,6 +171,12 @@ void frmAdjustCreditMemo::save()
         txtManualCount->setFocus();
         return;
     }
+    // Nothing (or less) came back: there is no memo to record.
+    if (std::llround(*quantity) <= 0) {
+        refuse(stock::kQuantityNotPositive);
+        txtManualCount->setFocus();
+        return;
+    }
     if (txtDocNum->text().trimmed().isEmpty()) {
         refuse(QStringLiteral("Pls supply Credit Memo #..."));
         txtDocNum->setFocus();
@@ -195,7 +202,7 @@ void frmAdjustCreditMemo::save()
     const QString expiryText = txtExpiration->text();
     if (!QString(expiryText).remove(QLatin1Char('/')).trimmed().isEmpty())
         a.expiry = QDate::fromString(expiryText.trimmed(), QStringLiteral("MM/dd/yyyy"));
-    const double returned = *quantity < 0 ? 0.0 : double(std::llround(*quantity));
+    const double returned = double(std::llround(*quantity));
     line(204);
     {
         db::Transaction t(Connection());

@@ -169,6 +169,12 @@ void frmReturnSupplier::save()
         txtQuantity->setFocus();
         return;
     }
+    // A quantity below one would put stock back instead of sending it out.
+    if (std::llround(*quantity) <= 0) {
+        ui::MsgBox(stock::kQuantityNotPositive);
+        txtQuantity->setFocus();
+        return;
+    }
     if (!CheckDocumentDate(txtTransDate)) return;
     line(202);
     stock::Movement m;
@@ -182,7 +188,6 @@ void frmReturnSupplier::save()
     GetServerDate();
     if (txtTransDate->date() != gdteServerDate.date()) m.date = QDateTime(txtTransDate->date(), QTime(23, 23, 59));
     m.user = gstrUserID;
-    m.itemType = QStringLiteral("P");
     try {
         db::Transaction t(Connection());
         stock::move(Connection(), m);

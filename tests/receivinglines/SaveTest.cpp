@@ -105,6 +105,7 @@ TEST_F(LineHalfTest, UpdateListRefusesAnIncompleteLine)
     };
     const Case cases[] = {
         {"0", "1.25", "1", "Quantity is required."},
+        {"-3", "1.25", "1", "Quantity is required."},
         {"abc", "1.25", "1", "Quantity is required."},
         {"2", "1.25", "0", "Invalid Packing. Only numeric values allowed."},
         {"2", "1.25", "40000", "Packing must be a number from 1 to 32767."},

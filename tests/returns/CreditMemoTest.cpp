@@ -81,7 +81,7 @@ TEST_F(CreditMemoTest, ACreditMemoAddsWhatCameBackToTheStockAtItsDate)
          at("2026-02-01 10:00:00"), 45, QStringLiteral("old 40 new 55 purpose NULL | CM 5 balance 55 cost 2.50 ref CM-77")},
         {"dated before the last count",
          [](CreditMemoTest& t) { t.moveStock("AD", 30, "2026-03-01 08:00:00"); }, at("2026-02-01 10:00:00"), 30,
-         QStringLiteral("old 30 new 35 purpose NULL | CM 5 balance 30 cost 2.50 ref CM-77")},
+         QStringLiteral("old 30 new 5 purpose NULL | CM 5 balance 5 cost 2.50 ref CM-77")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -165,11 +165,20 @@ TEST_F(CreditMemoTest, TheSaveRefusesWhatItCannotRecordAndAFailureLeavesNothing)
         EXPECT_EQ(count(QStringLiteral("tbInvAdjustment")), 0);
     }
 
-    // A negative quantity becomes 0 when the box is left.
-    frmAdjustCreditMemo w;
-    ASSERT_TRUE(open(w));
-    fill(w, QStringLiteral("-3"));
-    EXPECT_EQ(w.txtManualCount->text(), QStringLiteral("0"));
+    // A negative quantity becomes 0 when the box is left; nothing back is no memo.
+    for (const char* typed : {"-3", "0"}) {
+        SCOPED_TRACE(typed);
+        frmAdjustCreditMemo w;
+        ASSERT_TRUE(open(w));
+        fill(w, QLatin1String(typed));
+        EXPECT_EQ(w.txtManualCount->text(), QStringLiteral("0"));
+        ui.clear();
+        w.cmdOption[0]->click();
+        EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Quantity must be greater than zero.")});
+        EXPECT_EQ(w.txtProdCode->text(), QStringLiteral("1001"));   // the entry stays
+        EXPECT_EQ(count(QStringLiteral("tbInvAdjustment")), 0);
+        EXPECT_EQ(count(QStringLiteral("tbInvStockCard"), QStringLiteral("SummaryCode = 'CM'")), 0);
+    }
 
     // The save's statements counted, then the last one failing: nothing stays.
     qint64 statements = 0;
@@ -232,8 +241,18 @@ TEST_F(CreditMemoTest, ADirectReturnTakesStockOutForTheSupplierAndNeverBelowZero
     EXPECT_EQ(db().value(QStringLiteral("SELECT MAX(TransDate) FROM tbInvStockCard WHERE SummaryCode = 'RS' AND Quantity = 1")).toDateTime().time(),
               QTime(23, 23, 59));
 
-    // More than the location holds, no supplier, an item it does not carry: nothing is written.
+    // More than the location holds, none or less than none, no supplier: nothing is written.
     const int rows = count(QStringLiteral("tbInvStockCard"));
+    for (const char* typed : {"0", "-3"}) {
+        SCOPED_TRACE(typed);
+        enter(QLatin1String(typed));
+        ui.clear();
+        w.cmdOption[0]->click();
+        EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Quantity must be greater than zero.")});
+        EXPECT_EQ(w.txtQuantity->text(), QLatin1String(typed));   // the line stays
+        EXPECT_EQ(w.txtProdCode->text(), QStringLiteral("1001"));
+        EXPECT_EQ(count(QStringLiteral("tbInvStockCard")), rows);
+    }
     enter(QStringLiteral("6"));
     w.cmdOption[0]->click();
     EXPECT_EQ(ui.last().text, QStringLiteral("GAUZE PAD quantity requested is greater than the location current on hand."));

@@ -112,7 +112,9 @@ TEST_F(StockServiceTest, EachCodeMovesStockInItsDirection)
             db().exec(QStringLiteral("UPDATE tbInvent SET OnHand = 0"));
         }
         post({line(QStringLiteral("1001"), "PU", 10)});
-        const QList<double> balances = post({line(QStringLiteral("1001"), c.code, c.quantity, "2024-03-02 09:00:00")});
+        stock::Movement m = line(QStringLiteral("1001"), c.code, c.quantity, "2024-03-02 09:00:00");
+        m.correction = c.quantity < 0;
+        const QList<double> balances = post({m});
         ASSERT_EQ(balances.size(), 1);
         EXPECT_DOUBLE_EQ(balances[0], c.expected);
         EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1001")), c.expected);
@@ -130,6 +132,9 @@ TEST_F(StockServiceTest, TheCodeTableGivesTheSqlItsSigns)
 {
     EXPECT_EQ(stock::codesSql(stock::Effect::In), QStringLiteral("'PU', 'RT', 'PC', 'CC', 'WR'"));
     EXPECT_EQ(stock::codesSql(stock::Effect::Out), QStringLiteral("'WD', 'RS', 'PH', 'CS'"));
+    EXPECT_EQ(stock::codesSql(stock::Kind::Sale), QStringLiteral("'PH', 'CS'"));
+    EXPECT_EQ(stock::codesSql(stock::Kind::SaleReturn | stock::Kind::Inpatient), QStringLiteral("'PC', 'CC', 'PH'"));
+    EXPECT_EQ(stock::codesSql(stock::Kind::Receipt | stock::Kind::SupplierReturn), QStringLiteral("'PU', 'RS'"));
     for (const auto& [code, sign] : std::initializer_list<std::pair<const char*, int>>{{"PU", 1}, {"WR", 1}, {"CS", -1}, {"AD", 0}, {"CM", 0}, {"ZZ", 0}})
         EXPECT_EQ(db().value(QStringLiteral("SELECT %1").arg(stock::signedQuantitySql(QStringLiteral(":code"), QStringLiteral("CAST(2 AS INTEGER)"))),
                              {{QStringLiteral("code"), QLatin1String(code)}}).toInt(),
@@ -150,10 +155,10 @@ TEST_F(StockServiceTest, CountsAndCreditMemosSetTheStockAndRollLaterMovementsFor
     const QList<Case> cases = {
         {"a count", {line(QStringLiteral("1001"), "AD", 100, "2024-03-03 10:00:00")}, 100, "2024-03-03 10:00:00", 100},
         {"a credit memo sets its balance", {memo}, 42, "2024-03-03 10:00:00", 42},
-        {"a count dated before later movements adds them",
+        {"a count dated before later movements adds them; its row holds the count",
          {line(QStringLiteral("1001"), "PU", 20, "2024-03-05 10:00:00"), line(QStringLiteral("1001"), "WD", 5, "2024-03-06 10:00:00"),
           line(QStringLiteral("1001"), "AD", 100, "2024-03-04 10:00:00")},
-         115, "2024-03-04 10:00:00", 115},
+         115, "2024-03-04 10:00:00", 100},
         {"a movement at the count's very time, written before it, is not added",
          {line(QStringLiteral("1001"), "PU", 20, "2024-03-04 10:00:00"), line(QStringLiteral("1001"), "AD", 100, "2024-03-04 10:00:00")},
          100, "2024-03-04 10:00:00", 100},
@@ -194,10 +199,11 @@ TEST_F(StockServiceTest, CountsAndCreditMemosSetTheStockAndRollLaterMovementsFor
 TEST_F(StockServiceTest, ARowDatedBeforeTheLastCountIsWrittenAndChangesNothing)
 {
     post({line(QStringLiteral("1001"), "AD", 40, "2024-03-10 08:00:00")});
-    for (const char* code : {"PU", "WD", "AD"}) {
+    // Each row carries the card's balance at its own place, before the count that stands.
+    for (const auto& [code, balance] : {std::pair<const char*, double>{"PU", 500}, {"WD", 0}, {"AD", 500}}) {
         SCOPED_TRACE(code);
         const QList<double> balances = post({line(QStringLiteral("1001"), code, 500, "2024-03-09 23:59:59")});
-        EXPECT_DOUBLE_EQ(balances[0], 40);
+        EXPECT_DOUBLE_EQ(balances[0], balance);
         EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1001")), 40);
         EXPECT_EQ(lastCount(QStringLiteral("1001")), at("2024-03-10 08:00:00"));
         testsupport::expectStockConsistent(db(), kLocation, QStringLiteral("1001"));
@@ -207,6 +213,77 @@ TEST_F(StockServiceTest, ARowDatedBeforeTheLastCountIsWrittenAndChangesNothing)
     post({line(QStringLiteral("1001"), "PU", 5, "2024-03-10 08:00:00")});
     EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1001")), 45);
     testsupport::expectStockConsistent(db(), kLocation, QStringLiteral("1001"));
+}
+
+TEST_F(StockServiceTest, RowsDatedBeforeRowsOnTheCardRollTheirBalancesForward)
+{
+    // 03-01 PU 50, 03-05 WD 10, 03-06 an ADS delivery, 03-07 PU 5; item 1002 untouched by the roll.
+    post({line(QStringLiteral("1001"), "PU", 50, "2024-03-01 10:00:00"), line(QStringLiteral("1001"), "WD", 10, "2024-03-05 10:00:00"),
+          [] { auto m = line(QStringLiteral("1001"), "PU", 8, "2024-03-06 10:00:00"); m.isAds = true; return m; }(),
+          line(QStringLiteral("1001"), "PU", 5, "2024-03-07 10:00:00"), line(QStringLiteral("1002"), "PU", 9, "2024-03-07 10:00:00")});
+    // One document with a line dated before the card's rows and a later line dated before it.
+    const QList<double> balances = post({line(QStringLiteral("1001"), "PU", 20, "2024-03-04 10:00:00"),
+                                         line(QStringLiteral("1001"), "RS", 3, "2024-03-02 10:00:00"),
+                                         line(QStringLiteral("1002"), "WD", 4, "2024-03-08 10:00:00")});
+    EXPECT_EQ(balances, (QList<double>{67, 47, 5}));
+    QStringList order;
+    for (const db::Row& r : db().rows(QStringLiteral("SELECT SummaryCode, Balance FROM tbInvStockCard WHERE ItemID = '1001' "
+                                                     "ORDER BY TransDate, SequenceNumber")))
+        order << r.text(QStringLiteral("SummaryCode")) + QLatin1Char(':') + QString::number(r.number(QStringLiteral("Balance")));
+    EXPECT_EQ(order, QStringList({"PU:50", "RS:47", "PU:67", "WD:57", "PU:57", "PU:62"}));
+    EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1001")), 62);
+    EXPECT_DOUBLE_EQ(column(QStringLiteral("ADSStock"), QStringLiteral("1001")), 8);
+    EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1002")), 5);
+    testsupport::expectStockConsistent(db());
+}
+
+TEST_F(StockServiceTest, AQuantitysSignFitsItsCode)
+{
+    post({line(QStringLiteral("1001"), "PU", 10)});
+    const auto marked = [](stock::Movement m) {
+        m.correction = true;
+        return m;
+    };
+    const QString notPositive = stock::kQuantityNotPositive;
+    struct Case {
+        const char* what;
+        stock::Movement line;
+        QString refusal;   // empty: moved
+        double onHand;     // after it, from 10
+    };
+    const QList<Case> cases = {
+        {"a delivery of none", line(QStringLiteral("1001"), "PU", 0), notPositive, 10},
+        {"a negative issue would put stock back", line(QStringLiteral("1001"), "WD", -3), notPositive, 10},
+        {"a negative return", line(QStringLiteral("1001"), "RS", -3), notPositive, 10},
+        {"a negative sale", line(QStringLiteral("1001"), "CS", -0.5), notPositive, 10},
+        {"a negative withdrawal correction", line(QStringLiteral("1001"), "WR", -1), notPositive, 10},
+        {"a credit memo of nothing", line(QStringLiteral("1001"), "CM", 0), notPositive, 10},
+        {"a count below zero", line(QStringLiteral("1001"), "AD", -1), stock::kCountBelowZero, 10},
+        {"a correction entry takes back", marked(line(QStringLiteral("1001"), "PU", -4)), {}, 6},
+        {"a reversal gives back", marked(line(QStringLiteral("1001"), "WD", -2)), {}, 12},
+        {"a count of nothing is a count", line(QStringLiteral("1001"), "AD", 0), {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.refusal.isEmpty()) {
+            // The other line of the document is not written either.
+            EXPECT_EQ(refusal({line(QStringLiteral("1002"), "PU", 1), c.line}), c.refusal);
+            EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1002")), 0);
+        } else {
+            const auto seed = seeding();
+            db().exec(QStringLiteral("DELETE FROM tbInvStockCard WHERE SequenceNumber > (SELECT MIN(SequenceNumber) FROM tbInvStockCard)"));
+            db().exec(QStringLiteral("UPDATE tbInvent SET OnHand = 10, LastInventoryCount = NULL WHERE ItemID = '1001'"));
+        }
+        if (c.refusal.isEmpty()) post({c.line});
+        EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1001")), c.onHand);
+        testsupport::expectStockConsistent(db(), kLocation, QStringLiteral("1001"));
+    }
+}
+
+TEST_F(StockServiceTest, EveryRowCarriesItsItemType)
+{
+    post({line(QStringLiteral("1001"), "PU", 10), line(QStringLiteral("1001"), "AD", 7), line(QStringLiteral("1001"), "XX", 1)});
+    EXPECT_EQ(count(QStringLiteral("tbInvStockCard"), QStringLiteral("ItemType = 'P'")), 3);
 }
 
 TEST_F(StockServiceTest, AdsLinesMoveTheAdsStockAndLeaveOnHand)
@@ -256,7 +333,8 @@ TEST_F(StockServiceTest, StockBelowZeroRefusesTheWholeDocumentUnlessAllowed)
     const QList<Case> cases = {
         {"one line too many", {line(QStringLiteral("1001"), "WD", 5.5)}, refused},
         {"the last line overdraws", {line(QStringLiteral("1002"), "WD", 1), line(QStringLiteral("1001"), "WD", 3), line(QStringLiteral("1001"), "RS", 3)}, refused},
-        {"a correction entry taking back more than came in", {line(QStringLiteral("1001"), "PU", -6)}, refused},
+        {"a correction entry taking back more than came in", {[] { auto m = line(QStringLiteral("1001"), "PU", -6); m.correction = true; return m; }()},
+         refused},
         {"an item the location does not carry", {line(QStringLiteral("1001"), "WD", 1), line(QStringLiteral("1003"), "PU", 1)},
          QStringLiteral("Item 1003 is not carried at 1.")},
         {"an item at another location", {[] { auto m = line(QStringLiteral("1001"), "RT", 1); m.location = kOther; return m; }()},

@@ -96,6 +96,12 @@ TEST_F(AdjustCountWindowTest, TheSaveRefusesWhatItCannotRecord)
              w.txtTransDate->setDateTime(QDateTime(gdteServerDate.date().addDays(1), QTime(8, 0)));
          },
          QStringLiteral("Invalid Transaction Date.")},
+        {"a count below zero",
+         [](frmAdjustCount& w) {
+             fill(w, QStringLiteral("5"));
+             w.txtManualCount->setText(QStringLiteral("-3"));
+         },
+         QStringLiteral("Invalid entry...")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -205,14 +205,13 @@ TEST_F(RecomputeTest, AfterTheStockServiceARecomputeChangesNothing)
     move("WD", 5, "2024-03-04 08:00:00", true);
     move("AD", 60, "2024-03-05 08:00:00");
     move("WR", 4, "2024-03-06 08:00:00");
-    move("CM", 0, "2024-03-07 08:00:00", false, 50);
+    move("CM", 4, "2024-03-07 08:00:00", false, 50);
     move("RT", 3, "2024-03-08 08:00:00");
-    move("PU", 9, "2024-03-06 09:00:00");   // before the credit memo: changes nothing
+    move("PU", 9, "2024-03-06 09:00:00");   // before the credit memo: changes no stock, rolls the rows up to it
     testsupport::expectStockConsistent(db());
     const stock::RecomputeResult r = run([&] { return sp_Inv_RecomputeBalance(db(), kWard); });
-    // Only the row posted after the credit memo but dated before it: written with the stock on
-    // hand at its posting, it now carries the balance at its date. No stock changes.
-    EXPECT_EQ(r.cardRows, 1);
+    // The row posted after the credit memo but dated before it was rolled in at its posting.
+    EXPECT_EQ(r.cardRows, 0);
     EXPECT_EQ(r.stockRows, 0);
     EXPECT_EQ(onHand(kWard, QStringLiteral("1001")), 53);
     testsupport::expectStockConsistent(db());

@@ -1,11 +1,14 @@
 // The five templates of the stock card, the count and the count lists, filled from a small
 // hospital and read back from their PDF; and the stock rule kept in one place.
+#include "AppError.h"
 #include "StockCardFixture.h"
+#include "report/Template.h"
 #include "reporting/ReportServices.h"
 #include "server/procs/StockCardProcs.h"
 #include "startup/modInventory.h"
 
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -98,28 +101,53 @@ TEST_F(TemplatesTest, EachTemplatePrintsItsRows)
     testsupport::expectStockConsistent(db());
 }
 
-// The directions of the stock-card codes are written once, in the stock service: no source file
-// and none of the stock card's templates lists the in or out codes again (the bench's bare
-// statements are hand-written on purpose).
-TEST(StockRule, NoOtherCopyOfTheCodesDirections)
+// The stock-card codes are listed once, in the stock service's table: no source file and no
+// template lists two codes or more itself; they name the service's lists (stock::codesSql, and
+// {=StockIn} and the like in a template's data). The bench's bare statements are hand-written
+// on purpose.
+TEST(StockRule, NoTemplateOrStatementListsStockCodesByHand)
 {
     const QString root = QStringLiteral(INVENTORY_SOURCE_ROOT);
-    QStringList copies;
+    QStringList codes;
+    for (stock::Effect e : {stock::Effect::In, stock::Effect::Out, stock::Effect::SetToQuantity, stock::Effect::SetToBalance})
+        codes << stock::codesOf(e);
+    const QString code = QStringLiteral("'(?:%1)'").arg(codes.join(QLatin1Char('|')));
+    const QRegularExpression list(code + QStringLiteral("\\s*,\\s*") + code);
     QStringList files;
-    for (QDirIterator it(root + QStringLiteral("/src"), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) files << it.next();
-    for (const char* name : {"StockCardReport.rpt", "rptStockCard.rpt", "StockCardSummary.rpt", "rptCorrection.rpt", "rptInvPhysicalCountHistory.rpt"})
-        files << root + QStringLiteral("/reports/") + QLatin1String(name);
-    {
-        for (const QString& path : files) {
-            if (path.contains(QStringLiteral("/StockService.")) || path.contains(QStringLiteral("/bench/"))) continue;
-            QFile f(path);
-            if (!f.open(QIODevice::ReadOnly)) continue;
-            const QString text = QString::fromUtf8(f.readAll()).remove(QLatin1Char(' '));
-            for (const char* list : {"'PU','RT','PC','CC'", "'WD','RS','PH','CS'"})
-                if (text.contains(QLatin1String(list))) copies << path.mid(root.size() + 1);
-        }
+    for (QDirIterator it(root + QStringLiteral("/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();)
+        files << it.next();
+    for (QDirIterator it(root + QStringLiteral("/reports"), {QStringLiteral("*.rpt")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        files << it.next();
+    ASSERT_TRUE(files.contains(root + QStringLiteral("/reports/InventoryMonitoring.rpt")));
+    QStringList copies;
+    for (const QString& path : files) {
+        if (path.contains(QStringLiteral("/StockService.")) || path.contains(QStringLiteral("/bench/"))) continue;
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const auto found = list.match(QString::fromUtf8(f.readAll()));
+        if (found.hasMatch()) copies << path.mid(root.size() + 1) + QStringLiteral(": ") + found.captured(0);
     }
-    EXPECT_TRUE(copies.isEmpty()) << copies.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(copies.isEmpty()) << copies.join(QLatin1Char('\n')).toStdString();
+}
+
+// A template names a list of codes; the program gives it, and a name it does not give is a fault
+// of the template, found when it is read.
+TEST(StockRule, TemplatesTakeTheCodeListsFromTheService)
+{
+    const auto def = report::parseTemplate(QStringLiteral("report title=\"Moves\"\ndata\nSELECT ItemID FROM tbInvStockCard WHERE SummaryCode IN "
+                                                          "({=StockIn}) OR SummaryCode IN ({=Sales})\nend data\ncolumn ItemID\n"),
+                                           QStringLiteral("moves.rpt"));
+    EXPECT_EQ(def->sql, QStringLiteral("SELECT ItemID FROM tbInvStockCard WHERE SummaryCode IN ('PU', 'RT', 'PC', 'CC', 'WR') OR SummaryCode IN ('PH', 'CS')"));
+    QString refusal;
+    try {
+        report::parseTemplate(QStringLiteral("report title=\"Moves\"\ndata\nSELECT ItemID FROM tbInvStockCard WHERE SummaryCode IN ({=Transfers})\n"
+                                             "end data\ncolumn ItemID\n"),
+                              QStringLiteral("moves.rpt"));
+    } catch (const AppError& e) {
+        refusal = e.description();
+    }
+    EXPECT_EQ(refusal, QStringLiteral("Report template moves.rpt, line 3: the data names {=Transfers}, which the program does not give"));
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "support/StockChecks.h"
 
+#include "server/procs/StockRecompute.h"
 #include "server/procs/StockService.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 
 namespace testsupport {
@@ -20,11 +22,7 @@ QString number(double v)
     return QString::number(v, 'f', 6);
 }
 
-// The last row written; and the last in card order. The service writes a row dated before the
-// last count with the stock on hand at its posting, the recompute with the balance at its date:
-// OnHand is the Balance of one of the two.
-const QString kLastBalance = QStringLiteral(
-    "(SELECT S.Balance FROM tbInvStockCard S WHERE S.LocationID = %1 AND S.ItemID = %2 ORDER BY S.SequenceNumber DESC LIMIT 1)");
+// The Balance of the card's last row in card order.
 const QString kClosingBalance = QStringLiteral(
     "(SELECT S.Balance FROM tbInvStockCard S WHERE S.LocationID = %1 AND S.ItemID = %2 "
     "ORDER BY S.TransDate DESC, S.SequenceNumber DESC LIMIT 1)");
@@ -43,10 +41,51 @@ QStringList problems(const db::Rows& rows)
         const double ledger = r.number(QStringLiteral("Ledger"));
         if (!sameStock(onHand, ledger))
             out << where + QStringLiteral(": OnHand %1, ledger %2").arg(number(onHand), number(ledger));
-        if (!r.isNull(QStringLiteral("LastBalance")) && !sameStock(onHand, r.number(QStringLiteral("LastBalance")))
-            && !sameStock(onHand, r.number(QStringLiteral("ClosingBalance"))))
-            out << where + QStringLiteral(": OnHand %1, last row's Balance %2").arg(number(onHand), number(r.number(QStringLiteral("LastBalance"))));
+        if (!r.isNull(QStringLiteral("ClosingBalance")) && !sameStock(onHand, r.number(QStringLiteral("ClosingBalance"))))
+            out << where + QStringLiteral(": OnHand %1, last row's Balance %2").arg(number(onHand), number(r.number(QStringLiteral("ClosingBalance"))));
     }
+    return out;
+}
+
+// The rows whose Balance is not the running balance of their card in card order: what a recompute
+// of the scope would rewrite (run and rolled back).
+QStringList untrueBalances(db::Connection& c, const stock::RecomputeScope& scope)
+{
+    QStringList out;
+    db::Transaction t(c);
+    const auto balances = [&] {
+        QHash<qint64, QString> all;
+        QString where = QStringLiteral("1 = 1");
+        db::Params p;
+        if (!scope.location.isEmpty()) {
+            where += QStringLiteral(" AND LocationID = :location AND ItemID = :item");
+            p = {{QStringLiteral("location"), scope.location}, {QStringLiteral("item"), scope.item}};
+        }
+        for (const db::Row& r : c.rows(QStringLiteral("SELECT SequenceNumber, LocationID, ItemID, TransDate, SummaryCode, Quantity, Balance "
+                                                      "FROM tbInvStockCard WHERE %1").arg(where), p))
+            all.insert(r.integer(QStringLiteral("SequenceNumber")),
+                       QStringLiteral("%1 at %2, %3 %4 %5: Balance %6").arg(r.text(QStringLiteral("ItemID")), r.text(QStringLiteral("LocationID")),
+                                                                        r.text(QStringLiteral("TransDate")), r.text(QStringLiteral("SummaryCode")),
+                                                                        number(r.number(QStringLiteral("Quantity"))), number(r.number(QStringLiteral("Balance")))));
+        return all;
+    };
+    const stock::RecomputeResult changed = stock::recompute(c, scope);
+    if (changed.cardRows != 0 || changed.stockRows != 0) {
+        // Which ones: read again after the recompute and compare (the recompute rolled back after).
+        t.rollback();
+        db::Transaction again(c);
+        const QHash<qint64, QString> before = balances();
+        stock::recompute(c, scope);
+        const QHash<qint64, QString> after = balances();
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            if (after.value(it.key()) != it.value())
+                out << it.value() + QStringLiteral(", in card order ") + after.value(it.key()).section(QStringLiteral("Balance "), 1);
+        if (changed.stockRows != 0) out << QStringLiteral("%1 stock rows whose OnHand is not their card's").arg(changed.stockRows);
+        std::sort(out.begin(), out.end());
+        again.rollback();
+        return out;
+    }
+    t.rollback();
     return out;
 }
 
@@ -56,32 +95,38 @@ void expectStockConsistent(db::Connection& c, const QString& location, const QSt
 {
     SCOPED_TRACE(QStringLiteral("%1 at %2").arg(item, location).toStdString());
     const db::Params key{{QStringLiteral("location"), location}, {QStringLiteral("item"), item}};
-    const auto row = c.row(QStringLiteral("SELECT COALESCE(OnHand, 0) AS OnHand, %1 AS LastBalance, %2 AS ClosingBalance FROM tbInvent "
+    const auto row = c.row(QStringLiteral("SELECT COALESCE(OnHand, 0) AS OnHand, %1 AS ClosingBalance FROM tbInvent "
                                           "WHERE LocationID = :location AND ItemID = :item")
-                               .arg(kLastBalance.arg(QStringLiteral(":location"), QStringLiteral(":item")),
-                                    kClosingBalance.arg(QStringLiteral(":location"), QStringLiteral(":item"))),
+                               .arg(kClosingBalance.arg(QStringLiteral(":location"), QStringLiteral(":item"))),
                            key);
     ASSERT_TRUE(row.has_value()) << "no stock row";
     const double onHand = row->number(QStringLiteral("OnHand"));
     EXPECT_EQ(number(onHand), number(stock::ledger(c, location, item))) << "OnHand against the ledger";
-    if (!row->isNull(QStringLiteral("LastBalance")) && !sameStock(onHand, row->number(QStringLiteral("ClosingBalance")))) {
-        EXPECT_EQ(number(onHand), number(row->number(QStringLiteral("LastBalance")))) << "OnHand against the last row's Balance";
+    if (!row->isNull(QStringLiteral("ClosingBalance"))) {
+        EXPECT_EQ(number(onHand), number(row->number(QStringLiteral("ClosingBalance")))) << "OnHand against the last row's Balance in card order";
     }
+    stock::RecomputeScope scope;
+    scope.location = location;
+    scope.item = item;
+    const QStringList untrue = untrueBalances(c, scope);
+    EXPECT_TRUE(untrue.isEmpty()) << "balances not running in card order:\n" << untrue.mid(0, 20).join(QLatin1Char('\n')).toStdString();
 }
 
 void expectStockConsistent(db::Connection& c)
 {
     const db::Rows rows = c.rows(
-        QStringLiteral("SELECT A.LocationID, A.ItemID, 1 AS HasStockRow, COALESCE(A.OnHand, 0) AS OnHand, %1 AS Ledger, %2 AS LastBalance, "
-                       "%3 AS ClosingBalance FROM tbInvent A "
-                       "UNION ALL SELECT S.LocationID, S.ItemID, 0, 0, 0, NULL, NULL FROM tbInvStockCard S "
+        QStringLiteral("SELECT A.LocationID, A.ItemID, 1 AS HasStockRow, COALESCE(A.OnHand, 0) AS OnHand, %1 AS Ledger, "
+                       "%2 AS ClosingBalance FROM tbInvent A "
+                       "UNION ALL SELECT S.LocationID, S.ItemID, 0, 0, 0, NULL FROM tbInvStockCard S "
                        "WHERE NOT EXISTS (SELECT 1 FROM tbInvent A WHERE A.LocationID = S.LocationID AND A.ItemID = S.ItemID) "
                        "GROUP BY S.LocationID, S.ItemID")
             .arg(stock::ledgerSql(QStringLiteral("A.LocationID"), QStringLiteral("A.ItemID"), QStringLiteral("A.LastInventoryCount")),
-                 kLastBalance.arg(QStringLiteral("A.LocationID"), QStringLiteral("A.ItemID")),
                  kClosingBalance.arg(QStringLiteral("A.LocationID"), QStringLiteral("A.ItemID"))));
     const QStringList found = problems(rows);
     EXPECT_TRUE(found.isEmpty()) << found.size() << " stock rows out of step:\n" << found.mid(0, 20).join(QLatin1Char('\n')).toStdString();
+    const QStringList untrue = untrueBalances(c, {});
+    EXPECT_TRUE(untrue.isEmpty()) << untrue.size() << " balances not running in card order:\n"
+                                  << untrue.mid(0, 20).join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace testsupport

@@ -1,7 +1,8 @@
 #pragma once
 // The stock invariant, checked by every test that moves stock: a stock row's OnHand equals
-// stock::ledger (the closing balance of its card) and the Balance of its last stock-card row (the
-// last written, or the last in card order once recomputed), compared at six decimals.
+// stock::ledger (the closing balance of its card) and the Balance of its card's last row in card
+// order (TransDate, SequenceNumber), and every row's Balance is the card's running balance in that
+// order: a recompute would change nothing. Compared at six decimals.
 #include "db/Connection.h"
 
 namespace testsupport {

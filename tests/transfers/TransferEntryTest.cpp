@@ -63,6 +63,10 @@ TEST_F(TransferEntryTest, OKRefusesWhatCannotBeTransferred)
     const QList<Case> cases{
         {"half a unit", QStringLiteral("1001"), QStringLiteral("0.5"), {},
          QStringLiteral("Quantity for transfer must be greater than '0' and less than or equal to current stock.")},
+        {"none", QStringLiteral("1001"), QStringLiteral("0"), {},
+         QStringLiteral("Quantity for transfer must be greater than '0' and less than or equal to current stock.")},
+        {"less than none", QStringLiteral("1001"), QStringLiteral("-3"), {},
+         QStringLiteral("Quantity for transfer must be greater than '0' and less than or equal to current stock.")},
         {"decimals", QStringLiteral("1001"), QStringLiteral("2.5"), {}, QStringLiteral("Invalid quantity.")},
         {"over the stock", QStringLiteral("1001"), QStringLiteral("101"), {},
          QStringLiteral("Insufficient stock\nCurrent Stock: 100\nQuantity Available For Transfer:100\nQuantity Pending For Transfer: 0\n")},

@@ -207,28 +207,53 @@ TEST_F(TransferTest, ADocumentWithoutLinesIsNotPosted)
     EXPECT_EQ(header(record, QStringLiteral("Status")), QString());
 }
 
-TEST_F(TransferTest, ALaterCountStandsAgainstAReversal)
+// The goods go back on the day they are moved back: the reversal's rows are dated at the
+// server's time of the reversal, so a count taken at either end after the transfer swallows
+// neither side of it, and the hospital holds after the reversal what it held before.
+TEST_F(TransferTest, AReversalIsDatedWhenItIsMadeSoALaterCountSwallowsNoSide)
 {
-    TransferDocument d = document({line(QStringLiteral("1001"), 10)});
-    const qint64 record = save(d);
-    post(record);
-    {
-        // A count at the supply store after the transfer's date.
-        db::Transaction t(db());
-        stock::Movement count;
-        count.location = kSupply;
-        count.item = QStringLiteral("1001");
-        count.code = QStringLiteral("AD");
-        count.quantity = 12;
-        count.date = QDateTime(QDate(2025, 3, 10), QTime(9, 0));
-        count.user = QStringLiteral("TESTER");
-        stock::move(db(), count);
-        t.commit();
+    struct Case {
+        const char* where;
+        QString location;
+        double counted;
+        double pharmacy, supply;   // on hand after the reversal
+    };
+    const QList<Case> cases{{"count at the target", kSupply, 12, 100, 2}, {"count at the source", kPharmacy, 95, 105, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        TransferDocument d = document({line(QStringLiteral("1001"), 10)});   // dated 2025-03-04
+        const qint64 record = save(d);
+        post(record);
+        {
+            db::Transaction t(db());
+            stock::Movement count;
+            count.location = c.location;
+            count.item = QStringLiteral("1001");
+            count.code = QStringLiteral("AD");
+            count.quantity = c.counted;
+            count.date = QDateTime(QDate(2025, 3, 10), QTime(9, 0));
+            count.user = QStringLiteral("TESTER");
+            stock::move(db(), count);
+            t.commit();
+        }
+        const double held = onHand(kPharmacy, QStringLiteral("1001")) + onHand(kSupply, QStringLiteral("1001"));
+        ASSERT_TRUE(reverse(record));
+        EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("1001")), c.pharmacy);
+        EXPECT_DOUBLE_EQ(onHand(kSupply, QStringLiteral("1001")), c.supply);
+        EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("1001")) + onHand(kSupply, QStringLiteral("1001")), held);
+        // Both reversal rows stand after the count, on the reversal's day.
+        EXPECT_EQ(db().value(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE RefNum = :n AND Quantity < 0 AND TransDate > :count"),
+                             {{QStringLiteral("n"), header(record, QStringLiteral("TransNum"))},
+                              {QStringLiteral("count"), QDateTime(QDate(2025, 3, 10), QTime(9, 0))}})
+                      .toInt(),
+                  2);
+        testsupport::expectStockConsistent(db());
+        // The next case starts from the seeded stock again.
+        const auto seed = seeding();
+        db().exec(QStringLiteral("DELETE FROM tbInvStockCard WHERE ItemID = '1001' AND TransDate > '2024-12-31'"));
+        db().exec(QStringLiteral("UPDATE tbInvent SET OnHand = CASE WHEN LocationID = '1' THEN 100 ELSE 5 END, LastInventoryCount = NULL "
+                                 "WHERE ItemID = '1001'"));
     }
-    ASSERT_TRUE(reverse(record));
-    EXPECT_DOUBLE_EQ(onHand(kSupply, QStringLiteral("1001")), 12);
-    EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("1001")), 100);
-    testsupport::expectStockConsistent(db());
 }
 
 TEST_F(TransferTest, NumbersComeFromOneSeriesAndTypedOnesStay)

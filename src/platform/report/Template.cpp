@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSizeF>
 #include <QStringConverter>
@@ -93,6 +94,23 @@ private:
     {
         throw AppError(kTemplateError, QStringLiteral("Report"),
                        QStringLiteral("Report template %1, line %2: %3").arg(QFileInfo(m_file).fileName()).arg(line < 0 ? m_pos + 1 : line).arg(what));
+    }
+
+    // {=Name}: the program's SQL of that name, pasted as it is.
+    QString expandFragments(const QString& sql, int line) const
+    {
+        static const QRegularExpression ref(QStringLiteral("\\{=([A-Za-z0-9_]+)\\}"));
+        QString out;
+        int last = 0;
+        auto it = ref.globalMatch(sql);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            const auto fragment = sqlFragment(m.captured(1));
+            if (!fragment) fail(QStringLiteral("the data names {=%1}, which the program does not give").arg(m.captured(1)), line);
+            out += sql.mid(last, m.capturedStart() - last) + *fragment;
+            last = int(m.capturedEnd());
+        }
+        return out + sql.mid(last);
     }
 
     QVector<Token> tokenize(const QString& line) const
@@ -408,7 +426,7 @@ private:
                 if (!def.sql.isEmpty()) fail(QStringLiteral("the report has a second \"data\" block"));
                 def.sqlLine = m_pos + 2;
                 ++m_pos;
-                def.sql = rawBlock(QStringLiteral("data")).trimmed();
+                def.sql = expandFragments(rawBlock(QStringLiteral("data")).trimmed(), def.sqlLine);
                 if (def.sql.isEmpty()) fail(QStringLiteral("the \"data\" block is empty"), def.sqlLine - 1);
                 continue;
             } else if (kw == QLatin1String("reportheader")) {
@@ -564,6 +582,26 @@ private:
 };
 
 } // namespace
+
+namespace {
+QHash<QString, QString>& fragments()
+{
+    static QHash<QString, QString> all;
+    return all;
+}
+} // namespace
+
+void setSqlFragment(const QString& name, const QString& sql)
+{
+    fragments().insert(name, sql);
+}
+
+std::optional<QString> sqlFragment(const QString& name)
+{
+    const auto it = fragments().constFind(name);
+    if (it == fragments().constEnd()) return std::nullopt;
+    return *it;
+}
 
 TextTemplate parseText(const QString& t)
 {

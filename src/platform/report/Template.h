@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVector>
 #include <memory>
+#include <optional>
 
 namespace report {
 
@@ -102,6 +103,11 @@ struct ReportDef {
 };
 
 // Parses a template. Throws AppError naming the file and the line on a fault.
+// SQL the program gives every template's data: {=Name} in a data block stands for it. Constants
+// of the program's code only (code lists of the stock service), never a value from outside.
+void setSqlFragment(const QString& name, const QString& sql);
+std::optional<QString> sqlFragment(const QString& name);
+
 std::shared_ptr<ReportDef> parseTemplate(const QString& text, const QString& fileName);
 // Reads and parses a template file. Throws AppError ("File not found: ...") when it is missing.
 std::shared_ptr<ReportDef> loadTemplate(const QString& path);

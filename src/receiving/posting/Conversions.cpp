@@ -22,7 +22,6 @@ stock::Movement movement(const QString& location, const QString& item, double qu
     m.code = QLatin1String(code);
     m.reference = QString::number(record);
     m.user = user;
-    m.itemType = QStringLiteral("P");
     m.rrRecordNumber = record;
     return m;
 }

@@ -133,6 +133,7 @@ PostResult PostDocument(db::Connection& c, qint64 RecordNumber, const QString& S
         m.otherLocation = h.SupplierID;
         if (Rules.documentDate) m.date = h.TransDate;   // else the server's time
         m.isAds = r.flag(QStringLiteral("isADS"));
+        m.correction = h.CorrectionEntry;   // its lines take back what was posted: negative
         m.user = Rules.user;
         m.netCost = r.value(QStringLiteral("NetCost"));
         m.amount = r.value(QStringLiteral("TotalNetCost"));
@@ -141,7 +142,6 @@ PostResult PostDocument(db::Connection& c, qint64 RecordNumber, const QString& S
         m.listCost = r.value(QStringLiteral("ListCost"));
         m.packing = r.isNull(QStringLiteral("Packing")) ? QVariant(1) : r.value(QStringLiteral("Packing"));
         m.vat = r.value(QStringLiteral("VAT"));
-        m.itemType = QStringLiteral("P");
         m.lotNumber = r.value(QStringLiteral("LotNumber"));
         m.consumptionDate = r.value(QStringLiteral("ExpirationDate"));
         m.rrRecordNumber = RecordNumber;

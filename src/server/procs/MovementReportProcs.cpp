@@ -1,6 +1,7 @@
 #include "server/procs/MovementReportProcs.h"
 
 #include "server/procs/StockReportProcs.h"
+#include "server/procs/StockService.h"
 
 void sp_Inv_IssuanceReport(db::Connection& c, const QString& sessionKey, const QString& locationId, const QDate& start,
                            const QDate& end, bool unpostedOnly)
@@ -41,14 +42,14 @@ void sp_Inv_MonitoringReport(db::Connection& c, const QString& sessionKey, const
     db::Params params{{QStringLiteral("SessionKey"), sessionKey}, {QStringLiteral("start"), start}, {QStringLiteral("end"), end}};
     if (oneLocation) params.insert(QStringLiteral("location"), locationId);
     if (oneClass) params.insert(QStringLiteral("classification"), *classificationId);
-    // The period's movements per location and item.
+    // The period's movements per location and item, in and out by the stock service's codes.
     QString summary = QStringLiteral(
         "SELECT LocationID, ItemID, MAX(Consumption_Date) AS ConsumptionDate, "
-        "SUM(CASE WHEN SummaryCode IN ('PU', 'RT') THEN Quantity ELSE 0 END) AS QtyIn, "
-        "SUM(CASE WHEN SummaryCode IN ('WD', 'PH', 'CS') THEN Quantity ELSE 0 END) - "
-        "SUM(CASE WHEN SummaryCode IN ('PC', 'CC') THEN Quantity ELSE 0 END) AS QtyOut "
-        "FROM tbInvStockCard WHERE SummaryCode IN ('PU', 'WD', 'PH', 'PC', 'RT', 'CC', 'CS') "
-        "AND TransDate >= :start AND TransDate < :end");
+        "SUM(CASE WHEN SummaryCode IN (%1) THEN Quantity ELSE 0 END) AS QtyIn, "
+        "SUM(CASE WHEN SummaryCode IN (%2) THEN Quantity ELSE 0 END) AS QtyOut "
+        "FROM tbInvStockCard WHERE SummaryCode IN (%1, %2) "
+        "AND TransDate >= :start AND TransDate < :end")
+        .arg(stock::codesSql(stock::Effect::In), stock::codesSql(stock::Effect::Out));
     if (oneLocation) summary += QStringLiteral(" AND LocationID = :location");
     summary += QStringLiteral(" GROUP BY LocationID, ItemID");
     QString sql = QStringLiteral(

@@ -1,6 +1,7 @@
 #include "server/procs/StockCardProcs.h"
 
 #include "AppError.h"
+#include "Decimal.h"
 #include "db/Bulk.h"
 #include "db/RowLock.h"
 #include "server/procs/StockService.h"
@@ -13,6 +14,7 @@ db::Rows stockCardList(db::Connection& c, const QString& locationId, const QStri
                        const QString& order)
 {
     using stock::Effect;
+    using stock::Kind;
     // A count or a credit memo sets the balance: its In or Out is the change it made to the
     // running balance of the row before it (read before the period too), and its particulars
     // the justification typed with the count, so every row adds up.
@@ -25,7 +27,7 @@ db::Rows stockCardList(db::Connection& c, const QString& locationId, const QStri
             "CASE WHEN C.SummaryCode = 'AD' THEN COALESCE((SELECT MAX(NULLIF(TRIM(A.Purpose), '')) FROM tbInvAdjustment A "
             "WHERE A.LocationID = C.LocationID AND A.ItemID = C.ItemID AND A.TransDate = C.TransDate), 'PHYSICAL COUNT') "
             "WHEN C.SummaryCode = 'CM' THEN 'CREDIT MEMO' "
-            "ELSE COALESCE(CASE WHEN C.SummaryCode IN ('PU', 'RS') THEN S.SupplierName END, L.Location, S.SupplierName, C.TargetLocationID) END "
+            "ELSE COALESCE(CASE WHEN C.SummaryCode IN (%5) THEN S.SupplierName END, L.Location, S.SupplierName, C.TargetLocationID) END "
             "AS \"Particulars\", C.RefNum AS \"Reference\", "
             "C.Balance AS \"Balance\", C.NetCost AS \"Unit Cost\", C.Amount AS \"Amount\", C.LotNumber AS \"Lot No.\", "
             "C.Consumption_Date AS \"Expiry\", C.AverageCost AS \"Average Cost\", C.ListCost AS \"List Cost\", "
@@ -36,7 +38,8 @@ db::Rows stockCardList(db::Connection& c, const QString& locationId, const QStri
             "LEFT JOIN tbInvSupplier S ON S.SupplierID = C.TargetLocationID "
             "WHERE C.TransDate >= :start "
             "ORDER BY C.TransDate %3, C.SequenceNumber %3")
-            .arg(stock::codesSql(Effect::In), stock::codesSql(Effect::Out), order, setting),
+            .arg(stock::codesSql(Effect::In), stock::codesSql(Effect::Out), order, setting,
+                 stock::codesSql(Kind::Receipt | Kind::SupplierReturn)),
         {{QStringLiteral("location"), locationId.trimmed()},
          {QStringLiteral("item"), itemId.trimmed()},
          {QStringLiteral("start"), QDateTime(start, QTime(0, 0))},
@@ -68,28 +71,30 @@ db::Row sp_Inv_StockCardSummary(db::Connection& c, const QString& locationId, co
     const QString quantity = QStringLiteral("CAST(C.Quantity AS NUMERIC)");
     const QString amount = QStringLiteral("COALESCE(C.Amount, 0)");
     QStringList columns;
+    using stock::Kind;
     const struct {
         const char* qty;
         const char* cost;
         const char* sales;
-        const char* codes;
+        stock::Kinds codes;
         bool outwards;
     } kinds[] = {
-        {"QtyWithdrawn", "CostWithdrawn", nullptr, "'WD'", true},
-        {"QtyInDept", "CostInDept", nullptr, "'RT'", false},
-        {"QtyInSupplier", "CostInSupplier", nullptr, "'PU'", false},
-        {"QtyReturned", "costreturned", nullptr, "'RS'", true},
-        {"QtySoldIn", "CostSoldIn", "SalesSoldIn", "'PH', 'PC'", true},
-        {"QtySoldCash", "CostSoldCash", "SalesSoldCash", "'CS', 'CC'", true},
+        {"QtyWithdrawn", "CostWithdrawn", nullptr, Kind::TransferOut, true},
+        {"QtyInDept", "CostInDept", nullptr, Kind::TransferIn, false},
+        {"QtyInSupplier", "CostInSupplier", nullptr, Kind::Receipt, false},
+        {"QtyReturned", "costreturned", nullptr, Kind::SupplierReturn, true},
+        {"QtySoldIn", "CostSoldIn", "SalesSoldIn", Kind::Inpatient, true},
+        {"QtySoldCash", "CostSoldCash", "SalesSoldCash", Kind::Outpatient, true},
     };
     for (const auto& k : kinds) {
-        columns << figure(QLatin1String(k.qty), QLatin1String(k.codes), quantity, k.outwards)
-                << figure(QLatin1String(k.cost), QLatin1String(k.codes), cost, k.outwards);
-        if (k.sales) columns << figure(QLatin1String(k.sales), QLatin1String(k.codes), amount, k.outwards);
+        const QString codes = stock::codesSql(k.codes);
+        columns << figure(QLatin1String(k.qty), codes, quantity, k.outwards) << figure(QLatin1String(k.cost), codes, cost, k.outwards);
+        if (k.sales) columns << figure(QLatin1String(k.sales), codes, amount, k.outwards);
     }
-    columns << QStringLiteral("COALESCE(SUM(CASE WHEN C.SummaryCode IN ('AD', 'CM', 'WR') THEN C.Change ELSE 0 END), 0) AS QtyAdjust1")
-            << QStringLiteral("COALESCE(SUM(CASE WHEN C.SummaryCode IN ('AD', 'CM', 'WR') THEN C.Change * COALESCE(C.AverageCost, 0) ELSE 0 END), 0) "
-                              "AS CostAdjust1")
+    const QString adjustments = stock::codesSql(Kind::Count | Kind::CreditMemo | Kind::Correction);
+    columns << QStringLiteral("COALESCE(SUM(CASE WHEN C.SummaryCode IN (%1) THEN C.Change ELSE 0 END), 0) AS QtyAdjust1").arg(adjustments)
+            << QStringLiteral("COALESCE(SUM(CASE WHEN C.SummaryCode IN (%1) THEN C.Change * COALESCE(C.AverageCost, 0) ELSE 0 END), 0) "
+                              "AS CostAdjust1").arg(adjustments)
             << QStringLiteral("0 AS QtySoldOut, 0 AS CostSoldOut, 0 AS SalesSoldOut");
     // The change a row made to the running balance needs the row before it, also before the period.
     const auto row = c.row(
@@ -179,18 +184,15 @@ AdjustmentResult saveCount(db::Connection& c, const Adjustment& input, bool cred
     if (averageCost.isNull() || averageCost.toDouble() == 0) averageCost = listCost;
     const QVariant expiry = a.expiry.isValid() ? QVariant(a.expiry) : QVariant();
 
-    // A credit memo adds what came back to the stock the card holds at its own date: the stock on
-    // hand less the counted movements dated after it (which the stock service then rolls forward).
-    // Rows dated after it, of any kind, are what a roll-forward has to rewrite.
-    bool rowsAfter = false;
+    // A credit memo adds what came back to the stock the card holds at its own date: the balance
+    // of its last row at or before that time, in card order (the stock service rolls the later
+    // rows forward).
     if (creditMemo) {
-        const auto later = c.row(QStringLiteral("SELECT COALESCE(SUM(CASE WHEN COALESCE(isAds, 0) = 0 THEN %1 ELSE 0 END), 0) AS Moved, "
-                                                "COUNT(SequenceNumber) AS LaterRows FROM tbInvStockCard WHERE LocationID = :location AND ItemID = :item "
-                                                "AND TransDate > :after")
-                                     .arg(stock::signedQuantitySql()),
-                                 {{QStringLiteral("location"), a.location}, {QStringLiteral("item"), a.item}, {QStringLiteral("after"), when}});
-        a.count = result.oldBalance - (later ? later->number(QStringLiteral("Moved")) : 0) + returned;
-        rowsAfter = later && later->integer(QStringLiteral("LaterRows")) > 0;
+        if (!(returned > 0)) throw AppError(vbObjectError + 100, kSource, stock::kQuantityNotPositive);
+        const QVariant atDate = c.value(QStringLiteral("SELECT Balance FROM tbInvStockCard WHERE LocationID = :location AND ItemID = :item "
+                                                       "AND TransDate <= :at ORDER BY TransDate DESC, SequenceNumber DESC LIMIT 1"),
+                                        {{QStringLiteral("location"), a.location}, {QStringLiteral("item"), a.item}, {QStringLiteral("at"), when}});
+        a.count = decimal::toDouble(decimal::fromDouble(atDate.toDouble()) + decimal::fromDouble(returned));
     }
 
     c.exec(QStringLiteral("INSERT INTO tbInvAdjustment (LocationID, ItemID, TransNum, TransDate, OldBalance, NewBalance, AverageCost, "
@@ -214,7 +216,6 @@ AdjustmentResult saveCount(db::Connection& c, const Adjustment& input, bool cred
     m.reference = a.document;
     m.date = when;
     m.user = a.user;
-    m.itemType = QStringLiteral("P");
     m.consumptionDate = expiry;
     if (creditMemo) {
         // The row keeps what came back and the balance it sets, at the item's cost of the save.
@@ -229,9 +230,6 @@ AdjustmentResult saveCount(db::Connection& c, const Adjustment& input, bool cred
         m.averageCost = averageCost;
     }
     stock::move(c, m);
-    // A back-dated memo changes the balances of the rows after it; dated after every row, the memo
-    // is the card's last row and its balance the stock, so there is nothing to roll forward.
-    if (creditMemo && result.counted && rowsAfter) sp_Recompute_StockOnHand(c, a.location, a.item, when);
 
     c.exec(QStringLiteral("UPDATE tbInvent SET ManualCount = CASE WHEN :counted = 1 THEN :count ELSE COALESCE(ManualCount, 0) END, "
                           "ExpiryDate = :expiry WHERE LocationID = :location AND ItemID = :item"),

@@ -9,13 +9,18 @@ namespace stock {
 
 namespace {
 
-// The scope's conditions on a table aliased `a` holding LocationID, ItemID.
-QString pairConditions(const db::Dialect& d, const RecomputeScope& s, const QString& a, db::Params& p)
+// The scope's conditions on a table aliased `a` holding LocationID, ItemID; `withFrom` keeps only
+// the pairs with rows from the scope's date.
+QString pairConditions(const db::Dialect& d, const RecomputeScope& s, const QString& a, db::Params& p, bool withFrom = true)
 {
     QStringList where;
     if (!s.location.isEmpty()) {
         where << a + QStringLiteral(".LocationID = :location");
         p.insert(QStringLiteral("location"), s.location.trimmed());
+    }
+    if (!s.locations.isEmpty()) {
+        where << db::inList(d, a + QStringLiteral(".LocationID"), QStringLiteral(":locations"));
+        p.insert(QStringLiteral("locations"), db::listValue(d, s.locations));
     }
     if (!s.item.isEmpty()) {
         where << a + QStringLiteral(".ItemID = :item");
@@ -33,7 +38,7 @@ QString pairConditions(const db::Dialect& d, const RecomputeScope& s, const QStr
         where << a + QStringLiteral(".ItemID <= :itemTo");
         p.insert(QStringLiteral("itemTo"), s.itemTo);
     }
-    if (s.from.isValid()) {
+    if (withFrom && s.from.isValid()) {
         where << QStringLiteral("EXISTS (SELECT 1 FROM tbInvStockCard F WHERE F.LocationID = %1.LocationID AND F.ItemID = %1.ItemID "
                                 "AND F.TransDate >= :from)").arg(a);
         p.insert(QStringLiteral("from"), s.from);
@@ -51,7 +56,6 @@ RecomputeResult recompute(db::Connection& c, const RecomputeScope& scope)
     const bool sqlite = d.isSQLite();
     db::Params params;
     const QString stockWhere = pairConditions(d, scope, QStringLiteral("I"), params);
-    const QString cardWhere = pairConditions(d, scope, QStringLiteral("S"), params);
 
     // The stock rows first, in the order stock::move takes them.
     if (sqlite) c.lockForWrite(QStringLiteral("tbInvent"));
@@ -60,16 +64,30 @@ RecomputeResult recompute(db::Connection& c, const RecomputeScope& scope)
                    .arg(stockWhere, db::forUpdate(d)),
                params);
 
-    // Rows before the scope's date stand as they are: each resets the balance to its own.
-    const QString before = scope.from.isValid() ? QStringLiteral("S.TransDate < :from") : QStringLiteral("1 = 0");
     const QString plain = QStringLiteral("COALESCE(S.isAds, 0) = 0");
-    const QString resetTo = QStringLiteral("CASE WHEN %1 THEN COALESCE(S.Balance, 0) WHEN %2 AND S.SummaryCode IN (%3) THEN S.Quantity "
-                                           "WHEN %2 AND S.SummaryCode IN (%4) THEN S.Balance END")
-                                .arg(before, plain, codesSql(Effect::SetToQuantity), codesSql(Effect::SetToBalance));
-    const QString moved = QStringLiteral("CASE WHEN %1 OR NOT (%2) THEN 0 ELSE %3 END")
-                              .arg(before, plain, signedQuantitySql(QStringLiteral("S.SummaryCode"), QStringLiteral("S.Quantity")));
+    const QString resetTo = QStringLiteral("CASE WHEN %1 AND S.SummaryCode IN (%2) THEN S.Quantity WHEN %1 AND S.SummaryCode IN (%3) THEN S.Balance END")
+                                .arg(plain, codesSql(Effect::SetToQuantity), codesSql(Effect::SetToBalance));
+    const QString moved = QStringLiteral("CASE WHEN %1 THEN %2 ELSE 0 END")
+                              .arg(plain, signedQuantitySql(QStringLiteral("S.SummaryCode"), QStringLiteral("S.Quantity")));
     // Decimal sums on PostgreSQL; SQLite's doubles rounded at six decimals, as the service's are exact.
     const QString number = sqlite ? QStringLiteral("%1") : QStringLiteral("CAST(%1 AS NUMERIC)");
+    const QString columns = QStringLiteral("S.SequenceNumber, S.LocationID, S.ItemID, S.TransDate, %1 AS ResetTo, %2 AS Moved, %3 AS InScope");
+    QString rows;
+    if (!scope.from.isValid()) {
+        rows = QStringLiteral("SELECT %1 FROM tbInvStockCard S WHERE %2")
+                   .arg(columns.arg(number.arg(resetTo), number.arg(moved), QStringLiteral("1")), pairConditions(d, scope, QStringLiteral("S"), params));
+    } else {
+        // The rows from the date on, after the last earlier row of each pair, whose balance stands
+        // as the start.
+        const QString pairs = pairConditions(d, scope, QStringLiteral("S"), params, false);
+        rows = QStringLiteral("SELECT %1 FROM tbInvStockCard S WHERE %2 AND S.TransDate >= :from "
+                              "UNION ALL SELECT %3 FROM tbInvStockCard S WHERE S.SequenceNumber IN ("
+                              "SELECT (SELECT B.SequenceNumber FROM tbInvStockCard B WHERE B.LocationID = P.LocationID AND B.ItemID = P.ItemID "
+                              "AND B.TransDate < :from ORDER BY B.TransDate DESC, B.SequenceNumber DESC LIMIT 1) "
+                              "FROM (SELECT DISTINCT S.LocationID, S.ItemID FROM tbInvStockCard S WHERE %2 AND S.TransDate >= :from) P)")
+                   .arg(columns.arg(number.arg(resetTo), number.arg(moved), QStringLiteral("1")), pairs,
+                        columns.arg(number.arg(QStringLiteral("COALESCE(S.Balance, 0)")), number.arg(QStringLiteral("0")), QStringLiteral("0")));
+    }
     const QString running = QStringLiteral("COALESCE(MAX(G.ResetTo) OVER (PARTITION BY G.LocationID, G.ItemID, G.Grp), 0) + "
                                            "SUM(G.Moved) OVER (PARTITION BY G.LocationID, G.ItemID, G.Grp "
                                            "ORDER BY G.TransDate, G.SequenceNumber ROWS UNBOUNDED PRECEDING)");
@@ -82,14 +100,12 @@ RecomputeResult recompute(db::Connection& c, const RecomputeScope& scope)
         QStringLiteral(
             "UPDATE tbInvStockCard SET Balance = R.NewBalance FROM ("
             "SELECT G.SequenceNumber, G.InScope, %1 AS NewBalance FROM ("
-            "SELECT A.SequenceNumber, A.LocationID, A.ItemID, A.TransDate, A.ResetTo, A.Moved, A.InScope, COUNT(A.ResetTo) OVER (PARTITION BY A.LocationID, A.ItemID ORDER BY A.TransDate, A.SequenceNumber "
-            "ROWS UNBOUNDED PRECEDING) AS Grp FROM ("
-            "SELECT S.SequenceNumber, S.LocationID, S.ItemID, S.TransDate, %2 AS ResetTo, %3 AS Moved, "
-            "CASE WHEN %4 THEN 0 ELSE 1 END AS InScope "
-            "FROM tbInvStockCard S WHERE %5) A) G) R "
+            "SELECT A.SequenceNumber, A.LocationID, A.ItemID, A.TransDate, A.ResetTo, A.Moved, A.InScope, "
+            "COUNT(A.ResetTo) OVER (PARTITION BY A.LocationID, A.ItemID ORDER BY A.TransDate, A.SequenceNumber "
+            "ROWS UNBOUNDED PRECEDING) AS Grp FROM (%2) A) G) R "
             "WHERE tbInvStockCard.SequenceNumber = R.SequenceNumber AND R.InScope = 1 "
             "AND (tbInvStockCard.Balance IS NULL OR tbInvStockCard.Balance <> R.NewBalance)")
-            .arg(rounded, number.arg(resetTo), number.arg(moved), before, cardWhere),
+            .arg(rounded, rows),
         params);
 
     const QString closing = QStringLiteral("COALESCE((SELECT L.Balance FROM tbInvStockCard L WHERE L.LocationID = tbInvent.LocationID "

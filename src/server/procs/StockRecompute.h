@@ -5,6 +5,8 @@
 // an AD row sets it to its Quantity (the count), a CM row to its Balance (the memo's new balance),
 // in and out rows add and take away, ADS rows and other codes leave it. Balances that differ are
 // rewritten, and OnHand becomes the last row's balance (0 for a stock row without card rows).
+// From a date, only the rows from then on are read, starting from the balance of the last row
+// before it: the cost follows the rows after the date, not the length of the card.
 // This is the rule of stock::move read over the whole card, so on consistent data it changes
 // no OnHand; its closing balance is stock::ledger.
 //
@@ -20,6 +22,7 @@ namespace stock {
 // What a recompute covers; empty parts do not narrow it.
 struct RecomputeScope {
     QString location;          // one location
+    QStringList locations;     // these locations (trimmed codes)
     QString item;              // one item
     QStringList items;         // these items (trimmed codes)
     QString itemFrom, itemTo;  // an item-code range, both ends included (a chunk of a run)

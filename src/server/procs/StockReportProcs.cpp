@@ -1,6 +1,7 @@
 #include "server/procs/StockReportProcs.h"
 
 #include "server/procs/ReportWorkTables.h"
+#include "server/procs/StockService.h"
 
 namespace server {
 
@@ -94,14 +95,16 @@ void sp_Inv_MasterInvConsolidated(db::Connection& c, const QString& sessionKey, 
                "LEFT JOIN tbInvLocation L ON L.LocationID = A.LocationID "
                "LEFT JOIN tbInvClassification D ON D.ItemClassificationID = B.ItemClassificationID "
                "LEFT JOIN (SELECT LocationID, ItemID, "
-               "  SUM(CASE WHEN SummaryCode IN ('PH', 'CS') THEN Quantity ELSE 0 END) AS Sales, "
-               "  SUM(CASE WHEN SummaryCode IN ('PC', 'CC') THEN Quantity ELSE 0 END) AS CreditMemo, "
-               "  SUM(CASE WHEN SummaryCode = 'WD' THEN Quantity ELSE 0 END) AS Withdrawal "
+               "  SUM(CASE WHEN SummaryCode IN (%2) THEN Quantity ELSE 0 END) AS Sales, "
+               "  SUM(CASE WHEN SummaryCode IN (%3) THEN Quantity ELSE 0 END) AS CreditMemo, "
+               "  SUM(CASE WHEN SummaryCode IN (%4) THEN Quantity ELSE 0 END) AS Withdrawal "
                "  FROM tbInvStockCard WHERE LocationID IN (%1) AND TransDate >= :start AND TransDate < :end "
-               "  AND SummaryCode IN ('PH', 'PC', 'CS', 'CC', 'WD') GROUP BY LocationID, ItemID) C "
+               "  AND SummaryCode IN (%5) GROUP BY LocationID, ItemID) C "
                "ON C.LocationID = A.LocationID AND C.ItemID = A.ItemID "
                "WHERE A.LocationID IN (%1) AND (A.ItemStatus = 0 OR A.ItemStatus IS NULL)")
-               .arg(in),
+               .arg(in, stock::codesSql(stock::Kind::Sale), stock::codesSql(stock::Kind::SaleReturn),
+                    stock::codesSql(stock::Kind::TransferOut),
+                    stock::codesSql(stock::Kind::Sale | stock::Kind::SaleReturn | stock::Kind::TransferOut)),
            params);
 }
 

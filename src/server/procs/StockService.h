@@ -2,9 +2,9 @@
 // The one stock service: every movement of stock writes its stock-card row (tbInvStockCard) and
 // changes the location's stock row (tbInvent OnHand / ADSStock) here, by one rule.
 //
-// Stock-card rows keep the line's quantity as the document holds it (positive on a normal line,
-// negative on a correction entry); the code gives the direction. Balance is the stock on hand
-// after the row, as written.
+// Stock-card rows keep the line's quantity as the document holds it (positive; negative only on a
+// correction entry or a reversal); the code gives the direction. Every row carries ItemType 'P'.
+// Balance is the running balance of the card in its order (TransDate, SequenceNumber).
 //
 // The rule (applyMovement):
 // - a row dated before the location's LastInventoryCount is written and changes nothing;
@@ -12,16 +12,43 @@
 // - in codes add the quantity, out codes take it away, AD sets the stock to its Quantity, CM to
 //   its Balance, both rolling forward the counted movements dated after them and moving
 //   LastInventoryCount up to their date; other codes move nothing.
+// A row dated before rows already on the card rolls their balances forward in the same call
+// (stock::recompute from its date), so the card reads true in its order.
 //
-// Invariant after every movement: OnHand = ledger() = the Balance of the last row written.
+// Invariant after every movement: OnHand = ledger() = the Balance of the last row in card order,
+// and a recompute changes nothing.
 #include "db/Connection.h"
 
 #include <QDateTime>
+#include <QFlags>
 #include <QList>
+#include <utility>
 
 namespace stock {
 
 enum class Effect { In, Out, SetToQuantity, SetToBalance, None };
+
+// What a code stands for, beside its direction; reports select movements by these.
+enum class Kind : unsigned {
+    Receipt = 0x1,          // PU: from a supplier
+    SupplierReturn = 0x2,   // RS
+    TransferIn = 0x4,       // RT
+    TransferOut = 0x8,      // WD
+    Sale = 0x10,            // PH, CS
+    SaleReturn = 0x20,      // PC, CC: a sale's credit memo
+    Inpatient = 0x40,       // PH, PC: charged to a ward
+    Outpatient = 0x80,      // CS, CC: cash
+    Correction = 0x100,     // WR: a withdrawal correction
+    Count = 0x200,          // AD
+    CreditMemo = 0x400,     // CM: a supplier's credit memo
+};
+Q_DECLARE_FLAGS(Kinds, Kind)
+Q_DECLARE_OPERATORS_FOR_FLAGS(Kinds)
+
+// The refusals of a movement in or out (or a credit memo) whose quantity is not above zero, and of
+// a count below zero.
+inline const QString kQuantityNotPositive = QStringLiteral("Quantity must be greater than zero.");
+inline const QString kCountBelowZero = QStringLiteral("A count cannot be below zero.");
 
 // The direction of a stock-card code, from the one table of codes.
 Effect effectOf(const QString& code);
@@ -29,6 +56,10 @@ Effect effectOf(const QString& code);
 QStringList codesOf(Effect effect);
 // SQL: the codes of one effect as a list for IN: 'PU', 'RT', 'PC', 'CC', 'WR'.
 QString codesSql(Effect effect);
+// SQL: the codes of any of these kinds, in table order.
+QString codesSql(Kinds kinds);
+// The code lists report templates name in their data ({=StockIn}, ...), each the SQL of codesSql.
+QList<std::pair<QString, QString>> reportCodeLists();
 // SQL: the signed stock a row moves: its quantity for in codes, minus it for out codes, else 0.
 QString signedQuantitySql(const QString& codeColumn = QStringLiteral("SummaryCode"),
                           const QString& quantityColumn = QStringLiteral("Quantity"));
@@ -42,11 +73,14 @@ struct Movement {
     QString otherLocation;     // TargetLocationID: the other location, or the supplier
     QDateTime date;            // TransDate (to the second)
     bool isAds = false;
+    // A correction entry's line or a reversal: its quantity may be negative. Any other line in or
+    // out needs a quantity above zero.
+    bool correction = false;
     double balance = 0;        // CM only: the balance it sets
     QString user;
     // Costs and the other columns of the row; an invalid QVariant writes NULL.
     QVariant netCost, amount, averageCost, listCost, packing, vat;
-    QVariant itemType, lotNumber, consumptionDate, rrRecordNumber;
+    QVariant lotNumber, consumptionDate, rrRecordNumber;
 };
 
 struct Options {
@@ -65,17 +99,20 @@ struct Position {
     QDateTime lastCount;   // LastInventoryCount; invalid without a count
 };
 
-// The one rule: applies a movement to a position and gives the row's Balance. `movedLater` is the
-// signed stock of counted rows dated after the movement (an AD or CM rolls it forward).
+// The one rule: applies a movement to a position and gives the row's Balance (an AD row holds its
+// count, a CM row its balance). `movedLater` is the signed stock of counted rows dated after the
+// movement (an AD or CM rolls it forward into the position).
 double applyMovement(Position& p, const Movement& m, double movedLater = 0);
 
 // Moves the lines of one document inside the caller's transaction (the caller has locked its
 // document header): locks the items' tbInvMaster and tbInvent rows in item-code order, reads
 // the stock under the locks, applies the rule line by line (a running balance per item), then
-// writes the stock-card rows with one insert and the stock rows with one update. Gives the
-// Balance of each row, in the order of the lines. Refuses the whole document (AppError, nothing
-// written) with "<ItemName> quantity requested is greater than the location current on hand."
-// or "Item <code> is not carried at <location>.".
+// writes the stock-card rows with one insert and the stock rows with one update. Lines dated
+// before rows already on the card (or before an earlier line of the call) roll the balances after
+// them forward with one recompute from the earliest such date. Gives the Balance of each row, in
+// the order of the lines. Refuses the whole document (AppError, nothing written) with
+// kQuantityNotPositive, kCountBelowZero, "<ItemName> quantity requested is greater than the location current on
+// hand." or "Item <code> is not carried at <location>.".
 QList<double> move(db::Connection& c, const QList<Movement>& lines, const Options& options = {});
 // One movement.
 double move(db::Connection& c, const Movement& line, const Options& options = {});

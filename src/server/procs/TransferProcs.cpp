@@ -69,12 +69,13 @@ struct Header {
     QString number, source, target, status, request;
     QDateTime date;
     int editCount = 0;
+    bool correction = false;   // a correction entry: its lines are stored negative
 };
 
 std::optional<Header> readHeader(db::Connection& c, qint64 record)
 {
-    const auto r = c.row(QStringLiteral("SELECT RecordNumber, TransNum, TransDate, LocationID, TargetLocationID, Status, IRDocNum, EditCount "
-                                        "FROM tbInvWithdrawHeader WHERE RecordNumber = :r"),
+    const auto r = c.row(QStringLiteral("SELECT RecordNumber, TransNum, TransDate, LocationID, TargetLocationID, Status, IRDocNum, EditCount, "
+                                        "CorrectionEntry FROM tbInvWithdrawHeader WHERE RecordNumber = :r"),
                          params({{"r", record}}));
     if (!r) return std::nullopt;
     Header h;
@@ -86,6 +87,7 @@ std::optional<Header> readHeader(db::Connection& c, qint64 record)
     h.request = r->text(QStringLiteral("IRDocNum")).trimmed();
     h.date = r->dateTime(QStringLiteral("TransDate"));
     h.editCount = r->integer(QStringLiteral("EditCount"));
+    h.correction = r->flag(QStringLiteral("CorrectionEntry"));
     return h;
 }
 
@@ -97,8 +99,10 @@ db::Rows readLines(db::Connection& c, qint64 record)
 }
 
 // The stock movements a posted document made: per line either its conversion (the rows marked
-// 'P' when it was posted) or the item itself, out at the source and in at the target.
-QList<stock::Movement> documentMovements(db::Connection& c, const Header& h, const QString& user, bool negate)
+// 'P' when it was posted) or the item itself, out at the source and in at the target. A reversal
+// makes them negated and dated at the server's time of the reversal: the goods move back on the
+// day they are moved back, so a count taken meanwhile at either end cannot swallow one side.
+QList<stock::Movement> documentMovements(db::Connection& c, const Header& h, const QString& user, bool reversal)
 {
     QHash<QString, QList<db::Row>> converted;
     for (const char* table : {"tbInvWDItemTransfer", "tbInvWDKitItemTransfer"})
@@ -109,13 +113,14 @@ QList<stock::Movement> documentMovements(db::Connection& c, const Header& h, con
             converted[r.text(QStringLiteral("SourceItem")).trimmed()] << r;
 
     QList<stock::Movement> out;
-    const double sign = negate ? -1 : 1;
+    const double sign = reversal ? -1 : 1;
     for (const db::Row& line : readLines(c, h.record)) {
         stock::Movement m;
         m.item = line.text(QStringLiteral("ItemID")).trimmed();
         m.quantity = sign * line.number(QStringLiteral("Quantity"));
         m.reference = h.number;
-        m.date = h.date;
+        if (!reversal) m.date = h.date;   // a reversal: the service dates it now
+        m.correction = reversal || h.correction;
         m.user = user;
         m.isAds = line.flag(QStringLiteral("isADS"));
         m.netCost = line.value(QStringLiteral("UnitCost"));
@@ -591,7 +596,7 @@ bool sp_Inv_ReveresedPostedTransaction(db::Connection& c, qint64 RecordNumber, c
                              .arg(c.dialect().now()),
                          params({{"r", RecordNumber}, {"user", UserID}}));
     if (n != 1) return false;
-    // The same movements negated under the same codes and dates: the target gives the stock back.
+    // The same movements negated under the same codes, dated now: the target gives the stock back.
     stock::Options options;
     options.createMissingRows = true;
     options.allowNegative = allowNegative;
@@ -618,7 +623,6 @@ double sp_Inv_SaveWithdrawalCorrection(db::Connection& c, qint64 RecordNumber, c
     m.code = QStringLiteral("WR");
     m.reference = h->number;
     m.otherLocation = h->target;
-    m.itemType = QStringLiteral("P");
     m.user = UserID;
     stock::Options options;
     options.createMissingRows = true;

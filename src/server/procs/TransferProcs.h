@@ -7,7 +7,7 @@
 // one writes nothing. Stock moves only through stock::move: a posted line is 'WD' at the source and
 // 'RT' at the target; a chosen conversion is 'WD' of the source item at the source and 'RT' of the
 // receiving items at the target; a reversal repeats the document's movements negated under the
-// same codes. Stock rows missing where stock arrives are created; a missing row where stock leaves
+// same codes, dated at the server's time of the reversal. Stock rows missing where stock arrives are created; a missing row where stock leaves
 // counts as 0.
 #include "db/Connection.h"
 
@@ -154,7 +154,7 @@ QString sp_Inv_WDNumber(db::Connection& c, qint64 RecordNumber);
 bool sp_Inv_DeleteTransfer(db::Connection& c, qint64 RecordNumber);
 
 // Reverses a posted document in the caller's transaction: 'P' becomes 'R' (false when it is not
-// posted any more), its movements are repeated negated under the same codes.
+// posted any more), its movements are repeated negated under the same codes, dated now.
 bool sp_Inv_ReveresedPostedTransaction(db::Connection& c, qint64 RecordNumber, const QString& UserID, bool allowNegative = false);
 
 // The non-retail correction of one line: marks it corrected where it was not (else raises
