@@ -104,7 +104,7 @@ void frmRRHeader::LoadHeader()
     static const QStringList captions{QStringLiteral("RecordNumber"), QStringLiteral("Location"), QStringLiteral("SupplierName"),
                                       QStringLiteral("Doc. #"), QStringLiteral("Trans. Date"), QStringLiteral("Total Cost"),
                                       QStringLiteral("SupplierID"), QStringLiteral("PO"), QStringLiteral("Remarks"),
-                                      QStringLiteral("PORecordNumber"), QStringLiteral("PU_ID"), QStringLiteral("CorrectionEntry")};
+                                      QStringLiteral("PORecordNumber"), QStringLiteral("PU_ID"), QStringLiteral("Correction")};
     ui::GridModel* model = grdRRList->gridModel();
     if (hasRows) grdRRList->bind(rows, captions);
     else model->reset(captions, {});
@@ -112,10 +112,12 @@ void frmRRHeader::LoadHeader()
         const QDateTime when = db::toDateTime(v);
         return when.isValid() ? when.toString(QStringLiteral("yyyy-MM-dd HH:mm")) : QString();
     });
-    model->setFormatter(colTotal, [](const QVariant& v) { return QLocale().toString(Currency::fromVariant(v).rounded(2).toDouble(), 'f', 2); });
+    model->setFormatter(colTotal, [](const QVariant& v) { return Currency::fromVariant(v).toLocaleString(); });
     model->setAlignment(colTotal, Qt::AlignRight | Qt::AlignVCenter);
     model->setHeaderAlignment(colTotal, Qt::AlignRight | Qt::AlignVCenter);
-    const int widths[colCount] = {0, 2500, 2500, 1100, 1500, 1100, 0, 1200, 5000, 0, 0, 500};
+    // A correction entry says so; an ordinary report shows nothing there.
+    model->setFormatter(colCorrection, [](const QVariant& v) { return v.toInt() == 1 ? QStringLiteral("Yes") : QString(); });
+    const int widths[colCount] = {0, 2500, 2500, 1100, 1500, 1100, 0, 1200, 5000, 0, 0, 1100};
     for (int col = 0; col < colCount; ++col) grdRRList->setColWidth(col, ui::FlexGrid::twips(widths[col]));
     for (int i = 0; i < model->rowCount(); ++i) {
         const int type = model->value(i, colType).toInt();
