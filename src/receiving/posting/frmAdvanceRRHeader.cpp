@@ -87,7 +87,7 @@ void frmAdvanceRRHeader::LoadHeader()
     model->setFormatter(colTotal, [](const QVariant& v) { return Currency::fromVariant(v).toLocaleString(); });
     model->setAlignment(colTotal, Qt::AlignCenter);
     model->setHeaderAlignment(colTotal, Qt::AlignCenter);
-    const int widths[colCount] = {0, 2500, 2500, 1100, 1900, 1100, 0, 1200, 5000, 0, 0, 0};
+    const int widths[colCount] = {0, 2500, 4000, 1600, 2000, 1500, 0, 1200, 5000, 0, 0, 0};
     for (int col = 0; col < colCount; ++col) grdHeader->setColWidth(col, ui::FlexGrid::twips(widths[col]));
     for (int i = 0; i < model->rowCount(); ++i) {
         const int type = model->value(i, colType).toInt();

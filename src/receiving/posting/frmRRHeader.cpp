@@ -117,7 +117,8 @@ void frmRRHeader::LoadHeader()
     model->setHeaderAlignment(colTotal, Qt::AlignRight | Qt::AlignVCenter);
     // A correction entry says so; an ordinary report shows nothing there.
     model->setFormatter(colCorrection, [](const QVariant& v) { return v.toInt() == 1 ? QStringLiteral("Yes") : QString(); });
-    const int widths[colCount] = {0, 2500, 2500, 1100, 1500, 1100, 0, 1200, 5000, 0, 0, 1100};
+    // Wide enough for the suppliers' names, "yyyy-MM-dd HH:mm" and totals in the millions.
+    const int widths[colCount] = {0, 2500, 4000, 1600, 2000, 1500, 0, 1200, 5000, 0, 0, 1100};
     for (int col = 0; col < colCount; ++col) grdRRList->setColWidth(col, ui::FlexGrid::twips(widths[col]));
     for (int i = 0; i < model->rowCount(); ++i) {
         const int type = model->value(i, colType).toInt();
