@@ -135,10 +135,12 @@ const Registrar cases{{
          for (const QString& item : itemsOf(env)) {
              bare::rows(d, QStringLiteral("SELECT COALESCE(OnHand, 0) FROM tbInvent WHERE LocationID = ? AND ItemID = ?"),
                         {env.largestLocation, item});
-             bare::rows(d, QStringLiteral("SELECT COALESCE(SUM(D.Quantity), 0) FROM tbInvWithdrawDetails D INNER JOIN tbInvWithdrawHeader H "
-                                          "ON H.RecordNumber = D.RecordNumber WHERE H.LocationID = ? AND D.ItemID = ? "
+             bare::rows(d, QStringLiteral("SELECT COALESCE(SUM(CASE WHEN H.LocationID = ? AND D.Quantity > 0 THEN D.Quantity "
+                                          "WHEN H.TargetLocationID = ? AND D.Quantity < 0 THEN -D.Quantity ELSE 0 END), 0) "
+                                          "FROM tbInvWithdrawDetails D INNER JOIN tbInvWithdrawHeader H ON H.RecordNumber = D.RecordNumber "
+                                          "WHERE (H.LocationID = ? OR H.TargetLocationID = ?) AND D.ItemID = ? "
                                           "AND (H.Status IS NULL OR H.Status = 'F') AND H.RecordNumber <> ?"),
-                        {env.largestLocation, item, 0});
+                        {env.largestLocation, env.largestLocation, env.largestLocation, env.largestLocation, item, 0});
          }
      },
      {}},

@@ -3,6 +3,8 @@
 #include "AppError.h"
 #include "Decimal.h"
 
+#include <QLocale>
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -195,6 +197,17 @@ QString Currency::toString(int decimals) const
         s += '.' + frac;
     }
     return negative && r.m_raw != 0 ? '-' + s : s;
+}
+
+QString Currency::toLocaleString(int decimals) const
+{
+    const QString plain = toString(decimals);
+    const qsizetype point = plain.indexOf(QLatin1Char('.'));
+    const QLocale locale;
+    QString whole = locale.toString(plain.left(point < 0 ? plain.size() : point).toLongLong());
+    // -0.40 keeps its sign, which the whole part alone lost.
+    if (plain.startsWith(QLatin1Char('-')) && !whole.startsWith(locale.negativeSign())) whole.prepend(locale.negativeSign());
+    return point < 0 ? whole : whole + locale.decimalPoint() + plain.mid(point + 1);
 }
 
 Currency Currency::rounded(int decimals) const

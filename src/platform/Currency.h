@@ -28,6 +28,9 @@ public:
     double toDouble() const { return double(m_raw) / 10000.0; }
     // Plain decimal text with the given number of decimals (rounded half-even), no grouping.
     QString toString(int decimals = 4) const;
+    // The amount as the lists show money: rounded half-even, grouped and pointed in the
+    // workstation's number format ("31,987.45").
+    QString toLocaleString(int decimals = 2) const;
     // The value rounded to the given number of decimals, a half to the even neighbour.
     Currency rounded(int decimals) const;
     // The smallest whole number not below the value.

@@ -333,6 +333,37 @@ TEST_F(WindowLayoutTest, PurchasingWindows)
     }
 }
 
+// The transfer and receiving registers listing the demo's open documents, and a demo transfer
+// open in its entry window.
+TEST_F(WindowLayoutTest, TransferAndReceivingRegisters)
+{
+    for (const auto& [window, values] : {std::pair<const char*, QVariantMap>{"frmWithdrawHeader", {}},
+                                         {"frmRRHeader", {{"SummaryCode", "PU"}}}}) {
+        SCOPED_TRACE(window);
+        QWidget* w = open(QLatin1String(window), values);
+        ASSERT_NE(w, nullptr);
+        auto* list = w->findChild<ui::FlexGrid*>();
+        ASSERT_NE(list, nullptr);
+        EXPECT_GT(list->Rows(), 1);
+        look(w, QStringLiteral("open"));
+        // The documents' names, dates and totals are read whole in the list.
+        const int pad = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+        for (int c = 0; c < list->Cols(); ++c) {
+            const int room = list->horizontalHeader()->sectionSize(c);
+            if (list->horizontalHeader()->isSectionHidden(c) || room <= 2) continue;
+            for (int r = 1; r < list->Rows(); ++r) {
+                const QString text = list->TextMatrix(r, c);
+                EXPECT_LE(list->fontMetrics().horizontalAdvance(text) + pad, room) << "column " << c << ": " << text.toStdString();
+            }
+        }
+    }
+    const double record = db().value(QStringLiteral("SELECT MIN(RecordNumber) FROM tbInvWithdrawHeader WHERE Status IS NULL")).toDouble();
+    ASSERT_GT(record, 0);
+    QWidget* entry = open(QStringLiteral("frmTransferInOut"), {{"Recordnumber", record}});
+    ASSERT_NE(entry, nullptr);
+    look(entry, QStringLiteral("open"));
+}
+
 // The stock card with an item's movements listed, its summary, the count, a random count list and
 // the balance windows, on the demo hospital.
 TEST_F(WindowLayoutTest, StockCardWindows)

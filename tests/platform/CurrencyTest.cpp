@@ -1,6 +1,7 @@
 #include "AppError.h"
 #include "Currency.h"
 
+#include <QLocale>
 #include <gtest/gtest.h>
 #include <cmath>
 #include <functional>
@@ -73,6 +74,28 @@ TEST(Currency, RoundingToFewerDecimals)
     EXPECT_EQ(Currency::fromString(QStringLiteral("2.135")).rounded(2).toString(2), QStringLiteral("2.14"));
     EXPECT_EQ(Currency::fromString(QStringLiteral("2.5")).rounded(0).toString(0), QStringLiteral("2"));
     EXPECT_EQ(Currency::fromString(QStringLiteral("-0.00004")).toString(2), QStringLiteral("0.00"));
+}
+
+TEST(Currency, ListsShowMoneyGroupedInTheWorkstationsFormat)
+{
+    const QLocale before;
+    struct Case {
+        QLocale locale;
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), "31987.4500", "31,987.45"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "-1234567.125", "-1,234,567.12"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "-0.4", "-0.40"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "922337203685477.5807", "922,337,203,685,477.58"},
+        {QLocale(QLocale::German, QLocale::Germany), "31987.455", "31.987,46"},
+    };
+    for (const Case& c : cases) {
+        QLocale::setDefault(c.locale);
+        EXPECT_EQ(Currency::fromString(QLatin1String(c.in)).toLocaleString(), QLatin1String(c.out)) << c.in;
+    }
+    QLocale::setDefault(before);
 }
 
 TEST(Currency, RefusesTextsBeyondTheRange)

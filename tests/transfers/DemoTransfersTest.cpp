@@ -67,7 +67,7 @@ TEST_F(DemoTransfersTest, PendingRequestsTransferFromTheLocationThatHoldsTheStoc
         d.TransDate = QDateTime(QDate(2024, 6, 14), QTime(9, 0));
         d.LocationID = header->text(QStringLiteral("LocationID")).trimmed();
         d.TargetLocationID = header->text(QStringLiteral("TargetLocationID")).trimmed();
-        d.IRDocNum = number;
+        d.FromRequest = d.IRDocNum = number;
         const db::Rows lines = sp_Inv_GetRequestDetails(db(), number);
         ASSERT_FALSE(lines.isEmpty());
         for (const db::Row& l : lines) {

@@ -72,6 +72,7 @@ protected:
 TEST_F(RequestPickerTest, ARequestTakenOverIntoATransferAndSaved)
 {
     seedSwitch(QStringLiteral("90"), 1);
+    seedSwitch(QStringLiteral("68"), 1);   // the request's number kept on the transfer
     const auto w = openRegister();
     ASSERT_FALSE(w->cmdInventoryRequest->isHidden()) << "pending requests show the button";
     EXPECT_EQ(w->cmdInventoryRequest->text(), QStringLiteral("Inventory Request"));
@@ -216,6 +217,47 @@ TEST_F(RequestPickerTest, TheAlertButtonsBlink)
     EXPECT_FALSE(w->tmrInventoryReturn->isActive());
     EXPECT_EQ(colour(w->cmdInventoryReturn), light);
     EXPECT_FALSE(w->cmdInventoryReturn->isHidden());
+}
+
+TEST_F(RequestPickerTest, TheRequestsNumberIsKeptOnTheTransferOnlyWithSwitch68)
+{
+    struct Case {
+        bool switch68;
+        QString kept;
+    };
+    for (const Case& c : {Case{false, QString()}, Case{true, QStringLiteral("IR-1")}}) {
+        SCOPED_TRACE(c.switch68);
+        {
+            const auto seed = seeding();
+            for (const char* table : {"tbInvWithdrawDetails", "tbInvWithdrawHeader", "tbInvSwitch"}) db().exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+            db().exec(QStringLiteral("UPDATE tbInvWithdrawRequest SET Status = NULL, ProcessBy = NULL WHERE DocumentNumber = 'IR-1'"));
+        }
+        seedSwitch(QStringLiteral("68"), c.switch68 ? 1 : 0);
+        frmTransferInOut w;
+        w.setProperty("RequestNumber", QStringLiteral("IR-1"));
+        ASSERT_TRUE(w.load());
+        EXPECT_EQ(w.txtIRNUM->text(), QStringLiteral("IR-1"));
+        w.cmdSave->click();
+        ASSERT_TRUE(w.property("IsSaved").toBool()) << ui.texts().join(QStringLiteral(" / ")).toStdString();
+        const qint64 record = qint64(w.property("Recordnumber").toDouble());
+        EXPECT_EQ(header(record, QStringLiteral("IRDocNum")), c.kept);
+        // The request is taken whatever the switch.
+        EXPECT_EQ(requestStatus(QStringLiteral("IR-1")), QStringLiteral("P"));
+
+        // Edited again where the switch is off: the header keeps what it holds.
+        {
+            const auto seed = seeding();
+            db().exec(QStringLiteral("DELETE FROM tbInvSwitch"));
+        }
+        seedSwitch(QStringLiteral("68"), 0);
+        frmTransferInOut again;
+        again.setProperty("Recordnumber", double(record));
+        ASSERT_TRUE(again.load());
+        EXPECT_EQ(again.txtIRNUM->text(), QString());
+        again.cmdSave->click();
+        ASSERT_TRUE(again.property("IsSaved").toBool()) << ui.texts().join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(header(record, QStringLiteral("IRDocNum")), c.kept);
+    }
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // With INVENTORY_SCREENSHOTS=<folder>, saves a picture of the register with its alert buttons,
 // the request picker, the entry window
 // taken over from a request with the site boxes shown, a saved transfer at site ZIRNO with its
-// remarks and posting date, and the item conversion with its children, for a look at their layout (run under xvfb-run); otherwise it only opens them filled.
+// remarks and posting date, a transfer to a marked-up ward with a box turned into pieces (the
+// mark-up and quantity labels shown), and the item conversion with its children, for a look at
+// their layout (run under xvfb-run); otherwise it only opens them filled.
 #include "TransferFixture.h"
 #include "stock/transfers/frmProcessRequest.h"
 #include "stock/transfers/frmTransferInOut.h"
@@ -90,6 +92,32 @@ TEST_F(ScreensTest, TheEntryWindowShowsItsRemarksAndPostingDate)
     EXPECT_TRUE(entry.txtPostingDate->isVisibleTo(&entry));
     entry.resize(1000, 640);
     shoot(entry, "frmTransferInOut_zirno");
+}
+
+TEST_F(ScreensTest, TheEntryWindowShowsTheMarkUpAndThePieces)
+{
+    modInventory::IsCanConvert = true;
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvLocation SET MarkUp = 25, isWareHouse = 0 WHERE LocationID = '2'"));
+    }
+    TransferDocument d = document({line(QStringLiteral("1001"), 10), line(QStringLiteral("1002"), 2)});
+    d.TransNum = QStringLiteral("MRIS-0003");
+    const qint64 record = save(d);
+    frmTransferInOut entry;
+    entry.setProperty("Recordnumber", double(record));
+    ASSERT_TRUE(entry.load());
+    entry.resize(1000, 640);
+    entry.show();
+    entry.txtProdCode->setText(QStringLiteral("2001"));
+    entry.cmdCode_Click();
+    entry.txtWithdraw->setText(QStringLiteral("3"));
+    entry.chkTransfer->click();
+    EXPECT_TRUE(entry.lblMarkupCaption->isVisible());
+    EXPECT_EQ(entry.lblMarkup->text(), QStringLiteral("25"));
+    EXPECT_EQ(entry.lblQty->text(), QStringLiteral(" Quantity:  30"));
+    EXPECT_EQ(entry.txtUnitCost->text(), QStringLiteral("2.5000"));   // the list cost of 2 marked up by 25
+    shoot(entry, "frmTransferInOut_markup");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // "Stock Transfer Entry" as a clerk drives it: a new transfer typed line by line and saved, the
-// checks of OK and SAVE with their messages, bad input, and a saved transfer edited again
-// (also over another workstation's change, which keeps what was typed).
+// checks of OK and SAVE with their messages, bad input, the stock other open transfers hold, EXIT
+// and the close box over typed work, and a saved transfer edited again (also over another
+// workstation's change, which keeps what was typed).
 #include "TransferFixture.h"
 #include "startup/modInventory.h"
 #include "stock/transfers/frmTransferInOut.h"
@@ -192,6 +193,144 @@ TEST_F(TransferEntryTest, ASavedTransferEditedAgainAndAgainstAnotherWorkstation)
     again->cmdSave->click();
     EXPECT_TRUE(again->property("IsSaved").toBool());
     EXPECT_DOUBLE_EQ(db().value(QStringLiteral("SELECT Quantity FROM tbInvWithdrawDetails")).toDouble(), 12);
+}
+
+TEST_F(TransferEntryTest, AQuantityBeyondTheRangeIsRefusedWithTheRange)
+{
+    const QString range = QStringLiteral("Quantity must be a number from 0 to 999,999,999.");
+    struct Case {
+        QString typed;
+        QString message;   // empty: taken
+        QString kept;      // what the box holds afterwards
+    };
+    const Case cases[] = {
+        {QStringLiteral("1,000"), QString(), QStringLiteral("1000")},
+        {QStringLiteral("999999999"), QString(), QStringLiteral("999999999")},
+        {QStringLiteral("99999999999"), range, QStringLiteral("99999999999")},
+        {QStringLiteral("99,999,999,999"), range, QStringLiteral("99,999,999,999")},
+        {QStringLiteral("-5"), range, QStringLiteral("-5")},
+        {QStringLiteral("ABC"), QStringLiteral("Invalid Quantity."), QStringLiteral("ABC")},
+    };
+    const auto w = open();
+    chooseTarget(*w, QStringLiteral("CENTRAL SUPPLY"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        ui.clear();
+        type(w->txtWithdraw, c.typed);
+        QTest::keyClick(w->txtWithdraw, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ui.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        EXPECT_EQ(w->txtWithdraw->hasFocus(), !c.message.isEmpty());
+        EXPECT_EQ(w->txtWithdraw->text(), c.kept);
+    }
+    // OK pressed without leaving the box says the same; the availability is not asked.
+    type(w->txtProdCode, QStringLiteral("1001"));
+    QTest::keyClick(w->txtProdCode, Qt::Key_Tab);
+    w->txtWithdraw->setText(QStringLiteral("99999999999"));
+    ui.clear();
+    w->cmdOK->click();
+    EXPECT_EQ(ui.texts(), QStringList{range});
+    EXPECT_EQ(w->grdDetails->Rows(), 1);
+}
+
+TEST_F(TransferEntryTest, PendingIsWhatOpenTransfersWillTakeOutOfTheLocation)
+{
+    // An open transfer of 20 from the pharmacy; an open correction from the pharmacy, which would
+    // bring 30 back there (nothing held); an open correction into the pharmacy, which takes 5 back
+    // out of it; a posted transfer, gone from the stock already.
+    TransferDocument out = document({line(QStringLiteral("1001"), 20)});
+    save(out);
+    TransferDocument back = document({line(QStringLiteral("1001"), 30)});
+    back.CorrectionEntry = true;
+    save(back);
+    TransferDocument undo = document({line(QStringLiteral("1001"), 5)}, kSupply, kPharmacy);
+    undo.CorrectionEntry = true;
+    save(undo);
+    TransferDocument posted = document({line(QStringLiteral("1001"), 1)});
+    post(save(posted));
+    struct Case {
+        QString location;
+        double onHand, pending;
+    };
+    for (const Case& c : {Case{kPharmacy, 99, 25}, Case{kSupply, 6, 30}}) {
+        SCOPED_TRACE(c.location.toStdString());
+        const Availability a = sp_Inv_HasAvailableOnHand(db(), c.location, QStringLiteral("1001"), 0, 1, false);
+        EXPECT_DOUBLE_EQ(a.OnHand, c.onHand);
+        EXPECT_DOUBLE_EQ(a.Pending, c.pending);
+    }
+    // The transfer being edited holds nothing against itself.
+    EXPECT_DOUBLE_EQ(sp_Inv_HasAvailableOnHand(db(), kPharmacy, QStringLiteral("1001"), out.RecordNumber, 1, false).Pending, 5);
+
+    const auto w = open();
+    chooseTarget(*w, QStringLiteral("CENTRAL SUPPLY"));
+    addLine(*w, QStringLiteral("1001"), QStringLiteral("75"));
+    EXPECT_EQ(ui.last().text, QStringLiteral("Insufficient stock\nCurrent Stock: 99\nQuantity Available For Transfer:74\nQuantity Pending For Transfer: 25\n"));
+    EXPECT_EQ(w->grdDetails->Rows(), 1);
+    type(w->txtWithdraw, QStringLiteral("74"));
+    w->cmdOK->click();
+    EXPECT_EQ(w->grdDetails->Rows(), 2);
+    testsupport::expectStockConsistent(db());
+}
+
+TEST_F(TransferEntryTest, ExitAndTheCloseBoxAskBeforeTypedWorkIsLost)
+{
+    enum class How { Exit, CloseBox, Esc };
+    struct Case {
+        const char* name;
+        bool typed;                 // a line and the header typed, not saved
+        bool numbered;              // with a document number (the save can go through)
+        How how;
+        QList<ui::Answer> answers;
+        QStringList asked;
+        bool closed, saved;
+    };
+    const QString exitQuestion = QStringLiteral("Are you sure you want to exit without saving?");
+    const QString saveQuestion = QStringLiteral("Save changes?");
+    const QList<Case> cases{
+        {"EXIT, No", true, true, How::Exit, {ui::Answer::No}, {exitQuestion}, false, false},
+        {"EXIT, Yes", true, true, How::Exit, {ui::Answer::Yes}, {exitQuestion}, true, false},
+        {"EXIT on an untouched window", false, false, How::Exit, {ui::Answer::Yes}, {exitQuestion}, true, false},
+        {"close box, nothing typed", false, false, How::CloseBox, {}, {}, true, false},
+        {"close box, Cancel", true, true, How::CloseBox, {ui::Answer::Cancel}, {saveQuestion}, false, false},
+        {"close box, No", true, true, How::CloseBox, {ui::Answer::No}, {saveQuestion}, true, false},
+        {"close box, Yes", true, true, How::CloseBox, {ui::Answer::Yes}, {saveQuestion}, true, true},
+        {"close box, Yes without a number", true, false, How::CloseBox, {ui::Answer::Yes}, {saveQuestion, QStringLiteral("Invalid document number.")},
+         false, false},
+        {"Esc, Cancel", true, true, How::Esc, {ui::Answer::Cancel}, {saveQuestion}, false, false},
+        {"Esc, No", true, true, How::Esc, {ui::Answer::No}, {saveQuestion}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            const auto seed = seeding();
+            for (const char* table : {"tbInvWithdrawDetails", "tbInvWithdrawHeader"}) db().exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+        }
+        const auto w = open();
+        if (c.typed) {
+            chooseTarget(*w, QStringLiteral("CENTRAL SUPPLY"));
+            addLine(*w, QStringLiteral("1001"), QStringLiteral("10"));
+            ASSERT_EQ(w->grdDetails->Rows(), 2);
+            if (c.numbered) type(w->txtDocNum, QStringLiteral("X-1"));
+        }
+        ui.clear();
+        for (ui::Answer a : c.answers) ui.answer(a);
+        switch (c.how) {
+        case How::Exit: w->cmdExit->click(); break;
+        case How::CloseBox: w->close(); break;
+        case How::Esc: QTest::keyClick(w.get(), Qt::Key_Escape); break;
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ui.texts(), c.asked);
+        EXPECT_EQ(w->isVisible(), !c.closed);
+        EXPECT_EQ(w->property("IsSaved").toBool(), c.saved);
+        EXPECT_EQ(count(QStringLiteral("tbInvWithdrawHeader")), c.saved ? 1 : 0);
+        if (!c.closed) {
+            EXPECT_EQ(w->grdDetails->Rows(), c.typed ? 2 : 1);   // everything typed is still there
+            // What was left open is dropped without another question.
+            ui.answer(ui::Answer::Yes);
+            w->cmdExit->click();
+        }
+    }
 }
 
 } // namespace

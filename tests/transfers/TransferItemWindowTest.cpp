@@ -60,7 +60,7 @@ TEST_F(TransferItemWindowTest, WhatTheWindowRefuses)
         {"no receiving item", QStringLiteral("1001"), QStringLiteral("1"), QStringLiteral("D"), QStringLiteral("No receiving item to transfer.")},
         {"no document number", QStringLiteral("2001"), QStringLiteral("1"), {}, QStringLiteral("Please input document number.")},
         {"over the stock", QStringLiteral("2001"), QStringLiteral("21"), QStringLiteral("D"),
-         QStringLiteral("Quantity Transfer should not be greater than On Hand.")},
+         QStringLiteral("Quantity must not be greater than On Hand.")},
         {"a decimal quantity", QStringLiteral("2001"), QStringLiteral("1.5"), QStringLiteral("D"), QStringLiteral("Quantity should be greater than zero.")},
     };
     const auto w = open();
@@ -73,10 +73,51 @@ TEST_F(TransferItemWindowTest, WhatTheWindowRefuses)
         w->txtQuantity->setText(c.quantity);
         w->txtDocNum->setText(c.docNum);
         w->cmdOption[0]->click();
-        EXPECT_EQ(ui.last().text, c.message);
+        EXPECT_TRUE(ui.texts().contains(c.message)) << ui.texts().join(QStringLiteral(" / ")).toStdString();
         EXPECT_EQ(stockSnapshot(), before);
     }
     EXPECT_TRUE(ui.texts().contains(QStringLiteral("Invalid Quantity.")));   // the decimal typed
+}
+
+TEST_F(TransferItemWindowTest, AQuantityOverTheStockShownIsRefusedAsItIsTyped)
+{
+    struct Case {
+        const char* name;
+        bool switch86;
+        QString quantity;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"over the 20 boxes", false, QStringLiteral("21"), true},
+        {"all of them", false, QStringLiteral("20"), false},
+        {"over them where negative stock may convert", true, QStringLiteral("21"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            const auto seed = seeding();
+            db().exec(QStringLiteral("DELETE FROM tbInvSwitch"));
+        }
+        if (c.switch86) seedSwitch(QStringLiteral("86"), 1);
+        else modInventory::gclsSwitches.Load(db());
+        const auto w = open();
+        pick(*w, QStringLiteral("2001"));
+        ui.clear();
+        type(w->txtQuantity, c.quantity);
+        QCoreApplication::processEvents();
+        if (c.refused) {
+            ASSERT_EQ(ui.messages().size(), 1);
+            EXPECT_EQ(ui.last().text, QStringLiteral("Quantity must not be greater than On Hand."));
+            EXPECT_EQ(ui.last().title, QStringLiteral("Message"));
+            EXPECT_EQ(ui.last().icon, ui::Icon::Information);
+            EXPECT_EQ(w->txtQuantity->text(), QString());
+            EXPECT_EQ(w->txtReceive->text(), QStringLiteral("0"));
+        } else {
+            EXPECT_TRUE(ui.messages().isEmpty());
+            EXPECT_EQ(w->txtQuantity->text(), c.quantity);
+            EXPECT_EQ(w->txtReceive->text(), QString::number(c.quantity.toInt() * 10));
+        }
+    }
 }
 
 } // namespace

@@ -368,12 +368,12 @@ TEST_F(TransferTest, ARequestIsAcceptedOnlyWhenItsTransferPosts)
                                                               {QStringLiteral("Verifiedby"), QStringLiteral("NURSE")}});
     }
     TransferDocument d = document({line(QStringLiteral("1001"), 101)});
-    d.IRDocNum = QStringLiteral("IR-1");
+    d.FromRequest = d.IRDocNum = QStringLiteral("IR-1");
     const qint64 record = save(d);
     EXPECT_EQ(count(QStringLiteral("tbInvWithdrawRequest"), QStringLiteral("Status = 'P'")), 2);
     // Taken once: a second transfer from the same request is refused.
     TransferDocument twice = document({line(QStringLiteral("1001"), 1)});
-    twice.IRDocNum = QStringLiteral("IR-1");
+    twice.FromRequest = QStringLiteral("IR-1");
     EXPECT_EQ(refusal([&] { save(twice); }), QStringLiteral("Inventory request IR-1 was already taken by another transfer."));
     EXPECT_FALSE(refusal([&] { post(record); }).isEmpty());
     EXPECT_EQ(count(QStringLiteral("tbInvWithdrawRequest"), QStringLiteral("Status = 'A'")), 0);

@@ -65,7 +65,7 @@ TEST_F(WithdrawHeaderTest, ListsOpenTransfersToTheUsersLocations)
 
     const auto w = open();
     EXPECT_EQ(numbers(*w), (QStringList{QStringLiteral("A-1"), QStringLiteral("B-2")}));   // newest first
-    EXPECT_EQ(w->grdHeader->TextMatrix(1, 8), QStringLiteral("4.0000"));
+    EXPECT_EQ(w->grdHeader->TextMatrix(1, 8), QStringLiteral("4.00"));   // money as the lists show it
     EXPECT_EQ(w->grdHeader->TextMatrix(1, 4), QStringLiteral("03/06/2025 09:00 AM"));
     EXPECT_EQ(w->grdHeader->TextMatrix(2, 4), QStringLiteral("03/05/2025 12:30 PM"));
     EXPECT_EQ(w->lblLastCreated->text(), QStringLiteral("A-1"));

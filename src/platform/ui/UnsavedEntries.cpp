@@ -20,6 +20,11 @@ void UnsavedEntries::leaveOut(std::initializer_list<QWidget*> controls)
     for (QWidget* w : controls) m_leftOut.append(QPointer<QWidget>(w));
 }
 
+void UnsavedEntries::countCells(FlexGrid* grid)
+{
+    m_grids.append(QPointer<FlexGrid>(grid));
+}
+
 void UnsavedEntries::markSaved()
 {
     m_saved = state();
@@ -44,6 +49,14 @@ bool UnsavedEntries::mayClose(const std::function<bool()>& save) const
 QStringList UnsavedEntries::state() const
 {
     QStringList out;
+    const auto cellsOf = [](const GridModel* m) {
+        QStringList cells;
+        for (int r = 0; r < m->rowCount(); ++r)
+            for (int c = 0; c < m->columnCount(); ++c) cells << m->text(r, c);
+        return QString::number(m->rowCount()) + QLatin1Char('|') + cells.join(QChar(0x1f));
+    };
+    for (const QPointer<FlexGrid>& g : m_grids)
+        if (g) out << g->objectName() + QLatin1Char('=') + cellsOf(g->gridModel());
     const QList<QWidget*> all = m_window->findChildren<QWidget*>();
     auto leftOut = [this](const QWidget* w) {
         for (const QWidget* p = w; p && p != m_window; p = p->parentWidget()) {
@@ -60,11 +73,7 @@ QStringList UnsavedEntries::state() const
         if (leftOut(w)) continue;
         const QString name = w->objectName() + QLatin1Char('=');
         if (auto* e = qobject_cast<const GridEntryEngine*>(w)) {
-            const GridModel* m = e->grid()->gridModel();
-            QStringList cells;
-            for (int r = 0; r < m->rowCount(); ++r)
-                for (int c = 0; c < m->columnCount(); ++c) cells << m->text(r, c);
-            out << name + QString::number(m->rowCount()) + QLatin1Char('|') + cells.join(QChar(0x1f));
+            out << name + cellsOf(e->grid()->gridModel());
         } else if (auto* le = qobject_cast<const QLineEdit*>(w)) {
             if (!le->isReadOnly()) out << name + le->text();
         } else if (auto* pe = qobject_cast<const QPlainTextEdit*>(w)) {

@@ -15,11 +15,16 @@ class QWidget;
 
 namespace ui {
 
+class FlexGrid;
+
 class UnsavedEntries {
 public:
     explicit UnsavedEntries(QWidget* window) : m_window(window) {}
 
     void leaveOut(std::initializer_list<QWidget*> controls);
+    // A plain grid whose rows the window writes from what the user typed elsewhere (a lines grid
+    // filled by an OK button) counts by its cells too.
+    void countCells(FlexGrid* grid);
     // What the controls hold now is what is saved: called after a load and after a save.
     void markSaved();
     // Whether anything differs from what was saved (nothing before the first markSaved).
@@ -34,6 +39,7 @@ private:
 
     QWidget* m_window;
     QList<QPointer<QWidget>> m_leftOut;
+    QList<QPointer<FlexGrid>> m_grids;
     QStringList m_saved;
     bool m_marked = false;
 };

@@ -76,7 +76,7 @@ void frmAdvanceRRHeader::LoadHeader()
     static const QStringList captions{QStringLiteral("RecordNumber"), QStringLiteral("Location"), QStringLiteral("SupplierName"),
                                       QStringLiteral("Doc. #"), QStringLiteral("Trans. Date"), QStringLiteral("Total Cost"),
                                       QStringLiteral("SupplierID"), QStringLiteral("PO/Inv#"), QStringLiteral("Remarks"),
-                                      QStringLiteral("PORecordNumber"), QStringLiteral("PU_ID"), QStringLiteral("CorrectionEntry")};
+                                      QStringLiteral("PORecordNumber"), QStringLiteral("PU_ID"), QStringLiteral("Correction")};
     ui::GridModel* model = grdHeader->gridModel();
     if (hasRows) grdHeader->bind(rows, captions);
     else model->reset(captions, {});
@@ -84,10 +84,10 @@ void frmAdvanceRRHeader::LoadHeader()
         const QDateTime when = db::toDateTime(v);
         return when.isValid() ? when.toString(QStringLiteral("yyyy-MM-dd HH:mm")) : QString();
     });
-    model->setFormatter(colTotal, [](const QVariant& v) { return QLocale().toString(Currency::fromVariant(v).rounded(2).toDouble(), 'f', 2); });
+    model->setFormatter(colTotal, [](const QVariant& v) { return Currency::fromVariant(v).toLocaleString(); });
     model->setAlignment(colTotal, Qt::AlignCenter);
     model->setHeaderAlignment(colTotal, Qt::AlignCenter);
-    const int widths[colCount] = {0, 2500, 2500, 1100, 1900, 1100, 0, 1200, 5000, 0, 0, 0};
+    const int widths[colCount] = {0, 2500, 4000, 1600, 2000, 1500, 0, 1200, 5000, 0, 0, 0};
     for (int col = 0; col < colCount; ++col) grdHeader->setColWidth(col, ui::FlexGrid::twips(widths[col]));
     for (int i = 0; i < model->rowCount(); ++i) {
         const int type = model->value(i, colType).toInt();

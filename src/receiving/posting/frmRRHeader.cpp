@@ -112,11 +112,14 @@ void frmRRHeader::LoadHeader()
         const QDateTime when = db::toDateTime(v);
         return when.isValid() ? when.toString(QStringLiteral("yyyy-MM-dd HH:mm")) : QString();
     });
-    model->setFormatter(colTotal, [](const QVariant& v) { return QLocale().toString(Currency::fromVariant(v).rounded(2).toDouble(), 'f', 2); });
+    model->setFormatter(colTotal, [](const QVariant& v) { return Currency::fromVariant(v).toLocaleString(); });
     model->setAlignment(colTotal, Qt::AlignRight | Qt::AlignVCenter);
     model->setHeaderAlignment(colTotal, Qt::AlignRight | Qt::AlignVCenter);
-    // The correction mark under a word a clerk reads, wide enough for it.
-    const int widths[colCount] = {0, 2500, 2500, 1100, 1500, 1100, 0, 1200, 5000, 0, 0, 1100};
+    // A correction entry says so; an ordinary report shows nothing there.
+    model->setFormatter(colCorrection, [](const QVariant& v) { return v.toInt() == 1 ? QStringLiteral("Yes") : QString(); });
+    // Wide enough for the suppliers' names, "yyyy-MM-dd HH:mm", totals in the millions and the
+    // correction mark's caption.
+    const int widths[colCount] = {0, 2500, 4000, 1600, 2000, 1500, 0, 1200, 5000, 0, 0, 1100};
     for (int col = 0; col < colCount; ++col) grdRRList->setColWidth(col, ui::FlexGrid::twips(widths[col]));
     for (int i = 0; i < model->rowCount(); ++i) {
         const int type = model->value(i, colType).toInt();

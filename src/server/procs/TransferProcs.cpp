@@ -256,12 +256,13 @@ void sp_Inv_SaveTransfer(db::Connection& c, TransferDocument& doc, const Numberi
                header);
         doc.EditCount = 0;
         // A request is taken by one transfer only.
-        if (!doc.IRDocNum.trimmed().isEmpty()) {
+        const QString request = doc.FromRequest.trimmed();
+        if (!request.isEmpty()) {
             const int taken = c.exec(QStringLiteral("UPDATE tbInvWithdrawRequest SET Status = 'P', ProcessDate = %1, ProcessBy = :user "
                                                     "WHERE DocumentNumber = :doc AND (Status IS NULL OR Status NOT IN ('P', 'A'))")
                                          .arg(c.dialect().now()),
-                                     params({{"doc", doc.IRDocNum.trimmed()}, {"user", UserID}}));
-            if (taken == 0) refuse(QStringLiteral("Inventory request %1 was already taken by another transfer.").arg(doc.IRDocNum.trimmed()));
+                                     params({{"doc", request}, {"user", UserID}}));
+            if (taken == 0) refuse(QStringLiteral("Inventory request %1 was already taken by another transfer.").arg(request));
         }
     } else {
         header[QStringLiteral("r")] = doc.RecordNumber;
@@ -372,6 +373,7 @@ std::optional<db::Row> sp_Inv_TransferItemInfo(db::Connection& c, const QString&
     auto r = c.row(QStringLiteral("SELECT M.ItemID, M.ItemName, M.ItemDesc, COALESCE(A.OnHand, 0) AS OnHand, "
                                   "COALESCE(A.AverageCost, M.AverageCost, 0) AS AverageCost, COALESCE(M.ListCost, 0) AS ListCost, "
                                   "COALESCE(M.Packing, 1) AS Packing, COALESCE(A.isADSStock, 0) AS isADS, COALESCE(M.ItemStatus, 0) AS ItemStatus, "
+                                  "COALESCE(M.isRetail, 0) AS isRetail, "
                                   "(SELECT COUNT(*) FROM tbInvKitItems K WHERE K.KitID = M.ItemID AND COALESCE(K.Status, 0) = 0) AS KitItems, "
                                   "CASE WHEN A.ItemID IS NULL THEN 0 ELSE 1 END AS Carried "
                                   "FROM tbInvMaster M LEFT JOIN tbInvent A ON A.ItemID = M.ItemID AND A.LocationID = :location "
@@ -380,9 +382,23 @@ std::optional<db::Row> sp_Inv_TransferItemInfo(db::Connection& c, const QString&
     if (!r) return std::nullopt;
     QStringList names = r->names();
     QVariantList values = r->values();
-    names << QStringLiteral("TransCode");
-    values << sp_Inv_ReceivingItem(c, ItemID, TargetLocationID, LocationID);
+    const QString receiving = sp_Inv_ReceivingItem(c, ItemID, TargetLocationID, LocationID);
+    names << QStringLiteral("TransCode") << QStringLiteral("TransName");
+    values << receiving
+           << (receiving.isEmpty() ? QString()
+                                   : c.value(QStringLiteral("SELECT TRIM(COALESCE(ItemName, '') || ' ' || COALESCE(ItemDesc, '')) FROM tbInvMaster "
+                                                            "WHERE ItemID = :item"),
+                                             params({{"item", receiving}}))
+                                         .toString());
     return db::Row(std::make_shared<const QStringList>(names), values);
+}
+
+std::optional<db::Row> sp_Inv_TransferTarget(db::Connection& c, const QString& LocationID)
+{
+    return c.row(QStringLiteral("SELECT COALESCE(MarkUp, 0) AS MarkUp, COALESCE(isYavexoPrice, 0) AS isYavexoPrice, "
+                                "CASE WHEN isWareHouse = 0 OR isDispensingArea = 0 THEN 1 ELSE 0 END AS IsStockRoom FROM tbInvLocation "
+                                "WHERE LocationID = :location"),
+                 params({{"location", LocationID.trimmed()}}));
 }
 
 Availability sp_Inv_HasAvailableOnHand(db::Connection& c, const QString& LocationID, const QString& ItemID, qint64 RecordNumber,
@@ -391,8 +407,12 @@ Availability sp_Inv_HasAvailableOnHand(db::Connection& c, const QString& Locatio
     const db::Params p = params({{"location", LocationID.trimmed()}, {"item", ItemID.trimmed()}, {"r", RecordNumber}});
     Availability a;
     a.OnHand = c.value(QStringLiteral("SELECT COALESCE(OnHand, 0) FROM tbInvent WHERE LocationID = :location AND ItemID = :item"), p).toDouble();
-    a.Pending = c.value(QStringLiteral("SELECT COALESCE(SUM(D.Quantity), 0) FROM tbInvWithdrawDetails D INNER JOIN tbInvWithdrawHeader H "
-                                       "ON H.RecordNumber = D.RecordNumber WHERE H.LocationID = :location AND D.ItemID = :item "
+    // A line takes stock out of the location it leaves; a correction's negative line takes it back
+    // out of the location it went to. What would come back is not there until it is posted.
+    a.Pending = c.value(QStringLiteral("SELECT COALESCE(SUM(CASE WHEN H.LocationID = :location AND D.Quantity > 0 THEN D.Quantity "
+                                       "WHEN H.TargetLocationID = :location AND D.Quantity < 0 THEN -D.Quantity ELSE 0 END), 0) "
+                                       "FROM tbInvWithdrawDetails D INNER JOIN tbInvWithdrawHeader H ON H.RecordNumber = D.RecordNumber "
+                                       "WHERE (H.LocationID = :location OR H.TargetLocationID = :location) AND D.ItemID = :item "
                                        "AND (H.Status IS NULL OR H.Status = 'F') AND H.RecordNumber <> :r"),
                         p)
                     .toDouble();

@@ -50,7 +50,8 @@ struct TransferDocument {
     bool CorrectionEntry = false;
     qint64 CorrectsRecordNumber = 0;
     QString RequestNumber;
-    QString IRDocNum;
+    QString IRDocNum;         // the inventory request's number kept on the header (the window: switch 68)
+    QString FromRequest;      // the pending inventory request the transfer is made from: its first save takes it ('P')
     QString Remarks;
     QList<TransferLine> lines;
 };
@@ -63,8 +64,9 @@ struct NumberingRules {
 };
 
 // Saves a document in the caller's transaction: a new one gets its RecordNumber (nextKey), the
-// source's WDCounter under isWDPerLocation, and under isWDNumberEntered alone its number; a saved
-// one is rewritten only while open and at its loaded EditCount (else kChangedElsewhere). Lines and
+// source's WDCounter under isWDPerLocation, under isWDNumberEntered alone its number, and takes its
+// FromRequest (refused when another transfer took it); a saved one is rewritten only while open and
+// at its loaded EditCount (else kChangedElsewhere). Lines and
 // conversion rows are replaced. Locations and items inactive or gone are refused by name. Fills
 // doc.RecordNumber, doc.TransNum and doc.EditCount with what was stored.
 void sp_Inv_SaveTransfer(db::Connection& c, TransferDocument& doc, const NumberingRules& rules, const QString& UserID);
@@ -73,15 +75,22 @@ void sp_Inv_SaveTransfer(db::Connection& c, TransferDocument& doc, const Numberi
 std::optional<TransferDocument> sp_Inv_LoadTransfer(db::Connection& c, qint64 RecordNumber);
 // What the entry window shows of an item for a line: ItemName, ItemDesc, OnHand (at the source,
 // 0 without a row), AverageCost (the source's, else the item master's), ListCost, Packing,
-// isADS (the source's ADS rule), TransCode (the receiving item at the target, else the source;
-// empty when none), KitItems (active components), Carried (1 when the location has a stock row).
-// Nothing when the item is not on file.
+// isADS (the source's ADS rule), isRetail (the item master's), TransCode (the receiving item at the
+// target, else the source; empty when none) with TransName (its name and description), KitItems
+// (active components), Carried (1 when the location has a stock row). Nothing when the item is not
+// on file.
 std::optional<db::Row> sp_Inv_TransferItemInfo(db::Connection& c, const QString& ItemID, const QString& LocationID,
                                                const QString& TargetLocationID);
 
-// The availability of an item at the source for a line: OnHand (0 without a row), Pending (the
-// item on other open or 'F' transfers from the source) and CanSave (false when pending > 0, or
-// when the request exceeds on hand less pending and negatives are not allowed).
+// What a target location gives a transfer's lines: MarkUp (0 when NULL), isYavexoPrice (0 or 1)
+// and IsStockRoom (1 for a warehouse or a dispensing area, the locations' lookup rule). Nothing
+// when the location has no row.
+std::optional<db::Row> sp_Inv_TransferTarget(db::Connection& c, const QString& LocationID);
+
+// The availability of an item at the source for a line: OnHand (0 without a row), Pending (what
+// the other open or 'F' transfers will take out of the location when posted: their lines from it,
+// and the negative lines of corrections into it; never below 0) and CanSave (false when the
+// request exceeds on hand less pending and negatives are not allowed).
 struct Availability {
     double OnHand = 0;
     double Pending = 0;

@@ -2,7 +2,9 @@
 
 #include "AppError.h"
 #include "Currency.h"
+#include "Decimal.h"
 #include "startup/DocumentDates.h"
+#include "startup/InputHelpers.h"
 #include "startup/ListLoaders.h"
 #include "startup/Lookups.h"
 #include "startup/modErrorHandling.h"
@@ -11,6 +13,7 @@
 #include "records/clsItem.h"
 #include "server/procs/PlanQueries.h"
 #include "ui/FlexGrid.h"
+#include "ui/KeyPress.h"
 #include "ui/Ui.h"
 
 #include <QLocale>
@@ -53,6 +56,26 @@ constexpr int kRemarksLength = 500;
 QString quantityText(double q)
 {
     return QString::number(q, 'f', 2);
+}
+
+QString general(double v)
+{
+    return QString::number(v, 'g', 15);
+}
+
+// Quantities up to what the program keeps of a quantity; decimals are refused at OK, not here.
+const ui::NumberRange kQuantityRange = ui::NumberRange::quantity(true);
+
+// The list-cost basis of a line's unit cost: the YAVEXO price (list x 1.2 x 1.6) or the list cost
+// raised by the target's mark-up; per piece where the site divides by the packing.
+Currency listCostBasis(Currency list, bool yavexo, double markup, double perPacking)
+{
+    using namespace decimal;
+    Fixed cost = Fixed(list.raw()) * (kScale / 10000);
+    if (yavexo) cost = mul(mul(cost, fromDouble(1.2)), fromDouble(1.6));
+    else if (markup != 0) cost = mul(cost, fromDouble(markup / 100)) + cost;
+    if (perPacking > 0) cost = divHalfEven(cost * kScale, fromDouble(perPacking));
+    return Currency::fromDouble(toDouble(round(cost, 4)));
 }
 
 } // namespace
@@ -121,6 +144,18 @@ void frmTransferInOut::Form_Load()
     dtExpDate->setDate(gdteServerDate.date());
     txtRequestNumber->setVisible(false);
     lblRequestNumber->setVisible(false);
+    lblMarkupCaption->setVisible(false);
+    lblMarkup->clear();
+    lblQty->setVisible(false);
+    // Switch 59: the unit cost of every line is the item's average cost.
+    blnAvgCostBasis = GetSwitch(QStringLiteral("59"));
+    if (blnAvgCostBasis) Label1_14->setText(QStringLiteral("Avg. Cost"));
+    if (gstrClientName == QLatin1String("JUV")) {
+        lblRetail->setText(QStringLiteral("For :"));
+        optConsumed[0]->setText(QStringLiteral("Retail"));
+        optConsumed[1]->setText(QStringLiteral("Consumption"));
+    }
+    ui::setNumberBox(txtWithdraw, kQuantityRange);
     // Site boxes: blocked stock, the procurement-plan balance, the batch number.
     lblBlocked->setVisible(gstrClientName == QLatin1String("QEF"));
     txtBlocked->setVisible(gstrClientName == QLatin1String("QEF"));
@@ -146,9 +181,15 @@ void frmTransferInOut::Form_Load()
     }
     if (!m_requestNumber.trimmed().isEmpty()) LoadDetailsRequest();
     else if (m_recordNumber > 0) loadDocument();
+    // A line added to a saved or taken-over transfer is costed for its target as the first ones were.
+    if (!target().isEmpty()) showTarget();
     // A correction reference is taken before the first line, once.
     cmdDoc->setEnabled(!blnCorrection && lineCount() == 0 && txtIRNUM->text().isEmpty());
     showTotals();
+    // What the clerk may lose on closing: the header and the lines, not the line being prepared.
+    m_entries.leaveOut({fraItem});
+    m_entries.countCells(grdDetails);
+    m_entries.markSaved();
 }
 
 void frmTransferInOut::cmdDoc_Click()
@@ -171,6 +212,7 @@ void frmTransferInOut::cmdDoc_Click()
         return;
     }
     line(152);
+    showTarget();
     m_correctsRecord = qint64(transfers::valueOf(picker.get(), "Recordnumber").toDouble());
     blnCorrection = true;
     setWindowTitle(windowTitle() + QStringLiteral(" ( Correction Entry )"));
@@ -195,7 +237,8 @@ void frmTransferInOut::loadDocument()
     txtDocNum->setText(doc->TransNum);
     txtTransDate->setDateTime(doc->TransDate);
     txtRequestNumber->setText(doc->RequestNumber);
-    txtIRNUM->setText(doc->IRDocNum);
+    m_storedIRDocNum = doc->IRDocNum;
+    if (GetSwitch(QStringLiteral("68"))) txtIRNUM->setText(doc->IRDocNum);
     txtRemarks->setPlainText(doc->Remarks);
     // A document without a posting date shows the server's time, which may lie past the latest
     // date the picker was given at the load.
@@ -304,10 +347,43 @@ void frmTransferInOut::showTotals()
 
 void frmTransferInOut::cboTargetLocation_Validate(bool& Cancel)
 {
-    if (!target().isEmpty() && target() == source()) {
+    line(700);
+    // The costing follows the target validated last; none until one is.
+    lblMarkupCaption->setVisible(false);
+    lblMarkup->clear();
+    m_markup = 0;
+    blnYavexoPrice = false;
+    if (target().isEmpty()) return;
+    if (target() == source()) {
         ui::MsgBox(QStringLiteral("Invalid Target Location..."), ui::Buttons::OK, ui::Icon::Critical);
         Cancel = true;
+        return;
     }
+    line(702);
+    showTarget();
+}
+
+void frmTransferInOut::showTarget()
+{
+    const auto t = sp_Inv_TransferTarget(Connection(), target());
+    m_targetStockRoom = t && t->flag(QStringLiteral("IsStockRoom"));
+    if (t) {
+        m_markup = t->number(QStringLiteral("MarkUp"));
+        blnYavexoPrice = t->flag(QStringLiteral("isYavexoPrice"));
+        lblMarkup->setText(general(m_markup));
+        lblMarkupCaption->setVisible(true);
+    }
+    applyRetailOptions();
+}
+
+void frmTransferInOut::applyRetailOptions()
+{
+    // A correction takes the issued lines' own choice; otherwise stock that goes to a location that
+    // is neither a warehouse nor a dispensing area is not for retail.
+    if (blnCorrection) return;
+    optConsumed[0]->setEnabled(m_targetStockRoom);
+    optConsumed[1]->setEnabled(true);
+    optConsumed[m_targetStockRoom ? 0 : 1]->setChecked(true);
 }
 
 void frmTransferInOut::enableEntry(bool enabled)
@@ -450,18 +526,44 @@ bool frmTransferInOut::showItem(const QString& code, bool proposeCost)
     txtProdCode->setText(m_pickedCode);
     txtProdName->setText((info->text(QStringLiteral("ItemName")).trimmed() + QLatin1Char(' ') + info->text(QStringLiteral("ItemDesc")).trimmed()).trimmed());
     txtOnhand->setText(QString::number(info->number(QStringLiteral("OnHand"))));
-    const Currency average = Currency::fromVariant(info->value(QStringLiteral("AverageCost")));
-    txtAverageCost->setText(average.toString(4));
-    if (proposeCost) txtUnitCost->setText(average.toString(4));
+    txtListCost->setText(Currency::fromVariant(info->value(QStringLiteral("ListCost"))).toString(4));
+    txtPacking->setText(general(info->number(QStringLiteral("Packing"))));
+    txtAverageCost->setText(Currency::fromVariant(info->value(QStringLiteral("AverageCost"))).toString(4));
+    if (proposeCost) txtUnitCost->setText(proposedUnitCost(*info).toString(4));
     chkAdS->setVisible(info->flag(QStringLiteral("isADS")));
-    chkTransfer->setVisible(!info->text(QStringLiteral("TransCode")).isEmpty());
+    // Transfer into Code: offered where the hospital converts, captioned with the code it becomes.
+    const QString transCode = info->text(QStringLiteral("TransCode"));
+    if (transCode.isEmpty()) {
+        chkTransfer->setVisible(false);
+        lblQty->setVisible(false);
+    } else if (IsCanConvert) {
+        chkTransfer->setText(QStringLiteral("Transfer into Code: (%1) %2").arg(transCode, info->text(QStringLiteral("TransName")).trimmed()));
+        chkTransfer->setVisible(true);
+    }
     chkConvertKit->setVisible(info->integer(QStringLiteral("KitItems")) > 0);
-    if (!chkTransfer->isVisible()) chkTransfer->setChecked(false);
-    if (!chkConvertKit->isVisible()) chkConvertKit->setChecked(false);
-    if (!chkAdS->isVisible()) chkAdS->setChecked(false);
+    if (chkTransfer->isHidden()) chkTransfer->setChecked(false);
+    if (chkConvertKit->isHidden()) chkConvertKit->setChecked(false);
+    if (chkAdS->isHidden()) chkAdS->setChecked(false);
+    // At TRUK, or with switch 96, a picked item's For Retail is the item master's and stays so.
+    if (proposeCost && (gstrClientName == QLatin1String("TRUK") || GetSwitch(QStringLiteral("96")))) {
+        optConsumed[0]->setEnabled(false);
+        optConsumed[1]->setEnabled(false);
+        optConsumed[info->flag(QStringLiteral("isRetail")) ? 0 : 1]->setChecked(true);
+    }
     getPPMP();
     getBlockedQty();
     return true;
+}
+
+Currency frmTransferInOut::proposedUnitCost(const db::Row& item) const
+{
+    const Currency average = Currency::fromVariant(item.value(QStringLiteral("AverageCost")));
+    if (blnAvgCostBasis) return average;
+    // The list cost is the basis at a YAVEXO-priced target, and where the hospital converts units
+    // without switch 126; the average cost otherwise.
+    if (!blnYavexoPrice && (GetSwitch(QStringLiteral("126")) || !IsCanConvert)) return average;
+    const double packing = gstrClientName == QLatin1String("QOV") ? item.number(QStringLiteral("Packing")) : 0;
+    return listCostBasis(Currency::fromVariant(item.value(QStringLiteral("ListCost"))), blnYavexoPrice, m_markup, packing);
 }
 
 void frmTransferInOut::getPPMP()
@@ -489,12 +591,27 @@ bool frmTransferInOut::readUnitCost(double& c) const
     return c < 1e15;
 }
 
+bool frmTransferInOut::quantityOutOfRange()
+{
+    const QString text = txtWithdraw->text().trimmed();
+    if (!modTools::IsNumeric(text) || ui::numberInRange(text, kQuantityRange)) return false;
+    ui::MsgBox(ui::numberRefusal(QStringLiteral("Quantity"), kQuantityRange), ui::Buttons::OK, ui::Icon::Exclamation);
+    txtWithdraw->setFocus();
+    return true;
+}
+
 void frmTransferInOut::txtWithdraw_Validate(bool& Cancel)
 {
-    double q = 0;
-    if (txtWithdraw->text().trimmed().isEmpty() || readQuantity(q)) return;
-    ui::MsgBox(QStringLiteral("Invalid Quantity."), ui::Buttons::OK, ui::Icon::Information);
+    const QString text = txtWithdraw->text().trimmed();
+    if (text.isEmpty()) return;
+    // Grouping commas are taken out, so that OK reads the number as typed.
+    if (const auto plain = ui::numberInRange(text, kQuantityRange)) {
+        if (*plain != txtWithdraw->text()) txtWithdraw->setText(*plain);
+        return;
+    }
     Cancel = true;
+    if (quantityOutOfRange()) return;
+    ui::MsgBox(QStringLiteral("Invalid Quantity."), ui::Buttons::OK, ui::Icon::Information);
 }
 
 void frmTransferInOut::txtUnitCost_Validate(bool& Cancel)
@@ -522,6 +639,7 @@ void frmTransferInOut::cmdOK_Click()
         return;
     }
     const QString code = txtProdCode->text().trimmed();
+    if (quantityOutOfRange()) return;
     double q = 0;
     const bool numeric = readQuantity(q);
     if (!numeric || std::floor(q) <= 0) {
@@ -535,9 +653,7 @@ void frmTransferInOut::cmdOK_Click()
         const Availability a = sp_Inv_HasAvailableOnHand(Connection(), source(), code, qint64(m_recordNumber), q, allowNegative);
         if (!a.CanSave) {
             ui::MsgBox(QStringLiteral("Insufficient stock\nCurrent Stock: %1\nQuantity Available For Transfer:%2\nQuantity Pending For Transfer: %3\n")
-                           .arg(a.OnHand)
-                           .arg(a.OnHand - a.Pending)
-                           .arg(a.Pending),
+                           .arg(general(a.OnHand), general(decimal::roundHalfEven(a.OnHand - a.Pending, 9)), general(a.Pending)),
                        ui::Buttons::OK, ui::Icon::Information);
             return;
         }
@@ -550,7 +666,7 @@ void frmTransferInOut::cmdOK_Click()
     // Switch 79: the item (or the code it becomes) must be active at the target.
     bool codeGone = false;
     if (GetSwitch(QStringLiteral("79"))) {
-        const QString atTarget = chkTransfer->isVisible() && chkTransfer->isChecked() ? sp_Inv_ReceivingItem(Connection(), code, target(), source())
+        const QString atTarget = !chkTransfer->isHidden() && chkTransfer->isChecked() ? sp_Inv_ReceivingItem(Connection(), code, target(), source())
                                                                                       : code;
         if (atTarget.isEmpty() || !sp_Inv_IsActiveAtLocation(Connection(), target(), atTarget)) {
             modErrorHandling::ShowInfo(QStringLiteral("Item is inactive or item does not exist on the target location."));
@@ -653,11 +769,20 @@ void frmTransferInOut::clearEntry()
         box->setChecked(false);
         box->setVisible(false);
     }
-    optConsumed[0]->setChecked(true);
+    lblQty->setVisible(false);
+    txtListCost->clear();
+    txtPacking->clear();
+    if (blnCorrection) optConsumed[0]->setChecked(true);
+    else applyRetailOptions();
 }
 
 void frmTransferInOut::cmdAdd_Click()
 {
+    if (gstrClientName == QLatin1String("KWZT") && cboTargetLocation->Text().trimmed().isEmpty()) {
+        ui::MsgBox(QStringLiteral("Please Enter Value for Target Location"));
+        cboTargetLocation->setFocus();
+        return;
+    }
     clearEntry();
     txtProdCode->setFocus();
 }
@@ -685,6 +810,25 @@ void frmTransferInOut::loadRow(int r)
     chkAdS->setChecked(grdDetails->TextMatrix(r, Ads) == QLatin1String("Y"));
     chkTransfer->setChecked(grdDetails->TextMatrix(r, Transfer) == QLatin1String("Y"));
     chkConvertKit->setChecked(grdDetails->TextMatrix(r, KitTransfer) == QLatin1String("Y"));
+    showPieces();
+    lblQty->setVisible(!chkTransfer->isHidden() && chkTransfer->isChecked());
+}
+
+void frmTransferInOut::showPieces()
+{
+    // What the line comes to in pieces at the target, for a transfer into another code.
+    lblQty->setText(QStringLiteral(" Quantity:  ") + general(modTools::Val(txtWithdraw->text()) * modTools::Val(txtPacking->text())));
+}
+
+void frmTransferInOut::chkTransfer_Click()
+{
+    showPieces();
+    lblQty->setVisible(chkTransfer->isChecked());
+}
+
+void frmTransferInOut::txtWithdraw_Change()
+{
+    showPieces();
 }
 
 void frmTransferInOut::grdDetails_DblClick()
@@ -704,7 +848,10 @@ TransferDocument frmTransferInOut::document() const
     d.CorrectionEntry = blnCorrection;
     d.CorrectsRecordNumber = m_correctsRecord;
     d.RequestNumber = txtRequestNumber->text().trimmed();
-    d.IRDocNum = txtIRNUM->text().trimmed();
+    // The request's number is kept on the header only where switch 68 asks for it; the request
+    // itself is taken whatever the switch.
+    d.IRDocNum = GetSwitch(QStringLiteral("68")) ? txtIRNUM->text().trimmed() : m_storedIRDocNum;
+    d.FromRequest = m_requestNumber.trimmed();
     d.Remarks = txtRemarks->toPlainText().trimmed();
     // The posting date is written only when the clerk changed the one the document opened with.
     if (chkPostingDate->isChecked() && txtPostingDate->dateTime() != m_shownPosting) {
@@ -733,26 +880,31 @@ TransferDocument frmTransferInOut::document() const
 
 void frmTransferInOut::cmdSave_Click()
 {
+    if (saveTransfer()) unload();
+}
+
+bool frmTransferInOut::saveTransfer()
+{
     line(500);
     if (cboTargetLocation->Text().trimmed().isEmpty() || target().isEmpty()) {
         ui::MsgBox(QStringLiteral("Invalid target location."));
         cboTargetLocation->setFocus();
-        return;
+        return false;
     }
     if (txtDocNum->text().trimmed().isEmpty()) {
         ui::MsgBox(QStringLiteral("Invalid document number."));
         txtDocNum->setFocus();
-        return;
+        return false;
     }
     if (lineCount() < 1 || grdDetails->TextMatrix(1, Code).trimmed().isEmpty()) {
         ui::MsgBox(QStringLiteral("No items in the list"), ui::Buttons::OK, ui::Icon::Information);
-        return;
+        return false;
     }
     if (target() == source()) {
         ui::MsgBox(QStringLiteral("Invalid Target Location..."), ui::Buttons::OK, ui::Icon::Critical);
-        return;
+        return false;
     }
-    if (!CheckDocumentDate(txtTransDate) || (chkPostingDate->isChecked() && !CheckDocumentDate(txtPostingDate))) return;
+    if (!CheckDocumentDate(txtTransDate) || (chkPostingDate->isChecked() && !CheckDocumentDate(txtPostingDate))) return false;
     line(502);
     if (!blnCorrection && !GetSwitch(QStringLiteral("83"))) {
         for (int r = 1; r < grdDetails->Rows(); ++r) {
@@ -764,7 +916,7 @@ void frmTransferInOut::cmdSave_Click()
                            QStringLiteral("Information"));
                 grdDetails->setRow(r);
                 loadRow(r);
-                return;
+                return false;
             }
         }
     }
@@ -776,7 +928,7 @@ void frmTransferInOut::cmdSave_Click()
         approver = transfers::askSupervisor();
         if (!approver) {
             SaveUserLog(QStringLiteral("Edited Withdrawal Posting. Doc# : ") + typedNumber);
-            return;
+            return false;
         }
     }
     TransferDocument d = document();
@@ -793,18 +945,30 @@ void frmTransferInOut::cmdSave_Click()
         if (dynamic_cast<const DbError*>(&e)) throw;
         // Refused: nothing was written and the window keeps what was typed.
         ui::MsgBox(e.description(), ui::Buttons::OK, ui::Icon::Information);
-        return;
+        return false;
     }
     line(506);
     m_recordNumber = double(d.RecordNumber);
     m_editCount = d.EditCount;
     m_saved = true;
+    m_storedIRDocNum = d.IRDocNum;
+    m_entries.markSaved();
     SaveUserLog(QStringLiteral("Edited Withdrawal Posting. Doc# : ") + typedNumber);
     if (approver) ui::MsgBox(QStringLiteral("Request successfully Verified!"));
-    unload();
+    return true;
 }
 
-void frmTransferInOut::cmdCancel_Click()
+void frmTransferInOut::cmdExit_Click()
 {
+    if (ui::MsgBox(QStringLiteral("Are you sure you want to exit without saving?"), ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
+        return;
+    m_leaving = true;
     unload();
+    m_leaving = false;
+}
+
+void frmTransferInOut::Form_QueryUnload(int& Cancel)
+{
+    if (m_leaving) return;
+    if (!m_entries.mayClose([this] { return saveTransfer(); })) Cancel = 1;
 }

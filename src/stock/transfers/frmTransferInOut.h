@@ -1,8 +1,13 @@
 #pragma once
 // "Stock Transfer Entry": the header and lines of one transfer (new, open, or a correction entry),
 // each line checked against the source's stock when it is accepted and again at the save. The
-// save is one transaction of sp_Inv_SaveTransfer; a refusal keeps what was typed.
+// save is one transaction of sp_Inv_SaveTransfer; a refusal keeps what was typed. A line's unit
+// cost is proposed from the target's cost basis (its mark-up on the list cost, its YAVEXO price,
+// or the average cost). EXIT asks before it drops the entries; the close box and Esc ask
+// "Save changes?" when the header or the lines changed.
+#include "Currency.h"
 #include "server/procs/TransferProcs.h"
+#include "ui/UnsavedEntries.h"
 #include "ui/Window.h"
 #include "ui_frmTransferInOut.h"
 
@@ -19,6 +24,8 @@ public:
     // Grid columns.
     enum Col { Code, Name, Quantity, UnitCost, TotalCost, Retail, Ads, ExpDate, Transfer, KitTransfer, AverageCost, OnHand, LotNumber, ColCount };
     bool blnCorrection = false;
+    bool blnAvgCostBasis = false;   // switch 59 at the load: every line at the average cost
+    bool blnYavexoPrice = false;    // the target validated last prices at its YAVEXO price
     QRadioButton* optConsumed[2] = {};
 
 public slots:
@@ -27,6 +34,7 @@ public slots:
     void cmdDoc_Click();
     void txtProdCode_KeyDown(int& KeyCode, int Shift);
     void txtProdCode_Validate(bool& Cancel);
+    void txtWithdraw_Change();
     void txtWithdraw_Validate(bool& Cancel);
     void txtUnitCost_Validate(bool& Cancel);
     void cmdOK_Click();
@@ -34,7 +42,9 @@ public slots:
     void cmdDelete_Click();
     void grdDetails_DblClick();
     void cmdSave_Click();
-    void cmdCancel_Click();
+    void cmdExit_Click();
+    void chkTransfer_Click();
+    void Form_QueryUnload(int& Cancel);
     void cboTargetLocation_Validate(bool& Cancel);
     void txtDocNum_Validate(bool& Cancel);
     void txtTransDate_Validate(bool& Cancel);
@@ -53,6 +63,14 @@ private:
     void loadDocument();
     void LoadDetailsRequest();
     void showLocation(ui::DataCombo& box, const QString& id, const QString& name);
+    // The target's mark-up, price rule and For Retail options, as its validation sets them.
+    void showTarget();
+    void applyRetailOptions();
+    Currency proposedUnitCost(const db::Row& item) const;
+    void showPieces();
+    // Refuses (with its message) a quantity text that reads as a number beyond the quantity range.
+    bool quantityOutOfRange();
+    bool saveTransfer();
     // Shows a picked item (or a line's item) at the source: name, stock and costs, the options.
     bool showItem(const QString& code, bool proposeCost);
     void getPPMP();
@@ -71,4 +89,9 @@ private:
     QString m_pickedCode;   // the code whose item the entry fields show
     qint64 m_correctsRecord = 0;
     QDateTime m_shownPosting;   // the posting date a saved document opened with; the save keeps it unless changed
+    QString m_storedIRDocNum;   // the request number the header holds; kept where switch 68 is off
+    bool m_targetStockRoom = true;
+    double m_markup = 0;
+    bool m_leaving = false;     // EXIT was confirmed: the entries are dropped without another question
+    ui::UnsavedEntries m_entries{this};
 };

@@ -275,6 +275,12 @@ void frmTransferItem::txtQuantity_Change()
         // The typed quantity stays; what it would receive is not shown.
         ui::MsgBox(QStringLiteral("Insufficient onhand."), ui::Buttons::OK, ui::Icon::Information);
         return;
+    } else if (!m_multiChild && !txtOnHand->text().isEmpty() && q > numberOf(txtOnHand) && !GetSwitch(QStringLiteral("86"))) {
+        // One item into another: more than the stock shown is refused as it is typed.
+        ui::MsgBox(QStringLiteral("Quantity must not be greater than On Hand."), ui::Buttons::OK, ui::Icon::Information, QStringLiteral("Message"));
+        const QSignalBlocker block(txtQuantity);
+        txtQuantity->clear();
+        txtQuantity->setFocus();
     }
     computeReceive();
 }

@@ -132,10 +132,12 @@ void frmWithdrawHeader::LoadHeader()
     ui::GridModel* model = grdHeader->gridModel();
     if (any) {
         grdHeader->bind(rows);
-        // Dates as the users write them, totals with four decimals: the cells keep the values
+        // Dates as the users write them, totals as the lists show money: the cells keep the values
         // read, and only the cells looked at are made into text.
         model->setFormatter(kDateCol, [](const QVariant& v) { return listDate(db::toDateTime(v)); });
-        model->setFormatter(kTotalCol, [](const QVariant& v) { return Currency::fromVariant(v).toString(); });
+        model->setFormatter(kTotalCol, [](const QVariant& v) { return Currency::fromVariant(v).toLocaleString(); });
+        model->setAlignment(kTotalCol, Qt::AlignRight | Qt::AlignVCenter);
+        model->setHeaderAlignment(kTotalCol, Qt::AlignRight | Qt::AlignVCenter);
     } else {
         grdHeader->Clear();
         grdHeader->setRows(1);
