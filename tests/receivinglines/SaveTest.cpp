@@ -215,7 +215,7 @@ protected:
         LineHalfTest::SetUp();
         const auto seed = seeding();
         insertRow(QStringLiteral("tbInvPOHeader"), {{"RecordNumber", 60}, {"PONumber", "PO-60"}, {"LocationID", "1"}, {"SupplierID", "S1"},
-                                                    {"OrderStatus", "U"}, {"TermsID", 2}});
+                                                    {"OrderStatus", "U"}, {"isPosted", 1}, {"TermsID", 2}});
         const struct {
             const char* item;
             double qty, cost;
