@@ -22,11 +22,7 @@ protected:
     {
         ReceivingTest::SetUp();
         receiving::installLineHalf(&receiving::programLineHalf());
-        // The supplier lookup behind the supplier box: the clerk picks S1.
-        ui.onModal(QStringLiteral("frmLookup"), [](QDialog*) {
-            modInventory::gvarLookupResult = QStringLiteral("S1");
-            return int(QDialog::Accepted);
-        });
+        supplierLookupAnswers();   // the clerk picks S1
         order(70, "PO-70", "RIV-7", "INV-A");
         order(71, "PO-71", "RIV-8", "INV-B");
     }

@@ -32,10 +32,7 @@ protected:
         receiving::installLineHalf(&receiving::programLineHalf());
         IsCanConvert = true;
         IsAllowMultiPO = true;
-        ui.onModal(QStringLiteral("frmLookup"), [this](QDialog*) {
-            modInventory::gvarLookupResult = supplierPick;
-            return int(QDialog::Accepted);
-        });
+        supplierLookupAnswers();
         order(3, "PO-3", "");
     }
     void order(qint64 record, const char* number, const char* invoice)
@@ -63,14 +60,13 @@ protected:
     std::unique_ptr<W> multiple(const QString& supplier = QStringLiteral("S1"))
     {
         auto w = confirmedNew(1, supplier);
-        supplierPick = supplier;
+        supplierLookupAnswers(supplier);
         bool cancel = false;
         w->txtSupplierCode_Validate(cancel);
         w->chkMultiple->click();
         return w;
     }
     static double cell(const W& w, int row, int col) { return W::num(w.grdDetails->TextMatrix(row, col)); }
-    QString supplierPick = QStringLiteral("S1");
 };
 
 TEST_F(BackOrderTest, PulledLinesProposeWhatIsStillOwedAndEveryFigureAgrees)
@@ -201,7 +197,7 @@ TEST_F(BackOrderTest, AnEmptyPickerSaysWhyAndTheSupplierCanBeChanged)
         SCOPED_TRACE(multi ? "Add PO" : "the order's ...");
         const auto w = multi ? multiple(QStringLiteral("S2")) : confirmedNew(1, QStringLiteral("S2"));
         if (!multi) {
-            supplierPick = QStringLiteral("S2");
+            supplierLookupAnswers(QStringLiteral("S2"));
             bool cancel = false;
             w->txtSupplierCode_Validate(cancel);
         }
@@ -215,7 +211,7 @@ TEST_F(BackOrderTest, AnEmptyPickerSaysWhyAndTheSupplierCanBeChanged)
         EXPECT_TRUE(w->cmdSearch->isEnabled());
 
         w->txtSupplierCode->setText(QStringLiteral("S1"));
-        supplierPick = QStringLiteral("S1");
+        supplierLookupAnswers(QStringLiteral("S1"));
         bool cancel = false;
         w->txtSupplierCode_Validate(cancel);
         EXPECT_EQ(w->txtSupplierName->text(), QStringLiteral("MEDISUPPLY INC."));

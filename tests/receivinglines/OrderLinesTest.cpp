@@ -27,11 +27,7 @@ protected:
     {
         ReceivingTest::SetUp();
         receiving::installLineHalf(&receiving::programLineHalf());
-        // The supplier lookup behind the supplier box: the clerk picks S1.
-        ui.onModal(QStringLiteral("frmLookup"), [](QDialog*) {
-            modInventory::gvarLookupResult = QStringLiteral("S1");
-            return int(QDialog::Accepted);
-        });
+        supplierLookupAnswers();   // the clerk picks S1
         const auto seed = seeding();
         // The stock, explained by a count.
         for (const db::Row& r : db().rows(QStringLiteral("SELECT LocationID, ItemID, OnHand FROM tbInvent")))

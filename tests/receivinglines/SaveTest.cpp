@@ -14,11 +14,7 @@ protected:
     {
         ReceivingTest::SetUp();
         receiving::installLineHalf(&receiving::programLineHalf());
-        // The supplier lookup behind the supplier box: the clerk picks S1.
-        ui.onModal(QStringLiteral("frmLookup"), [](QDialog*) {
-            modInventory::gvarLookupResult = QStringLiteral("S1");
-            return int(QDialog::Accepted);
-        });
+        supplierLookupAnswers();   // the clerk picks S1
     }
 
     // A new report of manual receiving (items typed in) of the type given.

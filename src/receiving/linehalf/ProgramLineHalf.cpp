@@ -896,13 +896,8 @@ public:
             focus(w.txtSupplierCode);
             return;
         }
-        const auto picker = openPicker(QStringLiteral("frmListRIV"), {{"RIVNumber", w.txtRIV->text().trimmed()},
-                                                                     {"Title", w.txtSupplierName->text()},
-                                                                     {"PRDate", gdteServerDate},
-                                                                     {"LocationID", w.locationID()},
-                                                                     {"SupplierID", w.txtSupplierCode->text()}});
+        const auto picker = requisitionPicker(w);
         if (!picker) return;
-        ui::current().execModal(picker.get());
         w.txtRIV->setText(picker->property("RIVNumber").toString());
     }
 
@@ -1043,18 +1038,24 @@ private:
         return true;
     }
 
+    // The requisition picker of the supplier at the location, shown; nothing when its load failed.
+    static std::unique_ptr<QDialog> requisitionPicker(W& w)
+    {
+        auto picker = openPicker(QStringLiteral("frmListRIV"), {{"RIVNumber", w.txtRIV->text().trimmed()},
+                                                               {"Title", w.txtSupplierName->text()},
+                                                               {"PRDate", gdteServerDate},
+                                                               {"LocationID", w.locationID()},
+                                                               {"SupplierID", w.txtSupplierCode->text()}});
+        if (picker) ui::current().execModal(picker.get());
+        return picker;
+    }
+
     // Site Q7TX, transaction type "6": requisition lines picked straight into the grid.
     static void requisitionPick(W& w)
     {
         gcolForOrder.Clear();
-        const auto picker = openPicker(QStringLiteral("frmListRIV"), {{"RIVNumber", w.txtRIV->text().trimmed()},
-                                                                     {"Title", w.txtSupplierName->text()},
-                                                                     {"PRDate", gdteServerDate},
-                                                                     {"LocationID", w.locationID()},
-                                                                     {"SupplierID", w.txtSupplierCode->text()}});
-        if (!picker) return;
-        ui::current().execModal(picker.get());
-        if (!picker->property("TheresEntry").toBool()) return;
+        const auto picker = requisitionPicker(w);
+        if (!picker || !picker->property("TheresEntry").toBool()) return;
         auto& g = *w.grdDetails;
         for (int i = 1; i <= gcolForOrder.Count(); ++i) {
             const ForOrder& e = *gcolForOrder.Item(i);
