@@ -15,15 +15,15 @@ using namespace receivingtest;
 using W = frmPurchaseRecording;
 
 // Order PO-3 of S1 at the warehouse, delivered in part: ordered 10, 5, 4, 2, 6, 10 of packs,
-// received 5, 2, 2, 1, 3, 5, so 5, 3, 2, 1, 3, 5 still owed. The profile converts: stock, costs
-// and prices per pack.
+// received 5, 2, 2, 1, 3, 5, so 5, 3, 2, 1, 3, 5 still owed; the first line's 2 free packs came
+// with its first delivery. The profile converts: stock, costs and prices per pack.
 class BackOrderTest : public ReceivingTest {
 protected:
     struct OrderLine {
         const char* item;
-        double ordered, received, cost;
+        double ordered, received, cost, free = 0;
     };
-    const QList<OrderLine> lines{{"100", 10, 5, 2077}, {"101", 5, 2, 12.5}, {"102", 4, 2, 3}, {"0045", 2, 1, 546}, {"100", 6, 3, 2077},
+    const QList<OrderLine> lines{{"100", 10, 5, 2077, 2}, {"101", 5, 2, 12.5}, {"102", 4, 2, 3}, {"0045", 2, 1, 546}, {"100", 6, 3, 2077},
                                  {"101", 10, 5, 12.5}};
 
     void SetUp() override
@@ -45,7 +45,7 @@ protected:
         for (const OrderLine& l : lines)
             insertRow(QStringLiteral("tbInvPODetails"),
                       {{"SequenceNumber", ++seq}, {"RecordNumber", record}, {"PONumber", number}, {"ItemID", l.item}, {"Quantity", l.ordered},
-                       {"QuantityRecv", l.received}, {"UnitCost", l.cost}, {"NetAmount", l.ordered * l.cost}, {"WithVAT", "N"},
+                       {"QuantityRecv", l.received}, {"Free", l.free}, {"UnitCost", l.cost}, {"NetAmount", l.ordered * l.cost}, {"WithVAT", "N"},
                        {"Packing", 1}, {"OrderStatus", "B"}});
     }
     // The multiple-PO picker as the clerk uses it: the first order listed, Select P.O.
@@ -100,6 +100,7 @@ TEST_F(BackOrderTest, PulledLinesProposeWhatIsStillOwedAndEveryFigureAgrees)
             EXPECT_EQ(cell(*w, row, W::ColQty), owed) << row;
             EXPECT_EQ(cell(*w, row, W::ColQtyOrdered), l.ordered) << row;
             EXPECT_EQ(cell(*w, row, W::ColBackOrder), 0) << row;
+            EXPECT_EQ(cell(*w, row, W::ColDeal2), 0) << row;   // free goods came with the first delivery
             EXPECT_EQ(cell(*w, row, W::ColTotalCost), owed * l.cost) << row;
             total += owed * l.cost;
         }

@@ -41,9 +41,9 @@ protected:
         gdteServerDate = QDateTime(QDate(2024, 6, 14), QTime(9, 0));
         const auto seed = seeding();
         db().exec(QStringLiteral("INSERT INTO tbInvUserLocation (UserID, LocationID) SELECT 'TESTER', LocationID FROM tbInvLocation"));
-        // A supervisor who signs postings (department 15, rights A and S), with a password of this test.
+        // A supervisor who signs postings (department 00, rights A and S), with a password of this test.
         db().exec(QStringLiteral("DELETE FROM PASSWORD.tbPasswordMain WHERE UPPER(EmployeeId) = 'SUPERVISOR'"));
-        seedUser(QStringLiteral("SUPERVISOR"), QStringLiteral("secret"), QStringLiteral("15"), QStringLiteral("Ramon"), QStringLiteral("Torres"), true);
+        seedUser(QStringLiteral("SUPERVISOR"), QStringLiteral("secret"), QStringLiteral("00"), QStringLiteral("Ramon"), QStringLiteral("Torres"), true);
         db().exec(QStringLiteral("UPDATE PASSWORD.tbPasswordMain SET Right_Code2 = 'S' WHERE EmployeeId = 'SUPERVISOR'"));
         if (!shots.isEmpty()) QDir().mkpath(shots);
     }

@@ -36,9 +36,9 @@ db::Rows listOrders(db::Connection& c, const QString& supplierId, const QString&
 
 // What a line of an order is still due, its money in the share of the quantity due: the unit
 // cost times the quantity, the net amount in proportion. VAT is the profile's rate on a line
-// bought VAT-inclusive.
+// bought VAT-inclusive. The free goods of a line come with its first delivery only.
 struct DueLine {
-    double ordered = 0, due = 0;
+    double ordered = 0, due = 0, free = 0;
     Currency amount, net;
     double vat = 0;
 };
@@ -48,6 +48,7 @@ DueLine dueOf(const db::Row& r)
     DueLine d;
     d.ordered = r.number(QStringLiteral("Quantity"));
     d.due = d.ordered - r.number(QStringLiteral("QuantityRecv"));
+    d.free = r.number(QStringLiteral("QuantityRecv")) > 0 ? 0.0 : r.number(QStringLiteral("Free"));
     d.amount = r.money(QStringLiteral("UnitCost")) * d.due;
     d.net = d.ordered > 0 ? r.money(QStringLiteral("NetAmount")) * d.due / d.ordered : Currency();
     d.vat = r.text(QStringLiteral("WithVAT")).trimmed().toUpper() == QLatin1String("Y") ? r.number(QStringLiteral("VATRate")) : 0.0;
@@ -92,10 +93,8 @@ db::Rows itemLines(db::Connection& c, const QString& poNumber, const QString& lo
     for (const db::Row& r : lines) {
         const DueLine d = dueOf(r);
         if (d.due <= 0) continue;
-        // The free goods of a line come with its first delivery only.
-        const double free = r.number(QStringLiteral("QuantityRecv")) > 0 ? 0.0 : r.number(QStringLiteral("Free"));
         out.append(db::Row(names, QVariantList{r.text(QStringLiteral("ItemID")).trimmed(), r.integer(QStringLiteral("Packing")),
-                                               QVariant::fromValue(r.money(QStringLiteral("UnitCost"))), d.due, free, d.ordered,
+                                               QVariant::fromValue(r.money(QStringLiteral("UnitCost"))), d.due, d.free, d.ordered,
                                                r.number(QStringLiteral("Discount")), d.vat, QVariant::fromValue(r.money(QStringLiteral("AddDiscount"))),
                                                r.text(QStringLiteral("PONumber")), QVariant::fromValue(d.net),
                                                r.int64(QStringLiteral("SequenceNumber")), r.int64(QStringLiteral("PORecord"))}));
@@ -124,7 +123,7 @@ db::Rows orderLines(db::Connection& c, qint64 recordNumber, qint64 rrRecordNumbe
         if (d.due <= 0) continue;
         out.append(db::Row(names, QVariantList{r.text(QStringLiteral("ItemName")), d.due, QVariant::fromValue(d.amount),
                                                r.text(QStringLiteral("ItemID")), r.integer(QStringLiteral("Packing")),
-                                               r.int64(QStringLiteral("SequenceNumber")), d.ordered, r.number(QStringLiteral("Free")),
+                                               r.int64(QStringLiteral("SequenceNumber")), d.ordered, d.free,
                                                r.number(QStringLiteral("Discount")), r.number(QStringLiteral("AddDiscount")), d.vat,
                                                QVariant::fromValue(d.net), r.text(QStringLiteral("RIVNumber"))}));
     }
