@@ -94,6 +94,8 @@ frmPurchaseRecording::frmPurchaseRecording(QWidget* parent) : QDialog(parent), u
         g->setProperty(ui::kKeepsEnter, true);   // Enter and "." are the grids' own keys
         g->installEventFilter(this);
     }
+    // Enter on a typed requisitioner or purchaser looks the person up first.
+    for (QLineEdit* code : {txtReq, txtPurchaserCode}) code->setProperty(ui::kKeepsEnter, true);
     grdDetails->horizontalHeader()->setStretchLastSection(false);
     grdPO->horizontalHeader()->setStretchLastSection(true);
     connect(grdDetails, &ui::FlexGrid::RowColChange, this, [this] {
@@ -302,6 +304,7 @@ void frmPurchaseRecording::loadDetails()
         line(202);
         txtSupplierCode->setText(r.text(QStringLiteral("SupplierID")));
         txtSupplierName->setText(r.text(QStringLiteral("SupplierName")));
+        state.strSupplierID = r.text(QStringLiteral("SupplierID")).trimmed();
         txtDocNum->setText(r.text(QStringLiteral("transNum")));
         txtTransDate->setDateTime(r.dateTime(QStringLiteral("transdate")));
         dtpDeliveryDate->setDateTime(orToday(r, QStringLiteral("DeliveryDate")));
@@ -473,6 +476,15 @@ void frmPurchaseRecording::DisplayTotal()
     txtTotalCounter->setText(DoubleDisplayFormat(total.toDouble()));
     // Lines are priced at the location: it cannot change under them.
     if (TheresEntry()) cboLocation->setEnabled(false);
+    lockSupplierToLines();
+}
+
+void frmPurchaseRecording::lockSupplierToLines()
+{
+    // A saved report keeps its supplier; KORVU and VLOX keep their own rules for the box.
+    if (site("KORVU") || site("VLOX") || m_forPosting) return;
+    txtSupplierCode->setEnabled(!TheresEntry());
+    cmdSearch->setEnabled(!TheresEntry());
 }
 
 void frmPurchaseRecording::DisplayLineNumber()

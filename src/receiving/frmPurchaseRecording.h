@@ -69,6 +69,7 @@ public:
         QString strLineRIVNumber;         // requisition number of the line
         QString strFormCaption;           // the caption at opening
         QString strRRRecordNumber;        // set by the save
+        QString strSupplierID;            // the supplier the supplier box last found
         double dblMarkupIn = 0, dblMarkupOut = 0, dblSellingPriceIn = 0, dblSellingPriceOut = 0, dblOldListCost = 0;
         // The multiple-PO number shown as a preview ("MULTIPLE n"); the save draws the real one. 0
         // when the report is against one order. A saved report keeps its stored number.
@@ -121,6 +122,23 @@ public:
     // The number of a box or caption as the checks read it (0 when not a number).
     static double num(const QString& text);
 
+    // The supplier may be changed while no line stands (a saved report keeps its own; two sites
+    // keep theirs open): locked once the grid holds a line, open again when none is left.
+    void lockSupplierToLines();
+    // Whether the supplier has orders still to deliver at the location (of the report's kind of
+    // purchase) for an order picker to offer; when not, says so ("No undelivered orders of
+    // <supplier> for <location>.") and the picker is not opened.
+    bool ordersToReceive();
+    // Ticks or clears a box as a user's click does: its click handling runs when its state changes.
+    void tickBox(QCheckBox* box, bool ticked);
+    // The entry line holds an item (and, unless not asked, a quantity) that the clerk changed
+    // since it was shown (typed or taken by the item check) and UPDATE LIST has not written into
+    // the grid yet.
+    bool entryPending(bool withQuantity = true) const;
+    // The back order the quantity leaves on the order line: ordered, less what earlier deliveries
+    // brought ("Posted"), less this one; empty when nothing stays owed (or with switch 111).
+    void refreshBackOrder();
+
     // The opener's view of the picker windows, created through the registry per opening.
     receiving::RRLineHalf& half() const;
 
@@ -158,6 +176,8 @@ public slots:
     void dpPO_KeyDown(int& KeyCode, int Shift);
     void dpRIV_KeyDown(int& KeyCode, int Shift);
     void txtTransDate_KeyDown(int& KeyCode, int Shift);
+    void txtReq_KeyPress(int& KeyAscii);
+    void txtPurchaserCode_KeyPress(int& KeyAscii);
 
     // line boxes
     void txtProdCode_Change();
@@ -229,7 +249,6 @@ private:
                      int wholeDigits, double maximum, const QString& caption);
     void recompute();
     void selectAll(QLineEdit* box);
-    void tickBox(QCheckBox* box, bool ticked);
     void removeDetailRow(int row);
     void hideMarkedRows();
     void showMultiPONumber(qint64 number);
@@ -242,6 +261,10 @@ private:
     bool m_ep = false;
     bool m_exitConfirmed = false;
     bool m_loadingRow = false;
+    // The entry boxes were changed since the line was shown (not by showing it).
+    bool m_entryChanged = false;
+    // A change of an entry box: UPDATE LIST is offered again.
+    void entryChanged();
     // The purchase-order number when the box was entered: leaving it looks the order up only
     // when it changed.
     QString m_poNumberOnEntry;

@@ -7,6 +7,7 @@
 #include "records/clsItem.h"
 #include "records/clsItemMaster.h"
 #include "server/procs/ReceivingEntryProcs.h"
+#include "server/procs/ReceivingPostProcs.h"
 #include "startup/InputHelpers.h"
 #include "startup/Lookups.h"
 #include "startup/modErrorHandling.h"
@@ -131,6 +132,7 @@ void frmPurchaseRecording::LoadToText()
     half().ComputeNetAmount(*this);
     half().computeGrossAmount(*this);
     half().getPOQuantities(*this);
+    m_entryChanged = false;
 }
 
 void frmPurchaseRecording::LoadProductInfo()
@@ -272,28 +274,45 @@ void frmPurchaseRecording::txtPONumber_GotFocus()
     m_poNumberOnEntry = txtPONumber->text();
 }
 
-void frmPurchaseRecording::txtUnitCost_Change() { cmdOK->setEnabled(true); }
-void frmPurchaseRecording::txtDeal1_Change() { cmdOK->setEnabled(true); }
-void frmPurchaseRecording::txtDeal2_Change() { cmdOK->setEnabled(true); }
-void frmPurchaseRecording::txtDiscount_Change() { cmdOK->setEnabled(true); }
-void frmPurchaseRecording::txtAddDiscount_Change() { cmdOK->setEnabled(true); }
-void frmPurchaseRecording::txtVAT_Change() { cmdOK->setEnabled(true); }
-void frmPurchaseRecording::txtProdCode_Change() { cmdOK->setEnabled(true); }
-void frmPurchaseRecording::txtNewPacking_Change() { cmdOK->setEnabled(true); }
-void frmPurchaseRecording::txtLotNumber_Change() { cmdOK->setEnabled(true); }
-void frmPurchaseRecording::txtExpiration_Change() { cmdOK->setEnabled(true); }
+void frmPurchaseRecording::txtUnitCost_Change() { entryChanged(); }
+void frmPurchaseRecording::txtDeal1_Change() { entryChanged(); }
+void frmPurchaseRecording::txtDeal2_Change() { entryChanged(); }
+void frmPurchaseRecording::txtDiscount_Change() { entryChanged(); }
+void frmPurchaseRecording::txtAddDiscount_Change() { entryChanged(); }
+void frmPurchaseRecording::txtVAT_Change() { entryChanged(); }
+void frmPurchaseRecording::txtProdCode_Change() { entryChanged(); }
+void frmPurchaseRecording::txtNewPacking_Change() { entryChanged(); }
+void frmPurchaseRecording::txtLotNumber_Change() { entryChanged(); }
+void frmPurchaseRecording::txtExpiration_Change() { entryChanged(); }
+
+void frmPurchaseRecording::entryChanged()
+{
+    cmdOK->setEnabled(true);
+    if (!m_loadingRow) m_entryChanged = true;
+}
+
+bool frmPurchaseRecording::entryPending(bool withQuantity) const
+{
+    return m_entryChanged && !txtProdCode->text().trimmed().isEmpty() && (!withQuantity || num(txtWithdraw->text()) != 0);
+}
+
+void frmPurchaseRecording::refreshBackOrder()
+{
+    const QString text = txtWithdraw->text();
+    if (state.blnCorrection || !modTools::IsNumeric(text) || !(num(lblQtyOrdered->text()) > 0) || chkManual->isChecked()) return;
+    txtBackOrder->clear();
+    if (GetSwitch(QStringLiteral("111"))) return;
+    // Free goods of a deal are no part of what the order owes.
+    const double paid = rrcosting::paidQuantity(num(text), num(txtDeal1->text()), num(txtDeal2->text()));
+    const double back = num(lblQtyOrdered->text()) - num(lblStockQty->text()) - paid;
+    if (back != 0) txtBackOrder->setText(plainNumber(back));
+}
 
 void frmPurchaseRecording::txtWithdraw_Change()
 {
-    const QString text = txtWithdraw->text();
-    if (modTools::IsNumeric(text) && num(lblQtyOrdered->text()) > 0 && !chkManual->isChecked()) {
-        txtBackOrder->clear();
-        if (!GetSwitch(QStringLiteral("111"))) {
-            const double back = num(lblQtyOrdered->text()) - num(text);
-            if (back != 0) txtBackOrder->setText(plainNumber(back));
-        }
-    }
-    cmdOK->setEnabled(true);
+    // A line shown keeps its stored back order.
+    if (!m_loadingRow) refreshBackOrder();
+    entryChanged();
 }
 
 void frmPurchaseRecording::txtWithdraw_KeyPress(int& KeyAscii)
@@ -543,6 +562,22 @@ void frmPurchaseRecording::txtPONumber_Validate(bool& Cancel)
     if (txtPONumber->text().trimmed() == m_poNumberOnEntry.trimmed()) return;
     m_poNumberOnEntry = txtPONumber->text();
     half().cmdPO_Click(*this);
+}
+
+// Enter on a typed code looks the person up, then moves on as Enter does everywhere (the two
+// boxes keep Enter from the window's entry keys for that).
+void frmPurchaseRecording::txtReq_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != 13) return;
+    if (!txtReq->text().isEmpty()) half().cmdReq_Click(*this);
+    ui::focusNextField(txtReq);
+}
+
+void frmPurchaseRecording::txtPurchaserCode_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != 13) return;
+    if (!txtPurchaserCode->text().isEmpty()) half().cmdPur_Click(*this);
+    ui::focusNextField(txtPurchaserCode);
 }
 
 void frmPurchaseRecording::txtFreightCharge_Change() { DisplayTotal(); }

@@ -5,6 +5,7 @@
 #include "receiving/RRLineHalf.h"
 #include "records/clsEmployee.h"
 #include "records/clsPurchaseOrder.h"
+#include "server/procs/POPickerProcs.h"
 #include "server/procs/ReceivingEntryProcs.h"
 #include "startup/InputHelpers.h"
 #include "startup/Lookups.h"
@@ -41,6 +42,16 @@ QString shortest(double value)
 
 } // namespace
 
+bool frmPurchaseRecording::ordersToReceive()
+{
+    const db::Rows orders = EP() ? sp_Inv_ListPO_EP(Connection(), txtSupplierCode->text(), locationID(), QString())
+                                 : sp_Inv_ListPO(Connection(), txtSupplierCode->text(), locationID(), QString());
+    if (!orders.isEmpty()) return true;
+    const QString supplier = txtSupplierName->text().trimmed().isEmpty() ? txtSupplierCode->text().trimmed() : txtSupplierName->text().trimmed();
+    modErrorHandling::ShowInfo(QStringLiteral("No undelivered orders of %1 for %2.").arg(supplier, cboLocation->currentText().trimmed()));
+    return false;
+}
+
 void frmPurchaseRecording::cmdCode_Click()
 {
     line(1500);
@@ -50,6 +61,7 @@ void frmPurchaseRecording::cmdCode_Click()
         const bool fromOrder = state.blnPO;
         QString number = txtPONumber->text().trimmed();
         if (fromOrder && chkMultiple->isChecked()) number = grdPO->Row() >= 1 ? grdPO->TextMatrix(grdPO->Row(), 0) : QString();
+        if (number.isEmpty() && !ordersToReceive()) return;
         // Every input of the picker is this opening's own.
         const auto picker = openPicker(QStringLiteral("frmListPO"), {{"PONumber", number},
                                                                     {"LocationID", locationID()},
@@ -91,6 +103,8 @@ void frmPurchaseRecording::cmdCode_Click()
     txtProdCode->setText(item);
     bool cancel = false;
     half().txtProdCode_Validate(*this, cancel);
+    // A line the check refused (corrected already, no such item) is not filled further.
+    if (cancel) return;
     txtPO->setText(QString::number(state.intPORecordNumber));
     txtLotNumber->setText(picker->property("LotNumber").toString());
     const QDate expiry = QDate::fromString(picker->property("ExpirationDate").toString(), QStringLiteral("MM/dd/yyyy"));

@@ -58,10 +58,11 @@ QDateTime stamp(const QDate& day, const QTime& time) { return QDateTime(day, tim
 
 Currency moneyOf(double value, int decimals = 2) { return Currency::fromDouble(value).rounded(decimals); }
 
-// The selling price of a cost with a mark-up in percent: the next whole amount (exact arithmetic).
+// The selling price of a cost with a mark-up in percent, as the program prices without switch 125:
+// two decimals, a half to the even one (exact arithmetic).
 Currency sellingPrice(Currency cost, double markup)
 {
-    return (cost * Currency::fromDouble(1.0 + markup / 100.0)).ceiling();
+    return (cost * Currency::fromDouble(100.0 + markup) / 100.0).rounded(2);
 }
 
 void put(db::Connection& c, const QString& table, const char* columns, const Values& rows)
@@ -314,7 +315,9 @@ struct Item {
     int subClass = 0, kit = 0, status = 0;
     bool drug = false, highAlert = false, refrigerated = false, injectable = false;
     double listCost = 0, markupIn = 30, markupOut = 25;
-    Currency averageCost;   // of one piece
+    // Of one purchase unit (a pack of `packing` pieces): the profile converts (IsCanConvert), so
+    // stock, costs and prices are kept per purchase unit, as receiving books them.
+    Currency averageCost;
 };
 
 struct Stock {
@@ -728,10 +731,11 @@ void Sample::items()
             it.brand = QString::fromLatin1(kBrandStems[maker]);
         }
         if (round >= 4) it.desc += QStringLiteral(" (%1)").arg(round / 4 + 1);
-        // Cost of one piece within the product's range; the list cost is the price of a pack.
+        // Cost of one piece within the product's range; the list cost is the price of a pack and
+        // so is the average cost.
         const double piece = p.low + (p.high - p.low) * double(rng.below(10000)) / 10000.0;
         const Currency pieceCost = moneyOf(piece, 2);
-        it.averageCost = pieceCost;
+        it.averageCost = pieceCost * it.packing;
         it.listCost = k % 17 == 5 ? std::round(pieceCost.toDouble() * it.packing * 1.03125 * 100000.0) / 100000.0
                                   : (pieceCost * it.packing).toDouble();
         it.markupIn = it.drug ? (it.highAlert ? 20 : 30) : 15;
@@ -803,8 +807,10 @@ void Sample::stock()
             if (!hasLocation(loc)) continue;
             Stock& s = ensureStock(loc, i);
             const bool store = loc == QLatin1String("1") || loc == QLatin1String("2");
+            // In packs: the stores hold 40 to 160, the places that use an item up to 12 of a small
+            // pack and more of a large one.
             const int packs = store ? rng.between(40, 160) : rng.between(0, 12);
-            s.opening = store ? double(packs * it.packing) : double(packs * std::max(1, it.packing / 10));
+            s.opening = store ? double(packs) : double(packs * std::max(1, it.packing / 10));
             if (!store && rng.chance(10)) s.opening = 0;
             s.minLevel = std::round(s.opening * 0.3);
             s.maxLevel = std::round(s.opening * 1.5) + 10;
@@ -990,10 +996,9 @@ void Sample::receiving()
             total += lineTotal;
             const QString lot = QStringLiteral("L%1%2").arg(it.id).arg(rec);
             const QDate expiry = today.addDays(365 + rng.below(500));
-            const Currency piece = (l.cost / double(std::max(1, it.packing))).rounded(4);
             lines << QVariantList{rec, it.id, l.qty, money(l.cost), it.packing, lot, 0.0, 0.0, 0.0, expiry, money(l.cost), l.qty, 0.0,
                                   money(lineTotal), 12.0, pu == 3 ? 1 : 0, pu == 4 ? 1 : 0, pu == 1 || pu == 2 ? 1 : 0,
-                                  po ? po->record : 0, 0, 0, QStringLiteral("Y"), money(piece), l.seq, money(Currency()),
+                                  po ? po->record : 0, 0, 0, QStringLiteral("Y"), money(l.cost), l.seq, money(Currency()),
                                   po ? po->number : QString(), 0, QStringLiteral("Y"), QString(), QString(), money(lineTotal), money(l.cost),
                                   po ? po->riv : QString()};
             if (post) {
@@ -1005,10 +1010,11 @@ void Sample::receiving()
                 m.ref = invoice;
                 m.target = supplier;
                 m.user = QStringLiteral("RECV01");
-                m.quantity = l.qty * it.packing;
-                m.netCost = piece;
+                // Packs in, at the pack's cost: what the posting books under the profile.
+                m.quantity = l.qty;
+                m.netCost = l.cost;
                 m.amount = lineTotal;
-                m.averageCost = piece;
+                m.averageCost = l.cost;
                 m.listCost = l.cost.toDouble();
                 m.packing = it.packing;
                 m.lot = lot;
@@ -1045,10 +1051,9 @@ void Sample::receiving()
         const QString memo = QString::number(++lastCreditMemo);
         const PoLine& l = orders[0].lines.first();
         const Item& it = itemList[size_t(l.itemIndex)];
-        const Currency piece = (l.unitCost / double(std::max(1, it.packing))).rounded(4);
         lines << QVariantList{rec, it.id, 1.0, money(l.unitCost), it.packing, QStringLiteral("L%1%2").arg(it.id).arg(1), 0.0, 0.0, 0.0,
                               nothing(), money(l.unitCost), 0.0, 0.0, money(l.unitCost), 12.0, 0, 0, 1, orders[0].record, 0, 0,
-                              QStringLiteral("Y"), money(piece), 0, money(Currency()), orders[0].number, 0, QStringLiteral("Y"),
+                              QStringLiteral("Y"), money(l.unitCost), 0, money(Currency()), orders[0].number, 0, QStringLiteral("Y"),
                               QString(), QString(), money(l.unitCost), money(l.unitCost), QString()};
         headers << QVariantList{rec, QString::number(++lastRRNumber), orders[0].location, orders[0].supplier, when, memo, orders[0].number,
                                 QStringLiteral("RS"), when, nothing(), QString(), nothing(), QStringLiteral("RECV01"),
@@ -1064,8 +1069,8 @@ void Sample::receiving()
         m.ref = memo;
         m.target = orders[0].supplier;
         m.user = QStringLiteral("RECV01");
-        m.quantity = it.packing;
-        m.netCost = piece;
+        m.quantity = 1;   // one pack back
+        m.netCost = l.unitCost;
         m.amount = l.unitCost;
         m.rrRecord = rec;
         move(m);
@@ -1384,10 +1389,10 @@ void Sample::writeStock()
             s->counted = true;
             s->lastCounted = m.quantity;
         } else if (m.code == QLatin1String("PU")) {
-            // Piece-weighted mean of the stock on hand and the delivery.
-            const double pieces = s->onHand + m.quantity;
-            if (pieces > 0)
-                s->averageCost = ((s->averageCost * std::max(0.0, s->onHand)) + (m.netCost * m.quantity)) / pieces;
+            // Weighted mean of the stock on hand and the delivery, per pack.
+            const double packs = s->onHand + m.quantity;
+            if (packs > 0)
+                s->averageCost = ((s->averageCost * std::max(0.0, s->onHand)) + (m.netCost * m.quantity)) / packs;
             s->averageCost = s->averageCost.rounded(4);
             it.averageCost = s->averageCost;
             m.averageCost = s->averageCost;

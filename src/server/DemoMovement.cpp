@@ -119,7 +119,12 @@ void pharmacyYear(db::Connection& c, const QString& pharmacy, const QDate& today
             QList<TransferLine> lines;
             for (const Stocked& s : drugs) {
                 const double each = std::max(1.0, std::floor(s.onHand / 60));
-                lines << transferLine(s, 3 * each, today.addYears(2));
+                // Stock is kept in packs: the warehouse sends what it holds, at most the month's need.
+                const double held = c.value(QStringLiteral("SELECT OnHand FROM tbInvent WHERE LocationID = :l AND ItemID = :i"),
+                                            db::params({{"l", kWarehouse}, {"i", s.item}}))
+                                        .toDouble();
+                const double quantity = std::min(3 * each, std::floor(held));
+                if (quantity > 0) lines << transferLine(s, quantity, today.addYears(2));
             }
             postTransfer(c, kWarehouse, pharmacy, at(delivery, 8), QStringLiteral("MONTHLY REPLENISHMENT"), lines);
         }
@@ -131,7 +136,7 @@ void pharmacyYear(db::Connection& c, const QString& pharmacy, const QDate& today
             QList<stock::Movement> lines;
             int n = 0;
             for (const Stocked& s : drugs) {
-                // A credit memo returns one piece of every other drug.
+                // A credit memo returns one unit of every other drug.
                 if (credit && n++ % 2 == 1) continue;
                 const double quantity = credit ? 1.0 : std::max(1.0, std::floor(s.onHand / 60));
                 const Currency price = inpatient ? s.priceIn : s.priceOut;
@@ -186,7 +191,6 @@ void emergencyPurchase(db::Connection& c, const QString& location, const QDate& 
         const Currency cost = Currency::fromDouble(r.number(QStringLiteral("ListCost"))).rounded(4);
         const double quantity = 2;
         const Currency lineTotal = cost * quantity;
-        const Currency piece = (cost / double(packing)).rounded(4);
         const QDate expiry = today.addDays(expiresIn[k++]);
         const QString lot = QStringLiteral("EP%1%2").arg(item).arg(record);
         total += lineTotal;
@@ -194,22 +198,22 @@ void emergencyPurchase(db::Connection& c, const QString& location, const QDate& 
                               "ExpirationDate, NetCost, QtyOrdered, BackOrder, TotalNetCost, VAT, FreeGoods, Donation, Regular, PORecordNumber, "
                               "isADS, isTrans, VatInclusive, AverageCost, POSequenceNumber, PONumber, isConvertKit, isUpdateAllLoc, "
                               "TotalGrossAmount, GrossAmount) "
-                              "VALUES (:r, :i, :q, :cost, :p, :lot, 0, 0, 0, :x, :cost, :q, 0, :total, 12, 0, 0, 1, 0, 0, 0, 'Y', :piece, 0, '', "
+                              "VALUES (:r, :i, :q, :cost, :p, :lot, 0, 0, 0, :x, :cost, :q, 0, :total, 12, 0, 0, 1, 0, 0, 0, 'Y', :avg, 0, '', "
                               "0, 'Y', :total, :cost)"),
                db::params({{"r", record}, {"i", item}, {"q", quantity}, {"cost", QVariant::fromValue(cost)}, {"p", packing}, {"lot", lot},
-                           {"x", expiry}, {"total", QVariant::fromValue(lineTotal)}, {"piece", QVariant::fromValue(piece)}}));
+                           {"x", expiry}, {"total", QVariant::fromValue(lineTotal)}, {"avg", QVariant::fromValue(cost)}}));
         stock::Movement m;
         m.location = location;
         m.item = item;
-        m.quantity = quantity * packing;
+        m.quantity = quantity;   // packs, at the pack's cost, as the profile books them
         m.code = QStringLiteral("PU");
         m.reference = invoice;
         m.otherLocation = supplier;
         m.date = when.addSecs(3600);
         m.user = QStringLiteral("RECV01");
-        m.netCost = QVariant::fromValue(piece);
+        m.netCost = QVariant::fromValue(cost);
         m.amount = QVariant::fromValue(lineTotal);
-        m.averageCost = QVariant::fromValue(piece);
+        m.averageCost = QVariant::fromValue(cost);
         m.listCost = QVariant::fromValue(cost);
         m.packing = packing;
         m.lotNumber = lot;

@@ -127,7 +127,8 @@ double GetQuantityFromStock(const QString& ItemID, const QString& DocumentNumber
     db::Rows rows;
     if (Mode == 1)
         rows = sp_Inv_GetFromStockItemPurchased(c, ItemID, DocumentNumber, LocationID, SummaryCode, RRNumber);
-    else if (gstrClientName == QLatin1String("WIXO"))
+    // The order line itself when it is known (an item may stand on two lines of one order).
+    else if (gstrClientName == QLatin1String("WIXO") || SequenceNumber > 0)
         rows = sp_Inv_GetFromStockItemPOed_Multiple(c, ItemID, DocumentNumber, LocationID, SummaryCode, SequenceNumber);
     else
         rows = sp_Inv_GetFromStockItemPOed(c, ItemID, DocumentNumber, LocationID, SummaryCode);

@@ -48,8 +48,9 @@ bool ValidateLocation(const QString& LocationName, QString& LocationID, bool& Is
 int GetRRStatus(const QString& TransNum, const QString& SupplierID, int PU_ID);
 // False when an open withdrawal has that number; True otherwise (and for an empty number).
 bool GetWithdrawalStatus(const QString& TransNum);
-// The quantity already received/returned under a document (Mode 1) or ordered on a PO (other
-// modes; at site WIXO, of one PO line), rounded to two decimals; 0 without a row.
+// The quantity already received/returned under a document (Mode 1) or received against a PO
+// (other modes: of the PO line given by its sequence number, or at site WIXO; else of every line
+// of the item), rounded to two decimals; 0 without a row.
 double GetQuantityFromStock(const QString& ItemID, const QString& DocumentNumber, const QString& LocationID,
                             const QString& SummaryCode, int Mode, int SequenceNumber, const QString& RRNumber = QString());
 // Removes the apostrophes from Text (the caller's text too) and gives the code of the item with

@@ -123,9 +123,11 @@ TEST_F(DemoScreensTest, APOLinesChartShowsItsMonthsAndTheOrdersFreeGoods)
                                                    "INNER JOIN tbInvMaster M ON M.ItemID = F.ItemID WHERE F.PORecordNumber = :r"),
                                     {{QStringLiteral("r"), order->value(QStringLiteral("RecordNumber"))}});
     ASSERT_EQ(free.size(), 1);
-    // As PO entry opens it for the order's line of the most stock.
+    // As PO entry opens it for the order's line of the most stock, of the lines the warehouse sends out.
     const QString item = db().value(QStringLiteral("SELECT D.ItemID FROM tbInvPODetails D INNER JOIN tbInvent A ON A.LocationID = '1' "
-                                                   "AND A.ItemID = D.ItemID WHERE D.RecordNumber = :r ORDER BY A.OnHand DESC"),
+                                                   "AND A.ItemID = D.ItemID WHERE D.RecordNumber = :r ORDER BY CASE WHEN EXISTS "
+                                                   "(SELECT 1 FROM tbInvStockCard S WHERE S.LocationID = '1' AND S.ItemID = D.ItemID "
+                                                   "AND S.SummaryCode = 'WD') THEN 0 ELSE 1 END, A.OnHand DESC"),
                                     {{QStringLiteral("r"), order->value(QStringLiteral("RecordNumber"))}})
                              .toString();
     frmGraphCons g;

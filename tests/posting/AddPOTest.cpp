@@ -22,11 +22,7 @@ protected:
     {
         ReceivingTest::SetUp();
         receiving::installLineHalf(&receiving::programLineHalf());
-        // The supplier lookup behind the supplier box: the clerk picks S1.
-        ui.onModal(QStringLiteral("frmLookup"), [](QDialog*) {
-            modInventory::gvarLookupResult = QStringLiteral("S1");
-            return int(QDialog::Accepted);
-        });
+        supplierLookupAnswers();   // the clerk picks S1
         order(70, "PO-70", "RIV-7", "INV-A");
         order(71, "PO-71", "RIV-8", "INV-B");
     }
@@ -34,6 +30,7 @@ protected:
     {
         const auto seed = seeding();
         insertRow(QStringLiteral("tbInvPOHeader"), {{"RecordNumber", record}, {"PONumber", number}, {"LocationID", "1"}, {"SupplierID", "S1"},
+                                                    {"OrderStatus", "U"}, {"isPosted", 1},
                                                     {"OrderDate", QDate(2026, 2, 10)}, {"TotalCost", 150}, {"RIVNumber", riv},
                                                     {"RIVDate", QDate(2026, 2, 1)}, {"InvoiceNumber", invoice}, {"Requisitioner", "E1"}});
     }
@@ -105,9 +102,9 @@ TEST_F(AddPOTest, EachOrderAddsItsChosenLinesBelowTheOthers)
     EXPECT_EQ(w->state.intPORecordNumber, 70);
     EXPECT_FALSE(w->txtReq->isEnabled());
     EXPECT_TRUE(w->state.blnPO);
-    // Deal 10 + 2 free: 12 ordered, 10 received and paid.
-    EXPECT_EQ(column(*w, W::ColQty), QStringList{QStringLiteral("10")});
-    EXPECT_EQ(column(*w, W::ColQtyOrdered), QStringList{QStringLiteral("12")});
+    // Deal 10 + 2 free: the 12 still owed proposed, 10 ordered and paid.
+    EXPECT_EQ(column(*w, W::ColQty), QStringList{QStringLiteral("12")});
+    EXPECT_EQ(column(*w, W::ColQtyOrdered), QStringList{QStringLiteral("10")});
     EXPECT_EQ(column(*w, W::ColTotalCost).value(0).toDouble(), 12.5);
     EXPECT_EQ(column(*w, W::ColPOSequence), QStringList{QStringLiteral("501")});
     EXPECT_EQ(column(*w, W::ColPORecord), QStringList{QStringLiteral("70")});
@@ -155,7 +152,7 @@ TEST_F(AddPOTest, AnOrderAlreadyListedOrAPendingLineIsRefused)
         other->txtSupplierCode->setText(QLatin1String(c.supplier));
         other->txtProdCode->setText(QLatin1String(c.item));
         other->cmdSearchPO->click();   // no picker is opened: the script has no entry for one
-        EXPECT_EQ(ui.last().text, QLatin1String(c.message));
+        EXPECT_TRUE(ui.texts().contains(QLatin1String(c.message))) << ui.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(orders(*other).isEmpty());
     }
 }

@@ -7,6 +7,8 @@
 #include "support/Fixture.h"
 #include "support/StockChecks.h"
 
+#include <QHash>
+
 namespace {
 
 class DemoPostingTest : public testsupport::DbTest {};
@@ -48,6 +50,51 @@ TEST_F(DemoPostingTest, TheDemosOpenReportsPost)
                                                                      "ON H.RecordNumber = D.RecordNumber WHERE H.TransNum = 'SI-BACKDATED-1')"),
                     {{QStringLiteral("l"), back->value(QStringLiteral("LocationID"))}, {QStringLiteral("d"), back->value(QStringLiteral("TransDate"))}}),
               0);
+    testsupport::expectStockConsistent(db());
+}
+
+// The demo converts (IsCanConvert): a packed item's costs, prices and stock are per pack, so the
+// demo's own deliveries of packed items, posted, leave their selling prices near the old ones.
+TEST_F(DemoPostingTest, PackedItemsAreKeptPerPackAndTheirDeliveriesKeepTheirPrices)
+{
+    server::loadDemoData(db(), server::DemoOptions{0, 0, QDate(2024, 6, 14)});
+    ASSERT_EQ(db().value(QStringLiteral("SELECT IsCanConvert FROM tbHospitalInfo")).toInt(), 1);
+    // Average and list cost of a packed item in the same unit: a pack.
+    const db::Rows packed = db().rows(QStringLiteral("SELECT ItemID, ListCost, AverageCost FROM tbInvMaster WHERE Packing > 1"));
+    ASSERT_GT(packed.size(), 50);
+    for (const db::Row& r : packed) {
+        const double list = r.number(QStringLiteral("ListCost")), average = r.number(QStringLiteral("AverageCost"));
+        EXPECT_NEAR(average / list, 1.0, 0.05) << r.text(QStringLiteral("ItemID")).toStdString() << " " << list << " " << average;
+    }
+
+    // Prices of the packed items the open deliveries bring, everywhere, before and after posting.
+    const QString onTheDeliveries = QStringLiteral(
+        "SELECT I.LocationID, I.ItemID, I.SellingPriceIn, I.SellingPriceOut FROM tbInvent I JOIN tbInvMaster M ON M.ItemID = I.ItemID "
+        "WHERE M.Packing > 1 AND I.ItemID IN (SELECT D.ItemID FROM tbInvRRDetails D JOIN tbInvRRHeader H ON H.RecordNumber = D.RecordNumber "
+        "WHERE H.Status IS NULL AND H.SummaryCode = 'PU' AND COALESCE(H.CorrectionEntry, 0) = 0) ORDER BY I.LocationID, I.ItemID");
+    QHash<QString, std::pair<double, double>> before;
+    for (const db::Row& r : db().rows(onTheDeliveries))
+        before.insert(r.text(QStringLiteral("LocationID")) + QLatin1Char('|') + r.text(QStringLiteral("ItemID")),
+                      {r.number(QStringLiteral("SellingPriceIn")), r.number(QStringLiteral("SellingPriceOut"))});
+    ASSERT_GT(before.size(), 10);
+    RRPostingRules rules;
+    rules.user = QStringLiteral("RECV01");
+    rules.IsCanConvert = true;
+    for (const db::Row& r : db().rows(QStringLiteral("SELECT RecordNumber FROM tbInvRRHeader WHERE Status IS NULL AND SummaryCode = 'PU' "
+                                                     "AND COALESCE(CorrectionEntry, 0) = 0 ORDER BY RecordNumber")))
+        receiving::PostDocument(db(), r.int64(QStringLiteral("RecordNumber")), QStringLiteral("PU"), rules);
+    int repriced = 0;
+    for (const db::Row& r : db().rows(QStringLiteral("SELECT LocationID, ItemID, SellingPriceIn, SellingPriceOut FROM tbInvent"))) {
+        const QString key = r.text(QStringLiteral("LocationID")) + QLatin1Char('|') + r.text(QStringLiteral("ItemID"));
+        if (!before.contains(key)) continue;
+        const auto [in, out] = before.value(key);
+        if (in <= 0 || out <= 0) continue;   // a stock row without prices yet takes its first ones
+        SCOPED_TRACE(key.toStdString());
+        EXPECT_NEAR(r.number(QStringLiteral("SellingPriceIn")) / in, 1.0, 0.05);
+        EXPECT_NEAR(r.number(QStringLiteral("SellingPriceOut")) / out, 1.0, 0.05);
+        if (r.number(QStringLiteral("SellingPriceOut")) != out) ++repriced;
+    }
+    EXPECT_GT(repriced, 0);
     testsupport::expectStockConsistent(db());
 }
 

@@ -98,6 +98,15 @@ protected:
         DbTest::TearDown();
     }
 
+    // The supplier lookup behind the supplier box answers with this supplier.
+    void supplierLookupAnswers(const QString& code = QStringLiteral("S1"))
+    {
+        ui.onModal(QStringLiteral("frmLookup"), [code](QDialog*) {
+            modInventory::gvarLookupResult = code;
+            return int(QDialog::Accepted);
+        });
+    }
+
     void site(const QString& code)
     {
         gstrClientName = code;

@@ -14,11 +14,7 @@ protected:
     {
         ReceivingTest::SetUp();
         receiving::installLineHalf(&receiving::programLineHalf());
-        // The supplier lookup behind the supplier box: the clerk picks S1.
-        ui.onModal(QStringLiteral("frmLookup"), [](QDialog*) {
-            modInventory::gvarLookupResult = QStringLiteral("S1");
-            return int(QDialog::Accepted);
-        });
+        supplierLookupAnswers();   // the clerk picks S1
     }
 
     // A new report of manual receiving (items typed in) of the type given.
@@ -216,7 +212,7 @@ protected:
         LineHalfTest::SetUp();
         const auto seed = seeding();
         insertRow(QStringLiteral("tbInvPOHeader"), {{"RecordNumber", 60}, {"PONumber", "PO-60"}, {"LocationID", "1"}, {"SupplierID", "S1"},
-                                                    {"OrderStatus", "U"}, {"TermsID", 2}});
+                                                    {"OrderStatus", "U"}, {"isPosted", 1}, {"TermsID", 2}});
         const struct {
             const char* item;
             double qty, cost;

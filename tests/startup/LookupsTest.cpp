@@ -167,15 +167,17 @@ TEST_F(LookupTest, GetQuantityFromStockByModeAndSite)
     insertRow(QStringLiteral("tbInvRRDetails"), {{"RecordNumber", 1}, {"ItemID", "100"}, {"Quantity", 2.125}});
     insertRow(QStringLiteral("tbInvRRDetails"), {{"RecordNumber", 2}, {"ItemID", "100"}, {"Quantity", 3}});
     insertRow(QStringLiteral("tbInvPOHeader"), {{"RecordNumber", 5}, {"PONumber", "PO-5"}, {"LocationID", "19"}});
-    insertRow(QStringLiteral("tbInvPODetails"), {{"SequenceNumber", 11}, {"RecordNumber", 5}, {"ItemID", "100"}, {"Quantity", 10}});
-    insertRow(QStringLiteral("tbInvPODetails"), {{"SequenceNumber", 12}, {"RecordNumber", 5}, {"ItemID", "100"}, {"Quantity", 4}});
+    // Two lines of the item on the order, received in part: what came in is what counts.
+    insertRow(QStringLiteral("tbInvPODetails"), {{"SequenceNumber", 11}, {"RecordNumber", 5}, {"ItemID", "100"}, {"Quantity", 10}, {"QuantityRecv", 6}});
+    insertRow(QStringLiteral("tbInvPODetails"), {{"SequenceNumber", 12}, {"RecordNumber", 5}, {"ItemID", "100"}, {"Quantity", 4}, {"QuantityRecv", 1.5}});
     const QString i = QStringLiteral("100"), l = QStringLiteral("19");
     EXPECT_DOUBLE_EQ(GetQuantityFromStock(i, QStringLiteral("INV-1"), l, QStringLiteral("PU"), 1, 0), 5.12);   // 5.125, half to even
     EXPECT_DOUBLE_EQ(GetQuantityFromStock(i, QStringLiteral("INV-1"), l, QStringLiteral("PU"), 1, 0, QStringLiteral("RR-2")), 3);
     EXPECT_DOUBLE_EQ(GetQuantityFromStock(i, QStringLiteral("INV-1"), l, QStringLiteral("RS"), 1, 0), 0);
-    EXPECT_DOUBLE_EQ(GetQuantityFromStock(i, QStringLiteral("PO-5"), l, QStringLiteral("PU"), 2, 12), 14);
+    EXPECT_DOUBLE_EQ(GetQuantityFromStock(i, QStringLiteral("PO-5"), l, QStringLiteral("PU"), 2, 0), 7.5);
+    EXPECT_DOUBLE_EQ(GetQuantityFromStock(i, QStringLiteral("PO-5"), l, QStringLiteral("PU"), 2, 12), 1.5);   // that line only
     gstrClientName = QStringLiteral("WIXO");
-    EXPECT_DOUBLE_EQ(GetQuantityFromStock(i, QStringLiteral("PO-5"), l, QStringLiteral("PU"), 2, 12), 4);
+    EXPECT_DOUBLE_EQ(GetQuantityFromStock(i, QStringLiteral("PO-5"), l, QStringLiteral("PU"), 2, 12), 1.5);
 }
 
 TEST_F(LookupTest, PlanOrderAndRequestStatus)

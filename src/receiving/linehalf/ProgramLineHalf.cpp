@@ -74,6 +74,14 @@ QString yn(bool ticked)
     return ticked ? QStringLiteral("Y") : QStringLiteral("N");
 }
 
+// The order of the entry line: its own on a report against several orders, and when the header
+// shows none (a line taken with ADD pending); else the header's.
+QString linePONumber(W& w)
+{
+    const QString header = w.txtPONumber->text().trimmed();
+    return w.chkMultiple->isChecked() || header.isEmpty() ? w.txtPONumberMulti->text().trimmed() : header;
+}
+
 // The purchase-order line of the report's order already carries its VAT.
 bool IsPOWithVAT(const QString& poNumber, const QString& itemId)
 {
@@ -162,9 +170,10 @@ bool siteLotRulesPass(W& w, bool beforeCeiling)
     return true;
 }
 
+// A price in the notice as prices are shown: grouped, two decimals.
 QString priceText(double v)
 {
-    return QLocale(QLocale::English).toString(v, 'f', 5);
+    return QLocale(QLocale::English).toString(v, 'f', 2);
 }
 
 // The grid's first row whose lot-tracked item lacks its expiry or lot (its message shown); 0 when
@@ -283,6 +292,8 @@ RRHeaderValues headerOf(W& w)
     h.InvoiceDiscount = Currency::fromDouble(num(w.txtInvoiceDiscount->text()));
     h.FreightCharge = Currency::fromDouble(num(w.txtFreightCharge->text()));
     h.withPermit = GetSwitch(QStringLiteral("80"));
+    h.addVatToListCost = gclsSwitches.enableRRAddVatToListCost();
+    h.doubleCheckLines = site("GOVRT") && !w.state.blnCorrection && !w.state.blnManual;
     h.PermitNum = w.txtPermit->text().trimmed();
     h.PermitDate = w.dpPermit->date();
     return h;
@@ -293,7 +304,7 @@ public:
     void ComputeNetAmount(W& w) override
     {
         rrcosting::LineCostInput in = input(w);
-        in.poLineWithVat = IsPOWithVAT(w.txtPONumber->text(), w.txtProdCode->text());
+        in.poLineWithVat = IsPOWithVAT(linePONumber(w), w.txtProdCode->text());
         const rrcosting::LineCost cost = rrcosting::lineCost(in);
         w.txtTotalCost->setText(w.DoubleDisplayFormat(cost.totalNetCost.toDouble()));
         w.txtNetCost->setText(w.DoubleDisplayFormat(cost.netCost.toDouble()));
@@ -315,9 +326,7 @@ public:
                                                         {{QStringLiteral("s"), sequence}});
             if (ordered.isValid() && !ordered.isNull()) w.lblQtyOrdered->setText(plain(ordered.toDouble()) + QStringLiteral(" "));
         }
-        QString document;
-        if (w.state.blnCorrection) document = w.txtDocNum->text().trimmed();
-        else document = w.chkMultiple->isChecked() ? w.txtPONumberMulti->text().trimmed() : w.txtPONumber->text().trimmed();
+        const QString document = w.state.blnCorrection ? w.txtDocNum->text().trimmed() : linePONumber(w);
         const int mode = w.state.blnCorrection ? 1 : 2;
         // A report without an order has received nothing against one: no lookup.
         const double received = mode == 2 && document.isEmpty()
@@ -327,51 +336,38 @@ public:
         w.lblStockQty->setText(QString::number(std::nearbyint(received), 'f', 0));
         const double ordered = num(w.lblQtyOrdered->text());
         const double got = num(w.lblStockQty->text());
-        const double pending = (!site("VLOX") && IsCanConvert) ? ordered - got : num(w.txtNewPacking->text()) * ordered - got;
+        // What came in is counted in the order's units, as the order: what it still owes.
+        const double pending = ordered - got;
         w.lblQtyPending->setText(QString::number(std::nearbyint(pending), 'f', 0));
     }
 
     void txtProdCode_Validate(W& w, bool& Cancel) override
     {
-        if (w.state.blnManual) {
-            w.state.blnPO = false;
-            w.state.blnAdd = false;
-        }
-        QString code = w.txtProdCode->text().trimmed();
-        if (code.isEmpty() && !searchClicked) {
+        const QString code = w.txtProdCode->text().trimmed();
+        const bool requisitionType = w.cboTransType->Tag().trimmed() == QLatin1String("6");
+        bool fromOrder = false;
+        const int row = w.grdDetails->Row();
+        // A line of the grid shown in the boxes keeps its figures while its code is the same.
+        const bool shownLine = !w.state.blnNewItem && row >= 1 && !code.isEmpty() && w.grdDetails->TextMatrix(row, W::ColCode).trimmed() == code;
+        if (code.isEmpty() && !searchClicked && !requisitionType) {
             w.txtProdName->clear();
+        } else if (shownLine && !searchClicked) {
         } else {
-            QString typed = code;
-            const QString resolved = ResolveBarcode(typed);
-            clsItem item;
-            item.setActiveConnection(Connection());
-            if (!item.SearchItem(searchClicked ? QString() : resolved, w.cboLocation->currentText(), w.locationID(), false, QString())) {
-                Cancel = true;
+            if (w.state.blnManual) {
+                w.state.blnPO = false;
+                w.state.blnAdd = false;
+            }
+            if (w.state.blnPO || w.state.blnAdd || w.state.blnCorrection) {
+                if (!orderLinePath(w, code, Cancel, fromOrder)) return;   // "Item was already corrected.": nothing more
+            } else if (site("Q7TX") && requisitionType) {
+                requisitionPick(w);
             } else {
-                const auto master = item.ItemMaster();
-                w.txtProdCode->setText(item.ItemID);
-                w.txtProdName->setText(master->ItemName.trimmed() + QStringLiteral(" ") + master->ItemDesc);
-                w.txtPacking->setText(plain(master->Packing));
-                w.txtOnhand->setText(plain(item.OnHand));
-                w.txtAverageCost->setText(w.DoubleDisplayFormat(master->AverageCost.toDouble()));
-                w.state.dblMarkupIn = item.MarkupIn;
-                w.state.dblMarkupOut = item.MarkupOut;
-                w.state.dblSellingPriceIn = item.SellingPriceIn();
-                w.state.dblSellingPriceOut = item.SellingPriceOut();
-                w.state.dblOldListCost = master->ListCost;
-                w.txtListCost->setText(plain(master->ListCost));
-                if (gclsSwitches.Switch123()) w.txtMWP->setText(w.DoubleDisplayFormat(master->MWP));
-                if (!(modTools::IsNumeric(w.txtUnitCost->text()) && num(w.txtUnitCost->text()) > 0)) w.txtUnitCost->setText(plain(master->ListCost));
-                w.txtNewPacking->setText(plain(master->Packing));
-                w.chkAdS->setVisible(item.IsADSStock);
-                w.lblADSStock->setVisible(item.IsADSStock);
-                if (item.IsADSStock) {
-                    w.chkAdS->setChecked(true);
-                    w.lblADSStock->setText(plain(item.ADSStock));
-                }
+                itemPath(w, code, Cancel);
             }
         }
         getPOQuantities(w);
+        // The quantity was proposed before the line's figures stood: its back order follows them.
+        if (fromOrder) w.refreshBackOrder();
         w.CheckTranscode(w.txtProdCode->text(), w.locationID());
         w.CheckKitConvert(w.txtProdCode->text());
         searchClicked = false;
@@ -443,6 +439,13 @@ public:
             focus(w.txtWithdraw);
             return;
         }
+        // Site TRUK: a delivery after an earlier one brings no more than the order still owes.
+        if (site("TRUK") && qty > num(w.txtDeal1->text()) && num(w.lblStockQty->text()) > 0 && num(w.lblQtyPending->text()) > 0) {
+            ui::MsgBox(QStringLiteral("Quantity exceeds Back Order!"), ui::Buttons::OK, ui::Icon::Exclamation);
+            w.txtWithdraw->setText(QStringLiteral("0"));
+            focus(w.txtWithdraw);
+            return;
+        }
 
         // Selling prices: does this delivery raise or lower them, and everywhere?
         QString status;
@@ -478,13 +481,14 @@ public:
                                          ui::Icon::Exclamation)
                               == ui::Answer::Yes);
             };
+            // A notice, not an error: the clerk is told, nothing went wrong.
             if (up) {
-                ui::MsgBox(message("increased"), ui::Buttons::OK, ui::Icon::Critical);
+                ui::MsgBox(message("increased"), ui::Buttons::OK, ui::Icon::Information);
                 askAll();
                 status = QStringLiteral("I");
             } else if (down) {
                 if (!site("GOVRT")) {
-                    ui::MsgBox(message("decreased"), ui::Buttons::OK, ui::Icon::Critical);
+                    ui::MsgBox(message("decreased"), ui::Buttons::OK, ui::Icon::Information);
                     askAll();
                 }
                 status = QStringLiteral("D");
@@ -567,6 +571,7 @@ public:
             clsPurchaseOrder order;
             order.setActiveConnection(Connection());
             if (!order.LoadPurchaseOrder(number, location)) {
+                if (!w.ordersToReceive()) return;
                 const auto picker = openPicker(QStringLiteral("frmListPO"), {{"RRRecordNumber", double(w.recordNumber())},
                                                                             {"EP", w.EP()},
                                                                             {"AllItems", false},
@@ -594,7 +599,8 @@ public:
                     w.state.intPORecordNumber = qint64(order.Recordnumber);
                     w.txtReq->setText(order.Requisitioner);
                     if (gclsEmployee.Search(order.Requisitioner)) w.lblReq->setText(gclsEmployee.CompleteName);
-                    w.txtDocNum->setText(order.Invoice);
+                    // The invoice typed stays unless the order names one.
+                    if (!order.Invoice.trimmed().isEmpty()) w.txtDocNum->setText(order.Invoice);
                     if (const auto terms = order.Terms()) w.cboTerms->setBoundText(QString::number(terms->Code));
                     if (pickerAllItems) loadOrderLines(w, qint64(order.Recordnumber), order.PONumber);
                     w.cmdInvoice->setEnabled(false);
@@ -614,8 +620,8 @@ public:
             focus(w.txtSupplierCode);
             return;
         }
-        // Only a new line typed into the boxes is pending; a listed line shown there is not.
-        if (w.state.blnNewItem && !w.txtProdCode->text().isEmpty()) {
+        // Only a line changed since it was shown is pending; a listed line shown there is not.
+        if (w.entryPending(false)) {
             ui::MsgBox(QStringLiteral("You have a pending entry. Please click UPDATE LIST button first to add the item in the list."), ui::Buttons::OK,
                        ui::Icon::Information, QStringLiteral("MESSAGE"));
             focus(w.cmdOK);
@@ -629,6 +635,7 @@ public:
         // Only lines chosen in this opening of the picker are appended, never an earlier choice.
         bool chosen = false;
         if (!order.LoadPurchaseOrder(number, location)) {
+            if (!w.ordersToReceive()) return;
             const auto picker = openPicker(QStringLiteral("frmListMultiPO"), {{"EP", w.EP()},
                                                                              {"AllItems", false},
                                                                              {"PONumber", QString()},
@@ -653,7 +660,7 @@ public:
         if (order.RIVDate.isValid()) w.dpRIV->setDate(order.RIVDate);
         w.state.intPORecordNumber = qint64(order.Recordnumber);
         w.txtReq->setText(order.Requisitioner);
-        w.txtDocNum->setText(order.Invoice);
+        if (!order.Invoice.trimmed().isEmpty()) w.txtDocNum->setText(order.Invoice);
 
         auto& po = *w.grdPO;
         const int selected = po.Row();
@@ -686,40 +693,22 @@ public:
                 if (g.Rows() < 2 || !g.TextMatrix(g.Rows() - 1, W::ColName).isEmpty()) g.AddItem(QString());
                 const int row = g.Rows() - 1;
                 for (int col = 0; col < W::ColCount; ++col) g.setTextMatrix(row, col, QString());
-                rrcosting::LineCostInput in;
-                in.listCost = l.UnitCost;
-                in.quantity = l.POQty;
-                in.packing = l.Packing;
-                in.discount = l.Discount;
-                in.addDiscount = Currency::fromDouble(l.addDiscount);
-                in.deal1 = l.Deal1;
-                in.deal2 = l.Deal2;
-                in.vat = l.VatInclusive;
-                in.vatInclusive = l.VatInclusive > 0;
-                in.poLineWithVat = IsPOWithVAT(l.PONumber, l.ItemID);
-                in.canConvert = IsCanConvert;
-                in.discountKeepsNet = gclsSwitches.disableSubtractDiscountToNetCost();
-                const rrcosting::LineCost cost = rrcosting::lineCost(in);
-                auto set = [&](int col, const QString& text) { g.setTextMatrix(row, col, text); };
-                set(W::ColCode, l.ItemID);
-                set(W::ColName, l.ItemName);
-                set(W::ColListCost, w.DoubleDisplayFormat(l.UnitCost));
-                set(W::ColPacking, plain(l.Packing));
-                set(W::ColQty, plain(l.Deal1));
-                set(W::ColTotalCost, w.DoubleDisplayFormat(cost.totalNetCost.toDouble()));
-                set(W::ColNetCost, w.DoubleDisplayFormat(cost.netCost.toDouble()));
-                set(W::ColQtyOrdered, plain(l.POQty));
-                set(W::ColDiscount, plain(l.Discount));
-                set(W::ColDeal1, plain(l.Deal1));
-                set(W::ColDeal2, plain(l.Deal2));
-                set(W::ColVAT, plain(l.VatInclusive));
-                if (l.VatInclusive > 0) set(W::ColVatInclusive, QStringLiteral("Y"));
-                set(W::ColRegular, QStringLiteral("*"));
-                set(W::ColPORecord, w.txtPO->text());
-                set(W::ColPOSequence, plain(l.SequenceNumber));
-                set(W::ColAddDiscount, plain(l.addDiscount));
-                set(W::ColPONumber, l.PONumber);
-                set(W::ColRIVNumber, order.RIVNumber);
+                PulledLine p;
+                p.item = l.ItemID;
+                p.name = l.ItemName;
+                p.listCost = l.UnitCost;
+                p.packing = l.Packing;
+                p.due = l.POQty;
+                p.ordered = l.Deal1;
+                p.free = l.Deal2;
+                p.discount = l.Discount;
+                p.addDiscount = l.addDiscount;
+                p.vat = l.VatInclusive;
+                p.sequence = l.SequenceNumber;
+                p.poNumber = l.PONumber;
+                p.poRecord = w.txtPO->text();
+                p.riv = order.RIVNumber;
+                writePulledLine(w, row, p);
             }
             // The last line added is the one shown: a listed line, not a new entry.
             g.setRow(g.Rows() - 1);
@@ -740,7 +729,8 @@ public:
             focus(w.grdDetails);
             return;
         }
-        if (num(w.txtWithdraw->text()) != 0 && !w.txtProdCode->text().isEmpty()) {
+        // Only a line changed since it was shown is pending, not a listed line shown in the boxes.
+        if (w.entryPending()) {
             ui::MsgBox(QStringLiteral("You have a pending entry. Please click UPDATE LIST button first to add the item in the list."), ui::Buttons::OK,
                        ui::Icon::Information, QStringLiteral("MESSAGE"));
             return;
@@ -841,12 +831,18 @@ public:
             clsSupplier supplier;
             supplier.setActiveConnection(Connection());
             if (supplier.SearchSupplier(searchClicked ? QString() : w.txtSupplierCode->text())) {
+                const QString before = w.state.strSupplierID;
                 w.txtSupplierCode->setText(supplier.SupplierID);
                 w.txtSupplierName->setText(supplier.SupplierName);
-                if (!site("KORVU")) {
-                    const bool open = site("VLOX") && !w.chkManual->isChecked();
+                w.state.strSupplierID = supplier.SupplierID.trimmed();
+                // Another supplier before any line stands: the order taken was the other one's.
+                if (!before.isEmpty() && before != w.state.strSupplierID && !w.TheresEntry()) forgetOrder(w);
+                if (site("VLOX")) {
+                    const bool open = !w.chkManual->isChecked();
                     w.txtSupplierCode->setEnabled(open);
                     w.cmdSearch->setEnabled(open);
+                } else {
+                    w.lockSupplierToLines();
                 }
             } else {
                 Cancel = true;
@@ -908,17 +904,207 @@ public:
             focus(w.txtSupplierCode);
             return;
         }
-        const auto picker = openPicker(QStringLiteral("frmListRIV"), {{"RIVNumber", w.txtRIV->text().trimmed()},
-                                                                     {"Title", w.txtSupplierName->text()},
-                                                                     {"PRDate", gdteServerDate},
-                                                                     {"LocationID", w.locationID()},
-                                                                     {"SupplierID", w.txtSupplierCode->text()}});
+        const auto picker = requisitionPicker(w);
         if (!picker) return;
-        ui::current().execModal(picker.get());
         w.txtRIV->setText(picker->property("RIVNumber").toString());
     }
 
 private:
+    // The item path: a typed or scanned code looked up among the location's items.
+    static void itemPath(W& w, const QString& code, bool& Cancel)
+    {
+        QString typed = code;
+        const QString resolved = ResolveBarcode(typed);
+        clsItem item;
+        item.setActiveConnection(Connection());
+        if (!item.SearchItem(searchClicked ? QString() : resolved, w.cboLocation->currentText(), w.locationID(), false, QString())) {
+            Cancel = true;
+            return;
+        }
+        const auto master = item.ItemMaster();
+        w.txtProdCode->setText(item.ItemID);
+        fillItem(w, item, *master);
+        w.state.dblOldListCost = master->ListCost;
+        w.txtListCost->setText(plain(master->ListCost));
+        if (gclsSwitches.Switch123()) w.txtMWP->setText(w.DoubleDisplayFormat(master->MWP));
+        if (!(modTools::IsNumeric(w.txtUnitCost->text()) && num(w.txtUnitCost->text()) > 0)) w.txtUnitCost->setText(plain(master->ListCost));
+        w.txtNewPacking->setText(plain(master->Packing));
+        showADS(w, item);
+    }
+
+    // What both paths show of the item: its name, packing, stock, cost, mark-ups and prices.
+    static void fillItem(W& w, const clsItem& item, const clsItemMaster& master)
+    {
+        w.txtProdName->setText(master.ItemName.trimmed() + QStringLiteral(" ") + master.ItemDesc);
+        w.txtPacking->setText(plain(master.Packing));
+        w.txtOnhand->setText(plain(item.OnHand));
+        w.txtAverageCost->setText(w.DoubleDisplayFormat(master.AverageCost.toDouble()));
+        w.state.dblMarkupIn = item.MarkupIn;
+        w.state.dblMarkupOut = item.MarkupOut;
+        w.state.dblSellingPriceIn = item.SellingPriceIn();
+        w.state.dblSellingPriceOut = item.SellingPriceOut();
+    }
+
+    static void showADS(W& w, const clsItem& item)
+    {
+        w.chkAdS->setVisible(item.IsADSStock);
+        w.lblADSStock->setVisible(item.IsADSStock);
+        if (item.IsADSStock) {
+            w.chkAdS->setChecked(true);
+            w.lblADSStock->setText(plain(item.ADSStock));
+        }
+    }
+
+    // The purchase-order line path: the line of the code on the order being received (one of
+    // several, one site's own lookup) or on the delivery a correction takes back. False when a
+    // correction of that delivery stands already: the check ends there.
+    static bool orderLinePath(W& w, const QString& code, bool& Cancel, bool& filled)
+    {
+        db::Connection& c = Connection();
+        const QString location = w.locationID();
+        const qint64 sequence = qint64(std::nearbyint(num(w.lblSequenceNumber->text())));
+        db::Rows rows;
+        bool fallback = false;
+        if (site("WIXO")) {
+            rows = sp_Inv_ListPOItemOnly_MultipleEntry(c, w.txtPONumber->text(), location, code, sequence);
+        } else if (w.chkMultiple->isChecked()) {
+            // The line's own order when it has one (a line pulled earlier), else the order chosen
+            // in the list of the report's orders.
+            QString po = w.txtPONumberMulti->text().trimmed();
+            if (po.isEmpty() && w.grdPO->Row() >= 1 && w.grdPO->Row() < w.grdPO->Rows()) po = w.grdPO->TextMatrix(w.grdPO->Row(), 0);
+            rows = sp_Inv_ListPOItemOnly(c, po, location, code, sequence);
+        } else if (w.state.blnPO || w.state.blnAdd) {
+            // An order chosen in the picker without its number typed is found by its record.
+            rows = sp_Inv_ListPOItemOnly(c, w.txtPONumber->text(), location, code, sequence, qint64(num(w.txtPO->text())));
+        } else {
+            const QString rr = w.txtRRNumber->text();
+            // One correction a delivery; the correction being edited is not another one.
+            if (correctionEntryExists(c, rr, w.recordNumber())) {
+                ui::MsgBox(QStringLiteral("Item was already corrected."), ui::Buttons::OK, ui::Icon::None);
+                // The focus stays in the code box (and the item button stops there).
+                focus(w.txtProdCode);
+                Cancel = true;
+                return false;
+            }
+            const QString po = w.txtPONumber->text();
+            if (po.isEmpty()) {
+                rows = sp_Inv_ListPOItemOnlyCorrection(c, rr, location, code);
+            } else {
+                // Switch 218: the invoice pins the delivery too.
+                rows = sp_Inv_ListPOItemOnlyCorrection_WithPO(c, po, location, code, rr,
+                                                              gclsSwitches.enableListPOItemUsingTransnum() ? w.txtDocNum->text() : QString());
+                if (rows.isEmpty() && site("GOVRT")) {
+                    rows = sp_Inv_ListPOItemOnlyCorrection_WithPO_GOVRT(c, w.txtDocNum->text(), po, location, code);
+                    fallback = true;
+                }
+            }
+        }
+        if (rows.isEmpty()) {
+            ShowInfo(QStringLiteral("Purchase recording is not yet complete. RR might have Back order. Please finish transaction first."));
+            return true;
+        }
+        const db::Row& r = rows.first();
+        clsItem item;
+        item.setActiveConnection(c);
+        if (!item.SearchItem(r.text(QStringLiteral("ItemID")), w.cboLocation->currentText(), location, false, QString())) {
+            Cancel = true;
+            return true;
+        }
+        const auto master = item.ItemMaster();
+        const double quantity = r.number(QStringLiteral("Quantity"));
+        const double free = r.number(QStringLiteral("Free"));
+        w.txtProdCode->setText(r.text(QStringLiteral("ItemID")));
+        fillItem(w, item, *master);
+        w.txtPacking->setText(plain(r.number(QStringLiteral("Packing"))));
+        w.state.dblOldListCost = r.number(QStringLiteral("ListCost"));
+        w.txtListCost->setText(w.DoubleDisplayFormat(master->ListCost));
+        w.txtWithdraw->setText(plain(quantity + free));
+        w.lblQtyOrdered->setText(plain(r.number(QStringLiteral("QuantityOrdered"))));
+        auto setWhenGiven = [&](QLineEdit* box, const QString& column) {
+            if (!r.isNull(column)) box->setText(plain(r.number(column)));
+        };
+        setWhenGiven(w.txtDiscount, QStringLiteral("Discount"));
+        setWhenGiven(w.txtVAT, QStringLiteral("VAT"));
+        setWhenGiven(w.txtAddDiscount, QStringLiteral("addDiscount"));
+        w.txtPONumberMulti->setText(r.text(QStringLiteral("PONumber")));
+        w.chkVatInclusive->setChecked(r.number(QStringLiteral("VAT")) != 0);
+        setWhenGiven(w.txtDeal1, QStringLiteral("Quantity"));
+        setWhenGiven(w.txtDeal2, QStringLiteral("Free"));
+        if (!r.isNull(QStringLiteral("Total"))) w.txtTotalCost->setText(w.DoubleDisplayFormat(r.money(QStringLiteral("Total")).toDouble()));
+        if (site("KORVU")) w.txtTotalCost->setEnabled(true);
+        if (gclsSwitches.Switch123()) w.txtMWP->setText(w.DoubleDisplayFormat(master->MWP));
+        if (!r.isNull(QStringLiteral("ListCost"))) w.txtUnitCost->setText(plain(r.money(QStringLiteral("ListCost")).toDouble()));
+        if (w.txtNewPacking->text().trimmed().isEmpty() && !r.isNull(QStringLiteral("Packing")))
+            w.txtNewPacking->setText(plain(r.number(QStringLiteral("Packing"))));
+        w.tickBox(w.chkRegular, true);
+        showADS(w, item);
+        // The line received is the order line found: its receipt is posted against that line.
+        if (r.int64(QStringLiteral("SequenceNumber")) > 0) w.lblSequenceNumber->setText(plain(double(r.int64(QStringLiteral("SequenceNumber")))));
+        if (r.int64(QStringLiteral("PORecordNumber")) > 0) w.txtPO->setText(plain(double(r.int64(QStringLiteral("PORecordNumber")))));
+        if (fallback) w.txtPONumber->setText(r.text(QStringLiteral("retrievedPONumber")));
+        filled = true;
+        return true;
+    }
+
+    // The requisition picker of the supplier at the location, shown; nothing when its load failed.
+    static std::unique_ptr<QDialog> requisitionPicker(W& w)
+    {
+        auto picker = openPicker(QStringLiteral("frmListRIV"), {{"RIVNumber", w.txtRIV->text().trimmed()},
+                                                               {"Title", w.txtSupplierName->text()},
+                                                               {"PRDate", gdteServerDate},
+                                                               {"LocationID", w.locationID()},
+                                                               {"SupplierID", w.txtSupplierCode->text()}});
+        if (picker) ui::current().execModal(picker.get());
+        return picker;
+    }
+
+    // Site Q7TX, transaction type "6": requisition lines picked straight into the grid.
+    static void requisitionPick(W& w)
+    {
+        gcolForOrder.Clear();
+        const auto picker = requisitionPicker(w);
+        if (!picker || !picker->property("TheresEntry").toBool()) return;
+        auto& g = *w.grdDetails;
+        for (int i = 1; i <= gcolForOrder.Count(); ++i) {
+            const ForOrder& e = *gcolForOrder.Item(i);
+            int found = -1;
+            for (int row = 1; row < g.Rows() && found < 0; ++row)
+                if (g.TextMatrix(row, W::ColCode) == e.ItemID) found = row;
+            const double cost = num(e.UnitCost);
+            if (found > 0) {
+                g.setTextMatrix(found, W::ColPacking, plain(e.Packing));
+                QString qty = QString::number(e.ForOrderQuantity, 'f', 2);
+                if (qty.startsWith(QLatin1String("0."))) qty.remove(0, 1);
+                g.setTextMatrix(found, W::ColQty, qty);
+                g.setTextMatrix(found, W::ColTotalCost, plain(num(g.TextMatrix(found, W::ColListCost)) * num(qty)));
+                continue;
+            }
+            if (!g.TextMatrix(g.Rows() - 1, W::ColCode).isEmpty()) {
+                g.setRows(g.Rows() + 1);
+                g.setRow(g.Rows() - 1);
+            }
+            const int row = g.Rows() - 1;
+            auto set = [&](int col, const QString& text) { g.setTextMatrix(row, col, text); };
+            set(W::ColCode, e.ItemID);
+            set(W::ColName, e.ItemName);
+            set(W::ColQty, plain(e.ForOrderQuantity));
+            set(W::ColQtyOrdered, plain(e.ForOrderQuantity));
+            set(W::ColPacking, plain(e.Packing));
+            set(W::ColListCost, e.UnitCost);
+            set(W::ColTotalCost, plain(cost * e.ForOrderQuantity));
+            set(W::ColNetCost, e.UnitCost);
+            set(W::ColDeal1, plain(e.POQty));
+            set(W::ColDeal2, QStringLiteral("0"));
+            set(W::ColRegular, QStringLiteral("*"));
+            set(W::ColPOSequence, QString());
+            set(W::ColPONumber, QString());
+            set(W::ColRIVNumber, w.txtRIV->text());
+            set(W::ColPORecord, QString());
+        }
+        if (g.Rows() > 2 && g.TextMatrix(g.Rows() - 1, W::ColCode).isEmpty()) g.setRows(g.Rows() - 1);
+        w.grdDetails_DblClick();
+    }
+
     static rrcosting::LineCostInput input(W& w)
     {
         rrcosting::LineCostInput in;
@@ -934,6 +1120,22 @@ private:
         in.canConvert = IsCanConvert;
         in.discountKeepsNet = gclsSwitches.disableSubtractDiscountToNetCost();
         return in;
+    }
+    // The order a report took, forgotten when its supplier is changed before any line stands.
+    static void forgetOrder(W& w)
+    {
+        w.state.blnPO = false;
+        w.state.intPORecordNumber = 0;
+        w.txtPO->clear();
+        if (w.chkMultiple->isChecked()) {
+            w.grdPO->setRows(1);
+            w.grdPO->setRows(2);
+            w.grdPO->setRow(1);
+        } else {
+            w.txtPONumber->clear();
+            w.cmdPO->setEnabled(w.state.blnNeedsPO && !w.state.blnManual);
+        }
+        if (!w.state.blnManual) w.cmdInvoice->setEnabled(true);
     }
     static void setMultiFrame(W& w, bool enabled)
     {
@@ -961,6 +1163,62 @@ private:
         ui::current().execModal(picker.get());
         return picker->property("Code").toString().trimmed();
     }
+    // A line pulled from an order, as the pickers hand it over.
+    struct PulledLine {
+        QString item, name, poNumber, poRecord, riv;
+        double listCost = 0, packing = 0;
+        double due = 0;       // what the order line still owes: the quantity proposed
+        double ordered = 0;   // the line's ordered quantity (also the deal's bought quantity)
+        double free = 0;      // its free goods (the deal's free quantity)
+        double discount = 0, addDiscount = 0, vat = 0, sequence = 0;
+    };
+
+    // Writes a pulled line into a row as UPDATE LIST would write it from the entry boxes: the
+    // quantity still owed, costed by the one costing, so that showing the line and UPDATE LIST on
+    // it change none of its figures.
+    static void writePulledLine(W& w, int row, const PulledLine& l)
+    {
+        rrcosting::LineCostInput in;
+        in.listCost = l.listCost;
+        in.quantity = l.due;
+        in.packing = l.packing;
+        in.discount = l.discount;
+        in.addDiscount = Currency::fromDouble(l.addDiscount);
+        in.deal1 = l.ordered;
+        in.deal2 = l.free;
+        in.vat = l.vat;
+        in.vatInclusive = l.vat > 0;
+        in.poLineWithVat = IsPOWithVAT(l.poNumber, l.item);
+        in.canConvert = IsCanConvert;
+        in.discountKeepsNet = gclsSwitches.disableSubtractDiscountToNetCost();
+        const rrcosting::LineCost cost = rrcosting::lineCost(in);
+        auto& g = *w.grdDetails;
+        auto set = [&](int col, const QString& text) { g.setTextMatrix(row, col, text); };
+        set(W::ColCode, l.item);
+        set(W::ColName, l.name);
+        set(W::ColListCost, w.DoubleDisplayFormat(l.listCost));
+        set(W::ColPacking, plain(l.packing));
+        set(W::ColQty, plain(l.due));
+        set(W::ColTotalCost, w.DoubleDisplayFormat(cost.totalNetCost.toDouble()));
+        set(W::ColNetCost, w.DoubleDisplayFormat(cost.netCost.toDouble()));
+        set(W::ColQtyOrdered, plain(l.ordered));
+        // All that was owed comes in: nothing stays on the order.
+        set(W::ColBackOrder, QStringLiteral("0"));
+        set(W::ColDiscount, plain(l.discount));
+        set(W::ColDeal1, plain(l.ordered));
+        set(W::ColDeal2, plain(l.free));
+        set(W::ColVAT, plain(l.vat));
+        if (l.vat > 0) set(W::ColVatInclusive, QStringLiteral("Y"));
+        set(W::ColRegular, QStringLiteral("*"));
+        set(W::ColPORecord, l.poRecord);
+        set(W::ColPOSequence, plain(l.sequence));
+        set(W::ColAddDiscount, plain(l.addDiscount));
+        set(W::ColPONumber, l.poNumber);
+        set(W::ColRIVNumber, l.riv);
+        set(W::ColGross, w.DoubleDisplayFormat(cost.gross.toDouble()));
+        set(W::ColTotalGross, QString::number(cost.totalGross.toDouble(), 'f', 2));
+    }
+
     // Every open line of the order into the grid, in place of the lines it held.
     static void loadOrderLines(W& w, qint64 orderRecord, const QString& poNumber)
     {
@@ -971,30 +1229,23 @@ private:
         int row = 1;
         for (const db::Row& r : rows) {
             for (int col = 0; col < W::ColCount; ++col) g.setTextMatrix(row, col, QString());
-            const double qty = r.number(QStringLiteral("Qty."));
-            const double amount = r.money(QStringLiteral("Amount")).toDouble();
-            const double total = r.money(QStringLiteral("Net Cost")).toDouble();
-            const double vat = r.number(QStringLiteral("VAT"));
-            auto set = [&](int col, const QString& text) { g.setTextMatrix(row, col, text); };
-            set(W::ColCode, r.text(QStringLiteral("Code")));
-            set(W::ColName, r.text(QStringLiteral("Product Name")));
-            set(W::ColListCost, plain(qty != 0 ? amount / qty : 0));
-            set(W::ColPacking, plain(r.number(QStringLiteral("Packing"))));
-            set(W::ColQty, plain(qty));
-            set(W::ColQtyOrdered, plain(qty));
-            set(W::ColTotalCost, plain(total));
-            set(W::ColNetCost, plain(qty != 0 ? total / qty : 0));
-            set(W::ColDiscount, plain(r.number(QStringLiteral("Discount"))));
-            set(W::ColDeal1, plain(r.number(QStringLiteral("OrigQty"))));
-            set(W::ColDeal2, plain(r.number(QStringLiteral("Free"))));
-            set(W::ColVAT, plain(vat));
-            if (vat > 0) set(W::ColVatInclusive, QStringLiteral("Y"));
-            set(W::ColPOSequence, plain(double(r.int64(QStringLiteral("SequenceNumber")))));
-            set(W::ColAddDiscount, plain(r.number(QStringLiteral("addDiscount"))));
-            set(W::ColPONumber, poNumber);
-            set(W::ColRIVNumber, r.text(QStringLiteral("RIVNumber")));
-            set(W::ColRegular, QStringLiteral("*"));
-            set(W::ColPORecord, plain(double(orderRecord)));
+            const double due = r.number(QStringLiteral("Qty."));
+            PulledLine p;
+            p.item = r.text(QStringLiteral("Code"));
+            p.name = r.text(QStringLiteral("Product Name"));
+            p.listCost = due != 0 ? (r.money(QStringLiteral("Amount")) / due).toDouble() : 0;
+            p.packing = r.number(QStringLiteral("Packing"));
+            p.due = due;
+            p.ordered = r.number(QStringLiteral("OrigQty"));
+            p.free = r.number(QStringLiteral("Free"));
+            p.discount = r.number(QStringLiteral("Discount"));
+            p.addDiscount = r.number(QStringLiteral("addDiscount"));
+            p.vat = r.number(QStringLiteral("VAT"));
+            p.sequence = double(r.int64(QStringLiteral("SequenceNumber")));
+            p.poNumber = poNumber;
+            p.poRecord = plain(double(orderRecord));
+            p.riv = r.text(QStringLiteral("RIVNumber"));
+            writePulledLine(w, row, p);
             ++row;
         }
         g.setRow(1);

@@ -34,24 +34,84 @@ db::Rows listOrders(db::Connection& c, const QString& supplierId, const QString&
     return c.rows(sql + kNewestFirst, p);
 }
 
+// What a line of an order is still due, its money in the share of the quantity due: the unit
+// cost times the quantity, the net amount in proportion. VAT is the profile's rate on a line
+// bought VAT-inclusive. The free goods of a line come with its first delivery only.
+struct DueLine {
+    double ordered = 0, due = 0, free = 0;
+    Currency amount, net;
+    double vat = 0;
+};
+
+DueLine dueOf(const db::Row& r)
+{
+    DueLine d;
+    d.ordered = r.number(QStringLiteral("Quantity"));
+    d.due = d.ordered - r.number(QStringLiteral("QuantityRecv"));
+    d.free = r.number(QStringLiteral("QuantityRecv")) > 0 ? 0.0 : r.number(QStringLiteral("Free"));
+    d.amount = r.money(QStringLiteral("UnitCost")) * d.due;
+    d.net = d.ordered > 0 ? r.money(QStringLiteral("NetAmount")) * d.due / d.ordered : Currency();
+    d.vat = r.text(QStringLiteral("WithVAT")).trimmed().toUpper() == QLatin1String("Y") ? r.number(QStringLiteral("VATRate")) : 0.0;
+    return d;
+}
+
+const QString kLineColumns = QStringLiteral(
+    "SELECT TRIM(COALESCE(M.ItemName, D.POItemDesc, '') || ' ' || COALESCE(M.ItemDesc, '')) AS ItemName, D.ItemID, "
+    "COALESCE(D.Packing, 1) AS Packing, D.SequenceNumber, COALESCE(D.Quantity, 0) AS Quantity, "
+    "COALESCE(D.QuantityRecv, 0) AS QuantityRecv, COALESCE(D.UnitCost, 0) AS UnitCost, "
+    "COALESCE(D.NetAmount, D.TotalCost, 0) AS NetAmount, COALESCE(D.Free, 0) AS Free, COALESCE(D.Discount, 0) AS Discount, "
+    "COALESCE(D.AddDiscount, 0) AS AddDiscount, COALESCE(D.WithVAT, 'N') AS WithVAT, COALESCE(D.RIVNumber, '') AS RIVNumber, "
+    "(SELECT COALESCE(MAX(VAT), 0) FROM tbHospitalInfo) AS VATRate, COALESCE(H.PONumber, '') AS PONumber, H.RecordNumber AS PORecord "
+    "FROM tbInvPODetails D "
+    "INNER JOIN tbInvPOHeader H ON H.RecordNumber = D.RecordNumber "
+    "LEFT JOIN tbInvMaster M ON M.ItemID = D.ItemID ");
+
+// The open lines of an item on a posted order of that number at the location, still due; the
+// line of the sequence number given first, else in line order.
+db::Rows itemLines(db::Connection& c, const QString& poNumber, const QString& locationId, const QString& itemId, qint64 sequence,
+                   bool thatLineOnly, qint64 orderRecord = 0)
+{
+    db::Params p{{QStringLiteral("l"), locationId.trimmed()}, {QStringLiteral("i"), itemId.trimmed()}, {QStringLiteral("seq"), sequence}};
+    QString order = QStringLiteral("UPPER(TRIM(H.PONumber)) = UPPER(TRIM(:po))");
+    if (poNumber.trimmed().isEmpty() && orderRecord > 0) {
+        order = QStringLiteral("H.RecordNumber = :record");
+        p.insert(QStringLiteral("record"), orderRecord);
+    } else {
+        p.insert(QStringLiteral("po"), poNumber);
+    }
+    const db::Rows lines = c.rows(kLineColumns
+                                      + QStringLiteral("WHERE %1 AND H.LocationID = :l AND D.ItemID = :i "
+                                                       "AND H.isPosted = 1 AND COALESCE(D.OrderStatus, 'U') IN ('U', 'X', 'B') %2"
+                                                       "ORDER BY CASE WHEN D.SequenceNumber = :seq THEN 0 ELSE 1 END, D.SequenceNumber")
+                                            .arg(order, thatLineOnly ? QStringLiteral("AND D.SequenceNumber = :seq ") : QString()),
+                                  p);
+    static const auto names = std::make_shared<const QStringList>(QStringList{
+        QStringLiteral("ItemID"), QStringLiteral("Packing"), QStringLiteral("ListCost"), QStringLiteral("Quantity"), QStringLiteral("Free"),
+        QStringLiteral("QuantityOrdered"), QStringLiteral("Discount"), QStringLiteral("VAT"), QStringLiteral("addDiscount"),
+        QStringLiteral("PONumber"), QStringLiteral("Total"), QStringLiteral("SequenceNumber"), QStringLiteral("PORecordNumber")});
+    db::Rows out;
+    for (const db::Row& r : lines) {
+        const DueLine d = dueOf(r);
+        if (d.due <= 0) continue;
+        out.append(db::Row(names, QVariantList{r.text(QStringLiteral("ItemID")).trimmed(), r.integer(QStringLiteral("Packing")),
+                                               QVariant::fromValue(r.money(QStringLiteral("UnitCost"))), d.due, d.free, d.ordered,
+                                               r.number(QStringLiteral("Discount")), d.vat, QVariant::fromValue(r.money(QStringLiteral("AddDiscount"))),
+                                               r.text(QStringLiteral("PONumber")), QVariant::fromValue(d.net),
+                                               r.int64(QStringLiteral("SequenceNumber")), r.int64(QStringLiteral("PORecord"))}));
+    }
+    return out;
+}
+
 db::Rows orderLines(db::Connection& c, qint64 recordNumber, qint64 rrRecordNumber, bool ep)
 {
     const db::Rows lines = c.rows(
-        QStringLiteral(
-            "SELECT TRIM(COALESCE(M.ItemName, D.POItemDesc, '') || ' ' || COALESCE(M.ItemDesc, '')) AS ItemName, D.ItemID, "
-            "COALESCE(D.Packing, 1) AS Packing, D.SequenceNumber, COALESCE(D.Quantity, 0) AS Quantity, "
-            "COALESCE(D.QuantityRecv, 0) AS QuantityRecv, COALESCE(D.UnitCost, 0) AS UnitCost, "
-            "COALESCE(D.NetAmount, D.TotalCost, 0) AS NetAmount, COALESCE(D.Free, 0) AS Free, COALESCE(D.Discount, 0) AS Discount, "
-            "COALESCE(D.AddDiscount, 0) AS AddDiscount, COALESCE(D.WithVAT, 'N') AS WithVAT, COALESCE(D.RIVNumber, '') AS RIVNumber, "
-            "(SELECT COALESCE(MAX(VAT), 0) FROM tbHospitalInfo) AS VATRate "
-            "FROM tbInvPODetails D "
-            "INNER JOIN tbInvPOHeader H ON H.RecordNumber = D.RecordNumber "
-            "LEFT JOIN tbInvMaster M ON M.ItemID = D.ItemID "
-            "WHERE D.RecordNumber = :r AND COALESCE(D.OrderStatus, 'U') IN ('U', 'X', 'B') %1"
-            "AND NOT EXISTS (SELECT 1 FROM tbInvRRDetails RD INNER JOIN tbInvRRHeader RH ON RH.RecordNumber = RD.RecordNumber "
-            "WHERE RD.POSequenceNumber = D.SequenceNumber AND COALESCE(RH.Status, '') = '' AND RH.RecordNumber <> :rr) "
-            "ORDER BY D.SequenceNumber")
-            .arg(ep ? QStringLiteral("AND H.EP = 1 ") : QString()),
+        kLineColumns
+            + QStringLiteral(
+                  "WHERE D.RecordNumber = :r AND COALESCE(D.OrderStatus, 'U') IN ('U', 'X', 'B') %1"
+                  "AND NOT EXISTS (SELECT 1 FROM tbInvRRDetails RD INNER JOIN tbInvRRHeader RH ON RH.RecordNumber = RD.RecordNumber "
+                  "WHERE RD.POSequenceNumber = D.SequenceNumber AND COALESCE(RH.Status, '') = '' AND RH.RecordNumber <> :rr) "
+                  "ORDER BY D.SequenceNumber")
+                  .arg(ep ? QStringLiteral("AND H.EP = 1 ") : QString()),
         {{QStringLiteral("r"), recordNumber}, {QStringLiteral("rr"), rrRecordNumber}});
     static const auto names = std::make_shared<const QStringList>(QStringList{
         QStringLiteral("Product Name"), QStringLiteral("Qty."), QStringLiteral("Amount"), QStringLiteral("Code"), QStringLiteral("Packing"),
@@ -59,20 +119,13 @@ db::Rows orderLines(db::Connection& c, qint64 recordNumber, qint64 rrRecordNumbe
         QStringLiteral("addDiscount"), QStringLiteral("VAT"), QStringLiteral("Net Cost"), QStringLiteral("RIVNumber")});
     db::Rows out;
     for (const db::Row& r : lines) {
-        const double ordered = r.number(QStringLiteral("Quantity"));
-        const double due = ordered - r.number(QStringLiteral("QuantityRecv"));
-        if (due <= 0) continue;
-        // Money of the quantity due, exact: the unit cost times the quantity, the net amount in
-        // the share of the quantity due.
-        const Currency amount = r.money(QStringLiteral("UnitCost")) * due;
-        const Currency net = ordered > 0 ? r.money(QStringLiteral("NetAmount")) * due / ordered : Currency();
-        const bool vat = r.text(QStringLiteral("WithVAT")).trimmed().toUpper() == QLatin1String("Y");
-        out.append(db::Row(names, QVariantList{r.text(QStringLiteral("ItemName")), due, QVariant::fromValue(amount),
+        const DueLine d = dueOf(r);
+        if (d.due <= 0) continue;
+        out.append(db::Row(names, QVariantList{r.text(QStringLiteral("ItemName")), d.due, QVariant::fromValue(d.amount),
                                                r.text(QStringLiteral("ItemID")), r.integer(QStringLiteral("Packing")),
-                                               r.int64(QStringLiteral("SequenceNumber")), ordered, r.number(QStringLiteral("Free")),
-                                               r.number(QStringLiteral("Discount")), r.number(QStringLiteral("AddDiscount")),
-                                               vat ? r.number(QStringLiteral("VATRate")) : 0.0, QVariant::fromValue(net),
-                                               r.text(QStringLiteral("RIVNumber"))}));
+                                               r.int64(QStringLiteral("SequenceNumber")), d.ordered, d.free,
+                                               r.number(QStringLiteral("Discount")), r.number(QStringLiteral("AddDiscount")), d.vat,
+                                               QVariant::fromValue(d.net), r.text(QStringLiteral("RIVNumber"))}));
     }
     return out;
 }
@@ -226,6 +279,18 @@ db::Rows sp_Inv_ListPODetails(db::Connection& c, qint64 recordNumber, qint64 rrR
 db::Rows sp_Inv_ListPODetails_EP(db::Connection& c, qint64 recordNumber, qint64 rrRecordNumber)
 {
     return orderLines(c, recordNumber, rrRecordNumber, true);
+}
+
+db::Rows sp_Inv_ListPOItemOnly(db::Connection& c, const QString& poNumber, const QString& locationId, const QString& itemId,
+                               qint64 preferredSequence, qint64 orderRecord)
+{
+    return itemLines(c, poNumber, locationId, itemId, preferredSequence, false, orderRecord);
+}
+
+db::Rows sp_Inv_ListPOItemOnly_MultipleEntry(db::Connection& c, const QString& poNumber, const QString& locationId, const QString& itemId,
+                                             qint64 sequenceNumber)
+{
+    return itemLines(c, poNumber, locationId, itemId, sequenceNumber, sequenceNumber > 0);
 }
 
 db::Rows sp_Inv_List_RIV(db::Connection& c, const RIVListFilter& f)

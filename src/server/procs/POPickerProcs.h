@@ -28,6 +28,19 @@ db::Rows sp_Inv_ListPO_Search(db::Connection& c, const QString& supplierId, cons
 db::Rows sp_Inv_ListPODetails(db::Connection& c, qint64 recordNumber, qint64 rrRecordNumber);
 db::Rows sp_Inv_ListPODetails_EP(db::Connection& c, qint64 recordNumber, qint64 rrRecordNumber);
 
+// Receiving's item-code entry: the open lines of an item still due on the posted order of that
+// number (trimmed, ignoring case) at the location: ItemID, Packing, ListCost (the order's unit
+// cost), Quantity (still due), Free (the line's free goods, only while nothing of it was
+// received), QuantityOrdered, Discount, VAT (the rate of a VAT-inclusive line, else 0),
+// addDiscount, PONumber, Total (net amount of the quantity due), SequenceNumber, PORecordNumber.
+// The line of the sequence number given comes first, the others in line order. An empty number
+// takes the order of the record number given (an order chosen in the picker, its number not typed).
+db::Rows sp_Inv_ListPOItemOnly(db::Connection& c, const QString& poNumber, const QString& locationId, const QString& itemId,
+                               qint64 preferredSequence = 0, qint64 orderRecord = 0);
+// The same for one line of the order, by its sequence number (0: every line of the item).
+db::Rows sp_Inv_ListPOItemOnly_MultipleEntry(db::Connection& c, const QString& poNumber, const QString& locationId, const QString& itemId,
+                                             qint64 sequenceNumber);
+
 // ---------------------------------------------------------------- requisition picker
 
 // What the requisition lists are asked for.

@@ -154,6 +154,63 @@ std::optional<db::Row> correctionHeader(db::Connection& c, qint64 recordNumber)
                  params({{"r", recordNumber}}));
 }
 
+// ---------------------------------------------------------------- item-code entry of a correction
+
+bool correctionEntryExists(db::Connection& c, const QString& rrNumber, qint64 exceptRecordNumber)
+{
+    return c.row(QStringLiteral("SELECT 1 AS Found FROM tbInvRRHeader WHERE UPPER(TRIM(RRNumber)) = UPPER(TRIM(:n)) "
+                                "AND CorrectionEntry = 1 AND SummaryCode = 'PU' AND RecordNumber <> :r"),
+                 params({{"n", rrNumber}, {"r", exceptRecordNumber}}))
+        .has_value();
+}
+
+namespace {
+
+// The lines of an item on the posted deliveries (not corrections) at a location; the caller adds
+// its conditions on the header H and the line D.
+db::Rows correctedLines(db::Connection& c, const QString& conditions, db::Params p)
+{
+    return c.rows(QStringLiteral("SELECT D.ItemID, COALESCE(D.Packing, 1) AS Packing, COALESCE(D.ListCost, 0) AS ListCost, "
+                                 "ABS(COALESCE(D.Quantity, 0)) AS Quantity, 0 AS Free, COALESCE(D.QtyOrdered, 0) AS QuantityOrdered, "
+                                 "COALESCE(D.Discount, 0) AS Discount, COALESCE(D.VAT, 0) AS VAT, COALESCE(D.AddDiscount, 0) AS addDiscount, "
+                                 "COALESCE(NULLIF(TRIM(D.PONumber), ''), H.PONumber, '') AS PONumber, "
+                                 "ABS(COALESCE(D.TotalNetCost, 0)) AS Total, COALESCE(D.POSequenceNumber, 0) AS SequenceNumber, "
+                                 "COALESCE(D.PORecordNumber, 0) AS PORecordNumber, COALESCE(H.PONumber, '') AS retrievedPONumber "
+                                 "FROM tbInvRRHeader H INNER JOIN tbInvRRDetails D ON D.RecordNumber = H.RecordNumber "
+                                 "WHERE H.SummaryCode = 'PU' AND H.Status = 'P' AND COALESCE(H.CorrectionEntry, 0) = 0 "
+                                 "AND H.LocationID = :l AND D.ItemID = :i %1"
+                                 "ORDER BY H.RecordNumber, D.LotNumber, D.ExpirationDate")
+                      .arg(conditions),
+                  p);
+}
+
+} // namespace
+
+db::Rows sp_Inv_ListPOItemOnlyCorrection(db::Connection& c, const QString& rrNumber, const QString& locationId, const QString& itemId)
+{
+    return correctedLines(c, QStringLiteral("AND UPPER(TRIM(H.RRNumber)) = UPPER(TRIM(:rr)) "),
+                          params({{"rr", rrNumber}, {"l", locationId.trimmed()}, {"i", itemId.trimmed()}}));
+}
+
+db::Rows sp_Inv_ListPOItemOnlyCorrection_WithPO(db::Connection& c, const QString& poNumber, const QString& locationId,
+                                                const QString& itemId, const QString& rrNumber, const QString& invoiceNumber)
+{
+    db::Params p = params({{"rr", rrNumber}, {"po", poNumber}, {"l", locationId.trimmed()}, {"i", itemId.trimmed()}});
+    QString conditions = QStringLiteral("AND UPPER(TRIM(H.RRNumber)) = UPPER(TRIM(:rr)) AND UPPER(TRIM(H.PONumber)) = UPPER(TRIM(:po)) ");
+    if (!invoiceNumber.isNull()) {
+        conditions += QStringLiteral("AND UPPER(TRIM(H.TransNum)) = UPPER(TRIM(:inv)) ");
+        p.insert(QStringLiteral("inv"), invoiceNumber);
+    }
+    return correctedLines(c, conditions, p);
+}
+
+db::Rows sp_Inv_ListPOItemOnlyCorrection_WithPO_GOVRT(db::Connection& c, const QString& invoiceNumber, const QString& poNumber,
+                                                      const QString& locationId, const QString& itemId)
+{
+    return correctedLines(c, QStringLiteral("AND UPPER(TRIM(H.TransNum)) = UPPER(TRIM(:inv)) AND UPPER(TRIM(D.PONumber)) = UPPER(TRIM(:po)) "),
+                          params({{"inv", invoiceNumber}, {"po", poNumber}, {"l", locationId.trimmed()}, {"i", itemId.trimmed()}}));
+}
+
 // ---------------------------------------------------------------- invoice picker
 
 namespace {

@@ -69,6 +69,26 @@ db::Rows targetLocations(db::Connection& c, const QString& transcode);
 // Requisitioner, Remarks, DeliveryStatus, EP, MultiPORecNum (0 when none); nothing without it.
 std::optional<db::Row> correctionHeader(db::Connection& c, qint64 recordNumber);
 
+// ---------------------------------------------------------------- item-code entry of a correction
+
+// A correction entry of that RR number stands already (saved or posted), other than the report
+// given (the one being edited; 0 for a new one).
+bool correctionEntryExists(db::Connection& c, const QString& rrNumber, qint64 exceptRecordNumber);
+// The lines of an item on the posted delivery of that RR number at the location that a
+// correction takes back: ItemID, Packing, ListCost, Quantity (received), Free (0),
+// QuantityOrdered, Discount, VAT, addDiscount, PONumber (the line's order), Total (the line's
+// total), SequenceNumber, PORecordNumber (of the order line), retrievedPONumber (the report's
+// PO number); first the report's first line of the item.
+db::Rows sp_Inv_ListPOItemOnlyCorrection(db::Connection& c, const QString& rrNumber, const QString& locationId, const QString& itemId);
+// The same of the report received against that order; with an invoice number, also of that
+// invoice (RR numbers of other series may meet).
+db::Rows sp_Inv_ListPOItemOnlyCorrection_WithPO(db::Connection& c, const QString& poNumber, const QString& locationId,
+                                                const QString& itemId, const QString& rrNumber, const QString& invoiceNumber = QString());
+// The same found by the invoice and the order a line names (a report against several orders
+// names "MULTIPLE n" in its header): what a correction finds when its header's order does not.
+db::Rows sp_Inv_ListPOItemOnlyCorrection_WithPO_GOVRT(db::Connection& c, const QString& invoiceNumber, const QString& poNumber,
+                                                      const QString& locationId, const QString& itemId);
+
 // ---------------------------------------------------------------- invoice picker
 
 // How an invoice number given to the lists is matched: the number itself, or any number holding it.

@@ -17,6 +17,27 @@ QVariant money(Currency c) { return QVariant::fromValue(c); }
 
 } // namespace
 
+Currency storedListCost(Currency listCost, Currency netCost, double vat, bool addVat)
+{
+    if (!addVat || !(vat > 0) || !(listCost < netCost)) return listCost;
+    return listCost * Currency::fromDouble(vat + 100) / 100.0;
+}
+
+void sp_Inv_DoubleCheckRRDetails(db::Connection& c, qint64 RecordNumber, const QString& ItemID, const QString& LotNumber)
+{
+    const auto line = c.row(QStringLiteral("SELECT H.LocationID, COALESCE(L.Location, H.LocationID) AS Location, "
+                                           "(SELECT COUNT(*) FROM tbInvent I WHERE I.ItemID = D.ItemID AND I.LocationID = H.LocationID "
+                                           "AND COALESCE(I.ItemStatus, 0) <> 1) AS Carried "
+                                           "FROM tbInvRRDetails D INNER JOIN tbInvRRHeader H ON H.RecordNumber = D.RecordNumber "
+                                           "LEFT JOIN tbInvLocation L ON L.LocationID = H.LocationID "
+                                           "WHERE D.RecordNumber = :r AND D.ItemID = :i AND COALESCE(D.LotNumber, '') = :lot"),
+                            {{QStringLiteral("r"), RecordNumber}, {QStringLiteral("i"), ItemID.trimmed()}, {QStringLiteral("lot"), LotNumber}});
+    if (!line || line->integer(QStringLiteral("Carried")) == 0)
+        throw AppError(vbObjectError + 100, kSource,
+                       QStringLiteral("Item %1 is not carried at %2.").arg(ItemID.trimmed(), line ? line->text(QStringLiteral("Location")).trimmed()
+                                                                                                   : QStringLiteral("the receiving location")));
+}
+
 int sp_Inv_RREditCount(db::Connection& c, qint64 RecordNumber)
 {
     const QVariant v = c.value(QStringLiteral("SELECT EditCount FROM tbInvRRHeader WHERE RecordNumber = :r"), {{QStringLiteral("r"), RecordNumber}});
@@ -136,7 +157,8 @@ RRSaveResult saveReceivingReport(db::Connection& c, const RRHeaderValues& Header
         const auto negative = [&](double v) { return Header.CorrectionEntry ? -std::fabs(v) : v; };
         const auto negativeMoney = [&](Currency v) { return Header.CorrectionEntry && v > Currency() ? -v : v; };
         const double quantity = negative(l.Quantity);
-        rows << QVariantList{result.RecordNumber, l.ItemID.trimmed(), quantity, money(l.ListCost), l.Packing, textOrEmpty(l.LotNumber),
+        rows << QVariantList{result.RecordNumber, l.ItemID.trimmed(), quantity,
+                             money(storedListCost(l.ListCost, l.NetCost, l.VAT, Header.addVatToListCost)), l.Packing, textOrEmpty(l.LotNumber),
                              l.Discount, l.Deal1, l.Deal2, l.ExpirationDate.isValid() ? QVariant(l.ExpirationDate) : QVariant(),
                              money(negativeMoney(l.NetCost)), l.QtyOrdered, l.BackOrder, money(negativeMoney(l.TotalNetCost)), l.VAT,
                              freeGoods ? 1 : 0, donation ? 1 : 0, l.Regular ? 1 : 0, l.PORecordNumber, l.isADS ? 1 : 0, l.isTrans ? 1 : 0,
@@ -177,6 +199,9 @@ RRSaveResult saveReceivingReport(db::Connection& c, const RRHeaderValues& Header
                  {QStringLiteral("RecordNumber"), QStringLiteral("ItemID"), QStringLiteral("LocationID"), QStringLiteral("Quantity"),
                   QStringLiteral("ListCost"), QStringLiteral("InvoiceNumber"), QStringLiteral("UserID"), QStringLiteral("TransDate")},
                  kits);
+    if (Header.doubleCheckLines)
+        for (const RRLineValues& l : Lines)
+            if (!l.Removed && !l.ItemID.trimmed().isEmpty()) sp_Inv_DoubleCheckRRDetails(c, result.RecordNumber, l.ItemID, l.LotNumber);
     // The order lines the report serves wait for its posting.
     c.exec(QStringLiteral("UPDATE tbInvPODetails SET OrderStatus = 'X' WHERE COALESCE(OrderStatus, 'U') <> 'P' "
                           "AND SequenceNumber IN (SELECT POSequenceNumber FROM tbInvRRDetails WHERE RecordNumber = :r)"),

@@ -42,6 +42,12 @@ struct RRHeaderValues {
     bool withPermit = false;    // switch 80: the permit number and date are written
     QString PermitNum;
     QDate PermitDate;
+    // Switch 216: a line with VAT whose list cost is below its net cost stores the list cost
+    // with the VAT added.
+    bool addVatToListCost = false;
+    // Site GOVRT (not a correction, not manual receiving): every stored line is checked
+    // (sp_Inv_DoubleCheckRRDetails).
+    bool doubleCheckLines = false;
 };
 
 struct RRLineValues {
@@ -90,6 +96,15 @@ struct RRSaveResult {
 // posted or deleted since its window loaded it), and "The receiving report <number> with invoice
 // <invoice> to correct was not found." for a correction of no posted report.
 RRSaveResult saveReceivingReport(db::Connection& c, const RRHeaderValues& Header, const QList<RRLineValues>& Lines, const QString& UserID);
+
+// The check of one stored line of a report, by item and lot: the line is stored and its item is
+// carried (an active stock row) at the report's location, else "Item <code> is not carried at
+// <location>." (AppError), as the posting would refuse it later.
+void sp_Inv_DoubleCheckRRDetails(db::Connection& c, qint64 RecordNumber, const QString& ItemID, const QString& LotNumber);
+
+// The list cost a line stores: under switch 216 (addVat) a line with VAT whose list cost is below
+// its net cost takes the VAT on its list cost; otherwise its list cost.
+Currency storedListCost(Currency listCost, Currency netCost, double vat, bool addVat);
 
 // The report's EditCount, -1 when it is gone (read only).
 int sp_Inv_RREditCount(db::Connection& c, qint64 RecordNumber);

@@ -37,7 +37,7 @@ db::Rows sp_Inv_GetFromStockItemPurchased(db::Connection& c, const QString& item
 db::Rows sp_Inv_GetFromStockItemPOed(db::Connection& c, const QString& itemId, const QString& poNumber,
                                      const QString& locationId, const QString&)
 {
-    return c.rows(QStringLiteral("SELECT COALESCE(SUM(D.Quantity), 0) AS Quantity FROM tbInvPODetails D "
+    return c.rows(QStringLiteral("SELECT COALESCE(SUM(D.QuantityRecv), 0) AS Quantity FROM tbInvPODetails D "
                                  "INNER JOIN tbInvPOHeader H ON H.RecordNumber = D.RecordNumber "
                                  "WHERE D.ItemID = :i AND H.PONumber = :po AND H.LocationID = :l"),
                   {{QStringLiteral("i"), itemId.trimmed()},
@@ -48,7 +48,7 @@ db::Rows sp_Inv_GetFromStockItemPOed(db::Connection& c, const QString& itemId, c
 db::Rows sp_Inv_GetFromStockItemPOed_Multiple(db::Connection& c, const QString& itemId, const QString& poNumber,
                                               const QString& locationId, const QString&, qint64 sequenceNumber)
 {
-    return c.rows(QStringLiteral("SELECT COALESCE(SUM(D.Quantity), 0) AS Quantity FROM tbInvPODetails D "
+    return c.rows(QStringLiteral("SELECT COALESCE(SUM(D.QuantityRecv), 0) AS Quantity FROM tbInvPODetails D "
                                  "INNER JOIN tbInvPOHeader H ON H.RecordNumber = D.RecordNumber "
                                  "WHERE D.ItemID = :i AND H.PONumber = :po AND H.LocationID = :l AND D.SequenceNumber = :seq"),
                   {{QStringLiteral("i"), itemId.trimmed()},

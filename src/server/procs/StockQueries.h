@@ -14,7 +14,9 @@ QVariant sp_Inv_AverageConsumptionPerMonth(db::Connection& c, const QString& ite
 // document number; with rrNumber, only under that receiving report. One row: Quantity.
 db::Rows sp_Inv_GetFromStockItemPurchased(db::Connection& c, const QString& itemId, const QString& documentNumber,
                                           const QString& locationId, const QString& summaryCode, const QString& rrNumber);
-// Quantity of an item ordered on a purchase order (all its lines of the item). One row: Quantity.
+// Quantity of an item already received against a purchase order (its posted receipts on all
+// the order's lines of the item): what receiving shows as "Posted" beside a line still owed.
+// One row: Quantity.
 db::Rows sp_Inv_GetFromStockItemPOed(db::Connection& c, const QString& itemId, const QString& poNumber,
                                      const QString& locationId, const QString& summaryCode);
 // The same for one order line, by its sequence number.

@@ -1,0 +1,254 @@
+// Receiving the rest of a back-ordered order as a clerk does, with the real order pickers: the
+// lines pulled propose what is still owed and every figure of a line agrees, UPDATE LIST on a line
+// untouched changes nothing, the invoice typed stays, SAVE finds nothing pending, an empty picker
+// says why and a wrong supplier can be changed while no line stands; the price notice.
+#include "purchasing/frmListMultiPO.h"
+#include "purchasing/frmListPO.h"
+#include "receiving/ReceivingFixture.h"
+#include "receiving/linehalf/ProgramLineHalf.h"
+
+#include <QPushButton>
+
+namespace {
+
+using namespace receivingtest;
+using W = frmPurchaseRecording;
+
+// Order PO-3 of S1 at the warehouse, delivered in part: ordered 10, 5, 4, 2, 6, 10 of packs,
+// received 5, 2, 2, 1, 3, 5, so 5, 3, 2, 1, 3, 5 still owed; the first line's 2 free packs came
+// with its first delivery. The profile converts: stock, costs and prices per pack.
+class BackOrderTest : public ReceivingTest {
+protected:
+    struct OrderLine {
+        const char* item;
+        double ordered, received, cost, free = 0;
+    };
+    const QList<OrderLine> lines{{"100", 10, 5, 2077, 2}, {"101", 5, 2, 12.5}, {"102", 4, 2, 3}, {"0045", 2, 1, 546}, {"100", 6, 3, 2077},
+                                 {"101", 10, 5, 12.5}};
+
+    void SetUp() override
+    {
+        ReceivingTest::SetUp();
+        receiving::installLineHalf(&receiving::programLineHalf());
+        IsCanConvert = true;
+        IsAllowMultiPO = true;
+        supplierLookupAnswers();
+        order(3, "PO-3", "");
+    }
+    void order(qint64 record, const char* number, const char* invoice)
+    {
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvPOHeader"), {{"RecordNumber", record}, {"PONumber", number}, {"LocationID", "1"}, {"SupplierID", "S1"},
+                                                    {"OrderDate", QDate(2026, 1, 10)}, {"OrderStatus", "B"}, {"isPosted", 1}, {"TermsID", 1},
+                                                    {"InvoiceNumber", invoice}, {"TotalCost", 0}});
+        int seq = int(record) * 100;
+        for (const OrderLine& l : lines)
+            insertRow(QStringLiteral("tbInvPODetails"),
+                      {{"SequenceNumber", ++seq}, {"RecordNumber", record}, {"PONumber", number}, {"ItemID", l.item}, {"Quantity", l.ordered},
+                       {"QuantityRecv", l.received}, {"Free", l.free}, {"UnitCost", l.cost}, {"NetAmount", l.ordered * l.cost}, {"WithVAT", "N"},
+                       {"Packing", 1}, {"OrderStatus", "B"}});
+    }
+    // The multiple-PO picker as the clerk uses it: the first order listed, Select P.O.
+    void selectFirstOrder()
+    {
+        ui.onModal(QStringLiteral("frmListMultiPO"), [](QDialog* d) {
+            auto* picker = static_cast<frmListMultiPO*>(d);
+            picker->cmdOK->click();
+            return d->result();
+        });
+    }
+    std::unique_ptr<W> multiple(const QString& supplier = QStringLiteral("S1"))
+    {
+        auto w = confirmedNew(1, supplier);
+        supplierLookupAnswers(supplier);
+        bool cancel = false;
+        w->txtSupplierCode_Validate(cancel);
+        w->chkMultiple->click();
+        return w;
+    }
+    static double cell(const W& w, int row, int col) { return W::num(w.grdDetails->TextMatrix(row, col)); }
+};
+
+TEST_F(BackOrderTest, PulledLinesProposeWhatIsStillOwedAndEveryFigureAgrees)
+{
+    struct Path {
+        const char* name;
+        bool multiple;
+    };
+    for (const Path& path : {Path{"Add PO, Select P.O.", true}, Path{"the order's ... with all items", false}}) {
+        SCOPED_TRACE(path.name);
+        std::unique_ptr<W> w;
+        if (path.multiple) {
+            w = multiple();
+            selectFirstOrder();
+            w->cmdSearchPO->click();
+        } else {
+            w = confirmedNew(1);
+            ui.onModal(QStringLiteral("frmListPO"), [](QDialog* d) {
+                auto* picker = static_cast<frmListPO*>(d);
+                picker->chkAll->click();
+                picker->cmdOK->click();
+                return d->result();
+            });
+            w->cmdPO->click();
+        }
+        ASSERT_EQ(w->grdDetails->Rows(), lines.size() + 1);
+        double total = 0;
+        for (int row = 1; row <= lines.size(); ++row) {
+            const OrderLine& l = lines[row - 1];
+            const double owed = l.ordered - l.received;
+            EXPECT_EQ(cell(*w, row, W::ColQty), owed) << row;
+            EXPECT_EQ(cell(*w, row, W::ColQtyOrdered), l.ordered) << row;
+            EXPECT_EQ(cell(*w, row, W::ColBackOrder), 0) << row;
+            EXPECT_EQ(cell(*w, row, W::ColDeal2), 0) << row;   // free goods came with the first delivery
+            EXPECT_EQ(cell(*w, row, W::ColTotalCost), owed * l.cost) << row;
+            total += owed * l.cost;
+        }
+        EXPECT_EQ(W::num(w->txtTotalCounter->text()), total);
+
+        // The first line in the boxes: what it owes, what was ordered and what came before.
+        showRow(*w, 1);
+        EXPECT_EQ(W::num(w->txtWithdraw->text()), 5);
+        EXPECT_EQ(W::num(w->lblQtyOrdered->text()), 10);
+        EXPECT_EQ(W::num(w->lblStockQty->text()), 5);
+        EXPECT_EQ(W::num(w->lblQtyPending->text()), 5);
+        EXPECT_EQ(W::num(w->txtTotalCost->text()), 5 * 2077);
+
+        // UPDATE LIST on the line untouched: none of its figures, nor the total, changes.
+        QStringList before;
+        for (int col : {W::ColQty, W::ColListCost, W::ColTotalCost, W::ColNetCost, W::ColQtyOrdered, W::ColBackOrder, W::ColDeal1, W::ColDeal2})
+            before << QString::number(cell(*w, 1, col));
+        w->cmdOK_Click();
+        QStringList after;
+        for (int col : {W::ColQty, W::ColListCost, W::ColTotalCost, W::ColNetCost, W::ColQtyOrdered, W::ColBackOrder, W::ColDeal1, W::ColDeal2})
+            after << QString::number(cell(*w, 1, col));
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(W::num(w->txtTotalCounter->text()), total);
+
+        // Nothing was typed: SAVE finds no pending entry and stores what is owed.
+        w->txtDocNum->setText(QStringLiteral("SI-9"));
+        ui.clear();
+        w->cmdSave->click();
+        ASSERT_TRUE(w->IsSaved) << ui.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(value(QStringLiteral("SELECT SUM(Quantity) FROM tbInvRRDetails WHERE RecordNumber = (SELECT MAX(RecordNumber) FROM tbInvRRHeader)"))
+                      .toDouble(),
+                  19);
+        exec(QStringLiteral("DELETE FROM tbInvRRDetails"));
+        exec(QStringLiteral("DELETE FROM tbInvRRHeader"));
+        exec(QStringLiteral("UPDATE tbInvPODetails SET OrderStatus = 'B'"));
+    }
+}
+
+TEST_F(BackOrderTest, OnlyALineChangedSinceItWasShownIsPending)
+{
+    const auto w = multiple();
+    selectFirstOrder();
+    w->cmdSearchPO->click();
+    showRow(*w, 2);
+    typeInto(w->txtWithdraw, QStringLiteral("1"));
+    w->txtDocNum->setText(QStringLiteral("SI-9"));
+    ui.clear();
+    w->cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("You have a pending entry. Please click UPDATE LIST button first to add the item in the list."));
+    EXPECT_FALSE(w->IsSaved);
+    // The clerk goes back to the grid and shows the line again as it stands there: nothing pending.
+    w->grdDetails->setFocus();
+    QApplication::processEvents();
+    showRow(*w, 2);
+    w->cmdSave->click();
+    EXPECT_TRUE(w->IsSaved) << ui.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// The invoice number typed before an order is taken stays, unless the order names one.
+TEST_F(BackOrderTest, TheInvoiceTypedStaysUnlessTheOrderNamesOne)
+{
+    order(4, "PO-4", "OI-4");
+    struct Case {
+        const char* name;
+        bool multiple;
+        const char* order;
+        const char* invoice;
+    };
+    const Case cases[] = {{"Add PO, an order without invoice", true, "PO-3", "SI-TYPED"},
+                          {"Add PO, an order with its invoice", true, "PO-4", "OI-4"},
+                          {"the order's ..., without invoice", false, "PO-3", "SI-TYPED"},
+                          {"the order's ..., with its invoice", false, "PO-4", "OI-4"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString number = QLatin1String(c.order);
+        const auto w = c.multiple ? multiple() : confirmedNew(1);
+        w->txtDocNum->setText(QStringLiteral("SI-TYPED"));
+        ui.onModal(c.multiple ? QStringLiteral("frmListMultiPO") : QStringLiteral("frmListPO"), [number](QDialog* d) {
+            auto* list = d->findChild<ui::FlexGrid*>(QStringLiteral("flexMSHList"));
+            for (int row = 1; row < list->Rows(); ++row)
+                if (list->TextMatrix(row, 0) == number) list->setRow(row);
+            d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+            return d->result();
+        });
+        (c.multiple ? static_cast<QAbstractButton*>(w->cmdSearchPO) : w->cmdPO)->click();
+        EXPECT_EQ(w->txtDocNum->text(), QLatin1String(c.invoice));
+    }
+}
+
+// An order picker with nothing to offer is not opened: the clerk is told why, and may change the
+// supplier while no line stands.
+TEST_F(BackOrderTest, AnEmptyPickerSaysWhyAndTheSupplierCanBeChanged)
+{
+    for (bool multi : {true, false}) {
+        SCOPED_TRACE(multi ? "Add PO" : "the order's ...");
+        const auto w = multi ? multiple(QStringLiteral("S2")) : confirmedNew(1, QStringLiteral("S2"));
+        if (!multi) {
+            supplierLookupAnswers(QStringLiteral("S2"));
+            bool cancel = false;
+            w->txtSupplierCode_Validate(cancel);
+        }
+        ui.clear();
+        const QString pickerName = multi ? QStringLiteral("frmListMultiPO") : QStringLiteral("frmListPO");
+        const qsizetype shown = ui.modalsShown().count(pickerName);
+        (multi ? static_cast<QAbstractButton*>(w->cmdSearchPO) : w->cmdPO)->click();
+        EXPECT_EQ(ui.last().text, QStringLiteral("No undelivered orders of OTHER TRADING for MAIN WAREHOUSE."));
+        EXPECT_EQ(ui.modalsShown().count(pickerName), shown);
+        EXPECT_TRUE(w->txtSupplierCode->isEnabled());
+        EXPECT_TRUE(w->cmdSearch->isEnabled());
+
+        w->txtSupplierCode->setText(QStringLiteral("S1"));
+        supplierLookupAnswers(QStringLiteral("S1"));
+        bool cancel = false;
+        w->txtSupplierCode_Validate(cancel);
+        EXPECT_EQ(w->txtSupplierName->text(), QStringLiteral("MEDISUPPLY INC."));
+        if (multi) {
+            selectFirstOrder();
+            w->cmdSearchPO->click();
+        } else {
+            ui.onModal(QStringLiteral("frmListPO"), [](QDialog* d) {
+                static_cast<frmListPO*>(d)->chkAll->click();
+                static_cast<frmListPO*>(d)->cmdOK->click();
+                return d->result();
+            });
+            w->cmdPO->click();
+        }
+        EXPECT_TRUE(w->TheresEntry());
+        // Lines stand: the supplier is the order's.
+        EXPECT_FALSE(w->txtSupplierCode->isEnabled());
+        EXPECT_FALSE(w->cmdSearch->isEnabled());
+    }
+}
+
+// The price notice of UPDATE LIST: a notice, prices with their two decimals.
+TEST_F(BackOrderTest, ThePriceNoticeIsANoticeWithThePricesDecimals)
+{
+    exec(QStringLiteral("UPDATE tbInvent SET Markup_Out = 25, Markup_In = 30, SellingPriceOut = 26, SellingPriceIn = 27 WHERE ItemID = '100'"));
+    const auto w = multiple();
+    selectFirstOrder();
+    w->cmdSearchPO->click();
+    showRow(*w, 1);
+    ui.clear();
+    w->cmdOK_Click();
+    ASSERT_FALSE(ui.texts().isEmpty());
+    EXPECT_EQ(ui.texts().first(), QStringLiteral("Reminder! Selling Price for this item have increased. OUTPATIENT: from 26.00 to 2,596.25; "
+                                                 "INPATIENT: from 27.00 to 2,700.10."));
+    EXPECT_EQ(ui.messages().first().icon, ui::Icon::Information);
+    EXPECT_EQ(w->grdDetails->TextMatrix(1, W::ColPriceStatus), QStringLiteral("I"));
+}
+
+} // namespace

@@ -1,0 +1,212 @@
+// A clerk's session on the demo hospital, typing and clicking: Purchase Recording, New, confirm,
+// supplier 4, MAIN WAREHOUSE, Multiple PO, the invoice, Add PO and Select P.O. of the back-ordered
+// demo order 3, each line's lot and expiry and UPDATE LIST, SAVE; then Post in the register with a
+// supervisor's sign-in. On hand rises by what the order still owed, the order closes and the
+// selling prices stay near the old ones. With INVENTORY_SCREENSHOTS (under xvfb-run) each step is
+// saved as a picture.
+#include "purchasing/frmListMultiPO.h"
+#include "receiving/frmPurchaseRecording.h"
+#include "receiving/linehalf/ProgramLineHalf.h"
+#include "receiving/posting/frmRRHeader.h"
+#include "mainwindow/frmDeletePassword.h"
+#include "server/DemoData.h"
+#include "startup/RightsList.h"
+#include "startup/modInventory.h"
+#include "support/Fixture.h"
+#include "support/StockChecks.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHash>
+#include <QTest>
+
+namespace {
+
+using namespace modInventory;
+using W = frmPurchaseRecording;
+
+class DemoSessionTest : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        receiving::installLineHalf(&receiving::programLineHalf());
+        server::loadDemoData(db(), server::DemoOptions{0, 0, QDate(2024, 6, 14)});
+        loadHospitalInfo();
+#define INV_GRANT(name, condition) name = true;
+        INV_USER_RIGHTS(INV_GRANT)
+#undef INV_GRANT
+        gstrInventoryTypes = QStringLiteral("A");
+        gstrDefaultLocation = QStringLiteral("1");
+        gdteServerDate = QDateTime(QDate(2024, 6, 14), QTime(9, 0));
+        const auto seed = seeding();
+        db().exec(QStringLiteral("INSERT INTO tbInvUserLocation (UserID, LocationID) SELECT 'TESTER', LocationID FROM tbInvLocation"));
+        // A supervisor who signs postings (department 00, rights A and S), with a password of this test.
+        db().exec(QStringLiteral("DELETE FROM PASSWORD.tbPasswordMain WHERE UPPER(EmployeeId) = 'SUPERVISOR'"));
+        seedUser(QStringLiteral("SUPERVISOR"), QStringLiteral("secret"), QStringLiteral("00"), QStringLiteral("Ramon"), QStringLiteral("Torres"), true);
+        db().exec(QStringLiteral("UPDATE PASSWORD.tbPasswordMain SET Right_Code2 = 'S' WHERE EmployeeId = 'SUPERVISOR'"));
+        if (!shots.isEmpty()) QDir().mkpath(shots);
+    }
+    void TearDown() override
+    {
+        receiving::installLineHalf(nullptr);
+        DbTest::TearDown();
+    }
+
+    void snap(QWidget* w, const QString& step)
+    {
+        QApplication::processEvents();
+        if (!shots.isEmpty()) w->grab().save(QDir(shots).filePath(QStringLiteral("session-%1.png").arg(step)));
+    }
+    // Leaving a box for the next one as Tab does: its check runs.
+    static void tabTo(QWidget* from, QWidget* to)
+    {
+        from->setFocus();
+        QApplication::processEvents();
+        to->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    }
+    // Tabbed into, the box's text selected, then typed over.
+    static void type(QWidget* box, const QString& text)
+    {
+        box->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QTest::keyClicks(box, text);
+    }
+    static void click(QAbstractButton* b)
+    {
+        QTest::mouseClick(b, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+
+    QString shots = qEnvironmentVariable("INVENTORY_SCREENSHOTS");
+};
+
+TEST_F(DemoSessionTest, TheRestOfABackOrderedOrderIsReceivedSavedAndPosted)
+{
+    // What demo order 3 still owes, and the prices before.
+    QHash<QString, double> owed, onHandBefore;
+    for (const db::Row& r : db().rows(QStringLiteral("SELECT ItemID, SUM(Quantity - COALESCE(QuantityRecv, 0)) AS Owed FROM tbInvPODetails "
+                                                     "WHERE RecordNumber = 3 GROUP BY ItemID")))
+        owed.insert(r.text(QStringLiteral("ItemID")).trimmed(), r.number(QStringLiteral("Owed")));
+    ASSERT_FALSE(owed.isEmpty());
+    const int dueLines = count(QStringLiteral("tbInvPODetails"), QStringLiteral("RecordNumber = 3 AND Quantity > COALESCE(QuantityRecv, 0)"));
+    ASSERT_EQ(db().value(QStringLiteral("SELECT OrderStatus FROM tbInvPOHeader WHERE RecordNumber = 3")).toString(), QStringLiteral("B"));
+    QHash<QString, std::pair<double, double>> pricesBefore;
+    const QString prices = QStringLiteral("SELECT LocationID, ItemID, OnHand, SellingPriceIn, SellingPriceOut FROM tbInvent "
+                                          "WHERE ItemID IN (SELECT ItemID FROM tbInvPODetails WHERE RecordNumber = 3)");
+    for (const db::Row& r : db().rows(prices)) {
+        const QString key = r.text(QStringLiteral("LocationID")).trimmed() + QLatin1Char('|') + r.text(QStringLiteral("ItemID")).trimmed();
+        pricesBefore.insert(key, {r.number(QStringLiteral("SellingPriceIn")), r.number(QStringLiteral("SellingPriceOut"))});
+        onHandBefore.insert(key, r.number(QStringLiteral("OnHand")));
+    }
+
+    frmRRHeader reg;
+    reg.setProperty("SummaryCode", QStringLiteral("PU"));
+    ASSERT_TRUE(reg.load());
+    reg.resize(1600, 860);
+    reg.show();
+    snap(&reg, QStringLiteral("1-register"));
+
+    ui.onModal(QStringLiteral("frmListMultiPO"), [this](QDialog* d) {
+        auto* picker = static_cast<frmListMultiPO*>(d);
+        picker->show();
+        QApplication::setActiveWindow(picker);
+        int row = -1;
+        for (int r = 1; r < picker->flexMSHList->Rows(); ++r)
+            if (picker->flexMSHList->TextMatrix(r, 0) == QLatin1String("3")) row = r;
+        EXPECT_GT(row, 0) << "order 3 is not offered";
+        if (row > 0) picker->flexMSHList->setRow(row);
+        snap(picker, QStringLiteral("4-select-po"));
+        click(picker->cmdOK);
+        return d->result();
+    });
+    ui.onModal(QStringLiteral("frmPurchaseRecording"), [this, dueLines](QDialog* d) {
+        auto* w = static_cast<W*>(d);
+        w->setWindowState(Qt::WindowNoState);
+        w->resize(1600, 900);
+        w->show();
+        // The modal window is the one the clerk works in.
+        QApplication::setActiveWindow(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        snap(w, QStringLiteral("2-new"));
+        click(w->cmdConfirm);
+        type(w->txtSupplierCode, QStringLiteral("4"));
+        tabTo(w->txtSupplierCode, w->txtDocNum);
+        EXPECT_EQ(w->txtSupplierName->text(), QStringLiteral("UNITED DRUG WHOLESALERS"));
+        w->cboLocation->setCurrentIndex(w->cboLocation->findText(QStringLiteral("MAIN WAREHOUSE")));
+        EXPECT_EQ(w->locationID(), QStringLiteral("1"));
+        click(w->chkMultiple);
+        type(w->txtDocNum, QStringLiteral("SI-3-REST"));
+        snap(w, QStringLiteral("3-header"));
+        click(w->cmdSearchPO);
+        QApplication::setActiveWindow(w);   // back from the picker
+        EXPECT_EQ(w->txtDocNum->text(), QStringLiteral("SI-3-REST"));
+        snap(w, QStringLiteral("5-lines-pulled"));
+        // Each line's lot and expiry (the drugs are lot-tracked), then UPDATE LIST.
+        int lines = 0;
+        for (int row = 1; row < w->grdDetails->Rows(); ++row) {
+            if (w->grdDetails->TextMatrix(row, W::ColCode).isEmpty()) continue;
+            w->grdDetails->setRow(row);
+            w->grdDetails_DblClick();
+            type(w->txtLotNumber, QStringLiteral("LOT-%1").arg(row));
+            type(w->txtExpiration, QStringLiteral("12312026"));
+            if (row == 1) snap(w, QStringLiteral("6-line-typed"));
+            click(w->cmdOK);
+            ++lines;
+        }
+        EXPECT_EQ(lines, dueLines);
+        snap(w, QStringLiteral("7-before-save"));
+        click(w->cmdSave);
+        EXPECT_TRUE(w->IsSaved) << ui.texts().join(QLatin1Char('|')).toStdString();
+        return int(QDialog::Accepted);
+    });
+    click(reg.cmdOptions[0]);   // New
+    const qint64 record = db().value(QStringLiteral("SELECT RecordNumber FROM tbInvRRHeader WHERE TransNum = 'SI-3-REST'")).toLongLong();
+    ASSERT_GT(record, 0) << ui.texts().join(QLatin1Char('|')).toStdString();
+    for (const db::Row& r : db().rows(QStringLiteral("SELECT ItemID, SUM(Quantity) AS Quantity FROM tbInvRRDetails WHERE RecordNumber = :r GROUP BY ItemID"),
+                                      {{QStringLiteral("r"), record}}))
+        EXPECT_EQ(r.number(QStringLiteral("Quantity")), owed.value(r.text(QStringLiteral("ItemID")).trimmed())) << r.text(QStringLiteral("ItemID")).toStdString();
+
+    // Post, signed by the supervisor.
+    int row = -1;
+    for (int r = 0; r < reg.grdRRList->gridModel()->rowCount(); ++r)
+        if (reg.grdRRList->TextMatrix(r + 1, frmRRHeader::colDocNum) == QLatin1String("SI-3-REST")) row = r;
+    ASSERT_GE(row, 0);
+    reg.grdRRList->setCurrentIndex(reg.grdRRList->gridModel()->index(row, frmRRHeader::colLocation));
+    snap(&reg, QStringLiteral("8-register-saved"));
+    ui.onModal(QStringLiteral("frmDeletePassword"), [this](QDialog* d) {
+        auto* signIn = static_cast<frmDeletePassword*>(d);
+        signIn->show();
+        QApplication::setActiveWindow(signIn);
+        type(signIn->txtUserID, QStringLiteral("SUPERVISOR"));
+        type(signIn->txtPassword, QStringLiteral("secret"));
+        snap(signIn, QStringLiteral("9-sign-in"));
+        click(signIn->cmdOK);
+        return d->result();
+    });
+    ui.answer(ui::Answer::Yes);   // "... Proceed ?"
+    ui.answer(ui::Answer::No);    // no print
+    ui.clear();
+    click(reg.cmdOptions[3]);     // Post
+    snap(&reg, QStringLiteral("10-register-posted"));
+    ASSERT_EQ(db().value(QStringLiteral("SELECT Status FROM tbInvRRHeader WHERE RecordNumber = :r"), {{QStringLiteral("r"), record}}).toString(),
+              QStringLiteral("P"))
+        << ui.texts().join(QLatin1Char('|')).toStdString();
+
+    // On hand at the warehouse rose by what was owed; the order is closed.
+    for (const db::Row& r : db().rows(prices)) {
+        const QString location = r.text(QStringLiteral("LocationID")).trimmed(), item = r.text(QStringLiteral("ItemID")).trimmed();
+        const QString key = location + QLatin1Char('|') + item;
+        SCOPED_TRACE(key.toStdString());
+        EXPECT_EQ(r.number(QStringLiteral("OnHand")), onHandBefore.value(key) + (location == QLatin1String("1") ? owed.value(item) : 0));
+        const auto [in, out] = pricesBefore.value(key);
+        EXPECT_NEAR(r.number(QStringLiteral("SellingPriceIn")) / in, 1.0, 0.05);
+        EXPECT_NEAR(r.number(QStringLiteral("SellingPriceOut")) / out, 1.0, 0.05);
+    }
+    EXPECT_EQ(db().value(QStringLiteral("SELECT OrderStatus FROM tbInvPOHeader WHERE RecordNumber = 3")).toString(), QStringLiteral("P"));
+    EXPECT_EQ(count(QStringLiteral("tbInvPODetails"), QStringLiteral("RecordNumber = 3 AND OrderStatus <> 'P'")), 0);
+    testsupport::expectStockConsistent(db());
+}
+
+} // namespace
