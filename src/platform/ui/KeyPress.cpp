@@ -1,5 +1,6 @@
 #include "ui/KeyPress.h"
 
+#include "ui/BoxChecks.h"
 #include "ui/Guard.h"
 #include "ui/Ui.h"
 
@@ -300,24 +301,6 @@ private:
         box->insert(plain);
     }
 
-    static QString captionOf(QLineEdit* box)
-    {
-        QWidget* control = controlOf(box);
-        QString caption = control->property(kCaption).toString();
-        if (caption.isEmpty() && box->property(kCaption).isValid()) caption = box->property(kCaption).toString();
-        if (caption.isEmpty())
-            for (const QLabel* label : control->window()->findChildren<QLabel*>())
-                if (label->buddy() == control) {
-                    static const QRegularExpression mnemonic(QStringLiteral("&(?!&)"));
-                    caption = label->text().remove(mnemonic);
-                    break;
-                }
-        if (caption.isEmpty()) caption = control->accessibleName();
-        caption = caption.trimmed();
-        while (caption.endsWith(QLatin1Char(':')) || caption.endsWith(QLatin1Char('.'))) caption = caption.chopped(1).trimmed();
-        return caption.isEmpty() ? QStringLiteral("The value") : caption;
-    }
-
     QHash<QLineEdit*, NumberRange> m_ranges;
     QSet<QLineEdit*> m_watched;
 };
@@ -371,6 +354,24 @@ std::optional<QString> numberInRange(const QString& text, const NumberRange& ran
     const Currency value = Currency::fromString(negative ? QLatin1Char('-') + plain : plain, &ok);
     if (!ok || value < range.minimum || value > range.maximum) return std::nullopt;
     return negative && !value.isZero() ? QLatin1Char('-') + plain : plain;
+}
+
+QString captionOf(QWidget* box)
+{
+    QWidget* control = controlOf(box);
+    QString caption = control->property(kCaption).toString();
+    if (caption.isEmpty() && box->property(kCaption).isValid()) caption = box->property(kCaption).toString();
+    if (caption.isEmpty())
+        for (const QLabel* label : control->window()->findChildren<QLabel*>())
+            if (label->buddy() == control) {
+                static const QRegularExpression mnemonic(QStringLiteral("&(?!&)"));
+                caption = label->text().remove(mnemonic);
+                break;
+            }
+    if (caption.isEmpty()) caption = control->accessibleName();
+    caption = caption.trimmed();
+    while (caption.endsWith(QLatin1Char(':')) || caption.endsWith(QLatin1Char('.'))) caption = caption.chopped(1).trimmed();
+    return caption.isEmpty() ? QStringLiteral("The value") : caption;
 }
 
 QString numberRefusal(const QString& caption, const NumberRange& range)
