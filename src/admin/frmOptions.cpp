@@ -256,6 +256,8 @@ void frmOptions::cmdSave_Click()
             box->setFocus();
             return;
         }
+    // A negative delivery time would make the order planning's floor negative.
+    if (!checkNumberRange(txtDelivery, QStringLiteral("Default Delivery time"), 999)) return;
     if (!checkNumberRange(txtSSL, QStringLiteral("Ceiling Buffer"), 99)) return;
     if (!checkNumberRange(txtNumofMonth, QStringLiteral("Number of Month(s)"), 999)) return;
     if (!checkNumberRange(txtForOrderRounding, QStringLiteral("Rounding Off"), 999999999)) return;

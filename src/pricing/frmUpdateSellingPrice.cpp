@@ -19,6 +19,14 @@
 INV_REGISTER_WINDOW(frmUpdateSellingPrice)
 INV_REGISTER_WINDOW(frmUpdateHMOSellingPrice)
 
+namespace {
+const bool olderRegistered = [] {
+    ui::windows::add(QStringLiteral("frmUpdateSellingPriceOld"),
+                     [] { return static_cast<QWidget*>(new frmUpdateSellingPrice(nullptr, frmUpdateSellingPrice::Form::Older)); });
+    return true;
+}();
+} // namespace
+
 using namespace modInventory;
 using sellingprice::Side;
 
@@ -206,7 +214,7 @@ void BatchPriceWindow::cmdUpdate_Click()
         == ui::Answer::Yes) {
         const QDate today = QDate::currentDate();
         PrintPriceIncreaseProofList(cboLocation->Tag(), side() == Side::Out ? QStringLiteral("O") : QStringLiteral("I"), today, today,
-                                    QStringLiteral(""));
+                                    proofListDisplay());
     }
     unload();
 }
@@ -253,7 +261,16 @@ void BatchPriceWindow::cmdCancel_Click()
 
 // ---------------------------------------------------------------- regular prices
 
-frmUpdateSellingPrice::frmUpdateSellingPrice(QWidget* parent) : BatchPriceWindow(parent, QStringLiteral("frmUpdateSellingPrice")) {}
+frmUpdateSellingPrice::frmUpdateSellingPrice(QWidget* parent, Form form)
+    : BatchPriceWindow(parent, form == Form::Older ? QStringLiteral("frmUpdateSellingPriceOld") : QStringLiteral("frmUpdateSellingPrice")),
+      m_form(form)
+{
+}
+
+QString frmUpdateSellingPrice::proofListDisplay() const
+{
+    return m_form == Form::Older ? cboLocation->Text() : QStringLiteral("");
+}
 
 Side frmUpdateSellingPrice::side() const
 {

@@ -43,6 +43,8 @@ protected:
     virtual QString updateQuestion() const = 0;
     // Says that no row is marked for posting.
     virtual void sayNothingToUpdate() const = 0;
+    // The proof list's fifth value after a posting.
+    virtual QString proofListDisplay() const { return QStringLiteral(""); }
     virtual void prepare() {}
 
 private:
@@ -57,7 +59,10 @@ class frmUpdateSellingPrice : public BatchPriceWindow {
     Q_OBJECT
     Q_PROPERTY(QString UpdateInOut MEMBER UpdateInOut)
 public:
-    explicit frmUpdateSellingPrice(QWidget* parent = nullptr);
+    // The older form of the window, frmUpdateSellingPriceOld, differs only in its proof list,
+    // which is given the location's name.
+    enum class Form { Current, Older };
+    explicit frmUpdateSellingPrice(QWidget* parent = nullptr, Form form = Form::Current);
     // "OUT" out-patient prices, anything else in-patient.
     QString UpdateInOut;
 
@@ -71,7 +76,11 @@ protected:
     QString printCaption() const override;
     QString updateQuestion() const override;
     void sayNothingToUpdate() const override;
+    QString proofListDisplay() const override;
     void prepare() override;
+
+private:
+    Form m_form;
 };
 
 class frmUpdateHMOSellingPrice : public BatchPriceWindow {

@@ -220,16 +220,6 @@ void frmListMultiPO::mouseDoubleClickEvent(QMouseEvent* event)
     if (cmdOK->isEnabled()) run(QStringLiteral("Form_DblClick"), [&] { cmdOK_Click(); });
 }
 
-void frmListMultiPO::keyPressEvent(QKeyEvent* event)
-{
-    // Esc closes the picker only while none of its controls has the focus.
-    if (event->key() == Qt::Key_Escape && focusWidget() && focusWidget() != this) {
-        event->ignore();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 void frmListMultiPO::cmdRefresh_Click()
 {
     LoadHeader();

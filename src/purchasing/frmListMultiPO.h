@@ -54,7 +54,6 @@ public slots:
     void cmdCancel_Click();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:

@@ -613,16 +613,6 @@ void frmListRIV::cmdClose_Click()
     unload();
 }
 
-void frmListRIV::keyPressEvent(QKeyEvent* event)
-{
-    // Esc closes the picker only while none of its controls has the focus.
-    if (event->key() == Qt::Key_Escape && focusWidget() && focusWidget() != this) {
-        event->ignore();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 void frmListRIV::cmdOpen_Click()
 {
     const bool show = !fraOther->isVisible();

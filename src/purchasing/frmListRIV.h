@@ -85,9 +85,6 @@ public slots:
     void cmdOF_Click();
     void txtOF_KeyPress(int& KeyAscii);
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     RIVListFilter listFilter() const;
     QString headerRecord() const;

@@ -225,10 +225,10 @@ void frmPurchaseRecording::grdPO_KeyPress(int KeyAscii)
 
 bool frmPurchaseRecording::eventFilter(QObject* watched, QEvent* event)
 {
-    // While a grid has the focus the window's keys rest: Enter and "." are the grid's, Esc does nothing.
+    // While a grid has the focus the window's keys rest: Enter and "." are the grid's (Esc still
+    // closes the window, asking first when lines would be lost).
     if ((watched == grdDetails || watched == grdPO) && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Escape) return true;
         int code = 0;
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) code = 13;
         else if (key->text() == QLatin1String(".")) code = '.';

@@ -104,13 +104,12 @@ std::optional<Currency> frmReturnToSupplier::lineTotal(double quantity, Currency
     return Currency::fromRaw(std::int64_t(raw));
 }
 
-void frmReturnToSupplier::keyPressEvent(QKeyEvent* event)
+void frmReturnToSupplier::Form_QueryUnload(int& Cancel)
 {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    // Closing with lines in the list (Esc, Ctrl+F4, the close box) asks as EXIT does.
+    if (IsSaved || grdDetails->Rows() < 2 || grdDetails->TextMatrix(1, colCode).trimmed().isEmpty()) return;
+    if (ui::MsgBox(QStringLiteral("Are you sure you want to exit without saving?"), ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
+        Cancel = 1;
 }
 
 // ---------------------------------------------------------------- opening

@@ -62,10 +62,7 @@ public slots:
     void grdDetails_GotFocus();
     void cmdSave_Click();
     void cmdExit_Click();
-
-protected:
-    // Esc closes nothing here; the close box closes without a question.
-    void keyPressEvent(QKeyEvent* event) override;
+    void Form_QueryUnload(int& Cancel);
 
 private:
     void loadDetails();

@@ -435,11 +435,32 @@ void Sample::profile()
           QString(), 0, 1, 0, 0, 0, 1, 1, 1, 0, 0, 0, 1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1.0, 0, 0, 6.0, 0.0, QString(),
           nothing(), nothing(), QStringLiteral("RECV01"), QStringLiteral("SUPV01")}});
 
+    // The demo shows every command a hospital without a site of its own can have: the switches of
+    // the menus are on, and the price tables (which hide the batch price update) with them.
     struct { int key; const char* description; } switches[] = {
-        {1, "List of PO report"}, {2, "Requisition to purchase logbook"}, {13, "Expiring stock alert"},
-        {17, "Expiring drugs report"}, {23, "Print receiving report"}, {55, "For-order alert"},
-        {57, "Print multiple purchase orders"}, {62, "PDF printing"}, {87, "Kit items"}, {90, "Inventory request alert"},
-        {91, "Inventory return alert"}, {98, "Child items"}, {117, "Audit trail"}};
+        {1, "List of PO report"}, {2, "Requisition to purchase logbook"}, {4, "Critical stock report"}, {5, "Divisions"},
+        {6, "Credit memo balance adjustment"}, {8, "Purchase ledger by classification"}, {9, "Summary master per location"},
+        {10, "Non moving inventory report"}, {11, "Count analysis, work forward"}, {12, "Count analysis, work backward"},
+        {13, "Expiring stock alert"}, {14, "Consumption report (warehouse)"}, {15, "Yearly issuances report"},
+        {16, "Inventory report"}, {17, "Expiring drugs report"}, {18, "Location types"}, {19, "Business types"},
+        {20, "Fast moving drugs by rank and cost"}, {21, "Slow moving items"}, {22, "Summary of PO and PR"},
+        {23, "Print receiving report"}, {24, "Receiving report by type"}, {25, "Monitoring and cost of sales"},
+        {26, "Summary report of sales"}, {27, "Outstanding orders and back orders"}, {28, "List of created receiving reports"},
+        {29, "For order daily consumption"}, {30, "Monitoring and cost of sales 2"}, {31, "Price adjustment report"},
+        {32, "For order by generic"}, {33, "For order by brand"}, {34, "Health department reports"},
+        {35, "Formulary master list"}, {36, "Formulary master list by date range"}, {37, "Issuances by target location"},
+        {38, "Price list of all locations"}, {39, "Price list per location"}, {40, "Expired from stock transfers"},
+        {41, "Summary of sales by location"}, {42, "Summary of sales of all locations"}, {44, "Discount from supplier report"},
+        {45, "Summary of PO and PR"}, {46, "Receiving reports per supplier"}, {47, "Receiving reports per location"},
+        {48, "Item classification report"}, {49, "Monitoring and cost of sales"}, {50, "Monitoring and cost of sales 2"},
+        {51, "Summary report of sales"}, {52, "Outstanding orders and back orders"}, {53, "Consumption report"},
+        {54, "Subsidiary ledger, old format"}, {55, "For-order alert"}, {57, "Print multiple purchase orders"},
+        {60, "Reversal of posted transactions"}, {62, "PDF printing"}, {69, "Negative stocks formulary list"},
+        {70, "Stocks report"}, {71, "Top supplier"}, {73, "Consolidated list, all classifications"},
+        {74, "Purchase ledger per item"}, {75, "Issuances by classification"}, {76, "Update stock card balance"},
+        {78, "Withdrawal posting correction"}, {87, "Kit items"}, {90, "Inventory request alert"},
+        {91, "Inventory return alert"}, {98, "Child items"}, {116, "Statement of accountability"}, {117, "Audit trail"},
+        {207, "Price tables"}, {208, "Pharmacy price table"}, {209, "CSR price table"}, {210, "Edit room rates"}};
     Values rows;
     for (const auto& s : switches) rows << QVariantList{QString::number(s.key), 1, QString::fromLatin1(s.description)};
     rows << QVariantList{QStringLiteral("103"), 0, QStringLiteral("VA prices")};

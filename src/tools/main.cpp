@@ -8,6 +8,7 @@
 #include "login/modEncryption.h"
 #include "server/DemoData.h"
 #include "server/Schema.h"
+#include "server/procs/AdminProcs.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -334,28 +335,6 @@ void addUser(db::Connection& c, const QString& id, const QString& first, const Q
             {"last", last}, {"first", first}});
 }
 
-// Every right and report right for an administrator.
-void grantAllRights(db::Connection& c, const QString& id)
-{
-    for (const char* table : {"tbInvUserSettings", "tbInvUserSettingsReport"}) {
-        const db::Rows cols = c.engine() == db::Engine::SQLite
-            ? c.rows(QStringLiteral("SELECT name FROM pragma_table_info(:t)"), {{"t", QLatin1String(table)}})
-            : c.rows(QStringLiteral("SELECT column_name AS name FROM information_schema.columns WHERE table_schema = current_schema() "
-                                    "AND table_name = lower(:t)"), {{"t", QLatin1String(table)}});
-        QStringList names, values;
-        for (const db::Row& r : cols) {
-            const QString n = r.text(QStringLiteral("name"));
-            if (n.compare(QLatin1String("UserID"), Qt::CaseInsensitive) == 0) continue;
-            const QString type = n.toLower();
-            if (type == QLatin1String("possuffix") || type == QLatin1String("posuffix")) continue;
-            names << db::checkedIdentifier(n);
-            values << QStringLiteral("1");
-        }
-        c.exec(QStringLiteral("INSERT INTO %1 (UserID, %2) VALUES (:id, %3)").arg(QLatin1String(table), names.join(", "), values.join(", ")),
-               {{"id", id}});
-    }
-}
-
 // ---------------------------------------------------------------- opening the database
 
 enum class Missing { Refuse, Create };
@@ -551,7 +530,7 @@ int run(const Args& a)
         db::Transaction t(*c);
         addUser(*c, id, a.options.value(QStringLiteral("--name")), a.options.value(QStringLiteral("--last-name")),
                 a.options.value(QStringLiteral("--department")), a.flags.contains(QStringLiteral("--admin")), password);
-        if (a.flags.contains(QStringLiteral("--admin"))) grantAllRights(*c, id);
+        if (a.flags.contains(QStringLiteral("--admin"))) admin::grantAllRights(*c, id);
         t.commit();
         say(QStringLiteral("User %1 added.").arg(id));
         return 0;
@@ -562,10 +541,10 @@ int run(const Args& a)
     db::Transaction t(*c);
     server::loadDemoData(*c, server::DemoOptions{items, locations, {}});
     addUser(*c, QStringLiteral("ADMIN"), QStringLiteral("System"), QStringLiteral("Administrator"), QStringLiteral("4"), true, password);
-    grantAllRights(*c, QStringLiteral("ADMIN"));
+    admin::grantAllRights(*c, QStringLiteral("ADMIN"));
     // The supervisor whose sign-in approves postings and corrections (department 00, rights A and S).
     addUser(*c, QStringLiteral("SUPERVISOR"), QStringLiteral("Store"), QStringLiteral("Supervisor"), QStringLiteral("00"), true, password);
-    grantAllRights(*c, QStringLiteral("SUPERVISOR"));
+    admin::grantAllRights(*c, QStringLiteral("SUPERVISOR"));
     t.commit();
     say(QStringLiteral("Demo hospital loaded into %1; log in as ADMIN. The supervisor's sign-in is SUPERVISOR, with the same password.")
             .arg(info.describe()));

@@ -111,6 +111,8 @@ TEST_F(SystemSettingsTest, SaveRefusesBoxesThatAreNoNumbersOfTheirRange)
         const char* said;
     };
     const Case cases[] = {
+        {"delivery below zero", [](W& w) { return w.txtDelivery; }, "-1", "Default Delivery time must be a number from 0 to 999."},
+        {"delivery no number", [](W& w) { return w.txtDelivery; }, "soon", "Default Delivery time must be a number from 0 to 999."},
         {"buffer", [](W& w) { return w.txtSSL; }, "X", "Ceiling Buffer must be a number from 0 to 99."},
         {"buffer too large", [](W& w) { return w.txtSSL; }, "100", "Ceiling Buffer must be a number from 0 to 99."},
         {"months", [](W& w) { return w.txtNumofMonth; }, "", "Number of Month(s) must be a number from 0 to 999."},
@@ -149,9 +151,10 @@ TEST_F(SystemSettingsTest, FieldChecksReformatWarnOrHoldTheFocus)
     w->txtDelivery->setText(QStringLiteral("soon"));
     EXPECT_FALSE(leave(*w, w->txtDelivery, w->txtSSL));
     EXPECT_EQ(ui.last().text, QStringLiteral("Invalid Down Time value"));
-    // A delivery without a number is saved as 0.
+    // A delivery time with decimals is kept to two of them.
+    w->txtDelivery->setText(QStringLiteral("2.5"));
     w->cmdSave->click();
-    EXPECT_EQ(count(QStringLiteral("tbHospitalInfo"), QStringLiteral("POMonthsToDeliver = 0")), 1);
+    EXPECT_EQ(count(QStringLiteral("tbHospitalInfo"), QStringLiteral("POMonthsToDeliver = 2.5")), 1);
 }
 
 TEST_F(SystemSettingsTest, NamesAndPasswordsKeepWhatIsTyped)

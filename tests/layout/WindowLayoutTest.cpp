@@ -3,6 +3,7 @@
 // INVENTORY_SCREENSHOTS=<folder> each window is also saved there as a picture at both sizes, for a
 // person to look at.
 #include "Currency.h"
+#include "admin/frmAuditTrailData.h"
 #include "report/Report.h"
 #include "reporting/DocumentPrinting.h"
 #include "reporting/ReportServices.h"
@@ -262,6 +263,7 @@ TEST_F(WindowLayoutTest, SellingPriceWindows)
     const Case cases[] = {
         {"frmUpdateSellingPrice", {{"UpdateInOut", "IN"}}, "in"},
         {"frmUpdateSellingPrice", {{"UpdateInOut", "OUT"}}, "out"},
+        {"frmUpdateSellingPriceOld", {{"UpdateInOut", "IN"}}, "in"},
         {"frmUpdateHMOSellingPrice", {{"TransType", 2}, {"InOrOut", "I"}}, "hmo-in"},
         {"frmUpdateHMOSellingPrice", {{"TransType", 2}, {"InOrOut", "O"}}, "hmo-out"},
         {"frmSocializeRoomRates", {}, "open"},
@@ -431,6 +433,20 @@ TEST_F(WindowLayoutTest, AdministrationWindows)
     ASSERT_NE(from, nullptr);
     from->setDate(QDate(2020, 1, 1));
     look(trail, QStringLiteral("logs"));
+
+    // The snapshot of the system settings before and after an edit of two boxes.
+    auto* snapshot = qobject_cast<frmAuditTrailData*>(ui::windows::create(QStringLiteral("frmAuditTrailData")));
+    ASSERT_NE(snapshot, nullptr);
+    owned.emplace_back(snapshot);
+    snapshot->loadControlValues(options);
+    ASSERT_TRUE(snapshot->load());
+    options->findChild<QLineEdit*>(QStringLiteral("txtDelivery"))->setText(QStringLiteral("4"));
+    options->findChild<QCheckBox*>(QStringLiteral("chkCanConvert"))->setChecked(false);
+    snapshot->loadControlValues(options);
+    snapshot->loadDetails(snapshot->grdEdited);
+    EXPECT_EQ(snapshot->checkData().size(), 2);
+    QApplication::processEvents();
+    look(snapshot, QStringLiteral("edited"));
 }
 
 TEST_F(WindowLayoutTest, DocumentViewers)

@@ -145,11 +145,8 @@ TEST_F(DateRangeTest, RefusedInputsKeepTheWindowOpen)
         EXPECT_FALSE(w->isUnloaded());
     }
 
-    // Close is no cancel button: Esc leaves the window open.
+    // Esc closes the window as Close does, whatever the boxes hold.
     QTest::keyClick(w.get(), Qt::Key_Escape);
-    EXPECT_FALSE(w->isUnloaded());
-    EXPECT_TRUE(w->isVisible());
-    w->cmdClose->click();
     EXPECT_TRUE(w->isUnloaded());
     EXPECT_FALSE(gobjReport);
 }

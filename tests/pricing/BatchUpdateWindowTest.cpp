@@ -204,6 +204,36 @@ TEST_F(BatchUpdateWindowTest, TheHMOWindowPostsTheHMOPrices)
     EXPECT_EQ(count(QStringLiteral("tbInvChangePrice"), QStringLiteral("Source = 'H'")), 4);
 }
 
+// The older form of the window: the same proposal and posting; its proof list is given the
+// location's name, and the price history of the hospital stays as it was.
+TEST_F(BatchUpdateWindowTest, TheOlderWindowPostsAsTheCurrentOneAndKeepsThePriceHistory)
+{
+    insertRow(QStringLiteral("tbInvChangePrice"), {{"LocationID", "2"}, {"ItemID", "1"}, {"PriceType", "I"}, {"OldPriceIn", 80.0},
+                                                   {"NewPriceIn", 100.0}, {"Source", "M"}, {"UserID", "EARLIER"}});
+    std::unique_ptr<QWidget> made(ui::windows::create(QStringLiteral("frmUpdateSellingPriceOld")));
+    auto* w = qobject_cast<frmUpdateSellingPrice*>(made.get());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->objectName(), QStringLiteral("frmUpdateSellingPriceOld"));
+    w->setProperty("UpdateInOut", QStringLiteral("IN"));
+    w->setProperty("LocationID", gstrDefaultLocation);
+    ASSERT_TRUE(w->load());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Update Selling Price - In Patient"));
+    EXPECT_EQ(column(w->grdItems, BatchPriceWindow::colMark), (QStringList{"Y", "N", "N", "Y"}));
+    ui.answer(ui::Answer::Yes);   // update now?
+    ui.answer(ui::Answer::Yes);   // proof list?
+    w->cmdUpdate->click();
+    EXPECT_TRUE(w->isUnloaded());
+    EXPECT_EQ(price("1", "1", "SellingPriceIn"), Currency(120));
+    EXPECT_EQ(count(QStringLiteral("tbInvChangePrice"), QStringLiteral("Source = 'B'")), 2);
+    EXPECT_EQ(count(QStringLiteral("tbInvChangePrice"), QStringLiteral("UserID = 'EARLIER'")), 1);
+    ASSERT_TRUE(modInventory::gobjReport) << ui.last().text.toStdString();
+    EXPECT_EQ(QFileInfo(modInventory::gobjReport->path()).fileName(), QStringLiteral("rptPriceIncreaseProofList.rpt"));
+    ASSERT_EQ(modInventory::gobjReport->parameterCount(), 5);
+    EXPECT_EQ(modInventory::gobjReport->parameter(0).value().toString(), QStringLiteral("1"));
+    EXPECT_EQ(modInventory::gobjReport->parameter(4).value().toString(), QStringLiteral("PHARMACY"));
+    for (QWidget* v : ui.modelessShown()) v->close();
+}
+
 // Print shows the session's proposal of the location through the kind's template.
 TEST_F(BatchUpdateWindowTest, PrintShowsTheProposalThroughTheKindsTemplate)
 {

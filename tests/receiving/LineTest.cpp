@@ -95,12 +95,14 @@ TEST_F(LineTest, GridKeys)
     w->grdDetails->setRow(2);
     QTest::keyClick(w->grdDetails, Qt::Key_Return);
     EXPECT_EQ(w->txtProdCode->text(), QStringLiteral("101"));
-    // The full stop asks to delete the line; Esc does not close the window.
+    // The full stop asks to delete the line; Esc closes the window as anywhere else, asking first.
     w->grdDetails->setFocus();
     ui.answer(ui::Answer::No);
     QTest::keyClick(w->grdDetails, Qt::Key_Period);
     EXPECT_EQ(ui.last().text, QStringLiteral("Are you sure to delete this item?"));
+    ui.answer(ui::Answer::No);
     QTest::keyClick(w->grdDetails, Qt::Key_Escape);
+    EXPECT_EQ(ui.last().text, QStringLiteral("Are you sure you want to exit without saving?"));
     EXPECT_TRUE(w->isVisible());
 }
 

@@ -370,10 +370,26 @@ TEST_F(ReturnWindowTest, AFullStopInTheGridRemovesTheLineAndExitAsks)
     w.cmdExit->click();
     EXPECT_EQ(ui.last().text, QStringLiteral("Are you sure you want to exit without saving?"));
     EXPECT_TRUE(w.isVisible());
+    // Esc and Ctrl+F4 ask the same while lines are listed.
+    for (const auto& [key, modifier] : {std::pair{Qt::Key_Escape, Qt::NoModifier}, std::pair{Qt::Key_F4, Qt::ControlModifier}}) {
+        ui.clear();
+        ui.answer(ui::Answer::No);
+        QTest::keyClick(w.grdDetails, key, modifier);
+        EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Are you sure you want to exit without saving?")});
+        EXPECT_TRUE(w.isVisible());
+    }
     ui.answer(ui::Answer::Yes);
     w.cmdExit->click();
     EXPECT_FALSE(w.isVisible());
     EXPECT_FALSE(w.IsSaved);
+
+    // Without lines Esc closes at once.
+    frmReturnToSupplier empty;
+    start(empty);
+    ui.clear();
+    QTest::keyClick(empty.txtRemarks, Qt::Key_Escape);
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+    EXPECT_TRUE(empty.isUnloaded());
 }
 
 } // namespace

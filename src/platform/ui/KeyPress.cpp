@@ -1,5 +1,6 @@
 #include "ui/KeyPress.h"
 
+#include "ui/BoxChecks.h"
 #include "ui/Guard.h"
 #include "ui/Ui.h"
 
@@ -355,9 +356,11 @@ std::optional<QString> numberInRange(const QString& text, const NumberRange& ran
     return negative && !value.isZero() ? QLatin1Char('-') + plain : plain;
 }
 
-QString captionOf(QWidget* control)
+QString captionOf(QWidget* box)
 {
+    QWidget* control = controlOf(box);
     QString caption = control->property(kCaption).toString();
+    if (caption.isEmpty() && box->property(kCaption).isValid()) caption = box->property(kCaption).toString();
     if (caption.isEmpty())
         if (QLineEdit* inner = lineEditOf(control); inner && inner != control) caption = inner->property(kCaption).toString();
     if (caption.isEmpty())

@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMap>
 #include <QMdiSubWindow>
 #include <QMetaMethod>
@@ -28,6 +29,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include "ui/BoxChecks.h"
+#include "ui/DataCombo.h"
 #include "ui/FlexGrid.h"
 #include "ui/GridEntry.h"
 
@@ -103,6 +106,13 @@ protected:
         }
     }
 };
+
+// The keys that close a window: Esc, and Ctrl+F4 as in every window of a work area.
+bool closesWindow(const QKeyEvent* k)
+{
+    const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;
+    return (k->key() == Qt::Key_Escape && m == Qt::NoModifier) || (k->key() == Qt::Key_F4 && m == Qt::ControlModifier);
+}
 
 bool isQtClass(const QMetaObject* mo)
 {
@@ -250,16 +260,17 @@ void Window::wireHandlers()
                 // would otherwise hide the dialog alone and leave the sub-window's empty frame.
                 if (auto* sub = qobject_cast<QMdiSubWindow*>(m_self->parentWidget())) sub->close();
             });
-            // Esc closes a dialog that may keep itself open as its close box does, so that
-            // Form_QueryUnload has its say (a plain reject would pass it by).
-            if (m_self->metaObject()->indexOfMethod("Form_QueryUnload(int&)") >= 0)
-                m_events->watch(m_self, QEvent::KeyPress, [this](QEvent* e) {
-                    auto* k = static_cast<QKeyEvent*>(e);
-                    if (k->key() != Qt::Key_Escape || k->modifiers() != Qt::NoModifier) return false;
-                    unload();
-                    return true;
-                });
         }
+        // Esc and Ctrl+F4 close every window as its close box does, so that Form_QueryUnload has
+        // its say (a dialog's plain reject would pass it by). Only keys no control of the window
+        // took reach it here; the main window stays.
+        if (!qobject_cast<QMainWindow*>(m_self))
+            m_events->watch(m_self, QEvent::KeyPress, [this](QEvent* e) {
+                if (!closesWindow(static_cast<QKeyEvent*>(e))) return false;
+                if (!m_self->isWindow() && !qobject_cast<QMdiSubWindow*>(m_self->parentWidget())) return false;
+                unload();
+                return true;
+            });
         m_events->watch(m_self, QEvent::Resize, [this](QEvent*) {
             if (m_loaded) invokeForm("Form_Resize");
             return false;
@@ -419,6 +430,8 @@ void Window::wireOne(const QMetaMethod& method)
                 QWidget* next = QApplication::focusWidget();
                 if (!next || next->window() != control->window() || control->isAncestorOf(next)) return false;
                 if (next->property("CausesValidation").isValid() && !next->property("CausesValidation").toBool()) return false;
+                // A list box's own check comes first: its handler then sees a text of the list.
+                if (auto* combo = qobject_cast<DataCombo*>(control)) leavingListBox(combo, next);
                 bool Cancel = false;
                 call({&Cancel});
                 if (!Cancel) return false;

@@ -572,11 +572,24 @@ void frmPurchaseOrder::cmdSave_Click()
     gblnRefreshList = true;
     line(106);
     ui::MsgBox(QStringLiteral("Record saved."), ui::Buttons::OK, ui::Icon::Information);
+    m_leaving = true;
     unload();
 }
 
 void frmPurchaseOrder::cmdExit_Click()
 {
-    if (ui::MsgBox(QStringLiteral("Are you sure you want to exit without saving?"), ui::Buttons::YesNo, ui::Icon::Question) == ui::Answer::Yes)
-        unload();
+    if (ui::MsgBox(QStringLiteral("Are you sure you want to exit without saving?"), ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
+        return;
+    m_leaving = true;
+    unload();
+}
+
+void frmPurchaseOrder::Form_QueryUnload(int& Cancel)
+{
+    // Closing with lines in the list (Esc, Ctrl+F4, the close box) asks as EXIT does.
+    bool lines = false;
+    for (int r = 1; r < grdDetails->Rows() && !lines; ++r) lines = !grdDetails->TextMatrix(r, colCode).trimmed().isEmpty();
+    if (m_leaving || !lines) return;
+    if (ui::MsgBox(QStringLiteral("Are you sure you want to exit without saving?"), ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
+        Cancel = 1;
 }

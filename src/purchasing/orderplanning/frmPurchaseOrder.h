@@ -62,6 +62,7 @@ public slots:
     void cmdDelete_Click();
     void cmdSave_Click();
     void cmdExit_Click();
+    void Form_QueryUnload(int& Cancel);
 
 private:
     void employeeLookup(QLineEdit* id, QLabel* name, bool afterPicker);
@@ -76,4 +77,5 @@ private:
 
     QChartView* m_chart = nullptr;
     bool m_loading = false;
+    bool m_leaving = false;   // saved, or EXIT answered: the close asks nothing more
 };

@@ -72,15 +72,6 @@ void frmDateRange::chkSum_Click()
 
 void frmDateRange::cmdClose_Click() { unload(); }
 
-void frmDateRange::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        e->accept();
-        return;
-    }
-    QDialog::keyPressEvent(e);
-}
-
 QString frmDateRange::purchaseType() const
 {
     const int i = cboTransType->findText(cboTransType->currentText().trimmed(), Qt::MatchExactly | Qt::MatchCaseSensitive);

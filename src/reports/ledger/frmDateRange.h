@@ -24,10 +24,6 @@ public slots:
     void cmdOK_Click();
     void cmdClose_Click();
 
-protected:
-    // Close is no cancel button: Esc leaves the window open.
-    void keyPressEvent(QKeyEvent* e) override;
-
 private:
     bool kwzt() const;
     // The key of the listed purchase type the box shows; "" for a text the list does not hold.

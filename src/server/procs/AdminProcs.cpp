@@ -142,6 +142,28 @@ const QStringList& reportRightColumns()
     return names;
 }
 
+void grantAllRights(db::Connection& c, const QString& user)
+{
+    for (const char* table : {"tbInvUserSettings", "tbInvUserSettingsReport"}) {
+        // The columns as the database has them, so a right added by a later schema is given too.
+        const db::Rows cols = c.engine() == db::Engine::SQLite
+            ? c.rows(QStringLiteral("SELECT name FROM pragma_table_info(:t)"), {{"t", QLatin1String(table)}})
+            : c.rows(QStringLiteral("SELECT column_name AS name FROM information_schema.columns WHERE table_schema = current_schema() "
+                                    "AND table_name = lower(:t)"),
+                     {{"t", QLatin1String(table)}});
+        QStringList names, values;
+        for (const db::Row& r : cols) {
+            const QString n = r.text(QStringLiteral("name"));
+            if (n.compare(QLatin1String("UserID"), Qt::CaseInsensitive) == 0 || n.compare(QLatin1String("POSuffix"), Qt::CaseInsensitive) == 0)
+                continue;
+            names << db::checkedIdentifier(n);
+            values << QStringLiteral("1");
+        }
+        c.exec(QStringLiteral("INSERT INTO %1 (UserID, %2) VALUES (:id, %3)").arg(QLatin1String(table), names.join(", "), values.join(", ")),
+               {{"id", user}});
+    }
+}
+
 } // namespace admin
 
 void sp_Inv_UpdateUserProfile(db::Connection& c, const QString& user, int option, bool value, const QString& byUser)

@@ -23,6 +23,9 @@ const QStringList& namedRightColumns();
 const QStringList& reportRightColumns();
 // The module the administration's log lines are written under.
 inline const QString kLogModule = QStringLiteral("Inventory");
+// Gives an administrator every right and report right: one row in each rights table with every
+// right column set (the user has no rows there yet).
+void grantAllRights(db::Connection& c, const QString& user);
 
 } // namespace admin
 

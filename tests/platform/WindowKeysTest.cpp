@@ -1,0 +1,296 @@
+// What every window does alike: Esc and Ctrl+F4 close it as its close box does (asking first where
+// typed work would be lost), and a list box never keeps a typed text that names none of its entries.
+#include "ui/DataCombo.h"
+#include "ui/FlexGrid.h"
+#include "ui/KeyPress.h"
+#include "ui/ScriptedUi.h"
+#include "ui/UnsavedEntries.h"
+#include "ui/Window.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// An entry window as the program has them: a text box, a list, a Close button, and the question
+// before typed work is dropped. Built on a dialog (pickers, entry windows) or a plain widget
+// (registers in the work area).
+template <class Base>
+class EntryWindow : public Base, public ui::Window {
+public:
+    explicit EntryWindow(const QString& name) : ui::Window(this)
+    {
+        this->setObjectName(name);
+        auto* layout = new QVBoxLayout(this);
+        txtCode = new QLineEdit(this);
+        txtCode->setObjectName(QStringLiteral("txtCode"));
+        grdList = new ui::FlexGrid(this);
+        grdList->setObjectName(QStringLiteral("grdList"));
+        grdList->setRows(3);
+        layout->addWidget(txtCode);
+        layout->addWidget(grdList);
+        wireHandlers();
+        useEntryKeys();
+    }
+    bool loadAndMark()
+    {
+        const bool ok = load();
+        entries.markSaved();
+        return ok;
+    }
+    // Form_QueryUnload, as the entry windows write it.
+    bool mayClose() { return entries.mayClose([this] { saved = true; return true; }); }
+
+    QLineEdit* txtCode;
+    ui::FlexGrid* grdList;
+    ui::UnsavedEntries entries{this};
+    bool saved = false;
+};
+
+class DialogWindow : public EntryWindow<QDialog> {
+    Q_OBJECT
+public:
+    DialogWindow() : EntryWindow(QStringLiteral("frmPicker")) {}
+public slots:
+    void Form_QueryUnload(int& Cancel) { Cancel = mayClose() ? 0 : 1; }
+};
+
+class RegisterWindow : public EntryWindow<QWidget> {
+    Q_OBJECT
+public:
+    RegisterWindow() : EntryWindow(QStringLiteral("frmRegister")) {}
+public slots:
+    void Form_QueryUnload(int& Cancel) { Cancel = mayClose() ? 0 : 1; }
+};
+
+class MainWindow : public QMainWindow, public ui::Window {
+    Q_OBJECT
+public:
+    MainWindow() : ui::Window(this)
+    {
+        setObjectName(QStringLiteral("frmMain"));
+        auto* box = new QLineEdit(this);
+        box->setObjectName(QStringLiteral("txtStatus"));
+        setCentralWidget(box);
+        wireHandlers();
+    }
+};
+
+class WindowKeysTest : public ::testing::Test {
+protected:
+    void SetUp() override { ui::install(&ui); }
+    void TearDown() override { ui::install(nullptr); }
+    ui::ScriptedUi ui;
+};
+
+TEST_F(WindowKeysTest, EscAndCtrlF4CloseEveryWindowAskingFirstWhenTypedWorkWouldBeLost)
+{
+    enum Kind { Picker, Register };
+    struct Case {
+        const char* what;
+        Kind kind;
+        Qt::Key key;
+        bool fromList;                     // the key pressed in the list, else in the text box
+        bool typed;
+        std::optional<ui::Answer> answer;  // to "Save changes?"
+        bool closes;
+        bool saves;
+    };
+    const Case cases[] = {
+        {"picker, Esc in the text box", Picker, Qt::Key_Escape, false, false, {}, true, false},
+        {"picker, Ctrl+F4 in the list", Picker, Qt::Key_F4, true, false, {}, true, false},
+        {"register, Esc in the list", Register, Qt::Key_Escape, true, false, {}, true, false},
+        {"register, Ctrl+F4 in the text box", Register, Qt::Key_F4, false, false, {}, true, false},
+        {"typed, Cancel keeps the window", Register, Qt::Key_Escape, false, true, ui::Answer::Cancel, false, false},
+        {"typed, No drops the entries", Picker, Qt::Key_F4, false, true, ui::Answer::No, true, false},
+        {"typed, Yes saves first", Register, Qt::Key_F4, true, true, ui::Answer::Yes, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.clear();
+        QMdiArea area;
+        std::unique_ptr<QWidget> owner;
+        QWidget* top = nullptr;
+        EntryWindow<QDialog>* dialog = nullptr;
+        EntryWindow<QWidget>* reg = nullptr;
+        QLineEdit* box = nullptr;
+        ui::FlexGrid* list = nullptr;
+        if (c.kind == Picker) {
+            auto* d = new DialogWindow;
+            owner.reset(d);
+            ASSERT_TRUE(d->loadAndMark());
+            d->show();
+            top = d;
+            dialog = d;
+            box = d->txtCode;
+            list = d->grdList;
+        } else {
+            // A register lives in the main window's work area.
+            auto* r = new RegisterWindow;
+            ASSERT_TRUE(r->loadAndMark());
+            QMdiSubWindow* sub = area.addSubWindow(r);
+            sub->setAttribute(Qt::WA_DeleteOnClose, false);
+            area.show();
+            sub->show();
+            top = &area;
+            reg = r;
+            box = r->txtCode;
+            list = r->grdList;
+        }
+        QApplication::setActiveWindow(top);
+        if (c.typed) box->setText(QStringLiteral("A1"));
+        if (c.answer) ui.answer(*c.answer);
+        QWidget* at = c.fromList ? static_cast<QWidget*>(list) : box;
+        at->setFocus();
+        QTest::keyClick(at, c.key, c.key == Qt::Key_F4 ? Qt::ControlModifier : Qt::NoModifier);
+        QApplication::processEvents();
+        const ui::Window* w = dialog ? static_cast<ui::Window*>(dialog) : static_cast<ui::Window*>(reg);
+        EXPECT_EQ(w->isUnloaded(), c.closes);
+        EXPECT_EQ(dialog ? dialog->saved : reg->saved, c.saves);
+        if (c.answer) {
+            ASSERT_EQ(ui.messages().size(), 1);
+            EXPECT_EQ(ui.last().text, QStringLiteral("Save changes?"));
+        } else {
+            EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+        }
+        if (!c.closes) {
+            EXPECT_EQ(box->text(), QStringLiteral("A1"));
+        }
+    }
+}
+
+TEST_F(WindowKeysTest, TheMainWindowStaysAndAKeyAControlTookClosesNothing)
+{
+    MainWindow m;
+    ASSERT_TRUE(m.load());
+    m.show();
+    QApplication::setActiveWindow(&m);
+    m.centralWidget()->setFocus();
+    QTest::keyClick(m.centralWidget(), Qt::Key_Escape);
+    QTest::keyClick(m.centralWidget(), Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_FALSE(m.isUnloaded());
+    EXPECT_TRUE(m.isVisible());
+
+    // A control that answers Esc itself keeps the window open.
+    DialogWindow d;
+    ASSERT_TRUE(d.loadAndMark());
+    d.show();
+    QApplication::setActiveWindow(&d);
+    ui::onKeyPress(d.txtCode, [](int& KeyAscii) {
+        if (KeyAscii == 27) KeyAscii = 0;
+    });
+    d.txtCode->setFocus();
+    QTest::keyClick(d.txtCode, Qt::Key_Escape);
+    EXPECT_FALSE(d.isUnloaded());
+    QTest::keyClick(d.txtCode, Qt::Key_F4, Qt::AltModifier);
+    EXPECT_FALSE(d.isUnloaded()) << "only Ctrl+F4 closes";
+}
+
+// ---------------------------------------------------------------- list boxes
+
+class LocationWindow : public QDialog, public ui::Window {
+    Q_OBJECT
+public:
+    LocationWindow() : ui::Window(this)
+    {
+        setObjectName(QStringLiteral("frmLocations"));
+        auto* layout = new QVBoxLayout(this);
+        auto* label = new QLabel(QStringLiteral("&Location:"), this);
+        cboLocation = new ui::DataCombo(this);
+        cboLocation->setObjectName(QStringLiteral("cboLocation"));
+        label->setBuddy(cboLocation);
+        txtNext = new QLineEdit(this);
+        txtNext->setObjectName(QStringLiteral("txtNext"));
+        cmdClose = new QPushButton(QStringLiteral("Close"), this);
+        cmdClose->setObjectName(QStringLiteral("cmdClose"));
+        cmdClose->setProperty("CausesValidation", false);
+        for (QWidget* w : std::initializer_list<QWidget*>{label, cboLocation, txtNext, cmdClose}) layout->addWidget(w);
+        cboLocation->setEntries({{QStringLiteral("MAIN WAREHOUSE"), QStringLiteral("1")},
+                                 {QStringLiteral("MAIN PHARMACY"), QStringLiteral("2")},
+                                 {QStringLiteral("EMERGENCY ROOM"), QStringLiteral("3")}});
+        wireHandlers();
+        useEntryKeys();
+    }
+    ui::DataCombo* cboLocation;
+    QLineEdit* txtNext;
+    QPushButton* cmdClose;
+    QStringList validated;   // what the window's own check saw
+
+public slots:
+    void cboLocation_Validate(bool& Cancel)
+    {
+        (void)Cancel;
+        validated << cboLocation->Text();
+    }
+};
+
+TEST_F(WindowKeysTest, LeavingAListBoxWithATextOfNoEntrySaysSoAndPutsTheLastChoiceBack)
+{
+    struct Case {
+        const char* what;
+        const char* start;     // the choice before (chosen from the list), or a text set by the window
+        bool startListed;
+        const char* typed;     // typed over the whole text
+        bool keepsTyped;       // letters and blanks as typed
+        bool toClose;          // the focus goes to Close, else to the next box
+        const char* said;      // "" for no message
+        const char* after;
+    };
+    const Case cases[] = {
+        {"a name of no entry", "MAIN WAREHOUSE", true, "MAIN PHARMACYxx", false, false,
+         "Location \"MAIN PHARMACYXX\" is not in the list.", "MAIN WAREHOUSE"},
+        {"nothing chosen before", "", true, "NOWHERE", false, false, "Location \"NOWHERE\" is not in the list.", ""},
+        {"an entry in other letters and blanks", "MAIN WAREHOUSE", true, " main pharmacy ", true, false, "", "MAIN PHARMACY"},
+        {"an emptied box", "MAIN WAREHOUSE", true, "", false, false, "", ""},
+        {"Close takes the focus unchecked", "MAIN WAREHOUSE", true, "NOWHERE", false, true, "", "NOWHERE"},
+        {"a saved text the list lacks, passed through", "OLD WARD", false, nullptr, false, false, "", "OLD WARD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.clear();
+        LocationWindow w;
+        ASSERT_TRUE(w.load());
+        w.show();
+        QApplication::setActiveWindow(&w);
+        if (c.startListed) w.cboLocation->setCurrentIndex(w.cboLocation->findText(QLatin1String(c.start)));
+        else w.cboLocation->setText(QLatin1String(c.start));
+        w.cboLocation->setProperty(ui::kKeepsTyped, c.keepsTyped);
+        w.cboLocation->setFocus();
+        QApplication::processEvents();
+        if (c.typed) {
+            w.cboLocation->lineEdit()->selectAll();
+            QTest::keyClick(w.cboLocation->lineEdit(), Qt::Key_Delete);
+            QTest::keyClicks(w.cboLocation->lineEdit(), QLatin1String(c.typed));
+        }
+        QWidget* next = c.toClose ? static_cast<QWidget*>(w.cmdClose) : w.txtNext;
+        next->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        if (*c.said) {
+            ASSERT_EQ(ui.messages().size(), 1);
+            EXPECT_EQ(ui.last().text, QLatin1String(c.said));
+            EXPECT_EQ(ui.last().icon, ui::Icon::Exclamation);
+        } else {
+            EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+        }
+        EXPECT_EQ(w.cboLocation->Text(), QLatin1String(c.after));
+        if (!c.toClose) {
+            ASSERT_FALSE(w.validated.isEmpty());
+            EXPECT_EQ(w.validated.last(), QLatin1String(c.after)) << "the window's check sees what the box kept";
+            EXPECT_TRUE(next->hasFocus());
+        }
+    }
+}
+
+} // namespace
+
+#include "WindowKeysTest.moc"
