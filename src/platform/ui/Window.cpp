@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "ui/KeyPress.h"
+#include "ui/TextLimit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -230,6 +231,7 @@ void Window::unload()
 
 void Window::wireHandlers()
 {
+    applyTextLimits(m_self);
     if (!m_events) {
         m_events = new WindowEvents(this);
         // Closing: Form_QueryUnload may keep the window open; then Form_Unload runs once.

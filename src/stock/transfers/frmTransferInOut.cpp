@@ -14,7 +14,6 @@
 
 #include <QLocale>
 #include <QPlainTextEdit>
-#include <QTextCursor>
 #include <cmath>
 
 INV_REGISTER_WINDOW(frmTransferInOut)
@@ -47,8 +46,6 @@ bool plainNumber(const QString& text, double& value)
     return ok && std::isfinite(value);
 }
 
-constexpr int kRemarksLength = 500;
-
 QString quantityText(double q)
 {
     return QString::number(q, 'f', 2);
@@ -66,13 +63,6 @@ frmTransferInOut::frmTransferInOut(QWidget* parent) : QDialog(parent), ui::Windo
     grdDetails->setEditTriggers(QAbstractItemView::NoEditTriggers);
     wireHandlers();
     useEntryKeys();
-    // The remarks stop at their column's length, typed or pasted.
-    connect(txtRemarks, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = txtRemarks->toPlainText();
-        if (text.size() <= kRemarksLength) return;
-        txtRemarks->setPlainText(text.left(kRemarksLength));
-        txtRemarks->moveCursor(QTextCursor::End);
-    });
 }
 
 QString frmTransferInOut::source() const
