@@ -1,5 +1,6 @@
 #include "mainwindow/frmQuery.h"
 
+#include "AppError.h"
 #include "login/clsCurrentUser.h"
 #include "server/procs/ReadOnlyQuery.h"
 #include "startup/modInventory.h"
@@ -66,13 +67,21 @@ void frmQuery::RunQuery(const QString& statement)
     }
     db::Rows rows;
     ReadOnlyQueryCut cut = ReadOnlyQueryCut::None;
+    QString failure;
     try {
         ui::WaitCursor wait;
         repaint();
-        rows = sp_Inv_RunReadOnlyQuery(modInventory::Connection(), statement, {kMaxRows, kMaxBytes, kTimeoutMs}, &cut);
-    } catch (const std::exception&) {
-        // Whatever the server said, the window says one thing; nothing ran that could write.
-        ui::MsgBox(QStringLiteral("Incorrect syntax"), ui::Buttons::OK, ui::Icon::Critical);
+        if (statement.trimmed().isEmpty()) failure = QStringLiteral("Incorrect syntax");
+        else rows = sp_Inv_RunReadOnlyQuery(modInventory::Connection(), statement, {kMaxRows, kMaxBytes, kTimeoutMs}, &cut);
+    } catch (const DbError& e) {
+        // What the engine found wrong with the statement is not shown: the window says one thing.
+        failure = e.busy() ? e.description() : QStringLiteral("Incorrect syntax");
+    } catch (const AppError& e) {
+        // The reading refused it: its own sentence says why.
+        failure = e.description();
+    }
+    if (!failure.isEmpty()) {
+        ui::MsgBox(failure, ui::Buttons::OK, ui::Icon::Critical);
         return;
     }
     line(102);

@@ -24,16 +24,47 @@ private:
     std::string m_what;
 };
 
-// A database statement failed; the description is the engine's message.
+// A database statement failed. The description is the program's own sentence, the one a message
+// box may show; what the engine said (engineText) is kept apart for the log and the administrator's
+// tool: it means nothing to a clerk and may show the database's insides.
 class DbError : public AppError {
 public:
+    enum class Cause {
+        Program,   // a fault the program found itself; the description says it
+        Engine,    // a statement the engine refused
+        Busy,      // another workstation held the database longer than a person waits
+    };
+    static constexpr const char* kRefusedText = "The database could not carry out this work.";
+    static constexpr const char* kBusyText = "The database is busy with another workstation's work. Nothing was saved; try again.";
+
     DbError(QString description, QString statement)
         : AppError(-2147217900L, QStringLiteral("Database"), std::move(description)),
           m_statement(std::move(statement)) {}
+    // A statement the engine refused, with the engine's own text and code (SQLSTATE, SQLite's
+    // result code); the description is the cause's sentence unless one is given.
+    static DbError fromEngine(Cause cause, QString engineText, QString code, QString statement, QString description = {})
+    {
+        if (description.isEmpty()) description = QString::fromLatin1(cause == Cause::Busy ? kBusyText : kRefusedText);
+        DbError e(std::move(description), std::move(statement));
+        e.m_cause = cause;
+        e.m_engineText = std::move(engineText);
+        e.m_code = std::move(code);
+        return e;
+    }
     const QString& statement() const { return m_statement; }
+    Cause cause() const { return m_cause; }
+    bool busy() const { return m_cause == Cause::Busy; }
+    // Empty for a fault the program found.
+    const QString& engineText() const { return m_engineText; }
+    const QString& code() const { return m_code; }
+    // For the log and the administrator's tool: the engine's text when there is one.
+    const QString& detail() const { return m_engineText.isEmpty() ? description() : m_engineText; }
 
 private:
     QString m_statement;
+    Cause m_cause = Cause::Program;
+    QString m_engineText;
+    QString m_code;
 };
 
 // A statement or commit was refused because a failure inside the same transaction already rolled

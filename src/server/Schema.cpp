@@ -1,5 +1,7 @@
 #include "server/Schema.h"
 
+#include "server/QueryRole.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -52,6 +54,7 @@ int ensureSchema(db::Connection& c)
         c.value(QStringLiteral("SELECT pg_advisory_lock(:k)"), {{QStringLiteral("k"), kSchemaLockKey}});
         try {
             applied = runner.apply(schemaScripts());
+            ensureQueryRole(c);
         } catch (...) {
             try {
                 c.value(QStringLiteral("SELECT pg_advisory_unlock(:k)"), {{QStringLiteral("k"), kSchemaLockKey}});

@@ -9,7 +9,8 @@ QList<db::SchemaScript> schemaScripts();
 // The version a database gets from this program: the number of its last script.
 int schemaVersion();
 // Creates or upgrades the schema of an open database (inventory-admin init, the demo, and the
-// first use of a new embedded database). Returns the number of scripts applied.
+// first use of a new embedded database), and on PostgreSQL sets up the query window's role
+// (ensureQueryRole). Returns the number of scripts applied.
 int ensureSchema(db::Connection& c);
 // Why the program cannot work on this database as it is: its schema version differs from this
 // program's. Empty when the versions agree. Changes nothing.

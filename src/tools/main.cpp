@@ -373,7 +373,7 @@ std::unique_ptr<db::Connection> openDatabase(const db::ConnectionInfo& info, Mis
         try {
             m.open();
         } catch (const DbError&) {
-            error = QStringLiteral("Cannot reach the database server at %1.\n  %2").arg(serverAddress(info), openError.description().simplified());
+            error = QStringLiteral("Cannot reach the database server at %1.\n  %2").arg(serverAddress(info), openError.detail().simplified());
             return nullptr;
         }
         m.value(QStringLiteral("SELECT pg_advisory_lock(:k)"), {{QStringLiteral("k"), kCreateDatabaseLockKey}});
@@ -563,6 +563,9 @@ int main(int argc, char** argv)
     if (!parse(app.arguments(), a, error)) return usage(error);
     try {
         return run(a);
+    } catch (const DbError& e) {
+        // The administrator is told what the server said as well.
+        return fail(e.engineText().isEmpty() ? e.description() : QStringLiteral("%1\n  %2").arg(e.description(), e.engineText().simplified()));
     } catch (const AppError& e) {
         return fail(e.description());
     } catch (const std::exception& e) {

@@ -1,4 +1,5 @@
-// The query window: an administrator's SELECT shows its rows; nothing typed there changes a table.
+// The query window: an administrator's SELECT shows its rows; nothing typed there changes a table,
+// and a refusal says why. The attacks on the database itself: tests/server/ReadOnlyQueryTest.
 #include "AppError.h"
 #include "mainwindow/frmQuery.h"
 #include "server/procs/ReadOnlyQuery.h"
@@ -56,35 +57,39 @@ TEST_F(QueryTest, ASelectShowsItsRowsUnderTheirColumnNames)
     EXPECT_FALSE(w.isVisible());
 }
 
-TEST_F(QueryTest, StatementsThatWriteOrAreNotOneSelectAreIncorrectAndChangeNothing)
+// Each refusal says why in the window's own words; what the engine said about a statement it
+// found wrong is never shown, only "Incorrect syntax".
+TEST_F(QueryTest, StatementsThatWriteOrAreNotOneSelectAreRefusedAndChangeNothing)
 {
     const bool pg = db().engine() == db::Engine::PostgreSQL;
-    const QStringList statements = {
-        "",
-        "   ;  ",
-        "UPDATE tbInvLocation SET Location = 'X'",
-        "DELETE FROM tbInvLocation",
-        "INSERT INTO tbInvLocation (LocationID, Location) VALUES ('99', 'X')",
-        "DROP TABLE tbInvLocation",
-        "SELECT 1; DELETE FROM tbInvLocation",
-        "SELECT 1 AS one; SELECT 2 AS two",
-        "select * from tbInvLocation /* ; */ ; delete from tbInvLocation",
-        pg ? "WITH d AS (DELETE FROM tbInvLocation RETURNING *) SELECT * FROM d"
-           : "WITH d AS (SELECT 1) DELETE FROM tbInvLocation",
-        pg ? "SELECT * FROM tbInvLocation FOR UPDATE" : "SELECT * FROM tbInvLoc",
-        "COMMIT",
-        "SELECT FROM WHERE",
+    const QString one = QStringLiteral("Only one SELECT statement is run here.");
+    const QString syntax = QStringLiteral("Incorrect syntax");
+    const QList<QPair<QString, QString>> statements = {
+        {"", syntax},
+        {"   ;  ", one},
+        {"UPDATE tbInvLocation SET Location = 'X'", one},
+        {"DELETE FROM tbInvLocation", one},
+        {"INSERT INTO tbInvLocation (LocationID, Location) VALUES ('99', 'X')", one},
+        {"DROP TABLE tbInvLocation", one},
+        {"COMMIT", one},
+        {"SELECT 1; DELETE FROM tbInvLocation", syntax},
+        {"SELECT 1 AS one; SELECT 2 AS two", syntax},
+        {"select * from tbInvLocation /* ; */ ; delete from tbInvLocation", syntax},
+        {pg ? "WITH d AS (DELETE FROM tbInvLocation RETURNING *) SELECT * FROM d" : "WITH d AS (SELECT 1) DELETE FROM tbInvLocation", syntax},
+        {pg ? "SELECT * FROM tbInvLocation FOR UPDATE" : "SELECT * FROM tbInvLoc", pg ? QStringLiteral("Nothing is written here.") : syntax},
+        {"SELECT FROM WHERE", syntax},
+        {"SELECT EmployeeId, Password FROM PASSWORD.tbPasswordMain", QStringLiteral("Only the inventory's own tables are read here.")},
     };
     frmQuery w;
     ASSERT_TRUE(w.load());
     ASSERT_TRUE(dialogtest::showActive(w));
     run(w, QStringLiteral("SELECT Location FROM tbInvLocation"));
-    for (const QString& s : statements) {
+    for (const auto& [s, says] : statements) {
         SCOPED_TRACE(s.toStdString());
         ui.clear();
         run(w, s);
         ASSERT_EQ(ui.messages().size(), 1);
-        EXPECT_EQ(ui.last().text, QStringLiteral("Incorrect syntax"));
+        EXPECT_EQ(ui.last().text, says);
         EXPECT_EQ(ui.last().icon, ui::Icon::Critical);
         EXPECT_EQ(ui.last().title, QStringLiteral("Inventory"));
         EXPECT_EQ(w.txtQuery->toPlainText(), s);
@@ -109,34 +114,35 @@ TEST_F(QueryTest, TextsThatReachPastOneReadingStatementChangeNothing)
     // Texts that close the window's own wrapping and go on with statements of their own, which
     // PostgreSQL's simple protocol would run one after the other (a COMMIT ending the read-only
     // transaction), and functions that act on other sessions, the server or its files.
-    const bool pg = db().engine() == db::Engine::PostgreSQL;
     const QString marker = tempDir.filePath(QStringLiteral("ran"));
-    const QStringList statements = {
-        "SELECT E'\\'' AS a) AS q; COMMIT; DELETE FROM tbInvLocation; SELECT * FROM (SELECT '' AS z",
-        "SELECT 1 AS x$y$) AS q; COMMIT; DELETE FROM tbInvLocation; SELECT * FROM (SELECT 1 AS z$y$",
-        "SELECT 1 AS a) AS q; COMMIT; DELETE FROM tbInvLocation; SELECT * FROM (SELECT 1 AS z",
-        QStringLiteral("SELECT E'\\'' AS a) AS q; COPY (SELECT 1) TO PROGRAM 'touch %1'; SELECT * FROM (SELECT '' AS z").arg(marker),
-        "SELECT pg_terminate_backend(pid) AS t FROM pg_stat_activity WHERE pid <> pg_backend_pid()",
-        "SELECT \"PG_CANCEL_BACKEND\"(pid) AS t FROM pg_stat_activity",
-        "SELECT U&\"pg\\005fterminate_backend\"(1) AS t",
-        "SELECT pg_reload_conf() AS r",
-        "SELECT pg_advisory_lock(1) AS l",
-        "SELECT set_config('statement_timeout', '0', false) AS s",
-        "SELECT lo_import('/etc/hostname') AS o",
-        "SELECT pg_read_file('/etc/hostname') AS f",
-        "SELECT * FROM query_to_xml('SELECT pg_' || 'terminate_backend(1)', true, true, '') AS x",
-        "SELECT * FROM tbInvLocation; DELETE FROM tbInvLocation",
+    const QString syntax = QStringLiteral("Incorrect syntax");
+    const QList<QPair<QString, QString>> statements = {
+        {"SELECT E'\\'' AS a) AS q; COMMIT; DELETE FROM tbInvLocation; SELECT * FROM (SELECT '' AS z", syntax},
+        {"SELECT 1 AS x$y$) AS q; COMMIT; DELETE FROM tbInvLocation; SELECT * FROM (SELECT 1 AS z$y$", syntax},
+        {"SELECT 1 AS a) AS q; COMMIT; DELETE FROM tbInvLocation; SELECT * FROM (SELECT 1 AS z", syntax},
+        {QStringLiteral("SELECT E'\\'' AS a) AS q; COPY (SELECT 1) TO PROGRAM 'touch %1'; SELECT * FROM (SELECT '' AS z").arg(marker), syntax},
+        {"SELECT pg_terminate_backend(pid) AS t FROM pg_stat_activity WHERE pid <> pg_backend_pid()", "pg_terminate_backend is not run here."},
+        {"SELECT \"PG_CANCEL_BACKEND\"(pid) AS t FROM pg_stat_activity", "PG_CANCEL_BACKEND is not run here."},
+        {"SELECT U&\"pg\\005fterminate_backend\"(1) AS t", "U&\" is not run here."},
+        {"SELECT pg_reload_conf() AS r", "pg_reload_conf is not run here."},
+        {"SELECT pg_advisory_lock(1) AS l", "pg_advisory_lock is not run here."},
+        {"SELECT set_config('statement_timeout', '0', false) AS s", "set_config is not run here."},
+        {"SELECT lo_import('/etc/hostname') AS o", "lo_import is not run here."},
+        {"SELECT pg_read_file('/etc/hostname') AS f", "pg_read_file is not run here."},
+        {"SELECT * FROM query_to_xml('SELECT pg_' || 'terminate_backend(1)', true, true, '') AS x", "query_to_xml is not run here."},
+        {"SELECT * FROM tbInvLocation; DELETE FROM tbInvLocation", syntax},
     };
     auto other = std::make_unique<db::Connection>(testsupport::currentDatabaseInfo());
     other->open();
+    const bool pg = db().engine() == db::Engine::PostgreSQL;
     frmQuery w;
     ASSERT_TRUE(w.load());
     ASSERT_TRUE(dialogtest::showActive(w));
-    for (const QString& s : statements) {
+    for (const auto& [s, says] : statements) {
         SCOPED_TRACE(s.toStdString());
         ui.clear();
         run(w, s);
-        EXPECT_EQ(ui.texts(), (QStringList{"Incorrect syntax"}));
+        EXPECT_EQ(ui.texts(), (QStringList{says}));
         EXPECT_EQ(locations(), 2);
         EXPECT_FALSE(QFile::exists(marker));
         // The other workstation's session lives on, and this one is as before.
@@ -150,11 +156,37 @@ TEST_F(QueryTest, TextsThatReachPastOneReadingStatementChangeNothing)
     }
     ui.clear();
     run(w, QStringLiteral("SELECT 'pg_read_file' AS word"));
-    EXPECT_EQ(ui.texts(), (QStringList{"Incorrect syntax"})) << "a refused name is refused even inside a text";
+    EXPECT_EQ(ui.texts(), (QStringList{"pg_read_file is not run here."})) << "a refused name is refused even inside a text";
     ui.clear();
     run(w, QStringLiteral("SELECT LocationID AS my_pg_read_file, 'x$y$' AS dollars FROM tbInvLocation WHERE Location = 'PHARMACY'"));
     EXPECT_TRUE(ui.messages().isEmpty()) << "names merely like them run";
     EXPECT_EQ(w.grdData->TextMatrix(1, 0), QStringLiteral("19"));
+}
+
+// One value that would outgrow the window's budget (64 MB) is stopped by the engine as it grows,
+// not made whole and read and cut afterwards, and the window says so. SQLite's printf gives no
+// value at all when its text would pass the limit.
+TEST_F(QueryTest, AHugeValueStopsAtTheSizeCap)
+{
+    const bool pg = db().engine() == db::Engine::PostgreSQL;
+    frmQuery w;
+    ASSERT_TRUE(w.load());
+    ASSERT_TRUE(dialogtest::showActive(w));
+    run(w, pg ? QStringLiteral("SELECT repeat('x', 70000000) AS big") : QStringLiteral("SELECT hex(zeroblob(40000000)) AS big"));
+    EXPECT_EQ(ui.texts(), (QStringList{"A row of the query is larger than 64 MB; it is not read."}));
+    EXPECT_EQ(w.grdData->Rows(), 1);
+    if (!pg) {
+        ui.clear();
+        run(w, QStringLiteral("SELECT printf('%.*c', 300000000, 'x') AS big, 'after' AS next"));
+        EXPECT_TRUE(ui.messages().isEmpty());
+        ASSERT_EQ(w.grdData->Rows(), 2);
+        EXPECT_EQ(w.grdData->TextMatrix(1, 0), QString());
+        EXPECT_EQ(w.grdData->TextMatrix(1, 1), QStringLiteral("after"));
+    }
+    ui.clear();
+    run(w, QStringLiteral("SELECT Location FROM tbInvLocation WHERE LocationID = '19'"));
+    EXPECT_TRUE(ui.messages().isEmpty());
+    EXPECT_EQ(w.grdData->TextMatrix(1, 0), QStringLiteral("PHARMACY"));
 }
 
 TEST_F(QueryTest, AtMostTenThousandRowsAreShown)
@@ -216,7 +248,12 @@ TEST_F(QueryTest, AStatementRunsNoLongerThanItsTimeout)
     const bool pg = db().engine() == db::Engine::PostgreSQL;
     const QString slow = pg ? QStringLiteral("SELECT pg_sleep(30) AS s")
                             : QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT MAX(x) AS m FROM n");
-    EXPECT_THROW(sp_Inv_RunReadOnlyQuery(db(), slow, {10, 1024 * 1024, 200}), DbError);
+    try {
+        sp_Inv_RunReadOnlyQuery(db(), slow, {10, 1024 * 1024, 200});
+        ADD_FAILURE() << "no timeout";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.description(), QStringLiteral("The query ran longer than 0.2 seconds and was stopped."));
+    }
     EXPECT_EQ(db().transactionDepth(), 0);
     EXPECT_EQ(locations(), 2);
     // The next statement has the whole time again.

@@ -1,3 +1,4 @@
+#include "AppError.h"
 #include "mainwindow/frmLookup.h"
 #include "server/procs/LookupProcs.h"
 #include "startup/modInventory.h"
@@ -147,7 +148,8 @@ TEST_F(LookupCodeTest, AFailingSearchSaysWhyAndTheWindowStays)
     const auto w = open(5, QStringLiteral("SENIOR"));
     ASSERT_TRUE(w->isLoaded());
     ASSERT_EQ(ui.messages().size(), 1);
-    EXPECT_TRUE(ui.last().text.contains(QStringLiteral("tbPharmaCardType"), Qt::CaseInsensitive)) << ui.last().text.toStdString();
+    // The program's sentence; what the engine said about the missing table is for the log.
+    EXPECT_EQ(ui.last().text, QLatin1String(DbError::kRefusedText));
     EXPECT_EQ(ui.last().icon, ui::Icon::None);
     EXPECT_EQ(ui.last().title, QStringLiteral("Inventory"));
     EXPECT_FALSE(w->blnExactMatch());

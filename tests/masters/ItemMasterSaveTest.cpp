@@ -518,7 +518,11 @@ TEST_F(ItemMasterSaveTest, AFailureAtAnyStatementWritesNothing)
             ++failures;
             ASSERT_EQ(ui.messages().size(), 1) << ui.texts().join(QLatin1Char('\n')).toStdString();
             EXPECT_EQ(ui.last().title, QStringLiteral("Application Error"));
-            EXPECT_TRUE(ui.last().text.contains(QStringLiteral("Injected failure"))) << ui.last().text.toStdString();
+            // The program's sentence for a refused statement, never the engine's text.
+            EXPECT_TRUE(ui.last().text.contains(QLatin1String(DbError::kRefusedText)) ||
+                        ui.last().text.contains(QStringLiteral("a statement inside it failed")))
+                << ui.last().text.toStdString();
+            EXPECT_FALSE(ui.last().text.contains(QStringLiteral("Injected failure"))) << ui.last().text.toStdString();
             EXPECT_TRUE(ui.last().text.contains(QStringLiteral("\r\nin Inventory.frmBuildProduct.cmdSave_Click at line ")) ||
                         ui.last().text.contains(QStringLiteral("\r\nin Halvorn.modTools.batchUpdateRoomRatesPrices at line ")))
                 << ui.last().text.toStdString();

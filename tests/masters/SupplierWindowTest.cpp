@@ -2,6 +2,7 @@
 // log line, the two duplicate-name messages, the terms looked up and kept, the site's fields, and
 // a failure at any step leaving nothing behind.
 #include "MastersFixture.h"
+#include "AppError.h"
 
 #include "masters/suppliers/frmBuildSupplier.h"
 
@@ -239,7 +240,9 @@ TEST_F(SupplierWindowTest, AFailureAtAnyStepLeavesNothingBehind)
         w->txtDescription->setText(s.existing ? QStringLiteral("RENAMED") : QStringLiteral("NEW CO"));
         w->cmdSave->click();
         ASSERT_EQ(ui.messages().size(), 1);
-        EXPECT_TRUE(ui.last().text.contains(QStringLiteral("injected failure"))) << ui.last().text.toStdString();
+        // The program's sentence, never what the engine said.
+        EXPECT_TRUE(ui.last().text.contains(QLatin1String(DbError::kRefusedText))) << ui.last().text.toStdString();
+        EXPECT_FALSE(ui.last().text.contains(QStringLiteral("injected failure"))) << ui.last().text.toStdString();
         EXPECT_EQ(w->tabBuildFile->currentIndex(), 1);
         EXPECT_EQ(count(QStringLiteral("tbInvSupplier")), 1);
         EXPECT_EQ(field(QStringLiteral("1"), QStringLiteral("SupplierName")), QStringLiteral("MEDI SUPPLY"));

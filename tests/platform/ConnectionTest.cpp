@@ -4,10 +4,14 @@
 #include "db/Connection.h"
 #include "support/TestDatabase.h"
 
+#include <QScopeGuard>
+#include <QSqlQuery>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <cmath>
 #include <atomic>
+#include <functional>
+#include <latch>
 #include <thread>
 
 namespace {
@@ -77,15 +81,124 @@ TEST_F(ConnectionTest, TransactionRollsBackUnlessCommitted)
     EXPECT_EQ(c->transactionDepth(), 0);
 }
 
-TEST_F(ConnectionTest, FailedStatementRaisesWithTheEngineMessage)
+// What the engine said stays out of the description, which message boxes show: it is kept apart
+// for the log and the administrator's tool.
+TEST_F(ConnectionTest, AFailedStatementRaisesTheProgramsSentenceWithTheEnginesTextApart)
 {
     try {
         c->exec(QStringLiteral("INSERT INTO tbNoSuchTable (X) VALUES (1)"));
         FAIL() << "no error";
     } catch (const DbError& e) {
-        EXPECT_FALSE(e.description().isEmpty());
+        EXPECT_EQ(e.description(), QString::fromLatin1(DbError::kRefusedText));
+        EXPECT_FALSE(e.busy());
+        EXPECT_TRUE(e.engineText().contains(QStringLiteral("tbnosuchtable"), Qt::CaseInsensitive)) << e.engineText().toStdString();
+        EXPECT_FALSE(e.code().isEmpty());
         EXPECT_TRUE(e.statement().contains(QStringLiteral("tbNoSuchTable")));
     }
+    // A failure inside a transaction: the statements after it and the commit say so, in the
+    // program's words too.
+    db::Transaction t(*c);
+    EXPECT_THROW(c->exec(QStringLiteral("INSERT INTO tbTestKeys (KeyID, Name) VALUES (1, NULL), (1, NULL)")), DbError);
+    for (const auto& step : std::initializer_list<std::function<void()>>{
+             [&] { c->exec(QStringLiteral("INSERT INTO tbTestKeys (KeyID) VALUES (2)")); }, [&] { t.commit(); }}) {
+        try {
+            step();
+            ADD_FAILURE() << "no error";
+        } catch (const DbError& e) {
+            EXPECT_FALSE(e.description().contains(e.engineText())) << e.description().toStdString();
+            EXPECT_FALSE(e.engineText().isEmpty());
+        }
+    }
+    EXPECT_EQ(c->value(QStringLiteral("SELECT COUNT(*) FROM tbTestKeys")).toInt(), 0);
+}
+
+// Another workstation holds the write lock: a save waits for it as long as the connection's wait,
+// telling the program while it waits (the wait cursor), and then fails as busy with a sentence
+// for the clerk; nothing of the save stays. A lock given back within the wait is taken.
+TEST_F(ConnectionTest, AWorkstationWaitsForTheWriteLockAndThenSaysTheDatabaseIsBusy)
+{
+    if (c->engine() != db::Engine::SQLite) GTEST_SKIP() << "SQLite's file lock";
+    QList<bool> told;
+    db::Connection::setWaitNotifier([&](bool waiting) { told << waiting; });
+    const auto restore = qScopeGuard([] { db::Connection::setWaitNotifier(nullptr); });
+    auto save = [&](int key) {
+        db::Transaction t(*c);
+        c->exec(QStringLiteral("INSERT INTO tbTestKeys (KeyID) VALUES (:k)"), {{QStringLiteral("k"), key}});
+        t.commit();
+    };
+    auto expectBusy = [&](int key) {
+        try {
+            save(key);
+            ADD_FAILURE() << "saved";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.busy());
+            EXPECT_EQ(e.description(), QStringLiteral("The database is busy with another workstation's work. Nothing was saved; try again."));
+            EXPECT_TRUE(e.engineText().contains(QStringLiteral("locked"))) << e.engineText().toStdString();
+        }
+        EXPECT_EQ(c->transactionDepth(), 0);
+        EXPECT_EQ(told, (QList<bool>{true, false}));
+        told.clear();
+    };
+    EXPECT_EQ(c->busyWait(), db::Connection::kBusyWaitMs);
+    c->setBusyWait(300);
+    {
+        // Another workstation's save, under way.
+        auto other = testsupport::secondConnection();
+        db::Transaction held(*other);
+        other->exec(QStringLiteral("INSERT INTO tbTestKeys (KeyID) VALUES (100)"));
+        expectBusy(1);
+    }
+    {
+        // Another workstation reading with its transaction open: the save's commit cannot finish.
+        auto reader = testsupport::secondConnection();
+        QSqlQuery open(reader->qt());
+        ASSERT_TRUE(open.exec(QStringLiteral("BEGIN")));
+        ASSERT_TRUE(open.exec(QStringLiteral("SELECT COUNT(*) FROM tbTestKeys")));
+        ASSERT_TRUE(open.next());
+        expectBusy(2);
+        open.finish();
+        open.exec(QStringLiteral("ROLLBACK"));
+    }
+    EXPECT_EQ(c->value(QStringLiteral("SELECT COUNT(*) FROM tbTestKeys")).toInt(), 0);
+
+    c->setBusyWait(30000);
+    std::latch locked(1);
+    std::thread other([&] {
+        db::Connection w(testsupport::currentDatabaseInfo());
+        w.open();
+        db::Transaction held(w);
+        locked.count_down();
+        QThread::msleep(200);
+        held.commit();
+    });
+    locked.wait();
+    EXPECT_NO_THROW(save(3));
+    other.join();
+    EXPECT_EQ(c->value(QStringLiteral("SELECT COUNT(*) FROM tbTestKeys WHERE KeyID = 3")).toInt(), 1);
+    EXPECT_EQ(told, (QList<bool>{true, false}));
+}
+
+// On PostgreSQL a lock another workstation holds past the statement's wait, a deadlock or a
+// serialization failure is the same busy refusal.
+TEST_F(ConnectionTest, ALockWaitThatFailsOnPostgreSQLIsBusyToo)
+{
+    if (c->engine() != db::Engine::PostgreSQL) GTEST_SKIP() << "PostgreSQL's row locks";
+    c->exec(QStringLiteral("INSERT INTO tbTestKeys (KeyID) VALUES (1)"));
+    auto other = testsupport::secondConnection();
+    db::Transaction held(*other);
+    other->exec(QStringLiteral("UPDATE tbTestKeys SET Name = 'OTHER' WHERE KeyID = 1"));
+    try {
+        db::Transaction t(*c);
+        c->exec(QStringLiteral("SET LOCAL lock_timeout = '200ms'"));
+        c->exec(QStringLiteral("UPDATE tbTestKeys SET Name = 'MINE' WHERE KeyID = 1"));
+        t.commit();
+        ADD_FAILURE() << "saved";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.busy());
+        EXPECT_EQ(e.code(), QStringLiteral("55P03"));
+    }
+    held.rollback();
+    EXPECT_EQ(c->value(QStringLiteral("SELECT COALESCE(Name, '') FROM tbTestKeys WHERE KeyID = 1")).toString(), QString());
 }
 
 TEST_F(ConnectionTest, NextKeyNeedsATransactionAndNeverRepeatsAcrossWorkstations)

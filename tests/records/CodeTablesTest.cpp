@@ -1,4 +1,5 @@
 #include "RecordsFixture.h"
+#include "AppError.h"
 #include "mainwindow/frmLookup.h"
 #include "records/CodeTables.h"
 
@@ -305,7 +306,9 @@ TEST_F(CodeTableTest, UnitAndClassificationLoadsShowTheirFailureAndSayFalse)
     }
     EXPECT_FALSE(u.LoadUOM(5));
     ASSERT_EQ(ui.messages().size(), 2);
-    EXPECT_TRUE(ui.last().text.contains(QStringLiteral("tbInvUnitOfMeasure"), Qt::CaseInsensitive)) << ui.last().text.toStdString();
+    // The program's sentence; the engine's words about the missing table stay out of the box.
+    EXPECT_TRUE(ui.last().text.contains(QLatin1String(DbError::kRefusedText))) << ui.last().text.toStdString();
+    EXPECT_FALSE(ui.last().text.contains(QStringLiteral("tbInvUnitOfMeasure"), Qt::CaseInsensitive)) << ui.last().text.toStdString();
 }
 
 // ---------------------------------------------------------------- item classifications, divisions

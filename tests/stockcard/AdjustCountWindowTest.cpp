@@ -2,12 +2,15 @@
 // the save writing the adjustment, the stock and the 'AD' row in one transaction with its log line,
 // the checks before it, and a failure that leaves the window and the database as they were.
 #include "StockCardFixture.h"
+#include "support/TestDatabase.h"
 #include "stock/stockcard/frmAdjustCount.h"
 #include "startup/DocumentDates.h"
 #include "startup/modInventory.h"
 
 #include <QDialog>
 #include <QPlainTextEdit>
+#include <QTest>
+#include <QTextCursor>
 
 using namespace stockcardtest;
 using namespace modInventory;
@@ -234,6 +237,63 @@ TEST_F(AdjustCountWindowTest, ThePickerKeepsTheJustificationWhenClosedWithoutACh
     w.txtRemarks->setPlainText(QStringLiteral("seal"));
     w.cmdReason->click();   // one match: taken without showing the list
     EXPECT_EQ(w.txtRemarks->toPlainText(), QStringLiteral("DAMAGED SEAL"));
+}
+
+// The justification takes at most its column's 255 characters, typed or pasted, and a full one
+// is saved whole: nothing is cut behind the clerk's back.
+TEST_F(AdjustCountWindowTest, TheJustificationTakesAtMostItsColumnAndIsSavedWhole)
+{
+    post("1001", "PU", 50, "2024-03-01 08:00:00");
+    frmAdjustCount w;
+    ASSERT_TRUE(open(w));
+    fill(w, QStringLiteral("47"), QString(250, QLatin1Char('A')));
+    w.txtRemarks->setFocus();
+    w.txtRemarks->moveCursor(QTextCursor::End);
+    QTest::keyClicks(w.txtRemarks, QStringLiteral("BCDEFGHIJ"));
+    EXPECT_EQ(w.txtRemarks->toPlainText(), QString(250, QLatin1Char('A')) + QStringLiteral("BCDEF"));
+    // A paste in the middle keeps what fits, where it was put, and the text after it.
+    w.txtRemarks->setPlainText(QString(200, QLatin1Char('A')) + QStringLiteral("END"));
+    QTextCursor at = w.txtRemarks->textCursor();
+    at.setPosition(100);
+    w.txtRemarks->setTextCursor(at);
+    w.txtRemarks->insertPlainText(QString(300, QLatin1Char('X')));
+    const QString kept = QString(100, QLatin1Char('A')) + QString(52, QLatin1Char('X')) + QString(100, QLatin1Char('A')) + QStringLiteral("END");
+    EXPECT_EQ(w.txtRemarks->toPlainText(), kept);
+    w.cmdOption[0]->click();
+    ASSERT_EQ(ui.last().text, QStringLiteral("Adjustment successful."));
+    EXPECT_EQ(db().value(QStringLiteral("SELECT Purpose FROM tbInvAdjustment")).toString(), kept);
+    testsupport::expectStockConsistent(db());
+}
+
+// Another workstation holds the embedded database longer than a clerk waits: the clerk is told
+// to try again, the window keeps what was typed and nothing is saved; the next try saves.
+TEST_F(AdjustCountWindowTest, ABusyDatabaseKeepsTheEntriesForTheNextTry)
+{
+    if (db().engine() != db::Engine::SQLite) GTEST_SKIP() << "SQLite's file lock";
+    post("1001", "PU", 50, "2024-03-01 08:00:00");
+    frmAdjustCount w;
+    ASSERT_TRUE(open(w));
+    fill(w, QStringLiteral("47"), QStringLiteral("SHELF COUNT"));
+    type(w.txtDocNum, QStringLiteral("CNT-9"));
+    db().setBusyWait(300);
+    {
+        auto other = testsupport::secondConnection();
+        db::Transaction held(*other);
+        other->exec(QStringLiteral("UPDATE tbInvent SET OnHand = OnHand WHERE LocationID = '1'"));
+        w.cmdOption[0]->click();
+    }
+    EXPECT_EQ(ui.texts(), (QStringList{"The database is busy with another workstation's work. Nothing was saved; try again."}));
+    EXPECT_EQ(w.txtDocNum->text(), QStringLiteral("CNT-9"));
+    EXPECT_EQ(w.txtProdCode->text(), QStringLiteral("1001"));
+    EXPECT_EQ(w.txtManualCount->text(), QStringLiteral("47"));
+    EXPECT_EQ(w.txtRemarks->toPlainText(), QStringLiteral("SHELF COUNT"));
+    EXPECT_EQ(count(QStringLiteral("tbInvAdjustment")), 0);
+    EXPECT_EQ(onHand(QStringLiteral("1001")), 50);
+    ui.clear();
+    w.cmdOption[0]->click();
+    EXPECT_EQ(ui.texts(), (QStringList{"Adjustment successful."}));
+    EXPECT_EQ(onHand(QStringLiteral("1001")), 47);
+    testsupport::expectStockConsistent(db());
 }
 
 } // namespace

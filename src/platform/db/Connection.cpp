@@ -4,16 +4,21 @@
 #include "db/Bulk.h"
 
 #include <QAtomicInt>
+#include <QDeadlineTimer>
+#include <QLoggingCategory>
 #include <QScopeGuard>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <list>
@@ -24,6 +29,29 @@ namespace db {
 
 namespace {
 QAtomicInt g_connectionCounter;
+
+// What the engine said when it refused a statement: for whoever looks into a failure (a test's
+// output, the terminal the program ran from), never for the message boxes.
+Q_LOGGING_CATEGORY(lcDatabase, "inventory.db")
+
+std::function<void(bool)>& waitNotifier()
+{
+    static std::function<void(bool)> n;
+    return n;
+}
+
+// Another workstation holds what the statement needs: SQLite's lock (SQLITE_BUSY), PostgreSQL's
+// deadlock, serialization and lock-wait failures. SQLITE_LOCKED is a conflict inside this
+// connection, a fault of the program.
+bool busyCode(const QString& code, Engine engine)
+{
+    if (engine == Engine::SQLite) {
+        bool ok = false;
+        const int rc = code.toInt(&ok);
+        return ok && (rc & 0xff) == SQLITE_BUSY;
+    }
+    return code == QLatin1String("40P01") || code == QLatin1String("40001") || code == QLatin1String("55P03");
+}
 
 QVariant normalized(const QVariant& v, Engine engine)
 {
@@ -87,7 +115,6 @@ void Connection::open()
         : QSqlDatabase::addDatabase(m_info.engine == Engine::SQLite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), m_name);
     if (m_info.engine == Engine::SQLite) {
         d.setDatabaseName(m_info.path);
-        d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
     } else {
         d.setHostName(m_info.host);
         d.setPort(m_info.port);
@@ -97,23 +124,30 @@ void Connection::open()
         d.setConnectOptions(QStringLiteral("connect_timeout=10"));
     }
     if (!d.open()) {
-        const QString msg = d.lastError().text();
+        const QSqlError error = d.lastError();
         d = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
-        throw DbError(msg.trimmed().isEmpty() ? QStringLiteral("The database could not be opened.") : msg, QString());
+        qCWarning(lcDatabase).noquote() << "Opening" << m_info.describe() << "failed:" << error.text();
+        throw DbError::fromEngine(DbError::Cause::Engine, error.text().trimmed(), error.nativeErrorCode(), QString(),
+                                  QStringLiteral("The database could not be opened."));
     }
     m_cache = std::make_unique<StatementCache>();
     try {
         if (m_info.engine == Engine::SQLite) {
+            // A workstation waits for another's lock as long as a person waits for a save, under
+            // the wait cursor, rather than SQLite's fixed busy timeout.
+            const QVariant handle = qt().driver()->handle();
+            if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+                sqlite3_busy_handler(*static_cast<sqlite3* const*>(handle.data()), &Connection::busyHandler, this);
             const struct { const char* file; const char* name; } others[] = {
                 {"password.db", "PASSWORD"}, {"build_file.db", "BUILD_FILE"}, {"fixedasset.db", "FixedAsset"}};
             for (const auto& o : others) {
                 const QString sql = QStringLiteral("ATTACH DATABASE :path AS %1").arg(QLatin1String(o.name));
                 QSqlQuery q(qt());
-                if (!q.prepare(sql)) throw DbError(q.lastError().text(), sql);
+                if (!q.prepare(sql)) throw engineError(q.lastError(), sql);
                 q.bindValue(QStringLiteral(":path"), sqliteSibling(m_info.path, QLatin1String(o.file)));
                 ++m_statements;
-                if (!q.exec()) throw DbError(q.lastError().text(), sql);
+                if (!q.exec()) throw engineError(q.lastError(), sql);
             }
             // Every file keeps a rollback journal: a transaction that writes several of them then
             // commits through a super-journal and is atomic across the files, even over a crash.
@@ -154,6 +188,7 @@ void Connection::close()
     m_abandoned = false;
     m_failed = false;
     m_failure.clear();
+    m_failureBusy = false;
     m_cache.reset();
     {
         QSqlDatabase d = QSqlDatabase::database(m_name, false);
@@ -279,9 +314,11 @@ void Connection::checkRunnable(const QString& sql, bool control) const
 {
     if (m_abandoned) throw TransactionAbandoned(sql);
     if (!isOpen()) throw DbError(QStringLiteral("The connection is not open."), sql);
-    if (m_failed)
-        throw DbError(QStringLiteral("A statement inside this transaction failed; the transaction can only be rolled back. (%1)").arg(m_failure),
-                      sql);
+    if (m_failed) {
+        if (m_failureBusy) throw DbError::fromEngine(DbError::Cause::Busy, m_failure, QString(), sql);
+        throw DbError::fromEngine(DbError::Cause::Program, m_failure, QString(), sql,
+                                  QStringLiteral("A statement inside this transaction failed; the transaction can only be rolled back."));
+    }
     // The levels are counted here: a transaction begun or ended past them would leave statements
     // outside the transaction their code believes in.
     if (!control && isTransactionStatement(sql))
@@ -291,14 +328,50 @@ void Connection::checkRunnable(const QString& sql, bool control) const
     releaseRetired();
 }
 
+DbError Connection::engineError(const QSqlError& error, const QString& sql) const
+{
+    const bool busy = busyCode(error.nativeErrorCode(), m_info.engine);
+    qCWarning(lcDatabase).noquote() << (busy ? "Busy:" : "Refused:") << error.text().trimmed() << "in" << sql.simplified().left(300);
+    return DbError::fromEngine(busy ? DbError::Cause::Busy : DbError::Cause::Engine, error.text().trimmed(), error.nativeErrorCode(), sql);
+}
+
 void Connection::failed(const QSqlError& error, const QString& sql) const
 {
-    const QString text = error.text();
+    const DbError e = engineError(error, sql);
     if (!m_levels.isEmpty() && !m_failed) {
         m_failed = true;
-        m_failure = text.trimmed();
+        m_failure = e.detail();
+        m_failureBusy = e.busy();
     }
-    throw DbError(text, sql);
+    throw e;
+}
+
+void Connection::setWaitNotifier(std::function<void(bool)> notifier)
+{
+    waitNotifier() = std::move(notifier);
+}
+
+// SQLite calls it while another connection holds a lock this statement needs: the statement
+// sleeps and tries again until the connection's wait is over, then fails as busy.
+int Connection::busyHandler(void* self, int count)
+{
+    const auto* c = static_cast<const Connection*>(self);
+    const qint64 now = QDeadlineTimer::current().deadline();
+    if (c->m_waitingSince < 0 || count == 0) {
+        if (c->m_waitingSince < 0 && waitNotifier()) waitNotifier()(true);
+        c->m_waitingSince = now;
+    }
+    if (now - c->m_waitingSince >= c->m_busyWaitMs) return 0;
+    static constexpr int kSleepMs[] = {1, 2, 5, 10, 15, 20};
+    sqlite3_sleep(count < int(std::size(kSleepMs)) ? kSleepMs[count] : 20);
+    return 1;
+}
+
+void Connection::stopWaiting() const
+{
+    if (m_waitingSince < 0) return;
+    m_waitingSince = -1;
+    if (waitNotifier()) waitNotifier()(false);
 }
 
 void Connection::countStatement(const QString& sql) const
@@ -330,9 +403,10 @@ void Connection::failStatement(int nth)
 void Connection::control(const QString& sql) const
 {
     if (!isOpen()) throw DbError(QStringLiteral("The connection is not open."), sql);
+    const auto done = qScopeGuard([this] { stopWaiting(); });
     QSqlQuery q(qt());
     ++m_statements;
-    if (!q.exec(sql)) throw DbError(q.lastError().text(), sql);
+    if (!q.exec(sql)) throw engineError(q.lastError(), sql);
 }
 
 // An executed statement, kept or not; its result is released when it goes (an SQLite statement
@@ -360,6 +434,7 @@ private:
 Connection::Result Connection::run(const QString& sql, const Params& params) const
 {
     checkRunnable(sql);
+    const auto done = qScopeGuard([this] { stopWaiting(); });
     if (changesSchema(firstKeyword(sql))) {
         m_cache->dropAll();
         forgetColumnTypes();
@@ -391,6 +466,7 @@ Connection::Result Connection::run(const QString& sql, const Params& params) con
 
 Connection::Result Connection::runPrepared(const QString& sql, const QString& key, const Binder& bind) const
 {
+    const auto done = qScopeGuard([this] { stopWaiting(); });
     if (m_info.engine == Engine::SQLite || key.isEmpty()) {
         // SQLite prepares in this process, and a kept statement would not be safe there (see run()).
         auto q = std::make_unique<QSqlQuery>(qt());
@@ -599,6 +675,7 @@ void Connection::insertRows(const QString& table, const QStringList& columns, co
     // statements of several rows).
     const QString sql = head + QStringLiteral("VALUES (") + QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')');
     checkRunnable(sql);
+    const auto done = qScopeGuard([this] { stopWaiting(); });
     QSqlQuery q(qt());
     if (!q.prepare(sql)) failed(q.lastError(), sql);
     for (const QVariantList& row : rows) {
@@ -634,7 +711,8 @@ quint64 Connection::beginLevel()
     } catch (const DbError& e) {
         if (!m_levels.isEmpty() && !m_failed) {
             m_failed = true;
-            m_failure = e.description().trimmed();
+            m_failure = e.detail();
+            m_failureBusy = e.busy();
         }
         throw;
     }
@@ -651,12 +729,13 @@ quint64 Connection::beginLevel()
 // begins a write on main and changes nothing (the files have no auto-vacuum).
 void Connection::takeMainWriteLock()
 {
+    const auto done = qScopeGuard([this] { stopWaiting(); });
     QSqlQuery q(qt());
     if (q.exec(QStringLiteral("PRAGMA main.incremental_vacuum"))) return;
-    const QString error = q.lastError().text();
+    const DbError error = engineError(q.lastError(), QStringLiteral("BEGIN"));
     q.finish();
     try { control(QStringLiteral("ROLLBACK")); } catch (...) {}
-    throw DbError(error, QStringLiteral("BEGIN"));
+    throw error;
 }
 
 void Connection::closeLevelsFrom(int index)
@@ -666,6 +745,7 @@ void Connection::closeLevelsFrom(int index)
         m_abandoned = false;
         m_failed = false;
         m_failure.clear();
+        m_failureBusy = false;
     }
 }
 
@@ -674,6 +754,7 @@ void Connection::rollBackWholeTransaction()
     try { control(QStringLiteral("ROLLBACK")); } catch (...) {}
     m_failed = false;
     m_failure.clear();
+    m_failureBusy = false;
     m_abandoned = true;   // until its outermost level is closed
 }
 
@@ -692,9 +773,12 @@ void Connection::commitLevel(quint64 level)
         // A failure inside the level was caught and the level committed anyway: nothing of the
         // transaction may stay.
         const QString why = m_failure;
+        const bool busy = m_failureBusy;
         rollBackWholeTransaction();
         closeLevelsFrom(index);
-        throw DbError(QStringLiteral("The transaction was rolled back, as a statement inside it failed. (%1)").arg(why), sql);
+        if (busy) throw DbError::fromEngine(DbError::Cause::Busy, why, QString(), sql);
+        throw DbError::fromEngine(DbError::Cause::Program, why, QString(), sql,
+                                  QStringLiteral("The transaction was rolled back, as a statement inside it failed."));
     }
     try {
         control(sql);
@@ -731,6 +815,7 @@ void Connection::rollbackLevel(quint64 level)
     // Whatever failed inside the level is undone with it.
     m_failed = false;
     m_failure.clear();
+    m_failureBusy = false;
     closeLevelsFrom(index);
 }
 

@@ -6,6 +6,7 @@
 // BUILD_FILE and FixedAsset. Statements name the others' tables with the database as qualifier
 // (PASSWORD.tbPasswordMain): on SQLite they are files attached under those names, on PostgreSQL
 // schemas of one database (unquoted names fold to lower case, so the same text serves both).
+#include "AppError.h"
 #include "db/Dialect.h"
 #include "db/Row.h"
 
@@ -114,6 +115,15 @@ public:
     int preparedStatementCount() const;
     static constexpr int kPreparedStatementLimit = 200;
 
+    // SQLite: how long a statement waits for another workstation's lock before it fails as busy
+    // (DbError::busy()). As long as a person waits for a save; tests shorten it.
+    static constexpr int kBusyWaitMs = 60000;
+    void setBusyWait(int ms) { m_busyWaitMs = ms; }
+    int busyWait() const { return m_busyWaitMs; }
+    // Told when a statement starts waiting for another workstation (true) and when it stops
+    // (false); the program shows the wait cursor meanwhile.
+    static void setWaitNotifier(std::function<void(bool waiting)> notifier);
+
 private:
     friend class Transaction;
     friend class AutocommitScope;
@@ -136,6 +146,10 @@ private:
     Result runPrepared(const QString& sql, const QString& key, const Binder& bind) const;
     void checkRunnable(const QString& sql, bool control = false) const;
     [[noreturn]] void failed(const QSqlError& error, const QString& sql) const;
+    // The error a refused statement raises: the program's sentence, the engine's text kept apart.
+    DbError engineError(const QSqlError& error, const QString& sql) const;
+    static int busyHandler(void* self, int count);
+    void stopWaiting() const;
     // Counts a statement about to run; an injected failure raises here.
     void countStatement(const QString& sql) const;
     void releaseRetired() const;
@@ -150,6 +164,9 @@ private:
     // refuses everything but a rollback then, and SQLite is held to the same.
     mutable bool m_failed = false;
     mutable QString m_failure;
+    mutable bool m_failureBusy = false;
+    int m_busyWaitMs = kBusyWaitMs;
+    mutable qint64 m_waitingSince = -1;   // ms of the steady clock; -1 while not waiting
     bool m_writesNeedTransaction = false;
     int m_autocommitScopes = 0;
     mutable qint64 m_statements = 0;

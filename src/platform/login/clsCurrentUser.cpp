@@ -26,6 +26,13 @@ QString serverAddress(const db::ConnectionInfo& info)
     return QStringLiteral("%1:%2").arg(info.host.isEmpty() ? QStringLiteral("localhost") : info.host).arg(info.port);
 }
 
+// The driver's own text, shown below the sentence in the dialog for whoever sets up the database.
+QString engineDetail(const AppError& e)
+{
+    if (const auto* d = dynamic_cast<const DbError*>(&e)) return d->detail().trimmed();
+    return e.description().trimmed();
+}
+
 // One sentence for a database that did not open; the driver's text goes beside it as detail.
 // The driver's texts are only looked into for the two causes a user can mend at once.
 QString openFailure(const db::ConnectionInfo& info, const QString& driverText)
@@ -160,8 +167,8 @@ clsCurrentUser::Attempt clsCurrentUser::attemptLogin(const db::ConnectionInfo& i
             c->open();
         } catch (const AppError& e) {
             attempt.failure = Failure::Database;
-            attempt.message = openFailure(info, e.description());
-            attempt.detail = e.description().trimmed();
+            attempt.message = openFailure(info, engineDetail(e));
+            attempt.detail = engineDetail(e);
             return attempt;
         }
         try {
@@ -174,7 +181,7 @@ clsCurrentUser::Attempt clsCurrentUser::attemptLogin(const db::ConnectionInfo& i
         } catch (const AppError& e) {
             attempt.failure = Failure::Database;
             attempt.message = QStringLiteral("The database %1 cannot be used.").arg(info.describe());
-            attempt.detail = e.description().trimmed();
+            attempt.detail = engineDetail(e);
             return attempt;
         }
         m_connection = std::move(c);
@@ -196,7 +203,7 @@ clsCurrentUser::Attempt clsCurrentUser::attemptLogin(const db::ConnectionInfo& i
         m_connection.reset();
         attempt.failure = Failure::Database;
         attempt.message = QStringLiteral("The database %1 cannot be used.").arg(info.describe());
-        attempt.detail = e.description().trimmed();
+        attempt.detail = engineDetail(e);
         return attempt;
     }
 }

@@ -1,10 +1,12 @@
 #include "ui/Application.h"
 
 #include "Heap.h"
+#include "db/Connection.h"
 #include "ui/Guard.h"
 #include "ui/Ui.h"
 
 #include <QEvent>
+#include <QThread>
 #include <QWidget>
 
 namespace ui {
@@ -12,6 +14,18 @@ namespace ui {
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     platform::keepFreedMemory();
+    // The hourglass while a statement waits for another workstation's lock; a report's worker
+    // thread waits under the progress window's own.
+    db::Connection::setWaitNotifier([](bool waiting) {
+        if (QThread::currentThread() != instance()->thread()) return;
+        if (waiting) setOverrideCursor(Qt::WaitCursor);
+        else restoreOverrideCursor();
+    });
+}
+
+Application::~Application()
+{
+    db::Connection::setWaitNotifier(nullptr);
 }
 
 namespace {

@@ -73,6 +73,12 @@ void setSharedConnection(std::function<db::Connection*()> provider)
 
 void showApplicationError(const std::exception& e, const QString& object, const QString& procedure, int line)
 {
+    // Another workstation held the database: nothing is wrong with the program, and the user
+    // tries again with what the window still shows.
+    if (const auto* d = dynamic_cast<const DbError*>(&e); d && d->busy()) {
+        MsgBox(d->description(), Buttons::OK, Icon::Exclamation);
+        return;
+    }
     MsgBox(applicationErrorText(describe(e), object, procedure, line), Buttons::OK, Icon::Exclamation,
            QStringLiteral("Application Error"));
 }

@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "ui/DateBox.h"
 #include "ui/KeyPress.h"
+#include "ui/TextLimit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -242,6 +243,7 @@ void Window::unload()
 
 void Window::wireHandlers()
 {
+    applyTextLimits(m_self);
     if (!m_events) {
         m_events = new WindowEvents(this);
         // Closing: Form_QueryUnload may keep the window open; then Form_Unload runs once.

@@ -250,7 +250,7 @@ void frmAdjustCount::save()
     a.location = cboLocation->Tag();
     a.item = m_item;
     a.document = txtDocNum->text().trimmed();
-    a.justification = txtRemarks->toPlainText().left(255);
+    a.justification = txtRemarks->toPlainText();
     a.user = gstrUserID;
     a.count = zoban() ? modTools::Val(txtManualCount->text()) : double(std::llround(modTools::Val(txtManualCount->text())));
     if (!serverDated) a.date = txtTransDate->dateTime();

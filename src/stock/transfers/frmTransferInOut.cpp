@@ -18,7 +18,6 @@
 
 #include <QLocale>
 #include <QPlainTextEdit>
-#include <QTextCursor>
 #include <cmath>
 
 INV_REGISTER_WINDOW(frmTransferInOut)
@@ -50,8 +49,6 @@ bool plainNumber(const QString& text, double& value)
     value = QLocale::c().toDouble(t, &ok);
     return ok && std::isfinite(value);
 }
-
-constexpr int kRemarksLength = 500;
 
 QString quantityText(double q)
 {
@@ -90,13 +87,6 @@ frmTransferInOut::frmTransferInOut(QWidget* parent) : QDialog(parent), ui::Windo
     grdDetails->setEditTriggers(QAbstractItemView::NoEditTriggers);
     wireHandlers();
     useEntryKeys();
-    // The remarks stop at their column's length, typed or pasted.
-    connect(txtRemarks, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = txtRemarks->toPlainText();
-        if (text.size() <= kRemarksLength) return;
-        txtRemarks->setPlainText(text.left(kRemarksLength));
-        txtRemarks->moveCursor(QTextCursor::End);
-    });
 }
 
 QString frmTransferInOut::source() const
