@@ -91,14 +91,19 @@ void listAll(Env& env)
 
 // Every item with its supplier and classification names, in code order (numeric codes by length,
 // codes holding a "P" last): one read of the items with two lookups each and one sort.
+QString bareItemList(const QString& where)
+{
+    return QStringLiteral("SELECT I.ItemID, I.GLCode, I.ItemName, I.ItemDesc, S.SupplierName, I.MarkupIn, I.MarkupOut, "
+                          "CASE WHEN I.ItemStatus = 1 THEN 'Inactive' ELSE 'Active' END, I.Packing, I.ListCost, K.ItemClassificationName "
+                          "FROM tbInvMaster I LEFT JOIN tbInvSupplier S ON S.SupplierID = I.SupplierID "
+                          "LEFT JOIN tbInvClassification K ON K.ItemClassificationID = I.ItemClassificationID %1"
+                          "ORDER BY CASE WHEN UPPER(I.ItemID) LIKE '%P%' THEN 1 ELSE 0 END, LENGTH(I.ItemID), I.ItemID")
+        .arg(where);
+}
+
 void listAllBare(Env& env)
 {
-    bare::rows(env.qt(),
-               QStringLiteral("SELECT I.ItemID, I.GLCode, I.ItemName, I.ItemDesc, S.SupplierName, I.MarkupIn, I.MarkupOut, "
-                              "CASE WHEN I.ItemStatus = 1 THEN 'Inactive' ELSE 'Active' END, I.Packing, I.ListCost, K.ItemClassificationName "
-                              "FROM tbInvMaster I LEFT JOIN tbInvSupplier S ON S.SupplierID = I.SupplierID "
-                              "LEFT JOIN tbInvClassification K ON K.ItemClassificationID = I.ItemClassificationID "
-                              "ORDER BY CASE WHEN UPPER(I.ItemID) LIKE '%P%' THEN 1 ELSE 0 END, LENGTH(I.ItemID), I.ItemID"));
+    bare::rows(env.qt(), bareItemList(QString()));
 }
 
 // ---- the save of an item at thirty locations
@@ -208,13 +213,7 @@ void saveBare(Env& env)
               {{QStringLiteral("u"), env.userId}, {QStringLiteral("t"), QStringLiteral("Edited in Master File Item# : ") + s.item}});
     if (!d.commit()) throw std::runtime_error("no commit");
     // The list shown again: the active G-Map items (none in the generated hospital).
-    bare::rows(d, QStringLiteral("SELECT I.ItemID, I.GLCode, I.ItemName, I.ItemDesc, S.SupplierName, I.MarkupIn, I.MarkupOut, "
-                                 "CASE WHEN I.ItemStatus = 1 THEN 'Inactive' ELSE 'Active' END, I.Packing, I.ListCost, K.ItemClassificationName "
-                                 "FROM tbInvMaster I LEFT JOIN tbInvSupplier S ON S.SupplierID = I.SupplierID "
-                                 "LEFT JOIN tbInvClassification K ON K.ItemClassificationID = I.ItemClassificationID "
-                                 "WHERE COALESCE(I.ItemStatus, 0) <> 1 AND COALESCE(I.isGMAP, 0) = ? "
-                                 "ORDER BY CASE WHEN UPPER(I.ItemID) LIKE '%P%' THEN 1 ELSE 0 END, LENGTH(I.ItemID), I.ItemID"),
-               {1});
+    bare::rows(d, bareItemList(QStringLiteral("WHERE COALESCE(I.ItemStatus, 0) <> 1 AND COALESCE(I.isGMAP, 0) = ? ")), {1});
 }
 
 // ---- the rebuild of every room-class price
