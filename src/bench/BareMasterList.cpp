@@ -2,40 +2,65 @@
 
 namespace bench {
 
-QString bareMasterList(const QString& classification, const QString& classificationJoin)
+namespace {
+
+// Per item of the location with card rows (C): balance before :start and before :end, the period's
+// quantities in and out, and whether it moved in the period.
+QString cardFigures(bool sqlite)
+{
+    const QString moved = QStringLiteral(
+        "SUM(CASE WHEN T.TransDate >= :start AND T.TransDate < :end AND T.SummaryCode IN ('PU', 'RT', 'PC', 'CC', 'WR') "
+        "THEN T.Quantity ELSE 0 END) AS QtyIn, "
+        "SUM(CASE WHEN T.TransDate >= :start AND T.TransDate < :end AND T.SummaryCode IN ('WD', 'RS', 'PH', 'CS') "
+        "THEN T.Quantity ELSE 0 END) AS QtyOut, "
+        "MAX(CASE WHEN T.TransDate >= :start AND T.TransDate < :end THEN 1 ELSE 0 END) AS Moved");
+    if (sqlite) {
+        const QString last = QStringLiteral(
+            "(SELECT T.Balance FROM tbInvStockCard T WHERE T.LocationID = I.LocationID AND T.ItemID = I.ItemID AND T.TransDate < %1 "
+            "ORDER BY T.TransDate DESC, T.SequenceNumber DESC LIMIT 1)");
+        return QStringLiteral(
+                   "SELECT I.ItemID, %1 AS StartBalance, %2 AS EndBalance, P.QtyIn, P.QtyOut, P.Moved "
+                   "FROM tbInvent I LEFT JOIN (SELECT T.ItemID, %3 FROM tbInvStockCard T WHERE T.LocationID = :location "
+                   "AND T.TransDate >= :start AND T.TransDate < :end GROUP BY T.ItemID) P ON P.ItemID = I.ItemID "
+                   "WHERE I.LocationID = :location AND EXISTS (SELECT 1 FROM tbInvStockCard T WHERE T.LocationID = I.LocationID "
+                   "AND T.ItemID = I.ItemID)")
+            .arg(last.arg(QStringLiteral(":start")), last.arg(QStringLiteral(":end")), moved);
+    }
+    return QStringLiteral(
+               "SELECT T.ItemID, MAX(CASE WHEN T.Part = 0 AND T.Newest = 1 THEN T.Balance END) AS StartBalance, "
+               "COALESCE(MAX(CASE WHEN T.Part = 1 AND T.Newest = 1 THEN T.Balance END), "
+               "MAX(CASE WHEN T.Part = 0 AND T.Newest = 1 THEN T.Balance END)) AS EndBalance, %1 "
+               "FROM (SELECT T.*, ROW_NUMBER() OVER (PARTITION BY T.ItemID, T.Part ORDER BY T.TransDate DESC, T.SequenceNumber DESC) AS Newest "
+               "FROM (SELECT ItemID, TransDate, SequenceNumber, Balance, SummaryCode, Quantity, "
+               "CASE WHEN TransDate < :start THEN 0 WHEN TransDate < :end THEN 1 ELSE 2 END AS Part "
+               "FROM tbInvStockCard WHERE LocationID = :location) T) T GROUP BY T.ItemID")
+        .arg(moved);
+}
+
+} // namespace
+
+QString bareMasterList(bool sqlite, const QString& classification, const QString& classificationJoin)
 {
     const bool own = classification.isEmpty();
-    const QString before = QStringLiteral(
-        "(SELECT S.Balance FROM tbInvStockCard S WHERE S.LocationID = A.LocationID AND S.ItemID = A.ItemID "
-        "AND S.TransDate < %1 ORDER BY S.TransDate DESC, S.SequenceNumber DESC LIMIT 1)");
+    const QString atEnd = QStringLiteral("CASE WHEN C.ItemID IS NULL THEN COALESCE(A.OnHand, 0) ELSE COALESCE(C.EndBalance, 0) END");
     return QStringLiteral(
-               "WITH Z AS MATERIALIZED (SELECT A.ItemID, "
-               "CASE WHEN EXISTS (SELECT 1 FROM tbInvStockCard S WHERE S.LocationID = A.LocationID AND S.ItemID = A.ItemID) THEN 1 ELSE 0 END AS HasCard, "
-               "%1 AS StartBalance, %2 AS EndBalance FROM tbInvent A WHERE A.LocationID = :location) "
-               "INSERT INTO tbInvRptMasterInvList (SessionKey, LocationID, Location, ItemID, ItemName, ItemDesc, ClassificationName, "
+               "%1INSERT INTO tbInvRptMasterInvList (SessionKey, LocationID, Location, ItemID, ItemName, ItemDesc, ClassificationName, "
                "UnitOfMeasure, Packing, BeginningBalance, QuantityIn, QuantityOut, OnHand, AverageCost, ListCost, TotalCost, ExpiryDate) "
                "SELECT CAST(:session AS VARCHAR(40)), A.LocationID, L.Location, A.ItemID, COALESCE(B.ItemName, ''), COALESCE(B.ItemDesc, ''), "
-               "%3, U.UnitOfMeasure, B.Packing, "
-               "CASE WHEN Z.HasCard = 1 THEN COALESCE(Z.StartBalance, 0) ELSE COALESCE(A.OnHand, 0) END, "
-               "COALESCE(M.QtyIn, 0), COALESCE(M.QtyOut, 0), "
-               "CASE WHEN Z.HasCard = 1 THEN COALESCE(Z.EndBalance, 0) ELSE COALESCE(A.OnHand, 0) END, "
-               "COALESCE(A.AverageCost, B.AverageCost, 0), B.ListCost, "
-               "ROUND(CAST((CASE WHEN Z.HasCard = 1 THEN COALESCE(Z.EndBalance, 0) ELSE COALESCE(A.OnHand, 0) END) "
-               "* COALESCE(A.AverageCost, B.AverageCost, 0) AS NUMERIC), 4), "
+               "%2, U.UnitOfMeasure, B.Packing, "
+               "CASE WHEN C.ItemID IS NULL THEN COALESCE(A.OnHand, 0) ELSE COALESCE(C.StartBalance, 0) END, "
+               "COALESCE(C.QtyIn, 0), COALESCE(C.QtyOut, 0), %3, COALESCE(A.AverageCost, B.AverageCost, 0), B.ListCost, "
+               "ROUND(CAST(%3 * COALESCE(A.AverageCost, B.AverageCost, 0) AS NUMERIC), 4), "
                "CASE WHEN A.ExpiryDate < '1900-01-02' THEN NULL ELSE A.ExpiryDate END "
-               "FROM tbInvent A INNER JOIN Z ON Z.ItemID = A.ItemID "
+               "FROM tbInvent A LEFT JOIN %4 ON C.ItemID = A.ItemID "
                "LEFT JOIN tbInvMaster B ON B.ItemID = A.ItemID "
                "LEFT JOIN tbInvLocation L ON L.LocationID = A.LocationID "
-               "%4"
+               "%5"
                "LEFT JOIN tbInvUnitOfMeasure U ON U.UnitOfMeasureID = B.UnitOfMeasureID "
-               "LEFT JOIN (SELECT ItemID, "
-               "  SUM(CASE WHEN SummaryCode IN ('PU', 'RT', 'PC', 'CC', 'WR') THEN Quantity ELSE 0 END) AS QtyIn, "
-               "  SUM(CASE WHEN SummaryCode IN ('WD', 'RS', 'PH', 'CS') THEN Quantity ELSE 0 END) AS QtyOut "
-               "  FROM tbInvStockCard WHERE LocationID = :location AND TransDate >= :start AND TransDate < :end "
-               "  GROUP BY ItemID) M ON M.ItemID = A.ItemID "
-               "WHERE A.LocationID = :location AND ((A.ItemStatus = 0 OR A.ItemStatus IS NULL) OR M.ItemID IS NOT NULL)")
-        .arg(before.arg(QStringLiteral(":start")), before.arg(QStringLiteral(":end")),
-             own ? QStringLiteral("COALESCE(D.ItemClassificationName, '')") : classification,
+               "WHERE A.LocationID = :location AND ((A.ItemStatus = 0 OR A.ItemStatus IS NULL) OR C.Moved = 1)")
+        .arg(sqlite ? QStringLiteral("WITH C AS MATERIALIZED (%1) ").arg(cardFigures(true)) : QString(),
+             own ? QStringLiteral("COALESCE(D.ItemClassificationName, '')") : classification, atEnd,
+             sqlite ? QStringLiteral("C") : QStringLiteral("(%1) C").arg(cardFigures(false)),
              own ? QStringLiteral("LEFT JOIN tbInvClassification D ON D.ItemClassificationID = B.ItemClassificationID ") : classificationJoin);
 }
 

@@ -39,6 +39,9 @@ struct Case {
     std::function<void(Env&)> project;   // timed: the program's code
     std::function<void(Env&)> bare;      // timed: the bare statements of the same work
     std::function<void(Env&)> after;     // untimed, after each project run; may be empty
+    // Why the ratio is no measure of this case (a time no person waits on, however far above its
+    // floor); printed beside the ratio. Empty: the case is judged by its ratio.
+    QString reason = {};
 };
 
 // Every registered case, in the order of registration.
@@ -49,9 +52,11 @@ struct Registrar {
 };
 
 // Statements straight through Qt SQL, values bound by position ("?"), every value of every row
-// read. Throw std::runtime_error on a failed statement. A statement with values is prepared once
-// per connection on PostgreSQL and kept for the next runs, as the program keeps its own; SQLite
-// prepares it for each run, as the program does.
+// read and held until the call returns (as a program holds the rows it shows). Throw
+// std::runtime_error on a failed statement. A statement with values is prepared once per
+// connection on PostgreSQL and kept for the next runs, as the program keeps its own; SQLite
+// prepares a single statement for each run, as the program does, and many rows of one write
+// (insertRows, updateRows) with one statement prepared once.
 namespace bare {
 // The prepared statement of that text, to bind and run (valid until the next call on SQLite).
 QSqlQuery& prepared(QSqlDatabase db, const QString& sql);
@@ -73,6 +78,10 @@ QString arrayOfValues(const QVariantList& values);
 // row on SQLite, one statement over unnested arrays (one per column) on PostgreSQL. Each column is
 // "name TYPE", the type of its PostgreSQL array ("ItemID VARCHAR", "Quantity FLOAT8").
 void insertRows(QSqlDatabase db, const QString& table, const QStringList& columns, const QList<QVariantList>& rows);
+// Many rows updated by their keys, written by hand as the program writes them: one UPDATE prepared
+// once and run for each row on SQLite, one UPDATE ... FROM unnested arrays on PostgreSQL. Keys and
+// columns are "name TYPE" as for insertRows; each row holds the key values first. The rows changed.
+int updateRows(QSqlDatabase db, const QString& table, const QStringList& keys, const QStringList& columns, const QList<QVariantList>& rows);
 } // namespace bare
 
 } // namespace bench

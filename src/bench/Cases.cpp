@@ -20,6 +20,7 @@
 #include "ui/ScriptedUi.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QDialog>
 #include <QDir>
@@ -204,16 +205,25 @@ const Registrar cases{{
          ui::DataCombo box;
          for (int i = 0; i < 50; ++i) modInventory::LoadLocation(box, false, true);
      },
+     // The floor of filling a box: the locations read and put into a plain combo box.
      [](Env& env) {
-         for (int i = 0; i < 50; ++i)
-             bare::rows(env.qt(), QStringLiteral("SELECT Location, LocationID FROM tbInvLocation WHERE (NOT Status = 'I' OR Status IS NULL) ORDER BY Location"));
+         QComboBox box;
+         for (int i = 0; i < 50; ++i) {
+             QSqlQuery q(env.qt());
+             q.setForwardOnly(true);
+             if (!q.exec(QStringLiteral("SELECT Location, LocationID FROM tbInvLocation WHERE (NOT Status = 'I' OR Status IS NULL) ORDER BY Location")))
+                 throw std::runtime_error(q.lastError().text().toStdString());
+             box.clear();
+             while (q.next()) box.addItem(q.value(0).toString(), q.value(1));
+             box.setCurrentIndex(box.findData(modInventory::gstrDefaultLocation));
+         }
      },
      {}},
 
     {QStringLiteral("MasterInvListReport"), QStringLiteral("largest location, three months"),
      [](Env& env) { modInventory::MasterInvListReport(env.largestLocation, periodStart(), periodEnd()); },
      [](Env& env) {
-         bareNamedFill(env, QStringLiteral("tbInvRptMasterInvList"), bareMasterList(),
+         bareNamedFill(env, QStringLiteral("tbInvRptMasterInvList"), bareMasterList(sqlite(env)),
                        {{QStringLiteral("session"), report::sessionKey()}, {QStringLiteral("location"), env.largestLocation},
                         {QStringLiteral("start"), startDate()}, {QStringLiteral("end"), endDate()}});
      },
@@ -326,7 +336,9 @@ const Registrar cases{{
      [](Env& env) {
          closeStartedWindows();
          env.login();
-     }},
+     },
+     QStringLiteral("a tenth of a second from the login's OK to the main window, once a working day; the bare side only reads the "
+                    "login's rows and builds no window")},
 }};
 
 } // namespace

@@ -219,14 +219,15 @@ int rows(QSqlDatabase db, const QString& sql, const QVariantList& values)
     QSqlQuery& q = run(db, sql, values, own);
     const Finished done{q};
     const int columns = q.record().count();
-    int n = 0;
-    QVariantList row;
+    // The rows are kept, as a program that shows or uses them keeps them, and let go at the end.
+    std::vector<QVariantList> kept;
     while (q.next()) {
-        row.clear();
+        QVariantList row;
+        row.reserve(columns);
         for (int i = 0; i < columns; ++i) row.append(q.value(i));
-        ++n;
+        kept.push_back(std::move(row));
     }
-    return n;
+    return int(kept.size());
 }
 
 int exec(QSqlDatabase db, const QString& sql, const QVariantList& values)
@@ -295,6 +296,51 @@ void insertRows(QSqlDatabase db, const QString& table, const QStringList& column
     }
     exec(db, QStringLiteral("INSERT INTO %1 (%2) SELECT * FROM unnest(%3)").arg(table, names.join(QStringLiteral(", ")), arrays.join(QStringLiteral(", "))),
          values);
+}
+
+int updateRows(QSqlDatabase db, const QString& table, const QStringList& keys, const QStringList& columns, const QList<QVariantList>& rows)
+{
+    if (rows.isEmpty()) return 0;
+    const QStringList all = keys + columns;
+    QStringList names, types;
+    for (const QString& c : all) {
+        names << c.section(QLatin1Char(' '), 0, 0);
+        types << c.section(QLatin1Char(' '), 1);
+    }
+    const int k = int(keys.size());
+    QStringList set, where;
+    if (db.driverName() == QLatin1String("QSQLITE")) {
+        for (int i = k; i < names.size(); ++i) set << names[i] + QStringLiteral(" = ?");
+        for (int i = 0; i < k; ++i) where << names[i] + QStringLiteral(" = ?");
+        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, set.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
+        QSqlQuery q(db);
+        if (!q.prepare(sql)) throw std::runtime_error((q.lastError().text() + QLatin1Char('\n') + sql).toStdString());
+        int changed = 0;
+        for (const QVariantList& r : rows) {
+            for (int i = k; i < r.size(); ++i) q.bindValue(i - k, r.at(i));
+            for (int i = 0; i < k; ++i) q.bindValue(int(r.size()) - k + i, r.at(i));
+            if (!q.exec()) throw std::runtime_error((q.lastError().text() + QLatin1Char('\n') + sql).toStdString());
+            changed += q.numRowsAffected();
+        }
+        return changed;
+    }
+    QStringList arrays, aliases;
+    QVariantList values;
+    for (int i = 0; i < names.size(); ++i) {
+        arrays << QStringLiteral("CAST(? AS %1[])").arg(types.at(i));
+        aliases << QStringLiteral("c%1").arg(i);
+        QVariantList column;
+        column.reserve(rows.size());
+        for (const QVariantList& r : rows) column << r.at(i);
+        values << arrayOfValues(column);
+        if (i < k) where << QStringLiteral("%1.%2 = V.c%3").arg(table, names.at(i)).arg(i);
+        else set << QStringLiteral("%1 = V.c%2").arg(names.at(i)).arg(i);
+    }
+    return exec(db,
+                QStringLiteral("UPDATE %1 SET %2 FROM unnest(%3) AS V(%4) WHERE %5")
+                    .arg(table, set.join(QStringLiteral(", ")), arrays.join(QStringLiteral(", ")), aliases.join(QStringLiteral(", ")),
+                         where.join(QStringLiteral(" AND "))),
+                values);
 }
 
 } // namespace bare

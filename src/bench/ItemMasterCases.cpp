@@ -12,6 +12,7 @@
 #include "ui/ScriptedUi.h"
 
 #include <QDialog>
+#include <QMap>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -69,19 +70,40 @@ frmBuildProduct& window(Env& env)
 
 // ---- the listing
 
+// Every item of the hospital, whatever its size.
+int itemCount(Env& env)
+{
+    static QMap<QString, int> counts;
+    if (!counts.contains(env.engineName()))
+        counts[env.engineName()] = env.db().value(QStringLiteral("SELECT COUNT(*) FROM tbInvMaster")).toInt();
+    return counts[env.engineName()];
+}
+
 void listAll(Env& env)
 {
     frmBuildProduct& w = window(env);
     w.chkSearchALL->setChecked(true);
     w.RefreshData();
-    if (w.grdListing->Rows() < 50001) throw std::runtime_error("the listing holds too few items");
+    if (w.grdListing->Rows() - 1 != itemCount(env)) throw std::runtime_error("the listing does not hold every item");
     // The amount of the last row as the grid shows it.
     if (w.grdListing->TextMatrix(w.grdListing->Rows() - 1, 9).isNull()) throw std::runtime_error("no amount");
 }
 
+// Every item with its supplier and classification names, in code order (numeric codes by length,
+// codes holding a "P" last): one read of the items with two lookups each and one sort.
+QString bareItemList(const QString& where)
+{
+    return QStringLiteral("SELECT I.ItemID, I.GLCode, I.ItemName, I.ItemDesc, S.SupplierName, I.MarkupIn, I.MarkupOut, "
+                          "CASE WHEN I.ItemStatus = 1 THEN 'Inactive' ELSE 'Active' END, I.Packing, I.ListCost, K.ItemClassificationName "
+                          "FROM tbInvMaster I LEFT JOIN tbInvSupplier S ON S.SupplierID = I.SupplierID "
+                          "LEFT JOIN tbInvClassification K ON K.ItemClassificationID = I.ItemClassificationID %1"
+                          "ORDER BY CASE WHEN UPPER(I.ItemID) LIKE '%P%' THEN 1 ELSE 0 END, LENGTH(I.ItemID), I.ItemID")
+        .arg(where);
+}
+
 void listAllBare(Env& env)
 {
-    bareNamed(env.qt(), itemMasterListSql(env.db().dialect(), false, false, false, false, false, true), {});
+    bare::rows(env.qt(), bareItemList(QString()));
 }
 
 // ---- the save of an item at thirty locations
@@ -190,8 +212,8 @@ void saveBare(Env& env)
     bareNamed(d, QStringLiteral("INSERT INTO tbInvUserLog (UserID, ModuleName, LogText, LogDate) VALUES (:u, 'Inventory', :t, %1)").arg(env.db().dialect().now()),
               {{QStringLiteral("u"), env.userId}, {QStringLiteral("t"), QStringLiteral("Edited in Master File Item# : ") + s.item}});
     if (!d.commit()) throw std::runtime_error("no commit");
-    bareNamed(d, itemMasterListSql(env.db().dialect(), true, true, false, false, false, true),
-              {{QStringLiteral("status"), 0}, {QStringLiteral("gmap"), 1}});
+    // The list shown again: the active G-Map items (none in the generated hospital).
+    bare::rows(d, bareItemList(QStringLiteral("WHERE COALESCE(I.ItemStatus, 0) <> 1 AND COALESCE(I.isGMAP, 0) = ? ")), {1});
 }
 
 // ---- the rebuild of every room-class price
@@ -205,17 +227,35 @@ void rebuildAll(Env& env)
     t.commit();
 }
 
+// The same rebuild written by hand: every room-class price of every stock row (locations that
+// take price updates) deleted, computed anew from the item's cost and the room class's mark-up
+// (four decimals, a half to even), and logged from the rows written. The program's three
+// statements are this work's floor: the bare side writes its own.
 void rebuildAllBare(Env& env)
 {
     db::Connection& c = env.db();
     server::ensurePriceFunctions(c);
-    RoomRateRebuild r;
-    r.ListCost = modInventory::isListCost;
-    r.UserID = env.userId;
+    const bool lite = sqlite(env);
+    const QString cost = modInventory::isListCost ? (lite ? QStringLiteral("M.ListCost") : QStringLiteral("CAST(M.ListCost AS NUMERIC)"))
+                                                  : QStringLiteral("M.AverageCost");
+    const QString markup = lite ? QStringLiteral("COALESCE(R.RoomRateMarkUp, 0)") : QStringLiteral("COALESCE(CAST(R.RoomRateMarkUp AS NUMERIC), 0)");
+    const QString updated = QStringLiteral("LocationID NOT IN (SELECT LocationID FROM tbInvLocation WHERE COALESCE(ExcludePriceUpdate, 0) <> 0)");
     QSqlDatabase d = env.qt();
-    if (!d.transaction()) throw std::runtime_error("no transaction");
-    for (const Statement& s : roomRateStatements(c.dialect(), r)) bareNamed(d, s.first, s.second);
-    if (!d.commit()) throw std::runtime_error("no commit");
+    bare::begin(env);
+    bare::exec(d, QStringLiteral("DELETE FROM tbInvSocialize WHERE ") + updated);
+    bare::exec(d, QStringLiteral("INSERT INTO tbInvSocialize (LocationID, ItemID, RoomClassID, ListCost, AverageCost, RoomRate, SellingPriceIn, "
+                                 "SellingPriceOut) SELECT P.LocationID, P.ItemID, P.RoomClassID, P.ListCost, P.AverageCost, P.RoomRateMarkUp, "
+                                 "P.Price, P.Price FROM (SELECT A.LocationID, A.ItemID, R.RoomClassID, M.ListCost, M.AverageCost, R.RoomRateMarkUp, "
+                                 "fn_EvenRound4(%1 * (1 + %2 / 100)) AS Price FROM tbInvent A CROSS JOIN BUILD_FILE.TbCoRoomClass R "
+                                 "LEFT JOIN tbInvMaster M ON M.ItemID = A.ItemID LEFT JOIN tbInvLocation L ON L.LocationID = A.LocationID "
+                                 "WHERE COALESCE(L.ExcludePriceUpdate, 0) = 0 AND COALESCE(A.ItemID, '') <> '') P")
+                      .arg(cost, markup));
+    bare::exec(d, QStringLiteral("INSERT INTO tbinvSocializePriceChangeLog (LocationID, ItemID, RoomClassID, ListCost, AverageCost, RoomRate, "
+                                 "SellingPriceIn, SellingPriceOut, UserID, TransDate) SELECT LocationID, ItemID, RoomClassID, ListCost, AverageCost, "
+                                 "RoomRate, SellingPriceIn, SellingPriceOut, %1, %2 FROM tbInvSocialize WHERE %3")
+                      .arg(lite ? QStringLiteral("?") : QStringLiteral("CAST(? AS VARCHAR(20))"), c.dialect().now(), updated),
+               {env.userId});
+    bare::commit(env);
 }
 
 // The change logs of the rebuilds grow by a whole price list a run: emptied between the runs.

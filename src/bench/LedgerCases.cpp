@@ -17,38 +17,57 @@ namespace {
 const QDate kStart(2024, 1, 1);
 const QDate kEnd(2025, 1, 1);
 
-QString bareItemLedger()
+// The item's stock rows with their card figures: SQLite seeks each location's last row before each
+// date, PostgreSQL reads the item's card rows at its locations once, ranked per location and part
+// of the year.
+QString bareItemLedger(bool sqlite)
 {
-    const QString before = QStringLiteral(
-        "(SELECT S.Balance FROM tbInvStockCard S WHERE S.LocationID = A.LocationID AND S.ItemID = A.ItemID "
-        "AND S.TransDate < %1 ORDER BY S.TransDate DESC, S.SequenceNumber DESC LIMIT 1)");
-    return QStringLiteral(
-               "WITH Z AS MATERIALIZED (SELECT A.LocationID, "
-               "CASE WHEN EXISTS (SELECT 1 FROM tbInvStockCard S WHERE S.LocationID = A.LocationID AND S.ItemID = A.ItemID) THEN 1 ELSE 0 END AS HasCard, "
-               "%1 AS StartBalance, %2 AS EndBalance FROM tbInvent A WHERE A.ItemID = :item) "
+    const QString sums = QStringLiteral(
+        "SUM(CASE WHEN T.TransDate >= :start AND T.TransDate < :end AND T.SummaryCode IN ('PU', 'RT', 'PC', 'CC', 'WR') "
+        "THEN T.Quantity ELSE 0 END) AS QtyIn, "
+        "SUM(CASE WHEN T.TransDate >= :start AND T.TransDate < :end AND T.SummaryCode IN ('WD', 'RS', 'PH', 'CS') "
+        "THEN T.Quantity ELSE 0 END) AS QtyOut");
+    QString figures;
+    if (sqlite) {
+        const QString last = QStringLiteral(
+            "(SELECT T.Balance FROM tbInvStockCard T WHERE T.LocationID = I.LocationID AND T.ItemID = I.ItemID AND T.TransDate < %1 "
+            "ORDER BY T.TransDate DESC, T.SequenceNumber DESC LIMIT 1)");
+        figures = QStringLiteral(
+                      "WITH C AS MATERIALIZED (SELECT I.LocationID, %1 AS StartBalance, %2 AS EndBalance, P.QtyIn, P.QtyOut FROM tbInvent I "
+                      "LEFT JOIN (SELECT T.LocationID, %3 FROM tbInvent J INNER JOIN tbInvStockCard T ON T.LocationID = J.LocationID "
+                      "AND T.ItemID = J.ItemID WHERE J.ItemID = :item AND T.TransDate >= :start AND T.TransDate < :end GROUP BY T.LocationID) P "
+                      "ON P.LocationID = I.LocationID WHERE I.ItemID = :item AND EXISTS (SELECT 1 FROM tbInvStockCard T "
+                      "WHERE T.LocationID = I.LocationID AND T.ItemID = I.ItemID)) ")
+                      .arg(last.arg(QStringLiteral(":start")), last.arg(QStringLiteral(":end")), sums);
+    } else {
+        figures = QStringLiteral(
+                      "WITH C AS (SELECT T.LocationID, MAX(CASE WHEN T.Part = 0 AND T.Newest = 1 THEN T.Balance END) AS StartBalance, "
+                      "COALESCE(MAX(CASE WHEN T.Part = 1 AND T.Newest = 1 THEN T.Balance END), "
+                      "MAX(CASE WHEN T.Part = 0 AND T.Newest = 1 THEN T.Balance END)) AS EndBalance, %1 "
+                      "FROM (SELECT T.*, ROW_NUMBER() OVER (PARTITION BY T.LocationID, T.Part ORDER BY T.TransDate DESC, T.SequenceNumber DESC) "
+                      "AS Newest FROM (SELECT T.LocationID, T.TransDate, T.SequenceNumber, T.Balance, T.SummaryCode, T.Quantity, "
+                      "CASE WHEN T.TransDate < :start THEN 0 WHEN T.TransDate < :end THEN 1 ELSE 2 END AS Part "
+                      "FROM tbInvent J INNER JOIN tbInvStockCard T ON T.LocationID = J.LocationID AND T.ItemID = J.ItemID "
+                      "WHERE J.ItemID = :item) T) T GROUP BY T.LocationID) ")
+                      .arg(sums);
+    }
+    const QString atEnd = QStringLiteral("CASE WHEN C.LocationID IS NULL THEN COALESCE(A.OnHand, 0) ELSE COALESCE(C.EndBalance, 0) END");
+    return figures + QStringLiteral(
                "INSERT INTO tbInvRptMasterInvList (SessionKey, LocationID, Location, ItemID, ItemName, ItemDesc, ClassificationName, "
                "UnitOfMeasure, Packing, BeginningBalance, QuantityIn, QuantityOut, OnHand, AverageCost, ListCost, TotalCost, ExpiryDate) "
                "SELECT CAST(:session AS VARCHAR(40)), A.LocationID, COALESCE(L.Location, A.LocationID), A.ItemID, COALESCE(B.ItemName, ''), "
                "COALESCE(B.ItemDesc, ''), COALESCE(D.ItemClassificationName, ''), U.UnitOfMeasure, B.Packing, "
-               "CASE WHEN Z.HasCard = 1 THEN COALESCE(Z.StartBalance, 0) ELSE COALESCE(A.OnHand, 0) END, "
-               "COALESCE(M.QtyIn, 0), COALESCE(M.QtyOut, 0), "
-               "CASE WHEN Z.HasCard = 1 THEN COALESCE(Z.EndBalance, 0) ELSE COALESCE(A.OnHand, 0) END, "
-               "COALESCE(A.AverageCost, B.AverageCost, 0), B.ListCost, "
-               "ROUND(CAST((CASE WHEN Z.HasCard = 1 THEN COALESCE(Z.EndBalance, 0) ELSE COALESCE(A.OnHand, 0) END) "
-               "* COALESCE(A.AverageCost, B.AverageCost, 0) AS NUMERIC), 4), "
+               "CASE WHEN C.LocationID IS NULL THEN COALESCE(A.OnHand, 0) ELSE COALESCE(C.StartBalance, 0) END, "
+               "COALESCE(C.QtyIn, 0), COALESCE(C.QtyOut, 0), %1, COALESCE(A.AverageCost, B.AverageCost, 0), B.ListCost, "
+               "ROUND(CAST(%1 * COALESCE(A.AverageCost, B.AverageCost, 0) AS NUMERIC), 4), "
                "CASE WHEN A.ExpiryDate < '1900-01-02' THEN NULL ELSE A.ExpiryDate END "
-               "FROM tbInvent A INNER JOIN Z ON Z.LocationID = A.LocationID "
+               "FROM tbInvent A LEFT JOIN C ON C.LocationID = A.LocationID "
                "LEFT JOIN tbInvMaster B ON B.ItemID = A.ItemID "
                "LEFT JOIN tbInvLocation L ON L.LocationID = A.LocationID "
                "LEFT JOIN tbInvClassification D ON D.ItemClassificationID = B.ItemClassificationID "
                "LEFT JOIN tbInvUnitOfMeasure U ON U.UnitOfMeasureID = B.UnitOfMeasureID "
-               "LEFT JOIN (SELECT LocationID, "
-               "  SUM(CASE WHEN SummaryCode IN ('PU', 'RT', 'PC', 'CC', 'WR') THEN Quantity ELSE 0 END) AS QtyIn, "
-               "  SUM(CASE WHEN SummaryCode IN ('WD', 'RS', 'PH', 'CS') THEN Quantity ELSE 0 END) AS QtyOut "
-               "  FROM tbInvStockCard WHERE ItemID = :item AND TransDate >= :start AND TransDate < :end "
-               "  GROUP BY LocationID) M ON M.LocationID = A.LocationID "
                "WHERE A.ItemID = :item")
-        .arg(before.arg(QStringLiteral(":start")), before.arg(QStringLiteral(":end")));
+        .arg(atEnd);
 }
 
 const Registrar cases{{
@@ -65,7 +84,7 @@ const Registrar cases{{
          for (int i = 0; i < 50 && i < env.items.size(); ++i) {
              d.transaction();
              bare::exec(d, QStringLiteral("DELETE FROM tbInvRptMasterInvList WHERE SessionKey = ?"), {report::sessionKey()});
-             QSqlQuery& q = bare::prepared(d, bareItemLedger());
+             QSqlQuery& q = bare::prepared(d, bareItemLedger(env.info.engine == db::Engine::SQLite));
              q.bindValue(QStringLiteral(":session"), report::sessionKey());
              q.bindValue(QStringLiteral(":item"), env.items[i]);
              q.bindValue(QStringLiteral(":start"), kStart);

@@ -366,8 +366,12 @@ const Registrar cases{{
      keystroke, keystrokeBare, resetSearch},
     {QStringLiteral("ForOrderOrder500"), QStringLiteral("\"&Order Items\" of 500 checked rows"), order500, order500Bare, {}},
     {QStringLiteral("ForOrderItemInfo"), QStringLiteral("20 items' for-order information loaded (months and figures)"), itemInfo,
-     itemInfoBare, {}},
-    {QStringLiteral("ForOrderPOLineChart"), QStringLiteral("20 PO lines' consumption charts loaded"), graphCons, graphConsBare, {}},
+     itemInfoBare, {},
+     QStringLiteral("a window of its own per item, opened at a click: tens of milliseconds each, mostly the window and its chart built; "
+                    "the bare side reads the same rows and builds no window")},
+    {QStringLiteral("ForOrderPOLineChart"), QStringLiteral("20 PO lines' consumption charts loaded"), graphCons, graphConsBare, {},
+     QStringLiteral("a chart window per line, opened at a click: tens of milliseconds each, mostly the window and its chart built; "
+                    "the bare side reads the same rows and builds no window")},
 }};
 
 } // namespace

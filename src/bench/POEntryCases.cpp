@@ -17,8 +17,6 @@ namespace {
 
 constexpr int kLines = 300;
 
-bool sqlite(const Env& env) { return env.info.engine == db::Engine::SQLite; }
-
 QStringList orderItems(Env& env)
 {
     QStringList items = env.items.mid(0, kLines);
@@ -108,20 +106,24 @@ void save300Bare(Env& env)
     bare::exec(d, QStringLiteral("INSERT INTO tbInvPOHeader (RecordNumber, PONumber, OrderDate, SupplierID, LocationID, OrderStatus) "
                                  "VALUES (?, ?, ?, ?, ?, 'U')"),
                {record, QStringLiteral("B%1").arg(record), QDateTime::currentDateTime(), supplier, env.largestLocation});
-    // Every column the program's line insert writes, each value bound as it binds it.
-    const QVariant noText(QMetaType::fromType<QString>());
-    const QVariant cost = sqlite(env) ? QVariant(12.3456) : QVariant(QStringLiteral("12.3456"));
-    const QVariant total = sqlite(env) ? QVariant(37.0368) : QVariant(QStringLiteral("37.0368"));
-    const QVariant zero = sqlite(env) ? QVariant(0.0) : QVariant(QStringLiteral("0"));
+    // Every column the program's line insert writes, the lines in one statement (prepared once on
+    // SQLite, one set of arrays on PostgreSQL).
+    QList<QVariantList> lines;
     for (const QString& item : items)
-        bare::exec(d, QStringLiteral("INSERT INTO tbInvPODetails (RecordNumber, PONumber, ItemID, Quantity, Packing, DownTime, MinStock, AvgCons, "
-                                     "OnHand, StartDate, EndDate, UnitCost, TotalCost, MinimumOrAverage, LocationID, Free, RIVNumber, "
-                                     "UnitOfMeasureID, RIVRecordNumber, OrigItemID, Discount, NetAmount, WithVAT, AddDiscount, OrderStatus, "
-                                     "BackOrder, QuantityRecv) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                     "'U', 0, 0)"),
-                   {record, QStringLiteral("B%1").arg(record), item, 3.0, 1, 0.0, 0.0, 0.0, 0.0, noText, noText, cost, total, 0,
-                    env.largestLocation, 0.0, noText, QVariant(QMetaType::fromType<int>()), QVariant(QMetaType::fromType<qint64>()), noText,
-                    0.0, total, QStringLiteral(""), zero});
+        lines << QVariantList{record, QStringLiteral("B%1").arg(record), item, 3.0, 1, 0.0, 0.0, 0.0, 0.0, QVariant(), QVariant(), 12.3456,
+                              37.0368, 0, env.largestLocation, 0.0, QVariant(), QVariant(), QVariant(), QVariant(), 0.0, 37.0368,
+                              QStringLiteral(""), 0.0, QStringLiteral("U"), 0.0, 0.0};
+    bare::insertRows(d, QStringLiteral("tbInvPODetails"),
+                     {QStringLiteral("RecordNumber INTEGER"), QStringLiteral("PONumber VARCHAR"), QStringLiteral("ItemID VARCHAR"),
+                      QStringLiteral("Quantity FLOAT8"), QStringLiteral("Packing INTEGER"), QStringLiteral("DownTime FLOAT8"),
+                      QStringLiteral("MinStock FLOAT8"), QStringLiteral("AvgCons FLOAT8"), QStringLiteral("OnHand FLOAT8"),
+                      QStringLiteral("StartDate VARCHAR"), QStringLiteral("EndDate VARCHAR"), QStringLiteral("UnitCost NUMERIC"),
+                      QStringLiteral("TotalCost NUMERIC"), QStringLiteral("MinimumOrAverage SMALLINT"), QStringLiteral("LocationID VARCHAR"),
+                      QStringLiteral("Free FLOAT8"), QStringLiteral("RIVNumber VARCHAR"), QStringLiteral("UnitOfMeasureID INTEGER"),
+                      QStringLiteral("RIVRecordNumber INTEGER"), QStringLiteral("OrigItemID VARCHAR"), QStringLiteral("Discount FLOAT8"),
+                      QStringLiteral("NetAmount NUMERIC"), QStringLiteral("WithVAT VARCHAR"), QStringLiteral("AddDiscount NUMERIC"),
+                      QStringLiteral("OrderStatus VARCHAR"), QStringLiteral("BackOrder FLOAT8"), QStringLiteral("QuantityRecv FLOAT8")},
+                     lines);
     bare::exec(d, QStringLiteral("DELETE FROM tbInvPODetails WHERE RecordNumber = ?"), {record});
     bare::exec(d, QStringLiteral("DELETE FROM tbInvPOHeader WHERE RecordNumber = ?"), {record});
     d.commit();

@@ -14,7 +14,9 @@
 #include "ui/ScriptedUi.h"
 
 #include <QDateTime>
+#include <QDialog>
 #include <QMap>
+#include <QSqlRecord>
 #include <QSqlQuery>
 #include <memory>
 #include <stdexcept>
@@ -49,12 +51,17 @@ frmPurchaseRecording& openWindow(Env& env)
     return *w;
 }
 
-// What opening a saved report reads: the server's date, the window's lists (terms, the user's
-// locations, the transaction types and the chosen type's flags), the report's state, header,
-// requisitioner, lines (with the items' figures at the location) and permit.
+// The floor of opening a saved report in the entry window: its designed form built (no window can
+// show the report with less), what the opening reads (the server's date, the window's lists:
+// terms, the user's locations, the transaction types and the chosen type's flags; the report's
+// state, header, requisitioner, lines with the items' figures at the location, and permit), and
+// the lines handed to the form's grid in one reset.
 void openBare(Env& env)
 {
     const ReceivingFacts& f = receivingFacts(env);
+    QDialog window;
+    Ui::frmPurchaseRecording form;
+    form.setupUi(&window);
     QSqlDatabase d = env.qt();
     bare::rows(d, QStringLiteral("SELECT ") + env.db().dialect().now());
     bare::rows(d, QStringLiteral("SELECT DISTINCT COALESCE(Terms, '') AS Terms, TermsID FROM tbInvTerms WHERE Status = 'A' ORDER BY Terms"));
@@ -80,14 +87,26 @@ void openBare(Env& env)
                                  "LEFT JOIN PASSWORD.tbPasswordMain P ON P.EmployeeId = H.Purchaser WHERE H.RecordNumber = ?"),
                {f.openLarge});
     bare::rows(d, QStringLiteral("SELECT PermitNum, PermitDate FROM tbInvRRHeader WHERE RecordNumber = ?"), {f.openLarge});
-    bare::rows(d, QStringLiteral("SELECT D.ItemID, M.ItemName, M.ItemDesc, D.ListCost, D.Packing, D.Quantity, D.TotalNetCost, D.NetCost, "
+    QSqlQuery& lines = bare::prepared(d, QStringLiteral("SELECT D.ItemID, M.ItemName, M.ItemDesc, D.ListCost, D.Packing, D.Quantity, D.TotalNetCost, D.NetCost, "
                                  "D.QtyOrdered, D.BackOrder, D.ExpirationDate, D.LotNumber, D.Discount, D.Deal1, D.Deal2, D.VAT, I.Markup_In, "
                                  "I.Markup_Out, M.ListCost, I.SellingPriceOut, M.WithLOTNumber, D.FreeGoods, D.Donation, D.Regular, "
                                  "D.PORecordNumber, D.isADS, D.isTrans, D.AverageCost, I.TransCode, D.VatInclusive, D.POSequenceNumber, "
                                  "D.AddDiscount, D.PONumber, D.isConvertKit, D.isUpdateAllLoc, D.TargetLocation, D.PriceStatus, D.dRIVNumber, "
                                  "D.GrossAmount, D.TotalGrossAmount FROM tbInvRRDetails D LEFT JOIN tbInvMaster M ON M.ItemID = D.ItemID "
-                                 "LEFT JOIN tbInvent I ON I.ItemID = D.ItemID AND I.LocationID = ? WHERE D.RecordNumber = ? ORDER BY D.ItemID"),
-               {f.location, f.openLarge});
+                                 "LEFT JOIN tbInvent I ON I.ItemID = D.ItemID AND I.LocationID = ? WHERE D.RecordNumber = ? ORDER BY D.ItemID"));
+    lines.bindValue(0, f.location);
+    lines.bindValue(1, f.openLarge);
+    if (!lines.exec()) throw std::runtime_error("the lines were not read");
+    std::vector<QVariantList> rows;
+    const int columns = lines.record().count();
+    while (lines.next()) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i) row << lines.value(i);
+        rows.push_back(std::move(row));
+    }
+    lines.finish();
+    form.grdDetails->gridModel()->reset(QStringList(), std::move(rows));
 }
 
 // What showing a line reads: the item's transfer code, its kit (where kits convert) and its
@@ -278,7 +297,9 @@ const Registrar cases{{
          // The next deletion takes a line in the middle that still stands.
          frmPurchaseRecording& w = openWindow(env);
          w.grdDetails->setRow(nextStanding(w, w.grdDetails->Rows() / 2));
-     }},
+     },
+     QStringLiteral("a few milliseconds for a keypress and its question, far below what a clerk notices; the bare side reads the next "
+                    "line and redraws nothing")},
 
     {QStringLiteral("ReceivingInvoiceList"), QStringLiteral("the invoice list of the busiest supplier at the largest location"),
      [](Env& env) {

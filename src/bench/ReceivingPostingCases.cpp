@@ -69,40 +69,6 @@ QString inItems(Env& env, const QString& column, const QStringList& items, QVari
     return QStringLiteral("%1 = ANY(CAST(? AS VARCHAR[]))").arg(column);
 }
 
-// Many rows updated by key, the key columns first in each row.
-void bareUpdate(Env& env, const QString& table, const QStringList& keys, const QStringList& columns, const QList<QVariantList>& rows)
-{
-    QStringList all = keys + columns, names, types;
-    for (const QString& c : all) {
-        names << c.section(QLatin1Char(' '), 0, 0);
-        types << c.section(QLatin1Char(' '), 1);
-    }
-    QStringList set, where;
-    if (sqlite(env)) {
-        for (int i = int(keys.size()); i < names.size(); ++i) set << names[i] + QStringLiteral(" = ?");
-        for (int i = 0; i < keys.size(); ++i) where << names[i] + QStringLiteral(" = ?");
-        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, set.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
-        for (const QVariantList& r : rows) bare::exec(env.qt(), sql, r.mid(keys.size()) + r.mid(0, keys.size()));
-        return;
-    }
-    QStringList arrays, aliases;
-    QVariantList values;
-    for (int i = 0; i < names.size(); ++i) {
-        arrays << QStringLiteral("CAST(? AS %1[])").arg(types[i]);
-        aliases << QStringLiteral("c%1").arg(i);
-        QVariantList column;
-        for (const QVariantList& r : rows) column << r[i];
-        values << bare::arrayOfValues(column);
-        if (i < keys.size()) where << QStringLiteral("%1.%2 = V.c%3").arg(table, names[i]).arg(i);
-        else set << QStringLiteral("%1 = V.c%2").arg(names[i]).arg(i);
-    }
-    bare::exec(env.qt(),
-               QStringLiteral("UPDATE %1 SET %2 FROM unnest(%3) AS V(%4) WHERE %5")
-                   .arg(table, set.join(QStringLiteral(", ")), arrays.join(QStringLiteral(", ")), aliases.join(QStringLiteral(", ")),
-                        where.join(QStringLiteral(" AND "))),
-               values);
-}
-
 QString g_supplier, g_registerLocation;
 
 const QString& supplierOf(Env& env)
@@ -229,7 +195,7 @@ void barePost(Env& env, qint64 record)
                                              {record});
     const QString lineSql = QStringLiteral("SELECT ItemID, Quantity, Packing, NetCost, TotalNetCost, VAT, ExpirationDate, LotNumber, "
                                            "AverageCost, ListCost, isADS FROM tbInvRRDetails WHERE RecordNumber = ? ORDER BY ItemID");
-    QList<QVariantList> lines = query(d, lineSql, {record});
+    const QList<QVariantList> lines = query(d, lineSql, {record});
     QStringList items;
     for (const QVariantList& l : lines) items << l[0].toString();
     if (!lite) {
@@ -238,10 +204,6 @@ void barePost(Env& env, qint64 record)
         query(d, QStringLiteral("SELECT ItemID FROM tbInvMaster WHERE %1 ORDER BY ItemID FOR UPDATE").arg(in), v);
         v.prepend(location);
         query(d, QStringLiteral("SELECT ItemID FROM tbInvent WHERE LocationID = ? AND %1 ORDER BY ItemID FOR UPDATE").arg(in), v);
-    }
-    {
-        QVariantList v{location};
-        query(d, QStringLiteral("SELECT ItemID FROM tbInvent WHERE LocationID = ? AND %1").arg(inItems(env, QStringLiteral("ItemID"), items, v)), v);
     }
     bare::exec(d, QStringLiteral("UPDATE tbInvRRDetails SET AddDiscount = (SELECT P.AddDiscount FROM tbInvPODetails P "
                                  "WHERE P.SequenceNumber = tbInvRRDetails.POSequenceNumber) WHERE RecordNumber = ? AND POSequenceNumber IS NOT NULL "
@@ -254,27 +216,22 @@ void barePost(Env& env, qint64 record)
                                                                  "LEFT JOIN tbInvent B ON B.ItemID = D.ItemID AND B.LocationID = ? WHERE D.RecordNumber = ?"),
                                               {location, record});
     QList<QVariantList> masters, stockCosts, lineCosts;
+    QHash<QString, double> costs;
     for (const QVariantList& r : costing) {
         const double q0 = r[7].toDouble(), c0 = r[6].toDouble(), q = r[1].toDouble() * std::max(1.0, r[2].toDouble()), v = r[5].toDouble();
         const double cost = q0 > 0 && q0 + q > 0 ? (q0 * c0 + v) / (q0 + q) : q != 0 ? v / q : c0;
         masters << QVariantList{r[0], cost, r[3], r[4], r[2]};
         stockCosts << QVariantList{location, r[0], cost, QStringLiteral("N"), QStringLiteral("N")};
         lineCosts << QVariantList{record, r[0], cost};
+        costs.insert(r[0].toString(), cost);
     }
-    bareUpdate(env, QStringLiteral("tbInvMaster"), {QStringLiteral("ItemID VARCHAR")},
+    bare::updateRows(env.qt(), QStringLiteral("tbInvMaster"), {QStringLiteral("ItemID VARCHAR")},
                {QStringLiteral("AverageCost NUMERIC"), QStringLiteral("ListCost FLOAT8"), QStringLiteral("NetCost NUMERIC"), QStringLiteral("Packing INTEGER")},
                masters);
-    {
-        QVariantList v{location};
-        query(d, QStringLiteral("SELECT LocationID, ItemID FROM tbInvent WHERE LocationID = ? AND %1 ORDER BY ItemID")
-                     .arg(inItems(env, QStringLiteral("ItemID"), items, v)),
-              v);
-    }
-    bareUpdate(env, QStringLiteral("tbInvent"), {QStringLiteral("LocationID VARCHAR"), QStringLiteral("ItemID VARCHAR")},
+    bare::updateRows(env.qt(), QStringLiteral("tbInvent"), {QStringLiteral("LocationID VARCHAR"), QStringLiteral("ItemID VARCHAR")},
                {QStringLiteral("AverageCost NUMERIC"), QStringLiteral("PriceStatusIn VARCHAR"), QStringLiteral("PriceStatusOut VARCHAR")}, stockCosts);
-    bareUpdate(env, QStringLiteral("tbInvRRDetails"), {QStringLiteral("RecordNumber BIGINT"), QStringLiteral("ItemID VARCHAR")},
+    bare::updateRows(env.qt(), QStringLiteral("tbInvRRDetails"), {QStringLiteral("RecordNumber BIGINT"), QStringLiteral("ItemID VARCHAR")},
                {QStringLiteral("AverageCost NUMERIC")}, lineCosts);
-    lines = query(d, lineSql, {record});
     // The report's number.
     bare::exec(d, QStringLiteral("UPDATE tbInvDocCounter SET LastNumber = LastNumber + 1 WHERE DocKind = 'RR' AND LocationID = ''"));
     const QVariant number = query(d, QStringLiteral("SELECT LastNumber FROM tbInvDocCounter WHERE DocKind = 'RR' AND LocationID = ''")).value(0).value(0);
@@ -296,7 +253,7 @@ void barePost(Env& env, qint64 record)
         const double q = l[1].toDouble() * std::max(1.0, l[2].toDouble());
         onHand[item] += q;
         card << QVariantList{location, item, stamp, QStringLiteral("PU"), h.value(3), QStringLiteral("P"), q, onHand[item], h.value(1),
-                             env.userId, l[3], l[4], l[8], l[9], l[2], l[5], l[7], l[6], record, 0};
+                             env.userId, l[3], l[4], costs.value(item, l[8].toDouble()), l[9], l[2], l[5], l[7], l[6], record, 0};
     }
     for (auto it = onHand.cbegin(); it != onHand.cend(); ++it) stockRows << QVariantList{location, it.key(), it.value(), 0.0};
     bare::insertRows(env.qt(), QStringLiteral("tbInvStockCard"),
@@ -308,7 +265,7 @@ void barePost(Env& env, qint64 record)
                       QStringLiteral("VAT FLOAT8"), QStringLiteral("LotNumber VARCHAR"), QStringLiteral("Consumption_Date TIMESTAMP"),
                       QStringLiteral("RRecordNumber BIGINT"), QStringLiteral("isAds SMALLINT")},
                      card);
-    bareUpdate(env, QStringLiteral("tbInvent"), {QStringLiteral("LocationID VARCHAR"), QStringLiteral("ItemID VARCHAR")},
+    bare::updateRows(env.qt(), QStringLiteral("tbInvent"), {QStringLiteral("LocationID VARCHAR"), QStringLiteral("ItemID VARCHAR")},
                {QStringLiteral("OnHand FLOAT8"), QStringLiteral("ADSStock FLOAT8")}, stockRows);
     // Prices (no line marks its item for every location), order lines (none), the list-cost repair.
     query(d, QStringLiteral("SELECT D.ItemID, MAX(D.AverageCost) FROM tbInvRRDetails D WHERE D.RecordNumber = ? GROUP BY D.ItemID "

@@ -202,14 +202,22 @@ const Registrar cases{{
              throw std::runtime_error("the order's lines were not read");
      },
      [](Env& env) {
+         // The header, the lines with their units, and the lines' items at the location with what the
+         // item record carries (the item master's figures, the last delivery there).
          static const BigOrder order = bigOrder(env);
          QSqlDatabase d = env.qt();
          bare::rows(d, QStringLiteral("SELECT * FROM tbInvPOHeader WHERE PONumber = ? AND LocationID = ?"), {order.number, env.largestLocation});
-         bare::rows(d, QStringLiteral("SELECT * FROM tbInvPODetails WHERE RecordNumber = ? ORDER BY SequenceNumber"), {order.record});
-         bare::rows(d, QStringLiteral("SELECT D.*, B.ListCost, B.Packing, U.UnitOfMeasure FROM tbInvent D INNER JOIN tbInvMaster B ON B.ItemID = D.ItemID "
-                                      "LEFT JOIN tbInvUnitOfMeasure U ON U.UnitOfMeasureID = B.UnitOfMeasureID "
+         bare::rows(d, QStringLiteral("SELECT P.*, U.UnitOfMeasure FROM tbInvPODetails P LEFT JOIN tbInvUnitOfMeasure U "
+                                      "ON U.UnitOfMeasureID = P.UnitOfMeasureID WHERE P.RecordNumber = ? ORDER BY P.SequenceNumber"),
+                    {order.record});
+         bare::rows(d, QStringLiteral("SELECT D.*, B.ListCost, B.Packing, B.MWP, U.UnitOfMeasure, R.TransDate, R.Quantity FROM tbInvent D "
+                                      "INNER JOIN tbInvMaster B ON B.ItemID = D.ItemID LEFT JOIN tbInvUnitOfMeasure U ON U.UnitOfMeasureID = B.UnitOfMeasureID "
+                                      "LEFT JOIN (SELECT X.ItemID, H.TransDate, X.Quantity, ROW_NUMBER() OVER (PARTITION BY X.ItemID "
+                                      "ORDER BY H.TransDate DESC, H.RecordNumber DESC) AS N FROM tbInvRRDetails X INNER JOIN tbInvRRHeader H "
+                                      "ON H.RecordNumber = X.RecordNumber WHERE H.LocationID = ? AND H.SummaryCode = 'PU' AND H.Status = 'P' "
+                                      "AND X.ItemID IN (SELECT ItemID FROM tbInvPODetails WHERE RecordNumber = ?)) R ON R.ItemID = D.ItemID AND R.N = 1 "
                                       "WHERE D.LocationID = ? AND D.ItemID IN (SELECT ItemID FROM tbInvPODetails WHERE RecordNumber = ?)"),
-                    {env.largestLocation, order.record});
+                    {env.largestLocation, order.record, env.largestLocation, order.record});
      },
      {}},
 }};

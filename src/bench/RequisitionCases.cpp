@@ -256,20 +256,26 @@ const Registrar cases{{
                                       "PreparedBy, orderStatus, isEP, EditCount) VALUES (?, ?, ?, ?, ?, ?, ?, 'U', 0, 0)"),
                     {record, riv, QDate::currentDate(), env.largestLocation, kBigPurpose, env.userId, env.userId});
          bare::exec(d, QStringLiteral("DELETE FROM tbInvRIVDetails WHERE RecordNumber = ?"), {record});
+         // The lines in one statement (prepared once on SQLite, one set of arrays on PostgreSQL).
          frmRIVDetails& w = bigWindow(env);
-         QSqlQuery& insert = bare::prepared(d, QStringLiteral("INSERT INTO tbInvRIVDetails (RecordNumber, ItemID, OnHand, Qty, UOM, AMC, LastDeliveryDate, "
-                                       "LastDeliveryQty, UnitCost, UnitCost1, UnitCost2, UnitCost3, bitGeneric, GenericName, GLCode, DT, SSL, "
-                                       "Packing, Remarks, StockUsed, Interval, Consumption, ReOrder, DocNum, TLocID) "
-                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-         for (int r = 1; r <= kBigLines; ++r) {
-             const QVariantList values{record, w.geList->CellText(r, frmRIVDetails::colCode), 40.0,
-                                       w.geList->CellText(r, frmRIVDetails::colQty).toDouble(), 1, 0.0, QStringLiteral("1900-01-01"), 0.0,
-                                       12.5, 0.0, 0.0, 0.0, 0, w.geList->CellText(r, frmRIVDetails::colDescription), QVariant(), 0.0, 0.0,
-                                       w.geList->CellText(r, frmRIVDetails::colPacking).toInt(), QString(), QVariant(), QVariant(),
-                                       QVariant(), QVariant(), QVariant(), QVariant()};
-             for (int i = 0; i < values.size(); ++i) insert.bindValue(i, values[i]);
-             if (!insert.exec()) throw std::runtime_error("a line was not inserted");
-         }
+         QList<QVariantList> lines;
+         for (int r = 1; r <= kBigLines; ++r)
+             lines << QVariantList{record, w.geList->CellText(r, frmRIVDetails::colCode), 40.0,
+                                   w.geList->CellText(r, frmRIVDetails::colQty).toDouble(), 1, 0.0, QStringLiteral("1900-01-01"), 0.0,
+                                   12.5, 0.0, 0.0, 0.0, 0, w.geList->CellText(r, frmRIVDetails::colDescription), QVariant(), 0.0, 0.0,
+                                   w.geList->CellText(r, frmRIVDetails::colPacking).toInt(), QString(), QVariant(), QVariant(),
+                                   QVariant(), QVariant(), QVariant(), QVariant()};
+         bare::insertRows(d, QStringLiteral("tbInvRIVDetails"),
+                          {QStringLiteral("RecordNumber INTEGER"), QStringLiteral("ItemID VARCHAR"), QStringLiteral("OnHand FLOAT8"),
+                           QStringLiteral("Qty FLOAT8"), QStringLiteral("UOM INTEGER"), QStringLiteral("AMC FLOAT8"),
+                           QStringLiteral("LastDeliveryDate TIMESTAMP"), QStringLiteral("LastDeliveryQty FLOAT8"), QStringLiteral("UnitCost NUMERIC"),
+                           QStringLiteral("UnitCost1 NUMERIC"), QStringLiteral("UnitCost2 NUMERIC"), QStringLiteral("UnitCost3 NUMERIC"),
+                           QStringLiteral("bitGeneric SMALLINT"), QStringLiteral("GenericName VARCHAR"), QStringLiteral("GLCode VARCHAR"),
+                           QStringLiteral("DT FLOAT8"), QStringLiteral("SSL FLOAT8"), QStringLiteral("Packing INTEGER"),
+                           QStringLiteral("Remarks VARCHAR"), QStringLiteral("StockUsed FLOAT8"), QStringLiteral("Interval FLOAT8"),
+                           QStringLiteral("Consumption FLOAT8"), QStringLiteral("ReOrder FLOAT8"), QStringLiteral("DocNum TEXT"),
+                           QStringLiteral("TLocID TEXT")},
+                          lines);
          d.commit();
      },
      {}},
@@ -308,9 +314,11 @@ const Registrar cases{{
              lists[lines.value(0).toString()].second << lines.value(2).toString();
          }
          lines.finish();
+         QList<QVariantList> numbers;
          for (auto it = lists.cbegin(); it != lists.cend(); ++it)
-             bare::exec(d, QStringLiteral("UPDATE tbInvRIVDetails_Consolidated SET Docnum = ?, TLocID = ? WHERE RecordNumber = ? AND ItemID = ?"),
-                        {it->first.join(QStringLiteral(" ,")), it->second.join(QStringLiteral(" ,")), record, it.key()});
+             numbers << QVariantList{record, it.key(), it->first.join(QStringLiteral(" ,")), it->second.join(QStringLiteral(" ,"))};
+         bare::updateRows(d, QStringLiteral("tbInvRIVDetails_Consolidated"), {QStringLiteral("RecordNumber INTEGER"), QStringLiteral("ItemID VARCHAR")},
+                          {QStringLiteral("Docnum TEXT"), QStringLiteral("TLocID TEXT")}, numbers);
          const QString match = QStringLiteral(
              "FROM tbInvRIVDetails B WHERE B.RecordNumber = ? AND B.DocNum = tbInvRequestOrder.DocumentNumber "
              "AND B.ItemID = tbInvRequestOrder.ItemID AND B.TLocID = tbInvRequestOrder.TargetLocationID");

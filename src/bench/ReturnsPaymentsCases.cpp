@@ -169,16 +169,20 @@ const Registrar cases{{
          const QString number = QStringLiteral("CMB%1").arg(record);
          bare::rows(d, QStringLiteral("SELECT COUNT(*) FROM tbInvRRHeader WHERE UPPER(TRIM(TransNum)) = UPPER(TRIM(?)) AND RecordNumber <> ?"),
                     {number, record});
-         const QString inItems = sqlite(env) ? QStringLiteral("D.ItemID IN (SELECT value FROM json_each(?))")
-                                             : QStringLiteral("D.ItemID = ANY(CAST(? AS VARCHAR[]))");
-         const QString list = sqlite(env) ? QStringLiteral("[\"") + items.join(QStringLiteral("\",\"")) + QStringLiteral("\"]")
-                                          : bare::arrayOf(items);
-         bare::rows(d, QStringLiteral("SELECT D.ItemID, %1 AS LeftQty, I.OnHand, L.Location FROM tbInvRRHeader H "
-                                      "INNER JOIN tbInvRRDetails D ON D.RecordNumber = H.RecordNumber "
-                                      "LEFT JOIN tbInvent I ON I.LocationID = H.LocationID AND I.ItemID = D.ItemID "
-                                      "LEFT JOIN tbInvLocation L ON L.LocationID = H.LocationID WHERE H.RecordNumber = ? AND %2")
-                           .arg(kLeftSql, inItems),
-                    {f.location, f.supplier, f.supplier, f.location, f.postedLarge, list});
+         // Per item of the return, in one statement: what the invoice brought in, what returns took
+         // back against it, and the stock row (index seeks per item).
+         const QString list = sqlite(env) ? QStringLiteral("(SELECT value AS ItemID FROM json_each(?)) I")
+                                          : QStringLiteral("unnest(CAST(? AS VARCHAR[])) AS I(ItemID)");
+         const QString value = sqlite(env) ? QStringLiteral("[\"") + items.join(QStringLiteral("\",\"")) + QStringLiteral("\"]")
+                                           : bare::arrayOf(items);
+         bare::rows(d, QStringLiteral("SELECT I.ItemID, (SELECT SUM(C.Quantity) FROM tbInvStockCard C WHERE C.LocationID = ? AND C.ItemID = I.ItemID "
+                                      "AND C.SummaryCode = 'PU' AND C.TargetLocationID = ? AND UPPER(TRIM(C.RefNum)) = UPPER(TRIM(?))), "
+                                      "(SELECT SUM(R.Quantity) FROM tbInvRRHeader H INNER JOIN tbInvRRDetails R ON R.RecordNumber = H.RecordNumber "
+                                      "WHERE H.SupplierID = ? AND H.LocationID = ? AND H.SummaryCode = 'RS' AND UPPER(TRIM(H.DocNum)) = UPPER(TRIM(?)) "
+                                      "AND R.ItemID = I.ItemID AND H.RecordNumber <> ?), S.OnHand, N.Location FROM %1 "
+                                      "LEFT JOIN tbInvent S ON S.LocationID = ? AND S.ItemID = I.ItemID LEFT JOIN tbInvLocation N ON N.LocationID = S.LocationID")
+                           .arg(list),
+                    {f.location, f.supplier, f.postedInvoice, f.supplier, f.location, f.postedInvoice, record, value, f.location});
          bare::exec(d, QStringLiteral("INSERT INTO tbInvRRHeader (SummaryCode, RecordNumber, LocationID, SupplierID, TransDate, TransNum, PONumber, "
                                       "CorrectionEntry, Remarks, DocNum, RIVNumber, EditCount) VALUES ('RS', ?, ?, ?, ?, ?, '', 0, ?, ?, '', 0)"),
                     {record, f.location, f.supplier, now(), number, QStringLiteral("DAMAGED IN TRANSIT"), f.postedInvoice});

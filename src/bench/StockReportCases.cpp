@@ -69,27 +69,24 @@ const QString kBareMasterListRows = QStringLiteral(
     "COALESCE(AverageCost, 0) AS AverageCost, COALESCE(TotalCost, 0) AS TotalCost "
     "FROM tbInvRptMasterInvList WHERE SessionKey = ? ORDER BY 4, 2, 3, 1");
 
+// Every location's stock rows with what left them in the period (sales, withdrawals less credit
+// memos) in one grouped read of the period's card rows: the program's statement is this floor's
+// form.
 QString bareConsolidated(int locations)
 {
-    QStringList marks;
-    for (int i = 0; i < locations; ++i) marks << QStringLiteral("?");
-    const QString in = marks.join(QStringLiteral(", "));
+    const QString in = QStringList(locations, QStringLiteral("?")).join(QStringLiteral(", "));
     return QStringLiteral(
                "INSERT INTO tbInvRptMasterInvList (SessionKey, LocationID, Location, ItemID, ItemName, ItemDesc, ClassificationName, "
                "QuantityOut, OnHand) "
-               "SELECT CAST(? AS VARCHAR(40)), A.LocationID, L.Location, A.ItemID, COALESCE(B.ItemName, ''), COALESCE(B.ItemDesc, ''), "
-               "COALESCE(D.ItemClassificationName, ''), (C.Sales + C.Withdrawal) - C.CreditMemo, COALESCE(A.OnHand, 0) "
-               "FROM tbInvent A LEFT JOIN tbInvMaster B ON B.ItemID = A.ItemID "
-               "LEFT JOIN tbInvLocation L ON L.LocationID = A.LocationID "
-               "LEFT JOIN tbInvClassification D ON D.ItemClassificationID = B.ItemClassificationID "
-               "LEFT JOIN (SELECT LocationID, ItemID, "
-               "  SUM(CASE WHEN SummaryCode IN ('PH', 'CS') THEN Quantity ELSE 0 END) AS Sales, "
-               "  SUM(CASE WHEN SummaryCode IN ('PC', 'CC') THEN Quantity ELSE 0 END) AS CreditMemo, "
-               "  SUM(CASE WHEN SummaryCode = 'WD' THEN Quantity ELSE 0 END) AS Withdrawal "
-               "  FROM tbInvStockCard WHERE LocationID IN (%1) AND TransDate >= ? AND TransDate < ? "
-               "  AND SummaryCode IN ('PH', 'PC', 'CS', 'CC', 'WD') GROUP BY LocationID, ItemID) C "
-               "ON C.LocationID = A.LocationID AND C.ItemID = A.ItemID "
-               "WHERE A.LocationID IN (%1) AND (A.ItemStatus = 0 OR A.ItemStatus IS NULL)")
+               "SELECT CAST(? AS VARCHAR(40)), S.LocationID, N.Location, S.ItemID, COALESCE(I.ItemName, ''), COALESCE(I.ItemDesc, ''), "
+               "COALESCE(K.ItemClassificationName, ''), O.Used, COALESCE(S.OnHand, 0) "
+               "FROM tbInvent S LEFT JOIN (SELECT LocationID, ItemID, "
+               "SUM(CASE WHEN SummaryCode IN ('PC', 'CC') THEN -Quantity ELSE Quantity END) AS Used FROM tbInvStockCard "
+               "WHERE LocationID IN (%1) AND TransDate >= ? AND TransDate < ? AND SummaryCode IN ('PH', 'CS', 'WD', 'PC', 'CC') "
+               "GROUP BY LocationID, ItemID) O ON O.LocationID = S.LocationID AND O.ItemID = S.ItemID "
+               "LEFT JOIN tbInvMaster I ON I.ItemID = S.ItemID LEFT JOIN tbInvLocation N ON N.LocationID = S.LocationID "
+               "LEFT JOIN tbInvClassification K ON K.ItemClassificationID = I.ItemClassificationID "
+               "WHERE S.LocationID IN (%1) AND COALESCE(S.ItemStatus, 0) = 0")
         .arg(in);
 }
 
@@ -117,7 +114,7 @@ QString bareFormularyJoins(const Env& env, const QString& join)
 // The master list of a location with each item's formulary classification (alias F).
 QString bareFormularyList(const Env& env)
 {
-    return bareMasterList(QStringLiteral("COALESCE(F.ClassificationName, '')"),
+    return bareMasterList(sqlite(env), QStringLiteral("COALESCE(F.ClassificationName, '')"),
                           QStringLiteral("LEFT JOIN (SELECT G.GenericID, MAX(D.ClassificationName) AS ClassificationName "
                                          "FROM tbForGeneric G %1GROUP BY G.GenericID) F ON F.GenericID = B.GenericID ")
                               .arg(bareFormularyJoins(env, QStringLiteral("INNER"))));
@@ -206,7 +203,7 @@ const Registrar cases{{
          QSqlDatabase d = env.qt();
          d.transaction();
          bare::exec(d, QStringLiteral("DELETE FROM tbInvRptMasterInvList WHERE SessionKey = ?"), {report::sessionKey()});
-         bareNamed(env, bareMasterList(),
+         bareNamed(env, bareMasterList(sqlite(env)),
                    {{QStringLiteral("session"), report::sessionKey()}, {QStringLiteral("location"), env.largestLocation},
                     {QStringLiteral("start"), monthStart()}, {QStringLiteral("end"), monthAfter()}});
          d.commit();
@@ -312,7 +309,7 @@ const Registrar cases{{
          bare::begin(env);
          bare::exec(d, QStringLiteral("DELETE FROM tbInvRptMasterInvList WHERE SessionKey = ?"), {report::sessionKey()});
          for (const QString& location : locations)
-             bareNamed(env, bareMasterList(),
+             bareNamed(env, bareMasterList(sqlite(env)),
                        {{QStringLiteral("session"), report::sessionKey()}, {QStringLiteral("location"), location},
                         {QStringLiteral("start"), todayMonthStart()}, {QStringLiteral("end"), today().addDays(1)}});
          bare::commit(env);

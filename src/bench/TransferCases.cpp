@@ -104,24 +104,16 @@ const Registrar cases{{
          bare::exec(d, QStringLiteral("INSERT INTO tbInvWithdrawHeader (RecordNumber, TransNum, TransDate, LocationID, TargetLocationID, "
                                       "CorrectionEntry, EditCount) VALUES (?, 'New', ?, ?, ?, 0, 0)"),
                     {record, when, env.largestLocation, target});
-         // Every line's values bound, as the program binds them.
-         if (lite) {
-             for (const QString& item : itemsOf(env))
-                 bare::exec(d, QStringLiteral("INSERT INTO tbInvWithdrawDetails (RecordNumber, ItemID, Quantity, UnitCost, ForRetail, isADS, "
-                                              "ExpiryDate, isTrans, isTransKit, AverageCost, LotNumber) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                            {record, item, 1.0, 2.0, QStringLiteral("Y"), 0, QStringLiteral("1900-01-01"), 0, 0, 2.0, QVariant()});
-         } else {
-             const int n = int(itemsOf(env).size());
-             const auto repeated = [n](const QString& v) { return QLatin1Char('{') + QStringList(n, v).join(QLatin1Char(',')) + QLatin1Char('}'); };
-             bare::exec(d, QStringLiteral("INSERT INTO tbInvWithdrawDetails (RecordNumber, ItemID, Quantity, UnitCost, ForRetail, isADS, "
-                                          "ExpiryDate, isTrans, isTransKit, AverageCost, LotNumber) SELECT ?, I, Q, U, R, A, E, T, K, C, L "
-                                          "FROM unnest(CAST(? AS VARCHAR[]), CAST(? AS FLOAT8[]), CAST(? AS NUMERIC[]), CAST(? AS VARCHAR[]), "
-                                          "CAST(? AS SMALLINT[]), CAST(? AS DATE[]), CAST(? AS SMALLINT[]), CAST(? AS SMALLINT[]), "
-                                          "CAST(? AS NUMERIC[]), CAST(? AS VARCHAR[])) AS V(I, Q, U, R, A, E, T, K, C, L)"),
-                        {record, bare::arrayOf(itemsOf(env)), repeated(QStringLiteral("1")), repeated(QStringLiteral("2")), repeated(QStringLiteral("Y")),
-                         repeated(QStringLiteral("0")), repeated(QStringLiteral("1900-01-01")), repeated(QStringLiteral("0")),
-                         repeated(QStringLiteral("0")), repeated(QStringLiteral("2")), repeated(QStringLiteral("NULL"))});
-         }
+         // The lines in one statement (prepared once on SQLite, one set of arrays on PostgreSQL).
+         QList<QVariantList> lines;
+         for (const QString& item : itemsOf(env))
+             lines << QVariantList{record, item, 1.0, 2.0, QStringLiteral("Y"), 0, QStringLiteral("1900-01-01"), 0, 0, 2.0, QVariant()};
+         bare::insertRows(d, QStringLiteral("tbInvWithdrawDetails"),
+                          {QStringLiteral("RecordNumber BIGINT"), QStringLiteral("ItemID VARCHAR"), QStringLiteral("Quantity FLOAT8"),
+                           QStringLiteral("UnitCost NUMERIC"), QStringLiteral("ForRetail VARCHAR"), QStringLiteral("isADS SMALLINT"),
+                           QStringLiteral("ExpiryDate DATE"), QStringLiteral("isTrans SMALLINT"), QStringLiteral("isTransKit SMALLINT"),
+                           QStringLiteral("AverageCost NUMERIC"), QStringLiteral("LotNumber VARCHAR")},
+                          lines);
          bare::commit(env);
      },
      {}},
@@ -274,37 +266,18 @@ void postBare(Env& env, qint64 record)
             qty << quantities[i];
             bal << b;
         }
-    const int n = int(locs.size());
-    if (lite) {
-        for (int i = 0; i < n; ++i)
-            bare::exec(d, QStringLiteral("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, SummaryCode, RefNum, ItemType, Quantity, Balance, "
-                                         "TargetLocationID, UserID, NetCost, AverageCost, isAds) VALUES (?, ?, ?, ?, ?, NULL, ?, ?, ?, ?, ?, ?, 0)"),
-                       {locs[i], its[i], when, codes[i], number, qty[i], bal[i], others[i], env.userId, 2.0, 2.0});
-        for (const auto& [key, value] : onHand)
-            bare::exec(d, QStringLiteral("UPDATE tbInvent SET OnHand = ? WHERE LocationID = ? AND ItemID = ?"), {value, key.first, key.second});
-    } else {
-        const auto numbers = [](const QList<double>& v) {
-            QStringList t;
-            for (double x : v) t << QString::number(x, 'g', 17);
-            return QLatin1Char('{') + t.join(QLatin1Char(',')) + QLatin1Char('}');
-        };
-        bare::exec(d, QStringLiteral("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, SummaryCode, RefNum, ItemType, Quantity, Balance, "
-                                     "TargetLocationID, UserID, NetCost, AverageCost, isAds) SELECT L, I, CAST(? AS TIMESTAMP), C, ?, NULL, Q, B, O, ?, 2, 2, 0 "
-                                     "FROM unnest(CAST(? AS VARCHAR[]), CAST(? AS VARCHAR[]), CAST(? AS VARCHAR[]), CAST(? AS VARCHAR[]), "
-                                     "CAST(? AS FLOAT8[]), CAST(? AS FLOAT8[])) AS V(L, I, C, O, Q, B)"),
-                   {when, number, env.userId, bare::arrayOf(locs), bare::arrayOf(its), bare::arrayOf(codes), bare::arrayOf(others), numbers(qty),
-                    numbers(bal)});
-        QStringList ul, ui;
-        QList<double> uo;
-        for (const auto& [key, value] : onHand) {
-            ul << key.first;
-            ui << key.second;
-            uo << value;
-        }
-        bare::exec(d, QStringLiteral("UPDATE tbInvent T SET OnHand = V.O FROM unnest(CAST(? AS VARCHAR[]), CAST(? AS VARCHAR[]), CAST(? AS FLOAT8[])) "
-                                     "AS V(L, I, O) WHERE T.LocationID = V.L AND T.ItemID = V.I"),
-                   {bare::arrayOf(ul), bare::arrayOf(ui), numbers(uo)});
-    }
+    QList<QVariantList> card, stock;
+    for (int i = 0; i < locs.size(); ++i)
+        card << QVariantList{locs[i], its[i], when, codes[i], number, qty[i], bal[i], others[i], env.userId, 2.0, 2.0, 0};
+    for (const auto& [key, value] : onHand) stock << QVariantList{key.first, key.second, value};
+    bare::insertRows(d, QStringLiteral("tbInvStockCard"),
+                     {QStringLiteral("LocationID VARCHAR"), QStringLiteral("ItemID VARCHAR"), QStringLiteral("TransDate TIMESTAMP"),
+                      QStringLiteral("SummaryCode VARCHAR"), QStringLiteral("RefNum VARCHAR"), QStringLiteral("Quantity FLOAT8"),
+                      QStringLiteral("Balance FLOAT8"), QStringLiteral("TargetLocationID VARCHAR"), QStringLiteral("UserID VARCHAR"),
+                      QStringLiteral("NetCost NUMERIC"), QStringLiteral("AverageCost NUMERIC"), QStringLiteral("isAds SMALLINT")},
+                     card);
+    bare::updateRows(d, QStringLiteral("tbInvent"), {QStringLiteral("LocationID VARCHAR"), QStringLiteral("ItemID VARCHAR")},
+                     {QStringLiteral("OnHand FLOAT8")}, stock);
     bare::commit(env);
 }
 

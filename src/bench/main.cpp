@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <iostream>
 
 namespace bench {
@@ -39,7 +41,7 @@ namespace {
 
 const char* kUsage =
     "usage: inventory-bench [--sqlite PATH] [--pg \"host=... port=... user=...\"] [--pg-db NAME]\n"
-    "                       [--cases NAME,NAME] [--repeat N] [--items N] [--locations N] [--list] [--keep]\n"
+    "                       [--cases NAME,NAME] [--repeat N] [--items N] [--locations N] [--list] [--keep] [--cpu]\n"
     "\n"
     "  --sqlite PATH     the SQLite database of the generated hospital (made when missing)\n"
     "  --pg CONNINFO     a PostgreSQL server; the hospital lives in database inventory_bench\n"
@@ -48,6 +50,9 @@ const char* kUsage =
     "  --repeat N        runs of each case (default 5); the medians are printed\n"
     "  --items, --locations   size of a hospital made now (default 50000 and 30)\n"
     "  --keep            keep the work folder (the files the cases write) and print its path\n"
+    "  --cpu             time the process's CPU (user and system, all its threads) instead of the\n"
+    "                    clock: on a loaded machine the measure of SQLite work, which runs in the\n"
+    "                    process (a PostgreSQL server's own work is then left out)\n"
     "  --memory          instead of times, the peak memory per listed row of the memory cases\n"
     "                    (ItemMasterListAll, StockListingPdf), each in a process of its own\n";
 
@@ -82,6 +87,22 @@ double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// Milliseconds of the clock, or of the process's CPU time.
+double now(bool cpu)
+{
+    timespec t{};
+    clock_gettime(cpu ? CLOCK_PROCESS_CPUTIME_ID : CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The machine's load over the last minute, printed with each case's figures: timings taken beside
+// other work swing with it.
+double loadAverage()
+{
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
 void writeLoginSettings(const bench::Env& env)
 {
     const db::ConnectionInfo& i = env.info;
@@ -114,6 +135,7 @@ int main(int argc, char** argv)
     bool keep = false;
     bool memory = false;
     QString memoryCase;   // the one memory case this process measures
+    bool cpu = false;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString a = args[i];
@@ -138,6 +160,8 @@ int main(int argc, char** argv)
             size.items = next().toInt();
         } else if (a == QLatin1String("--locations")) {
             size.locations = next().toInt();
+        } else if (a == QLatin1String("--cpu")) {
+            cpu = true;
         } else if (a == QLatin1String("--keep")) {
             keep = true;
         } else if (a == QLatin1String("--memory")) {
@@ -145,7 +169,11 @@ int main(int argc, char** argv)
         } else if (a == QLatin1String("--memory-case")) {
             memoryCase = next();
         } else if (a == QLatin1String("--list")) {
-            for (const bench::Case& c : bench::registry()) std::cout << c.name.toStdString() << "  (" << c.note.toStdString() << ")\n";
+            for (const bench::Case& c : bench::registry()) {
+                std::cout << c.name.toStdString() << "  (" << c.note.toStdString() << ")";
+                if (!c.reason.isEmpty()) std::cout << "  not judged by its ratio: " << c.reason.toStdString();
+                std::cout << "\n";
+            }
             return 0;
         } else {
             return fail(QStringLiteral("unknown option %1").arg(a));
@@ -199,7 +227,9 @@ int main(int argc, char** argv)
     ui::ScriptedUi scripted;
     ui::install(&scripted);
 
-    if (!measured) std::printf("%-28s %-10s %11s %11s %8s   %s\n", "case", "engine", "project ms", "bare ms", "ratio", "one run");
+    if (!measured)
+        std::printf("%-28s %-10s %11s %11s %8s %5s  %s\n", "case", "engine", cpu ? "project cpu" : "project ms", cpu ? "bare cpu" : "bare ms",
+                    "ratio", "load", "one run");
     try {
         for (db::ConnectionInfo info : engines) {
             if (info.engine == db::Engine::PostgreSQL && !pgDatabase.isEmpty()) info.database = pgDatabase;
@@ -220,19 +250,19 @@ int main(int argc, char** argv)
             for (const bench::Case* c : cases) {
                 std::vector<double> project, bare;
                 for (int r = 0; r < repeat; ++r) {
-                    QElapsedTimer t;
-                    t.start();
+                    double t = now(cpu);
                     c->project(env);
-                    project.push_back(t.nsecsElapsed() / 1e6);
+                    project.push_back(now(cpu) - t);
                     if (c->after) c->after(env);
-                    t.restart();
+                    t = now(cpu);
                     c->bare(env);
-                    bare.push_back(t.nsecsElapsed() / 1e6);
+                    bare.push_back(now(cpu) - t);
                     scripted.clear();
                 }
                 const double p = median(project), b = median(bare);
-                std::printf("%-28s %-10s %11.2f %11.2f %7.1fx   %s\n", qPrintable(c->name), qPrintable(env.engineName()), p, b,
-                            p / std::max(b, 1e-3), qPrintable(c->note));
+                const QString note = c->reason.isEmpty() ? c->note : c->note + QStringLiteral(" -- not judged by its ratio: ") + c->reason;
+                std::printf("%-28s %-10s %11.2f %11.2f %7.1fx%s%5.1f  %s\n", qPrintable(c->name), qPrintable(env.engineName()), p, b,
+                            p / std::max(b, 1e-3), c->reason.isEmpty() ? " " : "*", loadAverage(), qPrintable(note));
                 std::fflush(stdout);
             }
             bench::bare::forget();

@@ -75,11 +75,14 @@ POSaveResult savePurchaseOrder(db::Connection& c, const POOrder& order)
         if (order.RePO) sp_Inv_RaisePOEditCount(c, order.OpenedRecord);
     }
 
+    QList<QVariantList> lines;
+    lines.reserve(order.Lines.size());
+    for (const POLine& l : order.Lines)
+        lines << poDetailRow(result.RecordNumber, result.PONumber, l.ItemID, l.Units, l.Packing, l.DeliveryTime, l.MinStock, l.AvgCons,
+                             l.OnHand, l.StartDate, l.EndDate, l.UnitCost, l.Total, l.MinimumOrAverage, order.Header.LocationID, l.Free,
+                             l.RIVNumber, l.UnitOfMeasureID, l.RIVRecordNumber, l.OrigItemID, l.Discount, l.Net, l.VAT, l.AddDiscount);
+    sp_Inv_SavePODetails(c, lines);
     for (const POLine& l : order.Lines) {
-        sp_Inv_SavePODetails(c, result.RecordNumber, result.PONumber, l.ItemID, l.Units, l.Packing, l.DeliveryTime, l.MinStock,
-                             l.AvgCons, l.OnHand, l.StartDate, l.EndDate, l.UnitCost, l.Total, l.MinimumOrAverage,
-                             order.Header.LocationID, l.Free, l.RIVNumber, l.UnitOfMeasureID, l.RIVRecordNumber, l.OrigItemID,
-                             l.Discount, l.Net, l.VAT, l.AddDiscount);
         if (order.RePO) sp_Inv_TieRePOLine(c, order.OpenedRecord, result.RecordNumber, l.ItemID);
         if (order.SiteLines) sp_Inv_SavePOLineDescription(c, result.RecordNumber, l.ItemID, l.Description, l.RONumber);
     }

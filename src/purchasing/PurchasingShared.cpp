@@ -35,6 +35,8 @@ QString formatNumber(double value, const QString& pattern)
 QString generalNumber(double value)
 {
     if (!std::isfinite(value) || value == 0) return QStringLiteral("0");
+    // Most figures are whole: their digits as the general form gives them, without its slow path.
+    if (std::fabs(value) < 1e15 && value == std::trunc(value)) return QString::number(qint64(value));
     QString text = QString::number(value, 'g', 15);
     if (!text.contains(QLatin1Char('e'))) return text;
     const int digits = int(std::floor(std::log10(std::fabs(value)))) + 1;

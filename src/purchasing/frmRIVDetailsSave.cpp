@@ -187,7 +187,7 @@ bool frmRIVDetails::SaveData()
             if (written) {
                 sp_Inv_DeleteRIVDetails(c, record);
                 line(108);
-                for (const RIVLineValues& l : lines) sp_Inv_SaveRIVDetails(c, record, l);
+                sp_Inv_SaveRIVDetails(c, record, QList<RIVLineValues>(lines.begin(), lines.end()));
                 line(110);
                 t.commit();
             }

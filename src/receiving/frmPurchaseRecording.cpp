@@ -469,8 +469,8 @@ void frmPurchaseRecording::DisplayTotal()
     Currency total;
     for (int row = 1; row < grdDetails->Rows(); ++row) {
         if (grdDetails->TextMatrix(row, ColDeleted) == QLatin1String("X")) continue;
-        const QString cell = grdDetails->TextMatrix(row, ColTotalCost);
-        if (modTools::IsNumeric(cell)) total = total + Currency::fromDouble(modTools::NumOrZero(cell));
+        // A cell that is no number adds nothing.
+        total = total + Currency::fromDouble(modTools::NumOrZero(grdDetails->TextMatrix(row, ColTotalCost)));
     }
     total = total + Currency::fromDouble(num(txtFreightCharge->text())) - Currency::fromDouble(num(txtInvoiceDiscount->text()));
     txtTotalCounter->setText(DoubleDisplayFormat(total.toDouble()));

@@ -122,6 +122,8 @@ public:
     // A failure shows the error notice with its description and gives False.
     bool LoadUOM(int UnitOfMeasureID);
     bool SearchUOM(const QString& UOMID);
+    // Takes a unit's row as read elsewhere (every column), as LoadUOM would have read it.
+    void fromRow(const db::Row& row) { fill(row); }
 };
 
 class clsTerms : public records::IntegerCodeRecord {

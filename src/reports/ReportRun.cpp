@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <exception>
 #include <memory>
+#include <optional>
 
 namespace reports {
 
@@ -56,7 +57,7 @@ void RunProgress::attach(server::StatementInterrupter* interrupter)
     if (interrupter && m_cancelled.load()) interrupter->interrupt();
 }
 
-bool runInBackground(const std::function<void(db::Connection&, RunProgress&)>& work)
+bool runInBackground(const std::function<void(db::Connection&, RunProgress&)>& work, RunWrites writes)
 {
     const db::ConnectionInfo info = modInventory::Connection().info();
     RunProgress progress;
@@ -73,10 +74,11 @@ bool runInBackground(const std::function<void(db::Connection&, RunProgress&)>& w
                 progress.attach(&interrupter);
                 try {
                     progress.check();
-                    db::Transaction t(c);
+                    std::optional<db::Transaction> t;
+                    if (writes == RunWrites::Yes) t.emplace(c);
                     work(c, progress);
                     progress.check();
-                    t.commit();
+                    if (t) t->commit();
                 } catch (...) {
                     progress.attach(nullptr);
                     throw;
@@ -130,6 +132,22 @@ bool runInBackground(const std::function<void(db::Connection&, RunProgress&)>& w
     }
     if (failure) std::rethrow_exception(failure);
     return !cancelled;
+}
+
+std::optional<db::Rows> readList(db::Connection& c, bool large, const QString& stage,
+                                 const std::function<db::Rows(db::Connection&)>& read)
+{
+    // The worker opens the program's database: another connection's list is read at once too.
+    if (!large || c.transactionDepth() > 0 || &c != &modInventory::Connection()) return read(c);
+    db::Rows rows;
+    if (!runInBackground(
+            [&](db::Connection& worker, RunProgress& p) {
+                p.stage(stage);
+                rows = read(worker);
+            },
+            RunWrites::No))
+        return std::nullopt;
+    return rows;
 }
 
 } // namespace reports

@@ -120,6 +120,11 @@ QString VariantText(const QVariant& Value)
 
 double NumOrZero(const QVariant& Value)
 {
+    // A text is read once: its number when it is one, else 0.
+    if (Value.metaType().id() == QMetaType::QString) {
+        const auto n = parseNumber(Value.toString(), true, false);
+        return n.ok ? n.value : 0.0;
+    }
     if (!IsNumeric(Value)) return 0.0;
     if (Value.metaType() == QMetaType::fromType<Currency>()) return Value.value<Currency>().toDouble();
     if (Value.metaType().id() == QMetaType::Bool) return Value.toBool() ? -1.0 : 0.0;

@@ -77,6 +77,12 @@ QString inList(const Dialect& d, const QString& column, const QString& param)
                         : QStringLiteral("%1 = ANY(CAST(%2 AS VARCHAR[]))").arg(column, param);
 }
 
+QString listTable(const Dialect& d, const QString& param, const QString& alias, const QString& column)
+{
+    return d.isSQLite() ? QStringLiteral("(SELECT value AS %3 FROM json_each(%1)) %2").arg(param, alias, column)
+                        : QStringLiteral("unnest(CAST(%1 AS VARCHAR[])) AS %2(%3)").arg(param, alias, column);
+}
+
 QString listValue(const Dialect& d, const QStringList& texts)
 {
     QStringList elements;

@@ -13,6 +13,9 @@ namespace db {
 QString inList(const Dialect& d, const QString& column, const QString& param);
 // The bound value of such a list: an array literal on PostgreSQL, a JSON array on SQLite.
 QString listValue(const Dialect& d, const QStringList& texts);
+// The texts of such a bound list as a table `alias` of one column `column`, for a statement that
+// reads something per text of the list.
+QString listTable(const Dialect& d, const QString& param, const QString& alias, const QString& column);
 
 // PostgreSQL: the type name (udt_name) of each column of a table by lower-case column name, read
 // from the catalogue once per database and table; `refresh` reads it again (a column added since).

@@ -653,8 +653,9 @@ void Connection::insertRows(const QString& table, const QStringList& columns, co
         for (int start = 0; start < rows.size(); start += perStatement) {
             const int end = std::min(int(rows.size()), start + perStatement);
             checkRunnable(sql);
-            // Not kept: it would hold the bound arrays.
-            runPrepared(sql, QString(), [&](QSqlQuery& q) {
+            // Kept like every bound statement (a posting writes its card rows through it), so each
+            // insert is one round trip; its arrays are let go once it ran.
+            const Result done = runPrepared(sql, sql + QStringLiteral("\x1finsertRows"), [&](QSqlQuery& q) {
                 for (int col = 0; col < columns.size(); ++col) {
                     QString literal;
                     literal.reserve((end - start) * 8);
@@ -667,6 +668,7 @@ void Connection::insertRows(const QString& table, const QStringList& columns, co
                     q.bindValue(col, literal);
                 }
             });
+            for (int col = 0; col < columns.size(); ++col) done->bindValue(col, QVariant());
         }
         return;
     }

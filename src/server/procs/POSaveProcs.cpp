@@ -206,44 +206,52 @@ int sp_Inv_RaisePOEditCount(db::Connection& c, qint64 RecordNumber)
                   params({{"record", RecordNumber}}));
 }
 
-void sp_Inv_SavePODetails(db::Connection& c, qint64 RecordNumber, const QString& PONumber, const QString& ItemID, double Quantity,
-                          double Packing, double DownTime, double MinStock, double AvgCons, double OnHand, const QString& StartDate,
-                          const QString& EndDate, Currency UnitCost, Currency TotalCost, bool MinimumOrAverage,
-                          const QString& LocationID, double Free, const QString& RIVNumber, int UnitOfMeasureID,
-                          qint64 RIVRecordNumber, const QString& OrigItemID, double Discount, Currency NetAmount,
-                          const QString& WithVAT, Currency AddDiscount)
+QVariantList poDetailRow(qint64 RecordNumber, const QString& PONumber, const QString& ItemID, double Quantity, double Packing,
+                         double DownTime, double MinStock, double AvgCons, double OnHand, const QString& StartDate, const QString& EndDate,
+                         Currency UnitCost, Currency TotalCost, bool MinimumOrAverage, const QString& LocationID, double Free,
+                         const QString& RIVNumber, int UnitOfMeasureID, qint64 RIVRecordNumber, const QString& OrigItemID,
+                         double Discount, Currency NetAmount, const QString& WithVAT, Currency AddDiscount)
 {
-    c.exec(QStringLiteral(
-               "INSERT INTO tbInvPODetails (RecordNumber, PONumber, ItemID, Quantity, Packing, DownTime, MinStock, AvgCons, OnHand, "
-               "StartDate, EndDate, UnitCost, TotalCost, MinimumOrAverage, LocationID, Free, RIVNumber, UnitOfMeasureID, "
-               "RIVRecordNumber, OrigItemID, Discount, NetAmount, WithVAT, AddDiscount, OrderStatus, BackOrder, QuantityRecv) "
-               "VALUES (:record, :number, :item, :quantity, :packing, :downTime, :minStock, :avgCons, :onHand, :startDate, :endDate, "
-               ":unitCost, :total, :minOrAvg, :location, :free, :riv, :uom, :rivRecord, :origItem, :discount, :net, :vat, :addDiscount, "
-               "'U', 0, 0)"),
-           params({{"record", RecordNumber},
-                   {"number", textOrNull(PONumber.trimmed())},
-                   {"item", ItemID.trimmed()},
-                   {"quantity", Quantity},
-                   {"packing", qRound(Packing)},
-                   {"downTime", DownTime},
-                   {"minStock", MinStock},
-                   {"avgCons", AvgCons},
-                   {"onHand", OnHand},
-                   {"startDate", textOrNull(StartDate.trimmed().left(10))},
-                   {"endDate", textOrNull(EndDate.trimmed().left(10))},
-                   {"unitCost", money(UnitCost)},
-                   {"total", money(TotalCost)},
-                   {"minOrAvg", MinimumOrAverage ? 1 : 0},
-                   {"location", LocationID},
-                   {"free", Free},
-                   {"riv", textOrNull(RIVNumber.trimmed())},
-                   {"uom", UnitOfMeasureID > 0 ? QVariant(UnitOfMeasureID) : QVariant(QMetaType::fromType<int>())},
-                   {"rivRecord", RIVRecordNumber > 0 ? QVariant(RIVRecordNumber) : QVariant(QMetaType::fromType<qint64>())},
-                   {"origItem", textOrNull(OrigItemID.trimmed())},
-                   {"discount", Discount},
-                   {"net", money(NetAmount)},
-                   {"vat", WithVAT.trimmed().toUpper() == QLatin1String("Y") ? QVariant(QStringLiteral("Y")) : QVariant(QStringLiteral(""))},
-                   {"addDiscount", money(AddDiscount)}}));
+    return {RecordNumber,
+            textOrNull(PONumber.trimmed()),
+            ItemID.trimmed(),
+            Quantity,
+            qRound(Packing),
+            DownTime,
+            MinStock,
+            AvgCons,
+            OnHand,
+            textOrNull(StartDate.trimmed().left(10)),
+            textOrNull(EndDate.trimmed().left(10)),
+            money(UnitCost),
+            money(TotalCost),
+            MinimumOrAverage ? 1 : 0,
+            LocationID,
+            Free,
+            textOrNull(RIVNumber.trimmed()),
+            UnitOfMeasureID > 0 ? QVariant(UnitOfMeasureID) : QVariant(QMetaType::fromType<int>()),
+            RIVRecordNumber > 0 ? QVariant(RIVRecordNumber) : QVariant(QMetaType::fromType<qint64>()),
+            textOrNull(OrigItemID.trimmed()),
+            Discount,
+            money(NetAmount),
+            WithVAT.trimmed().toUpper() == QLatin1String("Y") ? QVariant(QStringLiteral("Y")) : QVariant(QStringLiteral("")),
+            money(AddDiscount),
+            QStringLiteral("U"),
+            0,
+            0};
+}
+
+void sp_Inv_SavePODetails(db::Connection& c, const QList<QVariantList>& Rows)
+{
+    c.insertRows(QStringLiteral("tbInvPODetails"),
+                 {QStringLiteral("RecordNumber"), QStringLiteral("PONumber"), QStringLiteral("ItemID"), QStringLiteral("Quantity"),
+                  QStringLiteral("Packing"), QStringLiteral("DownTime"), QStringLiteral("MinStock"), QStringLiteral("AvgCons"),
+                  QStringLiteral("OnHand"), QStringLiteral("StartDate"), QStringLiteral("EndDate"), QStringLiteral("UnitCost"),
+                  QStringLiteral("TotalCost"), QStringLiteral("MinimumOrAverage"), QStringLiteral("LocationID"), QStringLiteral("Free"),
+                  QStringLiteral("RIVNumber"), QStringLiteral("UnitOfMeasureID"), QStringLiteral("RIVRecordNumber"), QStringLiteral("OrigItemID"),
+                  QStringLiteral("Discount"), QStringLiteral("NetAmount"), QStringLiteral("WithVAT"), QStringLiteral("AddDiscount"),
+                  QStringLiteral("OrderStatus"), QStringLiteral("BackOrder"), QStringLiteral("QuantityRecv")},
+                 Rows);
 }
 
 int sp_Inv_DeletePODetails(db::Connection& c, qint64 RecordNumber)

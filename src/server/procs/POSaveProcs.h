@@ -83,13 +83,15 @@ int sp_Inv_SaveEditedPOHeader_Ver2(db::Connection& c, qint64 RecordNumber, const
 // Raises an order's EditCount alone (the order a re-PO takes its lines from).
 int sp_Inv_RaisePOEditCount(db::Connection& c, qint64 RecordNumber);
 
-// One order line (status "U"). Zero record numbers, units of measure and texts are stored as none.
-void sp_Inv_SavePODetails(db::Connection& c, qint64 RecordNumber, const QString& PONumber, const QString& ItemID, double Quantity,
-                          double Packing, double DownTime, double MinStock, double AvgCons, double OnHand, const QString& StartDate,
-                          const QString& EndDate, Currency UnitCost, Currency TotalCost, bool MinimumOrAverage,
-                          const QString& LocationID, double Free, const QString& RIVNumber, int UnitOfMeasureID,
-                          qint64 RIVRecordNumber, const QString& OrigItemID, double Discount, Currency NetAmount,
-                          const QString& WithVAT, Currency AddDiscount);
+// One order line's values (status "U") for sp_Inv_SavePODetails. Zero record numbers, units of
+// measure and texts are stored as none.
+QVariantList poDetailRow(qint64 RecordNumber, const QString& PONumber, const QString& ItemID, double Quantity, double Packing,
+                         double DownTime, double MinStock, double AvgCons, double OnHand, const QString& StartDate, const QString& EndDate,
+                         Currency UnitCost, Currency TotalCost, bool MinimumOrAverage, const QString& LocationID, double Free,
+                         const QString& RIVNumber, int UnitOfMeasureID, qint64 RIVRecordNumber, const QString& OrigItemID,
+                         double Discount, Currency NetAmount, const QString& WithVAT, Currency AddDiscount);
+// An order's lines, all in one statement.
+void sp_Inv_SavePODetails(db::Connection& c, const QList<QVariantList>& Rows);
 // Every line of an order removed; the number removed.
 int sp_Inv_DeletePODetails(db::Connection& c, qint64 RecordNumber);
 // The line's own description and request order (site Q7TX).

@@ -86,6 +86,13 @@ db::Rows sp_Inv_SearchPOItems_In_Invent(db::Connection& c, qint64 RecordNumber, 
                   params({{"record", RecordNumber}, {"location", LocationID}}));
 }
 
+db::Rows sp_Inv_SearchPOLineUnits(db::Connection& c, qint64 RecordNumber)
+{
+    return c.rows(QStringLiteral("SELECT * FROM tbInvUnitOfMeasure WHERE UnitOfMeasureID IN "
+                                 "(SELECT UnitOfMeasureID FROM tbInvPODetails WHERE RecordNumber = :record) AND UnitOfMeasureID <> 0"),
+                  params({{"record", RecordNumber}}));
+}
+
 std::optional<db::Row> sp_Inv_LoadLocation(db::Connection& c, const QString& LocationID)
 {
     return c.row(QStringLiteral("SELECT * FROM tbInvLocation WHERE LocationID = :id"), params({{"id", LocationID}}));

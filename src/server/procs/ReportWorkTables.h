@@ -21,6 +21,20 @@ QString formularyClassKeySql(const db::Dialect& d, const QString& nodeKey);
 void sp_Inv_InsertMasterInventoryList(db::Connection& c, const QString& sessionKey, const QString& locationId,
                                       const QDate& start, const QDate& end,
                                       MasterListClassification classification = MasterListClassification::Item);
+namespace server {
+// A summary of the stock-card rows of the stock rows in scope for a period [:start, :end), as
+// table Z (LocationID, ItemID, StartBalance and EndBalance: the balance of the last row before
+// :start and before :end, NULL without one; QtyIn, QtyOut of the period; Moved, 1 when a row lies
+// in it), one row for each stock row with card rows. `stockScope` limits alias A of tbInvent,
+// `cardScope` the same rows' card rows (alias S of tbInvStockCard). A statement puts `with` before
+// itself and joins `table` AS Z; each engine gets the form it runs fastest.
+struct CardSummary {
+    QString with;
+    QString table;
+};
+CardSummary cardSummary(const db::Dialect& d, const QString& stockScope, const QString& cardScope);
+} // namespace server
+
 // The withdrawals out of a location in a period [start, end), one row per stock-card row:
 // the target location, item, cost, quantity, document number and date.
 void sp_Inv_Insert_tbInvRptIssuance(db::Connection& c, const QString& sessionKey, const QDate& start, const QDate& end,

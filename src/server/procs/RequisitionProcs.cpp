@@ -1,5 +1,6 @@
 #include "server/procs/RequisitionProcs.h"
 
+#include "db/Bulk.h"
 #include "server/procs/Numbering.h"
 #include "server/procs/RequestOrderProcs.h"
 
@@ -157,38 +158,49 @@ void sp_Inv_DeleteRIVDetails(db::Connection& c, int RecordNumber)
     c.exec(QStringLiteral("DELETE FROM tbInvRIVDetails WHERE RecordNumber = :r"), {{QStringLiteral("r"), RecordNumber}});
 }
 
-void sp_Inv_SaveRIVDetails(db::Connection& c, int RecordNumber, const RIVLineValues& l)
+void sp_Inv_SaveRIVDetails(db::Connection& c, int RecordNumber, const QList<RIVLineValues>& lines)
 {
-    c.exec(QStringLiteral(
-               "INSERT INTO tbInvRIVDetails (RecordNumber, ItemID, OnHand, Qty, UOM, AMC, LastDeliveryDate, LastDeliveryQty, UnitCost, "
-               "UnitCost1, UnitCost2, UnitCost3, bitGeneric, GenericName, GLCode, DT, SSL, Packing, Remarks, StockUsed, Interval, "
-               "Consumption, ReOrder, DocNum, TLocID) VALUES (:r, :item, :onhand, :qty, :uom, :amc, :ddate, :dqty, :c0, :c1, :c2, :c3, "
-               ":generic, :description, :glcode, :dt, :ssl, :packing, :remarks, :used, :interval, :consumption, :reorder, :doc, :tloc)"),
-           {{QStringLiteral("r"), RecordNumber},
-            {QStringLiteral("item"), l.ItemID.trimmed()},
-            {QStringLiteral("onhand"), l.OnHand},
-            {QStringLiteral("qty"), l.Qty},
-            {QStringLiteral("uom"), l.UOM.isValid() && !l.UOM.isNull() ? l.UOM : QVariant(QMetaType::fromType<int>())},
-            {QStringLiteral("amc"), l.AMC},
-            {QStringLiteral("ddate"), l.LastDeliveryDate.isValid() ? l.LastDeliveryDate : QDate(1900, 1, 1)},
-            {QStringLiteral("dqty"), l.LastDeliveryQty},
-            {QStringLiteral("c0"), money(l.UnitCost)},
-            {QStringLiteral("c1"), money(l.UnitCost1)},
-            {QStringLiteral("c2"), money(l.UnitCost2)},
-            {QStringLiteral("c3"), money(l.UnitCost3)},
-            {QStringLiteral("generic"), l.Generic ? 1 : 0},
-            {QStringLiteral("description"), l.Description.isNull() ? QStringLiteral("") : l.Description},
-            {QStringLiteral("glcode"), l.Generic ? QVariant(l.ItemID.trimmed()) : QVariant(QMetaType::fromType<QString>())},
-            {QStringLiteral("dt"), l.DT},
-            {QStringLiteral("ssl"), l.SSL},
-            {QStringLiteral("packing"), l.Packing},
-            {QStringLiteral("remarks"), l.Remarks.isNull() ? QStringLiteral("") : l.Remarks},
-            {QStringLiteral("used"), numberOrNull(l.StockUsed)},
-            {QStringLiteral("interval"), numberOrNull(l.Interval)},
-            {QStringLiteral("consumption"), numberOrNull(l.Consumption)},
-            {QStringLiteral("reorder"), numberOrNull(l.ReOrder)},
-            {QStringLiteral("doc"), textOrNullWhenEmpty(l.DocNum)},
-            {QStringLiteral("tloc"), textOrNullWhenEmpty(l.TLocID)}});
+    QList<QVariantList> rows;
+    rows.reserve(lines.size());
+    for (const RIVLineValues& l : lines)
+        rows << QVariantList{RecordNumber,
+                             l.ItemID.trimmed(),
+                             l.OnHand,
+                             l.Qty,
+                             l.UOM.isValid() && !l.UOM.isNull() ? l.UOM : QVariant(QMetaType::fromType<int>()),
+                             l.AMC,
+                             l.LastDeliveryDate.isValid() ? l.LastDeliveryDate : QDate(1900, 1, 1),
+                             l.LastDeliveryQty,
+                             money(l.UnitCost),
+                             money(l.UnitCost1),
+                             money(l.UnitCost2),
+                             money(l.UnitCost3),
+                             l.Generic ? 1 : 0,
+                             l.Description.isNull() ? QStringLiteral("") : l.Description,
+                             l.Generic ? QVariant(l.ItemID.trimmed()) : QVariant(QMetaType::fromType<QString>()),
+                             l.DT,
+                             l.SSL,
+                             l.Packing,
+                             l.Remarks.isNull() ? QStringLiteral("") : l.Remarks,
+                             numberOrNull(l.StockUsed),
+                             numberOrNull(l.Interval),
+                             numberOrNull(l.Consumption),
+                             numberOrNull(l.ReOrder),
+                             textOrNullWhenEmpty(l.DocNum),
+                             textOrNullWhenEmpty(l.TLocID)};
+    c.insertRows(QStringLiteral("tbInvRIVDetails"),
+                 {QStringLiteral("RecordNumber"), QStringLiteral("ItemID"), QStringLiteral("OnHand"), QStringLiteral("Qty"), QStringLiteral("UOM"),
+                  QStringLiteral("AMC"), QStringLiteral("LastDeliveryDate"), QStringLiteral("LastDeliveryQty"), QStringLiteral("UnitCost"),
+                  QStringLiteral("UnitCost1"), QStringLiteral("UnitCost2"), QStringLiteral("UnitCost3"), QStringLiteral("bitGeneric"),
+                  QStringLiteral("GenericName"), QStringLiteral("GLCode"), QStringLiteral("DT"), QStringLiteral("SSL"), QStringLiteral("Packing"),
+                  QStringLiteral("Remarks"), QStringLiteral("StockUsed"), QStringLiteral("Interval"), QStringLiteral("Consumption"),
+                  QStringLiteral("ReOrder"), QStringLiteral("DocNum"), QStringLiteral("TLocID")},
+                 rows);
+}
+
+void sp_Inv_SaveRIVDetails(db::Connection& c, int RecordNumber, const RIVLineValues& line)
+{
+    sp_Inv_SaveRIVDetails(c, RecordNumber, QList<RIVLineValues>{line});
 }
 
 std::optional<db::Row> sp_Inv_SearchRIVHeader(db::Connection& c, int RecordNumber)
@@ -341,12 +353,12 @@ void sp_Inv_ConsolidateRO(db::Connection& c, int RecordNumber)
         lists[item].numbers << l.text(QStringLiteral("DocNum"));
         lists[item].targets << l.text(QStringLiteral("TLocID"));
     }
+    QList<QVariantList> numbered;
+    numbered.reserve(items.size());
     for (const QString& item : items)
-        c.exec(QStringLiteral("UPDATE tbInvRIVDetails_Consolidated SET Docnum = :d, TLocID = :t WHERE RecordNumber = :r AND ItemID = :i"),
-               {{QStringLiteral("r"), RecordNumber},
-                {QStringLiteral("i"), item},
-                {QStringLiteral("d"), lists[item].numbers.join(QStringLiteral(" ,"))},
-                {QStringLiteral("t"), lists[item].targets.join(QStringLiteral(" ,"))}});
+        numbered << QVariantList{RecordNumber, item, lists[item].numbers.join(QStringLiteral(" ,")), lists[item].targets.join(QStringLiteral(" ,"))};
+    db::updateRows(c, QStringLiteral("tbInvRIVDetails_Consolidated"), {QStringLiteral("RecordNumber"), QStringLiteral("ItemID")},
+                   {QStringLiteral("Docnum"), QStringLiteral("TLocID")}, numbered);
     // Each request order takes the quantity of all the lines made from it.
     const QString match = QStringLiteral(
         "FROM tbInvRIVDetails B WHERE B.RecordNumber = :r AND B.DocNum = tbInvRequestOrder.DocumentNumber "

@@ -75,7 +75,9 @@ NewRIV sp_Inv_SaveRIVHeader_New(db::Connection& c, const RIVHeaderValues& h);
 bool sp_Inv_SaveEditRIVHeader_New(db::Connection& c, int RecordNumber, const RIVHeaderValues& h, int EditCount);
 // Removes the lines of a requisition, before they are written again.
 void sp_Inv_DeleteRIVDetails(db::Connection& c, int RecordNumber);
-// One line; the database numbers it (SequenceNumber).
+// Lines in their order, in one statement; the database numbers them (SequenceNumber).
+void sp_Inv_SaveRIVDetails(db::Connection& c, int RecordNumber, const QList<RIVLineValues>& lines);
+// One line.
 void sp_Inv_SaveRIVDetails(db::Connection& c, int RecordNumber, const RIVLineValues& line);
 
 // A header: "RIV #", "RIV Date", LocationID, Location, Purpose, RequisitionerID, EP, Approved (1

@@ -1,6 +1,7 @@
 #include "server/procs/ReturnProcs.h"
 
 #include "AppError.h"
+#include "db/Bulk.h"
 #include "db/Params.h"
 #include "server/procs/Numbering.h"
 
@@ -58,6 +59,45 @@ db::Params keys(const QString& supplierId, const QString& locationId, qint64 exc
 bool exceeds(double quantity, double limit)
 {
     return std::llround(quantity * 1e6) > std::llround(limit * 1e6);
+}
+
+// What a return's save checks of one item: received on the invoice and returned against it (or,
+// for a correction, returned under the credit memo), and its stock row at the location.
+struct ItemLimits {
+    double received = 0;
+    double returned = 0;
+    double onHand = 0;
+    bool stocked = false;
+    QString location;
+};
+
+QHash<QString, ItemLimits> itemLimits(db::Connection& c, const ReturnDocument& doc, const QStringList& items)
+{
+    QHash<QString, ItemLimits> out;
+    if (items.isEmpty()) return out;
+    const db::Dialect& d = c.dialect();
+    // Each item's figures as receivedSql and returnedSql give them for one item (index seeks per
+    // item), all items in one statement.
+    const QString received = doc.CorrectionEntry ? QStringLiteral("0") : receivedSql(QStringLiteral("I.ItemID"), QStringLiteral(":n"));
+    const QString returned = returnedSql(QStringLiteral("I.ItemID"), doc.CorrectionEntry ? QStringLiteral("TransNum") : QStringLiteral("DocNum"),
+                                         QStringLiteral(":n"));
+    db::Params p = keys(doc.SupplierID, doc.LocationID, doc.RecordNumber);
+    p.insert(QStringLiteral("n"), doc.CorrectionEntry ? doc.TransNum : doc.DocNum);
+    p.insert(QStringLiteral("items"), db::listValue(d, items));
+    for (const db::Row& r : c.rows(QStringLiteral("SELECT I.ItemID, %1 AS Received, %2 AS Returned, COALESCE(A.OnHand, 0) AS OnHand, "
+                                                  "CASE WHEN A.ItemID IS NULL THEN 0 ELSE 1 END AS Stocked, COALESCE(L.Location, '') AS Location "
+                                                  "FROM %3 LEFT JOIN tbInvent A ON A.LocationID = :l AND A.ItemID = I.ItemID "
+                                                  "LEFT JOIN tbInvLocation L ON L.LocationID = A.LocationID")
+                                       .arg(received, returned, db::listTable(d, QStringLiteral(":items"), QStringLiteral("I"), QStringLiteral("ItemID"))),
+                                   p)) {
+        ItemLimits& l = out[r.text(QStringLiteral("ItemID"))];
+        l.received = r.number(QStringLiteral("Received"));
+        l.returned = r.number(QStringLiteral("Returned"));
+        l.onHand = r.number(QStringLiteral("OnHand"));
+        l.stocked = r.integer(QStringLiteral("Stocked")) != 0;
+        l.location = r.text(QStringLiteral("Location")).trimmed();
+    }
+    return out;
 }
 
 } // namespace
@@ -280,24 +320,19 @@ void saveReturn(db::Connection& c, ReturnDocument& doc, bool automaticNumber)
         if (!quantities.contains(item)) items << item;
         quantities[item] += l.Quantity;
     }
+    // The document's items read in one statement, whatever its length: what may go back (or, for
+    // a correction, what went back under its number) and the stock at the location.
+    const QHash<QString, ItemLimits> limits = itemLimits(c, doc, items);
     for (const QString& item : items) {
         const double quantity = quantities.value(item);
+        const ItemLimits l = limits.value(item);
         if (doc.CorrectionEntry) {
-            if (exceeds(quantity, returnedUnderCreditMemo(c, doc.SupplierID, doc.LocationID, doc.TransNum, item, doc.RecordNumber)))
-                refuse(kAboveReturned);
+            if (exceeds(quantity, l.returned)) refuse(kAboveReturned);
             continue;
         }
-        const double left = receivedOnInvoice(c, doc.SupplierID, doc.LocationID, doc.DocNum, item) -
-                            returnedAgainstInvoice(c, doc.SupplierID, doc.LocationID, doc.DocNum, item, doc.RecordNumber);
-        if (exceeds(quantity, left)) refuse(kAbovePurchased);
-        const auto stock = c.row(QStringLiteral("SELECT COALESCE(A.OnHand, 0) AS OnHand, COALESCE(L.Location, '') AS Location FROM tbInvent A "
-                                                "LEFT JOIN tbInvLocation L ON L.LocationID = A.LocationID "
-                                                "WHERE A.LocationID = :l AND A.ItemID = :i"),
-                                 params({{"l", doc.LocationID}, {"i", item}}));
-        const double onHand = stock ? stock->number(QStringLiteral("OnHand")) : 0;
-        if (exceeds(quantity, onHand))
-            refuse(QStringLiteral("Only %1 in stock at %2.")
-                       .arg(QString::number(onHand, 'g', 15), stock ? stock->text(QStringLiteral("Location")).trimmed() : doc.LocationID));
+        if (exceeds(quantity, l.received - l.returned)) refuse(kAbovePurchased);
+        if (exceeds(quantity, l.onHand))
+            refuse(QStringLiteral("Only %1 in stock at %2.").arg(QString::number(l.onHand, 'g', 15), l.stocked ? l.location : doc.LocationID));
     }
 
     const db::Params h{{QStringLiteral("r"), doc.RecordNumber},
