@@ -164,13 +164,10 @@ TEST_F(PaymentWindowsTest, TheSaveRefusesWhatIsMissingOrMistyped)
         EXPECT_TRUE(w->isVisible()) << c.what;
     }
     EXPECT_EQ(count(QStringLiteral("tbInvReqPaymentHeader")), 0);
-    // Too long a payee.
+    // Too long a payee: the box takes only the 500 characters its column holds.
     auto w = openEntry();
     w->txtPayee->setPlainText(QString(501, QLatin1Char('A')));
-    pick(*w, 1);
-    w->cmdProcess->click();
-    EXPECT_EQ(ui.last().text, QStringLiteral("Payee is too long: at most 500 characters fit."));
-    EXPECT_EQ(count(QStringLiteral("tbInvReqPaymentHeader")), 0);
+    EXPECT_EQ(w->txtPayee->toPlainText(), QString(500, QLatin1Char('A')));
 }
 
 TEST_F(PaymentWindowsTest, ASavedRequestKeepsWhatWasTypedAndShowsItsNumber)
