@@ -39,7 +39,7 @@ fi
 step "Checking the packages the program needs (scripts/install-deps.sh)."
 bash scripts/install-deps.sh
 step "Configuring the build in $here/build."
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+bash scripts/configure.sh
 step "Building the program and its administration tool with $jobs jobs (the first build takes long)."
 cmake --build build -j"$jobs" --target Inventory inventory-admin
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sets up and runs every test: installs the dependencies, builds, runs the tests on SQLite, then
-# starts a throwaway PostgreSQL server and runs the database tests on it too.
+# Sets up and runs every test: installs the dependencies, builds, and runs the tests on SQLite and,
+# side by side, on a throwaway PostgreSQL server.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
@@ -8,11 +8,7 @@ bash scripts/install-deps.sh
 jobs=$(nproc)
 # Paths relative to the checkout in the compiler cache, so a fresh clone elsewhere reuses it.
 export CCACHE_BASEDIR="$here" CCACHE_NOHASHDIR=1
-# The tests need neither debug information nor full optimisation, and without them a clean build
-# takes half the time; the benchmark program is built apart (README, Benchmark).
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="-O1 -DNDEBUG" \
-    -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" -DINVENTORY_BUILD_TESTS=ON -DINVENTORY_BUILD_BENCH=OFF \
-    -DINVENTORY_WARNINGS_AS_ERRORS="${INVENTORY_WARNINGS_AS_ERRORS:-OFF}" >/dev/null
+bash scripts/configure.sh -DINVENTORY_WARNINGS_AS_ERRORS="${INVENTORY_WARNINGS_AS_ERRORS:-OFF}"
 cmake --build build -j"$jobs"
 # Every Debian package the build used must come from the install script.
 if [ -f ../shared/tools/check-deps.sh ]; then bash ../shared/tools/check-deps.sh build; else bash .ci/check-deps.sh build; fi
