@@ -137,9 +137,8 @@ bool runInBackground(const std::function<void(db::Connection&, RunProgress&)>& w
 std::optional<db::Rows> readList(db::Connection& c, bool large, const QString& stage,
                                  const std::function<db::Rows(db::Connection&)>& read)
 {
-    // The worker opens the program's database: another connection's list is read at once too. So
-    // is an SQLite one: with the main window open a second connection's read may find the file locked.
-    if (!large || c.dialect().isSQLite() || c.transactionDepth() > 0 || &c != &modInventory::Connection()) return read(c);
+    // The worker opens the program's database: another connection's list is read at once too.
+    if (!large || c.transactionDepth() > 0 || &c != &modInventory::Connection()) return read(c);
     db::Rows rows;
     if (!runInBackground(
             [&](db::Connection& worker, RunProgress& p) {

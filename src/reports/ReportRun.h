@@ -51,10 +51,9 @@ bool runInBackground(const std::function<void(db::Connection&, RunProgress&)>& w
 // Lists longer than this many rows are read with readList's worker: about half a second of reading
 // and up.
 constexpr int kLargeList = 20000;
-// Reads a list through `read`: at once on `c` when `large` is false, on SQLite, when `c` is not the
-// program's connection or has a transaction open (a worker would not see its rows), else on a worker
-// as runInBackground runs work that only reads, with `stage` in the progress window. Nothing when
-// the user cancelled.
+// Reads a list through `read`: at once on `c` when `large` is false, when `c` is not the program's
+// connection or has a transaction open (a worker would not see its rows), else on a worker as runInBackground runs work that only
+// reads, with `stage` in the progress window. Nothing when the user cancelled.
 std::optional<db::Rows> readList(db::Connection& c, bool large, const QString& stage,
                                  const std::function<db::Rows(db::Connection&)>& read);
 

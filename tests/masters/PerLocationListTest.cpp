@@ -271,9 +271,9 @@ TEST_F(PerLocationListTest, KeysOnTheListOpenTheRowOrStartASearch)
     EXPECT_TRUE(w.cmdOptions[1]->isEnabled());
 }
 
-// A location of more items than the window reads at once (over 20,000) is read on a worker on
-// PostgreSQL: the progress window shows with the location's name and Cancel, and a cancelled
-// listing leaves the list as it was. SQLite reads it at once, whole.
+// A location of more items than the window reads at once (over 20,000) is read on a worker: the
+// progress window shows with the location's name and Cancel, and a cancelled listing leaves the
+// list as it was.
 TEST_F(PerLocationListTest, ALargeLocationIsListedWithProgressAndCancelKeepsTheList)
 {
     constexpr int kItems = 20001;
@@ -301,8 +301,7 @@ TEST_F(PerLocationListTest, ALargeLocationIsListedWithProgressAndCancelKeepsTheL
         bool cancel;
         int listed;   // the codes the list shows afterwards
     };
-    const bool worker = !db().dialect().isSQLite();
-    for (const Case& c : {Case{true, worker ? 9 : kItems + 1}, Case{false, kItems + 1}}) {
+    for (const Case& c : {Case{true, 9}, Case{false, kItems + 1}}) {
         SCOPED_TRACE(c.cancel ? "cancelled" : "listed");
         QString stageSeen;
         // Cancel is pressed the moment the progress window shows.
@@ -320,7 +319,7 @@ TEST_F(PerLocationListTest, ALargeLocationIsListedWithProgressAndCancelKeepsTheL
         w.cboLocation->setText(QStringLiteral("CENTRAL SUPPLY"));
         w.RefreshData();
         poll.stop();
-        EXPECT_EQ(stageSeen, worker ? QStringLiteral("Listing the items of CENTRAL SUPPLY...") : QString());
+        EXPECT_EQ(stageSeen, QStringLiteral("Listing the items of CENTRAL SUPPLY..."));
         EXPECT_EQ(codes(w).size(), c.listed);
         EXPECT_TRUE(ui.messages().isEmpty());
         for (QWidget* top : QApplication::topLevelWidgets())
