@@ -2,7 +2,6 @@
 
 #include "AppError.h"
 #include "mainwindow/SearchIcon.h"
-#include "reports/ReportRun.h"
 #include "server/procs/LookupProcs.h"
 #include "startup/modInventory.h"
 #include "ui/FlexGrid.h"
@@ -59,16 +58,7 @@ bool frmItemLookup::SearchData(const QString& text)
         db::Connection& c = m_connection ? *m_connection : modInventory::Connection();
         db::Savepoint savepoint(&c);
         step = 102;
-        // An unfiltered lookup of a large location (or of the whole item file) is read on a worker,
-        // with the progress window and Cancel; cancelled, the list stays as it was.
-        const bool large = text.trimmed().isEmpty() && m_supplierId.trimmed().isEmpty() && !isKit &&
-                           sp_Inv_ItemLookupSize(c, m_locationId) > reports::kLargeList;
-        const QString where = m_locationName.trimmed().isEmpty() ? QStringLiteral("the item file") : m_locationName.trimmed();
-        const std::optional<db::Rows> read =
-            reports::readList(c, large, QStringLiteral("Listing the items of ") + where + QStringLiteral("..."),
-                              [&](db::Connection& on) { return sp_Inv_ItemLookup(on, text, m_locationId, m_supplierId, isKit); });
-        if (!read) return false;
-        const db::Rows& rows = *read;
+        const db::Rows rows = sp_Inv_ItemLookup(c, text, m_locationId, m_supplierId, isKit);
         step = 104;
         grdItemList->setRedraw(false);
         grdItemList->bind(rows, itemLookupCaptions());

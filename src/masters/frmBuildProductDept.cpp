@@ -3,7 +3,6 @@
 #include "masters/frmChildItems.h"
 #include "report/Report.h"
 #include "reporting/ReportServices.h"
-#include "reports/ReportRun.h"
 #include "server/procs/PerLocationProcs.h"
 #include "startup/InputHelpers.h"
 #include "startup/ListLoaders.h"
@@ -429,19 +428,8 @@ void frmBuildProductDept::RefreshData()
     mstrSearchText.clear();
     line(202);
     db::Rows rows;
-    const QString location = cboLocation->Tag();
-    const bool inactive = chkActive->isChecked();
-    if (!location.isEmpty()) {
-        // A large location is read on a worker, with the progress window and Cancel after half a
-        // second (a hospital of 200,000 items lists over 100,000 here); a cancelled listing
-        // leaves the list as it was.
-        const bool large = search.trimmed().isEmpty() && sp_Inv_CountInventByLocation(Connection(), location) > reports::kLargeList;
-        const std::optional<db::Rows> read = reports::readList(
-            Connection(), large, QStringLiteral("Listing the items of ") + cboLocation->currentText().trimmed() + QStringLiteral("..."),
-            [&](db::Connection& c) { return sp_Inv_ListInventByLocation(c, location, search, order, inactive); });
-        if (!read) return;
-        rows = *read;
-    }
+    if (!cboLocation->Tag().isEmpty())
+        rows = sp_Inv_ListInventByLocation(Connection(), cboLocation->Tag(), search, order, chkActive->isChecked());
     line(204);
     mblnHasRecords = !rows.isEmpty();
     grdListing->setEnabled(mblnHasRecords);

@@ -15,7 +15,6 @@
 #include <QTimer>
 #include <exception>
 #include <memory>
-#include <optional>
 
 namespace reports {
 
@@ -57,7 +56,7 @@ void RunProgress::attach(server::StatementInterrupter* interrupter)
     if (interrupter && m_cancelled.load()) interrupter->interrupt();
 }
 
-bool runInBackground(const std::function<void(db::Connection&, RunProgress&)>& work, RunWrites writes)
+bool runInBackground(const std::function<void(db::Connection&, RunProgress&)>& work)
 {
     const db::ConnectionInfo info = modInventory::Connection().info();
     RunProgress progress;
@@ -74,11 +73,10 @@ bool runInBackground(const std::function<void(db::Connection&, RunProgress&)>& w
                 progress.attach(&interrupter);
                 try {
                     progress.check();
-                    std::optional<db::Transaction> t;
-                    if (writes == RunWrites::Yes) t.emplace(c);
+                    db::Transaction t(c);
                     work(c, progress);
                     progress.check();
-                    if (t) t->commit();
+                    t.commit();
                 } catch (...) {
                     progress.attach(nullptr);
                     throw;
@@ -132,23 +130,6 @@ bool runInBackground(const std::function<void(db::Connection&, RunProgress&)>& w
     }
     if (failure) std::rethrow_exception(failure);
     return !cancelled;
-}
-
-std::optional<db::Rows> readList(db::Connection& c, bool large, const QString& stage,
-                                 const std::function<db::Rows(db::Connection&)>& read)
-{
-    // The worker opens the program's database: another connection's list is read at once too. So
-    // is an SQLite one: with the main window open a second connection's read may find the file locked.
-    if (!large || c.dialect().isSQLite() || c.transactionDepth() > 0 || &c != &modInventory::Connection()) return read(c);
-    db::Rows rows;
-    if (!runInBackground(
-            [&](db::Connection& worker, RunProgress& p) {
-                p.stage(stage);
-                rows = read(worker);
-            },
-            RunWrites::No))
-        return std::nullopt;
-    return rows;
 }
 
 } // namespace reports

@@ -10,7 +10,6 @@
 #include <functional>
 #include <mutex>
 #include <atomic>
-#include <optional>
 
 namespace server { class StatementInterrupter; }
 
@@ -43,20 +42,8 @@ struct RunCancelled {};
 // Runs the work on a worker thread (its own connection to the program's database, one transaction
 // around the work) while the user-interface thread keeps painting. True when the work ended and
 // its transaction committed; False when the user cancelled (nothing written, no message). A
-// failure of the work passes on to the caller, after the rollback. Work that only reads (a long
-// list) runs without the transaction, which on SQLite would hold the write lock.
-enum class RunWrites { Yes, No };
-bool runInBackground(const std::function<void(db::Connection&, RunProgress&)>& work, RunWrites writes = RunWrites::Yes);
-
-// Lists longer than this many rows are read with readList's worker: about half a second of reading
-// and up.
-constexpr int kLargeList = 20000;
-// Reads a list through `read`: at once on `c` when `large` is false, on SQLite, when `c` is not the
-// program's connection or has a transaction open (a worker would not see its rows), else on a worker
-// as runInBackground runs work that only reads, with `stage` in the progress window. Nothing when
-// the user cancelled.
-std::optional<db::Rows> readList(db::Connection& c, bool large, const QString& stage,
-                                 const std::function<db::Rows(db::Connection&)>& read);
+// failure of the work passes on to the caller, after the rollback.
+bool runInBackground(const std::function<void(db::Connection&, RunProgress&)>& work);
 
 // How long a run goes before the progress window shows (tests set 0 to drive Cancel).
 void setProgressDelay(int milliseconds);

@@ -4,14 +4,9 @@
 #include "masters/frmBuildProductDept.h"
 #include "PerLocationSupport.h"
 
-#include "reporting/StartupWindows.h"
-#include "reports/ReportRun.h"
 #include "ui/FlexGrid.h"
 
-#include <QPushButton>
-#include <QScopeGuard>
 #include <QTabWidget>
-#include <QTimer>
 
 using namespace perloc;
 
@@ -269,66 +264,6 @@ TEST_F(PerLocationListTest, KeysOnTheListOpenTheRowOrStartASearch)
     w.cmdCancel->click();
     EXPECT_EQ(w.tabBuildFile->currentIndex(), 0);
     EXPECT_TRUE(w.cmdOptions[1]->isEnabled());
-}
-
-// A location of more items than the window reads at once (over 20,000) is read on a worker on
-// PostgreSQL: the progress window shows with the location's name and Cancel, and a cancelled
-// listing leaves the list as it was. SQLite reads it at once, whole.
-TEST_F(PerLocationListTest, ALargeLocationIsListedWithProgressAndCancelKeepsTheList)
-{
-    constexpr int kItems = 20001;
-    {
-        const auto seed = seeding();
-        QList<QVariantList> items, stock;
-        for (int i = 0; i < kItems; ++i) {
-            const QString id = QString::number(500000 + i);
-            items << QVariantList{id, QStringLiteral("BULK ITEM %1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("TAB"), QStringLiteral("S1"), 0};
-            stock << QVariantList{QStringLiteral("2"), id, 0};
-        }
-        db().insertRows(QStringLiteral("tbInvMaster"),
-                        {QStringLiteral("ItemID"), QStringLiteral("ItemName"), QStringLiteral("ItemDesc"), QStringLiteral("SupplierID"),
-                         QStringLiteral("ItemStatus")},
-                        items);
-        db().insertRows(QStringLiteral("tbInvent"), {QStringLiteral("LocationID"), QStringLiteral("ItemID"), QStringLiteral("ItemStatus")}, stock);
-    }
-    reports::setProgressDelay(0);
-    const auto restore = qScopeGuard([] { reports::setProgressDelay(500); });
-    frmBuildProductDept w;
-    ASSERT_TRUE(open(w));
-    ASSERT_EQ(codes(w).size(), 9);
-
-    struct Case {
-        bool cancel;
-        int listed;   // the codes the list shows afterwards
-    };
-    const bool worker = !db().dialect().isSQLite();
-    for (const Case& c : {Case{true, worker ? 9 : kItems + 1}, Case{false, kItems + 1}}) {
-        SCOPED_TRACE(c.cancel ? "cancelled" : "listed");
-        QString stageSeen;
-        // Cancel is pressed the moment the progress window shows.
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            for (QWidget* top : QApplication::topLevelWidgets()) {
-                auto* progress = qobject_cast<frmAnimate*>(top);
-                if (!progress || !progress->isVisible() || !stageSeen.isEmpty()) continue;
-                stageSeen = progress->lblStage->text();
-                if (c.cancel) progress->cmdCancel->click();
-            }
-        });
-        poll.start(0);
-        w.cboLocation->setTag(QStringLiteral("2"));
-        w.cboLocation->setText(QStringLiteral("CENTRAL SUPPLY"));
-        w.RefreshData();
-        poll.stop();
-        EXPECT_EQ(stageSeen, worker ? QStringLiteral("Listing the items of CENTRAL SUPPLY...") : QString());
-        EXPECT_EQ(codes(w).size(), c.listed);
-        EXPECT_TRUE(ui.messages().isEmpty());
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (qobject_cast<frmAnimate*>(top)) {
-                EXPECT_FALSE(top->isVisible());
-            }
-    }
-    EXPECT_EQ(w.grdListing->TextMatrix(1, 1), QStringLiteral("BULK ITEM 00000"));
 }
 
 } // namespace

@@ -3,9 +3,7 @@
 #include "purchasing/PurchasingShared.h"
 #include "records/HandOverLists.h"
 #include "records/clsSupplier.h"
-#include "reports/ReportRun.h"
 #include "server/procs/ForOrderProcs.h"
-#include "server/procs/PerLocationProcs.h"
 #include "startup/Computations.h"
 #include "startup/ListLoaders.h"
 #include "startup/Lookups.h"
@@ -285,21 +283,9 @@ void frmGLCode::loadList()
     frmLabel->show();
     repaint();
     const QString supplier = txtSupplierCode->text();
-    const bool allSuppliers = optAllSupplier_1->isChecked() && supplier.isEmpty();
-    const int exclude = atSite("Q7TX") ? Recordnumber.trimmed().toInt() : -1;
-    // A large location's figures are read on a worker, with the progress window and Cancel (a
-    // cancelled build leaves the chart as it was).
-    const std::optional<db::Rows> read = reports::readList(
-        c, sp_Inv_CountInventByLocation(c, locationId) > reports::kLargeList,
-        QStringLiteral("Reading the figures of ") + cboLocation->currentText().trimmed() + QStringLiteral("..."), [&](db::Connection& on) {
-            return allSuppliers ? sp_Inv_ListForOrder_By_GLCode(on, locationId, exclude)
-                                : sp_Inv_ListForOrder_By_GLCodePerSupplier(on, locationId, supplier);
-        });
-    if (!read) {
-        frmLabel->hide();
-        return;
-    }
-    const db::Rows& rows = *read;
+    const db::Rows rows = optAllSupplier_1->isChecked() && supplier.isEmpty()
+                              ? sp_Inv_ListForOrder_By_GLCode(c, locationId, atSite("Q7TX") ? Recordnumber.trimmed().toInt() : -1)
+                              : sp_Inv_ListForOrder_By_GLCodePerSupplier(c, locationId, supplier);
     line(106);
     flexMSH->setRedraw(false);
     resetGrid();
@@ -331,7 +317,6 @@ void frmGLCode::loadList()
         // The period is the same on every row: its texts made once.
         QDate start, end;
         QString startText, endText;
-        int made = 0;
         for (const db::Row& r : rows) {
             const double withGLCode = numberAt(r, cWithGL);
             const bool withGL = withGLCode != 0;
@@ -407,11 +392,6 @@ void frmGLCode::loadList()
             i[colWithGLCode] = generalNumber(withGLCode);
             cells.push_back(std::move(i));
             decor.push_back({withGL ? 0 : int(picNoGeneric), withGL ? int(picBrandBox) : int(picItemBox), back});
-            // The bar moves while a large list is made (its rows are the bar's steps).
-            if (++made % 2000 == 0) {
-                pb->setValue(made);
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            }
         }
         line(108);
         resetGrid(std::move(cells));

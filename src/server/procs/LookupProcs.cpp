@@ -54,12 +54,6 @@ CodeType codeType(int type)
 
 } // namespace
 
-int sp_Inv_ItemLookupSize(db::Connection& c, const QString& LocationID)
-{
-    if (LocationID.trimmed().isEmpty()) return c.value(QStringLiteral("SELECT COUNT(*) FROM tbInvMaster")).toInt();
-    return c.value(QStringLiteral("SELECT COUNT(*) FROM tbInvent WHERE LocationID = :location"), {{QStringLiteral("location"), LocationID}}).toInt();
-}
-
 db::Rows sp_Inv_ItemLookup(db::Connection& c, const QString& text, const QString& LocationID, const QString& SupplierID, bool KitsOnly)
 {
     const db::Dialect& d = c.dialect();

@@ -16,8 +16,6 @@ bool isKeyText(const QString& text);
 // "PACKAGE"). Ordered by name and description. Columns: Code, "Product Name", Generic,
 // Description, Supplier, Status, Packing, ItemClassificationName.
 db::Rows sp_Inv_ItemLookup(db::Connection& c, const QString& text, const QString& LocationID, const QString& SupplierID, bool KitsOnly);
-// How many rows an unfiltered lookup at most lists: the location's stock rows, or every item.
-int sp_Inv_ItemLookupSize(db::Connection& c, const QString& LocationID);
 // The captions of the item lookup's columns (the classification's name as "Classification").
 QStringList itemLookupCaptions();
 

@@ -28,11 +28,6 @@ QString inventCodeOrder(const db::Dialect& d, const QString& column)
     return QStringLiteral("CASE WHEN %1 THEN 0 ELSE 1 END, LENGTH(LTRIM(%2, '0')), LTRIM(%2, '0'), %2").arg(digits, column);
 }
 
-int sp_Inv_CountInventByLocation(db::Connection& c, const QString& LocationID)
-{
-    return c.value(QStringLiteral("SELECT COUNT(*) FROM tbInvent WHERE LocationID = :location"), {{QStringLiteral("location"), LocationID}}).toInt();
-}
-
 db::Rows sp_Inv_ListInventByLocation(db::Connection& c, const QString& LocationID, const QString& Search,
                                      InventListOrder order, bool inactiveOnly)
 {

@@ -31,9 +31,6 @@ enum class InventListOrder {
 db::Rows sp_Inv_ListInventByLocation(db::Connection& c, const QString& LocationID, const QString& Search,
                                      InventListOrder order, bool inactiveOnly);
 
-// How many items a location carries (its stock rows).
-int sp_Inv_CountInventByLocation(db::Connection& c, const QString& LocationID);
-
 // The cabinet of an item at a location: CabinetID and CabinetName; nothing when the row names no
 // cabinet of the cabinet table.
 std::optional<db::Row> sp_Inv_LoadCabinetName(db::Connection& c, const QString& ItemID, const QString& LocationID);
