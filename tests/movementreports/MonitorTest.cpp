@@ -83,10 +83,12 @@ TEST_F(MonitorTest, EachReportPrintsItsTemplateWithItsValues)
         {4, QStringLiteral("Inventory Monitoring"), QStringLiteral("CorrectionByDate.rpt"), {QStringLiteral("1"), first, last},
          QStringLiteral("Report On Corrections"), true, 2, {QStringLiteral("Total \\(2 corrections\\)\\s+\\(3\\.00\\)\\s+\\(6\\.00\\)")}},
         // The count of 70 on the 10th carried forward by +10 and -45 expects 35; the card says 65.
+        // The gauze pads' count of -5 on the 31st meets a card of -7 (the transfer of the 10th
+        // rolls the withdrawal of the 20th forward): 30 - 2.
         {5, QStringLiteral("Inventory Monitoring"), QStringLiteral("InventoryCountAnalysis_New.rpt"), {first, last, QStringLiteral("1")},
          QStringLiteral("Inventory Count Analysis - Work Forward"), false, 2,
          {QStringLiteral("05/10/2024\\s+100\\s+AMOXICILLIN\\s+500MG CAPSULE\\s+70\\.00\\s+10\\.00\\s+45\\.00\\s+35\\.00\\s+65\\.00\\s+30\\.00"),
-          QStringLiteral("Total \\(2 counts\\)\\s+30\\.00")}},
+          QStringLiteral("Total \\(2 counts\\)\\s+28\\.00")}},
         // On hand 64 taken back over +10 and -46 gives 100 at the count of 70.
         {6, QStringLiteral("Inventory Monitoring"), QStringLiteral("InventoryCountAnalysis_New_Backward.rpt"), {first, last, QStringLiteral("1")},
          QStringLiteral("Inventory Count Analysis - Work Backward"), false, 2,
@@ -196,9 +198,10 @@ TEST_F(MonitorTest, TheMonitoringReportBySwitchAndSite)
         {"switch 3 on: through the work table", true, false, {}, false, QStringLiteral("Reports/rptMonitor.rpt"),
          {QStringLiteral("MAIN WAREHOUSE"), period}, 3,
          {QStringLiteral("01-May-2024 to 31-May-2024"), QStringLiteral("100\\s+AMOXICILLIN\\s+500MG CAPSULE\\s+2\\.00\\s+10\\.00\\s+45\\.00\\s+64\\.00\\s+10\\s+50")}},
-        // Out at the pharmacy: charges 3 and cash 2 less credit memos 1 and 0.5.
+        // At the pharmacy, by the stock codes' directions: in the transfer of 10 and the credit
+        // memos 1 and 0.5; out the charges 3 and cash 2.
         {"every location", true, true, {}, true, QStringLiteral("Reports/rptMonitor.rpt"), {QStringLiteral("All Location"), period}, 9,
-         {QStringLiteral("All Location"), QStringLiteral("PHARMACY[\\s\\S]*100\\s+AMOXICILLIN\\s+500MG CAPSULE\\s+2\\.00\\s+10\\.00\\s+3\\.50\\s+7\\.50"),
+         {QStringLiteral("All Location"), QStringLiteral("PHARMACY[\\s\\S]*100\\s+AMOXICILLIN\\s+500MG CAPSULE\\s+2\\.00\\s+11\\.50\\s+5\\.00\\s+7\\.50"),
           QStringLiteral("Total PHARMACY")}},
         {"the all-locations box needs its switch", true, false, {}, true, QStringLiteral("Reports/rptMonitor.rpt"),
          {QStringLiteral("MAIN WAREHOUSE"), period}, 3, {}},

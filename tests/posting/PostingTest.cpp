@@ -111,7 +111,8 @@ TEST_F(PostingTest, ALaterCountKeepsTheStockAndADSLinesGoToTheADSStock)
     EXPECT_DOUBLE_EQ(stockValue(QStringLiteral("ADSStock"), k1002).toDouble(), 4);
     const db::Rows card = db().rows(QStringLiteral("SELECT ItemID, Balance, TransDate, isAds FROM tbInvStockCard WHERE SummaryCode = 'PU' ORDER BY ItemID"));
     ASSERT_EQ(card.size(), 2);
-    EXPECT_DOUBLE_EQ(card[0].number(QStringLiteral("Balance")), 10);
+    // The delivery adds to the 10 before it; the later count then sets the stock to 10 again.
+    EXPECT_DOUBLE_EQ(card[0].number(QStringLiteral("Balance")), 20);
     EXPECT_DOUBLE_EQ(card[1].number(QStringLiteral("Balance")), 0);
     EXPECT_TRUE(card[1].flag(QStringLiteral("isAds")));
     EXPECT_EQ(card[0].dateTime(QStringLiteral("TransDate")), QDateTime(QDate(2024, 3, 1), QTime(9, 30)));

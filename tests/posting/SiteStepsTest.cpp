@@ -54,8 +54,10 @@ TEST_F(SiteStepsTest, AReportDatedBackRecomputesTheBalancesAfterItUnderBothSwitc
         const db::Rows card = cardOf(k1001);
         ASSERT_EQ(card.size(), 3);
         EXPECT_EQ(card[1].text(QStringLiteral("RefNum")), QStringLiteral("INV-2"));
-        EXPECT_DOUBLE_EQ(card[1].number(QStringLiteral("Balance")), recompute ? 12 : 17);
-        EXPECT_DOUBLE_EQ(card[2].number(QStringLiteral("Balance")), recompute ? 17 : 15);
+        // The card reads true in its order under either switch: the back-dated row adds to the
+        // balance before it and the later row is rolled forward.
+        EXPECT_DOUBLE_EQ(card[1].number(QStringLiteral("Balance")), 12);
+        EXPECT_DOUBLE_EQ(card[2].number(QStringLiteral("Balance")), 17);
         EXPECT_DOUBLE_EQ(onHand(k1001), 17);
         testsupport::expectStockConsistent(db());
     }

@@ -104,7 +104,7 @@ TEST_F(AdjustCountWindowTest, TheSaveRefusesWhatItCannotRecord)
              fill(w, QStringLiteral("5"));
              w.txtManualCount->setText(QStringLiteral("-3"));
          },
-         QStringLiteral("Invalid entry...")},
+         QStringLiteral("Invalid entry... Manual Count must be a number from 0 to 999,999,999.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

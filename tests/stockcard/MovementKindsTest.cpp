@@ -213,7 +213,11 @@ void count(MovementKindsTest& t, const QDateTime& when)
     stockcard::Adjustment a = adjustment("CNT-1", when);
     a.count = 90;
     a.justification = QStringLiteral("SHELF COUNT");
-    t.inTransaction([&] { stockcard::saveAdjustment(t.db(), a); });
+    // Dated before a later count it is refused and writes nothing: the later count stands.
+    try {
+        t.inTransaction([&] { stockcard::saveAdjustment(t.db(), a); });
+    } catch (const stockcard::LaterCountStands&) {
+    }
 }
 
 void creditMemo(MovementKindsTest& t, const QDateTime& when)
@@ -292,7 +296,7 @@ QList<Case> cases()
         // A count of 90: the count row holds the count, the rows after it roll from there.
         {"count", When::Now, count, seedPharmacy + QStringLiteral(" AD:90"), seedWard, 140},
         {"count", When::BeforeLaterMovements, count, QStringLiteral("AD:100 PU:120 WD:115 PU:125 AD:110 AD:90 RS:87 RT:93"), seedWard, 143},
-        {"count", When::BeforeLaterCount, count, QStringLiteral("AD:100 PU:120 WD:115 AD:90 PU:100 AD:110 RS:107 RT:113"), seedWard, 163},
+        {"count", When::BeforeLaterCount, count, seedPharmacy, seedWard, 163},
         // The balance update runs over both locations: a true card stays as it is.
         {"balance adjustment", When::Now, balanceRun, seedPharmacy, seedWard, 163},
         // Five pads back on a supplier's credit memo, on top of the stock the card holds at its date.

@@ -66,8 +66,8 @@ TEST_F(TransferEntryTest, OKRefusesWhatCannotBeTransferred)
          QStringLiteral("Quantity for transfer must be greater than '0' and less than or equal to current stock.")},
         {"none", QStringLiteral("1001"), QStringLiteral("0"), {},
          QStringLiteral("Quantity for transfer must be greater than '0' and less than or equal to current stock.")},
-        {"less than none", QStringLiteral("1001"), QStringLiteral("-3"), {},
-         QStringLiteral("Quantity for transfer must be greater than '0' and less than or equal to current stock.")},
+        // The quantity box's range refuses it first.
+        {"less than none", QStringLiteral("1001"), QStringLiteral("-3"), {}, QStringLiteral("Quantity must be a number from 0 to 999,999,999.")},
         {"decimals", QStringLiteral("1001"), QStringLiteral("2.5"), {}, QStringLiteral("Invalid quantity.")},
         {"over the stock", QStringLiteral("1001"), QStringLiteral("101"), {},
          QStringLiteral("Insufficient stock\nCurrent Stock: 100\nQuantity Available For Transfer:100\nQuantity Pending For Transfer: 0\n")},
