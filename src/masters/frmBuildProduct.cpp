@@ -24,10 +24,9 @@
 #include "ui/WaitCursor.h"
 
 #include <QApplication>
-#include <QGuiApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLocale>
-#include <QMouseEvent>
 #include <QRandomGenerator>
 #include <limits>
 
@@ -48,13 +47,6 @@ QString plain(Currency v) { return modTools::VariantText(QVariant::fromValue(v))
 
 using itemfields::numberIn;
 
-void clearGroup(QButtonGroup* group)
-{
-    group->setExclusive(false);
-    for (QAbstractButton* b : group->buttons()) b->setChecked(false);
-    group->setExclusive(true);
-}
-
 bool isNumberValue(const QVariant& v)
 {
     if (!v.isValid() || v.isNull()) return false;
@@ -67,11 +59,6 @@ bool isNumberValue(const QVariant& v)
     }
 }
 
-// The listing's captions, also over an empty list.
-const QStringList kListCaptions{QStringLiteral("Code"), QStringLiteral("Acct. Code"), QStringLiteral("Product Name"),
-                                QStringLiteral("Description"), QStringLiteral("Supplier"), QStringLiteral("In-Patient Markup"),
-                                QStringLiteral("Out-Patient Markup"), QStringLiteral("Status"), QStringLiteral("Packing"),
-                                QStringLiteral("List Cost"), QStringLiteral("Classification")};
 // Column widths in twips (0: the grid's own).
 constexpr int kListWidths[] = {1000, 1500, 3000, 2600, 3000, 1000, 1000, 900, 800, 0, 0};
 constexpr int kAmountColumn = 9;
@@ -105,30 +92,20 @@ frmBuildProduct::frmBuildProduct(QWidget* parent) : QWidget(parent), ui::Window(
 {
     setupUi(this);
     for (QLineEdit* box : {txtListCost, txtHigh, txtLow}) ui::setNumberBox(box, ui::NumberRange::money());
-    QPushButton* const options[5] = {cmdOptions_0, cmdOptions_1, cmdOptions_2, cmdOptions_3, cmdOptions_4};
-    std::copy(std::begin(options), std::end(options), cmdOptions);
+    setUpItemList({grdListing, tabBuildFile, frmDetails, fraSorting, chkActive, txtSearch},
+                  {cmdOptions_0, cmdOptions_1, cmdOptions_2, cmdOptions_3, cmdOptions_4});
     optSorting[0] = optSorting_0;
     optSorting[1] = optSorting_1;
     optStat[0] = optStat_0;
     optStat[1] = optStat_1;
     QPushButton* const searches[4] = {cmdSearch_0, cmdSearch_1, cmdSearch_2, cmdSearch_3};
     std::copy(std::begin(searches), std::end(searches), cmdSearch);
-    QRadioButton* const mt[4] = {optMT_0, optMT_1, optMT_2, optMT_3};
-    std::copy(std::begin(mt), std::end(mt), optMT);
-    QRadioButton* const ot[3] = {optOT_0, optOT_1, optOT_2};
-    std::copy(std::begin(ot), std::end(ot), optOT);
-    optStatus[0] = optStatus_0;
-    optStatus[1] = optStatus_1;
+    // One type among the four and one category among the three; the loads clear them as well.
+    setUpItemButtons(this, {optMT_0, optMT_1, optMT_2, optMT_3}, {optOT_0, optOT_1, optOT_2}, {optStatus_0, optStatus_1});
     QRadioButton* const tags[3] = {optTagging_0, optTagging_1, optTagging_2};
     std::copy(std::begin(tags), std::end(tags), optTagging);
 
     m_entries.leaveOut({tabList});
-
-    // One type among the four and one category among the three; the loads clear them as well.
-    m_mtGroup = new QButtonGroup(this);
-    for (int i = 0; i < 4; ++i) m_mtGroup->addButton(optMT[i], i);
-    m_otGroup = new QButtonGroup(this);
-    for (int i = 0; i < 3; ++i) m_otGroup->addButton(optOT[i], i);
 
     // Shown by the load only where the site, a switch or a right asks for them.
     for (QWidget* w : std::initializer_list<QWidget*>{
@@ -147,10 +124,6 @@ frmBuildProduct::frmBuildProduct(QWidget* parent) : QWidget(parent), ui::Window(
         new OpenListOnClick(c);
     }
 
-    grdListing->setSelectionByRow(true);
-    grdListing->verticalHeader()->hide();
-    grdListing->horizontalHeader()->setStretchLastSection(true);
-    grdListing->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tabDetailPages->setCurrentIndex(0);
     dtpExpiry->setDate(QDate::currentDate());
 
@@ -171,16 +144,11 @@ frmBuildProduct::frmBuildProduct(QWidget* parent) : QWidget(parent), ui::Window(
     connect(cboClass, &QComboBox::currentTextChanged, this, [this] { run(QStringLiteral("cboClass_Click"), [this] { cboClass_Change(); }); });
     connect(grdListing, &ui::FlexGrid::RowColChange, this, [this] {
         if (!grdListing->isEnabled() || grdListing->Rows() <= 1) return;
-        run(QStringLiteral("grdListing_RowColChange"), [this] { mstrItemID = grdListing->TextMatrix(grdListing->Row(), 0); });
+        run(QStringLiteral("grdListing_RowColChange"), [this] { takeListedItem(); });
     });
 }
 
 frmBuildProduct::~frmBuildProduct() = default;
-
-db::Connection& frmBuildProduct::connection() const
-{
-    return m_connection ? *m_connection : modInventory::Connection();
-}
 
 void frmBuildProduct::wireRule(QAbstractButton* control, const QString& handler, const std::function<void()>& rule, bool onSelectOnly)
 {
@@ -238,14 +206,8 @@ void frmBuildProduct::Form_Load()
         cmdSave->setEnabled(!site("PAWY") || CanSaveEditMaster);
         SaveUserLog(QStringLiteral("Open Master File"));
         line(108);
-        mstrItemID.clear();
         mstrSearchText.clear();
-        mblnHasRecords = false;
-        txtMarkupIn->setEnabled(isMasterIPM);
-        txtMarkupOut->setEnabled(isMasterOPM);
-        txtListCost->setEnabled(isMasterLC);
-        txtAverageCost->setEnabled(isMasterAC);
-        txtPacking->setEnabled(isMasterPacking);
+        startLoad(txtMarkupIn, txtMarkupOut, txtListCost, txtAverageCost, txtPacking);
         dtpExpiry->setDate(QDate::currentDate());
         if (site("ZEV")) {
             chkIncludeInMaster->show();
@@ -352,18 +314,6 @@ int frmBuildProduct::GetAntimicrobialClassID() const
 // ---------------------------------------------------------------------------------------------
 // The two tabs
 
-void frmBuildProduct::UpdateBottonStatus(int Tab)
-{
-    const bool detail = Tab != 0;
-    grdListing->setEnabled(!detail && mblnHasRecords);
-    cmdOptions[0]->setEnabled(!detail);
-    for (int i = 1; i <= 3; ++i) cmdOptions[i]->setEnabled(!detail && mblnHasRecords);
-    tabBuildFile->setTabEnabled(1, detail || mblnHasRecords);
-    frmDetails->setEnabled(detail);
-    fraSorting->setEnabled(!detail);
-    chkActive->setEnabled(!detail);
-}
-
 void frmBuildProduct::tabBuildFile_Click()
 {
     line(100);
@@ -415,14 +365,9 @@ void frmBuildProduct::RefreshData()
     }
     mblnHasRecords = !rows.isEmpty();
     grdListing->setRedraw(false);
-    grdListing->bind(rows, kListCaptions);
+    grdListing->bind(rows, listCaptions());
     if (mblnHasRecords) {
-        const QFontMetrics fm = grdListing->horizontalHeader()->fontMetrics();
-        for (int col = 0; col < int(std::size(kListWidths)) && col < grdListing->Cols(); ++col) {
-            const int caption = fm.horizontalAdvance(kListCaptions.value(col)) + 18;
-            if (kListWidths[col] > 0) grdListing->setColWidth(col, std::max(ui::FlexGrid::twips(kListWidths[col]), caption));
-            else grdListing->setColWidth(col, std::max(grdListing->ColWidth(col), caption));
-        }
+        fitListColumns(kListWidths, int(std::size(kListWidths)));
         for (int col : {5, 6, 8, kAmountColumn}) {
             grdListing->setColAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
             grdListing->gridModel()->setHeaderAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
@@ -459,8 +404,8 @@ void frmBuildProduct::txtSearch_KeyPress(int& KeyAscii)
         line(104);
         RefreshData();
         if (grdListing->isEnabled() && grdListing->isVisible()) grdListing->setFocus();
-    } else if (KeyAscii >= 32) {
-        KeyAscii = QChar(char16_t(KeyAscii)).toUpper().unicode();
+    } else {
+        upperCaseKey(KeyAscii);
     }
 }
 
@@ -498,18 +443,13 @@ void frmBuildProduct::chkSearchALL_Click()
 
 void frmBuildProduct::grdListing_DblClick()
 {
-    if (grdListing->isEnabled()) cmdOptions_Click(1);
+    listDblClick();
 }
 
 void frmBuildProduct::grdListing_KeyDown(int& KeyCode, int Shift)
 {
     Q_UNUSED(Shift);
-    if (KeyCode == 13) {
-        KeyCode = 0;
-        cmdOptions_Click(1);
-        return;
-    }
-    if (ui::typeIntoSearch(txtSearch, QChar(char16_t(KeyCode)).toUpper().unicode(), true)) KeyCode = 0;
+    listKeyDown(KeyCode);
 }
 
 void frmBuildProduct::cmdOptions_Click(int Index)
@@ -518,18 +458,13 @@ void frmBuildProduct::cmdOptions_Click(int Index)
     switch (Index) {
     case 0:
         LoadRights();
-        mstrItemID.clear();
         fraMedicare->setEnabled(true);
-        tabBuildFile->setTabEnabled(1, true);
-        tabBuildFile->setCurrentIndex(1);
+        showNewItem();
         break;
     case 1:
         LoadRights();
-        if (grdListing->isEnabled() && grdListing->Rows() > 1) mstrItemID = grdListing->TextMatrix(grdListing->Row(), 0);
         fraMedicare->setEnabled(true);
-        tabBuildFile->setTabEnabled(1, true);
-        if (tabBuildFile->currentIndex() == 1) tabBuildFile_Click();
-        else tabBuildFile->setCurrentIndex(1);
+        showListedItem();
         break;
     case 2:
         RefreshData();
@@ -599,15 +534,10 @@ void frmBuildProduct::LoadData(const QString& ItemID)
         return;
     }
     line(104);
-    txtCode->setText(rec.ItemID);
-    txtProductName->setText(rec.ItemName);
-    txtProductDesc->setText(rec.ItemDesc);
-    txtSupplierCode->setText(rec.Supplier()->SupplierID);
-    txtSupplierName->setText(rec.Supplier()->SupplierName);
-    txtPacking->setText(QString::number(rec.Packing));
-    txtMarkupIn->setText(plain(rec.MarkupIn));
-    txtMarkupOut->setText(plain(rec.MarkupOut));
-    txtListCost->setText(plain(rec.ListCost));
+    const itemfields::ItemBoxes boxes{txtCode, txtProductName, txtProductDesc, txtSupplierCode, txtSupplierName, txtPacking,
+                                      txtMarkupIn, txtMarkupOut, txtListCost, cboClass, chkEndorse, txtGenericName, txtGenericClass,
+                                      txtManufacturer, txtManufacturerName, chkSD, chkLOT};
+    itemfields::showCodeAndPrices(rec, boxes);
     mdblOldMarkupIn = rec.MarkupIn;
     mdblOldMarkupOut = rec.MarkupOut;
     mdblOldListCost = rec.ListCost;
@@ -622,14 +552,7 @@ void frmBuildProduct::LoadData(const QString& ItemID)
     optStatus[rec.ItemStatus != 0 ? 1 : 0]->setChecked(true);
 
     line(106);
-    cboClass->setText(rec.ItemClass()->Description);
-    chkEndorse->setChecked(rec.EndorseMedicine == QLatin1String("O"));
-    txtGenericName->setText(rec.Generic()->GenericName());
-    txtGenericClass->setText(rec.Generic()->Classification());
-    txtManufacturer->setText(rec.Manufacturer()->SupplierID);
-    txtManufacturerName->setText(rec.Manufacturer()->SupplierName);
-    chkSD->setChecked(rec.SeniorCitizenDiscount);
-    chkLOT->setChecked(rec.WithLotNumber);
+    itemfields::showClassAndMaker(rec, boxes);
     if (site("QZ")) {
         chkVIP->setChecked(rec.VIP);
         chkSpecial->setChecked(rec.SpecialPharmacy);
@@ -834,8 +757,8 @@ void frmBuildProduct::newItem()
     }
     chkPharmaDsc->setChecked(false);
     chkMedicare->setChecked(true);
-    clearGroup(m_mtGroup);
-    clearGroup(m_otGroup);
+    masters::clearGroup(m_mtGroup);
+    masters::clearGroup(m_otGroup);
     for (QRadioButton* t : optTagging) t->setAutoExclusive(false), t->setChecked(false), t->setAutoExclusive(true);
     if (sw(103)) {
         chkVA->setChecked(false);
@@ -891,7 +814,7 @@ void frmBuildProduct::optMT_Click(int Index)
         for (QRadioButton* b : optOT) b->setEnabled(true);
         fraOT->setEnabled(true);
     } else {
-        clearGroup(m_otGroup);
+        masters::clearGroup(m_otGroup);
         for (QRadioButton* b : optOT) b->setEnabled(false);
     }
     QPalette p = lblRoute->palette();
