@@ -2,6 +2,7 @@
 // The location and date-range picker of a report command: ShowDialog shows it modally with the
 // command's caption and the preset dates, and hands the chosen location and dates back when OK
 // accepted them.
+#include "mainwindow/LocationPickerHalf.h"
 #include "ui/Window.h"
 #include "ui_frmSelectReportRangeLocation.h"
 
@@ -9,7 +10,8 @@
 #include <QDateTime>
 #include <QDialog>
 
-class frmSelectReportRangeLocation : public QDialog, public ui::Window, public Ui::frmSelectReportRangeLocation {
+class frmSelectReportRangeLocation : public QDialog, public ui::Window, public Ui::frmSelectReportRangeLocation,
+                                     public mainwindow::LocationPickerHalf {
     Q_OBJECT
     // What a menu command sets before the load and reads after the modal showing (Accepted: chosen).
     Q_PROPERTY(QString FormCaption MEMBER m_caption)
@@ -17,7 +19,6 @@ class frmSelectReportRangeLocation : public QDialog, public ui::Window, public U
     Q_PROPERTY(QDateTime StartDate READ StartDate WRITE setStartDate)
     Q_PROPERTY(QDateTime EndDate READ EndDate WRITE setEndDate)
 public:
-    QString LocationID() const { return m_result ? m_locationId : QString(); }
     QDateTime StartDate() const { return m_start.startOfDay(); }
     void setStartDate(const QDateTime& d) { m_start = d.date(); }
     QDateTime EndDate() const { return m_end.startOfDay(); }
@@ -34,9 +35,6 @@ public slots:
     void cmdCancel_Click();
 
 private:
-    QString m_caption;
-    QString m_locationId;
     QDate m_start;
     QDate m_end;
-    bool m_result = false;
 };

@@ -2,10 +2,14 @@
 
 #include "Decimal.h"
 #include "records/CodeTables.h"
+#include "records/clsGeneric.h"
+#include "records/clsItemMaster.h"
 #include "records/clsSupplier.h"
 #include "startup/InputHelpers.h"
+#include "ui/DataCombo.h"
 #include "ui/Ui.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <limits>
 
@@ -71,6 +75,31 @@ bool resolveCode(db::Connection& c, CodeKind kind, QLineEdit* code, QLineEdit* n
     }
     }
     return false;
+}
+
+void showCodeAndPrices(clsItemMaster& rec, const ItemBoxes& boxes)
+{
+    boxes.code->setText(rec.ItemID);
+    boxes.name->setText(rec.ItemName);
+    boxes.description->setText(rec.ItemDesc);
+    boxes.supplierCode->setText(rec.Supplier()->SupplierID);
+    boxes.supplierName->setText(rec.Supplier()->SupplierName);
+    boxes.packing->setText(QString::number(rec.Packing));
+    boxes.markupIn->setText(modTools::VariantText(rec.MarkupIn));
+    boxes.markupOut->setText(modTools::VariantText(rec.MarkupOut));
+    boxes.listCost->setText(modTools::VariantText(rec.ListCost));
+}
+
+void showClassAndMaker(clsItemMaster& rec, const ItemBoxes& boxes)
+{
+    boxes.classification->setText(rec.ItemClass()->Description);
+    boxes.endorse->setChecked(rec.EndorseMedicine == QLatin1String("O"));
+    boxes.genericName->setText(rec.Generic()->GenericName());
+    boxes.genericClass->setText(rec.Generic()->Classification());
+    boxes.manufacturer->setText(rec.Manufacturer()->SupplierID);
+    boxes.manufacturerName->setText(rec.Manufacturer()->SupplierName);
+    boxes.seniorDiscount->setChecked(rec.SeniorCitizenDiscount);
+    boxes.lot->setChecked(rec.WithLotNumber);
 }
 
 } // namespace itemfields

@@ -5,7 +5,10 @@
 
 #include <QString>
 
+class QAbstractButton;
 class QLineEdit;
+class clsItemMaster;
+namespace ui { class DataCombo; }
 
 namespace itemfields {
 
@@ -30,5 +33,19 @@ bool applyNumericRule(QLineEdit* box, const NumericRule& rule, bool rewrite = tr
 // fill the boxes. False when nothing was chosen: both boxes keep their texts.
 enum class CodeKind { Supplier, UnitOfMeasure, GroupType };
 bool resolveCode(db::Connection& c, CodeKind kind, QLineEdit* code, QLineEdit* name, bool browse);
+
+// The boxes both item windows show for a loaded item.
+struct ItemBoxes {
+    QLineEdit *code, *name, *description, *supplierCode, *supplierName, *packing, *markupIn, *markupOut, *listCost;
+    ui::DataCombo* classification;
+    QAbstractButton* endorse;
+    QLineEdit *genericName, *genericClass, *manufacturer, *manufacturerName;
+    QAbstractButton *seniorDiscount, *lot;
+};
+// The item's code, names, supplier, packing, mark-ups and list cost (numbers with their own
+// decimals, no grouping).
+void showCodeAndPrices(clsItemMaster& rec, const ItemBoxes& boxes);
+// Its classification, endorsement, generic, manufacturer, senior-citizen discount and lot mark.
+void showClassAndMaker(clsItemMaster& rec, const ItemBoxes& boxes);
 
 } // namespace itemfields

@@ -9,7 +9,7 @@
 // load(), show modeless; once open, the same window is brought forward. The Qt property
 // SupplierOnly (False for the item master) may be set before load(): True disables every field
 // but the supplier on the detail tab.
-#include "db/Connection.h"
+#include "masters/ItemListHalf.h"
 #include "ui/UnsavedEntries.h"
 #include "ui/Window.h"
 #include "ui_frmBuildProduct.h"
@@ -23,17 +23,12 @@
 class clsItemMaster;
 class frmPriceIncrease;
 
-class frmBuildProduct : public QWidget, public ui::Window, public Ui::frmBuildProduct {
+class frmBuildProduct : public QWidget, public ui::Window, public Ui::frmBuildProduct, public masters::ItemListHalf {
     Q_OBJECT
     Q_PROPERTY(bool SupplierOnly READ SupplierOnly WRITE setSupplierOnly)
 public:
     explicit frmBuildProduct(QWidget* parent = nullptr);
     ~frmBuildProduct() override;
-
-    // The connection of the window's own statements; the shared one when none is set.
-    void setActiveConnection(db::Connection& c) { m_connection = &c; }
-    bool SupplierOnly() const { return m_supplierOnly; }
-    void setSupplierOnly(bool v) { m_supplierOnly = v; }
 
     // Enables (True) or disables the twenty fields that a supplier-only opening locks; the packing
     // only for a user who may edit it.
@@ -45,13 +40,9 @@ public:
     Q_INVOKABLE void RefreshData();
 
     // Control arrays.
-    QPushButton* cmdOptions[5];   // &NEW, &EDIT, &REFRESH, &PRINT, &CLOSE
     QRadioButton* optSorting[2];  // Code, Desc
     QRadioButton* optStat[2];     // Active, Inactive
     QPushButton* cmdSearch[4];    // supplier, unit of measure, manufacturer, group type
-    QRadioButton* optMT[4];       // RB, PH, NM, OT
-    QRadioButton* optOT[3];       // XR/LB, Supplies, Others
-    QRadioButton* optStatus[2];   // Active, Inactive
     QRadioButton* optTagging[3];  // Essential, Non-Critical, Critical
 
 public slots:
@@ -59,8 +50,8 @@ public slots:
     // An item being entered or edited on the detail tab: "Save changes?" before the window closes.
     void Form_QueryUnload(int& Cancel);
     void Form_Unload();
-    void tabBuildFile_Click();
-    void cmdOptions_Click(int Index);
+    void tabBuildFile_Click() override;
+    void cmdOptions_Click(int Index) override;
     void optSorting_Click(int Index);
     void optStat_Click(int Index);
     void chkActive_Click();
@@ -104,12 +95,10 @@ public slots:
     void txtQty_KeyPress(int& KeyAscii);
 
 private:
-    db::Connection& connection() const;
     // A procedure whose failure box names the program "Inventory" (the load and the save).
     void inventoryGuard(const QString& procedure, const std::function<void()>& body, bool rethrow = false);
 
     void LoadRights();
-    void UpdateBottonStatus(int Tab);
     void LoadData(const QString& ItemID);
     void newItem();
     void fillLists();
@@ -150,12 +139,7 @@ private:
     void fillRecord(clsItemMaster& rec);
     void writeItem(int answer);
 
-    db::Connection* m_connection = nullptr;
-    bool m_supplierOnly = false;
-    QString mstrItemID;
     QString mstrSearchText;
-    bool mblnHasRecords = false;
-    bool mblnBrowse = false;
     bool m_loading = false;
     ui::UnsavedEntries m_entries{this};   // the detail tab's entries
 
@@ -170,8 +154,6 @@ private:
     double m_newVAPriceIn = 0, m_newVAPriceOut = 0, m_oldVAPriceIn = 0, m_oldVAPriceOut = 0;
     double m_newHMOPriceIn = 0, m_newHMOPriceOut = 0, m_oldHMOPriceIn = 0, m_oldHMOPriceOut = 0;
 
-    QButtonGroup* m_mtGroup;
-    QButtonGroup* m_otGroup;
     // The verification window, made once and shown for every save that asks.
     std::unique_ptr<frmPriceIncrease> m_priceIncrease;
     // The columns the history copies (the two tables' catalogues, read once).

@@ -21,62 +21,31 @@ using namespace modInventory;
 
 namespace {
 
-const QStringList kCaptions{QStringLiteral("Code"), QStringLiteral("Acct. Code"), QStringLiteral("Product Name"),
-                            QStringLiteral("Description"), QStringLiteral("Supplier"), QStringLiteral("In-Patient Markup"),
-                            QStringLiteral("Out-Patient Markup"), QStringLiteral("Status"), QStringLiteral("Packing"),
-                            QStringLiteral("List Cost"), QStringLiteral("Classification")};
 constexpr int kWidths[] = {1000, 2000, 3000, 2000, 3000, 2000, 2000};   // twips
 
 QString plainNumber(double v) { return modTools::VariantText(v); }
-
-void clearGroup(QButtonGroup* group)
-{
-    group->setExclusive(false);
-    for (QAbstractButton* b : group->buttons()) b->setChecked(false);
-    group->setExclusive(true);
-}
 
 } // namespace
 
 frmBuildProductSupplierOnly::frmBuildProductSupplierOnly(QWidget* parent) : QDialog(parent), ui::Window(this)
 {
     setupUi(this);
-    QPushButton* const options[5] = {cmdOptions_0, cmdOptions_1, cmdOptions_2, cmdOptions_3, cmdOptions_4};
-    std::copy(std::begin(options), std::end(options), cmdOptions);
+    setUpItemList({grdListing, tabBuildFile, fraEdit, fraSorting, chkActive, txtSearch},
+                  {cmdOptions_0, cmdOptions_1, cmdOptions_2, cmdOptions_3, cmdOptions_4});
     optSorting[0] = optSorting_0;
     optSorting[1] = optSorting_1;
     cmdSearch[0] = cmdSearch_0;
     cmdSearch[1] = cmdSearch_1;
     cmdSearch[2] = cmdSearch_2;
-    QRadioButton* const mt[4] = {optMT_0, optMT_1, optMT_2, optMT_3};
-    std::copy(std::begin(mt), std::end(mt), optMT);
-    QRadioButton* const ot[3] = {optOT_0, optOT_1, optOT_2};
-    std::copy(std::begin(ot), std::end(ot), optOT);
-    optStatus[0] = optStatus_0;
-    optStatus[1] = optStatus_1;
-    m_mtGroup = new QButtonGroup(this);
-    for (int i = 0; i < 4; ++i) m_mtGroup->addButton(optMT[i], i);
-    m_otGroup = new QButtonGroup(this);
-    for (int i = 0; i < 3; ++i) m_otGroup->addButton(optOT[i], i);
+    setUpItemButtons(this, {optMT_0, optMT_1, optMT_2, optMT_3}, {optOT_0, optOT_1, optOT_2}, {optStatus_0, optStatus_1});
     for (ui::DataCombo* c : {cboClass, cboCategory}) c->lineEdit()->setReadOnly(true);
-    grdListing->setSelectionByRow(true);
-    grdListing->verticalHeader()->hide();
-    grdListing->horizontalHeader()->setStretchLastSection(true);
-    grdListing->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ui::installEntryKeys(tabEdit);
     wireHandlers();
     for (int i = 0; i < 4; ++i)
         connect(optMT[i], &QAbstractButton::toggled, this, [this, i](bool on) {
             if (on) run(QStringLiteral("optMT_Click"), [this, i] { optMT_Click(i); });
         });
-    connect(grdListing, &ui::FlexGrid::RowColChange, this, [this] {
-        if (grdListing->isEnabled() && grdListing->Rows() > 1) mstrItemID = grdListing->TextMatrix(grdListing->Row(), 0);
-    });
-}
-
-db::Connection& frmBuildProductSupplierOnly::connection() const
-{
-    return m_connection ? *m_connection : modInventory::Connection();
+    connect(grdListing, &ui::FlexGrid::RowColChange, this, [this] { takeListedItem(); });
 }
 
 bool frmBuildProductSupplierOnly::plain(const std::function<void()>& body)
@@ -97,14 +66,8 @@ bool frmBuildProductSupplierOnly::plain(const std::function<void()>& body)
 void frmBuildProductSupplierOnly::Form_Load()
 {
     line(100);
-    mstrItemID.clear();
     strSearchText.clear();
-    mblnHasRecords = false;
-    txtMarkupIn->setEnabled(isMasterIPM);
-    txtMarkupOut->setEnabled(isMasterOPM);
-    txtListCost->setEnabled(isMasterLC);
-    txtAverageCost->setEnabled(isMasterAC);
-    txtPacking->setEnabled(isMasterPacking);
+    startLoad(txtMarkupIn, txtMarkupOut, txtListCost, txtAverageCost, txtPacking);
     line(102);
     plain([this] { cboClass->setRowSource(sp_Inv_ItemMasterList(connection(), ItemMasterList::Classification), QStringLiteral("ItemClassificationName")); });
     line(104);
@@ -124,11 +87,9 @@ void frmBuildProductSupplierOnly::RefreshData()
         mblnHasRecords = !rows.isEmpty();
         grdListing->setEnabled(mblnHasRecords);
         grdListing->setRedraw(false);
-        grdListing->bind(rows, kCaptions);
+        grdListing->bind(rows, listCaptions());
         if (mblnHasRecords) {
-            const QFontMetrics fm = grdListing->horizontalHeader()->fontMetrics();
-            for (int col = 0; col < int(std::size(kWidths)); ++col)
-                grdListing->setColWidth(col, std::max(ui::FlexGrid::twips(kWidths[col]), fm.horizontalAdvance(kCaptions[col]) + 18));
+            fitListColumns(kWidths, int(std::size(kWidths)));
             for (int col : {5, 6, 8, 9}) grdListing->setColAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
             grdListing->setRow(1);
         }
@@ -139,18 +100,6 @@ void frmBuildProductSupplierOnly::RefreshData()
     });
     grdListing->setRedraw(true);
     QGuiApplication::restoreOverrideCursor();
-}
-
-void frmBuildProductSupplierOnly::UpdateBottonStatus(int Tab)
-{
-    const bool detail = Tab != 0;
-    grdListing->setEnabled(!detail && mblnHasRecords);
-    cmdOptions[0]->setEnabled(!detail);
-    for (int i = 1; i <= 3; ++i) cmdOptions[i]->setEnabled(!detail && mblnHasRecords);
-    tabBuildFile->setTabEnabled(1, detail || mblnHasRecords);
-    fraEdit->setEnabled(detail);
-    fraSorting->setEnabled(!detail);
-    chkActive->setEnabled(!detail);
 }
 
 void frmBuildProductSupplierOnly::tabBuildFile_Click()
@@ -199,15 +148,10 @@ void frmBuildProductSupplierOnly::LoadData(const QString& ItemID)
             return;
         }
         m_loadedItem = rec.ItemID;
-        txtCode->setText(rec.ItemID);
-        txtProductName->setText(rec.ItemName);
-        txtProductDesc->setText(rec.ItemDesc);
-        txtSupplierCode->setText(rec.Supplier()->SupplierID);
-        txtSupplierName->setText(rec.Supplier()->SupplierName);
-        txtPacking->setText(QString::number(rec.Packing));
-        txtMarkupIn->setText(plainNumber(rec.MarkupIn));
-        txtMarkupOut->setText(plainNumber(rec.MarkupOut));
-        txtListCost->setText(plainNumber(rec.ListCost));
+        const itemfields::ItemBoxes boxes{txtCode, txtProductName, txtProductDesc, txtSupplierCode, txtSupplierName, txtPacking,
+                                          txtMarkupIn, txtMarkupOut, txtListCost, cboClass, chkEndorse, txtGenericName, txtGenericClass,
+                                          txtManufacturer, txtManufacturerName, chkSD, chkLOT};
+        itemfields::showCodeAndPrices(rec, boxes);
         txtDownTime->setText(plainNumber(rec.DownTime));
         txtAverageCost->setText(modTools::VariantText(QVariant::fromValue(rec.AverageCost)));
         const int uom = rec.UnitOfMeasure()->Code;
@@ -215,14 +159,7 @@ void frmBuildProductSupplierOnly::LoadData(const QString& ItemID)
         txtUOMDesc->setText(rec.UnitOfMeasure()->Description);
         txtBarCode->setText(rec.Barcode);
         optStatus[rec.ItemStatus == 1 ? 1 : 0]->setChecked(true);
-        cboClass->setText(rec.ItemClass()->Description);
-        chkEndorse->setChecked(rec.EndorseMedicine == QLatin1String("O"));
-        txtGenericName->setText(rec.Generic()->GenericName());
-        txtGenericClass->setText(rec.Generic()->Classification());
-        txtManufacturer->setText(rec.Manufacturer()->SupplierID);
-        txtManufacturerName->setText(rec.Manufacturer()->SupplierName);
-        chkSD->setChecked(rec.SeniorCitizenDiscount);
-        chkLOT->setChecked(rec.WithLotNumber);
+        itemfields::showClassAndMaker(rec, boxes);
         txtGLCode->setText(rec.GLCode);
         // The codes as the item master shows them: a category belongs to the type OT only.
         const QString& type = rec.MedicareType;
@@ -239,7 +176,7 @@ void frmBuildProductSupplierOnly::LoadData(const QString& ItemID)
 void frmBuildProductSupplierOnly::optMT_Click(int Index)
 {
     const bool ot = Index == 3;
-    if (!ot) clearGroup(m_otGroup);
+    if (!ot) masters::clearGroup(m_otGroup);
     fraOT->setEnabled(ot);
     for (QRadioButton* b : optOT) b->setEnabled(ot);
 }
@@ -335,25 +272,20 @@ void frmBuildProductSupplierOnly::txtSearch_KeyPress(int& KeyAscii)
         strSearchText = txtSearch->text();
         RefreshData();
         if (grdListing->isEnabled() && grdListing->isVisible()) grdListing->setFocus();
-    } else if (KeyAscii >= 32) {
-        KeyAscii = QChar(char16_t(KeyAscii)).toUpper().unicode();
+    } else {
+        upperCaseKey(KeyAscii);
     }
 }
 
 void frmBuildProductSupplierOnly::grdListing_DblClick()
 {
-    if (grdListing->isEnabled()) cmdOptions_Click(1);
+    listDblClick();
 }
 
 void frmBuildProductSupplierOnly::grdListing_KeyDown(int& KeyCode, int Shift)
 {
     Q_UNUSED(Shift);
-    if (KeyCode == 13) {
-        KeyCode = 0;
-        cmdOptions_Click(1);
-        return;
-    }
-    if (ui::typeIntoSearch(txtSearch, QChar(char16_t(KeyCode)).toUpper().unicode(), true)) KeyCode = 0;
+    listKeyDown(KeyCode);
 }
 
 void frmBuildProductSupplierOnly::cmdOptions_Click(int Index)
@@ -361,15 +293,10 @@ void frmBuildProductSupplierOnly::cmdOptions_Click(int Index)
     line(100);
     switch (Index) {
     case 0:
-        mstrItemID.clear();
-        tabBuildFile->setTabEnabled(1, true);
-        tabBuildFile->setCurrentIndex(1);
+        showNewItem();
         break;
     case 1:
-        if (grdListing->isEnabled() && grdListing->Rows() > 1) mstrItemID = grdListing->TextMatrix(grdListing->Row(), 0);
-        tabBuildFile->setTabEnabled(1, true);
-        if (tabBuildFile->currentIndex() == 1) tabBuildFile_Click();
-        else tabBuildFile->setCurrentIndex(1);
+        showListedItem();
         break;
     case 2:
         RefreshData();

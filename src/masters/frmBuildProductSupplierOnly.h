@@ -10,7 +10,7 @@
 //   shown modally              nothing is read back; the result is the item's new supplier
 // Failures of the listing, the item's load, the lookups and the save show their description
 // and the window carries on.
-#include "db/Connection.h"
+#include "masters/ItemListHalf.h"
 #include "ui/Window.h"
 #include "ui_frmBuildProductSupplierOnly.h"
 
@@ -18,34 +18,28 @@
 #include <QDialog>
 #include <functional>
 
-class frmBuildProductSupplierOnly : public QDialog, public ui::Window, public Ui::frmBuildProductSupplierOnly {
+class frmBuildProductSupplierOnly : public QDialog, public ui::Window, public Ui::frmBuildProductSupplierOnly,
+                                    public masters::ItemListHalf {
     Q_OBJECT
     Q_PROPERTY(bool SupplierOnly READ SupplierOnly WRITE setSupplierOnly)
     Q_PROPERTY(QString strSearchText READ SearchText WRITE setSearchText)
 public:
     explicit frmBuildProductSupplierOnly(QWidget* parent = nullptr);
 
-    void setActiveConnection(db::Connection& c) { m_connection = &c; }
-    bool SupplierOnly() const { return m_supplierOnly; }
-    void setSupplierOnly(bool v) { m_supplierOnly = v; }
     QString SearchText() const { return strSearchText; }
     void setSearchText(const QString& v) { strSearchText = v; }
     Q_INVOKABLE void RefreshData();
     void DisableControl(bool blnDisable);
 
     QString strSearchText;
-    QPushButton* cmdOptions[5];
     QRadioButton* optSorting[2];
     QPushButton* cmdSearch[3];
-    QRadioButton* optMT[4];
-    QRadioButton* optOT[3];
-    QRadioButton* optStatus[2];
 
 public slots:
     void Form_Load();
     void Form_Unload();
-    void tabBuildFile_Click();
-    void cmdOptions_Click(int Index);
+    void tabBuildFile_Click() override;
+    void cmdOptions_Click(int Index) override;
     void optSorting_Click(int Index);
     void chkActive_Click();
     void txtSearch_KeyPress(int& KeyAscii);
@@ -64,20 +58,11 @@ public slots:
     void txtPacking_Validate(bool& Cancel);
 
 private:
-    db::Connection& connection() const;
     // Runs a step whose failure shows only its description; False when it failed.
     bool plain(const std::function<void()>& body);
-    void UpdateBottonStatus(int Tab);
     void LoadData(const QString& ItemID);
     bool lookUp(int Index, bool browse);
     void optMT_Click(int Index);
 
-    db::Connection* m_connection = nullptr;
-    bool m_supplierOnly = false;
-    QString mstrItemID;
-    bool mblnHasRecords = false;
-    bool mblnBrowse = false;
     QString m_loadedItem;   // the item the detail shows; empty for none
-    QButtonGroup* m_mtGroup;
-    QButtonGroup* m_otGroup;
 };

@@ -1,7 +1,6 @@
 #include "receiving/posting/frmAdvanceRRHeader.h"
 
 #include "AppError.h"
-#include "Currency.h"
 #include "db/Row.h"
 #include "purchasing/PurchasingSupport.h"
 #include "receiving/posting/PostDocument.h"
@@ -13,44 +12,23 @@
 #include "ui/Ui.h"
 #include "ui/WaitCursor.h"
 
-#include <QHeaderView>
-#include <QLocale>
-#include <cmath>
 
 INV_REGISTER_WINDOW(frmAdvanceRRHeader)
 
 using namespace modInventory;
 
-namespace {
-
-// Emergency purchase, free goods, donations (types 2 to 4); other types keep the list's colour.
-const QColor kTypeColours[] = {QColor(255, 192, 192), QColor(192, 255, 192), QColor(192, 192, 255)};
-
-} // namespace
-
 frmAdvanceRRHeader::frmAdvanceRRHeader(QWidget* parent) : QWidget(parent), ui::Window(this)
 {
     setupUi(this);
-    QPushButton* buttons[] = {cmdOptions_0, cmdOptions_1, cmdOptions_2, cmdOptions_3, cmdOptions_4, cmdOptions_5, cmdOptions_6};
-    for (int i = 0; i < 7; ++i) cmdOptions[i] = buttons[i];
-    QLabel* swatches[] = {shpLegend_0, shpLegend_1, shpLegend_2};
-    for (int i = 0; i < 3; ++i) purchasing::paintSwatch(swatches[i], kTypeColours[i]);
-    grdHeader->setSelectionByRow(true);
-    grdHeader->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdHeader->horizontalHeader()->setStretchLastSection(true);
+    setUpRegister(grdHeader, {cmdOptions_0, cmdOptions_1, cmdOptions_2, cmdOptions_3, cmdOptions_4, cmdOptions_5, cmdOptions_6},
+                  {shpLegend_0, shpLegend_1, shpLegend_2});
     wireHandlers();
 }
 
 void frmAdvanceRRHeader::Form_Load()
 {
     line(100);
-    if (isPurchase()) {
-        SaveUserLog(QStringLiteral("Open Purchase Recording"));
-        setWindowTitle(QStringLiteral("Purchase Recording"));
-    } else {
-        SaveUserLog(QStringLiteral("Open Return to Supplier"));
-        setWindowTitle(QStringLiteral("Return to Supplier"));
-    }
+    logOpening(this);
     cmdOptions_2->setText(QStringLiteral("&Print"));
     line(102);
     LoadHeader();
@@ -58,97 +36,38 @@ void frmAdvanceRRHeader::Form_Load()
 
 void frmAdvanceRRHeader::Form_Unload()
 {
-    SaveUserLog(isPurchase() ? QStringLiteral("Close Purchase Recording") : QStringLiteral("Close Return to Supplier"));
+    logClosing();
 }
 
 void frmAdvanceRRHeader::LoadHeader()
 {
     ui::WaitCursor busy;
     line(100);
-    RRListFilter f;
-    f.SummaryCode = m_summaryCode;
-    f.UserID = gstrUserID;
-    f.InventoryTypes = gstrInventoryTypes;
-    const db::Rows rows = sp_Inv_ListRRHeader(Connection(), f);
+    const db::Rows rows = sp_Inv_ListRRHeader(Connection(), listFilter());
     line(102);
-    const bool hasRows = !rows.isEmpty();
-    for (int i = 1; i <= 4; ++i) cmdOptions[i]->setEnabled(hasRows);
-    static const QStringList captions{QStringLiteral("RecordNumber"), QStringLiteral("Location"), QStringLiteral("SupplierName"),
-                                      QStringLiteral("Doc. #"), QStringLiteral("Trans. Date"), QStringLiteral("Total Cost"),
-                                      QStringLiteral("SupplierID"), QStringLiteral("PO/Inv#"), QStringLiteral("Remarks"),
-                                      QStringLiteral("PORecordNumber"), QStringLiteral("PU_ID"), QStringLiteral("Correction")};
-    ui::GridModel* model = grdHeader->gridModel();
-    if (hasRows) grdHeader->bind(rows, captions);
-    else model->reset(captions, {});
-    model->setFormatter(colDate, [](const QVariant& v) {
-        const QDateTime when = db::toDateTime(v);
-        return when.isValid() ? when.toString(QStringLiteral("yyyy-MM-dd HH:mm")) : QString();
-    });
-    model->setFormatter(colTotal, [](const QVariant& v) { return Currency::fromVariant(v).toLocaleString(); });
-    model->setAlignment(colTotal, Qt::AlignCenter);
-    model->setHeaderAlignment(colTotal, Qt::AlignCenter);
-    const int widths[colCount] = {0, 2500, 4000, 1600, 2000, 1500, 0, 1200, 5000, 0, 0, 0};
-    for (int col = 0; col < colCount; ++col) grdHeader->setColWidth(col, ui::FlexGrid::twips(widths[col]));
-    for (int i = 0; i < model->rowCount(); ++i) {
-        const int type = model->value(i, colType).toInt();
-        if (type >= 2 && type <= 4)
-            for (int col = 1; col < colCount; ++col) model->setCellBackColor(i, col, kTypeColours[type - 2]);
-    }
-    grdHeader->setEnabled(hasRows);
-    if (hasRows) {
-        grdHeader->setCurrentIndex(model->index(0, colLocation));
-        if (grdHeader->isVisible()) grdHeader->setFocus();
-    }
-}
-
-QString frmAdvanceRRHeader::cell(int column) const
-{
-    if (!grdHeader->isEnabled() || grdHeader->Rows() <= 1 || !grdHeader->currentIndex().isValid()) return QString();
-    return grdHeader->TextMatrix(grdHeader->Row(), column);
-}
-
-qint64 frmAdvanceRRHeader::selectedRecord() const
-{
-    return std::llround(modTools::Val(cell(colRecord)));
+    for (int i = 1; i <= 4; ++i) cmdOptions[i]->setEnabled(!rows.isEmpty());
+    showList(rows, {QStringLiteral("PO/Inv#"), Qt::AlignCenter, false});
 }
 
 void frmAdvanceRRHeader::grdHeader_DblClick()
 {
-    if (grdHeader->isEnabled()) cmdOptions_Click(1);
+    if (listEnabled()) cmdOptions_Click(1);
 }
 
 void frmAdvanceRRHeader::grdHeader_KeyDown(int& KeyCode, int Shift)
 {
     Q_UNUSED(Shift);
-    if (KeyCode != Qt::Key_Return && KeyCode != Qt::Key_Enter && KeyCode != 13) return;
-    KeyCode = 0;
-    grdHeader_DblClick();
+    if (takeEnter(KeyCode)) grdHeader_DblClick();
 }
 
 void frmAdvanceRRHeader::cmdOptions_Click(int Index)
 {
-    line(100);
-    bool refresh = false;
-    switch (Index) {
-    case 0: NewRR(); break;
-    case 1: EditRR(); break;
-    case 2:
-        if (selectedRecord() > 0) PrintRR(selectedRecord());
-        break;
-    case 3:
-        if (grdHeader->isEnabled()) PostRR(refresh);
-        break;
-    case 4: DeleteRR(refresh); break;
-    case 5: refresh = true; break;
-    case 6: unload(); return;
-    default: break;
-    }
-    line(102);
-    if (refresh) LoadHeader();
+    runCommand(Index);
 }
 
-void frmAdvanceRRHeader::NewRR()
+void frmAdvanceRRHeader::NewRR(bool& Refresh)
 {
+    Q_UNUSED(Refresh);   // the list is not loaded again after a new document
     line(200);
     if (isPurchase()) {
         SaveUserLog(QStringLiteral("Click New Purchase Recording"));
@@ -161,10 +80,10 @@ void frmAdvanceRRHeader::NewRR()
     }
 }
 
-void frmAdvanceRRHeader::EditRR()
+void frmAdvanceRRHeader::EditRR(bool& Refresh)
 {
+    Q_UNUSED(Refresh);   // nor after an edit
     line(300);
-    if (!grdHeader->isEnabled()) return;
     const qint64 record = selectedRecord();
     if (record <= 0) return;
     std::unique_ptr<QWidget> w;
@@ -215,11 +134,7 @@ void frmAdvanceRRHeader::PostRR(bool& Refresh)
 bool frmAdvanceRRHeader::PostTransfers(qint64 RecordNumber, bool& Refresh)
 {
     line(600);
-    if (ui::MsgBox(QStringLiteral("Please make sure that all information in this transaction are correct before posting. You can no longer edit "
-                                  "this transaction after it has been posted. Proceed ?"),
-                   ui::Buttons::YesNo, ui::Icon::Exclamation)
-        != ui::Answer::Yes)
-        return false;
+    if (!confirmPosting()) return false;
     line(602);
     ui::WaitCursor busy;
     db::Connection& c = Connection();
@@ -247,22 +162,5 @@ bool frmAdvanceRRHeader::PostTransfers(qint64 RecordNumber, bool& Refresh)
 
 void frmAdvanceRRHeader::DeleteRR(bool& Refresh)
 {
-    line(700);
-    const qint64 record = selectedRecord();
-    if (record <= 0) return;
-    if (ui::MsgBox(QStringLiteral("Are you sure you want to delete this record?"), ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
-        return;
-    Refresh = true;
-    line(702);
-    const QString docNum = cell(colDocNum);
-    db::Connection& c = Connection();
-    db::Transaction t(c);
-    if (!sp_Inv_DeleteRR(c, record, m_summaryCode)) {
-        t.rollback();
-        modErrorHandling::ShowInfo(QStringLiteral("The selected RR has already been posted."));
-        return;
-    }
-    t.commit();
-    line(704);
-    SaveUserLog(QStringLiteral("Click Delete Purchase Recording.. RR# ") + docNum);
+    if (deleteSelected(Refresh) > 0) SaveUserLog(QStringLiteral("Click Delete Purchase Recording.. RR# ") + cell(colDocNum));
 }

@@ -3,25 +3,19 @@
 // suppliers (any other code) of the user's locations, coloured by transaction type, with New and
 // Edit (through the entry windows, opened by name), Print, Post (through receiving::PostDocument),
 // Delete, Refresh and Exit. Registered by name only; nothing in the menus opens it.
+#include "receiving/posting/RRRegisterHalf.h"
 #include "ui/Window.h"
 #include "ui_frmAdvanceRRHeader.h"
 
-#include <QPushButton>
 #include <QWidget>
 
-class frmAdvanceRRHeader : public QWidget, public ui::Window, public Ui::frmAdvanceRRHeader {
+class frmAdvanceRRHeader : public QWidget, public ui::Window, public Ui::frmAdvanceRRHeader, public receiving::RRRegisterHalf {
     Q_OBJECT
     Q_PROPERTY(QString SummaryCode MEMBER m_summaryCode)
 public:
     explicit frmAdvanceRRHeader(QWidget* parent = nullptr);
 
-    // Loads the list and sets the command buttons.
-    void LoadHeader();
-
-    enum Column { colRecord, colLocation, colSupplier, colDocNum, colDate, colTotal, colSupplierID, colPO, colRemarks, colPORecord,
-                  colType, colCorrection, colCount };
-
-    QPushButton* cmdOptions[7];
+    void LoadHeader() override;
 
 public slots:
     void Form_Load();
@@ -31,18 +25,13 @@ public slots:
     void grdHeader_KeyDown(int& KeyCode, int Shift);
 
 private:
-    bool isPurchase() const { return m_summaryCode == QLatin1String("PU"); }
-    QString cell(int column) const;
-    qint64 selectedRecord() const;
-
-    void NewRR();
-    void EditRR();
-    void PrintRR(qint64 RecordNumber);
-    void PostRR(bool& Refresh);
-    void DeleteRR(bool& Refresh);
+    void NewRR(bool& Refresh) override;
+    void EditRR(bool& Refresh) override;
+    void PrintRR(qint64 RecordNumber) override;
+    void PostRR(bool& Refresh) override;
+    void DeleteRR(bool& Refresh) override;
+    void closeRegister() override { unload(); }
     // Confirms and posts; true when posted. A report posted or deleted elsewhere meanwhile asks
     // for the list to be loaded again.
     bool PostTransfers(qint64 RecordNumber, bool& Refresh);
-
-    QString m_summaryCode;
 };

@@ -1,7 +1,6 @@
 #include "receiving/posting/frmRRHeader.h"
 
 #include "AppError.h"
-#include "Currency.h"
 #include "db/Row.h"
 #include "mainwindow/frmInvMain.h"
 #include "purchasing/PurchasingSupport.h"
@@ -16,19 +15,13 @@
 #include "ui/WaitCursor.h"
 
 #include <QDialog>
-#include <QHeaderView>
 #include <QLineEdit>
-#include <QLocale>
-#include <cmath>
 
 INV_REGISTER_WINDOW(frmRRHeader)
 
 using namespace modInventory;
 
 namespace {
-
-// The legend: regular deliveries keep the list's colour.
-const QColor kTypeColours[] = {QColor(255, 255, 255), QColor(255, 192, 192), QColor(192, 255, 192), QColor(192, 192, 255)};
 
 bool atSite(const char* site)
 {
@@ -39,27 +32,17 @@ bool atSite(const char* site)
 
 frmRRHeader::frmRRHeader(QWidget* parent) : QWidget(parent), ui::Window(this)
 {
+    m_summaryCode = QStringLiteral("PU");
     setupUi(this);
-    QPushButton* buttons[] = {cmdOptions_0, cmdOptions_1, cmdOptions_2, cmdOptions_3, cmdOptions_4, cmdOptions_5, cmdOptions_6};
-    for (int i = 0; i < 7; ++i) cmdOptions[i] = buttons[i];
-    QLabel* swatches[] = {shpLegend_0, shpLegend_1, shpLegend_2, shpLegend_3};
-    for (int i = 0; i < 4; ++i) purchasing::paintSwatch(swatches[i], kTypeColours[i]);
-    grdRRList->setSelectionByRow(true);
-    grdRRList->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdRRList->horizontalHeader()->setStretchLastSection(true);
+    setUpRegister(grdRRList, {cmdOptions_0, cmdOptions_1, cmdOptions_2, cmdOptions_3, cmdOptions_4, cmdOptions_5, cmdOptions_6},
+                  {shpLegend_0, shpLegend_1, shpLegend_2, shpLegend_3});
     wireHandlers();
 }
 
 void frmRRHeader::Form_Load()
 {
     line(100);
-    if (isPurchase()) {
-        SaveUserLog(QStringLiteral("Open Purchase Recording"));
-        setWindowTitle(QStringLiteral("Purchase Recording"));
-    } else {
-        SaveUserLog(QStringLiteral("Open Return to Supplier"));
-        setWindowTitle(QStringLiteral("Return to Supplier"));
-    }
+    logOpening(this);
     line(102);
     if (IsRRAllRights) cmdOptions_0->setEnabled(isRRCreate);
     if (atSite("KELVRA")) cmdOptions_2->setText(QStringLiteral("Preview"));
@@ -74,17 +57,14 @@ void frmRRHeader::Form_Activate()
 
 void frmRRHeader::Form_Unload()
 {
-    SaveUserLog(isPurchase() ? QStringLiteral("Close Purchase Recording") : QStringLiteral("Close Return to Supplier"));
+    logClosing();
 }
 
 void frmRRHeader::LoadHeader()
 {
     ui::WaitCursor busy;
     line(100);
-    RRListFilter f;
-    f.SummaryCode = m_summaryCode;
-    f.UserID = gstrUserID;
-    f.InventoryTypes = gstrInventoryTypes;
+    RRListFilter f = listFilter();
     f.withCharges = atSite("ZEV");
     const db::Rows rows = sp_Inv_ListRRHeader(Connection(), f);
     line(102);
@@ -101,47 +81,7 @@ void frmRRHeader::LoadHeader()
     cmdOptions_2->setEnabled(hasRows);
     cmdOptions_3->setEnabled(hasRows);
     line(104);
-    static const QStringList captions{QStringLiteral("RecordNumber"), QStringLiteral("Location"), QStringLiteral("SupplierName"),
-                                      QStringLiteral("Doc. #"), QStringLiteral("Trans. Date"), QStringLiteral("Total Cost"),
-                                      QStringLiteral("SupplierID"), QStringLiteral("PO"), QStringLiteral("Remarks"),
-                                      QStringLiteral("PORecordNumber"), QStringLiteral("PU_ID"), QStringLiteral("Correction")};
-    ui::GridModel* model = grdRRList->gridModel();
-    if (hasRows) grdRRList->bind(rows, captions);
-    else model->reset(captions, {});
-    model->setFormatter(colDate, [](const QVariant& v) {
-        const QDateTime when = db::toDateTime(v);
-        return when.isValid() ? when.toString(QStringLiteral("yyyy-MM-dd HH:mm")) : QString();
-    });
-    model->setFormatter(colTotal, [](const QVariant& v) { return Currency::fromVariant(v).toLocaleString(); });
-    model->setAlignment(colTotal, Qt::AlignRight | Qt::AlignVCenter);
-    model->setHeaderAlignment(colTotal, Qt::AlignRight | Qt::AlignVCenter);
-    // A correction entry says so; an ordinary report shows nothing there.
-    model->setFormatter(colCorrection, [](const QVariant& v) { return v.toInt() == 1 ? QStringLiteral("Yes") : QString(); });
-    // Wide enough for the suppliers' names, "yyyy-MM-dd HH:mm", totals in the millions and the
-    // correction mark's caption.
-    const int widths[colCount] = {0, 2500, 4000, 1600, 2000, 1500, 0, 1200, 5000, 0, 0, 1100};
-    for (int col = 0; col < colCount; ++col) grdRRList->setColWidth(col, ui::FlexGrid::twips(widths[col]));
-    for (int i = 0; i < model->rowCount(); ++i) {
-        const int type = model->value(i, colType).toInt();
-        if (type >= 2 && type <= 4)
-            for (int col = 1; col < colCount; ++col) model->setCellBackColor(i, col, kTypeColours[type - 1]);
-    }
-    grdRRList->setEnabled(hasRows);
-    if (hasRows) {
-        grdRRList->setCurrentIndex(model->index(0, colLocation));
-        if (grdRRList->isVisible()) grdRRList->setFocus();
-    }
-}
-
-QString frmRRHeader::cell(int column) const
-{
-    if (!grdRRList->isEnabled() || grdRRList->Rows() <= 1 || !grdRRList->currentIndex().isValid()) return QString();
-    return grdRRList->TextMatrix(grdRRList->Row(), column);
-}
-
-qint64 frmRRHeader::selectedRecord() const
-{
-    return std::llround(modTools::Val(cell(colRecord)));
+    showList(rows, {QStringLiteral("PO"), Qt::AlignRight | Qt::AlignVCenter, true});
 }
 
 void frmRRHeader::grdRRList_DblClick()
@@ -152,29 +92,12 @@ void frmRRHeader::grdRRList_DblClick()
 void frmRRHeader::grdRRList_KeyDown(int& KeyCode, int Shift)
 {
     Q_UNUSED(Shift);
-    if (KeyCode != Qt::Key_Return && KeyCode != Qt::Key_Enter && KeyCode != 13) return;
-    KeyCode = 0;
-    grdRRList_DblClick();
+    if (takeEnter(KeyCode)) grdRRList_DblClick();
 }
 
 void frmRRHeader::cmdOptions_Click(int Index)
 {
-    line(100);
-    bool refresh = false;
-    switch (Index) {
-    case 0: NewRR(refresh); break;
-    case 1: EditRR(refresh); break;
-    case 2:
-        if (selectedRecord() > 0) PrintRR(selectedRecord());
-        break;
-    case 3: PostRR(refresh); break;
-    case 4: DeleteRR(refresh); break;
-    case 5: refresh = true; break;
-    case 6: unload(); return;
-    default: break;
-    }
-    line(102);
-    if (refresh) LoadHeader();
+    runCommand(Index);
 }
 
 void frmRRHeader::NewRR(bool& Refresh)
@@ -307,11 +230,7 @@ void frmRRHeader::Conversions(qint64 RecordNumber)
 bool frmRRHeader::PostTransfers(qint64 RecordNumber)
 {
     line(600);
-    if (ui::MsgBox(QStringLiteral("Please make sure that all information in this transaction are correct before posting. You can no longer edit "
-                                  "this transaction after it has been posted. Proceed ?"),
-                   ui::Buttons::YesNo, ui::Icon::Exclamation)
-        != ui::Answer::Yes)
-        return false;
+    if (!confirmPosting()) return false;
     line(602);
     QString validateBy;
     if (IsHasValidation) {
@@ -340,21 +259,6 @@ bool frmRRHeader::PostTransfers(qint64 RecordNumber)
 
 void frmRRHeader::DeleteRR(bool& Refresh)
 {
-    line(700);
-    const qint64 record = selectedRecord();
-    if (record <= 0) return;
-    if (ui::MsgBox(QStringLiteral("Are you sure you want to delete this record?"), ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
-        return;
-    Refresh = true;
-    line(702);
-    db::Connection& c = Connection();
-    db::Transaction t(c);
-    if (!sp_Inv_DeleteRR(c, record, m_summaryCode)) {
-        t.rollback();
-        modErrorHandling::ShowInfo(QStringLiteral("The selected RR has already been posted."));
-        return;
-    }
-    t.commit();
-    line(704);
-    SaveUserLog(QStringLiteral("Deleted Purchase Recording.  RR# : ") + QString::number(record));
+    if (const qint64 record = deleteSelected(Refresh))
+        SaveUserLog(QStringLiteral("Deleted Purchase Recording.  RR# : ") + QString::number(record));
 }

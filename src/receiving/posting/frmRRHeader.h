@@ -3,25 +3,19 @@
 // ("RS") of the user's locations, coloured by transaction type, with the commands New and Edit
 // (through the entry windows, opened by name), Print, Post (through receiving::PostDocument),
 // Delete, Refresh and Exit. One instance per summary code; it fills the main window's work area.
+#include "receiving/posting/RRRegisterHalf.h"
 #include "ui/Window.h"
 #include "ui_frmRRHeader.h"
 
-#include <QPushButton>
 #include <QWidget>
 
-class frmRRHeader : public QWidget, public ui::Window, public Ui::frmRRHeader {
+class frmRRHeader : public QWidget, public ui::Window, public Ui::frmRRHeader, public receiving::RRRegisterHalf {
     Q_OBJECT
     Q_PROPERTY(QString SummaryCode MEMBER m_summaryCode)
 public:
     explicit frmRRHeader(QWidget* parent = nullptr);
 
-    // Loads the list and sets the command buttons.
-    void LoadHeader();
-
-    enum Column { colRecord, colLocation, colSupplier, colDocNum, colDate, colTotal, colSupplierID, colPO, colRemarks, colPORecord,
-                  colType, colCorrection, colCount };
-
-    QPushButton* cmdOptions[7];
+    void LoadHeader() override;
 
 public slots:
     void Form_Load();
@@ -32,21 +26,17 @@ public slots:
     void grdRRList_KeyDown(int& KeyCode, int Shift);
 
 private:
-    bool isPurchase() const { return m_summaryCode == QLatin1String("PU"); }
-    QString cell(int column) const;
-    qint64 selectedRecord() const;
-
-    void NewRR(bool& Refresh);
-    void EditRR(bool& Refresh);
+    void NewRR(bool& Refresh) override;
+    void EditRR(bool& Refresh) override;
+    void PrintRR(qint64 RecordNumber) override { PrintRR(RecordNumber, false); }
     // The report or return of the record; after a posting without the print command's log line, a
     // return under the caption "Return to Supplier Report".
-    void PrintRR(qint64 RecordNumber, bool afterPosting = false);
-    void PostRR(bool& Refresh);
-    void DeleteRR(bool& Refresh);
+    void PrintRR(qint64 RecordNumber, bool afterPosting);
+    void PostRR(bool& Refresh) override;
+    void DeleteRR(bool& Refresh) override;
+    void closeRegister() override { unload(); }
     // The conversions a posted report asked for, each after its question.
     void Conversions(qint64 RecordNumber);
     // Confirms, signs in where the profile asks, posts; true when posted.
     bool PostTransfers(qint64 RecordNumber);
-
-    QString m_summaryCode = QStringLiteral("PU");
 };
