@@ -19,6 +19,8 @@ trap "bash scripts/pg-test-server.sh stop $port" EXIT
 # The two engines' suites run side by side: the PostgreSQL tests wait on their server much of the
 # time. The PostgreSQL run's output is shown when both are done.
 pglog=build/test-postgresql.log
+# Each test program's list of tests is read once here, so that the two runs do not both write it.
+ctest --test-dir build -N >/dev/null
 INVENTORY_TEST_PG="$pg" ctest --test-dir build -j"$jobs" --output-on-failure --timeout 600 >"$pglog" 2>&1 &
 pgrun=$!
 echo "== tests on SQLite"

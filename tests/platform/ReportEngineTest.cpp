@@ -628,27 +628,7 @@ TEST_F(ReportEngine, WorkstationWithoutPrintersRefusesToPrint)
 TEST(ReportRender, PdfTextsStandWhereDrawTextPutsThem)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
-    Document doc;
-    doc.layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
-    doc.fonts = {FontDef{QStringLiteral("DejaVu Sans"), 8.5, false, false}, FontDef{QStringLiteral("DejaVu Sans"), 8.5, true, false},
-                 FontDef{QStringLiteral("DejaVu Sans"), 12, false, true}};
-    doc.pages.resize(2);
-    const QString longName = QStringLiteral("AMOXICILLIN + CLAVULANIC ACID 625MG TABLET (BLISTER OF 10)");
-    for (int page = 0; page < 2; ++page) {
-        auto text = [&](int font, Qt::Alignment align, QRectF r, const QString& t) {
-            doc.pages[page].items << DrawItem{DrawItem::Text, quint8(font), align, r, t};
-        };
-        for (int row = 0; row < 6; ++row) {
-            const double y = 20 + row * 13.5;
-            text(row % 2, Qt::AlignLeft, QRectF(10, y, 60, 12), QStringLiteral("100%1").arg(row % 3 + page));
-            text(row % 2, Qt::AlignLeft, QRectF(72, y, 90, 12), row % 2 ? longName : QStringLiteral("PARACETAMOL"));
-            text(row % 2, Qt::AlignRight, QRectF(165, y, 50, 12), QStringLiteral("1,234.50"));
-            text(row % 2, Qt::AlignHCenter, QRectF(218, y, 60, 12), QStringLiteral("TAB"));
-        }
-        text(2, Qt::AlignHCenter, QRectF(10, 110, 268, 18), QStringLiteral("ST. ANNE GENERAL HOSPITAL"));
-        text(0, Qt::AlignLeft, QRectF(10, 130, 400, 12), longName);   // fits here
-        doc.pages[page].items << DrawItem{DrawItem::Line, 0, Qt::AlignLeft, QRectF(QPointF(10, 145), QPointF(278, 145)), {}};
-    }
+    const Document doc = reporttest::sampleListing();
     QTemporaryDir dir;
     auto write = [&](const QString& name, const std::function<void(QPainter&, QPdfWriter&)>& paint) {
         const QString path = dir.filePath(name);

@@ -2,10 +2,12 @@
 // Reading back what the report engine writes: the text of a PDF file (pdftotext), the parts of a
 // workbook (unzip) and the text of a Rich Text file; and a recording printer system.
 #include "db/Connection.h"
+#include "report/Document.h"
 #include "report/Printing.h"
 #include "report/Report.h"
 
 #include <QFile>
+#include <QPageLayout>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
@@ -163,5 +165,37 @@ public:
         return true;
     }
 };
+
+// Two pages of a listing: fonts, alignments, texts too wide for their cells, repeated texts, lines,
+// and texts beyond Latin-1.
+inline report::Document sampleListing()
+{
+    using namespace report;
+    Document doc;
+    doc.layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+    doc.pageSize = doc.layout.fullRectPoints().size();
+    doc.title = QStringLiteral("Stock Listing");
+    doc.fonts = {FontDef{QStringLiteral("DejaVu Sans"), 8.5, false, false}, FontDef{QStringLiteral("DejaVu Sans"), 8.5, true, false},
+                 FontDef{QStringLiteral("DejaVu Sans"), 12, false, true}};
+    doc.pages.resize(2);
+    const QString longName = QStringLiteral("AMOXICILLIN + CLAVULANIC ACID 625MG TABLET (BLISTER OF 10)");
+    for (int page = 0; page < 2; ++page) {
+        auto text = [&](int font, Qt::Alignment align, QRectF r, const QString& t) {
+            doc.pages[page].items << DrawItem{DrawItem::Text, quint8(font), align, r, t};
+        };
+        for (int row = 0; row < 6; ++row) {
+            const double y = 20 + row * 13.5;
+            text(row % 2, Qt::AlignLeft, QRectF(10, y, 60, 12), QStringLiteral("100%1").arg(row % 3 + page));
+            text(row % 2, Qt::AlignLeft, QRectF(72, y, 90, 12), row % 2 ? longName : QStringLiteral("PARACETAMOL"));
+            text(row % 2, Qt::AlignRight, QRectF(165, y, 50, 12), QStringLiteral("1,234.50"));
+            text(row % 2, Qt::AlignHCenter, QRectF(218, y, 60, 12), QStringLiteral("TAB"));
+        }
+        text(2, Qt::AlignHCenter, QRectF(10, 110, 268, 18), QStringLiteral("ST. ANNE GENERAL HOSPITAL"));
+        text(0, Qt::AlignLeft, QRectF(10, 130, 400, 12), longName);
+        text(0, Qt::AlignLeft, QRectF(10, 150, 400, 12), QStringLiteral("NIÑO µg ±5°C Ωmega ěščř"));
+        doc.pages[page].items << DrawItem{DrawItem::Line, 0, Qt::AlignLeft, QRectF(QPointF(10, 145), QPointF(278, 145)), {}};
+    }
+    return doc;
+}
 
 } // namespace reporttest

@@ -37,43 +37,12 @@ QVector<Word> words(const QString& pdf)
     return out;
 }
 
-// Two pages of a listing: fonts, alignments, texts too wide for their cells, repeated texts, lines,
-// and texts beyond Latin-1.
-Document listing()
-{
-    Document doc;
-    doc.layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
-    doc.pageSize = doc.layout.fullRectPoints().size();
-    doc.title = QStringLiteral("Stock Listing");
-    doc.fonts = {FontDef{QStringLiteral("DejaVu Sans"), 8.5, false, false}, FontDef{QStringLiteral("DejaVu Sans"), 8.5, true, false},
-                 FontDef{QStringLiteral("DejaVu Sans"), 12, false, true}};
-    doc.pages.resize(2);
-    const QString longName = QStringLiteral("AMOXICILLIN + CLAVULANIC ACID 625MG TABLET (BLISTER OF 10)");
-    for (int page = 0; page < 2; ++page) {
-        auto text = [&](int font, Qt::Alignment align, QRectF r, const QString& t) {
-            doc.pages[page].items << DrawItem{DrawItem::Text, quint8(font), align, r, t};
-        };
-        for (int row = 0; row < 6; ++row) {
-            const double y = 20 + row * 13.5;
-            text(row % 2, Qt::AlignLeft, QRectF(10, y, 60, 12), QStringLiteral("100%1").arg(row % 3 + page));
-            text(row % 2, Qt::AlignLeft, QRectF(72, y, 90, 12), row % 2 ? longName : QStringLiteral("PARACETAMOL"));
-            text(row % 2, Qt::AlignRight, QRectF(165, y, 50, 12), QStringLiteral("1,234.50"));
-            text(row % 2, Qt::AlignHCenter, QRectF(218, y, 60, 12), QStringLiteral("TAB"));
-        }
-        text(2, Qt::AlignHCenter, QRectF(10, 110, 268, 18), QStringLiteral("ST. ANNE GENERAL HOSPITAL"));
-        text(0, Qt::AlignLeft, QRectF(10, 130, 400, 12), longName);
-        text(0, Qt::AlignLeft, QRectF(10, 150, 400, 12), QStringLiteral("NIÑO µg ±5°C Ωmega ěščř"));
-        doc.pages[page].items << DrawItem{DrawItem::Line, 0, Qt::AlignLeft, QRectF(QPointF(10, 145), QPointF(278, 145)), {}};
-    }
-    return doc;
-}
-
 // The texts of the file stand where Qt's drawText puts them on the printer and in the preview:
 // the same words, each within a fraction of a point.
 TEST(ReportPdf, TextsStandWhereTheyArePrinted)
 {
     if (popplerMissing()) GTEST_SKIP() << "poppler-utils is not installed";
-    const Document doc = listing();
+    const Document doc = reporttest::sampleListing();
     QTemporaryDir dir;
     const QString written = dir.filePath(QStringLiteral("written.pdf"));
     writePdf(doc, written);
@@ -118,7 +87,7 @@ TEST(ReportPdf, TextsStandWhereTheyArePrinted)
 TEST(ReportPdf, FontsAreEmbeddedSubsetsAndTextReadsBack)
 {
     if (popplerMissing()) GTEST_SKIP() << "poppler-utils is not installed";
-    Document doc = listing();
+    Document doc = reporttest::sampleListing();
     doc.pages[1].items << DrawItem{DrawItem::Text, 1, Qt::AlignLeft, QRectF(10, 170, 400, 12), QStringLiteral("CAFE\u0301 RESTAURANT")};
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("fonts.pdf"));
