@@ -119,7 +119,11 @@ TEST_F(ConnectionTest, AWorkstationWaitsForTheWriteLockAndThenSaysTheDatabaseIsB
 {
     if (c->engine() != db::Engine::SQLite) GTEST_SKIP() << "SQLite's file lock";
     QList<bool> told;
-    db::Connection::setWaitNotifier([&](bool waiting) { told << waiting; });
+    // Only this thread's waits: the other workstation's connection below may wait too on a busy machine.
+    const std::thread::id self = std::this_thread::get_id();
+    db::Connection::setWaitNotifier([&](bool waiting) {
+        if (std::this_thread::get_id() == self) told << waiting;
+    });
     const auto restore = qScopeGuard([] { db::Connection::setWaitNotifier(nullptr); });
     auto save = [&](int key) {
         db::Transaction t(*c);
