@@ -6,9 +6,12 @@
 #include <QRectF>
 #include <QString>
 #include <QVector>
+#include <memory>
 
+class QPaintDevice;
 class QPainter;
 class QPagedPaintDevice;
+class QTextLayout;
 
 namespace report {
 
@@ -57,5 +60,7 @@ struct Document {
 void paintPage(QPainter& painter, const Document& doc, int index);
 // Draws pages from..to (0-based, inclusive) on a paged device, one device page each.
 void paintPages(QPainter& painter, QPagedPaintDevice& device, const Document& doc, int from, int to);
+// A text shaped as one unbroken line at the origin, as the page drawing and the PDF writer place it.
+std::unique_ptr<QTextLayout> oneLineLayout(const QString& text, const QFont& font, const QPaintDevice* device, bool cached = false);
 
 } // namespace report

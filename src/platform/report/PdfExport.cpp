@@ -4,6 +4,7 @@
 // them; cairo is given the glyphs of the same font files.
 #include "AppError.h"
 #include "report/Barcode.h"
+#include "report/Document.h"
 #include "report/Errors.h"
 #include "report/Export.h"
 #include "report/Report.h"
@@ -334,15 +335,7 @@ private:
     void shaped(const PdfFont& f, const QString& text, const QRectF& r, Qt::Alignment align)
     {
         flush();
-        auto layoutOf = [&](const QString& t) {
-            auto layout = std::make_unique<QTextLayout>(t, f.font, &shapingDevice());
-            layout->beginLayout();
-            QTextLine line = layout->createLine();
-            line.setLineWidth(0x01000000);
-            line.setPosition(QPointF(0, 0));
-            layout->endLayout();
-            return layout;
-        };
+        auto layoutOf = [&](const QString& t) { return oneLineLayout(t, f.font, &shapingDevice()); };
         auto layout = layoutOf(text);
         QString shown = text;
         if (layout->lineAt(0).horizontalAdvance() / kScale > r.width()) {

@@ -83,14 +83,7 @@ public:
 private:
     std::unique_ptr<QTextLayout> layoutOf(int font, const QString& text) const
     {
-        auto layout = std::make_unique<QTextLayout>(text, m_fonts[font], m_device);
-        layout->setCacheEnabled(true);
-        layout->beginLayout();
-        QTextLine line = layout->createLine();
-        line.setLineWidth(0x01000000);
-        line.setPosition(QPointF(0, 0));
-        layout->endLayout();
-        return layout;
+        return oneLineLayout(text, m_fonts[font], m_device, true);
     }
 
     const QTextLayout* shaped(int font, const QString& text, std::unique_ptr<QTextLayout>& owned)
@@ -176,6 +169,18 @@ void paintPages(QPainter& painter, QPagedPaintDevice& device, const Document& do
         if (i > from) device.newPage();
         paintWith(painter, texts, doc, i);
     }
+}
+
+std::unique_ptr<QTextLayout> oneLineLayout(const QString& text, const QFont& font, const QPaintDevice* device, bool cached)
+{
+    auto layout = std::make_unique<QTextLayout>(text, font, device);
+    layout->setCacheEnabled(cached);
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    line.setLineWidth(0x01000000);
+    line.setPosition(QPointF(0, 0));
+    layout->endLayout();
+    return layout;
 }
 
 } // namespace report
