@@ -2,7 +2,7 @@
 # Installs every build, test and run dependency from Debian packages. Safe to run twice.
 set -euo pipefail
 pkgs=(
-  cmake ninja-build g++ ccache pkg-config
+  cmake ninja-build g++ lld ccache pkg-config
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev zlib1g-dev libqt6sql6-sqlite libqt6sql6-psql
   libxlsxwriter-dev libsqlite3-dev libpq-dev libcairo2-dev libfontconfig-dev libfreetype-dev
   libgtest-dev googletest

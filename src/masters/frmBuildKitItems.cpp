@@ -32,12 +32,6 @@ constexpr ListColumn kColumns[] = {{"Code", false, 1000}, {"Product Name", false
                                    {"Quantity", true, 1100}, {"Description", false, 2600}, {"List Cost", true, 1200}};
 constexpr int kDescriptionCol = 4;
 
-QString describe(const std::exception& e)
-{
-    if (auto* a = dynamic_cast<const AppError*>(&e)) return a->description();
-    return QString::fromLocal8Bit(e.what());
-}
-
 } // namespace
 
 frmBuildKitItems::frmBuildKitItems(QWidget* parent) : QDialog(parent), ui::Window(this)

@@ -25,21 +25,20 @@ using namespace modInventory;
 
 namespace {
 
-constexpr int kListTab = 0;
+constexpr int kDeptListTab = 0;
 constexpr int kDetailTab = 1;
 
 const QColor kBelowLevel(255, 255, 192);
 const QColor kInactiveInMaster(255, 192, 192);
 
-bool site(const char* code) { return gstrClientName == QLatin1String(code); }
 
 // Captions, alignments and widths (twips) of the list's shown columns.
-struct ListColumn {
+struct DeptListColumn {
     const char* caption;
     bool right;
     int width;
 };
-constexpr ListColumn kColumns[] = {
+constexpr DeptListColumn kDeptColumns[] = {
     {"Code", false, 1000},      {"Product Name", false, 3000},       {"Brand Name", false, 2000},
     {"Description", false, 3000}, {"Supplier", false, 2000},         {"In-Patient Markup", true, 1700},
     {"Out-Patient Markup", true, 1800}, {"Status", false, 900},      {"Packing", true, 900},
@@ -87,7 +86,7 @@ void frmBuildProductDept::Form_Load()
 {
     const clsSwitches& s = gclsSwitches;
     line(100);
-    tabBuildFile->setCurrentIndex(kListTab);
+    tabBuildFile->setCurrentIndex(kDeptListTab);
     Label2_20->setVisible(!site("VLOX"));
     txtGLCode->setVisible(!site("VLOX"));
     line(102);
@@ -195,7 +194,7 @@ void frmBuildProductDept::Form_KeyPress(int& KeyAscii)
 
 void frmBuildProductDept::UpdateBottonStatus(int Tab)
 {
-    if (Tab != kListTab) {
+    if (Tab != kDeptListTab) {
         grdListing->setEnabled(false);
         for (int i : {1, 2, 3}) cmdOptions[i]->setEnabled(false);
         fraSorting->setEnabled(false);
@@ -216,13 +215,13 @@ void frmBuildProductDept::tabBuildFile_Click()
     mdblOldSellingPriceOut = Currency();
     const int tab = tabBuildFile->currentIndex();
     UpdateBottonStatus(tab);
-    if (tab == kListTab) {
+    if (tab == kDeptListTab) {
         if (grdListing->isEnabled() && grdListing->isVisible()) grdListing->setFocus();
         return;
     }
     line(102);
     if (!m_locationValid) {
-        tabBuildFile->setCurrentIndex(kListTab);
+        tabBuildFile->setCurrentIndex(kDeptListTab);
         return;
     }
     chkConvenience->hide();
@@ -230,7 +229,7 @@ void frmBuildProductDept::tabBuildFile_Click()
     if (!LoadData(mstrItemID, true) && !mstrItemID.trimmed().isEmpty()) {
         // A record the location does not carry cannot be edited here: back to the list.
         m_detailValid = false;
-        tabBuildFile->setCurrentIndex(kListTab);
+        tabBuildFile->setCurrentIndex(kDeptListTab);
         return;
     }
     line(106);
@@ -285,7 +284,7 @@ void frmBuildProductDept::cmdOptions_Click(int Index)
 void frmBuildProductDept::cmdCancel_Click()
 {
     line(100);
-    tabBuildFile->setCurrentIndex(kListTab);
+    tabBuildFile->setCurrentIndex(kDeptListTab);
 }
 
 void frmBuildProductDept::cmdChild_Click()
@@ -435,15 +434,15 @@ void frmBuildProductDept::RefreshData()
     grdListing->setEnabled(mblnHasRecords);
     grdListing->setRedraw(false);
     QStringList captions;
-    for (const ListColumn& c : kColumns) captions << QLatin1String(c.caption);
+    for (const DeptListColumn& c : kDeptColumns) captions << QLatin1String(c.caption);
     captions << QString() << QString() << QString() << QStringLiteral("Last Order Date");
     grdListing->bind(rows, captions);
     // A column is never narrower than its heading.
     const QFontMetrics fm = grdListing->horizontalHeader()->fontMetrics();
     auto width = [&](int col, int twips) { return std::max(ui::FlexGrid::twips(twips), fm.horizontalAdvance(captions.value(col)) + 18); };
-    for (int i = 0; i < int(std::size(kColumns)); ++i) {
-        grdListing->setColWidth(i, width(i, kColumns[i].width));
-        const Qt::Alignment a = (kColumns[i].right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    for (int i = 0; i < int(std::size(kDeptColumns)); ++i) {
+        grdListing->setColWidth(i, width(i, kDeptColumns[i].width));
+        const Qt::Alignment a = (kDeptColumns[i].right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
         grdListing->setColAlignment(i, a);
         grdListing->gridModel()->setHeaderAlignment(i, a);
     }
@@ -460,8 +459,8 @@ void frmBuildProductDept::RefreshData()
     grdListing->setRedraw(true);
     for (int i : {1, 2, 3}) cmdOptions[i]->setEnabled(mblnHasRecords);
     line(210);
-    if (tabBuildFile->currentIndex() != kListTab) tabBuildFile->setCurrentIndex(kListTab);
-    else UpdateBottonStatus(kListTab);
+    if (tabBuildFile->currentIndex() != kDeptListTab) tabBuildFile->setCurrentIndex(kDeptListTab);
+    else UpdateBottonStatus(kDeptListTab);
 }
 
 void frmBuildProductDept::colourRows()

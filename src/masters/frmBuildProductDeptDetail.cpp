@@ -21,11 +21,10 @@ using namespace modInventory;
 
 namespace {
 
-bool site(const char* code) { return gstrClientName == QLatin1String(code); }
 
 // A number as the boxes show it without a pattern: no grouping, no fixed decimals.
-QString plain(double v) { return modTools::VariantText(v); }
-QString plain(Currency c) { return modTools::VariantText(c.toDouble()); }
+QString plainNumber(double v) { return modTools::VariantText(v); }
+QString plainNumber(Currency c) { return modTools::VariantText(c.toDouble()); }
 
 // A number written with a pattern of `places` fixed decimals ("#####0.00000"), rounded on its
 // decimal value, a half to the even neighbour.
@@ -126,32 +125,32 @@ bool frmBuildProductDept::LoadData(const QString& ItemID, bool ShowError)
         mblnMDRPItem = true;
     } else {
         mblnMDRPItem = false;
-        txtListCost->setText(plain(master->ListCost));
+        txtListCost->setText(plainNumber(master->ListCost));
     }
     txtUOMDesc->setText(master->UnitOfMeasure()->Description);
     txtPacking->setText(QString::number(master->Packing));
     txtProductClass->setText(master->ItemClass()->Description);
     line(406);
-    setMasterMarkup(txtMarkupIn, plain(master->MarkupIn));
-    txtMarkupIn->setText(plain(item.MarkupIn));
-    setMasterMarkup(txtMarkupOut, plain(master->MarkupOut));
-    txtMarkupOut->setText(plain(item.MarkupOut));
+    setMasterMarkup(txtMarkupIn, plainNumber(master->MarkupIn));
+    txtMarkupIn->setText(plainNumber(item.MarkupIn));
+    setMasterMarkup(txtMarkupOut, plainNumber(master->MarkupOut));
+    txtMarkupOut->setText(plainNumber(item.MarkupOut));
     txtMarkupIn_Change();
     txtMarkupOut_Change();
-    txtSellingPriceIn->setText(plain(item.SellingPriceIn()));
-    txtSellingPriceOut->setText(plain(item.SellingPriceOut()));
+    txtSellingPriceIn->setText(plainNumber(item.SellingPriceIn()));
+    txtSellingPriceOut->setText(plainNumber(item.SellingPriceOut()));
     mdblOldSellingPriceIn = Currency::fromDouble(item.SellingPriceIn());
     mdblOldSellingPriceOut = Currency::fromDouble(item.SellingPriceOut());
     line(408);
-    txtAverageCost->setText(plain(item.AverageCost));
-    txtAverageConsumption->setText(plain(item.AveConsumption));
-    txtMinimumStockLevel->setText(plain(item.MinimumStockLevel));
-    txtMaximumStockLevel->setText(plain(item.MaximumStockLevel));
+    txtAverageCost->setText(plainNumber(item.AverageCost));
+    txtAverageConsumption->setText(plainNumber(item.AveConsumption));
+    txtMinimumStockLevel->setText(plainNumber(item.MinimumStockLevel));
+    txtMaximumStockLevel->setText(plainNumber(item.MaximumStockLevel));
     txtGLCode->setText(item.GLCode);
-    txtOnHand->setText(plain(item.OnHand));
-    txtLC->setText(plain(item.LocationListCost));
-    txtCoPrice->setText(plain(item.CompanyPrice));
-    txtHMOMarkUp->setText(plain(item.HMOMarkUp));
+    txtOnHand->setText(plainNumber(item.OnHand));
+    txtLC->setText(plainNumber(item.LocationListCost));
+    txtCoPrice->setText(plainNumber(item.CompanyPrice));
+    txtHMOMarkUp->setText(plainNumber(item.HMOMarkUp));
     optStatus[item.ItemStatus == 0 ? 0 : 1]->setChecked(true);
     txtManufacturer->setText(master->Manufacturer()->SupplierName);
     chkFloor->setChecked(item.IsFloor);
@@ -159,11 +158,11 @@ bool frmBuildProductDept::LoadData(const QString& ItemID, bool ShowError)
     txtFloor->setEnabled(item.IsFloor);
     chkCeiling->setChecked(item.IsCeiling);
     fraCeiling->setEnabled(item.IsCeiling);
-    txtFloor->setText(plain(item.Floor));
-    txtCeiling->setText(plain(item.Ceiling));
+    txtFloor->setText(plainNumber(item.Floor));
+    txtCeiling->setText(plainNumber(item.Ceiling));
     chkADSStock->setChecked(item.IsADSStock);
     fraADS->setEnabled(item.IsADSStock);
-    txtAdsStock->setText(plain(item.ADSStock));
+    txtAdsStock->setText(plainNumber(item.ADSStock));
     line(410);
     txtItemID->setText(item.Transcode);
     txtItemName->clear();
@@ -183,7 +182,7 @@ bool frmBuildProductDept::LoadData(const QString& ItemID, bool ShowError)
     line(414);
     if (extras) {
         const db::Row& x = *extras;
-        auto number = [&](const char* column) { return plain(x.number(QLatin1String(column))); };
+        auto number = [&](const char* column) { return plainNumber(x.number(QLatin1String(column))); };
         if (site("Q7TX")) txtPPMP->setText(number("PPMP"));
         if (site("QEF")) {
             txtExpired->setText(number("ExpiredQty"));
@@ -260,13 +259,13 @@ void frmBuildProductDept::fillFromMaster(clsItemMaster& master)
     txtPacking->setText(QString::number(master.Packing));
     txtUOMDesc->setText(master.UnitOfMeasure()->Description);
     mblnMDRPItem = master.isMDRP && !site("QEF");
-    txtListCost->setText(master.isMDRP ? master.MDRPDrugPrice : plain(master.ListCost));
-    txtAverageCost->setText(plain(master.AverageCost));
+    txtListCost->setText(master.isMDRP ? master.MDRPDrugPrice : plainNumber(master.ListCost));
+    txtAverageCost->setText(plainNumber(master.AverageCost));
     txtProductClass->setText(master.ItemClass()->Description);
-    setMasterMarkup(txtMarkupIn, plain(master.MarkupIn));
-    txtMarkupIn->setText(plain(master.MarkupIn));
-    setMasterMarkup(txtMarkupOut, plain(master.MarkupOut));
-    txtMarkupOut->setText(plain(master.MarkupOut));
+    setMasterMarkup(txtMarkupIn, plainNumber(master.MarkupIn));
+    txtMarkupIn->setText(plainNumber(master.MarkupIn));
+    setMasterMarkup(txtMarkupOut, plainNumber(master.MarkupOut));
+    txtMarkupOut->setText(plainNumber(master.MarkupOut));
     const QString location = m_detailLocationID;
     const int packing = master.Packing;
     auto price = [&](double cost, double markup, bool vat) {
@@ -279,14 +278,14 @@ void frmBuildProductDept::fillFromMaster(clsItemMaster& master)
     }
     const double tierCost = tierPriceCost();
     if (gclsSwitches.Switch103()) {
-        txtVAMarkUpIn->setText(plain(master.VAMarkUpIn));
-        txtVAMarkUpOut->setText(plain(master.VAMarkUpOut));
+        txtVAMarkUpIn->setText(plainNumber(master.VAMarkUpIn));
+        txtVAMarkUpOut->setText(plainNumber(master.VAMarkUpOut));
         txtVAMarkUpInPrice->setText(price(tierCost, master.VAMarkUpIn, false));
         txtVAMarkUpOutPrice->setText(price(tierCost, master.VAMarkUpOut, false));
     }
     if (gclsSwitches.Switch104()) {
-        txtHMOMarkUpIn->setText(plain(master.HMOMarkUpIn));
-        txtHMOMarkUpOut->setText(plain(master.HMOMarkUpOut));
+        txtHMOMarkUpIn->setText(plainNumber(master.HMOMarkUpIn));
+        txtHMOMarkUpOut->setText(plainNumber(master.HMOMarkUpOut));
         txtHMOMarkUpInPrice->setText(price(tierCost, master.HMOMarkUpIn, false));
         txtHMOMarkUpOutPrice->setText(price(tierCost, master.HMOMarkUpOut, false));
     }
@@ -373,7 +372,7 @@ bool frmBuildProductDept::markupToPrice(bool inPatient, bool& Cancel)
     if (!cost) return false;
     const double price = ComputeSellingPrice(*cost, packingValue(), markup, inPatient ? gdblInPatientRounding : gdblOutPatientRounding,
                                              inPatient ? gblnAddVATInPatient : gblnAddVATOutPatient, m_detailLocationID);
-    (inPatient ? txtSellingPriceIn : txtSellingPriceOut)->setText(plain(price));
+    (inPatient ? txtSellingPriceIn : txtSellingPriceOut)->setText(plainNumber(price));
     return true;
 }
 
@@ -511,7 +510,7 @@ void frmBuildProductDept::txtLC_Validate(bool& Cancel)
     line(102);
     // The company price the database holds for the saved row.
     if (const auto row = sp_Inv_SearchItem_In_Invent(Connection(), txtCode->text(), m_detailLocationID))
-        txtCoPrice->setText(plain(row->money(QStringLiteral("Comp. Price"))));
+        txtCoPrice->setText(plainNumber(row->money(QStringLiteral("Comp. Price"))));
 }
 
 void frmBuildProductDept::txtAverageCost_KeyPress(int& KeyAscii)

@@ -19,7 +19,6 @@ using namespace modInventory;
 
 namespace {
 
-bool site(const char* code) { return gstrClientName == QLatin1String(code); }
 
 enum class Kind { Number, Whole, Money };
 

@@ -10,7 +10,7 @@
 
 namespace buildproduct {
 
-inline bool site(const char* code) { return modInventory::gstrClientName == QLatin1String(code); }
+using modInventory::site;
 inline bool sw(int n) { return modInventory::gclsSwitches.Switch(n); }
 
 inline double valOf(const QLineEdit* box) { return modTools::Val(box->text()); }

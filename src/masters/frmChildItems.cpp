@@ -18,7 +18,7 @@ using namespace modInventory;
 namespace {
 constexpr int kCode = 1;
 constexpr int kDescription = 2;
-constexpr int kPacking = 3;
+constexpr int kPackingCol = 3;
 } // namespace
 
 frmChildItems::frmChildItems(QWidget* parent) : QDialog(parent), ui::Window(this)
@@ -41,8 +41,8 @@ void frmChildItems::setHeader()
     fgGrid->setColWidth(0, ui::FlexGrid::twips(300));
     fgGrid->setColWidth(kCode, ui::FlexGrid::twips(1400));
     fgGrid->setColWidth(kDescription, ui::FlexGrid::twips(6200));
-    fgGrid->setColWidth(kPacking, ui::FlexGrid::twips(1000));
-    fgGrid->setColAlignment(kPacking, Qt::AlignRight | Qt::AlignVCenter);
+    fgGrid->setColWidth(kPackingCol, ui::FlexGrid::twips(1000));
+    fgGrid->setColAlignment(kPackingCol, Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void frmChildItems::Form_Load()
@@ -70,7 +70,7 @@ void frmChildItems::Form_Load()
             const db::Row& r = rows[i];
             fgGrid->setTextMatrix(i + 1, kCode, r.text(QStringLiteral("Itemid")));
             fgGrid->setTextMatrix(i + 1, kDescription, r.text(QStringLiteral("Description")));
-            fgGrid->setTextMatrix(i + 1, kPacking, r.isNull(QStringLiteral("Packing")) ? QString() : QString::number(r.integer(QStringLiteral("Packing"))));
+            fgGrid->setTextMatrix(i + 1, kPackingCol, r.isNull(QStringLiteral("Packing")) ? QString() : QString::number(r.integer(QStringLiteral("Packing"))));
         }
     }
     fgGrid->setRow(1);
@@ -143,7 +143,7 @@ void frmChildItems::enterChild()
     const int row = fgGrid->Row();
     fgGrid->setTextMatrix(row, kCode, master.ItemID);
     fgGrid->setTextMatrix(row, kDescription, master.ItemName);   // the name alone until the list is loaded again
-    fgGrid->setTextMatrix(row, kPacking, QString::number(master.Packing));
+    fgGrid->setTextMatrix(row, kPackingCol, QString::number(master.Packing));
 }
 
 void frmChildItems::cmdAdd_Click()

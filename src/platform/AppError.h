@@ -24,6 +24,13 @@ private:
     std::string m_what;
 };
 
+// What an error says: the program's own description, else the standard exception's text.
+inline QString describe(const std::exception& e)
+{
+    if (auto* a = dynamic_cast<const AppError*>(&e)) return a->description();
+    return QString::fromLocal8Bit(e.what());
+}
+
 // A database statement failed. The description is the program's own sentence, the one a message
 // box may show; what the engine said (engineText) is kept apart for the log and the administrator's
 // tool: it means nothing to a clerk and may show the database's insides.

@@ -21,14 +21,14 @@ using namespace modInventory;
 namespace {
 
 // A mark-up as the grid shows it: a plain number, empty for NULL.
-QString rateText(const QVariant& v)
+QString priceRateText(const QVariant& v)
 {
     if (v.isNull() || !v.isValid()) return QString();
     return QLocale().toString(v.toDouble(), 'g', 15);
 }
 
 // An amount as the grid shows it: two decimals; a typed text that is no number stays as typed.
-QString moneyText(const QVariant& v)
+QString priceMoneyText(const QVariant& v)
 {
     if (v.typeId() == QMetaType::QString) return v.toString();
     return pricing::boundText(v);
@@ -130,8 +130,8 @@ void frmSocializeSellingPrices::shapeGrid(ui::FlexGrid* grid, int rows, const QS
     for (const int w : widths) grid->setColWidth(c++, ui::FlexGrid::twips(w));
     // The captions widen a column too narrow for them.
     grid->setFormatString(format);
-    for (const int m : moneyCols) grid->gridModel()->setFormatter(m, &moneyText);
-    for (const int r : rateCols) grid->gridModel()->setFormatter(r, &rateText);
+    for (const int m : moneyCols) grid->gridModel()->setFormatter(m, &priceMoneyText);
+    for (const int r : rateCols) grid->gridModel()->setFormatter(r, &priceRateText);
 }
 
 void frmSocializeSellingPrices::loadRegularRates(bool computed)

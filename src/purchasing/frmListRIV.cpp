@@ -22,7 +22,7 @@ using purchasing::colours::Pink;
 
 namespace {
 
-const QString kStar = QStringLiteral("*");
+const QString kTickMark = QStringLiteral("*");
 
 bool atQ7TX()
 {
@@ -95,7 +95,7 @@ double frmListRIV::GetQuantity(double Percent, double Total, double Packing)
 bool frmListRIV::EntryOK() const
 {
     for (int r = 1; r < flexMSHDetails->Rows(); ++r)
-        if (!flexMSHDetails->CellText(r, cCode).isEmpty() && flexMSHDetails->CellText(r, cCheckMark) == kStar
+        if (!flexMSHDetails->CellText(r, cCode).isEmpty() && flexMSHDetails->CellText(r, cCheckMark) == kTickMark
             && modTools::Val(flexMSHDetails->CellText(r, cForOrder)) == 0)
             return false;
     return true;
@@ -233,14 +233,14 @@ void frmListRIV::loadDetails(const QString& RecNo)
     // The requested item of a line: its request and, once ordered, the order's quantity and number.
     auto request = [&](Line& l, const db::Row& r) {
         const double forOrder = r.number(QStringLiteral("For Order")), poQty = r.number(QStringLiteral("PO Qty."));
-        l.cells[cCheckMark] = l.cells[cParent] = kStar;
+        l.cells[cCheckMark] = l.cells[cParent] = kTickMark;
         l.cells[cForOrder] = l.cells[cQtyTotal] = l.cells[cRequested] = plain(forOrder);
         l.requested = true;
         l.editable = true;
         if (poQty > 0) {
             l.cells[cPOQty] = plain(poQty);
             l.cells[cPONumber] = r.text(QStringLiteral("PO #"));
-            l.cells[cOnPO] = kStar;
+            l.cells[cOnPO] = kTickMark;
             l.cells[cCheckMark].clear();
             l.cells[cParent].clear();
             l.editable = false;
@@ -257,7 +257,7 @@ void frmListRIV::loadDetails(const QString& RecNo)
             l.cells[cDescription] = r.text(QStringLiteral("Description"));
             l.cells[cPacking] = QString::number(r.integer(QStringLiteral("Packing")));
             l.cells[cGenericID] = group;
-            l.cells[cCheckMark] = l.cells[cParent] = kStar;
+            l.cells[cCheckMark] = l.cells[cParent] = kTickMark;
             l.cells[cForOrder] = plain(wixo ? forOrder - poQty : forOrder);
             l.cells[cQtyTotal] = l.cells[cRequested] = plain(forOrder);
             l.cells[cUnitCost] = r.money(QStringLiteral("UnitCost")).toString(2);
@@ -267,7 +267,7 @@ void frmListRIV::loadDetails(const QString& RecNo)
             if (poQty > 0 && poQty >= forOrder) {
                 l.cells[cPOQty] = plain(poQty);
                 l.cells[cPONumber] = r.text(QStringLiteral("PO #"));
-                l.cells[cOnPO] = kStar;
+                l.cells[cOnPO] = kTickMark;
                 l.cells[cCheckMark].clear();
                 l.cells[cParent].clear();
                 l.editable = false;
@@ -319,7 +319,7 @@ void frmListRIV::loadDetails(const QString& RecNo)
         const int row = i + 1;
         g.SetRowLock(row, !l.editable);
         if (l.parent) model->setRowBackColor(i, LightGreen);
-        else if (l.cells[cOnPO].isEmpty()) model->setCellPicture(i, cCheck, l.cells[cCheckMark] == kStar ? checked : unchecked);
+        else if (l.cells[cOnPO].isEmpty()) model->setCellPicture(i, cCheck, l.cells[cCheckMark] == kTickMark ? checked : unchecked);
         if (!l.cells[cPONumber].isEmpty()) model->setRowBackColor(i, LightBlue);
     }
     g.setRedraw(true);
@@ -387,8 +387,8 @@ void frmListRIV::headerEntered()
             g.setCellText(row, cForOrder, plain(item->ForOrderQuantity));
             g.setCellText(row, cPacking, plain(item->Packing));
             g.setCellText(row, cPercent, packsText(GetPercent(item->ForOrderQuantity, item->Packing, modTools::Val(g.CellText(row, cRequested)))));
-            g.setCellText(row, cCheckMark, kStar);
-            g.setCellText(row, cParent, kStar);
+            g.setCellText(row, cCheckMark, kTickMark);
+            g.setCellText(row, cParent, kTickMark);
             g.SetRowLock(row, false);
             model->setCellPicture(row - 1, cCheck, purchasing::tickPicture(true));
             for (int col = 1; col < cCount; ++col) model->setCellBackColor(row - 1, col, Pink);
@@ -436,8 +436,8 @@ bool frmListRIV::isParent(int row) const
 void frmListRIV::setChecked(int row, bool checked, bool clearQuantity)
 {
     ui::GridEntry& g = *flexMSHDetails;
-    g.setCellText(row, cCheckMark, checked ? kStar : QString());
-    g.setCellText(row, cParent, checked ? kStar : QString());
+    g.setCellText(row, cCheckMark, checked ? kTickMark : QString());
+    g.setCellText(row, cParent, checked ? kTickMark : QString());
     g.grid()->gridModel()->setCellPicture(row - 1, cCheck, purchasing::tickPicture(checked));
     g.SetRowLock(row, !checked);
     if (!checked) {
@@ -451,7 +451,7 @@ void frmListRIV::flexMSHDetails_DblClick()
     ui::GridEntry& g = *flexMSHDetails;
     const int row = g.Row();
     if (g.Col() != cCheck || row < 1 || row >= g.Rows() || isParent(row) || g.CellText(row, cCode).isEmpty()) return;
-    setChecked(row, g.CellText(row, cCheckMark) != kStar, true);
+    setChecked(row, g.CellText(row, cCheckMark) != kTickMark, true);
 }
 
 void frmListRIV::flexMSHDetails_KeyDown(int& KeyCode, int Shift)
@@ -479,7 +479,7 @@ void frmListRIV::flexMSHDetails_EnterCell()
     if (!m_loading) cmdOK->setEnabled(EntryOK());
     m_previousPacking = modTools::Val(g.CellText(row, cPacking));
     m_previousQuantity = modTools::Val(g.CellText(row, cForOrder));
-    if (g.CellText(row, cOnPO) == kStar || isParent(row)) g.SetRowLock(row, true);
+    if (g.CellText(row, cOnPO) == kTickMark || isParent(row)) g.SetRowLock(row, true);
 }
 
 void frmListRIV::flexMSHDetails_txtValidate(bool& Cancel)
@@ -588,7 +588,7 @@ void frmListRIV::cmdOK_Click()
     // Built here and handed over only when complete: a refusal leaves the opener's list as it was.
     clsForOrderCollection chosen;
     for (int row = 1; row < g.Rows(); ++row) {
-        if (g.CellText(row, cCheckMark) != kStar || g.CellText(row, cCode).isEmpty()) continue;
+        if (g.CellText(row, cCheckMark) != kTickMark || g.CellText(row, cCode).isEmpty()) continue;
         if (!atQ7TX() && g.grid()->CellBackColor(row, cCheckMark) == LightBlue) {
             ui::MsgBox(QStringLiteral("Some checked items already have PO. Uncheck them to proceed."), ui::Buttons::OK, ui::Icon::Information);
             return;

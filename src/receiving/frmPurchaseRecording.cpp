@@ -36,10 +36,6 @@ const QColor kDonation(255, 224, 192);
 const QColor kPriceDecreased(255, 255, 192);
 const QColor kPriceIncreased(192, 255, 192);
 
-bool site(const char* code)
-{
-    return gstrClientName == QLatin1String(code);
-}
 
 // A date of the header, or the workstation's date when none is stored.
 QDateTime orToday(const db::Row& r, const QString& column)

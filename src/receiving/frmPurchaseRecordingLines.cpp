@@ -24,10 +24,6 @@ using modErrorHandling::ShowInfo;
 
 namespace {
 
-bool site(const char* code)
-{
-    return gstrClientName == QLatin1String(code);
-}
 
 // A number rounded to a 16-bit whole number, halves to even; nothing outside that range.
 std::optional<int> rounded16(double value)

@@ -11,8 +11,8 @@
 using namespace records;
 
 namespace {
-const QString kClass = QStringLiteral("clsItem component failure");
-bool site(const char* code) { return modInventory::gstrClientName == QLatin1String(code); }
+const QString kItemClass = QStringLiteral("clsItem component failure");
+using modInventory::site;
 } // namespace
 
 std::shared_ptr<clsItemMaster> clsItem::ItemMaster()
@@ -128,7 +128,7 @@ void clsItem::fill(const db::Row& r, const QString& itemId, const QString& locat
 
 bool clsItem::loadItem(const QString& itemId, const QString& locationId)
 {
-    return trapped(Failure::component(QStringLiteral("Halvorn.clsItem.loadItem"), kClass), [&](Steps& line) {
+    return trapped(Failure::component(QStringLiteral("Halvorn.clsItem.loadItem"), kItemClass), [&](Steps& line) {
         line(100);
         if (itemId.trimmed().isEmpty()) {
             m_master.reset();
@@ -164,7 +164,7 @@ bool clsItem::searchInvent(const QString& strItemID, const QString& strLocationI
 bool clsItem::SearchItem(const QString& strItemCode, const QString& strLocationName, const QString& strLocationID, bool isKit,
                          const QString& strSupplierID)
 {
-    return trapped(Failure::component(QStringLiteral("Halvorn.clsItem.SearchItem"), kClass), [&](Steps& line) {
+    return trapped(Failure::component(QStringLiteral("Halvorn.clsItem.SearchItem"), kItemClass), [&](Steps& line) {
         line(100);
         ItemLookupRequest request;
         request.connection = &m_connection.get();

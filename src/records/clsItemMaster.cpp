@@ -15,7 +15,7 @@ namespace {
 
 const QString kClass = QStringLiteral("clsItemMaster component failure");
 
-bool site(const char* code) { return modInventory::gstrClientName == QLatin1String(code); }
+using modInventory::site;
 bool sw(int n) { return modInventory::gclsSwitches.Switch(n); }
 double round5(double v) { return decimal::roundHalfEven(v, 5); }
 

@@ -7,7 +7,7 @@
 using namespace records;
 
 namespace {
-bool site(const char* code) { return modInventory::gstrClientName == QLatin1String(code); }
+using modInventory::site;
 bool pdeaNumber() { return modInventory::GetSwitch(QStringLiteral("80")); }
 } // namespace
 

@@ -15,12 +15,6 @@ namespace modInventory {
 
 namespace {
 
-QString describe(const std::exception& e)
-{
-    if (auto* a = dynamic_cast<const AppError*>(&e)) return a->description();
-    return QString::fromLocal8Bit(e.what());
-}
-
 double usePdf()
 {
     return report::toDouble(platform::GetSetting(QStringLiteral("UsePDF"), 0));

@@ -22,12 +22,6 @@ namespace {
 
 constexpr long kRaisedError = vbObjectError + 100;   // -2147221404
 
-QString describe(const std::exception& e)
-{
-    if (auto* a = dynamic_cast<const AppError*>(&e)) return a->description();
-    return QString::fromLocal8Bit(e.what());
-}
-
 // The raised form of a failure of a procedure that passes its errors on.
 [[noreturn]] void raise(const std::exception& e, const QString& procedure, int line)
 {

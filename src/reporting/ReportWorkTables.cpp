@@ -46,12 +46,6 @@ void clearSession(db::Connection& c, const QString& table)
     t.commit();
 }
 
-QString describe(const std::exception& e)
-{
-    if (auto* a = dynamic_cast<const AppError*>(&e)) return a->description();
-    return QString::fromLocal8Bit(e.what());
-}
-
 // Runs a fill: the session's rows are removed first (on their own, so that a failing insert
 // leaves none behind), then the insert runs in one transaction. A failure shows its description
 // in a plain box and gives False.

@@ -13,7 +13,7 @@ using namespace modInventory;
 
 namespace {
 
-QString captionOf(int type)
+QString formularyCaption(int type)
 {
     switch (type) {
     case 1: return QStringLiteral("Formulary Report");
@@ -41,7 +41,7 @@ void frmFormulary::Form_Load()
     const QDate today = gdteServerDate.isValid() ? gdteServerDate.date() : QDate::currentDate();
     dtpReportDate->setDate(today);
     dtEndDate->setDate(today);
-    if (!captionOf(ReportType).isEmpty()) setWindowTitle(captionOf(ReportType));
+    if (!formularyCaption(ReportType).isEmpty()) setWindowTitle(formularyCaption(ReportType));
     const bool period = ReportType == 6 && gstrClientName != QLatin1String("GOVRT");
     for (QWidget* w : {static_cast<QWidget*>(Label1_0), static_cast<QWidget*>(dtpReportDate), static_cast<QWidget*>(Label1_2),
                        static_cast<QWidget*>(dtEndDate)})

@@ -14,12 +14,12 @@ namespace {
 
 using namespace transfers;
 
-const QString kWarehouse = QStringLiteral("1");
+const QString kPlanWarehouse = QStringLiteral("1");
 const QString kWard = QStringLiteral("5");
 
-QDateTime at(const QDate& day, int hour) { return QDateTime(day, QTime(hour, 0), Qt::UTC); }
+QDateTime planAt(const QDate& day, int hour) { return QDateTime(day, QTime(hour, 0), Qt::UTC); }
 
-bool hasLocation(db::Connection& c, const QString& id)
+bool planHasLocation(db::Connection& c, const QString& id)
 {
     return c.row(QStringLiteral("SELECT 1 AS Found FROM tbInvLocation WHERE LocationID = :l"), db::params({{"l", id}})).has_value();
 }
@@ -36,7 +36,7 @@ struct Planned {
 // with some stock: `condition` on A (tbInvent) and M (tbInvMaster) picks them, by generic name.
 QList<Planned> quietItems(db::Connection& c, const QString& condition, const QDate& today, const db::Params& extra = {})
 {
-    db::Params p = db::params({{"l", kWarehouse}, {"since", at(today.addMonths(-7), 0)}});
+    db::Params p = db::params({{"l", kPlanWarehouse}, {"since", planAt(today.addMonths(-7), 0)}});
     for (auto it = extra.cbegin(); it != extra.cend(); ++it) p.insert(it.key(), it.value());
     QList<Planned> out;
     for (const db::Row& r : c.rows(QStringLiteral("SELECT A.ItemID, A.OnHand, A.LastInventoryCount, A.AverageCost, COALESCE(M.GenericID, '') AS GenericID FROM tbInvent A "
@@ -69,11 +69,11 @@ QList<Planned> brandItems(db::Connection& c, const QDate& today)
 
 void demoOrderPlanning(db::Connection& c, const QDate& today)
 {
-    if (!hasLocation(c, kWarehouse) || !hasLocation(c, kWard)) return;
+    if (!planHasLocation(c, kPlanWarehouse) || !planHasLocation(c, kWard)) return;
     // The warehouse's open order: its items, and a free-goods line on it.
     const auto order = c.row(QStringLiteral("SELECT RecordNumber, PONumber FROM tbInvPOHeader WHERE LocationID = :l AND OrderStatus = 'U' "
                                             "ORDER BY RecordNumber LIMIT 1"),
-                             db::params({{"l", kWarehouse}}));
+                             db::params({{"l", kPlanWarehouse}}));
     QList<Planned> planned;
     if (order) {
         const db::Params onOrder = db::params({{"r", order->int64(QStringLiteral("RecordNumber"))}});
@@ -82,7 +82,7 @@ void demoOrderPlanning(db::Connection& c, const QDate& today)
         const QString freeItem = c.value(QStringLiteral("SELECT MIN(A.ItemID) FROM tbInvent A INNER JOIN tbInvMaster M ON M.ItemID = A.ItemID "
                                                         "WHERE A.LocationID = :l AND M.ItemCategory = '1' AND COALESCE(M.ItemStatus, 0) = 0 "
                                                         "AND A.ItemID NOT IN (SELECT P.ItemID FROM tbInvPODetails P WHERE P.RecordNumber = :r)"),
-                                         db::params({{"l", kWarehouse}, {"r", order->int64(QStringLiteral("RecordNumber"))}}))
+                                         db::params({{"l", kPlanWarehouse}, {"r", order->int64(QStringLiteral("RecordNumber"))}}))
                                      .toString();
         if (!freeItem.isEmpty())
             c.exec(QStringLiteral("INSERT INTO tbInvPOFree (PORecordNumber, ItemID, Quantity, PONumber, Amount) VALUES (:r, :i, 2, :n, 0)"),
@@ -107,7 +107,7 @@ void demoOrderPlanning(db::Connection& c, const QDate& today)
     // of what the counted months may take, so the stock left is less than a month's use.
     const double share[] = {0.8, 1.1, 0.9, 1.2, 1.0, 1.0};
     QList<QDateTime> dates;
-    for (int back = 6; back >= 1; --back) dates << at(today.addMonths(-back).addDays(3), 9);
+    for (int back = 6; back >= 1; --back) dates << planAt(today.addMonths(-back).addDays(3), 9);
     QList<QList<TransferLine>> months(dates.size());
     for (const Planned& p : planned) {
         double countedShare = 0;
@@ -130,7 +130,7 @@ void demoOrderPlanning(db::Connection& c, const QDate& today)
         doc.TransNum = QStringLiteral("New");
         doc.TransDate = dates[m];
         doc.PostingDate = dates[m].addSecs(3600);
-        doc.LocationID = kWarehouse;
+        doc.LocationID = kPlanWarehouse;
         doc.TargetLocationID = kWard;
         doc.Remarks = QStringLiteral("WARD STOCK FOR THE MONTH");
         doc.lines = months[m];
@@ -142,7 +142,7 @@ void demoOrderPlanning(db::Connection& c, const QDate& today)
                db::params({{"d", doc.PostingDate}, {"r", doc.RecordNumber}}));
     }
     // Written after later rows: the balances run again in date order.
-    for (const QString& l : {kWarehouse, kWard}) sp_Inv_RecomputeBalance(c, l);
+    for (const QString& l : {kPlanWarehouse, kWard}) sp_Inv_RecomputeBalance(c, l);
 }
 
 } // namespace server

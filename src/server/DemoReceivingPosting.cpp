@@ -9,7 +9,7 @@ namespace server {
 
 namespace {
 
-void insertHeader(db::Connection& c, qint64 record, const QString& location, const QString& supplier, const QString& invoice,
+void insertPostedHeader(db::Connection& c, qint64 record, const QString& location, const QString& supplier, const QString& invoice,
                   const QDateTime& when)
 {
     c.exec(QStringLiteral("INSERT INTO tbInvRRHeader (RecordNumber, RRNumber, LocationID, SupplierID, TransDate, TransNum, PONumber, "
@@ -20,7 +20,7 @@ void insertHeader(db::Connection& c, qint64 record, const QString& location, con
                        {"dn", QStringLiteral("DR-8%1").arg(record)}}));
 }
 
-struct Line {
+struct PostedLine {
     QString item;
     double qty;
     double cost;
@@ -30,7 +30,7 @@ struct Line {
     QDate expiry = QDate();
 };
 
-void insertLine(db::Connection& c, qint64 record, const Line& l)
+void insertPostedLine(db::Connection& c, qint64 record, const PostedLine& l)
 {
     const double total = l.qty * l.cost;
     c.exec(QStringLiteral("INSERT INTO tbInvRRDetails (RecordNumber, ItemID, Quantity, ListCost, Packing, LotNumber, Discount, Deal1, "
@@ -65,10 +65,10 @@ void demoReceivingPosting(db::Connection& c, const QDate& today)
         QDateTime earliest = moved[0].dateTime(QStringLiteral("LastMove"));
         for (const db::Row& r : moved) earliest = std::min(earliest, r.dateTime(QStringLiteral("LastMove")));
         const qint64 record = next++;
-        insertHeader(c, record, moved[0].text(QStringLiteral("LocationID")), supplier, QStringLiteral("SI-BACKDATED-1"),
+        insertPostedHeader(c, record, moved[0].text(QStringLiteral("LocationID")), supplier, QStringLiteral("SI-BACKDATED-1"),
                      earliest.addDays(-3));
         for (const db::Row& r : moved)
-            insertLine(c, record, {r.text(QStringLiteral("ItemID")), 3, r.number(QStringLiteral("ListCost")), r.integer(QStringLiteral("Packing"))});
+            insertPostedLine(c, record, {r.text(QStringLiteral("ItemID")), 3, r.number(QStringLiteral("ListCost")), r.integer(QStringLiteral("Packing"))});
     }
 
     // A dispensing location's ADS stock and a lot-tracked item, on one report.
@@ -82,10 +82,10 @@ void demoReceivingPosting(db::Connection& c, const QDate& today)
     if (stocked.size() < 2) return;
     c.exec(QStringLiteral("UPDATE tbInvMaster SET WithLOTNumber = 1 WHERE ItemID = :i"), db::params({{"i", stocked[1].text(QStringLiteral("ItemID"))}}));
     const qint64 record = next++;
-    insertHeader(c, record, place.toString(), supplier, QStringLiteral("SI-ADS-1"), QDateTime(today.addDays(-1), QTime(11, 0)));
-    insertLine(c, record, {stocked[0].text(QStringLiteral("ItemID")), 4, stocked[0].number(QStringLiteral("ListCost")),
+    insertPostedHeader(c, record, place.toString(), supplier, QStringLiteral("SI-ADS-1"), QDateTime(today.addDays(-1), QTime(11, 0)));
+    insertPostedLine(c, record, {stocked[0].text(QStringLiteral("ItemID")), 4, stocked[0].number(QStringLiteral("ListCost")),
                            stocked[0].integer(QStringLiteral("Packing")), 1});
-    insertLine(c, record, {stocked[1].text(QStringLiteral("ItemID")), 2, stocked[1].number(QStringLiteral("ListCost")),
+    insertPostedLine(c, record, {stocked[1].text(QStringLiteral("ItemID")), 2, stocked[1].number(QStringLiteral("ListCost")),
                            stocked[1].integer(QStringLiteral("Packing")), 0, QStringLiteral("LT-%1").arg(record), today.addDays(540)});
 }
 

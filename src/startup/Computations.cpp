@@ -25,12 +25,6 @@ namespace modInventory {
 using decimal::Fixed;
 
 namespace {
-QString describe(const std::exception& e)
-{
-    if (auto* a = dynamic_cast<const AppError*>(&e)) return a->description();
-    return QString::fromLocal8Bit(e.what());
-}
-
 // Cost x Markup / 100 + Cost, in that order, exactly.
 Fixed markedUp(Fixed cost, Fixed markup)
 {

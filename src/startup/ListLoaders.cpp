@@ -10,12 +10,6 @@ namespace modInventory {
 
 namespace {
 
-QString describe(const std::exception& e)
-{
-    if (auto* a = dynamic_cast<const AppError*>(&e)) return a->description();
-    return QString::fromLocal8Bit(e.what());
-}
-
 // Fills a box from a list whose texts carry their keys: the names are shown, the first entry is
 // chosen and its key becomes the Tag. No rows leave the box as it was.
 void fillKeyed(ui::DataCombo& Combo, const db::Rows& rows, const QString& column)

@@ -14,12 +14,6 @@ namespace modInventory {
 
 namespace {
 
-QString describe(const std::exception& e)
-{
-    if (auto* a = dynamic_cast<const AppError*>(&e)) return a->description();
-    return QString::fromLocal8Bit(e.what());
-}
-
 // Runs a body in the notice style: a failure shows the error notice and gives the default. Inside
 // a transaction the body has a savepoint of its own, so the transaction goes on after the notice.
 template <typename T, typename F>

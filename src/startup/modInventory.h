@@ -35,6 +35,8 @@ inline bool isPOEntered = false;
 inline bool isWDNumberEntered = false;
 inline double VAT = 0;
 inline QString gstrClientName;
+// Whether this is the named hospital's installation (the client code read at start-up).
+inline bool site(const char* code) { return gstrClientName == QLatin1String(code); }
 inline bool isWDPerLocation = false;
 inline bool isPORePrint = false;
 inline bool isListCost = false;

@@ -12,7 +12,7 @@
 namespace {
 
 using namespace admintest;
-using W = frmOptions;
+using OptionsWindow = frmOptions;
 
 class SystemSettingsTest : public AdminTest {
 protected:
@@ -26,14 +26,14 @@ protected:
         modInventory::gstrInventoryTypes = QStringLiteral("A");
         modInventory::gstrDefaultLocation = QStringLiteral("19");
     }
-    std::unique_ptr<W> open()
+    std::unique_ptr<OptionsWindow> open()
     {
-        auto w = std::make_unique<W>();
+        auto w = std::make_unique<OptionsWindow>();
         EXPECT_TRUE(w->load()) << ui.texts().join(QLatin1Char(10)).toStdString();
         return w;
     }
     // Leaves a box as the user does (its check runs), returning whether the focus stayed.
-    static bool leave(W& w, QLineEdit* box, QWidget* to)
+    static bool leave(OptionsWindow& w, QLineEdit* box, QWidget* to)
     {
         w.show();
         QApplication::setActiveWindow(&w);
@@ -106,19 +106,19 @@ TEST_F(SystemSettingsTest, SaveRefusesBoxesThatAreNoNumbersOfTheirRange)
 {
     struct Case {
         const char* name;
-        std::function<QLineEdit*(W&)> box;
+        std::function<QLineEdit*(OptionsWindow&)> box;
         const char* typed;
         const char* said;
     };
     const Case cases[] = {
-        {"delivery below zero", [](W& w) { return w.txtDelivery; }, "-1", "Default Delivery time must be a number from 0 to 999."},
-        {"delivery no number", [](W& w) { return w.txtDelivery; }, "soon", "Default Delivery time must be a number from 0 to 999."},
-        {"buffer", [](W& w) { return w.txtSSL; }, "X", "Ceiling Buffer must be a number from 0 to 99."},
-        {"buffer too large", [](W& w) { return w.txtSSL; }, "100", "Ceiling Buffer must be a number from 0 to 99."},
-        {"months", [](W& w) { return w.txtNumofMonth; }, "", "Number of Month(s) must be a number from 0 to 999."},
-        {"rounding", [](W& w) { return w.txtForOrderRounding; }, "-1", "Rounding Off must be a number from 0 to 999,999,999."},
-        {"mark-up", [](W& w) { return w.txtMarkupOut; }, "abc", "Invalid entry..."},
-        {"rounding step", [](W& w) { return w.txtRoundOutPatient; }, "1..2", "Invalid entry..."},
+        {"delivery below zero", [](OptionsWindow& w) { return w.txtDelivery; }, "-1", "Default Delivery time must be a number from 0 to 999."},
+        {"delivery no number", [](OptionsWindow& w) { return w.txtDelivery; }, "soon", "Default Delivery time must be a number from 0 to 999."},
+        {"buffer", [](OptionsWindow& w) { return w.txtSSL; }, "X", "Ceiling Buffer must be a number from 0 to 99."},
+        {"buffer too large", [](OptionsWindow& w) { return w.txtSSL; }, "100", "Ceiling Buffer must be a number from 0 to 99."},
+        {"months", [](OptionsWindow& w) { return w.txtNumofMonth; }, "", "Number of Month(s) must be a number from 0 to 999."},
+        {"rounding", [](OptionsWindow& w) { return w.txtForOrderRounding; }, "-1", "Rounding Off must be a number from 0 to 999,999,999."},
+        {"mark-up", [](OptionsWindow& w) { return w.txtMarkupOut; }, "abc", "Invalid entry..."},
+        {"rounding step", [](OptionsWindow& w) { return w.txtRoundOutPatient; }, "1..2", "Invalid entry..."},
     };
     const QStringList before = snapshot();
     for (const Case& c : cases) {

@@ -16,17 +16,17 @@
 namespace {
 
 using namespace admintest;
-using W = frmUserSettings;
+using SettingsWindow = frmUserSettings;
 
 class UserSettingsTest : public AdminTest {
 protected:
-    std::unique_ptr<W> open()
+    std::unique_ptr<SettingsWindow> open()
     {
-        auto w = std::make_unique<W>();
+        auto w = std::make_unique<SettingsWindow>();
         EXPECT_TRUE(w->load()) << ui.texts().join(QLatin1Char(10)).toStdString();
         return w;
     }
-    static void select(W& w, const QString& user)
+    static void select(SettingsWindow& w, const QString& user)
     {
         for (int r = 1; r < w.flexMSH->Rows(); ++r)
             if (w.flexMSH->TextMatrix(r, 0) == user) {
@@ -60,7 +60,7 @@ protected:
         for (int i = from; i < lines.size(); ++i) out << lines[i].section(QStringLiteral(": "), 1);
         return out;
     }
-    static QStringList ticked(W& w)
+    static QStringList ticked(SettingsWindow& w)
     {
         QStringList out;
         for (const admin::RightBox& b : admin::rightBoxes())

@@ -1,12 +1,11 @@
 #pragma once
 // Small helpers of the shared dialogs' tests.
 #include <QApplication>
+#include "support/QStringPrinter.h"
 #include <QString>
 #include <QTest>
 #include <QWidget>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace dialogtest {
 

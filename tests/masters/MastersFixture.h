@@ -7,15 +7,13 @@
 #include "support/TestDatabase.h"
 #include "ui/FlexGrid.h"
 #include "ui/Window.h"
+#include "support/QStringPrinter.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QTest>
 #include <memory>
-
-// Texts in the failure messages as texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace masterstest {
 

@@ -6,13 +6,12 @@
 #include "startup/modInventory.h"
 #include "support/Fixture.h"
 #include "ui/FlexGrid.h"
+#include "support/QStringPrinter.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace perloc {
 

@@ -11,7 +11,7 @@
 namespace {
 
 using namespace ordertest;
-using W = frmForOrderInfo;
+using InfoWindow = frmForOrderInfo;
 
 class ForOrderInfoTest : public OrderTest {
 protected:
@@ -23,9 +23,9 @@ protected:
         withdrawal(QStringLiteral("100"), 100, 4);
         exec(QStringLiteral("UPDATE tbInvMaster SET DownTime = 2, Packing = 10 WHERE ItemID = '100'"));
     }
-    std::unique_ptr<W> open(const QDate& start, const QDate& end, const QString& item = QStringLiteral("100"))
+    std::unique_ptr<InfoWindow> open(const QDate& start, const QDate& end, const QString& item = QStringLiteral("100"))
     {
-        auto w = std::make_unique<W>();
+        auto w = std::make_unique<InfoWindow>();
         w->ItemID = item;
         w->Location = QStringLiteral("MAIN WAREHOUSE");
         w->LocationID = QStringLiteral("1");
@@ -35,7 +35,7 @@ protected:
         EXPECT_TRUE(w->load());
         return w;
     }
-    std::unique_ptr<W> open() { return open(today().addDays(-30), today()); }
+    std::unique_ptr<InfoWindow> open() { return open(today().addDays(-30), today()); }
     static QDate today() { return QDate::currentDate(); }
 };
 
@@ -67,18 +67,18 @@ TEST_F(ForOrderInfoTest, TheBalanceInPiecesAndWholePacks)
         if (*c.more) exec(QString::fromLatin1(c.more));
         gintForOrderMode = c.mode;
         const auto w = open();
-        EXPECT_EQ(w->figure(W::rowAMC), QStringLiteral("100.00"));
-        EXPECT_EQ(w->figure(W::rowPieces), QString::fromLatin1(c.pieces));
-        EXPECT_EQ(w->figure(W::rowForOrder), QString::fromLatin1(c.packs));
+        EXPECT_EQ(w->figure(InfoWindow::rowAMC), QStringLiteral("100.00"));
+        EXPECT_EQ(w->figure(InfoWindow::rowPieces), QString::fromLatin1(c.pieces));
+        EXPECT_EQ(w->figure(InfoWindow::rowForOrder), QString::fromLatin1(c.packs));
         EXPECT_EQ(w->lblScheme->text(), c.mode == 2 ? QStringLiteral("Floor-Ceiling Computation") : QStringLiteral("Min-Stock Computation"));
     }
     // The manual floor says so.
     exec(QStringLiteral("UPDATE tbInvent SET isFloor = 1, Floor = 150 WHERE ItemID = '100'"));
     const auto w = open();
-    EXPECT_EQ(w->flexGrid->TextMatrix(W::rowFloor + 1, 0), QStringLiteral("Floor (Manual)"));
-    EXPECT_EQ(w->figure(W::rowFloor), QStringLiteral("150.00"));
-    EXPECT_EQ(w->flexGrid->TextMatrix(W::rowCeiling + 1, 0), QStringLiteral("Ceiling"));
-    EXPECT_EQ(w->figure(W::rowCeiling), QStringLiteral("300.00"));
+    EXPECT_EQ(w->flexGrid->TextMatrix(InfoWindow::rowFloor + 1, 0), QStringLiteral("Floor (Manual)"));
+    EXPECT_EQ(w->figure(InfoWindow::rowFloor), QStringLiteral("150.00"));
+    EXPECT_EQ(w->flexGrid->TextMatrix(InfoWindow::rowCeiling + 1, 0), QStringLiteral("Ceiling"));
+    EXPECT_EQ(w->figure(InfoWindow::rowCeiling), QStringLiteral("300.00"));
     EXPECT_EQ(w->lblItemName->text(), QStringLiteral("AMOXIL 500MG CAPSULE"));
     EXPECT_EQ(w->lblGLCode->text(), QStringLiteral("G-AMOX"));
     EXPECT_EQ(w->lblLocation->text(), QStringLiteral("( MAIN WAREHOUSE )"));
@@ -121,21 +121,21 @@ TEST_F(ForOrderInfoTest, EitherPickerReloadsChartAndFigures)
     // A period without withdrawals: no chart, AMC 0, total 0.
     auto w = open(today().addDays(-90), today().addDays(-60));
     EXPECT_TRUE(w->chart()->isHidden());
-    EXPECT_EQ(w->figure(W::rowAMC), QStringLiteral("0.00"));
+    EXPECT_EQ(w->figure(InfoWindow::rowAMC), QStringLiteral("0.00"));
     EXPECT_EQ(w->lblFootnote->text(), QStringLiteral("Total Consumption: 0"));
     EXPECT_EQ(w->dpStart->maximumDate(), today().addDays(-60));
     // The end moved to today: the withdrawal counts, the chart shows its months.
     w->dpEnd->setDate(today());
     EXPECT_FALSE(w->chart()->isHidden());
     EXPECT_EQ(w->lblFootnote->text(), QStringLiteral("Total Consumption: 100"));
-    EXPECT_EQ(w->figure(W::rowAMC), QStringLiteral("33.33"));
+    EXPECT_EQ(w->figure(InfoWindow::rowAMC), QStringLiteral("33.33"));
     w->cmdUse->click();
     EXPECT_EQ(w->EndDate, today());
 
     // An item the location does not carry: nothing to hand back.
     w = open(today().addDays(-30), today(), QStringLiteral("999"));
     EXPECT_FALSE(w->cmdUse->isEnabled());
-    EXPECT_EQ(w->figure(W::rowPieces), QString());
+    EXPECT_EQ(w->figure(InfoWindow::rowPieces), QString());
 }
 
 } // namespace

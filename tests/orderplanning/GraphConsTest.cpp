@@ -17,7 +17,7 @@
 namespace {
 
 using namespace ordertest;
-using W = frmGraphCons;
+using ConsWindow = frmGraphCons;
 
 class GraphConsTest : public OrderTest {
 protected:
@@ -31,9 +31,9 @@ protected:
         withdrawalOn(QStringLiteral("100"), 20, QDate(2026, 3, 20));
     }
     // The window as purchase-order entry opens it for a line of item 100 (March alone: AMC 30).
-    std::unique_ptr<W> open(const std::function<void(W&)>& inputs = {})
+    std::unique_ptr<ConsWindow> open(const std::function<void(ConsWindow&)>& inputs = {})
     {
-        auto w = std::make_unique<W>();
+        auto w = std::make_unique<ConsWindow>();
         w->ItemCode = QStringLiteral("100");
         w->LocationID = QStringLiteral("1");
         w->Location = QStringLiteral("MAIN WAREHOUSE");
@@ -59,7 +59,7 @@ protected:
         return {{"Code", code}, {"Description", description}, {"Quantity", quantity}};
     }
     // Types into a cell of geFree and leaves it with Tab.
-    static void typeFree(W& w, int row, int col, const QString& text)
+    static void typeFree(ConsWindow& w, int row, int col, const QString& text)
     {
         w.geFree->setRow(row);
         w.geFree->setCol(col);
@@ -97,7 +97,7 @@ TEST_F(GraphConsTest, TheLinesQuantityInWholePacksOnEitherBasis)
         SCOPED_TRACE(c.name);
         exec(QStringLiteral("UPDATE tbInvMaster SET Packing = :p WHERE ItemID = '100'"), {{"p", c.packing}});
         exec(QStringLiteral("UPDATE tbInvent SET OnHand = :h WHERE ItemID = '100'"), {{"h", c.onHand}});
-        const auto w = open([&](W& w) {
+        const auto w = open([&](ConsWindow& w) {
             w.MinStockOrAvg = c.minBasis;
             w.MinStock = QString::fromLatin1(c.minStock).toDouble();
         });
@@ -159,7 +159,7 @@ TEST_F(GraphConsTest, ThePeriodEndsAtLastMonthsEnd)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto w = open([&](W& w) {
+        const auto w = open([&](ConsWindow& w) {
             w.StartDate = QString::fromLatin1(c.start);
             w.EndDate = QString::fromLatin1(c.end);
         });
@@ -190,7 +190,7 @@ TEST_F(GraphConsTest, TheChartOfTheMonths)
     EXPECT_TRUE(qobject_cast<QLineSeries*>(w->chart()->chart()->series().first()));
 
     // A period without withdrawals: no series, "No data.", the boxes that feed the figures off.
-    const auto empty = open([](W& w) { w.ItemCode = QStringLiteral("102"); });
+    const auto empty = open([](ConsWindow& w) { w.ItemCode = QStringLiteral("102"); });
     EXPECT_TRUE(empty->chart()->chart()->series().isEmpty());
     EXPECT_EQ(empty->chart()->chart()->title(), QStringLiteral("No data."));
     EXPECT_FALSE(empty->txtMonths->isEnabled());
@@ -225,14 +225,14 @@ TEST_F(GraphConsTest, TheFreeBoxAndTheBoxesChecks)
 
     // Letters are not typed; a text that does not read whole is refused at Apply.
     struct Case {
-        QLineEdit* W::*box;
+        QLineEdit* ConsWindow::*box;
         const char* text;
         const char* message;
     };
     const Case cases[] = {
-        {&W::txtFree, "40000", "Free must be a number from 0 to 32,767."},
-        {&W::txtMonths, "1e3", "Delivery Time must be a number from 0 to 999."},
-        {&W::txtMinStock, "12,5X", "Min. Stock must be a number from 0 to 999,999,999."},
+        {&ConsWindow::txtFree, "40000", "Free must be a number from 0 to 32,767."},
+        {&ConsWindow::txtMonths, "1e3", "Delivery Time must be a number from 0 to 999."},
+        {&ConsWindow::txtMinStock, "12,5X", "Min. Stock must be a number from 0 to 999,999,999."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -249,11 +249,11 @@ TEST_F(GraphConsTest, TheFreeBoxAndTheBoxesChecks)
 TEST_F(GraphConsTest, TheOrdersFreeGoodsEditedAndHandedBack)
 {
     // Three items come in: three rows, no empty one.
-    auto w = open([this](W& w) {
+    auto w = open([this](ConsWindow& w) {
         w.FreeGoods = {goods("101", "MOXYLIN 500MG CAPSULE", 2), goods("102", "BANDAGE 2 INCH", 5), goods("104", "GAUZE 4X4", 1)};
     });
     EXPECT_EQ(w->geFree->Rows(), 4);
-    EXPECT_EQ(w->geFree->TextMatrix(2, W::FreeQuantity), QStringLiteral("5"));
+    EXPECT_EQ(w->geFree->TextMatrix(2, ConsWindow::FreeQuantity), QStringLiteral("5"));
     // Delete the middle one, add one typed by code and left: looked up.
     w->geFree->setRow(2);
     w->cmdDelete->click();
@@ -261,37 +261,37 @@ TEST_F(GraphConsTest, TheOrdersFreeGoodsEditedAndHandedBack)
     w->cmdAdd->click();
     ASSERT_EQ(w->geFree->Rows(), 4);
     EXPECT_EQ(w->geFree->Row(), 3);
-    typeFree(*w, 3, W::FreeCode, QStringLiteral("102"));
+    typeFree(*w, 3, ConsWindow::FreeCode, QStringLiteral("102"));
     QTest::keyClick(w->geFree->editor(), Qt::Key_Tab);
-    EXPECT_EQ(w->geFree->TextMatrix(3, W::FreeDescription), QStringLiteral("BANDAGE 2 INCH"));
-    typeFree(*w, 3, W::FreeQuantity, QStringLiteral("4"));
+    EXPECT_EQ(w->geFree->TextMatrix(3, ConsWindow::FreeDescription), QStringLiteral("BANDAGE 2 INCH"));
+    typeFree(*w, 3, ConsWindow::FreeQuantity, QStringLiteral("4"));
     // Another row may not take an item the list holds.
     w->cmdAdd->click();
-    typeFree(*w, 4, W::FreeCode, QStringLiteral("101"));
+    typeFree(*w, 4, ConsWindow::FreeCode, QStringLiteral("101"));
     QTest::keyClick(w->geFree->editor(), Qt::Key_Return);
     EXPECT_EQ(ui.last().text, QStringLiteral("Item is already in the list."));
-    EXPECT_EQ(w->geFree->TextMatrix(4, W::FreeDescription), QString());
-    EXPECT_EQ(w->geFree->TextMatrix(4, W::FreeCode), QString());
+    EXPECT_EQ(w->geFree->TextMatrix(4, ConsWindow::FreeDescription), QString());
+    EXPECT_EQ(w->geFree->TextMatrix(4, ConsWindow::FreeCode), QString());
     // A code no item has: the search finds nothing and the cell keeps the focus.
     ui.onModal(QStringLiteral("frmItemLookup"), [](QDialog*) { return int(QDialog::Rejected); });
-    typeFree(*w, 4, W::FreeCode, QStringLiteral("999"));
+    typeFree(*w, 4, ConsWindow::FreeCode, QStringLiteral("999"));
     QTest::keyClick(w->geFree->editor(), Qt::Key_Tab);
-    EXPECT_EQ(w->geFree->Col(), W::FreeCode);
+    EXPECT_EQ(w->geFree->Col(), ConsWindow::FreeCode);
     EXPECT_EQ(QApplication::focusWidget(), w->geFree->editor());
-    EXPECT_EQ(w->geFree->TextMatrix(4, W::FreeDescription), QString());
+    EXPECT_EQ(w->geFree->TextMatrix(4, ConsWindow::FreeDescription), QString());
     w->cmdClose->click();
     EXPECT_EQ(w->FreeGoods.size(), 3);   // as it came
 
-    w = open([this](W& w) { w.FreeGoods = {goods("101", "MOXYLIN 500MG CAPSULE", 2)}; });
+    w = open([this](ConsWindow& w) { w.FreeGoods = {goods("101", "MOXYLIN 500MG CAPSULE", 2)}; });
     w->cmdAdd->click();
-    typeFree(*w, 2, W::FreeCode, QStringLiteral("102"));
+    typeFree(*w, 2, ConsWindow::FreeCode, QStringLiteral("102"));
     QTest::keyClick(w->geFree->editor(), Qt::Key_Return);   // looked up, on to the quantity
-    EXPECT_EQ(w->geFree->Col(), W::FreeQuantity);
-    typeFree(*w, 2, W::FreeQuantity, QStringLiteral("0"));
+    EXPECT_EQ(w->geFree->Col(), ConsWindow::FreeQuantity);
+    typeFree(*w, 2, ConsWindow::FreeQuantity, QStringLiteral("0"));
     w->cmdOK->click();
     EXPECT_EQ(ui.last().text, QStringLiteral("Free goods line 2: quantity must be above 0."));
     EXPECT_TRUE(w->isVisible());
-    typeFree(*w, 2, W::FreeQuantity, QStringLiteral("6"));
+    typeFree(*w, 2, ConsWindow::FreeQuantity, QStringLiteral("6"));
     w->cmdOK->click();
     EXPECT_FALSE(w->isVisible());
     ASSERT_EQ(w->FreeGoods.size(), 2);
@@ -303,12 +303,12 @@ TEST_F(GraphConsTest, TheOrdersFreeGoodsEditedAndHandedBack)
     EXPECT_EQ(w->geFree->Rows(), 2);
     w->cmdAdd->click();
     EXPECT_EQ(w->geFree->Rows(), 2);
-    typeFree(*w, 1, W::FreeCode, QStringLiteral("104"));
+    typeFree(*w, 1, ConsWindow::FreeCode, QStringLiteral("104"));
     QTest::keyClick(w->geFree->editor(), Qt::Key_Return);
-    EXPECT_EQ(w->geFree->TextMatrix(1, W::FreeDescription), QStringLiteral("GAUZE 4X4"));
+    EXPECT_EQ(w->geFree->TextMatrix(1, ConsWindow::FreeDescription), QStringLiteral("GAUZE 4X4"));
     w->cmdDelete->click();
-    EXPECT_EQ(w->geFree->TextMatrix(1, W::FreeCode), QStringLiteral("104"));
-    EXPECT_EQ(w->geFree->TextMatrix(1, W::FreeDescription), QString());
+    EXPECT_EQ(w->geFree->TextMatrix(1, ConsWindow::FreeCode), QStringLiteral("104"));
+    EXPECT_EQ(w->geFree->TextMatrix(1, ConsWindow::FreeDescription), QString());
     w->cmdOK->click();
     EXPECT_TRUE(w->FreeGoods.isEmpty());
 }

@@ -14,27 +14,27 @@
 namespace {
 
 using namespace ordertest;
-using W = frmGraph;
+using GraphWindow = frmGraph;
 
 class GraphTest : public OrderTest {
 protected:
-    std::unique_ptr<W> open()
+    std::unique_ptr<GraphWindow> open()
     {
-        auto w = std::make_unique<W>();
+        auto w = std::make_unique<GraphWindow>();
         EXPECT_TRUE(w->load());
         w->show();
         QApplication::setActiveWindow(w.get());
         EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
         return w;
     }
-    static void typeLocation(W& w, const QString& name)
+    static void typeLocation(GraphWindow& w, const QString& name)
     {
         w.cboLocation->setFocus();
         w.cboLocation->setEditText(name);
         w.cmdCommand_0->setFocus();   // the box is left
         QApplication::processEvents();
     }
-    static QStringList column(W& w, int col)
+    static QStringList column(GraphWindow& w, int col)
     {
         QStringList out;
         for (int r = 1; r < w.flexGrid->Rows(); ++r) out << w.flexGrid->TextMatrix(r, col);
@@ -49,11 +49,11 @@ TEST_F(GraphTest, TheStockRoomsItemsWithTheirStatus)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Graph"));
     EXPECT_EQ(w->cboLocation->Tag(), QStringLiteral("1"));
     EXPECT_TRUE(w->flexGrid->isEnabled());
-    EXPECT_EQ(column(*w, W::colName), (QStringList{"AMOXIL", "BANDAGE", "CEFALEXIN", "GAUZE", "MOXYLIN"}));
-    EXPECT_EQ(column(*w, W::colStatus), (QStringList{"Active", "Inactive", "Active", "Active", "Active"}));
-    EXPECT_EQ(w->flexGrid->TextMatrix(0, W::colDescription), QStringLiteral("Description"));
-    EXPECT_GT(w->flexGrid->ColWidth(W::colDescription), 0);
-    EXPECT_EQ(w->flexGrid->ColWidth(W::colSupplier), 0);
+    EXPECT_EQ(column(*w, GraphWindow::colName), (QStringList{"AMOXIL", "BANDAGE", "CEFALEXIN", "GAUZE", "MOXYLIN"}));
+    EXPECT_EQ(column(*w, GraphWindow::colStatus), (QStringList{"Active", "Inactive", "Active", "Active", "Active"}));
+    EXPECT_EQ(w->flexGrid->TextMatrix(0, GraphWindow::colDescription), QStringLiteral("Description"));
+    EXPECT_GT(w->flexGrid->ColWidth(GraphWindow::colDescription), 0);
+    EXPECT_EQ(w->flexGrid->ColWidth(GraphWindow::colSupplier), 0);
 
     // A stock room without items: an empty, disabled grid.
     typeLocation(*w, QStringLiteral("CENTRAL SUPPLY"));

@@ -4,12 +4,11 @@
 // withdrawals, orders and requisitions.
 #include "startup/modInventory.h"
 #include "support/Fixture.h"
+#include "support/QStringPrinter.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace ordertest {
 

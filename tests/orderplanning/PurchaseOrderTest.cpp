@@ -15,7 +15,7 @@
 namespace {
 
 using namespace ordertest;
-using W = frmPurchaseOrder;
+using OrderWindow = frmPurchaseOrder;
 
 class PurchaseOrderTest : public OrderTest {
 protected:
@@ -28,9 +28,9 @@ protected:
         withdrawalOn(QStringLiteral("100"), 20, QDate(2026, 3, 20));
         exec(QStringLiteral("UPDATE tbInvSupplier SET Status = 'A'"));
     }
-    std::unique_ptr<W> open()
+    std::unique_ptr<OrderWindow> open()
     {
-        auto w = std::make_unique<W>();
+        auto w = std::make_unique<OrderWindow>();
         EXPECT_TRUE(w->load());
         w->show();
         QApplication::setActiveWindow(w.get());
@@ -45,14 +45,14 @@ protected:
         if (!text.isEmpty()) QTest::keyClicks(box, text);
     }
     // The item typed and left, over March (AMC 30).
-    static void enterItem(W& w, const QString& code)
+    static void enterItem(OrderWindow& w, const QString& code)
     {
         w.dpStart->setDate(QDate(2026, 3, 2));
         w.dpEnd->setDate(QDate(2026, 3, 31));
         typeInto(w.txtProdCode, code);
         QTest::keyClick(w.txtProdCode, Qt::Key_Tab);
     }
-    static void header(W& w, const QString& number = QStringLiteral("OLD-0001"))
+    static void header(OrderWindow& w, const QString& number = QStringLiteral("OLD-0001"))
     {
         w.txtSupplierCode->setText(QStringLiteral("7"));
         w.txtPONumber->setText(number);
@@ -104,8 +104,8 @@ TEST_F(PurchaseOrderTest, LinesOrderedCountedAndSaved)
     enterItem(*w, QStringLiteral("100"));
     typeInto(w->txtTotalCost, QStringLiteral("17.506"));
     w->cmdOK->click();
-    EXPECT_EQ(w->grdDetails->TextMatrix(1, W::colForOrder), QStringLiteral("14"));   // 30 x 2 - 5 at 4 a pack
-    EXPECT_EQ(w->grdDetails->TextMatrix(1, W::colStartDate), QStringLiteral("03/02/2026"));
+    EXPECT_EQ(w->grdDetails->TextMatrix(1, OrderWindow::colForOrder), QStringLiteral("14"));   // 30 x 2 - 5 at 4 a pack
+    EXPECT_EQ(w->grdDetails->TextMatrix(1, OrderWindow::colStartDate), QStringLiteral("03/02/2026"));
     EXPECT_EQ(w->grdDetails->Rows(), 3);
     EXPECT_EQ(w->grdDetails->Row(), 2);
     EXPECT_EQ(w->txtProdCode->text(), QString());   // the empty row shown
@@ -148,21 +148,21 @@ TEST_F(PurchaseOrderTest, TheSavesChecksWriteNothing)
     }
     struct Case {
         const char* name;
-        std::function<void(W&)> spoil;
+        std::function<void(OrderWindow&)> spoil;
         const char* message;
     };
     const Case cases[] = {
-        {"no supplier", [](W& w) { w.txtSupplierCode->clear(); }, "Invalid supplier..."},
-        {"no number", [](W& w) { w.txtPONumber->setText(QStringLiteral("  ")); }, "Invalid Purchase Order Number..."},
+        {"no supplier", [](OrderWindow& w) { w.txtSupplierCode->clear(); }, "Invalid supplier..."},
+        {"no number", [](OrderWindow& w) { w.txtPONumber->setText(QStringLiteral("  ")); }, "Invalid Purchase Order Number..."},
         {"requisition after the order",
-         [](W& w) {
+         [](OrderWindow& w) {
              w.dpPO->setDate(QDate(2026, 4, 1));
              w.dpRIV->setDate(QDate(2026, 4, 2));
          },
          "P.O. date should be later than R.I.V. date.  Please enter the correct P.O. date."},
-        {"no location", [](W& w) { w.cboLocation->setTag(QString()); }, "Please select a location."},
-        {"a number taken", [](W& w) { w.txtPONumber->setText(QStringLiteral("TAKEN-1")); }, "P.O. # is already used."},
-        {"a coded line without packs", [](W& w) { w.grdDetails->setTextMatrix(1, W::colForOrder, QStringLiteral("0")); },
+        {"no location", [](OrderWindow& w) { w.cboLocation->setTag(QString()); }, "Please select a location."},
+        {"a number taken", [](OrderWindow& w) { w.txtPONumber->setText(QStringLiteral("TAKEN-1")); }, "P.O. # is already used."},
+        {"a coded line without packs", [](OrderWindow& w) { w.grdDetails->setTextMatrix(1, OrderWindow::colForOrder, QStringLiteral("0")); },
          "Line 1: For Order must be above 0."},
     };
     for (const Case& c : cases) {

@@ -15,7 +15,7 @@ namespace {
 using namespace payablestest;
 using namespace modInventory;
 
-QString pdfText(const QString& path)
+QString pdfTextOf(const QString& path)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
@@ -61,7 +61,7 @@ protected:
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) return QStringLiteral("(pdftotext missing)");
         const QString path = tempDir.filePath(QStringLiteral("out.pdf"));
         gobjReport->exportPdf(path);
-        return pdfText(path);
+        return pdfTextOf(path);
     }
     static QVariantList parameters()
     {

@@ -4,11 +4,10 @@
 #include "Currency.h"
 #include "startup/modInventory.h"
 #include "support/Fixture.h"
+#include "support/QStringPrinter.h"
 
 #include <QDate>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace planstest {
 

@@ -18,10 +18,6 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
-
 namespace {
 
 // A rate window (a form with the grid as a promoted widget): a text box before and after the grid,
@@ -852,3 +848,4 @@ TEST_F(GridEntryTest, ResetGridEmptiesRowsTextsAndSettings)
 } // namespace
 
 #include "GridEntryTest.moc"
+#include "support/QStringPrinter.h"

@@ -5,6 +5,7 @@
 #include "ui/KeyPress.h"
 #include "ui/ScriptedUi.h"
 #include "ui/Ui.h"
+#include "support/QStringPrinter.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,10 +19,6 @@
 #include <QMimeData>
 #include <QTest>
 #include <gtest/gtest.h>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 namespace {
 

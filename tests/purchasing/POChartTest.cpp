@@ -9,7 +9,7 @@
 namespace {
 
 using namespace purchasingtest;
-using W = frmPODetails;
+using POWindow = frmPODetails;
 
 class POChartTest : public POTest {
 protected:
@@ -23,7 +23,7 @@ protected:
                                                      {"TransDate", QDateTime(QDate(lastMonth.year(), lastMonth.month(), 10), QTime(9, 0))}});
         exec(QStringLiteral("UPDATE tbInvMaster SET AverageCost = 2 WHERE ItemID = '101'"));
     }
-    void chooseSupplier(W& w, const QString& code)
+    void chooseSupplier(POWindow& w, const QString& code)
     {
         if (w.IsManualPO())
             ui.onModal(QStringLiteral("frmLookup"), [code](QDialog*) {
@@ -43,17 +43,17 @@ protected:
         QTest::keyClick(g->editor(), Qt::Key_Delete);
         if (!text.isEmpty()) QTest::keyClicks(g->editor(), text);
     }
-    void keyLine(W& w, const QString& code, const QString& units)
+    void keyLine(POWindow& w, const QString& code, const QString& units)
     {
         w.cmdAdd->click();
         const int row = w.geList->Row();
-        type(w.geList, row, W::ColCode, code);
+        type(w.geList, row, POWindow::ColCode, code);
         QTest::keyClick(w.geList->editor(), Qt::Key_Return);
-        type(w.geList, row, W::ColUnits, units);
+        type(w.geList, row, POWindow::ColUnits, units);
         QTest::keyClick(w.geList->editor(), Qt::Key_Return);
     }
     // The "..." of the line's description, the chart driven by `drive`.
-    void chart(W& w, int row, const std::function<void(frmGraphCons&)>& drive)
+    void chart(POWindow& w, int row, const std::function<void(frmGraphCons&)>& drive)
     {
         ui.onModal(QStringLiteral("frmGraphCons"), [drive](QDialog* d) {
             QApplication::setActiveWindow(d);
@@ -61,10 +61,10 @@ protected:
             return int(QDialog::Accepted);
         });
         w.geList->setRow(row);
-        w.geList->setCol(W::ColName);
+        w.geList->setCol(POWindow::ColName);
         w.geList_CmdButtonClick();
     }
-    void save(W& w)
+    void save(POWindow& w)
     {
         ui.answer(ui::Answer::Yes);
         w.cmdProcess->click();
@@ -93,11 +93,11 @@ TEST_F(POChartTest, TheChartsFiguresAndFreeGoodsAreSavedWithTheOrder)
         type(g.geFree, 1, frmGraphCons::FreeQuantity, QStringLiteral("5"));
         g.cmdOK->click();
     });
-    EXPECT_EQ(w->geList->TextMatrix(1, W::ColUnits), QStringLiteral("28"));
-    EXPECT_EQ(w->geList->TextMatrix(1, W::ColMinOrAvg), QStringLiteral("*"));
-    EXPECT_EQ(w->geList->TextMatrix(1, W::ColFree), QStringLiteral("1"));
-    EXPECT_EQ(w->geFree->GetText(1, W::FreeCode), QStringLiteral("101"));
-    EXPECT_EQ(w->geFree->GetText(1, W::FreeDescription), QStringLiteral("PARACETAMOL 500MG TABLET"));
+    EXPECT_EQ(w->geList->TextMatrix(1, POWindow::ColUnits), QStringLiteral("28"));
+    EXPECT_EQ(w->geList->TextMatrix(1, POWindow::ColMinOrAvg), QStringLiteral("*"));
+    EXPECT_EQ(w->geList->TextMatrix(1, POWindow::ColFree), QStringLiteral("1"));
+    EXPECT_EQ(w->geFree->GetText(1, POWindow::FreeCode), QStringLiteral("101"));
+    EXPECT_EQ(w->geFree->GetText(1, POWindow::FreeDescription), QStringLiteral("PARACETAMOL 500MG TABLET"));
     EXPECT_EQ(w->lblFreeTotal->text(), QStringLiteral("Total: 10.0000"));
     save(*w);
     const auto line = db().row(QStringLiteral("SELECT Quantity, Free, MinStock FROM tbInvPODetails WHERE ItemID = '103'"));
@@ -121,7 +121,7 @@ TEST_F(POChartTest, ASavedOrdersFreeGoodsComeInAndAClosedChartChangesNothing)
     insertRow(QStringLiteral("tbInvPOFree"), {{"PORecordNumber", 50}, {"ItemID", "100"}, {"Quantity", 1}, {"PONumber", "50"}, {"Amount", 9}});
     const auto w = openPO(50);
     ASSERT_EQ(w->geFree->Rows(), 3);
-    const QString costBefore = w->geFree->GetText(1, W::FreeUnitCost);
+    const QString costBefore = w->geFree->GetText(1, POWindow::FreeUnitCost);
     // Closed after changes: the order's free goods stay as they were.
     chart(*w, 1, [](frmGraphCons& g) {
         EXPECT_EQ(g.geFree->Rows(), 3);
@@ -139,7 +139,7 @@ TEST_F(POChartTest, ASavedOrdersFreeGoodsComeInAndAClosedChartChangesNothing)
         g.cmdOK->click();
     });
     ASSERT_EQ(w->geFree->Rows(), 2);
-    EXPECT_EQ(w->geFree->GetText(1, W::FreeCode), QStringLiteral("101"));
+    EXPECT_EQ(w->geFree->GetText(1, POWindow::FreeCode), QStringLiteral("101"));
     EXPECT_FALSE(costBefore.isEmpty());
     save(*w);
     const db::Rows free = db().rows(QStringLiteral("SELECT ItemID, Quantity FROM tbInvPOFree WHERE PORecordNumber = 50"));

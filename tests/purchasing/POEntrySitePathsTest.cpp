@@ -9,7 +9,7 @@
 namespace {
 
 using namespace purchasingtest;
-using W = frmPODetails;
+using POWindow = frmPODetails;
 
 class POEntrySitePathsTest : public POTest {
 protected:
@@ -28,7 +28,7 @@ protected:
     }
     int printed = 0;
 
-    static void type(W& w, int row, int col, const QString& text)
+    static void type(POWindow& w, int row, int col, const QString& text)
     {
         w.geList->setCurrentRow(row);
         w.geList->setCurrentCol(col);
@@ -37,11 +37,11 @@ protected:
         w.geList->editor()->selectAll();
         QTest::keyClicks(w.geList->editor(), text);
     }
-    static void enter(W& w) { QTest::keyClick(w.geList->editor(), Qt::Key_Return); }
-    static QString cell(W& w, int row, int col) { return w.geList->TextMatrix(row, col); }
+    static void enter(POWindow& w) { QTest::keyClick(w.geList->editor(), Qt::Key_Return); }
+    static QString cell(POWindow& w, int row, int col) { return w.geList->TextMatrix(row, col); }
 
     // The supplier typed and looked up with Enter; the lookup is answered with the code.
-    void chooseSupplier(W& w, const QString& code)
+    void chooseSupplier(POWindow& w, const QString& code)
     {
         ui.onModal(QStringLiteral("frmLookup"), [code](QDialog*) {
             gvarLookupResult = code;
@@ -51,13 +51,13 @@ protected:
         w.txtSupplierCode->setText(code);
         QTest::keyClick(w.txtSupplierCode, Qt::Key_Return);
     }
-    void keyLine(W& w, const QString& code, const QString& units)
+    void keyLine(POWindow& w, const QString& code, const QString& units)
     {
         w.cmdAdd->click();
         const int row = w.geList->Row();
-        type(w, row, W::ColCode, code);
+        type(w, row, POWindow::ColCode, code);
         enter(w);
-        type(w, row, W::ColUnits, units);
+        type(w, row, POWindow::ColUnits, units);
         enter(w);
     }
     int logged(const QString& text) { return count(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText = :a"), {{"a", text}}); }
@@ -106,7 +106,7 @@ TEST_F(POEntrySitePathsTest, RequestOrderLinesAtTheFourthLevel)
     w->cmdAdd->click();   // closed without a choice
     EXPECT_EQ(seen, (QStringList{"1", "0", "4", "PO", "-"}));
     EXPECT_EQ(offered, (QStringList{"RO-1", "RO-19", "RO-2"}));
-    EXPECT_TRUE(cell(*w, 1, W::ColCode).isEmpty());
+    EXPECT_TRUE(cell(*w, 1, POWindow::ColCode).isEmpty());
 
     pick = true;
     w->cmdAdd->click();
@@ -117,16 +117,16 @@ TEST_F(POEntrySitePathsTest, RequestOrderLinesAtTheFourthLevel)
     } shown[] = {{1, "100", "AMOXICILLIN 500MG CAPSULE", "BOX", "12.5000", "40", "5", "100", "RO-1"},
                  {2, "101", "PARACETAMOL 500MG TABLET", "PIECE", "1.2500", "300", "8", "10", "RO-2"}};
     for (const Shown& s : shown) {
-        EXPECT_EQ(cell(*w, s.row, W::ColSelected), QStringLiteral("*")) << s.row;
-        EXPECT_EQ(cell(*w, s.row, W::ColCode), QLatin1String(s.code));
-        EXPECT_EQ(cell(*w, s.row, W::ColName), QLatin1String(s.name));
-        EXPECT_EQ(cell(*w, s.row, W::ColUOM), QLatin1String(s.uom));
-        EXPECT_EQ(cell(*w, s.row, W::ColCost), QLatin1String(s.cost));
-        EXPECT_EQ(cell(*w, s.row, W::ColOnHand), QLatin1String(s.onHand));
-        EXPECT_EQ(cell(*w, s.row, W::ColUnits), QLatin1String(s.units));
-        EXPECT_EQ(cell(*w, s.row, W::ColRequested), QLatin1String(s.units));
-        EXPECT_EQ(cell(*w, s.row, W::ColPacking), QLatin1String(s.packing));
-        EXPECT_EQ(cell(*w, s.row, W::ColRONumber), QLatin1String(s.ro));
+        EXPECT_EQ(cell(*w, s.row, POWindow::ColSelected), QStringLiteral("*")) << s.row;
+        EXPECT_EQ(cell(*w, s.row, POWindow::ColCode), QLatin1String(s.code));
+        EXPECT_EQ(cell(*w, s.row, POWindow::ColName), QLatin1String(s.name));
+        EXPECT_EQ(cell(*w, s.row, POWindow::ColUOM), QLatin1String(s.uom));
+        EXPECT_EQ(cell(*w, s.row, POWindow::ColCost), QLatin1String(s.cost));
+        EXPECT_EQ(cell(*w, s.row, POWindow::ColOnHand), QLatin1String(s.onHand));
+        EXPECT_EQ(cell(*w, s.row, POWindow::ColUnits), QLatin1String(s.units));
+        EXPECT_EQ(cell(*w, s.row, POWindow::ColRequested), QLatin1String(s.units));
+        EXPECT_EQ(cell(*w, s.row, POWindow::ColPacking), QLatin1String(s.packing));
+        EXPECT_EQ(cell(*w, s.row, POWindow::ColRONumber), QLatin1String(s.ro));
     }
     EXPECT_EQ(w->cboReqLocation->currentText(), QStringLiteral("CENTRAL SUPPLY"));   // the last request order's
     EXPECT_EQ(w->cboReqLocation->Tag(), QStringLiteral("2"));
@@ -179,7 +179,7 @@ TEST_F(POEntrySitePathsTest, TheSupervisorSignsTheSave)
         const auto w = openPO();
         chooseSupplier(*w, QStringLiteral("S01"));
         keyLine(*w, QStringLiteral("100"), QStringLiteral("3"));
-        ASSERT_EQ(cell(*w, 1, W::ColNet), QStringLiteral("37.5000"));
+        ASSERT_EQ(cell(*w, 1, POWindow::ColNet), QStringLiteral("37.5000"));
         ui.onModal(QStringLiteral("frmDeletePassword"), [&c](QDialog* d) {
             if (!c.id) return int(QDialog::Rejected);
             d->findChild<QLineEdit*>(QStringLiteral("txtUserID"))->setText(QLatin1String(c.id));
@@ -197,7 +197,7 @@ TEST_F(POEntrySitePathsTest, TheSupervisorSignsTheSave)
             EXPECT_EQ(orderTables(), before);
             EXPECT_EQ(printed, printedBefore);
             EXPECT_TRUE(w->isVisible());   // the entries stay for another try
-            EXPECT_EQ(cell(*w, 1, W::ColCode), QStringLiteral("100"));
+            EXPECT_EQ(cell(*w, 1, POWindow::ColCode), QStringLiteral("100"));
             ui.answer(ui::Answer::No);   // "Save changes?": the entries given up
             w->unload();
             continue;

@@ -20,7 +20,7 @@
 namespace {
 
 using namespace purchasingtest;
-using W = frmPODetails;
+using POWindow = frmPODetails;
 
 class POEntryWindowTest : public POTest {
 protected:
@@ -34,7 +34,7 @@ protected:
     }
     QStringList printed;
 
-    static void type(W& w, int row, int col, const QString& text)
+    static void type(POWindow& w, int row, int col, const QString& text)
     {
         w.geList->setCurrentRow(row);
         w.geList->setCurrentCol(col);
@@ -45,13 +45,13 @@ protected:
         else QTest::keyClicks(w.geList->editor(), text);
     }
     // The entry committed with Enter: checked, and the cursor moves on.
-    static void leave(W& w) { QTest::keyClick(w.geList->editor(), Qt::Key_Return); }
-    static void enter(W& w) { QTest::keyClick(w.geList->editor(), Qt::Key_Return); }
-    static QString cell(W& w, int row, int col) { return w.geList->TextMatrix(row, col); }
+    static void leave(POWindow& w) { QTest::keyClick(w.geList->editor(), Qt::Key_Return); }
+    static void enter(POWindow& w) { QTest::keyClick(w.geList->editor(), Qt::Key_Return); }
+    static QString cell(POWindow& w, int row, int col) { return w.geList->TextMatrix(row, col); }
 
     // The supplier typed and looked up with Enter: with lines by hand through the code lookup,
     // which the clerk answers with the code.
-    void chooseSupplier(W& w, const QString& code)
+    void chooseSupplier(POWindow& w, const QString& code)
     {
         if (w.IsManualPO())
             ui.onModal(QStringLiteral("frmLookup"), [code](QDialog*) {
@@ -63,16 +63,16 @@ protected:
         QTest::keyClick(w.txtSupplierCode, Qt::Key_Return);
     }
     // A line keyed in by hand: ADD ITEM, the code with Enter, the units.
-    void keyLine(W& w, const QString& code, const QString& units)
+    void keyLine(POWindow& w, const QString& code, const QString& units)
     {
         w.cmdAdd->click();
         const int row = w.geList->Row();
-        type(w, row, W::ColCode, code);
+        type(w, row, POWindow::ColCode, code);
         enter(w);
-        type(w, row, W::ColUnits, units);
+        type(w, row, POWindow::ColUnits, units);
         leave(w);
     }
-    void saveAnswering(W& w, ui::Answer a = ui::Answer::Yes)
+    void saveAnswering(POWindow& w, ui::Answer a = ui::Answer::Yes)
     {
         ui.answer(a);
         w.cmdProcess->click();
@@ -95,18 +95,18 @@ TEST_F(POEntryWindowTest, ANewOrderKeyedInByHandIsSavedWithItsLines)
     EXPECT_EQ(w->cboTerms->Tag(), QStringLiteral("2"));   // the supplier's terms
 
     keyLine(*w, QStringLiteral("100"), QStringLiteral("3"));
-    EXPECT_EQ(cell(*w, 1, W::ColMark), QStringLiteral("+"));
-    EXPECT_EQ(cell(*w, 1, W::ColName), QStringLiteral("AMOXICILLIN 500MG CAPSULE"));
-    EXPECT_EQ(cell(*w, 1, W::ColCost), QStringLiteral("12.5000"));
-    EXPECT_EQ(cell(*w, 1, W::ColTotal), QStringLiteral("37.5000"));
-    EXPECT_EQ(cell(*w, 1, W::ColNet), QStringLiteral("37.5000"));
+    EXPECT_EQ(cell(*w, 1, POWindow::ColMark), QStringLiteral("+"));
+    EXPECT_EQ(cell(*w, 1, POWindow::ColName), QStringLiteral("AMOXICILLIN 500MG CAPSULE"));
+    EXPECT_EQ(cell(*w, 1, POWindow::ColCost), QStringLiteral("12.5000"));
+    EXPECT_EQ(cell(*w, 1, POWindow::ColTotal), QStringLiteral("37.5000"));
+    EXPECT_EQ(cell(*w, 1, POWindow::ColNet), QStringLiteral("37.5000"));
     EXPECT_FALSE(w->cboLocation->isEnabled());   // the lines' figures belong to the location
-    type(*w, 1, W::ColDisc, QStringLiteral("12.5"));
+    type(*w, 1, POWindow::ColDisc, QStringLiteral("12.5"));
     leave(*w);
-    EXPECT_EQ(cell(*w, 1, W::ColNet), QStringLiteral("32.8125"));
+    EXPECT_EQ(cell(*w, 1, POWindow::ColNet), QStringLiteral("32.8125"));
     keyLine(*w, QStringLiteral("103"), QStringLiteral("2"));
     EXPECT_EQ(w->geList->Rows(), 3);
-    EXPECT_EQ(cell(*w, 2, W::ColNet), QStringLiteral("91.0000"));
+    EXPECT_EQ(cell(*w, 2, POWindow::ColNet), QStringLiteral("91.0000"));
     EXPECT_EQ(w->lblNet->text(), QStringLiteral("123.8125"));
     w->txtRemarks->setText(QStringLiteral("WARD'S STOCK 100%"));
 
@@ -181,7 +181,7 @@ TEST_F(POEntryWindowTest, ClosingAnUnsavedOrderAsksFirst)
             EXPECT_EQ(printed.size(), 1);
         }
         if (!c.closed) {
-            EXPECT_EQ(cell(*w, 1, W::ColCode), QStringLiteral("100"));   // the entries stay
+            EXPECT_EQ(cell(*w, 1, POWindow::ColCode), QStringLiteral("100"));   // the entries stay
         }
     }
 
@@ -203,16 +203,16 @@ TEST_F(POEntryWindowTest, TheCodeTypedIsThePickersSearchAsInTheRequisition)
     w->cmdAdd->click();
     const int row = w->geList->Row();
     ui::FlexGrid* g = w->geList->grid();
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->visualRect(g->gridModel()->index(row - 1, W::ColCode)).center());
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->visualRect(g->gridModel()->index(row - 1, POWindow::ColCode)).center());
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("amox"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(picker.searches, QStringList{QStringLiteral("AMOX")});
-    EXPECT_EQ(cell(*w, row, W::ColCode), QStringLiteral("100"));
-    EXPECT_EQ(cell(*w, row, W::ColName), QStringLiteral("AMOXICILLIN 500MG CAPSULE"));
+    EXPECT_EQ(cell(*w, row, POWindow::ColCode), QStringLiteral("100"));
+    EXPECT_EQ(cell(*w, row, POWindow::ColName), QStringLiteral("AMOXICILLIN 500MG CAPSULE"));
     // Back from the picker the grid's editor has the keys, on the cell after the code.
     backTo(*w);
     EXPECT_EQ(QApplication::focusWidget(), w->geList->editor());
-    EXPECT_GT(w->geList->Col(), W::ColCode);
+    EXPECT_GT(w->geList->Col(), POWindow::ColCode);
 }
 
 TEST_F(POEntryWindowTest, NumbersPreviewedTypedOrDrawnAtTheSave)
@@ -226,7 +226,7 @@ TEST_F(POEntryWindowTest, NumbersPreviewedTypedOrDrawnAtTheSave)
     auto b = openPO();
     EXPECT_EQ(a->txtPONumber->text(), first);
     EXPECT_EQ(b->txtPONumber->text(), first);
-    for (W* w : {a.get(), b.get()}) {
+    for (POWindow* w : {a.get(), b.get()}) {
         w->activateWindow();
         QApplication::setActiveWindow(w);
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
@@ -286,33 +286,33 @@ TEST_F(POEntryWindowTest, TheProposalsOfTheLocationInWholePacks)
     const auto w = openPO();
     w->cmdGenerate->click();
     ASSERT_EQ(w->geList->Rows(), 3);
-    EXPECT_EQ(cell(*w, 1, W::ColCode), QStringLiteral("100"));
-    EXPECT_EQ(cell(*w, 1, W::ColUnits), QStringLiteral("3.00"));
-    EXPECT_EQ(cell(*w, 1, W::ColForOrder), QStringLiteral("300"));
-    EXPECT_EQ(cell(*w, 1, W::ColMinOrAvg), QStringLiteral("*"));
-    EXPECT_EQ(cell(*w, 2, W::ColCode), QStringLiteral("103"));
-    EXPECT_EQ(cell(*w, 2, W::ColUnits), QStringLiteral("9.00"));
-    EXPECT_EQ(cell(*w, 2, W::ColTotal), QStringLiteral("409.5000"));
+    EXPECT_EQ(cell(*w, 1, POWindow::ColCode), QStringLiteral("100"));
+    EXPECT_EQ(cell(*w, 1, POWindow::ColUnits), QStringLiteral("3.00"));
+    EXPECT_EQ(cell(*w, 1, POWindow::ColForOrder), QStringLiteral("300"));
+    EXPECT_EQ(cell(*w, 1, POWindow::ColMinOrAvg), QStringLiteral("*"));
+    EXPECT_EQ(cell(*w, 2, POWindow::ColCode), QStringLiteral("103"));
+    EXPECT_EQ(cell(*w, 2, POWindow::ColUnits), QStringLiteral("9.00"));
+    EXPECT_EQ(cell(*w, 2, POWindow::ColTotal), QStringLiteral("409.5000"));
     const QDate today = modInventory::gdteServerDate.date();
-    EXPECT_EQ(cell(*w, 1, W::ColStartDate), modInventory::SubtractMonths(QStringLiteral("m"), 7, modInventory::gdteServerDate)
+    EXPECT_EQ(cell(*w, 1, POWindow::ColStartDate), modInventory::SubtractMonths(QStringLiteral("m"), 7, modInventory::gdteServerDate)
                                                 .toString(QStringLiteral("MM/dd/yyyy")));
-    EXPECT_TRUE(cell(*w, 1, W::ColEndDate).endsWith(QString::number(today.addMonths(-1).year())));
+    EXPECT_TRUE(cell(*w, 1, POWindow::ColEndDate).endsWith(QString::number(today.addMonths(-1).year())));
     // Listed lines count only when marked.
-    EXPECT_TRUE(cell(*w, 1, W::ColSelected).isEmpty());
+    EXPECT_TRUE(cell(*w, 1, POWindow::ColSelected).isEmpty());
     EXPECT_FALSE(w->CanSave());
     w->geList->setCurrentRow(2);
-    w->geList->setCurrentCol(W::ColMark);
+    w->geList->setCurrentCol(POWindow::ColMark);
     w->geList_Click();
-    EXPECT_EQ(cell(*w, 2, W::ColSelected), QStringLiteral("*"));
+    EXPECT_EQ(cell(*w, 2, POWindow::ColSelected), QStringLiteral("*"));
     EXPECT_EQ(w->TotalForColumnNet(), Currency::fromString(QStringLiteral("409.5")));
     // Listing again shows the list once, not twice.
     w->cmdGenerate->click();
     EXPECT_EQ(w->geList->Rows(), 3);
-    EXPECT_TRUE(cell(*w, 2, W::ColSelected).isEmpty());
+    EXPECT_TRUE(cell(*w, 2, POWindow::ColSelected).isEmpty());
 
     // Hiding the unmarked lines.
     w->geList->setCurrentRow(1);
-    w->geList->setCurrentCol(W::ColMark);
+    w->geList->setCurrentCol(POWindow::ColMark);
     w->geList_Click();
     w->chkHide->click();
     EXPECT_EQ(w->geList->RowHeight(2), 0);
@@ -339,41 +339,41 @@ TEST_F(POEntryWindowTest, TheSavesChecksInTheirOrder)
 {
     struct Case {
         const char* what;
-        std::function<void(W&)> arrange;
+        std::function<void(POWindow&)> arrange;
         bool asked;   // the question comes before the refusal
         QString refusal;
         bool typed = true;   // closing then asks before the entries go
     } cases[] = {
-        {"no supplier", [](W&) {}, false, QStringLiteral("Please enter Supplier."), false},
-        {"a code never looked up", [this](W& w) {
+        {"no supplier", [](POWindow&) {}, false, QStringLiteral("Please enter Supplier."), false},
+        {"a code never looked up", [this](POWindow& w) {
              chooseSupplier(w, QStringLiteral("S01"));
              w.txtSupplierCode->setText(QStringLiteral("S02"));   // the name goes with the edit
          },
          false, QStringLiteral("Please enter Supplier.")},
-        {"no quantity", [this](W& w) {
+        {"no quantity", [this](POWindow& w) {
              chooseSupplier(w, QStringLiteral("S01"));
              keyLine(w, QStringLiteral("100"), QStringLiteral("0"));
          },
          false, QStringLiteral("Please provide all quantities")},
-        {"header discount not a number", [this](W& w) {
+        {"header discount not a number", [this](POWindow& w) {
              chooseSupplier(w, QStringLiteral("S01"));
              keyLine(w, QStringLiteral("100"), QStringLiteral("1"));
              w.txtDiscount->setText(QStringLiteral("ABC"));
          },
          false, QStringLiteral("Invalid entry...")},
-        {"header discount above 100", [this](W& w) {
+        {"header discount above 100", [this](POWindow& w) {
              chooseSupplier(w, QStringLiteral("S01"));
              keyLine(w, QStringLiteral("100"), QStringLiteral("1"));
              w.txtDiscount->setText(QStringLiteral("101"));
          },
          false, QStringLiteral("Invalid entry...")},
-        {"negative fixed discount", [this](W& w) {
+        {"negative fixed discount", [this](POWindow& w) {
              chooseSupplier(w, QStringLiteral("S01"));
              keyLine(w, QStringLiteral("100"), QStringLiteral("1"));
              w.txtAddDiscount->setText(QStringLiteral("-5"));
          },
          false, QStringLiteral("Invalid Entry..")},
-        {"no line", [this](W& w) { chooseSupplier(w, QStringLiteral("S01")); }, true, QStringLiteral("No item was selected or added.")},
+        {"no line", [this](POWindow& w) { chooseSupplier(w, QStringLiteral("S01")); }, true, QStringLiteral("No item was selected or added.")},
     };
     for (const Case& c : cases) {
         const auto w = openPO();
@@ -397,11 +397,11 @@ TEST_F(POEntryWindowTest, DownOnAFilledLastLineOpensTheNextLineByHand)
     chooseSupplier(*w, QStringLiteral("S01"));
     keyLine(*w, QStringLiteral("100"), QStringLiteral("2"));
     w->geList->setCurrentRow(1);
-    w->geList->setCurrentCol(W::ColUnits);
+    w->geList->setCurrentCol(POWindow::ColUnits);
     w->geList->SetFocus();
     QTest::keyClick(w->geList->editor(), Qt::Key_Down);
     EXPECT_EQ(w->geList->Rows(), 3);
-    EXPECT_EQ(cell(*w, 2, W::ColMark), QStringLiteral("+"));
+    EXPECT_EQ(cell(*w, 2, POWindow::ColMark), QStringLiteral("+"));
     EXPECT_EQ(w->geList->Row(), 2);
     // On the new, empty line the arrow adds nothing and opens no picker.
     QTest::keyClick(w->geList->editor(), Qt::Key_Down);
@@ -419,8 +419,8 @@ TEST_F(POEntryWindowTest, LineEntriesOutOfRangeAreRefusedAndUndone)
         const char* typed;
         QString refusal;
     } cases[] = {
-        {W::ColDisc, "120", QStringLiteral("Line 1: Disc(%) must be a number from 0 to 100.")},
-        {W::ColAddDiscount, "30", QStringLiteral("Line 1: Add Discount must be a number from 0 to 25.0000.")},
+        {POWindow::ColDisc, "120", QStringLiteral("Line 1: Disc(%) must be a number from 0 to 100.")},
+        {POWindow::ColAddDiscount, "30", QStringLiteral("Line 1: Add Discount must be a number from 0 to 25.0000.")},
     };
     for (const Case& c : cases) {
         const QString before = cell(*w, 1, c.col);
@@ -428,20 +428,20 @@ TEST_F(POEntryWindowTest, LineEntriesOutOfRangeAreRefusedAndUndone)
         leave(*w);
         EXPECT_EQ(ui.last().text, c.refusal) << c.typed;
         EXPECT_EQ(cell(*w, 1, c.col), before) << c.typed;
-        EXPECT_EQ(cell(*w, 1, W::ColNet), QStringLiteral("25.0000")) << c.typed;
+        EXPECT_EQ(cell(*w, 1, POWindow::ColNet), QStringLiteral("25.0000")) << c.typed;
     }
-    type(*w, 1, W::ColAddDiscount, QStringLiteral("5"));
+    type(*w, 1, POWindow::ColAddDiscount, QStringLiteral("5"));
     leave(*w);
-    EXPECT_EQ(cell(*w, 1, W::ColNet), QStringLiteral("20.0000"));
+    EXPECT_EQ(cell(*w, 1, POWindow::ColNet), QStringLiteral("20.0000"));
     // Units and cost keep the net current.
-    type(*w, 1, W::ColUnits, QStringLiteral("4"));
+    type(*w, 1, POWindow::ColUnits, QStringLiteral("4"));
     leave(*w);
-    EXPECT_EQ(cell(*w, 1, W::ColTotal), QStringLiteral("50.0000"));
-    EXPECT_EQ(cell(*w, 1, W::ColNet), QStringLiteral("45.0000"));
+    EXPECT_EQ(cell(*w, 1, POWindow::ColTotal), QStringLiteral("50.0000"));
+    EXPECT_EQ(cell(*w, 1, POWindow::ColNet), QStringLiteral("45.0000"));
     // A line of an item already listed is refused and emptied.
     keyLine(*w, QStringLiteral("100"), QString());
     EXPECT_EQ(ui.texts().filter(QStringLiteral("Item is already in the list.")).size(), 1);
-    EXPECT_TRUE(cell(*w, 2, W::ColCode).isEmpty());
+    EXPECT_TRUE(cell(*w, 2, POWindow::ColCode).isEmpty());
 }
 
 TEST_F(POEntryWindowTest, ASavedOrderLoadsInEachState)
@@ -479,7 +479,7 @@ TEST_F(POEntryWindowTest, ASavedOrderLoadsInEachState)
         EXPECT_EQ(w->geList->isEnabled(), c.editable) << c.record;
         EXPECT_FALSE(w->cboLocation->isEnabled()) << c.record;
         EXPECT_EQ(w->lblSupplierName->text(), QStringLiteral("MEDISUPPLY INC.")) << c.record;
-        EXPECT_EQ(cell(*w, 1, W::ColSelected), QStringLiteral("*")) << c.record;
+        EXPECT_EQ(cell(*w, 1, POWindow::ColSelected), QStringLiteral("*")) << c.record;
         EXPECT_EQ(w->cboPOType->currentIndex(), c.record == 52 ? 1 : 0) << c.record;   // an emergency purchase
         EXPECT_EQ(w->isEP(), c.record == 52) << c.record;
         w->unload();
@@ -492,7 +492,7 @@ TEST_F(POEntryWindowTest, ASavedOrderLoadsInEachState)
     EXPECT_EQ(w->txtAddDiscount->text(), QStringLiteral("3.0000"));
     EXPECT_EQ(w->txtFooter->toPlainText(), QStringLiteral("DELIVER AM"));
     EXPECT_EQ(w->txtReq->text(), QStringLiteral("EMP01"));
-    EXPECT_EQ(cell(*w, 2, W::ColNet), QStringLiteral("12.5000"));
+    EXPECT_EQ(cell(*w, 2, POWindow::ColNet), QStringLiteral("12.5000"));
     // Saved again unchanged: discount and flags kept, the count raised.
     saveAnswering(*w);
     EXPECT_TRUE(w->IsSaved());
@@ -514,14 +514,14 @@ TEST_F(POEntryWindowTest, TheSecondOfTwoEditorsIsRefusedAndKeepsItsEntries)
     // Another workstation saves the order meanwhile.
     exec(QStringLiteral("UPDATE tbInvPOHeader SET EditCount = EditCount + 1 WHERE RecordNumber = 44"));
     const QStringList before = orderTables();
-    type(*w, 1, W::ColUnits, QStringLiteral("7"));
+    type(*w, 1, POWindow::ColUnits, QStringLiteral("7"));
     leave(*w);
     saveAnswering(*w);
     EXPECT_EQ(ui.last().text, poentry::kChangedElsewhere);
     EXPECT_EQ(orderTables(), before);
     EXPECT_FALSE(w->IsSaved());
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(cell(*w, 1, W::ColUnits), QStringLiteral("7"));
+    EXPECT_EQ(cell(*w, 1, POWindow::ColUnits), QStringLiteral("7"));
     EXPECT_TRUE(printed.isEmpty());
 }
 
@@ -587,18 +587,18 @@ TEST_F(POEntryWindowTest, LinesFromARequisitionThroughItsPicker)
     EXPECT_EQ(w->lblSupplierName->text(), QStringLiteral("MEDISUPPLY INC."));
     w->cmdAdd->click();
     ASSERT_EQ(w->geList->Rows(), 3);
-    EXPECT_EQ(cell(*w, 1, W::ColRIV), QStringLiteral("7"));
-    EXPECT_EQ(cell(*w, 1, W::ColMark), QStringLiteral("+"));
-    EXPECT_EQ(cell(*w, 1, W::ColName), QStringLiteral("AMOXICILLIN 500MG CAPSULE"));
-    EXPECT_EQ(cell(*w, 1, W::ColNet), QStringLiteral("37.5000"));
-    EXPECT_EQ(cell(*w, 2, W::ColCode), QStringLiteral("101"));
+    EXPECT_EQ(cell(*w, 1, POWindow::ColRIV), QStringLiteral("7"));
+    EXPECT_EQ(cell(*w, 1, POWindow::ColMark), QStringLiteral("+"));
+    EXPECT_EQ(cell(*w, 1, POWindow::ColName), QStringLiteral("AMOXICILLIN 500MG CAPSULE"));
+    EXPECT_EQ(cell(*w, 1, POWindow::ColNet), QStringLiteral("37.5000"));
+    EXPECT_EQ(cell(*w, 2, POWindow::ColCode), QStringLiteral("101"));
     // Picked again: the line of the same item takes the new quantity, and its net follows.
     secondQuantity = 5;
     w->cmdAdd->click();
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(w->geList->Rows(), 3);
-    EXPECT_EQ(cell(*w, 1, W::ColUnits), QStringLiteral("5.00"));
-    EXPECT_EQ(cell(*w, 1, W::ColNet), QStringLiteral("62.5000"));
+    EXPECT_EQ(cell(*w, 1, POWindow::ColUnits), QStringLiteral("5.00"));
+    EXPECT_EQ(cell(*w, 1, POWindow::ColNet), QStringLiteral("62.5000"));
     saveAnswering(*w);
     EXPECT_TRUE(w->IsSaved());
     EXPECT_EQ(count(QStringLiteral("tbInvPODetails"), QStringLiteral("RIVNumber = '7' AND RIVRecordNumber = 7")), 2);
@@ -642,10 +642,10 @@ TEST_F(POEntryWindowTest, ProratingAFixedDiscountTwiceIsProratingItOnce)
         w->cmdProrate->click();
     }
     // Shares by units, the last line taking the remainder.
-    EXPECT_EQ(cell(*w, 1, W::ColAddDiscount), QStringLiteral("3.3333"));
-    EXPECT_EQ(cell(*w, 2, W::ColAddDiscount), QStringLiteral("3.3333"));
-    EXPECT_EQ(cell(*w, 3, W::ColAddDiscount), QStringLiteral("3.3334"));
-    EXPECT_EQ(cell(*w, 1, W::ColNet), QStringLiteral("9.1667"));
+    EXPECT_EQ(cell(*w, 1, POWindow::ColAddDiscount), QStringLiteral("3.3333"));
+    EXPECT_EQ(cell(*w, 2, POWindow::ColAddDiscount), QStringLiteral("3.3333"));
+    EXPECT_EQ(cell(*w, 3, POWindow::ColAddDiscount), QStringLiteral("3.3334"));
+    EXPECT_EQ(cell(*w, 1, POWindow::ColNet), QStringLiteral("9.1667"));
     EXPECT_EQ(w->TotalForColumnNet(), Currency::fromString(QStringLiteral("49.25")));   // 59.25 - 10
 }
 
@@ -666,17 +666,17 @@ TEST_F(POEntryWindowTest, FreeGoodsAreLookedUpTotalledAndSaved)
         w->txtRemarks->setFocus();   // the clerk goes elsewhere: the next cell's editor closes
     };
     if (w->geFree->Rows() < 2) w->cmdAddFree->click();
-    typeFree(1, W::FreeCode, QStringLiteral("102"));
-    EXPECT_EQ(w->geFree->GetText(1, W::FreeDescription), QStringLiteral("GAUZE PAD 4X4"));
-    EXPECT_EQ(w->geFree->GetText(1, W::FreeUnitCost), QStringLiteral("3.25"));   // the average cost, as plain number text
-    typeFree(1, W::FreeQuantity, QStringLiteral("4.5"));
+    typeFree(1, POWindow::FreeCode, QStringLiteral("102"));
+    EXPECT_EQ(w->geFree->GetText(1, POWindow::FreeDescription), QStringLiteral("GAUZE PAD 4X4"));
+    EXPECT_EQ(w->geFree->GetText(1, POWindow::FreeUnitCost), QStringLiteral("3.25"));   // the average cost, as plain number text
+    typeFree(1, POWindow::FreeQuantity, QStringLiteral("4.5"));
     EXPECT_EQ(w->lblFreeTotal->text(), QStringLiteral("Total: 14.6250"));
     // The same item twice is refused; the editor stays on the code.
     w->cmdAddFree->click();
     const int second = w->geFree->Rows() - 1;
-    typeFree(second, W::FreeCode, QStringLiteral("102"));
+    typeFree(second, POWindow::FreeCode, QStringLiteral("102"));
     EXPECT_EQ(ui.last().text, QStringLiteral("Item is already in the list."));
-    EXPECT_TRUE(w->geFree->GetText(second, W::FreeCode).isEmpty());
+    EXPECT_TRUE(w->geFree->GetText(second, POWindow::FreeCode).isEmpty());
     w->geFree->editor()->clear();
     w->geFree->RemoveRow(second);
     saveAnswering(*w);

@@ -9,6 +9,7 @@
 #include "startup/modInventory.h"
 #include "support/Fixture.h"
 #include "ui/GridEntry.h"
+#include "support/QStringPrinter.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -16,8 +17,6 @@
 #include <QToolButton>
 #include <memory>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace purchasingtest {
 

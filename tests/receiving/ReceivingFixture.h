@@ -7,14 +7,13 @@
 #include "receiving/frmPurchaseRecording.h"
 #include "startup/modInventory.h"
 #include "support/Fixture.h"
+#include "support/QStringPrinter.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <memory>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace receivingtest {
 

@@ -10,6 +10,7 @@
 #include "server/DemoData.h"
 #include "startup/modInventory.h"
 #include "support/Fixture.h"
+#include "support/QStringPrinter.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -21,9 +22,6 @@
 
 using namespace modInventory;
 using testsupport::DbTest;
-
-// Texts in failure messages.
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

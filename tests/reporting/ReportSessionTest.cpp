@@ -41,7 +41,7 @@ TEST_F(ReportSession, TheStartRemovesTheRowsOfSessionsOlderThanADay)
     EXPECT_NE(report::newSessionKey(now), report::newSessionKey(now));
 }
 
-const char* kListing = R"T(report title="Listing"
+const char* kSessionListing = R"T(report title="Listing"
 data
 SELECT 'A1' AS Code
 end data
@@ -50,7 +50,7 @@ column Code heading="Code" width=30
 
 TEST_F(ReportSession, AViewerClosedLaterThanAnotherOpenedLeavesTheOthersReport)
 {
-    const QString path = writeTemplate(QStringLiteral("Listing.rpt"), QString::fromLatin1(kListing));
+    const QString path = writeTemplate(QStringLiteral("Listing.rpt"), QString::fromLatin1(kSessionListing));
     auto show = [&]() -> frmReportViewer* {
         OpenMainReport(path, QVariantList{});
         ShowReportViewer(false, QStringLiteral("Listing"));

@@ -15,10 +15,10 @@
 
 namespace {
 
-const QString kPharmacy = QStringLiteral("19");
-const QString kWard = QStringLiteral("20");
+const QString kKindsPharmacy = QStringLiteral("19");
+const QString kKindsWard = QStringLiteral("20");
 
-QDateTime at(const char* text)
+QDateTime kindsAt(const char* text)
 {
     return QDateTime::fromString(QLatin1String(text), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
@@ -30,14 +30,14 @@ enum class When { Now, BeforeLaterMovements, BeforeLaterCount };
 QDateTime dated(When w)
 {
     switch (w) {
-    case When::BeforeLaterMovements: return at("2024-03-06 09:30:00");
-    case When::BeforeLaterCount: return at("2024-03-04 12:00:00");
+    case When::BeforeLaterMovements: return kindsAt("2024-03-06 09:30:00");
+    case When::BeforeLaterCount: return kindsAt("2024-03-04 12:00:00");
     case When::Now: break;
     }
     return {};
 }
 
-// Gauze pads (boxes of 10) at a pharmacy (19) and a ward (20), each counted at the start and again
+// Gauze pads (boxes of 10) kindsAt a pharmacy (19) and a ward (20), each counted kindsAt the start and again
 // on 03-05, with deliveries, a return and transfers both ways between:
 //   19: AD 100, PU 20 (03-02), WD 5 to 20 (03-03), PU 10 (03-04 15:00), AD 110 (03-05), RS 3 and RT 6 (03-06)
 //   20: AD 50, RT 5 (03-03), AD 56 (03-05), WD 6 to 19 (03-06)
@@ -60,7 +60,7 @@ protected:
                                                       {QStringLiteral("ItemDesc"), QStringLiteral("4X4")}, {QStringLiteral("Packing"), packing},
                                                       {QStringLiteral("AverageCost"), 2.5}, {QStringLiteral("ListCost"), 3},
                                                       {QStringLiteral("MarkupIn"), 20}, {QStringLiteral("MarkupOut"), 10}, {QStringLiteral("ItemStatus"), 0}});
-        for (const QString& location : {kPharmacy, kWard})
+        for (const QString& location : {kKindsPharmacy, kKindsWard})
             insertRow(QStringLiteral("tbInvent"), {{QStringLiteral("LocationID"), location}, {QStringLiteral("ItemID"), QStringLiteral("1001")},
                                                    {QStringLiteral("OnHand"), 0}, {QStringLiteral("ADSStock"), 0}, {QStringLiteral("ItemStatus"), 0},
                                                    {QStringLiteral("AverageCost"), 2.5}});
@@ -70,27 +70,27 @@ protected:
             m.item = QStringLiteral("1001");
             m.code = QLatin1String(code);
             m.quantity = quantity;
-            m.date = at(when);
+            m.date = kindsAt(when);
             m.reference = QStringLiteral("SEED");
             m.otherLocation = other;
             m.user = QStringLiteral("STORE01");
             return m;
         };
         db::Transaction t(db());
-        stock::move(db(), {mv(kPharmacy, "AD", 100, "2024-03-01 08:00:00"), mv(kWard, "AD", 50, "2024-03-01 08:00:00"),
-                           mv(kPharmacy, "PU", 20, "2024-03-02 10:00:00", QStringLiteral("S1")),
-                           mv(kPharmacy, "WD", 5, "2024-03-03 10:00:00", kWard), mv(kWard, "RT", 5, "2024-03-03 10:00:00", kPharmacy),
-                           mv(kPharmacy, "PU", 10, "2024-03-04 15:00:00", QStringLiteral("S1")),
-                           mv(kPharmacy, "AD", 110, "2024-03-05 09:00:00"), mv(kWard, "AD", 56, "2024-03-05 09:00:00"),
-                           mv(kPharmacy, "RS", 3, "2024-03-06 10:00:00", QStringLiteral("S1")),
-                           mv(kWard, "WD", 6, "2024-03-06 11:00:00", kPharmacy), mv(kPharmacy, "RT", 6, "2024-03-06 11:00:00", kWard)});
+        stock::move(db(), {mv(kKindsPharmacy, "AD", 100, "2024-03-01 08:00:00"), mv(kKindsWard, "AD", 50, "2024-03-01 08:00:00"),
+                           mv(kKindsPharmacy, "PU", 20, "2024-03-02 10:00:00", QStringLiteral("S1")),
+                           mv(kKindsPharmacy, "WD", 5, "2024-03-03 10:00:00", kKindsWard), mv(kKindsWard, "RT", 5, "2024-03-03 10:00:00", kKindsPharmacy),
+                           mv(kKindsPharmacy, "PU", 10, "2024-03-04 15:00:00", QStringLiteral("S1")),
+                           mv(kKindsPharmacy, "AD", 110, "2024-03-05 09:00:00"), mv(kKindsWard, "AD", 56, "2024-03-05 09:00:00"),
+                           mv(kKindsPharmacy, "RS", 3, "2024-03-06 10:00:00", QStringLiteral("S1")),
+                           mv(kKindsWard, "WD", 6, "2024-03-06 11:00:00", kKindsPharmacy), mv(kKindsPharmacy, "RT", 6, "2024-03-06 11:00:00", kKindsWard)});
         t.commit();
     }
 
 public:
     using testsupport::DbTest::db;
 
-    // The card of an item at a location in card order, "CODE:Balance" (a negative quantity shows as
+    // The card of an item kindsAt a location in card order, "CODE:Balance" (a negative quantity shows as
     // "CODE-:Balance").
     QString card(const QString& location, const QString& item = QStringLiteral("1001"))
     {
@@ -120,8 +120,8 @@ public:
         {
             const auto seed = seeding();
             insertRow(QStringLiteral("tbInvRRHeader"), {{QStringLiteral("RecordNumber"), record}, {QStringLiteral("RRNumber"), QStringLiteral("New")},
-                                                        {QStringLiteral("LocationID"), kPharmacy}, {QStringLiteral("SupplierID"), QStringLiteral("S1")},
-                                                        {QStringLiteral("TransDate"), when.isValid() ? when : at("2024-03-06 12:00:00")},
+                                                        {QStringLiteral("LocationID"), kKindsPharmacy}, {QStringLiteral("SupplierID"), QStringLiteral("S1")},
+                                                        {QStringLiteral("TransDate"), when.isValid() ? when : kindsAt("2024-03-06 12:00:00")},
                                                         {QStringLiteral("TransNum"), QStringLiteral("INV-%1").arg(record)},
                                                         {QStringLiteral("SummaryCode"), QLatin1String(code)}, {QStringLiteral("CorrectionEntry"), correction ? 1 : 0}});
             insertRow(QStringLiteral("tbInvRRDetails"), {{QStringLiteral("RecordNumber"), record}, {QStringLiteral("ItemID"), QStringLiteral("1001")},
@@ -142,8 +142,8 @@ public:
         transfers::TransferDocument d;
         d.TransNum = QStringLiteral("New");
         d.TransDate = when.isValid() ? when : serverNow();
-        d.LocationID = kPharmacy;
-        d.TargetLocationID = kWard;
+        d.LocationID = kKindsPharmacy;
+        d.TargetLocationID = kKindsWard;
         transfers::TransferLine l;
         l.ItemID = QStringLiteral("1001");
         l.Quantity = quantity;
@@ -186,7 +186,7 @@ void directReturn(MovementKindsTest& t, const QDateTime& when)
 {
     // What the direct return to a supplier writes: one 'RS' row, the supplier as the other party.
     stock::Movement m;
-    m.location = kPharmacy;
+    m.location = kKindsPharmacy;
     m.item = QStringLiteral("1001");
     m.code = QStringLiteral("RS");
     m.quantity = 4;
@@ -196,11 +196,11 @@ void directReturn(MovementKindsTest& t, const QDateTime& when)
     t.inTransaction([&] { stock::move(t.db(), m); });
 }
 
-// A count or credit memo of gauze pads at the pharmacy under a document number.
+// A count or credit memo of gauze pads kindsAt the pharmacy under a document number.
 stockcard::Adjustment adjustment(const char* document, const QDateTime& when)
 {
     stockcard::Adjustment a;
-    a.location = kPharmacy;
+    a.location = kKindsPharmacy;
     a.item = QStringLiteral("1001");
     a.date = when;
     a.document = QLatin1String(document);
@@ -227,9 +227,9 @@ void creditMemo(MovementKindsTest& t, const QDateTime& when)
 
 void convert(MovementKindsTest& t, const QDateTime& when)
 {
-    // Two boxes broken into twenty pads at the pharmacy.
+    // Two boxes broken into twenty pads kindsAt the pharmacy.
     t.inTransaction([&] {
-        transfers::sp_Inv_Update_ItemToItemWithdrawal(t.db(), QStringLiteral("1001"), QStringLiteral("1003"), kPharmacy, QStringLiteral("CONV-1"),
+        transfers::sp_Inv_Update_ItemToItemWithdrawal(t.db(), QStringLiteral("1001"), QStringLiteral("1003"), kKindsPharmacy, QStringLiteral("CONV-1"),
                                                       when, 2, 20, QStringLiteral("TESTER"), false);
     });
 }
@@ -242,14 +242,14 @@ void reverse(MovementKindsTest& t, const QDateTime& when)
 
 void correctWithdrawal(MovementKindsTest& t, const QDateTime& when)
 {
-    // A non-retail issue, then its correction puts the quantity back at the source, dated now.
+    // A non-retail issue, then its correction puts the quantity back kindsAt the source, dated now.
     const qint64 record = t.transfer(4, when, QStringLiteral("N"));
-    t.inTransaction([&] { transfers::sp_Inv_SaveWithdrawalCorrection(t.db(), record, QStringLiteral("1001"), kPharmacy, QStringLiteral("TESTER")); });
+    t.inTransaction([&] { transfers::sp_Inv_SaveWithdrawalCorrection(t.db(), record, QStringLiteral("1001"), kKindsPharmacy, QStringLiteral("TESTER")); });
 }
 
 void balanceRun(MovementKindsTest& t, const QDateTime&)
 {
-    for (const QString& location : {kPharmacy, kWard})
+    for (const QString& location : {kKindsPharmacy, kKindsWard})
         t.inTransaction([&] { EXPECT_EQ(sp_Inv_RecomputeBalance(t.db(), location).cardRows, 0); });
 }
 
@@ -283,7 +283,7 @@ QList<Case> cases()
         {"transfer", When::BeforeLaterCount, transfer, QStringLiteral("AD:100 PU:120 WD:115 WD:111 PU:121 AD:110 RS:107 RT:113"),
          QStringLiteral("AD:50 RT:55 RT:59 AD:56 WD:50"), 163},
         // The same transfer reversed now: the goods go back on the day they are moved back, so a
-        // count taken meanwhile at either end never swallows one side of the reversal.
+        // count taken meanwhile kindsAt either end never swallows one side of the reversal.
         {"reversal", When::Now, reverse, seedPharmacy + QStringLiteral(" WD:109 WD-:113"), seedWard + QStringLiteral(" RT:54 RT-:50"), 163},
         {"reversal", When::BeforeLaterMovements, reverse, QStringLiteral("AD:100 PU:120 WD:115 PU:125 AD:110 WD:106 RS:103 RT:109 WD-:113"),
          QStringLiteral("AD:50 RT:55 AD:56 RT:60 WD:54 RT-:50"), 163},
@@ -299,7 +299,7 @@ QList<Case> cases()
         {"count", When::BeforeLaterCount, count, seedPharmacy, seedWard, 163},
         // The balance update runs over both locations: a true card stays as it is.
         {"balance adjustment", When::Now, balanceRun, seedPharmacy, seedWard, 163},
-        // Five pads back on a supplier's credit memo, on top of the stock the card holds at its date.
+        // Five pads back on a supplier's credit memo, on top of the stock the card holds kindsAt its date.
         {"credit memo", When::Now, creditMemo, seedPharmacy + QStringLiteral(" CM:118"), seedWard, 168},
         {"credit memo", When::BeforeLaterMovements, creditMemo, QStringLiteral("AD:100 PU:120 WD:115 PU:125 AD:110 CM:115 RS:112 RT:118"), seedWard, 168},
         {"credit memo", When::BeforeLaterCount, creditMemo, QStringLiteral("AD:100 PU:120 WD:115 CM:120 PU:130 AD:110 RS:107 RT:113"), seedWard, 163},
@@ -317,13 +317,13 @@ class MovementKindsCaseTest : public MovementKindsTest, public ::testing::WithPa
 TEST_P(MovementKindsCaseTest, TheCardReadsTrueInItsOrder)
 {
     const Case c = cases().at(GetParam());
-    ASSERT_EQ(card(kPharmacy), kSeedPharmacy);
-    ASSERT_EQ(card(kWard), kSeedWard);
+    ASSERT_EQ(card(kKindsPharmacy), kSeedPharmacy);
+    ASSERT_EQ(card(kKindsWard), kSeedWard);
     c.act(*this, dated(c.when));
-    EXPECT_EQ(card(kPharmacy), c.pharmacy);
-    EXPECT_EQ(card(kWard), c.ward);
-    EXPECT_DOUBLE_EQ(onHand(kPharmacy), c.pharmacy.section(QLatin1Char(':'), -1).toDouble());
-    EXPECT_DOUBLE_EQ(onHand(kWard), c.ward.section(QLatin1Char(':'), -1).toDouble());
+    EXPECT_EQ(card(kKindsPharmacy), c.pharmacy);
+    EXPECT_EQ(card(kKindsWard), c.ward);
+    EXPECT_DOUBLE_EQ(onHand(kKindsPharmacy), c.pharmacy.section(QLatin1Char(':'), -1).toDouble());
+    EXPECT_DOUBLE_EQ(onHand(kKindsWard), c.ward.section(QLatin1Char(':'), -1).toDouble());
     EXPECT_DOUBLE_EQ(hospitalTotal(), c.total);
     // Every row the program wrote carries the item type.
     EXPECT_EQ(count(QStringLiteral("tbInvStockCard"), QStringLiteral("ItemType IS NULL OR ItemType <> 'P'")), 0);
@@ -336,8 +336,8 @@ TEST_P(MovementKindsCaseTest, TheCardReadsTrueInItsOrder)
         t.commit();
     }
     if (QLatin1String(c.kind) == QLatin1String("conversion")) {
-        EXPECT_EQ(card(kPharmacy, QStringLiteral("1003")), QStringLiteral("RT:20"));
-        EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("1003")), 20);
+        EXPECT_EQ(card(kKindsPharmacy, QStringLiteral("1003")), QStringLiteral("RT:20"));
+        EXPECT_DOUBLE_EQ(onHand(kKindsPharmacy, QStringLiteral("1003")), 20);
     }
 }
 

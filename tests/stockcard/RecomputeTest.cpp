@@ -14,10 +14,10 @@ using testsupport::DbTest;
 
 namespace {
 
-const QString kWard = QStringLiteral("1");
-const QString kPharmacy = QStringLiteral("2");
+const QString kRecomputeWard = QStringLiteral("1");
+const QString kRecomputePharmacy = QStringLiteral("2");
 
-QDateTime at(const char* text)
+QDateTime recomputeAt(const char* text)
 {
     return QDateTime::fromString(QLatin1String(text), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
@@ -41,7 +41,7 @@ protected:
             insertRow(QStringLiteral("tbInvMaster"), {{QStringLiteral("ItemID"), QLatin1String(id)},
                                                       {QStringLiteral("ItemName"), QStringLiteral("PART %1").arg(QLatin1String(id))},
                                                       {QStringLiteral("AverageCost"), 2.5}, {QStringLiteral("ListCost"), 3}});
-        for (const QString& location : {kWard, kPharmacy})
+        for (const QString& location : {kRecomputeWard, kRecomputePharmacy})
             for (const char* id : {"1001", "1002"})
                 insertRow(QStringLiteral("tbInvent"), {{QStringLiteral("LocationID"), location}, {QStringLiteral("ItemID"), QLatin1String(id)},
                                                        {QStringLiteral("OnHand"), 999}, {QStringLiteral("ADSStock"), 0}});
@@ -54,7 +54,7 @@ protected:
             insertRow(QStringLiteral("tbInvStockCard"),
                       {{QStringLiteral("LocationID"), location}, {QStringLiteral("ItemID"), item},
                        {QStringLiteral("SummaryCode"), QLatin1String(r.code)}, {QStringLiteral("Quantity"), r.quantity},
-                       {QStringLiteral("TransDate"), at(r.when)}, {QStringLiteral("Balance"), r.balance},
+                       {QStringLiteral("TransDate"), recomputeAt(r.when)}, {QStringLiteral("Balance"), r.balance},
                        {QStringLiteral("isAds"), r.ads ? 1 : 0}, {QStringLiteral("RefNum"), QStringLiteral("OLD")}});
     }
 
@@ -99,7 +99,7 @@ TEST_F(RecomputeTest, TheRunningBalanceFollowsTheCodesInDateAndSequenceOrder)
         {"equal times go by sequence",
          {{"PU", 10, "2024-03-01 08:00:00"}, {"WD", 4, "2024-03-01 08:00:00"}, {"AD", 2, "2024-03-01 08:00:00"}, {"PU", 1, "2024-03-01 08:00:00"}},
          {10, 6, 2, 3}, 3},
-        {"an older count entered later stands at its date",
+        {"an older count entered later stands recomputeAt its date",
          {{"PU", 10, "2024-03-01 08:00:00"}, {"AD", 50, "2024-03-05 08:00:00"}, {"AD", 5, "2024-03-03 08:00:00"}},
          {10, 5, 50}, 50},
         {"a credit memo sets its balance",
@@ -124,16 +124,16 @@ TEST_F(RecomputeTest, TheRunningBalanceFollowsTheCodesInDateAndSequenceOrder)
             db().exec(QStringLiteral("DELETE FROM tbInvStockCard"));
             db().exec(QStringLiteral("UPDATE tbInvent SET OnHand = 999"));
         }
-        card(kWard, QStringLiteral("1001"), c.rows);
-        run([&] { return sp_Inv_UpdateBalance(db(), QStringLiteral("1001 "), kWard); });
-        const QList<double> got = balances(kWard, QStringLiteral("1001"));
+        card(kRecomputeWard, QStringLiteral("1001"), c.rows);
+        run([&] { return sp_Inv_UpdateBalance(db(), QStringLiteral("1001 "), kRecomputeWard); });
+        const QList<double> got = balances(kRecomputeWard, QStringLiteral("1001"));
         ASSERT_EQ(got.size(), c.expected.size());
         for (int i = 0; i < got.size(); ++i) EXPECT_EQ(QString::number(got[i]), QString::number(c.expected[i])) << "row " << i;
-        EXPECT_EQ(QString::number(onHand(kWard, QStringLiteral("1001"))), QString::number(c.onHand));
-        EXPECT_EQ(QString::number(stock::ledger(db(), kWard, QStringLiteral("1001"))), QString::number(c.onHand));
-        testsupport::expectStockConsistent(db(), kWard, QStringLiteral("1001"));
+        EXPECT_EQ(QString::number(onHand(kRecomputeWard, QStringLiteral("1001"))), QString::number(c.onHand));
+        EXPECT_EQ(QString::number(stock::ledger(db(), kRecomputeWard, QStringLiteral("1001"))), QString::number(c.onHand));
+        testsupport::expectStockConsistent(db(), kRecomputeWard, QStringLiteral("1001"));
         // Run again: nothing left to change.
-        const stock::RecomputeResult again = run([&] { return sp_Inv_UpdateBalance(db(), QStringLiteral("1001"), kWard); });
+        const stock::RecomputeResult again = run([&] { return sp_Inv_UpdateBalance(db(), QStringLiteral("1001"), kRecomputeWard); });
         EXPECT_EQ(again.cardRows, 0);
         EXPECT_EQ(again.stockRows, 0);
     }
@@ -142,39 +142,39 @@ TEST_F(RecomputeTest, TheRunningBalanceFollowsTheCodesInDateAndSequenceOrder)
 TEST_F(RecomputeTest, EachScopeChangesOnlyItsOwnRows)
 {
     const QList<CardRow> rows = {{"PU", 10, "2024-03-01 08:00:00"}, {"WD", 4, "2024-03-05 08:00:00"}};
-    for (const QString& location : {kWard, kPharmacy})
+    for (const QString& location : {kRecomputeWard, kRecomputePharmacy})
         for (const char* id : {"1001", "1002"}) card(location, QLatin1String(id), rows);
     const auto untouched = [&](const QString& location, const char* item) {
-        EXPECT_EQ(balances(location, QLatin1String(item)), (QList<double>{-1, -1})) << item << " at " << location.toStdString();
+        EXPECT_EQ(balances(location, QLatin1String(item)), (QList<double>{-1, -1})) << item << " recomputeAt " << location.toStdString();
         EXPECT_EQ(onHand(location, QLatin1String(item)), 999);
     };
 
-    stock::RecomputeResult r = run([&] { return sp_Inv_UpdateBalance(db(), QStringLiteral("1002"), kPharmacy); });
+    stock::RecomputeResult r = run([&] { return sp_Inv_UpdateBalance(db(), QStringLiteral("1002"), kRecomputePharmacy); });
     EXPECT_EQ(r.cardRows, 2);
     EXPECT_EQ(r.stockRows, 1);
-    EXPECT_EQ(balances(kPharmacy, QStringLiteral("1002")), (QList<double>{10, 6}));
-    untouched(kPharmacy, "1001");
-    untouched(kWard, "1002");
+    EXPECT_EQ(balances(kRecomputePharmacy, QStringLiteral("1002")), (QList<double>{10, 6}));
+    untouched(kRecomputePharmacy, "1001");
+    untouched(kRecomputeWard, "1002");
 
     // From a date: earlier rows keep their balances (here none) and carry it.
-    r = run([&] { return sp_Recompute_StockOnHand(db(), kWard, QStringLiteral("1001"), at("2024-03-02 00:00:00")); });
-    EXPECT_EQ(balances(kWard, QStringLiteral("1001")), (QList<double>{-1, -4}));
-    EXPECT_EQ(onHand(kWard, QStringLiteral("1001")), -4);
-    untouched(kWard, "1002");
+    r = run([&] { return sp_Recompute_StockOnHand(db(), kRecomputeWard, QStringLiteral("1001"), recomputeAt("2024-03-02 00:00:00")); });
+    EXPECT_EQ(balances(kRecomputeWard, QStringLiteral("1001")), (QList<double>{-1, -4}));
+    EXPECT_EQ(onHand(kRecomputeWard, QStringLiteral("1001")), -4);
+    untouched(kRecomputeWard, "1002");
 
-    r = run([&] { return sp_Inv_RecomputeBalance(db(), kWard); });
+    r = run([&] { return sp_Inv_RecomputeBalance(db(), kRecomputeWard); });
     EXPECT_EQ(r.stockRows, 2);
-    EXPECT_EQ(balances(kWard, QStringLiteral("1001")), (QList<double>{10, 6}));
-    EXPECT_EQ(balances(kWard, QStringLiteral("1002")), (QList<double>{10, 6}));
-    untouched(kPharmacy, "1001");
+    EXPECT_EQ(balances(kRecomputeWard, QStringLiteral("1001")), (QList<double>{10, 6}));
+    EXPECT_EQ(balances(kRecomputeWard, QStringLiteral("1002")), (QList<double>{10, 6}));
+    untouched(kRecomputePharmacy, "1001");
 
     // An item range of a location, as a chunk of a run takes it.
     stock::RecomputeScope chunk;
-    chunk.location = kPharmacy;
+    chunk.location = kRecomputePharmacy;
     chunk.itemFrom = QStringLiteral("1001");
     chunk.itemTo = QStringLiteral("1001");
     run([&] { return stock::recompute(db(), chunk); });
-    EXPECT_EQ(balances(kPharmacy, QStringLiteral("1001")), (QList<double>{10, 6}));
+    EXPECT_EQ(balances(kRecomputePharmacy, QStringLiteral("1001")), (QList<double>{10, 6}));
     testsupport::expectStockConsistent(db());
 }
 
@@ -183,11 +183,11 @@ TEST_F(RecomputeTest, AfterTheStockServiceARecomputeChangesNothing)
     // Postings, a count rolled forward, a credit memo, ADS lines and a row dated before the count.
     const auto move = [&](const char* code, double quantity, const char* when, bool ads = false, double balance = 0) {
         stock::Movement m;
-        m.location = kWard;
+        m.location = kRecomputeWard;
         m.item = QStringLiteral("1001");
         m.code = QLatin1String(code);
         m.quantity = quantity;
-        m.date = at(when);
+        m.date = recomputeAt(when);
         m.isAds = ads;
         m.balance = balance;
         m.user = QStringLiteral("TESTER");
@@ -209,11 +209,11 @@ TEST_F(RecomputeTest, AfterTheStockServiceARecomputeChangesNothing)
     move("RT", 3, "2024-03-08 08:00:00");
     move("PU", 9, "2024-03-06 09:00:00");   // before the credit memo: changes no stock, rolls the rows up to it
     testsupport::expectStockConsistent(db());
-    const stock::RecomputeResult r = run([&] { return sp_Inv_RecomputeBalance(db(), kWard); });
-    // The row posted after the credit memo but dated before it was rolled in at its posting.
+    const stock::RecomputeResult r = run([&] { return sp_Inv_RecomputeBalance(db(), kRecomputeWard); });
+    // The row posted after the credit memo but dated before it was rolled in recomputeAt its posting.
     EXPECT_EQ(r.cardRows, 0);
     EXPECT_EQ(r.stockRows, 0);
-    EXPECT_EQ(onHand(kWard, QStringLiteral("1001")), 53);
+    EXPECT_EQ(onHand(kRecomputeWard, QStringLiteral("1001")), 53);
     testsupport::expectStockConsistent(db());
 }
 
@@ -234,7 +234,7 @@ TEST_F(DemoRecomputeTest, ARecomputeOfTheDemoHospitalChangesNoRow)
 
 TEST_F(RecomputeTest, RecomputeNeedsATransaction)
 {
-    EXPECT_THROW(sp_Inv_UpdateBalance(db(), QStringLiteral("1001"), kWard), DbError);
+    EXPECT_THROW(sp_Inv_UpdateBalance(db(), QStringLiteral("1001"), kRecomputeWard), DbError);
 }
 
 TEST_F(RecomputeTest, ChunksCoverEveryPairOnceAndSplitLargeLocations)
@@ -242,19 +242,19 @@ TEST_F(RecomputeTest, ChunksCoverEveryPairOnceAndSplitLargeLocations)
     {
         const auto seed = seeding();
         for (int i = 0; i < 5; ++i)
-            insertRow(QStringLiteral("tbInvent"), {{QStringLiteral("LocationID"), kPharmacy}, {QStringLiteral("ItemID"), QStringLiteral("20%1").arg(i)}});
+            insertRow(QStringLiteral("tbInvent"), {{QStringLiteral("LocationID"), kRecomputePharmacy}, {QStringLiteral("ItemID"), QStringLiteral("20%1").arg(i)}});
     }
-    // Ward 2 pairs, pharmacy 7: at most 3 a chunk.
+    // Ward 2 pairs, pharmacy 7: recomputeAt most 3 a chunk.
     const QList<stockcard::BalanceChunk> chunks = stockcard::balanceChunks(db(), QString(), 3);
     QStringList seen;
     for (const stockcard::BalanceChunk& c : chunks)
         seen << QStringLiteral("%1:%2-%3=%4").arg(c.scope.location, c.scope.itemFrom, c.scope.itemTo).arg(c.pairs);
     EXPECT_EQ(seen, (QStringList{QStringLiteral("1:-=2"), QStringLiteral("2:1001-200=3"), QStringLiteral("2:201-203=3"),
                                  QStringLiteral("2:204-204=1")}));
-    const QList<stockcard::BalanceChunk> one = stockcard::balanceChunks(db(), kWard, 3);
+    const QList<stockcard::BalanceChunk> one = stockcard::balanceChunks(db(), kRecomputeWard, 3);
     ASSERT_EQ(one.size(), 1);
     EXPECT_EQ(one[0].pairs, 2);
-    EXPECT_EQ(sp_Inv_List_ItemsAndLocation_PerLocation(db(), kPharmacy).size(), 7);
+    EXPECT_EQ(sp_Inv_List_ItemsAndLocation_PerLocation(db(), kRecomputePharmacy).size(), 7);
     EXPECT_EQ(sp_Inv_List_ItemsAndLocation(db()).size(), 9);
 }
 

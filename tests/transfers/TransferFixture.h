@@ -9,6 +9,7 @@
 #include "startup/modInventory.h"
 #include "support/Fixture.h"
 #include "support/StockChecks.h"
+#include "support/QStringPrinter.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -17,8 +18,6 @@
 #include <memory>
 #include <optional>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace transfertest {
 

@@ -25,7 +25,7 @@ INV_REGISTER_WINDOW(frmBuildLocation)
 
 namespace {
 
-bool site(const char* code) { return modInventory::gstrClientName == QLatin1String(code); }
+using modInventory::site;
 bool switchOn(const char* key) { return modInventory::GetSwitch(QLatin1String(key)); }
 
 bool isDigits(const QString& text)

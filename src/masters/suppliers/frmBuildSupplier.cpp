@@ -15,7 +15,7 @@ INV_REGISTER_WINDOW(frmBuildSupplier)
 
 namespace {
 
-bool site(const char* code) { return modInventory::gstrClientName == QLatin1String(code); }
+using modInventory::site;
 bool pdeaNumber() { return modInventory::GetSwitch(QStringLiteral("80")); }
 
 void showRow(QFormLayout* form, QWidget* field, bool shown)

@@ -10,13 +10,6 @@
 
 namespace ui {
 
-namespace {
-[[noreturn]] void outOfRange()
-{
-    throw AppError(381, QStringLiteral("FlexGrid"), QStringLiteral("Subscript out of range"));
-}
-} // namespace
-
 FlexGrid::FlexGrid(QWidget* parent)
     : QTableView(parent), m_model(new GridModel(this))
 {
@@ -82,18 +75,18 @@ void FlexGrid::setFixedCols(int fixedCols)
 
 void FlexGrid::checkRow(int row) const
 {
-    if (row < 0 || row >= Rows()) outOfRange();
+    if (row < 0 || row >= Rows()) subscriptOutOfRange();
 }
 
 void FlexGrid::checkCol(int col) const
 {
-    if (col < 0 || col >= Cols()) outOfRange();
+    if (col < 0 || col >= Cols()) subscriptOutOfRange();
 }
 
 int FlexGrid::dataRow(int row) const
 {
     checkRow(row);
-    if (row < m_fixedRows) outOfRange();
+    if (row < m_fixedRows) subscriptOutOfRange();
     return row - m_fixedRows;
 }
 
@@ -319,7 +312,7 @@ void FlexGrid::AddItem(const QString& text, int index)
 {
     int modelRow = m_model->rowCount();
     if (index >= 0) {
-        if (index < m_fixedRows || index > Rows()) outOfRange();
+        if (index < m_fixedRows || index > Rows()) subscriptOutOfRange();
         modelRow = index - m_fixedRows;
     }
     QVariantList values;
@@ -330,7 +323,7 @@ void FlexGrid::AddItem(const QString& text, int index)
 
 void FlexGrid::RemoveItem(int row)
 {
-    if (row < m_fixedRows || row >= Rows()) outOfRange();
+    if (row < m_fixedRows || row >= Rows()) subscriptOutOfRange();
     if (m_model->rowCount() == 1 && m_fixedRows > 0)
         throw AppError(30015, QStringLiteral("FlexGrid"), QStringLiteral("Cannot remove last non-fixed row"));
     m_model->removeLine(row - m_fixedRows);

@@ -10,11 +10,12 @@
 
 namespace ui {
 
-namespace {
-[[noreturn]] void outOfRange()
+[[noreturn]] void subscriptOutOfRange()
 {
     throw AppError(381, QStringLiteral("FlexGrid"), QStringLiteral("Subscript out of range"));
 }
+
+namespace {
 
 bool isNumber(const QVariant& v)
 {
@@ -176,7 +177,7 @@ void GridModel::setShape(int rows, int cols)
 
 void GridModel::insertLine(int row, const QVariantList& values)
 {
-    if (row < 0 || row > rowCount()) outOfRange();
+    if (row < 0 || row > rowCount()) subscriptOutOfRange();
     beginInsertRows(QModelIndex(), row, row);
     Line line;
     line.values = values;
@@ -187,7 +188,7 @@ void GridModel::insertLine(int row, const QVariantList& values)
 
 void GridModel::removeLine(int row)
 {
-    if (row < 0 || row >= rowCount()) outOfRange();
+    if (row < 0 || row >= rowCount()) subscriptOutOfRange();
     beginRemoveRows(QModelIndex(), row, row);
     m_lines.erase(m_lines.begin() + row);
     endRemoveRows();
@@ -224,7 +225,7 @@ void GridModel::clearCells()
 
 void GridModel::checkCell(int row, int col) const
 {
-    if (row < 0 || row >= rowCount() || col < 0 || col >= m_cols) outOfRange();
+    if (row < 0 || row >= rowCount() || col < 0 || col >= m_cols) subscriptOutOfRange();
 }
 
 void GridModel::cellChanged(int row, int col, const QList<int>& roles)
@@ -255,7 +256,7 @@ QString GridModel::text(int row, int col) const
 
 void GridModel::setFormatter(int col, Formatter formatter)
 {
-    if (col < 0 || col >= m_cols) outOfRange();
+    if (col < 0 || col >= m_cols) subscriptOutOfRange();
     if (m_formatters.size() <= size_t(col)) m_formatters.resize(size_t(col) + 1);
     m_formatters[size_t(col)] = std::move(formatter);
     if (rowCount() > 0) emit dataChanged(index(0, col), index(rowCount() - 1, col), {Qt::DisplayRole});
@@ -263,39 +264,39 @@ void GridModel::setFormatter(int col, Formatter formatter)
 
 QString GridModel::caption(int col) const
 {
-    if (col < 0 || col >= m_cols) outOfRange();
+    if (col < 0 || col >= m_cols) subscriptOutOfRange();
     return m_captions.value(col);
 }
 
 void GridModel::setCaption(int col, const QString& caption)
 {
-    if (col < 0 || col >= m_cols) outOfRange();
+    if (col < 0 || col >= m_cols) subscriptOutOfRange();
     m_captions[col] = caption;
     emit headerDataChanged(Qt::Horizontal, col, col);
 }
 
 Qt::Alignment GridModel::alignment(int col) const
 {
-    if (col < 0 || col >= m_cols) outOfRange();
+    if (col < 0 || col >= m_cols) subscriptOutOfRange();
     return m_align[size_t(col)];
 }
 
 void GridModel::setAlignment(int col, Qt::Alignment alignment)
 {
-    if (col < 0 || col >= m_cols) outOfRange();
+    if (col < 0 || col >= m_cols) subscriptOutOfRange();
     m_align[size_t(col)] = alignment;
     if (rowCount() > 0) emit dataChanged(index(0, col), index(rowCount() - 1, col), {Qt::TextAlignmentRole});
 }
 
 Qt::Alignment GridModel::headerAlignment(int col) const
 {
-    if (col < 0 || col >= m_cols) outOfRange();
+    if (col < 0 || col >= m_cols) subscriptOutOfRange();
     return m_headerAlign[size_t(col)];
 }
 
 void GridModel::setHeaderAlignment(int col, Qt::Alignment alignment)
 {
-    if (col < 0 || col >= m_cols) outOfRange();
+    if (col < 0 || col >= m_cols) subscriptOutOfRange();
     m_headerAlign[size_t(col)] = alignment;
     emit headerDataChanged(Qt::Horizontal, col, col);
 }
@@ -353,14 +354,14 @@ void GridModel::setCellForeColor(int row, int col, const QColor& color)
 
 QColor GridModel::rowBackColor(int row) const
 {
-    if (row < 0 || row >= rowCount()) outOfRange();
+    if (row < 0 || row >= rowCount()) subscriptOutOfRange();
     const RowMarks* marks = m_lines[size_t(row)].marks.get();
     return marks ? marks->back : QColor();
 }
 
 void GridModel::setRowBackColor(int row, const QColor& color)
 {
-    if (row < 0 || row >= rowCount()) outOfRange();
+    if (row < 0 || row >= rowCount()) subscriptOutOfRange();
     std::unique_ptr<RowMarks>& marks = m_lines[size_t(row)].marks;
     if (!marks && color.isValid()) marks = std::make_unique<RowMarks>();
     if (marks) {

@@ -16,6 +16,9 @@
 
 namespace ui {
 
+// A row or column outside the grid: the grids' one error for it.
+[[noreturn]] void subscriptOutOfRange();
+
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:

@@ -60,12 +60,6 @@ QString applicationErrorText(const QString& description, const QString& object, 
            QStringLiteral(" at line ") + QString::number(line);
 }
 
-QString describe(const std::exception& e)
-{
-    if (auto* a = dynamic_cast<const AppError*>(&e)) return a->description();
-    return QString::fromLocal8Bit(e.what());
-}
-
 void setSharedConnection(std::function<db::Connection*()> provider)
 {
     connectionProvider() = std::move(provider);

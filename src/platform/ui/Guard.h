@@ -2,6 +2,8 @@
 // The guard every handler of a window runs under. When the handler fails, what it began on the
 // shared connection is rolled back, the "Application Error" box is shown with the window's and
 // the handler's names and the step reached, and the action is abandoned; the program goes on.
+#include "AppError.h"
+
 #include <QString>
 #include <exception>
 #include <functional>
@@ -39,7 +41,7 @@ private:
 QString applicationErrorText(const QString& description, const QString& object, const QString& procedure, int line,
                              const QString& program = QStringLiteral("Halvorn"));
 // The description of a failure as the boxes show it.
-QString describe(const std::exception& e);
+using ::describe;
 
 // The connection whose transaction a failed action leaves behind (the current user's shared
 // connection); set by the program. Without one, a failure settles no transaction.

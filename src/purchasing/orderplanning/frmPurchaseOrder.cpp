@@ -36,10 +36,10 @@ using purchasing::leadingValue;
 
 namespace {
 
-const QString kDateText = QStringLiteral("MM/dd/yyyy");
+const QString kOrderDateText = QStringLiteral("MM/dd/yyyy");
 const QString kTwoDecimals = QStringLiteral("#########0.00");
 
-QDate today()
+QDate orderToday()
 {
     return gdteServerDate.isValid() ? gdteServerDate.date() : QDate::currentDate();
 }
@@ -80,14 +80,14 @@ void frmPurchaseOrder::Form_Load()
     cboLocation->setTag(cboLocation->BoundText());
     line(102);
     for (QDateEdit* d : {dpPO, dpRIV}) {
-        d->setMaximumDate(today());
-        d->setDate(today());
+        d->setMaximumDate(orderToday());
+        d->setDate(orderToday());
     }
-    dpExpected->setDate(today());
-    dpStart->setMaximumDate(today());
-    dpEnd->setMaximumDate(today());
-    dpStart->setDate(QDate(today().year(), 1, 1));
-    dpEnd->setDate(today());
+    dpExpected->setDate(orderToday());
+    dpStart->setMaximumDate(orderToday());
+    dpEnd->setMaximumDate(orderToday());
+    dpStart->setDate(QDate(orderToday().year(), 1, 1));
+    dpEnd->setDate(orderToday());
     grdDetails->setCols(colCount);
     grdDetails->setRows(2);
     grdDetails->setFormatString(QStringLiteral("Code|<Product Name & Description|>Packing|>For Order|>Delivery|>Min. Stock|"
@@ -364,7 +364,7 @@ void frmPurchaseOrder::cmdOK_Click()
     if (row < 1) row = grdDetails->Rows() - 1;
     const QString values[] = {txtProdCode->text(), txtProdName->text(), txtPacking->text(), txtWithdraw->text(), txtMonths->text(),
                               txtMinStock->text(), lblAveCons->text(), lblOnHand->text(), lblAveCost->text(), txtTotalCost->text(),
-                              dpStart->date().toString(kDateText), dpEnd->date().toString(kDateText)};
+                              dpStart->date().toString(kOrderDateText), dpEnd->date().toString(kOrderDateText)};
     m_loading = true;
     for (int c = 0; c < colCount; ++c) grdDetails->setTextMatrix(row, c, values[c]);
     const bool last = row == grdDetails->Rows() - 1;
@@ -400,8 +400,8 @@ void frmPurchaseOrder::ShowCurrentLine()
     lblOnHand->setText(grdDetails->TextMatrix(row, colStock));
     lblAveCost->setText(grdDetails->TextMatrix(row, colAveCost));
     txtTotalCost->setText(grdDetails->TextMatrix(row, colTotalCost));
-    const QDate start = QDate::fromString(grdDetails->TextMatrix(row, colStartDate), kDateText);
-    const QDate end = QDate::fromString(grdDetails->TextMatrix(row, colEndDate), kDateText);
+    const QDate start = QDate::fromString(grdDetails->TextMatrix(row, colStartDate), kOrderDateText);
+    const QDate end = QDate::fromString(grdDetails->TextMatrix(row, colEndDate), kOrderDateText);
     m_loading = true;
     if (start.isValid()) dpStart->setDate(start);
     if (end.isValid()) dpEnd->setDate(end);

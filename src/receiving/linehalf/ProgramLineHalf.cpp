@@ -48,10 +48,6 @@ bool searchClicked = false;
 // The order picker's "Include all items?" as its last showing left it.
 bool pickerAllItems = false;
 
-bool site(const char* code)
-{
-    return gstrClientName == QLatin1String(code);
-}
 
 QString plain(double value)
 {

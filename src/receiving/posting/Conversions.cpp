@@ -11,7 +11,7 @@ namespace receiving {
 
 namespace {
 
-const QString kSource = QStringLiteral("receiving::Conversions");
+const QString kConversionSource = QStringLiteral("receiving::Conversions");
 
 stock::Movement movement(const QString& location, const QString& item, double quantity, const char* code, qint64 record, const QString& user)
 {
@@ -132,7 +132,7 @@ void BreakDownKits(db::Connection& c, qint64 RecordNumber, const RRPostingRules&
                                                           "LEFT JOIN tbInvMaster M ON M.ItemID = C.ItemID WHERE C.KitID = :kit AND COALESCE(C.Status, 0) = 0 "
                                                           "ORDER BY C.ItemID"),
                                            {{QStringLiteral("kit"), kit}});
-        if (components.isEmpty()) throw AppError(vbObjectError + 100, kSource, QStringLiteral("The kit %1 has no items to break down into.").arg(kit));
+        if (components.isEmpty()) throw AppError(vbObjectError + 100, kConversionSource, QStringLiteral("The kit %1 has no items to break down into.").arg(kit));
         stock::Movement withdrawal = movement(location, kit, out, "WD", RecordNumber, Rules.user);
         withdrawal.averageCost = k.value(QStringLiteral("AverageCost"));
         lines << withdrawal;

@@ -9,7 +9,7 @@ namespace {
 
 using db::params;
 
-QVariant money(Currency c) { return QVariant::fromValue(c); }
+QVariant moneyValue(Currency c) { return QVariant::fromValue(c); }
 
 // Whether a typed search reads as a number: such a text matches from the start of a name or code.
 bool readsAsNumber(const QString& text)
@@ -155,11 +155,11 @@ InventSaveResult sp_Inv_SaveInvent(db::Connection& c, const InventRow& r)
                            QStringLiteral("TransCode"),  QStringLiteral("isConvenience"), QStringLiteral("WithVAT"),
                            QStringLiteral("FixedPrice"), QStringLiteral("FixedCharge"),   QStringLiteral("FixedEmp")};
     db::Params p = key;
-    const QVariantList values = {r.MarkupIn,  r.MarkupOut,       money(r.SellingPriceIn), money(r.SellingPriceOut), money(r.AverageCost),
+    const QVariantList values = {r.MarkupIn,  r.MarkupOut,       moneyValue(r.SellingPriceIn), moneyValue(r.SellingPriceOut), moneyValue(r.AverageCost),
                                  r.MinStockLevel, r.AveConsumption, r.ItemStatus,          r.GLCode,                 r.isFloor ? 1 : 0,
                                  r.isCeiling ? 1 : 0, r.Floor,    r.Ceiling,               r.isADSStock ? 1 : 0,     r.ADSStock,
-                                 r.TransCode, r.isConvenience ? 1 : 0, r.WithVAT ? 1 : 0,  money(r.FixedPrice),      money(r.FixedCharge),
-                                 money(r.FixedEmp)};
+                                 r.TransCode, r.isConvenience ? 1 : 0, r.WithVAT ? 1 : 0,  moneyValue(r.FixedPrice),      moneyValue(r.FixedCharge),
+                                 moneyValue(r.FixedEmp)};
     if (r.companyListCost) {
         columns << QStringLiteral("ListCost");
         p.insert(QStringLiteral("v%1").arg(values.size()), r.ListCost);
@@ -187,7 +187,7 @@ void sp_Inv_SaveItemTierRates(db::Connection& c, const QString& ItemID, bool vaR
                                                  "VAMarkupOutPrice = :outPrice WHERE ItemID = :item")
                                 : QStringLiteral("UPDATE tbInvent SET HMOMarkupIn = :in, HMOMarkupOut = :out, HMOMarkupInPrice = :inPrice, "
                                                  "HMOMarkupOutPrice = :outPrice WHERE ItemID = :item");
-    c.exec(sql, params({{"in", MarkUpIn}, {"out", MarkUpOut}, {"inPrice", money(MarkUpInPrice)}, {"outPrice", money(MarkUpOutPrice)},
+    c.exec(sql, params({{"in", MarkUpIn}, {"out", MarkUpOut}, {"inPrice", moneyValue(MarkUpInPrice)}, {"outPrice", moneyValue(MarkUpOutPrice)},
                         {"item", ItemID}}));
 }
 
@@ -231,7 +231,7 @@ void sp_inv_InsertInvChangePrice(db::Connection& c, const QString& ItemID, const
                           ":oldIn, :oldOut, :newIn, :newOut, 'L', :user, %1)")
                .arg(c.dialect().now()),
            params({{"location", LocationID}, {"item", ItemID}, {"listCost", ListCost}, {"packing", Packing},
-                   {"averageCost", money(AverageCost)}, {"markupIn", MarkupIn}, {"markupOut", MarkupOut},
-                   {"oldIn", money(OldPriceIn)}, {"oldOut", money(OldPriceOut)}, {"newIn", money(NewPriceIn)},
-                   {"newOut", money(NewPriceOut)}, {"user", UserID.trimmed()}}));
+                   {"averageCost", moneyValue(AverageCost)}, {"markupIn", MarkupIn}, {"markupOut", MarkupOut},
+                   {"oldIn", moneyValue(OldPriceIn)}, {"oldOut", moneyValue(OldPriceOut)}, {"newIn", moneyValue(NewPriceIn)},
+                   {"newOut", moneyValue(NewPriceOut)}, {"user", UserID.trimmed()}}));
 }

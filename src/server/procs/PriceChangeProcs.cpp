@@ -2,7 +2,7 @@
 
 namespace {
 
-QVariant money(Currency c) { return QVariant::fromValue(c); }
+QVariant priceValue(Currency c) { return QVariant::fromValue(c); }
 
 // A value in a select list: PostgreSQL gives an untyped parameter there the type text, which a
 // number column refuses, so it is cast; SQLite takes the value as bound.
@@ -61,13 +61,13 @@ QString priceChangeUpdateSql(const PriceChangeFromMaster& ch)
 db::Params priceChangeParams(const PriceChangeFromMaster& ch, bool forSave, const QString& UserID)
 {
     db::Params p{{QStringLiteral("item"), ch.ItemID}, {QStringLiteral("mi"), ch.MarkupIn}, {QStringLiteral("mo"), ch.MarkupOut},
-                 {QStringLiteral("avg"), money(ch.AverageCost)}};
+                 {QStringLiteral("avg"), priceValue(ch.AverageCost)}};
     if (forSave) {
         p.insert(QStringLiteral("user"), UserID.trimmed().isNull() ? QStringLiteral("") : UserID.trimmed());
         p.insert(QStringLiteral("packing"), ch.Packing);
     }
     auto price = [&](const char* name, Currency v) {
-        if (!v.isZero()) p.insert(QLatin1String(name), money(v));
+        if (!v.isZero()) p.insert(QLatin1String(name), priceValue(v));
     };
     price("pi", ch.PriceIn);
     price("po", ch.PriceOut);

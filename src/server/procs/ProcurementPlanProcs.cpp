@@ -4,7 +4,7 @@
 
 namespace {
 
-const QString kHeader = QStringLiteral("tbInvAPPHeader");
+const QString kPlanHeader = QStringLiteral("tbInvAPPHeader");
 
 // The bound range of a plan year: [1 January, 1 January of the next year).
 db::Params yearRange(int year, db::Params p = {})
@@ -30,7 +30,7 @@ APPSaveOutcome sp_Inv_SaveAPP(db::Connection& c, const APPPlan& plan)
     APPSaveOutcome out;
     // The rule and the number are read under the header table's lock, so two workstations saving
     // plans of one location and year, or new plans, take turns.
-    c.lockForWrite(kHeader);
+    c.lockForWrite(kPlanHeader);
     bool supplementary = plan.isSupplementary;
     std::optional<db::Row> stored;
     if (plan.RecordNumber > 0)
@@ -55,7 +55,7 @@ APPSaveOutcome sp_Inv_SaveAPP(db::Connection& c, const APPPlan& plan)
                  {QStringLiteral("d"), plan.TransDate},
                  {QStringLiteral("g"), QVariant::fromValue(out.GrandTotal)}};
     if (!stored) {
-        out.RecordNumber = c.nextKey(kHeader, QStringLiteral("RecordNumber"));
+        out.RecordNumber = c.nextKey(kPlanHeader, QStringLiteral("RecordNumber"));
         h.insert(QStringLiteral("r"), out.RecordNumber);
         h.insert(QStringLiteral("u"), plan.UserID);
         h.insert(QStringLiteral("s"), supplementary ? 1 : 0);

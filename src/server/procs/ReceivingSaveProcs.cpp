@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString kSource = QStringLiteral("saveReceivingReport");
+const QString kSaveSource = QStringLiteral("saveReceivingReport");
 const QString kChanged = QStringLiteral("This receiving report was changed on another workstation. Nothing was saved.");
 
 QVariant textOrEmpty(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
@@ -33,7 +33,7 @@ void sp_Inv_DoubleCheckRRDetails(db::Connection& c, qint64 RecordNumber, const Q
                                            "WHERE D.RecordNumber = :r AND D.ItemID = :i AND COALESCE(D.LotNumber, '') = :lot"),
                             {{QStringLiteral("r"), RecordNumber}, {QStringLiteral("i"), ItemID.trimmed()}, {QStringLiteral("lot"), LotNumber}});
     if (!line || line->integer(QStringLiteral("Carried")) == 0)
-        throw AppError(vbObjectError + 100, kSource,
+        throw AppError(vbObjectError + 100, kSaveSource,
                        QStringLiteral("Item %1 is not carried at %2.").arg(ItemID.trimmed(), line ? line->text(QStringLiteral("Location")).trimmed()
                                                                                                    : QStringLiteral("the receiving location")));
 }
@@ -46,7 +46,7 @@ int sp_Inv_RREditCount(db::Connection& c, qint64 RecordNumber)
 
 RRSaveResult saveReceivingReport(db::Connection& c, const RRHeaderValues& Header, const QList<RRLineValues>& Lines, const QString& UserID)
 {
-    if (c.transactionDepth() == 0) throw DbError(QStringLiteral("A receiving report is saved inside a transaction."), kSource);
+    if (c.transactionDepth() == 0) throw DbError(QStringLiteral("A receiving report is saved inside a transaction."), kSaveSource);
     const db::Dialect& d = c.dialect();
     RRSaveResult result;
     const bool isNew = Header.RecordNumber == 0;
@@ -90,7 +90,7 @@ RRSaveResult saveReceivingReport(db::Connection& c, const RRHeaderValues& Header
                                                         "AND Status = 'P' AND COALESCE(CorrectionEntry, 0) = 0"),
                                          {{QStringLiteral("t"), Header.TransNum.trimmed()}, {QStringLiteral("n"), result.RRNumber}});
             if (old.isNull() || !old.isValid())
-                throw AppError(vbObjectError + 100, kSource,
+                throw AppError(vbObjectError + 100, kSaveSource,
                                QStringLiteral("The receiving report %1 with invoice %2 to correct was not found.").arg(result.RRNumber, Header.TransNum.trimmed()));
             oldRecord = old.toLongLong();
         }
@@ -120,7 +120,7 @@ RRSaveResult saveReceivingReport(db::Connection& c, const RRHeaderValues& Header
                                      .arg(db::forUpdate(d)),
                                  {{QStringLiteral("r"), Header.RecordNumber}});
         if (!state || !state->text(QStringLiteral("Status")).trimmed().isEmpty() || state->integer(QStringLiteral("EditCount")) != Header.EditCount)
-            throw AppError(vbObjectError + 100, kSource, kChanged);
+            throw AppError(vbObjectError + 100, kSaveSource, kChanged);
         result.RRNumber = state->text(QStringLiteral("RRNumber"));
         result.MultiPORecNum = state->int64(QStringLiteral("MultiPORecNum"));
         h[QStringLiteral("r")] = Header.RecordNumber;
@@ -134,7 +134,7 @@ RRSaveResult saveReceivingReport(db::Connection& c, const RRHeaderValues& Header
                                                   "WHERE RecordNumber = :r AND EditCount = :loaded AND Status IS NULL")
                                        .arg(transDate, permit),
                                    h);
-        if (changed != 1) throw AppError(vbObjectError + 100, kSource, kChanged);
+        if (changed != 1) throw AppError(vbObjectError + 100, kSaveSource, kChanged);
         result.EditCount = Header.EditCount + 1;
         // The order lines of the lines stored so far open again; those still served are marked
         // pending below.

@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString kSource = QStringLiteral("stockcard");
+const QString kCardSource = QStringLiteral("stockcard");
 
 db::Rows stockCardList(db::Connection& c, const QString& locationId, const QString& itemId, const QDate& start, const QDate& end,
                        const QString& order)
@@ -132,7 +132,7 @@ db::Rows sp_Inv_List_ItemsAndLocation_PerLocation(db::Connection& c, const QStri
 namespace stockcard {
 
 LaterCountStands::LaterCountStands(const QDateTime& last)
-    : AppError(vbObjectError + 100, kSource,
+    : AppError(vbObjectError + 100, kCardSource,
                QStringLiteral("A later count of this item stands on %1; a count dated before it changes nothing.")
                    .arg(last.toString(QStringLiteral("MM/dd/yyyy hh:mm AP")))),
       lastCount(last)
@@ -145,7 +145,7 @@ namespace {
 // back) of one item at one location, saved by one rule.
 AdjustmentResult saveCount(db::Connection& c, const Adjustment& input, bool creditMemo, double returned)
 {
-    if (c.transactionDepth() == 0) throw DbError(QStringLiteral("A count needs an open transaction."), kSource);
+    if (c.transactionDepth() == 0) throw DbError(QStringLiteral("A count needs an open transaction."), kCardSource);
     const db::Dialect& d = c.dialect();
     Adjustment a = input;
     a.location = a.location.trimmed();
@@ -163,12 +163,12 @@ AdjustmentResult saveCount(db::Connection& c, const Adjustment& input, bool cred
                                                "FROM tbInvent WHERE LocationID = :location AND ItemID = :item%1")
                                     .arg(db::forUpdate(d), d.now()),
                                 key);
-    if (!stockRow) throw AppError(vbObjectError + 100, kSource, QStringLiteral("Item %1 is not carried at %2.").arg(a.item, a.location));
+    if (!stockRow) throw AppError(vbObjectError + 100, kCardSource, QStringLiteral("Item %1 is not carried at %2.").arg(a.item, a.location));
 
     const QDateTime now = stockRow->dateTime(QStringLiteral("ServerNow"));
     const QDateTime when = a.date.isValid() ? QDateTime(a.date.date(), QTime(a.date.time().hour(), a.date.time().minute(), a.date.time().second()))
                                             : QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
-    if (when.date() > now.date()) throw AppError(vbObjectError + 100, kSource, QStringLiteral("Invalid Transaction Date."));
+    if (when.date() > now.date()) throw AppError(vbObjectError + 100, kCardSource, QStringLiteral("Invalid Transaction Date."));
 
     AdjustmentResult result;
     result.oldBalance = stockRow->number(QStringLiteral("OnHand"));
@@ -188,7 +188,7 @@ AdjustmentResult saveCount(db::Connection& c, const Adjustment& input, bool cred
     // of its last row at or before that time, in card order (the stock service rolls the later
     // rows forward).
     if (creditMemo) {
-        if (!(returned > 0)) throw AppError(vbObjectError + 100, kSource, stock::kQuantityNotPositive);
+        if (!(returned > 0)) throw AppError(vbObjectError + 100, kCardSource, stock::kQuantityNotPositive);
         const QVariant atDate = c.value(QStringLiteral("SELECT Balance FROM tbInvStockCard WHERE LocationID = :location AND ItemID = :item "
                                                        "AND TransDate <= :at ORDER BY TransDate DESC, SequenceNumber DESC LIMIT 1"),
                                         {{QStringLiteral("location"), a.location}, {QStringLiteral("item"), a.item}, {QStringLiteral("at"), when}});
@@ -328,7 +328,7 @@ db::Rows sp_Inv_DrawCountList(db::Connection& c, int listType, int size)
 
 int saveCountList(db::Connection& c, int listType, const QList<Line>& lines)
 {
-    if (c.transactionDepth() == 0) throw DbError(QStringLiteral("A count list needs an open transaction."), kSource);
+    if (c.transactionDepth() == 0) throw DbError(QStringLiteral("A count list needs an open transaction."), kCardSource);
     c.lockForWrite(QStringLiteral("tbInvPhysicalCountHistory"));
     const int number = c.value(QStringLiteral("SELECT COALESCE(MAX(TransNum), -1) + 1 FROM tbInvPhysicalCountHistory")).toInt();
     QList<QVariantList> rows;

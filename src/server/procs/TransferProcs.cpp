@@ -16,17 +16,17 @@ namespace {
 
 using db::params;
 
-const QString kSource = QStringLiteral("TransferProcs");
+const QString kTransferSource = QStringLiteral("TransferProcs");
 const QDate kNoExpiry(1900, 1, 1);
 
 [[noreturn]] void refuse(const QString& text)
 {
-    throw AppError(vbObjectError + 100, kSource, text);
+    throw AppError(vbObjectError + 100, kTransferSource, text);
 }
 
 void needTransaction(db::Connection& c, const char* what)
 {
-    if (c.transactionDepth() == 0) throw DbError(QStringLiteral("%1 needs an open transaction.").arg(QLatin1String(what)), kSource);
+    if (c.transactionDepth() == 0) throw DbError(QStringLiteral("%1 needs an open transaction.").arg(QLatin1String(what)), kTransferSource);
 }
 
 double product(double a, double b)

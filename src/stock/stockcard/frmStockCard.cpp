@@ -23,10 +23,6 @@ namespace {
 
 const QString kDate = QStringLiteral("MM/dd/yyyy");
 
-bool site(const char* code)
-{
-    return gstrClientName == QLatin1String(code);
-}
 
 } // namespace
 

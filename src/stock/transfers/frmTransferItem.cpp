@@ -32,7 +32,7 @@ double numberOf(const QLineEdit* box)
     return QLocale::c().toDouble(box->text().trimmed());
 }
 
-QString general(double v)
+QString generalNumber(double v)
 {
     return QString::number(v, 'g', 15);
 }
@@ -116,8 +116,8 @@ void frmTransferItem::LoadChildItems()
         g.setTextMatrix(r, cItemDesc, (info->text(QStringLiteral("ItemName")).trimmed() + QLatin1Char(' ') +
                                        info->text(QStringLiteral("ItemDesc")).trimmed()).trimmed());
         // Empty where the location holds no stock row of the child.
-        if (info->flag(QStringLiteral("Carried"))) g.setTextMatrix(r, cOnhand, general(info->number(QStringLiteral("OnHand"))));
-        g.setTextMatrix(r, cPacking, general(info->number(QStringLiteral("Packing"))));
+        if (info->flag(QStringLiteral("Carried"))) g.setTextMatrix(r, cOnhand, generalNumber(info->number(QStringLiteral("OnHand"))));
+        g.setTextMatrix(r, cPacking, generalNumber(info->number(QStringLiteral("Packing"))));
     }
     {
         const QSignalBlocker quiet(chkAllChild);
@@ -181,7 +181,7 @@ void frmTransferItem::grdChildItems_txtValidate(bool& Cancel)
     }
     m_childAccepted.insert(r, text);
     const auto received = receivedFor(optBulk2Pcs->isChecked(), q, numberOf(txtPacking), cellNumber(g.TextMatrix(r, cPacking)));
-    g.setTextMatrix(r, cReceive, received ? general(*received) : QString());
+    g.setTextMatrix(r, cReceive, received ? generalNumber(*received) : QString());
 }
 
 void frmTransferItem::ComputeChildReceive()
@@ -191,7 +191,7 @@ void frmTransferItem::ComputeChildReceive()
         const double q = cellNumber(g.TextMatrix(r, cQty));
         if (!ticked(r) || !(q > 0)) continue;
         const auto received = receivedFor(optBulk2Pcs->isChecked(), q, numberOf(txtPacking), cellNumber(g.TextMatrix(r, cPacking)));
-        g.setTextMatrix(r, cReceive, received ? general(*received) : QString());
+        g.setTextMatrix(r, cReceive, received ? generalNumber(*received) : QString());
     }
 }
 
@@ -231,8 +231,8 @@ void frmTransferItem::txtProdCode_Validate(bool& Cancel)
     txtProdCode->setText(source->text(QStringLiteral("ItemID")).trimmed());
     txtProdName->setText(source->text(QStringLiteral("ItemName")).trimmed());
     txtProdDesc->setText(source->text(QStringLiteral("ItemDesc")).trimmed());
-    txtOnHand->setText(general(source->number(QStringLiteral("OnHand"))));
-    txtPacking->setText(general(source->number(QStringLiteral("Packing"))));
+    txtOnHand->setText(generalNumber(source->number(QStringLiteral("OnHand"))));
+    txtPacking->setText(generalNumber(source->number(QStringLiteral("Packing"))));
     m_sourceAverage = source->number(QStringLiteral("AverageCost"));
     const QString receiving = source->text(QStringLiteral("TransCode"));
     // The receiving item of the former source never stays.
@@ -248,8 +248,8 @@ void frmTransferItem::txtProdCode_Validate(bool& Cancel)
     if (!into) return;
     txtItemID->setText(receiving);
     txtItemName->setText(QStringLiteral("%1(%2)").arg(into->text(QStringLiteral("ItemName")).trimmed(), into->text(QStringLiteral("ItemDesc")).trimmed()));
-    txtOnhand2->setText(general(into->number(QStringLiteral("OnHand"))));
-    txtPacking2->setText(general(into->number(QStringLiteral("Packing"))));
+    txtOnhand2->setText(generalNumber(into->number(QStringLiteral("OnHand"))));
+    txtPacking2->setText(generalNumber(into->number(QStringLiteral("Packing"))));
     m_receivingAverage = into->number(QStringLiteral("AverageCost"));
     computeReceive();
     if (m_multiChild) LoadChildItems();
@@ -258,7 +258,7 @@ void frmTransferItem::txtProdCode_Validate(bool& Cancel)
 void frmTransferItem::computeReceive()
 {
     const auto received = receivedFor(optBulk2Pcs->isChecked(), numberOf(txtQuantity), numberOf(txtPacking), numberOf(txtPacking2));
-    txtReceive->setText(received ? general(*received) : QStringLiteral("0"));
+    txtReceive->setText(received ? generalNumber(*received) : QStringLiteral("0"));
 }
 
 void frmTransferItem::txtQuantity_Change()
