@@ -161,11 +161,19 @@ void load300(Env& env)
 
 void load300Bare(Env& env)
 {
+    // The lines with their units, and the date each item was last received at the order's location
+    // (the window shows it per line): the order's items' posted receipts there, grouped once.
     bare::rows(env.qt(),
-               QStringLiteral("SELECT D.*, M.ItemName, M.ItemDesc, U.UnitOfMeasure FROM tbInvPODetails D "
+               QStringLiteral("SELECT D.*, H.PONumber, M.ItemName, M.ItemDesc, U.UnitOfMeasure, L.LastReceived FROM tbInvPODetails D "
+                              "INNER JOIN tbInvPOHeader H ON H.RecordNumber = D.RecordNumber "
                               "LEFT JOIN tbInvMaster M ON M.ItemID = D.ItemID LEFT JOIN tbInvUnitOfMeasure U "
-                              "ON U.UnitOfMeasureID = D.UnitOfMeasureID WHERE D.RecordNumber = ? ORDER BY D.SequenceNumber"),
-               {savedOrder(env)});
+                              "ON U.UnitOfMeasureID = D.UnitOfMeasureID "
+                              "LEFT JOIN (SELECT X.ItemID, MAX(R.TransDate) AS LastReceived FROM tbInvRRDetails X "
+                              "INNER JOIN tbInvRRHeader R ON R.RecordNumber = X.RecordNumber WHERE R.LocationID = ? "
+                              "AND R.SummaryCode = 'PU' AND R.Status = 'P' "
+                              "AND X.ItemID IN (SELECT ItemID FROM tbInvPODetails WHERE RecordNumber = ?) GROUP BY X.ItemID) L "
+                              "ON L.ItemID = D.ItemID WHERE D.RecordNumber = ? ORDER BY D.SequenceNumber"),
+               {env.largestLocation, savedOrder(env), savedOrder(env)});
 }
 
 // ---- the VAT marks of 300 lines
