@@ -161,8 +161,14 @@ void load300(Env& env)
 
 void load300Bare(Env& env)
 {
+    // The lines with their units, and the date each item was last received at the order's location
+    // (the window shows it per line), looked up per line: on PostgreSQL one grouped pass over the
+    // location's receipts of the order's items took twice as long, on SQLite as long.
     bare::rows(env.qt(),
-               QStringLiteral("SELECT D.*, M.ItemName, M.ItemDesc, U.UnitOfMeasure FROM tbInvPODetails D "
+               QStringLiteral("SELECT D.*, H.PONumber, M.ItemName, M.ItemDesc, U.UnitOfMeasure, "
+                              "(SELECT MAX(R.TransDate) FROM tbInvRRHeader R INNER JOIN tbInvRRDetails X ON X.RecordNumber = R.RecordNumber "
+                              "WHERE X.ItemID = D.ItemID AND R.LocationID = H.LocationID AND R.Status = 'P' AND R.SummaryCode = 'PU') "
+                              "FROM tbInvPODetails D INNER JOIN tbInvPOHeader H ON H.RecordNumber = D.RecordNumber "
                               "LEFT JOIN tbInvMaster M ON M.ItemID = D.ItemID LEFT JOIN tbInvUnitOfMeasure U "
                               "ON U.UnitOfMeasureID = D.UnitOfMeasureID WHERE D.RecordNumber = ? ORDER BY D.SequenceNumber"),
                {savedOrder(env)});
@@ -195,7 +201,9 @@ void vat300Bare(Env& env)
 const Registrar cases{{
     {QStringLiteral("POForOrderList"), QStringLiteral("the items for order at the largest location"), forOrder, forOrderBare, {}},
     {QStringLiteral("POSave300"), QStringLiteral("a new 300-line order saved in one transaction"), save300, save300Bare, dropSaved},
-    {QStringLiteral("POLoad300"), QStringLiteral("the lines of a 300-line order read"), load300, load300Bare, {}},
+    {QStringLiteral("POLoad300"),
+     QStringLiteral("the lines of a 300-line order read, each with its item's last receipt (the program's per-line lookup is the floor's form)"),
+     load300, load300Bare, {}},
     {QStringLiteral("POVatMarks300"), QStringLiteral("the VAT-able items among 300 lines"), vat300, vat300Bare, {}},
 }};
 

@@ -174,7 +174,9 @@ int updateRows(const Connection& c, const QString& table, const QStringList& key
         // One JSON array of rows, each an array of values.
         QStringList fields;
         for (int i = 0; i < all.size(); ++i) fields << QStringLiteral("json_extract(value, '$[%1]') AS %2").arg(i).arg(names.at(i));
-        source = QStringLiteral("(SELECT %1 FROM json_each(:rows)) AS V").arg(fields.join(QStringLiteral(", ")));
+        // The LIMIT keeps the rows a table of their own, read once, that leads the join so each row
+        // finds its target by an index; flattened, a small target was scanned whole, the JSON read again per row.
+        source = QStringLiteral("(SELECT %1 FROM json_each(:rows) LIMIT -1) AS V").arg(fields.join(QStringLiteral(", ")));
         QJsonArray list;
         for (const QVariantList& row : rows) {
             QJsonArray values;

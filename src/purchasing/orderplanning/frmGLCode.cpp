@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -280,6 +281,7 @@ void frmGLCode::loadList()
         blnRecomputeAMC = false;
     }
     line(104);
+    lblLabel->setText(QStringLiteral("Initializing List..."));
     frmLabel->show();
     repaint();
     const QString supplier = txtSupplierCode->text();
@@ -295,8 +297,12 @@ void frmGLCode::loadList()
         flexMSH->setEnabled(false);
     } else {
         flexMSH->setEnabled(true);
+        // The bar moves with the rows made, a step at a time: a large location takes seconds.
         pb->setMaximum(int(rows.size()));
         lblLabel->setText(QStringLiteral("Populating List..."));
+        lblLabel->repaint();
+        const qsizetype step = std::max<qsizetype>(1, rows.size() / 50);
+        qsizetype made = 0;
         // Rows first, in one reset; pictures and colours after.
         struct Decor {
             int picture0 = 0, picture1 = 0;
@@ -318,6 +324,7 @@ void frmGLCode::loadList()
         QDate start, end;
         QString startText, endText;
         for (const db::Row& r : rows) {
+            if (++made % step == 0) pb->setValue(int(made));
             const double withGLCode = numberAt(r, cWithGL);
             const bool withGL = withGLCode != 0;
             const QString gl = textAt(r, cGL);
