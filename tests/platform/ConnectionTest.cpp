@@ -338,10 +338,13 @@ TEST_F(ConnectionTest, BulkWritesStoreTheSameValuesForOneRowAsForMany)
         EXPECT_EQ(one->values(), many->values());
         EXPECT_EQ(one->values(), inserted->values());
         EXPECT_EQ(one->integer(QStringLiteral("NoName")), k.name ? 0 : 1);
-        if (k.name) EXPECT_EQ(one->text(QStringLiteral("Name")), QString::fromUtf8(k.name));
+        if (k.name) {
+            EXPECT_EQ(one->text(QStringLiteral("Name")), QString::fromUtf8(k.name));
+        }
         EXPECT_EQ(one->integer(QStringLiteral("NoAmount")), k.values.at(1).isNull() ? 1 : 0);
-        if (!k.values.at(1).isNull())
+        if (!k.values.at(1).isNull()) {
             EXPECT_EQ(one->money(QStringLiteral("A")).toString(4), Currency::fromVariant(k.values.at(1)).toString(4));
+        }
         EXPECT_EQ(c->value(QStringLiteral("SELECT Name FROM tbTestKeys WHERE KeyID = 4")).toString(), QStringLiteral("d"));
     }
     // A column added after the table's types were read is written too.

@@ -87,7 +87,7 @@ int updateRows(const Connection& c, const QString& table, const QStringList& key
         for (int i = 0; i < all.size(); ++i) {
             QVariant v = boundValue(row.at(i), Engine::SQLite);
             // JSON writes a whole number without a fraction, which SQLite reads back as an integer.
-            if (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float) {
+            if (!v.isNull() && (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float)) {
                 const double d = v.toDouble();
                 if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9007199254740992.0) v = qlonglong(d);
             }
