@@ -8,6 +8,7 @@
 #include "receiving/frmPurchaseRecording.h"
 #include "records/clsItem.h"
 #include "records/clsItemMaster.h"
+#include "server/procs/ReceivingPostProcs.h"
 #include "server/procs/ReceivingSaveProcs.h"
 
 #include <QDate>
