@@ -306,31 +306,51 @@ TEST_F(ConnectionTest, BulkWritesStoreTheSameValuesForOneRowAsForMany)
     struct Case {
         const char* what;
         QVariantList values;   // Name, Amount, Made
+        const char* name;      // as stored; nullptr: NULL
     };
     const Case cases[] = {
-        {"a whole number, a date", {QStringLiteral("O'Brien"), 30.0, when}},
-        {"a fraction, no date", {QStringLiteral("50% OFF_ITEM"), 12.5, QVariant()}},
-        {"money, an empty name", {QString(), QVariant::fromValue(Currency::fromString(QStringLiteral("10000.0001"))), when}},
+        {"a whole number, a date", {QStringLiteral("O'Brien"), 30.0, when}, "O'Brien"},
+        {"a fraction, no date", {QStringLiteral("50% OFF_ITEM"), 12.5, QVariant()}, "50% OFF_ITEM"},
+        {"money, no name", {QString(), QVariant::fromValue(Currency::fromString(QStringLiteral("10000.0001"))), when}, nullptr},
+        {"quotes, braces and a backslash", {QStringLiteral("say \"no\", {a}\\b"), QVariant::fromValue(Currency::fromString(QStringLiteral("-0.0005"))), QDate(2026, 2, 28)},
+         "say \"no\", {a}\\b"},
+        {"an empty name, no amount", {QStringLiteral(""), QVariant(), when}, ""},
+        {"whole money, no date", {QStringLiteral("x"), QVariant::fromValue(Currency::fromString(QStringLiteral("12"))), QVariant()}, "x"},
+        {"the word NULL, a null of a type", {QStringLiteral("NULL"), QVariant(QMetaType::fromType<double>()), QVariant(QMetaType::fromType<QDateTime>())}, "NULL"},
     };
-    const QString read = QStringLiteral("SELECT Name, CAST(Amount AS VARCHAR(40)) AS A, Made%1 FROM tbTestKeys WHERE KeyID = :k")
+    const QString read = QStringLiteral("SELECT Name, CASE WHEN Name IS NULL THEN 1 ELSE 0 END AS NoName, CAST(Amount AS VARCHAR(40)) AS A, "
+                                        "CASE WHEN Amount IS NULL THEN 1 ELSE 0 END AS NoAmount, Made%1 FROM tbTestKeys WHERE KeyID = :k")
                              .arg(c->engine() == db::Engine::SQLite ? QStringLiteral(", typeof(Amount) AS T, typeof(Made) AS M") : QString());
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        // Row 1 alone (SQLite: a plain UPDATE), rows 2 and 3 together (the bound list of rows).
+        // Row 1 alone (SQLite: a plain UPDATE), rows 2 and 3 together (the bound list of rows), row
+        // 5 inserted: all four hold the same.
         EXPECT_EQ(db::updateRows(*c, QStringLiteral("tbTestKeys"), {all.first()}, all.mid(1), {QVariantList{1} + k.values}), 1);
         EXPECT_EQ(db::updateRows(*c, QStringLiteral("tbTestKeys"), {all.first()}, all.mid(1),
                                  {QVariantList{2} + k.values, QVariantList{3} + k.values}),
                   2);
+        c->exec(QStringLiteral("DELETE FROM tbTestKeys WHERE KeyID = 5"));
+        c->insertRows(QStringLiteral("tbTestKeys"), all, {QVariantList{5} + k.values});
         const auto one = c->row(read, {{QStringLiteral("k"), 1}});
         const auto many = c->row(read, {{QStringLiteral("k"), 2}});
-        ASSERT_TRUE(one && many);
+        const auto inserted = c->row(read, {{QStringLiteral("k"), 5}});
+        ASSERT_TRUE(one && many && inserted);
         EXPECT_EQ(one->values(), many->values());
+        EXPECT_EQ(one->values(), inserted->values());
+        EXPECT_EQ(one->integer(QStringLiteral("NoName")), k.name ? 0 : 1);
+        if (k.name) {
+            EXPECT_EQ(one->text(QStringLiteral("Name")), QString::fromUtf8(k.name));
+        }
+        EXPECT_EQ(one->integer(QStringLiteral("NoAmount")), k.values.at(1).isNull() ? 1 : 0);
+        if (!k.values.at(1).isNull()) {
+            EXPECT_EQ(one->money(QStringLiteral("A")).toString(4), Currency::fromVariant(k.values.at(1)).toString(4));
+        }
         EXPECT_EQ(c->value(QStringLiteral("SELECT Name FROM tbTestKeys WHERE KeyID = 4")).toString(), QStringLiteral("d"));
     }
     // A column added after the table's types were read is written too.
     c->exec(QStringLiteral("ALTER TABLE tbTestKeys ADD COLUMN Extra VARCHAR(10)"));
-    c->insertRows(QStringLiteral("tbTestKeys"), {QStringLiteral("KeyID"), QStringLiteral("Extra")}, {{5, QStringLiteral("late")}});
-    EXPECT_EQ(c->value(QStringLiteral("SELECT Extra FROM tbTestKeys WHERE KeyID = 5")).toString(), QStringLiteral("late"));
+    c->insertRows(QStringLiteral("tbTestKeys"), {QStringLiteral("KeyID"), QStringLiteral("Extra")}, {{6, QStringLiteral("late")}});
+    EXPECT_EQ(c->value(QStringLiteral("SELECT Extra FROM tbTestKeys WHERE KeyID = 6")).toString(), QStringLiteral("late"));
 }
 
 TEST_F(ConnectionTest, BoundStatementsArePreparedOncePerConnection)

@@ -1,13 +1,9 @@
 #include "db/Bulk.h"
 
 #include "AppError.h"
-#include "Currency.h"
 
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QLocale>
-#include <QMutex>
 
 #include <cmath>
 
@@ -15,12 +11,13 @@ namespace db {
 
 namespace {
 
-QString quotedElement(const QString& text, bool json)
+// A text as an element of a JSON array.
+QString jsonText(const QString& text)
 {
     QString out = QStringLiteral("\"");
     for (QChar ch : text) {
         if (ch == QLatin1Char('"') || ch == QLatin1Char('\\')) out += QLatin1Char('\\');
-        if (json && ch.unicode() < 0x20) {
+        if (ch.unicode() < 0x20) {
             out += QStringLiteral("\\u%1").arg(ch.unicode(), 4, 16, QLatin1Char('0'));
             continue;
         }
@@ -29,44 +26,14 @@ QString quotedElement(const QString& text, bool json)
     return out + QLatin1Char('"');
 }
 
-// A value as the connection binds it: flags 0/1, dates as text, money as its decimal text.
-QVariant plain(const QVariant& v)
+// A value of a row as an element of the JSON array SQLite reads the rows from: the value as the
+// connection binds it, and a null (a null text too) as a JSON null.
+QJsonValue jsonValue(const QVariant& value)
 {
-    if (!v.isValid() || v.isNull()) return QVariant();
-    switch (v.metaType().id()) {
-    case QMetaType::Bool: return v.toBool() ? 1 : 0;
-    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    default: break;
-    }
-    if (v.metaType() == QMetaType::fromType<Currency>()) return v.value<Currency>().toString(4);
-    return v;
-}
-
-bool isNumber(const QVariant& v)
-{
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// One element of a PostgreSQL array literal.
-QString arrayElement(const QVariant& value)
-{
-    const QVariant v = plain(value);
-    if (!v.isValid()) return QStringLiteral("NULL");
-    if (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float)
-        return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
-    if (isNumber(v)) return QString::number(v.toLongLong());
-    return quotedElement(v.toString(), false);
+    const QVariant v = boundValue(value, Engine::SQLite);
+    if (!v.isValid() || v.isNull()) return QJsonValue::Null;
+    if (v.metaType().id() == QMetaType::QString && v.toString().isNull()) return QJsonValue::Null;
+    return QJsonValue::fromVariant(v);
 }
 
 } // namespace
@@ -85,50 +52,15 @@ QString listTable(const Dialect& d, const QString& param, const QString& alias, 
 
 QString listValue(const Dialect& d, const QStringList& texts)
 {
-    QStringList elements;
-    elements.reserve(texts.size());
-    for (const QString& t : texts) elements << quotedElement(t, d.isSQLite());
-    return d.isSQLite() ? QLatin1Char('[') + elements.join(QLatin1Char(',')) + QLatin1Char(']')
-                        : QLatin1Char('{') + elements.join(QLatin1Char(',')) + QLatin1Char('}');
-}
-
-// PostgreSQL: the type name of each column of a table (lower-case names), read once per database
-// and table: a bulk statement casts its arrays to them.
-namespace {
-QMutex g_typesMutex;
-QHash<QString, QHash<QString, QString>> g_types;
-} // namespace
-
-void forgetColumnTypes()
-{
-    QMutexLocker lock(&g_typesMutex);
-    g_types.clear();
-}
-
-QHash<QString, QString> columnTypes(const Connection& c, const QString& table, bool refresh)
-{
-    QMutex& mutex = g_typesMutex;
-    QHash<QString, QHash<QString, QString>>& known = g_types;
-    const QString key = c.info().describe() + QLatin1Char('|') + table.toLower();
-    {
-        QMutexLocker lock(&mutex);
-        const auto found = known.constFind(key);
-        if (!refresh && found != known.constEnd()) return *found;
+    QString out;
+    out += d.isSQLite() ? QLatin1Char('[') : QLatin1Char('{');
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (i > 0) out += QLatin1Char(',');
+        if (d.isSQLite()) out += jsonText(texts.at(i));
+        else appendArrayText(out, texts.at(i));
     }
-    const bool qualified = table.contains(QLatin1Char('.'));
-    Params params{{QStringLiteral("t"), table.section(QLatin1Char('.'), -1).toLower()}};
-    if (qualified) params.insert(QStringLiteral("s"), table.section(QLatin1Char('.'), 0, 0).toLower());
-    QHash<QString, QString> types;
-    for (const Row& r : c.catalogueRows(QStringLiteral("SELECT column_name, udt_name FROM information_schema.columns "
-                                              "WHERE table_schema = %1 AND table_name = :t")
-                                   .arg(qualified ? QStringLiteral(":s") : QStringLiteral("current_schema()")),
-                               params))
-        types.insert(r.text(QStringLiteral("column_name")), r.text(QStringLiteral("udt_name")));
-    if (!types.isEmpty()) {
-        QMutexLocker lock(&mutex);
-        known.insert(key, types);
-    }
-    return types;
+    out += d.isSQLite() ? QLatin1Char(']') : QLatin1Char('}');
+    return out;
 }
 
 int updateRows(const Connection& c, const QString& table, const QStringList& keys, const QStringList& columns,
@@ -153,9 +85,9 @@ int updateRows(const Connection& c, const QString& table, const QStringList& key
         for (int i = 0; i < keys.size(); ++i) matches << QStringLiteral("%1 = :v%2").arg(keys.at(i)).arg(i);
         for (int i = 0; i < columns.size(); ++i) sets << QStringLiteral("%1 = :v%2").arg(columns.at(i)).arg(keys.size() + i);
         for (int i = 0; i < all.size(); ++i) {
-            QVariant v = plain(row.at(i));
+            QVariant v = boundValue(row.at(i), Engine::SQLite);
             // JSON writes a whole number without a fraction, which SQLite reads back as an integer.
-            if (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float) {
+            if (!v.isNull() && (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float)) {
                 const double d = v.toDouble();
                 if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9007199254740992.0) v = qlonglong(d);
             }
@@ -180,22 +112,17 @@ int updateRows(const Connection& c, const QString& table, const QStringList& key
         QJsonArray list;
         for (const QVariantList& row : rows) {
             QJsonArray values;
-            for (const QVariant& v : row) values.append(QJsonValue::fromVariant(plain(v)));
+            for (const QVariant& v : row) values.append(jsonValue(v));
             list.append(values);
         }
         params.insert(QStringLiteral("rows"), QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
     } else {
         // One array per column, typed as the table's column.
-        const QHash<QString, QString> types = columnTypes(c, table);
+        const QStringList types = c.columnTypes(table, all);
         QStringList arrays;
         for (int i = 0; i < all.size(); ++i) {
-            const QString type = types.value(all.at(i).toLower());
-            if (type.isEmpty()) throw DbError(QStringLiteral("%1 has no column %2.").arg(table, all.at(i)), table);
-            arrays << QStringLiteral("CAST(:%1 AS %2[])").arg(names.at(i), checkedIdentifier(type));
-            QStringList elements;
-            elements.reserve(rows.size());
-            for (const QVariantList& row : rows) elements << arrayElement(row.at(i));
-            params.insert(names.at(i), QLatin1Char('{') + elements.join(QLatin1Char(',')) + QLatin1Char('}'));
+            arrays << QStringLiteral("CAST(:%1 AS %2[])").arg(names.at(i), types.at(i));
+            params.insert(names.at(i), arrayLiteral(rows, i));
         }
         source = QStringLiteral("unnest(%1) AS V(%2)").arg(arrays.join(QStringLiteral(", ")), names.join(QStringLiteral(", ")));
     }

@@ -1,10 +1,9 @@
 #pragma once
-// Statements over many rows at once, beside Connection::insertRows: a bulk update by key and
-// bound lists of texts, each written for both engines (row locks: db/RowLock.h).
+// Statements over many rows at once, beside Connection::insertRows (whose array literals and
+// column types they share): a bulk update by key and bound lists of texts, each written for both
+// engines.
 #include "db/Connection.h"
-#include "db/RowLock.h"
 
-#include <QHash>
 #include <QStringList>
 
 namespace db {
@@ -16,12 +15,6 @@ QString listValue(const Dialect& d, const QStringList& texts);
 // The texts of such a bound list as a table `alias` of one column `column`, for a statement that
 // reads something per text of the list.
 QString listTable(const Dialect& d, const QString& param, const QString& alias, const QString& column);
-
-// PostgreSQL: the type name (udt_name) of each column of a table by lower-case column name, read
-// from the catalogue once per database and table; `refresh` reads it again (a column added since).
-QHash<QString, QString> columnTypes(const Connection& c, const QString& table, bool refresh = false);
-// Drops the types read: a statement that changes the schema (run through any connection) calls it.
-void forgetColumnTypes();
 
 // Sets columns of many rows of one table, each row found by its key columns, in one statement:
 // UPDATE ... FROM the rows unnested from one bound array per column (PostgreSQL) or read from one

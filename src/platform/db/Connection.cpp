@@ -1,11 +1,11 @@
 #include "db/Connection.h"
 
 #include "AppError.h"
-#include "db/Bulk.h"
 
 #include <QAtomicInt>
 #include <QDeadlineTimer>
 #include <QLoggingCategory>
+#include <QMutex>
 #include <QScopeGuard>
 #include <QDir>
 #include <QFileInfo>
@@ -53,7 +53,31 @@ bool busyCode(const QString& code, Engine engine)
     return code == QLatin1String("40P01") || code == QLatin1String("40001") || code == QLatin1String("55P03");
 }
 
-QVariant normalized(const QVariant& v, Engine engine)
+// PostgreSQL: the type name (udt_name) of each column of a table by lower-case column name, read
+// from the catalogue once per database and table and kept for every connection to it; a
+// statement that changes the schema, run through any connection, drops them all.
+QMutex g_typesMutex;
+QHash<QString, QHash<QString, QString>> g_types;
+
+void forgetColumnTypes()
+{
+    QMutexLocker lock(&g_typesMutex);
+    g_types.clear();
+}
+
+// The file of an attached database: "password.db" beside "inventory.db", and "<base>.password.db"
+// beside any other "<base>.db", so that two databases in one folder never share their attached files.
+QString sqliteSibling(const QString& inventoryPath, const QString& file)
+{
+    if (inventoryPath == QLatin1String(":memory:")) return inventoryPath;
+    const QFileInfo main(inventoryPath);
+    if (main.fileName() == QLatin1String("inventory.db")) return main.absoluteDir().filePath(file);
+    const QString base = main.suffix() == QLatin1String("db") ? main.completeBaseName() : main.fileName();
+    return main.absoluteDir().filePath(base + QLatin1Char('.') + file);
+}
+} // namespace
+
+QVariant boundValue(const QVariant& v, Engine engine)
 {
     if (!v.isValid() || v.isNull()) return v.isValid() ? QVariant(v.metaType()) : QVariant();
     switch (v.metaType().id()) {
@@ -72,18 +96,6 @@ QVariant normalized(const QVariant& v, Engine engine)
     }
     return v;
 }
-
-// The file of an attached database: "password.db" beside "inventory.db", and "<base>.password.db"
-// beside any other "<base>.db", so that two databases in one folder never share their attached files.
-QString sqliteSibling(const QString& inventoryPath, const QString& file)
-{
-    if (inventoryPath == QLatin1String(":memory:")) return inventoryPath;
-    const QFileInfo main(inventoryPath);
-    if (main.fileName() == QLatin1String("inventory.db")) return main.absoluteDir().filePath(file);
-    const QString base = main.suffix() == QLatin1String("db") ? main.completeBaseName() : main.fileName();
-    return main.absoluteDir().filePath(base + QLatin1Char('.') + file);
-}
-} // namespace
 
 QString ConnectionInfo::describe() const
 {
@@ -460,7 +472,7 @@ Connection::Result Connection::run(const QString& sql, const Params& params) con
     for (auto it = params.cbegin(); it != params.cend(); ++it) key += QChar(0x1f) + it.key();
     return runPrepared(sql, key, [&](QSqlQuery& q) {
         for (auto it = params.cbegin(); it != params.cend(); ++it)
-            q.bindValue(QLatin1Char(':') + it.key(), normalized(it.value(), m_info.engine));
+            q.bindValue(QLatin1Char(':') + it.key(), boundValue(it.value(), m_info.engine));
     });
 }
 
@@ -581,12 +593,22 @@ int Connection::exec(const QString& sql, const Params& params) const
     return run(sql, params)->numRowsAffected();
 }
 
+void appendArrayText(QString& out, QStringView text)
+{
+    out += QLatin1Char('"');
+    for (QChar ch : text) {
+        if (ch == QLatin1Char('"') || ch == QLatin1Char('\\')) out += QLatin1Char('\\');
+        out += ch;
+    }
+    out += QLatin1Char('"');
+}
+
 namespace {
 
-// Appends one element of a PostgreSQL array literal.
-void appendArrayElement(QString& out, const QVariant& value, Engine engine)
+// One element of a PostgreSQL array literal: a null, or a null text, is NULL.
+void appendArrayElement(QString& out, const QVariant& value)
 {
-    const QVariant v = normalized(value, engine);
+    const QVariant v = boundValue(value, Engine::PostgreSQL);
     if (!v.isValid() || v.isNull()) {
         out += QLatin1String("NULL");
         return;
@@ -610,15 +632,61 @@ void appendArrayElement(QString& out, const QVariant& value, Engine engine)
         out += QLatin1String("NULL");
         return;
     }
-    out += QLatin1Char('"');
-    for (QChar ch : text) {
-        if (ch == QLatin1Char('"') || ch == QLatin1Char('\\')) out += QLatin1Char('\\');
-        out += ch;
-    }
-    out += QLatin1Char('"');
+    appendArrayText(out, text);
 }
 
 } // namespace
+
+QString arrayLiteral(const QList<QVariantList>& rows, int column, int from, int to)
+{
+    if (to < 0) to = int(rows.size());
+    QString literal;
+    literal.reserve((to - from) * 8 + 2);
+    literal += QLatin1Char('{');
+    for (int r = from; r < to; ++r) {
+        if (r > from) literal += QLatin1Char(',');
+        appendArrayElement(literal, rows.at(r).at(column));
+    }
+    literal += QLatin1Char('}');
+    return literal;
+}
+
+QStringList Connection::columnTypes(const QString& table, const QStringList& columns) const
+{
+    const QString key = m_info.describe() + QLatin1Char('|') + table.toLower();
+    QHash<QString, QString> types;
+    {
+        QMutexLocker lock(&g_typesMutex);
+        types = g_types.value(key);
+    }
+    const auto missing = [&] {
+        return std::any_of(columns.cbegin(), columns.cend(), [&](const QString& col) { return !types.contains(col.toLower()); });
+    };
+    if (types.isEmpty() || missing()) {
+        // Not read yet, or a column was added since.
+        const bool qualified = table.contains(QLatin1Char('.'));
+        Params params{{QStringLiteral("t"), table.section(QLatin1Char('.'), -1).toLower()}};
+        if (qualified) params.insert(QStringLiteral("s"), table.section(QLatin1Char('.'), 0, 0).toLower());
+        types.clear();
+        for (const Row& r : catalogueRows(QStringLiteral("SELECT column_name, udt_name FROM information_schema.columns "
+                                                         "WHERE table_schema = %1 AND table_name = :t")
+                                              .arg(qualified ? QStringLiteral(":s") : QStringLiteral("current_schema()")),
+                                          params))
+            types.insert(r.text(QStringLiteral("column_name")), r.text(QStringLiteral("udt_name")));
+        if (!types.isEmpty()) {
+            QMutexLocker lock(&g_typesMutex);
+            g_types.insert(key, types);
+        }
+    }
+    QStringList out;
+    out.reserve(columns.size());
+    for (const QString& col : columns) {
+        const QString type = types.value(col.toLower());
+        if (type.isEmpty()) throw DbError(QStringLiteral("%1 has no column %2.").arg(table, col), table);
+        out << checkedIdentifier(type);
+    }
+    return out;
+}
 
 void Connection::insertRows(const QString& table, const QStringList& columns, const QList<QVariantList>& rows) const
 {
@@ -634,20 +702,8 @@ void Connection::insertRows(const QString& table, const QStringList& columns, co
     if (m_info.engine == Engine::PostgreSQL) {
         // One array per column, unnested into rows by the server: far less to parse than one
         // literal per value.
-        // The column types as last read (the catalogue is slow to ask on every insert), read again
-        // when a column is not among them.
-        QHash<QString, QString> types = columnTypes(*this, table);
-        for (const QString& col : columns)
-            if (!types.contains(col.toLower())) {
-                types = columnTypes(*this, table, true);
-                break;
-            }
         QStringList arrays;
-        for (const QString& col : columns) {
-            const QString type = types.value(col.toLower());
-            if (type.isEmpty()) throw DbError(QStringLiteral("%1 has no column %2.").arg(table, col), head);
-            arrays << QStringLiteral("CAST(? AS %1[])").arg(checkedIdentifier(type));
-        }
+        for (const QString& type : columnTypes(table, columns)) arrays << QStringLiteral("CAST(? AS %1[])").arg(type);
         const QString sql = head + QStringLiteral("SELECT * FROM unnest(%1)").arg(arrays.join(QStringLiteral(", ")));
         constexpr int perStatement = 20000;
         for (int start = 0; start < rows.size(); start += perStatement) {
@@ -656,17 +712,7 @@ void Connection::insertRows(const QString& table, const QStringList& columns, co
             // Kept like every bound statement (a posting writes its card rows through it), so each
             // insert is one round trip; its arrays are let go once it ran.
             const Result done = runPrepared(sql, sql + QStringLiteral("\x1finsertRows"), [&](QSqlQuery& q) {
-                for (int col = 0; col < columns.size(); ++col) {
-                    QString literal;
-                    literal.reserve((end - start) * 8);
-                    literal += QLatin1Char('{');
-                    for (int r = start; r < end; ++r) {
-                        if (r > start) literal += QLatin1Char(',');
-                        appendArrayElement(literal, rows.at(r).at(col), m_info.engine);
-                    }
-                    literal += QLatin1Char('}');
-                    q.bindValue(col, literal);
-                }
+                for (int col = 0; col < columns.size(); ++col) q.bindValue(col, arrayLiteral(rows, col, start, end));
             });
             for (int col = 0; col < columns.size(); ++col) done->bindValue(col, QVariant());
         }
@@ -681,7 +727,7 @@ void Connection::insertRows(const QString& table, const QStringList& columns, co
     QSqlQuery q(qt());
     if (!q.prepare(sql)) failed(q.lastError(), sql);
     for (const QVariantList& row : rows) {
-        for (int i = 0; i < row.size(); ++i) q.bindValue(i, normalized(row.at(i), m_info.engine));
+        for (int i = 0; i < row.size(); ++i) q.bindValue(i, boundValue(row.at(i), m_info.engine));
         countStatement(sql);
         if (!q.exec()) failed(q.lastError(), sql);
     }

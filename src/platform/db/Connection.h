@@ -71,6 +71,10 @@ public:
     // per column unnested by the server, on SQLite one prepared statement run per row. Every row
     // holds one value per column, bound like the values of exec().
     void insertRows(const QString& table, const QStringList& columns, const QList<QVariantList>& rows) const;
+    // PostgreSQL: the type name (udt_name) of each of these columns of a table, for the casts of
+    // bound arrays. Read from the catalogue once per database and table, and again when a column
+    // is not among the types read (added since); throws DbError for a column the table lacks.
+    QStringList columnTypes(const QString& table, const QStringList& columns) const;
     // Runs a script of statements separated by ";" at line ends (schema files). No parameters.
     void execScript(const QString& script) const;
 
@@ -238,6 +242,15 @@ public:
 private:
     Connection& m_c;
 };
+
+// A value as every statement binds it: flags as 0/1, dates as "yyyy-MM-dd[ HH:mm:ss]" text, money
+// as its decimal text (SQLite: a double); a null stays a null.
+QVariant boundValue(const QVariant& v, Engine engine);
+// PostgreSQL array literals, the bound form of many values at once: one column of rows [from, to)
+// (to -1: every row), each element the value as bound, NULL for a null or a null text...
+QString arrayLiteral(const QList<QVariantList>& rows, int column, int from = 0, int to = -1);
+// ... and one text as an element of such a literal, quoted.
+void appendArrayText(QString& out, QStringView text);
 
 // Whether a statement writes, by its first keyword.
 bool isWriteStatement(const QString& sql);

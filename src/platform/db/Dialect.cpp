@@ -87,4 +87,9 @@ QString Dialect::dateTimeText(const QString& e) const
                       : QStringLiteral("to_char(%1, 'YYYY-MM-DD HH24:MI:SS')").arg(e);
 }
 
+QString Dialect::forUpdate() const
+{
+    return isSQLite() ? QString() : QStringLiteral(" FOR UPDATE");
+}
+
 } // namespace db

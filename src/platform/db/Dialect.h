@@ -35,6 +35,10 @@ public:
     QString autoIdType() const;
     // Text of a date-time expression in "yyyy-MM-dd HH:mm:ss".
     QString dateTimeText(const QString& expr) const;
+    // The clause ending a SELECT that locks the rows it reads until the transaction ends: another
+    // writer of those rows waits, and then reads what this one left (PostgreSQL " FOR UPDATE";
+    // SQLite: nothing, its write transaction already holds the whole database).
+    QString forUpdate() const;
 
 private:
     Engine m_engine;

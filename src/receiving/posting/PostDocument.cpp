@@ -24,11 +24,11 @@ QSet<QString> lockItems(db::Connection& c, const QStringList& items, const QStri
     const QVariant list = db::listValue(d, items);
     if (!d.isSQLite())
         c.rows(QStringLiteral("SELECT ItemID FROM tbInvMaster WHERE %1 ORDER BY ItemID%2")
-                   .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items")), db::forUpdate(d)),
+                   .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items")), d.forUpdate()),
                {{QStringLiteral("items"), list}});
     QSet<QString> carried;
     for (const db::Row& r : c.rows(QStringLiteral("SELECT ItemID FROM tbInvent WHERE LocationID = :location AND %1 ORDER BY ItemID, LocationID%2")
-                                       .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items")), db::forUpdate(d)),
+                                       .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items")), d.forUpdate()),
                                    {{QStringLiteral("items"), list}, {QStringLiteral("location"), location}}))
         carried.insert(r.text(QStringLiteral("ItemID")).trimmed());
     return carried;

@@ -2,7 +2,6 @@
 
 #include "AppError.h"
 #include "db/Params.h"
-#include "db/RowLock.h"
 #include "server/procs/Numbering.h"
 
 namespace {
@@ -115,7 +114,7 @@ std::optional<POHeaderState> sp_Inv_LockPOHeader(db::Connection& c, qint64 Recor
     const auto row = c.row(QStringLiteral("SELECT COALESCE(OrderStatus, 'U') AS OrderStatus, COALESCE(isPosted, 0) AS isPosted, "
                                           "EditCount, COALESCE(PONumber, '') AS PONumber, COALESCE(SupplierID, '') AS SupplierID, "
                                           "COALESCE(LocationID, '') AS LocationID FROM tbInvPOHeader WHERE RecordNumber = :record")
-                               + db::forUpdate(c.dialect()),
+                               + c.dialect().forUpdate(),
                            params({{"record", RecordNumber}}));
     if (!row) return std::nullopt;
     POHeaderState s;

@@ -53,7 +53,7 @@ PaymentSaveOutcome sp_Inv_SaveRequestPayment(db::Connection& c, const PaymentReq
     c.lockForWrite(kHeader);
     if (request.RecordNumber > 0) {
         const auto stored = c.row(QStringLiteral("SELECT COALESCE(Status, '') AS Status, EditCount FROM tbInvReqPaymentHeader WHERE RecordNumber = :r") +
-                                      db::forUpdate(c.dialect()),
+                                      c.dialect().forUpdate(),
                                   {{QStringLiteral("r"), request.RecordNumber}});
         if (!stored || stored->text(QStringLiteral("Status")) == QLatin1String("P") ||
             stored->integer(QStringLiteral("EditCount")) != request.EditCount) {

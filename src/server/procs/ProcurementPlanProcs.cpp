@@ -35,7 +35,7 @@ APPSaveOutcome sp_Inv_SaveAPP(db::Connection& c, const APPPlan& plan)
     std::optional<db::Row> stored;
     if (plan.RecordNumber > 0)
         stored = c.row(QStringLiteral("SELECT Status, EditCount, isSupplementary FROM tbInvAPPHeader WHERE RecordNumber = :r") +
-                           db::forUpdate(c.dialect()),
+                           c.dialect().forUpdate(),
                        {{QStringLiteral("r"), plan.RecordNumber}});
     if (stored) {
         if (stored->text(QStringLiteral("Status")) == QLatin1String("P") || stored->integer(QStringLiteral("EditCount")) != plan.EditCount) {

@@ -390,7 +390,7 @@ void sp_Inv_UpdatePurchasedItemStatus(db::Connection& c, qint64 RecordNumber, co
     // The orders' rows first, as their entry window and register take them.
     QList<qint64> orderNumbers;
     for (const db::Row& r : c.rows(QStringLiteral("SELECT RecordNumber FROM tbInvPOHeader WHERE RecordNumber IN (%1) ORDER BY RecordNumber%2")
-                                       .arg(orders, db::forUpdate(d)),
+                                       .arg(orders, d.forUpdate()),
                                    record(RecordNumber)))
         orderNumbers << r.int64(QStringLiteral("RecordNumber"));
     if (orderNumbers.isEmpty()) return;

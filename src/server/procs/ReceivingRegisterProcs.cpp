@@ -1,6 +1,5 @@
 #include "server/procs/ReceivingRegisterProcs.h"
 
-#include "db/RowLock.h"
 
 db::Rows sp_Inv_ListRRHeader(db::Connection& c, const RRListFilter& Filter)
 {
@@ -34,7 +33,7 @@ bool sp_Inv_DeleteRR(db::Connection& c, qint64 RecordNumber, const QString& Summ
     const db::Params r{{QStringLiteral("r"), RecordNumber}, {QStringLiteral("code"), SummaryCode}};
     const auto header = c.row(QStringLiteral("SELECT CorrectionEntry FROM tbInvRRHeader WHERE RecordNumber = :r AND SummaryCode = :code "
                                              "AND Status IS NULL%1")
-                                  .arg(db::forUpdate(c.dialect())),
+                                  .arg(c.dialect().forUpdate()),
                               r);
     if (!header) return false;
     const db::Params key{{QStringLiteral("r"), RecordNumber}};

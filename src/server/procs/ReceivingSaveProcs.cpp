@@ -117,7 +117,7 @@ RRSaveResult saveReceivingReport(db::Connection& c, const RRHeaderValues& Header
     } else {
         result.RecordNumber = Header.RecordNumber;
         const auto state = c.row(QStringLiteral("SELECT RRNumber, Status, EditCount, MultiPORecNum FROM tbInvRRHeader WHERE RecordNumber = :r%1")
-                                     .arg(db::forUpdate(d)),
+                                     .arg(d.forUpdate()),
                                  {{QStringLiteral("r"), Header.RecordNumber}});
         if (!state || !state->text(QStringLiteral("Status")).trimmed().isEmpty() || state->integer(QStringLiteral("EditCount")) != Header.EditCount)
             throw AppError(vbObjectError + 100, kSaveSource, kChanged);

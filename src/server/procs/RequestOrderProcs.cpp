@@ -169,7 +169,7 @@ bool sp_Inv_SaveRODetails(db::Connection& c, const QString& DocumentNumber, cons
     // and one that came first is seen here.
     const db::Rows stored = c.rows(QStringLiteral("SELECT ItemID, UnitCost, COALESCE(isPosted, 0) AS isPosted, COALESCE(status, '') AS status "
                                                   "FROM tbInvRequestOrder WHERE DocumentNumber = :doc") +
-                                       db::forUpdate(c.dialect()),
+                                       c.dialect().forUpdate(),
                                    {{kDoc, DocumentNumber}});
     QHash<QString, Currency> open;
     for (const db::Row& r : stored) {

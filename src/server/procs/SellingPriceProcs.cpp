@@ -142,7 +142,7 @@ int record(db::Connection& c, const KindColumns& k, const QString& UserID, const
     const db::Rows locked = c.rows(QStringLiteral("SELECT A.ItemID, A.LocationID, CASE WHEN %1 THEN 0 ELSE 1 END AS Changed %2"
                                                   "WHERE U.SessionKey = :session AND U.UpdateType IN ('Y', 'D') "
                                                   "ORDER BY A.ItemID, A.LocationID%3")
-                                       .arg(unchanged(QStringLiteral("A"), k), outboxJoin(), db::forUpdate(d)),
+                                       .arg(unchanged(QStringLiteral("A"), k), outboxJoin(), d.forUpdate()),
                                    p);
     int changed = 0;
     for (const db::Row& r : locked) changed += r.integer(QStringLiteral("Changed"));

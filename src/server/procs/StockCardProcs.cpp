@@ -3,7 +3,6 @@
 #include "AppError.h"
 #include "Decimal.h"
 #include "db/Bulk.h"
-#include "db/RowLock.h"
 #include "server/procs/StockService.h"
 
 namespace {
@@ -156,12 +155,12 @@ AdjustmentResult saveCount(db::Connection& c, const Adjustment& input, bool cred
     // The item's master row, then its stock row, as the stock service takes them: a posting of
     // the same item waits for the count, or the count for it.
     if (d.isSQLite()) c.lockForWrite(QStringLiteral("tbInvent"));
-    const auto master = c.row(QStringLiteral("SELECT ListCost, AverageCost FROM tbInvMaster WHERE ItemID = :item%1").arg(db::forUpdate(d)),
+    const auto master = c.row(QStringLiteral("SELECT ListCost, AverageCost FROM tbInvMaster WHERE ItemID = :item%1").arg(d.forUpdate()),
                               {{QStringLiteral("item"), a.item}});
     // The server's clock read with it: it dates the count and bounds the date typed.
     const auto stockRow = c.row(QStringLiteral("SELECT COALESCE(OnHand, 0) AS OnHand, LastInventoryCount, AverageCost, %2 AS ServerNow "
                                                "FROM tbInvent WHERE LocationID = :location AND ItemID = :item%1")
-                                    .arg(db::forUpdate(d), d.now()),
+                                    .arg(d.forUpdate(), d.now()),
                                 key);
     if (!stockRow) throw AppError(vbObjectError + 100, kCardSource, QStringLiteral("Item %1 is not carried at %2.").arg(a.item, a.location));
 

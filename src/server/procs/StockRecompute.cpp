@@ -2,7 +2,6 @@
 
 #include "AppError.h"
 #include "db/Bulk.h"
-#include "db/RowLock.h"
 #include "server/procs/StockService.h"
 
 namespace stock {
@@ -61,7 +60,7 @@ RecomputeResult recompute(db::Connection& c, const RecomputeScope& scope)
     if (sqlite) c.lockForWrite(QStringLiteral("tbInvent"));
     else
         c.rows(QStringLiteral("SELECT I.LocationID, I.ItemID FROM tbInvent I WHERE %1 ORDER BY I.ItemID, I.LocationID%2")
-                   .arg(stockWhere, db::forUpdate(d)),
+                   .arg(stockWhere, d.forUpdate()),
                params);
 
     const QString plain = QStringLiteral("COALESCE(S.isAds, 0) = 0");

@@ -329,7 +329,7 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
     QHash<QString, db::Row> masters;
     for (const db::Row& r : c.rows(QStringLiteral("SELECT ItemID, ItemName, MarkupIn, MarkupOut, AverageCost FROM tbInvMaster WHERE %1 "
                                                   "ORDER BY ItemID%2")
-                                       .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items")), db::forUpdate(d)),
+                                       .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items")), d.forUpdate()),
                                    {{QStringLiteral("items"), keys.value(QStringLiteral("items"))}}))
         masters.insert(r.text(QStringLiteral("ItemID")), r);
     std::map<QString, Position> positions;
@@ -340,7 +340,7 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
                                                   "AND S.ItemID = tbInvent.ItemID ORDER BY S.TransDate DESC, S.SequenceNumber DESC LIMIT 1) AS LastMoved "
                                                   "FROM tbInvent WHERE %1 AND %2 ORDER BY ItemID, LocationID%3")
                                        .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items")),
-                                            db::inList(d, QStringLiteral("LocationID"), QStringLiteral(":locations")), db::forUpdate(d)),
+                                            db::inList(d, QStringLiteral("LocationID"), QStringLiteral(":locations")), d.forUpdate()),
                                    keys)) {
         Position p;
         p.onHand = r.number(QStringLiteral("OnHand"));
