@@ -10,6 +10,7 @@
 #include "records/clsItemMaster.h"
 #include "server/procs/ReceivingPostProcs.h"
 #include "server/procs/ReceivingSaveProcs.h"
+#include "startup/modInventory.h"
 
 #include <QDate>
 #include <QDialog>
@@ -27,7 +28,7 @@ extern bool searchClicked;
 // The order picker's "Include all items?" as its last showing left it.
 extern bool pickerAllItems;
 
-bool site(const char* code);
+using modInventory::site;
 
 QString plain(double value);
 
