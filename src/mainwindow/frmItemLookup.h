@@ -2,13 +2,15 @@
 // "Product Search": the item lookup the records open (clsItem.SearchItem, clsItemMaster.SearchItem).
 // It searches as it loads; with exactly one match the record takes the item without showing it.
 // The item code chosen comes back in modInventory::gvarLookupResult.
+#include "mainwindow/LookupHalf.h"
 #include "records/Lookup.h"
 #include "ui/Window.h"
 #include "ui_frmItemLookup.h"
 
 #include <QDialog>
 
-class frmItemLookup : public QDialog, public ui::Window, public Ui::frmItemLookup, public records::ItemLookupWindow {
+class frmItemLookup : public QDialog, public ui::Window, public Ui::frmItemLookup, public records::ItemLookupWindow,
+                      public mainwindow::LookupHalf {
     Q_OBJECT
 public:
     explicit frmItemLookup(QWidget* parent = nullptr);
@@ -24,27 +26,24 @@ public:
     bool blnExactMatch() const override { return m_exactMatch; }
 
     bool isKit = false;
-    // cmdOptions(0) "&CLOSE", cmdOptions(1) "&SELECT"
-    QPushButton* cmdOptions[2];
-
     // Lists the items matching the text; True when there is at least one. A failure shows the
     // "Application Error" box and the window stays.
-    bool SearchData(const QString& text);
+    bool SearchData(const QString& text) override;
 
 public slots:
     void Form_Load();
     void Form_Unload();
-    void cmdSearch_Click();
-    void cmdOptions_Click(int Index);
+    void cmdSearch_Click() override;
+    void cmdOptions_Click(int Index) override;
     void grdItemList_DblClick();
     void grdItemList_KeyDown(int& KeyCode, int Shift);
     void txtSearch_KeyPress(int& KeyAscii);
 
 private:
+    QString chosenCode(int row) override;
+
     db::Connection* m_connection = nullptr;
     QString m_locationName;
     QString m_locationId;
-    QString m_searchString;
     QString m_supplierId;
-    bool m_exactMatch = false;
 };

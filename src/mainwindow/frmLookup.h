@@ -3,13 +3,15 @@
 // lot numbers and generic names, and the entry windows for the reasons already used. It searches
 // as it loads; with exactly one match the opener takes the code without showing it. The code
 // chosen comes back in modInventory::gvarLookupResult.
+#include "mainwindow/LookupHalf.h"
 #include "records/Lookup.h"
 #include "ui/Window.h"
 #include "ui_frmLookup.h"
 
 #include <QDialog>
 
-class frmLookup : public QDialog, public ui::Window, public Ui::frmLookup, public records::CodeLookupWindow {
+class frmLookup : public QDialog, public ui::Window, public Ui::frmLookup, public records::CodeLookupWindow,
+                  public mainwindow::LookupHalf {
     Q_OBJECT
 public:
     explicit frmLookup(QWidget* parent = nullptr);
@@ -20,25 +22,22 @@ public:
     int LookupType() const { return m_lookupType; }
     bool blnExactMatch() const override { return m_exactMatch; }
 
-    // cmdOptions(0) "&CANCEL", cmdOptions(1) "SE&LECT"
-    QPushButton* cmdOptions[2];
-
     // Lists the rows matching the text; True when there is at least one. A failure shows its
     // description and the window stays.
-    bool SearchData(const QString& text);
+    bool SearchData(const QString& text) override;
 
 public slots:
     void Form_Load();
     void Form_Activate();
-    void cmdSearch_Click();
-    void cmdOptions_Click(int Index);
+    void cmdSearch_Click() override;
+    void cmdOptions_Click(int Index) override;
     void grdLookup_DblClick();
     void grdLookup_KeyDown(int& KeyCode, int Shift);
     void txtSearch_KeyPress(int& KeyAscii);
     void txtSearch_KeyDown(int& KeyCode, int Shift);
 
 private:
-    QString m_searchString;
+    QString chosenCode(int row) override;
+
     int m_lookupType = 0;
-    bool m_exactMatch = false;
 };

@@ -4,12 +4,9 @@
 #include "purchasing/POPickerGrids.h"
 #include "purchasing/PurchasingSupport.h"
 #include "records/HandOverLists.h"
-#include "server/procs/POPickerProcs.h"
 #include "startup/InputHelpers.h"
-#include "startup/Lookups.h"
 #include "startup/modInventory.h"
 
-#include <QHeaderView>
 #include <QKeyEvent>
 
 INV_REGISTER_WINDOW(frmListMultiPO)
@@ -23,16 +20,7 @@ const QString kStar = QStringLiteral("*");
 frmListMultiPO::frmListMultiPO(QWidget* parent) : QDialog(parent), ui::Window(this)
 {
     setupUi(this);
-    flexMSHList->setSelectionByRow(true);
-    flexMSHList->setSelectionMode(QAbstractItemView::SingleSelection);
-    flexMSHList->horizontalHeader()->setStretchLastSection(true);
-    connect(flexMSHList, &ui::FlexGrid::RowColChange, this, [this] {
-        if (m_filling) return;
-        run(QStringLiteral("flexMSHList_EnterCell"), [&] {
-            SetGridFocusColors(*flexMSHList, true);
-            loadDetails(listRecord());
-        });
-    });
+    setUpOrderList(this, flexMSHList, txtSearch, cmdOK, true);
     wireHandlers();
 }
 
@@ -43,9 +31,7 @@ void frmListMultiPO::Form_Load()
     pickers::markActiveFrame(fraPO, fraDetails, true);
     LoadHeader();
     line(102);
-    Recordnumber = 0;
-    InvoiceNumber.clear();
-    ItemID.clear();
+    clearChoice();
     TheresEntry = false;
     {
         const QSignalBlocker quiet(chkCheckAll);
@@ -53,37 +39,6 @@ void frmListMultiPO::Form_Load()
     }
     AllItems = true;
     updateSelect();
-}
-
-QString frmListMultiPO::listRecord() const
-{
-    return flexMSHList->Rows() > 1 ? flexMSHList->TextMatrix(flexMSHList->Row(), pickers::listRecordColumn) : QString();
-}
-
-void frmListMultiPO::showHeader(const db::Rows& rows)
-{
-    m_filling = true;
-    pickers::fillOrderList(*flexMSHList, rows, true);
-    m_filling = false;
-    flexMSHList->setEnabled(!rows.isEmpty());
-    loadDetails(listRecord());
-    SetGridFocusColors(*flexMSHList, true);
-}
-
-void frmListMultiPO::LoadHeader()
-{
-    showHeader(EP ? sp_Inv_ListPO_EP(Connection(), SupplierID, LocationID, PONumber)
-                  : sp_Inv_ListPO(Connection(), SupplierID, LocationID, PONumber));
-}
-
-void frmListMultiPO::SearchHeader()
-{
-    const QString text = txtSearch->text();
-    if (text.trimmed().isEmpty()) {
-        LoadHeader();
-        return;
-    }
-    showHeader(sp_Inv_ListPO_Search(Connection(), SupplierID, LocationID, text, EP));
 }
 
 void frmListMultiPO::InitializeDetails()
@@ -103,8 +58,7 @@ void frmListMultiPO::InitializeDetails()
 void frmListMultiPO::loadDetails(const QString& recordNumber)
 {
     InitializeDetails();
-    const qint64 record = recordNumber.trimmed().isEmpty() ? 0 : recordNumber.trimmed().toLongLong();
-    const db::Rows rows = EP ? sp_Inv_ListPODetails_EP(Connection(), record, 0) : sp_Inv_ListPODetails(Connection(), record, 0);
+    const db::Rows rows = orderLines(recordNumber, 0);
     frameProcessing->setVisible(rows.isEmpty() && !recordNumber.isEmpty());
     ui::GridEntry& g = *flexMSHDetails;
     if (!rows.isEmpty()) {
@@ -184,21 +138,17 @@ void frmListMultiPO::chkCheckAll_Click()
 
 void frmListMultiPO::txtSearch_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13) return;
-    KeyAscii = 0;
-    txtSearch->setText(ResolvePONumber(txtSearch->text()));
-    SearchHeader();
-    if (flexMSHList->isEnabled() && flexMSHList->isVisible()) flexMSHList->setFocus();
+    searchKeyPress(KeyAscii);
 }
 
 void frmListMultiPO::flexMSHList_GotFocus()
 {
-    loadDetails(listRecord());
+    listGotFocus();
 }
 
 void frmListMultiPO::flexMSHList_LostFocus()
 {
-    SetGridFocusColors(*flexMSHList, false);
+    listLostFocus();
 }
 
 void frmListMultiPO::flexMSHList_DblClick()
@@ -209,15 +159,13 @@ void frmListMultiPO::flexMSHList_DblClick()
 void frmListMultiPO::flexMSHList_KeyDown(int& KeyCode, int Shift)
 {
     Q_UNUSED(Shift);
-    if (KeyCode != 13) return;
-    KeyCode = 0;
-    if (cmdOK->isEnabled()) cmdOK_Click();
+    listKeyDown(KeyCode);
 }
 
 void frmListMultiPO::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QDialog::mouseDoubleClickEvent(event);
-    if (cmdOK->isEnabled()) run(QStringLiteral("Form_DblClick"), [&] { cmdOK_Click(); });
+    windowDoubleClicked();
 }
 
 void frmListMultiPO::cmdRefresh_Click()
@@ -229,7 +177,7 @@ void frmListMultiPO::cmdOK_Click()
 {
     line(100);
     ui::GridEntry& g = *flexMSHDetails;
-    const QString poNumber = flexMSHList->Rows() > 1 ? flexMSHList->TextMatrix(flexMSHList->Row(), 0) : QString();
+    const QString poNumber = listPONumber();
     clsForPOCollection chosen;
     for (int row = 1; row < g.Rows(); ++row) {
         if (g.CellText(row, cTicked) != kStar) continue;

@@ -4,12 +4,13 @@
 // them over in the program-wide gcolForPO (replacing what it held) and needs at least one ticked
 // line; Close and Esc hand nothing back. The opener sets every input before each opening (the
 // window is made anew each time).
+#include "purchasing/POListHalf.h"
 #include "ui/Window.h"
 #include "ui_frmListMultiPO.h"
 
 #include <QDialog>
 
-class frmListMultiPO : public QDialog, public ui::Window, public Ui::frmListMultiPO {
+class frmListMultiPO : public QDialog, public ui::Window, public Ui::frmListMultiPO, public purchasing::POListHalf {
     Q_OBJECT
     Q_PROPERTY(QString SearchString MEMBER SearchString)
     Q_PROPERTY(QString LocationID MEMBER LocationID)
@@ -24,15 +25,6 @@ class frmListMultiPO : public QDialog, public ui::Window, public Ui::frmListMult
 public:
     explicit frmListMultiPO(QWidget* parent = nullptr);
 
-    QString SearchString;
-    QString LocationID;
-    QString SupplierID;
-    QString InvoiceNumber;
-    double Recordnumber = 0;
-    QString PONumber;
-    bool AllItems = false;
-    QString ItemID;
-    bool EP = false;
     bool TheresEntry = false;
 
     // Columns of the line grid.
@@ -50,21 +42,16 @@ public slots:
     void flexMSHDetails_EnterCell();
     void chkCheckAll_Click();
     void cmdRefresh_Click();
-    void cmdOK_Click();
+    void cmdOK_Click() override;
     void cmdCancel_Click();
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    void LoadHeader();
-    void SearchHeader();
-    void showHeader(const db::Rows& rows);
     void InitializeDetails();
-    void loadDetails(const QString& recordNumber);
+    void loadDetails(const QString& recordNumber) override;
     void setTicked(int row, bool ticked);
     // Select P.O. takes ticked lines only.
     void updateSelect();
-    QString listRecord() const;
-    bool m_filling = false;
 };

@@ -4,12 +4,13 @@
 // number it picks an order ("Select Invoice #"); with one it picks a line of that order ("Select
 // Item"). The opener sets every input before each opening (the window is made anew each time);
 // Select fills every output and accepts, Close and Esc hand nothing back.
+#include "purchasing/POListHalf.h"
 #include "ui/Window.h"
 #include "ui_frmListPO.h"
 
 #include <QDialog>
 
-class frmListPO : public QDialog, public ui::Window, public Ui::frmListPO {
+class frmListPO : public QDialog, public ui::Window, public Ui::frmListPO, public purchasing::POListHalf {
     Q_OBJECT
     Q_PROPERTY(double RRRecordNumber MEMBER RRRecordNumber)
     Q_PROPERTY(QString RIVNumber MEMBER RIVNumber)
@@ -29,17 +30,8 @@ public:
 
     double RRRecordNumber = 0;
     QString RIVNumber;
-    QString SearchString;
-    QString LocationID;
-    QString SupplierID;
-    QString InvoiceNumber;
-    double Recordnumber = 0;
-    QString PONumber;
-    bool AllItems = false;
-    QString ItemID;
     double Packing = 0;
     double SequenceNumber = 0;
-    bool EP = false;
 
     // Purchase-order mode: no PO number given.
     bool orderMode() const { return PONumber.trimmed().isEmpty(); }
@@ -56,17 +48,12 @@ public slots:
     void flexMSHDetails_DblClick();
     void chkAll_Click();
     void cmdRefresh_Click();
-    void cmdOK_Click();
+    void cmdOK_Click() override;
     void cmdCancel_Click();
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    void LoadHeader();
-    void SearchHeader();
-    void showHeader(const db::Rows& rows);
-    void loadDetails(const QString& recordNumber);
-    QString listRecord() const;
-    bool m_filling = false;
+    void loadDetails(const QString& recordNumber) override;
 };

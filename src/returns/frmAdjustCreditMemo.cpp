@@ -1,9 +1,6 @@
 #include "returns/frmAdjustCreditMemo.h"
 
 #include "purchasing/PurchasingShared.h"
-#include "records/clsItem.h"
-#include "records/clsItemMaster.h"
-#include "reporting/ReportServices.h"
 #include "server/procs/StockCardProcs.h"
 #include "server/procs/StockService.h"
 #include "startup/DocumentDates.h"
@@ -12,7 +9,6 @@
 #include "startup/Lookups.h"
 #include "startup/modInventory.h"
 #include "ui/Ui.h"
-#include "ui/WaitCursor.h"
 
 #include <cmath>
 
@@ -32,10 +28,8 @@ void refuse(const QString& text)
 frmAdjustCreditMemo::frmAdjustCreditMemo(QWidget* parent) : QWidget(parent), ui::Window(this)
 {
     setupUi(this);
-    cmdOption[0] = cmdOption_0;
-    cmdOption[1] = cmdOption_1;
-    cmdOption[2] = cmdOption_2;
-    cmdOption[3] = cmdOption_3;
+    setUpEntry(this, {cboLocation, txtProdCode, txtProdName, txtProdDesc, txtOnHand, txtLastInventoryCount, txtManualCount, txtExpiration, txtDocNum},
+               {cmdOption_0, cmdOption_1, cmdOption_2, cmdOption_3}, false);
     wireHandlers();
     useEntryKeys();
 }
@@ -61,36 +55,13 @@ void frmAdjustCreditMemo::cboLocation_Change()
 void frmAdjustCreditMemo::cboLocation_Validate(bool& Cancel)
 {
     line(100);
-    QString id;
-    bool stockRoom = false;
-    if (!ValidateLocation(cboLocation->currentText(), id, stockRoom, true)) Cancel = true;
-    cboLocation->setTag(id);
+    if (!ValidateLocationBox(*cboLocation, true)) Cancel = true;
 }
 
 void frmAdjustCreditMemo::txtProdCode_Validate(bool& Cancel)
 {
     line(100);
-    m_item.clear();
-    if (txtProdCode->text().trimmed().isEmpty()) {
-        txtProdName->clear();
-        return;
-    }
-    QString code = txtProdCode->text().trimmed();
-    txtProdCode->setText(ResolveBarcode(code));
-    clsItem item;
-    item.setActiveConnection(Connection());
-    if (!item.SearchItem(txtProdCode->text(), cboLocation->currentText(), cboLocation->Tag(), false, QString())) {
-        Cancel = true;
-        return;
-    }
-    line(102);
-    m_item = item.ItemID.trimmed();
-    txtProdCode->setText(item.ItemID);
-    const std::shared_ptr<clsItemMaster> master = item.ItemMaster();
-    txtProdName->setText(master ? master->ItemName : QString());
-    txtProdDesc->setText(master ? master->ItemDesc : QString());
-    txtOnHand->setText(modTools::VariantText(item.OnHand));
-    txtLastInventoryCount->setText(item.LastInventoryCount.isValid() ? item.LastInventoryCount.toString(QStringLiteral("MM/dd/yyyy")) : QString());
+    lookUpItem(Cancel, 100, 102);
 }
 
 void frmAdjustCreditMemo::txtManualCount_GotFocus()
@@ -117,37 +88,13 @@ void frmAdjustCreditMemo::txtExpiration_GotFocus()
 
 void frmAdjustCreditMemo::ClearEntries()
 {
-    for (QLineEdit* box : {txtProdCode, txtProdName, txtProdDesc}) box->clear();
-    txtOnHand->setText(QStringLiteral("0"));
-    txtManualCount->setText(QStringLiteral("0"));
-    m_item.clear();
-    if (txtProdCode->isEnabled() && txtProdCode->isVisible()) txtProdCode->setFocus();
+    clearItem();
 }
 
 void frmAdjustCreditMemo::cmdOption_Click(int Index)
 {
     line(100);
-    switch (Index) {
-    case 0:
-        save();
-        return;
-    case 1:
-        if (ui::MsgBox(QStringLiteral("Are you sure you want to exit w/o saving?"), ui::Buttons::YesNo) == ui::Answer::Yes) unload();
-        return;
-    case 2:
-        if (ui::MsgBox(QStringLiteral("Are you sure you want to ignore changes?"), ui::Buttons::YesNo) == ui::Answer::Yes) ClearEntries();
-        return;
-    case 3: {
-        line(102);
-        ui::WaitCursor wait;
-        OpenMainReport(modTools::GetReportPath(QStringLiteral("rptCorrection.rpt")),
-                       QVariantList{cboLocation->Tag().trimmed(), txtDocNum->text().trimmed()});
-        ShowReportViewer(false, QStringLiteral("Correction Report"));
-        return;
-    }
-    default:
-        return;
-    }
+    runOption(Index);
 }
 
 void frmAdjustCreditMemo::save()
@@ -183,14 +130,10 @@ void frmAdjustCreditMemo::save()
         return;
     }
     // The code typed must be the item found (a code changed without leaving the box is looked up now).
-    if (m_item.isEmpty() || m_item.compare(txtProdCode->text().trimmed(), Qt::CaseInsensitive) != 0) {
-        bool cancel = false;
-        txtProdCode_Validate(cancel);
-        if (cancel || m_item.isEmpty()) {
-            refuse(QStringLiteral("Invalid Product code..."));
-            txtProdCode->setFocus();
-            return;
-        }
+    if (!itemStands()) {
+        refuse(QStringLiteral("Invalid Product code..."));
+        txtProdCode->setFocus();
+        return;
     }
     line(202);
     stockcard::Adjustment a;
@@ -199,9 +142,7 @@ void frmAdjustCreditMemo::save()
     a.document = txtDocNum->text().trimmed();
     a.user = gstrUserID;
     a.date = txtTransDate->dateTime();
-    const QString expiryText = txtExpiration->text();
-    if (!QString(expiryText).remove(QLatin1Char('/')).trimmed().isEmpty())
-        a.expiry = QDate::fromString(expiryText.trimmed(), QStringLiteral("MM/dd/yyyy"));
+    if (const auto expiry = typedExpiry()) a.expiry = *expiry;
     const double returned = double(std::llround(*quantity));
     line(204);
     {

@@ -4,7 +4,6 @@
 #include "purchasing/PurchasingShared.h"
 #include "records/clsItem.h"
 #include "records/clsItemMaster.h"
-#include "records/clsSupplier.h"
 #include "server/procs/StockService.h"
 #include "startup/DocumentDates.h"
 #include "startup/InputHelpers.h"
@@ -25,6 +24,7 @@ frmReturnSupplier::frmReturnSupplier(QWidget* parent) : QWidget(parent), ui::Win
     cmdOption[0] = cmdOption_0;
     cmdOption[1] = cmdOption_1;
     cmdOption[2] = cmdOption_2;
+    setUpSupplierBox(txtSupplierCode, txtSupplierName);
     wireHandlers();
     useEntryKeys();
 }
@@ -47,10 +47,7 @@ void frmReturnSupplier::cboLocation_Change()
 void frmReturnSupplier::cboLocation_Validate(bool& Cancel)
 {
     line(100);
-    QString id;
-    bool stockRoom = false;
-    if (!ValidateLocation(cboLocation->currentText(), id, stockRoom, false)) Cancel = true;
-    cboLocation->setTag(id);
+    if (!ValidateLocationBox(*cboLocation, false)) Cancel = true;
 }
 
 void frmReturnSupplier::txtProdCode_Validate(bool& Cancel)
@@ -81,29 +78,13 @@ void frmReturnSupplier::txtProdCode_Validate(bool& Cancel)
 
 void frmReturnSupplier::cmdSearch_Click()
 {
-    m_browse = true;
-    txtSupplierCode->setFocus();
-    bool cancel = false;
-    txtSupplierCode_Validate(cancel);
+    browseSuppliers();
 }
 
 void frmReturnSupplier::txtSupplierCode_Validate(bool& Cancel)
 {
     line(100);
-    const bool browse = m_browse;
-    m_browse = false;
-    if (txtSupplierCode->text().trimmed().isEmpty() && !browse) {
-        txtSupplierName->clear();
-        return;
-    }
-    clsSupplier supplier;
-    supplier.setActiveConnection(Connection());
-    if (!supplier.SearchSupplier(browse ? QString() : txtSupplierCode->text().trimmed())) {
-        Cancel = true;
-        return;
-    }
-    txtSupplierCode->setText(supplier.SupplierID);
-    txtSupplierName->setText(supplier.SupplierName);
+    if (!findSupplier()) Cancel = true;
 }
 
 void frmReturnSupplier::txtQuantity_GotFocus()

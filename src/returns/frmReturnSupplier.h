@@ -2,12 +2,13 @@
 // "Return to Supplier" in one step: a quantity of one item leaves a location for its supplier at
 // Save, as one 'RS' movement of the stock service (the supplier in TargetLocationID), refused when
 // it would take the stock below zero. No document, no credit memo, nothing to post; no menu opens it.
+#include "returns/SupplierBoxHalf.h"
 #include "ui/Window.h"
 #include "ui_frmReturnSupplier.h"
 
 #include <QWidget>
 
-class frmReturnSupplier : public QWidget, public ui::Window, public Ui::frmReturnSupplier {
+class frmReturnSupplier : public QWidget, public ui::Window, public Ui::frmReturnSupplier, public returns::SupplierBoxHalf {
     Q_OBJECT
 public:
     explicit frmReturnSupplier(QWidget* parent = nullptr);
@@ -19,7 +20,7 @@ public slots:
     void cboLocation_Change();
     void cboLocation_Validate(bool& Cancel);
     void txtProdCode_Validate(bool& Cancel);
-    void txtSupplierCode_Validate(bool& Cancel);
+    void txtSupplierCode_Validate(bool& Cancel) override;
     void txtQuantity_GotFocus();
     void txtQuantity_Validate(bool& Cancel);
     void cmdSearch_Click();
@@ -28,5 +29,4 @@ public slots:
 private:
     void ClearFields();
     void save();
-    bool m_browse = false;   // "..." beside the supplier: the whole list
 };

@@ -5,7 +5,6 @@
 #include "purchasing/PurchasingShared.h"
 #include "records/clsItem.h"
 #include "records/clsItemMaster.h"
-#include "records/clsSupplier.h"
 #include "server/procs/ReturnProcs.h"
 #include "startup/DocumentDates.h"
 #include "startup/InputHelpers.h"
@@ -86,6 +85,7 @@ frmReturnToSupplier::frmReturnToSupplier(QWidget* parent) : QDialog(parent), ui:
         });
     });
     connect(txtExpiration, &QDateEdit::dateChanged, this, [this] { cmdOK->setEnabled(true); });
+    setUpSupplierBox(txtSupplierCode, txtSupplierName);
     wireHandlers();
     useEntryKeys();
 }
@@ -227,10 +227,7 @@ void frmReturnToSupplier::cboLocation_Change()
 void frmReturnToSupplier::cboLocation_Validate(bool& Cancel)
 {
     line(100);
-    QString id;
-    bool stockRoom = false;
-    if (!ValidateLocation(cboLocation->currentText(), id, stockRoom, true)) Cancel = true;
-    cboLocation->setTag(id);
+    if (!ValidateLocationBox(*cboLocation, true)) Cancel = true;
 }
 
 void frmReturnToSupplier::txtDocNum_Validate(bool& Cancel)
@@ -247,29 +244,12 @@ void frmReturnToSupplier::txtDocNum_Validate(bool& Cancel)
 void frmReturnToSupplier::txtSupplierCode_Validate(bool& Cancel)
 {
     line(100);
-    const bool browse = m_browse;
-    m_browse = false;
-    if (txtSupplierCode->text().trimmed().isEmpty() && !browse) {
-        txtSupplierName->clear();
-        return;
-    }
-    clsSupplier supplier;
-    supplier.setActiveConnection(Connection());
-    if (!supplier.SearchSupplier(browse ? QString() : txtSupplierCode->text().trimmed())) {
-        Cancel = true;
-        return;
-    }
-    txtSupplierCode->setText(supplier.SupplierID);
-    txtSupplierName->setText(supplier.SupplierName);
+    if (!findSupplier()) Cancel = true;
 }
 
 void frmReturnToSupplier::cmdSearch_Click()
 {
-    m_browse = true;
-    txtSupplierCode->setFocus();
-    bool cancel = false;
-    txtSupplierCode_Validate(cancel);
-    if (!cancel) txtInvNum->setFocus();
+    if (browseSuppliers()) txtInvNum->setFocus();
     else txtSupplierCode->setFocus();
 }
 

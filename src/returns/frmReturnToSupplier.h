@@ -6,6 +6,7 @@
 // returns::saveReturn, which re-checks the number and what may still go back; the register of
 // returns posts it out of stock. Opened modally by the register: Recordnumber in (0 new),
 // IsSaved out.
+#include "returns/SupplierBoxHalf.h"
 #include "ui/Window.h"
 #include "ui_frmReturnToSupplier.h"
 
@@ -14,7 +15,7 @@
 #include <QDialog>
 #include <optional>
 
-class frmReturnToSupplier : public QDialog, public ui::Window, public Ui::frmReturnToSupplier {
+class frmReturnToSupplier : public QDialog, public ui::Window, public Ui::frmReturnToSupplier, public returns::SupplierBoxHalf {
     Q_OBJECT
     Q_PROPERTY(double Recordnumber MEMBER Recordnumber)
     Q_PROPERTY(bool IsSaved MEMBER IsSaved)
@@ -43,7 +44,7 @@ public slots:
     void cboLocation_Change();
     void cboLocation_Validate(bool& Cancel);
     void txtDocNum_Validate(bool& Cancel);
-    void txtSupplierCode_Validate(bool& Cancel);
+    void txtSupplierCode_Validate(bool& Cancel) override;
     void cmdSearch_Click();
     void cmdInvoice_Click();
     void cmdCM_Click();
@@ -86,6 +87,5 @@ private:
     QString strPONumber;
     QString strRIVNumber;
     int m_editCount = 0;
-    bool m_browse = false;   // "..." beside the supplier: the whole list
     QString m_caption;
 };

@@ -6,6 +6,7 @@
 #include "Decimal.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"
+#include "ui/DataCombo.h"
 #include "ui/Ui.h"
 
 #include <QDateTime>
@@ -92,6 +93,15 @@ bool ValidateLocation(const QString& LocationName, QString& LocationID, bool& Is
         ui::MsgBox(describe(e));
         return false;
     }
+}
+
+bool ValidateLocationBox(ui::DataCombo& Box, bool CheckAccess)
+{
+    QString id;
+    bool stockRoom = false;
+    const bool valid = ValidateLocation(Box.currentText(), id, stockRoom, CheckAccess);
+    Box.setTag(id);
+    return valid;
 }
 
 int GetRRStatus(const QString& TransNum, const QString& SupplierID, int PU_ID)

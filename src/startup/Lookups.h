@@ -10,6 +10,8 @@
 #include <QString>
 #include <optional>
 
+namespace ui { class DataCombo; }
+
 namespace modInventory {
 
 // The statements that compare a typed text with a column ignoring case and the blanks around it.
@@ -42,6 +44,9 @@ void GetServerDate();
 // allowed inventory types gets "Unauthorized Access..." and False, LocationID empty. A failure
 // shows its description and gives False.
 bool ValidateLocation(const QString& LocationName, QString& LocationID, bool& IsStockRoom, bool CheckAccess);
+// The location typed in a location box: its ID becomes the box's Tag (empty when refused). False
+// when it is no active location or, with CheckAccess, not the user's to use.
+bool ValidateLocationBox(ui::DataCombo& Box, bool CheckAccess);
 
 // Under switch 94: 1 when an open receiving report of the supplier has that document number and
 // transaction type, 2 when only posted ones have it, 0 when none (or without the switch).

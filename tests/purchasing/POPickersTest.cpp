@@ -174,6 +174,39 @@ TEST_F(POPickersTest, SearchKeepsToTheSupplierLocationAndKindOfPurchase)
     EXPECT_TRUE(orders(w->flexMSHList).isEmpty());
 }
 
+TEST_F(POPickersTest, EnterInTheListOrADoubleClickOnTheWindowSelectsOnlyWhenSelectIsOpen)
+{
+    for (const bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "Enter in the list" : "a double click on the window");
+        auto choose = [byKey](QDialog* w, ui::FlexGrid* list) {
+            if (byKey) press(list, Qt::Key_Return);
+            else QTest::mouseDClick(w, Qt::LeftButton, {}, QPoint(2, 2));
+        };
+        {
+            auto w = open<frmListPO>();
+            enterOrder(w->flexMSHList, QStringLiteral("4001"));
+            choose(w.get(), w->flexMSHList);
+            EXPECT_EQ(w->result(), int(QDialog::Accepted));
+            EXPECT_EQ(w->InvoiceNumber, QStringLiteral("4001"));
+            EXPECT_EQ(w->Recordnumber, 1.0);
+        }
+        {
+            gcolForPO = clsForPOCollection();
+            auto w = open<frmListMultiPO>();
+            enterOrder(w->flexMSHList, QStringLiteral("4002"));
+            w->chkCheckAll->click();   // nothing ticked: Select is closed
+            choose(w.get(), w->flexMSHList);
+            EXPECT_NE(w->result(), int(QDialog::Accepted));
+            EXPECT_FALSE(w->TheresEntry);
+            w->chkCheckAll->click();
+            choose(w.get(), w->flexMSHList);
+            EXPECT_EQ(w->result(), int(QDialog::Accepted));
+            EXPECT_EQ(w->InvoiceNumber, QStringLiteral("4002"));
+            EXPECT_EQ(gcolForPO.Count(), 1);
+        }
+    }
+}
+
 TEST_F(POPickersTest, SearchLabelAtItsSite)
 {
     for (const char* site : {"", "GOVRT"}) {

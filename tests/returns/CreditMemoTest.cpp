@@ -1,7 +1,7 @@
 // "Adjust Credit Memo" and the direct return as a clerk uses them: the credit memo puts what came
 // back on top of the stock the card held at the memo's date (also when back-dated over later
 // withdrawals), with its adjustment and 'CM' rows in one transaction; the direct return takes stock out
-// as one 'RS' movement and never below zero.
+// as one 'RS' movement and never below zero; both returns take their supplier the same way.
 #include "ReturnFixture.h"
 #include "platform/ReportFiles.h"
 #include "reporting/ReportServices.h"
@@ -9,6 +9,9 @@
 #include "returns/frmReturnSupplier.h"
 #include "returns/frmReturnToSupplier.h"
 #include "startup/modInventory.h"
+#include "ui/FlexGrid.h"
+
+#include <QPushButton>
 
 using namespace returnstest;
 using namespace modInventory;
@@ -262,6 +265,93 @@ TEST_F(CreditMemoTest, ADirectReturnTakesStockOutForTheSupplierAndNeverBelowZero
     EXPECT_EQ(count(QStringLiteral("tbInvStockCard")), rows);
     EXPECT_EQ(onHand(QStringLiteral("1001")), 5);
     testsupport::expectStockConsistent(db());
+}
+
+TEST_F(CreditMemoTest, TheItemSavedIsTheCodeShownAlsoWhenTypedOverOrReadAsABarCode)
+{
+    moveStock("AD", 40, "2026-01-05 08:00:00");
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvMaster SET BarCode = '4800100200' WHERE ItemID = '1002'"));
+    }
+    struct Case {
+        const char* what;
+        std::function<void(frmAdjustCreditMemo&)> retype;
+        const char* item;
+    };
+    const QList<Case> cases = {
+        {"typed over without leaving the box", [](frmAdjustCreditMemo& w) { w.txtProdCode->setText(QStringLiteral("1002")); }, "1002"},
+        {"a bar code read", [](frmAdjustCreditMemo& w) {
+             type(w.txtProdCode, QStringLiteral("4800100200"));
+             leave(w.txtProdCode);
+             EXPECT_EQ(w.txtProdCode->text(), QStringLiteral("1002"));
+             EXPECT_EQ(w.txtProdName->text(), QStringLiteral("SYRINGE"));
+         }, "1002"},
+        {"left as found", [](frmAdjustCreditMemo&) {}, "1001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            const auto seed = seeding();
+            db().exec(QStringLiteral("DELETE FROM tbInvAdjustment"));
+        }
+        frmAdjustCreditMemo w;
+        ASSERT_TRUE(open(w));
+        fill(w, QStringLiteral("2"));
+        c.retype(w);
+        w.cmdOption[0]->click();
+        EXPECT_EQ(db().value(QStringLiteral("SELECT ItemID FROM tbInvAdjustment")).toString(), QLatin1String(c.item));
+    }
+    testsupport::expectStockConsistent(db());
+}
+
+TEST_F(CreditMemoTest, TheSupplierBoxOfBothReturnsLooksUpItsCodeAndDotsOfferEverySupplier)
+{
+    // The direct return and the return against an invoice take their supplier the same way.
+    auto check = [&](auto& w, QWidget* afterDots) {
+        const auto shown = ui.modalsShown().count(QStringLiteral("frmLookup"));
+        ASSERT_TRUE(w.load() && showActive(w));
+        type(w.txtSupplierCode, QStringLiteral("102"));
+        leave(w.txtSupplierCode);
+        EXPECT_EQ(w.txtSupplierName->text(), QStringLiteral("ZENITH DRUG CO"));
+        type(w.txtSupplierCode, QString());
+        leave(w.txtSupplierCode);
+        EXPECT_EQ(w.txtSupplierName->text(), QString()) << "a blank code is no supplier";
+
+        ui.onModal(QStringLiteral("frmLookup"), [](QDialog* d) {
+            auto* grid = d->findChild<ui::FlexGrid*>(QStringLiteral("grdLookup"));
+            QStringList codes;
+            for (int r = 1; r < grid->Rows(); ++r) codes << grid->TextMatrix(r, 1);
+            EXPECT_TRUE(codes.contains(QStringLiteral("101")) && codes.contains(QStringLiteral("102"))) << codes.join(u',').toStdString();
+            grid->setRow(int(codes.indexOf(QStringLiteral("101"))) + 1);
+            d->findChild<QPushButton*>(QStringLiteral("cmdOptions_1"))->click();
+            return int(QDialog::Accepted);
+        });
+        w.cmdSearch->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.txtSupplierCode->text(), QStringLiteral("101"));
+        EXPECT_EQ(w.txtSupplierName->text(), QStringLiteral("PHARMALINK TRADING"));
+        EXPECT_EQ(w.focusWidget(), afterDots);
+
+        // Closed without a choice: the supplier shown stays and the code box keeps the focus.
+        ui.onModal(QStringLiteral("frmLookup"), [](QDialog*) { return int(QDialog::Rejected); });
+        w.cmdSearch->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.txtSupplierCode->text(), QStringLiteral("101"));
+        EXPECT_EQ(w.txtSupplierName->text(), QStringLiteral("PHARMALINK TRADING"));
+        EXPECT_EQ(w.focusWidget(), w.txtSupplierCode);
+        EXPECT_EQ(ui.modalsShown().count(QStringLiteral("frmLookup")), shown + 2);
+    };
+    {
+        SCOPED_TRACE("direct return");
+        frmReturnSupplier w;
+        check(w, w.txtSupplierCode);
+    }
+    {
+        SCOPED_TRACE("return against an invoice");
+        frmReturnToSupplier w;
+        check(w, w.txtInvNum);
+    }
 }
 
 } // namespace

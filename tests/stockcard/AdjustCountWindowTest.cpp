@@ -1,8 +1,10 @@
 // "Adjust Physical Count" as a clerk uses it: the item found by code or bar code, the count typed,
 // the save writing the adjustment, the stock and the 'AD' row in one transaction with its log line,
-// the checks before it, and a failure that leaves the window and the database as they were.
+// the checks before it, and a failure that leaves the window and the database as they were; Exit and
+// Clear of the count and of the credit memo, which share its entry.
 #include "StockCardFixture.h"
 #include "support/TestDatabase.h"
+#include "returns/frmAdjustCreditMemo.h"
 #include "stock/stockcard/frmAdjustCount.h"
 #include "startup/DocumentDates.h"
 #include "startup/modInventory.h"
@@ -73,6 +75,61 @@ TEST_F(AdjustCountWindowTest, SavingACountSetsTheStockAndLogsIt)
     EXPECT_EQ(w.txtManualCount->text(), QStringLiteral("0"));
     EXPECT_EQ(w.cboLocation->currentText(), QStringLiteral("MAIN PHARMACY"));
     testsupport::expectStockConsistent(db());
+}
+
+TEST_F(AdjustCountWindowTest, ExitAndClearOfTheCountAndTheCreditMemo)
+{
+    // The count asks only when a product code is typed; the credit memo always asks.
+    const char* exitQuestion = "Are you sure you want to exit w/o saving?";
+    const char* clearQuestion = "Are you sure you want to ignore changes?";
+    struct Case {
+        const char* what;
+        bool memo;
+        bool typed;
+        int button;          // 1 Exit, 2 Clear
+        const char* asked;   // nothing: no question
+        ui::Answer answer;
+        bool closed;
+        bool cleared;
+    };
+    const Case cases[] = {
+        {"count: Exit with nothing typed closes at once", false, false, 1, nullptr, ui::Answer::Yes, true, false},
+        {"count: Exit declined", false, true, 1, exitQuestion, ui::Answer::No, false, false},
+        {"count: Exit confirmed", false, true, 1, exitQuestion, ui::Answer::Yes, true, false},
+        {"count: Clear with nothing typed does nothing", false, false, 2, nullptr, ui::Answer::Yes, false, false},
+        {"count: Clear declined", false, true, 2, clearQuestion, ui::Answer::No, false, false},
+        {"count: Clear confirmed", false, true, 2, clearQuestion, ui::Answer::Yes, false, true},
+        {"memo: Exit with nothing typed declined", true, false, 1, exitQuestion, ui::Answer::No, false, false},
+        {"memo: Exit with nothing typed confirmed", true, false, 1, exitQuestion, ui::Answer::Yes, true, false},
+        {"memo: Clear declined", true, true, 2, clearQuestion, ui::Answer::No, false, false},
+        {"memo: Clear confirmed", true, true, 2, clearQuestion, ui::Answer::Yes, false, true},
+    };
+    auto run = [this](auto& w, const Case& c) {
+        ASSERT_TRUE(w.load() && showActive(w));
+        if (c.typed) {
+            type(w.txtProdCode, QStringLiteral("1001"));
+            leave(w.txtProdCode);
+        }
+        type(w.txtDocNum, QStringLiteral("DOC-1"));
+        ui.clear();
+        if (c.asked) ui.answer(c.answer);
+        w.cmdOption[c.button]->click();
+        EXPECT_EQ(ui.texts(), c.asked ? QStringList{QLatin1String(c.asked)} : QStringList());
+        EXPECT_EQ(w.isUnloaded(), c.closed);
+        EXPECT_EQ(w.txtProdCode->text(), c.typed && !c.cleared ? QStringLiteral("1001") : QString());
+        // The memo's number stays for its next item; the count starts a new document.
+        EXPECT_EQ(w.txtDocNum->text(), c.cleared && !c.memo ? QString() : QStringLiteral("DOC-1"));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.memo) {
+            frmAdjustCreditMemo w;
+            run(w, c);
+        } else {
+            frmAdjustCount w;
+            run(w, c);
+        }
+    }
 }
 
 TEST_F(AdjustCountWindowTest, TheSaveRefusesWhatItCannotRecord)

@@ -2,9 +2,6 @@
 
 #include "login/clsCurrentUser.h"
 #include "records/Lookup.h"
-#include "records/clsItem.h"
-#include "records/clsItemMaster.h"
-#include "reporting/ReportServices.h"
 #include "server/procs/LookupProcs.h"
 #include "server/procs/StockCardProcs.h"
 #include "startup/DocumentDates.h"
@@ -15,7 +12,6 @@
 #include "startup/modInventory.h"
 #include "ui/KeyPress.h"
 #include "ui/Ui.h"
-#include "ui/WaitCursor.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -50,10 +46,8 @@ QString invalidCount(QWidget* box)
 frmAdjustCount::frmAdjustCount(QWidget* parent) : QWidget(parent), ui::Window(this)
 {
     setupUi(this);
-    cmdOption[0] = cmdOption_0;
-    cmdOption[1] = cmdOption_1;
-    cmdOption[2] = cmdOption_2;
-    cmdOption[3] = cmdOption_3;
+    setUpEntry(this, {cboLocation, txtProdCode, txtProdName, txtProdDesc, txtOnHand, txtLastInventoryCount, txtManualCount, txtExpiration, txtDocNum},
+               {cmdOption_0, cmdOption_1, cmdOption_2, cmdOption_3}, true);
     txtManualCount->setProperty(ui::kCaption, QStringLiteral("Manual Count"));
     wireHandlers();
     useEntryKeys();
@@ -92,40 +86,14 @@ void frmAdjustCount::cboLocation_Change()
 void frmAdjustCount::cboLocation_Validate(bool& Cancel)
 {
     line(100);
-    QString id;
-    bool stockRoom = false;
-    if (!ValidateLocation(cboLocation->currentText(), id, stockRoom, true)) Cancel = true;
-    cboLocation->setTag(id);
+    if (!ValidateLocationBox(*cboLocation, true)) Cancel = true;
 }
 
 void frmAdjustCount::txtProdCode_Validate(bool& Cancel)
 {
     line(100);
-    m_item.clear();
-    if (txtProdCode->text().trimmed().isEmpty()) {
-        txtProdName->clear();
-        return;
-    }
-    QString code = txtProdCode->text().trimmed();
-    txtProdCode->setText(ResolveBarcode(code));
-    line(102);
-    clsItem item;
-    item.setActiveConnection(Connection());
-    // A cancelled lookup or an item the location does not carry keeps the focus here.
-    if (!item.SearchItem(txtProdCode->text(), cboLocation->currentText(), cboLocation->Tag(), false, QString())) {
-        Cancel = true;
-        return;
-    }
-    line(104);
-    m_item = item.ItemID.trimmed();
-    txtProdCode->setText(item.ItemID);
-    const std::shared_ptr<clsItemMaster> master = item.ItemMaster();
-    txtProdName->setText(master ? master->ItemName : QString());
-    txtProdDesc->setText(master ? master->ItemDesc : QString());
-    txtOnHand->setText(modTools::VariantText(item.OnHand));
-    // No count yet: an empty box, not the zero date.
-    txtLastInventoryCount->setText(item.LastInventoryCount.isValid() ? item.LastInventoryCount.toString(QStringLiteral("MM/dd/yyyy")) : QString());
-    txtExpiration->setText(item.ExpiryDate.isValid() ? item.ExpiryDate.toString(QStringLiteral("MM/dd/yyyy")) : QString());
+    if (!lookUpItem(Cancel, 102, 104)) return;
+    txtExpiration->setText(m_itemExpiry.isValid() ? m_itemExpiry.toString(QStringLiteral("MM/dd/yyyy")) : QString());
 }
 
 void frmAdjustCount::txtManualCount_GotFocus()
@@ -165,42 +133,15 @@ void frmAdjustCount::cmdReason_Click()
 
 void frmAdjustCount::ClearEntries()
 {
-    for (QLineEdit* box : {txtProdCode, txtProdName, txtProdDesc, txtDocNum}) box->clear();
+    txtDocNum->clear();
     txtRemarks->clear();
-    txtOnHand->setText(QStringLiteral("0"));
-    txtManualCount->setText(QStringLiteral("0"));
-    m_item.clear();
-    if (txtProdCode->isEnabled() && txtProdCode->isVisible()) txtProdCode->setFocus();
+    clearItem();
 }
 
 void frmAdjustCount::cmdOption_Click(int Index)
 {
     line(100);
-    switch (Index) {
-    case 0:
-        save();
-        return;
-    case 1:
-        if (!txtProdCode->text().isEmpty()
-            && ui::MsgBox(QStringLiteral("Are you sure you want to exit w/o saving?"), ui::Buttons::YesNo) != ui::Answer::Yes)
-            return;
-        unload();
-        return;
-    case 2:
-        if (txtProdCode->text().isEmpty()) return;
-        if (ui::MsgBox(QStringLiteral("Are you sure you want to ignore changes?"), ui::Buttons::YesNo) == ui::Answer::Yes) ClearEntries();
-        return;
-    case 3: {
-        line(102);
-        ui::WaitCursor wait;
-        OpenMainReport(modTools::GetReportPath(QStringLiteral("rptCorrection.rpt")),
-                       QVariantList{cboLocation->Tag().trimmed(), txtDocNum->text().trimmed()});
-        ShowReportViewer(false, QStringLiteral("Correction Report"));
-        return;
-    }
-    default:
-        return;
-    }
+    runOption(Index);
 }
 
 void frmAdjustCount::save()
@@ -212,13 +153,9 @@ void frmAdjustCount::save()
         return;
     }
     // The code typed must be the item found (a code changed without leaving the box is looked up now).
-    if (m_item.isEmpty() || m_item.compare(txtProdCode->text().trimmed(), Qt::CaseInsensitive) != 0) {
-        bool cancel = false;
-        txtProdCode_Validate(cancel);
-        if (cancel || m_item.isEmpty()) {
-            txtProdCode->setFocus();
-            return;
-        }
+    if (!itemStands()) {
+        txtProdCode->setFocus();
+        return;
     }
     if (!countReads(txtManualCount->text())) {
         ui::MsgBox(invalidCount(txtManualCount));
@@ -255,9 +192,8 @@ void frmAdjustCount::save()
     a.count = zoban() ? modTools::Val(txtManualCount->text()) : double(std::llround(modTools::Val(txtManualCount->text())));
     if (!serverDated) a.date = txtTransDate->dateTime();
     // A blank expiry box is no expiry; a date that is no date is refused.
-    const QString expiryText = txtExpiration->text();
-    if (!QString(expiryText).remove(QLatin1Char('/')).trimmed().isEmpty()) {
-        a.expiry = QDate::fromString(expiryText.trimmed(), QStringLiteral("MM/dd/yyyy"));
+    if (const auto expiry = typedExpiry()) {
+        a.expiry = *expiry;
         if (!a.expiry.isValid()) {
             modErrorHandling::ShowInfo(QStringLiteral("Invalid expiration date."));
             txtExpiration->setFocus();

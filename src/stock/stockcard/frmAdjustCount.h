@@ -4,24 +4,23 @@
 // document number and a justification; Save records the count in one transaction through
 // stockcard::saveAdjustment (the adjustment row, the stock rolled forward, the 'AD' row) with the
 // user-log line.
+#include "stock/stockcard/AdjustmentHalf.h"
 #include "ui/Window.h"
 #include "ui_frmAdjustCount.h"
 
 #include <QWidget>
 
-class frmAdjustCount : public QWidget, public ui::Window, public Ui::frmAdjustCount {
+class frmAdjustCount : public QWidget, public ui::Window, public Ui::frmAdjustCount, public stockcard::AdjustmentHalf {
     Q_OBJECT
 public:
     explicit frmAdjustCount(QWidget* parent = nullptr);
-
-    QPushButton* cmdOption[4];
 
 public slots:
     void Form_Load();
     void Form_Unload();
     void cboLocation_Change();
     void cboLocation_Validate(bool& Cancel);
-    void txtProdCode_Validate(bool& Cancel);
+    void txtProdCode_Validate(bool& Cancel) override;
     void txtManualCount_GotFocus();
     void txtManualCount_KeyPress(int& KeyAscii);
     void txtManualCount_Validate(bool& Cancel);
@@ -30,8 +29,6 @@ public slots:
     void cmdOption_Click(int Index);
 
 private:
-    void ClearEntries();
-    void save();
-    // The item of the product code box, found when the box was left; empty when none.
-    QString m_item;
+    void ClearEntries() override;
+    void save() override;
 };
