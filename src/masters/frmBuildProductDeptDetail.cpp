@@ -23,8 +23,8 @@ namespace {
 
 
 // A number as the boxes show it without a pattern: no grouping, no fixed decimals.
-QString plainNumber(double v) { return modTools::VariantText(v); }
-QString plainNumber(Currency c) { return modTools::VariantText(c.toDouble()); }
+QString deptPlain(double v) { return modTools::VariantText(v); }
+QString deptPlain(Currency c) { return modTools::VariantText(c.toDouble()); }
 
 // A number written with a pattern of `places` fixed decimals ("#####0.00000"), rounded on its
 // decimal value, a half to the even neighbour.
@@ -125,32 +125,32 @@ bool frmBuildProductDept::LoadData(const QString& ItemID, bool ShowError)
         mblnMDRPItem = true;
     } else {
         mblnMDRPItem = false;
-        txtListCost->setText(plainNumber(master->ListCost));
+        txtListCost->setText(deptPlain(master->ListCost));
     }
     txtUOMDesc->setText(master->UnitOfMeasure()->Description);
     txtPacking->setText(QString::number(master->Packing));
     txtProductClass->setText(master->ItemClass()->Description);
     line(406);
-    setMasterMarkup(txtMarkupIn, plainNumber(master->MarkupIn));
-    txtMarkupIn->setText(plainNumber(item.MarkupIn));
-    setMasterMarkup(txtMarkupOut, plainNumber(master->MarkupOut));
-    txtMarkupOut->setText(plainNumber(item.MarkupOut));
+    setMasterMarkup(txtMarkupIn, deptPlain(master->MarkupIn));
+    txtMarkupIn->setText(deptPlain(item.MarkupIn));
+    setMasterMarkup(txtMarkupOut, deptPlain(master->MarkupOut));
+    txtMarkupOut->setText(deptPlain(item.MarkupOut));
     txtMarkupIn_Change();
     txtMarkupOut_Change();
-    txtSellingPriceIn->setText(plainNumber(item.SellingPriceIn()));
-    txtSellingPriceOut->setText(plainNumber(item.SellingPriceOut()));
+    txtSellingPriceIn->setText(deptPlain(item.SellingPriceIn()));
+    txtSellingPriceOut->setText(deptPlain(item.SellingPriceOut()));
     mdblOldSellingPriceIn = Currency::fromDouble(item.SellingPriceIn());
     mdblOldSellingPriceOut = Currency::fromDouble(item.SellingPriceOut());
     line(408);
-    txtAverageCost->setText(plainNumber(item.AverageCost));
-    txtAverageConsumption->setText(plainNumber(item.AveConsumption));
-    txtMinimumStockLevel->setText(plainNumber(item.MinimumStockLevel));
-    txtMaximumStockLevel->setText(plainNumber(item.MaximumStockLevel));
+    txtAverageCost->setText(deptPlain(item.AverageCost));
+    txtAverageConsumption->setText(deptPlain(item.AveConsumption));
+    txtMinimumStockLevel->setText(deptPlain(item.MinimumStockLevel));
+    txtMaximumStockLevel->setText(deptPlain(item.MaximumStockLevel));
     txtGLCode->setText(item.GLCode);
-    txtOnHand->setText(plainNumber(item.OnHand));
-    txtLC->setText(plainNumber(item.LocationListCost));
-    txtCoPrice->setText(plainNumber(item.CompanyPrice));
-    txtHMOMarkUp->setText(plainNumber(item.HMOMarkUp));
+    txtOnHand->setText(deptPlain(item.OnHand));
+    txtLC->setText(deptPlain(item.LocationListCost));
+    txtCoPrice->setText(deptPlain(item.CompanyPrice));
+    txtHMOMarkUp->setText(deptPlain(item.HMOMarkUp));
     optStatus[item.ItemStatus == 0 ? 0 : 1]->setChecked(true);
     txtManufacturer->setText(master->Manufacturer()->SupplierName);
     chkFloor->setChecked(item.IsFloor);
@@ -158,11 +158,11 @@ bool frmBuildProductDept::LoadData(const QString& ItemID, bool ShowError)
     txtFloor->setEnabled(item.IsFloor);
     chkCeiling->setChecked(item.IsCeiling);
     fraCeiling->setEnabled(item.IsCeiling);
-    txtFloor->setText(plainNumber(item.Floor));
-    txtCeiling->setText(plainNumber(item.Ceiling));
+    txtFloor->setText(deptPlain(item.Floor));
+    txtCeiling->setText(deptPlain(item.Ceiling));
     chkADSStock->setChecked(item.IsADSStock);
     fraADS->setEnabled(item.IsADSStock);
-    txtAdsStock->setText(plainNumber(item.ADSStock));
+    txtAdsStock->setText(deptPlain(item.ADSStock));
     line(410);
     txtItemID->setText(item.Transcode);
     txtItemName->clear();
@@ -182,7 +182,7 @@ bool frmBuildProductDept::LoadData(const QString& ItemID, bool ShowError)
     line(414);
     if (extras) {
         const db::Row& x = *extras;
-        auto number = [&](const char* column) { return plainNumber(x.number(QLatin1String(column))); };
+        auto number = [&](const char* column) { return deptPlain(x.number(QLatin1String(column))); };
         if (site("Q7TX")) txtPPMP->setText(number("PPMP"));
         if (site("QEF")) {
             txtExpired->setText(number("ExpiredQty"));
@@ -259,13 +259,13 @@ void frmBuildProductDept::fillFromMaster(clsItemMaster& master)
     txtPacking->setText(QString::number(master.Packing));
     txtUOMDesc->setText(master.UnitOfMeasure()->Description);
     mblnMDRPItem = master.isMDRP && !site("QEF");
-    txtListCost->setText(master.isMDRP ? master.MDRPDrugPrice : plainNumber(master.ListCost));
-    txtAverageCost->setText(plainNumber(master.AverageCost));
+    txtListCost->setText(master.isMDRP ? master.MDRPDrugPrice : deptPlain(master.ListCost));
+    txtAverageCost->setText(deptPlain(master.AverageCost));
     txtProductClass->setText(master.ItemClass()->Description);
-    setMasterMarkup(txtMarkupIn, plainNumber(master.MarkupIn));
-    txtMarkupIn->setText(plainNumber(master.MarkupIn));
-    setMasterMarkup(txtMarkupOut, plainNumber(master.MarkupOut));
-    txtMarkupOut->setText(plainNumber(master.MarkupOut));
+    setMasterMarkup(txtMarkupIn, deptPlain(master.MarkupIn));
+    txtMarkupIn->setText(deptPlain(master.MarkupIn));
+    setMasterMarkup(txtMarkupOut, deptPlain(master.MarkupOut));
+    txtMarkupOut->setText(deptPlain(master.MarkupOut));
     const QString location = m_detailLocationID;
     const int packing = master.Packing;
     auto price = [&](double cost, double markup, bool vat) {
@@ -278,14 +278,14 @@ void frmBuildProductDept::fillFromMaster(clsItemMaster& master)
     }
     const double tierCost = tierPriceCost();
     if (gclsSwitches.Switch103()) {
-        txtVAMarkUpIn->setText(plainNumber(master.VAMarkUpIn));
-        txtVAMarkUpOut->setText(plainNumber(master.VAMarkUpOut));
+        txtVAMarkUpIn->setText(deptPlain(master.VAMarkUpIn));
+        txtVAMarkUpOut->setText(deptPlain(master.VAMarkUpOut));
         txtVAMarkUpInPrice->setText(price(tierCost, master.VAMarkUpIn, false));
         txtVAMarkUpOutPrice->setText(price(tierCost, master.VAMarkUpOut, false));
     }
     if (gclsSwitches.Switch104()) {
-        txtHMOMarkUpIn->setText(plainNumber(master.HMOMarkUpIn));
-        txtHMOMarkUpOut->setText(plainNumber(master.HMOMarkUpOut));
+        txtHMOMarkUpIn->setText(deptPlain(master.HMOMarkUpIn));
+        txtHMOMarkUpOut->setText(deptPlain(master.HMOMarkUpOut));
         txtHMOMarkUpInPrice->setText(price(tierCost, master.HMOMarkUpIn, false));
         txtHMOMarkUpOutPrice->setText(price(tierCost, master.HMOMarkUpOut, false));
     }
@@ -372,7 +372,7 @@ bool frmBuildProductDept::markupToPrice(bool inPatient, bool& Cancel)
     if (!cost) return false;
     const double price = ComputeSellingPrice(*cost, packingValue(), markup, inPatient ? gdblInPatientRounding : gdblOutPatientRounding,
                                              inPatient ? gblnAddVATInPatient : gblnAddVATOutPatient, m_detailLocationID);
-    (inPatient ? txtSellingPriceIn : txtSellingPriceOut)->setText(plainNumber(price));
+    (inPatient ? txtSellingPriceIn : txtSellingPriceOut)->setText(deptPlain(price));
     return true;
 }
 
@@ -510,7 +510,7 @@ void frmBuildProductDept::txtLC_Validate(bool& Cancel)
     line(102);
     // The company price the database holds for the saved row.
     if (const auto row = sp_Inv_SearchItem_In_Invent(Connection(), txtCode->text(), m_detailLocationID))
-        txtCoPrice->setText(plainNumber(row->money(QStringLiteral("Comp. Price"))));
+        txtCoPrice->setText(deptPlain(row->money(QStringLiteral("Comp. Price"))));
 }
 
 void frmBuildProductDept::txtAverageCost_KeyPress(int& KeyAscii)

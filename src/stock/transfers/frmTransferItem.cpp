@@ -37,7 +37,7 @@ QString generalNumber(double v)
     return QString::number(v, 'g', 15);
 }
 
-double cellNumber(const QString& text)
+double itemCellNumber(const QString& text)
 {
     bool ok = false;
     const double v = QLocale::c().toDouble(text.trimmed(), &ok);
@@ -157,7 +157,7 @@ bool frmTransferItem::HasEnoughOnHand(int editedRow, double editedQty) const
     decimal::Fixed wanted = decimal::fromDouble(numberOf(txtQuantity));
     for (int r = 1; r < grdChildItems->Rows(); ++r) {
         if (r == editedRow) wanted += decimal::fromDouble(editedQty);
-        else if (ticked(r)) wanted += decimal::fromDouble(cellNumber(grdChildItems->TextMatrix(r, cQty)));
+        else if (ticked(r)) wanted += decimal::fromDouble(itemCellNumber(grdChildItems->TextMatrix(r, cQty)));
     }
     return decimal::fromDouble(numberOf(txtOnHand)) >= wanted;
 }
@@ -180,7 +180,7 @@ void frmTransferItem::grdChildItems_txtValidate(bool& Cancel)
         return;
     }
     m_childAccepted.insert(r, text);
-    const auto received = receivedFor(optBulk2Pcs->isChecked(), q, numberOf(txtPacking), cellNumber(g.TextMatrix(r, cPacking)));
+    const auto received = receivedFor(optBulk2Pcs->isChecked(), q, numberOf(txtPacking), itemCellNumber(g.TextMatrix(r, cPacking)));
     g.setTextMatrix(r, cReceive, received ? generalNumber(*received) : QString());
 }
 
@@ -188,9 +188,9 @@ void frmTransferItem::ComputeChildReceive()
 {
     ui::GridEntry& g = *grdChildItems;
     for (int r = 1; r < g.Rows(); ++r) {
-        const double q = cellNumber(g.TextMatrix(r, cQty));
+        const double q = itemCellNumber(g.TextMatrix(r, cQty));
         if (!ticked(r) || !(q > 0)) continue;
-        const auto received = receivedFor(optBulk2Pcs->isChecked(), q, numberOf(txtPacking), cellNumber(g.TextMatrix(r, cPacking)));
+        const auto received = receivedFor(optBulk2Pcs->isChecked(), q, numberOf(txtPacking), itemCellNumber(g.TextMatrix(r, cPacking)));
         g.setTextMatrix(r, cReceive, received ? generalNumber(*received) : QString());
     }
 }
@@ -307,9 +307,9 @@ bool frmTransferItem::save()
     if (m_multiChild) {
         ui::GridEntry& g = *grdChildItems;
         for (int r = 1; r < g.Rows(); ++r) {
-            const double childQty = cellNumber(g.TextMatrix(r, cQty));
+            const double childQty = itemCellNumber(g.TextMatrix(r, cQty));
             if (!ticked(r) || !(childQty > 0)) continue;
-            const auto childReceived = receivedFor(optBulk2Pcs->isChecked(), childQty, numberOf(txtPacking), cellNumber(g.TextMatrix(r, cPacking)));
+            const auto childReceived = receivedFor(optBulk2Pcs->isChecked(), childQty, numberOf(txtPacking), itemCellNumber(g.TextMatrix(r, cPacking)));
             if (!childReceived) {
                 modErrorHandling::ShowInfo(QStringLiteral("Packing must be greater than zero."));
                 return false;

@@ -23,7 +23,7 @@ using namespace transfers;
 namespace {
 
 // Columns of the list, by position.
-constexpr int kRecordCol = 0, kNumberCol = 3, kDateCol = 4, kTargetCol = 6, kTotalCol = 8, kRequestCol = 9;
+constexpr int kRecordColumn = 0, kNumberColumn = 3, kDateColumn = 4, kTargetColumn = 6, kTotalCol = 8, kRequestCol = 9;
 
 // "MM/dd/yyyy hh:mm AP", written out by hand: formatting by pattern is slow over long lists.
 QString listDate(const QDateTime& when)
@@ -134,14 +134,14 @@ void frmWithdrawHeader::LoadHeader()
         grdHeader->bind(rows);
         // Dates as the users write them, totals as the lists show money: the cells keep the values
         // read, and only the cells looked at are made into text.
-        model->setFormatter(kDateCol, [](const QVariant& v) { return listDate(db::toDateTime(v)); });
+        model->setFormatter(kDateColumn, [](const QVariant& v) { return listDate(db::toDateTime(v)); });
         model->setFormatter(kTotalCol, [](const QVariant& v) { return Currency::fromVariant(v).toLocaleString(); });
         model->setAlignment(kTotalCol, Qt::AlignRight | Qt::AlignVCenter);
         model->setHeaderAlignment(kTotalCol, Qt::AlignRight | Qt::AlignVCenter);
     } else {
         grdHeader->Clear();
         grdHeader->setRows(1);
-        for (int c : {kDateCol, kTotalCol})
+        for (int c : {kDateColumn, kTotalCol})
             if (c < grdHeader->Cols()) model->setFormatter(c, {});
     }
     const QList<int> widths{0, 2500, 2500, 1500, 2700, 0, 0, 0, 1800, 1500, 0};
@@ -162,9 +162,9 @@ frmWithdrawHeader::Current frmWithdrawHeader::current() const
     Current c;
     const int r = grdHeader->Row();
     if (!grdHeader->isEnabled() || r < 1 || r >= grdHeader->Rows()) return c;
-    c.record = grdHeader->TextMatrix(r, kRecordCol).trimmed().toLongLong();
-    c.number = grdHeader->TextMatrix(r, kNumberCol).trimmed();
-    c.target = grdHeader->TextMatrix(r, kTargetCol).trimmed();
+    c.record = grdHeader->TextMatrix(r, kRecordColumn).trimmed().toLongLong();
+    c.number = grdHeader->TextMatrix(r, kNumberColumn).trimmed();
+    c.target = grdHeader->TextMatrix(r, kTargetColumn).trimmed();
     if (m_irColumn) c.request = grdHeader->TextMatrix(r, kRequestCol).trimmed();
     return c;
 }
