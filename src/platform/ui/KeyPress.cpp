@@ -230,7 +230,10 @@ public:
 protected:
     bool eventFilter(QObject* obj, QEvent* event) override
     {
-        auto* box = static_cast<QLineEdit*>(obj);
+        // A box being destroyed still sends events from QWidget's destructor, when it is no
+        // longer a QLineEdit: the cast then finds nothing.
+        auto* box = qobject_cast<QLineEdit*>(obj);
+        if (!box) return false;
         const auto range = m_ranges.constFind(box);
         if (range == m_ranges.constEnd() || box->isReadOnly() || !box->isEnabled()) return false;
         QClipboard* clipboard = QGuiApplication::clipboard();

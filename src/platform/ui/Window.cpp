@@ -164,6 +164,9 @@ Window::Window(QWidget* self) : m_self(self)
 
 Window::~Window()
 {
+    // The widget's own destructor runs after this one and still sends events (hiding moves the
+    // focus) and signals: no handler may run on the window by then.
+    delete m_events;
     if (m_self) m_self->setProperty("inv_window", QVariant());
 }
 
