@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the program and its tests with AddressSanitizer and UndefinedBehaviorSanitizer in a build
 # folder of its own (build-asan) and runs the tests on SQLite. Any report fails the run.
-# Usage: bash scripts/test-sanitizers.sh [ctest arguments, e.g. -R platform]
+# Each test program runs whole, in one process: an instrumented program takes seconds to start, so
+# one process per test would take hours.
+# Usage: bash scripts/test-sanitizers.sh [test programs, e.g. test_platform test_stockcard]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
@@ -21,4 +23,13 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 unset INVENTORY_TEST_PG
-ctest --test-dir build-asan -j"$jobs" --output-on-failure --timeout 1200 "$@"
+cd build-asan/tests
+programs=("$@")
+[ ${#programs[@]} -gt 0 ] || mapfile -t programs < <(find . -maxdepth 1 -name 'test_*' -type f -executable -printf '%f\n' | sort)
+failed=()
+for p in "${programs[@]}"; do
+  echo "== $p"
+  start=$SECONDS
+  if ./"$p" --gtest_brief=1; then echo "== $p passed in $((SECONDS - start)) s"; else failed+=("$p"); fi
+done
+[ ${#failed[@]} -eq 0 ] || { echo "Failed: ${failed[*]}"; exit 1; }
