@@ -13,47 +13,16 @@ namespace ui {
 
 namespace {
 
-// Key codes as the handlers test them (letters and digits their capitals, F1 112, arrows 37 to
-// 40, Enter 13, Esc 27, Delete 46), and Shift 1, Ctrl 2, Alt 4.
-int keyCodeOf(const QKeyEvent* e)
+// The grid's key codes: the windows' (keyCodeOf), and the keys of numbers and signs a cell takes.
+int gridKeyCodeOf(const QKeyEvent* e)
 {
-    const int k = e->key();
-    if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9)) return k;
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return 112 + (k - Qt::Key_F1);
-    switch (k) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
-    case Qt::Key_Return: case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
+    switch (e->key()) {
     case Qt::Key_Period: return 190;
     case Qt::Key_Minus: return 189;
     case Qt::Key_Plus: return 187;
     case Qt::Key_Slash: return 191;
-    default: return 0;
+    default: return keyCodeOf(e);
     }
-}
-
-int shiftOf(const QKeyEvent* e)
-{
-    int s = 0;
-    if (e->modifiers() & Qt::ShiftModifier) s |= 1;
-    if (e->modifiers() & Qt::ControlModifier) s |= 2;
-    if (e->modifiers() & Qt::AltModifier) s |= 4;
-    return s;
 }
 
 bool plainKey(const QKeyEvent* e)
@@ -67,7 +36,7 @@ bool plainKey(const QKeyEvent* e)
 
 void GridEntryEngine::keyDownStage(QObject* target, QKeyEvent* e, bool& consumed)
 {
-    int keyCode = keyCodeOf(e);
+    int keyCode = gridKeyCodeOf(e);
     const int shift = shiftOf(e);
     if (keyCode == 0 && e->text().isEmpty()) return;
     const int original = keyCode;

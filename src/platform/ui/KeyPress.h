@@ -15,6 +15,8 @@
 class QLineEdit;
 class QWidget;
 
+class QKeyEvent;
+
 namespace ui {
 
 using KeyPressHandler = std::function<void(int& KeyAscii)>;
@@ -70,5 +72,11 @@ QString numberRefusal(const QString& caption, const NumberRange& range);
 // A letter (or a digit, when digits is true) typed in a list starts a new search text: it replaces
 // the search box's text and the typing goes on there. Returns true when the key was taken.
 bool typeIntoSearch(QLineEdit* search, int keyCode, bool digits);
+
+// Key codes as the windows test them in KeyDown handlers (letters and digits are their upper-case
+// characters, F1 is 112, the arrows 37 to 40, Enter 13, Esc 27, Delete 46, Insert 45; 0 for others).
+int keyCodeOf(const QKeyEvent* e);
+// Shift 1, Ctrl 2, Alt 4, as the KeyDown handlers read them.
+int shiftOf(const QKeyEvent* e);
 
 } // namespace ui

@@ -46,46 +46,6 @@ void invokeSlot(QObject* target, int methodIndex, void** args)
     target->qt_metacall(QMetaObject::InvokeMetaMethod, methodIndex, args);
 }
 
-// Key codes as the windows test them in KeyDown handlers (letters and digits are their upper-case
-// characters, F1 is 112, the arrows 37 to 40, Enter 13, Esc 27, Delete 46, Insert 45).
-int keyCodeOf(const QKeyEvent* e)
-{
-    const int k = e->key();
-    if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9)) return k;
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return 112 + (k - Qt::Key_F1);
-    switch (k) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
-    case Qt::Key_Return: case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    default: return 0;
-    }
-}
-
-// Shift 1, Ctrl 2, Alt 4, as the KeyDown handlers read them.
-int shiftOf(const QKeyEvent* e)
-{
-    int s = 0;
-    if (e->modifiers() & Qt::ShiftModifier) s |= 1;
-    if (e->modifiers() & Qt::ControlModifier) s |= 2;
-    if (e->modifiers() & Qt::AltModifier) s |= 4;
-    return s;
-}
-
 // Eats the mouse press under way and its release on one widget, then goes.
 class SwallowClick : public QObject {
 public:
