@@ -15,9 +15,14 @@
 // Until the line half is built the default stands in: the computations called in passing (amounts,
 // quantities, the item-code check) change nothing, and the commands say
 // "This part of receiving is not available yet." Tests install a recording fake.
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QVariant>
+#include <memory>
 
 class frmPurchaseRecording;
+class QDialog;
 
 namespace receiving {
 
@@ -65,5 +70,9 @@ inline const QString kLineHalfNotAvailable = QStringLiteral("This part of receiv
 RRLineHalf& lineHalf();
 // Installs the program's line half; not owned. nullptr puts the default back.
 void installLineHalf(RRLineHalf* half);
+
+// A picker of the receiving entry made by name for one opening, every input set, loaded; nothing
+// when its load failed. Both halves open their pickers through it.
+std::unique_ptr<QDialog> openPicker(const QString& name, const QList<QPair<const char*, QVariant>>& values);
 
 } // namespace receiving

@@ -17,11 +17,9 @@
 #include <memory>
 
 using namespace modInventory;
+using receiving::openPicker;
 
-namespace {
-
-// A picker made for this opening by name, every input set, loaded; nothing when its load failed.
-std::unique_ptr<QDialog> openPicker(const QString& name, const QList<QPair<const char*, QVariant>>& values)
+std::unique_ptr<QDialog> receiving::openPicker(const QString& name, const QList<QPair<const char*, QVariant>>& values)
 {
     std::unique_ptr<QWidget> w(ui::windows::create(name));
     auto* dialog = qobject_cast<QDialog*>(w.get());
@@ -34,6 +32,8 @@ std::unique_ptr<QDialog> openPicker(const QString& name, const QList<QPair<const
     if (window && window->widget() == picker.get() && !window->load()) return nullptr;
     return picker;
 }
+
+namespace {
 
 QString shortest(double value)
 {

@@ -360,21 +360,6 @@ void ProgramLineHalf::setMultiFrame(W& w, bool enabled)
     for (QWidget* c : std::initializer_list<QWidget*>{w.chkMultiple, w.cmdSearchPO, w.cmdDeletePO, w.grdPO}) c->setEnabled(enabled);
 }
 
-// A picker made for this opening by name, every input set, loaded; nothing when its load failed.
-std::unique_ptr<QDialog> ProgramLineHalf::openPicker(const QString& name, const QList<QPair<const char*, QVariant>>& values)
-{
-    std::unique_ptr<QWidget> made(ui::windows::create(name));
-    auto* dialog = qobject_cast<QDialog*>(made.get());
-    if (!dialog) throw AppError(424, QStringLiteral("frmPurchaseRecording"), QStringLiteral("The window %1 is missing.").arg(name));
-    made.release();
-    std::unique_ptr<QDialog> picker(dialog);
-    if (picker->objectName().isEmpty()) picker->setObjectName(name);
-    for (const auto& [property, value] : values) picker->setProperty(property, value);
-    ui::Window* window = ui::Window::of(picker.get());
-    if (window && window->widget() == picker.get() && !window->load()) return nullptr;
-    return picker;
-}
-
 // Writes a pulled line into a row as UPDATE LIST would write it from the entry boxes: the
 // quantity still owed, costed by the one costing, so that showing the line and UPDATE LIST on
 // it change none of its figures.

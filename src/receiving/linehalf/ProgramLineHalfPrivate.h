@@ -106,7 +106,6 @@ private:
     static rrcosting::LineCostInput input(W& w);
     static void forgetOrder(W& w);
     static void setMultiFrame(W& w, bool enabled);
-    static std::unique_ptr<QDialog> openPicker(const QString& name, const QList<QPair<const char*, QVariant>>& values);
     static QString pickEmployee(W& w, const QString& search);
     // A line pulled from an order, as the pickers hand it over.
     struct PulledLine {
