@@ -4,10 +4,12 @@
 #include "AppError.h"
 #include "server/procs/StockService.h"
 #include "support/Fixture.h"
+#include "support/QStringPrinter.h"
 #include "support/StockChecks.h"
 #include "support/TestDatabase.h"
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 using testsupport::DbTest;
@@ -419,6 +421,37 @@ TEST_F(StockServiceTest, ADocumentFailingAtItsLastStatementLeavesNothing)
         EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1001")), 10);
         EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1002")), 0);
     }
+    testsupport::expectStockConsistent(db());
+}
+
+// A posting that began before another workstation's and reached the stock after it: its rows are
+// dated when they are written, after the rows it waited for, never when its transaction began
+// (which would place them before those rows on the card).
+TEST_F(StockServiceTest, AWriterThatBeganFirstAndWroteLastDatesItsRowsAfterTheOthers)
+{
+    if (!testsupport::usingPostgres()) GTEST_SKIP() << "a transaction open while another writes: PostgreSQL";
+    post({line(QStringLiteral("1001"), "PU", 100)});
+    db::Connection first(testsupport::currentDatabaseInfo());
+    first.open();
+    db::Transaction early(first);
+    first.value(QStringLiteral("SELECT 1"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    stock::Movement other = line(QStringLiteral("1001"), "WD", 10);
+    other.date = QDateTime();
+    other.reference = QStringLiteral("LATER-BEGUN");
+    post({other});
+    stock::Movement mine = line(QStringLiteral("1001"), "WD", 3);
+    mine.date = QDateTime();
+    mine.reference = QStringLiteral("EARLY-BEGUN");
+    EXPECT_EQ(stock::move(first, QList<stock::Movement>{mine}), (QList<double>{87}));
+    early.commit();
+
+    const db::Rows card = db().rows(QStringLiteral("SELECT RefNum, Balance FROM tbInvStockCard WHERE ItemID = '1001' ORDER BY TransDate, SequenceNumber"));
+    ASSERT_EQ(card.size(), 3);
+    EXPECT_EQ(card[1].text(QStringLiteral("RefNum")), QStringLiteral("LATER-BEGUN"));
+    EXPECT_EQ(card[2].text(QStringLiteral("RefNum")), QStringLiteral("EARLY-BEGUN"));
+    EXPECT_DOUBLE_EQ(card[2].number(QStringLiteral("Balance")), 87);
+    EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1001")), 87);
     testsupport::expectStockConsistent(db());
 }
 

@@ -8,6 +8,12 @@ QString Dialect::now() const
                       : QStringLiteral("LOCALTIMESTAMP(0)");
 }
 
+QString Dialect::clockNow() const
+{
+    // SQLite reads 'now' as the statement runs; PostgreSQL's cast rounds as LOCALTIMESTAMP(0) does.
+    return isSQLite() ? now() : QStringLiteral("CAST(clock_timestamp() AS TIMESTAMP(0))");
+}
+
 QString Dialect::today() const
 {
     return isSQLite() ? QStringLiteral("date('now','localtime')") : QStringLiteral("CURRENT_DATE");

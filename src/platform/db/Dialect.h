@@ -12,8 +12,12 @@ public:
     Engine engine() const { return m_engine; }
     bool isSQLite() const { return m_engine == Engine::SQLite; }
 
-    // The server's current local date and time, as a value of the date-time column type.
+    // The server's current local date and time, as a value of the date-time column type. On
+    // PostgreSQL the time the transaction began, the same for each statement in it.
     QString now() const;
+    // The server's clock as the statement runs, to the second. What a writer that has waited for
+    // another's locks dates its rows by, so they never fall before the rows it waited for.
+    QString clockNow() const;
     // Today's date at midnight.
     QString today() const;
     QString year(const QString& expr) const;

@@ -366,8 +366,10 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
         positions[key] = Position{};
     }
 
+    // Undated lines are dated now, read after the locks: a writer that waited for another's dates
+    // its rows after the rows it waited for, never at the moment its transaction began.
     QDateTime now;
-    if (undated) now = wall(db::toDateTime(c.value(QStringLiteral("SELECT ") + d.now())));
+    if (undated) now = wall(db::toDateTime(c.value(QStringLiteral("SELECT ") + d.clockNow())));
     for (Movement& m : lines) m.date = m.date.isValid() ? wall(m.date) : now;
 
     // Lines that go in before rows already on the card (a row at the same time stays before the
