@@ -43,7 +43,14 @@ bool frmItemLookup::SearchData(const QString& text)
         db::Connection& c = m_connection ? *m_connection : modInventory::Connection();
         db::Savepoint savepoint(&c);
         step = 102;
-        const db::Rows rows = sp_Inv_ItemLookup(c, text, m_locationId, m_supplierId, isKit);
+        // Every item of a large store takes seconds: read with progress, and a cancelled read finds nothing.
+        db::Rows rows;
+        try {
+            const auto progress = ui::current().progress(this, QStringLiteral("the items"));
+            rows = sp_Inv_ItemLookup(c, text, m_locationId, m_supplierId, isKit, progress->reader());
+        } catch (const db::ReadStopped&) {
+            rows.clear();
+        }
         step = 104;
         grdItemList->setRedraw(false);
         grdItemList->bind(rows, itemLookupCaptions());

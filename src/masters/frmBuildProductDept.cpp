@@ -427,8 +427,15 @@ void frmBuildProductDept::RefreshData()
     mstrSearchText.clear();
     line(202);
     db::Rows rows;
-    if (!cboLocation->Tag().isEmpty())
-        rows = sp_Inv_ListInventByLocation(Connection(), cboLocation->Tag(), search, order, chkActive->isChecked());
+    if (!cboLocation->Tag().isEmpty()) {
+        // A large location's list takes seconds: read with progress, and a cancelled read lists nothing.
+        const auto progress = ui::current().progress(this, QStringLiteral("the location's items"));
+        try {
+            rows = sp_Inv_ListInventByLocation(Connection(), cboLocation->Tag(), search, order, chkActive->isChecked(), progress->reader());
+        } catch (const db::ReadStopped&) {
+            rows.clear();
+        }
+    }
     line(204);
     mblnHasRecords = !rows.isEmpty();
     grdListing->setEnabled(mblnHasRecords);

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace modInventory;
@@ -78,6 +79,32 @@ TEST_F(LookupItemTest, TheUnfilteredListAtALocation)
     EXPECT_EQ(w->grdItemList->TextMatrix(3, 4), QStringLiteral("MEDI"));
     EXPECT_EQ(w->grdItemList->TextMatrix(3, 5), QStringLiteral("Active"));
     EXPECT_EQ(w->grdItemList->ColWidth(1), ui::FlexGrid::twips(3000));
+    EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+// Every item of a large store is read in chunks with progress: a cancelled read finds nothing
+// (never part of the list), and searching again lists every item as before.
+TEST_F(LookupItemTest, ACancelledReadFindsNothingAndTheNextSearchListsEveryItem)
+{
+    const int chunkRows = db::Connection::readChunkRows;
+    const auto restore = qScopeGuard([&] { db::Connection::readChunkRows = chunkRows; });
+    db::Connection::readChunkRows = 2;
+    const QStringList every{"105", "101", "100", "103", "108"};
+    ui.cancelProgressAfter(1);
+    const auto w = open(QString(), QStringLiteral("1"));
+    ASSERT_EQ(ui.progressShown().size(), 1);
+    EXPECT_EQ(ui.progressShown().first().what, QStringLiteral("the items"));
+    EXPECT_EQ(ui.progressShown().first().read, 2);
+    EXPECT_TRUE(ui.progressShown().first().cancelled);
+    EXPECT_TRUE(codes(*w).isEmpty());
+    EXPECT_FALSE(w->grdItemList->isEnabled());
+    EXPECT_FALSE(w->cmdOptions[1]->isEnabled());
+    EXPECT_FALSE(w->blnExactMatch());
+    w->cmdSearch->click();
+    EXPECT_EQ(codes(*w), every);
+    EXPECT_EQ(ui.progressShown().last().read, every.size());
+    EXPECT_FALSE(ui.progressShown().last().cancelled);
+    EXPECT_TRUE(w->cmdOptions[1]->isEnabled());
     EXPECT_TRUE(ui.messages().isEmpty());
 }
 

@@ -4,8 +4,15 @@
 #include "masters/frmBuildProductDept.h"
 #include "PerLocationSupport.h"
 
+#include "server/procs/PerLocationProcs.h"
 #include "ui/FlexGrid.h"
 
+#include "ui/DesktopUi.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QProgressDialog>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 using namespace perloc;
@@ -140,6 +147,88 @@ TEST_F(PerLocationListTest, OpeningListsTheLocationOnce)
         EXPECT_EQ(codes(w).size(), c.codes);
         EXPECT_EQ(w.grdListing->TextMatrix(0, 1), QStringLiteral("Product Name"));
     }
+}
+
+// A large location's list is read in chunks with progress. A read the clerk cancels lists nothing
+// (no part of the list posing as the whole), and the next listing reads the whole list again,
+// equal to a read without progress.
+TEST_F(PerLocationListTest, ACancelledListingListsNothingAndTheNextListsEveryItem)
+{
+    const int chunkRows = db::Connection::readChunkRows;
+    const auto restore = qScopeGuard([&] { db::Connection::readChunkRows = chunkRows; });
+    db::Connection::readChunkRows = 2;
+    frmBuildProductDept w;
+    ASSERT_TRUE(w.load());
+    ASSERT_TRUE(showActive(w));
+    const db::Rows whole = sp_Inv_ListInventByLocation(db(), QStringLiteral("1"), QString(), InventListOrder::Description, false);
+    const auto expectWholeList = [&] {
+        // Every cell as a grid shows the rows read without progress.
+        ASSERT_EQ(w.grdListing->Rows(), whole.size() + 1);
+        QStringList captions;
+        for (int c = 0; c < w.grdListing->Cols(); ++c) captions << w.grdListing->TextMatrix(0, c);
+        ui::FlexGrid expected;
+        expected.bind(whole, captions);
+        ASSERT_EQ(expected.Cols(), w.grdListing->Cols());
+        for (int r = 1; r < expected.Rows(); ++r)
+            for (int c = 0; c < expected.Cols(); ++c)
+                EXPECT_EQ(w.grdListing->TextMatrix(r, c), expected.TextMatrix(r, c)) << r << " " << c;
+        for (int i : {1, 2, 3}) EXPECT_TRUE(w.cmdOptions[i]->isEnabled());
+        EXPECT_TRUE(w.grdListing->isEnabled());
+        ASSERT_FALSE(ui.progressShown().isEmpty());
+        EXPECT_EQ(ui.progressShown().last().what, QStringLiteral("the location's items"));
+        EXPECT_EQ(ui.progressShown().last().read, whole.size());
+        EXPECT_FALSE(ui.progressShown().last().cancelled);
+    };
+    ASSERT_EQ(whole.size(), 9);
+    expectWholeList();
+
+    for (const int chunks : {1, 4}) {
+        SCOPED_TRACE(chunks);
+        ui.cancelProgressAfter(chunks);
+        w.optSorting[0]->click();
+        EXPECT_TRUE(ui.progressShown().last().cancelled);
+        EXPECT_EQ(ui.progressShown().last().read, chunks * 2);
+        // As an empty list shows: the captions over one blank row.
+        EXPECT_EQ(w.grdListing->TextMatrix(0, 1), QStringLiteral("Product Name"));
+        ASSERT_EQ(w.grdListing->Rows(), 2);
+        for (int c = 0; c < w.grdListing->Cols(); ++c) EXPECT_EQ(w.grdListing->TextMatrix(1, c), QString()) << c;
+        EXPECT_FALSE(w.grdListing->isEnabled());
+        for (int i : {1, 2, 3}) EXPECT_FALSE(w.cmdOptions[i]->isEnabled());
+        EXPECT_FALSE(w.tabBuildFile->isTabEnabled(1));
+        // The window stays usable: listing again reads every item.
+        w.optSorting[1]->click();
+        expectWholeList();
+    }
+    EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+// A picture of a long listing's progress over the window, for a person to look at, when
+// INVENTORY_SCREENSHOTS names a folder (run under xvfb-run); skipped otherwise.
+TEST_F(PerLocationListTest, PictureOfALongListingsProgress)
+{
+    const QString shots = qEnvironmentVariable("INVENTORY_SCREENSHOTS");
+    if (shots.isEmpty()) GTEST_SKIP() << "INVENTORY_SCREENSHOTS not set";
+    QDir().mkpath(shots);
+    frmBuildProductDept w;
+    ASSERT_TRUE(w.load());
+    w.resize(1100, 700);
+    ASSERT_TRUE(showActive(w));
+    const int delay = ui::DesktopUi::progressDelayMs;
+    const auto restore = qScopeGuard([&] { ui::DesktopUi::progressDelayMs = delay; });
+    ui::DesktopUi::progressDelayMs = 0;
+    ui::DesktopUi desktop;
+    const auto progress = desktop.progress(&w, QStringLiteral("the location's items"));
+    progress->step(48000);
+    QProgressDialog* dialog = w.findChild<QProgressDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    QTest::qWait(200);
+    QPixmap picture = w.grab();
+    const QPixmap over = dialog->grab();
+    QPainter painter(&picture);
+    painter.drawPixmap((picture.width() - over.width()) / 2, (picture.height() - over.height()) / 2, over);
+    painter.end();
+    ASSERT_TRUE(picture.save(QDir(shots).filePath(QStringLiteral("perlocation-progress.png"))));
+    ASSERT_TRUE(over.save(QDir(shots).filePath(QStringLiteral("perlocation-progress-dialog.png"))));
 }
 
 TEST_F(PerLocationListTest, ABarcodeSearchedIsReplacedByItsCode)

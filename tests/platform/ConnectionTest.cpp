@@ -12,6 +12,7 @@
 #include <atomic>
 #include <functional>
 #include <latch>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -411,3 +412,58 @@ TEST_F(ConnectionTest, AStatementFollowsASchemaChangeElsewhere)
 }
 
 } // namespace
+
+// A long read is read in chunks and told after each; a stop raises ReadStopped, returns nothing,
+// and leaves the connection (and an open transaction) usable: the rest of the statement is gone.
+TEST_F(ConnectionTest, ARowReadInChunksTellsItsProgressAndCanBeStopped)
+{
+    for (int i = 1; i <= 5; ++i)
+        c->exec(QStringLiteral("INSERT INTO tbTestKeys (KeyID, Name) VALUES (:k, :n)"), {{QStringLiteral("k"), i}, {QStringLiteral("n"), QString::number(i)}});
+    const int chunkRows = db::Connection::readChunkRows;
+    const auto restore = qScopeGuard([&] { db::Connection::readChunkRows = chunkRows; });
+    const QString sql = QStringLiteral("SELECT KeyID, Name FROM tbTestKeys WHERE KeyID <= :last ORDER BY KeyID");
+    struct Case {
+        int chunk;
+        int last;                  // the rows of the statement: KeyID 1 to last
+        int stopAt;                // the call that says stop; 0 never
+        QList<qsizetype> told;     // what the progress was told
+    };
+    const Case cases[] = {
+        {2, 5, 0, {2, 4, 5}},
+        {5, 5, 0, {5}},            // a last chunk that fills up is told once
+        {2, 0, 0, {0}},            // an empty read is told it is done
+        {2, 5, 1, {2}},
+        {2, 5, 3, {2, 4, 5}},      // stopped at its end: still nothing is returned
+    };
+    for (const bool inTransaction : {false, true}) {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(testing::Message() << "chunk " << k.chunk << " last " << k.last << " stop " << k.stopAt << " transaction "
+                                            << inTransaction);
+            std::optional<db::Transaction> t;
+            if (inTransaction) t.emplace(*c);
+            db::Connection::readChunkRows = k.chunk;
+            QList<qsizetype> told;
+            const auto progress = [&](qsizetype read) {
+                told << read;
+                return k.stopAt == 0 || told.size() < k.stopAt;
+            };
+            const db::Params p{{QStringLiteral("last"), k.last}};
+            if (k.stopAt) {
+                EXPECT_THROW(c->rows(sql, p, progress), db::ReadStopped);
+            } else {
+                const db::Rows rows = c->rows(sql, p, progress);
+                EXPECT_EQ(rows.size(), k.last);
+                // The same rows as a read without progress.
+                const db::Rows whole = c->rows(sql, p);
+                ASSERT_EQ(rows.size(), whole.size());
+                for (int r = 0; r < rows.size(); ++r) EXPECT_EQ(rows[r].values(), whole[r].values());
+            }
+            EXPECT_EQ(told, k.told);
+            // The connection goes on: a write and a read after the stop.
+            c->exec(QStringLiteral("UPDATE tbTestKeys SET Name = :n WHERE KeyID = 1"), {{QStringLiteral("n"), QStringLiteral("AFTER")}});
+            EXPECT_EQ(c->value(QStringLiteral("SELECT Name FROM tbTestKeys WHERE KeyID = 1")).toString(), QStringLiteral("AFTER"));
+            if (t) t->commit();
+        }
+    }
+    EXPECT_EQ(c->value(QStringLiteral("SELECT COUNT(*) FROM tbTestKeys")).toInt(), 5);
+}

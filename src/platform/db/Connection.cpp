@@ -563,12 +563,25 @@ Row currentRow(const QSqlQuery& q, const Columns& columns)
 
 } // namespace
 
-Rows Connection::rows(const QString& sql, const Params& params) const
+int Connection::readChunkRows = 2000;
+
+Rows Connection::rows(const QString& sql, const Params& params, const ReadProgress& progress) const
 {
     const Result q = run(sql, params);
     const Columns columns = columnsOf(*q, m_info.engine);
     Rows out;
-    while (q->next()) out.append(currentRow(*q, columns));
+    if (!progress) {
+        while (q->next()) out.append(currentRow(*q, columns));
+        return out;
+    }
+    // Forward-only, the statement is stepped row by row (PostgreSQL: single-row mode), so a
+    // chunk costs only its own rows and the progress can stop the read between chunks.
+    const int chunk = std::max(1, readChunkRows);
+    while (q->next()) {
+        out.append(currentRow(*q, columns));
+        if (out.size() % chunk == 0 && !progress(out.size())) throw ReadStopped();
+    }
+    if ((out.isEmpty() || out.size() % chunk != 0) && !progress(out.size())) throw ReadStopped();
     return out;
 }
 

@@ -25,6 +25,16 @@ namespace db {
 
 using Params = QVariantMap;   // keys without the leading colon
 
+// Told the number of rows read so far after each chunk of a long read (Connection::rows); false
+// stops the read, which then raises ReadStopped.
+using ReadProgress = std::function<bool(qsizetype read)>;
+
+// A read stopped by its ReadProgress (the user cancelled it): nothing of it is returned.
+class ReadStopped : public std::exception {
+public:
+    const char* what() const noexcept override { return "read stopped"; }
+};
+
 struct ConnectionInfo {
     Engine engine = Engine::SQLite;
     // SQLite: the INVENTORY file; the other three lie beside it (password.db, build_file.db, fixedasset.db).
@@ -59,8 +69,11 @@ public:
     const ConnectionInfo& info() const { return m_info; }
     QSqlDatabase qt() const;
 
-    // Reads every row of a statement into memory.
-    Rows rows(const QString& sql, const Params& params = {}) const;
+    // Reads every row of a statement into memory. With a progress, the rows are read a chunk at a
+    // time and the progress is told after each chunk; when it says stop, ReadStopped is raised.
+    Rows rows(const QString& sql, const Params& params = {}, const ReadProgress& progress = {}) const;
+    // Rows a chunk of a read with progress holds; tests make it small.
+    static int readChunkRows;
     // The first row, or nothing.
     std::optional<Row> row(const QString& sql, const Params& params = {}) const;
     // The first column of the first row; an invalid QVariant when there is no row.

@@ -7,7 +7,9 @@
 #include <QInputDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QElapsedTimer>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <cstdio>
 #include <cstdlib>
 
@@ -86,6 +88,66 @@ void DesktopUi::showModeless(QWidget* window)
     } else {
         window->show();
     }
+}
+
+namespace {
+
+// A long read's dialog over the main window, shown once the read has taken half a second: the rows
+// read so far, a moving bar (the total is known only at the end) and Cancel, which Esc and the
+// close button also press. Application-modal: nothing else can close the reading window meanwhile.
+class ReadProgressDialog : public Progress {
+public:
+    ReadProgressDialog(QWidget* owner, const QString& what) : m_owner(owner), m_what(what) { m_clock.start(); }
+    ~ReadProgressDialog() override
+    {
+        if (!m_dialog) return;
+        QApplication::restoreOverrideCursor();
+        m_dialog->close();
+    }
+    ReadProgressDialog(const ReadProgressDialog&) = delete;
+    ReadProgressDialog& operator=(const ReadProgressDialog&) = delete;
+
+    bool step(qsizetype read) override
+    {
+        if (!m_dialog) {
+            if (m_clock.elapsed() < DesktopUi::progressDelayMs) return true;
+            show();
+        }
+        m_dialog->setLabelText(QStringLiteral("Reading %1...\n%L2 rows read").arg(m_what).arg(read));
+        QCoreApplication::processEvents();
+        return !m_dialog->wasCanceled();
+    }
+
+private:
+    void show()
+    {
+        m_dialog = std::make_unique<QProgressDialog>(m_owner ? m_owner->window() : QApplication::activeWindow());
+        m_dialog->setWindowTitle(QStringLiteral("Inventory"));
+        m_dialog->setWindowModality(Qt::ApplicationModal);
+        m_dialog->setCancelButtonText(QStringLiteral("Cancel"));
+        m_dialog->setRange(0, 0);
+        m_dialog->setMinimumDuration(0);
+        m_dialog->setAutoClose(false);
+        m_dialog->setAutoReset(false);
+        m_dialog->setMinimumWidth(m_dialog->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 48);
+        // The reading window shows the hourglass; the dialog's Cancel the pointer that presses it.
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        m_dialog->show();
+    }
+
+    QWidget* m_owner;
+    QString m_what;
+    QElapsedTimer m_clock;
+    std::unique_ptr<QProgressDialog> m_dialog;
+};
+
+} // namespace
+
+int DesktopUi::progressDelayMs = 500;
+
+std::unique_ptr<Progress> DesktopUi::progress(QWidget* owner, const QString& what)
+{
+    return std::make_unique<ReadProgressDialog>(owner, what);
 }
 
 void DesktopUi::endProgram()

@@ -16,9 +16,12 @@ public:
     int execModal(QDialog* dialog) override;
     void showModeless(QWidget* window) override;
     [[noreturn]] void endProgram() override;
+    std::unique_ptr<Progress> progress(QWidget* owner, const QString& what) override;
 
     // Modeless windows become sub-windows of this area once the main window stands.
     void setMdiArea(QMdiArea* area) { m_mdi = area; }
+    // How long a read runs before its progress dialog shows.
+    static int progressDelayMs;
 
 private:
     QMdiArea* m_mdi = nullptr;

@@ -48,9 +48,11 @@ void ScriptedUi::verifyScriptUsed()
         fail(in.first ? QStringLiteral("a scripted input \"%1\" was never asked for").arg(in.second)
                       : QStringLiteral("a scripted cancel of an input box was never asked for"));
     for (const QString& f : m_files) fail(QStringLiteral("a scripted file \"%1\" was never asked for").arg(f));
+    for (int chunks : m_cancels) fail(QStringLiteral("a scripted cancel of a read after %1 chunks was never asked for").arg(chunks));
     m_answers.clear();
     m_inputs.clear();
     m_files.clear();
+    m_cancels.clear();
 }
 
 Answer ScriptedUi::message(const QString& text, Buttons buttons, Icon icon, const QString& title)
@@ -135,6 +137,34 @@ QList<QWidget*> ScriptedUi::modelessShown() const
 void ScriptedUi::endProgram()
 {
     throw ProgramEnded();
+}
+
+std::unique_ptr<Progress> ScriptedUi::progress(QWidget*, const QString& what)
+{
+    // Cancels at its scripted chunk, or never; what it read is kept in the list of the shown.
+    struct Scripted : Progress {
+        QList<ProgressShown>* shown;
+        qsizetype index;
+        int cancelAt;
+        int chunks = 0;
+        bool step(qsizetype read) override
+        {
+            ProgressShown& s = (*shown)[index];
+            s.read = read;
+            if (cancelAt > 0 && ++chunks >= cancelAt) s.cancelled = true;
+            return !s.cancelled;
+        }
+    };
+    auto p = std::make_unique<Scripted>();
+    m_progress.append({what, 0, false});
+    p->shown = &m_progress;
+    p->index = m_progress.size() - 1;
+    p->cancelAt = 0;
+    if (!m_cancels.empty()) {
+        p->cancelAt = std::max(1, m_cancels.front());
+        m_cancels.pop_front();
+    }
+    return p;
 }
 
 QStringList ScriptedUi::texts() const

@@ -46,6 +46,7 @@ public:
     int execModal(QDialog* dialog) override;
     void showModeless(QWidget* window) override;
     [[noreturn]] void endProgram() override;
+    std::unique_ptr<Progress> progress(QWidget* owner, const QString& what) override;
 
     // The answer to the next question (a box with a choice of buttons), in order. A box with an
     // OK button alone needs no answer.
@@ -57,6 +58,8 @@ public:
     void chooseFile(const QString& path) { m_files.push_back(path); }
     // A handler for a modal window by its objectName: it drives the window and returns its result.
     void onModal(const QString& objectName, std::function<int(QDialog*)> handler) { m_modal[objectName] = std::move(handler); }
+    // The next long read is cancelled after this many chunks (the person clicks Cancel then).
+    void cancelProgressAfter(int chunks) { m_cancels.push_back(chunks); }
 
     const QList<Message>& messages() const { return m_messages; }
     QStringList texts() const;
@@ -67,6 +70,13 @@ public:
     // The modeless windows shown that still exist.
     QList<QWidget*> modelessShown() const;
     int unansweredLeft() const { return int(m_answers.size()); }
+    // What each long read shown read (Progress), and the rows it had read when it last stepped.
+    struct ProgressShown {
+        QString what;
+        qsizetype read = 0;
+        bool cancelled = false;
+    };
+    const QList<ProgressShown>& progressShown() const { return m_progress; }
 
     // Reports a broken script; the test support routes it to the running test's failures.
     using FailureReporter = std::function<void(const QString&)>;
@@ -81,6 +91,8 @@ private:
     std::deque<Answer> m_answers;
     std::deque<std::pair<bool, QString>> m_inputs;
     std::deque<QString> m_files;
+    std::deque<int> m_cancels;
+    QList<ProgressShown> m_progress;
     QMap<QString, std::function<int(QDialog*)>> m_modal;
     QStringList m_modalsShown;
     QList<FileDialog> m_fileDialogs;

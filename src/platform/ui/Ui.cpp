@@ -16,6 +16,14 @@ Ui& current()
 
 void install(Ui* implementation) { g_ui = implementation; }
 
+std::unique_ptr<Progress> Ui::progress(QWidget*, const QString&)
+{
+    struct Quiet : Progress {
+        bool step(qsizetype) override { return true; }
+    };
+    return std::make_unique<Quiet>();
+}
+
 Answer MsgBox(const QString& text, Buttons buttons, Icon icon, const QString& title)
 {
     return current().message(text, buttons, icon, title);

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 #include <exception>
+#include <functional>
+#include <memory>
 
 class QDialog;
 class QWidget;
@@ -18,6 +20,19 @@ enum class Answer { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 
 class ProgramEnded : public std::exception {
 public:
     const char* what() const noexcept override { return "program ended"; }
+};
+
+// The progress of a long read a person waits for, with a Cancel.
+class Progress {
+public:
+    virtual ~Progress() = default;
+    // Told the rows read so far after each chunk; false once the person has cancelled.
+    virtual bool step(qsizetype read) = 0;
+    // The same as a reader's callback (db::ReadProgress).
+    std::function<bool(qsizetype)> reader()
+    {
+        return [this](qsizetype read) { return step(read); };
+    }
 };
 
 class Ui {
@@ -36,6 +51,10 @@ public:
     virtual void showModeless(QWidget* window) = 0;
     // Ends the program: nothing to go back to.
     [[noreturn]] virtual void endProgram() = 0;
+    // The progress of a long read of `what` ("the location's items") for the window `owner`. The
+    // desktop shows it once the read has taken a moment, with Cancel (also Esc); by default it
+    // never cancels.
+    virtual std::unique_ptr<Progress> progress(QWidget* owner, const QString& what);
 };
 
 Ui& current();

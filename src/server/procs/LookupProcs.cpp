@@ -54,7 +54,8 @@ CodeType codeType(int type)
 
 } // namespace
 
-db::Rows sp_Inv_ItemLookup(db::Connection& c, const QString& text, const QString& LocationID, const QString& SupplierID, bool KitsOnly)
+db::Rows sp_Inv_ItemLookup(db::Connection& c, const QString& text, const QString& LocationID, const QString& SupplierID, bool KitsOnly,
+                           const db::ReadProgress& progress)
 {
     const db::Dialect& d = c.dialect();
     const bool atLocation = !LocationID.trimmed().isEmpty();
@@ -92,7 +93,7 @@ db::Rows sp_Inv_ItemLookup(db::Connection& c, const QString& text, const QString
         p.insert(QStringLiteral("supplier"), SupplierID);
     }
     sql += QStringLiteral("ORDER BY A.ItemName, A.ItemDesc, A.ItemID");
-    return c.rows(sql, p);
+    return c.rows(sql, p, progress);
 }
 
 QStringList itemLookupCaptions()

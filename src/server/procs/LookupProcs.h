@@ -14,8 +14,10 @@ bool isKeyText(const QString& text);
 // Items by code or by part of the name, active in the item master; with a location, only those
 // it carries and has active; optionally of one supplier, and only kits (classification
 // "PACKAGE"). Ordered by name and description. Columns: Code, "Product Name", Generic,
-// Description, Supplier, Status, Packing, ItemClassificationName.
-db::Rows sp_Inv_ItemLookup(db::Connection& c, const QString& text, const QString& LocationID, const QString& SupplierID, bool KitsOnly);
+// Description, Supplier, Status, Packing, ItemClassificationName. A progress reads the rows in
+// chunks and can stop the read (db::ReadStopped).
+db::Rows sp_Inv_ItemLookup(db::Connection& c, const QString& text, const QString& LocationID, const QString& SupplierID, bool KitsOnly,
+                           const db::ReadProgress& progress = {});
 // The captions of the item lookup's columns (the classification's name as "Classification").
 QStringList itemLookupCaptions();
 

@@ -29,7 +29,7 @@ QString inventCodeOrder(const db::Dialect& d, const QString& column)
 }
 
 db::Rows sp_Inv_ListInventByLocation(db::Connection& c, const QString& LocationID, const QString& Search,
-                                     InventListOrder order, bool inactiveOnly)
+                                     InventListOrder order, bool inactiveOnly, const db::ReadProgress& progress)
 {
     const db::Dialect& d = c.dialect();
     db::Params p{{QStringLiteral("location"), LocationID}};
@@ -89,7 +89,7 @@ db::Rows sp_Inv_ListInventByLocation(db::Connection& c, const QString& LocationI
         sql += QStringLiteral("ORDER BY ") + byCode;
         break;
     }
-    return c.rows(sql, p);
+    return c.rows(sql, p, progress);
 }
 
 std::optional<db::Row> sp_Inv_LoadCabinetName(db::Connection& c, const QString& ItemID, const QString& LocationID)

@@ -27,9 +27,10 @@ enum class InventListOrder {
 // purchase-order lines, as a date; NULL when never ordered). A search text that reads as a number
 // matches from the start, any other text anywhere; its own wildcards match themselves; an empty
 // text lists every item. inactiveOnly: only the rows inactive at the location (ItemStatus 1);
-// otherwise the others, NULL status included.
+// otherwise the others, NULL status included. A progress reads the rows in chunks and can stop
+// the read (db::ReadStopped).
 db::Rows sp_Inv_ListInventByLocation(db::Connection& c, const QString& LocationID, const QString& Search,
-                                     InventListOrder order, bool inactiveOnly);
+                                     InventListOrder order, bool inactiveOnly, const db::ReadProgress& progress = {});
 
 // The cabinet of an item at a location: CabinetID and CabinetName; nothing when the row names no
 // cabinet of the cabinet table.
