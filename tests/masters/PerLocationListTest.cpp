@@ -4,7 +4,7 @@
 #include "masters/frmBuildProductDept.h"
 #include "PerLocationSupport.h"
 
-#include "server/procs/PerLocationProcs.h"
+#include "server/procs/masters/PerLocationProcs.h"
 #include "ui/FlexGrid.h"
 
 #include "ui/DesktopUi.h"
