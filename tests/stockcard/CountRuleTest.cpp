@@ -6,10 +6,12 @@
 #include "server/procs/stock/StockCardProcs.h"
 #include "server/procs/stock/StockService.h"
 #include "support/Fixture.h"
+#include "support/QStringPrinter.h"
 #include "support/StockChecks.h"
 #include "support/TestDatabase.h"
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 using testsupport::DbTest;
@@ -258,6 +260,41 @@ TEST_F(CountRuleTest, AFailureAtAnyStatementOfTheSaveChangesNothing)
         EXPECT_DOUBLE_EQ(stockRow().number(QStringLiteral("OnHand")), 10);
         EXPECT_TRUE(stockRow().isNull(QStringLiteral("ManualCount")));
     }
+    testsupport::expectStockConsistent(db());
+}
+
+// A count begun before another workstation's withdrawal and saved after it: the shelf was counted
+// after the withdrawal, so the count is dated after it and stands; dated when its transaction
+// began, the withdrawal would be taken off the counted quantity a second time.
+TEST_F(CountRuleTest, ACountSavedAfterAnotherWorkstationsWithdrawalStandsAfterIt)
+{
+    if (!testsupport::usingPostgres()) GTEST_SKIP() << "a transaction open while another writes: PostgreSQL";
+    post("PU", 100, "2024-03-01 10:00:00");
+    db::Connection counter(testsupport::currentDatabaseInfo());
+    counter.open();
+    db::Transaction counting(counter);
+    counter.value(QStringLiteral("SELECT 1"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    {
+        stock::Movement m;
+        m.location = kWard;
+        m.item = kItem;
+        m.code = QStringLiteral("WD");
+        m.quantity = 10;
+        m.user = QStringLiteral("WARD");
+        db::Transaction t(db());
+        stock::move(db(), m);
+        t.commit();
+    }
+    stockcard::Adjustment a = countOf(95, "2024-03-01 10:00:00");
+    a.date = QDateTime();
+    stockcard::saveAdjustment(counter, a);
+    counting.commit();
+
+    EXPECT_DOUBLE_EQ(stockRow().number(QStringLiteral("OnHand")), 95);
+    const db::Rows card = db().rows(QStringLiteral("SELECT SummaryCode FROM tbInvStockCard ORDER BY TransDate, SequenceNumber"));
+    ASSERT_EQ(card.size(), 3);
+    EXPECT_EQ(card[2].text(QStringLiteral("SummaryCode")), QStringLiteral("AD"));
     testsupport::expectStockConsistent(db());
 }
 

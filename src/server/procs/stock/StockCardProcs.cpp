@@ -160,7 +160,7 @@ AdjustmentResult saveCount(db::Connection& c, const Adjustment& input, bool cred
     // The server's clock read with it: it dates the count and bounds the date typed.
     const auto stockRow = c.row(QStringLiteral("SELECT COALESCE(OnHand, 0) AS OnHand, LastInventoryCount, AverageCost, %2 AS ServerNow "
                                                "FROM tbInvent WHERE LocationID = :location AND ItemID = :item%1")
-                                    .arg(d.forUpdate(), d.now()),
+                                    .arg(d.forUpdate(), d.clockNow()),
                                 key);
     if (!stockRow) throw AppError(vbObjectError + 100, kCardSource, QStringLiteral("Item %1 is not carried at %2.").arg(a.item, a.location));
 
