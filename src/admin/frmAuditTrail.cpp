@@ -1,7 +1,7 @@
 #include "admin/frmAuditTrail.h"
 
 #include "reporting/ReportServices.h"
-#include "server/procs/UserLog.h"
+#include "server/procs/admin/UserLog.h"
 #include "startup/InputHelpers.h"
 #include "startup/Lookups.h"
 #include "startup/modInventory.h"

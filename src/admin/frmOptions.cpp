@@ -2,8 +2,8 @@
 
 #include "Settings.h"
 #include "records/clsEmployee.h"
-#include "server/procs/AdminProcs.h"
-#include "server/procs/UserLog.h"
+#include "server/procs/admin/AdminProcs.h"
+#include "server/procs/admin/UserLog.h"
 #include "startup/InputHelpers.h"
 #include "startup/ListLoaders.h"
 #include "startup/Lookups.h"

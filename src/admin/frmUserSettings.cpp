@@ -1,8 +1,8 @@
 #include "admin/frmUserSettings.h"
 
 #include "AppError.h"
-#include "server/procs/AdminProcs.h"
-#include "server/procs/ListQueries.h"
+#include "server/procs/admin/AdminProcs.h"
+#include "server/procs/common/ListQueries.h"
 #include "startup/InputHelpers.h"
 #include "startup/modInventory.h"
 #include "ui/Ui.h"

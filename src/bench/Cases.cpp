@@ -10,7 +10,7 @@
 #include "reporting/PdfOutput.h"
 #include "reporting/ReportServices.h"
 #include "reporting/ReportWorkTables.h"
-#include "server/procs/ItemQueries.h"
+#include "server/procs/common/ItemQueries.h"
 #include "startup/Computations.h"
 #include "startup/ListLoaders.h"
 #include "startup/Lookups.h"

@@ -6,9 +6,9 @@
 #include "Currency.h"
 #include "db/Params.h"
 #include "server/Schema.h"
-#include "server/procs/Numbering.h"
-#include "server/procs/ReceivingPostProcs.h"
-#include "server/procs/StockService.h"
+#include "server/procs/common/Numbering.h"
+#include "server/procs/receiving/ReceivingPostProcs.h"
+#include "server/procs/stock/StockService.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>

@@ -4,8 +4,8 @@
 #include "Bench.h"
 
 #include "masters/frmBuildProduct.h"
-#include "server/procs/ItemMasterProcs.h"
-#include "server/procs/RoomRateRebuild.h"
+#include "server/procs/masters/ItemMasterProcs.h"
+#include "server/procs/pricing/RoomRateRebuild.h"
 #include "startup/RoomRates.h"
 #include "startup/modInventory.h"
 #include "ui/FlexGrid.h"

@@ -4,7 +4,7 @@
 #include "Bench.h"
 
 #include "report/Report.h"
-#include "server/procs/LedgerReportProcs.h"
+#include "server/procs/reports/LedgerReportProcs.h"
 
 #include <QDate>
 #include <QSqlError>

@@ -10,7 +10,7 @@
 #include "purchasing/orderplanning/frmGraphCons.h"
 #include "records/HandOverLists.h"
 #include "server/Schema.h"
-#include "server/procs/StockService.h"
+#include "server/procs/stock/StockService.h"
 #include "startup/modInventory.h"
 #include "ui/FlexGrid.h"
 #include "ui/ScriptedUi.h"

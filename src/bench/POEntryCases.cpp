@@ -3,7 +3,7 @@
 #include "Bench.h"
 
 #include "purchasing/POSave.h"
-#include "server/procs/POEntryProcs.h"
+#include "server/procs/purchasing/POEntryProcs.h"
 #include "startup/Computations.h"
 #include "startup/modInventory.h"
 

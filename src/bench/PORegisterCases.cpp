@@ -6,7 +6,7 @@
 
 #include "purchasing/frmPOHeader.h"
 #include "server/Schema.h"
-#include "server/procs/POPickerProcs.h"
+#include "server/procs/purchasing/POPickerProcs.h"
 #include "startup/modInventory.h"
 #include "ui/FlexGrid.h"
 

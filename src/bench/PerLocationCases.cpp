@@ -5,7 +5,7 @@
 
 #include "masters/frmBuildProductDept.h"
 #include "masters/frmKitAssembly.h"
-#include "server/procs/StockService.h"
+#include "server/procs/stock/StockService.h"
 #include "startup/modInventory.h"
 #include "ui/ScriptedUi.h"
 

@@ -11,7 +11,7 @@
 
 #include "report/Report.h"
 #include "reporting/ReportServices.h"
-#include "server/procs/RangeDateReportProcs.h"
+#include "server/procs/reports/RangeDateReportProcs.h"
 #include "startup/modInventory.h"
 #include "startup/modTools.h"
 

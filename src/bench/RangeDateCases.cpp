@@ -7,7 +7,7 @@
 
 #include "report/Report.h"
 #include "reporting/ReportServices.h"
-#include "server/procs/RangeDateReportProcs.h"
+#include "server/procs/reports/RangeDateReportProcs.h"
 #include "startup/modInventory.h"
 
 namespace bench {

@@ -11,8 +11,8 @@
 
 #include "db/Bulk.h"
 #include "receiving/posting/PostDocument.h"
-#include "server/procs/ReceivingRegisterProcs.h"
-#include "server/procs/ReceivingSaveProcs.h"
+#include "server/procs/receiving/ReceivingRegisterProcs.h"
+#include "server/procs/receiving/ReceivingSaveProcs.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -7,9 +7,9 @@
 #include "purchasing/frmRIVDetails.h"
 #include "purchasing/frmRIVHeader.h"
 #include "server/Schema.h"
-#include "server/procs/ForOrderProcs.h"
-#include "server/procs/Numbering.h"
-#include "server/procs/RequisitionProcs.h"
+#include "server/procs/purchasing/ForOrderProcs.h"
+#include "server/procs/common/Numbering.h"
+#include "server/procs/purchasing/RequisitionProcs.h"
 #include "startup/modInventory.h"
 
 #include <QDate>

@@ -7,9 +7,9 @@
 #include "HospitalReceiving.h"
 
 #include "receiving/frmInvoiceList.h"
-#include "server/procs/PaymentRequestProcs.h"
-#include "server/procs/ReturnProcs.h"
-#include "server/procs/StockCardProcs.h"
+#include "server/procs/payables/PaymentRequestProcs.h"
+#include "server/procs/returns/ReturnProcs.h"
+#include "server/procs/stock/StockCardProcs.h"
 
 #include <QDateTime>
 #include <QMap>

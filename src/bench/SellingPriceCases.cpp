@@ -8,8 +8,8 @@
 
 #include "pricing/BatchPriceUpdate.h"
 #include "pricing/PricingRules.h"
-#include "server/procs/RoomRateRebuild.h"
-#include "server/procs/SellingPriceProcs.h"
+#include "server/procs/pricing/RoomRateRebuild.h"
+#include "server/procs/pricing/SellingPriceProcs.h"
 #include "startup/RoomRates.h"
 #include "startup/modInventory.h"
 

@@ -2,8 +2,8 @@
 // writes nothing) and the random count list's draw, against the bare statements of the same work.
 #include "Bench.h"
 
-#include "server/procs/StockCardProcs.h"
-#include "server/procs/StockRecompute.h"
+#include "server/procs/stock/StockCardProcs.h"
+#include "server/procs/stock/StockRecompute.h"
 
 namespace bench {
 

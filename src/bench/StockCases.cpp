@@ -3,7 +3,7 @@
 // stock rows read under lock, the stock-card rows inserted, the stock rows updated.
 #include "Bench.h"
 
-#include "server/procs/StockService.h"
+#include "server/procs/stock/StockService.h"
 
 #include <QCoreApplication>
 #include <QSqlError>

@@ -8,9 +8,9 @@
 
 #include "report/Report.h"
 #include "reporting/ReportServices.h"
-#include "server/procs/StockReportProcs.h"
-#include "server/procs/ReportWorkTables.h"
-#include "server/procs/StockListProcs.h"
+#include "server/procs/reports/StockReportProcs.h"
+#include "server/procs/reporting/ReportWorkTables.h"
+#include "server/procs/reports/StockListProcs.h"
 #include "startup/modInventory.h"
 
 #include <QDate>

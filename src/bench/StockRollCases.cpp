@@ -4,8 +4,8 @@
 // inserted, the one UPDATE that rolls the later rows, the stock row. Both rolled back.
 #include "Bench.h"
 
-#include "server/procs/StockCardProcs.h"
-#include "server/procs/StockService.h"
+#include "server/procs/stock/StockCardProcs.h"
+#include "server/procs/stock/StockService.h"
 
 #include <QSet>
 #include <stdexcept>

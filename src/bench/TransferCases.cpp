@@ -6,7 +6,7 @@
 // transfers.
 #include "Bench.h"
 
-#include "server/procs/TransferProcs.h"
+#include "server/procs/stock/TransferProcs.h"
 #include "stock/transfers/frmWithdrawHeader.h"
 
 #include <QDateTime>

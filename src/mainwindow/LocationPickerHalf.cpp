@@ -1,6 +1,6 @@
 #include "mainwindow/LocationPickerHalf.h"
 
-#include "server/procs/LocationLists.h"
+#include "server/procs/mainwindow/LocationLists.h"
 #include "startup/modInventory.h"
 #include "ui/DataCombo.h"
 #include "ui/Ui.h"

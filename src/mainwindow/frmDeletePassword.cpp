@@ -2,7 +2,7 @@
 
 #include "login/clsCurrentUser.h"
 #include "login/modEncryption.h"
-#include "server/procs/EmployeeLists.h"
+#include "server/procs/mainwindow/EmployeeLists.h"
 #include "startup/modInventory.h"
 #include "ui/Ui.h"
 

@@ -1,6 +1,6 @@
 #include "mainwindow/frmDispenser.h"
 
-#include "server/procs/EmployeeLists.h"
+#include "server/procs/mainwindow/EmployeeLists.h"
 #include "startup/InputHelpers.h"
 #include "startup/modInventory.h"
 

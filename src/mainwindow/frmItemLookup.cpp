@@ -1,7 +1,7 @@
 #include "mainwindow/frmItemLookup.h"
 
 #include "AppError.h"
-#include "server/procs/LookupProcs.h"
+#include "server/procs/records/LookupProcs.h"
 #include "startup/modInventory.h"
 #include "ui/FlexGrid.h"
 #include "ui/Guard.h"

@@ -2,7 +2,7 @@
 
 #include "AppError.h"
 #include "login/clsCurrentUser.h"
-#include "server/procs/ReadOnlyQuery.h"
+#include "server/procs/mainwindow/ReadOnlyQuery.h"
 #include "startup/modInventory.h"
 #include "ui/Ui.h"
 #include "ui/WaitCursor.h"

@@ -2,7 +2,7 @@
 
 #include "records/clsItemMaster.h"
 #include "reporting/ReportServices.h"
-#include "server/procs/KitProcs.h"
+#include "server/procs/masters/KitProcs.h"
 #include "startup/InputHelpers.h"
 #include "startup/ListLoaders.h"
 #include "startup/Lookups.h"

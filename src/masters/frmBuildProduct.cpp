@@ -6,7 +6,7 @@
 #include "masters/frmBuildProductParts.h"
 #include "masters/frmPriceIncrease.h"
 #include "reporting/ReportServices.h"
-#include "server/procs/ItemMasterProcs.h"
+#include "server/procs/masters/ItemMasterProcs.h"
 #include "startup/InputHelpers.h"
 #include "startup/Lookups.h"
 #include "startup/modInventory.h"

@@ -3,7 +3,7 @@
 #include "masters/frmChildItems.h"
 #include "report/Report.h"
 #include "reporting/ReportServices.h"
-#include "server/procs/PerLocationProcs.h"
+#include "server/procs/masters/PerLocationProcs.h"
 #include "startup/InputHelpers.h"
 #include "startup/ListLoaders.h"
 #include "startup/Lookups.h"

@@ -4,7 +4,7 @@
 #include "masters/frmBuildProductDept.h"
 
 #include "Decimal.h"
-#include "server/procs/PerLocationProcs.h"
+#include "server/procs/masters/PerLocationProcs.h"
 #include "startup/InputHelpers.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"

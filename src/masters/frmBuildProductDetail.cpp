@@ -5,7 +5,7 @@
 #include "Currency.h"
 #include "masters/frmBuildProductParts.h"
 #include "records/clsItemMaster.h"
-#include "server/procs/ItemMasterProcs.h"
+#include "server/procs/masters/ItemMasterProcs.h"
 #include "startup/InputHelpers.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"

@@ -4,7 +4,7 @@
 #include "masters/ItemFieldRules.h"
 #include "records/clsItemMaster.h"
 #include "reporting/ReportServices.h"
-#include "server/procs/ItemMasterProcs.h"
+#include "server/procs/masters/ItemMasterProcs.h"
 #include "startup/InputHelpers.h"
 #include "startup/modInventory.h"
 #include "ui/FlexGrid.h"

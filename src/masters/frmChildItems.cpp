@@ -2,7 +2,7 @@
 
 #include "records/clsItem.h"
 #include "records/clsItemMaster.h"
-#include "server/procs/ChildItemProcs.h"
+#include "server/procs/masters/ChildItemProcs.h"
 #include "startup/InputHelpers.h"
 #include "startup/modInventory.h"
 #include "ui/FlexGrid.h"

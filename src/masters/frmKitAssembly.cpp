@@ -3,7 +3,7 @@
 #include "records/Lookup.h"
 #include "records/clsItem.h"
 #include "records/clsItemMaster.h"
-#include "server/procs/KitProcs.h"
+#include "server/procs/masters/KitProcs.h"
 #include "startup/InputHelpers.h"
 #include "startup/ListLoaders.h"
 #include "startup/Lookups.h"

@@ -1,6 +1,6 @@
 #include "masters/frmRemainingStocks.h"
 
-#include "server/procs/ItemMasterProcs.h"
+#include "server/procs/masters/ItemMasterProcs.h"
 #include "startup/modInventory.h"
 #include "ui/FlexGrid.h"
 

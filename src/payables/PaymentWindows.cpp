@@ -3,7 +3,7 @@
 #include "AppError.h"
 #include "payables/frmReqPaymentDetails.h"
 #include "payables/frmReqPaymentSupplier.h"
-#include "server/procs/PaymentRequestProcs.h"
+#include "server/procs/payables/PaymentRequestProcs.h"
 #include "ui/Ui.h"
 
 #include <QRegularExpression>

@@ -3,7 +3,7 @@
 #include "AppError.h"
 #include "records/clsSupplier.h"
 #include "reporting/ReportServices.h"
-#include "server/procs/InvoicePrintProcs.h"
+#include "server/procs/payables/InvoicePrintProcs.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"
 #include "ui/Ui.h"

@@ -4,7 +4,7 @@
 #include "payables/frmReqPaymentInvoice.h"
 #include "records/clsEmployee.h"
 #include "reporting/ReportServices.h"
-#include "server/procs/PaymentRequestProcs.h"
+#include "server/procs/payables/PaymentRequestProcs.h"
 #include "startup/DocumentDates.h"
 #include "startup/Lookups.h"
 #include "startup/modErrorHandling.h"

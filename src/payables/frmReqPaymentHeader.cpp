@@ -2,7 +2,7 @@
 
 #include "payables/PaymentWindows.h"
 #include "reporting/ReportServices.h"
-#include "server/procs/PaymentRequestProcs.h"
+#include "server/procs/payables/PaymentRequestProcs.h"
 #include "startup/modInventory.h"
 #include "startup/modTools.h"
 #include "ui/Ui.h"

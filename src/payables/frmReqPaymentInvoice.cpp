@@ -1,7 +1,7 @@
 #include "payables/frmReqPaymentInvoice.h"
 
 #include "payables/PaymentWindows.h"
-#include "server/procs/PaymentRequestProcs.h"
+#include "server/procs/payables/PaymentRequestProcs.h"
 #include "startup/InputHelpers.h"
 #include "startup/modInventory.h"
 #include "ui/Ui.h"

@@ -56,3 +56,9 @@ private:
 };
 
 Q_DECLARE_METATYPE(Currency)
+
+// A money value bound to a statement (exact on both engines; see db::boundValue).
+inline QVariant moneyValue(Currency c)
+{
+    return QVariant::fromValue(c);
+}

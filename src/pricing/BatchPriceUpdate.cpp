@@ -1,7 +1,7 @@
 #include "pricing/BatchPriceUpdate.h"
 
 #include "pricing/PricingRules.h"
-#include "server/procs/UserLog.h"
+#include "server/procs/admin/UserLog.h"
 
 namespace pricing {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The batch selling-price update as the two batch windows run it: the proposal computed and
 // loaded, and a posting of the marked rows in one transaction.
-#include "server/procs/SellingPriceProcs.h"
+#include "server/procs/pricing/SellingPriceProcs.h"
 
 namespace pricing {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The rules by which this workstation prices an item (profile, roundings, VAT), for the batch
 // selling-price update.
-#include "server/procs/SellingPriceProcs.h"
+#include "server/procs/pricing/SellingPriceProcs.h"
 
 namespace pricing {
 

@@ -1,7 +1,7 @@
 #include "pricing/frmBuildPriceRange.h"
 
 #include "pricing/PricingInput.h"
-#include "server/procs/SellingPriceProcs.h"
+#include "server/procs/pricing/SellingPriceProcs.h"
 #include "startup/InputHelpers.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"

@@ -2,8 +2,8 @@
 
 #include "pricing/PricingInput.h"
 #include "records/clsItemMaster.h"
-#include "server/procs/SellingPriceProcs.h"
-#include "server/procs/UserLog.h"
+#include "server/procs/pricing/SellingPriceProcs.h"
+#include "server/procs/admin/UserLog.h"
 #include "startup/InputHelpers.h"
 #include "startup/ListLoaders.h"
 #include "startup/Lookups.h"

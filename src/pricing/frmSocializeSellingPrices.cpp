@@ -2,7 +2,7 @@
 
 #include "Decimal.h"
 #include "pricing/PricingInput.h"
-#include "server/procs/RoomRateRebuild.h"
+#include "server/procs/pricing/RoomRateRebuild.h"
 #include "startup/InputHelpers.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"

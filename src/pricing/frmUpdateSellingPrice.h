@@ -3,7 +3,7 @@
 // marked "Y" (update), "N" (ignore) or "D" (keep the price, clear its status), and the marked
 // rows posted in one transaction. frmUpdateSellingPrice carries the regular in- and out-patient
 // prices, frmUpdateHMOSellingPrice the HMO prices; both are modeless, one instance per menu entry.
-#include "server/procs/SellingPriceProcs.h"
+#include "server/procs/pricing/SellingPriceProcs.h"
 #include "ui/Window.h"
 #include "ui_frmUpdateSellingPrice.h"
 

@@ -1,7 +1,7 @@
 #include "purchasing/POListHalf.h"
 
 #include "purchasing/POPickerGrids.h"
-#include "server/procs/POPickerProcs.h"
+#include "server/procs/purchasing/POPickerProcs.h"
 #include "startup/InputHelpers.h"
 #include "startup/Lookups.h"
 #include "startup/modInventory.h"

@@ -2,7 +2,7 @@
 // The write of one purchase order, header, lines and free goods, inside the caller's transaction:
 // what the entry window's SAVE runs between its checks and its commit. The window reads its
 // controls into a POOrder; the bench and the tests build one directly.
-#include "server/procs/POSaveProcs.h"
+#include "server/procs/purchasing/POSaveProcs.h"
 
 #include <QList>
 

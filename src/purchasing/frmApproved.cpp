@@ -2,8 +2,8 @@
 
 #include "purchasing/POWindows.h"
 #include "records/clsEmployee.h"
-#include "server/procs/POEntryProcs.h"
-#include "server/procs/POSaveProcs.h"
+#include "server/procs/purchasing/POEntryProcs.h"
+#include "server/procs/purchasing/POSaveProcs.h"
 #include "startup/modInventory.h"
 #include "ui/Ui.h"
 

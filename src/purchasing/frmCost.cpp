@@ -1,7 +1,7 @@
 #include "purchasing/frmCost.h"
 
 #include "purchasing/POMoney.h"
-#include "server/procs/POEntryProcs.h"
+#include "server/procs/purchasing/POEntryProcs.h"
 #include "startup/InputHelpers.h"
 #include "startup/modInventory.h"
 

@@ -9,7 +9,7 @@
 // The opener sets every input before each opening (the window is made anew each time) and reads
 // TheresEntry, RIVNumber, Recordnumber and, at one site, the order-form values afterwards.
 #include "records/HandOverLists.h"
-#include "server/procs/POPickerProcs.h"
+#include "server/procs/purchasing/POPickerProcs.h"
 #include "ui/Window.h"
 #include "ui_frmListRIV.h"
 

@@ -2,7 +2,7 @@
 
 #include "purchasing/PurchasingSupport.h"
 #include "reporting/ReportServices.h"
-#include "server/procs/PORegisterProcs.h"
+#include "server/procs/purchasing/PORegisterProcs.h"
 #include "startup/ListLoaders.h"
 #include "startup/Lookups.h"
 #include "startup/modInventory.h"

@@ -6,7 +6,7 @@
 #include "purchasing/POMoney.h"
 #include "records/clsItem.h"
 #include "records/clsItemMaster.h"
-#include "server/procs/POEntryProcs.h"
+#include "server/procs/purchasing/POEntryProcs.h"
 #include "startup/modInventory.h"
 #include "ui/Ui.h"
 

@@ -8,7 +8,7 @@
 #include "purchasing/PurchasingSupport.h"
 #include "reporting/DocumentPrinting.h"
 #include "reporting/ReportServices.h"
-#include "server/procs/ListQueries.h"
+#include "server/procs/common/ListQueries.h"
 #include "startup/InputHelpers.h"
 #include "startup/modInventory.h"
 #include "ui/Ui.h"

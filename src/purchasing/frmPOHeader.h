@@ -4,7 +4,7 @@
 // commands on the selected order: new and edit (through the purchase-order entry window), print,
 // post, delete, close a back order, refresh, exit, and the batch print. It fills the main
 // window's work area and reloads its list each time it becomes the active window.
-#include "server/procs/PORegisterProcs.h"
+#include "server/procs/purchasing/PORegisterProcs.h"
 #include "ui/Window.h"
 #include "ui_frmPOHeader.h"
 

@@ -1,6 +1,6 @@
 #include "purchasing/frmPOTrash.h"
 
-#include "server/procs/PORegisterProcs.h"
+#include "server/procs/purchasing/PORegisterProcs.h"
 #include "startup/modInventory.h"
 #include "ui/Ui.h"
 

@@ -2,7 +2,7 @@
 
 #include "purchasing/PurchasingSupport.h"
 #include "reporting/ReportServices.h"
-#include "server/procs/PRQueryProcs.h"
+#include "server/procs/purchasing/PRQueryProcs.h"
 #include "startup/InputHelpers.h"
 #include "startup/ListLoaders.h"
 #include "startup/Lookups.h"

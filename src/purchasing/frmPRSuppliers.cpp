@@ -1,6 +1,6 @@
 #include "purchasing/frmPRSuppliers.h"
 
-#include "server/procs/POEntryProcs.h"
+#include "server/procs/purchasing/POEntryProcs.h"
 #include "startup/Lookups.h"
 #include "startup/modInventory.h"
 #include "ui/Ui.h"

@@ -6,7 +6,7 @@
 #include "purchasing/PurchasingShared.h"
 #include "records/Lookup.h"
 #include "records/clsSupplier.h"
-#include "server/procs/LookupProcs.h"
+#include "server/procs/records/LookupProcs.h"
 #include "startup/ListLoaders.h"
 #include "startup/Lookups.h"
 #include "startup/modInventory.h"

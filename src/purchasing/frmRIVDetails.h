@@ -8,7 +8,7 @@
 // The code is split by topic: the frame and header (frmRIVDetails.cpp), line entry
 // (frmRIVDetailsLines.cpp), save, verification, signatories and prints (frmRIVDetailsSave.cpp),
 // and the imports (frmRIVDetailsImports.cpp).
-#include "server/procs/RequisitionProcs.h"
+#include "server/procs/purchasing/RequisitionProcs.h"
 #include "ui/UnsavedEntries.h"
 #include "ui/Window.h"
 #include "ui_frmRIVDetails.h"

@@ -5,8 +5,8 @@
 
 #include "purchasing/PurchasingShared.h"
 #include "records/HandOverLists.h"
-#include "server/procs/ForOrderProcs.h"
-#include "server/procs/RequestOrderProcs.h"
+#include "server/procs/purchasing/ForOrderProcs.h"
+#include "server/procs/purchasing/RequestOrderProcs.h"
 #include "startup/Computations.h"
 #include "startup/Lookups.h"
 #include "startup/modInventory.h"

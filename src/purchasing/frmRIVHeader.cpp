@@ -3,7 +3,7 @@
 #include "mainwindow/frmInvMain.h"
 #include "purchasing/PurchasingShared.h"
 #include "reporting/DocumentPrinting.h"
-#include "server/procs/RequestOrderProcs.h"
+#include "server/procs/purchasing/RequestOrderProcs.h"
 #include "startup/modInventory.h"
 #include "ui/FlexGrid.h"
 #include "ui/Ui.h"

@@ -2,7 +2,7 @@
 // The requisition register "Purchase Requisition": the requisitions of the user's locations, from
 // which a user creates, opens, prints, posts and deletes them. At site Q7TX it also watches the
 // request orders of the locations and starts a requisition for one location's request orders.
-#include "server/procs/RequisitionProcs.h"
+#include "server/procs/purchasing/RequisitionProcs.h"
 #include "ui/Window.h"
 #include "ui_frmRIVHeader.h"
 

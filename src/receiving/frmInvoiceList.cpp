@@ -1,7 +1,7 @@
 #include "receiving/frmInvoiceList.h"
 
-#include "server/procs/ReceivingEntryProcs.h"
-#include "server/procs/ReturnProcs.h"
+#include "server/procs/receiving/ReceivingEntryProcs.h"
+#include "server/procs/returns/ReturnProcs.h"
 #include "startup/InputHelpers.h"
 #include "startup/modInventory.h"
 

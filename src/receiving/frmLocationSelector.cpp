@@ -1,6 +1,6 @@
 #include "receiving/frmLocationSelector.h"
 
-#include "server/procs/ReceivingEntryProcs.h"
+#include "server/procs/receiving/ReceivingEntryProcs.h"
 #include "startup/modInventory.h"
 
 INV_REGISTER_WINDOW(frmLocationSelector)

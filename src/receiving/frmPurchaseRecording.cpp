@@ -3,7 +3,7 @@
 #include "receiving/RRLineHalf.h"
 #include "records/clsEmployee.h"
 #include "records/clsPurchaseOrder.h"
-#include "server/procs/ReceivingEntryProcs.h"
+#include "server/procs/receiving/ReceivingEntryProcs.h"
 #include "startup/InputHelpers.h"
 #include "startup/ListLoaders.h"
 #include "startup/Lookups.h"

@@ -1,7 +1,7 @@
 #include "records/CodeTables.h"
 
 #include "records/Lookup.h"
-#include "server/procs/LookupProcs.h"
+#include "server/procs/records/LookupProcs.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"
 

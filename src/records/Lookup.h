@@ -35,7 +35,7 @@ public:
     virtual ~CodeLookupWindow() = default;
     virtual void setSearchString(const QString& text) = 0;
     virtual QString SearchString() const = 0;
-    // What is searched: 1 suppliers ... 9 generic names (server/procs/LookupProcs.h).
+    // What is searched: 1 suppliers ... 9 generic names (server/procs/records/LookupProcs.h).
     virtual void setLookupType(int type) = 0;
     virtual bool blnExactMatch() const = 0;
 };

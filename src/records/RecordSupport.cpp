@@ -1,6 +1,6 @@
 #include "records/RecordSupport.h"
 
-#include "server/procs/CodeNumbering.h"
+#include "server/procs/common/CodeNumbering.h"
 #include "startup/modInventory.h"
 #include "ui/Guard.h"
 

@@ -1,6 +1,6 @@
 #include "records/clsEmployee.h"
 
-#include "server/procs/RecordProcs.h"
+#include "server/procs/records/RecordProcs.h"
 #include "startup/modInventory.h"
 
 bool clsEmployee::Search(const QString& strEmployeeID)

@@ -3,7 +3,7 @@
 #include "records/Lookup.h"
 #include "records/clsItemMaster.h"
 #include "records/clsLocation.h"
-#include "server/procs/RecordProcs.h"
+#include "server/procs/records/RecordProcs.h"
 #include "startup/modInventory.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "records/clsLocation.h"
 
-#include "server/procs/RecordProcs.h"
+#include "server/procs/records/RecordProcs.h"
 #include "startup/modInventory.h"
 #include "startup/modTools.h"
 

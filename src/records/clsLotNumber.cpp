@@ -1,7 +1,7 @@
 #include "records/clsLotNumber.h"
 
 #include "records/Lookup.h"
-#include "server/procs/LookupProcs.h"
+#include "server/procs/records/LookupProcs.h"
 
 using namespace records;
 

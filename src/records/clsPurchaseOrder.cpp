@@ -1,7 +1,7 @@
 #include "records/clsPurchaseOrder.h"
 
 #include "Decimal.h"
-#include "server/procs/RecordProcs.h"
+#include "server/procs/records/RecordProcs.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
 #include "records/clsSupplier.h"
 
 #include "records/Lookup.h"
-#include "server/procs/LookupProcs.h"
+#include "server/procs/records/LookupProcs.h"
 #include "startup/modInventory.h"
 
 using namespace records;

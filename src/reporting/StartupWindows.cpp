@@ -2,7 +2,7 @@
 
 #include "Settings.h"
 #include "reporting/Pictures.h"
-#include "server/procs/Sayings.h"
+#include "server/procs/common/Sayings.h"
 #include "startup/modInventory.h"
 
 #include <QApplication>

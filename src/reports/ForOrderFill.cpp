@@ -1,6 +1,6 @@
 #include "reports/ForOrderFill.h"
 
-#include "server/procs/StockReportProcs.h"
+#include "server/procs/reports/StockReportProcs.h"
 #include "startup/Computations.h"
 
 #include <QtMath>

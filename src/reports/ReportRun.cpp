@@ -2,8 +2,8 @@
 
 #include "reporting/Pictures.h"
 #include "reporting/StartupWindows.h"
-#include "server/procs/ReportCancel.h"
-#include "server/procs/RoomRateRebuild.h"
+#include "server/procs/reporting/ReportCancel.h"
+#include "server/procs/pricing/RoomRateRebuild.h"
 #include "startup/modInventory.h"
 
 #include <QApplication>

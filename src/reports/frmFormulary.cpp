@@ -3,7 +3,7 @@
 #include "report/Report.h"
 #include "reporting/ReportServices.h"
 #include "reports/ForOrderFill.h"
-#include "server/procs/StockReportProcs.h"
+#include "server/procs/reports/StockReportProcs.h"
 #include "startup/modInventory.h"
 #include "ui/Ui.h"
 

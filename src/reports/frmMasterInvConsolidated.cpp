@@ -1,7 +1,7 @@
 #include "reports/frmMasterInvConsolidated.h"
 
 #include "report/Report.h"
-#include "server/procs/StockReportProcs.h"
+#include "server/procs/reports/StockReportProcs.h"
 #include "reporting/ReportServices.h"
 #include "startup/modInventory.h"
 #include "ui/Ui.h"

@@ -1,8 +1,8 @@
 #include "reports/frmMasterInvList.h"
 
 #include "report/Report.h"
-#include "server/procs/ReportWorkTables.h"
-#include "server/procs/StockReportProcs.h"
+#include "server/procs/reporting/ReportWorkTables.h"
+#include "server/procs/reports/StockReportProcs.h"
 #include "startup/modInventory.h"
 #include "ui/Ui.h"
 

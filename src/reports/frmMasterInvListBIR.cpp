@@ -2,8 +2,8 @@
 
 #include "report/Report.h"
 #include "reporting/ReportServices.h"
-#include "server/procs/StockListProcs.h"
-#include "server/procs/StockReportProcs.h"
+#include "server/procs/reports/StockListProcs.h"
+#include "server/procs/reports/StockReportProcs.h"
 #include "startup/modInventory.h"
 #include "ui/Ui.h"
 

@@ -4,8 +4,8 @@
 #include "records/Lookup.h"
 #include "records/clsSupplier.h"
 #include "report/Report.h"
-#include "server/procs/LookupProcs.h"
-#include "server/procs/StockReportProcs.h"
+#include "server/procs/records/LookupProcs.h"
+#include "server/procs/reports/StockReportProcs.h"
 #include "startup/modInventory.h"
 #include "ui/Ui.h"
 

@@ -2,7 +2,7 @@
 
 #include "report/Report.h"
 #include "reporting/ReportServices.h"
-#include "server/procs/StockListProcs.h"
+#include "server/procs/reports/StockListProcs.h"
 #include "startup/modInventory.h"
 #include "ui/Ui.h"
 

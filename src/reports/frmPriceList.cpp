@@ -2,7 +2,7 @@
 
 #include "report/Report.h"
 #include "reporting/ReportServices.h"
-#include "server/procs/SellingPriceProcs.h"
+#include "server/procs/pricing/SellingPriceProcs.h"
 #include "startup/modInventory.h"
 #include "ui/Ui.h"
 

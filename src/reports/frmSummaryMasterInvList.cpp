@@ -1,7 +1,7 @@
 #include "reports/frmSummaryMasterInvList.h"
 
 #include "report/Report.h"
-#include "server/procs/StockReportProcs.h"
+#include "server/procs/reports/StockReportProcs.h"
 #include "startup/modInventory.h"
 
 INV_REGISTER_WINDOW(frmSummaryMasterInvList)

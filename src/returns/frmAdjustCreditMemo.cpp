@@ -1,8 +1,8 @@
 #include "returns/frmAdjustCreditMemo.h"
 
 #include "purchasing/PurchasingShared.h"
-#include "server/procs/StockCardProcs.h"
-#include "server/procs/StockService.h"
+#include "server/procs/stock/StockCardProcs.h"
+#include "server/procs/stock/StockService.h"
 #include "startup/DocumentDates.h"
 #include "startup/InputHelpers.h"
 #include "startup/ListLoaders.h"

@@ -4,7 +4,7 @@
 #include "purchasing/PurchasingShared.h"
 #include "records/clsItem.h"
 #include "records/clsItemMaster.h"
-#include "server/procs/StockService.h"
+#include "server/procs/stock/StockService.h"
 #include "startup/DocumentDates.h"
 #include "startup/InputHelpers.h"
 #include "startup/ListLoaders.h"

@@ -5,7 +5,7 @@
 #include "purchasing/PurchasingShared.h"
 #include "records/clsItem.h"
 #include "records/clsItemMaster.h"
-#include "server/procs/ReturnProcs.h"
+#include "server/procs/returns/ReturnProcs.h"
 #include "startup/DocumentDates.h"
 #include "startup/InputHelpers.h"
 #include "startup/ListLoaders.h"

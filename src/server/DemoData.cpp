@@ -12,7 +12,7 @@
 #include "server/DemoReceivingPosting.h"
 #include "server/DemoReturns.h"
 #include "server/Schema.h"
-#include "server/procs/Numbering.h"
+#include "server/procs/common/Numbering.h"
 
 #include <algorithm>
 

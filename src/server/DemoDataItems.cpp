@@ -1,6 +1,6 @@
 // The sample's items, its stock with the movements behind it, and its prices.
 #include "server/DemoDataSample.h"
-#include "server/procs/StockService.h"
+#include "server/procs/stock/StockService.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,11 +2,11 @@
 
 #include "Currency.h"
 #include "db/Params.h"
-#include "server/procs/Numbering.h"
-#include "server/procs/StockCardProcs.h"
-#include "server/procs/StockRecompute.h"
-#include "server/procs/StockService.h"
-#include "server/procs/TransferProcs.h"
+#include "server/procs/common/Numbering.h"
+#include "server/procs/stock/StockCardProcs.h"
+#include "server/procs/stock/StockRecompute.h"
+#include "server/procs/stock/StockService.h"
+#include "server/procs/stock/TransferProcs.h"
 
 #include <QDateTime>
 #include <algorithm>

@@ -2,8 +2,8 @@
 
 #include "Currency.h"
 #include "db/Params.h"
-#include "server/procs/StockRecompute.h"
-#include "server/procs/TransferProcs.h"
+#include "server/procs/stock/StockRecompute.h"
+#include "server/procs/stock/TransferProcs.h"
 
 #include <QDateTime>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "server/DemoReceivingEntry.h"
 
 #include "db/Params.h"
-#include "server/procs/Numbering.h"
+#include "server/procs/common/Numbering.h"
 
 #include <QDateTime>
 

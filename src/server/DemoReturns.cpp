@@ -1,7 +1,7 @@
 #include "server/DemoReturns.h"
 
 #include "db/Params.h"
-#include "server/procs/ReturnProcs.h"
+#include "server/procs/returns/ReturnProcs.h"
 
 namespace server {
 

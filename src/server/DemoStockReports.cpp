@@ -1,8 +1,8 @@
 #include "server/DemoStockReports.h"
 
 #include "db/Params.h"
-#include "server/procs/StockCardProcs.h"
-#include "server/procs/StockRecompute.h"
+#include "server/procs/stock/StockCardProcs.h"
+#include "server/procs/stock/StockRecompute.h"
 
 #include <QDateTime>
 #include <cmath>

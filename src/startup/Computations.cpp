@@ -1,7 +1,7 @@
 #include "startup/Computations.h"
 
-#include "server/procs/PlanQueries.h"
-#include "server/procs/StockQueries.h"
+#include "server/procs/purchasing/PlanQueries.h"
+#include "server/procs/common/StockQueries.h"
 #include "Decimal.h"
 #include "startup/InputHelpers.h"
 #include "startup/modErrorHandling.h"

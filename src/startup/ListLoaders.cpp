@@ -1,7 +1,7 @@
 #include "startup/ListLoaders.h"
 
 #include "Currency.h"
-#include "server/procs/ListQueries.h"
+#include "server/procs/common/ListQueries.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"
 #include "ui/Ui.h"

@@ -1,8 +1,8 @@
 #include "startup/Lookups.h"
 
 #include "Settings.h"
-#include "server/procs/ListQueries.h"
-#include "server/procs/StockQueries.h"
+#include "server/procs/common/ListQueries.h"
+#include "server/procs/common/StockQueries.h"
 #include "Decimal.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"

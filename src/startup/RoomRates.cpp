@@ -1,6 +1,6 @@
 #include "startup/RoomRates.h"
 
-#include "server/procs/RoomRateRebuild.h"
+#include "server/procs/pricing/RoomRateRebuild.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"
 

@@ -5,7 +5,7 @@
 #include "records/clsEmployee.h"
 #include "reporting/ReportServices.h"
 #include "reporting/ReportWorkTables.h"
-#include "server/procs/UserLog.h"
+#include "server/procs/admin/UserLog.h"
 #include "startup/Lookups.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modTools.h"

@@ -8,7 +8,7 @@
 #include "login/modEncryption.h"
 #include "server/DemoData.h"
 #include "server/Schema.h"
-#include "server/procs/AdminProcs.h"
+#include "server/procs/admin/AdminProcs.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,8 +4,8 @@
 // leaving every table as it was.
 #include "AdminFixture.h"
 #include "AppError.h"
-#include "server/procs/AdminProcs.h"
-#include "server/procs/RecordProcs.h"
+#include "server/procs/admin/AdminProcs.h"
+#include "server/procs/records/RecordProcs.h"
 #include "startup/RightsList.h"
 #include "support/TestDatabase.h"
 

@@ -3,7 +3,7 @@
 #include "AdminFixture.h"
 #include "admin/frmOptions.h"
 #include "Settings.h"
-#include "server/procs/AdminProcs.h"
+#include "server/procs/admin/AdminProcs.h"
 #include "startup/modInventory.h"
 
 #include <QApplication>

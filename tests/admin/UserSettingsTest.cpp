@@ -3,7 +3,7 @@
 // transaction), the PO suffix, the Location tab's grants and the Reports tab's save.
 #include "AdminFixture.h"
 #include "admin/frmUserSettings.h"
-#include "server/procs/AdminProcs.h"
+#include "server/procs/admin/AdminProcs.h"
 #include "startup/ListLoaders.h"
 #include "startup/modInventory.h"
 #include "startup/modTools.h"

@@ -7,7 +7,7 @@
 #include "reporting/ReportServices.h"
 #include "reports/ReportWindow.h"
 #include "server/DemoData.h"
-#include "server/procs/LedgerReportProcs.h"
+#include "server/procs/reports/LedgerReportProcs.h"
 #include "startup/modInventory.h"
 
 #include <QStandardPaths>

@@ -5,7 +5,7 @@
 #include "platform/ReportFiles.h"
 #include "reporting/ReportServices.h"
 #include "reporting/frmReportViewer.h"
-#include "server/procs/AlertQueries.h"
+#include "server/procs/mainwindow/AlertQueries.h"
 #include "startup/modInventory.h"
 #include "support/TestDatabase.h"
 

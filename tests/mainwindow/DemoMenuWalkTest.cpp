@@ -3,7 +3,7 @@
 // a site of its own can have are all on the menus.
 #include "mainwindow/MenuFakes.h"
 #include "server/DemoData.h"
-#include "server/procs/AdminProcs.h"
+#include "server/procs/admin/AdminProcs.h"
 #include "startup/modInventory.h"
 #include "startup/modTools.h"
 

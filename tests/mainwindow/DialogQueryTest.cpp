@@ -2,7 +2,7 @@
 // and a refusal says why. The attacks on the database itself: tests/server/ReadOnlyQueryTest.
 #include "AppError.h"
 #include "mainwindow/frmQuery.h"
-#include "server/procs/ReadOnlyQuery.h"
+#include "server/procs/mainwindow/ReadOnlyQuery.h"
 #include "support/Fixture.h"
 #include "support/TestDatabase.h"
 

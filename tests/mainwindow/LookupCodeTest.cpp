@@ -1,6 +1,6 @@
 #include "AppError.h"
 #include "mainwindow/frmLookup.h"
-#include "server/procs/LookupProcs.h"
+#include "server/procs/records/LookupProcs.h"
 #include "startup/modInventory.h"
 #include "support/Fixture.h"
 #include "ui/FlexGrid.h"

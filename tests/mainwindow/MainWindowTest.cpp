@@ -4,7 +4,7 @@
 #include "mainwindow/MenuFakes.h"
 #include "report/Printing.h"
 #include "report/Report.h"
-#include "server/procs/AlertQueries.h"
+#include "server/procs/mainwindow/AlertQueries.h"
 #include "startup/modInventory.h"
 
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "masters/buildfile/frmSectionLookUp.h"
 #include "platform/ReportFiles.h"
 #include "reporting/ReportServices.h"
-#include "server/procs/CodeTableProcs.h"
+#include "server/procs/masters/CodeTableProcs.h"
 
 #include <QSet>
 #include <mutex>

@@ -3,8 +3,8 @@
 // again when it runs, and two workstations that never draw the same stock twice.
 #include "masters/frmKitAssembly.h"
 #include "PerLocationSupport.h"
-#include "server/procs/KitProcs.h"
-#include "server/procs/StockService.h"
+#include "server/procs/masters/KitProcs.h"
+#include "server/procs/stock/StockService.h"
 #include "support/StockChecks.h"
 #include "support/TestDatabase.h"
 

@@ -7,7 +7,7 @@
 #include "masters/buildfile/frmSectionLookUp.h"
 #include "masters/locations/frmBuildLocation.h"
 #include "masters/locations/frmDivision.h"
-#include "server/procs/LocationProcs.h"
+#include "server/procs/masters/LocationProcs.h"
 
 using namespace masterstest;
 

@@ -6,8 +6,8 @@
 #include "../reports/ReportFixture.h"
 
 #include "reporting/frmReportViewer.h"
-#include "server/procs/StockService.h"
-#include "server/procs/TransferProcs.h"
+#include "server/procs/stock/StockService.h"
+#include "server/procs/stock/TransferProcs.h"
 #include "ui/DataCombo.h"
 
 #include <QApplication>

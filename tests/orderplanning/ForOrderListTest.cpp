@@ -1,7 +1,7 @@
 // The for-order procedures on seeded withdrawals, orders, receipts and requisitions: the chart's
 // list, the recompute, an item's figures over a period and its months.
 #include "OrderFixture.h"
-#include "server/procs/ForOrderProcs.h"
+#include "server/procs/purchasing/ForOrderProcs.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // workstations at once.
 #include "PayablesFixture.h"
 #include "payables/PaymentWindows.h"
-#include "server/procs/PaymentRequestProcs.h"
+#include "server/procs/payables/PaymentRequestProcs.h"
 #include "support/TestDatabase.h"
 
 #include <QSet>

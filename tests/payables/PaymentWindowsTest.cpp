@@ -6,7 +6,7 @@
 #include "payables/frmReqPaymentInvoice.h"
 #include "payables/frmReqPaymentSupplier.h"
 #include "reporting/ReportServices.h"
-#include "server/procs/PaymentRequestProcs.h"
+#include "server/procs/payables/PaymentRequestProcs.h"
 
 #include <QApplication>
 #include <QTest>

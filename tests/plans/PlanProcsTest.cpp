@@ -2,8 +2,8 @@
 // deleting by row count, the register's list, the consolidation and the item list; two
 // workstations at once; a failure at the last statement of each write.
 #include "PlansFixture.h"
-#include "server/procs/PlanQueries.h"
-#include "server/procs/ProcurementPlanProcs.h"
+#include "server/procs/purchasing/PlanQueries.h"
+#include "server/procs/purchasing/ProcurementPlanProcs.h"
 #include "support/TestDatabase.h"
 
 #include <QSet>

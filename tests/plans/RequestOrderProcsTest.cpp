@@ -2,7 +2,7 @@
 // row count, the quantity save, the locations with waiting orders and the lines offered to a
 // requisition or an order with their plan balance.
 #include "PlansFixture.h"
-#include "server/procs/RequestOrderProcs.h"
+#include "server/procs/purchasing/RequestOrderProcs.h"
 #include "support/TestDatabase.h"
 
 namespace {

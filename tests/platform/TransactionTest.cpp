@@ -2,7 +2,7 @@
 // same on both engines), the levels each Transaction owns, and writes outside any transaction.
 #include "AppError.h"
 #include "db/Connection.h"
-#include "server/procs/UserLog.h"
+#include "server/procs/admin/UserLog.h"
 #include "startup/Lookups.h"
 #include "startup/modErrorHandling.h"
 #include "support/Fixture.h"

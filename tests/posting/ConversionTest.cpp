@@ -2,7 +2,7 @@
 // that cannot be converted left open and named, and kits broken down into their items.
 #include "PostingFixture.h"
 #include "receiving/posting/Conversions.h"
-#include "server/procs/ReceivingSaveProcs.h"
+#include "server/procs/receiving/ReceivingSaveProcs.h"
 
 using namespace posting;
 

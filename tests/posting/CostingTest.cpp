@@ -1,6 +1,6 @@
 // The posting's arithmetic: a line's stock quantity, the moving-average cost and the selling
 // prices, each a table of cases.
-#include "server/procs/ReceivingPostProcs.h"
+#include "server/procs/receiving/ReceivingPostProcs.h"
 
 #include <gtest/gtest.h>
 

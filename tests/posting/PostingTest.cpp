@@ -2,8 +2,8 @@
 // report's number, later counts and ADS stock, corrections, returns, purchase-order lines,
 // selling prices, refusals, a failure at any statement, and two workstations at once.
 #include "PostingFixture.h"
-#include "server/procs/ReceivingRegisterProcs.h"
-#include "server/procs/StockService.h"
+#include "server/procs/receiving/ReceivingRegisterProcs.h"
+#include "server/procs/stock/StockService.h"
 #include "support/TestDatabase.h"
 
 #include <thread>

@@ -2,7 +2,7 @@
 // transfer and kit requests replaced, two workstations on one report, a failure at any statement,
 // and a saved report posted.
 #include "PostingFixture.h"
-#include "server/procs/ReceivingSaveProcs.h"
+#include "server/procs/receiving/ReceivingSaveProcs.h"
 
 using namespace posting;
 

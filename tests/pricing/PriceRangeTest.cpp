@@ -3,7 +3,7 @@
 #include "PricingFixture.h"
 #include "pricing/frmBuildPriceRange.h"
 #include "pricing/frmSocializePriceRange.h"
-#include "server/procs/SellingPriceProcs.h"
+#include "server/procs/pricing/SellingPriceProcs.h"
 #include "ui/FlexGrid.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 // prices and their change log together or nothing at all; the HMO tab likewise.
 #include "PricingFixture.h"
 #include "pricing/frmSocializeSellingPrices.h"
-#include "server/procs/RoomRateRebuild.h"
+#include "server/procs/pricing/RoomRateRebuild.h"
 #include "ui/FlexGrid.h"
 #include "ui/Window.h"
 

@@ -2,8 +2,8 @@
 // and a posting, of one requisition; and a failure at the last statement of a save, a posting
 // and a deletion, which leaves every table as it was.
 #include "PurchasingFixture.h"
-#include "server/procs/Numbering.h"
-#include "server/procs/RequisitionProcs.h"
+#include "server/procs/common/Numbering.h"
+#include "server/procs/purchasing/RequisitionProcs.h"
 #include "support/TestDatabase.h"
 
 #include <QSet>

@@ -4,7 +4,7 @@
 #include "purchasing/orderplanning/frmGLCode.h"
 #include "purchasing/procurementplans/frmRODetails.h"
 #include "records/HandOverLists.h"
-#include "server/procs/RequisitionProcs.h"
+#include "server/procs/purchasing/RequisitionProcs.h"
 
 #include <QPlainTextEdit>
 

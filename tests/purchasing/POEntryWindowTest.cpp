@@ -7,7 +7,7 @@
 #include "reporting/ReportServices.h"
 #include "startup/Computations.h"
 #include "purchasing/frmApproved.h"
-#include "server/procs/POSaveProcs.h"
+#include "server/procs/purchasing/POSaveProcs.h"
 #include "support/TestDatabase.h"
 #include "ui/FlexGrid.h"
 

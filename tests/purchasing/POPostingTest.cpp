@@ -5,8 +5,8 @@
 
 #include "purchasing/POSave.h"
 #include "purchasing/frmPOHeader.h"
-#include "server/procs/PORegisterProcs.h"
-#include "server/procs/POSaveProcs.h"
+#include "server/procs/purchasing/PORegisterProcs.h"
+#include "server/procs/purchasing/POSaveProcs.h"
 #include "support/TestDatabase.h"
 
 #include <atomic>

@@ -2,7 +2,7 @@
 // the re-PO tie, two workstations on one order, the cancel and a failure half-way.
 #include "POFixture.h"
 #include "purchasing/POMoney.h"
-#include "server/procs/POSaveProcs.h"
+#include "server/procs/purchasing/POSaveProcs.h"
 #include "support/TestDatabase.h"
 
 #include <mutex>

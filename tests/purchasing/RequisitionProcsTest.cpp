@@ -1,10 +1,10 @@
 // The requisition procedures: numbering, the edit count, the searches, the register's lists, the
 // consumption and request-order figures, the posting with its consolidation and the deletion.
 #include "PurchasingFixture.h"
-#include "server/procs/ForOrderProcs.h"
-#include "server/procs/Numbering.h"
-#include "server/procs/RequestOrderProcs.h"
-#include "server/procs/RequisitionProcs.h"
+#include "server/procs/purchasing/ForOrderProcs.h"
+#include "server/procs/common/Numbering.h"
+#include "server/procs/purchasing/RequestOrderProcs.h"
+#include "server/procs/purchasing/RequisitionProcs.h"
 
 namespace {
 

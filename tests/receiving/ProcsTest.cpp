@@ -1,7 +1,7 @@
 // The receiving entry's procedures that the window tests do not reach whole: the regulated items
 // of a report, the transfer and kit codes, and the location's lookups.
 #include "ReceivingFixture.h"
-#include "server/procs/ReceivingEntryProcs.h"
+#include "server/procs/receiving/ReceivingEntryProcs.h"
 
 namespace {
 

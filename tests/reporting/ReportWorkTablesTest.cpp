@@ -2,7 +2,7 @@
 // apart, and a failed fill that leaves nothing stale to print.
 #include "reporting/ReportWorkTables.h"
 #include "reporting/ReportingFixture.h"
-#include "server/procs/ReportWorkTables.h"
+#include "server/procs/reporting/ReportWorkTables.h"
 
 using namespace modInventory;
 using reporttest::ReportingTest;

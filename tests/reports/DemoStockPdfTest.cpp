@@ -17,7 +17,7 @@
 #include "reports/frmMasterInvListFormulary.h"
 #include "reports/frmSummaryMasterInvList.h"
 #include "server/DemoData.h"
-#include "server/procs/StockService.h"
+#include "server/procs/stock/StockService.h"
 
 #include <QListWidget>
 #include <QLocale>

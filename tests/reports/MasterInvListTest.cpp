@@ -4,9 +4,9 @@
 #include "ReportFixture.h"
 
 #include "reports/frmMasterInvList.h"
-#include "server/procs/StockCardProcs.h"
-#include "server/procs/StockReportProcs.h"
-#include "server/procs/StockService.h"
+#include "server/procs/stock/StockCardProcs.h"
+#include "server/procs/reports/StockReportProcs.h"
+#include "server/procs/stock/StockService.h"
 
 #include <QRegularExpression>
 

@@ -6,7 +6,7 @@
 
 #include "reporting/StartupWindows.h"
 #include "reports/ReportWindow.h"
-#include "server/procs/StockReportProcs.h"
+#include "server/procs/reports/StockReportProcs.h"
 
 #include <QApplication>
 #include <QDialog>

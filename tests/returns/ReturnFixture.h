@@ -3,8 +3,8 @@
 // items stocked at the main pharmacy, and invoices of supplier 101 received there (a posted
 // receiving report whose 'PU' rows carry the invoice and the supplier, as the posting writes them).
 #include "masters/PerLocationSupport.h"
-#include "server/procs/ReturnProcs.h"
-#include "server/procs/StockService.h"
+#include "server/procs/returns/ReturnProcs.h"
+#include "server/procs/stock/StockService.h"
 #include "support/StockChecks.h"
 #include "support/TestDatabase.h"
 

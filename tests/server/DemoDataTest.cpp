@@ -3,8 +3,8 @@
 // and a database that is not empty without changing anything.
 #include "AppError.h"
 #include "server/DemoData.h"
-#include "server/procs/Numbering.h"
-#include "server/procs/StockService.h"
+#include "server/procs/common/Numbering.h"
+#include "server/procs/stock/StockService.h"
 #include "startup/modInventory.h"
 #include "startup/modTools.h"
 #include "support/Fixture.h"

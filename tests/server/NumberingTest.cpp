@@ -1,6 +1,6 @@
 // Document numbers drawn by the server procedures.
 #include "AppError.h"
-#include "server/procs/Numbering.h"
+#include "server/procs/common/Numbering.h"
 #include "support/Fixture.h"
 #include "support/TestDatabase.h"
 

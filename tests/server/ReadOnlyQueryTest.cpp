@@ -7,7 +7,7 @@
 // byte budget.
 #include "AppError.h"
 #include "server/QueryRole.h"
-#include "server/procs/ReadOnlyQuery.h"
+#include "server/procs/mainwindow/ReadOnlyQuery.h"
 #include "support/Fixture.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 // count, ADS lines, equal times, refusals of stock below zero and of items a location does not
 // carry, a document that fails at its last statement, and two workstations at once.
 #include "AppError.h"
-#include "server/procs/StockService.h"
+#include "server/procs/stock/StockService.h"
 #include "support/Fixture.h"
 #include "support/QStringPrinter.h"
 #include "support/StockChecks.h"

@@ -1,5 +1,5 @@
 #include "AppError.h"
-#include "server/procs/ItemQueries.h"
+#include "server/procs/common/ItemQueries.h"
 #include "startup/Lookups.h"
 #include "startup/modInventory.h"
 #include "support/Fixture.h"

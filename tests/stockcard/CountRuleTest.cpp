@@ -2,9 +2,9 @@
 // after it, older and equal counts, the first count, the rows it writes, its refusals, a failure
 // at every statement, and a count, a posting and a recompute of one item at once.
 #include "AppError.h"
-#include "server/procs/LookupProcs.h"
-#include "server/procs/StockCardProcs.h"
-#include "server/procs/StockService.h"
+#include "server/procs/records/LookupProcs.h"
+#include "server/procs/stock/StockCardProcs.h"
+#include "server/procs/stock/StockService.h"
 #include "support/Fixture.h"
 #include "support/StockChecks.h"
 #include "support/TestDatabase.h"

@@ -4,10 +4,10 @@
 // a storekeeper works out by hand, and a recompute afterwards changes nothing.
 #include "AppError.h"
 #include "receiving/posting/PostDocument.h"
-#include "server/procs/StockCardProcs.h"
-#include "server/procs/StockRecompute.h"
-#include "server/procs/StockService.h"
-#include "server/procs/TransferProcs.h"
+#include "server/procs/stock/StockCardProcs.h"
+#include "server/procs/stock/StockRecompute.h"
+#include "server/procs/stock/StockService.h"
+#include "server/procs/stock/TransferProcs.h"
 #include "support/Fixture.h"
 #include "support/StockChecks.h"
 

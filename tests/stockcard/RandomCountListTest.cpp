@@ -2,7 +2,7 @@
 // saved under the next number in one transaction, shown again with its counts until printed; the
 // counts typed into the marked row; an empty draw; and two workstations numbering lists at once.
 #include "StockCardFixture.h"
-#include "server/procs/StockCardProcs.h"
+#include "server/procs/stock/StockCardProcs.h"
 #include "stock/stockcard/frmRandomPhysicalCountList.h"
 #include "support/TestDatabase.h"
 

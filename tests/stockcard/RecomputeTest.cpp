@@ -3,9 +3,9 @@
 // recompute after the stock service's own postings changing nothing.
 #include "AppError.h"
 #include "server/DemoData.h"
-#include "server/procs/StockCardProcs.h"
-#include "server/procs/StockRecompute.h"
-#include "server/procs/StockService.h"
+#include "server/procs/stock/StockCardProcs.h"
+#include "server/procs/stock/StockRecompute.h"
+#include "server/procs/stock/StockService.h"
 #include "support/Fixture.h"
 #include "support/StockChecks.h"
 #include "support/TestDatabase.h"

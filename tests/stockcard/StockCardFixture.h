@@ -2,7 +2,7 @@
 // The small hospital of the stock card tests: the per-location tests' locations and suppliers,
 // two items stocked at the main pharmacy with a few movements on their cards.
 #include "masters/PerLocationSupport.h"
-#include "server/procs/StockService.h"
+#include "server/procs/stock/StockService.h"
 #include "support/StockChecks.h"
 
 namespace stockcardtest {

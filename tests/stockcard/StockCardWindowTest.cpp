@@ -2,7 +2,7 @@
 // listing of a period in either order, an item or location that does not resolve clearing both,
 // Recompute Balance, Print and View Summary acting on the listing shown, and the summary's figures.
 #include "StockCardFixture.h"
-#include "server/procs/StockCardProcs.h"
+#include "server/procs/stock/StockCardProcs.h"
 #include "stock/stockcard/frmStockCard.h"
 #include "stock/stockcard/frmStockCardSummary.h"
 #include "reporting/ReportServices.h"

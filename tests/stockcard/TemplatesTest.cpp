@@ -4,7 +4,7 @@
 #include "StockCardFixture.h"
 #include "report/Template.h"
 #include "reporting/ReportServices.h"
-#include "server/procs/StockCardProcs.h"
+#include "server/procs/stock/StockCardProcs.h"
 #include "startup/modInventory.h"
 
 #include <QDirIterator>

@@ -1,7 +1,7 @@
 #include "support/StockChecks.h"
 
-#include "server/procs/StockRecompute.h"
-#include "server/procs/StockService.h"
+#include "server/procs/stock/StockRecompute.h"
+#include "server/procs/stock/StockService.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>

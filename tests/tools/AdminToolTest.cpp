@@ -3,7 +3,7 @@
 #include "login/clsCurrentUser.h"
 #include "login/modEncryption.h"
 #include "server/Schema.h"
-#include "server/procs/EmployeeLists.h"
+#include "server/procs/mainwindow/EmployeeLists.h"
 #include "support/TestDatabase.h"
 
 #include <QCoreApplication>

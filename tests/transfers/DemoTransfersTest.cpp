@@ -3,7 +3,7 @@
 // stock card everywhere.
 #include "AppError.h"
 #include "server/DemoData.h"
-#include "server/procs/TransferProcs.h"
+#include "server/procs/stock/TransferProcs.h"
 #include "support/Fixture.h"
 #include "support/StockChecks.h"
 

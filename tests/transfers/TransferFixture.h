@@ -4,8 +4,8 @@
 // kit of two parts. Stock rows are opened by one delivery on the stock card each, so on hand and
 // the card agree before a test moves anything.
 #include "AppError.h"
-#include "server/procs/StockService.h"
-#include "server/procs/TransferProcs.h"
+#include "server/procs/stock/StockService.h"
+#include "server/procs/stock/TransferProcs.h"
 #include "startup/modInventory.h"
 #include "support/Fixture.h"
 #include "support/StockChecks.h"

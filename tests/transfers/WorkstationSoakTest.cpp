@@ -6,7 +6,7 @@
 //     INVENTORY_SOAK_SECONDS=120 ctest --test-dir build -R WorkstationSoak --output-on-failure
 // and prints what the workstations did.
 #include "TransferFixture.h"
-#include "server/procs/StockCardProcs.h"
+#include "server/procs/stock/StockCardProcs.h"
 #include "support/TestDatabase.h"
 #include "ui/Guard.h"
 #include "ui/ScriptedUi.h"

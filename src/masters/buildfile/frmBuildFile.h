@@ -3,7 +3,7 @@
 // sections, chosen by BuildFileType (also its caption) before it loads. Modal. A new entry takes
 // the next ID when it is saved (NEW shows the ID it would get now); rows are retired, never
 // deleted. The search text filters every listing while it stays in the box.
-#include "server/procs/CodeTableProcs.h"
+#include "server/procs/masters/CodeTableProcs.h"
 #include "ui/Window.h"
 #include "ui_frmBuildFile.h"
 

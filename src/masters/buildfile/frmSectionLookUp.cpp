@@ -1,7 +1,7 @@
 #include "masters/buildfile/frmSectionLookUp.h"
 
 #include "mainwindow/SearchIcon.h"
-#include "server/procs/CodeTableProcs.h"
+#include "server/procs/masters/CodeTableProcs.h"
 #include "startup/InputHelpers.h"
 #include "startup/modInventory.h"
 #include "ui/FlexGrid.h"

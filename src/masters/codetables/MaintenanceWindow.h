@@ -15,7 +15,7 @@
 //
 // A save is one transaction: the window's checks (names), the record's write. A refusal writes
 // nothing and the edit page keeps what was typed.
-#include "server/procs/CodeTableProcs.h"
+#include "server/procs/masters/CodeTableProcs.h"
 #include "ui/Window.h"
 
 #include <QWidget>

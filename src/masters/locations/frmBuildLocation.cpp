@@ -6,7 +6,7 @@
 #include "masters/locations/frmDivision.h"
 #include "records/clsEmployee.h"
 #include "records/clsLocation.h"
-#include "server/procs/LocationProcs.h"
+#include "server/procs/masters/LocationProcs.h"
 #include "startup/InputHelpers.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"

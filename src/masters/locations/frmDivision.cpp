@@ -1,6 +1,6 @@
 #include "masters/locations/frmDivision.h"
 
-#include "server/procs/LocationProcs.h"
+#include "server/procs/masters/LocationProcs.h"
 #include "startup/modInventory.h"
 #include "ui/FlexGrid.h"
 

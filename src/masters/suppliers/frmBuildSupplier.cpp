@@ -2,7 +2,7 @@
 
 #include "masters/codetables/EditKeys.h"
 #include "records/clsSupplier.h"
-#include "server/procs/SupplierProcs.h"
+#include "server/procs/masters/SupplierProcs.h"
 #include "startup/InputHelpers.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"

@@ -1,7 +1,7 @@
 #include "purchasing/orderplanning/frmForOrderInfo.h"
 
 #include "purchasing/PurchasingShared.h"
-#include "server/procs/ForOrderProcs.h"
+#include "server/procs/purchasing/ForOrderProcs.h"
 #include "startup/Computations.h"
 #include "startup/modInventory.h"
 #include "ui/FlexGrid.h"

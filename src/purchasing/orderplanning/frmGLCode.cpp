@@ -3,7 +3,7 @@
 #include "purchasing/PurchasingShared.h"
 #include "records/HandOverLists.h"
 #include "records/clsSupplier.h"
-#include "server/procs/ForOrderProcs.h"
+#include "server/procs/purchasing/ForOrderProcs.h"
 #include "startup/Computations.h"
 #include "startup/ListLoaders.h"
 #include "startup/Lookups.h"

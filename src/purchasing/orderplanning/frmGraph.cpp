@@ -1,7 +1,7 @@
 #include "purchasing/orderplanning/frmGraph.h"
 
 #include "purchasing/PurchasingShared.h"
-#include "server/procs/ForOrderProcs.h"
+#include "server/procs/purchasing/ForOrderProcs.h"
 #include "startup/ListLoaders.h"
 #include "startup/Lookups.h"
 #include "startup/modInventory.h"

@@ -3,7 +3,7 @@
 #include "purchasing/PurchasingShared.h"
 #include "records/clsItem.h"
 #include "records/clsItemMaster.h"
-#include "server/procs/ForOrderProcs.h"
+#include "server/procs/purchasing/ForOrderProcs.h"
 #include "startup/Computations.h"
 #include "startup/InputHelpers.h"
 #include "startup/modInventory.h"

@@ -6,7 +6,7 @@
 #include "records/clsItem.h"
 #include "records/clsItemMaster.h"
 #include "records/clsSupplier.h"
-#include "server/procs/ForOrderProcs.h"
+#include "server/procs/purchasing/ForOrderProcs.h"
 #include "startup/Computations.h"
 #include "startup/DocumentDates.h"
 #include "startup/InputHelpers.h"

@@ -4,7 +4,7 @@
 #include "purchasing/PurchasingShared.h"
 #include "purchasing/procurementplans/PlanPrinting.h"
 #include "records/HandOverLists.h"
-#include "server/procs/ProcurementPlanProcs.h"
+#include "server/procs/purchasing/ProcurementPlanProcs.h"
 #include "startup/DocumentDates.h"
 #include "startup/InputHelpers.h"
 #include "startup/ListLoaders.h"

@@ -2,7 +2,7 @@
 
 #include "purchasing/PurchasingShared.h"
 #include "purchasing/procurementplans/PlanPrinting.h"
-#include "server/procs/ProcurementPlanProcs.h"
+#include "server/procs/purchasing/ProcurementPlanProcs.h"
 #include "startup/Lookups.h"
 #include "startup/modErrorHandling.h"
 #include "startup/RefreshFlag.h"

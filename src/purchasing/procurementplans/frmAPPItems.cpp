@@ -2,7 +2,7 @@
 
 #include "purchasing/PurchasingShared.h"
 #include "records/HandOverLists.h"
-#include "server/procs/ProcurementPlanProcs.h"
+#include "server/procs/purchasing/ProcurementPlanProcs.h"
 #include "startup/modInventory.h"
 #include "ui/FlexGrid.h"
 

@@ -1,7 +1,7 @@
 #include "purchasing/procurementplans/frmRODetails.h"
 
 #include "purchasing/PurchasingShared.h"
-#include "server/procs/RequestOrderProcs.h"
+#include "server/procs/purchasing/RequestOrderProcs.h"
 #include "startup/modInventory.h"
 #include "ui/FlexGrid.h"
 #include "ui/Ui.h"

@@ -1,6 +1,6 @@
 #include "purchasing/procurementplans/frmROLocations.h"
 
-#include "server/procs/RequestOrderProcs.h"
+#include "server/procs/purchasing/RequestOrderProcs.h"
 #include "startup/modInventory.h"
 #include "ui/FlexGrid.h"
 

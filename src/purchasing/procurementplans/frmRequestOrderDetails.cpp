@@ -3,7 +3,7 @@
 #include "Currency.h"
 #include "purchasing/PurchasingShared.h"
 #include "purchasing/procurementplans/PlanPrinting.h"
-#include "server/procs/RequestOrderProcs.h"
+#include "server/procs/purchasing/RequestOrderProcs.h"
 #include "startup/InputHelpers.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"

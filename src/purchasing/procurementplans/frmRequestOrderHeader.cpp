@@ -3,7 +3,7 @@
 #include "login/clsCurrentUser.h"
 #include "purchasing/PurchasingShared.h"
 #include "purchasing/procurementplans/PlanPrinting.h"
-#include "server/procs/RequestOrderProcs.h"
+#include "server/procs/purchasing/RequestOrderProcs.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"
 #include "ui/FlexGrid.h"

@@ -8,8 +8,8 @@
 #include "receiving/frmPurchaseRecording.h"
 #include "records/clsItem.h"
 #include "records/clsItemMaster.h"
-#include "server/procs/ReceivingPostProcs.h"
-#include "server/procs/ReceivingSaveProcs.h"
+#include "server/procs/receiving/ReceivingPostProcs.h"
+#include "server/procs/receiving/ReceivingSaveProcs.h"
 #include "startup/modInventory.h"
 
 #include <QDate>

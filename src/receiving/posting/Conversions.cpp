@@ -3,7 +3,7 @@
 #include "AppError.h"
 #include "Decimal.h"
 #include "db/Bulk.h"
-#include "server/procs/StockService.h"
+#include "server/procs/stock/StockService.h"
 
 #include <cmath>
 

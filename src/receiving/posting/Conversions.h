@@ -4,7 +4,7 @@
 // broken down into their items (tbInvKitConvert) in one transaction. Stock moves through the
 // stock service; a request is marked 'P' in the transaction that converts it.
 #include "db/Connection.h"
-#include "server/procs/ReceivingPostProcs.h"
+#include "server/procs/receiving/ReceivingPostProcs.h"
 
 namespace receiving {
 

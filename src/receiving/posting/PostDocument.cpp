@@ -2,7 +2,7 @@
 
 #include "AppError.h"
 #include "db/Bulk.h"
-#include "server/procs/StockService.h"
+#include "server/procs/stock/StockService.h"
 #include "startup/RoomRates.h"
 #include "startup/modInventory.h"
 

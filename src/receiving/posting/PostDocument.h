@@ -5,7 +5,7 @@
 // its stock through the stock service, reprices the items marked for every location and marks
 // the purchase-order lines received. Anything that fails leaves nothing written.
 #include "db/Connection.h"
-#include "server/procs/ReceivingPostProcs.h"
+#include "server/procs/receiving/ReceivingPostProcs.h"
 
 namespace receiving {
 

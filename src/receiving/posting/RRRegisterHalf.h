@@ -4,7 +4,7 @@
 // seven command buttons and their dispatch, the opening and closing log lines, the posting
 // question and Delete. Each window keeps what differs: its Print, Post, New and Edit.
 #include "db/Row.h"
-#include "server/procs/ReceivingRegisterProcs.h"
+#include "server/procs/receiving/ReceivingRegisterProcs.h"
 
 #include <QColor>
 #include <QString>

@@ -5,7 +5,7 @@
 #include "purchasing/PurchasingSupport.h"
 #include "receiving/posting/PostDocument.h"
 #include "reporting/ReportServices.h"
-#include "server/procs/ReceivingRegisterProcs.h"
+#include "server/procs/receiving/ReceivingRegisterProcs.h"
 #include "startup/InputHelpers.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"

@@ -3,7 +3,7 @@
 #include "AppError.h"
 #include "records/clsSupplier.h"
 #include "reporting/ReportServices.h"
-#include "server/procs/ReceivingRegisterProcs.h"
+#include "server/procs/receiving/ReceivingRegisterProcs.h"
 #include "startup/modInventory.h"
 #include "ui/Ui.h"
 #include "ui/WaitCursor.h"

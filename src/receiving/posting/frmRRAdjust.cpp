@@ -5,7 +5,7 @@
 #include "db/Row.h"
 #include "purchasing/PurchasingShared.h"
 #include "records/clsSupplier.h"
-#include "server/procs/ReceivingRegisterProcs.h"
+#include "server/procs/receiving/ReceivingRegisterProcs.h"
 #include "startup/DocumentDates.h"
 #include "startup/ListLoaders.h"
 #include "startup/Lookups.h"

@@ -1,7 +1,7 @@
 #include "receiving/posting/frmRRList.h"
 
 #include "db/Row.h"
-#include "server/procs/ReceivingRegisterProcs.h"
+#include "server/procs/receiving/ReceivingRegisterProcs.h"
 #include "startup/modInventory.h"
 
 #include <QHeaderView>

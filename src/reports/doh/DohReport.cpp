@@ -2,7 +2,7 @@
 
 #include "Currency.h"
 #include "reporting/ReportServices.h"
-#include "server/procs/StockService.h"
+#include "server/procs/stock/StockService.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "records/clsItem.h"
 #include "records/clsItemMaster.h"
 #include "report/Report.h"
-#include "server/procs/LedgerReportProcs.h"
+#include "server/procs/reports/LedgerReportProcs.h"
 #include "ui/Ui.h"
 
 INV_REGISTER_WINDOW(frmPurchaseLedger_Item)

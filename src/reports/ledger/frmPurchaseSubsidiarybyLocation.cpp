@@ -1,6 +1,6 @@
 #include "reports/ledger/frmPurchaseSubsidiarybyLocation.h"
 
-#include "server/procs/LedgerReportProcs.h"
+#include "server/procs/reports/LedgerReportProcs.h"
 #include "startup/ListLoaders.h"
 #include "startup/modInventory.h"
 #include "ui/Ui.h"

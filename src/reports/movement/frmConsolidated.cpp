@@ -1,7 +1,7 @@
 #include "reports/movement/frmConsolidated.h"
 
 #include "login/clsCurrentUser.h"
-#include "server/procs/StockReportProcs.h"
+#include "server/procs/reports/StockReportProcs.h"
 #include "startup/modInventory.h"
 #include "ui/Ui.h"
 

@@ -1,7 +1,7 @@
 #include "reports/movement/frmIssuance.h"
 
 #include "report/Report.h"
-#include "server/procs/MovementReportProcs.h"
+#include "server/procs/reports/MovementReportProcs.h"
 #include "startup/modInventory.h"
 #include "ui/Ui.h"
 

@@ -3,7 +3,7 @@
 #include "AppError.h"
 #include "report/Report.h"
 #include "reporting/ReportServices.h"
-#include "server/procs/MovementReportProcs.h"
+#include "server/procs/reports/MovementReportProcs.h"
 #include "startup/ListLoaders.h"
 #include "startup/modInventory.h"
 #include "ui/Ui.h"

@@ -2,7 +2,7 @@
 
 #include "report/Report.h"
 #include "reports/ForOrderFill.h"
-#include "server/procs/RangeDateReportProcs.h"
+#include "server/procs/reports/RangeDateReportProcs.h"
 #include "startup/ListLoaders.h"
 #include "startup/modInventory.h"
 #include "ui/Ui.h"

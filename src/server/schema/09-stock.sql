@@ -2,7 +2,7 @@
 -- they come from, count adjustments and random count lists.
 
 -- The stock-card ledger: one row per movement, numbered by the database, written only by the
--- stock service (server/procs/StockService), whose table of codes rules: PU, RT, PC, CC, WR bring
+-- stock service (server/procs/stock/StockService), whose table of codes rules: PU, RT, PC, CC, WR bring
 -- stock in; WD, RS, PH, CS take it out; AD and CM set it. Balance is the stock on hand after the
 -- movement. TargetLocationID holds the other location of a transfer, or the supplier of
 -- a delivery or return. Consumption_Date carries the expiry date of received or adjusted stock.

@@ -21,7 +21,7 @@ ALTER TABLE tbInvChangePrice ADD COLUMN NewVAPriceOut NUMERIC(19,4);
 
 -- The prices of the room-class rebuild, rounded to two (price ranges) or four (room classes)
 -- decimals, a half to the even neighbour, on exact NUMERIC values. SQLite connections are given
--- the same functions by the program (server/procs/RoomRateRebuild).
+-- the same functions by the program (server/procs/pricing/RoomRateRebuild).
 -- @postgresql
 CREATE FUNCTION fn_EvenRound2(v NUMERIC) RETURNS NUMERIC AS $$
     SELECT CASE WHEN abs(v * 100 - trunc(v * 100)) = 0.5 AND mod(trunc(v * 100), 2) = 0 THEN round(trunc(v * 100) / 100, 2)

@@ -2,7 +2,7 @@
 // A stock card balance run over chunks of item and location pairs, each chunk recomputed in a
 // transaction of its own, run from the event loop so the window repaints and Cancel is heard
 // between chunks. A chunk that fails stops the run; the chunks before it stay recomputed.
-#include "server/procs/StockCardProcs.h"
+#include "server/procs/stock/StockCardProcs.h"
 
 #include <QDateTime>
 #include <QObject>

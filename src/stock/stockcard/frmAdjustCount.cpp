@@ -2,8 +2,8 @@
 
 #include "login/clsCurrentUser.h"
 #include "records/Lookup.h"
-#include "server/procs/LookupProcs.h"
-#include "server/procs/StockCardProcs.h"
+#include "server/procs/records/LookupProcs.h"
+#include "server/procs/stock/StockCardProcs.h"
 #include "startup/DocumentDates.h"
 #include "startup/InputHelpers.h"
 #include "startup/ListLoaders.h"

@@ -3,7 +3,7 @@
 #include "records/clsItem.h"
 #include "records/clsItemMaster.h"
 #include "reporting/ReportServices.h"
-#include "server/procs/StockCardProcs.h"
+#include "server/procs/stock/StockCardProcs.h"
 #include "stock/stockcard/frmStockCardSummary.h"
 #include "startup/InputHelpers.h"
 #include "startup/ListLoaders.h"

@@ -1,7 +1,7 @@
 #include "stock/stockcard/frmStockCardSummary.h"
 
 #include "reporting/ReportServices.h"
-#include "server/procs/StockCardProcs.h"
+#include "server/procs/stock/StockCardProcs.h"
 #include "startup/InputHelpers.h"
 #include "startup/modInventory.h"
 #include "ui/Ui.h"

@@ -1,6 +1,6 @@
 #include "stock/transfers/frmIssuanceList.h"
 
-#include "server/procs/TransferProcs.h"
+#include "server/procs/stock/TransferProcs.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"
 #include "ui/FlexGrid.h"

@@ -1,6 +1,6 @@
 #include "stock/transfers/frmPrintMRIS.h"
 
-#include "server/procs/TransferProcs.h"
+#include "server/procs/stock/TransferProcs.h"
 #include "startup/ListLoaders.h"
 #include "startup/modInventory.h"
 #include "stock/transfers/TransferShared.h"

@@ -2,8 +2,8 @@
 
 #include "AppError.h"
 #include "Currency.h"
-#include "server/procs/ListQueries.h"
-#include "server/procs/TransferProcs.h"
+#include "server/procs/common/ListQueries.h"
+#include "server/procs/stock/TransferProcs.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"
 #include "ui/FlexGrid.h"

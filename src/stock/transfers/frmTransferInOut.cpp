@@ -11,7 +11,7 @@
 #include "startup/modInventory.h"
 #include "stock/transfers/TransferShared.h"
 #include "records/clsItem.h"
-#include "server/procs/PlanQueries.h"
+#include "server/procs/purchasing/PlanQueries.h"
 #include "ui/FlexGrid.h"
 #include "ui/KeyPress.h"
 #include "ui/Ui.h"

@@ -6,7 +6,7 @@
 // or the average cost). EXIT asks before it drops the entries; the close box and Esc ask
 // "Save changes?" when the header or the lines changed.
 #include "Currency.h"
-#include "server/procs/TransferProcs.h"
+#include "server/procs/stock/TransferProcs.h"
 #include "ui/UnsavedEntries.h"
 #include "ui/Window.h"
 #include "ui_frmTransferInOut.h"

@@ -3,7 +3,7 @@
 // user's locations, from which a user creates, edits, prints, posts (or verifies) and deletes
 // them. Posting, deletion and verification each run in one transaction of the stock-transfer
 // procedures; their messages and the user log follow the commit.
-#include "server/procs/TransferProcs.h"
+#include "server/procs/stock/TransferProcs.h"
 #include "ui/Window.h"
 #include "ui_frmWithdrawHeader.h"
 

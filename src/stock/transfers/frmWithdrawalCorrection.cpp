@@ -1,7 +1,7 @@
 #include "stock/transfers/frmWithdrawalCorrection.h"
 
 #include "AppError.h"
-#include "server/procs/TransferProcs.h"
+#include "server/procs/stock/TransferProcs.h"
 #include "startup/ListLoaders.h"
 #include "startup/Lookups.h"
 #include "startup/modErrorHandling.h"

@@ -1,0 +1,52 @@
+#include "server/procs/mainwindow/AlertQueries.h"
+
+namespace {
+
+constexpr int kExpiryAlertDays = 90;
+const QString kNoExpiry = QStringLiteral("1900-01-01");
+
+bool exists(db::Connection& c, const QString& subquery, const db::Params& params)
+{
+    return db::toFlag(c.value(QStringLiteral("SELECT CASE WHEN EXISTS (%1) THEN 1 ELSE 0 END").arg(subquery), params));
+}
+
+} // namespace
+
+bool sp_Inv_CheckRIVRequests(db::Connection& c)
+{
+    return exists(c, QStringLiteral("SELECT 1 FROM tbInvRIVHeader WHERE orderStatus = :s"), {{QStringLiteral("s"), QStringLiteral("P")}});
+}
+
+bool sp_Inv_checkForOrder(db::Connection& c, const QString& userId)
+{
+    // The condition is written as the index ixInventBelowMinimum is, so both planners seek in it:
+    // a poll reads only the rows below their minimum.
+    return exists(c,
+                  QStringLiteral("SELECT 1 FROM tbInvUserLocation U "
+                                 "INNER JOIN tbInvent A ON A.LocationID = U.LocationID "
+                                 "INNER JOIN tbInvMaster M ON M.ItemID = A.ItemID "
+                                 "WHERE U.UserID = :u AND A.MinStockLevel > 0 AND COALESCE(A.OnHand, 0) - A.MinStockLevel < 0 "
+                                 "AND (A.ItemStatus = 0 OR A.ItemStatus IS NULL) AND (M.ItemStatus = 0 OR M.ItemStatus IS NULL)"),
+                  {{QStringLiteral("u"), userId.trimmed()}});
+}
+
+bool sp_Inv_ExpiryAlert(db::Connection& c, const QString& userId)
+{
+    return exists(c,
+                  QStringLiteral("SELECT 1 FROM tbInvUserLocation U "
+                                 "INNER JOIN tbInvRRHeader H ON H.LocationID = U.LocationID "
+                                 "INNER JOIN tbInvRRDetails D ON D.RecordNumber = H.RecordNumber "
+                                 "INNER JOIN tbInvent I ON I.LocationID = H.LocationID AND I.ItemID = D.ItemID "
+                                 "WHERE U.UserID = :u AND H.SummaryCode = :pu AND H.Status = :posted "
+                                 "AND D.ExpirationDate > :none AND D.ExpirationDate <= %1 AND I.OnHand > 0")
+                      .arg(c.dialect().dateOnly(c.dialect().addDays(c.dialect().today(), QString::number(kExpiryAlertDays)))),
+                  {{QStringLiteral("u"), userId.trimmed()},
+                   {QStringLiteral("pu"), QStringLiteral("PU")},
+                   {QStringLiteral("posted"), QStringLiteral("P")},
+                   {QStringLiteral("none"), kNoExpiry}});
+}
+
+QDate sp_Inv_ExpiryAlertLimit(db::Connection& c)
+{
+    return db::toDate(c.value(QStringLiteral("SELECT %1").arg(c.dialect().today()))).addDays(kExpiryAlertDays);
+}

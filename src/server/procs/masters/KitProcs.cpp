@@ -1,0 +1,173 @@
+#include "server/procs/masters/KitProcs.h"
+
+#include "AppError.h"
+#include "Decimal.h"
+#include "db/Params.h"
+#include "server/procs/common/Numbering.h"
+#include "server/procs/masters/PerLocationProcs.h"
+#include "server/procs/stock/StockService.h"
+
+#include <cmath>
+
+namespace {
+
+using db::params;
+
+const QString kActiveComponent = QStringLiteral("COALESCE(Status, 0) = 0");
+
+// Whole kits a stock covers at a quantity per kit, rounded down on the decimal values, so that a
+// stock of 3.6 at 1.2 a kit gives 3, not 2.
+double wholeKits(double onHand, double perKit)
+{
+    if (!decimal::representable(onHand) || !decimal::representable(perKit) || perKit <= 0) return 0;
+    const decimal::Fixed a = decimal::fromDouble(onHand);
+    const decimal::Fixed b = decimal::fromDouble(perKit);
+    if (b <= 0) return 0;
+    decimal::Fixed q = a / b;
+    if (a % b != 0 && a < 0) q -= 1;
+    return double(q);
+}
+
+double product(double a, double b)
+{
+    return decimal::toDouble(decimal::mul(decimal::fromDouble(a), decimal::fromDouble(b)));
+}
+
+} // namespace
+
+std::optional<db::Row> sp_Inv_KitItemOfType(db::Connection& c, const QString& KitTypeID)
+{
+    if (KitTypeID.trimmed().isEmpty()) return std::nullopt;
+    return c.row(QStringLiteral("SELECT ItemID, COALESCE(ItemName, '') AS ItemName, COALESCE(ItemDesc, '') AS ItemDesc FROM tbInvMaster "
+                                "WHERE KitID = :kit ORDER BY CASE WHEN ItemStatus = 1 THEN 1 ELSE 0 END, ") +
+                     inventCodeOrder(c.dialect(), QStringLiteral("ItemID")),
+                 params({{"kit", KitTypeID.trimmed()}}));
+}
+
+db::Rows sp_Inv_LoadKitItems(db::Connection& c, const QString& KitID, bool inactive)
+{
+    return c.rows(QStringLiteral("SELECT A.ItemID AS Code, COALESCE(M.ItemName, '') AS \"Product Name\", "
+                                 "CASE WHEN COALESCE(A.Status, 0) = 0 THEN 'Active' ELSE 'Inactive' END AS Status, A.Quantity, "
+                                 "COALESCE(M.ItemDesc, '') AS Description, COALESCE(A.ListCost, M.ListCost, 0) AS ListCost "
+                                 "FROM tbInvKitItems A LEFT JOIN tbInvMaster M ON M.ItemID = A.ItemID "
+                                 "WHERE A.KitID = :kit AND %1 ORDER BY COALESCE(M.ItemName, ''), COALESCE(M.ItemDesc, ''), A.ItemID")
+                      .arg(inactive ? QStringLiteral("NOT COALESCE(A.Status, 0) = 0") : QStringLiteral("COALESCE(A.Status, 0) = 0")),
+                  params({{"kit", KitID}}));
+}
+
+std::optional<db::Row> sp_Inv_SearchKitItem(db::Connection& c, const QString& ItemID, const QString& KitID)
+{
+    return c.row(QStringLiteral("SELECT COALESCE(M.ItemName, '') AS ItemName, COALESCE(M.ItemDesc, '') AS ItemDesc, "
+                                "COALESCE(S.SupplierName, '') AS Supplier, COALESCE(A.ListCost, M.ListCost, 0) AS ListCost, "
+                                "COALESCE(U.UnitOfMeasure, '') AS UnitOfMeasure, COALESCE(M.Packing, 0) AS Packing, "
+                                "COALESCE(C.ItemClassificationName, '') AS ItemClassificationName, "
+                                "COALESCE(F.SupplierName, '') AS Manufacturer, A.Quantity, COALESCE(A.Status, 0) AS ItemStatus, "
+                                "COALESCE(A.ForRetail, '') AS ForRetail "
+                                "FROM tbInvKitItems A LEFT JOIN tbInvMaster M ON M.ItemID = A.ItemID "
+                                "LEFT JOIN tbInvSupplier S ON S.SupplierID = M.SupplierID "
+                                "LEFT JOIN tbInvSupplier F ON F.SupplierID = M.ManufacturerID "
+                                "LEFT JOIN tbInvUnitOfMeasure U ON U.UnitOfMeasureID = M.UnitOfMeasureID "
+                                "LEFT JOIN tbInvClassification C ON C.ItemClassificationID = M.ItemClassificationID "
+                                "WHERE A.KitID = :kit AND A.ItemID = :item"),
+                 params({{"kit", KitID}, {"item", ItemID.trimmed()}}));
+}
+
+void sp_Inv_SaveKit(db::Connection& c, const QString& KitID, const QString& ItemID, int Status, double Quantity,
+                    double ListCost, const QString& ForRetail)
+{
+    const QString source = QStringLiteral("sp_Inv_SaveKit");
+    if (KitID.trimmed().isEmpty()) throw AppError(vbObjectError + 100, source, QStringLiteral("No kit is chosen."));
+    if (!std::isfinite(Quantity) || Quantity <= 0)
+        throw AppError(vbObjectError + 100, source, QStringLiteral("The quantity of a component must be above 0."));
+    if (ItemID.trimmed().compare(KitID.trimmed(), Qt::CaseInsensitive) == 0)
+        throw AppError(vbObjectError + 100, source, QStringLiteral("A kit cannot be a component of itself."));
+    c.exec(QStringLiteral("INSERT INTO tbInvKitItems (KitID, ItemID, Quantity, Status, ListCost, ForRetail) "
+                          "VALUES (:kit, :item, :quantity, :status, :listCost, :retail) "
+                          "ON CONFLICT (KitID, ItemID) DO UPDATE SET Quantity = excluded.Quantity, Status = excluded.Status, "
+                          "ListCost = excluded.ListCost, ForRetail = excluded.ForRetail"),
+           params({{"kit", KitID.trimmed()}, {"item", ItemID.trimmed()}, {"quantity", Quantity}, {"status", Status},
+                   {"listCost", ListCost}, {"retail", ForRetail}}));
+}
+
+db::Rows sp_Inv_KitComponentStock(db::Connection& c, const QString& LocationID, const QString& KitID)
+{
+    return c.rows(QStringLiteral("SELECT A.ItemID, A.Quantity, COALESCE(B.OnHand, 0) AS OnHand, B.AverageCost, M.ListCost, M.Packing, "
+                                 "CASE WHEN B.ItemID IS NULL THEN 0 ELSE 1 END AS HasRow "
+                                 "FROM tbInvKitItems A LEFT JOIN tbInvent B ON B.ItemID = A.ItemID AND B.LocationID = :location "
+                                 "LEFT JOIN tbInvMaster M ON M.ItemID = A.ItemID "
+                                 "WHERE A.KitID = :kit AND COALESCE(A.Status, 0) = 0 ORDER BY A.ItemID"),
+                  params({{"location", LocationID}, {"kit", KitID}}));
+}
+
+std::optional<double> kitMaximum(const db::Rows& components)
+{
+    std::optional<double> least;
+    for (const db::Row& r : components) {
+        const double kits = wholeKits(r.number(QStringLiteral("OnHand")), r.number(QStringLiteral("Quantity")));
+        if (!least || kits < *least) least = kits;
+    }
+    return least;
+}
+
+KitAssembly sp_inv_AssembleKit(db::Connection& c, const QString& LocationID, const QString& KitID, double Count, const QString& UserID)
+{
+    const QString source = QStringLiteral("sp_inv_AssembleKit");
+    if (c.transactionDepth() == 0) throw DbError(QStringLiteral("A kit assembly needs an open transaction."), source);
+    if (!std::isfinite(Count) || Count <= 0 || Count != std::floor(Count))
+        throw AppError(vbObjectError + 100, source, QStringLiteral("The number of kits must be a whole number above 0."));
+    const db::Params key = params({{"location", LocationID}, {"kit", KitID}});
+    if (c.dialect().isSQLite()) {
+        c.lockForWrite(QStringLiteral("tbInvent"));
+    } else {
+        // The stock is read before the stock service moves it, so its first lock is taken here:
+        // the master rows of the components and the kit, in code order, as the service takes them.
+        c.rows(QStringLiteral("SELECT M.ItemID FROM tbInvMaster M WHERE M.ItemID IN (SELECT CAST(:kit AS VARCHAR(20)) "
+                              "UNION ALL SELECT ItemID FROM tbInvKitItems WHERE KitID = :kit AND %1) ORDER BY M.ItemID FOR UPDATE")
+                   .arg(kActiveComponent),
+               key);
+    }
+    const db::Rows components = sp_Inv_KitComponentStock(c, LocationID, KitID);
+    KitAssembly result;
+    const std::optional<double> maximum = kitMaximum(components);
+    result.maximum = maximum.value_or(0);
+    if (!maximum || *maximum < Count) return result;
+
+    result.reference = QStringLiteral("KA-%1").arg(server::nextDocumentNumber(c, QStringLiteral("KITASSEMBLY")));
+    // Components out ('WD'), kits in ('RT', the kit's stock row made when the location has none).
+    QList<stock::Movement> lines;
+    for (const db::Row& r : components) {
+        const double out = product(r.number(QStringLiteral("Quantity")), Count);
+        if (out == 0) continue;
+        stock::Movement m;
+        m.location = LocationID;
+        m.item = r.text(QStringLiteral("ItemID"));
+        m.quantity = out;
+        m.code = QStringLiteral("WD");
+        m.reference = result.reference;
+        m.user = UserID;
+        m.averageCost = r.value(QStringLiteral("AverageCost"));
+        m.listCost = r.value(QStringLiteral("ListCost"));
+        m.packing = r.value(QStringLiteral("Packing"));
+        lines << m;
+    }
+    const auto kit = c.row(QStringLiteral("SELECT M.ListCost, M.Packing, COALESCE(A.AverageCost, M.AverageCost) AS AverageCost FROM tbInvMaster M "
+                                          "LEFT JOIN tbInvent A ON A.ItemID = M.ItemID AND A.LocationID = :location WHERE M.ItemID = :kit"),
+                           key);
+    if (!kit) throw AppError(vbObjectError + 100, source, QStringLiteral("The kit %1 is not in the item master.").arg(KitID));
+    stock::Movement in;
+    in.location = LocationID;
+    in.item = KitID;
+    in.quantity = Count;
+    in.code = QStringLiteral("RT");
+    in.reference = result.reference;
+    in.user = UserID;
+    in.averageCost = kit->value(QStringLiteral("AverageCost"));
+    in.listCost = kit->value(QStringLiteral("ListCost"));
+    in.packing = kit->value(QStringLiteral("Packing"));
+    lines << in;
+    stock::Options options;
+    options.createMissingRows = true;
+    stock::move(c, lines, options);
+    result.done = true;
+    return result;
+}

@@ -1,0 +1,398 @@
+#include "server/procs/pricing/SellingPriceProcs.h"
+
+#include "db/Bulk.h"
+#include "db/Params.h"
+
+namespace sellingprice {
+
+QString kindOf(Family family, Side side)
+{
+    const QString s = side == Side::In ? QStringLiteral("I") : QStringLiteral("O");
+    return family == Family::HMO ? QStringLiteral("H") + s : s;
+}
+
+} // namespace sellingprice
+
+namespace {
+
+using namespace sellingprice;
+using db::params;
+
+// The tbInvent columns one kind of proposal prices.
+struct KindColumns {
+    Family family;
+    Side side;
+    const char* price;     // the price the proposal changes
+    const char* markup;    // its mark-up
+    const char* current;   // the price shown beside it ("Current OPP" / "Current IPP")
+    const char* status;    // the side's price status ('N': the price awaits an update)
+};
+
+KindColumns columnsOf(Family family, Side side)
+{
+    const bool in = side == Side::In;
+    if (family == Family::Regular)
+        return {family, side, in ? "SellingPriceIn" : "SellingPriceOut", in ? "Markup_In" : "Markup_Out", "SellingPriceOut",
+                in ? "PriceStatusIn" : "PriceStatusOut"};
+    return {family, side, in ? "HMOMarkupInPrice" : "HMOMarkupOutPrice", in ? "HMOMarkupIn" : "HMOMarkupOut",
+            in ? "SellingPriceIn" : "SellingPriceOut", in ? "PriceStatusIn" : "PriceStatusOut"};
+}
+
+QString col(const char* name) { return QLatin1String(name); }
+
+QVariant moneyOrNull(const db::Row& r, const QString& column)
+{
+    return r.isNull(column) ? QVariant() : QVariant::fromValue(r.money(column));
+}
+
+int compute(db::Connection& c, const QString& LocationID, const KindColumns& k, const QString& SessionKey, const Rules& rules)
+{
+    const QString kind = kindOf(k.family, k.side);
+    const db::Rows stock = c.rows(
+        QStringLiteral("SELECT A.ItemID, M.ItemName, M.ItemDesc, M.ListCost, M.Packing, M.AverageCost, A.%1 AS Markup, "
+                       "A.%2 AS OldPrice, A.%3 AS CurrentPrice, A.%4 AS PriceStatus, L.Location, L.UseListCost, "
+                       "L.ExcludePriceUpdate, M.ExcludeInAutoMarkup, M.VAT "
+                       "FROM tbInvent A JOIN tbInvMaster M ON M.ItemID = A.ItemID JOIN tbInvLocation L ON L.LocationID = A.LocationID "
+                       "WHERE A.LocationID = :location AND COALESCE(A.ItemStatus, 0) = 0")
+            .arg(col(k.markup), col(k.price), col(k.current), col(k.status)),
+        params({{"location", LocationID}}));
+    c.exec(QStringLiteral("DELETE FROM tbInvRptPriceIncrease WHERE SessionKey = :session AND PriceKind = :kind"),
+           params({{"session", SessionKey}, {"kind", kind}}));
+    const bool in = k.side == Side::In;
+    const bool hmo = k.family == Family::HMO;
+    QList<QVariantList> rows;
+    for (const db::Row& r : stock) {
+        const double listCost = r.number(QStringLiteral("ListCost"));
+        const double average = r.money(QStringLiteral("AverageCost")).toDouble();
+        int packing = r.integer(QStringLiteral("Packing"));
+        if (packing == 0) packing = 1;
+        const double listPerUnit = rules.CanConvert ? listCost : listCost / packing;
+        const bool usesListCost = r.flag(QStringLiteral("UseListCost"));
+        double cost = 0;
+        if (hmo) {
+            // The HMO prices come from the average cost, or the list cost when there is none.
+            cost = rules.ListCost ? listPerUnit : (average != 0 ? average : listCost);
+        } else if (usesListCost) {
+            cost = listCost;
+        } else {
+            // Without an average cost the item window prices nothing: neither does the batch.
+            cost = rules.ListCost ? listPerUnit : average;
+            if (!rules.ListCost && average == 0) continue;
+        }
+        // A missing mark-up prices as 0 (the row is marked as having none).
+        const double markup = r.number(QStringLiteral("Markup"));
+        const Currency newPrice = Currency::fromDouble(rules.price(cost, packing, markup, in, hmo));
+        const bool changed = r.isNull(QStringLiteral("OldPrice")) || r.money(QStringLiteral("OldPrice")) != newPrice;
+        if (!changed && r.text(QStringLiteral("PriceStatus")).trimmed() != QLatin1String("N")) continue;
+        const bool excluded = r.flag(QStringLiteral("ExcludePriceUpdate")) || r.flag(QStringLiteral("ExcludeInAutoMarkup"));
+        const bool noMarkup = markup == 0;
+        const QString code = excluded && noMarkup ? QStringLiteral("1")
+            : excluded                            ? QStringLiteral("2")
+            : noMarkup                            ? QStringLiteral("3")
+                                                  : QStringLiteral("");
+        const QString name = (r.text(QStringLiteral("ItemName")).trimmed() + QLatin1Char(' ') + r.text(QStringLiteral("ItemDesc")).trimmed()).trimmed();
+        rows.append({SessionKey, kind, LocationID, r.text(QStringLiteral("ItemID")), code.isEmpty() ? QStringLiteral("Y") : QStringLiteral("N"),
+                     name, r.at(r.indexOf(QStringLiteral("ListCost"))), packing, moneyOrNull(r, QStringLiteral("AverageCost")),
+                     r.isNull(QStringLiteral("Markup")) ? QVariant() : QVariant(markup), moneyOrNull(r, QStringLiteral("OldPrice")),
+                     QVariant::fromValue(newPrice), moneyOrNull(r, QStringLiteral("CurrentPrice")), r.text(QStringLiteral("Location")), code,
+                     r.at(r.indexOf(QStringLiteral("VAT"))), usesListCost ? QStringLiteral("Y") : QStringLiteral("N")});
+    }
+    if (!rows.isEmpty())
+        c.insertRows(QStringLiteral("tbInvRptPriceIncrease"),
+                     {QStringLiteral("SessionKey"), QStringLiteral("PriceKind"), QStringLiteral("LocationID"), QStringLiteral("ItemID"),
+                      QStringLiteral("UpdateMark"), QStringLiteral("ItemName"), QStringLiteral("ListCost"), QStringLiteral("Packing"),
+                      QStringLiteral("AverageCost"), QStringLiteral("Markup"), QStringLiteral("OldPrice"), QStringLiteral("NewPrice"),
+                      QStringLiteral("CurrentPrice"), QStringLiteral("Location"), QStringLiteral("ExcludeCode"), QStringLiteral("VAT"),
+                      QStringLiteral("SupplyFormula")},
+                     rows);
+    return int(rows.size());
+}
+
+db::Rows load(db::Connection& c, const QString& LocationID, Family family, Side side, const QString& SessionKey)
+{
+    return c.rows(QStringLiteral("SELECT UpdateMark AS \"Update\", ItemID AS \"Code\", ItemName AS \"Product Name & Description\", "
+                                 "ListCost AS \"List Cost\", Packing AS \"Packing\", AverageCost AS \"Ave.Cost\", Markup AS \"Markup\", "
+                                 "OldPrice AS \"Old Price\", NewPrice AS \"New Price\", CurrentPrice AS \"Current Price\", "
+                                 "Location AS \"Location\", LocationID, ExcludeCode, VAT, SupplyFormula "
+                                 "FROM tbInvRptPriceIncrease WHERE SessionKey = :session AND PriceKind = :kind AND LocationID = :location "
+                                 "ORDER BY ItemName, ItemID"),
+                  params({{"session", SessionKey}, {"kind", kindOf(family, side)}, {"location", LocationID}}));
+}
+
+// The outbox rows of the session with their proposal and stock row.
+QString outboxJoin()
+{
+    return QStringLiteral("FROM tbInvUpdatePrice U "
+                          "JOIN tbInvRptPriceIncrease P ON P.SessionKey = U.SessionKey AND P.PriceKind = :kind "
+                          "AND P.LocationID = U.LocationID AND P.ItemID = U.ItemID "
+                          "JOIN tbInvent A ON A.LocationID = U.LocationID AND A.ItemID = U.ItemID ");
+}
+
+// A stock row whose price is still the one the proposal started from.
+QString unchanged(const QString& alias, const KindColumns& k)
+{
+    return QStringLiteral("COALESCE(%1.%2, 0) = COALESCE(P.OldPrice, 0)").arg(alias, col(k.price));
+}
+
+int record(db::Connection& c, const KindColumns& k, const QString& UserID, const QString& SessionKey)
+{
+    const db::Dialect& d = c.dialect();
+    const db::Params p = params({{"session", SessionKey}, {"kind", kindOf(k.family, k.side)}});
+    // Locks first, in the order a posting takes them; what is read under the locks decides.
+    const db::Rows locked = c.rows(QStringLiteral("SELECT A.ItemID, A.LocationID, CASE WHEN %1 THEN 0 ELSE 1 END AS Changed %2"
+                                                  "WHERE U.SessionKey = :session AND U.UpdateType IN ('Y', 'D') "
+                                                  "ORDER BY A.ItemID, A.LocationID%3")
+                                       .arg(unchanged(QStringLiteral("A"), k), outboxJoin(), d.forUpdate()),
+                                   p);
+    int changed = 0;
+    for (const db::Row& r : locked) changed += r.integer(QStringLiteral("Changed"));
+
+    const bool in = k.side == Side::In;
+    const QString newIn = in && k.family == Family::Regular ? QStringLiteral("P.NewPrice") : QStringLiteral("A.SellingPriceIn");
+    const QString newOut = !in && k.family == Family::Regular ? QStringLiteral("P.NewPrice") : QStringLiteral("A.SellingPriceOut");
+    QString columns = QStringLiteral("LocationID, ItemID, PriceType, ListCost, Packing, AverageCost, Markup_In, Markup_Out, "
+                                     "OldPriceIn, OldPriceOut, NewPriceIn, NewPriceOut, Source, UserID, TransDate");
+    QString values = QStringLiteral("A.LocationID, A.ItemID, %1, P.ListCost, P.Packing, P.AverageCost, A.Markup_In, A.Markup_Out, "
+                                    "A.SellingPriceIn, A.SellingPriceOut, %2, %3, %4, %5, %6")
+                         .arg(in ? QStringLiteral("'I'") : QStringLiteral("'O'"), newIn, newOut,
+                              k.family == Family::HMO ? QStringLiteral("'H'") : QStringLiteral("'B'"),
+                              d.isSQLite() ? QStringLiteral(":user") : QStringLiteral("CAST(:user AS VARCHAR(20))"), d.now());
+    if (k.family == Family::HMO) {
+        columns += QStringLiteral(", HMOMarkupIn, HMOMarkupOut, OldHMOPriceIn, OldHMOPriceOut, NewHMOPriceIn, NewHMOPriceOut");
+        values += QStringLiteral(", A.HMOMarkupIn, A.HMOMarkupOut, A.HMOMarkupInPrice, A.HMOMarkupOutPrice, %1, %2")
+                      .arg(in ? QStringLiteral("P.NewPrice") : QStringLiteral("A.HMOMarkupInPrice"),
+                           in ? QStringLiteral("A.HMOMarkupOutPrice") : QStringLiteral("P.NewPrice"));
+    }
+    db::Params withUser = p;
+    withUser.insert(QStringLiteral("user"), UserID.trimmed().isNull() ? QStringLiteral("") : UserID.trimmed());
+    c.exec(QStringLiteral("INSERT INTO tbInvChangePrice (%1) SELECT %2 %3WHERE U.SessionKey = :session AND U.UpdateType = 'Y' AND %4")
+               .arg(columns, values, outboxJoin(), unchanged(QStringLiteral("A"), k)),
+           withUser);
+    return changed;
+}
+
+void update(db::Connection& c, const KindColumns& k, const QString& SessionKey)
+{
+    const db::Params p = params({{"session", SessionKey}, {"kind", kindOf(k.family, k.side)}});
+    // The stock rows of the session's outbox marked `type` whose price is still the proposal's old one.
+    auto marked = [&](const char* type) {
+        return QStringLiteral("tbInvent.LocationID IN (SELECT LocationID FROM tbInvUpdatePrice WHERE SessionKey = :session) "
+                              "AND EXISTS (SELECT 1 FROM tbInvUpdatePrice U JOIN tbInvRptPriceIncrease P ON P.SessionKey = U.SessionKey "
+                              "AND P.PriceKind = :kind AND P.LocationID = U.LocationID AND P.ItemID = U.ItemID "
+                              "WHERE U.SessionKey = :session AND U.UpdateType = '%1' AND U.LocationID = tbInvent.LocationID "
+                              "AND U.ItemID = tbInvent.ItemID AND %2)")
+            .arg(QLatin1String(type), unchanged(QStringLiteral("tbInvent"), k));
+    };
+    c.exec(QStringLiteral("UPDATE tbInvent SET %1 = (SELECT P.NewPrice FROM tbInvRptPriceIncrease P WHERE P.SessionKey = :session "
+                          "AND P.PriceKind = :kind AND P.LocationID = tbInvent.LocationID AND P.ItemID = tbInvent.ItemID), %2 = NULL WHERE %3")
+               .arg(col(k.price), col(k.status), marked("Y")),
+           p);
+    c.exec(QStringLiteral("UPDATE tbInvent SET %1 = NULL WHERE %2").arg(col(k.status), marked("D")), p);
+}
+
+} // namespace
+
+int sp_Inv_ComputeSellingPrice(db::Connection& c, const QString& LocationID, Side side, const QString& SessionKey, const Rules& rules)
+{
+    return compute(c, LocationID, columnsOf(Family::Regular, side), SessionKey, rules);
+}
+
+int sp_Inv_ComputeSellingPrice_HMO(db::Connection& c, const QString& LocationID, Side side, const QString& SessionKey, const Rules& rules)
+{
+    return compute(c, LocationID, columnsOf(Family::HMO, side), SessionKey, rules);
+}
+
+db::Rows sp_Inv_LoadSellingPriceIn(db::Connection& c, const QString& LocationID, const QString& SessionKey)
+{
+    return load(c, LocationID, Family::Regular, Side::In, SessionKey);
+}
+db::Rows sp_Inv_LoadSellingPriceOut(db::Connection& c, const QString& LocationID, const QString& SessionKey)
+{
+    return load(c, LocationID, Family::Regular, Side::Out, SessionKey);
+}
+db::Rows sp_Inv_LoadSellingPriceIn_HMO(db::Connection& c, const QString& LocationID, const QString& SessionKey)
+{
+    return load(c, LocationID, Family::HMO, Side::In, SessionKey);
+}
+db::Rows sp_Inv_LoadSellingPriceOut_HMO(db::Connection& c, const QString& LocationID, const QString& SessionKey)
+{
+    return load(c, LocationID, Family::HMO, Side::Out, SessionKey);
+}
+
+void sp_Inv_FillPriceOutbox(db::Connection& c, const QString& SessionKey, const QList<OutboxRow>& rows)
+{
+    c.exec(QStringLiteral("DELETE FROM tbInvUpdatePrice WHERE SessionKey = :session"), params({{"session", SessionKey}}));
+    QList<QVariantList> values;
+    for (const OutboxRow& r : rows) values.append({SessionKey, r.LocationID, r.ItemID, r.UpdateType});
+    if (!values.isEmpty())
+        c.insertRows(QStringLiteral("tbInvUpdatePrice"),
+                     {QStringLiteral("SessionKey"), QStringLiteral("LocationID"), QStringLiteral("ItemID"), QStringLiteral("UpdateType")},
+                     values);
+}
+
+int sp_inv_InsertTotbIUnvChangePrice_IN(db::Connection& c, const QString& UserID, const QString& SessionKey)
+{
+    return record(c, columnsOf(Family::Regular, Side::In), UserID, SessionKey);
+}
+int sp_inv_InsertTotbIUnvChangePrice_OUT(db::Connection& c, const QString& UserID, const QString& SessionKey)
+{
+    return record(c, columnsOf(Family::Regular, Side::Out), UserID, SessionKey);
+}
+int sp_inv_InsertTotbIUnvChangePrice_IN_HMO(db::Connection& c, const QString& UserID, const QString& SessionKey)
+{
+    return record(c, columnsOf(Family::HMO, Side::In), UserID, SessionKey);
+}
+int sp_inv_InsertTotbIUnvChangePrice_OUT_HMO(db::Connection& c, const QString& UserID, const QString& SessionKey)
+{
+    return record(c, columnsOf(Family::HMO, Side::Out), UserID, SessionKey);
+}
+void sp_Inv_UpdatePriceIntbInvent_IN(db::Connection& c, const QString& SessionKey)
+{
+    update(c, columnsOf(Family::Regular, Side::In), SessionKey);
+}
+void sp_Inv_UpdatePriceIntbInvent_OUT(db::Connection& c, const QString& SessionKey)
+{
+    update(c, columnsOf(Family::Regular, Side::Out), SessionKey);
+}
+void sp_Inv_UpdatePriceIntbInvent_IN_HMO(db::Connection& c, const QString& SessionKey)
+{
+    update(c, columnsOf(Family::HMO, Side::In), SessionKey);
+}
+void sp_Inv_UpdatePriceIntbInvent_OUT_HMO(db::Connection& c, const QString& SessionKey)
+{
+    update(c, columnsOf(Family::HMO, Side::Out), SessionKey);
+}
+
+db::Rows sp_Inv_LoadDiscountedItems(db::Connection& c, int CardTypeID, bool ShowInactive)
+{
+    return c.rows(QStringLiteral("SELECT D.ItemID AS \"Code\", TRIM(COALESCE(M.ItemName, '') || ' ' || COALESCE(M.ItemDesc, '')) AS \"Product Name\", "
+                                 "D.TimePeriod AS \"Time Period\", D.FDiscount AS \"1st Period Discount\", D.SDiscount AS \"2nd Period Discount\", "
+                                 "CASE WHEN COALESCE(D.Status, 0) = 0 THEN 'Active' ELSE 'Inactive' END AS \"Status\", D.Quantity AS \"Quantity\" "
+                                 "FROM tbPharmaDiscountedItems D LEFT JOIN tbInvMaster M ON M.ItemID = D.ItemID "
+                                 "WHERE D.CardTypeID = :card AND (:inactive = 1 OR COALESCE(D.Status, 0) = 0) "
+                                 "ORDER BY M.ItemName, D.ItemID"),
+                  params({{"card", CardTypeID}, {"inactive", ShowInactive ? 1 : 0}}));
+}
+
+std::optional<db::Row> sp_Inv_SearchDiscountedItem(db::Connection& c, const QString& ItemID, int CardTypeID)
+{
+    return c.row(QStringLiteral("SELECT M.ItemName, M.ItemDesc, S.SupplierName AS Supplier, M.ListCost, U.UnitOfMeasure, M.Packing, "
+                                "C.ItemClassificationName, F.SupplierName AS Manufacturer, D.TimePeriod, D.FDiscount, D.SDiscount, "
+                                "D.Quantity, D.Status AS ItemStatus, D.FixedPrice, M.AverageCost "
+                                "FROM tbPharmaDiscountedItems D JOIN tbInvMaster M ON M.ItemID = D.ItemID "
+                                "LEFT JOIN tbInvSupplier S ON S.SupplierID = M.SupplierID "
+                                "LEFT JOIN tbInvSupplier F ON F.SupplierID = M.ManufacturerID "
+                                "LEFT JOIN tbInvUnitOfMeasure U ON U.UnitOfMeasureID = M.UnitOfMeasureID "
+                                "LEFT JOIN tbInvClassification C ON C.ItemClassificationID = M.ItemClassificationID "
+                                "WHERE D.ItemID = :item AND D.CardTypeID = :card"),
+                 params({{"item", ItemID}, {"card", CardTypeID}}));
+}
+
+bool sp_Inv_SaveDiscountedItems(db::Connection& c, int CardTypeID, const QString& ItemID, double TimePeriod, double FDiscount,
+                                double SDiscount, int Status, double Quantity, Currency FixedPrice)
+{
+    const db::Params p = params({{"card", CardTypeID}, {"item", ItemID}, {"months", TimePeriod}, {"first", FDiscount},
+                                 {"second", SDiscount}, {"status", Status}, {"quantity", Quantity},
+                                 {"price", QVariant::fromValue(FixedPrice)}});
+    const int updated = c.exec(QStringLiteral("UPDATE tbPharmaDiscountedItems SET TimePeriod = :months, FDiscount = :first, SDiscount = :second, "
+                                              "Status = :status, Quantity = :quantity, FixedPrice = :price "
+                                              "WHERE CardTypeID = :card AND ItemID = :item"),
+                               p);
+    if (updated > 0) return true;
+    c.exec(QStringLiteral("INSERT INTO tbPharmaDiscountedItems (CardTypeID, ItemID, TimePeriod, FDiscount, SDiscount, Quantity, FixedPrice, Status) "
+                          "VALUES (:card, :item, :months, :first, :second, :quantity, :price, :status)"),
+           p);
+    return false;
+}
+
+void sp_Inv_PriceList(db::Connection& c, const QString& LocationID, const QString& SessionKey)
+{
+    const db::Params p = params({{"session", SessionKey}, {"location", LocationID}});
+    c.exec(QStringLiteral("DELETE FROM tbInvRptPriceList WHERE SessionKey = :session"), params({{"session", SessionKey}}));
+    c.exec(QStringLiteral("INSERT INTO tbInvRptPriceList (SessionKey, ItemID, ItemName, ItemDesc, OnHand, PriceOut, PriceIn, "
+                          "ItemClassification, Listcost, MarkupIn, MarkupOut, Packing) "
+                          "SELECT %1, A.ItemID, COALESCE(B.ItemName, ''), COALESCE(B.ItemDesc, ''), COALESCE(A.OnHand, 0), "
+                          "COALESCE(A.SellingPriceOut, 0), COALESCE(A.SellingPriceIn, 0), COALESCE(C.ItemClassificationName, ''), "
+                          "B.ListCost, A.Markup_In, A.Markup_Out, B.Packing "
+                          "FROM tbInvent A LEFT JOIN tbInvMaster B ON B.ItemID = A.ItemID "
+                          "LEFT JOIN tbInvClassification C ON C.ItemClassificationID = B.ItemClassificationID "
+                          "WHERE A.LocationID = :location AND (A.ItemStatus = 0 OR A.ItemStatus IS NULL)")
+               .arg(c.dialect().isSQLite() ? QStringLiteral(":session") : QStringLiteral("CAST(:session AS VARCHAR(40))")),
+           p);
+}
+
+db::Rows sp_Inv_LoadRoomClasses(db::Connection& c)
+{
+    return c.rows(QStringLiteral("SELECT * FROM BUILD_FILE.TbCoRoomClass ORDER BY RoomClassID"));
+}
+
+void sp_Inv_SaveRoomRates(db::Connection& c, const QList<RoomRate>& rates, bool WithHMO, const QString& UserID)
+{
+    const QString sql = WithHMO ? QStringLiteral("UPDATE BUILD_FILE.TbCoRoomClass SET RoomRateMarkUp = :rate, HMORoomRateMarkUp = :hmo "
+                                                 "WHERE RoomClassID = :id")
+                                : QStringLiteral("UPDATE BUILD_FILE.TbCoRoomClass SET RoomRateMarkUp = :rate WHERE RoomClassID = :id");
+    for (const RoomRate& r : rates) {
+        db::Params p = params({{"rate", r.RoomRateMarkUp}, {"id", r.RoomClassID}});
+        if (WithHMO) p.insert(QStringLiteral("hmo"), r.HMORoomRateMarkUp);
+        c.exec(sql, p);
+    }
+    c.exec(QStringLiteral("INSERT INTO TbCoRoomClass_Logs (RoomClassID, RoomClass, RoomRateMarkUp, HMORoomRateMarkUp, UserID, TransDate) "
+                          "SELECT RoomClassID, RoomClass, RoomRateMarkUp, HMORoomRateMarkUp, %1, %2 FROM BUILD_FILE.TbCoRoomClass")
+               .arg(c.dialect().isSQLite() ? QStringLiteral(":user") : QStringLiteral("CAST(:user AS VARCHAR(20))"), c.dialect().now()),
+           params({{"user", UserID}}));
+}
+
+namespace {
+
+QString rangeTable(bool pharmacy) { return pharmacy ? QStringLiteral("tbinvPriceRangePH") : QStringLiteral("tbinvPriceRange"); }
+QString rateTable(bool pharmacy) { return pharmacy ? QStringLiteral("tbInvPriceRangeRatePH") : QStringLiteral("tbInvPriceRangeRate"); }
+
+} // namespace
+
+db::Rows sp_Inv_LoadPriceRanges(db::Connection& c, bool Pharmacy)
+{
+    return c.rows(QStringLiteral("SELECT PriceID, Min, Max FROM %1 ORDER BY Min").arg(rangeTable(Pharmacy)));
+}
+
+PriceRangeSave sp_Inv_SavePriceRange(db::Connection& c, bool Pharmacy, qint64& PriceID, Currency Min, Currency Max)
+{
+    if (Min > Max) return PriceRangeSave::MinAboveMax;
+    const QString table = rangeTable(Pharmacy);
+    c.lockForWrite(table);
+    const db::Params bounds = params({{"min", QVariant::fromValue(Min)}, {"max", QVariant::fromValue(Max)}, {"id", PriceID}});
+    // Two ranges overlap when each begins before the other ends: this also finds a range that
+    // encloses another.
+    const QVariant other = c.value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE :min <= Max AND :max >= Min AND PriceID <> :id").arg(table), bounds);
+    if (other.toLongLong() > 0) return PriceRangeSave::Overlaps;
+    if (PriceID == 0) {
+        c.exec(QStringLiteral("INSERT INTO %1 (Min, Max) VALUES (:min, :max)").arg(table), bounds);
+        PriceID = c.value(QStringLiteral("SELECT MAX(PriceID) FROM %1").arg(table)).toLongLong();
+    } else {
+        c.exec(QStringLiteral("UPDATE %1 SET Min = :min, Max = :max WHERE PriceID = :id").arg(table), bounds);
+    }
+    return PriceRangeSave::Saved;
+}
+
+db::Rows sp_Inv_LoadPriceRangeRates(db::Connection& c, bool Pharmacy, qint64 PriceID)
+{
+    return c.rows(QStringLiteral("SELECT B.RoomClassID, B.RoomClass, A.RoomRateMarkUp AS Rate, A.RoomRateMarkUp2 AS Rate2 "
+                                 "FROM BUILD_FILE.TbCoRoomClass B LEFT JOIN %1 A ON A.RoomClassID = B.RoomClassID AND A.PriceID = :id "
+                                 "ORDER BY B.RoomClassID")
+                      .arg(rateTable(Pharmacy)),
+                  params({{"id", PriceID}}));
+}
+
+void sp_Inv_SavePriceRangeRates(db::Connection& c, bool Pharmacy, qint64 PriceID, const QList<RangeRate>& rates, const QString& UserID)
+{
+    const QString table = rateTable(Pharmacy);
+    c.exec(QStringLiteral("DELETE FROM %1 WHERE PriceID = :id").arg(table), params({{"id", PriceID}}));
+    if (rates.isEmpty()) return;
+    QList<QVariantList> rows;
+    for (const RangeRate& r : rates) rows.append({PriceID, r.RoomClassID, r.Rate, r.Rate2});
+    c.insertRows(table, {QStringLiteral("PriceID"), QStringLiteral("RoomClassID"), QStringLiteral("RoomRateMarkUp"), QStringLiteral("RoomRateMarkUp2")},
+                 rows);
+    c.exec(QStringLiteral("INSERT INTO %1_logs (PriceID, RoomClassID, RoomRateMarkUp, UserID, TransDate, RoomRateMarkUp2) "
+                          "SELECT PriceID, RoomClassID, RoomRateMarkUp, %2, %3, RoomRateMarkUp2 FROM %1 WHERE PriceID = :id")
+               .arg(table, c.dialect().isSQLite() ? QStringLiteral(":user") : QStringLiteral("CAST(:user AS VARCHAR(20))"), c.dialect().now()),
+           params({{"id", PriceID}, {"user", UserID}}));
+}

@@ -1,0 +1,45 @@
+#include "server/procs/reports/LedgerReportProcs.h"
+
+#include "server/procs/reporting/ReportWorkTables.h"
+#include "server/procs/reports/StockReportProcs.h"
+
+void sp_Inv_ItemLedgerReport(db::Connection& c, const QString& sessionKey, const QString& itemId, const QString& locationId,
+                             const QDate& start, const QDate& end)
+{
+    server::clearReportRows(c, QStringLiteral("tbInvRptMasterInvList"), sessionKey);
+    // The item's stock-card rows at its stock rows' locations (the card's index leads with the
+    // location).
+    const QString stockScope = QStringLiteral("A.ItemID = :item AND (:location = '%' OR A.LocationID = :location)");
+    const server::CardSummary z = server::cardSummary(
+        c.dialect(), stockScope,
+        QStringLiteral("S.ItemID = :item AND S.LocationID IN (SELECT X.LocationID FROM tbInvent X WHERE X.ItemID = :item "
+                       "AND (:location = '%' OR X.LocationID = :location))"));
+    const QString balanceAt = QStringLiteral("CASE WHEN Z.ItemID IS NOT NULL THEN COALESCE(Z.%1, 0) ELSE COALESCE(A.OnHand, 0) END");
+    const QString ending = balanceAt.arg(QStringLiteral("EndBalance"));
+    const QString sql = z.with + QStringLiteral(
+        "INSERT INTO tbInvRptMasterInvList (SessionKey, LocationID, Location, ItemID, ItemName, ItemDesc, ClassificationName, "
+        "UnitOfMeasure, Packing, BeginningBalance, QuantityIn, QuantityOut, OnHand, AverageCost, ListCost, TotalCost, ExpiryDate) "
+        "SELECT CAST(:session AS VARCHAR(40)), A.LocationID, COALESCE(L.Location, A.LocationID), A.ItemID, COALESCE(B.ItemName, ''), "
+        "COALESCE(B.ItemDesc, ''), COALESCE(D.ItemClassificationName, ''), U.UnitOfMeasure, B.Packing, %1, COALESCE(Z.QtyIn, 0), "
+        "COALESCE(Z.QtyOut, 0), %2, COALESCE(A.AverageCost, B.AverageCost, 0), B.ListCost, "
+        "ROUND(CAST(%2 * COALESCE(A.AverageCost, B.AverageCost, 0) AS NUMERIC), 4), "
+        "CASE WHEN A.ExpiryDate < '1900-01-02' THEN NULL ELSE A.ExpiryDate END "
+        "FROM tbInvent A "
+        "LEFT JOIN %3 Z ON Z.LocationID = A.LocationID AND Z.ItemID = A.ItemID "
+        "LEFT JOIN tbInvMaster B ON B.ItemID = A.ItemID "
+        "LEFT JOIN tbInvLocation L ON L.LocationID = A.LocationID "
+        "LEFT JOIN tbInvClassification D ON D.ItemClassificationID = B.ItemClassificationID "
+        "LEFT JOIN tbInvUnitOfMeasure U ON U.UnitOfMeasureID = B.UnitOfMeasureID "
+        "WHERE A.ItemID = :item AND (:location = '%' OR A.LocationID = :location)")
+                            .arg(balanceAt.arg(QStringLiteral("StartBalance")), ending, z.table);
+    c.exec(sql, {{QStringLiteral("session"), sessionKey},
+                 {QStringLiteral("item"), itemId},
+                 {QStringLiteral("location"), locationId},
+                 {QStringLiteral("start"), start},
+                 {QStringLiteral("end"), end}});
+}
+
+db::Rows sp_Inv_ActivePurchaseTypes(db::Connection& c)
+{
+    return c.rows(QStringLiteral("SELECT COALESCE(PU_Name, '') AS PU_Name, PU_ID FROM tbinvPUType WHERE Active = 1 ORDER BY PU_ID"));
+}

@@ -1,0 +1,91 @@
+#include "server/procs/reports/RangeDateReportProcs.h"
+
+#include "server/procs/reports/StockReportProcs.h"
+#include "server/procs/stock/StockService.h"
+
+void sp_Inv_RangeDateMovement(db::Connection& c, const QString& sessionKey, const QString& locationId, const QDate& start,
+                              const QDate& end)
+{
+    server::clearReportRows(c, QStringLiteral("tbInvRptRangeDate"), sessionKey);
+    const bool oneLocation = !locationId.isEmpty();
+    db::Params params{{QStringLiteral("session"), sessionKey}, {QStringLiteral("start"), start}, {QStringLiteral("end"), end}};
+    if (oneLocation) params.insert(QStringLiteral("location"), locationId);
+    const QString signedQty = stock::signedQuantitySql(QStringLiteral("S.SummaryCode"), QStringLiteral("S.Quantity"));
+    const QString inCodes = stock::codesSql(stock::Effect::In), outCodes = stock::codesSql(stock::Effect::Out);
+    // Only the card rows from the start on are read: the stock before them is on hand less them.
+    QString movements = QStringLiteral(
+        "SELECT A.LocationID, COALESCE(L.Location, A.LocationID) AS Location, A.ItemID, COALESCE(M.ItemName, '') AS ItemName, "
+        "COALESCE(M.ItemDesc, '') AS ItemDesc, COALESCE(C.ItemClassificationName, '') AS ClassificationName, "
+        "COALESCE(A.AverageCost, M.AverageCost, 0) AS AverageCost, COALESCE(A.OnHand, 0) AS OnHand, "
+        "MAX(COALESCE(A.ItemStatus, 0)) AS ItemStatus, "
+        "COALESCE(SUM(%1), 0) AS AfterStart, "
+        "COALESCE(SUM(CASE WHEN S.TransDate >= :end THEN %1 ELSE 0 END), 0) AS AfterEnd, "
+        "COALESCE(SUM(CASE WHEN S.TransDate < :end AND S.SummaryCode IN (%2) THEN S.Quantity ELSE 0 END), 0) AS QtyIn, "
+        "COALESCE(SUM(CASE WHEN S.TransDate < :end AND S.SummaryCode IN (%3) THEN S.Quantity ELSE 0 END), 0) AS QtyOut, "
+        "COALESCE(SUM(CASE WHEN S.TransDate < :end AND S.SummaryCode IN (%3) "
+        "THEN S.Quantity * COALESCE(NULLIF(S.AverageCost, 0), A.AverageCost, M.AverageCost, 0) ELSE 0 END), 0) AS CostOut "
+        "FROM tbInvent A INNER JOIN tbInvMaster M ON M.ItemID = A.ItemID "
+        "LEFT JOIN tbInvClassification C ON C.ItemClassificationID = M.ItemClassificationID "
+        "LEFT JOIN tbInvLocation L ON L.LocationID = A.LocationID "
+        "LEFT JOIN tbInvStockCard S ON S.LocationID = A.LocationID AND S.ItemID = A.ItemID AND S.TransDate >= :start ")
+                           .arg(signedQty, inCodes, outCodes);
+    if (oneLocation) movements += QStringLiteral("WHERE A.LocationID = :location ");
+    movements += QStringLiteral(
+        "GROUP BY A.LocationID, L.Location, A.ItemID, M.ItemName, M.ItemDesc, C.ItemClassificationName, A.AverageCost, "
+        "M.AverageCost, A.OnHand");
+    // One statement on the server: the rows never travel to the workstation and back.
+    c.exec(QStringLiteral(
+               "INSERT INTO tbInvRptRangeDate (SessionKey, LocationID, Location, ItemID, ItemName, ItemDesc, ClassificationName, "
+               "AverageCost, Opening, QtyIn, QtyOut, Closing, CostOut, RankOut) "
+               "SELECT CAST(:session AS VARCHAR(40)), G.LocationID, G.Location, G.ItemID, G.ItemName, G.ItemDesc, G.ClassificationName, "
+               "G.AverageCost, G.OnHand - G.AfterStart, G.QtyIn, G.QtyOut, G.OnHand - G.AfterEnd, G.CostOut, "
+               "ROW_NUMBER() OVER (PARTITION BY G.LocationID ORDER BY G.QtyOut DESC, G.ItemID) "
+               "FROM (%1) G WHERE G.ItemStatus = 0 OR G.QtyIn <> 0 OR G.QtyOut <> 0")
+               .arg(movements),
+           params);
+}
+
+void sp_Inv_RangeDateOutLines(db::Connection& c, const QString& sessionKey, const QString& locationId, const QDate& start,
+                              const QDate& end)
+{
+    server::clearReportRows(c, QStringLiteral("tbInvRptRangeDateLine"), sessionKey);
+    c.exec(QStringLiteral(
+               "INSERT INTO tbInvRptRangeDateLine (SessionKey, LocationID, ItemID, TransDate, SummaryCode, RefNum, Quantity, Cost) "
+               "SELECT CAST(:session AS VARCHAR(40)), S.LocationID, S.ItemID, S.TransDate, S.SummaryCode, S.RefNum, S.Quantity, "
+               "S.Quantity * COALESCE(NULLIF(S.AverageCost, 0), A.AverageCost, 0) "
+               "FROM tbInvStockCard S LEFT JOIN tbInvent A ON A.LocationID = S.LocationID AND A.ItemID = S.ItemID "
+               "WHERE S.LocationID = :location AND S.TransDate >= :start AND S.TransDate < :end AND S.SummaryCode IN (%1)")
+               .arg(stock::codesSql(stock::Effect::Out)),
+           {{QStringLiteral("session"), sessionKey},
+            {QStringLiteral("location"), locationId},
+            {QStringLiteral("start"), start},
+            {QStringLiteral("end"), end}});
+}
+
+void sp_Inv_LeadTimeAnalysis(db::Connection& c, const QString& sessionKey, const QDate& start, const QDate& end)
+{
+    server::clearReportRows(c, QStringLiteral("tbInvRptLeadTime"), sessionKey);
+    const db::Rows rows = c.rows(
+        QStringLiteral("SELECT H.RRNumber, H.TransDate, COALESCE(H.PONumber, P.PONumber) AS PONumber, "
+                       "COALESCE(H.PODate, P.OrderDate) AS PODate, COALESCE(S.SupplierName, H.SupplierID, '') AS SupplierName, "
+                       "COALESCE(L.Location, H.LocationID) AS Location "
+                       "FROM tbInvRRHeader H LEFT JOIN tbInvPOHeader P ON P.RecordNumber = H.PORecordNumber "
+                       "LEFT JOIN tbInvSupplier S ON S.SupplierID = H.SupplierID "
+                       "LEFT JOIN tbInvLocation L ON L.LocationID = H.LocationID "
+                       "WHERE H.Status = 'P' AND H.SummaryCode = 'PU' AND H.TransDate >= :start AND H.TransDate < :end "
+                       "AND COALESCE(H.PODate, P.OrderDate) IS NOT NULL"),
+        {{QStringLiteral("start"), start}, {QStringLiteral("end"), end}});
+    QList<QVariantList> out;
+    out.reserve(rows.size());
+    for (const db::Row& r : rows) {
+        const QDateTime delivered = r.dateTime(QStringLiteral("TransDate"));
+        const QDateTime ordered = r.dateTime(QStringLiteral("PODate"));
+        out << QVariantList{sessionKey, r.text(QStringLiteral("RRNumber")), delivered, r.text(QStringLiteral("PONumber")), ordered,
+                            r.text(QStringLiteral("SupplierName")), r.text(QStringLiteral("Location")),
+                            int(ordered.date().daysTo(delivered.date()))};
+    }
+    c.insertRows(QStringLiteral("tbInvRptLeadTime"),
+                 {QStringLiteral("SessionKey"), QStringLiteral("RRNumber"), QStringLiteral("RRDate"), QStringLiteral("PONumber"),
+                  QStringLiteral("PODate"), QStringLiteral("SupplierName"), QStringLiteral("Location"), QStringLiteral("Days")},
+                 out);
+}

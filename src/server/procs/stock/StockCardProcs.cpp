@@ -1,0 +1,351 @@
+#include "server/procs/stock/StockCardProcs.h"
+
+#include "AppError.h"
+#include "Decimal.h"
+#include "db/Bulk.h"
+#include "server/procs/stock/StockService.h"
+
+namespace {
+
+const QString kCardSource = QStringLiteral("stockcard");
+
+db::Rows stockCardList(db::Connection& c, const QString& locationId, const QString& itemId, const QDate& start, const QDate& end,
+                       const QString& order)
+{
+    using stock::Effect;
+    using stock::Kind;
+    // A count or a credit memo sets the balance: its In or Out is the change it made to the
+    // running balance of the row before it (read before the period too), and its particulars
+    // the justification typed with the count, so every row adds up.
+    const QString setting = stock::codesSql(Effect::SetToQuantity) + QStringLiteral(", ") + stock::codesSql(Effect::SetToBalance);
+    return c.rows(
+        QStringLiteral(
+            "SELECT C.TransDate AS \"Date\", C.SummaryCode AS \"Account\", "
+            "CASE WHEN C.SummaryCode IN (%1) THEN C.Quantity WHEN C.SummaryCode IN (%4) AND C.Change > 0 THEN C.Change END AS \"In\", "
+            "CASE WHEN C.SummaryCode IN (%2) THEN C.Quantity WHEN C.SummaryCode IN (%4) AND C.Change < 0 THEN -C.Change END AS \"Out\", "
+            "CASE WHEN C.SummaryCode = 'AD' THEN COALESCE((SELECT MAX(NULLIF(TRIM(A.Purpose), '')) FROM tbInvAdjustment A "
+            "WHERE A.LocationID = C.LocationID AND A.ItemID = C.ItemID AND A.TransDate = C.TransDate), 'PHYSICAL COUNT') "
+            "WHEN C.SummaryCode = 'CM' THEN 'CREDIT MEMO' "
+            "ELSE COALESCE(CASE WHEN C.SummaryCode IN (%5) THEN S.SupplierName END, L.Location, S.SupplierName, C.TargetLocationID) END "
+            "AS \"Particulars\", C.RefNum AS \"Reference\", "
+            "C.Balance AS \"Balance\", C.NetCost AS \"Unit Cost\", C.Amount AS \"Amount\", C.LotNumber AS \"Lot No.\", "
+            "C.Consumption_Date AS \"Expiry\", C.AverageCost AS \"Average Cost\", C.ListCost AS \"List Cost\", "
+            "C.Packing AS \"Packing\", C.UserID AS \"User\" "
+            "FROM (SELECT X.*, COALESCE(X.Balance, 0) - COALESCE(LAG(X.Balance) OVER (ORDER BY X.TransDate, X.SequenceNumber), 0) AS Change "
+            "FROM tbInvStockCard X WHERE X.LocationID = :location AND X.ItemID = :item AND X.TransDate < :after) C "
+            "LEFT JOIN tbInvLocation L ON L.LocationID = C.TargetLocationID "
+            "LEFT JOIN tbInvSupplier S ON S.SupplierID = C.TargetLocationID "
+            "WHERE C.TransDate >= :start "
+            "ORDER BY C.TransDate %3, C.SequenceNumber %3")
+            .arg(stock::codesSql(Effect::In), stock::codesSql(Effect::Out), order, setting,
+                 stock::codesSql(Kind::Receipt | Kind::SupplierReturn)),
+        {{QStringLiteral("location"), locationId.trimmed()},
+         {QStringLiteral("item"), itemId.trimmed()},
+         {QStringLiteral("start"), QDateTime(start, QTime(0, 0))},
+         {QStringLiteral("after"), QDateTime(end.addDays(1), QTime(0, 0))}});
+}
+
+} // namespace
+
+db::Rows sp_Inv_StockCardList(db::Connection& c, const QString& locationId, const QString& itemId, const QDate& start, const QDate& end)
+{
+    return stockCardList(c, locationId, itemId, start, end, QStringLiteral("DESC"));
+}
+
+db::Rows sp_Inv_StockCardList_ASC(db::Connection& c, const QString& locationId, const QString& itemId, const QDate& start,
+                                  const QDate& end)
+{
+    return stockCardList(c, locationId, itemId, start, end, QStringLiteral("ASC"));
+}
+
+db::Row sp_Inv_StockCardSummary(db::Connection& c, const QString& locationId, const QString& itemId, const QDate& start, const QDate& end)
+{
+    // Each figure is "in less out" of its codes turned round where the codes take stock away, so
+    // the directions come from the one table of codes.
+    const QString cost = QStringLiteral("CAST(C.Quantity AS NUMERIC) * COALESCE(C.NetCost, C.AverageCost, 0)");
+    const auto figure = [&](const QString& name, const QString& codes, const QString& value, bool outwards) {
+        return QStringLiteral("COALESCE(%1SUM(CASE WHEN C.SummaryCode IN (%2) THEN %3 ELSE 0 END), 0) AS %4")
+            .arg(outwards ? QStringLiteral("-") : QString(), codes, stock::signedQuantitySql(QStringLiteral("C.SummaryCode"), value), name);
+    };
+    const QString quantity = QStringLiteral("CAST(C.Quantity AS NUMERIC)");
+    const QString amount = QStringLiteral("COALESCE(C.Amount, 0)");
+    QStringList columns;
+    using stock::Kind;
+    const struct {
+        const char* qty;
+        const char* cost;
+        const char* sales;
+        stock::Kinds codes;
+        bool outwards;
+    } kinds[] = {
+        {"QtyWithdrawn", "CostWithdrawn", nullptr, Kind::TransferOut, true},
+        {"QtyInDept", "CostInDept", nullptr, Kind::TransferIn, false},
+        {"QtyInSupplier", "CostInSupplier", nullptr, Kind::Receipt, false},
+        {"QtyReturned", "costreturned", nullptr, Kind::SupplierReturn, true},
+        {"QtySoldIn", "CostSoldIn", "SalesSoldIn", Kind::Inpatient, true},
+        {"QtySoldCash", "CostSoldCash", "SalesSoldCash", Kind::Outpatient, true},
+    };
+    for (const auto& k : kinds) {
+        const QString codes = stock::codesSql(k.codes);
+        columns << figure(QLatin1String(k.qty), codes, quantity, k.outwards) << figure(QLatin1String(k.cost), codes, cost, k.outwards);
+        if (k.sales) columns << figure(QLatin1String(k.sales), codes, amount, k.outwards);
+    }
+    const QString adjustments = stock::codesSql(Kind::Count | Kind::CreditMemo | Kind::Correction);
+    columns << QStringLiteral("COALESCE(SUM(CASE WHEN C.SummaryCode IN (%1) THEN C.Change ELSE 0 END), 0) AS QtyAdjust1").arg(adjustments)
+            << QStringLiteral("COALESCE(SUM(CASE WHEN C.SummaryCode IN (%1) THEN C.Change * COALESCE(C.AverageCost, 0) ELSE 0 END), 0) "
+                              "AS CostAdjust1").arg(adjustments)
+            << QStringLiteral("0 AS QtySoldOut, 0 AS CostSoldOut, 0 AS SalesSoldOut");
+    // The change a row made to the running balance needs the row before it, also before the period.
+    const auto row = c.row(
+        QStringLiteral("SELECT %1 FROM (SELECT S.SummaryCode, S.Quantity, S.NetCost, S.AverageCost, S.Amount, S.TransDate, "
+                       "CAST(COALESCE(S.Balance, 0) AS NUMERIC) - CAST(COALESCE(LAG(S.Balance) OVER (ORDER BY S.TransDate, S.SequenceNumber), 0) AS NUMERIC) "
+                       "AS Change FROM tbInvStockCard S WHERE S.LocationID = :location AND S.ItemID = :item AND S.TransDate < :after) C "
+                       "WHERE C.TransDate >= :start")
+            .arg(columns.join(QStringLiteral(", "))),
+        {{QStringLiteral("location"), locationId.trimmed()},
+         {QStringLiteral("item"), itemId.trimmed()},
+         {QStringLiteral("start"), QDateTime(start, QTime(0, 0))},
+         {QStringLiteral("after"), QDateTime(end.addDays(1), QTime(0, 0))}});
+    return row ? *row : db::Row();
+}
+
+namespace {
+
+const QString kPairs = QStringLiteral(
+    "SELECT I.ItemID AS Code, I.LocationID AS LocationID, COALESCE(L.Location, '') AS Location, "
+    "COALESCE(M.ItemDesc, M.ItemName, '') AS Description "
+    "FROM tbInvent I LEFT JOIN tbInvLocation L ON L.LocationID = I.LocationID LEFT JOIN tbInvMaster M ON M.ItemID = I.ItemID ");
+
+} // namespace
+
+db::Rows sp_Inv_List_ItemsAndLocation(db::Connection& c)
+{
+    return c.rows(kPairs + QStringLiteral("ORDER BY I.LocationID, I.ItemID"));
+}
+
+db::Rows sp_Inv_List_ItemsAndLocation_PerLocation(db::Connection& c, const QString& locationId)
+{
+    return c.rows(kPairs + QStringLiteral("WHERE I.LocationID = :location ORDER BY I.ItemID"), {{QStringLiteral("location"), locationId.trimmed()}});
+}
+
+namespace stockcard {
+
+LaterCountStands::LaterCountStands(const QDateTime& last)
+    : AppError(vbObjectError + 100, kCardSource,
+               QStringLiteral("A later count of this item stands on %1; a count dated before it changes nothing.")
+                   .arg(last.toString(QStringLiteral("MM/dd/yyyy hh:mm AP")))),
+      lastCount(last)
+{
+}
+
+namespace {
+
+// A count ('AD': the counted quantity) or a credit memo ('CM': the stock at its date plus what came
+// back) of one item at one location, saved by one rule.
+AdjustmentResult saveCount(db::Connection& c, const Adjustment& input, bool creditMemo, double returned)
+{
+    if (c.transactionDepth() == 0) throw DbError(QStringLiteral("A count needs an open transaction."), kCardSource);
+    const db::Dialect& d = c.dialect();
+    Adjustment a = input;
+    a.location = a.location.trimmed();
+    a.item = a.item.trimmed();
+    a.document = a.document.trimmed();
+    const db::Params key{{QStringLiteral("location"), a.location}, {QStringLiteral("item"), a.item}};
+
+    // The item's master row, then its stock row, as the stock service takes them: a posting of
+    // the same item waits for the count, or the count for it.
+    if (d.isSQLite()) c.lockForWrite(QStringLiteral("tbInvent"));
+    const auto master = c.row(QStringLiteral("SELECT ListCost, AverageCost FROM tbInvMaster WHERE ItemID = :item%1").arg(d.forUpdate()),
+                              {{QStringLiteral("item"), a.item}});
+    // The server's clock read with it: it dates the count and bounds the date typed.
+    const auto stockRow = c.row(QStringLiteral("SELECT COALESCE(OnHand, 0) AS OnHand, LastInventoryCount, AverageCost, %2 AS ServerNow "
+                                               "FROM tbInvent WHERE LocationID = :location AND ItemID = :item%1")
+                                    .arg(d.forUpdate(), d.now()),
+                                key);
+    if (!stockRow) throw AppError(vbObjectError + 100, kCardSource, QStringLiteral("Item %1 is not carried at %2.").arg(a.item, a.location));
+
+    const QDateTime now = stockRow->dateTime(QStringLiteral("ServerNow"));
+    const QDateTime when = a.date.isValid() ? QDateTime(a.date.date(), QTime(a.date.time().hour(), a.date.time().minute(), a.date.time().second()))
+                                            : QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    if (when.date() > now.date()) throw AppError(vbObjectError + 100, kCardSource, QStringLiteral("Invalid Transaction Date."));
+
+    AdjustmentResult result;
+    result.oldBalance = stockRow->number(QStringLiteral("OnHand"));
+    const QDateTime lastCount = stockRow->dateTime(QStringLiteral("LastInventoryCount"));
+    result.counted = !(lastCount.isValid() && when < lastCount);
+    if (!creditMemo && !result.counted) throw LaterCountStands(lastCount);
+
+    const QVariant masterAverage = master ? master->value(QStringLiteral("AverageCost")) : QVariant();
+    const double listCost = master ? master->number(QStringLiteral("ListCost")) : 0;
+    // The unit cost of the count row: the location's average cost, else the master's, else its list cost.
+    QVariant averageCost = stockRow->value(QStringLiteral("AverageCost"));
+    if (averageCost.isNull() || averageCost.toDouble() == 0) averageCost = masterAverage;
+    if (averageCost.isNull() || averageCost.toDouble() == 0) averageCost = listCost;
+    const QVariant expiry = a.expiry.isValid() ? QVariant(a.expiry) : QVariant();
+
+    // A credit memo adds what came back to the stock the card holds at its own date: the balance
+    // of its last row at or before that time, in card order (the stock service rolls the later
+    // rows forward).
+    if (creditMemo) {
+        if (!(returned > 0)) throw AppError(vbObjectError + 100, kCardSource, stock::kQuantityNotPositive);
+        const QVariant atDate = c.value(QStringLiteral("SELECT Balance FROM tbInvStockCard WHERE LocationID = :location AND ItemID = :item "
+                                                       "AND TransDate <= :at ORDER BY TransDate DESC, SequenceNumber DESC LIMIT 1"),
+                                        {{QStringLiteral("location"), a.location}, {QStringLiteral("item"), a.item}, {QStringLiteral("at"), when}});
+        a.count = decimal::toDouble(decimal::fromDouble(atDate.toDouble()) + decimal::fromDouble(returned));
+    }
+
+    c.exec(QStringLiteral("INSERT INTO tbInvAdjustment (LocationID, ItemID, TransNum, TransDate, OldBalance, NewBalance, AverageCost, "
+                          "CorrectionDate, UserID, ExpiryDate, Purpose) VALUES (:location, :item, :document, :date, :old, :count, "
+                          ":cost, %1, :user, :expiry, :purpose)")
+               .arg(d.now()),
+           {{QStringLiteral("location"), a.location},
+            {QStringLiteral("item"), a.item},
+            {QStringLiteral("document"), a.document.isNull() ? QStringLiteral("") : a.document},
+            {QStringLiteral("date"), when},
+            {QStringLiteral("old"), result.oldBalance},
+            {QStringLiteral("count"), a.count},
+            {QStringLiteral("cost"), masterAverage},
+            {QStringLiteral("user"), a.user.trimmed()},
+            {QStringLiteral("expiry"), expiry},
+            {QStringLiteral("purpose"), creditMemo ? QVariant() : QVariant(a.justification.isNull() ? QStringLiteral("") : a.justification)}});
+
+    stock::Movement m;
+    m.location = a.location;
+    m.item = a.item;
+    m.reference = a.document;
+    m.date = when;
+    m.user = a.user;
+    m.consumptionDate = expiry;
+    if (creditMemo) {
+        // The row keeps what came back and the balance it sets, at the item's cost of the save.
+        m.code = QStringLiteral("CM");
+        m.quantity = returned;
+        m.balance = a.count;
+        m.netCost = masterAverage;
+    } else {
+        m.code = QStringLiteral("AD");
+        m.quantity = a.count;
+        m.listCost = listCost;
+        m.averageCost = averageCost;
+    }
+    stock::move(c, m);
+
+    c.exec(QStringLiteral("UPDATE tbInvent SET ManualCount = CASE WHEN :counted = 1 THEN :count ELSE COALESCE(ManualCount, 0) END, "
+                          "ExpiryDate = :expiry WHERE LocationID = :location AND ItemID = :item"),
+           {{QStringLiteral("counted"), result.counted ? 1 : 0},
+            {QStringLiteral("count"), a.count},
+            {QStringLiteral("expiry"), expiry},
+            {QStringLiteral("location"), a.location},
+            {QStringLiteral("item"), a.item}});
+    result.newBalance = a.count;
+    result.onHand = c.value(QStringLiteral("SELECT COALESCE(OnHand, 0) FROM tbInvent WHERE LocationID = :location AND ItemID = :item"), key)
+                        .toDouble();
+    return result;
+}
+
+} // namespace
+
+AdjustmentResult saveAdjustment(db::Connection& c, const Adjustment& a)
+{
+    return saveCount(c, a, false, 0);
+}
+
+AdjustmentResult saveCreditMemo(db::Connection& c, const Adjustment& a, double returned)
+{
+    return saveCount(c, a, true, returned);
+}
+
+QList<BalanceChunk> balanceChunks(db::Connection& c, const QString& locationId, int maxPairs)
+{
+    const QString location = locationId.trimmed();
+    const db::Rows locations = c.rows(
+        QStringLiteral("SELECT I.LocationID, COALESCE(MAX(L.Location), '') AS Location, COUNT(*) AS Pairs, MIN(I.ItemID) AS FirstItem, "
+                       "MAX(I.ItemID) AS LastItem FROM tbInvent I LEFT JOIN tbInvLocation L ON L.LocationID = I.LocationID %1 "
+                       "GROUP BY I.LocationID ORDER BY I.LocationID")
+            .arg(location.isEmpty() ? QString() : QStringLiteral("WHERE I.LocationID = :location")),
+        location.isEmpty() ? db::Params{} : db::Params{{QStringLiteral("location"), location}});
+    QList<BalanceChunk> chunks;
+    for (const db::Row& l : locations) {
+        BalanceChunk whole;
+        whole.scope.location = l.text(QStringLiteral("LocationID"));
+        whole.locationName = l.text(QStringLiteral("Location"));
+        whole.pairs = int(l.integer(QStringLiteral("Pairs")));
+        whole.firstItem = l.text(QStringLiteral("FirstItem"));
+        whole.lastItem = l.text(QStringLiteral("LastItem"));
+        if (whole.pairs <= maxPairs) {
+            chunks << whole;
+            continue;
+        }
+        // A large location in item-code ranges: the first and last code of every maxPairs.
+        const db::Rows bounds = c.rows(QStringLiteral("SELECT X.ItemID, X.N FROM (SELECT ItemID, ROW_NUMBER() OVER (ORDER BY ItemID) AS N "
+                                                      "FROM tbInvent WHERE LocationID = :location) X "
+                                                      "WHERE (X.N - 1) % :size = 0 OR X.N % :size = 0 OR X.N = :total ORDER BY X.N"),
+                                       {{QStringLiteral("location"), whole.scope.location},
+                                        {QStringLiteral("size"), maxPairs},
+                                        {QStringLiteral("total"), whole.pairs}});
+        for (int i = 0; i < bounds.size(); ++i) {
+            const qint64 n = bounds[i].integer(QStringLiteral("N"));
+            if ((n - 1) % maxPairs != 0) continue;
+            BalanceChunk part = whole;
+            part.firstItem = part.scope.itemFrom = bounds[i].text(QStringLiteral("ItemID"));
+            const int last = i + 1 < bounds.size() && (bounds[i + 1].integer(QStringLiteral("N")) - 1) % maxPairs != 0 ? i + 1 : i;
+            part.lastItem = part.scope.itemTo = bounds[last].text(QStringLiteral("ItemID"));
+            part.pairs = int(bounds[last].integer(QStringLiteral("N")) - n + 1);
+            chunks << part;
+        }
+    }
+    return chunks;
+}
+
+} // namespace stockcard
+
+namespace countlist {
+
+db::Rows sp_Inv_PendingCountList(db::Connection& c)
+{
+    return c.rows(QStringLiteral("SELECT TransNum, ItemID, ItemName, COALESCE(ItemDesc, '') AS ItemDesc, OnHand, PhysicalCount, ListType "
+                                 "FROM tbInvPhysicalCountHistory WHERE IsPrinted = 0 "
+                                 "AND TransNum = (SELECT MAX(TransNum) FROM tbInvPhysicalCountHistory) ORDER BY ItemName, ItemID"));
+}
+
+db::Rows sp_Inv_DrawCountList(db::Connection& c, int listType, int size)
+{
+    const bool sqlite = c.dialect().isSQLite();
+    const QString numeric = sqlite ? QStringLiteral("I.ItemID <> '' AND I.ItemID NOT GLOB '*[^0-9]*'") : QStringLiteral("I.ItemID ~ '^[0-9]+$'");
+    const QString kind = listType == 1
+        ? QStringLiteral("M.ItemClassificationID NOT IN ('1', '2') AND COALESCE(M.MedicareType, '') NOT IN ('2') "
+                         "AND COALESCE(M.MedicareCategory, '') NOT IN ('A', '')")
+        : QStringLiteral("M.ItemClassificationID IN ('1', '2') AND M.MedicareType IN ('2') AND COALESCE(M.MedicareCategory, '') IN ('A', '')");
+    return c.rows(QStringLiteral("SELECT D.ItemID, D.ItemName, D.ItemDesc, D.OnHand FROM ("
+                                 "SELECT I.ItemID, MAX(M.ItemName) AS ItemName, COALESCE(MAX(M.ItemDesc), '') AS ItemDesc, "
+                                 "SUM(COALESCE(I.OnHand, 0)) AS OnHand FROM tbInvent I JOIN tbInvMaster M ON M.ItemID = I.ItemID "
+                                 "WHERE %1 AND COALESCE(I.ItemStatus, 0) = 0 AND %2 GROUP BY I.ItemID ORDER BY RANDOM() LIMIT :size) D "
+                                 "ORDER BY D.ItemName, D.ItemID")
+                      .arg(kind, numeric),
+                  {{QStringLiteral("size"), size}});
+}
+
+int saveCountList(db::Connection& c, int listType, const QList<Line>& lines)
+{
+    if (c.transactionDepth() == 0) throw DbError(QStringLiteral("A count list needs an open transaction."), kCardSource);
+    c.lockForWrite(QStringLiteral("tbInvPhysicalCountHistory"));
+    const int number = c.value(QStringLiteral("SELECT COALESCE(MAX(TransNum), -1) + 1 FROM tbInvPhysicalCountHistory")).toInt();
+    QList<QVariantList> rows;
+    for (const Line& l : lines)
+        rows << QVariantList{number, l.item, l.name, l.description, l.onHand, l.count, listType, 0};
+    c.insertRows(QStringLiteral("tbInvPhysicalCountHistory"),
+                 {QStringLiteral("TransNum"), QStringLiteral("ItemID"), QStringLiteral("ItemName"), QStringLiteral("ItemDesc"),
+                  QStringLiteral("OnHand"), QStringLiteral("PhysicalCount"), QStringLiteral("ListType"), QStringLiteral("IsPrinted")},
+                 rows);
+    return number;
+}
+
+void printCountList(db::Connection& c, int number, const QList<Line>& lines)
+{
+    QList<QVariantList> rows;
+    for (const Line& l : lines) rows << QVariantList{number, l.item, l.count, 1};
+    db::updateRows(c, QStringLiteral("tbInvPhysicalCountHistory"), {QStringLiteral("TransNum"), QStringLiteral("ItemID")},
+                   {QStringLiteral("PhysicalCount"), QStringLiteral("IsPrinted")}, rows);
+}
+
+} // namespace countlist

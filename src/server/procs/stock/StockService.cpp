@@ -1,0 +1,562 @@
+#include "server/procs/stock/StockService.h"
+
+#include "AppError.h"
+#include "Decimal.h"
+#include "db/Bulk.h"
+#include "report/Template.h"
+#include "server/procs/stock/StockRecompute.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
+#include <algorithm>
+#include <map>
+
+namespace stock {
+
+namespace {
+
+const QString kSource = QStringLiteral("stock::move");
+
+// The one table of stock-card codes.
+struct CodeRule {
+    const char* code;
+    Effect effect;
+    unsigned kinds;
+};
+constexpr unsigned kind(Kind k) { return unsigned(k); }
+constexpr CodeRule kCodes[] = {
+    {"PU", Effect::In, kind(Kind::Receipt)},
+    {"RT", Effect::In, kind(Kind::TransferIn)},
+    {"PC", Effect::In, kind(Kind::SaleReturn) | kind(Kind::Inpatient)},
+    {"CC", Effect::In, kind(Kind::SaleReturn) | kind(Kind::Outpatient)},
+    {"WR", Effect::In, kind(Kind::Correction)},
+    {"WD", Effect::Out, kind(Kind::TransferOut)},
+    {"RS", Effect::Out, kind(Kind::SupplierReturn)},
+    {"PH", Effect::Out, kind(Kind::Sale) | kind(Kind::Inpatient)},
+    {"CS", Effect::Out, kind(Kind::Sale) | kind(Kind::Outpatient)},
+    {"AD", Effect::SetToQuantity, kind(Kind::Count)},
+    {"CM", Effect::SetToBalance, kind(Kind::CreditMemo)},
+};
+
+QString quoted(const QStringList& codes);
+
+// Report templates name the code lists ({=StockIn}, ...) and never list codes themselves.
+[[maybe_unused]] const bool kReportCodeLists = [] {
+    for (const auto& [name, sql] : reportCodeLists()) report::setSqlFragment(name, sql);
+    return true;
+}();
+
+QString quoted(const QStringList& codes)
+{
+    QStringList out;
+    for (const QString& c : codes) out << QLatin1Char('\'') + c + QLatin1Char('\'');
+    return out.join(QStringLiteral(", "));
+}
+
+// Dates compared as the wall-clock values they are stored as, to the second.
+QDateTime wall(const QDateTime& d)
+{
+    if (!d.isValid()) return {};
+    const QTime t = d.time();
+    return QDateTime(d.date(), QTime(t.hour(), t.minute(), t.second()), Qt::UTC);
+}
+
+double plus(double a, double b)
+{
+    return decimal::toDouble(decimal::fromDouble(a) + decimal::fromDouble(b));
+}
+
+// The stock a line moves by its code: + in, - out, 0 otherwise.
+double signedQuantity(const Movement& m)
+{
+    switch (effectOf(m.code)) {
+    case Effect::In: return m.quantity;
+    case Effect::Out: return -m.quantity;
+    default: return 0;
+    }
+}
+
+QString pairKey(const QString& location, const QString& item)
+{
+    return location + QChar(0x1f) + item;
+}
+
+const QStringList kCardColumns = {
+    QStringLiteral("LocationID"), QStringLiteral("ItemID"), QStringLiteral("TransDate"), QStringLiteral("SummaryCode"),
+    QStringLiteral("RefNum"), QStringLiteral("ItemType"), QStringLiteral("Quantity"), QStringLiteral("Balance"),
+    QStringLiteral("TargetLocationID"), QStringLiteral("UserID"), QStringLiteral("NetCost"), QStringLiteral("Amount"),
+    QStringLiteral("AverageCost"), QStringLiteral("ListCost"), QStringLiteral("Packing"), QStringLiteral("VAT"),
+    QStringLiteral("LotNumber"), QStringLiteral("Consumption_Date"), QStringLiteral("RRecordNumber"), QStringLiteral("isAds")};
+
+QVariant textOrNull(const QString& s)
+{
+    return s.isEmpty() ? QVariant() : QVariant(s);
+}
+
+// Where rows dated at one time go on the card of a location and item: the balance of the last row
+// at or before that time, and the first count or memo after it (which stops a roll; only looked
+// for when the stock row's last count is later).
+struct Place {
+    double balance = 0;
+    QDateTime stopDate;   // invalid: no count or memo after the time
+    QVariant stopRow;     // its SequenceNumber
+};
+
+QHash<QString, Place> placesAt(db::Connection& c, const QSet<QString>& pairs, const QDateTime& at)
+{
+    const db::Dialect& d = c.dialect();
+    QSet<QString> itemSet, locationSet;
+    for (const QString& key : pairs) {
+        locationSet.insert(key.section(QChar(0x1f), 0, 0));
+        itemSet.insert(key.section(QChar(0x1f), 1));
+    }
+    const QString stop = QStringLiteral("CASE WHEN I.LastInventoryCount > :at THEN (SELECT R.%1 FROM tbInvStockCard R WHERE R.LocationID = I.LocationID "
+                                        "AND R.ItemID = I.ItemID AND R.TransDate > :at AND R.SummaryCode IN (%2, %3) AND COALESCE(R.isAds, 0) = 0 "
+                                        "ORDER BY R.TransDate, R.SequenceNumber LIMIT 1) END");
+    const QString resets = codesSql(Effect::SetToQuantity), balances = codesSql(Effect::SetToBalance);
+    QHash<QString, Place> out;
+    for (const db::Row& r : c.rows(QStringLiteral("SELECT I.LocationID, I.ItemID, (SELECT B.Balance FROM tbInvStockCard B WHERE B.LocationID = I.LocationID "
+                                                  "AND B.ItemID = I.ItemID AND B.TransDate <= :at ORDER BY B.TransDate DESC, B.SequenceNumber DESC LIMIT 1) "
+                                                  "AS Balance, %1 AS StopDate, %2 AS StopRow FROM tbInvent I WHERE %3 AND %4")
+                                       .arg(stop.arg(QStringLiteral("TransDate"), resets, balances), stop.arg(QStringLiteral("SequenceNumber"), resets, balances),
+                                            db::inList(d, QStringLiteral("I.ItemID"), QStringLiteral(":items")),
+                                            db::inList(d, QStringLiteral("I.LocationID"), QStringLiteral(":locations"))),
+                                   {{QStringLiteral("at"), at},
+                                    {QStringLiteral("items"), db::listValue(d, QStringList(itemSet.cbegin(), itemSet.cend()))},
+                                    {QStringLiteral("locations"), db::listValue(d, QStringList(locationSet.cbegin(), locationSet.cend()))}})) {
+        const QString key = pairKey(r.text(QStringLiteral("LocationID")), r.text(QStringLiteral("ItemID")));
+        if (!pairs.contains(key)) continue;
+        Place p;
+        p.balance = r.number(QStringLiteral("Balance"));
+        p.stopDate = wall(r.dateTime(QStringLiteral("StopDate")));
+        p.stopRow = r.value(QStringLiteral("StopRow"));
+        out.insert(key, p);
+    }
+    return out;
+}
+
+// Rolls the rows after `at` of each location and item by what the rows just written there changed,
+// up to the first count or memo after them: one UPDATE (a plain one for a single card).
+void rollLater(db::Connection& c, const QHash<QString, Place>& places, const QHash<QString, double>& changes, const QDateTime& at)
+{
+    if (changes.isEmpty()) return;
+    const db::Dialect& d = c.dialect();
+    // Decimal sums, rounded at six decimals as the recompute's.
+    const QString sum = d.isSQLite() ? QStringLiteral("ROUND(Balance + %1, 6)")
+                                     : QStringLiteral("CAST(ROUND(CAST(Balance AS NUMERIC) + CAST(%1 AS NUMERIC), 6) AS DOUBLE PRECISION)");
+    const QString before = QStringLiteral("(tbInvStockCard.TransDate < %1 OR (tbInvStockCard.TransDate = %1 AND tbInvStockCard.SequenceNumber < %2))");
+    if (changes.size() == 1) {
+        const QString key = changes.cbegin().key();
+        const Place& p = places[key];
+        db::Params params{{QStringLiteral("change"), changes.cbegin().value()}, {QStringLiteral("location"), key.section(QChar(0x1f), 0, 0)},
+                          {QStringLiteral("item"), key.section(QChar(0x1f), 1)}, {QStringLiteral("at"), at}};
+        QString bound;
+        if (p.stopDate.isValid()) {
+            bound = QStringLiteral(" AND ") + before.arg(QStringLiteral(":stopDate"), QStringLiteral(":stopRow"));
+            params.insert(QStringLiteral("stopDate"), p.stopDate);
+            params.insert(QStringLiteral("stopRow"), p.stopRow);
+        }
+        c.exec(QStringLiteral("UPDATE tbInvStockCard SET Balance = %1 WHERE LocationID = :location AND ItemID = :item AND TransDate > :at%2")
+                   .arg(sum.arg(QStringLiteral(":change")), bound),
+               params);
+        return;
+    }
+    // Several cards: their changes and stops as rows of a bound list.
+    QStringList locations, items, amounts, stopDates, stopRows;
+    QJsonArray list;
+    for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
+        const Place& p = places[it.key()];
+        const QString stopDate = p.stopDate.isValid() ? p.stopDate.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
+        if (d.isSQLite()) {
+            list.append(QJsonArray{it.key().section(QChar(0x1f), 0, 0), it.key().section(QChar(0x1f), 1), it.value(),
+                                   stopDate.isEmpty() ? QJsonValue() : QJsonValue(stopDate),
+                                   p.stopDate.isValid() ? QJsonValue(p.stopRow.toLongLong()) : QJsonValue()});
+            continue;
+        }
+        locations << it.key().section(QChar(0x1f), 0, 0);
+        items << it.key().section(QChar(0x1f), 1);
+        amounts << QString::number(it.value(), 'g', 17);
+        stopDates << (stopDate.isEmpty() ? QStringLiteral("NULL") : QLatin1Char('"') + stopDate + QLatin1Char('"'));
+        stopRows << (p.stopDate.isValid() ? QString::number(p.stopRow.toLongLong()) : QStringLiteral("NULL"));
+    }
+    db::Params params{{QStringLiteral("at"), at}};
+    QString source;
+    if (d.isSQLite()) {
+        source = QStringLiteral("(SELECT json_extract(value, '$[0]') AS L, json_extract(value, '$[1]') AS I, json_extract(value, '$[2]') AS C, "
+                                "json_extract(value, '$[3]') AS SD, json_extract(value, '$[4]') AS SR FROM json_each(:rows)) AS V");
+        params.insert(QStringLiteral("rows"), QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
+    } else {
+        const auto array = [](const QStringList& l) { return QLatin1Char('{') + l.join(QLatin1Char(',')) + QLatin1Char('}'); };
+        source = QStringLiteral("unnest(CAST(:locations AS VARCHAR[]), CAST(:items AS VARCHAR[]), CAST(:changes AS DOUBLE PRECISION[]), "
+                                "CAST(:stopDates AS TIMESTAMP[]), CAST(:stopRows AS BIGINT[])) AS V(L, I, C, SD, SR)");
+        params.insert(QStringLiteral("locations"), db::listValue(d, locations));
+        params.insert(QStringLiteral("items"), db::listValue(d, items));
+        params.insert(QStringLiteral("changes"), array(amounts));
+        params.insert(QStringLiteral("stopDates"), array(stopDates));
+        params.insert(QStringLiteral("stopRows"), array(stopRows));
+    }
+    c.exec(QStringLiteral("UPDATE tbInvStockCard SET Balance = %1 FROM %2 WHERE tbInvStockCard.LocationID = V.L AND tbInvStockCard.ItemID = V.I "
+                          "AND tbInvStockCard.TransDate > :at AND (V.SD IS NULL OR %3)")
+               .arg(sum.arg(QStringLiteral("V.C")), source, before.arg(QStringLiteral("V.SD"), QStringLiteral("V.SR"))),
+           params);
+}
+
+} // namespace
+
+Effect effectOf(const QString& code)
+{
+    const QString c = code.trimmed();
+    for (const CodeRule& r : kCodes)
+        if (c.compare(QLatin1String(r.code), Qt::CaseInsensitive) == 0) return r.effect;
+    return Effect::None;
+}
+
+QStringList codesOf(Effect effect)
+{
+    QStringList out;
+    for (const CodeRule& r : kCodes)
+        if (r.effect == effect) out << QLatin1String(r.code);
+    return out;
+}
+
+QString codesSql(Effect effect)
+{
+    return quoted(codesOf(effect));
+}
+
+QString codesSql(Kinds kinds)
+{
+    QStringList codes;
+    for (const CodeRule& r : kCodes)
+        if (r.kinds & kinds.toInt()) codes << QLatin1String(r.code);
+    return quoted(codes);
+}
+
+QList<std::pair<QString, QString>> reportCodeLists()
+{
+    return {{QStringLiteral("StockIn"), codesSql(Effect::In)},
+            {QStringLiteral("StockOut"), codesSql(Effect::Out)},
+            {QStringLiteral("Sales"), codesSql(Kind::Sale)},
+            {QStringLiteral("SaleReturns"), codesSql(Kind::SaleReturn)},
+            {QStringLiteral("InpatientSales"), codesSql(Kind::Inpatient)},
+            {QStringLiteral("OutpatientSales"), codesSql(Kind::Outpatient)}};
+}
+
+QString signedQuantitySql(const QString& codeColumn, const QString& quantityColumn)
+{
+    return QStringLiteral("CASE WHEN %1 IN (%3) THEN %2 WHEN %1 IN (%4) THEN -%2 ELSE 0 END")
+        .arg(codeColumn, quantityColumn, codesSql(Effect::In), codesSql(Effect::Out));
+}
+
+double applyMovement(Position& p, const Movement& m, double movedLater)
+{
+    const QDateTime when = wall(m.date);
+    const Effect effect = effectOf(m.code);
+    // The last count stands against anything dated before it. A count or memo still holds its own
+    // balance on the card; other rows take theirs from the roll over the card.
+    if (p.lastCount.isValid() && when < wall(p.lastCount)) {
+        if (!m.isAds && effect == Effect::SetToQuantity) return m.quantity;
+        if (!m.isAds && effect == Effect::SetToBalance) return m.balance;
+        return p.onHand;
+    }
+    if (m.isAds) {
+        switch (effect) {
+        case Effect::In:
+        case Effect::Out: p.adsStock = plus(p.adsStock, signedQuantity(m)); break;
+        case Effect::SetToQuantity: p.adsStock = m.quantity; break;
+        case Effect::SetToBalance: p.adsStock = m.balance; break;
+        case Effect::None: break;
+        }
+        return p.onHand;
+    }
+    switch (effect) {
+    case Effect::In:
+    case Effect::Out:
+        p.onHand = plus(p.onHand, signedQuantity(m));
+        return p.onHand;
+    case Effect::SetToQuantity:
+        p.onHand = plus(m.quantity, movedLater);
+        p.lastCount = when;
+        return m.quantity;
+    case Effect::SetToBalance:
+        p.onHand = plus(m.balance, movedLater);
+        p.lastCount = when;
+        return m.balance;
+    case Effect::None:
+        break;
+    }
+    return p.onHand;
+}
+
+QList<double> move(db::Connection& c, const QList<Movement>& input, const Options& options)
+{
+    if (input.isEmpty()) return {};
+    if (c.transactionDepth() == 0) throw DbError(QStringLiteral("A stock movement needs an open transaction."), kSource);
+    const db::Dialect& d = c.dialect();
+
+    // A quantity's sign fits its code, whoever the writer: in or out only above zero, unless the
+    // caller marks the line a correction or reversal. Checked before anything is locked or written.
+    // A credit memo's quantity is what came back; a count is never below zero.
+    for (const Movement& m : input) {
+        if (m.correction) continue;
+        const Effect e = effectOf(m.code);
+        if ((e == Effect::In || e == Effect::Out || e == Effect::SetToBalance) && !(m.quantity > 0))
+            throw AppError(vbObjectError + 100, kSource, kQuantityNotPositive);
+        if (e == Effect::SetToQuantity && !(m.quantity >= 0)) throw AppError(vbObjectError + 100, kSource, kCountBelowZero);
+    }
+
+    QList<Movement> lines = input;
+    QSet<QString> itemSet, locationSet;
+    bool undated = false;
+    for (Movement& m : lines) {
+        m.location = m.location.trimmed();
+        m.item = m.item.trimmed();
+        m.code = m.code.trimmed().toUpper();
+        itemSet.insert(m.item);
+        locationSet.insert(m.location);
+        undated = undated || !m.date.isValid();
+    }
+    QStringList items(itemSet.cbegin(), itemSet.cend()), locations(locationSet.cbegin(), locationSet.cend());
+    std::sort(items.begin(), items.end());
+    std::sort(locations.begin(), locations.end());
+    const db::Params keys{{QStringLiteral("items"), db::listValue(d, items)}, {QStringLiteral("locations"), db::listValue(d, locations)}};
+
+    // Locks in one order for every writer: the items' master rows, then their stock rows, both
+    // in item-code order. SQLite: the transaction's write lock.
+    if (d.isSQLite()) c.lockForWrite(QStringLiteral("tbInvent"));
+    QHash<QString, db::Row> masters;
+    for (const db::Row& r : c.rows(QStringLiteral("SELECT ItemID, ItemName, MarkupIn, MarkupOut, AverageCost FROM tbInvMaster WHERE %1 "
+                                                  "ORDER BY ItemID%2")
+                                       .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items")), d.forUpdate()),
+                                   {{QStringLiteral("items"), keys.value(QStringLiteral("items"))}}))
+        masters.insert(r.text(QStringLiteral("ItemID")), r);
+    std::map<QString, Position> positions;
+    // With each stock row, the date of its card's last row: a line dated before it rolls the card.
+    QHash<QString, QDateTime> latest;
+    for (const db::Row& r : c.rows(QStringLiteral("SELECT LocationID, ItemID, COALESCE(OnHand, 0) AS OnHand, COALESCE(ADSStock, 0) AS ADSStock, "
+                                                  "LastInventoryCount, (SELECT S.TransDate FROM tbInvStockCard S WHERE S.LocationID = tbInvent.LocationID "
+                                                  "AND S.ItemID = tbInvent.ItemID ORDER BY S.TransDate DESC, S.SequenceNumber DESC LIMIT 1) AS LastMoved "
+                                                  "FROM tbInvent WHERE %1 AND %2 ORDER BY ItemID, LocationID%3")
+                                       .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items")),
+                                            db::inList(d, QStringLiteral("LocationID"), QStringLiteral(":locations")), d.forUpdate()),
+                                   keys)) {
+        Position p;
+        p.onHand = r.number(QStringLiteral("OnHand"));
+        p.adsStock = r.number(QStringLiteral("ADSStock"));
+        p.lastCount = wall(r.dateTime(QStringLiteral("LastInventoryCount")));
+        const QString key = pairKey(r.text(QStringLiteral("LocationID")), r.text(QStringLiteral("ItemID")));
+        positions[key] = p;
+        latest.insert(key, wall(r.dateTime(QStringLiteral("LastMoved"))));
+    }
+
+    // Stock rows missing: made, or the document refused.
+    QList<QVariantList> created;
+    QSet<QString> seen;
+    for (const Movement& m : lines) {
+        const QString key = pairKey(m.location, m.item);
+        if (positions.count(key) || seen.contains(key)) continue;
+        seen.insert(key);
+        const auto master = masters.constFind(m.item);
+        if (!options.createMissingRows || master == masters.constEnd())
+            throw AppError(vbObjectError + 100, kSource, QStringLiteral("Item %1 is not carried at %2.").arg(m.item, m.location));
+        created << QVariantList{m.location, m.item, 0.0, 0.0, 0, master->value(QStringLiteral("MarkupIn")),
+                                master->value(QStringLiteral("MarkupOut")), master->value(QStringLiteral("AverageCost"))};
+        positions[key] = Position{};
+    }
+
+    // Undated lines are dated now, read after the locks: a writer that waited for another's dates
+    // its rows after the rows it waited for, never at the moment its transaction began.
+    QDateTime now;
+    if (undated) now = wall(db::toDateTime(c.value(QStringLiteral("SELECT ") + d.clockNow())));
+    for (Movement& m : lines) m.date = m.date.isValid() ? wall(m.date) : now;
+
+    // Lines that go in before rows already on the card (a row at the same time stays before the
+    // new one) or before an earlier line of the call: the card is rolled from the earliest of them.
+    RecomputeScope roll;
+    QSet<QString> rolledPairs;
+    for (const Movement& m : lines) {
+        const QString key = pairKey(m.location, m.item);
+        QDateTime& last = latest[key];
+        if (last.isValid() && m.date < last) {
+            if (!roll.from.isValid() || m.date < roll.from) roll.from = m.date;
+            rolledPairs.insert(key);
+        } else {
+            last = m.date;
+        }
+    }
+    // A document's lines share one date: the rows it goes in before are rolled by what it changed
+    // at its place (one UPDATE); lines of several dates are rolled by the recompute from the earliest.
+    bool oneDate = true;
+    for (const Movement& m : lines)
+        if (rolledPairs.contains(pairKey(m.location, m.item)) && m.date != roll.from) oneDate = false;
+    const QHash<QString, Place> places = oneDate && roll.from.isValid() ? placesAt(c, rolledPairs, roll.from) : QHash<QString, Place>();
+    // The rolled rows' balances on the card: the rule run from the balance at their place.
+    QHash<int, double> placedBalances;
+    QHash<QString, Position> runs;
+    for (int i = 0; i < lines.size() && !places.isEmpty(); ++i) {
+        const QString key = pairKey(lines[i].location, lines[i].item);
+        if (!places.contains(key)) continue;
+        if (!runs.contains(key)) runs[key].onHand = places[key].balance;
+        placedBalances.insert(i, applyMovement(runs[key], lines[i]));
+    }
+
+    // Counted movements already on the card dated after a count or credit memo of this document,
+    // which the reset rolls forward.
+    struct Later {
+        QDateTime when;
+        double quantity;
+    };
+    QHash<QString, QList<Later>> later;
+    QDateTime earliestReset;
+    QStringList resetItems, resetLocations;
+    for (const Movement& m : lines) {
+        const Effect e = effectOf(m.code);
+        if (m.isAds || (e != Effect::SetToQuantity && e != Effect::SetToBalance)) continue;
+        // Placed on a true card, what is dated after it moved the stock from its place's balance
+        // to the stock on hand.
+        const QString key = pairKey(m.location, m.item);
+        if (const auto place = places.constFind(key); place != places.constEnd()) {
+            if (!later.contains(key))
+                later[key] << Later{roll.from.addSecs(1), decimal::toDouble(decimal::fromDouble(positions[key].onHand) - decimal::fromDouble(place->balance))};
+            continue;
+        }
+        if (!earliestReset.isValid() || m.date < earliestReset) earliestReset = m.date;
+        resetItems << m.item;
+        resetLocations << m.location;
+    }
+    if (earliestReset.isValid()) {
+        for (const db::Row& r : c.rows(QStringLiteral("SELECT LocationID, ItemID, TransDate, %1 AS Moved FROM tbInvStockCard "
+                                                      "WHERE %2 AND %3 AND TransDate > :after AND COALESCE(isAds, 0) = 0 "
+                                                      "AND SummaryCode IN (%4, %5)")
+                                           .arg(signedQuantitySql(), db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items")),
+                                                db::inList(d, QStringLiteral("LocationID"), QStringLiteral(":locations")),
+                                                codesSql(Effect::In), codesSql(Effect::Out)),
+                                       {{QStringLiteral("items"), db::listValue(d, resetItems)},
+                                        {QStringLiteral("locations"), db::listValue(d, resetLocations)},
+                                        {QStringLiteral("after"), earliestReset}}))
+            later[pairKey(r.text(QStringLiteral("LocationID")), r.text(QStringLiteral("ItemID")))]
+                << Later{wall(r.dateTime(QStringLiteral("TransDate"))), r.number(QStringLiteral("Moved"))};
+    }
+
+    // The rule, line by line: a running balance per item and location.
+    QList<double> balances;
+    QList<QVariantList> card;
+    balances.reserve(lines.size());
+    card.reserve(lines.size());
+    for (int i = 0; i < lines.size(); ++i) {
+        const Movement& m = lines[i];
+        const QString key = pairKey(m.location, m.item);
+        Position& p = positions[key];
+        const bool counted = !(p.lastCount.isValid() && m.date < p.lastCount);
+        double movedLater = 0;
+        const Effect effect = effectOf(m.code);
+        if (effect == Effect::SetToQuantity || effect == Effect::SetToBalance)
+            for (const Later& l : later.value(key))
+                if (l.when > m.date) movedLater = plus(movedLater, l.quantity);
+        const double before = p.onHand;
+        double balance = applyMovement(p, m, movedLater);
+        if (const auto placed = placedBalances.constFind(i); placed != placedBalances.constEnd()) balance = *placed;
+        if (counted && !m.isAds) {
+            const double moved = signedQuantity(m);
+            if (!options.allowNegative && moved < 0 && p.onHand < 0 && p.onHand < before) {
+                const auto master = masters.constFind(m.item);
+                const QString name = master == masters.constEnd() ? QString() : master->text(QStringLiteral("ItemName")).trimmed();
+                throw AppError(vbObjectError + 100, kSource,
+                               QStringLiteral("%1 quantity requested is greater than the location current on hand.").arg(name.isEmpty() ? m.item : name));
+            }
+            if (moved != 0) later[key] << Later{m.date, moved};
+        }
+        balances << balance;
+        card << QVariantList{m.location, m.item, m.date, m.code, m.reference, QStringLiteral("P"), m.quantity, balance,
+                             textOrNull(m.otherLocation), m.user.trimmed(), m.netCost, m.amount, m.averageCost, m.listCost, m.packing,
+                             m.vat, m.lotNumber, m.consumptionDate, m.rrRecordNumber, m.isAds ? 1 : 0};
+    }
+
+    QList<QVariantList> stockRows;
+    for (const auto& [key, p] : positions)
+        stockRows << QVariantList{key.section(QChar(0x1f), 0, 0), key.section(QChar(0x1f), 1), p.onHand, p.adsStock,
+                                  p.lastCount.isValid() ? QVariant(p.lastCount) : QVariant()};
+    c.insertRows(QStringLiteral("tbInvent"),
+                 {QStringLiteral("LocationID"), QStringLiteral("ItemID"), QStringLiteral("OnHand"), QStringLiteral("ADSStock"),
+                  QStringLiteral("ItemStatus"), QStringLiteral("Markup_In"), QStringLiteral("Markup_Out"), QStringLiteral("AverageCost")},
+                 created);
+    const bool recomputed = roll.from.isValid() && places.isEmpty();
+    const QVariant lastRow = recomputed ? c.value(QStringLiteral("SELECT COALESCE(MAX(SequenceNumber), 0) FROM tbInvStockCard")) : QVariant();
+    c.insertRows(QStringLiteral("tbInvStockCard"), kCardColumns, card);
+    db::updateRows(c, QStringLiteral("tbInvent"), {QStringLiteral("LocationID"), QStringLiteral("ItemID")},
+                 {QStringLiteral("OnHand"), QStringLiteral("ADSStock"), QStringLiteral("LastInventoryCount")}, stockRows);
+    if (!places.isEmpty()) {
+        QHash<QString, double> changes;
+        for (auto it = runs.cbegin(); it != runs.cend(); ++it) {
+            const double change = decimal::toDouble(decimal::fromDouble(it->onHand) - decimal::fromDouble(places[it.key()].balance));
+            if (change != 0) changes.insert(it.key(), change);
+        }
+        rollLater(c, places, changes, roll.from);
+        return balances;
+    }
+    if (!recomputed) return balances;
+
+    QSet<QString> rolledItems, rolledLocations;
+    for (const QString& key : rolledPairs) {
+        rolledLocations.insert(key.section(QChar(0x1f), 0, 0));
+        rolledItems.insert(key.section(QChar(0x1f), 1));
+    }
+    roll.items = QStringList(rolledItems.cbegin(), rolledItems.cend());
+    roll.locations = QStringList(rolledLocations.cbegin(), rolledLocations.cend());
+    recompute(c, roll);
+    // The rows just written, with the balances the roll gave them, in the order of the lines.
+    QHash<QString, QList<double>> rolled;
+    for (const db::Row& r : c.rows(QStringLiteral("SELECT LocationID, ItemID, Balance FROM tbInvStockCard WHERE SequenceNumber > :last "
+                                                  "AND %1 AND %2 ORDER BY SequenceNumber")
+                                       .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items")),
+                                            db::inList(d, QStringLiteral("LocationID"), QStringLiteral(":locations"))),
+                                   {{QStringLiteral("last"), lastRow},
+                                    {QStringLiteral("items"), db::listValue(d, roll.items)},
+                                    {QStringLiteral("locations"), db::listValue(d, roll.locations)}}))
+        rolled[pairKey(r.text(QStringLiteral("LocationID")), r.text(QStringLiteral("ItemID")))] << r.number(QStringLiteral("Balance"));
+    QHash<QString, int> taken;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString key = pairKey(lines[i].location, lines[i].item);
+        const QList<double> written = rolled.value(key);
+        int& n = taken[key];
+        if (n < written.size()) balances[i] = written[n];
+        ++n;
+    }
+    return balances;
+}
+
+double move(db::Connection& c, const Movement& line, const Options& options)
+{
+    return move(c, QList<Movement>{line}, options).first();
+}
+
+QString ledgerSql(const QString& location, const QString& item, const QString& lastCount)
+{
+    // The closing balance of the card in (TransDate, SequenceNumber) order, as the recompute
+    // leaves it: the last count or credit memo, then in less out of the plain rows after it.
+    // LastInventoryCount moves only up with those rows, so the card alone answers.
+    Q_UNUSED(lastCount);
+    const QString reset = QStringLiteral("FROM tbInvStockCard LB WHERE LB.LocationID = %1 AND LB.ItemID = %2 "
+                                         "AND LB.SummaryCode IN (%3, %4) AND COALESCE(LB.isAds, 0) = 0")
+                              .arg(location, item, codesSql(Effect::SetToQuantity), codesSql(Effect::SetToBalance));
+    const QString last = QStringLiteral(" ORDER BY LB.TransDate DESC, LB.SequenceNumber DESC LIMIT 1");
+    return QStringLiteral(
+               "(COALESCE((SELECT CASE WHEN LB.SummaryCode IN (%1) THEN LB.Quantity ELSE LB.Balance END %2%3), 0) + "
+               "COALESCE((SELECT SUM(%4) FROM tbInvStockCard LS WHERE LS.LocationID = %5 AND LS.ItemID = %6 "
+               "AND COALESCE(LS.isAds, 0) = 0 AND (NOT EXISTS (SELECT 1 %2) OR "
+               "(LS.TransDate, LS.SequenceNumber) > (SELECT LB.TransDate, LB.SequenceNumber %2%3))), 0))")
+        .arg(codesSql(Effect::SetToQuantity), reset, last,
+             signedQuantitySql(QStringLiteral("LS.SummaryCode"), QStringLiteral("LS.Quantity")), location, item);
+}
+
+double ledger(db::Connection& c, const QString& location, const QString& item)
+{
+    const QString sql = QStringLiteral("SELECT %1").arg(ledgerSql(
+        QStringLiteral(":location"), QStringLiteral(":item"),
+        QStringLiteral("(SELECT LastInventoryCount FROM tbInvent WHERE LocationID = :location AND ItemID = :item)")));
+    return c.value(sql, {{QStringLiteral("location"), location.trimmed()}, {QStringLiteral("item"), item.trimmed()}}).toDouble();
+}
+
+} // namespace stock

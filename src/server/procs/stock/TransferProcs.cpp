@@ -1,0 +1,887 @@
+#include "server/procs/stock/TransferProcs.h"
+
+#include "AppError.h"
+#include "Decimal.h"
+#include "db/Bulk.h"
+#include "db/Params.h"
+#include "server/procs/common/Numbering.h"
+#include "server/procs/stock/StockService.h"
+
+#include <QDate>
+#include <cmath>
+
+namespace transfers {
+
+namespace {
+
+using db::params;
+
+const QString kTransferSource = QStringLiteral("TransferProcs");
+const QDate kNoExpiry(1900, 1, 1);
+
+[[noreturn]] void refuse(const QString& text)
+{
+    throw AppError(vbObjectError + 100, kTransferSource, text);
+}
+
+void needTransaction(db::Connection& c, const char* what)
+{
+    if (c.transactionDepth() == 0) throw DbError(QStringLiteral("%1 needs an open transaction.").arg(QLatin1String(what)), kTransferSource);
+}
+
+double product(double a, double b)
+{
+    return decimal::toDouble(decimal::mul(decimal::fromDouble(a), decimal::fromDouble(b)));
+}
+
+bool isNewNumber(const QString& number)
+{
+    const QString n = number.trimmed();
+    return n.isEmpty() || n.compare(QStringLiteral("NEW"), Qt::CaseInsensitive) == 0;
+}
+
+// Locations and items of a document must be on file and active when it is saved or posted.
+void refuseInactive(db::Connection& c, const QStringList& locations, const QStringList& items)
+{
+    for (const QString& id : locations) {
+        const auto r = c.row(QStringLiteral("SELECT Location, Status FROM tbInvLocation WHERE LocationID = :id"), params({{"id", id}}));
+        if (!r) refuse(QStringLiteral("Location %1 is not on file.").arg(id));
+        if (r->text(QStringLiteral("Status")).trimmed() == QStringLiteral("I"))
+            refuse(QStringLiteral("Location %1 is inactive.").arg(r->text(QStringLiteral("Location")).trimmed()));
+    }
+    if (items.isEmpty()) return;
+    const db::Dialect& d = c.dialect();
+    QHash<QString, db::Row> found;
+    for (const db::Row& r : c.rows(QStringLiteral("SELECT ItemID, ItemName, ItemStatus FROM tbInvMaster WHERE %1")
+                                       .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items"))),
+                                   {{QStringLiteral("items"), db::listValue(d, items)}}))
+        found.insert(r.text(QStringLiteral("ItemID")).trimmed(), r);
+    for (const QString& id : items) {
+        const auto r = found.constFind(id);
+        if (r == found.constEnd()) refuse(QStringLiteral("Item %1 is not on file.").arg(id));
+        if (r->integer(QStringLiteral("ItemStatus")) == 1)
+            refuse(QStringLiteral("Item %1 (%2) is inactive.").arg(id, r->text(QStringLiteral("ItemName")).trimmed()));
+    }
+}
+
+struct Header {
+    qint64 record = 0;
+    QString number, source, target, status, request;
+    QDateTime date;
+    int editCount = 0;
+    bool correction = false;   // a correction entry: its lines are stored negative
+};
+
+std::optional<Header> readHeader(db::Connection& c, qint64 record)
+{
+    const auto r = c.row(QStringLiteral("SELECT RecordNumber, TransNum, TransDate, LocationID, TargetLocationID, Status, IRDocNum, EditCount, "
+                                        "CorrectionEntry FROM tbInvWithdrawHeader WHERE RecordNumber = :r"),
+                         params({{"r", record}}));
+    if (!r) return std::nullopt;
+    Header h;
+    h.record = record;
+    h.number = r->text(QStringLiteral("TransNum")).trimmed();
+    h.source = r->text(QStringLiteral("LocationID")).trimmed();
+    h.target = r->text(QStringLiteral("TargetLocationID")).trimmed();
+    h.status = r->text(QStringLiteral("Status")).trimmed();
+    h.request = r->text(QStringLiteral("IRDocNum")).trimmed();
+    h.date = r->dateTime(QStringLiteral("TransDate"));
+    h.editCount = r->integer(QStringLiteral("EditCount"));
+    h.correction = r->flag(QStringLiteral("CorrectionEntry"));
+    return h;
+}
+
+db::Rows readLines(db::Connection& c, qint64 record)
+{
+    return c.rows(QStringLiteral("SELECT ItemID, Quantity, UnitCost, AverageCost, isADS, isTrans, isTransKit, ExpiryDate, LotNumber "
+                                 "FROM tbInvWithdrawDetails WHERE RecordNumber = :r ORDER BY ItemID"),
+                  params({{"r", record}}));
+}
+
+// The stock movements a posted document made: per line either its conversion (the rows marked
+// 'P' when it was posted) or the item itself, out at the source and in at the target. A reversal
+// makes them negated and dated at the server's time of the reversal: the goods move back on the
+// day they are moved back, so a count taken meanwhile at either end cannot swallow one side.
+QList<stock::Movement> documentMovements(db::Connection& c, const Header& h, const QString& user, bool reversal)
+{
+    QHash<QString, QList<db::Row>> converted;
+    for (const char* table : {"tbInvWDItemTransfer", "tbInvWDKitItemTransfer"})
+        for (const db::Row& r : c.rows(QStringLiteral("SELECT SourceItem, ReceivingItem, QtyReceived, AveCostRec, ListCostRec FROM %1 "
+                                                      "WHERE RecordNumber = :r AND Status = 'P' ORDER BY ReceivingItem")
+                                           .arg(QLatin1String(table)),
+                                       params({{"r", h.record}})))
+            converted[r.text(QStringLiteral("SourceItem")).trimmed()] << r;
+
+    QList<stock::Movement> out;
+    const double sign = reversal ? -1 : 1;
+    for (const db::Row& line : readLines(c, h.record)) {
+        stock::Movement m;
+        m.item = line.text(QStringLiteral("ItemID")).trimmed();
+        m.quantity = sign * line.number(QStringLiteral("Quantity"));
+        m.reference = h.number;
+        if (!reversal) m.date = h.date;   // a reversal: the service dates it now
+        m.correction = reversal || h.correction;
+        m.user = user;
+        m.isAds = line.flag(QStringLiteral("isADS"));
+        m.netCost = line.value(QStringLiteral("UnitCost"));
+        m.averageCost = line.value(QStringLiteral("AverageCost"));
+        m.lotNumber = line.value(QStringLiteral("LotNumber"));
+        const QDate expiry = line.dateTime(QStringLiteral("ExpiryDate")).date();
+        if (expiry.isValid() && expiry != kNoExpiry) m.consumptionDate = expiry;
+        stock::Movement wd = m;
+        wd.location = h.source;
+        wd.otherLocation = h.target;
+        wd.code = QStringLiteral("WD");
+        out << wd;
+        const auto conv = converted.constFind(m.item);
+        if (conv == converted.constEnd()) {
+            stock::Movement rt = m;
+            rt.location = h.target;
+            rt.otherLocation = h.source;
+            rt.code = QStringLiteral("RT");
+            out << rt;
+            continue;
+        }
+        // A converted line arrives as its receiving items, with the line's sign.
+        const double lineSign = m.quantity < 0 ? -1 : 1;
+        for (const db::Row& r : *conv) {
+            stock::Movement rt = m;
+            rt.item = r.text(QStringLiteral("ReceivingItem")).trimmed();
+            rt.quantity = lineSign * std::fabs(r.number(QStringLiteral("QtyReceived")));
+            rt.location = h.target;
+            rt.otherLocation = h.source;
+            rt.code = QStringLiteral("RT");
+            rt.averageCost = r.value(QStringLiteral("AveCostRec"));
+            rt.listCost = r.value(QStringLiteral("ListCostRec"));
+            rt.netCost = QVariant();
+            rt.isAds = false;
+            out << rt;
+        }
+    }
+    return out;
+}
+
+struct ItemCosts {
+    QVariant averageCost, listCost;
+    double packing = 1;
+};
+
+ItemCosts costsAt(db::Connection& c, const QString& item, const QString& location)
+{
+    const auto r = c.row(QStringLiteral("SELECT M.ListCost, M.Packing, COALESCE(A.AverageCost, M.AverageCost) AS AverageCost FROM tbInvMaster M "
+                                        "LEFT JOIN tbInvent A ON A.ItemID = M.ItemID AND A.LocationID = :location WHERE M.ItemID = :item"),
+                         params({{"item", item}, {"location", location}}));
+    if (!r) refuse(QStringLiteral("Item %1 is not on file.").arg(item));
+    ItemCosts k;
+    k.averageCost = r->value(QStringLiteral("AverageCost"));
+    k.listCost = r->value(QStringLiteral("ListCost"));
+    k.packing = r->value(QStringLiteral("Packing")).isNull() ? 1 : r->number(QStringLiteral("Packing"));
+    return k;
+}
+
+const QStringList kConversionColumns{QStringLiteral("RecordNumber"),  QStringLiteral("SourceItem"),     QStringLiteral("ReceivingItem"),
+                                     QStringLiteral("SourceLocation"), QStringLiteral("TargetLocationID"), QStringLiteral("DocumentNo"),
+                                     QStringLiteral("TransDate"),      QStringLiteral("QtyTransferred"), QStringLiteral("QtyReceived"),
+                                     QStringLiteral("AveCostSource"),  QStringLiteral("AveCostRec"),     QStringLiteral("ListCostSource"),
+                                     QStringLiteral("ListCostRec"),    QStringLiteral("UserID")};
+
+} // namespace
+
+QString sp_Inv_ReceivingItem(db::Connection& c, const QString& ItemID, const QString& LocationID, const QString& fallbackLocation)
+{
+    for (const QString& location : {LocationID, fallbackLocation}) {
+        const QString code = c.value(QStringLiteral("SELECT I.TransCode FROM tbInvent I INNER JOIN tbInvMaster M ON M.ItemID = I.TransCode "
+                                                     "WHERE I.LocationID = :location AND I.ItemID = :item"),
+                                     params({{"location", location.trimmed()}, {"item", ItemID.trimmed()}}))
+                                 .toString()
+                                 .trimmed();
+        if (!code.isEmpty()) return code;
+    }
+    return {};
+}
+
+double receivedQuantity(db::Connection& c, const QString& SourceItem, const QString& ReceivingItem, double Quantity)
+{
+    const auto packing = [&](const QString& item) {
+        const auto r = c.row(QStringLiteral("SELECT Packing FROM tbInvMaster WHERE ItemID = :item"), params({{"item", item}}));
+        if (!r) refuse(QStringLiteral("Item %1 is not on file.").arg(item));
+        const double p = r->number(QStringLiteral("Packing"));
+        if (!(p > 0)) refuse(QStringLiteral("Item %1 has no packing: it cannot be converted.").arg(item));
+        return p;
+    };
+    const double from = packing(SourceItem.trimmed()), to = packing(ReceivingItem.trimmed());
+    const decimal::Fixed q = decimal::mul(decimal::fromDouble(Quantity), decimal::fromDouble(from));
+    return decimal::toDouble(decimal::divHalfEven(q * decimal::kScale, decimal::fromDouble(to)));
+}
+
+void sp_Inv_SaveTransfer(db::Connection& c, TransferDocument& doc, const NumberingRules& rules, const QString& UserID)
+{
+    needTransaction(c, "A transfer save");
+    doc.LocationID = doc.LocationID.trimmed();
+    doc.TargetLocationID = doc.TargetLocationID.trimmed();
+    QStringList items;
+    for (TransferLine& l : doc.lines) {
+        l.ItemID = l.ItemID.trimmed();
+        if (items.contains(l.ItemID)) refuse(QStringLiteral("Item already exists."));
+        items << l.ItemID;
+    }
+    refuseInactive(c, {doc.LocationID, doc.TargetLocationID}, items);
+
+    const bool isNew = doc.RecordNumber == 0;
+    const QVariant posting = doc.PostingDate.isValid() ? QVariant(doc.PostingDate) : QVariant();
+    db::Params header = params({{"source", doc.LocationID},
+                                {"target", doc.TargetLocationID},
+                                {"date", doc.TransDate},
+                                {"correction", doc.CorrectionEntry ? 1 : 0},
+                                {"corrects", doc.CorrectsRecordNumber > 0 ? QVariant(doc.CorrectsRecordNumber) : QVariant()},
+                                {"request", doc.RequestNumber.trimmed()},
+                                {"ir", doc.IRDocNum.trimmed()},
+                                {"remarks", doc.Remarks.trimmed().left(500)}});
+    if (isNew) {
+        doc.RecordNumber = c.nextKey(QStringLiteral("tbInvWithdrawHeader"), QStringLiteral("RecordNumber"));
+        if (rules.isWDPerLocation)
+            c.exec(QStringLiteral("UPDATE tbInvLocation SET WDCounter = COALESCE(WDCounter, 0) + 1 WHERE LocationID = :source"),
+                   params({{"source", doc.LocationID}}));
+        // Numbered by the program at the first save only under isWDNumberEntered alone; a typed
+        // number stays as typed, "New" waits for the verification or the posting.
+        if (rules.isWDNumberEntered && !rules.IsWDEntered && isNewNumber(doc.TransNum))
+            doc.TransNum = QString::number(server::nextDocumentNumber(c, server::DocKind::Withdrawal));
+        if (doc.TransNum.trimmed().isEmpty()) doc.TransNum = QStringLiteral("New");
+        header[QStringLiteral("r")] = doc.RecordNumber;
+        header[QStringLiteral("number")] = doc.TransNum.trimmed().left(30);
+        header[QStringLiteral("posting")] = posting;
+        c.exec(QStringLiteral("INSERT INTO tbInvWithdrawHeader (RecordNumber, TransNum, TransDate, PostingDate, LocationID, TargetLocationID, "
+                              "CorrectionEntry, CorrectsRecordNumber, RequestNumber, IRDocNum, Remarks, EditCount) VALUES (:r, :number, :date, "
+                              ":posting, :source, :target, :correction, :corrects, :request, :ir, :remarks, 0)"),
+               header);
+        doc.EditCount = 0;
+        // A request is taken by one transfer only.
+        const QString request = doc.FromRequest.trimmed();
+        if (!request.isEmpty()) {
+            const int taken = c.exec(QStringLiteral("UPDATE tbInvWithdrawRequest SET Status = 'P', ProcessDate = %1, ProcessBy = :user "
+                                                    "WHERE DocumentNumber = :doc AND (Status IS NULL OR Status NOT IN ('P', 'A'))")
+                                         .arg(c.dialect().now()),
+                                     params({{"doc", request}, {"user", UserID}}));
+            if (taken == 0) refuse(QStringLiteral("Inventory request %1 was already taken by another transfer.").arg(request));
+        }
+    } else {
+        header[QStringLiteral("r")] = doc.RecordNumber;
+        header[QStringLiteral("number")] = doc.TransNum.trimmed().left(30);
+        header[QStringLiteral("loaded")] = doc.EditCount;
+        // The posting date is kept unless the document sets one.
+        QString postingSet;
+        if (posting.isValid()) {
+            postingSet = QStringLiteral(", PostingDate = :posting");
+            header[QStringLiteral("posting")] = posting;
+        }
+        const int n = c.exec(QStringLiteral("UPDATE tbInvWithdrawHeader SET LocationID = :source, TargetLocationID = :target, TransDate = :date, "
+                                            "TransNum = :number, CorrectionEntry = :correction, CorrectsRecordNumber = :corrects, "
+                                            "RequestNumber = :request, IRDocNum = :ir, Remarks = :remarks, EditCount = EditCount + 1%1 "
+                                            "WHERE RecordNumber = :r AND EditCount = :loaded AND Status IS NULL")
+                                 .arg(postingSet),
+                             header);
+        if (n != 1) refuse(kChangedElsewhere);
+        ++doc.EditCount;
+        const db::Params key = params({{"r", doc.RecordNumber}});
+        c.exec(QStringLiteral("DELETE FROM tbInvWithdrawDetails WHERE RecordNumber = :r"), key);
+        c.exec(QStringLiteral("DELETE FROM tbInvWDItemTransfer WHERE RecordNumber = :r"), key);
+        c.exec(QStringLiteral("DELETE FROM tbInvWDKitItemTransfer WHERE RecordNumber = :r"), key);
+    }
+
+    QList<QVariantList> lines, itemRows, kitRows;
+    for (const TransferLine& l : doc.lines) {
+        const double quantity = doc.CorrectionEntry ? -std::fabs(l.Quantity) : l.Quantity;
+        lines << QVariantList{doc.RecordNumber, l.ItemID, quantity, l.UnitCost, l.ForRetail == QStringLiteral("N") ? QStringLiteral("N") : QStringLiteral("Y"),
+                              l.isADS ? 1 : 0, l.ExpiryDate.isValid() ? l.ExpiryDate : kNoExpiry, l.isTrans ? 1 : 0, l.isTransKit ? 1 : 0,
+                              l.AverageCost, l.LotNumber.isEmpty() ? QVariant() : QVariant(l.LotNumber.left(30))};
+        if (l.isTrans) {
+            const QString receiving = sp_Inv_ReceivingItem(c, l.ItemID, doc.TargetLocationID, doc.LocationID);
+            if (receiving.isEmpty()) refuse(QStringLiteral("Item %1 has no item to transfer into.").arg(l.ItemID));
+            const ItemCosts from = costsAt(c, l.ItemID, doc.LocationID), to = costsAt(c, receiving, doc.TargetLocationID);
+            itemRows << QVariantList{doc.RecordNumber, l.ItemID, receiving, doc.LocationID, doc.TargetLocationID, QString::number(doc.RecordNumber),
+                                     doc.TransDate, quantity, receivedQuantity(c, l.ItemID, receiving, quantity), from.averageCost,
+                                     to.averageCost, from.listCost, to.listCost, UserID};
+        }
+        if (l.isTransKit) {
+            const ItemCosts from = costsAt(c, l.ItemID, doc.LocationID);
+            const db::Rows components = c.rows(QStringLiteral("SELECT K.ItemID, K.Quantity FROM tbInvKitItems K WHERE K.KitID = :kit "
+                                                              "AND COALESCE(K.Status, 0) = 0 ORDER BY K.ItemID"),
+                                               params({{"kit", l.ItemID}}));
+            if (components.isEmpty()) refuse(QStringLiteral("Kit %1 has no active items to convert into.").arg(l.ItemID));
+            for (const db::Row& k : components) {
+                const QString item = k.text(QStringLiteral("ItemID")).trimmed();
+                const ItemCosts to = costsAt(c, item, doc.TargetLocationID);
+                kitRows << QVariantList{doc.RecordNumber, l.ItemID, item, doc.LocationID, doc.TargetLocationID, QString::number(doc.RecordNumber),
+                                        doc.TransDate, quantity, product(quantity, k.number(QStringLiteral("Quantity"))), from.averageCost,
+                                        to.averageCost, from.listCost, to.listCost, UserID};
+            }
+        }
+    }
+    c.insertRows(QStringLiteral("tbInvWithdrawDetails"),
+                 {QStringLiteral("RecordNumber"), QStringLiteral("ItemID"), QStringLiteral("Quantity"), QStringLiteral("UnitCost"),
+                  QStringLiteral("ForRetail"), QStringLiteral("isADS"), QStringLiteral("ExpiryDate"), QStringLiteral("isTrans"),
+                  QStringLiteral("isTransKit"), QStringLiteral("AverageCost"), QStringLiteral("LotNumber")},
+                 lines);
+    c.insertRows(QStringLiteral("tbInvWDItemTransfer"), kConversionColumns, itemRows);
+    c.insertRows(QStringLiteral("tbInvWDKitItemTransfer"), kConversionColumns, kitRows);
+}
+
+std::optional<TransferDocument> sp_Inv_LoadTransfer(db::Connection& c, qint64 RecordNumber)
+{
+    const auto h = c.row(QStringLiteral("SELECT RecordNumber, EditCount, TransNum, TransDate, PostingDate, LocationID, TargetLocationID, "
+                                        "CorrectionEntry, CorrectsRecordNumber, RequestNumber, IRDocNum, Remarks FROM tbInvWithdrawHeader "
+                                        "WHERE RecordNumber = :r"),
+                         params({{"r", RecordNumber}}));
+    if (!h) return std::nullopt;
+    TransferDocument d;
+    d.RecordNumber = RecordNumber;
+    d.EditCount = h->integer(QStringLiteral("EditCount"));
+    d.TransNum = h->text(QStringLiteral("TransNum")).trimmed();
+    d.TransDate = h->dateTime(QStringLiteral("TransDate"));
+    d.PostingDate = h->dateTime(QStringLiteral("PostingDate"));
+    d.LocationID = h->text(QStringLiteral("LocationID")).trimmed();
+    d.TargetLocationID = h->text(QStringLiteral("TargetLocationID")).trimmed();
+    d.CorrectionEntry = h->flag(QStringLiteral("CorrectionEntry"));
+    d.CorrectsRecordNumber = h->value(QStringLiteral("CorrectsRecordNumber")).toLongLong();
+    d.RequestNumber = h->text(QStringLiteral("RequestNumber")).trimmed();
+    d.IRDocNum = h->text(QStringLiteral("IRDocNum")).trimmed();
+    d.Remarks = h->text(QStringLiteral("Remarks"));
+    for (const db::Row& r : c.rows(QStringLiteral("SELECT ItemID, Quantity, UnitCost, ForRetail, isADS, ExpiryDate, isTrans, isTransKit, AverageCost, "
+                                                  "LotNumber FROM tbInvWithdrawDetails WHERE RecordNumber = :r ORDER BY ItemID"),
+                                   params({{"r", RecordNumber}}))) {
+        TransferLine l;
+        l.ItemID = r.text(QStringLiteral("ItemID")).trimmed();
+        l.Quantity = r.number(QStringLiteral("Quantity"));
+        l.UnitCost = r.value(QStringLiteral("UnitCost"));
+        l.ForRetail = r.text(QStringLiteral("ForRetail")).trimmed() == QStringLiteral("N") ? QStringLiteral("N") : QStringLiteral("Y");
+        l.isADS = r.flag(QStringLiteral("isADS"));
+        const QDate expiry = r.dateTime(QStringLiteral("ExpiryDate")).date();
+        l.ExpiryDate = expiry == kNoExpiry ? QDate() : expiry;
+        l.isTrans = r.flag(QStringLiteral("isTrans"));
+        l.isTransKit = r.flag(QStringLiteral("isTransKit"));
+        l.AverageCost = r.value(QStringLiteral("AverageCost"));
+        l.LotNumber = r.text(QStringLiteral("LotNumber"));
+        d.lines << l;
+    }
+    return d;
+}
+
+std::optional<db::Row> sp_Inv_TransferItemInfo(db::Connection& c, const QString& ItemID, const QString& LocationID,
+                                               const QString& TargetLocationID)
+{
+    const db::Params p = params({{"item", ItemID.trimmed()}, {"location", LocationID.trimmed()}});
+    auto r = c.row(QStringLiteral("SELECT M.ItemID, M.ItemName, M.ItemDesc, COALESCE(A.OnHand, 0) AS OnHand, "
+                                  "COALESCE(A.AverageCost, M.AverageCost, 0) AS AverageCost, COALESCE(M.ListCost, 0) AS ListCost, "
+                                  "COALESCE(M.Packing, 1) AS Packing, COALESCE(A.isADSStock, 0) AS isADS, COALESCE(M.ItemStatus, 0) AS ItemStatus, "
+                                  "COALESCE(M.isRetail, 0) AS isRetail, "
+                                  "(SELECT COUNT(*) FROM tbInvKitItems K WHERE K.KitID = M.ItemID AND COALESCE(K.Status, 0) = 0) AS KitItems, "
+                                  "CASE WHEN A.ItemID IS NULL THEN 0 ELSE 1 END AS Carried "
+                                  "FROM tbInvMaster M LEFT JOIN tbInvent A ON A.ItemID = M.ItemID AND A.LocationID = :location "
+                                  "WHERE M.ItemID = :item"),
+                   p);
+    if (!r) return std::nullopt;
+    QStringList names = r->names();
+    QVariantList values = r->values();
+    const QString receiving = sp_Inv_ReceivingItem(c, ItemID, TargetLocationID, LocationID);
+    names << QStringLiteral("TransCode") << QStringLiteral("TransName");
+    values << receiving
+           << (receiving.isEmpty() ? QString()
+                                   : c.value(QStringLiteral("SELECT TRIM(COALESCE(ItemName, '') || ' ' || COALESCE(ItemDesc, '')) FROM tbInvMaster "
+                                                            "WHERE ItemID = :item"),
+                                             params({{"item", receiving}}))
+                                         .toString());
+    return db::Row(std::make_shared<const QStringList>(names), values);
+}
+
+std::optional<db::Row> sp_Inv_TransferTarget(db::Connection& c, const QString& LocationID)
+{
+    return c.row(QStringLiteral("SELECT COALESCE(MarkUp, 0) AS MarkUp, COALESCE(isYavexoPrice, 0) AS isYavexoPrice, "
+                                "CASE WHEN isWareHouse = 0 OR isDispensingArea = 0 THEN 1 ELSE 0 END AS IsStockRoom FROM tbInvLocation "
+                                "WHERE LocationID = :location"),
+                 params({{"location", LocationID.trimmed()}}));
+}
+
+Availability sp_Inv_HasAvailableOnHand(db::Connection& c, const QString& LocationID, const QString& ItemID, qint64 RecordNumber,
+                                       double Quantity, bool allowNegative)
+{
+    const db::Params p = params({{"location", LocationID.trimmed()}, {"item", ItemID.trimmed()}, {"r", RecordNumber}});
+    Availability a;
+    a.OnHand = c.value(QStringLiteral("SELECT COALESCE(OnHand, 0) FROM tbInvent WHERE LocationID = :location AND ItemID = :item"), p).toDouble();
+    // A line takes stock out of the location it leaves; a correction's negative line takes it back
+    // out of the location it went to. What would come back is not there until it is posted.
+    a.Pending = c.value(QStringLiteral("SELECT COALESCE(SUM(CASE WHEN H.LocationID = :location AND D.Quantity > 0 THEN D.Quantity "
+                                       "WHEN H.TargetLocationID = :location AND D.Quantity < 0 THEN -D.Quantity ELSE 0 END), 0) "
+                                       "FROM tbInvWithdrawDetails D INNER JOIN tbInvWithdrawHeader H ON H.RecordNumber = D.RecordNumber "
+                                       "WHERE (H.LocationID = :location OR H.TargetLocationID = :location) AND D.ItemID = :item "
+                                       "AND (H.Status IS NULL OR H.Status = 'F') AND H.RecordNumber <> :r"),
+                        p)
+                    .toDouble();
+    const double available = decimal::toDouble(decimal::fromDouble(a.OnHand) - decimal::fromDouble(a.Pending));
+    a.CanSave = allowNegative || Quantity <= available;
+    return a;
+}
+
+db::Rows sp_Inv_ListWithdrawHeader(db::Connection& c, const WithdrawListRequest& r)
+{
+    db::Params p = params({{"user", r.userId}});
+    QString sql = QStringLiteral(
+        "SELECT A.RecordNumber AS \"RecordNumber\", B.Location AS \"Location\", C.Location AS \"Destination\", A.TransNum AS \"TransNum\", "
+        "A.TransDate AS \"TransDate\", A.LocationID AS \"LocationId\", C.LocationID AS \"DestinationId\", A.TargetLocationID AS \"TargetLocationID\", "
+        "E.TotalCost AS \"TotalCost\"%1, A.EditCount AS \"EditCount\" FROM tbInvWithdrawHeader A "
+        "INNER JOIN tbInvLocation B ON B.LocationID = A.LocationID INNER JOIN tbInvLocation C ON C.LocationID = A.TargetLocationID "
+        "INNER JOIN (SELECT RecordNumber, SUM(UnitCost * Quantity) AS TotalCost FROM tbInvWithdrawDetails GROUP BY RecordNumber) E "
+        "ON E.RecordNumber = A.RecordNumber WHERE A.TargetLocationID IN (SELECT LocationID FROM tbInvUserLocation WHERE UserID = :user) "
+        "AND A.Status IS NULL")
+                      .arg(r.irColumn ? QStringLiteral(", COALESCE(A.IRDocNum, '') AS \"IRDocnum\"") : QString());
+    if (r.inventoryTypes != QStringLiteral("A")) {
+        sql += QStringLiteral(" AND COALESCE(C.InventoryType, '') = :types");
+        p[QStringLiteral("types")] = r.inventoryTypes;
+    }
+    if (!r.search.isEmpty()) {
+        sql += QStringLiteral(" AND A.TransNum = :search");
+        p[QStringLiteral("search")] = r.search;
+    }
+    if (r.verified) sql += *r.verified ? QStringLiteral(" AND A.VerifiedBy IS NOT NULL") : QStringLiteral(" AND A.VerifiedBy IS NULL");
+    switch (r.sort) {
+    case 0: sql += QStringLiteral(" ORDER BY A.TransDate DESC, A.RecordNumber DESC"); break;
+    case 1: sql += QStringLiteral(" ORDER BY A.TransNum, A.RecordNumber"); break;
+    case 2: sql += QStringLiteral(" ORDER BY B.Location, A.RecordNumber"); break;
+    case 3: sql += QStringLiteral(" ORDER BY C.Location, A.RecordNumber"); break;
+    default: break;
+    }
+    return c.rows(sql, p);
+}
+
+qint64 sp_Inv_FindTransfer(db::Connection& c, const QString& TargetLocationID, const QString& TransNum)
+{
+    return c.value(QStringLiteral("SELECT RecordNumber FROM tbInvWithdrawHeader WHERE TransNum = :n AND TargetLocationID = :t "
+                                  "ORDER BY RecordNumber DESC LIMIT 1"),
+                   params({{"n", TransNum.trimmed()}, {"t", TargetLocationID.trimmed()}}))
+        .toLongLong();
+}
+
+QString sp_Inv_LastWithdrawNumber(db::Connection& c)
+{
+    return c.value(QStringLiteral("SELECT TransNum FROM tbInvWithdrawHeader ORDER BY TransDate DESC, RecordNumber DESC LIMIT 1")).toString().trimmed();
+}
+
+db::Rows sp_Inv_ListTransferConversions(db::Connection& c, qint64 RecordNumber)
+{
+    return c.rows(QStringLiteral("SELECT SourceItem, ReceivingItem, QtyTransferred, QtyReceived, Status, 0 AS isKit FROM tbInvWDItemTransfer "
+                                 "WHERE RecordNumber = :r UNION ALL SELECT SourceItem, ReceivingItem, QtyTransferred, QtyReceived, Status, 1 "
+                                 "FROM tbInvWDKitItemTransfer WHERE RecordNumber = :r ORDER BY 6, 1, 2"),
+                  params({{"r", RecordNumber}}));
+}
+
+PostPreview sp_Inv_PreviewPosting(db::Connection& c, qint64 RecordNumber)
+{
+    PostPreview p;
+    const db::Params key = params({{"r", RecordNumber}});
+    const auto h = c.row(QStringLiteral("SELECT COALESCE(Status, '') AS Status FROM tbInvWithdrawHeader WHERE RecordNumber = :r"), key);
+    if (!h) return p;
+    p.Status = h->text(QStringLiteral("Status")).trimmed();
+    p.lines = c.value(QStringLiteral("SELECT COUNT(*) FROM tbInvWithdrawDetails WHERE RecordNumber = :r"), key).toInt();
+    p.hasItemConversions = c.value(QStringLiteral("SELECT COUNT(*) FROM tbInvWDItemTransfer T INNER JOIN tbInvWithdrawDetails D ON D.RecordNumber "
+                                                  "= T.RecordNumber AND D.ItemID = T.SourceItem AND D.isTrans = 1 WHERE T.RecordNumber = :r"),
+                                   key)
+                               .toInt() > 0;
+    p.hasKitConversions = c.value(QStringLiteral("SELECT COUNT(*) FROM tbInvWDKitItemTransfer T INNER JOIN tbInvWithdrawDetails D ON "
+                                                 "D.RecordNumber = T.RecordNumber AND D.ItemID = T.SourceItem AND D.isTransKit = 1 "
+                                                 "WHERE T.RecordNumber = :r"),
+                                  key)
+                              .toInt() > 0;
+    return p;
+}
+
+namespace {
+
+// The request a transfer was taken from is accepted ('A') once the transfer is posted or verified,
+// its items marked as handed over.
+void acceptRequest(db::Connection& c, const QString& request, qint64 RecordNumber)
+{
+    if (request.isEmpty()) return;
+    const db::Params req = params({{"doc", request}, {"r", RecordNumber}});
+    c.exec(QStringLiteral("UPDATE tbInvWithdrawRequest SET Status = 'A' WHERE DocumentNumber = :doc"), req);
+    c.exec(QStringLiteral("UPDATE tbInvWithdrawRequest SET InvStatus = 'P' WHERE DocumentNumber = :doc AND ItemID IN "
+                          "(SELECT ItemID FROM tbInvWithdrawDetails WHERE RecordNumber = :r)"),
+           req);
+}
+
+} // namespace
+
+PostOutcome sp_Inv_PostTransfer(db::Connection& c, qint64 RecordNumber, const PostRequest& request)
+{
+    needTransaction(c, "A transfer posting");
+    PostOutcome out;
+    auto h = readHeader(c, RecordNumber);
+    if (!h || !h->status.isEmpty()) {
+        out.result = PostResult::AlreadyPosted;
+        return out;
+    }
+    const db::Rows lines = readLines(c, RecordNumber);
+    if (lines.isEmpty()) {
+        out.result = PostResult::NoLines;
+        return out;
+    }
+    const db::Params key = params({{"r", RecordNumber}});
+    // The header first: of two workstations posting one document, the later finds it taken.
+    const int taken = c.exec(QStringLiteral("UPDATE tbInvWithdrawHeader SET Status = :status, ReleasedBy = :user, ReleasedDate = %1, "
+                                            "EditCount = EditCount + 1 WHERE RecordNumber = :r AND Status IS NULL")
+                                 .arg(c.dialect().now()),
+                             params({{"r", RecordNumber},
+                                     {"status", request.serverPosting ? QStringLiteral("F") : QStringLiteral("P")},
+                                     {"user", request.UserID}}));
+    if (taken != 1) {
+        out.result = PostResult::AlreadyPosted;
+        return out;
+    }
+    QStringList items;
+    for (const db::Row& l : lines) items << l.text(QStringLiteral("ItemID")).trimmed();
+    refuseInactive(c, {h->source, h->target}, items);
+
+    out.TransNum = h->number;
+    if (request.serverPosting) {
+        out.result = PostResult::HandedOver;
+    } else {
+        if (isNewNumber(h->number)) {
+            h->number = QString::number(server::nextDocumentNumber(c, server::DocKind::Withdrawal));
+            c.exec(QStringLiteral("UPDATE tbInvWithdrawHeader SET TransNum = :number WHERE RecordNumber = :r"),
+                   params({{"r", RecordNumber}, {"number", h->number}}));
+            out.TransNum = h->number;
+        }
+        // The chosen conversions of the lines still tagged for them.
+        if (request.convertItems)
+            out.itemConversions = c.exec(QStringLiteral("UPDATE tbInvWDItemTransfer SET Status = 'P' WHERE RecordNumber = :r AND SourceItem IN "
+                                                        "(SELECT ItemID FROM tbInvWithdrawDetails WHERE RecordNumber = :r AND isTrans = 1)"),
+                                         key);
+        if (request.convertKits)
+            out.kitConversions = c.exec(QStringLiteral("UPDATE tbInvWDKitItemTransfer SET Status = 'P' WHERE RecordNumber = :r AND SourceItem IN "
+                                                       "(SELECT ItemID FROM tbInvWithdrawDetails WHERE RecordNumber = :r AND isTransKit = 1)"),
+                                        key);
+        stock::Options options;
+        options.createMissingRows = true;
+        options.allowNegative = request.allowNegative;
+        stock::move(c, documentMovements(c, *h, request.UserID, false), options);
+        out.result = PostResult::Posted;
+    }
+    acceptRequest(c, h->request, RecordNumber);
+    return out;
+}
+
+QString sp_Inv_WDNumber(db::Connection& c, qint64 RecordNumber)
+{
+    needTransaction(c, "A transfer number");
+    const auto h = readHeader(c, RecordNumber);
+    if (!h) return {};
+    if (!isNewNumber(h->number) || !h->status.isEmpty()) return h->number;
+    const QString number = QString::number(server::nextDocumentNumber(c, server::DocKind::Withdrawal));
+    c.exec(QStringLiteral("UPDATE tbInvWithdrawHeader SET TransNum = :number WHERE RecordNumber = :r AND Status IS NULL"),
+           params({{"r", RecordNumber}, {"number", number}}));
+    return number;
+}
+
+bool sp_Inv_VerifyTransfer(db::Connection& c, qint64 RecordNumber, const QString& VerifiedBy)
+{
+    needTransaction(c, "A transfer verification");
+    const int n = c.exec(QStringLiteral("UPDATE tbInvWithdrawHeader SET VerifiedBy = :by, EditCount = EditCount + 1 "
+                                        "WHERE RecordNumber = :r AND Status IS NULL"),
+                         params({{"r", RecordNumber}, {"by", VerifiedBy}}));
+    if (n != 1) return false;
+    sp_Inv_WDNumber(c, RecordNumber);
+    if (const auto h = readHeader(c, RecordNumber)) acceptRequest(c, h->request, RecordNumber);
+    return true;
+}
+
+bool sp_Inv_DeleteTransfer(db::Connection& c, qint64 RecordNumber)
+{
+    needTransaction(c, "A transfer deletion");
+    const auto h = readHeader(c, RecordNumber);
+    const db::Params key = params({{"r", RecordNumber}});
+    if (!h || c.exec(QStringLiteral("DELETE FROM tbInvWithdrawHeader WHERE RecordNumber = :r AND Status IS NULL"), key) != 1) return false;
+    c.exec(QStringLiteral("DELETE FROM tbInvWithdrawDetails WHERE RecordNumber = :r"), key);
+    c.exec(QStringLiteral("DELETE FROM tbInvWDItemTransfer WHERE RecordNumber = :r"), key);
+    c.exec(QStringLiteral("DELETE FROM tbInvWDKitItemTransfer WHERE RecordNumber = :r"), key);
+    if (!h->request.isEmpty())
+        c.exec(QStringLiteral("UPDATE tbInvWithdrawRequest SET Status = 'C' WHERE DocumentNumber = :doc"), params({{"doc", h->request}}));
+    return true;
+}
+
+bool sp_Inv_ReveresedPostedTransaction(db::Connection& c, qint64 RecordNumber, const QString& UserID, bool allowNegative)
+{
+    needTransaction(c, "A reversal");
+    const auto h = readHeader(c, RecordNumber);
+    if (!h || h->status != QStringLiteral("P")) return false;
+    const int n = c.exec(QStringLiteral("UPDATE tbInvWithdrawHeader SET Status = 'R', ReversedBy = :user, ReversedDate = %1, "
+                                        "EditCount = EditCount + 1 WHERE RecordNumber = :r AND Status = 'P'")
+                             .arg(c.dialect().now()),
+                         params({{"r", RecordNumber}, {"user", UserID}}));
+    if (n != 1) return false;
+    // The same movements negated under the same codes, dated now: the target gives the stock back.
+    stock::Options options;
+    options.createMissingRows = true;
+    options.allowNegative = allowNegative;
+    stock::move(c, documentMovements(c, *h, UserID, true), options);
+    return true;
+}
+
+double sp_Inv_SaveWithdrawalCorrection(db::Connection& c, qint64 RecordNumber, const QString& ItemID, const QString& LocationID,
+                                       const QString& UserID)
+{
+    needTransaction(c, "A withdrawal correction");
+    const auto h = readHeader(c, RecordNumber);
+    if (!h || h->status != QStringLiteral("P")) refuse(QStringLiteral("The transfer is no longer posted."));
+    if (h->source != LocationID.trimmed()) refuse(QStringLiteral("The transfer was not issued from location %1.").arg(LocationID.trimmed()));
+    const db::Params key = params({{"r", RecordNumber}, {"item", ItemID.trimmed()}});
+    const auto line = c.row(QStringLiteral("SELECT Quantity FROM tbInvWithdrawDetails WHERE RecordNumber = :r AND ItemID = :item AND ForRetail = 'N'"), key);
+    if (!line) refuse(QStringLiteral("Item %1 is not a non-retail line of the transfer.").arg(ItemID.trimmed()));
+    if (c.exec(QStringLiteral("UPDATE tbInvWithdrawDetails SET isWCItem = 1 WHERE RecordNumber = :r AND ItemID = :item AND isWCItem IS NULL"), key) == 0)
+        refuse(kAlreadyCorrected);
+    stock::Movement m;
+    m.location = h->source;
+    m.item = ItemID.trimmed();
+    m.quantity = line->number(QStringLiteral("Quantity"));
+    m.code = QStringLiteral("WR");
+    m.reference = h->number;
+    m.otherLocation = h->target;
+    m.user = UserID;
+    stock::Options options;
+    options.createMissingRows = true;
+    return stock::move(c, m, options);
+}
+
+db::Rows sp_Inv_Load_WithdrawalCorrection_Header(db::Connection& c, const QDate& from, const QDate& to, const QString& LocationID,
+                                                 const QString& DocNum)
+{
+    const db::Dialect& d = c.dialect();
+    QString where = DocNum.trimmed().isEmpty() ? QStringLiteral("AND %1 BETWEEN :from AND :to").arg(d.dateOnly(QStringLiteral("H.TransDate")))
+                                                : QStringLiteral("AND UPPER(TRIM(H.TransNum)) = UPPER(:doc)");
+    return c.rows(QStringLiteral("SELECT H.RecordNumber AS \"RecordNumber\", H.LocationID, L.Location AS \"Location\", H.TargetLocationID, "
+                                 "T.Location AS \"TargetLocation\", H.TransDate AS \"TransDate\", H.TransNum AS \"TransNum\" "
+                                 "FROM tbInvWithdrawHeader H LEFT JOIN tbInvLocation L ON L.LocationID = H.LocationID "
+                                 "LEFT JOIN tbInvLocation T ON T.LocationID = H.TargetLocationID WHERE H.Status = 'P' AND H.LocationID = :location "
+                                 "AND EXISTS (SELECT 1 FROM tbInvWithdrawDetails D WHERE D.RecordNumber = H.RecordNumber AND D.ForRetail = 'N' "
+                                 "AND D.isWCItem IS NULL) %1 ORDER BY H.TransDate, H.RecordNumber")
+                      .arg(where),
+                  params({{"location", LocationID.trimmed()}, {"from", from}, {"to", to}, {"doc", DocNum.trimmed()}}));
+}
+
+db::Rows sp_Inv_Load_WithdrawalCorrection_Details(db::Connection& c, qint64 RecordNumber)
+{
+    return c.rows(QStringLiteral("SELECT D.ItemID AS \"Code\", M.ItemName AS \"Item Description\", D.Quantity AS \"Quantity\" "
+                                 "FROM tbInvWithdrawDetails D LEFT JOIN tbInvMaster M ON M.ItemID = D.ItemID "
+                                 "WHERE D.RecordNumber = :r AND D.ForRetail = 'N' AND D.isWCItem IS NULL ORDER BY D.ItemID"),
+                  params({{"r", RecordNumber}}));
+}
+
+db::Rows sp_Inv_ListPostedTransaction(db::Connection& c, const QString& LocationID, const QDate& posted, const QString& search)
+{
+    const db::Dialect& d = c.dialect();
+    return c.rows(QStringLiteral("SELECT H.RecordNumber AS \"Record Number\", H.TransNum AS \"Reference #\", H.TransDate AS \"Date\", "
+                                 "(SELECT COUNT(*) FROM tbInvWithdrawDetails D WHERE D.RecordNumber = H.RecordNumber) AS \"Posted Items\", "
+                                 "H.ReleasedBy AS \"Posted By\", H.TargetLocationID AS \"TargetLocationID\" FROM tbInvWithdrawHeader H "
+                                 "WHERE H.Status = 'P' AND H.LocationID = :location AND %1 = :posted AND %2 ORDER BY H.TransNum, H.RecordNumber")
+                      .arg(d.dateOnly(QStringLiteral("COALESCE(H.ReleasedDate, H.TransDate)")),
+                           d.likeNoCase(QStringLiteral("COALESCE(H.TransNum, '')"), QStringLiteral(":search"))),
+                  params({{"location", LocationID.trimmed()}, {"posted", posted}, {"search", db::likeContains(search.trimmed())}}));
+}
+
+db::Rows sp_Inv_ListPostedItems(db::Connection& c, qint64 RecordNumber)
+{
+    return c.rows(QStringLiteral("SELECT D.ItemID AS \"Product Code\", M.ItemName AS \"Product Description\", D.Quantity AS \"Quantity Posted\", "
+                                 "D.ForRetail AS \"For Retail\" FROM tbInvWithdrawDetails D LEFT JOIN tbInvMaster M ON M.ItemID = D.ItemID "
+                                 "WHERE D.RecordNumber = :r ORDER BY D.ItemID"),
+                  params({{"r", RecordNumber}}));
+}
+
+QString sp_Inv_Update_ItemToItemWithdrawal(db::Connection& c, const QString& SourceItem, const QString& ReceivingItem,
+                                           const QString& LocationID, const QString& DocNum, const QDateTime& TransDate,
+                                           double QtyTransferred, double QtyReceived, const QString& UserID, bool allowNegative)
+{
+    return sp_Inv_Update_ItemToItemsWithdrawal(c, SourceItem, LocationID, DocNum, TransDate, {{ReceivingItem, QtyTransferred, QtyReceived}},
+                                               UserID, allowNegative);
+}
+
+QString sp_Inv_Update_ItemToItemsWithdrawal(db::Connection& c, const QString& SourceItem, const QString& LocationID, const QString& DocNum,
+                                            const QDateTime& TransDate, const QList<ItemConversion>& conversions, const QString& UserID,
+                                            bool allowNegative)
+{
+    needTransaction(c, "An item conversion");
+    const QString location = LocationID.trimmed(), source = SourceItem.trimmed();
+    if (conversions.isEmpty()) refuse(QStringLiteral("Invalid Quantity."));
+    QStringList items{source};
+    for (const ItemConversion& k : conversions) {
+        const QString receiving = k.ReceivingItem.trimmed();
+        if (receiving.isEmpty()) refuse(QStringLiteral("Item %1 has no item to transfer into.").arg(source));
+        if (source == receiving) refuse(QStringLiteral("An item cannot be converted into itself."));
+        if (!(k.QtyTransferred > 0) || !(k.QtyReceived > 0)) refuse(QStringLiteral("Invalid Quantity."));
+        if (!items.contains(receiving)) items << receiving;
+    }
+    refuseInactive(c, {location}, items);
+    QString reference = DocNum.trimmed().left(30);
+    if (reference.isEmpty()) reference = QStringLiteral("IC-%1").arg(server::nextDocumentNumber(c, QStringLiteral("ITEMCONV")));
+    const ItemCosts from = costsAt(c, source, location);
+    // One call of the stock service: the source leaves once per conversion, every receiving item
+    // arrives, all under the service's locks and its on-hand rule.
+    QList<stock::Movement> moves;
+    for (const ItemConversion& k : conversions) {
+        const ItemCosts to = costsAt(c, k.ReceivingItem.trimmed(), location);
+        stock::Movement wd;
+        wd.location = location;
+        wd.item = source;
+        wd.quantity = k.QtyTransferred;
+        wd.code = QStringLiteral("WD");
+        wd.reference = reference;
+        wd.date = TransDate;
+        wd.otherLocation = location;
+        wd.user = UserID;
+        wd.averageCost = from.averageCost;
+        wd.listCost = from.listCost;
+        stock::Movement rt = wd;
+        rt.item = k.ReceivingItem.trimmed();
+        rt.quantity = k.QtyReceived;
+        rt.code = QStringLiteral("RT");
+        rt.averageCost = to.averageCost;
+        rt.listCost = to.listCost;
+        moves << wd << rt;
+    }
+    stock::Options options;
+    options.createMissingRows = true;
+    options.allowNegative = allowNegative;
+    stock::move(c, moves, options);
+    return reference;
+}
+
+namespace {
+
+// Posted corrections of an issued document's line (stored negative), summed.
+const QString kPostedCorrections = QStringLiteral(
+    "COALESCE((SELECT SUM(C.Quantity) FROM tbInvWithdrawDetails C JOIN tbInvWithdrawHeader CH ON CH.RecordNumber = C.RecordNumber "
+    "WHERE CH.CorrectsRecordNumber = D.RecordNumber AND CH.Status = 'P' AND C.ItemID = D.ItemID), 0)");
+
+db::Rows issuanceList(db::Connection& c, const char* locationColumn, const QString& location, const QString& DocNum)
+{
+    const db::Dialect& d = c.dialect();
+    return c.rows(QStringLiteral("SELECT H.TransNum AS \"Document #\", H.TransDate AS \"Date\", "
+                                 "(SELECT SUM(D.Quantity * D.UnitCost) FROM tbInvWithdrawDetails D WHERE D.RecordNumber = H.RecordNumber) "
+                                 "AS \"Amount\", L.Location AS \"Destination\", H.TargetLocationID AS \"TargetLocationID\", "
+                                 "H.RecordNumber AS \"RecordNumber\" FROM tbInvWithdrawHeader H "
+                                 "LEFT JOIN tbInvLocation L ON L.LocationID = H.TargetLocationID "
+                                 "WHERE H.Status = 'P' AND COALESCE(H.CorrectionEntry, 0) = 0 AND H.%1 = :location AND %2 "
+                                 "ORDER BY H.TransDate DESC, H.RecordNumber DESC")
+                      .arg(QLatin1String(locationColumn), d.likeNoCase(QStringLiteral("COALESCE(H.TransNum, '')"), QStringLiteral(":search"))),
+                  params({{"location", location.trimmed()}, {"search", db::likeContains(DocNum.trimmed())}}));
+}
+
+} // namespace
+
+db::Rows sp_Inv_IssuanceList(db::Connection& c, const QString& LocationID, const QString& DocNum)
+{
+    return issuanceList(c, "LocationID", LocationID, DocNum);
+}
+
+db::Rows sp_Inv_IssuanceListByTargetLocation(db::Connection& c, const QString& TargetLocationID, const QString& DocNum)
+{
+    return issuanceList(c, "TargetLocationID", TargetLocationID, DocNum);
+}
+
+db::Rows sp_Inv_IssuanceListDetails(db::Connection& c, qint64 RecordNumber)
+{
+    return c.rows(QStringLiteral("SELECT M.ItemName AS \"Product Name\", D.Quantity + %1 AS \"Qty.\", "
+                                 "(D.Quantity + %1) * D.UnitCost AS \"Amount\", D.ItemID AS \"Code\", D.ForRetail AS \"Retail\" "
+                                 "FROM tbInvWithdrawDetails D LEFT JOIN tbInvMaster M ON M.ItemID = D.ItemID "
+                                 "WHERE D.RecordNumber = :r AND NOT EXISTS (SELECT 1 FROM tbInvWithdrawHeader O "
+                                 "WHERE O.CorrectsRecordNumber = :open AND O.Status IS NULL) ORDER BY D.ItemID")
+                      .arg(kPostedCorrections),
+                  params({{"r", RecordNumber}, {"open", RecordNumber}}));
+}
+
+double sp_Inv_CorrectionLimit(db::Connection& c, qint64 CorrectsRecordNumber, const QString& ItemID)
+{
+    const auto r = c.row(QStringLiteral("SELECT SUM(D.Quantity + %1) AS Allowed FROM tbInvWithdrawDetails D "
+                                        "WHERE D.RecordNumber = :r AND D.ItemID = :item")
+                             .arg(kPostedCorrections),
+                         params({{"r", CorrectsRecordNumber}, {"item", ItemID.trimmed()}}));
+    return r ? r->number(QStringLiteral("Allowed")) : 0;
+}
+
+namespace {
+const QString kPendingRequest = QStringLiteral("R.DocumentNumber = :doc AND (R.Status IS NULL OR R.Status = '')");
+}
+
+db::Rows sp_Inv_GetInventoryRequestDetails(db::Connection& c, const QString& DocumentNumber)
+{
+    return c.rows(QStringLiteral("SELECT R.ItemID AS \"Product Code\", %1 AS \"Product Name\", R.Quantity AS \"Quantity\", "
+                                 "COALESCE(A.AverageCost, M.AverageCost, 0) AS \"Unit Cost\", "
+                                 "R.Quantity * COALESCE(A.AverageCost, M.AverageCost, 0) AS \"Total\", 'Y' AS \"For Retail\", "
+                                 "R.RequestNumber AS RequestNumber FROM tbInvWithdrawRequest R "
+                                 "LEFT JOIN tbInvMaster M ON M.ItemID = R.ItemID "
+                                 "LEFT JOIN tbInvent A ON A.ItemID = R.ItemID AND A.LocationID = R.LocationID WHERE %2 ORDER BY R.ItemID")
+                      .arg(QStringLiteral("TRIM(COALESCE(M.ItemName, '') || ' ' || COALESCE(M.ItemDesc, ''))"), kPendingRequest),
+                  params({{"doc", DocumentNumber.trimmed()}}));
+}
+
+std::optional<db::Row> sp_Inv_GetRequestHeader(db::Connection& c, const QString& DocumentNumber)
+{
+    return c.row(QStringLiteral("SELECT R.LocationID, S.Location, R.TargetLocationID, T.Location AS TLocation, R.DocumentNumber AS transNum, "
+                                "R.TransDate AS transdate, R.RequestNumber, COALESCE(R.CorrectionEntry, 0) AS correctionEntry "
+                                "FROM tbInvWithdrawRequest R LEFT JOIN tbInvLocation S ON S.LocationID = R.LocationID "
+                                "LEFT JOIN tbInvLocation T ON T.LocationID = R.TargetLocationID WHERE %1 ORDER BY R.ItemID")
+                     .arg(kPendingRequest),
+                 params({{"doc", DocumentNumber.trimmed()}}));
+}
+
+db::Rows sp_Inv_GetRequestDetails(db::Connection& c, const QString& DocumentNumber)
+{
+    return c.rows(QStringLiteral("SELECT R.ItemID, M.ItemName, M.ItemDesc, R.Quantity, COALESCE(A.AverageCost, M.AverageCost, 0) AS UnitCost, "
+                                 "COALESCE(A.AverageCost, M.AverageCost, 0) AS AverageCost, COALESCE(A.OnHand, 0) AS OnHand, "
+                                 "COALESCE(A.isADSStock, 0) AS isADS FROM tbInvWithdrawRequest R "
+                                 "LEFT JOIN tbInvMaster M ON M.ItemID = R.ItemID "
+                                 "LEFT JOIN tbInvent A ON A.ItemID = R.ItemID AND A.LocationID = R.LocationID WHERE %1 ORDER BY R.ItemID")
+                      .arg(kPendingRequest),
+                  params({{"doc", DocumentNumber.trimmed()}}));
+}
+
+db::Rows sp_Inv_RequestLocations(db::Connection& c, const QString& UserID, const QString& search)
+{
+    return c.rows(QStringLiteral("SELECT DISTINCT L.Location, L.LocationID FROM tbInvWithdrawRequest R "
+                                 "INNER JOIN tbInvLocation L ON L.LocationID = R.TargetLocationID "
+                                 "INNER JOIN tbInvUserLocation U ON U.LocationID = R.TargetLocationID AND U.UserID = :user "
+                                 "WHERE COALESCE(R.Verifiedby, '') <> '' AND %1 ORDER BY L.Location, L.LocationID")
+                      .arg(c.dialect().likeNoCase(QStringLiteral("R.DocumentNumber"), QStringLiteral(":s"))),
+                  params({{"user", UserID.trimmed()}, {"s", db::likeStartsWith(search.trimmed())}}));
+}
+
+std::optional<db::Row> sp_Inv_GetWithdrawHeader(db::Connection& c, const QString& TransNum)
+{
+    return c.row(QStringLiteral("SELECT H.TransDate AS transdate, H.LocationID, S.Location, H.TargetLocationID, T.Location AS targetlocation "
+                                "FROM tbInvWithdrawHeader H LEFT JOIN tbInvLocation S ON S.LocationID = H.LocationID "
+                                "LEFT JOIN tbInvLocation T ON T.LocationID = H.TargetLocationID WHERE H.TransNum = :number "
+                                "ORDER BY H.TransDate DESC, H.RecordNumber DESC"),
+                 params({{"number", TransNum.trimmed()}}));
+}
+
+double sp_Inv_BlockedQuantity(db::Connection& c, const QString& LocationID, const QString& ItemID)
+{
+    return c.value(QStringLiteral("SELECT COALESCE(ExpiredQty, 0) + COALESCE(DamagedQty, 0) + COALESCE(ReservedQty, 0) FROM tbInvent "
+                                  "WHERE LocationID = :location AND ItemID = :item"),
+                   params({{"location", LocationID.trimmed()}, {"item", ItemID.trimmed()}}))
+        .toDouble();
+}
+
+bool sp_Inv_IsActiveAtLocation(db::Connection& c, const QString& LocationID, const QString& ItemID)
+{
+    return c.row(QStringLiteral("SELECT A.ItemID FROM tbInvent A INNER JOIN tbInvMaster B ON B.ItemID = A.ItemID "
+                                "WHERE A.LocationID = :location AND A.ItemID = :item AND COALESCE(A.ItemStatus, 0) = 0 "
+                                "AND COALESCE(B.ItemStatus, 0) = 0"),
+                 params({{"location", LocationID.trimmed()}, {"item", ItemID.trimmed()}}))
+        .has_value();
+}
+
+void sp_Inv_ApproveCorrection(db::Connection& c, qint64 RecordNumber, const QString& ApprovedBy)
+{
+    needTransaction(c, "An approval");
+    c.exec(QStringLiteral("UPDATE tbInvWithdrawHeader SET ApprovedBy = :by, ApprovedDate = %1 WHERE RecordNumber = :r").arg(c.dialect().now()),
+           params({{"by", ApprovedBy.trimmed()}, {"r", RecordNumber}}));
+}
+
+} // namespace transfers
