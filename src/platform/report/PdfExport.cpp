@@ -148,6 +148,31 @@ struct PdfFont {
     // shaping units, learnt from the pair shaped alone: Latin-1 pairs in a table, others hashed.
     std::vector<float> latinPairs;
     QHash<quint32, float> otherPairs;
+    // Each character's glyph and advance (shaping units), looked up in the font once: a report
+    // draws the same few dozen characters hundreds of thousands of times. Glyph 0: not in the font.
+    struct Glyph {
+        quint32 index = 0;
+        float advance = 0;
+        bool known = false;
+    };
+    std::vector<Glyph> latinGlyphs = std::vector<Glyph>(0x300);
+    QHash<char16_t, Glyph> otherGlyphs;
+
+    const Glyph& glyph(QChar c)
+    {
+        Glyph& g = c.unicode() < latinGlyphs.size() ? latinGlyphs[c.unicode()] : otherGlyphs[c.unicode()];
+        if (g.known) return g;
+        g.known = true;
+        int count = 1;
+        quint32 index = 0;
+        QPointF advance;
+        if (raw.glyphIndexesForChars(&c, 1, &index, &count) && count == 1 && index != 0 &&
+            raw.advancesForGlyphIndexes(&index, &advance, 1, QRawFont::SeparateAdvances)) {
+            g.index = index;
+            g.advance = float(advance.x());
+        }
+        return g;
+    }
 
     double pairAdjustment(QChar a, QChar b, double advanceA, double advanceB)
     {
@@ -306,7 +331,7 @@ private:
             appendUtf8(m_utf8, shown[i].unicode());
             m_glyphs.push_back({m_indexes[size_t(i)], pen, baseline});
             m_clusters.push_back({int(m_utf8.size()) - before, 1});
-            pen += m_advances[size_t(i)].x() / kScale;
+            pen += m_advances[size_t(i)] / kScale;
         }
     }
 
@@ -314,19 +339,24 @@ private:
     // points in m_indexes, m_advances and m_width.
     bool plain(PdfFont& f, const QString& text)
     {
-        const int n = int(text.size());
-        for (QChar c : text)
+        const auto n = size_t(text.size());
+        m_indexes.resize(n);
+        m_advances.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            const QChar c = text[qsizetype(i)];
             if (!plainCharacter(c)) return false;
-        m_indexes.resize(size_t(n));
-        m_advances.resize(size_t(n));
-        int count = n;
-        if (!f.raw.glyphIndexesForChars(text.constData(), n, m_indexes.data(), &count) || count != n) return false;
-        if (std::find(m_indexes.cbegin(), m_indexes.cend(), 0u) != m_indexes.cend()) return false;
-        if (!f.raw.advancesForGlyphIndexes(m_indexes.data(), m_advances.data(), n, QRawFont::SeparateAdvances)) return false;
+            const PdfFont::Glyph& g = f.glyph(c);
+            if (g.index == 0) return false;
+            m_indexes[i] = g.index;
+            m_advances[i] = g.advance;
+        }
         // Placed as Qt's shaping places them: each pair's adjustment added to its first glyph.
-        for (int i = 0; i + 1 < n; ++i)
-            m_advances[size_t(i)].rx() += f.pairAdjustment(text[i], text[i + 1], m_advances[size_t(i)].x(), m_advances[size_t(i) + 1].x());
-        m_width = std::accumulate(m_advances.cbegin(), m_advances.cend(), 0.0, [](double s, const QPointF& a) { return s + a.x(); }) / kScale;
+        double width = 0;
+        for (size_t i = 0; i < n; ++i) {
+            if (i + 1 < n) m_advances[i] += float(f.pairAdjustment(text[qsizetype(i)], text[qsizetype(i) + 1], m_advances[i], m_advances[i + 1]));
+            width += m_advances[i];
+        }
+        m_width = width / kScale;
         return true;
     }
 
@@ -454,7 +484,7 @@ private:
     std::vector<cairo_text_cluster_t> m_clusters;
     QByteArray m_utf8;
     std::vector<quint32> m_indexes;
-    std::vector<QPointF> m_advances;
+    std::vector<float> m_advances;
     double m_width = 0;
 };
 
