@@ -154,6 +154,9 @@ struct PdfFont {
         quint32 index = 0;
         float advance = 0;
         bool known = false;
+        // The font file's map reads this glyph back as this character (a glyph several characters
+        // share reads back as the first of them): the glyph then needs no text beside it.
+        bool readsBack = false;
     };
     std::vector<Glyph> latinGlyphs = std::vector<Glyph>(0x300);
     QHash<char16_t, Glyph> otherGlyphs;
@@ -170,9 +173,27 @@ struct PdfFont {
             raw.advancesForGlyphIndexes(&index, &advance, 1, QRawFont::SeparateAdvances)) {
             g.index = index;
             g.advance = float(advance.x());
+            g.readsBack = firstCharacter(index) == c.unicode();
         }
         return g;
     }
+
+    // The first character the font file's map gives a glyph, as a PDF reader's map of the
+    // embedded subset will read it.
+    char32_t firstCharacter(quint32 index)
+    {
+        if (firstCharacters.empty()) {
+            FT_Face face = cairo_ft_scaled_font_lock_face(scaled);
+            if (!face) return 0;
+            firstCharacters.assign(size_t(face->num_glyphs) + 1, 0);
+            FT_UInt g = 0;
+            for (FT_ULong c = FT_Get_First_Char(face, &g); g != 0; c = FT_Get_Next_Char(face, c, &g))
+                if (g < firstCharacters.size() && firstCharacters[g] == 0) firstCharacters[g] = char32_t(c);
+            cairo_ft_scaled_font_unlock_face(scaled);
+        }
+        return index < firstCharacters.size() ? firstCharacters[index] : 0;
+    }
+    std::vector<char32_t> firstCharacters;
 
     double pairAdjustment(QChar a, QChar b, double advanceA, double advanceB)
     {
@@ -321,18 +342,23 @@ private:
             width = m_width;
         }
         const QString& shown = elided.isNull() ? text : elided;
-        if (m_font != font) flush();
+        // Glyphs that read back as their characters are gathered into the page's run without
+        // their text; a text with another glyph is written at once with its characters.
+        if (m_font != font || !m_readsBack) flush();
         m_font = font;
         const double x = r.x() + offset(width, r.width(), align);
         const double baseline = r.y() + (r.height() - (f.ascent + f.descent)) / 2 + f.ascent;
         double pen = x;
         for (qsizetype i = 0; i < shown.size(); ++i) {
-            const int before = int(m_utf8.size());
-            appendUtf8(m_utf8, shown[i].unicode());
+            if (!m_readsBack) {
+                const int before = int(m_utf8.size());
+                appendUtf8(m_utf8, shown[i].unicode());
+                m_clusters.push_back({int(m_utf8.size()) - before, 1});
+            }
             m_glyphs.push_back({m_indexes[size_t(i)], pen, baseline});
-            m_clusters.push_back({int(m_utf8.size()) - before, 1});
             pen += m_advances[size_t(i)] / kScale;
         }
+        if (!m_readsBack) flush();
     }
 
     // Maps a text to the font's glyphs when it needs no shaping, leaving them and its width in
@@ -342,11 +368,13 @@ private:
         const auto n = size_t(text.size());
         m_indexes.resize(n);
         m_advances.resize(n);
+        bool readsBack = true;
         for (size_t i = 0; i < n; ++i) {
             const QChar c = text[qsizetype(i)];
             if (!plainCharacter(c)) return false;
             const PdfFont::Glyph& g = f.glyph(c);
             if (g.index == 0) return false;
+            readsBack = readsBack && g.readsBack;
             m_indexes[i] = g.index;
             m_advances[i] = g.advance;
         }
@@ -357,6 +385,7 @@ private:
             width += m_advances[i];
         }
         m_width = width / kScale;
+        m_readsBack = readsBack;
         return true;
     }
 
@@ -468,8 +497,11 @@ private:
     {
         if (m_glyphs.empty()) return;
         cairo_set_scaled_font(m_cr, m_fonts[size_t(m_font)].scaled);
-        cairo_show_text_glyphs(m_cr, m_utf8.constData(), int(m_utf8.size()), m_glyphs.data(), int(m_glyphs.size()), m_clusters.data(),
-                               int(m_clusters.size()), cairo_text_cluster_flags_t(0));
+        if (m_clusters.empty())
+            cairo_show_glyphs(m_cr, m_glyphs.data(), int(m_glyphs.size()));
+        else
+            cairo_show_text_glyphs(m_cr, m_utf8.constData(), int(m_utf8.size()), m_glyphs.data(), int(m_glyphs.size()), m_clusters.data(),
+                                   int(m_clusters.size()), cairo_text_cluster_flags_t(0));
         m_glyphs.clear();
         m_clusters.clear();
         m_utf8.clear();
@@ -486,6 +518,7 @@ private:
     std::vector<quint32> m_indexes;
     std::vector<float> m_advances;
     double m_width = 0;
+    bool m_readsBack = false;
 };
 
 cairo_status_t writeTo(void* file, const unsigned char* data, unsigned int length)
