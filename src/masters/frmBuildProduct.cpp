@@ -401,7 +401,7 @@ void frmBuildProduct::RefreshData()
 {
     ui::WaitCursor wait;
     db::Connection& c = connection();
-    db::Rows rows;
+    db::Table rows;
     const bool byCode = !optSorting[1]->isChecked();
     if (site("ZOLKIVAR")) {
         rows = sp_Inv_ItemMaster_withPirelda(c, chkActive->isChecked(), byCode, chkDisplayPirelda->isChecked(), mstrSearchText);
@@ -415,7 +415,7 @@ void frmBuildProduct::RefreshData()
     }
     mblnHasRecords = !rows.isEmpty();
     grdListing->setRedraw(false);
-    grdListing->bind(rows, kListCaptions);
+    grdListing->bind(std::move(rows), kListCaptions);
     if (mblnHasRecords) {
         const QFontMetrics fm = grdListing->horizontalHeader()->fontMetrics();
         for (int col = 0; col < int(std::size(kListWidths)) && col < grdListing->Cols(); ++col) {
