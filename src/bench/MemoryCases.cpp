@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <cstdio>
+#include <malloc.h>
 #include <memory>
 #include <stdexcept>
 
@@ -90,6 +91,9 @@ const std::vector<MemoryCase>& memoryCases()
 void measureMemory(Env& env, const MemoryCase& c)
 {
     c.list(env, true);
+    // The heap kept after the short list (the program keeps freed memory) goes back to the system,
+    // so that the long list's pages count whether they are new or reused.
+    malloc_trim(0);
     const double before = statusKb("VmRSS");
     resetPeak();
     const int rows = c.list(env, false);

@@ -1,8 +1,8 @@
 #pragma once
 // Memory per listed row: the growth of the process's peak resident memory while the program lists
-// many rows (a grid, a report to PDF), divided by the rows. Each case runs in a process of its own
-// (freed memory stays with a process that keeps it): a short list first, so that what the first
-// use of a window or a font costs is counted with the process's baseline, then the long one.
+// many rows (a grid, a report to PDF), divided by the rows. Each case runs in a process of its own:
+// a short list first, so that what the first use of a window or a font costs is counted with the
+// process's baseline, the freed heap handed back, then the long list.
 #include "Bench.h"
 
 namespace bench {
