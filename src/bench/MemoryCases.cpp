@@ -72,7 +72,7 @@ int stockListingPdf(Env& env, bool small)
     modInventory::OpenMainReport(modTools::GetReportPath(QStringLiteral("rptStockListing.rpt")),
                                  QVariantList{small ? smallestLocation(env) : env.largestLocation});
     modInventory::SaveReportAsPDF(QStringLiteral("Bench Stock Listing Memory"));
-    const int rows = int(modInventory::gobjReport->rows().size());
+    const int rows = modInventory::gobjReport->rowCount();
     modInventory::gobjReport.reset();
     return rows;
 }
