@@ -41,9 +41,12 @@ TEST(Table, ValuesComeBackAsGiven)
             EXPECT_EQ(got.isNull(), want.isNull()) << c.what << " row " << r;
             if (!want.isValid()) continue;
             EXPECT_EQ(got.metaType(), want.metaType()) << c.what << " row " << r;
-            if (!want.isNull()) EXPECT_EQ(got, want) << c.what << " row " << r;
-            if (want.metaType() == QMetaType::fromType<QString>())
+            if (!want.isNull()) {
+                EXPECT_EQ(got, want) << c.what << " row " << r;
+            }
+            if (want.metaType() == QMetaType::fromType<QString>()) {
                 EXPECT_EQ(got.toString().isNull(), want.toString().isNull()) << c.what << " row " << r;
+            }
         }
     }
 }

@@ -354,7 +354,7 @@ void FlexGrid::bind(db::Table rows, const QStringList& captions)
     }
     if (none) rows.insertRows(rows.rowCount(), 1);
     rows.squeeze();
-    m_model->reset(m_fixedRows > 0 ? captions : QStringList(), std::move(rows));
+    m_model->resetTable(m_fixedRows > 0 ? captions : QStringList(), std::move(rows));
     if (m_model->columnCount() == 0) m_model->setShape(m_model->rowCount(), 1);
 }
 

@@ -226,7 +226,7 @@ void GridModel::reset(const QStringList& captions, std::vector<QVariantList> row
     endResetModel();
 }
 
-void GridModel::reset(const QStringList& captions, db::Table rows)
+void GridModel::resetTable(const QStringList& captions, db::Table rows)
 {
     beginResetModel();
     m_cols = std::max(int(captions.size()), rows.columnCount());

@@ -46,7 +46,8 @@ public:
     void removeLine(int row);
     // Replaces every row (and the captions when given) in one reset.
     void reset(const QStringList& captions, std::vector<QVariantList> rows);
-    void reset(const QStringList& captions, db::Table rows);
+    // The same from rows kept by column, taken over whole.
+    void resetTable(const QStringList& captions, db::Table rows);
     // Empties every cell, caption and mark; the shape stays.
     void clearCells();
 
