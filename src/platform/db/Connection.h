@@ -23,6 +23,8 @@ class QSqlQuery;
 
 namespace db {
 
+class Table;
+
 using Params = QVariantMap;   // keys without the leading colon
 
 struct ConnectionInfo {
@@ -61,6 +63,8 @@ public:
 
     // Reads every row of a statement into memory.
     Rows rows(const QString& sql, const Params& params = {}) const;
+    // The same kept by column: the values as rows() gives them, packed (long lists).
+    Table table(const QString& sql, const Params& params = {}) const;
     // The first row, or nothing.
     std::optional<Row> row(const QString& sql, const Params& params = {}) const;
     // The first column of the first row; an invalid QVariant when there is no row.
