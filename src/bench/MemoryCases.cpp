@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <cstdio>
 #include <malloc.h>
+#include <sqlite3.h>
 #include <memory>
 #include <stdexcept>
 
@@ -72,7 +73,7 @@ int stockListingPdf(Env& env, bool small)
     modInventory::OpenMainReport(modTools::GetReportPath(QStringLiteral("rptStockListing.rpt")),
                                  QVariantList{small ? smallestLocation(env) : env.largestLocation});
     modInventory::SaveReportAsPDF(QStringLiteral("Bench Stock Listing Memory"));
-    const int rows = int(modInventory::gobjReport->rows().size());
+    const int rows = modInventory::gobjReport->rowCount();
     modInventory::gobjReport.reset();
     return rows;
 }
@@ -95,12 +96,18 @@ void measureMemory(Env& env, const MemoryCase& c)
     // so that the long list's pages count whether they are new or reused.
     malloc_trim(0);
     const double before = statusKb("VmRSS");
+    const double sqliteBefore = double(sqlite3_memory_used()) / 1024.0;
     resetPeak();
+    sqlite3_memory_highwater(1);
     const int rows = c.list(env, false);
     const double peak = statusKb("VmHWM");
+    // SQLite's page cache grows up to the connection's cache size whatever the list: shown apart.
+    const double sqliteGrowth = std::max(0.0, double(sqlite3_memory_highwater(0)) / 1024.0 - sqliteBefore);
     g_itemMaster.reset();
-    std::printf("%-28s %-10s %9d rows %10.0f KB peak growth %8.0f bytes a row   %s\n", qPrintable(c.name), qPrintable(env.engineName()), rows,
-                peak - before, (peak - before) * 1024.0 / std::max(rows, 1), qPrintable(c.note));
+    const double own = std::max(0.0, peak - before - sqliteGrowth);
+    std::printf("%-28s %-10s %9d rows %10.0f KB peak growth %8.0f bytes a row, %8.0f KB of it SQLite's, %6.0f bytes a row without   %s\n",
+                qPrintable(c.name), qPrintable(env.engineName()), rows, peak - before, (peak - before) * 1024.0 / std::max(rows, 1), sqliteGrowth,
+                own * 1024.0 / std::max(rows, 1), qPrintable(c.note));
     std::fflush(stdout);
 }
 

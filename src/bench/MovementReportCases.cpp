@@ -34,7 +34,7 @@ int templateRows(Env& env, const QString& file, const QVariantList& values)
     auto r = report::Report::open(modTools::GetReportPath(file));
     r->setConnection(&env.db());
     for (int i = 0; i < int(values.size()); ++i) r->parameter(i).setValue(values.at(i));
-    return int(r->rows().size());
+    return int(r->rowCount());
 }
 
 // A template opened as a report window opens it (the main report's values, then each named
@@ -45,8 +45,8 @@ int printedRows(const QString& file, const QVariantList& values, const QList<std
     const std::shared_ptr<report::Report> r = modInventory::gobjReport;
     for (const auto& [name, subValues] : subreports)
         if (!modInventory::OpenSubReport(name, subValues)) throw std::runtime_error("no sub-report " + name.toStdString());
-    qsizetype n = r->rows().size();
-    for (const QString& s : r->subreportNames()) n += r->subreport(s)->rows().size();
+    qsizetype n = r->rowCount();
+    for (const QString& s : r->subreportNames()) n += r->subreport(s)->rowCount();
     return int(n);
 }
 

@@ -31,8 +31,8 @@ QString endOfDay(const QDate& d) { return usDate(d) + QStringLiteral(" 23:59:59.
 // The report's rows and its sub-reports', as the printing run reads them.
 qsizetype readRows(report::Report& r)
 {
-    qsizetype n = r.rows().size();
-    for (const QString& s : r.subreportNames()) n += r.subreport(s)->rows().size();
+    qsizetype n = r.rowCount();
+    for (const QString& s : r.subreportNames()) n += r.subreport(s)->rowCount();
     return n;
 }
 
@@ -165,7 +165,7 @@ const Registrar cases{{
          for (const QString& location : stockLocations(env)) {
              templateRows(QStringLiteral("rptFastMovingDrugs_ByRank.rpt"),
                           {usDate(start), endOfDay(end), location, modInventory::Company, modInventory::Address1});
-             if (!longest || modInventory::gobjReport->rows().size() > longest->rows().size()) longest = modInventory::gobjReport;
+             if (!longest || modInventory::gobjReport->rowCount() > longest->rowCount()) longest = modInventory::gobjReport;
          }
          t.rollback();
          modInventory::gobjReport = longest;   // the longest ranking is the one laid out for the note

@@ -50,7 +50,7 @@ const Registrar cases{{
                                       QVariantList{yearStart().toString(QStringLiteral("MM/dd/yyyy")),
                                                    QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")) + QStringLiteral(" 23:59:59.99"),
                                                    QStringLiteral("%"), QStringLiteral("%")});
-         (void)modInventory::gobjReport->rows().size();
+         (void)modInventory::gobjReport->rowCount();
      },
      [](Env& env) { bare::rows(env.qt(), kBareReceivingList, {yearStart(), tomorrow()}); },
      [](Env&) { modInventory::gobjReport.reset(); }},

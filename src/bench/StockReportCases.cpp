@@ -30,7 +30,7 @@ int templateRows(Env& env, const QString& file, const QVariantList& values)
     auto r = report::Report::open(modTools::GetReportPath(file));
     r->setConnection(&env.db());
     for (int i = 0; i < int(values.size()); ++i) r->parameter(i).setValue(values.at(i));
-    return int(r->rows().size());
+    return int(r->rowCount());
 }
 
 // The same with the template's parameters set by name, as a window that names them prints.
@@ -39,7 +39,7 @@ int templateRowsNamed(Env& env, const QString& file, const QVariantMap& values)
     auto r = report::Report::open(modTools::GetReportPath(file));
     r->setConnection(&env.db());
     for (auto it = values.cbegin(); it != values.cend(); ++it) r->findParameter(it.key())->setValue(it.value());
-    return int(r->rows().size());
+    return int(r->rowCount());
 }
 
 // A statement with named values, prepared once per connection.

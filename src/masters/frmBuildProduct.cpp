@@ -327,7 +327,7 @@ void frmBuildProduct::RefreshData()
 {
     ui::WaitCursor wait;
     db::Connection& c = connection();
-    db::Rows rows;
+    db::Table rows;
     const bool byCode = !optSorting[1]->isChecked();
     if (site("ZOLKIVAR")) {
         rows = sp_Inv_ItemMaster_withPirelda(c, chkActive->isChecked(), byCode, chkDisplayPirelda->isChecked(), mstrSearchText);
@@ -341,7 +341,7 @@ void frmBuildProduct::RefreshData()
     }
     mblnHasRecords = !rows.isEmpty();
     grdListing->setRedraw(false);
-    grdListing->bind(rows, listCaptions());
+    grdListing->bind(std::move(rows), listCaptions());
     if (mblnHasRecords) {
         fitListColumns(kListWidths, int(std::size(kListWidths)));
         for (int col : {5, 6, 8, kAmountColumn}) {

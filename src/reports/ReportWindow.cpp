@@ -151,10 +151,10 @@ bool ReportWindow::print(const PrintJob& job)
             }
             p.stage(QStringLiteral("Reading the report's rows..."));
             r->setConnection(&c);
-            qsizetype n = r->rows().size();
+            qsizetype n = r->rowCount();
             for (const QString& s : r->subreportNames()) {
                 p.check();
-                n += r->subreport(s)->rows().size();
+                n += r->subreport(s)->rowCount();
             }
             p.stage(QStringLiteral("Rows read: %L1").arg(n));
         });

@@ -146,6 +146,35 @@ TEST_F(ChartTest, FoldersItemsPicturesAndColours)
     EXPECT_TRUE(w->isRowShown(6));
 }
 
+// The build keeps the figures as numbers; each cell still reads and shows as the text it stands for.
+TEST_F(ChartTest, FiguresReadAsTheirTexts)
+{
+    {
+        const auto seed = seeding();
+        requisition(7, QStringLiteral("P"), QDate(2026, 3, 9), QStringLiteral("100"), 30);
+        withdrawal(QStringLiteral("101"), 1, 20);   // AMC 31 / 3: shown whole, its safety stock in full
+    }
+    const auto w = openChart();
+    struct Case {
+        const char* item;   // "" for the first folder row
+        int col;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"100", W::colPacking, "4"},   {"100", W::colAMC, "10"},          {"100", W::colBOH, "5"},
+        {"100", W::colIT, "3"},        {"100", W::colLT, "2"},            {"100", W::colSSLMonths, "1"},
+        {"100", W::colSSL, "10"},      {"100", W::colWithGLCode, "1"},    {"100", W::colPRDate, "03/09/2026"},
+        {"100", W::colPRNumber, "PR-7"}, {"100", W::colPRQty, "30"},      {"101", W::colAMC, "10"},
+        {"101", W::colSSL, "10.3333333333333"}, {"102", W::colWithGLCode, "0"}, {"102", W::colPRDate, ""},
+        {"102", W::colPRQty, "0"},     {"", W::colWithGLCode, "1"},       {"", W::colLT, "2"},
+        {"", W::colAMC, ""},
+    };
+    for (const Case& c : cases) {
+        const int row = *c.item ? rowOf(*w, QString::fromLatin1(c.item)) : 1;
+        EXPECT_EQ(w->flexMSH->TextMatrix(row, c.col), QString::fromLatin1(c.text)) << c.item << " column " << c.col;
+    }
+}
+
 TEST_F(ChartTest, ChecksEnableOrderItemsAndGenericsNeverCheck)
 {
     const auto w = openChart();

@@ -2,6 +2,7 @@
 #include "Currency.h"
 #include "db/Bulk.h"
 #include "db/Connection.h"
+#include "db/Table.h"
 #include "support/TestDatabase.h"
 
 #include <QScopeGuard>
@@ -295,6 +296,58 @@ TEST_F(ConnectionTest, MoneyRoundTripsExactly)
     const auto total = c->row(QStringLiteral("SELECT SUM(Amount) AS Total FROM tbTestKeys WHERE KeyID IN (7, 11)"));
     EXPECT_EQ(total->money(QStringLiteral("Total")).toString(4), QStringLiteral("150000.0000"));
     EXPECT_EQ(total->text(QStringLiteral("Total")), QStringLiteral("150000"));
+}
+
+// A long list read by column gives every value as the row reader gives it: its type, NULLs
+// (the first rows' too), money to the ten-thousandth, texts beyond Latin-1, times, sums.
+TEST_F(ConnectionTest, ATableReadByColumnGivesWhatTheRowReaderGives)
+{
+    const struct {
+        int key;
+        QVariant name, amount, made;
+    } rows[] = {
+        {1, QVariant(), QVariant(), QVariant()},
+        {2, QStringLiteral("PARACETAMOL 500MG"), QVariant::fromValue(Currency::fromString(QStringLiteral("1000000000000.01"))),
+         QDateTime(QDate(2026, 2, 28), QTime(23, 59, 59))},
+        {3, QStringLiteral(""), QVariant::fromValue(Currency::fromString(QStringLiteral("-0.0001"))), QVariant()},
+        {4, QStringLiteral("NIÑO µg Ωmega"), QVariant::fromValue(Currency::fromString(QStringLiteral("12.3450"))),
+         QDateTime(QDate(2025, 1, 1), QTime(0, 0))},
+        {5, QStringLiteral("NIÑO µg Ωmega"), QVariant(), QDateTime(QDate(2024, 2, 29), QTime(12, 0))},
+    };
+    for (const auto& r : rows)
+        c->exec(QStringLiteral("INSERT INTO tbTestKeys (KeyID, Name, Amount, Made) VALUES (:k, :n, :a, :d)"),
+                {{QStringLiteral("k"), r.key}, {QStringLiteral("n"), r.name}, {QStringLiteral("a"), r.amount}, {QStringLiteral("d"), r.made}});
+    const QString statements[] = {
+        QStringLiteral("SELECT KeyID, Name, Amount, Made FROM tbTestKeys ORDER BY KeyID"),
+        QStringLiteral("SELECT Name, SUM(Amount) AS Total, COUNT(*) AS Lines, MAX(Made) AS Latest FROM tbTestKeys GROUP BY Name ORDER BY Name"),
+        QStringLiteral("SELECT KeyID FROM tbTestKeys WHERE KeyID < 0"),
+    };
+    for (const QString& sql : statements) {
+        SCOPED_TRACE(sql.toStdString());
+        const db::Rows want = c->rows(sql);
+        const db::Table got = c->table(sql);
+        ASSERT_EQ(got.rowCount(), want.size());
+        for (int r = 0; r < want.size(); ++r) {
+            const db::Row& w = want.at(r);
+            const db::Row g = got.row(r);
+            ASSERT_EQ(got.columnCount(), w.count());
+            for (int col = 0; col < w.count(); ++col) {
+                SCOPED_TRACE(testing::Message() << "row " << r << " column " << w.name(col).toStdString());
+                const QVariant a = got.value(r, col), b = w.at(col);
+                EXPECT_EQ(got.name(col), w.name(col));
+                EXPECT_EQ(a.metaType(), b.metaType());
+                EXPECT_EQ(a.isNull(), b.isNull());
+                if (!b.isNull()) {
+                    EXPECT_EQ(a, b);
+                }
+                EXPECT_EQ(g.text(w.name(col)), w.text(w.name(col)));
+            }
+            for (const QString& money : {QStringLiteral("Amount"), QStringLiteral("Total")})
+                if (w.names().contains(money, Qt::CaseInsensitive)) {
+                    EXPECT_EQ(g.money(money), w.money(money));
+                }
+        }
+    }
 }
 
 TEST_F(ConnectionTest, BulkWritesStoreTheSameValuesForOneRowAsForMany)

@@ -70,7 +70,7 @@ TEST(ReportBarcode, ABarcodeLineIsDrawnAsBarsWithItsTextUnderThem)
     r.parameter(0).setValue(QStringLiteral("4801000007919"));
     const Document& doc = r.document();
     ASSERT_EQ(doc.pages.size(), 1);
-    const QVector<DrawItem>& items = doc.pages.first().items;
+    const DrawItems& items = doc.pages.first().items;
     ASSERT_GE(items.size(), 3);
     EXPECT_EQ(items[0].kind, DrawItem::Bars);
     EXPECT_EQ(items[0].text, QStringLiteral("4801000007919"));

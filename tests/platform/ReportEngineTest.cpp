@@ -46,6 +46,14 @@ TEST(ReportValues, NumberPatterns)
         {7, "000", "007"},
         {3.1, "0.##", "3.1"},
         {12, "P #,##0.00", "P 12.00"},
+        {-12, "P #,##0.00", "-P 12.00"},
+        {999.995, "#,##0.00", "1,000.00"},   // the carry runs into a new group
+        {-9.995, "0.00", "-10.00"},
+        {123456789012.5, "#,##0", "123,456,789,012"},
+        {-0.5, "#,##0", "0"},
+        {0.004, "0.00;(0.00);\"zero\"", "zero"},
+        {-0.125, "0.00%", "-12.50%"},
+        {1e-7, "0.000", "0.000"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(formatNumber(c.value, QString::fromLatin1(c.pattern)), QString::fromLatin1(c.text)) << c.value << " " << c.pattern;
@@ -61,6 +69,15 @@ TEST(ReportValues, DefaultsDatesAndMoney)
     EXPECT_EQ(formatValue(QStringLiteral("2024-05-05")), QStringLiteral("05/05/2024"));
     EXPECT_EQ(formatValue(QStringLiteral("12.5"), QStringLiteral("currency")), QStringLiteral("12.50"));
     EXPECT_EQ(formatValue(QStringLiteral("S001")), QStringLiteral("S001"));
+    EXPECT_EQ(formatValue(QStringLiteral("2024-13-45")), QStringLiteral("2024-13-45"));
+    EXPECT_EQ(formatValue(QVariant::fromValue(Currency::fromString(QStringLiteral("-1234.5678"))), QStringLiteral("#,##0.000")), QStringLiteral("-1,234.568"));
+    // NUMERIC values handed over as text: plain, signed, blanks around, grouped, with an exponent.
+    EXPECT_EQ(formatValue(QStringLiteral(" -1234.5650 "), QStringLiteral("#,##0.00")), QStringLiteral("-1,234.56"));
+    EXPECT_EQ(formatValue(QStringLiteral("+.5"), QStringLiteral("0.00")), QStringLiteral("0.50"));
+    EXPECT_EQ(formatValue(QStringLiteral("1,234.5"), QStringLiteral("#,##0.00")), QStringLiteral("1,234.50"));
+    EXPECT_EQ(formatValue(QStringLiteral("1.5e3"), QStringLiteral("#,##0")), QStringLiteral("1,500"));
+    EXPECT_EQ(formatValue(QStringLiteral("."), QStringLiteral("#,##0")), QStringLiteral("."));
+    EXPECT_EQ(formatValue(QVariant(true), QStringLiteral("0.0")), QStringLiteral("1.0"));
     EXPECT_EQ(formatValue(QVariant(QMetaType::fromType<double>())), QString());
 }
 

@@ -1,6 +1,7 @@
 #include "db/Connection.h"
 
 #include "AppError.h"
+#include "db/Table.h"
 
 #include <QAtomicInt>
 #include <QDeadlineTimer>
@@ -582,6 +583,29 @@ Rows Connection::rows(const QString& sql, const Params& params, const ReadProgre
         if (out.size() % chunk == 0 && !progress(out.size())) throw ReadStopped();
     }
     if ((out.isEmpty() || out.size() % chunk != 0) && !progress(out.size())) throw ReadStopped();
+    return out;
+}
+
+Table Connection::table(const QString& sql, const Params& params) const
+{
+    const Result q = run(sql, params);
+    const Columns columns = columnsOf(*q, m_info.engine);
+    Table out(*columns.names);
+    const int n = int(columns.names->size());
+    QVariantList values(n);
+    QStringList exact;
+    while (q->next()) {
+        for (int i = 0; i < n; ++i) values[i] = q->value(i);
+        exact.clear();
+        for (int i : columns.numeric) {
+            const QVariant& v = values[i];
+            if (v.metaType().id() != QMetaType::QString) continue;
+            if (exact.isEmpty()) exact.resize(n);
+            exact[i] = v.toString();
+        }
+        out.appendRow(values.constData(), n, exact.isEmpty() ? nullptr : &exact);
+    }
+    out.squeeze();
     return out;
 }
 

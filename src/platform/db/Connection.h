@@ -23,6 +23,8 @@ class QSqlQuery;
 
 namespace db {
 
+class Table;
+
 using Params = QVariantMap;   // keys without the leading colon
 
 // Told the number of rows read so far after each chunk of a long read (Connection::rows); false
@@ -74,6 +76,8 @@ public:
     Rows rows(const QString& sql, const Params& params = {}, const ReadProgress& progress = {}) const;
     // Rows a chunk of a read with progress holds; tests make it small.
     static int readChunkRows;
+    // The same kept by column: the values as rows() gives them, packed (long lists).
+    Table table(const QString& sql, const Params& params = {}) const;
     // The first row, or nothing.
     std::optional<Row> row(const QString& sql, const Params& params = {}) const;
     // The first column of the first row; an invalid QVariant when there is no row.

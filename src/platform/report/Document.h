@@ -1,12 +1,15 @@
 #pragma once
 // The laid-out pages of a report: what to draw where, in points (1/72 inch) from the paper's
 // top-left corner, and the group tree with the page each group starts on.
+#include "TextPool.h"
+
 #include <QFont>
 #include <QPageLayout>
 #include <QRectF>
 #include <QString>
 #include <QVector>
 #include <memory>
+#include <vector>
 
 class QPaintDevice;
 class QPainter;
@@ -34,8 +37,59 @@ struct DrawItem {
     QString text;
 };
 
+// The items of a page, packed: rectangles in single precision and the texts in one buffer of the
+// page, some thirty bytes an item besides its text, where a long report has hundreds of thousands.
+// Items are read back whole, by value.
+class DrawItems {
+public:
+    int size() const { return int(m_items.size()); }
+    bool isEmpty() const { return m_items.empty(); }
+    DrawItem at(int i) const;
+    DrawItem operator[](int i) const { return at(i); }
+    DrawItem first() const { return at(0); }
+    void append(const DrawItem& item);
+    DrawItems& operator<<(const DrawItem& item)
+    {
+        append(item);
+        return *this;
+    }
+    void setText(int i, const QString& text) { m_items[size_t(i)].text = m_texts.add(text); }
+    void squeeze();
+
+    class const_iterator {
+    public:
+        using value_type = DrawItem;
+        const_iterator(const DrawItems* items, int i) : m_items(items), m_i(i) {}
+        DrawItem operator*() const { return m_items->at(m_i); }
+        const_iterator& operator++()
+        {
+            ++m_i;
+            return *this;
+        }
+        bool operator==(const const_iterator& o) const { return m_i == o.m_i; }
+        bool operator!=(const const_iterator& o) const { return m_i != o.m_i; }
+
+    private:
+        const DrawItems* m_items;
+        int m_i;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+private:
+    struct Packed {
+        float x, y, w, h;
+        platform::TextPool::Span text;
+        quint16 align;
+        DrawItem::Kind kind;
+        quint8 font;
+    };
+    std::vector<Packed> m_items;
+    platform::TextPool m_texts;
+};
+
 struct Page {
-    QVector<DrawItem> items;
+    DrawItems items;
 };
 
 struct GroupNode {

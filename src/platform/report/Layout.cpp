@@ -88,7 +88,7 @@ Qt::Alignment qtAlign(Align a)
 struct Layout::Part {
     Report* report = nullptr;
     const ReportDef* def = nullptr;
-    const db::Rows* rows = nullptr;
+    const db::Table* rows = nullptr;
     QHash<QString, int> fields;   // lower-case name -> position in the row
     QVector<int> columnField;     // per column, the position of its field (-1 without rows)
     QVector<double> columnX, columnWidth;
@@ -161,7 +161,7 @@ QVariant Layout::fieldValue(const Part& p, const QString& field, int row) const
     if (it == p.fields.constEnd())
         throw AppError(kDataError, QStringLiteral("Report"),
                        QStringLiteral("The data of report %1 has no field %2.").arg(p.def->name, field));
-    return p.rows->at(row).at(*it);
+    return p.rows->value(row, *it);
 }
 
 QVariant Layout::aggregate(const QString& function, const Part& p, int index, int from, int to) const
@@ -174,7 +174,7 @@ QVariant Layout::aggregate(const QString& function, const Part& p, int index, in
     long double sum = 0;
     QVariant best;
     for (int r = from; r < to; ++r) {
-        const QVariant& v = p.rows->at(r).at(index);
+        const QVariant& v = p.rows->value(r, index);
         if (!v.isValid() || v.isNull()) continue;
         ++count;
         if (function == QLatin1String("min") || function == QLatin1String("max")) {
@@ -287,7 +287,8 @@ void Layout::emitPart(Report& r, bool main)
     emitBands(r, main);
     // The page header and footer read the main report's rows: a sub-report's bands name none.
     if (!main)
-        for (int i = firstBand; i < m_bands.size(); ++i) m_bands[i].row = -1;
+        for (int i = firstBand; i < m_bands.size(); ++i)
+            if (m_bands[i].kind != Band::Detail) m_bands[i].row = -1;
 }
 
 void Layout::emitBands(Report& r, bool main)
@@ -296,10 +297,9 @@ void Layout::emitBands(Report& r, bool main)
     Part p;
     p.report = &r;
     p.def = &def;
-    p.rows = &r.rows();
+    p.rows = &r.table();
     if (!p.rows->isEmpty()) {
-        const db::Row& first = p.rows->first();
-        for (int i = first.count() - 1; i >= 0; --i) p.fields.insert(first.name(i).toLower(), i);
+        for (int i = p.rows->columnCount() - 1; i >= 0; --i) p.fields.insert(p.rows->name(i).toLower(), i);
     }
     // Columns: positions, fields and alignment.
     double x = 0;
@@ -323,8 +323,8 @@ void Layout::emitBands(Report& r, bool main)
             const QString f = expandFormat(col.format);
             bool numeric = !f.isEmpty() && !isDatePattern(f);
             if (f.isEmpty() && index >= 0) {
-                for (const db::Row& row : *p.rows) {
-                    const QVariant& v = row.at(index);
+                for (int r = 0; r < p.rows->size(); ++r) {
+                    const QVariant v = p.rows->value(r, index);
                     if (!v.isValid() || v.isNull()) continue;
                     numeric = asNumber(v).has_value();
                     break;
@@ -351,6 +351,9 @@ void Layout::emitBands(Report& r, bool main)
     }
 
     const int n = int(p.rows->size());
+    const int detail = int(m_details.size());
+    m_details << DetailColumns{p.rows, main, p.columnField, {}, p.columnAlign, p.columnX, p.columnWidth};
+    for (const ColumnDef& col : def.columns) m_details.last().formats << col.format;
     const int baseFontIndex = font(baseFont());
     const int boldFontIndex = font(baseFont(true));
     Context all;
@@ -364,7 +367,7 @@ void Layout::emitBands(Report& r, bool main)
         for (const auto& s : def.subreports) {
             if (s->position != where) continue;
             Report& sub = *r.subreport(s->name);
-            if (s->hideEmpty && sub.rows().isEmpty()) continue;   // no heading, no blank lines, nothing
+            if (s->hideEmpty && sub.table().isEmpty()) continue;   // no heading, no blank lines, nothing
             emitPart(sub, false);
         }
     };
@@ -388,7 +391,7 @@ void Layout::emitBands(Report& r, bool main)
     QVector<int> groupStart(groups, 0);
     auto groupLabel = [&](int level, int row) {
         const int ci = def.columnIndex(def.groups[level].field);
-        const QVariant v = p.groupField[level] >= 0 ? p.rows->at(row).at(p.groupField[level]) : QVariant();
+        const QVariant v = p.groupField[level] >= 0 ? p.rows->value(row, p.groupField[level]) : QVariant();
         return formatValue(v, ci >= 0 ? def.columns[ci].format : QString());
     };
     auto summary = [&](const SummaryLine& s, const Context& c) {
@@ -444,24 +447,27 @@ void Layout::emitBands(Report& r, bool main)
             if (i == 0) changed = 0;
             else
                 for (int level = 0; level < groups; ++level)
-                    if (keyText(p.rows->at(i).at(p.groupField[level])) != previous[level]) { changed = level; break; }
+                    if (keyText(p.rows->value(i, p.groupField[level])) != previous[level]) { changed = level; break; }
             if (changed >= 0) {
                 if (i > 0) closeGroups(changed, i);
                 openGroups(changed, i);
-                for (int level = 0; level < groups; ++level) previous[level] = keyText(p.rows->at(i).at(p.groupField[level]));
+                for (int level = 0; level < groups; ++level) previous[level] = keyText(p.rows->value(i, p.groupField[level]));
             }
         }
         if (!def.columns.isEmpty()) {
-            Band d;
-            d.kind = Band::Detail;
-            d.font = baseFontIndex;
-            d.height = detailHeight;
-            d.row = i;
-            d.cells.reserve(def.columns.size());
-            const db::Row& row = p.rows->at(i);
-            for (int c = 0; c < def.columns.size(); ++c)
-                d.cells << Cell{formatValue(row.at(p.columnField[c]), def.columns[c].format), p.columnAlign[c], p.columnX[c], p.columnWidth[c]};
-            m_bands << d;
+            // Consecutive rows with no band between them share one band.
+            if (!m_bands.isEmpty() && m_bands.last().kind == Band::Detail && m_bands.last().detail == detail &&
+                m_bands.last().row + m_bands.last().rows == i) {
+                ++m_bands.last().rows;
+            } else {
+                Band d;
+                d.kind = Band::Detail;
+                d.font = baseFontIndex;
+                d.height = detailHeight;
+                d.row = i;
+                d.detail = detail;
+                m_bands << d;
+            }
         }
     }
     if (n > 0) closeGroups(0, n);
@@ -477,15 +483,24 @@ void Layout::emitBands(Report& r, bool main)
     for (const TextLine& l : def.reportFooter) addText(l, totals);
 }
 
+QVector<Cell> Layout::detailCells(const Band& band, int row) const
+{
+    const DetailColumns& d = m_details[band.detail];
+    QVector<Cell> cells;
+    cells.reserve(d.fields.size());
+    for (int c = 0; c < d.fields.size(); ++c)
+        cells << Cell{formatValue(d.fields[c] >= 0 ? d.rows->value(row, d.fields[c]) : QVariant(), d.formats[c]), d.aligns[c], d.x[c], d.widths[c]};
+    return cells;
+}
+
 QVector<LineText> Layout::pageLines(bool header)
 {
     Part p;
     p.report = &m_report;
     p.def = &m_report.definition();
-    p.rows = &m_report.rows();
+    p.rows = &m_report.table();
     if (!p.rows->isEmpty()) {
-        const db::Row& first = p.rows->first();
-        for (int i = first.count() - 1; i >= 0; --i) p.fields.insert(first.name(i).toLower(), i);
+        for (int i = p.rows->columnCount() - 1; i >= 0; --i) p.fields.insert(p.rows->name(i).toLower(), i);
     }
     Context c;
     c.part = &p;
@@ -512,10 +527,9 @@ Document Layout::paginate()
     Part main;
     main.report = &m_report;
     main.def = &m_report.definition();
-    main.rows = &m_report.rows();
+    main.rows = &m_report.table();
     if (!main.rows->isEmpty()) {
-        const db::Row& first = main.rows->first();
-        for (int i = first.count() - 1; i >= 0; --i) main.fields.insert(first.name(i).toLower(), i);
+        for (int i = main.rows->columnCount() - 1; i >= 0; --i) main.fields.insert(main.rows->name(i).toLower(), i);
     }
     double footerHeight = 0;
     {
@@ -528,7 +542,9 @@ Document Layout::paginate()
     // The row of the first band from each position on (for the page header's fields).
     const int count = int(m_bands.size());
     QVector<int> nextRow(count + 1, main.rows->isEmpty() ? -1 : int(main.rows->size()) - 1);
-    for (int i = count - 1; i >= 0; --i) nextRow[i] = m_bands[i].row >= 0 ? m_bands[i].row : nextRow[i + 1];
+    // A sub-report's detail rows are rows of its own data, not of the main report's.
+    auto mainRow = [&](const Band& b, int row) { return b.kind == Band::Detail && !m_details[b.detail].main ? -1 : row; };
+    for (int i = count - 1; i >= 0; --i) nextRow[i] = mainRow(m_bands[i], m_bands[i].row) >= 0 ? m_bands[i].row : nextRow[i + 1];
 
     double y = top;
     int headings = -1;
@@ -557,8 +573,8 @@ Document Layout::paginate()
             page.items << DrawItem{DrawItem::Text, quint8(l.font), Qt::AlignHCenter, QRectF(x, atY + l.bars, barsWidth, l.height - l.bars), text};
         }
     };
-    auto placeCells = [&](Page& page, const Band& b, double atY) {
-        for (const Cell& c : b.cells)
+    auto placeCells = [&](Page& page, const Band& b, double atY, const QVector<Cell>& cells) {
+        for (const Cell& c : cells)
             page.items << DrawItem{DrawItem::Text, quint8(b.font), c.align, QRectF(left + c.x + kPad, atY, c.width - 2 * kPad, b.height), c.text};
     };
     auto placeBand = [&](Page& page, const Band& b) {
@@ -567,15 +583,14 @@ Document Layout::paginate()
             placeLine(page, b.line, y);
             break;
         case Band::Headings: {
-            placeCells(page, b, y);
+            placeCells(page, b, y, b.cells);
             double right = 0;
             for (const Cell& c : b.cells) right = std::max(right, c.x + c.width);
             page.items << DrawItem{DrawItem::Line, 0, Qt::AlignLeft, QRectF(QPointF(left, y + b.height - 1), QPointF(left + right, y + b.height - 1)), {}};
             break;
         }
         case Band::Detail:
-            placeCells(page, b, y);
-            break;
+            break;   // row by row, below
         case Band::Summary: {
             LineText label = b.line;
             const QRectF labelRect(left, y + 1, std::max(0.0, b.labelWidth - kPad), b.height - 1);
@@ -610,13 +625,13 @@ Document Layout::paginate()
             break;
         }
     };
-    auto startPage = [&](int bandIndex) {
+    auto startPage = [&](int bandIndex, int row) {
         doc.pages.append(Page());
         Page& page = doc.pages.last();
         y = top;
         Context c;
         c.part = &main;
-        c.row = nextRow[bandIndex];
+        c.row = row >= 0 ? row : nextRow[bandIndex];
         c.page = int(doc.pages.size());
         for (const TextLine& l : main.def->pageHeader) {
             const LineText t = evalLine(l, c);
@@ -649,15 +664,28 @@ Document Layout::paginate()
         }
     };
 
-    startPage(0);
+    startPage(0, -1);
     for (int i = 0; i < count; ++i) {
         const Band& b = m_bands[i];
+        if (b.kind == Band::Detail) {
+            for (int row = b.row; row < b.row + b.rows; ++row) {
+                if (hasBody && y + b.height > bodyBottom + 0.01) {
+                    finishPage();
+                    startPage(i, mainRow(b, row));
+                }
+                placeCells(doc.pages.last(), b, y, detailCells(b, row));
+                y += b.height;
+                hasBody = true;
+                if (mainRow(b, row) >= 0) lastRow = row;
+            }
+            continue;
+        }
         double need = b.height;
         for (int j = i; j + 1 < count && m_bands[j].keepWithNext; ++j) need += m_bands[j + 1].height;
         if (hasBody && y + need > bodyBottom + 0.01) {
             finishPage();
             if (b.kind == Band::Headings) headings = -1;   // the headings come with the band itself
-            startPage(i);
+            startPage(i, -1);
         }
         placeBand(doc.pages.last(), b);
         y += b.height;
@@ -669,7 +697,11 @@ Document Layout::paginate()
     finishPage();
 
     const QString pages = QString::number(doc.pages.size());
-    for (const auto& [page, item] : tokenItems) doc.pages[page].items[item].text.replace(kPagesToken, pages);
+    for (const auto& [page, item] : tokenItems) {
+        DrawItems& items = doc.pages[page].items;
+        items.setText(item, items[item].text.replace(kPagesToken, pages));
+    }
+    for (Page& page : doc.pages) page.items.squeeze();
     doc.fonts = m_fonts;
     return doc;
 }

@@ -8,7 +8,7 @@
 #include <QHash>
 #include <QVector>
 
-namespace db { class Row; }
+namespace db { class Row; class Table; }
 
 namespace report {
 
@@ -40,6 +40,8 @@ struct Band {
     bool tree = false;    // GroupStart of the main report: a node of the group tree
     int level = 0;        // GroupStart: the group's level, 0 the outermost
     int row = -1;         // the data row the band stands for
+    int rows = 1;         // Detail: the band stands for the rows row..row+rows-1, one line each
+    int detail = -1;      // Detail: its columns (Layout::detailCells), its cells made when placed
     int font = 0;         // the cells' font
     double height = 0;
     double labelWidth = 0;   // Summary: room for the label before the first value
@@ -56,6 +58,8 @@ public:
     Document paginate();
 
     const QVector<Band>& bands() const { return m_bands; }
+    // The cells of one row of a Detail band.
+    QVector<Cell> detailCells(const Band& band, int row) const;
     const QVector<FontDef>& fonts() const { return m_fonts; }
     // The page header or footer lines with the page tokens left in (Rich Text export).
     QVector<LineText> pageLines(bool header);
@@ -78,8 +82,20 @@ private:
     QVariant fieldValue(const Part& p, const QString& field, int row) const;
     void addText(const TextLine& line, const Context& c, bool keepWithNext = false);
 
+    // The columns of a part's detail lines: a long report keeps a band per run of rows, not a band
+    // of cells per row.
+    struct DetailColumns {
+        const db::Table* rows = nullptr;
+        bool main = true;
+        QVector<int> fields;
+        QStringList formats;
+        QVector<Qt::Alignment> aligns;
+        QVector<double> x, widths;
+    };
+
     Report& m_report;
     QVector<Band> m_bands;
+    QVector<DetailColumns> m_details;
     QVector<FontDef> m_fonts;
     QHash<int, double> m_heights;
     QDateTime m_printed;

@@ -148,6 +148,52 @@ struct PdfFont {
     // shaping units, learnt from the pair shaped alone: Latin-1 pairs in a table, others hashed.
     std::vector<float> latinPairs;
     QHash<quint32, float> otherPairs;
+    // Each character's glyph and advance (shaping units), looked up in the font once: a report
+    // draws the same few dozen characters hundreds of thousands of times. Glyph 0: not in the font.
+    struct Glyph {
+        quint32 index = 0;
+        float advance = 0;
+        bool known = false;
+        // The font file's map reads this glyph back as this character (a glyph several characters
+        // share reads back as the first of them): the glyph then needs no text beside it.
+        bool readsBack = false;
+    };
+    std::vector<Glyph> latinGlyphs = std::vector<Glyph>(0x300);
+    QHash<char16_t, Glyph> otherGlyphs;
+
+    const Glyph& glyph(QChar c)
+    {
+        Glyph& g = c.unicode() < latinGlyphs.size() ? latinGlyphs[c.unicode()] : otherGlyphs[c.unicode()];
+        if (g.known) return g;
+        g.known = true;
+        int count = 1;
+        quint32 index = 0;
+        QPointF advance;
+        if (raw.glyphIndexesForChars(&c, 1, &index, &count) && count == 1 && index != 0 &&
+            raw.advancesForGlyphIndexes(&index, &advance, 1, QRawFont::SeparateAdvances)) {
+            g.index = index;
+            g.advance = float(advance.x());
+            g.readsBack = firstCharacter(index) == c.unicode();
+        }
+        return g;
+    }
+
+    // The first character the font file's map gives a glyph, as a PDF reader's map of the
+    // embedded subset will read it.
+    char32_t firstCharacter(quint32 index)
+    {
+        if (firstCharacters.empty()) {
+            FT_Face face = cairo_ft_scaled_font_lock_face(scaled);
+            if (!face) return 0;
+            firstCharacters.assign(size_t(face->num_glyphs) + 1, 0);
+            FT_UInt g = 0;
+            for (FT_ULong c = FT_Get_First_Char(face, &g); g != 0; c = FT_Get_Next_Char(face, c, &g))
+                if (g < firstCharacters.size() && firstCharacters[g] == 0) firstCharacters[g] = char32_t(c);
+            cairo_ft_scaled_font_unlock_face(scaled);
+        }
+        return index < firstCharacters.size() ? firstCharacters[index] : 0;
+    }
+    std::vector<char32_t> firstCharacters;
 
     double pairAdjustment(QChar a, QChar b, double advanceA, double advanceB)
     {
@@ -296,37 +342,50 @@ private:
             width = m_width;
         }
         const QString& shown = elided.isNull() ? text : elided;
-        if (m_font != font) flush();
+        // Glyphs that read back as their characters are gathered into the page's run without
+        // their text; a text with another glyph is written at once with its characters.
+        if (m_font != font || !m_readsBack) flush();
         m_font = font;
         const double x = r.x() + offset(width, r.width(), align);
         const double baseline = r.y() + (r.height() - (f.ascent + f.descent)) / 2 + f.ascent;
         double pen = x;
         for (qsizetype i = 0; i < shown.size(); ++i) {
-            const int before = int(m_utf8.size());
-            appendUtf8(m_utf8, shown[i].unicode());
+            if (!m_readsBack) {
+                const int before = int(m_utf8.size());
+                appendUtf8(m_utf8, shown[i].unicode());
+                m_clusters.push_back({int(m_utf8.size()) - before, 1});
+            }
             m_glyphs.push_back({m_indexes[size_t(i)], pen, baseline});
-            m_clusters.push_back({int(m_utf8.size()) - before, 1});
-            pen += m_advances[size_t(i)].x() / kScale;
+            pen += m_advances[size_t(i)] / kScale;
         }
+        if (!m_readsBack) flush();
     }
 
     // Maps a text to the font's glyphs when it needs no shaping, leaving them and its width in
     // points in m_indexes, m_advances and m_width.
     bool plain(PdfFont& f, const QString& text)
     {
-        const int n = int(text.size());
-        for (QChar c : text)
+        const auto n = size_t(text.size());
+        m_indexes.resize(n);
+        m_advances.resize(n);
+        bool readsBack = true;
+        for (size_t i = 0; i < n; ++i) {
+            const QChar c = text[qsizetype(i)];
             if (!plainCharacter(c)) return false;
-        m_indexes.resize(size_t(n));
-        m_advances.resize(size_t(n));
-        int count = n;
-        if (!f.raw.glyphIndexesForChars(text.constData(), n, m_indexes.data(), &count) || count != n) return false;
-        if (std::find(m_indexes.cbegin(), m_indexes.cend(), 0u) != m_indexes.cend()) return false;
-        if (!f.raw.advancesForGlyphIndexes(m_indexes.data(), m_advances.data(), n, QRawFont::SeparateAdvances)) return false;
+            const PdfFont::Glyph& g = f.glyph(c);
+            if (g.index == 0) return false;
+            readsBack = readsBack && g.readsBack;
+            m_indexes[i] = g.index;
+            m_advances[i] = g.advance;
+        }
         // Placed as Qt's shaping places them: each pair's adjustment added to its first glyph.
-        for (int i = 0; i + 1 < n; ++i)
-            m_advances[size_t(i)].rx() += f.pairAdjustment(text[i], text[i + 1], m_advances[size_t(i)].x(), m_advances[size_t(i) + 1].x());
-        m_width = std::accumulate(m_advances.cbegin(), m_advances.cend(), 0.0, [](double s, const QPointF& a) { return s + a.x(); }) / kScale;
+        double width = 0;
+        for (size_t i = 0; i < n; ++i) {
+            if (i + 1 < n) m_advances[i] += float(f.pairAdjustment(text[qsizetype(i)], text[qsizetype(i) + 1], m_advances[i], m_advances[i + 1]));
+            width += m_advances[i];
+        }
+        m_width = width / kScale;
+        m_readsBack = readsBack;
         return true;
     }
 
@@ -438,8 +497,11 @@ private:
     {
         if (m_glyphs.empty()) return;
         cairo_set_scaled_font(m_cr, m_fonts[size_t(m_font)].scaled);
-        cairo_show_text_glyphs(m_cr, m_utf8.constData(), int(m_utf8.size()), m_glyphs.data(), int(m_glyphs.size()), m_clusters.data(),
-                               int(m_clusters.size()), cairo_text_cluster_flags_t(0));
+        if (m_clusters.empty())
+            cairo_show_glyphs(m_cr, m_glyphs.data(), int(m_glyphs.size()));
+        else
+            cairo_show_text_glyphs(m_cr, m_utf8.constData(), int(m_utf8.size()), m_glyphs.data(), int(m_glyphs.size()), m_clusters.data(),
+                                   int(m_clusters.size()), cairo_text_cluster_flags_t(0));
         m_glyphs.clear();
         m_clusters.clear();
         m_utf8.clear();
@@ -454,8 +516,9 @@ private:
     std::vector<cairo_text_cluster_t> m_clusters;
     QByteArray m_utf8;
     std::vector<quint32> m_indexes;
-    std::vector<QPointF> m_advances;
+    std::vector<float> m_advances;
     double m_width = 0;
+    bool m_readsBack = false;
 };
 
 cairo_status_t writeTo(void* file, const unsigned char* data, unsigned int length)

@@ -167,19 +167,28 @@ Report* Report::subreport(const QString& name)
 void Report::invalidate()
 {
     m_fetched = false;
-    m_rows.clear();
+    m_table = db::Table();
+    m_rows.reset();
     for (Report* r = this; r; r = r->m_parent) r->m_document.reset();
+}
+
+const db::Table& Report::table()
+{
+    if (!m_fetched) fetch();
+    return m_table;
 }
 
 const db::Rows& Report::rows()
 {
     if (!m_fetched) fetch();
-    return m_rows;
+    if (!m_rows) m_rows = std::make_unique<db::Rows>(m_table.toRows());
+    return *m_rows;
 }
 
 void Report::fetch()
 {
-    m_rows.clear();
+    m_table = db::Table();
+    m_rows.reset();
     if (m_def->sql.isEmpty()) {
         m_fetched = true;
         return;
@@ -224,7 +233,7 @@ void Report::fetch()
     static const QRegularExpression session(QStringLiteral(":SessionKey\\b"));
     if (session.match(sql).hasMatch()) params.insert(QStringLiteral("SessionKey"), sessionKey());
     try {
-        m_rows = c->rows(sql, params);
+        m_table = c->table(sql, params);
     } catch (const AppError& e) {
         throw AppError(kDataError, QStringLiteral("Report"),
                        QStringLiteral("Failed to retrieve data from the database. Report %1: %2").arg(name(), e.description().trimmed()));

@@ -3,6 +3,7 @@
 // its sub-reports and the connection it reads through. It runs its data and lays out its pages
 // on first use, and prints and exports them.
 #include "db/Connection.h"
+#include "db/Table.h"
 #include "report/Document.h"
 #include "report/Template.h"
 
@@ -97,7 +98,10 @@ public:
     // Prints every page, with the print dialog when asked. False when the dialog was cancelled.
     bool print(bool withDialog);
 
-    // The rows of the last run (tests, exports).
+    // The rows of the last run, kept by column (the layout, the exports).
+    const db::Table& table();
+    int rowCount() { return table().rowCount(); }
+    // The same as rows (made on first call: callers that read rows by name).
     const db::Rows& rows();
 
 private:
@@ -115,7 +119,8 @@ private:
     std::vector<std::unique_ptr<Report>> m_subreports;
     QString m_printer;
     bool m_fetched = false;
-    db::Rows m_rows;
+    db::Table m_table;
+    std::unique_ptr<db::Rows> m_rows;
     std::unique_ptr<Document> m_document;
 };
 

@@ -150,7 +150,7 @@ void writeRichText(Report& report, const QString& path)
             rtf += tableRow(b.cells, fonts, b.font, true, false);
             break;
         case Band::Detail:
-            rtf += tableRow(b.cells, fonts, b.font, false, false);
+            for (int row = b.row; row < b.row + b.rows; ++row) rtf += tableRow(layout.detailCells(b, row), fonts, b.font, false, false);
             break;
         case Band::Summary: {
             QVector<Cell> cells = b.cells;

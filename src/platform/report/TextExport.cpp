@@ -62,7 +62,7 @@ void writeText(Report& report, const QString& path)
             headings = true;
             lines << fixedColumns(b.cells);
         } else if (b.kind == Band::Detail && headings) {
-            lines << fixedColumns(b.cells);
+            for (int row = b.row; row < b.row + b.rows; ++row) lines << fixedColumns(layout.detailCells(b, row));
         } else if (b.kind == Band::Text && !headings) {
             lines << lineText(b.line);
         }

@@ -5,8 +5,12 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <QHash>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace report {
@@ -63,6 +67,37 @@ QString decimalText(double v)
     return QString::fromLatin1(buf, int(r.ptr - buf));
 }
 
+// The same as bytes, for the number patterns.
+std::string decimalDigits(double v)
+{
+    char buf[400];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    return std::string(buf, r.ptr);
+}
+
+std::string decimalDigits(const QVariant& v)
+{
+    if (v.metaType() == QMetaType::fromType<Currency>()) {
+        const std::int64_t raw = v.value<Currency>().raw();
+        const std::uint64_t magnitude = raw < 0 ? 0 - std::uint64_t(raw) : std::uint64_t(raw);
+        char buf[32];
+        char* end = std::to_chars(buf, buf + sizeof buf, magnitude / 10000).ptr;
+        *end++ = '.';
+        const auto frac = unsigned(magnitude % 10000);
+        for (unsigned div = 1000; div > 0; div /= 10) *end++ = char('0' + frac / div % 10);
+        return (raw < 0 ? "-" : "") + std::string(buf, end);
+    }
+    char buf[32];
+    switch (v.metaType().id()) {
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Short: case QMetaType::Long:
+        return std::string(buf, std::to_chars(buf, buf + sizeof buf, v.toLongLong()).ptr);
+    case QMetaType::UInt: case QMetaType::ULongLong: case QMetaType::UShort: case QMetaType::ULong:
+        return std::string(buf, std::to_chars(buf, buf + sizeof buf, v.toULongLong()).ptr);
+    default:
+        return decimalDigits(v.toDouble());
+    }
+}
+
 QString decimalText(const QVariant& v)
 {
     if (v.metaType() == QMetaType::fromType<Currency>()) return v.value<Currency>().toString(4);
@@ -77,67 +112,71 @@ QString decimalText(const QVariant& v)
 }
 
 // Rounds a plain decimal text ("-12.345") to the given number of decimals, a half to the even
-// neighbour. Returns sign, whole digits and decimals.
+// neighbour. Returns sign, whole digits and decimals. The digits are kept as bytes: a report
+// formats every number of every line through here.
 struct Decimal {
     bool negative = false;
-    QString whole;   // without leading zeros; may be empty for zero
-    QString frac;    // exactly the number of decimals asked for
+    std::string whole;   // without leading zeros; may be empty for zero
+    std::string frac;    // exactly the number of decimals asked for
 };
 
-Decimal roundDecimal(const QString& text, int decimals)
+bool allZeros(std::string_view digits)
+{
+    return digits.find_first_not_of('0') == std::string_view::npos;
+}
+
+Decimal roundDecimal(std::string_view t, int decimals)
 {
     Decimal d;
-    QString t = text;
-    if (t.startsWith(QLatin1Char('-'))) { d.negative = true; t.remove(0, 1); }
-    else if (t.startsWith(QLatin1Char('+'))) t.remove(0, 1);
-    const int dot = int(t.indexOf(QLatin1Char('.')));
-    QString whole = dot < 0 ? t : t.left(dot);
-    QString frac = dot < 0 ? QString() : t.mid(dot + 1);
+    if (!t.empty() && t.front() == '-') { d.negative = true; t.remove_prefix(1); }
+    else if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+    const size_t dot = t.find('.');
+    const std::string_view whole = dot == std::string_view::npos ? t : t.substr(0, dot);
+    std::string_view frac = dot == std::string_view::npos ? std::string_view() : t.substr(dot + 1);
+    const auto wanted = size_t(std::max(0, decimals));
     bool up = false;
-    if (frac.size() > decimals) {
-        const QChar first = frac.at(decimals);
-        const QString rest = frac.mid(decimals + 1);
-        const bool restZero = rest.count(QLatin1Char('0')) == rest.size();
-        if (first > QLatin1Char('5')) up = true;
-        else if (first == QLatin1Char('5')) {
-            if (!restZero) up = true;
+    if (frac.size() > wanted) {
+        const char first = frac[wanted];
+        if (first > '5') up = true;
+        else if (first == '5') {
+            if (!allZeros(frac.substr(wanted + 1))) up = true;
             else {
-                const QChar last = decimals > 0 ? frac.at(decimals - 1) : (whole.isEmpty() ? QLatin1Char('0') : whole.back());
-                up = (last.digitValue() % 2) == 1;
+                const char last = wanted > 0 ? frac[wanted - 1] : (whole.empty() ? '0' : whole.back());
+                up = (last - '0') % 2 == 1;
             }
         }
-        frac = frac.left(decimals);
+        frac = frac.substr(0, wanted);
     }
-    while (frac.size() < decimals) frac += QLatin1Char('0');
-    QString digits = whole + frac;
+    std::string digits;
+    digits.reserve(whole.size() + wanted + 1);
+    digits.append(whole).append(frac).append(wanted - frac.size(), '0');
     if (up) {
         int i = int(digits.size()) - 1;
         while (i >= 0) {
-            if (digits[i] == QLatin1Char('9')) { digits[i] = QLatin1Char('0'); --i; }
-            else { digits[i] = QChar(digits[i].unicode() + 1); break; }
+            if (digits[size_t(i)] == '9') { digits[size_t(i)] = '0'; --i; }
+            else { ++digits[size_t(i)]; break; }
         }
-        if (i < 0) digits.prepend(QLatin1Char('1'));
+        if (i < 0) digits.insert(digits.begin(), '1');
     }
-    d.whole = digits.left(digits.size() - decimals);
-    d.frac = digits.right(decimals);
-    while (d.whole.startsWith(QLatin1Char('0'))) d.whole.remove(0, 1);
-    if (d.whole.isEmpty() && d.frac.count(QLatin1Char('0')) == d.frac.size()) d.negative = false;   // no "-0.00"
+    d.frac = digits.substr(digits.size() - wanted);
+    const size_t firstDigit = std::min(digits.find_first_not_of('0'), digits.size() - wanted);
+    d.whole = digits.substr(firstDigit, digits.size() - wanted - firstDigit);
+    if (d.whole.empty() && allZeros(d.frac)) d.negative = false;   // no "-0.00"
     return d;
 }
 
 // Moves the decimal point of a plain decimal text two places to the right (percent).
-QString timesHundred(const QString& text)
+std::string timesHundred(std::string_view t)
 {
-    QString t = text;
-    QString sign;
-    if (t.startsWith(QLatin1Char('-'))) { sign = QStringLiteral("-"); t.remove(0, 1); }
-    int dot = int(t.indexOf(QLatin1Char('.')));
-    if (dot < 0) { t += QStringLiteral(".00"); dot = int(t.size()) - 3; }
-    QString whole = t.left(dot), frac = t.mid(dot + 1);
-    while (frac.size() < 2) frac += QLatin1Char('0');
-    whole += frac.left(2);
-    frac = frac.mid(2);
-    return sign + whole + (frac.isEmpty() ? QString() : QLatin1Char('.') + frac);
+    std::string sign;
+    if (!t.empty() && t.front() == '-') { sign = "-"; t.remove_prefix(1); }
+    const size_t dot = t.find('.');
+    std::string whole(dot == std::string_view::npos ? t : t.substr(0, dot));
+    std::string frac(dot == std::string_view::npos ? std::string_view() : t.substr(dot + 1));
+    if (frac.size() < 2) frac.append(2 - frac.size(), '0');
+    whole += frac.substr(0, 2);
+    frac.erase(0, 2);
+    return sign + whole + (frac.empty() ? std::string() : '.' + frac);
 }
 
 struct NumberSection {
@@ -175,26 +214,26 @@ NumberSection parseSection(const QString& s)
     return n;
 }
 
-QString applySection(const NumberSection& n, const QString& decimal, bool withSign)
+QString applySection(const NumberSection& n, std::string_view decimal, bool withSign)
 {
-    QString text = n.percent ? timesHundred(decimal) : decimal;
-    Decimal d = roundDecimal(text, n.maxFrac);
-    QString frac = d.frac;
-    while (frac.size() > n.minFrac && frac.endsWith(QLatin1Char('0'))) frac.chop(1);
-    QString whole = d.whole;
-    while (whole.size() < n.minWhole) whole.prepend(QLatin1Char('0'));
-    if (n.grouping && whole.size() > 3) {
-        QString g;
-        int count = 0;
-        for (int i = int(whole.size()) - 1; i >= 0; --i) {
-            g.prepend(whole.at(i));
-            if (++count % 3 == 0 && i > 0) g.prepend(QLatin1Char(','));
-        }
-        whole = g;
+    const Decimal d = n.percent ? roundDecimal(timesHundred(decimal), n.maxFrac) : roundDecimal(decimal, n.maxFrac);
+    std::string_view frac = d.frac;
+    while (frac.size() > size_t(n.minFrac) && frac.back() == '0') frac.remove_suffix(1);
+    std::string whole = d.whole;
+    if (whole.size() < size_t(n.minWhole)) whole.insert(0, size_t(n.minWhole) - whole.size(), '0');
+    // The sign goes before the prefix ("-P 12.00").
+    const bool sign = withSign && d.negative;
+    std::string body;
+    body.reserve(whole.size() + whole.size() / 3 + frac.size() + 2);
+    if (sign && n.prefix.isEmpty()) body += '-';
+    for (size_t i = 0; i < whole.size(); ++i) {
+        if (n.grouping && i > 0 && (whole.size() - i) % 3 == 0) body += ',';
+        body += whole[i];
     }
-    QString out = n.prefix + whole + (frac.isEmpty() ? QString() : QLatin1Char('.') + frac) + n.suffix;
-    if (withSign && d.negative) out.prepend(QLatin1Char('-'));
-    return out;
+    if (!frac.empty()) body.append(1, '.').append(frac);
+    const QString digits = QString::fromLatin1(body.data(), qsizetype(body.size()));
+    if (n.prefix.isEmpty() && n.suffix.isEmpty()) return digits;
+    return (sign && !n.prefix.isEmpty() ? QStringLiteral("-") : QString()) + n.prefix + digits + n.suffix;
 }
 
 QStringList splitSections(const QString& pattern)
@@ -211,19 +250,32 @@ QStringList splitSections(const QString& pattern)
     return out;
 }
 
-QString formatDecimalText(const QString& decimal, const QString& pattern)
+// A number pattern's sections (positive, negative, zero), read once per pattern: a report uses a
+// handful of patterns for hundreds of thousands of values.
+struct NumberPattern {
+    QVector<NumberSection> sections;
+};
+
+const NumberPattern& numberPattern(const QString& pattern)
 {
-    const QStringList sections = splitSections(pattern);
-    const bool negative = decimal.startsWith(QLatin1Char('-'));
-    const NumberSection pos = parseSection(sections.at(0));
+    thread_local QHash<QString, NumberPattern> known;
+    auto it = known.constFind(pattern);
+    if (it != known.constEnd()) return *it;
+    NumberPattern p;
+    for (const QString& s : splitSections(pattern)) p.sections << parseSection(s);
+    return *known.insert(pattern, std::move(p));
+}
+
+QString formatDecimalText(std::string_view decimal, const QString& pattern)
+{
+    const QVector<NumberSection>& sections = numberPattern(pattern).sections;
+    const bool negative = !decimal.empty() && decimal.front() == '-';
+    const NumberSection& pos = sections.at(0);
     // A value that rounds to zero in the first section uses the zero section when there is one.
-    const Decimal rounded = roundDecimal(pos.percent ? timesHundred(decimal) : decimal, pos.maxFrac);
-    const bool zero = rounded.whole.isEmpty() && rounded.frac.count(QLatin1Char('0')) == rounded.frac.size();
-    if (zero && sections.size() >= 3) return applySection(parseSection(sections.at(2)), QStringLiteral("0"), false);
-    if (negative && !zero && sections.size() >= 2) {
-        QString abs = decimal.mid(1);
-        return applySection(parseSection(sections.at(1)), abs, false);
-    }
+    const Decimal rounded = pos.percent ? roundDecimal(timesHundred(decimal), pos.maxFrac) : roundDecimal(decimal, pos.maxFrac);
+    const bool zero = rounded.whole.empty() && allZeros(rounded.frac);
+    if (zero && sections.size() >= 3) return applySection(sections.at(2), "0", false);
+    if (negative && !zero && sections.size() >= 2) return applySection(sections.at(1), decimal.substr(1), false);
     return applySection(pos, decimal, true);
 }
 
@@ -313,8 +365,11 @@ std::optional<QDateTime> asDateTime(const QVariant& v, bool lenient)
     if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime();
     if (v.metaType().id() != QMetaType::QString) return std::nullopt;
     const QString t = v.toString().trimmed();
+    // Most texts are names and codes: those that do not begin as a date are let go at once.
+    const bool isoStart = t.size() >= 10 && t[4] == QLatin1Char('-') && t[7] == QLatin1Char('-') && t[0].isDigit();
+    if (!isoStart && !lenient) return std::nullopt;
     static const QRegularExpression iso(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}([ T]\\d{2}:\\d{2}(:\\d{2}(\\.\\d+)?)?)?$"));
-    if (iso.match(t).hasMatch()) {
+    if (isoStart && iso.match(t).hasMatch()) {
         if (t.size() == 10) {
             const QDate d = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
             if (d.isValid()) return QDateTime(d, QTime(0, 0));
@@ -370,7 +425,7 @@ bool isDatePattern(const QString& pattern)
 QString formatNumber(double v, const QString& pattern)
 {
     if (!std::isfinite(v)) return QString::number(v);
-    return formatDecimalText(decimalText(v), pattern);
+    return formatDecimalText(decimalDigits(v), pattern);
 }
 
 namespace {
@@ -424,33 +479,78 @@ QString amountInWords(const QVariant& v)
 
 } // namespace
 
+namespace {
+
+// What a column's format asks for, worked out once per format text.
+struct FormatKind {
+    enum Kind : quint8 { Default, Words, Date, Number };
+    Kind kind = Default;
+    QString pattern;   // Date and Number: the pattern with the names expanded
+};
+
+const FormatKind& formatKind(const QString& format)
+{
+    thread_local QHash<QString, FormatKind> known;
+    auto it = known.constFind(format);
+    if (it != known.constEnd()) return *it;
+    FormatKind f;
+    f.pattern = expandFormat(format);
+    if (format.trimmed().compare(QLatin1String("words"), Qt::CaseInsensitive) == 0) f.kind = FormatKind::Words;
+    else if (f.pattern.isEmpty()) f.kind = FormatKind::Default;
+    else f.kind = isDatePattern(f.pattern) ? FormatKind::Date : FormatKind::Number;
+    return *known.insert(format, std::move(f));
+}
+
+// A text of the form [+-]digits[.digits] with at least one digit, blanks around allowed, as
+// bytes; empty for any other text.
+std::string plainDecimal(const QString& text)
+{
+    const QStringView t = QStringView(text).trimmed();
+    std::string out;
+    out.reserve(size_t(t.size()));
+    bool digit = false, dot = false;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if (c >= u'0' && c <= u'9') digit = true;
+        else if (c == u'.' && !dot) dot = true;
+        else if (!(i == 0 && (c == u'+' || c == u'-'))) return {};
+        out += char(c);
+    }
+    return digit ? out : std::string();
+}
+
+} // namespace
+
 QString formatValue(const QVariant& v, const QString& format)
 {
     if (isNull(v)) return QString();
-    if (format.trimmed().compare(QLatin1String("words"), Qt::CaseInsensitive) == 0) return amountInWords(v);
-    const QString pattern = expandFormat(format);
-    if (pattern.isEmpty()) {
+    const FormatKind& f = formatKind(format);
+    if (f.kind == FormatKind::Words) return amountInWords(v);
+    if (f.kind == FormatKind::Default) {
         if (v.metaType().id() == QMetaType::Bool) return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
         if (v.metaType() == QMetaType::fromType<Currency>() || v.metaType().id() == QMetaType::Double ||
             v.metaType().id() == QMetaType::Float)
-            return formatDecimalText(decimalText(v), QStringLiteral("#,##0.00"));
+            return formatDecimalText(decimalDigits(v), QStringLiteral("#,##0.00"));
         if (isNumberType(v)) return decimalText(v);
         if (auto dt = asDateTime(v)) return dt->toString(dateFormatFor(*dt));
         return v.toString();
     }
-    if (isDatePattern(pattern)) {
+    const QString& pattern = f.pattern;
+    if (f.kind == FormatKind::Date) {
         if (auto dt = asDateTime(v, true)) return dt->toString(pattern);
         return v.toString();
     }
-    if (isNumberType(v)) return formatDecimalText(decimalText(v), pattern);
-    if (v.metaType().id() == QMetaType::Bool) return formatDecimalText(v.toBool() ? QStringLiteral("1") : QStringLiteral("0"), pattern);
+    if (isNumberType(v)) return formatDecimalText(decimalDigits(v), pattern);
+    if (v.metaType().id() == QMetaType::Bool) return formatDecimalText(std::string_view(v.toBool() ? "1" : "0"), pattern);
     if (v.metaType().id() == QMetaType::QString) {
-        // Databases hand some numbers over as text (NUMERIC on some drivers).
-        if (auto d = parseNumericText(v.toString())) {
-            QString t = v.toString().trimmed();
+        // Databases hand some numbers over as text (NUMERIC on some drivers), mostly plain.
+        const QString text = v.toString();
+        if (const std::string plain = plainDecimal(text); !plain.empty()) return formatDecimalText(plain, pattern);
+        if (auto d = parseNumericText(text)) {
+            QString t = text.trimmed();
             t.remove(QLatin1Char(','));
-            static const QRegularExpression plain(QStringLiteral("^[+-]?\\d*\\.?\\d*$"));
-            return formatDecimalText(plain.match(t).hasMatch() ? t : decimalText(*d), pattern);
+            const std::string plain = plainDecimal(t);
+            return formatDecimalText(plain.empty() ? decimalDigits(*d) : plain, pattern);
         }
     }
     return v.toString();

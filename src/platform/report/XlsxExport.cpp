@@ -49,10 +49,10 @@ struct Field {
 void writeExcel(Report& report, const QString& path)
 {
     const ReportDef& def = report.definition();
-    const db::Rows& rows = report.rows();
+    const db::Table& rows = report.table();
     QHash<QString, int> positions;
     if (!rows.isEmpty())
-        for (int i = rows.first().count() - 1; i >= 0; --i) positions.insert(rows.first().name(i).toLower(), i);
+        for (int i = rows.columnCount() - 1; i >= 0; --i) positions.insert(rows.name(i).toLower(), i);
     auto position = [&](const QString& field) {
         if (rows.isEmpty()) return -1;
         auto it = positions.constFind(field.toLower());
@@ -92,12 +92,11 @@ void writeExcel(Report& report, const QString& path)
         worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), std::max(8.0, fields[c].widthMm / 1.9), nullptr);
     }
     for (int r = 0; r < rows.size(); ++r) {
-        const db::Row& row = rows[r];
         const lxw_row_t xr = lxw_row_t(r + 1);
         for (int c = 0; c < fields.size(); ++c) {
             const Field& f = fields[c];
             if (f.index < 0) continue;
-            const QVariant& v = row.at(f.index);
+            const QVariant v = rows.value(r, f.index);
             if (!v.isValid() || v.isNull()) continue;
             const lxw_col_t xc = lxw_col_t(c);
             if (v.metaType().id() == QMetaType::Bool) {

@@ -336,13 +336,25 @@ void FlexGrid::bind(const db::Rows& rows)
 
 void FlexGrid::bind(const db::Rows& rows, const QStringList& captions)
 {
-    std::vector<QVariantList> lines;
-    lines.reserve(size_t(rows.size()) + 1);
-    // The names take row 0 (the header, or the first row of a grid without one), the records follow.
-    if (m_fixedRows == 0) lines.emplace_back(captions.begin(), captions.end());
-    for (const db::Row& r : rows) lines.push_back(r.values());
-    if (rows.isEmpty()) lines.emplace_back();
-    m_model->reset(m_fixedRows > 0 ? captions : QStringList(), std::move(lines));
+    db::Table table;
+    table.reserve(int(rows.size()) + 1);
+    for (const db::Row& r : rows) table.appendRow(r.values());
+    bind(std::move(table), captions);
+}
+
+void FlexGrid::bind(db::Table rows, const QStringList& captions)
+{
+    // The names take row 0 (the header, or the first row of a grid without one), the records follow;
+    // without records one empty line stands below the names.
+    const bool none = rows.isEmpty();
+    if (m_fixedRows == 0) {
+        rows.insertRows(0, 1);
+        if (rows.columnCount() < captions.size()) rows.setColumnCount(int(captions.size()));
+        for (int c = 0; c < captions.size(); ++c) rows.setValue(0, c, captions.at(c));
+    }
+    if (none) rows.insertRows(rows.rowCount(), 1);
+    rows.squeeze();
+    m_model->resetTable(m_fixedRows > 0 ? captions : QStringList(), std::move(rows));
     if (m_model->columnCount() == 0) m_model->setShape(m_model->rowCount(), 1);
 }
 

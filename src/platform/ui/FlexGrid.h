@@ -8,6 +8,7 @@
 // windows expect of a flex grid; an address outside the grid raises AppError 381
 // "Subscript out of range".
 #include "db/Row.h"
+#include "db/Table.h"
 #include "ui/GridModel.h"
 
 #include <QColor>
@@ -100,6 +101,8 @@ public:
     void bind(const db::Rows& rows);
     // The same with captions of the window's own (one per column of the rows).
     void bind(const db::Rows& rows, const QStringList& captions);
+    // The same from rows read by column (Connection::table), taken over whole (long lists).
+    void bind(db::Table rows, const QStringList& captions);
 
     // Whether a click selects the whole row.
     void setSelectionByRow(bool byRow);

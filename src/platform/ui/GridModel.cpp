@@ -62,7 +62,7 @@ QString GridModel::displayText(const QVariant& v)
 
 int GridModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_lines.size());
+    return parent.isValid() ? 0 : m_cells.rowCount();
 }
 
 int GridModel::columnCount(const QModelIndex& parent) const
@@ -72,7 +72,7 @@ int GridModel::columnCount(const QModelIndex& parent) const
 
 const GridModel::CellMark* GridModel::markOf(int row, int col) const
 {
-    const RowMarks* marks = m_lines[size_t(row)].marks.get();
+    const RowMarks* marks = m_marks[size_t(row)].get();
     if (!marks) return nullptr;
     for (const auto& [c, mark] : marks->cells)
         if (c == col) return &mark;
@@ -87,7 +87,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return text(row, col);
     case Qt::EditRole:
-        return m_lines[size_t(row)].values.at(col);
+        return m_cells.value(row, col);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(m_align[size_t(col)]);
     case Qt::BackgroundRole: {
@@ -135,10 +135,19 @@ void GridModel::sort(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= m_cols) return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::stable_sort(m_lines.begin(), m_lines.end(), [&](const Line& a, const Line& b) {
-        return order == Qt::AscendingOrder ? lessThan(a.values.at(column), b.values.at(column))
-                                           : lessThan(b.values.at(column), a.values.at(column));
+    const int n = rowCount();
+    std::vector<QVariant> keys(static_cast<size_t>(n));
+    for (int r = 0; r < n; ++r) keys[size_t(r)] = m_cells.value(r, column);
+    std::vector<int> rows(static_cast<size_t>(n));
+    for (int r = 0; r < n; ++r) rows[size_t(r)] = r;
+    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+        return order == Qt::AscendingOrder ? lessThan(keys[size_t(a)], keys[size_t(b)]) : lessThan(keys[size_t(b)], keys[size_t(a)]);
     });
+    keys.clear();
+    m_cells.reorder(rows);
+    std::vector<std::unique_ptr<RowMarks>> marks(static_cast<size_t>(n));
+    for (int r = 0; r < n; ++r) marks[size_t(r)] = std::move(m_marks[size_t(rows[size_t(r)])]);
+    m_marks = std::move(marks);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
@@ -149,12 +158,12 @@ void GridModel::setShape(int rows, int cols)
     if (cols != m_cols) {
         beginResetModel();
         m_cols = cols;
-        for (Line& line : m_lines) {
-            line.values.resize(cols);
-            if (!line.marks) continue;
-            auto& cells = line.marks->cells;
+        m_cells.setColumnCount(cols);
+        for (auto& marks : m_marks) {
+            if (!marks) continue;
+            auto& cells = marks->cells;
             cells.erase(std::remove_if(cells.begin(), cells.end(), [cols](const auto& c) { return c.first >= cols; }), cells.end());
-            if (line.marks->isEmpty()) line.marks.reset();
+            if (marks->isEmpty()) marks.reset();
         }
         while (m_captions.size() > cols) m_captions.removeLast();
         while (m_captions.size() < cols) m_captions.append(QString());
@@ -165,12 +174,13 @@ void GridModel::setShape(int rows, int cols)
     const int now = rowCount();
     if (rows > now) {
         beginInsertRows(QModelIndex(), now, rows - 1);
-        m_lines.resize(size_t(rows));
-        for (int r = now; r < rows; ++r) m_lines[size_t(r)].values.resize(m_cols);
+        m_cells.insertRows(now, rows - now);
+        m_marks.resize(size_t(rows));
         endInsertRows();
     } else if (rows < now) {
         beginRemoveRows(QModelIndex(), rows, now - 1);
-        m_lines.resize(size_t(rows));
+        m_cells.removeRows(rows, now - rows);
+        m_marks.resize(size_t(rows));
         endRemoveRows();
     }
 }
@@ -179,10 +189,9 @@ void GridModel::insertLine(int row, const QVariantList& values)
 {
     if (row < 0 || row > rowCount()) subscriptOutOfRange();
     beginInsertRows(QModelIndex(), row, row);
-    Line line;
-    line.values = values;
-    line.values.resize(m_cols);
-    m_lines.insert(m_lines.begin() + row, std::move(line));
+    m_cells.insertRows(row, 1);
+    for (int c = 0; c < m_cols && c < values.size(); ++c) m_cells.setValue(row, c, values.at(c));
+    m_marks.insert(m_marks.begin() + row, nullptr);
     endInsertRows();
 }
 
@@ -190,7 +199,8 @@ void GridModel::removeLine(int row)
 {
     if (row < 0 || row >= rowCount()) subscriptOutOfRange();
     beginRemoveRows(QModelIndex(), row, row);
-    m_lines.erase(m_lines.begin() + row);
+    m_cells.removeRows(row, 1);
+    m_marks.erase(m_marks.begin() + row);
     endRemoveRows();
 }
 
@@ -203,22 +213,39 @@ void GridModel::reset(const QStringList& captions, std::vector<QVariantList> row
     while (m_captions.size() < m_cols) m_captions.append(QString());
     m_align.resize(size_t(m_cols), Qt::AlignLeft | Qt::AlignVCenter);
     m_headerAlign.resize(size_t(m_cols), Qt::AlignLeft | Qt::AlignVCenter);
-    m_lines.clear();
-    m_lines.resize(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-        m_lines[i].values = std::move(rows[i]);
-        if (m_lines[i].values.size() != m_cols) m_lines[i].values.resize(m_cols);
+    m_cells = db::Table();
+    m_cells.setColumnCount(m_cols);
+    m_cells.reserve(int(rows.size()));
+    for (QVariantList& r : rows) {
+        m_cells.appendRow(r.constData(), int(std::min<qsizetype>(r.size(), m_cols)));
+        r = QVariantList();
     }
+    m_cells.squeeze();
+    m_marks.clear();
+    m_marks.resize(rows.size());
+    endResetModel();
+}
+
+void GridModel::resetTable(const QStringList& captions, db::Table rows)
+{
+    beginResetModel();
+    m_cols = std::max(int(captions.size()), rows.columnCount());
+    m_captions = captions;
+    while (m_captions.size() < m_cols) m_captions.append(QString());
+    m_align.resize(size_t(m_cols), Qt::AlignLeft | Qt::AlignVCenter);
+    m_headerAlign.resize(size_t(m_cols), Qt::AlignLeft | Qt::AlignVCenter);
+    m_cells = std::move(rows);
+    m_cells.setColumnCount(m_cols);
+    m_marks.clear();
+    m_marks.resize(size_t(m_cells.rowCount()));
     endResetModel();
 }
 
 void GridModel::clearCells()
 {
     beginResetModel();
-    for (Line& line : m_lines) {
-        for (QVariant& v : line.values) v = QVariant();
-        line.marks.reset();
-    }
+    m_cells.clearValues();
+    for (auto& marks : m_marks) marks.reset();
     for (QString& c : m_captions) c.clear();
     endResetModel();
 }
@@ -237,19 +264,19 @@ void GridModel::cellChanged(int row, int col, const QList<int>& roles)
 QVariant GridModel::value(int row, int col) const
 {
     checkCell(row, col);
-    return m_lines[size_t(row)].values.at(col);
+    return m_cells.value(row, col);
 }
 
 void GridModel::setValue(int row, int col, const QVariant& value)
 {
     checkCell(row, col);
-    m_lines[size_t(row)].values[col] = value;
+    m_cells.setValue(row, col, value);
     cellChanged(row, col, {Qt::DisplayRole, Qt::EditRole});
 }
 
 QString GridModel::text(int row, int col) const
 {
-    const QVariant& v = m_lines[size_t(row)].values.at(col);
+    const QVariant v = m_cells.value(row, col);
     if (size_t(col) < m_formatters.size() && m_formatters[size_t(col)]) return m_formatters[size_t(col)](v);
     return displayText(v);
 }
@@ -303,7 +330,7 @@ void GridModel::setHeaderAlignment(int col, Qt::Alignment alignment)
 
 void GridModel::editMark(int row, int col, const std::function<void(CellMark&)>& change)
 {
-    std::unique_ptr<RowMarks>& marks = m_lines[size_t(row)].marks;
+    std::unique_ptr<RowMarks>& marks = m_marks[size_t(row)];
     if (marks) {
         auto& cells = marks->cells;
         for (auto it = cells.begin(); it != cells.end(); ++it) {
@@ -355,14 +382,14 @@ void GridModel::setCellForeColor(int row, int col, const QColor& color)
 QColor GridModel::rowBackColor(int row) const
 {
     if (row < 0 || row >= rowCount()) subscriptOutOfRange();
-    const RowMarks* marks = m_lines[size_t(row)].marks.get();
+    const RowMarks* marks = m_marks[size_t(row)].get();
     return marks ? marks->back : QColor();
 }
 
 void GridModel::setRowBackColor(int row, const QColor& color)
 {
     if (row < 0 || row >= rowCount()) subscriptOutOfRange();
-    std::unique_ptr<RowMarks>& marks = m_lines[size_t(row)].marks;
+    std::unique_ptr<RowMarks>& marks = m_marks[size_t(row)];
     if (!marks && color.isValid()) marks = std::make_unique<RowMarks>();
     if (marks) {
         marks->back = color;

@@ -2,7 +2,10 @@
 // The model under every list grid: rows of typed cells (text, number, Currency, date, or NULL)
 // with the header captions, column alignments and the colours and bold marks of cells and rows,
 // all served through the item roles. A grid filled from the database takes the rows' values as
-// they were read, in one reset; texts are made only for the cells that are shown.
+// they were read, in one reset, kept by column (db::Table); texts are made only for the cells that
+// are shown.
+#include "db/Table.h"
+
 #include <QAbstractTableModel>
 #include <QBrush>
 #include <QColor>
@@ -43,6 +46,8 @@ public:
     void removeLine(int row);
     // Replaces every row (and the captions when given) in one reset.
     void reset(const QStringList& captions, std::vector<QVariantList> rows);
+    // The same from rows kept by column, taken over whole.
+    void resetTable(const QStringList& captions, db::Table rows);
     // Empties every cell, caption and mark; the shape stays.
     void clearCells();
 
@@ -89,15 +94,11 @@ private:
         bool isEmpty() const { return !back.isValid() && !fore.isValid() && !bold && picture.isNull(); }
     };
     // The colours and marks of one row, made only when the row gets one: a listed row costs its
-    // values and one pointer. Few cells of a row carry a mark, one held in place.
+    // packed values and one pointer. Few cells of a row carry a mark, one held in place.
     struct RowMarks {
         QColor back;
         QVarLengthArray<std::pair<int, CellMark>, 1> cells;   // by column
         bool isEmpty() const { return !back.isValid() && cells.isEmpty(); }
-    };
-    struct Line {
-        QVariantList values;
-        std::unique_ptr<RowMarks> marks;
     };
     void checkCell(int row, int col) const;
     const CellMark* markOf(int row, int col) const;
@@ -106,7 +107,8 @@ private:
     void editMark(int row, int col, const std::function<void(CellMark&)>& change);
     void cellChanged(int row, int col, const QList<int>& roles);
 
-    std::vector<Line> m_lines;
+    db::Table m_cells;
+    std::vector<std::unique_ptr<RowMarks>> m_marks;   // per row
     int m_cols = 0;
     QStringList m_captions;
     std::vector<Qt::Alignment> m_align;

@@ -65,6 +65,16 @@ QString packsText(double packs, bool kwzt)
     return t;
 }
 
+QString chartWholeFigure(double value)
+{
+    return formatNumber(value, QStringLiteral("############"));
+}
+
+QString chartTwoDecimals(double value)
+{
+    return formatNumber(value, QStringLiteral("########0.00"));
+}
+
 QDate dateOf(const QString& text)
 {
     return QDate::fromString(text.trimmed(), QStringLiteral("MM/dd/yyyy"));
@@ -210,7 +220,6 @@ void frmGLCode::Form_Activate()
     ui::WaitCursor wait;
     repaint();
     loadList();
-    FillFolderForOrder();
     blnFirstActivation = false;
 }
 
@@ -245,6 +254,22 @@ void frmGLCode::resetGrid(std::vector<QVariantList> rows)
         flexMSH->gridModel()->setHeaderAlignment(c, alignments.at(c));
     }
     const bool kwzt = atSite("KWZT"), yxle = atSite("YXLE");
+    // The build keeps figures as numbers and the last PR date as a date; their texts are made
+    // when a cell is shown or read. A text written into such a cell later is shown as written.
+    const auto shown = [](QString (*number)(double)) {
+        return [number](const QVariant& v) {
+            switch (v.metaType().id()) {
+            case QMetaType::Double: return number(v.toDouble());
+            case QMetaType::QDate: return dateText(v.toDate());
+            default: return ui::GridModel::displayText(v);
+            }
+        };
+    };
+    ui::GridModel* m = flexMSH->gridModel();
+    for (int c : {colPacking, colBOH, colIT, colSSL, colWithGLCode, colLT, colSSLMonths, colPRDate, colPRQty})
+        m->setFormatter(c, shown(generalNumber));
+    m->setFormatter(colAMC, shown(kwzt ? generalNumber : chartWholeFigure));
+    for (int c = colStockUsed; c <= colReOrder; ++c) m->setFormatter(c, shown(chartTwoDecimals));
     const int w3 = std::max(60, (flexMSH->viewport()->width() > 200 ? flexMSH->viewport()->width() : 1000) / 14);
     for (int c = 0; c < colCount; ++c) flexMSH->setColWidth(c, 0);
     flexMSH->setColWidth(colFolder, ui::FlexGrid::twips(300));
@@ -303,7 +328,9 @@ void frmGLCode::loadList()
         lblLabel->repaint();
         const qsizetype step = std::max<qsizetype>(1, rows.size() / 50);
         qsizetype made = 0;
-        // Rows first, in one reset; pictures and colours after.
+        // One pass over the rows: each row's cells (figures kept as numbers, shown through the
+        // columns' formatters), its pictures and colour, and each folder's total once its items
+        // are made; the grid takes them in one reset.
         struct Decor {
             int picture0 = 0, picture1 = 0;
             QColor back;
@@ -312,7 +339,21 @@ void frmGLCode::loadList()
         std::vector<Decor> decor;
         cells.reserve(rows.size() + rows.size() / 4);
         decor.reserve(cells.capacity());
+        const QColor neutral = palette().color(QPalette::HighlightedText);
         QString lastGL;
+        // The open folder: its row and the packs of its items so far.
+        qsizetype folder = -1;
+        double folderTotal = 0;
+        const auto closeFolder = [&] {
+            if (folder < 0) return;
+            if (folderTotal > 0) {
+                cells[size_t(folder)][colForOrder] = formatNumber(folderTotal, QStringLiteral("############"));
+                decor[size_t(folder)].back = genericColor();
+            } else {
+                for (size_t r = size_t(folder) + 1; r < decor.size(); ++r) decor[r].back = neutral;
+            }
+            folder = -1;
+        };
         const ListColumns at(rows.first());
         const int cWithGL = at("WithGLCode"), cGL = at("GLCode"), cDescription = at("Description"), cName = at("Item Name"),
                   cItem = at("ItemID"), cStart = at("StartDate"), cEnd = at("EndDate"), cPacking = at("Packing"), cAMC = at("AMC"),
@@ -320,15 +361,24 @@ void frmGLCode::loadList()
                   cIsFloor = at("IsFloor"), cIsCeiling = at("IsCeiling"), cManualFloor = at("ManualFloor"),
                   cManualCeiling = at("ManualCeiling"), cBuffer = at("Buffer"), cCeiling = at("Ceiling"), cPRDate = at("PR Date"),
                   cPRNumber = at("PR #"), cPRQty = at("PR Qty"), cInterval = at("Interval");
-        // The period is the same on every row: its texts made once.
-        QDate start, end;
+        // The period is the same on every row: read and written once while it stays.
+        QVariant startRead, endRead;
         QString startText, endText;
+        const auto periodText = [](const QVariant& read, QVariant& last, QString& text) {
+            if (text.isNull() || read != last) {
+                last = read;
+                text = dateText(db::toDate(read));
+            }
+            return text;
+        };
+        const QString indent = QStringLiteral("    ");
         for (const db::Row& r : rows) {
             if (++made % step == 0) pb->setValue(int(made));
             const double withGLCode = numberAt(r, cWithGL);
             const bool withGL = withGLCode != 0;
             const QString gl = textAt(r, cGL);
             const double lt = numberAt(r, cLT), sslMonths = numberAt(r, cSSLMonths);
+            if (!withGL || cells.empty() || gl != lastGL) closeFolder();
             if (withGL && (cells.empty() || gl != lastGL)) {
                 QVariantList f(colCount);
                 f[colFolder] = QStringLiteral("-");
@@ -336,10 +386,12 @@ void frmGLCode::loadList()
                 f[colParent] = QStringLiteral("T");
                 f[colOpen] = QStringLiteral("-");
                 f[colGLCode] = gl;
-                f[colWithGLCode] = generalNumber(withGLCode);
-                f[colLT] = generalNumber(lt);
-                f[colSSLMonths] = generalNumber(sslMonths);
+                f[colWithGLCode] = withGLCode;
+                f[colLT] = lt;
+                f[colSSLMonths] = sslMonths;
                 f[colNoCheck] = QStringLiteral("*");
+                folder = qsizetype(cells.size());
+                folderTotal = 0;
                 cells.push_back(std::move(f));
                 decor.push_back({picOpenFolder, picDisabledBox, QColor()});
                 lastGL = gl;
@@ -347,43 +399,35 @@ void frmGLCode::loadList()
             QVariantList i(colCount);
             const double amc = numberAt(r, cAMC), boh = numberAt(r, cBOH);
             const int packing = integerAt(r, cPacking);
-            i[colDescription] = withGL ? QStringLiteral("    ") + textAt(r, cName) : textAt(r, cName);
+            i[colDescription] = withGL ? indent + textAt(r, cName) : textAt(r, cName);
             i[colGLCode] = gl;
             i[colParent] = QStringLiteral("F");
             i[colItemID] = textAt(r, cItem);
-            const QDate s = db::toDate(r.at(cStart)), e = db::toDate(r.at(cEnd));
-            if (s != start || startText.isNull()) {
-                start = s;
-                startText = dateText(s);
-            }
-            if (e != end || endText.isNull()) {
-                end = e;
-                endText = dateText(e);
-            }
-            i[colStartDate] = startText;
-            i[colEndDate] = endText;
-            i[colPacking] = QString::number(packing);
-            i[colAMC] = kwzt ? generalNumber(amc) : formatNumber(amc, QStringLiteral("############"));
-            i[colBOH] = generalNumber(boh);
+            i[colStartDate] = periodText(r.at(cStart), startRead, startText);
+            i[colEndDate] = periodText(r.at(cEnd), endRead, endText);
+            i[colPacking] = double(packing);
+            i[colAMC] = amc;
+            i[colBOH] = boh;
             const double buffer = numberAt(r, cBuffer), ceiling = numberAt(r, cCeiling);
             const double it = numberAt(r, cIT), ssl = numberAt(r, cSSL);
-            i[colIT] = generalNumber(kwzt ? buffer + ceiling : it);
-            i[colSSL] = generalNumber(kwzt ? ceiling : ssl);
-            i[colLT] = generalNumber(lt);
-            i[colSSLMonths] = generalNumber(sslMonths);
+            i[colIT] = kwzt ? buffer + ceiling : it;
+            i[colSSL] = kwzt ? ceiling : ssl;
+            i[colLT] = lt;
+            i[colSSLMonths] = sslMonths;
             const QString prDate = textAt(r, cPRDate);
-            i[colPRDate] = prDate.isEmpty() ? QString() : dateText(QDate::fromString(prDate, Qt::ISODate));
+            if (!prDate.isEmpty()) i[colPRDate] = QDate::fromString(prDate, Qt::ISODate);
             i[colPRNumber] = textAt(r, cPRNumber);
             const double prQty = numberAt(r, cPRQty);
-            i[colPRQty] = generalNumber(prQty);
+            i[colPRQty] = prQty;
             if (yxle) {
                 const double used = prQty - boh;
                 const double interval = numberAt(r, cInterval);
                 const double consumption = interval > 0 && used > 0 ? used / interval : 0;
-                i[colStockUsed] = formatNumber(used, QStringLiteral("########0.00"));
-                i[colInterval] = formatNumber(interval, QStringLiteral("########0.00"));
-                i[colConsumption] = formatNumber(consumption, QStringLiteral("########0.00"));
-                i[colReOrder] = consumption > 0 && boh > 0 ? formatNumber(boh / consumption, QStringLiteral("########0.00")) : QStringLiteral("0");
+                i[colStockUsed] = used;
+                i[colInterval] = interval;
+                i[colConsumption] = consumption;
+                if (consumption > 0 && boh > 0) i[colReOrder] = boh / consumption;
+                else i[colReOrder] = QStringLiteral("0");
             }
             const double quantity =
                 kwzt ? ExcessOverLimit(lt, buffer, ceiling, boh)
@@ -392,21 +436,25 @@ void frmGLCode::loadList()
             const double packs = ToWholePacks(quantity, packing);
             QColor back;
             if (packs > 0) {
-                i[colForOrder] = packsText(packs, kwzt);
-                i[colComputed] = i[colForOrder];
+                const QString text = packsText(packs, kwzt);
+                i[colForOrder] = text;
+                i[colComputed] = text;
                 back = withGL ? withGenericColor() : byBrandColor();
+                if (folder >= 0) folderTotal += cellValue(text);
             }
-            i[colWithGLCode] = generalNumber(withGLCode);
+            i[colWithGLCode] = withGLCode;
             cells.push_back(std::move(i));
             decor.push_back({withGL ? 0 : int(picNoGeneric), withGL ? int(picBrandBox) : int(picItemBox), back});
         }
+        closeFolder();
         line(108);
         resetGrid(std::move(cells));
         ui::GridModel* m = flexMSH->gridModel();
+        const QColor text = palette().color(QPalette::WindowText);
         for (int r = 0; r < int(decor.size()); ++r) {
             if (decor[r].picture0) m->setCellPicture(r, colFolder, il1(decor[r].picture0));
             m->setCellPicture(r, colCheck, il1(decor[r].picture1));
-            if (decor[r].back.isValid()) ColorRow(r + 1, decor[r].back, palette().color(QPalette::WindowText));
+            if (decor[r].back.isValid()) ColorRow(r + 1, decor[r].back, text);
         }
         pb->setValue(pb->maximum());
         flexMSH->setRow(1);
@@ -667,7 +715,6 @@ void frmGLCode::cmdGenerate_Click()
     repaint();
     cmdCom->hide();
     loadList();
-    FillFolderForOrder();
 }
 
 void frmGLCode::cmdRecompute_Click()

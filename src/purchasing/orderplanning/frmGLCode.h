@@ -57,6 +57,8 @@ public:
     void ItemCheck(int intRow, int intOption);
     void ColorRow(int intRow, const QColor& back, const QColor& fore);
     double FolderForOrder(int intRow) const;
+    // The folders' totals and colours worked out again from the grid's cells; the build gives
+    // them as it makes the rows.
     void FillFolderForOrder();
     void CloseForOrder(bool blnAll);
     bool TheresChecked() const;

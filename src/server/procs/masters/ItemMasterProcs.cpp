@@ -50,25 +50,25 @@ QString itemMasterListSql(const db::Dialect& d, bool byStatus, bool byGMap, bool
     return sql + (sortByCode ? kByCode : kByName);
 }
 
-db::Rows sp_Inv_ItemMaster_Ver2(db::Connection& c, std::optional<int> Status, bool SortByCode, const QString& Search,
+db::Table sp_Inv_ItemMaster_Ver2(db::Connection& c, std::optional<int> Status, bool SortByCode, const QString& Search,
                                 std::optional<int> GMap)
 {
     db::Params p = searchParams(Search);
     const bool search = !p.isEmpty();
     if (Status) p.insert(QStringLiteral("status"), *Status == 1 ? 1 : 0);
     if (GMap) p.insert(QStringLiteral("gmap"), *GMap == 1 ? 1 : 0);
-    return c.rows(itemMasterListSql(c.dialect(), Status.has_value(), GMap.has_value(), false, search, search && !p.contains(QStringLiteral("t")),
+    return c.table(itemMasterListSql(c.dialect(), Status.has_value(), GMap.has_value(), false, search, search && !p.contains(QStringLiteral("t")),
                                     SortByCode),
                   p);
 }
 
-db::Rows sp_Inv_ItemMaster_withPirelda(db::Connection& c, bool Inactive, bool SortByCode, bool Pirelda, const QString& Search)
+db::Table sp_Inv_ItemMaster_withPirelda(db::Connection& c, bool Inactive, bool SortByCode, bool Pirelda, const QString& Search)
 {
     db::Params p = searchParams(Search);
     const bool search = !p.isEmpty();
     p.insert(QStringLiteral("status"), Inactive ? 1 : 0);
     p.insert(QStringLiteral("pirelda"), Pirelda ? 1 : 0);
-    return c.rows(itemMasterListSql(c.dialect(), true, false, true, search, search && !p.contains(QStringLiteral("t")), SortByCode), p);
+    return c.table(itemMasterListSql(c.dialect(), true, false, true, search, search && !p.contains(QStringLiteral("t")), SortByCode), p);
 }
 
 db::Rows sp_Inv_ItemMasterSupplierList(db::Connection& c, const QString& Search, bool Inactive, bool SortByCode)

@@ -3,6 +3,7 @@
 // of the detail tab, the checks of a save, the writes beside the item record, the history copy,
 // the remaining stock of an item and the supplier-only save.
 #include "db/Connection.h"
+#include "db/Table.h"
 
 #include <QMap>
 #include <QStringList>
@@ -14,12 +15,13 @@
 // the items whose code is that text or whose name, description or brand name holds it, ignoring
 // case (its own % and _ match themselves). Status 0 lists the active items (status 0 or none), 1
 // the inactive ones, nothing both; G-Map 1 the G-Map items, 0 the others, nothing both. By code:
-// codes in numeric order, codes with a "P" last; otherwise by name and description.
-db::Rows sp_Inv_ItemMaster_Ver2(db::Connection& c, std::optional<int> Status, bool SortByCode, const QString& Search,
+// codes in numeric order, codes with a "P" last; otherwise by name and description. Kept by column:
+// the whole item master is a long list.
+db::Table sp_Inv_ItemMaster_Ver2(db::Connection& c, std::optional<int> Status, bool SortByCode, const QString& Search,
                                 std::optional<int> GMap);
 // The same at the site that keeps Pirelda items: Inactive lists the inactive items instead of the
 // active ones, Pirelda the Pirelda items instead of the others.
-db::Rows sp_Inv_ItemMaster_withPirelda(db::Connection& c, bool Inactive, bool SortByCode, bool Pirelda, const QString& Search);
+db::Table sp_Inv_ItemMaster_withPirelda(db::Connection& c, bool Inactive, bool SortByCode, bool Pirelda, const QString& Search);
 // The statement of the listing with every filter given (the benchmark runs it bare).
 QString itemMasterListSql(const db::Dialect& d, bool byStatus, bool byGMap, bool byPirelda, bool search, bool byKey,
                           bool sortByCode);
