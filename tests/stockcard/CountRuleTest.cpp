@@ -275,17 +275,7 @@ TEST_F(CountRuleTest, ACountSavedAfterAnotherWorkstationsWithdrawalStandsAfterIt
     db::Transaction counting(counter);
     counter.value(QStringLiteral("SELECT 1"));
     std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-    {
-        stock::Movement m;
-        m.location = kWard;
-        m.item = kItem;
-        m.code = QStringLiteral("WD");
-        m.quantity = 10;
-        m.user = QStringLiteral("WARD");
-        db::Transaction t(db());
-        stock::move(db(), m);
-        t.commit();
-    }
+    post("WD", 10, "");   // undated: now, on the server's clock
     stockcard::Adjustment a = countOf(95, "2024-03-01 10:00:00");
     a.date = QDateTime();
     stockcard::saveAdjustment(counter, a);
