@@ -1,5 +1,5 @@
 // Dates read back from stored texts (SQLite) come out as the same local date and time whichever
-// shape the text has; a text that is no date stays invalid.
+// shape the text has, and the day alone reads the same; a text that is no date stays invalid.
 #include "db/Row.h"
 
 #include <QDateTime>
@@ -35,9 +35,14 @@ TEST(RowDates, StoredTextsReadAsLocalDateTimes)
             EXPECT_EQ(got, c.expected);
             EXPECT_EQ(got.timeSpec(), Qt::LocalTime);
         }
+        // The day alone is read without a local time, and is the same day.
+        EXPECT_EQ(db::toDate(QVariant(QString::fromLatin1(c.text))), c.expected.date());
     }
     EXPECT_EQ(db::toDate(QStringLiteral("2024-01-02 08:05:09")), day);
     EXPECT_EQ(db::toDateTime(QVariant(day)), QDateTime(day, QTime(0, 0)));
+    EXPECT_EQ(db::toDate(QVariant(day)), day);
+    EXPECT_EQ(db::toDate(QVariant(QDateTime(day, QTime(23, 59)))), day);
+    EXPECT_FALSE(db::toDate(QVariant()).isValid());
 }
 
 } // namespace

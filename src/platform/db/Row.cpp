@@ -126,6 +126,18 @@ QDateTime toDateTime(const QVariant& v)
 
 QDate toDate(const QVariant& v)
 {
+    if (!v.isValid() || v.isNull()) return {};
+    if (v.metaType().id() == QMetaType::QDate) return v.toDate();
+    if (v.metaType().id() == QMetaType::QString) {
+        // A day needs no local time: building one through a QDateTime asks the C library for the
+        // time zone at every call, which a grid of dates pays for at every row.
+        const QString s = v.toString().trimmed();
+        if (s.size() == 10 || ((s.size() == 19 || (s.size() == 23 && s.at(19) == QLatin1Char('.'))) &&
+                               (s.at(10) == QLatin1Char(' ') || s.at(10) == QLatin1Char('T')))) {
+            const QDate day = QDate::fromString(s.left(10), Qt::ISODate);
+            if (day.isValid() && (s.size() == 10 || QTime::fromString(s.mid(11), Qt::ISODate).isValid())) return day;
+        }
+    }
     return toDateTime(v).date();
 }
 
