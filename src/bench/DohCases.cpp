@@ -35,7 +35,7 @@ const QString kBareDohRows = QStringLiteral(
     "THEN COALESCE((SELECT C.Balance FROM tbInvStockCard C WHERE C.LocationID = I.LocationID AND C.ItemID = I.ItemID AND C.TransDate < ? "
     "ORDER BY C.TransDate DESC, C.SequenceNumber DESC LIMIT 1), 0) ELSE COALESCE(I.OnHand, 0) END) AS OnHand "
     "FROM tbInvent I GROUP BY I.ItemID) S ON S.ItemID = M.ItemID "
-    "WHERE COALESCE(M.DOHCode, '') <> '' AND COALESCE(M.ItemStatus, 0) = 0 ORDER BY M.DOHCode, M.ItemID");
+    "WHERE COALESCE(M.DOHCode, '') <> '' AND (M.ItemStatus = 0 OR M.ItemStatus IS NULL) ORDER BY M.DOHCode, M.ItemID");
 
 QString filePath(const Env& env, const char* name) { return QDir(env.workFolder).filePath(QString::fromLatin1(name)); }
 

@@ -69,7 +69,7 @@ void ensureReceivingReports(db::Connection& c)
     for (const db::Row& r : c.rows(QStringLiteral("SELECT I.LocationID, I.ItemID, COALESCE(M.ListCost, 1) AS ListCost, COALESCE(M.Packing, 1) AS Packing "
                                                   "FROM tbInvent I INNER JOIN tbInvMaster M ON M.ItemID = I.ItemID "
                                                   "INNER JOIN tbInvLocation L ON L.LocationID = I.LocationID "
-                                                  "WHERE COALESCE(I.ItemStatus, 0) = 0 AND COALESCE(M.ItemStatus, 0) = 0 "
+                                                  "WHERE (I.ItemStatus = 0 OR I.ItemStatus IS NULL) AND (M.ItemStatus = 0 OR M.ItemStatus IS NULL) "
                                                   "AND COALESCE(L.Status, '') <> 'I' ORDER BY I.LocationID, I.ItemID")))
         itemsAt[r.text(QStringLiteral("LocationID"))] << Stocked{r.text(QStringLiteral("ItemID")), std::max(0.25, r.number(QStringLiteral("ListCost"))),
                                                                 int(std::max<qint64>(1, r.integer(QStringLiteral("Packing"))))};

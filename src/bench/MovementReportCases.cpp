@@ -92,8 +92,8 @@ void ensureYearOfIssuances(Env& env)
                                                          "INNER JOIN tbInvent T ON T.ItemID = A.ItemID AND T.LocationID = :t "
                                                          "INNER JOIN tbInvMaster M ON M.ItemID = A.ItemID "
                                                          "WHERE A.LocationID = :w AND A.OnHand >= 40 AND A.LastInventoryCount IS NOT NULL "
-                                                         "AND COALESCE(A.ItemStatus, 0) = 0 AND COALESCE(T.ItemStatus, 0) = 0 "
-                                                         "AND COALESCE(M.ItemStatus, 0) = 0 ORDER BY A.ItemID LIMIT 720"),
+                                                         "AND (A.ItemStatus = 0 OR A.ItemStatus IS NULL) AND (T.ItemStatus = 0 OR T.ItemStatus IS NULL) "
+                                                         "AND (M.ItemStatus = 0 OR M.ItemStatus IS NULL) ORDER BY A.ItemID LIMIT 720"),
                                           {{QStringLiteral("w"), source}, {QStringLiteral("t"), to}});
             const int day = 2 + k++ % 20;
             if (items.size() < 60) continue;
@@ -331,7 +331,7 @@ void ensureYearOfSales(Env& env)
                                           ->dateTime(QStringLiteral("Opening"));
             const db::Rows items = c.rows(QStringLiteral("SELECT A.ItemID, A.AverageCost, A.SellingPriceIn, A.SellingPriceOut FROM tbInvent A "
                                                          "WHERE A.LocationID = :l AND A.OnHand >= 24 AND A.LastInventoryCount IS NOT NULL "
-                                                         "AND COALESCE(A.ItemStatus, 0) = 0 ORDER BY A.ItemID LIMIT 2000"),
+                                                         "AND (A.ItemStatus = 0 OR A.ItemStatus IS NULL) ORDER BY A.ItemID LIMIT 2000"),
                                           {{QStringLiteral("l"), location}});
             for (int back = 12; back >= 1; --back) {
                 const QDate month = QDate(today().year(), today().month(), 1).addMonths(-back);

@@ -165,7 +165,7 @@ QString listSql()
         "ORDER BY H.RIVDate DESC, H.RecordNumber DESC, D.Qty DESC) AS N FROM tbInvRIVDetails D INNER JOIN tbInvRIVHeader H "
         "ON H.RecordNumber = D.RecordNumber WHERE H.LocationID = ? AND COALESCE(H.orderStatus, '') <> 'D') P "
         "ON P.ItemID = A.ItemID AND P.N = 1 "
-        "WHERE A.LocationID = ? AND COALESCE(A.ItemStatus, 0) = 0 AND COALESCE(M.ItemStatus, 0) = 0 "
+        "WHERE A.LocationID = ? AND (A.ItemStatus = 0 OR A.ItemStatus IS NULL) AND (M.ItemStatus = 0 OR M.ItemStatus IS NULL) "
         "ORDER BY COALESCE(G.GenericName, COALESCE(NULLIF(TRIM(A.GLCode), ''), NULLIF(TRIM(M.GLCode), '')), M.ItemName), "
         "COALESCE(NULLIF(TRIM(A.GLCode), ''), NULLIF(TRIM(M.GLCode), '')), M.ItemName, A.ItemID");
 }

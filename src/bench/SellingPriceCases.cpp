@@ -54,7 +54,7 @@ void bareCompute(Env& env)
         "SELECT A.ItemID, M.ItemName, M.ItemDesc, M.ListCost, M.Packing, M.AverageCost, A.Markup_Out, A.SellingPriceOut, "
         "A.PriceStatusOut, L.Location, L.UseListCost, L.ExcludePriceUpdate, M.ExcludeInAutoMarkup, M.VAT "
         "FROM tbInvent A JOIN tbInvMaster M ON M.ItemID = A.ItemID JOIN tbInvLocation L ON L.LocationID = A.LocationID "
-        "WHERE A.LocationID = ? AND COALESCE(A.ItemStatus, 0) = 0"));
+        "WHERE A.LocationID = ? AND (A.ItemStatus = 0 OR A.ItemStatus IS NULL)"));
     read.bindValue(0, env.largestLocation);
     if (!read.exec()) throw std::runtime_error("no stock rows");
     QList<QVariantList> rows;
@@ -369,7 +369,7 @@ const Registrar cases{{
                                       "COALESCE(B.ItemDesc, ''), COALESCE(A.OnHand, 0), COALESCE(A.SellingPriceOut, 0), COALESCE(A.SellingPriceIn, 0), "
                                       "COALESCE(C.ItemClassificationName, ''), B.ListCost, A.Markup_In, A.Markup_Out, B.Packing FROM tbInvent A "
                                       "LEFT JOIN tbInvMaster B ON B.ItemID = A.ItemID LEFT JOIN tbInvClassification C "
-                                      "ON C.ItemClassificationID = B.ItemClassificationID WHERE A.LocationID = ? AND COALESCE(A.ItemStatus, 0) = 0")
+                                      "ON C.ItemClassificationID = B.ItemClassificationID WHERE A.LocationID = ? AND (A.ItemStatus = 0 OR A.ItemStatus IS NULL)")
                            .arg(sqlite(env) ? QStringLiteral("?") : QStringLiteral("CAST(? AS VARCHAR(40))")),
                     {kListKey, env.largestLocation});
          bare::rollback(env);

@@ -86,7 +86,7 @@ QString bareConsolidated(int locations)
                "GROUP BY LocationID, ItemID) O ON O.LocationID = S.LocationID AND O.ItemID = S.ItemID "
                "LEFT JOIN tbInvMaster I ON I.ItemID = S.ItemID LEFT JOIN tbInvLocation N ON N.LocationID = S.LocationID "
                "LEFT JOIN tbInvClassification K ON K.ItemClassificationID = I.ItemClassificationID "
-               "WHERE S.LocationID IN (%1) AND COALESCE(S.ItemStatus, 0) = 0")
+               "WHERE S.LocationID IN (%1) AND (S.ItemStatus = 0 OR S.ItemStatus IS NULL)")
         .arg(in);
 }
 

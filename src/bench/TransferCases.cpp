@@ -44,8 +44,8 @@ const QStringList& itemsOf(Env& env)
 {
     if (g_items.isEmpty())
         for (const db::Row& r : env.db().rows(QStringLiteral("SELECT I.ItemID FROM tbInvent I INNER JOIN tbInvMaster M ON M.ItemID = I.ItemID "
-                                                             "WHERE I.LocationID = :l AND COALESCE(I.ItemStatus, 0) = 0 "
-                                                             "AND COALESCE(M.ItemStatus, 0) = 0 ORDER BY I.ItemID LIMIT 200"),
+                                                             "WHERE I.LocationID = :l AND (I.ItemStatus = 0 OR I.ItemStatus IS NULL) "
+                                                             "AND (M.ItemStatus = 0 OR M.ItemStatus IS NULL) ORDER BY I.ItemID LIMIT 200"),
                                               {{QStringLiteral("l"), env.largestLocation}}))
             g_items << r.text(QStringLiteral("ItemID"));
     return g_items;
@@ -144,8 +144,8 @@ const QStringList& postItemsOf(Env& env)
 {
     if (g_postItems.isEmpty())
         for (const db::Row& r : env.db().rows(QStringLiteral("SELECT I.ItemID FROM tbInvent I INNER JOIN tbInvMaster M ON M.ItemID = I.ItemID "
-                                                             "WHERE I.LocationID = :l AND COALESCE(I.ItemStatus, 0) = 0 "
-                                                             "AND COALESCE(M.ItemStatus, 0) = 0 AND COALESCE(I.isADSStock, 0) = 0 "
+                                                             "WHERE I.LocationID = :l AND (I.ItemStatus = 0 OR I.ItemStatus IS NULL) "
+                                                             "AND (M.ItemStatus = 0 OR M.ItemStatus IS NULL) AND COALESCE(I.isADSStock, 0) = 0 "
                                                              "AND I.OnHand >= 1000 ORDER BY I.ItemID LIMIT 200"),
                                               {{QStringLiteral("l"), env.largestLocation}}))
             g_postItems << r.text(QStringLiteral("ItemID"));

@@ -32,7 +32,7 @@ db::Rows sp_Inv_ReportDOH_New(db::Connection& c, const QDate& StartDate, const Q
         "AND S.TransDate >= :after), 0) AS OnHand, "
         "(SELECT H.DOHUserName FROM tbHospitalInfo H LIMIT 1) AS DOHUserName, "
         "(SELECT H.DOHPassword FROM tbHospitalInfo H LIMIT 1) AS DOHPassword "
-        "FROM tbInvMaster M WHERE COALESCE(M.DOHCode, '') <> '' AND COALESCE(M.ItemStatus, 0) = 0 "
+        "FROM tbInvMaster M WHERE COALESCE(M.DOHCode, '') <> '' AND (M.ItemStatus = 0 OR M.ItemStatus IS NULL) "
         "ORDER BY M.DOHCode, M.ItemID")
                             .arg(stock::signedQuantitySql(QStringLiteral("S.SummaryCode"), QStringLiteral("S.Quantity")));
     return c.rows(sql, {{QStringLiteral("after"), EndDate.addDays(1)}, {QStringLiteral("end"), EndDate.toString(Qt::ISODate)}});

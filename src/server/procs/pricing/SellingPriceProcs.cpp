@@ -53,7 +53,7 @@ int compute(db::Connection& c, const QString& LocationID, const KindColumns& k, 
                        "A.%2 AS OldPrice, A.%3 AS CurrentPrice, A.%4 AS PriceStatus, L.Location, L.UseListCost, "
                        "L.ExcludePriceUpdate, M.ExcludeInAutoMarkup, M.VAT "
                        "FROM tbInvent A JOIN tbInvMaster M ON M.ItemID = A.ItemID JOIN tbInvLocation L ON L.LocationID = A.LocationID "
-                       "WHERE A.LocationID = :location AND COALESCE(A.ItemStatus, 0) = 0")
+                       "WHERE A.LocationID = :location AND (A.ItemStatus = 0 OR A.ItemStatus IS NULL)")
             .arg(col(k.markup), col(k.price), col(k.current), col(k.status)),
         params({{"location", LocationID}}));
     c.exec(QStringLiteral("DELETE FROM tbInvRptPriceIncrease WHERE SessionKey = :session AND PriceKind = :kind"),

@@ -319,7 +319,7 @@ db::Rows sp_Inv_DrawCountList(db::Connection& c, int listType, int size)
     return c.rows(QStringLiteral("SELECT D.ItemID, D.ItemName, D.ItemDesc, D.OnHand FROM ("
                                  "SELECT I.ItemID, MAX(M.ItemName) AS ItemName, COALESCE(MAX(M.ItemDesc), '') AS ItemDesc, "
                                  "SUM(COALESCE(I.OnHand, 0)) AS OnHand FROM tbInvent I JOIN tbInvMaster M ON M.ItemID = I.ItemID "
-                                 "WHERE %1 AND COALESCE(I.ItemStatus, 0) = 0 AND %2 GROUP BY I.ItemID ORDER BY RANDOM() LIMIT :size) D "
+                                 "WHERE %1 AND (I.ItemStatus = 0 OR I.ItemStatus IS NULL) AND %2 GROUP BY I.ItemID ORDER BY RANDOM() LIMIT :size) D "
                                  "ORDER BY D.ItemName, D.ItemID")
                       .arg(kind, numeric),
                   {{QStringLiteral("size"), size}});
