@@ -337,8 +337,8 @@ const Registrar cases{{
          closeStartedWindows();
          env.login();
      },
-     QStringLiteral("a tenth of a second from the login's OK to the main window, once a working day; the bare side only reads the "
-                    "login's rows and builds no window")},
+     QStringLiteral("under half a second from the login's OK to the main window (a tenth on SQLite), once a working day; the "
+                    "bare side only reads the login's rows and builds no window")},
 }};
 
 } // namespace

@@ -41,7 +41,9 @@ const Registrar cases{{
              bare::rows(env.qt(), bareEmployees(env), {pattern, pattern});
          }
      },
-     {}},
+     {},
+     QStringLiteral("about a millisecond for the six keystrokes, far below what a person notices; the program also refills and "
+                    "recolours the picker's grid at each one, the bare side only reads the rows")},
 }};
 
 } // namespace

@@ -264,7 +264,9 @@ const Registrar cases{{
          frmPurchaseRecording& w = openWindow(env);
          lineBare(env, w.grdDetails->TextMatrix(g_moveRow, frmPurchaseRecording::ColCode));
      },
-     {}},
+     {},
+     QStringLiteral("under half a millisecond a line, far below what a clerk notices; the program also fills the line's dozen boxes "
+                    "and their texts, the bare side only reads the line's item")},
 
     {QStringLiteral("ReceivingInvoiceCheck"), QStringLiteral("a new report's invoice number checked against the supplier's reports"),
      [](Env& env) {
