@@ -2,9 +2,6 @@
 
 #include "AppError.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-
 #include <cmath>
 
 namespace db {
@@ -26,14 +23,16 @@ QString jsonText(const QString& text)
     return out + QLatin1Char('"');
 }
 
-// A value of a row as an element of the JSON array SQLite reads the rows from: the value as the
-// connection binds it, and a null (a null text too) as a JSON null.
-QJsonValue jsonValue(const QVariant& value)
+// A value bound on SQLite as the many-row update binds it: as the connection binds it, a whole
+// double as an integer.
+QVariant sqliteValue(const QVariant& value)
 {
-    const QVariant v = boundValue(value, Engine::SQLite);
-    if (!v.isValid() || v.isNull()) return QJsonValue::Null;
-    if (v.metaType().id() == QMetaType::QString && v.toString().isNull()) return QJsonValue::Null;
-    return QJsonValue::fromVariant(v);
+    QVariant v = boundValue(value, Engine::SQLite);
+    if (!v.isNull() && (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float)) {
+        const double d = v.toDouble();
+        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9007199254740992.0) v = qlonglong(d);
+    }
+    return v;
 }
 
 } // namespace
@@ -75,59 +74,40 @@ int updateRows(const Connection& c, const QString& table, const QStringList& key
         if (row.size() != all.size())
             throw DbError(QStringLiteral("A row for %1 holds %2 values for %3 keys and columns.").arg(table).arg(row.size()).arg(all.size()),
                           table);
-    const QString target = table.section(QLatin1Char('.'), -1);
-    if (rows.size() == 1 && c.dialect().isSQLite()) {
-        // One row (a single item's stock, one document): a plain UPDATE, far less for SQLite to
-        // prepare than the read of a JSON array; the values are bound as the JSON would give them.
+    if (c.dialect().isSQLite()) {
+        // One UPDATE prepared once and run for each row, each finding its row by the key's index:
+        // less for SQLite than reading the rows from one JSON array. Whole numbers are bound as
+        // integers, as SQLite's own reading of such a number gives them.
         QStringList sets, matches;
-        Params params;
-        const QVariantList& row = rows.first();
-        for (int i = 0; i < keys.size(); ++i) matches << QStringLiteral("%1 = :v%2").arg(keys.at(i)).arg(i);
-        for (int i = 0; i < columns.size(); ++i) sets << QStringLiteral("%1 = :v%2").arg(columns.at(i)).arg(keys.size() + i);
-        for (int i = 0; i < all.size(); ++i) {
-            QVariant v = boundValue(row.at(i), Engine::SQLite);
-            // JSON writes a whole number without a fraction, which SQLite reads back as an integer.
-            if (!v.isNull() && (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float)) {
-                const double d = v.toDouble();
-                if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9007199254740992.0) v = qlonglong(d);
-            }
-            params.insert(QStringLiteral("v%1").arg(i), v);
+        for (const QString& col : columns) sets << col + QStringLiteral(" = ?");
+        for (const QString& key : keys) matches << key + QStringLiteral(" = ?");
+        QList<QVariantList> bound;
+        bound.reserve(rows.size());
+        for (const QVariantList& row : rows) {
+            QVariantList values;
+            values.reserve(row.size());
+            for (qsizetype i = keys.size(); i < row.size(); ++i) values << sqliteValue(row.at(i));
+            for (qsizetype i = 0; i < keys.size(); ++i) values << sqliteValue(row.at(i));
+            bound << values;
         }
-        return c.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), matches.join(QStringLiteral(" AND "))),
-                      params);
+        return c.execEach(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), matches.join(QStringLiteral(" AND "))),
+                          bound);
     }
-    QStringList sets, matches, names;
-    for (int i = 0; i < all.size(); ++i) names << QStringLiteral("v%1").arg(i);
+    // PostgreSQL: UPDATE ... FROM the rows unnested from one array per column, typed as the table's column.
+    const QString target = table.section(QLatin1Char('.'), -1);
+    const QStringList types = c.columnTypes(table, all);
+    QStringList sets, matches, names, arrays;
+    Params params;
+    for (int i = 0; i < all.size(); ++i) {
+        names << QStringLiteral("v%1").arg(i);
+        arrays << QStringLiteral("CAST(:%1 AS %2[])").arg(names.at(i), types.at(i));
+        params.insert(names.at(i), arrayLiteral(rows, i));
+    }
     for (int i = 0; i < keys.size(); ++i) matches << QStringLiteral("%1.%2 = V.%3").arg(target, keys.at(i), names.at(i));
     for (int i = 0; i < columns.size(); ++i) sets << QStringLiteral("%1 = V.%2").arg(columns.at(i), names.at(keys.size() + i));
-    Params params;
-    QString source;
-    if (c.dialect().isSQLite()) {
-        // One JSON array of rows, each an array of values.
-        QStringList fields;
-        for (int i = 0; i < all.size(); ++i) fields << QStringLiteral("json_extract(value, '$[%1]') AS %2").arg(i).arg(names.at(i));
-        // The LIMIT keeps the rows a table of their own, read once, that leads the join so each row
-        // finds its target by an index; flattened, a small target was scanned whole, the JSON read again per row.
-        source = QStringLiteral("(SELECT %1 FROM json_each(:rows) LIMIT -1) AS V").arg(fields.join(QStringLiteral(", ")));
-        QJsonArray list;
-        for (const QVariantList& row : rows) {
-            QJsonArray values;
-            for (const QVariant& v : row) values.append(jsonValue(v));
-            list.append(values);
-        }
-        params.insert(QStringLiteral("rows"), QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
-    } else {
-        // One array per column, typed as the table's column.
-        const QStringList types = c.columnTypes(table, all);
-        QStringList arrays;
-        for (int i = 0; i < all.size(); ++i) {
-            arrays << QStringLiteral("CAST(:%1 AS %2[])").arg(names.at(i), types.at(i));
-            params.insert(names.at(i), arrayLiteral(rows, i));
-        }
-        source = QStringLiteral("unnest(%1) AS V(%2)").arg(arrays.join(QStringLiteral(", ")), names.join(QStringLiteral(", ")));
-    }
-    return c.exec(QStringLiteral("UPDATE %1 SET %2 FROM %3 WHERE %4")
-                      .arg(table, sets.join(QStringLiteral(", ")), source, matches.join(QStringLiteral(" AND "))),
+    return c.exec(QStringLiteral("UPDATE %1 SET %2 FROM unnest(%3) AS V(%4) WHERE %5")
+                      .arg(table, sets.join(QStringLiteral(", ")), arrays.join(QStringLiteral(", ")), names.join(QStringLiteral(", ")),
+                           matches.join(QStringLiteral(" AND "))),
                   params);
 }
 

@@ -16,10 +16,9 @@ QString listValue(const Dialect& d, const QStringList& texts);
 // reads something per text of the list.
 QString listTable(const Dialect& d, const QString& param, const QString& alias, const QString& column);
 
-// Sets columns of many rows of one table, each row found by its key columns, in one statement:
-// UPDATE ... FROM the rows unnested from one bound array per column (PostgreSQL) or read from one
-// bound JSON array (SQLite; a single row by a plain UPDATE). Every row holds the key values first,
-// then one value per column set.
+// Sets columns of many rows of one table, each row found by its key columns: on PostgreSQL one
+// UPDATE ... FROM the rows unnested from one bound array per column, on SQLite one UPDATE prepared
+// once and run for each row. Every row holds the key values first, then one value per column set.
 // The number of rows changed.
 int updateRows(const Connection& c, const QString& table, const QStringList& keys, const QStringList& columns,
                const QList<QVariantList>& rows);

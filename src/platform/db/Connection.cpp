@@ -758,16 +758,26 @@ void Connection::insertRows(const QString& table, const QStringList& columns, co
 
     // SQLite: one statement prepared once and run for each row (with Qt's binding, faster than
     // statements of several rows).
-    const QString sql = head + QStringLiteral("VALUES (") + QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')');
+    execEach(head + QStringLiteral("VALUES (") + QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')'),
+             rows);
+}
+
+int Connection::execEach(const QString& sql, const QList<QVariantList>& rows) const
+{
+    if (rows.isEmpty()) return 0;
+    if (!isOpen()) throw DbError(QStringLiteral("The connection is not open."), sql);
     checkRunnable(sql);
     const auto done = qScopeGuard([this] { stopWaiting(); });
     QSqlQuery q(qt());
     if (!q.prepare(sql)) failed(q.lastError(), sql);
+    int changed = 0;
     for (const QVariantList& row : rows) {
         for (int i = 0; i < row.size(); ++i) q.bindValue(i, boundValue(row.at(i), m_info.engine));
         countStatement(sql);
         if (!q.exec()) failed(q.lastError(), sql);
+        changed += std::max(0, q.numRowsAffected());
     }
+    return changed;
 }
 
 void Connection::execScript(const QString& script) const

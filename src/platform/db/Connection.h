@@ -88,6 +88,10 @@ public:
     // per column unnested by the server, on SQLite one prepared statement run per row. Every row
     // holds one value per column, bound like the values of exec().
     void insertRows(const QString& table, const QStringList& columns, const QList<QVariantList>& rows) const;
+    // Runs one statement with positional values ("?") once for each row, prepared once (SQLite's
+    // way of writing many rows; on PostgreSQL one round trip a row). Each row holds one value per
+    // "?", bound like the values of exec(). The number of rows changed.
+    int execEach(const QString& sql, const QList<QVariantList>& rows) const;
     // PostgreSQL: the type name (udt_name) of each of these columns of a table, for the casts of
     // bound arrays. Read from the catalogue once per database and table, and again when a column
     // is not among the types read (added since); throws DbError for a column the table lacks.
