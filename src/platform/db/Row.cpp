@@ -101,21 +101,55 @@ bool toFlag(const QVariant& v, bool ifNull)
     }
 }
 
+namespace {
+
+// The number written by `count` digits of s from `from`; -1 when one is no digit.
+int digitsAt(QStringView s, qsizetype from, int count)
+{
+    int n = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < u'0' || c > u'9') return -1;
+        n = n * 10 + (c - u'0');
+    }
+    return n;
+}
+
+// The stored shapes SQLite keeps ("yyyy-MM-dd", then " HH:mm:ss" or "THH:mm:ss", and ".zzz"),
+// read digit by digit: Qt's parsers cost far more a call, and a grid of dates calls for every
+// row. False for any other shape, which the format parsers then try.
+bool storedDateTime(QStringView s, QDate& day, QTime& time)
+{
+    const bool withTime = (s.size() == 19 || (s.size() == 23 && s[19] == u'.')) && (s[10] == u' ' || s[10] == u'T');
+    if (s.size() != 10 && !withTime) return false;
+    if (s[4] != u'-' || s[7] != u'-') return false;
+    const int y = digitsAt(s, 0, 4), mo = digitsAt(s, 5, 2), d = digitsAt(s, 8, 2);
+    if (y < 0 || mo < 0 || d < 0) return false;
+    day = QDate(y, mo, d);
+    if (!day.isValid()) return false;
+    if (!withTime) {
+        time = QTime(0, 0);
+        return true;
+    }
+    if (s[13] != u':' || s[16] != u':') return false;
+    const int h = digitsAt(s, 11, 2), mi = digitsAt(s, 14, 2), sec = digitsAt(s, 17, 2);
+    const int ms = s.size() == 23 ? digitsAt(s, 20, 3) : 0;
+    if (h < 0 || mi < 0 || sec < 0 || ms < 0 || !QTime::isValid(h, mi, sec, ms)) return false;
+    time = QTime(h, mi, sec, ms);
+    return true;
+}
+
+} // namespace
+
 QDateTime toDateTime(const QVariant& v)
 {
     if (!v.isValid() || v.isNull()) return {};
     if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime();
     if (v.metaType().id() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
     const QString s = v.toString().trimmed();
-    // The texts SQLite stores ("yyyy-MM-dd", with " HH:mm:ss" or "THH:mm:ss", and ".zzz"), read
-    // without the format parser, which costs a parser and time-zone work per call: too much for a
-    // grid of dates.
-    if (s.size() == 10 || ((s.size() == 19 || (s.size() == 23 && s.at(19) == QLatin1Char('.'))) &&
-                           (s.at(10) == QLatin1Char(' ') || s.at(10) == QLatin1Char('T')))) {
-        const QDate day = QDate::fromString(s.left(10), Qt::ISODate);
-        const QTime time = s.size() == 10 ? QTime(0, 0) : QTime::fromString(s.mid(11), Qt::ISODate);
-        if (day.isValid() && time.isValid()) return QDateTime(day, time);
-    }
+    QDate day;
+    QTime time;
+    if (storedDateTime(s, day, time)) return QDateTime(day, time);
     for (const char* f : {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss",
                           "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
         QDateTime d = QDateTime::fromString(s, QString::fromLatin1(f));
@@ -131,12 +165,10 @@ QDate toDate(const QVariant& v)
     if (v.metaType().id() == QMetaType::QString) {
         // A day needs no local time: building one through a QDateTime asks the C library for the
         // time zone at every call, which a grid of dates pays for at every row.
-        const QString s = v.toString().trimmed();
-        if (s.size() == 10 || ((s.size() == 19 || (s.size() == 23 && s.at(19) == QLatin1Char('.'))) &&
-                               (s.at(10) == QLatin1Char(' ') || s.at(10) == QLatin1Char('T')))) {
-            const QDate day = QDate::fromString(s.left(10), Qt::ISODate);
-            if (day.isValid() && (s.size() == 10 || QTime::fromString(s.mid(11), Qt::ISODate).isValid())) return day;
-        }
+        const QString s = v.toString();
+        QDate day;
+        QTime time;
+        if (storedDateTime(QStringView(s).trimmed(), day, time)) return day;
     }
     return toDateTime(v).date();
 }
