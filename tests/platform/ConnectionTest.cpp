@@ -464,6 +464,43 @@ TEST_F(ConnectionTest, AStatementFollowsASchemaChangeElsewhere)
     c->exec(QStringLiteral("DROP TABLE PASSWORD.tbTestSide"));
 }
 
+// Many-row writes keep their statement (SQLite) between calls: another workstation may change the
+// table meanwhile, and must be able to write as soon as the call returned.
+TEST_F(ConnectionTest, AKeptWriteFollowsTheTableAndHoldsNoLock)
+{
+    const QStringList columns{QStringLiteral("KeyID"), QStringLiteral("Name")};
+    const QString table = QStringLiteral("tbTestKeys");
+    const auto names = [&] {
+        QStringList out;
+        for (const db::Row& r : c->rows(QStringLiteral("SELECT Name FROM tbTestKeys ORDER BY KeyID"))) out << r.text(QStringLiteral("Name"));
+        return out;
+    };
+    c->insertRows(table, columns, {{1, QStringLiteral("A")}});
+    db::updateRows(*c, table, {QStringLiteral("KeyID")}, {QStringLiteral("Name")}, {{1, QStringLiteral("A1")}});
+
+    db::Connection other(testsupport::currentDatabaseInfo());
+    other.open();
+    // Written at once: neither kept statement holds the file.
+    other.exec(QStringLiteral("INSERT INTO tbTestKeys (KeyID, Name) VALUES (9, 'other')"));
+    other.exec(QStringLiteral("ALTER TABLE tbTestKeys ADD COLUMN Extra INTEGER"));
+    c->insertRows(table, columns, {{2, QStringLiteral("B")}, {3, QStringLiteral("C")}});
+    db::updateRows(*c, table, {QStringLiteral("KeyID")}, {QStringLiteral("Name")}, {{1, QStringLiteral("A2")}, {2, QStringLiteral("B2")}});
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("A2"), QStringLiteral("B2"), QStringLiteral("C"), QStringLiteral("other")}));
+
+    // The table made again without the column: the write fails as any statement would; made again
+    // with it, the same write is prepared anew and works.
+    other.exec(QStringLiteral("DROP TABLE tbTestKeys"));
+    other.exec(QStringLiteral("CREATE TABLE tbTestKeys (KeyID INTEGER NOT NULL PRIMARY KEY, Other VARCHAR(50))"));
+    EXPECT_THROW(c->insertRows(table, columns, {{4, QStringLiteral("D")}}), DbError);
+    other.exec(QStringLiteral("DROP TABLE tbTestKeys"));
+    other.exec(QStringLiteral("CREATE TABLE tbTestKeys (KeyID INTEGER NOT NULL PRIMARY KEY, Name VARCHAR(50), Amount NUMERIC(19,4), "
+                              "Made TIMESTAMP)"));
+    c->insertRows(table, columns, {{4, QStringLiteral("D")}});
+    EXPECT_EQ(names(), QStringList{QStringLiteral("D")});
+    other.exec(QStringLiteral("DELETE FROM tbTestKeys WHERE KeyID = 4"));
+    EXPECT_TRUE(names().isEmpty());
+}
+
 } // namespace
 
 // A long read is read in chunks and told after each; a stop raises ReadStopped, returns nothing,

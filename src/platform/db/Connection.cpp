@@ -768,15 +768,31 @@ int Connection::execEach(const QString& sql, const QList<QVariantList>& rows) co
     if (!isOpen()) throw DbError(QStringLiteral("The connection is not open."), sql);
     checkRunnable(sql);
     const auto done = qScopeGuard([this] { stopWaiting(); });
-    QSqlQuery q(qt());
-    if (!q.prepare(sql)) failed(q.lastError(), sql);
+    // On SQLite the statement is kept for the connection's next write of the same shape (a posting
+    // writes its card rows through it line after line): preparing a wide INSERT costs more than
+    // running it. It returns no rows, so a schema changed elsewhere meanwhile is no hazard: SQLite
+    // prepares it again itself. On PostgreSQL it is prepared for this call.
+    const bool keep = m_info.engine == Engine::SQLite;
+    const QString key = sql + QStringLiteral("\x1f" "execEach");
+    QSqlQuery* q = keep ? m_cache->find(key) : nullptr;
+    std::unique_ptr<QSqlQuery> once;
+    if (!q) {
+        auto fresh = std::make_unique<QSqlQuery>(qt());
+        if (!fresh->prepare(sql)) failed(fresh->lastError(), sql);
+        q = keep ? m_cache->insert(key, std::move(fresh)) : (once = std::move(fresh)).get();
+    }
     int changed = 0;
     for (const QVariantList& row : rows) {
-        for (int i = 0; i < row.size(); ++i) q.bindValue(i, boundValue(row.at(i), m_info.engine));
+        for (int i = 0; i < row.size(); ++i) q->bindValue(i, boundValue(row.at(i), m_info.engine));
         countStatement(sql);
-        if (!q.exec()) failed(q.lastError(), sql);
-        changed += std::max(0, q.numRowsAffected());
+        if (!q->exec()) {
+            const QSqlError error = q->lastError();
+            if (keep) m_cache->drop(key);
+            failed(error, sql);
+        }
+        changed += std::max(0, q->numRowsAffected());
     }
+    q->finish();
     return changed;
 }
 
