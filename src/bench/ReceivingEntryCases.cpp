@@ -339,7 +339,9 @@ const Registrar cases{{
                                       "AND UPPER(TRIM(H.TransNum)) = UPPER(TRIM(?)) ORDER BY D.ItemID"),
                     {f.supplier, f.location, first});
      },
-     {}},
+     {},
+     QStringLiteral("a window of its own, opened at a click: a few tens of milliseconds, about half of it the window and its two "
+                    "grids built and filled; the bare side reads the same rows and builds no window")},
 
     {QStringLiteral("ReceivingAdvancePost500"), QStringLiteral("the open 500-line report posted (stock, costs, RR number), rolled back"),
      [](Env& env) {
