@@ -321,6 +321,9 @@ TEST_F(ConnectionTest, ATableReadByColumnGivesWhatTheRowReaderGives)
         QStringLiteral("SELECT KeyID, Name, Amount, Made FROM tbTestKeys ORDER BY KeyID"),
         QStringLiteral("SELECT Name, SUM(Amount) AS Total, COUNT(*) AS Lines, MAX(Made) AS Latest FROM tbTestKeys GROUP BY Name ORDER BY Name"),
         QStringLiteral("SELECT KeyID FROM tbTestKeys WHERE KeyID < 0"),
+        // Decimals of other scales: more than four, one, none, a zero, a negative.
+        QStringLiteral("SELECT KeyID, CAST(Amount AS NUMERIC(30,6)) / 7 AS Wide, ROUND(Amount, 1) AS Short, ROUND(Amount, 0) AS Whole, "
+                       "Amount * 0 AS Zero, -Amount AS Minus FROM tbTestKeys ORDER BY KeyID"),
     };
     for (const QString& sql : statements) {
         SCOPED_TRACE(sql.toStdString());
@@ -342,9 +345,9 @@ TEST_F(ConnectionTest, ATableReadByColumnGivesWhatTheRowReaderGives)
                 }
                 EXPECT_EQ(g.text(w.name(col)), w.text(w.name(col)));
             }
-            for (const QString& money : {QStringLiteral("Amount"), QStringLiteral("Total")})
-                if (w.names().contains(money, Qt::CaseInsensitive)) {
-                    EXPECT_EQ(g.money(money), w.money(money));
+            for (const char* money : {"Amount", "Total", "Wide", "Short", "Whole", "Zero", "Minus"})
+                if (w.names().contains(QLatin1String(money), Qt::CaseInsensitive)) {
+                    EXPECT_EQ(g.money(QLatin1String(money)), w.money(QLatin1String(money))) << money;
                 }
         }
     }

@@ -10,6 +10,55 @@ namespace db {
 
 namespace {
 enum State : quint8 { kValue, kNull, kNone };
+
+constexpr quint8 kDecimalText = 0xFF;
+
+// A NUMERIC's decimal text as ten-thousandths and its count of decimals, when the text is the plain
+// form the server writes ("-12.50", "0", at most four decimals and eleven whole digits, so the
+// ten-thousandths stay exact in a double); kDecimalText otherwise.
+quint8 decimalOf(const QString& text, qint64& raw)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    const bool negative = n > 0 && text[0] == u'-';
+    if (negative) ++i;
+    const qsizetype wholeFrom = i;
+    qint64 whole = 0;
+    while (i < n && text[i] >= u'0' && text[i] <= u'9') whole = whole * 10 + (text[i++].unicode() - u'0');
+    const qsizetype wholeDigits = i - wholeFrom;
+    if (wholeDigits == 0 || wholeDigits > 11 || (wholeDigits > 1 && text[wholeFrom] == u'0')) return kDecimalText;
+    qint64 fraction = 0;
+    int scale = 0;
+    if (i < n) {
+        if (text[i] != u'.') return kDecimalText;
+        ++i;
+        while (i < n && text[i] >= u'0' && text[i] <= u'9' && scale < 5) {
+            fraction = fraction * 10 + (text[i++].unicode() - u'0');
+            ++scale;
+        }
+        if (i < n || scale == 0 || scale > 4) return kDecimalText;
+    }
+    for (int s = scale; s < 4; ++s) fraction *= 10;
+    raw = whole * 10000 + fraction;
+    if (negative) {
+        if (raw == 0) return kDecimalText;   // "-0": kept as written
+        raw = -raw;
+    }
+    return quint8(scale);
+}
+
+// The text decimalOf read.
+QString decimalText(qint64 raw, quint8 scale)
+{
+    const quint64 a = raw < 0 ? quint64(0) - quint64(raw) : quint64(raw);
+    QString out = raw < 0 ? QStringLiteral("-") : QString();
+    out += QString::number(a / 10000);
+    if (scale > 0) {
+        out += QLatin1Char('.');
+        out += QString::number(a % 10000).rightJustified(4, QLatin1Char('0')).left(scale);
+    }
+    return out;
+}
 }
 
 struct Table::Column {
@@ -23,6 +72,10 @@ struct Table::Column {
     std::vector<quint8> state;        // per row
     std::vector<qint64> ints;         // Integer, Money (ten-thousandths), Date (Julian day), Boolean
     std::vector<double> doubles;
+    // A numeric Text's cells as ten-thousandths in `ints` with their count of decimals, so that
+    // neither a read nor the decimal text needs the text parsed again; kDecimalText: the cell
+    // keeps its text (more decimals or digits than that holds).
+    std::vector<quint8> scales;
     std::vector<platform::TextPool::Span> spans;   // Text
     platform::TextPool pool;
     std::vector<QVariant> variants;
@@ -41,7 +94,10 @@ struct Table::Column {
 
     size_t rows() const { return state.size(); }
 
-    QString text(size_t row) const { return pool.text(spans[row]); }
+    QString text(size_t row) const
+    {
+        return numeric && scales[row] != kDecimalText ? decimalText(ints[row], scales[row]) : pool.text(spans[row]);
+    }
 
     QVariant value(size_t row) const
     {
@@ -54,6 +110,8 @@ struct Table::Column {
         switch (kind) {
         case Text: {
             if (!numeric) return text(row);
+            // Exact: the nearest double to the decimal, as reading its text gives.
+            if (scales[row] != kDecimalText) return double(ints[row]) / 10000.0;
             bool ok = false;
             const double d = text(row).toDouble(&ok);
             return ok ? QVariant(d) : QVariant(QMetaType::fromType<double>());
@@ -77,7 +135,13 @@ struct Table::Column {
     {
         const size_t n = rows();
         switch (kind) {
-        case Text: spans.resize(n); break;
+        case Text:
+            spans.resize(n);
+            if (numeric) {
+                ints.resize(n);
+                scales.resize(n, kDecimalText);
+            }
+            break;
         case Integer: case Money: case Date: case Boolean: ints.resize(n); break;
         case Double: doubles.resize(n); break;
         case Variants: variants.resize(n); break;
@@ -147,7 +211,14 @@ struct Table::Column {
         state[row] = kValue;
         hasValue = true;
         switch (kind) {
-        case Text: spans[row] = pool.add(asNumericText ? *exactText : v.toString()); break;
+        case Text:
+            if (numeric) {
+                scales[row] = decimalOf(*exactText, ints[row]);
+                spans[row] = scales[row] == kDecimalText ? pool.add(*exactText) : platform::TextPool::Span{};
+            } else {
+                spans[row] = pool.add(v.toString());
+            }
+            break;
         case Integer: ints[row] = v.toLongLong(); break;
         case Double: doubles[row] = v.toDouble(); break;
         case Money: ints[row] = v.value<Currency>().raw(); break;
@@ -178,7 +249,13 @@ struct Table::Column {
     {
         state.insert(state.begin() + qsizetype(at), count, kind == Variants ? kValue : kNone);
         switch (kind) {
-        case Text: spans.insert(spans.begin() + qsizetype(at), count, {}); break;
+        case Text:
+            spans.insert(spans.begin() + qsizetype(at), count, {});
+            if (numeric) {
+                ints.insert(ints.begin() + qsizetype(at), count, 0);
+                scales.insert(scales.begin() + qsizetype(at), count, kDecimalText);
+            }
+            break;
         case Integer: case Money: case Date: case Boolean: ints.insert(ints.begin() + qsizetype(at), count, 0); break;
         case Double: doubles.insert(doubles.begin() + qsizetype(at), count, 0.0); break;
         case Variants: variants.insert(variants.begin() + qsizetype(at), count, QVariant()); break;
@@ -192,6 +269,7 @@ struct Table::Column {
         ints.shrink_to_fit();
         doubles.shrink_to_fit();
         spans.shrink_to_fit();
+        scales.shrink_to_fit();
         variants.shrink_to_fit();
         pool.squeeze();
     }
@@ -339,6 +417,7 @@ void Table::removeRows(int row, int count)
         Column::eraseAt(c->ints, size_t(row), size_t(count));
         Column::eraseAt(c->doubles, size_t(row), size_t(count));
         Column::eraseAt(c->spans, size_t(row), size_t(count));
+        Column::eraseAt(c->scales, size_t(row), size_t(count));
         Column::eraseAt(c->variants, size_t(row), size_t(count));
     }
     m_rows -= count;
@@ -359,6 +438,7 @@ void Table::reorder(const std::vector<int>& order)
         Column::permute(c->ints, order);
         Column::permute(c->doubles, order);
         Column::permute(c->spans, order);
+        Column::permute(c->scales, order);
         Column::permute(c->variants, order);
     }
 }
