@@ -24,7 +24,7 @@ quint8 decimalOf(const QString& text, qint64& raw)
     if (negative) ++i;
     const qsizetype wholeFrom = i;
     qint64 whole = 0;
-    while (i < n && text[i] >= u'0' && text[i] <= u'9') whole = whole * 10 + (text[i++].unicode() - u'0');
+    while (i < n && text[i] >= u'0' && text[i] <= u'9' && i - wholeFrom < 12) whole = whole * 10 + (text[i++].unicode() - u'0');
     const qsizetype wholeDigits = i - wholeFrom;
     if (wholeDigits == 0 || wholeDigits > 11 || (wholeDigits > 1 && text[wholeFrom] == u'0')) return kDecimalText;
     qint64 fraction = 0;
