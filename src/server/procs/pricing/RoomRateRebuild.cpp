@@ -83,6 +83,30 @@ QList<Statement> rebuild(const db::Dialect& d, const QString& table, const QStri
                       logged}};
 }
 
+// The room-class prices of the pharmacy's mark-ups (not price ranges): each stock row of the
+// locations in scope by each room class, at the class's mark-up in `markup`, written to `table`
+// (column `rate`) with its changes logged in `log`.
+QList<Statement> markupRebuild(const db::Dialect& d, const RoomRateRebuild& r, const QString& markup, const QString& itemCondition,
+                               const QString& rate, const QString& table, const QString& log)
+{
+    db::Params p;
+    const QString pharmacyOnly = r.PharmacyPricedOnly ? QStringLiteral(" AND LocationID IN (%1)").arg(kPharmacyPriced) : QString();
+    const QString inScope = QStringLiteral("LocationID NOT IN (%1)").arg(kExcluded) + pharmacyOnly + scope(r, QString(), p);
+    const QString select = QStringLiteral(
+                               "SELECT A.LocationID, A.ItemID, D.RoomClassID, B.ListCost, B.AverageCost, D.%1, "
+                               "%2 AS Price "
+                               "FROM tbInvent A CROSS JOIN BUILD_FILE.TbCoRoomClass D "
+                               "LEFT JOIN tbInvMaster B ON B.ItemID = A.ItemID "
+                               "LEFT JOIN tbInvLocation C ON C.LocationID = A.LocationID "
+                               "WHERE COALESCE(C.ExcludePriceUpdate, 0) = 0 AND %3%4")
+                               .arg(markup, markupPrice(d, r, QStringLiteral("D.") + markup), itemCondition,
+                                    r.PharmacyPricedOnly ? QStringLiteral(" AND C.isPharmaPrice = 1") : QString()) +
+                           scope(r, QStringLiteral("A."), p);
+    const QString columns = QStringLiteral("LocationID, ItemID, RoomClassID, ListCost, AverageCost, %1, SellingPriceIn, SellingPriceOut").arg(rate);
+    const QString picked = QStringLiteral("X.LocationID, X.ItemID, X.RoomClassID, X.ListCost, X.AverageCost, X.%1, X.Price, X.Price").arg(markup);
+    return rebuild(d, table, log, columns, picked, inScope, select, p, r.UserID);
+}
+
 } // namespace
 
 QList<Statement> roomRateStatements(const db::Dialect& d, const RoomRateRebuild& r)
@@ -116,45 +140,15 @@ QList<Statement> roomRateStatements(const db::Dialect& d, const RoomRateRebuild&
         return rebuild(d, QStringLiteral("tbInvSocialize"), QStringLiteral("tbinvSocializePriceChangeLog"), columns, picked, inScope, select, p,
                        r.UserID);
     }
-    const QString pharmacyOnly = r.PharmacyPricedOnly ? QStringLiteral(" AND LocationID IN (%1)").arg(kPharmacyPriced) : QString();
-    const QString inScope = QStringLiteral("LocationID NOT IN (%1)").arg(kExcluded) + pharmacyOnly +
-                        scope(r, QString(), p);
-    const QString select = QStringLiteral(
-        "SELECT A.LocationID, A.ItemID, D.RoomClassID, B.ListCost, B.AverageCost, D.RoomRateMarkUp, "
-        "%1 AS Price "
-        "FROM tbInvent A CROSS JOIN BUILD_FILE.TbCoRoomClass D "
-        "LEFT JOIN tbInvMaster B ON B.ItemID = A.ItemID "
-        "LEFT JOIN tbInvLocation C ON C.LocationID = A.LocationID "
-        "WHERE COALESCE(C.ExcludePriceUpdate, 0) = 0 AND COALESCE(A.ItemID, '') <> ''%2")
-                               .arg(markupPrice(d, r, QStringLiteral("D.RoomRateMarkUp")),
-                                    r.PharmacyPricedOnly ? QStringLiteral(" AND C.isPharmaPrice = 1") : QString()) +
-                           scope(r, QStringLiteral("A."), p);
-    const QString columns = QStringLiteral("LocationID, ItemID, RoomClassID, ListCost, AverageCost, RoomRate, SellingPriceIn, SellingPriceOut");
-    const QString picked = QStringLiteral("X.LocationID, X.ItemID, X.RoomClassID, X.ListCost, X.AverageCost, X.RoomRateMarkUp, X.Price, X.Price");
-    return rebuild(d, QStringLiteral("tbInvSocialize"), QStringLiteral("tbinvSocializePriceChangeLog"), columns, picked, inScope, select, p, r.UserID);
+    return markupRebuild(d, r, QStringLiteral("RoomRateMarkUp"), QStringLiteral("COALESCE(A.ItemID, '') <> ''"), QStringLiteral("RoomRate"),
+                         QStringLiteral("tbInvSocialize"), QStringLiteral("tbinvSocializePriceChangeLog"));
 }
 
 QList<Statement> hmoRoomRateStatements(const db::Dialect& d, const RoomRateRebuild& r)
 {
     if (r.PriceRanges || !r.IsPharmacy) return {};
-    db::Params p;
-    const QString pharmacyOnly = r.PharmacyPricedOnly ? QStringLiteral(" AND LocationID IN (%1)").arg(kPharmacyPriced) : QString();
-    const QString inScope = QStringLiteral("LocationID NOT IN (%1)").arg(kExcluded) + pharmacyOnly +
-                        scope(r, QString(), p);
-    const QString select = QStringLiteral(
-        "SELECT A.LocationID, A.ItemID, D.RoomClassID, B.ListCost, B.AverageCost, D.HMORoomRateMarkUp, "
-        "%1 AS Price "
-        "FROM tbInvent A CROSS JOIN BUILD_FILE.TbCoRoomClass D "
-        "LEFT JOIN tbInvMaster B ON B.ItemID = A.ItemID "
-        "LEFT JOIN tbInvLocation C ON C.LocationID = A.LocationID "
-        "WHERE COALESCE(C.ExcludePriceUpdate, 0) = 0 AND A.ItemID IS NOT NULL%2")
-                               .arg(markupPrice(d, r, QStringLiteral("D.HMORoomRateMarkUp")),
-                                    r.PharmacyPricedOnly ? QStringLiteral(" AND C.isPharmaPrice = 1") : QString()) +
-                           scope(r, QStringLiteral("A."), p);
-    const QString columns = QStringLiteral("LocationID, ItemID, RoomClassID, ListCost, AverageCost, HMORoomRate, SellingPriceIn, SellingPriceOut");
-    const QString picked = QStringLiteral("X.LocationID, X.ItemID, X.RoomClassID, X.ListCost, X.AverageCost, X.HMORoomRateMarkUp, X.Price, X.Price");
-    return rebuild(d, QStringLiteral("tbInvSocialize_HMO"), QStringLiteral("tbinvSocializePriceChangeLog_HMO"), columns, picked, inScope, select, p,
-                   r.UserID);
+    return markupRebuild(d, r, QStringLiteral("HMORoomRateMarkUp"), QStringLiteral("A.ItemID IS NOT NULL"), QStringLiteral("HMORoomRate"),
+                         QStringLiteral("tbInvSocialize_HMO"), QStringLiteral("tbinvSocializePriceChangeLog_HMO"));
 }
 
 db::Rows roomRatePreview(db::Connection& c, const RoomRateRebuild& r)
