@@ -436,6 +436,40 @@ TEST_F(ReportEngine, PagesRepeatHeaderAndHeadingsAndKeepAGroupHeaderWithItsFirst
     EXPECT_TRUE(doc.texts(doc.groups[1].page).contains(QStringLiteral("Group G2")));
 }
 
+// A report not laid out yet is written to PDF page by page as its pages are laid out; one laid
+// out before is written from its kept pages. Both files have every page with its own lines and
+// the page count, and a file that cannot be made fails without harming the next export.
+TEST_F(ReportEngine, APdfWrittenWhileItsPagesAreLaidOutHasEveryPageAndTheirCount)
+{
+    for (int i = 0; i < 130; ++i)
+        line(i < 70 ? QStringLiteral("G1") : QStringLiteral("G2"), QStringLiteral("S"), QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0')), 1,
+             QStringLiteral("1"));
+    auto r = open(QString::fromLatin1(kLinesTemplate));
+    EXPECT_THROW(r->exportPdf(tempDir.filePath(QStringLiteral("no/such/folder/x.pdf"))), AppError);
+    EXPECT_FALSE(r->hasDocument());
+
+    const QString whileLaidOut = tempDir.filePath(QStringLiteral("streamed.pdf"));
+    r->exportPdf(whileLaidOut);
+    ASSERT_TRUE(r->hasDocument());
+    const QString fromKept = tempDir.filePath(QStringLiteral("kept.pdf"));
+    r->exportPdf(fromKept);
+
+    const Document& doc = r->document();
+    ASSERT_GE(doc.pages.size(), 3);
+    for (const QString& file : {whileLaidOut, fromKept}) {
+        const QStringList pages = reporttest::pdfText(file).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        ASSERT_EQ(pages.size(), doc.pages.size()) << file.toStdString();
+        for (int p = 0; p < doc.pages.size(); ++p) {
+            EXPECT_TRUE(pages[p].contains(QStringLiteral("Page %1 of %2").arg(p + 1).arg(doc.pages.size()))) << p;
+            for (const QString& t : doc.texts(p)) {
+                if (t.startsWith(QLatin1Char('C')) && t.size() == 4) {
+                    EXPECT_TRUE(pages[p].contains(t)) << t.toStdString() << " page " << p;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(ReportEngine, DataFaultsAndLayoutFaultsAreRaised)
 {
     line(QStringLiteral("G"), QStringLiteral("S"), QStringLiteral("C1"), 1, QStringLiteral("1"));

@@ -110,6 +110,18 @@ struct Document {
     QStringList texts(int page) const;
 };
 
+// Takes a document's pages one by one while the later ones are still being laid out (the PDF
+// writer writes each page as it comes).
+class PageSink {
+public:
+    virtual ~PageSink() = default;
+    // The document's paper, fonts and title are known, and how many pages it will have; it has no
+    // pages yet.
+    virtual void begin(const Document& doc, int pageCount) = 0;
+    // The next page, finished: its page count written in, never changed again.
+    virtual void page(const Page& page) = 0;
+};
+
 // Draws one page on a painter whose device's origin is the paper's top-left corner.
 void paintPage(QPainter& painter, const Document& doc, int index);
 // Draws pages from..to (0-based, inclusive) on a paged device, one device page each.

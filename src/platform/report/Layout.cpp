@@ -235,7 +235,7 @@ QString Layout::evalText(const TextTemplate& t, const Context& c)
             else if (part.text == QLatin1String("HospitalAddress")) out += p.report->documentText(2);
             else if (part.text == QLatin1String("ReportTitle")) out += p.def->title;
             else if (part.text == QLatin1String("Page")) out += c.page > 0 ? QString::number(c.page) : kPageToken;
-            else if (part.text == QLatin1String("Pages")) out += kPagesToken;
+            else if (part.text == QLatin1String("Pages")) out += m_pages >= 0 ? QString::number(m_pages) : kPagesToken;
             else if (part.text == QLatin1String("PrintDate"))
                 out += m_printed.date().toString(part.format.isEmpty() ? QStringLiteral("MM/dd/yyyy") : part.format);
             else if (part.text == QLatin1String("PrintTime"))
@@ -510,7 +510,7 @@ QVector<LineText> Layout::pageLines(bool header)
     return out;
 }
 
-Document Layout::paginate()
+Document Layout::paginate(PageSink* sink)
 {
     Document doc;
     doc.layout = pageLayout();
@@ -546,12 +546,14 @@ Document Layout::paginate()
     auto mainRow = [&](const Band& b, int row) { return b.kind == Band::Detail && !m_details[b.detail].main ? -1 : row; };
     for (int i = count - 1; i >= 0; --i) nextRow[i] = mainRow(m_bands[i], m_bands[i].row) >= 0 ? m_bands[i].row : nextRow[i + 1];
 
+    // The bands are run through twice: the first run only counts the pages.
+    bool placing = false;
+    int pages = 0;   // begun so far
     double y = top;
     int headings = -1;
     bool hasBody = false;
     int lastRow = -1;
     QVector<int> treePath;
-    QVector<QPair<int, int>> tokenItems;   // page, item: texts holding the page count
 
     auto placeLine = [&](Page& page, const LineText& l, double atY) {
         const QRectF r(left, atY, width, l.height);
@@ -626,82 +628,93 @@ Document Layout::paginate()
         }
     };
     auto startPage = [&](int bandIndex, int row) {
-        doc.pages.append(Page());
-        Page& page = doc.pages.last();
+        ++pages;
+        if (placing) doc.pages.append(Page());
         y = top;
         Context c;
         c.part = &main;
         c.row = row >= 0 ? row : nextRow[bandIndex];
-        c.page = int(doc.pages.size());
+        c.page = pages;
         for (const TextLine& l : main.def->pageHeader) {
             const LineText t = evalLine(l, c);
-            const int before = int(page.items.size());
-            placeLine(page, t, y);
-            for (int k = before; k < page.items.size(); ++k)
-                if (page.items[k].text.contains(kPagesToken)) tokenItems << qMakePair(int(doc.pages.size()) - 1, k);
+            if (placing) placeLine(doc.pages.last(), t, y);
             y += t.height;
         }
         if (headings >= 0) {
-            placeBand(page, m_bands[headings]);
+            if (placing) placeBand(doc.pages.last(), m_bands[headings]);
             y += m_bands[headings].height;
         }
         hasBody = false;
     };
     auto finishPage = [&] {
+        if (!placing) return;
         Page& page = doc.pages.last();
         Context c;
         c.part = &main;
         c.row = lastRow;
-        c.page = int(doc.pages.size());
+        c.page = pages;
         double fy = bottom - footerHeight;
         for (const TextLine& l : main.def->pageFooter) {
             const LineText t = evalLine(l, c);
-            const int before = int(page.items.size());
             placeLine(page, t, fy);
-            for (int k = before; k < page.items.size(); ++k)
-                if (page.items[k].text.contains(kPagesToken)) tokenItems << qMakePair(int(doc.pages.size()) - 1, k);
             fy += t.height;
         }
+        page.items.squeeze();
+        if (sink) sink->page(page);
+    };
+    auto run = [&] {
+        pages = 0;
+        headings = -1;
+        lastRow = -1;
+        treePath.clear();
+        startPage(0, -1);
+        for (int i = 0; i < count; ++i) {
+            const Band& b = m_bands[i];
+            if (b.kind == Band::Detail) {
+                for (int row = b.row; row < b.row + b.rows; ++row) {
+                    if (hasBody && y + b.height > bodyBottom + 0.01) {
+                        finishPage();
+                        startPage(i, mainRow(b, row));
+                    }
+                    if (placing) placeCells(doc.pages.last(), b, y, detailCells(b, row));
+                    y += b.height;
+                    hasBody = true;
+                    if (mainRow(b, row) >= 0) lastRow = row;
+                }
+                continue;
+            }
+            double need = b.height;
+            for (int j = i; j + 1 < count && m_bands[j].keepWithNext; ++j) need += m_bands[j + 1].height;
+            if (hasBody && y + need > bodyBottom + 0.01) {
+                finishPage();
+                if (b.kind == Band::Headings) headings = -1;   // the headings come with the band itself
+                startPage(i, -1);
+            }
+            if (placing) placeBand(doc.pages.last(), b);
+            y += b.height;
+            if (b.kind == Band::Headings) headings = i;
+            if (b.kind == Band::EndColumns) headings = -1;
+            if (b.kind != Band::GroupStart && b.kind != Band::EndColumns) hasBody = true;
+            if (b.row >= 0) lastRow = b.row;
+        }
+        finishPage();
     };
 
-    startPage(0, -1);
-    for (int i = 0; i < count; ++i) {
-        const Band& b = m_bands[i];
-        if (b.kind == Band::Detail) {
-            for (int row = b.row; row < b.row + b.rows; ++row) {
-                if (hasBody && y + b.height > bodyBottom + 0.01) {
-                    finishPage();
-                    startPage(i, mainRow(b, row));
-                }
-                placeCells(doc.pages.last(), b, y, detailCells(b, row));
-                y += b.height;
-                hasBody = true;
-                if (mainRow(b, row) >= 0) lastRow = row;
-            }
-            continue;
-        }
-        double need = b.height;
-        for (int j = i; j + 1 < count && m_bands[j].keepWithNext; ++j) need += m_bands[j + 1].height;
-        if (hasBody && y + need > bodyBottom + 0.01) {
-            finishPage();
-            if (b.kind == Band::Headings) headings = -1;   // the headings come with the band itself
-            startPage(i, -1);
-        }
-        placeBand(doc.pages.last(), b);
-        y += b.height;
-        if (b.kind == Band::Headings) headings = i;
-        if (b.kind == Band::EndColumns) headings = -1;
-        if (b.kind != Band::GroupStart && b.kind != Band::EndColumns) hasBody = true;
-        if (b.row >= 0) lastRow = b.row;
+    run();
+    // Every font of the pages is known once the page headers have been read.
+    doc.fonts = m_fonts;
+    placing = true;
+    m_pages = pages;
+    doc.pages.reserve(pages);
+    try {
+        if (sink) sink->begin(doc, pages);
+        run();
+    } catch (...) {
+        m_pages = -1;
+        throw;
     }
-    finishPage();
-
-    const QString pages = QString::number(doc.pages.size());
-    for (const auto& [page, item] : tokenItems) {
-        DrawItems& items = doc.pages[page].items;
-        items.setText(item, items[item].text.replace(kPagesToken, pages));
-    }
-    for (Page& page : doc.pages) page.items.squeeze();
+    m_pages = -1;
+    Q_ASSERT(doc.pages.size() == pages);
     doc.fonts = m_fonts;
     return doc;
 }

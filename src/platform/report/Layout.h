@@ -55,7 +55,9 @@ public:
     // Runs the data of the report and its sub-reports and builds the bands. Throws on a data
     // fault or on columns wider than the page.
     void build();
-    Document paginate();
+    // Counts the pages first, so that each page is finished, with the page count in its texts, as
+    // soon as its last line is placed; a sink is handed each finished page.
+    Document paginate(PageSink* sink = nullptr);
 
     const QVector<Band>& bands() const { return m_bands; }
     // The cells of one row of a Detail band.
@@ -99,6 +101,7 @@ private:
     QVector<FontDef> m_fonts;
     QHash<int, double> m_heights;
     QDateTime m_printed;
+    int m_pages = -1;   // the page count while it is known; otherwise texts keep kPagesToken
 };
 
 } // namespace report

@@ -30,9 +30,13 @@
 #include FT_TRUETYPE_TAGS_H
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <numeric>
+#include <thread>
 #include <vector>
 
 namespace report {
@@ -269,6 +273,74 @@ bool plainCharacter(QChar c)
     }
 }
 
+// One page's drawing for cairo, made ready on the thread that lays the pages out and drawn on the
+// writer's own thread: runs of glyphs, and paths stroked (rules) or filled (bars, outlines).
+struct PageDrawing {
+    enum Kind : quint8 { Glyphs, Stroke, Fill };
+    struct Step {
+        Kind kind = Glyphs;
+        cairo_scaled_font_t* font = nullptr;
+        size_t from = 0, to = 0;              // glyphs, or path data
+        size_t utf8From = 0, utf8To = 0;      // the glyphs' text, when given with them
+        size_t clustersFrom = 0, clustersTo = 0;
+    };
+    std::vector<Step> steps;
+    std::vector<cairo_glyph_t> glyphs;
+    QByteArray utf8;
+    std::vector<cairo_text_cluster_t> clusters;
+    std::vector<cairo_path_data_t> path;
+
+    void moveTo(QPointF p) { segment(CAIRO_PATH_MOVE_TO, {p}); }
+    void lineTo(QPointF p) { segment(CAIRO_PATH_LINE_TO, {p}); }
+    void curveTo(QPointF c1, QPointF c2, QPointF end) { segment(CAIRO_PATH_CURVE_TO, {c1, c2, end}); }
+    void closePath() { segment(CAIRO_PATH_CLOSE_PATH, {}); }
+    // The path data since `from` as one step.
+    void endPath(Kind kind, size_t from)
+    {
+        if (path.size() > from) steps.push_back({kind, nullptr, from, path.size()});
+    }
+
+    void draw(cairo_t* cr) const
+    {
+        cairo_set_line_width(cr, 0.6);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        for (const Step& s : steps) {
+            if (s.kind == Glyphs) {
+                cairo_set_scaled_font(cr, s.font);
+                if (s.clustersFrom == s.clustersTo)
+                    cairo_show_glyphs(cr, glyphs.data() + s.from, int(s.to - s.from));
+                else
+                    cairo_show_text_glyphs(cr, utf8.constData() + s.utf8From, int(s.utf8To - s.utf8From), glyphs.data() + s.from,
+                                           int(s.to - s.from), clusters.data() + s.clustersFrom, int(s.clustersTo - s.clustersFrom),
+                                           cairo_text_cluster_flags_t(0));
+                continue;
+            }
+            cairo_path_t p{CAIRO_STATUS_SUCCESS, const_cast<cairo_path_data_t*>(path.data() + s.from), int(s.to - s.from)};
+            cairo_new_path(cr);
+            cairo_append_path(cr, &p);
+            if (s.kind == Stroke) cairo_stroke(cr);
+            else cairo_fill(cr);
+        }
+        cairo_show_page(cr);
+    }
+
+private:
+    void segment(cairo_path_data_type_t type, std::initializer_list<QPointF> points)
+    {
+        cairo_path_data_t header;
+        header.header.type = type;
+        header.header.length = int(points.size()) + 1;
+        path.push_back(header);
+        for (const QPointF& p : points) {
+            cairo_path_data_t point;
+            point.point.x = p.x();
+            point.point.y = p.y();
+            path.push_back(point);
+        }
+    }
+};
+
 class PdfPages {
 public:
     PdfPages(const Document& doc, FontFiles& files) : m_files(files)
@@ -300,18 +372,19 @@ public:
         return std::all_of(m_fonts.cbegin(), m_fonts.cend(), [](const PdfFont& f) { return f.scaled != nullptr; });
     }
 
-    void setContext(cairo_t* cr) { m_cr = cr; }
-
-    void page(const Page& page)
+    // The page's drawing, its texts shaped and placed.
+    void prepare(const Page& page, PageDrawing& out)
     {
-        cairo_set_line_width(m_cr, 0.6);
-        cairo_set_line_cap(m_cr, CAIRO_LINE_CAP_SQUARE);
+        m_out = &out;
+        m_font = -1;
+        startRun();
         for (const DrawItem& item : page.items) {
             if (item.kind == DrawItem::Line) {
                 flush();
-                cairo_move_to(m_cr, item.rect.left(), item.rect.top());
-                cairo_line_to(m_cr, item.rect.right(), item.rect.bottom());
-                cairo_stroke(m_cr);
+                const size_t from = out.path.size();
+                out.moveTo(item.rect.topLeft());
+                out.lineTo(item.rect.bottomRight());
+                out.endPath(PageDrawing::Stroke, from);
             } else if (item.kind == DrawItem::Bars) {
                 flush();
                 bars(item.text, item.rect);
@@ -320,7 +393,7 @@ public:
             }
         }
         flush();
-        cairo_show_page(m_cr);
+        m_out = nullptr;
     }
 
 private:
@@ -349,13 +422,14 @@ private:
         const double x = r.x() + offset(width, r.width(), align);
         const double baseline = r.y() + (r.height() - (f.ascent + f.descent)) / 2 + f.ascent;
         double pen = x;
+        PageDrawing& out = *m_out;
         for (qsizetype i = 0; i < shown.size(); ++i) {
             if (!m_readsBack) {
-                const int before = int(m_utf8.size());
-                appendUtf8(m_utf8, shown[i].unicode());
-                m_clusters.push_back({int(m_utf8.size()) - before, 1});
+                const int before = int(out.utf8.size());
+                appendUtf8(out.utf8, shown[i].unicode());
+                out.clusters.push_back({int(out.utf8.size()) - before, 1});
             }
-            m_glyphs.push_back({m_indexes[size_t(i)], pen, baseline});
+            out.glyphs.push_back({m_indexes[size_t(i)], pen, baseline});
             pen += m_advances[size_t(i)] / kScale;
         }
         if (!m_readsBack) flush();
@@ -405,6 +479,7 @@ private:
         const double x = r.x() + offset(line.horizontalAdvance() / kScale, r.width(), align);
         const double top = r.y() + (r.height() - (line.ascent() + line.descent()) / kScale) / 2;
         const QList<QGlyphRun> runs = layout->glyphRuns();
+        PageDrawing& out = *m_out;
         bool textGiven = false;
         for (const QGlyphRun& run : runs) {
             const QList<quint32> indexes = run.glyphIndexes();
@@ -415,23 +490,25 @@ private:
                 outlines(raw, indexes, positions, x, top);
                 continue;
             }
-            std::vector<cairo_glyph_t> glyphs;
-            glyphs.reserve(size_t(indexes.size()));
+            if (indexes.isEmpty()) continue;
+            PageDrawing::Step step{PageDrawing::Glyphs, scaled, out.glyphs.size()};
             for (qsizetype i = 0; i < indexes.size(); ++i)
-                glyphs.push_back({indexes[i], x + positions[i].x() / kScale, top + positions[i].y() / kScale});
-            cairo_set_scaled_font(m_cr, scaled);
-            if (!textGiven && !glyphs.empty()) {
+                out.glyphs.push_back({indexes[i], x + positions[i].x() / kScale, top + positions[i].y() / kScale});
+            step.to = out.glyphs.size();
+            if (!textGiven) {
                 // The whole text stands for the first run's glyphs, so a reader finds it once.
-                const QByteArray utf8 = shown.toUtf8();
-                const cairo_text_cluster_t cluster{int(utf8.size()), int(glyphs.size())};
-                cairo_show_text_glyphs(m_cr, utf8.constData(), int(utf8.size()), glyphs.data(), int(glyphs.size()), &cluster, 1,
-                                       cairo_text_cluster_flags_t(0));
+                step.utf8From = size_t(out.utf8.size());
+                out.utf8 += shown.toUtf8();
+                step.utf8To = size_t(out.utf8.size());
+                step.clustersFrom = out.clusters.size();
+                out.clusters.push_back({int(step.utf8To - step.utf8From), int(step.to - step.from)});
+                step.clustersTo = out.clusters.size();
                 textGiven = true;
-            } else if (!glyphs.empty()) {
-                cairo_show_glyphs(m_cr, glyphs.data(), int(glyphs.size()));
             }
+            out.steps.push_back(step);
         }
         m_font = -1;
+        startRun();
     }
 
     cairo_scaled_font_t* fallback(const QRawFont& raw, const PdfFont& f)
@@ -448,26 +525,28 @@ private:
 
     void outlines(const QRawFont& raw, const QList<quint32>& indexes, const QList<QPointF>& positions, double x, double top)
     {
+        PageDrawing& out = *m_out;
+        const size_t from = out.path.size();
         for (qsizetype i = 0; i < indexes.size(); ++i) {
             const QPainterPath path = raw.pathForGlyph(indexes[i]);
             const QPointF at(x * kScale + positions[i].x(), top * kScale + positions[i].y());
+            auto pointAt = [&](int e) {
+                const QPainterPath::Element el = path.elementAt(e);
+                return QPointF((at.x() + el.x) / kScale, (at.y() + el.y) / kScale);
+            };
             for (int e = 0; e < path.elementCount(); ++e) {
                 const QPainterPath::Element el = path.elementAt(e);
-                const double px = (at.x() + el.x) / kScale, py = (at.y() + el.y) / kScale;
                 if (el.isMoveTo()) {
-                    cairo_move_to(m_cr, px, py);
+                    out.moveTo(pointAt(e));
                 } else if (el.isLineTo()) {
-                    cairo_line_to(m_cr, px, py);
+                    out.lineTo(pointAt(e));
                 } else if (el.isCurveTo()) {
-                    const QPainterPath::Element c2 = path.elementAt(e + 1), end = path.elementAt(e + 2);
-                    cairo_curve_to(m_cr, px, py, (at.x() + c2.x) / kScale, (at.y() + c2.y) / kScale, (at.x() + end.x) / kScale,
-                                   (at.y() + end.y) / kScale);
+                    out.curveTo(pointAt(e), pointAt(e + 1), pointAt(e + 2));
                     e += 2;
                 }
             }
         }
-        cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_WINDING);
-        cairo_fill(m_cr);
+        out.endPath(PageDrawing::Fill, from);
     }
 
     static double offset(double width, double room, Qt::Alignment align)
@@ -483,38 +562,49 @@ private:
         const QVector<int> modules = code128Modules(text);
         const int total = std::accumulate(modules.cbegin(), modules.cend(), 0);
         if (total == 0) return;
+        PageDrawing& out = *m_out;
+        const size_t from = out.path.size();
         const double unit = r.width() / total;
         double x = r.left();
         for (int i = 0; i < modules.size(); ++i) {
-            if (i % 2 == 0) cairo_rectangle(m_cr, x, r.top(), modules[i] * unit, r.height());
+            if (i % 2 == 0) {
+                const double right = x + modules[i] * unit;
+                out.moveTo({x, r.top()});
+                out.lineTo({right, r.top()});
+                out.lineTo({right, r.bottom()});
+                out.lineTo({x, r.bottom()});
+                out.closePath();
+            }
             x += modules[i] * unit;
         }
-        cairo_fill(m_cr);
+        out.endPath(PageDrawing::Fill, from);
     }
 
     // The texts gathered in one font since the last drawing of another kind, as one run.
     void flush()
     {
-        if (m_glyphs.empty()) return;
-        cairo_set_scaled_font(m_cr, m_fonts[size_t(m_font)].scaled);
-        if (m_clusters.empty())
-            cairo_show_glyphs(m_cr, m_glyphs.data(), int(m_glyphs.size()));
-        else
-            cairo_show_text_glyphs(m_cr, m_utf8.constData(), int(m_utf8.size()), m_glyphs.data(), int(m_glyphs.size()), m_clusters.data(),
-                                   int(m_clusters.size()), cairo_text_cluster_flags_t(0));
-        m_glyphs.clear();
-        m_clusters.clear();
-        m_utf8.clear();
+        PageDrawing& out = *m_out;
+        if (out.glyphs.size() > m_run.from) {
+            m_run.font = m_fonts[size_t(m_font)].scaled;
+            m_run.to = out.glyphs.size();
+            m_run.utf8To = size_t(out.utf8.size());
+            m_run.clustersTo = out.clusters.size();
+            out.steps.push_back(m_run);
+        }
+        startRun();
+    }
+    void startRun()
+    {
+        const PageDrawing& out = *m_out;
+        m_run = {PageDrawing::Glyphs, nullptr, out.glyphs.size(), 0, size_t(out.utf8.size()), 0, out.clusters.size(), 0};
     }
 
-    cairo_t* m_cr = nullptr;
     FontFiles& m_files;
     std::vector<PdfFont> m_fonts;
     QHash<QString, cairo_scaled_font_t*> m_fallbacks;
+    PageDrawing* m_out = nullptr;
     int m_font = -1;
-    std::vector<cairo_glyph_t> m_glyphs;
-    std::vector<cairo_text_cluster_t> m_clusters;
-    QByteArray m_utf8;
+    PageDrawing::Step m_run;   // the run being gathered: where it starts
     std::vector<quint32> m_indexes;
     std::vector<float> m_advances;
     double m_width = 0;
@@ -541,36 +631,144 @@ void writeWithQt(const Document& doc, const QString& path)
     if (!painter.end() || !QFileInfo(path).isFile()) notWritten(path);
 }
 
+// The file the pages go to. cairo draws each page on a thread of its own while the caller lays
+// out and shapes the next ones; at most a few pages wait to be drawn, so the memory held is that
+// of a few pages. A file left unfinished (the layout failed on the way) is removed.
+class PdfFile : public PageSink {
+public:
+    explicit PdfFile(const QString& path) : m_path(path), m_file(path) {}
+    ~PdfFile() override
+    {
+        if (m_thread.joinable()) stop(true);
+        if (!m_surface) return;
+        cairo_destroy(m_cr);
+        cairo_surface_destroy(m_surface);
+        m_file.close();
+        m_file.remove();
+    }
+    PdfFile(const PdfFile&) = delete;
+    PdfFile& operator=(const PdfFile&) = delete;
+
+    // The fonts have no file to embed: the caller writes the pages with Qt's engine.
+    bool writesWithQt() const { return m_withQt; }
+
+    void begin(const Document& doc, int) override
+    {
+        m_pages = std::make_unique<PdfPages>(doc, m_files);
+        if (!m_pages->ready()) {
+            m_withQt = true;
+            return;
+        }
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) notWritten(m_path);
+        m_surface = cairo_pdf_surface_create_for_stream(writeTo, &m_file, doc.pageSize.width(), doc.pageSize.height());
+        cairo_pdf_surface_set_metadata(m_surface, CAIRO_PDF_METADATA_TITLE, doc.title.toUtf8().constData());
+        cairo_pdf_surface_set_metadata(m_surface, CAIRO_PDF_METADATA_CREATOR, "Inventory");
+        m_cr = cairo_create(m_surface);
+        m_thread = std::thread([this] { drawPages(); });
+    }
+
+    void page(const Page& page) override
+    {
+        if (m_withQt) return;
+        auto drawing = std::make_unique<PageDrawing>();
+        m_pages->prepare(page, *drawing);
+        std::unique_lock lock(m_mutex);
+        m_room.wait(lock, [this] { return m_queue.size() < kAhead; });
+        m_queue.push_back(std::move(drawing));
+        ++m_count;
+        m_ready.notify_one();
+    }
+
+    // After the last page: the file complete, or AppError.
+    void finish()
+    {
+        if (m_withQt) return;
+        stop(false);
+        if (m_count == 0) cairo_show_page(m_cr);   // a document without pages is one blank page
+        cairo_destroy(m_cr);
+        cairo_surface_finish(m_surface);
+        const bool failed = cairo_surface_status(m_surface) != CAIRO_STATUS_SUCCESS;
+        cairo_surface_destroy(m_surface);
+        m_cr = nullptr;
+        m_surface = nullptr;
+        m_file.close();
+        if (failed || m_file.error() != QFileDevice::NoError) notWritten(m_path);
+    }
+
+private:
+    static constexpr size_t kAhead = 8;
+
+    void drawPages()
+    {
+        for (;;) {
+            std::unique_ptr<PageDrawing> next;
+            {
+                std::unique_lock lock(m_mutex);
+                m_ready.wait(lock, [this] { return !m_queue.empty() || m_done; });
+                if (m_queue.empty() || m_abandoned) return;
+                next = std::move(m_queue.front());
+                m_queue.pop_front();
+                m_room.notify_one();
+            }
+            next->draw(m_cr);
+        }
+    }
+
+    // Lets the thread draw what is waiting (or drop it) and waits for it to end.
+    void stop(bool abandon)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_done = true;
+            m_abandoned = abandon;
+        }
+        m_ready.notify_one();
+        m_thread.join();
+    }
+
+    QString m_path;
+    QFile m_file;
+    FontFiles m_files;
+    std::unique_ptr<PdfPages> m_pages;
+    bool m_withQt = false;
+    cairo_surface_t* m_surface = nullptr;
+    cairo_t* m_cr = nullptr;
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_ready, m_room;
+    std::deque<std::unique_ptr<PageDrawing>> m_queue;
+    int m_count = 0;
+    bool m_done = false, m_abandoned = false;
+};
+
 } // namespace
 
 void writePdf(Report& report, const QString& path)
 {
-    writePdf(report.document(), path);
+    if (report.hasDocument()) {
+        writePdf(report.document(), path);
+        return;
+    }
+    // The pages are written as they are laid out.
+    PdfFile file(path);
+    const Document& doc = report.document(&file);
+    if (file.writesWithQt()) {
+        writeWithQt(doc, path);
+        return;
+    }
+    file.finish();
 }
 
 void writePdf(const Document& doc, const QString& path)
 {
-    FontFiles files;
-    PdfPages pages(doc, files);
-    if (!pages.ready()) {
+    PdfFile file(path);
+    file.begin(doc, int(doc.pages.size()));
+    if (file.writesWithQt()) {
         writeWithQt(doc, path);
         return;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) notWritten(path);
-    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(writeTo, &file, doc.pageSize.width(), doc.pageSize.height());
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, doc.title.toUtf8().constData());
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "Inventory");
-    cairo_t* cr = cairo_create(surface);
-    pages.setContext(cr);
-    for (const Page& page : doc.pages) pages.page(page);
-    if (doc.pages.isEmpty()) cairo_show_page(cr);
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    const bool failed = cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
-    file.close();
-    if (failed || file.error() != QFileDevice::NoError) notWritten(path);
+    for (const Page& page : doc.pages) file.page(page);
+    file.finish();
 }
 
 } // namespace report

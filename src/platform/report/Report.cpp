@@ -241,12 +241,12 @@ void Report::fetch()
     m_fetched = true;
 }
 
-const Document& Report::document()
+const Document& Report::document(PageSink* sink)
 {
     if (!m_document) {
         Layout layout(*this);
         layout.build();
-        m_document = std::make_unique<Document>(layout.paginate());
+        m_document = std::make_unique<Document>(layout.paginate(sink));
     }
     return *m_document;
 }

@@ -81,7 +81,9 @@ public:
     Report* subreport(const QString& name);
 
     // Runs the data and lays out the pages; kept until a value changes. Throws on a data fault.
-    const Document& document();
+    // When the pages are laid out now, a sink is handed each page as it is finished.
+    const Document& document(PageSink* sink = nullptr);
+    bool hasDocument() const { return m_document != nullptr; }
     // Forgets the laid-out pages (the data is read again on next use).
     void invalidate();
     int pageCount() { return int(document().pages.size()); }
