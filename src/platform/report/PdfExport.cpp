@@ -290,6 +290,16 @@ struct PageDrawing {
     std::vector<cairo_text_cluster_t> clusters;
     std::vector<cairo_path_data_t> path;
 
+    // Empty again, keeping the room of the page drawn before.
+    void clear()
+    {
+        steps.clear();
+        glyphs.clear();
+        utf8.resize(0);
+        clusters.clear();
+        path.clear();
+    }
+
     void moveTo(QPointF p) { segment(CAIRO_PATH_MOVE_TO, {p}); }
     void lineTo(QPointF p) { segment(CAIRO_PATH_LINE_TO, {p}); }
     void curveTo(QPointF c1, QPointF c2, QPointF end) { segment(CAIRO_PATH_CURVE_TO, {c1, c2, end}); }
@@ -670,7 +680,16 @@ public:
     void page(const Page& page) override
     {
         if (m_withQt) return;
-        auto drawing = std::make_unique<PageDrawing>();
+        std::unique_ptr<PageDrawing> drawing;
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_drawn.empty()) {
+                drawing = std::move(m_drawn.back());
+                m_drawn.pop_back();
+            }
+        }
+        if (drawing) drawing->clear();
+        else drawing = std::make_unique<PageDrawing>();
         m_pages->prepare(page, *drawing);
         std::unique_lock lock(m_mutex);
         m_room.wait(lock, [this] { return m_queue.size() < kAhead; });
@@ -711,6 +730,8 @@ private:
                 m_room.notify_one();
             }
             next->draw(m_cr);
+            std::lock_guard lock(m_mutex);
+            m_drawn.push_back(std::move(next));
         }
     }
 
@@ -737,6 +758,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_ready, m_room;
     std::deque<std::unique_ptr<PageDrawing>> m_queue;
+    std::vector<std::unique_ptr<PageDrawing>> m_drawn;   // drawn, to be filled again
     int m_count = 0;
     bool m_done = false, m_abandoned = false;
 };
