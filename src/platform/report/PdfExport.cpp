@@ -702,6 +702,7 @@ public:
     void finish()
     {
         if (m_withQt) return;
+        if (!m_surface) notWritten(m_path);   // never begun
         stop(false);
         if (m_count == 0) cairo_show_page(m_cr);   // a document without pages is one blank page
         cairo_destroy(m_cr);
