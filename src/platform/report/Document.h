@@ -115,9 +115,8 @@ struct Document {
 class PageSink {
 public:
     virtual ~PageSink() = default;
-    // The document's paper, fonts and title are known, and how many pages it will have; it has no
-    // pages yet.
-    virtual void begin(const Document& doc, int pageCount) = 0;
+    // The document's paper, fonts and title are known; it has no pages yet.
+    virtual void begin(const Document& doc) = 0;
     // The next page, finished: its page count written in, never changed again.
     virtual void page(const Page& page) = 0;
 };

@@ -707,7 +707,7 @@ Document Layout::paginate(PageSink* sink)
     m_pages = pages;
     doc.pages.reserve(pages);
     try {
-        if (sink) sink->begin(doc, pages);
+        if (sink) sink->begin(doc);
         run();
     } catch (...) {
         m_pages = -1;

@@ -662,7 +662,7 @@ public:
     // The fonts have no file to embed: the caller writes the pages with Qt's engine.
     bool writesWithQt() const { return m_withQt; }
 
-    void begin(const Document& doc, int) override
+    void begin(const Document& doc) override
     {
         m_pages = std::make_unique<PdfPages>(doc, m_files);
         if (!m_pages->ready()) {
@@ -785,7 +785,7 @@ void writePdf(Report& report, const QString& path)
 void writePdf(const Document& doc, const QString& path)
 {
     PdfFile file(path);
-    file.begin(doc, int(doc.pages.size()));
+    file.begin(doc);
     if (file.writesWithQt()) {
         writeWithQt(doc, path);
         return;
