@@ -714,8 +714,7 @@ Document Layout::paginate(PageSink* sink)
         throw;
     }
     m_pages = -1;
-    Q_ASSERT(doc.pages.size() == pages);
-    doc.fonts = m_fonts;
+    Q_ASSERT(doc.pages.size() == pages && doc.fonts == m_fonts);
     return doc;
 }
 
