@@ -347,7 +347,7 @@ void frmUserSettings::written(int index)
     const bool childFirst = is(b.box, "chkUpdateProductTable");
     if (childFirst) parentRule(index, true);
     if (b.option > 0) sp_Inv_UpdateUserProfile(c, m_user, b.option, value, modInventory::gstrUserID);
-    else sp_Inv_UpdateUserRightByName(c, m_user, QString::fromLatin1(b.name), value, modInventory::gstrUserID);
+    else sp_Inv_UpdateUserRightByName(c, m_user, QString::fromLatin1(b.name), value, modInventory::gstrUserID);   // UpdateRights
     if (!childFirst) parentRule(index, true);
 }
 

@@ -74,6 +74,7 @@ void frmSocializePriceRange::openRates()
     txtPriceID->setText(grdListing->TextMatrix(row, 0));
     txtMax->setText(grdListing->TextMatrix(row, 1));   // the box labelled "MIN:"
     txtMin->setText(grdListing->TextMatrix(row, 2));   // the box labelled "MAX:"
+    // LoadRates: the range's rates (PriceRangeRateQuery) into the grid InitGrdRoomRates lays out.
     const db::Rows rates = sp_Inv_LoadPriceRangeRates(Connection(), pharmacy(), id);
     grdRoomRates->setCols(5);
     grdRoomRates->setRows(int(rates.size()) + 2);

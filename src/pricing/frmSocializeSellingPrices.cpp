@@ -105,7 +105,7 @@ void frmSocializeSellingPrices::Form_Load()
     }
     line(104);
     tabSocialize->setTabVisible(1, gclsSwitches.enableSocializePricingHMORates());
-    loadItemPrices(false);
+    LoadItemPrices(false);
     txtInfo->setPlainText(QStringList{item ? item->text(QStringLiteral("ItemName")) : QString(),
                                       item ? item->text(QStringLiteral("ItemDesc")) : QString(),
                                       location ? location->text(QStringLiteral("Location")) : QString(),
@@ -114,10 +114,10 @@ void frmSocializeSellingPrices::Form_Load()
     tabSocialize->setCurrentIndex(0);
 }
 
-void frmSocializeSellingPrices::loadItemPrices(bool computed)
+void frmSocializeSellingPrices::LoadItemPrices(bool computed)
 {
-    loadRegularRates(computed);
-    if (gclsSwitches.enableSocializePricingHMORates()) loadHMORates();
+    load_RegularRates(computed);
+    if (gclsSwitches.enableSocializePricingHMORates()) load_HMORates();
 }
 
 void frmSocializeSellingPrices::shapeGrid(ui::FlexGrid* grid, int rows, const QString& format, std::initializer_list<int> widths,
@@ -134,7 +134,7 @@ void frmSocializeSellingPrices::shapeGrid(ui::FlexGrid* grid, int rows, const QS
     for (const int r : rateCols) grid->gridModel()->setFormatter(r, &priceRateText);
 }
 
-void frmSocializeSellingPrices::loadRegularRates(bool computed)
+void frmSocializeSellingPrices::load_RegularRates(bool computed)
 {
     line(100);
     // By cost ranges every room class has a row once the item is stocked here; by the room
@@ -186,7 +186,7 @@ void frmSocializeSellingPrices::loadRegularRates(bool computed)
     }
 }
 
-void frmSocializeSellingPrices::loadHMORates()
+void frmSocializeSellingPrices::load_HMORates()
 {
     line(100);
     // HMO prices exist at pharmacy-priced locations only: elsewhere the tab stays empty. The rate
@@ -337,7 +337,7 @@ void frmSocializeSellingPrices::cmdAuto_Click()
 {
     line(100);
     ui::WaitCursor busy;
-    loadRegularRates(true);
+    load_RegularRates(true);
 }
 
 void frmSocializeSellingPrices::cmdCopyFromRateA_Click()
@@ -458,7 +458,7 @@ void frmSocializeSellingPrices::chkAllHMORates_Click()
         t.commit();
     }
     line(104);
-    loadItemPrices(false);
+    LoadItemPrices(false);
 }
 
 void frmSocializeSellingPrices::cmdSave_HMO_Click()

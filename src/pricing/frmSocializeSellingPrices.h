@@ -51,9 +51,9 @@ private:
     struct Columns {
         int classId, name, list, average, rate, rate2, in, out;
     };
-    void loadItemPrices(bool computed);
-    void loadRegularRates(bool computed);
-    void loadHMORates();
+    void LoadItemPrices(bool computed);
+    void load_RegularRates(bool computed);
+    void load_HMORates();
     static void shapeGrid(ui::FlexGrid* grid, int rows, const QString& format, std::initializer_list<int> widths,
                           std::initializer_list<int> moneyCols, std::initializer_list<int> rateCols);
     void openEntry(QLineEdit* editor, ui::FlexGrid* grid, int row, int col);

@@ -136,7 +136,8 @@ void BatchPriceWindow::LoadProposedPrices()
     grdItems->setRedraw(true);
 }
 
-// The legend's colours, after every load: background by exclusion code, font by VAT and formula.
+// The legend's colours, after every load: background by exclusion code (ColorExcludedLocation),
+// font by VAT and formula (ColorWithVAT, ColorSupplyFormula).
 void BatchPriceWindow::colour()
 {
     const int rows = grdItems->Rows();

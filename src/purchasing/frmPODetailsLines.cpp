@@ -563,6 +563,7 @@ void frmPODetails::fillLineFromItem(int row, clsItem& item, bool fromItemMaster)
     } else {
         geList->setTextMatrix(row, ColMinOrAvg, QString());
     }
+    // GetAverageConsumption: the withdrawals' monthly average over the item's period.
     geList->setTextMatrix(row, ColAvgCons,
                           poentry::DoubleDisplayFormat(modInventory::AverageConsumption(item.ItemID, cboLocation->Tag(), periodDate(item.StartDate),
                                                                                         periodDate(item.EndDate), QStringLiteral("WD"))));

@@ -196,6 +196,8 @@ void frmAPPDetails::openText(int row, int col)
     txtEntry->selectAll();
 }
 
+// loadCombo: the list editor over the cell, with the procurement methods or the sources of
+// funding.
 void frmAPPDetails::openList(int row, int col)
 {
     txtEntry->hide();

@@ -64,6 +64,7 @@ void frmAPPHeader::LoadList()
         lines.push_back({QString(), QString::number(r.int64(QStringLiteral("Record#"))), r.text(QStringLiteral("Location")),
                          purchasing::formatNumber(r.money(QStringLiteral("GrandTotal")).toDouble(), QStringLiteral("#,##0.00")),
                          when.isValid() ? when.toString(QStringLiteral("MM/dd/yyyy")) : QString(),
+                         // The plan's own flag, read with the list (what IsSupplementaryPlan asks one plan at a time).
                          r.integer(QStringLiteral("isSupplementary")) == 1 ? QStringLiteral("True") : QStringLiteral("False"),
                          r.text(QStringLiteral("status"))});
     }

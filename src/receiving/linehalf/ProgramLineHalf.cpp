@@ -43,6 +43,11 @@ QString plain(double value)
     return modTools::VariantText(value);
 }
 
+QString RoundedDisplayFormat(double value)
+{
+    return QString::number(value, 'f', 2);
+}
+
 double num(const QString& text)
 {
     return W::num(text);
@@ -296,7 +301,7 @@ void ProgramLineHalf::ComputeNetAmount(W& w)
 void ProgramLineHalf::computeGrossAmount(W& w)
 {
     const rrcosting::LineCost cost = rrcosting::lineCost(input(w));
-    w.txtTotalGross->setText(QString::number(cost.totalGross.toDouble(), 'f', 2));
+    w.txtTotalGross->setText(RoundedDisplayFormat(cost.totalGross.toDouble()));
     w.txtGross->setText(w.DoubleDisplayFormat(cost.gross.toDouble()));
 }
 

@@ -34,6 +34,7 @@ void ProgramLineHalf::getPOQuantities(W& w)
 {
     const QString item = w.txtProdCode->text().trimmed();
     const qint64 sequence = qint64(std::nearbyint(num(w.lblSequenceNumber->text())));
+    // sp_Inv_GetPOItem: the quantity ordered on the line's order line.
     if (sequence > 0) {
         const QVariant ordered = Connection().value(QStringLiteral("SELECT Quantity FROM tbInvPODetails WHERE SequenceNumber = :s"),
                                                     {{QStringLiteral("s"), sequence}});
@@ -163,6 +164,8 @@ void ProgramLineHalf::cmdSearchPO_Click(W& w)
 
     auto& po = *w.grdPO;
     const int selected = po.Row();
+    // An order already listed (LookForString2: in another row than the selected one, and the
+    // order just loaded) is not listed twice.
     for (int row = 1; row < po.Rows(); ++row) {
         if (po.TextMatrix(row, 0) != number) continue;
         if (w.state.blnNewItem && row != selected && number == order.PONumber.trimmed())
@@ -361,8 +364,8 @@ void ProgramLineHalf::setMultiFrame(W& w, bool enabled)
 }
 
 // Writes a pulled line into a row as UPDATE LIST would write it from the entry boxes: the
-// quantity still owed, costed by the one costing, so that showing the line and UPDATE LIST on
-// it change none of its figures.
+// quantity still owed, costed by the one costing (AutoComputeNetAmount of a multi-PO pull), so
+// that showing the line and UPDATE LIST on it change none of its figures.
 void ProgramLineHalf::writePulledLine(W& w, int row, const PulledLine& l)
 {
     rrcosting::LineCostInput in;
@@ -403,10 +406,11 @@ void ProgramLineHalf::writePulledLine(W& w, int row, const PulledLine& l)
     set(W::ColPONumber, l.poNumber);
     set(W::ColRIVNumber, l.riv);
     set(W::ColGross, w.DoubleDisplayFormat(cost.gross.toDouble()));
-    set(W::ColTotalGross, QString::number(cost.totalGross.toDouble(), 'f', 2));
+    set(W::ColTotalGross, RoundedDisplayFormat(cost.totalGross.toDouble()));
 }
 
 // Every open line of the order into the grid, in place of the lines it held.
+// The order's lines (sp_Inv_ListPOItems), each still owed, into the grid.
 void ProgramLineHalf::loadOrderLines(W& w, qint64 orderRecord, const QString& poNumber)
 {
     const db::Rows rows = sp_Inv_ListPODetails(Connection(), orderRecord, w.recordNumber());

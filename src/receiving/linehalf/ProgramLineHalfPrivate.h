@@ -32,6 +32,9 @@ using modInventory::site;
 
 QString plain(double value);
 
+// A figure rounded to two decimals and shown with exactly two: the lines' total gross.
+QString RoundedDisplayFormat(double value);
+
 double num(const QString& text);
 
 // A cell's "0" when its box is blank.

@@ -60,6 +60,7 @@ bool hasOpenKitConversions(db::Connection& c, qint64 RecordNumber)
         > 0;
 }
 
+// The register's ItemWithdrawal: each requested item-to-item conversion of the report.
 ConversionResult ConvertItems(db::Connection& c, qint64 RecordNumber, const RRPostingRules& Rules)
 {
     ConversionResult result;
@@ -111,6 +112,8 @@ ConversionResult ConvertItems(db::Connection& c, qint64 RecordNumber, const RRPo
     return result;
 }
 
+// The register's SaveKit with sp_Inv_Update_ItemtoKitConversion_Auto and sp_Inv_Update_Item_Convert:
+// the kits the report asked to break down, in one transaction.
 void BreakDownKits(db::Connection& c, qint64 RecordNumber, const RRPostingRules& Rules)
 {
     db::Transaction t(c);

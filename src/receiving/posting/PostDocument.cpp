@@ -90,6 +90,7 @@ PostResult PostDocument(db::Connection& c, qint64 RecordNumber, const QString& S
     return PostDocument(c, RecordNumber, SummaryCode, programRules(), ValidateBy);
 }
 
+// The registers' UpdateInventory: the whole posting of one report, in one transaction.
 PostResult PostDocument(db::Connection& c, qint64 RecordNumber, const QString& SummaryCode, const RRPostingRules& Rules,
                         const QString& ValidateBy)
 {
@@ -162,7 +163,8 @@ PostResult PostDocument(db::Connection& c, qint64 RecordNumber, const QString& S
             if (Rules.site == QLatin1String("TOXY")) rebuild(false);
         }
         sp_Inv_UpdatePurchasedItemStatus(c, RecordNumber, QStringLiteral("P"));
-        // A correction takes its quantities off the order's lines and reopens the order.
+        // A correction takes its quantities off the order's lines and reopens the order
+        // (UpdateCorrectedRRPOHeader).
         if (h.CorrectionEntry) sp_Inv_UpdatePurchasedItemStatus(c, RecordNumber, QStringLiteral("U"));
         if (Rules.site == QLatin1String("Q7TX")) sp_inv_UpdatePPMP(c, RecordNumber, Rules);
     }

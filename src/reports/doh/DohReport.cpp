@@ -103,6 +103,7 @@ QByteArray fileText(const db::Rows& rows, bool korvu)
     const auto element = [&](const char* name, const QString& value) {
         line(QStringLiteral("%1<%2>%3</%2>").arg(in10, QLatin1String(name), value));
     };
+    // ItemLoad: one row block per row of the procedure.
     for (const db::Row& r : rows) {
         line(blank16);
         // The quotation mark comes from the rows, around the row number as it is.

@@ -64,12 +64,12 @@ void frmIssuanceList::Form_Load()
     initDetailsGrid();
     frameCorrected->setVisible(false);
     cmdSelect->setEnabled(false);
-    loadIssuanceList(m_docnum);
+    LoadIssuanceList(m_docnum);
     m_itemId.clear();
     m_netCost = 0;
 }
 
-void frmIssuanceList::loadIssuanceList(const QString& filter)
+void frmIssuanceList::LoadIssuanceList(const QString& filter)
 {
     const db::Rows rows = m_targetLocationId.trimmed().isEmpty() ? sp_Inv_IssuanceList(Connection(), m_locationId, filter)
                                                                  : sp_Inv_IssuanceListByTargetLocation(Connection(), m_targetLocationId, filter);
@@ -112,7 +112,7 @@ void frmIssuanceList::loadIssuanceDetails()
 void frmIssuanceList::txtSearch_KeyDown(int& KeyCode, int Shift)
 {
     (void)Shift;
-    if (KeyCode == 13) loadIssuanceList(txtSearch->text().trimmed());
+    if (KeyCode == 13) LoadIssuanceList(txtSearch->text().trimmed());
 }
 
 void frmIssuanceList::flexMSHInvoice_Click()

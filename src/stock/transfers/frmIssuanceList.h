@@ -29,7 +29,7 @@ public slots:
     void cmdCancel_Click();
 
 private:
-    void loadIssuanceList(const QString& filter);
+    void LoadIssuanceList(const QString& filter);
     void loadIssuanceDetails();
     void initSummaryGrid();
     void initDetailsGrid();

@@ -60,6 +60,8 @@ void frmWithdrawalCorrection::Form_Load()
     LoadLocation(*cboLocation, false, true, false, false, true);
 }
 
+// loadCorrectionList (kind 1, the dates) and loadCorrectionListByDocNum (kind 2, the document
+// number).
 void frmWithdrawalCorrection::search(int kind)
 {
     line(200);
@@ -150,6 +152,7 @@ void frmWithdrawalCorrection::cmdSave_Click()
         return;
     }
     line(304);
+    // The on hand before (Get_ActualOnhand) is the balance the posting left less the quantity.
     SaveUserLog(QStringLiteral("Process Correction Entry  %1 to %2 Product Code:%3").arg(after - quantity).arg(after).arg(item));
     ui::MsgBox(QStringLiteral("Correction Entry successfully save"), ui::Buttons::OK, ui::Icon::Information, QStringLiteral("Information"));
     if (loadCorrectionItems()) return;

@@ -78,6 +78,8 @@ PaymentSaveOutcome sp_Inv_SaveRequestPayment(db::Connection& c, const PaymentReq
         return out;
     }
 
+    // The header (SaveRequestPaymentHeader, sp_Inv_InsertUpdate_RequestPaymentHeader): made, or
+    // written over while it is as the window loaded it.
     db::Params h{{QStringLiteral("payee"), request.Payee},
                  {QStringLiteral("tin"), request.TinNumber},
                  {QStringLiteral("due"), QVariant::fromValue(request.AmountDue)},

@@ -108,7 +108,8 @@ enum class PriceRangeSave { Saved, Overlaps, MinAboveMax };
 PriceRangeSave sp_Inv_SavePriceRange(db::Connection& c, bool Pharmacy, qint64& PriceID, Currency Min, Currency Max);
 
 // Every room class with the range's two mark-ups (NULL where the range has no rate row):
-// RoomClassID, RoomClass, Rate, Rate2.
+// RoomClassID, RoomClass, Rate, Rate2. The statement of the price range window's
+// PriceRangeRateQuery.
 db::Rows sp_Inv_LoadPriceRangeRates(db::Connection& c, bool Pharmacy, qint64 PriceID);
 
 struct RangeRate {

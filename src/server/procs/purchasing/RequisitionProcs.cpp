@@ -71,6 +71,13 @@ QString statusOf(db::Connection& c, int RecordNumber)
         .toString();
 }
 
+// Whether the requisition is posted: read when a guarded post or delete wrote nothing, to say
+// which of the two happened on another workstation.
+bool checkRIVifPosted(db::Connection& c, int RecordNumber)
+{
+    return statusOf(c, RecordNumber) == QLatin1String("P");
+}
+
 // The rows with one more column, made by `value` from each row, at `position`.
 db::Rows withColumn(const db::Rows& rows, int position, const QString& name, const std::function<QVariant(const db::Row&)>& value)
 {
@@ -303,7 +310,7 @@ RIVChange sp_Inv_PostRIV(db::Connection& c, int RecordNumber, int EditCount, boo
     const int n = c.exec(QStringLiteral("UPDATE tbInvRIVHeader SET orderStatus = 'P', EditCount = EditCount + 1 "
                                         "WHERE RecordNumber = :r AND EditCount = :e AND COALESCE(NULLIF(orderStatus, ''), 'U') = 'U'"),
                          {{QStringLiteral("r"), RecordNumber}, {QStringLiteral("e"), EditCount}});
-    if (n != 1) return statusOf(c, RecordNumber) == QLatin1String("P") ? RIVChange::AlreadyPosted : RIVChange::Changed;
+    if (n != 1) return checkRIVifPosted(c, RecordNumber) ? RIVChange::AlreadyPosted : RIVChange::Changed;
     if (consolidate) sp_Inv_ConsolidateRO(c, RecordNumber);
     return RIVChange::Done;
 }
@@ -313,7 +320,7 @@ RIVChange sp_Inv_DeleteRIV(db::Connection& c, int RecordNumber, int EditCount, c
     const int n = c.exec(QStringLiteral("UPDATE tbInvRIVHeader SET orderStatus = 'D', userid = :u, EditCount = EditCount + 1 "
                                         "WHERE RecordNumber = :r AND EditCount = :e AND COALESCE(NULLIF(orderStatus, ''), 'U') = 'U'"),
                          {{QStringLiteral("r"), RecordNumber}, {QStringLiteral("e"), EditCount}, {QStringLiteral("u"), userId.trimmed()}});
-    if (n != 1) return statusOf(c, RecordNumber) == QLatin1String("P") ? RIVChange::AlreadyPosted : RIVChange::Changed;
+    if (n != 1) return checkRIVifPosted(c, RecordNumber) ? RIVChange::AlreadyPosted : RIVChange::Changed;
     if (resetRequestOrders) sp_Inv_ResetRequestOrders(c, RecordNumber);
     return RIVChange::Done;
 }

@@ -311,6 +311,7 @@ db::Rows sp_Inv_InvoiceListDetails(db::Connection& c, const QString& supplierId,
 
 // ---------------------------------------------------------------- regulated items
 
+// The statement of PDEASQL, with the report's item codes bound.
 QStringList PDEARegulatedItems(db::Connection& c, const QStringList& items)
 {
     if (items.isEmpty()) return {};

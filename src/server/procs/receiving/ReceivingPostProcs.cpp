@@ -160,6 +160,8 @@ LineCost lineCost(const LineCostInput& in)
 
 } // namespace rrcosting
 
+// The register's checkLocation: the report's location and date for the posting, read with the
+// rest of its header once the report is taken.
 RRPostingHeader sp_Inv_TakeRRForPosting(db::Connection& c, qint64 RecordNumber, const QString& SummaryCode, const QString& ValidateBy)
 {
     const db::Dialect& d = c.dialect();
@@ -185,6 +187,8 @@ RRPostingHeader sp_Inv_TakeRRForPosting(db::Connection& c, qint64 RecordNumber, 
     return header;
 }
 
+// IsRRHasPO and IsRRHasSamePOAddDiscount: a line taken from an order whose additional discount
+// differs from the order line's takes the order's again, in one statement.
 int sp_Inv_RepairRRAddDiscount(db::Connection& c, qint64 RecordNumber)
 {
     return c.exec(QStringLiteral("UPDATE tbInvRRDetails SET AddDiscount = (SELECT P.AddDiscount FROM tbInvPODetails P "
@@ -247,6 +251,8 @@ std::map<QString, Currency> sp_Inv_UpdateRRAverageCost(db::Connection& c, const 
             masters << QVariantList{item, QVariant::fromValue(i.cost), i.dearestList.toDouble(), QVariant::fromValue(i.dearestNet),
                                     i.dearestPacking};
     }
+    // A correction entry writes the average cost alone (the register's
+    // Query_Update_tbinvMaster_RR_AverageCost); a delivery also its dearest line's costs.
     if (Header.CorrectionEntry)
         db::updateRows(c, QStringLiteral("tbInvMaster"), {QStringLiteral("ItemID")}, {QStringLiteral("AverageCost")}, masters);
     else
@@ -270,6 +276,8 @@ std::map<QString, Currency> sp_Inv_UpdateRRAverageCost(db::Connection& c, const 
     return costs;
 }
 
+// The selling prices a posting sets at every location of the lines marked for the update. The
+// register's UpdatePrice, a variant of this statement that nothing calls, is not built.
 void sp_Inv_UpdateRRSellingPrices(db::Connection& c, qint64 RecordNumber, const RRPostingRules& Rules)
 {
     struct Marked {
@@ -309,7 +317,7 @@ void sp_Inv_UpdateRRSellingPrices(db::Connection& c, qint64 RecordNumber, const 
     for (const auto& [item, m] : marked) ids << item;
     const db::Dialect& d = c.dialect();
     // Switches 114 and 115 each carry the item's VAT into the new prices at the locations that
-    // charge it (pharmaceutical or VAT-able): once per switch that is on.
+    // charge it (pharmaceutical or VAT-able): once per switch that is on (sp_Inv_Update_Selling_Prices).
     const int vatSteps = (Rules.pharmaceuticalFlags ? 1 : 0) + (Rules.vatableFlags ? 1 : 0);
     QList<QVariantList> rows, changeLog;
     for (const db::Row& r : c.rows(QStringLiteral("SELECT B.LocationID, B.ItemID, B.Markup_In, B.Markup_Out, B.SellingPriceIn, B.SellingPriceOut, "
@@ -355,6 +363,7 @@ void sp_Inv_UpdateRRSellingPrices(db::Connection& c, qint64 RecordNumber, const 
             changeLog << QVariantList{r.value(QStringLiteral("LocationID")), r.value(QStringLiteral("ItemID")), type, m.listCost, m.packing,
                                       m.averageCost, markupIn, markupOut, oldPriceIn, oldPriceOut, newPriceIn, newPriceOut};
         };
+        // sp_Inv_ChangePriceFromRR_Log: the change-price log of site QEF.
         if (Rules.site == QLatin1String("QEF")) {
             // Every location repriced: its prices before and after, in one row.
             logRow(QVariant(), r.value(QStringLiteral("Markup_In")), r.value(QStringLiteral("Markup_Out")), oldIn, oldOut, priceIn, priceOut);
@@ -423,6 +432,7 @@ void sp_Inv_UpdatePurchasedItemStatus(db::Connection& c, qint64 RecordNumber, co
            record(RecordNumber));
 }
 
+// ValidateListCost: a VAT-inclusive line's list cost is never above its net cost.
 int sp_Inv_ValidateRRListCost(db::Connection& c, qint64 RecordNumber)
 {
     return c.exec(QStringLiteral("UPDATE tbInvRRDetails SET ListCost = NetCost WHERE RecordNumber = :r AND VatInclusive = 'Y' "

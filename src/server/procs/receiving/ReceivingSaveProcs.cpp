@@ -135,8 +135,8 @@ RRSaveResult saveReceivingReport(db::Connection& c, const RRHeaderValues& Header
                                    h);
         if (changed != 1) throw AppError(vbObjectError + 100, kSaveSource, kChanged);
         result.EditCount = Header.EditCount + 1;
-        // The order lines of the lines stored so far open again; those still served are marked
-        // pending below.
+        // The order lines of the lines stored so far open again ('U' of
+        // sp_Inv_UpdatePurchasedItemOnlyStatus); those still served are marked pending below.
         c.exec(QStringLiteral("UPDATE tbInvPODetails SET OrderStatus = CASE WHEN COALESCE(QuantityRecv, 0) > 0 THEN 'B' ELSE 'U' END "
                               "WHERE OrderStatus = 'X' AND SequenceNumber IN (SELECT POSequenceNumber FROM tbInvRRDetails WHERE RecordNumber = :r)"),
                {{QStringLiteral("r"), Header.RecordNumber}});
@@ -201,7 +201,9 @@ RRSaveResult saveReceivingReport(db::Connection& c, const RRHeaderValues& Header
     if (Header.doubleCheckLines)
         for (const RRLineValues& l : Lines)
             if (!l.Removed && !l.ItemID.trimmed().isEmpty()) sp_Inv_DoubleCheckRRDetails(c, result.RecordNumber, l.ItemID, l.LotNumber);
-    // The order lines the report serves wait for its posting.
+    // The order lines the report serves wait for its posting: 'X' of
+    // sp_Inv_UpdatePurchasedItemOnlyStatus, the order line named by its sequence number as
+    // sp_Inv_UpdatePurchasedItemOnlyStatus_Multiple names it, at every site.
     c.exec(QStringLiteral("UPDATE tbInvPODetails SET OrderStatus = 'X' WHERE COALESCE(OrderStatus, 'U') <> 'P' "
                           "AND SequenceNumber IN (SELECT POSequenceNumber FROM tbInvRRDetails WHERE RecordNumber = :r)"),
            r);

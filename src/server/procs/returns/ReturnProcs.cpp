@@ -298,7 +298,7 @@ void saveReturn(db::Connection& c, ReturnDocument& doc, bool automaticNumber)
         doc.RecordNumber = c.nextKey(QStringLiteral("tbInvRRHeader"), QStringLiteral("RecordNumber"));
         doc.EditCount = 0;
         if (automaticNumber && (doc.TransNum.isEmpty() || doc.TransNum.compare(QStringLiteral("New"), Qt::CaseInsensitive) == 0))
-            doc.TransNum = sp_Inv_GetLastCreditMemoNum(c);
+            doc.TransNum = sp_Inv_GetLastCreditMemoNum(c);   // the window's GetLastCreditMemo
     } else {
         // The document as it was loaded: still open, not changed since.
         if (c.exec(QStringLiteral("UPDATE tbInvRRHeader SET EditCount = EditCount + 1 WHERE RecordNumber = :r AND SummaryCode = 'RS' "

@@ -194,6 +194,7 @@ AdjustmentResult saveCount(db::Connection& c, const Adjustment& input, bool cred
         a.count = decimal::toDouble(decimal::fromDouble(atDate.toDouble()) + decimal::fromDouble(returned));
     }
 
+    // sp_Inv_Adjust_Save: the adjustment row.
     c.exec(QStringLiteral("INSERT INTO tbInvAdjustment (LocationID, ItemID, TransNum, TransDate, OldBalance, NewBalance, AverageCost, "
                           "CorrectionDate, UserID, ExpiryDate, Purpose) VALUES (:location, :item, :document, :date, :old, :count, "
                           ":cost, %1, :user, :expiry, :purpose)")
@@ -228,6 +229,8 @@ AdjustmentResult saveCount(db::Connection& c, const Adjustment& input, bool cred
         m.listCost = listCost;
         m.averageCost = averageCost;
     }
+    // sp_Inv_Adjust_Update_Bal and sp_Inv_Adjust_Stockcard: the stock set and its card row, both
+    // by the stock service.
     stock::move(c, m);
 
     c.exec(QStringLiteral("UPDATE tbInvent SET ManualCount = CASE WHEN :counted = 1 THEN :count ELSE COALESCE(ManualCount, 0) END, "

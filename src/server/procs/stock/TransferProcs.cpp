@@ -250,6 +250,8 @@ void sp_Inv_SaveTransfer(db::Connection& c, TransferDocument& doc, const Numberi
         header[QStringLiteral("r")] = doc.RecordNumber;
         header[QStringLiteral("number")] = doc.TransNum.trimmed().left(30);
         header[QStringLiteral("posting")] = posting;
+        // The header of sp_inv_saveWDHeader (and of sp_inv_saveWDHeader_New, whose document
+        // number is the box's text: "New" until it is numbered).
         c.exec(QStringLiteral("INSERT INTO tbInvWithdrawHeader (RecordNumber, TransNum, TransDate, PostingDate, LocationID, TargetLocationID, "
                               "CorrectionEntry, CorrectsRecordNumber, RequestNumber, IRDocNum, Remarks, EditCount) VALUES (:r, :number, :date, "
                               ":posting, :source, :target, :correction, :corrects, :request, :ir, :remarks, 0)"),
@@ -302,6 +304,7 @@ void sp_Inv_SaveTransfer(db::Connection& c, TransferDocument& doc, const Numberi
                                      doc.TransDate, quantity, receivedQuantity(c, l.ItemID, receiving, quantity), from.averageCost,
                                      to.averageCost, from.listCost, to.listCost, UserID};
         }
+        // sp_inv_WDInsertKitConvert: a kit to be converted into its active components at the target.
         if (l.isTransKit) {
             const ItemCosts from = costsAt(c, l.ItemID, doc.LocationID);
             const db::Rows components = c.rows(QStringLiteral("SELECT K.ItemID, K.Quantity FROM tbInvKitItems K WHERE K.KitID = :kit "
@@ -549,7 +552,9 @@ PostOutcome sp_Inv_PostTransfer(db::Connection& c, qint64 RecordNumber, const Po
                    params({{"r", RecordNumber}, {"number", h->number}}));
             out.TransNum = h->number;
         }
-        // The chosen conversions of the lines still tagged for them.
+        // The chosen conversions of the lines still tagged for them (TransferTaggedItems and
+        // TransferTaggedKits); the stock service moves them with the rest of the document, in
+        // place of one sp_Inv_WithdrawalPosting_Auto call per conversion row.
         if (request.convertItems)
             out.itemConversions = c.exec(QStringLiteral("UPDATE tbInvWDItemTransfer SET Status = 'P' WHERE RecordNumber = :r AND SourceItem IN "
                                                         "(SELECT ItemID FROM tbInvWithdrawDetails WHERE RecordNumber = :r AND isTrans = 1)"),
@@ -758,6 +763,7 @@ const QString kPostedCorrections = QStringLiteral(
     "COALESCE((SELECT SUM(C.Quantity) FROM tbInvWithdrawDetails C JOIN tbInvWithdrawHeader CH ON CH.RecordNumber = C.RecordNumber "
     "WHERE CH.CorrectsRecordNumber = D.RecordNumber AND CH.Status = 'P' AND C.ItemID = D.ItemID), 0)");
 
+// The issued documents of LoadIssuanceList: posted, not corrections, the newest first.
 db::Rows issuanceList(db::Connection& c, const char* locationColumn, const QString& location, const QString& DocNum)
 {
     const db::Dialect& d = c.dialect();

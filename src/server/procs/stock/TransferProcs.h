@@ -78,7 +78,9 @@ std::optional<TransferDocument> sp_Inv_LoadTransfer(db::Connection& c, qint64 Re
 // isADS (the source's ADS rule), isRetail (the item master's), TransCode (the receiving item at the
 // target, else the source; empty when none) with TransName (its name and description), KitItems
 // (active components), Carried (1 when the location has a stock row). Nothing when the item is not
-// on file.
+// on file. One lookup serves the line's three checks: the transfer code (getTranscode,
+// sp_Inv_GetTransCode_WPosting), the kit (CheckTranscodeKit) and the stock at the source
+// (check_ItemID).
 std::optional<db::Row> sp_Inv_TransferItemInfo(db::Connection& c, const QString& ItemID, const QString& LocationID,
                                                const QString& TargetLocationID);
 
@@ -90,7 +92,8 @@ std::optional<db::Row> sp_Inv_TransferTarget(db::Connection& c, const QString& L
 // The availability of an item at the source for a line: OnHand (0 without a row), Pending (what
 // the other open or 'F' transfers will take out of the location when posted: their lines from it,
 // and the negative lines of corrections into it; never below 0) and CanSave (false when the
-// request exceeds on hand less pending and negatives are not allowed).
+// request exceeds on hand less pending and negatives are not allowed). The OK's availability
+// (ResultHasAvailableOnHand) and the save's re-check of on hand (getOnhand) both read it.
 struct Availability {
     double OnHand = 0;
     double Pending = 0;
