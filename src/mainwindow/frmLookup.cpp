@@ -14,6 +14,8 @@ frmLookup::frmLookup(QWidget* parent) : QDialog(parent), ui::Window(this)
     setupUi(this);
     setUpLookup(this, txtSearch, cmdSearch, grdLookup, {cmdOptions_0, cmdOptions_1});
     wireHandlers();
+    // SE&LECT is the cancel button: Esc selects the current row (nothing while it is disabled).
+    setEscapeButton(cmdOptions_1);
 }
 
 void frmLookup::Form_Load()

@@ -129,7 +129,9 @@ bool runInBackground(const std::function<void(db::Connection&, RunProgress&)>& w
         window->close();
     }
     if (failure) std::rethrow_exception(failure);
-    return !cancelled;
+    // A Cancel that came after the work's last check, while the result was not yet shown, still
+    // holds: the user asked for no result.
+    return !cancelled && !progress.cancelled();
 }
 
 } // namespace reports

@@ -145,8 +145,10 @@ TEST_F(DateRangeTest, RefusedInputsKeepTheWindowOpen)
         EXPECT_FALSE(w->isUnloaded());
     }
 
-    // Esc closes the window as Close does, whatever the boxes hold.
+    // &Close is no cancel button here: Esc does nothing, Close closes whatever the boxes hold.
     QTest::keyClick(w.get(), Qt::Key_Escape);
+    EXPECT_FALSE(w->isUnloaded());
+    w->cmdClose->click();
     EXPECT_TRUE(w->isUnloaded());
     EXPECT_FALSE(gobjReport);
 }

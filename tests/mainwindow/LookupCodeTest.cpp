@@ -95,7 +95,7 @@ TEST_F(LookupCodeTest, EveryTypeWithItsCaptionColumnsAndRows)
     EXPECT_TRUE(ui.messages().isEmpty());
 }
 
-TEST_F(LookupCodeTest, SelectTakesTheSecondColumnAndEscapeCancels)
+TEST_F(LookupCodeTest, SelectTakesTheSecondColumnAndEscapeSelectsToo)
 {
     auto w = open(1, QStringLiteral("MEDI"));
     w->show();
@@ -106,11 +106,25 @@ TEST_F(LookupCodeTest, SelectTakesTheSecondColumnAndEscapeCancels)
     EXPECT_EQ(gvarLookupResult.toString(), QStringLiteral("4"));
     EXPECT_TRUE(w->isUnloaded());
 
+    // SE&LECT is the window's cancel button: Esc takes the current row as well.
     w = open(1, QStringLiteral("MEDI"));
     w->show();
     QApplication::setActiveWindow(w.get());
+    w->grdLookup->setRow(1);
+    const QString first = w->grdLookup->TextMatrix(1, 1);
     w->grdLookup->setFocus();
-    QTest::keyClick(w->grdLookup, Qt::Key_Escape);   // cancels: no row is taken
+    QTest::keyClick(w->grdLookup, Qt::Key_Escape);
+    EXPECT_TRUE(w->isUnloaded());
+    EXPECT_EQ(gvarLookupResult.toString(), first);
+
+    // Nothing found, SE&LECT disabled: Esc does nothing; &CANCEL leaves the empty text.
+    w = open(3, QStringLiteral("NOTHING"));
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    w->txtSearch->setFocus();
+    QTest::keyClick(w->txtSearch, Qt::Key_Escape);
+    EXPECT_FALSE(w->isUnloaded());
+    w->cmdOptions[0]->click();
     EXPECT_TRUE(w->isUnloaded());
     EXPECT_EQ(gvarLookupResult.toString(), QString());
 }

@@ -262,14 +262,20 @@ TEST_F(CorrectionLinesTest, ACorrectionTakesBackPartOfADeliveryThroughThePosting
     w->cmdOK_Click();
     ASSERT_EQ(W::num(w->grdDetails->TextMatrix(1, W::ColQty)), 1) << ui.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(w->grdDetails->TextMatrix(1, W::ColBackOrder), QStringLiteral("0"));
+    const QDateTime shown = w->txtTransDate->dateTime();
     const qint64 record = save(*w, w->txtDocNum->text());
-    const auto stored = db().row(QStringLiteral("SELECT H.CorrectionEntry, H.RRNumber, D.Quantity FROM tbInvRRHeader H "
+    const auto stored = db().row(QStringLiteral("SELECT H.CorrectionEntry, H.RRNumber, H.TransDate, D.Quantity FROM tbInvRRHeader H "
                                                 "JOIN tbInvRRDetails D ON D.RecordNumber = H.RecordNumber WHERE H.RecordNumber = :r"),
                                  {{QStringLiteral("r"), record}});
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->integer(QStringLiteral("CorrectionEntry")), 1);
     EXPECT_EQ(stored->text(QStringLiteral("RRNumber")), QStringLiteral("RR-0005"));
     EXPECT_EQ(stored->number(QStringLiteral("Quantity")), -1);
+    // Switch 61 off: the correction is dated by the server's clock at its save, not by the date
+    // shown (one second after the delivery's).
+    const QDateTime dated = stored->dateTime(QStringLiteral("TransDate"));
+    EXPECT_NE(dated, shown);
+    EXPECT_LT(std::abs(dated.secsTo(QDateTime::currentDateTime())), 24 * 3600) << dated.toString(Qt::ISODate).toStdString();
 
     const receiving::PostResult result = receiving::PostDocument(db(), record, QStringLiteral("PU"));
     EXPECT_TRUE(result.CorrectionEntry);

@@ -6,6 +6,7 @@
 #include "startup/modInventory.h"
 
 #include <QProgressBar>
+#include <QTest>
 
 using namespace stockcardtest;
 using namespace modInventory;
@@ -108,6 +109,8 @@ TEST_F(BalanceRunTest, OneLocationRunsOnlyWhenItResolves)
     frmAdjustBalanceLocation w;
     ASSERT_TRUE(w.load());
     EXPECT_EQ(w.cboLocation->currentText(), QStringLiteral("MAIN PHARMACY"));
+    QTest::keyClick(&w, Qt::Key_Escape);   // Esc does nothing here
+    EXPECT_FALSE(w.isUnloaded());
     w.cboLocation->setEditText(QStringLiteral("NO SUCH PLACE"));
     w.cmdProceed->click();
     EXPECT_EQ(ui.last().text, QStringLiteral("Please select location to update."));

@@ -192,6 +192,12 @@ void Window::unloaded()
     m_loaded = false;
 }
 
+void Window::setEscapeButton(QAbstractButton* button)
+{
+    m_ownEscape = true;
+    m_escapeButton = button;
+}
+
 void Window::unload()
 {
     if (m_unloaded) return;
@@ -231,7 +237,12 @@ void Window::wireHandlers()
         // took reach it here; the main window stays.
         if (!qobject_cast<QMainWindow*>(m_self))
             m_events->watch(m_self, QEvent::KeyPress, [this](QEvent* e) {
-                if (!closesWindow(static_cast<QKeyEvent*>(e))) return false;
+                const auto* k = static_cast<QKeyEvent*>(e);
+                if (!closesWindow(k)) return false;
+                if (m_ownEscape && k->key() == Qt::Key_Escape) {
+                    if (m_escapeButton && m_escapeButton->isVisible() && m_escapeButton->isEnabled()) m_escapeButton->click();
+                    return true;
+                }
                 if (!m_self->isWindow() && !qobject_cast<QMdiSubWindow*>(m_self->parentWidget())) return false;
                 unload();
                 return true;

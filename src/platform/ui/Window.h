@@ -37,6 +37,7 @@
 #include <functional>
 #include <memory>
 
+class QAbstractButton;
 class QMetaMethod;
 
 namespace ui {
@@ -72,6 +73,10 @@ protected:
     // The entry keys: Enter moves to the next field, the apostrophe is ignored, letters are typed
     // in upper case (see ui/KeyPress.h).
     void useEntryKeys();
+    // For a window whose Esc key has a meaning of its own: Esc presses `button` (the window's
+    // cancel button, which may well select or print), or does nothing when `button` is null.
+    // Without it Esc closes the window as its close box does.
+    void setEscapeButton(QAbstractButton* button);
     // Runs behaviour under the guard with a handler name of its own (code connected by hand).
     bool run(const QString& handler, const std::function<void()>& body);
     static void line(int n) { ui::line(n); }
@@ -87,6 +92,8 @@ private:
     WindowEvents* m_events = nullptr;
     bool m_loaded = false;
     bool m_unloaded = false;
+    bool m_ownEscape = false;
+    QPointer<QAbstractButton> m_escapeButton;
 };
 
 // The windows the main window's commands open, by name. A window's file registers it:

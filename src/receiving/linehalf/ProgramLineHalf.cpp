@@ -260,7 +260,9 @@ RRHeaderValues headerOf(W& w)
     h.RRNumber = w.txtRRNumber->text().trimmed();
     h.LocationID = w.locationID();
     h.SupplierID = w.txtSupplierCode->text().trimmed();
-    h.TransDate = w.txtTransDate->dateTime();
+    // A correction's first save with switch 61 off is dated by the server's clock, not by the
+    // date the window shows.
+    if (!(h.CorrectionEntry && h.RecordNumber == 0 && !GetSwitch(QStringLiteral("61")))) h.TransDate = w.txtTransDate->dateTime();
     h.TransNum = w.txtDocNum->text().trimmed();
     h.PONumber = w.txtPONumber->text().trimmed();
     h.InvoiceDate = w.dpInvoice->dateTime();

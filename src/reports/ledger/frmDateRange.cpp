@@ -15,6 +15,8 @@ frmDateRange::frmDateRange(QWidget* parent) : QDialog(parent), reports::ReportWi
 {
     setupUi(this);
     wireHandlers();
+    // &Close is no cancel button: Esc does nothing.
+    setEscapeButton(nullptr);
     // No entry keys: Enter, the apostrophe and lower case reach the controls as typed.
 }
 

@@ -75,6 +75,8 @@ frmAdjustBalanceLocation::frmAdjustBalanceLocation(QWidget* parent)
     Timer1->setInterval(1000);
     wireHandlers();
     useEntryKeys();
+    // Esc does nothing: a balance run is left by Cancel alone.
+    setEscapeButton(nullptr);
 }
 
 void frmAdjustBalanceLocation::Form_Load()
