@@ -65,6 +65,11 @@ std::shared_ptr<report::Report> openTemplate(const QString& path)
 
 } // namespace
 
+void OfferReportExport(report::Report& r)
+{
+    offerExport(r, userProfile().isEmpty() ? MyDocumentsFolder() : ExportedDocumentsFolder());
+}
+
 QString ExportedDocumentsFolder()
 {
     const QString dir = QDir(platform::dataFolder()).filePath(QStringLiteral("Exported Documents"));
@@ -124,8 +129,7 @@ void OpenMainReport(const QString& ReportPath, QVariantList& ParamList)
             }
         }
         line(112);
-        if (gblnExportReport)
-            offerExport(*r, userProfile().isEmpty() ? MyDocumentsFolder() : ExportedDocumentsFolder());
+        if (gblnExportReport) OfferReportExport(*r);
         line(114);
         gintReportMode = 0;
     } catch (const ui::ProgramEnded&) {

@@ -51,6 +51,12 @@ void ShowReportViewer(bool GroupTree, const QString& Caption);
 // (number -2147221404, "... in Halvorn.modInventory.ShowReportViewerModal at line n").
 void ShowReportViewerModal(bool GroupTree, const QString& Caption);
 
+// The program-wide export offer (gblnExportReport) of an opened report: "Do you wish to export
+// the report?" and, on Yes, the workbook in the folder OpenMainReport gives it. A report window
+// that fills its work tables makes it once the rows are there (OpenMainReport's own offer would
+// write the tables before they are filled).
+void OfferReportExport(report::Report& r);
+
 // Folders of the exports: the program's "Exported Documents" folder and the user's documents
 // ("My Documents"), both created when missing.
 QString ExportedDocumentsFolder();

@@ -10,6 +10,8 @@
 #include "ui/Ui.h"
 #include "ui/WaitCursor.h"
 
+#include <QScopeGuard>
+
 #include <QAbstractButton>
 #include <QDateTime>
 #include <QDir>
@@ -132,12 +134,19 @@ bool ReportWindow::print(const PrintJob& job)
     QWidget* self = widget();
     ui::WaitCursor busy;
     std::shared_ptr<report::Report> r;
+    // The program-wide export offer of a report whose tables are filled here waits for the rows.
+    const bool exportOffer = modInventory::gblnExportReport;
+    const bool offerAfterFill = exportOffer && bool(job.fill);
     try {
-        if (!job.namedParameters.isEmpty()) {
-            if (!modInventory::OpenMainReport2(modTools::GetReportPath(job.report.file), job.namedParameters))
-                throw ui::ActionRefused();   // its box is shown
-        } else {
-            modInventory::OpenMainReport(modTools::GetReportPath(job.report.file), job.report.parameters);
+        {
+            if (offerAfterFill) modInventory::gblnExportReport = false;
+            const auto restore = qScopeGuard([&] { modInventory::gblnExportReport = exportOffer; });
+            if (!job.namedParameters.isEmpty()) {
+                if (!modInventory::OpenMainReport2(modTools::GetReportPath(job.report.file), job.namedParameters))
+                    throw ui::ActionRefused();   // its box is shown
+            } else {
+                modInventory::OpenMainReport(modTools::GetReportPath(job.report.file), job.report.parameters);
+            }
         }
         r = gobjReport;
         for (const auto& [name, values] : job.report.subreports)
@@ -164,6 +173,7 @@ bool ReportWindow::print(const PrintJob& job)
             gobjReport = previous;
             return false;
         }
+        if (offerAfterFill) modInventory::OfferReportExport(*r);
         if (job.askExport && !job.exportAfterViewer) offerExport(job, *r);
     } catch (...) {
         if (r) r->moveToConnection(&modInventory::Connection());
@@ -181,8 +191,10 @@ void ReportWindow::offerExport(const PrintJob& job, report::Report& r)
 {
     const QString folder = job.exportFolder.isEmpty() ? modInventory::MyDocumentsFolder() : job.exportFolder;
     const QString base = job.exportName.isEmpty() ? QFileInfo(r.path()).completeBaseName() : job.exportName;
-    const QString file = base + QLatin1Char('.') + QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd.HH.mm.ss")) +
-                         (job.exportAsText ? QStringLiteral(".txt") : QStringLiteral(".xlsx"));
+    const QString file = !job.exportFileName.isEmpty()
+        ? job.exportFileName
+        : base + QLatin1Char('.') + QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd.HH.mm.ss")) +
+            (job.exportAsText ? QStringLiteral(".txt") : QStringLiteral(".xlsx"));
     const QString path = QDir::toNativeSeparators(QDir(folder).filePath(file));
     if (ui::MsgBox(QStringLiteral("Do you wish to export the report?"), ui::Buttons::YesNo, ui::Icon::None,
                    QStringLiteral("Export Report to Disk")) == ui::Answer::Yes) {

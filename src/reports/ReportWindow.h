@@ -69,6 +69,8 @@ struct PrintJob {
     // the question comes after the viewer has opened instead of before.
     QString exportName;
     bool exportAfterViewer = false;
+    // The export file's whole name, no time stamp added (empty: the name above).
+    QString exportFileName;
     // The export as the report's plain-text layout (".txt") instead of a workbook (".xlsx").
     bool exportAsText = false;
 };

@@ -27,6 +27,8 @@ void frmSummaryMasterInvList::cboLocation_Validate(bool& Cancel) { validateLocat
 void frmSummaryMasterInvList::cmdOptions_Click(int Index)
 {
     line(100);
+    // Either button turns the export offer on for every report opened afterwards in this run.
+    modInventory::gblnExportReport = true;
     if (Index != 0) {
         unload();
         return;
@@ -42,6 +44,8 @@ void frmSummaryMasterInvList::cmdOptions_Click(int Index)
     job.caption = QStringLiteral("Summary Per Location");
     job.groupTree = true;
     job.askExport = true;
+    // The template's name and the day, one file a day: a second export that day replaces it.
+    job.exportFileName = QStringLiteral("ReportSummaryPerLocation%1.xlsx").arg(QDate::currentDate().toString(QStringLiteral("MMddyyyy")));
     line(104);
     print(job);
 }

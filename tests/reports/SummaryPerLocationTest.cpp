@@ -1,9 +1,15 @@
 // The summary per location: every stock room's month, opening + in - out = closing in value, its
-// parameters and caption, and its own export question, the program-wide flag left off.
+// parameters and caption; either button turns the program-wide export offer on, and OK asks that
+// offer's question and the window's own, each exporting the filled rows.
 #include "ReportFixture.h"
 
+#include "platform/ReportFiles.h"
+#include "reporting/ReportServices.h"
 #include "reporting/frmReportViewer.h"
 #include "reports/frmSummaryMasterInvList.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <QRegularExpression>
 
@@ -20,13 +26,23 @@ TEST_F(SummaryPerLocationTest, EveryStockRoomsMonthInValue)
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Summary"));
     w.dtpReportDate->setDate(QDate(2024, 5, 20));
     ui.clear();
-    ui.answer(ui::Answer::No);
+    ui.answer(ui::Answer::No);    // the program-wide offer
+    ui.answer(ui::Answer::Yes);   // the window's own
     w.cmdOptions_0->click();
     EXPECT_EQ(reportFile(), QStringLiteral("ReportSummaryPerLocation.rpt"));
     EXPECT_EQ(gobjReport->parameter(0).value().toDate(), QDate(2024, 5, 1));
     EXPECT_EQ(gobjReport->parameter(1).value().toDate(), QDate(2024, 6, 1));
-    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Do you wish to export the report?")}) << "asked once";
-    EXPECT_FALSE(gblnExportReport);
+    EXPECT_TRUE(gblnExportReport);
+    // The window's file: the template's name and the day, in the documents folder, holding the
+    // month's rows (filled before the export, not an empty table).
+    const QString file = QDir(modInventory::MyDocumentsFolder())
+                             .filePath(QStringLiteral("ReportSummaryPerLocation%1.xlsx").arg(QDate::currentDate().toString(QStringLiteral("MMddyyyy"))));
+    EXPECT_EQ(ui.texts(), (QStringList{QStringLiteral("Do you wish to export the report?"), QStringLiteral("Do you wish to export the report?"),
+                                       QStringLiteral("Report was successfully exported to ") + QDir::toNativeSeparators(file)}));
+    ASSERT_TRUE(QFileInfo::exists(file));
+    QStringList cells;
+    for (const reporttest::Cell& c : reporttest::sheetCells(file)) cells << c.value;
+    EXPECT_TRUE(cells.contains(QStringLiteral("MAIN WAREHOUSE"))) << cells.join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(viewers().size(), 1);
     EXPECT_EQ(viewers().first()->windowTitle(), QStringLiteral("Summary Per Location"));
     EXPECT_TRUE(qobject_cast<frmReportViewer*>(viewers().first())->ShowGroupTree());
@@ -40,15 +56,20 @@ TEST_F(SummaryPerLocationTest, EveryStockRoomsMonthInValue)
     EXPECT_FALSE(text.contains(QStringLiteral("OLD DELIVERY ROOM")));
 }
 
-TEST_F(SummaryPerLocationTest, CancelClosesAndLeavesTheExportFlagOff)
+TEST_F(SummaryPerLocationTest, CancelClosesAndTurnsTheExportOfferOn)
 {
     frmSummaryMasterInvList w;
     ASSERT_TRUE(w.load());
     w.cmdOptions_1->click();
     EXPECT_TRUE(w.isUnloaded());
-    EXPECT_FALSE(gblnExportReport);
+    EXPECT_TRUE(gblnExportReport);
     EXPECT_FALSE(gobjReport);
     EXPECT_TRUE(ui.messages().isEmpty());
+    // A report opened afterwards, from any window, offers the export.
+    ui.answer(ui::Answer::No);
+    modInventory::OpenMainReport(modTools::GetReportPath(QStringLiteral("ReportSummaryPerLocation.rpt")),
+                                 QVariantList{QDate(2024, 5, 1), QDate(2024, 6, 1)});
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Do you wish to export the report?")});
 }
 
 } // namespace
