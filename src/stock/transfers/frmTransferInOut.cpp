@@ -907,7 +907,7 @@ void frmTransferInOut::loadRow(int r)
     lblStockQty->setText(grdDetails->TextMatrix(r, Quantity));
     const QDate expiry = QDate::fromString(grdDetails->TextMatrix(r, ExpDate).trimmed(), QStringLiteral("MM/dd/yyyy"));
     dtExpDate->setDate(expiry.isValid() ? expiry : QDate::currentDate());
-    optConsumed[grdDetails->TextMatrix(r, Retail) == QLatin1String("N") || !optConsumed[0]->isEnabled() ? 1 : 0]->setChecked(true);
+    optConsumed[grdDetails->TextMatrix(r, Retail) == QLatin1String("N") ? 1 : 0]->setChecked(true);
     chkAdS->setChecked(grdDetails->TextMatrix(r, Ads) == QLatin1String("Y"));
     chkTransfer->setChecked(grdDetails->TextMatrix(r, Transfer) == QLatin1String("Y"));
     chkConvertKit->setChecked(grdDetails->TextMatrix(r, KitTransfer) == QLatin1String("Y"));
