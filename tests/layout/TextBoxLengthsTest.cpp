@@ -59,6 +59,9 @@ const QList<Entry> kWindows = {
       {"txtWithdraw", kNumber}, {"txtUnitCost", kNumber}}},
     {"frmTransferItem",
      {{"txtDocNum", "tbInvWDItemTransfer.DocumentNo", 10}, {"txtProdCode", "tbInvWDItemTransfer.SourceItem"}, {"txtQuantity", kNumber}}},
+    {"frmItemtoItemWithdrawal",
+     {{"txtDocNum", "tbInvWDItemTransfer.DocumentNo", 10}, {"txtProdCode", "tbInvWDItemTransfer.SourceItem"}, {"txtQuantity", kNumber},
+      {"txtPacking2", kNumber}}},
     {"frmWithdrawalCorrection", {{"txtDocNum", kNotSaved}}},
     // counts and credit memos
     {"frmAdjustCount",

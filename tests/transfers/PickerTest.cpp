@@ -2,6 +2,7 @@
 // transfer taken as the reference of a correction entry, the limit of each corrected line, the
 // notice while a correction of the document is still open, and a close without a choice.
 #include "TransferFixture.h"
+#include "mainwindow/frmItemLookup.h"
 #include "stock/transfers/frmIssuanceList.h"
 #include "stock/transfers/frmTransferInOut.h"
 
@@ -30,11 +31,23 @@ protected:
     }
 
     std::unique_ptr<frmTransferInOut> openEntry() { return showLoaded<frmTransferInOut>(); }
-    static void addLine(frmTransferInOut& w, const QString& code, const QString& quantity)
+    // A correction's code box takes no typing: the item comes through "..." and the lookup.
+    void addLine(frmTransferInOut& w, const QString& code, const QString& quantity)
     {
-        type(w.txtProdCode, code);
-        QTest::keyClick(w.txtProdCode, Qt::Key_Tab);
-        QCoreApplication::processEvents();
+        EXPECT_TRUE(w.txtProdCode->isReadOnly());
+        ui.onModal(QStringLiteral("frmItemLookup"), [code](QDialog* d) {
+            auto* l = qobject_cast<frmItemLookup*>(d);
+            EXPECT_NE(l, nullptr);
+            if (!l) return 0;
+            l->SearchData(code);
+            for (int r = 1; r < l->grdItemList->Rows(); ++r)
+                for (int c = 0; c < l->grdItemList->Cols(); ++c)
+                    if (l->grdItemList->TextMatrix(r, c).trimmed() == code) l->grdItemList->setRow(r);
+            l->cmdOptions[1]->click();
+            return d->result();
+        });
+        w.cmdCode->click();
+        EXPECT_EQ(w.txtProdCode->text(), code);
         type(w.txtWithdraw, quantity);
         w.cmdOK->click();
     }
@@ -88,15 +101,16 @@ TEST_F(PickerTest, AnIssuedDocumentBecomesTheReferenceOfACorrection)
     EXPECT_FALSE(w->txtDocNum->isEnabled());
     EXPECT_FALSE(w->cboTargetLocation->isEnabled());
     EXPECT_TRUE(w->blnCorrection);
+    EXPECT_EQ(w->Label1_30->text(), QStringLiteral("Transferred"));
 
     // A line may take back what the document issued of the item, no more; an item it did not issue nothing.
     addLine(*w, QStringLiteral("1001"), QStringLiteral("11"));
     EXPECT_EQ(ui.last().text, QStringLiteral("Correction exceeds issued quantity."));
     addLine(*w, QStringLiteral("2001"), QStringLiteral("1"));
     EXPECT_EQ(ui.last().text, QStringLiteral("Correction exceeds issued quantity."));
-    EXPECT_EQ(w->grdDetails->Rows(), 1);
+    EXPECT_EQ(w->grdDetails->Rows(), 2);
     addLine(*w, QStringLiteral("1001"), QStringLiteral("4"));
-    ASSERT_EQ(w->grdDetails->Rows(), 2) << ui.texts().join(QStringLiteral(" / ")).toStdString();
+    ASSERT_EQ(w->grdDetails->Rows(), 3) << ui.texts().join(QStringLiteral(" / ")).toStdString();
     w->cmdSave->click();
 
     const qint64 correction = correctionRecordOf(issued).toLongLong();
@@ -151,7 +165,7 @@ TEST_F(PickerTest, AnOpenCorrectionHoldsTheDocumentAndPostedOnesLowerTheLimit)
     addLine(*w, QStringLiteral("1001"), QStringLiteral("7"));
     EXPECT_EQ(ui.last().text, QStringLiteral("Correction exceeds issued quantity."));
     addLine(*w, QStringLiteral("1001"), QStringLiteral("6"));
-    EXPECT_EQ(w->grdDetails->Rows(), 2);
+    EXPECT_EQ(w->grdDetails->Rows(), 3);
     testsupport::expectStockConsistent(db());
 }
 

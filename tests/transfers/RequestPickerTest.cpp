@@ -103,7 +103,7 @@ TEST_F(RequestPickerTest, ARequestTakenOverIntoATransferAndSaved)
         EXPECT_EQ(e->txtRequestNumber->text(), QStringLiteral("RQ-IR-1"));
         EXPECT_EQ(e->txtDocNum->text(), QStringLiteral("IR-1"));
         EXPECT_EQ(e->txtTransDate->dateTime(), QDateTime(QDate(2025, 3, 1), QTime(9, 30)));
-        EXPECT_EQ(e->grdDetails->Rows(), 3);
+        EXPECT_EQ(e->grdDetails->Rows(), 4);
         EXPECT_EQ(e->grdDetails->TextMatrix(2, frmTransferInOut::Quantity), QStringLiteral("3.00"));
         EXPECT_EQ(e->grdDetails->TextMatrix(2, frmTransferInOut::TotalCost), QStringLiteral("6.0000"));
         EXPECT_EQ(e->txtTotalCounter->text(), QStringLiteral("26.0000"));
@@ -188,7 +188,7 @@ TEST_F(RequestPickerTest, ACorrectionRequestAndARequestTakenMeanwhile)
     e.setProperty("RequestNumber", QStringLiteral("IR-1"));
     ASSERT_TRUE(e.load());
     EXPECT_EQ(ui.last().text, QStringLiteral("Inventory request IR-1 was already taken by another transfer."));
-    EXPECT_EQ(e.grdDetails->Rows(), 1);
+    EXPECT_EQ(e.grdDetails->Rows(), 2);
     EXPECT_FALSE(e.cboLocation->isEnabled());
 }
 

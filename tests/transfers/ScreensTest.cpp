@@ -62,7 +62,7 @@ TEST_F(ScreensTest, TheRequestAndConversionWindowsOpenFilled)
     frmTransferInOut entry;
     entry.setProperty("RequestNumber", QStringLiteral("IR-0001"));
     ASSERT_TRUE(entry.load());
-    EXPECT_EQ(entry.grdDetails->Rows(), 3);
+    EXPECT_EQ(entry.grdDetails->Rows(), 4);
     shoot(entry, "frmTransferInOut_request");
 
     modInventory::gstrClientName.clear();

@@ -198,7 +198,7 @@ TEST_F(TransferCostingTest, ForRetailComesFromTheItemMasterAtTRUKOrWithSwitch96)
         EXPECT_EQ(w->optConsumed[0]->isChecked(), c.retail);
         type(w->txtWithdraw, QStringLiteral("1"));
         w->cmdOK->click();
-        ASSERT_EQ(w->grdDetails->Rows(), 2) << ui.texts().join(QStringLiteral(" / ")).toStdString();
+        ASSERT_EQ(w->grdDetails->Rows(), 3) << ui.texts().join(QStringLiteral(" / ")).toStdString();
         EXPECT_EQ(w->grdDetails->TextMatrix(1, frmTransferInOut::Retail), c.retail ? QStringLiteral("Y") : QStringLiteral("N"));
         // The next line starts from the target's choice again.
         EXPECT_TRUE(w->optConsumed[0]->isEnabled());
@@ -254,7 +254,7 @@ TEST_F(TransferCostingTest, TransferIntoCodeShowsTheQuantityInPieces)
         type(w->txtWithdraw, QStringLiteral("4"));
         EXPECT_EQ(w->lblQty->text(), QStringLiteral(" Quantity:  40"));
         w->cmdOK->click();
-        ASSERT_EQ(w->grdDetails->Rows(), 2) << ui.texts().join(QStringLiteral(" / ")).toStdString();
+        ASSERT_EQ(w->grdDetails->Rows(), 3) << ui.texts().join(QStringLiteral(" / ")).toStdString();
         EXPECT_EQ(w->grdDetails->TextMatrix(1, frmTransferInOut::Transfer), QStringLiteral("Y"));
         EXPECT_FALSE(shown(w->lblQty));   // cleared for the next line
         // The line back in the entry fields shows its pieces again.

@@ -98,9 +98,9 @@ TEST_F(TransferEntryModesTest, Switch79WantsTheItemActiveAtTheTarget)
     ASSERT_GE(ui.messages().size(), 2);
     EXPECT_EQ(ui.messages().at(ui.messages().size() - 2).text, QStringLiteral("Item is inactive or item does not exist on the target location."));
     EXPECT_EQ(ui.last().text, QStringLiteral("Product Code is required."));
-    EXPECT_EQ(w->grdDetails->Rows(), 1);
-    addLine(*w, QStringLiteral("1001"), QStringLiteral("2"));
     EXPECT_EQ(w->grdDetails->Rows(), 2);
+    addLine(*w, QStringLiteral("1001"), QStringLiteral("2"));
+    EXPECT_EQ(w->grdDetails->Rows(), 3);
 }
 
 TEST_F(TransferEntryModesTest, ANewDocumentNumberIsCheckedOnLeaving)
@@ -199,7 +199,7 @@ TEST_F(TransferEntryModesTest, BatchNumbersKeepPastedApostrophesOnly)
     w->txtLotNumber->setFocus();
     w->txtLotNumber->insert(QStringLiteral("L'8 ") + QString(40, QLatin1Char('X')));   // pasted
     w->cmdOK->click();
-    ASSERT_EQ(w->grdDetails->Rows(), 3);
+    ASSERT_EQ(w->grdDetails->Rows(), 4);
     EXPECT_EQ(w->grdDetails->TextMatrix(1, frmTransferInOut::LotNumber), QStringLiteral("LOT7"));
     // Reloading a line brings its batch number back.
     w->grdDetails->setRow(1);
@@ -229,12 +229,12 @@ TEST_F(TransferEntryModesTest, BlockedStockAsksBeforeItIsTaken)
     type(w->txtWithdraw, QStringLiteral("97"));   // 100 on hand, 3 blocked
     w->cmdOK->click();
     EXPECT_EQ(ui.last().text, QStringLiteral("Quantity includes Blocked Stocks. Proceed?"));
-    EXPECT_EQ(w->grdDetails->Rows(), 1);
+    EXPECT_EQ(w->grdDetails->Rows(), 2);
     ui.clear();
     type(w->txtWithdraw, QStringLiteral("96"));
     w->cmdOK->click();
     EXPECT_TRUE(ui.messages().isEmpty());
-    EXPECT_EQ(w->grdDetails->Rows(), 2);
+    EXPECT_EQ(w->grdDetails->Rows(), 3);
 }
 
 TEST_F(TransferEntryModesTest, TheTargetsPlanBalanceLimitsTheQuantity)
@@ -245,7 +245,7 @@ TEST_F(TransferEntryModesTest, TheTargetsPlanBalanceLimitsTheQuantity)
     addLine(*w, QStringLiteral("1001"), QStringLiteral("1"));
     EXPECT_EQ(w->txtPPMP->text(), QStringLiteral("0"));
     EXPECT_EQ(ui.last().text, QStringLiteral("PPMP of target location is not enough!"));
-    EXPECT_EQ(w->grdDetails->Rows(), 1);
+    EXPECT_EQ(w->grdDetails->Rows(), 2);
     // A target planned in consolidated form is not limited by its own plan.
     {
         const auto seed = seeding();
@@ -253,7 +253,7 @@ TEST_F(TransferEntryModesTest, TheTargetsPlanBalanceLimitsTheQuantity)
     }
     w->cmdAdd->click();
     addLine(*w, QStringLiteral("1001"), QStringLiteral("1"));
-    EXPECT_EQ(w->grdDetails->Rows(), 2);
+    EXPECT_EQ(w->grdDetails->Rows(), 3);
     EXPECT_EQ(w->grdDetails->TextMatrix(1, frmTransferInOut::Code), QStringLiteral("1001"));
 }
 

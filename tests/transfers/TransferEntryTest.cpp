@@ -39,7 +39,7 @@ TEST_F(TransferEntryTest, ANewTransferTypedAndSaved)
     addLine(*w, QStringLiteral("1001"), QStringLiteral("10"));
     EXPECT_EQ(w->txtProdName->text(), QString());   // cleared for the next line
     addLine(*w, QStringLiteral("1002"), QStringLiteral("3"));
-    ASSERT_EQ(w->grdDetails->Rows(), 3) << ui.texts().join(QStringLiteral(" / ")).toStdString();
+    ASSERT_EQ(w->grdDetails->Rows(), 4) << ui.texts().join(QStringLiteral(" / ")).toStdString();
     EXPECT_EQ(w->grdDetails->TextMatrix(1, frmTransferInOut::Name), QStringLiteral("PARACETAMOL 500MG PC"));
     EXPECT_EQ(w->grdDetails->TextMatrix(1, frmTransferInOut::Quantity), QStringLiteral("10.00"));
     EXPECT_EQ(w->grdDetails->TextMatrix(1, frmTransferInOut::TotalCost), QStringLiteral("20.0000"));
@@ -79,7 +79,7 @@ TEST_F(TransferEntryTest, OKRefusesWhatCannotBeTransferred)
     const auto w = open();
     chooseTarget(*w, QStringLiteral("CENTRAL SUPPLY"));
     addLine(*w, QStringLiteral("1002"), QStringLiteral("2"));
-    ASSERT_EQ(w->grdDetails->Rows(), 2);
+    ASSERT_EQ(w->grdDetails->Rows(), 3);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ui.clear();
@@ -89,14 +89,14 @@ TEST_F(TransferEntryTest, OKRefusesWhatCannotBeTransferred)
         if (!c.unitCost.isNull()) w->txtUnitCost->setText(c.unitCost);
         w->cmdOK->click();
         EXPECT_EQ(ui.last().text, c.message);
-        EXPECT_EQ(w->grdDetails->Rows(), 2);
+        EXPECT_EQ(w->grdDetails->Rows(), 3);
     }
     // Typing the code of a line already in the grid edits that line: one line per item.
     type(w->txtProdCode, QStringLiteral("1002"));
     QTest::keyClick(w->txtProdCode, Qt::Key_Tab);
     w->txtWithdraw->setText(QStringLiteral("5"));
     w->cmdOK->click();
-    EXPECT_EQ(w->grdDetails->Rows(), 2);
+    EXPECT_EQ(w->grdDetails->Rows(), 3);
     EXPECT_EQ(w->grdDetails->TextMatrix(1, frmTransferInOut::Quantity), QStringLiteral("5.00"));
 
     // Another open transfer holds 30 of the 100: 71 is more than is free.
@@ -167,13 +167,13 @@ TEST_F(TransferEntryTest, ASavedTransferEditedAgainAndAgainstAnotherWorkstation)
     EXPECT_FALSE(w->cboLocation->isEnabled());
     EXPECT_FALSE(w->cboTargetLocation->isEnabled());
     EXPECT_EQ(w->cboTargetLocation->BoundText(), kSupply);
-    ASSERT_EQ(w->grdDetails->Rows(), 2);
+    ASSERT_EQ(w->grdDetails->Rows(), 3);
     w->grdDetails->setRow(1);
     w->grdDetails_DblClick();
     EXPECT_EQ(w->txtProdCode->text(), QStringLiteral("1001"));
     type(w->txtWithdraw, QStringLiteral("12"));
     w->cmdOK->click();
-    EXPECT_EQ(w->grdDetails->Rows(), 2);   // the same line, changed
+    EXPECT_EQ(w->grdDetails->Rows(), 3);   // the same line, changed
     EXPECT_EQ(w->grdDetails->TextMatrix(1, frmTransferInOut::Quantity), QStringLiteral("12.00"));
 
     // Another workstation saved it meanwhile: nothing is saved, the window keeps the change.
@@ -204,8 +204,8 @@ TEST_F(TransferEntryTest, AQuantityBeyondTheRangeIsRefusedWithTheRange)
         QString kept;      // what the box holds afterwards
     };
     const Case cases[] = {
-        {QStringLiteral("1,000"), QString(), QStringLiteral("1000")},
-        {QStringLiteral("999999999"), QString(), QStringLiteral("999999999")},
+        {QStringLiteral("1,000"), QString(), QStringLiteral("1000.00")},
+        {QStringLiteral("999999999"), QString(), QStringLiteral("999999999.00")},
         {QStringLiteral("99999999999"), range, QStringLiteral("99999999999")},
         {QStringLiteral("99,999,999,999"), range, QStringLiteral("99,999,999,999")},
         {QStringLiteral("-5"), range, QStringLiteral("-5")},
@@ -230,7 +230,7 @@ TEST_F(TransferEntryTest, AQuantityBeyondTheRangeIsRefusedWithTheRange)
     ui.clear();
     w->cmdOK->click();
     EXPECT_EQ(ui.texts(), QStringList{range});
-    EXPECT_EQ(w->grdDetails->Rows(), 1);
+    EXPECT_EQ(w->grdDetails->Rows(), 2);
 }
 
 TEST_F(TransferEntryTest, PendingIsWhatOpenTransfersWillTakeOutOfTheLocation)
@@ -265,10 +265,10 @@ TEST_F(TransferEntryTest, PendingIsWhatOpenTransfersWillTakeOutOfTheLocation)
     chooseTarget(*w, QStringLiteral("CENTRAL SUPPLY"));
     addLine(*w, QStringLiteral("1001"), QStringLiteral("75"));
     EXPECT_EQ(ui.last().text, QStringLiteral("Insufficient stock\nCurrent Stock: 99\nQuantity Available For Transfer:74\nQuantity Pending For Transfer: 25\n"));
-    EXPECT_EQ(w->grdDetails->Rows(), 1);
+    EXPECT_EQ(w->grdDetails->Rows(), 2);
     type(w->txtWithdraw, QStringLiteral("74"));
     w->cmdOK->click();
-    EXPECT_EQ(w->grdDetails->Rows(), 2);
+    EXPECT_EQ(w->grdDetails->Rows(), 3);
     testsupport::expectStockConsistent(db());
 }
 
@@ -309,7 +309,7 @@ TEST_F(TransferEntryTest, ExitAndTheCloseBoxAskBeforeTypedWorkIsLost)
         if (c.typed) {
             chooseTarget(*w, QStringLiteral("CENTRAL SUPPLY"));
             addLine(*w, QStringLiteral("1001"), QStringLiteral("10"));
-            ASSERT_EQ(w->grdDetails->Rows(), 2);
+            ASSERT_EQ(w->grdDetails->Rows(), 3);
             if (c.numbered) type(w->txtDocNum, QStringLiteral("X-1"));
         }
         ui.clear();
@@ -325,7 +325,7 @@ TEST_F(TransferEntryTest, ExitAndTheCloseBoxAskBeforeTypedWorkIsLost)
         EXPECT_EQ(w->property("IsSaved").toBool(), c.saved);
         EXPECT_EQ(count(QStringLiteral("tbInvWithdrawHeader")), c.saved ? 1 : 0);
         if (!c.closed) {
-            EXPECT_EQ(w->grdDetails->Rows(), c.typed ? 2 : 1);   // everything typed is still there
+            EXPECT_EQ(w->grdDetails->Rows(), c.typed ? 3 : 2);   // everything typed is still there
             // What was left open is dropped without another question.
             ui.answer(ui::Answer::Yes);
             w->cmdExit->click();

@@ -1,6 +1,9 @@
 // "Item to Item Withdrawal" as a clerk drives it: a box of gloves broken into pairs at the
-// pharmacy, what the window refuses, and the stock kept equal to the card.
+// pharmacy, the source item found by bar code, by code or through the lookup, what the window
+// refuses, and the stock kept equal to the card; the older single-pair window opened by name.
 #include "TransferFixture.h"
+#include "mainwindow/frmItemLookup.h"
+#include "stock/transfers/frmItemtoItemWithdrawal.h"
 #include "stock/transfers/frmTransferItem.h"
 
 #include <QApplication>
@@ -21,6 +24,8 @@ protected:
     std::unique_ptr<frmTransferItem> open() { return showLoaded<frmTransferItem>(); }
     static void pick(frmTransferItem& w, const QString& code)
     {
+        // Active again after a lookup, so that leaving the box is seen.
+        QApplication::setActiveWindow(&w);
         type(w.txtProdCode, code);
         QTest::keyClick(w.txtProdCode, Qt::Key_Tab);
         QCoreApplication::processEvents();
@@ -60,7 +65,7 @@ TEST_F(TransferItemWindowTest, WhatTheWindowRefuses)
         {"no receiving item", QStringLiteral("1001"), QStringLiteral("1"), QStringLiteral("D"), QStringLiteral("No receiving item to transfer.")},
         {"no document number", QStringLiteral("2001"), QStringLiteral("1"), {}, QStringLiteral("Please input document number.")},
         {"over the stock", QStringLiteral("2001"), QStringLiteral("21"), QStringLiteral("D"),
-         QStringLiteral("Quantity must not be greater than On Hand.")},
+         QStringLiteral("Quantity Transfer should not be greater than On Hand.")},
         {"a decimal quantity", QStringLiteral("2001"), QStringLiteral("1.5"), QStringLiteral("D"), QStringLiteral("Quantity should be greater than zero.")},
     };
     const auto w = open();
@@ -79,45 +84,76 @@ TEST_F(TransferItemWindowTest, WhatTheWindowRefuses)
     EXPECT_TRUE(ui.texts().contains(QStringLiteral("Invalid Quantity.")));   // the decimal typed
 }
 
-TEST_F(TransferItemWindowTest, AQuantityOverTheStockShownIsRefusedAsItIsTyped)
+TEST_F(TransferItemWindowTest, TheSourceItemIsFoundAsEveryItemBoxFindsOne)
 {
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvMaster SET BarCode = '4800012' WHERE ItemID = '2001'"));
+    }
+    // The lookup, when it shows, is answered with the gloves (or left without a choice).
+    QStringList lookedFor;
+    bool choose = true;
+    ui.onModal(QStringLiteral("frmItemLookup"), [&](QDialog* d) {
+        auto* l = qobject_cast<frmItemLookup*>(d);
+        EXPECT_NE(l, nullptr);
+        if (!l) return 0;
+        lookedFor << l->SearchString();
+        if (!choose) return int(QDialog::Rejected);
+        for (int r = 1; r < l->grdItemList->Rows(); ++r)
+            for (int c = 0; c < l->grdItemList->Cols(); ++c)
+                if (l->grdItemList->TextMatrix(r, c).trimmed() == QLatin1String("2001")) l->grdItemList->setRow(r);
+        l->cmdOptions[1]->click();
+        return d->result();
+    });
     struct Case {
         const char* name;
-        bool switch86;
-        QString quantity;
-        bool refused;
+        QString typed;
+        bool lookupShown;
     };
     const Case cases[] = {
-        {"over the 20 boxes", false, QStringLiteral("21"), true},
-        {"all of them", false, QStringLiteral("20"), false},
-        {"over them where negative stock may convert", true, QStringLiteral("21"), false},
+        {"its bar code", QStringLiteral("4800012"), false},
+        {"its code", QStringLiteral("2001"), false},
+        {"the start of its name", QStringLiteral("GLOV"), false},
+        {"the start of two names", QStringLiteral("G"), true},
     };
+    const auto w = open();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        {
-            const auto seed = seeding();
-            db().exec(QStringLiteral("DELETE FROM tbInvSwitch"));
-        }
-        if (c.switch86) seedSwitch(QStringLiteral("86"), 1);
-        else modInventory::gclsSwitches.Load(db());
-        const auto w = open();
-        pick(*w, QStringLiteral("2001"));
+        w->cmdOption[2]->click();
+        lookedFor.clear();
         ui.clear();
-        type(w->txtQuantity, c.quantity);
-        QCoreApplication::processEvents();
-        if (c.refused) {
-            ASSERT_EQ(ui.messages().size(), 1);
-            EXPECT_EQ(ui.last().text, QStringLiteral("Quantity must not be greater than On Hand."));
-            EXPECT_EQ(ui.last().title, QStringLiteral("Message"));
-            EXPECT_EQ(ui.last().icon, ui::Icon::Information);
-            EXPECT_EQ(w->txtQuantity->text(), QString());
-            EXPECT_EQ(w->txtReceive->text(), QStringLiteral("0"));
-        } else {
-            EXPECT_TRUE(ui.messages().isEmpty());
-            EXPECT_EQ(w->txtQuantity->text(), c.quantity);
-            EXPECT_EQ(w->txtReceive->text(), QString::number(c.quantity.toInt() * 10));
-        }
+        pick(*w, c.typed);
+        EXPECT_EQ(lookedFor.size(), c.lookupShown ? 1 : 0);
+        EXPECT_EQ(w->txtProdCode->text(), QStringLiteral("2001"));
+        EXPECT_EQ(w->txtProdName->text(), QStringLiteral("GLOVES BOX OF 10"));
+        EXPECT_EQ(w->txtItemID->text(), QStringLiteral("2002"));
+        EXPECT_EQ(w->focusWidget(), w->txtQuantity);
+        EXPECT_TRUE(ui.messages().isEmpty()) << ui.texts().join(QStringLiteral(" / ")).toStdString();
     }
+    // A code no item of the location has: the lookup finds nothing, the clerk stays in the box.
+    w->cmdOption[2]->click();
+    choose = false;
+    pick(*w, QStringLiteral("7777"));
+    EXPECT_EQ(w->focusWidget(), w->txtProdCode);
+    EXPECT_EQ(w->txtProdName->text(), QString());
+    EXPECT_EQ(w->txtItemID->text(), QString());
+}
+
+TEST_F(TransferItemWindowTest, AQuantityOverTheStockIsRefusedAtTheSaveNotAsItIsTyped)
+{
+    const auto w = open();
+    pick(*w, QStringLiteral("2001"));
+    ui.clear();
+    type(w->txtQuantity, QStringLiteral("21"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.texts().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(w->txtReceive->text(), QStringLiteral("210"));
+    w->txtDocNum->setText(QStringLiteral("CV-1"));
+    const QString before = stockSnapshot();
+    w->cmdOption[0]->click();
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Quantity Transfer should not be greater than On Hand.")});
+    EXPECT_EQ(w->txtQuantity->text(), QStringLiteral("21"));
+    EXPECT_EQ(stockSnapshot(), before);
 }
 
 } // namespace
@@ -224,6 +260,110 @@ TEST_F(ChildConversionTest, ChildrenAloneAndChildrenThatDoNotStay)
     EXPECT_EQ(ui.last().text, QStringLiteral("No receiving item to transfer."));
     EXPECT_EQ(w->grdChildItems->Rows(), 1);
     testsupport::expectStockConsistent(db());
+}
+
+} // namespace
+
+namespace {
+
+// The older single-pair window, which no menu opens: the quantity received is the pieces of the
+// source (quantity / its packing) in the receiving packing, which the clerk may type over.
+class SinglePairConversionTest : public TransferItemWindowTest {
+protected:
+    std::unique_ptr<frmItemtoItemWithdrawal> openByName()
+    {
+        std::unique_ptr<QWidget> made(ui::windows::create(QStringLiteral("frmItemtoItemWithdrawal")));
+        auto* w = qobject_cast<frmItemtoItemWithdrawal*>(made.get());
+        EXPECT_NE(w, nullptr);
+        if (!w) return {};
+        made.release();
+        std::unique_ptr<frmItemtoItemWithdrawal> window(w);
+        EXPECT_TRUE(window->load());
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        return window;
+    }
+    static void pick(frmItemtoItemWithdrawal& w, const QString& code)
+    {
+        type(w.txtProdCode, code);
+        QTest::keyClick(w.txtProdCode, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(SinglePairConversionTest, BoxesIntoPairsOnceTheReceivedQuantityIsWhole)
+{
+    const auto w = openByName();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Item to Item Withdrawal"));
+    EXPECT_EQ(w->fraReceiving->title(), QStringLiteral("Transfered to"));
+    pick(*w, QStringLiteral("2001"));
+    EXPECT_EQ(w->txtItemID->text(), QStringLiteral("2002"));
+    EXPECT_EQ(w->txtPacking->text(), QStringLiteral("10"));
+    EXPECT_EQ(w->txtPacking2->text(), QStringLiteral("1"));
+    type(w->txtQuantity, QStringLiteral("2"));
+    EXPECT_EQ(w->txtReceive->text(), QStringLiteral("0.2"));
+    const QString before = stockSnapshot();
+    ui.clear();
+    w->cmdOption[0]->click();
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Quantity received must be whole number.")});
+    EXPECT_EQ(ui.last().title, QStringLiteral("Message"));
+    EXPECT_EQ(stockSnapshot(), before);
+
+    // A receiving packing typed over: 2 of packing 10 come to 40 of packing 200.
+    type(w->txtPacking2, QStringLiteral("200"));
+    EXPECT_EQ(w->txtReceive->text(), QStringLiteral("40"));
+    w->txtDocNum->setText(QStringLiteral("CV-20"));
+    ui.clear();
+    w->cmdOption[0]->click();
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Data was saved...  ")});
+    EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("2001")), 18);
+    EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("2002")), 40);
+    EXPECT_EQ(count(QStringLiteral("tbInvStockCard"), QStringLiteral("RefNum = 'CV-20'")), 2);
+    EXPECT_EQ(w->txtProdCode->text(), QString());
+    testsupport::expectStockConsistent(db());
+}
+
+TEST_F(SinglePairConversionTest, AQuantityOverTheStockShownIsTakenBackAfterTheSave)
+{
+    struct Case {
+        const char* name;
+        bool switch86;   // negative stock may be converted
+        bool saved;
+    };
+    const Case cases[] = {
+        {"refused by the stock", false, false},
+        {"where negative stock may convert", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.switch86) seedSwitch(QStringLiteral("86"), 1);
+        const auto w = openByName();
+        ASSERT_TRUE(w);
+        pick(*w, QStringLiteral("2001"));
+        ui.clear();
+        type(w->txtQuantity, QStringLiteral("30"));
+        EXPECT_TRUE(ui.messages().isEmpty());   // nothing is said as it is typed
+        type(w->txtPacking2, QStringLiteral("10"));
+        EXPECT_EQ(w->txtReceive->text(), QStringLiteral("30"));
+        w->txtDocNum->setText(QStringLiteral("CV-30"));
+        const QString before = stockSnapshot();
+        w->cmdOption[0]->click();
+        if (c.saved) {
+            EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Data was saved...  ")});
+            EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("2001")), -10);
+        } else {
+            ASSERT_EQ(ui.messages().size(), 2) << ui.texts().join(QStringLiteral(" / ")).toStdString();
+            EXPECT_TRUE(ui.messages().at(0).text.startsWith(QStringLiteral("Data Not Saved... ; ")));
+            EXPECT_EQ(ui.last().text, QStringLiteral("Quantity must not be greater than On Hand."));
+            EXPECT_EQ(ui.last().title, QStringLiteral("Message"));
+            EXPECT_EQ(ui.last().icon, ui::Icon::Information);
+            EXPECT_EQ(w->txtQuantity->text(), QString());
+            EXPECT_EQ(stockSnapshot(), before);
+        }
+        testsupport::expectStockConsistent(db());
+    }
 }
 
 } // namespace

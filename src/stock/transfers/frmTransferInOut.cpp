@@ -17,6 +17,7 @@
 #include "ui/Ui.h"
 
 #include <QLocale>
+#include <QScopedValueRollback>
 #include <QPlainTextEdit>
 #include <cmath>
 
@@ -85,6 +86,15 @@ frmTransferInOut::frmTransferInOut(QWidget* parent) : QDialog(parent), ui::Windo
     grdDetails->setSelectionByRow(true);
     grdDetails->setSelectionMode(QAbstractItemView::SingleSelection);
     grdDetails->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Enter on a line edits it rather than moving on.
+    grdDetails->setProperty(ui::kKeepsEnter, true);
+    connect(grdDetails, &ui::FlexGrid::RowColChange, this, [this] {
+        if (m_quietGrid) return;
+        run(QStringLiteral("grdDetails_RowColChange"), [this] {
+            loadRow(grdDetails->Row());
+            DisplayLineNumber();
+        });
+    });
     wireHandlers();
     useEntryKeys();
 }
@@ -101,7 +111,21 @@ QString frmTransferInOut::target() const
 
 int frmTransferInOut::lineCount() const
 {
-    return grdDetails->Rows() - 1;
+    int lines = 0;
+    for (int r = 1; r < grdDetails->Rows(); ++r)
+        if (!grdDetails->TextMatrix(r, Code).trimmed().isEmpty()) ++lines;
+    return lines;
+}
+
+void frmTransferInOut::addEntryRow()
+{
+    grdDetails->setRows(grdDetails->Rows() + 1);
+}
+
+void frmTransferInOut::selectRow(int row)
+{
+    const QScopedValueRollback quiet(m_quietGrid, true);
+    grdDetails->setRow(row);
 }
 
 int frmTransferInOut::rowOfItem(const QString& item) const
@@ -169,12 +193,20 @@ void frmTransferInOut::Form_Load()
         grdDetails->setTextMatrix(0, LotNumber, QStringLiteral("LOT Number"));
         grdDetails->setColWidth(LotNumber, ui::FlexGrid::twips(1200));
     }
-    if (!m_requestNumber.trimmed().isEmpty()) LoadDetailsRequest();
-    else if (m_recordNumber > 0) loadDocument();
+    {
+        const QScopedValueRollback quiet(m_quietGrid, true);
+        if (!m_requestNumber.trimmed().isEmpty()) LoadDetailsRequest();
+        else if (m_recordNumber > 0) loadDocument();
+        addEntryRow();
+    }
     // A line added to a saved or taken-over transfer is costed for its target as the first ones were.
     if (!target().isEmpty()) showTarget();
+    // The first row (a line, or the entry row of a new transfer) is in the entry fields.
+    selectRow(1);
+    loadRow(1);
     // A correction reference is taken before the first line, once.
     cmdDoc->setEnabled(!blnCorrection && lineCount() == 0 && txtIRNUM->text().isEmpty());
+    if (blnCorrection) showCorrection();
     showTotals();
     // What the clerk may lose on closing: the header and the lines, not the line being prepared.
     m_entries.leaveOut({fraItem});
@@ -209,9 +241,19 @@ void frmTransferInOut::cmdDoc_Click()
     optConsumed[0]->setEnabled(false);
     optConsumed[1]->setEnabled(false);
     txtDocNum->setEnabled(false);
-    cmdDoc->setEnabled(false);
+    showCorrection();
     lockLocations();
     txtProdCode->setFocus();
+}
+
+void frmTransferInOut::showCorrection()
+{
+    // A correction takes back what was issued: its items come through the item pick ("...")
+    // alone, and the reference quantity beside each line is what was transferred.
+    Label1_30->setText(QStringLiteral("Transferred"));
+    txtProdCode->setReadOnly(true);
+    cmdCode->setEnabled(true);
+    cmdDoc->setEnabled(false);
 }
 
 void frmTransferInOut::loadDocument()
@@ -239,7 +281,10 @@ void frmTransferInOut::loadDocument()
     m_shownPosting = txtPostingDate->dateTime();
     chkPostingDate->setChecked(true);
     chkPostingDate_Click();
-    if (blnCorrection) txtDocNum->setEnabled(false);
+    if (blnCorrection) {
+        txtDocNum->setEnabled(false);
+        setWindowTitle(windowTitle() + QStringLiteral(" ( CORRECTION ENTRY )"));
+    }
     for (const TransferLine& l : doc->lines) {
         const auto info = sp_Inv_TransferItemInfo(Connection(), l.ItemID, doc->LocationID, doc->TargetLocationID);
         const int r = grdDetails->Rows();
@@ -331,8 +376,23 @@ void frmTransferInOut::showTotals()
 {
     Currency total;
     for (int r = 1; r < grdDetails->Rows(); ++r) total = total + Currency::fromString(grdDetails->TextMatrix(r, TotalCost).trimmed());
-    txtLineCounter->setText(QString::number(lineCount()));
     txtTotalCounter->setText(total.toString(4));
+    DisplayLineNumber();
+}
+
+void frmTransferInOut::DisplayLineNumber()
+{
+    // The row shown in the entry fields and the rows there are, the entry row counted.
+    txtLineCounter->setText(QStringLiteral(" %1/ %2").arg(std::max(grdDetails->Row(), 1)).arg(grdDetails->Rows() - 1));
+}
+
+void frmTransferInOut::ShowTotal()
+{
+    double q = 0, cost = 0;
+    if (!plainNumber(txtWithdraw->text(), q)) q = 0;
+    if (!plainNumber(txtUnitCost->text(), cost)) cost = 0;
+    // Shown only: OK refuses a cost beyond what an amount holds.
+    txtTotalCost->setText(QLocale(QLocale::English, QLocale::UnitedStates).toString(q * cost, 'f', 4));
 }
 
 void frmTransferInOut::cboTargetLocation_Validate(bool& Cancel)
@@ -476,9 +536,10 @@ void frmTransferInOut::txtProdCode_Validate(bool& Cancel)
 void frmTransferInOut::cmdCode_Click()
 {
     line(300);
-    QString code = txtProdCode->text().trimmed();
-    if (code.isEmpty()) return;
-    code = ResolveBarcode(code);
+    // A locked code box (a correction) is filled through the lookup alone, which opens empty.
+    QString code = txtProdCode->isReadOnly() ? QString() : txtProdCode->text().trimmed();
+    if (code.isEmpty() && !txtProdCode->isReadOnly()) return;
+    if (!code.isEmpty()) code = ResolveBarcode(code);
     txtProdCode->setText(code);
     // The lookup offers the items active at the source; one match is taken without showing it.
     clsItem item;
@@ -530,7 +591,10 @@ bool frmTransferInOut::showItem(const QString& code, bool proposeCost)
         chkTransfer->setText(QStringLiteral("Transfer into Code: (%1) %2").arg(transCode, info->text(QStringLiteral("TransName")).trimmed()));
         chkTransfer->setVisible(true);
     }
-    chkConvertKit->setVisible(info->integer(QStringLiteral("KitItems")) > 0);
+    // Convert Kit to Items: offered for an item the item master marks as a kit.
+    chkConvertKit->setVisible(!info->text(QStringLiteral("KitID")).trimmed().isEmpty());
+    txtMin->setText(general(info->number(QStringLiteral("MinStockLevel"))));
+    txtMax->setText(general(info->number(QStringLiteral("MaxStockLevel"))));
     if (chkTransfer->isHidden()) chkTransfer->setChecked(false);
     if (chkConvertKit->isHidden()) chkConvertKit->setChecked(false);
     if (chkAdS->isHidden()) chkAdS->setChecked(false);
@@ -592,11 +656,13 @@ bool frmTransferInOut::quantityOutOfRange()
 
 void frmTransferInOut::txtWithdraw_Validate(bool& Cancel)
 {
+    if (txtWithdraw->text().trimmed().isEmpty()) txtWithdraw->setText(QStringLiteral("0"));
     const QString text = txtWithdraw->text().trimmed();
-    if (text.isEmpty()) return;
-    // Grouping commas are taken out, so that OK reads the number as typed.
+    // Written back with two decimals, grouping commas taken out, so that OK reads it as typed.
     if (const auto plain = ui::numberInRange(text, kQuantityRange)) {
-        if (*plain != txtWithdraw->text()) txtWithdraw->setText(*plain);
+        const QString shown = quantityText(QLocale::c().toDouble(*plain));
+        if (shown != txtWithdraw->text()) txtWithdraw->setText(shown);
+        ShowTotal();
         return;
     }
     Cancel = true;
@@ -606,13 +672,23 @@ void frmTransferInOut::txtWithdraw_Validate(bool& Cancel)
 
 void frmTransferInOut::txtUnitCost_Validate(bool& Cancel)
 {
+    const QString zero = QStringLiteral("0.0000");
+    if (txtUnitCost->text().trimmed().isEmpty()) txtUnitCost->setText(zero);
+    QString text = txtUnitCost->text().trimmed();
+    // A cost below zero is a number all the same: it becomes none.
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    if (negative) text.remove(0, 1);
     double c = 0;
-    if (txtUnitCost->text().trimmed().isEmpty() || readUnitCost(c)) {
-        if (!txtUnitCost->text().trimmed().isEmpty()) txtAverageCost->setText(Currency::fromDouble(c).toString(4));
+    if (!plainNumber(text, c) || c >= 1e15) {
+        ui::MsgBox(QStringLiteral("Invalid Unit Cost."), ui::Buttons::OK, ui::Icon::Information);
+        Cancel = true;
         return;
     }
-    ui::MsgBox(QStringLiteral("Invalid Unit Cost."), ui::Buttons::OK, ui::Icon::Information);
-    Cancel = true;
+    if (negative) c = -c;
+    // The typed cost is also the line's average cost.
+    txtAverageCost->setText(Currency::fromDouble(c).toString(4));
+    if (!(c > 0)) txtUnitCost->setText(zero);
+    ShowTotal();
 }
 
 void frmTransferInOut::cmdOK_Click()
@@ -622,9 +698,9 @@ void frmTransferInOut::cmdOK_Click()
     if (cboLocation->Text().trimmed().isEmpty()) empty += QStringLiteral("Source Location, ");
     if (cboTargetLocation->Text().trimmed().isEmpty()) empty += QStringLiteral("Target Location, ");
     if (txtProdCode->text().trimmed().isEmpty()) empty += QStringLiteral("Product Code/ItemID, ");
-    if (txtWithdraw->text().trimmed().isEmpty()) empty += QStringLiteral("Quantity, ");
+    if (txtWithdraw->text().trimmed().isEmpty()) empty += QStringLiteral("Quantity");
     if (!empty.isEmpty()) {
-        ui::MsgBox(QStringLiteral("Empty Input(") + empty + QStringLiteral("): Please enter a value before pressing 'OK'"), ui::Buttons::OK,
+        ui::MsgBox(QStringLiteral("Empty Input(") + empty.trimmed() + QStringLiteral("): Please enter a value before pressing 'OK'"), ui::Buttons::OK,
                    ui::Icon::Information);
         return;
     }
@@ -725,9 +801,11 @@ void frmTransferInOut::cmdOK_Click()
     }
     line(402);
     int r = m_editRow;
-    if (r <= 0 || r >= grdDetails->Rows()) {
-        r = grdDetails->Rows();
-        grdDetails->setRows(r + 1);
+    const bool newLine = r <= 0 || r >= entryRow();
+    if (newLine) {
+        r = entryRow();
+        const QScopedValueRollback quiet(m_quietGrid, true);
+        addEntryRow();
     }
     const Currency unit = Currency::fromDouble(cost);
     grdDetails->setTextMatrix(r, Code, code);
@@ -743,10 +821,14 @@ void frmTransferInOut::cmdOK_Click()
     grdDetails->setTextMatrix(r, AverageCost, txtAverageCost->text().trimmed());
     grdDetails->setTextMatrix(r, OnHand, txtOnhand->text());
     if (gstrClientName == QLatin1String("ZIRNO")) grdDetails->setTextMatrix(r, LotNumber, txtLotNumber->text().trimmed());
-    clearEntry();
+    // The entry row comes next, empty, in view.
+    selectRow(entryRow());
+    grdDetails->scrollTo(grdDetails->model()->index(grdDetails->model()->rowCount() - 1, 0));
+    loadRow(entryRow());
     lockLocations();
     showTotals();
-    txtProdCode->setFocus();
+    if (newLine) txtProdCode->setFocus();
+    else grdDetails->setFocus();
 }
 
 void frmTransferInOut::clearEntry()
@@ -773,29 +855,58 @@ void frmTransferInOut::cmdAdd_Click()
         cboTargetLocation->setFocus();
         return;
     }
-    clearEntry();
-    txtProdCode->setFocus();
+    // The entry row, in view, as a double click on it.
+    selectRow(entryRow());
+    grdDetails->scrollTo(grdDetails->model()->index(grdDetails->model()->rowCount() - 1, 0));
+    grdDetails_DblClick();
+    if (txtProdCode->isEnabled() && txtProdCode->isVisible()) txtProdCode->setFocus();
 }
 
 void frmTransferInOut::cmdDelete_Click()
 {
+    // No question: the saved document changes only at the next save. The entry row stays.
     const int r = grdDetails->Row();
-    if (r < 1 || r >= grdDetails->Rows()) return;
-    grdDetails->RemoveItem(r);
-    clearEntry();
+    if (r >= 1 && r < entryRow()) {
+        const QScopedValueRollback quiet(m_quietGrid, true);
+        grdDetails->RemoveItem(r);
+    }
+    grdDetails->setFocus();
+    loadRow(grdDetails->Row());
     lockLocations();
     showTotals();
+}
+
+void frmTransferInOut::grdDetails_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == 13) {
+        KeyAscii = 0;
+        grdDetails_DblClick();
+    } else if (KeyAscii == '.') {
+        KeyAscii = 0;
+        cmdDelete_Click();
+    }
 }
 
 void frmTransferInOut::loadRow(int r)
 {
     if (r < 1 || r >= grdDetails->Rows()) return;
+    if (grdDetails->TextMatrix(r, Code).trimmed().isEmpty()) {
+        // The entry row (or a row without a code): a new line starts from empty fields.
+        clearEntry();
+        lblStockQty->clear();
+        dtExpDate->setDate(QDate::currentDate());
+        return;
+    }
     // A line keeps its own unit cost when it comes back into the entry fields.
     if (!showItem(grdDetails->TextMatrix(r, Code).trimmed(), false)) return;
     m_editRow = r;
     txtLotNumber->setText(grdDetails->TextMatrix(r, LotNumber));
     txtWithdraw->setText(grdDetails->TextMatrix(r, Quantity));
     txtUnitCost->setText(grdDetails->TextMatrix(r, UnitCost));
+    txtTotalCost->setText(grdDetails->TextMatrix(r, TotalCost));
+    lblStockQty->setText(grdDetails->TextMatrix(r, Quantity));
+    const QDate expiry = QDate::fromString(grdDetails->TextMatrix(r, ExpDate).trimmed(), QStringLiteral("MM/dd/yyyy"));
+    dtExpDate->setDate(expiry.isValid() ? expiry : QDate::currentDate());
     optConsumed[grdDetails->TextMatrix(r, Retail) == QLatin1String("N") ? 1 : 0]->setChecked(true);
     chkAdS->setChecked(grdDetails->TextMatrix(r, Ads) == QLatin1String("Y"));
     chkTransfer->setChecked(grdDetails->TextMatrix(r, Transfer) == QLatin1String("Y"));
@@ -824,6 +935,8 @@ void frmTransferInOut::txtWithdraw_Change()
 void frmTransferInOut::grdDetails_DblClick()
 {
     loadRow(grdDetails->Row());
+    if (txtProdCode->isEnabled() && txtProdCode->isVisible() && fraItem->isEnabled()) txtProdCode->setFocus();
+    DisplayLineNumber();
 }
 
 TransferDocument frmTransferInOut::document() const

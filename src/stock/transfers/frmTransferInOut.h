@@ -1,6 +1,8 @@
 #pragma once
-// "Stock Transfer Entry": the header and lines of one transfer (new, open, or a correction entry),
+// "Stock Transfer In/Out": the header and lines of one transfer (new, open, or a correction entry),
 // each line checked against the source's stock when it is accepted and again at the save. The
+// lines grid ends with an empty entry row; moving to a row (or Enter on it) loads it into the
+// entry fields, "." deletes it. The
 // save is one transaction of sp_Inv_SaveTransfer; a refusal keeps what was typed. A line's unit
 // cost is proposed from the target's cost basis (its mark-up on the list cost, its YAVEXO price,
 // or the average cost). EXIT asks before it drops the entries; the close box and Esc ask
@@ -41,6 +43,7 @@ public slots:
     void cmdAdd_Click();
     void cmdDelete_Click();
     void grdDetails_DblClick();
+    void grdDetails_KeyPress(int& KeyAscii);
     void cmdSave_Click();
     void cmdExit_Click();
     void chkTransfer_Click();
@@ -55,10 +58,17 @@ public slots:
 private:
     QString source() const;
     QString target() const;
+    // The lines in the grid, the empty entry row not counted.
     int lineCount() const;
+    int entryRow() const { return grdDetails->Rows() - 1; }
+    void addEntryRow();
+    // Selects a grid row without loading it (the window's own moves).
+    void selectRow(int row);
     int rowOfItem(const QString& item) const;
     void clearEntry();
     void showTotals();
+    void DisplayLineNumber();
+    void ShowTotal();
     void lockLocations();
     void loadDocument();
     void LoadDetailsRequest();
@@ -76,7 +86,9 @@ private:
     void getPPMP();
     void getBlockedQty();
     void enableEntry(bool enabled);
+    // Loads a grid row into the entry fields; the entry row empties them.
     void loadRow(int row);
+    void showCorrection();
     bool readQuantity(double& q) const;
     bool readUnitCost(double& c) const;
     transfers::TransferDocument document() const;
@@ -92,6 +104,7 @@ private:
     QString m_storedIRDocNum;   // the request number the header holds; kept where switch 68 is off
     bool m_targetStockRoom = true;
     double m_markup = 0;
+    bool m_quietGrid = false;   // the window moves the grid's current row itself
     bool m_leaving = false;     // EXIT was confirmed: the entries are dropped without another question
     ui::UnsavedEntries m_entries{this};
 };

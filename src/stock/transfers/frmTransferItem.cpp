@@ -5,6 +5,7 @@
 #include "purchasing/PurchasingSupport.h"
 #include "server/procs/masters/ChildItemProcs.h"
 #include "server/procs/stock/TransferProcs.h"
+#include "stock/transfers/ConversionShared.h"
 #include "startup/DocumentDates.h"
 #include "startup/ListLoaders.h"
 #include "startup/Lookups.h"
@@ -42,16 +43,6 @@ double itemCellNumber(const QString& text)
     bool ok = false;
     const double v = QLocale::c().toDouble(text.trimmed(), &ok);
     return ok ? v : 0;
-}
-
-// The quantity received for q of the source: bulk into pieces q x Ps / Pr, back q / Ps x Pr.
-std::optional<double> receivedFor(bool bulkToPieces, double q, double ps, double pr)
-{
-    if (!(q > 0) || !(ps > 0) || !(pr > 0)) return std::nullopt;
-    const decimal::Fixed Q = decimal::fromDouble(q), Ps = decimal::fromDouble(ps), Pr = decimal::fromDouble(pr);
-    const decimal::Fixed received = bulkToPieces ? decimal::divHalfEven(decimal::mul(Q, Ps) * decimal::kScale, Pr)
-                                                 : decimal::mul(decimal::divHalfEven(Q * decimal::kScale, Ps), Pr);
-    return decimal::toDouble(received);
 }
 
 } // namespace
@@ -221,20 +212,23 @@ void frmTransferItem::txtProdCode_Validate(bool& Cancel)
         EmptyChildGrid();
         return;
     }
+    line(120);
     const QString location = cboLocation->BoundText();
-    const auto source = sp_Inv_TransferItemInfo(Connection(), code, location, location);
-    if (!source || source->integer(QStringLiteral("ItemStatus")) == 1) {
-        ui::MsgBox(QStringLiteral("Item %1 is inactive or not on file.").arg(code), ui::Buttons::OK, ui::Icon::Information);
+    // As every item box: a bar code, a code of the location, or the lookup for a name or part of a
+    // code. Nothing chosen: the clerk stays in the box.
+    const auto source = findSourceItem(Connection(), code, cboLocation->currentText(), location);
+    if (!source) {
         Cancel = true;
         return;
     }
-    txtProdCode->setText(source->text(QStringLiteral("ItemID")).trimmed());
-    txtProdName->setText(source->text(QStringLiteral("ItemName")).trimmed());
-    txtProdDesc->setText(source->text(QStringLiteral("ItemDesc")).trimmed());
-    txtOnHand->setText(generalNumber(source->number(QStringLiteral("OnHand"))));
-    txtPacking->setText(generalNumber(source->number(QStringLiteral("Packing"))));
-    m_sourceAverage = source->number(QStringLiteral("AverageCost"));
-    const QString receiving = source->text(QStringLiteral("TransCode"));
+    line(122);
+    txtProdCode->setText(source->ItemID);
+    txtProdName->setText(source->ItemName);
+    txtProdDesc->setText(source->ItemDesc);
+    txtOnHand->setText(generalNumber(source->OnHand));
+    txtPacking->setText(generalNumber(source->Packing));
+    m_sourceAverage = source->AverageCost;
+    const QString receiving = source->Transcode;
     // The receiving item of the former source never stays.
     for (QLineEdit* box : {txtItemID, txtItemName, txtOnhand2, txtPacking2, txtReceive}) box->clear();
     m_receivingAverage = 0;
@@ -244,13 +238,13 @@ void frmTransferItem::txtProdCode_Validate(bool& Cancel)
         modErrorHandling::ShowInfo(QStringLiteral("No receiving item to transfer."));
         return;
     }
-    const auto into = sp_Inv_TransferItemInfo(Connection(), receiving, location, location);
+    const auto into = conversionItem(Connection(), receiving, location);
     if (!into) return;
     txtItemID->setText(receiving);
-    txtItemName->setText(QStringLiteral("%1(%2)").arg(into->text(QStringLiteral("ItemName")).trimmed(), into->text(QStringLiteral("ItemDesc")).trimmed()));
-    txtOnhand2->setText(generalNumber(into->number(QStringLiteral("OnHand"))));
-    txtPacking2->setText(generalNumber(into->number(QStringLiteral("Packing"))));
-    m_receivingAverage = into->number(QStringLiteral("AverageCost"));
+    txtItemName->setText(QStringLiteral("%1(%2)").arg(into->ItemName, into->ItemDesc));
+    txtOnhand2->setText(generalNumber(into->OnHand));
+    txtPacking2->setText(generalNumber(into->Packing));
+    m_receivingAverage = into->AverageCost;
     computeReceive();
     if (m_multiChild) LoadChildItems();
 }
@@ -275,12 +269,6 @@ void frmTransferItem::txtQuantity_Change()
         // The typed quantity stays; what it would receive is not shown.
         ui::MsgBox(QStringLiteral("Insufficient onhand."), ui::Buttons::OK, ui::Icon::Information);
         return;
-    } else if (!m_multiChild && !txtOnHand->text().isEmpty() && q > numberOf(txtOnHand) && !GetSwitch(QStringLiteral("86"))) {
-        // One item into another: more than the stock shown is refused as it is typed.
-        ui::MsgBox(QStringLiteral("Quantity must not be greater than On Hand."), ui::Buttons::OK, ui::Icon::Information, QStringLiteral("Message"));
-        const QSignalBlocker block(txtQuantity);
-        txtQuantity->clear();
-        txtQuantity->setFocus();
     }
     computeReceive();
 }

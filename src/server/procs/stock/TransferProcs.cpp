@@ -378,6 +378,8 @@ std::optional<db::Row> sp_Inv_TransferItemInfo(db::Connection& c, const QString&
                                   "COALESCE(M.Packing, 1) AS Packing, COALESCE(A.isADSStock, 0) AS isADS, COALESCE(M.ItemStatus, 0) AS ItemStatus, "
                                   "COALESCE(M.isRetail, 0) AS isRetail, "
                                   "(SELECT COUNT(*) FROM tbInvKitItems K WHERE K.KitID = M.ItemID AND COALESCE(K.Status, 0) = 0) AS KitItems, "
+                                  "COALESCE(M.KitID, '') AS KitID, COALESCE(A.MinStockLevel, 0) AS MinStockLevel, "
+                                  "COALESCE(A.MaxStockLevel, 0) AS MaxStockLevel, "
                                   "CASE WHEN A.ItemID IS NULL THEN 0 ELSE 1 END AS Carried "
                                   "FROM tbInvMaster M LEFT JOIN tbInvent A ON A.ItemID = M.ItemID AND A.LocationID = :location "
                                   "WHERE M.ItemID = :item"),
