@@ -450,7 +450,8 @@ TEST_F(DemoStockPdfTest, EveryTemplatePrintsTheSample)
          [&] {
              auto& w = open<frmSummaryMasterInvList>();
              w.dtpReportDate->setDate(last);
-             ui.answer(ui::Answer::No);
+             ui.answer(ui::Answer::No);   // the program-wide export offer
+             ui.answer(ui::Answer::No);   // the window's own
              w.cmdOptions_0->click();
          },
          QStringLiteral("ReportSummaryPerLocation.rpt"),

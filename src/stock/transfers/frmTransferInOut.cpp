@@ -97,6 +97,8 @@ frmTransferInOut::frmTransferInOut(QWidget* parent) : QDialog(parent), ui::Windo
     });
     wireHandlers();
     useEntryKeys();
+    // The form's layouts scale the controls with the window, which ResizeControls did by hand
+    // from the design size.
 }
 
 QString frmTransferInOut::source() const
