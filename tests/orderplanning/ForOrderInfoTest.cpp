@@ -132,10 +132,14 @@ TEST_F(ForOrderInfoTest, EitherPickerReloadsChartAndFigures)
     w->cmdUse->click();
     EXPECT_EQ(w->EndDate, today());
 
-    // An item the location does not carry: nothing to hand back.
+    // An item the location does not carry: no figures; "&Use For Order" hands back 0 as the
+    // quantity and as the AMC.
     w = open(today().addDays(-30), today(), QStringLiteral("999"));
-    EXPECT_FALSE(w->cmdUse->isEnabled());
     EXPECT_EQ(w->figure(InfoWindow::rowPieces), QString());
+    w->cmdUse->click();
+    EXPECT_TRUE(w->TheresEntry);
+    EXPECT_EQ(w->QuantityForOrder, 0);
+    EXPECT_EQ(w->AMC, 0);
 }
 
 } // namespace

@@ -131,8 +131,8 @@ void frmForOrderInfo::LoadGraph(const QString& locationId, const QString& itemId
 void frmForOrderInfo::LoadGrid(const QString& itemId, const QString& locationId, const QDate& start, const QDate& end)
 {
     const auto f = sp_Inv_Item_ForOrder(Connection(), itemId, locationId, start, end);
-    // Without figures nothing can be handed back: the line keeps its quantity.
-    cmdUse->setEnabled(f.has_value());
+    // Without figures the value column stays empty: "&Use For Order" then hands back 0 as the
+    // quantity and as the AMC.
     if (!f) return;
     auto set = [this](int row, double value) { flexGrid->setTextMatrix(row + 1, 1, formatNumber(value, kFigure)); };
     const bool isCeiling = f->flag(QStringLiteral("IsCeiling")), isFloor = f->flag(QStringLiteral("IsFloor"));
