@@ -8,12 +8,14 @@ namespace pricing {
 using sellingprice::Family;
 using sellingprice::Side;
 
-db::Rows computeAndLoad(db::Connection& c, Family family, Side side, const QString& LocationID, const QString& SessionKey)
+db::Rows computeAndLoad(db::Connection& c, Family family, Side side, const QString& LocationID, const QString& SessionKey,
+                        bool everyLocation)
 {
     const sellingprice::Rules rules = currentRules();
     db::Transaction t(c);
-    if (family == Family::HMO) sp_Inv_ComputeSellingPrice_HMO(c, LocationID, side, SessionKey, rules);
-    else sp_Inv_ComputeSellingPrice(c, LocationID, side, SessionKey, rules);
+    const QString computed = everyLocation ? QString() : LocationID;
+    if (family == Family::HMO) sp_Inv_ComputeSellingPrice_HMO(c, computed, side, SessionKey, rules);
+    else sp_Inv_ComputeSellingPrice(c, computed, side, SessionKey, rules);
     t.commit();
     const bool in = side == Side::In;
     if (family == Family::HMO)

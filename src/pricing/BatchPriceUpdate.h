@@ -5,9 +5,10 @@
 
 namespace pricing {
 
-// Computes the proposal of a location (one transaction) and returns its rows.
+// Computes the proposal of a location (one transaction) and returns its rows. With
+// everyLocation the proposal is computed for every location, and the location's rows returned.
 db::Rows computeAndLoad(db::Connection& c, sellingprice::Family family, sellingprice::Side side, const QString& LocationID,
-                        const QString& SessionKey);
+                        const QString& SessionKey, bool everyLocation = false);
 
 // Posts the marked rows: outbox, the apply pair and the user-log line, in one transaction. The
 // number of marked rows whose price changed since the proposal (left as they are).

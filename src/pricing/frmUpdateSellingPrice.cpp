@@ -4,6 +4,7 @@
 #include "pricing/PricingInput.h"
 #include "reporting/DocumentPrinting.h"
 #include "reporting/ReportServices.h"
+#include "reporting/StartupWindows.h"
 #include "report/Report.h"
 #include "startup/ListLoaders.h"
 #include "startup/Lookups.h"
@@ -116,7 +117,14 @@ void BatchPriceWindow::LoadProposedPrices()
 {
     ui::WaitCursor busy;
     const QString location = cboLocation->Tag();
-    const db::Rows rows = location.isEmpty() ? db::Rows() : pricing::computeAndLoad(Connection(), family(), side(), location, report::sessionKey());
+    db::Rows rows;
+    if (!location.isEmpty()) {
+        const auto compute = [&] {
+            rows = pricing::computeAndLoad(Connection(), family(), side(), location, report::sessionKey(), computesEveryLocation());
+        };
+        if (computesEveryLocation()) frmAnimate::Run(compute);
+        else compute();
+    }
     grdItems->setRedraw(false);
     if (rows.isEmpty()) {
         grdItems->bind(db::Rows());

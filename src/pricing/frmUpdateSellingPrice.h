@@ -46,6 +46,8 @@ protected:
     // The proof list's fifth value after a posting.
     virtual QString proofListDisplay() const { return QStringLiteral(""); }
     virtual void prepare() {}
+    // The older window: the proposal computed for every location, under the busy window.
+    virtual bool computesEveryLocation() const { return false; }
 
 private:
     void LoadProposedPrices();
@@ -59,8 +61,9 @@ class frmUpdateSellingPrice : public BatchPriceWindow {
     Q_OBJECT
     Q_PROPERTY(QString UpdateInOut MEMBER UpdateInOut)
 public:
-    // The older form of the window, frmUpdateSellingPriceOld, differs only in its proof list,
-    // which is given the location's name.
+    // The older form of the window, frmUpdateSellingPriceOld, differs in its proof list, which is
+    // given the location's name, and in its compute: every location's proposal, under the busy
+    // window.
     enum class Form { Current, Older };
     explicit frmUpdateSellingPrice(QWidget* parent = nullptr, Form form = Form::Current);
     // "OUT" out-patient prices, anything else in-patient.
@@ -77,6 +80,7 @@ protected:
     QString updateQuestion() const override;
     void sayNothingToUpdate() const override;
     QString proofListDisplay() const override;
+    bool computesEveryLocation() const override { return m_form == Form::Older; }
     void prepare() override;
 
 private:

@@ -204,8 +204,10 @@ TEST_F(BatchUpdateWindowTest, TheHMOWindowPostsTheHMOPrices)
     EXPECT_EQ(count(QStringLiteral("tbInvChangePrice"), QStringLiteral("Source = 'H'")), 4);
 }
 
-// The older form of the window: the same proposal and posting; its proof list is given the
-// location's name, and the price history of the hospital stays as it was.
+// The older form of the window: its compute proposes for every location, the grid lists the
+// chosen one's rows; the same posting; its proof list is given the location's name, and the price
+// history of the hospital stays as it was (the older window emptied the shared change-price table:
+// other workstations' rows and the history would be lost).
 TEST_F(BatchUpdateWindowTest, TheOlderWindowPostsAsTheCurrentOneAndKeepsThePriceHistory)
 {
     insertRow(QStringLiteral("tbInvChangePrice"), {{"LocationID", "2"}, {"ItemID", "1"}, {"PriceType", "I"}, {"OldPriceIn", 80.0},
@@ -219,10 +221,14 @@ TEST_F(BatchUpdateWindowTest, TheOlderWindowPostsAsTheCurrentOneAndKeepsThePrice
     ASSERT_TRUE(w->load());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Update Selling Price - In Patient"));
     EXPECT_EQ(column(w->grdItems, BatchPriceWindow::colMark), (QStringList{"Y", "N", "N", "Y"}));
+    EXPECT_EQ(column(w->grdItems, BatchPriceWindow::colLocationID), (QStringList{"1", "1", "1", "1"}));
+    EXPECT_EQ(count(QStringLiteral("tbInvRptPriceIncrease"), QStringLiteral("LocationID = '2' AND ItemID = '1'")), 1);
+    const Currency elsewhere = price("2", "1", "SellingPriceIn");
     ui.answer(ui::Answer::Yes);   // update now?
     ui.answer(ui::Answer::Yes);   // proof list?
     w->cmdUpdate->click();
     EXPECT_TRUE(w->isUnloaded());
+    EXPECT_EQ(price("2", "1", "SellingPriceIn"), elsewhere) << "only the chosen location's marked rows are posted";
     EXPECT_EQ(price("1", "1", "SellingPriceIn"), Currency(120));
     EXPECT_EQ(count(QStringLiteral("tbInvChangePrice"), QStringLiteral("Source = 'B'")), 2);
     EXPECT_EQ(count(QStringLiteral("tbInvChangePrice"), QStringLiteral("UserID = 'EARLIER'")), 1);

@@ -48,14 +48,16 @@ QVariant moneyOrNull(const db::Row& r, const QString& column)
 int compute(db::Connection& c, const QString& LocationID, const KindColumns& k, const QString& SessionKey, const Rules& rules)
 {
     const QString kind = kindOf(k.family, k.side);
+    // No location: every location's proposal (the older batch window computes them all).
     const db::Rows stock = c.rows(
-        QStringLiteral("SELECT A.ItemID, M.ItemName, M.ItemDesc, M.ListCost, M.Packing, M.AverageCost, A.%1 AS Markup, "
+        QStringLiteral("SELECT A.LocationID, A.ItemID, M.ItemName, M.ItemDesc, M.ListCost, M.Packing, M.AverageCost, A.%1 AS Markup, "
                        "A.%2 AS OldPrice, A.%3 AS CurrentPrice, A.%4 AS PriceStatus, L.Location, L.UseListCost, "
                        "L.ExcludePriceUpdate, M.ExcludeInAutoMarkup, M.VAT "
                        "FROM tbInvent A JOIN tbInvMaster M ON M.ItemID = A.ItemID JOIN tbInvLocation L ON L.LocationID = A.LocationID "
-                       "WHERE A.LocationID = :location AND (A.ItemStatus = 0 OR A.ItemStatus IS NULL)")
-            .arg(col(k.markup), col(k.price), col(k.current), col(k.status)),
-        params({{"location", LocationID}}));
+                       "WHERE %5(A.ItemStatus = 0 OR A.ItemStatus IS NULL)")
+            .arg(col(k.markup), col(k.price), col(k.current), col(k.status),
+                 LocationID.isEmpty() ? QString() : QStringLiteral("A.LocationID = :location AND ")),
+        LocationID.isEmpty() ? db::Params() : params({{"location", LocationID}}));
     c.exec(QStringLiteral("DELETE FROM tbInvRptPriceIncrease WHERE SessionKey = :session AND PriceKind = :kind"),
            params({{"session", SessionKey}, {"kind", kind}}));
     const bool in = k.side == Side::In;
@@ -91,7 +93,8 @@ int compute(db::Connection& c, const QString& LocationID, const KindColumns& k, 
             : noMarkup                            ? QStringLiteral("3")
                                                   : QStringLiteral("");
         const QString name = (r.text(QStringLiteral("ItemName")).trimmed() + QLatin1Char(' ') + r.text(QStringLiteral("ItemDesc")).trimmed()).trimmed();
-        rows.append({SessionKey, kind, LocationID, r.text(QStringLiteral("ItemID")), code.isEmpty() ? QStringLiteral("Y") : QStringLiteral("N"),
+        rows.append({SessionKey, kind, r.text(QStringLiteral("LocationID")).trimmed(), r.text(QStringLiteral("ItemID")),
+                     code.isEmpty() ? QStringLiteral("Y") : QStringLiteral("N"),
                      name, r.at(r.indexOf(QStringLiteral("ListCost"))), packing, moneyOrNull(r, QStringLiteral("AverageCost")),
                      r.isNull(QStringLiteral("Markup")) ? QVariant() : QVariant(markup), moneyOrNull(r, QStringLiteral("OldPrice")),
                      QVariant::fromValue(newPrice), moneyOrNull(r, QStringLiteral("CurrentPrice")), r.text(QStringLiteral("Location")), code,

@@ -38,7 +38,8 @@ struct OutboxRow {
 // read of the location's active stock rows, each priced by the rules, and one insert of the rows
 // whose price differs or whose side's price status is 'N'. Exclusion code "2" for an excluded
 // location or item, "3" for a mark-up NULL or 0, "1" for both: those rows are marked 'N', the
-// others 'Y'. Rows without a cost to price from are left out. The number of rows proposed.
+// others 'Y'. Rows without a cost to price from are left out. The number of rows proposed. An
+// empty LocationID proposes for every location at once.
 int sp_Inv_ComputeSellingPrice(db::Connection& c, const QString& LocationID, sellingprice::Side side, const QString& SessionKey,
                                const sellingprice::Rules& rules);
 int sp_Inv_ComputeSellingPrice_HMO(db::Connection& c, const QString& LocationID, sellingprice::Side side, const QString& SessionKey,
