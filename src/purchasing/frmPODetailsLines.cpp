@@ -528,7 +528,7 @@ void frmPODetails::addRequestOrderLines()
         geList->setTextMatrix(r, ColCode, f.text(QStringLiteral("GLCode")));
         geList->setTextMatrix(r, ColName, f.text(QStringLiteral("Item Name")));
         geList->setTextMatrix(r, ColUOM, uom);
-        geList->setTextMatrix(r, ColCost, poentry::DoubleDisplayFormat(listCost));
+        geList->setTextMatrix(r, ColCost, plain(listCost));
         geList->setTextMatrix(r, ColOnHand, plain(f.number(QStringLiteral("BOH"))));
         geList->setTextMatrix(r, ColUOMID, uomId);
         geList->setTextMatrix(r, ColUnits, requested);
@@ -536,7 +536,8 @@ void frmPODetails::addRequestOrderLines()
         // The line's total is priced on the quantity the location's consumption calls for.
         const auto total = poentry::lineTotal(forOrder, Currency::tryFromDouble(listCost).value_or(Currency()));
         geList->setTextMatrix(r, ColTotal, total ? poentry::DoubleDisplayFormat(*total) : QString());
-        geList->setTextMatrix(r, ColNet, geList->TextMatrix(r, ColTotal));
+        // The Net Total stays empty: an imported line counts in the order's total, not in its net
+        // (the save computes each line's net itself).
         geList->setTextMatrix(r, ColPacking, packing > 0 ? plain(packing) : QString());
         geList->setTextMatrix(r, ColRONumber, document);
         geList->setRow(r);
