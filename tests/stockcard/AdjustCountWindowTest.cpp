@@ -132,6 +132,33 @@ TEST_F(AdjustCountWindowTest, ExitAndClearOfTheCountAndTheCreditMemo)
     }
 }
 
+TEST_F(AdjustCountWindowTest, ARefusedLocationKeepsTheFocusButNeverTheWindow)
+{
+    // Exit used to check the location again on taking the focus and refuse it once more, so a
+    // user refused the location could not leave the window.
+    for (const bool typed : {false, true}) {
+        SCOPED_TRACE(typed ? "a product code typed" : "nothing typed");
+        gstrInventoryTypes = QStringLiteral("A");
+        frmAdjustCount w;
+        ASSERT_TRUE(open(w));
+        if (typed) chooseItem(w, QStringLiteral("1001"));
+        w.cboLocation->setFocus();
+        QCoreApplication::processEvents();
+        gstrInventoryTypes.clear();   // as when no user of the all-types departments is on file
+        ui.clear();
+        leave(w.cboLocation, Qt::Key_Tab);
+        EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Unauthorized Access...")});
+        EXPECT_TRUE(w.cboLocation->hasFocus());
+        EXPECT_EQ(w.cboLocation->Tag(), QString());
+        ui.clear();
+        if (typed) ui.answer(ui::Answer::Yes);
+        QTest::mouseClick(w.cmdOption[1], Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ui.texts(), typed ? QStringList{QStringLiteral("Are you sure you want to exit w/o saving?")} : QStringList());
+        EXPECT_TRUE(w.isUnloaded());
+    }
+}
+
 TEST_F(AdjustCountWindowTest, TheSaveRefusesWhatItCannotRecord)
 {
     struct Case {
