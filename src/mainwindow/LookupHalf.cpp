@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -65,7 +66,7 @@ void LookupHalf::searchTyped()
 void LookupHalf::choose(int Index)
 {
     if (Index == 1) {
-        if (!cmdOptions[1]->isEnabled() || m_grid->Rows() <= 1) return;
+        if (!cmdOptions[1]->isEnabled() || m_grid->Rows() <= 1 || !rowChosen()) return;
         modInventory::gvarLookupResult = chosenCode(m_grid->Row());
         m_dialog->accept();
     } else {
@@ -73,8 +74,19 @@ void LookupHalf::choose(int Index)
     }
 }
 
+bool LookupHalf::rowChosen() const
+{
+    return m_grid->selectionModel()->hasSelection();
+}
+
 void LookupHalf::listKeyDown(int& KeyCode)
 {
+    // In a list with no row chosen the first arrow key chooses the row it stands on.
+    if ((KeyCode == 38 || KeyCode == 40) && !rowChosen() && m_grid->Rows() > 1) {
+        KeyCode = 0;
+        m_grid->setRow(m_grid->Row());
+        return;
+    }
     if (KeyCode == 13) {
         KeyCode = 0;
         cmdOptions_Click(1);

@@ -39,9 +39,12 @@ protected:
     bool showFound(const db::Rows& rows);
     // Search: the list takes the focus when rows were found, else the search box keeps it.
     void searchTyped();
-    // Select (Index 1) hands the code of the current row back and accepts; Close (0) rejects.
+    // Select (Index 1) hands the code of the chosen row back and accepts (nothing while no row
+    // is chosen); Close (0) rejects.
     void choose(int Index);
-    // Enter in the list selects; Backspace shortens the search text; a letter starts a new one.
+    bool rowChosen() const;
+    // Enter in the list selects; Backspace shortens the search text; a letter starts a new one;
+    // an arrow key in a list with no row chosen chooses the row it stands on.
     void listKeyDown(int& KeyCode);
     // Enter in the search box searches; letters are typed in upper case.
     void searchKeyPress(int& KeyAscii);

@@ -32,11 +32,12 @@ void Main()
             StartPDFCreator();
         }
         line(120);
-        // Allowed inventory types: "A" when the logged-in user belongs to department "4" or "00".
+        // Allowed inventory types: "A" once the password table holds any user of department "4" or
+        // "00". The question is about the installation, not the user signing in: a user of another
+        // department works at the locations given to her.
         const QVariant dept = Connection().value(
             QStringLiteral("SELECT COALESCE(departmentid, '') AS DepartmentID FROM PASSWORD.tbPasswordMain "
-                           "WHERE EmployeeId = :id AND departmentid IN ('4', '00')"),
-            {{QStringLiteral("id"), gstrUserID}});
+                           "WHERE departmentid IN ('4', '00')"));
         const QString department = dept.isValid() ? dept.toString() : QString();
         gstrInventoryTypes = (department == QLatin1String("4") || department == QLatin1String("00")) ? QStringLiteral("A") : QString();
         line(146);

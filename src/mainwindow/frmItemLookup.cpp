@@ -59,7 +59,9 @@ bool frmItemLookup::SearchData(const QString& text)
             for (int i = 0; i < int(std::size(kWidths)); ++i) grdItemList->setColWidth(i, ui::FlexGrid::twips(kWidths[i]));
             grdItemList->setColAlignment(6, Qt::AlignRight | Qt::AlignVCenter);
             grdItemList->gridModel()->setHeaderAlignment(6, Qt::AlignRight | Qt::AlignVCenter);
-            grdItemList->setRow(1);
+            // A list of every item (nothing searched for) has no row chosen: an Enter pressed
+            // by habit must not take its first item.
+            if (!text.trimmed().isEmpty()) grdItemList->setRow(1);
         }
         grdItemList->setRedraw(true);
         return found;

@@ -1,6 +1,7 @@
 #pragma once
 // "Product Search": the item lookup the records open (clsItem.SearchItem, clsItemMaster.SearchItem).
 // It searches as it loads; with exactly one match the record takes the item without showing it.
+// A list of every item (no search text) starts with no row chosen.
 // The item code chosen comes back in modInventory::gvarLookupResult.
 #include "mainwindow/LookupHalf.h"
 #include "records/Lookup.h"

@@ -86,15 +86,17 @@ void frmPODetails::Form_KeyPress(int& KeyAscii)
     if (!focus) return;
     QWidget* control = focus;
     if (QWidget* p = focus->parentWidget(); p && (qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p))) control = p;
+    const bool grid = geList->isAncestorOf(control) || geFree->isAncestorOf(control);
     if (KeyAscii == 27) {
         KeyAscii = 0;
-        cmdClose_Click();
+        // Esc in a cell ends the cell's editing; only Esc elsewhere closes the window.
+        if (grid) endCellEditing(geList->isAncestorOf(control) ? static_cast<ui::GridEntryEngine*>(geList) : geFree);
+        else cmdClose_Click();
         return;
     }
     // Date pickers and buttons keep their keys.
     if (qobject_cast<QAbstractSpinBox*>(control) || qobject_cast<QAbstractButton*>(control)) return;
     const bool footer = control == txtFooter;
-    const bool grid = geList->isAncestorOf(control) || geFree->isAncestorOf(control);
     if (KeyAscii == 13) {
         if (footer || grid || control->property(ui::kKeepsEnter).toBool()) return;
         KeyAscii = 0;
@@ -107,6 +109,18 @@ void frmPODetails::Form_KeyPress(int& KeyAscii)
     }
     const QChar c{char16_t(KeyAscii)};
     if (!footer && c.isLower()) KeyAscii = c.toUpper().unicode();
+}
+
+void frmPODetails::endCellEditing(ui::GridEntryEngine* grid)
+{
+    if (grid != geList) {
+        grid->grid()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    bool refused = false;
+    // A refused entry has said why and has its value back; the cell stays open.
+    if (geList->cellEditable(geList->Row(), geList->Col())) geList_txtValidate(refused);
+    if (!refused) geList->ShowEditor(false);
 }
 
 void frmPODetails::dpPO_KeyDown(int& KeyCode, int Shift)

@@ -93,6 +93,7 @@ public slots:
     void cmdClose_Click();
     // line entry
     void geList_CmdButtonClick();
+    void geList_txtKeyPress(int& KeyAscii);
     void geList_txtChange();
     void geList_txtValidate(bool& Cancel);
     void geList_txtKeyDown(int& KeyCode, int Shift);
@@ -122,7 +123,9 @@ private:
     void loadRequisition();
     void applyReadOnly();
     // line entry
-    void pickItem();
+    // True when an item was written into the current line.
+    bool pickItem();
+    bool rowHasItem(int row) const;
     void changePacking();
     void pickUnit();
     void editDescription();

@@ -98,7 +98,7 @@ void frmRIVDetails::geList_CmdButtonClick()
     line(100);
     if (!blnEditable) return;
     switch (geList->CurrentCol()) {
-    case colCode: pickItem(); break;
+    case colCode: (void)pickItem(); break;
     case colPacking: changePacking(); break;
     case colUOM: pickUnit(); break;
     case colDescription:
@@ -109,18 +109,18 @@ void frmRIVDetails::geList_CmdButtonClick()
     }
 }
 
-void frmRIVDetails::pickItem()
+bool frmRIVDetails::pickItem()
 {
     line(200);
     clsItem item;
     item.setActiveConnection(Connection());
-    if (!item.SearchItem(geList->EditText(), cboLocation->currentText(), cboLocation->Tag(), false, QString())) return;
+    if (!item.SearchItem(geList->EditText(), cboLocation->currentText(), cboLocation->Tag(), false, QString())) return false;
     line(202);
     if (LookForString(item.ItemID, colCode)) {
         geList->setCurrentCol(colCode);
         ui::MsgBox(QStringLiteral("Item is already in the list."), ui::Buttons::OK, ui::Icon::Information, QStringLiteral("MESSAGE"));
         geList->setEditText(QString());
-        return;
+        return false;
     }
     line(204);
     const int r = geList->CurrentRow();
@@ -151,6 +151,7 @@ void frmRIVDetails::pickItem()
         geList->SetColButton(colAMC, 0);
     }
     geList->setCurrentCol(colQty);
+    return true;
 }
 
 void frmRIVDetails::changePacking()
@@ -231,10 +232,27 @@ void frmRIVDetails::forOrderInfo()
     lineTotal(r, geList->CellText(r, colQty), geList->CellText(r, colPrice1));
 }
 
+bool frmRIVDetails::rowHasItem(int row) const
+{
+    return !geList->CellText(row, colCode).trimmed().isEmpty();
+}
+
+void frmRIVDetails::geList_txtKeyPress(int& KeyAscii)
+{
+    // A line without an item takes no quantity or price.
+    const int col = geList->CurrentCol();
+    if ((col == colQty || col == colPrice1) && KeyAscii != 13 && !rowHasItem(geList->CurrentRow())) KeyAscii = 0;
+}
+
 void frmRIVDetails::geList_txtChange()
 {
     const int r = geList->CurrentRow();
     if (r < 1) return;
+    // What arrives otherwise (a paste) is taken back as well.
+    if ((geList->CurrentCol() == colQty || geList->CurrentCol() == colPrice1) && !rowHasItem(r)) {
+        if (!geList->EditText().isEmpty()) geList->setEditText(QString());
+        return;
+    }
     switch (geList->CurrentCol()) {
     case colQty:
         m_qtyTyped = true;
@@ -266,8 +284,11 @@ void frmRIVDetails::geList_txtKeyDown(int& KeyCode, int Shift)
     const int row = geList->CurrentRow();
     switch (geList->CurrentCol()) {
     case colCode:
-        intNextCol = colQty;
-        run(QStringLiteral("geList_CmdButtonClick"), [this] { pickItem(); });
+        // Nothing picked (the search closed, or the item already listed): the cell stays.
+        intNextCol = colCode;
+        run(QStringLiteral("geList_CmdButtonClick"), [this] {
+            if (pickItem()) intNextCol = colQty;
+        });
         break;
     case colQty:
         intNextCol = colPrice1;

@@ -1,12 +1,15 @@
 // Date boxes as a clerk types into them: a click into a part of the date selects that part, so the
 // digits typed replace it (month, day, year, hour), and the box remembers the date it held when
-// the clerk entered it.
+// the clerk entered it; a date typed outside the box's range is refused and the box keeps its own.
 #include "ui/DateBox.h"
+#include "ui/KeyPress.h"
+#include "ui/ScriptedUi.h"
 
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QDialog>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -67,6 +70,47 @@ TEST_F(DateBoxTest, DigitsTypedAfterAClickReplaceThePartClicked)
         clickAt(c.position);
         QTest::keyClicks(box, QLatin1String(c.typed));
         EXPECT_EQ(box->dateTime(), c.expected);
+    }
+}
+
+TEST_F(DateBoxTest, ADateTypedOutsideTheRangeIsRefusedAndTheBoxKeepsItsDate)
+{
+    // A box capped at today took a typed "16" in the day as the 1st of the month, unsaid.
+    ui::ScriptedUi scripted;
+    ui::install(&scripted);
+    const auto uninstall = qScopeGuard([] { ui::install(nullptr); });
+    const QDateTime today(QDate(2026, 12, 15), QTime(9, 30));
+    box->setProperty(ui::kCaption, QStringLiteral("Transaction Date"));
+    box->setDateTimeRange(QDateTime(QDate(1990, 1, 1), QTime(0, 0)), today);
+    const QString refusal = QStringLiteral("Transaction Date must be a date from 01/01/1990 to 12/15/2026.");
+    struct Case {
+        const char* what;
+        int position;   // a character of the part in "12/15/2026 09:30 AM"
+        const char* typed;
+        QDateTime expected;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a day after today", 3, "16", today, true},
+        {"a later year", 8, "2027", today, true},
+        {"a year before the earliest: 198 can only become one", 8, "198", today, true},
+        {"a day inside the range", 3, "09", QDateTime(QDate(2026, 12, 9), QTime(9, 30)), false},
+        {"refused, then typed again", 3, "1609", QDateTime(QDate(2026, 12, 9), QTime(9, 30)), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scripted.clear();
+        box->setDateTime(today);
+        box->setFocus();
+        clickAt(c.position);
+        QTest::keyClicks(box, QLatin1String(c.typed));
+        other->setFocus();   // leaving the box commits what it shows
+        QApplication::processEvents();
+        EXPECT_EQ(box->dateTime(), c.expected);
+        EXPECT_EQ(scripted.texts(), c.refused ? QStringList{refusal} : QStringList());
+        if (c.refused) {
+            EXPECT_EQ(scripted.last().icon, ui::Icon::Exclamation);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // The requisition entry window as a user drives it: its load at each site, the line grid's layout,
 // picking and typing lines, Enter's moves and deleting lines.
 #include "PurchasingFixture.h"
+#include "mainwindow/frmItemLookup.h"
 #include "ui/FlexGrid.h"
 
 #include <QLineEdit>
@@ -94,6 +95,7 @@ TEST_F(EntryWindowTest, TheLineGridsLayout)
         for (int col : {3, 5, 6, 7, 8, 21}) EXPECT_FALSE(w->geList->columnLocked(col)) << c.site << " " << col;
         EXPECT_EQ(w->geList->columnLocked(1), !c.descriptionTyped) << c.site;
         EXPECT_EQ(w->geList->columnLocked(22), !approval) << c.site;
+        pick(*w, 1, QStringLiteral("100"));
         type(*w, 1, W::colQty, QStringLiteral("1.5x"));
         EXPECT_EQ(w->geList->CellText(1, W::colQty), QLatin1String(c.qtyKeys)) << c.site;
         type(*w, 1, W::colPrice1, QStringLiteral("12.5.0a"));
@@ -111,7 +113,8 @@ TEST_F(EntryWindowTest, PickingAnItemFillsTheLine)
                                                 {"SummaryCode", "PU"}, {"Status", "P"}});
     insertRow(QStringLiteral("tbInvRRDetails"), {{"RecordNumber", 1}, {"ItemID", "100"}, {"Quantity", 25}});
     const auto w = openDetails();
-    type(*w, 1, W::colQty, QStringLiteral("3"));
+    type(*w, 1, W::colQty, QStringLiteral("3"));   // a line without an item takes no quantity
+    EXPECT_EQ(w->geList->CellText(1, W::colQty), QString());
     pick(*w, 1, QStringLiteral("100"));
     EXPECT_TRUE(ui.modalsShown().isEmpty());   // the only match is taken unseen
     EXPECT_EQ(w->geList->CellText(1, W::colCode), QStringLiteral("100"));
@@ -125,9 +128,11 @@ TEST_F(EntryWindowTest, PickingAnItemFillsTheLine)
     EXPECT_EQ(w->geList->CellText(1, W::colDDate), QStringLiteral("05/02/2024"));
     EXPECT_EQ(w->geList->CellText(1, W::colDQty), QStringLiteral("25"));
     EXPECT_EQ(w->geList->CellText(1, W::colAMC), QStringLiteral("15.00"));   // 45 withdrawn over 3 months
-    EXPECT_EQ(w->geList->CellText(1, W::colTotal), QStringLiteral("37.50"));
+    EXPECT_EQ(w->geList->CellText(1, W::colTotal), QString());
     EXPECT_EQ(w->geList->CurrentCol(), W::colQty);
     EXPECT_TRUE(w->geList->editor()->hasFocus());
+    QTest::keyClicks(w->geList->editor(), QStringLiteral("3"));
+    EXPECT_EQ(w->geList->CellText(1, W::colTotal), QStringLiteral("37.50"));
 
     // No withdrawal and no delivery: no consumption button, "/" alone for the last delivery.
     pick(*w, 2, QStringLiteral("102"));
@@ -196,6 +201,56 @@ TEST_F(EntryWindowTest, EnterMovesThroughCodeQuantityAndCost)
     enter(*w);
     EXPECT_EQ(w->geList->RowCount(), 3);
     EXPECT_EQ(w->lblTotal->text(), QStringLiteral("36.00"));   // without waiting for a click
+}
+
+TEST_F(EntryWindowTest, EnterOnAnEmptyCodeChoosesNothingUnaskedAndALineWithoutItemTakesNoFigures)
+{
+    // Enter on an empty code opened the product search with its first row chosen, so a second
+    // Enter added that item unasked; after Esc from the search the digits typed went into the
+    // quantity and price of a line without item (1208 x 6 = 7,248.00), and the quantity stayed
+    // when the item came.
+    const auto w = openDetails();
+    QStringList enterChose;   // what an Enter in the list chose, each time the search opened
+    bool pickFirst = false;   // the second time the clerk goes down to the first row and takes it
+    ui.onModal(QStringLiteral("frmItemLookup"), [&](QDialog* d) {
+        auto* search = qobject_cast<frmItemLookup*>(d);
+        d->show();
+        QApplication::setActiveWindow(d);
+        search->grdItemList->setFocus();
+        QTest::keyClick(search->grdItemList, Qt::Key_Return);
+        enterChose << gvarLookupResult.toString();
+        if (pickFirst && d->isVisible()) {
+            QTest::keyClick(search->grdItemList, Qt::Key_Down);
+            QTest::keyClick(search->grdItemList, Qt::Key_Return);
+        }
+        if (d->isVisible()) QTest::keyClick(search->grdItemList, Qt::Key_Escape);
+        return d->result();
+    });
+    w->geList->setCurrentRow(1);
+    w->geList->setCurrentCol(W::colCode);
+    w->geList->SetFocus();
+    enter(*w);
+    backTo(*w);
+    EXPECT_EQ(enterChose, QStringList{QString()});
+    EXPECT_EQ(w->geList->CellText(1, W::colCode), QString());
+    EXPECT_EQ(w->geList->CurrentCol(), W::colCode);   // still at the code, not at the quantity
+
+    type(*w, 1, W::colQty, QStringLiteral("1208"));
+    type(*w, 1, W::colPrice1, QStringLiteral("6"));
+    w->geList->editor()->setText(QStringLiteral("6"));   // a paste, not typed
+    for (int col : {W::colQty, W::colPrice1, W::colTotal}) EXPECT_EQ(w->geList->CellText(1, col), QString()) << col;
+
+    pickFirst = true;
+    w->geList->setCurrentCol(W::colCode);
+    w->geList->SetFocus();
+    enter(*w);
+    backTo(*w);
+    EXPECT_EQ(enterChose, (QStringList{QString(), QString()}));
+    EXPECT_EQ(w->geList->CellText(1, W::colCode), QStringLiteral("100"));   // the first by name, chosen by the clerk
+    EXPECT_EQ(w->geList->CellText(1, W::colQty), QString());
+    EXPECT_EQ(w->geList->CellText(1, W::colTotal), QString());
+    type(*w, 1, W::colQty, QStringLiteral("4"));
+    EXPECT_EQ(w->geList->CellText(1, W::colTotal), QStringLiteral("50.00"));
 }
 
 TEST_F(EntryWindowTest, TheTotalFollowsEveryChangeOfQuantityCostAndLines)

@@ -137,20 +137,23 @@ TEST_F(POEntryWindowTest, ANewOrderKeyedInByHandIsSavedWithItsLines)
 
 TEST_F(POEntryWindowTest, ClosingAnUnsavedOrderAsksFirst)
 {
-    // CLOSE and Esc used to drop a typed order without a word.
+    // CLOSE and Esc used to drop a typed order without a word. Esc in a cell once asked too, with
+    // Yes for Enter: an Enter pressed by habit saved an unfinished order.
+    enum class How { Close, Esc, EscInCell };
     struct Case {
         const char* what;
-        bool esc;                  // Esc, else CLOSE
+        How how;
         bool typed;
         std::optional<ui::Answer> answer;
         bool closed;
         int orders;                // orders written
     } cases[] = {
-        {"CLOSE, nothing typed", false, false, {}, true, 0},
-        {"Esc, nothing typed", true, false, {}, true, 0},
-        {"CLOSE, No discards", false, true, ui::Answer::No, true, 0},
-        {"Esc, Cancel stays", true, true, ui::Answer::Cancel, false, 0},
-        {"CLOSE, Yes saves without asking again", false, true, ui::Answer::Yes, true, 1},
+        {"CLOSE, nothing typed", How::Close, false, {}, true, 0},
+        {"Esc, nothing typed", How::Esc, false, {}, true, 0},
+        {"CLOSE, No discards", How::Close, true, ui::Answer::No, true, 0},
+        {"Esc, Cancel stays", How::Esc, true, ui::Answer::Cancel, false, 0},
+        {"CLOSE, Yes saves without asking again", How::Close, true, ui::Answer::Yes, true, 1},
+        {"Esc in a cell ends its editing only", How::EscInCell, true, {}, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -164,12 +167,25 @@ TEST_F(POEntryWindowTest, ClosingAnUnsavedOrderAsksFirst)
             keyLine(*w, QStringLiteral("100"), QStringLiteral("3"));
         }
         if (c.answer) ui.answer(*c.answer);
-        if (c.esc) QTest::keyClick(w->txtRemarks, Qt::Key_Escape);
-        else w->cmdClose->click();
+        switch (c.how) {
+        case How::Close: w->cmdClose->click(); break;
+        case How::Esc:
+            w->txtRemarks->setFocus();
+            QTest::keyClick(w->txtRemarks, Qt::Key_Escape);
+            break;
+        case How::EscInCell:
+            type(*w, 1, POWindow::ColUnits, QStringLiteral("7"));
+            ui.clear();
+            QTest::keyClick(w->geList->editor(), Qt::Key_Escape);
+            EXPECT_FALSE(w->geList->isEditing());
+            EXPECT_EQ(cell(*w, 1, POWindow::ColUnits), QStringLiteral("7"));   // what was typed stays
+            break;
+        }
         if (c.answer) {
             ASSERT_EQ(ui.messages().size(), 1);
             EXPECT_EQ(ui.last().text, QStringLiteral("Save changes?"));
             EXPECT_EQ(ui.last().buttons, ui::Buttons::YesNoCancel);
+            EXPECT_EQ(ui.last().defaultButton, ui::Answer::Cancel);   // Enter neither saves nor drops the order
         } else {
             EXPECT_TRUE(ui.messages().isEmpty());
         }

@@ -55,7 +55,7 @@ TEST_F(SaveTest, ChecksStopTheSaveBeforeAnythingIsWritten)
     };
     const QList<Case> cases = {
         {"no line", [](W&) {}, "No items in list"},
-        {"a quantity without an item", [](W& w) { type(w, 1, W::colQty, "4"); }, "Line 1 has no item."},
+        {"a quantity without an item", [](W& w) { w.geList->setCellText(1, W::colQty, "4"); }, "Line 1 has no item."},
         {"a later line without an item", [](W& w) {
              line(w, 1, "100", "4");
              w.geList->setRowCount(3);

@@ -6,7 +6,9 @@
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"
 #include "startup/modTools.h"
+#include "stock/stockcard/frmAdjustCount.h"
 #include "support/Fixture.h"
+#include "support/StockChecks.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -15,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPlainTextEdit>
+#include <QTest>
 
 using namespace modInventory;
 using testsupport::DbTest;
@@ -354,6 +358,7 @@ protected:
         seedHospital(QStringLiteral("TOXY"));
         seedUser(QStringLiteral("NURSE1"), QStringLiteral("s3cret"), QStringLiteral("12"), QStringLiteral("Ana"), QStringLiteral("Reyes"));
         seedUser(QStringLiteral("BOSS"), QStringLiteral("boss"), QStringLiteral("4"), QStringLiteral("Ben"), QStringLiteral("Cruz"), true);
+        seedUser(QStringLiteral("CLERK15"), QStringLiteral("count"), QStringLiteral("15"), QStringLiteral("Lia"), QStringLiteral("Santos"));
         insertRow(QStringLiteral("tbInvUserSettings"), {{QStringLiteral("UserID"), QStringLiteral("NURSE1")}, {QStringLiteral("isRIV"), 1}});
         // The login opens the database configured for this workstation: the test database.
         const db::ConnectionInfo info = testsupport::currentDatabaseInfo();
@@ -405,7 +410,7 @@ TEST_F(MainTest, RightPasswordOpensTheMainWindowAndLogsTheUserInAndOut)
     EXPECT_EQ(shown.first(), QStringLiteral("Invalid user ID or password."));
     ASSERT_NE(frmInvMain::instance(), nullptr);
     EXPECT_EQ(gstrUserID, QStringLiteral("NURSE1"));
-    EXPECT_EQ(gstrInventoryTypes, QString());    // the user's own department is 12
+    EXPECT_EQ(gstrInventoryTypes, QStringLiteral("A"));   // BOSS of department 4 is on file
     EXPECT_EQ(gstrClientName, QStringLiteral("TOXY"));
     EXPECT_TRUE(isRIV);
     EXPECT_FALSE(isPOTransaction);
@@ -428,13 +433,83 @@ TEST_F(MainTest, Switch62PreparesThePdfOutputBeforeTheProfileIsRead)
     EXPECT_NE(modInventory::gobjPDFCreator, nullptr);
 }
 
-TEST_F(MainTest, InventoryTypesComeFromTheUsersOwnDepartment)
+TEST_F(MainTest, EveryUserWorksAtAllInventoryTypesOnceAUserOfDepartment4Or00IsOnFile)
 {
-    scriptLogin({{QStringLiteral("boss"), QStringLiteral("boss")}});   // IDs are not case-sensitive
+    // The types were read for the signing user's own department only, so a clerk of department
+    // 15 was refused every location she was given ("Unauthorized Access...").
+    struct Case {
+        const char* what;
+        const char* bossDepartment;
+        const char* user;
+        const char* password;
+        const char* types;
+    } cases[] = {
+        {"department 4 on file, a user of 12 signs in", "4", "NURSE1", "s3cret", "A"},
+        {"department 00 on file", "00", "NURSE1", "s3cret", "A"},
+        {"the user of department 4 himself, ID in other letters", "4", "boss", "boss", "A"},
+        {"no user of department 4 or 00", "12", "NURSE1", "s3cret", ""},
+        {"a department with blanks after it is no match", "4 ", "NURSE1", "s3cret", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        logConnection->exec(QStringLiteral("UPDATE PASSWORD.tbPasswordMain SET DepartmentID = :d WHERE EmployeeId = 'BOSS'"),
+                            {{QStringLiteral("d"), QLatin1String(c.bossDepartment)}});
+        scriptLogin({{QLatin1String(c.user), QLatin1String(c.password)}});
+        Main();
+        ASSERT_NE(frmInvMain::instance(), nullptr);
+        EXPECT_EQ(gstrUserID, QString::fromLatin1(c.user).toUpper());
+        EXPECT_EQ(gstrInventoryTypes, QLatin1String(c.types));
+        frmInvMain::instance()->close();
+        QApplication::processEvents();
+        resetProgramState();
+    }
+}
+
+TEST_F(MainTest, AClerkOfAnotherDepartmentCountsAtHerLocation)
+{
+    {
+        logConnection->exec(QStringLiteral("INSERT INTO tbInvUserSettings (UserID, isAD) VALUES ('CLERK15', 1)"));
+        logConnection->exec(QStringLiteral("INSERT INTO tbInvLocation (LocationID, Location, Status) VALUES ('19', 'PHARMACY', 'A')"));
+        logConnection->exec(QStringLiteral("INSERT INTO tbInvUserLocation (UserID, LocationID) VALUES ('CLERK15', '19')"));
+        logConnection->exec(QStringLiteral("INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, ItemStatus, ListCost, AverageCost) "
+                                           "VALUES ('1001', 'GAUZE PAD', '4X4', 0, 3, 2.5)"));
+        logConnection->exec(QStringLiteral("INSERT INTO tbInvent (LocationID, ItemID, OnHand, ItemStatus) VALUES ('19', '1001', 0, 0)"));
+    }
+    scriptLogin({{QStringLiteral("CLERK15"), QStringLiteral("count")}});
     Main();
-    EXPECT_EQ(gstrUserID, QStringLiteral("BOSS"));
-    EXPECT_EQ(gstrInventoryTypes, QStringLiteral("A"));
-    EXPECT_TRUE(gobjCurrentUser->checkusersettings());
+    ASSERT_NE(frmInvMain::instance(), nullptr);
+    QAction* count = frmInvMain::instance()->menuAction(QStringLiteral("mnuCount"));
+    ASSERT_NE(count, nullptr);
+    ASSERT_TRUE(count->isEnabled());
+    count->trigger();
+    frmAdjustCount* w = nullptr;
+    for (QWidget* shown : ui.modelessShown())
+        if (auto* c = qobject_cast<frmAdjustCount*>(shown)) w = c;
+    ASSERT_NE(w, nullptr);
+    QApplication::setActiveWindow(w->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->window()));
+    ui.clear();
+
+    EXPECT_EQ(w->cboLocation->currentText(), QStringLiteral("PHARMACY"));
+    w->cboLocation->setFocus();
+    QTest::keyClick(w->cboLocation, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+    EXPECT_FALSE(w->cboLocation->hasFocus());
+    w->txtProdCode->setFocus();
+    QTest::keyClicks(w->txtProdCode, QStringLiteral("1001"));
+    QTest::keyClick(w->txtProdCode, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    w->txtManualCount->setFocus();
+    w->txtManualCount->selectAll();
+    QTest::keyClicks(w->txtManualCount, QStringLiteral("7"));
+    QTest::keyClick(w->txtManualCount, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    w->txtRemarks->setPlainText(QStringLiteral("SHELF COUNT"));
+    w->cmdOption[0]->click();
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Adjustment successful.")});
+    EXPECT_EQ(logConnection->value(QStringLiteral("SELECT OnHand FROM tbInvent WHERE LocationID = '19' AND ItemID = '1001'")).toDouble(), 7);
+    testsupport::expectStockConsistent(*logConnection);
 }
 
 TEST_F(MainTest, TheStartRemovesTheReportRowsOfSessionsThatNeverClearedThem)

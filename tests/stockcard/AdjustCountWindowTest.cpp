@@ -9,6 +9,7 @@
 #include "startup/DocumentDates.h"
 #include "startup/modInventory.h"
 
+#include <QDateTimeEdit>
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -132,6 +133,33 @@ TEST_F(AdjustCountWindowTest, ExitAndClearOfTheCountAndTheCreditMemo)
     }
 }
 
+TEST_F(AdjustCountWindowTest, ARefusedLocationKeepsTheFocusButNeverTheWindow)
+{
+    // Exit used to check the location again on taking the focus and refuse it once more, so a
+    // user refused the location could not leave the window.
+    for (const bool typed : {false, true}) {
+        SCOPED_TRACE(typed ? "a product code typed" : "nothing typed");
+        gstrInventoryTypes = QStringLiteral("A");
+        frmAdjustCount w;
+        ASSERT_TRUE(open(w));
+        if (typed) chooseItem(w, QStringLiteral("1001"));
+        w.cboLocation->setFocus();
+        QCoreApplication::processEvents();
+        gstrInventoryTypes.clear();   // as when no user of the all-types departments is on file
+        ui.clear();
+        leave(w.cboLocation, Qt::Key_Tab);
+        EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Unauthorized Access...")});
+        EXPECT_TRUE(w.cboLocation->hasFocus());
+        EXPECT_EQ(w.cboLocation->Tag(), QString());
+        ui.clear();
+        if (typed) ui.answer(ui::Answer::Yes);
+        QTest::mouseClick(w.cmdOption[1], Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ui.texts(), typed ? QStringList{QStringLiteral("Are you sure you want to exit w/o saving?")} : QStringList());
+        EXPECT_TRUE(w.isUnloaded());
+    }
+}
+
 TEST_F(AdjustCountWindowTest, TheSaveRefusesWhatItCannotRecord)
 {
     struct Case {
@@ -252,6 +280,30 @@ TEST_F(AdjustCountWindowTest, ATransactionDateOutsideTheDocumentRangeIsRefused)
         EXPECT_NE(w.txtTransDate->date(), typed);
         EXPECT_TRUE(IsDocumentDate(w.txtTransDate->date()));
     }
+}
+
+TEST_F(AdjustCountWindowTest, ATransactionDateTypedPastTodayIsRefusedAndTheDateKept)
+{
+    // The date box, capped at the server's today, took a day typed past it as the 1st of the
+    // month without a word: a count back-dated unseen.
+    frmAdjustCount w;
+    ASSERT_TRUE(open(w));
+    fill(w, QStringLiteral("5"));
+    const QDateTime shown = w.txtTransDate->dateTime();
+    w.txtTransDate->setFocus();
+    w.txtTransDate->setSelectedSection(QDateTimeEdit::YearSection);
+    ui.clear();
+    for (const QChar digit : QString::number(shown.date().year() + 1)) {
+        QTest::keyClicks(w.txtTransDate, QString(digit));
+        if (!ui.messages().isEmpty()) break;   // the clerk reads the box before typing on
+    }
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Transaction Date must be a date from 09/14/1752 to %1.")
+                                          .arg(w.txtTransDate->maximumDate().toString(QStringLiteral("MM/dd/yyyy")))});
+    EXPECT_EQ(w.txtTransDate->dateTime(), shown);
+    w.cmdOption[0]->click();
+    ASSERT_EQ(ui.last().text, QStringLiteral("Adjustment successful."));
+    EXPECT_EQ(db().value(QStringLiteral("SELECT TransDate FROM tbInvAdjustment")).toDateTime().date(), shown.date());
+    testsupport::expectStockConsistent(db());
 }
 
 TEST_F(AdjustCountWindowTest, AFailingSaveWritesNothingAndKeepsTheEntry)

@@ -17,6 +17,16 @@ namespace ui {
 
 Answer DesktopUi::message(const QString& text, Buttons buttons, Icon icon, const QString& title)
 {
+    return showBox(text, buttons, icon, title, nullptr);
+}
+
+Answer DesktopUi::question(const QString& text, Buttons buttons, Icon icon, const QString& title, Answer defaultButton)
+{
+    return showBox(text, buttons, icon, title, &defaultButton);
+}
+
+Answer DesktopUi::showBox(const QString& text, Buttons buttons, Icon icon, const QString& title, const Answer* defaultButton)
+{
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title);
     box.setText(text);
@@ -37,6 +47,17 @@ Answer DesktopUi::message(const QString& text, Buttons buttons, Icon icon, const
     case Buttons::RetryCancel: b = QMessageBox::Retry | QMessageBox::Cancel; break;
     }
     box.setStandardButtons(b);
+    if (defaultButton) {
+        switch (*defaultButton) {
+        case Answer::OK: box.setDefaultButton(QMessageBox::Ok); break;
+        case Answer::Cancel: box.setDefaultButton(QMessageBox::Cancel); break;
+        case Answer::Abort: box.setDefaultButton(QMessageBox::Abort); break;
+        case Answer::Retry: box.setDefaultButton(QMessageBox::Retry); break;
+        case Answer::Ignore: box.setDefaultButton(QMessageBox::Ignore); break;
+        case Answer::Yes: box.setDefaultButton(QMessageBox::Yes); break;
+        case Answer::No: box.setDefaultButton(QMessageBox::No); break;
+        }
+    }
     // A short text makes a box narrower than its title, which the window manager then cuts ("I...").
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
         grid->addItem(new QSpacerItem(box.fontMetrics().horizontalAdvance(title) + 160, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),

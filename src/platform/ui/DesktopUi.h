@@ -9,6 +9,7 @@ namespace ui {
 class DesktopUi : public Ui {
 public:
     Answer message(const QString& text, Buttons buttons, Icon icon, const QString& title) override;
+    Answer question(const QString& text, Buttons buttons, Icon icon, const QString& title, Answer defaultButton) override;
     QString input(const QString& prompt, const QString& title, const QString& defaultText, bool* ok) override;
     QString inputSecret(const QString& prompt, const QString& title, bool* ok) override;
     QString openFileName(const QString& caption, const QString& dir, const QString& filter) override;
@@ -24,6 +25,9 @@ public:
     static int progressDelayMs;
 
 private:
+    // defaultButton: the button Enter presses; none: the first.
+    static Answer showBox(const QString& text, Buttons buttons, Icon icon, const QString& title, const Answer* defaultButton);
+
     QMdiArea* m_mdi = nullptr;
 };
 

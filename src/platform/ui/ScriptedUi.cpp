@@ -57,11 +57,16 @@ void ScriptedUi::verifyScriptUsed()
 
 Answer ScriptedUi::message(const QString& text, Buttons buttons, Icon icon, const QString& title)
 {
-    m_messages.append({title, text, icon, buttons});
+    return question(text, buttons, icon, title, firstButton(buttons));
+}
+
+Answer ScriptedUi::question(const QString& text, Buttons buttons, Icon icon, const QString& title, Answer defaultButton)
+{
+    m_messages.append({title, text, icon, buttons, defaultButton});
     if (buttons == Buttons::OK) return Answer::OK;
     if (m_answers.empty()) {
         fail(QStringLiteral("no scripted answer for the question \"%1\" (%2)").arg(text, title));
-        return firstButton(buttons);
+        return defaultButton;
     }
     const Answer a = m_answers.front();
     m_answers.pop_front();

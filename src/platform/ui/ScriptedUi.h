@@ -22,6 +22,7 @@ struct Message {
     QString text;
     Icon icon = Icon::None;
     Buttons buttons = Buttons::OK;
+    Answer defaultButton = Answer::OK;   // the button Enter answers
 };
 
 // A file dialog as it was opened: what it proposed.
@@ -39,6 +40,7 @@ public:
     ScriptedUi& operator=(const ScriptedUi&) = delete;
 
     Answer message(const QString& text, Buttons buttons, Icon icon, const QString& title) override;
+    Answer question(const QString& text, Buttons buttons, Icon icon, const QString& title, Answer defaultButton) override;
     QString input(const QString& prompt, const QString& title, const QString& defaultText, bool* ok) override;
     QString inputSecret(const QString& prompt, const QString& title, bool* ok) override;
     QString openFileName(const QString& caption, const QString& dir, const QString& filter) override;

@@ -24,9 +24,20 @@ std::unique_ptr<Progress> Ui::progress(QWidget*, const QString&)
     return std::make_unique<Quiet>();
 }
 
+Answer Ui::question(const QString& text, Buttons buttons, Icon icon, const QString& title, Answer defaultButton)
+{
+    (void)defaultButton;
+    return message(text, buttons, icon, title);
+}
+
 Answer MsgBox(const QString& text, Buttons buttons, Icon icon, const QString& title)
 {
     return current().message(text, buttons, icon, title);
+}
+
+Answer MsgBox(const QString& text, Buttons buttons, Icon icon, const QString& title, Answer defaultButton)
+{
+    return current().question(text, buttons, icon, title, defaultButton);
 }
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText, bool* ok)

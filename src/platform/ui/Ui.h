@@ -39,6 +39,8 @@ class Ui {
 public:
     virtual ~Ui() = default;
     virtual Answer message(const QString& text, Buttons buttons, Icon icon, const QString& title) = 0;
+    // The same box with the button that Enter answers named (message: the first one).
+    virtual Answer question(const QString& text, Buttons buttons, Icon icon, const QString& title, Answer defaultButton);
     // An input box: the typed text, or an empty text when cancelled (ok tells which).
     virtual QString input(const QString& prompt, const QString& title, const QString& defaultText, bool* ok) = 0;
     // The same for a password: what is typed is not shown.
@@ -64,6 +66,8 @@ void install(Ui* implementation);
 // The message box as the windows call it.
 Answer MsgBox(const QString& text, Buttons buttons = Buttons::OK, Icon icon = Icon::None,
               const QString& title = QStringLiteral("Inventory"));
+// A question whose Enter gives defaultButton: the answer that loses nothing where the first would.
+Answer MsgBox(const QString& text, Buttons buttons, Icon icon, const QString& title, Answer defaultButton);
 QString InputBox(const QString& prompt, const QString& title = QStringLiteral("Inventory"),
                  const QString& defaultText = QString(), bool* ok = nullptr);
 

@@ -39,7 +39,8 @@ bool UnsavedEntries::changed() const
 bool UnsavedEntries::mayClose(const std::function<bool()>& save) const
 {
     if (!changed()) return true;
-    switch (MsgBox(QStringLiteral("Save changes?"), Buttons::YesNoCancel, Icon::Question)) {
+    // Enter answers Cancel: a key pressed by habit neither saves an unfinished entry nor drops it.
+    switch (MsgBox(QStringLiteral("Save changes?"), Buttons::YesNoCancel, Icon::Question, QStringLiteral("Inventory"), Answer::Cancel)) {
     case Answer::Yes: return save();
     case Answer::No: return true;
     default: return false;

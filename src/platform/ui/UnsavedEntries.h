@@ -1,6 +1,7 @@
 #pragma once
 // The entries an entry window holds that are not saved yet, and the one question asked before a
-// close would drop them: "Save changes?" (Yes saves, No discards, Cancel keeps the window open).
+// close would drop them: "Save changes?" (Yes saves, No discards, Cancel keeps the window open;
+// Enter answers Cancel).
 //
 // What counts is what the user can change: the texts of line, text, combo and date boxes that take
 // typing, check boxes, option buttons and the cells of grid-entry controls. Read-only boxes and

@@ -23,6 +23,8 @@ void AdjustmentHalf::setUpEntry(ui::Window* window, const EntryControls& control
     m_entry = controls;
     m_asksOnlyWithCode = asksOnlyWithCode;
     for (int i = 0; i < 4; ++i) cmdOption[i] = options[i];
+    // A refused location or item never keeps the window open: Exit takes the focus unchecked.
+    cmdOption[1]->setProperty("CausesValidation", false);
 }
 
 void AdjustmentHalf::runOption(int Index)
