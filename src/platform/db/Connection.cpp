@@ -142,7 +142,11 @@ void Connection::open()
         d.setDatabaseName(m_info.database);
         d.setUserName(m_info.user);
         if (!m_info.password.isEmpty()) d.setPassword(m_info.password);
-        d.setConnectOptions(QStringLiteral("connect_timeout=10"));
+        // A cut network sends no word: without these a statement would wait out the system's TCP
+        // retries (a quarter of an hour) before the loss could be said. They time the network's
+        // answers, not the server's work, so a long statement or a lock wait is not cut.
+        d.setConnectOptions(QStringLiteral("connect_timeout=10;keepalives=1;keepalives_idle=60;keepalives_interval=10;"
+                                           "keepalives_count=3;tcp_user_timeout=60000"));
     }
     if (!d.open()) {
         const QSqlError error = d.lastError();
