@@ -7,6 +7,7 @@
 #include "support/OwnServer.h"
 #include "support/TestDatabase.h"
 
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 #include <functional>
 #include <optional>
@@ -122,6 +123,26 @@ TEST_F(ServerLossTest, ASaveCutByTheLossKeepsNothingAndIsNotContinued)
         t.commit();
     }
     EXPECT_EQ(kept(), QList<int>{3});
+}
+
+// A long list whose session ends while it is read: what was read is not given as the whole list.
+TEST_F(ServerLossTest, AListCutWhileItIsReadIsAFailureNotAShortList)
+{
+    const int chunk = db::Connection::readChunkRows;
+    const auto restore = qScopeGuard([chunk] { db::Connection::readChunkRows = chunk; });
+    db::Connection::readChunkRows = 100;
+    const qint64 pid = session();
+    bool ended = false;
+    const auto e = failureOf([&] {
+        c->rows(QStringLiteral("SELECT g, repeat('x', 200) AS Padding FROM generate_series(1, :n) g"), {{QStringLiteral("n"), 500000}},
+                [&](qsizetype) {
+                    if (!std::exchange(ended, true)) endSession(pid);
+                    return true;
+                });
+    });
+    ASSERT_TRUE(e.has_value());
+    EXPECT_EQ(e->cause(), DbError::Cause::Lost);
+    EXPECT_EQ(c->value(QStringLiteral("SELECT COUNT(*) FROM generate_series(1, :n)"), {{QStringLiteral("n"), 3}}).toInt(), 3);
 }
 
 // The server stopped: the session's loss is said first, then that the server cannot be reached,

@@ -376,16 +376,18 @@ void Connection::releaseRetired() const
 void Connection::checkRunnable(const QString& sql, bool control) const
 {
     if (m_abandoned) throw TransactionAbandoned(sql);
-    // libpq may have found the session gone while Qt looked at it (its driver asks libpq whether
-    // the connection is open).
-    if (!m_lost && m_info.engine == Engine::PostgreSQL && QSqlDatabase::contains(m_name) && !qt().isOpen()) m_lost = true;
+    bool usable = isOpen();
+    // libpq may have found the session gone under a statement run past this class (Qt's driver
+    // asks libpq whether the connection is open).
+    if (!usable && !m_lost && m_info.engine == Engine::PostgreSQL && QSqlDatabase::contains(m_name)) m_lost = true;
     if (m_lost) {
         // Inside a transaction the session's loss ended it: reconnecting here would write the rest
         // of a save without its beginning.
         if (!m_levels.isEmpty()) throw lostError(sql);
         reopenAfterLoss();
+        usable = true;
     }
-    if (!isOpen()) throw DbError(QStringLiteral("The connection is not open."), sql);
+    if (!usable) throw DbError(QStringLiteral("The connection is not open."), sql);
     if (m_failed) {
         if (m_failureBusy) throw DbError::fromEngine(DbError::Cause::Busy, m_failure, QString(), sql);
         throw DbError::fromEngine(DbError::Cause::Program, m_failure, QString(), sql,
