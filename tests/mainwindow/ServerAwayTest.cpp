@@ -22,8 +22,8 @@ class ServerAwayTest : public mainwindowtest::MainWindowTest {
 protected:
     void SetUp() override
     {
-        if (!testsupport::usingPostgres()) GTEST_SKIP() << "a server session ended from outside";
         MainWindowTest::SetUp();
+        if (!testsupport::usingPostgres()) GTEST_SKIP() << "a server session ended from outside";
         admin = testsupport::secondConnection();
         // A database's sessions are refused from outside it.
         db::ConnectionInfo server = testsupport::currentDatabaseInfo();

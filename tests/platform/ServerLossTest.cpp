@@ -26,6 +26,12 @@ std::optional<DbError> failureOf(const std::function<void()>& action)
     return std::nullopt;
 }
 
+QString said(const std::function<void()>& action)
+{
+    const auto e = failureOf(action);
+    return e ? e->description() : QStringLiteral("(no failure)");
+}
+
 class ServerLossTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -109,11 +115,9 @@ TEST_F(ServerLossTest, ASaveCutByTheLossKeepsNothingAndIsNotContinued)
             ASSERT_TRUE(lookup.has_value());
             EXPECT_EQ(lookup->cause(), DbError::Cause::Lost);
         }
-        const auto write = failureOf([&] { put(2); });
-        ASSERT_TRUE(write.has_value());
-        EXPECT_EQ(write->description(), kLost);
-        EXPECT_EQ(failureOf([&] { db::Transaction inner(*c); })->description(), kLost);
-        EXPECT_EQ(failureOf([&] { t.commit(); })->description(), kLost);
+        EXPECT_EQ(said([&] { put(2); }), kLost);
+        EXPECT_EQ(said([&] { db::Transaction inner(*c); }), kLost);
+        EXPECT_EQ(said([&] { t.commit(); }), kLost);
         EXPECT_EQ(c->transactionDepth(), 0);
     }
     EXPECT_EQ(kept(), QList<int>{});
@@ -158,7 +162,7 @@ TEST_F(ServerLossTest, AStoppedServerCannotBeReachedUntilItIsStartedAgain)
     EXPECT_EQ(own.value(QStringLiteral("SELECT 1")).toInt(), 1);
 
     server.stop();
-    EXPECT_EQ(failureOf([&] { own.value(QStringLiteral("SELECT 1")); })->cause(), DbError::Cause::Lost);
+    EXPECT_EQ(said([&] { own.value(QStringLiteral("SELECT 1")); }), kLost);
     const QString unreachable = QStringLiteral("The database server at 127.0.0.1:%1 cannot be reached.").arg(info.port);
     const struct {
         const char* name;
@@ -177,9 +181,7 @@ TEST_F(ServerLossTest, AStoppedServerCannotBeReachedUntilItIsStartedAgain)
         EXPECT_EQ(own.transactionDepth(), 0);
     }
     db::Connection worker(info);
-    const auto opening = failureOf([&] { worker.reopen(); });
-    ASSERT_TRUE(opening.has_value());
-    EXPECT_EQ(opening->description(), unreachable);
+    EXPECT_EQ(said([&] { worker.reopen(); }), unreachable);
 
     ASSERT_TRUE(server.start()) << server.error().toStdString();
     EXPECT_EQ(own.value(QStringLiteral("SELECT 1")).toInt(), 1);
