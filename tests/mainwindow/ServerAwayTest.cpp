@@ -4,10 +4,12 @@
 // so, keeps what was typed, and saves it when tried again.
 #include "mainwindow/AlertButton.h"
 #include "mainwindow/MenuFakes.h"
+#include "mainwindow/frmQuery.h"
 #include "reports/ReportRun.h"
 #include "support/TestDatabase.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -117,6 +119,22 @@ TEST_F(ServerAwayTest, ASaveCutByTheLossKeepsWhatWasTypedAndSavesItWhenTriedAgai
     EXPECT_EQ(ui.messages().size(), 1);
     EXPECT_EQ(count(QStringLiteral("tbInvTerms"), QStringLiteral("Terms = :t"), {{QStringLiteral("t"), QStringLiteral("30 DAYS NET")}}), 1);
     EXPECT_EQ(tabs->currentIndex(), 0);
+}
+
+// The query window says what happened, not that the statement was wrong.
+TEST_F(ServerAwayTest, TheQueryWindowSaysTheLossRatherThanBlamingTheStatement)
+{
+    loginAs(QStringLiteral("TESTER"), QStringLiteral("Test User"), true);
+    frmQuery w;
+    ASSERT_TRUE(w.load());
+    w.txtQuery->setPlainText(QStringLiteral("SELECT 1 AS One"));
+    endSession();
+    w.cmdButton_0->click();
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.last().text, kLost);
+    w.cmdButton_0->click();
+    EXPECT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(w.grdData->Rows(), 2);
 }
 
 } // namespace
