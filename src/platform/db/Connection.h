@@ -63,8 +63,18 @@ public:
 
     // Opens the connection (and attaches the other databases on SQLite). Throws DbError.
     void open();
+    // Opens it with a login that has worked before (the program's own after a loss, a worker's
+    // beside it): on PostgreSQL a failure says that the server at host:port cannot be reached
+    // (DbError::Cause::Unreachable) and leaves the connection closed for the next try.
+    void reopen();
     bool isOpen() const;
     void close();
+    // PostgreSQL: the session with the server ended under a statement (a restart, a session ended
+    // by the administrator, a cut network). The transaction it held is gone with it: every
+    // statement, commit and savepoint of it raises DbError::Cause::Lost until its levels are
+    // closed, and the next statement or transaction begun outside any level reopens the
+    // connection with the same login, its kept statements forgotten.
+    bool lost() const { return m_lost; }
 
     Engine engine() const { return m_info.engine; }
     const Dialect& dialect() const { return m_dialect; }
@@ -173,6 +183,9 @@ private:
     [[noreturn]] void failed(const QSqlError& error, const QString& sql) const;
     // The error a refused statement raises: the program's sentence, the engine's text kept apart.
     DbError engineError(const QSqlError& error, const QString& sql) const;
+    DbError lostError(const QString& sql) const;
+    void endOfRows(const QSqlQuery& q, const QString& sql) const;
+    void reopenAfterLoss() const;
     static int busyHandler(void* self, int count);
     void stopWaiting() const;
     // Counts a statement about to run; an injected failure raises here.
@@ -190,6 +203,8 @@ private:
     mutable bool m_failed = false;
     mutable QString m_failure;
     mutable bool m_failureBusy = false;
+    mutable bool m_lost = false;
+    mutable QString m_lostText;   // what the driver said when the session ended, for the log
     int m_busyWaitMs = kBusyWaitMs;
     mutable qint64 m_waitingSince = -1;   // ms of the steady clock; -1 while not waiting
     bool m_writesNeedTransaction = false;
