@@ -223,8 +223,8 @@ TEST_F(WithdrawHeaderTest, TheIssuePrintoutReadsBack)
     // Each quantity beside its own item's unit; the total counts the lines and adds the amounts,
     // never boxes to pieces.
     const auto printed = [&](const QString& pattern) { return QRegularExpression(pattern, QRegularExpression::MultilineOption).match(text).hasMatch(); };
-    EXPECT_TRUE(printed(QStringLiteral("^\\s*1\\s+1001\\s+PARACETAMOL 500MG PC\\s+BOX/100\\s+12\\s+2\\.00\\s+24\\.00\\s*$"))) << text.toStdString();
-    EXPECT_TRUE(printed(QStringLiteral("^\\s*2\\s+1002\\s+GAUZE PAD PC\\s+PIECE\\s+3\\s+2\\.00\\s+6\\.00\\s*$")));
+    EXPECT_TRUE(printed(QStringLiteral("^\\s*1\\s+1001\\s+PARACETAMOL 500MG PC\\s+12\\s+BOX/100\\s+2\\.00\\s+24\\.00\\s*$"))) << text.toStdString();
+    EXPECT_TRUE(printed(QStringLiteral("^\\s*2\\s+1002\\s+GAUZE PAD PC\\s+3\\s+PIECE\\s+2\\.00\\s+6\\.00\\s*$")));
     EXPECT_TRUE(printed(QStringLiteral("^\\s*TOTAL \\(2 lines\\)\\s+30\\.00\\s*$")));
 
     // A correction entry carries its mark and the document it corrects.
