@@ -621,6 +621,54 @@ TEST_F(ReportEngine, PdfExcelAndRichTextCarryTheReport)
     EXPECT_TRUE(bytes.contains("\\trhdr"));
 }
 
+// A total wider than its column is printed whole: it takes the room of the empty columns beside it
+// or, with none free, a smaller type. Read back from the PDF, where a cut text would end in "…".
+TEST_F(ReportEngine, ATotalWiderThanItsColumnIsPrintedWhole)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    // Each line's amount just fits its column; their total does not.
+    const QString columns = QStringLiteral("column Code heading=\"Code\" width=25\ncolumn Name heading=\"Name\" width=60\n"
+                                           "column Qty heading=\"Qty\" width=20 format=\"#,##0.00\"\n");
+    const QString price = QStringLiteral("column Price heading=\"Price\" width=25 format=\"#,##0.00\"\n");
+    const QString amount = QStringLiteral("column Amount heading=\"Amount\" width=25 format=\"#,##0.00\"\n");
+    struct Case {
+        QString columns;
+        bool smaller;       // no empty column beside the total: a smaller type
+        double columnsMm;   // where the Amount column ends
+    };
+    const Case cases[] = {
+        {columns + price + amount, false, 155},
+        {columns + amount, true, 130},
+    };
+    line(QStringLiteral("G"), QStringLiteral("S"), QStringLiteral("A1"), 1, QStringLiteral("87343687.51"));
+    line(QStringLiteral("G"), QStringLiteral("S"), QStringLiteral("A2"), 1, QStringLiteral("87343687.51"));
+    const QString total = QStringLiteral("174,687,375.02");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.columns.toStdString());
+        auto r = open(QStringLiteral("report title=\"Valuation\"\npage size=A4 margins=10\ndata\n"
+                                     "SELECT Code, Name, Qty, Price, Qty * Price AS Amount FROM tbTestLines WHERE SessionKey = :SessionKey ORDER BY Code\n"
+                                     "end data\n%1totals \"Grand total\" sum=Qty,Amount\n")
+                          .arg(c.columns));
+        const QString pdf = tempDir.filePath(QStringLiteral("wide.pdf"));
+        r->exportPdf(pdf);
+        const QString text = reporttest::pdfText(pdf);
+        EXPECT_EQ(text.count(total), 1) << text.toStdString();
+        EXPECT_FALSE(text.contains(QChar(0x2026))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Grand total"))) << text.toStdString();
+
+        const Document& doc = r->document();
+        bool found = false;
+        for (const DrawItem& item : doc.pages.last().items) {
+            if (item.kind != DrawItem::Text || item.text != total) continue;
+            found = true;
+            EXPECT_EQ(doc.fonts[item.font].size < doc.fonts[0].size, c.smaller) << doc.fonts[item.font].size;
+            // Still right-aligned with its column's values.
+            EXPECT_NEAR(item.rect.right(), (10 + c.columnsMm) * 72 / 25.4 - 2, 0.5);
+        }
+        EXPECT_TRUE(found);
+    }
+}
+
 TEST_F(ReportEngine, RichTextEscapesAndExcelWritesDates)
 {
     auto r = open(QStringLiteral(

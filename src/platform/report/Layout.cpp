@@ -129,6 +129,61 @@ double Layout::lineHeight(int f)
     return h;
 }
 
+double Layout::textWidth(int f, const QString& text)
+{
+    auto it = m_metrics.find(f);
+    if (it == m_metrics.end())
+        it = m_metrics.emplace(f, QFontMetricsF(QFont(makeFont(m_fonts[f]), &referenceDevice()), &referenceDevice())).first;
+    return it->second.horizontalAdvance(text) / 10.0;
+}
+
+// A value of a summary line is never cut. One too wide for its column takes the room of the
+// columns beside it that show nothing on the line (a right-aligned value grows to the left first,
+// a left-aligned one to the right), never the label's text before the first value; what still
+// does not fit is printed in a smaller type.
+void Layout::fitSummaryCells(Band& b, double columnsEnd)
+{
+    constexpr double kSlack = 1.0;   // points: the PDF's and the printer's measures differ a little
+    QVector<int> order(b.cells.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int l, int r) { return b.cells[l].x < b.cells[r].x; });
+    const double labelEnd = b.line.left.isEmpty() ? 0.0 : textWidth(b.line.font, b.line.left) + 2 * kPad;
+    for (int k = 0; k < order.size(); ++k) {
+        Cell& c = b.cells[order[k]];
+        if (c.text.isEmpty()) continue;
+        const double need = textWidth(b.font, c.text) + kSlack + 2 * kPad;
+        if (need <= c.width) continue;
+        const Cell* before = k > 0 ? &b.cells[order[k - 1]] : nullptr;
+        const double from = std::min(c.x, before ? before->x + before->width : labelEnd);
+        const double to = std::max(c.x + c.width, k + 1 < order.size() ? b.cells[order[k + 1]].x : columnsEnd);
+        double left = c.x, right = c.x + c.width;
+        auto growLeft = [&] { left = std::max(from, std::min(left, right - need)); };
+        auto growRight = [&] { right = std::min(to, std::max(right, left + need)); };
+        if (c.align & Qt::AlignRight) {
+            growLeft();
+            growRight();
+        } else if (c.align & Qt::AlignHCenter) {
+            const double half = (need - (right - left)) / 2;
+            left = std::max(from, left - half);
+            growRight();
+            growLeft();
+        } else {
+            growRight();
+            growLeft();
+        }
+        c.x = left;
+        c.width = right - left;
+        if (need <= c.width + 0.001) continue;
+        const double room = c.width - 2 * kPad - kSlack;
+        FontDef f = m_fonts[b.font];
+        f.size = std::floor(f.size * room / (need - 2 * kPad - kSlack) * 4) / 4;   // quarter points
+        while (f.size > 1 && textWidth(font(f), c.text) > room) f.size -= 0.25;
+        c.font = font(f);
+    }
+    b.labelWidth = contentWidth();
+    for (const Cell& c : b.cells) b.labelWidth = std::min(b.labelWidth, c.x);
+}
+
 QPageLayout Layout::pageLayout() const
 {
     const PageSetup& p = m_report.definition().page;
@@ -276,6 +331,7 @@ void Layout::build()
     m_bands.clear();
     m_fonts.clear();
     m_heights.clear();
+    m_metrics.clear();
     m_printed = QDateTime::currentDateTime();
     font(baseFont());
     emitPart(m_report, true);
@@ -407,8 +463,8 @@ void Layout::emitBands(Report& r, bool main)
             const QVariant v = aggregate(a.function, p, p.columnField[ci], c.from, c.to);
             b.cells << Cell{formatValue(v, aggregateFormat(a.function, def.columns[ci].format)), p.columnAlign[ci], p.columnX[ci],
                             p.columnWidth[ci]};
-            b.labelWidth = std::min(b.labelWidth, p.columnX[ci]);
         }
+        fitSummaryCells(b, x);
         m_bands << b;
     };
     auto openGroups = [&](int fromLevel, int row) {
@@ -603,7 +659,8 @@ Document Layout::paginate(PageSink* sink)
                 page.items << DrawItem{DrawItem::Text, quint8(label.font), Qt::AlignRight, QRectF(left, y + 1, width, b.height - 1), label.right};
             for (const Cell& c : b.cells) {
                 page.items << DrawItem{DrawItem::Line, 0, Qt::AlignLeft, QRectF(QPointF(left + c.x + kPad, y + 0.5), QPointF(left + c.x + c.width - kPad, y + 0.5)), {}};
-                page.items << DrawItem{DrawItem::Text, quint8(b.font), c.align, QRectF(left + c.x + kPad, y + 1, c.width - 2 * kPad, b.height - 1), c.text};
+                page.items << DrawItem{DrawItem::Text, quint8(c.font >= 0 ? c.font : b.font), c.align,
+                                       QRectF(left + c.x + kPad, y + 1, c.width - 2 * kPad, b.height - 1), c.text};
             }
             break;
         }

@@ -5,8 +5,10 @@
 #include "report/Template.h"
 
 #include <QDateTime>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QVector>
+#include <map>
 
 namespace db { class Row; class Table; }
 
@@ -31,6 +33,7 @@ struct Cell {
     Qt::Alignment align = Qt::AlignLeft;
     double x = 0;       // points from the left margin
     double width = 0;   // points
+    int font = -1;      // a summary value printed smaller to fit; -1: the band's font
 };
 
 struct Band {
@@ -78,6 +81,8 @@ private:
     int font(const FontDef& f);
     FontDef baseFont(bool bold = false) const;
     double lineHeight(int font);
+    double textWidth(int font, const QString& text);
+    void fitSummaryCells(Band& band, double columnsEnd);
     LineText evalLine(const TextLine& line, const Context& c);
     QString evalText(const TextTemplate& t, const Context& c);
     QVariant aggregate(const QString& function, const Part& p, int column, int from, int to) const;
@@ -100,6 +105,7 @@ private:
     QVector<DetailColumns> m_details;
     QVector<FontDef> m_fonts;
     QHash<int, double> m_heights;
+    std::map<int, QFontMetricsF> m_metrics;
     QDateTime m_printed;
     int m_pages = -1;   // the page count while it is known; otherwise texts keep kPagesToken
 };
