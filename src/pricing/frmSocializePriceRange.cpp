@@ -1,12 +1,12 @@
 #include "pricing/frmSocializePriceRange.h"
 
 #include "pricing/PricingInput.h"
+#include "reports/ReportRun.h"
 #include "server/procs/pricing/SellingPriceProcs.h"
 #include "startup/RoomRates.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"
 #include "ui/Ui.h"
-#include "ui/WaitCursor.h"
 
 #include <QLocale>
 #include <QMenuBar>
@@ -127,16 +127,16 @@ void frmSocializePriceRange::cmdSave_Click()
         == ui::Answer::Yes;
     line(104);
     {
-        ui::WaitCursor busy;
-        db::Connection& c = Connection();
-        db::Transaction t(c);
-        sp_Inv_SavePriceRangeRates(c, pharmacy(), id, rates, gstrUserID);
-        if (rebuild) {
-            QString item = QStringLiteral("%"), location = QStringLiteral("%"), record;
-            // A failed rebuild has said so and abandoned this transaction: nothing is kept.
-            if (!modTools::batchUpdateRoomRatesPrices(c, pharmacy(), item, location, record)) return;
-        }
-        t.commit();
+        // Under the busy window, which shows the rebuild's progress; one transaction. Cancelled:
+        // nothing is kept.
+        const modTools::RoomRatesRebuildRun prices(pharmacy());
+        const bool isPharmacy = pharmacy();
+        const QString user = gstrUserID;
+        if (!reports::runInBackground([&](db::Connection& c, reports::RunProgress& progress) {
+                sp_Inv_SavePriceRangeRates(c, isPharmacy, id, rates, user);
+                if (rebuild) prices.run(c, [&](const QString& stage) { progress.stage(stage); });
+            }))
+            return;
     }
     line(106);
     modErrorHandling::ShowInfo(QStringLiteral("DONE."));

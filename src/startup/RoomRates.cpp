@@ -60,4 +60,28 @@ bool BatchUpdateHMORates(db::Connection& Connection, bool IsPharmacy, QString& I
     });
 }
 
+RoomRatesRebuildRun::RoomRatesRebuildRun(bool IsPharmacy)
+    : m_scope(scopeOf(IsPharmacy, QStringLiteral("%"), QStringLiteral("%"), QString())),
+      m_hmo(modInventory::gclsSwitches.enableSocializePricingHMORates())
+{
+}
+
+void RoomRatesRebuildRun::run(db::Connection& c, const std::function<void(const QString&)>& stage) const
+{
+    server::ensurePriceFunctions(c);
+    QList<Statement> statements = roomRateStatements(c.dialect(), m_scope);
+    if (m_hmo) {
+        // The HMO prices are the pharmacy side's, whichever side was rebuilt.
+        RoomRateRebuild hmo = m_scope;
+        hmo.IsPharmacy = true;
+        statements += hmoRoomRateStatements(c.dialect(), hmo);
+    }
+    qint64 done = 0;
+    for (int i = 0; i < statements.size(); ++i) {
+        stage(QStringLiteral("Rebuilding the room-class prices (step %1 of %2)\nRows done: %L3").arg(i + 1).arg(statements.size()).arg(done));
+        done += c.exec(statements[i].first, statements[i].second);
+    }
+    stage(QStringLiteral("Saving...\nRows done: %L1").arg(done));
+}
+
 } // namespace modTools

@@ -2,8 +2,10 @@
 // The rebuild of the stored room-class selling prices, as the item master's save, the posting of
 // a receiving report and the room-rate windows call it.
 #include "db/Connection.h"
+#include "server/procs/pricing/RoomRateRebuild.h"
 
 #include <QString>
+#include <functional>
 
 namespace modTools {
 
@@ -18,5 +20,21 @@ namespace modTools {
 bool batchUpdateRoomRatesPrices(db::Connection& Connection, bool IsPharmacy, QString& ItemID, QString& LocationID,
                                 QString& RecordNumber);
 bool BatchUpdateHMORates(db::Connection& Connection, bool IsPharmacy, QString& ItemID, QString& LocationID, QString& RecordNumber);
+
+// The rebuild of every room-class price of one side ("%" items and locations), then the HMO
+// prices when HMO room rates are on, as batchUpdateRoomRatesPrices does it, made for a run under
+// the busy window on a worker thread: the program's settings are read when it is made, its
+// statements run later in the caller's transaction on the connection given, and before each one
+// the stage and the rows done so far are told ("Rows done: 48,200"). Throws on a failure and
+// shows nothing.
+class RoomRatesRebuildRun {
+public:
+    explicit RoomRatesRebuildRun(bool IsPharmacy);
+    void run(db::Connection& c, const std::function<void(const QString&)>& stage) const;
+
+private:
+    RoomRateRebuild m_scope;
+    bool m_hmo = false;
+};
 
 } // namespace modTools

@@ -136,9 +136,11 @@ TEST_F(PriceRangeTest, AFailedRebuildKeepsNoRate)
     w->tabPrice->setCurrentIndex(1);
     w->grdRoomRates->SetText(1, frmSocializePriceRange::colRate, QStringLiteral("20"));
     ui.answer(ui::Answer::Yes);
-    db().failStatement(6);
-    w->cmdSave->click();
-    db().failStatement(0);
+    {
+        // The rebuild's last statement, its log, fails.
+        FailingInsert fails(db(), QStringLiteral("tbinvSocializePriceChangeLog"));
+        w->cmdSave->click();
+    }
     EXPECT_EQ(ui.last().title, QStringLiteral("Application Error"));
     EXPECT_EQ(count(QStringLiteral("tbInvPriceRangeRate")), 0);
     EXPECT_EQ(count(QStringLiteral("tbInvPriceRangeRate_logs")), 0);

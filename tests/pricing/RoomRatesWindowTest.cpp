@@ -2,6 +2,7 @@
 // log and the price rebuild in one transaction, and what bad entries and failures leave.
 #include "PricingFixture.h"
 #include "pricing/frmSocializeRoomRates.h"
+#include "startup/RoomRates.h"
 #include "ui/FlexGrid.h"
 
 #include <QApplication>
@@ -117,11 +118,12 @@ TEST_F(RoomRatesWindowTest, AFailedRebuildKeepsNoRateAndTheEntries)
 {
     auto w = open();
     type(*w, 1, frmSocializeRoomRates::colRate, QStringLiteral("30"));
-    const qint64 failAfterRates = 6;   // past the two updates and the log: inside the rebuild
     ui.answer(ui::Answer::Yes);
-    db().failStatement(int(failAfterRates));
-    w->cmdSave->click();
-    db().failStatement(0);
+    {
+        // The rebuild's last statement, its log, fails.
+        FailingInsert fails(db(), QStringLiteral("tbinvSocializePriceChangeLog"));
+        w->cmdSave->click();
+    }
     EXPECT_EQ(ui.last().title, QStringLiteral("Application Error"));
     EXPECT_FALSE(w->isUnloaded());
     EXPECT_EQ(w->grdRoomRates->TextMatrix(1, frmSocializeRoomRates::colRate), QStringLiteral("30"));
@@ -140,6 +142,31 @@ TEST_F(RoomRatesWindowTest, TheHMORateWithItsSwitch)
     w->cmdSave->click();
     EXPECT_DOUBLE_EQ(rate("2", "HMORoomRateMarkUp"), 9);
     EXPECT_DOUBLE_EQ(rate("1", "HMORoomRateMarkUp"), 5);
+}
+
+// The rebuild run under the busy window tells each step and the rows done before it (deleted,
+// written and logged), the HMO prices' steps after the room-class ones.
+TEST_F(RoomRatesWindowTest, TheRebuildTellsEachStepAndTheRowsDone)
+{
+    seedSwitch(QStringLiteral("213"), 1);
+    const modTools::RoomRatesRebuildRun rebuild(true);
+    // Two room classes at the one stock row, and the same in HMO prices: a second run deletes them first.
+    const qint64 expected[] = {8, 12};
+    for (qint64 rows : expected) {
+        QStringList stages;
+        {
+            db::Transaction t(db());
+            rebuild.run(db(), [&](const QString& s) { stages << s; });
+            t.commit();
+        }
+        ASSERT_EQ(stages.size(), 7) << stages.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(stages.first(), QStringLiteral("Rebuilding the room-class prices (step 1 of 6)\nRows done: 0"));
+        EXPECT_TRUE(stages.at(5).startsWith(QStringLiteral("Rebuilding the room-class prices (step 6 of 6)\nRows done: ")));
+        EXPECT_EQ(stages.last(), QStringLiteral("Saving...\nRows done: %1").arg(rows));
+    }
+    EXPECT_EQ(count(QStringLiteral("tbInvSocialize")), 2);
+    EXPECT_EQ(count(QStringLiteral("tbInvSocialize_HMO")), 2);
+    EXPECT_EQ(count(QStringLiteral("tbinvSocializePriceChangeLog_HMO")), 4);
 }
 
 } // namespace
