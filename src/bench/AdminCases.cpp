@@ -55,6 +55,8 @@ frmAuditTrail& trailWindow(Env& env)
     return *w;
 }
 
+const AdditionRegistrar added{ensureLogLines};
+
 const Registrar cases{{
     {QStringLiteral("AuditTrailLogs"), QStringLiteral("the logs of a user with 200,000 lines in the period, shown in the grid"),
      [](Env& env) {

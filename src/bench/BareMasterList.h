@@ -7,11 +7,13 @@ namespace bench {
 
 // INSERT into tbInvRptMasterInvList with named values :session, :location, :start and :end (the
 // period [start, end)): per stock row the balances before start and end (the stock row's own stock
-// when the item has no stock-card row), the quantities in and out of the period and the value.
+// when the item has no stock-card row), the quantities in and out of the period, what its counts
+// and credit memos changed, and the value.
 // The classification column is the item's own unless another expression is given, with the join
 // it reads (on the item, alias B of tbInvMaster). Each engine gets its fastest form of the
-// balances: SQLite seeks the last row before each date in the card's index, PostgreSQL reads the
-// location's card rows once and ranks them per item and part of the period.
+// balances: SQLite seeks the last row before each date and reads the period's rows as one range
+// of the card's index per item, PostgreSQL reads the location's card rows once and ranks them
+// per item and part of the period.
 QString bareMasterList(bool sqlite, const QString& classification = QString(), const QString& classificationJoin = QString());
 
 } // namespace bench

@@ -42,10 +42,22 @@ struct Case {
     // Why the ratio is no measure of this case (a time no person waits on, however far above its
     // floor); printed beside the ratio. Empty: the case is judged by its ratio.
     QString reason = {};
+    // Untimed, after each bare run; may be empty. A case whose sides leave rows behind (a report's
+    // work-table rows) removes them after each side, so neither side's clock pays for the other's
+    // rows and no case meets rows another left.
+    std::function<void(Env&)> afterBare = {};
 };
 
 // Every registered case, in the order of registration.
 std::vector<Case>& registry();
+
+// Data cases add to the generated hospital (a year of sales, the order register): each addition is
+// run, logged in, on the prepared hospital before the run's copy of it is made, so that every copy
+// holds it and no timed run pays for it; each does nothing when its data is there.
+std::vector<std::function<void(Env&)>>& hospitalAdditions();
+struct AdditionRegistrar {
+    explicit AdditionRegistrar(std::function<void(Env&)> add);
+};
 // Registers cases from a cases file: static bench::Registrar cases{{ {...}, {...} }};
 struct Registrar {
     explicit Registrar(std::vector<Case> cases);

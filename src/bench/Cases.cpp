@@ -25,12 +25,14 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QWidget>
+#include <iostream>
 #include <stdexcept>
 
 namespace bench {
@@ -149,11 +151,64 @@ void closeStartedWindows()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// A session clears its report rows when its main window closes; the fillers' runs leave the
-// tables as a session does, so later cases (the start) meet the tables a hospital has.
+// A session clears its report rows when its main window closes. Each side of a fill case clears
+// its rows after its run, untimed: neither side's delete pays for the other's rows, and later cases
+// (the start, the ledger) meet the tables a hospital has.
 void clearSessionRows(Env&)
 {
     modInventory::ClearReportWorkTables();
+}
+
+// The rows a fill left for the session, each as the texts of its values (numbers to nine places,
+// so that an integer and a double of the same value read alike), sorted.
+QStringList sessionRows(Env& env, const QString& table)
+{
+    QStringList out;
+    for (const db::Row& r : env.db().rows(QStringLiteral("SELECT * FROM %1 WHERE SessionKey = :s").arg(table), {{QStringLiteral("s"), report::sessionKey()}})) {
+        QStringList values;
+        for (const QVariant& v : r.values()) {
+            bool number = false;
+            const double d = v.toDouble(&number);
+            const bool text = v.typeId() == QMetaType::QString && !number;
+            values << (v.isNull() ? QStringLiteral("NULL") : number && !text ? QString::number(d, 'f', 9) : v.toString().trimmed());
+        }
+        out << values.join(QChar(0x1f));
+    }
+    out.sort();
+    return out;
+}
+
+// The bare fill is the same work only when it gives the program's rows: the first run of each side
+// on each engine is compared, and a difference is told (the case's figures then mean nothing).
+QHash<QString, QStringList> g_programRows;
+
+std::function<void(Env&)> afterProgramFill(const QString& table)
+{
+    return [table](Env& env) {
+        const QString key = table + env.engineName();
+        if (!g_programRows.contains(key)) g_programRows.insert(key, sessionRows(env, table));
+        clearSessionRows(env);
+    };
+}
+
+std::function<void(Env&)> afterBareFill(const QString& table)
+{
+    return [table](Env& env) {
+        const QString key = table + env.engineName() + QStringLiteral("-checked");
+        if (!g_programRows.contains(key)) {
+            const QStringList program = g_programRows.value(table + env.engineName()), bare = sessionRows(env, table);
+            if (program != bare) {
+                int i = 0;
+                while (i < program.size() && i < bare.size() && program[i] == bare[i]) ++i;
+                std::cerr << "inventory-bench: " << table.toStdString() << " on " << env.engineName().toStdString() << ": the bare fill gives "
+                          << bare.size() << " rows, the program " << program.size() << "; first difference:\n  program: "
+                          << program.value(i).replace(QChar(0x1f), QLatin1Char('|')).toStdString()
+                          << "\n  bare:    " << bare.value(i).replace(QChar(0x1f), QLatin1Char('|')).toStdString() << "\n";
+            }
+            g_programRows.insert(key, {});
+        }
+        clearSessionRows(env);
+    };
 }
 
 const Registrar cases{{
@@ -227,7 +282,7 @@ const Registrar cases{{
                        {{QStringLiteral("session"), report::sessionKey()}, {QStringLiteral("location"), env.largestLocation},
                         {QStringLiteral("start"), startDate()}, {QStringLiteral("end"), endDate()}});
      },
-     clearSessionRows},
+     afterProgramFill(QStringLiteral("tbInvRptMasterInvList")), {}, afterBareFill(QStringLiteral("tbInvRptMasterInvList"))},
 
     {QStringLiteral("IssuanceReport"), QStringLiteral("largest location, three months"),
      [](Env& env) { modInventory::IssuanceReport(env.largestLocation, periodStart(), periodEnd()); },
@@ -238,7 +293,7 @@ const Registrar cases{{
                                  "WHERE LocationID = ? AND SummaryCode = 'WD' AND TransDate >= ? AND TransDate < ?"),
                   {report::sessionKey(), env.largestLocation, startDate(), endDate()});
      },
-     clearSessionRows},
+     afterProgramFill(QStringLiteral("tbInvRptIssuance")), {}, afterBareFill(QStringLiteral("tbInvRptIssuance"))},
 
     {QStringLiteral("MonitoringReport"), QStringLiteral("every location and classification, three months"),
      [](Env&) { modInventory::MonitoringReport(QString(), QString(), QStringLiteral("Y"), periodStart(), periodEnd()); },
@@ -262,7 +317,7 @@ const Registrar cases{{
                       "WHERE A.ItemID <> '' AND ((A.ItemStatus = 0 OR A.ItemStatus IS NULL) OR C.QtyIn > 0 OR C.QtyOut > 0)"),
                   {report::sessionKey(), startDate(), endDate()});
      },
-     clearSessionRows},
+     afterProgramFill(QStringLiteral("tbInvRptMonitor")), {}, afterBareFill(QStringLiteral("tbInvRptMonitor"))},
 
     {QStringLiteral("FormularyReport"), QStringLiteral("largest location, stock and cost"),
      [](Env& env) { modInventory::FormularyReport(env.largestLocation, 1); },
@@ -281,7 +336,7 @@ const Registrar cases{{
                       .arg(dot),
                   {report::sessionKey(), env.largestLocation});
      },
-     clearSessionRows},
+     afterProgramFill(QStringLiteral("tbInvRptFormulary")), {}, afterBareFill(QStringLiteral("tbInvRptFormulary"))},
 
     {QStringLiteral("StockListingPdf"), QStringLiteral("largest location to a PDF file"),
      [](Env& env) {

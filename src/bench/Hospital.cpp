@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QPointer>
@@ -65,7 +66,70 @@ void createPostgresDatabase(const db::ConnectionInfo& info)
         c.exec(QStringLiteral("CREATE DATABASE %1").arg(db::checkedIdentifier(info.database)));
 }
 
+// The file of an attached database beside the main file, named as the program's connection names it.
+QString sqliteSibling(const QString& mainPath, const QString& file)
+{
+    const QFileInfo main(mainPath);
+    if (main.fileName() == QLatin1String("inventory.db")) return main.absoluteDir().filePath(file);
+    const QString base = main.suffix() == QLatin1String("db") ? main.completeBaseName() : main.fileName();
+    return main.absoluteDir().filePath(base + QLatin1Char('.') + file);
+}
+
+// A database file with its write-ahead log, when one is left (a connection still open).
+void copyFile(const QString& from, const QString& to)
+{
+    for (const QString& suffix : {QString(), QStringLiteral("-wal")}) {
+        QFile::remove(to + suffix);
+        if (QFile::exists(from + suffix) && !QFile::copy(from + suffix, to + suffix))
+            throw std::runtime_error(QStringLiteral("the hospital could not be copied to %1").arg(to + suffix).toStdString());
+    }
+}
+
+QString copyName(const db::ConnectionInfo& info) { return info.database + QStringLiteral("_run"); }
+
+void dropPostgresCopy(const db::ConnectionInfo& made)
+{
+    db::ConnectionInfo admin = made;
+    admin.database = QStringLiteral("postgres");
+    db::Connection c(admin);
+    c.open();
+    c.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(db::checkedIdentifier(copyName(made))));
+}
+
 } // namespace
+
+void useHospitalCopy(Env& env)
+{
+    QElapsedTimer t;
+    t.start();
+    std::cout << "copying the hospital on " << env.engineName().toStdString() << " ..." << std::flush;
+    if (env.info.engine == db::Engine::SQLite) {
+        const QDir folder(QDir(env.workFolder).filePath(QStringLiteral("hospital")));
+        QDir().mkpath(folder.path());
+        const QString copy = folder.filePath(QStringLiteral("inventory.db"));
+        copyFile(env.info.path, copy);
+        for (const char* file : {"password.db", "build_file.db", "fixedasset.db"})
+            copyFile(sqliteSibling(env.info.path, QLatin1String(file)), folder.filePath(QLatin1String(file)));
+        env.info.path = copy;
+    } else {
+        dropPostgresCopy(env.info);
+        db::ConnectionInfo admin = env.info;
+        admin.database = QStringLiteral("postgres");
+        db::Connection c(admin);
+        c.open();
+        c.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(db::checkedIdentifier(copyName(env.info)), db::checkedIdentifier(env.info.database)));
+        env.info.database = copyName(env.info);
+    }
+    std::cout << " " << t.elapsed() / 1000.0 << " s\n";
+}
+
+void dropHospitalCopy(const Env& env)
+{
+    if (env.info.engine != db::Engine::PostgreSQL || !env.info.database.endsWith(QLatin1String("_run"))) return;
+    db::ConnectionInfo made = env.info;
+    made.database.chop(4);
+    dropPostgresCopy(made);
+}
 
 db::Connection& Env::db() const
 {

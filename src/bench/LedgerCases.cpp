@@ -14,8 +14,9 @@ namespace bench {
 
 namespace {
 
-const QDate kStart(2024, 1, 1);
-const QDate kEnd(2025, 1, 1);
+// The year up to today: the generated hospital's movements are dated back from the day it was made.
+QDate periodStart() { return QDate::currentDate().addYears(-1); }
+QDate periodEnd() { return QDate::currentDate().addDays(1); }
 
 // The item's stock rows with their card figures: SQLite seeks each location's last row before each
 // date, PostgreSQL reads the item's card rows at its locations once, ranked per location and part
@@ -71,11 +72,11 @@ QString bareItemLedger(bool sqlite)
 }
 
 const Registrar cases{{
-    {QStringLiteral("ItemLedgerEveryLocation"), QStringLiteral("50 items, every location, a year"),
+    {QStringLiteral("ItemLedgerEveryLocation"), QStringLiteral("50 items, every location, the year up to today"),
      [](Env& env) {
          for (int i = 0; i < 50 && i < env.items.size(); ++i) {
              db::Transaction t(env.db());
-             sp_Inv_ItemLedgerReport(env.db(), report::sessionKey(), env.items[i], QStringLiteral("%"), kStart, kEnd);
+             sp_Inv_ItemLedgerReport(env.db(), report::sessionKey(), env.items[i], QStringLiteral("%"), periodStart(), periodEnd());
              t.rollback();
          }
      },
@@ -87,8 +88,8 @@ const Registrar cases{{
              QSqlQuery& q = bare::prepared(d, bareItemLedger(env.info.engine == db::Engine::SQLite));
              q.bindValue(QStringLiteral(":session"), report::sessionKey());
              q.bindValue(QStringLiteral(":item"), env.items[i]);
-             q.bindValue(QStringLiteral(":start"), kStart);
-             q.bindValue(QStringLiteral(":end"), kEnd);
+             q.bindValue(QStringLiteral(":start"), periodStart());
+             q.bindValue(QStringLiteral(":end"), periodEnd());
              if (!q.exec()) throw std::runtime_error(q.lastError().text().toStdString());
              q.finish();
              d.rollback();

@@ -7,6 +7,7 @@
 #include "startup/modInventory.h"
 #include "ui/FlexGrid.h"
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
@@ -51,6 +52,12 @@ std::unique_ptr<frmBuildProduct> g_itemMaster;
 int itemMasterList(Env& env, bool small)
 {
     if (!g_itemMaster) {
+        // The window goes with the application, not after it.
+        static const bool registered = [] {
+            qAddPostRoutine([] { g_itemMaster.reset(); });
+            return true;
+        }();
+        Q_UNUSED(registered);
         g_itemMaster = std::make_unique<frmBuildProduct>();
         g_itemMaster->setActiveConnection(env.db());
         if (!g_itemMaster->load()) throw std::runtime_error("the item master did not open");

@@ -68,10 +68,10 @@ QString locationName(Env& env, const QString& location)
 }
 
 // The generated hospital's warehouse sends the demo pharmacies a few monthly replenishments only.
-// A year of issuances at its size is written once into the bench database, by the first run of
-// the issuances case (the medians leave that run out): each month, to every other active location,
-// one transfer of 60 items both carry (one piece each, every fifth line for consumption), saved and
-// posted through the transfer service; the balances then run again from the first transfer.
+// A year of issuances at its size is written once into the bench database, before the run's copy
+// is made (a hospital addition, Bench.h): each month, to every other active location, one transfer
+// of 60 items both carry (one piece each, every fifth line for consumption), saved and posted
+// through the transfer service; the balances then run again from the first transfer.
 void ensureYearOfIssuances(Env& env)
 {
     static QSet<QString> done;
@@ -245,6 +245,9 @@ void clearMonitorRows(Env& env)
     env.db().exec(QStringLiteral("DELETE FROM tbInvRptMonitor WHERE SessionKey = :s"), {{QStringLiteral("s"), report::sessionKey()}});
 }
 
+const AdditionRegistrar added{ensureYearOfSales};
+const AdditionRegistrar added2{ensureYearOfIssuances};
+
 const Registrar cases{{
     {QStringLiteral("MonitoringAllLocationsMonth"), QStringLiteral("every location, last month: fill and template rows"),
      [](Env& env) {
@@ -263,7 +266,7 @@ const Registrar cases{{
          d.commit();
          bare::rows(d, kBareMonitorRows, {report::sessionKey()});
      },
-     clearMonitorRows},
+     clearMonitorRows, {}, clearMonitorRows},
 
     {QStringLiteral("ConsolidatedSalesYear"), QStringLiteral("every location, a year of sales: template rows"),
      [](Env& env) {

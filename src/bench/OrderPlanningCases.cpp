@@ -145,22 +145,20 @@ void build(Env& env)
 }
 
 // The list as plain statements: the location's active items with their figures over the period,
-// their group's generic and their latest requisition, in the chart's order.
+// their group's generic and their latest requisition, in the chart's order. Only the columns the
+// chart shows or colours by (the open requisitions' total is no part of it).
 QString listSql()
 {
     return QStringLiteral(
         "SELECT A.ItemID, M.ItemName, M.ItemDesc, COALESCE(NULLIF(TRIM(A.GLCode), ''), NULLIF(TRIM(M.GLCode), '')) AS GroupCode, "
         "G.GenericName, A.OnHand, A.MinStockLevel, A.MaxStockLevel, A.isFloor, A.isCeiling, A.Floor, A.Ceiling, M.Packing, M.DownTime, "
-        "W.Used, T.InTransit, R.Requested, P.RIVDate, P.RIVNumber, P.Qty "
+        "W.Used, T.InTransit, P.RIVDate, P.RIVNumber, P.Qty "
         "FROM tbInvent A INNER JOIN tbInvMaster M ON M.ItemID = A.ItemID "
         "LEFT JOIN tbForGeneric G ON G.GenericID = COALESCE(NULLIF(TRIM(A.GLCode), ''), NULLIF(TRIM(M.GLCode), '')) "
         "LEFT JOIN (SELECT ItemID, SUM(Quantity) AS Used FROM tbInvStockCard WHERE LocationID = ? AND SummaryCode = 'WD' "
         "AND TransDate >= ? AND TransDate < ? GROUP BY ItemID) W ON W.ItemID = A.ItemID "
         "LEFT JOIN (SELECT ItemID, SUM(Quantity - COALESCE(QuantityRecv, 0)) AS InTransit FROM tbInvPODetails WHERE LocationID = ? "
         "AND OrderStatus IN ('U', 'X', 'B') GROUP BY ItemID) T ON T.ItemID = A.ItemID "
-        "LEFT JOIN (SELECT D.ItemID, SUM(D.Qty) AS Requested FROM tbInvRIVDetails D INNER JOIN tbInvRIVHeader H "
-        "ON H.RecordNumber = D.RecordNumber WHERE H.LocationID = ? AND COALESCE(NULLIF(H.orderStatus, ''), 'U') = 'U' "
-        "GROUP BY D.ItemID) R ON R.ItemID = A.ItemID "
         "LEFT JOIN (SELECT D.ItemID, H.RIVDate, H.RIVNumber, D.Qty, ROW_NUMBER() OVER (PARTITION BY D.ItemID "
         "ORDER BY H.RIVDate DESC, H.RecordNumber DESC, D.Qty DESC) AS N FROM tbInvRIVDetails D INNER JOIN tbInvRIVHeader H "
         "ON H.RecordNumber = D.RecordNumber WHERE H.LocationID = ? AND COALESCE(H.orderStatus, '') <> 'D') P "
@@ -174,7 +172,7 @@ void buildBare(Env& env)
 {
     ensureWithdrawals(env);
     const QString l = env.largestLocation;
-    bare::rows(env.qt(), listSql(), {l, periodStart(env), periodEndNext(), l, l, l, l});
+    bare::rows(env.qt(), listSql(), {l, periodStart(env), periodEndNext(), l, l, l});
 }
 
 // ---- Recompute AMC: the location's consumption stored, then the list built again
@@ -200,7 +198,7 @@ void recomputeBare(Env& env)
                               "AND S.TransDate >= ? AND S.TransDate < ?), 0) * 1.0 / ? WHERE LocationID = ?"),
                {start, periodEndNext(), months, l});
     bare::commit(env);
-    bare::rows(env.qt(), listSql(), {l, start, periodEndNext(), l, l, l, l});
+    bare::rows(env.qt(), listSql(), {l, start, periodEndNext(), l, l, l});
 }
 
 // ---- a keystroke in the product search
@@ -215,17 +213,27 @@ void keystroke(Env& env)
     if (w.flexSubList->Rows() < 2) throw std::runtime_error("the search found nothing");
 }
 
+// The chart searches the rows it shows, not the database: the floor is the same names, held in a
+// plain list (taken from the chart once, untimed), scanned for the word, the matches listed.
+QMap<QString, QStringList> g_chartNames;
+
 void keystrokeBare(Env& env)
 {
-    bare::rows(env.qt(),
-               QStringLiteral("SELECT A.ItemID, M.ItemName FROM tbInvent A INNER JOIN tbInvMaster M ON M.ItemID = A.ItemID "
-                              "WHERE A.LocationID = ? AND UPPER(M.ItemName) LIKE ? ORDER BY M.ItemName, A.ItemID"),
-               {env.largestLocation, QLatin1Char('%') + searchWord(env).toUpper() + QLatin1Char('%')});
+    const QStringList& names = g_chartNames[env.engineName()];
+    const QString word = searchWord(env);
+    std::vector<QVariantList> matches;
+    for (int r = 0; r < names.size(); ++r)
+        if (names[r].contains(word, Qt::CaseInsensitive)) matches.push_back({names[r], r + 1});
+    // The same matches as the chart's list.
+    if (int(matches.size()) != chart(env).flexSubList->Rows() - 1) throw std::runtime_error("the bare search found other rows than the chart's");
 }
 
 void resetSearch(Env& env)
 {
     frmGLCode& w = chart(env);
+    QStringList& names = g_chartNames[env.engineName()];
+    names.clear();
+    for (int r = 1; r < w.flexMSH->Rows(); ++r) names << w.flexMSH->TextMatrix(r, frmGLCode::colDescription).trimmed();
     const QSignalBlocker quiet(w.txtSearch);
     w.txtSearch->setText(searchWord(env).left(3));
 }
@@ -358,12 +366,16 @@ void graphConsBare(Env& env)
     for (const QString& item : infoItems(env)) itemBare(env, item, lastMonthEnd.addMonths(-6), lastMonthEnd.addDays(1));
 }
 
+const AdditionRegistrar added{ensureWithdrawals};
+
 const Registrar cases{{
     {QStringLiteral("ForOrderChart"), QStringLiteral("the largest location's for-order chart built, grouped and coloured"), build, buildBare, {}},
     {QStringLiteral("ForOrderRecompute"), QStringLiteral("Recompute AMC of the largest location, the chart built again"), recompute,
      recomputeBare, {}},
     {QStringLiteral("ForOrderSearchKey"), QStringLiteral("a keystroke in the chart's product search (the fourth letter of a name)"),
-     keystroke, keystrokeBare, resetSearch},
+     keystroke, keystrokeBare, resetSearch,
+     QStringLiteral("about a millisecond a keystroke, far below what a person notices; the program reads its grid's cells and fills "
+                    "its drop-down list, the bare side scans a plain list of the same names")},
     {QStringLiteral("ForOrderOrder500"), QStringLiteral("\"&Order Items\" of 500 checked rows"), order500, order500Bare, {}},
     {QStringLiteral("ForOrderItemInfo"), QStringLiteral("20 items' for-order information loaded (months and figures)"), itemInfo,
      itemInfoBare, {},

@@ -1,5 +1,5 @@
 // The purchase-order register and its line pickers on a hospital with 20,000 orders of five lines
-// each and a requisition of 300 lines (made once, on the first run of one of these cases): the
+// each and a requisition of 300 lines (made once, before the run's copy of the hospital): the
 // register's views and its search, the lines of an order as a picker shows them when an order is
 // entered, and the requisition picker's lines of the 300-line requisition.
 #include "Bench.h"
@@ -145,6 +145,8 @@ QString searchText(const Env& env)
     return env.searchName.left(6);
 }
 
+const AdditionRegistrar added{[](Env& env) { (void)ensureOrders(env); }};
+
 static const Registrar cases{{
     {QStringLiteral("po-register-all"), QStringLiteral("every order of the user's locations, listed"),
      [](Env& env) {
@@ -210,6 +212,8 @@ static const Registrar cases{{
          const Made& m = ensureOrders(env);
          if (sp_Inv_ListPODetails(env.db(), m.order, 0).size() != kLinesEach) throw std::runtime_error("the order's lines are missing");
      },
+     // A line without a status is still due, as the picker takes it: the same rows, and a plan
+     // that looks up the receipts line by line.
      [](Env& env) {
          const Made& m = ensureOrders(env);
          bare::rows(env.qt(),
@@ -217,7 +221,7 @@ static const Registrar cases{{
                                    "D.NetAmount, D.Free, D.Discount, D.AddDiscount, D.WithVAT, D.RIVNumber, "
                                    "(SELECT MAX(VAT) FROM tbHospitalInfo) FROM tbInvPODetails D "
                                    "INNER JOIN tbInvPOHeader H ON H.RecordNumber = D.RecordNumber LEFT JOIN tbInvMaster M ON M.ItemID = D.ItemID "
-                                   "WHERE D.RecordNumber = ? AND D.OrderStatus IN ('U', 'X', 'B') "
+                                   "WHERE D.RecordNumber = ? AND COALESCE(D.OrderStatus, 'U') IN ('U', 'X', 'B') "
                                    "AND NOT EXISTS (SELECT 1 FROM tbInvRRDetails RD INNER JOIN tbInvRRHeader RH ON RH.RecordNumber = RD.RecordNumber "
                                    "WHERE RD.POSequenceNumber = D.SequenceNumber AND COALESCE(RH.Status, '') = '' AND RH.RecordNumber <> 0) "
                                    "ORDER BY D.SequenceNumber"),

@@ -13,6 +13,7 @@
 #include "startup/modInventory.h"
 #include "ui/ScriptedUi.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDialog>
 #include <QMap>
@@ -44,8 +45,25 @@ std::unique_ptr<frmPurchaseRecording> openReport(qint64 record)
 QMap<QString, std::shared_ptr<frmPurchaseRecording>> g_windows;
 std::unique_ptr<frmPurchaseRecording> g_opened;
 
+// The windows go with the application, not after it.
+void releaseWindows()
+{
+    g_windows.clear();
+    g_opened.reset();
+}
+
+void releaseWithTheApplication()
+{
+    static const bool registered = [] {
+        qAddPostRoutine(releaseWindows);
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
 frmPurchaseRecording& openWindow(Env& env)
 {
+    releaseWithTheApplication();
     std::shared_ptr<frmPurchaseRecording>& w = g_windows[env.engineName()];
     if (!w) w = openReport(receivingFacts(env).openLarge);
     return *w;
@@ -245,7 +263,10 @@ void postBare(Env& env)
 
 const Registrar cases{{
     {QStringLiteral("ReceivingOpen500"), QStringLiteral("an open 500-line receiving report opened in the entry window"),
-     [](Env& env) { g_opened = openReport(receivingFacts(env).openLarge); },
+     [](Env& env) {
+         releaseWithTheApplication();
+         g_opened = openReport(receivingFacts(env).openLarge);
+     },
      openBare,
      [](Env& env) {
          // The window just opened serves the cases that work in an open report.

@@ -14,6 +14,7 @@
 #include "server/procs/receiving/ReceivingRegisterProcs.h"
 #include "server/procs/receiving/ReceivingSaveProcs.h"
 
+#include <QMap>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -56,17 +57,6 @@ QList<QVariantList> query(QSqlDatabase d, const QString& sql, const QVariantList
     }
     q->finish();
     return out;
-}
-
-// "?, ?, ..." for SQLite's lists, one array for PostgreSQL's.
-QString inItems(Env& env, const QString& column, const QStringList& items, QVariantList& values)
-{
-    if (sqlite(env)) {
-        for (const QString& i : items) values << i;
-        return QStringLiteral("%1 IN (%2)").arg(column, QStringList(int(items.size()), QStringLiteral("?")).join(QStringLiteral(", ")));
-    }
-    values << bare::arrayOf(items);
-    return QStringLiteral("%1 = ANY(CAST(? AS VARCHAR[]))").arg(column);
 }
 
 QString g_supplier, g_registerLocation;
@@ -112,10 +102,13 @@ struct Kept {
     qint64 record = 0;
     int editCount = 0;
 };
-Kept g_postA, g_postB, g_saveA, g_saveB;
+// Per engine: a report of one engine's hospital is no report of the other's.
+using KeptPerEngine = QMap<QString, Kept>;
+KeptPerEngine g_postA, g_postB, g_saveA, g_saveB;
 
-Kept& kept(Env& env, Kept& k, const char* invoice)
+Kept& kept(Env& env, KeptPerEngine& perEngine, const char* invoice)
 {
+    Kept& k = perEngine[env.engineName()];
     if (k.record == 0) {
         k.record = reportOf(env, QLatin1String(invoice));
         k.editCount = sp_Inv_RREditCount(env.db(), k.record);
@@ -190,83 +183,53 @@ void barePost(Env& env, qint64 record)
     bare::exec(d, QStringLiteral("UPDATE tbInvRRHeader SET Status = 'P', PostingDate = ?, EditCount = EditCount + 1 "
                                  "WHERE RecordNumber = ? AND SummaryCode = 'PU'"),
                {stamp, record});
-    const QList<QVariantList> header = query(d, QStringLiteral("SELECT LocationID, SupplierID, TransDate, TransNum, CorrectionEntry "
-                                                                "FROM tbInvRRHeader WHERE RecordNumber = ?"),
-                                             {record});
-    const QString lineSql = QStringLiteral("SELECT ItemID, Quantity, Packing, NetCost, TotalNetCost, VAT, ExpirationDate, LotNumber, "
-                                           "AverageCost, ListCost, isADS FROM tbInvRRDetails WHERE RecordNumber = ? ORDER BY ItemID");
-    const QList<QVariantList> lines = query(d, lineSql, {record});
-    QStringList items;
-    for (const QVariantList& l : lines) items << l[0].toString();
+    (void)query(d, QStringLiteral("SELECT LocationID, SupplierID, TransDate, TransNum, CorrectionEntry FROM tbInvRRHeader WHERE RecordNumber = ?"),
+                {record});
+    // The lines' items locked in item order, their master and stock rows (PostgreSQL; SQLite's
+    // write lock is the whole file's).
+    const QString lineItems = QStringLiteral("ItemID IN (SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = ?)");
     if (!lite) {
-        QVariantList v;
-        const QString in = inItems(env, QStringLiteral("ItemID"), items, v);
-        query(d, QStringLiteral("SELECT ItemID FROM tbInvMaster WHERE %1 ORDER BY ItemID FOR UPDATE").arg(in), v);
-        v.prepend(location);
-        query(d, QStringLiteral("SELECT ItemID FROM tbInvent WHERE LocationID = ? AND %1 ORDER BY ItemID FOR UPDATE").arg(in), v);
+        query(d, QStringLiteral("SELECT ItemID FROM tbInvMaster WHERE %1 ORDER BY ItemID FOR UPDATE").arg(lineItems), {record});
+        query(d, QStringLiteral("SELECT ItemID FROM tbInvent WHERE LocationID = ? AND %1 ORDER BY ItemID FOR UPDATE").arg(lineItems),
+              {location, record});
     }
     bare::exec(d, QStringLiteral("UPDATE tbInvRRDetails SET AddDiscount = (SELECT P.AddDiscount FROM tbInvPODetails P "
                                  "WHERE P.SequenceNumber = tbInvRRDetails.POSequenceNumber) WHERE RecordNumber = ? AND POSequenceNumber IS NOT NULL "
                                  "AND EXISTS (SELECT 1 FROM tbInvPODetails P WHERE P.SequenceNumber = tbInvRRDetails.POSequenceNumber "
                                  "AND COALESCE(P.AddDiscount, 0) <> COALESCE(tbInvRRDetails.AddDiscount, 0))"),
                {record});
-    // Costs: the moving average per item (one line each here).
-    const QList<QVariantList> costing = query(d, QStringLiteral("SELECT D.ItemID, D.Quantity, D.Packing, D.ListCost, D.NetCost, D.TotalNetCost, "
-                                                                 "M.AverageCost, B.OnHand FROM tbInvRRDetails D JOIN tbInvMaster M ON M.ItemID = D.ItemID "
-                                                                 "LEFT JOIN tbInvent B ON B.ItemID = D.ItemID AND B.LocationID = ? WHERE D.RecordNumber = ?"),
-                                              {location, record});
-    QList<QVariantList> masters, stockCosts, lineCosts;
-    QHash<QString, double> costs;
-    for (const QVariantList& r : costing) {
-        const double q0 = r[7].toDouble(), c0 = r[6].toDouble(), q = r[1].toDouble() * std::max(1.0, r[2].toDouble()), v = r[5].toDouble();
-        const double cost = q0 > 0 && q0 + q > 0 ? (q0 * c0 + v) / (q0 + q) : q != 0 ? v / q : c0;
-        masters << QVariantList{r[0], cost, r[3], r[4], r[2]};
-        stockCosts << QVariantList{location, r[0], cost, QStringLiteral("N"), QStringLiteral("N")};
-        lineCosts << QVariantList{record, r[0], cost};
-        costs.insert(r[0].toString(), cost);
-    }
-    bare::updateRows(env.qt(), QStringLiteral("tbInvMaster"), {QStringLiteral("ItemID VARCHAR")},
-               {QStringLiteral("AverageCost NUMERIC"), QStringLiteral("ListCost FLOAT8"), QStringLiteral("NetCost NUMERIC"), QStringLiteral("Packing INTEGER")},
-               masters);
-    bare::updateRows(env.qt(), QStringLiteral("tbInvent"), {QStringLiteral("LocationID VARCHAR"), QStringLiteral("ItemID VARCHAR")},
-               {QStringLiteral("AverageCost NUMERIC"), QStringLiteral("PriceStatusIn VARCHAR"), QStringLiteral("PriceStatusOut VARCHAR")}, stockCosts);
-    bare::updateRows(env.qt(), QStringLiteral("tbInvRRDetails"), {QStringLiteral("RecordNumber BIGINT"), QStringLiteral("ItemID VARCHAR")},
-               {QStringLiteral("AverageCost NUMERIC")}, lineCosts);
+    // Set-based, one line per item: the moving average cost onto the lines, then the card rows with
+    // their balances, the stock rows (on hand and cost in one write) and the master from the lines.
+    const QString units = QStringLiteral("D.Quantity * CASE WHEN COALESCE(D.Packing, 0) > 1 THEN D.Packing ELSE 1 END");
+    const QString q0 = QStringLiteral("COALESCE(B.OnHand, 0)"), c0 = QStringLiteral("COALESCE(M.AverageCost, 0)");
+    bare::exec(d, QStringLiteral("UPDATE tbInvRRDetails SET AverageCost = X.Cost FROM (SELECT D.ItemID, CASE WHEN %2 > 0 AND %2 + %1 > 0 "
+                                 "THEN (%2 * %3 + COALESCE(D.TotalNetCost, 0)) / (%2 + %1) WHEN %1 <> 0 THEN COALESCE(D.TotalNetCost, 0) / (%1) "
+                                 "ELSE %3 END AS Cost FROM tbInvRRDetails D INNER JOIN tbInvMaster M ON M.ItemID = D.ItemID "
+                                 "LEFT JOIN tbInvent B ON B.ItemID = D.ItemID AND B.LocationID = ? WHERE D.RecordNumber = ?) X "
+                                 "WHERE tbInvRRDetails.RecordNumber = ? AND tbInvRRDetails.ItemID = X.ItemID")
+                      .arg(units, q0, c0),
+               {location, record, record});
     // The report's number.
     bare::exec(d, QStringLiteral("UPDATE tbInvDocCounter SET LastNumber = LastNumber + 1 WHERE DocKind = 'RR' AND LocationID = ''"));
     const QVariant number = query(d, QStringLiteral("SELECT LastNumber FROM tbInvDocCounter WHERE DocKind = 'RR' AND LocationID = ''")).value(0).value(0);
     bare::exec(d, QStringLiteral("UPDATE tbInvRRHeader SET RRNumber = ? WHERE RecordNumber = ?"), {number.toString(), record});
-    // The stock: read under lock, one card row per line, the stock rows.
-    QHash<QString, double> onHand;
-    {
-        QVariantList v{location};
-        const QList<QVariantList> stock = query(d, QStringLiteral("SELECT ItemID, COALESCE(OnHand, 0), COALESCE(ADSStock, 0), LastInventoryCount "
-                                                                   "FROM tbInvent WHERE LocationID = ? AND %1 ORDER BY ItemID%2")
-                                                         .arg(inItems(env, QStringLiteral("ItemID"), items, v), lite ? QString() : QStringLiteral(" FOR UPDATE")),
-                                                v);
-        for (const QVariantList& r : stock) onHand.insert(r[0].toString(), r[1].toDouble());
-    }
-    const QVariantList& h = header.value(0);
-    QList<QVariantList> card, stockRows;
-    for (const QVariantList& l : lines) {
-        const QString item = l[0].toString();
-        const double q = l[1].toDouble() * std::max(1.0, l[2].toDouble());
-        onHand[item] += q;
-        card << QVariantList{location, item, stamp, QStringLiteral("PU"), h.value(3), QStringLiteral("P"), q, onHand[item], h.value(1),
-                             env.userId, l[3], l[4], costs.value(item, l[8].toDouble()), l[9], l[2], l[5], l[7], l[6], record, 0};
-    }
-    for (auto it = onHand.cbegin(); it != onHand.cend(); ++it) stockRows << QVariantList{location, it.key(), it.value(), 0.0};
-    bare::insertRows(env.qt(), QStringLiteral("tbInvStockCard"),
-                     {QStringLiteral("LocationID VARCHAR"), QStringLiteral("ItemID VARCHAR"), QStringLiteral("TransDate TIMESTAMP"),
-                      QStringLiteral("SummaryCode VARCHAR"), QStringLiteral("RefNum VARCHAR"), QStringLiteral("ItemType VARCHAR"),
-                      QStringLiteral("Quantity FLOAT8"), QStringLiteral("Balance FLOAT8"), QStringLiteral("TargetLocationID VARCHAR"),
-                      QStringLiteral("UserID VARCHAR"), QStringLiteral("NetCost NUMERIC"), QStringLiteral("Amount NUMERIC"),
-                      QStringLiteral("AverageCost NUMERIC"), QStringLiteral("ListCost FLOAT8"), QStringLiteral("Packing INTEGER"),
-                      QStringLiteral("VAT FLOAT8"), QStringLiteral("LotNumber VARCHAR"), QStringLiteral("Consumption_Date TIMESTAMP"),
-                      QStringLiteral("RRecordNumber BIGINT"), QStringLiteral("isAds SMALLINT")},
-                     card);
-    bare::updateRows(env.qt(), QStringLiteral("tbInvent"), {QStringLiteral("LocationID VARCHAR"), QStringLiteral("ItemID VARCHAR")},
-               {QStringLiteral("OnHand FLOAT8"), QStringLiteral("ADSStock FLOAT8")}, stockRows);
+    bare::exec(d, QStringLiteral("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, SummaryCode, RefNum, ItemType, Quantity, Balance, "
+                                 "TargetLocationID, UserID, NetCost, Amount, AverageCost, ListCost, Packing, VAT, LotNumber, Consumption_Date, "
+                                 "RRecordNumber, isAds) SELECT ?, D.ItemID, ?, 'PU', H.TransNum, 'P', %1, %2 + %1, H.SupplierID, ?, D.NetCost, "
+                                 "D.TotalNetCost, D.AverageCost, D.ListCost, D.Packing, D.VAT, D.LotNumber, D.ExpirationDate, D.RecordNumber, 0 "
+                                 "FROM tbInvRRDetails D INNER JOIN tbInvRRHeader H ON H.RecordNumber = D.RecordNumber "
+                                 "LEFT JOIN tbInvent B ON B.LocationID = ? AND B.ItemID = D.ItemID WHERE D.RecordNumber = ? ORDER BY D.ItemID")
+                      .arg(units, q0),
+               {location, stamp, env.userId, location, record});
+    bare::exec(d, QStringLiteral("UPDATE tbInvent SET OnHand = COALESCE(tbInvent.OnHand, 0) + X.Units, ADSStock = 0, AverageCost = X.AverageCost, "
+                                 "PriceStatusIn = 'N', PriceStatusOut = 'N' FROM (SELECT D.ItemID, %1 AS Units, D.AverageCost FROM tbInvRRDetails D "
+                                 "WHERE D.RecordNumber = ?) X WHERE tbInvent.LocationID = ? AND tbInvent.ItemID = X.ItemID")
+                      .arg(units),
+               {record, location});
+    bare::exec(d, QStringLiteral("UPDATE tbInvMaster SET AverageCost = X.AverageCost, ListCost = X.ListCost, NetCost = X.NetCost, Packing = X.Packing "
+                                 "FROM (SELECT ItemID, AverageCost, ListCost, NetCost, Packing FROM tbInvRRDetails WHERE RecordNumber = ?) X "
+                                 "WHERE tbInvMaster.ItemID = X.ItemID"),
+               {record});
     // Prices (no line marks its item for every location), order lines (none), the list-cost repair.
     query(d, QStringLiteral("SELECT D.ItemID, MAX(D.AverageCost) FROM tbInvRRDetails D WHERE D.RecordNumber = ? GROUP BY D.ItemID "
                             "HAVING MAX(D.IsUpdateAllLoc) = 'Y'"),
@@ -333,7 +296,7 @@ const Registrar cases{{
      [](Env& env) { barePost(env, kept(env, g_postB, "BENCH-RR-POST-B").record); },
      // Open again for the next run (untimed).
      [](Env& env) {
-         env.db().exec(QStringLiteral("UPDATE tbInvRRHeader SET Status = NULL WHERE RecordNumber = :r"), {{QStringLiteral("r"), g_postA.record}});
+         env.db().exec(QStringLiteral("UPDATE tbInvRRHeader SET Status = NULL WHERE RecordNumber = :r"), {{QStringLiteral("r"), g_postA[env.engineName()].record}});
      }},
     {QStringLiteral("RRSave200"), QStringLiteral("an open 200-line receiving report saved again"),
      [](Env& env) {

@@ -178,12 +178,19 @@ const Registrar cases{{
          QStringList assignments;
          for (const QString& c : kItemColumns) assignments << c + QStringLiteral(" = ?");
          const QString update = QStringLiteral("UPDATE tbInvMaster SET %1 WHERE ItemID = ?").arg(assignments.join(QStringLiteral(", ")));
+         // The columns' places are found once: a value read by its name looks the name up in a
+         // record the driver builds afresh, a cost of the lookup and not of the work.
+         QList<int> places;
          for (const QString& id : env.items) {
              QSqlQuery& q = bare::prepared(d, QStringLiteral("SELECT * FROM tbInvMaster WHERE ItemID = ?"));
              q.bindValue(0, id);
              if (!q.exec() || !q.next()) throw std::runtime_error("an item was not found");
+             if (places.isEmpty()) {
+                 const QSqlRecord record = q.record();
+                 for (const QString& c : kItemColumns) places << record.indexOf(c);
+             }
              QVariantList values;
-             for (const QString& c : kItemColumns) values << q.value(c);
+             for (int place : places) values << q.value(place);
              values << id;
              q.finish();
              d.transaction();

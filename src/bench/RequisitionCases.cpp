@@ -208,6 +208,8 @@ QString amcSql(const Env& env)
         .arg(months, start, end);
 }
 
+const AdditionRegistrar added{ensureRequisitions};
+
 const Registrar cases{{
     {QStringLiteral("RequisitionRegister"), QStringLiteral("the register's list of 5,000 requisitions, coloured in its grid"),
      [](Env& env) {

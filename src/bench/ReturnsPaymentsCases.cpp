@@ -186,17 +186,18 @@ const Registrar cases{{
          bare::exec(d, QStringLiteral("INSERT INTO tbInvRRHeader (SummaryCode, RecordNumber, LocationID, SupplierID, TransDate, TransNum, PONumber, "
                                       "CorrectionEntry, Remarks, DocNum, RIVNumber, EditCount) VALUES ('RS', ?, ?, ?, ?, ?, '', 0, ?, ?, '', 0)"),
                     {record, f.location, f.supplier, now(), number, QStringLiteral("DAMAGED IN TRANSIT"), f.postedInvoice});
-         QStringList rows;
-         QVariantList values;
-         for (int i = 0; i < items.size(); ++i) {
-             rows << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-             values << record << i + 1 << items[i] << 1.0 << 12.5 << QVariant() << QString() << 12.5 << QVariant() << 1 << 0.0 << 0.0
-                    << 12.5 << QStringLiteral("Y") << 12.0;
-         }
-         bare::exec(d, QStringLiteral("INSERT INTO tbInvRRDetails (RecordNumber, LineNo, ItemID, Quantity, NetCost, ExpirationDate, LotNumber, "
-                                      "TotalNetCost, AverageCost, Packing, Discount, AddDiscount, ListCost, VatInclusive, VAT) VALUES ")
-                           + rows.join(QStringLiteral(", ")),
-                    values);
+         // The lines by the many-row insert (one statement prepared once), as the program writes them.
+         QList<QVariantList> lines;
+         for (int i = 0; i < items.size(); ++i)
+             lines << QVariantList{record, i + 1, items[i], 1.0, 12.5, QVariant(), QString(), 12.5, QVariant(), 1, 0.0, 0.0, 12.5,
+                                   QStringLiteral("Y"), 12.0};
+         bare::insertRows(d, QStringLiteral("tbInvRRDetails"),
+                          {QStringLiteral("RecordNumber BIGINT"), QStringLiteral("LineNo INTEGER"), QStringLiteral("ItemID VARCHAR"),
+                           QStringLiteral("Quantity FLOAT8"), QStringLiteral("NetCost NUMERIC"), QStringLiteral("ExpirationDate DATE"),
+                           QStringLiteral("LotNumber VARCHAR"), QStringLiteral("TotalNetCost NUMERIC"), QStringLiteral("AverageCost NUMERIC"),
+                           QStringLiteral("Packing INTEGER"), QStringLiteral("Discount FLOAT8"), QStringLiteral("AddDiscount NUMERIC"),
+                           QStringLiteral("ListCost NUMERIC"), QStringLiteral("VatInclusive VARCHAR"), QStringLiteral("VAT FLOAT8")},
+                          lines);
          bare::rollback(env);
      },
      {}},

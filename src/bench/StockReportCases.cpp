@@ -209,7 +209,7 @@ const Registrar cases{{
          d.commit();
          bare::rows(d, kBareMasterListRows, {report::sessionKey()});
      },
-     clearRows},
+     clearRows, {}, clearRows},
 
     {QStringLiteral("MasterInvConsolidatedAll"), QStringLiteral("every location, last month: fill and template rows"),
      [](Env& env) {
@@ -233,7 +233,7 @@ const Registrar cases{{
          d.commit();
          bare::rows(d, kBareConsolidatedRows, {report::sessionKey()});
      },
-     clearRows},
+     clearRows, {}, clearRows},
 
     {QStringLiteral("FormularyListFill"), QStringLiteral("largest location, last month: formulary fill and template rows"),
      [](Env& env) {
@@ -254,7 +254,7 @@ const Registrar cases{{
          bare::commit(env);
          bare::rows(d, kBareFormularyListRows, {report::sessionKey()});
      },
-     clearRows},
+     clearRows, {}, clearRows},
 
     {QStringLiteral("CountSheetFormulary"), QStringLiteral("largest location: formulary count sheet fill and template rows"),
      [](Env& env) {
@@ -273,7 +273,7 @@ const Registrar cases{{
          bare::commit(env);
          bare::rows(d, kBareCountSheetRows, {env.largestLocation, report::sessionKey(), 0});
      },
-     clearFormularyRows},
+     clearFormularyRows, {}, clearFormularyRows},
 
     {QStringLiteral("CountSheetSupplier"), QStringLiteral("largest location, every supplier: count sheet template rows"),
      [](Env& env) {
@@ -315,7 +315,7 @@ const Registrar cases{{
          bare::commit(env);
          bare::rows(d, kBareBirRows, {report::sessionKey(), QStringLiteral(""), QStringLiteral("")});
      },
-     clearRows},
+     clearRows, {}, clearRows},
 }};
 
 } // namespace

@@ -100,6 +100,8 @@ void bareRoll(Env& env, double change)
                {change, env.largestLocation, kItem, kBackDated});
 }
 
+const AdditionRegistrar added{ensureRolledItem};
+
 const Registrar cases{{
     {QStringLiteral("StockCountBackdated"), QStringLiteral("a count dated before 1,000 later rows of its item, rolled back"),
      [](Env& env) {

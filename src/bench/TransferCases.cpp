@@ -11,10 +11,10 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QMap>
 #include <QSet>
 #include <QSqlQuery>
 #include <deque>
-#include <map>
 #include <stdexcept>
 
 namespace bench {
@@ -139,22 +139,24 @@ const Registrar cases{{
 }};
 
 // Posting: 200 items with enough stock at the largest location for every run to move one.
-QStringList g_postItems;
+QMap<QString, QStringList> g_postItems;   // per engine
 const QStringList& postItemsOf(Env& env)
 {
-    if (g_postItems.isEmpty())
+    QStringList& items = g_postItems[env.engineName()];
+    if (items.isEmpty())
         for (const db::Row& r : env.db().rows(QStringLiteral("SELECT I.ItemID FROM tbInvent I INNER JOIN tbInvMaster M ON M.ItemID = I.ItemID "
                                                              "WHERE I.LocationID = :l AND (I.ItemStatus = 0 OR I.ItemStatus IS NULL) "
                                                              "AND (M.ItemStatus = 0 OR M.ItemStatus IS NULL) AND COALESCE(I.isADSStock, 0) = 0 "
                                                              "AND I.OnHand >= 1000 ORDER BY I.ItemID LIMIT 200"),
                                               {{QStringLiteral("l"), env.largestLocation}}))
-            g_postItems << r.text(QStringLiteral("ItemID"));
-    if (g_postItems.size() < 200) throw std::runtime_error("the largest location holds too few items with stock to post");
-    return g_postItems;
+            items << r.text(QStringLiteral("ItemID"));
+    if (items.size() < 200) throw std::runtime_error("the largest location holds too few items with stock to post");
+    return items;
 }
 
 // Open 200-line transfers saved ahead, untimed, one for each timed posting.
-std::deque<qint64> g_ready;
+// Per engine: a transfer saved on one engine's hospital is no transfer of the other's.
+QMap<QString, std::deque<qint64>> g_ready;
 int g_numbered = 0;
 
 void prepareTransfer(Env& env)
@@ -176,14 +178,15 @@ void prepareTransfer(Env& env)
     db::Transaction t(c);
     transfers::sp_Inv_SaveTransfer(c, d, {}, env.userId);
     t.commit();
-    g_ready.push_back(d.RecordNumber);
+    g_ready[env.engineName()].push_back(d.RecordNumber);
 }
 
 qint64 takeTransfer(Env& env)
 {
-    if (g_ready.empty()) prepareTransfer(env);   // the first run only
-    const qint64 record = g_ready.front();
-    g_ready.pop_front();
+    std::deque<qint64>& ready = g_ready[env.engineName()];
+    if (ready.empty()) prepareTransfer(env);   // the first run only
+    const qint64 record = ready.front();
+    ready.pop_front();
     return record;
 }
 
@@ -194,7 +197,7 @@ QString joinedMarks(int n)
 
 // The bare statements of a posting: the header and lines read, the header taken, locations and
 // items checked, the items' master and stock rows locked and read in item order, missing target
-// rows made, one card row per movement and the stock rows written.
+// rows made, the card rows and the stock rows written set-based.
 void postBare(Env& env, qint64 record)
 {
     QSqlDatabase d = env.qt();
@@ -208,14 +211,13 @@ void postBare(Env& env, qint64 record)
     const QString when = h.value(2).toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     h.finish();
     QStringList items;
-    QList<double> quantities;
     QSqlQuery& l = bare::prepared(d, QStringLiteral("SELECT ItemID, Quantity, UnitCost, AverageCost, isADS, isTrans, isTransKit, ExpiryDate, LotNumber "
                                                     "FROM tbInvWithdrawDetails WHERE RecordNumber = ? ORDER BY ItemID"));
     l.addBindValue(record);
     if (!l.exec()) throw std::runtime_error("no lines");
     while (l.next()) {
         items << l.value(0).toString().trimmed();
-        quantities << l.value(1).toDouble();
+        for (int i = 1; i < 9; ++i) (void)l.value(i);
     }
     l.finish();
     if (bare::exec(d, QStringLiteral("UPDATE tbInvWithdrawHeader SET Status = 'P', ReleasedBy = ?, ReleasedDate = CURRENT_TIMESTAMP, "
@@ -231,7 +233,6 @@ void postBare(Env& env, qint64 record)
     bare::rows(d, QStringLiteral("SELECT ItemID, ItemName, MarkupIn, MarkupOut, AverageCost FROM tbInvMaster WHERE ItemID %1 ORDER BY ItemID%2")
                       .arg(itemsIn, lite ? QString() : QStringLiteral(" FOR UPDATE")),
                itemArgs);
-    std::map<std::pair<QString, QString>, double> onHand;
     {
         QSqlQuery& s = bare::prepared(d, QStringLiteral("SELECT LocationID, ItemID, COALESCE(OnHand, 0), COALESCE(ADSStock, 0), LastInventoryCount "
                                                         "FROM tbInvent WHERE ItemID %1 AND LocationID IN (?, ?) ORDER BY ItemID, LocationID%2")
@@ -240,7 +241,8 @@ void postBare(Env& env, qint64 record)
         s.addBindValue(source);
         s.addBindValue(target);
         if (!s.exec()) throw std::runtime_error("no stock rows");
-        while (s.next()) onHand[{s.value(0).toString().trimmed(), s.value(1).toString().trimmed()}] = s.value(2).toDouble();
+        while (s.next())
+            for (int i = 0; i < 5; ++i) (void)s.value(i);
         s.finish();
     }
     // Stock rows missing at the target are made from the item master.
@@ -251,33 +253,21 @@ void postBare(Env& env, qint64 record)
                                  "AND NOT EXISTS (SELECT 1 FROM tbInvent I WHERE I.ItemID = M.ItemID AND I.LocationID = ?)")
                           .arg(itemsIn),
                missing);
-    // One WD at the source and one RT at the target per line, each with its running balance.
-    QStringList locs, its, codes, others;
-    QList<double> qty, bal;
-    for (int i = 0; i < items.size(); ++i)
-        for (const bool out : {true, false}) {
-            const QString at = out ? source : target;
-            double& b = onHand[{at, items[i]}];
-            b += out ? -quantities[i] : quantities[i];
-            locs << at;
-            its << items[i];
-            codes << (out ? QStringLiteral("WD") : QStringLiteral("RT"));
-            others << (out ? target : source);
-            qty << quantities[i];
-            bal << b;
-        }
-    QList<QVariantList> card, stock;
-    for (int i = 0; i < locs.size(); ++i)
-        card << QVariantList{locs[i], its[i], when, codes[i], number, qty[i], bal[i], others[i], env.userId, 2.0, 2.0, 0};
-    for (const auto& [key, value] : onHand) stock << QVariantList{key.first, key.second, value};
-    bare::insertRows(d, QStringLiteral("tbInvStockCard"),
-                     {QStringLiteral("LocationID VARCHAR"), QStringLiteral("ItemID VARCHAR"), QStringLiteral("TransDate TIMESTAMP"),
-                      QStringLiteral("SummaryCode VARCHAR"), QStringLiteral("RefNum VARCHAR"), QStringLiteral("Quantity FLOAT8"),
-                      QStringLiteral("Balance FLOAT8"), QStringLiteral("TargetLocationID VARCHAR"), QStringLiteral("UserID VARCHAR"),
-                      QStringLiteral("NetCost NUMERIC"), QStringLiteral("AverageCost NUMERIC"), QStringLiteral("isAds SMALLINT")},
-                     card);
-    bare::updateRows(d, QStringLiteral("tbInvent"), {QStringLiteral("LocationID VARCHAR"), QStringLiteral("ItemID VARCHAR")},
-                     {QStringLiteral("OnHand FLOAT8")}, stock);
+    // Set-based: one WD card row at the source and one RT at the target per line, each with its
+    // balance from the stock row, then both stock rows moved, four statements whatever the lines.
+    const QString card = QStringLiteral(
+        "INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, SummaryCode, RefNum, Quantity, Balance, TargetLocationID, UserID, "
+        "NetCost, AverageCost, isAds) SELECT ?, D.ItemID, ?, '%1', ?, D.Quantity, COALESCE(S.OnHand, 0) %2 D.Quantity, ?, ?, D.UnitCost, "
+        "D.AverageCost, 0 FROM tbInvWithdrawDetails D LEFT JOIN tbInvent S ON S.LocationID = ? AND S.ItemID = D.ItemID "
+        "WHERE D.RecordNumber = ?");
+    bare::exec(d, card.arg(QStringLiteral("WD"), QStringLiteral("-")), {source, when, number, target, env.userId, source, record});
+    bare::exec(d, card.arg(QStringLiteral("RT"), QStringLiteral("+")), {target, when, number, source, env.userId, target, record});
+    const QString move = QStringLiteral(
+        "UPDATE tbInvent SET OnHand = COALESCE(OnHand, 0) %1 (SELECT SUM(D.Quantity) FROM tbInvWithdrawDetails D "
+        "WHERE D.RecordNumber = ? AND D.ItemID = tbInvent.ItemID) WHERE LocationID = ? "
+        "AND ItemID IN (SELECT ItemID FROM tbInvWithdrawDetails WHERE RecordNumber = ?)");
+    bare::exec(d, move.arg(QStringLiteral("-")), {record, source, record});
+    bare::exec(d, move.arg(QStringLiteral("+")), {record, target, record});
     bare::commit(env);
 }
 
@@ -344,6 +334,8 @@ frmWithdrawHeader& registerWindow(Env& env)
     return *w;
 }
 
+const AdditionRegistrar added{ensureRegister};
+
 const Registrar moreCases{{
     {QStringLiteral("TransferPost"), QStringLiteral("a saved 200-line transfer posted from the largest location"),
      [](Env& env) {
@@ -358,7 +350,7 @@ const Registrar moreCases{{
      [](Env& env) { postBare(env, takeTransfer(env)); },
      // One transfer for the bare run that follows and one for the next posting.
      [](Env& env) {
-         while (g_ready.size() < 2) prepareTransfer(env);
+         while (g_ready[env.engineName()].size() < 2) prepareTransfer(env);
      }},
     {QStringLiteral("TransferRegister"), QStringLiteral("the register's list over 5,000 open transfers, shown in its grid"),
      [](Env& env) {

@@ -35,6 +35,17 @@ Registrar::Registrar(std::vector<Case> cases)
     for (Case& c : cases) registry().push_back(std::move(c));
 }
 
+std::vector<std::function<void(Env&)>>& hospitalAdditions()
+{
+    static std::vector<std::function<void(Env&)>> additions;
+    return additions;
+}
+
+AdditionRegistrar::AdditionRegistrar(std::function<void(Env&)> add)
+{
+    hospitalAdditions().push_back(std::move(add));
+}
+
 } // namespace bench
 
 namespace {
@@ -241,10 +252,17 @@ int main(int argc, char** argv)
             bench::prepareHospital(env, size);
             writeLoginSettings(env);
             env.login();
+            for (const auto& add : bench::hospitalAdditions()) add(env);
+            bench::bare::forget();
+            modInventory::resetProgramState();
+            if (!measured) bench::useHospitalCopy(env);   // a memory case only reads
+            writeLoginSettings(env);
+            env.login();
             if (measured) {
                 bench::measureMemory(env, *measured);
                 bench::bare::forget();
                 modInventory::resetProgramState();
+                bench::dropHospitalCopy(env);
                 continue;
             }
             for (const bench::Case* c : cases) {
@@ -257,6 +275,7 @@ int main(int argc, char** argv)
                     t = now(cpu);
                     c->bare(env);
                     bare.push_back(now(cpu) - t);
+                    if (c->afterBare) c->afterBare(env);
                     scripted.clear();
                 }
                 const double p = median(project), b = median(bare);
@@ -267,6 +286,7 @@ int main(int argc, char** argv)
             }
             bench::bare::forget();
             modInventory::resetProgramState();
+            bench::dropHospitalCopy(env);
         }
     } catch (const std::exception& e) {
         bench::bare::forget();
