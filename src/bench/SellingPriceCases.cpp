@@ -243,11 +243,11 @@ void bareRebuild(Env& env, bool pharmacy)
                {user});
 }
 
-// The rebuild the save asks for, as the windows call it (a failure has shown its box).
+// The rebuild the save asks for, as the windows run it under their busy window: here on the
+// program's connection (the save is rolled back), the stages it tells dropped.
 void rebuild(Env& env, bool pharmacy)
 {
-    QString item = QStringLiteral("%"), location = QStringLiteral("%"), record;
-    if (!modTools::batchUpdateRoomRatesPrices(env.db(), pharmacy, item, location, record)) throw std::runtime_error("the rebuild failed");
+    modTools::RoomRatesRebuildRun(pharmacy).run(env.db(), [](const QString&) {});
 }
 
 // The CSR side's lowest cost range and its rates a point higher.
