@@ -216,7 +216,7 @@ static const Registrar cases{{
      // that looks up the receipts line by line.
      [](Env& env) {
          const Made& m = ensureOrders(env);
-         bare::rows(env.qt(),
+         const int lines = bare::rows(env.qt(),
                     QStringLiteral("SELECT M.ItemName, M.ItemDesc, D.ItemID, D.Packing, D.SequenceNumber, D.Quantity, D.QuantityRecv, D.UnitCost, "
                                    "D.NetAmount, D.Free, D.Discount, D.AddDiscount, D.WithVAT, D.RIVNumber, "
                                    "(SELECT MAX(VAT) FROM tbHospitalInfo) FROM tbInvPODetails D "
@@ -226,6 +226,7 @@ static const Registrar cases{{
                                    "WHERE RD.POSequenceNumber = D.SequenceNumber AND COALESCE(RH.Status, '') = '' AND RH.RecordNumber <> 0) "
                                    "ORDER BY D.SequenceNumber"),
                     {m.order});
+         if (lines != kLinesEach) throw std::runtime_error("the bare lines are not the picker's");
      },
      {}},
     {QStringLiteral("riv-300-lines"), QStringLiteral("the requisition picker's lines of a 300-line requisition"),

@@ -19,6 +19,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <iostream>
 #include <stdexcept>
 
 namespace bench {
@@ -172,6 +173,24 @@ const QString kRegisterSql = QStringLiteral(
     "JOIN tbInvUserLocation U ON U.LocationID = H.LocationID AND U.UserID = ? "
     "WHERE H.SummaryCode = ? AND H.Status IS NULL ORDER BY L.Location, S.SupplierName, H.TransNum");
 
+// Both sides' postings have the same effects: each line's item has a receipt card row of the report
+// as its latest row, whose balance is the stock row's on hand.
+void checkPosted(Env& env, qint64 record, const QString& side)
+{
+    const db::Params r{{QStringLiteral("r"), record}};
+    const QString latest = QStringLiteral(
+        "FROM tbInvStockCard C INNER JOIN tbInvent S ON S.LocationID = C.LocationID AND S.ItemID = C.ItemID "
+        "WHERE C.RRecordNumber = :r AND C.SummaryCode = 'PU' AND C.SequenceNumber = (SELECT MAX(X.SequenceNumber) FROM tbInvStockCard X "
+        "WHERE X.LocationID = C.LocationID AND X.ItemID = C.ItemID) ");
+    const int lines = env.db().value(QStringLiteral("SELECT COUNT(*) FROM tbInvRRDetails WHERE RecordNumber = :r"), r).toInt();
+    const int rows = env.db().value(QStringLiteral("SELECT COUNT(*) ") + latest, r).toInt();
+    const int off = env.db().value(QStringLiteral("SELECT COUNT(*) ") + latest + QStringLiteral("AND ABS(COALESCE(S.OnHand, 0) - C.Balance) > 0.0001"), r)
+                        .toInt();
+    if (rows != lines || off != 0)
+        std::cerr << "inventory-bench: RRPost200 on " << env.engineName().toStdString() << ": the " << side.toStdString() << " posting left "
+                  << rows << " latest receipt rows for " << lines << " lines, " << off << " of them unlike their stock rows\n";
+}
+
 // The bare posting of a 200-line delivery: the statements the posting's work needs, in its order.
 void barePost(Env& env, qint64 record)
 {
@@ -294,9 +313,15 @@ const Registrar cases{{
          receiving::PostDocument(env.db(), kept(env, g_postA, "BENCH-RR-POST-A").record, QStringLiteral("PU"));
      },
      [](Env& env) { barePost(env, kept(env, g_postB, "BENCH-RR-POST-B").record); },
-     // Open again for the next run (untimed).
+     // The posting's effects checked, the report open again for the next run (untimed).
      [](Env& env) {
+         checkPosted(env, g_postA[env.engineName()].record, QStringLiteral("program"));
          env.db().exec(QStringLiteral("UPDATE tbInvRRHeader SET Status = NULL WHERE RecordNumber = :r"), {{QStringLiteral("r"), g_postA[env.engineName()].record}});
+     },
+     {},
+     [](Env& env) {
+         checkPosted(env, g_postB[env.engineName()].record, QStringLiteral("bare"));
+         env.db().exec(QStringLiteral("UPDATE tbInvRRHeader SET Status = NULL WHERE RecordNumber = :r"), {{QStringLiteral("r"), g_postB[env.engineName()].record}});
      }},
     {QStringLiteral("RRSave200"), QStringLiteral("an open 200-line receiving report saved again"),
      [](Env& env) {

@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <deque>
+#include <iostream>
 #include <stdexcept>
 
 namespace bench {
@@ -271,6 +272,29 @@ void postBare(Env& env, qint64 record)
     bare::commit(env);
 }
 
+// The transfer posted last, by either side, and the check that both sides' postings have the same
+// effects: two card rows a line (out at the source, in at the target), each stock row's on hand
+// its card row's balance.
+qint64 g_posted = 0;
+
+void checkPosted(Env& env, qint64 record, const QString& side)
+{
+    const db::Params r{{QStringLiteral("r"), record}};
+    const QString cards = QStringLiteral(
+        "FROM tbInvStockCard C INNER JOIN tbInvWithdrawHeader H ON H.RecordNumber = :r AND C.RefNum = H.TransNum "
+        "AND C.LocationID IN (H.LocationID, H.TargetLocationID) AND C.SummaryCode IN ('WD', 'RT') ");
+    const int lines = env.db().value(QStringLiteral("SELECT COUNT(*) FROM tbInvWithdrawDetails WHERE RecordNumber = :r"), r).toInt();
+    const int rows = env.db().value(QStringLiteral("SELECT COUNT(*) ") + cards, r).toInt();
+    const int off = env.db().value(QStringLiteral("SELECT COUNT(*) ") + cards +
+                                       QStringLiteral("INNER JOIN tbInvent S ON S.LocationID = C.LocationID AND S.ItemID = C.ItemID "
+                                                      "WHERE ABS(COALESCE(S.OnHand, 0) - C.Balance) > 0.0001"),
+                                   r)
+                        .toInt();
+    if (rows != 2 * lines || off != 0)
+        std::cerr << "inventory-bench: TransferPost on " << env.engineName().toStdString() << ": the " << side.toStdString() << " posting wrote "
+                  << rows << " card rows for " << lines << " lines, " << off << " of them unlike their stock rows\n";
+}
+
 // The register: 5,000 open transfers of five lines between locations other than the largest
 // (the availability cases read the largest location's open transfers), made once per database.
 constexpr int kRegisterTransfers = 5000;
@@ -341,17 +365,25 @@ const Registrar moreCases{{
      [](Env& env) {
          db::Connection& c = env.db();
          const qint64 record = takeTransfer(env);
+         g_posted = record;
          transfers::PostRequest p;
          p.UserID = env.userId;
          db::Transaction t(c);
          if (transfers::sp_Inv_PostTransfer(c, record, p).result != transfers::PostResult::Posted) throw std::runtime_error("not posted");
          t.commit();
      },
-     [](Env& env) { postBare(env, takeTransfer(env)); },
-     // One transfer for the bare run that follows and one for the next posting.
      [](Env& env) {
+         g_posted = takeTransfer(env);
+         postBare(env, g_posted);
+     },
+     // The posting's effects checked; one transfer for the bare run that follows and one for the
+     // next posting.
+     [](Env& env) {
+         checkPosted(env, g_posted, QStringLiteral("program"));
          while (g_ready[env.engineName()].size() < 2) prepareTransfer(env);
-     }},
+     },
+     {},
+     [](Env& env) { checkPosted(env, g_posted, QStringLiteral("bare")); }},
     {QStringLiteral("TransferRegister"), QStringLiteral("the register's list over 5,000 open transfers, shown in its grid"),
      [](Env& env) {
          ensureRegister(env);
