@@ -5,6 +5,7 @@
 #include "ui_frmSocializeRoomRates.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QLineEdit>
 
 class frmSocializeRoomRates : public QDialog, public ui::Window, public Ui::frmSocializeRoomRates {
@@ -27,4 +28,5 @@ protected:
 private:
     void openEntry(int row, int col);
     bool m_hmo = false;
+    QHash<QString, int> m_versions;   // each room class's version as read, by RoomClassID
 };

@@ -2,6 +2,7 @@
 
 #include "db/Bulk.h"
 #include "db/Params.h"
+#include "server/procs/common/RecordVersion.h"
 
 namespace sellingprice {
 
@@ -328,14 +329,20 @@ db::Rows sp_Inv_LoadRoomClasses(db::Connection& c)
 
 void sp_Inv_SaveRoomRates(db::Connection& c, const QList<RoomRate>& rates, bool WithHMO, const QString& UserID)
 {
-    const QString sql = WithHMO ? QStringLiteral("UPDATE BUILD_FILE.TbCoRoomClass SET RoomRateMarkUp = :rate, HMORoomRateMarkUp = :hmo "
-                                                 "WHERE RoomClassID = :id")
-                                : QStringLiteral("UPDATE BUILD_FILE.TbCoRoomClass SET RoomRateMarkUp = :rate WHERE RoomClassID = :id");
+    // Each room class is found at the version read and written with the next one; the whole table
+    // saves only when every room class was still as read.
+    QStringList columns{QStringLiteral("RoomRateMarkUp")};
+    if (WithHMO) columns << QStringLiteral("HMORoomRateMarkUp");
+    columns << QStringLiteral("EditCount");
+    QList<QVariantList> rows;
     for (const RoomRate& r : rates) {
-        db::Params p = params({{"rate", r.RoomRateMarkUp}, {"id", r.RoomClassID}});
-        if (WithHMO) p.insert(QStringLiteral("hmo"), r.HMORoomRateMarkUp);
-        c.exec(sql, p);
+        QVariantList row{r.RoomClassID, r.EditCount, r.RoomRateMarkUp};
+        if (WithHMO) row << r.HMORoomRateMarkUp;
+        rows << (row << r.EditCount + 1);
     }
+    const int written = db::updateRows(c, QStringLiteral("BUILD_FILE.TbCoRoomClass"), {QStringLiteral("RoomClassID"), QStringLiteral("EditCount")},
+                                       columns, rows);
+    server::needUnchanged(written == rates.size() ? 1 : 0, QStringLiteral("room rate table"));
     c.exec(QStringLiteral("INSERT INTO TbCoRoomClass_Logs (RoomClassID, RoomClass, RoomRateMarkUp, HMORoomRateMarkUp, UserID, TransDate) "
                           "SELECT RoomClassID, RoomClass, RoomRateMarkUp, HMORoomRateMarkUp, %1, %2 FROM BUILD_FILE.TbCoRoomClass")
                .arg(c.dialect().isSQLite() ? QStringLiteral(":user") : QStringLiteral("CAST(:user AS VARCHAR(20))"), c.dialect().now()),
