@@ -279,7 +279,7 @@ std::optional<db::Row> sp_Inv_SearchDiscountedItem(db::Connection& c, const QStr
 {
     return c.row(QStringLiteral("SELECT M.ItemName, M.ItemDesc, S.SupplierName AS Supplier, M.ListCost, U.UnitOfMeasure, M.Packing, "
                                 "C.ItemClassificationName, F.SupplierName AS Manufacturer, D.TimePeriod, D.FDiscount, D.SDiscount, "
-                                "D.Quantity, D.Status AS ItemStatus, D.FixedPrice, M.AverageCost "
+                                "D.Quantity, D.Status AS ItemStatus, D.FixedPrice, M.AverageCost, D.EditCount "
                                 "FROM tbPharmaDiscountedItems D JOIN tbInvMaster M ON M.ItemID = D.ItemID "
                                 "LEFT JOIN tbInvSupplier S ON S.SupplierID = M.SupplierID "
                                 "LEFT JOIN tbInvSupplier F ON F.SupplierID = M.ManufacturerID "
@@ -290,19 +290,28 @@ std::optional<db::Row> sp_Inv_SearchDiscountedItem(db::Connection& c, const QStr
 }
 
 bool sp_Inv_SaveDiscountedItems(db::Connection& c, int CardTypeID, const QString& ItemID, double TimePeriod, double FDiscount,
-                                double SDiscount, int Status, double Quantity, Currency FixedPrice)
+                                double SDiscount, int Status, double Quantity, Currency FixedPrice, std::optional<int> EditCount)
 {
-    const db::Params p = params({{"card", CardTypeID}, {"item", ItemID}, {"months", TimePeriod}, {"first", FDiscount},
-                                 {"second", SDiscount}, {"status", Status}, {"quantity", Quantity},
-                                 {"price", QVariant::fromValue(FixedPrice)}});
-    const int updated = c.exec(QStringLiteral("UPDATE tbPharmaDiscountedItems SET TimePeriod = :months, FDiscount = :first, SDiscount = :second, "
-                                              "Status = :status, Quantity = :quantity, FixedPrice = :price "
-                                              "WHERE CardTypeID = :card AND ItemID = :item"),
-                               p);
-    if (updated > 0) return true;
-    c.exec(QStringLiteral("INSERT INTO tbPharmaDiscountedItems (CardTypeID, ItemID, TimePeriod, FDiscount, SDiscount, Quantity, FixedPrice, Status) "
-                          "VALUES (:card, :item, :months, :first, :second, :quantity, :price, :status)"),
-           p);
+    db::Params p = params({{"card", CardTypeID}, {"item", ItemID}, {"months", TimePeriod}, {"first", FDiscount},
+                           {"second", SDiscount}, {"status", Status}, {"quantity", Quantity},
+                           {"price", QVariant::fromValue(FixedPrice)}});
+    const QString record = QStringLiteral("discounted item");
+    if (EditCount) {
+        p.insert(QStringLiteral("loaded"), *EditCount);
+        server::needUnchanged(c.exec(QStringLiteral("UPDATE tbPharmaDiscountedItems SET TimePeriod = :months, FDiscount = :first, "
+                                                    "SDiscount = :second, Status = :status, Quantity = :quantity, FixedPrice = :price, "
+                                                    "EditCount = EditCount + 1 "
+                                                    "WHERE CardTypeID = :card AND ItemID = :item AND EditCount = :loaded"),
+                                     p),
+                              record);
+        return true;
+    }
+    server::needUnchanged(c.exec(QStringLiteral("INSERT INTO tbPharmaDiscountedItems (CardTypeID, ItemID, TimePeriod, FDiscount, SDiscount, "
+                                                "Quantity, FixedPrice, Status) "
+                                                "VALUES (:card, :item, :months, :first, :second, :quantity, :price, :status) "
+                                                "ON CONFLICT (CardTypeID, ItemID) DO NOTHING"),
+                                 p),
+                          record);
     return false;
 }
 

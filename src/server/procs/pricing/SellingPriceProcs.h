@@ -71,11 +71,15 @@ void sp_Inv_UpdatePriceIntbInvent_OUT_HMO(db::Connection& c, const QString& Sess
 // The items discounted for a card type: code, product name, time period, the two discounts,
 // status and quantity; inactive rows only when asked.
 db::Rows sp_Inv_LoadDiscountedItems(db::Connection& c, int CardTypeID, bool ShowInactive);
-// The item with its discount row for the card type (no row when the item is not on the list).
+// The item with its discount row for the card type and the row's version EditCount (no row when
+// the item is not on the list).
 std::optional<db::Row> sp_Inv_SearchDiscountedItem(db::Connection& c, const QString& ItemID, int CardTypeID);
-// Adds the row or replaces the card type's row of the item; True when it replaced one.
+// Adds the row (no version: the window found the item not on the list) or replaces the card
+// type's row of the item at the version the window read, raising it; True when it replaced one.
+// A row another workstation added or changed since raises server::RecordChanged and nothing is
+// written.
 bool sp_Inv_SaveDiscountedItems(db::Connection& c, int CardTypeID, const QString& ItemID, double TimePeriod, double FDiscount,
-                                double SDiscount, int Status, double Quantity, Currency FixedPrice);
+                                double SDiscount, int Status, double Quantity, Currency FixedPrice, std::optional<int> EditCount);
 
 // Fills the session's price list of a location: every active stock row (status 0 or NULL), with
 // its master's name, classification, list cost and packing when the item has a master row.
