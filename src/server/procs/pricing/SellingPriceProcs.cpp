@@ -367,10 +367,10 @@ QString rateTable(bool pharmacy) { return pharmacy ? QStringLiteral("tbInvPriceR
 
 db::Rows sp_Inv_LoadPriceRanges(db::Connection& c, bool Pharmacy)
 {
-    return c.rows(QStringLiteral("SELECT PriceID, Min, Max FROM %1 ORDER BY Min").arg(rangeTable(Pharmacy)));
+    return c.rows(QStringLiteral("SELECT PriceID, Min, Max, EditCount FROM %1 ORDER BY Min").arg(rangeTable(Pharmacy)));
 }
 
-PriceRangeSave sp_Inv_SavePriceRange(db::Connection& c, bool Pharmacy, qint64& PriceID, Currency Min, Currency Max)
+PriceRangeSave sp_Inv_SavePriceRange(db::Connection& c, bool Pharmacy, qint64& PriceID, Currency Min, Currency Max, std::optional<int> EditCount)
 {
     if (Min > Max) return PriceRangeSave::MinAboveMax;
     const QString table = rangeTable(Pharmacy);
@@ -384,22 +384,37 @@ PriceRangeSave sp_Inv_SavePriceRange(db::Connection& c, bool Pharmacy, qint64& P
         c.exec(QStringLiteral("INSERT INTO %1 (Min, Max) VALUES (:min, :max)").arg(table), bounds);
         PriceID = c.value(QStringLiteral("SELECT MAX(PriceID) FROM %1").arg(table)).toLongLong();
     } else {
-        c.exec(QStringLiteral("UPDATE %1 SET Min = :min, Max = :max WHERE PriceID = :id").arg(table), bounds);
+        const QString sql = QStringLiteral("UPDATE %1 SET Min = :min, Max = :max, EditCount = EditCount + 1 WHERE PriceID = :id").arg(table);
+        if (!EditCount) {
+            c.exec(sql, bounds);
+        } else {
+            db::Params p = bounds;
+            p.insert(QStringLiteral("loaded"), *EditCount);
+            server::needUnchanged(c.exec(sql + QStringLiteral(" AND EditCount = :loaded"), p), QStringLiteral("price range"));
+        }
     }
     return PriceRangeSave::Saved;
 }
 
 db::Rows sp_Inv_LoadPriceRangeRates(db::Connection& c, bool Pharmacy, qint64 PriceID)
 {
-    return c.rows(QStringLiteral("SELECT B.RoomClassID, B.RoomClass, A.RoomRateMarkUp AS Rate, A.RoomRateMarkUp2 AS Rate2 "
+    return c.rows(QStringLiteral("SELECT B.RoomClassID, B.RoomClass, A.RoomRateMarkUp AS Rate, A.RoomRateMarkUp2 AS Rate2, "
+                                 "(SELECT R.EditCount FROM %2 R WHERE R.PriceID = :id) AS EditCount "
                                  "FROM BUILD_FILE.TbCoRoomClass B LEFT JOIN %1 A ON A.RoomClassID = B.RoomClassID AND A.PriceID = :id "
                                  "ORDER BY B.RoomClassID")
-                      .arg(rateTable(Pharmacy)),
+                      .arg(rateTable(Pharmacy), rangeTable(Pharmacy)),
                   params({{"id", PriceID}}));
 }
 
-void sp_Inv_SavePriceRangeRates(db::Connection& c, bool Pharmacy, qint64 PriceID, const QList<RangeRate>& rates, const QString& UserID)
+void sp_Inv_SavePriceRangeRates(db::Connection& c, bool Pharmacy, qint64 PriceID, const QList<RangeRate>& rates, const QString& UserID,
+                                std::optional<int> EditCount)
 {
+    // The rate rows carry no version of their own: the range's stands for its table of rates.
+    const QString raise = QStringLiteral("UPDATE %1 SET EditCount = EditCount + 1 WHERE PriceID = :id").arg(rangeTable(Pharmacy));
+    if (!EditCount) c.exec(raise, params({{"id", PriceID}}));
+    else
+        server::needUnchanged(c.exec(raise + QStringLiteral(" AND EditCount = :loaded"), params({{"id", PriceID}, {"loaded", *EditCount}})),
+                              QStringLiteral("price table"));
     const QString table = rateTable(Pharmacy);
     c.exec(QStringLiteral("DELETE FROM %1 WHERE PriceID = :id").arg(table), params({{"id", PriceID}}));
     if (rates.isEmpty()) return;

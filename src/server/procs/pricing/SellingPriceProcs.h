@@ -105,17 +105,21 @@ void sp_Inv_SaveRoomRates(db::Connection& c, const QList<RoomRate>& rates, bool 
 
 // ---------------------------------------------------------------- cost ranges
 
-// The cost ranges of one side (pharmacy or CSR), lowest first: PriceID, Min, Max.
+// The cost ranges of one side (pharmacy or CSR), lowest first: PriceID, Min, Max and the range's
+// version EditCount, which also stands for its table of rates.
 db::Rows sp_Inv_LoadPriceRanges(db::Connection& c, bool Pharmacy);
 
 enum class PriceRangeSave { Saved, Overlaps, MinAboveMax };
 // Adds a range (PriceID 0) or changes one, under the table's write lock: refused when it overlaps
 // another range of the side (bounds included; the range itself left out) or its minimum exceeds
-// its maximum. The new range's ID in PriceID.
-PriceRangeSave sp_Inv_SavePriceRange(db::Connection& c, bool Pharmacy, qint64& PriceID, Currency Min, Currency Max);
+// its maximum. The new range's ID in PriceID. A change raises the range's version; given the
+// version the window read, a range changed or removed since raises server::RecordChanged ("price
+// range") and nothing is written.
+PriceRangeSave sp_Inv_SavePriceRange(db::Connection& c, bool Pharmacy, qint64& PriceID, Currency Min, Currency Max,
+                                     std::optional<int> EditCount = std::nullopt);
 
 // Every room class with the range's two mark-ups (NULL where the range has no rate row):
-// RoomClassID, RoomClass, Rate, Rate2.
+// RoomClassID, RoomClass, Rate, Rate2, and the range's version EditCount read with them.
 db::Rows sp_Inv_LoadPriceRangeRates(db::Connection& c, bool Pharmacy, qint64 PriceID);
 
 struct RangeRate {
@@ -123,5 +127,8 @@ struct RangeRate {
     double Rate = 0;
     double Rate2 = 0;
 };
-// Replaces the range's rate rows and logs each with the user and the server time.
-void sp_Inv_SavePriceRangeRates(db::Connection& c, bool Pharmacy, qint64 PriceID, const QList<RangeRate>& rates, const QString& UserID);
+// Replaces the range's rate rows and logs each with the user and the server time. Raises the
+// range's version; given the version the window read with the rates, a range whose rates (or
+// bounds) were changed since raises server::RecordChanged ("price table") and nothing is written.
+void sp_Inv_SavePriceRangeRates(db::Connection& c, bool Pharmacy, qint64 PriceID, const QList<RangeRate>& rates, const QString& UserID,
+                                std::optional<int> EditCount = std::nullopt);
