@@ -331,6 +331,36 @@ void sp_Inv_PriceList(db::Connection& c, const QString& LocationID, const QStrin
            p);
 }
 
+namespace {
+
+QString itemRoomPricesStamp(db::Connection& c, const QString& ItemID, const QString& LocationID, bool HMO, bool lock)
+{
+    const db::Rows rows = c.rows(QStringLiteral("SELECT RoomClassID, ListCost, AverageCost, %1, SellingPriceIn, SellingPriceOut FROM %2 "
+                                                "WHERE ItemID = :i AND LocationID = :l ORDER BY RoomClassID%3")
+                                     .arg(HMO ? QStringLiteral("HMORoomRate") : QStringLiteral("RoomRate, RoomRate2"),
+                                          HMO ? QStringLiteral("tbInvSocialize_HMO") : QStringLiteral("tbInvSocialize"),
+                                          lock ? c.dialect().forUpdate() : QString()),
+                                 params({{"i", ItemID}, {"l", LocationID}}));
+    QStringList cells;
+    for (const db::Row& r : rows) {
+        for (int i = 0; i < r.count(); ++i) cells << (r.at(i).isNull() ? QStringLiteral("-") : r.at(i).toString());
+        cells << QStringLiteral("|");
+    }
+    return cells.join(QLatin1Char(';'));
+}
+
+} // namespace
+
+QString sp_Inv_ItemRoomPricesStamp(db::Connection& c, const QString& ItemID, const QString& LocationID, bool HMO)
+{
+    return itemRoomPricesStamp(c, ItemID, LocationID, HMO, false);
+}
+
+void sp_Inv_NeedItemRoomPricesUnchanged(db::Connection& c, const QString& ItemID, const QString& LocationID, bool HMO, const QString& Stamp)
+{
+    if (itemRoomPricesStamp(c, ItemID, LocationID, HMO, true) != Stamp) throw server::RecordChanged(QStringLiteral("selling price table"));
+}
+
 db::Rows sp_Inv_LoadRoomClasses(db::Connection& c)
 {
     return c.rows(QStringLiteral("SELECT * FROM BUILD_FILE.TbCoRoomClass ORDER BY RoomClassID"));

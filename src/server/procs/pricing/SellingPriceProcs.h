@@ -85,6 +85,17 @@ bool sp_Inv_SaveDiscountedItems(db::Connection& c, int CardTypeID, const QString
 // its master's name, classification, list cost and packing when the item has a master row.
 void sp_Inv_PriceList(db::Connection& c, const QString& LocationID, const QString& SessionKey);
 
+// ---------------------------------------------------------------- an item's room-class prices
+
+// The stored room-class prices of an item at a location (tbInvSocialize, or tbInvSocialize_HMO),
+// every column of every row in one text: what a window read, to be compared when it saves.
+QString sp_Inv_ItemRoomPricesStamp(db::Connection& c, const QString& ItemID, const QString& LocationID, bool HMO);
+// Inside a save of those prices: locks the rows and raises server::RecordChanged ("selling price
+// table") unless they are still as the window read them (Stamp). Rebuilds and postings that
+// rewrote them since leave them changed, so their costs and prices are not put back.
+void sp_Inv_NeedItemRoomPricesUnchanged(db::Connection& c, const QString& ItemID, const QString& LocationID, bool HMO,
+                                        const QString& Stamp);
+
 // ---------------------------------------------------------------- room classes
 
 // The room classes in RoomClassID order, every column of the table.
