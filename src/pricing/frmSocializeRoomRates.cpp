@@ -46,10 +46,10 @@ void frmSocializeRoomRates::Form_Load()
     line(102);
     grdRoomRates->setCols(m_hmo ? 5 : 4);
     grdRoomRates->setRows(int(rows.size()) + 1);
-    m_versions.clear();
+    m_loaded.clear();
     for (int r = 0; r < rows.size(); ++r) {
         const db::Row& row = rows.at(r);
-        m_versions.insert(row.text(QStringLiteral("RoomClassID")), row.integer(QStringLiteral("EditCount")));
+        m_loaded.insert(row.text(QStringLiteral("RoomClassID")), {row.value(QStringLiteral("RoomRateMarkUp")), row.value(QStringLiteral("HMORoomRateMarkUp"))});
         grdRoomRates->setTextMatrix(r + 1, colRoomID, row.text(QStringLiteral("RoomClassID")));
         grdRoomRates->setTextMatrix(r + 1, colRoomClass, row.text(QStringLiteral("RoomClass")));
         grdRoomRates->setTextMatrix(r + 1, colRate, rateText(row.value(QStringLiteral("RoomRateMarkUp"))));
@@ -129,7 +129,9 @@ void frmSocializeRoomRates::cmdSave_Click()
     for (int r = 1; r < grdRoomRates->Rows(); ++r) {
         RoomRate rate;
         rate.RoomClassID = grdRoomRates->TextMatrix(r, colRoomID).trimmed();
-        rate.EditCount = m_versions.value(grdRoomRates->TextMatrix(r, colRoomID));
+        const auto loaded = m_loaded.value(grdRoomRates->TextMatrix(r, colRoomID));
+        rate.LoadedRate = loaded.first;
+        rate.LoadedHMORate = loaded.second;
         const auto markup = pricing::readNumber(grdRoomRates->TextMatrix(r, colRate), QStringLiteral("Rate"), 0, pricing::kMaxMarkup);
         if (!markup) return;
         rate.RoomRateMarkUp = *markup;

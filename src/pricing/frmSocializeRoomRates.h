@@ -28,5 +28,5 @@ protected:
 private:
     void openEntry(int row, int col);
     bool m_hmo = false;
-    QHash<QString, int> m_versions;   // each room class's version as read, by RoomClassID
+    QHash<QString, std::pair<QVariant, QVariant>> m_loaded;   // each room class's two mark-ups as read, by RoomClassID
 };

@@ -24,9 +24,9 @@ ALTER TABLE tbInvSection ADD COLUMN EditCount INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE tbinvProcurementMethods ADD COLUMN EditCount INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE tbinvSourceOfFundings ADD COLUMN EditCount INTEGER NOT NULL DEFAULT 0;
 
--- The price tables the pricing windows save: each room class's mark-ups, each cost range (whose
--- version also stands for its table of rates) and each card type's discount of an item.
-ALTER TABLE BUILD_FILE.TbCoRoomClass ADD COLUMN EditCount INTEGER NOT NULL DEFAULT 0;
+-- The price tables the pricing windows save: each cost range (whose version also stands for its
+-- table of rates) and each card type's discount of an item. The room classes get no column: other
+-- systems of the hospital write that shared file by position.
 ALTER TABLE tbinvPriceRange ADD COLUMN EditCount INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE tbinvPriceRangePH ADD COLUMN EditCount INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE tbPharmaDiscountedItems ADD COLUMN EditCount INTEGER NOT NULL DEFAULT 0;

@@ -368,20 +368,20 @@ db::Rows sp_Inv_LoadRoomClasses(db::Connection& c)
 
 void sp_Inv_SaveRoomRates(db::Connection& c, const QList<RoomRate>& rates, bool WithHMO, const QString& UserID)
 {
-    // Each room class is found at the version read and written with the next one; the whole table
-    // saves only when every room class was still as read.
-    QStringList columns{QStringLiteral("RoomRateMarkUp")};
-    if (WithHMO) columns << QStringLiteral("HMORoomRateMarkUp");
-    columns << QStringLiteral("EditCount");
+    // The room classes (a file other systems share) carry no version: each is written only while
+    // its mark-ups are the ones the window read, and the table saves only when all of them are.
+    const QString same = c.dialect().isSQLite() ? QStringLiteral("%1 IS ?") : QStringLiteral("%1 IS NOT DISTINCT FROM CAST(? AS DOUBLE PRECISION)");
+    const QString sql = QStringLiteral("UPDATE BUILD_FILE.TbCoRoomClass SET RoomRateMarkUp = ?%1 WHERE RoomClassID = ? AND %2 AND %3")
+                            .arg(WithHMO ? QStringLiteral(", HMORoomRateMarkUp = ?") : QString(), same.arg(QStringLiteral("RoomRateMarkUp")),
+                                 same.arg(QStringLiteral("HMORoomRateMarkUp")));
+    auto loaded = [](const QVariant& v) { return v.isNull() || !v.isValid() ? QVariant(QMetaType::fromType<double>()) : QVariant(v.toDouble()); };
     QList<QVariantList> rows;
     for (const RoomRate& r : rates) {
-        QVariantList row{r.RoomClassID, r.EditCount, r.RoomRateMarkUp};
+        QVariantList row{r.RoomRateMarkUp};
         if (WithHMO) row << r.HMORoomRateMarkUp;
-        rows << (row << r.EditCount + 1);
+        rows << (row << r.RoomClassID << loaded(r.LoadedRate) << loaded(r.LoadedHMORate));
     }
-    const int written = db::updateRows(c, QStringLiteral("BUILD_FILE.TbCoRoomClass"), {QStringLiteral("RoomClassID"), QStringLiteral("EditCount")},
-                                       columns, rows);
-    server::needUnchanged(written == rates.size() ? 1 : 0, QStringLiteral("room rate table"));
+    server::needUnchanged(c.execEach(sql, rows) == rates.size() ? 1 : 0, QStringLiteral("room rate table"));
     c.exec(QStringLiteral("INSERT INTO TbCoRoomClass_Logs (RoomClassID, RoomClass, RoomRateMarkUp, HMORoomRateMarkUp, UserID, TransDate) "
                           "SELECT RoomClassID, RoomClass, RoomRateMarkUp, HMORoomRateMarkUp, %1, %2 FROM BUILD_FILE.TbCoRoomClass")
                .arg(c.dialect().isSQLite() ? QStringLiteral(":user") : QStringLiteral("CAST(:user AS VARCHAR(20))"), c.dialect().now()),

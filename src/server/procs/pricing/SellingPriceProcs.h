@@ -105,13 +105,13 @@ struct RoomRate {
     QString RoomClassID;
     double RoomRateMarkUp = 0;
     double HMORoomRateMarkUp = 0;
-    int EditCount = 0;   // the room class's version as the window read it
+    QVariant LoadedRate, LoadedHMORate;   // the two mark-ups as the window read them (NULL kept)
 };
 
 // Sets the room classes' mark-ups (the HMO ones too when asked) and logs every room class as it
-// then stands, with the user and the server time. The rates are one table: a room class changed
-// or removed since the window read it raises server::RecordChanged ("room rate table") and
-// nothing is written.
+// then stands, with the user and the server time. The rates are one table: a room class whose
+// mark-ups are no longer those the window read, or that is gone, raises server::RecordChanged
+// ("room rate table") and nothing is written.
 void sp_Inv_SaveRoomRates(db::Connection& c, const QList<RoomRate>& rates, bool WithHMO, const QString& UserID);
 
 // ---------------------------------------------------------------- cost ranges
