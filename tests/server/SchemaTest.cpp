@@ -144,7 +144,7 @@ TEST_F(SchemaTest, PositionalInsertsLandInTheirColumns)
     EXPECT_DOUBLE_EQ(room->at(3).toDouble(), 25.0);
 
     // The division picker likewise: ID first, name second.
-    db().exec(QStringLiteral("INSERT INTO tbInvDivision VALUES ('1', 'NURSING', 'A')"));
+    db().exec(QStringLiteral("INSERT INTO tbInvDivision VALUES ('1', 'NURSING', 'A', 0)"));   // and the version
     auto division = db().row(QStringLiteral("SELECT * FROM tbInvDivision"));
     ASSERT_TRUE(division);
     EXPECT_EQ(division->at(1).toString(), QStringLiteral("NURSING"));
