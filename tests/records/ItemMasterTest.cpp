@@ -261,8 +261,13 @@ TEST_F(ItemMasterTest, ALoadAndSaveChangesOnlyTheDocumentedConversions)
     ASSERT_TRUE(m.loadItem(QStringLiteral("100")));
     m.Update();
     const auto after = db().row(QStringLiteral("SELECT * FROM tbInvMaster WHERE ItemID = '100'"));
-    for (int i = 0; i < before->count(); ++i)
-        EXPECT_EQ(db::Row(*before).text(before->name(i)), after->text(before->name(i))) << before->name(i).toStdString();
+    for (int i = 0; i < before->count(); ++i) {
+        // The version rises with every save; the values stay.
+        if (before->name(i).compare(QLatin1String("EditCount"), Qt::CaseInsensitive) == 0)
+            EXPECT_EQ(after->int64(before->name(i)), before->int64(before->name(i)) + 1);
+        else
+            EXPECT_EQ(db::Row(*before).text(before->name(i)), after->text(before->name(i))) << before->name(i).toStdString();
+    }
 }
 
 TEST_F(ItemMasterTest, SiteSwitchAndProbeColumns)
