@@ -167,6 +167,43 @@ TEST_F(ItemMasterTwoClerksTest, ADeliveryPostedWhileTheWindowIsOpenIsNeverUndone
     }
 }
 
+TEST_F(ItemMasterTwoClerksTest, PricesCarriedToTheLocationsKeepTheirAverageCostsUnlessChangedHere)
+{
+    // The pharmacy's own deliveries gave it an average cost of its own.
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvent SET AverageCost = 1.75 WHERE ItemID = '2' AND LocationID = '19'"));
+    }
+    const struct {
+        const char* name;
+        const char* averageCost;   // typed; none: left as shown
+        Currency atMain, atPharmacy;
+    } cases[] = {
+        {"a mark-up only", nullptr, Currency(90), Currency::fromString(QStringLiteral("1.75"))},
+        {"a new average cost", "2.5", Currency::fromString(QStringLiteral("2.5")), Currency::fromString(QStringLiteral("2.5"))},
+    };
+    double markup = 30;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto w = open();
+        edit(*w, QStringLiteral("2"));
+        activate(*w);
+        w->txtMarkupOut->setText(QString::number(++markup));
+        if (c.averageCost) w->txtAverageCost->setText(QLatin1String(c.averageCost));
+        answerPrices(1);
+        save(*w);
+        EXPECT_EQ(ui.texts().last(), QStringLiteral("Item successfully updated."));
+        auto cost = [&](const char* location) {
+            return Currency::fromVariant(cell(QStringLiteral("tbInvent"), QStringLiteral("AverageCost"), QStringLiteral("ItemID = '2' AND LocationID = :l"),
+                                              {{"l", QLatin1String(location)}}));
+        };
+        EXPECT_EQ(cost("1"), c.atMain);
+        EXPECT_EQ(cost("19"), c.atPharmacy);
+        EXPECT_DOUBLE_EQ(cell(QStringLiteral("tbInvent"), QStringLiteral("Markup_Out"), QStringLiteral("ItemID = '2' AND LocationID = '19'")).toDouble(),
+                         markup);
+    }
+}
+
 TEST_F(ItemMasterTwoClerksTest, TheSupplierOnlyWindowAndTheItemMasterWindowRefuseEachOthersStaleSave)
 {
     // The supplier changed for an order first: the item master window opened before is refused.
