@@ -7,3 +7,7 @@
 -- a window's save writes only when the user changed them there.
 ALTER TABLE tbInvMaster ADD COLUMN EditCount INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE tbInvent ADD COLUMN EditCount INTEGER NOT NULL DEFAULT 0;
+
+-- The item's history copies every column of the item by name, its version too (none in the rows
+-- copied before).
+ALTER TABLE tbInvMaster_Log ADD COLUMN EditCount INTEGER;
