@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <algorithm>
 
 using namespace records;
 
@@ -19,6 +20,11 @@ const QString kClass = QStringLiteral("clsItemMaster component failure");
 using modInventory::site;
 bool sw(int n) { return modInventory::gclsSwitches.Switch(n); }
 double round5(double v) { return decimal::roundHalfEven(v, 5); }
+
+void dropColumn(QList<QPair<QString, QVariant>>& columns, const char* name)
+{
+    columns.removeIf([&](const QPair<QString, QVariant>& c) { return c.first == QLatin1String(name); });
+}
 
 QString supplierCode(const clsSupplier& s) { return s.SupplierID; }
 QString itemClassCode(const clsItemClass& c) { return c.Code; }
@@ -506,31 +512,33 @@ void clsItemMaster::Update(QString& notice)
         db::Transaction t(c);
         if (Loaded) {
             line(106);
-            // The row under its lock until the commit: what a delivery moved meanwhile is read here.
-            const auto now = c.row(QStringLiteral("SELECT EditCount, AverageCost, ListCost, Packing FROM tbInvMaster WHERE ItemID = :key") +
-                                       c.dialect().forUpdate(),
-                                   {{QStringLiteral("key"), key}});
-            if (!now || now->int64(QStringLiteral("EditCount")) != Loaded->EditCount) {
-                changedElsewhere = true;
-                return;
-            }
+            // The columns deliveries move, as changed here; one not changed stays as the row holds it now.
             const struct {
                 const char* column;
                 bool changedHere;
-                bool movedSince;
-            } moved[] = {
-                {"AverageCost", AverageCost != Loaded->AverageCost, now->money(QStringLiteral("AverageCost")) != Loaded->AverageCost},
-                {"ListCost", round5(ListCost) != Loaded->ListCost, round5(now->number(QStringLiteral("ListCost"))) != Loaded->ListCost},
-                {"Packing", Packing != Loaded->Packing, now->int64(QStringLiteral("Packing")) != Loaded->Packing},
-            };
-            for (const auto& m : moved) {
-                if ((m.changedHere || PricedFromLoadedCosts) && m.movedSince) {
+            } moved[] = {{"AverageCost", AverageCost != Loaded->AverageCost},
+                         {"ListCost", round5(ListCost) != Loaded->ListCost},
+                         {"Packing", Packing != Loaded->Packing}};
+            if (PricedFromLoadedCosts || std::any_of(std::begin(moved), std::end(moved), [](const auto& m) { return m.changedHere; })) {
+                // The row under its lock until the commit: what a delivery moved meanwhile is read here.
+                const auto now = c.row(QStringLiteral("SELECT EditCount, AverageCost, ListCost, Packing FROM tbInvMaster WHERE ItemID = :key") +
+                                           c.dialect().forUpdate(),
+                                       {{QStringLiteral("key"), key}});
+                if (!now || now->int64(QStringLiteral("EditCount")) != Loaded->EditCount) {
                     changedElsewhere = true;
                     return;
                 }
-                if (!m.changedHere)
-                    updates.removeIf([&](const QPair<QString, QVariant>& u) { return u.first == QLatin1String(m.column); });
+                const bool movedSince[] = {now->money(QStringLiteral("AverageCost")) != Loaded->AverageCost,
+                                           round5(now->number(QStringLiteral("ListCost"))) != Loaded->ListCost,
+                                           now->int64(QStringLiteral("Packing")) != Loaded->Packing};
+                for (int i = 0; i < 3; ++i)
+                    if ((moved[i].changedHere || PricedFromLoadedCosts) && movedSince[i]) {
+                        changedElsewhere = true;
+                        return;
+                    }
             }
+            for (const auto& m : moved)
+                if (!m.changedHere) dropColumn(updates, m.column);
             QStringList assignments;
             db::Params p{{QStringLiteral("key"), key}, {QStringLiteral("loaded"), Loaded->EditCount}};
             for (const auto& [column, value] : updates) {
