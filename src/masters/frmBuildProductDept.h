@@ -131,6 +131,7 @@ private:
     // while the row is as it was read, and a moved value only when its box was changed.
     std::optional<InventLoaded> m_loadedRow;
     double m_loadedPPMP = 0;
+    TierRatesRead m_loadedVA, m_loadedHMO;
     QHash<const QLineEdit*, QString> m_loadedTexts;
     bool boxChanged(const QLineEdit* box) const { return !m_loadedTexts.contains(box) || m_loadedTexts.value(box) != box->text(); }
     ui::UnsavedEntries m_entries{this};   // the detail tab's entries

@@ -224,6 +224,12 @@ bool frmBuildProductDept::LoadData(const QString& ItemID, bool ShowError)
                                item.AveConsumption,
                                item.LocationListCost};
     m_loadedPPMP = extras ? extras->number(QStringLiteral("PPMP")) : 0;
+    auto rates = [&](const char* prefix) {
+        auto number = [&](const char* column) { return extras ? extras->number(QLatin1String(prefix) + QLatin1String(column)) : 0.0; };
+        return TierRatesRead{location, number("MarkUpIn"), number("MarkUpOut"), number("MarkUpInPrice"), number("MarkUpOutPrice")};
+    };
+    m_loadedVA = rates("VA");
+    m_loadedHMO = rates("HMO");
     m_loadedTexts.clear();
     for (const QLineEdit* box : {txtSellingPriceIn, txtSellingPriceOut, txtAverageCost, txtAdsStock, txtAverageConsumption, txtLC, txtPPMP,
                                  txtVAMarkUpIn, txtVAMarkUpOut, txtVAMarkUpInPrice, txtVAMarkUpOutPrice, txtHMOMarkUpIn, txtHMOMarkUpOut,

@@ -254,9 +254,11 @@ void frmBuildProductDept::cmdSave_Click()
         if (!site("KWZT")) {
             if (gclsSwitches.Switch103() && !gclsSwitches.Switch123() &&
                 changed({txtVAMarkUpIn, txtVAMarkUpOut, txtVAMarkUpInPrice, txtVAMarkUpOutPrice}))
-                sp_Inv_SaveItemTierRates(c, code, true, v.vaIn, v.vaOut, v.vaInPrice, v.vaOutPrice);
+                sp_Inv_SaveItemTierRates(c, code, true, v.vaIn, v.vaOut, v.vaInPrice, v.vaOutPrice,
+                                         m_loadedRow ? std::optional(m_loadedVA) : std::nullopt);
             if (gclsSwitches.Switch104() && changed({txtHMOMarkUpIn, txtHMOMarkUpOut, txtHMOMarkUpInPrice, txtHMOMarkUpOutPrice}))
-                sp_Inv_SaveItemTierRates(c, code, false, v.hmoIn, v.hmoOut, v.hmoInPrice, v.hmoOutPrice);
+                sp_Inv_SaveItemTierRates(c, code, false, v.hmoIn, v.hmoOut, v.hmoInPrice, v.hmoOutPrice,
+                                         m_loadedRow ? std::optional(m_loadedHMO) : std::nullopt);
         }
         line(116);
         if (site("TIRQ")) sp_Inv_SaveInventCabinet(c, code, r.LocationID, cboCabinet->BoundText());

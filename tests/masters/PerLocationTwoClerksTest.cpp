@@ -202,4 +202,62 @@ TEST_F(PerLocationTwoClerksTest, ADeliveryPostedWhileTheWindowIsOpenIsNeverUndon
     }
 }
 
+TEST_F(PerLocationTwoClerksTest, VARatesSavedAtOneLocationAreNotWrittenOverFromAnother)
+{
+    // The VA rates go to every location's row of the item: a clerk at the central supply who read
+    // them before the pharmacy's clerk saved new ones cannot put the old ones back.
+    setSwitch(QStringLiteral("103"), true);
+    modInventory::InpatientVA = modInventory::OutpatientVA = true;
+    {
+        const auto seed = seeding();
+        seedStock(QStringLiteral("2"), QStringLiteral("1001"), {{QStringLiteral("Markup_In"), 30}, {QStringLiteral("AverageCost"), 2}});
+    }
+    frmBuildProductDept pharmacy, supply;
+    ASSERT_TRUE(open(pharmacy));
+    ASSERT_TRUE(open(supply));
+    activate(supply);
+    supply.cboLocation->setText(QStringLiteral("CENTRAL SUPPLY"));
+    ASSERT_EQ(supply.cboLocation->Tag(), QStringLiteral("2"));
+    ASSERT_TRUE(editItem(pharmacy, QStringLiteral("1001")));
+    ASSERT_TRUE(editItem(supply, QStringLiteral("1001")));
+
+    activate(pharmacy);
+    type(pharmacy.txtVAMarkUpIn, QStringLiteral("5"));
+    leave(pharmacy.txtVAMarkUpIn);
+    save(pharmacy);
+    ASSERT_EQ(ui.texts(), QStringList{QStringLiteral("Item updated successfully.")});
+
+    // A level alone is saved and leaves the pharmacy's rates on its own row.
+    activate(supply);
+    type(supply.txtMinimumStockLevel, QStringLiteral("9"));
+    save(supply);
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Item updated successfully.")});
+    auto vaIn = [&](const char* location) {
+        return db().value(QStringLiteral("SELECT VAMarkupIn FROM tbInvent WHERE LocationID = :l AND ItemID = '1001'"), {{"l", QLatin1String(location)}})
+            .toDouble();
+    };
+    EXPECT_DOUBLE_EQ(vaIn("1"), 5);
+    EXPECT_DOUBLE_EQ(vaIn("2"), 5);
+
+    // New rates typed over the ones read before the pharmacy's save are refused.
+    activate(supply);
+    supply.cmdCancel->click();
+    ASSERT_TRUE(editItem(supply, QStringLiteral("1001")));   // the level saved, the rates read before
+    activate(pharmacy);
+    pharmacy.cmdCancel->click();
+    ASSERT_TRUE(editItem(pharmacy, QStringLiteral("1001")));
+    type(pharmacy.txtVAMarkUpIn, QStringLiteral("6"));
+    leave(pharmacy.txtVAMarkUpIn);
+    save(pharmacy);
+    ASSERT_EQ(ui.texts(), QStringList{QStringLiteral("Item updated successfully.")});
+    activate(supply);
+    type(supply.txtVAMarkUpIn, QStringLiteral("8"));
+    leave(supply.txtVAMarkUpIn);
+    save(supply);
+    EXPECT_EQ(ui.texts(), QStringList{kChanged});
+    EXPECT_DOUBLE_EQ(vaIn("1"), 6);
+    EXPECT_DOUBLE_EQ(vaIn("2"), 6);
+    EXPECT_DOUBLE_EQ(db().value(QStringLiteral("SELECT MinStockLevel FROM tbInvent WHERE LocationID = '2' AND ItemID = '1001'")).toDouble(), 9);
+}
+
 } // namespace

@@ -234,8 +234,20 @@ InventSaveResult sp_Inv_SaveInvent(db::Connection& c, const InventRow& r)
 }
 
 void sp_Inv_SaveItemTierRates(db::Connection& c, const QString& ItemID, bool vaRates, double MarkUpIn, double MarkUpOut,
-                              Currency MarkUpInPrice, Currency MarkUpOutPrice)
+                              Currency MarkUpInPrice, Currency MarkUpOutPrice, const std::optional<TierRatesRead>& read)
 {
+    if (read) {
+        const QString columns = vaRates ? QStringLiteral("COALESCE(VAMarkupIn, 0) AS I, COALESCE(VAMarkupOut, 0) AS O, "
+                                                         "COALESCE(VAMarkupInPrice, 0) AS IP, COALESCE(VAMarkupOutPrice, 0) AS OP")
+                                        : QStringLiteral("COALESCE(HMOMarkupIn, 0) AS I, COALESCE(HMOMarkupOut, 0) AS O, "
+                                                         "COALESCE(HMOMarkupInPrice, 0) AS IP, COALESCE(HMOMarkupOutPrice, 0) AS OP");
+        const auto now = c.row(QStringLiteral("SELECT %1 FROM tbInvent WHERE ItemID = :item AND LocationID = :location").arg(columns) +
+                                   c.dialect().forUpdate(),
+                               params({{"item", ItemID}, {"location", read->LocationID}}));
+        if (!now || now->number(QStringLiteral("I")) != read->MarkUpIn || now->number(QStringLiteral("O")) != read->MarkUpOut ||
+            now->number(QStringLiteral("IP")) != read->MarkUpInPrice || now->number(QStringLiteral("OP")) != read->MarkUpOutPrice)
+            throw server::RecordChanged(kInventRecord);
+    }
     const QString sql = vaRates ? QStringLiteral("UPDATE tbInvent SET VAMarkupIn = :in, VAMarkupOut = :out, VAMarkupInPrice = :inPrice, "
                                                  "VAMarkupOutPrice = :outPrice WHERE ItemID = :item")
                                 : QStringLiteral("UPDATE tbInvent SET HMOMarkupIn = :in, HMOMarkupOut = :out, HMOMarkupInPrice = :inPrice, "

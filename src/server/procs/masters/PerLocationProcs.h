@@ -117,10 +117,19 @@ struct InventSaveResult {
 // old prices.
 InventSaveResult sp_Inv_SaveInvent(db::Connection& c, const InventRow& row);
 
+// The VA or HMO mark-ups and prices as a window read them from one location's row (0 for NULL).
+struct TierRatesRead {
+    QString LocationID;
+    double MarkUpIn = 0;
+    double MarkUpOut = 0;
+    double MarkUpInPrice = 0;
+    double MarkUpOutPrice = 0;
+};
 // Writes the VA (vaRates) or HMO mark-ups and prices into every row of the item, at every
-// location that carries it.
+// location that carries it. With `read`, only while that row still holds the rates read, so
+// rates another workstation saved meanwhile are not written over; otherwise server::RecordChanged.
 void sp_Inv_SaveItemTierRates(db::Connection& c, const QString& ItemID, bool vaRates, double MarkUpIn, double MarkUpOut,
-                              Currency MarkUpInPrice, Currency MarkUpOutPrice);
+                              Currency MarkUpInPrice, Currency MarkUpOutPrice, const std::optional<TierRatesRead>& read = std::nullopt);
 // The site columns of one row: the cabinet (empty: none), the PPMP allocation, the blocked
 // quantities with their remarks.
 void sp_Inv_SaveInventCabinet(db::Connection& c, const QString& ItemID, const QString& LocationID, const QString& CabinetID);
