@@ -9,6 +9,7 @@
 #include "masters/frmPriceIncrease.h"
 #include "masters/frmRemainingStocks.h"
 #include "records/clsItemMaster.h"
+#include "server/procs/common/RecordVersion.h"
 #include "server/procs/masters/ItemMasterProcs.h"
 #include "server/procs/masters/PriceChangeProcs.h"
 #include "startup/Computations.h"
@@ -399,8 +400,19 @@ void frmBuildProduct::writeItem(int answer)
     rec.setActiveConnection(c);
     fillRecord(rec);
     const bool isNew = txtCode->text() == QLatin1String("New");
+    if (!isNew) rec.Loaded = m_loadedRow;
+    if (rec.Loaded) {
+        // A cost or packing left as shown is the one read, which the save leaves as it stands now.
+        auto kept = [&](const QLineEdit* box) { return m_loadedTexts.contains(box) && m_loadedTexts.value(box) == box->text(); };
+        if (kept(txtAverageCost)) rec.AverageCost = rec.Loaded->AverageCost;
+        if (kept(txtListCost)) rec.ListCost = rec.Loaded->ListCost;
+        if (kept(txtPacking)) rec.Packing = rec.Loaded->Packing;
+    }
+    // The prices carried to the locations come from the costs this window read.
+    rec.PricedFromLoadedCosts = answer == 1 && !gclsSwitches.Socialize();
+    const bool averageCostChanged = !rec.Loaded || rec.AverageCost != rec.Loaded->AverageCost;
     QString notice;
-    {
+    try {
         line(310);
         db::Transaction t(c);
         // Saves of items take turns: the checks below and the new code see every item saved before.
@@ -457,6 +469,8 @@ void frmBuildProduct::writeItem(int answer)
                 ch.PriceOut = Currency::fromDouble(m_newPriceOut);
                 ch.PriceIn = Currency::fromDouble(m_newPriceIn);
                 ch.AverageCost = moneyOf(txtAverageCost);
+                // The locations keep the average cost their deliveries gave them unless it was changed here.
+                ch.WithAverageCost = averageCostChanged;
                 if (site("VLOX")) {
                     ch.WithHMOAndVA = true;
                     ch.HMOMarkupIn = sw(104) && chkHMOB->isChecked() ? valOf(txtHMOMarkUpIn) : 0;
@@ -494,6 +508,10 @@ void frmBuildProduct::writeItem(int answer)
                     QStringLiteral(" Item Name : ") + txtProductName->text() + QLatin1Char('/') + txtProductDesc->text());
         line(330);
         t.commit();
+    } catch (const server::RecordChanged& e) {
+        // Nothing of the save was kept; the boxes keep what was typed.
+        modErrorHandling::ShowInfo(e.description());
+        return;
     }
     m_entries.markSaved();
     line(332);
