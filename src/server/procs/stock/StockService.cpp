@@ -1,6 +1,7 @@
 #include "server/procs/stock/StockService.h"
 
 #include "AppError.h"
+#include "Currency.h"
 #include "Decimal.h"
 #include "db/Bulk.h"
 #include "report/Template.h"
@@ -9,6 +10,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 #include <map>
@@ -296,10 +298,36 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
     if (c.transactionDepth() == 0) throw DbError(QStringLiteral("A stock movement needs an open transaction."), kSource);
     const db::Dialect& d = c.dialect();
 
+    // Only what the columns keep exactly: a quantity the balance run would read otherwise, or a
+    // cost a money column would round, is refused before anything is locked or written.
+    QList<Movement> lines = input;
+    for (Movement& m : lines) {
+        const auto quantity = decimal::storedQuantity(m.quantity);
+        if (!quantity) throw AppError(vbObjectError + 100, kSource, quantityBeyondRange(m.item.trimmed(), m.quantity));
+        m.quantity = *quantity;
+        if (effectOf(m.code) == Effect::SetToBalance) {
+            const auto balance = decimal::storedQuantity(m.balance);
+            if (!balance) throw AppError(vbObjectError + 100, kSource, quantityBeyondRange(m.item.trimmed(), m.balance));
+            m.balance = *balance;
+        }
+        const std::pair<const char*, const QVariant*> costs[] = {
+            {"net cost", &m.netCost}, {"amount", &m.amount}, {"average cost", &m.averageCost}, {"list cost", &m.listCost}};
+        for (const auto& [name, value] : costs) {
+            if (!value->isValid() || value->isNull()) continue;
+            std::optional<Currency> amount;
+            try {
+                amount = Currency::fromVariant(*value);
+            } catch (const AppError&) {
+            }
+            if (!amount || *amount > Currency::storedMax() || *amount < -Currency::storedMax())
+                throw AppError(vbObjectError + 100, kSource, costBeyondRange(m.item.trimmed(), QLatin1String(name), value->toString()));
+        }
+    }
+
     // A quantity's sign fits its code, whoever the writer: in or out only above zero, unless the
     // caller marks the line a correction or reversal. Checked before anything is locked or written.
     // A credit memo's quantity is what came back; a count is never below zero.
-    for (const Movement& m : input) {
+    for (const Movement& m : lines) {
         if (m.correction) continue;
         const Effect e = effectOf(m.code);
         if ((e == Effect::In || e == Effect::Out || e == Effect::SetToBalance) && !(m.quantity > 0))
@@ -307,7 +335,6 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
         if (e == Effect::SetToQuantity && !(m.quantity >= 0)) throw AppError(vbObjectError + 100, kSource, kCountBelowZero);
     }
 
-    QList<Movement> lines = input;
     QSet<QString> itemSet, locationSet;
     bool undated = false;
     for (Movement& m : lines) {
@@ -468,6 +495,9 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
             }
             if (moved != 0) later[key] << Later{m.date, moved};
         }
+        for (const double stock : {balance, p.onHand, p.adsStock})
+            if (std::fabs(stock) > decimal::kQuantityMax)
+                throw AppError(vbObjectError + 100, kSource, stockBeyondRange(m.item, m.location, stock));
         balances << balance;
         card << QVariantList{m.location, m.item, m.date, m.code, m.reference, QStringLiteral("P"), m.quantity, balance,
                              textOrNull(m.otherLocation), m.user.trimmed(), m.netCost, m.amount, m.averageCost, m.listCost, m.packing,
@@ -525,6 +555,24 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
         ++n;
     }
     return balances;
+}
+
+QString quantityBeyondRange(const QString& item, double quantity)
+{
+    return QStringLiteral("Item %1: the quantity %2 is beyond the stock's range (up to 999,999,999, with at most 6 decimals).")
+        .arg(item, QString::number(quantity, 'g', 17));
+}
+
+QString costBeyondRange(const QString& item, const QString& cost, const QString& value)
+{
+    return QStringLiteral("Item %1: the %2 %3 is beyond the money range (up to %4).")
+        .arg(item, cost, value, Currency::storedMax().toLocaleString(4));
+}
+
+QString stockBeyondRange(const QString& item, const QString& location, double stock)
+{
+    return QStringLiteral("Item %1: the stock at %2 would be %3, beyond the stock's range (up to 999,999,999).")
+        .arg(item, location, QString::number(stock, 'f', decimal::kQuantityDecimals).remove(QRegularExpression(QStringLiteral("\\.?0+$"))));
 }
 
 double move(db::Connection& c, const Movement& line, const Options& options)
