@@ -65,9 +65,21 @@ QDateTime wall(const QDateTime& d)
     return QDateTime(d.date(), QTime(t.hour(), t.minute(), t.second()), Qt::UTC);
 }
 
+// A stock as the decimal it stands for: at six places, as the columns keep it. Nine places would
+// keep a large stock's binary noise (a step of the double near 10^9 is 1.2 x 10^-7).
+decimal::Fixed stockOf(double v)
+{
+    return decimal::round(decimal::fromDouble(v), decimal::kQuantityDecimals);
+}
+
 double plus(double a, double b)
 {
-    return decimal::toDouble(decimal::fromDouble(a) + decimal::fromDouble(b));
+    return decimal::toDouble(stockOf(a) + stockOf(b));
+}
+
+double minus(double a, double b)
+{
+    return decimal::toDouble(stockOf(a) - stockOf(b));
 }
 
 // The stock a line moves by its code: + in, - out, 0 otherwise.
@@ -446,7 +458,7 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
         const QString key = pairKey(m.location, m.item);
         if (const auto place = places.constFind(key); place != places.constEnd()) {
             if (!later.contains(key))
-                later[key] << Later{roll.from.addSecs(1), decimal::toDouble(decimal::fromDouble(positions[key].onHand) - decimal::fromDouble(place->balance))};
+                later[key] << Later{roll.from.addSecs(1), minus(positions[key].onHand, place->balance)};
             continue;
         }
         if (!earliestReset.isValid() || m.date < earliestReset) earliestReset = m.date;
@@ -520,7 +532,7 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
     if (!places.isEmpty()) {
         QHash<QString, double> changes;
         for (auto it = runs.cbegin(); it != runs.cend(); ++it) {
-            const double change = decimal::toDouble(decimal::fromDouble(it->onHand) - decimal::fromDouble(places[it.key()].balance));
+            const double change = minus(it->onHand, places[it.key()].balance);
             if (change != 0) changes.insert(it.key(), change);
         }
         rollLater(c, places, changes, roll.from);
