@@ -82,7 +82,8 @@ constexpr double kQuantityMax = 999'999'999;
 inline std::optional<double> storedQuantity(double v)
 {
     if (!std::isfinite(v) || std::fabs(v) > kQuantityMax) return std::nullopt;
-    const double kept = roundHalfEven(v, kQuantityDecimals);
+    // Whole millionths are exact in a double here: one division gives the nearest double.
+    const double kept = double(static_cast<std::int64_t>(round(fromDouble(v), kQuantityDecimals) / 1000)) / 1e6;
     if (kept == v) return v;
     // A few units in the last place of the value: noise of binary arithmetic, not a typed decimal.
     if (std::fabs(kept - v) <= 8 * std::ldexp(std::fabs(v), -52)) return kept;

@@ -337,6 +337,16 @@ TEST_F(StockServiceTest, WhatTheColumnsCannotKeepExactlyIsRefusedBeforeAnythingI
     post({line(QStringLiteral("1002"), "WD", 0.000001, "2024-03-03 10:00:00"), line(QStringLiteral("1002"), "WD", 999999998.999998, "2024-03-03 10:00:00")});
     EXPECT_EQ(onHand(QStringLiteral("1002")), 0);
     testsupport::expectStockConsistent(db());
+
+    // Large stocks with six decimals, kept as the decimals they stand for: the balance run agrees.
+    const double quantities[] = {483387604.269805, 75121416.524969, 435785444.617901, 273478008.142564, 328014662.929317, 122551274.769472};
+    QList<stock::Movement> card;
+    for (int i = 0; i < 6; ++i) card << line(QStringLiteral("1003"), i % 2 ? "WD" : "PU", quantities[i], "2024-03-04 10:00:00");
+    stock::Options create;
+    create.createMissingRows = true;
+    post(card, create);
+    EXPECT_EQ(onHand(QStringLiteral("1003")), 776037012.380018);
+    testsupport::expectStockConsistent(db(), kLocation, QStringLiteral("1003"));
 }
 
 TEST_F(StockServiceTest, EveryRowCarriesItsItemType)

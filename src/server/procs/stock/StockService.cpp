@@ -72,14 +72,21 @@ decimal::Fixed stockOf(double v)
     return decimal::round(decimal::fromDouble(v), decimal::kQuantityDecimals);
 }
 
+// The double nearest the stock, as the balance run's sums give it (a whole number of millionths,
+// exact in a double within the range, divided once).
+double stockValue(decimal::Fixed f)
+{
+    return double(static_cast<std::int64_t>(f / 1000)) / 1e6;
+}
+
 double plus(double a, double b)
 {
-    return decimal::toDouble(stockOf(a) + stockOf(b));
+    return stockValue(stockOf(a) + stockOf(b));
 }
 
 double minus(double a, double b)
 {
-    return decimal::toDouble(stockOf(a) - stockOf(b));
+    return stockValue(stockOf(a) - stockOf(b));
 }
 
 // The stock a line moves by its code: + in, - out, 0 otherwise.
