@@ -402,7 +402,8 @@ NumberRange NumberRange::money()
 
 NumberRange NumberRange::upTo(double limit) const
 {
-    if (!decimal::representable(limit)) return *this;
+    // A limit at or above the maximum leaves it, also where the limit is that maximum as a double.
+    if (!decimal::representable(limit) || limit >= maximum.toDouble()) return *this;
     const int places = whole ? 0 : (decimals < 0 ? 4 : std::min(decimals, 4));
     decimal::Fixed unit = 1;
     for (int i = places; i < 9; ++i) unit *= 10;
