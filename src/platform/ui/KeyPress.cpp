@@ -303,6 +303,9 @@ public:
 private:
     static bool typed(QLineEdit* box, const NumberRange& range, const QString& key)
     {
+        // Only the ranges of what a column keeps, which fix the decimals; a window's own range
+        // (a percentage, a count of months) is the window's to say when the box is left.
+        if (range.decimals < 0) return true;
         const int start = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
         const int end = box->hasSelectedText() ? start + int(box->selectedText().size()) : start;
         const QString text = box->text();

@@ -42,8 +42,9 @@ void installEntryKeys(QWidget* window);
 // does. Returns false when there is no other field.
 bool focusNextField(QWidget* from, bool backwards = false);
 
-// Number boxes. Typed keys pass the box's key filter one at a time, and a key that would make the
-// number typed larger than the range or of more decimals than it takes is refused; a text that arrives
+// Number boxes. Typed keys pass the box's key filter one at a time; in a box of what a column keeps
+// (a range with its decimals fixed: quantity(), money()) a key that would make the number typed
+// larger than the range or of more decimals than it takes is refused; a text that arrives
 // otherwise (pasted, dropped) is checked whole: the box's text as it would become must read as a
 // number of the box's range (grouping commas allowed, and taken out), else it is refused with
 // "<caption> must be a number from <min> to <max>." and the box keeps what it held. The caption is
