@@ -338,6 +338,17 @@ TEST_F(StockServiceTest, WhatTheColumnsCannotKeepExactlyIsRefusedBeforeAnythingI
     EXPECT_EQ(onHand(QStringLiteral("1002")), 0);
     testsupport::expectStockConsistent(db());
 
+    // A stock kept beyond the range before it held may be brought back, never taken further.
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvent SET OnHand = 2000000000 WHERE ItemID = '1001'"));
+        db().exec(QStringLiteral("DELETE FROM tbInvStockCard WHERE ItemID = '1001'"));
+    }
+    EXPECT_EQ(refusal({line(QStringLiteral("1001"), "PU", 1, "2024-03-05 10:00:00")}),
+              stock::stockBeyondRange(QStringLiteral("1001"), kLocation, 2000000001));
+    post({line(QStringLiteral("1001"), "WD", 999999999, "2024-03-05 10:00:00")});
+    EXPECT_EQ(onHand(QStringLiteral("1001")), 1000000001);
+
     // Large stocks with six decimals, kept as the decimals they stand for: the balance run agrees.
     const double quantities[] = {483387604.269805, 75121416.524969, 435785444.617901, 273478008.142564, 328014662.929317, 122551274.769472};
     QList<stock::Movement> card;

@@ -501,7 +501,7 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
         if (effect == Effect::SetToQuantity || effect == Effect::SetToBalance)
             for (const Later& l : later.value(key))
                 if (l.when > m.date) movedLater = plus(movedLater, l.quantity);
-        const double before = p.onHand;
+        const double before = p.onHand, adsBefore = p.adsStock;
         double balance = applyMovement(p, m, movedLater);
         if (const auto placed = placedBalances.constFind(i); placed != placedBalances.constEnd()) balance = *placed;
         if (counted && !m.isAds) {
@@ -514,8 +514,10 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
             }
             if (moved != 0) later[key] << Later{m.date, moved};
         }
-        for (const double stock : {balance, p.onHand, p.adsStock})
-            if (std::fabs(stock) > decimal::kQuantityMax)
+        // A stock beyond the range is refused where the line takes it there or further; one brought
+        // back towards it (a stock kept before the range held) moves.
+        for (const auto& [stock, was] : {std::pair{p.onHand, before}, std::pair{p.adsStock, adsBefore}})
+            if (std::fabs(stock) > decimal::kQuantityMax && std::fabs(stock) > std::fabs(was))
                 throw AppError(vbObjectError + 100, kSource, stockBeyondRange(m.item, m.location, stock));
         balances << balance;
         card << QVariantList{m.location, m.item, m.date, m.code, m.reference, QStringLiteral("P"), m.quantity, balance,

@@ -52,8 +52,8 @@ inline const QString kCountBelowZero = QStringLiteral("A count cannot be below z
 // The refusals of what the stock and money columns cannot keep exactly (src/platform/README.md):
 // "Item <code>: the quantity <q> is beyond the stock's range (up to 999,999,999, with at most 6
 // decimals).", "Item <code>: the <cost> <value> is beyond the money range (up to
-// 549,755,813,887.9999)." and "Item <code>: the stock at <location> would be <q>, beyond the
-// stock's range (up to 999,999,999)."
+// 549,755,813,887.9999)." and, for a line that takes a stock beyond the range or further from it,
+// "Item <code>: the stock at <location> would be <q>, beyond the stock's range (up to 999,999,999)."
 QString quantityBeyondRange(const QString& item, double quantity);
 QString costBeyondRange(const QString& item, const QString& cost, const QString& value);
 QString stockBeyondRange(const QString& item, const QString& location, double stock);
