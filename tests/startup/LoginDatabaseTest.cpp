@@ -191,6 +191,20 @@ TEST_F(LoginDatabaseTest, AFileThatIsNotThereOrNotOursIsNamedWithWhatToDoAndNoth
     }
 }
 
+// The files are opened through URIs that never make a file: a folder whose name holds what a URI
+// escapes is still found.
+TEST_F(LoginDatabaseTest, ADatabaseInAFolderOfAnyNameLogsIn)
+{
+    if (testsupport::usingPostgres()) GTEST_SKIP() << "the files of the embedded database";
+    const QString folder = copyOfDatabase(QStringLiteral("ward 3 #east %20 ?x=1 St\u00e4dtisch"));
+    const QMap<QString, QByteArray> before = contentsOf(folder);
+    db::ConnectionInfo info;
+    info.path = QDir(folder).filePath(QStringLiteral("inventory.db"));
+    const Shown shown = loginThroughDialog(info);
+    EXPECT_TRUE(shown.loggedIn) << shown.tip.toStdString();
+    EXPECT_EQ(contentsOf(folder).keys(), before.keys());   // no file made beside them
+}
+
 TEST_F(LoginDatabaseTest, ADamagedFileIsNamedAndTheEnginesWordsAreOnlyBehindDetails)
 {
     if (testsupport::usingPostgres()) GTEST_SKIP() << "the files of the embedded database";
