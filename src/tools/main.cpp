@@ -342,9 +342,9 @@ void addUser(db::Connection& c, const QString& id, const QString& first, const Q
 enum class Use { Create, Write, Read };
 
 // Opens the database. A missing one is made only for Create; an embedded database that is there
-// is opened only when its four files are and none is empty, without making any file, and for
-// Create only once it is known to take the schema (schemaRefusal). Otherwise the text says what is
-// wrong and nothing is created or written.
+// is opened only when its four files are (the main one not empty), without making any file, and
+// for Create only once it is known to take the schema (schemaRefusal). Otherwise the text says
+// what is wrong and nothing is created or written.
 std::unique_ptr<db::Connection> openDatabase(const db::ConnectionInfo& info, Use use, QString& error)
 {
     if (info.engine == db::Engine::SQLite) {
@@ -370,9 +370,12 @@ std::unique_ptr<db::Connection> openDatabase(const db::ConnectionInfo& info, Use
             return c;
         }
         if (const db::FileProblem p = db::sqliteFileProblem(info)) {
-            error = p.kind == db::FileProblem::Kind::Empty ? QStringLiteral("The database file %1 is empty: it is not an inventory database. Nothing was changed.").arg(p.file)
-                : p.kind == db::FileProblem::Kind::NotADatabase ? QStringLiteral("The file %1 is not an inventory database. Nothing was changed.").arg(p.file)
-                                                                : QStringLiteral("The database file %1 is missing beside %2. Nothing was changed.").arg(p.file, info.path);
+            if (p.kind == db::FileProblem::Kind::Empty)
+                error = QStringLiteral("The database file %1 is empty: it is not an inventory database. Nothing was changed.").arg(p.file);
+            else if (p.kind == db::FileProblem::Kind::NotADatabase)
+                error = QStringLiteral("The file %1 is not an inventory database. Nothing was changed.").arg(p.file);
+            else
+                error = QStringLiteral("The database file %1 is missing beside %2. Nothing was changed.").arg(p.file, info.path);
             return nullptr;
         }
         // Looked at read-only first: a file refused here is left exactly as it was.

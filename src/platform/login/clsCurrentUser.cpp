@@ -76,7 +76,7 @@ QString damaged(const QString& file)
     return QStringLiteral("The database file %1 is damaged.").arg(file);
 }
 
-// An embedded database's file that is missing or empty, said before anything opens it.
+// An embedded database's file that is missing, empty or no SQLite file, said before anything opens it.
 QString fileRefusal(const db::ConnectionInfo& info, const db::FileProblem& p)
 {
     if (p.kind == db::FileProblem::Kind::NotADatabase) return notOurs(p.file);
@@ -131,8 +131,7 @@ clsCurrentUser::Attempt refusal(const db::ConnectionInfo& info, const QString& w
     a.failure = clsCurrentUser::Failure::Database;
     a.whole = whole;
     a.message = whole;
-    QStringList paths = db::sqliteFiles(info);
-    for (const QString& p : paths)
+    for (const QString& p : db::sqliteFiles(info))
         if (p.size() > 60) a.message.replace(p, clsCurrentUser::shortened(p));
     a.detail = detail;
     return a;
