@@ -9,11 +9,13 @@
 #include <QMutex>
 #include <QScopeGuard>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSqlDriver>
+#include <QUrl>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -84,6 +86,21 @@ QString sqliteSibling(const QString& inventoryPath, const QString& file)
     const QString base = main.suffix() == QLatin1String("db") ? main.completeBaseName() : main.fileName();
     return main.absoluteDir().filePath(base + QLatin1Char('.') + file);
 }
+
+// The others' files and their names as the statements qualify them.
+struct Attached {
+    const char* file;
+    const char* name;
+};
+constexpr Attached kAttached[] = {{"password.db", "PASSWORD"}, {"build_file.db", "BUILD_FILE"}, {"fixedasset.db", "FixedAsset"}};
+
+// An existing file as SQLite opens it without ever making it: a URI with mode=rw (or ro), so that
+// a file removed meanwhile is refused rather than made anew.
+QString existingFileUri(const QString& path, OpenMode mode)
+{
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+           (mode == OpenMode::ReadOnly ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw"));
+}
 } // namespace
 
 QVariant boundValue(const QVariant& v, Engine engine)
@@ -104,6 +121,31 @@ QVariant boundValue(const QVariant& v, Engine engine)
         return engine == Engine::SQLite ? QVariant(c.toDouble()) : QVariant(c.toString(4));
     }
     return v;
+}
+
+QStringList sqliteFiles(const ConnectionInfo& info)
+{
+    if (info.engine != Engine::SQLite || info.path.isEmpty() || info.path == QLatin1String(":memory:")) return {};
+    QStringList files{info.path};
+    for (const Attached& o : kAttached) files << sqliteSibling(info.path, QLatin1String(o.file));
+    return files;
+}
+
+FileProblem sqliteFileProblem(const ConnectionInfo& info)
+{
+    if (info.engine == Engine::SQLite && info.path.isEmpty()) return {FileProblem::Kind::Missing, info.path};
+    for (const QString& f : sqliteFiles(info)) {
+        const QFileInfo file(f);
+        if (!file.exists()) return {FileProblem::Kind::Missing, f};
+        if (!file.isFile()) continue;   // a folder: opening it says so
+        if (file.size() == 0) {
+            if (f == info.path) return {FileProblem::Kind::Empty, f};
+            continue;   // an attached file whose database has no tables yet (FixedAsset)
+        }
+        QFile head(f);
+        if (head.open(QIODevice::ReadOnly) && head.read(16) != QByteArray("SQLite format 3\0", 16)) return {FileProblem::Kind::NotADatabase, f};
+    }
+    return {};
 }
 
 QString ConnectionInfo::describe() const
@@ -128,14 +170,30 @@ QSqlDatabase Connection::qt() const
     return QSqlDatabase::database(m_name, false);
 }
 
-void Connection::open()
+void Connection::open(OpenMode mode)
 {
     if (isOpen()) return;
+    m_mode = mode;
+    const bool existing = mode != OpenMode::Create && m_info.engine == Engine::SQLite && m_info.path != QLatin1String(":memory:");
+    if (existing) {
+        if (const FileProblem p = sqliteFileProblem(m_info)) {
+            qCWarning(lcDatabase).noquote() << "Not opening" << m_info.describe() << ":" << p.file << "cannot be opened as an existing database";
+            const QString says = p.kind == FileProblem::Kind::Missing ? QStringLiteral("The database file %1 does not exist.")
+                : p.kind == FileProblem::Kind::Empty                 ? QStringLiteral("The database file %1 is empty.")
+                                                                     : QStringLiteral("The file %1 is not a database.");
+            throw DbError(says.arg(p.file), QString());
+        }
+    }
     QSqlDatabase d = QSqlDatabase::contains(m_name)
         ? QSqlDatabase::database(m_name, false)
         : QSqlDatabase::addDatabase(m_info.engine == Engine::SQLite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), m_name);
     if (m_info.engine == Engine::SQLite) {
-        d.setDatabaseName(m_info.path);
+        if (existing) {
+            d.setDatabaseName(existingFileUri(m_info.path, mode));
+            d.setConnectOptions(mode == OpenMode::ReadOnly ? QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY") : QStringLiteral("QSQLITE_OPEN_URI"));
+        } else {
+            d.setDatabaseName(m_info.path);
+        }
     } else {
         d.setHostName(m_info.host);
         d.setPort(m_info.port);
@@ -164,13 +222,13 @@ void Connection::open()
             const QVariant handle = qt().driver()->handle();
             if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
                 sqlite3_busy_handler(*static_cast<sqlite3* const*>(handle.data()), &Connection::busyHandler, this);
-            const struct { const char* file; const char* name; } others[] = {
-                {"password.db", "PASSWORD"}, {"build_file.db", "BUILD_FILE"}, {"fixedasset.db", "FixedAsset"}};
-            for (const auto& o : others) {
+            // ATTACH makes a missing file: an existing database attaches its files as URIs that never do.
+            for (const Attached& o : kAttached) {
                 const QString sql = QStringLiteral("ATTACH DATABASE :path AS %1").arg(QLatin1String(o.name));
                 QSqlQuery q(qt());
                 if (!q.prepare(sql)) throw engineError(q.lastError(), sql);
-                q.bindValue(QStringLiteral(":path"), sqliteSibling(m_info.path, QLatin1String(o.file)));
+                const QString file = sqliteSibling(m_info.path, QLatin1String(o.file));
+                q.bindValue(QStringLiteral(":path"), existing ? existingFileUri(file, mode) : file);
                 ++m_statements;
                 if (!q.exec()) throw engineError(q.lastError(), sql);
             }
@@ -179,10 +237,14 @@ void Connection::open()
             // In WAL mode SQLite makes it atomic per file only.
             const bool inMemory = m_info.path == QLatin1String(":memory:");
             for (const char* schema : {"main", "PASSWORD", "BUILD_FILE", "FixedAsset"}) {
-                const QString mode = value(QStringLiteral("PRAGMA %1.journal_mode = DELETE").arg(QLatin1String(schema))).toString();
-                if (mode.compare(QLatin1String(inMemory ? "memory" : "delete"), Qt::CaseInsensitive) != 0)
+                if (mode == OpenMode::ReadOnly) {
+                    value(QStringLiteral("PRAGMA %1.schema_version").arg(QLatin1String(schema)));   // reads the header: a non-database fails here
+                    continue;
+                }
+                const QString journal = value(QStringLiteral("PRAGMA %1.journal_mode = DELETE").arg(QLatin1String(schema))).toString();
+                if (journal.compare(QLatin1String(inMemory ? "memory" : "delete"), Qt::CaseInsensitive) != 0)
                     throw DbError(QStringLiteral("The database %1 stays in journal mode %2: another program holds it open.")
-                                      .arg(QLatin1String(schema), mode),
+                                      .arg(QLatin1String(schema), journal),
                                   QStringLiteral("PRAGMA journal_mode"));
             }
             // A page cache of 64 MB for the item and stock files: with the default 2 MB every search
@@ -190,6 +252,7 @@ void Connection::open()
             exec(QStringLiteral("PRAGMA main.cache_size = -65536"));
         } else {
             exec(QStringLiteral("SET client_min_messages TO WARNING"));
+            if (mode == OpenMode::ReadOnly) exec(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
         }
     } catch (...) {
         close();
@@ -199,12 +262,13 @@ void Connection::open()
 
 void Connection::reopen()
 {
+    const OpenMode mode = m_mode == OpenMode::ReadOnly ? OpenMode::ReadOnly : OpenMode::Existing;
     if (m_info.engine != Engine::PostgreSQL) {
-        open();
+        open(mode);
         return;
     }
     try {
-        open();
+        open(mode);
     } catch (const DbError& e) {   // open() has logged the driver's words
         throw DbError::fromEngine(DbError::Cause::Unreachable, e.detail(), e.code(), QString(),
                                   QStringLiteral("The database server at %1:%2 cannot be reached.")
