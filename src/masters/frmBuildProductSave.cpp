@@ -2,6 +2,8 @@
 // item written in one transaction with its prices carried to the locations, and its history row.
 #include "masters/frmBuildProduct.h"
 
+#include <cmath>
+
 #include "AppError.h"
 #include "Currency.h"
 #include "Decimal.h"
@@ -88,8 +90,9 @@ bool frmBuildProduct::saveChecks()
     if (!inputChecks()) return false;
     if (sw(123) && (!modTools::IsNumeric(txtMRP->text()) || !modTools::IsNumeric(txtMWP->text())))
         return refuse(QStringLiteral("Invalid MRP/MWP Markup"), modTools::IsNumeric(txtMWP->text()) ? txtMRP : txtMWP);
-    // Compared exactly: 10.4 against an MRP of 10.2 is above it. An MRP of 0 is none.
-    if (sw(123) && valOf(txtMRP) > 0 && moneyOf(txtListCost) > moneyOf(txtMRP))
+    // Compared in whole numbers (halves to the even neighbour) once the MRP or the MWP is set: 10.4
+    // against an MRP of 10.2 passes, 10.6 is refused.
+    if (sw(123) && (valOf(txtMRP) != 0 || valOf(txtMWP) != 0) && std::nearbyint(valOf(txtListCost)) > std::nearbyint(valOf(txtMRP)))
         return refuse(QStringLiteral("List Cost is Greater than MRP"), txtListCost);
     line(104);
     // Boxes that read 0 when empty: any other text has to be a number.
