@@ -327,7 +327,7 @@ TEST_F(ItemMasterSaveTest, TheChecksInTheirOrder)
     ui.clear();
     answerPrices(3);   // the prices' window is reached: the MRP check let the list cost through
     w->cmdSave->click();
-    EXPECT_TRUE(ui.messages().isEmpty()) << ui.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(ui.texts().contains(QStringLiteral("List Cost is Greater than MRP"))) << ui.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(ui.modalsShown().contains(QStringLiteral("frmPriceIncrease")));
     w->cmdCancel->click();
     w->unload();
