@@ -2,6 +2,8 @@
 // The guard every handler of a window runs under. When the handler fails, what it began on the
 // shared connection is rolled back, the "Application Error" box is shown with the window's and
 // the handler's names and the step reached, and the action is abandoned; the program goes on.
+// A database failure whose sentence says what happened (DbError::plainSentence: a busy database,
+// a full disk, a file that may not be written or is damaged) is shown alone in a plain box.
 #include "AppError.h"
 
 #include <QString>
