@@ -284,12 +284,16 @@ TEST_F(DatabaseFilesTest, AFileOrFolderThisUserMayNotWriteIsNamed)
 }
 
 // Garbage written over a file: over its header past the format's name (it is no database any
-// more), or over its pages after the header or after the first page. Whether the opening or the first read finds it, the
-// sentence names the damaged file and holds none of the engine's words.
+// more), or over its pages after the header or after the first page. Whether the opening or the
+// first read finds it, the sentence names the damaged file (its long path shortened) and holds
+// none of the engine's words.
 TEST_F(DatabaseFilesTest, ADamagedFileIsNamed)
 {
     seedUser(QStringLiteral("NURSE"), QStringLiteral("SECRET"));
     seedTerms();
+    const QString deep = tempDir.filePath(QStringLiteral("hospital/central-supply-department/inventory-data"));
+    QDir().mkpath(deep);
+    reopen(deep);
     db().close();
     const struct {
         const char* what;
@@ -333,19 +337,21 @@ TEST_F(DatabaseFilesTest, ADamagedFileIsNamed)
         }
         ASSERT_TRUE(failure.has_value());
         EXPECT_EQ(failure->cause(), DbError::Cause::Damaged);
-        EXPECT_EQ(failure->description(), damagedText(file(k.file)));
+        ASSERT_GT(file(k.file).size(), 72);
+        EXPECT_EQ(failure->description(), damagedText(shortenedPath(file(k.file))));
+        EXPECT_TRUE(failure->description().contains(QStringLiteral("...")));
         EXPECT_FALSE(failure->engineText().isEmpty());
         EXPECT_FALSE(failure->description().contains(failure->engineText()));
 
         ui.clear();
         ui::guard(QStringLiteral("frmSample"), QStringLiteral("Form_Load"), [&] { throw *failure; });
         ASSERT_EQ(ui.messages().size(), 1);
-        EXPECT_EQ(ui.last().text, damagedText(file(k.file)));
+        EXPECT_EQ(ui.last().text, failure->description());
         EXPECT_EQ(ui.last().icon, ui::Icon::Critical);
     }
 }
 
-TEST_F(DatabaseFilesTest, ALongPathIsShortenedInTheMiddle)
+TEST(DatabaseFilePathTest, ALongPathIsShortenedInTheMiddle)
 {
     const QString deep = QStringLiteral("/srv/hospital/") + QStringList(12, QStringLiteral("departments")).join(QLatin1Char('/'));
     const struct {

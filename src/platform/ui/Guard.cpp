@@ -65,15 +65,20 @@ void setSharedConnection(std::function<db::Connection*()> provider)
     connectionProvider() = std::move(provider);
 }
 
-void showApplicationError(const std::exception& e, const QString& object, const QString& procedure, int line)
+bool showPlainSentence(const std::exception& e)
 {
     // Another workstation held the database, the server went away, the disk is full, a file may
     // not be written or is damaged: the sentence says what happened and what to do, nothing is
     // wrong with the window's step, and the user goes on with what the window still shows.
-    if (const auto* d = dynamic_cast<const DbError*>(&e); d && d->plainSentence()) {
-        MsgBox(d->description(), Buttons::OK, d->cause() == DbError::Cause::Damaged ? Icon::Critical : Icon::Exclamation);
-        return;
-    }
+    const auto* d = dynamic_cast<const DbError*>(&e);
+    if (!d || !d->plainSentence()) return false;
+    MsgBox(d->description(), Buttons::OK, d->cause() == DbError::Cause::Damaged ? Icon::Critical : Icon::Exclamation);
+    return true;
+}
+
+void showApplicationError(const std::exception& e, const QString& object, const QString& procedure, int line)
+{
+    if (showPlainSentence(e)) return;
     MsgBox(applicationErrorText(describe(e), object, procedure, line), Buttons::OK, Icon::Exclamation,
            QStringLiteral("Application Error"));
 }

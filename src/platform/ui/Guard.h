@@ -60,5 +60,8 @@ bool guard(const QString& object, const QString& procedure, const std::function<
 void reportUnguarded(const std::exception& e, const QString& object, const QString& procedure);
 
 void showApplicationError(const std::exception& e, const QString& object, const QString& procedure, int line);
+// Shows a database failure whose sentence stands alone (DbError::plainSentence) in its plain box
+// and says true; false, showing nothing, for any other failure.
+bool showPlainSentence(const std::exception& e);
 
 } // namespace ui
