@@ -69,7 +69,8 @@ private:
 };
 
 // Runs a record procedure: a failure inside it is raised again as `failure` says. The end of the
-// program, an abandoned transaction and a record changed on another workstation pass unchanged.
+// program, an abandoned transaction, a record changed on another workstation and a database
+// failure with a plain sentence pass unchanged.
 template <typename F>
 auto trapped(const Failure& failure, F&& body) -> std::invoke_result_t<F, Steps&>
 {
@@ -82,6 +83,11 @@ auto trapped(const Failure& failure, F&& body) -> std::invoke_result_t<F, Steps&
         throw;
     } catch (const server::RecordChanged&) {
         throw;
+    } catch (const DbError& e) {
+        // A busy database, a full disk, a file that may not be written or is damaged: its sentence
+        // says what happened, and the guard shows it alone.
+        if (e.plainSentence()) throw;
+        failure.raise(e, line.current());
     } catch (const std::exception& e) {
         failure.raise(e, line.current());
     }

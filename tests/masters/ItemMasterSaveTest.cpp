@@ -566,6 +566,34 @@ TEST_F(ItemMasterSaveTest, AFailureAtAnyStatementWritesNothing)
     }
 }
 
+// A database file this user may not write (SQLite's read-only switch stands in for the file's
+// mode): the save says so in a plain box, writes nothing and keeps the entries for the next save.
+TEST_F(ItemMasterSaveTest, AFileThatMayNotBeWrittenIsSaidPlainlyAndTheEntriesStay)
+{
+    if (testsupport::usingPostgres()) GTEST_SKIP() << "the files of the embedded database: SQLite only";
+    const auto w = open();
+    edit(*w, QStringLiteral("2"));
+    w->txtListCost->setText(QStringLiteral("130"));
+    answerPrices(1);
+    const QStringList before = snapshot();
+    db().value(QStringLiteral("PRAGMA query_only = 1"));
+    ui.clear();
+    w->cmdSave->click();
+    ASSERT_EQ(ui.messages().size(), 1) << ui.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(ui.last().text,
+              QStringLiteral("The database file %1 cannot be written by this user. Nothing was saved.").arg(shortenedPath(db().info().path)));
+    EXPECT_EQ(ui.last().title, QStringLiteral("Inventory"));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(w->txtListCost->text(), QStringLiteral("130"));
+
+    db().value(QStringLiteral("PRAGMA query_only = 0"));
+    ui.clear();
+    w->cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Item successfully updated."));
+    EXPECT_NE(snapshot(), before);
+    w->unload();
+}
+
 TEST_F(ItemMasterSaveTest, TheSaveRunsAsManyStatementsForThirtyLocationsAsForOne)
 {
     item("5", "GAUZE", {{"ItemClassificationID", "2"}, {"BarCode", "4800555"}});   // checked as item 2's is

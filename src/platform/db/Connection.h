@@ -209,7 +209,11 @@ private:
     void checkRunnable(const QString& sql, bool control = false) const;
     [[noreturn]] void failed(const QSqlError& error, const QString& sql) const;
     // The error a refused statement raises: the program's sentence, the engine's text kept apart.
-    DbError engineError(const QSqlError& error, const QString& sql) const;
+    // `opening`: the file the statement opens (an attached database), when it opens one.
+    DbError engineError(const QSqlError& error, const QString& sql, const QString& opening = QString()) const;
+    // SQLite: a failure of the files themselves (full disk, read-only, damaged), with the file's
+    // sentence; nothing for any other failure.
+    std::optional<DbError> sqliteFileError(const QSqlError& error, const QString& sql, const QString& opening) const;
     DbError lostError(const QString& sql) const;
     void endOfRows(const QSqlQuery& q, const QString& sql) const;
     void reopenAfterLoss() const;
