@@ -177,10 +177,13 @@ const Registrar cases{{
          QSqlDatabase d = env.qt();
          QStringList assignments;
          for (const QString& c : kItemColumns) assignments << c + QStringLiteral(" = ?");
-         const QString update = QStringLiteral("UPDATE tbInvMaster SET %1 WHERE ItemID = ?").arg(assignments.join(QStringLiteral(", ")));
+         // Written only over the row as it was read, raising its version.
+         const QString update = QStringLiteral("UPDATE tbInvMaster SET %1, EditCount = EditCount + 1 WHERE ItemID = ? AND EditCount = ?")
+                                    .arg(assignments.join(QStringLiteral(", ")));
          // The columns' places are found once: a value read by its name looks the name up in a
          // record the driver builds afresh, a cost of the lookup and not of the work.
          QList<int> places;
+         int version = -1;
          for (const QString& id : env.items) {
              QSqlQuery& q = bare::prepared(d, QStringLiteral("SELECT * FROM tbInvMaster WHERE ItemID = ?"));
              q.bindValue(0, id);
@@ -188,10 +191,11 @@ const Registrar cases{{
              if (places.isEmpty()) {
                  const QSqlRecord record = q.record();
                  for (const QString& c : kItemColumns) places << record.indexOf(c);
+                 version = record.indexOf(QStringLiteral("EditCount"));
              }
              QVariantList values;
              for (int place : places) values << q.value(place);
-             values << id;
+             values << id << q.value(version);
              q.finish();
              d.transaction();
              bare::exec(d, update, values);

@@ -1,5 +1,6 @@
 #include "pricing/frmSocializeRoomRates.h"
 
+#include "masters/RecordSaves.h"
 #include "pricing/PricingInput.h"
 #include "reports/ReportRun.h"
 #include "server/procs/pricing/SellingPriceProcs.h"
@@ -45,8 +46,10 @@ void frmSocializeRoomRates::Form_Load()
     line(102);
     grdRoomRates->setCols(m_hmo ? 5 : 4);
     grdRoomRates->setRows(int(rows.size()) + 1);
+    m_loaded.clear();
     for (int r = 0; r < rows.size(); ++r) {
         const db::Row& row = rows.at(r);
+        m_loaded.insert(row.text(QStringLiteral("RoomClassID")), {row.value(QStringLiteral("RoomRateMarkUp")), row.value(QStringLiteral("HMORoomRateMarkUp"))});
         grdRoomRates->setTextMatrix(r + 1, colRoomID, row.text(QStringLiteral("RoomClassID")));
         grdRoomRates->setTextMatrix(r + 1, colRoomClass, row.text(QStringLiteral("RoomClass")));
         grdRoomRates->setTextMatrix(r + 1, colRate, rateText(row.value(QStringLiteral("RoomRateMarkUp"))));
@@ -126,6 +129,9 @@ void frmSocializeRoomRates::cmdSave_Click()
     for (int r = 1; r < grdRoomRates->Rows(); ++r) {
         RoomRate rate;
         rate.RoomClassID = grdRoomRates->TextMatrix(r, colRoomID).trimmed();
+        const auto loaded = m_loaded.value(grdRoomRates->TextMatrix(r, colRoomID));
+        rate.LoadedRate = loaded.first;
+        rate.LoadedHMORate = loaded.second;
         const auto markup = pricing::readNumber(grdRoomRates->TextMatrix(r, colRate), QStringLiteral("Rate"), 0, pricing::kMaxMarkup);
         if (!markup) return;
         rate.RoomRateMarkUp = *markup;
@@ -146,18 +152,20 @@ void frmSocializeRoomRates::cmdSave_Click()
                                     ui::Buttons::YesNo, ui::Icon::Question)
         == ui::Answer::Yes;
     line(104);
-    {
-        // Under the busy window, which shows the rebuild's progress; one transaction. Cancelled:
-        // nothing is kept.
-        const modTools::RoomRatesRebuildRun prices(true);
-        const bool hmo = m_hmo;
-        const QString user = gstrUserID;
-        if (!reports::runInBackground([&](db::Connection& c, reports::RunProgress& progress) {
+    // Under the busy window, which shows the rebuild's progress; one transaction. Cancelled: nothing
+    // is kept.
+    bool done = false;
+    const modTools::RoomRatesRebuildRun prices(true);
+    const bool hmo = m_hmo;
+    const QString user = gstrUserID;
+    if (!masters::saveUnlessChanged([&] {
+            done = reports::runInBackground([&](db::Connection& c, reports::RunProgress& progress) {
                 sp_Inv_SaveRoomRates(c, rates, hmo, user);
                 if (rebuild) prices.run(c, [&](const QString& stage) { progress.stage(stage); });
-            }))
-            return;
-    }
+            });
+        }) ||
+        !done)
+        return;
     line(106);
     modErrorHandling::ShowInfo(QStringLiteral("DONE."));
     unload();
