@@ -161,13 +161,14 @@ void barePost(Env& env)
 
 bool hmoRates() { return modInventory::gclsSwitches.enableSocializePricingHMORates(); }
 
-// Every room class a point above its mark-ups.
+// Every room class a point above its mark-ups, saved over the mark-ups as read.
 QList<RoomRate> raisedRoomRates(Env& env)
 {
     QList<RoomRate> rates;
     for (const db::Row& r : sp_Inv_LoadRoomClasses(env.db()))
         rates.append({r.text(QStringLiteral("RoomClassID")), r.number(QStringLiteral("RoomRateMarkUp")) + 1,
-                      r.number(QStringLiteral("HMORoomRateMarkUp")) + 1});
+                      r.number(QStringLiteral("HMORoomRateMarkUp")) + 1, r.value(QStringLiteral("RoomRateMarkUp")),
+                      r.value(QStringLiteral("HMORoomRateMarkUp"))});
     if (rates.isEmpty()) throw std::runtime_error("the hospital has no room classes");
     return rates;
 }
