@@ -193,7 +193,8 @@ const Registrar cases{{
              w.cmdSave_Click();
          }
          const auto& shown = static_cast<ui::ScriptedUi&>(ui::current()).messages();
-         if (shown.isEmpty() || shown.last().text != QLatin1String("Item updated successfully.")) throw std::runtime_error("the save failed");
+         if (shown.isEmpty() || shown.last().text != QLatin1String("Item updated successfully."))
+             throw std::runtime_error(("the save failed: " + (shown.isEmpty() ? QString() : shown.last().text)).toStdString());
      },
      [](Env& env) {
          SaveSetting& s = saveSetting(env);
