@@ -2,8 +2,8 @@
 // saved again, and the register listing 2,000 open reports; each against the bare statements of
 // the same work.
 //
-// The reports the cases work on are made once, by the first run, in the bench database and found
-// again by their invoice numbers: "BENCH-RR-POST-A" / "-B" (posted by the program / by the bare
+// The reports the cases work on are made once in the bench database, before the run's copy of it
+// (a hospital addition, Bench.h), and found again by their invoice numbers: "BENCH-RR-POST-A" / "-B" (posted by the program / by the bare
 // statements; the one the program posts is reopened after each run, untimed), "BENCH-RR-SAVE-A" /
 // "-B" (saved again), and 2,000 open reports "BENCH-RR-OPEN-<n>" of three lines each at another
 // location (the register's).
@@ -60,7 +60,8 @@ QList<QVariantList> query(QSqlDatabase d, const QString& sql, const QVariantList
     return out;
 }
 
-QString g_supplier, g_registerLocation;
+QString g_supplier;
+QMap<QString, QString> g_registerLocations;   // per engine: each hospital gets its own open reports
 
 const QString& supplierOf(Env& env)
 {
@@ -120,24 +121,25 @@ Kept& kept(Env& env, KeptPerEngine& perEngine, const char* invoice)
 // The register's 2,000 open reports of three lines each, at a location other than the largest.
 const QString& registerLocation(Env& env)
 {
-    if (!g_registerLocation.isEmpty()) return g_registerLocation;
+    QString& location = g_registerLocations[env.engineName()];
+    if (!location.isEmpty()) return location;
     db::Connection& c = env.db();
-    g_registerLocation = c.value(QStringLiteral("SELECT MIN(LocationID) FROM tbInvLocation WHERE LocationID <> :l"),
+    location = c.value(QStringLiteral("SELECT MIN(LocationID) FROM tbInvLocation WHERE LocationID <> :l"),
                                  {{QStringLiteral("l"), env.largestLocation}})
                              .toString();
     // The bench user works there (the register lists the user's locations).
-    const db::Params userAt{{QStringLiteral("u"), env.userId}, {QStringLiteral("l"), g_registerLocation}};
+    const db::Params userAt{{QStringLiteral("u"), env.userId}, {QStringLiteral("l"), location}};
     if (c.value(QStringLiteral("SELECT COUNT(*) FROM tbInvUserLocation WHERE UserID = :u AND LocationID = :l"), userAt).toInt() == 0) {
         db::Transaction t(c);
         c.exec(QStringLiteral("INSERT INTO tbInvUserLocation (UserID, LocationID) VALUES (:u, :l)"), userAt);
         t.commit();
     }
     if (c.value(QStringLiteral("SELECT COUNT(*) FROM tbInvRRHeader WHERE TransNum LIKE 'BENCH-RR-OPEN-%'")).toInt() >= 2000)
-        return g_registerLocation;
+        return location;
     const QStringList items = [&] {
         QStringList out;
         for (const db::Row& r : c.rows(QStringLiteral("SELECT ItemID FROM tbInvent WHERE LocationID = :l ORDER BY ItemID LIMIT 3"),
-                                       {{QStringLiteral("l"), g_registerLocation}}))
+                                       {{QStringLiteral("l"), location}}))
             out << r.text(QStringLiteral("ItemID"));
         return out;
     }();
@@ -146,7 +148,7 @@ const QString& registerLocation(Env& env)
     QList<QVariantList> headers, lines;
     const QDateTime when = now();
     for (int n = 1; n <= 2000; ++n, ++record) {
-        headers << QVariantList{record, QStringLiteral("New"), g_registerLocation, supplierOf(env), when, QStringLiteral("BENCH-RR-OPEN-%1").arg(n),
+        headers << QVariantList{record, QStringLiteral("New"), location, supplierOf(env), when, QStringLiteral("BENCH-RR-OPEN-%1").arg(n),
                                 QStringLiteral("PU"), 3, 0, 0};
         for (const QString& item : items) lines << QVariantList{record, item, 1.0, 2.0, 1, 2.0, 2.0, QStringLiteral("N")};
     }
@@ -160,7 +162,7 @@ const QString& registerLocation(Env& env)
                   QStringLiteral("Packing"), QStringLiteral("NetCost"), QStringLiteral("TotalNetCost"), QStringLiteral("isUpdateAllLoc")},
                  lines);
     t.commit();
-    return g_registerLocation;
+    return location;
 }
 
 const QString kRegisterSql = QStringLiteral(
@@ -306,6 +308,16 @@ void bareSave(Env& env, Kept& k)
                {k.record});
     bare::commit(env);
 }
+
+// The reports the cases work on and the register's open reports, made in the hospital before its
+// copy.
+const AdditionRegistrar added{[](Env& env) {
+    (void)kept(env, g_postA, "BENCH-RR-POST-A");
+    (void)kept(env, g_postB, "BENCH-RR-POST-B");
+    (void)kept(env, g_saveA, "BENCH-RR-SAVE-A");
+    (void)kept(env, g_saveB, "BENCH-RR-SAVE-B");
+    (void)registerLocation(env);
+}};
 
 const Registrar cases{{
     {QStringLiteral("RRPost200"), QStringLiteral("a 200-line receiving report posted at the largest location"),
