@@ -3,10 +3,10 @@
 // the same work.
 //
 // The reports the cases work on are made once in the bench database, before the run's copy of it
-// (a hospital addition, Bench.h), and found again by their invoice numbers: "BENCH-RR-POST-A" / "-B" (posted by the program / by the bare
-// statements; the one the program posts is reopened after each run, untimed), "BENCH-RR-SAVE-A" /
-// "-B" (saved again), and 2,000 open reports "BENCH-RR-OPEN-<n>" of three lines each at another
-// location (the register's).
+// (a hospital addition, Bench.h), and found again by their invoice numbers: "BENCH-RR-POST-A" /
+// "-B" (posted by the program / by the bare statements; each reopened after its run, untimed),
+// "BENCH-RR-SAVE-A" / "-B" (saved again), and 2,000 open reports "BENCH-RR-OPEN-<n>" of three
+// lines each at another location (the register's).
 #include "Bench.h"
 
 #include "db/Bulk.h"
