@@ -141,6 +141,13 @@ QString frmPurchaseRecording::locationID() const
     return cboLocation->Tag();
 }
 
+void frmPurchaseRecording::showRequisitioner(const QString& employeeID)
+{
+    txtReq->setText(employeeID);
+    txtReq->setCursorPosition(0);   // a code set from a record reads from its start, not its tail
+    if (gclsEmployee.Search(txtReq->text())) lblReq->setText(gclsEmployee.CompleteName);
+}
+
 // ---------------------------------------------------------------- opening
 
 bool frmPurchaseRecording::reportStillOpen()
@@ -314,8 +321,7 @@ void frmPurchaseRecording::loadDetails()
         dpPO->setDateTime(orToday(r, QStringLiteral("PODate")));
         dpRIV->setDateTime(orToday(r, QStringLiteral("RIVDate")));
         txtRIV->setText(r.text(QStringLiteral("RIVNumber")));
-        txtReq->setText(r.text(QStringLiteral("Requisitioner")));
-        if (gclsEmployee.Search(txtReq->text())) lblReq->setText(gclsEmployee.CompleteName);
+        showRequisitioner(r.text(QStringLiteral("Requisitioner")));
         line(204);
         txtRemarks->setText(r.text(QStringLiteral("Remarks")));
         cmdInvoice->setEnabled(false);

@@ -29,6 +29,7 @@ protected:
     void SetUp() override
     {
         ReceivingTest::SetUp();
+        seedUser(QStringLiteral("ADMIN"), QStringLiteral("pw"), QStringLiteral("4"), QStringLiteral("Ana"), QStringLiteral("Reyes"));
         receiving::installLineHalf(&receiving::programLineHalf());
         IsCanConvert = true;
         IsAllowMultiPO = true;
@@ -40,7 +41,7 @@ protected:
         const auto seed = seeding();
         insertRow(QStringLiteral("tbInvPOHeader"), {{"RecordNumber", record}, {"PONumber", number}, {"LocationID", "1"}, {"SupplierID", "S1"},
                                                     {"OrderDate", QDate(2026, 1, 10)}, {"OrderStatus", "B"}, {"isPosted", 1}, {"TermsID", 1},
-                                                    {"InvoiceNumber", invoice}, {"TotalCost", 0}});
+                                                    {"InvoiceNumber", invoice}, {"TotalCost", 0}, {"Requisitioner", "ADMIN"}});
         int seq = int(record) * 100;
         for (const OrderLine& l : lines)
             insertRow(QStringLiteral("tbInvPODetails"),
@@ -93,6 +94,11 @@ TEST_F(BackOrderTest, PulledLinesProposeWhatIsStillOwedAndEveryFigureAgrees)
             w->cmdPO->click();
         }
         ASSERT_EQ(w->grdDetails->Rows(), lines.size() + 1);
+        // The order's requisitioner: the whole code, read from its start, and the name beside it.
+        EXPECT_EQ(w->txtReq->text(), QStringLiteral("ADMIN"));
+        EXPECT_EQ(w->txtReq->cursorPosition(), 0);
+        EXPECT_GE(w->txtReq->width(), w->txtReq->fontMetrics().horizontalAdvance(QStringLiteral("ADMIN")) + 8);
+        EXPECT_EQ(w->lblReq->text(), QStringLiteral("Ana Reyes"));
         double total = 0;
         for (int row = 1; row <= lines.size(); ++row) {
             const OrderLine& l = lines[row - 1];

@@ -172,7 +172,8 @@ InventSaveResult sp_Inv_SaveInvent(db::Connection& c, const InventRow& r)
         holders << QStringLiteral(":v%1").arg(i);
         updates << QStringLiteral("%1 = excluded.%1").arg(columns[i]);
     }
-    c.exec(QStringLiteral("INSERT INTO tbInvent (LocationID, ItemID, %1) VALUES (:location, :item, %2) "
+    // A new row starts with nothing on hand; an existing row's stock is the stock service's alone.
+    c.exec(QStringLiteral("INSERT INTO tbInvent (LocationID, ItemID, OnHand, %1) VALUES (:location, :item, 0, %2) "
                           "ON CONFLICT (LocationID, ItemID) DO UPDATE SET %3")
                .arg(columns.join(QStringLiteral(", ")), holders.join(QStringLiteral(", ")), updates.join(QStringLiteral(", "))),
            p);
