@@ -92,6 +92,10 @@ TEST_F(DemoSessionTest, TheRestOfABackOrderedOrderIsReceivedSavedAndPosted)
     ASSERT_FALSE(owed.isEmpty());
     const int dueLines = count(QStringLiteral("tbInvPODetails"), QStringLiteral("RecordNumber = 3 AND Quantity > COALESCE(QuantityRecv, 0)"));
     ASSERT_EQ(db().value(QStringLiteral("SELECT OrderStatus FROM tbInvPOHeader WHERE RecordNumber = 3")).toString(), QStringLiteral("B"));
+    // Its requisition waits on the back order.
+    const QString requisitionStatus = QStringLiteral("SELECT orderStatus FROM tbInvRIVHeader WHERE RecordNumber = "
+                                                     "(SELECT MAX(RIVRecordNumber) FROM tbInvPODetails WHERE RecordNumber = 3)");
+    EXPECT_EQ(db().value(requisitionStatus).toString(), QStringLiteral("B"));
     QHash<QString, std::pair<double, double>> pricesBefore;
     const QString prices = QStringLiteral("SELECT LocationID, ItemID, OnHand, SellingPriceIn, SellingPriceOut FROM tbInvent "
                                           "WHERE ItemID IN (SELECT ItemID FROM tbInvPODetails WHERE RecordNumber = 3)");
@@ -206,6 +210,7 @@ TEST_F(DemoSessionTest, TheRestOfABackOrderedOrderIsReceivedSavedAndPosted)
     }
     EXPECT_EQ(db().value(QStringLiteral("SELECT OrderStatus FROM tbInvPOHeader WHERE RecordNumber = 3")).toString(), QStringLiteral("P"));
     EXPECT_EQ(count(QStringLiteral("tbInvPODetails"), QStringLiteral("RecordNumber = 3 AND OrderStatus <> 'P'")), 0);
+    EXPECT_EQ(db().value(requisitionStatus).toString(), QStringLiteral("C"));   // and with it the requisition
     testsupport::expectStockConsistent(db());
 }
 
