@@ -240,6 +240,20 @@ TEST_F(WindowLayoutTest, MasterFileWindows)
         QWidget* w = open(QLatin1String(c.window));
         ASSERT_NE(w, nullptr);
         listThenEdit(w, QLatin1String(c.row), c.grid);
+        if (QLatin1String(c.window) == QLatin1String("frmBuildProductDept")) {
+            // The demo prices by room class: the item's room-class prices are a click away.
+            auto* edit = w->findChild<QPushButton*>(QStringLiteral("cmdShowPrices"));
+            ASSERT_NE(edit, nullptr);
+            EXPECT_TRUE(edit->isVisible());
+            QString opened;
+            ui.onModal(QStringLiteral("frmSocializeSellingPrices"), [&](QDialog* d) {
+                opened = d->property("ItemID").toString();
+                return int(QDialog::Rejected);
+            });
+            edit->click();
+            EXPECT_EQ(opened, w->findChild<QLineEdit*>(QStringLiteral("txtCode"))->text().trimmed());
+            EXPECT_FALSE(opened.isEmpty());
+        }
     }
 }
 
