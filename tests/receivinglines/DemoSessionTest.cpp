@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QHash>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -155,7 +156,13 @@ TEST_F(DemoSessionTest, TheRestOfABackOrderedOrderIsReceivedSavedAndPosted)
             w->grdDetails_DblClick();
             type(w->txtLotNumber, QStringLiteral("LOT-%1").arg(row));
             type(w->txtExpiration, QStringLiteral("12312026"));
-            if (row == 1) snap(w, QStringLiteral("6-line-typed"));
+            if (row == 1) {
+                snap(w, QStringLiteral("6-line-typed"));
+                // The item's costs beside the line read as money, alike.
+                for (const QLineEdit* cost : {w->txtListCost, w->txtAverageCost})
+                    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]+\\.[0-9]{2,}$")).match(cost->text()).hasMatch())
+                        << cost->objectName().toStdString() << " " << cost->text().toStdString();
+            }
             click(w->cmdOK);
             ++lines;
         }

@@ -280,7 +280,7 @@ void ProgramLineHalf::itemPath(W& w, const QString& code, bool& Cancel)
     w.txtProdCode->setText(item.ItemID);
     fillItem(w, item, *master);
     w.state.dblOldListCost = master->ListCost;
-    w.txtListCost->setText(plain(master->ListCost));
+    w.txtListCost->setText(w.DoubleDisplayFormat(master->ListCost));   // money as the average cost beside it
     if (gclsSwitches.Switch123()) w.txtMWP->setText(w.DoubleDisplayFormat(master->MWP));
     if (!(modTools::IsNumeric(w.txtUnitCost->text()) && num(w.txtUnitCost->text()) > 0)) w.txtUnitCost->setText(plain(master->ListCost));
     w.txtNewPacking->setText(plain(master->Packing));
