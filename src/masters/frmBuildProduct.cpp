@@ -147,8 +147,9 @@ void frmBuildProduct::inventoryGuard(const QString& procedure, const std::functi
         const int at = ui::currentLine();
         db::Connection& c = connection();
         if (c.transactionDepth() > 0) c.rollbackAll();
-        ui::MsgBox(ui::applicationErrorText(ui::describe(e), objectName(), procedure, at, QStringLiteral("Inventory")), ui::Buttons::OK,
-                   ui::Icon::Exclamation, QStringLiteral("Application Error"));
+        if (!ui::showPlainSentence(e))
+            ui::MsgBox(ui::applicationErrorText(ui::describe(e), objectName(), procedure, at, QStringLiteral("Inventory")), ui::Buttons::OK,
+                       ui::Icon::Exclamation, QStringLiteral("Application Error"));
         // The load's caller learns that the window may not open; its box is the one above.
         if (rethrow) throw TransactionAbandoned(procedure);
     }

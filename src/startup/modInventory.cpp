@@ -10,9 +10,15 @@
 #include "startup/modErrorHandling.h"
 #include "startup/modTools.h"
 
+#include <QLoggingCategory>
+
 namespace modInventory {
 
 using modErrorHandling::Lines;
+
+namespace {
+Q_LOGGING_CATEGORY(lcUserLog, "inventory.userlog")
+}
 
 db::Connection& Connection()
 {
@@ -46,7 +52,21 @@ bool GetSwitch(const QString& IDKey)
 
 void SaveUserLog(const QString& Text)
 {
-    sp_Inv_SaveUserLog(Connection(), gstrUserID, QStringLiteral("Inventory"), Text);
+    db::Connection& c = Connection();
+    // Inside a save the line is part of the saved work and fails with it.
+    if (c.transactionDepth() > 0) {
+        sp_Inv_SaveUserLog(c, gstrUserID, QStringLiteral("Inventory"), Text);
+        return;
+    }
+    // On its own (a window opened or closed, a button clicked) a line that cannot be written, on a
+    // full disk or a read-only file, stops nothing: the window opens all the same, and the line
+    // goes to the program's log instead.
+    try {
+        sp_Inv_SaveUserLog(c, gstrUserID, QStringLiteral("Inventory"), Text);
+    } catch (const DbError& e) {
+        qCWarning(lcUserLog).noquote() << "User-log line of" << gstrUserID << "not written:" << Text << "--" << e.description() << "--"
+                                       << e.detail();
+    }
 }
 
 void loadHospitalInfo()

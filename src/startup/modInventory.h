@@ -92,7 +92,9 @@ void loadHospitalInfo();
 // site rule. Before the first load it asks the table.
 bool GetSwitch(const QString& IDKey);
 void LoadReportRights();
-// One line of the user log for the current user.
+// One line of the user log for the current user. Outside a transaction a line the database cannot
+// take (a full disk, a read-only file) goes to the program's log and stops nothing; inside one it
+// belongs to the saved work and fails with it.
 void SaveUserLog(const QString& Text);
 // The shared connection of the current user.
 db::Connection& Connection();

@@ -238,7 +238,7 @@ TEST_F(ItemMasterPricesTest, TheMRPAndMWPChecksComeAfterTheWindow)
         const char* message;
     } cases[] = {
         {"120", "150", "0", "Selling Price is Greater than MRP"},   // 120 at 30% is 156
-        {"120", "0", "110", "Cost is Greater than MWP"},
+        {"120", "200", "110", "Cost is Greater than MWP"},   // within the MRP, above the MWP
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);

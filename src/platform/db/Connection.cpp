@@ -9,11 +9,13 @@
 #include <QMutex>
 #include <QScopeGuard>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSqlDriver>
+#include <QUrl>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -22,6 +24,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <list>
 #include <utility>
 #include <vector>
@@ -84,6 +87,72 @@ QString sqliteSibling(const QString& inventoryPath, const QString& file)
     const QString base = main.suffix() == QLatin1String("db") ? main.completeBaseName() : main.fileName();
     return main.absoluteDir().filePath(base + QLatin1Char('.') + file);
 }
+
+// The others' files and their names as the statements qualify them.
+struct Attached {
+    const char* file;
+    const char* name;
+};
+constexpr Attached kAttached[] = {{"password.db", "PASSWORD"}, {"build_file.db", "BUILD_FILE"}, {"fixedasset.db", "FixedAsset"}};
+
+// An existing file as SQLite opens it without ever making it: a URI with mode=rw (or ro), so that
+// a file removed meanwhile is refused rather than made anew.
+QString existingFileUri(const QString& path, OpenMode mode)
+{
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+           (mode == OpenMode::ReadOnly ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw"));
+}
+
+sqlite3* sqliteHandle(const QSqlDatabase& d)
+{
+    const QVariant handle = d.isValid() && d.driver() ? d.driver()->handle() : QVariant();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) return *static_cast<sqlite3* const*>(handle.data());
+    return nullptr;
+}
+
+// What SQLite's result code says of the files themselves, where a person can act on it: a full
+// disk, a file (or for its journal, a folder) this user may not write, a damaged file. An I/O
+// failure or a file that would not open is told by the system's own error number.
+std::optional<DbError::Cause> sqliteFileCause(int rc, int systemErrno)
+{
+    switch (rc & 0xff) {
+    case SQLITE_FULL:
+        return DbError::Cause::DiskFull;
+    case SQLITE_READONLY:
+        return DbError::Cause::ReadOnly;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return DbError::Cause::Damaged;
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+        if (systemErrno == ENOSPC || systemErrno == EDQUOT) return DbError::Cause::DiskFull;
+        if (systemErrno == EACCES || systemErrno == EPERM || systemErrno == EROFS) return DbError::Cause::ReadOnly;
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The schema whose file failed, as far as it can be known: for a file this user may not write,
+// the one SQLite opened read-only, preferring those the statement names; otherwise the attached
+// database the statement names (PASSWORD.tbPasswordMain), else the main file.
+QString failedSchema(sqlite3* h, const QString& sql, DbError::Cause cause)
+{
+    QStringList named;
+    for (const auto& a : kAttached) {
+        const QRegularExpression qualifier(QStringLiteral("\\b%1\\s*\\.").arg(QLatin1String(a.name)), QRegularExpression::CaseInsensitiveOption);
+        if (qualifier.match(sql).hasMatch()) named << QLatin1String(a.name);
+    }
+    if (cause == DbError::Cause::ReadOnly && h) {
+        const auto readOnly = [h](const QString& schema) { return sqlite3_db_readonly(h, schema.toUtf8().constData()) == 1; };
+        for (const QString& schema : named)
+            if (readOnly(schema)) return schema;
+        if (readOnly(QStringLiteral("main"))) return QStringLiteral("main");
+        for (const auto& a : kAttached)
+            if (readOnly(QLatin1String(a.name))) return QLatin1String(a.name);
+    }
+    return named.isEmpty() ? QStringLiteral("main") : named.first();
+}
 } // namespace
 
 QVariant boundValue(const QVariant& v, Engine engine)
@@ -104,6 +173,31 @@ QVariant boundValue(const QVariant& v, Engine engine)
         return engine == Engine::SQLite ? QVariant(c.toDouble()) : QVariant(c.toString(4));
     }
     return v;
+}
+
+QStringList sqliteFiles(const ConnectionInfo& info)
+{
+    if (info.engine != Engine::SQLite || info.path.isEmpty() || info.path == QLatin1String(":memory:")) return {};
+    QStringList files{info.path};
+    for (const Attached& o : kAttached) files << sqliteSibling(info.path, QLatin1String(o.file));
+    return files;
+}
+
+FileProblem sqliteFileProblem(const ConnectionInfo& info)
+{
+    if (info.engine == Engine::SQLite && info.path.isEmpty()) return {FileProblem::Kind::Missing, info.path};
+    for (const QString& f : sqliteFiles(info)) {
+        const QFileInfo file(f);
+        if (!file.exists()) return {FileProblem::Kind::Missing, f};
+        if (!file.isFile()) continue;   // a folder: opening it says so
+        if (file.size() == 0) {
+            if (f == info.path) return {FileProblem::Kind::Empty, f};
+            continue;   // an attached file whose database has no tables yet (FixedAsset)
+        }
+        QFile head(f);
+        if (head.open(QIODevice::ReadOnly) && head.read(16) != QByteArray("SQLite format 3\0", 16)) return {FileProblem::Kind::NotADatabase, f};
+    }
+    return {};
 }
 
 QString ConnectionInfo::describe() const
@@ -128,14 +222,30 @@ QSqlDatabase Connection::qt() const
     return QSqlDatabase::database(m_name, false);
 }
 
-void Connection::open()
+void Connection::open(OpenMode mode)
 {
     if (isOpen()) return;
+    m_mode = mode;
+    const bool existing = mode != OpenMode::Create && m_info.engine == Engine::SQLite && m_info.path != QLatin1String(":memory:");
+    if (existing) {
+        if (const FileProblem p = sqliteFileProblem(m_info)) {
+            qCWarning(lcDatabase).noquote() << "Not opening" << m_info.describe() << ":" << p.file << "cannot be opened as an existing database";
+            const QString says = p.kind == FileProblem::Kind::Missing ? QStringLiteral("The database file %1 does not exist.")
+                : p.kind == FileProblem::Kind::Empty                 ? QStringLiteral("The database file %1 is empty.")
+                                                                     : QStringLiteral("The file %1 is not a database.");
+            throw DbError(says.arg(p.file), QString());
+        }
+    }
     QSqlDatabase d = QSqlDatabase::contains(m_name)
         ? QSqlDatabase::database(m_name, false)
         : QSqlDatabase::addDatabase(m_info.engine == Engine::SQLite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), m_name);
     if (m_info.engine == Engine::SQLite) {
-        d.setDatabaseName(m_info.path);
+        if (existing) {
+            d.setDatabaseName(existingFileUri(m_info.path, mode));
+            d.setConnectOptions(mode == OpenMode::ReadOnly ? QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY") : QStringLiteral("QSQLITE_OPEN_URI"));
+        } else {
+            d.setDatabaseName(m_info.path);
+        }
     } else {
         d.setHostName(m_info.host);
         d.setPort(m_info.port);
@@ -161,28 +271,30 @@ void Connection::open()
         if (m_info.engine == Engine::SQLite) {
             // A workstation waits for another's lock as long as a person waits for a save, under
             // the wait cursor, rather than SQLite's fixed busy timeout.
-            const QVariant handle = qt().driver()->handle();
-            if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-                sqlite3_busy_handler(*static_cast<sqlite3* const*>(handle.data()), &Connection::busyHandler, this);
-            const struct { const char* file; const char* name; } others[] = {
-                {"password.db", "PASSWORD"}, {"build_file.db", "BUILD_FILE"}, {"fixedasset.db", "FixedAsset"}};
-            for (const auto& o : others) {
+            if (sqlite3* h = sqliteHandle(qt())) sqlite3_busy_handler(h, &Connection::busyHandler, this);
+            // ATTACH makes a missing file: an existing database attaches its files as URIs that never do.
+            for (const Attached& o : kAttached) {
                 const QString sql = QStringLiteral("ATTACH DATABASE :path AS %1").arg(QLatin1String(o.name));
+                const QString path = sqliteSibling(m_info.path, QLatin1String(o.file));
                 QSqlQuery q(qt());
                 if (!q.prepare(sql)) throw engineError(q.lastError(), sql);
-                q.bindValue(QStringLiteral(":path"), sqliteSibling(m_info.path, QLatin1String(o.file)));
+                q.bindValue(QStringLiteral(":path"), existing ? existingFileUri(path, mode) : path);
                 ++m_statements;
-                if (!q.exec()) throw engineError(q.lastError(), sql);
+                if (!q.exec()) throw engineError(q.lastError(), sql, path);
             }
             // Every file keeps a rollback journal: a transaction that writes several of them then
             // commits through a super-journal and is atomic across the files, even over a crash.
             // In WAL mode SQLite makes it atomic per file only.
             const bool inMemory = m_info.path == QLatin1String(":memory:");
             for (const char* schema : {"main", "PASSWORD", "BUILD_FILE", "FixedAsset"}) {
-                const QString mode = value(QStringLiteral("PRAGMA %1.journal_mode = DELETE").arg(QLatin1String(schema))).toString();
-                if (mode.compare(QLatin1String(inMemory ? "memory" : "delete"), Qt::CaseInsensitive) != 0)
+                if (mode == OpenMode::ReadOnly) {
+                    value(QStringLiteral("PRAGMA %1.schema_version").arg(QLatin1String(schema)));   // reads the header: a non-database fails here
+                    continue;
+                }
+                const QString journal = value(QStringLiteral("PRAGMA %1.journal_mode = DELETE").arg(QLatin1String(schema))).toString();
+                if (journal.compare(QLatin1String(inMemory ? "memory" : "delete"), Qt::CaseInsensitive) != 0)
                     throw DbError(QStringLiteral("The database %1 stays in journal mode %2: another program holds it open.")
-                                      .arg(QLatin1String(schema), mode),
+                                      .arg(QLatin1String(schema), journal),
                                   QStringLiteral("PRAGMA journal_mode"));
             }
             // A page cache of 64 MB for the item and stock files: with the default 2 MB every search
@@ -190,6 +302,7 @@ void Connection::open()
             exec(QStringLiteral("PRAGMA main.cache_size = -65536"));
         } else {
             exec(QStringLiteral("SET client_min_messages TO WARNING"));
+            if (mode == OpenMode::ReadOnly) exec(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
         }
     } catch (...) {
         close();
@@ -199,12 +312,13 @@ void Connection::open()
 
 void Connection::reopen()
 {
+    const OpenMode mode = m_mode == OpenMode::ReadOnly ? OpenMode::ReadOnly : OpenMode::Existing;
     if (m_info.engine != Engine::PostgreSQL) {
-        open();
+        open(mode);
         return;
     }
     try {
-        open();
+        open(mode);
     } catch (const DbError& e) {   // open() has logged the driver's words
         throw DbError::fromEngine(DbError::Cause::Unreachable, e.detail(), e.code(), QString(),
                                   QStringLiteral("The database server at %1:%2 cannot be reached.")
@@ -402,9 +516,11 @@ void Connection::checkRunnable(const QString& sql, bool control) const
     releaseRetired();
 }
 
-DbError Connection::engineError(const QSqlError& error, const QString& sql) const
+DbError Connection::engineError(const QSqlError& error, const QString& sql, const QString& opening) const
 {
     const bool busy = busyCode(error.nativeErrorCode(), m_info.engine);
+    if (!busy && m_info.engine == Engine::SQLite)
+        if (std::optional<DbError> e = sqliteFileError(error, sql, opening)) return *e;
     // After a failure libpq knows whether the session itself is gone (Qt's driver then reports the
     // connection closed); the first statement after a loss usually fails without any SQLSTATE.
     const bool lost = !busy && m_info.engine == Engine::PostgreSQL &&
@@ -417,6 +533,40 @@ DbError Connection::engineError(const QSqlError& error, const QString& sql) cons
         return DbError::fromEngine(DbError::Cause::Lost, m_lostText, error.nativeErrorCode(), sql);
     }
     return DbError::fromEngine(busy ? DbError::Cause::Busy : DbError::Cause::Engine, error.text().trimmed(), error.nativeErrorCode(), sql);
+}
+
+std::optional<DbError> Connection::sqliteFileError(const QSqlError& error, const QString& sql, const QString& opening) const
+{
+    bool ok = false;
+    const int rc = error.nativeErrorCode().toInt(&ok);
+    if (!ok) return std::nullopt;
+    sqlite3* h = sqliteHandle(qt());
+    // Kept by SQLite from its last failed I/O call or open; read at once, before another call.
+    const int systemErrno = h ? sqlite3_system_errno(h) : 0;
+    const std::optional<DbError::Cause> cause = sqliteFileCause(rc, systemErrno);
+    if (!cause) return std::nullopt;
+    QString file;
+    if (!opening.isEmpty()) {
+        // Attaching a file reads the main file's catalogue too: the main file is the damaged one
+        // when that catalogue does not read.
+        file = opening;
+        if (*cause == DbError::Cause::Damaged && h &&
+            sqlite3_exec(h, "SELECT count(*) FROM main.sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
+            file = m_info.path;
+    } else {
+        const QString schema = failedSchema(h, sql, *cause);
+        const char* name = h ? sqlite3_db_filename(h, schema.toUtf8().constData()) : nullptr;
+        file = name && *name ? QDir::toNativeSeparators(QString::fromUtf8(name)) : m_info.path;
+    }
+    QString sentence;
+    switch (*cause) {
+    case DbError::Cause::DiskFull: sentence = QString::fromLatin1(DbError::kDiskFullText); break;
+    case DbError::Cause::ReadOnly: sentence = QString::fromLatin1(DbError::kReadOnlyText).arg(shortenedPath(file)); break;
+    default: sentence = QString::fromLatin1(DbError::kDamagedText).arg(shortenedPath(file)); break;
+    }
+    qCWarning(lcDatabase).noquote() << "Refused:" << error.text().trimmed() << "( code" << rc << ", errno" << systemErrno << ") on" << file
+                                    << "in" << sql.simplified().left(300);
+    return DbError::fromEngine(*cause, error.text().trimmed(), error.nativeErrorCode(), sql, sentence);
 }
 
 void Connection::failed(const QSqlError& error, const QString& sql) const

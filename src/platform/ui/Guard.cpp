@@ -65,14 +65,20 @@ void setSharedConnection(std::function<db::Connection*()> provider)
     connectionProvider() = std::move(provider);
 }
 
+bool showPlainSentence(const std::exception& e)
+{
+    // Another workstation held the database, the server went away, the disk is full, a file may
+    // not be written or is damaged: the sentence says what happened and what to do, nothing is
+    // wrong with the window's step, and the user goes on with what the window still shows.
+    const auto* d = dynamic_cast<const DbError*>(&e);
+    if (!d || !d->plainSentence()) return false;
+    MsgBox(d->description(), Buttons::OK, d->cause() == DbError::Cause::Damaged ? Icon::Critical : Icon::Exclamation);
+    return true;
+}
+
 void showApplicationError(const std::exception& e, const QString& object, const QString& procedure, int line)
 {
-    // Another workstation held the database, or the server went away: nothing is wrong with the
-    // program or the work, and the user tries again with what the window still shows.
-    if (const auto* d = dynamic_cast<const DbError*>(&e); d && (d->busy() || d->connectionLost())) {
-        MsgBox(d->description(), Buttons::OK, Icon::Exclamation);
-        return;
-    }
+    if (showPlainSentence(e)) return;
     MsgBox(applicationErrorText(describe(e), object, procedure, line), Buttons::OK, Icon::Exclamation,
            QStringLiteral("Application Error"));
 }

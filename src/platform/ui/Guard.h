@@ -2,6 +2,8 @@
 // The guard every handler of a window runs under. When the handler fails, what it began on the
 // shared connection is rolled back, the "Application Error" box is shown with the window's and
 // the handler's names and the step reached, and the action is abandoned; the program goes on.
+// A database failure whose sentence says what happened (DbError::plainSentence: a busy database,
+// a full disk, a file that may not be written or is damaged) is shown alone in a plain box.
 #include "AppError.h"
 
 #include <QString>
@@ -58,5 +60,8 @@ bool guard(const QString& object, const QString& procedure, const std::function<
 void reportUnguarded(const std::exception& e, const QString& object, const QString& procedure);
 
 void showApplicationError(const std::exception& e, const QString& object, const QString& procedure, int line);
+// Shows a database failure whose sentence stands alone (DbError::plainSentence) in its plain box
+// and says true; false, showing nothing, for any other failure.
+bool showPlainSentence(const std::exception& e);
 
 } // namespace ui

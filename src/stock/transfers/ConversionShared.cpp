@@ -5,6 +5,10 @@
 #include "server/procs/stock/TransferProcs.h"
 #include "startup/Lookups.h"
 
+#include <QLineEdit>
+#include <QLocale>
+#include <cmath>
+
 namespace transfers {
 
 std::optional<ConversionItem> findSourceItem(db::Connection& c, const QString& typed, const QString& LocationName,
@@ -40,6 +44,18 @@ std::optional<double> receivedFor(bool bulkToPieces, double q, double ps, double
     const decimal::Fixed received = bulkToPieces ? decimal::divHalfEven(decimal::mul(Q, Ps) * decimal::kScale, Pr)
                                                  : decimal::mul(decimal::divHalfEven(Q * decimal::kScale, Ps), Pr);
     return decimal::toDouble(received);
+}
+
+double numberOf(const QLineEdit* box)
+{
+    bool ok = false;
+    const double v = QLocale::c().toDouble(box->text().trimmed(), &ok);
+    return ok && std::isfinite(v) ? v : 0;
+}
+
+QString generalNumber(double v)
+{
+    return QString::number(v, 'g', 15);
 }
 
 } // namespace transfers

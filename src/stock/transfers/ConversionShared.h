@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+class QLineEdit;
+
 namespace db {
 class Connection;
 }
@@ -28,5 +30,10 @@ std::optional<ConversionItem> conversionItem(db::Connection& c, const QString& I
 // The quantity received for q of the source, by the two packings: bulk into pieces q x Ps / Pr,
 // pieces into bulk q / Ps x Pr. Nothing where a figure is not above 0.
 std::optional<double> receivedFor(bool bulkToPieces, double q, double ps, double pr);
+
+// A box's number as typed (0 when it holds none), and a figure as the boxes show it: its
+// shortest form, no grouping.
+double numberOf(const QLineEdit* box);
+QString generalNumber(double v);
 
 } // namespace transfers

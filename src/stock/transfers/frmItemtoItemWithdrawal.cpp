@@ -16,22 +16,6 @@ INV_REGISTER_WINDOW(frmItemtoItemWithdrawal)
 using namespace modInventory;
 using namespace transfers;
 
-namespace {
-
-double numberOf(const QLineEdit* box)
-{
-    bool ok = false;
-    const double v = QLocale::c().toDouble(box->text().trimmed(), &ok);
-    return ok && std::isfinite(v) ? v : 0;
-}
-
-QString generalNumber(double v)
-{
-    return QString::number(v, 'g', 15);
-}
-
-} // namespace
-
 frmItemtoItemWithdrawal::frmItemtoItemWithdrawal(QWidget* parent) : QWidget(parent), ui::Window(this)
 {
     setupUi(this);

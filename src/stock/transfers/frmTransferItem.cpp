@@ -28,16 +28,6 @@ using namespace transfers;
 
 namespace {
 
-double numberOf(const QLineEdit* box)
-{
-    return QLocale::c().toDouble(box->text().trimmed());
-}
-
-QString generalNumber(double v)
-{
-    return QString::number(v, 'g', 15);
-}
-
 double itemCellNumber(const QString& text)
 {
     bool ok = false;
