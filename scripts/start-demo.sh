@@ -4,6 +4,8 @@
 # build that follows needs nobody at the keyboard. JOBS=<n> sets the number of build jobs (by
 # default one per processor); INVENTORY_DEMO_DIR the folder of the demo database.
 # A database that is there already is never removed: when it cannot be used, this says why and stops.
+# The program itself never makes a database: this script makes the demo's (inventory-admin demo)
+# before it starts the program.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
@@ -18,6 +20,12 @@ step() { echo "== $*"; }
 
 password=
 if [ ! -e "$db" ]; then
+  for part in password.db build_file.db fixedasset.db; do
+    if [ -e "$data/$part" ]; then
+      echo "$data/$part is there without $db: move it (and the other parts beside it) away, or put $db back; nothing was done." >&2
+      exit 1
+    fi
+  done
   step "A new demo hospital will be made in $data."
   if [ -t 0 ]; then
     read -rsp "Password for the demo administrator ADMIN: " password; echo

@@ -177,14 +177,16 @@ const Registrar cases{{
          QSqlDatabase d = env.qt();
          QStringList assignments;
          for (const QString& c : kItemColumns) assignments << c + QStringLiteral(" = ?");
-         const QString update = QStringLiteral("UPDATE tbInvMaster SET %1 WHERE ItemID = ?").arg(assignments.join(QStringLiteral(", ")));
+         // Written only over the row as it was read, raising its version.
+         const QString update = QStringLiteral("UPDATE tbInvMaster SET %1, EditCount = EditCount + 1 WHERE ItemID = ? AND EditCount = ?")
+                                    .arg(assignments.join(QStringLiteral(", ")));
          for (const QString& id : env.items) {
              QSqlQuery& q = bare::prepared(d, QStringLiteral("SELECT * FROM tbInvMaster WHERE ItemID = ?"));
              q.bindValue(0, id);
              if (!q.exec() || !q.next()) throw std::runtime_error("an item was not found");
              QVariantList values;
              for (const QString& c : kItemColumns) values << q.value(c);
-             values << id;
+             values << id << q.value(QStringLiteral("EditCount"));
              q.finish();
              d.transaction();
              bare::exec(d, update, values);

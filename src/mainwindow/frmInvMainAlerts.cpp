@@ -154,6 +154,9 @@ std::optional<bool> frmInvMain::poll(const QString& name, const std::function<bo
     } catch (const ui::ProgramEnded&) {
         throw;
     } catch (const std::exception& e) {
+        // The server away (a restart, a cut network) is nothing the alerts can help: they stay
+        // quiet, and a later tick, which opens the connection again, finds what waits.
+        if (const auto* d = dynamic_cast<const DbError*>(&e); d && d->connectionLost()) return std::nullopt;
         // A failing poll changes nothing on the screen. The first failure of an outage is said
         // once; the polls that go on failing every few seconds stay silent until one succeeds.
         const bool first = m_failingPolls.isEmpty();

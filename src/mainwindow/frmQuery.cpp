@@ -75,7 +75,8 @@ void frmQuery::RunQuery(const QString& statement)
         else rows = sp_Inv_RunReadOnlyQuery(modInventory::Connection(), statement, {kMaxRows, kMaxBytes, kTimeoutMs}, &cut);
     } catch (const DbError& e) {
         // What the engine found wrong with the statement is not shown: the window says one thing.
-        failure = e.busy() ? e.description() : QStringLiteral("Incorrect syntax");
+        // Another workstation's lock or the server away is no fault of the statement.
+        failure = e.busy() || e.connectionLost() ? e.description() : QStringLiteral("Incorrect syntax");
     } catch (const AppError& e) {
         // The reading refused it: its own sentence says why.
         failure = e.description();

@@ -1,5 +1,6 @@
 #include "masters/frmBuildKitItems.h"
 
+#include "masters/RecordSaves.h"
 #include "records/clsItemMaster.h"
 #include "reporting/ReportServices.h"
 #include "server/procs/masters/KitProcs.h"
@@ -180,6 +181,7 @@ void frmBuildKitItems::lockCode(bool locked)
 
 bool frmBuildKitItems::LoadData(const QString& ItemID)
 {
+    m_loadedVersion.reset();
     if (ItemID.trimmed().isEmpty()) {
         for (QLineEdit* box : {txtCode, txtProductName, txtProductDesc, txtSupplierName, txtManufacturer, txtUOMDesc, txtProductClass})
             box->clear();
@@ -205,6 +207,7 @@ bool frmBuildKitItems::LoadData(const QString& ItemID)
     txtQuantity->setText(modTools::VariantText(row->value(QStringLiteral("Quantity"))));
     optStatus[row->integer(QStringLiteral("ItemStatus")) == 0 ? 0 : 1]->setChecked(true);
     optConsumed[row->text(QStringLiteral("ForRetail")) == QLatin1String("Y") ? 0 : 1]->setChecked(true);
+    m_loadedVersion = row->integer(QStringLiteral("EditCount"));
     return true;
 }
 
@@ -284,12 +287,14 @@ void frmBuildKitItems::cmdSave_Click()
         return;
     }
     line(102);
-    {
-        db::Transaction t(Connection());
-        sp_Inv_SaveKit(Connection(), m_kitItem, code, optStatus[0]->isChecked() ? 0 : 1, modTools::NumOrZero(quantity),
-                       modTools::NumOrZero(listCost), optConsumed[0]->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
-        t.commit();
-    }
+    if (!masters::saveUnlessChanged([&] {
+            db::Transaction t(Connection());
+            sp_Inv_SaveKit(Connection(), m_kitItem, code, optStatus[0]->isChecked() ? 0 : 1, modTools::NumOrZero(quantity),
+                           modTools::NumOrZero(listCost), optConsumed[0]->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"),
+                           m_loadedVersion);
+            t.commit();
+        }))
+        return;
     line(104);
     ui::MsgBox(QStringLiteral("Item has been successfully added."), ui::Buttons::OK, ui::Icon::Information);
     RefreshData();

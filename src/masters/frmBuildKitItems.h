@@ -6,6 +6,7 @@
 #include "ui_frmBuildKitItems.h"
 
 #include <QDialog>
+#include <optional>
 
 class frmBuildKitItems : public QDialog, public ui::Window, public Ui::frmBuildKitItems {
     Q_OBJECT
@@ -19,8 +20,8 @@ public:
     // The item code of the kit the package box stands for; empty when no item carries its type.
     QString kitItem() const { return m_kitItem; }
     void RefreshData();
-    // Shows a component of the current kit, or clears the fields for a new one (blank code). True
-    // when the item is a component of the kit.
+    // Shows a component of the current kit with its version, or clears the fields for a new one
+    // (blank code). True when the item is a component of the kit.
     bool LoadData(const QString& ItemID);
 
 public slots:
@@ -43,4 +44,5 @@ private:
     QString mstrItemID;
     bool mblnHasRecords = false;
     QString m_kitItem;
+    std::optional<int> m_loadedVersion;   // of the component shown, as read; empty for a new one
 };

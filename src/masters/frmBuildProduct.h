@@ -10,6 +10,7 @@
 // SupplierOnly (False for the item master) may be set before load(): True disables every field
 // but the supplier on the detail tab.
 #include "masters/ItemListHalf.h"
+#include "records/clsItemMaster.h"
 #include "ui/UnsavedEntries.h"
 #include "ui/Window.h"
 #include "ui_frmBuildProduct.h"
@@ -145,6 +146,11 @@ private:
 
     // The item as loaded, for the save's change tests.
     double mdblOldListCost = 0, mdblOldMarkupIn = 0, mdblOldMarkupOut = 0, mdblOldPacking = 1, mdblOldAverageCost = 0;
+    // The version of the item shown and its costs as read; none for a new item. The save hands it
+    // to the record, which writes only while the row is as it was read.
+    std::optional<clsItemMaster::LoadedRow> m_loadedRow;
+    // The texts the cost and packing boxes showed at the load: a box left so saves the value read.
+    QHash<const QLineEdit*, QString> m_loadedTexts;
     double mdblOldMWP = 0, mdblOldMRP = 0;
     double mdblOldVAMarkUpIn = 0, mdblOldVAMarkUpOut = 0, mdblOldHMOMarkUpIn = 0, mdblOldHMOMarkUpOut = 0;
 

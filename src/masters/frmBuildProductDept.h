@@ -7,6 +7,7 @@
 // The window is split over three files: the frame and the list (this one's .cpp), the detail and
 // its field rules (frmBuildProductDeptDetail.cpp), the save (frmBuildProductDeptSave.cpp).
 #include "Currency.h"
+#include "server/procs/masters/PerLocationProcs.h"
 #include "ui/UnsavedEntries.h"
 #include "ui/Window.h"
 #include "ui_frmBuildProductDept.h"
@@ -125,6 +126,14 @@ private:
     QString m_detailLocationID;
     QString m_detailLocationName;
     bool m_detailValid = false;
+    // The row the detail shows as it was read (its version and the values other work moves) and
+    // the texts its boxes showed; none for an item new to the location. The save writes only
+    // while the row is as it was read, and a moved value only when its box was changed.
+    std::optional<InventLoaded> m_loadedRow;
+    double m_loadedPPMP = 0;
+    TierRatesRead m_loadedVA, m_loadedHMO;
+    QHash<const QLineEdit*, QString> m_loadedTexts;
+    bool boxChanged(const QLineEdit* box) const { return !m_loadedTexts.contains(box) || m_loadedTexts.value(box) != box->text(); }
     ui::UnsavedEntries m_entries{this};   // the detail tab's entries
     bool m_listing = false;
 };

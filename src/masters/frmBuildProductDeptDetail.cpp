@@ -96,6 +96,9 @@ void frmBuildProductDept::clearDetail()
     m_detailLocationID = cboLocation->Tag();
     m_detailLocationName = cboLocation->currentText();
     m_detailValid = true;
+    m_loadedRow.reset();
+    m_loadedPPMP = 0;
+    m_loadedTexts.clear();
 }
 
 bool frmBuildProductDept::LoadData(const QString& ItemID, bool ShowError)
@@ -109,6 +112,8 @@ bool frmBuildProductDept::LoadData(const QString& ItemID, bool ShowError)
     }
     line(402);
     const QString location = cboLocation->Tag();
+    // The version before the values: a save in between makes this window's save refuse.
+    const std::optional<int> version = sp_Inv_InventVersion(Connection(), ItemID, location);
     if (!item.loadItem(ItemID, location)) {
         if (ShowError) modErrorHandling::ShowError(QStringLiteral("An error has occured."));
         return false;
@@ -210,6 +215,26 @@ bool frmBuildProductDept::LoadData(const QString& ItemID, bool ShowError)
     m_detailLocationID = location;
     m_detailLocationName = cboLocation->currentText();
     m_detailValid = true;
+    // A row added between the two reads has no version read: its save is refused.
+    m_loadedRow = InventLoaded{version.value_or(-1),
+                               item.AverageCost,
+                               Currency::fromDouble(item.SellingPriceIn()),
+                               Currency::fromDouble(item.SellingPriceOut()),
+                               item.ADSStock,
+                               item.AveConsumption,
+                               item.LocationListCost};
+    m_loadedPPMP = extras ? extras->number(QStringLiteral("PPMP")) : 0;
+    auto rates = [&](const char* prefix) {
+        auto number = [&](const char* column) { return extras ? extras->number(QLatin1String(prefix) + QLatin1String(column)) : 0.0; };
+        return TierRatesRead{location, number("MarkUpIn"), number("MarkUpOut"), number("MarkUpInPrice"), number("MarkUpOutPrice")};
+    };
+    m_loadedVA = rates("VA");
+    m_loadedHMO = rates("HMO");
+    m_loadedTexts.clear();
+    for (const QLineEdit* box : {txtSellingPriceIn, txtSellingPriceOut, txtAverageCost, txtAdsStock, txtAverageConsumption, txtLC, txtPPMP,
+                                 txtVAMarkUpIn, txtVAMarkUpOut, txtVAMarkUpInPrice, txtVAMarkUpOutPrice, txtHMOMarkUpIn, txtHMOMarkUpOut,
+                                 txtHMOMarkUpInPrice, txtHMOMarkUpOutPrice})
+        m_loadedTexts.insert(box, box->text());
     return true;
 }
 

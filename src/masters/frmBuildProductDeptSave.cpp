@@ -4,6 +4,7 @@
 #include "masters/frmBuildProductDept.h"
 
 #include "Decimal.h"
+#include "server/procs/common/RecordVersion.h"
 #include "server/procs/masters/PerLocationProcs.h"
 #include "startup/InputHelpers.h"
 #include "startup/modErrorHandling.h"
@@ -130,6 +131,18 @@ bool frmBuildProductDept::readSaveValues(DetailValues& v)
     r.isConvenience = chkConvenience->isChecked();
     r.WithVAT = chkVAT->isChecked();
     r.companyListCost = site("KWZT");
+    r.loaded = m_loadedRow;
+    if (m_loadedRow) {
+        // A value other work moves that the user left as shown is the one read, so the save leaves
+        // the column as it stands now.
+        const InventLoaded& was = *m_loadedRow;
+        if (!boxChanged(txtSellingPriceIn)) r.SellingPriceIn = was.SellingPriceIn;
+        if (!boxChanged(txtSellingPriceOut)) r.SellingPriceOut = was.SellingPriceOut;
+        if (!boxChanged(txtAverageCost)) r.AverageCost = was.AverageCost;
+        if (!boxChanged(txtAdsStock)) r.ADSStock = was.ADSStock;
+        if (!boxChanged(txtAverageConsumption)) r.AveConsumption = was.AveConsumption;
+        if (!boxChanged(txtLC)) r.ListCost = was.ListCost;
+    }
     v.listCost = modTools::Val(txtListCost->text());
     v.packing = int(std::clamp(modTools::Val(txtPacking->text()), -2147483648.0, 2147483647.0));
     return true;
@@ -227,32 +240,48 @@ void frmBuildProductDept::cmdSave_Click()
     line(112);
     const QString location = m_detailLocationName;
     InventSaveResult result;
-    {
+    // The rates of every location's row and the PPMP allocation, which postings draw down, are
+    // written by a save of a row read only when they were changed here.
+    auto changed = [&](std::initializer_list<const QLineEdit*> boxes) {
+        return !m_loadedRow || std::any_of(boxes.begin(), boxes.end(), [&](const QLineEdit* b) { return boxChanged(b); });
+    };
+    try {
         db::Transaction t(c);
         result = sp_Inv_SaveInvent(c, r);
         line(114);
         // Site KWZT keeps no VA or HMO rates; under switch 123 the VA boxes hold MRP and MWP, so the
         // VA columns are left as they are.
         if (!site("KWZT")) {
-            if (gclsSwitches.Switch103() && !gclsSwitches.Switch123())
-                sp_Inv_SaveItemTierRates(c, code, true, v.vaIn, v.vaOut, v.vaInPrice, v.vaOutPrice);
-            if (gclsSwitches.Switch104()) sp_Inv_SaveItemTierRates(c, code, false, v.hmoIn, v.hmoOut, v.hmoInPrice, v.hmoOutPrice);
+            if (gclsSwitches.Switch103() && !gclsSwitches.Switch123() &&
+                changed({txtVAMarkUpIn, txtVAMarkUpOut, txtVAMarkUpInPrice, txtVAMarkUpOutPrice}))
+                sp_Inv_SaveItemTierRates(c, code, true, v.vaIn, v.vaOut, v.vaInPrice, v.vaOutPrice,
+                                         m_loadedRow ? std::optional(m_loadedVA) : std::nullopt);
+            if (gclsSwitches.Switch104() && changed({txtHMOMarkUpIn, txtHMOMarkUpOut, txtHMOMarkUpInPrice, txtHMOMarkUpOutPrice}))
+                sp_Inv_SaveItemTierRates(c, code, false, v.hmoIn, v.hmoOut, v.hmoInPrice, v.hmoOutPrice,
+                                         m_loadedRow ? std::optional(m_loadedHMO) : std::nullopt);
         }
         line(116);
         if (site("TIRQ")) sp_Inv_SaveInventCabinet(c, code, r.LocationID, cboCabinet->BoundText());
-        else if (site("Q7TX")) sp_Inv_SaveInventPPMP(c, code, r.LocationID, v.ppmp);
+        else if (site("Q7TX")) {
+            if (!m_loadedRow) sp_Inv_SaveInventPPMP(c, code, r.LocationID, v.ppmp, 0);
+            else if (changed({txtPPMP})) sp_Inv_SaveInventPPMP(c, code, r.LocationID, v.ppmp, m_loadedPPMP);
+        }
         else if (site("QEF")) sp_Inv_SaveInventBlocked(c, code, r.LocationID, v.damaged, v.reserved, v.expired, txtRemarks->text().trimmed());
         line(118);
         sp_Inv_MarkPriceUpdate(c, code, r.LocationID);
         line(120);
         sp_inv_InsertInvChangePrice(c, code, r.LocationID, v.listCost, v.packing, r.AverageCost, r.MarkupOut, r.MarkupIn, result.oldPriceIn,
-                                    result.oldPriceOut, r.SellingPriceIn, r.SellingPriceOut, gstrUserID);
+                                    result.oldPriceOut, result.newPriceIn, result.newPriceOut, gstrUserID);
         line(122);
         SaveUserLog((result.inserted ? QStringLiteral("Added Item in Update Product Table(Location) :")
                                      : QStringLiteral("Edited Item in Update Product Table(Location) : ")) +
                     location + QStringLiteral("  ItemID#  :") + code);
         line(124);
         t.commit();
+    } catch (const server::RecordChanged& e) {
+        // Nothing of the save was kept; the detail keeps what was typed.
+        modErrorHandling::ShowInfo(e.description());
+        return;
     }
     m_entries.markSaved();
     line(126);

@@ -35,6 +35,8 @@ void frmBuildProduct::LoadData(const QString& ItemID)
         }
     } done{m_loading, frmDetails, m_entries};
     if (ItemID.trimmed().isEmpty()) {
+        m_loadedRow.reset();
+        m_loadedTexts.clear();
         newItem();
         return;
     }
@@ -56,6 +58,7 @@ void frmBuildProduct::LoadData(const QString& ItemID)
     mdblOldPacking = rec.Packing;
     txtAverageCost->setText(plain(rec.AverageCost));
     mdblOldAverageCost = rec.AverageCost.toDouble();
+    m_loadedRow = rec.Loaded;
     const int uom = rec.UnitOfMeasure()->Code;
     txtUOMCode->setText(uom == 0 ? QString() : QString::number(uom));
     txtUOMDesc->setText(rec.UnitOfMeasure()->Description);
@@ -203,6 +206,8 @@ void frmBuildProduct::LoadData(const QString& ItemID)
             txtMDRP->setText(extra->text(QStringLiteral("MDRPDrugPrice")));
         }
     }
+    m_loadedTexts.clear();
+    for (const QLineEdit* box : {txtAverageCost, txtListCost, txtPacking}) m_loadedTexts.insert(box, box->text());
 }
 
 void frmBuildProduct::newItem()

@@ -2,6 +2,8 @@
 // item written in one transaction with its prices carried to the locations, and its history row.
 #include "masters/frmBuildProduct.h"
 
+#include <cmath>
+
 #include "AppError.h"
 #include "Currency.h"
 #include "Decimal.h"
@@ -9,6 +11,7 @@
 #include "masters/frmPriceIncrease.h"
 #include "masters/frmRemainingStocks.h"
 #include "records/clsItemMaster.h"
+#include "server/procs/common/RecordVersion.h"
 #include "server/procs/masters/ItemMasterProcs.h"
 #include "server/procs/masters/PriceChangeProcs.h"
 #include "startup/Computations.h"
@@ -87,8 +90,9 @@ bool frmBuildProduct::saveChecks()
     if (!inputChecks()) return false;
     if (sw(123) && (!modTools::IsNumeric(txtMRP->text()) || !modTools::IsNumeric(txtMWP->text())))
         return refuse(QStringLiteral("Invalid MRP/MWP Markup"), modTools::IsNumeric(txtMWP->text()) ? txtMRP : txtMWP);
-    // Compared exactly: 10.4 against an MRP of 10.2 is above it. An MRP of 0 is none.
-    if (sw(123) && valOf(txtMRP) > 0 && moneyOf(txtListCost) > moneyOf(txtMRP))
+    // Compared in whole numbers (halves to the even neighbour) once the MRP or the MWP is set: 10.4
+    // against an MRP of 10.2 passes, 10.6 is refused.
+    if (sw(123) && (valOf(txtMRP) != 0 || valOf(txtMWP) != 0) && std::nearbyint(valOf(txtListCost)) > std::nearbyint(valOf(txtMRP)))
         return refuse(QStringLiteral("List Cost is Greater than MRP"), txtListCost);
     line(104);
     // Boxes that read 0 when empty: any other text has to be a number.
@@ -399,8 +403,19 @@ void frmBuildProduct::writeItem(int answer)
     rec.setActiveConnection(c);
     fillRecord(rec);
     const bool isNew = txtCode->text() == QLatin1String("New");
+    if (!isNew) rec.Loaded = m_loadedRow;
+    if (rec.Loaded) {
+        // A cost or packing left as shown is the one read, which the save leaves as it stands now.
+        auto kept = [&](const QLineEdit* box) { return m_loadedTexts.contains(box) && m_loadedTexts.value(box) == box->text(); };
+        if (kept(txtAverageCost)) rec.AverageCost = rec.Loaded->AverageCost;
+        if (kept(txtListCost)) rec.ListCost = rec.Loaded->ListCost;
+        if (kept(txtPacking)) rec.Packing = rec.Loaded->Packing;
+    }
+    // The prices carried to the locations come from the costs this window read.
+    rec.PricedFromLoadedCosts = answer == 1 && !gclsSwitches.Socialize();
+    const bool averageCostChanged = !rec.Loaded || rec.AverageCost != rec.Loaded->AverageCost;
     QString notice;
-    {
+    try {
         line(310);
         db::Transaction t(c);
         // Saves of items take turns: the checks below and the new code see every item saved before.
@@ -457,6 +472,8 @@ void frmBuildProduct::writeItem(int answer)
                 ch.PriceOut = Currency::fromDouble(m_newPriceOut);
                 ch.PriceIn = Currency::fromDouble(m_newPriceIn);
                 ch.AverageCost = moneyOf(txtAverageCost);
+                // The locations keep the average cost their deliveries gave them unless it was changed here.
+                ch.WithAverageCost = averageCostChanged;
                 if (site("VLOX")) {
                     ch.WithHMOAndVA = true;
                     ch.HMOMarkupIn = sw(104) && chkHMOB->isChecked() ? valOf(txtHMOMarkUpIn) : 0;
@@ -494,6 +511,10 @@ void frmBuildProduct::writeItem(int answer)
                     QStringLiteral(" Item Name : ") + txtProductName->text() + QLatin1Char('/') + txtProductDesc->text());
         line(330);
         t.commit();
+    } catch (const server::RecordChanged& e) {
+        // Nothing of the save was kept; the boxes keep what was typed.
+        modErrorHandling::ShowInfo(e.description());
+        return;
     }
     m_entries.markSaved();
     line(332);

@@ -4,6 +4,7 @@
 #include "masters/ItemFieldRules.h"
 #include "records/clsItemMaster.h"
 #include "reporting/ReportServices.h"
+#include "server/procs/common/RecordVersion.h"
 #include "server/procs/masters/ItemMasterProcs.h"
 #include "startup/InputHelpers.h"
 #include "startup/modInventory.h"
@@ -148,6 +149,7 @@ void frmBuildProductSupplierOnly::LoadData(const QString& ItemID)
             return;
         }
         m_loadedItem = rec.ItemID;
+        m_loadedEditCount = rec.Loaded ? rec.Loaded->EditCount : 0;
         const itemfields::ItemBoxes boxes{txtCode, txtProductName, txtProductDesc, txtSupplierCode, txtSupplierName, txtPacking,
                                           txtMarkupIn, txtMarkupOut, txtListCost, cboClass, chkEndorse, txtGenericName, txtGenericClass,
                                           txtManufacturer, txtManufacturerName, chkSD, chkLOT};
@@ -238,16 +240,18 @@ void frmBuildProductSupplierOnly::cmdSave_Click()
     const bool saved = plain([&] {
         db::Connection& c = connection();
         db::Transaction t(c);
-        changed = sp_Inv_UpdateItemSupplier(c, m_loadedItem, txtSupplierCode->text().trimmed());
+        changed = sp_Inv_UpdateItemSupplier(c, m_loadedItem, txtSupplierCode->text().trimmed(), m_loadedEditCount);
         t.commit();
     });
     if (!saved) return;
     line(102);
+    if (changed == 0) {
+        // Changed or removed on another workstation since it was opened: the typed supplier stays.
+        ui::MsgBox(server::recordChangedText(QStringLiteral("item")), ui::Buttons::OK, ui::Icon::Information);
+        return;
+    }
     RefreshData();
-    if (changed > 0)
-        ui::MsgBox(QStringLiteral("Supplier has been successfully updated."), ui::Buttons::OK, ui::Icon::Information, QStringLiteral("MESSAGE"));
-    else
-        ui::MsgBox(QStringLiteral("The item is no longer in the item master; nothing was changed."), ui::Buttons::OK, ui::Icon::Information);
+    ui::MsgBox(QStringLiteral("Supplier has been successfully updated."), ui::Buttons::OK, ui::Icon::Information, QStringLiteral("MESSAGE"));
 }
 
 void frmBuildProductSupplierOnly::cmdCancel_Click()

@@ -65,4 +65,5 @@ private:
     void optMT_Click(int Index);
 
     QString m_loadedItem;   // the item the detail shows; empty for none
+    int m_loadedEditCount = 0;   // its version as read: the save writes only while the row carries it
 };

@@ -1,5 +1,6 @@
 #include "masters/frmChildItems.h"
 
+#include "masters/RecordSaves.h"
 #include "records/clsItem.h"
 #include "records/clsItemMaster.h"
 #include "server/procs/masters/ChildItemProcs.h"
@@ -62,7 +63,8 @@ void frmChildItems::Form_Load()
     fgGrid->setFixedCols(1);
     setHeader();
     const db::Rows rows = sp_Inv_LoadChildItems(c, LocationID, MotherItemID);
-    m_stored = int(rows.size());
+    m_loaded.clear();
+    for (const db::Row& r : rows) m_loaded << r.text(QStringLiteral("Itemid"));
     line(104);
     if (!rows.isEmpty()) {
         fgGrid->setRows(int(rows.size()) + 1);
@@ -191,17 +193,18 @@ void frmChildItems::cmdSave_Click()
     const QStringList codes = children();
     // An empty list removes the stored children, once the user confirms; with none stored there
     // is nothing to save.
-    if (codes.isEmpty() && m_stored == 0) {
+    if (codes.isEmpty() && m_loaded.isEmpty()) {
         ui::MsgBox(QStringLiteral("No items on the list."), ui::Buttons::OK, ui::Icon::Information);
         return;
     }
     if (ui::MsgBox(QStringLiteral("Save changes?"), ui::Buttons::YesNo, ui::Icon::Question) == ui::Answer::No) return;
     line(102);
-    {
-        db::Transaction t(Connection());
-        sp_Inv_SaveChildItems(Connection(), LocationID, MotherItemID, codes);
-        t.commit();
-    }
+    if (!masters::saveUnlessChanged([&] {
+            db::Transaction t(Connection());
+            sp_Inv_SaveChildItems(Connection(), LocationID, MotherItemID, codes, m_loaded);
+            t.commit();
+        }))
+        return;
     line(104);
     ui::MsgBox(QStringLiteral("Done!"), ui::Buttons::OK, ui::Icon::Information);
     accept();

@@ -45,5 +45,5 @@ private:
     void setHeader();
     // The item codes listed, in grid order.
     QStringList children() const;
-    int m_stored = 0;   // child rows the list showed when it was loaded
+    QStringList m_loaded;   // the children the list showed when it was loaded
 };

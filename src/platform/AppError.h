@@ -40,9 +40,14 @@ public:
         Program,   // a fault the program found itself; the description says it
         Engine,    // a statement the engine refused
         Busy,      // another workstation held the database longer than a person waits
+        // The connection to the database server, not the statement, failed.
+        Lost,          // under a statement: the server ended the session (restart, cut network)
+        Unreachable,   // opening it again failed: the server does not answer
     };
     static constexpr const char* kRefusedText = "The database could not carry out this work.";
     static constexpr const char* kBusyText = "The database is busy with another workstation's work. Nothing was saved; try again.";
+    static constexpr const char* kLostText =
+        "The connection to the database server was lost. What was not saved is still in the window; try again.";
 
     DbError(QString description, QString statement)
         : AppError(-2147217900L, QStringLiteral("Database"), std::move(description)),
@@ -51,7 +56,8 @@ public:
     // result code); the description is the cause's sentence unless one is given.
     static DbError fromEngine(Cause cause, QString engineText, QString code, QString statement, QString description = {})
     {
-        if (description.isEmpty()) description = QString::fromLatin1(cause == Cause::Busy ? kBusyText : kRefusedText);
+        if (description.isEmpty())
+            description = QString::fromLatin1(cause == Cause::Busy ? kBusyText : cause == Cause::Lost ? kLostText : kRefusedText);
         DbError e(std::move(description), std::move(statement));
         e.m_cause = cause;
         e.m_engineText = std::move(engineText);
@@ -61,6 +67,8 @@ public:
     const QString& statement() const { return m_statement; }
     Cause cause() const { return m_cause; }
     bool busy() const { return m_cause == Cause::Busy; }
+    // The server went away: the work is to be tried again, nothing is wrong with it.
+    bool connectionLost() const { return m_cause == Cause::Lost || m_cause == Cause::Unreachable; }
     // Empty for a fault the program found.
     const QString& engineText() const { return m_engineText; }
     const QString& code() const { return m_code; }

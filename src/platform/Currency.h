@@ -23,6 +23,10 @@ public:
     // AppError for another text or a value beyond the range.
     static Currency fromVariant(const QVariant& value);
     Currency(int whole) : m_raw(std::int64_t(whole) * 10000) {}
+    // The largest amount a money column keeps exactly on both engines: SQLite stores NUMERIC(19,4)
+    // as a double, whose steps stay below a ten-thousandth under 2^39, so every amount of four
+    // decimals up to 549,755,813,887.9999 reads back as it was written.
+    static constexpr Currency storedMax() { return fromRaw(5'497'558'138'879'999); }
 
     std::int64_t raw() const { return m_raw; }
     double toDouble() const { return double(m_raw) / 10000.0; }

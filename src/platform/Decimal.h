@@ -6,6 +6,7 @@
 #include <QString>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace decimal {
 
@@ -67,6 +68,26 @@ inline double ceil(double v)
 {
     if (!representable(v)) return std::ceil(v);
     return toDouble(ceiling(fromDouble(v)));
+}
+
+// What the stock columns keep exactly on both engines. Quantities and balances are DOUBLE
+// PRECISION; the balance run sums them as decimals rounded at six places, and PostgreSQL reads a
+// double as a decimal of 15 digits: nine whole digits and six decimals read back unchanged.
+constexpr int kQuantityDecimals = 6;
+constexpr double kQuantityMax = 999'999'999;
+
+// A quantity as the stock columns keep it: its value rounded to six decimals when it differs from
+// that by a product's binary noise only (0.1 * 3), else as it is; nothing when it lies beyond
+// +-kQuantityMax, is not finite or carries more decimals than six.
+inline std::optional<double> storedQuantity(double v)
+{
+    if (!std::isfinite(v) || std::fabs(v) > kQuantityMax) return std::nullopt;
+    // Whole millionths are exact in a double here: one division gives the nearest double.
+    const double kept = double(static_cast<std::int64_t>(round(fromDouble(v), kQuantityDecimals) / 1000)) / 1e6;
+    if (kept == v) return v;
+    // A few units in the last place of the value: noise of binary arithmetic, not a typed decimal.
+    if (std::fabs(kept - v) <= 8 * std::ldexp(std::fabs(v), -52)) return kept;
+    return std::nullopt;
 }
 
 } // namespace decimal

@@ -1,5 +1,6 @@
 #include "pricing/frmBuildPriceRange.h"
 
+#include "masters/RecordSaves.h"
 #include "pricing/PricingInput.h"
 #include "server/procs/pricing/SellingPriceProcs.h"
 #include "startup/InputHelpers.h"
@@ -35,7 +36,11 @@ void frmBuildPriceRange::Form_Load()
 
 void frmBuildPriceRange::LoadList()
 {
-    grdListing->bind(sp_Inv_LoadPriceRanges(Connection(), pharmacy()));
+    const db::Rows rows = sp_Inv_LoadPriceRanges(Connection(), pharmacy());
+    m_versions.clear();
+    for (const db::Row& r : rows) m_versions.insert(r.int64(QStringLiteral("PriceID")), r.integer(QStringLiteral("EditCount")));
+    grdListing->bind(rows);
+    grdListing->setColumnHidden(3, true);   // the version
     grdListing->setFormatString(QStringLiteral("<PriceID  |>Min Range        |>Max Range         "));
     grdListing->setColWidth(0, ui::FlexGrid::twips(1000));
     grdListing->setColWidth(1, ui::FlexGrid::twips(1800));
@@ -103,12 +108,14 @@ void frmBuildPriceRange::cmdSave_Click()
     qint64 id = txtID->text() == QLatin1String("NEW") ? 0 : txtID->text().trimmed().toLongLong();
     line(102);
     PriceRangeSave result = PriceRangeSave::Saved;
-    {
-        db::Connection& c = Connection();
-        db::Transaction t(c);
-        result = sp_Inv_SavePriceRange(c, pharmacy(), id, Currency::fromDouble(*min), Currency::fromDouble(*max));
-        if (result == PriceRangeSave::Saved) t.commit();
-    }
+    const std::optional<int> version = id == 0 ? std::nullopt : std::optional<int>(m_versions.value(id));
+    if (!masters::saveUnlessChanged([&] {
+            db::Connection& c = Connection();
+            db::Transaction t(c);
+            result = sp_Inv_SavePriceRange(c, pharmacy(), id, Currency::fromDouble(*min), Currency::fromDouble(*max), version);
+            if (result == PriceRangeSave::Saved) t.commit();
+        }))
+        return;
     line(104);
     if (result == PriceRangeSave::Overlaps) {
         modErrorHandling::ShowInfo(QStringLiteral("Price range already exists! Please change Min and Max value. "));

@@ -5,6 +5,7 @@
 #include "ui_frmBuildPriceRange.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QPushButton>
 
 class frmBuildPriceRange : public QDialog, public ui::Window, public Ui::frmBuildPriceRange {
@@ -28,4 +29,5 @@ public slots:
 private:
     void LoadList();
     bool pharmacy() const { return ItemType != 1; }
+    QHash<qint64, int> m_versions;   // each range's version as the list read it, by PriceID
 };

@@ -1,5 +1,6 @@
 #include "pricing/frmCardDiscountedItems.h"
 
+#include "masters/RecordSaves.h"
 #include "pricing/PricingInput.h"
 #include "records/clsItemMaster.h"
 #include "server/procs/pricing/SellingPriceProcs.h"
@@ -155,6 +156,7 @@ void frmCardDiscountedItems::clearBoxes()
 
 bool frmCardDiscountedItems::LoadRecord(const QString& code)
 {
+    m_loadedVersion.reset();
     if (code.trimmed().isEmpty()) {
         clearBoxes();
         txtPacking->setText(QStringLiteral("1"));
@@ -185,6 +187,7 @@ bool frmCardDiscountedItems::LoadRecord(const QString& code)
     txtFixedPrice->setText(r.money(QStringLiteral("FixedPrice")).toString(2));
     optStatus[r.integer(QStringLiteral("ItemStatus")) == 0 ? 0 : 1]->setChecked(true);
     txtAverageCost->clear();
+    m_loadedVersion = r.integer(QStringLiteral("EditCount"));
     return true;
 }
 
@@ -262,15 +265,17 @@ void frmCardDiscountedItems::cmdSave_Click()
     if (!second) return txtSDiscount->setFocus();
     line(102);
     bool replaced = false;
-    {
-        db::Connection& c = Connection();
-        db::Transaction t(c);
-        replaced = sp_Inv_SaveDiscountedItems(c, cardType(), code, *months, *first, *second, optStatus[1]->isChecked() ? 1 : 0, quantity,
-                                              Currency::fromDouble(price).rounded(2));
-        sp_Inv_SaveUserLog(c, gstrUserID, QStringLiteral("Inventory"),
-                           QStringLiteral("Card Discounted Items: %1 item %2 of card type %3").arg(replaced ? QStringLiteral("updated") : QStringLiteral("added"), code, cboCardType->Text()));
-        t.commit();
-    }
+    if (!masters::saveUnlessChanged([&] {
+            db::Connection& c = Connection();
+            db::Transaction t(c);
+            replaced = sp_Inv_SaveDiscountedItems(c, cardType(), code, *months, *first, *second, optStatus[1]->isChecked() ? 1 : 0, quantity,
+                                                  Currency::fromDouble(price).rounded(2), m_loadedVersion);
+            sp_Inv_SaveUserLog(c, gstrUserID, QStringLiteral("Inventory"),
+                               QStringLiteral("Card Discounted Items: %1 item %2 of card type %3")
+                                   .arg(replaced ? QStringLiteral("updated") : QStringLiteral("added"), code, cboCardType->Text()));
+            t.commit();
+        }))
+        return;
     line(104);
     modErrorHandling::ShowInfo(replaced ? QStringLiteral("Item has been successfully updated.") : QStringLiteral("Item has been successfully added."));
     LoadList();

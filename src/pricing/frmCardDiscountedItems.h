@@ -5,6 +5,7 @@
 #include "ui_frmCardDiscountedItems.h"
 
 #include <QDialog>
+#include <optional>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -37,6 +38,7 @@ private:
     // The typed code looked up; False keeps the focus in the box.
     bool enterCode();
     QString m_currentCode;
+    std::optional<int> m_loadedVersion;   // of the discount row shown, as read; empty for a new one
     bool m_hasRows = false;
     bool m_loading = false;
 };

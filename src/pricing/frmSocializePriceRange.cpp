@@ -1,5 +1,6 @@
 #include "pricing/frmSocializePriceRange.h"
 
+#include "masters/RecordSaves.h"
 #include "pricing/PricingInput.h"
 #include "server/procs/pricing/SellingPriceProcs.h"
 #include "startup/RoomRates.h"
@@ -46,6 +47,7 @@ void frmSocializePriceRange::Form_Load()
 void frmSocializePriceRange::loadRange()
 {
     grdListing->bind(sp_Inv_LoadPriceRanges(Connection(), pharmacy()));
+    grdListing->setColumnHidden(3, true);   // the version
     grdListing->setFormatString(QStringLiteral("<PriceID  |>Min Range        |>Max Range         "));
     grdListing->setColWidth(0, ui::FlexGrid::twips(1000));
     grdListing->setColWidth(1, ui::FlexGrid::twips(1800));
@@ -76,6 +78,9 @@ void frmSocializePriceRange::openRates()
     txtMin->setText(grdListing->TextMatrix(row, 2));   // the box labelled "MAX:"
     // LoadRates: the range's rates (PriceRangeRateQuery) into the grid InitGrdRoomRates lays out.
     const db::Rows rates = sp_Inv_LoadPriceRangeRates(Connection(), pharmacy(), id);
+    // A range removed before its rates were read has no version: -1 matches no row, so its save
+    // is refused.
+    m_ratesVersion = rates.isEmpty() ? std::nullopt : std::optional<int>(rates.first().integer(QStringLiteral("EditCount"), -1));
     grdRoomRates->setCols(5);
     grdRoomRates->setRows(int(rates.size()) + 2);
     grdRoomRates->setFormatString(QStringLiteral("|<ID|<Room Class|>Rate|>Rate 2"));
@@ -126,18 +131,21 @@ void frmSocializePriceRange::cmdSave_Click()
                                     ui::Buttons::YesNo, ui::Icon::Question)
         == ui::Answer::Yes;
     line(104);
-    {
-        ui::WaitCursor busy;
-        db::Connection& c = Connection();
-        db::Transaction t(c);
-        sp_Inv_SavePriceRangeRates(c, pharmacy(), id, rates, gstrUserID);
-        if (rebuild) {
-            QString item = QStringLiteral("%"), location = QStringLiteral("%"), record;
-            // A failed rebuild has said so and abandoned this transaction: nothing is kept.
-            if (!modTools::batchUpdateRoomRatesPrices(c, pharmacy(), item, location, record)) return;
-        }
-        t.commit();
-    }
+    bool rebuilt = true;
+    if (!masters::saveUnlessChanged([&] {
+            ui::WaitCursor busy;
+            db::Connection& c = Connection();
+            db::Transaction t(c);
+            sp_Inv_SavePriceRangeRates(c, pharmacy(), id, rates, gstrUserID, m_ratesVersion);
+            if (rebuild) {
+                QString item = QStringLiteral("%"), location = QStringLiteral("%"), record;
+                // A failed rebuild has said so and abandoned this transaction: nothing is kept.
+                if (!(rebuilt = modTools::batchUpdateRoomRatesPrices(c, pharmacy(), item, location, record))) return;
+            }
+            t.commit();
+        }) ||
+        !rebuilt)
+        return;
     line(106);
     modErrorHandling::ShowInfo(QStringLiteral("DONE."));
     tabPrice->setCurrentIndex(0);

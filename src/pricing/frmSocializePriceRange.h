@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <optional>
 
 class frmSocializePriceRange : public QDialog, public ui::Window, public Ui::frmSocializePriceRange {
     Q_OBJECT
@@ -32,4 +33,5 @@ private:
     void openRates();
     bool pharmacy() const { return ItemType != 1; }
     bool m_switching = false;
+    std::optional<int> m_ratesVersion;   // the range's version read with the rates shown
 };

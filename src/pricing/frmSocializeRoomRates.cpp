@@ -1,5 +1,6 @@
 #include "pricing/frmSocializeRoomRates.h"
 
+#include "masters/RecordSaves.h"
 #include "pricing/PricingInput.h"
 #include "server/procs/pricing/SellingPriceProcs.h"
 #include "startup/InputHelpers.h"
@@ -45,8 +46,10 @@ void frmSocializeRoomRates::Form_Load()
     line(102);
     grdRoomRates->setCols(m_hmo ? 5 : 4);
     grdRoomRates->setRows(int(rows.size()) + 1);
+    m_loaded.clear();
     for (int r = 0; r < rows.size(); ++r) {
         const db::Row& row = rows.at(r);
+        m_loaded.insert(row.text(QStringLiteral("RoomClassID")), {row.value(QStringLiteral("RoomRateMarkUp")), row.value(QStringLiteral("HMORoomRateMarkUp"))});
         grdRoomRates->setTextMatrix(r + 1, colRoomID, row.text(QStringLiteral("RoomClassID")));
         grdRoomRates->setTextMatrix(r + 1, colRoomClass, row.text(QStringLiteral("RoomClass")));
         grdRoomRates->setTextMatrix(r + 1, colRate, rateText(row.value(QStringLiteral("RoomRateMarkUp"))));
@@ -126,6 +129,9 @@ void frmSocializeRoomRates::cmdSave_Click()
     for (int r = 1; r < grdRoomRates->Rows(); ++r) {
         RoomRate rate;
         rate.RoomClassID = grdRoomRates->TextMatrix(r, colRoomID).trimmed();
+        const auto loaded = m_loaded.value(grdRoomRates->TextMatrix(r, colRoomID));
+        rate.LoadedRate = loaded.first;
+        rate.LoadedHMORate = loaded.second;
         const auto markup = pricing::readNumber(grdRoomRates->TextMatrix(r, colRate), QStringLiteral("Rate"), 0, pricing::kMaxMarkup);
         if (!markup) return;
         rate.RoomRateMarkUp = *markup;
@@ -146,18 +152,21 @@ void frmSocializeRoomRates::cmdSave_Click()
                                     ui::Buttons::YesNo, ui::Icon::Question)
         == ui::Answer::Yes;
     line(104);
-    {
-        ui::WaitCursor busy;
-        db::Connection& c = Connection();
-        db::Transaction t(c);
-        sp_Inv_SaveRoomRates(c, rates, m_hmo, gstrUserID);
-        if (rebuild) {
-            QString item = QStringLiteral("%"), location = QStringLiteral("%"), record;
-            // A failed rebuild has said so and abandoned this transaction: nothing is kept.
-            if (!modTools::batchUpdateRoomRatesPrices(c, true, item, location, record)) return;
-        }
-        t.commit();
-    }
+    bool rebuilt = true;
+    if (!masters::saveUnlessChanged([&] {
+            ui::WaitCursor busy;
+            db::Connection& c = Connection();
+            db::Transaction t(c);
+            sp_Inv_SaveRoomRates(c, rates, m_hmo, gstrUserID);
+            if (rebuild) {
+                QString item = QStringLiteral("%"), location = QStringLiteral("%"), record;
+                // A failed rebuild has said so and abandoned this transaction: nothing is kept.
+                if (!(rebuilt = modTools::batchUpdateRoomRatesPrices(c, true, item, location, record))) return;
+            }
+            t.commit();
+        }) ||
+        !rebuilt)
+        return;
     line(106);
     modErrorHandling::ShowInfo(QStringLiteral("DONE."));
     unload();

@@ -5,6 +5,7 @@
 #include "ui_frmSocializeRoomRates.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QLineEdit>
 
 class frmSocializeRoomRates : public QDialog, public ui::Window, public Ui::frmSocializeRoomRates {
@@ -27,4 +28,5 @@ protected:
 private:
     void openEntry(int row, int col);
     bool m_hmo = false;
+    QHash<QString, std::pair<QVariant, QVariant>> m_loaded;   // each room class's two mark-ups as read, by RoomClassID
 };

@@ -1,8 +1,10 @@
 #include "pricing/frmSocializeSellingPrices.h"
 
 #include "Decimal.h"
+#include "masters/RecordSaves.h"
 #include "pricing/PricingInput.h"
 #include "server/procs/pricing/RoomRateRebuild.h"
+#include "server/procs/pricing/SellingPriceProcs.h"
 #include "startup/InputHelpers.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"
@@ -153,6 +155,8 @@ void frmSocializeSellingPrices::load_RegularRates(bool computed)
         r.LocationID = LocationID;
         rows = roomRatePreview(c, r);
     } else {
+        // Read before the rows: a save between the two can only make this window's save refused.
+        m_regularStamp = sp_Inv_ItemRoomPricesStamp(c, ItemID, LocationID, false);
         const QString sql = ranges
             ? QStringLiteral("SELECT D.RoomClassID, D.RoomClass, E.ListCost, E.AverageCost, E.RoomRate, E.RoomRate2, "
                              "E.SellingPriceIn AS Price, E.SellingPriceOut AS PriceOut FROM tbInvent I CROSS JOIN BUILD_FILE.TbCoRoomClass D "
@@ -192,6 +196,7 @@ void frmSocializeSellingPrices::load_HMORates()
     // HMO prices exist at pharmacy-priced locations only: elsewhere the tab stays empty. The rate
     // shown is the room class's present HMO mark-up.
     db::Rows rows;
+    m_hmoStamp = sp_Inv_ItemRoomPricesStamp(Connection(), ItemID, LocationID, true);
     if (m_pharmacy)
         rows = Connection().rows(QStringLiteral("SELECT A.RoomClassID, B.RoomClass, A.ListCost, A.AverageCost, B.HMORoomRateMarkUp, "
                                                 "A.SellingPriceIn, A.SellingPriceOut FROM tbInvSocialize_HMO A "
@@ -399,28 +404,33 @@ void frmSocializeSellingPrices::cmdSave_Click()
     const auto prices = collect(grdRates, {colClassID, colRoomClass, colListCost, colAverageCost, colRate, colRate2, colPriceIn, colPriceOut});
     if (!prices) return;
     line(104);
-    {
-        ui::WaitCursor busy;
-        db::Connection& c = Connection();
-        db::Transaction t(c);
-        c.exec(QStringLiteral("DELETE FROM tbInvSocialize WHERE ItemID = :i AND LocationID = :l"),
-               {{QStringLiteral("i"), ItemID}, {QStringLiteral("l"), LocationID}});
-        const QString columns = kColumns.arg(QStringLiteral("RoomRate, RoomRate2"));
-        const QString values = QStringLiteral(":l, :i, :c, :lc, :ac, :r, :r2, :pi, :po");
-        for (const Price& p : *prices) {
-            const db::Params params{{QStringLiteral("l"), LocationID}, {QStringLiteral("i"), ItemID}, {QStringLiteral("c"), p.RoomClassID},
-                                    {QStringLiteral("lc"), p.ListCost}, {QStringLiteral("ac"), p.AverageCost}, {QStringLiteral("r"), p.Rate},
-                                    {QStringLiteral("r2"), p.Rate2}, {QStringLiteral("pi"), QVariant::fromValue(p.In)},
-                                    {QStringLiteral("po"), QVariant::fromValue(p.Out)}};
-            c.exec(QStringLiteral("INSERT INTO tbInvSocialize (%1) VALUES (%2)").arg(columns, values), params);
-            db::Params logged = params;
-            logged.insert(QStringLiteral("u"), gstrUserID);
-            c.exec(QStringLiteral("INSERT INTO tbinvSocializePriceChangeLog (%1, UserID, TransDate) VALUES (%2, :u, %3)")
-                       .arg(columns, values, c.dialect().now()),
-                   logged);
-        }
-        t.commit();
-    }
+    QString stamp;
+    if (!masters::saveUnlessChanged([&] {
+            ui::WaitCursor busy;
+            db::Connection& c = Connection();
+            db::Transaction t(c);
+            sp_Inv_NeedItemRoomPricesUnchanged(c, ItemID, LocationID, false, m_regularStamp);
+            c.exec(QStringLiteral("DELETE FROM tbInvSocialize WHERE ItemID = :i AND LocationID = :l"),
+                   {{QStringLiteral("i"), ItemID}, {QStringLiteral("l"), LocationID}});
+            const QString columns = kColumns.arg(QStringLiteral("RoomRate, RoomRate2"));
+            const QString values = QStringLiteral(":l, :i, :c, :lc, :ac, :r, :r2, :pi, :po");
+            for (const Price& p : *prices) {
+                const db::Params params{{QStringLiteral("l"), LocationID}, {QStringLiteral("i"), ItemID}, {QStringLiteral("c"), p.RoomClassID},
+                                        {QStringLiteral("lc"), p.ListCost}, {QStringLiteral("ac"), p.AverageCost}, {QStringLiteral("r"), p.Rate},
+                                        {QStringLiteral("r2"), p.Rate2}, {QStringLiteral("pi"), QVariant::fromValue(p.In)},
+                                        {QStringLiteral("po"), QVariant::fromValue(p.Out)}};
+                c.exec(QStringLiteral("INSERT INTO tbInvSocialize (%1) VALUES (%2)").arg(columns, values), params);
+                db::Params logged = params;
+                logged.insert(QStringLiteral("u"), gstrUserID);
+                c.exec(QStringLiteral("INSERT INTO tbinvSocializePriceChangeLog (%1, UserID, TransDate) VALUES (%2, :u, %3)")
+                           .arg(columns, values, c.dialect().now()),
+                       logged);
+            }
+            stamp = sp_Inv_ItemRoomPricesStamp(c, ItemID, LocationID, false);
+            t.commit();
+        }))
+        return;
+    m_regularStamp = stamp;   // this window's own save is what it shows now
     line(106);
     modErrorHandling::ShowInfo(QStringLiteral("DONE."));
 }
@@ -468,27 +478,32 @@ void frmSocializeSellingPrices::cmdSave_HMO_Click()
     const auto prices = collect(grdHMORates, {hmoClassID, hmoRoomClass, hmoListCost, hmoAverageCost, hmoRate, -1, hmoPriceIn, hmoPriceOut});
     if (!prices) return;
     line(104);
-    {
-        ui::WaitCursor busy;
-        db::Connection& c = Connection();
-        db::Transaction t(c);
-        c.exec(QStringLiteral("DELETE FROM tbInvSocialize_HMO WHERE ItemID = :i AND LocationID = :l"),
-               {{QStringLiteral("i"), ItemID}, {QStringLiteral("l"), LocationID}});
-        const QString columns = kColumns.arg(QStringLiteral("HMORoomRate"));
-        const QString values = QStringLiteral(":l, :i, :c, :lc, :ac, :r, :pi, :po");
-        for (const Price& p : *prices) {
-            const db::Params params{{QStringLiteral("l"), LocationID}, {QStringLiteral("i"), ItemID}, {QStringLiteral("c"), p.RoomClassID},
-                                    {QStringLiteral("lc"), p.ListCost}, {QStringLiteral("ac"), p.AverageCost}, {QStringLiteral("r"), p.Rate},
-                                    {QStringLiteral("pi"), QVariant::fromValue(p.In)}, {QStringLiteral("po"), QVariant::fromValue(p.Out)}};
-            c.exec(QStringLiteral("INSERT INTO tbInvSocialize_HMO (%1) VALUES (%2)").arg(columns, values), params);
-            db::Params logged = params;
-            logged.insert(QStringLiteral("u"), gstrUserID);
-            c.exec(QStringLiteral("INSERT INTO tbinvSocializePriceChangeLog_HMO (%1, UserID, TransDate) VALUES (%2, :u, %3)")
-                       .arg(columns, values, c.dialect().now()),
-                   logged);
-        }
-        t.commit();
-    }
+    QString stamp;
+    if (!masters::saveUnlessChanged([&] {
+            ui::WaitCursor busy;
+            db::Connection& c = Connection();
+            db::Transaction t(c);
+            sp_Inv_NeedItemRoomPricesUnchanged(c, ItemID, LocationID, true, m_hmoStamp);
+            c.exec(QStringLiteral("DELETE FROM tbInvSocialize_HMO WHERE ItemID = :i AND LocationID = :l"),
+                   {{QStringLiteral("i"), ItemID}, {QStringLiteral("l"), LocationID}});
+            const QString columns = kColumns.arg(QStringLiteral("HMORoomRate"));
+            const QString values = QStringLiteral(":l, :i, :c, :lc, :ac, :r, :pi, :po");
+            for (const Price& p : *prices) {
+                const db::Params params{{QStringLiteral("l"), LocationID}, {QStringLiteral("i"), ItemID}, {QStringLiteral("c"), p.RoomClassID},
+                                        {QStringLiteral("lc"), p.ListCost}, {QStringLiteral("ac"), p.AverageCost}, {QStringLiteral("r"), p.Rate},
+                                        {QStringLiteral("pi"), QVariant::fromValue(p.In)}, {QStringLiteral("po"), QVariant::fromValue(p.Out)}};
+                c.exec(QStringLiteral("INSERT INTO tbInvSocialize_HMO (%1) VALUES (%2)").arg(columns, values), params);
+                db::Params logged = params;
+                logged.insert(QStringLiteral("u"), gstrUserID);
+                c.exec(QStringLiteral("INSERT INTO tbinvSocializePriceChangeLog_HMO (%1, UserID, TransDate) VALUES (%2, :u, %3)")
+                           .arg(columns, values, c.dialect().now()),
+                       logged);
+            }
+            stamp = sp_Inv_ItemRoomPricesStamp(c, ItemID, LocationID, true);
+            t.commit();
+        }))
+        return;
+    m_hmoStamp = stamp;
     line(106);
     modErrorHandling::ShowInfo(QStringLiteral("DONE."));
 }

@@ -67,4 +67,6 @@ private:
     QVariant m_masterList, m_masterAverage;
     double m_loadedList = 0;
     double m_loadedAverage = 0;
+    // The stored prices as last read (regular and HMO): a save writes only while they still are.
+    QString m_regularStamp, m_hmoStamp;
 };

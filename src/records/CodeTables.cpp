@@ -40,6 +40,7 @@ void TextCodeRecord::blank()
     Code.clear();
     Description.clear();
     Status.clear();
+    EditCount.reset();
 }
 
 bool TextCodeRecord::Load(const QString& code)
@@ -61,7 +62,7 @@ bool TextCodeRecord::Load(const QString& code)
         }
         line(104);
         const auto row = m_connection.get().row(
-            QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %1 = :code")
+            QStringLiteral("SELECT %1, %2, %3, EditCount FROM %4 WHERE %1 = :code")
                 .arg(name(m_table.key), name(m_table.description), name(m_table.status), name(m_table.table)),
             {{QStringLiteral("code"), code.trimmed()}});
         line(106);
@@ -72,6 +73,7 @@ bool TextCodeRecord::Load(const QString& code)
         Code = row->text(name(m_table.key));
         Description = row->text(name(m_table.description));
         Status = row->text(name(m_table.status));
+        EditCount = versionOf(*row);
         return true;
     });
 }
@@ -96,9 +98,8 @@ bool TextCodeRecord::Update()
         line(102);
         if (key) {
             p.insert(QStringLiteral("code"), *key);
-            if (c.exec(QStringLiteral("UPDATE %1 SET %2 = :description, %3 = :status WHERE %4 = :code")
-                           .arg(table, name(m_table.description), name(m_table.status), name(m_table.key)),
-                       p) > 0) {
+            if (updateRow(c, table, QStringLiteral("%1 = :description, %2 = :status").arg(name(m_table.description), name(m_table.status)),
+                          QStringLiteral("%1 = :code").arg(name(m_table.key)), p, EditCount, name(m_table.record)) > 0) {
                 t.commit();
                 return true;
             }
@@ -112,22 +113,25 @@ bool TextCodeRecord::Update()
                p);
         t.commit();
         Code = newCode;
+        EditCount = 0;
         return true;
     });
 }
 
 namespace {
-const TextCodeTable kCategory{"clsCategory", "tbInvCategory", "CategoryID", "Category", "Active", 50};
-const TextCodeTable kKit{"clsKit", "tbInvKit", "KitID", "Kit", "Active", 50};
-const TextCodeTable kPrescription{"clsPrescription", "tbInvPrescriptionInMaster", "PrescriptionID", "Prescription", "Status", 50};
-const TextCodeTable kSubClass{"clsSubClass", "tbInvSubClass", "SubClassID", "SubClassDesc", "Status", 100};
-const TextCodeTable kLocationType{"clsLocationType", "tbInvLocationType", "LocationTypeID", "LocationType", "Status", 50};
-const TextCodeTable kBusinessType{"clsBusinessType", "tbInvBusinessType", "BusinessTypeID", "BusinessType", "Status", 50};
+const TextCodeTable kCategory{"clsCategory", "tbInvCategory", "CategoryID", "Category", "Active", 50, "category"};
+const TextCodeTable kKit{"clsKit", "tbInvKit", "KitID", "Kit", "Active", 50, "kit"};
+const TextCodeTable kPrescription{"clsPrescription", "tbInvPrescriptionInMaster", "PrescriptionID", "Prescription", "Status", 50,
+                                  "type of prescription"};
+const TextCodeTable kSubClass{"clsSubClass", "tbInvSubClass", "SubClassID", "SubClassDesc", "Status", 100, "sub classification"};
+const TextCodeTable kLocationType{"clsLocationType", "tbInvLocationType", "LocationTypeID", "LocationType", "Status", 50, "location type"};
+const TextCodeTable kBusinessType{"clsBusinessType", "tbInvBusinessType", "BusinessTypeID", "BusinessType", "Status", 50, "business type"};
 
-const IntegerCodeTable kUnitOfMeasure{"clsUnitOfMeasure", "tbInvUnitOfMeasure", "UnitOfMeasureID", "UnitOfMeasure", "LoadUOM", 50};
-const IntegerCodeTable kTerms{"clsTerms", "tbInvTerms", "TermsID", "Terms", "LoadTerms", 50};
-const IntegerCodeTable kGroupType{"clsGroupType", "tbInvGroupType", "GroupCode", "GroupDescription", "LoadUOM", 50};
-const IntegerCodeTable kCardType{"clsCardType", "tbPharmaCardType", "CardTypeID", "CardTypeName", "LoadCardType", 50};
+const IntegerCodeTable kUnitOfMeasure{"clsUnitOfMeasure", "tbInvUnitOfMeasure", "UnitOfMeasureID", "UnitOfMeasure", "LoadUOM", 50,
+                                      "unit of measure"};
+const IntegerCodeTable kTerms{"clsTerms", "tbInvTerms", "TermsID", "Terms", "LoadTerms", 50, "payment term"};
+const IntegerCodeTable kGroupType{"clsGroupType", "tbInvGroupType", "GroupCode", "GroupDescription", "LoadUOM", 50, "group type"};
+const IntegerCodeTable kCardType{"clsCardType", "tbPharmaCardType", "CardTypeID", "CardTypeName", "LoadCardType", 50, "card type"};
 } // namespace
 
 // ------------------------------------------------------------------------- integer keys
@@ -137,6 +141,7 @@ void IntegerCodeRecord::blank()
     Code = 0;
     Description.clear();
     Status.clear();
+    EditCount.reset();
 }
 
 void IntegerCodeRecord::fill(const db::Row& row)
@@ -146,6 +151,7 @@ void IntegerCodeRecord::fill(const db::Row& row)
     Code = int(code);
     Description = row.text(name(m_table.description));
     Status = row.text(QStringLiteral("Status"));
+    EditCount = row.has(QStringLiteral("EditCount")) ? versionOf(row) : std::nullopt;
 }
 
 bool IntegerCodeRecord::loadCode(int code)
@@ -191,10 +197,10 @@ bool IntegerCodeRecord::Update()
         line(102);
         if (Code != 0) {
             p.insert(QStringLiteral("code"), Code);
-            if (c.exec(QStringLiteral("UPDATE %1 SET %2 = :description, Status = :status%3 WHERE %4 = :code")
-                           .arg(table, name(m_table.description),
-                                extraColumn.isEmpty() ? QString() : QStringLiteral(", %1 = :extra").arg(extraColumn), name(m_table.key)),
-                       p) > 0) {
+            if (updateRow(c, table,
+                          QStringLiteral("%1 = :description, Status = :status%2")
+                              .arg(name(m_table.description), extraColumn.isEmpty() ? QString() : QStringLiteral(", %1 = :extra").arg(extraColumn)),
+                          QStringLiteral("%1 = :code").arg(name(m_table.key)), p, EditCount, name(m_table.record)) > 0) {
                 t.commit();
                 return true;
             }
@@ -210,6 +216,7 @@ bool IntegerCodeRecord::Update()
                p);
         t.commit();
         Code = int(newCode);
+        EditCount = 0;
         return true;
     });
 }
@@ -323,6 +330,7 @@ bool clsGroupType::LoadGeneric(int GenericID)
         Code = int(id.value_or(0));
         Description = row->text(QStringLiteral("GenericName"));
         Status = row->text(QStringLiteral("Status"));
+        EditCount.reset();
         return true;
     });
 }
@@ -357,6 +365,7 @@ void clsItemClass::blank()
     Description.clear();
     Status.clear();
     StockType = false;
+    EditCount.reset();
 }
 
 bool clsItemClass::LoadItemClass(const QString& code)
@@ -368,8 +377,8 @@ bool clsItemClass::LoadItemClass(const QString& code)
     try {
         db::Connection& c = m_connection.get();
         db::Savepoint savepoint(&c);
-        const auto row = c.row(QStringLiteral("SELECT ItemClassificationID, ItemClassificationName, Status, ClassificationType, isFixedAsset "
-                                              "FROM tbInvClassification WHERE ItemClassificationID = :code"),
+        const auto row = c.row(QStringLiteral("SELECT ItemClassificationID, ItemClassificationName, Status, ClassificationType, isFixedAsset, "
+                                              "EditCount FROM tbInvClassification WHERE ItemClassificationID = :code"),
                                {{QStringLiteral("code"), code}});
         if (!row) {
             blank();
@@ -380,6 +389,7 @@ bool clsItemClass::LoadItemClass(const QString& code)
         Status = row->text(QStringLiteral("Status"), QStringLiteral("A"));
         ClassType = row->text(QStringLiteral("ClassificationType"), QStringLiteral("N"));
         StockType = row->flag(QStringLiteral("isFixedAsset"), true);
+        EditCount = records::versionOf(*row);
         return true;
     } catch (const TransactionAbandoned&) {
         throw;
@@ -406,14 +416,16 @@ bool clsItemClass::Update()
     const bool numbered = code.isEmpty() || code == QLatin1String("New");
     if (!numbered) {
         p.insert(QStringLiteral("code"), code);
-        if (c.exec(QStringLiteral("UPDATE tbInvClassification SET ItemClassificationName = :description, Status = :status, "
-                                  "ClassificationType = :type, isFixedAsset = :asset WHERE ItemClassificationID = :code"),
-                   p) > 0) {
+        if (records::updateRow(c, QStringLiteral("tbInvClassification"),
+                               QStringLiteral("ItemClassificationName = :description, Status = :status, ClassificationType = :type, "
+                                              "isFixedAsset = :asset"),
+                               QStringLiteral("ItemClassificationID = :code"), p, EditCount, QStringLiteral("classification")) > 0) {
             t.commit();
             return true;
         }
     }
-    // A code of its own that no row has yet is kept; blank and "New" take the next number.
+    // A code of its own that no row has yet is kept (a code another workstation has just added
+    // is refused by the key); blank and "New" take the next number.
     const QString newCode = numbered ? QString::number(records::newTextCode(c, QStringLiteral("tbInvClassification"),
                                                                               QStringLiteral("ItemClassificationID"), 32767))
                                      : code;
@@ -423,6 +435,7 @@ bool clsItemClass::Update()
            p);
     t.commit();
     Code = newCode;
+    EditCount = 0;
     return true;
 }
 
@@ -435,6 +448,7 @@ void clsDivision::blank()
     Status = QStringLiteral("A");
     IsWareHouse = 1;
     isDispensingArea = 1;
+    EditCount.reset();
 }
 
 bool clsDivision::LoadDivision(const QString& code)
@@ -446,7 +460,8 @@ bool clsDivision::LoadDivision(const QString& code)
             return false;
         }
         line(102);
-        const auto row = m_connection.get().row(QStringLiteral("SELECT DivisionID, DivisionName, Status FROM tbInvDivision WHERE DivisionID = :code"),
+        const auto row = m_connection.get().row(QStringLiteral("SELECT DivisionID, DivisionName, Status, EditCount FROM tbInvDivision "
+                                                               "WHERE DivisionID = :code"),
                                                 {{QStringLiteral("code"), code.trimmed()}});
         if (!row) {
             blank();
@@ -455,6 +470,7 @@ bool clsDivision::LoadDivision(const QString& code)
         Code = row->text(QStringLiteral("DivisionID"));
         Description = row->text(QStringLiteral("DivisionName"));
         Status = row->text(QStringLiteral("Status"), QStringLiteral("A"));
+        EditCount = records::versionOf(*row);
         return true;
     });
 }
@@ -473,7 +489,8 @@ bool clsDivision::Update()
         line(102);
         if (!records::isNewCode(code)) {
             p.insert(QStringLiteral("code"), code);
-            if (c.exec(QStringLiteral("UPDATE tbInvDivision SET DivisionName = :description, Status = :status WHERE DivisionID = :code"), p) > 0) {
+            if (records::updateRow(c, QStringLiteral("tbInvDivision"), QStringLiteral("DivisionName = :description, Status = :status"),
+                                   QStringLiteral("DivisionID = :code"), p, EditCount, QStringLiteral("division")) > 0) {
                 t.commit();
                 return true;
             }
@@ -485,6 +502,7 @@ bool clsDivision::Update()
         c.exec(QStringLiteral("INSERT INTO tbInvDivision (DivisionID, DivisionName, Status) VALUES (:code, :description, :status)"), p);
         t.commit();
         Code = newCode;
+        EditCount = 0;
         return true;
     });
 }
@@ -498,6 +516,7 @@ void clsAntibioticClass::blank()
     Status.clear();
     WithReturnPolicy = false;
     ReturnDays = 0;
+    EditCount.reset();
 }
 
 bool clsAntibioticClass::getAntibioticClassDetails(const QString& code, db::Connection& connection)
@@ -508,7 +527,7 @@ bool clsAntibioticClass::getAntibioticClassDetails(const QString& code, db::Conn
     }
     const bool policy = modInventory::gclsSwitches.Switch(108);
     const auto row = connection.row(
-        QStringLiteral("SELECT AntibioticClassID, AntibioticClass, Status%1 FROM tbInvAntibioticClass WHERE AntibioticClassID = :code")
+        QStringLiteral("SELECT AntibioticClassID, AntibioticClass, Status, EditCount%1 FROM tbInvAntibioticClass WHERE AntibioticClassID = :code")
             .arg(policy ? QStringLiteral(", ReturnDays, WithReturnPolicy") : QString()),
         {{QStringLiteral("code"), code.trimmed()}});
     if (!row) {
@@ -518,6 +537,7 @@ bool clsAntibioticClass::getAntibioticClassDetails(const QString& code, db::Conn
     Code = row->text(QStringLiteral("AntibioticClassID"));
     Description = row->text(QStringLiteral("AntibioticClass"));
     Status = row->text(QStringLiteral("Status"));
+    EditCount = records::versionOf(*row);
     if (policy) {
         WithReturnPolicy = row->flag(QStringLiteral("WithReturnPolicy"));
         ReturnDays = row->number(QStringLiteral("ReturnDays"));
@@ -542,9 +562,8 @@ void clsAntibioticClass::Update(db::Connection& connection)
         const std::optional<qint64> n = records::wholeNumber(code);
         key = n ? QString::number(*n) : code;
         p.insert(QStringLiteral("code"), key);
-        if (connection.exec(QStringLiteral("UPDATE tbInvAntibioticClass SET AntibioticClass = :description, Status = :status "
-                                           "WHERE AntibioticClassID = :code"),
-                            p) == 0)
+        if (records::updateRow(connection, QStringLiteral("tbInvAntibioticClass"), QStringLiteral("AntibioticClass = :description, Status = :status"),
+                               QStringLiteral("AntibioticClassID = :code"), p, EditCount, QStringLiteral("antibiotic classification")) == 0)
             key.clear();
     }
     if (key.isEmpty()) {
@@ -553,6 +572,7 @@ void clsAntibioticClass::Update(db::Connection& connection)
         connection.exec(QStringLiteral("INSERT INTO tbInvAntibioticClass (AntibioticClassID, AntibioticClass, Status) "
                                        "VALUES (:code, :description, :status)"),
                         p);
+        EditCount = 0;
     }
     // The return policy in the same transaction: the class is saved with it or not at all.
     if (policy)

@@ -12,12 +12,17 @@
 //   the largest numeric code plus one, read under the table's write lock. The record then holds
 //   the new code, so a second Update changes that row. Codes stop at 32767 (divisions at 9999):
 //   beyond, "No more codes are free in <table>." and nothing is written.
+// - A record read from its row holds the row's version (EditCount); its Update writes only while
+//   the row still has it and then holds the raised one. A row changed or removed since raises
+//   server::RecordChanged naming the record as its window does, and nothing is written. A record
+//   not read from a row (EditCount empty) writes as described above.
 // - Values too long for their columns are refused before anything is written.
 // - Failures are raised with the object-error base plus 9999, the class's source
 //   ("clsCategory:Load Method") and "An unknown error has occurred!" followed by the cause.
 #include "records/RecordSupport.h"
 
 #include <QString>
+#include <optional>
 
 namespace records {
 
@@ -29,6 +34,7 @@ struct TextCodeTable {
     const char* description;
     const char* status;
     int descriptionWidth;
+    const char* record;   // the record as its window names it ("category")
 };
 
 class TextCodeRecord {
@@ -36,6 +42,7 @@ public:
     QString Code;
     QString Description;
     QString Status;
+    std::optional<int> EditCount;
 
     void setActiveConnection(db::Connection& c) { m_connection.set(c); }
     // A code that is not a whole number raises the class's error.
@@ -59,6 +66,7 @@ struct IntegerCodeTable {
     const char* description;
     const char* loadMethod;
     int descriptionWidth;
+    const char* record;
 };
 
 class IntegerCodeRecord {
@@ -67,6 +75,7 @@ public:
     int Code = 0;
     QString Description;
     QString Status;
+    std::optional<int> EditCount;
 
     void setActiveConnection(db::Connection& c) { m_connection.set(c); }
     bool Update();
@@ -166,6 +175,7 @@ public:
     QString Status;
     QString ClassType;        // "D" drug, "N" non-drug
     bool StockType = false;   // True: non-stock (isFixedAsset 1)
+    std::optional<int> EditCount;
 
     void setActiveConnection(db::Connection& c) { m_connection.set(c); }
     // Reads every time. A blank code, a code without a row and a failed read give False and a
@@ -187,6 +197,7 @@ public:
     QString Status = QStringLiteral("A");
     QString Code;
     QString Description;
+    std::optional<int> EditCount;
 
     void setActiveConnection(db::Connection& c) { m_connection.set(c); }
     // Reads every time.
@@ -206,6 +217,7 @@ public:
     QString Status;
     bool WithReturnPolicy = false;
     double ReturnDays = 0;
+    std::optional<int> EditCount;
 
     // Reads every time; no row gives a blank record and False.
     bool getAntibioticClassDetails(const QString& code, db::Connection& connection);

@@ -80,6 +80,17 @@ bool isNewCode(const QString& code)
     return t.isEmpty() || t == QLatin1String("New") || wholeNumber(t) == 0;
 }
 
+int updateRow(db::Connection& c, const QString& table, const QString& assignments, const QString& where, db::Params p,
+              std::optional<int>& version, const QString& record)
+{
+    QString sql = QStringLiteral("UPDATE %1 SET %2, EditCount = EditCount + 1 WHERE %3").arg(table, assignments, where);
+    if (!version) return c.exec(sql, p);
+    p.insert(QStringLiteral("loaded"), *version);
+    server::needUnchanged(c.exec(sql + QStringLiteral(" AND EditCount = :loaded"), p), record);
+    version = *version + 1;
+    return 1;
+}
+
 QDate dateOf(const QVariant& v)
 {
     if (!v.isValid() || v.isNull()) return QDate();

@@ -4,6 +4,7 @@
 #include "AppError.h"
 #include "Currency.h"
 #include "db/Connection.h"
+#include "server/procs/common/RecordVersion.h"
 #include "ui/Ui.h"
 
 #include <QDate>
@@ -68,7 +69,7 @@ private:
 };
 
 // Runs a record procedure: a failure inside it is raised again as `failure` says. The end of the
-// program and an abandoned transaction pass unchanged.
+// program, an abandoned transaction and a record changed on another workstation pass unchanged.
 template <typename F>
 auto trapped(const Failure& failure, F&& body) -> std::invoke_result_t<F, Steps&>
 {
@@ -78,6 +79,8 @@ auto trapped(const Failure& failure, F&& body) -> std::invoke_result_t<F, Steps&
     } catch (const TransactionAbandoned&) {
         throw;
     } catch (const ui::ProgramEnded&) {
+        throw;
+    } catch (const server::RecordChanged&) {
         throw;
     } catch (const std::exception& e) {
         failure.raise(e, line.current());
@@ -99,6 +102,15 @@ qint64 newIntegerCode(db::Connection& c, const QString& table, const QString& co
 
 // Whether a code asks for a new row: blank, "0" or "New".
 bool isNewCode(const QString& code);
+
+// Rewrites the row `where` picks ("Key = :code") with the assignments ("A = :A, B = :B") and raises
+// its EditCount. With a version (a record read from its row) it writes only while the row still
+// has it: anything but one row written raises server::RecordChanged naming the record, else the
+// version becomes the raised one. The rows written.
+int updateRow(db::Connection& c, const QString& table, const QString& assignments, const QString& where, db::Params p,
+              std::optional<int>& version, const QString& record);
+// The version read with a row.
+inline std::optional<int> versionOf(const db::Row& row) { return row.integer(QStringLiteral("EditCount")); }
 
 // Values as they are bound.
 inline QVariant dateValue(const QDate& d)

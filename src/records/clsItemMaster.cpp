@@ -2,12 +2,14 @@
 
 #include "Decimal.h"
 #include "records/Lookup.h"
+#include "server/procs/common/RecordVersion.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"
 #include "startup/modTools.h"
 
 #include <QHash>
 #include <QMap>
+#include <algorithm>
 
 using namespace records;
 
@@ -18,6 +20,11 @@ const QString kClass = QStringLiteral("clsItemMaster component failure");
 using modInventory::site;
 bool sw(int n) { return modInventory::gclsSwitches.Switch(n); }
 double round5(double v) { return decimal::roundHalfEven(v, 5); }
+
+void dropColumn(QList<QPair<QString, QVariant>>& columns, const char* name)
+{
+    columns.removeIf([&](const QPair<QString, QVariant>& c) { return c.first == QLatin1String(name); });
+}
 
 QString supplierCode(const clsSupplier& s) { return s.SupplierID; }
 QString itemClassCode(const clsItemClass& c) { return c.Code; }
@@ -323,6 +330,7 @@ bool clsItemMaster::loadItem(const QString& itemId)
         // Mark-ups of a price scheme that does not apply to the item are not its own.
         if (!isVA) VAMarkUpIn = VAMarkUpOut = 0;
         if (!isHMO) HMOMarkUpIn = HMOMarkUpOut = 0;
+        Loaded = LoadedRow{int(r.int64(QStringLiteral("EditCount"))), AverageCost, ListCost, Packing};
         return true;
     });
 }
@@ -471,6 +479,7 @@ std::pair<QString, db::Params> clsItemMaster::Query_Insert(const QList<QPair<QSt
 void clsItemMaster::Update(QString& notice)
 {
     notice.clear();
+    bool changedElsewhere = false;
     trapped(Failure::procedure(QStringLiteral("Inventory.clsItemMaster.Update")), [&](Steps& line) {
         line(100);
         // Values the columns cannot hold are refused before anything is written.
@@ -491,7 +500,7 @@ void clsItemMaster::Update(QString& notice)
         // The columns the table has: from the row this record loaded, else from the catalogue.
         QMap<QString, int> tableColumns = m_tableColumns;
         if (tableColumns.isEmpty()) modTools::LoadTableColumns(c, QStringLiteral("tbInvMaster"), tableColumns);
-        const auto updates = columns(false, tableColumns);
+        auto updates = columns(false, tableColumns);
         // The codes of the links, as a caller may have set them.
         static const QHash<QString, int> keyWidths{{QStringLiteral("SupplierID"), 20}, {QStringLiteral("ManufacturerID"), 20},
                                                    {QStringLiteral("KitID"), 20}, {QStringLiteral("ItemClassificationID"), 10},
@@ -501,6 +510,54 @@ void clsItemMaster::Update(QString& notice)
         const QString key = ItemID.trimmed();
         line(104);
         db::Transaction t(c);
+        if (Loaded) {
+            line(106);
+            // The columns deliveries move, as changed here; one not changed stays as the row holds it now.
+            const struct {
+                const char* column;
+                bool changedHere;
+            } moved[] = {{"AverageCost", AverageCost != Loaded->AverageCost},
+                         {"ListCost", round5(ListCost) != Loaded->ListCost},
+                         {"Packing", Packing != Loaded->Packing}};
+            if (PricedFromLoadedCosts || std::any_of(std::begin(moved), std::end(moved), [](const auto& m) { return m.changedHere; })) {
+                // The row under its lock until the commit: what a delivery moved meanwhile is read here.
+                const auto now = c.row(QStringLiteral("SELECT EditCount, AverageCost, ListCost, Packing FROM tbInvMaster WHERE ItemID = :key") +
+                                           c.dialect().forUpdate(),
+                                       {{QStringLiteral("key"), key}});
+                if (!now || now->int64(QStringLiteral("EditCount")) != Loaded->EditCount) {
+                    changedElsewhere = true;
+                    return;
+                }
+                const bool movedSince[] = {now->money(QStringLiteral("AverageCost")) != Loaded->AverageCost,
+                                           round5(now->number(QStringLiteral("ListCost"))) != Loaded->ListCost,
+                                           now->int64(QStringLiteral("Packing")) != Loaded->Packing};
+                for (int i = 0; i < 3; ++i)
+                    if ((moved[i].changedHere || PricedFromLoadedCosts) && movedSince[i]) {
+                        changedElsewhere = true;
+                        return;
+                    }
+            }
+            for (const auto& m : moved)
+                if (!m.changedHere) dropColumn(updates, m.column);
+            QStringList assignments;
+            db::Params p{{QStringLiteral("key"), key}, {QStringLiteral("loaded"), Loaded->EditCount}};
+            for (const auto& [column, value] : updates) {
+                assignments << column + QStringLiteral(" = :") + column;
+                p.insert(column, value);
+            }
+            line(108);
+            const int written = c.exec(QStringLiteral("UPDATE tbInvMaster SET %1, EditCount = EditCount + 1 WHERE ItemID = :key AND EditCount = :loaded")
+                                           .arg(assignments.join(QStringLiteral(", "))),
+                                       p);
+            if (written != 1) {
+                changedElsewhere = true;
+                return;
+            }
+            t.commit();
+            Loaded = LoadedRow{Loaded->EditCount + 1, AverageCost, round5(ListCost), Packing};
+            notice = QStringLiteral("Item successfully updated.");
+            return;
+        }
         if (!key.isEmpty()) {
             QStringList assignments;
             db::Params p{{QStringLiteral("key"), key}};
@@ -508,21 +565,24 @@ void clsItemMaster::Update(QString& notice)
                 assignments << column + QStringLiteral(" = :") + column;
                 p.insert(column, value);
             }
-            line(106);
-            if (c.exec(QStringLiteral("UPDATE tbInvMaster SET %1 WHERE ItemID = :key").arg(assignments.join(QStringLiteral(", "))), p) > 0) {
+            line(110);
+            if (c.exec(QStringLiteral("UPDATE tbInvMaster SET %1, EditCount = EditCount + 1 WHERE ItemID = :key").arg(assignments.join(QStringLiteral(", "))),
+                       p) > 0) {
                 t.commit();
                 notice = QStringLiteral("Item successfully updated.");
                 return;
             }
         }
-        line(108);
+        line(112);
         const auto inserts = columns(true, tableColumns);
         const QString newCode = QString::number(newTextCode(c, QStringLiteral("tbInvMaster"), QStringLiteral("ItemID"), 99999, true));
         const auto [insert, p] = Query_Insert(inserts, newCode);
-        line(110);
+        line(114);
         c.exec(insert, p);
         t.commit();
         ItemID = newCode;
         notice = QStringLiteral("Item successfully created.");
     });
+    // Raised outside the procedure's own failure text: the window says the sentence as it stands.
+    if (changedElsewhere) throw server::RecordChanged(QStringLiteral("item"));
 }

@@ -3,10 +3,17 @@
 // read and loaded by the keys the item holds.
 //
 // loadItem reads the row (NULL columns as their defaults, mark-ups and list cost rounded to five
-// decimals); Update writes it back in one transaction, inserting a new item under the next code
-// (digits with any "P" removed, at most 99999) when ItemID has no row. Optional columns are
-// written under their site, switch or column probe. A link that was read writes its code only
-// when the caller changed it, so a key whose code row is gone is kept, not blanked.
+// decimals) with its version; Update writes it back in one transaction, inserting a new item under
+// the next code (digits with any "P" removed, at most 99999) when ItemID has no row. Optional
+// columns are written under their site, switch or column probe. A link that was read writes its
+// code only when the caller changed it, so a key whose code row is gone is kept, not blanked.
+//
+// A record that was read (Loaded) saves only while the row is as it was read: another
+// workstation's save since then raised the row's EditCount, and the save writes nothing and
+// raises server::RecordChanged ("This item was changed on another workstation. ..."). Receiving
+// postings move the average cost, list cost and packing without raising EditCount; a save writes
+// those only when the caller changed them from the values read, and then only while the row still
+// holds those values.
 #include "records/CodeTables.h"
 #include "records/RecordSupport.h"
 #include "records/clsGeneric.h"
@@ -109,6 +116,20 @@ public:
     QString Category;       // also the key of ClassCategory
     QString BrandName;
     std::shared_ptr<void> PO;   // an object a caller keeps here; never read
+
+    // The row as loadItem read it: its version and the columns deliveries move. A window that
+    // fills a new record from its boxes hands over the one it kept from its load. None: a record
+    // that was not read (a new item, or a caller that saves by code alone).
+    struct LoadedRow {
+        int EditCount = 0;
+        Currency AverageCost;
+        double ListCost = 0;   // rounded to five decimals, as the member
+        int Packing = 0;
+    };
+    std::optional<LoadedRow> Loaded;
+    // The caller priced from the loaded costs and packing (the prices it carries to the locations):
+    // the save refuses when a delivery changed any of them since, even when the caller did not.
+    bool PricedFromLoadedCosts = false;
 
     void setActiveConnection(db::Connection& c) { m_connection.set(c); }
 

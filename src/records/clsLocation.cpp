@@ -73,6 +73,7 @@ bool clsLocation::LoadLocation(const QString& code)
         if (has("isPharmaceutical")) isPharmaceutical = flag("isPharmaceutical");
         if (has("isVATABLE")) blnIsVATABLE = flag("isVATABLE");
         if (has("InventoryType")) InventoryType = text("InventoryType");
+        EditCount = versionOf(r);
         return true;
     });
 }
@@ -92,8 +93,9 @@ bool clsLocation::Update()
         db::Connection& c = m_connection.get();
         db::Transaction t(c);
         line(102);
-        bool insert = isNewCode(code) || !c.row(QStringLiteral("SELECT LocationID FROM tbInvLocation WHERE LocationID = :id"),
-                                                {{QStringLiteral("id"), code}});
+        // A location read from its row is saved there or not at all: a row gone since is refused.
+        bool insert = isNewCode(code) || (!EditCount && !c.row(QStringLiteral("SELECT LocationID FROM tbInvLocation WHERE LocationID = :id"),
+                                                               {{QStringLiteral("id"), code}}));
         const QString held = Code;
         if (insert) {
             line(104);
@@ -161,10 +163,12 @@ void clsLocation::RunUpdate(bool& Insert)
             c.exec(QStringLiteral("INSERT INTO tbInvLocation (LocationID, %1) VALUES (:LocationID, :%2)")
                        .arg(names.join(QStringLiteral(", ")), names.join(QStringLiteral(", :"))),
                    p);
+            EditCount = 0;
         } else {
             QStringList assignments;
             for (const QString& n : names) assignments << n + QStringLiteral(" = :") + n;
-            c.exec(QStringLiteral("UPDATE tbInvLocation SET %1 WHERE LocationID = :LocationID").arg(assignments.join(QStringLiteral(", "))), p);
+            updateRow(c, QStringLiteral("tbInvLocation"), assignments.join(QStringLiteral(", ")), QStringLiteral("LocationID = :LocationID"), p,
+                      EditCount, QStringLiteral("location"));
         }
     });
 }

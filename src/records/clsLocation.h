@@ -8,6 +8,8 @@
 // written only where the table has them.
 #include "records/RecordSupport.h"
 
+#include <optional>
+
 class clsLocation {
 public:
     // Filled by LoadLocation; the location window writes these columns itself, except isVATABLE.
@@ -42,16 +44,21 @@ public:
     QString DivName;   // only when the load gives the division's name (site ZOBAN); never saved
     QString InventoryType;   // "C" supply, "P" medicine; read only, the location window writes it
     QString WDPrefix;
+    // The row's version as read with it. A save of a location read from its row writes only while
+    // the row still has it (else server::RecordChanged, nothing written) and then holds the raised
+    // one; empty for a location not read from a row.
+    std::optional<int> EditCount;
 
     void setActiveConnection(db::Connection& c) { m_connection.set(c); }
 
     // A blank code or one without a row gives a new record and False.
     bool LoadLocation(const QString& code);
     // Saves the record in one transaction: the row of Code, or a new row under the largest code
-    // plus one (at most 9999) for a blank code, "0", "New" or a code without a row; Code then
-    // holds the new code.
+    // plus one (at most 9999) for a blank code, "0", "New" or, for a location not read from a row,
+    // a code without a row; Code then holds the new code.
     bool Update();
-    // Writes the row: an insert under Code when Insert is true, else an update of Code's row.
+    // Writes the row: an insert under Code when Insert is true, else an update of Code's row (at
+    // EditCount when the location was read). Raises the row's version.
     void RunUpdate(bool& Insert);
 
 private:

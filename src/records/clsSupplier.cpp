@@ -58,6 +58,7 @@ bool clsSupplier::LoadSupplier(const QString& code)
     DT = r.number(QStringLiteral("POMonthsToDeliver"));
     DOHSupplierCode = r.text(QStringLiteral("DOHSupplierCode"));
     TIN = r.text(QStringLiteral("TIN"));
+    EditCount = versionOf(r);
     if (site("KWZT")) DTDay = r.number(QStringLiteral("DTDay"));
     if (pdeaNumber()) PDEANumber = r.text(QStringLiteral("PDEANum"));
     if (site("WOTRA")) Remarks = r.text(QStringLiteral("Remarks"));
@@ -124,7 +125,9 @@ bool clsSupplier::Update()
         p.insert(QStringLiteral("SupplierID"), code);
         QStringList assignments;
         for (const QString& column : columns) assignments << column + QStringLiteral(" = :") + column;
-        if (c.exec(QStringLiteral("UPDATE tbInvSupplier SET %1 WHERE SupplierID = :SupplierID").arg(assignments.join(QStringLiteral(", "))), p) > 0) {
+        // A supplier read from its row is saved there or not at all: a row gone since is refused.
+        if (updateRow(c, QStringLiteral("tbInvSupplier"), assignments.join(QStringLiteral(", ")), QStringLiteral("SupplierID = :SupplierID"), p,
+                      EditCount, QStringLiteral("supplier")) > 0) {
             t.commit();
             return true;
         }
@@ -137,5 +140,6 @@ bool clsSupplier::Update()
     c.exec(QStringLiteral("INSERT INTO tbInvSupplier (%1) VALUES (:%2)").arg(columns.join(QStringLiteral(", ")), columns.join(QStringLiteral(", :"))), p);
     t.commit();
     SupplierID = newCode;
+    EditCount = 0;
     return true;
 }

@@ -8,6 +8,7 @@
 #include "records/RecordSupport.h"
 
 #include <memory>
+#include <optional>
 
 class clsSupplier {
 public:
@@ -30,6 +31,10 @@ public:
     QString TIN;
     double SSL = 0;
     double DT = 0;   // months to deliver (POMonthsToDeliver)
+    // The row's version as read with it. A save of a supplier read from its row writes only while
+    // the row still has it (else server::RecordChanged, nothing written) and then holds the raised
+    // one; empty for a supplier not read from a row.
+    std::optional<int> EditCount;
 
     void setActiveConnection(db::Connection& c) { m_connection.set(c); }
 
@@ -42,8 +47,9 @@ public:
     bool LoadSupplier(const QString& SupplierID);
     // A code (digits) or part of a name through the code lookup; the chosen supplier loaded.
     bool SearchSupplier(const QString& text);
-    // Writes the row of SupplierID, or a new one under the next code (blank, "0", "New" or a code
-    // without a row), which the record then holds. One transaction. The name is stored as given.
+    // Writes the row of SupplierID, or a new one under the next code (blank, "0", "New", or a code
+    // without a row when the supplier was not read from one), which the record then holds. One
+    // transaction. The name is stored as given.
     bool Update();
 
 private:

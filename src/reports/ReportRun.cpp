@@ -66,7 +66,8 @@ bool runInBackground(const std::function<void(db::Connection&, RunProgress&)>& w
     QThread* worker = QThread::create([&] {
         try {
             db::Connection c(info);
-            c.open();
+            // The program's login, which worked: failing now, the server is away.
+            c.reopen();
             if (c.engine() == db::Engine::SQLite) server::ensurePriceFunctions(c);
             {
                 server::StatementInterrupter interrupter(c);

@@ -86,6 +86,10 @@ frmReturnToSupplier::frmReturnToSupplier(QWidget* parent) : QDialog(parent), ui:
     });
     connect(txtExpiration, &QDateEdit::dateChanged, this, [this] { cmdOK->setEnabled(true); });
     setUpSupplierBox(txtSupplierCode, txtSupplierName);
+    txtWithdraw->setProperty(ui::kCaption, QStringLiteral("Quantity"));
+    ui::setNumberBox(txtWithdraw, ui::NumberRange::quantity(true));   // a fraction typed is rounded when the box is left
+    txtUnitCost->setProperty(ui::kCaption, QStringLiteral("Unit Cost"));
+    ui::setNumberBox(txtUnitCost, ui::NumberRange::money());
     wireHandlers();
     useEntryKeys();
 }
@@ -94,10 +98,10 @@ std::optional<Currency> frmReturnToSupplier::lineTotal(double quantity, Currency
 {
     using decimal::Fixed;
     const Currency rate = vatInclusive ? Currency() : vat;
-    // Beyond the money range (or the exact product's room): no amount.
+    // Beyond what a money column keeps (or the exact product's room): no amount.
     const long double estimate = std::fabs(static_cast<long double>(quantity)) * std::fabs(static_cast<long double>(unitCost.toDouble())) *
                                  std::fabs(100.0L - discount.toDouble()) * std::fabs(100.0L + rate.toDouble()) / 10000.0L;
-    if (!decimal::representable(quantity) || !(estimate < 9.2e14L)) return std::nullopt;
+    if (!decimal::representable(quantity) || !(estimate <= static_cast<long double>(Currency::storedMax().toDouble()))) return std::nullopt;
     // In ten-thousandths: U x (100 - D) x (100 + V) x Q / (100 x 100), exact, then to four places.
     const Fixed product = Fixed(unitCost.raw()) * (Fixed(1000000) - Fixed(discount.raw())) * (Fixed(1000000) + Fixed(rate.raw()));
     const Fixed raw = decimal::divHalfEven(product * decimal::fromDouble(quantity), Fixed(1000000) * Fixed(1000000) * Fixed(decimal::kScale));

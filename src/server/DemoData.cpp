@@ -163,11 +163,9 @@ void Sample::codeTables()
         {{1, QStringLiteral("CASH ON DELIVERY"), 0, QStringLiteral("A")}, {2, QStringLiteral("30 DAYS"), 30, QStringLiteral("A")},
          {3, QStringLiteral("60 DAYS"), 60, QStringLiteral("A")}, {4, QStringLiteral("90 DAYS"), 90, QStringLiteral("A")},
          {5, QStringLiteral("15 DAYS"), 15, QStringLiteral("I")}});
-    const char* uoms[] = {"TABLET", "CAPSULE", "BOTTLE", "VIAL", "AMPULE", "BOX", "PIECE", "PACK", "TUBE", "SACHET",
-                          "ROLL", "PAIR", "SET", "NEBULE", "REAM", "KIT", "DOZEN"};
     Values rows;
-    for (int i = 0; i < int(std::size(uoms)); ++i)
-        rows << QVariantList{i + 1, QString::fromLatin1(uoms[i]), i == 16 ? QStringLiteral("I") : QStringLiteral("A")};
+    for (int i = 0; i < int(std::size(kUnits)); ++i)
+        rows << QVariantList{i + 1, QString::fromLatin1(kUnits[i]), i + 1 == kInactiveUnit ? QStringLiteral("I") : QStringLiteral("A")};
     put(c, QStringLiteral("tbInvUnitOfMeasure"), "UnitOfMeasureID, UnitOfMeasure, Status", rows);
     put(c, QStringLiteral("tbInvGroupType"), "GroupCode, GroupDescription, Status",
         {{1, QStringLiteral("ORAL SOLIDS"), QStringLiteral("A")}, {2, QStringLiteral("INJECTABLES AND IV FLUIDS"), QStringLiteral("A")},

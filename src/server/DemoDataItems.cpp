@@ -82,7 +82,7 @@ const GenericDef kGenerics[] = {
 
 struct FormDef {
     const char* word;
-    int uom;       // tbInvUnitOfMeasure
+    int uom;       // tbInvUnitOfMeasure: the piece
     int packing;
     int group;     // tbInvGroupType
     double lowCost, highCost;  // cost of one piece
@@ -185,7 +185,7 @@ void Sample::items()
             p.base.glCode = QStringLiteral("GL-%1").arg(g + 1, 4, 10, QLatin1Char('0'));
             p.base.classification = 1;
             p.base.subClass = d.drugClass;
-            p.base.uom = f->uom;
+            p.base.uom = stockUnit(f->uom, f->packing);
             p.base.packing = f->packing;
             p.base.group = f->group;
             p.base.prescription = d.prescription;
@@ -210,7 +210,7 @@ void Sample::items()
             p.base.glCode = QStringLiteral("GS-%1").arg(catalogue.size() + 1, 4, 10, QLatin1Char('0'));
             p.base.classification = s.classification;
             p.base.subClass = deviceClass;
-            p.base.uom = s.uom;
+            p.base.uom = stockUnit(s.uom, s.packing);
             p.base.packing = s.packing;
             p.base.group = s.group;
             if (s.classification == 5) p.base.kit = 1 + (QString::fromLatin1(s.name).startsWith(QLatin1String("MINOR")) ? 1

@@ -11,6 +11,7 @@
 #include <QMap>
 #include <QSet>
 #include <QStringList>
+#include <iterator>
 #include <vector>
 
 namespace server::demodata {
@@ -57,6 +58,25 @@ inline Currency sellingPrice(Currency cost, double markup)
 void put(db::Connection& c, const QString& table, const char* columns, const Values& rows);
 
 // Fixed lists more than one part of the sample reads.
+
+// The units of measure, by ID from 1. The pack units follow the pieces: an item bought and kept
+// in packs of more than one piece counts in its pack ("BOX/100"), so that a printed quantity and
+// the unit beside it agree.
+inline constexpr const char* kUnits[] = {"TABLET", "CAPSULE", "BOTTLE", "VIAL", "AMPULE", "BOX", "PIECE", "PACK", "TUBE",
+                                         "SACHET", "ROLL", "PAIR", "SET", "NEBULE", "REAM", "KIT", "DOZEN",
+                                         "BOX/10", "BOX/12", "BOX/20", "BOX/25", "BOX/30", "BOX/50", "BOX/100", "CASE/12"};
+inline constexpr int kInactiveUnit = 17;   // DOZEN
+
+// The unit an item's quantities count: its piece when it is packed one by one, else its pack (a
+// case for bottles, a box for the rest).
+inline int stockUnit(int pieceUnit, int packing)
+{
+    if (packing <= 1) return pieceUnit;
+    const QString pack = QStringLiteral("%1/%2").arg(pieceUnit == 3 ? QLatin1String("CASE") : QLatin1String("BOX")).arg(packing);
+    for (int i = 0; i < int(std::size(kUnits)); ++i)
+        if (pack == QLatin1String(kUnits[i])) return i + 1;
+    return pieceUnit;
+}
 
 struct SupplierDef {
     const char* name;

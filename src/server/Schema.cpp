@@ -20,6 +20,34 @@ bool isEmptyEmbeddedDatabase(db::Connection& c)
     return c.engine() == db::Engine::SQLite &&
            c.value(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'")).toInt() == 0;
 }
+
+// Whether the version table is there: a database without it is new (no tables at all) or not ours.
+bool hasVersionTable(db::Connection& c)
+{
+    if (c.engine() == db::Engine::SQLite)
+        return c.value(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'tbInvSchemaVersion' COLLATE NOCASE")).toInt() > 0;
+    return c.value(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = current_schema() AND table_name = 'tbinvschemaversion'"))
+               .toInt() > 0;
+}
+
+// The tables of the four databases, the version table among them.
+int tableCount(db::Connection& c)
+{
+    if (c.engine() == db::Engine::SQLite) {
+        int n = 0;
+        for (const char* schema : {"main", "PASSWORD", "BUILD_FILE", "FixedAsset"})
+            n += c.value(QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master WHERE type = 'table'").arg(QLatin1String(schema))).toInt();
+        return n;
+    }
+    return c.value(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables "
+                                  "WHERE table_schema IN (current_schema(), 'password', 'build_file', 'fixedasset')"))
+        .toInt();
+}
+
+QString named(db::Connection& c)
+{
+    return c.engine() == db::Engine::SQLite ? c.info().path : c.info().database;
+}
 } // namespace
 
 QList<db::SchemaScript> schemaScripts()
@@ -45,14 +73,33 @@ int schemaVersion()
     return v;
 }
 
+QString schemaRefusal(db::Connection& c)
+{
+    if (!hasVersionTable(c)) {
+        if (tableCount(c) == 0) return {};
+        return QStringLiteral("The database %1 holds tables but no schema version: it is not an inventory database. Nothing was changed.")
+            .arg(named(c));
+    }
+    const int have = db::SchemaRunner(c).version();
+    if (have > schemaVersion())
+        return QStringLiteral("The database %1 is version %2, newer than this program: install the newer program. Nothing was changed.")
+            .arg(named(c))
+            .arg(have);
+    return {};
+}
+
 int ensureSchema(db::Connection& c)
 {
-    const bool created = isEmptyEmbeddedDatabase(c);
+    const auto refuse = [&c] {
+        const QString refusal = schemaRefusal(c);
+        if (!refusal.isEmpty()) throw DbError(refusal, QString());
+    };
     db::SchemaRunner runner(c);
     int applied = 0;
     if (c.engine() == db::Engine::PostgreSQL) {
         c.value(QStringLiteral("SELECT pg_advisory_lock(:k)"), {{QStringLiteral("k"), kSchemaLockKey}});
         try {
+            refuse();   // under the lock: another administrator may be upgrading it meanwhile
             applied = runner.apply(schemaScripts());
             ensureQueryRole(c);
         } catch (...) {
@@ -64,14 +111,25 @@ int ensureSchema(db::Connection& c)
         }
         c.value(QStringLiteral("SELECT pg_advisory_unlock(:k)"), {{QStringLiteral("k"), kSchemaLockKey}});
     } else {
+        refuse();
+        const bool created = isEmptyEmbeddedDatabase(c);
         applied = runner.apply(schemaScripts());
+        if (created) restrictDatabaseFiles(c);
     }
-    if (created) restrictDatabaseFiles(c);
     return applied;
 }
 
 QString schemaProblem(db::Connection& c)
 {
+    if (!hasVersionTable(c)) {
+        if (c.engine() == db::Engine::SQLite)
+            return QStringLiteral("The file %1 is not an inventory database. Make one with inventory-admin init (scripts/start-demo.sh makes "
+                                  "the demo hospital), or correct the path in this workstation's settings.")
+                .arg(c.info().path);
+        return QStringLiteral("The database %1 holds no inventory schema: run inventory-admin init, or correct the name in this "
+                              "workstation's settings.")
+            .arg(c.info().database);
+    }
     const int have = db::SchemaRunner(c).version();
     const int need = schemaVersion();
     if (have < need)
@@ -85,7 +143,6 @@ QString schemaProblem(db::Connection& c)
 
 QString prepareForLogin(db::Connection& c)
 {
-    if (isEmptyEmbeddedDatabase(c)) ensureSchema(c);
     return schemaProblem(c);
 }
 

@@ -8,15 +8,21 @@ namespace server {
 QList<db::SchemaScript> schemaScripts();
 // The version a database gets from this program: the number of its last script.
 int schemaVersion();
-// Creates or upgrades the schema of an open database (inventory-admin init, the demo, and the
-// first use of a new embedded database), and on PostgreSQL sets up the query window's role
-// (ensureQueryRole). Returns the number of scripts applied.
+// Creates or upgrades the schema of an open database (inventory-admin init and demo), and on
+// PostgreSQL sets up the query window's role (ensureQueryRole). Returns the number of scripts
+// applied. A database it must not write into (schemaRefusal) is refused before anything is
+// written: DbError.
 int ensureSchema(db::Connection& c);
-// Why the program cannot work on this database as it is: its schema version differs from this
-// program's. Empty when the versions agree. Changes nothing.
+// Why ensureSchema must leave this database alone: it is of a newer schema than this program's,
+// or it holds tables but no schema version (not one of this program's databases). Empty when a
+// new or older database may be brought up to date. Changes nothing.
+QString schemaRefusal(db::Connection& c);
+// Why the program cannot work on this database as it is: it is not one of this program's
+// databases, or its schema version differs from this program's. Empty when the versions agree.
+// Changes nothing.
 QString schemaProblem(db::Connection& c);
-// What the login does with the database it opened: a new embedded database gets the schema;
-// any other is only checked. Returns the text that refuses the login, or an empty text.
+// What the login does with the database it opened: it only checks it (schemaProblem) and never
+// writes. Returns the text that refuses the login, or an empty text.
 QString prepareForLogin(db::Connection& c);
 // Makes the files of an embedded database readable by their owner only (the password file
 // above all). Nothing on PostgreSQL.

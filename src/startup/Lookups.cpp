@@ -17,8 +17,11 @@ namespace {
 
 // Runs a body in the notice style: a failure shows the error notice and gives the default. Inside
 // a transaction the body has a savepoint of its own, so the transaction goes on after the notice.
+// A poll that a timer repeats says nothing while the server is away (the next one opens the
+// connection again).
+enum class ServerAway { Said, Quiet };
 template <typename T, typename F>
-T notice(T fallback, F&& body)
+T notice(T fallback, F&& body, ServerAway away = ServerAway::Said)
 {
     try {
         db::Savepoint savepoint(modErrorHandling::SharedConnection());
@@ -28,6 +31,8 @@ T notice(T fallback, F&& body)
     } catch (const TransactionAbandoned&) {
         throw;   // the action is abandoned and its box shown already
     } catch (const std::exception& e) {
+        const auto* d = dynamic_cast<const DbError*>(&e);
+        if (away == ServerAway::Quiet && d && d->connectionLost()) return fallback;
         modErrorHandling::ShowError(describe(e));
         return fallback;
     }
@@ -249,12 +254,13 @@ bool HasPendingWithdrawalRequests()
             return !sp_Inv_ListofWithdrawalRequest(c, QString(), gstrUserID, QStringLiteral("%")).isEmpty();
         const QString location = platform::GetSetting(QStringLiteral("DefaultLocation"), QStringLiteral("%")).toString();
         return !sp_Inv_ListofWithdrawalRequest(c, QString(), gstrUserID, QStringLiteral("%"), location).isEmpty();
-    });
+    }, ServerAway::Quiet);
 }
 
 bool HasPendingWithdrawalReturns()
 {
-    return notice(false, [] { return !sp_Inv_ListofWithdrawalReturn(Connection(), QString(), gstrUserID).isEmpty(); });
+    return notice(false, [] { return !sp_Inv_ListofWithdrawalReturn(Connection(), QString(), gstrUserID).isEmpty(); },
+                  ServerAway::Quiet);
 }
 
 std::optional<db::Rows> GetUserInfo(const QString& Search)

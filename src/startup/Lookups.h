@@ -81,7 +81,8 @@ int GetRequestOrderType(bool IsRequestOrder, const QString& DocumentNumber);
 int getPOLevel(const QString& RecordNumber);
 // Whether the location's needs are planned in consolidated form. Notice.
 bool IsConsolidatePPMPLocation(const QString& LocationID);
-// Whether inventory requests or returns wait for the user. Notice.
+// Whether inventory requests or returns wait for the user. Notice; polled on a timer, they say
+// nothing while the server is away.
 bool HasPendingWithdrawalRequests();
 bool HasPendingWithdrawalReturns();
 // The users matching the search text, or nothing when none does.

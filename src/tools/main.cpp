@@ -337,16 +337,20 @@ void addUser(db::Connection& c, const QString& id, const QString& first, const Q
 
 // ---------------------------------------------------------------- opening the database
 
-enum class Missing { Refuse, Create };
+// What a command does with its database: init and demo make a missing one and bring an older one
+// up to date, add-user writes into an existing one, check only reads.
+enum class Use { Create, Write, Read };
 
-// Opens the database. A missing one is made when `missing` says so (init, demo); otherwise, and
-// when it cannot be made, the text says what to do and nothing is created.
-std::unique_ptr<db::Connection> openDatabase(const db::ConnectionInfo& info, Missing missing, QString& error)
+// Opens the database. A missing one is made only for Create; an embedded database that is there
+// is opened only when its four files are (the main one not empty), without making any file, and
+// for Create only once it is known to take the schema (schemaRefusal). Otherwise the text says
+// what is wrong and nothing is created or written.
+std::unique_ptr<db::Connection> openDatabase(const db::ConnectionInfo& info, Use use, QString& error)
 {
     if (info.engine == db::Engine::SQLite) {
         const QFileInfo file(info.path);
         if (!file.exists()) {
-            if (missing == Missing::Refuse) {
+            if (use != Use::Create) {
                 error = QStringLiteral("The database %1 does not exist: inventory-admin init creates it.").arg(info.path);
                 return nullptr;
             }
@@ -354,15 +358,49 @@ std::unique_ptr<db::Connection> openDatabase(const db::ConnectionInfo& info, Mis
                 error = QStringLiteral("Cannot create the database %1: the folder %2 does not exist.").arg(info.path, file.absolutePath());
                 return nullptr;
             }
+            // The other files of a database whose main file is gone: a new one would only half fit them.
+            for (const QString& f : db::sqliteFiles(info))
+                if (QFileInfo::exists(f)) {
+                    error = QStringLiteral("The database file %1 is there without %2: move it away (or put back %2) first. Nothing was changed.")
+                                .arg(f, info.path);
+                    return nullptr;
+                }
+            auto c = std::make_unique<db::Connection>(info);
+            c->open(db::OpenMode::Create);
+            return c;
         }
+        if (const db::FileProblem p = db::sqliteFileProblem(info)) {
+            if (p.kind == db::FileProblem::Kind::Empty)
+                error = QStringLiteral("The database file %1 is empty: it is not an inventory database. Nothing was changed.").arg(p.file);
+            else if (p.kind == db::FileProblem::Kind::NotADatabase)
+                error = QStringLiteral("The file %1 is not an inventory database. Nothing was changed.").arg(p.file);
+            else
+                error = QStringLiteral("The database file %1 is missing beside %2. Nothing was changed.").arg(p.file, info.path);
+            return nullptr;
+        }
+        // Looked at read-only first: a file refused here is left exactly as it was.
         auto c = std::make_unique<db::Connection>(info);
-        c->open();
+        try {
+            c->open(db::OpenMode::ReadOnly);
+            if (use == Use::Create) error = server::schemaRefusal(*c);
+        } catch (const DbError& e) {
+            const int rc = e.code().toInt() & 0xff;
+            const QString what = rc == 26 ? QStringLiteral("The file %1 is not an inventory database")   // SQLITE_NOTADB
+                : rc == 11 ? QStringLiteral("The database file %1 is damaged")                           // SQLITE_CORRUPT
+                           : QStringLiteral("The database %1 cannot be opened");
+            error = QStringLiteral("%1; nothing was changed.\n  %2").arg(what.arg(info.path), e.detail().simplified());
+        }
+        if (!error.isEmpty()) return nullptr;
+        if (use == Use::Read) return c;
+        c->close();
+        c->open(db::OpenMode::Existing);
         return c;
     }
 
+    const db::OpenMode mode = use == Use::Read ? db::OpenMode::ReadOnly : db::OpenMode::Existing;
     auto c = std::make_unique<db::Connection>(info);
     try {
-        c->open();
+        c->open(mode);
         return c;
     } catch (const DbError& openError) {
         // Whether the database is there is asked of the server's maintenance database: the
@@ -380,10 +418,10 @@ std::unique_ptr<db::Connection> openDatabase(const db::ConnectionInfo& info, Mis
         const bool exists = m.value(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = :n"), {{QStringLiteral("n"), info.database}}).toInt() > 0;
         if (exists) {
             m.close();
-            c->open();   // made meanwhile by another administrator; else the first failure again
+            c->open(mode);   // made meanwhile by another administrator; else the first failure again
             return c;
         }
-        if (missing == Missing::Refuse) {
+        if (use != Use::Create) {
             error = QStringLiteral("The database %1 does not exist on the server at %2: inventory-admin init creates it.")
                         .arg(info.database, serverAddress(info));
             return nullptr;
@@ -398,7 +436,7 @@ std::unique_ptr<db::Connection> openDatabase(const db::ConnectionInfo& info, Mis
         m.exec(QStringLiteral("CREATE DATABASE \"%1\"").arg(db::checkedIdentifier(info.database)));
         m.close();
         say(QStringLiteral("Database %1 created on the server at %2.").arg(info.database, serverAddress(info)));
-        c->open();
+        c->open(mode);
         return c;
     }
 }
@@ -478,6 +516,10 @@ int run(const Args& a)
         return usage(QStringLiteral("--cipher-key-from - and --access-code both read the standard input: give them in two runs."));
     const db::ConnectionInfo info = databaseOf(a, error);
     if (!error.isEmpty()) return usage(error);
+    if (!givesDatabase(a) && a.command != QLatin1String("configure")) {
+        const QString problem = clsCurrentUser::configuredDatabaseProblem();
+        if (!problem.isEmpty()) return fail(problem);
+    }
 
     if (a.command == QLatin1String("configure")) return configure(a, info);
 
@@ -496,11 +538,16 @@ int run(const Args& a)
     }
 
     const bool creates = a.command == QLatin1String("init") || a.command == QLatin1String("demo");
-    std::unique_ptr<db::Connection> c = openDatabase(info, creates ? Missing::Create : Missing::Refuse, error);
+    const Use use = creates ? Use::Create : a.command == QLatin1String("check") ? Use::Read : Use::Write;
+    std::unique_ptr<db::Connection> c = openDatabase(info, use, error);
     if (!c) return fail(error);
 
     if (a.command == QLatin1String("check")) {
         const int v = db::SchemaRunner(*c).version();
+        if (v == 0) {
+            const QString problem = server::schemaProblem(*c);   // no version: not one of ours
+            if (!problem.isEmpty()) return fail(problem);
+        }
         say(QStringLiteral("Schema version %1 (this program: %2).").arg(v).arg(server::schemaVersion()));
         const QString problem = server::schemaProblem(*c);
         if (!problem.isEmpty()) return fail(problem);

@@ -34,6 +34,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QRegularExpression>
+#include <QLocale>
 #include <QStandardPaths>
 #include <QStyleOption>
 #include <QTabWidget>
@@ -653,7 +655,7 @@ namespace {
 // A storekeeper's day on the demo hospital, the demo's supervisor signing the postings on the real
 // sign-in: a saved receiving report posted and printed; a return against a posted invoice typed,
 // saved, posted and printed; an item counted (a back-dated count refused); the stock card, the
-// master list and the issuance report read. Every stock card adds up, the master list's lines too;
+// master list and the issuance report read; an open transfer's issue slip printed and read back. Every stock card adds up, the master list's lines too;
 // each window is looked at (pictures with INVENTORY_SCREENSHOTS).
 TEST_F(WindowLayoutTest, AStorekeepersDay)
 {
@@ -919,6 +921,47 @@ TEST_F(WindowLayoutTest, AStorekeepersDay)
     ui.answer(ui::Answer::No);   // no export
     button(issuances, "cmdOK")->click();
     lookAtViewer(QStringLiteral("issuances"), QStringLiteral("Summary of Issuances"));
+
+    // 6. An open transfer's issue slip, printed from the transfer register and read as the ward
+    // reads it: each quantity beside its item's own unit, the total of lines and amounts only.
+    QWidget* transfers = open(QStringLiteral("frmWithdrawHeader"));
+    ASSERT_NE(transfers, nullptr);
+    auto* documents = transfers->findChild<ui::FlexGrid*>(QStringLiteral("grdHeader"));
+    ASSERT_NE(documents, nullptr);
+    ASSERT_GT(documents->Rows(), 1) << "no open transfer to print";
+    documents->setRow(1);
+    look(transfers, QStringLiteral("day-transfers"));
+    button(transfers, "cmdOptions_2")->click();
+    ASSERT_TRUE(gobjReport);
+    const qint64 transfer = gobjReport->parameter(2).value().toLongLong();
+    const QString slip = tempDir.filePath(QStringLiteral("day-issue-slip.pdf"));
+    gobjReport->exportPdf(slip);
+    lookAtViewer(QStringLiteral("issue-slip"), QStringLiteral("MRIS Report"));
+    if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        const QString text = reporttest::pdfText(slip);
+        const db::Rows slipLines = db().rows(QStringLiteral("SELECT D.ItemID, D.Quantity, U.UnitOfMeasure FROM tbInvWithdrawDetails D "
+                                                            "INNER JOIN tbInvMaster M ON M.ItemID = D.ItemID "
+                                                            "LEFT JOIN tbInvUnitOfMeasure U ON U.UnitOfMeasureID = M.UnitOfMeasureID "
+                                                            "WHERE D.RecordNumber = :r ORDER BY D.ItemID"),
+                                             {{QStringLiteral("r"), transfer}});
+        ASSERT_FALSE(slipLines.isEmpty());
+        int n = 0;
+        for (const db::Row& l : slipLines) {
+            const QString pattern = QStringLiteral("^\\s*%1\\s+%2\\s+.*\\s%3\\s+%4\\s+\\S+\\s+\\S+\\s*$")
+                                        .arg(++n)
+                                        .arg(l.text(QStringLiteral("ItemID")).trimmed(),
+                                             QLocale(QLocale::English, QLocale::UnitedStates).toString(l.number(QStringLiteral("Quantity"))),
+                                             QRegularExpression::escape(l.text(QStringLiteral("UnitOfMeasure")).trimmed()));
+            EXPECT_TRUE(QRegularExpression(pattern, QRegularExpression::MultilineOption).match(text).hasMatch()) << pattern.toStdString() << "\n"
+                                                                                                                  << text.toStdString();
+        }
+        // One figure on the total line: the amount.
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\s*TOTAL \\(%1 lines\\)\\s+[0-9,]+\\.\\d\\d\\s*$").arg(n), QRegularExpression::MultilineOption)
+                        .match(text).hasMatch())
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(QChar(0x2026))) << text.toStdString();
+    }
+    transfers->close();
 }
 
 } // namespace

@@ -22,12 +22,13 @@ struct ListKind {
     const char* name;
     bool* right;
     const char* report;
+    const char* record;
 };
 
 const ListKind kLists[] = {
-    {"Sections", "tbInvSection", "SectionName", &modInventory::isLocationTable, "rptSections.rpt"},
-    {"Procurement Methods", "tbInvProcurementMethods", "Method", &modInventory::isSystemSettings, "rptProcurementMethods.rpt"},
-    {"Source of Fundings", "tbInvSourceOfFundings", "SourceName", &modInventory::isSystemSettings, "rptSourceOfFundings.rpt"},
+    {"Sections", "tbInvSection", "SectionName", &modInventory::isLocationTable, "rptSections.rpt", "section"},
+    {"Procurement Methods", "tbInvProcurementMethods", "Method", &modInventory::isSystemSettings, "rptProcurementMethods.rpt", "procurement method"},
+    {"Source of Fundings", "tbInvSourceOfFundings", "SourceName", &modInventory::isSystemSettings, "rptSourceOfFundings.rpt", "source of funding"},
 };
 
 class BuildFileTest : public MastersTest {
@@ -132,6 +133,37 @@ TEST_F(BuildFileTest, NewShowsTheNextIDAndEverySaveOfANewEntryAddsARow)
         EXPECT_EQ(count(QLatin1String(k.table), QStringLiteral("ID = 2 AND isActive = 0")), 1);
     }
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+}
+
+TEST_F(BuildFileTest, ASaveOverAnotherWorkstationsChangeWritesNothingAndKeepsWhatWasTyped)
+{
+    for (const ListKind& k : kLists) {
+        SCOPED_TRACE(k.type);
+        ui.clear();
+        row(k, 2, QStringLiteral("SHOPPING"), 1);
+        auto a = open(k);
+        auto b = open(k);
+        editRow(*a, QStringLiteral("2"));
+        editRow(*b, QStringLiteral("2"));
+        a->txtDescription->setText(QStringLiteral("SMALL SHOPPING"));
+        a->cmdSave->click();
+        b->txtDescription->setText(QStringLiteral("LARGE SHOPPING"));
+        b->cmdSave->click();
+        EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("This %1 was changed on another workstation. Nothing was saved; open it again to "
+                                                         "see the change.")
+                                              .arg(QLatin1String(k.record))});
+        EXPECT_EQ(nameOf(k, 2), QStringLiteral("SMALL SHOPPING"));
+        EXPECT_EQ(b->tabBuildFile->currentIndex(), 1);
+        EXPECT_EQ(b->txtDescription->text(), QStringLiteral("LARGE SHOPPING"));
+
+        b->cmdCancel->click();
+        editRow(*b, QStringLiteral("2"));
+        EXPECT_EQ(b->txtDescription->text(), QStringLiteral("SMALL SHOPPING"));
+        b->txtDescription->setText(QStringLiteral("LARGE SHOPPING"));
+        b->cmdSave->click();
+        EXPECT_EQ(ui.messages().size(), 1);
+        EXPECT_EQ(nameOf(k, 2), QStringLiteral("LARGE SHOPPING"));
+    }
 }
 
 TEST_F(BuildFileTest, RefusalsAndRights)

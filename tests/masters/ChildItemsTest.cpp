@@ -2,6 +2,7 @@
 // deleted and saved as a clerk does it.
 #include "masters/frmChildItems.h"
 #include "PerLocationSupport.h"
+#include "server/procs/masters/ChildItemProcs.h"
 
 #include <QPushButton>
 
@@ -138,6 +139,46 @@ TEST_F(ChildItemsTest, ChildrenAreTypedInCheckedAndSavedWithTheHiddenOnesKept)
     ASSERT_TRUE(reopened.load());
     EXPECT_EQ(listed(reopened),
               (QStringList{"1003|PARACETAMOL 500MGSTRIP OF 10|10", "1004|PARACETAMOL 500MGBLISTER|10", "1007|PARACETAMOL 500MGBOTTLE|10"}));
+}
+
+TEST_F(ChildItemsTest, ASaveOverAnotherWorkstationsChangeWritesNothingAndKeepsWhatWasTyped)
+{
+    frmChildItems w;
+    prepare(w);
+    ASSERT_TRUE(w.load());
+    ASSERT_TRUE(showActive(w));
+
+    // Another workstation adds a child to the same list meanwhile.
+    const std::unique_ptr<db::Connection> workstation = testsupport::secondConnection();
+    {
+        db::Transaction t(*workstation);
+        sp_Inv_SaveChildItems(*workstation, QStringLiteral("1"), QStringLiteral("1001"), {QStringLiteral("1003"), QStringLiteral("1004")},
+                              {QStringLiteral("1003")});
+        t.commit();
+    }
+    enter(w, QStringLiteral("1007"));
+    ui.clear();
+    ui.answer(ui::Answer::Yes);
+    w.cmdSave->click();
+    EXPECT_EQ(ui.texts(), (QStringList{QStringLiteral("Save changes?"),
+                                       QStringLiteral("This child item list was changed on another workstation. Nothing was saved; open it "
+                                                      "again to see the change.")}));
+    EXPECT_EQ(stored(), (QStringList{"1003", "1004", "1005"}));
+    EXPECT_FALSE(w.isUnloaded());
+    EXPECT_EQ(listed(w).size(), 2);
+    EXPECT_TRUE(listed(w).last().startsWith(QStringLiteral("1007|")));
+
+    // Opened again it shows the other's child, and the save adds this one beside it.
+    frmChildItems again;
+    prepare(again);
+    ASSERT_TRUE(again.load());
+    ASSERT_TRUE(showActive(again));
+    EXPECT_EQ(listed(again).size(), 2);
+    enter(again, QStringLiteral("1007"));
+    ui.answer(ui::Answer::Yes);
+    again.cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Done!"));
+    EXPECT_EQ(stored(), (QStringList{"1003", "1004", "1005", "1007"}));
 }
 
 TEST_F(ChildItemsTest, DeletedChildrenGoWhenSavedAndAnEmptyListNeedsStoredChildren)

@@ -3,6 +3,7 @@
 // listing. One table of cases; each test runs every window.
 #include "MastersFixture.h"
 
+#include "masters/codetables/MaintenanceWindow.h"
 #include "platform/ReportFiles.h"
 #include "reporting/ReportServices.h"
 
@@ -67,6 +68,25 @@ const Kind kKinds[] = {
      "Invalid Description...", "rptPharmacyCardType.rpt", false, false, "PHARMACY CARD TYPE TABLE", &modInventory::isProdClassTable, false, true},
 };
 
+// The record each window names when it refuses a save over another workstation's change.
+const std::pair<const char*, const char*> kRecordNames[] = {
+    {"frmBuildClassification", "classification"}, {"frmBuildSubClass", "sub classification"}, {"frmBuildCategory", "category"},
+    {"frmBuildUnitOfMeasure", "unit of measure"},  {"frmBuildTerms", "payment term"},          {"frmGroupType", "group type"},
+    {"frmBuildKit", "kit"},                        {"frmBuildPrescription", "type of prescription"},
+    {"frmBuildAntibioticClassification", "antibiotic classification"},                        {"frmBuildDivision", "division"},
+    {"frmBuildLocationType", "location type"},     {"frmBuildBusinessType", "business type"}, {"frmCardType", "card type"},
+};
+
+QString changedElsewhere(const Kind& k)
+{
+    for (const auto& [window, record] : kRecordNames)
+        if (qstrcmp(window, k.window) == 0)
+            return QStringLiteral("This %1 was changed on another workstation. Nothing was saved; open it again to see the change.")
+                .arg(QLatin1String(record));
+    ADD_FAILURE() << "no record name for " << k.window;
+    return QString();
+}
+
 // One opened window, driven by its controls' names.
 struct Window {
     std::unique_ptr<QWidget> w;
@@ -99,10 +119,12 @@ struct Window {
 
 class CodeTableWindowTest : public MastersTest {
 protected:
-    Window open(const Kind& k)
+    // The window on the shared connection, or as another workstation opens it on its own.
+    Window open(const Kind& k, db::Connection* workstation = nullptr)
     {
         Window x{std::unique_ptr<QWidget>(ui::windows::create(QLatin1String(k.window)))};
         EXPECT_NE(x.w, nullptr) << k.window;
+        if (workstation) qobject_cast<masters::MaintenanceWindow*>(x.w.get())->setActiveConnection(*workstation);
         EXPECT_TRUE(x.window()->load()) << k.window;
         return x;
     }
@@ -227,6 +249,58 @@ TEST_F(CodeTableWindowTest, EditChangesTheRowUnderItsCode)
         EXPECT_EQ(descriptionOf(k, QStringLiteral("4")), QStringLiteral("NEW NAME"));
     }
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+}
+
+TEST_F(CodeTableWindowTest, ASaveOverAnotherWorkstationsChangeWritesNothingAndKeepsWhatWasTyped)
+{
+    const std::unique_ptr<db::Connection> workstation = testsupport::secondConnection();
+    for (const Kind& k : kKinds) {
+        SCOPED_TRACE(k.window);
+        ui.clear();
+        seed(k, QStringLiteral("4"), QStringLiteral("OLD NAME"), QStringLiteral("A"));
+        const Window first = open(k);
+        const Window second = open(k, workstation.get());
+        for (const Window* x : {&first, &second}) {
+            x->select(QStringLiteral("4"));
+            x->option(1)->click();
+            ASSERT_EQ(x->description()->text(), QStringLiteral("OLD NAME"));
+        }
+        first.description()->setText(QStringLiteral("FIRST CLERK"));
+        first.c<QPushButton>("cmdSave")->click();
+        second.description()->setText(QStringLiteral("SECOND CLERK"));
+        second.c<QRadioButton>("optStatus_1")->setChecked(true);
+        second.c<QPushButton>("cmdSave")->click();
+        ASSERT_EQ(ui.messages().size(), 1);
+        EXPECT_EQ(ui.last().text, changedElsewhere(k));
+        EXPECT_EQ(descriptionOf(k, QStringLiteral("4")), QStringLiteral("FIRST CLERK"));
+        EXPECT_EQ(count(QLatin1String(k.table), QStringLiteral("%1 = 'I'").arg(QLatin1String(k.status))), 0);
+        EXPECT_EQ(second.tab()->currentIndex(), 1);
+        EXPECT_EQ(second.description()->text(), QStringLiteral("SECOND CLERK"));
+        EXPECT_TRUE(second.c<QRadioButton>("optStatus_1")->isChecked());
+
+        // Opened again, the change is shown and a save over it is the clerk's own choice.
+        second.c<QPushButton>("cmdCancel")->click();
+        second.select(QStringLiteral("4"));
+        second.option(1)->click();
+        EXPECT_EQ(second.description()->text(), QStringLiteral("FIRST CLERK"));
+        second.description()->setText(QStringLiteral("SECOND CLERK"));
+        second.c<QPushButton>("cmdSave")->click();
+        EXPECT_EQ(ui.messages().size(), 1);
+        EXPECT_EQ(descriptionOf(k, QStringLiteral("4")), QStringLiteral("SECOND CLERK"));
+
+        // A row removed meanwhile is not made again under a new code.
+        first.select(QStringLiteral("4"));
+        first.option(1)->click();
+        {
+            const auto seeding = this->seeding();
+            db().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(k.table)));
+        }
+        first.description()->setText(QStringLiteral("FIRST AGAIN"));
+        first.c<QPushButton>("cmdSave")->click();
+        EXPECT_EQ(ui.last().text, changedElsewhere(k));
+        EXPECT_EQ(count(QLatin1String(k.table)), 0);
+        EXPECT_EQ(first.tab()->currentIndex(), 1);
+    }
 }
 
 TEST_F(CodeTableWindowTest, ABlankDescriptionIsRefusedAndTheEditPageKeepsWhatWasTyped)

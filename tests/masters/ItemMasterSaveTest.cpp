@@ -243,10 +243,15 @@ TEST_F(ItemMasterSaveTest, TheChecksInTheirOrder)
              w.txtMRP->setText(QStringLiteral("5"));
              w.txtMWP->setText(QStringLiteral("abc"));
          }, "Invalid MRP/MWP Markup", ui::Icon::Information, "txtMWP"},
-        {"list cost above MRP by decimals", "", "123", [](frmBuildProduct& w) {
+        {"list cost above MRP once both are whole numbers", "", "123", [](frmBuildProduct& w) {
              w.txtMRP->setText(QStringLiteral("10.2"));
              w.txtMWP->setText(QStringLiteral("0"));
-             w.txtListCost->setText(QStringLiteral("10.4"));
+             w.txtListCost->setText(QStringLiteral("10.6"));
+         }, "List Cost is Greater than MRP", ui::Icon::Information, "txtListCost"},
+        {"list cost above an MRP of 0 while the MWP is set", "", "123", [](frmBuildProduct& w) {
+             w.txtMRP->setText(QStringLiteral("0"));
+             w.txtMWP->setText(QStringLiteral("5"));
+             w.txtListCost->setText(QStringLiteral("3"));
          }, "List Cost is Greater than MRP", ui::Icon::Information, "txtListCost"},
         {"fixed price", "", "", [](frmBuildProduct& w) { w.txtFixedPrice->setText(QStringLiteral("12A")); }, "Invalid Cash Fixed Price.",
          ui::Icon::None, "txtFixedPrice"},
@@ -305,6 +310,27 @@ TEST_F(ItemMasterSaveTest, TheChecksInTheirOrder)
         w->cmdCancel->click();   // the refused entries given up
         w->unload();
     }
+
+    // The MRP check compares whole numbers: 10.4 against an MRP of 10.2 is no refusal.
+    modInventory::gstrClientName.clear();
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("DELETE FROM tbInvSwitch"));
+        db().exec(QStringLiteral("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES ('123', 1)"));
+    }
+    gclsSwitches.Load(db());
+    const auto w = open();
+    edit(*w, QStringLiteral("2"));
+    w->txtMRP->setText(QStringLiteral("10.2"));
+    w->txtMWP->setText(QStringLiteral("0"));
+    w->txtListCost->setText(QStringLiteral("10.4"));
+    ui.clear();
+    answerPrices(3);   // the prices' window is reached: the MRP check let the list cost through
+    w->cmdSave->click();
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(ui.modalsShown().contains(QStringLiteral("frmPriceIncrease")));
+    w->cmdCancel->click();
+    w->unload();
 }
 
 TEST_F(ItemMasterSaveTest, NoDeactivationWhileStockRemains)

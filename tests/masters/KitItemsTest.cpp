@@ -4,6 +4,7 @@
 #include "PerLocationSupport.h"
 #include "platform/ReportFiles.h"
 #include "reporting/ReportServices.h"
+#include "server/procs/masters/KitProcs.h"
 
 #include <QTabWidget>
 
@@ -167,6 +168,52 @@ TEST_F(KitItemsTest, ComponentsAreAddedAndChanged)
     ui.clear();
     w.cmdSave->click();
     EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+TEST_F(KitItemsTest, ASaveOverAnotherWorkstationsChangeWritesNothingAndKeepsWhatWasTyped)
+{
+    const QString changed = QStringLiteral("This kit was changed on another workstation. Nothing was saved; open it again to see the change.");
+    const std::unique_ptr<db::Connection> workstation = testsupport::secondConnection();
+    auto otherSaves = [&](const char* item, double quantity, std::optional<int> version) {
+        db::Transaction t(*workstation);
+        sp_Inv_SaveKit(*workstation, QStringLiteral("9001"), QLatin1String(item), 0, quantity, 1.5, QStringLiteral("N"), version);
+        t.commit();
+    };
+    auto quantityOf = [&](const char* item) {
+        return db().value(QStringLiteral("SELECT Quantity FROM tbInvKitItems WHERE KitID = '9001' AND ItemID = :i"), {{"i", QLatin1String(item)}}).toDouble();
+    };
+    frmBuildKitItems w;
+    ASSERT_TRUE(open(w));
+    w.cmdOptions[1]->click();
+    ASSERT_EQ(w.txtCode->text(), QStringLiteral("1001"));
+    otherSaves("1001", 6, 0);
+    type(w.txtQuantity, QStringLiteral("4"));
+    w.cmdSave->click();
+    EXPECT_EQ(ui.texts(), QStringList{changed});
+    EXPECT_DOUBLE_EQ(quantityOf("1001"), 6);
+    EXPECT_EQ(w.tabBuildFile->currentIndex(), 1);
+    EXPECT_EQ(w.txtQuantity->text(), QStringLiteral("4"));
+
+    // Opened again it shows the other's quantity, and a save then is the clerk's own choice.
+    w.cmdCancel->click();
+    w.cmdOptions[1]->click();
+    EXPECT_EQ(w.txtQuantity->text(), QStringLiteral("6"));
+    type(w.txtQuantity, QStringLiteral("4"));
+    w.cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Item has been successfully added."));
+    EXPECT_DOUBLE_EQ(quantityOf("1001"), 4);
+
+    // A component another workstation added while this one was typing it is not overwritten.
+    ui.clear();
+    w.cmdOptions[0]->click();
+    QTest::keyClicks(w.txtCode, QStringLiteral("1003"));
+    leave(w.txtCode);
+    otherSaves("1003", 7, std::nullopt);
+    type(w.txtQuantity, QStringLiteral("3"));
+    w.cmdSave->click();
+    EXPECT_EQ(ui.texts(), QStringList{changed});
+    EXPECT_DOUBLE_EQ(quantityOf("1003"), 7);
+    EXPECT_EQ(w.txtQuantity->text(), QStringLiteral("3"));
 }
 
 TEST_F(KitItemsTest, QuantitiesThatAreNoPositiveNumberAndTheKitItselfAreRefused)

@@ -7,6 +7,7 @@
 #include "masters/buildfile/frmSectionLookUp.h"
 #include "masters/locations/frmBuildLocation.h"
 #include "masters/locations/frmDivision.h"
+#include "records/clsLocation.h"
 #include "server/procs/masters/LocationProcs.h"
 
 using namespace masterstest;
@@ -178,6 +179,46 @@ TEST_F(LocationWindowTest, ANewLocationGetsItsCodeItsCreatorsLinkItsTypesAndItsL
     EXPECT_FALSE(w->chkWarehouse->isChecked());
     EXPECT_TRUE(w->txtPrefixRR->text().isEmpty());
     EXPECT_TRUE(w->cboLocationType->BoundText().isEmpty());
+}
+
+TEST_F(LocationWindowTest, ASaveOverAnotherWorkstationsChangeWritesNothingAndKeepsWhatWasTyped)
+{
+    location(QStringLiteral("4"), QStringLiteral("WARD 4"), {{"POPrefix", "W4"}, {"MarkUp", 10}});
+    auto w = open();
+    edit(*w, QStringLiteral("4"));
+    ASSERT_EQ(w->txtPrefixPO->text(), QStringLiteral("W4"));
+
+    // Another workstation changes the location's order prefix meanwhile.
+    const std::unique_ptr<db::Connection> workstation = testsupport::secondConnection();
+    clsLocation other;
+    other.setActiveConnection(*workstation);
+    ASSERT_TRUE(other.LoadLocation(QStringLiteral("4")));
+    other.POPrefix = QStringLiteral("PX");
+    ASSERT_TRUE(other.Update());
+
+    w->txtMarkup->setText(QStringLiteral("25"));
+    w->chkPO->setChecked(true);
+    w->cmdSave->click();
+    ASSERT_EQ(ui.messages().size(), 1);   // no "Application Error": the clerk reads what happened
+    EXPECT_EQ(ui.last().text,
+              QStringLiteral("This location was changed on another workstation. Nothing was saved; open it again to see the change."));
+    EXPECT_EQ(column(QStringLiteral("4"), QStringLiteral("POPrefix")), QStringLiteral("PX"));
+    EXPECT_EQ(column(QStringLiteral("4"), QStringLiteral("MarkUp")).toDouble(), 10);
+    EXPECT_EQ(column(QStringLiteral("4"), QStringLiteral("AllowOrder")).toInt(), 0);
+    EXPECT_EQ(count(QStringLiteral("tbInvUserLog")), 0);
+    EXPECT_EQ(w->tabBuildFile->currentIndex(), 1);
+    EXPECT_EQ(w->txtMarkup->text(), QStringLiteral("25"));
+    EXPECT_TRUE(w->chkPO->isChecked());
+
+    // Opened again it shows the new prefix, and the clerk's save keeps it.
+    w->cmdCancel->click();
+    edit(*w, QStringLiteral("4"));
+    EXPECT_EQ(w->txtPrefixPO->text(), QStringLiteral("PX"));
+    w->txtMarkup->setText(QStringLiteral("25"));
+    w->cmdSave->click();
+    EXPECT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(column(QStringLiteral("4"), QStringLiteral("POPrefix")), QStringLiteral("PX"));
+    EXPECT_EQ(column(QStringLiteral("4"), QStringLiteral("MarkUp")).toDouble(), 25);
 }
 
 TEST_F(LocationWindowTest, ARetiredTypeStaysTheLocationsType)

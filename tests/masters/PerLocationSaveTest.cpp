@@ -474,6 +474,8 @@ struct FailingStep {
     std::vector<const char*> switches;
     const char* drop;             // the statement that takes the step's table or column away
     bool newItem;                 // the save inserts (2001) instead of updating (1001)
+    // A box the step writes only when it was changed, typed so that the step runs.
+    QLineEdit* frmBuildProductDept::*changed = nullptr;
 };
 
 void PrintTo(const FailingStep& s, std::ostream* os) { *os << s.step; }
@@ -491,6 +493,7 @@ TEST_P(PerLocationSaveFailureTest, WritesNothingAndSaysNoSuccess)
     ASSERT_TRUE(open(w));
     if (s.newItem) enterNew(w);
     else ASSERT_TRUE(editItem(w, QStringLiteral("1001")));
+    if (s.changed) type(w.*s.changed, QStringLiteral("3"));
     type(w.txtSellingPriceIn, QStringLiteral("21"));
     w.txtSellingPriceOut->setFocus();
     testsupport::schemaWillChange();
@@ -529,10 +532,12 @@ INSTANTIATE_TEST_SUITE_P(
     EachStep, PerLocationSaveFailureTest,
     ::testing::Values(FailingStep{"the new row", "", {}, "ALTER TABLE tbInvent DROP COLUMN WithVAT", true},
                       FailingStep{"the changed row", "", {}, "ALTER TABLE tbInvent DROP COLUMN WithVAT", false},
-                      FailingStep{"the VA rates", "", {"103"}, "ALTER TABLE tbInvent DROP COLUMN VAMarkupOutPrice", false},
-                      FailingStep{"the HMO rates", "", {"104"}, "ALTER TABLE tbInvent DROP COLUMN HMOMarkupOutPrice", false},
+                      FailingStep{"the VA rates", "", {"103"}, "ALTER TABLE tbInvent DROP COLUMN VAMarkupOutPrice", false,
+                                  &frmBuildProductDept::txtVAMarkUpInPrice},
+                      FailingStep{"the HMO rates", "", {"104"}, "ALTER TABLE tbInvent DROP COLUMN HMOMarkupOutPrice", false,
+                                  &frmBuildProductDept::txtHMOMarkUpInPrice},
                       FailingStep{"the cabinet", "TIRQ", {}, "ALTER TABLE tbInvent DROP COLUMN CabinetID", false},
-                      FailingStep{"the PPMP allocation", "Q7TX", {}, "ALTER TABLE tbInvent DROP COLUMN PPMP", false},
+                      FailingStep{"the PPMP allocation", "Q7TX", {}, "ALTER TABLE tbInvent DROP COLUMN PPMP", false, &frmBuildProductDept::txtPPMP},
                       FailingStep{"the blocked quantities", "QEF", {}, "ALTER TABLE tbInvent DROP COLUMN Remarks", false},
                       FailingStep{"the price-update mark", "", {}, "DROP TABLE tbInvUpdatePrice", true},
                       FailingStep{"the price-change record", "", {}, "DROP TABLE tbInvChangePrice", true},

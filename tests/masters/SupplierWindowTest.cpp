@@ -5,6 +5,7 @@
 #include "AppError.h"
 
 #include "masters/suppliers/frmBuildSupplier.h"
+#include "records/clsSupplier.h"
 
 #include <QPushButton>
 
@@ -69,6 +70,56 @@ TEST_F(SupplierWindowTest, TheListMatchesNameOrCodeInTheChosenOrder)
     EXPECT_EQ(column(w->grdListing), (QStringList{"8", "7"}));
     EXPECT_EQ(column(w->grdListing, 3), (QStringList{"Active", "Inactive"}));
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+}
+
+TEST_F(SupplierWindowTest, ASaveOverAnotherWorkstationsChangeWritesNothingAndKeepsWhatWasTyped)
+{
+    supplier(QStringLiteral("5"), QStringLiteral("MEDI SUPPLY"));
+    auto w = open();
+    edit(*w, QStringLiteral("5"));
+    ASSERT_EQ(w->txtTelNum->text(), QString());
+
+    // Another workstation saves the supplier's phone number meanwhile.
+    const std::unique_ptr<db::Connection> workstation = testsupport::secondConnection();
+    clsSupplier other;
+    other.setActiveConnection(*workstation);
+    ASSERT_TRUE(other.LoadSupplier(QStringLiteral("5")));
+    other.TelNum = QStringLiteral("555-0101");
+    ASSERT_TRUE(other.Update());
+
+    w->txtContact->setText(QStringLiteral("ANA REYES"));
+    w->cmdSave->click();
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.last().text,
+              QStringLiteral("This supplier was changed on another workstation. Nothing was saved; open it again to see the change."));
+    EXPECT_EQ(field(QStringLiteral("5"), QStringLiteral("TelNum")), QStringLiteral("555-0101"));
+    EXPECT_EQ(field(QStringLiteral("5"), QStringLiteral("ContactPerson")), QString());
+    EXPECT_EQ(logLines(QStringLiteral("Edited Supplier in Supplier Table. Supplier Name : MEDI SUPPLY")), 0);
+    EXPECT_EQ(w->tabBuildFile->currentIndex(), 1);
+    EXPECT_EQ(w->txtContact->text(), QStringLiteral("ANA REYES"));
+
+    // Opened again it shows the number, and the clerk's save keeps it.
+    w->cmdCancel->click();
+    edit(*w, QStringLiteral("5"));
+    EXPECT_EQ(w->txtTelNum->text(), QStringLiteral("555-0101"));
+    w->txtContact->setText(QStringLiteral("ANA REYES"));
+    w->cmdSave->click();
+    EXPECT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(field(QStringLiteral("5"), QStringLiteral("TelNum")), QStringLiteral("555-0101"));
+    EXPECT_EQ(field(QStringLiteral("5"), QStringLiteral("ContactPerson")), QStringLiteral("ANA REYES"));
+    EXPECT_EQ(logLines(QStringLiteral("Edited Supplier in Supplier Table. Supplier Name : MEDI SUPPLY")), 1);
+
+    // A supplier removed meanwhile is not made again under a new code.
+    edit(*w, QStringLiteral("5"));
+    {
+        const auto seeding = this->seeding();
+        db().exec(QStringLiteral("DELETE FROM tbInvSupplier"));
+    }
+    w->cmdSave->click();
+    EXPECT_EQ(ui.messages().size(), 2);
+    EXPECT_EQ(ui.last().text,
+              QStringLiteral("This supplier was changed on another workstation. Nothing was saved; open it again to see the change."));
+    EXPECT_EQ(count(QStringLiteral("tbInvSupplier")), 0);
 }
 
 TEST_F(SupplierWindowTest, ANewSupplierGetsTheNextCodeAndOneLogLine)

@@ -298,6 +298,32 @@ TEST_F(ConnectionTest, MoneyRoundTripsExactly)
     EXPECT_EQ(total->text(QStringLiteral("Total")), QStringLiteral("150000"));
 }
 
+// The largest amount the money boxes take is where SQLite's doubles stop keeping every
+// ten-thousandth: each amount up to it comes back as written, and just above it some do not.
+TEST_F(ConnectionTest, EveryAmountUpToTheTopOfTheMoneyRangeRoundTrips)
+{
+    const Currency top = Currency::storedMax();
+    EXPECT_EQ(top.toString(4), QStringLiteral("549755813887.9999"));
+    QList<QVariantList> rows;
+    for (int k = 0; k < 300; ++k) rows << QVariantList{k, QVariant::fromValue(Currency::fromRaw(top.raw() - k))};
+    for (int k = 1; k <= 20; ++k) rows << QVariantList{1000 + k, QVariant::fromValue(Currency::fromRaw(top.raw() + k))};
+    c->insertRows(QStringLiteral("tbTestKeys"), {QStringLiteral("KeyID"), QStringLiteral("Amount")}, rows);
+    int above = 0, aboveExact = 0;
+    for (const db::Row& r : c->rows(QStringLiteral("SELECT KeyID, Amount FROM tbTestKeys ORDER BY KeyID"))) {
+        const qint64 key = r.int64(QStringLiteral("KeyID"));
+        const Currency written = Currency::fromRaw(key < 1000 ? top.raw() - key : top.raw() + (key - 1000));
+        if (key < 1000) {
+            EXPECT_EQ(r.money(QStringLiteral("Amount")), written) << written.toString(4).toStdString();
+        } else {
+            ++above;
+            if (r.money(QStringLiteral("Amount")) == written) ++aboveExact;
+        }
+    }
+    EXPECT_EQ(above, 20);
+    if (c->engine() == db::Engine::SQLite) EXPECT_LT(aboveExact, above);
+    else EXPECT_EQ(aboveExact, above);
+}
+
 // A long list read by column gives every value as the row reader gives it: its type, NULLs
 // (the first rows' too), money to the ten-thousandth, texts beyond Latin-1, times, sums.
 TEST_F(ConnectionTest, ATableReadByColumnGivesWhatTheRowReaderGives)

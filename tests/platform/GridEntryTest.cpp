@@ -268,7 +268,7 @@ TEST_F(GridEntryTest, PastedNumbersAreCheckedWholeAndTextsPassTheColumnsFilter)
     QApplication::clipboard()->setText(QStringLiteral("PHP 1,2a5.50.7"));
     QTest::keyClick(w.grdRates->editor(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(w.grdRates->TextEntry(), QString());
-    EXPECT_EQ(ui.last().text, QStringLiteral("Rate must be a number from 0 to 922,337,203,685,477.5807."));
+    EXPECT_EQ(ui.last().text, QStringLiteral("Rate must be a number from 0 to 549,755,813,887.9999."));
     QApplication::clipboard()->setText(QStringLiteral("1,2a5.50"));
     QTest::keyClick(w.grdRates->editor(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(w.grdRates->TextEntry(), QString());

@@ -44,11 +44,16 @@ public:
         geList->setFormatText(QStringLiteral("<Item Code |>Qty. |>Price "));
         geList->SetColEntryKind(1, 3);
         geList->SetColEntryKind(2, 2);
+        txtUnits = new QLineEdit(this);
+        txtUnits->setProperty(ui::kCaption, QStringLiteral("Units"));
+        form->addRow(QStringLiteral("Units"), txtUnits);
         ui::setNumberBox(txtQty, ui::NumberRange::quantity());
+        ui::setNumberBox(txtUnits, ui::NumberRange::quantity(true));
         ui::setNumberBox(txtCost, ui::NumberRange::money());
         resize(500, 300);
     }
     QLineEdit* txtQty;
+    QLineEdit* txtUnits;   // a quantity with decimals
     QLineEdit* txtCost;
     ui::GridEntry* geList;
 };
@@ -75,7 +80,7 @@ protected:
 };
 
 const QString kQtyRefusal = QStringLiteral("%1 must be a number from 0 to 999,999,999.");
-const QString kMoneyRefusal = QStringLiteral("%1 must be a number from 0 to 922,337,203,685,477.5807.");
+const QString kMoneyRefusal = QStringLiteral("%1 must be a number from 0 to 549,755,813,887.9999.");
 
 struct Case {
     const char* pasted;
@@ -97,8 +102,12 @@ const Case kCases[] = {
     {".5", nullptr, "0.5"},
     {"999,999,999", "999999999", "999999999"},
     {"1000000000", nullptr, "1000000000"},
-    {"922337203685477.5807", nullptr, "922337203685477.5807"},
-    {"922337203685477.5808", nullptr, nullptr},
+    // Money up to what SQLite's double keeps to the ten-thousandth, four decimals at most.
+    {"549,755,813,887.9999", nullptr, "549755813887.9999"},
+    {"549755813888", nullptr, nullptr},
+    {"922337203685477.5807", nullptr, nullptr},
+    {"12.34567", nullptr, nullptr},
+    {"12.34560", nullptr, "12.34560"},
 };
 
 TEST_F(NumberBoxTest, APastedTextIsTakenOnlyWhenItIsANumberOfTheBoxsRange)
@@ -149,6 +158,58 @@ TEST_F(NumberBoxTest, APastedTextIsCheckedAsTheWholeTextOfTheCell)
     w.geList->setCurrentCol(0);
     pasteOver(w.geList->editor(), QStringLiteral("-5 abc"));
     EXPECT_EQ(w.geList->CellText(1, 0), QStringLiteral("-5 abc"));
+}
+
+// Typed key by key into an empty box: a key that would take the number beyond what the columns
+// keep is refused with the range, and the typing goes on from what the box held.
+TEST_F(NumberBoxTest, ATypedKeyThatLeavesTheRangeOrItsDecimalsIsRefused)
+{
+    frmNumbers w;
+    showActive(w);
+    const QString units = QStringLiteral("Units must be a number from 0 to 999,999,999.");
+    const struct {
+        const char* typed;
+        QLineEdit* frmNumbers::*box;
+        const char* held;
+        bool refused;
+    } cases[] = {
+        {"1E30", &frmNumbers::txtUnits, "130", true},
+        {"1000000000000000", &frmNumbers::txtUnits, "100000000", true},
+        {"1.1234567", &frmNumbers::txtUnits, "1.123456", true},
+        {"999999999", &frmNumbers::txtUnits, "999999999", false},
+        {"999999998.999999", &frmNumbers::txtUnits, "999999998.999999", false},
+        {"999999999.000001", &frmNumbers::txtUnits, "999999999.00000", true},
+        {"12.5", &frmNumbers::txtQty, "12.", true},
+        {"549755813887.9999", &frmNumbers::txtCost, "549755813887.9999", false},
+        {"549755813888", &frmNumbers::txtCost, "54975581388", true},
+        {"1.12345", &frmNumbers::txtCost, "1.1234", true},
+        {"1e15", &frmNumbers::txtCost, "115", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QLineEdit* box = w.*c.box;
+        box->clear();
+        box->setFocus();
+        const int before = int(ui.messages().size());
+        QTest::keyClicks(box, QLatin1String(c.typed));
+        EXPECT_EQ(box->text(), QLatin1String(c.held));
+        EXPECT_EQ(int(ui.messages().size()) > before, c.refused);
+        if (c.refused) {
+            EXPECT_EQ(ui.last().text, box == w.txtUnits ? units
+                                      : box == w.txtQty ? kQtyRefusal.arg(QStringLiteral("Quantity"))
+                                                        : kMoneyRefusal.arg(QStringLiteral("Unit Cost")));
+        }
+    }
+
+    // A number cell of a line grid alike.
+    w.geList->setCellText(1, 1, QString());
+    w.geList->setCurrentRow(1);
+    w.geList->setCurrentCol(1);
+    w.geList->SetFocus();
+    ASSERT_TRUE(w.geList->editor()->hasFocus());
+    QTest::keyClicks(w.geList->editor(), QStringLiteral("10000000000"));
+    EXPECT_EQ(w.geList->CellText(1, 1), QStringLiteral("100000000"));
+    EXPECT_EQ(ui.last().text, kQtyRefusal.arg(QStringLiteral("Qty")));
 }
 
 TEST_F(NumberBoxTest, TheMenusPasteAndADropAreCheckedAsThePasteKeysAre)

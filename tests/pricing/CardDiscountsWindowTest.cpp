@@ -99,6 +99,48 @@ TEST_F(CardDiscountsWindowTest, AnItemAlreadyOnTheListIsEditedAndSaidUpdated)
     EXPECT_DOUBLE_EQ(db().value(QStringLiteral("SELECT FDiscount FROM tbPharmaDiscountedItems WHERE CardTypeID = 1 AND ItemID = '2'")).toDouble(), 25);
 }
 
+TEST_F(CardDiscountsWindowTest, ASaveOverAnotherWorkstationsChangeWritesNothingAndKeepsWhatWasTyped)
+{
+    const QString changed =
+        QStringLiteral("This discounted item was changed on another workstation. Nothing was saved; open it again to see the change.");
+    auto showItem = [&](frmCardDiscountedItems& w, const char* code, bool listed) {
+        w.cboCardType->setCurrentIndex(w.cboCardType->findText(QStringLiteral("SENIOR CITIZEN")));
+        w.cmdOptions[0]->click();
+        if (listed) ui.answer(ui::Answer::Yes);
+        type(w.txtCode, QLatin1String(code));
+        QTest::keyClick(w.txtCode, Qt::Key_Return);
+    };
+    auto first = open();
+    auto second = open();
+    showItem(*first, "2", true);
+    showItem(*second, "2", true);
+    first->txtFDiscount->setText(QStringLiteral("25"));
+    first->cmdSave->click();
+    ASSERT_EQ(ui.last().text, QStringLiteral("Item has been successfully updated."));
+    second->txtSDiscount->setText(QStringLiteral("15"));
+    second->cmdSave->click();
+    EXPECT_EQ(ui.last().text, changed);
+    const auto row = db().row(QStringLiteral("SELECT FDiscount, SDiscount FROM tbPharmaDiscountedItems WHERE CardTypeID = 1 AND ItemID = '2'"));
+    EXPECT_DOUBLE_EQ(row->number(QStringLiteral("FDiscount")), 25);   // the 20 the second window read is not put back
+    EXPECT_DOUBLE_EQ(row->number(QStringLiteral("SDiscount")), 10);
+    EXPECT_EQ(count(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText LIKE 'Card Discounted Items: updated item 2%'")), 1);
+    EXPECT_EQ(second->tabBuildFile->currentIndex(), 1);
+    EXPECT_EQ(second->txtSDiscount->text(), QStringLiteral("15"));
+
+    // An item both put on the list at once: the later save does not overwrite the first.
+    showItem(*first, "1", false);
+    showItem(*second, "1", false);
+    fill(*first, "6", "20", "10", "30", "100");
+    first->cmdSave->click();
+    ASSERT_EQ(ui.last().text, QStringLiteral("Item has been successfully added."));
+    fill(*second, "1", "5", "5", "2", "50");
+    second->cmdSave->click();
+    EXPECT_EQ(ui.last().text, changed);
+    EXPECT_EQ(db().row(QStringLiteral("SELECT FixedPrice FROM tbPharmaDiscountedItems WHERE CardTypeID = 1 AND ItemID = '1'"))
+                  ->money(QStringLiteral("FixedPrice")),
+              Currency(100));
+}
+
 TEST_F(CardDiscountsWindowTest, ASaveChecksEveryNumberBeforeWriting)
 {
     struct Case { const char* months; const char* first; const char* second; const char* quantity; const char* price; const char* said; };

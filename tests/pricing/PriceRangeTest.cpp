@@ -129,6 +129,69 @@ TEST_F(PriceRangeTest, TheRangeWindowSavesRatesLogAndPricesTogether)
               Currency(66));
 }
 
+TEST_F(PriceRangeTest, ASaveOverAnotherWorkstationsChangeWritesNothingAndKeepsWhatWasTyped)
+{
+    auto changed = [](const char* record) {
+        return QStringLiteral("This %1 was changed on another workstation. Nothing was saved; open it again to see the change.")
+            .arg(QLatin1String(record));
+    };
+    auto maxOf = [&](const char* min) {
+        return db().row(QStringLiteral("SELECT Max FROM tbinvPriceRange WHERE PriceID = :id"), {{QStringLiteral("id"), idOf(min)}})
+            ->money(QStringLiteral("Max"));
+    };
+    // The builder: two windows change the first range's maximum.
+    auto a = open<frmBuildPriceRange>(1);
+    auto b = open<frmBuildPriceRange>(1);
+    for (frmBuildPriceRange* w : {a.get(), b.get()}) {
+        w->grdListing->setRow(1);
+        w->cmdOptions[1]->click();
+        ASSERT_EQ(w->tabRange->currentIndex(), 1);
+    }
+    a->txtMax->setText(QStringLiteral("150"));
+    a->cmdSave->click();
+    ASSERT_EQ(ui.last().text, QStringLiteral("DONE."));
+    b->txtMax->setText(QStringLiteral("120"));
+    b->cmdSave->click();
+    EXPECT_EQ(ui.last().text, changed("price range"));
+    EXPECT_EQ(maxOf("0"), Currency(150));
+    EXPECT_EQ(b->tabRange->currentIndex(), 1);
+    EXPECT_EQ(b->txtMax->text(), QStringLiteral("120"));
+
+    // The price table: two windows change the first range's rates.
+    auto rates = [](frmSocializePriceRange& w) {
+        w.grdListing->setRow(1);
+        emit w.grdListing->doubleClicked(w.grdListing->model()->index(0, 1));
+        ASSERT_EQ(w.tabPrice->currentIndex(), 1);
+    };
+    auto first = open<frmSocializePriceRange>(1);
+    auto second = open<frmSocializePriceRange>(1);
+    rates(*first);
+    rates(*second);
+    first->grdRoomRates->SetText(1, frmSocializePriceRange::colRate, QStringLiteral("20"));
+    ui.answer(ui::Answer::No);
+    first->cmdSave->click();
+    ASSERT_EQ(ui.last().text, QStringLiteral("DONE."));
+    second->grdRoomRates->SetText(2, frmSocializePriceRange::colRate, QStringLiteral("50"));
+    ui.answer(ui::Answer::No);
+    second->cmdSave->click();
+    EXPECT_EQ(ui.last().text, changed("price table"));
+    EXPECT_EQ(db().value(QStringLiteral("SELECT RoomRateMarkUp FROM tbInvPriceRangeRate WHERE RoomClassID = '1'")).toDouble(), 20);
+    EXPECT_EQ(db().value(QStringLiteral("SELECT RoomRateMarkUp FROM tbInvPriceRangeRate WHERE RoomClassID = '2'")).toDouble(), 0);
+    EXPECT_EQ(second->tabPrice->currentIndex(), 1);
+    EXPECT_EQ(second->grdRoomRates->GetText(2, frmSocializePriceRange::colRate), QStringLiteral("50"));
+
+    // Opened again, the rates show the first save and the second one keeps them.
+    second->cmdCancel->click();
+    rates(*second);
+    EXPECT_EQ(second->grdRoomRates->GetText(1, frmSocializePriceRange::colRate), QStringLiteral("20.00"));
+    second->grdRoomRates->SetText(2, frmSocializePriceRange::colRate, QStringLiteral("50"));
+    ui.answer(ui::Answer::No);
+    second->cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
+    EXPECT_EQ(db().value(QStringLiteral("SELECT RoomRateMarkUp FROM tbInvPriceRangeRate WHERE RoomClassID = '1'")).toDouble(), 20);
+    EXPECT_EQ(db().value(QStringLiteral("SELECT RoomRateMarkUp FROM tbInvPriceRangeRate WHERE RoomClassID = '2'")).toDouble(), 50);
+}
+
 TEST_F(PriceRangeTest, AFailedRebuildKeepsNoRate)
 {
     auto w = open<frmSocializePriceRange>(1);

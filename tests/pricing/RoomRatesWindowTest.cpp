@@ -79,6 +79,37 @@ TEST_F(RoomRatesWindowTest, SavesTheRatesTheirLogAndThePricesTogether)
               Currency::fromString(QStringLiteral("112.5")));
 }
 
+TEST_F(RoomRatesWindowTest, ASaveOverAnotherWorkstationsChangeWritesNothingAndKeepsWhatWasTyped)
+{
+    auto first = open();
+    auto second = open();
+    type(*first, 1, frmSocializeRoomRates::colRate, QStringLiteral("12.5"));
+    ui.answer(ui::Answer::No);
+    first->cmdSave->click();
+    ASSERT_EQ(ui.last().text, QStringLiteral("DONE."));
+
+    ui.clear();
+    type(*second, 2, frmSocializeRoomRates::colRate, QStringLiteral("30"));
+    ui.answer(ui::Answer::No);
+    second->cmdSave->click();
+    EXPECT_EQ(ui.last().text,
+              QStringLiteral("This room rate table was changed on another workstation. Nothing was saved; open it again to see the change."));
+    EXPECT_FALSE(second->isUnloaded());
+    EXPECT_EQ(second->grdRoomRates->TextMatrix(2, frmSocializeRoomRates::colRate), QStringLiteral("30"));
+    EXPECT_DOUBLE_EQ(rate("1"), 12.5);   // the ward's 10 the second window read is not put back
+    EXPECT_DOUBLE_EQ(rate("2"), 20);
+    EXPECT_EQ(count(QStringLiteral("TbCoRoomClass_Logs")), 2);   // the first save's only
+
+    auto again = open();
+    EXPECT_EQ(again->grdRoomRates->TextMatrix(1, frmSocializeRoomRates::colRate), QStringLiteral("12.50"));
+    type(*again, 2, frmSocializeRoomRates::colRate, QStringLiteral("30"));
+    ui.answer(ui::Answer::No);
+    again->cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
+    EXPECT_DOUBLE_EQ(rate("1"), 12.5);
+    EXPECT_DOUBLE_EQ(rate("2"), 30);
+}
+
 TEST_F(RoomRatesWindowTest, AZeroRateAsksAndNoWritesNothing)
 {
     auto w = open();

@@ -243,9 +243,9 @@ TEST_F(SellingPriceProcsTest, CardDiscountsAreAddedReplacedAndListed)
     insertRow(QStringLiteral("tbPharmaCardType"), {{"CardTypeID", 3}, {"CardTypeName", "SENIOR"}});
     {
         db::Transaction t(db());
-        EXPECT_FALSE(sp_Inv_SaveDiscountedItems(db(), 3, QStringLiteral("1"), 6, 20, 10, 0, 30, Currency(5)));
-        EXPECT_FALSE(sp_Inv_SaveDiscountedItems(db(), 3, QStringLiteral("2"), 1, 5, 5, 1, 2, Currency(1)));
-        EXPECT_TRUE(sp_Inv_SaveDiscountedItems(db(), 3, QStringLiteral("1"), 12, 25, 15, 0, 40, Currency::fromString(QStringLiteral("7.25"))));
+        EXPECT_FALSE(sp_Inv_SaveDiscountedItems(db(), 3, QStringLiteral("1"), 6, 20, 10, 0, 30, Currency(5), std::nullopt));
+        EXPECT_FALSE(sp_Inv_SaveDiscountedItems(db(), 3, QStringLiteral("2"), 1, 5, 5, 1, 2, Currency(1), std::nullopt));
+        EXPECT_TRUE(sp_Inv_SaveDiscountedItems(db(), 3, QStringLiteral("1"), 12, 25, 15, 0, 40, Currency::fromString(QStringLiteral("7.25")), 0));
         t.commit();
     }
     const auto row = sp_Inv_SearchDiscountedItem(db(), QStringLiteral("1"), 3);

@@ -121,6 +121,43 @@ TEST_F(SellingPricesWindowTest, ShowsEveryRoomClassAndSavesThePricesWithTheirLog
     EXPECT_EQ(db().value(QStringLiteral("SELECT RoomRate2 FROM tbInvSocialize WHERE RoomClassID = '1'")).toDouble(), 2.0);
 }
 
+TEST_F(SellingPricesWindowTest, ASaveOverAnotherWorkstationsChangeWritesNothingAndKeepsWhatWasTyped)
+{
+    auto w = open("2");
+    ASSERT_TRUE(w);
+    // A delivery posted meanwhile moves the ward's cost and price (written here directly).
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvSocialize SET AverageCost = 110, SellingPriceIn = 121, SellingPriceOut = 121 "
+                                 "WHERE LocationID = '2' AND ItemID = '1' AND RoomClassID = '1'"));
+    }
+    type(*w, 2, W::colPriceIn, QStringLiteral("50"));
+    type(*w, 2, W::colPriceOut, QStringLiteral("60"));
+    w->cmdSave->click();
+    EXPECT_EQ(ui.last().text,
+              QStringLiteral("This selling price table was changed on another workstation. Nothing was saved; open it again to see the change."));
+    EXPECT_EQ(stored("tbInvSocialize", "1"), QStringLiteral("121.0000/121.0000"));   // not the 112.3456 the window read
+    EXPECT_EQ(db().row(QStringLiteral("SELECT AverageCost FROM tbInvSocialize WHERE RoomClassID = '1'"))->money(QStringLiteral("AverageCost")),
+              Currency(110));
+    EXPECT_EQ(stored("tbInvSocialize", "2"), QStringLiteral("none"));
+    EXPECT_EQ(count(QStringLiteral("tbinvSocializePriceChangeLog")), 0);
+    EXPECT_FALSE(w->isUnloaded());
+    EXPECT_EQ(cell(w->grdRates, 2, W::colPriceOut), QStringLiteral("60.0000"));
+
+    // Opened again it shows the delivery's price; its own saves follow one another.
+    auto again = open("2");
+    EXPECT_EQ(again->grdRates->TextMatrix(1, W::colPriceIn), QLocale().toString(121.0, 'f', 2));
+    type(*again, 2, W::colPriceIn, QStringLiteral("50"));
+    type(*again, 2, W::colPriceOut, QStringLiteral("60"));
+    again->cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
+    type(*again, 2, W::colPriceOut, QStringLiteral("65"));
+    again->cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
+    EXPECT_EQ(stored("tbInvSocialize", "1"), QStringLiteral("121.0000/121.0000"));
+    EXPECT_EQ(stored("tbInvSocialize", "2"), QStringLiteral("50.0000/65.0000"));
+}
+
 TEST_F(SellingPricesWindowTest, ZeroPricesAreSavedOnlyWhenTheUserSaysSo)
 {
     struct Case {

@@ -48,7 +48,7 @@ TEST_F(RangeDateTest, EachTypePrintsItsTemplateWithItsValues)
          {"Total MAIN WAREHOUSE \\(2 reports\\)\\s+69\\.00\\s+59\\.00"}, {}},
         {"4", {}, {}, "FastMovingDrugs.rpt", {first, last, L, C, A}, "Fast Moving Drugs Reports", false,
          {"FAST MOVING DRUGS", "1\\s+100\\s+AMOXICILLIN\\s+500MG CAPSULE\\s+2\\.00\\s+30\\s+60\\.00\\s+80",
-          "2\\s+200\\s+GAUZE PAD\\s+4X4 STERILE\\s+3\\.00\\s+5\\s+15\\.00\\s+\\(5\\)", "Total \\(2 items\\)\\s+35\\s+75\\.00"},
+          "2\\s+200\\s+GAUZE PAD\\s+4X4 STERILE\\s+3\\.00\\s+5\\s+15\\.00\\s+\\(5\\)", "Total \\(2 items\\)\\s+75\\.00"},
          {"PARACETAMOL"}},
         // The health department's reports: the stock of every location at the end, the last posted
         // delivery's net cost (else the average cost), the highest out-patient price.
@@ -113,7 +113,7 @@ TEST_F(RangeDateTest, EachTypePrintsItsTemplateWithItsValues)
           "Total \\(1 lines\\)"},
          {"PARACETAMOL", "RR-0003"}},
         {"22", {}, {"lblClassification", "cboClassification"}, "DrugSpeed.rpt", {first, last, 0.0, L, N, true}, "Fast Moving Drugs", false,
-         {"FAST MOVING DRUGS", "100\\s+AMOXICILLIN[\\s\\S]*200\\s+GAUZE PAD", "Total \\(2 items\\)\\s+35\\s+75\\.00"}, {"PARACETAMOL"}},
+         {"FAST MOVING DRUGS", "100\\s+AMOXICILLIN[\\s\\S]*200\\s+GAUZE PAD", "Total \\(2 items\\)\\s+75\\.00"}, {"PARACETAMOL"}},
         {"23", {}, {"lblClassification", "cboClassification"}, "DrugSpeed.rpt", {first, last, 0.0, L, N, false}, "Slow Moving Drugs", false,
          {"SLOW MOVING DRUGS", "200\\s+GAUZE PAD[\\s\\S]*100\\s+AMOXICILLIN"}, {"PARACETAMOL"}},
         {"24", {}, {"lblClassification", "cboClassification"}, "PriceChangeTracking.rpt", {L, first, last}, "Price Change Tracking", false,

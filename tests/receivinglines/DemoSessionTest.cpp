@@ -1,17 +1,19 @@
-// A clerk's session on the demo hospital, typing and clicking: Purchase Recording, New, confirm,
+// A purchasing officer's print and a clerk's session on the demo hospital, typing and clicking: Purchase Recording, New, confirm,
 // supplier 4, MAIN WAREHOUSE, Multiple PO, the invoice, Add PO and Select P.O. of the back-ordered
 // demo order 3, each line's lot and expiry and UPDATE LIST, SAVE; then Post in the register with a
 // supervisor's sign-in. On hand rises by what the order still owed, the order closes and the
 // selling prices stay near the old ones. With INVENTORY_SCREENSHOTS (under xvfb-run) each step is
 // saved as a picture.
 #include "purchasing/frmListMultiPO.h"
+#include "purchasing/frmPOHeader.h"
+#include "platform/ReportFiles.h"
+#include "reporting/ReportServices.h"
+#include "startup/clsSwitches.h"
 #include "receiving/frmPurchaseRecording.h"
 #include "receiving/linehalf/ProgramLineHalf.h"
 #include "receiving/posting/frmRRHeader.h"
 #include "mainwindow/frmDeletePassword.h"
-#include "platform/ReportFiles.h"
 #include "report/Report.h"
-#include "reporting/ReportServices.h"
 #include "server/DemoData.h"
 #include "startup/RightsList.h"
 #include "startup/modInventory.h"
@@ -26,7 +28,10 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
 
 namespace {
@@ -90,6 +95,79 @@ protected:
 
     QString shots = qEnvironmentVariable("INVENTORY_SCREENSHOTS");
 };
+
+// The purchasing officer gives an open order's first line a 10 % discount (as the entry window
+// saves one), prints the order from the register and reads it as the supplier will: each line's
+// quantity beside its item's own unit (a box of a hundred where the demo keeps packs), and
+// quantity x unit cost - discount = amount; the total adds the amounts.
+TEST_F(DemoSessionTest, AnOrderPrintedFromTheRegisterAddsUpOnPaper)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    const auto order = db().row(QStringLiteral("SELECT H.RecordNumber, H.PONumber FROM tbInvPOHeader H WHERE H.OrderStatus = 'U' AND H.LocationID = '1' "
+                                               "AND EXISTS (SELECT 1 FROM tbInvPODetails D INNER JOIN tbInvMaster M ON M.ItemID = D.ItemID "
+                                               "WHERE D.RecordNumber = H.RecordNumber AND M.Packing > 1) ORDER BY H.RecordNumber LIMIT 1"));
+    ASSERT_TRUE(order);
+    const qint64 record = order->integer(QStringLiteral("RecordNumber"));
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvSwitch SET KeyValue = 0 WHERE IDKey = '62'"));   // the viewer, no PDF question
+        db().exec(QStringLiteral("UPDATE tbInvPODetails SET Discount = 10, NetAmount = TotalCost - TotalCost * 0.1 WHERE SequenceNumber = "
+                                 "(SELECT MIN(SequenceNumber) FROM tbInvPODetails WHERE RecordNumber = :r)"),
+                  {{QStringLiteral("r"), record}});
+    }
+    gclsSwitches.Load(db());
+
+    frmPOHeader reg;
+    ASSERT_TRUE(reg.load());
+    reg.resize(1600, 860);
+    reg.show();
+    QApplication::setActiveWindow(&reg);
+    QApplication::processEvents();
+    int row = -1;
+    for (int r = 1; r < reg.grdPOList->Rows(); ++r)
+        if (reg.grdPOList->TextMatrix(r, frmPOHeader::colNumber).trimmed() == order->text(QStringLiteral("PONumber")).trimmed()) row = r;
+    ASSERT_GT(row, 0) << "the order is not listed";
+    reg.grdPOList->setFocus();
+    reg.grdPOList->setCurrentIndex(reg.grdPOList->gridModel()->index(row - 1, frmPOHeader::colLocation));
+    emit reg.grdPOList->Click();
+    click(reg.cmdOptions_2);   // Print
+    ASSERT_TRUE(gobjReport) << ui.texts().join(QLatin1Char('|')).toStdString();
+    const QString pdf = QDir(shots.isEmpty() ? tempDir.path() : shots).filePath(QStringLiteral("session-order.pdf"));
+    gobjReport->exportPdf(pdf);
+    const QString text = reporttest::pdfText(pdf);
+    for (QWidget* v : ui.modelessShown()) v->close();
+
+    const QLocale paper(QLocale::English, QLocale::UnitedStates);
+    const auto figure = [&](double value) { return QRegularExpression::escape(paper.toString(value, 'f', 2)); };
+    double total = 0;
+    int line = 0, packed = 0;
+    for (const db::Row& r : db().rows(QStringLiteral("SELECT D.ItemID, D.Quantity, D.UnitCost, D.NetAmount, U.UnitOfMeasure, M.Packing "
+                                                     "FROM tbInvPODetails D INNER JOIN tbInvMaster M ON M.ItemID = D.ItemID "
+                                                     "LEFT JOIN tbInvUnitOfMeasure U ON U.UnitOfMeasureID = M.UnitOfMeasureID "
+                                                     "WHERE D.RecordNumber = :r ORDER BY D.SequenceNumber"),
+                                      {{QStringLiteral("r"), record}})) {
+        ++line;
+        const QString unit = r.text(QStringLiteral("UnitOfMeasure")).trimmed();
+        if (r.integer(QStringLiteral("Packing")) > 1) {
+            ++packed;
+            EXPECT_TRUE(unit.startsWith(QLatin1String("BOX/")) || unit.startsWith(QLatin1String("CASE/"))) << unit.toStdString();
+        }
+        const double gross = std::round(r.number(QStringLiteral("Quantity")) * r.number(QStringLiteral("UnitCost")) * 100) / 100;
+        const double amount = std::round(r.number(QStringLiteral("NetAmount")) * 100) / 100;
+        total += amount;
+        const QString discount = line == 1 ? QStringLiteral("\\s+") + figure(gross - amount) : QString();
+        const QString pattern = QStringLiteral("^\\s*%1\\s+%2\\s+.*\\s%3\\s+%4\\s+%5%6\\s+%7\\s*$")
+                                    .arg(line)
+                                    .arg(r.text(QStringLiteral("ItemID")).trimmed(), paper.toString(r.number(QStringLiteral("Quantity"))),
+                                         QRegularExpression::escape(unit), figure(r.number(QStringLiteral("UnitCost"))), discount, figure(amount));
+        EXPECT_TRUE(QRegularExpression(pattern, QRegularExpression::MultilineOption).match(text).hasMatch()) << pattern.toStdString() << "\n"
+                                                                                                              << text.toStdString();
+    }
+    EXPECT_GT(packed, 0);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\(%1 lines\\)\\s+%2\\s*$").arg(line).arg(figure(total)),
+                                   QRegularExpression::MultilineOption).match(text).hasMatch()) << text.toStdString();
+    EXPECT_FALSE(text.contains(QChar(0x2026))) << text.toStdString();
+}
 
 TEST_F(DemoSessionTest, TheRestOfABackOrderedOrderIsReceivedSavedAndPosted)
 {

@@ -2,6 +2,8 @@
 // UPDATE LIST, SAVE, and the rows the save left; the refusals of UPDATE LIST and SAVE.
 #include "receiving/ReceivingFixture.h"
 #include "receiving/linehalf/ProgramLineHalf.h"
+#include "receiving/posting/PostDocument.h"
+#include "support/StockChecks.h"
 
 namespace {
 
@@ -91,6 +93,75 @@ TEST_F(LineHalfTest, ATypedReportIsSavedWithItsLines)
     EXPECT_EQ(lines[1].number(QStringLiteral("TotalNetCost")), 7);
 }
 
+// The largest quantity and amounts the boxes take are saved, posted, and a balance run afterwards
+// changes nothing.
+TEST_F(LineHalfTest, TheLargestValuesTheBoxesTakeAreSavedAndPosted)
+{
+    exec(QStringLiteral("UPDATE tbInvent SET OnHand = 0 WHERE ItemID = '100'"));
+    struct Case {
+        const char* item;
+        const char* qty;
+        const char* cost;
+        double units;   // on the stock card
+    };
+    const Case cases[] = {
+        {"102", "999999999", "549.7558", 999999999},
+        {"100", "9999999.99", "54.9755", 999999999},   // packs of 100
+        {"100", "1", "549755813887.9999", 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        const auto w = typedNew(3);
+        ASSERT_TRUE(w);
+        typeLine(*w, QLatin1String(c.item), QLatin1String(c.qty));
+        w->txtUnitCost->setText(QLatin1String(c.cost));   // a free goods' cost is set by the window
+        ui.answer(ui::Answer::Yes);   // the list cost differs from the last delivery's
+        bool cancel = false;
+        w->txtUnitCost_Validate(cancel);
+        w->cmdOK->setEnabled(true);
+        w->cmdOK->click();
+        w->txtDocNum->setText(QStringLiteral("INV-") + QLatin1String(c.item));
+        w->cmdSave->click();
+        ASSERT_TRUE(w->IsSaved) << ui.texts().join(QLatin1Char('|')).toStdString();
+        const qint64 record = value(QStringLiteral("SELECT MAX(RecordNumber) FROM tbInvRRHeader")).toLongLong();
+        {
+            db::Transaction t(db());
+            receiving::PostDocument(db(), record, QStringLiteral("PU"));
+            t.commit();
+        }
+        const auto card = db().row(QStringLiteral("SELECT Quantity, ListCost FROM tbInvStockCard WHERE ItemID = :i ORDER BY SequenceNumber DESC"),
+                                   {{"i", QLatin1String(c.item)}});
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->number(QStringLiteral("Quantity")), c.units);
+        EXPECT_EQ(card->money(QStringLiteral("ListCost")), Currency::fromString(QLatin1String(c.cost)));
+        testsupport::expectStockConsistent(db(), QStringLiteral("1"), QLatin1String(c.item));
+        // The stock taken back out for the next case, as a count does.
+        exec(QStringLiteral("DELETE FROM tbInvStockCard"));
+        exec(QStringLiteral("UPDATE tbInvent SET OnHand = 0 WHERE ItemID = :i"), {{"i", QLatin1String(c.item)}});
+    }
+}
+
+TEST_F(LineHalfTest, AReportWhoseTotalLeavesTheMoneyRangeIsNotSaved)
+{
+    const auto w = typedNew(3);
+    ASSERT_TRUE(w);
+    for (const char* item : {"102", "101"}) {
+        typeLine(*w, QLatin1String(item), QStringLiteral("1"));
+        w->txtUnitCost->setText(QStringLiteral("300000000000"));
+        ui.answer(ui::Answer::Yes);   // the list cost differs from the last delivery's
+        bool cancel = false;
+        w->txtUnitCost_Validate(cancel);
+        w->cmdOK->setEnabled(true);
+        w->cmdOK->click();
+    }
+    w->txtDocNum->setText(QStringLiteral("INV-1"));
+    ui.clear();
+    w->cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Total must be a number from 0 to 549,755,813,887.9999."));
+    EXPECT_FALSE(w->IsSaved);
+    EXPECT_EQ(count(QStringLiteral("tbInvRRHeader")), 0);
+}
+
 TEST_F(LineHalfTest, UpdateListRefusesAnIncompleteLine)
 {
     struct Case {
@@ -107,6 +178,10 @@ TEST_F(LineHalfTest, UpdateListRefusesAnIncompleteLine)
         {"2", "1.25", "40000", "Packing must be a number from 1 to 32767."},
         {"2", "abc", "1", "Invalid List Cost. Only numeric values allowed."},
         {"2", "-1", "1", "Invalid List Cost."},
+        // The units posted (packs times packing) and the line's amount within what the columns keep.
+        {"100000000", "1.25", "10", "Quantity must be a number from 0 to 99,999,999.9."},
+        {"1000000000", "1.25", "1", "Quantity must be a number from 0 to 999,999,999."},
+        {"1000000", "549756", "1", "List Cost must be a number from 0 to 549,755.8138."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

@@ -93,11 +93,13 @@ TEST_F(CodeTableTest, TextKeysNumberNewRowsAndKeepTheNewCode)
         EXPECT_EQ(described(t, QStringLiteral("8")), QStringLiteral("ST. JUDE'S"));
         EXPECT_EQ(described(t, QStringLiteral("0")), QStringLiteral("ROW ZERO"));
 
-        // A code of a row that is gone inserts under the next code.
+        // A code of a row that is gone inserts under the next code (the record was not read from it).
+        n->EditCount.reset();
         n->Code = QStringLiteral("555");
         EXPECT_TRUE(n->Update());
         EXPECT_EQ(n->Code, QStringLiteral("9"));
         // Leading zeros name the row of the number.
+        n->EditCount.reset();
         n->Code = QStringLiteral("007");
         n->Description = QStringLiteral("SEVEN");
         EXPECT_TRUE(n->Update());
@@ -334,6 +336,7 @@ TEST_F(CodeTableTest, ItemClassificationsKeepFreeCodesAndNumberOnlyNew)
     c.StockType = false;
     EXPECT_TRUE(c.Update());
     EXPECT_EQ(c.Code, QStringLiteral("8"));
+    c.EditCount.reset();
     c.Code = QStringLiteral("X9");   // a code of its own is kept
     EXPECT_TRUE(c.Update());
     EXPECT_EQ(cell("tbInvClassification", "ItemClassificationName", "ItemClassificationID = 'X9'").toString(), QStringLiteral("SUPPLIES"));

@@ -261,8 +261,13 @@ TEST_F(ItemMasterTest, ALoadAndSaveChangesOnlyTheDocumentedConversions)
     ASSERT_TRUE(m.loadItem(QStringLiteral("100")));
     m.Update();
     const auto after = db().row(QStringLiteral("SELECT * FROM tbInvMaster WHERE ItemID = '100'"));
-    for (int i = 0; i < before->count(); ++i)
-        EXPECT_EQ(db::Row(*before).text(before->name(i)), after->text(before->name(i))) << before->name(i).toStdString();
+    for (int i = 0; i < before->count(); ++i) {
+        // The version rises with every save; the values stay.
+        if (before->name(i).compare(QLatin1String("EditCount"), Qt::CaseInsensitive) == 0)
+            EXPECT_EQ(after->int64(before->name(i)), before->int64(before->name(i)) + 1);
+        else
+            EXPECT_EQ(db::Row(*before).text(before->name(i)), after->text(before->name(i))) << before->name(i).toStdString();
+    }
 }
 
 TEST_F(ItemMasterTest, SiteSwitchAndProbeColumns)
@@ -375,6 +380,81 @@ TEST_F(ItemMasterTest, SearchItemOverTheWholeItemMaster)
     });
     EXPECT_FALSE(m.SearchItem(QStringLiteral("amox")));
     EXPECT_EQ(m.ItemID, QStringLiteral("101"));   // unchanged
+}
+
+} // namespace
+
+namespace {
+
+// A record read, then the row changed by another workstation (a save raises the version, a
+// delivery moves a cost or the packing and leaves it), then the record saved.
+TEST_F(ItemMasterTest, ASaveWritesOnlyOverTheRowAsItWasRead)
+{
+    const struct {
+        const char* name;
+        const char* otherWrite;   // what the other workstation wrote meanwhile
+        std::function<void(clsItemMaster&)> change;
+        bool refused;
+        const char* kept;   // a column whose value the other workstation gave stays
+    } cases[] = {
+        {"another save, a name changed here", "ItemName = 'OTHER', EditCount = EditCount + 1", [](clsItemMaster& m) { m.ItemDesc = QStringLiteral("X"); },
+         true, "ItemName"},
+        {"a delivery's average cost, a name changed here", "AverageCost = 2.0693", [](clsItemMaster& m) { m.ItemName = QStringLiteral("NEW"); }, false,
+         "AverageCost"},
+        {"a delivery's list cost, a name changed here", "ListCost = 9", [](clsItemMaster& m) { m.ItemName = QStringLiteral("NEW"); }, false, "ListCost"},
+        {"a delivery's packing, a name changed here", "Packing = 12", [](clsItemMaster& m) { m.ItemName = QStringLiteral("NEW"); }, false, "Packing"},
+        {"a delivery's average cost, the average cost changed here", "AverageCost = 2.0693",
+         [](clsItemMaster& m) { m.AverageCost = Currency::fromString(QStringLiteral("2.5")); }, true, "AverageCost"},
+        {"a delivery's list cost, the list cost changed here", "ListCost = 9", [](clsItemMaster& m) { m.ListCost = 3; }, true, "ListCost"},
+        {"a delivery's packing, the packing changed here", "Packing = 12", [](clsItemMaster& m) { m.Packing = 20; }, true, "Packing"},
+        {"a delivery's list cost, prices computed from the costs read", "ListCost = 9",
+         [](clsItemMaster& m) {
+             m.MarkupIn = 30;
+             m.PricedFromLoadedCosts = true;
+         },
+         true, "ListCost"},
+        {"the item deleted", nullptr, [](clsItemMaster& m) { m.ItemName = QStringLiteral("NEW"); }, true, nullptr},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString id = QString::number(100 + ++n);
+        item(id, {{"ItemName", "AMOXICILLIN"}, {"AverageCost", "2"}, {"ListCost", 2.0}, {"Packing", 10}, {"MarkupIn", 20.0}});
+        clsItemMaster m = fresh();
+        ASSERT_TRUE(m.loadItem(id));
+        {
+            const auto seed = seeding();
+            db().exec(c.otherWrite ? QStringLiteral("UPDATE tbInvMaster SET %1 WHERE ItemID = :i").arg(QLatin1String(c.otherWrite))
+                                   : QStringLiteral("DELETE FROM tbInvMaster WHERE ItemID = :i"),
+                      {{"i", id}});
+        }
+        const auto before = db().row(QStringLiteral("SELECT * FROM tbInvMaster WHERE ItemID = :i"), {{"i", id}});
+        c.change(m);
+        QString said;
+        try {
+            QString notice;
+            m.Update(notice);
+            said = notice;
+        } catch (const AppError& e) {
+            said = e.description();
+        }
+        const auto after = db().row(QStringLiteral("SELECT * FROM tbInvMaster WHERE ItemID = :i"), {{"i", id}});
+        if (c.refused) {
+            EXPECT_EQ(said, QStringLiteral("This item was changed on another workstation. Nothing was saved; open it again to see the change."));
+            EXPECT_EQ(bool(after), bool(before));
+            if (before) {
+                for (int i = 0; i < before->count(); ++i) EXPECT_EQ(after->text(before->name(i)), before->text(before->name(i))) << before->name(i).toStdString();
+            }
+            EXPECT_EQ(count(QStringLiteral("tbInvMaster")), n - (c.otherWrite ? 0 : 1));   // no new item either
+        } else {
+            EXPECT_EQ(said, QStringLiteral("Item successfully updated."));
+            EXPECT_EQ(after->text(QStringLiteral("ItemName")), QStringLiteral("NEW"));
+            EXPECT_EQ(after->int64(QStringLiteral("EditCount")), before->int64(QStringLiteral("EditCount")) + 1);
+        }
+        if (c.kept && before) {
+            EXPECT_EQ(after->text(QLatin1String(c.kept)), before->text(QLatin1String(c.kept)));
+        }
+    }
 }
 
 } // namespace

@@ -33,9 +33,9 @@ TEST_F(MasterInvConsolidatedTest, BothLayoutsOfTheChosenLocations)
     struct Case { int type; QString file; QVariantList parameters; QStringList present; };
     const Case cases[] = {
         {1, QStringLiteral("rptMasterInvConsolidated.rpt"), {period, names},
-         {QStringLiteral("Total DRUGS \\(3 lines\\)\\s+31\\.00\\s+85\\.00"), QStringLiteral("Total NON-DRUGS \\(2 lines\\)\\s+5\\.00\\s+\\(2\\.00\\)")}},
+         {QStringLiteral("Total DRUGS \\(3 lines\\)[ \\t]*\\n"), QStringLiteral("Total NON-DRUGS \\(2 lines\\)[ \\t]*\\n")}},
         {2, QStringLiteral("rptMasterInvConsolidated_PerClassification.rpt"), {names, period},
-         {QStringLiteral("Total MEDICINES \\(3 lines\\)\\s+31\\.00\\s+85\\.00"), QStringLiteral("Total SUPPLIES \\(2 lines\\)\\s+5\\.00\\s+\\(2\\.00\\)")}},
+         {QStringLiteral("Total MEDICINES \\(3 lines\\)[ \\t]*\\n"), QStringLiteral("Total SUPPLIES \\(2 lines\\)[ \\t]*\\n")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -59,7 +59,7 @@ TEST_F(MasterInvConsolidatedTest, BothLayoutsOfTheChosenLocations)
         EXPECT_TRUE(text.contains(names));
         EXPECT_TRUE(has(text, QStringLiteral("100\\s+AMOXICILLIN\\s+500MG CAPSULE\\s+MAIN WAREHOUSE\\s+30\\.00\\s+80\\.00"))) << text.toStdString();
         for (const QString& p : c.present) EXPECT_TRUE(has(text, p)) << p.toStdString();
-        EXPECT_TRUE(has(text, QStringLiteral("Grand total \\(5 lines\\)\\s+36\\.00\\s+83\\.00")));
+        EXPECT_TRUE(has(text, QStringLiteral("Grand total \\(5 lines\\)[ \\t]*\\n")));
         EXPECT_FALSE(text.contains(QStringLiteral("OPERATING ROOM")));
         for (QWidget* v : viewers()) delete v;
     }

@@ -230,7 +230,8 @@ TEST_F(ReturnWindowTest, ALineAndTheSaveRefuseWhatTheyCannotTake)
         {"letters for a quantity", leaving(quantityBox, QStringLiteral("ABC")), QStringLiteral("Invalid entry..."), QStringLiteral("Inventory")},
         {"letters for a cost", leaving(costBox, QStringLiteral("ABC")), QStringLiteral("Invalid Unit Cost."), QStringLiteral("Inventory")},
         {"a negative cost", leaving(costBox, QStringLiteral("-5")), QStringLiteral("Invalid list cost..."), QStringLiteral("MESSAGE")},
-        {"a cost beyond money", leaving(costBox, QStringLiteral("99999999999999999")), QStringLiteral("Invalid Unit Cost."), QStringLiteral("Inventory")},
+        {"a cost beyond what a money column keeps", leaving(costBox, QStringLiteral("99999999999999999")),
+         QStringLiteral("Unit Cost must be a number from 0 to 549,755,813,887.9999."), QStringLiteral("Inventory")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -144,7 +144,7 @@ TEST_F(SchemaTest, PositionalInsertsLandInTheirColumns)
     EXPECT_DOUBLE_EQ(room->at(3).toDouble(), 25.0);
 
     // The division picker likewise: ID first, name second.
-    db().exec(QStringLiteral("INSERT INTO tbInvDivision VALUES ('1', 'NURSING', 'A')"));
+    db().exec(QStringLiteral("INSERT INTO tbInvDivision VALUES ('1', 'NURSING', 'A', 0)"));   // and the version
     auto division = db().row(QStringLiteral("SELECT * FROM tbInvDivision"));
     ASSERT_TRUE(division);
     EXPECT_EQ(division->at(1).toString(), QStringLiteral("NURSING"));
@@ -193,6 +193,46 @@ TEST_F(SchemaTest, ANewDatabaseIsAtTheProgramsVersionAndAnotherRunChangesNothing
     db::SchemaRunner runner(db());
     EXPECT_EQ(runner.version(), server::schemaVersion());
     EXPECT_EQ(server::ensureSchema(db()), 0);
+}
+
+// An upgrade writes only into a database of this program at its version or older: a newer one and
+// one whose tables are another program's are refused before anything is written.
+TEST_F(SchemaTest, AnUpgradeRefusesANewerDatabaseOrAnotherProgramsAndWritesNothing)
+{
+    const int newer = server::schemaVersion() + 1;
+    {
+        const db::AutocommitScope setup = seeding();
+        db().exec(QStringLiteral("INSERT INTO tbInvSchemaVersion (Version, ScriptName) VALUES (:v, 'later.sql')"), {{QStringLiteral("v"), newer}});
+    }
+    struct PutBack {   // the PostgreSQL test database outlives the test
+        db::Connection& c;
+        int newer;
+        ~PutBack()
+        {
+            db::AutocommitScope cleanup(c);
+            c.exec(QStringLiteral("DELETE FROM tbInvSchemaVersion WHERE Version = :v"), {{QStringLiteral("v"), newer}});
+        }
+    } putBack{db(), newer};
+    const int versions = count(QStringLiteral("tbInvSchemaVersion"));
+    try {
+        server::ensureSchema(db());
+        ADD_FAILURE() << "a newer database was upgraded";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("is version %1, newer than this program: install the newer program.").arg(newer)))
+            << e.description().toStdString();
+    }
+    EXPECT_EQ(count(QStringLiteral("tbInvSchemaVersion")), versions);
+
+    if (testsupport::usingPostgres()) return;   // another program's tables: one embedded file is enough
+    db::ConnectionInfo other;
+    other.path = tempDir.filePath(QStringLiteral("notes.db"));
+    db::Connection c(other);
+    c.open(db::OpenMode::Create);
+    c.exec(QStringLiteral("CREATE TABLE notes (t TEXT)"));
+    EXPECT_THROW(server::ensureSchema(c), DbError);
+    EXPECT_EQ(c.value(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")).toInt(), 1);   // no version table, no scripts
+    EXPECT_EQ(server::schemaRefusal(c),
+              QStringLiteral("The database %1 holds tables but no schema version: it is not an inventory database. Nothing was changed.").arg(other.path));
 }
 
 // A script's lines between an engine's marker and "-- @end" reach that engine only.

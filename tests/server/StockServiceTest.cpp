@@ -2,6 +2,7 @@
 // count, ADS lines, equal times, refusals of stock below zero and of items a location does not
 // carry, a document that fails at its last statement, and two workstations at once.
 #include "AppError.h"
+#include "Currency.h"
 #include "server/procs/stock/StockService.h"
 #include "support/Fixture.h"
 #include "support/QStringPrinter.h"
@@ -306,6 +307,83 @@ TEST_F(StockServiceTest, AQuantitysSignFitsItsCode)
         EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1001")), c.onHand);
         testsupport::expectStockConsistent(db(), kLocation, QStringLiteral("1001"));
     }
+}
+
+// Whoever the writer, a quantity, balance or cost the columns would not keep exactly is refused
+// with the whole document before anything is written; the top values move and a balance run
+// afterwards changes nothing.
+TEST_F(StockServiceTest, WhatTheColumnsCannotKeepExactlyIsRefusedBeforeAnythingIsWritten)
+{
+    post({line(QStringLiteral("1001"), "PU", 10)});
+    const auto with = [](stock::Movement m, auto set) {
+        set(m);
+        return m;
+    };
+    const auto quantity = [](double q) { return stock::quantityBeyondRange(QStringLiteral("1001"), q); };
+    const Currency aboveMoney = Currency::fromRaw(Currency::storedMax().raw() + 1);
+    struct Case {
+        const char* what;
+        stock::Movement line;
+        QString refusal;
+    };
+    const QList<Case> cases = {
+        {"1e30 overflows no more", line(QStringLiteral("1001"), "PU", 1e30), quantity(1e30)},
+        {"1e15", line(QStringLiteral("1001"), "WD", 1e15), quantity(1e15)},
+        {"just above the range", line(QStringLiteral("1001"), "PU", 1e9), quantity(1e9)},
+        {"seven decimals", line(QStringLiteral("1001"), "PU", 0.1234567), quantity(0.1234567)},
+        {"not a number", line(QStringLiteral("1001"), "PU", std::nan("")), quantity(std::nan(""))},
+        {"a correction's large negative", with(line(QStringLiteral("1001"), "PU", -1e12), [](auto& m) { m.correction = true; }), quantity(-1e12)},
+        {"a count", line(QStringLiteral("1001"), "AD", 1e15), quantity(1e15)},
+        {"a credit memo's balance", with(line(QStringLiteral("1001"), "CM", 1), [](auto& m) { m.balance = 2.0000001; }), quantity(2.0000001)},
+        {"a net cost SQLite would round", with(line(QStringLiteral("1001"), "PU", 1), [&](auto& m) { m.netCost = moneyValue(aboveMoney); }),
+         stock::costBeyondRange(QStringLiteral("1001"), QStringLiteral("net cost"), moneyValue(aboveMoney).toString())},
+        {"an amount as a double", with(line(QStringLiteral("1001"), "PU", 1), [](auto& m) { m.amount = 1e30; }),
+         stock::costBeyondRange(QStringLiteral("1001"), QStringLiteral("amount"), QVariant(1e30).toString())},
+        {"stock beyond the range", line(QStringLiteral("1001"), "PU", 999999999), stock::stockBeyondRange(QStringLiteral("1001"), kLocation, 1000000009)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The other line of the document is not written either.
+        EXPECT_EQ(refusal({line(QStringLiteral("1002"), "PU", 1), c.line}), c.refusal);
+        EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1002")), 0);
+    }
+    EXPECT_EQ(stock::stockBeyondRange(QStringLiteral("1001"), kLocation, 1000000009),
+              QStringLiteral("Item 1001: the stock at 1 would be 1000000009, beyond the stock's range (up to 999,999,999)."));
+
+    // The top values move; a product's binary noise is written as the six decimals it stands for.
+    stock::Movement top = line(QStringLiteral("1002"), "PU", 999999998.999999);
+    top.netCost = moneyValue(Currency::storedMax());
+    top.amount = moneyValue(Currency::storedMax());
+    post({top, line(QStringLiteral("1001"), "PU", 0.1 * 3, "2024-03-02 10:00:00")});
+    EXPECT_EQ(onHand(QStringLiteral("1002")), 999999998.999999);
+    EXPECT_EQ(onHand(QStringLiteral("1001")), 10.3);
+    EXPECT_EQ(db().value(QStringLiteral("SELECT Quantity FROM tbInvStockCard WHERE ItemID = '1001' AND TransDate > :d"),
+                         {{QStringLiteral("d"), at("2024-03-01 10:00:00")}}).toDouble(), 0.3);
+    EXPECT_EQ(db().row(QStringLiteral("SELECT NetCost FROM tbInvStockCard WHERE ItemID = '1002'"))->money(QStringLiteral("NetCost")), Currency::storedMax());
+    post({line(QStringLiteral("1002"), "WD", 0.000001, "2024-03-03 10:00:00"), line(QStringLiteral("1002"), "WD", 999999998.999998, "2024-03-03 10:00:00")});
+    EXPECT_EQ(onHand(QStringLiteral("1002")), 0);
+    testsupport::expectStockConsistent(db());
+
+    // A stock kept beyond the range before it held may be brought back, never taken further.
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvent SET OnHand = 2000000000 WHERE ItemID = '1001'"));
+        db().exec(QStringLiteral("DELETE FROM tbInvStockCard WHERE ItemID = '1001'"));
+    }
+    EXPECT_EQ(refusal({line(QStringLiteral("1001"), "PU", 1, "2024-03-05 10:00:00")}),
+              stock::stockBeyondRange(QStringLiteral("1001"), kLocation, 2000000001));
+    post({line(QStringLiteral("1001"), "WD", 999999999, "2024-03-05 10:00:00")});
+    EXPECT_EQ(onHand(QStringLiteral("1001")), 1000000001);
+
+    // Large stocks with six decimals, kept as the decimals they stand for: the balance run agrees.
+    const double quantities[] = {483387604.269805, 75121416.524969, 435785444.617901, 273478008.142564, 328014662.929317, 122551274.769472};
+    QList<stock::Movement> card;
+    for (int i = 0; i < 6; ++i) card << line(QStringLiteral("1003"), i % 2 ? "WD" : "PU", quantities[i], "2024-03-04 10:00:00");
+    stock::Options create;
+    create.createMissingRows = true;
+    post(card, create);
+    EXPECT_EQ(onHand(QStringLiteral("1003")), 776037012.380018);
+    testsupport::expectStockConsistent(db(), kLocation, QStringLiteral("1003"));
 }
 
 TEST_F(StockServiceTest, EveryRowCarriesItsItemType)

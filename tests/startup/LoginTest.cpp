@@ -19,7 +19,6 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <iostream>
-#include <sys/stat.h>
 
 using testsupport::DbTest;
 
@@ -85,8 +84,8 @@ TEST_F(LoginDialogTest, AFailedAttemptIsSaidInTheDialogWhichKeepsWhatWasRightAnd
         db::ConnectionInfo database;
         bool keyMissing;
         QString userId, password;
-        QString says;          // lblMessage, exactly
-        bool withDetail;       // the driver's text below it
+        QString says;          // lblMessage, whole (a long path in it is shortened; the tip holds all)
+        bool withDetail;       // the driver's text behind "Details"
         bool passwordKept;
         const char* focus;     // the control that has the focus afterwards
     };
@@ -98,7 +97,10 @@ TEST_F(LoginDialogTest, AFailedAttemptIsSaidInTheDialogWhichKeepsWhatWasRightAnd
         {"unreachable server", unreachableServer(), false, QStringLiteral("NURSE1"), QStringLiteral("s3cret"),
          QStringLiteral("Cannot reach the database server at 127.0.0.1:55599."), true, true, nullptr},
         {"file in a missing folder", missingFolder, false, QStringLiteral("NURSE1"), QStringLiteral("s3cret"),
-         QStringLiteral("Cannot open the database file %1.").arg(missingFolder.path), true, true, nullptr},
+         QStringLiteral("There is no database file %1. Make one with inventory-admin init (scripts/start-demo.sh makes the demo hospital), "
+                        "or correct the path in this workstation's settings.")
+             .arg(missingFolder.path),
+         false, true, nullptr},
         {"no key on the workstation", test, true, QStringLiteral("NURSE1"), QStringLiteral("s3cret"), clsCurrentUser::noKeyMessage(), false,
          true, nullptr},
     };
@@ -116,8 +118,11 @@ TEST_F(LoginDialogTest, AFailedAttemptIsSaidInTheDialogWhichKeepsWhatWasRightAnd
             password->setText(c.password);
             child<QPushButton>(d, "cmdOK")->click();
             EXPECT_EQ(d->result(), int(QDialog::Rejected));
-            EXPECT_EQ(child<QLabel>(d, "lblMessage")->text(), c.says);
-            EXPECT_EQ(child<QLabel>(d, "lblDetail")->text().isEmpty(), !c.withDetail);
+            EXPECT_EQ(child<QLabel>(d, "lblMessage")->toolTip(), c.says);
+            if (!c.database.path.contains(longFolder)) {
+                EXPECT_EQ(child<QLabel>(d, "lblMessage")->text(), c.says);
+            }
+            EXPECT_EQ(!child<QPushButton>(d, "cmdDetails")->isHidden(), c.withDetail);
             EXPECT_EQ(password->text(), c.passwordKept ? c.password : QString());
             if (c.focus) {
                 EXPECT_EQ(d->focusWidget()->objectName(), QLatin1String(c.focus));
@@ -210,26 +215,6 @@ TEST_F(SchemaCheckTest, TheLoginRefusesADatabaseOfAnotherVersionAndChangesNothin
     }
     // The login applied nothing.
     EXPECT_EQ(db().value(QStringLiteral("SELECT COUNT(*) FROM tbInvSchemaVersion WHERE Version = :v"), {{QStringLiteral("v"), need}}).toInt(), 0);
-}
-
-TEST_F(SchemaCheckTest, ANewEmbeddedDatabaseIsCreatedAtTheFirstLoginReadableByItsOwnerOnly)
-{
-    if (testsupport::usingPostgres()) GTEST_SKIP() << "only the embedded database is created by the login";
-    ProgramPreparer preparer;
-    db::ConnectionInfo info;
-    info.path = tempDir.filePath(QStringLiteral("first.db"));
-    clsCurrentUser user;
-    QString message;
-    EXPECT_FALSE(user.login(info, QStringLiteral("NURSE1"), QStringLiteral("s3cret"), &message));
-    EXPECT_EQ(message, QStringLiteral("Invalid user ID or password."));   // a new database has no users
-    ASSERT_TRUE(user.hasConnection());
-    EXPECT_EQ(db::SchemaRunner(user.SQLConnection()).version(), server::schemaVersion());
-    for (const char* file : {"first.db", "first.password.db", "first.build_file.db", "first.fixedasset.db"}) {
-        SCOPED_TRACE(file);
-        struct stat st {};
-        ASSERT_EQ(::stat(QFile::encodeName(tempDir.filePath(QLatin1String(file))).constData(), &st), 0);
-        EXPECT_EQ(st.st_mode & 0777, 0600u);
-    }
 }
 
 // A workstation's role on a shared server may read and write rows but create nothing: the

@@ -3,6 +3,7 @@
 #include "startup/Lookups.h"
 #include "startup/modInventory.h"
 #include "support/Fixture.h"
+#include "support/TestDatabase.h"
 
 #include <algorithm>
 #include <QRegularExpression>
@@ -420,6 +421,24 @@ TEST_F(LookupTest, PendingRequestsAndReturns)
     db().close();
     EXPECT_FALSE(HasPendingWithdrawalReturns());
     EXPECT_EQ(ui.messages().size(), 1);
+}
+
+// The withdrawal window polls them on a timer: the server away raises no notice every few seconds,
+// and the poll after it finds what waits.
+TEST_F(LookupTest, PendingPollsStayQuietWhileTheServerIsAway)
+{
+    if (!testsupport::usingPostgres()) GTEST_SKIP() << "a server session ended from outside";
+    location("19", "CENTRAL SUPPLY", "A");
+    insertRow(QStringLiteral("tbInvUserLocation"), {{"UserID", "TESTER"}, {"LocationID", "19"}});
+    insertRow(QStringLiteral("tbInvWithdrawRequest"), {{"DocumentNumber", "IR-1"}, {"ItemID", "100"}, {"LocationID", "30"},
+                                                       {"TargetLocationID", "19"}, {"TransDate", "2024-01-01 00:00:00"},
+                                                       {"isReturn", 0}});
+    const auto admin = testsupport::secondConnection();
+    admin->value(QStringLiteral("SELECT pg_terminate_backend(:p, 10000)"),
+                 {{QStringLiteral("p"), db().value(QStringLiteral("SELECT pg_backend_pid()"))}});
+    EXPECT_FALSE(HasPendingWithdrawalRequests());
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+    EXPECT_TRUE(HasPendingWithdrawalRequests());
 }
 
 TEST_F(LookupTest, GetUserInfoSearchesUsers)

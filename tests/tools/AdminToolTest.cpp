@@ -42,6 +42,24 @@ db::ConnectionInfo pgServer(const QString& database)
     return i;
 }
 
+// Every file of a folder with its bytes: what a refused command must leave as it was.
+QMap<QString, QByteArray> contentsOf(const QString& folder)
+{
+    QMap<QString, QByteArray> out;
+    for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+        QFile f(QDir(folder).filePath(name));
+        if (f.open(QIODevice::ReadOnly)) out[name] = f.readAll();
+    }
+    return out;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
 unsigned modeOf(const QString& file)
 {
     struct stat st {};
@@ -341,6 +359,132 @@ TEST_F(AdminToolTest, ANewPasswordIsAskedTwiceOnATerminal)
         db.open();
         EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM PASSWORD.tbPasswordMain")).toInt(), c.users);
     }
+}
+
+// init brings a database of this program up to date and nothing else: a newer one, a file that is
+// not one of this program's and a database whose files do not belong together are refused, and
+// each is left byte for byte as it was.
+TEST_F(AdminToolTest, InitRefusesWhatItMustNotWriteIntoAndTouchesNothing)
+{
+    const QStringList good = newDatabase(QStringLiteral("newer"));
+    ASSERT_EQ(run(QStringList{QStringLiteral("init")} + good).exitCode, 0);
+    const int newer = server::schemaVersion() + 1;
+    {
+        db::Connection c(infoOf(good));
+        c.open();
+        c.exec(QStringLiteral("INSERT INTO tbInvSchemaVersion (Version, ScriptName) VALUES (:v, 'later.sql')"), {{QStringLiteral("v"), newer}});
+    }
+    const QString dbName = testsupport::usingPostgres() ? good.last() : good.at(1);
+    struct Case {
+        const char* name;
+        QStringList database;
+        std::function<void(const QString& folder)> make;   // SQLite: lays out the folder first
+        QString says;
+    };
+    const QString folderOf = dir.filePath(QStringLiteral("%1"));
+    const auto in = [&](const char* folder) { return folderOf.arg(QLatin1String(folder)); };
+    const auto file = [&](const char* folder, const char* name) { return QDir(in(folder)).filePath(QLatin1String(name)); };
+    const Case cases[] = {
+        {"newer", good, {},
+         QStringLiteral("The database %1 is version %2, newer than this program: install the newer program. Nothing was changed.").arg(dbName).arg(newer)},
+        {"a text file", {QStringLiteral("--sqlite"), file("text", "inventory.db")},
+         [&](const QString& f) { writeFile(QDir(f).filePath(QStringLiteral("inventory.db")), "ward stock list\n"); },
+         QStringLiteral("The file %1 is not an inventory database. Nothing was changed.").arg(file("text", "inventory.db"))},
+        {"an emptied main file beside its companions", {QStringLiteral("--sqlite"), file("emptied", "inventory.db")},
+         [&](const QString& f) {
+             const QString main = QDir(f).filePath(QStringLiteral("inventory.db"));
+             ASSERT_EQ(run({QStringLiteral("init"), QStringLiteral("--sqlite"), main}).exitCode, 0);
+             writeFile(main, {});
+         },
+         QStringLiteral("The database file %1 is empty: it is not an inventory database. Nothing was changed.").arg(file("emptied", "inventory.db"))},
+        {"companions without their main file", {QStringLiteral("--sqlite"), file("orphans", "inventory.db")},
+         [&](const QString& f) {
+             const QString main = QDir(f).filePath(QStringLiteral("inventory.db"));
+             ASSERT_EQ(run({QStringLiteral("init"), QStringLiteral("--sqlite"), main}).exitCode, 0);
+             QFile::remove(main);
+         },
+         QStringLiteral("The database file %1 is there without %2").arg(file("orphans", "password.db"), file("orphans", "inventory.db"))},
+        {"another program's database", {QStringLiteral("--sqlite"), file("other", "inventory.db")},
+         [&](const QString& f) {
+             db::ConnectionInfo other;
+             other.path = QDir(f).filePath(QStringLiteral("inventory.db"));
+             db::Connection c(other);
+             c.open(db::OpenMode::Create);
+             for (const char* schema : {"main", "PASSWORD", "BUILD_FILE", "FixedAsset"})
+                 c.exec(QStringLiteral("CREATE TABLE %1.notes (t TEXT)").arg(QLatin1String(schema)));
+         },
+         QStringLiteral("The database %1 holds tables but no schema version: it is not an inventory database. Nothing was changed.")
+             .arg(file("other", "inventory.db"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.make) {
+            if (testsupport::usingPostgres()) continue;   // files of the embedded database
+            QDir().mkpath(QFileInfo(c.database.at(1)).absolutePath());
+            c.make(QFileInfo(c.database.at(1)).absolutePath());
+        }
+        const QString folder = c.database.first() == QLatin1String("--sqlite") ? QFileInfo(c.database.at(1)).absolutePath() : QString();
+        const QMap<QString, QByteArray> before = folder.isEmpty() ? QMap<QString, QByteArray>() : contentsOf(folder);
+        const Result r = run(QStringList{QStringLiteral("init")} + c.database);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
+        if (!folder.isEmpty()) {
+            EXPECT_EQ(contentsOf(folder), before);
+        }
+    }
+    // The newer database kept its versions (on PostgreSQL its bytes are not to be read).
+    db::Connection c(infoOf(good));
+    c.open();
+    EXPECT_EQ(db::SchemaRunner(c).version(), newer);
+    EXPECT_EQ(c.value(QStringLiteral("SELECT COUNT(*) FROM tbInvSchemaVersion")).toInt(), int(server::schemaScripts().size()) + 1);
+}
+
+// check opens read-only: on a file that is not a database of this program it says so and makes
+// no companion files beside it.
+TEST_F(AdminToolTest, CheckOnlyReadsAndMakesNothing)
+{
+    const QString empty = dir.filePath(QStringLiteral("empty/inventory.db")), text = dir.filePath(QStringLiteral("text/stock.db"));
+    const QString alone = dir.filePath(QStringLiteral("alone/inventory.db")), good = dir.filePath(QStringLiteral("good/inventory.db"));
+    for (const QString& f : {empty, text, alone, good}) QDir().mkpath(QFileInfo(f).absolutePath());
+    writeFile(empty, {});
+    writeFile(text, "ward stock list\n");
+    ASSERT_EQ(run({QStringLiteral("init"), QStringLiteral("--sqlite"), alone}).exitCode, 0);
+    for (const char* f : {"password.db", "build_file.db", "fixedasset.db"}) QFile::remove(QDir(QFileInfo(alone).absolutePath()).filePath(QLatin1String(f)));
+    ASSERT_EQ(run({QStringLiteral("init"), QStringLiteral("--sqlite"), good}).exitCode, 0);
+    struct Case { QString database; int exitCode; QString says; };
+    const Case cases[] = {
+        {empty, 1, QStringLiteral("The database file %1 is empty: it is not an inventory database. Nothing was changed.").arg(empty)},
+        {text, 1, QStringLiteral("The file %1 is not an inventory database. Nothing was changed.").arg(text)},
+        {alone, 1, QStringLiteral("The database file %1 is missing beside %2.").arg(QDir(QFileInfo(alone).absolutePath()).filePath(QStringLiteral("password.db")), alone)},
+        {good, 0, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.database.toStdString());
+        const QString folder = QFileInfo(c.database).absolutePath();
+        const QMap<QString, QByteArray> before = contentsOf(folder);
+        const Result r = run({QStringLiteral("check"), QStringLiteral("--sqlite"), c.database});
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
+        EXPECT_EQ(contentsOf(folder), before);
+    }
+}
+
+// A mistyped engine in the workstation's settings is said; no database is made in its place.
+TEST_F(AdminToolTest, AnEngineTheSettingsMistypeMakesNoDatabase)
+{
+    {
+        QSettings s(settingsFile(), QSettings::IniFormat);
+        s.setValue(QStringLiteral("Login/Engine"), QStringLiteral("postgres"));
+        s.setValue(QStringLiteral("Login/Path"), dir.filePath(QStringLiteral("inventory.db")));
+    }
+    for (const char* command : {"init", "check"}) {
+        SCOPED_TRACE(command);
+        const Result r = run({QLatin1String(command)});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("database engine \"postgres\", which is not known"))) << r.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("inventory.db"))));
+    EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("data-home"))).exists());
 }
 
 // ---------------------------------------------------------------- PostgreSQL

@@ -4,6 +4,11 @@
 #include "TransferFixture.h"
 #include "stock/transfers/frmReverseTransaction.h"
 #include "stock/transfers/frmWithdrawalCorrection.h"
+#include "ui/FlexGrid.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QStyle>
 
 using namespace transfertest;
 
@@ -24,6 +29,32 @@ protected:
         return count(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText = :t"), {{QStringLiteral("t"), text}});
     }
 };
+
+// Every shown heading and value of both lists is drawn whole: the posting date with its time,
+// "Quantity Posted", a long reference.
+TEST_F(TransferWindowTest, TheReversalListsShowTheirTextsWhole)
+{
+    postedToday({line(QStringLiteral("1001"), 10), line(QStringLiteral("1002"), 12.5)}, QStringLiteral("REF-2024-000123456"));
+    frmReverseTransaction w;
+    ASSERT_TRUE(w.load());
+    w.show();
+    QApplication::processEvents();
+    for (ui::FlexGrid* g : {w.MSHPostedTransaction, w.MSHFlexItems}) {
+        ASSERT_GT(g->Rows(), 1) << g->objectName().toStdString();
+        QHeaderView* h = g->horizontalHeader();
+        const int pad = 2 * (g->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h) + 1);
+        for (int c = 0; c < g->Cols(); ++c) {
+            if (h->isSectionHidden(c) || g->ColWidth(c) == 0) continue;
+            for (int r = 0; r < g->Rows(); ++r) {
+                const QString text = g->TextMatrix(r, c);
+                const QFontMetrics fm(r == 0 ? h->font() : g->font());
+                EXPECT_LE(fm.horizontalAdvance(text) + pad, g->ColWidth(c)) << g->objectName().toStdString() << " row " << r << ": " << text.toStdString();
+            }
+        }
+    }
+    w.close();
+    testsupport::expectStockConsistent(db());
+}
 
 TEST_F(TransferWindowTest, AReversalAsksTwiceAndRunsOnce)
 {

@@ -9,6 +9,7 @@
 #include "support/TestDatabase.h"
 
 #include <QDialog>
+#include <QRegularExpression>
 
 using namespace transfertest;
 
@@ -199,6 +200,12 @@ TEST_F(WithdrawHeaderTest, DeletingAsksFirstAndRemovesTheWholeDocument)
 
 TEST_F(WithdrawHeaderTest, TheIssuePrintoutReadsBack)
 {
+    {
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvUnitOfMeasure"), {{QStringLiteral("UnitOfMeasureID"), 1}, {QStringLiteral("UnitOfMeasure"), QStringLiteral("BOX/100")}});
+        insertRow(QStringLiteral("tbInvUnitOfMeasure"), {{QStringLiteral("UnitOfMeasureID"), 2}, {QStringLiteral("UnitOfMeasure"), QStringLiteral("PIECE")}});
+        db().exec(QStringLiteral("UPDATE tbInvMaster SET UnitOfMeasureID = CASE WHEN ItemID = '1001' THEN 1 ELSE 2 END"));
+    }
     TransferDocument d = document({line(QStringLiteral("1001"), 12), line(QStringLiteral("1002"), 3)});
     d.TransNum = QStringLiteral("MRIS-44");
     const qint64 record = save(d);
@@ -211,9 +218,14 @@ TEST_F(WithdrawHeaderTest, TheIssuePrintoutReadsBack)
     const QString pdf = tempDir.filePath(QStringLiteral("mris.pdf"));
     modInventory::gobjReport->exportPdf(pdf);
     const QString text = reporttest::pdfText(pdf);
-    for (const char* expected : {"MRIS No. MRIS-44", "MAIN PHARMACY", "CENTRAL SUPPLY", "PARACETAMOL 500MG", "GAUZE PAD", "30.00", "NOT POSTED",
-                                 "Received by"})
+    for (const char* expected : {"MRIS No. MRIS-44", "MAIN PHARMACY", "CENTRAL SUPPLY", "NOT POSTED", "Received by"})
         EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << "\n" << text.toStdString();
+    // Each quantity beside its own item's unit; the total counts the lines and adds the amounts,
+    // never boxes to pieces.
+    const auto printed = [&](const QString& pattern) { return QRegularExpression(pattern, QRegularExpression::MultilineOption).match(text).hasMatch(); };
+    EXPECT_TRUE(printed(QStringLiteral("^\\s*1\\s+1001\\s+PARACETAMOL 500MG PC\\s+12\\s+BOX/100\\s+2\\.00\\s+24\\.00\\s*$"))) << text.toStdString();
+    EXPECT_TRUE(printed(QStringLiteral("^\\s*2\\s+1002\\s+GAUZE PAD PC\\s+3\\s+PIECE\\s+2\\.00\\s+6\\.00\\s*$")));
+    EXPECT_TRUE(printed(QStringLiteral("^\\s*TOTAL \\(2 lines\\)\\s+30\\.00\\s*$")));
 
     // A correction entry carries its mark and the document it corrects.
     post(record);

@@ -1,6 +1,7 @@
 #include "masters/buildfile/frmBuildFile.h"
 
 #include "AppError.h"
+#include "masters/RecordSaves.h"
 #include "masters/codetables/EditKeys.h"
 #include "reporting/ReportServices.h"
 #include "startup/modErrorHandling.h"
@@ -149,6 +150,7 @@ void frmBuildFile::tabBuildFile_Click(int PreviousTab)
 
 void frmBuildFile::LoadRecord(qint64 id)
 {
+    m_loadedVersion.reset();
     noticed([&] {
         db::Connection& c = modInventory::Connection();
         db::Savepoint savepoint(&c);
@@ -167,6 +169,7 @@ void frmBuildFile::LoadRecord(qint64 id)
         txtCode->setText(row->text(QStringLiteral("ID")));
         txtDescription->setText(row->text(QStringLiteral("Description")));
         (row->flag(QStringLiteral("isActive")) ? optStatus_0 : optStatus_1)->setChecked(true);
+        m_loadedVersion = row->integer(QStringLiteral("EditCount"));
     });
 }
 
@@ -276,13 +279,16 @@ void frmBuildFile::cmdSave_Click()
         return;
     }
     line(104);
+    bool unchanged = true;
     const bool saved = noticed([&] {
-        db::Connection& c = modInventory::Connection();
-        db::Transaction t(c);
-        sp_Inv_SaveBuildFile(c, *m_spec, m_currentID, txtDescription->text(), optStatus_0->isChecked());
-        t.commit();
+        unchanged = masters::saveUnlessChanged([&] {
+            db::Connection& c = modInventory::Connection();
+            db::Transaction t(c);
+            sp_Inv_SaveBuildFile(c, *m_spec, m_currentID, txtDescription->text(), optStatus_0->isChecked(), m_loadedVersion);
+            t.commit();
+        });
     });
-    if (!saved) return;
+    if (!saved || !unchanged) return;
     line(106);
     LoadList();
 }

@@ -8,6 +8,7 @@
 #include "ui_frmBuildFile.h"
 
 #include <QDialog>
+#include <optional>
 
 class frmBuildFile : public QDialog, public ui::Window, public Ui::frmBuildFile {
     Q_OBJECT
@@ -48,6 +49,7 @@ private:
     QString m_buildFileType;
     const BuildFileSpec* m_spec = nullptr;
     qint64 m_currentID = 0;
+    std::optional<int> m_loadedVersion;   // of the row shown, as read; empty for a new entry
     bool m_hasRows = false;
     bool m_editKeys = false;
 };

@@ -1,6 +1,7 @@
 #include "masters/codetables/MaintenanceWindow.h"
 
 #include "AppError.h"
+#include "masters/RecordSaves.h"
 #include "masters/codetables/EditKeys.h"
 #include "records/CodeTables.h"
 #include "reporting/ReportServices.h"
@@ -222,6 +223,7 @@ void MaintenanceWindow::tabBuildFile_Click(int PreviousTab)
 
 void MaintenanceWindow::LoadRecord(const QString& code)
 {
+    m_loadedVersion.reset();
     trapping(
         [&] {
             if (code.trimmed().isEmpty()) {
@@ -376,15 +378,22 @@ void MaintenanceWindow::cmdSave_Click()
     if (!validate()) return;
     line(104);
     std::optional<Refusal> refusal;
+    bool unchanged = true;
     const bool saved = trapping(
         [&] {
-            db::Connection& c = ActiveConnection();
-            db::Transaction t(c);
-            refusal = save(c);
-            if (!refusal) t.commit();
+            unchanged = saveUnlessChanged([&] {
+                db::Connection& c = ActiveConnection();
+                db::Transaction t(c);
+                refusal = save(c);
+                if (!refusal) t.commit();
+            });
         },
         [this](const std::exception& e) { showFailure(e); });
     if (!saved) return;
+    if (!unchanged) {
+        focusField(m_description);
+        return;
+    }
     if (refusal) {
         showRefusal(*refusal);
         focusField(m_description);
@@ -408,6 +417,7 @@ bool MaintenanceWindow::loadText(records::TextCodeRecord& r, const QString& code
     m_code->setText(r.Code);
     m_description->setText(r.Description);
     setStatus(r.Status);
+    m_loadedVersion = r.EditCount;
     return true;
 }
 
@@ -417,6 +427,7 @@ void MaintenanceWindow::saveText(records::TextCodeRecord& r, db::Connection& c)
     r.Code = isNewEntry() ? QStringLiteral("0") : m_code->text();
     r.Description = m_description->text();
     r.Status = statusChosen();
+    r.EditCount = m_loadedVersion;
     r.Update();
 }
 
@@ -425,6 +436,7 @@ void MaintenanceWindow::showInteger(const records::IntegerCodeRecord& r)
     m_code->setText(QString::number(r.Code));
     m_description->setText(r.Description);
     setStatus(r.Status);
+    m_loadedVersion = r.EditCount;
 }
 
 void MaintenanceWindow::fillInteger(records::IntegerCodeRecord& r, db::Connection& c)
@@ -433,6 +445,7 @@ void MaintenanceWindow::fillInteger(records::IntegerCodeRecord& r, db::Connectio
     r.Code = isNewEntry() ? 0 : m_code->text().trimmed().toInt();
     r.Description = m_description->text();
     r.Status = statusChosen();
+    r.EditCount = isNewEntry() ? std::nullopt : m_loadedVersion;
 }
 
 } // namespace masters

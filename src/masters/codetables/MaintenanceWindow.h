@@ -14,7 +14,9 @@
 // the row read-only; the save checks the right again ("Access denied.").
 //
 // A save is one transaction: the window's checks (names), the record's write. A refusal writes
-// nothing and the edit page keeps what was typed.
+// nothing and the edit page keeps what was typed. The record's version is read with it
+// (setLoadedVersion) and the save writes only while the row still has it: a record changed on
+// another workstation since is refused with that sentence, and the page keeps what was typed.
 #include "server/procs/masters/CodeTableProcs.h"
 #include "ui/Window.h"
 
@@ -104,6 +106,10 @@ protected:
     // Boxes of the edit page whose Enter does something of their own.
     virtual QList<const QWidget*> ownEnterBoxes() const { return {}; }
 
+    // The version of the record the edit page shows, as read with it; empty for a new entry.
+    std::optional<int> loadedVersion() const { return m_loadedVersion; }
+    void setLoadedVersion(std::optional<int> version) { m_loadedVersion = version; }
+
     // The pattern's records.
     bool loadText(records::TextCodeRecord& r, const QString& code);
     void saveText(records::TextCodeRecord& r, db::Connection& c);
@@ -148,6 +154,7 @@ private:
     QString m_pendingSearch;
     bool m_hasRows = false;
     bool m_editKeys = false;
+    std::optional<int> m_loadedVersion;
 };
 
 } // namespace masters

@@ -55,6 +55,7 @@ bool frmBuildAntibioticClassification::loadRecord(const QString& code)
     txtCode->setText(r.Code);
     txtDescription->setText(r.Description);
     setStatus(r.Status);
+    setLoadedVersion(r.EditCount);
     if (returnPolicy()) {
         chkReturnPolicy->setChecked(r.WithReturnPolicy);
         applyPolicy();
@@ -80,6 +81,7 @@ std::optional<masters::MaintenanceWindow::Refusal> frmBuildAntibioticClassificat
     r.Code = isNewEntry() ? QStringLiteral("0") : txtCode->text();
     r.Description = txtDescription->text();
     r.Status = statusChosen();
+    r.EditCount = loadedVersion();
     if (returnPolicy()) {
         r.WithReturnPolicy = chkReturnPolicy->isChecked();
         r.ReturnDays = r.WithReturnPolicy ? *masters::dayCount(txtDaysReturnPolicy->text()) : 0;

@@ -41,6 +41,7 @@ bool frmBuildClassification::loadRecord(const QString& code)
     txtDescription->setText(r.Description);
     (r.ClassType == QLatin1String("D") ? optType_0 : optType_1)->setChecked(true);
     setStatus(r.Status);
+    setLoadedVersion(r.EditCount);
     (r.StockType ? optStockType_1 : optStockType_0)->setChecked(true);
     return true;
 }
@@ -66,6 +67,7 @@ std::optional<masters::MaintenanceWindow::Refusal> frmBuildClassification::save(
     r.Status = statusChosen();
     r.ClassType = optType_0->isChecked() ? QStringLiteral("D") : QStringLiteral("N");
     r.StockType = !optStockType_0->isChecked();
+    r.EditCount = loadedVersion();
     r.Update();
     return std::nullopt;
 }

@@ -29,6 +29,7 @@ bool frmBuildDivision::loadRecord(const QString& code)
     txtCode->setText(r.Code);
     txtDescription->setText(r.Description);
     setStatus(r.Status);
+    setLoadedVersion(r.EditCount);
     return true;
 }
 
@@ -39,6 +40,7 @@ std::optional<masters::MaintenanceWindow::Refusal> frmBuildDivision::save(db::Co
     r.Code = isNewEntry() ? QStringLiteral("New") : txtCode->text();
     r.Description = txtDescription->text().trimmed();
     r.Status = statusChosen();
+    r.EditCount = loadedVersion();
     r.Update();
     return std::nullopt;
 }

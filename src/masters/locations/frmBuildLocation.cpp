@@ -249,6 +249,7 @@ bool frmBuildLocation::loadLocationDetails(const QString& code)
     else chkPharmaceutical->setChecked(false);
     chckSupply->setChecked(r.InventoryType.trimmed() == QLatin1String("C"));
     chckMedicine->setChecked(r.InventoryType.trimmed() == QLatin1String("P"));
+    setLoadedVersion(r.EditCount);
     return true;
 }
 
@@ -511,7 +512,9 @@ std::optional<masters::MaintenanceWindow::Refusal> frmBuildLocation::save(db::Co
     clsLocation r;
     r.setActiveConnection(c);
     // An existing location is read first, so the columns this site does not show keep their values.
+    // The version stays the one the edit page was filled from: a change made since is refused.
     if (!isNew) r.LoadLocation(txtCode->text());
+    r.EditCount = isNew ? std::nullopt : loadedVersion();
     r.Code = isNew ? QStringLiteral("New") : txtCode->text();
     r.Description = description.trimmed();
     r.IsWareHouse = chkWarehouse->isChecked() ? 0 : 1;

@@ -106,6 +106,7 @@ bool frmBuildSupplier::loadRecord(const QString& code)
     txtDTdays->setText(modTools::VariantText(r.DTDay));
     txtPDEA->setText(pdeaNumber() ? r.PDEANumber : QString());
     txtRemarks->setText(site("WOTRA") ? r.Remarks : QString());
+    setLoadedVersion(r.EditCount);
     return true;
 }
 
@@ -190,7 +191,9 @@ std::optional<masters::MaintenanceWindow::Refusal> frmBuildSupplier::save(db::Co
     clsSupplier r;
     r.setActiveConnection(c);
     // An existing supplier is read first, so the columns this site does not show keep their values.
+    // The version stays the one the edit page was filled from: a change made since is refused.
     if (!isNew) r.LoadSupplier(txtCode->text());
+    r.EditCount = isNew ? std::nullopt : loadedVersion();
     r.SupplierID = isNew ? QStringLiteral("New") : txtCode->text();
     r.SupplierName = txtDescription->text();
     r.Address1 = txtAddress1->text();

@@ -9,11 +9,13 @@
 #include <QMutex>
 #include <QScopeGuard>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSqlDriver>
+#include <QUrl>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -54,6 +56,14 @@ bool busyCode(const QString& code, Engine engine)
     return code == QLatin1String("40P01") || code == QLatin1String("40001") || code == QLatin1String("55P03");
 }
 
+// PostgreSQL: the session failed, not the statement: a connection exception (class 08), or the
+// server shutting down, crashed or still starting (57P01-57P03).
+bool lostCode(const QString& code)
+{
+    return code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") || code == QLatin1String("57P02") ||
+           code == QLatin1String("57P03");
+}
+
 // PostgreSQL: the type name (udt_name) of each column of a table by lower-case column name, read
 // from the catalogue once per database and table and kept for every connection to it; a
 // statement that changes the schema, run through any connection, drops them all.
@@ -76,6 +86,21 @@ QString sqliteSibling(const QString& inventoryPath, const QString& file)
     const QString base = main.suffix() == QLatin1String("db") ? main.completeBaseName() : main.fileName();
     return main.absoluteDir().filePath(base + QLatin1Char('.') + file);
 }
+
+// The others' files and their names as the statements qualify them.
+struct Attached {
+    const char* file;
+    const char* name;
+};
+constexpr Attached kAttached[] = {{"password.db", "PASSWORD"}, {"build_file.db", "BUILD_FILE"}, {"fixedasset.db", "FixedAsset"}};
+
+// An existing file as SQLite opens it without ever making it: a URI with mode=rw (or ro), so that
+// a file removed meanwhile is refused rather than made anew.
+QString existingFileUri(const QString& path, OpenMode mode)
+{
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+           (mode == OpenMode::ReadOnly ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw"));
+}
 } // namespace
 
 QVariant boundValue(const QVariant& v, Engine engine)
@@ -96,6 +121,31 @@ QVariant boundValue(const QVariant& v, Engine engine)
         return engine == Engine::SQLite ? QVariant(c.toDouble()) : QVariant(c.toString(4));
     }
     return v;
+}
+
+QStringList sqliteFiles(const ConnectionInfo& info)
+{
+    if (info.engine != Engine::SQLite || info.path.isEmpty() || info.path == QLatin1String(":memory:")) return {};
+    QStringList files{info.path};
+    for (const Attached& o : kAttached) files << sqliteSibling(info.path, QLatin1String(o.file));
+    return files;
+}
+
+FileProblem sqliteFileProblem(const ConnectionInfo& info)
+{
+    if (info.engine == Engine::SQLite && info.path.isEmpty()) return {FileProblem::Kind::Missing, info.path};
+    for (const QString& f : sqliteFiles(info)) {
+        const QFileInfo file(f);
+        if (!file.exists()) return {FileProblem::Kind::Missing, f};
+        if (!file.isFile()) continue;   // a folder: opening it says so
+        if (file.size() == 0) {
+            if (f == info.path) return {FileProblem::Kind::Empty, f};
+            continue;   // an attached file whose database has no tables yet (FixedAsset)
+        }
+        QFile head(f);
+        if (head.open(QIODevice::ReadOnly) && head.read(16) != QByteArray("SQLite format 3\0", 16)) return {FileProblem::Kind::NotADatabase, f};
+    }
+    return {};
 }
 
 QString ConnectionInfo::describe() const
@@ -120,21 +170,41 @@ QSqlDatabase Connection::qt() const
     return QSqlDatabase::database(m_name, false);
 }
 
-void Connection::open()
+void Connection::open(OpenMode mode)
 {
     if (isOpen()) return;
+    m_mode = mode;
+    const bool existing = mode != OpenMode::Create && m_info.engine == Engine::SQLite && m_info.path != QLatin1String(":memory:");
+    if (existing) {
+        if (const FileProblem p = sqliteFileProblem(m_info)) {
+            qCWarning(lcDatabase).noquote() << "Not opening" << m_info.describe() << ":" << p.file << "cannot be opened as an existing database";
+            const QString says = p.kind == FileProblem::Kind::Missing ? QStringLiteral("The database file %1 does not exist.")
+                : p.kind == FileProblem::Kind::Empty                 ? QStringLiteral("The database file %1 is empty.")
+                                                                     : QStringLiteral("The file %1 is not a database.");
+            throw DbError(says.arg(p.file), QString());
+        }
+    }
     QSqlDatabase d = QSqlDatabase::contains(m_name)
         ? QSqlDatabase::database(m_name, false)
         : QSqlDatabase::addDatabase(m_info.engine == Engine::SQLite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), m_name);
     if (m_info.engine == Engine::SQLite) {
-        d.setDatabaseName(m_info.path);
+        if (existing) {
+            d.setDatabaseName(existingFileUri(m_info.path, mode));
+            d.setConnectOptions(mode == OpenMode::ReadOnly ? QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY") : QStringLiteral("QSQLITE_OPEN_URI"));
+        } else {
+            d.setDatabaseName(m_info.path);
+        }
     } else {
         d.setHostName(m_info.host);
         d.setPort(m_info.port);
         d.setDatabaseName(m_info.database);
         d.setUserName(m_info.user);
         if (!m_info.password.isEmpty()) d.setPassword(m_info.password);
-        d.setConnectOptions(QStringLiteral("connect_timeout=10"));
+        // A cut network sends no word: without these a statement would wait out the system's TCP
+        // retries (a quarter of an hour) before the loss could be said. They time the network's
+        // answers, not the server's work, so a long statement or a lock wait is not cut.
+        d.setConnectOptions(QStringLiteral("connect_timeout=10;keepalives=1;keepalives_idle=60;keepalives_interval=10;"
+                                           "keepalives_count=3;tcp_user_timeout=60000"));
     }
     if (!d.open()) {
         const QSqlError error = d.lastError();
@@ -152,13 +222,13 @@ void Connection::open()
             const QVariant handle = qt().driver()->handle();
             if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
                 sqlite3_busy_handler(*static_cast<sqlite3* const*>(handle.data()), &Connection::busyHandler, this);
-            const struct { const char* file; const char* name; } others[] = {
-                {"password.db", "PASSWORD"}, {"build_file.db", "BUILD_FILE"}, {"fixedasset.db", "FixedAsset"}};
-            for (const auto& o : others) {
+            // ATTACH makes a missing file: an existing database attaches its files as URIs that never do.
+            for (const Attached& o : kAttached) {
                 const QString sql = QStringLiteral("ATTACH DATABASE :path AS %1").arg(QLatin1String(o.name));
                 QSqlQuery q(qt());
                 if (!q.prepare(sql)) throw engineError(q.lastError(), sql);
-                q.bindValue(QStringLiteral(":path"), sqliteSibling(m_info.path, QLatin1String(o.file)));
+                const QString file = sqliteSibling(m_info.path, QLatin1String(o.file));
+                q.bindValue(QStringLiteral(":path"), existing ? existingFileUri(file, mode) : file);
                 ++m_statements;
                 if (!q.exec()) throw engineError(q.lastError(), sql);
             }
@@ -167,10 +237,14 @@ void Connection::open()
             // In WAL mode SQLite makes it atomic per file only.
             const bool inMemory = m_info.path == QLatin1String(":memory:");
             for (const char* schema : {"main", "PASSWORD", "BUILD_FILE", "FixedAsset"}) {
-                const QString mode = value(QStringLiteral("PRAGMA %1.journal_mode = DELETE").arg(QLatin1String(schema))).toString();
-                if (mode.compare(QLatin1String(inMemory ? "memory" : "delete"), Qt::CaseInsensitive) != 0)
+                if (mode == OpenMode::ReadOnly) {
+                    value(QStringLiteral("PRAGMA %1.schema_version").arg(QLatin1String(schema)));   // reads the header: a non-database fails here
+                    continue;
+                }
+                const QString journal = value(QStringLiteral("PRAGMA %1.journal_mode = DELETE").arg(QLatin1String(schema))).toString();
+                if (journal.compare(QLatin1String(inMemory ? "memory" : "delete"), Qt::CaseInsensitive) != 0)
                     throw DbError(QStringLiteral("The database %1 stays in journal mode %2: another program holds it open.")
-                                      .arg(QLatin1String(schema), mode),
+                                      .arg(QLatin1String(schema), journal),
                                   QStringLiteral("PRAGMA journal_mode"));
             }
             // A page cache of 64 MB for the item and stock files: with the default 2 MB every search
@@ -178,11 +252,49 @@ void Connection::open()
             exec(QStringLiteral("PRAGMA main.cache_size = -65536"));
         } else {
             exec(QStringLiteral("SET client_min_messages TO WARNING"));
+            if (mode == OpenMode::ReadOnly) exec(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
         }
     } catch (...) {
         close();
         throw;
     }
+}
+
+void Connection::reopen()
+{
+    const OpenMode mode = m_mode == OpenMode::ReadOnly ? OpenMode::ReadOnly : OpenMode::Existing;
+    if (m_info.engine != Engine::PostgreSQL) {
+        open(mode);
+        return;
+    }
+    try {
+        open(mode);
+    } catch (const DbError& e) {   // open() has logged the driver's words
+        throw DbError::fromEngine(DbError::Cause::Unreachable, e.detail(), e.code(), QString(),
+                                  QStringLiteral("The database server at %1:%2 cannot be reached.")
+                                      .arg(m_info.host.isEmpty() ? QStringLiteral("localhost") : m_info.host)
+                                      .arg(m_info.port));
+    }
+}
+
+// The program's statements run on the connection of its login from many places; the first of an
+// action after a loss opens it again, whatever object it was reached through.
+void Connection::reopenAfterLoss() const
+{
+    auto* self = const_cast<Connection*>(this);
+    self->close();
+    try {
+        self->reopen();
+    } catch (...) {
+        m_lost = true;   // still away: the next action tries again
+        throw;
+    }
+    qCInfo(lcDatabase).noquote() << "Connected again to" << m_info.describe();
+}
+
+DbError Connection::lostError(const QString& sql) const
+{
+    return DbError::fromEngine(DbError::Cause::Lost, m_lostText, QString(), sql);
 }
 
 bool Connection::isOpen() const
@@ -192,9 +304,11 @@ bool Connection::isOpen() const
 
 void Connection::close()
 {
+    const bool lost = std::exchange(m_lost, false);
+    m_lostText.clear();
     if (!QSqlDatabase::contains(m_name)) return;
     // Ends an open transaction first, so that the prepared statements can be freed on the server.
-    if (!m_levels.isEmpty() && !m_abandoned && isOpen()) {
+    if (!m_levels.isEmpty() && !m_abandoned && !lost && isOpen()) {
         try { control(QStringLiteral("ROLLBACK")); } catch (...) {}
     }
     m_levels.clear();
@@ -326,7 +440,18 @@ void Connection::releaseRetired() const
 void Connection::checkRunnable(const QString& sql, bool control) const
 {
     if (m_abandoned) throw TransactionAbandoned(sql);
-    if (!isOpen()) throw DbError(QStringLiteral("The connection is not open."), sql);
+    bool usable = isOpen();
+    // libpq may have found the session gone under a statement run past this class (Qt's driver
+    // asks libpq whether the connection is open).
+    if (!usable && !m_lost && m_info.engine == Engine::PostgreSQL && QSqlDatabase::contains(m_name)) m_lost = true;
+    if (m_lost) {
+        // Inside a transaction the session's loss ended it: reconnecting here would write the rest
+        // of a save without its beginning.
+        if (!m_levels.isEmpty()) throw lostError(sql);
+        reopenAfterLoss();
+        usable = true;
+    }
+    if (!usable) throw DbError(QStringLiteral("The connection is not open."), sql);
     if (m_failed) {
         if (m_failureBusy) throw DbError::fromEngine(DbError::Cause::Busy, m_failure, QString(), sql);
         throw DbError::fromEngine(DbError::Cause::Program, m_failure, QString(), sql,
@@ -344,7 +469,17 @@ void Connection::checkRunnable(const QString& sql, bool control) const
 DbError Connection::engineError(const QSqlError& error, const QString& sql) const
 {
     const bool busy = busyCode(error.nativeErrorCode(), m_info.engine);
-    qCWarning(lcDatabase).noquote() << (busy ? "Busy:" : "Refused:") << error.text().trimmed() << "in" << sql.simplified().left(300);
+    // After a failure libpq knows whether the session itself is gone (Qt's driver then reports the
+    // connection closed); the first statement after a loss usually fails without any SQLSTATE.
+    const bool lost = !busy && m_info.engine == Engine::PostgreSQL &&
+                      (lostCode(error.nativeErrorCode()) || (QSqlDatabase::contains(m_name) && !qt().isOpen()));
+    qCWarning(lcDatabase).noquote() << (busy ? "Busy:" : lost ? "Connection lost:" : "Refused:") << error.text().trimmed() << "in"
+                                    << sql.simplified().left(300);
+    if (lost) {
+        m_lost = true;
+        m_lostText = error.text().trimmed();
+        return DbError::fromEngine(DbError::Cause::Lost, m_lostText, error.nativeErrorCode(), sql);
+    }
     return DbError::fromEngine(busy ? DbError::Cause::Busy : DbError::Cause::Engine, error.text().trimmed(), error.nativeErrorCode(), sql);
 }
 
@@ -415,6 +550,7 @@ void Connection::failStatement(int nth)
 
 void Connection::control(const QString& sql) const
 {
+    if (m_lost) throw lostError(sql);
     if (!isOpen()) throw DbError(QStringLiteral("The connection is not open."), sql);
     const auto done = qScopeGuard([this] { stopWaiting(); });
     QSqlQuery q(qt());
@@ -566,6 +702,13 @@ Row currentRow(const QSqlQuery& q, const Columns& columns)
 
 int Connection::readChunkRows = 2000;
 
+// A forward-only statement fetches its rows as they are read (PostgreSQL: one at a time): one
+// that could not be fetched, as when the session is lost under the read, is a failure, not the end.
+void Connection::endOfRows(const QSqlQuery& q, const QString& sql) const
+{
+    if (q.lastError().type() != QSqlError::NoError) failed(q.lastError(), sql);
+}
+
 Rows Connection::rows(const QString& sql, const Params& params, const ReadProgress& progress) const
 {
     const Result q = run(sql, params);
@@ -573,6 +716,7 @@ Rows Connection::rows(const QString& sql, const Params& params, const ReadProgre
     Rows out;
     if (!progress) {
         while (q->next()) out.append(currentRow(*q, columns));
+        endOfRows(*q, sql);
         return out;
     }
     // Forward-only, the statement is stepped row by row (PostgreSQL: single-row mode), so a
@@ -582,6 +726,7 @@ Rows Connection::rows(const QString& sql, const Params& params, const ReadProgre
         out.append(currentRow(*q, columns));
         if (out.size() % chunk == 0 && !progress(out.size())) throw ReadStopped();
     }
+    endOfRows(*q, sql);
     if ((out.isEmpty() || out.size() % chunk != 0) && !progress(out.size())) throw ReadStopped();
     return out;
 }
@@ -605,6 +750,7 @@ Table Connection::table(const QString& sql, const Params& params) const
         }
         out.appendRow(values.constData(), n, exact.isEmpty() ? nullptr : &exact);
     }
+    endOfRows(*q, sql);
     out.squeeze();
     return out;
 }
@@ -612,14 +758,20 @@ Table Connection::table(const QString& sql, const Params& params) const
 std::optional<Row> Connection::row(const QString& sql, const Params& params) const
 {
     const Result q = run(sql, params);
-    if (!q->next()) return std::nullopt;
+    if (!q->next()) {
+        endOfRows(*q, sql);
+        return std::nullopt;
+    }
     return currentRow(*q, columnsOf(*q, m_info.engine));
 }
 
 QVariant Connection::value(const QString& sql, const Params& params) const
 {
     const Result q = run(sql, params);
-    if (!q->next()) return QVariant();
+    if (!q->next()) {
+        endOfRows(*q, sql);
+        return QVariant();
+    }
     const QVariant v = q->value(0);
     if (m_info.engine == Engine::PostgreSQL && q->record().field(0).metaType().id() == QMetaType::Double) return numberOf(v);
     return v;
@@ -728,10 +880,10 @@ QStringList Connection::columnTypes(const QString& table, const QStringList& col
 void Connection::insertRows(const QString& table, const QStringList& columns, const QList<QVariantList>& rows) const
 {
     if (rows.isEmpty()) return;
-    if (!isOpen()) throw DbError(QStringLiteral("The connection is not open."), table);
     if (columns.isEmpty()) throw DbError(QStringLiteral("No columns to insert."), table);
     for (const QString& col : columns) checkedIdentifier(col);
     const QString head = QStringLiteral("INSERT INTO %1 (%2) ").arg(checkedIdentifier(table), columns.join(QStringLiteral(", ")));
+    checkRunnable(head);
     for (const QVariantList& row : rows)
         if (row.size() != columns.size())
             throw DbError(QStringLiteral("A row for %1 holds %2 values for %3 columns.").arg(table).arg(row.size()).arg(columns.size()), head);
@@ -765,7 +917,6 @@ void Connection::insertRows(const QString& table, const QStringList& columns, co
 int Connection::execEach(const QString& sql, const QList<QVariantList>& rows) const
 {
     if (rows.isEmpty()) return 0;
-    if (!isOpen()) throw DbError(QStringLiteral("The connection is not open."), sql);
     checkRunnable(sql);
     const auto done = qScopeGuard([this] { stopWaiting(); });
     // On SQLite the statement is kept for the connection's next write of the same shape (a posting
@@ -880,6 +1031,10 @@ void Connection::commitLevel(quint64 level)
         closeLevelsFrom(index);
         throw TransactionAbandoned(sql);
     }
+    if (m_lost) {   // the server ended the transaction with the session: nothing of it was kept
+        closeLevelsFrom(index);
+        throw lostError(sql);
+    }
     if (m_failed) {
         // A failure inside the level was caught and the level committed anyway: nothing of the
         // transaction may stay.
@@ -905,7 +1060,7 @@ void Connection::rollbackLevel(quint64 level)
 {
     const int index = levelIndex(level);
     if (index < 0) return;
-    if (m_abandoned) {   // the server rolled back already
+    if (m_abandoned || m_lost) {   // the server rolled back already
         closeLevelsFrom(index);
         return;
     }
@@ -932,7 +1087,7 @@ void Connection::rollbackLevel(quint64 level)
 
 void Connection::rollbackAll()
 {
-    const bool open = !m_levels.isEmpty() && !m_abandoned;
+    const bool open = !m_levels.isEmpty() && !m_abandoned && !m_lost;
     m_levels.clear();
     closeLevelsFrom(0);
     if (open) {

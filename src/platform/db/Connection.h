@@ -12,6 +12,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <functional>
 #include <memory>
@@ -51,6 +52,30 @@ struct ConnectionInfo {
     QString describe() const;   // for status bars and messages; never holds the password
 };
 
+// How a connection opens an embedded database. PostgreSQL never makes a database on connecting;
+// ReadOnly makes its session read-only there.
+enum class OpenMode {
+    Create,     // missing files are made (a new database: inventory-admin init and demo, tests)
+    Existing,   // the four files must be there, the main one not empty; opened for reading and writing
+    ReadOnly,   // the same, opened for reading only: nothing is written, nothing is made
+};
+
+// The files of an embedded database: the INVENTORY file first, then PASSWORD, BUILD_FILE and
+// FixedAsset beside it. Empty for PostgreSQL and an in-memory database.
+QStringList sqliteFiles(const ConnectionInfo& info);
+
+// What keeps an embedded database's files from being opened as an existing database, looked at
+// before anything opens them, in the order of sqliteFiles: a missing file, an empty main file (none
+// of ours is; SQLite would take it for a new database and write into it; an attached file is empty
+// while it holds no tables), or a file that does not begin as an SQLite database does.
+struct FileProblem {
+    enum class Kind { None, Missing, Empty, NotADatabase };
+    Kind kind = Kind::None;
+    QString file;
+    explicit operator bool() const { return kind != Kind::None; }
+};
+FileProblem sqliteFileProblem(const ConnectionInfo& info);
+
 class Transaction;
 class AutocommitScope;
 
@@ -61,10 +86,22 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Opens the connection (and attaches the other databases on SQLite). Throws DbError.
-    void open();
+    // Opens the connection (and attaches the other databases on SQLite). Throws DbError; with
+    // Existing or ReadOnly, a missing or empty file is refused before anything opens it.
+    void open(OpenMode mode = OpenMode::Create);
+    // Opens it with a login that has worked before (the program's own after a loss, a worker's
+    // beside it): on PostgreSQL a failure says that the server at host:port cannot be reached
+    // (DbError::Cause::Unreachable) and leaves the connection closed for the next try. An embedded
+    // database is opened as an existing one (read-only when it was so opened): no file is made.
+    void reopen();
     bool isOpen() const;
     void close();
+    // PostgreSQL: the session with the server ended under a statement (a restart, a session ended
+    // by the administrator, a cut network). The transaction it held is gone with it: every
+    // statement, commit and savepoint of it raises DbError::Cause::Lost until its levels are
+    // closed, and the next statement or transaction begun outside any level reopens the
+    // connection with the same login, its kept statements forgotten.
+    bool lost() const { return m_lost; }
 
     Engine engine() const { return m_info.engine; }
     const Dialect& dialect() const { return m_dialect; }
@@ -173,6 +210,9 @@ private:
     [[noreturn]] void failed(const QSqlError& error, const QString& sql) const;
     // The error a refused statement raises: the program's sentence, the engine's text kept apart.
     DbError engineError(const QSqlError& error, const QString& sql) const;
+    DbError lostError(const QString& sql) const;
+    void endOfRows(const QSqlQuery& q, const QString& sql) const;
+    void reopenAfterLoss() const;
     static int busyHandler(void* self, int count);
     void stopWaiting() const;
     // Counts a statement about to run; an injected failure raises here.
@@ -190,6 +230,9 @@ private:
     mutable bool m_failed = false;
     mutable QString m_failure;
     mutable bool m_failureBusy = false;
+    mutable bool m_lost = false;
+    mutable QString m_lostText;   // what the driver said when the session ended, for the log
+    OpenMode m_mode = OpenMode::Existing;   // how reopen() opens it: as last opened, never making files
     int m_busyWaitMs = kBusyWaitMs;
     mutable qint64 m_waitingSince = -1;   // ms of the steady clock; -1 while not waiting
     bool m_writesNeedTransaction = false;

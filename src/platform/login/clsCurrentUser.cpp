@@ -26,23 +26,115 @@ QString serverAddress(const db::ConnectionInfo& info)
     return QStringLiteral("%1:%2").arg(info.host.isEmpty() ? QStringLiteral("localhost") : info.host).arg(info.port);
 }
 
-// The driver's own text, shown below the sentence in the dialog for whoever sets up the database.
+// The engine's own text, behind the dialog's "Details" button for whoever sets up the database.
 QString engineDetail(const AppError& e)
 {
     if (const auto* d = dynamic_cast<const DbError*>(&e)) return d->detail().trimmed();
     return e.description().trimmed();
 }
 
-// One sentence for a database that did not open; the driver's text goes beside it as detail.
-// The driver's texts are only looked into for the two causes a user can mend at once.
-QString openFailure(const db::ConnectionInfo& info, const QString& driverText)
+// SQLite's primary result code of a failure, or 0 (PostgreSQL, a fault the program found).
+int sqliteCode(const AppError& e, const db::ConnectionInfo& info)
 {
-    if (info.engine == db::Engine::SQLite) return QStringLiteral("Cannot open the database file %1.").arg(info.path);
+    const auto* d = dynamic_cast<const DbError*>(&e);
+    if (!d || info.engine != db::Engine::SQLite) return 0;
+    bool ok = false;
+    const int rc = d->code().toInt(&ok);
+    return ok ? rc & 0xff : 0;
+}
+constexpr int kSqliteCorrupt = 11;   // SQLITE_CORRUPT: "database disk image is malformed"
+constexpr int kSqliteNotADatabase = 26;   // SQLITE_NOTADB: "file is not a database"
+
+// The file a failure names: the attached one whose ATTACH failed, or the one a statement reads
+// by its qualifier (PASSWORD.tbPasswordMain); otherwise the database's main file. SQLite reads the
+// lists of tables of every file when it attaches one, so a damaged list is the database's.
+QString failedFile(const AppError& e, const db::ConnectionInfo& info, int code)
+{
+    const QStringList files = db::sqliteFiles(info);
+    const auto* d = dynamic_cast<const DbError*>(&e);
+    if (!d || files.size() != 4) return info.path;
+    const QString& sql = d->statement();
+    const char* names[] = {"PASSWORD", "BUILD_FILE", "FixedAsset"};
+    for (int i = 0; i < 3; ++i) {
+        const QLatin1String name(names[i]);
+        if (sql.startsWith(QLatin1String("ATTACH")) ? code != kSqliteCorrupt && sql.endsWith(name)
+                                                     : sql.contains(name + QLatin1Char('.'), Qt::CaseInsensitive))
+            return files.at(i + 1);
+    }
+    return info.path;
+}
+
+QString notOurs(const QString& file)
+{
+    return QStringLiteral("The file %1 is not an inventory database. Make one with inventory-admin init (scripts/start-demo.sh makes the demo "
+                          "hospital), or correct the path in this workstation's settings.")
+        .arg(file);
+}
+
+QString damaged(const QString& file)
+{
+    return QStringLiteral("The database file %1 is damaged.").arg(file);
+}
+
+// An embedded database's file that is missing, empty or no SQLite file, said before anything opens it.
+QString fileRefusal(const db::ConnectionInfo& info, const db::FileProblem& p)
+{
+    if (p.kind == db::FileProblem::Kind::NotADatabase) return notOurs(p.file);
+    if (p.kind == db::FileProblem::Kind::Empty)
+        return QStringLiteral("The database file %1 is empty: it is not an inventory database. Restore it from a backup, or make a new "
+                              "database with inventory-admin init.")
+            .arg(p.file);
+    if (p.file == info.path)
+        return QStringLiteral("There is no database file %1. Make one with inventory-admin init (scripts/start-demo.sh makes the demo "
+                              "hospital), or correct the path in this workstation's settings.")
+            .arg(p.file);
+    return QStringLiteral("The database file %1 is missing: the database cannot be used without it. Restore it from a backup, or make "
+                          "a new database with inventory-admin init.")
+        .arg(p.file);
+}
+
+// One sentence for a database that did not open; the engine's text goes behind "Details".
+// It is looked into only for the causes a user or whoever sets up the database can mend.
+QString openFailure(const db::ConnectionInfo& info, const AppError& e)
+{
+    if (info.engine == db::Engine::SQLite) {
+        const int code = sqliteCode(e, info);
+        switch (code) {
+        case kSqliteCorrupt: return damaged(failedFile(e, info, code));
+        case kSqliteNotADatabase: return notOurs(failedFile(e, info, code));
+        default: return QStringLiteral("Cannot open the database file %1.").arg(failedFile(e, info, code));
+        }
+    }
+    const QString driverText = engineDetail(e);
     if (driverText.contains(QStringLiteral("database \"%1\" does not exist").arg(info.database)))
-        return QStringLiteral("The database %1 does not exist on the server at %2.").arg(info.database, serverAddress(info));
+        return QStringLiteral("The database %1 does not exist on the server at %2. Make it with inventory-admin init, or correct the name "
+                              "in this workstation's settings.")
+            .arg(info.database, serverAddress(info));
     if (driverText.contains(QLatin1String("password authentication failed")) || driverText.contains(QLatin1String("no password supplied")))
         return QStringLiteral("The database server at %1 did not accept the password of user %2.").arg(serverAddress(info), info.user);
     return QStringLiteral("Cannot reach the database server at %1.").arg(serverAddress(info));
+}
+
+// A database that opened and then failed: damaged, or unusable for a reason in the details.
+QString useFailure(const db::ConnectionInfo& info, const AppError& e)
+{
+    const int code = sqliteCode(e, info);
+    if (code == kSqliteCorrupt) return damaged(failedFile(e, info, code));
+    if (code == kSqliteNotADatabase) return notOurs(failedFile(e, info, code));
+    return QStringLiteral("The database %1 cannot be used.").arg(info.describe());
+}
+
+// A refusal of the database: the sentence as shown, with a long path shortened in the middle.
+clsCurrentUser::Attempt refusal(const db::ConnectionInfo& info, const QString& whole, const QString& detail = {})
+{
+    clsCurrentUser::Attempt a;
+    a.failure = clsCurrentUser::Failure::Database;
+    a.whole = whole;
+    a.message = whole;
+    for (const QString& p : db::sqliteFiles(info))
+        if (p.size() > 60) a.message.replace(p, clsCurrentUser::shortened(p));
+    a.detail = detail;
+    return a;
 }
 } // namespace
 
@@ -70,6 +162,24 @@ db::ConnectionInfo clsCurrentUser::configuredDatabase()
         if (info.path.isEmpty()) info.path = platform::defaultDatabasePath();
     }
     return info;
+}
+
+QString clsCurrentUser::configuredDatabaseProblem()
+{
+    const QString engine = platform::setting(QStringLiteral("Login/Engine"), QStringLiteral("sqlite")).toString();
+    if (engine.compare(QLatin1String("sqlite"), Qt::CaseInsensitive) == 0 || engine.compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0)
+        return {};
+    return QStringLiteral("This workstation's settings name the database engine \"%1\", which is not known: set sqlite or postgresql "
+                          "(inventory-admin configure does).")
+        .arg(shortened(engine, 30));
+}
+
+QString clsCurrentUser::shortened(const QString& text, int maxChars)
+{
+    if (text.size() <= maxChars || maxChars < 3) return text;
+    const int tail = (maxChars - 1) / 2 + (maxChars - 1) % 2;
+    const int head = maxChars - 1 - tail;
+    return text.left(head) + QChar(0x2026) + text.right(tail);
 }
 
 void clsCurrentUser::ShowMain()
@@ -153,36 +263,28 @@ clsCurrentUser::Attempt clsCurrentUser::attemptLogin(const db::ConnectionInfo& i
     // What can be said without the database is said before connecting.
     if (userId.isEmpty()) {
         attempt.failure = Failure::UserID;
-        attempt.message = QStringLiteral("Please enter your user ID.");
+        attempt.message = attempt.whole = QStringLiteral("Please enter your user ID.");
         return attempt;
     }
     if (!keyConfigured()) {
         attempt.failure = Failure::Key;
-        attempt.message = noKeyMessage();
+        attempt.message = attempt.whole = noKeyMessage();
         return attempt;
     }
     if (!m_connection || !m_connection->isOpen()) {
+        // Only a database that is there and is one of ours is opened; nothing is made or written.
+        if (const db::FileProblem p = db::sqliteFileProblem(info)) return refusal(info, fileRefusal(info, p));
         auto c = std::make_unique<db::Connection>(info);
         try {
-            c->open();
+            c->open(db::OpenMode::Existing);
         } catch (const AppError& e) {
-            attempt.failure = Failure::Database;
-            attempt.message = openFailure(info, engineDetail(e));
-            attempt.detail = engineDetail(e);
-            return attempt;
+            return refusal(info, openFailure(info, e), engineDetail(e));
         }
         try {
             const QString problem = preparer() ? preparer()(*c) : QString();
-            if (!problem.isEmpty()) {
-                attempt.failure = Failure::Database;
-                attempt.message = problem;
-                return attempt;
-            }
+            if (!problem.isEmpty()) return refusal(info, problem);
         } catch (const AppError& e) {
-            attempt.failure = Failure::Database;
-            attempt.message = QStringLiteral("The database %1 cannot be used.").arg(info.describe());
-            attempt.detail = engineDetail(e);
-            return attempt;
+            return refusal(info, useFailure(info, e), engineDetail(e));
         }
         m_connection = std::move(c);
     }
@@ -190,7 +292,7 @@ clsCurrentUser::Attempt clsCurrentUser::attemptLogin(const db::ConnectionInfo& i
         const Check check = checkPassword(*m_connection, userId, password);
         if (!check.ok) {
             attempt.failure = Failure::Password;
-            attempt.message = check.message;
+            attempt.message = attempt.whole = check.message;
             return attempt;
         }
         m_employeeCode = check.userId;
@@ -201,10 +303,7 @@ clsCurrentUser::Attempt clsCurrentUser::attemptLogin(const db::ConnectionInfo& i
     } catch (const AppError& e) {
         // The connection broke between attempts (a server restart): the next attempt opens anew.
         m_connection.reset();
-        attempt.failure = Failure::Database;
-        attempt.message = QStringLiteral("The database %1 cannot be used.").arg(info.describe());
-        attempt.detail = engineDetail(e);
-        return attempt;
+        return refusal(info, useFailure(info, e), engineDetail(e));
     }
 }
 

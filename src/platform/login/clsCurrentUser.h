@@ -44,18 +44,22 @@ public:
 
     // Where the login opens its database: read from the "Login" settings group.
     static db::ConnectionInfo configuredDatabase();
-    // Prepares a database that the login opens and says what refuses it (an empty text when
-    // nothing does); set by the program: it creates a new embedded database and checks the
-    // schema version of any other.
+    // What is wrong with that group as written (an engine it does not name), or an empty text.
+    static QString configuredDatabaseProblem();
+    // Checks a database that the login opened and says what refuses it (an empty text when
+    // nothing does); set by the program: it compares the schema version. It writes nothing.
     static void setDatabasePreparer(std::function<QString(db::Connection&)> preparer);
+    // A text for a message of fixed size: longer than `maxChars`, it is cut in the middle ("...").
+    static QString shortened(const QString& text, int maxChars = 60);
 
     // How a login attempt went. What failed tells the dialog what to keep: a connection failure
     // keeps the typed password, a wrong password clears it, a missing ID asks for it.
     enum class Failure { None, UserID, Key, Password, Database };
     struct Attempt {
         Failure failure = Failure::None;
-        QString message;   // one sentence for the user
-        QString detail;    // the driver's own text, when the database failed
+        QString message;   // one sentence for the user, a long path in it shortened
+        QString whole;     // the same with the whole path
+        QString detail;    // the engine's own text, when the database failed
         bool ok() const { return failure == Failure::None; }
     };
     // Used by the dialog and by tests that log in without a dialog.

@@ -1,6 +1,7 @@
 #include "login/frmLogin.h"
 
 #include "login/clsCurrentUser.h"
+#include "ui/Ui.h"
 
 namespace {
 constexpr int kMessageLines = 4;   // the longest message, the missing key, takes three
@@ -15,8 +16,8 @@ frmLogin::frmLogin(clsCurrentUser& user, QWidget* parent) : QDialog(parent), ui:
     // Fixed sizes: no message, path or driver text can make the dialog grow.
     lblMessage->setFixedHeight(lblMessage->fontMetrics().lineSpacing() * kMessageLines);
     lblMessage->setFixedWidth(formLayout->sizeHint().width());
-    lblDetail->setFixedWidth(formLayout->sizeHint().width());
     setFixedSize(sizeHint());
+    cmdDetails->hide();   // shown while a failure has the engine's text to tell
     wireHandlers();
     txtUserID->setFocus();
 }
@@ -31,16 +32,24 @@ void frmLogin::showElided(QLabel* label, const QString& text, Qt::TextElideMode 
 
 void frmLogin::cmdOK_Click()
 {
-    db::ConnectionInfo info = clsCurrentUser::configuredDatabase();
-    info.password = txtServerPassword->text();
-    const clsCurrentUser::Attempt attempt = m_user.attemptLogin(info, txtUserID->text().trimmed(), txtPassword->text());
+    clsCurrentUser::Attempt attempt;
+    if (const QString problem = clsCurrentUser::configuredDatabaseProblem(); !problem.isEmpty()) {
+        attempt.failure = clsCurrentUser::Failure::Database;
+        attempt.message = attempt.whole = problem;
+    } else {
+        db::ConnectionInfo info = clsCurrentUser::configuredDatabase();
+        info.password = txtServerPassword->text();
+        attempt = m_user.attemptLogin(info, txtUserID->text().trimmed(), txtPassword->text());
+    }
     if (attempt.ok()) {
         accept();
         return;
     }
     lblMessage->setText(attempt.message);
-    lblMessage->setToolTip(attempt.message);
-    showElided(lblDetail, attempt.detail, Qt::ElideRight);
+    lblMessage->setToolTip(attempt.whole);
+    m_failure = attempt.whole;
+    m_detail = attempt.detail;
+    cmdDetails->setVisible(!m_detail.isEmpty());
     switch (attempt.failure) {
     case clsCurrentUser::Failure::UserID:
         txtUserID->setFocus();
@@ -57,4 +66,9 @@ void frmLogin::cmdOK_Click()
 void frmLogin::cmdCancel_Click()
 {
     reject();
+}
+
+void frmLogin::cmdDetails_Click()
+{
+    ui::MsgBoxWithDetails(m_failure, m_detail, ui::Buttons::OK, ui::Icon::Exclamation, windowTitle());
 }

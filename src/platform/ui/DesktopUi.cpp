@@ -25,11 +25,18 @@ Answer DesktopUi::question(const QString& text, Buttons buttons, Icon icon, cons
     return showBox(text, buttons, icon, title, &defaultButton);
 }
 
-Answer DesktopUi::showBox(const QString& text, Buttons buttons, Icon icon, const QString& title, const Answer* defaultButton)
+Answer DesktopUi::messageWithDetails(const QString& text, const QString& details, Buttons buttons, Icon icon, const QString& title)
+{
+    return showBox(text, buttons, icon, title, nullptr, details);
+}
+
+Answer DesktopUi::showBox(const QString& text, Buttons buttons, Icon icon, const QString& title, const Answer* defaultButton,
+                          const QString& details)
 {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title);
     box.setText(text);
+    if (!details.isEmpty()) box.setDetailedText(details);
     switch (icon) {
     case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
     case Icon::Question: box.setIcon(QMessageBox::Question); break;

@@ -10,6 +10,7 @@ class DesktopUi : public Ui {
 public:
     Answer message(const QString& text, Buttons buttons, Icon icon, const QString& title) override;
     Answer question(const QString& text, Buttons buttons, Icon icon, const QString& title, Answer defaultButton) override;
+    Answer messageWithDetails(const QString& text, const QString& details, Buttons buttons, Icon icon, const QString& title) override;
     QString input(const QString& prompt, const QString& title, const QString& defaultText, bool* ok) override;
     QString inputSecret(const QString& prompt, const QString& title, bool* ok) override;
     QString openFileName(const QString& caption, const QString& dir, const QString& filter) override;
@@ -25,8 +26,9 @@ public:
     static int progressDelayMs;
 
 private:
-    // defaultButton: the button Enter presses; none: the first.
-    static Answer showBox(const QString& text, Buttons buttons, Icon icon, const QString& title, const Answer* defaultButton);
+    // defaultButton: the button Enter presses; none: the first. details: behind "Details", when any.
+    static Answer showBox(const QString& text, Buttons buttons, Icon icon, const QString& title, const Answer* defaultButton,
+                          const QString& details = QString());
 
     QMdiArea* m_mdi = nullptr;
 };

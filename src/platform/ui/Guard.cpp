@@ -67,9 +67,9 @@ void setSharedConnection(std::function<db::Connection*()> provider)
 
 void showApplicationError(const std::exception& e, const QString& object, const QString& procedure, int line)
 {
-    // Another workstation held the database: nothing is wrong with the program, and the user
-    // tries again with what the window still shows.
-    if (const auto* d = dynamic_cast<const DbError*>(&e); d && d->busy()) {
+    // Another workstation held the database, or the server went away: nothing is wrong with the
+    // program or the work, and the user tries again with what the window still shows.
+    if (const auto* d = dynamic_cast<const DbError*>(&e); d && (d->busy() || d->connectionLost())) {
         MsgBox(d->description(), Buttons::OK, Icon::Exclamation);
         return;
     }

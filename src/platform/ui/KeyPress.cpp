@@ -1,5 +1,7 @@
 #include "ui/KeyPress.h"
 
+#include "Decimal.h"
+
 #include "ui/BoxChecks.h"
 #include "ui/Guard.h"
 #include "ui/Ui.h"
@@ -89,6 +91,10 @@ void typeInto(QWidget* control, int code)
     }
 }
 
+// Whether a number box (or any other control) takes a typed character; a number box that does not
+// has said why.
+bool numberBoxTakes(QWidget* control, int code);
+
 // One filter on the application sees every key press and runs the window's behaviour and the
 // control's handler on it.
 class Dispatcher : public QObject {
@@ -153,7 +159,7 @@ protected:
             if (!runGuarded(window, control->objectName() + QStringLiteral("_KeyPress"), [&] { h(code); })) code = 0;
         }
         if (code == original) return false;
-        if (code > 0 && code != 8 && code != 13 && code != 27) typeInto(control, code);
+        if (code > 0 && code != 8 && code != 13 && code != 27 && numberBoxTakes(control, code)) typeInto(control, code);
         return true;
     }
 
@@ -238,10 +244,15 @@ protected:
         if (range == m_ranges.constEnd() || box->isReadOnly() || !box->isEnabled()) return false;
         QClipboard* clipboard = QGuiApplication::clipboard();
         switch (event->type()) {
-        case QEvent::KeyPress:
-            if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) return false;
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (!key->matches(QKeySequence::Paste)) {
+                const int code = keyAsciiOf(key);
+                return code >= 32 && !typed(box, *range, QString(QChar(char16_t(code))));
+            }
             arrive(box, *range, clipboard->text(), -1);
             return true;
+        }
         case QEvent::ContextMenu: {
             // The box's own menu, its Paste checked as the paste keys are.
             if (box->contextMenuPolicy() != Qt::DefaultContextMenu) return false;
@@ -279,7 +290,30 @@ protected:
         }
     }
 
+public:
+    // A typed character in place of the selection or at the cursor: whether the box takes it;
+    // a key it refuses is said with the range.
+    bool takesTyped(QLineEdit* box, int code) const
+    {
+        const auto range = m_ranges.constFind(box);
+        if (range == m_ranges.constEnd() || box->isReadOnly() || !box->isEnabled()) return true;
+        return typed(box, *range, QString(QChar(char16_t(code))));
+    }
+
 private:
+    static bool typed(QLineEdit* box, const NumberRange& range, const QString& key)
+    {
+        // Only the ranges of what a column keeps, which fix the decimals; a window's own range
+        // (a percentage, a count of months) is the window's to say when the box is left.
+        if (range.decimals < 0) return true;
+        const int start = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
+        const int end = box->hasSelectedText() ? start + int(box->selectedText().size()) : start;
+        const QString text = box->text();
+        if (typedNumberFits(text.left(start) + key + text.mid(end), range)) return true;
+        MsgBox(numberRefusal(captionOf(controlOf(box)), range), Buttons::OK, Icon::Exclamation);
+        return false;
+    }
+
     // The text arriving goes in at `at` (-1: in place of the selection, or at the cursor).
     static void arrive(QLineEdit* box, const NumberRange& range, const QString& incoming, int at)
     {
@@ -323,16 +357,66 @@ QString groupedNumber(Currency value)
     return negative ? QLatin1Char('-') + t : t;
 }
 
+bool numberBoxTakes(QWidget* control, int code)
+{
+    QLineEdit* box = lineEditOf(control);
+    return !box || NumberBoxes::instance().takesTyped(box, code);
+}
+
+// More decimals than the range takes; zeros at the end count for nothing.
+bool tooManyDecimals(QString decimals, const NumberRange& range)
+{
+    while (decimals.endsWith(QLatin1Char('0'))) decimals.chop(1);
+    const int allowed = range.whole ? 0 : range.decimals;
+    return allowed >= 0 && decimals.size() > allowed;
+}
+
+// Whether a number lies outside the range, decided on its digits, not on a rounded value. While it
+// is typed, only where more digits cannot bring it back: above the maximum, or negative and below
+// the minimum.
+bool outside(bool negative, const QString& whole, const QString& decimals, const NumberRange& range, bool typing)
+{
+    bool ok = false;
+    // Exact: at most four decimals.
+    const Currency head = Currency::fromString((whole.isEmpty() ? QStringLiteral("0") : whole) + QLatin1Char('.') + decimals.left(4), &ok);
+    if (!ok) return true;
+    bool rest = false;
+    for (const QChar c : decimals.mid(4)) rest = rest || c != QLatin1Char('0');
+    if (!negative) {
+        if (head > range.maximum || (head == range.maximum && rest)) return true;
+        return !typing && head < range.minimum;
+    }
+    const Currency value = -head;
+    if (value < range.minimum || (value == range.minimum && rest)) return true;
+    return !typing && value > range.maximum;
+}
+
 } // namespace
 
 NumberRange NumberRange::quantity(bool fractions)
 {
-    return {Currency(), Currency(999999999), !fractions};
+    return {Currency(), Currency(int(decimal::kQuantityMax)), !fractions, fractions ? decimal::kQuantityDecimals : 0};
 }
 
 NumberRange NumberRange::money()
 {
-    return {Currency(), Currency::fromRaw(std::numeric_limits<std::int64_t>::max()), false};
+    return {Currency(), Currency::storedMax(), false, 4};
+}
+
+NumberRange NumberRange::upTo(double limit) const
+{
+    // A limit at or above the maximum leaves it, also where the limit is that maximum as a double.
+    if (!decimal::representable(limit) || limit >= maximum.toDouble()) return *this;
+    const int places = whole ? 0 : (decimals < 0 ? 4 : std::min(decimals, 4));
+    decimal::Fixed unit = 1;
+    for (int i = places; i < 9; ++i) unit *= 10;
+    // Cut, never rounded up: the lowered maximum itself stays within the limit.
+    decimal::Fixed cut = decimal::fromDouble(limit) / unit;
+    for (int i = places; i < 4; ++i) cut *= 10;
+    NumberRange r = *this;
+    const Currency lowered = Currency::fromRaw(static_cast<std::int64_t>(cut));
+    if (lowered < r.maximum) r.maximum = std::max(lowered, r.minimum);
+    return r;
 }
 
 void setNumberBox(QWidget* box, const std::optional<NumberRange>& range)
@@ -350,13 +434,30 @@ std::optional<QString> numberInRange(const QString& text, const NumberRange& ran
     const QString decimals = m.captured(4);
     if (whole.isEmpty() && decimals.isEmpty()) return std::nullopt;
     if (range.whole && m.capturedLength(3) > 0) return std::nullopt;
+    if (tooManyDecimals(decimals, range)) return std::nullopt;
     const bool negative = m.captured(1) == QLatin1String("-");
+    if (outside(negative, whole, decimals, range, false)) return std::nullopt;
     QString plain = whole.isEmpty() ? QStringLiteral("0") : whole;
     if (!decimals.isEmpty()) plain += QLatin1Char('.') + decimals;
-    bool ok = false;
-    const Currency value = Currency::fromString(negative ? QLatin1Char('-') + plain : plain, &ok);
-    if (!ok || value < range.minimum || value > range.maximum) return std::nullopt;
-    return negative && !value.isZero() ? QLatin1Char('-') + plain : plain;
+    static const QRegularExpression nonZero(QStringLiteral("[1-9]"));
+    return negative && plain.contains(nonZero) ? QLatin1Char('-') + plain : plain;
+}
+
+bool typedNumberFits(const QString& text, const NumberRange& range)
+{
+    // The number the text begins with, as the windows read it; what follows it is left to the
+    // box's key filter, except an exponent.
+    static const QRegularExpression leading(QStringLiteral("^\\s*([+-]?)([\\d,]*)(?:(\\.)(\\d*))?([eE]?)"));
+    const auto m = leading.match(text);
+    const QString whole = m.captured(2).remove(QLatin1Char(','));
+    const QString decimals = m.captured(4);
+    if (whole.isEmpty() && decimals.isEmpty()) return true;
+    if (m.capturedLength(5) > 0) return false;
+    if (tooManyDecimals(decimals, range)) return false;
+    // Its size only: a sign the range does not take is the window's to refuse, as before.
+    NumberRange size = range;
+    size.minimum = -range.maximum;
+    return !outside(m.captured(1) == QLatin1String("-"), whole, decimals, size, true);
 }
 
 QString captionOf(QWidget* box)

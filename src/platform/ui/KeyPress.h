@@ -42,18 +42,25 @@ void installEntryKeys(QWidget* window);
 // does. Returns false when there is no other field.
 bool focusNextField(QWidget* from, bool backwards = false);
 
-// Number boxes. Typed keys pass the box's key filter one at a time; a text that arrives otherwise
-// (pasted, dropped) is checked whole: the box's text as it would become must read as a number of
-// the box's range (grouping commas allowed, and taken out), else it is refused with "<caption> must
-// be a number from <min> to <max>." and the box keeps what it held. The caption is the box's
-// kCaption property, else the text of the label whose buddy it is.
+// Number boxes. Typed keys pass the box's key filter one at a time; in a box of what a column keeps
+// (a range with its decimals fixed: quantity(), money()) a key that would make the number typed
+// larger than the range or of more decimals than it takes is refused; a text that arrives
+// otherwise (pasted, dropped) is checked whole: the box's text as it would become must read as a
+// number of the box's range (grouping commas allowed, and taken out), else it is refused with
+// "<caption> must be a number from <min> to <max>." and the box keeps what it held. The caption is
+// the box's kCaption property, else the text of the label whose buddy it is.
 struct NumberRange {
     Currency minimum;
     Currency maximum;
     bool whole = false;   // no decimals
-    // Quantities: 0 to 999,999,999. Money: 0 to the largest amount a NUMERIC(19,4) column holds here.
+    int decimals = -1;    // at most this many decimals (trailing zeros aside); -1: any
+    // What the columns keep exactly on both engines (src/platform/README.md): quantities 0 to
+    // 999,999,999 with six decimals at most, money 0 to 549,755,813,887.9999.
     static NumberRange quantity(bool fractions = false);
     static NumberRange money();
+    // The same range with its maximum lowered to `maximum` (cut to the range's decimals), as a
+    // quantity counted in packs or an amount multiplied by a quantity must stay within the range.
+    NumberRange upTo(double maximum) const;
 };
 inline constexpr const char* kCaption = "inv_caption";
 
@@ -68,6 +75,10 @@ std::optional<QString> numberInRange(const QString& text, const NumberRange& ran
 QString captionOf(QWidget* control);
 // "<caption> must be a number from <min> to <max>."
 QString numberRefusal(const QString& caption, const NumberRange& range);
+// Whether a text typed key by key keeps the number it begins with (as the windows read it) within
+// what the range takes: its size at most the maximum, no more decimals than the range's, and no
+// exponent. Other characters and the sign stay the box's key filter's and its window's.
+bool typedNumberFits(const QString& text, const NumberRange& range);
 
 // A letter (or a digit, when digits is true) typed in a list starts a new search text: it replaces
 // the search box's text and the typing goes on there. Returns true when the key was taken.

@@ -62,11 +62,21 @@ Answer ScriptedUi::message(const QString& text, Buttons buttons, Icon icon, cons
 
 Answer ScriptedUi::question(const QString& text, Buttons buttons, Icon icon, const QString& title, Answer defaultButton)
 {
-    m_messages.append({title, text, icon, buttons, defaultButton});
-    if (buttons == Buttons::OK) return Answer::OK;
+    return show({title, text, icon, buttons, defaultButton, QString()});
+}
+
+Answer ScriptedUi::messageWithDetails(const QString& text, const QString& details, Buttons buttons, Icon icon, const QString& title)
+{
+    return show({title, text, icon, buttons, firstButton(buttons), details});
+}
+
+Answer ScriptedUi::show(const Message& box)
+{
+    m_messages.append(box);
+    if (box.buttons == Buttons::OK) return Answer::OK;
     if (m_answers.empty()) {
-        fail(QStringLiteral("no scripted answer for the question \"%1\" (%2)").arg(text, title));
-        return defaultButton;
+        fail(QStringLiteral("no scripted answer for the question \"%1\" (%2)").arg(box.text, box.title));
+        return box.defaultButton;
     }
     const Answer a = m_answers.front();
     m_answers.pop_front();
@@ -75,7 +85,7 @@ Answer ScriptedUi::question(const QString& text, Buttons buttons, Icon icon, con
 
 QString ScriptedUi::input(const QString& prompt, const QString& title, const QString&, bool* ok)
 {
-    m_messages.append({title, prompt, Icon::None, Buttons::OKCancel});
+    m_messages.append({title, prompt, Icon::None, Buttons::OKCancel, Answer::OK, QString()});
     if (m_inputs.empty()) {
         fail(QStringLiteral("no scripted input for \"%1\" (%2)").arg(prompt, title));
         if (ok) *ok = false;

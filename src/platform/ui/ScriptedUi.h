@@ -23,6 +23,7 @@ struct Message {
     Icon icon = Icon::None;
     Buttons buttons = Buttons::OK;
     Answer defaultButton = Answer::OK;   // the button Enter answers
+    QString details;                      // behind the box's "Details" button
 };
 
 // A file dialog as it was opened: what it proposed.
@@ -41,6 +42,7 @@ public:
 
     Answer message(const QString& text, Buttons buttons, Icon icon, const QString& title) override;
     Answer question(const QString& text, Buttons buttons, Icon icon, const QString& title, Answer defaultButton) override;
+    Answer messageWithDetails(const QString& text, const QString& details, Buttons buttons, Icon icon, const QString& title) override;
     QString input(const QString& prompt, const QString& title, const QString& defaultText, bool* ok) override;
     QString inputSecret(const QString& prompt, const QString& title, bool* ok) override;
     QString openFileName(const QString& caption, const QString& dir, const QString& filter) override;
@@ -88,6 +90,7 @@ public:
 
 private:
     void fail(const QString& problem);
+    Answer show(const Message& box);
 
     QList<Message> m_messages;
     std::deque<Answer> m_answers;

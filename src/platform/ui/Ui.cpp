@@ -30,6 +30,11 @@ Answer Ui::question(const QString& text, Buttons buttons, Icon icon, const QStri
     return message(text, buttons, icon, title);
 }
 
+Answer Ui::messageWithDetails(const QString& text, const QString&, Buttons buttons, Icon icon, const QString& title)
+{
+    return message(text, buttons, icon, title);
+}
+
 Answer MsgBox(const QString& text, Buttons buttons, Icon icon, const QString& title)
 {
     return current().message(text, buttons, icon, title);
@@ -38,6 +43,11 @@ Answer MsgBox(const QString& text, Buttons buttons, Icon icon, const QString& ti
 Answer MsgBox(const QString& text, Buttons buttons, Icon icon, const QString& title, Answer defaultButton)
 {
     return current().question(text, buttons, icon, title, defaultButton);
+}
+
+Answer MsgBoxWithDetails(const QString& text, const QString& details, Buttons buttons, Icon icon, const QString& title)
+{
+    return current().messageWithDetails(text, details, buttons, icon, title);
 }
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText, bool* ok)

@@ -41,6 +41,9 @@ public:
     virtual Answer message(const QString& text, Buttons buttons, Icon icon, const QString& title) = 0;
     // The same box with the button that Enter answers named (message: the first one).
     virtual Answer question(const QString& text, Buttons buttons, Icon icon, const QString& title, Answer defaultButton);
+    // A box with details behind a "Details" button (the engine's text for whoever sets up the
+    // database); by default the box without them.
+    virtual Answer messageWithDetails(const QString& text, const QString& details, Buttons buttons, Icon icon, const QString& title);
     // An input box: the typed text, or an empty text when cancelled (ok tells which).
     virtual QString input(const QString& prompt, const QString& title, const QString& defaultText, bool* ok) = 0;
     // The same for a password: what is typed is not shown.
@@ -68,6 +71,8 @@ Answer MsgBox(const QString& text, Buttons buttons = Buttons::OK, Icon icon = Ic
               const QString& title = QStringLiteral("Inventory"));
 // A question whose Enter gives defaultButton: the answer that loses nothing where the first would.
 Answer MsgBox(const QString& text, Buttons buttons, Icon icon, const QString& title, Answer defaultButton);
+Answer MsgBoxWithDetails(const QString& text, const QString& details, Buttons buttons = Buttons::OK, Icon icon = Icon::None,
+                         const QString& title = QStringLiteral("Inventory"));
 QString InputBox(const QString& prompt, const QString& title = QStringLiteral("Inventory"),
                  const QString& defaultText = QString(), bool* ok = nullptr);
 

@@ -3,6 +3,8 @@
 #include "receiving/linehalf/ProgramLineHalfPrivate.h"
 
 #include "AppError.h"
+#include "Decimal.h"
+#include "receiving/posting/PostDocument.h"
 #include "records/clsEmployee.h"
 #include "records/clsItem.h"
 #include "records/clsItemMaster.h"
@@ -19,6 +21,7 @@
 #include "startup/Lookups.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"
+#include "ui/KeyPress.h"
 #include "ui/Ui.h"
 #include "ui/Window.h"
 
@@ -98,6 +101,21 @@ void ProgramLineHalf::cmdOK_Click(W& w)
     if (num(w.txtNewPacking->text()) > 32767) {
         ShowInfo(QStringLiteral("Packing must be a number from 1 to 32767."));
         focus(w.txtNewPacking);
+        return;
+    }
+    // The posting moves the units of the packs received and costs the line: both stay within what
+    // the columns keep, so a saved report always posts.
+    const double units = rrcosting::stockQuantity(1, std::nearbyint(num(w.txtNewPacking->text())), false, receiving::programRules());
+    const ui::NumberRange quantityRange = ui::NumberRange::quantity(true).upTo(decimal::kQuantityMax / units);
+    if (qty > quantityRange.maximum.toDouble()) {
+        ShowInfo(ui::numberRefusal(QStringLiteral("Quantity"), quantityRange));
+        focus(w.txtWithdraw);
+        return;
+    }
+    const ui::NumberRange costRange = ui::NumberRange::money().upTo(Currency::storedMax().toDouble() / qty);
+    if (num(w.txtUnitCost->text()) > costRange.maximum.toDouble()) {
+        ShowInfo(ui::numberRefusal(QStringLiteral("List Cost"), costRange));
+        focus(w.txtUnitCost);
         return;
     }
     if (w.state.blnCorrection) {

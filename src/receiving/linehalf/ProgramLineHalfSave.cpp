@@ -18,6 +18,7 @@
 #include "startup/Lookups.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"
+#include "ui/KeyPress.h"
 #include "ui/Ui.h"
 #include "ui/Window.h"
 
@@ -63,6 +64,16 @@ void ProgramLineHalf::cmdSave_Click(W& w)
         w.grdDetails->setCol(1);
         focus(w.grdDetails);
         return;
+    }
+    {
+        // The report's total, which the posting and the payables sum, within what a money column keeps.
+        Currency total;
+        for (const RRLineValues& l : linesOf(w)) total += l.TotalNetCost < Currency() ? -l.TotalNetCost : l.TotalNetCost;
+        if (total > Currency::storedMax()) {
+            ShowInfo(ui::numberRefusal(QStringLiteral("Total"), ui::NumberRange::money()));
+            focus(w.grdDetails);
+            return;
+        }
     }
     if ((site("ZEV") || GetSwitch(QStringLiteral("81"))) && w.txtPermit->text().trimmed().isEmpty() && !PDEAProceed(w)) {
         ui::MsgBox(QStringLiteral("Some items on the list are regulated by PDEA. Please set Permit # and Date Issued."), ui::Buttons::OK,

@@ -9,7 +9,34 @@
 #include "ui/FlexGrid.h"
 #include "ui/Ui.h"
 
+#include <QHeaderView>
+#include <QStyle>
+
+#include <algorithm>
+
 INV_REGISTER_WINDOW(frmReverseTransaction)
+
+namespace {
+
+// The widths are the least a column takes: a shown column widens to its heading and its values,
+// so that no date, reference or heading is cut in this platform's font.
+void fitReversalColumns(ui::FlexGrid& g, std::initializer_list<int> twips)
+{
+    const QFontMetrics values(g.font());
+    const int pad = 2 * (g.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &g) + 1) + 2;
+    int c = 0;
+    for (int width : twips) {
+        if (c >= g.Cols()) break;
+        int w = ui::FlexGrid::twips(width);
+        if (w > 0) {
+            w = std::max(w, g.horizontalHeader()->sectionSizeHint(c));
+            for (int r = 1; r < g.Rows(); ++r) w = std::max(w, values.horizontalAdvance(g.TextMatrix(r, c)) + pad);
+        }
+        g.setColWidth(c++, w);
+    }
+}
+
+} // namespace
 
 using namespace modInventory;
 using namespace transfers;
@@ -43,8 +70,7 @@ void frmReverseTransaction::loadPosted()
     MSHPostedTransaction->Clear();
     MSHPostedTransaction->setRows(1);
     if (!rows.isEmpty()) MSHPostedTransaction->bind(rows);
-    const int widths[] = {0, 1500, 1000, 1300, 4000, 0};
-    for (int c = 0; c < 6 && c < MSHPostedTransaction->Cols(); ++c) MSHPostedTransaction->setColWidth(c, ui::FlexGrid::twips(widths[c]));
+    fitReversalColumns(*MSHPostedTransaction, {0, 1500, 1000, 1300, 4000, 0});
     if (!rows.isEmpty()) MSHPostedTransaction->setRow(1);
     MSHPostedTransaction->setRedraw(true);
     loadItems();
@@ -64,8 +90,7 @@ void frmReverseTransaction::loadItems()
     MSHFlexItems->Clear();
     MSHFlexItems->setRows(1);
     if (!rows.isEmpty()) MSHFlexItems->bind(rows);
-    const int widths[] = {1500, 4000, 1300, 1000};
-    for (int c = 0; c < 4 && c < MSHFlexItems->Cols(); ++c) MSHFlexItems->setColWidth(c, ui::FlexGrid::twips(widths[c]));
+    fitReversalColumns(*MSHFlexItems, {1500, 4000, 1300, 1000});
 }
 
 void frmReverseTransaction::cboLocation_Click()

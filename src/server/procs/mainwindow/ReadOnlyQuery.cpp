@@ -201,7 +201,8 @@ db::Rows runOnPostgres(db::Connection& c, const QString& sql, const ReadOnlyQuer
     while (PGresult* pending = PQgetResult(pg)) PQclear(pending);
     const QByteArray text = sql.toUtf8();
     if (!PQsendQueryParams(pg, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0))
-        throw DbError::fromEngine(DbError::Cause::Engine, QString::fromUtf8(PQerrorMessage(pg)).trimmed(), QString(), sql);
+        throw DbError::fromEngine(PQstatus(pg) == CONNECTION_BAD ? DbError::Cause::Lost : DbError::Cause::Engine,
+                                  QString::fromUtf8(PQerrorMessage(pg)).trimmed(), QString(), sql);
     PQsetSingleRowMode(pg);
     Reader reader(limits);
     std::shared_ptr<QStringList> names;
@@ -245,6 +246,8 @@ db::Rows runOnPostgres(db::Connection& c, const QString& sql, const ReadOnlyQuer
         }
         PQclear(r);
     }
+    // The session ended under the statement (the connection opens again at the next action).
+    if (!error.isEmpty() && PQstatus(pg) == CONNECTION_BAD) throw DbError::fromEngine(DbError::Cause::Lost, error, code, sql);
     if (!error.isEmpty()) statementFailed(db::Engine::PostgreSQL, code, error, sql, limits);
     if (reader.tooLarge()) refuse(sizeMessage(limits));
     cut = reader.cut;

@@ -14,5 +14,8 @@ std::optional<db::Row> sp_Inv_LoadMotherItem(db::Connection& c, const QString& I
 db::Rows sp_Inv_LoadChildItems(db::Connection& c, const QString& LocationID, const QString& MotherItemID);
 // Replaces the child items of the mother item at the location that the list shows (those active in
 // the item master) by the given codes; the stored children of inactive items, which the list does
-// not show, are kept.
-void sp_Inv_SaveChildItems(db::Connection& c, const QString& LocationID, const QString& MotherItemID, const QStringList& Children);
+// not show, are kept. The list is one record: it is written only while the children it shows are
+// still those the window read (Loaded, in any order), checked under the child list's write lock;
+// otherwise server::RecordChanged is raised and nothing is written.
+void sp_Inv_SaveChildItems(db::Connection& c, const QString& LocationID, const QString& MotherItemID, const QStringList& Children,
+                           const QStringList& Loaded);

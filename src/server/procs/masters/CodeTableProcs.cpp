@@ -1,5 +1,7 @@
 #include "server/procs/masters/CodeTableProcs.h"
 
+#include "server/procs/common/RecordVersion.h"
+
 #include <algorithm>
 
 namespace codetables {
@@ -117,9 +119,9 @@ bool sp_Inv_CodeNameTaken(db::Connection& c, const CodeTableSpec& t, const QStri
 
 namespace {
 const BuildFileSpec kBuildFiles[] = {
-    {"Sections", "tbInvSection", "SectionName", "Section Name"},
-    {"Procurement Methods", "tbInvProcurementMethods", "Method", "Procurement Method"},
-    {"Source of Fundings", "tbInvSourceOfFundings", "SourceName", "Source of Funding"},
+    {"Sections", "tbInvSection", "SectionName", "Section Name", "section"},
+    {"Procurement Methods", "tbInvProcurementMethods", "Method", "Procurement Method", "procurement method"},
+    {"Source of Fundings", "tbInvSourceOfFundings", "SourceName", "Source of Funding", "source of funding"},
 };
 } // namespace
 
@@ -142,7 +144,7 @@ db::Rows sp_Inv_ListBuildFile(db::Connection& c, const BuildFileSpec& t, const Q
 
 std::optional<db::Row> sp_Inv_LoadBuildFile(db::Connection& c, const BuildFileSpec& t, qint64 id)
 {
-    return c.row(QStringLiteral("SELECT ID, %1 AS Description, isActive FROM %2 WHERE ID = :id").arg(name(t.name), name(t.table)),
+    return c.row(QStringLiteral("SELECT ID, %1 AS Description, isActive, EditCount FROM %2 WHERE ID = :id").arg(name(t.name), name(t.table)),
                  {{QStringLiteral("id"), id}});
 }
 
@@ -151,12 +153,20 @@ qint64 sp_Inv_PeekBuildFileID(db::Connection& c, const BuildFileSpec& t)
     return c.value(QStringLiteral("SELECT COALESCE(MAX(ID), 0) + 1 FROM %1").arg(name(t.table))).toLongLong();
 }
 
-qint64 sp_Inv_SaveBuildFile(db::Connection& c, const BuildFileSpec& t, qint64 id, const QString& nameText, bool active)
+qint64 sp_Inv_SaveBuildFile(db::Connection& c, const BuildFileSpec& t, qint64 id, const QString& nameText, bool active,
+                            std::optional<int> EditCount)
 {
     db::Params p{{QStringLiteral("name"), nameText}, {QStringLiteral("active"), active ? 1 : 0}};
     if (id != 0) {
         p.insert(QStringLiteral("id"), id);
-        c.exec(QStringLiteral("UPDATE %1 SET %2 = :name, isActive = :active WHERE ID = :id").arg(name(t.table), name(t.name)), p);
+        const QString sql = QStringLiteral("UPDATE %1 SET %2 = :name, isActive = :active, EditCount = EditCount + 1 WHERE ID = :id")
+                                .arg(name(t.table), name(t.name));
+        if (!EditCount) {
+            c.exec(sql, p);
+            return id;
+        }
+        p.insert(QStringLiteral("loaded"), *EditCount);
+        server::needUnchanged(c.exec(sql + QStringLiteral(" AND EditCount = :loaded"), p), QLatin1String(t.record));
         return id;
     }
     const qint64 newId = c.nextKey(name(t.table), QStringLiteral("ID"));

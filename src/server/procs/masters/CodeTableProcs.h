@@ -55,6 +55,7 @@ struct BuildFileSpec {
     const char* table;
     const char* name;          // the name column
     const char* nameCaption;
+    const char* record;        // a row as the window names it ("section")
 };
 // The list of a BuildFileType ("Sections", "Procurement Methods", "Source of Fundings"); nullptr
 // for another text.
@@ -64,13 +65,16 @@ const BuildFileSpec* buildFileSpec(const QString& BuildFileType);
 // (its % and _ stay wildcards), the inactive ones (isActive 0 or NULL) when asked, else the
 // active ones; by ID or by name.
 db::Rows sp_Inv_ListBuildFile(db::Connection& c, const BuildFileSpec& t, const QString& search, bool inactive, bool byName);
-// ID, Description, isActive of one row.
+// ID, Description, isActive and the row's version EditCount of one row.
 std::optional<db::Row> sp_Inv_LoadBuildFile(db::Connection& c, const BuildFileSpec& t, qint64 id);
 // The ID a new row would get now (shown on NEW; the save draws its own).
 qint64 sp_Inv_PeekBuildFileID(db::Connection& c, const BuildFileSpec& t);
 // Writes a row: id 0 inserts under the next ID drawn under the table's lock, another id updates
-// that row (0 rows when it is gone). The row's ID. Needs a transaction.
-qint64 sp_Inv_SaveBuildFile(db::Connection& c, const BuildFileSpec& t, qint64 id, const QString& name, bool active);
+// that row and raises its version, only while it still has the version the window read (else
+// server::RecordChanged; without a version, 0 rows when it is gone). The row's ID. Needs a
+// transaction.
+qint64 sp_Inv_SaveBuildFile(db::Connection& c, const BuildFileSpec& t, qint64 id, const QString& name, bool active,
+                            std::optional<int> EditCount = std::nullopt);
 
 // The section of an ID, active or not (ID, SectionName).
 std::optional<db::Row> sp_Inv_FindSection(db::Connection& c, qint64 id);

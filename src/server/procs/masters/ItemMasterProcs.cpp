@@ -86,10 +86,10 @@ db::Rows sp_Inv_ItemMasterSupplierList(db::Connection& c, const QString& Search,
     return c.rows(sql + (SortByCode ? kByCode : kByName), p);
 }
 
-int sp_Inv_UpdateItemSupplier(db::Connection& c, const QString& ItemID, const QString& SupplierID)
+int sp_Inv_UpdateItemSupplier(db::Connection& c, const QString& ItemID, const QString& SupplierID, int EditCount)
 {
-    return c.exec(QStringLiteral("UPDATE tbInvMaster SET SupplierID = :s WHERE ItemID = :i"),
-                  {{QStringLiteral("s"), SupplierID}, {QStringLiteral("i"), ItemID}});
+    return c.exec(QStringLiteral("UPDATE tbInvMaster SET SupplierID = :s, EditCount = EditCount + 1 WHERE ItemID = :i AND EditCount = :loaded"),
+                  {{QStringLiteral("s"), SupplierID}, {QStringLiteral("i"), ItemID}, {QStringLiteral("loaded"), EditCount}});
 }
 
 db::Rows sp_Inv_ItemMasterList(db::Connection& c, ItemMasterList list, const QString& ActiveMark)

@@ -29,8 +29,10 @@ QString itemMasterListSql(const db::Dialect& d, bool byStatus, bool byGMap, bool
 // The listing of the supplier-only window: the same columns; digits find the code, any other text
 // a part of the name; Inactive lists the inactive items instead of the active ones.
 db::Rows sp_Inv_ItemMasterSupplierList(db::Connection& c, const QString& Search, bool Inactive, bool SortByCode);
-// Writes the supplier of one item; the rows changed (0 when the item is not there).
-int sp_Inv_UpdateItemSupplier(db::Connection& c, const QString& ItemID, const QString& SupplierID);
+// Writes the supplier of one item while the item still carries the version EditCount its window
+// read, and raises that version; the rows changed (0 when the item was changed on another
+// workstation or is not there).
+int sp_Inv_UpdateItemSupplier(db::Connection& c, const QString& ItemID, const QString& SupplierID, int EditCount);
 
 // The lists of the detail tab, by name; only the antimicrobial classes carry a key
 // (AntimicrobialClassID). Inactive rows are left out (a row without a status counts as active);

@@ -4,6 +4,7 @@
 #include "Decimal.h"
 #include "db/Params.h"
 #include "server/procs/common/Numbering.h"
+#include "server/procs/common/RecordVersion.h"
 #include "server/procs/masters/PerLocationProcs.h"
 #include "server/procs/stock/StockService.h"
 
@@ -62,7 +63,7 @@ std::optional<db::Row> sp_Inv_SearchKitItem(db::Connection& c, const QString& It
                                 "COALESCE(U.UnitOfMeasure, '') AS UnitOfMeasure, COALESCE(M.Packing, 0) AS Packing, "
                                 "COALESCE(C.ItemClassificationName, '') AS ItemClassificationName, "
                                 "COALESCE(F.SupplierName, '') AS Manufacturer, A.Quantity, COALESCE(A.Status, 0) AS ItemStatus, "
-                                "COALESCE(A.ForRetail, '') AS ForRetail "
+                                "COALESCE(A.ForRetail, '') AS ForRetail, A.EditCount "
                                 "FROM tbInvKitItems A LEFT JOIN tbInvMaster M ON M.ItemID = A.ItemID "
                                 "LEFT JOIN tbInvSupplier S ON S.SupplierID = M.SupplierID "
                                 "LEFT JOIN tbInvSupplier F ON F.SupplierID = M.ManufacturerID "
@@ -73,7 +74,7 @@ std::optional<db::Row> sp_Inv_SearchKitItem(db::Connection& c, const QString& It
 }
 
 void sp_Inv_SaveKit(db::Connection& c, const QString& KitID, const QString& ItemID, int Status, double Quantity,
-                    double ListCost, const QString& ForRetail)
+                    double ListCost, const QString& ForRetail, std::optional<int> EditCount)
 {
     const QString source = QStringLiteral("sp_Inv_SaveKit");
     if (KitID.trimmed().isEmpty()) throw AppError(vbObjectError + 100, source, QStringLiteral("No kit is chosen."));
@@ -81,12 +82,22 @@ void sp_Inv_SaveKit(db::Connection& c, const QString& KitID, const QString& Item
         throw AppError(vbObjectError + 100, source, QStringLiteral("The quantity of a component must be above 0."));
     if (ItemID.trimmed().compare(KitID.trimmed(), Qt::CaseInsensitive) == 0)
         throw AppError(vbObjectError + 100, source, QStringLiteral("A kit cannot be a component of itself."));
-    c.exec(QStringLiteral("INSERT INTO tbInvKitItems (KitID, ItemID, Quantity, Status, ListCost, ForRetail) "
-                          "VALUES (:kit, :item, :quantity, :status, :listCost, :retail) "
-                          "ON CONFLICT (KitID, ItemID) DO UPDATE SET Quantity = excluded.Quantity, Status = excluded.Status, "
-                          "ListCost = excluded.ListCost, ForRetail = excluded.ForRetail"),
-           params({{"kit", KitID.trimmed()}, {"item", ItemID.trimmed()}, {"quantity", Quantity}, {"status", Status},
-                   {"listCost", ListCost}, {"retail", ForRetail}}));
+    db::Params p = params({{"kit", KitID.trimmed()}, {"item", ItemID.trimmed()}, {"quantity", Quantity}, {"status", Status},
+                           {"listCost", ListCost}, {"retail", ForRetail}});
+    if (!EditCount) {
+        server::needUnchanged(c.exec(QStringLiteral("INSERT INTO tbInvKitItems (KitID, ItemID, Quantity, Status, ListCost, ForRetail) "
+                                                    "VALUES (:kit, :item, :quantity, :status, :listCost, :retail) "
+                                                    "ON CONFLICT (KitID, ItemID) DO NOTHING"),
+                                     p),
+                              QStringLiteral("kit"));
+        return;
+    }
+    p.insert(QStringLiteral("loaded"), *EditCount);
+    server::needUnchanged(c.exec(QStringLiteral("UPDATE tbInvKitItems SET Quantity = :quantity, Status = :status, ListCost = :listCost, "
+                                                "ForRetail = :retail, EditCount = EditCount + 1 "
+                                                "WHERE KitID = :kit AND ItemID = :item AND EditCount = :loaded"),
+                                 p),
+                          QStringLiteral("kit"));
 }
 
 db::Rows sp_Inv_KitComponentStock(db::Connection& c, const QString& LocationID, const QString& KitID)

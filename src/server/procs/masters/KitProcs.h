@@ -19,12 +19,14 @@ std::optional<db::Row> sp_Inv_KitItemOfType(db::Connection& c, const QString& Ki
 db::Rows sp_Inv_LoadKitItems(db::Connection& c, const QString& KitID, bool inactive);
 // One component of a kit with what the kit window shows of it: ItemName, ItemDesc, Supplier,
 // ListCost, UnitOfMeasure, Packing, ItemClassificationName, Manufacturer, Quantity, ItemStatus,
-// ForRetail. Nothing when the item is not a component of the kit.
+// ForRetail and the component's version EditCount. Nothing when the item is not a component.
 std::optional<db::Row> sp_Inv_SearchKitItem(db::Connection& c, const QString& ItemID, const QString& KitID);
-// Adds the component to the kit or changes it (one statement under the key KitID, ItemID).
+// Adds the component to the kit (no version: the item was not a component when the window read
+// it) or changes it at the version the window read, raising the version. A component another
+// workstation added or changed since raises server::RecordChanged and nothing is written.
 // Raises for a quantity that is not above 0 and for a kit named as its own component.
 void sp_Inv_SaveKit(db::Connection& c, const QString& KitID, const QString& ItemID, int Status, double Quantity,
-                    double ListCost, const QString& ForRetail);
+                    double ListCost, const QString& ForRetail, std::optional<int> EditCount);
 
 // The active components of a kit with their stock at a location: ItemID, Quantity (per kit),
 // OnHand (0 without a stock row there).

@@ -2,12 +2,16 @@
 
 #include "AppError.h"
 #include "db/Params.h"
+#include "server/procs/common/RecordVersion.h"
 
 #include <QRegularExpression>
 
 namespace {
 
 using db::params;
+
+// The record's name in the sentence of a save refused for another workstation's change.
+const QString kInventRecord = QStringLiteral("item at this location");
 
 
 // Whether a typed search reads as a number: such a text matches from the start of a name or code.
@@ -129,22 +133,18 @@ std::optional<db::Row> sp_Inv_ItemFixedPrices(db::Connection& c, const QString& 
                  params({{"item", ItemID}}));
 }
 
+std::optional<int> sp_Inv_InventVersion(db::Connection& c, const QString& ItemID, const QString& LocationID)
+{
+    const auto r = c.row(QStringLiteral("SELECT EditCount FROM tbInvent WHERE ItemID = :item AND LocationID = :location"),
+                         params({{"item", ItemID}, {"location", LocationID}}));
+    if (!r) return std::nullopt;
+    return int(r->int64(QStringLiteral("EditCount")));
+}
+
 InventSaveResult sp_Inv_SaveInvent(db::Connection& c, const InventRow& r)
 {
     if (c.transactionDepth() == 0) throw DbError(QStringLiteral("The save of a stock row needs an open transaction."), QStringLiteral("tbInvent"));
     const db::Params key = params({{"location", r.LocationID}, {"item", r.ItemID}});
-    // PostgreSQL: the row stays locked until the save commits, so the old prices recorded are the
-    // ones this save replaces. SQLite: the transaction already holds the write lock.
-    const QString lock = c.dialect().isSQLite() ? QString() : QStringLiteral(" FOR UPDATE");
-    const auto old = c.row(QStringLiteral("SELECT COALESCE(SellingPriceIn, 0) AS SellingPriceIn, COALESCE(SellingPriceOut, 0) AS SellingPriceOut "
-                                          "FROM tbInvent WHERE LocationID = :location AND ItemID = :item") + lock,
-                           key);
-    InventSaveResult result;
-    result.inserted = !old;
-    if (old) {
-        result.oldPriceIn = old->money(QStringLiteral("SellingPriceIn"));
-        result.oldPriceOut = old->money(QStringLiteral("SellingPriceOut"));
-    }
 
     QStringList columns = {QStringLiteral("Markup_In"),  QStringLiteral("Markup_Out"),    QStringLiteral("SellingPriceIn"),
                            QStringLiteral("SellingPriceOut"), QStringLiteral("AverageCost"), QStringLiteral("MinStockLevel"),
@@ -153,35 +153,101 @@ InventSaveResult sp_Inv_SaveInvent(db::Connection& c, const InventRow& r)
                            QStringLiteral("Ceiling"),    QStringLiteral("isADSStock"),    QStringLiteral("ADSStock"),
                            QStringLiteral("TransCode"),  QStringLiteral("isConvenience"), QStringLiteral("WithVAT"),
                            QStringLiteral("FixedPrice"), QStringLiteral("FixedCharge"),   QStringLiteral("FixedEmp")};
+    QVariantList values = {r.MarkupIn,  r.MarkupOut,       moneyValue(r.SellingPriceIn), moneyValue(r.SellingPriceOut), moneyValue(r.AverageCost),
+                           r.MinStockLevel, r.AveConsumption, r.ItemStatus,          r.GLCode,                 r.isFloor ? 1 : 0,
+                           r.isCeiling ? 1 : 0, r.Floor,    r.Ceiling,               r.isADSStock ? 1 : 0,     r.ADSStock,
+                           r.TransCode, r.isConvenience ? 1 : 0, r.WithVAT ? 1 : 0,  moneyValue(r.FixedPrice),      moneyValue(r.FixedCharge),
+                           moneyValue(r.FixedEmp)};
+    // The general form writes the maximum stock level, the company-price form the list cost.
+    columns << (r.companyListCost ? QStringLiteral("ListCost") : QStringLiteral("MaxStockLevel"));
+    values << (r.companyListCost ? r.ListCost : r.MaxStockLevel);
+
+    InventSaveResult result;
+    if (!r.loaded) {
+        // A new item at the location; one another workstation added meanwhile is not written over.
+        db::Params p = key;
+        QStringList holders;
+        for (int i = 0; i < columns.size(); ++i) {
+            holders << QStringLiteral(":v%1").arg(i);
+            p.insert(QStringLiteral("v%1").arg(i), values[i]);
+        }
+        const int added = c.exec(QStringLiteral("INSERT INTO tbInvent (LocationID, ItemID, %1) VALUES (:location, :item, %2) "
+                                                "ON CONFLICT (LocationID, ItemID) DO NOTHING")
+                                     .arg(columns.join(QStringLiteral(", ")), holders.join(QStringLiteral(", "))),
+                                 p);
+        server::needUnchanged(added, kInventRecord);
+        result.inserted = true;
+        result.newPriceIn = r.SellingPriceIn;
+        result.newPriceOut = r.SellingPriceOut;
+        return result;
+    }
+
+    // PostgreSQL: the row stays locked until the save commits, so neither another save nor a
+    // posting changes it between this read and the write. SQLite: the transaction already holds
+    // the write lock.
+    const auto now = c.row(QStringLiteral("SELECT EditCount, SellingPriceIn, SellingPriceOut, AverageCost, ADSStock, AveConsumption, ListCost "
+                                          "FROM tbInvent WHERE LocationID = :location AND ItemID = :item") +
+                               c.dialect().forUpdate(),
+                           key);
+    if (!now || now->int64(QStringLiteral("EditCount")) != r.loaded->EditCount) throw server::RecordChanged(kInventRecord);
+    result.oldPriceIn = now->money(QStringLiteral("SellingPriceIn"));
+    result.oldPriceOut = now->money(QStringLiteral("SellingPriceOut"));
+
+    const InventLoaded& was = *r.loaded;
+    const struct {
+        QString column;
+        bool changedHere;
+        bool movedSince;
+    } moved[] = {
+        {QStringLiteral("SellingPriceIn"), r.SellingPriceIn != was.SellingPriceIn, result.oldPriceIn != was.SellingPriceIn},
+        {QStringLiteral("SellingPriceOut"), r.SellingPriceOut != was.SellingPriceOut, result.oldPriceOut != was.SellingPriceOut},
+        {QStringLiteral("AverageCost"), r.AverageCost != was.AverageCost, now->money(QStringLiteral("AverageCost")) != was.AverageCost},
+        {QStringLiteral("ADSStock"), r.ADSStock != was.ADSStock, now->number(QStringLiteral("ADSStock")) != was.ADSStock},
+        {QStringLiteral("AveConsumption"), r.AveConsumption != was.AveConsumption,
+         now->number(QStringLiteral("AveConsumption")) != was.AveConsumption},
+        {QStringLiteral("ListCost"), r.ListCost != was.ListCost, now->number(QStringLiteral("ListCost")) != was.ListCost},
+    };
+    for (const auto& m : moved) {
+        const qsizetype i = columns.indexOf(m.column);
+        if (i < 0) continue;
+        if (m.changedHere && m.movedSince) throw server::RecordChanged(kInventRecord);
+        if (!m.changedHere) {
+            columns.removeAt(i);
+            values.removeAt(i);
+        }
+    }
     db::Params p = key;
-    const QVariantList values = {r.MarkupIn,  r.MarkupOut,       moneyValue(r.SellingPriceIn), moneyValue(r.SellingPriceOut), moneyValue(r.AverageCost),
-                                 r.MinStockLevel, r.AveConsumption, r.ItemStatus,          r.GLCode,                 r.isFloor ? 1 : 0,
-                                 r.isCeiling ? 1 : 0, r.Floor,    r.Ceiling,               r.isADSStock ? 1 : 0,     r.ADSStock,
-                                 r.TransCode, r.isConvenience ? 1 : 0, r.WithVAT ? 1 : 0,  moneyValue(r.FixedPrice),      moneyValue(r.FixedCharge),
-                                 moneyValue(r.FixedEmp)};
-    if (r.companyListCost) {
-        columns << QStringLiteral("ListCost");
-        p.insert(QStringLiteral("v%1").arg(values.size()), r.ListCost);
-    } else {
-        columns << QStringLiteral("MaxStockLevel");
-        p.insert(QStringLiteral("v%1").arg(values.size()), r.MaxStockLevel);
-    }
-    for (int i = 0; i < values.size(); ++i) p.insert(QStringLiteral("v%1").arg(i), values[i]);
-    QStringList holders, updates;
+    p.insert(QStringLiteral("loaded"), was.EditCount);
+    QStringList assignments;
     for (int i = 0; i < columns.size(); ++i) {
-        holders << QStringLiteral(":v%1").arg(i);
-        updates << QStringLiteral("%1 = excluded.%1").arg(columns[i]);
+        assignments << QStringLiteral("%1 = :v%2").arg(columns[i]).arg(i);
+        p.insert(QStringLiteral("v%1").arg(i), values[i]);
     }
-    c.exec(QStringLiteral("INSERT INTO tbInvent (LocationID, ItemID, %1) VALUES (:location, :item, %2) "
-                          "ON CONFLICT (LocationID, ItemID) DO UPDATE SET %3")
-               .arg(columns.join(QStringLiteral(", ")), holders.join(QStringLiteral(", ")), updates.join(QStringLiteral(", "))),
-           p);
+    const int written = c.exec(QStringLiteral("UPDATE tbInvent SET %1, EditCount = EditCount + 1 "
+                                              "WHERE LocationID = :location AND ItemID = :item AND EditCount = :loaded")
+                                   .arg(assignments.join(QStringLiteral(", "))),
+                               p);
+    server::needUnchanged(written, kInventRecord);
+    result.newPriceIn = columns.contains(QStringLiteral("SellingPriceIn")) ? r.SellingPriceIn : result.oldPriceIn;
+    result.newPriceOut = columns.contains(QStringLiteral("SellingPriceOut")) ? r.SellingPriceOut : result.oldPriceOut;
     return result;
 }
 
 void sp_Inv_SaveItemTierRates(db::Connection& c, const QString& ItemID, bool vaRates, double MarkUpIn, double MarkUpOut,
-                              Currency MarkUpInPrice, Currency MarkUpOutPrice)
+                              Currency MarkUpInPrice, Currency MarkUpOutPrice, const std::optional<TierRatesRead>& read)
 {
+    if (read) {
+        const QString columns = vaRates ? QStringLiteral("COALESCE(VAMarkupIn, 0) AS I, COALESCE(VAMarkupOut, 0) AS O, "
+                                                         "COALESCE(VAMarkupInPrice, 0) AS IP, COALESCE(VAMarkupOutPrice, 0) AS OP")
+                                        : QStringLiteral("COALESCE(HMOMarkupIn, 0) AS I, COALESCE(HMOMarkupOut, 0) AS O, "
+                                                         "COALESCE(HMOMarkupInPrice, 0) AS IP, COALESCE(HMOMarkupOutPrice, 0) AS OP");
+        const auto now = c.row(QStringLiteral("SELECT %1 FROM tbInvent WHERE ItemID = :item AND LocationID = :location").arg(columns) +
+                                   c.dialect().forUpdate(),
+                               params({{"item", ItemID}, {"location", read->LocationID}}));
+        if (!now || now->number(QStringLiteral("I")) != read->MarkUpIn || now->number(QStringLiteral("O")) != read->MarkUpOut ||
+            now->number(QStringLiteral("IP")) != read->MarkUpInPrice || now->number(QStringLiteral("OP")) != read->MarkUpOutPrice)
+            throw server::RecordChanged(kInventRecord);
+    }
     const QString sql = vaRates ? QStringLiteral("UPDATE tbInvent SET VAMarkupIn = :in, VAMarkupOut = :out, VAMarkupInPrice = :inPrice, "
                                                  "VAMarkupOutPrice = :outPrice WHERE ItemID = :item")
                                 : QStringLiteral("UPDATE tbInvent SET HMOMarkupIn = :in, HMOMarkupOut = :out, HMOMarkupInPrice = :inPrice, "
@@ -198,10 +264,16 @@ void sp_Inv_SaveInventCabinet(db::Connection& c, const QString& ItemID, const QS
            params({{"cabinet", whole ? QVariant(id) : QVariant(QMetaType::fromType<int>())}, {"item", ItemID}, {"location", LocationID}}));
 }
 
-void sp_Inv_SaveInventPPMP(db::Connection& c, const QString& ItemID, const QString& LocationID, double PPMP)
+void sp_Inv_SaveInventPPMP(db::Connection& c, const QString& ItemID, const QString& LocationID, double PPMP, double LoadedPPMP)
 {
-    c.exec(QStringLiteral("UPDATE tbInvent SET PPMP = :ppmp WHERE ItemID = :item AND LocationID = :location"),
-           params({{"ppmp", PPMP}, {"item", ItemID}, {"location", LocationID}}));
+    const db::Params key = params({{"item", ItemID}, {"location", LocationID}});
+    const auto now = c.row(QStringLiteral("SELECT COALESCE(PPMP, 0) AS PPMP FROM tbInvent WHERE ItemID = :item AND LocationID = :location") +
+                               c.dialect().forUpdate(),
+                           key);
+    if (!now || now->number(QStringLiteral("PPMP")) != LoadedPPMP) throw server::RecordChanged(kInventRecord);
+    db::Params p = key;
+    p.insert(QStringLiteral("ppmp"), PPMP);
+    c.exec(QStringLiteral("UPDATE tbInvent SET PPMP = :ppmp WHERE ItemID = :item AND LocationID = :location"), p);
 }
 
 void sp_Inv_SaveInventBlocked(db::Connection& c, const QString& ItemID, const QString& LocationID, double DamagedQty,

@@ -48,6 +48,24 @@ std::optional<db::Row> sp_Inv_LoadInventExtras(db::Connection& c, const QString&
 // (0 for NULL). Nothing when the item master does not hold the item.
 std::optional<db::Row> sp_Inv_ItemFixedPrices(db::Connection& c, const QString& ItemID);
 
+// The version of an item's row at a location (EditCount); nothing when the location does not carry
+// the item. Read before the row's values, so a save in between makes the later save refuse rather
+// than write over what it never showed.
+std::optional<int> sp_Inv_InventVersion(db::Connection& c, const QString& ItemID, const QString& LocationID);
+
+// The row as the window read it: its version and the columns that other work moves without raising
+// it (the stock service the ADS stock, receiving postings the average cost, selling prices and
+// company list cost, the order planning the average consumption).
+struct InventLoaded {
+    int EditCount = 0;
+    Currency AverageCost;
+    Currency SellingPriceIn;
+    Currency SellingPriceOut;
+    double ADSStock = 0;
+    double AveConsumption = 0;
+    double ListCost = 0;
+};
+
 // One item's row at one location as the per-location item window saves it. Whole numbers and
 // prices are already rounded by the caller.
 struct InventRow {
@@ -79,26 +97,45 @@ struct InventRow {
     bool companyListCost = false;
     double MaxStockLevel = 0;
     double ListCost = 0;
+    // The row as read; none when the location did not carry the item.
+    std::optional<InventLoaded> loaded;
 };
 
 struct InventSaveResult {
     bool inserted = false;     // the location did not carry the item before
     Currency oldPriceIn;       // the prices before the save (0 for a new row)
     Currency oldPriceOut;
+    Currency newPriceIn;       // the prices after it: a price the window did not change stays as stored
+    Currency newPriceOut;
 };
 
-// Inserts or updates the row of (LocationID, ItemID) in one statement, so two workstations adding
-// the same item never make two rows. The row is read first under its lock for the old prices.
+// Adds the row of (LocationID, ItemID) when none was read, or updates the row read, raising its
+// version. Raises server::RecordChanged ("This item at this location was changed on another
+// workstation. ...") and writes nothing when another workstation saved or added the row since it
+// was read, or when a column of `loaded` that the window changed was moved meanwhile; such a
+// column the window did not change is left as it stands. The row is read under its lock for the
+// old prices.
 InventSaveResult sp_Inv_SaveInvent(db::Connection& c, const InventRow& row);
 
+// The VA or HMO mark-ups and prices as a window read them from one location's row (0 for NULL).
+struct TierRatesRead {
+    QString LocationID;
+    double MarkUpIn = 0;
+    double MarkUpOut = 0;
+    double MarkUpInPrice = 0;
+    double MarkUpOutPrice = 0;
+};
 // Writes the VA (vaRates) or HMO mark-ups and prices into every row of the item, at every
-// location that carries it.
+// location that carries it. With `read`, only while that row still holds the rates read, so
+// rates another workstation saved meanwhile are not written over; otherwise server::RecordChanged.
 void sp_Inv_SaveItemTierRates(db::Connection& c, const QString& ItemID, bool vaRates, double MarkUpIn, double MarkUpOut,
-                              Currency MarkUpInPrice, Currency MarkUpOutPrice);
+                              Currency MarkUpInPrice, Currency MarkUpOutPrice, const std::optional<TierRatesRead>& read = std::nullopt);
 // The site columns of one row: the cabinet (empty: none), the PPMP allocation, the blocked
 // quantities with their remarks.
 void sp_Inv_SaveInventCabinet(db::Connection& c, const QString& ItemID, const QString& LocationID, const QString& CabinetID);
-void sp_Inv_SaveInventPPMP(db::Connection& c, const QString& ItemID, const QString& LocationID, double PPMP);
+// The PPMP allocation, which receiving postings draw down, only while the row still holds the one
+// the window read (LoadedPPMP); otherwise server::RecordChanged.
+void sp_Inv_SaveInventPPMP(db::Connection& c, const QString& ItemID, const QString& LocationID, double PPMP, double LoadedPPMP);
 void sp_Inv_SaveInventBlocked(db::Connection& c, const QString& ItemID, const QString& LocationID, double DamagedQty,
                               double ReservedQty, double ExpiredQty, const QString& Remarks);
 // Leaves exactly one price-update row of type 'Y' for the item at the location.

@@ -25,7 +25,8 @@ QString priceChangeSaveSql(const db::Dialect& d, const PriceChangeFromMaster& ch
     QString columns = QStringLiteral(
         "LocationID, ItemID, ListCost, Packing, AverageCost, Markup_In, Markup_Out, OldPriceIn, OldPriceOut, NewPriceIn, NewPriceOut");
     QString values = QStringLiteral("A.LocationID, A.ItemID, M.ListCost, %1, %2, %3, %4, A.SellingPriceIn, A.SellingPriceOut, %5, %6")
-                         .arg(typed(d, "packing", "INTEGER"), typed(d, "avg", "NUMERIC(19,4)"), typed(d, "mi", "DOUBLE PRECISION"),
+                         .arg(typed(d, "packing", "INTEGER"), ch.WithAverageCost ? typed(d, "avg", "NUMERIC(19,4)") : QStringLiteral("A.AverageCost"),
+                              typed(d, "mi", "DOUBLE PRECISION"),
                               typed(d, "mo", "DOUBLE PRECISION"), newPrice(d, ch.PriceIn, "pi", "SellingPriceIn"),
                               newPrice(d, ch.PriceOut, "po", "SellingPriceOut"));
     if (ch.WithHMOAndVA) {
@@ -44,7 +45,8 @@ QString priceChangeSaveSql(const db::Dialect& d, const PriceChangeFromMaster& ch
 
 QString priceChangeUpdateSql(const PriceChangeFromMaster& ch)
 {
-    QStringList set{QStringLiteral("Markup_In = :mi"), QStringLiteral("Markup_Out = :mo"), QStringLiteral("AverageCost = :avg")};
+    QStringList set{QStringLiteral("Markup_In = :mi"), QStringLiteral("Markup_Out = :mo")};
+    if (ch.WithAverageCost) set << QStringLiteral("AverageCost = :avg");
     if (!ch.PriceIn.isZero()) set << QStringLiteral("SellingPriceIn = :pi");
     if (!ch.PriceOut.isZero()) set << QStringLiteral("SellingPriceOut = :po");
     if (ch.WithHMOAndVA) {
@@ -60,8 +62,8 @@ QString priceChangeUpdateSql(const PriceChangeFromMaster& ch)
 
 db::Params priceChangeParams(const PriceChangeFromMaster& ch, bool forSave, const QString& UserID)
 {
-    db::Params p{{QStringLiteral("item"), ch.ItemID}, {QStringLiteral("mi"), ch.MarkupIn}, {QStringLiteral("mo"), ch.MarkupOut},
-                 {QStringLiteral("avg"), priceValue(ch.AverageCost)}};
+    db::Params p{{QStringLiteral("item"), ch.ItemID}, {QStringLiteral("mi"), ch.MarkupIn}, {QStringLiteral("mo"), ch.MarkupOut}};
+    if (ch.WithAverageCost) p.insert(QStringLiteral("avg"), priceValue(ch.AverageCost));
     if (forSave) {
         p.insert(QStringLiteral("user"), UserID.trimmed().isNull() ? QStringLiteral("") : UserID.trimmed());
         p.insert(QStringLiteral("packing"), ch.Packing);

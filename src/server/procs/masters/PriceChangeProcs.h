@@ -14,6 +14,9 @@ struct PriceChangeFromMaster {
     Currency PriceOut;
     Currency PriceIn;
     Currency AverageCost;
+    // Whether the locations take AverageCost; otherwise each keeps its own (as its deliveries set
+    // it) and the change record notes that one.
+    bool WithAverageCost = true;
     // The form with the HMO and VA mark-ups and prices (site VLOX).
     bool WithHMOAndVA = false;
     double HMOMarkupIn = 0, HMOMarkupOut = 0;
@@ -25,8 +28,8 @@ struct PriceChangeFromMaster {
 // One row into tbInvChangePrice for each stock row of the item: the location's prices before and
 // after, the new mark-ups, packing and average cost, the user and the server's time.
 void Inv_PriceChangeFromMaster_SaveChange(db::Connection& c, const PriceChangeFromMaster& change, const QString& UserID);
-// Every stock row of the item takes the new mark-ups, prices and average cost (and in the HMO and
-// VA form those mark-ups and prices).
+// Every stock row of the item takes the new mark-ups, prices and, when carried, the average cost
+// (and in the HMO and VA form those mark-ups and prices).
 void Inv_PriceChangeFromMaster(db::Connection& c, const PriceChangeFromMaster& change);
 
 // The two statements with their values (the benchmark runs them bare).

@@ -2,6 +2,7 @@
 
 #include "db/Bulk.h"
 #include "db/Params.h"
+#include "server/procs/common/RecordVersion.h"
 
 namespace sellingprice {
 
@@ -281,7 +282,7 @@ std::optional<db::Row> sp_Inv_SearchDiscountedItem(db::Connection& c, const QStr
 {
     return c.row(QStringLiteral("SELECT M.ItemName, M.ItemDesc, S.SupplierName AS Supplier, M.ListCost, U.UnitOfMeasure, M.Packing, "
                                 "C.ItemClassificationName, F.SupplierName AS Manufacturer, D.TimePeriod, D.FDiscount, D.SDiscount, "
-                                "D.Quantity, D.Status AS ItemStatus, D.FixedPrice, M.AverageCost "
+                                "D.Quantity, D.Status AS ItemStatus, D.FixedPrice, M.AverageCost, D.EditCount "
                                 "FROM tbPharmaDiscountedItems D JOIN tbInvMaster M ON M.ItemID = D.ItemID "
                                 "LEFT JOIN tbInvSupplier S ON S.SupplierID = M.SupplierID "
                                 "LEFT JOIN tbInvSupplier F ON F.SupplierID = M.ManufacturerID "
@@ -292,19 +293,28 @@ std::optional<db::Row> sp_Inv_SearchDiscountedItem(db::Connection& c, const QStr
 }
 
 bool sp_Inv_SaveDiscountedItems(db::Connection& c, int CardTypeID, const QString& ItemID, double TimePeriod, double FDiscount,
-                                double SDiscount, int Status, double Quantity, Currency FixedPrice)
+                                double SDiscount, int Status, double Quantity, Currency FixedPrice, std::optional<int> EditCount)
 {
-    const db::Params p = params({{"card", CardTypeID}, {"item", ItemID}, {"months", TimePeriod}, {"first", FDiscount},
-                                 {"second", SDiscount}, {"status", Status}, {"quantity", Quantity},
-                                 {"price", QVariant::fromValue(FixedPrice)}});
-    const int updated = c.exec(QStringLiteral("UPDATE tbPharmaDiscountedItems SET TimePeriod = :months, FDiscount = :first, SDiscount = :second, "
-                                              "Status = :status, Quantity = :quantity, FixedPrice = :price "
-                                              "WHERE CardTypeID = :card AND ItemID = :item"),
-                               p);
-    if (updated > 0) return true;
-    c.exec(QStringLiteral("INSERT INTO tbPharmaDiscountedItems (CardTypeID, ItemID, TimePeriod, FDiscount, SDiscount, Quantity, FixedPrice, Status) "
-                          "VALUES (:card, :item, :months, :first, :second, :quantity, :price, :status)"),
-           p);
+    db::Params p = params({{"card", CardTypeID}, {"item", ItemID}, {"months", TimePeriod}, {"first", FDiscount},
+                           {"second", SDiscount}, {"status", Status}, {"quantity", Quantity},
+                           {"price", QVariant::fromValue(FixedPrice)}});
+    const QString record = QStringLiteral("discounted item");
+    if (EditCount) {
+        p.insert(QStringLiteral("loaded"), *EditCount);
+        server::needUnchanged(c.exec(QStringLiteral("UPDATE tbPharmaDiscountedItems SET TimePeriod = :months, FDiscount = :first, "
+                                                    "SDiscount = :second, Status = :status, Quantity = :quantity, FixedPrice = :price, "
+                                                    "EditCount = EditCount + 1 "
+                                                    "WHERE CardTypeID = :card AND ItemID = :item AND EditCount = :loaded"),
+                                     p),
+                              record);
+        return true;
+    }
+    server::needUnchanged(c.exec(QStringLiteral("INSERT INTO tbPharmaDiscountedItems (CardTypeID, ItemID, TimePeriod, FDiscount, SDiscount, "
+                                                "Quantity, FixedPrice, Status) "
+                                                "VALUES (:card, :item, :months, :first, :second, :quantity, :price, :status) "
+                                                "ON CONFLICT (CardTypeID, ItemID) DO NOTHING"),
+                                 p),
+                          record);
     return false;
 }
 
@@ -324,6 +334,36 @@ void sp_Inv_PriceList(db::Connection& c, const QString& LocationID, const QStrin
            p);
 }
 
+namespace {
+
+QString itemRoomPricesStamp(db::Connection& c, const QString& ItemID, const QString& LocationID, bool HMO, bool lock)
+{
+    const db::Rows rows = c.rows(QStringLiteral("SELECT RoomClassID, ListCost, AverageCost, %1, SellingPriceIn, SellingPriceOut FROM %2 "
+                                                "WHERE ItemID = :i AND LocationID = :l ORDER BY RoomClassID%3")
+                                     .arg(HMO ? QStringLiteral("HMORoomRate") : QStringLiteral("RoomRate, RoomRate2"),
+                                          HMO ? QStringLiteral("tbInvSocialize_HMO") : QStringLiteral("tbInvSocialize"),
+                                          lock ? c.dialect().forUpdate() : QString()),
+                                 params({{"i", ItemID}, {"l", LocationID}}));
+    QStringList cells;
+    for (const db::Row& r : rows) {
+        for (int i = 0; i < r.count(); ++i) cells << (r.at(i).isNull() ? QStringLiteral("-") : r.at(i).toString());
+        cells << QStringLiteral("|");
+    }
+    return cells.join(QLatin1Char(';'));
+}
+
+} // namespace
+
+QString sp_Inv_ItemRoomPricesStamp(db::Connection& c, const QString& ItemID, const QString& LocationID, bool HMO)
+{
+    return itemRoomPricesStamp(c, ItemID, LocationID, HMO, false);
+}
+
+void sp_Inv_NeedItemRoomPricesUnchanged(db::Connection& c, const QString& ItemID, const QString& LocationID, bool HMO, const QString& Stamp)
+{
+    if (itemRoomPricesStamp(c, ItemID, LocationID, HMO, true) != Stamp) throw server::RecordChanged(QStringLiteral("selling price table"));
+}
+
 db::Rows sp_Inv_LoadRoomClasses(db::Connection& c)
 {
     return c.rows(QStringLiteral("SELECT * FROM BUILD_FILE.TbCoRoomClass ORDER BY RoomClassID"));
@@ -331,14 +371,20 @@ db::Rows sp_Inv_LoadRoomClasses(db::Connection& c)
 
 void sp_Inv_SaveRoomRates(db::Connection& c, const QList<RoomRate>& rates, bool WithHMO, const QString& UserID)
 {
-    const QString sql = WithHMO ? QStringLiteral("UPDATE BUILD_FILE.TbCoRoomClass SET RoomRateMarkUp = :rate, HMORoomRateMarkUp = :hmo "
-                                                 "WHERE RoomClassID = :id")
-                                : QStringLiteral("UPDATE BUILD_FILE.TbCoRoomClass SET RoomRateMarkUp = :rate WHERE RoomClassID = :id");
+    // The room classes (a file other systems share) carry no version: each is written only while
+    // its mark-ups are the ones the window read, and the table saves only when all of them are.
+    const QString same = c.dialect().isSQLite() ? QStringLiteral("%1 IS ?") : QStringLiteral("%1 IS NOT DISTINCT FROM CAST(? AS DOUBLE PRECISION)");
+    const QString sql = QStringLiteral("UPDATE BUILD_FILE.TbCoRoomClass SET RoomRateMarkUp = ?%1 WHERE RoomClassID = ? AND %2 AND %3")
+                            .arg(WithHMO ? QStringLiteral(", HMORoomRateMarkUp = ?") : QString(), same.arg(QStringLiteral("RoomRateMarkUp")),
+                                 same.arg(QStringLiteral("HMORoomRateMarkUp")));
+    auto loaded = [](const QVariant& v) { return v.isNull() || !v.isValid() ? QVariant(QMetaType::fromType<double>()) : QVariant(v.toDouble()); };
+    QList<QVariantList> rows;
     for (const RoomRate& r : rates) {
-        db::Params p = params({{"rate", r.RoomRateMarkUp}, {"id", r.RoomClassID}});
-        if (WithHMO) p.insert(QStringLiteral("hmo"), r.HMORoomRateMarkUp);
-        c.exec(sql, p);
+        QVariantList row{r.RoomRateMarkUp};
+        if (WithHMO) row << r.HMORoomRateMarkUp;
+        rows << (row << r.RoomClassID << loaded(r.LoadedRate) << loaded(r.LoadedHMORate));
     }
+    server::needUnchanged(c.execEach(sql, rows) == rates.size() ? 1 : 0, QStringLiteral("room rate table"));
     c.exec(QStringLiteral("INSERT INTO TbCoRoomClass_Logs (RoomClassID, RoomClass, RoomRateMarkUp, HMORoomRateMarkUp, UserID, TransDate) "
                           "SELECT RoomClassID, RoomClass, RoomRateMarkUp, HMORoomRateMarkUp, %1, %2 FROM BUILD_FILE.TbCoRoomClass")
                .arg(c.dialect().isSQLite() ? QStringLiteral(":user") : QStringLiteral("CAST(:user AS VARCHAR(20))"), c.dialect().now()),
@@ -354,10 +400,10 @@ QString rateTable(bool pharmacy) { return pharmacy ? QStringLiteral("tbInvPriceR
 
 db::Rows sp_Inv_LoadPriceRanges(db::Connection& c, bool Pharmacy)
 {
-    return c.rows(QStringLiteral("SELECT PriceID, Min, Max FROM %1 ORDER BY Min").arg(rangeTable(Pharmacy)));
+    return c.rows(QStringLiteral("SELECT PriceID, Min, Max, EditCount FROM %1 ORDER BY Min").arg(rangeTable(Pharmacy)));
 }
 
-PriceRangeSave sp_Inv_SavePriceRange(db::Connection& c, bool Pharmacy, qint64& PriceID, Currency Min, Currency Max)
+PriceRangeSave sp_Inv_SavePriceRange(db::Connection& c, bool Pharmacy, qint64& PriceID, Currency Min, Currency Max, std::optional<int> EditCount)
 {
     if (Min > Max) return PriceRangeSave::MinAboveMax;
     const QString table = rangeTable(Pharmacy);
@@ -371,22 +417,37 @@ PriceRangeSave sp_Inv_SavePriceRange(db::Connection& c, bool Pharmacy, qint64& P
         c.exec(QStringLiteral("INSERT INTO %1 (Min, Max) VALUES (:min, :max)").arg(table), bounds);
         PriceID = c.value(QStringLiteral("SELECT MAX(PriceID) FROM %1").arg(table)).toLongLong();
     } else {
-        c.exec(QStringLiteral("UPDATE %1 SET Min = :min, Max = :max WHERE PriceID = :id").arg(table), bounds);
+        const QString sql = QStringLiteral("UPDATE %1 SET Min = :min, Max = :max, EditCount = EditCount + 1 WHERE PriceID = :id").arg(table);
+        if (!EditCount) {
+            c.exec(sql, bounds);
+        } else {
+            db::Params p = bounds;
+            p.insert(QStringLiteral("loaded"), *EditCount);
+            server::needUnchanged(c.exec(sql + QStringLiteral(" AND EditCount = :loaded"), p), QStringLiteral("price range"));
+        }
     }
     return PriceRangeSave::Saved;
 }
 
 db::Rows sp_Inv_LoadPriceRangeRates(db::Connection& c, bool Pharmacy, qint64 PriceID)
 {
-    return c.rows(QStringLiteral("SELECT B.RoomClassID, B.RoomClass, A.RoomRateMarkUp AS Rate, A.RoomRateMarkUp2 AS Rate2 "
+    return c.rows(QStringLiteral("SELECT B.RoomClassID, B.RoomClass, A.RoomRateMarkUp AS Rate, A.RoomRateMarkUp2 AS Rate2, "
+                                 "(SELECT R.EditCount FROM %2 R WHERE R.PriceID = :id) AS EditCount "
                                  "FROM BUILD_FILE.TbCoRoomClass B LEFT JOIN %1 A ON A.RoomClassID = B.RoomClassID AND A.PriceID = :id "
                                  "ORDER BY B.RoomClassID")
-                      .arg(rateTable(Pharmacy)),
+                      .arg(rateTable(Pharmacy), rangeTable(Pharmacy)),
                   params({{"id", PriceID}}));
 }
 
-void sp_Inv_SavePriceRangeRates(db::Connection& c, bool Pharmacy, qint64 PriceID, const QList<RangeRate>& rates, const QString& UserID)
+void sp_Inv_SavePriceRangeRates(db::Connection& c, bool Pharmacy, qint64 PriceID, const QList<RangeRate>& rates, const QString& UserID,
+                                std::optional<int> EditCount)
 {
+    // The rate rows carry no version of their own: the range's stands for its table of rates.
+    const QString raise = QStringLiteral("UPDATE %1 SET EditCount = EditCount + 1 WHERE PriceID = :id").arg(rangeTable(Pharmacy));
+    if (!EditCount) c.exec(raise, params({{"id", PriceID}}));
+    else
+        server::needUnchanged(c.exec(raise + QStringLiteral(" AND EditCount = :loaded"), params({{"id", PriceID}, {"loaded", *EditCount}})),
+                              QStringLiteral("price table"));
     const QString table = rateTable(Pharmacy);
     c.exec(QStringLiteral("DELETE FROM %1 WHERE PriceID = :id").arg(table), params({{"id", PriceID}}));
     if (rates.isEmpty()) return;

@@ -72,15 +72,30 @@ void sp_Inv_UpdatePriceIntbInvent_OUT_HMO(db::Connection& c, const QString& Sess
 // The items discounted for a card type: code, product name, time period, the two discounts,
 // status and quantity; inactive rows only when asked.
 db::Rows sp_Inv_LoadDiscountedItems(db::Connection& c, int CardTypeID, bool ShowInactive);
-// The item with its discount row for the card type (no row when the item is not on the list).
+// The item with its discount row for the card type and the row's version EditCount (no row when
+// the item is not on the list).
 std::optional<db::Row> sp_Inv_SearchDiscountedItem(db::Connection& c, const QString& ItemID, int CardTypeID);
-// Adds the row or replaces the card type's row of the item; True when it replaced one.
+// Adds the row (no version: the window found the item not on the list) or replaces the card
+// type's row of the item at the version the window read, raising it; True when it replaced one.
+// A row another workstation added or changed since raises server::RecordChanged and nothing is
+// written.
 bool sp_Inv_SaveDiscountedItems(db::Connection& c, int CardTypeID, const QString& ItemID, double TimePeriod, double FDiscount,
-                                double SDiscount, int Status, double Quantity, Currency FixedPrice);
+                                double SDiscount, int Status, double Quantity, Currency FixedPrice, std::optional<int> EditCount);
 
 // Fills the session's price list of a location: every active stock row (status 0 or NULL), with
 // its master's name, classification, list cost and packing when the item has a master row.
 void sp_Inv_PriceList(db::Connection& c, const QString& LocationID, const QString& SessionKey);
+
+// ---------------------------------------------------------------- an item's room-class prices
+
+// The stored room-class prices of an item at a location (tbInvSocialize, or tbInvSocialize_HMO),
+// every column of every row in one text: what a window read, to be compared when it saves.
+QString sp_Inv_ItemRoomPricesStamp(db::Connection& c, const QString& ItemID, const QString& LocationID, bool HMO);
+// Inside a save of those prices: locks the rows and raises server::RecordChanged ("selling price
+// table") unless they are still as the window read them (Stamp). Rebuilds and postings that
+// rewrote them since leave them changed, so their costs and prices are not put back.
+void sp_Inv_NeedItemRoomPricesUnchanged(db::Connection& c, const QString& ItemID, const QString& LocationID, bool HMO,
+                                        const QString& Stamp);
 
 // ---------------------------------------------------------------- room classes
 
@@ -91,26 +106,33 @@ struct RoomRate {
     QString RoomClassID;
     double RoomRateMarkUp = 0;
     double HMORoomRateMarkUp = 0;
+    QVariant LoadedRate, LoadedHMORate;   // the two mark-ups as the window read them (NULL kept)
 };
 
 // Sets the room classes' mark-ups (the HMO ones too when asked) and logs every room class as it
-// then stands, with the user and the server time.
+// then stands, with the user and the server time. The rates are one table: a room class whose
+// mark-ups are no longer those the window read, or that is gone, raises server::RecordChanged
+// ("room rate table") and nothing is written.
 void sp_Inv_SaveRoomRates(db::Connection& c, const QList<RoomRate>& rates, bool WithHMO, const QString& UserID);
 
 // ---------------------------------------------------------------- cost ranges
 
-// The cost ranges of one side (pharmacy or CSR), lowest first: PriceID, Min, Max.
+// The cost ranges of one side (pharmacy or CSR), lowest first: PriceID, Min, Max and the range's
+// version EditCount, which also stands for its table of rates.
 db::Rows sp_Inv_LoadPriceRanges(db::Connection& c, bool Pharmacy);
 
 enum class PriceRangeSave { Saved, Overlaps, MinAboveMax };
 // Adds a range (PriceID 0) or changes one, under the table's write lock: refused when it overlaps
 // another range of the side (bounds included; the range itself left out) or its minimum exceeds
-// its maximum. The new range's ID in PriceID.
-PriceRangeSave sp_Inv_SavePriceRange(db::Connection& c, bool Pharmacy, qint64& PriceID, Currency Min, Currency Max);
+// its maximum. The new range's ID in PriceID. A change raises the range's version; given the
+// version the window read, a range changed or removed since raises server::RecordChanged ("price
+// range") and nothing is written.
+PriceRangeSave sp_Inv_SavePriceRange(db::Connection& c, bool Pharmacy, qint64& PriceID, Currency Min, Currency Max,
+                                     std::optional<int> EditCount = std::nullopt);
 
 // Every room class with the range's two mark-ups (NULL where the range has no rate row):
-// RoomClassID, RoomClass, Rate, Rate2. The statement of the price range window's
-// PriceRangeRateQuery.
+// RoomClassID, RoomClass, Rate, Rate2, and the range's version EditCount read with them. The
+// statement of the price range window's PriceRangeRateQuery.
 db::Rows sp_Inv_LoadPriceRangeRates(db::Connection& c, bool Pharmacy, qint64 PriceID);
 
 struct RangeRate {
@@ -118,5 +140,8 @@ struct RangeRate {
     double Rate = 0;
     double Rate2 = 0;
 };
-// Replaces the range's rate rows and logs each with the user and the server time.
-void sp_Inv_SavePriceRangeRates(db::Connection& c, bool Pharmacy, qint64 PriceID, const QList<RangeRate>& rates, const QString& UserID);
+// Replaces the range's rate rows and logs each with the user and the server time. Raises the
+// range's version; given the version the window read with the rates, a range whose rates (or
+// bounds) were changed since raises server::RecordChanged ("price table") and nothing is written.
+void sp_Inv_SavePriceRangeRates(db::Connection& c, bool Pharmacy, qint64 PriceID, const QList<RangeRate>& rates, const QString& UserID,
+                                std::optional<int> EditCount = std::nullopt);

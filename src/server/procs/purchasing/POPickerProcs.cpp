@@ -338,6 +338,6 @@ db::Rows sp_Inv_List_RIV_OtherSupplier(db::Connection& c, qint64 recordNumber, c
 
 int sp_Inv_ChangeItemSupplier(db::Connection& c, const QString& itemId, const QString& supplierId)
 {
-    return c.exec(QStringLiteral("UPDATE tbInvMaster SET SupplierID = :s WHERE ItemID = :i"),
+    return c.exec(QStringLiteral("UPDATE tbInvMaster SET SupplierID = :s, EditCount = EditCount + 1 WHERE ItemID = :i"),
                   {{QStringLiteral("s"), supplierId.trimmed()}, {QStringLiteral("i"), itemId.trimmed()}});
 }

@@ -1,6 +1,7 @@
 #include "server/procs/stock/StockService.h"
 
 #include "AppError.h"
+#include "Currency.h"
 #include "Decimal.h"
 #include "db/Bulk.h"
 #include "report/Template.h"
@@ -9,6 +10,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 #include <map>
@@ -63,9 +65,28 @@ QDateTime wall(const QDateTime& d)
     return QDateTime(d.date(), QTime(t.hour(), t.minute(), t.second()), Qt::UTC);
 }
 
+// A stock as the decimal it stands for: at six places, as the columns keep it. Nine places would
+// keep a large stock's binary noise (a step of the double near 10^9 is 1.2 x 10^-7).
+decimal::Fixed stockOf(double v)
+{
+    return decimal::round(decimal::fromDouble(v), decimal::kQuantityDecimals);
+}
+
+// The double nearest the stock, as the balance run's sums give it (a whole number of millionths,
+// exact in a double within the range, divided once).
+double stockValue(decimal::Fixed f)
+{
+    return double(static_cast<std::int64_t>(f / 1000)) / 1e6;
+}
+
 double plus(double a, double b)
 {
-    return decimal::toDouble(decimal::fromDouble(a) + decimal::fromDouble(b));
+    return stockValue(stockOf(a) + stockOf(b));
+}
+
+double minus(double a, double b)
+{
+    return stockValue(stockOf(a) - stockOf(b));
 }
 
 // The stock a line moves by its code: + in, - out, 0 otherwise.
@@ -305,10 +326,36 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
     if (c.transactionDepth() == 0) throw DbError(QStringLiteral("A stock movement needs an open transaction."), kSource);
     const db::Dialect& d = c.dialect();
 
+    // Only what the columns keep exactly: a quantity the balance run would read otherwise, or a
+    // cost a money column would round, is refused before anything is locked or written.
+    QList<Movement> lines = input;
+    for (Movement& m : lines) {
+        const auto quantity = decimal::storedQuantity(m.quantity);
+        if (!quantity) throw AppError(vbObjectError + 100, kSource, quantityBeyondRange(m.item.trimmed(), m.quantity));
+        m.quantity = *quantity;
+        if (effectOf(m.code) == Effect::SetToBalance) {
+            const auto balance = decimal::storedQuantity(m.balance);
+            if (!balance) throw AppError(vbObjectError + 100, kSource, quantityBeyondRange(m.item.trimmed(), m.balance));
+            m.balance = *balance;
+        }
+        const std::pair<const char*, const QVariant*> costs[] = {
+            {"net cost", &m.netCost}, {"amount", &m.amount}, {"average cost", &m.averageCost}, {"list cost", &m.listCost}};
+        for (const auto& [name, value] : costs) {
+            if (!value->isValid() || value->isNull()) continue;
+            std::optional<Currency> amount;
+            try {
+                amount = Currency::fromVariant(*value);
+            } catch (const AppError&) {
+            }
+            if (!amount || *amount > Currency::storedMax() || *amount < -Currency::storedMax())
+                throw AppError(vbObjectError + 100, kSource, costBeyondRange(m.item.trimmed(), QLatin1String(name), value->toString()));
+        }
+    }
+
     // A quantity's sign fits its code, whoever the writer: in or out only above zero, unless the
     // caller marks the line a correction or reversal. Checked before anything is locked or written.
     // A credit memo's quantity is what came back; a count is never below zero.
-    for (const Movement& m : input) {
+    for (const Movement& m : lines) {
         if (m.correction) continue;
         const Effect e = effectOf(m.code);
         if ((e == Effect::In || e == Effect::Out || e == Effect::SetToBalance) && !(m.quantity > 0))
@@ -316,7 +363,6 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
         if (e == Effect::SetToQuantity && !(m.quantity >= 0)) throw AppError(vbObjectError + 100, kSource, kCountBelowZero);
     }
 
-    QList<Movement> lines = input;
     QSet<QString> itemSet, locationSet;
     bool undated = false;
     for (Movement& m : lines) {
@@ -428,7 +474,7 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
         const QString key = pairKey(m.location, m.item);
         if (const auto place = places.constFind(key); place != places.constEnd()) {
             if (!later.contains(key))
-                later[key] << Later{roll.from.addSecs(1), decimal::toDouble(decimal::fromDouble(positions[key].onHand) - decimal::fromDouble(place->balance))};
+                later[key] << Later{roll.from.addSecs(1), minus(positions[key].onHand, place->balance)};
             continue;
         }
         if (!earliestReset.isValid() || m.date < earliestReset) earliestReset = m.date;
@@ -464,7 +510,7 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
         if (effect == Effect::SetToQuantity || effect == Effect::SetToBalance)
             for (const Later& l : later.value(key))
                 if (l.when > m.date) movedLater = plus(movedLater, l.quantity);
-        const double before = p.onHand;
+        const double before = p.onHand, adsBefore = p.adsStock;
         double balance = applyMovement(p, m, movedLater);
         if (const auto placed = placedBalances.constFind(i); placed != placedBalances.constEnd()) balance = *placed;
         if (counted && !m.isAds) {
@@ -477,6 +523,11 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
             }
             if (moved != 0) later[key] << Later{m.date, moved};
         }
+        // A stock beyond the range is refused where the line takes it there or further; one brought
+        // back towards it (a stock kept before the range held) moves.
+        for (const auto& [stock, was] : {std::pair{p.onHand, before}, std::pair{p.adsStock, adsBefore}})
+            if (std::fabs(stock) > decimal::kQuantityMax && std::fabs(stock) > std::fabs(was))
+                throw AppError(vbObjectError + 100, kSource, stockBeyondRange(m.item, m.location, stock));
         balances << balance;
         card << QVariantList{m.location, m.item, m.date, m.code, m.reference, QStringLiteral("P"), m.quantity, balance,
                              textOrNull(m.otherLocation), m.user.trimmed(), m.netCost, m.amount, m.averageCost, m.listCost, m.packing,
@@ -499,7 +550,7 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
     if (!places.isEmpty()) {
         QHash<QString, double> changes;
         for (auto it = runs.cbegin(); it != runs.cend(); ++it) {
-            const double change = decimal::toDouble(decimal::fromDouble(it->onHand) - decimal::fromDouble(places[it.key()].balance));
+            const double change = minus(it->onHand, places[it.key()].balance);
             if (change != 0) changes.insert(it.key(), change);
         }
         rollLater(c, places, changes, roll.from);
@@ -534,6 +585,24 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
         ++n;
     }
     return balances;
+}
+
+QString quantityBeyondRange(const QString& item, double quantity)
+{
+    return QStringLiteral("Item %1: the quantity %2 is beyond the stock's range (up to 999,999,999, with at most 6 decimals).")
+        .arg(item, QString::number(quantity, 'g', 17));
+}
+
+QString costBeyondRange(const QString& item, const QString& cost, const QString& value)
+{
+    return QStringLiteral("Item %1: the %2 %3 is beyond the money range (up to %4).")
+        .arg(item, cost, value, Currency::storedMax().toLocaleString(4));
+}
+
+QString stockBeyondRange(const QString& item, const QString& location, double stock)
+{
+    return QStringLiteral("Item %1: the stock at %2 would be %3, beyond the stock's range (up to 999,999,999).")
+        .arg(item, location, QString::number(stock, 'f', decimal::kQuantityDecimals).remove(QRegularExpression(QStringLiteral("\\.?0+$"))));
 }
 
 double move(db::Connection& c, const Movement& line, const Options& options)

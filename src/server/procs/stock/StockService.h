@@ -61,6 +61,14 @@ inline constexpr Kinds Adjusted = Kind::SupplierReturn | Kind::Correction | Kind
 // a count below zero.
 inline const QString kQuantityNotPositive = QStringLiteral("Quantity must be greater than zero.");
 inline const QString kCountBelowZero = QStringLiteral("A count cannot be below zero.");
+// The refusals of what the stock and money columns cannot keep exactly (src/platform/README.md):
+// "Item <code>: the quantity <q> is beyond the stock's range (up to 999,999,999, with at most 6
+// decimals).", "Item <code>: the <cost> <value> is beyond the money range (up to
+// 549,755,813,887.9999)." and, for a line that takes a stock beyond the range or further from it,
+// "Item <code>: the stock at <location> would be <q>, beyond the stock's range (up to 999,999,999)."
+QString quantityBeyondRange(const QString& item, double quantity);
+QString costBeyondRange(const QString& item, const QString& cost, const QString& value);
+QString stockBeyondRange(const QString& item, const QString& location, double stock);
 
 // The direction of a stock-card code, from the one table of codes.
 Effect effectOf(const QString& code);
@@ -127,9 +135,10 @@ double applyMovement(Position& p, const Movement& m, double movedLater = 0);
 // writes the stock-card rows with one insert and the stock rows with one update. Lines dated
 // before rows already on the card (or before an earlier line of the call) roll the balances after
 // them forward with one recompute from the earliest such date. Gives the Balance of each row, in
-// the order of the lines. Refuses the whole document (AppError, nothing written) with
-// kQuantityNotPositive, kCountBelowZero, "<ItemName> quantity requested is greater than the location current on
-// hand." or "Item <code> is not carried at <location>.".
+// the order of the lines. A quantity differing from six decimals by a product's binary noise is
+// written rounded to them. Refuses the whole document (AppError, nothing written) with
+// kQuantityNotPositive, kCountBelowZero, the range refusals above, "<ItemName> quantity requested
+// is greater than the location current on hand." or "Item <code> is not carried at <location>.".
 QList<double> move(db::Connection& c, const QList<Movement>& lines, const Options& options = {});
 // One movement.
 double move(db::Connection& c, const Movement& line, const Options& options = {});

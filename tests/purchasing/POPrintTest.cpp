@@ -1,0 +1,98 @@
+// The purchase order as the supplier reads it, printed to PDF and read back: every line's quantity,
+// unit, unit cost, discount and free goods make its amount on paper, in each form of the order.
+#include "PurchasingFixture.h"
+#include "reporting/DocumentPrinting.h"
+#include "reporting/ReportServices.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace {
+
+using namespace purchasingtest;
+
+class POPrintTest : public RequisitionTest {
+protected:
+    void SetUp() override
+    {
+        RequisitionTest::SetUp();
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+        resetReportState();
+        Company = QStringLiteral("Test Hospital");
+        Address1 = QStringLiteral("1 Test Street");
+        ui.onModal(QStringLiteral("frmReportViewerModal"), [this](QDialog*) {
+            shown = gobjReport;
+            return int(QDialog::Accepted);
+        });
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvUnitOfMeasure"), {{"UnitOfMeasureID", 3}, {"UnitOfMeasure", "BOX/100"}, {"Status", "A"}});
+        insertRow(QStringLiteral("tbInvSupplier"), {{"SupplierID", "S01"}, {"SupplierName", "MEDISUPPLY INC."}});
+        insertRow(QStringLiteral("tbInvPOHeader"), {{"RecordNumber", 9}, {"PONumber", "PO-0009"}, {"OrderDate", "2024-06-03 10:00:00"},
+                                                    {"SupplierID", "S01"}, {"LocationID", "1"}, {"OrderStatus", "U"}});
+        // A 10 % discount, a fixed discount of 5.00 with free goods, and a line at full price whose
+        // cost has four decimals; units of two kinds.
+        const struct { const char* item; double qty; const char* cost; double percent; const char* fixed; double free; int uom; } lines[] = {
+            {"100", 4, "2612", 10, "0", 0, 3},
+            {"101", 30, "1.25", 0, "5", 2, 2},
+            {"103", 3, "45.125", 0, "0", 0, 2},
+        };
+        for (const auto& l : lines) {
+            const Currency cost = Currency::fromString(QLatin1String(l.cost)), total = cost * l.qty;
+            const Currency net = total - total * (l.percent / 100.0) - Currency::fromString(QLatin1String(l.fixed));
+            insertRow(QStringLiteral("tbInvPODetails"),
+                      {{"RecordNumber", 9}, {"PONumber", "PO-0009"}, {"ItemID", l.item}, {"Quantity", l.qty}, {"UnitOfMeasureID", l.uom},
+                       {"UnitCost", QVariant::fromValue(cost)}, {"TotalCost", QVariant::fromValue(total)}, {"Discount", l.percent},
+                       {"AddDiscount", QVariant::fromValue(Currency::fromString(QLatin1String(l.fixed)))},
+                       {"NetAmount", QVariant::fromValue(net)}, {"Free", l.free}, {"WithVAT", "N"}, {"OrderStatus", "U"}});
+        }
+    }
+    void TearDown() override
+    {
+        shown.reset();
+        resetReportState();
+        RequisitionTest::TearDown();
+    }
+    QString printed(const QString& name)
+    {
+        EXPECT_TRUE(shown);
+        if (!shown) return QString();
+        const QString path = tempDir.filePath(name + QStringLiteral(".pdf"));
+        shown->exportPdf(path);
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        p.waitForFinished(30000);
+        shown.reset();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    static bool has(const QString& text, const QString& pattern)
+    {
+        return QRegularExpression(pattern, QRegularExpression::MultilineOption).match(text).hasMatch();
+    }
+    std::shared_ptr<report::Report> shown;
+};
+
+TEST_F(POPrintTest, EachLineAddsUpOnPaperInEveryForm)
+{
+    struct Case { const char* name; bool shortForm; int vat; };
+    const Case cases[] = {{"full", false, 0}, {"short", true, 0}, {"full with VAT", false, 1}, {"short with VAT", true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            const auto seed = seeding();
+            exec(QStringLiteral("UPDATE tbInvPOHeader SET isVat = :v"), {{QStringLiteral("v"), c.vat}});
+        }
+        PrintPO(9, c.shortForm, QStringLiteral("MEDISUPPLY INC."), QStringLiteral("PO-0009"), true);
+        const QString text = printed(QLatin1String(c.name));
+        // No. [code] description, quantity, unit, unit cost, discount, free, amount.
+        EXPECT_TRUE(has(text, QStringLiteral("^\\s*1\\s+(100\\s+)?AMOXICILLIN 500MG CAPSULE\\s+4\\s+BOX/100\\s+2,612\\.00\\s+1,044\\.80\\s+9,403\\.20\\s*$")))
+            << text.toStdString();
+        EXPECT_TRUE(has(text, QStringLiteral("^\\s*2\\s+(101\\s+)?PARACETAMOL 500MG TABLET\\s+30\\s+PIECE\\s+1\\.25\\s+5\\.00\\s+2\\s+32\\.50\\s*$")));
+        EXPECT_TRUE(has(text, QStringLiteral("^\\s*3\\s+(103\\s+)?COTTON BALLS 100S\\s+3\\s+PIECE\\s+45\\.125\\s+135\\.38\\s*$")));
+        // The total adds the lines' amounts as printed.
+        EXPECT_TRUE(has(text, QStringLiteral("\\(3 lines\\)\\s+9,571\\.08\\s*$")));
+        EXPECT_FALSE(text.contains(QChar(0x2026))) << text.toStdString();
+    }
+}
+
+} // namespace
