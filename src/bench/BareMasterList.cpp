@@ -57,7 +57,7 @@ QString bareMasterList(bool sqlite, const QString& classification, const QString
                "LEFT JOIN tbInvLocation L ON L.LocationID = A.LocationID "
                "%5"
                "LEFT JOIN tbInvUnitOfMeasure U ON U.UnitOfMeasureID = B.UnitOfMeasureID "
-               "WHERE A.LocationID = :location AND ((A.ItemStatus = 0 OR A.ItemStatus IS NULL) OR C.Moved = 1)")
+               "WHERE A.LocationID = :location AND ((A.ItemStatus = 0 OR A.ItemStatus IS NULL) OR C.Moved = 1 OR %3 <> 0)")
         .arg(sqlite ? QStringLiteral("WITH C AS MATERIALIZED (%1) ").arg(cardFigures(true)) : QString(),
              own ? QStringLiteral("COALESCE(D.ItemClassificationName, '')") : classification, atEnd,
              sqlite ? QStringLiteral("C") : QStringLiteral("(%1) C").arg(cardFigures(false)),
