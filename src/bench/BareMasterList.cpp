@@ -69,7 +69,7 @@ QString bareMasterList(bool sqlite, const QString& classification, const QString
                "AND P.SequenceNumber < K.SequenceNumber)) ORDER BY P.TransDate DESC, P.SequenceNumber DESC LIMIT 1), 0)) AS Adjusted "
                "FROM tbInvStockCard K WHERE K.LocationID = :location AND K.TransDate >= :start AND K.TransDate < :end "
                "AND K.SummaryCode IN ('AD', 'CM') GROUP BY K.ItemID) J ON J.ItemID = A.ItemID "
-               "WHERE A.LocationID = :location AND ((A.ItemStatus = 0 OR A.ItemStatus IS NULL) OR C.Moved = 1)")
+               "WHERE A.LocationID = :location AND ((A.ItemStatus = 0 OR A.ItemStatus IS NULL) OR C.Moved = 1 OR %3 <> 0)")
         .arg(sqlite ? QStringLiteral("WITH C AS MATERIALIZED (%1) ").arg(cardFigures(true)) : QString(),
              own ? QStringLiteral("COALESCE(D.ItemClassificationName, '')") : classification, atEnd,
              sqlite ? QStringLiteral("C") : QStringLiteral("(%1) C").arg(cardFigures(false)),

@@ -310,9 +310,9 @@ const Registrar cases{{
                       "FROM tbInvent A LEFT JOIN tbInvMaster B ON B.ItemID = A.ItemID "
                       "LEFT JOIN tbInvClassification D ON D.ItemClassificationID = B.ItemClassificationID "
                       "LEFT JOIN (SELECT LocationID, ItemID, MAX(Consumption_Date) AS ConsumptionDate, "
-                      "SUM(CASE WHEN SummaryCode IN ('PU', 'RT', 'PC', 'CC', 'WR') THEN Quantity ELSE 0 END) AS QtyIn, "
-                      "SUM(CASE WHEN SummaryCode IN ('WD', 'RS', 'PH', 'CS') THEN Quantity ELSE 0 END) AS QtyOut "
-                      "FROM tbInvStockCard WHERE SummaryCode IN ('PU', 'RT', 'PC', 'CC', 'WR', 'WD', 'RS', 'PH', 'CS') "
+                      "SUM(CASE WHEN SummaryCode IN ('PU', 'RT') THEN Quantity ELSE 0 END) AS QtyIn, "
+                      "SUM(CASE WHEN SummaryCode IN ('WD', 'PH', 'CS') THEN Quantity WHEN SummaryCode IN ('PC', 'CC') THEN -Quantity ELSE 0 END) AS QtyOut "
+                      "FROM tbInvStockCard WHERE SummaryCode IN ('PU', 'RT', 'WD', 'PH', 'CS', 'PC', 'CC') "
                       "AND TransDate >= ? AND TransDate < ? GROUP BY LocationID, ItemID) C ON C.LocationID = A.LocationID AND C.ItemID = A.ItemID "
                       "WHERE A.ItemID <> '' AND ((A.ItemStatus = 0 OR A.ItemStatus IS NULL) OR C.QtyIn > 0 OR C.QtyOut > 0)"),
                   {report::sessionKey(), startDate(), endDate()});

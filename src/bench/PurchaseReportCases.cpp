@@ -175,7 +175,7 @@ const Registrar cases{{
          const QString key = report::sessionKey();
          bare::begin(env);
          bare::exec(env.qt(), QStringLiteral("DELETE FROM tbInvRptRangeDate WHERE SessionKey = ?"), {key});
-         bare::exec(env.qt(), bareMovementFill(false), {key, after, after, after, after, after, start});
+         bare::exec(env.qt(), bareMovementFill(false), {key, start, after, after, after, after, after, after, start});
          for (const QString& location : stockLocations(env)) bare::rows(env.qt(), kBareRankRows, {key, location});
          bare::rollback(env);
      },

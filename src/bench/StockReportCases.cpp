@@ -123,7 +123,9 @@ QString bareFormularyList(const Env& env)
 const QString kBareFormularyListRows = QStringLiteral(
     "SELECT R.ItemID, R.ItemName, R.ItemDesc, COALESCE(NULLIF(R.ClassificationName, ''), '(Not in the formulary)') AS ClassificationName, "
     "COALESCE(G.GenericName, '') AS GenericName, COALESCE(R.BeginningBalance, 0) AS BeginningBalance, "
-    "COALESCE(R.QuantityIn, 0) AS QuantityIn, COALESCE(R.QuantityOut, 0) AS QuantityOut, COALESCE(R.OnHand, 0) AS OnHand, "
+    "COALESCE(R.QuantityIn, 0) AS QuantityIn, COALESCE(R.QuantityOut, 0) AS QuantityOut, "
+    "ROUND(CAST(COALESCE(R.OnHand, 0) - COALESCE(R.BeginningBalance, 0) - COALESCE(R.QuantityIn, 0) + COALESCE(R.QuantityOut, 0) AS NUMERIC), 6) "
+    "AS Adjustment, COALESCE(R.OnHand, 0) AS OnHand, "
     "COALESCE(R.AverageCost, 0) AS AverageCost, COALESCE(R.TotalCost, 0) AS TotalCost "
     "FROM tbInvRptMasterInvList R LEFT JOIN tbInvMaster M ON M.ItemID = R.ItemID "
     "LEFT JOIN tbForGeneric G ON G.GenericID = M.GenericID "

@@ -483,7 +483,21 @@ bool frmBuildProductDept::numberBox(QLineEdit* box, const QString& message, int 
 
 void frmBuildProductDept::txtAverageCost_Validate(bool& Cancel)
 {
+    line(100);
+    const bool typed = txtAverageCost->isModified() && !txtAverageCost->text().trimmed().isEmpty();
     Cancel = !numberBox(txtAverageCost, QStringLiteral("Invalid Average Cost..."), 2);
+    // A new entry priced from its average cost is priced as soon as the cost is typed, from the
+    // mark-ups it shows, as a typed mark-up prices it.
+    if (Cancel || !typed || !mstrItemID.trimmed().isEmpty() || isListCost || LocationUsesListCost(m_detailLocationID)) return;
+    const double cost = numberIn(txtAverageCost);
+    if (cost == 0) return;
+    line(102);
+    for (const bool inPatient : {true, false}) {
+        const double markup = std::max(0.0, modTools::NumOrZero((inPatient ? txtMarkupIn : txtMarkupOut)->text()));
+        const double price = ComputeSellingPrice(cost, packingValue(), markup, inPatient ? gdblInPatientRounding : gdblOutPatientRounding,
+                                                 inPatient ? gblnAddVATInPatient : gblnAddVATOutPatient, m_detailLocationID);
+        (inPatient ? txtSellingPriceIn : txtSellingPriceOut)->setText(deptPlain(price));
+    }
 }
 
 void frmBuildProductDept::txtAverageConsumption_Validate(bool& Cancel)

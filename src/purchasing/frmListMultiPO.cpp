@@ -48,8 +48,8 @@ void frmListMultiPO::InitializeDetails()
     g.setCols(cCount);
     g.setRows(1);
     g.setFixedCols(0);
-    g.setFormatString(QStringLiteral(" |<Product Name|>Qty.|>Amount|<Code|<Packing|<SequenceNumber|<Deal1|<Deal2|<Discount|<AddDiscount|<Vat"
-                                     "| | | | |<Total NetCost"));
+    g.setFormatString(QStringLiteral(" |<Product Name|>Qty.|>Amount|<Code|<Packing|<Line #|>Ordered|>Free|>Discount|>Add. Discount|>VAT"
+                                     "| | | | |>Total Net Cost"));
     const int widths[cCount] = {300, 3000, 900, 1200, 1000, 900, 0, 800, 800, 900, 1300, 600, 0, 0, 0, 0, 1300};
     for (int c = 0; c < cCount; ++c) g.setColWidth(c, c == cTick ? 22 : ui::FlexGrid::twips(widths[c]));
     for (int c = 0; c < cCount; ++c) g.SetColumnLock(c, true);

@@ -905,6 +905,11 @@ void frmPODetails::geList_EnterCell()
             txtReq->setText(user->text(QStringLiteral("UserID")));
             lblReq->setText(user->text(QStringLiteral("RIv User")));
             txtRemarks->setText(user->text(QStringLiteral("Purpose")));
+            // The order carries the requisition's own date, not the day it was made.
+            if (const QDate dated = user->date(QStringLiteral("RIVDate")); dated.isValid()) {
+                dpRIV->setMaximumDate(std::max(dpRIV->maximumDate(), dated));
+                dpRIV->setDate(dated);
+            }
         }
     }
     refreshTotals();

@@ -119,6 +119,8 @@ public:
     void setExpiryText(const QString& text);
     // The location chosen (the tag of cboLocation).
     QString locationID() const;
+    // The requisitioner's ID from its start, and the name beside it when the employee is found.
+    void showRequisitioner(const QString& employeeID);
     // The number of a box or caption as the checks read it (0 when not a number).
     static double num(const QString& text);
 

@@ -141,7 +141,7 @@ void frmPurchaseRecording::LoadProductInfo()
         const bool ads = r.flag(QStringLiteral("IsADSStock"));
         txtProdCode->setText(r.text(QStringLiteral("ItemID")));
         txtProdName->setText(r.text(QStringLiteral("ItemName")).trimmed() + QStringLiteral(" ") + r.text(QStringLiteral("ItemDesc")));
-        txtListCost->setText(plainNumber(decimal::roundHalfEven(r.number(QStringLiteral("ListCost")), 5)));
+        txtListCost->setText(DoubleDisplayFormat(decimal::roundHalfEven(r.number(QStringLiteral("ListCost")), 5)));
         txtPacking->setText(plainNumber(double(r.int64(QStringLiteral("Packing")))));
         txtOnhand->setText(plainNumber(r.number(QStringLiteral("OnHand"))));
         txtAverageCost->setText(DoubleDisplayFormat(r.money(QStringLiteral("AverageCost")).toDouble()));

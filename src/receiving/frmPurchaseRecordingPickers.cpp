@@ -184,9 +184,8 @@ void frmPurchaseRecording::cmdInvoice_Click()
     dpRIV->setDateTime(orToday(QStringLiteral("RIVDate")));
     txtRIV->setText(h.text(QStringLiteral("RIVNumber")));
     txtRIV->setReadOnly(true);
-    txtReq->setText(h.text(QStringLiteral("Requisitioner")));
+    showRequisitioner(h.text(QStringLiteral("Requisitioner")));
     txtReq->setReadOnly(true);
-    if (gclsEmployee.Search(txtReq->text())) lblReq->setText(gclsEmployee.CompleteName);
     txtRemarks->setText(h.text(QStringLiteral("Remarks")));
     txtRemarks->setReadOnly(true);
     line(1606);

@@ -9,10 +9,14 @@
 #include "startup/modInventory.h"
 #include "ui/Ui.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace modInventory {
 
@@ -235,6 +239,21 @@ void OpenMainReport_Two(const QString& ReportPath, bool AskPrinter, const QVaria
     }
 }
 
+namespace {
+
+// The control that has the focus; just after a message box closed, the active sub-window of the
+// main window instead.
+QWidget* focusedControl()
+{
+    if (QWidget* w = QApplication::focusWidget()) return w;
+    QWidget* top = QApplication::activeWindow();
+    if (!top) return nullptr;
+    if (auto* area = top->findChild<QMdiArea*>(); area && area->activeSubWindow()) return area->activeSubWindow()->widget();
+    return top;
+}
+
+} // namespace
+
 void ShowReportViewer(bool GroupTree, const QString& Caption)
 {
     modErrorHandling::Guard(QStringLiteral("modInventory"), QStringLiteral("ShowReportViewer"), [&](Lines& line) {
@@ -248,7 +267,12 @@ void ShowReportViewer(bool GroupTree, const QString& Caption)
             return;
         }
         line(106);
+        viewer->setOpener(focusedControl());
         ui::current().showModeless(viewer);
+        // The opener goes on after asking (a register reloads its list and takes the focus for
+        // it): the viewer comes to the front now and again once the opener's handler has ended.
+        viewer->bringToFront();
+        QTimer::singleShot(0, viewer, [viewer] { viewer->reclaimFrontFromOpener(); });
     });
 }
 

@@ -3,6 +3,7 @@
 #include "reporting/ReportViewerControls.h"
 #include "ui/Window.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
@@ -20,6 +21,13 @@ public:
     // shown): the window is not to be shown.
     bool setCaption(const QString& caption);
     QSize sizeHint() const override { return QSize(960, 680); }
+    // The control that had the focus when the viewer was asked for: it gets it back at the close.
+    void setOpener(QWidget* focused) { m_opener = focused; }
+    // On top of the other windows and active, its pages taking the keys.
+    void bringToFront();
+    // Brings the viewer to the front again when its opener has taken the front back since; a
+    // window the user went to meanwhile keeps it.
+    void reclaimFrontFromOpener();
 
 public slots:
     void Form_Load();
@@ -34,4 +42,5 @@ public slots:
 private:
     bool m_showGroupTree = false;
     std::weak_ptr<report::Report> m_shown;   // the report this viewer took from the current one
+    QPointer<QWidget> m_opener;
 };

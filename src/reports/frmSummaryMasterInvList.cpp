@@ -1,6 +1,7 @@
 #include "reports/frmSummaryMasterInvList.h"
 
 #include "report/Report.h"
+#include "reporting/ReportServices.h"
 #include "server/procs/reports/StockReportProcs.h"
 #include "startup/modInventory.h"
 

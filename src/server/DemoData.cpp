@@ -141,8 +141,8 @@ void Sample::profile()
         {60, "Reversal of posted transactions"}, {62, "PDF printing"}, {69, "Negative stocks formulary list"},
         {70, "Stocks report"}, {71, "Top supplier"}, {73, "Consolidated list, all classifications"},
         {74, "Purchase ledger per item"}, {75, "Issuances by classification"}, {76, "Update stock card balance"},
-        {78, "Withdrawal posting correction"}, {87, "Kit items"}, {90, "Inventory request alert"},
-        {91, "Inventory return alert"}, {98, "Child items"}, {116, "Statement of accountability"}, {117, "Audit trail"},
+        {78, "Withdrawal posting correction"}, {87, "Kit items"}, {89, "Room-class selling prices"}, {90, "Inventory request alert"},
+        {91, "Inventory return alert"}, {95, "Ask to update selling prices in all locations"}, {98, "Child items"}, {116, "Statement of accountability"}, {117, "Audit trail"},
         {207, "Price tables"}, {208, "Pharmacy price table"}, {209, "CSR price table"}, {210, "Edit room rates"}};
     Values rows;
     for (const auto& s : switches) rows << QVariantList{QString::number(s.key), 1, QString::fromLatin1(s.description)};

@@ -11,12 +11,13 @@ namespace server::demodata {
 
 void Sample::requisitions()
 {
-    // Requisitions of the main warehouse: processed into orders, cancelled, deleted, pending.
+    // Requisitions of the main warehouse: processed into orders (the first two wholly received,
+    // the third in part, as the receiving postings below leave them), cancelled, deleted, pending.
     struct Riv { int day; const char* status; const char* approvedBy; const char* purpose; int from; int lines; };
     const Riv rivs[] = {
-        {3, "P", "SUPV01", "REPLENISHMENT OF FAST-MOVING DRUGS", 0, 5},
-        {18, "P", "SUPV01", "MONTHLY REQUIREMENT OF ANTIBIOTICS", 40, 4},
-        {38, "P", "SUPV01", "STOCK LEVEL BELOW MINIMUM", 80, 6},
+        {3, "C", "SUPV01", "REPLENISHMENT OF FAST-MOVING DRUGS", 0, 5},
+        {18, "C", "SUPV01", "MONTHLY REQUIREMENT OF ANTIBIOTICS", 40, 4},
+        {38, "B", "SUPV01", "STOCK LEVEL BELOW MINIMUM", 80, 6},
         {58, "C", "SUPV01", "DUPLICATE REQUEST", 120, 3},
         {78, "D", "", "WRONG LOCATION", 160, 2},
         {110, "U", "SUPV01", "REQUIREMENT FOR THE COMING QUARTER", 200, 5},

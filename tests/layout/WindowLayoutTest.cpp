@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -242,6 +243,20 @@ TEST_F(WindowLayoutTest, MasterFileWindows)
         QWidget* w = open(QLatin1String(c.window));
         ASSERT_NE(w, nullptr);
         listThenEdit(w, QLatin1String(c.row), c.grid);
+        if (QLatin1String(c.window) == QLatin1String("frmBuildProductDept")) {
+            // The demo prices by room class: the item's room-class prices are a click away.
+            auto* edit = w->findChild<QPushButton*>(QStringLiteral("cmdShowPrices"));
+            ASSERT_NE(edit, nullptr);
+            EXPECT_TRUE(edit->isVisible());
+            QString opened;
+            ui.onModal(QStringLiteral("frmSocializeSellingPrices"), [&](QDialog* d) {
+                opened = d->property("ItemID").toString();
+                return int(QDialog::Rejected);
+            });
+            edit->click();
+            EXPECT_EQ(opened, w->findChild<QLineEdit*>(QStringLiteral("txtCode"))->text().trimmed());
+            EXPECT_FALSE(opened.isEmpty());
+        }
     }
 }
 
@@ -882,7 +897,36 @@ TEST_F(WindowLayoutTest, AStorekeepersDay)
                     l.number(QStringLiteral("OnHand")), 1e-6)
             << l.text(QStringLiteral("ItemID")).toStdString();
 
-    // 5. The issuance report of the warehouse for the demo's May.
+    // 5. The warehouse's inventory monitoring of the month of the count: the return and the count
+    //    are neither received nor issued, so they show as the adjustment that takes the item's
+    //    beginning to its ending.
+    QWidget* monitor = open(QStringLiteral("frmMonitor"), {{"WhatReport", 1}});
+    ASSERT_NE(monitor, nullptr);
+    const QDate today = gdteServerDate.date();
+    monitor->findChild<QDateEdit*>(QStringLiteral("dtpPeriod_0"))->setDate(QDate(today.year(), today.month(), 1));
+    monitor->findChild<QDateEdit*>(QStringLiteral("dtpPeriod_1"))->setDate(today);
+    look(monitor, QStringLiteral("day"));
+    ui.answer(ui::Answer::No);   // no export
+    button(monitor, "cmdOK")->click();
+    ASSERT_TRUE(gobjReport);
+    EXPECT_EQ(QFileInfo(gobjReport->path()).fileName(), QStringLiteral("InventoryMonitoring.rpt"));
+    const QString monitoringPdf = tempDir.filePath(QStringLiteral("day-monitoring.pdf"));
+    gobjReport->exportPdf(monitoringPdf);
+    const QString monitoring = reporttest::pdfText(monitoringPdf);
+    EXPECT_TRUE(monitoring.contains(QStringLiteral("Adjustment"))) << monitoring.toStdString();
+    bool counted = false;
+    for (const db::Row& r : gobjReport->rows()) {
+        if (r.text(QStringLiteral("ItemID")) != returnedItem) continue;
+        counted = true;
+        EXPECT_DOUBLE_EQ(r.number(QStringLiteral("Adjustment")), -2);
+        EXPECT_DOUBLE_EQ(r.number(QStringLiteral("Ending")), onHand - 1);
+        EXPECT_TRUE(monitoring.contains(QStringLiteral("(2.00)"))) << monitoring.toStdString();
+    }
+    EXPECT_TRUE(counted) << returnedItem.toStdString();
+    lookAtViewer(QStringLiteral("monitoring"), QStringLiteral("Inventory Monitoring Report"));
+    monitor->close();
+
+    // 6. The issuance report of the warehouse for the demo's May.
     QWidget* issuances = open(QStringLiteral("frmIssuance"), {{"ReportOption", 1}});
     ASSERT_NE(issuances, nullptr);
     issuances->findChild<QDateEdit*>(QStringLiteral("dtpPeriod_0"))->setDate(QDate(2024, 5, 1));

@@ -113,9 +113,9 @@ TEST_F(PurchaseLedgerTest, ItemLedgerAndTheItemsStockAtEveryLocation)
     struct Case { bool all; const char* location; QString locationValue; int rows; QString present; };
     const Case cases[] = {
         {true, "", QStringLiteral("%"), 4,
-         QStringLiteral("EMERGENCY ROOM\\s+0\\.00\\s+6\\.00\\s+1\\.00\\s+5\\.00[\\s\\S]*MAIN WAREHOUSE\\s+100\\.00\\s+10\\.00\\s+30\\.00\\s+80\\.00"
-                        "[\\s\\S]*Total \\(4 locations\\)\\s+100\\.00\\s+33\\.00\\s+31\\.00\\s+102\\.00")},
-        {false, "EMERGENCY ROOM", QStringLiteral("9"), 1, QStringLiteral("Total \\(1 locations\\)\\s+0\\.00\\s+6\\.00\\s+1\\.00\\s+5\\.00")},
+         QStringLiteral("EMERGENCY ROOM\\s+0\\.00\\s+6\\.00\\s+1\\.00\\s+0\\.00\\s+5\\.00[\\s\\S]*MAIN WAREHOUSE\\s+100\\.00\\s+10\\.00\\s+30\\.00\\s+0\\.00\\s+80\\.00"
+                        "[\\s\\S]*Total \\(4 locations\\)\\s+100\\.00\\s+33\\.00\\s+31\\.00\\s+0\\.00\\s+102\\.00")},
+        {false, "EMERGENCY ROOM", QStringLiteral("9"), 1, QStringLiteral("Total \\(1 locations\\)\\s+0\\.00\\s+6\\.00\\s+1\\.00\\s+0\\.00\\s+5\\.00")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.all);

@@ -136,6 +136,8 @@ TEST_F(PerLocationSaveTest, AnItemIsAddedToALocationThenChangedThere)
     EXPECT_TRUE(r.flag(QStringLiteral("WithVAT")));
     EXPECT_EQ(r.money(QStringLiteral("FixedPrice")), Currency::fromString(QStringLiteral("1.125")));
     EXPECT_TRUE(r.isNull(QStringLiteral("ListCost")));
+    ASSERT_FALSE(r.isNull(QStringLiteral("OnHand")));   // nothing on hand yet, not unknown
+    EXPECT_DOUBLE_EQ(r.number(QStringLiteral("OnHand")), 0);
     EXPECT_EQ(count(QStringLiteral("tbInvUpdatePrice"), QStringLiteral("LocationID = '1' AND ItemID = '2001' AND UpdateType = 'Y'")), 1);
     auto change = db().rows(QStringLiteral("SELECT * FROM tbInvChangePrice WHERE ItemID = '2001' ORDER BY ChangeID"));
     ASSERT_EQ(change.size(), 1);
@@ -173,6 +175,33 @@ TEST_F(PerLocationSaveTest, AnItemIsAddedToALocationThenChangedThere)
     EXPECT_EQ(change[1].money(QStringLiteral("NewPriceIn")), Currency::fromString(QStringLiteral("13.33")));
     EXPECT_EQ(change[1].money(QStringLiteral("OldPriceOut")), Currency::fromString(QStringLiteral("10.5")));
     EXPECT_EQ(logLines().last(), QStringLiteral("Edited Item in Update Product Table(Location) : MAIN PHARMACY  ItemID#  :2001"));
+}
+
+// A new entry's average cost typed prices it at once from the mark-ups shown, and is saved so;
+// an item already at the location keeps its prices until a mark-up or a price is typed.
+TEST_F(PerLocationSaveTest, TheAverageCostTypedForANewEntryPricesIt)
+{
+    frmBuildProductDept w;
+    ASSERT_TRUE(open(w));
+    enterNew(w);
+    ASSERT_EQ(w.txtSellingPriceIn->text(), QStringLiteral("15.00000"));   // 50 % on the master's 10
+    type(w.txtAverageCost, QStringLiteral("20"));
+    leave(w.txtAverageCost, Qt::Key_Tab);
+    EXPECT_EQ(w.txtAverageCost->text(), QStringLiteral("20.00"));
+    EXPECT_EQ(w.txtSellingPriceIn->text().remove(QLatin1Char(',')).toDouble(), 30);
+    EXPECT_EQ(w.txtSellingPriceOut->text().remove(QLatin1Char(',')).toDouble(), 21);
+    QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+    EXPECT_EQ(ui.last().text, QStringLiteral("Item successfully added to location."));
+    const db::Row r = inventRow(QStringLiteral("1"), QStringLiteral("2001"));
+    EXPECT_EQ(r.money(QStringLiteral("AverageCost")), Currency(20));
+    EXPECT_EQ(r.money(QStringLiteral("SellingPriceIn")), Currency(30));
+    EXPECT_EQ(r.money(QStringLiteral("SellingPriceOut")), Currency(21));
+
+    ASSERT_TRUE(editItem(w, QStringLiteral("1001")));
+    const QString in = w.txtSellingPriceIn->text();
+    type(w.txtAverageCost, QStringLiteral("40"));
+    leave(w.txtAverageCost, Qt::Key_Tab);
+    EXPECT_EQ(w.txtSellingPriceIn->text(), in);
 }
 
 TEST_F(PerLocationSaveTest, ClosingWhileEditingAsksFirst)

@@ -4,6 +4,7 @@
 #include "MovementFixture.h"
 
 #include "reports/movement/frmMonitor.h"
+#include "server/procs/stock/StockCardProcs.h"
 
 using namespace movementtest;
 using namespace modInventory;
@@ -193,15 +194,15 @@ TEST_F(MonitorTest, TheMonitoringReportBySwitchAndSite)
          {QStringLiteral("1"), first, last, QStringLiteral("Y"), QString(), QStringLiteral("St. Test Hospital"),
           QStringLiteral("1 Test Street"), QStringLiteral("MAIN WAREHOUSE"), QStringLiteral("N"), last},
          0,
-         {QStringLiteral("100\\s+AMOXICILLIN\\s+500MG CAPSULE\\s+100\\.00\\s+10\\.00\\s+45\\.00\\s+65\\.00\\s+64\\.00"),
+         {QStringLiteral("100\\s+AMOXICILLIN\\s+500MG CAPSULE\\s+100\\.00\\s+10\\.00\\s+45\\.00\\s+0\\.00\\s+65\\.00\\s+64\\.00"),
           QStringLiteral("Balances as of 05/31/2024")}},
         {"switch 3 on: through the work table", true, false, {}, false, QStringLiteral("Reports/rptMonitor.rpt"),
          {QStringLiteral("MAIN WAREHOUSE"), period}, 3,
          {QStringLiteral("01-May-2024 to 31-May-2024"), QStringLiteral("100\\s+AMOXICILLIN\\s+500MG CAPSULE\\s+2\\.00\\s+10\\.00\\s+45\\.00\\s+64\\.00\\s+10\\s+50")}},
-        // At the pharmacy, by the stock codes' directions: in the transfer of 10 and the credit
-        // memos 1 and 0.5; out the charges 3 and cash 2.
+        // At the pharmacy: in the transfer of 10; out the charges 3 and cash 2 less the patients'
+        // credit memos 1 and 0.5.
         {"every location", true, true, {}, true, QStringLiteral("Reports/rptMonitor.rpt"), {QStringLiteral("All Location"), period}, 9,
-         {QStringLiteral("All Location"), QStringLiteral("PHARMACY[\\s\\S]*100\\s+AMOXICILLIN\\s+500MG CAPSULE\\s+2\\.00\\s+11\\.50\\s+5\\.00\\s+7\\.50"),
+         {QStringLiteral("All Location"), QStringLiteral("PHARMACY[\\s\\S]*100\\s+AMOXICILLIN\\s+500MG CAPSULE\\s+2\\.00\\s+10\\.00\\s+3\\.50\\s+7\\.50"),
           QStringLiteral("Total PHARMACY")}},
         {"the all-locations box needs its switch", true, false, {}, true, QStringLiteral("Reports/rptMonitor.rpt"),
          {QStringLiteral("MAIN WAREHOUSE"), period}, 3, {}},
@@ -239,6 +240,105 @@ TEST_F(MonitorTest, TheMonitoringReportBySwitchAndSite)
         for (const QString& p : c.present) EXPECT_TRUE(has(text, p)) << p.toStdString() << "\n" << text.toStdString();
         closeViewers();
     }
+}
+
+// The pharmacy's July of a cefuroxime kept in boxes of 10: received (a purchase in June, a
+// transfer in), issued (a transfer out, a charge, a cash sale typed in after the count but dated
+// before it) less a patient's credit memo, and the other changes of the month: a return to the
+// supplier, a count three boxes short, a supplier's credit memo and a ward's return. The work
+// table's In and Out are what came in and the cost of sales; the report with balances shows the
+// rest as its adjustment, so its line and its totals add up to the ending.
+TEST_F(MonitorTest, AMonthWithACountAddsUpAndKeepsItsCostOfSales)
+{
+    {
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvMaster"), {{"ItemID", "300"}, {"ItemName", "CEFUROXIME"}, {"ItemDesc", "750MG VIAL"},
+                                                  {"ItemClassificationID", "1"}, {"SupplierID", "1"}, {"AverageCost", 2211.0},
+                                                  {"Packing", 10}, {"ItemStatus", 0}});
+        insertRow(QStringLiteral("tbInvent"), {{"LocationID", "2"}, {"ItemID", "300"}, {"OnHand", 0}, {"AverageCost", 2211.0}, {"ItemStatus", 0}});
+    }
+    const auto at = [](int month, int day, int hour = 9) { return QDateTime(QDate(2024, month, day), QTime(hour, 0)); };
+    const auto move = [&](const char* code, double quantity, const QDateTime& when) {
+        stock::Movement m;
+        m.location = QStringLiteral("2");
+        m.item = QStringLiteral("300");
+        m.code = QLatin1String(code);
+        m.quantity = quantity;
+        m.date = when;
+        m.reference = QStringLiteral("DOC-7");
+        m.user = QStringLiteral("TESTER");
+        db::Transaction t(db());
+        stock::move(db(), m);
+        t.commit();
+    };
+    const auto adjust = [&](double counted, double returned, const QDateTime& when) {
+        stockcard::Adjustment a;
+        a.location = QStringLiteral("2");
+        a.item = QStringLiteral("300");
+        a.user = QStringLiteral("TESTER");
+        a.count = counted;
+        a.date = when;
+        a.justification = QStringLiteral("SHELF COUNT");
+        db::Transaction t(db());
+        if (returned > 0) stockcard::saveCreditMemo(db(), a, returned);
+        else stockcard::saveAdjustment(db(), a);
+        t.commit();
+    };
+    move("PU", 10, at(6, 20));
+    move("WD", 2, at(7, 3));
+    move("PH", 3, at(7, 5));
+    move("PC", 1, at(7, 6));
+    move("RS", 1, at(7, 8));
+    move("RT", 4, at(7, 9));
+    adjust(6, 0, at(7, 15, 17));   // the card says 9
+    move("CS", 2, at(7, 12));       // typed in after the count: the count stands
+    adjust(0, 2, at(7, 20));        // 8
+    move("WR", 1, at(7, 22));       // 9
+    move("PH", 1, at(8, 2));        // after the month: on hand 8
+    testsupport::expectStockConsistent(db());
+
+    struct Case { const char* name; bool switch3; QString line; };
+    const Case cases[] = {
+        // Beginning 10, in 4, out 2 + 3 + 2 - 1, adjustment -1 - 1 + 2 + 1, ending 9, on hand 8.
+        {"with balances", false, QStringLiteral("300\\s+CEFUROXIME\\s+750MG VIAL\\s+10\\.00\\s+4\\.00\\s+6\\.00\\s+1\\.00\\s+9\\.00\\s+8\\.00")},
+        {"through the work table", true, QStringLiteral("300\\s+CEFUROXIME\\s+750MG VIAL\\s+2,211\\.00\\s+4\\.00\\s+6\\.00\\s+8\\.00")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetReportState();
+        setSwitch(QStringLiteral("3"), c.switch3 ? 1 : 0);
+        auto w = open(1);
+        choose(w->cboLocation, QStringLiteral("PHARMACY"));
+        w->dtpPeriod_0->setDate(QDate(2024, 7, 1));
+        w->dtpPeriod_1->setDate(QDate(2024, 7, 31));
+        ui.answer(ui::Answer::No);   // no export
+        w->cmdOK->click();
+        ASSERT_TRUE(gobjReport) << ui.texts().join(QLatin1Char('|')).toStdString();
+        const QString text = reportText();
+        EXPECT_TRUE(has(text, c.line)) << text.toStdString();
+        if (c.switch3) {
+            const auto row = db().row(QStringLiteral("SELECT Packing, QuantityIn, QuantityOut, OnHand FROM tbInvRptMonitor "
+                                                     "WHERE SessionKey = :s AND ItemID = '300'"),
+                                      {{QStringLiteral("s"), report::sessionKey()}});
+            ASSERT_TRUE(row);
+            EXPECT_EQ(row->number(QStringLiteral("Packing")), 10);
+            EXPECT_EQ(row->number(QStringLiteral("QuantityIn")), 4);
+            EXPECT_EQ(row->number(QStringLiteral("QuantityOut")), 6);
+        } else {
+            EXPECT_TRUE(text.contains(QStringLiteral("Adjustment")));
+            // The totals add up as the lines do: beginning + in - out + adjustment = ending.
+            const QRegularExpression total(QStringLiteral("Grand total \\(\\d+ items\\)\\s+([\\d,.()]+)\\s+([\\d,.()]+)\\s+([\\d,.()]+)\\s+([\\d,.()]+)\\s+([\\d,.()]+)"));
+            const auto m = total.match(text);
+            ASSERT_TRUE(m.hasMatch()) << text.toStdString();
+            const auto figure = [&](int i) {
+                QString t = m.captured(i).remove(QLatin1Char(','));
+                return t.startsWith(QLatin1Char('(')) ? -t.mid(1, t.size() - 2).toDouble() : t.toDouble();
+            };
+            EXPECT_NEAR(figure(1) + figure(2) - figure(3) + figure(4), figure(5), 1e-6) << m.captured(0).toStdString();
+        }
+        closeViewers();
+    }
+    testsupport::expectStockConsistent(db());
 }
 
 TEST_F(MonitorTest, TheSubClassIsTheChosenRowsWholeKey)

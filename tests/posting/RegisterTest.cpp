@@ -10,7 +10,11 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QGraphicsView>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 
 using namespace posting;
@@ -202,6 +206,129 @@ TEST_F(RegisterTest, APostedReturnPrintsWhenAskedTo)
     EXPECT_EQ(logLines(QStringLiteral("Posted Return to Supplier.  Doc# : 1")), 1);
     EXPECT_EQ(logLines(QStringLiteral("Click Print Return to Supplier.  Doc# : 1")), 0);
     for (QWidget* v : ui.modelessShown()) v->close();
+    testsupport::expectStockConsistent(db());
+}
+
+// The program's windows are sub-windows of the main window: a scripted seam that places the
+// modeless ones there, as the desktop one does.
+class SubWindowUi : public ui::ScriptedUi {
+public:
+    QMdiArea area;
+    void showModeless(QWidget* window) override
+    {
+        area.addSubWindow(window)->setAttribute(Qt::WA_DeleteOnClose);
+        ui::ScriptedUi::showModeless(window);
+    }
+};
+
+// Yes to the print question shows the report in front of the register, its first page's top (the
+// headings) in view, and closing it gives the register the focus back.
+TEST_F(RegisterTest, APrintedPostingOpensInFrontAtThePageTopAndGivesTheRegisterBack)
+{
+    qint64 number = 0;
+    for (const char* code : {"PU", "RS"}) {
+        SCOPED_TRACE(code);
+        seedReport(++number, {{"1001", 1, 1, 5, 5}}, QLatin1String(code));
+        seedReport(number + 10, {{"1002", 1, 1, 2, 2}}, QLatin1String(code));   // still open after the posting
+        SubWindowUi desk;
+        ui::install(&desk);
+        desk.area.resize(1400, 800);
+        desk.area.show();
+        desk.area.activateWindow();
+        auto w = std::make_unique<frmRRHeader>();
+        w->setProperty("SummaryCode", QLatin1String(code));
+        ASSERT_TRUE(w->load());
+        QMdiSubWindow* registerWindow = desk.area.addSubWindow(w.get());
+        registerWindow->show();
+        desk.area.setActiveSubWindow(registerWindow);
+        QApplication::processEvents();
+
+        desk.answer(ui::Answer::Yes);   // post
+        desk.answer(ui::Answer::Yes);   // print
+        select(*w, QStringLiteral("INV-%1").arg(number));
+        w->cmdOptions[3]->click();
+        QApplication::processEvents();
+        ASSERT_EQ(desk.modelessShown().size(), 1);
+        QWidget* viewer = desk.modelessShown().first();
+        ASSERT_NE(desk.area.activeSubWindow(), nullptr);
+        EXPECT_EQ(desk.area.activeSubWindow()->widget(), viewer);
+        EXPECT_EQ(desk.area.subWindowList(QMdiArea::StackingOrder).last()->widget(), viewer);
+        EXPECT_TRUE(viewer->isAncestorOf(QApplication::focusWidget()));   // the keys page through the report
+
+        // The viewer's sub-window is then maximized in the main window: the page's top stays in view.
+        viewer->parentWidget()->showMaximized();
+        QApplication::processEvents();
+        auto* view = viewer->findChild<QPrintPreviewWidget*>(QStringLiteral("preview"))->findChild<QGraphicsView*>();
+        ASSERT_NE(view, nullptr);
+        const QRectF page = view->scene()->itemsBoundingRect();
+        const int pageTop = view->mapFromScene(page.topLeft()).y();
+        EXPECT_GE(pageTop, 0);
+        EXPECT_LE(pageTop, 20);
+        EXPECT_GT(view->mapFromScene(page.bottomLeft()).y(), view->viewport()->height());   // longer than the view
+
+        viewer->parentWidget()->close();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        ASSERT_NE(desk.area.activeSubWindow(), nullptr);
+        EXPECT_EQ(desk.area.activeSubWindow()->widget(), w.get());
+        EXPECT_TRUE(w->isAncestorOf(QApplication::focusWidget()));
+        ui::install(&ui);
+        w.reset();
+        EXPECT_EQ(headerValue(number, QStringLiteral("Status")).toString(), QStringLiteral("P"));
+        testsupport::expectStockConsistent(db());
+    }
+}
+
+// A posted requisition follows the order made from it: its lines all received make it Complete,
+// some received With Back Order; another requisition ordered elsewhere and a saved one stay.
+TEST_F(RegisterTest, APostedDeliveryMarksTheRequisitionItsOrderCameFrom)
+{
+    struct Case {
+        const char* name;
+        double first, second;   // delivered of the 10 and 4 ordered
+        const char* status;
+    };
+    const Case cases[] = {{"Everything", 10, 4, "C"}, {"OneLineInFull", 10, 0, "B"}, {"PartOfALine", 3, 0, "B"}};
+    qint64 report = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 base = ++report * 10;
+        {
+            const auto seed = seeding();
+            for (qint64 riv : {base, base + 1, base + 2})
+                insertRow(QStringLiteral("tbInvRIVHeader"), {{QStringLiteral("RecordNumber"), riv}, {QStringLiteral("RIVNumber"), QString::number(riv)},
+                                                            {QStringLiteral("LocationID"), kStore},
+                                                            {QStringLiteral("orderStatus"), riv == base + 2 ? QStringLiteral("U") : QStringLiteral("P")}});
+            insertRow(QStringLiteral("tbInvPOHeader"), {{QStringLiteral("RecordNumber"), base}, {QStringLiteral("PONumber"), QStringLiteral("PO-%1").arg(base)},
+                                                        {QStringLiteral("LocationID"), kStore}, {QStringLiteral("SupplierID"), QStringLiteral("S1")},
+                                                        {QStringLiteral("OrderStatus"), QStringLiteral("U")}, {QStringLiteral("isPosted"), 1},
+                                                        {QStringLiteral("EditCount"), 0}});
+            const QList<std::tuple<qint64, const char*, double, qint64>> lines{
+                {base * 10 + 1, "1001", 10, base}, {base * 10 + 2, "1002", 4, base}, {base * 10 + 3, "1001", 5, base + 1}, {base * 10 + 4, "1002", 5, base + 2}};
+            for (const auto& [seq, item, qty, riv] : lines)
+                insertRow(QStringLiteral("tbInvPODetails"), {{QStringLiteral("SequenceNumber"), seq}, {QStringLiteral("RecordNumber"), riv == base ? base : base + 5},
+                                                             {QStringLiteral("ItemID"), QLatin1String(item)}, {QStringLiteral("Quantity"), qty},
+                                                             {QStringLiteral("QuantityRecv"), 0}, {QStringLiteral("OrderStatus"), QStringLiteral("X")},
+                                                             {QStringLiteral("RIVRecordNumber"), riv}});
+        }
+        QList<Line> delivered;
+        if (c.first > 0) delivered << Line{"1001", c.first, 1, 5 * c.first, 5};
+        if (c.second > 0) delivered << Line{"1002", c.second, 1, 2 * c.second, 2};
+        delivered[0].poSequence = base * 10 + 1;
+        if (delivered.size() > 1) delivered[1].poSequence = base * 10 + 2;
+        seedReport(report, delivered, QStringLiteral("PU"), {{QStringLiteral("PORecordNumber"), base}});
+        auto w = openRegister();
+        select(*w, QStringLiteral("INV-%1").arg(report));
+        ui.answer(ui::Answer::Yes);   // post
+        ui.answer(ui::Answer::No);    // no print
+        w->cmdOptions[3]->click();
+        const auto status = [&](qint64 riv) {
+            return db().value(QStringLiteral("SELECT orderStatus FROM tbInvRIVHeader WHERE RecordNumber = :r"), {{QStringLiteral("r"), riv}}).toString();
+        };
+        EXPECT_EQ(status(base), QLatin1String(c.status));
+        EXPECT_EQ(status(base + 1), QStringLiteral("P"));   // ordered on another order, nothing received
+        EXPECT_EQ(status(base + 2), QStringLiteral("U"));   // not posted: not the delivery's business
+    }
     testsupport::expectStockConsistent(db());
 }
 

@@ -615,9 +615,13 @@ TEST_F(POEntryWindowTest, LinesFromARequisitionThroughItsPicker)
     EXPECT_EQ(w->geList->Rows(), 3);
     EXPECT_EQ(cell(*w, 1, POWindow::ColUnits), QStringLiteral("5.00"));
     EXPECT_EQ(cell(*w, 1, POWindow::ColNet), QStringLiteral("62.5000"));
+    // The order is dated by the requisition's own date, a week back, not by today.
+    EXPECT_EQ(w->txtRIV->text(), QStringLiteral("7"));
+    EXPECT_EQ(w->dpRIV->date(), QDate::currentDate().addDays(-7));
     saveAnswering(*w);
     EXPECT_TRUE(w->IsSaved());
     EXPECT_EQ(count(QStringLiteral("tbInvPODetails"), QStringLiteral("RIVNumber = '7' AND RIVRecordNumber = 7")), 2);
+    EXPECT_EQ(db().row(QStringLiteral("SELECT RIVDate FROM tbInvPOHeader"))->date(QStringLiteral("RIVDate")), QDate::currentDate().addDays(-7));
     ui::windows::take(QStringLiteral("frmListRIV"));
     if (real) ui::windows::add(QStringLiteral("frmListRIV"), real);
 }

@@ -135,6 +135,8 @@ TEST_F(SaveTest, ANewRequisitionIsWrittenWhole)
     EXPECT_EQ(h->text(QStringLiteral("LocationID")), QStringLiteral("1"));
     EXPECT_EQ(h->text(QStringLiteral("Purpose")), QStringLiteral("FOR O'NEIL WARD"));
     EXPECT_EQ(h->text(QStringLiteral("Requisitioner")), QStringLiteral("TESTER"));
+    EXPECT_EQ(h->text(QStringLiteral("PreparedBy")), QStringLiteral("TESTER"));   // the user who saved it
+    EXPECT_EQ(h->text(QStringLiteral("userid")), QStringLiteral("TESTER"));
     EXPECT_EQ(h->text(QStringLiteral("orderStatus")), QStringLiteral("U"));
     EXPECT_TRUE(h->flag(QStringLiteral("isEP")));
     EXPECT_EQ(h->date(QStringLiteral("RIVDate")), QDate::currentDate());

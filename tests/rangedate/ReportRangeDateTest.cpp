@@ -3,6 +3,9 @@
 // the exports by site, and the window's refusals.
 #include "RangeDateFixture.h"
 
+#include "server/procs/stock/StockCardProcs.h"
+#include "server/procs/stock/StockService.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -59,8 +62,8 @@ TEST_F(RangeDateTest, EachTypePrintsItsTemplateWithItsValues)
          {"PARACETAMOL"}},
         {"6", {}, {}, "rptInventoryMonitoringAndCostOfSales.rpt", {L, first, last, C, A}, "Inventory Monitoring and Cost of Sales", false,
          {"INVENTORY MONITORING AND COST OF SALES", "MEDICINES",
-          "100\\s+AMOXICILLIN\\s+500MG CAPSULE\\s+100\\s+10\\s+30\\s+80\\s+2\\.00\\s+60\\.00",
-          "200\\s+GAUZE PAD\\s+4X4 STERILE\\s+0\\s+0\\s+5\\s+\\(5\\)\\s+3\\.00\\s+15\\.00",
+          "100\\s+AMOXICILLIN\\s+500MG CAPSULE\\s+100\\s+10\\s+30\\s+0\\s+80\\s+2\\.00\\s+60\\.00",
+          "200\\s+GAUZE PAD\\s+4X4 STERILE\\s+0\\s+0\\s+5\\s+0\\s+\\(5\\)\\s+3\\.00\\s+15\\.00",
           "Total cost of sales \\(3 items\\)\\s+75\\.00"},
          {}},
         {"8", {}, {}, "rptListofCreatedPO.rpt", {first, last, L, C, A}, "List of Created PO", true,
@@ -72,7 +75,7 @@ TEST_F(RangeDateTest, EachTypePrintsItsTemplateWithItsValues)
           "Total \\(3 reports\\)\\s+61\\.00"},
          {}},
         {"11", {}, {}, "rptInventorMonitoring2.rpt", {first, last, L, C, A}, "Inventory Monitoring and Cost of Sales", false,
-         {"INVENTORY MONITORING REPORT", "100\\s+AMOXICILLIN 500MG CAPSULE\\s+2\\.00\\s+100\\s+200\\.00\\s+10\\s+30\\s+60\\.00\\s+80\\s+160\\.00",
+         {"INVENTORY MONITORING REPORT", "100\\s+AMOXICILLIN 500MG CAPSULE\\s+2\\.00\\s+100\\s+200\\.00\\s+10\\s+30\\s+0\\s+60\\.00\\s+80\\s+160\\.00",
           "Grand total \\(3 items\\)\\s+200\\.00\\s+75\\.00\\s+145\\.00"},
          {}},
         {"12", {}, {}, "rptFastMovingDrugs_ByRank.rpt", {first, last, L, C, A}, "Fast Moving Drugs Reports", false,
@@ -161,6 +164,72 @@ TEST_F(RangeDateTest, EachTypePrintsItsTemplateWithItsValues)
 }
 
 // What OK hands over: the values as the window builds them, before a template reads them.
+// The warehouse's June: the paracetamol received, charged, one charge returned by the patient,
+// four boxes back to the supplier, counted short, then withdrawn; the amoxicillin counted five
+// short. Both reports of monitoring and cost of sales take the balances
+// from the card, count the cost of sales net of the return, and show the rest as the adjustment.
+TEST_F(RangeDateTest, AMonthWithACountKeepsItsBalancesAndItsCostOfSales)
+{
+    const auto at = [](int day) { return QDateTime(QDate(2024, 6, day), QTime(9, 0)); };
+    const auto move = [&](const char* item, const char* code, double quantity, const QDateTime& when) {
+        stock::Movement m;
+        m.location = QStringLiteral("1");
+        m.item = QLatin1String(item);
+        m.code = QLatin1String(code);
+        m.quantity = quantity;
+        m.date = when;
+        m.reference = QStringLiteral("DOC-6");
+        m.user = QStringLiteral("TESTER");
+        db::Transaction t(db());
+        stock::move(db(), m);
+        t.commit();
+    };
+    const auto count = [&](const char* item, double counted, const QDateTime& when) {
+        stockcard::Adjustment a;
+        a.location = QStringLiteral("1");
+        a.item = QLatin1String(item);
+        a.user = QStringLiteral("TESTER");
+        a.count = counted;
+        a.date = when;
+        a.justification = QStringLiteral("SHELF COUNT");
+        db::Transaction t(db());
+        stockcard::saveAdjustment(db(), a);
+        t.commit();
+    };
+    move("101", "PU", 50, at(3));
+    move("101", "PH", 10, at(5));
+    move("101", "CC", 2, at(6));
+    move("101", "RS", 4, at(7));
+    count("101", 30, at(10));   // the card says 38
+    move("101", "WD", 5, at(12));
+    count("100", 75, at(15));   // the card says 79
+    testsupport::expectStockConsistent(db());
+
+    struct Case { const char* type; QStringList present; };
+    const Case cases[] = {
+        // Paracetamol: 0 + 50 - (10 - 2 + 5) - 12 = 25, the cost of sales 13 x 0.50; amoxicillin:
+        // 80 - 5 = 75.
+        {"6",
+         {QStringLiteral("100\\s+AMOXICILLIN\\s+500MG CAPSULE\\s+80\\s+0\\s+0\\s+\\(5\\)\\s+75\\s+2\\.00\\s+0\\.00"),
+          QStringLiteral("101\\s+PARACETAMOL\\s+500MG TABLET\\s+0\\s+50\\s+13\\s+\\(12\\)\\s+25\\s+0\\.50\\s+6\\.50")}},
+        {"11",
+         {QStringLiteral("100\\s+AMOXICILLIN 500MG CAPSULE\\s+2\\.00\\s+80\\s+160\\.00\\s+0\\s+0\\s+\\(5\\)\\s+0\\.00\\s+75\\s+150\\.00"),
+          QStringLiteral("101\\s+PARACETAMOL 500MG TABLET\\s+0\\.50\\s+0\\s+0\\.00\\s+50\\s+13\\s+\\(12\\)\\s+6\\.50\\s+25\\s+12\\.50")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        resetReportState();
+        auto w = open(QLatin1String(c.type));
+        w->dtpReportDate->setDate(QDate(2024, 6, 1));
+        w->dtEndDate->setDate(QDate(2024, 6, 30));
+        w->cmdOptions_0->click();
+        ASSERT_TRUE(gobjReport) << ui.texts().join(QLatin1Char('|')).toStdString();
+        const QString text = reportText();
+        for (const QString& p : c.present) EXPECT_TRUE(has(text, p)) << p.toStdString() << "\n" << text.toStdString();
+        closeViewers();
+    }
+}
+
 TEST_F(RangeDateTest, ValuesAsSent)
 {
     const QString S = QStringLiteral("05/01/2024"), E = QStringLiteral("05/31/2024"), Eplus = QStringLiteral("05/31/2024 23:59:59.99");

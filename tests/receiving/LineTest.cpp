@@ -50,7 +50,7 @@ TEST_F(LineTest, AGridRowIsShownInTheBoxes)
     // The item panel from the item's record at the location.
     EXPECT_EQ(w->txtOnhand->text(), QStringLiteral("40"));
     EXPECT_EQ(w->txtPacking->text(), QStringLiteral("100"));
-    EXPECT_EQ(w->txtListCost->text(), QStringLiteral("12.5"));
+    EXPECT_EQ(w->txtListCost->text(), QStringLiteral("12.50"));   // both costs in one money format
     EXPECT_EQ(w->txtAverageCost->text(), QStringLiteral("12.50"));
     EXPECT_EQ(w->state.dblMarkupIn, 60);
     EXPECT_EQ(w->state.dblOldListCost, 12.5);

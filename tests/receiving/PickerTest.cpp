@@ -4,6 +4,7 @@
 #include "receiving/frmInvoiceList.h"
 #include "ui/FlexGrid.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QGroupBox>
@@ -123,6 +124,13 @@ TEST_F(CorrectionTest, TheInvoiceButtonStartsACorrection)
     EXPECT_TRUE(ui.modalsShown().isEmpty());
 
     const auto w = confirmedNew(1);
+    // A box the clerk types in is white; one that only shows a value has the window's colour.
+    const auto base = [](const QLineEdit* box) { return box->palette().color(QPalette::Base); };
+    const QColor entry = QApplication::palette(w->txtRIV).color(QPalette::Base), shown = QApplication::palette(w->txtRIV).color(QPalette::Window);
+    ASSERT_NE(entry, shown);
+    EXPECT_EQ(base(w->txtRIV), entry);
+    EXPECT_EQ(base(w->txtTotalCounter), shown);
+    EXPECT_EQ(base(w->txtSupplierName), shown);
     picker(QStringLiteral("frmInvoiceList"), {{"InvoiceNum", ""}}, false);
     w->cmdInvoice->click();
     EXPECT_FALSE(w->state.blnCorrection);
@@ -145,6 +153,8 @@ TEST_F(CorrectionTest, TheInvoiceButtonStartsACorrection)
     EXPECT_EQ(w->dpRIV->date(), QDate::currentDate());   // no date stored: today, not 1899
     EXPECT_EQ(w->txtRIV->text(), QStringLiteral("R-2"));
     EXPECT_TRUE(w->txtRIV->isReadOnly());
+    EXPECT_EQ(base(w->txtRIV), shown);   // read-only from the correction on, and looks it
+    EXPECT_EQ(base(w->txtLotNumber), entry);
     EXPECT_EQ(w->lblReq->text(), QStringLiteral("Juan Cruz"));
     EXPECT_EQ(w->txtRemarks->text(), QStringLiteral("FIRST DELIVERY"));
     EXPECT_FALSE(w->cboLocation->isEnabled());

@@ -6,8 +6,12 @@
 #include "purchasing/frmListPO.h"
 #include "receiving/ReceivingFixture.h"
 #include "receiving/linehalf/ProgramLineHalf.h"
+#include "receiving/posting/PostDocument.h"
+#include "support/StockChecks.h"
 
+#include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace {
 
@@ -29,6 +33,7 @@ protected:
     void SetUp() override
     {
         ReceivingTest::SetUp();
+        seedUser(QStringLiteral("ADMIN"), QStringLiteral("pw"), QStringLiteral("4"), QStringLiteral("Ana"), QStringLiteral("Reyes"));
         receiving::installLineHalf(&receiving::programLineHalf());
         IsCanConvert = true;
         IsAllowMultiPO = true;
@@ -40,7 +45,7 @@ protected:
         const auto seed = seeding();
         insertRow(QStringLiteral("tbInvPOHeader"), {{"RecordNumber", record}, {"PONumber", number}, {"LocationID", "1"}, {"SupplierID", "S1"},
                                                     {"OrderDate", QDate(2026, 1, 10)}, {"OrderStatus", "B"}, {"isPosted", 1}, {"TermsID", 1},
-                                                    {"InvoiceNumber", invoice}, {"TotalCost", 0}});
+                                                    {"InvoiceNumber", invoice}, {"TotalCost", 0}, {"Requisitioner", "ADMIN"}});
         int seq = int(record) * 100;
         for (const OrderLine& l : lines)
             insertRow(QStringLiteral("tbInvPODetails"),
@@ -93,6 +98,11 @@ TEST_F(BackOrderTest, PulledLinesProposeWhatIsStillOwedAndEveryFigureAgrees)
             w->cmdPO->click();
         }
         ASSERT_EQ(w->grdDetails->Rows(), lines.size() + 1);
+        // The order's requisitioner: the whole code, read from its start, and the name beside it.
+        EXPECT_EQ(w->txtReq->text(), QStringLiteral("ADMIN"));
+        EXPECT_EQ(w->txtReq->cursorPosition(), 0);
+        EXPECT_GE(w->txtReq->width(), w->txtReq->fontMetrics().horizontalAdvance(QStringLiteral("ADMIN")) + 8);
+        EXPECT_EQ(w->lblReq->text(), QStringLiteral("Ana Reyes"));
         double total = 0;
         for (int row = 1; row <= lines.size(); ++row) {
             const OrderLine& l = lines[row - 1];
@@ -234,9 +244,11 @@ TEST_F(BackOrderTest, AnEmptyPickerSaysWhyAndTheSupplierCanBeChanged)
     }
 }
 
-// The price notice of UPDATE LIST: a notice, prices with their two decimals.
+// The price notice of UPDATE LIST: a notice, prices with their two decimals (on the list-cost
+// basis: the list cost entered, marked up).
 TEST_F(BackOrderTest, ThePriceNoticeIsANoticeWithThePricesDecimals)
 {
+    modInventory::isListCost = true;
     exec(QStringLiteral("UPDATE tbInvent SET Markup_Out = 25, Markup_In = 30, SellingPriceOut = 26, SellingPriceIn = 27 WHERE ItemID = '100'"));
     const auto w = multiple();
     selectFirstOrder();
@@ -249,6 +261,52 @@ TEST_F(BackOrderTest, ThePriceNoticeIsANoticeWithThePricesDecimals)
                                                  "INPATIENT: from 27.00 to 2,700.10."));
     EXPECT_EQ(ui.messages().first().icon, ui::Icon::Information);
     EXPECT_EQ(w->grdDetails->TextMatrix(1, W::ColPriceStatus), QStringLiteral("I"));
+}
+
+// The reminder names the prices the posting gives the location (from the average cost the
+// delivery leads to, counting the item's two lines), offers them for every location, and the
+// posting applies exactly those; declined, the posting leaves every price as it was.
+TEST_F(BackOrderTest, TheReminderNamesThePricesThePostingApplies)
+{
+    seedSwitch(QStringLiteral("95"), 1);
+    // The stock on hand explained by an opening count, as the stock card keeps it.
+    exec(QStringLiteral("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, SummaryCode, RefNum, Quantity, Balance) "
+                        "SELECT LocationID, ItemID, :when, 'AD', 'COUNT', OnHand, OnHand FROM tbInvent"),
+         {{QStringLiteral("when"), QDateTime(QDate(2026, 1, 1), QTime(0, 0))}});
+    const QRegularExpression named(QStringLiteral("OUTPATIENT: from 26\\.00 to ([0-9,.]+); INPATIENT: from 27\\.00 to ([0-9,.]+)\\.$"));
+    for (const bool accepted : {true, false}) {
+        SCOPED_TRACE(accepted ? "accepted" : "declined");
+        exec(QStringLiteral("UPDATE tbInvent SET Markup_Out = 25, Markup_In = 30, SellingPriceOut = 26, SellingPriceIn = 27 WHERE ItemID = '100'"));
+        const auto w = multiple();
+        selectFirstOrder();
+        w->cmdSearchPO->click();
+        showRow(*w, 1);
+        ui.clear();
+        ui.answer(accepted ? ui::Answer::Yes : ui::Answer::No);   // "Are you sure to update selling prices in all locations?"
+        w->cmdOK_Click();
+        ASSERT_GE(ui.texts().size(), 2);
+        const QRegularExpressionMatch m = named.match(ui.texts().first());
+        ASSERT_TRUE(m.hasMatch()) << ui.texts().first().toStdString();
+        EXPECT_EQ(ui.texts().at(1), QStringLiteral("Are you sure to update selling prices in all locations?"));
+        w->txtDocNum->setText(accepted ? QStringLiteral("SI-Y") : QStringLiteral("SI-N"));
+        ui.clear();
+        w->cmdSave->click();
+        ASSERT_TRUE(w->IsSaved) << ui.texts().join(QLatin1Char('|')).toStdString();
+        const qint64 record = value(QStringLiteral("SELECT MAX(RecordNumber) FROM tbInvRRHeader")).toLongLong();
+        {
+            db::Transaction t(db());
+            receiving::PostDocument(db(), record, QStringLiteral("PU"), receiving::programRules());
+            t.commit();
+        }
+        const auto r = db().row(QStringLiteral("SELECT SellingPriceOut, SellingPriceIn FROM tbInvent WHERE LocationID = '1' AND ItemID = '100'"));
+        ASSERT_TRUE(r);
+        const auto shown = [](const Currency& c) { return QLocale(QLocale::English).toString(c.toDouble(), 'f', 2); };
+        EXPECT_EQ(shown(r->money(QStringLiteral("SellingPriceOut"))), accepted ? m.captured(1) : QStringLiteral("26.00"));
+        EXPECT_EQ(shown(r->money(QStringLiteral("SellingPriceIn"))), accepted ? m.captured(2) : QStringLiteral("27.00"));
+        exec(QStringLiteral("UPDATE tbInvPODetails SET OrderStatus = 'B', QuantityRecv = Quantity / 2"));
+        exec(QStringLiteral("UPDATE tbInvPOHeader SET OrderStatus = 'B'"));
+    }
+    testsupport::expectStockConsistent(db());
 }
 
 } // namespace

@@ -13,16 +13,23 @@
 #include "receiving/linehalf/ProgramLineHalf.h"
 #include "receiving/posting/frmRRHeader.h"
 #include "mainwindow/frmDeletePassword.h"
+#include "report/Report.h"
 #include "server/DemoData.h"
 #include "startup/RightsList.h"
 #include "startup/modInventory.h"
 #include "support/Fixture.h"
 #include "support/StockChecks.h"
+#include "ui/Window.h"
 
 #include <QApplication>
+#include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
+#include <QLineEdit>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
@@ -172,6 +179,10 @@ TEST_F(DemoSessionTest, TheRestOfABackOrderedOrderIsReceivedSavedAndPosted)
     ASSERT_FALSE(owed.isEmpty());
     const int dueLines = count(QStringLiteral("tbInvPODetails"), QStringLiteral("RecordNumber = 3 AND Quantity > COALESCE(QuantityRecv, 0)"));
     ASSERT_EQ(db().value(QStringLiteral("SELECT OrderStatus FROM tbInvPOHeader WHERE RecordNumber = 3")).toString(), QStringLiteral("B"));
+    // Its requisition waits on the back order.
+    const QString requisitionStatus = QStringLiteral("SELECT orderStatus FROM tbInvRIVHeader WHERE RecordNumber = "
+                                                     "(SELECT MAX(RIVRecordNumber) FROM tbInvPODetails WHERE RecordNumber = 3)");
+    EXPECT_EQ(db().value(requisitionStatus).toString(), QStringLiteral("B"));
     QHash<QString, std::pair<double, double>> pricesBefore;
     const QString prices = QStringLiteral("SELECT LocationID, ItemID, OnHand, SellingPriceIn, SellingPriceOut FROM tbInvent "
                                           "WHERE ItemID IN (SELECT ItemID FROM tbInvPODetails WHERE RecordNumber = 3)");
@@ -231,7 +242,13 @@ TEST_F(DemoSessionTest, TheRestOfABackOrderedOrderIsReceivedSavedAndPosted)
             w->grdDetails_DblClick();
             type(w->txtLotNumber, QStringLiteral("LOT-%1").arg(row));
             type(w->txtExpiration, QStringLiteral("12312026"));
-            if (row == 1) snap(w, QStringLiteral("6-line-typed"));
+            if (row == 1) {
+                snap(w, QStringLiteral("6-line-typed"));
+                // The item's costs beside the line read as money, alike.
+                for (const QLineEdit* cost : {w->txtListCost, w->txtAverageCost})
+                    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]+\\.[0-9]{2,}$")).match(cost->text()).hasMatch())
+                        << cost->objectName().toStdString() << " " << cost->text().toStdString();
+            }
             click(w->cmdOK);
             ++lines;
         }
@@ -286,6 +303,82 @@ TEST_F(DemoSessionTest, TheRestOfABackOrderedOrderIsReceivedSavedAndPosted)
     }
     EXPECT_EQ(db().value(QStringLiteral("SELECT OrderStatus FROM tbInvPOHeader WHERE RecordNumber = 3")).toString(), QStringLiteral("P"));
     EXPECT_EQ(count(QStringLiteral("tbInvPODetails"), QStringLiteral("RecordNumber = 3 AND OrderStatus <> 'P'")), 0);
+    EXPECT_EQ(db().value(requisitionStatus).toString(), QStringLiteral("C"));   // and with it the requisition
+    testsupport::expectStockConsistent(db());
+}
+
+// A month end at the warehouse: an item counted one short on the demo's day, then the month's
+// inventory monitoring report. The count is neither received nor issued: it shows as the line's
+// adjustment, and the line goes from its beginning to an ending that is the stock on hand.
+TEST_F(DemoSessionTest, TheMonthsMonitoringReportShowsTheCountAsItsAdjustment)
+{
+    const QDate first(2024, 6, 1);
+    // An item of the warehouse with stock and no other count, return or credit memo this month.
+    const QString item = db().value(QStringLiteral("SELECT MIN(A.ItemID) FROM tbInvent A WHERE A.LocationID = '1' AND A.OnHand >= 2 "
+                                                   "AND (A.ItemStatus = 0 OR A.ItemStatus IS NULL) AND NOT EXISTS (SELECT 1 FROM tbInvStockCard S "
+                                                   "WHERE S.LocationID = A.LocationID AND S.ItemID = A.ItemID AND S.TransDate >= :first "
+                                                   "AND S.SummaryCode IN ('AD', 'CM', 'RS', 'WR'))"),
+                                    {{QStringLiteral("first"), first}})
+                             .toString()
+                             .trimmed();
+    ASSERT_FALSE(item.isEmpty());
+    const auto onHand = [&] {
+        return db().value(QStringLiteral("SELECT OnHand FROM tbInvent WHERE LocationID = '1' AND ItemID = :i"), {{QStringLiteral("i"), item}}).toDouble();
+    };
+    const double book = onHand();
+    const auto open = [&](const QString& name, const QVariantMap& values = {}) {
+        QWidget* w = ui::windows::create(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        if (!w) return std::unique_ptr<QWidget>();
+        for (auto it = values.cbegin(); it != values.cend(); ++it) w->setProperty(it.key().toLatin1().constData(), it.value());
+        EXPECT_TRUE(dynamic_cast<ui::Window*>(w)->load());
+        w->show();
+        QApplication::processEvents();
+        return std::unique_ptr<QWidget>(w);
+    };
+
+    auto count = open(QStringLiteral("frmAdjustCount"));
+    ASSERT_TRUE(count);
+    auto* code = count->findChild<QLineEdit*>(QStringLiteral("txtProdCode"));
+    code->setFocus();
+    QTest::keyClicks(code, item);
+    QTest::keyClick(code, Qt::Key_Tab);
+    auto* manual = count->findChild<QLineEdit*>(QStringLiteral("txtManualCount"));
+    manual->setFocus();
+    manual->selectAll();
+    QTest::keyClicks(manual, QString::number(book - 1));
+    QTest::keyClick(manual, Qt::Key_Tab);
+    count->findChild<QPlainTextEdit*>(QStringLiteral("txtRemarks"))->setPlainText(QStringLiteral("ONE BOX BROKEN"));
+    click(count->findChild<QAbstractButton*>(QStringLiteral("cmdOption_0")));
+    ASSERT_EQ(ui.last().text, QStringLiteral("Adjustment successful.")) << ui.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(onHand(), book - 1);
+    snap(count.get(), QStringLiteral("counted"));
+    count->close();
+
+    auto monitor = open(QStringLiteral("frmMonitor"), {{QStringLiteral("WhatReport"), 1}});
+    ASSERT_TRUE(monitor);
+    monitor->findChild<QDateEdit*>(QStringLiteral("dtpPeriod_0"))->setDate(first);
+    monitor->findChild<QDateEdit*>(QStringLiteral("dtpPeriod_1"))->setDate(gdteServerDate.date());
+    ui.answer(ui::Answer::No);   // no export
+    click(monitor->findChild<QAbstractButton*>(QStringLiteral("cmdOK")));
+    ASSERT_TRUE(gobjReport) << ui.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(QFileInfo(gobjReport->path()).fileName(), QStringLiteral("InventoryMonitoring.rpt"));
+    bool listed = false;
+    for (const db::Row& r : gobjReport->rows()) {
+        if (r.text(QStringLiteral("ItemID")).trimmed() != item) continue;
+        listed = true;
+        EXPECT_DOUBLE_EQ(r.number(QStringLiteral("Adjustment")), -1);
+        EXPECT_DOUBLE_EQ(r.number(QStringLiteral("Ending")), book - 1);
+        EXPECT_DOUBLE_EQ(r.number(QStringLiteral("OnHand")), book - 1);
+    }
+    EXPECT_TRUE(listed) << item.toStdString();
+    const QString pdf = tempDir.filePath(QStringLiteral("monitoring.pdf"));
+    gobjReport->exportPdf(pdf);
+    const QString text = reporttest::pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("INVENTORY MONITORING REPORT")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Adjustment")));
+    EXPECT_TRUE(text.contains(QStringLiteral("(1.00)"))) << text.toStdString();
+    for (QWidget* v : ui.modelessShown()) v->close();
     testsupport::expectStockConsistent(db());
 }
 

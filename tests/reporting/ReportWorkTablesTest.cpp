@@ -96,22 +96,22 @@ TEST_F(WorkTables, MonitoringByLocationAndClassification)
 {
     ASSERT_TRUE(MonitoringReport(QStringLiteral("19"), QStringLiteral("01"), QStringLiteral("N"), QStringLiteral("05/01/2024"),
                                  QStringLiteral("06/01/2024")));
-    // Item 100: in 10 + 1 (a credit memo comes back in); out 3 + 2; its latest consumption date. Item 102 is inactive but moved;
-    // item 103 is inactive and did not; item 101 is of another classification.
+    // Item 100: in 10; out 3 + 2 less the patient's credit memo of 1 (cost of sales is net of returns); its latest consumption
+    // date. Item 102 is inactive but moved; item 103 is inactive and did not; item 101 is of another classification.
     const QString columns = QStringLiteral("ItemID,ItemName,Packing,ListCost,OnHand,QuantityIn,QuantityOut,ClassificationName,MaxCon,MinCon,consumption_date,Location");
     EXPECT_EQ(rows(QStringLiteral("tbInvRptMonitor"), columns, QStringLiteral("Location, ItemID")),
-              (QStringList{QStringLiteral("100|PARACETAMOL 500MG|10|12.35|50|11|5|DRUGS|80|0|2024-06-01|19"),
+              (QStringList{QStringLiteral("100|PARACETAMOL 500MG|10|12.35|50|10|4|DRUGS|80|0|2024-06-01|19"),
                            QStringLiteral("102|AMOXICILLIN|10|8|5|0|5|DRUGS|80|0|NULL|19")}));
 
     ASSERT_TRUE(MonitoringReport(QStringLiteral("19"), QStringLiteral("01"), QStringLiteral("Y"), QStringLiteral("05/01/2024"),
                                  QStringLiteral("06/01/2024")));
     EXPECT_EQ(rows(QStringLiteral("tbInvRptMonitor"), QStringLiteral("ItemID,QuantityOut,consumption_date"), QStringLiteral("ItemID")),
-              (QStringList{QStringLiteral("100|5|2024-06-01"), QStringLiteral("101|4|2025-01-01"), QStringLiteral("102|5|NULL")}));
+              (QStringList{QStringLiteral("100|4|2024-06-01"), QStringLiteral("101|4|2025-01-01"), QStringLiteral("102|5|NULL")}));
 
     // All locations: each location's own movements.
     ASSERT_TRUE(MonitoringReport(QString(), QString(), QStringLiteral("Y"), QStringLiteral("05/01/2024"), QStringLiteral("06/01/2024")));
     EXPECT_EQ(rows(QStringLiteral("tbInvRptMonitor"), QStringLiteral("Location,ItemID,QuantityIn,QuantityOut"), QStringLiteral("Location, ItemID")),
-              (QStringList{QStringLiteral("19|100|11|5"), QStringLiteral("19|101|0|4"), QStringLiteral("19|102|0|5"),
+              (QStringList{QStringLiteral("19|100|10|4"), QStringLiteral("19|101|0|4"), QStringLiteral("19|102|0|5"),
                            QStringLiteral("20|100|7|0")}));
     EXPECT_TRUE(ui.messages().isEmpty());
 }

@@ -10,6 +10,7 @@
 #include "reports/frmFormulary.h"
 #include "reports/frmMasterInvListForDate.h"
 #include "reports/frmMasterInvListFormulary.h"
+#include "server/procs/stock/StockCardProcs.h"
 
 #include <QRegularExpression>
 
@@ -221,8 +222,8 @@ TEST_F(FormularyReportsTest, FormularyMasterListOfAMonth)
     const QString text = reportText();
     EXPECT_TRUE(text.contains(QStringLiteral("For the period 05/01/2024 to 05/31/2024")));
     EXPECT_TRUE(text.contains(QStringLiteral("ANTI-INFECTIVES")));
-    // Beginning 100, in 10, out 30: 80 at 2.00.
-    EXPECT_TRUE(has(text, QStringLiteral("100\\s+AMOXICILLIN\\s+500MG CAPSULE\\s+BETA-LACTAM\\s+100\\.00\\s+10\\.00\\s+30\\.00\\s+80\\.00\\s+2\\.00\\s+160\\.00")))
+    // Beginning 100, in 10, out 30, no adjustment: 80 at 2.00.
+    EXPECT_TRUE(has(text, QStringLiteral("100\\s+AMOXICILLIN\\s+500MG CAPSULE\\s+BETA-LACTAM\\s+100\\.00\\s+10\\.00\\s+30\\.00\\s+0\\.00\\s+80\\.00\\s+2\\.00\\s+160\\.00")))
         << text.toStdString();
     EXPECT_TRUE(has(text, QStringLiteral("\\(Not in the formulary\\)[\\s\\S]*GAUZE PAD")));
     EXPECT_TRUE(has(text, QStringLiteral("Grand total \\(3 items\\)\\s+145\\.00")));
@@ -247,16 +248,17 @@ TEST_F(FormularyReportsTest, MasterListOverAPeriodByMenuSiteAndSwitch)
         short mode;
         bool switch69;
         QString file;
-        QString ending100;   // the amoxicillin's ending stock in the PDF
+        QString ending100;   // the amoxicillin's adjustment and ending stock in the PDF
         int snapshots;
     };
-    // 1 to 20 May: the evening delivery of 31 May lies after the period; the snapshot holds today's 80.
+    // 1 to 20 May: the evening delivery of 31 May lies after the period; the snapshot holds today's 80,
+    // which the adjustment reaches from 100 - 30.
     const Case cases[] = {
-        {"date range", QString(), 1, true, QStringLiteral("rptMasterInvList_Formulary.rpt"), QStringLiteral("70.00"), 0},
+        {"date range", QString(), 1, true, QStringLiteral("rptMasterInvList_Formulary.rpt"), QStringLiteral("0.00 70.00"), 0},
         {"negative stocks", QString(), 2, true, QStringLiteral("rptMasterInvList_Formulary_NEG.rpt"), QString(), 0},
-        {"negative stocks, switch off", QString(), 2, false, QStringLiteral("rptMasterInvList_Formulary.rpt"), QStringLiteral("70.00"), 0},
-        {"ZEV final", QStringLiteral("ZEV"), 1, true, QStringLiteral("rptMasterInvList_FormularyFINAL.rpt"), QStringLiteral("80.00"), 3},
-        {"ZEV final fill, switch off", QStringLiteral("ZEV"), 1, false, QStringLiteral("rptMasterInvList_Formulary.rpt"), QStringLiteral("80.00"), 3},
+        {"negative stocks, switch off", QString(), 2, false, QStringLiteral("rptMasterInvList_Formulary.rpt"), QStringLiteral("0.00 70.00"), 0},
+        {"ZEV final", QStringLiteral("ZEV"), 1, true, QStringLiteral("rptMasterInvList_FormularyFINAL.rpt"), QStringLiteral("10.00 80.00"), 3},
+        {"ZEV final fill, switch off", QStringLiteral("ZEV"), 1, false, QStringLiteral("rptMasterInvList_Formulary.rpt"), QStringLiteral("10.00 80.00"), 3},
         {"ZEV negative stocks", QStringLiteral("ZEV"), 2, true, QStringLiteral("rptMasterInvList_Formulary_NEG.rpt"), QString(), 0},
     };
     for (const Case& c : cases) {
@@ -291,7 +293,7 @@ TEST_F(FormularyReportsTest, MasterListOverAPeriodByMenuSiteAndSwitch)
             EXPECT_TRUE(text.contains(QStringLiteral("GAUZE PAD")));
             EXPECT_FALSE(text.contains(QStringLiteral("AMOXICILLIN"))) << text.toStdString();
         } else {
-            EXPECT_TRUE(has(text, QStringLiteral("100\\s+AMOXICILLIN\\s+500MG CAPSULE\\s+BETA-LACTAM\\s+100\\.00\\s+0\\.00\\s+30\\.00\\s+") + QRegularExpression::escape(c.ending100)))
+            EXPECT_TRUE(has(text, QStringLiteral("100\\s+AMOXICILLIN\\s+500MG CAPSULE\\s+BETA-LACTAM\\s+100\\.00\\s+0\\.00\\s+30\\.00\\s+") + QRegularExpression::escape(c.ending100).replace(QStringLiteral("\\ "), QStringLiteral("\\s+"))))
                 << text.toStdString();
         }
         closeViewers();
@@ -318,12 +320,26 @@ TEST_F(FormularyReportsTest, AStartAfterTheEndBecomesTheEnd)
     EXPECT_TRUE(ui.messages().isEmpty());
     EXPECT_EQ(parameters().value(0), QStringLiteral("05/15/2024 to 05/15/2024"));
     // The one day holds the withdrawal of 30.
-    EXPECT_TRUE(has(reportText(), QStringLiteral("100\\s+AMOXICILLIN\\s+500MG CAPSULE\\s+BETA-LACTAM\\s+100\\.00\\s+0\\.00\\s+30\\.00\\s+70\\.00")));
+    EXPECT_TRUE(has(reportText(), QStringLiteral("100\\s+AMOXICILLIN\\s+500MG CAPSULE\\s+BETA-LACTAM\\s+100\\.00\\s+0\\.00\\s+30\\.00\\s+0\\.00\\s+70\\.00")));
 }
 
 TEST_F(FormularyReportsTest, MonitoringReportsOfOneLocationOrOfAll)
 {
     seedPurchasing();
+    // The emergency room's gauze pads counted one short on the 10th.
+    {
+        stockcard::Adjustment a;
+        a.location = QStringLiteral("9");
+        a.item = QStringLiteral("200");
+        a.user = QStringLiteral("TESTER");
+        a.count = 2;
+        a.date = QDateTime(QDate(2024, 5, 10), QTime(17, 0));
+        a.justification = QStringLiteral("SHELF COUNT");
+        db::Transaction t(db());
+        stockcard::saveAdjustment(db(), a);
+        t.commit();
+    }
+    testsupport::expectStockConsistent(db());
     struct Case { int type; bool all; QString third; QString file; QString caption; QStringList present; QStringList absent; };
     const Case cases[] = {
         {1, false, QStringLiteral("1"), QStringLiteral("PRPOMonitoring.rpt"), QStringLiteral("PR and PO Monitoring"),
@@ -334,9 +350,12 @@ TEST_F(FormularyReportsTest, MonitoringReportsOfOneLocationOrOfAll)
          {QStringLiteral("P.R. # PR-1"), QStringLiteral("PHARMACY"), QStringLiteral("P.R. # PR-3")}, {}},
         // Opening 100 x 2.00, out 30 x 2.00 + 5 x 3.00, closing 70 x 2.00 - 5 x 3.00.
         {2, false, QStringLiteral("1"), QStringLiteral("InventoryMonitoringSummary.rpt"), QStringLiteral("Inventory Monitoring Summary"),
-         {QStringLiteral("MAIN WAREHOUSE\\s+3\\s+200\\.00\\s+0\\.00\\s+75\\.00\\s+125\\.00")}, {QStringLiteral("EMERGENCY ROOM")}},
+         {QStringLiteral("MAIN WAREHOUSE\\s+3\\s+200\\.00\\s+0\\.00\\s+75\\.00\\s+0\\.00\\s+125\\.00")}, {QStringLiteral("EMERGENCY ROOM")}},
+        // In 6 x 2.00 + 3 x 3.00; the count's pad short, 3.00, is the adjustment that reaches the
+        // closing 6 x 2.00 + 2 x 3.00; the totals add up the same way.
         {2, true, QStringLiteral("%"), QStringLiteral("InventoryMonitoringSummary.rpt"), QStringLiteral("Inventory Monitoring Summary"),
-         {QStringLiteral("MAIN WAREHOUSE\\s+3\\s+200\\.00"), QStringLiteral("EMERGENCY ROOM\\s+2\\s+0\\.00\\s+21\\.00\\s+0\\.00\\s+21\\.00")},
+         {QStringLiteral("MAIN WAREHOUSE\\s+3\\s+200\\.00"), QStringLiteral("EMERGENCY ROOM\\s+2\\s+0\\.00\\s+21\\.00\\s+0\\.00\\s+\\(3\\.00\\)\\s+18\\.00"),
+          QStringLiteral("All locations\\s+200\\.00\\s+41\\.00\\s+75\\.00\\s+\\(3\\.00\\)\\s+163\\.00")},
          {QStringLiteral("OLD DELIVERY ROOM")}},
     };
     for (const Case& c : cases) {

@@ -181,6 +181,32 @@ TEST_F(MasterInvListTest, ACountedItemsLineAddsUpWithItsAdjustment)
     EXPECT_EQ(db().value(QStringLiteral("SELECT Adjustment FROM tbInvRptMasterInvList WHERE ItemID = '101' AND LocationID = '1'")).toDouble(), -1);
 }
 
+// An item taken off the warehouse's list that still holds 90 boxes at 3,289.00 stays in the
+// valuation; one taken off with nothing left and no movement does not.
+TEST_F(MasterInvListTest, AnItemTakenOffTheListIsValuedWhileItHoldsStock)
+{
+    {
+        const auto seed = seeding();
+        for (const char* id : {"300", "301"})
+            insertRow(QStringLiteral("tbInvMaster"), {{"ItemID", id}, {"ItemName", id == QLatin1String("300") ? "CEFTRIAXONE" : "OLD SYRINGE"},
+                                                      {"ItemDesc", "1G VIAL"}, {"ItemClassificationID", "1"}, {"SupplierID", "1"},
+                                                      {"AverageCost", 3289.0}, {"Packing", 10}, {"ItemStatus", 0}});
+        stock("1", "300", 90, 3289.0, {{"2024-04-02 09:00:00", "PU", 90, 90}});
+        stock("1", "301", 0, 3289.0, {{"2024-04-02 09:00:00", "PU", 5, 5}, {"2024-04-20 09:00:00", "WD", 5, 0}});
+        db().exec(QStringLiteral("UPDATE tbInvent SET ItemStatus = 1 WHERE LocationID = '1' AND ItemID IN ('300', '301')"));
+    }
+    testsupport::expectStockConsistent(db());
+    auto w = open();
+    ui.answer(ui::Answer::No);
+    w->cmdOptions_0->click();
+    const QString text = reportText();
+    EXPECT_TRUE(has(text, QStringLiteral("300\\s+CEFTRIAXONE\\s+1G VIAL\\s+90\\.00\\s+0\\.00\\s+0\\.00\\s+0\\.00\\s+90\\.00\\s+3,289\\.00\\s+296,010\\.00")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("OLD SYRINGE")));
+    // 145.00 of the other items and the ceftriaxone's 296,010.00.
+    EXPECT_TRUE(has(text, QStringLiteral("Grand total \\(4 items\\)\\s+296,155\\.00"))) << text.toStdString();
+}
+
 TEST_F(MasterInvListTest, APostedListInsideTheSpanMarksTheReport)
 {
     struct Case { const char* start; const char* end; QString status; };

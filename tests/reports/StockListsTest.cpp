@@ -110,8 +110,8 @@ TEST_F(StockListsTest, TheTabularReportOfAPeriod)
     EXPECT_TRUE(text.contains(QStringLiteral("INVENTORY REPORT (TABULAR)")));
     EXPECT_TRUE(text.contains(QStringLiteral("MAIN WAREHOUSE - MEDICINES")));
     EXPECT_TRUE(text.contains(QStringLiteral("For the period 05/01/2024 to 05/31/2024")));
-    // Opening + in - out = closing; the evening of the last day counts.
-    EXPECT_TRUE(has(text, QStringLiteral("100\\s+AMOXICILLIN\\s+500MG CAPSULE\\s+100\\.00\\s+10\\.00\\s+30\\.00\\s+80\\.00\\s+160\\.00"))) << text.toStdString();
+    // Opening + in - out + adjustment = closing; the evening of the last day counts.
+    EXPECT_TRUE(has(text, QStringLiteral("100\\s+AMOXICILLIN\\s+500MG CAPSULE\\s+100\\.00\\s+10\\.00\\s+30\\.00\\s+0\\.00\\s+80\\.00\\s+160\\.00"))) << text.toStdString();
     EXPECT_TRUE(has(text, QStringLiteral("Total \\(2 items\\)\\s+160\\.00")));
     EXPECT_FALSE(text.contains(QStringLiteral("GAUZE")));
 }

@@ -49,10 +49,10 @@ TEST_F(SummaryPerLocationTest, EveryStockRoomsMonthInValue)
     const QString text = reportText();
     auto has = [&](const char* p) { return QRegularExpression(QLatin1String(p)).match(text).hasMatch(); };
     EXPECT_TRUE(text.contains(QStringLiteral("For the month of May 2024")));
-    EXPECT_TRUE(has("EMERGENCY ROOM\\s+2\\s+0\\.00\\s+21\\.00\\s+2\\.00\\s+19\\.00")) << text.toStdString();
-    EXPECT_TRUE(has("MAIN WAREHOUSE\\s+3\\s+200\\.00\\s+20\\.00\\s+75\\.00\\s+145\\.00"));
-    EXPECT_TRUE(has("OPERATING ROOM\\s+1\\s+0\\.00\\s+20\\.00\\s+0\\.00\\s+20\\.00"));
-    EXPECT_TRUE(has("All locations\\s+6\\s+200\\.00\\s+61\\.00\\s+77\\.00\\s+184\\.00"));
+    EXPECT_TRUE(has("EMERGENCY ROOM\\s+2\\s+0\\.00\\s+21\\.00\\s+2\\.00\\s+0\\.00\\s+19\\.00")) << text.toStdString();
+    EXPECT_TRUE(has("MAIN WAREHOUSE\\s+3\\s+200\\.00\\s+20\\.00\\s+75\\.00\\s+0\\.00\\s+145\\.00"));
+    EXPECT_TRUE(has("OPERATING ROOM\\s+1\\s+0\\.00\\s+20\\.00\\s+0\\.00\\s+0\\.00\\s+20\\.00"));
+    EXPECT_TRUE(has("All locations\\s+6\\s+200\\.00\\s+61\\.00\\s+77\\.00\\s+0\\.00\\s+184\\.00"));
     EXPECT_FALSE(text.contains(QStringLiteral("OLD DELIVERY ROOM")));
 }
 

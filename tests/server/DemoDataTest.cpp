@@ -89,7 +89,7 @@ TEST_F(DemoDataTest, TheSampleTouchesEveryArea)
     EXPECT_EQ(count(QStringLiteral("tbInvUserLocation"), QStringLiteral("UserID = 'ADMIN'")), 12);
     // Documents in each of their states.
     EXPECT_EQ(values(QStringLiteral("SELECT DISTINCT orderStatus FROM tbInvRIVHeader")),
-              (QSet<QString>{QStringLiteral("U"), QStringLiteral("P"), QStringLiteral("C"), QStringLiteral("D")}));
+              (QSet<QString>{QStringLiteral("U"), QStringLiteral("P"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")}));
     EXPECT_EQ(values(QStringLiteral("SELECT DISTINCT OrderStatus FROM tbInvPOHeader")),
               (QSet<QString>{QStringLiteral("U"), QStringLiteral("X"), QStringLiteral("P"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("K")}));
     EXPECT_EQ(values(QStringLiteral("SELECT DISTINCT Status FROM tbInvRRHeader")), (QSet<QString>{QStringLiteral("<null>"), QStringLiteral("P")}));

@@ -144,6 +144,32 @@ TEST_F(StockServiceTest, TheCodeTableGivesTheSqlItsSigns)
                   2 * sign) << code;
 }
 
+// The monitoring reports' columns: every code of the table falls in exactly one of them, so a
+// code added later is placed in a column (or the beginning would no longer reach the ending).
+// Issued counts net of the patients' returns.
+TEST_F(StockServiceTest, EveryCodeFallsInOneReportColumn)
+{
+    EXPECT_EQ(stock::codesSql(stock::reportColumn::Received), QStringLiteral("'PU', 'RT'"));
+    EXPECT_EQ(stock::codesSql(stock::reportColumn::Issued), QStringLiteral("'WD', 'PH', 'CS'"));
+    EXPECT_EQ(stock::codesSql(stock::reportColumn::IssuedReturned), QStringLiteral("'PC', 'CC'"));
+    EXPECT_EQ(stock::codesSql(stock::reportColumn::Adjusted), QStringLiteral("'WR', 'RS', 'AD', 'CM'"));
+    const stock::Kinds columns[] = {stock::reportColumn::Received, stock::reportColumn::Issued, stock::reportColumn::IssuedReturned,
+                                    stock::reportColumn::Adjusted};
+    QStringList codes;
+    for (stock::Effect e : {stock::Effect::In, stock::Effect::Out, stock::Effect::SetToQuantity, stock::Effect::SetToBalance, stock::Effect::None})
+        codes << stock::codesOf(e);
+    ASSERT_EQ(codes.size(), 11);
+    for (const QString& code : codes) {
+        int in = 0;
+        for (const stock::Kinds& k : columns) in += stock::codesSql(k).contains(QLatin1Char('\'') + code + QLatin1Char('\'')) ? 1 : 0;
+        EXPECT_EQ(in, 1) << code.toStdString();
+    }
+    for (const auto& [code, sign] : std::initializer_list<std::pair<const char*, int>>{{"WD", 1}, {"CS", 1}, {"CC", -1}, {"RS", 0}, {"PU", 0}})
+        EXPECT_EQ(db().value(QStringLiteral("SELECT %1").arg(stock::issuedQuantitySql(QStringLiteral(":code"), QStringLiteral("CAST(2 AS INTEGER)"))),
+                             {{QStringLiteral("code"), QLatin1String(code)}}).toInt(),
+                  2 * sign) << code;
+}
+
 TEST_F(StockServiceTest, CountsAndCreditMemosSetTheStockAndRollLaterMovementsForward)
 {
     struct Case {

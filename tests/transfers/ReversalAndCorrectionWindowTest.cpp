@@ -2,6 +2,7 @@
 // posted transfers of a location, the question and the access check before a reversal, one line
 // corrected at a time, and the stock kept equal to the card.
 #include "TransferFixture.h"
+#include "stock/stockcard/frmStockCard.h"
 #include "stock/transfers/frmReverseTransaction.h"
 #include "stock/transfers/frmWithdrawalCorrection.h"
 #include "ui/FlexGrid.h"
@@ -84,6 +85,24 @@ TEST_F(TransferWindowTest, AReversalAsksTwiceAndRunsOnce)
     EXPECT_EQ(logged(QStringLiteral("Reversed Withdrawal Posting. Doc# : R-1")), 1);
     EXPECT_EQ(w.MSHPostedTransaction->Rows(), 1);   // gone from the list
     w.cmdSave->click();                             // nothing chosen: nothing asked
+
+    // The item's stock card at the pharmacy: the issue, then its reversal marked as such.
+    auto card = showLoaded<frmStockCard>();
+    type(card->txtProdCode, QStringLiteral("1001"));
+    QTest::keyClick(card->txtProdCode, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    card->txtStartDate->setDate(QDate(2000, 1, 1));
+    card->txtEndDate->setDate(QDate::currentDate());
+    card->optASC->click();
+    card->cmdOK->click();
+    QStringList shown;
+    for (int r = 1; r < card->grdStock->Rows(); ++r)
+        shown << card->grdStock->TextMatrix(r, 1) + QLatin1Char(' ') + card->grdStock->TextMatrix(r, 3).trimmed() + QLatin1Char(' ')
+                     + card->grdStock->TextMatrix(r, 4) + QLatin1Char(' ') + card->grdStock->TextMatrix(r, 5);
+    const QString issued = QStringLiteral("WD 10 CENTRAL SUPPLY R-1"), reversed = QStringLiteral("WD -10 REVERSAL - CENTRAL SUPPLY R-1");
+    EXPECT_EQ(shown.count(issued), 1) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(shown.count(reversed), 1) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_LT(shown.indexOf(issued), shown.indexOf(reversed));
     testsupport::expectStockConsistent(db());
 }
 

@@ -3,16 +3,21 @@
 #include "report/Report.h"
 
 #include <QAction>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 
 namespace report {
@@ -129,12 +134,27 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent)
 
     connect(preview, &QPrintPreviewWidget::paintRequested, this, &ReportView::paint);
     connect(preview, &QPrintPreviewWidget::previewChanged, this, &ReportView::updatePageLabel);
+    // Each fit to the window's width keeps the view's centre, which puts the first page's middle
+    // in view: until the reader moves, the view goes back to the page's top after every fit.
+    connect(preview, &QPrintPreviewWidget::previewChanged, this, [this] {
+        if (m_keepFirstPageTop) scrollToPageTop(1);
+    });
+    if (auto* view = preview->findChild<QGraphicsView*>()) {
+        for (QScrollBar* bar : {view->verticalScrollBar(), view->horizontalScrollBar()})
+            connect(bar, &QAbstractSlider::actionTriggered, this, [this] { m_keepFirstPageTop = false; });
+    }
     connect(actFirst, &QAction::triggered, this, [this] { showPage(1); });
     connect(actPrevious, &QAction::triggered, this, [this] { showPage(currentPage() - 1); });
     connect(actNext, &QAction::triggered, this, [this] { showPage(currentPage() + 1); });
     connect(actLast, &QAction::triggered, this, [this] { showPage(pageCount()); });
-    connect(actZoomIn, &QAction::triggered, this, [this] { preview->zoomIn(); });
-    connect(actZoomOut, &QAction::triggered, this, [this] { preview->zoomOut(); });
+    connect(actZoomIn, &QAction::triggered, this, [this] {
+        m_keepFirstPageTop = false;
+        preview->zoomIn();
+    });
+    connect(actZoomOut, &QAction::triggered, this, [this] {
+        m_keepFirstPageTop = false;
+        preview->zoomOut();
+    });
     connect(actFitWidth, &QAction::triggered, this, [this] { preview->fitToWidth(); });
     connect(actFitPage, &QAction::triggered, this, [this] { preview->fitInView(); });
     connect(actGroupTree, &QAction::toggled, tvwGroups, &QWidget::setVisible);
@@ -190,7 +210,8 @@ void ReportView::viewReport()
     m_printer->setPageLayout(doc.layout);
     addGroups(nullptr, doc.groups);
     preview->updatePreview();
-    preview->setCurrentPage(1);
+    m_keepFirstPageTop = true;
+    showPage(1);
     updatePageLabel();
 }
 
@@ -237,8 +258,36 @@ int ReportView::pageCount() const { return preview->pageCount(); }
 void ReportView::showPage(int page)
 {
     if (pageCount() == 0) return;
-    preview->setCurrentPage(qBound(1, page, pageCount()));
+    const int shown = qBound(1, page, pageCount());
+    if (shown != 1) m_keepFirstPageTop = false;
+    preview->setCurrentPage(shown);
+    scrollToPageTop(shown);
     updatePageLabel();
+}
+
+void ReportView::scrollToPageTop(int page)
+{
+    // The preview moves to a page only when it is another than the current one, and then to its
+    // middle when the whole page is fitted: the page's top edge is placed at the view's top here.
+    auto* view = preview->findChild<QGraphicsView*>();
+    if (!view || !view->scene()) return;
+    QList<QGraphicsItem*> pages;
+    for (QGraphicsItem* item : view->scene()->items())
+        if (!item->parentItem()) pages << item;
+    if (page < 1 || page > pages.size()) return;
+    std::sort(pages.begin(), pages.end(), [](const QGraphicsItem* a, const QGraphicsItem* b) {
+        const QRectF ra = a->sceneBoundingRect(), rb = b->sceneBoundingRect();
+        return ra.top() != rb.top() ? ra.top() < rb.top() : ra.left() < rb.left();
+    });
+    const QRectF target = pages.at(page - 1)->sceneBoundingRect();
+    const QPoint topLeft = view->mapFromScene(target.topLeft());
+    QScrollBar* vertical = view->verticalScrollBar();
+    vertical->setValue(vertical->value() + topLeft.y() - kPageTopMargin);
+    const QPoint left = view->mapFromScene(target.topLeft());
+    if (left.x() < 0 || view->mapFromScene(target.topRight()).x() > view->viewport()->width()) {
+        QScrollBar* horizontal = view->horizontalScrollBar();
+        horizontal->setValue(horizontal->value() + left.x() - kPageTopMargin);
+    }
 }
 
 void ReportView::updatePageLabel()

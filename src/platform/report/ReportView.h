@@ -39,6 +39,7 @@ public:
     // 1-based.
     int currentPage() const;
     int pageCount() const;
+    // Shows the page with its top edge at the top of the view.
     void showPage(int page);
 
     QPrintPreviewWidget* preview = nullptr;
@@ -61,6 +62,8 @@ protected:
 private:
     void paint(QPrinter* printer);
     void updatePageLabel();
+    void scrollToPageTop(int page);
+    static constexpr int kPageTopMargin = 8;   // pixels of the grey above the page's edge
     void addGroups(QTreeWidgetItem* parent, const QVector<GroupNode>& nodes);
 
     std::shared_ptr<Report> m_report;
@@ -68,6 +71,7 @@ private:
     QSplitter* m_splitter = nullptr;
     bool m_showTree = false;
     bool m_shown = false;
+    bool m_keepFirstPageTop = false;   // from the opening until the reader scrolls, zooms or pages
 };
 
 } // namespace report

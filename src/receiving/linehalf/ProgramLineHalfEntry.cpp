@@ -170,10 +170,30 @@ void ProgramLineHalf::cmdOK_Click(W& w)
                           == ui::Answer::Yes);
         }
     } else {
-        const double basis = IsCanConvert && !site("VLOX") ? num(w.txtUnitCost->text()) : num(w.txtAverageCost->text());
-        const int packing = int(std::nearbyint(num(w.txtNewPacking->text())));
-        newOut = ComputeSellingPrice(basis, packing, w.state.dblMarkupOut, gdblOutPatientRounding, false);
-        const double newIn = ComputeSellingPrice(basis, packing, w.state.dblMarkupIn, gdblInPatientRounding, false);
+        // The prices named are the ones the posting gives this location when the line is marked for
+        // the update: the posting's cost basis (by the profile, the list cost entered or the average
+        // cost this delivery leads to), packing and rounding, so the reminder never promises another
+        // figure.
+        const RRPostingRules rules = receiving::programRules();
+        const QVariant packing = int(std::nearbyint(num(w.txtNewPacking->text())));
+        // The average cost counts every line of the item in the report, this one as now entered.
+        double received = rrcosting::stockQuantity(qty, packing, false, rules);
+        Currency value = Currency::fromDouble(num(w.txtTotalCost->text()));
+        const QString code = w.txtProdCode->text().trimmed();
+        for (int r = 1; r < g.Rows(); ++r) {
+            if (r == g.Row() || g.TextMatrix(r, W::ColCode).trimmed() != code) continue;
+            received += rrcosting::stockQuantity(num(g.TextMatrix(r, W::ColQty)), num(g.TextMatrix(r, W::ColPacking)), false, rules);
+            value += Currency::fromDouble(num(g.TextMatrix(r, W::ColTotalCost)));
+        }
+        const Currency basis = isListCost ? Currency::fromDouble(num(w.txtUnitCost->text()))
+                                          : rrcosting::movingAverage(num(w.txtOnhand->text()), Currency::fromDouble(num(w.txtAverageCost->text())),
+                                                                     received, value);
+        const auto posted = [&](double markup, double old) {
+            const std::optional<Currency> p = rrcosting::sellingPrice(basis, markup, packing, rules);
+            return p ? p->toDouble() : old;
+        };
+        newOut = posted(w.state.dblMarkupOut, w.state.dblSellingPriceOut);
+        const double newIn = posted(w.state.dblMarkupIn, w.state.dblSellingPriceIn);
         const bool up = newOut > w.state.dblSellingPriceOut || newIn > w.state.dblSellingPriceIn;
         const bool down = !up && (newOut < w.state.dblSellingPriceOut || newIn < w.state.dblSellingPriceIn);
         auto message = [&](const char* what) {
@@ -277,7 +297,7 @@ void ProgramLineHalf::itemPath(W& w, const QString& code, bool& Cancel)
     w.txtProdCode->setText(item.ItemID);
     fillItem(w, item, *master);
     w.state.dblOldListCost = master->ListCost;
-    w.txtListCost->setText(plain(master->ListCost));
+    w.txtListCost->setText(w.DoubleDisplayFormat(master->ListCost));   // money as the average cost beside it
     if (gclsSwitches.Switch123()) w.txtMWP->setText(w.DoubleDisplayFormat(master->MWP));
     if (!(modTools::IsNumeric(w.txtUnitCost->text()) && num(w.txtUnitCost->text()) > 0)) w.txtUnitCost->setText(plain(master->ListCost));
     w.txtNewPacking->setText(plain(master->Packing));

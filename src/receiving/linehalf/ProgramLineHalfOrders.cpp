@@ -96,8 +96,7 @@ void ProgramLineHalf::cmdPO_Click(W& w)
                 w.txtPONumber->setText(order.PONumber);
                 if (order.PODate.isValid()) w.dpPO->setDate(order.PODate);
                 w.state.intPORecordNumber = qint64(order.Recordnumber);
-                w.txtReq->setText(order.Requisitioner);
-                if (gclsEmployee.Search(order.Requisitioner)) w.lblReq->setText(gclsEmployee.CompleteName);
+                w.showRequisitioner(order.Requisitioner);
                 // The invoice typed stays unless the order names one.
                 if (!order.Invoice.trimmed().isEmpty()) w.txtDocNum->setText(order.Invoice);
                 if (const auto terms = order.Terms()) w.cboTerms->setBoundText(QString::number(terms->Code));
@@ -159,7 +158,7 @@ void ProgramLineHalf::cmdSearchPO_Click(W& w)
     w.txtRIV->setText(order.RIVNumber);
     if (order.RIVDate.isValid()) w.dpRIV->setDate(order.RIVDate);
     w.state.intPORecordNumber = qint64(order.Recordnumber);
-    w.txtReq->setText(order.Requisitioner);
+    w.showRequisitioner(order.Requisitioner);
     if (!order.Invoice.trimmed().isEmpty()) w.txtDocNum->setText(order.Invoice);
 
     auto& po = *w.grdPO;

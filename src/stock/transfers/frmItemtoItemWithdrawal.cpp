@@ -4,6 +4,7 @@
 #include "server/procs/stock/TransferProcs.h"
 #include "startup/DocumentDates.h"
 #include "startup/ListLoaders.h"
+#include "startup/Lookups.h"
 #include "startup/modInventory.h"
 #include "stock/transfers/ConversionShared.h"
 #include "ui/Ui.h"

@@ -171,7 +171,8 @@ InventSaveResult sp_Inv_SaveInvent(db::Connection& c, const InventRow& r)
             holders << QStringLiteral(":v%1").arg(i);
             p.insert(QStringLiteral("v%1").arg(i), values[i]);
         }
-        const int added = c.exec(QStringLiteral("INSERT INTO tbInvent (LocationID, ItemID, %1) VALUES (:location, :item, %2) "
+        // A new row starts with nothing on hand; the stock it holds later is the stock service's.
+        const int added = c.exec(QStringLiteral("INSERT INTO tbInvent (LocationID, ItemID, OnHand, %1) VALUES (:location, :item, 0, %2) "
                                                 "ON CONFLICT (LocationID, ItemID) DO NOTHING")
                                      .arg(columns.join(QStringLiteral(", ")), holders.join(QStringLiteral(", "))),
                                  p);

@@ -209,7 +209,7 @@ std::optional<db::Row> sp_Inv_GetDataSignedBy(db::Connection& c, qint64 RecordNu
 std::optional<db::Row> sp_Inv_GetRIVUser(db::Connection& c, const QString& RIVNumber)
 {
     return c.row(QStringLiteral("SELECT COALESCE(H.Requisitioner, '') AS UserID, COALESCE(%1, '') AS \"RIv User\", "
-                                "COALESCE(H.Purpose, '') AS Purpose FROM tbInvRIVHeader H "
+                                "COALESCE(H.Purpose, '') AS Purpose, H.RIVDate FROM tbInvRIVHeader H "
                                 "LEFT JOIN PASSWORD.tbPasswordMain P ON UPPER(TRIM(P.EmployeeId)) = UPPER(TRIM(H.Requisitioner)) "
                                 "WHERE H.RIVNumber = :number ORDER BY H.RecordNumber DESC")
                      .arg(fullName(QStringLiteral("P"))),

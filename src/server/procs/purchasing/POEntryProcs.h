@@ -48,7 +48,7 @@ db::Rows sp_Inv_ListCost(db::Connection& c, const QString& ItemID);
 std::optional<db::Row> sp_Inv_GetDataSignedBy(db::Connection& c, qint64 RecordNumber);
 
 // The requisitioner of a requisition by its number (blanks around it ignored): UserID, "RIv User"
-// (the employee's name) and Purpose. Nothing when there is no such requisition.
+// (the employee's name), Purpose and RIVDate. Nothing when there is no such requisition.
 std::optional<db::Row> sp_Inv_GetRIVUser(db::Connection& c, const QString& RIVNumber);
 
 // The suppliers of the pending requisition lines of a location dated up to AsOf: Code, Supplier,

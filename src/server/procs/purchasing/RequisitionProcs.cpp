@@ -117,10 +117,11 @@ NewRIV sp_Inv_SaveRIVHeader_New(db::Connection& c, const RIVHeaderValues& h)
             break;
     }
     QStringList columns{QStringLiteral("RecordNumber"), QStringLiteral("RIVNumber"), QStringLiteral("RIVDate"), QStringLiteral("LocationID"),
-                        QStringLiteral("Purpose"), QStringLiteral("Requisitioner"), QStringLiteral("PreparedBy"),
+                        QStringLiteral("Purpose"), QStringLiteral("Requisitioner"), QStringLiteral("PreparedBy"), QStringLiteral("userid"),
                         QStringLiteral("orderStatus"), QStringLiteral("isEP"), QStringLiteral("EditCount")};
+    // userid: the user who made it, until a Delete writes the one who deleted it.
     QStringList values{QStringLiteral(":record"), QStringLiteral(":number"), QStringLiteral(":date"), QStringLiteral(":location"),
-                       QStringLiteral(":purpose"), QStringLiteral(":requisitioner"), QStringLiteral(":user"), QStringLiteral("'U'"),
+                       QStringLiteral(":purpose"), QStringLiteral(":requisitioner"), QStringLiteral(":user"), QStringLiteral(":user"), QStringLiteral("'U'"),
                        QStringLiteral(":ep"), QStringLiteral("0")};
     for (const OptionalColumn& o : optionalColumns(h)) {
         columns << QLatin1String(o.column);

@@ -389,6 +389,27 @@ void sp_Inv_UpdateRRSellingPrices(db::Connection& c, qint64 RecordNumber, const 
                    rows);
 }
 
+namespace {
+
+// The posted requisitions ordered on these orders follow their order lines: 'C' once every line
+// not cancelled is received in full (or its order closed), 'B' while some are partly received,
+// else 'P'. Saved ('U') and deleted ('D') requisitions are left alone.
+void updateRequisitionStatus(db::Connection& c, const QString& orders, qint64 RecordNumber)
+{
+    const QString lines = QStringLiteral("SELECT 1 FROM tbInvPODetails L JOIN tbInvPOHeader PH ON PH.RecordNumber = L.RecordNumber "
+                                         "WHERE L.RIVRecordNumber = tbInvRIVHeader.RecordNumber AND COALESCE(L.OrderStatus, '') <> 'C' "
+                                         "AND COALESCE(PH.OrderStatus, '') <> 'C' ");
+    c.exec(QStringLiteral("UPDATE tbInvRIVHeader SET orderStatus = CASE "
+                          "WHEN NOT EXISTS (%1AND COALESCE(L.OrderStatus, '') <> 'P' AND COALESCE(PH.OrderStatus, '') NOT IN ('P', 'K')) THEN 'C' "
+                          "WHEN EXISTS (%1AND COALESCE(L.QuantityRecv, 0) > 0) THEN 'B' ELSE 'P' END "
+                          "WHERE orderStatus IN ('P', 'B', 'C') AND RecordNumber IN "
+                          "(SELECT O.RIVRecordNumber FROM tbInvPODetails O WHERE O.RecordNumber IN (%2))")
+               .arg(lines, orders),
+           record(RecordNumber));
+}
+
+} // namespace
+
 void sp_Inv_UpdatePurchasedItemStatus(db::Connection& c, qint64 RecordNumber, const QString& Status)
 {
     const db::Dialect& d = c.dialect();
@@ -406,6 +427,7 @@ void sp_Inv_UpdatePurchasedItemStatus(db::Connection& c, qint64 RecordNumber, co
     if (Status == QLatin1String("U")) {
         c.exec(QStringLiteral("UPDATE tbInvPOHeader SET OrderStatus = 'U', EditCount = EditCount + 1 WHERE RecordNumber IN (%1)").arg(orders),
                record(RecordNumber));
+        updateRequisitionStatus(c, orders, RecordNumber);
         return;
     }
     QList<QVariantList> lineRows;
@@ -430,6 +452,7 @@ void sp_Inv_UpdatePurchasedItemStatus(db::Connection& c, qint64 RecordNumber, co
                           "WHERE RecordNumber IN (%1)")
                .arg(orders),
            record(RecordNumber));
+    updateRequisitionStatus(c, orders, RecordNumber);
 }
 
 // ValidateListCost: a VAT-inclusive line's list cost is never above its net cost.

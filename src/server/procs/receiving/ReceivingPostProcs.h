@@ -137,7 +137,8 @@ void sp_Inv_UpdateRRSellingPrices(db::Connection& c, qint64 RecordNumber, const 
 // nothing left received after a correction), then each order's status from its lines ('P' all
 // complete, 'B' some received, else 'U') and raises its EditCount; the orders' rows are locked
 // first. 'U' sets the orders of the report's lines and of its header back to 'U' (a correction
-// reopens its order).
+// reopens its order). Either way the posted requisitions ordered on these orders then read 'C'
+// (every line received or its order closed), 'B' (some received) or 'P'.
 void sp_Inv_UpdatePurchasedItemStatus(db::Connection& c, qint64 RecordNumber, const QString& Status);
 
 // Brings the list cost of VAT-inclusive lines (VAT above 0) down to their net cost where it lies

@@ -55,8 +55,10 @@ void sp_Inv_InsertMasterInventoryList(db::Connection& c, const QString& sessionK
         "  ORDER BY P.TransDate DESC, P.SequenceNumber DESC LIMIT 1), 0)) AS Adjusted "
         "  FROM tbInvStockCard K WHERE K.LocationID = :location AND K.TransDate >= :start AND K.TransDate < :end "
         "  AND K.SummaryCode IN (%6) GROUP BY K.ItemID) J ON J.ItemID = A.ItemID "
+        // An item taken off the location's list still counts while it holds stock: a valuation
+        // never leaves stock out.
         "WHERE A.LocationID = :location "
-        "AND ((A.ItemStatus = 0 OR A.ItemStatus IS NULL) OR Z.Moved = 1)")
+        "AND ((A.ItemStatus = 0 OR A.ItemStatus IS NULL) OR Z.Moved = 1 OR %2 <> 0)")
                             .arg(balanceAt.arg(QStringLiteral("StartBalance")), ending, z.table)
                             .arg(classColumn, classJoin, kSetting);
     c.exec(sql, {{QStringLiteral("session"), sessionKey},

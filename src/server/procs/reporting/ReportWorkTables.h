@@ -15,7 +15,7 @@ enum class MasterListClassification { Item, Formulary };
 QString formularyClassKeySql(const db::Dialect& d, const QString& nodeKey);
 
 // The master inventory list of one location for a period [start, end): per item carried at the
-// location (active, or moved in the period) its beginning balance, quantities in and out, the
+// location (active, moved in the period, or holding stock at its end) its beginning balance, quantities in and out, the
 // adjustment (the change its counts and credit memos of the period made to the running balance),
 // the balance at the end, costs and expiry.
 void sp_Inv_InsertMasterInventoryList(db::Connection& c, const QString& sessionKey, const QString& locationId,

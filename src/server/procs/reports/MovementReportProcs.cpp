@@ -42,14 +42,17 @@ void sp_Inv_MonitoringReport(db::Connection& c, const QString& sessionKey, const
     db::Params params{{QStringLiteral("SessionKey"), sessionKey}, {QStringLiteral("start"), start}, {QStringLiteral("end"), end}};
     if (oneLocation) params.insert(QStringLiteral("location"), locationId);
     if (oneClass) params.insert(QStringLiteral("classification"), *classificationId);
-    // The period's movements per location and item, in and out by the stock service's codes.
+    // The period's movements per location and item: in what was received, out the cost of sales
+    // (issued less the patients' returns). Returns to suppliers, corrections and counts are no
+    // part of either column.
+    const stock::Kinds counted = stock::reportColumn::Received | stock::reportColumn::Issued | stock::reportColumn::IssuedReturned;
     QString summary = QStringLiteral(
         "SELECT LocationID, ItemID, MAX(Consumption_Date) AS ConsumptionDate, "
         "SUM(CASE WHEN SummaryCode IN (%1) THEN Quantity ELSE 0 END) AS QtyIn, "
-        "SUM(CASE WHEN SummaryCode IN (%2) THEN Quantity ELSE 0 END) AS QtyOut "
-        "FROM tbInvStockCard WHERE SummaryCode IN (%1, %2) "
+        "SUM(%2) AS QtyOut "
+        "FROM tbInvStockCard WHERE SummaryCode IN (%3) "
         "AND TransDate >= :start AND TransDate < :end")
-        .arg(stock::codesSql(stock::Effect::In), stock::codesSql(stock::Effect::Out));
+        .arg(stock::codesSql(stock::reportColumn::Received), stock::issuedQuantitySql(), stock::codesSql(counted));
     if (oneLocation) summary += QStringLiteral(" AND LocationID = :location");
     summary += QStringLiteral(" GROUP BY LocationID, ItemID");
     QString sql = QStringLiteral(

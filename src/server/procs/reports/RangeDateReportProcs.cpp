@@ -10,37 +10,41 @@ void sp_Inv_RangeDateMovement(db::Connection& c, const QString& sessionKey, cons
     const bool oneLocation = !locationId.isEmpty();
     db::Params params{{QStringLiteral("session"), sessionKey}, {QStringLiteral("start"), start}, {QStringLiteral("end"), end}};
     if (oneLocation) params.insert(QStringLiteral("location"), locationId);
-    const QString signedQty = stock::signedQuantitySql(QStringLiteral("S.SummaryCode"), QStringLiteral("S.Quantity"));
-    const QString inCodes = stock::codesSql(stock::Effect::In), outCodes = stock::codesSql(stock::Effect::Out);
-    // Only the card rows from the start on are read: the stock before them is on hand less them.
+    // In is what was received, out the cost of sales: issued less the patients' returns. The
+    // balances are the card's, so counts, credit memos and returns to suppliers take the beginning
+    // to the ending outside in and out; a stock row without a card keeps its on hand throughout.
+    const QString issued = stock::issuedQuantitySql(QStringLiteral("S.SummaryCode"), QStringLiteral("S.Quantity"));
+    const QString balanceBefore = QStringLiteral(
+        "COALESCE((SELECT B.Balance FROM tbInvStockCard B WHERE B.LocationID = A.LocationID AND B.ItemID = A.ItemID AND B.TransDate < %1 "
+        "ORDER BY B.TransDate DESC, B.SequenceNumber DESC LIMIT 1), CASE WHEN COUNT(S.ItemID) = 0 THEN COALESCE(A.OnHand, 0) ELSE 0 END)");
     QString movements = QStringLiteral(
         "SELECT A.LocationID, COALESCE(L.Location, A.LocationID) AS Location, A.ItemID, COALESCE(M.ItemName, '') AS ItemName, "
         "COALESCE(M.ItemDesc, '') AS ItemDesc, COALESCE(C.ItemClassificationName, '') AS ClassificationName, "
-        "COALESCE(A.AverageCost, M.AverageCost, 0) AS AverageCost, COALESCE(A.OnHand, 0) AS OnHand, "
-        "MAX(COALESCE(A.ItemStatus, 0)) AS ItemStatus, "
-        "COALESCE(SUM(%1), 0) AS AfterStart, "
-        "COALESCE(SUM(CASE WHEN S.TransDate >= :end THEN %1 ELSE 0 END), 0) AS AfterEnd, "
+        "COALESCE(A.AverageCost, M.AverageCost, 0) AS AverageCost, "
+        "MAX(COALESCE(A.ItemStatus, 0)) AS ItemStatus, %3 AS Opening, %4 AS Closing, "
         "COALESCE(SUM(CASE WHEN S.TransDate < :end AND S.SummaryCode IN (%2) THEN S.Quantity ELSE 0 END), 0) AS QtyIn, "
-        "COALESCE(SUM(CASE WHEN S.TransDate < :end AND S.SummaryCode IN (%3) THEN S.Quantity ELSE 0 END), 0) AS QtyOut, "
-        "COALESCE(SUM(CASE WHEN S.TransDate < :end AND S.SummaryCode IN (%3) "
-        "THEN S.Quantity * COALESCE(NULLIF(S.AverageCost, 0), A.AverageCost, M.AverageCost, 0) ELSE 0 END), 0) AS CostOut "
+        "COALESCE(SUM(CASE WHEN S.TransDate < :end THEN %1 ELSE 0 END), 0) AS QtyOut, "
+        "COALESCE(SUM(CASE WHEN S.TransDate < :end "
+        "THEN (%1) * COALESCE(NULLIF(S.AverageCost, 0), A.AverageCost, M.AverageCost, 0) ELSE 0 END), 0) AS CostOut "
         "FROM tbInvent A INNER JOIN tbInvMaster M ON M.ItemID = A.ItemID "
         "LEFT JOIN tbInvClassification C ON C.ItemClassificationID = M.ItemClassificationID "
         "LEFT JOIN tbInvLocation L ON L.LocationID = A.LocationID "
         "LEFT JOIN tbInvStockCard S ON S.LocationID = A.LocationID AND S.ItemID = A.ItemID AND S.TransDate >= :start ")
-                           .arg(signedQty, inCodes, outCodes);
+                           .arg(issued, stock::codesSql(stock::reportColumn::Received),
+                                balanceBefore.arg(QStringLiteral(":start")), balanceBefore.arg(QStringLiteral(":end")));
     if (oneLocation) movements += QStringLiteral("WHERE A.LocationID = :location ");
     movements += QStringLiteral(
         "GROUP BY A.LocationID, L.Location, A.ItemID, M.ItemName, M.ItemDesc, C.ItemClassificationName, A.AverageCost, "
         "M.AverageCost, A.OnHand");
-    // One statement on the server: the rows never travel to the workstation and back.
+    // One statement on the server: the rows never travel to the workstation and back. An item
+    // taken off the list still counts while it holds stock at the end.
     c.exec(QStringLiteral(
                "INSERT INTO tbInvRptRangeDate (SessionKey, LocationID, Location, ItemID, ItemName, ItemDesc, ClassificationName, "
                "AverageCost, Opening, QtyIn, QtyOut, Closing, CostOut, RankOut) "
                "SELECT CAST(:session AS VARCHAR(40)), G.LocationID, G.Location, G.ItemID, G.ItemName, G.ItemDesc, G.ClassificationName, "
-               "G.AverageCost, G.OnHand - G.AfterStart, G.QtyIn, G.QtyOut, G.OnHand - G.AfterEnd, G.CostOut, "
+               "G.AverageCost, G.Opening, G.QtyIn, G.QtyOut, G.Closing, G.CostOut, "
                "ROW_NUMBER() OVER (PARTITION BY G.LocationID ORDER BY G.QtyOut DESC, G.ItemID) "
-               "FROM (%1) G WHERE G.ItemStatus = 0 OR G.QtyIn <> 0 OR G.QtyOut <> 0")
+               "FROM (%1) G WHERE G.ItemStatus = 0 OR G.QtyIn <> 0 OR G.QtyOut <> 0 OR G.Closing <> 0")
                .arg(movements),
            params);
 }

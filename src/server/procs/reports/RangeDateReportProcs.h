@@ -2,16 +2,17 @@
 // Server procedures of the date-range report window: the work-table fills of its stock-card
 // reports. Each runs inside the caller's transaction (the printing run's, on the run's own
 // connection), removes the session's earlier rows of its table first and writes only that
-// session's rows. The directions of the codes are the stock service's.
+// session's rows. The codes come from the stock service's table.
 #include "db/Connection.h"
 
 #include <QDate>
 
 // tbInvRptRangeDate: per stock row of the location (every location when empty) the stock at the
-// start and at the end of [start, end) (on hand less the card's later rows), the quantities in
-// and out in the period, the cost of what went out (at the card row's average cost when not zero,
-// else the stock row's), and the item's rank among the location's items by quantity out (1 = most;
-// ties by code). Items of inactive stock rows are kept when they moved in the period.
+// start and at the end of [start, end) (the card's balances; on hand for a row without a card),
+// the quantities received and issued in the period (issued less the patients' returns), the cost
+// of sales (at the card row's average cost when not zero, else the stock row's), and the item's
+// rank among the location's items by quantity out (1 = most; ties by code). Items of inactive
+// stock rows are kept when they moved in the period or hold stock at its end.
 void sp_Inv_RangeDateMovement(db::Connection& c, const QString& sessionKey, const QString& locationId, const QDate& start,
                               const QDate& end);
 

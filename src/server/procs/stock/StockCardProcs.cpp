@@ -16,7 +16,8 @@ db::Rows stockCardList(db::Connection& c, const QString& locationId, const QStri
     using stock::Kind;
     // A count or a credit memo sets the balance: its In or Out is the change it made to the
     // running balance of the row before it (read before the period too), and its particulars
-    // the justification typed with the count, so every row adds up.
+    // the justification typed with the count, so every row adds up. The rows that moved a reversed
+    // transfer's goods back (negated, under the transfer's number) say so in their particulars.
     const QString setting = stock::codesSql(Effect::SetToQuantity) + QStringLiteral(", ") + stock::codesSql(Effect::SetToBalance);
     return c.rows(
         QStringLiteral(
@@ -26,6 +27,9 @@ db::Rows stockCardList(db::Connection& c, const QString& locationId, const QStri
             "CASE WHEN C.SummaryCode = 'AD' THEN COALESCE((SELECT MAX(NULLIF(TRIM(A.Purpose), '')) FROM tbInvAdjustment A "
             "WHERE A.LocationID = C.LocationID AND A.ItemID = C.ItemID AND A.TransDate = C.TransDate), 'PHYSICAL COUNT') "
             "WHEN C.SummaryCode = 'CM' THEN 'CREDIT MEMO' "
+            "WHEN C.SummaryCode IN (%6) AND C.Quantity < 0 AND EXISTS (SELECT 1 FROM tbInvWithdrawHeader W "
+            "WHERE W.TransNum = C.RefNum AND W.Status = 'R') "
+            "THEN 'REVERSAL - ' || COALESCE(L.Location, C.TargetLocationID, '') "
             "ELSE COALESCE(CASE WHEN C.SummaryCode IN (%5) THEN S.SupplierName END, L.Location, S.SupplierName, C.TargetLocationID) END "
             "AS \"Particulars\", C.RefNum AS \"Reference\", "
             "C.Balance AS \"Balance\", C.NetCost AS \"Unit Cost\", C.Amount AS \"Amount\", C.LotNumber AS \"Lot No.\", "
@@ -38,7 +42,7 @@ db::Rows stockCardList(db::Connection& c, const QString& locationId, const QStri
             "WHERE C.TransDate >= :start "
             "ORDER BY C.TransDate %3, C.SequenceNumber %3")
             .arg(stock::codesSql(Effect::In), stock::codesSql(Effect::Out), order, setting,
-                 stock::codesSql(Kind::Receipt | Kind::SupplierReturn)),
+                 stock::codesSql(Kind::Receipt | Kind::SupplierReturn), stock::codesSql(Kind::TransferOut | Kind::TransferIn)),
         {{QStringLiteral("location"), locationId.trimmed()},
          {QStringLiteral("item"), itemId.trimmed()},
          {QStringLiteral("start"), QDateTime(start, QTime(0, 0))},

@@ -262,7 +262,16 @@ QList<std::pair<QString, QString>> reportCodeLists()
             {QStringLiteral("Sales"), codesSql(Kind::Sale)},
             {QStringLiteral("SaleReturns"), codesSql(Kind::SaleReturn)},
             {QStringLiteral("InpatientSales"), codesSql(Kind::Inpatient)},
-            {QStringLiteral("OutpatientSales"), codesSql(Kind::Outpatient)}};
+            {QStringLiteral("OutpatientSales"), codesSql(Kind::Outpatient)},
+            {QStringLiteral("Received"), codesSql(reportColumn::Received)},
+            {QStringLiteral("Issued"), codesSql(reportColumn::Issued)},
+            {QStringLiteral("IssuedReturned"), codesSql(reportColumn::IssuedReturned)}};
+}
+
+QString issuedQuantitySql(const QString& codeColumn, const QString& quantityColumn)
+{
+    return QStringLiteral("CASE WHEN %1 IN (%3) THEN %2 WHEN %1 IN (%4) THEN -%2 ELSE 0 END")
+        .arg(codeColumn, quantityColumn, codesSql(reportColumn::Issued), codesSql(reportColumn::IssuedReturned));
 }
 
 QString signedQuantitySql(const QString& codeColumn, const QString& quantityColumn)

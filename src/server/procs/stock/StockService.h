@@ -45,6 +45,18 @@ enum class Kind : unsigned {
 Q_DECLARE_FLAGS(Kinds, Kind)
 Q_DECLARE_OPERATORS_FOR_FLAGS(Kinds)
 
+// The columns of the monitoring and cost-of-sales reports, which count movements by what they are
+// rather than by their direction: received (purchases and transfers in), issued (transfers out and
+// sales) less the patients' returns (cost of sales is net of them), and every other change of the
+// period (returns to suppliers, withdrawal corrections, counts, supplier credit memos) as the
+// adjustment that takes the beginning to the ending.
+namespace reportColumn {
+inline constexpr Kinds Received = Kind::Receipt | Kind::TransferIn;
+inline constexpr Kinds Issued = Kind::TransferOut | Kind::Sale;
+inline constexpr Kinds IssuedReturned = Kind::SaleReturn;
+inline constexpr Kinds Adjusted = Kind::SupplierReturn | Kind::Correction | Kind::Count | Kind::CreditMemo;
+} // namespace reportColumn
+
 // The refusals of a movement in or out (or a credit memo) whose quantity is not above zero, and of
 // a count below zero.
 inline const QString kQuantityNotPositive = QStringLiteral("Quantity must be greater than zero.");
@@ -66,8 +78,13 @@ QStringList codesOf(Effect effect);
 QString codesSql(Effect effect);
 // SQL: the codes of any of these kinds, in table order.
 QString codesSql(Kinds kinds);
-// The code lists report templates name in their data ({=StockIn}, ...), each the SQL of codesSql.
+// The code lists report templates name in their data ({=StockIn}, {=Received}, ...), each the SQL
+// of codesSql.
 QList<std::pair<QString, QString>> reportCodeLists();
+// SQL: the quantity a row adds to the issued column: its quantity for the issued codes, minus it
+// for their returns, else 0 (summed, the period's cost of sales in units).
+QString issuedQuantitySql(const QString& codeColumn = QStringLiteral("SummaryCode"),
+                          const QString& quantityColumn = QStringLiteral("Quantity"));
 // SQL: the signed stock a row moves: its quantity for in codes, minus it for out codes, else 0.
 QString signedQuantitySql(const QString& codeColumn = QStringLiteral("SummaryCode"),
                           const QString& quantityColumn = QStringLiteral("Quantity"));
