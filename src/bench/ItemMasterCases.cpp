@@ -118,8 +118,10 @@ Stocked thirtyLocations(Env& env)
 {
     static Stocked s;
     static db::Connection* on = nullptr;
-    if (!s.item.isEmpty() && on == &env.db()) return s;
+    static QString engine;   // a connection of another engine may come at the same address
+    if (!s.item.isEmpty() && on == &env.db() && engine == env.engineName()) return s;
     on = &env.db();
+    engine = env.engineName();
     db::Connection& c = env.db();
     s.item = env.items.first();
     const db::Rows missing = c.rows(QStringLiteral("SELECT LocationID FROM tbInvLocation L WHERE NOT EXISTS "

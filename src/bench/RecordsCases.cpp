@@ -10,6 +10,7 @@
 #include "startup/modInventory.h"
 #include "ui/ScriptedUi.h"
 
+#include <QMap>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -132,6 +133,16 @@ BigOrder bigOrder(Env& env)
     return {record, number};
 }
 
+// The order of each engine's hospital, made there before its copy.
+const BigOrder& bigOrderOf(Env& env)
+{
+    static QMap<QString, BigOrder> orders;
+    if (!orders.contains(env.engineName())) orders.insert(env.engineName(), bigOrder(env));
+    return orders[env.engineName()];
+}
+
+const AdditionRegistrar added{[](Env& env) { (void)bigOrderOf(env); }};
+
 const Registrar cases{{
     {QStringLiteral("ItemLookupWarehouse"), QStringLiteral("the unfiltered item lookup at the warehouse, shown in its grid"),
      [](Env& env) {
@@ -206,7 +217,7 @@ const Registrar cases{{
 
     {QStringLiteral("PurchaseOrderLines"), QStringLiteral("Orders of a 200-line order"),
      [](Env& env) {
-         static const BigOrder order = bigOrder(env);
+         const BigOrder& order = bigOrderOf(env);
          clsPurchaseOrder p;
          p.setActiveConnection(env.db());
          if (!p.LoadPurchaseOrder(order.number, env.largestLocation) || p.Orders()->Count() < 200)
@@ -215,7 +226,7 @@ const Registrar cases{{
      [](Env& env) {
          // The header, the lines with their units, and the lines' items at the location with what the
          // item record carries (the item master's figures, the last delivery there).
-         static const BigOrder order = bigOrder(env);
+         const BigOrder& order = bigOrderOf(env);
          QSqlDatabase d = env.qt();
          bare::rows(d, QStringLiteral("SELECT * FROM tbInvPOHeader WHERE PONumber = ? AND LocationID = ?"), {order.number, env.largestLocation});
          bare::rows(d, QStringLiteral("SELECT P.*, U.UnitOfMeasure FROM tbInvPODetails P LEFT JOIN tbInvUnitOfMeasure U "
