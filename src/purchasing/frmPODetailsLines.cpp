@@ -528,7 +528,7 @@ void frmPODetails::addRequestOrderLines()
         geList->setTextMatrix(r, ColCode, f.text(QStringLiteral("GLCode")));
         geList->setTextMatrix(r, ColName, f.text(QStringLiteral("Item Name")));
         geList->setTextMatrix(r, ColUOM, uom);
-        geList->setTextMatrix(r, ColCost, plain(listCost));
+        geList->setTextMatrix(r, ColCost, poentry::DoubleDisplayFormat(listCost));
         geList->setTextMatrix(r, ColOnHand, plain(f.number(QStringLiteral("BOH"))));
         geList->setTextMatrix(r, ColUOMID, uomId);
         geList->setTextMatrix(r, ColUnits, requested);
@@ -866,6 +866,16 @@ void frmPODetails::geList_txtValidate(bool& Cancel)
         }
     }
     line(104);
+    // A typed amount reads as the column shows the amounts it is filled with.
+    const QString typed = geList->TextMatrix(row, col);
+    if (!typed.trimmed().isEmpty()) {
+        if (col == ColCost || col == ColAddDiscount) {
+            if (const auto amount = poentry::typedAmount(typed))
+                geList->setTextMatrix(row, col, poentry::DoubleDisplayFormat(*amount));
+        } else if (col == ColDisc) {
+            if (const auto percent = poentry::typedNumber(typed)) geList->setTextMatrix(row, col, poentry::DoubleDisplayFormat(*percent));
+        }
+    }
     recomputeLine(row);
     markVatable();
     refreshTotals();
