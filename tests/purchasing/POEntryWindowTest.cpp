@@ -178,7 +178,7 @@ TEST_F(POEntryWindowTest, ClosingAnUnsavedOrderAsksFirst)
             ui.clear();
             QTest::keyClick(w->geList->editor(), Qt::Key_Escape);
             EXPECT_FALSE(w->geList->isEditing());
-            EXPECT_EQ(cell(*w, 1, POWindow::ColUnits), QStringLiteral("7"));   // what was typed stays
+            EXPECT_EQ(cell(*w, 1, POWindow::ColUnits), QStringLiteral("7.00"));   // what was typed stays, as the column shows units
             break;
         }
         if (c.answer) {
@@ -537,7 +537,7 @@ TEST_F(POEntryWindowTest, TheSecondOfTwoEditorsIsRefusedAndKeepsItsEntries)
     EXPECT_EQ(orderTables(), before);
     EXPECT_FALSE(w->IsSaved());
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(cell(*w, 1, POWindow::ColUnits), QStringLiteral("7"));
+    EXPECT_EQ(cell(*w, 1, POWindow::ColUnits), QStringLiteral("7.00"));
     EXPECT_TRUE(printed.isEmpty());
 }
 
@@ -777,8 +777,9 @@ TEST_F(POEntryWindowTest, AmountsLoadedAndTypedReadAlike)
         leave(*w);
         EXPECT_EQ(cell(*w, 2, t.col), QLatin1String(t.shown)) << t.col;
     }
-    for (int col : {int(POWindow::ColCost), int(POWindow::ColTotal)})
+    for (int col : {int(POWindow::ColUnits), int(POWindow::ColCost), int(POWindow::ColTotal)})
         EXPECT_EQ(cell(*w, 2, col), cell(*w, 1, col)) << col;   // the same figures, the same texts
+    EXPECT_EQ(cell(*w, 2, POWindow::ColUnits), QStringLiteral("2.00"));
     EXPECT_EQ(cell(*w, 1, POWindow::ColCost), QStringLiteral("2612.0000"));
     EXPECT_EQ(cell(*w, 1, POWindow::ColDisc), QStringLiteral("0.0000"));
     EXPECT_EQ(cell(*w, 2, POWindow::ColNet), QStringLiteral("4700.1000"));   // 5224 less 10% less 1.50
