@@ -10,6 +10,7 @@
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"
 #include "ui/KeyPress.h"
+#include "ui/ReadOnlyLook.h"
 #include "ui/Ui.h"
 #include "ui/WaitCursor.h"
 
@@ -54,6 +55,7 @@ constexpr int kLastOrderCol = 14;
 frmBuildProductDept::frmBuildProductDept(QWidget* parent) : QWidget(parent), ui::Window(this)
 {
     setupUi(this);
+    ui::showReadOnlyBoxes(this);
     ui::setNumberBox(txtAverageCost, ui::NumberRange::money());
     cmdOptions[0] = cmdOptions_0;
     cmdOptions[1] = cmdOptions_1;

@@ -107,6 +107,8 @@ private:
     double tierPriceCost();
     int packingValue() const;
     bool numberBox(QLineEdit* box, const QString& message, int decimals, bool negativeToZero = true);
+    // A selling price as its boxes show it, however it arrives.
+    static QString sellingPriceText(double price);
 
     // The save: checks, then one transaction.
     bool readSaveValues(DetailValues& v);

@@ -30,6 +30,12 @@ QString deptPlain(Currency c) { return modTools::VariantText(c.toDouble()); }
 // decimal value, a half to the even neighbour.
 QString fixed(double v, int places) { return QString::number(decimal::roundHalfEven(v, places), 'f', places); }
 
+// Prices and mark-ups show the five decimals a typed one is written with, whether loaded, typed or
+// priced; a mark-up of nothing shows as "0". The location's list cost shows four.
+QString priceText(double v) { return fixed(v, 5); }
+QString markupText(double v) { return v == 0 ? QStringLiteral("0") : fixed(v, 5); }
+QString listCostText(double v) { return fixed(v, 4); }
+
 double numberIn(const QLineEdit* box) { return modTools::Val(box->text()); }
 
 void lock(QLineEdit* box, bool locked)
@@ -39,6 +45,11 @@ void lock(QLineEdit* box, bool locked)
 }
 
 } // namespace
+
+QString frmBuildProductDept::sellingPriceText(double price)
+{
+    return priceText(price);
+}
 
 void frmBuildProductDept::setMasterMarkup(QLineEdit* box, const QString& masterMarkup)
 {
@@ -51,7 +62,9 @@ void frmBuildProductDept::highlightMarkup(QLineEdit* box, const QString& masterM
     // A location mark-up that differs from the item master's stands out.
     QPalette p = box->palette();
     const bool differs = modTools::NumOrZero(box->text()) != modTools::NumOrZero(masterMarkup);
-    p.setColor(QPalette::Base, differs ? QApplication::palette().color(QPalette::ToolTipBase) : QApplication::palette().color(QPalette::Base));
+    // A box closed to typing keeps the window's colour.
+    const QPalette::ColorRole plainRole = box->isEnabled() && !box->isReadOnly() ? QPalette::Base : QPalette::Window;
+    p.setColor(QPalette::Base, QApplication::palette().color(QPalette::Active, differs ? QPalette::ToolTipBase : plainRole));
     box->setPalette(p);
 }
 
@@ -77,9 +90,11 @@ void frmBuildProductDept::clearDetail()
     txtAdsStock->setText(QStringLiteral("0"));
     txtOnHand->setText(QStringLiteral("0"));
     txtPacking->setText(QStringLiteral("1"));
-    for (QLineEdit* box : {txtListCost, txtAverageCost, txtAverageConsumption, txtMinimumStockLevel, txtMaximumStockLevel, txtLC, txtPPMP})
+    for (QLineEdit* box : {txtListCost, txtAverageCost, txtAverageConsumption, txtMinimumStockLevel, txtMaximumStockLevel, txtPPMP})
         box->setText(QStringLiteral("0"));
-    for (QLineEdit* box : {txtSellingPriceIn, txtSellingPriceOut, txtCoPrice}) box->setText(QStringLiteral("0.00"));
+    txtLC->setText(listCostText(0));
+    for (QLineEdit* box : {txtSellingPriceIn, txtSellingPriceOut}) box->setText(priceText(0));
+    txtCoPrice->setText(QStringLiteral("0.00"));
     m_markupInTag = m_markupOutTag = QStringLiteral("0");
     mdblOldSellingPriceIn = mdblOldSellingPriceOut = Currency();
     txtMarkupIn->setText(QStringLiteral("0"));
@@ -137,13 +152,13 @@ bool frmBuildProductDept::LoadData(const QString& ItemID, bool ShowError)
     txtProductClass->setText(master->ItemClass()->Description);
     line(406);
     setMasterMarkup(txtMarkupIn, deptPlain(master->MarkupIn));
-    txtMarkupIn->setText(deptPlain(item.MarkupIn));
+    txtMarkupIn->setText(markupText(item.MarkupIn));
     setMasterMarkup(txtMarkupOut, deptPlain(master->MarkupOut));
-    txtMarkupOut->setText(deptPlain(item.MarkupOut));
+    txtMarkupOut->setText(markupText(item.MarkupOut));
     txtMarkupIn_Change();
     txtMarkupOut_Change();
-    txtSellingPriceIn->setText(deptPlain(item.SellingPriceIn()));
-    txtSellingPriceOut->setText(deptPlain(item.SellingPriceOut()));
+    txtSellingPriceIn->setText(priceText(item.SellingPriceIn()));
+    txtSellingPriceOut->setText(priceText(item.SellingPriceOut()));
     mdblOldSellingPriceIn = Currency::fromDouble(item.SellingPriceIn());
     mdblOldSellingPriceOut = Currency::fromDouble(item.SellingPriceOut());
     line(408);
@@ -153,7 +168,7 @@ bool frmBuildProductDept::LoadData(const QString& ItemID, bool ShowError)
     txtMaximumStockLevel->setText(deptPlain(item.MaximumStockLevel));
     txtGLCode->setText(item.GLCode);
     txtOnHand->setText(deptPlain(item.OnHand));
-    txtLC->setText(deptPlain(item.LocationListCost));
+    txtLC->setText(listCostText(item.LocationListCost));
     txtCoPrice->setText(deptPlain(item.CompanyPrice));
     txtHMOMarkUp->setText(deptPlain(item.HMOMarkUp));
     optStatus[item.ItemStatus == 0 ? 0 : 1]->setChecked(true);
@@ -195,17 +210,19 @@ bool frmBuildProductDept::LoadData(const QString& ItemID, bool ShowError)
             txtReserved->setText(number("ReservedQty"));
             txtRemarks->setText(x.text(QStringLiteral("Remarks")));
         }
+        auto markup = [&](const char* column) { return markupText(x.number(QLatin1String(column))); };
+        auto price = [&](const char* column) { return priceText(x.number(QLatin1String(column))); };
         if (gclsSwitches.Switch103()) {
-            txtVAMarkUpIn->setText(number("VAMarkUpIn"));
-            txtVAMarkUpOut->setText(number("VAMarkUpOut"));
-            txtVAMarkUpInPrice->setText(number("VAMarkUpInPrice"));
-            txtVAMarkUpOutPrice->setText(number("VAMarkUpOutPrice"));
+            txtVAMarkUpIn->setText(markup("VAMarkUpIn"));
+            txtVAMarkUpOut->setText(markup("VAMarkUpOut"));
+            txtVAMarkUpInPrice->setText(price("VAMarkUpInPrice"));
+            txtVAMarkUpOutPrice->setText(price("VAMarkUpOutPrice"));
         }
         if (gclsSwitches.Switch104()) {
-            txtHMOMarkUpIn->setText(number("HMOMarkUpIn"));
-            txtHMOMarkUpOut->setText(number("HMOMarkUpOut"));
-            txtHMOMarkUpInPrice->setText(number("HMOMarkUpInPrice"));
-            txtHMOMarkUpOutPrice->setText(number("HMOMarkUpOutPrice"));
+            txtHMOMarkUpIn->setText(markup("HMOMarkUpIn"));
+            txtHMOMarkUpOut->setText(markup("HMOMarkUpOut"));
+            txtHMOMarkUpInPrice->setText(price("HMOMarkUpInPrice"));
+            txtHMOMarkUpOutPrice->setText(price("HMOMarkUpOutPrice"));
         }
         if (gclsSwitches.Switch123()) {
             txtVAMarkUpIn->setText(number("MRP"));
@@ -288,13 +305,13 @@ void frmBuildProductDept::fillFromMaster(clsItemMaster& master)
     txtAverageCost->setText(deptPlain(master.AverageCost));
     txtProductClass->setText(master.ItemClass()->Description);
     setMasterMarkup(txtMarkupIn, deptPlain(master.MarkupIn));
-    txtMarkupIn->setText(deptPlain(master.MarkupIn));
+    txtMarkupIn->setText(markupText(master.MarkupIn));
     setMasterMarkup(txtMarkupOut, deptPlain(master.MarkupOut));
-    txtMarkupOut->setText(deptPlain(master.MarkupOut));
+    txtMarkupOut->setText(markupText(master.MarkupOut));
     const QString location = m_detailLocationID;
     const int packing = master.Packing;
     auto price = [&](double cost, double markup, bool vat) {
-        return fixed(ComputeSellingPrice(cost, packing, markup, gdblInPatientRounding, vat, location), 5);
+        return priceText(ComputeSellingPrice(cost, packing, markup, gdblInPatientRounding, vat, location));
     };
     // The same cost as a typed mark-up prices from: nothing is priced without it.
     if (const std::optional<double> cost = locationPriceCost()) {
@@ -303,14 +320,14 @@ void frmBuildProductDept::fillFromMaster(clsItemMaster& master)
     }
     const double tierCost = tierPriceCost();
     if (gclsSwitches.Switch103()) {
-        txtVAMarkUpIn->setText(deptPlain(master.VAMarkUpIn));
-        txtVAMarkUpOut->setText(deptPlain(master.VAMarkUpOut));
+        txtVAMarkUpIn->setText(markupText(master.VAMarkUpIn));
+        txtVAMarkUpOut->setText(markupText(master.VAMarkUpOut));
         txtVAMarkUpInPrice->setText(price(tierCost, master.VAMarkUpIn, false));
         txtVAMarkUpOutPrice->setText(price(tierCost, master.VAMarkUpOut, false));
     }
     if (gclsSwitches.Switch104()) {
-        txtHMOMarkUpIn->setText(deptPlain(master.HMOMarkUpIn));
-        txtHMOMarkUpOut->setText(deptPlain(master.HMOMarkUpOut));
+        txtHMOMarkUpIn->setText(markupText(master.HMOMarkUpIn));
+        txtHMOMarkUpOut->setText(markupText(master.HMOMarkUpOut));
         txtHMOMarkUpInPrice->setText(price(tierCost, master.HMOMarkUpIn, false));
         txtHMOMarkUpOutPrice->setText(price(tierCost, master.HMOMarkUpOut, false));
     }
@@ -391,13 +408,13 @@ bool frmBuildProductDept::markupToPrice(bool inPatient, bool& Cancel)
     }
     double markup = modTools::NumOrZero(text);
     if (markup < 0) markup = 0;
-    box->setText(markup == 0 ? QStringLiteral("0") : fixed(markup, 5));
+    box->setText(markupText(markup));
     markup = modTools::NumOrZero(box->text());
     const std::optional<double> cost = locationPriceCost();
     if (!cost) return false;
     const double price = ComputeSellingPrice(*cost, packingValue(), markup, inPatient ? gdblInPatientRounding : gdblOutPatientRounding,
                                              inPatient ? gblnAddVATInPatient : gblnAddVATOutPatient, m_detailLocationID);
-    (inPatient ? txtSellingPriceIn : txtSellingPriceOut)->setText(deptPlain(price));
+    (inPatient ? txtSellingPriceIn : txtSellingPriceOut)->setText(priceText(price));
     return true;
 }
 
@@ -426,10 +443,10 @@ bool frmBuildProductDept::tierMarkupToPrice(QLineEdit* markup, QLineEdit* price,
         Cancel = true;
         return false;
     }
-    markup->setText(fixed(modTools::NumOrZero(text), 5));
+    markup->setText(markupText(modTools::NumOrZero(text)));
     const double value = ComputeSellingPrice(tierPriceCost(), packingValue(), modTools::NumOrZero(markup->text()), gdblInPatientRounding,
                                              false, m_detailLocationID);
-    price->setText(fixed(value, 5));
+    price->setText(priceText(value));
     if (next && next != markup && next->isEnabled() && next->isVisible()) {
         QPointer<QLineEdit> target(next);
         QMetaObject::invokeMethod(this, [target] {
@@ -496,7 +513,7 @@ void frmBuildProductDept::txtAverageCost_Validate(bool& Cancel)
         const double markup = std::max(0.0, modTools::NumOrZero((inPatient ? txtMarkupIn : txtMarkupOut)->text()));
         const double price = ComputeSellingPrice(cost, packingValue(), markup, inPatient ? gdblInPatientRounding : gdblOutPatientRounding,
                                                  inPatient ? gblnAddVATInPatient : gblnAddVATOutPatient, m_detailLocationID);
-        (inPatient ? txtSellingPriceIn : txtSellingPriceOut)->setText(deptPlain(price));
+        (inPatient ? txtSellingPriceIn : txtSellingPriceOut)->setText(priceText(price));
     }
 }
 

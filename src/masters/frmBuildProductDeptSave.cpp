@@ -230,8 +230,8 @@ void frmBuildProductDept::cmdSave_Click()
     line(108);
     if (gclsSwitches.Switch82() && (r.SellingPriceIn < mdblOldSellingPriceIn || r.SellingPriceOut < mdblOldSellingPriceOut)) {
         modErrorHandling::ShowInfo(QStringLiteral("New selling price must be greater or equal to current selling price."));
-        txtSellingPriceIn->setText(modTools::VariantText(mdblOldSellingPriceIn.toDouble()));
-        txtSellingPriceOut->setText(modTools::VariantText(mdblOldSellingPriceOut.toDouble()));
+        txtSellingPriceIn->setText(sellingPriceText(mdblOldSellingPriceIn.toDouble()));
+        txtSellingPriceOut->setText(sellingPriceText(mdblOldSellingPriceOut.toDouble()));
         return;
     }
     line(110);

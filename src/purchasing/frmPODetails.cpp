@@ -11,6 +11,7 @@
 #include "startup/Lookups.h"
 #include "startup/modInventory.h"
 #include "ui/KeyPress.h"
+#include "ui/ReadOnlyLook.h"
 #include "ui/Ui.h"
 
 #include <QAbstractButton>
@@ -55,6 +56,7 @@ QIcon markIcon(int kind)
 frmPODetails::frmPODetails(QWidget* parent) : QDialog(parent), ui::Window(this)
 {
     setupUi(this);
+    ui::showReadOnlyBoxes(this);
     optManualPO[0] = optManualPO_0;
     optManualPO[1] = optManualPO_1;
     m_unmarked = markIcon(0);

@@ -38,6 +38,12 @@ QString plain(double v)
     return QString::number(v, 'g', 15);
 }
 
+// The units of a line, as the grid shows them however they arrived.
+QString unitsText(double units)
+{
+    return poentry::formatFixed(units, 2);
+}
+
 QString itemDescription(clsItem& item, bool withGeneric)
 {
     const auto master = item.ItemMaster();
@@ -202,7 +208,7 @@ void frmPODetails::loadSavedLines()
         QVariantList l = emptyLine();
         const double quantity = r.number(QStringLiteral("Quantity"));
         const double packing = r.number(QStringLiteral("Packing"));
-        const QString units = poentry::formatFixed(quantity, 2);
+        const QString units = unitsText(quantity);
         const Currency cost = r.money(QStringLiteral("ListCost"));
         l[ColCode] = r.text(QStringLiteral("ItemID"));
         l[ColName] = r.text(QStringLiteral("Description"));
@@ -278,7 +284,7 @@ void frmPODetails::listForOrders()
         // Whole packs, rounded up; a proposal never asks for less than nothing.
         double packs = decimal::ceil(forOrder / (packing == 0 ? 1 : packing));
         if (!(packs > 0)) packs = 0;
-        const QString units = poentry::formatFixed(packs, 2);
+        const QString units = unitsText(packs);
         const auto cost = Currency::tryFromDouble(r.number(QStringLiteral("Cost"))).value_or(Currency());
         l[ColCode] = r.text(QStringLiteral("Code"));
         l[ColName] = r.text(QStringLiteral("ItemName"));
@@ -433,7 +439,7 @@ void frmPODetails::addRequisitionLines()
         }
         if (match > 0) {
             geList->setTextMatrix(match, ColPacking, plain(e.Packing));
-            geList->setTextMatrix(match, ColUnits, poentry::formatFixed(e.ForOrderQuantity, 2));
+            geList->setTextMatrix(match, ColUnits, unitsText(e.ForOrderQuantity));
             recomputeLine(match);
             continue;
         }
@@ -444,7 +450,7 @@ void frmPODetails::addRequisitionLines()
         geList->setTextMatrix(r, ColRIVRecord, rivRecord > 0 ? QString::number(rivRecord) : QString());
         geList->setTextMatrix(r, ColOrigItem, e.OrigItemID);
         geList->setTextMatrix(r, ColCode, code);
-        geList->setTextMatrix(r, ColUnits, plain(e.ForOrderQuantity));
+        geList->setTextMatrix(r, ColUnits, unitsText(e.ForOrderQuantity));
         geList->setTextMatrix(r, ColPacking, plain(e.Packing));
         geList->setTextMatrix(r, ColCost, poentry::DoubleDisplayFormat(poentry::leadingAmount(e.UnitCost).value_or(Currency())));
         geList->setTextMatrix(r, ColSequence, plain(e.SequenceNumber));
@@ -528,10 +534,10 @@ void frmPODetails::addRequestOrderLines()
         geList->setTextMatrix(r, ColCode, f.text(QStringLiteral("GLCode")));
         geList->setTextMatrix(r, ColName, f.text(QStringLiteral("Item Name")));
         geList->setTextMatrix(r, ColUOM, uom);
-        geList->setTextMatrix(r, ColCost, plain(listCost));
+        geList->setTextMatrix(r, ColCost, poentry::DoubleDisplayFormat(listCost));
         geList->setTextMatrix(r, ColOnHand, plain(f.number(QStringLiteral("BOH"))));
         geList->setTextMatrix(r, ColUOMID, uomId);
-        geList->setTextMatrix(r, ColUnits, requested);
+        geList->setTextMatrix(r, ColUnits, unitsText(poentry::leadingNumber(requested)));
         geList->setTextMatrix(r, ColRequested, requested);
         // The line's total is priced on the quantity the location's consumption calls for.
         const auto total = poentry::lineTotal(forOrder, Currency::tryFromDouble(listCost).value_or(Currency()));
@@ -662,7 +668,8 @@ void frmPODetails::descriptionOrChart()
         auto whole = [](double v) { return std::lround(v) == 0 ? QString() : QString::number(std::lround(v)); };
         geList->setTextMatrix(row, ColFree, whole(poentry::valueOf(chart.get(), "Free").toDouble()));
         if (poentry::valueOf(chart.get(), "HaveEntry").toBool()) {
-            geList->setTextMatrix(row, ColUnits, whole(poentry::valueOf(chart.get(), "ForOrder").toDouble()));
+            const long units = std::lround(poentry::valueOf(chart.get(), "ForOrder").toDouble());
+            geList->setTextMatrix(row, ColUnits, units == 0 ? QString() : unitsText(double(units)));
             geList->setTextMatrix(row, ColForOrder, whole(poentry::leadingNumber(geList->TextMatrix(row, ColPacking))
                                                           * poentry::leadingNumber(geList->TextMatrix(row, ColUnits))));
             geList->setTextMatrix(row, ColMinStock, whole(poentry::valueOf(chart.get(), "MinStock").toDouble()));
@@ -731,7 +738,8 @@ void frmPODetails::packingChange()
     poentry::showModal(dialog.get());
     if (poentry::valueOf(dialog.get(), "isCanceled").toBool()) return;
     geList->setTextMatrix(row, ColPacking, poentry::valueOf(dialog.get(), "Packing").toString());
-    geList->setTextMatrix(row, ColUnits, poentry::valueOf(dialog.get(), "Quantity").toString());
+    const QString units = poentry::valueOf(dialog.get(), "Quantity").toString();
+    geList->setTextMatrix(row, ColUnits, units.trimmed().isEmpty() ? units : unitsText(poentry::leadingNumber(units)));
     const auto cost = poentry::leadingAmount(poentry::valueOf(dialog.get(), "UnitCost").toString());
     if (cost) geList->setTextMatrix(row, ColCost, poentry::DoubleDisplayFormat(*cost));
     geList->setTextMatrix(row, ColForOrder, plain(poentry::leadingNumber(geList->TextMatrix(row, ColPacking))
@@ -866,6 +874,18 @@ void frmPODetails::geList_txtValidate(bool& Cancel)
         }
     }
     line(104);
+    // A typed figure reads as the column shows the figures it is filled with.
+    const QString typed = geList->TextMatrix(row, col);
+    if (!typed.trimmed().isEmpty()) {
+        if (col == ColUnits) {
+            if (const auto units = poentry::typedNumber(typed)) geList->setTextMatrix(row, col, unitsText(*units));
+        } else if (col == ColCost || col == ColAddDiscount) {
+            if (const auto amount = poentry::typedAmount(typed))
+                geList->setTextMatrix(row, col, poentry::DoubleDisplayFormat(*amount));
+        } else if (col == ColDisc) {
+            if (const auto percent = poentry::typedNumber(typed)) geList->setTextMatrix(row, col, poentry::DoubleDisplayFormat(*percent));
+        }
+    }
     recomputeLine(row);
     markVatable();
     refreshTotals();

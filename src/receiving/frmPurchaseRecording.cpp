@@ -10,11 +10,9 @@
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"
 #include "ui/KeyPress.h"
+#include "ui/ReadOnlyLook.h"
 #include "ui/Ui.h"
 
-#include <QAbstractSpinBox>
-#include <QApplication>
-#include <QComboBox>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -39,27 +37,6 @@ const QColor kDonation(255, 224, 192);
 const QColor kPriceDecreased(255, 255, 192);
 const QColor kPriceIncreased(192, 255, 192);
 
-
-// A box the clerk cannot type in (a name looked up, a total, a figure of the line) has the window's
-// colour behind its text, so it does not pass for an entry; it follows the box's read-only state
-// as the entry modes turn it on and off.
-class ReadOnlyBoxLook : public QObject {
-public:
-    explicit ReadOnlyBoxLook(QObject* parent) : QObject(parent) {}
-    static void paint(QLineEdit* box)
-    {
-        const QPalette standard = QApplication::palette(box);
-        QPalette p = box->palette();
-        p.setColor(QPalette::Base, standard.color(box->isReadOnly() ? QPalette::Window : QPalette::Base));
-        box->setPalette(p);
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::ReadOnlyChange)
-            if (auto* box = qobject_cast<QLineEdit*>(watched)) paint(box);
-        return false;
-    }
-};
 
 // A date of the header, or the workstation's date when none is stored.
 QDateTime orToday(const db::Row& r, const QString& column)
@@ -105,13 +82,7 @@ QString textValue(const QVariant& v)
 frmPurchaseRecording::frmPurchaseRecording(QWidget* parent) : QDialog(parent), ui::Window(this)
 {
     setupUi(this);
-    auto* look = new ReadOnlyBoxLook(this);
-    for (QLineEdit* box : findChildren<QLineEdit*>()) {
-        // The text parts of combo boxes and date boxes have their own look.
-        if (qobject_cast<QComboBox*>(box->parentWidget()) || qobject_cast<QAbstractSpinBox*>(box->parentWidget())) continue;
-        ReadOnlyBoxLook::paint(box);
-        box->installEventFilter(look);
-    }
+    ui::showReadOnlyBoxes(this);
     cmdConfirm->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
     cboTerms->setEditable(false);   // terms are chosen from the list only
     cboTransType->setEditable(false);

@@ -65,14 +65,14 @@ TEST_F(PerLocationDetailTest, EditShowsTheRecordAtTheLocationAndNewClearsIt)
     EXPECT_EQ(w.txtProductClass->text(), QStringLiteral("DRUGS AND MEDICINES"));
     EXPECT_EQ(w.txtListCost->text(), QStringLiteral("120"));
     EXPECT_EQ(w.txtPacking->text(), QStringLiteral("12"));
-    EXPECT_EQ(w.txtMarkupIn->text(), QStringLiteral("30"));
-    EXPECT_EQ(w.txtMarkupOut->text(), QStringLiteral("25"));
+    EXPECT_EQ(w.txtMarkupIn->text(), QStringLiteral("30.00000"));
+    EXPECT_EQ(w.txtMarkupOut->text(), QStringLiteral("25.00000"));
     // The out-patient mark-up differs from the item master's 20: it stands out and says so.
     EXPECT_EQ(base(w.txtMarkupIn), QApplication::palette().color(QPalette::Base));
     EXPECT_EQ(base(w.txtMarkupOut), QApplication::palette().color(QPalette::ToolTipBase));
     EXPECT_EQ(w.txtMarkupOut->toolTip(), QStringLiteral("The mark-up in the master file is 20"));
-    EXPECT_EQ(w.txtSellingPriceIn->text(), QStringLiteral("13"));
-    EXPECT_EQ(w.txtSellingPriceOut->text(), QStringLiteral("12.5"));
+    EXPECT_EQ(w.txtSellingPriceIn->text(), QStringLiteral("13.00000"));
+    EXPECT_EQ(w.txtSellingPriceOut->text(), QStringLiteral("12.50000"));
     EXPECT_EQ(w.txtAverageCost->text(), QStringLiteral("10"));
     EXPECT_EQ(w.txtAverageConsumption->text(), QStringLiteral("2.5"));
     EXPECT_EQ(w.txtMinimumStockLevel->text(), QStringLiteral("5"));
@@ -108,13 +108,54 @@ TEST_F(PerLocationDetailTest, EditShowsTheRecordAtTheLocationAndNewClearsIt)
     EXPECT_EQ(w.txtMarkupIn->text(), QStringLiteral("0"));
     EXPECT_EQ(w.txtMarkupIn->toolTip(), QStringLiteral("0"));
     EXPECT_EQ(base(w.txtMarkupOut), QApplication::palette().color(QPalette::Base));
-    EXPECT_EQ(w.txtSellingPriceIn->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(w.txtSellingPriceIn->text(), QStringLiteral("0.00000"));
     EXPECT_EQ(w.txtAverageCost->text(), QStringLiteral("0"));
     EXPECT_EQ(w.txtGLCode->text(), QString());
     EXPECT_FALSE(w.chkFloor->isChecked());
     EXPECT_FALSE(w.chkADSStock->isChecked());
     EXPECT_EQ(w.txtItemID->text(), QString());
     EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+TEST_F(PerLocationDetailTest, PricesAndMarkupsReadAlikeLoadedOrTyped)
+{
+    frmBuildProductDept w;
+    ASSERT_TRUE(open(w));
+    ASSERT_TRUE(editItem(w, QStringLiteral("1001")));
+    const QString loadedPrice = w.txtSellingPriceOut->text(), loadedMarkup = w.txtMarkupOut->text();
+    type(w.txtMarkupIn, QStringLiteral("50"));
+    leave(w.txtMarkupIn);
+    type(w.txtSellingPriceOut, QStringLiteral("12.5"));
+    leave(w.txtSellingPriceOut);
+    // The same figures in the same boxes read the same, whichever way they arrived.
+    EXPECT_EQ(w.txtMarkupIn->text(), QStringLiteral("50.00000"));
+    EXPECT_EQ(loadedMarkup, QStringLiteral("25.00000"));
+    EXPECT_EQ(w.txtSellingPriceIn->text(), QStringLiteral("15.00000"));   // priced from the typed mark-up
+    EXPECT_EQ(w.txtSellingPriceOut->text(), loadedPrice);
+    EXPECT_EQ(loadedPrice, QStringLiteral("12.50000"));
+}
+
+TEST_F(PerLocationDetailTest, BoxesThatOnlyShowAValueLookIt)
+{
+    frmBuildProductDept w;
+    ASSERT_TRUE(open(w));
+    ASSERT_TRUE(editItem(w, QStringLiteral("1001")));
+    const QColor entry = QApplication::palette().color(QPalette::Active, QPalette::Base),
+                 shown = QApplication::palette().color(QPalette::Active, QPalette::Window);
+    ASSERT_NE(entry, shown);
+    EXPECT_TRUE(w.txtProductName->isReadOnly());
+    EXPECT_EQ(base(w.txtProductName), shown);
+    EXPECT_EQ(base(w.txtCode), shown);   // the record's code is fixed while it is edited
+    EXPECT_EQ(base(w.txtFloor), entry);
+    EXPECT_FALSE(w.txtCeiling->isEnabled());
+    EXPECT_EQ(base(w.txtCeiling), shown);
+    w.chkCeiling->click();   // opened for typing, it looks it
+    EXPECT_TRUE(w.txtCeiling->isEnabled());
+    EXPECT_EQ(base(w.txtCeiling), entry);
+    QTest::mouseClick(w.cmdCancel, Qt::LeftButton);
+    w.cmdOptions[0]->click();   // a new record: its code is typed
+    EXPECT_FALSE(w.txtCode->isReadOnly());
+    EXPECT_EQ(base(w.txtCode), entry);
 }
 
 TEST_F(PerLocationDetailTest, ATypedMarkupGivesThePriceOfTheLocationsCost)
@@ -138,16 +179,16 @@ TEST_F(PerLocationDetailTest, ATypedMarkupGivesThePriceOfTheLocationsCost)
         QString notice;
     };
     const QList<Case> cases = {
-        {"50 % on 10", false, false, false, false, "MAIN PHARMACY", "10", "50", Qt::Key_Return, "15", ""},
-        {"with VAT", false, false, true, false, "MAIN PHARMACY", "10", "50", Qt::Key_Return, "16.8", ""},
-        {"rounded up", false, false, false, true, "MAIN PHARMACY", "10.01", "50", Qt::Key_Return, "16", ""},
-        {"list cost per piece", true, false, false, false, "MAIN PHARMACY", "10", "10", Qt::Key_Return, "11", ""},
-        {"list cost with conversion", true, true, false, false, "MAIN PHARMACY", "10", "10", Qt::Key_Return, "132", ""},
-        {"a location that prices from list cost", false, false, false, false, "CENTRAL SUPPLY", "10", "10", Qt::Key_Return, "132", ""},
-        {"the same under list-cost pricing", true, false, false, false, "CENTRAL SUPPLY", "10", "10", Qt::Key_Return, "132", ""},
-        {"left with Tab", false, false, false, false, "MAIN PHARMACY", "10", "50", Qt::Key_Tab, "15", ""},
-        {"a negative mark-up", false, false, false, false, "MAIN PHARMACY", "10", "-5", Qt::Key_Return, "10", ""},
-        {"no average cost", false, false, false, false, "MAIN PHARMACY", "0", "50", Qt::Key_Return, "13",
+        {"50 % on 10", false, false, false, false, "MAIN PHARMACY", "10", "50", Qt::Key_Return, "15.00000", ""},
+        {"with VAT", false, false, true, false, "MAIN PHARMACY", "10", "50", Qt::Key_Return, "16.80000", ""},
+        {"rounded up", false, false, false, true, "MAIN PHARMACY", "10.01", "50", Qt::Key_Return, "16.00000", ""},
+        {"list cost per piece", true, false, false, false, "MAIN PHARMACY", "10", "10", Qt::Key_Return, "11.00000", ""},
+        {"list cost with conversion", true, true, false, false, "MAIN PHARMACY", "10", "10", Qt::Key_Return, "132.00000", ""},
+        {"a location that prices from list cost", false, false, false, false, "CENTRAL SUPPLY", "10", "10", Qt::Key_Return, "132.00000", ""},
+        {"the same under list-cost pricing", true, false, false, false, "CENTRAL SUPPLY", "10", "10", Qt::Key_Return, "132.00000", ""},
+        {"left with Tab", false, false, false, false, "MAIN PHARMACY", "10", "50", Qt::Key_Tab, "15.00000", ""},
+        {"a negative mark-up", false, false, false, false, "MAIN PHARMACY", "10", "-5", Qt::Key_Return, "10.00000", ""},
+        {"no average cost", false, false, false, false, "MAIN PHARMACY", "0", "50", Qt::Key_Return, "13.00000",
          "Average Cost is required for computing selling price."},
     };
     for (const Case& c : cases) {
@@ -179,8 +220,8 @@ TEST_F(PerLocationDetailTest, AMarkupPassedThroughUneditedChangesNothingAndTextI
     ASSERT_TRUE(editItem(w, QStringLiteral("1001")));
     w.txtMarkupIn->setFocus();
     leave(w.txtMarkupIn);
-    EXPECT_EQ(w.txtMarkupIn->text(), QStringLiteral("30"));
-    EXPECT_EQ(w.txtSellingPriceIn->text(), QStringLiteral("13"));
+    EXPECT_EQ(w.txtMarkupIn->text(), QStringLiteral("30.00000"));
+    EXPECT_EQ(w.txtSellingPriceIn->text(), QStringLiteral("13.00000"));
     EXPECT_TRUE(w.txtMarkupOut->hasFocus());
 
     type(w.txtMarkupOut, QStringLiteral("ABC"));
@@ -188,7 +229,7 @@ TEST_F(PerLocationDetailTest, AMarkupPassedThroughUneditedChangesNothingAndTextI
     EXPECT_EQ(ui.last().text, QStringLiteral("Invalid Outpatient Markup."));
     EXPECT_EQ(ui.last().icon, ui::Icon::Information);
     EXPECT_TRUE(w.txtMarkupOut->hasFocus());
-    EXPECT_EQ(w.txtSellingPriceOut->text(), QStringLiteral("12.5"));
+    EXPECT_EQ(w.txtSellingPriceOut->text(), QStringLiteral("12.50000"));
 
     // Without the right the box cannot be typed into at all.
     isLocationIPM = false;
@@ -299,7 +340,7 @@ TEST_F(PerLocationDetailTest, UnderSwitch123TheVAFrameShowsTheMaximumPrices)
     ASSERT_TRUE(editItem(w, QStringLiteral("1001")));
     EXPECT_EQ(w.txtVAMarkUpIn->text(), QStringLiteral("99.5"));
     EXPECT_EQ(w.txtVAMarkUpOut->text(), QStringLiteral("80"));
-    EXPECT_EQ(w.txtVAMarkUpInPrice->text(), QStringLiteral("11"));
+    EXPECT_EQ(w.txtVAMarkUpInPrice->text(), QStringLiteral("11.00000"));
 }
 
 TEST_F(PerLocationDetailTest, ANewItemComesFromTheItemMasterPricedByTheLocationsRule)
@@ -315,8 +356,8 @@ TEST_F(PerLocationDetailTest, ANewItemComesFromTheItemMasterPricedByTheLocations
     EXPECT_EQ(w.txtProductName->text(), QStringLiteral("AMOXICILLIN 500MG"));
     EXPECT_EQ(w.txtListCost->text(), QStringLiteral("120"));
     EXPECT_EQ(w.txtAverageCost->text(), QStringLiteral("10"));
-    EXPECT_EQ(w.txtMarkupIn->text(), QStringLiteral("50"));
-    EXPECT_EQ(w.txtMarkupOut->text(), QStringLiteral("5"));
+    EXPECT_EQ(w.txtMarkupIn->text(), QStringLiteral("50.00000"));
+    EXPECT_EQ(w.txtMarkupOut->text(), QStringLiteral("5.00000"));
     EXPECT_EQ(w.txtSellingPriceIn->text(), QStringLiteral("15.00000"));
     EXPECT_EQ(w.txtSellingPriceOut->text(), QStringLiteral("10.50000"));
     EXPECT_FALSE(w.txtCode->hasFocus());
@@ -330,7 +371,7 @@ TEST_F(PerLocationDetailTest, ANewItemComesFromTheItemMasterPricedByTheLocations
         QTest::keyClicks(w.txtCode, QStringLiteral("1001"));
         leave(w.txtCode);
         EXPECT_EQ(ui.last().text, QStringLiteral("This item is already available in this location. Do you want to update this item ?"));
-        EXPECT_EQ(w.txtMarkupOut->text(), QStringLiteral("25"));
+        EXPECT_EQ(w.txtMarkupOut->text(), QStringLiteral("25.00000"));
         EXPECT_EQ(w.txtCode->isReadOnly(), answer == ui::Answer::Yes);
         EXPECT_EQ(w.txtCode->hasFocus(), answer == ui::Answer::No);
     }
@@ -372,8 +413,8 @@ TEST_F(PerLocationDetailTest, ANewItemWithoutAverageCostIsNotPricedAndAListCostL
     QTest::keyClicks(w.txtCode, QStringLiteral("2001"));
     leave(w.txtCode);
     EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Average Cost is required for computing selling price.")});
-    EXPECT_EQ(w.txtSellingPriceIn->text(), QStringLiteral("0.00"));
-    EXPECT_EQ(w.txtMarkupIn->text(), QStringLiteral("50"));
+    EXPECT_EQ(w.txtSellingPriceIn->text(), QStringLiteral("0.00000"));
+    EXPECT_EQ(w.txtMarkupIn->text(), QStringLiteral("50.00000"));
 }
 
 TEST_F(PerLocationDetailTest, TheTransferCodeOpensTheChildItemsAndEditPricesSaysWhatItCannotOpen)

@@ -154,7 +154,7 @@ TEST_F(PerLocationSaveTest, AnItemIsAddedToALocationThenChangedThere)
     ASSERT_TRUE(editItem(w, QStringLiteral("2001")));
     type(w.txtMarkupIn, QStringLiteral("33.333336"));
     leave(w.txtMarkupIn, Qt::Key_Tab);
-    EXPECT_EQ(w.txtSellingPriceIn->text(), QStringLiteral("13.33"));
+    EXPECT_EQ(w.txtSellingPriceIn->text(), QStringLiteral("13.33000"));
     type(w.txtMinimumStockLevel, QStringLiteral("7.5"));
     type(w.txtAverageConsumption, QStringLiteral("3.49"));
     w.txtMaximumStockLevel->setFocus();
@@ -286,7 +286,7 @@ TEST_F(PerLocationSaveTest, ChecksRefuseTheSaveAndWriteNothing)
              type(w.txtSellingPriceIn, QStringLiteral("20"));
              type(w.txtSellingPriceOut, QStringLiteral("12.25"));
          },
-         "New selling price must be greater or equal to current selling price.", "", "13", "12.5"},
+         "New selling price must be greater or equal to current selling price.", "", "13.00000", "12.50000"},
         {"inactive while the location holds stock", {}, [](frmBuildProductDept& w) { w.optStatus[1]->click(); },
          "Item still has stocks.", "", "", ""},
         {"a maximum level that is no number", {}, [](frmBuildProductDept& w) { type(w.txtMaximumStockLevel, QStringLiteral("TEN")); },

@@ -113,9 +113,9 @@ TEST_F(POEntrySitePathsTest, RequestOrderLinesAtTheFourthLevel)
     ASSERT_EQ(w->geList->Rows(), 3);
     struct Shown {
         int row;
-        const char *code, *name, *uom, *cost, *onHand, *units, *packing, *ro;
-    } shown[] = {{1, "100", "AMOXICILLIN 500MG CAPSULE", "BOX", "12.5", "40", "5", "100", "RO-1"},
-                 {2, "101", "PARACETAMOL 500MG TABLET", "PIECE", "1.25", "300", "8", "10", "RO-2"}};
+        const char *code, *name, *uom, *cost, *onHand, *requested, *units, *packing, *ro;
+    } shown[] = {{1, "100", "AMOXICILLIN 500MG CAPSULE", "BOX", "12.5000", "40", "5", "5.00", "100", "RO-1"},
+                 {2, "101", "PARACETAMOL 500MG TABLET", "PIECE", "1.2500", "300", "8", "8.00", "10", "RO-2"}};
     for (const Shown& s : shown) {
         EXPECT_EQ(cell(*w, s.row, POWindow::ColSelected), QStringLiteral("*")) << s.row;
         EXPECT_EQ(cell(*w, s.row, POWindow::ColCode), QLatin1String(s.code));
@@ -124,7 +124,7 @@ TEST_F(POEntrySitePathsTest, RequestOrderLinesAtTheFourthLevel)
         EXPECT_EQ(cell(*w, s.row, POWindow::ColCost), QLatin1String(s.cost));
         EXPECT_EQ(cell(*w, s.row, POWindow::ColOnHand), QLatin1String(s.onHand));
         EXPECT_EQ(cell(*w, s.row, POWindow::ColUnits), QLatin1String(s.units));
-        EXPECT_EQ(cell(*w, s.row, POWindow::ColRequested), QLatin1String(s.units));
+        EXPECT_EQ(cell(*w, s.row, POWindow::ColRequested), QLatin1String(s.requested));
         EXPECT_EQ(cell(*w, s.row, POWindow::ColPacking), QLatin1String(s.packing));
         EXPECT_EQ(cell(*w, s.row, POWindow::ColRONumber), QLatin1String(s.ro));
         EXPECT_FALSE(cell(*w, s.row, POWindow::ColTotal).isEmpty());

@@ -178,7 +178,7 @@ TEST_F(POEntryWindowTest, ClosingAnUnsavedOrderAsksFirst)
             ui.clear();
             QTest::keyClick(w->geList->editor(), Qt::Key_Escape);
             EXPECT_FALSE(w->geList->isEditing());
-            EXPECT_EQ(cell(*w, 1, POWindow::ColUnits), QStringLiteral("7"));   // what was typed stays
+            EXPECT_EQ(cell(*w, 1, POWindow::ColUnits), QStringLiteral("7.00"));   // what was typed stays, as the column shows units
             break;
         }
         if (c.answer) {
@@ -537,7 +537,7 @@ TEST_F(POEntryWindowTest, TheSecondOfTwoEditorsIsRefusedAndKeepsItsEntries)
     EXPECT_EQ(orderTables(), before);
     EXPECT_FALSE(w->IsSaved());
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(cell(*w, 1, POWindow::ColUnits), QStringLiteral("7"));
+    EXPECT_EQ(cell(*w, 1, POWindow::ColUnits), QStringLiteral("7.00"));
     EXPECT_TRUE(printed.isEmpty());
 }
 
@@ -759,3 +759,57 @@ TEST(POMoneyTest, AmountsAndTheirDisplay)
 }
 
 } // namespace
+
+TEST_F(POEntryWindowTest, AmountsLoadedAndTypedReadAlike)
+{
+    order(60, QStringLiteral("U"), {{"100", 2, 2612}});
+    const auto w = openPO(60);
+    ASSERT_EQ(w->geList->Rows(), 2);
+    keyLine(*w, QStringLiteral("101"), QStringLiteral("2"));
+    ASSERT_EQ(w->geList->Rows(), 3);
+    // The clerk types each amount as it comes to mind; the cell then shows it as a loaded one.
+    const struct {
+        int col;
+        const char *typed, *shown;
+    } typed[] = {{POWindow::ColCost, "2612", "2612.0000"}, {POWindow::ColDisc, "10", "10.0000"}, {POWindow::ColAddDiscount, "1.5", "1.5000"}};
+    for (const auto& t : typed) {
+        type(*w, 2, t.col, QLatin1String(t.typed));
+        leave(*w);
+        EXPECT_EQ(cell(*w, 2, t.col), QLatin1String(t.shown)) << t.col;
+    }
+    for (int col : {int(POWindow::ColUnits), int(POWindow::ColCost), int(POWindow::ColTotal)})
+        EXPECT_EQ(cell(*w, 2, col), cell(*w, 1, col)) << col;   // the same figures, the same texts
+    EXPECT_EQ(cell(*w, 2, POWindow::ColUnits), QStringLiteral("2.00"));
+    EXPECT_EQ(cell(*w, 1, POWindow::ColCost), QStringLiteral("2612.0000"));
+    EXPECT_EQ(cell(*w, 1, POWindow::ColDisc), QStringLiteral("0.0000"));
+    EXPECT_EQ(cell(*w, 2, POWindow::ColNet), QStringLiteral("4700.1000"));   // 5224 less 10% less 1.50
+    // Saved as typed.
+    saveAnswering(*w);
+    ASSERT_TRUE(w->IsSaved());
+    const auto l = db().row(QStringLiteral("SELECT UnitCost, Discount, NetAmount FROM tbInvPODetails WHERE RecordNumber = 60 AND ItemID = '101'"));
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->money(QStringLiteral("UnitCost")), Currency::fromString(QStringLiteral("2612")));
+    EXPECT_DOUBLE_EQ(l->number(QStringLiteral("Discount")), 10);
+    EXPECT_EQ(l->money(QStringLiteral("NetAmount")), Currency::fromString(QStringLiteral("4700.1")));
+}
+
+TEST_F(POEntryWindowTest, BoxesThatOnlyShowAValueLookIt)
+{
+    order(61, QStringLiteral("U"), {{"100", 2, 12.5}});
+    const auto base = [](const QLineEdit* box) { return box->palette().color(QPalette::Base); };
+    const QPalette standard = QApplication::palette();
+    const QColor entry = standard.color(QPalette::Active, QPalette::Base), shown = standard.color(QPalette::Active, QPalette::Window);
+    ASSERT_NE(entry, shown);
+    {
+        const auto w = openPO();   // a new order: its number is drawn at the save
+        EXPECT_TRUE(w->txtPONumber->isReadOnly());
+        EXPECT_EQ(base(w->txtPONumber), shown);
+        EXPECT_EQ(base(w->txtRemarks), entry);
+        w->unload();
+    }
+    const auto w = openPO(61);   // a saved order keeps its number
+    EXPECT_FALSE(w->txtPONumber->isEnabled());
+    EXPECT_EQ(base(w->txtPONumber), shown);
+    EXPECT_EQ(base(w->txtRemarks), entry);
+    EXPECT_NE(base(w->geList->editor()), shown);   // the grid's editor keeps its own look
+}

@@ -128,7 +128,9 @@ TEST_F(CorrectionTest, TheInvoiceButtonStartsACorrection)
     const auto base = [](const QLineEdit* box) { return box->palette().color(QPalette::Base); };
     const QColor entry = QApplication::palette(w->txtRIV).color(QPalette::Base), shown = QApplication::palette(w->txtRIV).color(QPalette::Window);
     ASSERT_NE(entry, shown);
-    EXPECT_EQ(base(w->txtRIV), entry);
+    EXPECT_EQ(base(w->txtLotNumber), entry);
+    EXPECT_FALSE(w->txtRIV->isEnabled());
+    EXPECT_EQ(base(w->txtRIV), shown);   // a disabled box is no entry either
     EXPECT_EQ(base(w->txtTotalCounter), shown);
     EXPECT_EQ(base(w->txtSupplierName), shown);
     picker(QStringLiteral("frmInvoiceList"), {{"InvoiceNum", ""}}, false);
