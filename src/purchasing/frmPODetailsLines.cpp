@@ -534,10 +534,12 @@ void frmPODetails::addRequestOrderLines()
         geList->setTextMatrix(r, ColCode, f.text(QStringLiteral("GLCode")));
         geList->setTextMatrix(r, ColName, f.text(QStringLiteral("Item Name")));
         geList->setTextMatrix(r, ColUOM, uom);
-        geList->setTextMatrix(r, ColCost, poentry::DoubleDisplayFormat(listCost));
+        // A request order's line keeps its cost in the general number format and its units as
+        // requested, the request order's own figures.
+        geList->setTextMatrix(r, ColCost, plain(listCost));
         geList->setTextMatrix(r, ColOnHand, plain(f.number(QStringLiteral("BOH"))));
         geList->setTextMatrix(r, ColUOMID, uomId);
-        geList->setTextMatrix(r, ColUnits, unitsText(poentry::leadingNumber(requested)));
+        geList->setTextMatrix(r, ColUnits, requested);
         geList->setTextMatrix(r, ColRequested, requested);
         // The line's total is priced on the quantity the location's consumption calls for.
         const auto total = poentry::lineTotal(forOrder, Currency::tryFromDouble(listCost).value_or(Currency()));

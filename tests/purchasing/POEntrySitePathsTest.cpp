@@ -114,8 +114,8 @@ TEST_F(POEntrySitePathsTest, RequestOrderLinesAtTheFourthLevel)
     struct Shown {
         int row;
         const char *code, *name, *uom, *cost, *onHand, *requested, *units, *packing, *ro;
-    } shown[] = {{1, "100", "AMOXICILLIN 500MG CAPSULE", "BOX", "12.5000", "40", "5", "5.00", "100", "RO-1"},
-                 {2, "101", "PARACETAMOL 500MG TABLET", "PIECE", "1.2500", "300", "8", "8.00", "10", "RO-2"}};
+    } shown[] = {{1, "100", "AMOXICILLIN 500MG CAPSULE", "BOX", "12.5", "40", "5", "5", "100", "RO-1"},
+                 {2, "101", "PARACETAMOL 500MG TABLET", "PIECE", "1.25", "300", "8", "8", "10", "RO-2"}};
     for (const Shown& s : shown) {
         EXPECT_EQ(cell(*w, s.row, POWindow::ColSelected), QStringLiteral("*")) << s.row;
         EXPECT_EQ(cell(*w, s.row, POWindow::ColCode), QLatin1String(s.code));
