@@ -1,10 +1,10 @@
 // The purchase order as the supplier reads it, printed to PDF and read back: every line's quantity,
 // unit, unit cost, discount and free goods make its amount on paper, in each form of the order.
 #include "PurchasingFixture.h"
+#include "platform/ReportFiles.h"
 #include "reporting/DocumentPrinting.h"
 #include "reporting/ReportServices.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -59,11 +59,8 @@ protected:
         if (!shown) return QString();
         const QString path = tempDir.filePath(name + QStringLiteral(".pdf"));
         shown->exportPdf(path);
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-        p.waitForFinished(30000);
         shown.reset();
-        return QString::fromUtf8(p.readAllStandardOutput());
+        return reporttest::pdfText(path);
     }
     static bool has(const QString& text, const QString& pattern)
     {
