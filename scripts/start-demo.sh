@@ -57,7 +57,9 @@ if [ -n "$password" ]; then
   # Handed over on standard input by the shell itself: the password is on no command line.
   printf '%s\n' "$password" | ./build/src/inventory-admin demo --sqlite "$db"
   password=
-elif ! problem=$(./build/src/inventory-admin check --sqlite "$db" 2>&1); then
+# A demo database made by an earlier version of the program is brought up to date; a file that is
+# not one of this program's, or is of a newer version, is refused with nothing written.
+elif ! problem=$(./build/src/inventory-admin init --sqlite "$db" 2>&1); then
   echo "The demo database $db cannot be used:" >&2
   echo "$problem" >&2
   echo "Move it (and password.db, build_file.db, fixedasset.db beside it) away to start a new demo hospital, or set INVENTORY_DEMO_DIR to another folder." >&2
