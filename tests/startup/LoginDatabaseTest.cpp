@@ -4,6 +4,7 @@
 #include "Settings.h"
 #include "login/clsCurrentUser.h"
 #include "server/Schema.h"
+#include "support/FolderFiles.h"
 #include "support/Fixture.h"
 #include "support/QStringPrinter.h"
 
@@ -21,23 +22,8 @@ namespace {
 
 const char* const kFiles[] = {"inventory.db", "password.db", "build_file.db", "fixedasset.db"};
 
-// Every file of a folder with its bytes: what the login must leave as it was.
-QMap<QString, QByteArray> contentsOf(const QString& folder)
-{
-    QMap<QString, QByteArray> out;
-    for (const QString& name : QDir(folder).entryList(QDir::Files)) {
-        QFile f(QDir(folder).filePath(name));
-        if (f.open(QIODevice::ReadOnly)) out[name] = f.readAll();
-    }
-    return out;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
+using testsupport::contentsOf;
+using testsupport::writeFile;
 
 // Spoils the first page of a table in one of a database's files, as a disk that failed under it
 // would: the file still opens, and reading the table fails.

@@ -4,6 +4,7 @@
 #include "login/modEncryption.h"
 #include "server/Schema.h"
 #include "server/procs/mainwindow/EmployeeLists.h"
+#include "support/FolderFiles.h"
 #include "support/TestDatabase.h"
 
 #include <QCoreApplication>
@@ -42,23 +43,8 @@ db::ConnectionInfo pgServer(const QString& database)
     return i;
 }
 
-// Every file of a folder with its bytes: what a refused command must leave as it was.
-QMap<QString, QByteArray> contentsOf(const QString& folder)
-{
-    QMap<QString, QByteArray> out;
-    for (const QString& name : QDir(folder).entryList(QDir::Files)) {
-        QFile f(QDir(folder).filePath(name));
-        if (f.open(QIODevice::ReadOnly)) out[name] = f.readAll();
-    }
-    return out;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
+using testsupport::contentsOf;
+using testsupport::writeFile;
 
 unsigned modeOf(const QString& file)
 {
