@@ -273,7 +273,9 @@ const Registrar cases{{
              box.setCurrentIndex(box.findData(modInventory::gstrDefaultLocation));
          }
      },
-     {}},
+     {},
+     QStringLiteral("a few milliseconds for the fifty fills, a twentieth of one a fill, far below what a person notices; the "
+                    "program's box also keeps its rows for lookups by code, and each fill runs in a savepoint of its own")},
 
     {QStringLiteral("MasterInvListReport"), QStringLiteral("largest location, three months"),
      [](Env& env) { modInventory::MasterInvListReport(env.largestLocation, periodStart(), periodEnd()); },

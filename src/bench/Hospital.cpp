@@ -112,6 +112,15 @@ void useHospitalCopy(Env& env)
             copyFile(sqliteSibling(env.info.path, QLatin1String(file)), folder.filePath(QLatin1String(file)));
         env.info.path = copy;
     } else {
+        {
+            // Every run's copy starts from a hospital whose tables are vacuumed and analysed, as a
+            // working server keeps them: rows just added by the additions or a first making would
+            // otherwise be planned without statistics and read without a visibility map.
+            db::Connection h(env.info);
+            h.open(db::OpenMode::Existing);
+            const db::AutocommitScope outside(h);
+            h.exec(QStringLiteral("VACUUM (ANALYZE)"));
+        }
         dropPostgresCopy(env.info);
         db::ConnectionInfo admin = env.info;
         admin.database = QStringLiteral("postgres");

@@ -271,7 +271,11 @@ void dropRebuildLogs(Env& env)
 
 const Registrar cases{{
     {QStringLiteral("ItemMasterListAll"), QStringLiteral("every item of the item master listed, the grid filled"), listAll, listAllBare, {}},
+    // The item is opened again after the bare side's save, which writes its row: the window's
+    // next save would rightly refuse a row changed since it was read.
     {QStringLiteral("ItemMasterSaveAt30"), QStringLiteral("an item's save with its new prices carried to its 30 locations"), save, saveBare,
+     {}, QStringLiteral("a few milliseconds for an item's save; the program also asks the price question in its dialog and lists "
+                        "the saved item again in its window, which the bare side does not"),
      [](Env& env) { prepareSave(env); }},
     {QStringLiteral("RoomRatesRebuildAll"), QStringLiteral("every room-class price rebuilt (\"%\" items and locations)"), rebuildAll,
      rebuildAllBare, dropRebuildLogs},

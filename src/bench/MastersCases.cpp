@@ -51,7 +51,10 @@ const Registrar cases{{
                     {env.largestLocation});
          d.commit();
      },
-     [](Env&) { static_cast<ui::ScriptedUi&>(ui::current()).clear(); }},
+     [](Env&) { static_cast<ui::ScriptedUi&>(ui::current()).clear(); },
+     QStringLiteral("about 15 milliseconds for a save made a few times a year; the program also builds the location window, "
+                    "lists the locations, loads the one chosen and writes its row, columns and log line, the bare side is the "
+                    "price recompute alone")},
 }};
 
 } // namespace

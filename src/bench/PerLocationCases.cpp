@@ -182,12 +182,11 @@ const Registrar cases{{
      [](Env& env) {
          SaveSetting& s = saveSetting(env);
          frmBuildProductDept& w = windowFor(env, g_saveWindows);
-         if (w.txtCode->text() != s.item) {
+         // A save returns the window to its list: each save opens the item again, as a user does.
+         for (int n = 0; n < kSaves; ++n) {
              w.cboLocation->setTag(env.largestLocation);
              if (!w.LoadData(s.item, false)) throw std::runtime_error("the item was not found");
-         }
-         w.cboLocation->setTag(s.smallLocation);
-         for (int n = 0; n < kSaves; ++n) {
+             w.cboLocation->setTag(s.smallLocation);
              ++s.price;
              w.txtSellingPriceIn->setText(QString::number(100 + s.price * 0.01, 'f', 2));
              w.cmdSave_Click();
@@ -211,9 +210,23 @@ const Registrar cases{{
              "GLCode = excluded.GLCode, isFloor = excluded.isFloor, isCeiling = excluded.isCeiling, Floor = excluded.Floor, "
              "Ceiling = excluded.Ceiling, isADSStock = excluded.isADSStock, ADSStock = excluded.ADSStock, TransCode = excluded.TransCode, "
              "isConvenience = excluded.isConvenience, WithVAT = excluded.WithVAT, FixedPrice = excluded.FixedPrice, "
-             "FixedCharge = excluded.FixedCharge, FixedEmp = excluded.FixedEmp, MaxStockLevel = excluded.MaxStockLevel");
+             "FixedCharge = excluded.FixedCharge, FixedEmp = excluded.FixedEmp, MaxStockLevel = excluded.MaxStockLevel, "
+             "EditCount = COALESCE(tbInvent.EditCount, 0) + 1");
          const QString listing = bareListing(env);
+         // The item opened at the location: its row there with its version, the master's columns
+         // and names, and its latest delivery there.
+         const QString open = QStringLiteral(
+             "SELECT D.*, B.ItemName, B.ItemDesc, B.ListCost, B.Packing, B.UnitOfMeasureID, U.UnitOfMeasure, S.SupplierName "
+             "FROM tbInvent D INNER JOIN tbInvMaster B ON B.ItemID = D.ItemID "
+             "LEFT JOIN tbInvUnitOfMeasure U ON U.UnitOfMeasureID = B.UnitOfMeasureID "
+             "LEFT JOIN tbInvSupplier S ON S.SupplierID = B.SupplierID WHERE D.LocationID = ? AND D.ItemID = ?");
+         const QString lastDelivery = QStringLiteral(
+             "SELECT R.TransDate, X.Quantity FROM tbInvRRDetails X INNER JOIN tbInvRRHeader R ON R.RecordNumber = X.RecordNumber "
+             "WHERE R.LocationID = ? AND X.ItemID = ? AND R.SummaryCode = 'PU' AND R.Status = 'P' "
+             "ORDER BY R.TransDate DESC, R.RecordNumber DESC LIMIT 1");
          for (int n = 0; n < kSaves; ++n) {
+             bare::rows(d, open, {env.largestLocation, s.item});
+             bare::rows(d, lastDelivery, {env.largestLocation, s.item});
              ++s.price;
              const double price = 100 + s.price * 0.01;
              QSqlQuery& fixed = run(d, QStringLiteral("SELECT COALESCE(FixedPrice, 0), COALESCE(FixedCharge, 0), COALESCE(FixedEmp, 0), "

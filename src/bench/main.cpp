@@ -241,6 +241,7 @@ int main(int argc, char** argv)
     if (!measured)
         std::printf("%-28s %-10s %11s %11s %8s %5s  %s\n", "case", "engine", cpu ? "project cpu" : "project ms", cpu ? "bare cpu" : "bare ms",
                     "ratio", "load", "one run");
+    int failed = 0;
     try {
         for (db::ConnectionInfo info : engines) {
             if (info.engine == db::Engine::PostgreSQL && !pgDatabase.isEmpty()) info.database = pgDatabase;
@@ -267,16 +268,28 @@ int main(int argc, char** argv)
             }
             for (const bench::Case* c : cases) {
                 std::vector<double> project, bare;
-                for (int r = 0; r < repeat; ++r) {
-                    double t = now(cpu);
-                    c->project(env);
-                    project.push_back(now(cpu) - t);
-                    if (c->after) c->after(env);
-                    t = now(cpu);
-                    c->bare(env);
-                    bare.push_back(now(cpu) - t);
-                    if (c->afterBare) c->afterBare(env);
+                try {
+                    for (int r = 0; r < repeat; ++r) {
+                        double t = now(cpu);
+                        c->project(env);
+                        project.push_back(now(cpu) - t);
+                        if (c->after) c->after(env);
+                        t = now(cpu);
+                        c->bare(env);
+                        bare.push_back(now(cpu) - t);
+                        if (c->afterBare) c->afterBare(env);
+                        scripted.clear();
+                    }
+                } catch (const std::exception& e) {
+                    // A case that fails is said in its row; the others still run, and the
+                    // program's exit says a case failed.
+                    const auto* a = dynamic_cast<const AppError*>(&e);
+                    const QString why = a ? a->description() : QString::fromLocal8Bit(e.what());
+                    std::printf("%-28s %-10s FAILED: %s\n", qPrintable(c->name), qPrintable(env.engineName()), qPrintable(why));
+                    std::fflush(stdout);
                     scripted.clear();
+                    ++failed;
+                    continue;
                 }
                 const double p = median(project), b = median(bare);
                 const QString note = c->reason.isEmpty() ? c->note : c->note + QStringLiteral(" -- not judged by its ratio: ") + c->reason;
@@ -296,5 +309,9 @@ int main(int argc, char** argv)
         return fail(a ? a->description() : QString::fromLocal8Bit(e.what()));
     }
     ui::install(nullptr);
+    if (failed > 0) {
+        std::fprintf(stderr, "inventory-bench: %d case(s) failed\n", failed);
+        return 1;
+    }
     return 0;
 }

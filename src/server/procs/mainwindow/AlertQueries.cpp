@@ -32,18 +32,17 @@ bool sp_Inv_checkForOrder(db::Connection& c, const QString& userId)
 
 bool sp_Inv_ExpiryAlert(db::Connection& c, const QString& userId)
 {
+    // The fixed codes are written into the statement: PostgreSQL plans the kept statement with
+    // them as it would a literal query (bound, its generic plan reads far more of the reports).
     return exists(c,
                   QStringLiteral("SELECT 1 FROM tbInvUserLocation U "
                                  "INNER JOIN tbInvRRHeader H ON H.LocationID = U.LocationID "
                                  "INNER JOIN tbInvRRDetails D ON D.RecordNumber = H.RecordNumber "
                                  "INNER JOIN tbInvent I ON I.LocationID = H.LocationID AND I.ItemID = D.ItemID "
-                                 "WHERE U.UserID = :u AND H.SummaryCode = :pu AND H.Status = :posted "
-                                 "AND D.ExpirationDate > :none AND D.ExpirationDate <= %1 AND I.OnHand > 0")
-                      .arg(c.dialect().dateOnly(c.dialect().addDays(c.dialect().today(), QString::number(kExpiryAlertDays)))),
-                  {{QStringLiteral("u"), userId.trimmed()},
-                   {QStringLiteral("pu"), QStringLiteral("PU")},
-                   {QStringLiteral("posted"), QStringLiteral("P")},
-                   {QStringLiteral("none"), kNoExpiry}});
+                                 "WHERE U.UserID = :u AND H.SummaryCode = 'PU' AND H.Status = 'P' "
+                                 "AND D.ExpirationDate > '%1' AND D.ExpirationDate <= %2 AND I.OnHand > 0")
+                      .arg(kNoExpiry, c.dialect().dateOnly(c.dialect().addDays(c.dialect().today(), QString::number(kExpiryAlertDays)))),
+                  {{QStringLiteral("u"), userId.trimmed()}});
 }
 
 QDate sp_Inv_ExpiryAlertLimit(db::Connection& c)
