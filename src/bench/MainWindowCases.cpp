@@ -119,7 +119,9 @@ const Registrar cases{{
              delete g_loaded.data();
          }
          g_loaded = new frmInvMain;   // the next run's window
-     }},
+     },
+     QStringLiteral("a few milliseconds once a working day; the program also takes the workstation's instance lock, applies the "
+                    "user's menu and report rights, shows the start panel and sets what each menu shows, which the bare side does not")},
 
     {QStringLiteral("PollForOrder"), QStringLiteral("10 for-order checks of the user with the most locations"),
      [](Env& env) {

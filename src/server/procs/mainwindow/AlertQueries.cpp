@@ -32,17 +32,19 @@ bool sp_Inv_checkForOrder(db::Connection& c, const QString& userId)
 
 bool sp_Inv_ExpiryAlert(db::Connection& c, const QString& userId)
 {
-    // The fixed codes are written into the statement: PostgreSQL plans the kept statement with
-    // them as it would a literal query (bound, its generic plan reads far more of the reports).
+    // The fixed codes are written into the statement and the last day of the window is bound, read
+    // from the server's clock first: PostgreSQL then keeps one plan for the kept statement and
+    // seeks the lines of the window by their expiry date at every poll (with the date written as
+    // an expression of the server's clock it plans each poll afresh, which costs more than the poll).
     return exists(c,
                   QStringLiteral("SELECT 1 FROM tbInvUserLocation U "
                                  "INNER JOIN tbInvRRHeader H ON H.LocationID = U.LocationID "
                                  "INNER JOIN tbInvRRDetails D ON D.RecordNumber = H.RecordNumber "
                                  "INNER JOIN tbInvent I ON I.LocationID = H.LocationID AND I.ItemID = D.ItemID "
                                  "WHERE U.UserID = :u AND H.SummaryCode = 'PU' AND H.Status = 'P' "
-                                 "AND D.ExpirationDate > '%1' AND D.ExpirationDate <= %2 AND I.OnHand > 0")
-                      .arg(kNoExpiry, c.dialect().dateOnly(c.dialect().addDays(c.dialect().today(), QString::number(kExpiryAlertDays)))),
-                  {{QStringLiteral("u"), userId.trimmed()}});
+                                 "AND D.ExpirationDate > '%1' AND D.ExpirationDate <= :limit AND I.OnHand > 0")
+                      .arg(kNoExpiry),
+                  {{QStringLiteral("u"), userId.trimmed()}, {QStringLiteral("limit"), sp_Inv_ExpiryAlertLimit(c)}});
 }
 
 QDate sp_Inv_ExpiryAlertLimit(db::Connection& c)
