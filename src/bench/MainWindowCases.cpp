@@ -49,7 +49,16 @@ frmInvMain& pollingWindow(Env& env)
     return *w;
 }
 
-QString today(int plusDays = 0) { return QDate::currentDate().addDays(plusDays).toString(QStringLiteral("yyyy-MM-dd")); }
+// The expiring-stock window ends 90 days after the server's date, not the workstation's (whose
+// clock may be wrong): the day is read from the server, then bound.
+QString expiryLimit(const Env& env)
+{
+    QSqlQuery q(env.qt());
+    if (!q.exec(sqlite(env) ? QStringLiteral("SELECT date('now', 'localtime', '+90 days')") : QStringLiteral("SELECT CAST(CURRENT_DATE + 90 AS DATE)")) ||
+        !q.next())
+        throw std::runtime_error("no server date");
+    return q.value(0).toDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
 
 const QString kForOrder = QStringLiteral(
     "SELECT CASE WHEN EXISTS (SELECT 1 FROM tbInvUserLocation U INNER JOIN tbInvent A ON A.LocationID = U.LocationID "
@@ -102,7 +111,7 @@ const Registrar cases{{
          bare::rows(d, pendingRequests(true), {user});
          bare::rows(d, kPurchaseRequests);
          bare::rows(d, kForOrder, {user});
-         bare::rows(d, kExpiring, {user, today(90)});
+         bare::rows(d, kExpiring, {user, expiryLimit(env)});
          // The saying of the day.
          const int sayings = [&] {
              QSqlQuery q(d);
@@ -141,7 +150,7 @@ const Registrar cases{{
      },
      [](Env& env) {
          const QString user = pollingUser(env);
-         for (int i = 0; i < kPolls; ++i) bare::rows(env.qt(), kExpiring, {user, today(90)});
+         for (int i = 0; i < kPolls; ++i) bare::rows(env.qt(), kExpiring, {user, expiryLimit(env)});
      },
      {}},
 
