@@ -4,7 +4,7 @@ set -euo pipefail
 pkgs=(
   cmake ninja-build g++ lld ccache pkg-config
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev zlib1g-dev libqt6sql6-sqlite libqt6sql6-psql
-  libxlsxwriter-dev libsqlite3-dev libpq-dev libcairo2-dev libfontconfig-dev libfreetype-dev
+  libxlsxwriter-dev libsqlite3-dev libpq-dev libfontconfig-dev libfreetype-dev
   libgtest-dev googletest
   postgresql postgresql-client
   fonts-dejavu-core

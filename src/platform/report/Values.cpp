@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -266,9 +267,9 @@ const NumberPattern& numberPattern(const QString& pattern)
     return *known.insert(pattern, std::move(p));
 }
 
-QString formatDecimalText(std::string_view decimal, const QString& pattern)
+QString formatDecimalText(std::string_view decimal, const NumberPattern& number)
 {
-    const QVector<NumberSection>& sections = numberPattern(pattern).sections;
+    const QVector<NumberSection>& sections = number.sections;
     const bool negative = !decimal.empty() && decimal.front() == '-';
     const NumberSection& pos = sections.at(0);
     // A value that rounds to zero in the first section uses the zero section when there is one.
@@ -277,6 +278,11 @@ QString formatDecimalText(std::string_view decimal, const QString& pattern)
     if (zero && sections.size() >= 3) return applySection(sections.at(2), "0", false);
     if (negative && !zero && sections.size() >= 2) return applySection(sections.at(1), decimal.substr(1), false);
     return applySection(pos, decimal, true);
+}
+
+QString formatDecimalText(std::string_view decimal, const QString& pattern)
+{
+    return formatDecimalText(decimal, numberPattern(pattern));
 }
 
 QString dateFormatFor(const QDateTime& dt)
@@ -485,20 +491,37 @@ namespace {
 struct FormatKind {
     enum Kind : quint8 { Default, Words, Date, Number };
     Kind kind = Default;
-    QString pattern;   // Date and Number: the pattern with the names expanded
+    QString pattern;       // Date and Number: the pattern with the names expanded
+    NumberPattern number;  // Number: its sections
 };
 
 const FormatKind& formatKind(const QString& format)
 {
-    thread_local QHash<QString, FormatKind> known;
+    // The formats of a report's columns are the same few texts for every line: the last ones
+    // asked for are known by the text they were given as (the copy kept here keeps that text where
+    // it is), before any hashing of the characters.
+    struct Recent {
+        QString format;
+        const FormatKind* kind = nullptr;
+    };
+    thread_local Recent recent[8];
+    thread_local unsigned next = 0;
+    for (const Recent& r : recent)
+        if (r.kind && r.format.constData() == format.constData() && r.format.size() == format.size()) return *r.kind;
+    thread_local QHash<QString, std::shared_ptr<const FormatKind>> known;
     auto it = known.constFind(format);
-    if (it != known.constEnd()) return *it;
-    FormatKind f;
-    f.pattern = expandFormat(format);
-    if (format.trimmed().compare(QLatin1String("words"), Qt::CaseInsensitive) == 0) f.kind = FormatKind::Words;
-    else if (f.pattern.isEmpty()) f.kind = FormatKind::Default;
-    else f.kind = isDatePattern(f.pattern) ? FormatKind::Date : FormatKind::Number;
-    return *known.insert(format, std::move(f));
+    if (it == known.constEnd()) {
+        auto f = std::make_shared<FormatKind>();
+        f->pattern = expandFormat(format);
+        if (format.trimmed().compare(QLatin1String("words"), Qt::CaseInsensitive) == 0) f->kind = FormatKind::Words;
+        else if (f->pattern.isEmpty()) f->kind = FormatKind::Default;
+        else f->kind = isDatePattern(f->pattern) ? FormatKind::Date : FormatKind::Number;
+        if (f->kind == FormatKind::Number) f->number = numberPattern(f->pattern);
+        it = known.insert(format, std::move(f));
+    }
+    recent[next % 8] = Recent{format, it->get()};
+    ++next;
+    return **it;
 }
 
 // A text of the form [+-]digits[.digits] with at least one digit, blanks around allowed, as
@@ -540,17 +563,17 @@ QString formatValue(const QVariant& v, const QString& format)
         if (auto dt = asDateTime(v, true)) return dt->toString(pattern);
         return v.toString();
     }
-    if (isNumberType(v)) return formatDecimalText(decimalDigits(v), pattern);
-    if (v.metaType().id() == QMetaType::Bool) return formatDecimalText(std::string_view(v.toBool() ? "1" : "0"), pattern);
+    if (isNumberType(v)) return formatDecimalText(decimalDigits(v), f.number);
+    if (v.metaType().id() == QMetaType::Bool) return formatDecimalText(std::string_view(v.toBool() ? "1" : "0"), f.number);
     if (v.metaType().id() == QMetaType::QString) {
         // Databases hand some numbers over as text (NUMERIC on some drivers), mostly plain.
         const QString text = v.toString();
-        if (const std::string plain = plainDecimal(text); !plain.empty()) return formatDecimalText(plain, pattern);
+        if (const std::string plain = plainDecimal(text); !plain.empty()) return formatDecimalText(plain, f.number);
         if (auto d = parseNumericText(text)) {
             QString t = text.trimmed();
             t.remove(QLatin1Char(','));
             const std::string plain = plainDecimal(t);
-            return formatDecimalText(plain.empty() ? decimalDigits(*d) : plain, pattern);
+            return formatDecimalText(plain.empty() ? decimalDigits(*d) : plain, f.number);
         }
     }
     return v.toString();
