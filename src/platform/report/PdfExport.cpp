@@ -632,10 +632,12 @@ public:
         write();
     }
 
-    // A stream, compressed; `entries` go into its dictionary beside its length.
-    void stream(int number, const QByteArray& entries, const QByteArray& data)
+    // A stream, compressed; `entries` go into its dictionary beside its length. Page content takes
+    // the fastest level: a long listing's file stays a fifth of its plain size for a few percent
+    // of the export's time.
+    void stream(int number, const QByteArray& entries, const QByteArray& data, int level = 6)
     {
-        const QByteArray packed = qCompress(data, 6).mid(4);   // a zlib stream behind Qt's four bytes of length
+        const QByteArray packed = qCompress(data, level).mid(4);   // a zlib stream behind Qt's four bytes of length
         begin(number);
         m_buffer += "<< /Length ";
         appendInt(m_buffer, packed.size());
@@ -643,20 +645,6 @@ public:
         m_buffer += entries;
         m_buffer += " >>\nstream\n";
         m_buffer += packed;
-        m_buffer += "\nendstream\nendobj\n";
-        write();
-    }
-
-    // A stream written as it is.
-    void plainStream(int number, const std::string& data)
-    {
-        begin(number);
-        m_buffer += "<< /Length ";
-        appendInt(m_buffer, qint64(data.size()));
-        m_buffer += " >>\nstream\n";
-        write();
-        m_file.write(data.data(), qint64(data.size()));
-        m_position += qint64(data.size());
         m_buffer += "\nendstream\nendobj\n";
         write();
     }
@@ -1178,7 +1166,7 @@ private:
     void writePage()
     {
         const int content = m_objects.reserve();
-        m_objects.plainStream(content, m_content);
+        m_objects.stream(content, QByteArray(), QByteArray::fromRawData(m_content.data(), qsizetype(m_content.size())), 1);
         const int page = m_objects.reserve();
         m_objects.object(page, "<< /Type /Page /Parent " + QByteArray::number(m_tree) + " 0 R /Resources " + QByteArray::number(m_resources) +
                                    " 0 R /Contents " + QByteArray::number(content) + " 0 R >>");
