@@ -74,6 +74,16 @@ TEST_F(ForOrderListTest, TheListGroupsActiveItemsUnderTheirGenericWithTheirFigur
     EXPECT_TRUE(sp_Inv_ListForOrder_By_GLCode(db(), QStringLiteral("2")).isEmpty());
 }
 
+// An item without a group named as a group is listed after that group's items, on both engines
+// (they place NULLs apart by default).
+TEST_F(ForOrderListTest, AGroupComesBeforeAnUngroupedItemOfItsName)
+{
+    exec(QStringLiteral("UPDATE tbInvMaster SET ItemName = 'AMOXICILLIN', ItemDesc = '' WHERE ItemID = '102'"));
+    const db::Rows rows = sp_Inv_ListForOrder_By_GLCode(db(), QStringLiteral("1"));
+    EXPECT_EQ(column(rows, "ItemID"), (QStringList{"100", "101", "102", "104"}));
+    EXPECT_EQ(column(rows, "GLCode"), (QStringList{"G-AMOX", "G-AMOX", "", "G-OTHER"}));
+}
+
 TEST_F(ForOrderListTest, TheLastRequisitionOfTheLocationAndItsInterval)
 {
     const QDate today = QDate::currentDate();

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <atomic>
+#include <bit>
 #include <functional>
 #include <latch>
 #include <optional>
@@ -296,6 +297,37 @@ TEST_F(ConnectionTest, MoneyRoundTripsExactly)
     const auto total = c->row(QStringLiteral("SELECT SUM(Amount) AS Total FROM tbTestKeys WHERE KeyID IN (7, 11)"));
     EXPECT_EQ(total->money(QStringLiteral("Total")).toString(4), QStringLiteral("150000.0000"));
     EXPECT_EQ(total->text(QStringLiteral("Total")), QStringLiteral("150000"));
+}
+
+// PostgreSQL gives a NUMERIC as its decimal text; every reader makes of it the double Qt's own
+// parse of that text gives, to the last bit: short and long texts, at and past the digits a
+// double holds exactly, tiny and huge ones, NaN.
+TEST_F(ConnectionTest, NumericTextsReadAsTheDoubleTheirTextParsesTo)
+{
+    if (c->engine() != db::Engine::PostgreSQL) GTEST_SKIP() << "PostgreSQL's NUMERIC text";
+    const char* const texts[] = {
+        "0", "-0", "1", "-1", "0.1", "0.3", "-2.675", "1234.5678", "-1234.5678", "12.5000", "0.0001", "-0.0001",
+        "549755813887.9999", "922337203685477.5807", "9007199254740992", "-9007199254740992", "9007199254740993",
+        "4503599627370497.5", "0.1234567890123456789", "1234567890123456789", "12345678901234567890",
+        "0.0000000000000000000001", "0.00000000000000000000001", "1e25", "123456789012345678901234.5",
+        "1.7976931348623157e308", "2.2250738585072014e-308", "NaN",
+    };
+    const auto bits = [](double d) { return std::bit_cast<quint64>(d); };
+    for (const char* t : texts) {
+        SCOPED_TRACE(t);
+        const db::Params p{{QStringLiteral("t"), QString::fromLatin1(t)}};
+        const auto r = c->row(QStringLiteral("SELECT CAST(:t AS NUMERIC) AS N, CAST(CAST(:t AS NUMERIC) AS TEXT) AS T"), p);
+        ASSERT_TRUE(r.has_value());
+        bool ok = false;
+        const double want = r->text(QStringLiteral("T")).toDouble(&ok);
+        ASSERT_TRUE(ok);
+        const double read[] = {r->number(QStringLiteral("N")), c->value(QStringLiteral("SELECT CAST(:t AS NUMERIC)"), p).toDouble(),
+                               c->rows(QStringLiteral("SELECT CAST(:t AS NUMERIC) AS N"), p).at(0).number(QStringLiteral("N"))};
+        for (const double got : read) {
+            if (std::isnan(want)) EXPECT_TRUE(std::isnan(got));
+            else EXPECT_EQ(bits(got), bits(want)) << got << " " << want;
+        }
+    }
 }
 
 // The largest amount the money boxes take is where SQLite's doubles stop keeping every

@@ -287,6 +287,58 @@ TEST(FlexGrid, MarksStayWithTheirCellsAndGoWhenTakenBack)
     EXPECT_EQ(m->data(m->index(0, 1), Qt::FontRole), QVariant());
 }
 
+// Colouring several cells of a row at once leaves the marks cell-by-cell colouring leaves (the
+// other marks of those cells kept, invalid colours taking the cells' own back), and the views
+// hear of every cell coloured.
+TEST(FlexGrid, CellsColouredTogetherAsOneByOne)
+{
+    const auto paint = [](ui::GridModel* m, bool together, const QColor& back, const QColor& fore) {
+        const std::vector<int> cols{1, 3, 4};
+        if (together) {
+            m->setCellColors(0, cols, back, fore);
+            return;
+        }
+        for (int c : cols) {
+            m->setCellBackColor(0, c, back);
+            m->setCellForeColor(0, c, fore);
+        }
+    };
+    const struct {
+        const char* what;
+        QColor back, fore;
+    } steps[] = {{"both colours", Qt::yellow, Qt::blue}, {"another back", Qt::green, Qt::blue},
+                 {"colours taken back", QColor(), QColor()}, {"a fore colour only", QColor(), Qt::red}};
+    FlexGrid one, together;
+    for (FlexGrid* g : {&one, &together}) {
+        g->setCols(6);
+        g->setRows(3);
+        g->gridModel()->setCellBold(0, 3, true);
+        g->gridModel()->setCellBackColor(0, 5, Qt::gray);
+    }
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        QList<std::pair<QModelIndex, QModelIndex>> told;
+        const auto heard = QObject::connect(together.gridModel(), &QAbstractItemModel::dataChanged,
+                                            [&told](const QModelIndex& a, const QModelIndex& b) { told.append({a, b}); });
+        paint(one.gridModel(), false, step.back, step.fore);
+        paint(together.gridModel(), true, step.back, step.fore);
+        QObject::disconnect(heard);
+        for (int c = 0; c < 6; ++c) {
+            EXPECT_EQ(together.gridModel()->cellBackColor(0, c), one.gridModel()->cellBackColor(0, c)) << c;
+            EXPECT_EQ(together.gridModel()->cellForeColor(0, c), one.gridModel()->cellForeColor(0, c)) << c;
+            EXPECT_EQ(together.CellFontBold(1, c), one.CellFontBold(1, c)) << c;
+        }
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_EQ(told.first().first.row(), 0);
+        EXPECT_EQ(told.first().second.row(), 0);
+        EXPECT_LE(told.first().first.column(), 1);
+        EXPECT_GE(told.first().second.column(), 4);
+    }
+    // A column outside the grid is refused before any cell changes.
+    EXPECT_THROW(together.gridModel()->setCellColors(0, {2, 6}, Qt::red, Qt::red), AppError);
+    EXPECT_EQ(together.gridModel()->cellForeColor(0, 2), QColor());
+}
+
 // ---------------------------------------------------------------- DataCombo
 
 db::Rows locations()

@@ -758,15 +758,62 @@ Columns columnsOf(const QSqlQuery& q, Engine engine)
     return c;
 }
 
+// A NUMERIC's decimal text in the plain form the server writes ("-12.50") as a double.
+struct PlainDecimal {
+    double value;
+    // At most 15 significant digits (and 11 whole ones, far inside every amount's range): the
+    // double's shortest text is this decimal again, so the text need not be kept beside it.
+    bool shortestGivesIt;
+};
+
+// The double nearest to the text, without the locale's parser, which costs far more a call (a
+// list of figures reads thousands): at most 19 digits whose value stays below 2^53 and at most 22
+// decimals, so that both the digits and the power of ten are exact doubles and their one division
+// is the correctly rounded value, as any exact parse gives. Nothing for another form (exponent,
+// more digits, NaN).
+std::optional<PlainDecimal> plainDecimal(QStringView s)
+{
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    const bool negative = n > 0 && s[0] == u'-';
+    if (negative) ++i;
+    quint64 digits = 0;
+    int count = 0, whole = 0, decimals = 0;
+    bool point = false, any = false;
+    for (; i < n; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c == u'.' && !point) {
+            point = true;
+            continue;
+        }
+        if (c < u'0' || c > u'9') return std::nullopt;
+        any = true;
+        if (point) ++decimals;
+        if (digits == 0 && c == u'0') continue;   // leading zeros add nothing
+        if (++count > 19) return std::nullopt;
+        if (!point) ++whole;
+        digits = digits * 10 + (c - u'0');
+    }
+    if (!any || decimals > 22 || digits > (quint64(1) << 53)) return std::nullopt;
+    const double d = double(digits) / kPowers[decimals];
+    return PlainDecimal{negative ? -d : d, count <= 15 && whole <= 11};
+}
+
 // A NUMERIC read as text becomes the double every other reader expects.
 QVariant numberOf(const QVariant& v)
 {
     if (v.metaType().id() != QMetaType::QString) return v;
+    const QString text = v.toString();
+    if (const std::optional<PlainDecimal> d = plainDecimal(text)) return d->value;
     bool ok = false;
-    const double d = v.toString().toDouble(&ok);
+    const double d = text.toDouble(&ok);
     return ok ? QVariant(d) : QVariant(QMetaType::fromType<double>());
 }
 
+// The row's values; a NUMERIC's decimal text is kept beside its double (for Row::money) only where
+// the double's shortest text is another decimal.
 Row currentRow(const QSqlQuery& q, const Columns& columns)
 {
     const int n = int(columns.names->size());
@@ -777,9 +824,13 @@ Row currentRow(const QSqlQuery& q, const Columns& columns)
     for (int i : columns.numeric) {
         QVariant& v = values[i];
         if (v.metaType().id() != QMetaType::QString) continue;
-        if (exact.isEmpty()) exact.resize(n);
-        exact[i] = v.toString();
-        v = numberOf(v);
+        const QString text = v.toString();
+        const std::optional<PlainDecimal> plain = plainDecimal(text);
+        if (!plain || !plain->shortestGivesIt) {
+            if (exact.isEmpty()) exact.resize(n);
+            exact[i] = text;
+        }
+        v = plain ? QVariant(plain->value) : numberOf(v);
     }
     return Row(columns.names, std::move(values), std::move(exact));
 }

@@ -379,6 +379,19 @@ void GridModel::setCellForeColor(int row, int col, const QColor& color)
     cellChanged(row, col, {Qt::ForegroundRole});
 }
 
+void GridModel::setCellColors(int row, const std::vector<int>& cols, const QColor& back, const QColor& fore)
+{
+    if (cols.empty()) return;
+    for (int col : cols) checkCell(row, col);
+    for (int col : cols)
+        editMark(row, col, [&](CellMark& m) {
+            m.back = back;
+            m.fore = fore;
+        });
+    const auto [first, last] = std::minmax_element(cols.begin(), cols.end());
+    emit dataChanged(index(row, *first), index(row, *last), {Qt::BackgroundRole, Qt::ForegroundRole});
+}
+
 QColor GridModel::rowBackColor(int row) const
 {
     if (row < 0 || row >= rowCount()) subscriptOutOfRange();

@@ -72,6 +72,9 @@ public:
     void setCellBackColor(int row, int col, const QColor& color);
     QColor cellForeColor(int row, int col) const;
     void setCellForeColor(int row, int col, const QColor& color);
+    // Both colours of several cells of one row at once (a row coloured by its state), the views
+    // told once for the row rather than for every cell.
+    void setCellColors(int row, const std::vector<int>& cols, const QColor& back, const QColor& fore);
     QColor rowBackColor(int row) const;
     void setRowBackColor(int row, const QColor& color);
     bool cellBold(int row, int col) const;

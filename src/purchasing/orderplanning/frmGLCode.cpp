@@ -231,7 +231,7 @@ void frmGLCode::InitializeSubList()
 }
 
 // The layout of the site over the rows given (one empty row when none).
-void frmGLCode::resetGrid(std::vector<QVariantList> rows)
+void frmGLCode::resetGrid(db::Table rows)
 {
     const QStringList titles = siteHeader();
     QStringList captions;
@@ -247,8 +247,10 @@ void frmGLCode::resetGrid(std::vector<QVariantList> rows)
         captions << t.trimmed();
         alignments << a;
     }
-    if (rows.empty()) rows.push_back(QVariantList(colCount));
-    flexMSH->gridModel()->reset(captions, std::move(rows));
+    if (rows.columnCount() < colCount) rows.setColumnCount(colCount);
+    if (rows.isEmpty()) rows.insertRows(0, 1);
+    rows.squeeze();
+    flexMSH->gridModel()->resetTable(captions, std::move(rows));
     for (int c = 0; c < colCount; ++c) {
         flexMSH->gridModel()->setAlignment(c, alignments.at(c));
         flexMSH->gridModel()->setHeaderAlignment(c, alignments.at(c));
@@ -335,10 +337,18 @@ void frmGLCode::loadList()
             int picture0 = 0, picture1 = 0;
             QColor back;
         };
-        std::vector<QVariantList> cells;
+        // The grid's rows, kept by column as the grid keeps them; each row is written through one
+        // reused row of cells.
+        db::Table cells;
+        cells.setColumnCount(colCount);
+        cells.reserve(int(rows.size() + rows.size() / 4));
         std::vector<Decor> decor;
-        cells.reserve(rows.size() + rows.size() / 4);
-        decor.reserve(cells.capacity());
+        decor.reserve(size_t(rows.size() + rows.size() / 4));
+        QVariantList shape(colCount);
+        const auto addLine = [&] {
+            cells.appendRow(shape.constData(), colCount);
+            for (QVariant& v : shape) v = QVariant();
+        };
         const QColor neutral = palette().color(QPalette::HighlightedText);
         QString lastGL;
         // The open folder: its row and the packs of its items so far.
@@ -347,7 +357,7 @@ void frmGLCode::loadList()
         const auto closeFolder = [&] {
             if (folder < 0) return;
             if (folderTotal > 0) {
-                cells[size_t(folder)][colForOrder] = formatNumber(folderTotal, QStringLiteral("############"));
+                cells.setValue(int(folder), colForOrder, formatNumber(folderTotal, QStringLiteral("############")));
                 decor[size_t(folder)].back = genericColor();
             } else {
                 for (size_t r = size_t(folder) + 1; r < decor.size(); ++r) decor[r].back = neutral;
@@ -378,9 +388,9 @@ void frmGLCode::loadList()
             const bool withGL = withGLCode != 0;
             const QString gl = textAt(r, cGL);
             const double lt = numberAt(r, cLT), sslMonths = numberAt(r, cSSLMonths);
-            if (!withGL || cells.empty() || gl != lastGL) closeFolder();
-            if (withGL && (cells.empty() || gl != lastGL)) {
-                QVariantList f(colCount);
+            if (!withGL || cells.isEmpty() || gl != lastGL) closeFolder();
+            if (withGL && (cells.isEmpty() || gl != lastGL)) {
+                QVariantList& f = shape;
                 f[colFolder] = QStringLiteral("-");
                 f[colDescription] = textAt(r, cDescription);
                 f[colParent] = QStringLiteral("T");
@@ -390,13 +400,13 @@ void frmGLCode::loadList()
                 f[colLT] = lt;
                 f[colSSLMonths] = sslMonths;
                 f[colNoCheck] = QStringLiteral("*");
-                folder = qsizetype(cells.size());
+                folder = qsizetype(cells.rowCount());
                 folderTotal = 0;
-                cells.push_back(std::move(f));
+                addLine();
                 decor.push_back({picOpenFolder, picDisabledBox, QColor()});
                 lastGL = gl;
             }
-            QVariantList i(colCount);
+            QVariantList& i = shape;
             const double amc = numberAt(r, cAMC), boh = numberAt(r, cBOH);
             const int packing = integerAt(r, cPacking);
             i[colDescription] = withGL ? indent + textAt(r, cName) : textAt(r, cName);
@@ -443,7 +453,7 @@ void frmGLCode::loadList()
                 if (folder >= 0) folderTotal += cellValue(text);
             }
             i[colWithGLCode] = withGLCode;
-            cells.push_back(std::move(i));
+            addLine();
             decor.push_back({withGL ? 0 : int(picNoGeneric), withGL ? int(picBrandBox) : int(picItemBox), back});
         }
         closeFolder();
@@ -451,10 +461,11 @@ void frmGLCode::loadList()
         resetGrid(std::move(cells));
         ui::GridModel* m = flexMSH->gridModel();
         const QColor text = palette().color(QPalette::WindowText);
+        const std::vector<int> colored = ColoredColumns();
         for (int r = 0; r < int(decor.size()); ++r) {
             if (decor[r].picture0) m->setCellPicture(r, colFolder, il1(decor[r].picture0));
             m->setCellPicture(r, colCheck, il1(decor[r].picture1));
-            if (decor[r].back.isValid()) ColorRow(r + 1, decor[r].back, text);
+            if (decor[r].back.isValid()) m->setCellColors(r, colored, decor[r].back, text);
         }
         pb->setValue(pb->maximum());
         flexMSH->setRow(1);
@@ -565,14 +576,17 @@ bool frmGLCode::TheresChecked() const
     return false;
 }
 
+std::vector<int> frmGLCode::ColoredColumns() const
+{
+    std::vector<int> cols;
+    for (int c = colDescription; c < colCount; ++c)
+        if (!flexMSH->isColumnHidden(c) && flexMSH->ColWidth(c) > 0) cols.push_back(c);
+    return cols;
+}
+
 void frmGLCode::ColorRow(int intRow, const QColor& back, const QColor& fore)
 {
-    ui::GridModel* m = flexMSH->gridModel();
-    for (int c = colDescription; c < colCount; ++c) {
-        if (flexMSH->isColumnHidden(c) || flexMSH->ColWidth(c) <= 0) continue;
-        m->setCellBackColor(intRow - 1, c, back);
-        m->setCellForeColor(intRow - 1, c, fore);
-    }
+    flexMSH->gridModel()->setCellColors(intRow - 1, ColoredColumns(), back, fore);
 }
 
 double frmGLCode::FolderForOrder(int intRow) const

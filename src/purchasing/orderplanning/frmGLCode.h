@@ -6,6 +6,7 @@
 // The grid flexMSH keeps the state of each row in its cells (hidden columns): column 6 "T" for a
 // folder row and "F" for an item row, 7 the open mark ("-"/"+"), 8 the check mark "*", 9 the
 // saved open mark, 22 "*" for a row that cannot be checked; 10 to 29 the item's figures.
+#include "db/Table.h"
 #include "ui/Window.h"
 #include "ui_frmGLCode.h"
 
@@ -56,6 +57,8 @@ public:
     void DisableGeneric(int paramRow, bool blnDisable);
     void ItemCheck(int intRow, int intOption);
     void ColorRow(int intRow, const QColor& back, const QColor& fore);
+    // The columns ColorRow colours: the shown ones from the description on.
+    std::vector<int> ColoredColumns() const;
     double FolderForOrder(int intRow) const;
     // The folders' totals and colours worked out again from the grid's cells; the build gives
     // them as it makes the rows.
@@ -97,7 +100,7 @@ public slots:
     void flexMSH_KeyDown(int& KeyCode, int& Shift);
 
 private:
-    void resetGrid(std::vector<QVariantList> rows = {});
+    void resetGrid(db::Table rows = {});
     void setRowShown(int row, bool shown);
     bool supplierCheck();
     void chooseFromSubList();

@@ -174,7 +174,8 @@ QString listSql(const db::Dialect& d, bool bySupplier, bool perDay)
 {
     const QString days = d.daysBetween(periodStart(d), d.today());
     const QString adu = QStringLiteral("(L.AMC * %1 / (CASE WHEN %2 > 0 THEN %2 ELSE 1 END))").arg(kMonths, days);
-    // The generic named by the GL code, else the one its items name, else the code itself.
+    // The generic named by the GL code, else the one its items name, else the code itself. A
+    // group's rows come before an item without a group of the same name.
     const QString groupName = QStringLiteral("COALESCE(NULLIF(TRIM(G.GenericName), ''), L.GroupGeneric, L.GroupCode)");
     return QStringLiteral(
                "WITH %1"
@@ -192,7 +193,7 @@ QString listSql(const db::Dialect& d, bool bySupplier, bool perDay)
                "L.Buffer AS Buffer, L.Ceiling AS Ceiling, COALESCE(%7, '') AS \"PR Date\", COALESCE(P.RIVNumber, '') AS \"PR #\", "
                "COALESCE(P.Qty, 0) AS \"PR Qty\", COALESCE(%8, 0) AS \"Interval\" "
                "FROM K L LEFT JOIN tbForGeneric G ON G.GenericID = L.GroupCode LEFT JOIN P ON P.ItemID = L.ItemID AND P.N = 1 "
-               "ORDER BY COALESCE(%2, L.ItemName), CASE WHEN L.GroupCode IS NULL THEN 1 ELSE 0 END, L.GroupCode, L.ItemName, L.ItemID")
+               "ORDER BY COALESCE(%2, L.ItemName), L.GroupCode NULLS LAST, L.ItemName, L.ItemID")
         .arg(listFiguresSql(d, bySupplier), groupName, d.dateOnly(periodStart(d)), d.today(),
              perDay ? adu : QStringLiteral("L.AMC"), perDay ? QStringLiteral("%1 * L.LT").arg(adu) : QStringLiteral("L.LT"),
              d.castText(d.dateOnly(QStringLiteral("P.RIVDate"))), d.daysBetween(QStringLiteral("P.RIVDate"), d.today()));
