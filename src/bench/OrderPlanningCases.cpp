@@ -145,34 +145,41 @@ void build(Env& env)
 }
 
 // The list as plain statements: the location's active items with their figures over the period,
-// their group's generic and their latest requisition, in the chart's order. Only the columns the
-// chart shows or colours by (the open requisitions' total is no part of it).
+// their group and its name, their latest requisition, in the chart's order. The same rows in the
+// same order as the program's list: an item's name with its description, the in-transit quantity of
+// each order line at least zero, a group without a generic of its own named by its items' generic
+// (a window over the location's rows), a group before an ungrouped item of its name. Only the
+// columns the chart shows or colours by (the open requisitions' total is no part of it).
 QString listSql()
 {
     return QStringLiteral(
-        "SELECT A.ItemID, M.ItemName, M.ItemDesc, COALESCE(NULLIF(TRIM(A.GLCode), ''), NULLIF(TRIM(M.GLCode), '')) AS GroupCode, "
-        "G.GenericName, A.OnHand, A.MinStockLevel, A.MaxStockLevel, A.isFloor, A.isCeiling, A.Floor, A.Ceiling, M.Packing, M.DownTime, "
+        "WITH L AS (SELECT A.ItemID, TRIM(COALESCE(M.ItemName, '') || ' ' || COALESCE(M.ItemDesc, '')) AS ItemName, "
+        "COALESCE(NULLIF(TRIM(A.GLCode), ''), NULLIF(TRIM(M.GLCode), '')) AS GroupCode, NULLIF(TRIM(IG.GenericName), '') AS ItemGeneric, "
+        "A.OnHand, A.MinStockLevel, A.MaxStockLevel, A.isFloor, A.isCeiling, A.Floor, A.Ceiling, M.Packing, M.DownTime "
+        "FROM tbInvent A INNER JOIN tbInvMaster M ON M.ItemID = A.ItemID LEFT JOIN tbForGeneric IG ON IG.GenericID = M.GenericID "
+        "WHERE A.LocationID = ? AND (A.ItemStatus = 0 OR A.ItemStatus IS NULL) AND (M.ItemStatus = 0 OR M.ItemStatus IS NULL)), "
+        "K AS (SELECT L.*, CASE WHEN L.GroupCode IS NULL THEN NULL ELSE MIN(L.ItemGeneric) OVER (PARTITION BY L.GroupCode) END AS GroupGeneric "
+        "FROM L) "
+        "SELECT K.ItemID, K.ItemName, K.GroupCode, COALESCE(NULLIF(TRIM(G.GenericName), ''), K.GroupGeneric, K.GroupCode) AS GroupName, "
+        "K.OnHand, K.MinStockLevel, K.MaxStockLevel, K.isFloor, K.isCeiling, K.Floor, K.Ceiling, K.Packing, K.DownTime, "
         "W.Used, T.InTransit, P.RIVDate, P.RIVNumber, P.Qty "
-        "FROM tbInvent A INNER JOIN tbInvMaster M ON M.ItemID = A.ItemID "
-        "LEFT JOIN tbForGeneric G ON G.GenericID = COALESCE(NULLIF(TRIM(A.GLCode), ''), NULLIF(TRIM(M.GLCode), '')) "
+        "FROM K LEFT JOIN tbForGeneric G ON G.GenericID = K.GroupCode "
         "LEFT JOIN (SELECT ItemID, SUM(Quantity) AS Used FROM tbInvStockCard WHERE LocationID = ? AND SummaryCode = 'WD' "
-        "AND TransDate >= ? AND TransDate < ? GROUP BY ItemID) W ON W.ItemID = A.ItemID "
-        "LEFT JOIN (SELECT ItemID, SUM(Quantity - COALESCE(QuantityRecv, 0)) AS InTransit FROM tbInvPODetails WHERE LocationID = ? "
-        "AND OrderStatus IN ('U', 'X', 'B') GROUP BY ItemID) T ON T.ItemID = A.ItemID "
+        "AND TransDate >= ? AND TransDate < ? GROUP BY ItemID) W ON W.ItemID = K.ItemID "
+        "LEFT JOIN (SELECT ItemID, SUM(CASE WHEN Quantity - COALESCE(QuantityRecv, 0) > 0 THEN Quantity - COALESCE(QuantityRecv, 0) ELSE 0 END) "
+        "AS InTransit FROM tbInvPODetails WHERE LocationID = ? AND OrderStatus IN ('U', 'X', 'B') GROUP BY ItemID) T ON T.ItemID = K.ItemID "
         "LEFT JOIN (SELECT D.ItemID, H.RIVDate, H.RIVNumber, D.Qty, ROW_NUMBER() OVER (PARTITION BY D.ItemID "
         "ORDER BY H.RIVDate DESC, H.RecordNumber DESC, D.Qty DESC) AS N FROM tbInvRIVDetails D INNER JOIN tbInvRIVHeader H "
         "ON H.RecordNumber = D.RecordNumber WHERE H.LocationID = ? AND COALESCE(H.orderStatus, '') <> 'D') P "
-        "ON P.ItemID = A.ItemID AND P.N = 1 "
-        "WHERE A.LocationID = ? AND (A.ItemStatus = 0 OR A.ItemStatus IS NULL) AND (M.ItemStatus = 0 OR M.ItemStatus IS NULL) "
-        "ORDER BY COALESCE(G.GenericName, COALESCE(NULLIF(TRIM(A.GLCode), ''), NULLIF(TRIM(M.GLCode), '')), M.ItemName), "
-        "COALESCE(NULLIF(TRIM(A.GLCode), ''), NULLIF(TRIM(M.GLCode), '')), M.ItemName, A.ItemID");
+        "ON P.ItemID = K.ItemID AND P.N = 1 "
+        "ORDER BY COALESCE(NULLIF(TRIM(G.GenericName), ''), K.GroupGeneric, K.GroupCode, K.ItemName), K.GroupCode NULLS LAST, K.ItemName, K.ItemID");
 }
 
 void buildBare(Env& env)
 {
     ensureWithdrawals(env);
     const QString l = env.largestLocation;
-    bare::rows(env.qt(), listSql(), {l, periodStart(env), periodEndNext(), l, l, l});
+    bare::rows(env.qt(), listSql(), {l, l, periodStart(env), periodEndNext(), l, l});
 }
 
 // ---- Recompute AMC: the location's consumption stored, then the list built again
@@ -198,7 +205,7 @@ void recomputeBare(Env& env)
                               "AND S.TransDate >= ? AND S.TransDate < ?), 0) * 1.0 / ? WHERE LocationID = ?"),
                {start, periodEndNext(), months, l});
     bare::commit(env);
-    bare::rows(env.qt(), listSql(), {l, start, periodEndNext(), l, l, l});
+    bare::rows(env.qt(), listSql(), {l, l, start, periodEndNext(), l, l});
 }
 
 // ---- a keystroke in the product search
