@@ -101,11 +101,9 @@ PostResult PostDocument(db::Connection& c, qint64 RecordNumber, const QString& S
     result.CorrectionEntry = h.CorrectionEntry;
 
     const db::Rows lines = readLines(c, RecordNumber);
-    QStringList items;
-    for (const db::Row& r : lines) {
-        const QString item = r.text(QStringLiteral("ItemID")).trimmed();
-        if (!items.contains(item)) items << item;
-    }
+    QSet<QString> itemSet;
+    for (const db::Row& r : lines) itemSet.insert(r.text(QStringLiteral("ItemID")).trimmed());
+    QStringList items(itemSet.cbegin(), itemSet.cend());
     std::sort(items.begin(), items.end());
     if (!items.isEmpty()) {
         const QSet<QString> carried = lockItems(c, items, h.LocationID);

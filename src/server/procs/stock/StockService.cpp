@@ -65,6 +65,42 @@ QDateTime wall(const QDateTime& d)
     return QDateTime(d.date(), QTime(t.hour(), t.minute(), t.second()), Qt::UTC);
 }
 
+// The wall-clock dates of one read, each distinct stored text converted once: a document's stock
+// rows share few dates, and every conversion asks the C library for the local time.
+class WallDates {
+public:
+    QDateTime operator()(const QVariant& v)
+    {
+        if (v.typeId() != QMetaType::QString) return wall(db::toDateTime(v));
+        const QString text = v.toString();
+        auto it = m_seen.constFind(text);
+        if (it == m_seen.constEnd()) it = m_seen.insert(text, wall(db::toDateTime(v)));
+        return *it;
+    }
+
+private:
+    QHash<QString, QDateTime> m_seen;
+};
+
+// A line's date as the card's column takes it (the text every bound date-time becomes), written
+// once for the lines of one date.
+class DateTexts {
+public:
+    QVariant operator()(const QDateTime& d)
+    {
+        if (!d.isValid()) return d;
+        if (d != m_last || m_text.isNull()) {
+            m_last = d;
+            m_text = db::boundValue(d, db::Engine::SQLite).toString();
+        }
+        return m_text;
+    }
+
+private:
+    QDateTime m_last;
+    QString m_text;
+};
+
 // A stock as the decimal it stands for: at six places, as the columns keep it. Nine places would
 // keep a large stock's binary noise (a step of the double near 10^9 is 1.2 x 10^-7).
 decimal::Fixed stockOf(double v)
@@ -164,8 +200,10 @@ void rollLater(db::Connection& c, const QHash<QString, Place>& places, const QHa
 {
     if (changes.isEmpty()) return;
     const db::Dialect& d = c.dialect();
-    // Decimal sums, rounded at six decimals as the recompute's.
-    const QString sum = d.isSQLite() ? QStringLiteral("ROUND(Balance + %1, 6)")
+    // Decimal sums, rounded at six decimals as the recompute's. On SQLite a whole balance moved by
+    // a whole change is its own rounding, and ROUND costs more than the rest of the row's update.
+    const QString sum = d.isSQLite() ? QStringLiteral("CASE WHEN Balance = CAST(Balance AS INTEGER) AND %1 = CAST(%1 AS INTEGER) THEN Balance + %1 "
+                                                      "ELSE ROUND(Balance + %1, 6) END")
                                      : QStringLiteral("CAST(ROUND(CAST(Balance AS NUMERIC) + CAST(%1 AS NUMERIC), 6) AS DOUBLE PRECISION)");
     const QString before = QStringLiteral("(tbInvStockCard.TransDate < %1 OR (tbInvStockCard.TransDate = %1 AND tbInvStockCard.SequenceNumber < %2))");
     if (changes.size() == 1) {
@@ -390,6 +428,7 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
     std::map<QString, Position> positions;
     // With each stock row, the date of its card's last row: a line dated before it rolls the card.
     QHash<QString, QDateTime> latest;
+    WallDates wallDate;
     for (const db::Row& r : c.rows(QStringLiteral("SELECT LocationID, ItemID, COALESCE(OnHand, 0) AS OnHand, COALESCE(ADSStock, 0) AS ADSStock, "
                                                   "LastInventoryCount, (SELECT S.TransDate FROM tbInvStockCard S WHERE S.LocationID = tbInvent.LocationID "
                                                   "AND S.ItemID = tbInvent.ItemID ORDER BY S.TransDate DESC, S.SequenceNumber DESC LIMIT 1) AS LastMoved "
@@ -400,10 +439,10 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
         Position p;
         p.onHand = r.number(QStringLiteral("OnHand"));
         p.adsStock = r.number(QStringLiteral("ADSStock"));
-        p.lastCount = wall(r.dateTime(QStringLiteral("LastInventoryCount")));
+        p.lastCount = wallDate(r.value(QStringLiteral("LastInventoryCount")));
         const QString key = pairKey(r.text(QStringLiteral("LocationID")), r.text(QStringLiteral("ItemID")));
         positions[key] = p;
-        latest.insert(key, wall(r.dateTime(QStringLiteral("LastMoved"))));
+        if (const QDateTime moved = wallDate(r.value(QStringLiteral("LastMoved"))); moved.isValid()) latest.insert(key, moved);
     }
 
     // Stock rows missing: made, or the document refused.
@@ -498,6 +537,7 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
     // The rule, line by line: a running balance per item and location.
     QList<double> balances;
     QList<QVariantList> card;
+    DateTexts dateText;
     balances.reserve(lines.size());
     card.reserve(lines.size());
     for (int i = 0; i < lines.size(); ++i) {
@@ -529,7 +569,7 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
             if (std::fabs(stock) > decimal::kQuantityMax && std::fabs(stock) > std::fabs(was))
                 throw AppError(vbObjectError + 100, kSource, stockBeyondRange(m.item, m.location, stock));
         balances << balance;
-        card << QVariantList{m.location, m.item, m.date, m.code, m.reference, QStringLiteral("P"), m.quantity, balance,
+        card << QVariantList{m.location, m.item, dateText(m.date), m.code, m.reference, QStringLiteral("P"), m.quantity, balance,
                              textOrNull(m.otherLocation), m.user.trimmed(), m.netCost, m.amount, m.averageCost, m.listCost, m.packing,
                              m.vat, m.lotNumber, m.consumptionDate, m.rrRecordNumber, m.isAds ? 1 : 0};
     }
