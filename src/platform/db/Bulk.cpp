@@ -27,6 +27,15 @@ QString jsonText(const QString& text)
 // double as an integer.
 QVariant sqliteValue(const QVariant& value)
 {
+    // The common kinds at once, without the general conversion.
+    switch (value.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return value;
+    default:
+        break;
+    }
     QVariant v = boundValue(value, Engine::SQLite);
     if (!v.isNull() && (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float)) {
         const double d = v.toDouble();

@@ -703,8 +703,10 @@ Connection::Result Connection::run(const QString& sql, const Params& params) con
 Connection::Result Connection::runPrepared(const QString& sql, const QString& key, const Binder& bind) const
 {
     const auto done = qScopeGuard([this] { stopWaiting(); });
-    if (m_info.engine == Engine::SQLite || key.isEmpty()) {
-        // SQLite prepares in this process, and a kept statement would not be safe there (see run()).
+    // SQLite: a statement is kept too, parsing it costs more than running it for a few rows. One
+    // that reads "*" is not: its columns may change with a table changed elsewhere, which Qt's
+    // reader of a kept statement does not follow (see run()); named columns stay what they are.
+    if (key.isEmpty() || (m_info.engine == Engine::SQLite && sql.contains(QLatin1Char('*')))) {
         auto q = std::make_unique<QSqlQuery>(qt());
         q->setForwardOnly(true);
         if (m_info.engine == Engine::PostgreSQL) q->setNumericalPrecisionPolicy(QSql::HighPrecision);

@@ -7,8 +7,9 @@ namespace db {
 int Row::indexOf(const QString& column) const
 {
     if (!m_names) return -1;
+    // Names of another length never match: most columns are passed over without comparing.
     for (int i = 0; i < m_names->size(); ++i)
-        if (m_names->at(i).compare(column, Qt::CaseInsensitive) == 0)
+        if (m_names->at(i).size() == column.size() && m_names->at(i).compare(column, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }

@@ -27,6 +27,7 @@ QSet<QString> lockItems(db::Connection& c, const QStringList& items, const QStri
                    .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items")), d.forUpdate()),
                {{QStringLiteral("items"), list}});
     QSet<QString> carried;
+    carried.reserve(items.size());
     for (const db::Row& r : c.rows(QStringLiteral("SELECT ItemID FROM tbInvent WHERE LocationID = :location AND %1 ORDER BY ItemID, LocationID%2")
                                        .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items")), d.forUpdate()),
                                    {{QStringLiteral("items"), list}, {QStringLiteral("location"), location}}))

@@ -140,6 +140,17 @@ QString pairKey(const QString& location, const QString& item)
     return location + QChar(0x1f) + item;
 }
 
+// The location and the item of such a key.
+QString keyLocation(const QString& key)
+{
+    return key.left(key.indexOf(QChar(0x1f)));
+}
+
+QString keyItem(const QString& key)
+{
+    return key.mid(key.indexOf(QChar(0x1f)) + 1);
+}
+
 const QStringList kCardColumns = {
     QStringLiteral("LocationID"), QStringLiteral("ItemID"), QStringLiteral("TransDate"), QStringLiteral("SummaryCode"),
     QStringLiteral("RefNum"), QStringLiteral("ItemType"), QStringLiteral("Quantity"), QStringLiteral("Balance"),
@@ -166,8 +177,8 @@ QHash<QString, Place> placesAt(db::Connection& c, const QSet<QString>& pairs, co
     const db::Dialect& d = c.dialect();
     QSet<QString> itemSet, locationSet;
     for (const QString& key : pairs) {
-        locationSet.insert(key.section(QChar(0x1f), 0, 0));
-        itemSet.insert(key.section(QChar(0x1f), 1));
+        locationSet.insert(keyLocation(key));
+        itemSet.insert(keyItem(key));
     }
     const QString stop = QStringLiteral("CASE WHEN I.LastInventoryCount > :at THEN (SELECT R.%1 FROM tbInvStockCard R WHERE R.LocationID = I.LocationID "
                                         "AND R.ItemID = I.ItemID AND R.TransDate > :at AND R.SummaryCode IN (%2, %3) AND COALESCE(R.isAds, 0) = 0 "
@@ -209,8 +220,8 @@ void rollLater(db::Connection& c, const QHash<QString, Place>& places, const QHa
     if (changes.size() == 1) {
         const QString key = changes.cbegin().key();
         const Place& p = places[key];
-        db::Params params{{QStringLiteral("change"), changes.cbegin().value()}, {QStringLiteral("location"), key.section(QChar(0x1f), 0, 0)},
-                          {QStringLiteral("item"), key.section(QChar(0x1f), 1)}, {QStringLiteral("at"), at}};
+        db::Params params{{QStringLiteral("change"), changes.cbegin().value()}, {QStringLiteral("location"), keyLocation(key)},
+                          {QStringLiteral("item"), keyItem(key)}, {QStringLiteral("at"), at}};
         QString bound;
         if (p.stopDate.isValid()) {
             bound = QStringLiteral(" AND ") + before.arg(QStringLiteral(":stopDate"), QStringLiteral(":stopRow"));
@@ -229,13 +240,13 @@ void rollLater(db::Connection& c, const QHash<QString, Place>& places, const QHa
         const Place& p = places[it.key()];
         const QString stopDate = p.stopDate.isValid() ? p.stopDate.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
         if (d.isSQLite()) {
-            list.append(QJsonArray{it.key().section(QChar(0x1f), 0, 0), it.key().section(QChar(0x1f), 1), it.value(),
+            list.append(QJsonArray{keyLocation(it.key()), keyItem(it.key()), it.value(),
                                    stopDate.isEmpty() ? QJsonValue() : QJsonValue(stopDate),
                                    p.stopDate.isValid() ? QJsonValue(p.stopRow.toLongLong()) : QJsonValue()});
             continue;
         }
-        locations << it.key().section(QChar(0x1f), 0, 0);
-        items << it.key().section(QChar(0x1f), 1);
+        locations << keyLocation(it.key());
+        items << keyItem(it.key());
         amounts << QString::number(it.value(), 'g', 17);
         stopDates << (stopDate.isEmpty() ? QStringLiteral("NULL") : QLatin1Char('"') + stopDate + QLatin1Char('"'));
         stopRows << (p.stopDate.isValid() ? QString::number(p.stopRow.toLongLong()) : QStringLiteral("NULL"));
@@ -402,6 +413,7 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
     }
 
     QSet<QString> itemSet, locationSet;
+    itemSet.reserve(lines.size());
     bool undated = false;
     for (Movement& m : lines) {
         m.location = m.location.trimmed();
@@ -420,6 +432,7 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
     // in item-code order. SQLite: the transaction's write lock.
     if (d.isSQLite()) c.lockForWrite(QStringLiteral("tbInvent"));
     QHash<QString, db::Row> masters;
+    masters.reserve(items.size());
     for (const db::Row& r : c.rows(QStringLiteral("SELECT ItemID, ItemName, MarkupIn, MarkupOut, AverageCost FROM tbInvMaster WHERE %1 "
                                                   "ORDER BY ItemID%2")
                                        .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items")), d.forUpdate()),
@@ -505,8 +518,10 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
     QHash<QString, QList<Later>> later;
     QDateTime earliestReset;
     QStringList resetItems, resetLocations;
+    bool anyReset = false;   // else no line reads what the lines before it moved
     for (const Movement& m : lines) {
         const Effect e = effectOf(m.code);
+        anyReset = anyReset || e == Effect::SetToQuantity || e == Effect::SetToBalance;
         if (m.isAds || (e != Effect::SetToQuantity && e != Effect::SetToBalance)) continue;
         // Placed on a true card, what is dated after it moved the stock from its place's balance
         // to the stock on hand.
@@ -561,7 +576,7 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
                 throw AppError(vbObjectError + 100, kSource,
                                QStringLiteral("%1 quantity requested is greater than the location current on hand.").arg(name.isEmpty() ? m.item : name));
             }
-            if (moved != 0) later[key] << Later{m.date, moved};
+            if (moved != 0 && anyReset) later[key] << Later{m.date, moved};
         }
         // A stock beyond the range is refused where the line takes it there or further; one brought
         // back towards it (a stock kept before the range held) moves.
@@ -576,7 +591,7 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
 
     QList<QVariantList> stockRows;
     for (const auto& [key, p] : positions)
-        stockRows << QVariantList{key.section(QChar(0x1f), 0, 0), key.section(QChar(0x1f), 1), p.onHand, p.adsStock,
+        stockRows << QVariantList{keyLocation(key), keyItem(key), p.onHand, p.adsStock,
                                   p.lastCount.isValid() ? QVariant(p.lastCount) : QVariant()};
     c.insertRows(QStringLiteral("tbInvent"),
                  {QStringLiteral("LocationID"), QStringLiteral("ItemID"), QStringLiteral("OnHand"), QStringLiteral("ADSStock"),
@@ -600,8 +615,8 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
 
     QSet<QString> rolledItems, rolledLocations;
     for (const QString& key : rolledPairs) {
-        rolledLocations.insert(key.section(QChar(0x1f), 0, 0));
-        rolledItems.insert(key.section(QChar(0x1f), 1));
+        rolledLocations.insert(keyLocation(key));
+        rolledItems.insert(keyItem(key));
     }
     roll.items = QStringList(rolledItems.cbegin(), rolledItems.cend());
     roll.locations = QStringList(rolledLocations.cbegin(), rolledLocations.cend());
