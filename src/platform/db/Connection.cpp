@@ -25,6 +25,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <list>
 #include <utility>
@@ -1017,7 +1018,16 @@ sqlite3_stmt* sqliteStatement(const QSqlQuery& q)
 // null text or blob and an invalid time as NULL, whole numbers and doubles as numbers, a text as
 // UTF-16, a time as "hh:mm:ss.zzz", anything else as its text. `kept` holds a converted value
 // while the statement reads it.
-int bindSqlite(sqlite3_stmt* s, int column, const QVariant& value, QVariant& kept)
+// A double that is a whole number, bound as an integer when asked (Connection::WholeNumbers).
+std::optional<qint64> wholeNumber(const QVariant& v)
+{
+    if (v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float) return std::nullopt;
+    const double d = v.toDouble();
+    if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9007199254740992.0) return qint64(d);
+    return std::nullopt;
+}
+
+int bindSqlite(sqlite3_stmt* s, int column, const QVariant& value, QVariant& kept, bool wholeAsInteger)
 {
     const QVariant* v = &value;
     switch (value.typeId()) {
@@ -1028,11 +1038,17 @@ int bindSqlite(sqlite3_stmt* s, int column, const QVariant& value, QVariant& kep
     case QMetaType::Double:
         break;   // bound as they are
     default:
-        kept = boundValue(value, Engine::SQLite);
+        if (value.metaType() == QMetaType::fromType<Currency>()) {
+            kept = value.value<Currency>().toDouble();   // as boundValue gives it on SQLite
+        } else {
+            kept = boundValue(value, Engine::SQLite);
+        }
         v = &kept;
         break;
     }
     if (!v->isValid() || v->isNull()) return sqlite3_bind_null(s, column);
+    if (wholeAsInteger)
+        if (const std::optional<qint64> n = wholeNumber(*v)) return sqlite3_bind_int64(s, column, *n);
     switch (v->typeId()) {
     case QMetaType::QString: {
         const QString* text = static_cast<const QString*>(v->constData());
@@ -1067,7 +1083,7 @@ int bindSqlite(sqlite3_stmt* s, int column, const QVariant& value, QVariant& kep
 
 } // namespace
 
-int Connection::execEach(const QString& sql, const QList<QVariantList>& rows) const
+int Connection::execEach(const QString& sql, const QList<QVariantList>& rows, WholeNumbers whole) const
 {
     if (rows.isEmpty()) return 0;
     checkRunnable(sql);
@@ -1111,7 +1127,8 @@ int Connection::execEach(const QString& sql, const QList<QVariantList>& rows) co
             }
             sqlite3_reset(s);
             for (int i = 0; i < parameters; ++i)
-                if (const int rc = bindSqlite(s, i + 1, row.at(i), kept[i]); rc != SQLITE_OK) refuse(QStringLiteral("Unable to bind parameters"), rc);
+                if (const int rc = bindSqlite(s, i + 1, row.at(i), kept[i], whole == WholeNumbers::AsIntegers); rc != SQLITE_OK)
+                    refuse(QStringLiteral("Unable to bind parameters"), rc);
             const int rc = sqlite3_step(s);
             if (rc != SQLITE_DONE && rc != SQLITE_ROW) refuse(QStringLiteral("Unable to fetch row"), rc);
             changed += std::max(0, sqlite3_changes(h));
@@ -1120,7 +1137,11 @@ int Connection::execEach(const QString& sql, const QList<QVariantList>& rows) co
         return changed;
     }
     for (const QVariantList& row : rows) {
-        for (int i = 0; i < row.size(); ++i) q->bindValue(i, boundValue(row.at(i), m_info.engine));
+        for (int i = 0; i < row.size(); ++i) {
+            const QVariant v = boundValue(row.at(i), m_info.engine);
+            const std::optional<qint64> n = whole == WholeNumbers::AsIntegers && !v.isNull() ? wholeNumber(v) : std::nullopt;
+            q->bindValue(i, n ? QVariant(*n) : v);
+        }
         countStatement(sql);
         if (!q->exec()) {
             const QSqlError error = q->lastError();

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace stock {
@@ -391,6 +392,8 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
             {"net cost", &m.netCost}, {"amount", &m.amount}, {"average cost", &m.averageCost}, {"list cost", &m.listCost}};
         for (const auto& [name, value] : costs) {
             if (!value->isValid() || value->isNull()) continue;
+            // A double well inside the range (up to 549,755,813,887.9999) always makes an amount that fits.
+            if (value->typeId() == QMetaType::Double && std::isfinite(value->toDouble()) && std::fabs(value->toDouble()) < 5e11) continue;
             std::optional<Currency> amount;
             try {
                 amount = Currency::fromVariant(*value);
@@ -412,19 +415,20 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
         if (e == Effect::SetToQuantity && !(m.quantity >= 0)) throw AppError(vbObjectError + 100, kSource, kCountBelowZero);
     }
 
-    QSet<QString> itemSet, locationSet;
-    itemSet.reserve(lines.size());
+    // The items and locations, each once, in code order.
+    QStringList items, locations;
+    items.reserve(lines.size());
     bool undated = false;
     for (Movement& m : lines) {
         m.location = m.location.trimmed();
         m.item = m.item.trimmed();
         m.code = m.code.trimmed().toUpper();
-        itemSet.insert(m.item);
-        locationSet.insert(m.location);
+        items << m.item;
+        if (!locations.contains(m.location)) locations << m.location;   // one or two a document
         undated = undated || !m.date.isValid();
     }
-    QStringList items(itemSet.cbegin(), itemSet.cend()), locations(locationSet.cbegin(), locationSet.cend());
     std::sort(items.begin(), items.end());
+    items.erase(std::unique(items.begin(), items.end()), items.end());
     std::sort(locations.begin(), locations.end());
     const db::Params keys{{QStringLiteral("items"), db::listValue(d, items)}, {QStringLiteral("locations"), db::listValue(d, locations)}};
 
@@ -441,13 +445,22 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
     std::map<QString, Position> positions;
     // With each stock row, the date of its card's last row: a line dated before it rolls the card.
     QHash<QString, QDateTime> latest;
+    latest.reserve(lines.size());
     WallDates wallDate;
-    for (const db::Row& r : c.rows(QStringLiteral("SELECT LocationID, ItemID, COALESCE(OnHand, 0) AS OnHand, COALESCE(ADSStock, 0) AS ADSStock, "
-                                                  "LastInventoryCount, (SELECT S.TransDate FROM tbInvStockCard S WHERE S.LocationID = tbInvent.LocationID "
-                                                  "AND S.ItemID = tbInvent.ItemID ORDER BY S.TransDate DESC, S.SequenceNumber DESC LIMIT 1) AS LastMoved "
-                                                  "FROM tbInvent WHERE %1 AND %2 ORDER BY ItemID, LocationID%3")
-                                       .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items")),
-                                            db::inList(d, QStringLiteral("LocationID"), QStringLiteral(":locations")), d.forUpdate()),
+    // SQLite: each location and item of the lists found by the stock row's key, where its planner
+    // would otherwise read every location's row of each item. PostgreSQL: locked in key order.
+    const QString stockRowsOf =
+        d.isSQLite() ? QStringLiteral("json_each(:locations) AS JL CROSS JOIN json_each(:items) AS JI "
+                                      "CROSS JOIN tbInvent ON tbInvent.LocationID = JL.value AND tbInvent.ItemID = JI.value")
+                     : QStringLiteral("tbInvent WHERE %1 AND %2")
+                           .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items")),
+                                db::inList(d, QStringLiteral("LocationID"), QStringLiteral(":locations")));
+    for (const db::Row& r : c.rows(QStringLiteral("SELECT tbInvent.LocationID AS LocationID, tbInvent.ItemID AS ItemID, COALESCE(OnHand, 0) AS OnHand, "
+                                                  "COALESCE(ADSStock, 0) AS ADSStock, LastInventoryCount, (SELECT S.TransDate FROM tbInvStockCard S "
+                                                  "WHERE S.LocationID = tbInvent.LocationID AND S.ItemID = tbInvent.ItemID "
+                                                  "ORDER BY S.TransDate DESC, S.SequenceNumber DESC LIMIT 1) AS LastMoved "
+                                                  "FROM %1 ORDER BY tbInvent.ItemID, tbInvent.LocationID%2")
+                                       .arg(stockRowsOf, d.forUpdate()),
                                    keys)) {
         Position p;
         p.onHand = r.number(QStringLiteral("OnHand"));
