@@ -1125,7 +1125,6 @@ int Connection::execEach(const QString& sql, const QList<QVariantList>& rows, Wh
                 m_cache->drop(key);
                 failed(QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError), sql);
             }
-            sqlite3_reset(s);
             for (int i = 0; i < parameters; ++i)
                 if (const int rc = bindSqlite(s, i + 1, row.at(i), kept[i], whole == WholeNumbers::AsIntegers); rc != SQLITE_OK)
                     refuse(QStringLiteral("Unable to bind parameters"), rc);

@@ -150,8 +150,8 @@ PostResult PostDocument(db::Connection& c, qint64 RecordNumber, const QString& S
         m.rrRecordNumber = RecordNumber;
         movements << m;
     }
-    stock::move(c, movements);
     result.Lines = int(movements.size());
+    stock::move(c, std::move(movements));
 
     if (!isReturn) {
         sp_Inv_UpdateRRSellingPrices(c, RecordNumber, Rules);

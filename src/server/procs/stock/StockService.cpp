@@ -372,13 +372,18 @@ double applyMovement(Position& p, const Movement& m, double movedLater)
 
 QList<double> move(db::Connection& c, const QList<Movement>& input, const Options& options)
 {
+    return move(c, QList<Movement>(input), options);
+}
+
+QList<double> move(db::Connection& c, QList<Movement>&& input, const Options& options)
+{
     if (input.isEmpty()) return {};
     if (c.transactionDepth() == 0) throw DbError(QStringLiteral("A stock movement needs an open transaction."), kSource);
     const db::Dialect& d = c.dialect();
 
     // Only what the columns keep exactly: a quantity the balance run would read otherwise, or a
     // cost a money column would round, is refused before anything is locked or written.
-    QList<Movement> lines = input;
+    QList<Movement> lines = std::move(input);
     for (Movement& m : lines) {
         const auto quantity = decimal::storedQuantity(m.quantity);
         if (!quantity) throw AppError(vbObjectError + 100, kSource, quantityBeyondRange(m.item.trimmed(), m.quantity));
