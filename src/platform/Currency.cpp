@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <concepts>
 #include <limits>
 #include <string>
 
@@ -112,9 +113,12 @@ DecimalText decimalOf(double v)
     return *parseDecimal(QString::fromLatin1(buf, res.ptr - buf));
 }
 
-Currency checked(Wide raw, const QString& expression)
+// The expression written out only when it overflows: sums and differences run for every line of
+// a document, and their text costs far more than the arithmetic.
+template <std::invocable Expression>
+Currency checked(Wide raw, Expression&& expression)
 {
-    if (raw > kMaxRaw || raw < -kMaxRaw) overflow(expression);
+    if (raw > kMaxRaw || raw < -kMaxRaw) overflow(expression());
     return Currency::fromRaw(std::int64_t(raw));
 }
 
@@ -166,9 +170,9 @@ Currency Currency::fromVariant(const QVariant& value)
     if (value.metaType() == QMetaType::fromType<Currency>()) return value.value<Currency>();
     switch (value.metaType().id()) {
     case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt:
-        return checked(Wide(value.toLongLong()) * 10000, value.toString());
+        return checked(Wide(value.toLongLong()) * 10000, [&] { return value.toString(); });
     case QMetaType::ULongLong:
-        return checked(Wide(value.toULongLong()) * 10000, value.toString());
+        return checked(Wide(value.toULongLong()) * 10000, [&] { return value.toString(); });
     case QMetaType::Double: case QMetaType::Float:
         return fromDouble(value.toDouble());
     default:
@@ -216,54 +220,54 @@ Currency Currency::rounded(int decimals) const
     if (decimals < 0) decimals = 0;
     std::int64_t unit = 1;
     for (int i = decimals; i < 4; ++i) unit *= 10;
-    return checked(decimal::divHalfEven(m_raw, unit) * unit, toString(4));
+    return checked(decimal::divHalfEven(m_raw, unit) * unit, [this] { return toString(4); });
 }
 
 Currency Currency::ceiling() const
 {
     Wide q = m_raw / 10000;
     if (m_raw % 10000 > 0) q += 1;
-    return checked(q * 10000, toString(4));
+    return checked(q * 10000, [this] { return toString(4); });
 }
 
 Currency Currency::floor() const
 {
     Wide q = m_raw / 10000;
     if (m_raw % 10000 < 0) q -= 1;
-    return checked(q * 10000, toString(4));
+    return checked(q * 10000, [this] { return toString(4); });
 }
 
 Currency Currency::operator+(Currency o) const
 {
-    return checked(Wide(m_raw) + o.m_raw, toString(4) + QStringLiteral(" + ") + o.toString(4));
+    return checked(Wide(m_raw) + o.m_raw, [&] { return toString(4) + QStringLiteral(" + ") + o.toString(4); });
 }
 
 Currency Currency::operator-(Currency o) const
 {
-    return checked(Wide(m_raw) - o.m_raw, toString(4) + QStringLiteral(" - ") + o.toString(4));
+    return checked(Wide(m_raw) - o.m_raw, [&] { return toString(4) + QStringLiteral(" - ") + o.toString(4); });
 }
 
 Currency Currency::operator-() const
 {
-    return checked(-Wide(m_raw), QStringLiteral("-") + toString(4));
+    return checked(-Wide(m_raw), [this] { return QStringLiteral("-") + toString(4); });
 }
 
 Currency Currency::operator*(Currency o) const
 {
-    return checked(decimal::divHalfEven(Wide(m_raw) * o.m_raw, 10000), toString(4) + QStringLiteral(" * ") + o.toString(4));
+    return checked(decimal::divHalfEven(Wide(m_raw) * o.m_raw, 10000), [&] { return toString(4) + QStringLiteral(" * ") + o.toString(4); });
 }
 
 Currency Currency::operator*(double factor) const
 {
-    const QString expression = toString(4) + QStringLiteral(" * ") + shortestText(factor);
-    if (!std::isfinite(factor)) overflow(expression);
+    const auto expression = [&] { return toString(4) + QStringLiteral(" * ") + shortestText(factor); };
+    if (!std::isfinite(factor)) overflow(expression());
     const DecimalText d = decimalOf(factor);
     if (m_raw == 0 || d.digits.empty()) return {};
     // At most 17 digits times 64 bits: the product fits in 128 bits.
     Wide v = Wide(m_raw) * digitsValue(d);
     if (d.exponent >= 0) {
         for (long k = 0; k < d.exponent; ++k) {
-            if (v > kMaxRaw || v < -kMaxRaw) overflow(expression);
+            if (v > kMaxRaw || v < -kMaxRaw) overflow(expression());
             v *= 10;
         }
         return checked(v, expression);
@@ -274,10 +278,10 @@ Currency Currency::operator*(double factor) const
 
 Currency Currency::operator/(double divisor) const
 {
-    const QString expression = toString(4) + QStringLiteral(" / ") + shortestText(divisor);
-    if (divisor == 0.0) throw AppError(11, QStringLiteral("Currency"), QStringLiteral("Division by zero: %1").arg(expression));
+    const auto expression = [&] { return toString(4) + QStringLiteral(" / ") + shortestText(divisor); };
+    if (divisor == 0.0) throw AppError(11, QStringLiteral("Currency"), QStringLiteral("Division by zero: %1").arg(expression()));
     // NaN and the infinities are refused, as in a product: no amount comes of them.
-    if (!std::isfinite(divisor)) overflow(expression);
+    if (!std::isfinite(divisor)) overflow(expression());
     const DecimalText d = decimalOf(divisor);
     if (m_raw == 0) return {};
     Wide numerator = m_raw;
@@ -292,7 +296,7 @@ Currency Currency::operator/(double divisor) const
     } else {
         for (long k = 0; k < -d.exponent; ++k) {
             // Past this the quotient is beyond the range whatever the divisor's digits.
-            if (numerator > (Wide(1) << 120) || numerator < -(Wide(1) << 120)) overflow(expression);
+            if (numerator > (Wide(1) << 120) || numerator < -(Wide(1) << 120)) overflow(expression());
             numerator *= 10;
         }
     }

@@ -562,6 +562,48 @@ TEST_F(ConnectionTest, AKeptWriteFollowsTheTableAndHoldsNoLock)
     EXPECT_TRUE(names().isEmpty());
 }
 
+// Bound statements naming their columns are kept on both engines: a read or a write run again
+// after another workstation changed its table (a column added, the table made again with its
+// columns in another order, then without the column) reads and writes the columns it names, fails
+// as any statement would, and holds no lock between runs.
+TEST_F(ConnectionTest, AKeptStatementFollowsTheTableAndHoldsNoLock)
+{
+    const QString read = QStringLiteral("SELECT Name, KeyID FROM tbTestKeys WHERE KeyID = :k");
+    const QString write = QStringLiteral("UPDATE tbTestKeys SET Name = :n WHERE KeyID = :k");
+    const auto name = [&](int key) {
+        const auto r = c->row(read, {{QStringLiteral("k"), key}});
+        return r ? r->text(QStringLiteral("Name")) : QStringLiteral("(none)");
+    };
+    c->exec(QStringLiteral("INSERT INTO tbTestKeys (KeyID, Name) VALUES (1, 'A')"));
+    EXPECT_EQ(name(1), QStringLiteral("A"));
+    EXPECT_EQ(c->exec(write, {{QStringLiteral("n"), QStringLiteral("A1")}, {QStringLiteral("k"), 1}}), 1);
+
+    db::Connection other(testsupport::currentDatabaseInfo());
+    other.open();
+    other.exec(QStringLiteral("INSERT INTO tbTestKeys (KeyID, Name) VALUES (9, 'other')"));
+    other.exec(QStringLiteral("ALTER TABLE tbTestKeys ADD COLUMN Extra INTEGER"));
+    EXPECT_EQ(name(1), QStringLiteral("A1"));
+    EXPECT_EQ(name(9), QStringLiteral("other"));
+
+    other.exec(QStringLiteral("DROP TABLE tbTestKeys"));
+    other.exec(QStringLiteral("CREATE TABLE tbTestKeys (Extra INTEGER, Name VARCHAR(50), KeyID INTEGER NOT NULL PRIMARY KEY)"));
+    other.exec(QStringLiteral("INSERT INTO tbTestKeys (Extra, Name, KeyID) VALUES (7, 'B', 2)"));
+    EXPECT_EQ(name(2), QStringLiteral("B"));
+    EXPECT_EQ(c->exec(write, {{QStringLiteral("n"), QStringLiteral("B1")}, {QStringLiteral("k"), 2}}), 1);
+    EXPECT_EQ(other.value(QStringLiteral("SELECT Name FROM tbTestKeys WHERE KeyID = 2")).toString(), QStringLiteral("B1"));
+
+    other.exec(QStringLiteral("DROP TABLE tbTestKeys"));
+    other.exec(QStringLiteral("CREATE TABLE tbTestKeys (KeyID INTEGER NOT NULL PRIMARY KEY, Other VARCHAR(50))"));
+    EXPECT_THROW(name(2), DbError);
+    EXPECT_THROW(c->exec(write, {{QStringLiteral("n"), QStringLiteral("C")}, {QStringLiteral("k"), 2}}), DbError);
+    other.exec(QStringLiteral("DROP TABLE tbTestKeys"));
+    other.exec(QStringLiteral("CREATE TABLE tbTestKeys (KeyID INTEGER NOT NULL PRIMARY KEY, Name VARCHAR(50), Amount NUMERIC(19,4), "
+                              "Made TIMESTAMP)"));
+    other.exec(QStringLiteral("INSERT INTO tbTestKeys (KeyID, Name) VALUES (3, 'D')"));
+    EXPECT_EQ(name(3), QStringLiteral("D"));
+    EXPECT_EQ(name(4), QStringLiteral("(none)"));
+}
+
 } // namespace
 
 // A long read is read in chunks and told after each; a stop raises ReadStopped, returns nothing,

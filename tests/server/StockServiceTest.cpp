@@ -266,6 +266,53 @@ TEST_F(StockServiceTest, RowsDatedBeforeRowsOnTheCardRollTheirBalancesForward)
     testsupport::expectStockConsistent(db());
 }
 
+// A document of one date placed before rows already on the card moves their balances by what it
+// changed there, rounded as the recompute rounds: whole and fractional balances and changes, on
+// one card and on two at once.
+TEST_F(StockServiceTest, ADocumentPlacedBeforeLaterRowsRollsThemAsTheRecomputeWould)
+{
+    struct Case {
+        const char* what;
+        double first, second;   // delivered 03-05 and 03-07
+        double placed;          // delivered 03-02
+        QList<double> balances; // the card in order
+    };
+    const Case cases[] = {
+        {"whole rows, whole change", 10, 4, 3, {3, 13, 17}},
+        {"fractional rows, whole change", 0.1, 0.2, 3, {3, 3.1, 3.3}},
+        {"whole rows, fractional change", 10, 4, 0.7, {0.7, 10.7, 14.7}},
+        {"fractional rows and change", 0.1, 0.2, 0.7, {0.7, 0.8, 1.0}},
+    };
+    const QStringList items{QStringLiteral("1001"), QStringLiteral("1002")};
+    for (const Case& k : cases) {
+        for (const qsizetype cards : {1, 2}) {
+            SCOPED_TRACE(QStringLiteral("%1 on %2 card(s)").arg(QLatin1String(k.what)).arg(cards).toStdString());
+            {
+                db::Transaction t(db());
+                db().exec(QStringLiteral("DELETE FROM tbInvStockCard"));
+                db().exec(QStringLiteral("UPDATE tbInvent SET OnHand = 0, ADSStock = 0, LastInventoryCount = NULL"));
+                t.commit();
+            }
+            QList<stock::Movement> later, placed;
+            for (const QString& item : items.mid(0, cards)) {
+                later << line(item, "PU", k.first, "2024-03-05 10:00:00") << line(item, "PU", k.second, "2024-03-07 10:00:00");
+                placed << line(item, "PU", k.placed, "2024-03-02 10:00:00");
+            }
+            post(later);
+            post(placed);
+            for (const QString& item : items.mid(0, cards)) {
+                QList<double> balances;
+                for (const db::Row& r : db().rows(QStringLiteral("SELECT Balance FROM tbInvStockCard WHERE ItemID = :i ORDER BY TransDate, SequenceNumber"),
+                                                  {{QStringLiteral("i"), item}}))
+                    balances << r.number(QStringLiteral("Balance"));
+                EXPECT_EQ(balances, k.balances) << item.toStdString();
+                EXPECT_EQ(onHand(item), k.balances.last()) << item.toStdString();
+            }
+            testsupport::expectStockConsistent(db());
+        }
+    }
+}
+
 TEST_F(StockServiceTest, AQuantitysSignFitsItsCode)
 {
     post({line(QStringLiteral("1001"), "PU", 10)});

@@ -2,7 +2,6 @@
 
 #include "AppError.h"
 
-#include <cmath>
 
 namespace db {
 
@@ -21,18 +20,6 @@ QString jsonText(const QString& text)
         out += ch;
     }
     return out + QLatin1Char('"');
-}
-
-// A value bound on SQLite as the many-row update binds it: as the connection binds it, a whole
-// double as an integer.
-QVariant sqliteValue(const QVariant& value)
-{
-    QVariant v = boundValue(value, Engine::SQLite);
-    if (!v.isNull() && (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float)) {
-        const double d = v.toDouble();
-        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9007199254740992.0) v = qlonglong(d);
-    }
-    return v;
 }
 
 } // namespace
@@ -83,15 +70,9 @@ int updateRows(const Connection& c, const QString& table, const QStringList& key
         for (const QString& key : keys) matches << key + QStringLiteral(" = ?");
         QList<QVariantList> bound;
         bound.reserve(rows.size());
-        for (const QVariantList& row : rows) {
-            QVariantList values;
-            values.reserve(row.size());
-            for (qsizetype i = keys.size(); i < row.size(); ++i) values << sqliteValue(row.at(i));
-            for (qsizetype i = 0; i < keys.size(); ++i) values << sqliteValue(row.at(i));
-            bound << values;
-        }
+        for (const QVariantList& row : rows) bound << row.mid(keys.size()) + row.mid(0, keys.size());
         return c.execEach(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), matches.join(QStringLiteral(" AND "))),
-                          bound);
+                          bound, Connection::WholeNumbers::AsIntegers);
     }
     // PostgreSQL: UPDATE ... FROM the rows unnested from one array per column, typed as the table's column.
     const QString target = table.section(QLatin1Char('.'), -1);

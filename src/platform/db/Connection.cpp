@@ -20,10 +20,12 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <list>
 #include <utility>
@@ -702,8 +704,10 @@ Connection::Result Connection::run(const QString& sql, const Params& params) con
 Connection::Result Connection::runPrepared(const QString& sql, const QString& key, const Binder& bind) const
 {
     const auto done = qScopeGuard([this] { stopWaiting(); });
-    if (m_info.engine == Engine::SQLite || key.isEmpty()) {
-        // SQLite prepares in this process, and a kept statement would not be safe there (see run()).
+    // SQLite: a statement is kept too, parsing it costs more than running it for a few rows. One
+    // that reads "*" is not: its columns may change with a table changed elsewhere, which Qt's
+    // reader of a kept statement does not follow (see run()); named columns stay what they are.
+    if (key.isEmpty() || (m_info.engine == Engine::SQLite && sql.contains(QLatin1Char('*')))) {
         auto q = std::make_unique<QSqlQuery>(qt());
         q->setForwardOnly(true);
         if (m_info.engine == Engine::PostgreSQL) q->setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -1051,7 +1055,86 @@ void Connection::insertRows(const QString& table, const QStringList& columns, co
              rows);
 }
 
-int Connection::execEach(const QString& sql, const QList<QVariantList>& rows) const
+namespace {
+
+// The statement Qt's SQLite driver prepared for a query, which execEach steps itself.
+sqlite3_stmt* sqliteStatement(const QSqlQuery& q)
+{
+    const QVariant handle = q.result() ? q.result()->handle() : QVariant();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0) return *static_cast<sqlite3_stmt* const*>(handle.data());
+    return nullptr;
+}
+
+// Binds a value as Qt's SQLite driver binds what the connection hands it (boundValue): a null, a
+// null text or blob and an invalid time as NULL, whole numbers and doubles as numbers, a text as
+// UTF-16, a time as "hh:mm:ss.zzz", anything else as its text. `kept` holds a converted value
+// while the statement reads it.
+// A double that is a whole number, bound as an integer when asked (Connection::WholeNumbers).
+std::optional<qint64> wholeNumber(const QVariant& v)
+{
+    if (v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float) return std::nullopt;
+    const double d = v.toDouble();
+    if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9007199254740992.0) return qint64(d);
+    return std::nullopt;
+}
+
+int bindSqlite(sqlite3_stmt* s, int column, const QVariant& value, QVariant& kept, bool wholeAsInteger)
+{
+    const QVariant* v = &value;
+    switch (value.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Double:
+        break;   // bound as they are
+    default:
+        if (value.metaType() == QMetaType::fromType<Currency>()) {
+            kept = value.value<Currency>().toDouble();   // as boundValue gives it on SQLite
+        } else {
+            kept = boundValue(value, Engine::SQLite);
+        }
+        v = &kept;
+        break;
+    }
+    if (!v->isValid() || v->isNull()) return sqlite3_bind_null(s, column);
+    if (wholeAsInteger)
+        if (const std::optional<qint64> n = wholeNumber(*v)) return sqlite3_bind_int64(s, column, *n);
+    switch (v->typeId()) {
+    case QMetaType::QString: {
+        const QString* text = static_cast<const QString*>(v->constData());
+        if (text->isNull()) return sqlite3_bind_null(s, column);
+        return sqlite3_bind_text16(s, column, text->utf16(), int(text->size() * sizeof(QChar)), SQLITE_STATIC);
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray* bytes = static_cast<const QByteArray*>(v->constData());
+        if (bytes->isNull()) return sqlite3_bind_null(s, column);
+        return sqlite3_bind_blob(s, column, bytes->constData(), int(bytes->size()), SQLITE_STATIC);
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return sqlite3_bind_int(s, column, v->toInt());
+    case QMetaType::Double:
+        return sqlite3_bind_double(s, column, v->toDouble());
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(s, column, v->toLongLong());
+    case QMetaType::QTime: {
+        const QTime t = v->toTime();
+        if (!t.isValid()) return sqlite3_bind_null(s, column);
+        const QString text = t.toString(QStringLiteral("hh:mm:ss.zzz"));
+        return sqlite3_bind_text16(s, column, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    }
+    default: {
+        const QString text = v->toString();
+        return sqlite3_bind_text16(s, column, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+} // namespace
+
+int Connection::execEach(const QString& sql, const QList<QVariantList>& rows, WholeNumbers whole) const
 {
     if (rows.isEmpty()) return 0;
     checkRunnable(sql);
@@ -1070,8 +1153,45 @@ int Connection::execEach(const QString& sql, const QList<QVariantList>& rows) co
         q = keep ? m_cache->insert(key, std::move(fresh)) : (once = std::move(fresh)).get();
     }
     int changed = 0;
+    if (sqlite3_stmt* s = keep ? sqliteStatement(*q) : nullptr) {
+        // SQLite: the driver's statement bound and stepped here, row after row, as its exec would
+        // (Qt's own binding costs more per value than the row's insert).
+        sqlite3* h = sqlite3_db_handle(s);
+        const int parameters = sqlite3_bind_parameter_count(s);
+        QVariantList kept(parameters);
+        const auto unbind = qScopeGuard([s] {
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+        });
+        const auto refuse = [&](const QString& what, int rc) {
+            const QSqlError error(what, QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(h))), QSqlError::ConnectionError,
+                                  QString::number(rc));
+            sqlite3_reset(s);
+            m_cache->drop(key);
+            failed(error, sql);
+        };
+        for (const QVariantList& row : rows) {
+            countStatement(sql);
+            if (row.size() != parameters) {
+                m_cache->drop(key);
+                failed(QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError), sql);
+            }
+            for (int i = 0; i < parameters; ++i)
+                if (const int rc = bindSqlite(s, i + 1, row.at(i), kept[i], whole == WholeNumbers::AsIntegers); rc != SQLITE_OK)
+                    refuse(QStringLiteral("Unable to bind parameters"), rc);
+            const int rc = sqlite3_step(s);
+            if (rc != SQLITE_DONE && rc != SQLITE_ROW) refuse(QStringLiteral("Unable to fetch row"), rc);
+            changed += std::max(0, sqlite3_changes(h));
+            sqlite3_reset(s);
+        }
+        return changed;
+    }
     for (const QVariantList& row : rows) {
-        for (int i = 0; i < row.size(); ++i) q->bindValue(i, boundValue(row.at(i), m_info.engine));
+        for (int i = 0; i < row.size(); ++i) {
+            const QVariant v = boundValue(row.at(i), m_info.engine);
+            const std::optional<qint64> n = whole == WholeNumbers::AsIntegers && !v.isNull() ? wholeNumber(v) : std::nullopt;
+            q->bindValue(i, n ? QVariant(*n) : v);
+        }
         countStatement(sql);
         if (!q->exec()) {
             const QSqlError error = q->lastError();

@@ -127,8 +127,11 @@ public:
     void insertRows(const QString& table, const QStringList& columns, const QList<QVariantList>& rows) const;
     // Runs one statement with positional values ("?") once for each row, prepared once (SQLite's
     // way of writing many rows; on PostgreSQL one round trip a row). Each row holds one value per
-    // "?", bound like the values of exec(). The number of rows changed.
-    int execEach(const QString& sql, const QList<QVariantList>& rows) const;
+    // "?", bound like the values of exec(); with WholeNumbers::AsIntegers a whole double (or float)
+    // is bound as an integer (how SQLite reads such a number back, so a text key or column
+    // compares and keeps it as "3", not "3.0"). The number of rows changed.
+    enum class WholeNumbers { AsGiven, AsIntegers };
+    int execEach(const QString& sql, const QList<QVariantList>& rows, WholeNumbers whole = WholeNumbers::AsGiven) const;
     // PostgreSQL: the type name (udt_name) of each of these columns of a table, for the casts of
     // bound arrays. Read from the catalogue once per database and table, and again when a column
     // is not among the types read (added since); throws DbError for a column the table lacks.

@@ -7,9 +7,12 @@ namespace db {
 int Row::indexOf(const QString& column) const
 {
     if (!m_names) return -1;
-    for (int i = 0; i < m_names->size(); ++i)
-        if (m_names->at(i).compare(column, Qt::CaseInsensitive) == 0)
-            return i;
+    // Names of another length never match: most columns are passed over without comparing, and a
+    // name written as the statement wrote it matches at once.
+    for (int i = 0; i < m_names->size(); ++i) {
+        const QString& name = m_names->at(i);
+        if (name.size() == column.size() && (name == column || name.compare(column, Qt::CaseInsensitive) == 0)) return i;
+    }
     return -1;
 }
 

@@ -7,6 +7,7 @@
 #include "startup/modInventory.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace receiving {
 
@@ -17,8 +18,8 @@ const QString kSource = QStringLiteral("receiving::PostDocument");
 // The items' master rows, then their stock rows at the location, in item-code order: the order
 // the stock service takes them in, so two postings of shared items take turns. SQLite: the
 // transaction already holds the write lock. Gives the items carried at the location (those with
-// a stock row there).
-QSet<QString> lockItems(db::Connection& c, const QStringList& items, const QString& location)
+// a stock row there), in code order.
+QStringList lockItems(db::Connection& c, const QStringList& items, const QString& location)
 {
     const db::Dialect& d = c.dialect();
     const QVariant list = db::listValue(d, items);
@@ -26,11 +27,13 @@ QSet<QString> lockItems(db::Connection& c, const QStringList& items, const QStri
         c.rows(QStringLiteral("SELECT ItemID FROM tbInvMaster WHERE %1 ORDER BY ItemID%2")
                    .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items")), d.forUpdate()),
                {{QStringLiteral("items"), list}});
-    QSet<QString> carried;
+    QStringList carried;
+    carried.reserve(items.size());
     for (const db::Row& r : c.rows(QStringLiteral("SELECT ItemID FROM tbInvent WHERE LocationID = :location AND %1 ORDER BY ItemID, LocationID%2")
                                        .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items")), d.forUpdate()),
                                    {{QStringLiteral("items"), list}, {QStringLiteral("location"), location}}))
-        carried.insert(r.text(QStringLiteral("ItemID")).trimmed());
+        carried << r.text(QStringLiteral("ItemID")).trimmed();
+    std::sort(carried.begin(), carried.end());
     return carried;
 }
 
@@ -101,16 +104,15 @@ PostResult PostDocument(db::Connection& c, qint64 RecordNumber, const QString& S
     result.CorrectionEntry = h.CorrectionEntry;
 
     const db::Rows lines = readLines(c, RecordNumber);
-    QStringList items;
-    for (const db::Row& r : lines) {
-        const QString item = r.text(QStringLiteral("ItemID")).trimmed();
-        if (!items.contains(item)) items << item;
-    }
+    QSet<QString> itemSet;
+    itemSet.reserve(lines.size());
+    for (const db::Row& r : lines) itemSet.insert(r.text(QStringLiteral("ItemID")).trimmed());
+    QStringList items(itemSet.cbegin(), itemSet.cend());
     std::sort(items.begin(), items.end());
     if (!items.isEmpty()) {
-        const QSet<QString> carried = lockItems(c, items, h.LocationID);
+        const QStringList carried = lockItems(c, items, h.LocationID);
         for (const QString& item : items)
-            if (!carried.contains(item))
+            if (!std::binary_search(carried.cbegin(), carried.cend(), item))
                 throw AppError(vbObjectError + 100, kSource, QStringLiteral("Item %1 is not carried at %2.").arg(item, h.LocationID));
     }
 
@@ -148,8 +150,8 @@ PostResult PostDocument(db::Connection& c, qint64 RecordNumber, const QString& S
         m.rrRecordNumber = RecordNumber;
         movements << m;
     }
-    stock::move(c, movements);
     result.Lines = int(movements.size());
+    stock::move(c, std::move(movements));
 
     if (!isReturn) {
         sp_Inv_UpdateRRSellingPrices(c, RecordNumber, Rules);

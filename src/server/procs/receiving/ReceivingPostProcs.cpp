@@ -292,13 +292,14 @@ void sp_Inv_UpdateRRSellingPrices(db::Connection& c, qint64 RecordNumber, const 
     const QString costColumn = Rules.isListCost ? QStringLiteral("ListCost") : QStringLiteral("AverageCost");
     std::map<QString, Marked> marked;
     QString reportLocation;
-    for (const db::Row& r : c.rows(QStringLiteral("SELECT D.ItemID, MAX(D.%1) AS UnitCost, MAX(D.Packing) AS Packing, "
-                                                  "MAX(M.HighLimit) AS HighLimit, MAX(M.ItemClassificationID) AS Class, MAX(M.VAT) AS ItemVAT, "
-                                                  "MAX(D.ListCost) AS LineListCost, MAX(D.AverageCost) AS LineAverageCost, "
-                                                  "MAX(H.LocationID) AS ReportLocation "
-                                                  "FROM tbInvRRDetails D LEFT JOIN tbInvMaster M ON M.ItemID = D.ItemID "
-                                                  "JOIN tbInvRRHeader H ON H.RecordNumber = D.RecordNumber "
-                                                  "WHERE D.RecordNumber = :r GROUP BY D.ItemID HAVING MAX(D.IsUpdateAllLoc) = 'Y'")
+    // The marked items found from the lines alone, then their master row and the report's header:
+    // one of each per item.
+    for (const db::Row& r : c.rows(QStringLiteral("SELECT G.ItemID, G.UnitCost, G.Packing, M.HighLimit AS HighLimit, M.ItemClassificationID AS Class, "
+                                                  "M.VAT AS ItemVAT, G.LineListCost, G.LineAverageCost, H.LocationID AS ReportLocation "
+                                                  "FROM (SELECT D.ItemID, MAX(D.%1) AS UnitCost, MAX(D.Packing) AS Packing, "
+                                                  "MAX(D.ListCost) AS LineListCost, MAX(D.AverageCost) AS LineAverageCost FROM tbInvRRDetails D "
+                                                  "WHERE D.RecordNumber = :r GROUP BY D.ItemID HAVING MAX(D.IsUpdateAllLoc) = 'Y') G "
+                                                  "JOIN tbInvRRHeader H ON H.RecordNumber = :r LEFT JOIN tbInvMaster M ON M.ItemID = G.ItemID")
                                        .arg(costColumn),
                                    record(RecordNumber))) {
         Marked m;

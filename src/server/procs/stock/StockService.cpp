@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace stock {
@@ -65,6 +66,42 @@ QDateTime wall(const QDateTime& d)
     return QDateTime(d.date(), QTime(t.hour(), t.minute(), t.second()), Qt::UTC);
 }
 
+// The wall-clock dates of one read, each distinct stored text converted once: a document's stock
+// rows share few dates, and every conversion asks the C library for the local time.
+class WallDates {
+public:
+    QDateTime operator()(const QVariant& v)
+    {
+        if (v.typeId() != QMetaType::QString) return wall(db::toDateTime(v));
+        const QString text = v.toString();
+        auto it = m_seen.constFind(text);
+        if (it == m_seen.constEnd()) it = m_seen.insert(text, wall(db::toDateTime(v)));
+        return *it;
+    }
+
+private:
+    QHash<QString, QDateTime> m_seen;
+};
+
+// A line's date as the card's column takes it (the text every bound date-time becomes), written
+// once for the lines of one date.
+class DateTexts {
+public:
+    QVariant operator()(const QDateTime& d)
+    {
+        if (!d.isValid()) return d;
+        if (d != m_last || m_text.isNull()) {
+            m_last = d;
+            m_text = db::boundValue(d, db::Engine::SQLite).toString();
+        }
+        return m_text;
+    }
+
+private:
+    QDateTime m_last;
+    QString m_text;
+};
+
 // A stock as the decimal it stands for: at six places, as the columns keep it. Nine places would
 // keep a large stock's binary noise (a step of the double near 10^9 is 1.2 x 10^-7).
 decimal::Fixed stockOf(double v)
@@ -104,6 +141,17 @@ QString pairKey(const QString& location, const QString& item)
     return location + QChar(0x1f) + item;
 }
 
+// The location and the item of such a key.
+QString keyLocation(const QString& key)
+{
+    return key.left(key.indexOf(QChar(0x1f)));
+}
+
+QString keyItem(const QString& key)
+{
+    return key.mid(key.indexOf(QChar(0x1f)) + 1);
+}
+
 const QStringList kCardColumns = {
     QStringLiteral("LocationID"), QStringLiteral("ItemID"), QStringLiteral("TransDate"), QStringLiteral("SummaryCode"),
     QStringLiteral("RefNum"), QStringLiteral("ItemType"), QStringLiteral("Quantity"), QStringLiteral("Balance"),
@@ -130,8 +178,8 @@ QHash<QString, Place> placesAt(db::Connection& c, const QSet<QString>& pairs, co
     const db::Dialect& d = c.dialect();
     QSet<QString> itemSet, locationSet;
     for (const QString& key : pairs) {
-        locationSet.insert(key.section(QChar(0x1f), 0, 0));
-        itemSet.insert(key.section(QChar(0x1f), 1));
+        locationSet.insert(keyLocation(key));
+        itemSet.insert(keyItem(key));
     }
     const QString stop = QStringLiteral("CASE WHEN I.LastInventoryCount > :at THEN (SELECT R.%1 FROM tbInvStockCard R WHERE R.LocationID = I.LocationID "
                                         "AND R.ItemID = I.ItemID AND R.TransDate > :at AND R.SummaryCode IN (%2, %3) AND COALESCE(R.isAds, 0) = 0 "
@@ -164,15 +212,17 @@ void rollLater(db::Connection& c, const QHash<QString, Place>& places, const QHa
 {
     if (changes.isEmpty()) return;
     const db::Dialect& d = c.dialect();
-    // Decimal sums, rounded at six decimals as the recompute's.
-    const QString sum = d.isSQLite() ? QStringLiteral("ROUND(Balance + %1, 6)")
+    // Decimal sums, rounded at six decimals as the recompute's. On SQLite a whole balance moved by
+    // a whole change is its own rounding, and ROUND costs more than the rest of the row's update.
+    const QString sum = d.isSQLite() ? QStringLiteral("CASE WHEN Balance = CAST(Balance AS INTEGER) AND %1 = CAST(%1 AS INTEGER) THEN Balance + %1 "
+                                                      "ELSE ROUND(Balance + %1, 6) END")
                                      : QStringLiteral("CAST(ROUND(CAST(Balance AS NUMERIC) + CAST(%1 AS NUMERIC), 6) AS DOUBLE PRECISION)");
     const QString before = QStringLiteral("(tbInvStockCard.TransDate < %1 OR (tbInvStockCard.TransDate = %1 AND tbInvStockCard.SequenceNumber < %2))");
     if (changes.size() == 1) {
         const QString key = changes.cbegin().key();
         const Place& p = places[key];
-        db::Params params{{QStringLiteral("change"), changes.cbegin().value()}, {QStringLiteral("location"), key.section(QChar(0x1f), 0, 0)},
-                          {QStringLiteral("item"), key.section(QChar(0x1f), 1)}, {QStringLiteral("at"), at}};
+        db::Params params{{QStringLiteral("change"), changes.cbegin().value()}, {QStringLiteral("location"), keyLocation(key)},
+                          {QStringLiteral("item"), keyItem(key)}, {QStringLiteral("at"), at}};
         QString bound;
         if (p.stopDate.isValid()) {
             bound = QStringLiteral(" AND ") + before.arg(QStringLiteral(":stopDate"), QStringLiteral(":stopRow"));
@@ -191,13 +241,13 @@ void rollLater(db::Connection& c, const QHash<QString, Place>& places, const QHa
         const Place& p = places[it.key()];
         const QString stopDate = p.stopDate.isValid() ? p.stopDate.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
         if (d.isSQLite()) {
-            list.append(QJsonArray{it.key().section(QChar(0x1f), 0, 0), it.key().section(QChar(0x1f), 1), it.value(),
+            list.append(QJsonArray{keyLocation(it.key()), keyItem(it.key()), it.value(),
                                    stopDate.isEmpty() ? QJsonValue() : QJsonValue(stopDate),
                                    p.stopDate.isValid() ? QJsonValue(p.stopRow.toLongLong()) : QJsonValue()});
             continue;
         }
-        locations << it.key().section(QChar(0x1f), 0, 0);
-        items << it.key().section(QChar(0x1f), 1);
+        locations << keyLocation(it.key());
+        items << keyItem(it.key());
         amounts << QString::number(it.value(), 'g', 17);
         stopDates << (stopDate.isEmpty() ? QStringLiteral("NULL") : QLatin1Char('"') + stopDate + QLatin1Char('"'));
         stopRows << (p.stopDate.isValid() ? QString::number(p.stopRow.toLongLong()) : QStringLiteral("NULL"));
@@ -322,13 +372,18 @@ double applyMovement(Position& p, const Movement& m, double movedLater)
 
 QList<double> move(db::Connection& c, const QList<Movement>& input, const Options& options)
 {
+    return move(c, QList<Movement>(input), options);
+}
+
+QList<double> move(db::Connection& c, QList<Movement>&& input, const Options& options)
+{
     if (input.isEmpty()) return {};
     if (c.transactionDepth() == 0) throw DbError(QStringLiteral("A stock movement needs an open transaction."), kSource);
     const db::Dialect& d = c.dialect();
 
     // Only what the columns keep exactly: a quantity the balance run would read otherwise, or a
     // cost a money column would round, is refused before anything is locked or written.
-    QList<Movement> lines = input;
+    QList<Movement> lines = std::move(input);
     for (Movement& m : lines) {
         const auto quantity = decimal::storedQuantity(m.quantity);
         if (!quantity) throw AppError(vbObjectError + 100, kSource, quantityBeyondRange(m.item.trimmed(), m.quantity));
@@ -342,6 +397,8 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
             {"net cost", &m.netCost}, {"amount", &m.amount}, {"average cost", &m.averageCost}, {"list cost", &m.listCost}};
         for (const auto& [name, value] : costs) {
             if (!value->isValid() || value->isNull()) continue;
+            // A double well inside the range (up to 549,755,813,887.9999) always makes an amount that fits.
+            if (value->typeId() == QMetaType::Double && std::isfinite(value->toDouble()) && std::fabs(value->toDouble()) < 5e11) continue;
             std::optional<Currency> amount;
             try {
                 amount = Currency::fromVariant(*value);
@@ -363,18 +420,20 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
         if (e == Effect::SetToQuantity && !(m.quantity >= 0)) throw AppError(vbObjectError + 100, kSource, kCountBelowZero);
     }
 
-    QSet<QString> itemSet, locationSet;
+    // The items and locations, each once, in code order.
+    QStringList items, locations;
+    items.reserve(lines.size());
     bool undated = false;
     for (Movement& m : lines) {
         m.location = m.location.trimmed();
         m.item = m.item.trimmed();
         m.code = m.code.trimmed().toUpper();
-        itemSet.insert(m.item);
-        locationSet.insert(m.location);
+        items << m.item;
+        if (!locations.contains(m.location)) locations << m.location;   // one or two a document
         undated = undated || !m.date.isValid();
     }
-    QStringList items(itemSet.cbegin(), itemSet.cend()), locations(locationSet.cbegin(), locationSet.cend());
     std::sort(items.begin(), items.end());
+    items.erase(std::unique(items.begin(), items.end()), items.end());
     std::sort(locations.begin(), locations.end());
     const db::Params keys{{QStringLiteral("items"), db::listValue(d, items)}, {QStringLiteral("locations"), db::listValue(d, locations)}};
 
@@ -382,6 +441,7 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
     // in item-code order. SQLite: the transaction's write lock.
     if (d.isSQLite()) c.lockForWrite(QStringLiteral("tbInvent"));
     QHash<QString, db::Row> masters;
+    masters.reserve(items.size());
     for (const db::Row& r : c.rows(QStringLiteral("SELECT ItemID, ItemName, MarkupIn, MarkupOut, AverageCost FROM tbInvMaster WHERE %1 "
                                                   "ORDER BY ItemID%2")
                                        .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items")), d.forUpdate()),
@@ -390,20 +450,30 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
     std::map<QString, Position> positions;
     // With each stock row, the date of its card's last row: a line dated before it rolls the card.
     QHash<QString, QDateTime> latest;
-    for (const db::Row& r : c.rows(QStringLiteral("SELECT LocationID, ItemID, COALESCE(OnHand, 0) AS OnHand, COALESCE(ADSStock, 0) AS ADSStock, "
-                                                  "LastInventoryCount, (SELECT S.TransDate FROM tbInvStockCard S WHERE S.LocationID = tbInvent.LocationID "
-                                                  "AND S.ItemID = tbInvent.ItemID ORDER BY S.TransDate DESC, S.SequenceNumber DESC LIMIT 1) AS LastMoved "
-                                                  "FROM tbInvent WHERE %1 AND %2 ORDER BY ItemID, LocationID%3")
-                                       .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items")),
-                                            db::inList(d, QStringLiteral("LocationID"), QStringLiteral(":locations")), d.forUpdate()),
+    latest.reserve(lines.size());
+    WallDates wallDate;
+    // SQLite: each location and item of the lists found by the stock row's key, where its planner
+    // would otherwise read every location's row of each item. PostgreSQL: locked in key order.
+    const QString stockRowsOf =
+        d.isSQLite() ? QStringLiteral("json_each(:locations) AS JL CROSS JOIN json_each(:items) AS JI "
+                                      "CROSS JOIN tbInvent ON tbInvent.LocationID = JL.value AND tbInvent.ItemID = JI.value")
+                     : QStringLiteral("tbInvent WHERE %1 AND %2")
+                           .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items")),
+                                db::inList(d, QStringLiteral("LocationID"), QStringLiteral(":locations")));
+    for (const db::Row& r : c.rows(QStringLiteral("SELECT tbInvent.LocationID AS LocationID, tbInvent.ItemID AS ItemID, COALESCE(OnHand, 0) AS OnHand, "
+                                                  "COALESCE(ADSStock, 0) AS ADSStock, LastInventoryCount, (SELECT S.TransDate FROM tbInvStockCard S "
+                                                  "WHERE S.LocationID = tbInvent.LocationID AND S.ItemID = tbInvent.ItemID "
+                                                  "ORDER BY S.TransDate DESC, S.SequenceNumber DESC LIMIT 1) AS LastMoved "
+                                                  "FROM %1 ORDER BY tbInvent.ItemID, tbInvent.LocationID%2")
+                                       .arg(stockRowsOf, d.forUpdate()),
                                    keys)) {
         Position p;
         p.onHand = r.number(QStringLiteral("OnHand"));
         p.adsStock = r.number(QStringLiteral("ADSStock"));
-        p.lastCount = wall(r.dateTime(QStringLiteral("LastInventoryCount")));
+        p.lastCount = wallDate(r.value(QStringLiteral("LastInventoryCount")));
         const QString key = pairKey(r.text(QStringLiteral("LocationID")), r.text(QStringLiteral("ItemID")));
         positions[key] = p;
-        latest.insert(key, wall(r.dateTime(QStringLiteral("LastMoved"))));
+        if (const QDateTime moved = wallDate(r.value(QStringLiteral("LastMoved"))); moved.isValid()) latest.insert(key, moved);
     }
 
     // Stock rows missing: made, or the document refused.
@@ -466,8 +536,10 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
     QHash<QString, QList<Later>> later;
     QDateTime earliestReset;
     QStringList resetItems, resetLocations;
+    bool anyReset = false;   // else no line reads what the lines before it moved
     for (const Movement& m : lines) {
         const Effect e = effectOf(m.code);
+        anyReset = anyReset || e == Effect::SetToQuantity || e == Effect::SetToBalance;
         if (m.isAds || (e != Effect::SetToQuantity && e != Effect::SetToBalance)) continue;
         // Placed on a true card, what is dated after it moved the stock from its place's balance
         // to the stock on hand.
@@ -498,6 +570,7 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
     // The rule, line by line: a running balance per item and location.
     QList<double> balances;
     QList<QVariantList> card;
+    DateTexts dateText;
     balances.reserve(lines.size());
     card.reserve(lines.size());
     for (int i = 0; i < lines.size(); ++i) {
@@ -521,7 +594,7 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
                 throw AppError(vbObjectError + 100, kSource,
                                QStringLiteral("%1 quantity requested is greater than the location current on hand.").arg(name.isEmpty() ? m.item : name));
             }
-            if (moved != 0) later[key] << Later{m.date, moved};
+            if (moved != 0 && anyReset) later[key] << Later{m.date, moved};
         }
         // A stock beyond the range is refused where the line takes it there or further; one brought
         // back towards it (a stock kept before the range held) moves.
@@ -529,14 +602,14 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
             if (std::fabs(stock) > decimal::kQuantityMax && std::fabs(stock) > std::fabs(was))
                 throw AppError(vbObjectError + 100, kSource, stockBeyondRange(m.item, m.location, stock));
         balances << balance;
-        card << QVariantList{m.location, m.item, m.date, m.code, m.reference, QStringLiteral("P"), m.quantity, balance,
+        card << QVariantList{m.location, m.item, dateText(m.date), m.code, m.reference, QStringLiteral("P"), m.quantity, balance,
                              textOrNull(m.otherLocation), m.user.trimmed(), m.netCost, m.amount, m.averageCost, m.listCost, m.packing,
                              m.vat, m.lotNumber, m.consumptionDate, m.rrRecordNumber, m.isAds ? 1 : 0};
     }
 
     QList<QVariantList> stockRows;
     for (const auto& [key, p] : positions)
-        stockRows << QVariantList{key.section(QChar(0x1f), 0, 0), key.section(QChar(0x1f), 1), p.onHand, p.adsStock,
+        stockRows << QVariantList{keyLocation(key), keyItem(key), p.onHand, p.adsStock,
                                   p.lastCount.isValid() ? QVariant(p.lastCount) : QVariant()};
     c.insertRows(QStringLiteral("tbInvent"),
                  {QStringLiteral("LocationID"), QStringLiteral("ItemID"), QStringLiteral("OnHand"), QStringLiteral("ADSStock"),
@@ -560,8 +633,8 @@ QList<double> move(db::Connection& c, const QList<Movement>& input, const Option
 
     QSet<QString> rolledItems, rolledLocations;
     for (const QString& key : rolledPairs) {
-        rolledLocations.insert(key.section(QChar(0x1f), 0, 0));
-        rolledItems.insert(key.section(QChar(0x1f), 1));
+        rolledLocations.insert(keyLocation(key));
+        rolledItems.insert(keyItem(key));
     }
     roll.items = QStringList(rolledItems.cbegin(), rolledItems.cend());
     roll.locations = QStringList(rolledLocations.cbegin(), rolledLocations.cend());

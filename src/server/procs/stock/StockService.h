@@ -140,6 +140,8 @@ double applyMovement(Position& p, const Movement& m, double movedLater = 0);
 // kQuantityNotPositive, kCountBelowZero, the range refusals above, "<ItemName> quantity requested
 // is greater than the location current on hand." or "Item <code> is not carried at <location>.".
 QList<double> move(db::Connection& c, const QList<Movement>& lines, const Options& options = {});
+// The same, working on the caller's list itself (a document's lines it no longer needs).
+QList<double> move(db::Connection& c, QList<Movement>&& lines, const Options& options = {});
 // One movement.
 double move(db::Connection& c, const Movement& line, const Options& options = {});
 
