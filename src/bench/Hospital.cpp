@@ -237,9 +237,10 @@ QSqlQuery& run(QSqlDatabase db, const QString& sql, const QVariantList& values, 
 
 QSqlQuery& prepared(QSqlDatabase db, const QString& sql)
 {
-    // SQLite: prepared for each run, as the program does (in this process, a cheap call).
+    // Kept prepared on both engines, as the program keeps its bound statements; on SQLite a
+    // statement that reads `*` is prepared for each run, as the program's is.
     static std::unique_ptr<QSqlQuery> fresh;
-    const bool keep = db.driverName() == QLatin1String("QPSQL");
+    const bool keep = db.driverName() == QLatin1String("QPSQL") || !sql.contains(QLatin1Char('*'));
     QSqlQuery* q = nullptr;
     if (keep) {
         Kept& k = kept()[db.connectionName() + QChar(0x1f) + sql];

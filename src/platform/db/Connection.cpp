@@ -1159,21 +1159,26 @@ int Connection::execEach(const QString& sql, const QList<QVariantList>& rows, Wh
         sqlite3* h = sqlite3_db_handle(s);
         const int parameters = sqlite3_bind_parameter_count(s);
         QVariantList kept(parameters);
-        const auto unbind = qScopeGuard([s] {
+        auto unbind = qScopeGuard([s] {
             sqlite3_reset(s);
             sqlite3_clear_bindings(s);
         });
+        // A refused statement is let go from the cache, which finalizes it: nothing touches it after.
+        const auto drop = [&] {
+            unbind.dismiss();
+            m_cache->drop(key);
+        };
         const auto refuse = [&](const QString& what, int rc) {
             const QSqlError error(what, QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(h))), QSqlError::ConnectionError,
                                   QString::number(rc));
             sqlite3_reset(s);
-            m_cache->drop(key);
+            drop();
             failed(error, sql);
         };
         for (const QVariantList& row : rows) {
             countStatement(sql);
             if (row.size() != parameters) {
-                m_cache->drop(key);
+                drop();
                 failed(QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError), sql);
             }
             for (int i = 0; i < parameters; ++i)
