@@ -979,20 +979,14 @@ private:
             m_fill = fill;
         }
         const double y = m_height - baseline;
-        if (file.oblique()) {
-            out += "1 0 0.2126 1 ";
+        if (file.oblique() || !m_upright) {
+            // A slanted run, or the first upright one after it: the text matrix set outright.
+            out += file.oblique() ? "1 0 0.2126 1 " : "1 0 0 1 ";
             appendNumber(out, x);
             out += ' ';
             appendNumber(out, y);
             out += " Tm\n";
-            m_upright = false;
-        } else if (!m_upright) {
-            out += "1 0 0 1 ";
-            appendNumber(out, x);
-            out += ' ';
-            appendNumber(out, y);
-            out += " Tm\n";
-            m_upright = true;
+            m_upright = !file.oblique();
         } else {
             // Moved from the last start as written, so that the roundings do not add up.
             const double dx = rounded(x - m_lineX), dy = rounded(y - m_lineY);
