@@ -258,6 +258,8 @@ void postBare(Env& env)
     bare::exec(d, QStringLiteral("UPDATE tbInvRRDetails SET ListCost = NetCost WHERE RecordNumber = ? AND VatInclusive = 'Y' "
                                  "AND VAT > 0 AND ListCost > NetCost"),
                {f.openLarge});
+    // The room-class prices of the report's items, rebuilt as the posting must.
+    reportRoomRateRebuild(env, f.openLarge);
     bare::rollback(env);
 }
 

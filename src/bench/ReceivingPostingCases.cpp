@@ -261,6 +261,8 @@ void barePost(Env& env, qint64 record)
     bare::exec(d, QStringLiteral("UPDATE tbInvRRDetails SET ListCost = NetCost WHERE RecordNumber = ? AND VatInclusive = 'Y' AND VAT > 0 "
                                  "AND ListCost > NetCost"),
                {record});
+    // The room-class prices of the report's items, rebuilt as the posting must.
+    reportRoomRateRebuild(env, record);
     bare::commit(env);
 }
 
