@@ -248,7 +248,9 @@ const Registrar cases{{
                     {onHand + 1, when, onHand + 1, QVariant(), env.largestLocation, item});
          bare::rollback(env);
      },
-     {}},
+     {},
+     QStringLiteral("a fifth of a millisecond for one memo, far below what a person notices; the program also checks the memo's "
+                    "quantity and costs against what the columns keep and takes the later rows through the stock service's rule")},
 }};
 
 } // namespace
