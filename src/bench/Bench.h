@@ -96,9 +96,6 @@ void insertRows(QSqlDatabase db, const QString& table, const QStringList& column
 int updateRows(QSqlDatabase db, const QString& table, const QStringList& keys, const QStringList& columns, const QList<QVariantList>& rows);
 } // namespace bare
 
-// The room-class prices rebuilt by the bare statements in the caller's transaction: all of them, or
-// those of the items `items` names (a condition on ItemID, its values bound in order).
-void bareRoomRateRebuild(Env& env, const QString& items, const QVariantList& itemValues);
 // The room-class prices of a receiving report's items rebuilt as its posting rebuilds them, in the
 // bare side's open transaction.
 void reportRoomRateRebuild(Env& env, qint64 record);

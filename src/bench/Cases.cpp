@@ -169,8 +169,7 @@ QStringList sessionRows(Env& env, const QString& table)
         for (const QVariant& v : r.values()) {
             bool number = false;
             const double d = v.toDouble(&number);
-            const bool text = v.typeId() == QMetaType::QString && !number;
-            values << (v.isNull() ? QStringLiteral("NULL") : number && !text ? QString::number(d, 'f', 9) : v.toString().trimmed());
+            values << (v.isNull() ? QStringLiteral("NULL") : number ? QString::number(d, 'f', 9) : v.toString().trimmed());
         }
         out << values.join(QChar(0x1f));
     }

@@ -235,8 +235,28 @@ void rebuildAll(Env& env)
 // statements are this work's floor: the bare side writes its own.
 void rebuildAllBare(Env& env)
 {
+    db::Connection& c = env.db();
+    server::ensurePriceFunctions(c);
+    const bool lite = sqlite(env);
+    const QString cost = modInventory::isListCost ? (lite ? QStringLiteral("M.ListCost") : QStringLiteral("CAST(M.ListCost AS NUMERIC)"))
+                                                  : QStringLiteral("M.AverageCost");
+    const QString markup = lite ? QStringLiteral("COALESCE(R.RoomRateMarkUp, 0)") : QStringLiteral("COALESCE(CAST(R.RoomRateMarkUp AS NUMERIC), 0)");
+    const QString updated = QStringLiteral("LocationID NOT IN (SELECT LocationID FROM tbInvLocation WHERE COALESCE(ExcludePriceUpdate, 0) <> 0)");
+    QSqlDatabase d = env.qt();
     bare::begin(env);
-    bareRoomRateRebuild(env, QString(), {});
+    bare::exec(d, QStringLiteral("DELETE FROM tbInvSocialize WHERE ") + updated);
+    bare::exec(d, QStringLiteral("INSERT INTO tbInvSocialize (LocationID, ItemID, RoomClassID, ListCost, AverageCost, RoomRate, SellingPriceIn, "
+                                 "SellingPriceOut) SELECT P.LocationID, P.ItemID, P.RoomClassID, P.ListCost, P.AverageCost, P.RoomRateMarkUp, "
+                                 "P.Price, P.Price FROM (SELECT A.LocationID, A.ItemID, R.RoomClassID, M.ListCost, M.AverageCost, R.RoomRateMarkUp, "
+                                 "fn_EvenRound4(%1 * (1 + %2 / 100)) AS Price FROM tbInvent A CROSS JOIN BUILD_FILE.TbCoRoomClass R "
+                                 "LEFT JOIN tbInvMaster M ON M.ItemID = A.ItemID LEFT JOIN tbInvLocation L ON L.LocationID = A.LocationID "
+                                 "WHERE COALESCE(L.ExcludePriceUpdate, 0) = 0 AND COALESCE(A.ItemID, '') <> '') P")
+                      .arg(cost, markup));
+    bare::exec(d, QStringLiteral("INSERT INTO tbinvSocializePriceChangeLog (LocationID, ItemID, RoomClassID, ListCost, AverageCost, RoomRate, "
+                                 "SellingPriceIn, SellingPriceOut, UserID, TransDate) SELECT LocationID, ItemID, RoomClassID, ListCost, AverageCost, "
+                                 "RoomRate, SellingPriceIn, SellingPriceOut, %1, %2 FROM tbInvSocialize WHERE %3")
+                      .arg(lite ? QStringLiteral("?") : QStringLiteral("CAST(? AS VARCHAR(20))"), c.dialect().now(), updated),
+               {env.userId});
     bare::commit(env);
 }
 
@@ -262,41 +282,6 @@ const Registrar cases{{
 }};
 
 } // namespace
-
-// The room-class prices rebuilt in the caller's transaction: every price row of the locations that
-// take price updates deleted, computed anew from the item's cost and the room class's mark-up (four
-// decimals, a half to even), and logged from the rows written; `items` (a condition on ItemID with
-// its values) keeps the work to some items.
-void bareRoomRateRebuild(Env& env, const QString& items, const QVariantList& itemValues)
-{
-    db::Connection& c = env.db();
-    server::ensurePriceFunctions(c);
-    const bool lite = env.info.engine == db::Engine::SQLite;
-    const QString cost = modInventory::isListCost ? (lite ? QStringLiteral("M.ListCost") : QStringLiteral("CAST(M.ListCost AS NUMERIC)"))
-                                                  : QStringLiteral("M.AverageCost");
-    const QString markup = lite ? QStringLiteral("COALESCE(R.RoomRateMarkUp, 0)") : QStringLiteral("COALESCE(CAST(R.RoomRateMarkUp AS NUMERIC), 0)");
-    const QString scope = items.isEmpty() ? QString() : QStringLiteral(" AND ") + items;
-    const QString updated = QStringLiteral("LocationID NOT IN (SELECT LocationID FROM tbInvLocation WHERE COALESCE(ExcludePriceUpdate, 0) <> 0)") + scope;
-    QSqlDatabase d = env.qt();
-    bare::exec(d, QStringLiteral("DELETE FROM tbInvSocialize WHERE ") + updated, itemValues);
-    bare::exec(d, QStringLiteral("INSERT INTO tbInvSocialize (LocationID, ItemID, RoomClassID, ListCost, AverageCost, RoomRate, SellingPriceIn, "
-                                 "SellingPriceOut) SELECT P.LocationID, P.ItemID, P.RoomClassID, P.ListCost, P.AverageCost, P.RoomRateMarkUp, "
-                                 "P.Price, P.Price FROM (SELECT A.LocationID, A.ItemID, R.RoomClassID, M.ListCost, M.AverageCost, R.RoomRateMarkUp, "
-                                 "fn_EvenRound4(%1 * (1 + %2 / 100)) AS Price FROM tbInvent A CROSS JOIN BUILD_FILE.TbCoRoomClass R "
-                                 "LEFT JOIN tbInvMaster M ON M.ItemID = A.ItemID LEFT JOIN tbInvLocation L ON L.LocationID = A.LocationID "
-                                 "WHERE COALESCE(L.ExcludePriceUpdate, 0) = 0 AND COALESCE(A.ItemID, '') <> ''%3) P")
-                      .arg(cost, markup, items.isEmpty() ? QString() : QStringLiteral(" AND A.") + items),
-               itemValues);
-    bare::exec(d, QStringLiteral("INSERT INTO tbinvSocializePriceChangeLog (LocationID, ItemID, RoomClassID, ListCost, AverageCost, RoomRate, "
-                                 "SellingPriceIn, SellingPriceOut, UserID, TransDate) SELECT LocationID, ItemID, RoomClassID, ListCost, AverageCost, "
-                                 "RoomRate, SellingPriceIn, SellingPriceOut, %1, %2 FROM tbInvSocialize WHERE %3")
-                      .arg(lite ? QStringLiteral("?") : QStringLiteral("CAST(? AS VARCHAR(20))"), c.dialect().now(), updated),
-               QVariantList{env.userId} + itemValues);
-}
-
-} // namespace bench
-
-namespace bench {
 
 // The room-class prices of a receiving report's items rebuilt, in the bare side's transaction, by
 // the program's own three statements (and the HMO ones where the switch asks for them): they are

@@ -283,9 +283,7 @@ int main(int argc, char** argv)
                 } catch (const std::exception& e) {
                     // A case that fails is said in its row; the others still run, and the
                     // program's exit says a case failed.
-                    const auto* a = dynamic_cast<const AppError*>(&e);
-                    const QString why = a ? a->description() : QString::fromLocal8Bit(e.what());
-                    std::printf("%-28s %-10s FAILED: %s\n", qPrintable(c->name), qPrintable(env.engineName()), qPrintable(why));
+                    std::printf("%-28s %-10s FAILED: %s\n", qPrintable(c->name), qPrintable(env.engineName()), qPrintable(describe(e)));
                     std::fflush(stdout);
                     scripted.clear();
                     ++failed;
@@ -305,8 +303,7 @@ int main(int argc, char** argv)
         bench::bare::forget();
         modInventory::resetProgramState();
         ui::install(nullptr);
-        const auto* a = dynamic_cast<const AppError*>(&e);
-        return fail(a ? a->description() : QString::fromLocal8Bit(e.what()));
+        return fail(describe(e));
     }
     ui::install(nullptr);
     if (failed > 0) {
