@@ -1,5 +1,5 @@
 // The demo hospital's transfers go through the same posting and reversal: its open transfers
-// post (numbers continuing its series), its posted ones reverse, and on hand stays equal to the
+// post (a "New" one numbered by its source and record), its posted ones reverse, and on hand stays equal to the
 // stock card everywhere.
 #include "AppError.h"
 #include "server/DemoData.h"
@@ -16,9 +16,8 @@ class DemoTransfersTest : public testsupport::DbTest {};
 TEST_F(DemoTransfersTest, OpenTransfersPostAndPostedOnesReverse)
 {
     server::loadDemoData(db(), server::DemoOptions{0, 0, QDate(2024, 6, 14)});
-    const int lastNumber = db().value(QStringLiteral("SELECT MAX(RecordNumber) FROM tbInvWithdrawHeader")).toInt();
     int posted = 0, reversed = 0;
-    for (const db::Row& r : db().rows(QStringLiteral("SELECT RecordNumber, Status, TransNum FROM tbInvWithdrawHeader ORDER BY RecordNumber"))) {
+    for (const db::Row& r : db().rows(QStringLiteral("SELECT RecordNumber, Status, TransNum, LocationID FROM tbInvWithdrawHeader ORDER BY RecordNumber"))) {
         const qint64 record = r.value(QStringLiteral("RecordNumber")).toLongLong();
         try {
             db::Transaction t(db());
@@ -29,7 +28,7 @@ TEST_F(DemoTransfersTest, OpenTransfersPostAndPostedOnesReverse)
                 const PostOutcome o = sp_Inv_PostTransfer(db(), record, p);
                 ASSERT_EQ(int(o.result), int(PostResult::Posted)) << record;
                 if (r.text(QStringLiteral("TransNum")).trimmed().compare(QStringLiteral("New"), Qt::CaseInsensitive) == 0) {
-                    EXPECT_GT(o.TransNum.toInt(), lastNumber);
+                    EXPECT_EQ(o.TransNum, r.text(QStringLiteral("LocationID")).trimmed() + QLatin1Char('-') + QString::number(record));
                 }
                 ++posted;
             } else {

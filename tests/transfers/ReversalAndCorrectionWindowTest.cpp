@@ -10,8 +10,12 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QStyle>
+#include <QTest>
+#include <functional>
+#include <utility>
 
 using namespace transfertest;
+using modInventory::gstrInventoryTypes;
 
 namespace {
 
@@ -82,7 +86,7 @@ TEST_F(TransferWindowTest, AReversalAsksTwiceAndRunsOnce)
     EXPECT_EQ(header(record, QStringLiteral("Status")), QStringLiteral("R"));
     EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("1001")), 100);
     EXPECT_DOUBLE_EQ(onHand(kSupply, QStringLiteral("1001")), 5);
-    EXPECT_EQ(logged(QStringLiteral("Reversed Withdrawal Posting. Doc# : R-1")), 1);
+    EXPECT_EQ(count(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText LIKE 'Revers%'")), 0);   // the reversal is its own record
     EXPECT_EQ(w.MSHPostedTransaction->Rows(), 1);   // gone from the list
     w.cmdSave->click();                             // nothing chosen: nothing asked
 
@@ -125,7 +129,7 @@ TEST_F(TransferWindowTest, TheNonRetailCorrectionLineByLine)
     w.cmdSave->click();
     EXPECT_EQ(ui.last().text, QStringLiteral("Correction Entry successfully save"));
     EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("1001")), 100);
-    EXPECT_EQ(logged(QStringLiteral("Process Correction Entry  90 to 100 Product Code:1001")), 1);
+    EXPECT_EQ(logged(QStringLiteral("Process Correction Entry  90 to 100 Product Code:1001")), 1) << ui.texts().join(QStringLiteral(" / ")).toStdString();
     ASSERT_EQ(w.MSHFlexGrid2->Rows(), 2);   // the other line stays
     w.MSHFlexGrid2->setRow(1);
     ui.answer(ui::Answer::Yes);
@@ -137,6 +141,72 @@ TEST_F(TransferWindowTest, TheNonRetailCorrectionLineByLine)
     w.cmdSearchbyDoc->click();
     EXPECT_EQ(w.MSHFlexGrid1->Rows(), 1);
     testsupport::expectStockConsistent(db());
+}
+
+// A user whose inventory types refuse the location: every listing asks for none, leaving the list
+// keeps the focus in it, and nothing is reversed or corrected. Allowed again, the same clicks list.
+TEST_F(TransferWindowTest, AUserRefusedTheLocationReversesAndCorrectsNothing)
+{
+    TransferLine a = line(QStringLiteral("1001"), 10);
+    a.ForRetail = QStringLiteral("N");
+    postedToday({a}, QStringLiteral("R-9"));
+    const QString before = stockSnapshot();
+    const QStringList refused{QStringLiteral("Unauthorized Access...")};
+    const auto leaveLocation = [](QWidget* combo) {
+        combo->setFocus();
+        QCoreApplication::processEvents();
+        QTest::keyClick(combo, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    };
+    gstrInventoryTypes = QStringLiteral("M");
+    {
+        SCOPED_TRACE("reversal");
+        ui.clear();
+        auto w = showLoaded<frmReverseTransaction>();
+        EXPECT_EQ(ui.texts(), refused);
+        EXPECT_EQ(w->MSHPostedTransaction->Rows(), 1);
+        for (const auto& [name, act] : std::initializer_list<std::pair<const char*, std::function<void()>>>{
+                 {"search", [&] { w->btnSearch->click(); }}, {"a row of the list clicked", [&] { w->cboLocation_Click(); }}}) {
+            SCOPED_TRACE(name);
+            ui.clear();
+            act();
+            EXPECT_EQ(ui.texts(), refused);
+            EXPECT_EQ(w->MSHPostedTransaction->Rows(), 1);
+        }
+        ui.clear();
+        leaveLocation(w->cboLocation);
+        EXPECT_EQ(ui.texts(), refused);
+        EXPECT_TRUE(w->cboLocation->hasFocus());
+        ui.clear();
+        w->cmdSave->click();
+        EXPECT_TRUE(ui.texts().isEmpty());   // nothing listed, nothing asked
+        gstrInventoryTypes = QStringLiteral("A");
+        w->cboLocation_Click();
+        EXPECT_EQ(w->MSHPostedTransaction->Rows(), 2);
+        gstrInventoryTypes = QStringLiteral("M");
+    }
+    {
+        SCOPED_TRACE("correction");
+        auto w = showLoaded<frmWithdrawalCorrection>();
+        w->dptStartDate->setDate(QDate(2025, 3, 1));
+        w->dptEnd->setDate(QDate(2025, 3, 31));
+        for (QPushButton* search : {w->cmdSearch, w->cmdSearchbyDoc}) {
+            SCOPED_TRACE(search->objectName().toStdString());
+            w->txtDocNum->setText(QStringLiteral("R-9"));
+            ui.clear();
+            search->click();
+            EXPECT_EQ(ui.texts(), refused);
+            EXPECT_EQ(w->MSHFlexGrid1->Rows(), 1);
+        }
+        ui.clear();
+        leaveLocation(w->cboLocation);
+        EXPECT_EQ(ui.texts(), refused);
+        EXPECT_TRUE(w->cboLocation->hasFocus());
+        gstrInventoryTypes = QStringLiteral("A");
+        w->cmdSearch->click();
+        EXPECT_EQ(w->MSHFlexGrid1->Rows(), 2);
+    }
+    EXPECT_EQ(stockSnapshot(), before);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "TransferFixture.h"
 #include "startup/modInventory.h"
 #include "stock/transfers/frmTransferInOut.h"
+#include "stock/transfers/frmWithdrawHeader.h"
 
 #include <QApplication>
 #include <QTest>
@@ -52,6 +53,63 @@ TEST_F(TransferEntryTest, ANewTransferTypedAndSaved)
     EXPECT_EQ(header(1, QStringLiteral("TargetLocationID")), kSupply);
     EXPECT_EQ(count(QStringLiteral("tbInvWithdrawDetails"), QStringLiteral("RecordNumber = 1")), 2);
     EXPECT_EQ(count(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText = 'Edited Withdrawal Posting. Doc# : MRIS-100'")), 1);
+}
+
+TEST_F(TransferEntryTest, AnADSItemPickedIsTickedAndItsPostingMovesTheADSStock)
+{
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvent SET isADSStock = 1, ADSStock = 30 WHERE LocationID = '1' AND ItemID = '1001'"));
+    }
+    auto w = open();
+    chooseTarget(*w, QStringLiteral("CENTRAL SUPPLY"));
+    type(w->txtProdCode, QStringLiteral("1001"));
+    QTest::keyClick(w->txtProdCode, Qt::Key_Tab);
+    EXPECT_TRUE(w->chkAdS->isVisible());
+    EXPECT_TRUE(w->chkAdS->isChecked());
+    EXPECT_TRUE(w->lblADSStock->isVisible());
+    EXPECT_EQ(w->lblADSStock->text(), QStringLiteral("30"));
+    type(w->txtWithdraw, QStringLiteral("2"));
+    w->cmdOK->click();
+    // An item outside the rule hides both and never carries the tick of the one before.
+    type(w->txtProdCode, QStringLiteral("1002"));
+    QTest::keyClick(w->txtProdCode, Qt::Key_Tab);
+    EXPECT_FALSE(w->chkAdS->isVisible());
+    EXPECT_FALSE(w->chkAdS->isChecked());
+    EXPECT_FALSE(w->lblADSStock->isVisible());
+    type(w->txtWithdraw, QStringLiteral("3"));
+    w->cmdOK->click();
+    ASSERT_EQ(w->grdDetails->Rows(), 4) << ui.texts().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(w->grdDetails->TextMatrix(1, frmTransferInOut::Ads), QStringLiteral("Y"));
+    EXPECT_EQ(w->grdDetails->TextMatrix(2, frmTransferInOut::Ads), QStringLiteral("N"));
+    // Moving back to the ADS line shows it ticked again, with its ADS stock.
+    w->grdDetails->setRow(1);
+    w->grdDetails_DblClick();
+    EXPECT_TRUE(w->chkAdS->isChecked());
+    EXPECT_EQ(w->lblADSStock->text(), QStringLiteral("30"));
+    type(w->txtDocNum, QStringLiteral("ADS-1"));
+    w->cmdSave->click();
+    ASSERT_TRUE(w->property("IsSaved").toBool()) << ui.texts().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(db().value(QStringLiteral("SELECT isADS FROM tbInvWithdrawDetails WHERE ItemID = '1001'")).toInt(), 1);
+    w.reset();
+
+    frmWithdrawHeader reg;
+    ASSERT_TRUE(reg.load());
+    ui.clear();
+    ui.answer(ui::Answer::Yes);   // Proceed ?
+    ui.answer(ui::Answer::No);    // print MRIS
+    reg.cmdOptions[3]->click();
+    EXPECT_EQ(header(1, QStringLiteral("Status")), QStringLiteral("P")) << ui.texts().join(QStringLiteral(" / ")).toStdString();
+    const auto ads = [this](const QString& location) {
+        return db().value(QStringLiteral("SELECT ADSStock FROM tbInvent WHERE LocationID = :l AND ItemID = '1001'"), {{QStringLiteral("l"), location}})
+            .toDouble();
+    };
+    EXPECT_DOUBLE_EQ(ads(kPharmacy), 28);
+    EXPECT_DOUBLE_EQ(ads(kSupply), 2);
+    EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("1001")), 100);   // on hand stays at both ends
+    EXPECT_DOUBLE_EQ(onHand(kSupply, QStringLiteral("1001")), 5);
+    EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("1002")), 47);
+    testsupport::expectStockConsistent(db());
 }
 
 TEST_F(TransferEntryTest, OKRefusesWhatCannotBeTransferred)

@@ -5,11 +5,13 @@
 #include "mainwindow/frmItemLookup.h"
 #include "stock/transfers/frmItemtoItemWithdrawal.h"
 #include "stock/transfers/frmTransferItem.h"
+#include "startup/modInventory.h"
 
 #include <QApplication>
 #include <QTest>
 
 using namespace transfertest;
+using modInventory::gstrInventoryTypes;
 
 namespace {
 
@@ -156,6 +158,88 @@ TEST_F(TransferItemWindowTest, AQuantityOverTheStockIsRefusedAtTheSaveNotAsItIsT
     EXPECT_EQ(stockSnapshot(), before);
 }
 
+// The boxes of the save's refusals as the clerk sees them, and the on-hand bound kept whatever
+// switch 86 (negative stock) allows.
+TEST_F(TransferItemWindowTest, TheSaveRefusalsBoxesAndTheOnHandBoundUnderSwitch86)
+{
+    // No stock at all, without switch 86: the critical box.
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvent SET OnHand = 0 WHERE LocationID = '1' AND ItemID = '2001'"));
+    }
+    auto w = open();
+    pick(*w, QStringLiteral("2001"));
+    type(w->txtQuantity, QStringLiteral("1"));
+    w->txtDocNum->setText(QStringLiteral("CV-2"));
+    ui.clear();
+    w->cmdOption[0]->click();
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.last().text, QStringLiteral("Cant process conversion. Stock is zero!"));
+    EXPECT_EQ(ui.last().icon, ui::Icon::Critical);
+    w.reset();
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvent SET OnHand = 20 WHERE LocationID = '1' AND ItemID = '2001'"));
+    }
+
+    seedSwitch(QStringLiteral("86"), 1);
+    w = open();
+    pick(*w, QStringLiteral("2001"));
+    type(w->txtQuantity, QStringLiteral("21"));
+    w->txtDocNum->setText(QStringLiteral("CV-1"));
+    const QString before = stockSnapshot();
+    ui.clear();
+    w->cmdOption[0]->click();
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Quantity Transfer should not be greater than On Hand.")});
+    EXPECT_EQ(stockSnapshot(), before);
+
+    // Individual -> Bulk: one box is a tenth of a pair's packing.
+    type(w->txtQuantity, QStringLiteral("1"));
+    w->optPcs2Bulk->click();
+    ui.clear();
+    w->cmdOption[0]->click();
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.last().text, QStringLiteral("Quantity received must be whole number."));
+    EXPECT_EQ(ui.last().title, QStringLiteral("Message"));
+    EXPECT_EQ(stockSnapshot(), before);
+}
+
+// A user whose inventory types refuse the location reads and converts nothing there: leaving the
+// list keeps the focus in it, the item pick and the save stop at the check.
+TEST_F(TransferItemWindowTest, AUserRefusedTheLocationConvertsNothing)
+{
+    const auto w = open();
+    const QString before = stockSnapshot();
+    w->txtDocNum->setFocus();   // the location left while still allowed
+    QCoreApplication::processEvents();
+    gstrInventoryTypes = QStringLiteral("M");
+    ui.clear();
+    pick(*w, QStringLiteral("2001"));
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Unauthorized Access...")});
+    EXPECT_EQ(w->txtProdName->text(), QString());
+    EXPECT_EQ(w->txtItemID->text(), QString());
+    EXPECT_TRUE(w->cboLocation->hasFocus());
+
+    ui.clear();
+    QTest::keyClick(w->cboLocation, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Unauthorized Access...")});
+    EXPECT_TRUE(w->cboLocation->hasFocus());
+    EXPECT_EQ(w->cboLocation->Tag(), QString());
+
+    // Picked while allowed, saved after the right is gone: nothing is converted.
+    gstrInventoryTypes = QStringLiteral("A");
+    pick(*w, QStringLiteral("2001"));
+    ASSERT_EQ(w->txtItemID->text(), QStringLiteral("2002"));
+    w->txtQuantity->setText(QStringLiteral("1"));
+    w->txtDocNum->setText(QStringLiteral("CV-3"));
+    gstrInventoryTypes = QStringLiteral("M");
+    ui.clear();
+    w->cmdOption[0]->click();
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Unauthorized Access...")});
+    EXPECT_EQ(stockSnapshot(), before);
+}
+
 } // namespace
 
 namespace {
@@ -229,6 +313,20 @@ TEST_F(ChildConversionTest, TheItemAndItsTickedChildrenInOneSave)
     EXPECT_EQ(count(QStringLiteral("tbInvStockCard"), QStringLiteral("RefNum = 'CV-7'")), 4);
     EXPECT_EQ(w->grdChildItems->Rows(), 1);   // emptied with the entry
     testsupport::expectStockConsistent(db());
+}
+
+TEST_F(ChildConversionTest, ARefusedSaveEmptiesTheChildList)
+{
+    const auto w = open();
+    pick(*w, QStringLiteral("2001"));
+    ASSERT_EQ(w->grdChildItems->Rows(), 3);
+    w->txtQuantity->setText(QStringLiteral("1"));
+    w->optPcs2Bulk->click();   // a tenth of a pair
+    w->txtDocNum->setText(QStringLiteral("CV-4"));
+    w->cmdOption[0]->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Quantity received must be whole number."));
+    EXPECT_EQ(w->grdChildItems->Rows(), 1);
+    EXPECT_EQ(w->txtProdCode->text(), QStringLiteral("2001"));   // the boxes stay
 }
 
 TEST_F(ChildConversionTest, ChildrenAloneAndChildrenThatDoNotStay)

@@ -256,21 +256,23 @@ TEST_F(TransferTest, AReversalIsDatedWhenItIsMadeSoALaterCountSwallowsNoSide)
     }
 }
 
-TEST_F(TransferTest, NumbersComeFromOneSeriesAndTypedOnesStay)
+TEST_F(TransferTest, APostedNewIsNumberedBySourceAndRecordAndTypedNumbersStay)
 {
     TransferDocument a = document({line(QStringLiteral("1001"), 1)});
     TransferDocument typed = document({line(QStringLiteral("1001"), 1)});
     typed.TransNum = QStringLiteral("MRIS-7");
     TransferDocument b = document({line(QStringLiteral("1001"), 1)});
     b.TransNum = QStringLiteral("new");
-    const qint64 ra = save(a), rt = save(typed), rb = save(b);
+    TransferDocument fromSupply = document({line(QStringLiteral("1001"), 1)}, kSupply, kPharmacy);
+    const qint64 ra = save(a), rt = save(typed), rb = save(b), rs = save(fromSupply);
     EXPECT_EQ(ra, 1);
     EXPECT_EQ(rt, 2);
-    EXPECT_EQ(post(rb).TransNum, QStringLiteral("1"));
+    EXPECT_EQ(post(rb).TransNum, QStringLiteral("1-3"));
     EXPECT_EQ(post(rt).TransNum, QStringLiteral("MRIS-7"));
-    EXPECT_EQ(post(ra).TransNum, QStringLiteral("2"));
-    EXPECT_EQ(header(rb, QStringLiteral("TransNum")), QStringLiteral("1"));
-    EXPECT_EQ(db().value(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE RefNum = '2' AND SummaryCode IN ('WD', 'RT')")).toInt(), 2);
+    EXPECT_EQ(post(ra).TransNum, QStringLiteral("1-1"));
+    EXPECT_EQ(post(rs).TransNum, QStringLiteral("2-4"));
+    EXPECT_EQ(header(rb, QStringLiteral("TransNum")), QStringLiteral("1-3"));
+    EXPECT_EQ(db().value(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE RefNum = '1-1' AND SummaryCode IN ('WD', 'RT')")).toInt(), 2);
 
     // Verification numbers an open "New" document; a typed one keeps its number.
     TransferDocument c = document({line(QStringLiteral("1001"), 1)});
@@ -280,7 +282,7 @@ TEST_F(TransferTest, NumbersComeFromOneSeriesAndTypedOnesStay)
         EXPECT_TRUE(sp_Inv_VerifyTransfer(db(), rc, QStringLiteral("SUPERVISOR")));
         t.commit();
     }
-    EXPECT_EQ(header(rc, QStringLiteral("TransNum")), QStringLiteral("3"));
+    EXPECT_EQ(header(rc, QStringLiteral("TransNum")), QStringLiteral("1"));
     EXPECT_EQ(header(rc, QStringLiteral("VerifiedBy")), QStringLiteral("SUPERVISOR"));
     testsupport::expectStockConsistent(db());
 }

@@ -105,9 +105,9 @@ TEST_F(WithdrawHeaderTest, PostingAsksFirstThenMovesTheStockOnce)
                                        QStringLiteral("Do you want to directly transfer the tagged item into pieces?"),
                                        QStringLiteral("Items transferred successfully."), QStringLiteral("Do you want to print MRIS?")}));
     EXPECT_EQ(header(record, QStringLiteral("Status")), QStringLiteral("P"));
-    EXPECT_EQ(header(record, QStringLiteral("TransNum")), QStringLiteral("1"));
+    EXPECT_EQ(header(record, QStringLiteral("TransNum")), QStringLiteral("1-1"));   // source and record
     EXPECT_DOUBLE_EQ(onHand(kSupply, QStringLiteral("2002")), 20);
-    EXPECT_EQ(logged(QStringLiteral("Posted Withdrawal Posting. Doc# : 1")), 1);
+    EXPECT_EQ(logged(QStringLiteral("Posted Withdrawal Posting. Doc# : 1-1")), 1);
     EXPECT_TRUE(numbers(*w).isEmpty());
     testsupport::expectStockConsistent(db());
 }
@@ -226,6 +226,24 @@ TEST_F(WithdrawHeaderTest, TheIssuePrintoutReadsBack)
     EXPECT_TRUE(printed(QStringLiteral("^\\s*1\\s+1001\\s+PARACETAMOL 500MG PC\\s+12\\s+BOX/100\\s+2\\.00\\s+24\\.00\\s*$"))) << text.toStdString();
     EXPECT_TRUE(printed(QStringLiteral("^\\s*2\\s+1002\\s+GAUZE PAD PC\\s+3\\s+PIECE\\s+2\\.00\\s+6\\.00\\s*$")));
     EXPECT_TRUE(printed(QStringLiteral("^\\s*TOTAL \\(2 lines\\)\\s+30\\.00\\s*$")));
+
+    // Taken over from a request (its number listed under switch 68): the printout is handed the
+    // request's number and still shows the transfer's own.
+    seedSwitch(QStringLiteral("68"), 1);
+    TransferDocument fromRequest = document({line(QStringLiteral("1002"), 1)});
+    fromRequest.TransNum = QStringLiteral("MRIS-45");
+    fromRequest.IRDocNum = QStringLiteral("IR-9");
+    const qint64 requested = save(fromRequest);
+    const auto v = open();
+    const int row = rowOf(*v, QStringLiteral("MRIS-45"));
+    ASSERT_GT(row, 0);
+    v->grdHeader->setRow(row);
+    v->cmdOptions[2]->click();
+    values.clear();
+    for (int i = 0; i < modInventory::gobjReport->parameterCount(); ++i) values << modInventory::gobjReport->parameter(i).value();
+    EXPECT_EQ(values.mid(0, 3), (QVariantList{kSupply, QStringLiteral("IR-9"), double(requested)}));
+    modInventory::gobjReport->exportPdf(pdf);
+    EXPECT_TRUE(reporttest::pdfText(pdf).contains(QStringLiteral("MRIS No. MRIS-45")));
 
     // A correction entry carries its mark and the document it corrects.
     post(record);

@@ -10,6 +10,7 @@
 #include "ui/Ui.h"
 
 #include <QHeaderView>
+#include <QSignalBlocker>
 #include <QStyle>
 
 #include <algorithm>
@@ -55,17 +56,24 @@ frmReverseTransaction::frmReverseTransaction(QWidget* parent) : QDialog(parent),
 void frmReverseTransaction::Form_Load()
 {
     line(100);
-    // The preselected location is the one the lists are asked for (not "0").
-    LoadLocation(*cboLocation, false, true, false, false, true);
+    {
+        const QSignalBlocker quiet(cboLocation);
+        LoadLocation(*cboLocation, false, true, false, false, true);
+    }
     GetServerDate();
     const QSignalBlocker block(dtpPostedDate);
     dtpPostedDate->setDate(gdteServerDate.date());
+    // The preselected location is listed at once, once the user's access to it is checked.
+    ValidateLocationBox(*cboLocation, true);
     loadPosted();
 }
 
 void frmReverseTransaction::loadPosted()
 {
-    const db::Rows rows = sp_Inv_ListPostedTransaction(Connection(), cboLocation->BoundText(), dtpPostedDate->date(), txtSearch->text());
+    // The location the user's access was last checked for; none lists nothing.
+    const QString location = cboLocation->Tag().trimmed();
+    const db::Rows rows = location.isEmpty() ? db::Rows()
+                                             : sp_Inv_ListPostedTransaction(Connection(), location, dtpPostedDate->date(), txtSearch->text());
     MSHPostedTransaction->setRedraw(false);
     MSHPostedTransaction->Clear();
     MSHPostedTransaction->setRows(1);
@@ -95,7 +103,18 @@ void frmReverseTransaction::loadItems()
 
 void frmReverseTransaction::cboLocation_Click()
 {
+    ValidateLocationBox(*cboLocation, true);
     loadPosted();
+}
+
+void frmReverseTransaction::cboLocation_Change()
+{
+    loadPosted();
+}
+
+void frmReverseTransaction::cboLocation_Validate(bool& Cancel)
+{
+    if (!ValidateLocationBox(*cboLocation, true)) Cancel = true;
 }
 
 void frmReverseTransaction::dtpPostedDate_Change()
@@ -105,6 +124,11 @@ void frmReverseTransaction::dtpPostedDate_Change()
 
 void frmReverseTransaction::btnSearch_Click()
 {
+    if (!ValidateLocationBox(*cboLocation, true)) {
+        loadPosted();
+        cboLocation->setFocus();
+        return;
+    }
     loadPosted();
 }
 
@@ -118,7 +142,6 @@ void frmReverseTransaction::cmdSave_Click()
     line(100);
     const qint64 record = currentRecord();
     if (record <= 0) return;   // nothing chosen
-    const QString number = MSHPostedTransaction->TextMatrix(MSHPostedTransaction->Row(), 1).trimmed();
     if (ui::MsgBox(QStringLiteral("Are you sure you want to reverese this transaction?"), ui::Buttons::YesNo) != ui::Answer::Yes) return;
     if (!gobjCurrentUser || !gobjCurrentUser->checkusersettings()) {
         ui::MsgBox(QStringLiteral("Transaction not save, Please contact EDP."), ui::Buttons::OK, ui::Icon::Information);
@@ -137,8 +160,7 @@ void frmReverseTransaction::cmdSave_Click()
         return;
     }
     line(104);
-    if (reversed) SaveUserLog(QStringLiteral("Reversed Withdrawal Posting. Doc# : ") + number);
-    else ui::MsgBox(kAlreadyReversed, ui::Buttons::OK, ui::Icon::Information);
+    if (!reversed) ui::MsgBox(kAlreadyReversed, ui::Buttons::OK, ui::Icon::Information);
     loadPosted();
 }
 

@@ -17,6 +17,8 @@ public:
 public slots:
     void Form_Load();
     void cboLocation_Click();
+    void cboLocation_Change();
+    void cboLocation_Validate(bool& Cancel);
     void dtpPostedDate_Change();
     void btnSearch_Click();
     void MSHPostedTransaction_Click();

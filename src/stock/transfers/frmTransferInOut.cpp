@@ -583,7 +583,15 @@ bool frmTransferInOut::showItem(const QString& code, bool proposeCost)
     txtPacking->setText(general(info->number(QStringLiteral("Packing"))));
     txtAverageCost->setText(Currency::fromVariant(info->value(QStringLiteral("AverageCost"))).toString(4));
     if (proposeCost) txtUnitCost->setText(proposedUnitCost(*info).toString(4));
-    chkAdS->setVisible(info->flag(QStringLiteral("isADS")));
+    // An item kept under the ADS rule at the source moves its ADS stock: the pick ticks the box
+    // and shows that stock; a line brought back keeps its own tick.
+    const bool ads = info->flag(QStringLiteral("isADS"));
+    chkAdS->setVisible(ads);
+    lblADSStock->setVisible(ads);
+    if (ads) {
+        lblADSStock->setText(general(info->number(QStringLiteral("ADSStock"))));
+        if (proposeCost) chkAdS->setChecked(true);
+    }
     // Transfer into Code: offered where the hospital converts, captioned with the code it becomes.
     const QString transCode = info->text(QStringLiteral("TransCode"));
     if (transCode.isEmpty()) {

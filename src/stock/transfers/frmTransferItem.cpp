@@ -17,6 +17,7 @@
 #include "ui/Ui.h"
 
 #include <QLocale>
+#include <QSignalBlocker>
 #include <cmath>
 #include <algorithm>
 #include <optional>
@@ -53,7 +54,11 @@ void frmTransferItem::Form_Load()
     GetServerDate();
     txtTransDate->setDateTime(gdteServerDate);
     txtTransDate->setMaximumDateTime(QDateTime(gdteServerDate.date(), QTime(23, 59, 59)));
-    LoadLocation(*cboLocation, false, true, false, false, true);
+    {
+        const QSignalBlocker quiet(cboLocation);
+        LoadLocation(*cboLocation, false, true, false, false, true);
+    }
+    cboLocation->setTag(cboLocation->BoundText());
     m_location = cboLocation->BoundText();
     m_multiChild = GetSwitch(QStringLiteral("98"));
     frameChild->setVisible(m_multiChild);
@@ -84,7 +89,7 @@ void frmTransferItem::LoadChildItems()
 {
     line(150);
     EmptyChildGrid();
-    const QString location = cboLocation->BoundText();
+    const QString location = m_location;
     const QString mother = txtProdCode->text().trimmed();
     ui::GridEntry& g = *grdChildItems;
     for (const db::Row& child : sp_Inv_LoadChildItems(Connection(), location, mother)) {
@@ -176,12 +181,33 @@ void frmTransferItem::ComputeChildReceive()
     }
 }
 
+void frmTransferItem::cboLocation_Change()
+{
+    cboLocation->setTag(cboLocation->BoundText());
+}
+
 void frmTransferItem::cboLocation_Click()
 {
+    checkedLocation();
+}
+
+void frmTransferItem::cboLocation_Validate(bool& Cancel)
+{
+    if (checkedLocation().isEmpty()) Cancel = true;
+}
+
+QString frmTransferItem::checkedLocation()
+{
+    // "Unauthorized Access..." for a location the user's inventory types refuse: nothing is read
+    // or converted there.
+    if (!ValidateLocationBox(*cboLocation, true)) return {};
+    const QString location = cboLocation->Tag().trimmed();
     // The items and their stock were read at the former location.
-    if (cboLocation->BoundText() == m_location) return;
-    m_location = cboLocation->BoundText();
-    clearEntry();
+    if (location != m_location) {
+        m_location = location;
+        clearEntry();
+    }
+    return location;
 }
 
 void frmTransferItem::clearEntry()
@@ -203,7 +229,12 @@ void frmTransferItem::txtProdCode_Validate(bool& Cancel)
         return;
     }
     line(120);
-    const QString location = cboLocation->BoundText();
+    const QString location = checkedLocation();
+    if (location.isEmpty()) {
+        cboLocation->setFocus();
+        return;
+    }
+    txtProdCode->setText(code);   // a change of location has emptied the entry
     // As every item box: a bar code, a code of the location, or the lookup for a name or part of a
     // code. Nothing chosen: the clerk stays in the box.
     const auto source = findSourceItem(Connection(), code, cboLocation->currentText(), location);
@@ -278,6 +309,11 @@ void frmTransferItem::optPcs2Bulk_Click()
 bool frmTransferItem::save()
 {
     line(200);
+    const QString location = checkedLocation();
+    if (location.isEmpty()) {
+        cboLocation->setFocus();
+        return false;
+    }
     const bool negativeAllowed = GetSwitch(QStringLiteral("86"));
     const double onHand = numberOf(txtOnHand), q = numberOf(txtQuantity), received = numberOf(txtReceive);
     // The ticked children with a quantity, converted with the item in the same save.
@@ -300,7 +336,7 @@ bool frmTransferItem::save()
         return false;
     }
     if (!negativeAllowed && !(onHand > 0)) {
-        modErrorHandling::ShowInfo(QStringLiteral("Cant process conversion. Stock is zero!"));
+        ui::MsgBox(QStringLiteral("Cant process conversion. Stock is zero!"), ui::Buttons::OK, ui::Icon::Critical);
         return false;
     }
     if (gstrClientName != QLatin1String("ZIRNO") && txtDocNum->text().trimmed().isEmpty()) {
@@ -308,7 +344,8 @@ bool frmTransferItem::save()
         txtDocNum->setFocus();
         return false;
     }
-    if (q > 0 && onHand > 0 && onHand < q && !negativeAllowed) {
+    // The quantity shown on hand bounds the conversion whatever switch 86 allows elsewhere.
+    if (q > 0 && onHand > 0 && onHand < q) {
         modErrorHandling::ShowInfo(QStringLiteral("Quantity Transfer should not be greater than On Hand."));
         txtQuantity->setFocus();
         return false;
@@ -325,7 +362,8 @@ bool frmTransferItem::save()
             return false;
         }
         if (received != std::floor(received) || !(received > 0)) {
-            modErrorHandling::ShowInfo(QStringLiteral("Quantity received must be whole number."));
+            ui::MsgBox(QStringLiteral("Quantity received must be whole number."), ui::Buttons::OK, ui::Icon::Information, QStringLiteral("Message"));
+            EmptyChildGrid();
             return false;
         }
     }
@@ -342,13 +380,14 @@ bool frmTransferItem::save()
     conversions << children;
     try {
         db::Transaction t(Connection());
-        sp_Inv_Update_ItemToItemsWithdrawal(Connection(), txtProdCode->text().trimmed(), cboLocation->BoundText(), docNum, txtTransDate->dateTime(),
+        sp_Inv_Update_ItemToItemsWithdrawal(Connection(), txtProdCode->text().trimmed(), location, docNum, txtTransDate->dateTime(),
                                             conversions, gstrUserID, negativeAllowed);
         t.commit();
     } catch (const AppError& e) {
         if (dynamic_cast<const DbError*>(&e)) throw;
         // Nothing was written; the entry stays for another try.
         ui::MsgBox(QStringLiteral("Data Not Saved... ; ") + e.description());
+        EmptyChildGrid();
         return false;
     }
     ui::MsgBox(QStringLiteral("Data was saved...  "), ui::Buttons::OK, ui::Icon::Information, QStringLiteral("Message"));

@@ -20,6 +20,8 @@ public:
 public slots:
     void Form_Load();
     void cboLocation_Click();
+    void cboLocation_Change();
+    void cboLocation_Validate(bool& Cancel);
     void txtProdCode_Validate(bool& Cancel);
     void txtQuantity_Change();
     void optBulk2Pcs_Click();
@@ -35,6 +37,9 @@ public:
 
 private:
     void clearEntry();
+    // The location's ID once the user's access to it is checked (empty when refused); a change of
+    // location empties the entry read at the former one.
+    QString checkedLocation();
     void computeReceive();
     void LoadChildItems();
     void EmptyChildGrid();

@@ -219,8 +219,10 @@ void frmWithdrawHeader::openEntry(qint64 record)
 
 void frmWithdrawHeader::printMRIS(const Current& row)
 {
-    // The printout names the transfer's own number, also when it came from a request.
-    transfers::printMRIS(row.record, row.target, row.number);
+    // A transfer taken over from a request hands the printout the request's number (the
+    // printout itself shows the transfer's own number, read by its record).
+    const bool byRequest = !row.request.isEmpty() && gstrClientName != QLatin1String("ZOBAN");
+    transfers::printMRIS(row.record, row.target, byRequest ? row.request : row.number);
 }
 
 bool frmWithdrawHeader::postCurrent(const Current& row)

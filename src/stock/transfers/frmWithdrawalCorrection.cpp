@@ -58,6 +58,26 @@ void frmWithdrawalCorrection::Form_Load()
     dptStartDate->setDate(gdteServerDate.date());
     dptEnd->setDate(gdteServerDate.date());
     LoadLocation(*cboLocation, false, true, false, false, true);
+    cboLocation->setTag(cboLocation->BoundText());
+}
+
+void frmWithdrawalCorrection::cboLocation_Change()
+{
+    cboLocation->setTag(cboLocation->BoundText());
+}
+
+// The location with the user's access checked ("Unauthorized Access..." for one the allowed
+// inventory types refuse): empty when refused, and then nothing is listed or corrected.
+bool frmWithdrawalCorrection::validateLocation()
+{
+    const bool valid = ValidateLocationBox(*cboLocation, true);
+    m_location = cboLocation->Tag();
+    return valid;
+}
+
+void frmWithdrawalCorrection::cboLocation_Validate(bool& Cancel)
+{
+    if (!validateLocation()) Cancel = true;
 }
 
 // loadCorrectionList (kind 1, the dates) and loadCorrectionListByDocNum (kind 2, the document
@@ -68,9 +88,12 @@ void frmWithdrawalCorrection::search(int kind)
     m_lastSearch = kind;
     fill(MSHFlexGrid2, {}, {});
     cmdSave->setEnabled(false);
-    const QString location = cboLocation->BoundText();
-    const db::Rows rows = kind == 1 ? sp_Inv_Load_WithdrawalCorrection_Header(Connection(), dptStartDate->date(), dptEnd->date(), location)
-                                    : sp_Inv_Load_WithdrawalCorrection_Header(Connection(), {}, {}, location, txtDocNum->text());
+    // A refused location searches with none, which finds nothing.
+    validateLocation();
+    const QString location = m_location.trimmed();
+    const db::Rows rows = location.isEmpty() ? db::Rows()
+                          : kind == 1        ? sp_Inv_Load_WithdrawalCorrection_Header(Connection(), dptStartDate->date(), dptEnd->date(), location)
+                                             : sp_Inv_Load_WithdrawalCorrection_Header(Connection(), {}, {}, location, txtDocNum->text());
     fill(MSHFlexGrid1, rows, {0, 0, 3000, 0, 3000, kind == 1 ? 1300 : 1500, 1500});
     fraList->setEnabled(true);
 }
@@ -130,7 +153,7 @@ void frmWithdrawalCorrection::cmdSave_Click()
     line(300);
     const qint64 record = currentDocument();
     const int r = MSHFlexGrid2->Row();
-    if (record <= 0 || r < 1 || r >= MSHFlexGrid2->Rows()) {
+    if (record <= 0 || r < 1 || r >= MSHFlexGrid2->Rows() || m_location.trimmed().isEmpty()) {
         cmdSave->setEnabled(false);
         return;
     }
@@ -143,7 +166,7 @@ void frmWithdrawalCorrection::cmdSave_Click()
     double after = 0;
     try {
         db::Transaction t(Connection());
-        after = sp_Inv_SaveWithdrawalCorrection(Connection(), record, item, cboLocation->BoundText(), gstrUserID);
+        after = sp_Inv_SaveWithdrawalCorrection(Connection(), record, item, m_location.trimmed(), gstrUserID);
         t.commit();
     } catch (const AppError& e) {
         if (dynamic_cast<const DbError*>(&e)) throw;

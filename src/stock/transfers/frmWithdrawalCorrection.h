@@ -15,6 +15,8 @@ public:
 
 public slots:
     void Form_Load();
+    void cboLocation_Change();
+    void cboLocation_Validate(bool& Cancel);
     void cmdSearch_Click();
     void cmdSearchbyDoc_Click();
     void txtDocNum_KeyPress(int& KeyAscii);
@@ -25,7 +27,9 @@ public slots:
 
 private:
     void search(int kind);
+    bool validateLocation();
     qint64 currentDocument() const;
 
     int m_lastSearch = 0;
+    QString m_location;   // set by each check of the location: on leaving the box and by the searches
 };

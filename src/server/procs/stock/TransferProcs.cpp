@@ -375,7 +375,8 @@ std::optional<db::Row> sp_Inv_TransferItemInfo(db::Connection& c, const QString&
     const db::Params p = params({{"item", ItemID.trimmed()}, {"location", LocationID.trimmed()}});
     auto r = c.row(QStringLiteral("SELECT M.ItemID, M.ItemName, M.ItemDesc, COALESCE(A.OnHand, 0) AS OnHand, "
                                   "COALESCE(A.AverageCost, M.AverageCost, 0) AS AverageCost, COALESCE(M.ListCost, 0) AS ListCost, "
-                                  "COALESCE(M.Packing, 1) AS Packing, COALESCE(A.isADSStock, 0) AS isADS, COALESCE(M.ItemStatus, 0) AS ItemStatus, "
+                                  "COALESCE(M.Packing, 1) AS Packing, COALESCE(A.isADSStock, 0) AS isADS, COALESCE(A.ADSStock, 0) AS ADSStock, "
+                                  "COALESCE(M.ItemStatus, 0) AS ItemStatus, "
                                   "COALESCE(M.isRetail, 0) AS isRetail, "
                                   "(SELECT COUNT(*) FROM tbInvKitItems K WHERE K.KitID = M.ItemID AND COALESCE(K.Status, 0) = 0) AS KitItems, "
                                   "COALESCE(M.KitID, '') AS KitID, COALESCE(A.MinStockLevel, 0) AS MinStockLevel, "
@@ -548,8 +549,10 @@ PostOutcome sp_Inv_PostTransfer(db::Connection& c, qint64 RecordNumber, const Po
     if (request.serverPosting) {
         out.result = PostResult::HandedOver;
     } else {
+        // A document still numbered "New" is numbered at its posting by its source and record:
+        // location 19, record 1234 gives 19-1234.
         if (isNewNumber(h->number)) {
-            h->number = QString::number(server::nextDocumentNumber(c, server::DocKind::Withdrawal));
+            h->number = h->source + QLatin1Char('-') + QString::number(RecordNumber);
             c.exec(QStringLiteral("UPDATE tbInvWithdrawHeader SET TransNum = :number WHERE RecordNumber = :r"),
                    params({{"r", RecordNumber}, {"number", h->number}}));
             out.TransNum = h->number;
