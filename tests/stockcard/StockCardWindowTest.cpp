@@ -8,7 +8,10 @@
 #include "reporting/ReportServices.h"
 #include "startup/modInventory.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QRadioButton>
+#include <QTest>
 
 using namespace stockcardtest;
 using namespace modInventory;
@@ -76,6 +79,24 @@ TEST_F(StockCardWindowTest, OkShowsTheHeaderAndTheMovementsOfThePeriod)
     EXPECT_EQ(w.grdStock->Rows(), 1);
     EXPECT_FALSE(w.cmdPrint->isEnabled());
     EXPECT_FALSE(w.cmdSummary->isEnabled());
+}
+
+TEST_F(StockCardWindowTest, TheGridsToolTipIsTheDateOfTheRowUnderThePointer)
+{
+    frmStockCard w;
+    ASSERT_TRUE(open(w));
+    list(w, QStringLiteral("1001"), QDate(2024, 3, 2), QDate(2024, 3, 4));
+    ASSERT_EQ(w.grdStock->Rows(), 4);
+    QWidget* view = w.grdStock->viewport();
+    for (int r = 1; r < w.grdStock->Rows(); ++r) {
+        SCOPED_TRACE(r);
+        const QRect cell = w.grdStock->visualRect(w.grdStock->model()->index(r - 1, 1));
+        QMouseEvent move(QEvent::MouseMove, QPointF(cell.center()), QPointF(view->mapToGlobal(cell.center())), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(view, &move);
+        EXPECT_EQ(w.grdStock->toolTip(), w.grdStock->TextMatrix(r, 0));
+        EXPECT_FALSE(w.grdStock->toolTip().isEmpty());
+    }
 }
 
 TEST_F(StockCardWindowTest, AnInvalidPeriodOrAnUnresolvedItemListsNothing)

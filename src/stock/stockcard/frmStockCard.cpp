@@ -13,7 +13,11 @@
 #include "ui/Ui.h"
 #include "ui/WaitCursor.h"
 
+#include <QEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QToolTip>
 
 INV_REGISTER_WINDOW(frmStockCard)
 
@@ -31,8 +35,26 @@ frmStockCard::frmStockCard(QWidget* parent) : QWidget(parent), ui::Window(this)
     setupUi(this);
     grdStock->setSelectionByRow(true);
     grdStock->horizontalHeader()->setStretchLastSection(true);
+    // The grid's tool tip follows the pointer: the date of the movement under it.
+    grdStock->viewport()->setMouseTracking(true);
+    grdStock->viewport()->installEventFilter(this);
     wireHandlers();
     useEntryKeys();
+}
+
+bool frmStockCard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != grdStock->viewport()) return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseMove) {
+        const QModelIndex at = grdStock->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        grdStock->setToolTip(at.isValid() ? grdStock->TextMatrix(at.row() + 1, 0) : QString());
+    } else if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (grdStock->toolTip().isEmpty()) QToolTip::hideText();
+        else QToolTip::showText(help->globalPos(), grdStock->toolTip(), grdStock->viewport());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmStockCard::Form_Load()

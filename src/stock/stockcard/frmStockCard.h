@@ -6,6 +6,8 @@
 #include "ui_frmStockCard.h"
 
 #include <QDate>
+#include <QEvent>
+#include <QObject>
 #include <QWidget>
 
 class frmStockCard : public QWidget, public ui::Window, public Ui::frmStockCard {
@@ -30,6 +32,9 @@ public slots:
     void cmdPrint_Click();
     void cmdSummary_Click();
     void cmdClose_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // What the grid shows: the listing's location, item and period.
