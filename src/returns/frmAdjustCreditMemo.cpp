@@ -2,7 +2,6 @@
 
 #include "purchasing/PurchasingShared.h"
 #include "server/procs/stock/StockCardProcs.h"
-#include "server/procs/stock/StockService.h"
 #include "startup/DocumentDates.h"
 #include "startup/InputHelpers.h"
 #include "startup/ListLoaders.h"
@@ -112,15 +111,11 @@ void frmAdjustCreditMemo::save()
         txtProdCode->setFocus();
         return;
     }
+    // A memo of nothing returned is booked too: its balance is the computer count. Below zero
+    // (leaving the box makes it 0) is no quantity.
     const auto quantity = purchasing::strictNumber(txtManualCount->text());
-    if (!quantity || std::fabs(*quantity) > 1e12) {
+    if (!quantity || std::fabs(*quantity) > 1e12 || std::llround(*quantity) < 0) {
         refuse(QStringLiteral("Invalid Quantity..."));
-        txtManualCount->setFocus();
-        return;
-    }
-    // Nothing (or less) came back: there is no memo to record.
-    if (std::llround(*quantity) <= 0) {
-        refuse(stock::kQuantityNotPositive);
         txtManualCount->setFocus();
         return;
     }

@@ -168,19 +168,23 @@ TEST_F(CreditMemoTest, TheSaveRefusesWhatItCannotRecordAndAFailureLeavesNothing)
         EXPECT_EQ(count(QStringLiteral("tbInvAdjustment")), 0);
     }
 
-    // A negative quantity becomes 0 when the box is left; nothing back is no memo.
+    // A negative quantity becomes 0 when the box is left; a memo of nothing returned is booked,
+    // its balance the computer count.
     for (const char* typed : {"-3", "0"}) {
         SCOPED_TRACE(typed);
+        const int memos = count(QStringLiteral("tbInvAdjustment"));
         frmAdjustCreditMemo w;
         ASSERT_TRUE(open(w));
         fill(w, QLatin1String(typed));
         EXPECT_EQ(w.txtManualCount->text(), QStringLiteral("0"));
         ui.clear();
         w.cmdOption[0]->click();
-        EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Quantity must be greater than zero.")});
-        EXPECT_EQ(w.txtProdCode->text(), QStringLiteral("1001"));   // the entry stays
-        EXPECT_EQ(count(QStringLiteral("tbInvAdjustment")), 0);
-        EXPECT_EQ(count(QStringLiteral("tbInvStockCard"), QStringLiteral("SummaryCode = 'CM'")), 0);
+        EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(w.txtProdCode->text(), QString());   // cleared for the next item
+        EXPECT_EQ(count(QStringLiteral("tbInvAdjustment"), QStringLiteral("OldBalance = 40 AND NewBalance = 40")), memos + 1);
+        EXPECT_EQ(count(QStringLiteral("tbInvStockCard"), QStringLiteral("SummaryCode = 'CM' AND Quantity = 0 AND Balance = 40")), memos + 1);
+        EXPECT_EQ(onHand(QStringLiteral("1001")), 40);
+        testsupport::expectStockConsistent(db());
     }
 
     // The save's statements counted, then the last one failing: nothing stays.
@@ -193,7 +197,7 @@ TEST_F(CreditMemoTest, TheSaveRefusesWhatItCannotRecordAndAFailureLeavesNothing)
         good.cmdOption[0]->click();
         statements = db().statementCount() - start;
     }
-    ASSERT_EQ(count(QStringLiteral("tbInvAdjustment")), 1);
+    ASSERT_EQ(count(QStringLiteral("tbInvAdjustment")), 3);
     frmAdjustCreditMemo failing;
     ASSERT_TRUE(open(failing));
     fill(failing, QStringLiteral("7"));
@@ -201,7 +205,7 @@ TEST_F(CreditMemoTest, TheSaveRefusesWhatItCannotRecordAndAFailureLeavesNothing)
     failing.cmdOption[0]->click();
     db().failStatement(0);
     EXPECT_EQ(ui.last().title, QStringLiteral("Application Error"));
-    EXPECT_EQ(count(QStringLiteral("tbInvAdjustment")), 1);
+    EXPECT_EQ(count(QStringLiteral("tbInvAdjustment")), 3);
     EXPECT_EQ(onHand(QStringLiteral("1001")), 45);
     EXPECT_EQ(db().transactionDepth(), 0);
     testsupport::expectStockConsistent(db());

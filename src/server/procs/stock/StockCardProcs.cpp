@@ -191,7 +191,8 @@ AdjustmentResult saveCount(db::Connection& c, const Adjustment& input, bool cred
     // of its last row at or before that time, in card order (the stock service rolls the later
     // rows forward).
     if (creditMemo) {
-        if (!(returned > 0)) throw AppError(vbObjectError + 100, kCardSource, stock::kQuantityNotPositive);
+        // Nothing returned is a memo too: its balance is the stock at its date.
+        if (!(returned >= 0)) throw AppError(vbObjectError + 100, kCardSource, stock::kQuantityNotPositive);
         const QVariant atDate = c.value(QStringLiteral("SELECT Balance FROM tbInvStockCard WHERE LocationID = :location AND ItemID = :item "
                                                        "AND TransDate <= :at ORDER BY TransDate DESC, SequenceNumber DESC LIMIT 1"),
                                         {{QStringLiteral("location"), a.location}, {QStringLiteral("item"), a.item}, {QStringLiteral("at"), when}});

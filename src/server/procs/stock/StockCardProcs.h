@@ -76,7 +76,8 @@ AdjustmentResult saveAdjustment(db::Connection& c, const Adjustment& a);
 // the memo's date plus `returned`; the adjustment row (no Purpose; the count of `a` is not read)
 // and a 'CM' row (Quantity `returned`, Balance the new balance, NetCost the item master's average
 // cost read under the lock) set the stock, rolled forward over what is dated after the memo.
-// Refuses stock::kQuantityNotPositive for `returned` not above zero.
+// Refuses stock::kQuantityNotPositive for `returned` below zero (none returned sets the balance
+// the card holds at the memo's date).
 AdjustmentResult saveCreditMemo(db::Connection& c, const Adjustment& a, double returned);
 
 // A chunk of a balance run: one location, or an item-code range of a large one.

@@ -411,12 +411,13 @@ QList<double> move(db::Connection& c, QList<Movement>&& input, const Options& op
 
     // A quantity's sign fits its code, whoever the writer: in or out only above zero, unless the
     // caller marks the line a correction or reversal. Checked before anything is locked or written.
-    // A credit memo's quantity is what came back; a count is never below zero.
+    // A credit memo's quantity is what came back (none sets the balance all the same); a count is
+    // never below zero.
     for (const Movement& m : lines) {
         if (m.correction) continue;
         const Effect e = effectOf(m.code);
-        if ((e == Effect::In || e == Effect::Out || e == Effect::SetToBalance) && !(m.quantity > 0))
-            throw AppError(vbObjectError + 100, kSource, kQuantityNotPositive);
+        if ((e == Effect::In || e == Effect::Out) && !(m.quantity > 0)) throw AppError(vbObjectError + 100, kSource, kQuantityNotPositive);
+        if (e == Effect::SetToBalance && !(m.quantity >= 0)) throw AppError(vbObjectError + 100, kSource, kQuantityNotPositive);
         if (e == Effect::SetToQuantity && !(m.quantity >= 0)) throw AppError(vbObjectError + 100, kSource, kCountBelowZero);
     }
 
