@@ -20,8 +20,6 @@ using namespace modInventory;
 
 namespace {
 
-const QString kTitle = QStringLiteral("Inventory - Request For Payment");
-
 // The widths of the texts as their columns hold them.
 constexpr int kPayeeWidth = 500;
 constexpr int kSpecialWidth = 1000;
@@ -112,8 +110,8 @@ void frmReqPaymentDetails::Load_HeaderAndDetails()
         {txtReceivedByID, txtReceivedBy, QStringLiteral("RecievedBy")}};
     for (const auto& [idBox, nameBox, column] : signatories) {
         idBox->setText(orEmpty(h, column));
-        // A stored ID no longer on file keeps its ID with no name; no picker while loading.
-        if (!idBox->text().trimmed().isEmpty()) lookUpSignatory(idBox, nameBox, false);
+        // A stored ID no longer on file goes through the user picker, as a typed one does.
+        if (!idBox->text().trimmed().isEmpty()) lookUpSignatory(idBox, nameBox, true);
     }
     line(112);
     const db::Rows lines = sp_Inv_LoadRequestPaymentDetails(c, m_record);
@@ -217,12 +215,9 @@ void frmReqPaymentDetails::cmdDelete_Click()
 bool frmReqPaymentDetails::readRequest(PaymentRequest& request)
 {
     if (!CheckDocumentDate(dtPrepared) || !CheckDocumentDate(dtDueDate)) return false;
+    // An empty payee, a request without lines or an amount due other than the total are saved as
+    // they stand; only what the columns cannot keep is refused.
     const QString payee = txtPayee->toPlainText().trimmed();
-    if (payee.isEmpty()) {
-        modErrorHandling::ShowInfo(QStringLiteral("Payee is required."));
-        txtPayee->setFocus();
-        return false;
-    }
     if (payee.size() > kPayeeWidth || txtSpecial->toPlainText().size() > kSpecialWidth) {
         const bool inPayee = payee.size() > kPayeeWidth;
         modErrorHandling::ShowInfo(QStringLiteral("%1 is too long: at most %2 characters fit.")
@@ -243,22 +238,11 @@ bool frmReqPaymentDetails::readRequest(PaymentRequest& request)
         l.RRRecordNumber = grdList->CellText(r, colRecord).toLongLong();
         request.lines << l;
     }
-    if (request.lines.isEmpty()) {
-        modErrorHandling::ShowInfo(QStringLiteral("Please add at least one invoice."));
-        cmdInvoice->setFocus();
-        return false;
-    }
-    const std::optional<Currency> due = payables::readAmount(txtAmountDue->text());
+    // An empty amount due (no invoice picked yet) is none.
+    const std::optional<Currency> due =
+        txtAmountDue->text().trimmed().isEmpty() ? std::optional<Currency>(Currency()) : payables::readAmount(txtAmountDue->text());
     if (!due) {
         modErrorHandling::ShowInfo(QStringLiteral("Invalid amount due."));
-        txtAmountDue->setFocus();
-        return false;
-    }
-    Currency total;
-    for (const PaymentRequestLine& l : request.lines) total += l.Amount;
-    if (*due != total &&
-        ui::MsgBox(QStringLiteral("The amount due differs from the total of the invoices. Save anyway?"), ui::Buttons::YesNo, ui::Icon::Question,
-                   kTitle) != ui::Answer::Yes) {
         txtAmountDue->setFocus();
         return false;
     }

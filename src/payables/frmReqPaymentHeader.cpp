@@ -89,7 +89,7 @@ void frmReqPaymentHeader::cmdOptions_Click(int Index)
         if (!flexMSHHeader->isEnabled() || record <= 0 || !PostRequest(record)) return;
         break;
     case 4:
-        deleteRequest(record);
+        if (!deleteRequest(record)) return;   // "No": the option ends here
         break;
     case 5: break;
     default: unload(); return;
@@ -106,6 +106,13 @@ void frmReqPaymentHeader::chkPosted_Click()
 
 void frmReqPaymentHeader::flexMSHHeader_DblClick()
 {
+    if (cmdOptions[1]->isEnabled()) cmdOptions_Click(1);
+}
+
+void frmReqPaymentHeader::flexMSHHeader_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != 13) return;
+    KeyAscii = 0;
     if (cmdOptions[1]->isEnabled()) cmdOptions_Click(1);
 }
 
@@ -142,12 +149,12 @@ bool frmReqPaymentHeader::PostRequest(qint64 record)
     return true;
 }
 
-void frmReqPaymentHeader::deleteRequest(qint64 record)
+bool frmReqPaymentHeader::deleteRequest(qint64 record)
 {
     line(500);
     if (ui::MsgBox(QStringLiteral("Are you sure you want to delete this record?"), ui::Buttons::YesNo, ui::Icon::Question, QString()) != ui::Answer::Yes)
-        return;
-    if (record <= 0) return;
+        return false;
+    if (record <= 0) return true;
     line(502);
     db::Connection& c = Connection();
     db::Transaction t(c);
@@ -156,4 +163,5 @@ void frmReqPaymentHeader::deleteRequest(qint64 record)
     if (done == PaymentChange::AlreadyPosted)
         ui::MsgBox(QStringLiteral("Record can not be cancelled because it has been posted."), ui::Buttons::OK, ui::Icon::Information,
                    QStringLiteral("MESSAGE"));
+    return true;
 }

@@ -23,11 +23,13 @@ public slots:
     void cmdOptions_Click(int Index);
     void chkPosted_Click();
     void flexMSHHeader_DblClick();
+    void flexMSHHeader_KeyPress(int& KeyAscii);
 
 private:
     qint64 currentRecord() const;
     void editRequest();
     void printRequest(qint64 record);
     bool PostRequest(qint64 record);
-    void deleteRequest(qint64 record);
+    // False when the user answered No.
+    bool deleteRequest(qint64 record);
 };

@@ -138,7 +138,7 @@ TEST_F(PaymentWindowsTest, TheGridGrowsPastItsNineLines)
     EXPECT_EQ(w->txtTotal->text(), QStringLiteral("12.00"));
 }
 
-TEST_F(PaymentWindowsTest, TheSaveRefusesWhatIsMissingOrMistyped)
+TEST_F(PaymentWindowsTest, TheSaveRefusesOnlyAnAmountDueThatIsNoAmount)
 {
     const struct {
         const char* what;
@@ -146,12 +146,9 @@ TEST_F(PaymentWindowsTest, TheSaveRefusesWhatIsMissingOrMistyped)
         bool withLine;
         const char* due;
         const char* message;
-    } cases[] = {{"no payee", "  ", true, nullptr, "Payee is required."},
-                 {"no line", "X", false, nullptr, "Please add at least one invoice."},
-                 {"letters", "X", true, "ABC", "Invalid amount due."},
+    } cases[] = {{"letters", "X", true, "ABC", "Invalid amount due."},
                  {"negative", "X", true, "-5", "Invalid amount due."},
                  {"misplaced commas", "X", true, "1,2,3", "Invalid amount due."},
-                 {"empty", "X", true, "", "Invalid amount due."},
                  {"beyond the column", "X", true, "99999999999999999999.99", "Invalid amount due."}};
     for (const auto& c : cases) {
         auto w = openEntry();
@@ -164,6 +161,31 @@ TEST_F(PaymentWindowsTest, TheSaveRefusesWhatIsMissingOrMistyped)
         EXPECT_TRUE(w->isVisible()) << c.what;
     }
     EXPECT_EQ(count(QStringLiteral("tbInvReqPaymentHeader")), 0);
+    // No payee, no line, an amount due other than the total: saved as they stand, unasked.
+    const struct {
+        const char* what;
+        const char* payee;
+        bool withLine;
+        const char* due;
+        const char* stored;
+    } saved[] = {{"no payee", "  ", true, nullptr, "1000.01"}, {"no line", "X", false, nullptr, "0.00"}, {"another amount", "X", true, "5.00", "5.00"}};
+    for (const auto& c : saved) {
+        auto e = openEntry();
+        e->txtPayee->setPlainText(QLatin1String(c.payee));
+        if (c.withLine) pick(*e, 1);
+        if (c.due) e->txtAmountDue->setText(QLatin1String(c.due));
+        ui.clear();
+        ui.answer(ui::Answer::No);   // print?
+        e->cmdProcess->click();
+        EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Successfully saved. Do you want to print payment form?")}) << c.what;
+        const auto h = sp_Inv_LoadRequestPaymentHeaderRow(db(), e->txtRecordNumber->text().toLongLong());
+        ASSERT_TRUE(h) << c.what;
+        EXPECT_EQ(h->money(QStringLiteral("AmountDue")).toString(2), QLatin1String(c.stored)) << c.what;
+        EXPECT_EQ(count(QStringLiteral("tbInvReqPaymentDetails"), QStringLiteral("RecordNumber = :r"), {{QStringLiteral("r"), e->txtRecordNumber->text()}}),
+                  c.withLine ? 1 : 0)
+            << c.what;
+        exec(QStringLiteral("DELETE FROM tbInvReqPaymentDetails"));   // the invoice free for the next request
+    }
     // Too long a payee: the box takes only the 500 characters its column holds.
     auto w = openEntry();
     w->txtPayee->setPlainText(QString(501, QLatin1Char('A')));
@@ -183,13 +205,8 @@ TEST_F(PaymentWindowsTest, ASavedRequestKeepsWhatWasTypedAndShowsItsNumber)
     QTest::keyClick(w->txtReqByID, Qt::Key_Return);   // Enter looks the signatory up
     EXPECT_EQ(w->txtReqByID->text(), QStringLiteral("EMP01"));
     EXPECT_EQ(w->txtReqBy->text().contains(QStringLiteral("SANTOS")), true);
-    // A typed amount due differing from the total is asked for; No keeps the window.
+    // A typed amount due differing from the total is kept as typed.
     w->txtAmountDue->setText(QStringLiteral("1,000.00"));
-    ui.answer(ui::Answer::No);
-    w->cmdProcess->click();
-    EXPECT_EQ(ui.last().text, QStringLiteral("The amount due differs from the total of the invoices. Save anyway?"));
-    EXPECT_EQ(count(QStringLiteral("tbInvReqPaymentHeader")), 0);
-    ui.answer(ui::Answer::Yes);   // save anyway
     ui.answer(ui::Answer::No);    // print?
     w->cmdProcess->click();
     EXPECT_EQ(ui.last().text, QStringLiteral("Successfully saved. Do you want to print payment form?"));
@@ -213,7 +230,6 @@ TEST_F(PaymentWindowsTest, ASavedRequestKeepsWhatWasTypedAndShowsItsNumber)
     EXPECT_EQ(again->txtTotal->text(), QStringLiteral("1,234.50"));
     EXPECT_EQ(again->txtReqBy->text().contains(QStringLiteral("SANTOS")), true);
     const QStringList before = requestTables();
-    ui.answer(ui::Answer::Yes);
     ui.answer(ui::Answer::No);
     again->cmdProcess->click();
     const QStringList after = requestTables();
@@ -243,6 +259,22 @@ TEST_F(PaymentWindowsTest, AnUnknownSignatoryGoesThroughTheUserPicker)
         EXPECT_EQ(w->txtApprovedByID->text(), QLatin1String(c.id)) << c.search;
         EXPECT_EQ(w->txtApproveBy->text().contains(QStringLiteral("SANTOS")), *c.search != 0) << c.search;
     }
+}
+
+TEST_F(PaymentWindowsTest, AStoredSignatoryNoLongerOnFileGoesThroughTheUserPickerAtTheLoad)
+{
+    request(1, QStringLiteral("10"), {1});
+    exec(QStringLiteral("UPDATE tbInvReqPaymentHeader SET RecommendedBy = 'GONE', ApprovedBy = 'EMP01' WHERE RecordNumber = 1"));
+    QStringList searched;
+    ui.onModal(QStringLiteral("frmDispenser"), [&searched](QDialog* d) {
+        searched << d->property("SearchString").toString();
+        return int(QDialog::Rejected);
+    });
+    auto w = openEntry(QStringLiteral("1"));
+    EXPECT_EQ(searched, QStringList{QStringLiteral("GONE")});   // the one not on file, once
+    EXPECT_EQ(w->txtRecomByID->text(), QString());             // closed without a choice: emptied
+    EXPECT_EQ(w->txtRecomBy->text(), QString());
+    EXPECT_EQ(w->txtApprovedByID->text(), QStringLiteral("EMP01"));
 }
 
 TEST_F(PaymentWindowsTest, ARequestChangedElsewhereOrPayingATakenReportSavesNothing)
@@ -366,16 +398,18 @@ TEST_F(PaymentWindowsTest, DeleteRemovesAnOpenRequestWithItsLines)
 {
     request(1, QStringLiteral("10"), {1, 2});
     auto w = openRegister();
+    request(2, QStringLiteral("10"), {3});   // made on another workstation after the list was read
     select(*w, QStringLiteral("1"));
     ui.answer(ui::Answer::No);
     w->cmdOptions[4]->click();
     EXPECT_EQ(ui.last().text, QStringLiteral("Are you sure you want to delete this record?"));
-    EXPECT_EQ(count(QStringLiteral("tbInvReqPaymentDetails")), 2);
+    EXPECT_EQ(count(QStringLiteral("tbInvReqPaymentDetails")), 3);
+    EXPECT_EQ(listed(*w), QStringList{"1"});   // "No" ends the option: no reload
     ui.answer(ui::Answer::Yes);
     w->cmdOptions[4]->click();
-    EXPECT_EQ(count(QStringLiteral("tbInvReqPaymentHeader")), 0);
-    EXPECT_EQ(count(QStringLiteral("tbInvReqPaymentDetails")), 0);
-    EXPECT_TRUE(listed(*w).isEmpty());
+    EXPECT_EQ(count(QStringLiteral("tbInvReqPaymentHeader"), QStringLiteral("RecordNumber = 1")), 0);
+    EXPECT_EQ(count(QStringLiteral("tbInvReqPaymentDetails"), QStringLiteral("RecordNumber = 1")), 0);
+    EXPECT_EQ(listed(*w), QStringList{"2"});
 }
 
 TEST_F(PaymentWindowsTest, ADeletionThatFailsAtItsLastStatementKeepsTheRequest)
@@ -427,6 +461,11 @@ TEST_F(PaymentWindowsTest, NewGoesThroughTheSupplierPromptAndEditOpensTheRequest
     });
     select(*w, QStringLiteral("1"));
     w->cmdOptions[1]->click();
+    // Enter in the list edits the request too.
+    const int shown = ui.modalsShown().count(QStringLiteral("frmReqPaymentDetails"));
+    w->flexMSHHeader->setFocus();
+    QTest::keyClick(w->flexMSHHeader, Qt::Key_Return);
+    EXPECT_EQ(ui.modalsShown().count(QStringLiteral("frmReqPaymentDetails")), shown + 1);
 }
 
 } // namespace
