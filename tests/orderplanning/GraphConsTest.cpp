@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 
 namespace {
@@ -244,6 +245,28 @@ TEST_F(GraphConsTest, TheFreeBoxAndTheBoxesChecks)
         EXPECT_TRUE(w->isVisible());
         EXPECT_FALSE(w->HaveEntry);
     }
+}
+
+// The quantity's down arrow takes one off; from 1, or from nothing, it empties the cell.
+TEST_F(GraphConsTest, TheFreeGoodsDownArrowEmptiesAQuantityOfOne)
+{
+    auto w = open([this](ConsWindow& w) { w.FreeGoods = {goods("101", "MOXYLIN 500MG CAPSULE", 2)}; });
+    auto* down = w->geFree->findChild<QToolButton*>(QStringLiteral("cmdDown"));
+    auto* up = w->geFree->findChild<QToolButton*>(QStringLiteral("cmdUp"));
+    ASSERT_TRUE(down && up);
+    const struct {
+        const char* typed;
+        const char* after;
+    } cases[] = {{"5", "4"}, {"2", "1"}, {"1", ""}, {"", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        typeFree(*w, 1, ConsWindow::FreeQuantity, QLatin1String(c.typed));
+        down->click();
+        EXPECT_EQ(w->geFree->TextMatrix(1, ConsWindow::FreeQuantity), QLatin1String(c.after));
+        EXPECT_EQ(w->geFree->EditText(), QLatin1String(c.after));
+    }
+    up->click();   // the up arrow is the grid's own
+    EXPECT_EQ(w->geFree->TextMatrix(1, ConsWindow::FreeQuantity), QStringLiteral("1"));
 }
 
 TEST_F(GraphConsTest, TheOrdersFreeGoodsEditedAndHandedBack)

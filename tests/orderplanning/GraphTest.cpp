@@ -1,5 +1,5 @@
-// The stock item consumption window: a stock room's items with their status, the location box's
-// checks, and the item for-order information over today that "&OK" opens.
+// The stock item consumption window: a stock room's items whose stock record there is inactive,
+// the location box's checks, and the item for-order information over today that "&OK" opens.
 #include "OrderFixture.h"
 #include "purchasing/orderplanning/frmForOrderInfo.h"
 #include "purchasing/orderplanning/frmGraph.h"
@@ -18,6 +18,11 @@ using GraphWindow = frmGraph;
 
 class GraphTest : public OrderTest {
 protected:
+    void SetUp() override
+    {
+        OrderTest::SetUp();
+        exec(QStringLiteral("UPDATE tbInvent SET ItemStatus = 1 WHERE LocationID = '1' AND ItemID IN ('101', '102')"));
+    }
     std::unique_ptr<GraphWindow> open()
     {
         auto w = std::make_unique<GraphWindow>();
@@ -42,20 +47,19 @@ protected:
     }
 };
 
-TEST_F(GraphTest, TheStockRoomsItemsWithTheirStatus)
+TEST_F(GraphTest, TheStockRoomsInactiveItemsByName)
 {
-    exec(QStringLiteral("UPDATE tbInvent SET ItemStatus = 1 WHERE ItemID = '102'"));
     const auto w = open();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Graph"));
     EXPECT_EQ(w->cboLocation->Tag(), QStringLiteral("1"));
     EXPECT_TRUE(w->flexGrid->isEnabled());
-    EXPECT_EQ(column(*w, GraphWindow::colName), (QStringList{"AMOXIL", "BANDAGE", "CEFALEXIN", "GAUZE", "MOXYLIN"}));
-    EXPECT_EQ(column(*w, GraphWindow::colStatus), (QStringList{"Active", "Inactive", "Active", "Active", "Active"}));
+    EXPECT_EQ(column(*w, GraphWindow::colName), (QStringList{"BANDAGE", "MOXYLIN"}));
+    EXPECT_EQ(column(*w, GraphWindow::colStatus), (QStringList{"Inactive", "Inactive"}));
     EXPECT_EQ(w->flexGrid->TextMatrix(0, GraphWindow::colDescription), QStringLiteral("Description"));
-    EXPECT_GT(w->flexGrid->ColWidth(GraphWindow::colDescription), 0);
-    EXPECT_EQ(w->flexGrid->ColWidth(GraphWindow::colSupplier), 0);
+    // Code, Product Name and Description alone are shown.
+    for (int c = 0; c < w->flexGrid->Cols(); ++c) EXPECT_EQ(w->flexGrid->ColWidth(c) > 0, c <= GraphWindow::colDescription) << c;
 
-    // A stock room without items: an empty, disabled grid.
+    // A stock room without inactive items: an empty, disabled grid.
     typeLocation(*w, QStringLiteral("CENTRAL SUPPLY"));
     EXPECT_EQ(w->cboLocation->Tag(), QStringLiteral("2"));
     EXPECT_EQ(w->flexGrid->Rows(), 1);
@@ -67,13 +71,13 @@ TEST_F(GraphTest, AnUnknownOrForbiddenLocationKeepsTheBox)
     const auto w = open();
     typeLocation(*w, QStringLiteral("NOWHERE"));
     EXPECT_TRUE(w->cboLocation->hasFocus());
-    EXPECT_EQ(w->flexGrid->Rows(), 6);   // the list stays
+    EXPECT_EQ(w->flexGrid->Rows(), 3);   // the list stays
 
     gstrInventoryTypes = QStringLiteral("M");
     typeLocation(*w, QStringLiteral("CENTRAL SUPPLY"));
     EXPECT_EQ(ui.last().text, QStringLiteral("Unauthorized Access..."));
     EXPECT_TRUE(w->cboLocation->hasFocus());
-    EXPECT_EQ(w->flexGrid->Rows(), 6);
+    EXPECT_EQ(w->flexGrid->Rows(), 3);
 }
 
 TEST_F(GraphTest, OkShowsTheItemsInformationOverToday)
@@ -87,7 +91,7 @@ TEST_F(GraphTest, OkShowsTheItemsInformationOverToday)
         info->cmdClose->click();
         return int(QDialog::Rejected);
     });
-    w->flexGrid->setRow(5);   // MOXYLIN
+    w->flexGrid->setRow(2);   // MOXYLIN
     w->cmdCommand_0->click();
     const QDate today = gdteServerDate.date();
     EXPECT_EQ(seen, (QVariantMap{{"ItemID", "101"}, {"LocationID", "1"}, {"Location", "MAIN WAREHOUSE"},

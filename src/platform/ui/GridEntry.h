@@ -297,8 +297,10 @@ public:
     void SetColumnLock(int col, bool locked) { SetColLocked(col, locked); }
     void SetRowLock(int row, bool locked);
     // 0 none, 1 a "..." button raising CmdButtonClick, 2 up and down buttons raising UpClick and
-    // DownClick (then adding or taking 1 from the number typed, not below 0).
+    // DownClick (then adding or taking 1 from the number typed, not below 0, unless the handler
+    // wrote the step itself and said so with StepTaken).
     void SetColButton(int col, int kind);
+    void StepTaken() { m_stepTaken = true; }
     void SetColumnButton(int col, int kind) { SetColButton(col, kind); }
     // 0 any, 1 letters in capitals, 2 decimal (digits, one ".", "+", "-"), 3 whole (digits).
     void SetColEntryKind(int col, int kind);
@@ -327,6 +329,9 @@ protected:
     void onDoubleClick() override;
     void onClick() override;
     void onFocusEnterLeave(bool entered) override;
+
+private:
+    bool m_stepTaken = false;
 };
 
 // The rate grids' face.

@@ -257,8 +257,9 @@ void GridEntry::onCellButton(int which)
     if (which == 0) {
         raise(QStringLiteral("CmdButtonClick"));
     } else {
+        m_stepTaken = false;
         raise(which == 1 ? QStringLiteral("UpClick") : QStringLiteral("DownClick"));
-        if (editRow() == row && editCol() == col && cellEditable(row, col)) {
+        if (!m_stepTaken && editRow() == row && editCol() == col && cellEditable(row, col)) {
             const double v = std::max(0.0, std::floor(leadingNumber(editorText())) + (which == 1 ? 1 : -1));
             setEditorText(QString::number(v, 'f', 0));
         }

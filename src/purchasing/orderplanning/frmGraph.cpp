@@ -49,7 +49,7 @@ void frmGraph::LoadItems()
                                      QStringLiteral("Classification"), QStringLiteral("Active Master")});
     // An empty list: the header alone.
     if (!flexGrid->isEnabled()) flexGrid->setRows(1);
-    const int widths[colCount] = {1000, 3000, 3000, 0, 0, 0, 1000, 0, 0, 0, 0};
+    const int widths[colCount] = {1000, 3000, 3000, 0, 0, 0, 0, 0, 0, 0, 0};
     for (int c = 0; c < colCount; ++c) flexGrid->setColWidth(c, ui::FlexGrid::twips(widths[c]));
     flexGrid->horizontalHeader()->setStretchLastSection(false);
     if (flexGrid->Rows() > 1) flexGrid->setRow(1);

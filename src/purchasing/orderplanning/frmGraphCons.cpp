@@ -477,6 +477,17 @@ void frmGraphCons::geFree_txtKeyPress(int& KeyAscii)
     }
 }
 
+void frmGraphCons::geFree_DownClick()
+{
+    if (geFree->Col() != FreeQuantity) return;
+    // Down from 1 (or from nothing) leaves no quantity rather than a quantity of none.
+    const QString typed = geFree->EditText().trimmed();
+    const auto q = purchasing::strictNumber(typed);
+    geFree->setEditText(q && *q > 1 ? generalNumber(*q - 1) : QString());
+    geFree->setTextMatrix(geFree->Row(), geFree->Col(), geFree->EditText());
+    geFree->StepTaken();
+}
+
 void frmGraphCons::geFree_txtChange()
 {
     if (m_filling || geFree->Col() != FreeCode) return;

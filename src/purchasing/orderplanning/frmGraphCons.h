@@ -77,6 +77,7 @@ public slots:
     void cmdDelete_Click();
     void geFree_CmdButtonClick();
     void geFree_txtKeyPress(int& KeyAscii);
+    void geFree_DownClick();
     void geFree_txtChange();
     void geFree_txtValidate(bool& Cancel);
 

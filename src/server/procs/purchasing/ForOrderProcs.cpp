@@ -328,6 +328,6 @@ db::Rows sp_Inv_ListStockItems(db::Connection& c, const QString& LocationID)
                       "FROM tbInvent A INNER JOIN tbInvMaster D ON A.ItemID = D.ItemID "
                       "LEFT JOIN tbInvSupplier B ON D.SupplierID = B.SupplierID "
                       "LEFT JOIN tbInvClassification C ON D.ItemClassificationID = C.ItemClassificationID "
-                      "WHERE A.LocationID = :location ORDER BY D.ItemName, A.ItemID"),
+                      "WHERE A.LocationID = :location AND A.ItemStatus = 1 ORDER BY D.ItemName, A.ItemID"),
                   {{QStringLiteral("location"), LocationID}});
 }

@@ -93,7 +93,7 @@ QList<MonthConsumption> sp_Inv_ConsumptionPerMonth_Two(db::Connection& c, const 
 QList<MonthConsumption> sp_Inv_ConsumptionPerMonth(db::Connection& c, const QString& ItemID, const QString& LocationID,
                                                    const QString& SummaryCode, const QDate& StartDate, const QDate& EndDate);
 
-// The items a location carries, by name, with their status there: Code, "Product Name",
+// The items whose stock record at a location is inactive, by name: Code, "Product Name",
 // Description, Supplier, "In-Patient Markup", "Out-Patient Markup", Status ("Active"/"Inactive"
 // at the location), Packing, "List Cost", ItemClassificationName, "Active Master" (the master's).
 db::Rows sp_Inv_ListStockItems(db::Connection& c, const QString& LocationID);
