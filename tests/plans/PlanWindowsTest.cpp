@@ -270,7 +270,7 @@ TEST_F(PlanWindowsTest, APlanChangedOrPostedElsewhereIsNotOverwritten)
     EXPECT_FALSE(v->txtEntry->isVisible());
 }
 
-TEST_F(PlanWindowsTest, TheConsolidationAsksBeforeReplacingTheLines)
+TEST_F(PlanWindowsTest, TheConsolidationReplacesTheLinesUnasked)
 {
     exec(QStringLiteral("UPDATE tbInvLocation SET isConsolidatePPMP = 1 WHERE LocationID = '1'"));
     plan(1, QStringLiteral("2"), QDate(2024, 2, 1), QStringLiteral("P"), 0, {{"100", 10, 20, 30, 40, 12.75}});
@@ -282,12 +282,10 @@ TEST_F(PlanWindowsTest, TheConsolidationAsksBeforeReplacingTheLines)
     EXPECT_TRUE(w->cmdConsolidate->isVisibleTo(w.get()));
     pickItems({QStringLiteral("102")});
     w->cmdAdd->click();
-    ui.answer(ui::Answer::No);
-    w->cmdConsolidate->click();
-    EXPECT_EQ(ui.last().text, QStringLiteral("Replace the lines of this plan with the consolidated lines?"));
     EXPECT_EQ(w->grdDetails->TextMatrix(1, frmAPPDetails::colCode), QStringLiteral("102"));
-    ui.answer(ui::Answer::Yes);
+    ui.clear();
     w->cmdConsolidate->click();
+    EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(QStringLiteral(" / ")).toStdString();
     EXPECT_EQ(w->grdDetails->TextMatrix(1, frmAPPDetails::colCode), QStringLiteral("100"));
     EXPECT_EQ(w->grdDetails->TextMatrix(1, frmAPPDetails::colTotalQty), QStringLiteral("100"));
     EXPECT_TRUE(w->grdDetails->TextMatrix(1, frmAPPDetails::colMethod).isEmpty());
@@ -334,6 +332,43 @@ TEST_F(PlanWindowsTest, ThePickerListsMarksAndHandsOverOnOkOnly)
     EXPECT_EQ(p.flexMSHList->Row(), 3);   // on the change itself
     p.cmdCancel->click();
     EXPECT_EQ(gcolGenericPPMP.Count(), 1);   // Close leaves the list alone
+}
+
+// The picker's keys: Down from the search box into the list, Up or Page Up from its first row
+// back (one press after a click there, two after arriving from below), Enter as OK.
+TEST_F(PlanWindowsTest, ThePickersKeysBetweenTheSearchAndTheList)
+{
+    gcolGenericPPMP.Clear();
+    frmAPPItems p;
+    p.LocationID = QStringLiteral("1");
+    ASSERT_TRUE(p.load());
+    p.show();
+    QApplication::setActiveWindow(&p);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+    ASSERT_GE(p.flexMSHList->Rows(), 3);
+    for (const Qt::Key back : {Qt::Key_Up, Qt::Key_PageUp}) {
+        SCOPED_TRACE(back == Qt::Key_Up ? "Up" : "Page Up");
+        p.flexMSHList->setRow(1);
+        emit p.flexMSHList->Click();
+        p.flexMSHList->setFocus();
+        QTest::keyClick(p.flexMSHList, back);
+        EXPECT_TRUE(p.txtSearch->hasFocus());
+        // From row 2 by keyboard: the first press on row 1 only arms the way back.
+        p.flexMSHList->setFocus();
+        p.flexMSHList->setRow(2);
+        QTest::keyClick(p.flexMSHList, Qt::Key_Up);
+        EXPECT_EQ(p.flexMSHList->Row(), 1);
+        QTest::keyClick(p.flexMSHList, back);
+        EXPECT_TRUE(p.flexMSHList->hasFocus());
+        QTest::keyClick(p.flexMSHList, back);
+        EXPECT_TRUE(p.txtSearch->hasFocus());
+    }
+    p.flexMSHList->setFocus();
+    p.flexMSHList->setRow(1);
+    emit p.flexMSHList->DblClick();   // marked
+    QTest::keyClick(p.flexMSHList, Qt::Key_Return);
+    EXPECT_EQ(p.result(), int(QDialog::Accepted));
+    EXPECT_EQ(gcolGenericPPMP.Count(), 1);
 }
 
 TEST_F(PlanWindowsTest, QuantitiesBeyondTheColumnAreRefusedNamingTheLine)

@@ -104,6 +104,23 @@ TEST_F(RequestOrderWindowsTest, TheRegisterListsTheMonthAndActsByRights)
     for (int i : {1, 2, 3, 4}) EXPECT_FALSE(w->cmdOptions[i]->isEnabled()) << i;
 }
 
+TEST_F(RequestOrderWindowsTest, EnterInTheRegistersListEditsTheOrder)
+{
+    requestOrder(QStringLiteral("RO-1"), QStringLiteral("100"), 8, {{"isPosted", 0}});
+    auto w = openRegister();
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    QStringList opened;
+    ui.onModal(QStringLiteral("frmRequestOrderDetails"), [&opened](QDialog* d) {
+        opened << d->property("DocumentNumber").toString();
+        return int(QDialog::Rejected);
+    });
+    w->flexMSHHeader->setRow(1);
+    w->flexMSHHeader->setFocus();
+    QTest::keyClick(w->flexMSHHeader, Qt::Key_Return);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("RO-1")});
+}
+
 TEST_F(RequestOrderWindowsTest, TheDetailsSaveQuantitiesOfAnOpenOrder)
 {
     requestOrder(QStringLiteral("RO-1"), QStringLiteral("100"), 1, {{"isPosted", 0}});
@@ -115,27 +132,26 @@ TEST_F(RequestOrderWindowsTest, TheDetailsSaveQuantitiesOfAnOpenOrder)
     w.show();
     QApplication::setActiveWindow(&w);
     EXPECT_EQ(w.grdDetails->Rows(), 3);   // the deleted line hidden
-    EXPECT_EQ(w.txtGrandTotal->text(), QStringLiteral("37.50"));
+    EXPECT_EQ(w.txtGrandTotal->text(), QStringLiteral("37.5"));   // plain number text
     w.editQuantity(1);
     ASSERT_TRUE(w.txtEntry->isVisible());
     QTest::keyClicks(w.txtEntry, QStringLiteral("-8"));
     QTest::keyClick(w.txtEntry, Qt::Key_Return);
     EXPECT_EQ(w.grdDetails->TextMatrix(1, frmRequestOrderDetails::colTotalCost), QStringLiteral("100"));
-    EXPECT_EQ(w.txtGrandTotal->text(), QStringLiteral("125.00"));
+    EXPECT_EQ(w.txtGrandTotal->text(), QStringLiteral("125"));
+    // Row 2 at 0, typed and left by a click on Save without Enter: kept and saved.
     w.txtEntry->selectAll();
     QTest::keyClicks(w.txtEntry, QStringLiteral("0"));
-    QTest::keyClick(w.txtEntry, Qt::Key_Return);   // row 2 at 0
-    w.cmdSave->click();
-    EXPECT_EQ(ui.last().text, QStringLiteral("Line 2: quantity must be above 0."));
-    w.editQuantity(2);
-    QTest::keyClicks(w.txtEntry, QStringLiteral("3"));
-    QTest::keyClick(w.txtEntry, Qt::Key_Return);
+    ui.clear();
     ui.answer(ui::Answer::No);   // "Print request order?"
-    w.cmdSave->click();
-    EXPECT_EQ(ui.texts().mid(ui.texts().size() - 2), (QStringList{"Saved!", "Print request order?"}));
+    QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+    EXPECT_EQ(ui.texts(), (QStringList{"Saved!", "Print request order?"}));
     const auto r = db().row(QStringLiteral("SELECT Qty, TotalCost FROM tbInvRequestOrder WHERE DocumentNumber = 'RO-1' AND ItemID = '100'"));
     EXPECT_DOUBLE_EQ(r->number(QStringLiteral("Qty")), 8);
     EXPECT_EQ(r->money(QStringLiteral("TotalCost")).toString(2), QStringLiteral("100.00"));
+    const auto zero = db().row(QStringLiteral("SELECT Qty, TotalCost FROM tbInvRequestOrder WHERE DocumentNumber = 'RO-1' AND ItemID = '102'"));
+    EXPECT_DOUBLE_EQ(zero->number(QStringLiteral("Qty")), 0);
+    EXPECT_EQ(zero->money(QStringLiteral("TotalCost")).toString(2), QStringLiteral("0.00"));
     EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT Qty FROM tbInvRequestOrder WHERE ItemID = '101'")).toDouble(), 1);   // deleted: untouched
 
     // Posted on another workstation while the window was open: nothing is saved.

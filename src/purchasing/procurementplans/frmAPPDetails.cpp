@@ -413,11 +413,7 @@ void frmAPPDetails::cmdConsolidate_Click()
 {
     line(100);
     hideEditors();
-    bool hasLines = false;
-    for (int r = 1; r < grdDetails->Rows() && !hasLines; ++r) hasLines = !grdDetails->TextMatrix(r, colCode).trimmed().isEmpty();
-    if (hasLines && ui::MsgBox(QStringLiteral("Replace the lines of this plan with the consolidated lines?"), ui::Buttons::YesNo,
-                               ui::Icon::Question) != ui::Answer::Yes)
-        return;
+    // The consolidated lines replace the plan's lines, typed ones included, unasked.
     ui::WaitCursor busy;
     line(102);
     const db::Rows found = sp_inv_APPConsolidated(Connection(), dtTransdate->date().year(), locationTag());

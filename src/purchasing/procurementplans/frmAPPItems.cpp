@@ -20,6 +20,10 @@ frmAPPItems::frmAPPItems(QWidget* parent) : QDialog(parent), ui::Window(this)
     flexMSHList->setSelectionMode(QAbstractItemView::SingleSelection);
     flexMSHList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     flexMSHList->horizontalHeader()->setStretchLastSection(true);
+    // Any row but the first disarms the way back to the search box.
+    connect(flexMSHList, &ui::FlexGrid::RowColChange, this, [this] {
+        if (flexMSHList->Row() != 1) m_armed = false;
+    });
     wireHandlers();
 }
 
@@ -116,6 +120,38 @@ void frmAPPItems::txtSearch_Change()
             return;
         }
     }
+}
+
+void frmAPPItems::flexMSHList_GotFocus()
+{
+    m_armed = flexMSHList->Row() == 1;
+}
+
+void frmAPPItems::flexMSHList_Click()
+{
+    m_armed = flexMSHList->Row() == 1;
+}
+
+void frmAPPItems::flexMSHList_KeyDown(int& KeyCode, int Shift)
+{
+    (void)Shift;
+    // Up or Page Up on the first row goes back to the search box once armed; the first press
+    // after arriving there from below arms it.
+    if ((KeyCode != 38 && KeyCode != 33) || flexMSHList->Row() != 1) return;
+    if (!m_armed) {
+        m_armed = true;
+        return;
+    }
+    m_armed = false;
+    KeyCode = 0;
+    txtSearch->setFocus();
+}
+
+void frmAPPItems::flexMSHList_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != 13) return;
+    KeyAscii = 0;
+    if (cmdOK->isEnabled()) cmdOK_Click();
 }
 
 void frmAPPItems::txtSearch_KeyDown(int& KeyCode, int Shift)

@@ -28,6 +28,10 @@ public:
 public slots:
     void Form_Load();
     void flexMSHList_DblClick();
+    void flexMSHList_GotFocus();
+    void flexMSHList_Click();
+    void flexMSHList_KeyDown(int& KeyCode, int Shift);
+    void flexMSHList_KeyPress(int& KeyAscii);
     void chkAll_Click();
     void cmdOK_Click();
     void cmdCancel_Click();
@@ -36,4 +40,5 @@ public slots:
 
 private:
     void setMark(int row, bool on);
+    bool m_armed = false;   // Up or Page Up on row 1 returns to the search box
 };

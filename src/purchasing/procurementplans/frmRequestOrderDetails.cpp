@@ -65,7 +65,7 @@ void frmRequestOrderDetails::ComputeGrandTotal()
         const Currency c = Currency::fromString(grdDetails->TextMatrix(r, colTotalCost).trimmed(), &ok);
         if (ok) sum += c;
     }
-    txtGrandTotal->setText(grdDetails->Rows() < 2 ? QStringLiteral("0") : purchasing::formatNumber(sum.toDouble(), QStringLiteral("#,##0.00")));
+    txtGrandTotal->setText(grdDetails->Rows() < 2 ? QStringLiteral("0") : plainMoney(sum));
 }
 
 void frmRequestOrderDetails::editQuantity(int row)
@@ -73,6 +73,7 @@ void frmRequestOrderDetails::editQuantity(int row)
     if (isPosted || row < 1 || row >= grdDetails->Rows() || grdDetails->TextMatrix(row, colCode).isEmpty()) return;
     grdDetails->setRow(row);
     grdDetails->setCol(colQty);
+    m_editRow = row;
     txtEntry->setGeometry(grdDetails->visualRect(grdDetails->model()->index(row - 1, colQty)));
     txtEntry->setText(grdDetails->TextMatrix(row, colQty));
     txtEntry->show();
@@ -91,22 +92,32 @@ void frmRequestOrderDetails::txtEntry_KeyPress(int& KeyAscii)
     if (KeyAscii != 13) return;
     KeyAscii = 0;
     line(100);
-    const int row = grdDetails->Row();
-    if (grdDetails->TextMatrix(row, colCode).isEmpty()) {
+    const int row = m_editRow;
+    if (!commitEntry()) {
         txtEntry->hide();
         return;
     }
+    if (row + 1 < grdDetails->Rows()) editQuantity(row + 1);
+    else txtEntry->selectAll();
+}
+
+bool frmRequestOrderDetails::commitEntry()
+{
+    const int row = m_editRow;
+    if (row < 1 || row >= grdDetails->Rows() || grdDetails->TextMatrix(row, colCode).isEmpty()) return false;
+    if (grdDetails->TextMatrix(row, colQty) == txtEntry->text()) return true;
     grdDetails->setTextMatrix(row, colQty, txtEntry->text());
     const Currency total = Currency::fromDouble(purchasing::leadingValue(grdDetails->TextMatrix(row, colUnitCost))) *
                            purchasing::leadingValue(txtEntry->text());
     grdDetails->setTextMatrix(row, colTotalCost, plainMoney(total));
     ComputeGrandTotal();
-    if (row + 1 < grdDetails->Rows()) editQuantity(row + 1);
-    else txtEntry->selectAll();
+    return true;
 }
 
 void frmRequestOrderDetails::txtEntry_LostFocus()
 {
+    // A quantity typed and left without Enter (a click on Save or elsewhere) is kept, never dropped.
+    if (txtEntry->isVisible()) commitEntry();
     txtEntry->hide();
 }
 
@@ -128,14 +139,16 @@ void frmRequestOrderDetails::txtSearch_KeyPress(int& KeyAscii)
 void frmRequestOrderDetails::cmdSave_Click()
 {
     line(100);
+    if (txtEntry->isVisible()) commitEntry();
     txtEntry->hide();
     QList<ROQuantity> lines;
     for (int r = 1; r < grdDetails->Rows(); ++r) {
         const QString code = grdDetails->TextMatrix(r, colCode);
         if (code.isEmpty()) continue;
+        // The key filter lets only digits and one point through; a cell left empty is no quantity.
         const std::optional<double> qty = purchasing::strictNumber(grdDetails->TextMatrix(r, colQty));
-        if (!qty || *qty <= 0) {
-            modErrorHandling::ShowInfo(QStringLiteral("Line %1: quantity must be above 0.").arg(r));
+        if (!qty || *qty < 0) {
+            modErrorHandling::ShowInfo(QStringLiteral("Line %1: the quantity is not a number.").arg(r));
             editQuantity(r);
             return;
         }

@@ -32,4 +32,10 @@ public slots:
     void txtSearch_KeyPress(int& KeyAscii);
     void cmdSave_Click();
     void cmdCancel_Click();
+
+private:
+    // Writes the editor's quantity into the line it was opened on, with the totals; false when
+    // that is no line.
+    bool commitEntry();
+    int m_editRow = 0;
 };

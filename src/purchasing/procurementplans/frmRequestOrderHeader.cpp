@@ -116,6 +116,13 @@ void frmRequestOrderHeader::flexMSHHeader_DblClick()
     if (cmdOptions[1]->isEnabled()) cmdOptions_Click(1);
 }
 
+void frmRequestOrderHeader::flexMSHHeader_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != 13) return;
+    KeyAscii = 0;
+    if (cmdOptions[1]->isEnabled()) cmdOptions_Click(1);
+}
+
 void frmRequestOrderHeader::cmdOptions_Click(int Index)
 {
     line(100);

@@ -27,6 +27,7 @@ public slots:
     void dpDate_Change();
     void txtSearchRIV_KeyPress(int& KeyAscii);
     void flexMSHHeader_DblClick();
+    void flexMSHHeader_KeyPress(int& KeyAscii);
     void cmdOptions_Click(int Index);
 
 private:
