@@ -97,13 +97,16 @@ TEST_F(PurchaseOrderTest, TheProposalInWholePacks)
 
 TEST_F(PurchaseOrderTest, LinesOrderedCountedAndSaved)
 {
+    exec(QStringLiteral("UPDATE tbInvMaster SET AverageCost = 12.3456 WHERE ItemID = '100'"));
     const auto w = open();
     EXPECT_EQ(w->chart()->chart()->title(), QStringLiteral("No data."));
     EXPECT_EQ(w->dpStart->date(), QDate(2026, 1, 1));
     EXPECT_EQ(w->grdDetails->Cols(), 12);
     enterItem(*w, QStringLiteral("100"));
+    EXPECT_EQ(w->lblAveCost->text(), QStringLiteral("12.35"));   // shown with two decimals
     typeInto(w->txtTotalCost, QStringLiteral("17.506"));
     w->cmdOK->click();
+    EXPECT_EQ(w->grdDetails->TextMatrix(1, OrderWindow::colAveCost), QStringLiteral("12.35"));
     EXPECT_EQ(w->grdDetails->TextMatrix(1, OrderWindow::colForOrder), QStringLiteral("14"));   // 30 x 2 - 5 at 4 a pack
     EXPECT_EQ(w->grdDetails->TextMatrix(1, OrderWindow::colStartDate), QStringLiteral("03/02/2026"));
     EXPECT_EQ(w->grdDetails->Rows(), 3);
@@ -132,8 +135,9 @@ TEST_F(PurchaseOrderTest, LinesOrderedCountedAndSaved)
     EXPECT_EQ(h->text(QStringLiteral("PONumber")), QStringLiteral("OLD-0001"));
     EXPECT_EQ(h->text(QStringLiteral("OrderStatus")), QStringLiteral("U"));
     EXPECT_EQ(h->text(QStringLiteral("LocationID")), QStringLiteral("1"));
-    const db::Rows lines = db().rows(QStringLiteral("SELECT ItemID, Quantity, Packing, PONumber FROM tbInvPODetails ORDER BY ItemID"));
+    const db::Rows lines = db().rows(QStringLiteral("SELECT ItemID, Quantity, Packing, PONumber, UnitCost FROM tbInvPODetails ORDER BY ItemID"));
     ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].money(QStringLiteral("UnitCost")).toString(4), QStringLiteral("12.3456"));   // stored as loaded, not as shown
     EXPECT_DOUBLE_EQ(lines[0].number(QStringLiteral("Quantity")), 14);
     EXPECT_DOUBLE_EQ(lines[1].number(QStringLiteral("Quantity")), 3);
     EXPECT_EQ(lines[1].text(QStringLiteral("PONumber")), QStringLiteral("OLD-0001"));

@@ -189,7 +189,10 @@ TEST_F(PlanWindowsTest, ANewPlanIsEnteredThroughThePickerAndSaved)
     w->cmdSave->click();
     EXPECT_EQ(ui.last().text, QStringLiteral("Decimal is not allowed."));
     EXPECT_EQ(count(QStringLiteral("tbInvAPPHeader")), 0);
-    type(*w, 2, frmAPPDetails::colQ1, QStringLiteral("2"));
+    // Typed and saved without Enter: the figure is kept, not dropped.
+    click(*w, 2, frmAPPDetails::colQ1);
+    w->txtEntry->selectAll();
+    QTest::keyClicks(w->txtEntry, QStringLiteral("2"));
     gblnRefreshList = false;
     ui.answer(ui::Answer::No);   // "Print PPMP?"
     w->cmdSave->click();
@@ -391,7 +394,7 @@ TEST_F(PlanWindowsTest, QuantitiesBeyondTheColumnAreRefusedNamingTheLine)
         EXPECT_TRUE(w->txtEntry->isVisible());
         EXPECT_EQ(w->grdDetails->Col(), c.col);
         EXPECT_EQ(count(QStringLiteral("tbInvAPPHeader")), 0);
-        w->grdDetails->setTextMatrix(2, c.col, QStringLiteral("1"));
+        w->txtEntry->setText(QStringLiteral("1"));   // typed over in the editor the refusal opened
     }
 }
 

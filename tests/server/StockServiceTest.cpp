@@ -320,6 +320,10 @@ TEST_F(StockServiceTest, AQuantitysSignFitsItsCode)
         m.correction = true;
         return m;
     };
+    const auto memo = [](stock::Movement m, double balance) {
+        m.balance = balance;
+        return m;
+    };
     const QString notPositive = stock::kQuantityNotPositive;
     struct Case {
         const char* what;
@@ -333,11 +337,12 @@ TEST_F(StockServiceTest, AQuantitysSignFitsItsCode)
         {"a negative return", line(QStringLiteral("1001"), "RS", -3), notPositive, 10},
         {"a negative sale", line(QStringLiteral("1001"), "CS", -0.5), notPositive, 10},
         {"a negative withdrawal correction", line(QStringLiteral("1001"), "WR", -1), notPositive, 10},
-        {"a credit memo of nothing", line(QStringLiteral("1001"), "CM", 0), notPositive, 10},
+        {"a negative credit memo", line(QStringLiteral("1001"), "CM", -1), notPositive, 10},
         {"a count below zero", line(QStringLiteral("1001"), "AD", -1), stock::kCountBelowZero, 10},
         {"a correction entry takes back", marked(line(QStringLiteral("1001"), "PU", -4)), {}, 6},
         {"a reversal gives back", marked(line(QStringLiteral("1001"), "WD", -2)), {}, 12},
         {"a count of nothing is a count", line(QStringLiteral("1001"), "AD", 0), {}, 0},
+        {"a credit memo of nothing sets its balance", memo(line(QStringLiteral("1001"), "CM", 0), 10), {}, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

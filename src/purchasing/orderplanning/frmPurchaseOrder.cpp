@@ -15,6 +15,7 @@
 #include "startup/RefreshFlag.h"
 #include "startup/modInventory.h"
 #include "ui/FlexGrid.h"
+#include "ui/GridModel.h"
 #include "ui/KeyPress.h"
 #include "ui/Ui.h"
 #include "ui/WaitCursor.h"
@@ -94,6 +95,11 @@ void frmPurchaseOrder::Form_Load()
                                                ">Ave. Cons.|>Stock|>Ave. Cost|>Total Cost|Start Date|End Date"));
     const int widths[colCount] = {800, 4000, 1000, 1000, 1000, 1150, 1150, 1000, 1000, 1000, 1400, 1400};
     for (int c = 0; c < colCount; ++c) grdDetails->setColWidth(c, ui::FlexGrid::twips(widths[c]));
+    // The line keeps the item's average cost as loaded (four decimals); two are shown.
+    grdDetails->gridModel()->setFormatter(colAveCost, [](const QVariant& v) {
+        const auto cost = purchasing::strictNumber(v.toString());
+        return cost ? formatNumber(*cost, QStringLiteral("########0.00")) : v.toString();
+    });
     grdDetails->setRow(1);
     m_loading = false;
     line(104);
@@ -205,7 +211,7 @@ void frmPurchaseOrder::txtProdCode_Validate(bool& Cancel)
     txtProdName->setText(master->ItemName.trimmed() + QLatin1Char(' ') + master->ItemDesc);
     txtPacking->setText(QString::number(master->Packing));
     lblOnHand->setText(generalNumber(item.OnHand));
-    lblAveCost->setText(formatNumber(master->AverageCost.toDouble(), QStringLiteral("########0.00")));
+    showAverageCost(master->AverageCost);
     txtMonths->setText(formatNumber(item.POMonthsToDeliver != 0 ? item.POMonthsToDeliver : modInventory::POMonthsToDeliver, kTwoDecimals));
     if (item.MinimumStockLevel > 0) {
         txtMinStock->setText(generalNumber(item.MinimumStockLevel));
@@ -363,7 +369,7 @@ void frmPurchaseOrder::cmdOK_Click()
     int row = grdDetails->Row();
     if (row < 1) row = grdDetails->Rows() - 1;
     const QString values[] = {txtProdCode->text(), txtProdName->text(), txtPacking->text(), txtWithdraw->text(), txtMonths->text(),
-                              txtMinStock->text(), lblAveCons->text(), lblOnHand->text(), lblAveCost->text(), txtTotalCost->text(),
+                              txtMinStock->text(), lblAveCons->text(), lblOnHand->text(), m_aveCost, txtTotalCost->text(),
                               dpStart->date().toString(kOrderDateText), dpEnd->date().toString(kOrderDateText)};
     m_loading = true;
     for (int c = 0; c < colCount; ++c) grdDetails->setTextMatrix(row, c, values[c]);
@@ -399,6 +405,7 @@ void frmPurchaseOrder::ShowCurrentLine()
     lblAveCons->setText(grdDetails->TextMatrix(row, colAveCons));
     lblOnHand->setText(grdDetails->TextMatrix(row, colStock));
     lblAveCost->setText(grdDetails->TextMatrix(row, colAveCost));
+    m_aveCost = grdDetails->CellValue(row, colAveCost).toString();
     txtTotalCost->setText(grdDetails->TextMatrix(row, colTotalCost));
     const QDate start = QDate::fromString(grdDetails->TextMatrix(row, colStartDate), kOrderDateText);
     const QDate end = QDate::fromString(grdDetails->TextMatrix(row, colEndDate), kOrderDateText);
@@ -408,6 +415,12 @@ void frmPurchaseOrder::ShowCurrentLine()
     m_loading = false;
     RefreshGraph();
     RefreshItemInfo();
+}
+
+void frmPurchaseOrder::showAverageCost(const Currency& cost)
+{
+    m_aveCost = cost.toString(4);
+    lblAveCost->setText(formatNumber(cost.toDouble(), QStringLiteral("########0.00")));
 }
 
 void frmPurchaseOrder::RefreshItemInfo()
@@ -420,12 +433,13 @@ void frmPurchaseOrder::RefreshItemInfo()
         txtProdCode->setText(item.ItemID);
         txtProdName->setText(master->ItemName.trimmed() + QLatin1Char(' ') + master->ItemDesc);
         lblOnHand->setText(generalNumber(item.OnHand));
-        lblAveCost->setText(formatNumber(master->AverageCost.toDouble(), QStringLiteral("########0.00")));
+        showAverageCost(master->AverageCost);
     } else {
         txtProdCode->clear();
         txtProdName->clear();
         lblOnHand->clear();
         lblAveCost->clear();
+        m_aveCost.clear();
     }
 }
 
@@ -549,7 +563,8 @@ void frmPurchaseOrder::cmdSave_Click()
         l.MinStock = leadingValue(grdDetails->TextMatrix(r, colMinStock));
         l.AvgCons = leadingValue(grdDetails->TextMatrix(r, colAveCons));
         l.OnHand = leadingValue(grdDetails->TextMatrix(r, colStock));
-        l.UnitCost = Currency::tryFromDouble(leadingValue(grdDetails->TextMatrix(r, colAveCost))).value_or(Currency());
+        // The cost as loaded, not as shown.
+        l.UnitCost = Currency::tryFromDouble(leadingValue(grdDetails->CellValue(r, colAveCost).toString())).value_or(Currency());
         l.Total = Currency::tryFromDouble(leadingValue(grdDetails->TextMatrix(r, colTotalCost))).value_or(Currency());
         l.Net = l.Total;
         l.StartDate = grdDetails->TextMatrix(r, colStartDate);

@@ -7,6 +7,7 @@
 //
 // The grid grdDetails holds the lines (columns below); its last row is always the empty row in
 // which the next line is entered.
+#include "Currency.h"
 #include "ui/Window.h"
 #include "ui_frmPurchaseOrder.h"
 
@@ -77,5 +78,8 @@ private:
 
     QChartView* m_chart = nullptr;
     bool m_loading = false;
+    // The shown item's average cost as loaded; lblAveCost shows it with two decimals.
+    QString m_aveCost;
+    void showAverageCost(const Currency& cost);
     bool m_leaving = false;   // saved, or EXIT answered: the close asks nothing more
 };

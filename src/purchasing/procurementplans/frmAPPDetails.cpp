@@ -189,6 +189,8 @@ void frmAPPDetails::openText(int row, int col)
     grdDetails->setRow(row);
     grdDetails->setCol(col);
     const QRect cell = grdDetails->visualRect(grdDetails->model()->index(row - 1, col));
+    m_textRow = row;
+    m_textCol = col;
     txtEntry->setGeometry(cell);
     txtEntry->setText(grdDetails->TextMatrix(row, col));
     txtEntry->show();
@@ -289,6 +291,29 @@ void frmAPPDetails::txtEntry_KeyPress(int& KeyAscii)
     if (col >= colQ1 && col < colQ4) clickCell(row, col + 1);
     else if (col == colQ4) clickCell(row, colMethod);
     else txtEntry->hide();
+}
+
+bool frmAPPDetails::commitText()
+{
+    // A figure typed and left without Enter (a click elsewhere, Save) goes into its cell, never
+    // dropped; a quarter with decimals is refused as Enter refuses it.
+    if (!txtEntry->isVisible() || m_textRow < 1 || m_textRow >= grdDetails->Rows()) return true;
+    const int row = m_textRow, col = m_textCol;
+    if (grdDetails->TextMatrix(row, colCode).trimmed().isEmpty() || grdDetails->TextMatrix(row, col) == txtEntry->text()) return true;
+    if (col >= colQ1 && col <= colQ4 && HasDecimals(txtEntry->text())) {
+        modErrorHandling::ShowInfo(QStringLiteral("Decimal is not allowed."));
+        openText(row, col);
+        return false;
+    }
+    grdDetails->setTextMatrix(row, col, txtEntry->text());
+    recomputeRow(row);
+    DisplayTotal();
+    return true;
+}
+
+void frmAPPDetails::txtEntry_Validate(bool& Cancel)
+{
+    if (!commitText()) Cancel = true;
 }
 
 void frmAPPDetails::cbEntry_KeyPress(int& KeyAscii)
@@ -511,6 +536,7 @@ bool frmAPPDetails::SaveData(QString& failure)
 void frmAPPDetails::cmdSave_Click()
 {
     line(100);
+    if (!commitText()) return;
     hideEditors();
     if (locationTag().isEmpty()) {
         modErrorHandling::ShowInfo(QStringLiteral("Please select a location."));

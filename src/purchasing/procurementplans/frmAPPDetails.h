@@ -42,6 +42,7 @@ public slots:
     void dtTransdate_Validate(bool& Cancel);
     void grdDetails_Click();
     void txtEntry_KeyPress(int& KeyAscii);
+    void txtEntry_Validate(bool& Cancel);
     void cbEntry_KeyPress(int& KeyAscii);
     void cbEntry_LostFocus();
     void txtSearch_KeyPress(int& KeyAscii);
@@ -70,4 +71,6 @@ private:
     int m_editCount = 0;
     bool m_closing = false;
     int m_listRow = -1, m_listCol = -1;
+    int m_textRow = -1, m_textCol = -1;   // the cell the figure editor was opened on
+    bool commitText();
 };
