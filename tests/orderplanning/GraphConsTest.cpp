@@ -320,6 +320,18 @@ TEST_F(GraphConsTest, TheOrdersFreeGoodsEditedAndHandedBack)
     ASSERT_EQ(w->FreeGoods.size(), 2);
     EXPECT_EQ(w->FreeGoods.at(1).toMap(), goods("102", "BANDAGE 2 INCH", 6));
 
+    // A code typed and OK clicked without leaving its cell: looked up and asked for its quantity,
+    // never dropped unsaid.
+    w = open([this](ConsWindow& w) { w.FreeGoods = {goods("101", "MOXYLIN 500MG CAPSULE", 2)}; });
+    w->cmdAdd->click();
+    typeFree(*w, 2, ConsWindow::FreeCode, QStringLiteral("104"));
+    ui.clear();
+    w->cmdOK->click();
+    EXPECT_EQ(w->geFree->TextMatrix(2, ConsWindow::FreeDescription), QStringLiteral("GAUZE 4X4"));
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Free goods line 2: quantity must be above 0.")});
+    EXPECT_TRUE(w->isVisible());
+    w->cmdClose->click();
+
     // None in: one empty row, Add does nothing until it holds an item; the only row deleted
     // keeps its code and is not handed back.
     w = open();

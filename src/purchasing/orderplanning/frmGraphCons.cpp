@@ -326,6 +326,11 @@ bool frmGraphCons::boxesRead()
 void frmGraphCons::cmdOK_Click()
 {
     line(100);
+    // A code typed and not yet looked up (OK clicked without leaving its cell) is looked up now:
+    // the line is never dropped unsaid.
+    if (geFree->isEditing() && geFree->editCol() == FreeCode && !geFree->EditText().trimmed().isEmpty() &&
+        geFree->TextMatrix(geFree->editRow(), FreeDescription).trimmed().isEmpty() && !ChooseFreeItem())
+        return;
     if (!boxesRead()) return;
     ForOrder = leadingValue(lblWithdraw->text());
     MinStock = *boxNumber(txtMinStock, ui::NumberRange::quantity(true));
