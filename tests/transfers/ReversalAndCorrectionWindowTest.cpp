@@ -183,6 +183,15 @@ TEST_F(TransferWindowTest, AUserRefusedTheLocationReversesAndCorrectsNothing)
         gstrInventoryTypes = QStringLiteral("A");
         w->cboLocation_Click();
         EXPECT_EQ(w->MSHPostedTransaction->Rows(), 2);
+        // Another name typed: the list is read again for the location last checked; left, the
+        // name is the list's row and its location is checked and listed.
+        w->cboLocation->setFocus();
+        w->cboLocation->setEditText(QStringLiteral("CENTRAL SUPPLY"));
+        EXPECT_EQ(w->MSHPostedTransaction->Rows(), 2);
+        QTest::keyClick(w->cboLocation, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->cboLocation->Tag(), kSupply);
+        EXPECT_EQ(w->MSHPostedTransaction->Rows(), 1);   // nothing posted from the supply today
         gstrInventoryTypes = QStringLiteral("M");
     }
     {
