@@ -327,6 +327,24 @@ TEST_F(ChildConversionTest, ARefusedSaveEmptiesTheChildList)
     EXPECT_EQ(ui.last().text, QStringLiteral("Quantity received must be whole number."));
     EXPECT_EQ(w->grdChildItems->Rows(), 1);
     EXPECT_EQ(w->txtProdCode->text(), QStringLiteral("2001"));   // the boxes stay
+
+    // The stock taken away on another workstation meanwhile: "Data Not Saved... ; " and why,
+    // nothing written, the children emptied.
+    w->cmdOption[2]->click();
+    pick(*w, QStringLiteral("2001"));
+    ASSERT_EQ(w->grdChildItems->Rows(), 3);
+    w->optBulk2Pcs->click();
+    w->txtQuantity->setText(QStringLiteral("2"));
+    w->txtDocNum->setText(QStringLiteral("CV-5"));
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvent SET OnHand = 1 WHERE LocationID = '1' AND ItemID = '2001'"));
+    }
+    const int cardRows = count(QStringLiteral("tbInvStockCard"));
+    w->cmdOption[0]->click();
+    EXPECT_TRUE(ui.last().text.startsWith(QStringLiteral("Data Not Saved... ; "))) << ui.last().text.toStdString();
+    EXPECT_EQ(w->grdChildItems->Rows(), 1);
+    EXPECT_EQ(count(QStringLiteral("tbInvStockCard")), cardRows);
 }
 
 TEST_F(ChildConversionTest, ChildrenAloneAndChildrenThatDoNotStay)
