@@ -311,8 +311,7 @@ void frmRIVDetails::loadRequisition()
                                                {colPrice3, l.money(QStringLiteral("UnitCost2"))},
                                                {colPrice4, l.money(QStringLiteral("UnitCost3"))}};
         for (const auto& [col, value] : prices) {
-            // Prices 2 to 4 left unused stay empty, as on a new line (their columns are narrow).
-            const QString text = col != colPrice1 && value.isZero() ? QString() : DoubleDisplayFormat(value.toDouble());
+            const QString text = DoubleDisplayFormat(value.toDouble());
             geList->setCellText(r, col, text);
             if (Currency::fromString(text) != value) exact.insert(col, ExactPrice{text, value});
         }

@@ -467,6 +467,19 @@ TEST_F(LocationWindowTest, SectionHeadAndSectionAtQ7TX)
     leave(w->txtReq, w->txtRespAcronym);
     EXPECT_TRUE(w->txtReq->text().isEmpty());
     EXPECT_TRUE(w->lblReq->text().isEmpty());
+    // "..." searches the typed ID first: a known one takes no picker.
+    const int pickersBefore = int(ui.modalsShown().size());
+    w->txtReq->setText(QStringLiteral("E2"));
+    w->cmdReq->click();
+    EXPECT_EQ(int(ui.modalsShown().size()), pickersBefore);
+    EXPECT_EQ(w->txtReq->text(), QStringLiteral("E2"));
+    EXPECT_TRUE(w->lblReq->text().contains(QStringLiteral("Cruz")));
+    // Not found: the picker; left without a choice, the box and its name empty.
+    w->txtReq->setText(QStringLiteral("NOONE"));
+    w->cmdReq->click();
+    EXPECT_EQ(int(ui.modalsShown().size()), pickersBefore + 1);
+    EXPECT_TRUE(w->txtReq->text().isEmpty());
+    EXPECT_TRUE(w->lblReq->text().isEmpty());
 
     // A section ID is looked up; another text opens the section picker.
     w->txtSectionID->setText(QStringLiteral("3"));

@@ -7,6 +7,7 @@
 #include "reporting/ReportServices.h"
 #include "startup/Computations.h"
 #include "purchasing/frmApproved.h"
+#include "purchasing/frmCost.h"
 #include "server/procs/purchasing/POSaveProcs.h"
 #include "support/TestDatabase.h"
 #include "ui/FlexGrid.h"
@@ -791,6 +792,88 @@ TEST_F(POEntryWindowTest, AmountsLoadedAndTypedReadAlike)
     EXPECT_EQ(l->money(QStringLiteral("UnitCost")), Currency::fromString(QStringLiteral("2612")));
     EXPECT_DOUBLE_EQ(l->number(QStringLiteral("Discount")), 10);
     EXPECT_EQ(l->money(QStringLiteral("NetAmount")), Currency::fromString(QStringLiteral("4700.1")));
+}
+
+TEST_F(POEntryWindowTest, FiguresShownInTwoDecimalsAreSavedAsTypedOrLoaded)
+{
+    // The hospital shows receiving money in two decimals; the order keeps four.
+    modInventory::IsRRDecimal = true;
+    modInventory::RRDecimalPoint = 2;
+    order(62, QStringLiteral("U"), {{"100", 2, 2.0049}}, {{"FixedDiscount", 1.2345}});
+    const auto w = openPO(62);
+    ASSERT_EQ(w->geList->Rows(), 2);
+    EXPECT_EQ(cell(*w, 1, POWindow::ColCost), QStringLiteral("2.00"));
+    EXPECT_EQ(w->txtAddDiscount->text(), QStringLiteral("1.23"));
+    keyLine(*w, QStringLiteral("101"), QStringLiteral("3"));
+    ASSERT_EQ(w->geList->Rows(), 3);
+    type(*w, 2, POWindow::ColCost, QStringLiteral("2.005"));
+    leave(*w);
+    EXPECT_EQ(cell(*w, 2, POWindow::ColCost), QStringLiteral("2.01"));
+    EXPECT_EQ(cell(*w, 2, POWindow::ColTotal), QStringLiteral("6.02"));   // 6.015
+    // The editor passing over a loaded cost takes it whole and gives it back whole.
+    w->geList->setCurrentRow(1);
+    w->geList->setCurrentCol(POWindow::ColCost);
+    w->geList->SetFocus();
+    EXPECT_EQ(w->geList->editor()->text(), QStringLiteral("2.0049"));
+    leave(*w);
+    EXPECT_EQ(cell(*w, 1, POWindow::ColCost), QStringLiteral("2.00"));
+    saveAnswering(*w);
+    ASSERT_TRUE(w->IsSaved());
+    const db::Rows lines = db().rows(QStringLiteral("SELECT ItemID, UnitCost, NetAmount FROM tbInvPODetails WHERE RecordNumber = 62 ORDER BY ItemID"));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].money(QStringLiteral("UnitCost")), Currency::fromString(QStringLiteral("2.0049")));
+    EXPECT_EQ(lines[1].money(QStringLiteral("UnitCost")), Currency::fromString(QStringLiteral("2.005")));
+    EXPECT_EQ(lines[1].money(QStringLiteral("NetAmount")), Currency::fromString(QStringLiteral("6.015")));
+    EXPECT_EQ(db().row(QStringLiteral("SELECT FixedDiscount FROM tbInvPOHeader WHERE RecordNumber = 62"))->money(QStringLiteral("FixedDiscount")),
+              Currency::fromString(QStringLiteral("1.2345")));
+}
+
+TEST_F(POEntryWindowTest, ThePreviousCostListHandsBackTheChosenCostWholeAndEscNothing)
+{
+    modInventory::IsRRDecimal = true;
+    modInventory::RRDecimalPoint = 2;
+    {
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvRRHeader"), {{"RecordNumber", 70}, {"RRNumber", "RR-70"}, {"LocationID", "1"}, {"SupplierID", "S01"},
+                                                    {"TransDate", "2024-05-02 10:00:00"}, {"SummaryCode", "PU"}, {"Status", "P"}});
+        insertRow(QStringLiteral("tbInvRRDetails"), {{"RecordNumber", 70}, {"ItemID", "100"}, {"Quantity", 5}, {"ListCost", 11.2345}});
+    }
+    const auto w = openPO();
+    chooseSupplier(*w, QStringLiteral("S01"));
+    keyLine(*w, QStringLiteral("100"), QStringLiteral("2"));
+    QString caption, shownCost;
+    bool select = true;
+    ui.onModal(QStringLiteral("frmCost"), [&](QDialog* d) {
+        auto* list = static_cast<frmCost*>(d);
+        caption = d->windowTitle();
+        shownCost = list->flexMSH->TextMatrix(1, 3);
+        if (select) list->cmdSelect->click();
+        else QTest::keyClick(d, Qt::Key_Escape);
+        return d->result();
+    });
+    const auto costButton = [&] {
+        w->geList->setRow(1);
+        w->geList->setCol(POWindow::ColCost);
+        w->geList_CmdButtonClick();
+    };
+    costButton();
+    EXPECT_EQ(caption, QStringLiteral("List of Previous Costs ( AMOXICILLIN 500MG CAPSULE )"));
+    EXPECT_EQ(shownCost, QStringLiteral("11.2345"));
+    EXPECT_EQ(cell(*w, 1, POWindow::ColCost), QStringLiteral("11.23"));
+    EXPECT_EQ(w->geList->editor()->text(), QStringLiteral("11.2345"));
+    // Esc hands back 0: the line keeps its cost.
+    type(*w, 1, POWindow::ColCost, QStringLiteral("9"));
+    leave(*w);
+    select = false;
+    costButton();
+    EXPECT_EQ(cell(*w, 1, POWindow::ColCost), QStringLiteral("9.00"));
+    // Chosen again and saved: the cost whole.
+    select = true;
+    costButton();
+    saveAnswering(*w);
+    ASSERT_TRUE(w->IsSaved());
+    EXPECT_EQ(db().row(QStringLiteral("SELECT UnitCost FROM tbInvPODetails"))->money(QStringLiteral("UnitCost")),
+              Currency::fromString(QStringLiteral("11.2345")));
 }
 
 TEST_F(POEntryWindowTest, BoxesThatOnlyShowAValueLookIt)

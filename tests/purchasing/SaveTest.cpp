@@ -249,6 +249,10 @@ TEST_F(SaveTest, ASavedRequisitionComesBackAsItWasSaved)
         auto w = openDetails(5);
         const QStringList shownBefore = snapshot(*w);
         EXPECT_EQ(w->geList->CellText(1, W::colQty), QStringLiteral("2.5")) << code;   // decimals shown
+        // Prices 2 to 4 of nothing show in the display format too.
+        const QString zero = QLatin1String(code) == QLatin1String("TRAVE") ? QStringLiteral("0.00") : QStringLiteral("0.0000");
+        EXPECT_EQ(w->geList->CellText(2, W::colPrice3), zero) << code;
+        EXPECT_EQ(w->geList->CellText(1, W::colPrice4), zero) << code;
         w->cmdSave->click();
         ASSERT_TRUE(w->IsSaved) << code << " " << ui.last().text.toStdString();
         w = openDetails(5);
