@@ -1029,6 +1029,8 @@ void frmPODetails::cmdChange_Click()
     const auto window = poentry::openWindow(QStringLiteral("frmBuildProductSupplierOnly"), QStringLiteral("Change Supplier for Items"),
                                             {{"SupplierOnly", true}});
     if (!window) return;
+    // The item in the window's search box, and listed.
+    if (auto* search = window->findChild<QLineEdit*>(QStringLiteral("txtSearch"))) search->setText(code);
     window->setProperty("strSearchText", code);
     QMetaObject::invokeMethod(window.get(), "RefreshData");
     poentry::showModal(window.get());

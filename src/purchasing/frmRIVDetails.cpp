@@ -15,8 +15,10 @@
 #include "ui/KeyPress.h"
 #include "ui/Ui.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <cmath>
 
 INV_REGISTER_WINDOW(frmRIVDetails)
@@ -81,6 +83,17 @@ QString frmRIVDetails::DoubleDisplayFormat(double Value) const
     if (approvalSite()) pattern = QStringLiteral("0.00");
     else if (IsRRDecimal && RRDecimalPoint > 0) pattern = QStringLiteral("0.") + QString(RRDecimalPoint, QLatin1Char('0'));
     return formatNumber(Value, pattern);
+}
+
+void frmRIVDetails::Form_KeyPress(int& KeyAscii)
+{
+    // Enter on a command button presses it and then moves on, as Enter does on every field here.
+    if (KeyAscii != 13) return;
+    auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    if (!button || button->window() != window()) return;
+    KeyAscii = 0;
+    button->click();
+    if (isVisible() && button->hasFocus()) ui::focusNextField(button);
 }
 
 void frmRIVDetails::Form_Load()

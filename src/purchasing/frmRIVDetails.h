@@ -79,6 +79,7 @@ public:
     int savedRecordNumber() const { return m_savedRecord; }
 
 public slots:
+    void Form_KeyPress(int& KeyAscii);
     void Form_Load();
     // Entries not saved yet: "Save changes?" before the window closes (Close, Esc, the close box).
     void Form_QueryUnload(int& Cancel);

@@ -336,6 +336,25 @@ TEST_F(EntryWindowTest, TheCodeTypedIsThePickersSearchAndTheQuantityFollowsThePi
     EXPECT_EQ(w->geList->CellText(1, W::colQty), QStringLiteral("7"));
 }
 
+TEST_F(EntryWindowTest, EnterOnACommandButtonPressesItAndMovesOn)
+{
+    const auto w = openDetails();
+    w->geList->setRowCount(3);
+    w->geList->setCellText(1, W::colCode, QStringLiteral("A1"));
+    w->geList->setCellText(2, W::colCode, QStringLiteral("A2"));
+    w->geList->setCurrentRow(2);
+    // Delete pressed with Enter: the line goes.
+    w->cmdDelete->setFocus();
+    QTest::keyClick(w->cmdDelete, Qt::Key_Return);
+    EXPECT_EQ(w->geList->RowCount(), 2);
+    // A button that keeps the focus after its click hands it on, as Tab would.
+    w->cmdTRACK->setFocus();
+    ASSERT_TRUE(w->cmdTRACK->hasFocus());
+    QTest::keyClick(w->cmdTRACK, Qt::Key_Return);
+    EXPECT_FALSE(w->cmdTRACK->hasFocus());
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+}
+
 TEST_F(EntryWindowTest, DeletingLines)
 {
     struct Case {

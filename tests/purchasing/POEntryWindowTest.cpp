@@ -876,6 +876,67 @@ TEST_F(POEntryWindowTest, ThePreviousCostListHandsBackTheChosenCostWholeAndEscNo
               Currency::fromString(QStringLiteral("11.2345")));
 }
 
+TEST_F(POEntryWindowTest, ChangeSupplierDeleteItemAndTheApproverLookup)
+{
+    modInventory::gstrClientName = QStringLiteral("TRUK");
+    modInventory::isMaster = true;
+    seedUser(QStringLiteral("E1"), QStringLiteral("pw"), QStringLiteral("4"), QStringLiteral("Ana"), QStringLiteral("Reyes"));
+    order(63, QStringLiteral("U"), {{"100", 2, 12.5}, {"101", 3, 1.25}, {"103", 1, 45.5}});
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvMaster SET SupplierID = 'S01'"));
+    }
+    const auto w = openPO(63);
+    ASSERT_EQ(w->geList->Rows(), 4);
+
+    // CHANGE SUPPLIER opens the supplier-only list on the line's item; a line whose item went to
+    // another supplier leaves the order, and the total follows.
+    QString searched;
+    ui.onModal(QStringLiteral("frmBuildProductSupplierOnly"), [&](QDialog* d) {
+        searched = d->findChild<QLineEdit*>(QStringLiteral("txtSearch"))->text();
+        const auto* list = d->findChild<ui::FlexGrid*>(QStringLiteral("grdListing"));
+        EXPECT_EQ(list->TextMatrix(1, 0), QStringLiteral("100"));
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvMaster SET SupplierID = 'S02' WHERE ItemID = '100'"));
+        return int(QDialog::Accepted);
+    });
+    w->geList->setRow(1);
+    ASSERT_TRUE(w->cmdChange->isEnabled());
+    w->cmdChange->click();
+    EXPECT_EQ(searched, QStringLiteral("100"));
+    ASSERT_EQ(w->geList->Rows(), 3);
+    EXPECT_EQ(cell(*w, 1, POWindow::ColCode), QStringLiteral("101"));
+    EXPECT_EQ(w->TotalForColumn(), Currency::fromString(QStringLiteral("49.25")));
+
+    // DELETE ITEM asks first; No keeps the line, Yes removes it.
+    w->geList->setRow(2);
+    ui.answer(ui::Answer::No);
+    w->cmdDelete->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Are you sure to remove this row?"));
+    EXPECT_EQ(w->geList->Rows(), 3);
+    w->geList->setRow(2);
+    ui.answer(ui::Answer::Yes);
+    w->cmdDelete->click();
+    ASSERT_EQ(w->geList->Rows(), 2);
+    EXPECT_EQ(cell(*w, 1, POWindow::ColCode), QStringLiteral("101"));
+    // The only line goes without a question.
+    ui.clear();
+    w->cmdDelete->click();
+    EXPECT_TRUE(ui.messages().isEmpty());
+    EXPECT_EQ(cell(*w, 1, POWindow::ColCode), QString());
+
+    // The approver: a known ID takes the name; an unknown one the picker, and no choice empties both.
+    ASSERT_FALSE(w->fraApprovedBy->isHidden());
+    w->txtApprovedByID->setText(QStringLiteral("E1"));
+    w->cmdApproveBy->click();
+    EXPECT_TRUE(w->txtApprovedByName->text().contains(QStringLiteral("Reyes")));
+    ui.onModal(QStringLiteral("frmDispenser"), [](QDialog*) { return int(QDialog::Rejected); });
+    w->txtApprovedByID->setText(QStringLiteral("NOONE"));
+    w->cmdApproveBy->click();
+    EXPECT_TRUE(w->txtApprovedByID->text().isEmpty());
+    EXPECT_TRUE(w->txtApprovedByName->text().isEmpty());
+}
+
 TEST_F(POEntryWindowTest, BoxesThatOnlyShowAValueLookIt)
 {
     order(61, QStringLiteral("U"), {{"100", 2, 12.5}});
