@@ -8,6 +8,7 @@
 #include "startup/Computations.h"
 #include "purchasing/frmApproved.h"
 #include "purchasing/frmCost.h"
+#include "purchasing/frmPRSuppliers.h"
 #include "server/procs/purchasing/POSaveProcs.h"
 #include "support/TestDatabase.h"
 #include "ui/FlexGrid.h"
@@ -935,6 +936,82 @@ TEST_F(POEntryWindowTest, ChangeSupplierDeleteItemAndTheApproverLookup)
     w->cmdApproveBy->click();
     EXPECT_TRUE(w->txtApprovedByID->text().isEmpty());
     EXPECT_TRUE(w->txtApprovedByName->text().isEmpty());
+}
+
+TEST_F(POEntryWindowTest, ThePendingRequisitionSupplierPickerRefusesAPassedDueDateAtQ7TX)
+{
+    modInventory::gstrClientName = QStringLiteral("Q7TX");
+    const QDate today = QDate::currentDate();
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvMaster SET SupplierID = 'S01' WHERE ItemID = '100'"));
+        db().exec(QStringLiteral("UPDATE tbInvMaster SET SupplierID = 'S02' WHERE ItemID = '101'"));
+    }
+    requisition(1, QStringLiteral("P"), QStringLiteral("1"), {{"100", 3, 12.5}}, {{"RIVDate", today}, {"DueDate", today.addDays(-1)}});
+    requisition(2, QStringLiteral("P"), QStringLiteral("1"), {{"101", 2, 1.25}}, {{"RIVDate", today}, {"DueDate", today}});
+    frmPRSuppliers p;
+    p.setLocationID(QStringLiteral("1"));
+    ASSERT_TRUE(p.load());
+    ASSERT_EQ(p.flexMSHRIV->Rows(), 3);
+    EXPECT_EQ(p.flexMSHRIV->TextMatrix(1, 0), QStringLiteral("S01"));
+    EXPECT_EQ(p.flexMSHRIV->TextMatrix(2, 0), QStringLiteral("S02"));
+    EXPECT_TRUE(p.cmdOK->isEnabled());
+    // Due yesterday: refused, the picker stays and hands back nothing.
+    p.flexMSHRIV->setRow(1);
+    p.cmdOK->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Purchase request's due date has passed!"));
+    EXPECT_FALSE(p.TheresEntry());
+    // Due today: taken.
+    p.flexMSHRIV->setRow(2);
+    p.cmdOK->click();
+    EXPECT_TRUE(p.TheresEntry());
+    EXPECT_EQ(p.SupplierID(), QStringLiteral("S02"));
+    EXPECT_EQ(p.SupplierName(), QStringLiteral("PHARMA TRADING"));
+    // A month without pending requisitions lists none, and OK stays off.
+    p.dp->setDate(today.addMonths(-2));
+    EXPECT_EQ(p.flexMSHRIV->TextMatrix(1, 0), QString());
+    EXPECT_FALSE(p.cmdOK->isEnabled());
+}
+
+TEST_F(POEntryWindowTest, ThePurposeCopiedAtQEFAndTheSupplierSearchOverRequestedLines)
+{
+    modInventory::gstrClientName = QStringLiteral("QEF");
+    requisition(7, QStringLiteral("P"), QStringLiteral("1"), {{"100", 3, 12.5}}, {{"Purpose", "FOR THE OPERATING ROOM"}});
+    const auto w = openPO();
+    // A new order takes the requisition's purpose as its remarks, on every change of the number.
+    w->txtRIV->setText(QStringLiteral("7"));
+    EXPECT_EQ(w->txtRemarks->text(), QStringLiteral("FOR THE OPERATING ROOM"));
+    w->txtRIV->setText(QStringLiteral("99"));
+    EXPECT_EQ(w->txtRemarks->text(), QString());
+    // Lines by hand whose first line came from a requisition: the supplier is not searched.
+    ASSERT_TRUE(w->optManualPO[0]->isChecked());
+    w->geList->setTextMatrix(1, POWindow::ColRIV, QStringLiteral("7"));
+    w->txtSupplierCode->setText(QStringLiteral("S01"));
+    w->cmdSearch->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Please select requested items for emergency purchase."));
+    EXPECT_EQ(w->txtSupplierCode->text(), QString());
+}
+
+TEST_F(POEntryWindowTest, AtQ7TXTheUnitsOfARequestedLineStayWithinTheRequest)
+{
+    modInventory::gstrClientName = QStringLiteral("Q7TX");
+    const auto w = openPO();
+    w->optManualPO[0]->click();
+    chooseSupplier(*w, QStringLiteral("S01"));
+    keyLine(*w, QStringLiteral("100"), QStringLiteral("2"));
+    w->optManualPO[1]->setChecked(true);   // the lines taken from requisitions
+    w->geList->setTextMatrix(1, POWindow::ColRequested, QStringLiteral("5"));
+    type(*w, 1, POWindow::ColUnits, QStringLiteral("8"));
+    ui.clear();
+    ui.answer(ui::Answer::OK);
+    leave(*w);
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Quantity should not exceed PR Quantity")});
+    EXPECT_EQ(w->geList->editor()->text(), QStringLiteral("5"));
+    type(*w, 1, POWindow::ColUnits, QStringLiteral("4"));
+    ui.clear();
+    leave(*w);
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+    EXPECT_EQ(cell(*w, 1, POWindow::ColUnits), QStringLiteral("4.00"));
 }
 
 TEST_F(POEntryWindowTest, BoxesThatOnlyShowAValueLookIt)
