@@ -147,8 +147,8 @@ private:
     int rowForImport();
     void writeLastDelivery(int row, const QDate& date, double quantity);
 
-    // The loaded prices that the window's number format shows rounded: a line saved unchanged
-    // keeps its exact price. One entry per loaded line, by price column.
+    // The prices that the window's number format shows rounded (loaded, or from the packing
+    // dialog): a line saved unchanged keeps its exact price. One entry per line, by price column.
     struct ExactPrice {
         QString shown;
         Currency exact;

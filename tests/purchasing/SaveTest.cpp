@@ -4,7 +4,10 @@
 #include "PurchasingFixture.h"
 #include "reporting/ReportServices.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <optional>
@@ -152,6 +155,36 @@ TEST_F(SaveTest, ANewRequisitionIsWrittenWhole)
     EXPECT_EQ(lines[0].text(QStringLiteral("GenericName")), QStringLiteral("AMOXICILLIN 500MG CAPSULE"));
     EXPECT_EQ(lines[1].integer(QStringLiteral("Packing"), -1), 0);   // the item has none
     EXPECT_EQ(count(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText = 'Save Edited Requisition. RIV# : NEW'")), 1);
+}
+
+TEST_F(SaveTest, APackingChangedCostIsSavedWholeThoughShownInTwoDecimals)
+{
+    site(QStringLiteral("Q7TX"));
+    exec(QStringLiteral("UPDATE tbInvLocation SET isConsolidatePPMP = 1"));   // the site's plan lets the line pass
+    const auto w = openDetails();
+    pick(*w, 1, QStringLiteral("100"));
+    type(*w, 1, W::colQty, QStringLiteral("2"));
+    // A packing of 15 instead of 100: 12.50 a pack of 100 is 1.875 a pack of 15.
+    ui.onModal(QStringLiteral("frmChangePacking"), [](QDialog* d) {
+        QApplication::setActiveWindow(d);
+        auto* box = d->findChild<QLineEdit*>(QStringLiteral("txtPacking"));
+        box->setFocus();
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("15"));
+        QTest::keyClick(box, Qt::Key_Return);
+        d->findChild<QPushButton*>(QStringLiteral("cmdApply"))->click();
+        return d->result();
+    });
+    w->geList->setCurrentCol(W::colPacking);
+    cellButton(*w)->click();
+    EXPECT_EQ(w->geList->CellText(1, W::colPrice1), QStringLiteral("1.88"));
+    backTo(*w);
+    w->cmdSave->click();
+    ASSERT_TRUE(w->IsSaved) << ui.last().text.toStdString();
+    const auto l = db().row(QStringLiteral("SELECT Packing, UnitCost FROM tbInvRIVDetails"));
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->integer(QStringLiteral("Packing")), 15);
+    EXPECT_EQ(l->money(QStringLiteral("UnitCost")), Currency::fromString(QStringLiteral("1.875")));
 }
 
 TEST_F(SaveTest, ClosingWithUnsavedEntriesAsksFirst)
