@@ -264,6 +264,14 @@ TEST_F(LocationWindowTest, ANameIsNeverTakenTwice)
             EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
         }
     }
+    // The name is checked first: a taken name with a wrong mark-up says only that it is taken.
+    ui.clear();
+    w->cmdOptions_0->click();
+    w->txtDescription->setText(QStringLiteral("CSR"));
+    w->txtMarkup->setText(QStringLiteral("-5"));
+    w->cmdSave->click();
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Location exists.")});
+    w->cmdCancel->click();
     EXPECT_EQ(count(QStringLiteral("tbInvLocation")), 2);
     EXPECT_EQ(count(QStringLiteral("tbInvUserLog")), 1);
     EXPECT_EQ(column(QStringLiteral("1"), QStringLiteral("Location")), QStringLiteral("Pharmacy"));

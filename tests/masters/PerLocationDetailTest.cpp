@@ -6,6 +6,7 @@
 
 #include <QPalette>
 #include <QTabWidget>
+#include <string>
 
 using namespace perloc;
 using namespace modInventory;

@@ -13,9 +13,12 @@
 #include "support/TestDatabase.h"
 #include "ui/FlexGrid.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QTest>
 
 #include <optional>
 
