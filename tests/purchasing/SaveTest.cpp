@@ -4,10 +4,7 @@
 #include "PurchasingFixture.h"
 #include "reporting/ReportServices.h"
 
-#include <QApplication>
-#include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTest>
 
 #include <optional>
@@ -165,16 +162,7 @@ TEST_F(SaveTest, APackingChangedCostIsSavedWholeThoughShownInTwoDecimals)
     pick(*w, 1, QStringLiteral("100"));
     type(*w, 1, W::colQty, QStringLiteral("2"));
     // A packing of 15 instead of 100: 12.50 a pack of 100 is 1.875 a pack of 15.
-    ui.onModal(QStringLiteral("frmChangePacking"), [](QDialog* d) {
-        QApplication::setActiveWindow(d);
-        auto* box = d->findChild<QLineEdit*>(QStringLiteral("txtPacking"));
-        box->setFocus();
-        box->clear();
-        QTest::keyClicks(box, QStringLiteral("15"));
-        QTest::keyClick(box, Qt::Key_Return);
-        d->findChild<QPushButton*>(QStringLiteral("cmdApply"))->click();
-        return d->result();
-    });
+    answerPacking(QStringLiteral("15"));
     w->geList->setCurrentCol(W::colPacking);
     cellButton(*w)->click();
     EXPECT_EQ(w->geList->CellText(1, W::colPrice1), QStringLiteral("1.88"));
