@@ -153,7 +153,6 @@ void frmBuildProductDept::Form_Load()
     Label2_22->setVisible(IsCanConvert);
     txtItemID->setVisible(IsCanConvert);
     txtItemName->setVisible(IsCanConvert);
-    cmdChild->setVisible(s.Switch98() && IsCanConvert);
     txtAverageCost->setEnabled(isAveInvent);
     line(116);
     // Without a default location nothing was listed yet: the empty list still gets its captions.

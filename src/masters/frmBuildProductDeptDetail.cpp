@@ -30,11 +30,11 @@ QString deptPlain(Currency c) { return modTools::VariantText(c.toDouble()); }
 // decimal value, a half to the even neighbour.
 QString fixed(double v, int places) { return QString::number(decimal::roundHalfEven(v, places), 'f', places); }
 
-// Prices and mark-ups show the five decimals a typed one is written with, whether loaded, typed or
-// priced; a mark-up of nothing shows as "0". The location's list cost shows four.
+// Prices and mark-ups typed or priced show the five decimals a typed one is written with; a
+// mark-up of nothing shows as "0". Loaded ones show as stored (deptPlain): a pattern never rounds
+// what the save writes back.
 QString priceText(double v) { return fixed(v, 5); }
 QString markupText(double v) { return v == 0 ? QStringLiteral("0") : fixed(v, 5); }
-QString listCostText(double v) { return fixed(v, 4); }
 
 double numberIn(const QLineEdit* box) { return modTools::Val(box->text()); }
 
@@ -48,7 +48,7 @@ void lock(QLineEdit* box, bool locked)
 
 QString frmBuildProductDept::sellingPriceText(double price)
 {
-    return priceText(price);
+    return deptPlain(price);
 }
 
 void frmBuildProductDept::setMasterMarkup(QLineEdit* box, const QString& masterMarkup)
@@ -92,8 +92,8 @@ void frmBuildProductDept::clearDetail()
     txtPacking->setText(QStringLiteral("1"));
     for (QLineEdit* box : {txtListCost, txtAverageCost, txtAverageConsumption, txtMinimumStockLevel, txtMaximumStockLevel, txtPPMP})
         box->setText(QStringLiteral("0"));
-    txtLC->setText(listCostText(0));
-    for (QLineEdit* box : {txtSellingPriceIn, txtSellingPriceOut}) box->setText(priceText(0));
+    txtLC->setText(QStringLiteral("0"));
+    for (QLineEdit* box : {txtSellingPriceIn, txtSellingPriceOut}) box->setText(QStringLiteral("0.00"));
     txtCoPrice->setText(QStringLiteral("0.00"));
     m_markupInTag = m_markupOutTag = QStringLiteral("0");
     mdblOldSellingPriceIn = mdblOldSellingPriceOut = Currency();
@@ -152,13 +152,13 @@ bool frmBuildProductDept::LoadData(const QString& ItemID, bool ShowError)
     txtProductClass->setText(master->ItemClass()->Description);
     line(406);
     setMasterMarkup(txtMarkupIn, deptPlain(master->MarkupIn));
-    txtMarkupIn->setText(markupText(item.MarkupIn));
+    txtMarkupIn->setText(deptPlain(item.MarkupIn));
     setMasterMarkup(txtMarkupOut, deptPlain(master->MarkupOut));
-    txtMarkupOut->setText(markupText(item.MarkupOut));
+    txtMarkupOut->setText(deptPlain(item.MarkupOut));
     txtMarkupIn_Change();
     txtMarkupOut_Change();
-    txtSellingPriceIn->setText(priceText(item.SellingPriceIn()));
-    txtSellingPriceOut->setText(priceText(item.SellingPriceOut()));
+    txtSellingPriceIn->setText(deptPlain(item.SellingPriceIn()));
+    txtSellingPriceOut->setText(deptPlain(item.SellingPriceOut()));
     mdblOldSellingPriceIn = Currency::fromDouble(item.SellingPriceIn());
     mdblOldSellingPriceOut = Currency::fromDouble(item.SellingPriceOut());
     line(408);
@@ -168,7 +168,7 @@ bool frmBuildProductDept::LoadData(const QString& ItemID, bool ShowError)
     txtMaximumStockLevel->setText(deptPlain(item.MaximumStockLevel));
     txtGLCode->setText(item.GLCode);
     txtOnHand->setText(deptPlain(item.OnHand));
-    txtLC->setText(listCostText(item.LocationListCost));
+    txtLC->setText(deptPlain(item.LocationListCost));
     txtCoPrice->setText(deptPlain(item.CompanyPrice));
     txtHMOMarkUp->setText(deptPlain(item.HMOMarkUp));
     optStatus[item.ItemStatus == 0 ? 0 : 1]->setChecked(true);
@@ -210,8 +210,7 @@ bool frmBuildProductDept::LoadData(const QString& ItemID, bool ShowError)
             txtReserved->setText(number("ReservedQty"));
             txtRemarks->setText(x.text(QStringLiteral("Remarks")));
         }
-        auto markup = [&](const char* column) { return markupText(x.number(QLatin1String(column))); };
-        auto price = [&](const char* column) { return priceText(x.number(QLatin1String(column))); };
+        auto markup = number, price = number;
         if (gclsSwitches.Switch103()) {
             txtVAMarkUpIn->setText(markup("VAMarkUpIn"));
             txtVAMarkUpOut->setText(markup("VAMarkUpOut"));

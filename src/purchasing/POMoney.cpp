@@ -82,6 +82,24 @@ QString formatFixed(double value, int decimals)
     return negative && q != 0 ? QLatin1Char('-') + s : s;
 }
 
+QString plainAmountText(Currency value)
+{
+    QString text = value.toString(4);
+    if (!text.contains(QLatin1Char('.'))) return text;
+    while (text.endsWith(QLatin1Char('0'))) text.chop(1);
+    if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+    return text;
+}
+
+QString shownFigure(const QString& kept, int decimals)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
+    if (!number.match(kept).hasMatch()) return kept;
+    bool ok = false;
+    const Currency c = Currency::fromString(kept.trimmed(), &ok);
+    return ok ? formatFixed(c, decimals) : kept;
+}
+
 QString DoubleDisplayFormat(Currency value)
 {
     return formatFixed(value, displayDecimals());

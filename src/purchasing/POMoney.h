@@ -21,6 +21,13 @@ QString DoubleDisplayFormat(double value);
 // The same with the decimals given.
 QString formatFixed(Currency value, int decimals);
 QString formatFixed(double value, int decimals);
+// An amount as plain number text, without trailing zeros: 2.5000 is "2.5", 3.0000 is "3". The
+// order grid keeps its figures so, exactly, and shows them in the display format.
+QString plainAmountText(Currency value);
+QString plainAmountText(double value) = delete;   // a double would pass as a whole Currency
+// What a kept figure of the order grid shows: a plainly written number in the given decimals
+// (halves away from zero), any other text as it stands.
+QString shownFigure(const QString& kept, int decimals);
 
 // The number a grid cell starts with (blanks before it skipped; 0 when it starts with none).
 double leadingNumber(const QString& text);

@@ -32,13 +32,13 @@ void frmCost::Form_Load()
     const db::Rows rows = sp_Inv_ListCost(modInventory::Connection(), m_itemId);
     line(104);
     if (!rows.isEmpty()) {
-        // The costs as the order shows amounts; the dates without their time.
+        // The costs as stored (Select hands on the shown text); the dates without their time.
         db::Rows shown;
         for (const db::Row& r : rows) {
             const auto cost = r.money(QStringLiteral("Unit Cost"));
             shown.append(db::Row(std::make_shared<QStringList>(r.names()),
                                  {r.value(QStringLiteral("Supplier")), r.date(QStringLiteral("Date Received")),
-                                  r.value(QStringLiteral("RR #")), poentry::DoubleDisplayFormat(cost)}));
+                                  r.value(QStringLiteral("RR #")), poentry::plainAmountText(cost)}));
         }
         flexMSH->bind(shown, {QStringLiteral("Supplier"), QStringLiteral("Date Received"), QStringLiteral("RR #"),
                               QStringLiteral("Unit Cost")});

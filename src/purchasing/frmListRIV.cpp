@@ -260,7 +260,7 @@ void frmListRIV::loadDetails(const QString& RecNo)
             l.cells[cCheckMark] = l.cells[cParent] = kTickMark;
             l.cells[cForOrder] = plain(wixo ? forOrder - poQty : forOrder);
             l.cells[cQtyTotal] = l.cells[cRequested] = plain(forOrder);
-            l.cells[cUnitCost] = r.money(QStringLiteral("UnitCost")).toString(2);
+            l.cells[cUnitCost] = plain(r.money(QStringLiteral("UnitCost")).toDouble());   // as stored, never rounded for the cell
             l.cells[cSequence] = QString::number(r.int64(QStringLiteral("SequenceNumber")));
             l.editable = l.requested = true;
             // Ordered in full (or more): shown as already on an order.

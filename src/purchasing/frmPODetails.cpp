@@ -345,7 +345,8 @@ void frmPODetails::loadHeader()
     }
     lblSupplierName->setText(h->text(QStringLiteral("SupplierName")));
     SetTermsBySupplier(txtSupplierCode->text());
-    txtAddDiscount->setText(poentry::DoubleDisplayFormat(h->money(QStringLiteral("FixedDiscount"))));
+    m_loadedFixedDiscount = h->money(QStringLiteral("FixedDiscount"));
+    txtAddDiscount->setText(poentry::DoubleDisplayFormat(*m_loadedFixedDiscount));
     const double discount = h->number(QStringLiteral("Discount"));
     {
         QSignalBlocker quiet(txtDiscount);

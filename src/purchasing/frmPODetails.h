@@ -190,11 +190,15 @@ private:
     void markVatable();
     void RefreshGrid();
     int lastEditableColumn() const;
+    // A cell's figure as kept (the grid shows units, costs and discounts in their format).
+    QString cellValue(int row, int col) const;
 
     // ---- money (frmPODetailsMoney.cpp)
     // Recomputes Total and Net Total of a line from its cells; false when the total is beyond the
     // money range (the cells then stay).
     bool recomputeLine(int row);
+    // The fixed discount of the header box: as loaded while the box shows it, else as typed.
+    std::optional<Currency> fixedDiscount() const;
     void refreshTotals(const QString& prefix = QStringLiteral("Total: "));
     void refreshNetLabel();
     std::optional<double> headerDiscount() const;
@@ -217,6 +221,7 @@ private:
     ui::UnsavedEntries m_entries{this};
     int m_recordNumber = 0;
     QString m_orderStatus = QStringLiteral("U");
+    std::optional<Currency> m_loadedFixedDiscount;   // the saved order's, kept whole
     bool m_rePO = false;
     bool m_isEP = false;
     bool m_isSaved = false;

@@ -14,6 +14,8 @@
 #include "startup/Computations.h"
 #include "startup/Lookups.h"
 #include "startup/modInventory.h"
+#include "ui/FlexGrid.h"
+#include "ui/GridModel.h"
 #include "ui/Ui.h"
 
 #include <QHeaderView>
@@ -38,10 +40,10 @@ QString plain(double v)
     return QString::number(v, 'g', 15);
 }
 
-// The units of a line, as the grid shows them however they arrived.
+// The units of a line as the grid keeps them, however they arrived: the column shows two decimals.
 QString unitsText(double units)
 {
-    return poentry::formatFixed(units, 2);
+    return plain(units);
 }
 
 QString itemDescription(clsItem& item, bool withGeneric)
@@ -61,6 +63,11 @@ QDate periodDate(const QString& text)
 
 // ------------------------------------------------------------------ layout
 
+QString frmPODetails::cellValue(int row, int col) const
+{
+    return ui::GridModel::displayText(geList->grid()->CellValue(row, col));
+}
+
 void frmPODetails::initializeGrid()
 {
     const bool was = m_filling;
@@ -72,6 +79,18 @@ void frmPODetails::initializeGrid()
     geList->setFixedCols(0);
     geList->setRows(2);
     geList->setFormatString(m_rePO ? kRePOFormat : kFormat);
+    // The figures typed or loaded are kept whole in the cells as texts (what the save reads); the
+    // columns only show them in the display format, the units in two decimals. A request order's
+    // figures are kept as numbers and show in the general number format.
+    ui::GridModel* model = geList->grid()->gridModel();
+    const auto shown = [](int decimals) {
+        return [decimals](const QVariant& v) {
+            const QString kept = ui::GridModel::displayText(v);
+            return v.typeId() == QMetaType::QString ? poentry::shownFigure(kept, decimals < 0 ? poentry::displayDecimals() : decimals) : kept;
+        };
+    };
+    model->setFormatter(ColUnits, shown(2));
+    for (int c : {ColCost, ColDisc, ColAddDiscount}) model->setFormatter(c, shown(-1));
     sizeColumns();
     geList->SetColumnMaxLength(ColCode, 20);
     geList->SetColumnMaxLength(ColRIV, 15);
@@ -217,11 +236,11 @@ void frmPODetails::loadSavedLines()
         l[ColOnHand] = plain(r.number(QStringLiteral("OnHand")));
         l[ColForOrder] = plain(quantity * packing);
         l[ColUnits] = units;
-        l[ColCost] = poentry::DoubleDisplayFormat(cost);
-        const auto total = poentry::lineTotal(poentry::leadingNumber(units), cost);
+        l[ColCost] = poentry::plainAmountText(cost);
+        const auto total = poentry::lineTotal(quantity, cost);
         l[ColTotal] = total ? poentry::DoubleDisplayFormat(*total) : QString();
-        l[ColDisc] = poentry::DoubleDisplayFormat(r.number(QStringLiteral("Discount")));
-        l[ColAddDiscount] = poentry::DoubleDisplayFormat(r.money(QStringLiteral("Add Discount")));
+        l[ColDisc] = plain(r.number(QStringLiteral("Discount")));
+        l[ColAddDiscount] = poentry::plainAmountText(r.money(QStringLiteral("Add Discount")));
         l[ColNet] = poentry::DoubleDisplayFormat(r.money(QStringLiteral("NetAmount")));
         l[ColPacking] = plain(packing);
         l[ColDeliveryTime] = plain(r.number(QStringLiteral("DownTime")));
@@ -293,7 +312,7 @@ void frmPODetails::listForOrders()
         l[ColOnHand] = plain(r.number(QStringLiteral("OnHand")));
         l[ColForOrder] = plain(packs * packing);
         l[ColUnits] = units;
-        l[ColCost] = poentry::DoubleDisplayFormat(cost);
+        l[ColCost] = poentry::plainAmountText(cost);
         const auto total = poentry::lineTotal(packs, cost);
         l[ColTotal] = total ? poentry::DoubleDisplayFormat(*total) : QString();
         l[ColNet] = l[ColTotal];
@@ -381,7 +400,7 @@ void frmPODetails::addRequisitionLines()
         const QString code = geList->TextMatrix(r, ColCode);
         if (code.trimmed().isEmpty()) continue;
         list.Add(QString(), QString(), geList->TextMatrix(r, ColGLCode), code, now, now, poentry::leadingNumber(geList->TextMatrix(r, ColPacking)), 0,
-                 0, 0, 0, 0, poentry::leadingNumber(geList->TextMatrix(r, ColUnits)), 0, 0, QString(),
+                 0, 0, 0, 0, poentry::leadingNumber(cellValue(r, ColUnits)), 0, 0, QString(),
                  poentry::leadingNumber(geList->TextMatrix(r, ColRIVRecord)), geList->TextMatrix(r, ColOrigItem), QString(), 0, 0);
     }
     line(106);
@@ -452,7 +471,7 @@ void frmPODetails::addRequisitionLines()
         geList->setTextMatrix(r, ColCode, code);
         geList->setTextMatrix(r, ColUnits, unitsText(e.ForOrderQuantity));
         geList->setTextMatrix(r, ColPacking, plain(e.Packing));
-        geList->setTextMatrix(r, ColCost, poentry::DoubleDisplayFormat(poentry::leadingAmount(e.UnitCost).value_or(Currency())));
+        geList->setTextMatrix(r, ColCost, poentry::plainAmountText(poentry::leadingAmount(e.UnitCost).value_or(Currency())));
         geList->setTextMatrix(r, ColSequence, plain(e.SequenceNumber));
         if (item.SearchItem(code, cboLocation->currentText(), cboLocation->Tag(), false, QString())) {
             // The same requisition line twice is one line.
@@ -536,10 +555,11 @@ void frmPODetails::addRequestOrderLines()
         geList->setTextMatrix(r, ColUOM, uom);
         // A request order's line keeps its cost in the general number format and its units as
         // requested, the request order's own figures.
-        geList->setTextMatrix(r, ColCost, plain(listCost));
+        geList->grid()->setCellValue(r, ColCost, listCost);
         geList->setTextMatrix(r, ColOnHand, plain(f.number(QStringLiteral("BOH"))));
         geList->setTextMatrix(r, ColUOMID, uomId);
-        geList->setTextMatrix(r, ColUnits, requested);
+        if (const auto units = poentry::typedNumber(requested)) geList->grid()->setCellValue(r, ColUnits, *units);
+        else geList->setTextMatrix(r, ColUnits, requested);
         geList->setTextMatrix(r, ColRequested, requested);
         // The line's total is priced on the quantity the location's consumption calls for.
         const auto total = poentry::lineTotal(forOrder, Currency::tryFromDouble(listCost).value_or(Currency()));
@@ -576,7 +596,7 @@ void frmPODetails::fillLineFromItem(int row, clsItem& item, bool fromItemMaster)
     geList->setTextMatrix(row, ColAvgCons,
                           poentry::DoubleDisplayFormat(modInventory::AverageConsumption(item.ItemID, cboLocation->Tag(), periodDate(item.StartDate),
                                                                                         periodDate(item.EndDate), QStringLiteral("WD"))));
-    if (fromItemMaster) geList->setTextMatrix(row, ColCost, poentry::DoubleDisplayFormat(item.ListCost));
+    if (fromItemMaster) geList->setTextMatrix(row, ColCost, plain(item.ListCost));
     geList->setTextMatrix(row, ColStartDate, item.StartDate);
     geList->setTextMatrix(row, ColEndDate, item.EndDate);
     geList->setTextMatrix(row, ColLastPurchase,
@@ -673,7 +693,7 @@ void frmPODetails::descriptionOrChart()
             const long units = std::lround(poentry::valueOf(chart.get(), "ForOrder").toDouble());
             geList->setTextMatrix(row, ColUnits, units == 0 ? QString() : unitsText(double(units)));
             geList->setTextMatrix(row, ColForOrder, whole(poentry::leadingNumber(geList->TextMatrix(row, ColPacking))
-                                                          * poentry::leadingNumber(geList->TextMatrix(row, ColUnits))));
+                                                          * poentry::leadingNumber(cellValue(row, ColUnits))));
             geList->setTextMatrix(row, ColMinStock, whole(poentry::valueOf(chart.get(), "MinStock").toDouble()));
             geList->setTextMatrix(row, ColAvgCons, whole(poentry::valueOf(chart.get(), "AvgCons").toDouble()));
             geList->setTextMatrix(row, ColDeliveryTime, poentry::DoubleDisplayFormat(poentry::valueOf(chart.get(), "DownTime").toDouble()));
@@ -716,8 +736,8 @@ void frmPODetails::costList()
     if (!(cost > 0)) return;
     const auto amount = Currency::tryFromDouble(cost);
     if (!amount) return;
-    geList->setTextMatrix(row, ColCost, poentry::DoubleDisplayFormat(*amount));
-    geList->setTextEntry(geList->TextMatrix(row, ColCost));
+    geList->setTextMatrix(row, ColCost, poentry::plainAmountText(*amount));
+    geList->setTextEntry(cellValue(row, ColCost));
     recomputeLine(row);
     refreshTotals();
 }
@@ -734,8 +754,8 @@ void frmPODetails::packingChange()
     const int row = geList->Row();
     const auto dialog = poentry::openWindow(QStringLiteral("frmChangePacking"), QStringLiteral("Change Packing"),
                                             {{"Packing", geList->TextMatrix(row, ColPacking)},
-                                             {"Quantity", geList->TextMatrix(row, ColUnits)},
-                                             {"UnitCost", geList->TextMatrix(row, ColCost)}});
+                                             {"Quantity", cellValue(row, ColUnits)},
+                                             {"UnitCost", cellValue(row, ColCost)}});
     if (!dialog) return;
     poentry::showModal(dialog.get());
     if (poentry::valueOf(dialog.get(), "isCanceled").toBool()) return;
@@ -743,9 +763,9 @@ void frmPODetails::packingChange()
     const QString units = poentry::valueOf(dialog.get(), "Quantity").toString();
     geList->setTextMatrix(row, ColUnits, units.trimmed().isEmpty() ? units : unitsText(poentry::leadingNumber(units)));
     const auto cost = poentry::leadingAmount(poentry::valueOf(dialog.get(), "UnitCost").toString());
-    if (cost) geList->setTextMatrix(row, ColCost, poentry::DoubleDisplayFormat(*cost));
+    if (cost) geList->setTextMatrix(row, ColCost, poentry::plainAmountText(*cost));
     geList->setTextMatrix(row, ColForOrder, plain(poentry::leadingNumber(geList->TextMatrix(row, ColPacking))
-                                                  * poentry::leadingNumber(geList->TextMatrix(row, ColUnits))));
+                                                  * poentry::leadingNumber(cellValue(row, ColUnits))));
     recomputeLine(row);
     refreshTotals();
 }
@@ -865,7 +885,7 @@ void frmPODetails::geList_txtValidate(bool& Cancel)
     }
     line(102);
     if (col == ColDisc && isSite("ZIRNO"))
-        geList->setTextMatrix(row, ColDisc, poentry::DoubleDisplayFormat(poentry::typedNumber(geList->TextMatrix(row, ColDisc)).value_or(0)));
+        geList->setTextMatrix(row, ColDisc, plain(poentry::typedNumber(cellValue(row, ColDisc)).value_or(0)));
     if (col == ColUnits && isSite("Q7TX") && optManualPO[1]->isChecked()) {
         const double requested = poentry::leadingNumber(geList->TextMatrix(row, ColRequested));
         if (requested < poentry::leadingNumber(geList->TextEntry())) {
@@ -876,16 +896,14 @@ void frmPODetails::geList_txtValidate(bool& Cancel)
         }
     }
     line(104);
-    // A typed figure reads as the column shows the figures it is filled with.
-    const QString typed = geList->TextMatrix(row, col);
+    // A typed figure is kept as its plain number (a grouped text read whole), to the column's four
+    // decimals; the column shows it in its format.
+    const QString typed = cellValue(row, col);
     if (!typed.trimmed().isEmpty()) {
-        if (col == ColUnits) {
-            if (const auto units = poentry::typedNumber(typed)) geList->setTextMatrix(row, col, unitsText(*units));
+        if (col == ColUnits || col == ColDisc) {
+            if (const auto number = poentry::typedNumber(typed)) geList->setTextMatrix(row, col, plain(*number));
         } else if (col == ColCost || col == ColAddDiscount) {
-            if (const auto amount = poentry::typedAmount(typed))
-                geList->setTextMatrix(row, col, poentry::DoubleDisplayFormat(*amount));
-        } else if (col == ColDisc) {
-            if (const auto percent = poentry::typedNumber(typed)) geList->setTextMatrix(row, col, poentry::DoubleDisplayFormat(*percent));
+            if (const auto amount = poentry::typedAmount(typed)) geList->setTextMatrix(row, col, poentry::plainAmountText(*amount));
         }
     }
     recomputeLine(row);
@@ -912,13 +930,13 @@ void frmPODetails::geList_EnterCell()
     const int row = geList->Row(), col = geList->Col();
     cmdDelete->setEnabled(m_orderStatus == QLatin1String("U") && !m_posted);
     // A cost or free quantity means nothing before the units.
-    if ((col == ColFree || col == ColCost) && row >= 1 && poentry::leadingNumber(geList->TextMatrix(row, ColUnits)) == 0
+    if ((col == ColFree || col == ColCost) && row >= 1 && poentry::leadingNumber(cellValue(row, ColUnits)) == 0
         && geList->cellEditable(row, ColUnits)) {
         geList->setCol(ColUnits);
     }
     m_cellRow = geList->Row();
     m_cellCol = geList->Col();
-    m_cellBefore = m_cellRow >= 1 ? geList->TextMatrix(m_cellRow, m_cellCol) : QString();
+    m_cellBefore = m_cellRow >= 1 ? cellValue(m_cellRow, m_cellCol) : QString();
     line(102);
     const QString riv = row >= 1 ? geList->TextMatrix(row, ColRIV) : QString();
     if (!riv.trimmed().isEmpty()) {
@@ -1011,6 +1029,8 @@ void frmPODetails::cmdChange_Click()
     const auto window = poentry::openWindow(QStringLiteral("frmBuildProductSupplierOnly"), QStringLiteral("Change Supplier for Items"),
                                             {{"SupplierOnly", true}});
     if (!window) return;
+    // The item in the window's search box, and listed.
+    if (auto* search = window->findChild<QLineEdit*>(QStringLiteral("txtSearch"))) search->setText(code);
     window->setProperty("strSearchText", code);
     QMetaObject::invokeMethod(window.get(), "RefreshData");
     poentry::showModal(window.get());

@@ -22,16 +22,6 @@ QString lineRefusal(int row, const QString& title, const QString& maximum)
     return QStringLiteral("Line %1: %2 must be a number from 0 to %3.").arg(row).arg(title, maximum);
 }
 
-// An amount as plain number text, without trailing zeros: 2.5000 is "2.5", 3.0000 is "3".
-QString plainNumberText(Currency value)
-{
-    QString text = value.toString(4);
-    if (!text.contains(QLatin1Char('.'))) return text;
-    while (text.endsWith(QLatin1Char('0'))) text.chop(1);
-    if (text.endsWith(QLatin1Char('.'))) text.chop(1);
-    return text;
-}
-
 } // namespace
 
 // ------------------------------------------------------------------ counted lines
@@ -61,8 +51,8 @@ Currency frmPODetails::TotalForColumn() const
     Currency sum;
     for (int r = 1; r < geList->Rows(); ++r) {
         if (!isCounted(r)) continue;
-        const auto cost = poentry::leadingAmount(geList->TextMatrix(r, ColCost));
-        const auto total = cost ? poentry::lineTotal(poentry::leadingNumber(geList->TextMatrix(r, ColUnits)), *cost) : std::nullopt;
+        const auto cost = poentry::leadingAmount(cellValue(r, ColCost));
+        const auto total = cost ? poentry::lineTotal(poentry::leadingNumber(cellValue(r, ColUnits)), *cost) : std::nullopt;
         if (total) sum += *total;
     }
     return sum;
@@ -73,11 +63,11 @@ Currency frmPODetails::TotalForColumnNet() const
     Currency sum;
     for (int r = 1; r < geList->Rows(); ++r) {
         if (!isCounted(r)) continue;
-        const auto cost = poentry::leadingAmount(geList->TextMatrix(r, ColCost));
-        const auto total = cost ? poentry::lineTotal(poentry::leadingNumber(geList->TextMatrix(r, ColUnits)), *cost) : std::nullopt;
+        const auto cost = poentry::leadingAmount(cellValue(r, ColCost));
+        const auto total = cost ? poentry::lineTotal(poentry::leadingNumber(cellValue(r, ColUnits)), *cost) : std::nullopt;
         if (!total) continue;
-        const Currency add = poentry::leadingAmount(geList->TextMatrix(r, ColAddDiscount)).value_or(Currency());
-        sum += poentry::lineNet(*total, poentry::leadingNumber(geList->TextMatrix(r, ColDisc)), add);
+        const Currency add = poentry::leadingAmount(cellValue(r, ColAddDiscount)).value_or(Currency());
+        sum += poentry::lineNet(*total, poentry::leadingNumber(cellValue(r, ColDisc)), add);
     }
     return sum;
 }
@@ -99,14 +89,14 @@ Currency frmPODetails::orderNet() const
 bool frmPODetails::recomputeLine(int row)
 {
     if (row < 1 || row >= geList->Rows()) return false;
-    const QString unitsText = geList->TextMatrix(row, ColUnits), costText = geList->TextMatrix(row, ColCost);
+    const QString unitsText = cellValue(row, ColUnits), costText = cellValue(row, ColCost);
     if (geList->TextMatrix(row, ColCode).trimmed().isEmpty() && unitsText.trimmed().isEmpty() && costText.trimmed().isEmpty()) return false;
     const auto cost = poentry::leadingAmount(costText);
     const auto total = cost ? poentry::lineTotal(poentry::leadingNumber(unitsText), *cost) : std::nullopt;
     if (!total) return false;
-    const Currency add = poentry::leadingAmount(geList->TextMatrix(row, ColAddDiscount)).value_or(Currency());
+    const Currency add = poentry::leadingAmount(cellValue(row, ColAddDiscount)).value_or(Currency());
     geList->setTextMatrix(row, ColTotal, poentry::DoubleDisplayFormat(*total));
-    geList->setTextMatrix(row, ColNet, poentry::DoubleDisplayFormat(poentry::lineNet(*total, poentry::leadingNumber(geList->TextMatrix(row, ColDisc)), add)));
+    geList->setTextMatrix(row, ColNet, poentry::DoubleDisplayFormat(poentry::lineNet(*total, poentry::leadingNumber(cellValue(row, ColDisc)), add)));
     return true;
 }
 
@@ -131,14 +121,14 @@ QString frmPODetails::checkLineEntry(int row, int col, const QString& text) cons
     const auto totalFits = [&](double units, Currency cost) { return poentry::lineTotal(units, cost).has_value(); };
     switch (col) {
     case ColUnits: {
-        const auto cost = poentry::leadingAmount(geList->TextMatrix(row, ColCost)).value_or(Currency());
+        const auto cost = poentry::leadingAmount(cellValue(row, ColCost)).value_or(Currency());
         if (!totalFits(poentry::leadingNumber(text), cost)) return lineRefusal(row, QStringLiteral("Total"), maximum);
         return {};
     }
     case ColCost: {
         const auto cost = poentry::leadingAmount(text);
         if (!cost || *cost < Currency()) return lineRefusal(row, QStringLiteral("Cost"), maximum);
-        if (!totalFits(poentry::leadingNumber(geList->TextMatrix(row, ColUnits)), *cost))
+        if (!totalFits(poentry::leadingNumber(cellValue(row, ColUnits)), *cost))
             return lineRefusal(row, QStringLiteral("Total"), maximum);
         return {};
     }
@@ -150,9 +140,9 @@ QString frmPODetails::checkLineEntry(int row, int col, const QString& text) cons
     }
     case ColAddDiscount: {
         if (text.trimmed().isEmpty()) return {};
-        const auto cost = poentry::leadingAmount(geList->TextMatrix(row, ColCost)).value_or(Currency());
-        const auto total = poentry::lineTotal(poentry::leadingNumber(geList->TextMatrix(row, ColUnits)), cost).value_or(Currency());
-        const Currency remainder = poentry::netBeforeAdditional(total, poentry::leadingNumber(geList->TextMatrix(row, ColDisc)));
+        const auto cost = poentry::leadingAmount(cellValue(row, ColCost)).value_or(Currency());
+        const auto total = poentry::lineTotal(poentry::leadingNumber(cellValue(row, ColUnits)), cost).value_or(Currency());
+        const Currency remainder = poentry::netBeforeAdditional(total, poentry::leadingNumber(cellValue(row, ColDisc)));
         const auto add = poentry::typedAmount(text);
         if (!add || *add < Currency() || *add > remainder)
             return lineRefusal(row, QStringLiteral("Add Discount"), poentry::DoubleDisplayFormat(std::max(remainder, Currency())));
@@ -197,25 +187,32 @@ void frmPODetails::cmdProrate_Click()
     for (int r = 1; r < geList->Rows(); ++r) {
         if (!isCounted(r) || geList->TextMatrix(r, ColCode).trimmed().isEmpty()) continue;
         rows << r;
-        const double u = poentry::leadingNumber(geList->TextMatrix(r, ColUnits));
+        const double u = poentry::leadingNumber(cellValue(r, ColUnits));
         units << u;
-        const auto cost = poentry::leadingAmount(geList->TextMatrix(r, ColCost)).value_or(Currency());
+        const auto cost = poentry::leadingAmount(cellValue(r, ColCost)).value_or(Currency());
         available += poentry::netBeforeAdditional(poentry::lineTotal(u, cost).value_or(Currency()),
-                                                  poentry::leadingNumber(geList->TextMatrix(r, ColDisc)));
+                                                  poentry::leadingNumber(cellValue(r, ColDisc)));
     }
-    const auto fixed = poentry::typedAmount(txtAddDiscount->text());
+    const auto fixed = fixedDiscount();
     const auto shares = fixed ? poentry::prorate(*fixed, units) : std::nullopt;
     if (!fixed || *fixed <= Currency() || *fixed > available || !shares) {
         ui::MsgBox(QStringLiteral("Invalid Entry.."));
         return;
     }
     line(104);
-    const int decimals = std::max(4, poentry::displayDecimals());
     for (int i = 0; i < rows.size(); ++i) {
-        geList->setTextMatrix(rows.at(i), ColAddDiscount, poentry::formatFixed(shares->at(i), decimals));
+        geList->setTextMatrix(rows.at(i), ColAddDiscount, poentry::plainAmountText(shares->at(i)));
         recomputeLine(rows.at(i));
     }
     refreshTotals();
+}
+
+std::optional<Currency> frmPODetails::fixedDiscount() const
+{
+    // The loaded amount while the box still shows it: the display's decimals never round it.
+    if (m_loadedFixedDiscount && txtAddDiscount->text() == poentry::DoubleDisplayFormat(*m_loadedFixedDiscount))
+        return m_loadedFixedDiscount;
+    return poentry::typedAmount(txtAddDiscount->text());
 }
 
 // ------------------------------------------------------------------ free goods
@@ -255,7 +252,7 @@ void frmPODetails::LoadFreeGoods()
         geFree->SetText(n, FreeCode, r.text(QStringLiteral("Code")));
         geFree->SetText(n, FreeDescription, r.text(QStringLiteral("Description")));
         geFree->SetText(n, FreeQuantity, QString::number(r.number(QStringLiteral("Qty")), 'g', 15));
-        geFree->SetText(n, FreeUnitCost, poentry::DoubleDisplayFormat(r.number(QStringLiteral("Unit Cost"))));
+        geFree->SetText(n, FreeUnitCost, poentry::plainAmountText(r.money(QStringLiteral("Unit Cost"))));
         geFree->SetText(n, FreeTotal, poentry::DoubleDisplayFormat(r.money(QStringLiteral("Total Cost"))));
     }
 }
@@ -332,7 +329,7 @@ void frmPODetails::ValidateFreeCode(bool& Cancel)
     geFree->setTextEntry(item.ItemID);
     geFree->SetText(row, FreeCode, item.ItemID);
     geFree->SetText(row, FreeDescription, master->ItemName.trimmed() + QLatin1Char(' ') + master->ItemDesc);
-    geFree->SetText(row, FreeUnitCost, plainNumberText(master->AverageCost));
+    geFree->SetText(row, FreeUnitCost, poentry::plainAmountText(master->AverageCost));
 }
 
 void frmPODetails::geFree_AfterValidate()
@@ -375,7 +372,7 @@ void frmPODetails::TakeFreeGoods(const QVariantList& goods)
         if (!costs.contains(code)) {
             clsItemMaster master;
             master.setActiveConnection(modInventory::Connection());
-            if (master.loadItem(code)) cost = plainNumberText(master.AverageCost);
+            if (master.loadItem(code)) cost = poentry::plainAmountText(master.AverageCost);
         }
         geFree->SetText(n, FreeUnitCost, cost);
         const auto total = poentry::lineTotal(poentry::typedNumber(geFree->GetText(n, FreeQuantity)).value_or(0),

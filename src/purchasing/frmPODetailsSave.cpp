@@ -40,7 +40,7 @@ bool frmPODetails::checkEntries()
     for (int r = 1; r < geList->Rows(); ++r) {
         const bool saved = (geList->TextMatrix(r, ColMark).trimmed() == QLatin1String("+") && !geList->TextMatrix(r, ColCode).trimmed().isEmpty())
                            || geList->TextMatrix(r, ColSelected).trimmed() == QLatin1String("*");
-        if (saved && poentry::leadingNumber(geList->TextMatrix(r, ColUnits)) <= 0) {
+        if (saved && poentry::leadingNumber(cellValue(r, ColUnits)) <= 0) {
             ui::MsgBox(QStringLiteral("Please provide all quantities"), ui::Buttons::OK, ui::Icon::Information);
             return false;
         }
@@ -115,7 +115,7 @@ poentry::POOrder frmPODetails::orderFromWindow() const
         if (!saved) continue;
         poentry::POLine l;
         l.ItemID = code;
-        l.Units = poentry::leadingNumber(geList->TextMatrix(r, ColUnits));
+        l.Units = poentry::leadingNumber(cellValue(r, ColUnits));
         l.Packing = poentry::leadingNumber(geList->TextMatrix(r, ColPacking));
         l.DeliveryTime = poentry::leadingNumber(geList->TextMatrix(r, ColDeliveryTime));
         l.MinStock = poentry::leadingNumber(geList->TextMatrix(r, ColMinStock));
@@ -123,7 +123,7 @@ poentry::POOrder frmPODetails::orderFromWindow() const
         l.OnHand = poentry::leadingNumber(geList->TextMatrix(r, ColOnHand));
         l.StartDate = geList->TextMatrix(r, ColStartDate);
         l.EndDate = geList->TextMatrix(r, ColEndDate);
-        l.UnitCost = poentry::leadingAmount(geList->TextMatrix(r, ColCost)).value_or(Currency());
+        l.UnitCost = poentry::leadingAmount(cellValue(r, ColCost)).value_or(Currency());
         l.Total = lineTotal(r, l.Units, l.UnitCost);
         l.MinimumOrAverage = geList->TextMatrix(r, ColMinOrAvg) == QLatin1String("*");
         l.Free = poentry::leadingNumber(geList->TextMatrix(r, ColFree));
@@ -131,8 +131,8 @@ poentry::POOrder frmPODetails::orderFromWindow() const
         l.UnitOfMeasureID = int(poentry::leadingNumber(geList->TextMatrix(r, ColUOMID)));
         l.RIVRecordNumber = qint64(poentry::leadingNumber(geList->TextMatrix(r, ColRIVRecord)));
         l.OrigItemID = geList->TextMatrix(r, ColOrigItem);
-        l.Discount = poentry::leadingNumber(geList->TextMatrix(r, ColDisc));
-        l.AddDiscount = poentry::leadingAmount(geList->TextMatrix(r, ColAddDiscount)).value_or(Currency());
+        l.Discount = poentry::leadingNumber(cellValue(r, ColDisc));
+        l.AddDiscount = poentry::leadingAmount(cellValue(r, ColAddDiscount)).value_or(Currency());
         l.Net = poentry::lineNet(l.Total, l.Discount, l.AddDiscount);
         l.VAT = geList->TextMatrix(r, ColVAT).trimmed();
         if (q7tx) {
@@ -175,7 +175,7 @@ poentry::POOrder frmPODetails::orderFromWindow() const
     h.isEP = m_isEP;
     h.InvoiceNumber = txtInvoice->text().trimmed();
     h.EmployeeID = modInventory::gstrUserID.trimmed();
-    h.FixedDiscount = poentry::typedAmount(txtAddDiscount->text()).value_or(Currency());
+    h.FixedDiscount = fixedDiscount().value_or(Currency());
     h.UserID = modInventory::gstrUserID.trimmed();
     h.ApprovedBy = fraApprovedBy->isVisible() ? cboApprovedBy->currentText().trimmed() : QString();
     if (q7tx) {

@@ -88,6 +88,11 @@ void frmPRQuery::txtSearch_KeyDown(int& KeyCode, int Shift)
     }
 }
 
+void frmPRQuery::txtSearch_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii > 0 && KeyAscii != 13) KeyAscii = QChar(KeyAscii).toUpper().unicode();
+}
+
 void frmPRQuery::cmdSearch_Click()
 {
     query(true);

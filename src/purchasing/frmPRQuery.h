@@ -22,6 +22,7 @@ public slots:
     void dpEnd_Change();
     void txtSearch_GotFocus();
     void txtSearch_KeyDown(int& KeyCode, int Shift);
+    void txtSearch_KeyPress(int& KeyAscii);
     void cmdSearch_Click();
     void cmdPrint_Click();
     void cmdClose_Click();

@@ -15,8 +15,10 @@
 #include "ui/KeyPress.h"
 #include "ui/Ui.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <cmath>
 
 INV_REGISTER_WINDOW(frmRIVDetails)
@@ -81,6 +83,17 @@ QString frmRIVDetails::DoubleDisplayFormat(double Value) const
     if (approvalSite()) pattern = QStringLiteral("0.00");
     else if (IsRRDecimal && RRDecimalPoint > 0) pattern = QStringLiteral("0.") + QString(RRDecimalPoint, QLatin1Char('0'));
     return formatNumber(Value, pattern);
+}
+
+void frmRIVDetails::Form_KeyPress(int& KeyAscii)
+{
+    // Enter on a command button presses it and then moves on, as Enter does on every field here.
+    if (KeyAscii != 13) return;
+    auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    if (!button || button->window() != window()) return;
+    KeyAscii = 0;
+    button->click();
+    if (isVisible() && button->hasFocus()) ui::focusNextField(button);
 }
 
 void frmRIVDetails::Form_Load()
@@ -311,8 +324,7 @@ void frmRIVDetails::loadRequisition()
                                                {colPrice3, l.money(QStringLiteral("UnitCost2"))},
                                                {colPrice4, l.money(QStringLiteral("UnitCost3"))}};
         for (const auto& [col, value] : prices) {
-            // Prices 2 to 4 left unused stay empty, as on a new line (their columns are narrow).
-            const QString text = col != colPrice1 && value.isZero() ? QString() : DoubleDisplayFormat(value.toDouble());
+            const QString text = DoubleDisplayFormat(value.toDouble());
             geList->setCellText(r, col, text);
             if (Currency::fromString(text) != value) exact.insert(col, ExactPrice{text, value});
         }

@@ -79,6 +79,7 @@ public:
     int savedRecordNumber() const { return m_savedRecord; }
 
 public slots:
+    void Form_KeyPress(int& KeyAscii);
     void Form_Load();
     // Entries not saved yet: "Save changes?" before the window closes (Close, Esc, the close box).
     void Form_QueryUnload(int& Cancel);
@@ -146,8 +147,8 @@ private:
     int rowForImport();
     void writeLastDelivery(int row, const QDate& date, double quantity);
 
-    // The loaded prices that the window's number format shows rounded: a line saved unchanged
-    // keeps its exact price. One entry per loaded line, by price column.
+    // The prices that the window's number format shows rounded (loaded, or from the packing
+    // dialog): a line saved unchanged keeps its exact price. One entry per line, by price column.
     struct ExactPrice {
         QString shown;
         Currency exact;

@@ -172,8 +172,16 @@ void frmRIVDetails::changePacking()
     geList->setCellText(r, colPacking, packing);
     geList->setEditText(packing);
     geList->setCellText(r, colQty, purchasing::valueOf(dialog.get(), "Quantity").toString());
-    geList->setCellText(r, colPrice1,
-                        formatNumber(leadingValue(purchasing::valueOf(dialog.get(), "UnitCost").toString()), QStringLiteral("#######0.00")));
+    const QString cost = purchasing::valueOf(dialog.get(), "UnitCost").toString();
+    const QString shown = formatNumber(leadingValue(cost), QStringLiteral("#######0.00"));
+    geList->setCellText(r, colPrice1, shown);
+    // The cost is shown in two decimals; the save takes it whole while the cell still shows it.
+    bool exact = false;
+    const Currency whole = Currency::fromString(cost.trimmed(), &exact);
+    if (exact && Currency::fromString(shown) != whole) {
+        while (m_loadedPrices.size() < r) m_loadedPrices.append(QHash<int, ExactPrice>());
+        m_loadedPrices[r - 1].insert(colPrice1, ExactPrice{shown, whole});
+    }
     geList->setCellText(r, colTotal, formatNumber(leadingValue(geList->CellText(r, colPrice1)) * leadingValue(geList->CellText(r, colQty)),
                                                   QStringLiteral("#########0.00")));
     showTotal();

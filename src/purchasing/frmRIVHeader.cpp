@@ -420,8 +420,10 @@ void frmRIVHeader::openDetails(bool isNew)
     if (isNew) {
         values = {{"RequestOrderLoc", m_requestOrderLoc}, {"Recordnumber", 0}, {"Options", 1}, {"blnEditable", true}};
     } else {
-        // A requisition opens for changes while it is unposted (its edit flag reads "A").
-        const bool editable = grdPRList->TextMatrix(grdPRList->Row(), editFlagCol()) == QLatin1String("A");
+        // A requisition opens for changes while its edit flag reads "A"; at Q7TX unless it is posted.
+        const int row = grdPRList->Row();
+        const bool editable = atSite("Q7TX") ? grdPRList->TextMatrix(row, m_statusCol).trimmed() != QLatin1String("P")
+                                             : grdPRList->TextMatrix(row, editFlagCol()) == QLatin1String("A");
         values = {{"Recordnumber", selectedRecord()}, {"Options", 2}, {"LockLocation", true}, {"blnEditable", editable}};
     }
     line(202);

@@ -16,9 +16,9 @@ bool clsLotNumber::LoadLotNumber(const QString& LotNumber)
         }
         line(102);
         const QString lot = LotNumber.trimmed();
-        const auto row = lot.isEmpty() ? std::nullopt
-                                       : m_connection.get().row(QStringLiteral("SELECT LotNumber FROM tbInvRRDetails WHERE LotNumber = :lot LIMIT 1"),
-                                                                {{QStringLiteral("lot"), lot}});
+        // A text of blanks asks for the empty lot number, which a receiving line may carry.
+        const auto row = m_connection.get().row(QStringLiteral("SELECT LotNumber FROM tbInvRRDetails WHERE LotNumber = :lot LIMIT 1"),
+                                                {{QStringLiteral("lot"), lot}});
         if (!row) {
             Code.clear();
             return false;

@@ -63,7 +63,7 @@ TEST_F(ListHeadingsTest, EveryListAndPickerIsHeadedAlikeOnEitherEngine)
     QList<Case> cases = {
         {"frmDispenser", {}, {"flexMSHList: Code|Name"}},
         {"frmDispenser", {{"AllEmployees", true}}, {"flexMSHList: Code|Name"}},
-        {"frmItemLookup", {}, {"grdItemList: Code|Product Name|Generic|Description|Supplier|Status|Packing|Classification"}, [this](QWidget* w) {
+        {"frmItemLookup", {}, {"grdItemList: Code|Product Name|Generic|Description|Supplier|Status|Packing|ItemClassificationName"}, [this](QWidget* w) {
              auto* lookup = dynamic_cast<records::ItemLookupWindow*>(w);
              lookup->setActiveConnection(db());
              lookup->setSearchString(QStringLiteral("A"));

@@ -73,7 +73,7 @@ TEST_F(LookupItemTest, TheUnfilteredListAtALocation)
     EXPECT_EQ(codes(*w), (QStringList{"105", "101", "100", "103", "108"}));
     EXPECT_FALSE(w->blnExactMatch());
     EXPECT_TRUE(w->cmdOptions[1]->isEnabled());
-    const QStringList captions{"Code", "Product Name", "Generic", "Description", "Supplier", "Status", "Packing", "Classification"};
+    const QStringList captions{"Code", "Product Name", "Generic", "Description", "Supplier", "Status", "Packing", "ItemClassificationName"};
     for (int c = 0; c < captions.size(); ++c) EXPECT_EQ(w->grdItemList->TextMatrix(0, c), captions[c]);
     EXPECT_EQ(w->grdItemList->TextMatrix(3, 2), QStringLiteral("AMOXICILLIN"));
     EXPECT_EQ(w->grdItemList->TextMatrix(3, 4), QStringLiteral("MEDI"));

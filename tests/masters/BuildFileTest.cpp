@@ -68,7 +68,9 @@ TEST_F(BuildFileTest, EachListInItsWindowSearchedFilteredAndOrdered)
         row(k, 6, QStringLiteral("NO FLAG"), QVariant());
         auto w = open(k);
         EXPECT_EQ(w->windowTitle(), QLatin1String(k.type));
-        EXPECT_EQ(column(w->grdListing), (QStringList{"7", "3"}));   // by name
+        // Always in ID order: "Desc" and "Code" only list again.
+        EXPECT_TRUE(w->optSorting_1->isChecked());
+        EXPECT_EQ(column(w->grdListing), (QStringList{"3", "7"}));
         w->optSorting_0->click();
         EXPECT_EQ(column(w->grdListing), (QStringList{"3", "7"}));
         w->chkActive->click();

@@ -204,6 +204,17 @@ TEST_F(CodeTableDeparturesTest, TheReturnPolicyOfAntibioticClassesUnderSwitch108
     w.cmdSave->click();
     EXPECT_EQ(scalar(QStringLiteral("SELECT WithReturnPolicy || '/' || ReturnDays FROM tbInvAntibioticClass WHERE AntibioticClassID = '3'")),
               QStringLiteral("0/0"));
+    // A class without a policy keeps the days its row held, as the closed box shows them.
+    insertRow(QStringLiteral("tbInvAntibioticClass"),
+              {{"AntibioticClassID", "5"}, {"AntibioticClass", "SULFONAMIDES"}, {"Status", "A"}, {"WithReturnPolicy", 0}, {"ReturnDays", 5}});
+    w.cmdOptions_2->click();   // REFRESH
+    edit(w, QStringLiteral("5"));
+    EXPECT_FALSE(w.chkReturnPolicy->isChecked());
+    EXPECT_FALSE(w.txtDaysReturnPolicy->isEnabled());
+    EXPECT_EQ(w.txtDaysReturnPolicy->text(), QStringLiteral("5"));
+    w.cmdSave->click();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT WithReturnPolicy || '/' || ReturnDays FROM tbInvAntibioticClass WHERE AntibioticClassID = '5'")),
+              QStringLiteral("0/5"));
     // A new class with a policy: the days must be a whole number of 0 to 999.
     w.cmdOptions_0->click();
     EXPECT_FALSE(w.chkReturnPolicy->isChecked());
@@ -220,7 +231,7 @@ TEST_F(CodeTableDeparturesTest, TheReturnPolicyOfAntibioticClassesUnderSwitch108
     w.cmdSave->click();
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
     EXPECT_EQ(scalar(QStringLiteral("SELECT AntibioticClass || '/' || WithReturnPolicy || '/' || ReturnDays FROM tbInvAntibioticClass "
-                                    "WHERE AntibioticClassID = '4'")),
+                                    "WHERE AntibioticClassID = '6'")),
               QStringLiteral("MACROLIDES/1/14"));
 }
 

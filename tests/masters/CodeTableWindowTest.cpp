@@ -155,8 +155,10 @@ TEST_F(CodeTableWindowTest, EveryWindowOpensByItsNameOnItsListPage)
         const Window x = open(k);
         EXPECT_EQ(x.w->windowTitle(), QLatin1String(k.caption));
         EXPECT_EQ(x.tab()->currentIndex(), 0);
-        EXPECT_FALSE(x.grid()->isEnabled());   // an empty table
+        EXPECT_FALSE(x.grid()->isEnabled());   // an empty table: EDIT, REFRESH and PRINT off
         EXPECT_FALSE(x.option(1)->isEnabled());
+        EXPECT_FALSE(x.option(2)->isEnabled());
+        EXPECT_FALSE(x.option(3)->isEnabled());
         EXPECT_FALSE(x.tab()->isTabEnabled(1));
         EXPECT_TRUE(x.option(0)->isEnabled());
         EXPECT_EQ(x.description()->maxLength(), k.descriptionLimit);
@@ -406,11 +408,11 @@ TEST_F(CodeTableWindowTest, KeysOfTheListAndTheEditPage)
     ASSERT_EQ(x.tab()->currentIndex(), 1);
     EXPECT_EQ(x.description()->text(), QStringLiteral("VITAMINS"));
     EXPECT_EQ(QApplication::focusWidget(), x.description());
-    // The edit page: upper case, no apostrophe, quote or percent; Enter moves on; the box takes
-    // no more than its length.
+    // The edit page: upper case, no apostrophe (a quote and a percent stay); Enter moves on; the
+    // box takes no more than its length.
     x.description()->clear();
     QTest::keyClicks(x.description(), QStringLiteral("b'\"%12 complex"));
-    EXPECT_EQ(x.description()->text(), QStringLiteral("B12 COMPLEX"));
+    EXPECT_EQ(x.description()->text(), QStringLiteral("B\"%12 COMPLEX"));
     QTest::keyClicks(x.description(), QString(40, QLatin1Char('x')));
     EXPECT_EQ(x.description()->text().size(), 30);
     QTest::keyClick(x.description(), Qt::Key_Return);

@@ -264,6 +264,14 @@ TEST_F(LocationWindowTest, ANameIsNeverTakenTwice)
             EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
         }
     }
+    // The name is checked first: a taken name with a wrong mark-up says only that it is taken.
+    ui.clear();
+    w->cmdOptions_0->click();
+    w->txtDescription->setText(QStringLiteral("CSR"));
+    w->txtMarkup->setText(QStringLiteral("-5"));
+    w->cmdSave->click();
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Location exists.")});
+    w->cmdCancel->click();
     EXPECT_EQ(count(QStringLiteral("tbInvLocation")), 2);
     EXPECT_EQ(count(QStringLiteral("tbInvUserLog")), 1);
     EXPECT_EQ(column(QStringLiteral("1"), QStringLiteral("Location")), QStringLiteral("Pharmacy"));
@@ -465,6 +473,19 @@ TEST_F(LocationWindowTest, SectionHeadAndSectionAtQ7TX)
     ui.onModal(QStringLiteral("frmDispenser"), [](QDialog*) { return int(QDialog::Rejected); });
     w->txtReq->setText(QStringLiteral("NOONE"));
     leave(w->txtReq, w->txtRespAcronym);
+    EXPECT_TRUE(w->txtReq->text().isEmpty());
+    EXPECT_TRUE(w->lblReq->text().isEmpty());
+    // "..." searches the typed ID first: a known one takes no picker.
+    const int pickersBefore = int(ui.modalsShown().size());
+    w->txtReq->setText(QStringLiteral("E2"));
+    w->cmdReq->click();
+    EXPECT_EQ(int(ui.modalsShown().size()), pickersBefore);
+    EXPECT_EQ(w->txtReq->text(), QStringLiteral("E2"));
+    EXPECT_TRUE(w->lblReq->text().contains(QStringLiteral("Cruz")));
+    // Not found: the picker; left without a choice, the box and its name empty.
+    w->txtReq->setText(QStringLiteral("NOONE"));
+    w->cmdReq->click();
+    EXPECT_EQ(int(ui.modalsShown().size()), pickersBefore + 1);
     EXPECT_TRUE(w->txtReq->text().isEmpty());
     EXPECT_TRUE(w->lblReq->text().isEmpty());
 

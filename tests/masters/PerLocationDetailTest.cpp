@@ -6,6 +6,7 @@
 
 #include <QPalette>
 #include <QTabWidget>
+#include <string>
 
 using namespace perloc;
 using namespace modInventory;
@@ -65,14 +66,14 @@ TEST_F(PerLocationDetailTest, EditShowsTheRecordAtTheLocationAndNewClearsIt)
     EXPECT_EQ(w.txtProductClass->text(), QStringLiteral("DRUGS AND MEDICINES"));
     EXPECT_EQ(w.txtListCost->text(), QStringLiteral("120"));
     EXPECT_EQ(w.txtPacking->text(), QStringLiteral("12"));
-    EXPECT_EQ(w.txtMarkupIn->text(), QStringLiteral("30.00000"));
-    EXPECT_EQ(w.txtMarkupOut->text(), QStringLiteral("25.00000"));
+    EXPECT_EQ(w.txtMarkupIn->text(), QStringLiteral("30"));
+    EXPECT_EQ(w.txtMarkupOut->text(), QStringLiteral("25"));
     // The out-patient mark-up differs from the item master's 20: it stands out and says so.
     EXPECT_EQ(base(w.txtMarkupIn), QApplication::palette().color(QPalette::Base));
     EXPECT_EQ(base(w.txtMarkupOut), QApplication::palette().color(QPalette::ToolTipBase));
     EXPECT_EQ(w.txtMarkupOut->toolTip(), QStringLiteral("The mark-up in the master file is 20"));
-    EXPECT_EQ(w.txtSellingPriceIn->text(), QStringLiteral("13.00000"));
-    EXPECT_EQ(w.txtSellingPriceOut->text(), QStringLiteral("12.50000"));
+    EXPECT_EQ(w.txtSellingPriceIn->text(), QStringLiteral("13"));
+    EXPECT_EQ(w.txtSellingPriceOut->text(), QStringLiteral("12.5"));
     EXPECT_EQ(w.txtAverageCost->text(), QStringLiteral("10"));
     EXPECT_EQ(w.txtAverageConsumption->text(), QStringLiteral("2.5"));
     EXPECT_EQ(w.txtMinimumStockLevel->text(), QStringLiteral("5"));
@@ -108,7 +109,7 @@ TEST_F(PerLocationDetailTest, EditShowsTheRecordAtTheLocationAndNewClearsIt)
     EXPECT_EQ(w.txtMarkupIn->text(), QStringLiteral("0"));
     EXPECT_EQ(w.txtMarkupIn->toolTip(), QStringLiteral("0"));
     EXPECT_EQ(base(w.txtMarkupOut), QApplication::palette().color(QPalette::Base));
-    EXPECT_EQ(w.txtSellingPriceIn->text(), QStringLiteral("0.00000"));
+    EXPECT_EQ(w.txtSellingPriceIn->text(), QStringLiteral("0.00"));
     EXPECT_EQ(w.txtAverageCost->text(), QStringLiteral("0"));
     EXPECT_EQ(w.txtGLCode->text(), QString());
     EXPECT_FALSE(w.chkFloor->isChecked());
@@ -117,22 +118,31 @@ TEST_F(PerLocationDetailTest, EditShowsTheRecordAtTheLocationAndNewClearsIt)
     EXPECT_TRUE(ui.messages().isEmpty());
 }
 
-TEST_F(PerLocationDetailTest, PricesAndMarkupsReadAlikeLoadedOrTyped)
+TEST_F(PerLocationDetailTest, LoadedPricesAndMarkupsShowAsStoredAndAreSavedSo)
 {
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvent SET Markup_Out = 12.1234, SellingPriceOut = 13.1234 WHERE ItemID = '1001' AND LocationID = '1'"));
+    }
     frmBuildProductDept w;
     ASSERT_TRUE(open(w));
     ASSERT_TRUE(editItem(w, QStringLiteral("1001")));
-    const QString loadedPrice = w.txtSellingPriceOut->text(), loadedMarkup = w.txtMarkupOut->text();
+    EXPECT_EQ(w.txtMarkupOut->text(), QStringLiteral("12.1234"));
+    EXPECT_EQ(w.txtSellingPriceOut->text(), QStringLiteral("13.1234"));
+    // A mark-up typed prices its box; both then read in the entry pattern.
     type(w.txtMarkupIn, QStringLiteral("50"));
     leave(w.txtMarkupIn);
-    type(w.txtSellingPriceOut, QStringLiteral("12.5"));
-    leave(w.txtSellingPriceOut);
-    // The same figures in the same boxes read the same, whichever way they arrived.
     EXPECT_EQ(w.txtMarkupIn->text(), QStringLiteral("50.00000"));
-    EXPECT_EQ(loadedMarkup, QStringLiteral("25.00000"));
-    EXPECT_EQ(w.txtSellingPriceIn->text(), QStringLiteral("15.00000"));   // priced from the typed mark-up
-    EXPECT_EQ(w.txtSellingPriceOut->text(), loadedPrice);
-    EXPECT_EQ(loadedPrice, QStringLiteral("12.50000"));
+    EXPECT_EQ(w.txtSellingPriceIn->text(), QStringLiteral("15.00000"));
+    QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+    EXPECT_EQ(ui.last().text, QStringLiteral("Item updated successfully."));
+    const auto r = db().row(QStringLiteral("SELECT Markup_In, Markup_Out, SellingPriceIn, SellingPriceOut FROM tbInvent "
+                                           "WHERE ItemID = '1001' AND LocationID = '1'"));
+    ASSERT_TRUE(r);
+    EXPECT_DOUBLE_EQ(r->number(QStringLiteral("Markup_In")), 50);
+    EXPECT_DOUBLE_EQ(r->number(QStringLiteral("Markup_Out")), 12.1234);
+    EXPECT_EQ(r->money(QStringLiteral("SellingPriceIn")), Currency(15));
+    EXPECT_EQ(r->money(QStringLiteral("SellingPriceOut")), Currency::fromString(QStringLiteral("13.1234")));
 }
 
 TEST_F(PerLocationDetailTest, BoxesThatOnlyShowAValueLookIt)
@@ -188,7 +198,7 @@ TEST_F(PerLocationDetailTest, ATypedMarkupGivesThePriceOfTheLocationsCost)
         {"the same under list-cost pricing", true, false, false, false, "CENTRAL SUPPLY", "10", "10", Qt::Key_Return, "132.00000", ""},
         {"left with Tab", false, false, false, false, "MAIN PHARMACY", "10", "50", Qt::Key_Tab, "15.00000", ""},
         {"a negative mark-up", false, false, false, false, "MAIN PHARMACY", "10", "-5", Qt::Key_Return, "10.00000", ""},
-        {"no average cost", false, false, false, false, "MAIN PHARMACY", "0", "50", Qt::Key_Return, "13.00000",
+        {"no average cost", false, false, false, false, "MAIN PHARMACY", "0", "50", Qt::Key_Return, "13",
          "Average Cost is required for computing selling price."},
     };
     for (const Case& c : cases) {
@@ -220,8 +230,8 @@ TEST_F(PerLocationDetailTest, AMarkupPassedThroughUneditedChangesNothingAndTextI
     ASSERT_TRUE(editItem(w, QStringLiteral("1001")));
     w.txtMarkupIn->setFocus();
     leave(w.txtMarkupIn);
-    EXPECT_EQ(w.txtMarkupIn->text(), QStringLiteral("30.00000"));
-    EXPECT_EQ(w.txtSellingPriceIn->text(), QStringLiteral("13.00000"));
+    EXPECT_EQ(w.txtMarkupIn->text(), QStringLiteral("30"));
+    EXPECT_EQ(w.txtSellingPriceIn->text(), QStringLiteral("13"));
     EXPECT_TRUE(w.txtMarkupOut->hasFocus());
 
     type(w.txtMarkupOut, QStringLiteral("ABC"));
@@ -229,7 +239,7 @@ TEST_F(PerLocationDetailTest, AMarkupPassedThroughUneditedChangesNothingAndTextI
     EXPECT_EQ(ui.last().text, QStringLiteral("Invalid Outpatient Markup."));
     EXPECT_EQ(ui.last().icon, ui::Icon::Information);
     EXPECT_TRUE(w.txtMarkupOut->hasFocus());
-    EXPECT_EQ(w.txtSellingPriceOut->text(), QStringLiteral("12.50000"));
+    EXPECT_EQ(w.txtSellingPriceOut->text(), QStringLiteral("12.5"));
 
     // Without the right the box cannot be typed into at all.
     isLocationIPM = false;
@@ -340,7 +350,7 @@ TEST_F(PerLocationDetailTest, UnderSwitch123TheVAFrameShowsTheMaximumPrices)
     ASSERT_TRUE(editItem(w, QStringLiteral("1001")));
     EXPECT_EQ(w.txtVAMarkUpIn->text(), QStringLiteral("99.5"));
     EXPECT_EQ(w.txtVAMarkUpOut->text(), QStringLiteral("80"));
-    EXPECT_EQ(w.txtVAMarkUpInPrice->text(), QStringLiteral("11.00000"));
+    EXPECT_EQ(w.txtVAMarkUpInPrice->text(), QStringLiteral("11"));
 }
 
 TEST_F(PerLocationDetailTest, ANewItemComesFromTheItemMasterPricedByTheLocationsRule)
@@ -371,7 +381,7 @@ TEST_F(PerLocationDetailTest, ANewItemComesFromTheItemMasterPricedByTheLocations
         QTest::keyClicks(w.txtCode, QStringLiteral("1001"));
         leave(w.txtCode);
         EXPECT_EQ(ui.last().text, QStringLiteral("This item is already available in this location. Do you want to update this item ?"));
-        EXPECT_EQ(w.txtMarkupOut->text(), QStringLiteral("25.00000"));
+        EXPECT_EQ(w.txtMarkupOut->text(), QStringLiteral("25"));
         EXPECT_EQ(w.txtCode->isReadOnly(), answer == ui::Answer::Yes);
         EXPECT_EQ(w.txtCode->hasFocus(), answer == ui::Answer::No);
     }
@@ -413,8 +423,22 @@ TEST_F(PerLocationDetailTest, ANewItemWithoutAverageCostIsNotPricedAndAListCostL
     QTest::keyClicks(w.txtCode, QStringLiteral("2001"));
     leave(w.txtCode);
     EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Average Cost is required for computing selling price.")});
-    EXPECT_EQ(w.txtSellingPriceIn->text(), QStringLiteral("0.00000"));
+    EXPECT_EQ(w.txtSellingPriceIn->text(), QStringLiteral("0.00"));
     EXPECT_EQ(w.txtMarkupIn->text(), QStringLiteral("50.00000"));
+}
+
+TEST_F(PerLocationDetailTest, TheChildItemsButtonShowsExactlyUnderSwitch98)
+{
+    for (const bool on : {false, true})
+        for (const bool convert : {false, true}) {
+            SCOPED_TRACE(std::string("switch 98 ") + (on ? "on" : "off") + (convert ? ", conversion" : ""));
+            IsCanConvert = convert;
+            setSwitch(QStringLiteral("98"), on);
+            frmBuildProductDept w;
+            ASSERT_TRUE(open(w));
+            EXPECT_EQ(!w.cmdChild->isHidden(), on);
+            EXPECT_EQ(!w.txtItemID->isHidden(), convert);
+        }
 }
 
 TEST_F(PerLocationDetailTest, TheTransferCodeOpensTheChildItemsAndEditPricesSaysWhatItCannotOpen)

@@ -286,7 +286,7 @@ TEST_F(PerLocationSaveTest, ChecksRefuseTheSaveAndWriteNothing)
              type(w.txtSellingPriceIn, QStringLiteral("20"));
              type(w.txtSellingPriceOut, QStringLiteral("12.25"));
          },
-         "New selling price must be greater or equal to current selling price.", "", "13.00000", "12.50000"},
+         "New selling price must be greater or equal to current selling price.", "", "13", "12.5"},   // the kept prices, plainly
         {"inactive while the location holds stock", {}, [](frmBuildProductDept& w) { w.optStatus[1]->click(); },
          "Item still has stocks.", "", "", ""},
         {"a maximum level that is no number", {}, [](frmBuildProductDept& w) { type(w.txtMaximumStockLevel, QStringLiteral("TEN")); },

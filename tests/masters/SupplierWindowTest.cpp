@@ -122,7 +122,7 @@ TEST_F(SupplierWindowTest, ASaveOverAnotherWorkstationsChangeWritesNothingAndKee
     EXPECT_EQ(count(QStringLiteral("tbInvSupplier")), 0);
 }
 
-TEST_F(SupplierWindowTest, ANewSupplierGetsTheNextCodeAndOneLogLine)
+TEST_F(SupplierWindowTest, ANewSupplierGetsTheNextCodeAndItsAddedAndEditedLines)
 {
     terms(2, QStringLiteral("30 DAYS"), QStringLiteral("A"));
     supplier(QStringLiteral("5"), QStringLiteral("EXISTING CO"));
@@ -147,8 +147,11 @@ TEST_F(SupplierWindowTest, ANewSupplierGetsTheNextCodeAndOneLogLine)
               QStringLiteral("MEDI SUPPLY /O/2/123-456/1/1/A"));
     EXPECT_EQ(db().value(QStringLiteral("SELECT SSL FROM tbInvSupplier WHERE SupplierID = '6'")).toDouble(), 2.5);
     EXPECT_EQ(db().value(QStringLiteral("SELECT POMonthsToDeliver FROM tbInvSupplier WHERE SupplierID = '6'")).toDouble(), 3.0);
-    EXPECT_EQ(count(QStringLiteral("tbInvUserLog")), 1);
+    // A new supplier leaves the added line and then the edited one.
+    EXPECT_EQ(count(QStringLiteral("tbInvUserLog")), 2);
     EXPECT_EQ(logLines(QStringLiteral("Added Supplier in Supplier Table. Supplier Name : MEDI SUPPLY")), 1);
+    EXPECT_EQ(db().value(QStringLiteral("SELECT LogText FROM tbInvUserLog ORDER BY LogID DESC LIMIT 1")).toString(),
+              QStringLiteral("Edited Supplier in Supplier Table. Supplier Name : MEDI SUPPLY"));
 
     // An edit writes its own line; a supplier may take another's name when it is not new.
     edit(*w, QStringLiteral("6"));
@@ -159,7 +162,7 @@ TEST_F(SupplierWindowTest, ANewSupplierGetsTheNextCodeAndOneLogLine)
     w->cmdSave->click();
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
     EXPECT_EQ(logLines(QStringLiteral("Edited Supplier in Supplier Table. Supplier Name : EXISTING CO")), 1);
-    EXPECT_EQ(count(QStringLiteral("tbInvUserLog")), 2);
+    EXPECT_EQ(count(QStringLiteral("tbInvUserLog")), 3);
 }
 
 TEST_F(SupplierWindowTest, RefusalsWriteNothingAndKeepWhatWasTyped)

@@ -336,6 +336,25 @@ TEST_F(EntryWindowTest, TheCodeTypedIsThePickersSearchAndTheQuantityFollowsThePi
     EXPECT_EQ(w->geList->CellText(1, W::colQty), QStringLiteral("7"));
 }
 
+TEST_F(EntryWindowTest, EnterOnACommandButtonPressesItAndMovesOn)
+{
+    const auto w = openDetails();
+    w->geList->setRowCount(3);
+    w->geList->setCellText(1, W::colCode, QStringLiteral("A1"));
+    w->geList->setCellText(2, W::colCode, QStringLiteral("A2"));
+    w->geList->setCurrentRow(2);
+    // Delete pressed with Enter: the line goes.
+    w->cmdDelete->setFocus();
+    QTest::keyClick(w->cmdDelete, Qt::Key_Return);
+    EXPECT_EQ(w->geList->RowCount(), 2);
+    // A button that keeps the focus after its click hands it on, as Tab would.
+    w->cmdTRACK->setFocus();
+    ASSERT_TRUE(w->cmdTRACK->hasFocus());
+    QTest::keyClick(w->cmdTRACK, Qt::Key_Return);
+    EXPECT_FALSE(w->cmdTRACK->hasFocus());
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+}
+
 TEST_F(EntryWindowTest, DeletingLines)
 {
     struct Case {
@@ -394,18 +413,10 @@ TEST_F(EntryWindowTest, TheCellButtonsOfUnitPackingAndDescription)
     EXPECT_EQ(w->geList->CellText(1, W::colUOM), QStringLiteral("PIECE"));
     EXPECT_EQ(w->geList->CellText(1, W::colUOMID), QStringLiteral("2"));
     // The packing change (the item master's window, by name): a packing of 10 instead of 100.
-    ui.onModal(QStringLiteral("frmChangePacking"), [](QDialog* d) {
-        QApplication::setActiveWindow(d);
-        auto* box = d->findChild<QLineEdit*>(QStringLiteral("txtPacking"));
-        EXPECT_EQ(box->text(), QStringLiteral("100"));
+    answerPacking(QStringLiteral("10"), [](QDialog* d) {
+        EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("txtPacking"))->text(), QStringLiteral("100"));
         EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("txtOldQuantity"))->text(), QStringLiteral("2"));
         EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("txtOldUnitCost"))->text(), QStringLiteral("12.5"));
-        box->setFocus();
-        box->clear();
-        QTest::keyClicks(box, QStringLiteral("10"));
-        QTest::keyClick(box, Qt::Key_Return);
-        d->findChild<QPushButton*>(QStringLiteral("cmdApply"))->click();
-        return d->result();
     });
     w->geList->setCurrentCol(W::colPacking);
     cellButton(*w)->click();

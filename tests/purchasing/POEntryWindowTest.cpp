@@ -7,13 +7,18 @@
 #include "reporting/ReportServices.h"
 #include "startup/Computations.h"
 #include "purchasing/frmApproved.h"
+#include "purchasing/frmCost.h"
+#include "purchasing/frmPRSuppliers.h"
 #include "server/procs/purchasing/POSaveProcs.h"
 #include "support/TestDatabase.h"
 #include "ui/FlexGrid.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QTest>
 
 #include <optional>
 
@@ -791,6 +796,225 @@ TEST_F(POEntryWindowTest, AmountsLoadedAndTypedReadAlike)
     EXPECT_EQ(l->money(QStringLiteral("UnitCost")), Currency::fromString(QStringLiteral("2612")));
     EXPECT_DOUBLE_EQ(l->number(QStringLiteral("Discount")), 10);
     EXPECT_EQ(l->money(QStringLiteral("NetAmount")), Currency::fromString(QStringLiteral("4700.1")));
+}
+
+TEST_F(POEntryWindowTest, FiguresShownInTwoDecimalsAreSavedAsTypedOrLoaded)
+{
+    // The hospital shows receiving money in two decimals; the order keeps four.
+    modInventory::IsRRDecimal = true;
+    modInventory::RRDecimalPoint = 2;
+    order(62, QStringLiteral("U"), {{"100", 2, 2.0049}}, {{"FixedDiscount", 1.2345}});
+    const auto w = openPO(62);
+    ASSERT_EQ(w->geList->Rows(), 2);
+    EXPECT_EQ(cell(*w, 1, POWindow::ColCost), QStringLiteral("2.00"));
+    EXPECT_EQ(w->txtAddDiscount->text(), QStringLiteral("1.23"));
+    keyLine(*w, QStringLiteral("101"), QStringLiteral("3"));
+    ASSERT_EQ(w->geList->Rows(), 3);
+    type(*w, 2, POWindow::ColCost, QStringLiteral("2.005"));
+    leave(*w);
+    EXPECT_EQ(cell(*w, 2, POWindow::ColCost), QStringLiteral("2.01"));
+    EXPECT_EQ(cell(*w, 2, POWindow::ColTotal), QStringLiteral("6.02"));   // 6.015
+    // The editor passing over a loaded cost takes it whole and gives it back whole.
+    w->geList->setCurrentRow(1);
+    w->geList->setCurrentCol(POWindow::ColCost);
+    w->geList->SetFocus();
+    EXPECT_EQ(w->geList->editor()->text(), QStringLiteral("2.0049"));
+    leave(*w);
+    EXPECT_EQ(cell(*w, 1, POWindow::ColCost), QStringLiteral("2.00"));
+    saveAnswering(*w);
+    ASSERT_TRUE(w->IsSaved());
+    const db::Rows lines = db().rows(QStringLiteral("SELECT ItemID, UnitCost, NetAmount FROM tbInvPODetails WHERE RecordNumber = 62 ORDER BY ItemID"));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].money(QStringLiteral("UnitCost")), Currency::fromString(QStringLiteral("2.0049")));
+    EXPECT_EQ(lines[1].money(QStringLiteral("UnitCost")), Currency::fromString(QStringLiteral("2.005")));
+    EXPECT_EQ(lines[1].money(QStringLiteral("NetAmount")), Currency::fromString(QStringLiteral("6.015")));
+    EXPECT_EQ(db().row(QStringLiteral("SELECT FixedDiscount FROM tbInvPOHeader WHERE RecordNumber = 62"))->money(QStringLiteral("FixedDiscount")),
+              Currency::fromString(QStringLiteral("1.2345")));
+}
+
+TEST_F(POEntryWindowTest, ThePreviousCostListHandsBackTheChosenCostWholeAndEscNothing)
+{
+    modInventory::IsRRDecimal = true;
+    modInventory::RRDecimalPoint = 2;
+    {
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvRRHeader"), {{"RecordNumber", 70}, {"RRNumber", "RR-70"}, {"LocationID", "1"}, {"SupplierID", "S01"},
+                                                    {"TransDate", "2024-05-02 10:00:00"}, {"SummaryCode", "PU"}, {"Status", "P"}});
+        insertRow(QStringLiteral("tbInvRRDetails"), {{"RecordNumber", 70}, {"ItemID", "100"}, {"Quantity", 5}, {"ListCost", 11.2345}});
+    }
+    const auto w = openPO();
+    chooseSupplier(*w, QStringLiteral("S01"));
+    keyLine(*w, QStringLiteral("100"), QStringLiteral("2"));
+    QString caption, shownCost;
+    bool select = true;
+    ui.onModal(QStringLiteral("frmCost"), [&](QDialog* d) {
+        auto* list = static_cast<frmCost*>(d);
+        caption = d->windowTitle();
+        shownCost = list->flexMSH->TextMatrix(1, 3);
+        if (select) list->cmdSelect->click();
+        else QTest::keyClick(d, Qt::Key_Escape);
+        return d->result();
+    });
+    const auto costButton = [&] {
+        w->geList->setRow(1);
+        w->geList->setCol(POWindow::ColCost);
+        w->geList_CmdButtonClick();
+    };
+    costButton();
+    EXPECT_EQ(caption, QStringLiteral("List of Previous Costs ( AMOXICILLIN 500MG CAPSULE )"));
+    EXPECT_EQ(shownCost, QStringLiteral("11.2345"));
+    EXPECT_EQ(cell(*w, 1, POWindow::ColCost), QStringLiteral("11.23"));
+    EXPECT_EQ(w->geList->editor()->text(), QStringLiteral("11.2345"));
+    // Esc hands back 0: the line keeps its cost.
+    type(*w, 1, POWindow::ColCost, QStringLiteral("9"));
+    leave(*w);
+    select = false;
+    costButton();
+    EXPECT_EQ(cell(*w, 1, POWindow::ColCost), QStringLiteral("9.00"));
+    // Chosen again and saved: the cost whole.
+    select = true;
+    costButton();
+    saveAnswering(*w);
+    ASSERT_TRUE(w->IsSaved());
+    EXPECT_EQ(db().row(QStringLiteral("SELECT UnitCost FROM tbInvPODetails"))->money(QStringLiteral("UnitCost")),
+              Currency::fromString(QStringLiteral("11.2345")));
+}
+
+TEST_F(POEntryWindowTest, ChangeSupplierDeleteItemAndTheApproverLookup)
+{
+    modInventory::gstrClientName = QStringLiteral("TRUK");
+    modInventory::isMaster = true;
+    seedUser(QStringLiteral("E1"), QStringLiteral("pw"), QStringLiteral("4"), QStringLiteral("Ana"), QStringLiteral("Reyes"));
+    order(63, QStringLiteral("U"), {{"100", 2, 12.5}, {"101", 3, 1.25}, {"103", 1, 45.5}});
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvMaster SET SupplierID = 'S01'"));
+    }
+    const auto w = openPO(63);
+    ASSERT_EQ(w->geList->Rows(), 4);
+
+    // CHANGE SUPPLIER opens the supplier-only list on the line's item; a line whose item went to
+    // another supplier leaves the order, and the total follows.
+    QString searched;
+    ui.onModal(QStringLiteral("frmBuildProductSupplierOnly"), [&](QDialog* d) {
+        searched = d->findChild<QLineEdit*>(QStringLiteral("txtSearch"))->text();
+        const auto* list = d->findChild<ui::FlexGrid*>(QStringLiteral("grdListing"));
+        EXPECT_EQ(list->TextMatrix(1, 0), QStringLiteral("100"));
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvMaster SET SupplierID = 'S02' WHERE ItemID = '100'"));
+        return int(QDialog::Accepted);
+    });
+    w->geList->setRow(1);
+    ASSERT_TRUE(w->cmdChange->isEnabled());
+    w->cmdChange->click();
+    EXPECT_EQ(searched, QStringLiteral("100"));
+    ASSERT_EQ(w->geList->Rows(), 3);
+    EXPECT_EQ(cell(*w, 1, POWindow::ColCode), QStringLiteral("101"));
+    EXPECT_EQ(w->TotalForColumn(), Currency::fromString(QStringLiteral("49.25")));
+
+    // DELETE ITEM asks first; No keeps the line, Yes removes it.
+    w->geList->setRow(2);
+    ui.answer(ui::Answer::No);
+    w->cmdDelete->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Are you sure to remove this row?"));
+    EXPECT_EQ(w->geList->Rows(), 3);
+    w->geList->setRow(2);
+    ui.answer(ui::Answer::Yes);
+    w->cmdDelete->click();
+    ASSERT_EQ(w->geList->Rows(), 2);
+    EXPECT_EQ(cell(*w, 1, POWindow::ColCode), QStringLiteral("101"));
+    // The only line goes without a question.
+    ui.clear();
+    w->cmdDelete->click();
+    EXPECT_TRUE(ui.messages().isEmpty());
+    EXPECT_EQ(cell(*w, 1, POWindow::ColCode), QString());
+
+    // The approver: a known ID takes the name; an unknown one the picker, and no choice empties both.
+    ASSERT_FALSE(w->fraApprovedBy->isHidden());
+    w->txtApprovedByID->setText(QStringLiteral("E1"));
+    w->cmdApproveBy->click();
+    EXPECT_TRUE(w->txtApprovedByName->text().contains(QStringLiteral("Reyes")));
+    ui.onModal(QStringLiteral("frmDispenser"), [](QDialog*) { return int(QDialog::Rejected); });
+    w->txtApprovedByID->setText(QStringLiteral("NOONE"));
+    w->cmdApproveBy->click();
+    EXPECT_TRUE(w->txtApprovedByID->text().isEmpty());
+    EXPECT_TRUE(w->txtApprovedByName->text().isEmpty());
+}
+
+TEST_F(POEntryWindowTest, ThePendingRequisitionSupplierPickerRefusesAPassedDueDateAtQ7TX)
+{
+    modInventory::gstrClientName = QStringLiteral("Q7TX");
+    const QDate today = QDate::currentDate();
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvMaster SET SupplierID = 'S01' WHERE ItemID = '100'"));
+        db().exec(QStringLiteral("UPDATE tbInvMaster SET SupplierID = 'S02' WHERE ItemID = '101'"));
+    }
+    requisition(1, QStringLiteral("P"), QStringLiteral("1"), {{"100", 3, 12.5}}, {{"RIVDate", today}, {"DueDate", today.addDays(-1)}});
+    requisition(2, QStringLiteral("P"), QStringLiteral("1"), {{"101", 2, 1.25}}, {{"RIVDate", today}, {"DueDate", today}});
+    frmPRSuppliers p;
+    p.setLocationID(QStringLiteral("1"));
+    ASSERT_TRUE(p.load());
+    ASSERT_EQ(p.flexMSHRIV->Rows(), 3);
+    EXPECT_EQ(p.flexMSHRIV->TextMatrix(1, 0), QStringLiteral("S01"));
+    EXPECT_EQ(p.flexMSHRIV->TextMatrix(2, 0), QStringLiteral("S02"));
+    EXPECT_TRUE(p.cmdOK->isEnabled());
+    // Due yesterday: refused, the picker stays and hands back nothing.
+    p.flexMSHRIV->setRow(1);
+    p.cmdOK->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Purchase request's due date has passed!"));
+    EXPECT_FALSE(p.TheresEntry());
+    // Due today: taken.
+    p.flexMSHRIV->setRow(2);
+    p.cmdOK->click();
+    EXPECT_TRUE(p.TheresEntry());
+    EXPECT_EQ(p.SupplierID(), QStringLiteral("S02"));
+    EXPECT_EQ(p.SupplierName(), QStringLiteral("PHARMA TRADING"));
+    // A month without pending requisitions lists none, and OK stays off.
+    p.dp->setDate(today.addMonths(-2));
+    EXPECT_EQ(p.flexMSHRIV->TextMatrix(1, 0), QString());
+    EXPECT_FALSE(p.cmdOK->isEnabled());
+}
+
+TEST_F(POEntryWindowTest, ThePurposeCopiedAtQEFAndTheSupplierSearchOverRequestedLines)
+{
+    modInventory::gstrClientName = QStringLiteral("QEF");
+    requisition(7, QStringLiteral("P"), QStringLiteral("1"), {{"100", 3, 12.5}}, {{"Purpose", "FOR THE OPERATING ROOM"}});
+    const auto w = openPO();
+    // A new order takes the requisition's purpose as its remarks, on every change of the number.
+    w->txtRIV->setText(QStringLiteral("7"));
+    EXPECT_EQ(w->txtRemarks->text(), QStringLiteral("FOR THE OPERATING ROOM"));
+    w->txtRIV->setText(QStringLiteral("99"));
+    EXPECT_EQ(w->txtRemarks->text(), QString());
+    // Lines by hand whose first line came from a requisition: the supplier is not searched.
+    ASSERT_TRUE(w->optManualPO[0]->isChecked());
+    w->geList->setTextMatrix(1, POWindow::ColRIV, QStringLiteral("7"));
+    w->txtSupplierCode->setText(QStringLiteral("S01"));
+    w->cmdSearch->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Please select requested items for emergency purchase."));
+    EXPECT_EQ(w->txtSupplierCode->text(), QString());
+}
+
+TEST_F(POEntryWindowTest, AtQ7TXTheUnitsOfARequestedLineStayWithinTheRequest)
+{
+    modInventory::gstrClientName = QStringLiteral("Q7TX");
+    const auto w = openPO();
+    w->optManualPO[0]->click();
+    chooseSupplier(*w, QStringLiteral("S01"));
+    keyLine(*w, QStringLiteral("100"), QStringLiteral("2"));
+    w->optManualPO[1]->setChecked(true);   // the lines taken from requisitions
+    w->geList->setTextMatrix(1, POWindow::ColRequested, QStringLiteral("5"));
+    type(*w, 1, POWindow::ColUnits, QStringLiteral("8"));
+    ui.clear();
+    ui.answer(ui::Answer::OK);
+    leave(*w);
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Quantity should not exceed PR Quantity")});
+    EXPECT_EQ(w->geList->editor()->text(), QStringLiteral("5"));
+    type(*w, 1, POWindow::ColUnits, QStringLiteral("4"));
+    ui.clear();
+    leave(*w);
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+    EXPECT_EQ(cell(*w, 1, POWindow::ColUnits), QStringLiteral("4.00"));
 }
 
 TEST_F(POEntryWindowTest, BoxesThatOnlyShowAValueLookIt)

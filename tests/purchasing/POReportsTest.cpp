@@ -150,6 +150,13 @@ TEST_F(POReportsTest, QuerySearchMatchesTheTypedText)
     w.txtSearch->setText(QString(300, QLatin1Char('R')));
     w.cmdSearch->click();
     EXPECT_TRUE(column(w.grdDetails, 0).isEmpty());
+    // Typed, the search is in capitals.
+    w.txtSearch->clear();
+    w.txtSearch->setFocus();
+    QTest::keyClicks(w.txtSearch, QStringLiteral("r-3"));
+    EXPECT_EQ(w.txtSearch->text(), QStringLiteral("R-3"));
+    press(w.txtSearch, Qt::Key_Return);
+    EXPECT_EQ(column(w.grdDetails, 0), QStringList{QStringLiteral("R-3")});
 }
 
 TEST_F(POReportsTest, QueryRefusesAReversedPeriodAndPrintsTheSelection)

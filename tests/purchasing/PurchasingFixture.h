@@ -12,9 +12,12 @@
 #include "support/QStringPrinter.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -164,6 +167,22 @@ protected:
     {
         pick(w, row, itemId);
         type(w, row, frmRIVDetails::colQty, qty);
+    }
+    // The packing dialog (the item master's window, by name) answered with a new packing and
+    // Apply; `seen` looks at the dialog first.
+    void answerPacking(const QString& packing, const std::function<void(QDialog*)>& seen = {})
+    {
+        ui.onModal(QStringLiteral("frmChangePacking"), [packing, seen](QDialog* d) {
+            QApplication::setActiveWindow(d);
+            if (seen) seen(d);
+            auto* box = d->findChild<QLineEdit*>(QStringLiteral("txtPacking"));
+            box->setFocus();
+            box->clear();
+            QTest::keyClicks(box, packing);
+            QTest::keyClick(box, Qt::Key_Return);
+            d->findChild<QPushButton*>(QStringLiteral("cmdApply"))->click();
+            return d->result();
+        });
     }
 
     QString cellOf(const QString& table, const QString& column, const QString& where, const db::Params& p = {})

@@ -37,7 +37,7 @@ protected:
         // a plain line, one already ordered in full, a generic amoxicillin line (requested
         // as the 500 mg capsule) and gauze that another supplier delivers.
         requisition(QStringLiteral("R-1"), QStringLiteral("P"), {});
-        riv(1, 1, QStringLiteral("103"), 48, 12, QStringLiteral("12.5"));
+        riv(1, 1, QStringLiteral("103"), 48, 12, QStringLiteral("12.3456"));
         riv(1, 2, QStringLiteral("104"), 10, 100, QStringLiteral("3"));
         riv(1, 3, QStringLiteral("100"), 30, 10, QStringLiteral("4"), QStringLiteral("GL-1"));
         riv(1, 4, QStringLiteral("200"), 5, 50, QStringLiteral("9"));
@@ -256,6 +256,7 @@ TEST_F(RIVPickerTest, OkHandsTheCheckedLinesToTheOrder)
                      QStringLiteral("0"), 0, QStringLiteral("999"));
     auto w = open();
     typeInto(*w, QStringLiteral("103"), C::cForOrder, QStringLiteral("2"));
+    EXPECT_EQ(cell(*w, QStringLiteral("103"), C::cUnitCost), QStringLiteral("12.3456"));
     w->cmdOK->click();
     EXPECT_EQ(w->result(), int(QDialog::Accepted));
     EXPECT_TRUE(w->TheresEntry);
@@ -275,7 +276,8 @@ TEST_F(RIVPickerTest, OkHandsTheCheckedLinesToTheOrder)
     EXPECT_EQ(plain->POQty, 0.0);
     EXPECT_EQ(plain->PONumber, QStringLiteral("0"));
     EXPECT_EQ(plain->RIVRecordNumber, 1.0);
-    EXPECT_EQ(plain->UnitCost, QStringLiteral("12.5"));
+    // The stored cost, whole: the cell shows it unformatted and hands it on.
+    EXPECT_EQ(plain->UnitCost, QStringLiteral("12.3456"));
     EXPECT_EQ(plain->SequenceNumber, 501.0);
     // A group's item keeps its indent and its group, without a cost or line of its own.
     EXPECT_EQ(group->ItemName, QStringLiteral("    AMOXICILLIN 500MG CAPSULE"));

@@ -312,6 +312,16 @@ TEST_F(RegisterTest, NewAndEditOpenTheEntryWindow)
     w->grdPRList->setFocus();
     QTest::keyClick(w->grdPRList, Qt::Key_Return);
     EXPECT_EQ(seen.value("Recordnumber").toInt(), 3);
+
+    // At Q7TX every requisition but a posted one opens for changes.
+    site(QStringLiteral("Q7TX"));
+    const auto q = open();
+    for (const Case& c : {Case{1, true}, Case{2, false}, Case{3, true}}) {
+        select(*q, c.record);
+        q->cmdOptions[1]->click();
+        EXPECT_EQ(seen.value("Recordnumber").toInt(), c.record);
+        EXPECT_EQ(seen.value("blnEditable").toBool(), c.editable) << "Q7TX " << c.record;
+    }
 }
 
 TEST_F(RegisterTest, PostingFromTheList)

@@ -154,6 +154,27 @@ TEST_F(SaveTest, ANewRequisitionIsWrittenWhole)
     EXPECT_EQ(count(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText = 'Save Edited Requisition. RIV# : NEW'")), 1);
 }
 
+TEST_F(SaveTest, APackingChangedCostIsSavedWholeThoughShownInTwoDecimals)
+{
+    site(QStringLiteral("Q7TX"));
+    exec(QStringLiteral("UPDATE tbInvLocation SET isConsolidatePPMP = 1"));   // the site's plan lets the line pass
+    const auto w = openDetails();
+    pick(*w, 1, QStringLiteral("100"));
+    type(*w, 1, W::colQty, QStringLiteral("2"));
+    // A packing of 15 instead of 100: 12.50 a pack of 100 is 1.875 a pack of 15.
+    answerPacking(QStringLiteral("15"));
+    w->geList->setCurrentCol(W::colPacking);
+    cellButton(*w)->click();
+    EXPECT_EQ(w->geList->CellText(1, W::colPrice1), QStringLiteral("1.88"));
+    backTo(*w);
+    w->cmdSave->click();
+    ASSERT_TRUE(w->IsSaved) << ui.last().text.toStdString();
+    const auto l = db().row(QStringLiteral("SELECT Packing, UnitCost FROM tbInvRIVDetails"));
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->integer(QStringLiteral("Packing")), 15);
+    EXPECT_EQ(l->money(QStringLiteral("UnitCost")), Currency::fromString(QStringLiteral("1.875")));
+}
+
 TEST_F(SaveTest, ClosingWithUnsavedEntriesAsksFirst)
 {
     // Esc and Close used to drop a typed requisition without a word.
@@ -249,6 +270,10 @@ TEST_F(SaveTest, ASavedRequisitionComesBackAsItWasSaved)
         auto w = openDetails(5);
         const QStringList shownBefore = snapshot(*w);
         EXPECT_EQ(w->geList->CellText(1, W::colQty), QStringLiteral("2.5")) << code;   // decimals shown
+        // Prices 2 to 4 of nothing show in the display format too.
+        const QString zero = QLatin1String(code) == QLatin1String("TRAVE") ? QStringLiteral("0.00") : QStringLiteral("0.0000");
+        EXPECT_EQ(w->geList->CellText(2, W::colPrice3), zero) << code;
+        EXPECT_EQ(w->geList->CellText(1, W::colPrice4), zero) << code;
         w->cmdSave->click();
         ASSERT_TRUE(w->IsSaved) << code << " " << ui.last().text.toStdString();
         w = openDetails(5);

@@ -225,7 +225,8 @@ TEST_F(SupplierTest, LotNumbersAsReceived)
     EXPECT_TRUE(l.LoadLotNumber(QStringLiteral(" LOT-A1 ")));
     EXPECT_EQ(l.Code, QStringLiteral("LOT-A1"));
     EXPECT_EQ(statementsOf([&] { EXPECT_TRUE(l.LoadLotNumber(QStringLiteral("LOT-A1"))); }), 0);
-    EXPECT_FALSE(l.LoadLotNumber(QStringLiteral("   ")));
+    // Blanks ask for the empty lot number: none received yet (a line that carries one below).
+    EXPECT_EQ(statementsOf([&] { EXPECT_FALSE(l.LoadLotNumber(QStringLiteral("   "))); }), 1);
     EXPECT_EQ(l.Code, QString());
     EXPECT_TRUE(l.SearchLotNumber(QStringLiteral("b7")));
     EXPECT_EQ(l.Code, QStringLiteral("LOT-B7"));
@@ -239,6 +240,9 @@ TEST_F(SupplierTest, LotNumbersAsReceived)
     });
     EXPECT_FALSE(l.SearchLotNumber(QStringLiteral("LOT")));
     EXPECT_EQ(l.Code, QStringLiteral("LOT-B7"));
+    insertRow(QStringLiteral("tbInvRRDetails"), {{"RecordNumber", 3}, {"ItemID", "100"}, {"Quantity", 5}, {"LotNumber", ""}});
+    EXPECT_TRUE(l.LoadLotNumber(QStringLiteral("   ")));
+    EXPECT_EQ(l.Code, QString());
 
     clsInvoiceEntry invoice;
     invoice.Voucher = QStringLiteral("V-1");

@@ -95,7 +95,7 @@ bool frmBuildFile::LoadList()
     const bool listed = noticed([&] {
         db::Connection& c = modInventory::Connection();
         db::Savepoint savepoint(&c);
-        rows = sp_Inv_ListBuildFile(c, *m_spec, txtSearch->text(), chkActive->isChecked(), optSorting_1->isChecked());
+        rows = sp_Inv_ListBuildFile(c, *m_spec, txtSearch->text(), chkActive->isChecked());   // always in ID order
     });
     QApplication::restoreOverrideCursor();
     if (!listed) return false;

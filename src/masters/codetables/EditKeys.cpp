@@ -25,7 +25,7 @@ void editPageKeyPress(int& KeyAscii, QWidget* focus, const QList<const QWidget*>
             if (w == focus) return;
         KeyAscii = 0;
         if (focus) ui::focusNextField(focus);
-    } else if (KeyAscii == '\'' || KeyAscii == '"' || KeyAscii == '%') {
+    } else if (KeyAscii == '\'') {
         KeyAscii = 0;
     } else if (KeyAscii >= 32) {
         const QChar c = QChar(char16_t(KeyAscii));

@@ -194,8 +194,10 @@ void MaintenanceWindow::SetEditMode(bool editing)
     m_grid->setEnabled(!editing && m_hasRows);
     m_options[0]->setEnabled(!editing && write);
     m_options[1]->setEnabled(!editing && m_hasRows);
-    m_options[2]->setEnabled(!editing);
-    m_options[3]->setEnabled((!editing || m_setup.printWhileEditing) && !m_setup.reportTemplate.isEmpty());
+    m_options[2]->setEnabled(!editing && m_hasRows);
+    // PRINT follows the rows too (a table without a template prints nothing); some windows keep it
+    // on the edit page.
+    m_options[3]->setEnabled(editing ? m_setup.printWhileEditing : m_hasRows);
     if (!editing) m_tab->setTabEnabled(1, m_hasRows);
     m_editFrame->setEnabled(editing && write);
     m_save->setEnabled(editing && write);

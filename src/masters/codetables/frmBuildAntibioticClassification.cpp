@@ -84,7 +84,9 @@ std::optional<masters::MaintenanceWindow::Refusal> frmBuildAntibioticClassificat
     r.EditCount = loadedVersion();
     if (returnPolicy()) {
         r.WithReturnPolicy = chkReturnPolicy->isChecked();
-        r.ReturnDays = r.WithReturnPolicy ? *masters::dayCount(txtDaysReturnPolicy->text()) : 0;
+        // Unticked, the disabled box's days are stored as it shows them: 0 once unticked here, else
+        // the days the row already held.
+        r.ReturnDays = masters::dayCount(txtDaysReturnPolicy->text()).value_or(0);
     }
     r.Update(c);
     return std::nullopt;

@@ -48,6 +48,11 @@ bool frmBuildClassification::loadRecord(const QString& code)
 
 bool frmBuildClassification::validate()
 {
+    // The name first (the save checks it again under the table's lock).
+    if (sp_Inv_CodeNameTaken(ActiveConnection(), codetables::Classification, txtDescription->text(), isNewEntry() ? QString() : txtCode->text())) {
+        modErrorHandling::ShowInfo(QStringLiteral("Item classification already exists. Check item classification is active or inactive."));
+        return false;
+    }
     if (txtDescription->text().trimmed().isEmpty()) {
         modErrorHandling::ShowInfo(QStringLiteral("Description is required."));
         focusField(txtDescription);

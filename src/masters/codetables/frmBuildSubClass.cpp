@@ -1,6 +1,8 @@
 #include "masters/codetables/frmBuildSubClass.h"
 
 #include "records/CodeTables.h"
+#include "server/procs/masters/CodeTableProcs.h"
+#include "startup/modErrorHandling.h"
 
 INV_REGISTER_WINDOW(frmBuildSubClass)
 
@@ -19,6 +21,16 @@ bool frmBuildSubClass::loadRecord(const QString& code)
 {
     clsSubClass r;
     return loadText(r, code);
+}
+
+bool frmBuildSubClass::validate()
+{
+    // The name first, then the description (the save checks the name again under the table's lock).
+    if (sp_Inv_CodeNameTaken(ActiveConnection(), codetables::SubClass, txtDescription->text(), isNewEntry() ? QString() : txtCode->text())) {
+        modErrorHandling::ShowInfo(QStringLiteral("Sub Classification name exists. Check if it is active or inactive."));
+        return false;
+    }
+    return MaintenanceWindow::validate();
 }
 
 std::optional<masters::MaintenanceWindow::Refusal> frmBuildSubClass::save(db::Connection& c)

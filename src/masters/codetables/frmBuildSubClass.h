@@ -11,5 +11,6 @@ public:
 
 protected:
     bool loadRecord(const QString& code) override;
+    bool validate() override;
     std::optional<Refusal> save(db::Connection& c) override;
 };

@@ -336,20 +336,20 @@ QString frmBuildLocation::pickEmployee(const QString& searchString)
     return code;
 }
 
-void frmBuildLocation::lookUpSectionHead(bool interactive)
+void frmBuildLocation::lookUpSectionHead(bool interactive, bool pickWhenEmpty)
 {
     const QString id = txtReq->text().trimmed();
     lblReq->clear();
-    if (id.isEmpty()) return;
+    if (id.isEmpty() && !pickWhenEmpty) return;
     clsEmployee employee;
-    if (employee.Search(id)) {
+    if (!id.isEmpty() && employee.Search(id)) {
         txtReq->setText(employee.EmployeeID);
         lblReq->setText(employee.CompleteName);
         return;
     }
     if (!interactive) return;
     const QString chosen = pickEmployee(txtReq->text());
-    if (chosen.trimmed().isEmpty()) {
+    if (chosen.trimmed().isEmpty()) {   // closed without a choice: the box and the name empty
         txtReq->clear();
         return;
     }
@@ -363,11 +363,8 @@ void frmBuildLocation::lookUpSectionHead(bool interactive)
 
 void frmBuildLocation::cmdReq_Click()
 {
-    const QString chosen = pickEmployee(txtReq->text());
-    if (chosen.trimmed().isEmpty()) return;   // closed without a choice: the box keeps its text
-    txtReq->setText(chosen);
-    lookUpSectionHead(false);
-    if (lblReq->text().isEmpty()) modErrorHandling::ShowInfo(QStringLiteral("Employee not found."));
+    // The typed ID searched first; the picker only when it finds no one.
+    lookUpSectionHead(true, true);
 }
 
 void frmBuildLocation::txtReq_GotFocus()
@@ -462,6 +459,9 @@ bool frmBuildLocation::refuse(const QString& text, QWidget* focus, bool asError)
 
 bool frmBuildLocation::validate()
 {
+    // The name first: a name already taken stops the save before any notice (the save checks it
+    // again under the table's lock).
+    if (ValidateLocations(ActiveConnection())) return refuse(QStringLiteral("Location exists."), txtDescription);
     // The price basis: a ticked list-cost box recomputes from list cost (and says so at every
     // save); clearing it on a location that had it recomputes from average cost.
     m_listCostBasis = false;

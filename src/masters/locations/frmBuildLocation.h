@@ -64,7 +64,7 @@ private:
     void openDivisionPicker(const QString& text);
     void closeDivisionPicker();
     bool lookUpDivision();
-    void lookUpSectionHead(bool interactive);
+    void lookUpSectionHead(bool interactive, bool pickWhenEmpty = false);
     void lookUpSection(bool interactive);
     QString pickEmployee(const QString& searchString);
     // A day box at site KWZT: its refusal, or empty; a negative number becomes "0".

@@ -218,8 +218,8 @@ std::optional<masters::MaintenanceWindow::Refusal> frmBuildSupplier::save(db::Co
     line(304);
     r.Update();
     line(306);
-    modInventory::SaveUserLog((isNew ? QStringLiteral("Added Supplier in Supplier Table. Supplier Name : ")
-                                     : QStringLiteral("Edited Supplier in Supplier Table. Supplier Name : ")) +
-                              name);
+    // A new supplier leaves both lines: added, then edited.
+    if (isNew) modInventory::SaveUserLog(QStringLiteral("Added Supplier in Supplier Table. Supplier Name : ") + name);
+    modInventory::SaveUserLog(QStringLiteral("Edited Supplier in Supplier Table. Supplier Name : ") + name);
     return std::nullopt;
 }

@@ -131,6 +131,9 @@ protected:
     void openEditor(const QString& showText = QString());
     bool endEdit();
     void closeEditor(bool keepText);
+    // The text a cell keeps, which the editor takes and gives back: a column's formatter only
+    // shows it, so passing through a formatted cell never rounds what it holds.
+    QString keptText(int row, int col) const;
     QString editorText() const;
     void setEditorText(const QString& text);
     // Moves to the next unlocked cell (a new row past the last when rows may be added). False

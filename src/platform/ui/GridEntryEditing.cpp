@@ -2,6 +2,8 @@
 #include "ui/GridEntry.h"
 
 #include "Decimal.h"
+#include "ui/FlexGrid.h"
+#include "ui/GridModel.h"
 
 #include <QApplication>
 #include <QDate>
@@ -154,7 +156,7 @@ void GridEntryEngine::openEditor(const QString& showText)
     m_editing = true;
     m_loading = true;
     applyColumnSettings();
-    m_editor->setText(showText.isEmpty() ? m_grid->TextMatrix(row, col) : showText);
+    m_editor->setText(showText.isEmpty() ? keptText(row, col) : showText);
     m_loading = false;
     m_editor->show();
     if (!m_editor->hasFocus()) {
@@ -164,6 +166,11 @@ void GridEntryEngine::openEditor(const QString& showText)
     }
     m_editor->selectAll();
     m_advanceStart = -1;
+}
+
+QString GridEntryEngine::keptText(int row, int col) const
+{
+    return GridModel::displayText(m_grid->CellValue(row, col));
 }
 
 void GridEntryEngine::closeEditor(bool keepText)

@@ -99,7 +99,7 @@ QString GridEntry::EditText() const
 {
     if (isEditing()) return editorText();
     const int r = grid()->Row(), c = grid()->Col();
-    return r >= grid()->FixedRows() && r < grid()->Rows() && c < grid()->Cols() ? grid()->TextMatrix(r, c) : QString();
+    return r >= grid()->FixedRows() && r < grid()->Rows() && c < grid()->Cols() ? keptText(r, c) : QString();
 }
 
 void GridEntry::setEditText(const QString& text)
@@ -266,9 +266,9 @@ void GridEntry::onCellButton(int which)
     }
     // The editor shows what the handler left in its cell.
     if (isEditing() && editRow() == row && editCol() == col && cellEditable(row, col) &&
-        editorText() != grid()->TextMatrix(row, col)) {
+        editorText() != keptText(row, col)) {
         QSignalBlocker quiet(editor());
-        editor()->setText(grid()->TextMatrix(row, col));
+        editor()->setText(keptText(row, col));
     }
 }
 

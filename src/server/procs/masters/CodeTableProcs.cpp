@@ -132,13 +132,13 @@ const BuildFileSpec* buildFileSpec(const QString& BuildFileType)
     return nullptr;
 }
 
-db::Rows sp_Inv_ListBuildFile(db::Connection& c, const BuildFileSpec& t, const QString& search, bool inactive, bool byName)
+db::Rows sp_Inv_ListBuildFile(db::Connection& c, const BuildFileSpec& t, const QString& search, bool inactive)
 {
     QString sql = QStringLiteral("SELECT ID AS \"ID\", %1 AS \"%2\", CASE WHEN isActive = 1 THEN 'Active' ELSE 'Inactive' END AS \"Status\" "
                                  "FROM %3 WHERE %4 AND ")
                       .arg(name(t.name), name(t.nameCaption), name(t.table), c.dialect().likeNoCase(name(t.name), QStringLiteral(":search")));
     sql += inactive ? QStringLiteral("(isActive IS NULL OR isActive = 0)") : QStringLiteral("isActive = 1");
-    sql += byName ? QStringLiteral(" ORDER BY %1, ID").arg(name(t.name)) : QStringLiteral(" ORDER BY ID");
+    sql += QStringLiteral(" ORDER BY ID");
     return c.rows(sql, {{QStringLiteral("search"), containsPattern(search)}});
 }
 

@@ -63,8 +63,8 @@ const BuildFileSpec* buildFileSpec(const QString& BuildFileType);
 
 // ID, the name (under its caption) and Status of the rows whose name contains the search text
 // (its % and _ stay wildcards), the inactive ones (isActive 0 or NULL) when asked, else the
-// active ones; by ID or by name.
-db::Rows sp_Inv_ListBuildFile(db::Connection& c, const BuildFileSpec& t, const QString& search, bool inactive, bool byName);
+// active ones; by ID.
+db::Rows sp_Inv_ListBuildFile(db::Connection& c, const BuildFileSpec& t, const QString& search, bool inactive);
 // ID, Description, isActive and the row's version EditCount of one row.
 std::optional<db::Row> sp_Inv_LoadBuildFile(db::Connection& c, const BuildFileSpec& t, qint64 id);
 // The ID a new row would get now (shown on NEW; the save draws its own).

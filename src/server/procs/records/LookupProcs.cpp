@@ -99,7 +99,7 @@ db::Rows sp_Inv_ItemLookup(db::Connection& c, const QString& text, const QString
 QStringList itemLookupCaptions()
 {
     return {QStringLiteral("Code"), QStringLiteral("Product Name"), QStringLiteral("Generic"), QStringLiteral("Description"),
-            QStringLiteral("Supplier"), QStringLiteral("Status"), QStringLiteral("Packing"), QStringLiteral("Classification")};
+            QStringLiteral("Supplier"), QStringLiteral("Status"), QStringLiteral("Packing"), QStringLiteral("ItemClassificationName")};
 }
 
 db::Rows sp_Inv_CodeLookup(db::Connection& c, int LookupType, const QString& text)

@@ -18,7 +18,7 @@ bool isKeyText(const QString& text);
 // chunks and can stop the read (db::ReadStopped).
 db::Rows sp_Inv_ItemLookup(db::Connection& c, const QString& text, const QString& LocationID, const QString& SupplierID, bool KitsOnly,
                            const db::ReadProgress& progress = {});
-// The captions of the item lookup's columns (the classification's name as "Classification").
+// The captions of the item lookup's columns (the classification's name under its column name, "ItemClassificationName").
 QStringList itemLookupCaptions();
 
 namespace CodeLookup {
