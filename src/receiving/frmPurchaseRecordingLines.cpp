@@ -65,20 +65,22 @@ void frmPurchaseRecording::LoadToText()
     line(1000);
     const int row = grdDetails->Row();
     if (row < 1) return;
-    auto cell = [&](int col) { return grdDetails->TextMatrix(row, col); };
+    auto cell = [&](int col) { return cellValue(row, col); };
     m_loadingRow = true;
     struct Reset {
         bool& flag;
         ~Reset() { flag = false; }
     } reset{m_loadingRow};
     txtProdCode->setText(cell(ColCode));
-    txtWithdraw->setText(cell(ColQty));
+    // The figures as the cells show them, with the values behind them.
+    auto figure = [&](QLineEdit* box, int col) { showFigure(box, grdDetails->TextMatrix(row, col), cell(col)); };
+    figure(txtWithdraw, ColQty);
     txtNewPacking->setText(cell(ColPacking));
-    txtUnitCost->setText(cell(ColListCost));
-    txtDiscount->setText(cell(ColDiscount));
-    txtAddDiscount->setText(cell(ColAddDiscount));
-    txtDeal1->setText(cell(ColDeal1));
-    txtDeal2->setText(cell(ColDeal2));
+    figure(txtUnitCost, ColListCost);
+    figure(txtDiscount, ColDiscount);
+    figure(txtAddDiscount, ColAddDiscount);
+    figure(txtDeal1, ColDeal1);
+    figure(txtDeal2, ColDeal2);
     txtLotNumber->setText(cell(ColLot));
     lblQtyOrdered->setText(cell(ColQtyOrdered));
     const QDate expiry = QDate::fromString(cell(ColExpiry), QStringLiteral("MM/dd/yyyy"));
@@ -117,7 +119,8 @@ void frmPurchaseRecording::LoadToText()
     const bool inclusive = cell(ColVatInclusive) == QLatin1String("Y");
     chkVatInclusive->setChecked(inclusive);
     const QString vat = cell(ColVAT).trimmed();
-    txtVAT->setText(!vat.isEmpty() ? vat : inclusive ? plainNumber(VAT) : QStringLiteral("0"));
+    if (!vat.isEmpty()) figure(txtVAT, ColVAT);
+    else txtVAT->setText(inclusive ? plainNumber(VAT) : QStringLiteral("0"));
     txtPONumberMulti->setText(cell(ColPONumber));
     if (IsCanCovertKit) CheckKitConvert(cell(ColCode));
     chkKit->setChecked(cell(ColKit) == QLatin1String("Y"));
@@ -141,10 +144,10 @@ void frmPurchaseRecording::LoadProductInfo()
         const bool ads = r.flag(QStringLiteral("IsADSStock"));
         txtProdCode->setText(r.text(QStringLiteral("ItemID")));
         txtProdName->setText(r.text(QStringLiteral("ItemName")).trimmed() + QStringLiteral(" ") + r.text(QStringLiteral("ItemDesc")));
-        txtListCost->setText(DoubleDisplayFormat(decimal::roundHalfEven(r.number(QStringLiteral("ListCost")), 5)));
+        showFigure(txtListCost, decimal::roundHalfEven(r.number(QStringLiteral("ListCost")), 5));
         txtPacking->setText(plainNumber(double(r.int64(QStringLiteral("Packing")))));
         txtOnhand->setText(plainNumber(r.number(QStringLiteral("OnHand"))));
-        txtAverageCost->setText(DoubleDisplayFormat(r.money(QStringLiteral("AverageCost")).toDouble()));
+        showFigure(txtAverageCost, r.money(QStringLiteral("AverageCost")));
         state.dblMarkupIn = r.number(QStringLiteral("Markup_In"));
         state.dblMarkupOut = r.number(QStringLiteral("Markup_Out"));
         state.dblSellingPriceIn = r.money(QStringLiteral("SellingPriceIn")).toDouble();
@@ -361,7 +364,7 @@ void frmPurchaseRecording::txtWithdraw_Validate(bool& Cancel)
         }
         txtWithdraw->setText(wholeText(qty));
     } else {
-        txtWithdraw->setText(DoubleDisplayFormat(qty));
+        showFigure(txtWithdraw, DoubleDisplayFormat(qty), txtWithdraw->text());
     }
     recompute();
 }
@@ -370,30 +373,29 @@ void frmPurchaseRecording::txtUnitCost_Validate(bool& Cancel)
 {
     line(1200);
     if (txtProdCode->text().trimmed().isEmpty()) return;
-    const double cost = num(txtUnitCost->text());
+    const QString typed = figureText(txtUnitCost);
+    const double cost = num(typed);
     if (cost == 0) {
         ShowInfo(QStringLiteral("List Cost is required."));
         Cancel = true;
         return;
     }
-    const bool changed = cost != num(txtListCost->text());
+    const bool changed = cost != num(figureText(txtListCost));
     if (site("TRUK") || site("KORVU")) {
         // The site formats have no forced zero before the point.
         QString text = QString::number(cost, 'f', site("TRUK") ? 10 : 12);
         while (text.endsWith(QLatin1Char('0')) && text.indexOf(QLatin1Char('.')) < text.size() - 3) text.chop(1);
         if (text.startsWith(QLatin1String("0."))) text.remove(0, 1);
-        txtUnitCost->setText(text);
+        showFigure(txtUnitCost, text, typed);
     } else {
-        txtUnitCost->setText(DoubleDisplayFormat(cost));
+        showFigure(txtUnitCost, DoubleDisplayFormat(cost), typed);
     }
-    if (changed) {
-        // No keeps the focus on the cost, and leaves the amounts as they were.
-        if (ui::MsgBox(QStringLiteral("Reminder! The List Cost has been changed from the previous delivery. Are you certain that it is correct?"),
-                       ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes) {
-            Cancel = true;
-            return;
-        }
-    }
+    // No keeps the focus on the cost; the line's amounts still take the new cost.
+    if (changed
+        && ui::MsgBox(QStringLiteral("Reminder! The List Cost has been changed from the previous delivery. Are you certain that it is correct?"),
+                      ui::Buttons::YesNo, ui::Icon::Question)
+               != ui::Answer::Yes)
+        Cancel = true;
     if (cost <= 0) txtUnitCost->setText(QStringLiteral("0.00"));
     recompute();
 }
@@ -401,7 +403,7 @@ void frmPurchaseRecording::txtUnitCost_Validate(bool& Cancel)
 bool frmPurchaseRecording::checkFigure(QLineEdit* box, const QString& notice, bool emptyAccepted, bool roundedTest,
                                        const QString& negative, int wholeDigits, double maximum, const QString& caption)
 {
-    const QString text = box->text();
+    const QString text = figureText(box);
     if (!modTools::IsNumeric(text)) {
         if (emptyAccepted && text.trimmed().isEmpty()) return true;
         ShowInfo(notice);
@@ -419,9 +421,9 @@ bool frmPurchaseRecording::checkFigure(QLineEdit* box, const QString& notice, bo
         if (!r) isNegative = value < 0;
     }
     if (isNegative) box->setText(negative);
-    else if (wholeDigits > 0) box->setText(wholeText(value));
-    else if (box == txtDiscount && site("ZIRNO")) box->setText(QString::number(value, 'f', 4));
-    else box->setText(DoubleDisplayFormat(value));
+    else if (wholeDigits > 0) showFigure(box, wholeText(value), text);
+    else if (box == txtDiscount && site("ZIRNO")) showFigure(box, QString::number(value, 'f', 4), text);
+    else showFigure(box, DoubleDisplayFormat(value), text);
     recompute();
     return true;
 }

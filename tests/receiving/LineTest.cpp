@@ -241,10 +241,12 @@ TEST_F(LineTest, TheListCostReminderAndThePackingWarning)
     leave(w->txtUnitCost, w->txtLotNumber);
     EXPECT_TRUE(ui.last().text.startsWith(QStringLiteral("Reminder! The List Cost has been changed")));
     EXPECT_TRUE(w->txtUnitCost->hasFocus());
-    EXPECT_EQ(half.count(QStringLiteral("ComputeNetAmount")), 0);   // No leaves the amounts alone
+    // No keeps the focus, and the amounts still take the new cost.
+    EXPECT_EQ(half.count(QStringLiteral("ComputeNetAmount")), 1);
+    EXPECT_EQ(half.count(QStringLiteral("computeGrossAmount")), 1);
     ui.answer(ui::Answer::Yes);
     leave(w->txtUnitCost, w->txtLotNumber);
-    EXPECT_EQ(half.count(QStringLiteral("ComputeNetAmount")), 1);
+    EXPECT_EQ(half.count(QStringLiteral("ComputeNetAmount")), 2);
 
     w->txtNewPacking->setFocus();
     w->txtNewPacking->setText(QStringLiteral("12"));

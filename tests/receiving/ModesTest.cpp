@@ -96,7 +96,7 @@ TEST_F(ModesTest, MultiplePOShowsAPreviewAndAReopenedReportItsOwnNumber)
         EXPECT_FALSE(w->cmdSearchPO->isEnabled());
         w->txtSupplierCode->setText(QStringLiteral("S1"));
         w->chkMultiple->click();
-        EXPECT_EQ(w->txtPONumber->text(), QStringLiteral("MULTIPLE 1"));
+        EXPECT_EQ(w->txtPONumber->text(), QStringLiteral("MULTIPLE  1"));
         EXPECT_EQ(w->state.multiPOPreview, 1);
         EXPECT_FALSE(w->chkMultiple->isEnabled());
         EXPECT_FALSE(w->cmdPO->isEnabled());
@@ -113,8 +113,8 @@ TEST_F(ModesTest, MultiplePOShowsAPreviewAndAReopenedReportItsOwnNumber)
         const auto other = confirmedNew(1);
         w->chkMultiple->click();
         other->chkMultiple->click();
-        EXPECT_EQ(w->txtPONumber->text(), QStringLiteral("MULTIPLE 11"));
-        EXPECT_EQ(other->txtPONumber->text(), QStringLiteral("MULTIPLE 11"));
+        EXPECT_EQ(w->txtPONumber->text(), QStringLiteral("MULTIPLE  11"));
+        EXPECT_EQ(other->txtPONumber->text(), QStringLiteral("MULTIPLE  11"));
         EXPECT_EQ(count(QStringLiteral("tbInvRRHeader")), 2);
     }
     insertRow(QStringLiteral("tbInvPOHeader"), {{"RecordNumber", 1}, {"PONumber", "PO-1"}, {"LocationID", "1"}, {"SupplierID", "S1"},

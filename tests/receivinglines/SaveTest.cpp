@@ -93,6 +93,45 @@ TEST_F(LineHalfTest, ATypedReportIsSavedWithItsLines)
     EXPECT_EQ(lines[1].number(QStringLiteral("TotalNetCost")), 7);
 }
 
+// Receiving money shown with two decimals: the boxes and the grid show them, the report stores
+// what was typed and what the costing gave, to four decimals.
+TEST_F(LineHalfTest, ADisplayOfTwoDecimalsStoresWhatWasTyped)
+{
+    IsRRDecimal = true;
+    RRDecimalPoint = 2;
+    const auto w = typedNew(3);
+    ASSERT_TRUE(w);
+    typeLine(*w, QStringLiteral("102"), QStringLiteral("3.125"));
+    EXPECT_EQ(w->txtWithdraw->text().size(), 4);   // shown as 3.1x
+    w->txtUnitCost->setText(QStringLiteral("2.005"));
+    ui.answer(ui::Answer::Yes);   // the list cost differs from the last delivery's
+    bool cancel = false;
+    w->txtUnitCost_Validate(cancel);
+    EXPECT_EQ(w->txtUnitCost->text().size(), 4);   // shown as 2.0x
+    typeInto(w->txtAddDiscount, QStringLiteral("0.125"));
+    w->txtAddDiscount_Validate(cancel);
+    EXPECT_EQ(w->txtAddDiscount->text().size(), 4);
+    // 3.125 x 2.005 = 6.265625, less 0.125: 6.140625, kept to four decimals.
+    EXPECT_EQ(W::figureText(w->txtTotalCost).toDouble(), 6.1406);
+    w->cmdOK->setEnabled(true);
+    w->cmdOK->click();
+    EXPECT_EQ(w->grdDetails->TextMatrix(1, W::ColListCost).size(), 4);
+    EXPECT_EQ(w->grdDetails->TextMatrix(1, W::ColTotalCost), QStringLiteral("6.14"));
+    // Shown again in the boxes and put back unchanged, nothing is lost either.
+    showRow(*w, 1);
+    w->cmdOK->setEnabled(true);
+    w->cmdOK->click();
+    w->txtDocNum->setText(QStringLiteral("INV-2D"));
+    w->cmdSave->click();
+    ASSERT_TRUE(w->IsSaved) << ui.texts().join(QLatin1Char('|')).toStdString();
+    const auto l = db().row(QStringLiteral("SELECT Quantity, ListCost, NetCost, TotalNetCost, AddDiscount FROM tbInvRRDetails"));
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->number(QStringLiteral("Quantity")), 3.125);
+    EXPECT_EQ(l->money(QStringLiteral("ListCost")), Currency::fromString(QStringLiteral("2.005")));
+    EXPECT_EQ(l->money(QStringLiteral("AddDiscount")), Currency::fromString(QStringLiteral("0.125")));
+    EXPECT_EQ(l->money(QStringLiteral("TotalNetCost")), Currency::fromString(QStringLiteral("6.1406")));
+}
+
 // The largest quantity and amounts the boxes take are saved, posted, and a balance run afterwards
 // changes nothing.
 TEST_F(LineHalfTest, TheLargestValuesTheBoxesTakeAreSavedAndPosted)

@@ -308,10 +308,11 @@ void ProgramLineHalf::requisitionPick(W& w)
         const double cost = num(e.UnitCost);
         if (found > 0) {
             g.setTextMatrix(found, W::ColPacking, plain(e.Packing));
+            // Shown in two decimals, kept as ordered.
             QString qty = QString::number(e.ForOrderQuantity, 'f', 2);
             if (qty.startsWith(QLatin1String("0."))) qty.remove(0, 1);
-            g.setTextMatrix(found, W::ColQty, qty);
-            g.setTextMatrix(found, W::ColTotalCost, plain(num(g.TextMatrix(found, W::ColListCost)) * num(qty)));
+            w.setFigureCell(found, W::ColQty, qty, plain(e.ForOrderQuantity));
+            g.setTextMatrix(found, W::ColTotalCost, plain(num(w.cellValue(found, W::ColListCost)) * e.ForOrderQuantity));
             continue;
         }
         if (!g.TextMatrix(g.Rows() - 1, W::ColCode).isEmpty()) {
@@ -385,11 +386,11 @@ void ProgramLineHalf::writePulledLine(W& w, int row, const PulledLine& l)
     auto set = [&](int col, const QString& text) { g.setTextMatrix(row, col, text); };
     set(W::ColCode, l.item);
     set(W::ColName, l.name);
-    set(W::ColListCost, w.DoubleDisplayFormat(l.listCost));
+    w.setFigureCell(row, W::ColListCost, w.DoubleDisplayFormat(l.listCost), plain(l.listCost));
     set(W::ColPacking, plain(l.packing));
     set(W::ColQty, plain(l.due));
-    set(W::ColTotalCost, w.DoubleDisplayFormat(cost.totalNetCost.toDouble()));
-    set(W::ColNetCost, w.DoubleDisplayFormat(cost.netCost.toDouble()));
+    w.setFigureCell(row, W::ColTotalCost, w.DoubleDisplayFormat(cost.totalNetCost.toDouble()), cost.totalNetCost.toString());
+    w.setFigureCell(row, W::ColNetCost, w.DoubleDisplayFormat(cost.netCost.toDouble()), cost.netCost.toString());
     set(W::ColQtyOrdered, plain(l.ordered));
     // All that was owed comes in: nothing stays on the order.
     set(W::ColBackOrder, QStringLiteral("0"));
@@ -404,8 +405,8 @@ void ProgramLineHalf::writePulledLine(W& w, int row, const PulledLine& l)
     set(W::ColAddDiscount, plain(l.addDiscount));
     set(W::ColPONumber, l.poNumber);
     set(W::ColRIVNumber, l.riv);
-    set(W::ColGross, w.DoubleDisplayFormat(cost.gross.toDouble()));
-    set(W::ColTotalGross, RoundedDisplayFormat(cost.totalGross.toDouble()));
+    w.setFigureCell(row, W::ColGross, w.DoubleDisplayFormat(cost.gross.toDouble()), cost.gross.toString());
+    w.setFigureCell(row, W::ColTotalGross, RoundedDisplayFormat(cost.totalGross.toDouble()), cost.totalGross.toString());
 }
 
 // Every open line of the order into the grid, in place of the lines it held.

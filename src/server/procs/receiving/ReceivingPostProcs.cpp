@@ -136,8 +136,10 @@ LineCost lineCost(const LineCostInput& in)
     auto percentOf = [&](Fixed base, double percent) { return decimal::divHalfEven(base * fixedOf(percent), hundred); };
     auto toMoney = [](Fixed f) { return Currency::fromRaw(static_cast<std::int64_t>(decimal::divHalfEven(f, 100000))); };
     auto perUnit = [&](Fixed total, Fixed paid) -> Fixed {
-        if (paid == 0 || q == 0) return in.canConvert ? total : decimal::divHalfEven(total * decimal::kScale, packing);
+        if (paid == 0) return total;
         if (in.canConvert) return decimal::divHalfEven(total * decimal::kScale, paid);
+        // No quantity yet (one unit's cost): that unit's pieces.
+        if (q == 0) return decimal::divHalfEven(total * decimal::kScale, packing);
         return decimal::divHalfEven(total * decimal::kScale, decimal::mul(q, packing));
     };
     LineCost out;
@@ -338,8 +340,9 @@ void sp_Inv_UpdateRRSellingPrices(db::Connection& c, qint64 RecordNumber, const 
             std::optional<Currency> p;
             if (Rules.site == QLatin1String("Q7TX")) {
                 // Items of class 1 below their limit take their mark-up; the rest sell at cost.
-                p = m.classOne && m.unitCost < m.highLimit && !r.isNull(markup) ? rrcosting::markupPrice(m.unitCost, r.value(markup))
-                                                                                : m.unitCost;
+                // Priced from the lines' list cost, whichever cost the profile prices from elsewhere.
+                const Currency listCost = Currency::fromVariant(m.listCost);
+                p = m.classOne && listCost < m.highLimit && !r.isNull(markup) ? rrcosting::markupPrice(listCost, r.value(markup)) : listCost;
             } else {
                 p = rrcosting::sellingPrice(m.unitCost, r.value(markup), m.packing, Rules);
             }
