@@ -99,6 +99,7 @@ RRPostingRules programRules()
     r.hmoPrices = s.Switch(104);
     r.costAtAllLocations = s.enableRRUpdateAvgCostAllLocation();
     r.user = modInventory::gstrUserID;
+    r.serverDate = modInventory::gdteServerDate;
     return r;
 }
 
@@ -134,7 +135,11 @@ PostResult PostDocument(db::Connection& c, qint64 RecordNumber, const QString& S
     std::map<QString, Currency> costs;
     if (!isReturn) {
         sp_Inv_RepairRRAddDiscount(c, RecordNumber);
-        if (!items.isEmpty()) costs = sp_Inv_UpdateRRAverageCost(c, h, Rules);
+        if (!items.isEmpty() && !(Rules.advanceRegister && h.CorrectionEntry)) costs = sp_Inv_UpdateRRAverageCost(c, h, Rules);
+        else if (!items.isEmpty())
+            c.exec(QStringLiteral("UPDATE tbInvent SET PriceStatusIn = 'N', PriceStatusOut = 'N' WHERE LocationID = :location AND ItemID IN "
+                                  "(SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = :r)"),
+                   {{QStringLiteral("location"), h.LocationID}, {QStringLiteral("r"), RecordNumber}});
         if (!h.CorrectionEntry) result.RRNumber = sp_Inv_UpdateRRNumber(c, RecordNumber);
     }
 
@@ -160,6 +165,8 @@ PostResult PostDocument(db::Connection& c, qint64 RecordNumber, const QString& S
         m.reference = h.TransNum;
         m.otherLocation = h.SupplierID;
         if (Rules.documentDate || reportDated) m.date = h.TransDate;   // else the server's time
+        if (Rules.advanceRegister && h.TransDate.toSecsSinceEpoch() != Rules.serverDate.toSecsSinceEpoch()) m.date = h.TransDate;
+        if (Rules.advanceRegister && h.TransDate.toSecsSinceEpoch() == Rules.serverDate.toSecsSinceEpoch()) m.date = QDateTime();
         m.isAds = r.flag(QStringLiteral("isADS"));
         m.correction = h.CorrectionEntry;   // its lines take back what was posted: negative
         m.user = Rules.user;
@@ -191,6 +198,11 @@ PostResult PostDocument(db::Connection& c, qint64 RecordNumber, const QString& S
         c.exec(QStringLiteral("UPDATE tbInvStockCard SET PostingDate = :today WHERE RRecordNumber = :r AND SummaryCode = 'PU' AND LocationID = :location"),
                {{QStringLiteral("today"), QDate::currentDate()}, {QStringLiteral("r"), RecordNumber}, {QStringLiteral("location"), h.LocationID}});
 
+    if (Rules.advanceRegister) {
+        if (!isReturn) sp_Inv_UpdatePurchasedItemStatus(c, RecordNumber, QStringLiteral("P"));
+        t.commit();
+        return result;
+    }
     if (!isReturn) {
         sp_Inv_UpdateRRSellingPrices(c, RecordNumber, Rules);
         if (Rules.roomClassPrices) {

@@ -139,7 +139,9 @@ bool frmAdvanceRRHeader::PostTransfers(qint64 RecordNumber, bool& Refresh)
     ui::WaitCursor busy;
     db::Connection& c = Connection();
     try {
-        receiving::PostDocument(c, RecordNumber, m_summaryCode);
+        RRPostingRules rules = receiving::programRules();
+        rules.advanceRegister = true;
+        receiving::PostDocument(c, RecordNumber, m_summaryCode, rules);
     } catch (const DbError&) {
         throw;
     } catch (const AppError& e) {

@@ -9,6 +9,7 @@
 #include "server/procs/stock/StockRecompute.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QVariant>
 #include <map>
 
@@ -29,6 +30,12 @@ struct RRPostingRules {
     bool hmoPrices = false;            // switch 104
     bool costAtAllLocations = false;   // switch 215
     QString user;
+    // The advance register's posting: card rows dated by the report's date (the server's time
+    // when that date is the program's server date to the second), a correction leaves the costs
+    // alone, no selling price changes (the items' price status only marks them for review) and
+    // none of the sites' steps.
+    bool advanceRegister = false;
+    QDateTime serverDate;              // the program's server date, for advanceRegister
 };
 
 namespace rrcosting {
