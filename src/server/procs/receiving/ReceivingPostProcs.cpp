@@ -191,13 +191,26 @@ RRPostingHeader sp_Inv_TakeRRForPosting(db::Connection& c, qint64 RecordNumber, 
 
 // IsRRHasPO and IsRRHasSamePOAddDiscount: a line taken from an order whose additional discount
 // differs from the order line's takes the order's again, in one statement.
+namespace {
+const QString kWrongAddDiscount = QStringLiteral("EXISTS (SELECT 1 FROM tbInvPODetails P WHERE P.SequenceNumber = tbInvRRDetails.POSequenceNumber "
+                                                 "AND COALESCE(P.AddDiscount, 0) <> COALESCE(tbInvRRDetails.AddDiscount, 0))");
+} // namespace
+
+bool sp_Inv_RRHasWrongAddDiscount(db::Connection& c, qint64 RecordNumber)
+{
+    return c.value(QStringLiteral("SELECT COUNT(*) FROM tbInvRRDetails WHERE RecordNumber = :r AND POSequenceNumber IS NOT NULL AND ")
+                       + kWrongAddDiscount,
+                   record(RecordNumber))
+               .toInt()
+        > 0;
+}
+
 int sp_Inv_RepairRRAddDiscount(db::Connection& c, qint64 RecordNumber)
 {
     return c.exec(QStringLiteral("UPDATE tbInvRRDetails SET AddDiscount = (SELECT P.AddDiscount FROM tbInvPODetails P "
                                  "WHERE P.SequenceNumber = tbInvRRDetails.POSequenceNumber) "
-                                 "WHERE RecordNumber = :r AND POSequenceNumber IS NOT NULL AND EXISTS (SELECT 1 FROM tbInvPODetails P "
-                                 "WHERE P.SequenceNumber = tbInvRRDetails.POSequenceNumber "
-                                 "AND COALESCE(P.AddDiscount, 0) <> COALESCE(tbInvRRDetails.AddDiscount, 0))"),
+                                 "WHERE RecordNumber = :r AND POSequenceNumber IS NOT NULL AND ")
+                      + kWrongAddDiscount,
                   record(RecordNumber));
 }
 

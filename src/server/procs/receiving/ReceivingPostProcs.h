@@ -117,6 +117,9 @@ RRPostingHeader sp_Inv_TakeRRForPosting(db::Connection& c, qint64 RecordNumber, 
 // Sets each line's AddDiscount to its purchase-order line's (by POSequenceNumber) where they
 // differ; the number of lines changed.
 int sp_Inv_RepairRRAddDiscount(db::Connection& c, qint64 RecordNumber);
+// Whether some line taken from an order carries another additional discount than its order
+// line's (what the repair above would change); read only.
+bool sp_Inv_RRHasWrongAddDiscount(db::Connection& c, qint64 RecordNumber);
 
 // Gives a delivery its number from the hospital-wide "RR" series; the number given.
 QString sp_Inv_UpdateRRNumber(db::Connection& c, qint64 RecordNumber);
