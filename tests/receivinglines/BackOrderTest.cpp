@@ -263,6 +263,26 @@ TEST_F(BackOrderTest, ThePriceNoticeIsANoticeWithThePricesDecimals)
     EXPECT_EQ(w->grdDetails->TextMatrix(1, W::ColPriceStatus), QStringLiteral("I"));
 }
 
+// An item of the drug reference price list (switch 56) is not priced by the delivery: no reminder,
+// no price status, not for every location.
+TEST_F(BackOrderTest, AnMdrpItemGetsNoPriceCheck)
+{
+    modInventory::isListCost = true;
+    seedSwitch(QStringLiteral("56"), 1);
+    seedSwitch(QStringLiteral("95"), 1);
+    exec(QStringLiteral("UPDATE tbInvMaster SET isMDRP = 1 WHERE ItemID = '100'"));
+    exec(QStringLiteral("UPDATE tbInvent SET Markup_Out = 25, Markup_In = 30, SellingPriceOut = 26, SellingPriceIn = 27 WHERE ItemID = '100'"));
+    const auto w = multiple();
+    selectFirstOrder();
+    w->cmdSearchPO->click();
+    showRow(*w, 1);
+    ui.clear();
+    w->cmdOK_Click();
+    EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(w->grdDetails->TextMatrix(1, W::ColPriceStatus), QString());
+    EXPECT_EQ(w->grdDetails->TextMatrix(1, W::ColUpdateAllLoc), QStringLiteral("N"));
+}
+
 // The reminder names the prices the posting gives the location (from the average cost the
 // delivery leads to, counting the item's two lines), offers them for every location, and the
 // posting applies exactly those; declined, the posting leaves every price as it was.

@@ -158,7 +158,9 @@ void ProgramLineHalf::cmdOK_Click(W& w)
     QString flag = QStringLiteral("N");
     double newOut = 0;
     const bool ask95 = GetSwitch(QStringLiteral("95"));
-    if (GetSwitch(QStringLiteral("89"))) {
+    if (IsMDRPItem(w.txtProdCode->text().trimmed())) {
+        // Prices of an item under the drug reference price list are not the delivery's to change.
+    } else if (GetSwitch(QStringLiteral("89"))) {
         const double current = num(W::figureText(w.txtListCost));
         const double entered = num(W::figureText(w.txtUnitCost));
         if (current != entered) {
