@@ -95,6 +95,7 @@ frmPurchaseRecording::frmPurchaseRecording(QWidget* parent) : QDialog(parent), u
     }
     // Enter on a typed requisitioner or purchaser looks the person up first.
     for (QLineEdit* code : {txtReq, txtPurchaserCode}) code->setProperty(ui::kKeepsEnter, true);
+    for (QLineEdit* box : {txtAddDiscount, txtVAT}) box->setProperty(ui::kKeepsEnter, true);
     grdDetails->horizontalHeader()->setStretchLastSection(false);
     grdPO->horizontalHeader()->setStretchLastSection(true);
     connect(grdDetails, &ui::FlexGrid::RowColChange, this, [this] {
@@ -208,11 +209,11 @@ void frmPurchaseRecording::Form_Load()
     txtDeliveryNum->clear();
     Label3->setVisible(false);
     txtInvoiceAmount->setVisible(false);
-    const bool supplierLocked = m_forPosting && !site("KORVU");
+    // A saved report's supplier code stays open to the clerk; its search only at KORVU.
+    const bool searchLocked = m_forPosting && !site("KORVU");
     if (m_forPosting) cboLocation->setEnabled(false);
-    // A saved report's supplier stays as saved (except at the one site that may change it).
-    txtSupplierCode->setEnabled(!supplierLocked);
-    cmdSearch->setEnabled(!supplierLocked);
+    txtSupplierCode->setEnabled(true);
+    cmdSearch->setEnabled(!searchLocked);
     state.blnOutsideSupplier = !state.blnNeedsPO;
     frameMulti->setVisible(IsAllowMultiPO);
     line(108);
@@ -702,11 +703,13 @@ void frmPurchaseRecording::chkTransfer_Click()
     if (ui::MsgBox(QStringLiteral("Do you want to change the target location?"), ui::Buttons::YesNo, ui::Icon::None,
                    QStringLiteral("Target Location: ") + name) == ui::Answer::Yes) {
         showLocation();
-        return;
+    } else {
+        state.strTargetLocationID = stored;
+        state.strTargetLocationName = name;
+        chkTransfer->setText(state.strTranferCaption + QStringLiteral(": (") + name + QStringLiteral(")"));
     }
-    state.strTargetLocationID = stored;
-    state.strTargetLocationName = name;
-    chkTransfer->setText(state.strTranferCaption + QStringLiteral(": (") + name + QStringLiteral(")"));
+    // The line keeps the target now chosen (none when the picker was closed without one).
+    if (row < grdDetails->Rows()) grdDetails->setTextMatrix(row, ColTargetLocation, state.strTargetLocationID);
 }
 
 void frmPurchaseRecording::showLocation()

@@ -184,6 +184,12 @@ public slots:
     void txtDocNum_Validate(bool& Cancel);
     void txtPONumber_Change();
     void txtPONumber_GotFocus();
+    // The header's code boxes select their text on the focus; the remarks put the caret at the end.
+    void txtRemarks_GotFocus();
+    void txtReq_GotFocus();
+    void txtRIV_GotFocus();
+    void txtSupplierCode_GotFocus();
+    void txtPurchaserCode_GotFocus();
     void txtPONumber_Validate(bool& Cancel);
     void txtFreightCharge_Change();
     void txtInvoiceDiscount_Change();
@@ -205,6 +211,9 @@ public slots:
     void txtUnitCost_Change();
     void txtUnitCost_GotFocus();
     void txtUnitCost_KeyPress(int& KeyAscii);
+    // Enter moves two fields on (the window's Enter and one more).
+    void txtAddDiscount_KeyPress(int& KeyAscii);
+    void txtVAT_KeyPress(int& KeyAscii);
     void txtUnitCost_Validate(bool& Cancel);
     void txtDeal1_Change();
     void txtDeal1_GotFocus();

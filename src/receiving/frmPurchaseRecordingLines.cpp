@@ -16,6 +16,7 @@
 #include "ui/KeyPress.h"
 #include "ui/WaitCursor.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <cmath>
 
@@ -105,10 +106,12 @@ void frmPurchaseRecording::LoadToText()
     chkAdS->setChecked(cell(ColADS) == QLatin1String("Y"));
     line(1004);
     CheckTranscode(cell(ColCode), locationID());
-    // The line's transfer is shown as stored: moving onto a line never asks for its target.
+    // Moving onto a line whose transfer differs from the box runs the box's click handling: a
+    // transfer line confirms its target or asks for one, another clears it.
     const bool transfer = cell(ColTransfer) == QLatin1String("Y");
-    chkTransfer->setChecked(transfer);
-    if (transfer && !state.strTargetLocationID.trimmed().isEmpty()) {
+    if (chkTransfer->isChecked() != transfer) {
+        tickBox(chkTransfer, transfer);
+    } else if (transfer && !state.strTargetLocationID.trimmed().isEmpty()) {
         state.strTargetLocationName = locationName(Connection(), state.strTargetLocationID);
         chkTransfer->setText(state.strTranferCaption + QStringLiteral(": (") + state.strTargetLocationName + QStringLiteral(")"));
     } else {
@@ -266,6 +269,11 @@ void frmPurchaseRecording::txtBackOrder_GotFocus() { selectAll(txtBackOrder); }
 void frmPurchaseRecording::txtDocNum_GotFocus() { selectAll(txtDocNum); }
 void frmPurchaseRecording::txtProdCode_GotFocus() { selectAll(txtProdCode); }
 void frmPurchaseRecording::txtNewPacking_GotFocus() { selectAll(txtNewPacking); }
+void frmPurchaseRecording::txtReq_GotFocus() { selectAll(txtReq); }
+void frmPurchaseRecording::txtRIV_GotFocus() { selectAll(txtRIV); }
+void frmPurchaseRecording::txtSupplierCode_GotFocus() { selectAll(txtSupplierCode); }
+void frmPurchaseRecording::txtPurchaserCode_GotFocus() { selectAll(txtPurchaserCode); }
+void frmPurchaseRecording::txtRemarks_GotFocus() { txtRemarks->setCursorPosition(int(txtRemarks->text().size())); }
 
 void frmPurchaseRecording::txtPONumber_GotFocus()
 {
@@ -322,6 +330,31 @@ void frmPurchaseRecording::txtWithdraw_KeyPress(int& KeyAscii)
 void frmPurchaseRecording::txtUnitCost_KeyPress(int& KeyAscii)
 {
     KeyAscii = ValidateNumericKey(txtUnitCost->text(), KeyAscii, false);
+}
+
+namespace {
+
+// Enter in a box that sends a Tab of its own beside the window's: two fields on, unless leaving
+// the box was refused.
+void enterTwoFieldsOn(QLineEdit* box, int& KeyAscii)
+{
+    if (KeyAscii != 13) return;
+    KeyAscii = 0;
+    if (!ui::focusNextField(box)) return;
+    QWidget* now = QApplication::focusWidget();
+    if (now && now != box) ui::focusNextField(now);
+}
+
+} // namespace
+
+void frmPurchaseRecording::txtAddDiscount_KeyPress(int& KeyAscii)
+{
+    enterTwoFieldsOn(txtAddDiscount, KeyAscii);
+}
+
+void frmPurchaseRecording::txtVAT_KeyPress(int& KeyAscii)
+{
+    enterTwoFieldsOn(txtVAT, KeyAscii);
 }
 
 void frmPurchaseRecording::txtWithdraw_Validate(bool& Cancel)
@@ -545,11 +578,14 @@ void frmPurchaseRecording::txtDocNum_Validate(bool& Cancel)
 
 void frmPurchaseRecording::txtPONumber_Change()
 {
+    // At VLOX an order's number fixes the supplier; elsewhere the supplier and the order lookup
+    // open again (a saved report keeps its search closed, a report against several orders its
+    // single-order lookup, and lines standing keep their supplier).
     const bool fixed = !txtPONumber->text().trimmed().isEmpty() && site("VLOX");
-    const bool supplierLocked = m_forPosting && !site("KORVU");
-    txtSupplierCode->setEnabled(!fixed && !supplierLocked);
-    cmdSearch->setEnabled(!fixed && !supplierLocked);
-    cmdPO->setEnabled(!fixed && !chkMultiple->isChecked() && (m_recordNumber == 0 || state.blnFirstLoad));
+    txtSupplierCode->setEnabled(!fixed);
+    cmdSearch->setEnabled(!fixed && !(m_forPosting && !site("KORVU")));
+    cmdPO->setEnabled(!fixed && !chkMultiple->isChecked());
+    if (!fixed) lockSupplierToLines();
 }
 
 void frmPurchaseRecording::txtPONumber_Validate(bool& Cancel)
