@@ -371,6 +371,43 @@ TEST_F(PurchaseOrderLinesTest, AllItemsOfTheChosenOrderAreReceivedAndSaved)
     EXPECT_EQ(value(QStringLiteral("SELECT PONumber FROM tbInvRRHeader")).toString().trimmed(), QStringLiteral("PO-60"));
 }
 
+// At KELVRA an order typed and found takes the report to its location and supplier, and the picker
+// shows that order once more (its "Include all items?" decides the lines); elsewhere it is taken
+// without the picker.
+TEST_F(PurchaseOrderLinesTest, AtKelvraATypedOrderIsShownOnceMore)
+{
+    for (const char* s : {"KELVRA", ""}) {
+        SCOPED_TRACE(s);
+        site(QLatin1String(s));
+        const auto w = confirmedNew(1, QStringLiteral("S2"));
+        ASSERT_TRUE(w);
+        w->cboLocation->setText(QStringLiteral("CENTRAL SUPPLY"));
+        w->cboLocation->setTag(QStringLiteral("1"));   // the order is found at the report's location
+        int shown = 0;
+        QString preset;
+        ui.onModal(QStringLiteral("frmListPO"), [&](QDialog* d) {
+            ++shown;
+            preset = d->property("PONumber").toString();
+            d->setProperty("Recordnumber", 60.0);
+            d->setProperty("AllItems", true);
+            return int(QDialog::Accepted);
+        });
+        w->txtPONumber->setText(QStringLiteral("PO-60"));
+        receiving::programLineHalf().cmdPO_Click(*w);
+        const bool kelvra = QLatin1String(s) == QLatin1String("KELVRA");
+        EXPECT_EQ(shown, kelvra ? 1 : 0);
+        if (kelvra) {
+            EXPECT_EQ(preset, QStringLiteral("PO-60"));
+            EXPECT_EQ(w->txtSupplierCode->text().trimmed(), QStringLiteral("S1"));
+            EXPECT_EQ(w->txtSupplierName->text(), QStringLiteral("MEDISUPPLY INC."));
+            EXPECT_EQ(w->cboLocation->currentText(), QStringLiteral("MAIN WAREHOUSE"));
+            EXPECT_EQ(w->grdDetails->TextMatrix(1, W::ColCode), QStringLiteral("100"));
+        }
+        EXPECT_EQ(w->state.intPORecordNumber, 60);
+        ui.clear();
+    }
+}
+
 TEST_F(PurchaseOrderLinesTest, AnUnknownOrderIsRefused)
 {
     const auto w = confirmedNew(1);

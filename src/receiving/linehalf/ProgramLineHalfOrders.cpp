@@ -99,6 +99,28 @@ void ProgramLineHalf::cmdPO_Click(W& w)
                 w.showRequisitioner(order.Requisitioner);
                 // The invoice typed stays unless the order names one.
                 if (!order.Invoice.trimmed().isEmpty()) w.txtDocNum->setText(order.Invoice);
+                if (site("KELVRA")) {
+                    // The order's location and supplier become the report's, and the picker shows
+                    // the order once more for its lines.
+                    if (const auto at = order.Location()) {
+                        w.cboLocation->setText(at->Description);
+                        w.cboLocation->setTag(at->Code);
+                    }
+                    if (const auto supplier = order.Supplier()) {
+                        w.txtSupplierCode->setText(supplier->SupplierID);
+                        w.txtSupplierName->setText(supplier->SupplierName);
+                    }
+                    const auto again = openPicker(QStringLiteral("frmListPO"), {{"EP", w.EP()},
+                                                                               {"AllItems", false},
+                                                                               {"PONumber", w.txtPONumber->text()},
+                                                                               {"LocationID", w.locationID()},
+                                                                               {"SupplierID", w.txtSupplierCode->text()}});
+                    if (again) {
+                        ui::current().execModal(again.get());
+                        w.txtPO->setText(plain(again->property("Recordnumber").toDouble()));
+                        pickerAllItems = again->property("AllItems").toBool();
+                    }
+                }
                 if (const auto terms = order.Terms()) w.cboTerms->setBoundText(QString::number(terms->Code));
                 if (pickerAllItems) loadOrderLines(w, qint64(order.Recordnumber), order.PONumber);
                 w.cmdInvoice->setEnabled(false);
