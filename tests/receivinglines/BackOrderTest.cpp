@@ -245,42 +245,34 @@ TEST_F(BackOrderTest, AnEmptyPickerSaysWhyAndTheSupplierCanBeChanged)
 }
 
 // The price notice of UPDATE LIST: a notice, prices with their two decimals (on the list-cost
-// basis: the list cost entered, marked up).
+// basis: the list cost entered, marked up). An item of the drug reference price list (switch 56)
+// is not priced by the delivery: no notice, no price status, not for every location.
 TEST_F(BackOrderTest, ThePriceNoticeIsANoticeWithThePricesDecimals)
 {
     modInventory::isListCost = true;
-    exec(QStringLiteral("UPDATE tbInvent SET Markup_Out = 25, Markup_In = 30, SellingPriceOut = 26, SellingPriceIn = 27 WHERE ItemID = '100'"));
-    const auto w = multiple();
-    selectFirstOrder();
-    w->cmdSearchPO->click();
-    showRow(*w, 1);
-    ui.clear();
-    w->cmdOK_Click();
-    ASSERT_FALSE(ui.texts().isEmpty());
-    EXPECT_EQ(ui.texts().first(), QStringLiteral("Reminder! Selling Price for this item have increased. OUTPATIENT: from 26.00 to 2,596.25; "
-                                                 "INPATIENT: from 27.00 to 2,700.10."));
-    EXPECT_EQ(ui.messages().first().icon, ui::Icon::Information);
-    EXPECT_EQ(w->grdDetails->TextMatrix(1, W::ColPriceStatus), QStringLiteral("I"));
-}
-
-// An item of the drug reference price list (switch 56) is not priced by the delivery: no reminder,
-// no price status, not for every location.
-TEST_F(BackOrderTest, AnMdrpItemGetsNoPriceCheck)
-{
-    modInventory::isListCost = true;
     seedSwitch(QStringLiteral("56"), 1);
-    seedSwitch(QStringLiteral("95"), 1);
-    exec(QStringLiteral("UPDATE tbInvMaster SET isMDRP = 1 WHERE ItemID = '100'"));
-    exec(QStringLiteral("UPDATE tbInvent SET Markup_Out = 25, Markup_In = 30, SellingPriceOut = 26, SellingPriceIn = 27 WHERE ItemID = '100'"));
-    const auto w = multiple();
-    selectFirstOrder();
-    w->cmdSearchPO->click();
-    showRow(*w, 1);
-    ui.clear();
-    w->cmdOK_Click();
-    EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(w->grdDetails->TextMatrix(1, W::ColPriceStatus), QString());
-    EXPECT_EQ(w->grdDetails->TextMatrix(1, W::ColUpdateAllLoc), QStringLiteral("N"));
+    for (const bool mdrp : {false, true}) {
+        SCOPED_TRACE(mdrp ? "MDRP" : "priced");
+        exec(QStringLiteral("UPDATE tbInvMaster SET isMDRP = :m WHERE ItemID = '100'"), {{"m", mdrp ? 1 : 0}});
+        exec(QStringLiteral("UPDATE tbInvent SET Markup_Out = 25, Markup_In = 30, SellingPriceOut = 26, SellingPriceIn = 27 WHERE ItemID = '100'"));
+        const auto w = multiple();
+        selectFirstOrder();
+        w->cmdSearchPO->click();
+        showRow(*w, 1);
+        ui.clear();
+        w->cmdOK_Click();
+        if (mdrp) {
+            EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(w->grdDetails->TextMatrix(1, W::ColPriceStatus), QString());
+            EXPECT_EQ(w->grdDetails->TextMatrix(1, W::ColUpdateAllLoc), QStringLiteral("N"));
+            continue;
+        }
+        ASSERT_FALSE(ui.texts().isEmpty());
+        EXPECT_EQ(ui.texts().first(), QStringLiteral("Reminder! Selling Price for this item have increased. OUTPATIENT: from 26.00 to 2,596.25; "
+                                                     "INPATIENT: from 27.00 to 2,700.10."));
+        EXPECT_EQ(ui.messages().first().icon, ui::Icon::Information);
+        EXPECT_EQ(w->grdDetails->TextMatrix(1, W::ColPriceStatus), QStringLiteral("I"));
+    }
 }
 
 // The reminder names the prices the posting gives the location (from the average cost the
