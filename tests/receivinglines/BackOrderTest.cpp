@@ -72,6 +72,18 @@ protected:
         return w;
     }
     static double cell(const W& w, int row, int col) { return W::num(w.grdDetails->TextMatrix(row, col)); }
+    // Item 100 priced at the location (mark-ups 25 and 30, prices 26 and 27) and the first order's
+    // first line shown in the boxes of a multiple-PO report, nothing said yet.
+    std::unique_ptr<W> pricedLineShown()
+    {
+        exec(QStringLiteral("UPDATE tbInvent SET Markup_Out = 25, Markup_In = 30, SellingPriceOut = 26, SellingPriceIn = 27 WHERE ItemID = '100'"));
+        auto w = multiple();
+        selectFirstOrder();
+        w->cmdSearchPO->click();
+        showRow(*w, 1);
+        ui.clear();
+        return w;
+    }
 };
 
 TEST_F(BackOrderTest, PulledLinesProposeWhatIsStillOwedAndEveryFigureAgrees)
@@ -254,12 +266,7 @@ TEST_F(BackOrderTest, ThePriceNoticeIsANoticeWithThePricesDecimals)
     for (const bool mdrp : {false, true}) {
         SCOPED_TRACE(mdrp ? "MDRP" : "priced");
         exec(QStringLiteral("UPDATE tbInvMaster SET isMDRP = :m WHERE ItemID = '100'"), {{"m", mdrp ? 1 : 0}});
-        exec(QStringLiteral("UPDATE tbInvent SET Markup_Out = 25, Markup_In = 30, SellingPriceOut = 26, SellingPriceIn = 27 WHERE ItemID = '100'"));
-        const auto w = multiple();
-        selectFirstOrder();
-        w->cmdSearchPO->click();
-        showRow(*w, 1);
-        ui.clear();
+        const auto w = pricedLineShown();
         w->cmdOK_Click();
         if (mdrp) {
             EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(QLatin1Char('|')).toStdString();
@@ -288,12 +295,7 @@ TEST_F(BackOrderTest, TheReminderNamesThePricesThePostingApplies)
     const QRegularExpression named(QStringLiteral("OUTPATIENT: from 26\\.00 to ([0-9,.]+); INPATIENT: from 27\\.00 to ([0-9,.]+)\\.$"));
     for (const bool accepted : {true, false}) {
         SCOPED_TRACE(accepted ? "accepted" : "declined");
-        exec(QStringLiteral("UPDATE tbInvent SET Markup_Out = 25, Markup_In = 30, SellingPriceOut = 26, SellingPriceIn = 27 WHERE ItemID = '100'"));
-        const auto w = multiple();
-        selectFirstOrder();
-        w->cmdSearchPO->click();
-        showRow(*w, 1);
-        ui.clear();
+        const auto w = pricedLineShown();
         ui.answer(accepted ? ui::Answer::Yes : ui::Answer::No);   // "Are you sure to update selling prices in all locations?"
         w->cmdOK_Click();
         ASSERT_GE(ui.texts().size(), 2);
