@@ -132,6 +132,35 @@ TEST_F(LineHalfTest, ADisplayOfTwoDecimalsStoresWhatWasTyped)
     EXPECT_EQ(l->money(QStringLiteral("TotalNetCost")), Currency::fromString(QStringLiteral("6.1406")));
 }
 
+// Site ZEV writes the permit whatever switch 80 says, and its first save the requisition date
+// without a requisition number; elsewhere neither without their conditions.
+TEST_F(LineHalfTest, ZevWritesThePermitAndTheFirstRequisitionDate)
+{
+    for (const char* s : {"ZEV", ""}) {
+        SCOPED_TRACE(s);
+        site(QLatin1String(s));
+        const auto w = typedNew(3);
+        ASSERT_TRUE(w);
+        typeLine(*w, QStringLiteral("101"), QStringLiteral("5"));
+        w->cmdOK->setEnabled(true);
+        w->cmdOK->click();
+        w->txtPermit->setText(QStringLiteral("PMT-1"));
+        w->dpPermit->setDate(QDate(2026, 1, 15));
+        w->dpRIV->setDate(QDate(2026, 2, 20));
+        w->txtDocNum->setText(QStringLiteral("INV-Z") + QLatin1String(s));
+        ui.clear();
+        w->cmdSave->click();
+        ASSERT_TRUE(w->IsSaved) << ui.texts().join(QLatin1Char('|')).toStdString();
+        const auto h = db().row(QStringLiteral("SELECT PermitNum, PermitDate, RIVDate FROM tbInvRRHeader WHERE TransNum = :t"),
+                                {{QStringLiteral("t"), w->txtDocNum->text()}});
+        ASSERT_TRUE(h);
+        const bool zev = QLatin1String(s) == QLatin1String("ZEV");
+        EXPECT_EQ(h->text(QStringLiteral("PermitNum")).trimmed(), zev ? QStringLiteral("PMT-1") : QString());
+        EXPECT_EQ(h->isNull(QStringLiteral("RIVDate")), !zev);
+        if (zev) EXPECT_EQ(h->date(QStringLiteral("RIVDate")), QDate(2026, 2, 20));
+    }
+}
+
 // The largest quantity and amounts the boxes take are saved, posted, and a balance run afterwards
 // changes nothing.
 TEST_F(LineHalfTest, TheLargestValuesTheBoxesTakeAreSavedAndPosted)
