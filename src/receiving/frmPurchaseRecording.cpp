@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QScreen>
 #include <QStyle>
 #include <cmath>
@@ -96,6 +97,9 @@ frmPurchaseRecording::frmPurchaseRecording(QWidget* parent) : QDialog(parent), u
     // Enter on a typed requisitioner or purchaser looks the person up first.
     for (QLineEdit* code : {txtReq, txtPurchaserCode}) code->setProperty(ui::kKeepsEnter, true);
     for (QLineEdit* box : {txtAddDiscount, txtVAT}) box->setProperty(ui::kKeepsEnter, true);
+    // A figure typed over gives what was typed, even when it reads as the value shown before.
+    for (QLineEdit* box : {txtWithdraw, txtUnitCost, txtDiscount, txtAddDiscount, txtDeal1, txtDeal2, txtVAT})
+        connect(box, &QLineEdit::textEdited, box, [box] { box->setProperty("figureShown", QVariant()); });
     grdDetails->horizontalHeader()->setStretchLastSection(false);
     grdPO->horizontalHeader()->setStretchLastSection(true);
     connect(grdDetails, &ui::FlexGrid::RowColChange, this, [this] {
