@@ -4,6 +4,7 @@
 #include "db/Row.h"
 #include "purchasing/PurchasingSupport.h"
 #include "receiving/posting/PostDocument.h"
+#include "server/procs/receiving/ReceivingPostProcs.h"
 #include "reporting/ReportServices.h"
 #include "server/procs/receiving/ReceivingRegisterProcs.h"
 #include "startup/InputHelpers.h"

@@ -6,6 +6,7 @@
 #include "purchasing/PurchasingSupport.h"
 #include "receiving/posting/Conversions.h"
 #include "receiving/posting/PostDocument.h"
+#include "server/procs/receiving/ReceivingPostProcs.h"
 #include "reporting/ReportServices.h"
 #include "server/procs/receiving/ReceivingRegisterProcs.h"
 #include "startup/InputHelpers.h"
