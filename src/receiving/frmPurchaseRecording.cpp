@@ -4,6 +4,7 @@
 #include "records/clsEmployee.h"
 #include "records/clsPurchaseOrder.h"
 #include "server/procs/receiving/ReceivingEntryProcs.h"
+#include "server/procs/receiving/ReceivingSaveProcs.h"
 #include "startup/InputHelpers.h"
 #include "startup/ListLoaders.h"
 #include "startup/Lookups.h"
@@ -16,6 +17,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QScreen>
 #include <QStyle>
 #include <cmath>
@@ -94,6 +96,10 @@ frmPurchaseRecording::frmPurchaseRecording(QWidget* parent) : QDialog(parent), u
     }
     // Enter on a typed requisitioner or purchaser looks the person up first.
     for (QLineEdit* code : {txtReq, txtPurchaserCode}) code->setProperty(ui::kKeepsEnter, true);
+    for (QLineEdit* box : {txtAddDiscount, txtVAT}) box->setProperty(ui::kKeepsEnter, true);
+    // A figure typed over gives what was typed, even when it reads as the value shown before.
+    for (QLineEdit* box : {txtWithdraw, txtUnitCost, txtDiscount, txtAddDiscount, txtDeal1, txtDeal2, txtVAT})
+        connect(box, &QLineEdit::textEdited, box, [box] { box->setProperty("figureShown", QVariant()); });
     grdDetails->horizontalHeader()->setStretchLastSection(false);
     grdPO->horizontalHeader()->setStretchLastSection(true);
     connect(grdDetails, &ui::FlexGrid::RowColChange, this, [this] {
@@ -207,11 +213,11 @@ void frmPurchaseRecording::Form_Load()
     txtDeliveryNum->clear();
     Label3->setVisible(false);
     txtInvoiceAmount->setVisible(false);
-    const bool supplierLocked = m_forPosting && !site("KORVU");
+    // A saved report's supplier code stays open to the clerk; its search only at KORVU.
+    const bool searchLocked = m_forPosting && !site("KORVU");
     if (m_forPosting) cboLocation->setEnabled(false);
-    // A saved report's supplier stays as saved (except at the one site that may change it).
-    txtSupplierCode->setEnabled(!supplierLocked);
-    cmdSearch->setEnabled(!supplierLocked);
+    txtSupplierCode->setEnabled(true);
+    cmdSearch->setEnabled(!searchLocked);
     state.blnOutsideSupplier = !state.blnNeedsPO;
     frameMulti->setVisible(IsAllowMultiPO);
     line(108);
@@ -456,6 +462,13 @@ void frmPurchaseRecording::LoadGrid()
         else if ((col >= 2 && col <= 6) || (col >= 8 && col <= 11) || col == ColVAT) width = 1400;
         grdDetails->setColWidth(col, ui::FlexGrid::twips(width));
     }
+    // A figure cell shows its text; one entered in a format of its own keeps the value behind it.
+    for (int col : {int(ColListCost), int(ColQty), int(ColTotalCost), int(ColNetCost), int(ColDiscount), int(ColDeal1), int(ColDeal2),
+                    int(ColVAT), int(ColAverageCost), int(ColAddDiscount), int(ColGross), int(ColTotalGross)})
+        grdDetails->gridModel()->setFormatter(col, [](const QVariant& v) {
+            if (v.typeId() == QMetaType::QStringList) return v.toStringList().value(0);
+            return v.isNull() ? QString() : v.toString();
+        });
 }
 
 QString frmPurchaseRecording::DoubleDisplayFormat(double value) const
@@ -468,13 +481,55 @@ QString frmPurchaseRecording::DoubleDisplayFormat(double value) const
     return text == QLatin1String("-0.00") ? QStringLiteral("0.00") : text;
 }
 
+void frmPurchaseRecording::showFigure(QLineEdit* box, const QString& shown, const QString& value)
+{
+    box->setText(shown);
+    box->setProperty("figureShown", shown);
+    box->setProperty("figureValue", value.trimmed());
+}
+
+void frmPurchaseRecording::showFigure(QLineEdit* box, double value)
+{
+    showFigure(box, DoubleDisplayFormat(value), modTools::VariantText(value));
+}
+
+void frmPurchaseRecording::showFigure(QLineEdit* box, Currency value)
+{
+    showFigure(box, DoubleDisplayFormat(value.toDouble()), value.toString());
+}
+
+QString frmPurchaseRecording::figureText(const QLineEdit* box)
+{
+    const QVariant shown = box->property("figureShown");
+    if (shown.isValid() && shown.toString() == box->text()) return box->property("figureValue").toString();
+    return box->text();
+}
+
+QString frmPurchaseRecording::cellValue(int row, int col) const
+{
+    const QVariant v = grdDetails->CellValue(row, col);
+    if (v.typeId() == QMetaType::QStringList) return v.toStringList().value(1);
+    return v.isNull() ? QString() : v.toString();
+}
+
+void frmPurchaseRecording::setFigureCell(int row, int col, const QString& shown, const QString& value)
+{
+    if (shown == value) grdDetails->setTextMatrix(row, col, shown);
+    else grdDetails->setCellValue(row, col, QStringList{shown, value});
+}
+
+void frmPurchaseRecording::setFigureCell(int row, int col, const QLineEdit* box)
+{
+    setFigureCell(row, col, box->text(), figureText(box));
+}
+
 void frmPurchaseRecording::DisplayTotal()
 {
     Currency total;
     for (int row = 1; row < grdDetails->Rows(); ++row) {
         if (grdDetails->TextMatrix(row, ColDeleted) == QLatin1String("X")) continue;
         // A cell that is no number adds nothing.
-        total = total + Currency::fromDouble(modTools::NumOrZero(grdDetails->TextMatrix(row, ColTotalCost)));
+        total = total + Currency::fromDouble(modTools::NumOrZero(cellValue(row, ColTotalCost)));
     }
     total = total + Currency::fromDouble(num(txtFreightCharge->text())) - Currency::fromDouble(num(txtInvoiceDiscount->text()));
     txtTotalCounter->setText(DoubleDisplayFormat(total.toDouble()));
@@ -583,7 +638,7 @@ void frmPurchaseRecording::chkManual_Click()
 void frmPurchaseRecording::showMultiPONumber(qint64 number)
 {
     state.multiPOPreview = number;
-    txtPONumber->setText(QStringLiteral("MULTIPLE ") + QString::number(number));
+    txtPONumber->setText(multiPOText(number));
 }
 
 void frmPurchaseRecording::chkMultiple_Click()
@@ -595,7 +650,7 @@ void frmPurchaseRecording::chkMultiple_Click()
         txtSupplierCode->setFocus();
         return;
     }
-    // Only a preview: two workstations may show the same number; the save draws the real one.
+    // Only a preview: two workstations may show the same number; the save draws the one stored.
     const qint64 next = nextMultiPONumber(Connection());
     cmdPO->setEnabled(false);
     cmdSearchPO->setEnabled(true);
@@ -652,11 +707,13 @@ void frmPurchaseRecording::chkTransfer_Click()
     if (ui::MsgBox(QStringLiteral("Do you want to change the target location?"), ui::Buttons::YesNo, ui::Icon::None,
                    QStringLiteral("Target Location: ") + name) == ui::Answer::Yes) {
         showLocation();
-        return;
+    } else {
+        state.strTargetLocationID = stored;
+        state.strTargetLocationName = name;
+        chkTransfer->setText(state.strTranferCaption + QStringLiteral(": (") + name + QStringLiteral(")"));
     }
-    state.strTargetLocationID = stored;
-    state.strTargetLocationName = name;
-    chkTransfer->setText(state.strTranferCaption + QStringLiteral(": (") + name + QStringLiteral(")"));
+    // The line keeps the target now chosen (none when the picker was closed without one).
+    if (row < grdDetails->Rows()) grdDetails->setTextMatrix(row, ColTargetLocation, state.strTargetLocationID);
 }
 
 void frmPurchaseRecording::showLocation()

@@ -14,6 +14,7 @@
 // boxes (frmPurchaseRecordingLines.cpp); the item and invoice pickers and the correction start
 // (frmPurchaseRecordingPickers.cpp). Costing, UPDATE LIST, the item-code check, the purchase-order
 // pulls and SAVE are the line half's (receiving/RRLineHalf.h), called through lineHalf().
+#include "Currency.h"
 #include "ui/Window.h"
 #include "ui_frmPurchaseRecording.h"
 
@@ -105,6 +106,18 @@ public:
     // " n/ m": the current row and the number of line rows.
     void DisplayLineNumber();
     QString DoubleDisplayFormat(double value) const;
+    // A figure is shown in a format but kept as typed or computed: the box or cell keeps the value
+    // behind its shown text, and the costing, UPDATE LIST and SAVE read that value, so a format of
+    // fewer decimals never changes what is stored. A box retyped since gives its own text.
+    void showFigure(QLineEdit* box, const QString& shown, const QString& value);
+    void showFigure(QLineEdit* box, double value);
+    void showFigure(QLineEdit* box, Currency value);
+    static QString figureText(const QLineEdit* box);
+    // A line cell's value (a figure cell's value behind its shown text), and a figure cell set
+    // with its shown text and its value, or from a box as it shows and holds it.
+    QString cellValue(int row, int col) const;
+    void setFigureCell(int row, int col, const QString& shown, const QString& value);
+    void setFigureCell(int row, int col, const QLineEdit* box);
     // Some line row holds an item code.
     bool TheresEntry() const;
     void CheckTranscode(const QString& itemId, const QString& locationId);
@@ -171,6 +184,12 @@ public slots:
     void txtDocNum_Validate(bool& Cancel);
     void txtPONumber_Change();
     void txtPONumber_GotFocus();
+    // The header's code boxes select their text on the focus; the remarks put the caret at the end.
+    void txtRemarks_GotFocus();
+    void txtReq_GotFocus();
+    void txtRIV_GotFocus();
+    void txtSupplierCode_GotFocus();
+    void txtPurchaserCode_GotFocus();
     void txtPONumber_Validate(bool& Cancel);
     void txtFreightCharge_Change();
     void txtInvoiceDiscount_Change();
@@ -192,6 +211,9 @@ public slots:
     void txtUnitCost_Change();
     void txtUnitCost_GotFocus();
     void txtUnitCost_KeyPress(int& KeyAscii);
+    // Enter moves two fields on (the window's Enter and one more).
+    void txtAddDiscount_KeyPress(int& KeyAscii);
+    void txtVAT_KeyPress(int& KeyAscii);
     void txtUnitCost_Validate(bool& Cancel);
     void txtDeal1_Change();
     void txtDeal1_GotFocus();

@@ -16,6 +16,7 @@
 #include "ui/KeyPress.h"
 #include "ui/WaitCursor.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <cmath>
 
@@ -65,20 +66,22 @@ void frmPurchaseRecording::LoadToText()
     line(1000);
     const int row = grdDetails->Row();
     if (row < 1) return;
-    auto cell = [&](int col) { return grdDetails->TextMatrix(row, col); };
+    auto cell = [&](int col) { return cellValue(row, col); };
     m_loadingRow = true;
     struct Reset {
         bool& flag;
         ~Reset() { flag = false; }
     } reset{m_loadingRow};
     txtProdCode->setText(cell(ColCode));
-    txtWithdraw->setText(cell(ColQty));
+    // The figures as the cells show them, with the values behind them.
+    auto figure = [&](QLineEdit* box, int col) { showFigure(box, grdDetails->TextMatrix(row, col), cell(col)); };
+    figure(txtWithdraw, ColQty);
     txtNewPacking->setText(cell(ColPacking));
-    txtUnitCost->setText(cell(ColListCost));
-    txtDiscount->setText(cell(ColDiscount));
-    txtAddDiscount->setText(cell(ColAddDiscount));
-    txtDeal1->setText(cell(ColDeal1));
-    txtDeal2->setText(cell(ColDeal2));
+    figure(txtUnitCost, ColListCost);
+    figure(txtDiscount, ColDiscount);
+    figure(txtAddDiscount, ColAddDiscount);
+    figure(txtDeal1, ColDeal1);
+    figure(txtDeal2, ColDeal2);
     txtLotNumber->setText(cell(ColLot));
     lblQtyOrdered->setText(cell(ColQtyOrdered));
     const QDate expiry = QDate::fromString(cell(ColExpiry), QStringLiteral("MM/dd/yyyy"));
@@ -103,10 +106,12 @@ void frmPurchaseRecording::LoadToText()
     chkAdS->setChecked(cell(ColADS) == QLatin1String("Y"));
     line(1004);
     CheckTranscode(cell(ColCode), locationID());
-    // The line's transfer is shown as stored: moving onto a line never asks for its target.
+    // Moving onto a line whose transfer differs from the box runs the box's click handling: a
+    // transfer line confirms its target or asks for one, another clears it.
     const bool transfer = cell(ColTransfer) == QLatin1String("Y");
-    chkTransfer->setChecked(transfer);
-    if (transfer && !state.strTargetLocationID.trimmed().isEmpty()) {
+    if (chkTransfer->isChecked() != transfer) {
+        tickBox(chkTransfer, transfer);
+    } else if (transfer && !state.strTargetLocationID.trimmed().isEmpty()) {
         state.strTargetLocationName = locationName(Connection(), state.strTargetLocationID);
         chkTransfer->setText(state.strTranferCaption + QStringLiteral(": (") + state.strTargetLocationName + QStringLiteral(")"));
     } else {
@@ -117,7 +122,8 @@ void frmPurchaseRecording::LoadToText()
     const bool inclusive = cell(ColVatInclusive) == QLatin1String("Y");
     chkVatInclusive->setChecked(inclusive);
     const QString vat = cell(ColVAT).trimmed();
-    txtVAT->setText(!vat.isEmpty() ? vat : inclusive ? plainNumber(VAT) : QStringLiteral("0"));
+    if (!vat.isEmpty()) figure(txtVAT, ColVAT);
+    else txtVAT->setText(inclusive ? plainNumber(VAT) : QStringLiteral("0"));
     txtPONumberMulti->setText(cell(ColPONumber));
     if (IsCanCovertKit) CheckKitConvert(cell(ColCode));
     chkKit->setChecked(cell(ColKit) == QLatin1String("Y"));
@@ -141,10 +147,10 @@ void frmPurchaseRecording::LoadProductInfo()
         const bool ads = r.flag(QStringLiteral("IsADSStock"));
         txtProdCode->setText(r.text(QStringLiteral("ItemID")));
         txtProdName->setText(r.text(QStringLiteral("ItemName")).trimmed() + QStringLiteral(" ") + r.text(QStringLiteral("ItemDesc")));
-        txtListCost->setText(DoubleDisplayFormat(decimal::roundHalfEven(r.number(QStringLiteral("ListCost")), 5)));
+        showFigure(txtListCost, decimal::roundHalfEven(r.number(QStringLiteral("ListCost")), 5));
         txtPacking->setText(plainNumber(double(r.int64(QStringLiteral("Packing")))));
         txtOnhand->setText(plainNumber(r.number(QStringLiteral("OnHand"))));
-        txtAverageCost->setText(DoubleDisplayFormat(r.money(QStringLiteral("AverageCost")).toDouble()));
+        showFigure(txtAverageCost, r.money(QStringLiteral("AverageCost")));
         state.dblMarkupIn = r.number(QStringLiteral("Markup_In"));
         state.dblMarkupOut = r.number(QStringLiteral("Markup_Out"));
         state.dblSellingPriceIn = r.money(QStringLiteral("SellingPriceIn")).toDouble();
@@ -263,6 +269,11 @@ void frmPurchaseRecording::txtBackOrder_GotFocus() { selectAll(txtBackOrder); }
 void frmPurchaseRecording::txtDocNum_GotFocus() { selectAll(txtDocNum); }
 void frmPurchaseRecording::txtProdCode_GotFocus() { selectAll(txtProdCode); }
 void frmPurchaseRecording::txtNewPacking_GotFocus() { selectAll(txtNewPacking); }
+void frmPurchaseRecording::txtReq_GotFocus() { selectAll(txtReq); }
+void frmPurchaseRecording::txtRIV_GotFocus() { selectAll(txtRIV); }
+void frmPurchaseRecording::txtSupplierCode_GotFocus() { selectAll(txtSupplierCode); }
+void frmPurchaseRecording::txtPurchaserCode_GotFocus() { selectAll(txtPurchaserCode); }
+void frmPurchaseRecording::txtRemarks_GotFocus() { txtRemarks->setCursorPosition(int(txtRemarks->text().size())); }
 
 void frmPurchaseRecording::txtPONumber_GotFocus()
 {
@@ -321,6 +332,31 @@ void frmPurchaseRecording::txtUnitCost_KeyPress(int& KeyAscii)
     KeyAscii = ValidateNumericKey(txtUnitCost->text(), KeyAscii, false);
 }
 
+namespace {
+
+// Enter in a box that sends a Tab of its own beside the window's: two fields on, unless leaving
+// the box was refused.
+void enterTwoFieldsOn(QLineEdit* box, int& KeyAscii)
+{
+    if (KeyAscii != 13) return;
+    KeyAscii = 0;
+    if (!ui::focusNextField(box)) return;
+    QWidget* now = QApplication::focusWidget();
+    if (now && now != box) ui::focusNextField(now);
+}
+
+} // namespace
+
+void frmPurchaseRecording::txtAddDiscount_KeyPress(int& KeyAscii)
+{
+    enterTwoFieldsOn(txtAddDiscount, KeyAscii);
+}
+
+void frmPurchaseRecording::txtVAT_KeyPress(int& KeyAscii)
+{
+    enterTwoFieldsOn(txtVAT, KeyAscii);
+}
+
 void frmPurchaseRecording::txtWithdraw_Validate(bool& Cancel)
 {
     line(1100);
@@ -361,7 +397,7 @@ void frmPurchaseRecording::txtWithdraw_Validate(bool& Cancel)
         }
         txtWithdraw->setText(wholeText(qty));
     } else {
-        txtWithdraw->setText(DoubleDisplayFormat(qty));
+        showFigure(txtWithdraw, DoubleDisplayFormat(qty), txtWithdraw->text());
     }
     recompute();
 }
@@ -370,30 +406,29 @@ void frmPurchaseRecording::txtUnitCost_Validate(bool& Cancel)
 {
     line(1200);
     if (txtProdCode->text().trimmed().isEmpty()) return;
-    const double cost = num(txtUnitCost->text());
+    const QString typed = figureText(txtUnitCost);
+    const double cost = num(typed);
     if (cost == 0) {
         ShowInfo(QStringLiteral("List Cost is required."));
         Cancel = true;
         return;
     }
-    const bool changed = cost != num(txtListCost->text());
+    const bool changed = cost != num(figureText(txtListCost));
     if (site("TRUK") || site("KORVU")) {
         // The site formats have no forced zero before the point.
         QString text = QString::number(cost, 'f', site("TRUK") ? 10 : 12);
         while (text.endsWith(QLatin1Char('0')) && text.indexOf(QLatin1Char('.')) < text.size() - 3) text.chop(1);
         if (text.startsWith(QLatin1String("0."))) text.remove(0, 1);
-        txtUnitCost->setText(text);
+        showFigure(txtUnitCost, text, typed);
     } else {
-        txtUnitCost->setText(DoubleDisplayFormat(cost));
+        showFigure(txtUnitCost, DoubleDisplayFormat(cost), typed);
     }
-    if (changed) {
-        // No keeps the focus on the cost, and leaves the amounts as they were.
-        if (ui::MsgBox(QStringLiteral("Reminder! The List Cost has been changed from the previous delivery. Are you certain that it is correct?"),
-                       ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes) {
-            Cancel = true;
-            return;
-        }
-    }
+    // No keeps the focus on the cost; the line's amounts still take the new cost.
+    if (changed
+        && ui::MsgBox(QStringLiteral("Reminder! The List Cost has been changed from the previous delivery. Are you certain that it is correct?"),
+                      ui::Buttons::YesNo, ui::Icon::Question)
+               != ui::Answer::Yes)
+        Cancel = true;
     if (cost <= 0) txtUnitCost->setText(QStringLiteral("0.00"));
     recompute();
 }
@@ -401,7 +436,7 @@ void frmPurchaseRecording::txtUnitCost_Validate(bool& Cancel)
 bool frmPurchaseRecording::checkFigure(QLineEdit* box, const QString& notice, bool emptyAccepted, bool roundedTest,
                                        const QString& negative, int wholeDigits, double maximum, const QString& caption)
 {
-    const QString text = box->text();
+    const QString text = figureText(box);
     if (!modTools::IsNumeric(text)) {
         if (emptyAccepted && text.trimmed().isEmpty()) return true;
         ShowInfo(notice);
@@ -419,9 +454,9 @@ bool frmPurchaseRecording::checkFigure(QLineEdit* box, const QString& notice, bo
         if (!r) isNegative = value < 0;
     }
     if (isNegative) box->setText(negative);
-    else if (wholeDigits > 0) box->setText(wholeText(value));
-    else if (box == txtDiscount && site("ZIRNO")) box->setText(QString::number(value, 'f', 4));
-    else box->setText(DoubleDisplayFormat(value));
+    else if (wholeDigits > 0) showFigure(box, wholeText(value), text);
+    else if (box == txtDiscount && site("ZIRNO")) showFigure(box, QString::number(value, 'f', 4), text);
+    else showFigure(box, DoubleDisplayFormat(value), text);
     recompute();
     return true;
 }
@@ -543,11 +578,14 @@ void frmPurchaseRecording::txtDocNum_Validate(bool& Cancel)
 
 void frmPurchaseRecording::txtPONumber_Change()
 {
+    // At VLOX an order's number fixes the supplier; elsewhere the supplier and the order lookup
+    // open again (a saved report keeps its search closed, a report against several orders its
+    // single-order lookup, and lines standing keep their supplier).
     const bool fixed = !txtPONumber->text().trimmed().isEmpty() && site("VLOX");
-    const bool supplierLocked = m_forPosting && !site("KORVU");
-    txtSupplierCode->setEnabled(!fixed && !supplierLocked);
-    cmdSearch->setEnabled(!fixed && !supplierLocked);
-    cmdPO->setEnabled(!fixed && !chkMultiple->isChecked() && (m_recordNumber == 0 || state.blnFirstLoad));
+    txtSupplierCode->setEnabled(!fixed);
+    cmdSearch->setEnabled(!fixed && !(m_forPosting && !site("KORVU")));
+    cmdPO->setEnabled(!fixed && !chkMultiple->isChecked());
+    if (!fixed) lockSupplierToLines();
 }
 
 void frmPurchaseRecording::txtPONumber_Validate(bool& Cancel)

@@ -2,6 +2,7 @@
 
 #include "db/Params.h"
 #include "server/procs/common/Numbering.h"
+#include "server/procs/receiving/ReceivingSaveProcs.h"
 
 #include <QDateTime>
 
@@ -78,7 +79,7 @@ void demoReceivingEntry(db::Connection& c, const QDate& today)
         // Its number drawn from the multiple-PO series, so the next report against several orders
         // gets the one after it.
         const qint64 multi = nextDocumentNumber(c, DocKind::MultiplePO);
-        Header h{next++, a.text(QStringLiteral("LocationID")), a.text(QStringLiteral("SupplierID")), QStringLiteral("MULTIPLE %1").arg(multi),
+        Header h{next++, a.text(QStringLiteral("LocationID")), a.text(QStringLiteral("SupplierID")), multiPOText(multi),
                  QStringLiteral("SI-MULTI-%1").arg(multi), QStringLiteral("New"), 1};
         h.multi = int(multi);
         insertHeader(c, h, when);

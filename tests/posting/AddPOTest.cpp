@@ -3,7 +3,9 @@
 // the refusals, and a picker closed without a choice.
 #include "receiving/ReceivingFixture.h"
 #include "receiving/linehalf/ProgramLineHalf.h"
+#include "receiving/posting/frmRRHeader.h"
 #include "records/HandOverLists.h"
+#include "server/procs/common/Numbering.h"
 
 namespace {
 
@@ -169,6 +171,73 @@ TEST_F(AddPOTest, APickerClosedWithoutAChoiceAddsNothingNotEvenAnEarlierChoice)
     EXPECT_EQ(orders(*w), QStringList{QStringLiteral("PO-70")});
     EXPECT_EQ(w->txtPO->text(), QStringLiteral("0"));
     EXPECT_TRUE(w->txtPONumber->isEnabled());
+}
+
+// One number for a report against several orders: the one drawn at the save is its PO number and
+// its multiple-PO number, in the register and in the report reopened, whatever was previewed.
+TEST_F(AddPOTest, TheNumberDrawnAtTheSaveIsTheReportsOnlyNumber)
+{
+    // A report numbered 9 before the series knew of it.
+    report(30, {{"MultiPORecNum", 9}, {"PONumber", "MULTIPLE 9"}, {"PU_ID", 1}, {"Status", "P"}});
+    auto first = multiple();
+    auto second = multiple();
+    // Two workstations previewing at once see the same next number.
+    EXPECT_EQ(first->txtPONumber->text(), QStringLiteral("MULTIPLE  10"));
+    EXPECT_EQ(second->txtPONumber->text(), QStringLiteral("MULTIPLE  10"));
+    picks({QStringLiteral("PO-70"), 70, {line("101", "PARACETAMOL 500MG TABLET", 5, 1.25, 5, 0, 0, 501, "PO-70")}});
+    first->cmdSearchPO->click();
+    picks({QStringLiteral("PO-71"), 71, {line("102", "GAUZE PAD 4X4", 4, 3, 4, 0, 0, 601, "PO-71")}});
+    second->cmdSearchPO->click();
+    second->cmdSave->click();
+    first->cmdSave->click();
+    ASSERT_TRUE(first->IsSaved && second->IsSaved) << ui.texts().join(QLatin1Char('|')).toStdString();
+
+    const auto stored = db().rows(QStringLiteral("SELECT TransNum, PONumber, MultiPORecNum FROM tbInvRRHeader WHERE RecordNumber <> 30 ORDER BY MultiPORecNum"));
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].text(QStringLiteral("TransNum")), QStringLiteral("INV-B"));   // saved first
+    EXPECT_EQ(stored[0].int64(QStringLiteral("MultiPORecNum")), 10);
+    EXPECT_EQ(stored[0].text(QStringLiteral("PONumber")), QStringLiteral("MULTIPLE  10"));
+    EXPECT_EQ(stored[1].int64(QStringLiteral("MultiPORecNum")), 11);
+    EXPECT_EQ(stored[1].text(QStringLiteral("PONumber")), QStringLiteral("MULTIPLE  11"));
+    EXPECT_EQ(server::lastDocumentNumber(db(), server::DocKind::MultiplePO), 11);
+
+    const qint64 record = db().value(QStringLiteral("SELECT RecordNumber FROM tbInvRRHeader WHERE MultiPORecNum = 11")).toLongLong();
+    const auto reopened = open(record);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->txtPONumber->text(), QStringLiteral("MULTIPLE  11"));
+    // Saved again, it keeps its number; the lines keep their own orders.
+    reopened->cmdSave->click();
+    EXPECT_EQ(db().value(QStringLiteral("SELECT PONumber FROM tbInvRRHeader WHERE RecordNumber = :r"), {{QStringLiteral("r"), record}}).toString(),
+              QStringLiteral("MULTIPLE  11"));
+    EXPECT_EQ(db().value(QStringLiteral("SELECT MultiPORecNum FROM tbInvRRHeader WHERE RecordNumber = :r"), {{QStringLiteral("r"), record}}).toInt(), 11);
+    EXPECT_EQ(db().value(QStringLiteral("SELECT PONumber FROM tbInvRRDetails WHERE RecordNumber = :r"), {{QStringLiteral("r"), record}}).toString(),
+              QStringLiteral("PO-70"));
+
+    frmRRHeader registerWindow;
+    registerWindow.setProperty("SummaryCode", QStringLiteral("PU"));
+    ASSERT_TRUE(registerWindow.load());
+    QStringList shown;
+    for (int r = 1; r < registerWindow.grdRRList->Rows(); ++r) shown << registerWindow.grdRRList->TextMatrix(r, frmRRHeader::colPO);
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("MULTIPLE  10"), QStringLiteral("MULTIPLE  11")}));
+
+    // A series behind the stored numbers is carried past them; one ahead goes on from itself.
+    {
+        db::Transaction t(db());
+        server::setLastDocumentNumber(db(), server::DocKind::MultiplePO, QString(), 4);
+        t.commit();
+    }
+    auto third = multiple();
+    EXPECT_EQ(third->txtPONumber->text(), QStringLiteral("MULTIPLE  12"));
+    {
+        db::Transaction t(db());
+        server::setLastDocumentNumber(db(), server::DocKind::MultiplePO, QString(), 20);
+        t.commit();
+    }
+    picks({QStringLiteral("PO-70"), 70, {line("101", "PARACETAMOL 500MG TABLET", 5, 1.25, 5, 0, 0, 501, "PO-70")}});
+    third->cmdSearchPO->click();
+    third->cmdSave->click();
+    EXPECT_EQ(db().value(QStringLiteral("SELECT PONumber FROM tbInvRRHeader WHERE MultiPORecNum = 21")).toString(), QStringLiteral("MULTIPLE  21"));
 }
 
 } // namespace

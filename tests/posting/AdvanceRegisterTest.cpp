@@ -162,6 +162,44 @@ TEST_F(AdvanceRegisterTest, NewAndEditHandTheDocumentToItsEntryWindow)
     }
 }
 
+// The register posts a delivery on its own date (the server's time when it is the program's server
+// date), leaves selling prices to be reviewed, and a correction leaves the item's cost alone.
+TEST_F(AdvanceRegisterTest, PostingDatesByTheReportAndLeavesPricesAndACorrectionsCost)
+{
+    struct Case {
+        const char* name;
+        bool correction;
+        bool serverDateIsTheReports;
+    };
+    const Case cases[] = {{"delivery", false, false}, {"delivery on the server date", false, true}, {"correction", true, false}};
+    const QDateTime reportDate(QDate(2024, 3, 1), QTime(9, 30));
+    qint64 number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        modInventory::gdteServerDate = c.serverDateIsTheReports ? reportDate : QDateTime(QDate(2024, 3, 5), QTime(8, 0));
+        const double costBefore = db().value(QStringLiteral("SELECT AverageCost FROM tbInvMaster WHERE ItemID = '1001'")).toDouble();
+        const QVariant priceBefore = stockValue(QStringLiteral("SellingPriceIn"), QStringLiteral("1001"));
+        ++number;
+        seedReport(number, {{"1001", c.correction ? -1.0 : 2.0, 10, c.correction ? -70.0 : 140.0, 8, false, "Y"}}, QStringLiteral("PU"),
+                   {{QStringLiteral("CorrectionEntry"), c.correction ? 1 : 0}, {QStringLiteral("RRNumber"), c.correction ? "RR-9" : "New"}});
+        auto w = openRegister(QStringLiteral("PU"));
+        select(*w, QStringLiteral("INV-%1").arg(number));
+        ui.answer(ui::Answer::Yes);
+        ui.answer(ui::Answer::No);   // no print
+        w->cmdOptions[3]->click();
+        ASSERT_EQ(headerValue(number, QStringLiteral("Status")).toString(), QStringLiteral("P")) << ui.texts().join(QLatin1Char('|')).toStdString();
+        const auto card = db().row(QStringLiteral("SELECT TransDate FROM tbInvStockCard WHERE RRecordNumber = :r"), {{QStringLiteral("r"), number}});
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->dateTime(QStringLiteral("TransDate")) == reportDate, !c.serverDateIsTheReports);
+        EXPECT_EQ(stockValue(QStringLiteral("SellingPriceIn"), QStringLiteral("1001")), priceBefore);
+        EXPECT_EQ(stockValue(QStringLiteral("PriceStatusIn"), QStringLiteral("1001")).toString(), QStringLiteral("N"));
+        const double costAfter = db().value(QStringLiteral("SELECT AverageCost FROM tbInvMaster WHERE ItemID = '1001'")).toDouble();
+        if (c.correction) EXPECT_EQ(costAfter, costBefore);
+        else EXPECT_NE(costAfter, costBefore);
+        testsupport::expectStockConsistent(db());
+    }
+}
+
 enum class Then { Declined, Posted, PostedElsewhere, DeletedElsewhere, Refused };
 struct PostCase {
     const char* name;

@@ -332,6 +332,45 @@ TEST_F(RegisterTest, APostedDeliveryMarksTheRequisitionItsOrderCameFrom)
     testsupport::expectStockConsistent(db());
 }
 
+// A line whose additional discount is not its order line's is named before the question; declined,
+// nothing changes; posted, the line takes the order's.
+TEST_F(RegisterTest, AWrongAdditionalDiscountIsNamedBeforeThePosting)
+{
+    {
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvPODetails"), {{QStringLiteral("RecordNumber"), 50}, {QStringLiteral("ItemID"), QStringLiteral("1001")},
+                                                     {QStringLiteral("Quantity"), 10}, {QStringLiteral("AddDiscount"), 2.5},
+                                                     {QStringLiteral("OrderStatus"), QStringLiteral("X")}});
+    }
+    Line l{"1001", 2, 10, 140, 8};
+    l.poSequence = db().value(QStringLiteral("SELECT SequenceNumber FROM tbInvPODetails")).toLongLong();
+    seedReport(1, {l});
+    seedReport(2, {{"1002", 1, 1, 3, 3}}, QStringLiteral("PU"), {{QStringLiteral("TransNum"), QStringLiteral("INV-0")}});
+    auto w = openRegister();
+    const QString named = QStringLiteral("RRDetail with record number 1 has incorrect AddDiscount.");
+    select(*w, QStringLiteral("INV-1"));
+    ui.answer(ui::Answer::No);
+    w->cmdOptions[3]->click();
+    ASSERT_GE(ui.messages().size(), 2);
+    EXPECT_EQ(ui.messages()[ui.messages().size() - 2].text, named);
+    EXPECT_EQ(ui.messages()[ui.messages().size() - 2].icon, ui::Icon::Critical);
+    EXPECT_EQ(db().value(QStringLiteral("SELECT AddDiscount FROM tbInvRRDetails WHERE RecordNumber = 1")).toDouble(), 0);
+    select(*w, QStringLiteral("INV-1"));
+    ui.clear();
+    ui.answer(ui::Answer::Yes);
+    ui.answer(ui::Answer::No);   // no print
+    w->cmdOptions[3]->click();
+    EXPECT_EQ(db().value(QStringLiteral("SELECT AddDiscount FROM tbInvRRDetails WHERE RecordNumber = 1")).toDouble(), 2.5);
+    // A report whose lines agree is posted without it.
+    select(*w, QStringLiteral("INV-0"));
+    ui.clear();
+    ui.answer(ui::Answer::Yes);
+    ui.answer(ui::Answer::No);
+    w->cmdOptions[3]->click();
+    for (const auto& m : ui.messages()) EXPECT_FALSE(m.text.contains(QLatin1String("incorrect AddDiscount")));
+    testsupport::expectStockConsistent(db());
+}
+
 TEST_F(RegisterTest, DeleteRemovesTheReportAndOpensItsOrderLinesAgain)
 {
     {

@@ -116,6 +116,41 @@ TEST_F(SaveTest, MultiPOReportsTakeTheNextNumberOfTheirSeries)
     EXPECT_EQ(db().value(QStringLiteral("SELECT MultiPORecNum FROM tbInvRRHeader WHERE RecordNumber = 2")).toInt(), 2);
 }
 
+// A line of a report against an order without an additional discount of its own takes the
+// order line's, as a whole number; ZEV's first save keeps the requisition date without a number.
+TEST_F(SaveTest, ALineTakesItsOrdersAdditionalDiscountAsAWholeNumber)
+{
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvPODetails SET AddDiscount = 12.5 WHERE ItemID = '1001'"));
+        db().exec(QStringLiteral("UPDATE tbInvPODetails SET AddDiscount = 3.5 WHERE ItemID = '1002'"));
+    }
+    RRHeaderValues h = header();
+    h.rivDateOnFirstSave = true;
+    h.RIVDate = QDateTime(QDate(2024, 2, 20), QTime(0, 0));
+    RRLineValues own = line("1002", 2, 20);
+    own.AddDiscount = Currency(1);
+    const qint64 record = save(h, {line("1001", 4, 40), own}).RecordNumber;
+    auto discounts = [&] {
+        QStringList out;
+        for (const db::Row& r : db().rows(QStringLiteral("SELECT AddDiscount FROM tbInvRRDetails WHERE RecordNumber = :r ORDER BY ItemID"),
+                                          {{QStringLiteral("r"), record}}))
+            out << r.money(QStringLiteral("AddDiscount")).toString(2);
+        return out;
+    };
+    EXPECT_EQ(discounts(), (QStringList{QStringLiteral("12.00"), QStringLiteral("1.00")}));   // 12.5: 12 (halves to even)
+    EXPECT_EQ(db().value(QStringLiteral("SELECT RIVDate FROM tbInvRRHeader WHERE RecordNumber = :r"), {{QStringLiteral("r"), record}}).toDate(),
+              QDate(2024, 2, 20));
+    // Saved again: the requisition date without a number goes; no order, no discount taken.
+    h.RecordNumber = record;
+    h.PONumber.clear();
+    save(h, {line("1001", 4, 40), line("1002", 2, 20)});
+    EXPECT_EQ(discounts(), (QStringList{QStringLiteral("0.00"), QStringLiteral("0.00")}));
+    EXPECT_TRUE(db().value(QStringLiteral("SELECT RIVDate FROM tbInvRRHeader WHERE RecordNumber = :r"), {{QStringLiteral("r"), record}}).isNull());
+    EXPECT_EQ(POAddDiscount(db(), QStringLiteral("PO-50"), QStringLiteral("1002")), 4);   // 3.5: 4
+    EXPECT_EQ(POAddDiscount(db(), QStringLiteral("PO-50"), QStringLiteral("1003")), 0);
+}
+
 TEST_F(SaveTest, AnEditReplacesTheLinesAndRequestsAndFreesRemovedOrderLines)
 {
     RRLineValues transfer = line("1001", 4, 20, 0);

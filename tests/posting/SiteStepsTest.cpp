@@ -184,6 +184,118 @@ TEST_F(SiteStepsTest, CompanyPricesAndTheProcurementPlanFollowTheirSites)
     }
 }
 
+// Switches 114 and 115 card a delivery at its gross amount, a VAT-inclusive line of a location
+// that charges the VAT without it; a return's inclusive line at its net without it.
+TEST_F(SiteStepsTest, TheVatSwitchesCardAnInclusiveLineWithoutItsVat)
+{
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvLocation SET isPharmaceutical = 1, isVATABLE = 0 WHERE LocationID = '1'"));
+        db().exec(QStringLiteral("UPDATE tbInvent SET OnHand = 20 WHERE ItemID = '1002'"));
+        db().exec(QStringLiteral("UPDATE tbInvStockCard SET Quantity = 20, Balance = 20 WHERE ItemID = '1002'"));
+    }
+    struct Case {
+        const char* name;
+        bool pharmaceutical, vatable, convert;
+        const char* inclusive;
+        const char* code;
+        double netCost, amount;   // on the card
+    };
+    // 4 packs at 10 less 10 %: net 9 a pack, 36 in all; gross 11.20 a pack (44.80) with 12 % VAT.
+    const Case cases[] = {
+        {"no switch: the net", false, false, true, "Y", "PU", 9, 36},
+        {"114, inclusive, pharmaceutical: the gross without VAT", true, false, true, "Y", "PU", 10, 40},
+        {"114, not inclusive: the gross", true, false, true, "N", "PU", 11.2, 44.8},
+        {"115, the location charges no VAT: the gross", false, true, true, "Y", "PU", 11.2, 44.8},
+        {"114 without conversion: the net", true, false, false, "Y", "PU", 9, 36},
+        {"114, a return: the net without VAT", true, false, true, "Y", "RS", 9 / 1.12, 36},
+    };
+    qint64 number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rules.IsCanConvert = c.convert;
+        rules.pharmaceuticalFlags = c.pharmaceutical;
+        rules.vatableFlags = c.vatable;
+        Line l{"1002", 4, 1, 36, 10, false, "N"};
+        l.vat = 12;
+        l.vatInclusive = c.inclusive;
+        seedReport(++number, {l}, QLatin1String(c.code));
+        {
+            const auto seed = seeding();
+            db().exec(QStringLiteral("UPDATE tbInvRRDetails SET GrossAmount = 11.2, TotalGrossAmount = 44.8 WHERE RecordNumber = :r"),
+                      {{QStringLiteral("r"), number}});
+        }
+        post(number, QLatin1String(c.code));
+        const auto card = db().row(QStringLiteral("SELECT NetCost, Amount FROM tbInvStockCard WHERE RRecordNumber = :r"), {{QStringLiteral("r"), number}});
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->money(QStringLiteral("NetCost")), Currency::fromDouble(c.netCost));
+        EXPECT_EQ(card->money(QStringLiteral("Amount")), Currency::fromDouble(c.amount));
+        testsupport::expectStockConsistent(db());
+    }
+}
+
+// Site ZOBAN cards the receipts of location 18 on the report's own date, where the server's time
+// dates them elsewhere, and gives those rows the day of the posting.
+TEST_F(SiteStepsTest, ZobanCardsLocation18OnTheReportsDate)
+{
+    {
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvLocation"), {{QStringLiteral("LocationID"), QStringLiteral("18")}, {QStringLiteral("Location"), QStringLiteral("ANNEX")}});
+        seedStock(QStringLiteral("18"), k1001, 4);
+    }
+    struct Case {
+        const char* site;
+        const char* location;
+        bool reportDated;
+    };
+    const Case cases[] = {{"ZOBAN", "18", true}, {"ZOBAN", "1", false}, {"", "18", false}};
+    const QDateTime reportDate(QDate(2024, 3, 1), QTime(9, 30));
+    rules.documentDate = false;
+    qint64 number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.site) + "/" + c.location);
+        rules.site = QLatin1String(c.site);
+        seedReport(++number, {{"1001", 2, 10, 20, 1}}, QStringLiteral("PU"), {{QStringLiteral("LocationID"), QLatin1String(c.location)}});
+        post(number);
+        const auto card = db().row(QStringLiteral("SELECT TransDate, PostingDate FROM tbInvStockCard WHERE RRecordNumber = :r"), {{QStringLiteral("r"), number}});
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->dateTime(QStringLiteral("TransDate")) == reportDate, c.reportDated);
+        EXPECT_EQ(card->isNull(QStringLiteral("PostingDate")), !c.reportDated);
+        if (c.reportDated) EXPECT_EQ(card->date(QStringLiteral("PostingDate")), QDate::currentDate());
+        testsupport::expectStockConsistent(db());
+    }
+}
+
+// Site Q7TX prices from the lines' list cost, also where the profile prices from the average cost.
+TEST_F(SiteStepsTest, Q7txPricesFromTheListCostWhateverTheProfileSays)
+{
+    rules.isListCost = false;
+    rules.IsCanConvert = true;
+    struct Case {
+        const char* site;
+        const char* price;
+    };
+    // List cost 8, the average the line brings 3 (12 for 4 packs on none): Q7TX sells at the
+    // list cost (not class 1), elsewhere the average with its 20 % mark-up.
+    const Case cases[] = {{"Q7TX", "8"}, {"", "3.6"}};
+    qint64 number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.site);
+        {
+            const auto seed = seeding();
+            db().exec(QStringLiteral("UPDATE tbInvent SET OnHand = 0, AverageCost = 2 WHERE ItemID = '1002'"));
+            db().exec(QStringLiteral("UPDATE tbInvMaster SET AverageCost = 2 WHERE ItemID = '1002'"));
+            db().exec(QStringLiteral("DELETE FROM tbInvStockCard WHERE ItemID = '1002' AND SummaryCode = 'PU'"));
+            db().exec(QStringLiteral("UPDATE tbInvStockCard SET Quantity = 0, Balance = 0 WHERE ItemID = '1002'"));
+        }
+        rules.site = QLatin1String(c.site);
+        seedReport(++number, {{"1002", 4, 1, 12, 8, false, "Y"}});
+        post(number);
+        EXPECT_EQ(Currency::fromVariant(stockValue(QStringLiteral("SellingPriceIn"), k1002)), Currency::fromString(QLatin1String(c.price)));
+        testsupport::expectStockConsistent(db());
+    }
+}
+
 TEST_F(SiteStepsTest, AFailureAtAnySiteStepLeavesNothing)
 {
     for (const char* site : {"ZEV", "QEF", "KWZT", "Q7TX"}) {

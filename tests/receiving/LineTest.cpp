@@ -2,6 +2,7 @@
 // and every check of the entry and header boxes with its notice.
 #include "ReceivingFixture.h"
 #include "ui/FlexGrid.h"
+#include "ui/KeyPress.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -54,6 +55,8 @@ TEST_F(LineTest, AGridRowIsShownInTheBoxes)
     EXPECT_EQ(w->txtAverageCost->text(), QStringLiteral("12.50"));
     EXPECT_EQ(w->state.dblMarkupIn, 60);
     EXPECT_EQ(w->state.dblOldListCost, 12.5);
+    // (Leaving the open supplier box of the saved report checks its supplier, beside the line's calls.)
+    half.calls.removeAll(QStringLiteral("txtSupplierCode_Validate"));
     EXPECT_EQ(half.calls, (QStringList{QStringLiteral("ComputeNetAmount"), QStringLiteral("computeGrossAmount"), QStringLiteral("getPOQuantities")}));
     EXPECT_EQ(w->txtLineCounter->text(), QStringLiteral(" 1/ 2"));
 
@@ -228,6 +231,73 @@ TEST_F(LineTest, KeysOfTheQuantityAndCostBoxes)
     EXPECT_EQ(w->txtLotNumber->text(), QStringLiteral("L7A"));
 }
 
+// Enter in the fixed-discount and VAT boxes moves two fields on, in the discount box one; the
+// header's code boxes select their text on the focus, the remarks put the caret at the end.
+TEST_F(LineTest, EnterAndFocusOfTheLineAndHeaderBoxes)
+{
+    const auto w = confirmedNew(4);
+    w->activateWindow();
+    QApplication::processEvents();
+    auto fieldsOn = [&](QLineEdit* from, int n) {
+        from->setFocus();
+        QApplication::processEvents();
+        QWidget* at = from;
+        for (int i = 0; i < n; ++i) {
+            ui::focusNextField(at);
+            at = QApplication::focusWidget();
+        }
+        return at;
+    };
+    const struct {
+        QLineEdit* box;
+        const char* text;
+        int fields;
+    } cases[] = {{w->txtAddDiscount, "1", 2}, {w->txtVAT, "12", 2}, {w->txtDiscount, "5", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box->objectName().toStdString());
+        c.box->setText(QLatin1String(c.text));
+        QWidget* expected = fieldsOn(c.box, c.fields);
+        c.box->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(c.box, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), expected) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
+    }
+
+    for (QLineEdit* box : {w->txtReq, w->txtRIV, w->txtSupplierCode, w->txtPurchaserCode, w->txtRemarks}) {
+        box->setText(QStringLiteral("ABC"));
+        box->setCursorPosition(0);
+    }
+    w->txtReq_GotFocus();
+    w->txtRIV_GotFocus();
+    w->txtSupplierCode_GotFocus();
+    w->txtPurchaserCode_GotFocus();
+    w->txtRemarks_GotFocus();
+    for (QLineEdit* box : {w->txtReq, w->txtRIV, w->txtSupplierCode, w->txtPurchaserCode})
+        EXPECT_EQ(box->selectedText(), QStringLiteral("ABC")) << box->objectName().toStdString();
+    EXPECT_FALSE(w->txtRemarks->hasSelectedText());
+    EXPECT_EQ(w->txtRemarks->cursorPosition(), 3);
+}
+
+// The P.O. number box opens the supplier and the order lookup again, except at VLOX with a number.
+TEST_F(LineTest, ThePONumberOpensTheSupplierAndTheOrderLookup)
+{
+    for (const char* s : {"", "VLOX"}) {
+        SCOPED_TRACE(s);
+        site(QLatin1String(s));
+        const auto w = confirmedNew(4);
+        for (QWidget* b : std::initializer_list<QWidget*>{w->txtSupplierCode, w->cmdSearch, w->cmdPO}) b->setEnabled(false);
+        w->txtPONumber->setText(QStringLiteral("PO-1"));
+        const bool open = QLatin1String(s).isEmpty();
+        EXPECT_EQ(w->txtSupplierCode->isEnabled(), open);
+        EXPECT_EQ(w->cmdSearch->isEnabled(), open);
+        EXPECT_EQ(w->cmdPO->isEnabled(), open);
+        w->txtPONumber->clear();
+        EXPECT_TRUE(w->txtSupplierCode->isEnabled());
+        EXPECT_TRUE(w->cmdPO->isEnabled());
+    }
+}
+
 TEST_F(LineTest, TheListCostReminderAndThePackingWarning)
 {
     const auto w = confirmedNew(3);
@@ -241,10 +311,12 @@ TEST_F(LineTest, TheListCostReminderAndThePackingWarning)
     leave(w->txtUnitCost, w->txtLotNumber);
     EXPECT_TRUE(ui.last().text.startsWith(QStringLiteral("Reminder! The List Cost has been changed")));
     EXPECT_TRUE(w->txtUnitCost->hasFocus());
-    EXPECT_EQ(half.count(QStringLiteral("ComputeNetAmount")), 0);   // No leaves the amounts alone
+    // No keeps the focus, and the amounts still take the new cost.
+    EXPECT_EQ(half.count(QStringLiteral("ComputeNetAmount")), 1);
+    EXPECT_EQ(half.count(QStringLiteral("computeGrossAmount")), 1);
     ui.answer(ui::Answer::Yes);
     leave(w->txtUnitCost, w->txtLotNumber);
-    EXPECT_EQ(half.count(QStringLiteral("ComputeNetAmount")), 1);
+    EXPECT_EQ(half.count(QStringLiteral("ComputeNetAmount")), 2);
 
     w->txtNewPacking->setFocus();
     w->txtNewPacking->setText(QStringLiteral("12"));

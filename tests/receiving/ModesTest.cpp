@@ -96,7 +96,7 @@ TEST_F(ModesTest, MultiplePOShowsAPreviewAndAReopenedReportItsOwnNumber)
         EXPECT_FALSE(w->cmdSearchPO->isEnabled());
         w->txtSupplierCode->setText(QStringLiteral("S1"));
         w->chkMultiple->click();
-        EXPECT_EQ(w->txtPONumber->text(), QStringLiteral("MULTIPLE 1"));
+        EXPECT_EQ(w->txtPONumber->text(), QStringLiteral("MULTIPLE  1"));
         EXPECT_EQ(w->state.multiPOPreview, 1);
         EXPECT_FALSE(w->chkMultiple->isEnabled());
         EXPECT_FALSE(w->cmdPO->isEnabled());
@@ -113,8 +113,8 @@ TEST_F(ModesTest, MultiplePOShowsAPreviewAndAReopenedReportItsOwnNumber)
         const auto other = confirmedNew(1);
         w->chkMultiple->click();
         other->chkMultiple->click();
-        EXPECT_EQ(w->txtPONumber->text(), QStringLiteral("MULTIPLE 11"));
-        EXPECT_EQ(other->txtPONumber->text(), QStringLiteral("MULTIPLE 11"));
+        EXPECT_EQ(w->txtPONumber->text(), QStringLiteral("MULTIPLE  11"));
+        EXPECT_EQ(other->txtPONumber->text(), QStringLiteral("MULTIPLE  11"));
         EXPECT_EQ(count(QStringLiteral("tbInvRRHeader")), 2);
     }
     insertRow(QStringLiteral("tbInvPOHeader"), {{"RecordNumber", 1}, {"PONumber", "PO-1"}, {"LocationID", "1"}, {"SupplierID", "S1"},
@@ -216,12 +216,23 @@ TEST_F(TransferTest, ALineWithATargetAsksWhetherToChangeIt)
 {
     exec(QStringLiteral("UPDATE tbInvent SET TransCode = '102' WHERE ItemID = '100'"));
     const auto w = open(1);
+    // Moving onto the transfer line asks whether to change its target; No keeps it.
+    ui.answer(ui::Answer::No);
     showRow(*w, 1);
     ASSERT_EQ(w->txtProdCode->text(), QStringLiteral("100"));
-    EXPECT_TRUE(w->chkTransfer->isChecked());   // shown as stored, without a question
+    EXPECT_TRUE(w->chkTransfer->isChecked());
+    EXPECT_EQ(ui.last().text, QStringLiteral("Do you want to change the target location?"));
     EXPECT_EQ(w->state.strTargetLocationID, QStringLiteral("2"));
+    EXPECT_EQ(w->grdDetails->TextMatrix(1, W::ColTargetLocation), QStringLiteral("2"));
     EXPECT_TRUE(w->chkTransfer->text().endsWith(QStringLiteral(": (CENTRAL SUPPLY)")));
-    EXPECT_TRUE(ui.messages().isEmpty());
+    // Yes opens the picker; the line takes the target chosen.
+    w->chkTransfer->click();   // off
+    pickerChooses(QStringLiteral("MAIN WAREHOUSE"));
+    ui.answer(ui::Answer::Yes);
+    w->chkTransfer->click();
+    EXPECT_EQ(w->state.strTargetLocationID, QStringLiteral("1"));
+    EXPECT_EQ(w->grdDetails->TextMatrix(1, W::ColTargetLocation), QStringLiteral("1"));
+    w->grdDetails->setTextMatrix(1, W::ColTargetLocation, QStringLiteral("2"));
     w->chkTransfer->click();   // off
     ui.answer(ui::Answer::No);
     w->chkTransfer->click();

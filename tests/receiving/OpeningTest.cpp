@@ -112,7 +112,7 @@ TEST_F(OpeningTest, ASavedReportLoadsItsHeaderAndLines)
     EXPECT_EQ(w->cboLocation->currentText(), QStringLiteral("MAIN WAREHOUSE"));
     EXPECT_EQ(w->locationID(), QStringLiteral("1"));
     EXPECT_FALSE(w->cboLocation->isEnabled());
-    EXPECT_FALSE(w->txtSupplierCode->isEnabled());   // a saved report keeps its supplier
+    EXPECT_TRUE(w->txtSupplierCode->isEnabled());   // a saved report's code stays open, its search closed
     EXPECT_FALSE(w->cmdSearch->isEnabled());
     EXPECT_EQ(w->cboTransType->currentText(), QStringLiteral("REGULAR PURCHASE"));
     EXPECT_FALSE(w->cboTransType->isEnabled());

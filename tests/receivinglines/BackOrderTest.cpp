@@ -72,6 +72,18 @@ protected:
         return w;
     }
     static double cell(const W& w, int row, int col) { return W::num(w.grdDetails->TextMatrix(row, col)); }
+    // Item 100 priced at the location (mark-ups 25 and 30, prices 26 and 27) and the first order's
+    // first line shown in the boxes of a multiple-PO report, nothing said yet.
+    std::unique_ptr<W> pricedLineShown()
+    {
+        exec(QStringLiteral("UPDATE tbInvent SET Markup_Out = 25, Markup_In = 30, SellingPriceOut = 26, SellingPriceIn = 27 WHERE ItemID = '100'"));
+        auto w = multiple();
+        selectFirstOrder();
+        w->cmdSearchPO->click();
+        showRow(*w, 1);
+        ui.clear();
+        return w;
+    }
 };
 
 TEST_F(BackOrderTest, PulledLinesProposeWhatIsStillOwedAndEveryFigureAgrees)
@@ -245,22 +257,29 @@ TEST_F(BackOrderTest, AnEmptyPickerSaysWhyAndTheSupplierCanBeChanged)
 }
 
 // The price notice of UPDATE LIST: a notice, prices with their two decimals (on the list-cost
-// basis: the list cost entered, marked up).
+// basis: the list cost entered, marked up). An item of the drug reference price list (switch 56)
+// is not priced by the delivery: no notice, no price status, not for every location.
 TEST_F(BackOrderTest, ThePriceNoticeIsANoticeWithThePricesDecimals)
 {
     modInventory::isListCost = true;
-    exec(QStringLiteral("UPDATE tbInvent SET Markup_Out = 25, Markup_In = 30, SellingPriceOut = 26, SellingPriceIn = 27 WHERE ItemID = '100'"));
-    const auto w = multiple();
-    selectFirstOrder();
-    w->cmdSearchPO->click();
-    showRow(*w, 1);
-    ui.clear();
-    w->cmdOK_Click();
-    ASSERT_FALSE(ui.texts().isEmpty());
-    EXPECT_EQ(ui.texts().first(), QStringLiteral("Reminder! Selling Price for this item have increased. OUTPATIENT: from 26.00 to 2,596.25; "
-                                                 "INPATIENT: from 27.00 to 2,700.10."));
-    EXPECT_EQ(ui.messages().first().icon, ui::Icon::Information);
-    EXPECT_EQ(w->grdDetails->TextMatrix(1, W::ColPriceStatus), QStringLiteral("I"));
+    seedSwitch(QStringLiteral("56"), 1);
+    for (const bool mdrp : {false, true}) {
+        SCOPED_TRACE(mdrp ? "MDRP" : "priced");
+        exec(QStringLiteral("UPDATE tbInvMaster SET isMDRP = :m WHERE ItemID = '100'"), {{"m", mdrp ? 1 : 0}});
+        const auto w = pricedLineShown();
+        w->cmdOK_Click();
+        if (mdrp) {
+            EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(w->grdDetails->TextMatrix(1, W::ColPriceStatus), QString());
+            EXPECT_EQ(w->grdDetails->TextMatrix(1, W::ColUpdateAllLoc), QStringLiteral("N"));
+            continue;
+        }
+        ASSERT_FALSE(ui.texts().isEmpty());
+        EXPECT_EQ(ui.texts().first(), QStringLiteral("Reminder! Selling Price for this item have increased. OUTPATIENT: from 26.00 to 2,596.25; "
+                                                     "INPATIENT: from 27.00 to 2,700.10."));
+        EXPECT_EQ(ui.messages().first().icon, ui::Icon::Information);
+        EXPECT_EQ(w->grdDetails->TextMatrix(1, W::ColPriceStatus), QStringLiteral("I"));
+    }
 }
 
 // The reminder names the prices the posting gives the location (from the average cost the
@@ -276,12 +295,7 @@ TEST_F(BackOrderTest, TheReminderNamesThePricesThePostingApplies)
     const QRegularExpression named(QStringLiteral("OUTPATIENT: from 26\\.00 to ([0-9,.]+); INPATIENT: from 27\\.00 to ([0-9,.]+)\\.$"));
     for (const bool accepted : {true, false}) {
         SCOPED_TRACE(accepted ? "accepted" : "declined");
-        exec(QStringLiteral("UPDATE tbInvent SET Markup_Out = 25, Markup_In = 30, SellingPriceOut = 26, SellingPriceIn = 27 WHERE ItemID = '100'"));
-        const auto w = multiple();
-        selectFirstOrder();
-        w->cmdSearchPO->click();
-        showRow(*w, 1);
-        ui.clear();
+        const auto w = pricedLineShown();
         ui.answer(accepted ? ui::Answer::Yes : ui::Answer::No);   // "Are you sure to update selling prices in all locations?"
         w->cmdOK_Click();
         ASSERT_GE(ui.texts().size(), 2);

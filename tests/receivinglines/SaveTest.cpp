@@ -93,6 +93,74 @@ TEST_F(LineHalfTest, ATypedReportIsSavedWithItsLines)
     EXPECT_EQ(lines[1].number(QStringLiteral("TotalNetCost")), 7);
 }
 
+// Receiving money shown with two decimals: the boxes and the grid show them, the report stores
+// what was typed and what the costing gave, to four decimals.
+TEST_F(LineHalfTest, ADisplayOfTwoDecimalsStoresWhatWasTyped)
+{
+    IsRRDecimal = true;
+    RRDecimalPoint = 2;
+    const auto w = typedNew(3);
+    ASSERT_TRUE(w);
+    typeLine(*w, QStringLiteral("102"), QStringLiteral("3.125"));
+    EXPECT_EQ(w->txtWithdraw->text().size(), 4);   // shown as 3.1x
+    w->txtUnitCost->setText(QStringLiteral("2.005"));
+    ui.answer(ui::Answer::Yes);   // the list cost differs from the last delivery's
+    bool cancel = false;
+    w->txtUnitCost_Validate(cancel);
+    EXPECT_EQ(w->txtUnitCost->text().size(), 4);   // shown as 2.0x
+    typeInto(w->txtAddDiscount, QStringLiteral("0.125"));
+    w->txtAddDiscount_Validate(cancel);
+    EXPECT_EQ(w->txtAddDiscount->text().size(), 4);
+    // 3.125 x 2.005 = 6.265625, less 0.125: 6.140625, kept to four decimals.
+    EXPECT_EQ(W::figureText(w->txtTotalCost).toDouble(), 6.1406);
+    w->cmdOK->setEnabled(true);
+    w->cmdOK->click();
+    EXPECT_EQ(w->grdDetails->TextMatrix(1, W::ColListCost).size(), 4);
+    EXPECT_EQ(w->grdDetails->TextMatrix(1, W::ColTotalCost), QStringLiteral("6.14"));
+    // Shown again in the boxes and put back unchanged, nothing is lost either.
+    showRow(*w, 1);
+    w->cmdOK->setEnabled(true);
+    w->cmdOK->click();
+    w->txtDocNum->setText(QStringLiteral("INV-2D"));
+    w->cmdSave->click();
+    ASSERT_TRUE(w->IsSaved) << ui.texts().join(QLatin1Char('|')).toStdString();
+    const auto l = db().row(QStringLiteral("SELECT Quantity, ListCost, NetCost, TotalNetCost, AddDiscount FROM tbInvRRDetails"));
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->number(QStringLiteral("Quantity")), 3.125);
+    EXPECT_EQ(l->money(QStringLiteral("ListCost")), Currency::fromString(QStringLiteral("2.005")));
+    EXPECT_EQ(l->money(QStringLiteral("AddDiscount")), Currency::fromString(QStringLiteral("0.125")));
+    EXPECT_EQ(l->money(QStringLiteral("TotalNetCost")), Currency::fromString(QStringLiteral("6.1406")));
+}
+
+// Site ZEV writes the permit whatever switch 80 says, and its first save the requisition date
+// without a requisition number; elsewhere neither without their conditions.
+TEST_F(LineHalfTest, ZevWritesThePermitAndTheFirstRequisitionDate)
+{
+    for (const char* s : {"ZEV", ""}) {
+        SCOPED_TRACE(s);
+        site(QLatin1String(s));
+        const auto w = typedNew(3);
+        ASSERT_TRUE(w);
+        typeLine(*w, QStringLiteral("101"), QStringLiteral("5"));
+        w->cmdOK->setEnabled(true);
+        w->cmdOK->click();
+        w->txtPermit->setText(QStringLiteral("PMT-1"));
+        w->dpPermit->setDate(QDate(2026, 1, 15));
+        w->dpRIV->setDate(QDate(2026, 2, 20));
+        w->txtDocNum->setText(QStringLiteral("INV-Z") + QLatin1String(s));
+        ui.clear();
+        w->cmdSave->click();
+        ASSERT_TRUE(w->IsSaved) << ui.texts().join(QLatin1Char('|')).toStdString();
+        const auto h = db().row(QStringLiteral("SELECT PermitNum, PermitDate, RIVDate FROM tbInvRRHeader WHERE TransNum = :t"),
+                                {{QStringLiteral("t"), w->txtDocNum->text()}});
+        ASSERT_TRUE(h);
+        const bool zev = QLatin1String(s) == QLatin1String("ZEV");
+        EXPECT_EQ(h->text(QStringLiteral("PermitNum")).trimmed(), zev ? QStringLiteral("PMT-1") : QString());
+        EXPECT_EQ(h->isNull(QStringLiteral("RIVDate")), !zev);
+        if (zev) EXPECT_EQ(h->date(QStringLiteral("RIVDate")), QDate(2026, 2, 20));
+    }
+}
+
 // The largest quantity and amounts the boxes take are saved, posted, and a balance run afterwards
 // changes nothing.
 TEST_F(LineHalfTest, TheLargestValuesTheBoxesTakeAreSavedAndPosted)
@@ -330,6 +398,43 @@ TEST_F(PurchaseOrderLinesTest, AllItemsOfTheChosenOrderAreReceivedAndSaved)
     EXPECT_EQ(saved[0].text(QStringLiteral("OrderStatus")).trimmed(), QStringLiteral("X"));
     EXPECT_EQ(saved[1].number(QStringLiteral("Quantity")), 20);
     EXPECT_EQ(value(QStringLiteral("SELECT PONumber FROM tbInvRRHeader")).toString().trimmed(), QStringLiteral("PO-60"));
+}
+
+// At KELVRA an order typed and found takes the report to its location and supplier, and the picker
+// shows that order once more (its "Include all items?" decides the lines); elsewhere it is taken
+// without the picker.
+TEST_F(PurchaseOrderLinesTest, AtKelvraATypedOrderIsShownOnceMore)
+{
+    for (const char* s : {"KELVRA", ""}) {
+        SCOPED_TRACE(s);
+        site(QLatin1String(s));
+        const auto w = confirmedNew(1, QStringLiteral("S2"));
+        ASSERT_TRUE(w);
+        w->cboLocation->setText(QStringLiteral("CENTRAL SUPPLY"));
+        w->cboLocation->setTag(QStringLiteral("1"));   // the order is found at the report's location
+        int shown = 0;
+        QString preset;
+        ui.onModal(QStringLiteral("frmListPO"), [&](QDialog* d) {
+            ++shown;
+            preset = d->property("PONumber").toString();
+            d->setProperty("Recordnumber", 60.0);
+            d->setProperty("AllItems", true);
+            return int(QDialog::Accepted);
+        });
+        w->txtPONumber->setText(QStringLiteral("PO-60"));
+        receiving::programLineHalf().cmdPO_Click(*w);
+        const bool kelvra = QLatin1String(s) == QLatin1String("KELVRA");
+        EXPECT_EQ(shown, kelvra ? 1 : 0);
+        if (kelvra) {
+            EXPECT_EQ(preset, QStringLiteral("PO-60"));
+            EXPECT_EQ(w->txtSupplierCode->text().trimmed(), QStringLiteral("S1"));
+            EXPECT_EQ(w->txtSupplierName->text(), QStringLiteral("MEDISUPPLY INC."));
+            EXPECT_EQ(w->cboLocation->currentText(), QStringLiteral("MAIN WAREHOUSE"));
+            EXPECT_EQ(w->grdDetails->TextMatrix(1, W::ColCode), QStringLiteral("100"));
+        }
+        EXPECT_EQ(w->state.intPORecordNumber, 60);
+        ui.clear();
+    }
 }
 
 TEST_F(PurchaseOrderLinesTest, AnUnknownOrderIsRefused)

@@ -207,7 +207,7 @@ QList<RRLineValues> linesOf(W& w)
     QList<RRLineValues> lines;
     auto& g = *w.grdDetails;
     for (int row = 1; row < g.Rows(); ++row) {
-        auto cell = [&](int col) { return g.TextMatrix(row, col); };
+        auto cell = [&](int col) { return w.cellValue(row, col); };
         if (cell(W::ColCode).trimmed().isEmpty()) continue;
         RRLineValues l;
         l.ItemID = cell(W::ColCode).trimmed();
@@ -283,7 +283,9 @@ RRHeaderValues headerOf(W& w)
     h.InvoiceAmount = Currency::fromDouble(num(w.txtInvoiceAmount->text()));
     h.InvoiceDiscount = Currency::fromDouble(num(w.txtInvoiceDiscount->text()));
     h.FreightCharge = Currency::fromDouble(num(w.txtFreightCharge->text()));
-    h.withPermit = GetSwitch(QStringLiteral("80"));
+    // ZEV writes the permit with every save and the requisition date with the first.
+    h.withPermit = GetSwitch(QStringLiteral("80")) || site("ZEV");
+    h.rivDateOnFirstSave = site("ZEV");
     h.addVatToListCost = gclsSwitches.enableRRAddVatToListCost();
     h.doubleCheckLines = site("GOVRT") && !w.state.blnCorrection && !w.state.blnManual;
     h.PermitNum = w.txtPermit->text().trimmed();
@@ -296,28 +298,28 @@ void ProgramLineHalf::ComputeNetAmount(W& w)
     rrcosting::LineCostInput in = input(w);
     in.poLineWithVat = IsPOWithVAT(linePONumber(w), w.txtProdCode->text());
     const rrcosting::LineCost cost = rrcosting::lineCost(in);
-    w.txtTotalCost->setText(w.DoubleDisplayFormat(cost.totalNetCost.toDouble()));
-    w.txtNetCost->setText(w.DoubleDisplayFormat(cost.netCost.toDouble()));
+    w.showFigure(w.txtTotalCost, cost.totalNetCost);
+    w.showFigure(w.txtNetCost, cost.netCost);
 }
 
 void ProgramLineHalf::computeGrossAmount(W& w)
 {
     const rrcosting::LineCost cost = rrcosting::lineCost(input(w));
-    w.txtTotalGross->setText(RoundedDisplayFormat(cost.totalGross.toDouble()));
-    w.txtGross->setText(w.DoubleDisplayFormat(cost.gross.toDouble()));
+    w.showFigure(w.txtTotalGross, RoundedDisplayFormat(cost.totalGross.toDouble()), cost.totalGross.toString());
+    w.showFigure(w.txtGross, cost.gross);
 }
 
 rrcosting::LineCostInput ProgramLineHalf::input(W& w)
 {
     rrcosting::LineCostInput in;
-    in.listCost = num(w.txtUnitCost->text());
-    in.quantity = num(w.txtWithdraw->text());
+    in.listCost = num(W::figureText(w.txtUnitCost));
+    in.quantity = num(W::figureText(w.txtWithdraw));
     in.packing = num(w.txtNewPacking->text());
-    in.discount = num(w.txtDiscount->text());
-    in.addDiscount = Currency::fromDouble(num(w.txtAddDiscount->text()));
-    in.deal1 = num(w.txtDeal1->text());
-    in.deal2 = num(w.txtDeal2->text());
-    in.vat = num(w.txtVAT->text());
+    in.discount = num(W::figureText(w.txtDiscount));
+    in.addDiscount = Currency::fromDouble(num(W::figureText(w.txtAddDiscount)));
+    in.deal1 = num(W::figureText(w.txtDeal1));
+    in.deal2 = num(W::figureText(w.txtDeal2));
+    in.vat = num(W::figureText(w.txtVAT));
     in.vatInclusive = w.chkVatInclusive->isChecked();
     in.canConvert = IsCanConvert;
     in.discountKeepsNet = gclsSwitches.disableSubtractDiscountToNetCost();

@@ -67,7 +67,7 @@ void ProgramLineHalf::txtProdCode_Validate(W& w, bool& Cancel)
 void ProgramLineHalf::cmdOK_Click(W& w)
 {
     auto& g = *w.grdDetails;
-    const double qty = num(w.txtWithdraw->text());
+    const double qty = num(W::figureText(w.txtWithdraw));
     if (w.state.blnNewItem && sameItemElsewhere(w) && LookForString(w, W::ColPOSequence, plain(num(w.lblSequenceNumber->text())))) {
         ShowInfo(QStringLiteral("Item already exists."));
         focus(w.txtProdCode);
@@ -83,12 +83,12 @@ void ProgramLineHalf::cmdOK_Click(W& w)
         focus(w.txtProdCode);
         return;
     }
-    if (!modTools::IsNumeric(w.txtUnitCost->text())) {
+    if (!modTools::IsNumeric(W::figureText(w.txtUnitCost))) {
         ShowInfo(QStringLiteral("Invalid List Cost. Only numeric values allowed."));
         focus(w.txtUnitCost);
         return;
     }
-    if (num(w.txtUnitCost->text()) < 0) {
+    if (num(W::figureText(w.txtUnitCost)) < 0) {
         ShowInfo(QStringLiteral("Invalid List Cost."));
         focus(w.txtUnitCost);
         return;
@@ -113,13 +113,13 @@ void ProgramLineHalf::cmdOK_Click(W& w)
         return;
     }
     const ui::NumberRange costRange = ui::NumberRange::money().upTo(Currency::storedMax().toDouble() / qty);
-    if (num(w.txtUnitCost->text()) > costRange.maximum.toDouble()) {
+    if (num(W::figureText(w.txtUnitCost)) > costRange.maximum.toDouble()) {
         ShowInfo(ui::numberRefusal(QStringLiteral("List Cost"), costRange));
         focus(w.txtUnitCost);
         return;
     }
     if (w.state.blnCorrection) {
-        if (qty > num(w.txtDeal1->text())) {
+        if (qty > num(W::figureText(w.txtDeal1))) {
             ShowInfo(QStringLiteral("Item Quantity should not be greater than Quantity Order"));
             focus(w.txtWithdraw);
             return;
@@ -132,21 +132,21 @@ void ProgramLineHalf::cmdOK_Click(W& w)
         }
     }
     if (!siteLotRulesPass(w, /*beforeCeiling=*/true)) return;
-    if (gclsSwitches.Switch123() && num(w.txtMWP->text()) > 0 && num(w.txtMWP->text()) < num(w.txtUnitCost->text())) {
+    if (gclsSwitches.Switch123() && num(W::figureText(w.txtMWP)) > 0 && num(W::figureText(w.txtMWP)) < num(W::figureText(w.txtUnitCost))) {
         ShowInfo(QStringLiteral("Cost is Greater than MWP Price"));
         focus(w.txtUnitCost);
         return;
     }
     if (!siteLotRulesPass(w, /*beforeCeiling=*/false)) return;
     const double ordered = num(w.lblQtyOrdered->text());
-    if (!w.chkManual->isChecked() && ordered > 0 && ordered < qty - num(w.txtDeal1->text())
+    if (!w.chkManual->isChecked() && ordered > 0 && ordered < qty - num(W::figureText(w.txtDeal1))
         && ui::MsgBox(QStringLiteral("Quantity received is greater than quantity ordered.  Do you wish to proceed?"), ui::Buttons::YesNo,
                       ui::Icon::Information, QStringLiteral("MESSAGE")) == ui::Answer::No) {
         focus(w.txtWithdraw);
         return;
     }
     // Site TRUK: a delivery after an earlier one brings no more than the order still owes.
-    if (site("TRUK") && qty > num(w.txtDeal1->text()) && num(w.lblStockQty->text()) > 0 && num(w.lblQtyPending->text()) > 0) {
+    if (site("TRUK") && qty > num(W::figureText(w.txtDeal1)) && num(w.lblStockQty->text()) > 0 && num(w.lblQtyPending->text()) > 0) {
         ui::MsgBox(QStringLiteral("Quantity exceeds Back Order!"), ui::Buttons::OK, ui::Icon::Exclamation);
         w.txtWithdraw->setText(QStringLiteral("0"));
         focus(w.txtWithdraw);
@@ -158,9 +158,11 @@ void ProgramLineHalf::cmdOK_Click(W& w)
     QString flag = QStringLiteral("N");
     double newOut = 0;
     const bool ask95 = GetSwitch(QStringLiteral("95"));
-    if (GetSwitch(QStringLiteral("89"))) {
-        const double current = num(w.txtListCost->text());
-        const double entered = num(w.txtUnitCost->text());
+    if (IsMDRPItem(w.txtProdCode->text().trimmed())) {
+        // Prices of an item under the drug reference price list are not the delivery's to change.
+    } else if (GetSwitch(QStringLiteral("89"))) {
+        const double current = num(W::figureText(w.txtListCost));
+        const double entered = num(W::figureText(w.txtUnitCost));
         if (current != entered) {
             status = current < entered ? QStringLiteral("I") : QStringLiteral("D");
             ShowInfo(current < entered ? QStringLiteral("Reminder! Selling Price for this item have increased.")
@@ -178,15 +180,15 @@ void ProgramLineHalf::cmdOK_Click(W& w)
         const QVariant packing = int(std::nearbyint(num(w.txtNewPacking->text())));
         // The average cost counts every line of the item in the report, this one as now entered.
         double received = rrcosting::stockQuantity(qty, packing, false, rules);
-        Currency value = Currency::fromDouble(num(w.txtTotalCost->text()));
+        Currency value = Currency::fromDouble(num(W::figureText(w.txtTotalCost)));
         const QString code = w.txtProdCode->text().trimmed();
         for (int r = 1; r < g.Rows(); ++r) {
             if (r == g.Row() || g.TextMatrix(r, W::ColCode).trimmed() != code) continue;
-            received += rrcosting::stockQuantity(num(g.TextMatrix(r, W::ColQty)), num(g.TextMatrix(r, W::ColPacking)), false, rules);
-            value += Currency::fromDouble(num(g.TextMatrix(r, W::ColTotalCost)));
+            received += rrcosting::stockQuantity(num(w.cellValue(r, W::ColQty)), num(w.cellValue(r, W::ColPacking)), false, rules);
+            value += Currency::fromDouble(num(w.cellValue(r, W::ColTotalCost)));
         }
-        const Currency basis = isListCost ? Currency::fromDouble(num(w.txtUnitCost->text()))
-                                          : rrcosting::movingAverage(num(w.txtOnhand->text()), Currency::fromDouble(num(w.txtAverageCost->text())),
+        const Currency basis = isListCost ? Currency::fromDouble(num(W::figureText(w.txtUnitCost)))
+                                          : rrcosting::movingAverage(num(w.txtOnhand->text()), Currency::fromDouble(num(W::figureText(w.txtAverageCost))),
                                                                      received, value);
         const auto posted = [&](double markup, double old) {
             const std::optional<Currency> p = rrcosting::sellingPrice(basis, markup, packing, rules);
@@ -230,19 +232,19 @@ void ProgramLineHalf::cmdOK_Click(W& w)
     auto set = [&](int col, const QString& text) { g.setTextMatrix(row, col, text); };
     set(W::ColCode, w.txtProdCode->text());
     set(W::ColName, w.txtProdName->text());
-    set(W::ColListCost, w.txtUnitCost->text());
+    w.setFigureCell(row, W::ColListCost, w.txtUnitCost);
     set(W::ColPacking, w.txtNewPacking->text());
-    set(W::ColQty, w.txtWithdraw->text());
-    set(W::ColTotalCost, w.txtTotalCost->text());
-    set(W::ColNetCost, w.txtNetCost->text());
+    w.setFigureCell(row, W::ColQty, w.txtWithdraw);
+    w.setFigureCell(row, W::ColTotalCost, w.txtTotalCost);
+    w.setFigureCell(row, W::ColNetCost, w.txtNetCost);
     set(W::ColQtyOrdered, plain(ordered));
     set(W::ColBackOrder, w.state.blnCorrection ? QStringLiteral("0") : zeroWhenBlank(w.txtBackOrder->text()));
     set(W::ColExpiry, w.expiryText());
     set(W::ColLot, w.txtLotNumber->text());
-    set(W::ColDiscount, zeroWhenBlank(w.txtDiscount->text()));
-    set(W::ColDeal1, zeroWhenBlank(w.txtDeal1->text()));
-    set(W::ColDeal2, zeroWhenBlank(w.txtDeal2->text()));
-    set(W::ColVAT, w.txtVAT->text());
+    w.setFigureCell(row, W::ColDiscount, zeroWhenBlank(w.txtDiscount->text()), zeroWhenBlank(W::figureText(w.txtDiscount)));
+    w.setFigureCell(row, W::ColDeal1, zeroWhenBlank(w.txtDeal1->text()), zeroWhenBlank(W::figureText(w.txtDeal1)));
+    w.setFigureCell(row, W::ColDeal2, zeroWhenBlank(w.txtDeal2->text()), zeroWhenBlank(W::figureText(w.txtDeal2)));
+    w.setFigureCell(row, W::ColVAT, w.txtVAT);
     set(W::ColMarkupIn, plain(w.state.dblMarkupIn));
     set(W::ColMarkupOut, plain(w.state.dblMarkupOut));
     set(W::ColOldListCost, plain(w.state.dblOldListCost));
@@ -255,16 +257,16 @@ void ProgramLineHalf::cmdOK_Click(W& w)
     set(W::ColTransfer, yn(w.chkTransfer->isChecked()));
     set(W::ColVatInclusive, yn(w.chkVatInclusive->isChecked()));
     set(W::ColKit, yn(w.chkKit->isChecked()));
-    set(W::ColAverageCost, w.txtAverageCost->text());
+    w.setFigureCell(row, W::ColAverageCost, w.txtAverageCost);
     set(W::ColPOSequence, plain(num(w.lblSequenceNumber->text())));
-    set(W::ColAddDiscount, zeroWhenBlank(w.txtAddDiscount->text()));
+    w.setFigureCell(row, W::ColAddDiscount, zeroWhenBlank(w.txtAddDiscount->text()), zeroWhenBlank(W::figureText(w.txtAddDiscount)));
     set(W::ColPONumber, w.txtPONumberMulti->text());
     set(W::ColUpdateAllLoc, flag);
     set(W::ColTargetLocation, w.state.strTargetLocationID);
     set(W::ColPriceStatus, status);
     set(W::ColRIVNumber, w.state.strLineRIVNumber.isEmpty() ? w.txtRIV->text().trimmed() : w.state.strLineRIVNumber);
-    set(W::ColGross, w.txtGross->text());
-    set(W::ColTotalGross, w.txtTotalGross->text());
+    w.setFigureCell(row, W::ColGross, w.txtGross);
+    w.setFigureCell(row, W::ColTotalGross, w.txtTotalGross);
 
     QColor colour;
     if (status == QLatin1String("I")) colour = QColor(0xC0, 0xFF, 0xC0);
@@ -297,9 +299,9 @@ void ProgramLineHalf::itemPath(W& w, const QString& code, bool& Cancel)
     w.txtProdCode->setText(item.ItemID);
     fillItem(w, item, *master);
     w.state.dblOldListCost = master->ListCost;
-    w.txtListCost->setText(w.DoubleDisplayFormat(master->ListCost));   // money as the average cost beside it
-    if (gclsSwitches.Switch123()) w.txtMWP->setText(w.DoubleDisplayFormat(master->MWP));
-    if (!(modTools::IsNumeric(w.txtUnitCost->text()) && num(w.txtUnitCost->text()) > 0)) w.txtUnitCost->setText(plain(master->ListCost));
+    w.showFigure(w.txtListCost, master->ListCost);   // money as the average cost beside it
+    if (gclsSwitches.Switch123()) w.showFigure(w.txtMWP, master->MWP);
+    if (!(modTools::IsNumeric(W::figureText(w.txtUnitCost)) && num(W::figureText(w.txtUnitCost)) > 0)) w.txtUnitCost->setText(plain(master->ListCost));
     w.txtNewPacking->setText(plain(master->Packing));
     showADS(w, item);
 }
@@ -310,7 +312,7 @@ void ProgramLineHalf::fillItem(W& w, const clsItem& item, const clsItemMaster& m
     w.txtProdName->setText(master.ItemName.trimmed() + QStringLiteral(" ") + master.ItemDesc);
     w.txtPacking->setText(plain(master.Packing));
     w.txtOnhand->setText(plain(item.OnHand));
-    w.txtAverageCost->setText(w.DoubleDisplayFormat(master.AverageCost.toDouble()));
+    w.showFigure(w.txtAverageCost, master.AverageCost);
     w.state.dblMarkupIn = item.MarkupIn;
     w.state.dblMarkupOut = item.MarkupOut;
     w.state.dblSellingPriceIn = item.SellingPriceIn();
@@ -389,7 +391,7 @@ bool ProgramLineHalf::orderLinePath(W& w, const QString& code, bool& Cancel, boo
     fillItem(w, item, *master);
     w.txtPacking->setText(plain(r.number(QStringLiteral("Packing"))));
     w.state.dblOldListCost = r.number(QStringLiteral("ListCost"));
-    w.txtListCost->setText(w.DoubleDisplayFormat(master->ListCost));
+    w.showFigure(w.txtListCost, master->ListCost);
     w.txtWithdraw->setText(plain(quantity + free));
     w.lblQtyOrdered->setText(plain(r.number(QStringLiteral("QuantityOrdered"))));
     auto setWhenGiven = [&](QLineEdit* box, const QString& column) {
@@ -402,9 +404,9 @@ bool ProgramLineHalf::orderLinePath(W& w, const QString& code, bool& Cancel, boo
     w.chkVatInclusive->setChecked(r.number(QStringLiteral("VAT")) != 0);
     setWhenGiven(w.txtDeal1, QStringLiteral("Quantity"));
     setWhenGiven(w.txtDeal2, QStringLiteral("Free"));
-    if (!r.isNull(QStringLiteral("Total"))) w.txtTotalCost->setText(w.DoubleDisplayFormat(r.money(QStringLiteral("Total")).toDouble()));
+    if (!r.isNull(QStringLiteral("Total"))) w.showFigure(w.txtTotalCost, r.money(QStringLiteral("Total")));
     if (site("KORVU")) w.txtTotalCost->setEnabled(true);
-    if (gclsSwitches.Switch123()) w.txtMWP->setText(w.DoubleDisplayFormat(master->MWP));
+    if (gclsSwitches.Switch123()) w.showFigure(w.txtMWP, master->MWP);
     if (!r.isNull(QStringLiteral("ListCost"))) w.txtUnitCost->setText(plain(r.money(QStringLiteral("ListCost")).toDouble()));
     if (w.txtNewPacking->text().trimmed().isEmpty() && !r.isNull(QStringLiteral("Packing")))
         w.txtNewPacking->setText(plain(r.number(QStringLiteral("Packing"))));

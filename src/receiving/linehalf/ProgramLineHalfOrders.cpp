@@ -99,6 +99,28 @@ void ProgramLineHalf::cmdPO_Click(W& w)
                 w.showRequisitioner(order.Requisitioner);
                 // The invoice typed stays unless the order names one.
                 if (!order.Invoice.trimmed().isEmpty()) w.txtDocNum->setText(order.Invoice);
+                if (site("KELVRA")) {
+                    // The order's location and supplier become the report's, and the picker shows
+                    // the order once more for its lines.
+                    if (const auto at = order.Location()) {
+                        w.cboLocation->setText(at->Description);
+                        w.cboLocation->setTag(at->Code);
+                    }
+                    if (const auto supplier = order.Supplier()) {
+                        w.txtSupplierCode->setText(supplier->SupplierID);
+                        w.txtSupplierName->setText(supplier->SupplierName);
+                    }
+                    const auto again = openPicker(QStringLiteral("frmListPO"), {{"EP", w.EP()},
+                                                                               {"AllItems", false},
+                                                                               {"PONumber", w.txtPONumber->text()},
+                                                                               {"LocationID", w.locationID()},
+                                                                               {"SupplierID", w.txtSupplierCode->text()}});
+                    if (again) {
+                        ui::current().execModal(again.get());
+                        w.txtPO->setText(plain(again->property("Recordnumber").toDouble()));
+                        pickerAllItems = again->property("AllItems").toBool();
+                    }
+                }
                 if (const auto terms = order.Terms()) w.cboTerms->setBoundText(QString::number(terms->Code));
                 if (pickerAllItems) loadOrderLines(w, qint64(order.Recordnumber), order.PONumber);
                 w.cmdInvoice->setEnabled(false);
@@ -308,10 +330,11 @@ void ProgramLineHalf::requisitionPick(W& w)
         const double cost = num(e.UnitCost);
         if (found > 0) {
             g.setTextMatrix(found, W::ColPacking, plain(e.Packing));
+            // Shown in two decimals, kept as ordered.
             QString qty = QString::number(e.ForOrderQuantity, 'f', 2);
             if (qty.startsWith(QLatin1String("0."))) qty.remove(0, 1);
-            g.setTextMatrix(found, W::ColQty, qty);
-            g.setTextMatrix(found, W::ColTotalCost, plain(num(g.TextMatrix(found, W::ColListCost)) * num(qty)));
+            w.setFigureCell(found, W::ColQty, qty, plain(e.ForOrderQuantity));
+            g.setTextMatrix(found, W::ColTotalCost, plain(num(w.cellValue(found, W::ColListCost)) * e.ForOrderQuantity));
             continue;
         }
         if (!g.TextMatrix(g.Rows() - 1, W::ColCode).isEmpty()) {
@@ -385,11 +408,11 @@ void ProgramLineHalf::writePulledLine(W& w, int row, const PulledLine& l)
     auto set = [&](int col, const QString& text) { g.setTextMatrix(row, col, text); };
     set(W::ColCode, l.item);
     set(W::ColName, l.name);
-    set(W::ColListCost, w.DoubleDisplayFormat(l.listCost));
+    w.setFigureCell(row, W::ColListCost, w.DoubleDisplayFormat(l.listCost), plain(l.listCost));
     set(W::ColPacking, plain(l.packing));
     set(W::ColQty, plain(l.due));
-    set(W::ColTotalCost, w.DoubleDisplayFormat(cost.totalNetCost.toDouble()));
-    set(W::ColNetCost, w.DoubleDisplayFormat(cost.netCost.toDouble()));
+    w.setFigureCell(row, W::ColTotalCost, w.DoubleDisplayFormat(cost.totalNetCost.toDouble()), cost.totalNetCost.toString());
+    w.setFigureCell(row, W::ColNetCost, w.DoubleDisplayFormat(cost.netCost.toDouble()), cost.netCost.toString());
     set(W::ColQtyOrdered, plain(l.ordered));
     // All that was owed comes in: nothing stays on the order.
     set(W::ColBackOrder, QStringLiteral("0"));
@@ -404,8 +427,8 @@ void ProgramLineHalf::writePulledLine(W& w, int row, const PulledLine& l)
     set(W::ColAddDiscount, plain(l.addDiscount));
     set(W::ColPONumber, l.poNumber);
     set(W::ColRIVNumber, l.riv);
-    set(W::ColGross, w.DoubleDisplayFormat(cost.gross.toDouble()));
-    set(W::ColTotalGross, RoundedDisplayFormat(cost.totalGross.toDouble()));
+    w.setFigureCell(row, W::ColGross, w.DoubleDisplayFormat(cost.gross.toDouble()), cost.gross.toString());
+    w.setFigureCell(row, W::ColTotalGross, RoundedDisplayFormat(cost.totalGross.toDouble()), cost.totalGross.toString());
 }
 
 // Every open line of the order into the grid, in place of the lines it held.

@@ -1,11 +1,13 @@
 #include "receiving/posting/PostDocument.h"
 
 #include "AppError.h"
+#include "Currency.h"
 #include "db/Bulk.h"
 #include "server/procs/stock/StockService.h"
 #include "startup/RoomRates.h"
 #include "startup/modInventory.h"
 
+#include <QDate>
 #include <QSet>
 #include <algorithm>
 
@@ -40,9 +42,24 @@ QStringList lockItems(db::Connection& c, const QStringList& items, const QString
 db::Rows readLines(db::Connection& c, qint64 recordNumber)
 {
     return c.rows(QStringLiteral("SELECT ItemID, Quantity, Packing, NetCost, TotalNetCost, VAT, ExpirationDate, LotNumber, "
-                                 "AverageCost, ListCost, isADS FROM tbInvRRDetails WHERE RecordNumber = :r "
+                                 "AverageCost, ListCost, isADS, VatInclusive, GrossAmount, TotalGrossAmount FROM tbInvRRDetails WHERE RecordNumber = :r "
                                  "ORDER BY ItemID, LotNumber, ExpirationDate"),
                   {{QStringLiteral("r"), recordNumber}});
+}
+
+bool locationFlag(db::Connection& c, const QString& location, const QString& flagColumn)
+{
+    return c.value(QStringLiteral("SELECT COALESCE(%1, 0) FROM tbInvLocation WHERE LocationID = :location").arg(flagColumn),
+                   {{QStringLiteral("location"), location}})
+               .toInt()
+        == 1;
+}
+
+// An amount without the VAT it carries (VAT in percent), to four decimals.
+QVariant withoutVat(const QVariant& amount, double vat)
+{
+    if (amount.isNull() || !amount.isValid()) return amount;
+    return QVariant::fromValue(Currency::fromDouble(Currency::fromVariant(amount).toDouble() * 100.0 / (100.0 + vat)));
 }
 
 // Switches 114 and 115: the items take the location's pharmaceutical (VAT-able) mark and their
@@ -50,10 +67,7 @@ db::Rows readLines(db::Connection& c, qint64 recordNumber)
 void markItems(db::Connection& c, const RRPostingHeader& h, const QString& flagColumn, const QString& itemColumn,
                const QString& cardColumn)
 {
-    const bool flag = c.value(QStringLiteral("SELECT COALESCE(%1, 0) FROM tbInvLocation WHERE LocationID = :location").arg(flagColumn),
-                              {{QStringLiteral("location"), h.LocationID}})
-                          .toInt()
-        == 1;
+    const bool flag = locationFlag(c, h.LocationID, flagColumn);
     const db::Params p{{QStringLiteral("r"), h.RecordNumber}, {QStringLiteral("flag"), flag ? 1 : 0}};
     c.exec(QStringLiteral("UPDATE tbInvMaster SET %1 = :flag, VAT = (SELECT MAX(D.VAT) FROM tbInvRRDetails D "
                           "WHERE D.RecordNumber = :r AND D.ItemID = tbInvMaster.ItemID) "
@@ -85,6 +99,7 @@ RRPostingRules programRules()
     r.hmoPrices = s.Switch(104);
     r.costAtAllLocations = s.enableRRUpdateAvgCostAllLocation();
     r.user = modInventory::gstrUserID;
+    r.serverDate = modInventory::gdteServerDate;
     return r;
 }
 
@@ -120,9 +135,24 @@ PostResult PostDocument(db::Connection& c, qint64 RecordNumber, const QString& S
     std::map<QString, Currency> costs;
     if (!isReturn) {
         sp_Inv_RepairRRAddDiscount(c, RecordNumber);
-        if (!items.isEmpty()) costs = sp_Inv_UpdateRRAverageCost(c, h, Rules);
+        if (!items.isEmpty() && !(Rules.advanceRegister && h.CorrectionEntry)) costs = sp_Inv_UpdateRRAverageCost(c, h, Rules);
+        else if (!items.isEmpty())
+            c.exec(QStringLiteral("UPDATE tbInvent SET PriceStatusIn = 'N', PriceStatusOut = 'N' WHERE LocationID = :location AND ItemID IN "
+                                  "(SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = :r)"),
+                   {{QStringLiteral("location"), h.LocationID}, {QStringLiteral("r"), RecordNumber}});
         if (!h.CorrectionEntry) result.RRNumber = sp_Inv_UpdateRRNumber(c, RecordNumber);
     }
+
+    // Switches 114 and 115 (the first that is on) carry a VAT-inclusive line of a pharmaceutical
+    // (VAT-able) location on the card without its VAT: a delivery at its gross amount (when the
+    // packs are the stock's units and the site keeps no card form of its own), a return at its net.
+    const bool vatCard = (Rules.pharmaceuticalFlags || Rules.vatableFlags)
+        && (isReturn ? Rules.site != QLatin1String("VLOX")
+                     : Rules.IsCanConvert && Rules.site != QLatin1String("KELVRA") && Rules.site != QLatin1String("VLOX"));
+    const bool vatLocation =
+        vatCard && locationFlag(c, h.LocationID, Rules.pharmaceuticalFlags ? QStringLiteral("isPharmaceutical") : QStringLiteral("isVATABLE"));
+    // Site ZOBAN: the receipts of location 18 are carded on the report's own date.
+    const bool reportDated = !isReturn && Rules.site == QLatin1String("ZOBAN") && h.LocationID.toInt() == 18;
 
     QList<stock::Movement> movements;
     movements.reserve(lines.size());
@@ -134,12 +164,24 @@ PostResult PostDocument(db::Connection& c, qint64 RecordNumber, const QString& S
         m.code = isReturn ? QStringLiteral("RS") : QStringLiteral("PU");
         m.reference = h.TransNum;
         m.otherLocation = h.SupplierID;
-        if (Rules.documentDate) m.date = h.TransDate;   // else the server's time
+        if (Rules.documentDate || reportDated) m.date = h.TransDate;   // else the server's time
+        if (Rules.advanceRegister && h.TransDate.toSecsSinceEpoch() != Rules.serverDate.toSecsSinceEpoch()) m.date = h.TransDate;
+        if (Rules.advanceRegister && h.TransDate.toSecsSinceEpoch() == Rules.serverDate.toSecsSinceEpoch()) m.date = QDateTime();
         m.isAds = r.flag(QStringLiteral("isADS"));
         m.correction = h.CorrectionEntry;   // its lines take back what was posted: negative
         m.user = Rules.user;
         m.netCost = r.value(QStringLiteral("NetCost"));
         m.amount = r.value(QStringLiteral("TotalNetCost"));
+        if (vatCard) {
+            const bool strip = vatLocation && r.text(QStringLiteral("VatInclusive")).trimmed() == QLatin1String("Y");
+            const double vat = r.number(QStringLiteral("VAT"));
+            if (isReturn) {
+                if (strip) m.netCost = withoutVat(m.netCost, vat);
+            } else {
+                m.netCost = strip ? withoutVat(r.value(QStringLiteral("GrossAmount")), vat) : r.value(QStringLiteral("GrossAmount"));
+                m.amount = strip ? withoutVat(r.value(QStringLiteral("TotalGrossAmount")), vat) : r.value(QStringLiteral("TotalGrossAmount"));
+            }
+        }
         const auto cost = costs.find(m.item);
         m.averageCost = cost != costs.end() ? QVariant::fromValue(cost->second) : r.value(QStringLiteral("AverageCost"));
         m.listCost = r.value(QStringLiteral("ListCost"));
@@ -152,7 +194,15 @@ PostResult PostDocument(db::Connection& c, qint64 RecordNumber, const QString& S
     }
     result.Lines = int(movements.size());
     stock::move(c, std::move(movements));
+    if (reportDated)
+        c.exec(QStringLiteral("UPDATE tbInvStockCard SET PostingDate = :today WHERE RRecordNumber = :r AND SummaryCode = 'PU' AND LocationID = :location"),
+               {{QStringLiteral("today"), QDate::currentDate()}, {QStringLiteral("r"), RecordNumber}, {QStringLiteral("location"), h.LocationID}});
 
+    if (Rules.advanceRegister) {
+        if (!isReturn) sp_Inv_UpdatePurchasedItemStatus(c, RecordNumber, QStringLiteral("P"));
+        t.commit();
+        return result;
+    }
     if (!isReturn) {
         sp_Inv_UpdateRRSellingPrices(c, RecordNumber, Rules);
         if (Rules.roomClassPrices) {

@@ -4,6 +4,7 @@
 #include "db/Row.h"
 #include "purchasing/PurchasingSupport.h"
 #include "receiving/posting/PostDocument.h"
+#include "server/procs/receiving/ReceivingPostProcs.h"
 #include "reporting/ReportServices.h"
 #include "server/procs/receiving/ReceivingRegisterProcs.h"
 #include "startup/InputHelpers.h"
@@ -139,7 +140,9 @@ bool frmAdvanceRRHeader::PostTransfers(qint64 RecordNumber, bool& Refresh)
     ui::WaitCursor busy;
     db::Connection& c = Connection();
     try {
-        receiving::PostDocument(c, RecordNumber, m_summaryCode);
+        RRPostingRules rules = receiving::programRules();
+        rules.advanceRegister = true;
+        receiving::PostDocument(c, RecordNumber, m_summaryCode, rules);
     } catch (const DbError&) {
         throw;
     } catch (const AppError& e) {

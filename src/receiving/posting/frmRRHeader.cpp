@@ -6,6 +6,7 @@
 #include "purchasing/PurchasingSupport.h"
 #include "receiving/posting/Conversions.h"
 #include "receiving/posting/PostDocument.h"
+#include "server/procs/receiving/ReceivingPostProcs.h"
 #include "reporting/ReportServices.h"
 #include "server/procs/receiving/ReceivingRegisterProcs.h"
 #include "startup/InputHelpers.h"
@@ -150,10 +151,14 @@ void frmRRHeader::PrintRR(qint64 RecordNumber, bool afterPosting)
             OpenMainReport(modTools::GetReportPath(QStringLiteral("rptInvoiceGOV.rpt")), QVariantList{cell(colDocNum), cell(colSupplierID)});
         else
             OpenMainReport(modTools::GetReportPath(chkShort->isChecked() ? QStringLiteral("RRFormNew_Short.rpt") : QStringLiteral("RRFormNew.rpt")),
-                           QVariantList{Company, Address1, double(RecordNumber)});
+                           // The print after posting at KORVU names the report by its number as text.
+                           QVariantList{Company, Address1,
+                                        afterPosting && atSite("KORVU") && !chkShort->isChecked() ? QVariant(QString::number(RecordNumber))
+                                                                                                  : QVariant(double(RecordNumber))});
     } else {
         if (!afterPosting) SaveUserLog(QStringLiteral("Click Print Return to Supplier.  Doc# : ") + QString::number(RecordNumber));
-        OpenMainReport(modTools::GetReportPath(QStringLiteral("rptReturnByDocument.rpt")), QVariantList{double(RecordNumber), cell(colSupplierID)});
+        OpenMainReport(modTools::GetReportPath(QStringLiteral("rptReturnByDocument.rpt")),
+                       QVariantList{afterPosting ? QVariant(QString::number(RecordNumber)) : QVariant(double(RecordNumber)), cell(colSupplierID)});
     }
     line(402);
     ShowReportViewer(false, afterPosting && !isPurchase() ? QStringLiteral("Return to Supplier Report") : QStringLiteral("Receiving Report"));
@@ -230,6 +235,10 @@ void frmRRHeader::Conversions(qint64 RecordNumber)
 bool frmRRHeader::PostTransfers(qint64 RecordNumber)
 {
     line(600);
+    // Lines whose additional discount is not their order line's are named before the question;
+    // the posting gives them their order's.
+    if (isPurchase() && sp_Inv_RRHasWrongAddDiscount(Connection(), RecordNumber))
+        ui::MsgBox(QStringLiteral("RRDetail with record number %1 has incorrect AddDiscount.").arg(RecordNumber), ui::Buttons::OK, ui::Icon::Critical);
     if (!confirmPosting()) return false;
     line(602);
     QString validateBy;

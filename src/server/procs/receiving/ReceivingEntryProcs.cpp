@@ -2,6 +2,10 @@
 
 #include "db/Bulk.h"
 #include "db/Params.h"
+#include "server/procs/common/Numbering.h"
+#include "server/procs/receiving/ReceivingSaveProcs.h"
+
+#include <algorithm>
 
 using db::params;
 
@@ -30,7 +34,7 @@ std::optional<db::Row> rrHeaderState(db::Connection& c, qint64 recordNumber)
 
 qint64 nextMultiPONumber(db::Connection& c)
 {
-    return c.value(QStringLiteral("SELECT COALESCE(MAX(MultiPORecNum), 0) + 1 FROM tbInvRRHeader")).toLongLong();
+    return std::max(server::lastDocumentNumber(c, server::DocKind::MultiplePO), largestMultiPONumber(c)) + 1;
 }
 
 std::optional<db::Row> sp_Inv_GetRRHeader(db::Connection& c, qint64 recordNumber)

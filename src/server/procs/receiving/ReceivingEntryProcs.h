@@ -17,8 +17,10 @@ std::optional<db::Row> sp_Inv_Get_PUType(db::Connection& c, int puId);
 // MultiPORecNum (0 when none), PONumber ('' when none), EditCount; nothing when the report is gone.
 std::optional<db::Row> rrHeaderState(db::Connection& c, qint64 recordNumber);
 
-// The multiple-PO number the next report against several orders would get: the largest stored
-// plus one (1 for the first). Only a preview: the save draws the number under its lock.
+// The multiple-PO number the next report against several orders would get: one above both the
+// "MULTIPO" series and the largest stored number (1 for the first). Only a preview: the save
+// draws the number under the series' lock (drawMultiPONumber), so two previews of one number
+// still end as two numbers.
 qint64 nextMultiPONumber(db::Connection& c);
 
 // The header of a receiving report as the entry window loads it: LocationID, Location, PU_ID,

@@ -136,8 +136,10 @@ LineCost lineCost(const LineCostInput& in)
     auto percentOf = [&](Fixed base, double percent) { return decimal::divHalfEven(base * fixedOf(percent), hundred); };
     auto toMoney = [](Fixed f) { return Currency::fromRaw(static_cast<std::int64_t>(decimal::divHalfEven(f, 100000))); };
     auto perUnit = [&](Fixed total, Fixed paid) -> Fixed {
-        if (paid == 0 || q == 0) return in.canConvert ? total : decimal::divHalfEven(total * decimal::kScale, packing);
+        if (paid == 0) return total;
         if (in.canConvert) return decimal::divHalfEven(total * decimal::kScale, paid);
+        // No quantity yet (one unit's cost): that unit's pieces.
+        if (q == 0) return decimal::divHalfEven(total * decimal::kScale, packing);
         return decimal::divHalfEven(total * decimal::kScale, decimal::mul(q, packing));
     };
     LineCost out;
@@ -189,13 +191,26 @@ RRPostingHeader sp_Inv_TakeRRForPosting(db::Connection& c, qint64 RecordNumber, 
 
 // IsRRHasPO and IsRRHasSamePOAddDiscount: a line taken from an order whose additional discount
 // differs from the order line's takes the order's again, in one statement.
+namespace {
+const QString kWrongAddDiscount = QStringLiteral("EXISTS (SELECT 1 FROM tbInvPODetails P WHERE P.SequenceNumber = tbInvRRDetails.POSequenceNumber "
+                                                 "AND COALESCE(P.AddDiscount, 0) <> COALESCE(tbInvRRDetails.AddDiscount, 0))");
+} // namespace
+
+bool sp_Inv_RRHasWrongAddDiscount(db::Connection& c, qint64 RecordNumber)
+{
+    return c.value(QStringLiteral("SELECT COUNT(*) FROM tbInvRRDetails WHERE RecordNumber = :r AND POSequenceNumber IS NOT NULL AND ")
+                       + kWrongAddDiscount,
+                   record(RecordNumber))
+               .toInt()
+        > 0;
+}
+
 int sp_Inv_RepairRRAddDiscount(db::Connection& c, qint64 RecordNumber)
 {
     return c.exec(QStringLiteral("UPDATE tbInvRRDetails SET AddDiscount = (SELECT P.AddDiscount FROM tbInvPODetails P "
                                  "WHERE P.SequenceNumber = tbInvRRDetails.POSequenceNumber) "
-                                 "WHERE RecordNumber = :r AND POSequenceNumber IS NOT NULL AND EXISTS (SELECT 1 FROM tbInvPODetails P "
-                                 "WHERE P.SequenceNumber = tbInvRRDetails.POSequenceNumber "
-                                 "AND COALESCE(P.AddDiscount, 0) <> COALESCE(tbInvRRDetails.AddDiscount, 0))"),
+                                 "WHERE RecordNumber = :r AND POSequenceNumber IS NOT NULL AND ")
+                      + kWrongAddDiscount,
                   record(RecordNumber));
 }
 
@@ -338,8 +353,9 @@ void sp_Inv_UpdateRRSellingPrices(db::Connection& c, qint64 RecordNumber, const 
             std::optional<Currency> p;
             if (Rules.site == QLatin1String("Q7TX")) {
                 // Items of class 1 below their limit take their mark-up; the rest sell at cost.
-                p = m.classOne && m.unitCost < m.highLimit && !r.isNull(markup) ? rrcosting::markupPrice(m.unitCost, r.value(markup))
-                                                                                : m.unitCost;
+                // Priced from the lines' list cost, whichever cost the profile prices from elsewhere.
+                const Currency listCost = Currency::fromVariant(m.listCost);
+                p = m.classOne && listCost < m.highLimit && !r.isNull(markup) ? rrcosting::markupPrice(listCost, r.value(markup)) : listCost;
             } else {
                 p = rrcosting::sellingPrice(m.unitCost, r.value(markup), m.packing, Rules);
             }

@@ -9,6 +9,7 @@
 #include "server/procs/stock/StockRecompute.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QVariant>
 #include <map>
 
@@ -29,6 +30,12 @@ struct RRPostingRules {
     bool hmoPrices = false;            // switch 104
     bool costAtAllLocations = false;   // switch 215
     QString user;
+    // The advance register's posting: card rows dated by the report's date (the server's time
+    // when that date is the program's server date to the second), a correction leaves the costs
+    // alone, no selling price changes (the items' price status only marks them for review) and
+    // none of the sites' steps.
+    bool advanceRegister = false;
+    QDateTime serverDate;              // the program's server date, for advanceRegister
 };
 
 namespace rrcosting {
@@ -110,6 +117,9 @@ RRPostingHeader sp_Inv_TakeRRForPosting(db::Connection& c, qint64 RecordNumber, 
 // Sets each line's AddDiscount to its purchase-order line's (by POSequenceNumber) where they
 // differ; the number of lines changed.
 int sp_Inv_RepairRRAddDiscount(db::Connection& c, qint64 RecordNumber);
+// Whether some line taken from an order carries another additional discount than its order
+// line's (what the repair above would change); read only.
+bool sp_Inv_RRHasWrongAddDiscount(db::Connection& c, qint64 RecordNumber);
 
 // Gives a delivery its number from the hospital-wide "RR" series; the number given.
 QString sp_Inv_UpdateRRNumber(db::Connection& c, qint64 RecordNumber);

@@ -37,6 +37,35 @@ void sp_Inv_DoubleCheckRRDetails(db::Connection& c, qint64 RecordNumber, const Q
                                                                                                    : QStringLiteral("the receiving location")));
 }
 
+QString multiPOText(qint64 number)
+{
+    return QStringLiteral("MULTIPLE ") + (number < 0 ? QString() : QStringLiteral(" ")) + QString::number(number);
+}
+
+qint64 largestMultiPONumber(db::Connection& c)
+{
+    return c.value(QStringLiteral("SELECT COALESCE(MAX(MultiPORecNum), 0) FROM tbInvRRHeader")).toLongLong();
+}
+
+qint64 drawMultiPONumber(db::Connection& c)
+{
+    // The series' lock is taken by the draw; the stored numbers are read under it, so a report
+    // saved meanwhile by another workstation is seen.
+    const qint64 drawn = server::nextDocumentNumber(c, server::DocKind::MultiplePO);
+    const qint64 stored = largestMultiPONumber(c);
+    if (drawn > stored) return drawn;
+    server::setLastDocumentNumber(c, server::DocKind::MultiplePO, QString(), stored + 1);
+    return stored + 1;
+}
+
+int POAddDiscount(db::Connection& c, const QString& poNumber, const QString& itemId)
+{
+    const auto row = c.row(QStringLiteral("SELECT AddDiscount FROM tbInvPODetails WHERE PONumber = :po AND ItemID = :item ORDER BY SequenceNumber"),
+                           {{QStringLiteral("po"), poNumber.trimmed()}, {QStringLiteral("item"), itemId.trimmed()}});
+    if (!row || row->isNull(QStringLiteral("AddDiscount"))) return 0;
+    return int(std::nearbyint(row->number(QStringLiteral("AddDiscount"))));   // the default rounding: halves to even
+}
+
 int sp_Inv_RREditCount(db::Connection& c, qint64 RecordNumber)
 {
     const QVariant v = c.value(QStringLiteral("SELECT EditCount FROM tbInvRRHeader WHERE RecordNumber = :r"), {{QStringLiteral("r"), RecordNumber}});
@@ -57,7 +86,8 @@ RRSaveResult saveReceivingReport(db::Connection& c, const RRHeaderValues& Header
                  {QStringLiteral("invoicedate"), dateOrNull(Header.InvoiceDate)},
                  {QStringLiteral("podate"), dateOrNull(Header.PODate)},
                  {QStringLiteral("riv"), textOrEmpty(Header.RIVNumber.trimmed())},
-                 {QStringLiteral("rivdate"), Header.RIVNumber.trimmed().isEmpty() ? QVariant() : dateOrNull(Header.RIVDate)},
+                 {QStringLiteral("rivdate"), Header.RIVNumber.trimmed().isEmpty() && !(isNew && Header.rivDateOnFirstSave) ? QVariant()
+                                                                                                                      : dateOrNull(Header.RIVDate)},
                  {QStringLiteral("req"), textOrEmpty(Header.RequisitionerUserID.trimmed())},
                  {QStringLiteral("remarks"), textOrEmpty(Header.Remarks.trimmed())},
                  {QStringLiteral("porecord"), Header.PORecordNumber},
@@ -93,7 +123,12 @@ RRSaveResult saveReceivingReport(db::Connection& c, const RRHeaderValues& Header
                                QStringLiteral("The receiving report %1 with invoice %2 to correct was not found.").arg(result.RRNumber, Header.TransNum.trimmed()));
             oldRecord = old.toLongLong();
         }
-        if (Header.MultiplePO) result.MultiPORecNum = server::nextDocumentNumber(c, server::DocKind::MultiplePO);
+        if (Header.MultiplePO) {
+            // One number in both columns: the one drawn here, whatever the window previewed.
+            result.MultiPORecNum = drawMultiPONumber(c);
+            result.PONumber = multiPOText(result.MultiPORecNum);
+            h[QStringLiteral("po")] = result.PONumber;
+        }
         h[QStringLiteral("r")] = result.RecordNumber;
         h[QStringLiteral("rrnumber")] = result.RRNumber;
         h[QStringLiteral("correction")] = Header.CorrectionEntry ? 1 : 0;
@@ -115,13 +150,21 @@ RRSaveResult saveReceivingReport(db::Connection& c, const RRHeaderValues& Header
         result.EditCount = 0;
     } else {
         result.RecordNumber = Header.RecordNumber;
-        const auto state = c.row(QStringLiteral("SELECT RRNumber, Status, EditCount, MultiPORecNum FROM tbInvRRHeader WHERE RecordNumber = :r%1")
+        const auto state = c.row(QStringLiteral("SELECT RRNumber, Status, EditCount, COALESCE(MultiPORecNum, 0) AS MultiPORecNum, "
+                                                   "COALESCE(PONumber, '') AS PONumber FROM tbInvRRHeader WHERE RecordNumber = :r%1")
                                      .arg(d.forUpdate()),
                                  {{QStringLiteral("r"), Header.RecordNumber}});
         if (!state || !state->text(QStringLiteral("Status")).trimmed().isEmpty() || state->integer(QStringLiteral("EditCount")) != Header.EditCount)
             throw AppError(vbObjectError + 100, kSaveSource, kChanged);
         result.RRNumber = state->text(QStringLiteral("RRNumber"));
         result.MultiPORecNum = state->int64(QStringLiteral("MultiPORecNum"));
+        if (result.MultiPORecNum > 0) {
+            // A report against several orders keeps its number; a PO number that names another
+            // (written apart from it before) takes the report's own.
+            const QString stored = state->text(QStringLiteral("PONumber")).trimmed();
+            const bool names = stored.startsWith(QLatin1String("MULTIPLE")) && stored.mid(8).trimmed() == QString::number(result.MultiPORecNum);
+            h[QStringLiteral("po")] = names ? stored : multiPOText(result.MultiPORecNum);
+        }
         h[QStringLiteral("r")] = Header.RecordNumber;
         h[QStringLiteral("loaded")] = Header.EditCount;
         const int changed = c.exec(QStringLiteral("UPDATE tbInvRRHeader SET LocationID = :location, SupplierID = :supplier, TransDate = %1, "
@@ -142,6 +185,8 @@ RRSaveResult saveReceivingReport(db::Connection& c, const RRHeaderValues& Header
                {{QStringLiteral("r"), Header.RecordNumber}});
     }
 
+    if (result.PONumber.isEmpty()) result.PONumber = h.value(QStringLiteral("po")).toString();
+    const QString headerPO = result.PONumber;
     const db::Params r{{QStringLiteral("r"), result.RecordNumber}};
     c.exec(QStringLiteral("DELETE FROM tbInvRRDetails WHERE RecordNumber = :r"), r);
     c.exec(QStringLiteral("DELETE FROM tbInvItemTransfer WHERE RecordNumber = :r AND Status IS NULL"), r);
@@ -151,8 +196,14 @@ RRSaveResult saveReceivingReport(db::Connection& c, const RRHeaderValues& Header
     const bool donation = Header.TypeLetter.toUpper() == QLatin1Char('D');
     QList<QVariantList> rows, transfers, kits;
     const QDateTime now = QDateTime::currentDateTime();
+    const QString orderOfReport = Header.PONumber.trimmed();
     for (const RRLineValues& l : Lines) {
         if (l.Removed || l.ItemID.trimmed().isEmpty()) continue;
+        // A line of a report against an order without an additional discount of its own takes
+        // the order line's.
+        const Currency addDiscount = !orderOfReport.isEmpty() && !(l.AddDiscount > Currency())
+                                         ? Currency::fromDouble(POAddDiscount(c, orderOfReport, l.ItemID))
+                                         : l.AddDiscount;
         const auto negative = [&](double v) { return Header.CorrectionEntry ? -std::fabs(v) : v; };
         const auto negativeMoney = [&](Currency v) { return Header.CorrectionEntry && v > Currency() ? -v : v; };
         const double quantity = negative(l.Quantity);
@@ -162,7 +213,7 @@ RRSaveResult saveReceivingReport(db::Connection& c, const RRHeaderValues& Header
                              moneyValue(negativeMoney(l.NetCost)), l.QtyOrdered, l.BackOrder, moneyValue(negativeMoney(l.TotalNetCost)), l.VAT,
                              freeGoods ? 1 : 0, donation ? 1 : 0, l.Regular ? 1 : 0, l.PORecordNumber, l.isADS ? 1 : 0, l.isTrans ? 1 : 0,
                              textOrEmpty(l.VatInclusive), moneyValue(l.AverageCost), l.POSequenceNumber ? QVariant(l.POSequenceNumber) : QVariant(),
-                             moneyValue(l.AddDiscount), textOrEmpty(l.PONumber.trimmed().isEmpty() ? Header.PONumber.trimmed() : l.PONumber.trimmed()),
+                             moneyValue(addDiscount), textOrEmpty(l.PONumber.trimmed().isEmpty() ? headerPO : l.PONumber.trimmed()),
                              l.isConvertKit ? 1 : 0, textOrEmpty(l.isUpdateAllLoc), textOrEmpty(l.PriceStatus), textOrEmpty(l.TargetLocation),
                              moneyValue(l.TotalGrossAmount), moneyValue(l.GrossAmount), textOrEmpty(l.dRIVNumber.trimmed())};
         if (l.isTrans) {

@@ -25,7 +25,8 @@ struct RRHeaderValues {
     QDateTime InvoiceDate;
     QDateTime PODate;
     QString RIVNumber;
-    QDateTime RIVDate;          // stored only with a requisition number
+    QDateTime RIVDate;          // stored only with a requisition number (see rivDateOnFirstSave)
+    bool rivDateOnFirstSave = false;   // site ZEV: a new report stores RIVDate without a number too
     QString RequisitionerUserID;
     QString Remarks;
     qint64 PORecordNumber = 0;
@@ -39,7 +40,7 @@ struct RRHeaderValues {
     Currency InvoiceAmount;
     Currency InvoiceDiscount;
     Currency FreightCharge;
-    bool withPermit = false;    // switch 80: the permit number and date are written
+    bool withPermit = false;    // switch 80 or site ZEV: the permit number and date are written
     QString PermitNum;
     QDate PermitDate;
     // Switch 216: a line with VAT whose list cost is below its net cost stores the list cost
@@ -89,6 +90,7 @@ struct RRSaveResult {
     int EditCount = 0;
     QString RRNumber;
     qint64 MultiPORecNum = 0;
+    QString PONumber;           // as stored; "MULTIPLE n" of MultiPORecNum against several orders
 };
 
 // Stores a report inside the caller's transaction. Refusals (AppError, nothing written):
@@ -105,6 +107,23 @@ void sp_Inv_DoubleCheckRRDetails(db::Connection& c, qint64 RecordNumber, const Q
 // The list cost a line stores: under switch 216 (addVat) a line with VAT whose list cost is below
 // its net cost takes the VAT on its list cost; otherwise its list cost.
 Currency storedListCost(Currency listCost, Currency netCost, double vat, bool addVat);
+
+// The PO number a report against several orders shows and stores: "MULTIPLE" and its number
+// written as a signed number with its sign's place blank ("MULTIPLE  12").
+QString multiPOText(qint64 number);
+
+// The largest multiple-PO number a stored report holds (0 when none); read only.
+qint64 largestMultiPONumber(db::Connection& c);
+
+// Draws the next number of the "MULTIPO" series inside the caller's transaction, under the
+// series' lock, never one that a stored report already holds (reports numbered before the
+// series, or loaded from elsewhere, carry the series past them).
+qint64 drawMultiPONumber(db::Connection& c);
+
+// The additional discount of an order's line of the item, as a whole number (halves to even;
+// 0 when the order has no such line): what a line of a report against that order stores when its
+// own additional discount is not above 0.
+int POAddDiscount(db::Connection& c, const QString& poNumber, const QString& itemId);
 
 // The report's EditCount, -1 when it is gone (read only).
 int sp_Inv_RREditCount(db::Connection& c, qint64 RecordNumber);
