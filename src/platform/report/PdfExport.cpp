@@ -1,12 +1,13 @@
 // The pages as a PDF file written here: each text as one run of glyphs of its font file, the fonts
-// embedded as TrueType subsets with their Unicode maps, where Qt's PDF engine writes one text
-// operator per glyph. Texts are shaped and placed by Qt, as the preview and the printer place
+// embedded as TrueType or CFF subsets with their Unicode maps, where Qt's PDF engine writes one
+// text operator per glyph. Texts are shaped and placed by Qt, as the preview and the printer place
 // them; the file names the glyphs of the same font files.
 #include "AppError.h"
 #include "report/Barcode.h"
 #include "report/Document.h"
 #include "report/Errors.h"
 #include "report/Export.h"
+#include "report/PdfCff.h"
 #include "report/Report.h"
 
 #include <QCoreApplication>
@@ -175,18 +176,24 @@ template <class Out> void appendTextString(Out& out, QStringView text)
     out += '>';
 }
 
-// An embedded font file: the glyphs the pages name, numbered in the order of their first use (the
-// file's glyph 0 keeps 0), each with the character a reader reads it as. At the end of the
-// document the file is embedded as a TrueType subset of those glyphs.
+// An embedded font file: the glyphs the pages name, each with the character a reader reads it as.
+// At the end of the document the file is embedded as a subset of those glyphs: a TrueType font's
+// glyphs numbered in the order of their first use (the file's glyph 0 keeps 0), a CFF font's
+// (OpenType without TrueType glyphs) by their numbers in the file.
 class EmbeddedFont {
 public:
     EmbeddedFont(FT_Face face, bool bold, bool oblique)
-        : m_face(face), m_bold(bold), m_oblique(oblique), m_hmtx(sfntTable(face, TTAG_hmtx))
+        : m_face(face), m_bold(bold), m_oblique(oblique), m_cff(!hasSfntTable(face, TTAG_glyf)), m_hmtx(sfntTable(face, TTAG_hmtx))
     {
-        m_codes.assign(size_t(std::max<FT_Long>(face->num_glyphs, 0)), 0);
+        const auto glyphs = size_t(std::clamp<FT_Long>(face->num_glyphs, 0, 0xFFFF));
+        m_codes.assign(glyphs, 0);
         m_unitsPerEm = std::max<quint16>(be16(sfntTable(face, TTAG_head), 18), 1);
         m_metrics = std::max<quint16>(be16(sfntTable(face, TTAG_hhea), 34), 1);
         m_widths[0] = double(std::lround(advance(0) * 1000.0 / m_unitsPerEm));
+        if (m_cff) {
+            m_widths.resize(glyphs, 0);
+            m_chars.resize(glyphs, 0);
+        }
     }
     ~EmbeddedFont() { FT_Done_Face(m_face); }
     EmbeddedFont(const EmbeddedFont&) = delete;
@@ -204,6 +211,14 @@ public:
     {
         if (glyph == 0 || glyph >= m_codes.size()) return 0;
         quint16& c = m_codes[glyph];
+        if (m_cff) {
+            if (c == 0) {
+                c = quint16(glyph);
+                m_glyphs.push_back(glyph);
+                m_widths[glyph] = double(std::lround(advance(glyph) * 1000.0 / m_unitsPerEm));
+            }
+            return c;
+        }
         if (c == 0 && m_glyphs.size() < 0xFFFF) {
             c = quint16(m_glyphs.size());
             m_glyphs.push_back(glyph);
@@ -241,19 +256,33 @@ public:
     template <class Objects> void write(Objects& objects)
     {
         const QByteArray head = sfntTable(m_face, TTAG_head), hhea = sfntTable(m_face, TTAG_hhea);
-        const QByteArray file = subset();   // adds the parts of composite glyphs
+        const QByteArray file = m_cff ? cffSubset() : subset();   // adds the parts of composite glyphs
         auto units = [&](qint16 v) { return std::lround(v * 1000.0 / m_unitsPerEm); };
         const QByteArray name = subsetName();
         const int descendant = objects.reserve(), descriptor = objects.reserve(), fontFile = objects.reserve(), unicode = objects.reserve();
 
         objects.object(object, "<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding /Identity-H /DescendantFonts [" +
                                    QByteArray::number(descendant) + " 0 R] /ToUnicode " + QByteArray::number(unicode) + " 0 R >>");
-        QByteArray widths = "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name +
+        QByteArray widths = "<< /Type /Font /Subtype /" + QByteArray(m_cff ? "CIDFontType0" : "CIDFontType2") + " /BaseFont /" + name +
                             " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor " +
-                            QByteArray::number(descriptor) + " 0 R /CIDToGIDMap /Identity /W [0 [";
-        for (size_t i = 0; i < m_widths.size(); ++i) {
-            if (i > 0) widths += ' ';
-            appendInt(widths, qint64(m_widths[i]));
+                            QByteArray::number(descriptor) + " 0 R " + QByteArray(m_cff ? "" : "/CIDToGIDMap /Identity ") + "/W [";
+        // The widths of the codes used, in runs of consecutive codes.
+        std::vector<quint32> codes(m_glyphs.size());
+        if (m_cff) {
+            codes = m_glyphs;
+            std::sort(codes.begin(), codes.end());
+        } else {
+            std::iota(codes.begin(), codes.end(), 0u);
+        }
+        for (size_t i = 0; i < codes.size(); ++i) {
+            if (i == 0 || codes[i] != codes[i - 1] + 1) {
+                if (i > 0) widths += "] ";
+                appendInt(widths, qint64(codes[i]));
+                widths += " [";
+            } else {
+                widths += ' ';
+            }
+            appendInt(widths, qint64(m_widths[codes[i]]));
         }
         widths += "]] >>";
         objects.object(descendant, widths);
@@ -263,14 +292,22 @@ public:
              QByteArray::number(units(qint16(be16(head, 40)))) + ' ' + QByteArray::number(units(qint16(be16(head, 42))));
         const long ascent = units(qint16(be16(hhea, 4)));
         d += "] /ItalicAngle " + QByteArray(m_oblique ? "-12" : "0") + " /Ascent " + QByteArray::number(ascent) + " /Descent " +
-             QByteArray::number(units(qint16(be16(hhea, 6)))) + " /CapHeight " + QByteArray::number(ascent) + " /StemV 80 /FontFile2 " +
-             QByteArray::number(fontFile) + " 0 R >>";
+             QByteArray::number(units(qint16(be16(hhea, 6)))) + " /CapHeight " + QByteArray::number(ascent) + " /StemV 80 " +
+             QByteArray(m_cff ? "/FontFile3 " : "/FontFile2 ") + QByteArray::number(fontFile) + " 0 R >>";
         objects.object(descriptor, d);
-        objects.stream(fontFile, "/Length1 " + QByteArray::number(file.size()), file);
+        objects.stream(fontFile, m_cff ? QByteArray("/Subtype /CIDFontType0C") : "/Length1 " + QByteArray::number(file.size()), file);
         objects.stream(unicode, QByteArray(), unicodeMap());
     }
 
 private:
+    // The CFF font program with the outlines of the glyphs used.
+    QByteArray cffSubset() const
+    {
+        std::vector<bool> keep(m_codes.size(), false);
+        for (const quint32 g : m_glyphs) keep[g] = true;
+        return report::cffSubset(sfntTable(m_face, FT_MAKE_TAG('C', 'F', 'F', ' ')), keep);
+    }
+
     // The font file cut down to the glyphs used, renumbered by their codes.
     QByteArray subset()
     {
@@ -428,8 +465,9 @@ private:
 
     FT_Face m_face;
     bool m_bold, m_oblique;
+    bool m_cff;                            // CFF outlines: the glyphs keep their numbers
     std::vector<quint16> m_codes;          // by glyph of the file; 0: none yet
-    std::vector<quint32> m_glyphs{0};      // by code
+    std::vector<quint32> m_glyphs{0};      // by code (CFF: the glyphs used, in the order of first use)
     std::vector<char32_t> m_chars{0};      // by code; 0: none known
     std::vector<double> m_widths{0};       // by code, thousandths of the size
     QByteArray m_hmtx;
@@ -439,7 +477,8 @@ private:
 
 // The font file of a font Qt shapes with, found by its family and style and proven the same file
 // by its 'head' table (which carries the file's checksum and dates), so that Qt's glyph numbers
-// name the same glyphs in the embedded font. Null when no TrueType file is proven.
+// name the same glyphs in the embedded font. Null when no TrueType or CFF file is proven, and for
+// a font that is no file (Qt's stand-in for a script no installed font covers).
 class FontFiles {
 public:
     FontFiles() { m_ok = FT_Init_FreeType(&m_library) == 0; }
@@ -454,6 +493,7 @@ public:
     EmbeddedFont* face(const QRawFont& raw, bool bold, bool italic)
     {
         const QByteArray head = raw.fontTable("head");
+        if (head.isEmpty()) return nullptr;
         const QString key = raw.familyName() + QLatin1Char('\n') + raw.styleName() + QLatin1Char('\n') +
                             QString::number(bold) + QString::number(italic) + QString::fromLatin1(head.toHex());
         auto it = m_faces.constFind(key);
@@ -491,8 +531,9 @@ private:
             FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index);
             FT_Face ft = nullptr;
             if (FT_New_Face(m_library, reinterpret_cast<const char*>(file), index, &ft) != 0) continue;
-            // Only outlines of TrueType glyphs are embedded.
-            if (FT_IS_SFNT(ft) && hasSfntTable(ft, TTAG_glyf) && hasSfntTable(ft, TTAG_loca) && sfntTable(ft, TTAG_head) == head) {
+            // Outlines of TrueType glyphs or a CFF program are embedded.
+            const bool outlines = (hasSfntTable(ft, TTAG_glyf) && hasSfntTable(ft, TTAG_loca)) || hasSfntTable(ft, FT_MAKE_TAG('C', 'F', 'F', ' '));
+            if (FT_IS_SFNT(ft) && outlines && ft->num_glyphs <= 0xFFFF && sfntTable(ft, TTAG_head) == head) {
                 // A family without a bold or italic face is drawn bold or slanted by Qt; so here.
                 const bool synthesizeBold = bold && !(ft->style_flags & FT_STYLE_FLAG_BOLD);
                 const bool synthesizeOblique = italic && !(ft->style_flags & FT_STYLE_FLAG_ITALIC);
@@ -819,7 +860,7 @@ private:
             const QList<quint32> indexes = run.glyphIndexes();
             const QList<QPointF> positions = run.positions();
             const QRawFont raw = run.rawFont();
-            EmbeddedFont* file = raw == f.raw ? &own : fallback(raw);
+            EmbeddedFont* file = raw == f.raw ? &own : fallback(raw, f.font.bold(), f.font.italic());
             if (!file) {
                 outlines(raw, indexes, positions, x, top);
                 continue;
@@ -841,12 +882,16 @@ private:
         if (spanOpen) endActualText();
     }
 
-    EmbeddedFont* fallback(const QRawFont& raw)
+    // The file of a fallback font, drawn in the weight and slant of its line as Qt draws it (bold
+    // where its family has no bold face). Null for Qt's stand-in font of a script no installed font
+    // covers: it has neither a file nor a name.
+    EmbeddedFont* fallback(const QRawFont& raw, bool bold, bool italic)
     {
-        const QString key = raw.familyName() + QLatin1Char('\n') + raw.styleName();
+        if (!raw.isValid() || raw.fontTable("head").isEmpty()) return nullptr;
+        const QString key = raw.familyName() + QLatin1Char('\n') + raw.styleName() + QLatin1Char('\n') + QString::number(int(bold) * 2 + int(italic));
         auto it = m_fallbacks.constFind(key);
         if (it != m_fallbacks.constEnd()) return *it;
-        EmbeddedFont* file = m_files.face(raw, false, false);
+        EmbeddedFont* file = m_files.face(raw, bold, italic);
         m_fallbacks.insert(key, file);
         return file;
     }
