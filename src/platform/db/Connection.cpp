@@ -568,7 +568,7 @@ std::optional<DbError> Connection::sqliteFileError(const QSqlError& error, const
     }
     qCWarning(lcDatabase).noquote() << "Refused:" << error.text().trimmed() << "( code" << rc << ", errno" << systemErrno << ") on" << file
                                     << "in" << sql.simplified().left(300);
-    return DbError::fromEngine(*cause, error.text().trimmed(), error.nativeErrorCode(), sql, sentence);
+    return DbError::fromEngine(*cause, error.text().trimmed(), error.nativeErrorCode(), sql, sentence).withFile(file);
 }
 
 void Connection::failed(const QSqlError& error, const QString& sql) const
