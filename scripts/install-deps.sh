@@ -8,7 +8,8 @@ pkgs=(
   libgtest-dev googletest
   postgresql postgresql-client
   fonts-dejavu-core
-  poppler-utils unzip xvfb xauth
+  fonts-freefont-otf
+  poppler-utils qpdf unzip xvfb xauth
 )
 missing=()
 for p in "${pkgs[@]}"; do

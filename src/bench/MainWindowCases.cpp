@@ -49,26 +49,22 @@ frmInvMain& pollingWindow(Env& env)
     return *w;
 }
 
-// The expiring-stock window ends 90 days after the server's date, not the workstation's (whose
-// clock may be wrong): the day is read from the server, then bound.
-QString expiryLimit(const Env& env)
-{
-    QSqlQuery q(env.qt());
-    if (!q.exec(sqlite(env) ? QStringLiteral("SELECT date('now', 'localtime', '+90 days')") : QStringLiteral("SELECT CAST(CURRENT_DATE + 90 AS DATE)")) ||
-        !q.next())
-        throw std::runtime_error("no server date");
-    return q.value(0).toDate().toString(QStringLiteral("yyyy-MM-dd"));
-}
-
 const QString kForOrder = QStringLiteral(
     "SELECT CASE WHEN EXISTS (SELECT 1 FROM tbInvUserLocation U INNER JOIN tbInvent A ON A.LocationID = U.LocationID "
     "INNER JOIN tbInvMaster M ON M.ItemID = A.ItemID WHERE U.UserID = ? AND A.MinStockLevel > 0 AND COALESCE(A.OnHand, 0) - A.MinStockLevel < 0 "
     "AND (A.ItemStatus = 0 OR A.ItemStatus IS NULL) AND (M.ItemStatus = 0 OR M.ItemStatus IS NULL)) THEN 1 ELSE 0 END");
-const QString kExpiring = QStringLiteral(
-    "SELECT CASE WHEN EXISTS (SELECT 1 FROM tbInvUserLocation U INNER JOIN tbInvRRHeader H ON H.LocationID = U.LocationID "
-    "INNER JOIN tbInvRRDetails D ON D.RecordNumber = H.RecordNumber INNER JOIN tbInvent I ON I.LocationID = H.LocationID AND I.ItemID = D.ItemID "
-    "WHERE U.UserID = ? AND H.SummaryCode = 'PU' AND H.Status = 'P' AND D.ExpirationDate > '1900-01-01' AND D.ExpirationDate <= ? "
-    "AND I.OnHand > 0) THEN 1 ELSE 0 END");
+// The expiring-stock window ends 90 days after the server's date, not the workstation's (whose
+// clock may be wrong): written into the kept statement as the server's clock, so that a poll is one
+// round trip and the statement is planned once.
+QString expiring(const Env& env)
+{
+    return QStringLiteral(
+               "SELECT CASE WHEN EXISTS (SELECT 1 FROM tbInvUserLocation U INNER JOIN tbInvRRHeader H ON H.LocationID = U.LocationID "
+               "INNER JOIN tbInvRRDetails D ON D.RecordNumber = H.RecordNumber INNER JOIN tbInvent I ON I.LocationID = H.LocationID AND I.ItemID = D.ItemID "
+               "WHERE U.UserID = ? AND H.SummaryCode = 'PU' AND H.Status = 'P' AND D.ExpirationDate > '1900-01-01' AND D.ExpirationDate <= %1 "
+               "AND I.OnHand > 0) THEN 1 ELSE 0 END")
+        .arg(sqlite(env) ? QStringLiteral("date('now', 'localtime', '+90 days')") : QStringLiteral("CAST(CURRENT_DATE + 90 AS DATE)"));
+}
 const QString kPurchaseRequests = QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM tbInvRIVHeader WHERE orderStatus = 'P') THEN 1 ELSE 0 END");
 QString pendingRequests(bool returns)
 {
@@ -111,7 +107,7 @@ const Registrar cases{{
          bare::rows(d, pendingRequests(true), {user});
          bare::rows(d, kPurchaseRequests);
          bare::rows(d, kForOrder, {user});
-         bare::rows(d, kExpiring, {user, expiryLimit(env)});
+         bare::rows(d, expiring(env), {user});
          // The saying of the day.
          const int sayings = [&] {
              QSqlQuery q(d);
@@ -150,7 +146,7 @@ const Registrar cases{{
      },
      [](Env& env) {
          const QString user = pollingUser(env);
-         for (int i = 0; i < kPolls; ++i) bare::rows(env.qt(), kExpiring, {user, expiryLimit(env)});
+         for (int i = 0; i < kPolls; ++i) bare::rows(env.qt(), expiring(env), {user});
      },
      {}},
 

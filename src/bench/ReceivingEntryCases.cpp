@@ -273,7 +273,10 @@ const Registrar cases{{
      [](Env& env) {
          // The window just opened serves the cases that work in an open report.
          g_windows[env.engineName()] = std::shared_ptr<frmPurchaseRecording>(g_opened.release());
-     }},
+     },
+     QStringLiteral("not a floor of the whole opening: the bare side hands the values it read to the grid as they are, while the "
+                    "program also writes each line's texts in the report's formats, adds up the report's totals and colours the lines "
+                    "by their state; the ratio counts that work, done once a report is opened")},
 
     {QStringLiteral("ReceivingMoveToLine"), QStringLiteral("the cursor moved to the next line of the 500 (its boxes filled)"),
      [](Env& env) {

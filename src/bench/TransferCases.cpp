@@ -230,8 +230,8 @@ void postBare(Env& env, qint64 record)
     for (const QString& i : items) itemValues << i;
     const QString itemsIn = lite ? QStringLiteral("IN (%1)").arg(joinedMarks(int(items.size()))) : QStringLiteral("= ANY(CAST(? AS VARCHAR[]))");
     const QVariantList itemArgs = lite ? itemValues : QVariantList{bare::arrayOf(items)};
-    bare::rows(d, QStringLiteral("SELECT ItemID, ItemStatus FROM tbInvMaster WHERE ItemID %1").arg(itemsIn), itemArgs);
-    bare::rows(d, QStringLiteral("SELECT ItemID, ItemName, MarkupIn, MarkupOut, AverageCost FROM tbInvMaster WHERE ItemID %1 ORDER BY ItemID%2")
+    // The items' master rows read once: their status checked, locked and read in item order.
+    bare::rows(d, QStringLiteral("SELECT ItemID, ItemStatus, ItemName, MarkupIn, MarkupOut, AverageCost FROM tbInvMaster WHERE ItemID %1 ORDER BY ItemID%2")
                       .arg(itemsIn, lite ? QString() : QStringLiteral(" FOR UPDATE")),
                itemArgs);
     {

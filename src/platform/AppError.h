@@ -89,6 +89,14 @@ public:
     // Empty for a fault the program found.
     const QString& engineText() const { return m_engineText; }
     const QString& code() const { return m_code; }
+    // The embedded database's file that failed (a full disk, a file this user may not write, a
+    // damaged file), as the description names it, whole; empty for other failures.
+    const QString& file() const { return m_file; }
+    DbError& withFile(QString file)
+    {
+        m_file = std::move(file);
+        return *this;
+    }
     // For the log and the administrator's tool: the engine's text when there is one.
     const QString& detail() const { return m_engineText.isEmpty() ? description() : m_engineText; }
 
@@ -97,6 +105,7 @@ private:
     Cause m_cause = Cause::Program;
     QString m_engineText;
     QString m_code;
+    QString m_file;
 };
 
 // A path as a message shows it: one longer than `limit` characters loses its middle ("..."), and

@@ -388,7 +388,7 @@ std::unique_ptr<db::Connection> openDatabase(const db::ConnectionInfo& info, Use
             const QString what = rc == 26 ? QStringLiteral("The file %1 is not an inventory database")   // SQLITE_NOTADB
                 : rc == 11 ? QStringLiteral("The database file %1 is damaged")                           // SQLITE_CORRUPT
                            : QStringLiteral("The database %1 cannot be opened");
-            error = QStringLiteral("%1; nothing was changed.\n  %2").arg(what.arg(info.path), e.detail().simplified());
+            error = QStringLiteral("%1; nothing was changed.\n  %2").arg(what.arg(e.file().isEmpty() ? info.path : e.file()), e.detail().simplified());
         }
         if (!error.isEmpty()) return nullptr;
         if (use == Use::Read) return c;

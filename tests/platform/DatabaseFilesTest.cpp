@@ -4,6 +4,7 @@
 // gone the same action goes through. The files are SQLite's: on PostgreSQL these tests skip.
 #include "AppError.h"
 #include "db/Connection.h"
+#include "login/clsCurrentUser.h"
 #include "startup/modInventory.h"
 #include "support/Fixture.h"
 #include "support/TestDatabase.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -298,13 +300,15 @@ TEST_F(DatabaseFilesTest, ADamagedFileIsNamed)
     const struct {
         const char* what;
         const char* file;
-        int from;   // the first byte overwritten; -1: the second page
+        int from;   // the first byte overwritten; -1: the second page; -2: the file cut to half its size
         const char* read;
     } cases[] = {
         {"an attached file's header", "password.db", 16, "SELECT COUNT(*) FROM PASSWORD.tbPasswordMain"},
         {"the main file after its header", "inventory.db", 100, "SELECT COUNT(*) FROM tbInvTerms"},
         {"the main file after its first page", "inventory.db", -1, "SELECT COUNT(*) FROM tbInvTerms"},
         {"an attached file after its first page", "password.db", -1, "SELECT COUNT(*) FROM PASSWORD.tbPasswordMain"},
+        {"an attached file cut to half its size", "password.db", -2, "SELECT COUNT(*) FROM PASSWORD.tbPasswordMain"},
+        {"the main file cut to half its size", "inventory.db", -2, "SELECT COUNT(*) FROM tbInvTerms"},
     };
     const QString pristine = tempDir.filePath(QStringLiteral("pristine"));
     QDir().mkpath(pristine);
@@ -319,10 +323,15 @@ TEST_F(DatabaseFilesTest, ADamagedFileIsNamed)
         ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
         const QByteArray header = damaged.read(18);
         const int pageSize = (quint8(header.at(16)) << 8 | quint8(header.at(17))) == 1 ? 65536 : (quint8(header.at(16)) << 8 | quint8(header.at(17)));
-        const qint64 from = k.from < 0 ? pageSize : k.from;
-        ASSERT_GT(damaged.size(), from);
-        damaged.seek(from);
-        damaged.write(QByteArray(int(damaged.size() - from), char(0xA5)));
+        if (k.from == -2) {
+            ASSERT_GT(damaged.size(), 2 * pageSize);
+            ASSERT_TRUE(damaged.resize(damaged.size() / 2));
+        } else {
+            const qint64 from = k.from < 0 ? pageSize : k.from;
+            ASSERT_GT(damaged.size(), from);
+            damaged.seek(from);
+            damaged.write(QByteArray(int(damaged.size() - from), char(0xA5)));
+        }
         damaged.close();
 
         db::ConnectionInfo info;
@@ -349,6 +358,38 @@ TEST_F(DatabaseFilesTest, ADamagedFileIsNamed)
         EXPECT_EQ(ui.last().text, failure->description());
         EXPECT_EQ(ui.last().icon, ui::Icon::Critical);
     }
+}
+
+// A companion file cut to half its size (its list of tables runs past the cut, so attaching it
+// fails): the login and the administrator's tool name that file, not the main one.
+TEST_F(DatabaseFilesTest, ACompanionFileCutInHalfIsNamedAtTheLoginAndByTheTool)
+{
+    seedUser(QStringLiteral("NURSE"), QStringLiteral("SECRET"));
+    for (int i = 0; i < 400; ++i)
+        seedUser(QStringLiteral("U%1").arg(i), QStringLiteral("SECRET"), QStringLiteral("4"), QStringLiteral("Ward clerk number %1").arg(i),
+                 QStringLiteral("Of the central supply department"));
+    db().close();
+    {
+        QFile password(file("password.db"));
+        ASSERT_TRUE(password.open(QIODevice::ReadWrite));
+        ASSERT_GT(password.size(), 8 * 4096);
+        ASSERT_TRUE(password.resize(password.size() / 2));
+    }
+    db::ConnectionInfo info;
+    info.path = file("inventory.db");
+    clsCurrentUser user;
+    const clsCurrentUser::Attempt attempt = user.attemptLogin(info, QStringLiteral("NURSE"), QStringLiteral("SECRET"));
+    EXPECT_FALSE(attempt.ok());
+    EXPECT_EQ(attempt.whole, damagedText(file("password.db")));
+
+    QProcess tool;
+    tool.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    tool.start(QStringLiteral(INVENTORY_ADMIN_PATH), {QStringLiteral("check"), QStringLiteral("--sqlite"), info.path});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    const QString said = QString::fromLocal8Bit(tool.readAllStandardError() + tool.readAllStandardOutput());
+    EXPECT_NE(tool.exitCode(), 0);
+    EXPECT_TRUE(said.contains(QStringLiteral("The database file %1 is damaged").arg(file("password.db")))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("inventory.db is damaged"))) << said.toStdString();
 }
 
 TEST(DatabaseFilePathTest, ALongPathIsShortenedInTheMiddle)

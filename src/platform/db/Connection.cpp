@@ -1,4 +1,5 @@
 #include "db/Connection.h"
+#include "db/ConnectionParts.h"
 
 #include "AppError.h"
 #include "db/Table.h"
@@ -33,128 +34,152 @@
 
 namespace db {
 
-namespace {
-QAtomicInt g_connectionCounter;
-
 // What the engine said when it refused a statement: for whoever looks into a failure (a test's
 // output, the terminal the program ran from), never for the message boxes.
 Q_LOGGING_CATEGORY(lcDatabase, "inventory.db")
 
-std::function<void(bool)>& waitNotifier()
-{
-    static std::function<void(bool)> n;
-    return n;
-}
+namespace {
+QAtomicInt g_connectionCounter;
 
-// Another workstation holds what the statement needs: SQLite's lock (SQLITE_BUSY), PostgreSQL's
-// deadlock, serialization and lock-wait failures. SQLITE_LOCKED is a conflict inside this
-// connection, a fault of the program.
-bool busyCode(const QString& code, Engine engine)
+// The first keyword of a statement, past blanks, comments and opening brackets.
+QStringView firstKeyword(const QString& sql)
 {
-    if (engine == Engine::SQLite) {
-        bool ok = false;
-        const int rc = code.toInt(&ok);
-        return ok && (rc & 0xff) == SQLITE_BUSY;
+    qsizetype i = 0;
+    const qsizetype n = sql.size();
+    while (i < n) {
+        const QChar ch = sql.at(i);
+        if (ch.isSpace() || ch == QLatin1Char('(')) {
+            ++i;
+        } else if (ch == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
+            while (i < n && sql.at(i) != QLatin1Char('\n')) ++i;
+        } else if (ch == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
+            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else {
+            break;
+        }
     }
-    return code == QLatin1String("40P01") || code == QLatin1String("40001") || code == QLatin1String("55P03");
+    qsizetype j = i;
+    while (j < n && sql.at(j).isLetter()) ++j;
+    return QStringView(sql).mid(i, j - i);
 }
 
-// PostgreSQL: the session failed, not the statement: a connection exception (class 08), or the
-// server shutting down, crashed or still starting (57P01-57P03).
-bool lostCode(const QString& code)
+bool changesSchema(QStringView keyword)
 {
-    return code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") || code == QLatin1String("57P02") ||
-           code == QLatin1String("57P03");
+    for (const char* k : {"CREATE", "DROP", "ALTER"})
+        if (keyword.compare(QLatin1String(k), Qt::CaseInsensitive) == 0) return true;
+    return false;
 }
 
-// PostgreSQL: the type name (udt_name) of each column of a table by lower-case column name, read
-// from the catalogue once per database and table and kept for every connection to it; a
-// statement that changes the schema, run through any connection, drops them all.
-QMutex g_typesMutex;
-QHash<QString, QHash<QString, QString>> g_types;
-
-void forgetColumnTypes()
+// PostgreSQL refuses a prepared statement whose result columns changed since it was prepared.
+bool stalePlan(const QSqlError& e)
 {
-    QMutexLocker lock(&g_typesMutex);
-    g_types.clear();
+    return e.nativeErrorCode() == QLatin1String("0A000");
 }
 
-// The file of an attached database: "password.db" beside "inventory.db", and "<base>.password.db"
-// beside any other "<base>.db", so that two databases in one folder never share their attached files.
-QString sqliteSibling(const QString& inventoryPath, const QString& file)
-{
-    if (inventoryPath == QLatin1String(":memory:")) return inventoryPath;
-    const QFileInfo main(inventoryPath);
-    if (main.fileName() == QLatin1String("inventory.db")) return main.absoluteDir().filePath(file);
-    const QString base = main.suffix() == QLatin1String("db") ? main.completeBaseName() : main.fileName();
-    return main.absoluteDir().filePath(base + QLatin1Char('.') + file);
-}
-
-// The others' files and their names as the statements qualify them.
-struct Attached {
-    const char* file;
-    const char* name;
+// Column names shared by every row read from a query, and which columns PostgreSQL gives as exact
+// NUMERIC text (the precision policy makes it so): such a value is kept beside its double, for
+// Row::money().
+struct Columns {
+    std::shared_ptr<const QStringList> names;
+    QList<int> numeric;
 };
-constexpr Attached kAttached[] = {{"password.db", "PASSWORD"}, {"build_file.db", "BUILD_FILE"}, {"fixedasset.db", "FixedAsset"}};
 
-// An existing file as SQLite opens it without ever making it: a URI with mode=rw (or ro), so that
-// a file removed meanwhile is refused rather than made anew.
-QString existingFileUri(const QString& path, OpenMode mode)
+Columns columnsOf(const QSqlQuery& q, Engine engine)
 {
-    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
-           (mode == OpenMode::ReadOnly ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw"));
-}
-
-sqlite3* sqliteHandle(const QSqlDatabase& d)
-{
-    const QVariant handle = d.isValid() && d.driver() ? d.driver()->handle() : QVariant();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) return *static_cast<sqlite3* const*>(handle.data());
-    return nullptr;
-}
-
-// What SQLite's result code says of the files themselves, where a person can act on it: a full
-// disk, a file (or for its journal, a folder) this user may not write, a damaged file. An I/O
-// failure or a file that would not open is told by the system's own error number.
-std::optional<DbError::Cause> sqliteFileCause(int rc, int systemErrno)
-{
-    switch (rc & 0xff) {
-    case SQLITE_FULL:
-        return DbError::Cause::DiskFull;
-    case SQLITE_READONLY:
-        return DbError::Cause::ReadOnly;
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-        return DbError::Cause::Damaged;
-    case SQLITE_IOERR:
-    case SQLITE_CANTOPEN:
-        if (systemErrno == ENOSPC || systemErrno == EDQUOT) return DbError::Cause::DiskFull;
-        if (systemErrno == EACCES || systemErrno == EPERM || systemErrno == EROFS) return DbError::Cause::ReadOnly;
-        return std::nullopt;
-    default:
-        return std::nullopt;
+    const QSqlRecord rec = q.record();
+    Columns c;
+    auto names = std::make_shared<QStringList>();
+    for (int i = 0; i < rec.count(); ++i) {
+        names->append(rec.fieldName(i));
+        if (engine == Engine::PostgreSQL && rec.field(i).metaType().id() == QMetaType::Double) c.numeric.append(i);
     }
+    c.names = std::move(names);
+    return c;
 }
 
-// The schema whose file failed, as far as it can be known: for a file this user may not write,
-// the one SQLite opened read-only, preferring those the statement names; otherwise the attached
-// database the statement names (PASSWORD.tbPasswordMain), else the main file.
-QString failedSchema(sqlite3* h, const QString& sql, DbError::Cause cause)
+// A NUMERIC's decimal text in the plain form the server writes ("-12.50") as a double.
+struct PlainDecimal {
+    double value;
+    // At most 15 significant digits (and 11 whole ones, far inside every amount's range): the
+    // double's shortest text is this decimal again, so the text need not be kept beside it.
+    bool shortestGivesIt;
+};
+
+// The double nearest to the text, without the locale's parser, which costs far more a call (a
+// list of figures reads thousands): at most 19 digits whose value stays below 2^53 and at most 22
+// decimals, so that both the digits and the power of ten are exact doubles and their one division
+// is the correctly rounded value, as any exact parse gives. Nothing for another form (exponent,
+// more digits, NaN).
+std::optional<PlainDecimal> plainDecimal(QStringView s)
 {
-    QStringList named;
-    for (const auto& a : kAttached) {
-        const QRegularExpression qualifier(QStringLiteral("\\b%1\\s*\\.").arg(QLatin1String(a.name)), QRegularExpression::CaseInsensitiveOption);
-        if (qualifier.match(sql).hasMatch()) named << QLatin1String(a.name);
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    const bool negative = n > 0 && s[0] == u'-';
+    if (negative) ++i;
+    quint64 digits = 0;
+    int count = 0, whole = 0, decimals = 0;
+    bool point = false, any = false;
+    for (; i < n; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c == u'.' && !point) {
+            point = true;
+            continue;
+        }
+        if (c < u'0' || c > u'9') return std::nullopt;
+        any = true;
+        if (point) ++decimals;
+        if (digits == 0 && c == u'0') continue;   // leading zeros add nothing
+        if (++count > 19) return std::nullopt;
+        if (!point) ++whole;
+        digits = digits * 10 + (c - u'0');
     }
-    if (cause == DbError::Cause::ReadOnly && h) {
-        const auto readOnly = [h](const QString& schema) { return sqlite3_db_readonly(h, schema.toUtf8().constData()) == 1; };
-        for (const QString& schema : named)
-            if (readOnly(schema)) return schema;
-        if (readOnly(QStringLiteral("main"))) return QStringLiteral("main");
-        for (const auto& a : kAttached)
-            if (readOnly(QLatin1String(a.name))) return QLatin1String(a.name);
-    }
-    return named.isEmpty() ? QStringLiteral("main") : named.first();
+    if (!any || decimals > 22 || digits > (quint64(1) << 53)) return std::nullopt;
+    const double d = double(digits) / kPowers[decimals];
+    return PlainDecimal{negative ? -d : d, count <= 15 && whole <= 11};
 }
+
+// A NUMERIC read as text becomes the double every other reader expects.
+QVariant numberOf(const QVariant& v)
+{
+    if (v.metaType().id() != QMetaType::QString) return v;
+    const QString text = v.toString();
+    if (const std::optional<PlainDecimal> d = plainDecimal(text)) return d->value;
+    bool ok = false;
+    const double d = text.toDouble(&ok);
+    return ok ? QVariant(d) : QVariant(QMetaType::fromType<double>());
+}
+
+// The row's values; a NUMERIC's decimal text is kept beside its double (for Row::money) only where
+// the double's shortest text is another decimal.
+Row currentRow(const QSqlQuery& q, const Columns& columns)
+{
+    const int n = int(columns.names->size());
+    QVariantList values;
+    values.reserve(n);
+    for (int i = 0; i < n; ++i) values.append(q.value(i));
+    QStringList exact;
+    for (int i : columns.numeric) {
+        QVariant& v = values[i];
+        if (v.metaType().id() != QMetaType::QString) continue;
+        const QString text = v.toString();
+        const std::optional<PlainDecimal> plain = plainDecimal(text);
+        if (!plain || !plain->shortestGivesIt) {
+            if (exact.isEmpty()) exact.resize(n);
+            exact[i] = text;
+        }
+        v = plain ? QVariant(plain->value) : numberOf(v);
+    }
+    return Row(columns.names, std::move(values), std::move(exact));
+}
+// A typed text inside a LIKE pattern with backslash as the escape: its wildcards match themselves.
+QString escapedForLike(QString t)
+{
+    return t.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('%'), QLatin1String("\\%")).replace(QLatin1Char('_'), QLatin1String("\\_"));
+}
+
 } // namespace
 
 QVariant boundValue(const QVariant& v, Engine engine)
@@ -175,31 +200,6 @@ QVariant boundValue(const QVariant& v, Engine engine)
         return engine == Engine::SQLite ? QVariant(c.toDouble()) : QVariant(c.toString(4));
     }
     return v;
-}
-
-QStringList sqliteFiles(const ConnectionInfo& info)
-{
-    if (info.engine != Engine::SQLite || info.path.isEmpty() || info.path == QLatin1String(":memory:")) return {};
-    QStringList files{info.path};
-    for (const Attached& o : kAttached) files << sqliteSibling(info.path, QLatin1String(o.file));
-    return files;
-}
-
-FileProblem sqliteFileProblem(const ConnectionInfo& info)
-{
-    if (info.engine == Engine::SQLite && info.path.isEmpty()) return {FileProblem::Kind::Missing, info.path};
-    for (const QString& f : sqliteFiles(info)) {
-        const QFileInfo file(f);
-        if (!file.exists()) return {FileProblem::Kind::Missing, f};
-        if (!file.isFile()) continue;   // a folder: opening it says so
-        if (file.size() == 0) {
-            if (f == info.path) return {FileProblem::Kind::Empty, f};
-            continue;   // an attached file whose database has no tables yet (FixedAsset)
-        }
-        QFile head(f);
-        if (head.open(QIODevice::ReadOnly) && head.read(16) != QByteArray("SQLite format 3\0", 16)) return {FileProblem::Kind::NotADatabase, f};
-    }
-    return {};
 }
 
 QString ConnectionInfo::describe() const
@@ -344,11 +344,6 @@ void Connection::reopenAfterLoss() const
     qCInfo(lcDatabase).noquote() << "Connected again to" << m_info.describe();
 }
 
-DbError Connection::lostError(const QString& sql) const
-{
-    return DbError::fromEngine(DbError::Cause::Lost, m_lostText, QString(), sql);
-}
-
 bool Connection::isOpen() const
 {
     return QSqlDatabase::contains(m_name) && qt().isOpen();
@@ -376,46 +371,6 @@ void Connection::close()
     QSqlDatabase::removeDatabase(m_name);
 }
 
-namespace {
-
-// The first keyword of a statement, past blanks, comments and opening brackets.
-QStringView firstKeyword(const QString& sql)
-{
-    qsizetype i = 0;
-    const qsizetype n = sql.size();
-    while (i < n) {
-        const QChar ch = sql.at(i);
-        if (ch.isSpace() || ch == QLatin1Char('(')) {
-            ++i;
-        } else if (ch == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
-            while (i < n && sql.at(i) != QLatin1Char('\n')) ++i;
-        } else if (ch == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
-            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
-            i = end < 0 ? n : end + 2;
-        } else {
-            break;
-        }
-    }
-    qsizetype j = i;
-    while (j < n && sql.at(j).isLetter()) ++j;
-    return QStringView(sql).mid(i, j - i);
-}
-
-bool changesSchema(QStringView keyword)
-{
-    for (const char* k : {"CREATE", "DROP", "ALTER"})
-        if (keyword.compare(QLatin1String(k), Qt::CaseInsensitive) == 0) return true;
-    return false;
-}
-
-// PostgreSQL refuses a prepared statement whose result columns changed since it was prepared.
-bool stalePlan(const QSqlError& e)
-{
-    return e.nativeErrorCode() == QLatin1String("0A000");
-}
-
-} // namespace
-
 bool isTransactionStatement(const QString& sql)
 {
     const QStringView k = firstKeyword(sql);
@@ -431,53 +386,6 @@ bool isWriteStatement(const QString& sql)
         if (k.compare(QLatin1String(w), Qt::CaseInsensitive) == 0) return true;
     return changesSchema(k);
 }
-
-// PostgreSQL: prepared statements by SQL text and parameter names, most recently used first,
-// each executed in one round trip where Qt would prepare, execute and free it. A statement
-// dropped while the server refuses statements (a failed transaction) is freed later: on
-// PostgreSQL freeing it is a statement of its own.
-struct Connection::StatementCache {
-    struct Entry {
-        QString key;
-        std::unique_ptr<QSqlQuery> query;
-    };
-    std::list<Entry> entries;
-    QHash<QString, std::list<Entry>::iterator> index;
-    std::vector<std::unique_ptr<QSqlQuery>> retired;
-
-    QSqlQuery* find(const QString& key)
-    {
-        const auto it = index.constFind(key);
-        if (it == index.constEnd()) return nullptr;
-        entries.splice(entries.begin(), entries, *it);
-        return entries.front().query.get();
-    }
-    QSqlQuery* insert(const QString& key, std::unique_ptr<QSqlQuery> q)
-    {
-        entries.push_front(Entry{key, std::move(q)});
-        index.insert(key, entries.begin());
-        while (int(entries.size()) > kPreparedStatementLimit) {
-            index.remove(entries.back().key);
-            retired.push_back(std::move(entries.back().query));
-            entries.pop_back();
-        }
-        return entries.front().query.get();
-    }
-    void drop(const QString& key)
-    {
-        const auto it = index.find(key);
-        if (it == index.end()) return;
-        retired.push_back(std::move((*it)->query));
-        entries.erase(*it);
-        index.erase(it);
-    }
-    void dropAll()
-    {
-        for (Entry& e : entries) retired.push_back(std::move(e.query));
-        entries.clear();
-        index.clear();
-    }
-};
 
 int Connection::preparedStatementCount() const
 {
@@ -518,98 +426,6 @@ void Connection::checkRunnable(const QString& sql, bool control) const
     releaseRetired();
 }
 
-DbError Connection::engineError(const QSqlError& error, const QString& sql, const QString& opening) const
-{
-    const bool busy = busyCode(error.nativeErrorCode(), m_info.engine);
-    if (!busy && m_info.engine == Engine::SQLite)
-        if (std::optional<DbError> e = sqliteFileError(error, sql, opening)) return *e;
-    // After a failure libpq knows whether the session itself is gone (Qt's driver then reports the
-    // connection closed); the first statement after a loss usually fails without any SQLSTATE.
-    const bool lost = !busy && m_info.engine == Engine::PostgreSQL &&
-                      (lostCode(error.nativeErrorCode()) || (QSqlDatabase::contains(m_name) && !qt().isOpen()));
-    qCWarning(lcDatabase).noquote() << (busy ? "Busy:" : lost ? "Connection lost:" : "Refused:") << error.text().trimmed() << "in"
-                                    << sql.simplified().left(300);
-    if (lost) {
-        m_lost = true;
-        m_lostText = error.text().trimmed();
-        return DbError::fromEngine(DbError::Cause::Lost, m_lostText, error.nativeErrorCode(), sql);
-    }
-    return DbError::fromEngine(busy ? DbError::Cause::Busy : DbError::Cause::Engine, error.text().trimmed(), error.nativeErrorCode(), sql);
-}
-
-std::optional<DbError> Connection::sqliteFileError(const QSqlError& error, const QString& sql, const QString& opening) const
-{
-    bool ok = false;
-    const int rc = error.nativeErrorCode().toInt(&ok);
-    if (!ok) return std::nullopt;
-    sqlite3* h = sqliteHandle(qt());
-    // Kept by SQLite from its last failed I/O call or open; read at once, before another call.
-    const int systemErrno = h ? sqlite3_system_errno(h) : 0;
-    const std::optional<DbError::Cause> cause = sqliteFileCause(rc, systemErrno);
-    if (!cause) return std::nullopt;
-    QString file;
-    if (!opening.isEmpty()) {
-        // Attaching a file reads the main file's catalogue too: the main file is the damaged one
-        // when that catalogue does not read.
-        file = opening;
-        if (*cause == DbError::Cause::Damaged && h &&
-            sqlite3_exec(h, "SELECT count(*) FROM main.sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
-            file = m_info.path;
-    } else {
-        const QString schema = failedSchema(h, sql, *cause);
-        const char* name = h ? sqlite3_db_filename(h, schema.toUtf8().constData()) : nullptr;
-        file = name && *name ? QDir::toNativeSeparators(QString::fromUtf8(name)) : m_info.path;
-    }
-    QString sentence;
-    switch (*cause) {
-    case DbError::Cause::DiskFull: sentence = QString::fromLatin1(DbError::kDiskFullText); break;
-    case DbError::Cause::ReadOnly: sentence = QString::fromLatin1(DbError::kReadOnlyText).arg(shortenedPath(file)); break;
-    default: sentence = QString::fromLatin1(DbError::kDamagedText).arg(shortenedPath(file)); break;
-    }
-    qCWarning(lcDatabase).noquote() << "Refused:" << error.text().trimmed() << "( code" << rc << ", errno" << systemErrno << ") on" << file
-                                    << "in" << sql.simplified().left(300);
-    return DbError::fromEngine(*cause, error.text().trimmed(), error.nativeErrorCode(), sql, sentence);
-}
-
-void Connection::failed(const QSqlError& error, const QString& sql) const
-{
-    const DbError e = engineError(error, sql);
-    if (!m_levels.isEmpty() && !m_failed) {
-        m_failed = true;
-        m_failure = e.detail();
-        m_failureBusy = e.busy();
-    }
-    throw e;
-}
-
-void Connection::setWaitNotifier(std::function<void(bool)> notifier)
-{
-    waitNotifier() = std::move(notifier);
-}
-
-// SQLite calls it while another connection holds a lock this statement needs: the statement
-// sleeps and tries again until the connection's wait is over, then fails as busy.
-int Connection::busyHandler(void* self, int count)
-{
-    const auto* c = static_cast<const Connection*>(self);
-    const qint64 now = QDeadlineTimer::current().deadline();
-    if (c->m_waitingSince < 0 || count == 0) {
-        if (c->m_waitingSince < 0 && waitNotifier()) waitNotifier()(true);
-        c->m_waitingSince = now;
-    }
-    if (now - c->m_waitingSince >= c->m_busyWaitMs) return 0;
-    static constexpr int kSleepMs[] = {1, 2, 5, 10, 15, 20};
-    sqlite3_sleep(count < int(std::size(kSleepMs)) ? kSleepMs[count] : 20);
-    return 1;
-}
-
-void Connection::stopWaiting() const
-{
-    if (m_waitingSince < 0) return;
-    m_waitingSince = -1;
-    if (waitNotifier()) waitNotifier()(false);
-}
-
 void Connection::countStatement(const QString& sql) const
 {
     ++m_statements;
@@ -645,28 +461,6 @@ void Connection::control(const QString& sql) const
     ++m_statements;
     if (!q.exec(sql)) throw engineError(q.lastError(), sql);
 }
-
-// An executed statement, kept or not; its result is released when it goes (an SQLite statement
-// left open would hold its read lock).
-class Connection::Result {
-public:
-    explicit Result(QSqlQuery* kept) : m_q(kept) {}
-    explicit Result(std::unique_ptr<QSqlQuery> own) : m_own(std::move(own)), m_q(m_own.get()) {}
-    Result(Result&& o) noexcept : m_own(std::move(o.m_own)), m_q(std::exchange(o.m_q, nullptr)) {}
-    Result(const Result&) = delete;
-    Result& operator=(const Result&) = delete;
-    Result& operator=(Result&&) = delete;
-    ~Result()
-    {
-        if (m_q) m_q->finish();
-    }
-    QSqlQuery& operator*() const { return *m_q; }
-    QSqlQuery* operator->() const { return m_q; }
-
-private:
-    std::unique_ptr<QSqlQuery> m_own;
-    QSqlQuery* m_q;
-};
 
 Connection::Result Connection::run(const QString& sql, const Params& params) const
 {
@@ -738,108 +532,6 @@ Connection::Result Connection::runPrepared(const QString& sql, const QString& ke
         failed(error, sql);
     }
 }
-
-namespace {
-
-// Column names shared by every row read from a query, and which columns PostgreSQL gives as exact
-// NUMERIC text (the precision policy makes it so): such a value is kept beside its double, for
-// Row::money().
-struct Columns {
-    std::shared_ptr<const QStringList> names;
-    QList<int> numeric;
-};
-
-Columns columnsOf(const QSqlQuery& q, Engine engine)
-{
-    const QSqlRecord rec = q.record();
-    Columns c;
-    auto names = std::make_shared<QStringList>();
-    for (int i = 0; i < rec.count(); ++i) {
-        names->append(rec.fieldName(i));
-        if (engine == Engine::PostgreSQL && rec.field(i).metaType().id() == QMetaType::Double) c.numeric.append(i);
-    }
-    c.names = std::move(names);
-    return c;
-}
-
-// A NUMERIC's decimal text in the plain form the server writes ("-12.50") as a double.
-struct PlainDecimal {
-    double value;
-    // At most 15 significant digits (and 11 whole ones, far inside every amount's range): the
-    // double's shortest text is this decimal again, so the text need not be kept beside it.
-    bool shortestGivesIt;
-};
-
-// The double nearest to the text, without the locale's parser, which costs far more a call (a
-// list of figures reads thousands): at most 19 digits whose value stays below 2^53 and at most 22
-// decimals, so that both the digits and the power of ten are exact doubles and their one division
-// is the correctly rounded value, as any exact parse gives. Nothing for another form (exponent,
-// more digits, NaN).
-std::optional<PlainDecimal> plainDecimal(QStringView s)
-{
-    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    const qsizetype n = s.size();
-    qsizetype i = 0;
-    const bool negative = n > 0 && s[0] == u'-';
-    if (negative) ++i;
-    quint64 digits = 0;
-    int count = 0, whole = 0, decimals = 0;
-    bool point = false, any = false;
-    for (; i < n; ++i) {
-        const char16_t c = s[i].unicode();
-        if (c == u'.' && !point) {
-            point = true;
-            continue;
-        }
-        if (c < u'0' || c > u'9') return std::nullopt;
-        any = true;
-        if (point) ++decimals;
-        if (digits == 0 && c == u'0') continue;   // leading zeros add nothing
-        if (++count > 19) return std::nullopt;
-        if (!point) ++whole;
-        digits = digits * 10 + (c - u'0');
-    }
-    if (!any || decimals > 22 || digits > (quint64(1) << 53)) return std::nullopt;
-    const double d = double(digits) / kPowers[decimals];
-    return PlainDecimal{negative ? -d : d, count <= 15 && whole <= 11};
-}
-
-// A NUMERIC read as text becomes the double every other reader expects.
-QVariant numberOf(const QVariant& v)
-{
-    if (v.metaType().id() != QMetaType::QString) return v;
-    const QString text = v.toString();
-    if (const std::optional<PlainDecimal> d = plainDecimal(text)) return d->value;
-    bool ok = false;
-    const double d = text.toDouble(&ok);
-    return ok ? QVariant(d) : QVariant(QMetaType::fromType<double>());
-}
-
-// The row's values; a NUMERIC's decimal text is kept beside its double (for Row::money) only where
-// the double's shortest text is another decimal.
-Row currentRow(const QSqlQuery& q, const Columns& columns)
-{
-    const int n = int(columns.names->size());
-    QVariantList values;
-    values.reserve(n);
-    for (int i = 0; i < n; ++i) values.append(q.value(i));
-    QStringList exact;
-    for (int i : columns.numeric) {
-        QVariant& v = values[i];
-        if (v.metaType().id() != QMetaType::QString) continue;
-        const QString text = v.toString();
-        const std::optional<PlainDecimal> plain = plainDecimal(text);
-        if (!plain || !plain->shortestGivesIt) {
-            if (exact.isEmpty()) exact.resize(n);
-            exact[i] = text;
-        }
-        v = plain ? QVariant(plain->value) : numberOf(v);
-    }
-    return Row(columns.names, std::move(values), std::move(exact));
-}
-
-} // namespace
 
 int Connection::readChunkRows = 2000;
 
@@ -921,292 +613,6 @@ QVariant Connection::value(const QString& sql, const Params& params) const
 int Connection::exec(const QString& sql, const Params& params) const
 {
     return run(sql, params)->numRowsAffected();
-}
-
-void appendArrayText(QString& out, QStringView text)
-{
-    out += QLatin1Char('"');
-    for (QChar ch : text) {
-        if (ch == QLatin1Char('"') || ch == QLatin1Char('\\')) out += QLatin1Char('\\');
-        out += ch;
-    }
-    out += QLatin1Char('"');
-}
-
-namespace {
-
-// One element of a PostgreSQL array literal: a null, or a null text, is NULL.
-void appendArrayElement(QString& out, const QVariant& value)
-{
-    const QVariant v = boundValue(value, Engine::PostgreSQL);
-    if (!v.isValid() || v.isNull()) {
-        out += QLatin1String("NULL");
-        return;
-    }
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        out += QString::number(v.toLongLong());
-        return;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        out += QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
-        return;
-    default:
-        break;
-    }
-    const QString text = v.toString();
-    if (text.isNull()) {
-        out += QLatin1String("NULL");
-        return;
-    }
-    appendArrayText(out, text);
-}
-
-} // namespace
-
-QString arrayLiteral(const QList<QVariantList>& rows, int column, int from, int to)
-{
-    if (to < 0) to = int(rows.size());
-    QString literal;
-    literal.reserve((to - from) * 8 + 2);
-    literal += QLatin1Char('{');
-    for (int r = from; r < to; ++r) {
-        if (r > from) literal += QLatin1Char(',');
-        appendArrayElement(literal, rows.at(r).at(column));
-    }
-    literal += QLatin1Char('}');
-    return literal;
-}
-
-QStringList Connection::columnTypes(const QString& table, const QStringList& columns) const
-{
-    const QString key = m_info.describe() + QLatin1Char('|') + table.toLower();
-    QHash<QString, QString> types;
-    {
-        QMutexLocker lock(&g_typesMutex);
-        types = g_types.value(key);
-    }
-    const auto missing = [&] {
-        return std::any_of(columns.cbegin(), columns.cend(), [&](const QString& col) { return !types.contains(col.toLower()); });
-    };
-    if (types.isEmpty() || missing()) {
-        // Not read yet, or a column was added since.
-        const bool qualified = table.contains(QLatin1Char('.'));
-        Params params{{QStringLiteral("t"), table.section(QLatin1Char('.'), -1).toLower()}};
-        if (qualified) params.insert(QStringLiteral("s"), table.section(QLatin1Char('.'), 0, 0).toLower());
-        types.clear();
-        for (const Row& r : catalogueRows(QStringLiteral("SELECT column_name, udt_name FROM information_schema.columns "
-                                                         "WHERE table_schema = %1 AND table_name = :t")
-                                              .arg(qualified ? QStringLiteral(":s") : QStringLiteral("current_schema()")),
-                                          params))
-            types.insert(r.text(QStringLiteral("column_name")), r.text(QStringLiteral("udt_name")));
-        if (!types.isEmpty()) {
-            QMutexLocker lock(&g_typesMutex);
-            g_types.insert(key, types);
-        }
-    }
-    QStringList out;
-    out.reserve(columns.size());
-    for (const QString& col : columns) {
-        const QString type = types.value(col.toLower());
-        if (type.isEmpty()) throw DbError(QStringLiteral("%1 has no column %2.").arg(table, col), table);
-        out << checkedIdentifier(type);
-    }
-    return out;
-}
-
-void Connection::insertRows(const QString& table, const QStringList& columns, const QList<QVariantList>& rows) const
-{
-    if (rows.isEmpty()) return;
-    if (columns.isEmpty()) throw DbError(QStringLiteral("No columns to insert."), table);
-    for (const QString& col : columns) checkedIdentifier(col);
-    const QString head = QStringLiteral("INSERT INTO %1 (%2) ").arg(checkedIdentifier(table), columns.join(QStringLiteral(", ")));
-    checkRunnable(head);
-    for (const QVariantList& row : rows)
-        if (row.size() != columns.size())
-            throw DbError(QStringLiteral("A row for %1 holds %2 values for %3 columns.").arg(table).arg(row.size()).arg(columns.size()), head);
-
-    if (m_info.engine == Engine::PostgreSQL) {
-        // One array per column, unnested into rows by the server: far less to parse than one
-        // literal per value.
-        QStringList arrays;
-        for (const QString& type : columnTypes(table, columns)) arrays << QStringLiteral("CAST(? AS %1[])").arg(type);
-        const QString sql = head + QStringLiteral("SELECT * FROM unnest(%1)").arg(arrays.join(QStringLiteral(", ")));
-        constexpr int perStatement = 20000;
-        for (int start = 0; start < rows.size(); start += perStatement) {
-            const int end = std::min(int(rows.size()), start + perStatement);
-            checkRunnable(sql);
-            // Kept like every bound statement (a posting writes its card rows through it), so each
-            // insert is one round trip; its arrays are let go once it ran.
-            const Result done = runPrepared(sql, sql + QStringLiteral("\x1finsertRows"), [&](QSqlQuery& q) {
-                for (int col = 0; col < columns.size(); ++col) q.bindValue(col, arrayLiteral(rows, col, start, end));
-            });
-            for (int col = 0; col < columns.size(); ++col) done->bindValue(col, QVariant());
-        }
-        return;
-    }
-
-    // SQLite: one statement prepared once and run for each row (with Qt's binding, faster than
-    // statements of several rows).
-    execEach(head + QStringLiteral("VALUES (") + QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')'),
-             rows);
-}
-
-namespace {
-
-// The statement Qt's SQLite driver prepared for a query, which execEach steps itself.
-sqlite3_stmt* sqliteStatement(const QSqlQuery& q)
-{
-    const QVariant handle = q.result() ? q.result()->handle() : QVariant();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0) return *static_cast<sqlite3_stmt* const*>(handle.data());
-    return nullptr;
-}
-
-// Binds a value as Qt's SQLite driver binds what the connection hands it (boundValue): a null, a
-// null text or blob and an invalid time as NULL, whole numbers and doubles as numbers, a text as
-// UTF-16, a time as "hh:mm:ss.zzz", anything else as its text. `kept` holds a converted value
-// while the statement reads it.
-// A double that is a whole number, bound as an integer when asked (Connection::WholeNumbers).
-std::optional<qint64> wholeNumber(const QVariant& v)
-{
-    if (v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float) return std::nullopt;
-    const double d = v.toDouble();
-    if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9007199254740992.0) return qint64(d);
-    return std::nullopt;
-}
-
-int bindSqlite(sqlite3_stmt* s, int column, const QVariant& value, QVariant& kept, bool wholeAsInteger)
-{
-    const QVariant* v = &value;
-    switch (value.typeId()) {
-    case QMetaType::QString:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::Double:
-        break;   // bound as they are
-    default:
-        if (value.metaType() == QMetaType::fromType<Currency>()) {
-            kept = value.value<Currency>().toDouble();   // as boundValue gives it on SQLite
-        } else {
-            kept = boundValue(value, Engine::SQLite);
-        }
-        v = &kept;
-        break;
-    }
-    if (!v->isValid() || v->isNull()) return sqlite3_bind_null(s, column);
-    if (wholeAsInteger)
-        if (const std::optional<qint64> n = wholeNumber(*v)) return sqlite3_bind_int64(s, column, *n);
-    switch (v->typeId()) {
-    case QMetaType::QString: {
-        const QString* text = static_cast<const QString*>(v->constData());
-        if (text->isNull()) return sqlite3_bind_null(s, column);
-        return sqlite3_bind_text16(s, column, text->utf16(), int(text->size() * sizeof(QChar)), SQLITE_STATIC);
-    }
-    case QMetaType::QByteArray: {
-        const QByteArray* bytes = static_cast<const QByteArray*>(v->constData());
-        if (bytes->isNull()) return sqlite3_bind_null(s, column);
-        return sqlite3_bind_blob(s, column, bytes->constData(), int(bytes->size()), SQLITE_STATIC);
-    }
-    case QMetaType::Int:
-    case QMetaType::Bool:
-        return sqlite3_bind_int(s, column, v->toInt());
-    case QMetaType::Double:
-        return sqlite3_bind_double(s, column, v->toDouble());
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-        return sqlite3_bind_int64(s, column, v->toLongLong());
-    case QMetaType::QTime: {
-        const QTime t = v->toTime();
-        if (!t.isValid()) return sqlite3_bind_null(s, column);
-        const QString text = t.toString(QStringLiteral("hh:mm:ss.zzz"));
-        return sqlite3_bind_text16(s, column, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
-    }
-    default: {
-        const QString text = v->toString();
-        return sqlite3_bind_text16(s, column, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
-    }
-    }
-}
-
-} // namespace
-
-int Connection::execEach(const QString& sql, const QList<QVariantList>& rows, WholeNumbers whole) const
-{
-    if (rows.isEmpty()) return 0;
-    checkRunnable(sql);
-    const auto done = qScopeGuard([this] { stopWaiting(); });
-    // On SQLite the statement is kept for the connection's next write of the same shape (a posting
-    // writes its card rows through it line after line): preparing a wide INSERT costs more than
-    // running it. It returns no rows, so a schema changed elsewhere meanwhile is no hazard: SQLite
-    // prepares it again itself. On PostgreSQL it is prepared for this call.
-    const bool keep = m_info.engine == Engine::SQLite;
-    const QString key = sql + QStringLiteral("\x1f" "execEach");
-    QSqlQuery* q = keep ? m_cache->find(key) : nullptr;
-    std::unique_ptr<QSqlQuery> once;
-    if (!q) {
-        auto fresh = std::make_unique<QSqlQuery>(qt());
-        if (!fresh->prepare(sql)) failed(fresh->lastError(), sql);
-        q = keep ? m_cache->insert(key, std::move(fresh)) : (once = std::move(fresh)).get();
-    }
-    int changed = 0;
-    if (sqlite3_stmt* s = keep ? sqliteStatement(*q) : nullptr) {
-        // SQLite: the driver's statement bound and stepped here, row after row, as its exec would
-        // (Qt's own binding costs more per value than the row's insert).
-        sqlite3* h = sqlite3_db_handle(s);
-        const int parameters = sqlite3_bind_parameter_count(s);
-        QVariantList kept(parameters);
-        auto unbind = qScopeGuard([s] {
-            sqlite3_reset(s);
-            sqlite3_clear_bindings(s);
-        });
-        // A refused statement is let go from the cache, which finalizes it: nothing touches it after.
-        const auto drop = [&] {
-            unbind.dismiss();
-            m_cache->drop(key);
-        };
-        const auto refuse = [&](const QString& what, int rc) {
-            const QSqlError error(what, QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(h))), QSqlError::ConnectionError,
-                                  QString::number(rc));
-            sqlite3_reset(s);
-            drop();
-            failed(error, sql);
-        };
-        for (const QVariantList& row : rows) {
-            countStatement(sql);
-            if (row.size() != parameters) {
-                drop();
-                failed(QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError), sql);
-            }
-            for (int i = 0; i < parameters; ++i)
-                if (const int rc = bindSqlite(s, i + 1, row.at(i), kept[i], whole == WholeNumbers::AsIntegers); rc != SQLITE_OK)
-                    refuse(QStringLiteral("Unable to bind parameters"), rc);
-            const int rc = sqlite3_step(s);
-            if (rc != SQLITE_DONE && rc != SQLITE_ROW) refuse(QStringLiteral("Unable to fetch row"), rc);
-            changed += std::max(0, sqlite3_changes(h));
-            sqlite3_reset(s);
-        }
-        return changed;
-    }
-    for (const QVariantList& row : rows) {
-        for (int i = 0; i < row.size(); ++i) {
-            const QVariant v = boundValue(row.at(i), m_info.engine);
-            const std::optional<qint64> n = whole == WholeNumbers::AsIntegers && !v.isNull() ? wholeNumber(v) : std::nullopt;
-            q->bindValue(i, n ? QVariant(*n) : v);
-        }
-        countStatement(sql);
-        if (!q->exec()) {
-            const QSqlError error = q->lastError();
-            if (keep) m_cache->drop(key);
-            failed(error, sql);
-        }
-        changed += std::max(0, q->numRowsAffected());
-    }
-    q->finish();
-    return changed;
 }
 
 void Connection::execScript(const QString& script) const
@@ -1379,14 +785,6 @@ qint64 Connection::nextKey(const QString& table, const QString& column, const QS
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
     return value(sql, params).toLongLong();
 }
-
-namespace {
-// A typed text inside a LIKE pattern with backslash as the escape: its wildcards match themselves.
-QString escapedForLike(QString t)
-{
-    return t.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('%'), QLatin1String("\\%")).replace(QLatin1Char('_'), QLatin1String("\\_"));
-}
-} // namespace
 
 QString likeContains(const QString& text)
 {

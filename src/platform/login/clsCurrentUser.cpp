@@ -45,13 +45,14 @@ int sqliteCode(const AppError& e, const db::ConnectionInfo& info)
 constexpr int kSqliteCorrupt = 11;   // SQLITE_CORRUPT: "database disk image is malformed"
 constexpr int kSqliteNotADatabase = 26;   // SQLITE_NOTADB: "file is not a database"
 
-// The file a failure names: the attached one whose ATTACH failed, or the one a statement reads
-// by its qualifier (PASSWORD.tbPasswordMain); otherwise the database's main file. SQLite reads the
-// lists of tables of every file when it attaches one, so a damaged list is the database's.
+// The file a failure names: the one the connection found failing (it tells a damaged attached file
+// from a damaged main file); else the attached one whose ATTACH failed, or the one a statement reads
+// by its qualifier (PASSWORD.tbPasswordMain); otherwise the database's main file.
 QString failedFile(const AppError& e, const db::ConnectionInfo& info, int code)
 {
     const QStringList files = db::sqliteFiles(info);
     const auto* d = dynamic_cast<const DbError*>(&e);
+    if (d && !d->file().isEmpty()) return d->file();
     if (!d || files.size() != 4) return info.path;
     const QString& sql = d->statement();
     const char* names[] = {"PASSWORD", "BUILD_FILE", "FixedAsset"};

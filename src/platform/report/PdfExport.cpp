@@ -1,12 +1,16 @@
 // The pages as a PDF file written here: each text as one run of glyphs of its font file, the fonts
-// embedded as TrueType subsets with their Unicode maps, where Qt's PDF engine writes one text
-// operator per glyph. Texts are shaped and placed by Qt, as the preview and the printer place
-// them; the file names the glyphs of the same font files.
+// embedded as TrueType or CFF subsets with their Unicode maps, where Qt's PDF engine writes one
+// text operator per glyph. Texts are shaped and placed by Qt, as the preview and the printer place
+// them; the file names the glyphs of the same font files (PdfFonts: the font files and their
+// subsets; PdfObjects: the file's numbered objects; PdfBytes: numbers and texts as written).
 #include "AppError.h"
 #include "report/Barcode.h"
 #include "report/Document.h"
 #include "report/Errors.h"
 #include "report/Export.h"
+#include "report/PdfBytes.h"
+#include "report/PdfFonts.h"
+#include "report/PdfObjects.h"
 #include "report/Report.h"
 
 #include <QCoreApplication>
@@ -23,11 +27,6 @@
 #include <QRawFont>
 #include <QTextLayout>
 #include <QThread>
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_TRUETYPE_TABLES_H
-#include FT_TRUETYPE_TAGS_H
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -41,6 +40,8 @@
 namespace report {
 
 namespace {
+
+using namespace pdf;
 
 // Texts are shaped at 300 dots per inch, as the printer's and Qt's PDF engine shape them, so that a
 // text stands and is cut where the printout has it; they are placed in points.
@@ -61,456 +62,6 @@ const QImage& shapingDevice()
 {
     throw AppError(kOutputError, QStringLiteral("Report"), QStringLiteral("The file %1 could not be written.").arg(path));
 }
-
-QByteArray sfntTable(FT_Face face, FT_ULong tag)
-{
-    FT_ULong length = 0;
-    if (FT_Load_Sfnt_Table(face, tag, 0, nullptr, &length) != 0 || length == 0) return {};
-    QByteArray data(qsizetype(length), Qt::Uninitialized);
-    if (FT_Load_Sfnt_Table(face, tag, 0, reinterpret_cast<FT_Byte*>(data.data()), &length) != 0) return {};
-    return data;
-}
-
-bool hasSfntTable(FT_Face face, FT_ULong tag)
-{
-    FT_ULong length = 0;
-    return FT_Load_Sfnt_Table(face, tag, 0, nullptr, &length) == 0 && length > 0;
-}
-
-// Big-endian fields of the font tables.
-quint16 be16(const QByteArray& d, qsizetype at)
-{
-    return at >= 0 && at + 2 <= d.size() ? quint16((uchar(d[at]) << 8) | uchar(d[at + 1])) : 0;
-}
-quint32 be32(const QByteArray& d, qsizetype at)
-{
-    return (quint32(be16(d, at)) << 16) | be16(d, at + 2);
-}
-void put16(QByteArray& d, qsizetype at, quint16 v)
-{
-    if (at < 0 || at + 2 > d.size()) return;
-    d[at] = char(v >> 8);
-    d[at + 1] = char(v & 0xFF);
-}
-void put32(QByteArray& d, qsizetype at, quint32 v)
-{
-    put16(d, at, quint16(v >> 16));
-    put16(d, at + 2, quint16(v & 0xFFFF));
-}
-void add16(QByteArray& d, quint16 v)
-{
-    d += char(v >> 8);
-    d += char(v & 0xFF);
-}
-void add32(QByteArray& d, quint32 v)
-{
-    add16(d, quint16(v >> 16));
-    add16(d, quint16(v & 0xFFFF));
-}
-
-// A number as the file writes it: at most three decimals, no trailing zeros.
-template <class Out> void appendNumber(Out& out, double v)
-{
-    auto n = qint64(std::llround(v * 1000));
-    if (n < 0) {
-        out += '-';
-        n = -n;
-    }
-    char buf[32];
-    char* end = std::to_chars(buf, buf + sizeof buf, n / 1000).ptr;
-    int frac = int(n % 1000);
-    if (frac != 0) {
-        *end++ = '.';
-        *end++ = char('0' + frac / 100);
-        frac %= 100;
-        if (frac != 0) {
-            *end++ = char('0' + frac / 10);
-            if (frac % 10 != 0) *end++ = char('0' + frac % 10);
-        }
-    }
-    out.append(buf, end - buf);
-}
-
-// A number as appendNumber writes it.
-double rounded(double v)
-{
-    return double(std::llround(v * 1000)) / 1000;
-}
-
-template <class Out> void appendInt(Out& out, qint64 v)
-{
-    char buf[24];
-    out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr - buf);
-}
-
-constexpr char kHex[] = "0123456789ABCDEF";
-
-template <class Out> void appendHex16(Out& out, quint16 v)
-{
-    const char digits[4] = {kHex[v >> 12], kHex[(v >> 8) & 0xF], kHex[(v >> 4) & 0xF], kHex[v & 0xF]};
-    out.append(digits, 4);
-}
-
-// A glyph code as the two bytes of a literal string: the string's delimiters and backslash escaped,
-// and a carriage return, which a reader would take for a line feed.
-template <class Out> void appendCodeBytes(Out& out, quint16 code)
-{
-    for (const char b : {char(code >> 8), char(code & 0xFF)}) {
-        if (b == '(' || b == ')' || b == '\\') {
-            out += '\\';
-            out += b;
-        } else if (b == '\r') {
-            out += "\\r";
-        } else {
-            out += b;
-        }
-    }
-}
-
-// A text as UTF-16 in hexadecimal, with the byte order mark a PDF text string begins with.
-template <class Out> void appendTextString(Out& out, QStringView text)
-{
-    out += "<FEFF";
-    for (QChar c : text) appendHex16(out, c.unicode());
-    out += '>';
-}
-
-// An embedded font file: the glyphs the pages name, numbered in the order of their first use (the
-// file's glyph 0 keeps 0), each with the character a reader reads it as. At the end of the
-// document the file is embedded as a TrueType subset of those glyphs.
-class EmbeddedFont {
-public:
-    EmbeddedFont(FT_Face face, bool bold, bool oblique)
-        : m_face(face), m_bold(bold), m_oblique(oblique), m_hmtx(sfntTable(face, TTAG_hmtx))
-    {
-        m_codes.assign(size_t(std::max<FT_Long>(face->num_glyphs, 0)), 0);
-        m_unitsPerEm = std::max<quint16>(be16(sfntTable(face, TTAG_head), 18), 1);
-        m_metrics = std::max<quint16>(be16(sfntTable(face, TTAG_hhea), 34), 1);
-        m_widths[0] = double(std::lround(advance(0) * 1000.0 / m_unitsPerEm));
-    }
-    ~EmbeddedFont() { FT_Done_Face(m_face); }
-    EmbeddedFont(const EmbeddedFont&) = delete;
-    EmbeddedFont& operator=(const EmbeddedFont&) = delete;
-
-    // Drawn bold or slanted here: the family has no such face of its own.
-    bool bold() const { return m_bold; }
-    bool oblique() const { return m_oblique; }
-
-    // The object of the font in the file, 0 before its first use.
-    int object = 0;
-
-    // The code of a glyph of the file in this document.
-    quint16 code(quint32 glyph)
-    {
-        if (glyph == 0 || glyph >= m_codes.size()) return 0;
-        quint16& c = m_codes[glyph];
-        if (c == 0 && m_glyphs.size() < 0xFFFF) {
-            c = quint16(m_glyphs.size());
-            m_glyphs.push_back(glyph);
-            m_chars.push_back(0);
-            m_widths.push_back(double(std::lround(advance(glyph) * 1000.0 / m_unitsPerEm)));
-        }
-        return c;
-    }
-
-    // A code's width as the file gives it, thousandths of the size.
-    double width(quint16 code) const { return m_widths[code]; }
-
-    // The character a code reads as: given by its first use; false when it reads as another.
-    bool readsAs(quint16 code, char32_t c)
-    {
-        char32_t& known = m_chars[code];
-        if (known == 0) known = c;
-        return known == c;
-    }
-
-    // The first character the font file's map gives a glyph, as a reader of a file without its
-    // text would read it.
-    char32_t firstCharacter(quint32 index)
-    {
-        if (m_firstCharacters.empty()) {
-            m_firstCharacters.assign(size_t(std::max<FT_Long>(m_face->num_glyphs, 0)) + 1, 0);
-            FT_UInt g = 0;
-            for (FT_ULong c = FT_Get_First_Char(m_face, &g); g != 0; c = FT_Get_Next_Char(m_face, c, &g))
-                if (g < m_firstCharacters.size() && m_firstCharacters[g] == 0) m_firstCharacters[g] = char32_t(c);
-        }
-        return index < m_firstCharacters.size() ? m_firstCharacters[index] : 0;
-    }
-
-    // The font's objects: object (Type 0), its descendant, descriptor, file and Unicode map.
-    template <class Objects> void write(Objects& objects)
-    {
-        const QByteArray head = sfntTable(m_face, TTAG_head), hhea = sfntTable(m_face, TTAG_hhea);
-        const QByteArray file = subset();   // adds the parts of composite glyphs
-        auto units = [&](qint16 v) { return std::lround(v * 1000.0 / m_unitsPerEm); };
-        const QByteArray name = subsetName();
-        const int descendant = objects.reserve(), descriptor = objects.reserve(), fontFile = objects.reserve(), unicode = objects.reserve();
-
-        objects.object(object, "<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding /Identity-H /DescendantFonts [" +
-                                   QByteArray::number(descendant) + " 0 R] /ToUnicode " + QByteArray::number(unicode) + " 0 R >>");
-        QByteArray widths = "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name +
-                            " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor " +
-                            QByteArray::number(descriptor) + " 0 R /CIDToGIDMap /Identity /W [0 [";
-        for (size_t i = 0; i < m_widths.size(); ++i) {
-            if (i > 0) widths += ' ';
-            appendInt(widths, qint64(m_widths[i]));
-        }
-        widths += "]] >>";
-        objects.object(descendant, widths);
-        QByteArray d = "<< /Type /FontDescriptor /FontName /" + name + " /Flags " + QByteArray::number(m_oblique ? 4 | 64 : 4) +
-                       " /FontBBox [";
-        d += QByteArray::number(units(qint16(be16(head, 36)))) + ' ' + QByteArray::number(units(qint16(be16(head, 38)))) + ' ' +
-             QByteArray::number(units(qint16(be16(head, 40)))) + ' ' + QByteArray::number(units(qint16(be16(head, 42))));
-        const long ascent = units(qint16(be16(hhea, 4)));
-        d += "] /ItalicAngle " + QByteArray(m_oblique ? "-12" : "0") + " /Ascent " + QByteArray::number(ascent) + " /Descent " +
-             QByteArray::number(units(qint16(be16(hhea, 6)))) + " /CapHeight " + QByteArray::number(ascent) + " /StemV 80 /FontFile2 " +
-             QByteArray::number(fontFile) + " 0 R >>";
-        objects.object(descriptor, d);
-        objects.stream(fontFile, "/Length1 " + QByteArray::number(file.size()), file);
-        objects.stream(unicode, QByteArray(), unicodeMap());
-    }
-
-private:
-    // The font file cut down to the glyphs used, renumbered by their codes.
-    QByteArray subset()
-    {
-        QByteArray head = sfntTable(m_face, TTAG_head), hhea = sfntTable(m_face, TTAG_hhea), maxp = sfntTable(m_face, TTAG_maxp);
-        const QByteArray loca = sfntTable(m_face, TTAG_loca), glyf = sfntTable(m_face, TTAG_glyf);
-        const bool longOffsets = be16(head, 50) != 0;
-        const quint32 glyphs = be16(maxp, 4);
-        QByteArray newGlyf, newLoca, newHmtx;
-        // The list grows while it is read: a composite glyph names the glyphs it is made of.
-        for (size_t i = 0; i < m_glyphs.size(); ++i) {
-            const quint32 g = m_glyphs[i];
-            add32(newLoca, quint32(newGlyf.size()));
-            quint32 from = 0, to = 0;
-            if (g < glyphs) {
-                from = longOffsets ? be32(loca, 4 * g) : 2u * be16(loca, 2 * g);
-                to = longOffsets ? be32(loca, 4 * g + 4) : 2u * be16(loca, 2 * g + 2);
-            }
-            if (to > from && to <= quint32(glyf.size())) {
-                QByteArray data = glyf.mid(from, to - from);
-                if (data.size() >= 10 && qint16(be16(data, 0)) < 0) {
-                    for (qsizetype at = 10; at + 4 <= data.size();) {
-                        const quint16 flags = be16(data, at);
-                        put16(data, at + 2, code(be16(data, at + 2)));
-                        at += 4 + ((flags & 0x1) ? 4 : 2);
-                        if (flags & 0x8) at += 2;
-                        else if (flags & 0x40) at += 4;
-                        else if (flags & 0x80) at += 8;
-                        if (!(flags & 0x20)) break;
-                    }
-                }
-                newGlyf += data;
-                while (newGlyf.size() % 4 != 0) newGlyf += '\0';
-            }
-            const quint16 bearing = g < m_metrics ? be16(m_hmtx, 4 * g + 2) : be16(m_hmtx, 4 * m_metrics + 2 * (g - m_metrics));
-            add16(newHmtx, advance(g));
-            add16(newHmtx, bearing);
-        }
-        add32(newLoca, quint32(newGlyf.size()));
-        const auto count = quint16(m_glyphs.size());
-        put32(head, 8, 0);   // checkSumAdjustment, set below
-        put16(head, 50, 1);  // long offsets
-        put16(hhea, 34, count);
-        put16(maxp, 4, count);
-
-        struct Table {
-            const char* tag;
-            QByteArray data;
-        };
-        std::vector<Table> tables;   // in the order of their tags
-        auto optional = [&](const char* tag, FT_ULong t) {
-            QByteArray data = sfntTable(m_face, t);
-            if (!data.isEmpty()) tables.push_back({tag, std::move(data)});
-        };
-        optional("cvt ", TTAG_cvt);
-        optional("fpgm", TTAG_fpgm);
-        tables.push_back({"glyf", newGlyf});
-        tables.push_back({"head", head});
-        tables.push_back({"hhea", hhea});
-        tables.push_back({"hmtx", newHmtx});
-        tables.push_back({"loca", newLoca});
-        tables.push_back({"maxp", maxp});
-        optional("prep", TTAG_prep);
-
-        auto checksum = [](const QByteArray& data) {
-            quint32 sum = 0;
-            for (qsizetype at = 0; at < data.size(); at += 4) {
-                quint32 word = 0;
-                for (int k = 0; k < 4; ++k) word = (word << 8) | (at + k < data.size() ? uchar(data[at + k]) : 0u);
-                sum += word;
-            }
-            return sum;
-        };
-        const auto n = quint16(tables.size());
-        quint16 power = 1, log = 0;
-        while (power * 2 <= n) {
-            power *= 2;
-            ++log;
-        }
-        QByteArray out;
-        add32(out, 0x00010000);
-        add16(out, n);
-        add16(out, quint16(power * 16));
-        add16(out, log);
-        add16(out, quint16(n * 16 - power * 16));
-        quint32 offset = 12 + 16u * n;
-        qsizetype headAt = 0;
-        for (const Table& t : tables) {
-            out.append(t.tag, 4);
-            add32(out, checksum(t.data));
-            add32(out, offset);
-            add32(out, quint32(t.data.size()));
-            if (qstrcmp(t.tag, "head") == 0) headAt = offset;
-            offset += (quint32(t.data.size()) + 3) & ~3u;
-        }
-        for (const Table& t : tables) {
-            out += t.data;
-            while (out.size() % 4 != 0) out += '\0';
-        }
-        put32(out, headAt + 8, 0xB1B0AFBAu - checksum(out));
-        return out;
-    }
-
-    // A glyph's advance in font units; the glyphs after the last long metric share its advance.
-    quint16 advance(quint32 glyph) const { return be16(m_hmtx, 4 * std::min(glyph, m_metrics - 1)); }
-
-    // The font's PostScript name behind a tag of six capitals naming the subset.
-    QByteArray subsetName() const
-    {
-        const QByteArray given = FT_Get_Postscript_Name(m_face) ? QByteArray(FT_Get_Postscript_Name(m_face)) : QByteArray(m_face->family_name);
-        QByteArray base;   // only the characters a name is written with as it is
-        for (const char c : given)
-            if (c > ' ' && c < 0x7F && !QByteArray("()<>[]{}/%#").contains(c)) base += c;
-        quint32 hash = 2166136261u;
-        for (quint32 g : m_glyphs) hash = (hash ^ g) * 16777619u;
-        hash ^= quint32(object);
-        QByteArray tag(6, 'A');
-        for (char& c : tag) {
-            c = char('A' + hash % 26);
-            hash /= 26;
-        }
-        return tag + '+' + base;
-    }
-
-    QByteArray unicodeMap() const
-    {
-        QByteArray out =
-            "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-            "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-            "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-        std::vector<quint16> mapped;
-        for (size_t i = 1; i < m_chars.size(); ++i)
-            if (m_chars[i] != 0) mapped.push_back(quint16(i));
-        for (size_t from = 0; from < mapped.size(); from += 100) {
-            const size_t to = std::min(mapped.size(), from + 100);
-            appendInt(out, qint64(to - from));
-            out += " beginbfchar\n";
-            for (size_t i = from; i < to; ++i) {
-                out += '<';
-                appendHex16(out, mapped[i]);
-                out += "> <";
-                const char32_t c = m_chars[mapped[i]];
-                if (c < 0x10000) {
-                    appendHex16(out, quint16(c));
-                } else {
-                    appendHex16(out, quint16(0xD800 + ((c - 0x10000) >> 10)));
-                    appendHex16(out, quint16(0xDC00 + ((c - 0x10000) & 0x3FF)));
-                }
-                out += ">\n";
-            }
-            out += "endbfchar\n";
-        }
-        out += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
-        return out;
-    }
-
-    FT_Face m_face;
-    bool m_bold, m_oblique;
-    std::vector<quint16> m_codes;          // by glyph of the file; 0: none yet
-    std::vector<quint32> m_glyphs{0};      // by code
-    std::vector<char32_t> m_chars{0};      // by code; 0: none known
-    std::vector<double> m_widths{0};       // by code, thousandths of the size
-    QByteArray m_hmtx;
-    quint32 m_unitsPerEm = 1000, m_metrics = 1;
-    std::vector<char32_t> m_firstCharacters;
-};
-
-// The font file of a font Qt shapes with, found by its family and style and proven the same file
-// by its 'head' table (which carries the file's checksum and dates), so that Qt's glyph numbers
-// name the same glyphs in the embedded font. Null when no TrueType file is proven.
-class FontFiles {
-public:
-    FontFiles() { m_ok = FT_Init_FreeType(&m_library) == 0; }
-    ~FontFiles()
-    {
-        m_fonts.clear();
-        if (m_ok) FT_Done_FreeType(m_library);
-    }
-    FontFiles(const FontFiles&) = delete;
-    FontFiles& operator=(const FontFiles&) = delete;
-
-    EmbeddedFont* face(const QRawFont& raw, bool bold, bool italic)
-    {
-        const QByteArray head = raw.fontTable("head");
-        const QString key = raw.familyName() + QLatin1Char('\n') + raw.styleName() + QLatin1Char('\n') +
-                            QString::number(bold) + QString::number(italic) + QString::fromLatin1(head.toHex());
-        auto it = m_faces.constFind(key);
-        if (it != m_faces.constEnd()) return *it;
-        EmbeddedFont* found = m_ok && !head.isEmpty() ? find(raw, head, bold, italic) : nullptr;
-        m_faces.insert(key, found);
-        return found;
-    }
-
-    // The fonts the pages used, in the order of their first use.
-    std::vector<EmbeddedFont*> used() const
-    {
-        std::vector<EmbeddedFont*> out;
-        for (const auto& f : m_fonts)
-            if (f->object != 0) out.push_back(f.get());
-        std::sort(out.begin(), out.end(), [](const EmbeddedFont* a, const EmbeddedFont* b) { return a->object < b->object; });
-        return out;
-    }
-
-private:
-    EmbeddedFont* find(const QRawFont& raw, const QByteArray& head, bool bold, bool italic)
-    {
-        FcPattern* pattern = FcPatternCreate();
-        const QByteArray family = raw.familyName().toUtf8();
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.constData()));
-        FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr);
-        FcFontSet* set = FcFontList(nullptr, pattern, objects);
-        FcObjectSetDestroy(objects);
-        FcPatternDestroy(pattern);
-        EmbeddedFont* out = nullptr;
-        for (int i = 0; set && i < set->nfont && !out; ++i) {
-            FcChar8* file = nullptr;
-            int index = 0;
-            if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
-            FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index);
-            FT_Face ft = nullptr;
-            if (FT_New_Face(m_library, reinterpret_cast<const char*>(file), index, &ft) != 0) continue;
-            // Only outlines of TrueType glyphs are embedded.
-            if (FT_IS_SFNT(ft) && hasSfntTable(ft, TTAG_glyf) && hasSfntTable(ft, TTAG_loca) && sfntTable(ft, TTAG_head) == head) {
-                // A family without a bold or italic face is drawn bold or slanted by Qt; so here.
-                const bool synthesizeBold = bold && !(ft->style_flags & FT_STYLE_FLAG_BOLD);
-                const bool synthesizeOblique = italic && !(ft->style_flags & FT_STYLE_FLAG_ITALIC);
-                m_fonts.push_back(std::make_unique<EmbeddedFont>(ft, synthesizeBold, synthesizeOblique));
-                out = m_fonts.back().get();
-            } else {
-                FT_Done_Face(ft);
-            }
-        }
-        if (set) FcFontSetDestroy(set);
-        return out;
-    }
-
-    bool m_ok = false;
-    FT_Library m_library = nullptr;
-    QHash<QString, EmbeddedFont*> m_faces;
-    std::vector<std::unique_ptr<EmbeddedFont>> m_fonts;
-};
 
 // A report font as Qt shapes it: Qt's font at the shaping size and its raw font for the glyphs of
 // plain texts. What it learns of the font is kept for the next documents of the thread.
@@ -612,87 +163,6 @@ bool plainCharacter(QChar c)
         return false;
     }
 }
-
-// The numbered objects of the file, each written once; the cross-reference table at the end.
-class PdfObjects {
-public:
-    explicit PdfObjects(QFile& file) : m_file(file) {}
-
-    int reserve()
-    {
-        m_offsets.push_back(0);
-        return int(m_offsets.size()) - 1;
-    }
-
-    void object(int number, const QByteArray& body)
-    {
-        begin(number);
-        m_buffer += body;
-        m_buffer += "\nendobj\n";
-        write();
-    }
-
-    // A stream, compressed; `entries` go into its dictionary beside its length. Page content takes
-    // the fastest level: a long listing's file stays a fifth of its plain size for a few percent
-    // of the export's time.
-    void stream(int number, const QByteArray& entries, const QByteArray& data, int level = 6)
-    {
-        const QByteArray packed = qCompress(data, level).mid(4);   // a zlib stream behind Qt's four bytes of length
-        begin(number);
-        m_buffer += "<< /Length ";
-        appendInt(m_buffer, packed.size());
-        m_buffer += " /Filter /FlateDecode ";
-        m_buffer += entries;
-        m_buffer += " >>\nstream\n";
-        m_buffer += packed;
-        m_buffer += "\nendstream\nendobj\n";
-        write();
-    }
-
-    void header()
-    {
-        m_buffer += "%PDF-1.5\n%\xE2\xE3\xCF\xD3\n";
-        write();
-    }
-
-    void trailer(int root, int info)
-    {
-        const qint64 xref = m_position;
-        m_buffer += "xref\n0 ";
-        appendInt(m_buffer, qint64(m_offsets.size()));
-        m_buffer += "\n0000000000 65535 f \n";
-        for (size_t i = 1; i < m_offsets.size(); ++i) {
-            char line[21];
-            std::snprintf(line, sizeof line, "%010lld 00000 n \n", static_cast<long long>(m_offsets[i]));
-            m_buffer.append(line, 20);
-        }
-        m_buffer += "trailer\n<< /Size ";
-        appendInt(m_buffer, qint64(m_offsets.size()));
-        m_buffer += " /Root " + QByteArray::number(root) + " 0 R /Info " + QByteArray::number(info) + " 0 R >>\nstartxref\n";
-        appendInt(m_buffer, xref);
-        m_buffer += "\n%%EOF\n";
-        write();
-    }
-
-private:
-    void begin(int number)
-    {
-        m_offsets[size_t(number)] = m_position;
-        appendInt(m_buffer, number);
-        m_buffer += " 0 obj\n";
-    }
-    void write()
-    {
-        m_file.write(m_buffer);
-        m_position += m_buffer.size();
-        m_buffer.resize(0);
-    }
-
-    QFile& m_file;
-    qint64 m_position = 0;
-    std::vector<qint64> m_offsets{0};
-    QByteArray m_buffer;
-};
 
 // The drawing of a page as PDF operators, its texts shaped and placed.
 class PdfPages {
@@ -819,7 +289,7 @@ private:
             const QList<quint32> indexes = run.glyphIndexes();
             const QList<QPointF> positions = run.positions();
             const QRawFont raw = run.rawFont();
-            EmbeddedFont* file = raw == f.raw ? &own : fallback(raw);
+            EmbeddedFont* file = raw == f.raw ? &own : fallback(raw, f.font.bold(), f.font.italic());
             if (!file) {
                 outlines(raw, indexes, positions, x, top);
                 continue;
@@ -841,12 +311,16 @@ private:
         if (spanOpen) endActualText();
     }
 
-    EmbeddedFont* fallback(const QRawFont& raw)
+    // The file of a fallback font, drawn in the weight and slant of its line as Qt draws it (bold
+    // where its family has no bold face). Null for Qt's stand-in font of a script no installed font
+    // covers: it has neither a file nor a name.
+    EmbeddedFont* fallback(const QRawFont& raw, bool bold, bool italic)
     {
-        const QString key = raw.familyName() + QLatin1Char('\n') + raw.styleName();
+        if (!raw.isValid() || raw.fontTable("head").isEmpty()) return nullptr;
+        const QString key = raw.familyName() + QLatin1Char('\n') + raw.styleName() + QLatin1Char('\n') + QString::number(int(bold) * 2 + int(italic));
         auto it = m_fallbacks.constFind(key);
         if (it != m_fallbacks.constEnd()) return *it;
-        EmbeddedFont* file = m_files.face(raw, false, false);
+        EmbeddedFont* file = m_files.face(raw, bold, italic);
         m_fallbacks.insert(key, file);
         return file;
     }

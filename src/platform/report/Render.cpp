@@ -16,7 +16,9 @@ namespace report {
 QFont makeFont(const FontDef& def)
 {
     QFont f(def.family);
-    f.setStyleHint(QFont::SansSerif);
+    // A bitmap font has no outlines to draw at a printer's size (the page shows a blank where its
+    // text stands): an outline font is taken in its stead.
+    f.setStyleHint(QFont::SansSerif, QFont::ForceOutline);
     f.setPointSizeF(def.size);
     f.setBold(def.bold);
     f.setItalic(def.italic);

@@ -1,0 +1,333 @@
+// Many rows written at once: PostgreSQL's arrays unnested by the server (each column's type read
+// from the catalogue once), SQLite's one kept statement with its values bound directly.
+#include "db/Connection.h"
+#include "db/ConnectionParts.h"
+
+#include "AppError.h"
+#include "db/Table.h"
+
+#include <QAtomicInt>
+#include <QDeadlineTimer>
+#include <QLoggingCategory>
+#include <QMutex>
+#include <QScopeGuard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QUrl>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cerrno>
+#include <list>
+#include <utility>
+#include <vector>
+
+namespace db {
+
+namespace {
+
+// PostgreSQL: the type name (udt_name) of each column of a table by lower-case column name, read
+// from the catalogue once per database and table and kept for every connection to it; a
+// statement that changes the schema, run through any connection, drops them all.
+QMutex g_typesMutex;
+QHash<QString, QHash<QString, QString>> g_types;
+
+// One element of a PostgreSQL array literal: a null, or a null text, is NULL.
+void appendArrayElement(QString& out, const QVariant& value)
+{
+    const QVariant v = boundValue(value, Engine::PostgreSQL);
+    if (!v.isValid() || v.isNull()) {
+        out += QLatin1String("NULL");
+        return;
+    }
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        out += QString::number(v.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        out += QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+        return;
+    default:
+        break;
+    }
+    const QString text = v.toString();
+    if (text.isNull()) {
+        out += QLatin1String("NULL");
+        return;
+    }
+    appendArrayText(out, text);
+}
+
+// The statement Qt's SQLite driver prepared for a query, which execEach steps itself.
+sqlite3_stmt* sqliteStatement(const QSqlQuery& q)
+{
+    const QVariant handle = q.result() ? q.result()->handle() : QVariant();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0) return *static_cast<sqlite3_stmt* const*>(handle.data());
+    return nullptr;
+}
+
+// Binds a value as Qt's SQLite driver binds what the connection hands it (boundValue): a null, a
+// null text or blob and an invalid time as NULL, whole numbers and doubles as numbers, a text as
+// UTF-16, a time as "hh:mm:ss.zzz", anything else as its text. `kept` holds a converted value
+// while the statement reads it.
+// A double that is a whole number, bound as an integer when asked (Connection::WholeNumbers).
+std::optional<qint64> wholeNumber(const QVariant& v)
+{
+    if (v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float) return std::nullopt;
+    const double d = v.toDouble();
+    if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9007199254740992.0) return qint64(d);
+    return std::nullopt;
+}
+
+int bindSqlite(sqlite3_stmt* s, int column, const QVariant& value, QVariant& kept, bool wholeAsInteger)
+{
+    const QVariant* v = &value;
+    switch (value.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Double:
+        break;   // bound as they are
+    default:
+        if (value.metaType() == QMetaType::fromType<Currency>()) {
+            kept = value.value<Currency>().toDouble();   // as boundValue gives it on SQLite
+        } else {
+            kept = boundValue(value, Engine::SQLite);
+        }
+        v = &kept;
+        break;
+    }
+    if (!v->isValid() || v->isNull()) return sqlite3_bind_null(s, column);
+    if (wholeAsInteger)
+        if (const std::optional<qint64> n = wholeNumber(*v)) return sqlite3_bind_int64(s, column, *n);
+    switch (v->typeId()) {
+    case QMetaType::QString: {
+        const QString* text = static_cast<const QString*>(v->constData());
+        if (text->isNull()) return sqlite3_bind_null(s, column);
+        return sqlite3_bind_text16(s, column, text->utf16(), int(text->size() * sizeof(QChar)), SQLITE_STATIC);
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray* bytes = static_cast<const QByteArray*>(v->constData());
+        if (bytes->isNull()) return sqlite3_bind_null(s, column);
+        return sqlite3_bind_blob(s, column, bytes->constData(), int(bytes->size()), SQLITE_STATIC);
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return sqlite3_bind_int(s, column, v->toInt());
+    case QMetaType::Double:
+        return sqlite3_bind_double(s, column, v->toDouble());
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(s, column, v->toLongLong());
+    case QMetaType::QTime: {
+        const QTime t = v->toTime();
+        if (!t.isValid()) return sqlite3_bind_null(s, column);
+        const QString text = t.toString(QStringLiteral("hh:mm:ss.zzz"));
+        return sqlite3_bind_text16(s, column, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    }
+    default: {
+        const QString text = v->toString();
+        return sqlite3_bind_text16(s, column, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+} // namespace
+
+void forgetColumnTypes()
+{
+    QMutexLocker lock(&g_typesMutex);
+    g_types.clear();
+}
+
+void appendArrayText(QString& out, QStringView text)
+{
+    out += QLatin1Char('"');
+    for (QChar ch : text) {
+        if (ch == QLatin1Char('"') || ch == QLatin1Char('\\')) out += QLatin1Char('\\');
+        out += ch;
+    }
+    out += QLatin1Char('"');
+}
+
+QString arrayLiteral(const QList<QVariantList>& rows, int column, int from, int to)
+{
+    if (to < 0) to = int(rows.size());
+    QString literal;
+    literal.reserve((to - from) * 8 + 2);
+    literal += QLatin1Char('{');
+    for (int r = from; r < to; ++r) {
+        if (r > from) literal += QLatin1Char(',');
+        appendArrayElement(literal, rows.at(r).at(column));
+    }
+    literal += QLatin1Char('}');
+    return literal;
+}
+
+QStringList Connection::columnTypes(const QString& table, const QStringList& columns) const
+{
+    const QString key = m_info.describe() + QLatin1Char('|') + table.toLower();
+    QHash<QString, QString> types;
+    {
+        QMutexLocker lock(&g_typesMutex);
+        types = g_types.value(key);
+    }
+    const auto missing = [&] {
+        return std::any_of(columns.cbegin(), columns.cend(), [&](const QString& col) { return !types.contains(col.toLower()); });
+    };
+    if (types.isEmpty() || missing()) {
+        // Not read yet, or a column was added since.
+        const bool qualified = table.contains(QLatin1Char('.'));
+        Params params{{QStringLiteral("t"), table.section(QLatin1Char('.'), -1).toLower()}};
+        if (qualified) params.insert(QStringLiteral("s"), table.section(QLatin1Char('.'), 0, 0).toLower());
+        types.clear();
+        for (const Row& r : catalogueRows(QStringLiteral("SELECT column_name, udt_name FROM information_schema.columns "
+                                                         "WHERE table_schema = %1 AND table_name = :t")
+                                              .arg(qualified ? QStringLiteral(":s") : QStringLiteral("current_schema()")),
+                                          params))
+            types.insert(r.text(QStringLiteral("column_name")), r.text(QStringLiteral("udt_name")));
+        if (!types.isEmpty()) {
+            QMutexLocker lock(&g_typesMutex);
+            g_types.insert(key, types);
+        }
+    }
+    QStringList out;
+    out.reserve(columns.size());
+    for (const QString& col : columns) {
+        const QString type = types.value(col.toLower());
+        if (type.isEmpty()) throw DbError(QStringLiteral("%1 has no column %2.").arg(table, col), table);
+        out << checkedIdentifier(type);
+    }
+    return out;
+}
+
+void Connection::insertRows(const QString& table, const QStringList& columns, const QList<QVariantList>& rows) const
+{
+    if (rows.isEmpty()) return;
+    if (columns.isEmpty()) throw DbError(QStringLiteral("No columns to insert."), table);
+    for (const QString& col : columns) checkedIdentifier(col);
+    const QString head = QStringLiteral("INSERT INTO %1 (%2) ").arg(checkedIdentifier(table), columns.join(QStringLiteral(", ")));
+    checkRunnable(head);
+    for (const QVariantList& row : rows)
+        if (row.size() != columns.size())
+            throw DbError(QStringLiteral("A row for %1 holds %2 values for %3 columns.").arg(table).arg(row.size()).arg(columns.size()), head);
+
+    if (m_info.engine == Engine::PostgreSQL) {
+        // One array per column, unnested into rows by the server: far less to parse than one
+        // literal per value.
+        QStringList arrays;
+        for (const QString& type : columnTypes(table, columns)) arrays << QStringLiteral("CAST(? AS %1[])").arg(type);
+        const QString sql = head + QStringLiteral("SELECT * FROM unnest(%1)").arg(arrays.join(QStringLiteral(", ")));
+        constexpr int perStatement = 20000;
+        for (int start = 0; start < rows.size(); start += perStatement) {
+            const int end = std::min(int(rows.size()), start + perStatement);
+            checkRunnable(sql);
+            // Kept like every bound statement (a posting writes its card rows through it), so each
+            // insert is one round trip; its arrays are let go once it ran.
+            const Result done = runPrepared(sql, sql + QStringLiteral("\x1finsertRows"), [&](QSqlQuery& q) {
+                for (int col = 0; col < columns.size(); ++col) q.bindValue(col, arrayLiteral(rows, col, start, end));
+            });
+            for (int col = 0; col < columns.size(); ++col) done->bindValue(col, QVariant());
+        }
+        return;
+    }
+
+    // SQLite: one statement prepared once and run for each row (with Qt's binding, faster than
+    // statements of several rows).
+    execEach(head + QStringLiteral("VALUES (") + QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')'),
+             rows);
+}
+
+int Connection::execEach(const QString& sql, const QList<QVariantList>& rows, WholeNumbers whole) const
+{
+    if (rows.isEmpty()) return 0;
+    checkRunnable(sql);
+    const auto done = qScopeGuard([this] { stopWaiting(); });
+    // On SQLite the statement is kept for the connection's next write of the same shape (a posting
+    // writes its card rows through it line after line): preparing a wide INSERT costs more than
+    // running it. It returns no rows, so a schema changed elsewhere meanwhile is no hazard: SQLite
+    // prepares it again itself. On PostgreSQL it is prepared for this call.
+    const bool keep = m_info.engine == Engine::SQLite;
+    const QString key = sql + QStringLiteral("\x1f" "execEach");
+    QSqlQuery* q = keep ? m_cache->find(key) : nullptr;
+    std::unique_ptr<QSqlQuery> once;
+    if (!q) {
+        auto fresh = std::make_unique<QSqlQuery>(qt());
+        if (!fresh->prepare(sql)) failed(fresh->lastError(), sql);
+        q = keep ? m_cache->insert(key, std::move(fresh)) : (once = std::move(fresh)).get();
+    }
+    int changed = 0;
+    if (sqlite3_stmt* s = keep ? sqliteStatement(*q) : nullptr) {
+        // SQLite: the driver's statement bound and stepped here, row after row, as its exec would
+        // (Qt's own binding costs more per value than the row's insert).
+        sqlite3* h = sqlite3_db_handle(s);
+        const int parameters = sqlite3_bind_parameter_count(s);
+        QVariantList kept(parameters);
+        auto unbind = qScopeGuard([s] {
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+        });
+        // A refused statement is let go from the cache, which finalizes it: nothing touches it after.
+        const auto drop = [&] {
+            unbind.dismiss();
+            m_cache->drop(key);
+        };
+        const auto refuse = [&](const QString& what, int rc) {
+            const QSqlError error(what, QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(h))), QSqlError::ConnectionError,
+                                  QString::number(rc));
+            sqlite3_reset(s);
+            drop();
+            failed(error, sql);
+        };
+        for (const QVariantList& row : rows) {
+            countStatement(sql);
+            if (row.size() != parameters) {
+                drop();
+                failed(QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError), sql);
+            }
+            for (int i = 0; i < parameters; ++i)
+                if (const int rc = bindSqlite(s, i + 1, row.at(i), kept[i], whole == WholeNumbers::AsIntegers); rc != SQLITE_OK)
+                    refuse(QStringLiteral("Unable to bind parameters"), rc);
+            const int rc = sqlite3_step(s);
+            if (rc != SQLITE_DONE && rc != SQLITE_ROW) refuse(QStringLiteral("Unable to fetch row"), rc);
+            changed += std::max(0, sqlite3_changes(h));
+            sqlite3_reset(s);
+        }
+        return changed;
+    }
+    for (const QVariantList& row : rows) {
+        for (int i = 0; i < row.size(); ++i) {
+            const QVariant v = boundValue(row.at(i), m_info.engine);
+            const std::optional<qint64> n = whole == WholeNumbers::AsIntegers && !v.isNull() ? wholeNumber(v) : std::nullopt;
+            q->bindValue(i, n ? QVariant(*n) : v);
+        }
+        countStatement(sql);
+        if (!q->exec()) {
+            const QSqlError error = q->lastError();
+            if (keep) m_cache->drop(key);
+            failed(error, sql);
+        }
+        changed += std::max(0, q->numRowsAffected());
+    }
+    q->finish();
+    return changed;
+}
+
+} // namespace db

@@ -1,0 +1,111 @@
+#pragma once
+// What the files of the connection share among themselves (Connection.cpp: opening, statements,
+// reads and transactions; ConnectionFaults.cpp: why a statement failed, in the program's words;
+// SqliteFiles.cpp: the embedded database's files; ConnectionManyRows.cpp: many rows at once).
+// Not for use outside the database layer.
+#include "db/Connection.h"
+
+#include <QLoggingCategory>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QHash>
+#include <QString>
+#include <list>
+#include <memory>
+#include <utility>
+#include <vector>
+
+struct sqlite3;
+
+namespace db {
+
+// What the engine said when it refused a statement: for whoever looks into a failure (a test's
+// output, the terminal the program ran from), never for the message boxes.
+Q_DECLARE_LOGGING_CATEGORY(lcDatabase)
+
+// The others' files and their names as the statements qualify them.
+struct Attached {
+    const char* file;
+    const char* name;
+};
+inline constexpr Attached kAttached[] = {{"password.db", "PASSWORD"}, {"build_file.db", "BUILD_FILE"}, {"fixedasset.db", "FixedAsset"}};
+
+// The file of an attached database beside the main file `inventoryPath`.
+QString sqliteSibling(const QString& inventoryPath, const QString& file);
+// An existing file as SQLite opens it without ever making it.
+QString existingFileUri(const QString& path, OpenMode mode);
+// The SQLite handle under a Qt connection; null on PostgreSQL.
+sqlite3* sqliteHandle(const QSqlDatabase& d);
+// An executed statement, kept or not; its result is released when it goes (an SQLite statement
+// left open would hold its read lock).
+class Connection::Result {
+public:
+    explicit Result(QSqlQuery* kept) : m_q(kept) {}
+    explicit Result(std::unique_ptr<QSqlQuery> own) : m_own(std::move(own)), m_q(m_own.get()) {}
+    Result(Result&& o) noexcept : m_own(std::move(o.m_own)), m_q(std::exchange(o.m_q, nullptr)) {}
+    Result(const Result&) = delete;
+    Result& operator=(const Result&) = delete;
+    Result& operator=(Result&&) = delete;
+    ~Result()
+    {
+        if (m_q) m_q->finish();
+    }
+    QSqlQuery& operator*() const { return *m_q; }
+    QSqlQuery* operator->() const { return m_q; }
+
+private:
+    std::unique_ptr<QSqlQuery> m_own;
+    QSqlQuery* m_q;
+};
+
+// PostgreSQL: prepared statements by SQL text and parameter names, most recently used first,
+// each executed in one round trip where Qt would prepare, execute and free it. A statement
+// dropped while the server refuses statements (a failed transaction) is freed later: on
+// PostgreSQL freeing it is a statement of its own.
+struct Connection::StatementCache {
+    struct Entry {
+        QString key;
+        std::unique_ptr<QSqlQuery> query;
+    };
+    std::list<Entry> entries;
+    QHash<QString, std::list<Entry>::iterator> index;
+    std::vector<std::unique_ptr<QSqlQuery>> retired;
+
+    QSqlQuery* find(const QString& key)
+    {
+        const auto it = index.constFind(key);
+        if (it == index.constEnd()) return nullptr;
+        entries.splice(entries.begin(), entries, *it);
+        return entries.front().query.get();
+    }
+    QSqlQuery* insert(const QString& key, std::unique_ptr<QSqlQuery> q)
+    {
+        entries.push_front(Entry{key, std::move(q)});
+        index.insert(key, entries.begin());
+        while (int(entries.size()) > kPreparedStatementLimit) {
+            index.remove(entries.back().key);
+            retired.push_back(std::move(entries.back().query));
+            entries.pop_back();
+        }
+        return entries.front().query.get();
+    }
+    void drop(const QString& key)
+    {
+        const auto it = index.find(key);
+        if (it == index.end()) return;
+        retired.push_back(std::move((*it)->query));
+        entries.erase(*it);
+        index.erase(it);
+    }
+    void dropAll()
+    {
+        for (Entry& e : entries) retired.push_back(std::move(e.query));
+        entries.clear();
+        index.clear();
+    }
+};
+
+// PostgreSQL: the column types read from the catalogue, dropped after a change of the schema.
+void forgetColumnTypes();
+
+} // namespace db
