@@ -367,9 +367,10 @@ void Sample::withdrawals()
             if (out.size() < wanted && stockAt(location, itemList[size_t(i)].id)->opening >= quantity * 4) out << i;
         return out;
     };
+    // The emergency room asks the main warehouse for stock.
     if (hasLocation(QStringLiteral("3")))
-        for (int i : heldAt(QStringLiteral("3"), 3, 170, 5))
-            requests << QVariantList{QStringLiteral("IR-0002"), itemList[size_t(i)].id, QStringLiteral("3"), QStringLiteral("1"),
+        for (int i : heldAt(QStringLiteral("1"), 3, 170, 5))
+            requests << QVariantList{QStringLiteral("IR-0002"), itemList[size_t(i)].id, QStringLiteral("1"), QStringLiteral("3"),
                                      daysAgo(1), QStringLiteral("RQ-2"), 5.0, 0, 0, QStringLiteral("STORE01"), QStringLiteral("SUPV01"),
                                      nothing(), nothing(), nothing()};
     if (hasLocation(QStringLiteral("5")))
