@@ -7,6 +7,7 @@
 #include "reporting/frmReportViewerModal.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"
+#include "ui/Guard.h"
 #include "ui/Ui.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -269,10 +271,13 @@ void ShowReportViewer(bool GroupTree, const QString& Caption)
         line(106);
         viewer->setOpener(focusedControl());
         ui::current().showModeless(viewer);
-        // The opener goes on after asking (a register reloads its list and takes the focus for
-        // it): the viewer comes to the front now and again once the opener's handler has ended.
+        // The opener goes on after asking (more questions, a register reloads its list and takes
+        // the focus for it): the viewer comes to the front now and again once the opener's
+        // handler has ended, after every question it asked.
         viewer->bringToFront();
-        QTimer::singleShot(0, viewer, [viewer] { viewer->reclaimFrontFromOpener(); });
+        ui::whenHandlersEnd([target = QPointer<frmReportViewer>(viewer)] {
+            if (target) target->reclaimFrontFromOpener();
+        });
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "Decimal.h"
+#include "db/Row.h"
 #include "purchasing/PurchasingShared.h"
 #include "records/clsItem.h"
 #include "records/clsItemMaster.h"
@@ -17,9 +18,11 @@
 #include "ui/Ui.h"
 #include "ui/WaitCursor.h"
 
+#include <QDate>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QScopedValueRollback>
 #include <cmath>
 
 INV_REGISTER_WINDOW(frmReturnToSupplier)
@@ -347,19 +350,14 @@ void frmReturnToSupplier::cmdItem_Click()
     lineFromPicker();
 }
 
-bool frmReturnToSupplier::lineFromPicker()
+// The line boxes take a line of the invoice: its cost, lot, expiry, discounts and VAT. A line
+// without an expiry asks for it and leaves the box open.
+void frmReturnToSupplier::takeLine(Currency netCost, const QString& lot, const QDate& expiry, double discount, double fixedDiscount, double vat,
+                                   const QString& vatInclusive)
 {
-    const QString invoice = strSummaryCode == QLatin1String("PU") ? txtInvNum->text() : txtDocNum->text();
-    const auto w = openPicker(invoice.trimmed(), strSummaryCode);
-    const QString item = w ? purchasing::valueOf(w.get(), "ItemID").toString() : QString();
-    if (item.isEmpty()) return false;
-    line(102);
-    txtProdCode->setText(item);
-    bool ignored = false;
-    txtProdCode_Validate(ignored);
-    txtUnitCost->setText(Currency::fromDouble(purchasing::valueOf(w.get(), "netCost").toDouble()).toString(4));
-    txtLotNumber->setText(purchasing::valueOf(w.get(), "LotNumber").toString());
-    const QDate expiry = QDate::fromString(purchasing::valueOf(w.get(), "ExpirationDate").toString(), QStringLiteral("MM/dd/yyyy"));
+    m_lineCode = txtProdCode->text().trimmed();
+    txtUnitCost->setText(netCost.toString(4));
+    txtLotNumber->setText(lot);
     if (expiry.isValid()) {
         lblExpiration->setStyleSheet(QString());
         txtExpiration->setDate(expiry);
@@ -370,12 +368,53 @@ bool frmReturnToSupplier::lineFromPicker()
         txtExpiration->setEnabled(true);
         txtExpiration->setDate(QDate::currentDate());
     }
-    txtDiscount->setText(plain(purchasing::valueOf(w.get(), "Discount").toDouble()));
-    txtFixedDiscount->setText(plain(purchasing::valueOf(w.get(), "FixedDiscount").toDouble()));
+    txtDiscount->setText(plain(discount));
+    txtFixedDiscount->setText(plain(fixedDiscount));
     if (GetSwitch(QStringLiteral("115")) || GetSwitch(QStringLiteral("114"))) {
-        txtVAT->setText(plain(purchasing::valueOf(w.get(), "VAT").toDouble()));
-        chkVatInclusive->setChecked(purchasing::valueOf(w.get(), "VatInclusive").toString().trimmed() == QLatin1String("Y"));
+        txtVAT->setText(plain(vat));
+        chkVatInclusive->setChecked(vatInclusive.trimmed() == QLatin1String("Y"));
     }
+}
+
+// A code typed on a return against an invoice takes the invoice's line of that item as the
+// picker gives it; an item received there under several lots is chosen in the picker.
+void frmReturnToSupplier::takeTypedInvoiceLine()
+{
+    const QString item = txtProdCode->text().trimmed();
+    if (item == m_lineCode) return;   // the line's code left as it was: what was typed stays
+    QList<db::Row> lines;
+    for (const db::Row& r : returns::returnDocumentLines(Connection(), txtSupplierCode->text().trimmed(), cboLocation->Tag(), txtInvNum->text().trimmed(),
+                                                         QStringLiteral("PU"), qint64(Recordnumber)))
+        if (r.text(QStringLiteral("Code")).trimmed() == item) lines << r;
+    if (lines.size() > 1) {
+        lineFromPicker();
+        return;
+    }
+    if (lines.isEmpty()) return;
+    const db::Row& l = lines.first();
+    takeLine(l.money(QStringLiteral("Unit Cost")), l.text(QStringLiteral("Lot No.")).trimmed(), l.date(QStringLiteral("Expiry")),
+             l.number(QStringLiteral("Discount")), l.number(QStringLiteral("Fixed Discount")), l.number(QStringLiteral("VAT")),
+             l.text(QStringLiteral("VAT Incl.")));
+    LoadProductInfo();
+}
+
+bool frmReturnToSupplier::lineFromPicker()
+{
+    const QString invoice = strSummaryCode == QLatin1String("PU") ? txtInvNum->text() : txtDocNum->text();
+    const auto w = openPicker(invoice.trimmed(), strSummaryCode);
+    const QString item = w ? purchasing::valueOf(w.get(), "ItemID").toString() : QString();
+    if (item.isEmpty()) return false;
+    line(102);
+    txtProdCode->setText(item);
+    bool ignored = false;
+    {
+        const QScopedValueRollback<bool> picking(m_takingPickedLine, true);
+        txtProdCode_Validate(ignored);
+    }
+    takeLine(Currency::fromDouble(purchasing::valueOf(w.get(), "netCost").toDouble()), purchasing::valueOf(w.get(), "LotNumber").toString(),
+             QDate::fromString(purchasing::valueOf(w.get(), "ExpirationDate").toString(), QStringLiteral("MM/dd/yyyy")),
+             purchasing::valueOf(w.get(), "Discount").toDouble(), purchasing::valueOf(w.get(), "FixedDiscount").toDouble(),
+             purchasing::valueOf(w.get(), "VAT").toDouble(), purchasing::valueOf(w.get(), "VatInclusive").toString());
     LoadProductInfo();
     txtWithdraw->setFocus();
     return true;
@@ -416,6 +455,7 @@ void frmReturnToSupplier::txtProdCode_Validate(bool& Cancel)
     line(102);
     txtProdCode->setText(item.ItemID.trimmed());
     LoadProductInfo();
+    if (!m_takingPickedLine && strSummaryCode == QLatin1String("PU") && !blnCorrection && blnNewItem) takeTypedInvoiceLine();
 }
 
 void frmReturnToSupplier::LoadProductInfo()
@@ -454,6 +494,7 @@ void frmReturnToSupplier::LoadToText()
     const int row = grdDetails->Row();
     if (row < 1 || row >= grdDetails->Rows()) return;
     auto cell = [&](int col) { return grdDetails->TextMatrix(row, col); };
+    m_lineCode = cell(colCode).trimmed();
     txtProdCode->setText(cell(colCode));
     txtProdName->setText(cell(colName));
     txtWithdraw->setText(cell(colQuantity));

@@ -12,6 +12,7 @@
 
 #include "Currency.h"
 
+#include <QDate>
 #include <QDialog>
 #include <optional>
 
@@ -79,11 +80,16 @@ private:
     // The limit of a quantity on the current line: empty when it may go back, else the message.
     QString quantityRefusal(double quantity, bool fromOK) const;
     bool lineFromPicker();
+    void takeLine(Currency netCost, const QString& lot, const QDate& expiry, double discount, double fixedDiscount, double vat,
+                  const QString& vatInclusive);
+    void takeTypedInvoiceLine();
     std::unique_ptr<QWidget> openPicker(const QString& invoice, const QString& code);
 
     QString strSummaryCode;   // "PU" against an invoice, "RS" a correction of a return
     bool blnCorrection = false;
     bool blnNewItem = false;
+    bool m_takingPickedLine = false;
+    QString m_lineCode;   // the code whose invoice line the line boxes hold   // the picker's line is being taken: the code's own lookup takes none
     QString strPONumber;
     QString strRIVNumber;
     int m_editCount = 0;

@@ -135,12 +135,13 @@ void Sample::receiving()
 {
     Values headers, lines, payments;
     int record = 0;
+    auto invoiceOf = [](int rec) { return QStringLiteral("SI-%1").arg(4400 + rec * 13); };
     // A receiving report against an order: all lines delivered, or part of them.
     auto report = [&](const Po* po, const QString& location, const QString& supplier, int pu, int day, bool post, bool partial,
                       const QList<int>& extraItems) {
         const int rec = ++record;
         const QDateTime when = at(day, 14);
-        const QString invoice = QStringLiteral("SI-%1").arg(4400 + rec * 13);
+        const QString invoice = invoiceOf(rec);
         QString rrNumber = QStringLiteral("New");
         if (post) {
             rrNumber = QString::number(++lastRRNumber);
@@ -196,13 +197,13 @@ void Sample::receiving()
                                 QString(), pu == 2 ? 1 : 0, 0, po ? po->record : 0, pu, QStringLiteral("DR-%1").arg(700 + rec), when,
                                 supplierTerms.value(supplier), 0, QStringLiteral("RECV01"), 0, money(total),
                                 post ? QVariant(QStringLiteral("P")) : nothing(), post ? QVariant(QStringLiteral("SUPV01")) : nothing(),
-                                post ? QVariant(when.addSecs(3600)) : nothing()};
+                                post ? QVariant(when.addSecs(3600)) : nothing(), nothing()};
         if (post && po && rec <= 2)
             payments << QVariantList{rec, invoice + QStringLiteral(" ") + when.date().toString(QStringLiteral("MM/dd/yyyy")), rrNumber,
                                      po->number, QStringLiteral("N/A"), money(total), QStringLiteral("ACCT01")};
         return rec;
     };
-    report(&orders[0], orders[0].location, orders[0].supplier, 1, 12, true, false, {});
+    const int firstReport = report(&orders[0], orders[0].location, orders[0].supplier, 1, 12, true, false, {});
     report(&orders[1], orders[1].location, orders[1].supplier, 1, 28, true, false, {});
     report(&orders[2], orders[2].location, orders[2].supplier, 1, 48, true, true, {});
     report(&orders[3], orders[3].location, orders[3].supplier, 1, 75, false, false, {});
@@ -210,7 +211,8 @@ void Sample::receiving()
     report(nullptr, homeOf(QStringLiteral("2")), QStringLiteral("2"), 4, 117, false, false,
            itemsStockedAt(homeOf(QStringLiteral("2")), 2, 33, false));
 
-    // A return to the supplier of the first order, posted, numbered by the credit-memo series.
+    // A return to the supplier of the first order against its invoice, posted, numbered by the
+    // credit-memo series.
     {
         const int rec = ++record;
         const QDateTime when = at(100, 15);
@@ -225,7 +227,7 @@ void Sample::receiving()
                                 QStringLiteral("RS"), when, nothing(), QString(), nothing(), QStringLiteral("RECV01"),
                                 QStringLiteral("DAMAGED IN TRANSIT"), 0, 0, orders[0].record, 1, QString(), nothing(), supplierTerms.value(orders[0].supplier),
                                 0, QStringLiteral("RECV01"), 0, money(l.unitCost), QStringLiteral("P"),
-                                QStringLiteral("SUPV01"), when.addSecs(1800)};
+                                QStringLiteral("SUPV01"), when.addSecs(1800), invoiceOf(firstReport)};
         lastRRAtLocation[orders[0].location] = std::max(lastRRAtLocation.value(orders[0].location), lastRRNumber);
         Move m;
         m.when = when.addSecs(1800);
@@ -253,7 +255,7 @@ void Sample::receiving()
     put(c, QStringLiteral("tbInvRRHeader"),
         "RecordNumber, RRNumber, LocationID, SupplierID, TransDate, TransNum, PONumber, SummaryCode, InvoiceDate, PODate, RIVNumber, "
         "RIVDate, RequisitionerUserID, Remarks, EmergencyPurchase, CorrectionEntry, PORecordNumber, PU_ID, DeliveryNum, DeliveryDate, "
-        "TermsID, OldRecordNumber, Purchaser, MultiPORecNum, InvoiceAmount, Status, validateBy, PostingDate",
+        "TermsID, OldRecordNumber, Purchaser, MultiPORecNum, InvoiceAmount, Status, validateBy, PostingDate, DocNum",
         headers);
     put(c, QStringLiteral("tbInvRRDetails"),
         "RecordNumber, ItemID, Quantity, ListCost, Packing, LotNumber, Discount, Deal1, Deal2, ExpirationDate, NetCost, QtyOrdered, "
@@ -365,9 +367,10 @@ void Sample::withdrawals()
             if (out.size() < wanted && stockAt(location, itemList[size_t(i)].id)->opening >= quantity * 4) out << i;
         return out;
     };
+    // The emergency room asks the main warehouse for stock.
     if (hasLocation(QStringLiteral("3")))
-        for (int i : heldAt(QStringLiteral("3"), 3, 170, 5))
-            requests << QVariantList{QStringLiteral("IR-0002"), itemList[size_t(i)].id, QStringLiteral("3"), QStringLiteral("1"),
+        for (int i : heldAt(QStringLiteral("1"), 3, 170, 5))
+            requests << QVariantList{QStringLiteral("IR-0002"), itemList[size_t(i)].id, QStringLiteral("1"), QStringLiteral("3"),
                                      daysAgo(1), QStringLiteral("RQ-2"), 5.0, 0, 0, QStringLiteral("STORE01"), QStringLiteral("SUPV01"),
                                      nothing(), nothing(), nothing()};
     if (hasLocation(QStringLiteral("5")))

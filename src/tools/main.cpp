@@ -441,6 +441,18 @@ std::unique_ptr<db::Connection> openDatabase(const db::ConnectionInfo& info, Use
     }
 }
 
+// What a configured database turned out to be, tried at once: a misspelt name, host or port is
+// said now, not at the first login.
+QString whatIsThere(const db::ConnectionInfo& info)
+{
+    QString error;
+    const std::unique_ptr<db::Connection> c = openDatabase(info, Use::Read, error);
+    if (!c) return error;
+    const QString problem = server::schemaProblem(*c);
+    if (!problem.isEmpty()) return problem;
+    return QStringLiteral("The database was reached and is ready for the program (schema version %1).").arg(server::schemaVersion());
+}
+
 // ---------------------------------------------------------------- commands
 
 int configure(const Args& a, const db::ConnectionInfo& info)
@@ -470,6 +482,7 @@ int configure(const Args& a, const db::ConnectionInfo& info)
             platform::setSetting(QStringLiteral("Login/User"), info.user);
         }
         say(QStringLiteral("This workstation logs in to %1.").arg(info.describe()));
+        say(whatIsThere(info));
     }
     if (!keySource.isEmpty()) {
         platform::setSetting(QStringLiteral("Login/CipherKey"), key);

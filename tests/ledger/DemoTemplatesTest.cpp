@@ -1,5 +1,6 @@
 // Every template of the purchase ledger windows printed from the demo hospital and read back from
-// its PDF: title, period and a delivery the demo posted.
+// its PDF: title, period and a delivery the demo posted; and a month end whose ledger nets a
+// return to the supplier.
 #include "../platform/ReportFiles.h"
 #include "support/Fixture.h"
 
@@ -9,8 +10,17 @@
 #include "server/DemoData.h"
 #include "server/procs/reports/LedgerReportProcs.h"
 #include "startup/modInventory.h"
+#include "receiving/posting/PostDocument.h"
+#include "reports/ledger/frmPurchaseLedger.h"
+#include "returns/frmReturnToSupplier.h"
+#include "server/procs/returns/ReturnProcs.h"
+#include "support/StockChecks.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTest>
 
 using namespace modInventory;
 
@@ -39,6 +49,34 @@ protected:
         gobjReport->exportPdf(path);
         return reporttest::pdfText(path);
     }
+    // The month's ledger of the location printed through its window, as text.
+    QString ledger(const QString& locationName, const QDate& day)
+    {
+        resetReportState();
+        frmPurchaseLedger w;
+        w.ReportType = 1;
+        EXPECT_TRUE(w.load());
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QApplication::processEvents();
+        w.cboLocation->setFocus();
+        w.cboLocation->setEditText(locationName);
+        QTest::keyClick(w.cboLocation, Qt::Key_Tab);
+        w.dtpReportDate->setDate(day);
+        w.cmdOptions_0->click();
+        if (!gobjReport) return {};
+        const QString path = tempDir.filePath(QStringLiteral("ledger%1.pdf").arg(++pdfs));
+        gobjReport->exportPdf(path);
+        for (QWidget* v : ui.modelessShown())
+            if (v->objectName() == QLatin1String("frmReportViewer")) delete v;
+        return reporttest::pdfText(path);
+    }
+    static QString supplierTotal(const QString& text, const QString& supplier)
+    {
+        const auto m = QRegularExpression(QStringLiteral("Total %1 \\(\\d+ lines\\)\\s+([\\d,.()]+)").arg(QRegularExpression::escape(supplier))).match(text);
+        return m.hasMatch() ? m.captured(1) : QString();
+    }
+    int pdfs = 0;
 };
 
 TEST_F(LedgerDemoTest, EveryTemplatePrintsTheDemosDeliveries)
@@ -91,6 +129,78 @@ TEST_F(LedgerDemoTest, EveryTemplatePrintsTheDemosDeliveries)
             EXPECT_TRUE(text.contains(number)) << number.toStdString() << "\n" << text.left(1500).toStdString();
         }
     }
+}
+
+// An accountant's month end: a return to the supplier of a delivery, posted, and the month's
+// ledger printed from its window and read back: the supplier's total is the delivered less the
+// returned.
+TEST_F(LedgerDemoTest, TheMonthsLedgerNetsAReturnToTheSupplier)
+{
+    gstrInventoryTypes = QStringLiteral("A");   // the accountant sees every location
+    // The first posted delivery that still has two of a line in stock.
+    const db::Rows deliveries = db().rows(QStringLiteral("SELECT H.RecordNumber, H.SupplierID, H.LocationID, H.TransNum, H.TransDate, S.SupplierName, L.Location "
+                                                         "FROM tbInvRRHeader H INNER JOIN tbInvSupplier S ON S.SupplierID = H.SupplierID "
+                                                         "INNER JOIN tbInvLocation L ON L.LocationID = H.LocationID "
+                                                         "WHERE H.SummaryCode = 'PU' AND H.Status = 'P' ORDER BY H.RecordNumber"));
+    returns::ReturnDocument doc;
+    QString supplierName, locationName;
+    Currency returned;
+    for (const db::Row& h : deliveries) {
+        doc.SupplierID = h.text(QStringLiteral("SupplierID")).trimmed();
+        doc.LocationID = h.text(QStringLiteral("LocationID")).trimmed();
+        doc.DocNum = h.text(QStringLiteral("TransNum")).trimmed();
+        for (const db::Row& l : returns::returnDocumentLines(db(), doc.SupplierID, doc.LocationID, doc.DocNum, QStringLiteral("PU"))) {
+            const QString item = l.text(QStringLiteral("Code")).trimmed();
+            const double onHand = db().value(QStringLiteral("SELECT OnHand FROM tbInvent WHERE LocationID = :l AND ItemID = :i"),
+                                             {{QStringLiteral("l"), doc.LocationID}, {QStringLiteral("i"), item}})
+                                      .toDouble();
+            if (l.number(QStringLiteral("Left")) < 2 || onHand < 2) continue;
+            returns::ReturnLine line;
+            line.ItemID = item;
+            line.Quantity = 2;
+            line.NetCost = l.money(QStringLiteral("Unit Cost"));
+            line.Discount = 5;   // percent
+            line.TotalNetCost = *frmReturnToSupplier::lineTotal(2, line.NetCost, Currency(5), Currency(), false);
+            line.LotNumber = l.text(QStringLiteral("Lot No."));
+            line.ExpirationDate = l.date(QStringLiteral("Expiry"));
+            line.Packing = l.value(QStringLiteral("Packing"));
+            doc.lines << line;
+            returned = line.TotalNetCost;
+            break;
+        }
+        if (doc.lines.isEmpty()) continue;
+        doc.TransDate = h.dateTime(QStringLiteral("TransDate")).addSecs(3600);
+        supplierName = h.text(QStringLiteral("SupplierName")).trimmed();
+        locationName = h.text(QStringLiteral("Location")).trimmed();
+        break;
+    }
+    ASSERT_FALSE(doc.lines.isEmpty());
+    const QDate day = doc.TransDate.date();
+    const QString before = ledger(locationName, day);
+    const QString delivered = supplierTotal(before, supplierName);
+    ASSERT_FALSE(delivered.isEmpty()) << before.toStdString() << ui.texts().join(QLatin1Char('|')).toStdString();
+
+    doc.TransNum = QStringLiteral("CM-EOM-1");
+    {
+        db::Transaction t(db());
+        returns::saveReturn(db(), doc, false);
+        t.commit();
+    }
+    // Saved, not posted: the ledger is as it was.
+    EXPECT_EQ(supplierTotal(ledger(locationName, day), supplierName), delivered);
+    {
+        db::Transaction t(db());
+        RRPostingRules rules;
+        rules.user = QStringLiteral("ACCT01");
+        receiving::PostDocument(db(), doc.RecordNumber, QStringLiteral("RS"), rules);
+        t.commit();
+    }
+    testsupport::expectStockConsistent(db());
+    const QString after = ledger(locationName, day);
+    const Currency net = Currency::fromString(QString(delivered).remove(QLatin1Char(','))) - returned;
+    EXPECT_EQ(supplierTotal(after, supplierName), QLocale(QLocale::English).toString(net.toDouble(), 'f', 2)) << after.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("CM CM-EOM-1\\s+%1\\s+").arg(QRegularExpression::escape(doc.DocNum))).match(after).hasMatch())
+        << after.toStdString();
 }
 
 } // namespace

@@ -122,7 +122,7 @@ TEST_F(CreditMemoTest, TheCorrectionReportOfAMemoReadsBack)
     const QString pdf = tempDir.filePath(QStringLiteral("correction.pdf"));
     gobjReport->exportPdf(pdf);
     const QString text = reporttest::pdfText(pdf).simplified();
-    for (const char* expected : {"CORRECTION REPORT", "GAUZE PAD 4X4 STERILE 40 45 5"})
+    for (const char* expected : {"CORRECTION REPORT", "Item Unit Old", "GAUZE PAD 4X4 STERILE TABLET 40 45 5"})
         EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << "\n" << text.toStdString();
 }
 

@@ -3,6 +3,7 @@
 // saved correction reopened and saved again unchanged.
 #include "ReturnFixture.h"
 #include "receiving/frmInvoiceList.h"
+#include "receiving/posting/PostDocument.h"
 #include "returns/frmReturnToSupplier.h"
 #include "startup/modInventory.h"
 
@@ -198,6 +199,68 @@ TEST_F(ReturnWindowTest, AReturnAgainstAnInvoiceIsSavedWithItsOwnLinesAndLogged)
     testsupport::expectStockConsistent(db());
 }
 
+// A code typed on the entry row takes the invoice's line of the item as the picker does: its
+// cost, lot and expiry (the box closed), its discount; a line without an expiry asks for one. The
+// posted return's card rows carry the invoice's expiry, never the day it was typed.
+TEST_F(ReturnWindowTest, ATypedCodeTakesTheInvoicesLineAsThePickerDoes)
+{
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvRRDetails SET ExpirationDate = '2027-03-31' WHERE ItemID = '1001'"));
+    }
+    frmReturnToSupplier w;
+    start(w);
+    struct Case { const char* code; const char* cost; const char* lot; QDate expiry; const char* discount; const char* quantity; };
+    const Case cases[] = {
+        {"1001", "15.0000", "A", QDate(2027, 3, 31), "0", "2"},
+        {"1002", "100.0000", "", QDate(), "10", "1"},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        ++row;
+        ui.clear();
+        w.txtProdCode->setFocus();
+        type(w.txtProdCode, QLatin1String(c.code));
+        leave(w.txtProdCode, Qt::Key_Tab);
+        EXPECT_EQ(w.txtUnitCost->text(), QLatin1String(c.cost));
+        EXPECT_EQ(w.txtLotNumber->text(), QLatin1String(c.lot));
+        EXPECT_EQ(w.txtDiscount->text(), QLatin1String(c.discount));
+        if (c.expiry.isValid()) {
+            EXPECT_EQ(w.txtExpiration->date(), c.expiry);
+            EXPECT_FALSE(w.txtExpiration->isEnabled());
+            EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(QLatin1Char('|')).toStdString();
+        } else {
+            EXPECT_TRUE(w.txtExpiration->isEnabled());
+            EXPECT_EQ(ui.last().text, QStringLiteral("No expiration date was recorded.  Please supply the correct expiration date."));
+            w.txtExpiration->setDate(QDate(2028, 1, 31));   // the clerk reads it off the box
+        }
+        type(w.txtWithdraw, QLatin1String(c.quantity));
+        leave(w.txtWithdraw, Qt::Key_Tab);
+        w.cmdOK->click();
+        EXPECT_EQ(w.grdDetails->TextMatrix(row, frmReturnToSupplier::colCode), QLatin1String(c.code));
+    }
+    EXPECT_EQ(w.grdDetails->TextMatrix(1, frmReturnToSupplier::colTotal), QStringLiteral("30.00"));
+    EXPECT_EQ(w.grdDetails->TextMatrix(2, frmReturnToSupplier::colTotal), QStringLiteral("90.00"));
+    w.cmdSave->click();
+    ASSERT_TRUE(w.IsSaved) << ui.texts().join(QLatin1Char('|')).toStdString();
+    const qint64 record = db().value(QStringLiteral("SELECT RecordNumber FROM tbInvRRHeader WHERE TransNum = 'CM-1'")).toLongLong();
+    {
+        db::Transaction t(db());
+        RRPostingRules rules;
+        rules.user = QStringLiteral("WS");
+        receiving::PostDocument(db(), record, QStringLiteral("RS"), rules);
+        t.commit();
+    }
+    const db::Rows card = db().rows(QStringLiteral("SELECT ItemID, Quantity, LotNumber, Consumption_Date FROM tbInvStockCard WHERE SummaryCode = 'RS' ORDER BY ItemID"));
+    ASSERT_EQ(card.size(), 2);
+    EXPECT_EQ(card[0].text(QStringLiteral("LotNumber")).trimmed(), QStringLiteral("A"));
+    EXPECT_EQ(card[0].date(QStringLiteral("Consumption_Date")), QDate(2027, 3, 31));
+    EXPECT_EQ(card[1].date(QStringLiteral("Consumption_Date")), QDate(2028, 1, 31));
+    EXPECT_EQ(onHand(QStringLiteral("1001")), 8);
+    testsupport::expectStockConsistent(db());
+}
+
 TEST_F(ReturnWindowTest, ALineAndTheSaveRefuseWhatTheyCannotTake)
 {
     struct Case {
@@ -208,7 +271,9 @@ TEST_F(ReturnWindowTest, ALineAndTheSaveRefuseWhatTheyCannotTake)
     };
     auto lineWith = [](const QString& quantity, const QString& cost = QString()) {
         return [=](frmReturnToSupplier& w) {
-            w.txtProdCode->setText(QStringLiteral("1001"));
+            // The code typed and left takes the invoice's line; the boxes are then typed over.
+            type(w.txtProdCode, QStringLiteral("1001"));
+            leave(w.txtProdCode, Qt::Key_Tab);
             w.txtUnitCost->setText(cost.isNull() ? QStringLiteral("15") : cost);
             w.txtWithdraw->setText(quantity);
             w.cmdOK->click();

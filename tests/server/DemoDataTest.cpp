@@ -97,6 +97,15 @@ TEST_F(DemoDataTest, TheSampleTouchesEveryArea)
     EXPECT_EQ(values(QStringLiteral("SELECT DISTINCT Status FROM tbInvWithdrawHeader")), (QSet<QString>{QStringLiteral("<null>"), QStringLiteral("P")}));
     EXPECT_GT(count(QStringLiteral("tbInvWithdrawHeader"), QStringLiteral("Status IS NULL AND VerifiedBy IS NOT NULL")), 0);
     EXPECT_GT(count(QStringLiteral("tbInvWithdrawHeader"), QStringLiteral("CorrectionEntry = 1")), 0);
+    // A pending request is a ward asking the store: the store gives, the ward receives; every
+    // return to a supplier names the invoice it goes back against.
+    EXPECT_GT(count(QStringLiteral("tbInvWithdrawRequest"), QStringLiteral("(Status IS NULL OR Status = '') AND isReturn = 0")), 0);
+    EXPECT_EQ(db().value(QStringLiteral("SELECT COUNT(*) FROM tbInvWithdrawRequest R WHERE (R.Status IS NULL OR R.Status = '') AND R.isReturn = 0 "
+                                        "AND NOT EXISTS (SELECT 1 FROM tbInvLocation G, tbInvLocation W WHERE G.LocationID = R.LocationID "
+                                        "AND W.LocationID = R.TargetLocationID AND G.isWareHouse = 0 AND COALESCE(W.isWareHouse, 1) <> 0)"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(count(QStringLiteral("tbInvRRHeader"), QStringLiteral("SummaryCode = 'RS' AND COALESCE(DocNum, '') = ''")), 0);
     EXPECT_EQ(values(QStringLiteral("SELECT DISTINCT UpdateType FROM tbInvUpdatePrice")), (QSet<QString>{QStringLiteral("Y"), QStringLiteral("D")}));
     EXPECT_GT(count(QStringLiteral("tbInvent"), QStringLiteral("PriceStatusIn = 'N'")), 0);
     EXPECT_EQ(values(QStringLiteral("SELECT DISTINCT SummaryCode FROM tbInvStockCard")),

@@ -73,7 +73,7 @@ TEST_F(TemplatesTest, EachTemplatePrintsItsRows)
     const QString correction = print(QStringLiteral("rptCorrection.rpt"), {QStringLiteral("1"), QStringLiteral("ADJ-7")});
     EXPECT_TRUE(correction.contains(QStringLiteral("CORRECTION REPORT"))) << correction.toStdString();
     EXPECT_TRUE(correction.contains(QStringLiteral("BROKEN 'SEAL'"))) << correction.toStdString();
-    EXPECT_TRUE(correction.contains(QStringLiteral("GAUZE PAD 4X4 STERILE 30 28 -2"))) << correction.toStdString();
+    EXPECT_TRUE(correction.contains(QStringLiteral("GAUZE PAD 4X4 STERILE TABLET 30 28 -2"))) << correction.toStdString();
 
     QVariantList summary{QStringLiteral("MAIN PHARMACY"), QStringLiteral("1001"), QStringLiteral("GAUZE PAD"), QStringLiteral("03/01/2024-03/05/2024"),
                          QStringLiteral("28"), QStringLiteral("10"), QStringLiteral("2.5"), QStringLiteral("3")};

@@ -179,6 +179,22 @@ TEST_F(AdminToolTest, AMissingDatabaseIsNamedAndNothingIsCreated)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
+// Configure tries the database it is given and says what it found there: a name or port typed
+// wrong shows at once, not at the first login.
+TEST_F(AdminToolTest, ConfigureSaysWhatItFoundAtTheDatabase)
+{
+    Result r = run(QStringList{QStringLiteral("configure")} + database());
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("This workstation logs in to"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("does not exist"))) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("ready"))) << r.out.toStdString();
+    ASSERT_EQ(run(QStringList{QStringLiteral("init")} + database()).exitCode, 0);
+    r = run(QStringList{QStringLiteral("configure")} + database());
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("The database was reached and is ready for the program (schema version %1).").arg(server::schemaVersion())))
+        << r.out.toStdString();
+}
+
 TEST_F(AdminToolTest, InitCheckAddUserAndDemo)
 {
     Result r = run(QStringList{QStringLiteral("init")} + database());

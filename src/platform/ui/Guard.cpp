@@ -4,6 +4,10 @@
 #include "db/Connection.h"
 #include "ui/Ui.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <functional>
 #include <vector>
 
 namespace ui {
@@ -37,15 +41,40 @@ void settleTransaction(int depthAtStart)
     else c->abandonTransaction();
 }
 
+// Work waiting for the outermost running handler to end.
+std::vector<std::function<void()>>& afterHandlers()
+{
+    static std::vector<std::function<void()>> w;
+    return w;
+}
+
+// Queued: it runs once the event loop has taken the handler's own activations and focus moves.
+void queueAfterHandlers()
+{
+    std::vector<std::function<void()>> work;
+    work.swap(afterHandlers());
+    for (auto& w : work) QMetaObject::invokeMethod(qApp, std::move(w), Qt::QueuedConnection);
+}
+
 struct Frame {
     Frame() { frames().push_back(0); }
-    ~Frame() { frames().pop_back(); }
+    ~Frame()
+    {
+        frames().pop_back();
+        if (frames().empty() && !afterHandlers().empty()) queueAfterHandlers();
+    }
 };
 } // namespace
 
 void line(int n)
 {
     if (!frames().empty()) frames().back() = n;
+}
+
+void whenHandlersEnd(std::function<void()> work)
+{
+    afterHandlers().push_back(std::move(work));
+    if (frames().empty()) queueAfterHandlers();
 }
 
 int currentLine()

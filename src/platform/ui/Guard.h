@@ -55,6 +55,11 @@ void setSharedConnection(std::function<db::Connection*()> provider);
 // second box, so nothing of a failed save is half-written.
 bool guard(const QString& object, const QString& procedure, const std::function<void()>& body);
 
+// Runs the work once every guarded handler running now has ended (the questions a handler still
+// asks run their own event loops inside it), at the next turn of the event loop; at once queued
+// when none is running.
+void whenHandlersEnd(std::function<void()> work);
+
 // Shows the box for a failure caught outside any guard (the last line of defence in the
 // application's event dispatch): settles the shared connection's transaction first.
 void reportUnguarded(const std::exception& e, const QString& object, const QString& procedure);
