@@ -30,9 +30,9 @@ QString rateText(const QVariant& v)
 frmSocializeRoomRates::frmSocializeRoomRates(QWidget* parent) : QDialog(parent), ui::Window(this)
 {
     setupUi(this);
-    txtEntry = new QLineEdit(grdRoomRates->viewport());
+    txtEntry = new ui::CellEditor(grdRoomRates);
     txtEntry->setObjectName(QStringLiteral("txtEntry"));
-    txtEntry->hide();
+    txtEntry->setCommit([this] { grdRoomRates->setTextMatrix(txtEntry->row(), txtEntry->col(), txtEntry->text().trimmed()); });
     txtEntry->installEventFilter(this);
     grdRoomRates->setEditTriggers(QAbstractItemView::NoEditTriggers);
     wireHandlers();
@@ -73,41 +73,30 @@ void frmSocializeRoomRates::grdRoomRates_Click()
 void frmSocializeRoomRates::openEntry(int row, int col)
 {
     if (row < 1 || row >= grdRoomRates->Rows() || grdRoomRates->TextMatrix(row, colRoomID).trimmed().isEmpty()) {
-        txtEntry->hide();
+        txtEntry->close();
         return;
     }
     grdRoomRates->setRow(row);
     grdRoomRates->setCol(col);
-    const QRect cell = grdRoomRates->visualRect(grdRoomRates->model()->index(row - 1, col));
-    txtEntry->setGeometry(cell);
-    txtEntry->setText(grdRoomRates->TextMatrix(row, col));
-    txtEntry->setProperty("row", row);
-    txtEntry->setProperty("col", col);
-    txtEntry->show();
-    txtEntry->setFocus();
-    txtEntry->selectAll();
+    txtEntry->open(row, col, grdRoomRates->TextMatrix(row, col));
 }
 
 bool frmSocializeRoomRates::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == txtEntry) {
-        if (event->type() == QEvent::FocusOut) txtEntry->hide();
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
                 // Enter writes the cell and moves down the column; past the last row the editor closes.
-                const int row = txtEntry->property("row").toInt();
-                const int col = txtEntry->property("col").toInt();
-                grdRoomRates->setTextMatrix(row, col, txtEntry->text().trimmed());
+                const int row = txtEntry->row();
+                const int col = txtEntry->col();
+                txtEntry->commit();
                 if (row + 1 < grdRoomRates->Rows()) openEntry(row + 1, col);
-                else {
-                    txtEntry->hide();
-                    grdRoomRates->setFocus();
-                }
+                else grdRoomRates->setFocus();
                 return true;
             }
             if (key->key() == Qt::Key_Escape) {
-                txtEntry->hide();
+                txtEntry->close();
                 grdRoomRates->setFocus();
                 return true;
             }

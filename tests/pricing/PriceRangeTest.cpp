@@ -129,6 +129,24 @@ TEST_F(PriceRangeTest, TheRangeWindowSavesRatesLogAndPricesTogether)
               Currency(66));
 }
 
+// A rate typed into the rate grid's editor and not yet left reaches the save when Save is clicked
+// by its key (the editor keeps the focus).
+TEST_F(PriceRangeTest, ARateTypedWithoutEnterIsSaved)
+{
+    auto w = open<frmSocializePriceRange>(1);
+    w->grdListing->setRow(1);
+    emit w->grdListing->doubleClicked(w->grdListing->model()->index(0, 1));
+    ASSERT_EQ(w->tabPrice->currentIndex(), 1);
+    ui::FlexGrid* grid = w->grdRoomRates->grid();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, frmSocializePriceRange::colRate)).center());
+    ASSERT_TRUE(w->grdRoomRates->isEditing());
+    QTest::keyClicks(w->grdRoomRates->editor(), QStringLiteral("20"));
+    ui.answer(ui::Answer::No);
+    w->cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
+    EXPECT_DOUBLE_EQ(db().value(QStringLiteral("SELECT RoomRateMarkUp FROM tbInvPriceRangeRate WHERE RoomClassID = '1'")).toDouble(), 20);
+}
+
 TEST_F(PriceRangeTest, ASaveOverAnotherWorkstationsChangeWritesNothingAndKeepsWhatWasTyped)
 {
     auto changed = [](const char* record) {

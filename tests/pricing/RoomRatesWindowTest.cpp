@@ -80,6 +80,27 @@ TEST_F(RoomRatesWindowTest, SavesTheRatesTheirLogAndThePricesTogether)
               Currency::fromString(QStringLiteral("112.5")));
 }
 
+// A rate typed and left without Enter is saved: Save clicked with the mouse, or by its key while
+// the editor keeps the focus.
+TEST_F(RoomRatesWindowTest, ARateTypedWithoutEnterIsSaved)
+{
+    for (const bool mouse : {true, false}) {
+        SCOPED_TRACE(mouse ? "mouse" : "key");
+        auto w = open();
+        w->grdRoomRates->setRow(1);
+        w->grdRoomRates->setCol(frmSocializeRoomRates::colRate);
+        emit w->grdRoomRates->Click();
+        ASSERT_TRUE(w->txtEntry->hasFocus());
+        QTest::keyClick(w->txtEntry, Qt::Key_Backspace);
+        QTest::keyClicks(w->txtEntry, mouse ? QStringLiteral("33") : QStringLiteral("44"));
+        ui.answer(ui::Answer::No);   // the prices stay
+        if (mouse) QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+        else w->cmdSave->click();
+        EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
+        EXPECT_DOUBLE_EQ(rate("1"), mouse ? 33 : 44);
+    }
+}
+
 TEST_F(RoomRatesWindowTest, ASaveOverAnotherWorkstationsChangeWritesNothingAndKeepsWhatWasTyped)
 {
     auto first = open();
