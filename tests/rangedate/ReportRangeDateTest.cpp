@@ -496,6 +496,20 @@ TEST_F(RangeDateTest, RefusalsKeepTheWindowOpenWithItsInputs)
     EXPECT_FALSE(gobjReport);
 }
 
+// The location list holds the user's own locations only, whatever stock rooms there are.
+TEST_F(RangeDateTest, TheLocationListHoldsTheUsersOwnLocations)
+{
+    ASSERT_GE(db().value(QStringLiteral("SELECT COUNT(*) FROM tbInvLocation")).toInt(), 3);
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("DELETE FROM tbInvUserLocation WHERE UserID = 'TESTER' AND NOT LocationID = '2'"));
+    }
+    auto w = open(QStringLiteral("6"));
+    QStringList listed;
+    for (int i = 0; i < w->cboLocation->count(); ++i) listed << w->cboLocation->itemText(i);
+    EXPECT_EQ(listed, QStringList{db().value(QStringLiteral("SELECT Location FROM tbInvLocation WHERE LocationID = '2'")).toString()});
+}
+
 TEST_F(RangeDateTest, TheClassificationListHidesForCancelledRequestOrders)
 {
     auto w = open(QStringLiteral("27"));

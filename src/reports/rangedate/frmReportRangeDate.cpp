@@ -22,7 +22,7 @@ frmReportRangeDate::frmReportRangeDate(QWidget* parent) : QDialog(parent), repor
 void frmReportRangeDate::Form_Load()
 {
     line(100);
-    loadStockRooms(*cboLocation);
+    loadUserLocations(*cboLocation);
     dtpReportDate->setDate(QDate::currentDate());
     dtEndDate->setDate(QDate::currentDate());
     line(102);
