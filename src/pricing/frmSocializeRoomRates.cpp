@@ -47,13 +47,18 @@ void frmSocializeRoomRates::Form_Load()
     grdRoomRates->setCols(m_hmo ? 5 : 4);
     grdRoomRates->setRows(int(rows.size()) + 1);
     m_loaded.clear();
+    m_exact.clear();
     for (int r = 0; r < rows.size(); ++r) {
         const db::Row& row = rows.at(r);
         m_loaded.insert(row.text(QStringLiteral("RoomClassID")), {row.value(QStringLiteral("RoomRateMarkUp")), row.value(QStringLiteral("HMORoomRateMarkUp"))});
         grdRoomRates->setTextMatrix(r + 1, colRoomID, row.text(QStringLiteral("RoomClassID")));
         grdRoomRates->setTextMatrix(r + 1, colRoomClass, row.text(QStringLiteral("RoomClass")));
-        grdRoomRates->setTextMatrix(r + 1, colRate, rateText(row.value(QStringLiteral("RoomRateMarkUp"))));
-        if (m_hmo) grdRoomRates->setTextMatrix(r + 1, colHMORate, rateText(row.value(QStringLiteral("HMORoomRateMarkUp"))));
+        for (const auto& [col, name] : {std::pair{int(colRate), "RoomRateMarkUp"}, std::pair{int(colHMORate), "HMORoomRateMarkUp"}}) {
+            if (col == colHMORate && !m_hmo) continue;
+            const QVariant v = row.value(QLatin1String(name));
+            grdRoomRates->setTextMatrix(r + 1, col, rateText(v));
+            if (!v.isNull()) m_exact.keep(r + 1, col, rateText(v), v.toDouble());
+        }
     }
     grdRoomRates->setFormatString(m_hmo ? QStringLiteral("     |<RoomID  |< Room Class |>Rate       |>HMO Rate ")
                                         : QStringLiteral("     |<RoomID  |< Room Class |>Rate       "));
@@ -121,11 +126,11 @@ void frmSocializeRoomRates::cmdSave_Click()
         const auto loaded = m_loaded.value(grdRoomRates->TextMatrix(r, colRoomID));
         rate.LoadedRate = loaded.first;
         rate.LoadedHMORate = loaded.second;
-        const auto markup = pricing::readNumber(grdRoomRates->TextMatrix(r, colRate), QStringLiteral("Rate"), 0, pricing::kMaxMarkup);
+        const auto markup = m_exact.read(r, colRate, grdRoomRates->TextMatrix(r, colRate), QStringLiteral("Rate"), 0, pricing::kMaxMarkup);
         if (!markup) return;
         rate.RoomRateMarkUp = *markup;
         if (m_hmo) {
-            const auto hmo = pricing::readNumber(grdRoomRates->TextMatrix(r, colHMORate), QStringLiteral("HMO Rate"), 0, pricing::kMaxMarkup);
+            const auto hmo = m_exact.read(r, colHMORate, grdRoomRates->TextMatrix(r, colHMORate), QStringLiteral("HMO Rate"), 0, pricing::kMaxMarkup);
             if (!hmo) return;
             rate.HMORoomRateMarkUp = *hmo;
         }

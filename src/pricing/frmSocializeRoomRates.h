@@ -1,6 +1,7 @@
 #pragma once
 // The room classes' mark-ups (and HMO mark-ups where HMO room rates are on): edited in the grid,
 // saved with their log and, when the user wants, the room-class prices rebuilt, in one transaction.
+#include "pricing/PricingInput.h"
 #include "ui/CellEditor.h"
 #include "ui/Window.h"
 #include "ui_frmSocializeRoomRates.h"
@@ -28,5 +29,6 @@ protected:
 private:
     void openEntry(int row, int col);
     bool m_hmo = false;
-    QHash<QString, std::pair<QVariant, QVariant>> m_loaded;   // each room class's two mark-ups as read, by RoomClassID
+    QHash<QString, std::pair<QVariant, QVariant>> m_loaded;
+    pricing::ExactCells m_exact;   // the mark-ups behind the two-decimal texts   // each room class's two mark-ups as read, by RoomClassID
 };

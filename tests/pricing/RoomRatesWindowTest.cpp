@@ -101,6 +101,23 @@ TEST_F(RoomRatesWindowTest, ARateTypedWithoutEnterIsSaved)
     }
 }
 
+// A mark-up shown to two decimals is saved as loaded, not as shown.
+TEST_F(RoomRatesWindowTest, AnUntouchedRateIsSavedAsLoaded)
+{
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE BUILD_FILE.TbCoRoomClass SET RoomRateMarkUp = 12.345 WHERE RoomClassID = '1'"));
+    }
+    auto w = open();
+    EXPECT_EQ(w->grdRoomRates->TextMatrix(1, frmSocializeRoomRates::colRate), QLocale().toString(12.34, 'f', 2));
+    type(*w, 2, frmSocializeRoomRates::colRate, QStringLiteral("7.125"));
+    ui.answer(ui::Answer::No);
+    w->cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
+    EXPECT_DOUBLE_EQ(rate("1"), 12.345);
+    EXPECT_DOUBLE_EQ(rate("2"), 7.125);
+}
+
 TEST_F(RoomRatesWindowTest, ASaveOverAnotherWorkstationsChangeWritesNothingAndKeepsWhatWasTyped)
 {
     auto first = open();
