@@ -116,7 +116,7 @@ TEST_F(StockListsTest, TheTabularReportOfAPeriod)
     EXPECT_FALSE(text.contains(QStringLiteral("GAUZE")));
 }
 
-TEST_F(StockListsTest, TheTabularReportRefusesABackwardPeriodAndOtherVariants)
+TEST_F(StockListsTest, TheTabularReportPrintsABackwardPeriodEmptyAndRefusesOtherVariants)
 {
     {
         frmInventoryTabular w;
@@ -125,8 +125,12 @@ TEST_F(StockListsTest, TheTabularReportRefusesABackwardPeriodAndOtherVariants)
         w.dpStart->setDate(QDate(2024, 5, 2));
         w.dpEnd->setDate(QDate(2024, 5, 1));
         w.cmdOptions_0->click();
-        EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Invalid Report Period...")});
-        EXPECT_FALSE(w.isUnloaded());
+        EXPECT_TRUE(ui.messages().isEmpty());
+        EXPECT_TRUE(w.isUnloaded());
+        ASSERT_TRUE(gobjReport);
+        EXPECT_TRUE(gobjReport->rows().isEmpty());
+        for (QWidget* v : viewers()) delete v;
+        gobjReport.reset();
     }
     {
         ui.clear();

@@ -187,7 +187,6 @@ void frmReportRangeDate::cmdOptions_Click(int Index)
     const std::optional<reports::PrintJob> printJob = job();
     if (!printJob) return;
     const int type = ReportType.toInt();
-    if (type != 10 && !checkPeriod(dtpReportDate->date(), dtEndDate->date(), true)) return;
     if (needsLocation(type) && cboLocation->isVisibleTo(this) && locationId(*cboLocation).isEmpty()) {
         cboLocation->setFocus();
         return;
