@@ -88,7 +88,7 @@ TEST_F(FormularyReportsTest, ForOrderByClassificationSendsKeysAndNamesOfTheChose
 
     ui.clear();
     w.cmdOptions_0->click();
-    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Please select at least one classification.")});
+    EXPECT_TRUE(ui.messages().isEmpty()) << "nothing chosen: nothing happens, no message";
     EXPECT_FALSE(gobjReport);
     EXPECT_FALSE(w.isUnloaded());
 
