@@ -219,11 +219,8 @@ void frmUserSettings::selectCurrentRow()
 void frmUserSettings::showUser(const QString& user)
 {
     m_user = user;
-    {
-        // Check All is no right: another user starts without it.
-        const QSignalBlocker quiet(chkCheckAll);
-        chkCheckAll->setChecked(false);
-    }
+    // Check All is no right: it is neither loaded nor written and keeps its state from one user to
+    // the next (cleared then, it clears the newly selected user's rights).
     const bool any = !user.isEmpty();
     for (int i = 0; i < sstab->count(); ++i) sstab->widget(i)->setEnabled(any);
     if (!any) return;

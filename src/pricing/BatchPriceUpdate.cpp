@@ -40,7 +40,7 @@ int post(db::Connection& c, Family family, Side side, const QString& UserID, con
         if (in) sp_Inv_UpdatePriceIntbInvent_IN(c, SessionKey);
         else sp_Inv_UpdatePriceIntbInvent_OUT(c, SessionKey);
     }
-    sp_Inv_SaveUserLog(c, UserID, QStringLiteral("Inventory"), logText);
+    if (!logText.isEmpty()) sp_Inv_SaveUserLog(c, UserID, QStringLiteral("Inventory"), logText);
     t.commit();
     return changed;
 }

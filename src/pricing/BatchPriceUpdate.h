@@ -10,8 +10,9 @@ namespace pricing {
 db::Rows computeAndLoad(db::Connection& c, sellingprice::Family family, sellingprice::Side side, const QString& LocationID,
                         const QString& SessionKey, bool everyLocation = false);
 
-// Posts the marked rows: outbox, the apply pair and the user-log line, in one transaction. The
-// number of marked rows whose price changed since the proposal (left as they are).
+// Posts the marked rows: outbox, the apply pair and, when logText is not empty, a user-log line,
+// in one transaction. The number of marked rows whose price changed since the proposal (left as
+// they are).
 int post(db::Connection& c, sellingprice::Family family, sellingprice::Side side, const QString& UserID, const QString& SessionKey,
          const QList<sellingprice::OutboxRow>& rows, const QString& logText);
 

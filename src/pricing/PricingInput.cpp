@@ -44,4 +44,11 @@ void setColumnWidth(ui::FlexGrid& grid, int col, int twips)
     grid.setColWidth(col, width);
 }
 
+std::optional<double> ExactCells::read(int row, int col, const QString& shown, const QString& title, double min, double max) const
+{
+    const auto kept = m_cells.constFind({row, col});
+    if (kept != m_cells.cend() && kept->first == shown) return kept->second;
+    return readNumber(shown, title, min, max);
+}
+
 } // namespace pricing

@@ -1,5 +1,7 @@
 #pragma once
 // Numbers typed into the price windows' boxes and cells.
+#include <QHash>
+#include <QPair>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -21,6 +23,21 @@ std::optional<double> readNumber(const QString& text, const QString& title, doub
 // An amount or a range bound as the grids show it: two decimals, a half to the even neighbour,
 // in the workstation's number format; empty for NULL.
 QString boundText(const QVariant& v);
+
+// The values behind a grid's rate cells, which show two decimals: a loaded or typed value is
+// kept as it is for as long as its cell shows the text it was kept with, so a display format
+// never changes what is saved.
+class ExactCells {
+public:
+    void clear() { m_cells.clear(); }
+    void keep(int row, int col, const QString& shown, double value) { m_cells.insert({row, col}, {shown, value}); }
+    // The cell's number: the kept value while the cell shows its text, else the text read
+    // (readNumber).
+    std::optional<double> read(int row, int col, const QString& shown, const QString& title, double min, double max) const;
+
+private:
+    QHash<QPair<int, int>, QPair<QString, double>> m_cells;
+};
 
 // A grid column's width in the designer's twips (0 hides it), never narrower than its heading.
 void setColumnWidth(ui::FlexGrid& grid, int col, int twips);

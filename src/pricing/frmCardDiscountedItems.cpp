@@ -13,6 +13,7 @@
 #include "ui/Ui.h"
 #include "ui/WaitCursor.h"
 
+#include <cmath>
 #include <QLocale>
 
 INV_REGISTER_WINDOW(frmCardDiscountedItems)
@@ -63,7 +64,7 @@ void frmCardDiscountedItems::Form_Load()
 
 void frmCardDiscountedItems::Form_Unload()
 {
-    SaveUserLog(QStringLiteral("Close Card Discounted Items"));
+    SaveUserLog(QStringLiteral("Close Master Location Entry"));
 }
 
 void frmCardDiscountedItems::LoadList()
@@ -75,7 +76,7 @@ void frmCardDiscountedItems::LoadList()
         grdListing->setRedraw(false);
         grdListing->bind(rows);
         grdListing->setEnabled(m_hasRows);
-        grdListing->setFormatString(QStringLiteral("<Code |<Product Name |<Time Period |>1st Period Discount |>2nd Period Discount |<Status |> Quantity"));
+        grdListing->setFormatString(QStringLiteral("<Code |<Product Name |<Time Period |<1st Period Discount |>1st Period Discount |<Status |< Quantity"));
         const int widths[] = {1000, 4500, 1200, 1800, 1800, 1000, 1000};
         for (int c = 0; c < int(std::size(widths)) && c < grdListing->Cols(); ++c) pricing::setColumnWidth(*grdListing, c, widths[c]);
         grdListing->setRedraw(true);
@@ -103,6 +104,7 @@ void frmCardDiscountedItems::cmdOptions_Click(int Index)
     switch (Index) {
     case 0:
         m_currentCode.clear();
+        tabBuildFile->setTabEnabled(1, true);
         tabBuildFile->setCurrentIndex(1);
         break;
     case 1:
@@ -142,8 +144,9 @@ void frmCardDiscountedItems::SetEditMode(bool editing)
     if (editing) {
         LoadRecord(m_currentCode);
         if (!txtCode->isReadOnly()) txtCode->setFocus();
-    } else if (grdListing->isEnabled()) {
-        grdListing->setFocus();
+    } else {
+        tabBuildFile->setTabEnabled(1, m_hasRows);
+        if (grdListing->isEnabled()) grdListing->setFocus();
     }
 }
 
@@ -251,10 +254,11 @@ void frmCardDiscountedItems::cmdSave_Click()
     };
     const QString priceText = txtFixedPrice->text().trimmed();
     const double price = modTools::NumOrZero(priceText);
-    if (!modTools::IsNumeric(priceText) || price <= 0 || price > pricing::kMaxAmount) return refuse(txtFixedPrice, QStringLiteral("Invalid price..."));
+    // Zero and non-numbers are refused; a negative price passes. Beyond the column's reach is no number.
+    if (!modTools::IsNumeric(priceText) || price == 0 || std::abs(price) > pricing::kMaxAmount) return refuse(txtFixedPrice, QStringLiteral("Invalid price..."));
     const QString quantityText = txtQuantity->text().trimmed();
     const double quantity = modTools::NumOrZero(quantityText);
-    if (!modTools::IsNumeric(quantityText) || quantity <= 0 || quantity > 999999) return refuse(txtQuantity, QStringLiteral("Invalid quantity..."));
+    if (!modTools::IsNumeric(quantityText) || quantity == 0 || std::abs(quantity) > 999999) return refuse(txtQuantity, QStringLiteral("Invalid quantity..."));
     const QString code = txtCode->text().trimmed();
     if (code.isEmpty()) return;
     const auto months = pricing::readNumber(txtMonths->text(), QStringLiteral("Time Period"), 0, 999);
@@ -269,15 +273,12 @@ void frmCardDiscountedItems::cmdSave_Click()
             db::Connection& c = Connection();
             db::Transaction t(c);
             replaced = sp_Inv_SaveDiscountedItems(c, cardType(), code, *months, *first, *second, optStatus[1]->isChecked() ? 1 : 0, quantity,
-                                                  Currency::fromDouble(price).rounded(2), m_loadedVersion);
-            sp_Inv_SaveUserLog(c, gstrUserID, QStringLiteral("Inventory"),
-                               QStringLiteral("Card Discounted Items: %1 item %2 of card type %3")
-                                   .arg(replaced ? QStringLiteral("updated") : QStringLiteral("added"), code, cboCardType->Text()));
+                                                  Currency::fromDouble(price), m_loadedVersion);
             t.commit();
         }))
         return;
     line(104);
-    modErrorHandling::ShowInfo(replaced ? QStringLiteral("Item has been successfully updated.") : QStringLiteral("Item has been successfully added."));
+    modErrorHandling::ShowInfo(QStringLiteral("Item has been successfully added."));
     LoadList();
 }
 

@@ -94,12 +94,15 @@ void frmSocializePriceRange::openRates()
         return r.isNull(QLatin1String(column)) ? QString() : QLocale().toString(Currency::fromDouble(r.number(QLatin1String(column))).rounded(2).toDouble(), 'f', 2);
     };
     for (int c = 0; c < 5; ++c) grdRoomRates->SetText(1, c, QString());
+    m_exact.clear();
     for (int i = 0; i < rates.size(); ++i) {
         const db::Row& r = rates.at(i);
         grdRoomRates->SetText(i + 1, colID, r.text(QStringLiteral("RoomClassID")));
         grdRoomRates->SetText(i + 1, colRoomClass, r.text(QStringLiteral("RoomClass")));
-        grdRoomRates->SetText(i + 1, colRate, number(r, "Rate"));
-        grdRoomRates->SetText(i + 1, colRate2, number(r, "Rate2"));
+        for (const auto& [col, name] : {std::pair{int(colRate), "Rate"}, std::pair{int(colRate2), "Rate2"}}) {
+            grdRoomRates->SetText(i + 1, col, number(r, name));
+            if (!r.isNull(QLatin1String(name))) m_exact.keep(i + 1, col, number(r, name), r.number(QLatin1String(name)));
+        }
     }
 }
 
@@ -111,6 +114,20 @@ void frmSocializePriceRange::grdListing_DblClick()
     else tabPrice->setCurrentIndex(1);
 }
 
+void frmSocializePriceRange::grdRoomRates_ValidateEntry(bool& Cancel)
+{
+    (void)Cancel;
+    m_typed = grdRoomRates->TextEntry().trimmed();
+}
+
+void frmSocializePriceRange::grdRoomRates_AfterValidate()
+{
+    // The typed rate is kept as typed behind the two decimals the cell shows.
+    bool ok = false;
+    const double v = QLocale::c().toDouble(QString(m_typed).remove(QLatin1Char(',')), &ok);
+    if (ok) m_exact.keep(grdRoomRates->Row(), grdRoomRates->Col(), grdRoomRates->GetText(grdRoomRates->Row(), grdRoomRates->Col()), v);
+}
+
 void frmSocializePriceRange::cmdSave_Click()
 {
     line(100);
@@ -120,9 +137,9 @@ void frmSocializePriceRange::cmdSave_Click()
     for (int r = 1; r < grdRoomRates->Rows(); ++r) {
         const QString roomClass = grdRoomRates->GetText(r, colID).trimmed();
         if (roomClass.isEmpty()) continue;
-        const auto rate = pricing::readNumber(grdRoomRates->GetText(r, colRate), QStringLiteral("Rate"), 0, pricing::kMaxMarkup);
+        const auto rate = m_exact.read(r, colRate, grdRoomRates->GetText(r, colRate), QStringLiteral("Rate"), 0, pricing::kMaxMarkup);
         if (!rate) return;
-        const auto rate2 = pricing::readNumber(grdRoomRates->GetText(r, colRate2), QStringLiteral("Rate 2"), 0, pricing::kMaxMarkup);
+        const auto rate2 = m_exact.read(r, colRate2, grdRoomRates->GetText(r, colRate2), QStringLiteral("Rate 2"), 0, pricing::kMaxMarkup);
         if (!rate2) return;
         rates.append({roomClass, *rate, *rate2});
     }

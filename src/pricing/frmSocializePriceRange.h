@@ -2,6 +2,7 @@
 // The cost ranges of one side and, per range, the two mark-ups of every room class: saved with
 // their log and, when the user wants, the side's room-class prices rebuilt, in one transaction.
 // "Build Price Ranges" opens the range builder.
+#include "pricing/PricingInput.h"
 #include "ui/GridEntry.h"
 #include "ui/Window.h"
 #include "ui_frmSocializePriceRange.h"
@@ -23,6 +24,8 @@ public:
 public slots:
     void Form_Load();
     void grdListing_DblClick();
+    void grdRoomRates_ValidateEntry(bool& Cancel);
+    void grdRoomRates_AfterValidate();
     void cmdSave_Click();
     void cmdCancel_Click();
     void mnuBuildPriceRanges_Click();
@@ -33,5 +36,7 @@ private:
     void openRates();
     bool pharmacy() const { return ItemType != 1; }
     bool m_switching = false;
-    std::optional<int> m_ratesVersion;   // the range's version read with the rates shown
+    std::optional<int> m_ratesVersion;
+    pricing::ExactCells m_exact;   // the rates behind the two-decimal texts
+    QString m_typed;               // the entry being checked, as typed   // the range's version read with the rates shown
 };

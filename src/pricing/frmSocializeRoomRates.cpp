@@ -30,9 +30,9 @@ QString rateText(const QVariant& v)
 frmSocializeRoomRates::frmSocializeRoomRates(QWidget* parent) : QDialog(parent), ui::Window(this)
 {
     setupUi(this);
-    txtEntry = new QLineEdit(grdRoomRates->viewport());
+    txtEntry = new ui::CellEditor(grdRoomRates);
     txtEntry->setObjectName(QStringLiteral("txtEntry"));
-    txtEntry->hide();
+    txtEntry->setCommit([this] { grdRoomRates->setTextMatrix(txtEntry->row(), txtEntry->col(), txtEntry->text().trimmed()); });
     txtEntry->installEventFilter(this);
     grdRoomRates->setEditTriggers(QAbstractItemView::NoEditTriggers);
     wireHandlers();
@@ -47,13 +47,18 @@ void frmSocializeRoomRates::Form_Load()
     grdRoomRates->setCols(m_hmo ? 5 : 4);
     grdRoomRates->setRows(int(rows.size()) + 1);
     m_loaded.clear();
+    m_exact.clear();
     for (int r = 0; r < rows.size(); ++r) {
         const db::Row& row = rows.at(r);
         m_loaded.insert(row.text(QStringLiteral("RoomClassID")), {row.value(QStringLiteral("RoomRateMarkUp")), row.value(QStringLiteral("HMORoomRateMarkUp"))});
         grdRoomRates->setTextMatrix(r + 1, colRoomID, row.text(QStringLiteral("RoomClassID")));
         grdRoomRates->setTextMatrix(r + 1, colRoomClass, row.text(QStringLiteral("RoomClass")));
-        grdRoomRates->setTextMatrix(r + 1, colRate, rateText(row.value(QStringLiteral("RoomRateMarkUp"))));
-        if (m_hmo) grdRoomRates->setTextMatrix(r + 1, colHMORate, rateText(row.value(QStringLiteral("HMORoomRateMarkUp"))));
+        for (const auto& [col, name] : {std::pair{int(colRate), "RoomRateMarkUp"}, std::pair{int(colHMORate), "HMORoomRateMarkUp"}}) {
+            if (col == colHMORate && !m_hmo) continue;
+            const QVariant v = row.value(QLatin1String(name));
+            grdRoomRates->setTextMatrix(r + 1, col, rateText(v));
+            if (!v.isNull()) m_exact.keep(r + 1, col, rateText(v), v.toDouble());
+        }
     }
     grdRoomRates->setFormatString(m_hmo ? QStringLiteral("     |<RoomID  |< Room Class |>Rate       |>HMO Rate ")
                                         : QStringLiteral("     |<RoomID  |< Room Class |>Rate       "));
@@ -73,41 +78,30 @@ void frmSocializeRoomRates::grdRoomRates_Click()
 void frmSocializeRoomRates::openEntry(int row, int col)
 {
     if (row < 1 || row >= grdRoomRates->Rows() || grdRoomRates->TextMatrix(row, colRoomID).trimmed().isEmpty()) {
-        txtEntry->hide();
+        txtEntry->close();
         return;
     }
     grdRoomRates->setRow(row);
     grdRoomRates->setCol(col);
-    const QRect cell = grdRoomRates->visualRect(grdRoomRates->model()->index(row - 1, col));
-    txtEntry->setGeometry(cell);
-    txtEntry->setText(grdRoomRates->TextMatrix(row, col));
-    txtEntry->setProperty("row", row);
-    txtEntry->setProperty("col", col);
-    txtEntry->show();
-    txtEntry->setFocus();
-    txtEntry->selectAll();
+    txtEntry->open(row, col, grdRoomRates->TextMatrix(row, col));
 }
 
 bool frmSocializeRoomRates::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == txtEntry) {
-        if (event->type() == QEvent::FocusOut) txtEntry->hide();
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
                 // Enter writes the cell and moves down the column; past the last row the editor closes.
-                const int row = txtEntry->property("row").toInt();
-                const int col = txtEntry->property("col").toInt();
-                grdRoomRates->setTextMatrix(row, col, txtEntry->text().trimmed());
+                const int row = txtEntry->row();
+                const int col = txtEntry->col();
+                txtEntry->commit();
                 if (row + 1 < grdRoomRates->Rows()) openEntry(row + 1, col);
-                else {
-                    txtEntry->hide();
-                    grdRoomRates->setFocus();
-                }
+                else grdRoomRates->setFocus();
                 return true;
             }
             if (key->key() == Qt::Key_Escape) {
-                txtEntry->hide();
+                txtEntry->close();
                 grdRoomRates->setFocus();
                 return true;
             }
@@ -132,11 +126,11 @@ void frmSocializeRoomRates::cmdSave_Click()
         const auto loaded = m_loaded.value(grdRoomRates->TextMatrix(r, colRoomID));
         rate.LoadedRate = loaded.first;
         rate.LoadedHMORate = loaded.second;
-        const auto markup = pricing::readNumber(grdRoomRates->TextMatrix(r, colRate), QStringLiteral("Rate"), 0, pricing::kMaxMarkup);
+        const auto markup = m_exact.read(r, colRate, grdRoomRates->TextMatrix(r, colRate), QStringLiteral("Rate"), 0, pricing::kMaxMarkup);
         if (!markup) return;
         rate.RoomRateMarkUp = *markup;
         if (m_hmo) {
-            const auto hmo = pricing::readNumber(grdRoomRates->TextMatrix(r, colHMORate), QStringLiteral("HMO Rate"), 0, pricing::kMaxMarkup);
+            const auto hmo = m_exact.read(r, colHMORate, grdRoomRates->TextMatrix(r, colHMORate), QStringLiteral("HMO Rate"), 0, pricing::kMaxMarkup);
             if (!hmo) return;
             rate.HMORoomRateMarkUp = *hmo;
         }

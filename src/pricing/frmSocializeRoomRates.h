@@ -1,12 +1,13 @@
 #pragma once
 // The room classes' mark-ups (and HMO mark-ups where HMO room rates are on): edited in the grid,
 // saved with their log and, when the user wants, the room-class prices rebuilt, in one transaction.
+#include "pricing/PricingInput.h"
+#include "ui/CellEditor.h"
 #include "ui/Window.h"
 #include "ui_frmSocializeRoomRates.h"
 
 #include <QDialog>
 #include <QHash>
-#include <QLineEdit>
 
 class frmSocializeRoomRates : public QDialog, public ui::Window, public Ui::frmSocializeRoomRates {
     Q_OBJECT
@@ -14,7 +15,7 @@ public:
     explicit frmSocializeRoomRates(QWidget* parent = nullptr);
     enum { colBlank, colRoomID, colRoomClass, colRate, colHMORate };
     // The in-cell editor over a mark-up cell.
-    QLineEdit* txtEntry;
+    ui::CellEditor* txtEntry;
 
 public slots:
     void Form_Load();
@@ -28,5 +29,6 @@ protected:
 private:
     void openEntry(int row, int col);
     bool m_hmo = false;
-    QHash<QString, std::pair<QVariant, QVariant>> m_loaded;   // each room class's two mark-ups as read, by RoomClassID
+    QHash<QString, std::pair<QVariant, QVariant>> m_loaded;
+    pricing::ExactCells m_exact;   // the mark-ups behind the two-decimal texts   // each room class's two mark-ups as read, by RoomClassID
 };

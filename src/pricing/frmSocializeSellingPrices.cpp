@@ -1,6 +1,5 @@
 #include "pricing/frmSocializeSellingPrices.h"
 
-#include "Decimal.h"
 #include "masters/RecordSaves.h"
 #include "pricing/PricingInput.h"
 #include "server/procs/pricing/RoomRateRebuild.h"
@@ -36,16 +35,28 @@ QString priceMoneyText(const QVariant& v)
     return pricing::boundText(v);
 }
 
+// Loaded amounts and rates: a missing one is 0.
 QVariant money(const QVariant& v)
 {
-    if (v.isNull() || !v.isValid()) return QVariant();
+    if (v.isNull() || !v.isValid()) return QVariant::fromValue(Currency());
     return QVariant::fromValue(Currency::fromVariant(v));
 }
 
 QVariant number(const QVariant& v)
 {
-    if (v.isNull() || !v.isValid()) return QVariant();
+    if (v.isNull() || !v.isValid()) return QVariant(0.0);
     return QVariant(v.toDouble());
+}
+
+// An HMO cell as loaded or typed: a plain number, neither formatted nor rounded.
+QString hmoText(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QString) return v.toString();
+    if (v.metaType() != QMetaType::fromType<Currency>()) return QString::number(v.toDouble(), 'g', 15);
+    QString text = v.value<Currency>().toString(4);   // to the column's four decimals, without trailing zeros
+    while (text.endsWith(QLatin1Char('0'))) text.chop(1);
+    if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+    return text;
 }
 
 // A number cell's value; a price is a Currency.
@@ -69,14 +80,13 @@ const QString kColumns = QStringLiteral("LocationID, ItemID, RoomClassID, ListCo
 frmSocializeSellingPrices::frmSocializeSellingPrices(QWidget* parent) : QDialog(parent), ui::Window(this)
 {
     setupUi(this);
-    txtEntry = new QLineEdit(grdRates->viewport());
+    txtEntry = new ui::CellEditor(grdRates);
     txtEntry->setObjectName(QStringLiteral("txtEntry"));
-    txtEntry_2 = new QLineEdit(grdHMORates->viewport());
+    txtEntry->setCommit([this] { commitEntry(txtEntry, grdRates); });
+    txtEntry_2 = new ui::CellEditor(grdHMORates);
     txtEntry_2->setObjectName(QStringLiteral("txtEntry_2"));
-    for (QLineEdit* e : {txtEntry, txtEntry_2}) {
-        e->hide();
-        e->installEventFilter(this);
-    }
+    txtEntry_2->setCommit([this] { commitEntry(txtEntry_2, grdHMORates); });
+    for (ui::CellEditor* e : {txtEntry, txtEntry_2}) e->installEventFilter(this);
     grdRates->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdHMORates->setEditTriggers(QAbstractItemView::NoEditTriggers);
     wireHandlers();
@@ -123,7 +133,7 @@ void frmSocializeSellingPrices::LoadItemPrices(bool computed)
 }
 
 void frmSocializeSellingPrices::shapeGrid(ui::FlexGrid* grid, int rows, const QString& format, std::initializer_list<int> widths,
-                                          std::initializer_list<int> moneyCols, std::initializer_list<int> rateCols)
+                                          std::initializer_list<int> moneyCols, std::initializer_list<int> rateCols, bool plain)
 {
     grid->setCols(int(widths.size()));
     grid->setRows(rows);
@@ -132,8 +142,8 @@ void frmSocializeSellingPrices::shapeGrid(ui::FlexGrid* grid, int rows, const QS
     for (const int w : widths) grid->setColWidth(c++, ui::FlexGrid::twips(w));
     // The captions widen a column too narrow for them.
     grid->setFormatString(format);
-    for (const int m : moneyCols) grid->gridModel()->setFormatter(m, &priceMoneyText);
-    for (const int r : rateCols) grid->gridModel()->setFormatter(r, &priceRateText);
+    for (const int m : moneyCols) grid->gridModel()->setFormatter(m, plain ? &hmoText : &priceMoneyText);
+    for (const int r : rateCols) grid->gridModel()->setFormatter(r, plain ? &hmoText : &priceRateText);
 }
 
 void frmSocializeSellingPrices::load_RegularRates(bool computed)
@@ -206,7 +216,7 @@ void frmSocializeSellingPrices::load_HMORates()
     line(102);
     shapeGrid(grdHMORates, std::max(2, int(rows.size()) + 1),
               QStringLiteral(" |<ClassID |<Room Class |>List Cost |>Average Cost |>Rate |>Price IN |>Price OUT "),
-              {0, 696, 2580, 1260, 1224, 768, 1020, 1020}, {hmoListCost, hmoAverageCost, hmoPriceIn, hmoPriceOut}, {hmoRate});
+              {0, 696, 2580, 1260, 1224, 768, 1020, 1020}, {hmoListCost, hmoAverageCost, hmoPriceIn, hmoPriceOut}, {hmoRate}, true);
     for (int r = 0; r < rows.size(); ++r) {
         const db::Row& row = rows.at(r);
         grdHMORates->setTextMatrix(r + 1, hmoClassID, row.text(QStringLiteral("RoomClassID")));
@@ -228,42 +238,36 @@ void frmSocializeSellingPrices::grdRates_Click()
 {
     const int col = grdRates->Col();
     if (col == colPriceIn || col == colPriceOut) openEntry(txtEntry, grdRates, grdRates->Row(), col);
-    else txtEntry->hide();
+    else txtEntry->close();
 }
 
 void frmSocializeSellingPrices::grdHMORates_Click()
 {
     const int col = grdHMORates->Col();
     if (col == hmoPriceIn || col == hmoPriceOut) openEntry(txtEntry_2, grdHMORates, grdHMORates->Row(), col);
-    else txtEntry_2->hide();
+    else txtEntry_2->close();
 }
 
-void frmSocializeSellingPrices::openEntry(QLineEdit* editor, ui::FlexGrid* grid, int row, int col)
+void frmSocializeSellingPrices::openEntry(ui::CellEditor* editor, ui::FlexGrid* grid, int row, int col)
 {
     if (row < 1 || row >= grid->Rows() || grid->TextMatrix(row, colClassID).trimmed().isEmpty()) {
-        editor->hide();
+        editor->close();
         return;
     }
     grid->setRow(row);
     grid->setCol(col);
-    editor->setGeometry(grid->visualRect(grid->model()->index(row - 1, col)));
     const QString shown = grid->TextMatrix(row, col);
-    editor->setText(shown);
-    editor->setProperty("row", row);
-    editor->setProperty("col", col);
     editor->setProperty("shown", shown);
-    editor->show();
-    editor->setFocus();
-    editor->selectAll();
+    editor->open(row, col, shown);
 }
 
-void frmSocializeSellingPrices::commitEntry(QLineEdit* editor, ui::FlexGrid* grid)
+void frmSocializeSellingPrices::commitEntry(ui::CellEditor* editor, ui::FlexGrid* grid)
 {
     // A price left as it was shown keeps its exact value; a typed one is kept as typed ("1,234.50"
     // reads 1234.5), a text that is no number stays as text for Save to name, and a blank one
     // leaves the room class without a price.
-    const int row = editor->property("row").toInt();
-    const int col = editor->property("col").toInt();
+    const int row = editor->row();
+    const int col = editor->col();
     const QString typed = editor->text().trimmed();
     if (typed == editor->property("shown").toString().trimmed()) return;
     if (typed.isEmpty()) {
@@ -278,40 +282,34 @@ void frmSocializeSellingPrices::commitEntry(QLineEdit* editor, ui::FlexGrid* gri
 
 bool frmSocializeSellingPrices::eventFilter(QObject* watched, QEvent* event)
 {
-    auto* editor = qobject_cast<QLineEdit*>(watched);
-    if (editor && (editor == txtEntry || editor == txtEntry_2)) {
+    if ((watched == txtEntry || watched == txtEntry_2) && event->type() == QEvent::KeyPress) {
+        auto* editor = static_cast<ui::CellEditor*>(watched);
         ui::FlexGrid* grid = editor == txtEntry ? grdRates : grdHMORates;
-        if (event->type() == QEvent::FocusOut) editor->hide();
-        if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                // Enter writes the price. The regular grid moves down the column; the HMO grid
-                // from IN to OUT, then to IN of the next row. Past the last row the editor closes.
-                const int row = editor->property("row").toInt();
-                const int col = editor->property("col").toInt();
-                commitEntry(editor, grid);
-                int nextRow = row + 1;
-                int nextCol = col;
-                if (editor == txtEntry_2) {
-                    nextRow = col == hmoPriceIn ? row : row + 1;
-                    nextCol = col == hmoPriceIn ? int(hmoPriceOut) : int(hmoPriceIn);
-                }
-                if (nextRow < grid->Rows()) openEntry(editor, grid, nextRow, nextCol);
-                else {
-                    editor->hide();
-                    grid->setFocus();
-                }
-                return true;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // Enter writes the price. The regular grid moves down the column; the HMO grid
+            // from IN to OUT, then to IN of the next row. Past the last row the editor closes.
+            const int row = editor->row();
+            const int col = editor->col();
+            editor->commit();
+            int nextRow = row + 1;
+            int nextCol = col;
+            if (editor == txtEntry_2) {
+                nextRow = col == hmoPriceIn ? row : row + 1;
+                nextCol = col == hmoPriceIn ? int(hmoPriceOut) : int(hmoPriceIn);
             }
-            if (key->key() == Qt::Key_Escape) {
-                editor->hide();
-                grid->setFocus();
-                return true;
-            }
-            const QString typed = key->text();
-            if (typed.size() == 1 && typed.at(0).isPrint() && typed != QLatin1String(",")) {
-                if (ValidateNumericKey(editor->text(), typed.at(0).unicode(), false) == 0) return true;
-            }
+            if (nextRow < grid->Rows()) openEntry(editor, grid, nextRow, nextCol);
+            else grid->setFocus();
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            editor->close();
+            grid->setFocus();
+            return true;
+        }
+        const QString typed = key->text();
+        if (typed.size() == 1 && typed.at(0).isPrint() && typed != QLatin1String(",")) {
+            if (ValidateNumericKey(editor->text(), typed.at(0).unicode(), false) == 0) return true;
         }
     }
     return QDialog::eventFilter(watched, event);
@@ -353,18 +351,17 @@ void frmSocializeSellingPrices::cmdCopyFromRateA_Click()
 
 std::optional<QList<frmSocializeSellingPrices::Price>> frmSocializeSellingPrices::collect(ui::FlexGrid* grid, const Columns& c)
 {
-    // A cell's number: NULL stays NULL, a typed text is read or named in a box.
+    // A cell's number: an emptied cell counts 0, a typed text is read or named in a box.
     const auto cell = [grid](int row, int col, double max) -> std::optional<QVariant> {
         const QVariant v = grid->CellValue(row, col);
-        if (v.isNull() || !v.isValid()) return QVariant();
+        if (v.isNull() || !v.isValid()) return QVariant(0.0);
         if (v.typeId() != QMetaType::QString) return QVariant(valueOf(v));
-        if (v.toString().trimmed().isEmpty()) return QVariant();
+        if (v.toString().trimmed().isEmpty()) return QVariant(0.0);
         const auto read = pricing::readNumber(v.toString(), grid->TextMatrix(0, col).trimmed(), 0, max);
         if (!read) return std::nullopt;
         return QVariant(*read);
     };
     QList<Price> prices;
-    bool zero = false;
     for (int r = 1; r < grid->Rows(); ++r) {
         Price p;
         p.RoomClassID = grid->TextMatrix(r, c.classId).trimmed();
@@ -373,27 +370,19 @@ std::optional<QList<frmSocializeSellingPrices::Price>> frmSocializeSellingPrices
         if (!in) return std::nullopt;
         const auto out = cell(r, c.out, pricing::kMaxAmount);
         if (!out) return std::nullopt;
-        if (in->isNull() || out->isNull()) {
-            ui::MsgBox(QStringLiteral("Room class %1 has no price.").arg(grid->TextMatrix(r, c.name).trimmed()), ui::Buttons::OK,
-                       ui::Icon::Exclamation);
-            return std::nullopt;
-        }
         const auto list = cell(r, c.list, pricing::kMaxAmount);
         const auto average = cell(r, c.average, pricing::kMaxAmount);
         const auto rate = cell(r, c.rate, pricing::kMaxMarkup);
         const auto rate2 = c.rate2 < 0 ? std::optional<QVariant>(QVariant()) : cell(r, c.rate2, pricing::kMaxMarkup);
         if (!list || !average || !rate || !rate2) return std::nullopt;
         p.ListCost = *list;
-        p.AverageCost = average->isNull() ? QVariant() : QVariant::fromValue(Currency::fromDouble(average->toDouble()));
+        p.AverageCost = QVariant::fromValue(Currency::fromDouble(average->toDouble()));
         p.Rate = *rate;
         p.Rate2 = *rate2;
         p.In = Currency::fromDouble(in->toDouble());
         p.Out = Currency::fromDouble(out->toDouble());
-        zero = zero || p.In.isZero() || p.Out.isZero();
         prices.append(p);
     }
-    if (zero && ui::MsgBox(QStringLiteral("Some prices are zero. Save them?"), ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
-        return std::nullopt;
     return prices;
 }
 
@@ -441,12 +430,12 @@ void frmSocializeSellingPrices::chkAllHMORates_Click()
     if (!chkAllHMORates->isChecked()) return;
     if (hasRows(grdHMORates, hmoClassID)) {
         // In the grid only: each price from the cost of the hospital's basis and the rate cell (a
-        // missing one counts as 0), to four decimals as the rebuild gives them.
+        // missing one counts as 0), unrounded; the save keeps the price column's four decimals.
         for (int r = 1; r < grdHMORates->Rows(); ++r) {
             if (grdHMORates->TextMatrix(r, hmoClassID).trimmed().isEmpty()) continue;
             const double cost = orZero(grdHMORates->CellValue(r, isListCost ? hmoListCost : hmoAverageCost));
             const double rate = orZero(grdHMORates->CellValue(r, hmoRate));
-            const QVariant price = QVariant::fromValue(Currency::fromDouble(decimal::roundHalfEven(cost * (1 + rate / 100), 4)));
+            const QVariant price = QVariant(cost * (1 + rate / 100));
             grdHMORates->setCellValue(r, hmoPriceIn, price);
             grdHMORates->setCellValue(r, hmoPriceOut, price);
         }

@@ -2,14 +2,14 @@
 // The room-class selling prices of one item at one location: the stored prices per room class,
 // the prices the rebuild would give (Refresh Values), edited in the grid and saved, with their
 // change log, in one transaction; and, with HMO room rates on, the HMO prices on a second tab.
-// Cells hold numbers (a price a Currency, NULL for a room class without a price), shown to two
-// decimals.
+// Cells hold numbers (a price a Currency; a missing one is 0): the regular prices shown to two
+// decimals, the HMO tab's as plain numbers.
 #include "Currency.h"
+#include "ui/CellEditor.h"
 #include "ui/Window.h"
 #include "ui_frmSocializeSellingPrices.h"
 
 #include <QDialog>
-#include <QLineEdit>
 #include <optional>
 
 class frmSocializeSellingPrices : public QDialog, public ui::Window, public Ui::frmSocializeSellingPrices {
@@ -23,8 +23,8 @@ public:
     QString LocationID;
     QString ItemID;
     // The in-cell editors over a price cell of the regular and of the HMO grid.
-    QLineEdit* txtEntry;
-    QLineEdit* txtEntry_2;
+    ui::CellEditor* txtEntry;
+    ui::CellEditor* txtEntry_2;
 
 public slots:
     void Form_Load();
@@ -55,9 +55,9 @@ private:
     void load_RegularRates(bool computed);
     void load_HMORates();
     static void shapeGrid(ui::FlexGrid* grid, int rows, const QString& format, std::initializer_list<int> widths,
-                          std::initializer_list<int> moneyCols, std::initializer_list<int> rateCols);
-    void openEntry(QLineEdit* editor, ui::FlexGrid* grid, int row, int col);
-    void commitEntry(QLineEdit* editor, ui::FlexGrid* grid);
+                          std::initializer_list<int> moneyCols, std::initializer_list<int> rateCols, bool plain = false);
+    void openEntry(ui::CellEditor* editor, ui::FlexGrid* grid, int row, int col);
+    void commitEntry(ui::CellEditor* editor, ui::FlexGrid* grid);
     // The grid's rows to save; nothing when a price is missing or a number wrong (after its box),
     // or when the user keeps zero prices from being saved.
     std::optional<QList<Price>> collect(ui::FlexGrid* grid, const Columns& c);

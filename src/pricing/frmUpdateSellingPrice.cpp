@@ -243,8 +243,8 @@ bool BatchPriceWindow::PostPriceUpdate()
     int changed = 0;
     {
         ui::WaitCursor busy;
-        changed = pricing::post(Connection(), family(), side(), gstrUserID, report::sessionKey(), rows,
-                                QStringLiteral("%1 : %2, %3 items").arg(caption(), cboLocation->Text()).arg(rows.size()));
+        // The changes are recorded with the user in the price-change history; no user-log line.
+        changed = pricing::post(Connection(), family(), side(), gstrUserID, report::sessionKey(), rows, QString());
     }
     if (changed > 0)
         modErrorHandling::ShowInfo(QStringLiteral("%1 prices changed since the list was computed and were left as they are.").arg(changed));

@@ -20,9 +20,11 @@ namespace reports {
 
 namespace {
 int g_progressDelay = 500;
+std::function<void(RunProgress&)> g_beforeCommit;
 }
 
 void setProgressDelay(int milliseconds) { g_progressDelay = milliseconds; }
+void setBeforeCommit(std::function<void(RunProgress&)> hook) { g_beforeCommit = std::move(hook); }
 int progressDelay() { return g_progressDelay; }
 
 void RunProgress::stage(const QString& text)
@@ -42,11 +44,20 @@ void RunProgress::check() const
     if (m_cancelled.load()) throw RunCancelled{};
 }
 
-void RunProgress::cancel()
+bool RunProgress::cancel()
 {
-    m_cancelled.store(true);
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_sealed) return false;
+    m_cancelled.store(true);
     if (m_interrupter) m_interrupter->interrupt();
+    return true;
+}
+
+void RunProgress::seal()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_cancelled.load()) throw RunCancelled{};
+    m_sealed = true;
 }
 
 void RunProgress::attach(server::StatementInterrupter* interrupter)
@@ -76,7 +87,8 @@ bool runInBackground(const std::function<void(db::Connection&, RunProgress&)>& w
                     progress.check();
                     db::Transaction t(c);
                     work(c, progress);
-                    progress.check();
+                    if (g_beforeCommit) g_beforeCommit(progress);
+                    progress.seal();
                     t.commit();
                 } catch (...) {
                     progress.attach(nullptr);
@@ -106,9 +118,9 @@ bool runInBackground(const std::function<void(db::Connection&, RunProgress&)>& w
         window->setCancellable(true);
         window->lblStage->setText(progress.currentStage());
         QObject::connect(window->cmdCancel, &QPushButton::clicked, [&] {
+            if (!progress.cancel()) return;   // the run is committing: it ends done
             window->cmdCancel->setEnabled(false);
             window->lblStage->setText(QStringLiteral("Cancelling..."));
-            progress.cancel();
         });
         window->Form_Load();
         window->show();
@@ -130,9 +142,7 @@ bool runInBackground(const std::function<void(db::Connection&, RunProgress&)>& w
         window->close();
     }
     if (failure) std::rethrow_exception(failure);
-    // A Cancel that came after the work's last check, while the result was not yet shown, still
-    // holds: the user asked for no result.
-    return !cancelled && !progress.cancelled();
+    return !cancelled;
 }
 
 } // namespace reports

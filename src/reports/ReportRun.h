@@ -3,7 +3,9 @@
 // of the report's rows) runs on a worker thread with a connection of its own, under the same
 // report session key, inside one transaction that commits only when the work ends normally.
 // A run longer than half a second shows frmAnimate with the stage and Cancel; Cancel interrupts
-// the running statement, the transaction rolls back, and the run ends as if never begun.
+// the running statement, the transaction rolls back, and the run ends as if never begun. Once the
+// work has ended and its transaction is about to commit, Cancel no longer counts: a run is either
+// cancelled and leaves nothing, or done and shown.
 #include "db/Connection.h"
 
 #include <QString>
@@ -26,14 +28,17 @@ public:
     void check() const;
     bool cancelled() const { return m_cancelled.load(); }
 
-    // The user-interface side: Cancel pressed.
-    void cancel();
+    // The user-interface side: Cancel pressed. False when it came too late (the run is committing).
+    bool cancel();
+    // The work has ended: throws RunCancelled when Cancel came first, else Cancel counts no more.
+    void seal();
     void attach(server::StatementInterrupter* interrupter);
 
 private:
     mutable std::mutex m_mutex;
     QString m_stage;
     std::atomic<bool> m_cancelled{false};
+    bool m_sealed = false;
     server::StatementInterrupter* m_interrupter = nullptr;
 };
 
@@ -48,5 +53,8 @@ bool runInBackground(const std::function<void(db::Connection&, RunProgress&)>& w
 // How long a run goes before the progress window shows (tests set 0 to drive Cancel).
 void setProgressDelay(int milliseconds);
 int progressDelay();
+// Tests: runs on the worker after the work's last check, just before the run seals and commits
+// (where a Cancel pressed as the work ends lands). Empty: nothing.
+void setBeforeCommit(std::function<void(RunProgress&)> hook);
 
 } // namespace reports

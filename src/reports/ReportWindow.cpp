@@ -37,6 +37,12 @@ void ReportWindow::loadAllLocations(ui::DataCombo& combo)
     combo.setTag(combo.BoundText());
 }
 
+void ReportWindow::loadUserLocations(ui::DataCombo& combo)
+{
+    modInventory::LoadLocation(combo, false, true, false, false, true);
+    combo.setTag(combo.BoundText());
+}
+
 void ReportWindow::locationChanged(ui::DataCombo& combo)
 {
     const db::Row* r = combo.selectedRecord();

@@ -88,6 +88,8 @@ protected:
     static void loadStockRooms(ui::DataCombo& combo);
     // Every active location (for lists of several).
     static void loadAllLocations(ui::DataCombo& combo);
+    // The current user's own locations, the workstation's default preselected.
+    static void loadUserLocations(ui::DataCombo& combo);
     static void locationChanged(ui::DataCombo& combo);
     static void validateLocation(ui::DataCombo& combo, bool& Cancel, bool accessCheck = true);
     // The supplier "...": the supplier search on the typed code fills code and name, or clears both.

@@ -56,10 +56,7 @@ void frmConsolidatedClassification::cmdOptions_Click(int Index)
         return;
     }
     const QStringList classes = selectedKeys(*lstClassification);
-    if (classes.isEmpty()) {
-        ui::MsgBox(QStringLiteral("Please select at least one classification."), ui::Buttons::OK, ui::Icon::Information);
-        return;
-    }
+    if (classes.isEmpty()) return;   // nothing chosen: nothing happens
     const QString location = locationId(*cboLocation);
     if (location.isEmpty()) {
         cboLocation->setFocus();

@@ -94,7 +94,6 @@ void frmCorrectionReportByRange::cmdOptions_Click(int Index)
         return;
     }
     if (ReportType != 1 && ReportType != 2) return;
-    if (!checkPeriod(dpStart->date(), dpEnd->date(), false)) return;
     const QString location = locationId(*cboLocation);
     if (location.isEmpty()) {
         cboLocation->setFocus();

@@ -46,14 +46,7 @@ void frmCriticalStock::cmdOptions_Click(int Index)
     }
     const QString supplier = txtSupplierCode->text().trimmed();
     line(102);
-    if (!supplier.isEmpty()) {
-        clsSupplier s;
-        if (!s.LoadSupplier(supplier)) {
-            ui::MsgBox(QStringLiteral("Supplier not found."), ui::Buttons::OK, ui::Icon::Information);
-            txtSupplierCode->setFocus();
-            return;
-        }
-    }
+    // A typed supplier code goes to the template as it stands.
     reports::PrintJob job;
     job.report = {QStringLiteral("CriticalStockReport2.rpt"), {location, supplier}, {}};
     job.caption = QStringLiteral("Critical Stock Report");

@@ -96,7 +96,6 @@ void frmFormulary::cmdOptions_Click(int Index)
         if (gstrClientName == QLatin1String("GOVRT")) {
             job.report = {QStringLiteral("POreport.rpt"), {location, name}, {}};
         } else {
-            if (!checkPeriod(dtpReportDate->date(), dtEndDate->date(), true)) return;
             job.report = {QStringLiteral("POreport.rpt"),
                           {location, name, reports::usDate(dtpReportDate->date()), reports::usDate(dtEndDate->date()), Company, Address1},
                           {}};

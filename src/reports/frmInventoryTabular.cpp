@@ -41,7 +41,6 @@ void frmInventoryTabular::cmdOptions_Click(int Index)
     }
     if (ReportType != 1) return;
     const QDate start = dpStart->date(), end = dpEnd->date();
-    if (!checkPeriod(start, end, false)) return;
     const QString location = locationId(*cboLocation);
     if (location.isEmpty()) {
         cboLocation->setFocus();

@@ -37,11 +37,8 @@ void frmMasterInvConsolidated::cmdOptions_Click(int Index)
         unload();
         return;
     }
+    // No location chosen: an empty list.
     const QStringList locations = selectedKeys(*lstLocation);
-    if (locations.isEmpty()) {
-        ui::MsgBox(QStringLiteral("Please select at least one location."), ui::Buttons::OK, ui::Icon::Information);
-        return;
-    }
     const QDate first(dtpReportDate->date().year(), dtpReportDate->date().month(), 1);
     const QDate next = first.addMonths(1);
     const QString period = reports::usDate(first) + QStringLiteral(" to ") + reports::usDate(next.addDays(-1));

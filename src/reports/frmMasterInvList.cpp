@@ -33,15 +33,14 @@ void frmMasterInvList::chkSpecialAreas_Click()
 {
     line(100);
     if (chkSpecialAreas->isChecked()) {
-        m_locationBefore = cboLocation->Text();
         cboLocation->setText(QString());
         cboLocation->setTag(QString());
         cboLocation->setEnabled(false);
     } else {
-        // Back to the location chosen before the box was ticked.
+        // Back to the pharmacy warehouse, whatever the list held before.
         cboLocation->setEnabled(true);
-        cboLocation->setText(m_locationBefore);
-        locationChanged(*cboLocation);
+        cboLocation->setText(QStringLiteral("PHARMACY WAREHOUSE"));
+        cboLocation->setTag(QStringLiteral("19"));
     }
 }
 
@@ -87,13 +86,8 @@ void frmMasterInvList::cmdOptions_Click(int Index)
     }
     db::Connection& c = Connection();
     QStringList areas;
-    if (special) {
-        areas = server::specialAreaLocations(c);
-        if (areas.isEmpty()) {
-            ui::MsgBox(QStringLiteral("No special area locations are defined."), ui::Buttons::OK, ui::Icon::Information);
-            return;
-        }
-    }
+    // No special area defined: the list is empty.
+    if (special) areas = server::specialAreaLocations(c);
     line(104);
     const QString posted = server::masterListPosted(c, location, start, last) ? QStringLiteral("POSTED") : QString();
     const QString title = special ? QStringLiteral("Pharmacy Special Areas") : locationName(*cboLocation);

@@ -23,5 +23,4 @@ public slots:
     void cmdOptions_Click(int Index);
 
 private:
-    QString m_locationBefore;   // the location chosen before Special Areas was ticked
 };

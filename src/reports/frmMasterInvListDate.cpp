@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "records/Lookup.h"
 #include "records/clsSupplier.h"
+#include "ui/KeyPress.h"
 #include "report/Report.h"
 #include "server/procs/records/LookupProcs.h"
 #include "server/procs/reports/StockReportProcs.h"
@@ -18,6 +19,9 @@ frmMasterInvListDate::frmMasterInvListDate(QWidget* parent) : QDialog(parent), r
     setupUi(this);
     wireHandlers();
     useEntryKeys();
+    // Enter in a code box runs its search and stays there.
+    txtSupplierCode->setProperty(ui::kKeepsEnter, true);
+    txtUOMCode->setProperty(ui::kKeepsEnter, true);
 }
 
 void frmMasterInvListDate::Form_Load()
@@ -49,6 +53,21 @@ void frmMasterInvListDate::cmdSearchSupplier_Click()
     searchSupplier(*txtSupplierCode, *txtSupplierName);
 }
 
+// Enter in a code box runs its search.
+void frmMasterInvListDate::txtSupplierCode_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != 13) return;
+    KeyAscii = 0;
+    cmdSearchSupplier_Click();
+}
+
+void frmMasterInvListDate::txtUOMCode_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != 13) return;
+    KeyAscii = 0;
+    cmdSearch_Click();
+}
+
 void frmMasterInvListDate::cmdSearch_Click()
 {
     line(100);
@@ -72,7 +91,8 @@ void frmMasterInvListDate::cmdOptions_Click(int Index)
         return;
     }
     line(102);
-    // A typed code is checked before anything prints; an empty one means every supplier or unit.
+    // A typed code goes to the template as it stands (one naming nothing prints an empty list); an
+    // empty one means every supplier or unit.
     const QString supplier = txtSupplierCode->text().trimmed();
     const QString unit = txtUOMCode->text().trimmed();
     reports::PrintJob job;
@@ -80,23 +100,10 @@ void frmMasterInvListDate::cmdOptions_Click(int Index)
         job.fill = [location](db::Connection& run, reports::RunProgress&) { sp_Inv_FormularyReport(run, report::sessionKey(), location, 2); };
         job.report = {QStringLiteral("rptPhysicalCount_Formulary.rpt"), {dtpReportDate->date(), location, negative}, {}};
     } else if (chkUOM->isChecked()) {
-        if (!unit.isEmpty() && !server::unitOfMeasureName(Connection(), unit)) {
-            ui::MsgBox(QStringLiteral("Unit of measure not found."), ui::Buttons::OK, ui::Icon::Information);
-            txtUOMCode->setFocus();
-            return;
-        }
         job.report = {QStringLiteral("rptPhysicalCountByUOM.rpt"), {location, Company, Address1, unit, negative}, {}};
     } else if (OptNone->isChecked()) {
         job.report = {QStringLiteral("rptPhysicalCountNone.rpt"), {location, QStringLiteral(""), Company, Address1, negative}, {}};
     } else {
-        if (!supplier.isEmpty()) {
-            clsSupplier s;
-            if (!s.LoadSupplier(supplier)) {
-                ui::MsgBox(QStringLiteral("Supplier not found."), ui::Buttons::OK, ui::Icon::Information);
-                txtSupplierCode->setFocus();
-                return;
-            }
-        }
         job.report = {QStringLiteral("rptPhysicalCountSupplier.rpt"), {location, supplier, Company, Address1, negative}, {}};
     }
     job.caption = QStringLiteral("Physical Inventory");

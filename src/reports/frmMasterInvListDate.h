@@ -21,6 +21,8 @@ public slots:
     void OptNone_Click();
     void cmdSearchSupplier_Click();
     void cmdSearch_Click();
+    void txtSupplierCode_KeyPress(int& KeyAscii);
+    void txtUOMCode_KeyPress(int& KeyAscii);
     void cmdOptions_Click(int Index);
 
 private:

@@ -105,7 +105,7 @@ void frmPriceIncreaseProoflistFromMaster::cmdOptions_Click(int Index)
                   {txtItemCode->text().trimmed(), reports::usDate(dtpPeriod_0->date()), reports::usDate(dtpPeriod_1->date()), Address1,
                    Company},
                   {}};
-    job.caption = QStringLiteral("Price Increase Prooflist");
+    job.caption = QStringLiteral("Purchase Subsidiary Ledger");   // the viewer caption this list has always had
     job.groupTree = true;
     line(104);
     print(job);

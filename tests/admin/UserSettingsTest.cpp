@@ -306,7 +306,7 @@ TEST_F(UserSettingsTest, CheckAllTicksAndClearsInItsOrderAndLeavesItsElevenBoxes
     EXPECT_EQ(off.size(), 50);
 }
 
-TEST_F(UserSettingsTest, CheckAllIsResetWithoutWritingWhenAnotherUserIsSelected)
+TEST_F(UserSettingsTest, CheckAllKeepsItsStateWhenAnotherUserIsSelected)
 {
     modInventory::gstrClientName = QStringLiteral("VLOX");
     everyRight(QStringLiteral("00123"));
@@ -316,9 +316,13 @@ TEST_F(UserSettingsTest, CheckAllIsResetWithoutWritingWhenAnotherUserIsSelected)
     EXPECT_TRUE(logLines().contains(QStringLiteral("User rights of EMP02: isBuildMenus = 1")));
     const int from = int(logLines().size());
     select(*w, QStringLiteral("00123"));
-    EXPECT_FALSE(w->chkCheckAll->isChecked());
-    EXPECT_EQ(int(logLines().size()), from);
+    EXPECT_TRUE(w->chkCheckAll->isChecked());
+    EXPECT_EQ(int(logLines().size()), from) << "selecting writes nothing";
     EXPECT_EQ(right(QStringLiteral("00123"), QStringLiteral("isMaster")), QStringLiteral("1"));
+    // Cleared now, it clears the rights of the user selected.
+    w->chkCheckAll->click();
+    EXPECT_EQ(right(QStringLiteral("00123"), QStringLiteral("isMaster")), QStringLiteral("0"));
+    EXPECT_EQ(right(QStringLiteral("EMP02"), QStringLiteral("isBuildMenus")), QStringLiteral("1"));
 }
 
 TEST_F(UserSettingsTest, AFailureAtAnyStatementOfAClickOrCheckAllWritesNothingAndShowsTheStoredRights)

@@ -66,30 +66,28 @@ TEST_F(ProofListTest, PrintsTheChoicesOfTheWindow)
     }
 }
 
-TEST_F(ProofListTest, RefusesAMissingLocationAndAReversedPeriod)
+// A missing location ("" or "0") and a reversed period are sent as they stand: an empty report.
+TEST_F(ProofListTest, AMissingLocationOrAReversedPeriodPrintsEmpty)
 {
-    {
+    struct Case { const char* name; QString tag; int startShift; };
+    for (const Case& c : {Case{"empty", QString(), 0}, Case{"zero", QStringLiteral("0"), 0}, Case{"reversed", QString(), 1}}) {
+        SCOPED_TRACE(c.name);
         frmProofList w;
         ASSERT_TRUE(w.load());
-        w.cboLocation->setTag(QString());
-        w.cmdOptions_0->click();
-        EXPECT_EQ(ui.last().text, QStringLiteral("Please select a location."));
-        EXPECT_FALSE(gobjReport);
-        EXPECT_FALSE(w.isUnloaded());
-        w.cboLocation->setTag(QStringLiteral("0"));
+        if (c.startShift) w.txtStartDate->setDate(QDate::currentDate().addDays(c.startShift));
+        else w.cboLocation->setTag(c.tag);
         ui.clear();
         w.cmdOptions_0->click();
-        EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Please select a location.")});
+        EXPECT_TRUE(ui.messages().isEmpty());
+        ASSERT_TRUE(gobjReport);
+        EXPECT_TRUE(gobjReport->rows().isEmpty());
+        EXPECT_TRUE(w.isUnloaded());
+        for (QWidget* v : ui.modelessShown()) delete v;
+        gobjReport.reset();
     }
     {
         frmProofList w;
         ASSERT_TRUE(w.load());
-        w.txtStartDate->setDate(QDate::currentDate().addDays(1));
-        ui.clear();
-        w.cmdOptions_0->click();
-        EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Invalid Report Period...")});
-        EXPECT_FALSE(gobjReport);
-        EXPECT_FALSE(w.isUnloaded());
         // Cancel closes without printing.
         w.cmdOptions_1->click();
         EXPECT_TRUE(w.isUnloaded());

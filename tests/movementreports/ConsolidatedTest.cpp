@@ -128,9 +128,9 @@ TEST_F(ConsolidatedTest, RefusalsAndTheFutureAccepted)
     const Case cases[] = {
         {"the summary report elsewhere", {}, 1, true, QDate(2024, 5, 1), QDate(2024, 5, 31),
          QStringLiteral("Summary Report of Sales is not available at this site.")},
-        {"no location", {}, 2, false, QDate(2024, 5, 1), QDate(2024, 5, 31), QStringLiteral("Please select at least one location.")},
-        {"no location for KWZT", QStringLiteral("KWZT"), 1, false, QDate(2024, 5, 1), QDate(2024, 5, 31), QStringLiteral("Please select at least one location.")},
-        {"start after end", {}, 2, true, QDate(2024, 6, 1), QDate(2024, 5, 31), QStringLiteral("Invalid Report Period...")},
+        // Nothing chosen and an inverted period are sent as they stand: the report is empty.
+        {"no location is printed", {}, 2, false, QDate(2024, 5, 1), QDate(2024, 5, 31), QString()},
+        {"start after end is printed", {}, 2, true, QDate(2024, 6, 1), QDate(2024, 5, 31), QString()},
         {"a future period is printed", {}, 2, true, today, today.addDays(10), QString()},
     };
     for (const Case& c : cases) {
@@ -144,7 +144,8 @@ TEST_F(ConsolidatedTest, RefusalsAndTheFutureAccepted)
         ui.clear();
         w->cmdOptions_0->click();
         if (c.message.isEmpty()) {
-            EXPECT_TRUE(gobjReport);
+            ASSERT_TRUE(gobjReport);
+            if (c.first > c.last || !c.choose) EXPECT_TRUE(gobjReport->rows().isEmpty());
             EXPECT_TRUE(w->isUnloaded());
             closeViewers();
             continue;

@@ -185,7 +185,6 @@ TEST_F(IssuanceTest, RefusalsKeepTheWindowOpenWithItsInputs)
         {"start after end", 1, QDate(2024, 6, 2), QDate(2024, 6, 1), {}, QStringLiteral("Invalid Report Period...")},
         {"end after today", 5, today, today.addDays(1), {}, QStringLiteral("Invalid Report Period...")},
         {"non-moving items check the whole period", 9, QDate(2024, 6, 2), QDate(2024, 6, 1), {}, QStringLiteral("Invalid Report Period...")},
-        {"target never chosen", 8, QDate(2024, 5, 1), QDate(2024, 5, 31), {}, QStringLiteral("Please select a target location.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,6 +202,23 @@ TEST_F(IssuanceTest, RefusalsKeepTheWindowOpenWithItsInputs)
         EXPECT_EQ(w.dtpPeriod_0->date(), c.first);
         EXPECT_TRUE(viewers().isEmpty());
     }
+}
+
+// A target never chosen goes to the report as "0".
+TEST_F(IssuanceTest, ATargetNeverChosenIsSentAsZero)
+{
+    frmIssuance w;
+    w.ReportOption = 8;
+    ASSERT_TRUE(w.load());
+    w.dtpPeriod_0->setDate(QDate(2024, 5, 1));
+    w.dtpPeriod_1->setDate(QDate(2024, 5, 31));
+    ui.clear();
+    ui.answer(ui::Answer::No);
+    w.cmdOK->click();
+    ASSERT_TRUE(gobjReport) << ui.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(w.isUnloaded());
+    EXPECT_EQ(parameters().last(), QVariant(QStringLiteral("0")));
+    for (QWidget* v : viewers()) delete v;
 }
 
 TEST_F(IssuanceTest, TheTargetCannotBeTheSource)

@@ -129,7 +129,7 @@ TEST_F(BatchUpdateWindowTest, UpdatePostsTheMarkedRowsAndCloses)
     EXPECT_EQ(price("1", "4", "SellingPriceIn"), Currency(120));
     EXPECT_EQ(price("1", "3", "SellingPriceIn"), Currency(100));
     EXPECT_EQ(count(QStringLiteral("tbInvChangePrice"), QStringLiteral("Source = 'B' AND PriceType = 'I'")), 2);
-    EXPECT_EQ(count(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText LIKE 'Update Selling Price - In Patient%'")), 1);
+    EXPECT_EQ(count(QStringLiteral("tbInvUserLog")), 0) << "the posting writes no user-log line";
 }
 
 TEST_F(BatchUpdateWindowTest, NothingMarkedOrAFailedPostingLeavesTheWindowWithItsMarks)

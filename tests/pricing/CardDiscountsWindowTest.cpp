@@ -78,12 +78,13 @@ TEST_F(CardDiscountsWindowTest, ListsPerCardTypeAndAddsANewItem)
     EXPECT_DOUBLE_EQ(row->number(QStringLiteral("SDiscount")), 12.5);
     EXPECT_EQ(row->money(QStringLiteral("FixedPrice")), Currency::fromString(QStringLiteral("1250.5")));
     EXPECT_EQ(row->integer(QStringLiteral("Status")), 0);
-    EXPECT_EQ(count(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText LIKE 'Card Discounted Items: added item 1%'")), 1);
+    EXPECT_EQ(count(QStringLiteral("tbInvUserLog")), 0) << "the save writes no log line";
     w->cmdOptions[4]->click();
-    EXPECT_EQ(count(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText = 'Close Card Discounted Items'")), 1);
+    EXPECT_EQ(count(QStringLiteral("tbInvUserLog")), 1);
+    EXPECT_EQ(count(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText = 'Close Master Location Entry'")), 1);
 }
 
-TEST_F(CardDiscountsWindowTest, AnItemAlreadyOnTheListIsEditedAndSaidUpdated)
+TEST_F(CardDiscountsWindowTest, AnItemAlreadyOnTheListIsEditedAndSaidAdded)
 {
     auto w = open();
     w->cboCardType->setCurrentIndex(w->cboCardType->findText(QStringLiteral("SENIOR CITIZEN")));
@@ -95,7 +96,7 @@ TEST_F(CardDiscountsWindowTest, AnItemAlreadyOnTheListIsEditedAndSaidUpdated)
     EXPECT_EQ(w->txtMonths->text(), QStringLiteral("3"));
     w->txtFDiscount->setText(QStringLiteral("25"));
     w->cmdSave->click();
-    EXPECT_EQ(ui.last().text, QStringLiteral("Item has been successfully updated."));
+    EXPECT_EQ(ui.last().text, QStringLiteral("Item has been successfully added."));
     EXPECT_DOUBLE_EQ(db().value(QStringLiteral("SELECT FDiscount FROM tbPharmaDiscountedItems WHERE CardTypeID = 1 AND ItemID = '2'")).toDouble(), 25);
 }
 
@@ -116,14 +117,13 @@ TEST_F(CardDiscountsWindowTest, ASaveOverAnotherWorkstationsChangeWritesNothingA
     showItem(*second, "2", true);
     first->txtFDiscount->setText(QStringLiteral("25"));
     first->cmdSave->click();
-    ASSERT_EQ(ui.last().text, QStringLiteral("Item has been successfully updated."));
+    ASSERT_EQ(ui.last().text, QStringLiteral("Item has been successfully added."));
     second->txtSDiscount->setText(QStringLiteral("15"));
     second->cmdSave->click();
     EXPECT_EQ(ui.last().text, changed);
     const auto row = db().row(QStringLiteral("SELECT FDiscount, SDiscount FROM tbPharmaDiscountedItems WHERE CardTypeID = 1 AND ItemID = '2'"));
     EXPECT_DOUBLE_EQ(row->number(QStringLiteral("FDiscount")), 25);   // the 20 the second window read is not put back
     EXPECT_DOUBLE_EQ(row->number(QStringLiteral("SDiscount")), 10);
-    EXPECT_EQ(count(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText LIKE 'Card Discounted Items: updated item 2%'")), 1);
     EXPECT_EQ(second->tabBuildFile->currentIndex(), 1);
     EXPECT_EQ(second->txtSDiscount->text(), QStringLiteral("15"));
 
@@ -146,9 +146,8 @@ TEST_F(CardDiscountsWindowTest, ASaveChecksEveryNumberBeforeWriting)
     struct Case { const char* months; const char* first; const char* second; const char* quantity; const char* price; const char* said; };
     const Case cases[] = {
         {"6", "20", "10", "30", "0", "Invalid price..."},
-        {"6", "20", "10", "30", "-5", "Invalid price..."},
         {"6", "20", "10", "30", "abc", "Invalid price..."},
-        {"6", "20", "10", "-1", "5", "Invalid quantity..."},
+        {"6", "20", "10", "0", "5", "Invalid quantity..."},
         {"6", "20", "10", "x", "5", "Invalid quantity..."},
         {"1000", "20", "10", "30", "5", "Time Period must be a number from 0 to 999."},
         {"6", "101", "10", "30", "5", "1st Period Discount must be a number from 0 to 100."},
@@ -167,6 +166,30 @@ TEST_F(CardDiscountsWindowTest, ASaveChecksEveryNumberBeforeWriting)
     EXPECT_EQ(ui.messages().first().title, QStringLiteral("MESSAGE"));
     EXPECT_EQ(count(QStringLiteral("tbPharmaDiscountedItems")), 2);
     EXPECT_EQ(w->tabBuildFile->currentIndex(), 1) << "the entries stay";
+
+    // A negative price and quantity pass; the price is kept to its column's four decimals.
+    fill(*w, "6", "20", "10", "-1", "-5.1234");
+    w->cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Item has been successfully added."));
+    const auto row = db().row(QStringLiteral("SELECT Quantity, FixedPrice FROM tbPharmaDiscountedItems WHERE ItemID = '2' AND CardTypeID = 2"));
+    ASSERT_TRUE(row);
+    EXPECT_DOUBLE_EQ(row->number(QStringLiteral("Quantity")), -1);
+    EXPECT_EQ(row->money(QStringLiteral("FixedPrice")), Currency::fromString(QStringLiteral("-5.1234")));
+}
+
+TEST_F(CardDiscountsWindowTest, TheEditTabOpensFromTheListOnlyWithRows)
+{
+    insertRow(QStringLiteral("tbPharmaCardType"), {{"CardTypeID", 3}, {"CardTypeName", "STUDENT"}, {"Status", "A"}});
+    auto w = open();
+    w->cboCardType->setCurrentIndex(w->cboCardType->findText(QStringLiteral("STUDENT")));
+    EXPECT_FALSE(w->tabBuildFile->isTabEnabled(1));
+    w->cmdOptions[0]->click();   // NEW still opens it
+    EXPECT_EQ(w->tabBuildFile->currentIndex(), 1);
+    w->cmdCancel->click();
+    EXPECT_FALSE(w->tabBuildFile->isTabEnabled(1));
+    w->cboCardType->setCurrentIndex(w->cboCardType->findText(QStringLiteral("SENIOR CITIZEN")));
+    EXPECT_TRUE(w->tabBuildFile->isTabEnabled(1));
+    EXPECT_EQ(w->grdListing->TextMatrix(0, 4).trimmed(), QStringLiteral("1st Period Discount")) << "the heading as written";
 }
 
 } // namespace

@@ -129,6 +129,55 @@ TEST_F(PriceRangeTest, TheRangeWindowSavesRatesLogAndPricesTogether)
               Currency(66));
 }
 
+// A rate typed into the rate grid's editor and not yet left reaches the save when Save is clicked
+// by its key (the editor keeps the focus).
+TEST_F(PriceRangeTest, ARateTypedWithoutEnterIsSaved)
+{
+    auto w = open<frmSocializePriceRange>(1);
+    w->grdListing->setRow(1);
+    emit w->grdListing->doubleClicked(w->grdListing->model()->index(0, 1));
+    ASSERT_EQ(w->tabPrice->currentIndex(), 1);
+    ui::FlexGrid* grid = w->grdRoomRates->grid();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, frmSocializePriceRange::colRate)).center());
+    ASSERT_TRUE(w->grdRoomRates->isEditing());
+    QTest::keyClicks(w->grdRoomRates->editor(), QStringLiteral("20"));
+    ui.answer(ui::Answer::No);
+    w->cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
+    EXPECT_DOUBLE_EQ(db().value(QStringLiteral("SELECT RoomRateMarkUp FROM tbInvPriceRangeRate WHERE RoomClassID = '1'")).toDouble(), 20);
+}
+
+// Rates are saved as loaded or typed, whatever two decimals the cells show.
+TEST_F(PriceRangeTest, RatesAreSavedAsLoadedOrTyped)
+{
+    const qint64 id = idOf("0");
+    {
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvPriceRangeRate"), {{"PriceID", id}, {"RoomClassID", "1"}, {"RoomRateMarkUp", 12.345}, {"RoomRateMarkUp2", 0.125}});
+    }
+    auto w = open<frmSocializePriceRange>(1);
+    w->grdListing->setRow(1);
+    emit w->grdListing->doubleClicked(w->grdListing->model()->index(0, 1));
+    ASSERT_EQ(w->tabPrice->currentIndex(), 1);
+    EXPECT_EQ(w->grdRoomRates->GetText(1, frmSocializePriceRange::colRate), QLocale().toString(12.34, 'f', 2));
+    ui::FlexGrid* grid = w->grdRoomRates->grid();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, frmSocializePriceRange::colRate)).center());
+    ASSERT_TRUE(w->grdRoomRates->isEditing());
+    QTest::keyClicks(w->grdRoomRates->editor(), QStringLiteral("7.125"));
+    QTest::keyClick(w->grdRoomRates->editor(), Qt::Key_Return);
+    EXPECT_EQ(w->grdRoomRates->GetText(2, frmSocializePriceRange::colRate), QLocale().toString(7.12, 'f', 2));
+    ui.answer(ui::Answer::No);
+    w->cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
+    const auto stored = [this](const char* roomClass, const char* column) {
+        return db().value(QStringLiteral("SELECT %1 FROM tbInvPriceRangeRate WHERE RoomClassID = :c").arg(QLatin1String(column)),
+                          {{QStringLiteral("c"), QLatin1String(roomClass)}}).toDouble();
+    };
+    EXPECT_DOUBLE_EQ(stored("1", "RoomRateMarkUp"), 12.345);
+    EXPECT_DOUBLE_EQ(stored("1", "RoomRateMarkUp2"), 0.125);
+    EXPECT_DOUBLE_EQ(stored("2", "RoomRateMarkUp"), 7.125);
+}
+
 TEST_F(PriceRangeTest, ASaveOverAnotherWorkstationsChangeWritesNothingAndKeepsWhatWasTyped)
 {
     auto changed = [](const char* record) {

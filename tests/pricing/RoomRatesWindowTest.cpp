@@ -80,6 +80,44 @@ TEST_F(RoomRatesWindowTest, SavesTheRatesTheirLogAndThePricesTogether)
               Currency::fromString(QStringLiteral("112.5")));
 }
 
+// A rate typed and left without Enter is saved: Save clicked with the mouse, or by its key while
+// the editor keeps the focus.
+TEST_F(RoomRatesWindowTest, ARateTypedWithoutEnterIsSaved)
+{
+    for (const bool mouse : {true, false}) {
+        SCOPED_TRACE(mouse ? "mouse" : "key");
+        auto w = open();
+        w->grdRoomRates->setRow(1);
+        w->grdRoomRates->setCol(frmSocializeRoomRates::colRate);
+        emit w->grdRoomRates->Click();
+        ASSERT_TRUE(w->txtEntry->hasFocus());
+        QTest::keyClick(w->txtEntry, Qt::Key_Backspace);
+        QTest::keyClicks(w->txtEntry, mouse ? QStringLiteral("33") : QStringLiteral("44"));
+        ui.answer(ui::Answer::No);   // the prices stay
+        if (mouse) QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+        else w->cmdSave->click();
+        EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
+        EXPECT_DOUBLE_EQ(rate("1"), mouse ? 33 : 44);
+    }
+}
+
+// A mark-up shown to two decimals is saved as loaded, not as shown.
+TEST_F(RoomRatesWindowTest, AnUntouchedRateIsSavedAsLoaded)
+{
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE BUILD_FILE.TbCoRoomClass SET RoomRateMarkUp = 12.345 WHERE RoomClassID = '1'"));
+    }
+    auto w = open();
+    EXPECT_EQ(w->grdRoomRates->TextMatrix(1, frmSocializeRoomRates::colRate), QLocale().toString(12.34, 'f', 2));
+    type(*w, 2, frmSocializeRoomRates::colRate, QStringLiteral("7.125"));
+    ui.answer(ui::Answer::No);
+    w->cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
+    EXPECT_DOUBLE_EQ(rate("1"), 12.345);
+    EXPECT_DOUBLE_EQ(rate("2"), 7.125);
+}
+
 TEST_F(RoomRatesWindowTest, ASaveOverAnotherWorkstationsChangeWritesNothingAndKeepsWhatWasTyped)
 {
     auto first = open();

@@ -9,6 +9,7 @@
 #include "ui/Window.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
 
 using namespace pricingtest;
@@ -97,14 +98,16 @@ TEST_F(SellingPricesWindowTest, ShowsEveryRoomClassAndSavesThePricesWithTheirLog
     ASSERT_EQ(w->grdRates->Rows(), 3);
     EXPECT_EQ(w->grdRates->TextMatrix(1, W::colRoomClass), QStringLiteral("WARD"));
     EXPECT_EQ(w->grdRates->TextMatrix(1, W::colPriceIn), QLocale().toString(112.35, 'f', 2));
-    // No stored row: empty cells, not zeros.
+    // No stored row: zeros, saved as zeros.
     EXPECT_EQ(w->grdRates->TextMatrix(2, W::colClassID), QStringLiteral("2"));
-    for (int col : {int(W::colListCost), int(W::colRate), int(W::colPriceIn), int(W::colPriceOut)})
-        EXPECT_TRUE(w->grdRates->TextMatrix(2, col).isEmpty()) << col;
+    for (int col : {int(W::colListCost), int(W::colPriceIn), int(W::colPriceOut)})
+        EXPECT_EQ(w->grdRates->TextMatrix(2, col), QLocale().toString(0.0, 'f', 2)) << col;
+    EXPECT_EQ(w->grdRates->TextMatrix(2, W::colRate), QStringLiteral("0"));
 
     w->cmdSave->click();
-    EXPECT_EQ(ui.last().text, QStringLiteral("Room class PRIVATE has no price."));
-    EXPECT_EQ(count(QStringLiteral("tbinvSocializePriceChangeLog")), 0);
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("DONE.")});
+    EXPECT_EQ(stored("tbInvSocialize", "2"), QStringLiteral("0.0000/0.0000"));
+    EXPECT_EQ(count(QStringLiteral("tbinvSocializePriceChangeLog")), 2);
 
     // Typed with more decimals than money keeps: four, a half to the even neighbour.
     type(*w, 2, W::colPriceIn, QStringLiteral("50.12345"));
@@ -116,8 +119,8 @@ TEST_F(SellingPricesWindowTest, ShowsEveryRoomClassAndSavesThePricesWithTheirLog
     // The ward's price was not touched: saved as stored, not as shown.
     EXPECT_EQ(stored("tbInvSocialize", "1"), QStringLiteral("112.3456/112.3456"));
     EXPECT_EQ(stored("tbInvSocialize", "2"), QStringLiteral("50.1234/60.5000"));
-    EXPECT_EQ(count(QStringLiteral("tbinvSocializePriceChangeLog"), QStringLiteral("UserID = 'TESTER'")), 2);
-    EXPECT_EQ(stored("tbinvSocializePriceChangeLog", "2"), QStringLiteral("50.1234/60.5000"));
+    EXPECT_EQ(count(QStringLiteral("tbinvSocializePriceChangeLog"), QStringLiteral("UserID = 'TESTER'")), 4);
+    EXPECT_EQ(count(QStringLiteral("tbinvSocializePriceChangeLog"), QStringLiteral("SellingPriceIn = 50.1234 AND SellingPriceOut = 60.5")), 1);
     EXPECT_EQ(db().value(QStringLiteral("SELECT RoomRate2 FROM tbInvSocialize WHERE RoomClassID = '1'")).toDouble(), 2.0);
 }
 
@@ -158,23 +161,52 @@ TEST_F(SellingPricesWindowTest, ASaveOverAnotherWorkstationsChangeWritesNothingA
     EXPECT_EQ(stored("tbInvSocialize", "2"), QStringLiteral("50.0000/65.0000"));
 }
 
-TEST_F(SellingPricesWindowTest, ZeroPricesAreSavedOnlyWhenTheUserSaysSo)
+// A price typed and left without Enter is the one saved: the focus going to Save, Save clicked
+// by its key while the editor still has the focus, or another cell clicked.
+TEST_F(SellingPricesWindowTest, APriceTypedWithoutEnterIsSaved)
 {
+    seedSwitch(QStringLiteral("213"), 1);
+    insertRow(QStringLiteral("tbInvSocialize_HMO"), {{"LocationID", "2"}, {"ItemID", "1"}, {"RoomClassID", "1"}, {"ListCost", 200.0},
+                                                    {"AverageCost", 100.0}, {"HMORoomRate", 5.0}, {"SellingPriceIn", 105.0},
+                                                    {"SellingPriceOut", 105.0}});
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvLocation SET isPharmaPrice = 1 WHERE LocationID = '2'"));
+        db().exec(QStringLiteral("UPDATE tbInvSocialize SET SellingPriceIn = 112, SellingPriceOut = 112"));
+    }
+    seedSwitch(QStringLiteral("223"), 1);   // every room class by the price ranges at the pharmacy too
+    enum class Leave { MouseOnSave, SaveByKey, OtherCell };
     struct Case {
-        ui::Answer answer;
-        const char* expected;
+        bool hmo;
+        Leave leave;
     };
-    for (const Case& c : {Case{ui::Answer::No, "none"}, Case{ui::Answer::Yes, "0.0000/0.0000"}}) {
+    for (const Case& c : {Case{false, Leave::MouseOnSave}, Case{false, Leave::SaveByKey}, Case{false, Leave::OtherCell},
+                          Case{true, Leave::MouseOnSave}, Case{true, Leave::SaveByKey}, Case{true, Leave::OtherCell}}) {
+        SCOPED_TRACE(testing::Message() << "hmo " << c.hmo << " leave " << int(c.leave));
         auto w = open("2");
         ASSERT_TRUE(w);
-        type(*w, 2, W::colPriceIn, QStringLiteral("0"));
-        type(*w, 2, W::colPriceOut, QStringLiteral("0"));
-        ui.answer(c.answer);
-        w->cmdSave->click();
-        EXPECT_EQ(ui.messages().at(ui.messages().size() - (c.answer == ui::Answer::Yes ? 2 : 1)).text,
-                  QStringLiteral("Some prices are zero. Save them?"));
-        EXPECT_EQ(stored("tbInvSocialize", "2"), QLatin1String(c.expected));
-        EXPECT_EQ(stored("tbInvSocialize", "1"), QStringLiteral("112.3456/112.3456"));
+        ui::FlexGrid* grid = c.hmo ? w->grdHMORates : w->grdRates;
+        QLineEdit* editor = c.hmo ? w->txtEntry_2 : w->txtEntry;
+        QPushButton* save = c.hmo ? w->cmdSave_HMO : w->cmdSave;
+        const int in = c.hmo ? int(W::hmoPriceIn) : int(W::colPriceIn);
+        w->tabSocialize->setCurrentIndex(c.hmo ? 1 : 0);
+        grid->setRow(1);
+        grid->setCol(in);
+        emit grid->Click();
+        ASSERT_TRUE(editor->hasFocus());
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClicks(editor, QStringLiteral("77"));
+        ui.clear();
+        if (c.leave == Leave::MouseOnSave) QTest::mouseClick(save, Qt::LeftButton);
+        else if (c.leave == Leave::SaveByKey) save->click();
+        else {
+            grid->setFocus(Qt::MouseFocusReason);
+            save->click();
+        }
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_EQ(grid->TextMatrix(1, in), c.hmo ? QStringLiteral("77") : QLocale().toString(77.0, 'f', 2));
+        EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("DONE.")});
+        EXPECT_EQ(stored(c.hmo ? "tbInvSocialize_HMO" : "tbInvSocialize", "1"), c.hmo ? QStringLiteral("77.0000/105.0000") : QStringLiteral("77.0000/112.0000"));
     }
 }
 
@@ -252,7 +284,7 @@ TEST_F(SellingPricesWindowTest, RefreshValuesShowsWhatTheRebuildStores)
     const Case cases[] = {
         {"2", false, "CSR Rates", {"132.0000", "100.0000", "100.0000"}, {"10", "20"}},
         {"1", false, "Pharmacy Rates", {"110.0000", "120.0000", "100.0000"}, {"10", "0"}},
-        {"1", true, "Pharmacy Rates", {"100.0000", "100.0000", "100.0000"}, {"", ""}},
+        {"1", true, "Pharmacy Rates", {"100.0000", "100.0000", "100.0000"}, {"0", "0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.location) + (c.ranges ? " ranges" : ""));
@@ -321,9 +353,9 @@ TEST_F(SellingPricesWindowTest, UseCurrentCostWritesTheMasterOrTheLoadedCosts)
             EXPECT_EQ(cell(w->grdRates, r, W::colListCost), QStringLiteral("250.0000"));
             EXPECT_EQ(cell(w->grdRates, r, W::colAverageCost), QStringLiteral("120.0000"));
         }
-        // The prices stay; a room class without a price keeps its empty cells.
+        // The prices stay; a room class without a price keeps its zero.
         EXPECT_EQ(cell(w->grdRates, 1, W::colPriceIn), QStringLiteral("112.3456"));
-        EXPECT_EQ(cell(w->grdRates, 2, W::colPriceIn), QStringLiteral("null"));
+        EXPECT_EQ(cell(w->grdRates, 2, W::colPriceIn), QStringLiteral("0.0000"));
         EXPECT_EQ(cell(w->grdHMORates, 1, W::hmoAverageCost), c.hmoFollows ? QStringLiteral("120.0000") : QStringLiteral("100.0000"));
         // Cleared: the costs of the first row loaded.
         w->chkCurrent->click();
@@ -385,6 +417,10 @@ TEST_F(SellingPricesWindowTest, HMORatesBuiltEditedRecomputedAndSaved)
     w->chkAllHMORates->click();
     EXPECT_EQ(cell(w->grdHMORates, 1, W::hmoPriceIn), QStringLiteral("11.5000"));
     EXPECT_EQ(cell(w->grdHMORates, 2, W::hmoPriceOut), QStringLiteral("112.3450"));
+    // Nothing on the tab is formatted or rounded.
+    EXPECT_EQ(w->grdHMORates->TextMatrix(2, W::hmoPriceOut), QStringLiteral("112.345"));
+    EXPECT_EQ(w->grdHMORates->TextMatrix(2, W::hmoRate), QStringLiteral("12.345"));
+    EXPECT_EQ(w->grdHMORates->TextMatrix(1, W::hmoPriceIn), QStringLiteral("11.5"));
     EXPECT_EQ(cell(w->grdHMORates, 3, W::hmoPriceOut), QStringLiteral("100.0000"));
     EXPECT_EQ(count(QStringLiteral("tbinvSocializePriceChangeLog_HMO")), 3);
 

@@ -38,6 +38,11 @@ protected:
         // The location with the most stock-card rows of the demo's months.
         gstrDefaultLocation = db().value(QStringLiteral("SELECT LocationID FROM tbInvStockCard GROUP BY LocationID "
                                                         "ORDER BY COUNT(*) DESC, LocationID LIMIT 1")).toString();
+        // It is one of the user's own locations.
+        const auto seed = seeding();
+        db().exec(QStringLiteral("INSERT INTO tbInvUserLocation (UserID, LocationID) SELECT :u, :l WHERE NOT EXISTS "
+                                 "(SELECT 1 FROM tbInvUserLocation WHERE UserID = :u AND LocationID = :l)"),
+                  {{QStringLiteral("u"), gstrUserID}, {QStringLiteral("l"), gstrDefaultLocation}});
         shots = qEnvironmentVariable("INVENTORY_SCREENSHOTS");
         if (!shots.isEmpty()) QDir().mkpath(shots);
     }

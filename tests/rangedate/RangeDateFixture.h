@@ -61,6 +61,8 @@ protected:
                                                         {"TargetLocationID", "2"}, {"TransDate", "2024-05-02 09:00:00"}, {"Qty", 6},
                                                         {"UnitCost", 3.0}, {"TotalCost", 18.0}, {"isPosted", 0}, {"status", "D"},
                                                         {"ProcessDate", "2024-05-11 09:00:00"}, {"ProcessBy", "CLERK"}});
+        // The user's own locations: every one.
+        db().exec(QStringLiteral("INSERT INTO tbInvUserLocation (UserID, LocationID) SELECT 'TESTER', LocationID FROM tbInvLocation"));
         db().exec(QStringLiteral("UPDATE tbHospitalInfo SET DOHCompanyCode = 'DOH-777'"));
         db().exec(QStringLiteral("UPDATE tbInvMaster SET DOHCode = 'B0002', BrandName = 'AMOXIL' WHERE ItemID = '100'"));
         db().exec(QStringLiteral("UPDATE tbInvMaster SET DOHCode = 'A0001', BrandName = 'A&B <50%>' WHERE ItemID = '200'"));

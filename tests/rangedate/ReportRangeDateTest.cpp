@@ -462,15 +462,17 @@ TEST_F(RangeDateTest, UnknownTypesPrintNothingAndKeepTheWindow)
 
 TEST_F(RangeDateTest, RefusalsKeepTheWindowOpenWithItsInputs)
 {
-    // Start after end.
-    auto w = open(QStringLiteral("3"));
-    w->dtpReportDate->setDate(QDate(2024, 6, 1));
-    ui.clear();
-    w->cmdOptions_0->click();
-    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Invalid Report Period...")});
-    EXPECT_FALSE(gobjReport);
-    EXPECT_FALSE(w->isUnloaded());
-    EXPECT_EQ(w->dtpReportDate->date(), QDate(2024, 6, 1));
+    // Start after end: sent as it stands, an empty report.
+    {
+        auto w = open(QStringLiteral("3"));
+        w->dtpReportDate->setDate(QDate(2024, 6, 1));
+        ui.clear();
+        w->cmdOptions_0->click();
+        EXPECT_TRUE(ui.messages().isEmpty());
+        ASSERT_TRUE(gobjReport);
+        EXPECT_TRUE(gobjReport->rows().isEmpty());
+        EXPECT_TRUE(w->isUnloaded());
+    }
 
     // A visible location that names none: the focus stays in the list, nothing printed.
     struct Typed { const char* name; QString text; };
@@ -494,6 +496,20 @@ TEST_F(RangeDateTest, RefusalsKeepTheWindowOpenWithItsInputs)
     c->cmdOptions_1->click();
     EXPECT_TRUE(c->isUnloaded());
     EXPECT_FALSE(gobjReport);
+}
+
+// The location list holds the user's own locations only, whatever stock rooms there are.
+TEST_F(RangeDateTest, TheLocationListHoldsTheUsersOwnLocations)
+{
+    ASSERT_GE(db().value(QStringLiteral("SELECT COUNT(*) FROM tbInvLocation")).toInt(), 3);
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("DELETE FROM tbInvUserLocation WHERE UserID = 'TESTER' AND NOT LocationID = '2'"));
+    }
+    auto w = open(QStringLiteral("6"));
+    QStringList listed;
+    for (int i = 0; i < w->cboLocation->count(); ++i) listed << w->cboLocation->itemText(i);
+    EXPECT_EQ(listed, QStringList{db().value(QStringLiteral("SELECT Location FROM tbInvLocation WHERE LocationID = '2'")).toString()});
 }
 
 TEST_F(RangeDateTest, TheClassificationListHidesForCancelledRequestOrders)

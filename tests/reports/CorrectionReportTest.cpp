@@ -99,17 +99,26 @@ TEST_F(CorrectionReportTest, ByRangeTakesWholeDaysAndAsksItsOwnExportQuestion)
     }
 }
 
-TEST_F(CorrectionReportTest, ByRangeRefusesABackwardPeriodAndCancelLeavesTheFlagOff)
+TEST_F(CorrectionReportTest, ByRangePrintsABackwardPeriodEmptyAndCancelLeavesTheFlagOff)
 {
+    {
+        frmCorrectionReportByRange w;
+        w.ReportType = 1;
+        ASSERT_TRUE(w.load());
+        w.dpStart->setDate(QDate(2024, 6, 1));
+        w.dpEnd->setDate(QDate(2024, 5, 1));
+        ui.answer(ui::Answer::No);   // no export
+        w.cmdOptions_0->click();
+        EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Do you wish to export the report?")});
+        ASSERT_TRUE(gobjReport);
+        EXPECT_TRUE(gobjReport->rows().isEmpty());
+        EXPECT_TRUE(w.isUnloaded());
+        for (QWidget* v : viewers()) delete v;
+        gobjReport.reset();
+    }
     frmCorrectionReportByRange w;
     w.ReportType = 1;
     ASSERT_TRUE(w.load());
-    w.dpStart->setDate(QDate(2024, 6, 1));
-    w.dpEnd->setDate(QDate(2024, 5, 1));
-    w.cmdOptions_0->click();
-    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Invalid Report Period...")});
-    EXPECT_FALSE(gobjReport);
-    EXPECT_FALSE(w.isUnloaded());
     w.cmdOptions_1->click();
     EXPECT_TRUE(w.isUnloaded());
     EXPECT_FALSE(gblnExportReport);

@@ -2,6 +2,8 @@
 // printing, the negative flag, the formulary fill, and the export question by site.
 #include "ReportFixture.h"
 
+#include <QTest>
+
 #include "reporting/frmReportViewer.h"
 #include "reports/frmMasterInvListDate.h"
 
@@ -100,29 +102,45 @@ TEST_F(CountSheetsTest, EachLayoutPrintsItsTemplateWithItsParameters)
     }
 }
 
-TEST_F(CountSheetsTest, UnknownCodesPrintNothing)
+// A typed code goes to the template as it stands: one naming nothing prints an empty list.
+TEST_F(CountSheetsTest, UnknownCodesPrintAnEmptyList)
 {
-    struct Case { bool unit; QString code; QString message; };
+    struct Case { bool unit; QString code; };
     const Case cases[] = {
-        {false, QStringLiteral("9"), QStringLiteral("Supplier not found.")},
-        {false, QStringLiteral("%"), QStringLiteral("Supplier not found.")},
-        {false, QStringLiteral("1'"), QStringLiteral("Supplier not found.")},
-        {true, QStringLiteral("7"), QStringLiteral("Unit of measure not found.")},
-        {true, QStringLiteral("BOX"), QStringLiteral("Unit of measure not found.")},
-        {true, QStringLiteral("_"), QStringLiteral("Unit of measure not found.")},
+        {false, QStringLiteral("9")}, {false, QStringLiteral("%")}, {false, QStringLiteral("1'")},
+        {true, QStringLiteral("7")}, {true, QStringLiteral("BOX")}, {true, QStringLiteral("_")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code.toStdString());
+        resetReportState();
         frmMasterInvListDate w;
         ASSERT_TRUE(w.load());
         if (c.unit) w.chkUOM->click();
         (c.unit ? w.txtUOMCode : w.txtSupplierCode)->setText(c.code);
         ui.clear();
+        ui.answer(ui::Answer::No);
         w.cmdOptions_0->click();
-        EXPECT_EQ(ui.texts(), QStringList{c.message});
-        EXPECT_FALSE(gobjReport);
-        EXPECT_FALSE(w.isUnloaded());
+        EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Do you wish to export the report?")});
+        ASSERT_TRUE(gobjReport);
+        EXPECT_TRUE(gobjReport->rows().isEmpty());
+        EXPECT_TRUE(w.isUnloaded());
+        for (QWidget* v : viewers()) delete v;
     }
+}
+
+// Enter in a code box runs that box's search.
+TEST_F(CountSheetsTest, EnterInACodeBoxSearches)
+{
+    frmMasterInvListDate w;
+    ASSERT_TRUE(w.load());
+    activate(&w);
+    if (!w.chkSupplier->isChecked()) w.chkSupplier->click();
+    w.txtSupplierCode->setFocus();
+    w.txtSupplierCode->setText(QStringLiteral("1"));
+    QTest::keyClick(w.txtSupplierCode, Qt::Key_Return);
+    EXPECT_FALSE(w.txtSupplierName->text().isEmpty()) << "the supplier's name is shown";
+    EXPECT_TRUE(w.txtSupplierCode->hasFocus());
+    EXPECT_FALSE(w.isUnloaded());
 }
 
 TEST_F(CountSheetsTest, NoExportQuestionAtKWZT)

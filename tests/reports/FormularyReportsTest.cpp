@@ -88,7 +88,7 @@ TEST_F(FormularyReportsTest, ForOrderByClassificationSendsKeysAndNamesOfTheChose
 
     ui.clear();
     w.cmdOptions_0->click();
-    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Please select at least one classification.")});
+    EXPECT_TRUE(ui.messages().isEmpty()) << "nothing chosen: nothing happens, no message";
     EXPECT_FALSE(gobjReport);
     EXPECT_FALSE(w.isUnloaded());
 
@@ -476,7 +476,7 @@ TEST_F(FormularyReportsTest, ForOrderByBrandListsWhatIsShortOfTheMinimum)
     MinimumOrAverage = false;
 }
 
-TEST_F(FormularyReportsTest, UndeliveredOrdersRefuseAStartAfterTheEnd)
+TEST_F(FormularyReportsTest, UndeliveredOrdersPrintAStartAfterTheEndEmpty)
 {
     frmFormulary w;
     w.ReportType = 6;
@@ -485,9 +485,11 @@ TEST_F(FormularyReportsTest, UndeliveredOrdersRefuseAStartAfterTheEnd)
     w.dtEndDate->setDate(QDate(2024, 5, 1));
     ui.clear();
     w.cmdOptions_0->click();
-    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Invalid Report Period...")});
-    EXPECT_FALSE(gobjReport);
-    EXPECT_FALSE(w.isUnloaded());
+    EXPECT_TRUE(ui.messages().isEmpty());
+    ASSERT_TRUE(gobjReport);
+    EXPECT_TRUE(gobjReport->rows().isEmpty());
+    EXPECT_TRUE(w.isUnloaded());
+    for (QWidget* v : viewers()) delete v;
 }
 
 TEST_F(FormularyReportsTest, AnUnknownLocationPrintsNothing)

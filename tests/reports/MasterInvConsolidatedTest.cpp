@@ -93,14 +93,16 @@ TEST_F(MasterInvConsolidatedTest, MonthBoundsAndTheExportIntoTheExportedDocument
     }
 }
 
-TEST_F(MasterInvConsolidatedTest, NothingChosenIsSaid)
+TEST_F(MasterInvConsolidatedTest, NothingChosenPrintsAnEmptyList)
 {
     frmMasterInvConsolidated w;
     ASSERT_TRUE(w.load());
+    ui.answer(ui::Answer::No);
     w.cmdOptions_0->click();
-    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Please select at least one location.")});
-    EXPECT_FALSE(w.isUnloaded());
-    EXPECT_FALSE(gobjReport);
+    EXPECT_TRUE(w.isUnloaded());
+    ASSERT_TRUE(gobjReport) << ui.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(gobjReport->rows().isEmpty());
+    for (QWidget* v : viewers()) delete v;
 }
 
 } // namespace

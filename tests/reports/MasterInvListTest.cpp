@@ -281,7 +281,7 @@ TEST_F(MasterInvListTest, RefusalsPrintNothingAndKeepTheInputs)
         for (QWidget* v : viewers()) delete v;
         resetReportState();
     }
-    {   // Special areas ticked and unticked: the location chosen before comes back.
+    {   // Special areas ticked and unticked: the pharmacy warehouse, whatever was chosen before.
         ui.clear();
         auto w = open();
         activate(w.get());
@@ -291,8 +291,8 @@ TEST_F(MasterInvListTest, RefusalsPrintNothingAndKeepTheInputs)
         EXPECT_EQ(w->cboLocation->Text(), QString());
         w->chkSpecialAreas->click();
         EXPECT_TRUE(w->cboLocation->isEnabled());
-        EXPECT_EQ(w->cboLocation->Text(), QStringLiteral("PHARMACY"));
-        EXPECT_EQ(w->cboLocation->Tag(), QStringLiteral("2"));
+        EXPECT_EQ(w->cboLocation->Text(), QStringLiteral("PHARMACY WAREHOUSE"));
+        EXPECT_EQ(w->cboLocation->Tag(), QStringLiteral("19"));
     }
     {   // No location: nothing printed.
         ui.clear();
@@ -304,7 +304,7 @@ TEST_F(MasterInvListTest, RefusalsPrintNothingAndKeepTheInputs)
         EXPECT_FALSE(gobjReport);
         EXPECT_TRUE(ui.messages().isEmpty());
     }
-    {   // Special areas with none defined.
+    {   // Special areas with none defined: an empty list.
         ui.clear();
         {
             const auto seed = seeding();
@@ -312,10 +312,13 @@ TEST_F(MasterInvListTest, RefusalsPrintNothingAndKeepTheInputs)
         }
         auto w = open();
         w->chkSpecialAreas->click();
+        ui.answer(ui::Answer::No);   // no export
         w->cmdOptions_0->click();
-        EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("No special area locations are defined.")});
-        EXPECT_FALSE(w->isUnloaded());
-        EXPECT_FALSE(gobjReport);
+        EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Do you wish to export the report?")});
+        EXPECT_TRUE(w->isUnloaded());
+        ASSERT_TRUE(gobjReport);
+        EXPECT_TRUE(gobjReport->rows().isEmpty());
+        for (QWidget* v : viewers()) delete v;
     }
 }
 

@@ -122,7 +122,7 @@ TEST_F(PriceListReportsTest, ProofListOfTheMasterChangesOfAnItemOrOfAll)
         EXPECT_EQ(reportFile(), QStringLiteral("rptPrintPriceIncreaseProoflist_FromMaster.rpt"));
         EXPECT_EQ(parameters(), (QVariantList{c.code, c.start, c.end, Address1, Company}));
         ASSERT_TRUE(viewer());
-        EXPECT_EQ(viewer()->windowTitle(), QStringLiteral("Price Increase Prooflist"));
+        EXPECT_EQ(viewer()->windowTitle(), QStringLiteral("Purchase Subsidiary Ledger"));
         EXPECT_TRUE(viewer()->ShowGroupTree());
         EXPECT_TRUE(ui.messages().isEmpty());
         const QString text = reportText();

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -315,6 +316,36 @@ TEST_F(ReportFrameTest, CancelInTheMiddleOfALongRunLeavesNothing)
             EXPECT_FALSE(top->isVisible());
         }
     }
+}
+
+// Cancel pressed as the fill ends, after its last check: the run is cancelled and leaves no rows
+// (the session's earlier rows of the table stay as they were).
+TEST_F(ReportFrameTest, CancelAsTheFillEndsLeavesNothing)
+{
+    auto earlier = report::Report::open(listing());
+    gobjReport = earlier;
+    frmFrameSample w;
+    ASSERT_TRUE(w.load());
+    activate(&w);
+    w.job.report = {listing(), {}, {}};
+    w.job.fill = masterListOf(QStringLiteral("1"));
+    reports::setBeforeCommit([](reports::RunProgress& p) { p.cancel(); });
+    const auto reset = qScopeGuard([] { reports::setBeforeCommit({}); });
+    ui.clear();
+    w.cmdOptions_0->click();
+    EXPECT_FALSE(w.printed);
+    EXPECT_FALSE(w.isUnloaded());
+    EXPECT_TRUE(ui.messages().isEmpty());
+    EXPECT_TRUE(viewers().isEmpty());
+    EXPECT_EQ(gobjReport, earlier);
+    EXPECT_EQ(sessionRows(QStringLiteral("tbInvRptMasterInvList")), 0);
+
+    // Once the run commits, Cancel no longer counts: the report is shown.
+    reports::setBeforeCommit({});
+    reports::RunProgress late;
+    late.seal();
+    EXPECT_FALSE(late.cancel());
+    EXPECT_FALSE(late.cancelled());
 }
 
 TEST_F(ReportFrameTest, TheNextDayReferenceTakesTheWholeEndDay)

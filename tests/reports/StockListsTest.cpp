@@ -66,20 +66,22 @@ TEST_F(StockListsTest, CriticalStockOfALocationAndItsSuppliers)
     }
 }
 
-TEST_F(StockListsTest, AnUnknownSupplierCodePrintsNothing)
+TEST_F(StockListsTest, AnUnknownSupplierCodePrintsAnEmptyReport)
 {
     for (const QString& typed : {QStringLiteral("9"), QStringLiteral("1'"), QStringLiteral("%"), QStringLiteral("_"), QString(300, QLatin1Char('1'))}) {
         SCOPED_TRACE(typed.left(20).toStdString());
+        resetReportState();
         frmCriticalStock w;
         ASSERT_TRUE(w.load());
         w.txtSupplierCode->setMaxLength(400);
         w.txtSupplierCode->setText(typed);
         ui.clear();
         w.cmdOptions_0->click();
-        EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Supplier not found.")});
-        EXPECT_FALSE(w.isUnloaded());
-        EXPECT_FALSE(gobjReport);
-        EXPECT_TRUE(viewers().isEmpty());
+        EXPECT_TRUE(ui.messages().isEmpty());
+        EXPECT_TRUE(w.isUnloaded());
+        ASSERT_TRUE(gobjReport);
+        EXPECT_TRUE(gobjReport->rows().isEmpty());
+        for (QWidget* v : viewers()) delete v;
     }
 }
 
@@ -116,7 +118,7 @@ TEST_F(StockListsTest, TheTabularReportOfAPeriod)
     EXPECT_FALSE(text.contains(QStringLiteral("GAUZE")));
 }
 
-TEST_F(StockListsTest, TheTabularReportRefusesABackwardPeriodAndOtherVariants)
+TEST_F(StockListsTest, TheTabularReportPrintsABackwardPeriodEmptyAndRefusesOtherVariants)
 {
     {
         frmInventoryTabular w;
@@ -125,8 +127,12 @@ TEST_F(StockListsTest, TheTabularReportRefusesABackwardPeriodAndOtherVariants)
         w.dpStart->setDate(QDate(2024, 5, 2));
         w.dpEnd->setDate(QDate(2024, 5, 1));
         w.cmdOptions_0->click();
-        EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Invalid Report Period...")});
-        EXPECT_FALSE(w.isUnloaded());
+        EXPECT_TRUE(ui.messages().isEmpty());
+        EXPECT_TRUE(w.isUnloaded());
+        ASSERT_TRUE(gobjReport);
+        EXPECT_TRUE(gobjReport->rows().isEmpty());
+        for (QWidget* v : viewers()) delete v;
+        gobjReport.reset();
     }
     {
         ui.clear();

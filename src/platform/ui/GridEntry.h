@@ -72,6 +72,9 @@ public:
     QLineEdit* editor() const { return m_editor; }
     // Whether the editor is open, and on which cell.
     bool isEditing() const;
+    // Writes an open editor's text into its cell as leaving the editor does (its check first).
+    // False when the check refused it. The line grids' cells already hold what is typed.
+    bool commitEditor();
     int editRow() const;
     int editCol() const;
 

@@ -147,6 +147,14 @@ void GridEntryEngine::editorFocusOut(Qt::FocusReason reason)
     m_skipGridFocusIn = QApplication::focusWidget() == m_grid;
 }
 
+bool GridEntryEngine::commitEditor()
+{
+    if (m_busy || !m_editing || m_mode != Mode::OnCommit) return true;
+    bool committed = false;
+    safely(QStringLiteral("txtEntry_LostFocus"), [&] { committed = endEdit(); });
+    return committed;
+}
+
 void GridEntryEngine::gridFocusIn(Qt::FocusReason reason)
 {
     if (m_busy) return;

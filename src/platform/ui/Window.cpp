@@ -31,6 +31,7 @@
 #include <QTimer>
 
 #include "ui/BoxChecks.h"
+#include "ui/CellEditor.h"
 #include "ui/DataCombo.h"
 #include "ui/FlexGrid.h"
 #include "ui/GridEntry.h"
@@ -354,7 +355,14 @@ void Window::wireOne(const QMetaMethod& method)
 
         bool wired = true;
         if (event == QLatin1String("Click")) {
-            if (auto* b = qobject_cast<QAbstractButton*>(target)) QObject::connect(b, &QAbstractButton::clicked, m_events, plain);
+            // A button clicked by its key or without taking the focus finds what was
+            // typed into a grid in the grid (a Close button that checks nothing excepted).
+            QWidget* self = m_self;
+            auto commitThen = [self, plain, target] {
+                const QVariant checks = target->property("CausesValidation");
+                if ((checks.isValid() && !checks.toBool()) || commitOpenEditors(self)) plain();
+            };
+            if (auto* b = qobject_cast<QAbstractButton*>(target)) QObject::connect(b, &QAbstractButton::clicked, m_events, commitThen);
             else if (auto* a = qobject_cast<QAction*>(target)) QObject::connect(a, &QAction::triggered, m_events, plain);
             else if (auto* g = qobject_cast<FlexGrid*>(target)) QObject::connect(g, &FlexGrid::Click, m_events, plain);
             else if (auto* c = qobject_cast<QComboBox*>(target)) QObject::connect(c, &QComboBox::activated, m_events, plain);

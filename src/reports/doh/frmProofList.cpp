@@ -37,15 +37,10 @@ void frmProofList::cmdOptions_Click(int Index)
         unload();
         return;
     }
+    // The location's code ("0" or empty too) and the dates go as they stand.
     const QString location = cboLocation->Tag().trimmed();
-    if (location.isEmpty() || location == QLatin1String("0")) {
-        ui::MsgBox(QStringLiteral("Please select a location."), ui::Buttons::OK, ui::Icon::Exclamation);
-        cboLocation->setFocus();
-        return;
-    }
     const QDate start = txtStartDate->date();
     const QDate end = txtEndDate->date();
-    if (!checkPeriod(start, end, true)) return;
     line(102);
     modInventory::PrintPriceIncreaseProofList(location, optInPatient_0->isChecked() ? QStringLiteral("I") : QStringLiteral("O"), start, end,
                                               optDisplay_0->isChecked() ? QStringLiteral("I") : QStringLiteral("D"));

@@ -56,8 +56,7 @@ void frmConsolidated::cmdOptions_Click(int Index)
         return;
     }
     const QDate first = dpStart->date(), last = dpEnd->date();
-    // Future dates are taken; a start after the end is not.
-    if (!checkPeriod(first, last, true)) return;
+    // The dates go as picked, a start after the end too (the report is then empty).
     const QString start = usDate(first), end = usDate(last);
     const QString preparedBy = gobjCurrentUser ? gobjCurrentUser->Employeename() : QString();
     reports::PrintJob job;
@@ -79,10 +78,7 @@ void frmConsolidated::cmdOptions_Click(int Index)
             return;
         }
         if (ReportOption != 1 && ReportOption != 2) return;
-        if (!everyLocation && selectedKeys(*lstLocation).isEmpty()) {
-            ui::MsgBox(QStringLiteral("Please select at least one location."), ui::Buttons::OK, ui::Icon::Information);
-            return;
-        }
+        // No location chosen: the report gets empty lists.
         if (ReportOption == 1)
             job.report = {QStringLiteral("rptSummaryReportofSales.rpt"),
                           {keyPattern(*lstLocation), names(*lstLocation), start, end, Company, Address1},

@@ -113,12 +113,9 @@ void frmIssuance::cmdOK_Click()
                       {{QStringLiteral("SUMMARY"), {source, start, dayAfter, letter}}}};
         break;
     case 8: {
-        const QString target = locationId(*cboTargetLocation);
-        if (target.isEmpty() || target == QLatin1String("0")) {
-            ui::MsgBox(QStringLiteral("Please select a target location."), ui::Buttons::OK, ui::Icon::Information);
-            cboTargetLocation->setFocus();
-            return;
-        }
+        // No target chosen: "0", which names none.
+        QString target = locationId(*cboTargetLocation);
+        if (target.isEmpty()) target = QStringLiteral("0");
         if (target == source) {
             ui::MsgBox(QStringLiteral("Invalid Target Location..."), ui::Buttons::OK, ui::Icon::Critical);
             cboTargetLocation->setFocus();

@@ -22,7 +22,7 @@ frmReportRangeDate::frmReportRangeDate(QWidget* parent) : QDialog(parent), repor
 void frmReportRangeDate::Form_Load()
 {
     line(100);
-    loadStockRooms(*cboLocation);
+    loadUserLocations(*cboLocation);
     dtpReportDate->setDate(QDate::currentDate());
     dtEndDate->setDate(QDate::currentDate());
     line(102);
@@ -187,7 +187,6 @@ void frmReportRangeDate::cmdOptions_Click(int Index)
     const std::optional<reports::PrintJob> printJob = job();
     if (!printJob) return;
     const int type = ReportType.toInt();
-    if (type != 10 && !checkPeriod(dtpReportDate->date(), dtEndDate->date(), true)) return;
     if (needsLocation(type) && cboLocation->isVisibleTo(this) && locationId(*cboLocation).isEmpty()) {
         cboLocation->setFocus();
         return;
