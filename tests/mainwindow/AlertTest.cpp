@@ -387,6 +387,7 @@ TEST_F(AlertTest, AFailingPollChangesNothingAndSaysSoOncePerOutage)
     ASSERT_FALSE(w.tmrExpireBlink->isActive());
     testsupport::schemaWillChange();
     exec(QStringLiteral("DROP TABLE tbInvRIVHeader"));
+    exec(QStringLiteral("DROP VIEW vwInvPurchaseLedger"));   // it reads the delivered lines
     exec(QStringLiteral("DROP TABLE tbInvRRDetails"));
     for (int tick = 0; tick < 3; ++tick) {
         w.tmrPurchaseRequestCheck_Timer();
