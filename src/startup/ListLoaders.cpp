@@ -1,10 +1,13 @@
 #include "startup/ListLoaders.h"
 
+#include "AppError.h"
 #include "Currency.h"
 #include "server/procs/common/ListQueries.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"
 #include "ui/Ui.h"
+
+#include <exception>
 
 namespace modInventory {
 
@@ -20,6 +23,14 @@ void fillKeyed(ui::DataCombo& Combo, const db::Rows& rows, const QString& column
     Combo.setEntries(entries);
     Combo.setText(entries.first().text);
     Combo.setTag(entries.first().key);
+}
+
+// A failure whose sentence says by itself what happened (the server away, the database busy, a
+// full disk) goes on to the window that asked, as it stands: the window's load stops there and
+// shows it, rather than opening with an empty list under a "Called from" line.
+void passOnPlainSentence(const std::exception& e)
+{
+    if (const auto* d = dynamic_cast<const DbError*>(&e); d && d->plainSentence()) throw;
 }
 
 } // namespace
@@ -65,6 +76,7 @@ void LoadLocation(ui::DataCombo& Combo, bool Dispensing, bool SetDefault, bool W
     } catch (const ui::ProgramEnded&) {
         throw;
     } catch (const std::exception& e) {
+        passOnPlainSentence(e);
         ui::MsgBox(QStringLiteral("Called from: Sub LoadLocation -") + describe(e));
     }
 }
@@ -142,6 +154,7 @@ void LoadItemClass(ui::DataCombo& Combo)
     } catch (const ui::ProgramEnded&) {
         throw;
     } catch (const std::exception& e) {
+        passOnPlainSentence(e);
         ui::MsgBox(QStringLiteral("Called from: Sub LoadItemClass -") + describe(e));
     }
 }

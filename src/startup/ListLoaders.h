@@ -11,7 +11,8 @@ namespace modInventory {
 // Locations: the user's own (UserLocationsOnly), or the active warehouses and/or dispensing areas,
 // the locations that may order, or all active ones. SetDefault selects the workstation's default
 // location; at site Q7TX a PresetLocation wins over it. A failure shows
-// "Called from: Sub LoadLocation -" with its description.
+// "Called from: Sub LoadLocation -" with its description; a database failure that says itself (the
+// server away, the database busy) goes to the caller unchanged.
 void LoadLocation(ui::DataCombo& Combo, bool Dispensing = false, bool SetDefault = false, bool Warehouse = false,
                   bool AllowOrderOnly = false, bool UserLocationsOnly = false, const QString& PresetLocation = QString());
 // Receiving transaction types; the first one is shown and its ID is the Tag. A failure shows the
@@ -26,7 +27,8 @@ void LoadProcurementMethods(ui::DataCombo& Combo);
 // Card types; the first one is shown and its ID is the Tag. Failures go to the caller.
 void LoadCardType(ui::DataCombo& Combo);
 // Active item classifications by name (key the classification ID); the starter classification
-// is shown and its ID is the Tag. A failure shows "Called from: Sub LoadItemClass -".
+// is shown and its ID is the Tag. A failure shows "Called from: Sub LoadItemClass -", save one that
+// says itself, which goes to the caller as for LoadLocation.
 void LoadItemClass(ui::DataCombo& Combo);
 // The local currency (ID 0) and the currencies with their value, by ID. A failure shows
 // "Error loading Currency Table...".

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
@@ -618,6 +619,10 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Inventory"));
     QCoreApplication::setOrganizationName(QStringLiteral("Inventory"));
+    // The database layer logs what the engine said about every failure; the tool's own message
+    // says it already (with the engine's words for the administrator), so those lines stay off
+    // the terminal unless QT_LOGGING_RULES asks for them.
+    QLoggingCategory::setFilterRules(QStringLiteral("inventory.db.warning=false"));
     Args a;
     QString error;
     if (!parse(app.arguments(), a, error)) return usage(error);

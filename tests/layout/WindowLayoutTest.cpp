@@ -25,6 +25,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -196,6 +197,7 @@ protected:
         QWidget* w = ui::windows::create(name);
         if (!w) return nullptr;
         owned.emplace_back(w);
+        designed.insert(w, w->size());
         for (auto it = values.cbegin(); it != values.cend(); ++it) w->setProperty(it.key().toLatin1().constData(), it.value());
         auto* win = dynamic_cast<ui::Window*>(w);
         if (!win || !win->load()) return nullptr;
@@ -221,8 +223,19 @@ protected:
         look(w, QStringLiteral("edit"));
     }
 
+    // In the main window's work area a window opens at the size it was drawn at, which its layout
+    // does not enlarge: smaller than what the layout needs, its controls would be squeezed and cut.
+    void expectOpensUnsqueezed(QWidget* w)
+    {
+        const QSize need = w->minimumSizeHint(), drawn = designed.value(w);
+        EXPECT_TRUE(need.width() <= drawn.width() && need.height() <= drawn.height())
+            << w->objectName().toStdString() << " is drawn at " << drawn.width() << " x " << drawn.height() << " but needs "
+            << need.width() << " x " << need.height();
+    }
+
     QString shots;
     std::vector<std::unique_ptr<QWidget>> owned;
+    QHash<QWidget*, QSize> designed;
 };
 
 TEST_F(WindowLayoutTest, MasterFileWindows)
@@ -243,6 +256,7 @@ TEST_F(WindowLayoutTest, MasterFileWindows)
         QWidget* w = open(QLatin1String(c.window));
         ASSERT_NE(w, nullptr);
         listThenEdit(w, QLatin1String(c.row), c.grid);
+        expectOpensUnsqueezed(w);
         if (QLatin1String(c.window) == QLatin1String("frmBuildProductDept")) {
             // The demo prices by room class: the item's room-class prices are a click away.
             auto* edit = w->findChild<QPushButton*>(QStringLiteral("cmdShowPrices"));

@@ -156,6 +156,22 @@ TEST_F(PurchaseLedgerTest, SupplierLedgerOfOneWarehouse)
                                  "Grand total \\(1 lines\\)\\s+6\\.00[\\s\\S]*SUMMARY BY INVOICE"));
 }
 
+// A period without a delivery of the supplier still names the supplier and the location chosen.
+TEST_F(PurchaseLedgerTest, AnEmptySupplierLedgerNamesTheSupplierAndTheLocationChosen)
+{
+    auto w = open<frmPurchaseLedger_Supplier>(1);
+    type(w->txtSupplierCode, QStringLiteral("2"));
+    w->dtpPeriod_0->setDate(QDate(2023, 7, 1));
+    w->dtpPeriod_1->setDate(QDate(2023, 7, 31));
+    w->cmdOptions_0->click();
+    ASSERT_TRUE(gobjReport);
+    EXPECT_TRUE(gobjReport->rows().isEmpty());
+    const QVariantList values{QDate(2023, 7, 1), QDate(2023, 7, 31), QStringLiteral("1"), QStringLiteral("2")};
+    expectValues(subParameters(QStringLiteral("Heading")), values);
+    expectPrinted(QStringLiteral("rptSubsidiaryLedger_Per_Supplier.rpt"), values, QStringLiteral("Purchase Subsidiary Ledger"),
+                  QStringLiteral("PURCHASE SUBSIDIARY LEDGER PER SUPPLIER[\\s\\S]*BETA MEDICAL - MAIN WAREHOUSE[\\s\\S]*Grand total \\(0 lines\\)"));
+}
+
 TEST_F(PurchaseLedgerTest, ReceivingReportsOfASupplierAtEveryLocation)
 {
     if (!QFileInfo::exists(modTools::GetReportPath(QStringLiteral("RRReport.rpt"))))

@@ -7,7 +7,9 @@
 #include "mainwindow/frmQuery.h"
 #include "reports/ReportRun.h"
 #include "support/TestDatabase.h"
+#include "ui/DataCombo.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -119,6 +121,45 @@ TEST_F(ServerAwayTest, ASaveCutByTheLossKeepsWhatWasTypedAndSavesItWhenTriedAgai
     EXPECT_EQ(ui.messages().size(), 1);
     EXPECT_EQ(count(QStringLiteral("tbInvTerms"), QStringLiteral("Terms = :t"), {{QStringLiteral("t"), QStringLiteral("30 DAYS NET")}}), 1);
     EXPECT_EQ(tabs->currentIndex(), 0);
+}
+
+// A window whose lists cannot be read says the server's sentence alone and stays closed; once the
+// server is back the same command opens it with its locations.
+TEST_F(ServerAwayTest, TheStockCardSaysTheServerIsAwayAndStaysClosedUntilItIsBack)
+{
+    seedHospital();
+    loadHospitalInfo();
+    loginAs(QStringLiteral("TESTER"), QStringLiteral("Test User"), true);
+    insertRow(QStringLiteral("tbInvLocation"), {{"LocationID", "L01"}, {"Location", "MAIN PHARMACY"}, {"Status", "A"}});
+    insertRow(QStringLiteral("tbInvUserLocation"), {{"UserID", "TESTER"}, {"LocationID", "L01"}});
+    isStockCard = true;
+    useReal(QStringLiteral("frmStockCard"));
+    openMain();
+    ui.clear();
+
+    endSession();
+    refuseSessions(true);
+    auto allowed = qScopeGuard([&] { refuseSessions(false); });
+    // The session ended under the window, then no new session to be had.
+    for (const QString& says : {kLost, unreachable()}) {
+        const qsizetype before = ui.messages().size();
+        choose("mnuStockCard");
+        QApplication::processEvents();
+        ASSERT_EQ(ui.messages().size(), before + 1);
+        EXPECT_EQ(ui.last().text, says);
+        EXPECT_NE(ui.last().title, QStringLiteral("Application Error"));
+        EXPECT_TRUE(ui.modelessShown().isEmpty());
+    }
+
+    refuseSessions(false);
+    allowed.dismiss();
+    choose("mnuStockCard");
+    QApplication::processEvents();
+    EXPECT_EQ(ui.messages().size(), 2) << ui.last().text.toStdString();
+    ASSERT_EQ(ui.modelessShown().size(), 1);
+    auto* location = ui.modelessShown().first()->findChild<ui::DataCombo*>(QStringLiteral("cboLocation"));
+    ASSERT_NE(location, nullptr);
+    EXPECT_EQ(location->count(), 1);
 }
 
 // The query window says what happened, not that the statement was wrong.

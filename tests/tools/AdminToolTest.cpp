@@ -12,9 +12,12 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -177,6 +180,45 @@ TEST_F(AdminToolTest, AMissingDatabaseIsNamedAndNothingIsCreated)
         EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+// A port no server listens on: bound by the system, then let go.
+int closedPort()
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a {};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof a;
+    if (s < 0 || ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &size) != 0) {
+        if (s >= 0) ::close(s);
+        return 0;
+    }
+    ::close(s);
+    return ntohs(a.sin_port);
+}
+
+// A server that is not there is said once, in the tool's words with the engine's beneath them; the
+// database layer's log lines stay off the terminal.
+TEST_F(AdminToolTest, AServerThatIsNotThereIsSaidInTheToolsOwnWordsAlone)
+{
+    const int port = closedPort();
+    ASSERT_GT(port, 0);
+    const QStringList server{QStringLiteral("--pg-host"), QStringLiteral("127.0.0.1"), QStringLiteral("--pg-port"), QString::number(port),
+                             QStringLiteral("--pg-db"), QStringLiteral("inventory"), QStringLiteral("--pg-user"), QStringLiteral("nobody")};
+    const QString says = QStringLiteral("Cannot reach the database server at 127.0.0.1:%1.").arg(port);
+    for (const char* command : {"demo", "init", "check"}) {
+        SCOPED_TRACE(command);
+        const Result r = run(QStringList{QLatin1String(command)} + server, "secret1234\n");
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("inventory-admin: ") + says + QLatin1Char('\n'))) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(QStringLiteral("inventory.db:"))) << r.err.toStdString();
+        EXPECT_EQ(r.err.count(QStringLiteral("Unable to connect")), 1) << r.err.toStdString();
+    }
+    const Result r = run(QStringList{QStringLiteral("configure")} + server);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.out.contains(says)) << r.out.toStdString();
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
 }
 
 // Configure tries the database it is given and says what it found there: a name or port typed

@@ -68,7 +68,7 @@ void frmPurchaseLedger_Supplier::cmdOptions_Click(int Index)
             return;
         }
         const QVariantList values{usDate(first), usDate(last), location, supplier};
-        job.report = {QStringLiteral("rptSubsidiaryLedger_Per_Supplier.rpt"), values, {{QStringLiteral("InvoiceSummary"), values}}};
+        job.report = {QStringLiteral("rptSubsidiaryLedger_Per_Supplier.rpt"), values, {{QStringLiteral("Heading"), values}, {QStringLiteral("InvoiceSummary"), values}}};
         job.caption = QStringLiteral("Purchase Subsidiary Ledger");
     } else if (ReportType == 2) {
         // Every location, whatever the hidden list holds; the end day whole.
