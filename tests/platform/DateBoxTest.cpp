@@ -43,6 +43,14 @@ protected:
         QApplication::processEvents();
     }
 
+    // A report period's box: a date alone, from the earliest date a box takes to the latest.
+    void asPeriodBox(const QString& caption)
+    {
+        box->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+        box->setProperty(ui::kCaption, caption);
+        box->setDateTimeRange(QDateTime(QDate(1752, 9, 14), QTime(0, 0)), QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)));
+    }
+
     QDialog window;
     QDateTimeEdit* box = nullptr;
     QLineEdit* other = nullptr;
@@ -121,9 +129,7 @@ TEST_F(DateBoxTest, AWholeDateTypedDigitByDigitGivesTheDateTypedFromWhereverTheC
     ui::ScriptedUi scripted;
     ui::install(&scripted);
     const auto uninstall = qScopeGuard([] { ui::install(nullptr); });
-    box->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-    box->setProperty(ui::kCaption, QStringLiteral("Report Period"));
-    box->setDateTimeRange(QDateTime(QDate(1752, 9, 14), QTime(0, 0)), QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)));
+    asPeriodBox(QStringLiteral("Report Period"));
     const QDate start(2026, 12, 15);
     enum class Start { Click, Home, Selected, ClickBetweenDigits };
     struct Case {
@@ -179,9 +185,7 @@ TEST_F(DateBoxTest, ADateThatCannotBeIsRefusedAndTheBoxKeepsTheDateItHadBeforeTh
     ui::ScriptedUi scripted;
     ui::install(&scripted);
     const auto uninstall = qScopeGuard([] { ui::install(nullptr); });
-    box->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-    box->setProperty(ui::kCaption, QStringLiteral("From"));
-    box->setDateTimeRange(QDateTime(QDate(1752, 9, 14), QTime(0, 0)), QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)));
+    asPeriodBox(QStringLiteral("From"));
     const QDate start(2026, 12, 15);
     const QString refusal = QStringLiteral("From must be a date from 09/14/1752 to 12/31/9999.");
     struct Case {
