@@ -43,6 +43,14 @@ protected:
         QApplication::processEvents();
     }
 
+    // A report period's box: a date alone, from the earliest date a box takes to the latest.
+    void asPeriodBox(const QString& caption)
+    {
+        box->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+        box->setProperty(ui::kCaption, caption);
+        box->setDateTimeRange(QDateTime(QDate(1752, 9, 14), QTime(0, 0)), QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)));
+    }
+
     QDialog window;
     QDateTimeEdit* box = nullptr;
     QLineEdit* other = nullptr;
@@ -111,6 +119,99 @@ TEST_F(DateBoxTest, ADateTypedOutsideTheRangeIsRefusedAndTheBoxKeepsItsDate)
         if (c.refused) {
             EXPECT_EQ(scripted.last().icon, ui::Icon::Exclamation);
         }
+    }
+}
+
+TEST_F(DateBoxTest, AWholeDateTypedDigitByDigitGivesTheDateTypedFromWhereverTheCaretIs)
+{
+    // A report period's box: clicking on the month and typing 12012026 was refused with the
+    // box's range and left 12/12/2026; after Home the digits changed nothing.
+    ui::ScriptedUi scripted;
+    ui::install(&scripted);
+    const auto uninstall = qScopeGuard([] { ui::install(nullptr); });
+    asPeriodBox(QStringLiteral("Report Period"));
+    const QDate start(2026, 12, 15);
+    enum class Start { Click, Home, Selected, ClickBetweenDigits };
+    struct Case {
+        const char* what;
+        Start how;
+        int position;   // a character of "12/15/2026"
+        const char* typed;
+        QDate expected;
+    };
+    const Case cases[] = {
+        {"a click on the month", Start::Click, 1, "12012026", QDate(2026, 12, 1)},
+        {"a click on the month's first digit", Start::Click, 0, "01312025", QDate(2025, 1, 31)},
+        {"Home", Start::Home, 0, "12012026", QDate(2026, 12, 1)},
+        {"the month selected", Start::Selected, 0, "02282024", QDate(2024, 2, 28)},
+        {"a click between the day's digits", Start::ClickBetweenDigits, 4, "012026", QDate(2026, 12, 1)},
+        {"a click on the year", Start::Click, 8, "2027", QDate(2027, 12, 15)},
+        {"a single-digit month hands on to the day", Start::Home, 0, "3012026", QDate(2026, 3, 1)},
+        {"only the month typed", Start::Home, 0, "02", QDate(2026, 2, 15)},
+        {"a year left half typed is refused", Start::Click, 8, "2", start},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scripted.clear();
+        box->setDate(start);
+        box->setFocus();
+        QApplication::processEvents();
+        QLineEdit* edit = box->findChild<QLineEdit*>();
+        switch (c.how) {
+        case Start::Click: clickAt(c.position); break;
+        case Start::Home:
+            clickAt(c.position);
+            QTest::keyClick(box, Qt::Key_Home);
+            ASSERT_FALSE(edit->hasSelectedText());
+            break;
+        case Start::Selected: box->setSelectedSection(QDateTimeEdit::MonthSection); break;
+        case Start::ClickBetweenDigits:
+            clickAt(c.position);
+            edit->setCursorPosition(c.position);   // a caret inside the day, nothing selected
+            break;
+        }
+        QTest::keyClicks(box, QLatin1String(c.typed));
+        other->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(box->date(), c.expected);
+        const bool refused = c.expected == start && std::string(c.typed) != "2027";
+        EXPECT_EQ(scripted.texts(), refused ? QStringList{QStringLiteral("Report Period must be a date from 09/14/1752 to 12/31/9999.")}
+                                            : QStringList());
+    }
+}
+
+TEST_F(DateBoxTest, ADateThatCannotBeIsRefusedAndTheBoxKeepsTheDateItHadBeforeTheTyping)
+{
+    ui::ScriptedUi scripted;
+    ui::install(&scripted);
+    const auto uninstall = qScopeGuard([] { ui::install(nullptr); });
+    asPeriodBox(QStringLiteral("From"));
+    const QDate start(2026, 12, 15);
+    const QString refusal = QStringLiteral("From must be a date from 09/14/1752 to 12/31/9999.");
+    struct Case {
+        const char* what;
+        const char* typed;
+        QDate expected;
+    };
+    const Case cases[] = {
+        {"a 13th month", "13", start},
+        {"the 30th of February", "0230", start},
+        {"a year before the earliest", "12010120", start},
+        {"refused, then the month typed again", "1301012026", QDate(2026, 1, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scripted.clear();
+        box->setDate(start);
+        box->setFocus();
+        clickAt(0);
+        QTest::keyClicks(box, QLatin1String(c.typed));
+        other->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(box->date(), c.expected);
+        // Each digit refused is said; the first is the one that matters.
+        ASSERT_FALSE(scripted.texts().isEmpty());
+        EXPECT_EQ(scripted.texts().first(), refusal);
     }
 }
 
