@@ -93,13 +93,17 @@ class frmUpdateHMOSellingPrice : public BatchPriceWindow {
     Q_PROPERTY(QString InOrOut MEMBER InOrOut)
 public:
     explicit frmUpdateHMOSellingPrice(QWidget* parent = nullptr);
-    // The price family; the menus open the HMO prices (2).
+    // The price family: 1 the regular prices (their own compute and posting), any other the HMO
+    // prices; the menus open the HMO prices (2).
     int TransType = 2;
     // "I" in-patient, anything else out-patient.
     QString InOrOut;
 
 protected:
-    sellingprice::Family family() const override { return sellingprice::Family::HMO; }
+    sellingprice::Family family() const override
+    {
+        return TransType == 1 ? sellingprice::Family::Regular : sellingprice::Family::HMO;
+    }
     sellingprice::Side side() const override;
     QString caption() const override;
     QString headings() const override;

@@ -1,6 +1,9 @@
 #include "reports/frmCorrectionReport.h"
 
+#include "reporting/ReportServices.h"
+
 #include <QDate>
+#include <QFileInfo>
 
 INV_REGISTER_WINDOW(frmCorrectionReport)
 INV_REGISTER_WINDOW(frmCorrectionReportByRange)
@@ -89,6 +92,8 @@ void frmCorrectionReportByRange::cboLocation_Validate(bool& Cancel) { validateLo
 void frmCorrectionReportByRange::cmdOptions_Click(int Index)
 {
     line(100);
+    // Either button turns the export offer on for every report opened afterwards in this run.
+    modInventory::gblnExportReport = true;
     if (Index != 0) {
         unload();
         return;
@@ -100,8 +105,12 @@ void frmCorrectionReportByRange::cmdOptions_Click(int Index)
         return;
     }
     line(102);
-    // This window's own export question, once per report; the program-wide flag stays off.
+    // The report services offer their export when the template opens; then, with the viewer
+    // open, this window's own: the template's name and the day, one file a day.
     reports::PrintJob job = correctionJob(ReportType, location, {dpStart->date(), dpEnd->date()});
     job.askExport = true;
+    job.exportAfterViewer = true;
+    job.exportFileName = QFileInfo(job.report.file).completeBaseName() + QDate::currentDate().toString(QStringLiteral("MMddyyyy")) +
+        QStringLiteral(".xlsx");
     print(job);
 }

@@ -72,11 +72,12 @@ void frmMasterInvList::cmdOptions_Click(int Index)
         unload();
         return;
     }
-    // Whole months: from the first day of the start month to the last day of the end month.
-    const QDate start(dtpPeriod_0->date().year(), dtpPeriod_0->date().month(), 1);
-    const QDate after = QDate(dtpPeriod_1->date().year(), dtpPeriod_1->date().month(), 1).addMonths(1);
+    // The pickers show months but keep the day they hold: the span runs from the start day up to
+    // the end day (not counted; the filtered list's short period ends the day before it).
+    const QDate start = dtpPeriod_0->date();
+    const QDate after = dtpPeriod_1->date();
     const QDate last = after.addDays(-1);
-    if (!checkPeriod(start, last, true)) return;
+    if (!checkPeriod(start, after, true)) return;
     line(102);
     const bool special = chkSpecialAreas->isChecked();
     const QString location = special ? QString() : locationId(*cboLocation);
@@ -91,7 +92,8 @@ void frmMasterInvList::cmdOptions_Click(int Index)
     line(104);
     const QString posted = server::masterListPosted(c, location, start, last) ? QStringLiteral("POSTED") : QString();
     const QString title = special ? QStringLiteral("Pharmacy Special Areas") : locationName(*cboLocation);
-    const QString period = reports::usDate(start) + QStringLiteral(" to ") + reports::usDate(last);
+    const QString period = reports::usDate(start) + QStringLiteral(" to ") + reports::usDate(after);
+    const QString shortPeriod = reports::usDate(start) + QStringLiteral(" to ") + reports::usDate(last);
 
     reports::PrintJob job;
     job.fill = [special, areas, location, start, after](db::Connection& run, reports::RunProgress&) {
@@ -106,8 +108,8 @@ void frmMasterInvList::cmdOptions_Click(int Index)
         job.report = {QStringLiteral("rptMasterInvList_Supplier.rpt"), {period, title, posted}, {}};
     } else if (optExZero->isChecked() || optNegQty->isChecked()) {
         job.report = {QStringLiteral("rptMasterInvList_Filtered.rpt"),
-                      {location, reports::isoSlashDate(start), reports::isoSlashDate(last), optExZero->isChecked() ? 1 : 0,
-                       optNegQty->isChecked() ? 1 : 0, Company, period, title, posted},
+                      {location, reports::isoSlashDate(start), reports::isoSlashDate(after), optExZero->isChecked() ? 1 : 0,
+                       optNegQty->isChecked() ? 1 : 0, Company, shortPeriod, title, posted},
                       {}};
     } else {
         job.report = {QStringLiteral("rptMasterInvList.rpt"), {period, title, posted}, {}};

@@ -97,8 +97,9 @@ void frmMasterInvListBIR::cmdOptions_Click(int Index)
             named.insert(QStringLiteral("@ReportDate"), day.toString(QStringLiteral("yyyy-MM-dd")));
             job.report = {QStringLiteral("ReportInventoryMasterListBIR.rpt"), {}, {}};
             job.namedParameters = named;
-            // The window asks its own question once; the program-wide flag is left as it is.
-            job.askExport = true;
+            // This list turns the export offer on for itself and every report opened afterwards in
+            // this run; the window asks no question of its own.
+            modInventory::gblnExportReport = true;
         }
         job.caption = QStringLiteral("Physical Inventory");
     }

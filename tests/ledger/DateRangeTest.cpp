@@ -118,6 +118,44 @@ TEST_F(DateRangeTest, KwztExportsTheTemplateItPrinted)
     EXPECT_EQ(file.suffix(), QStringLiteral("xlsx"));
 }
 
+TEST_F(DateRangeTest, AStartAfterTheEndPrintsAnEmptyReport)
+{
+    // No period check: each rule's template prints with the inverted period and lists nothing.
+    struct Case {
+        const char* site;
+        bool all, sum, includeLocation;
+        QString file;
+    };
+    const Case cases[] = {
+        {"", true, false, false, QStringLiteral("rptSubsidiaryLedger_New_RRSort.rpt")},
+        {"KWZT", false, true, false, QStringLiteral("rptSubsidiaryLedger_New_RRSort_Sum.rpt")},
+        {"KWZT", true, false, true, QStringLiteral("rptSubsidiaryLedger_New_RRSort_Per_Location.rpt")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        resetReportState();
+        auto w = open(QString::fromLatin1(c.site));
+        if (c.sum) w->chkSum->click();
+        if (c.all) w->chkAll->click();
+        if (c.includeLocation) {
+            w->chkLocInclude->click();
+            type(w->cboLocation, QStringLiteral("MAIN WAREHOUSE"));
+        }
+        w->dpStart->setDate(QDate(2024, 2, 29));
+        w->dpEnd->setDate(QDate(2024, 2, 1));
+        ui.clear();
+        if (*c.site) ui.answer(ui::Answer::No);   // the export question at KWZT
+        w->cmdOK->click();
+        ASSERT_TRUE(gobjReport) << ui.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(reportFile(), c.file);
+        EXPECT_EQ(parameters().value(0).toDate(), QDate(2024, 2, 29));
+        EXPECT_EQ(parameters().value(1).toDate(), QDate(2024, 2, 1));
+        EXPECT_TRUE(gobjReport->rows().isEmpty());
+        ASSERT_TRUE(viewer());
+        closeViewers();
+    }
+}
+
 TEST_F(DateRangeTest, RefusedInputsKeepTheWindowOpen)
 {
     auto w = open(QString());
@@ -126,16 +164,7 @@ TEST_F(DateRangeTest, RefusedInputsKeepTheWindowOpen)
     w->dpEnd->setDate(QDate(2024, 12, 31));
     EXPECT_EQ(w->dpEnd->date(), QDate(2024, 3, 10));
 
-    w->dpStart->setDate(QDate(2024, 3, 1));
-    w->dpEnd->setDate(QDate(2024, 2, 1));
-    ui.clear();
-    w->cmdOK->click();
-    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Invalid Report Period...")});
-    EXPECT_FALSE(gobjReport);
-    EXPECT_EQ(w->dpStart->date(), QDate(2024, 3, 1));
-
     // A purchase type the list does not hold is no "all types".
-    w->dpEnd->setDate(QDate(2024, 3, 2));
     for (const QString& typed : {QStringLiteral("REGULAR' OR '%"), QStringLiteral("%"), QString()}) {
         w->cboTransType->setEditText(typed);
         ui.clear();

@@ -196,33 +196,51 @@ TEST_F(PurchaseLedgerTest, ReceivingReportsOfASupplierAtEveryLocation)
     EXPECT_FALSE(has(text, QStringLiteral("RR-0001|RR-0004"))) << text.toStdString();
 }
 
-TEST_F(PurchaseLedgerTest, AnEmptyCodeOrAStartAfterTheEndPrintsNothing)
+TEST_F(PurchaseLedgerTest, AnEmptyCodeOrAStartAfterTheEndPrintsAnEmptyReport)
 {
-    {
-        auto w = open<frmPurchaseLedger_Item>(2);
-        ui.clear();
-        w->cmdOptions_0->click();
-        EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Please select an item.")});
-        type(w->txtItemCode, QStringLiteral("100"));
-        w->dtpPeriod_0->setDate(QDate(2024, 3, 2));
-        w->dtpPeriod_1->setDate(QDate(2024, 3, 1));
-        ui.clear();
-        w->cmdOptions_0->click();
-        EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Invalid Report Period...")});
-        EXPECT_FALSE(w->isUnloaded());
-        EXPECT_EQ(w->txtItemCode->text(), QStringLiteral("100"));
+    // Neither window checks the period or the code: what covers nothing prints an empty report.
+    struct Case {
+        bool item;
+        int reportType;
+        const char* code;
+        QDate start, end;
+        bool empty = true;
+    };
+    const Case cases[] = {
+        {true, 1, "", QDate(2024, 2, 1), QDate(2024, 2, 29)},
+        {true, 2, "", QDate(2024, 2, 1), QDate(2024, 2, 29)},
+        {true, 1, "100", QDate(2024, 2, 29), QDate(2024, 2, 1)},
+        // The item's list still shows its stock per location; no movement falls inside.
+        {true, 2, "100", QDate(2024, 2, 29), QDate(2024, 2, 1), false},
+        {false, 1, "", QDate(2024, 2, 1), QDate(2024, 2, 29)},
+        {false, 2, "", QDate(2024, 2, 1), QDate(2024, 2, 29)},
+        {false, 1, "1", QDate(2024, 2, 29), QDate(2024, 2, 1)},
+        {false, 2, "2", QDate(2024, 2, 29), QDate(2024, 2, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 '%3'").arg(c.item ? "item" : "supplier").arg(c.reportType).arg(QLatin1String(c.code)).toStdString());
+        resetReportState();
+        const auto run = [&](auto w, QLineEdit* code) {
+            if (*c.code) type(code, QString::fromLatin1(c.code));
+            w->dtpPeriod_0->setDate(c.start);
+            w->dtpPeriod_1->setDate(c.end);
+            ui.clear();
+            w->cmdOptions_0->click();
+            EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(w->isUnloaded());
+        };
+        if (c.item) {
+            auto w = open<frmPurchaseLedger_Item>(c.reportType);
+            run(w.get(), w->txtItemCode);
+        } else {
+            auto w = open<frmPurchaseLedger_Supplier>(c.reportType);
+            run(w.get(), w->txtSupplierCode);
+        }
+        ASSERT_TRUE(gobjReport);
+        if (c.empty) EXPECT_TRUE(gobjReport->rows().isEmpty());
+        ASSERT_TRUE(viewer());
+        closeViewers();
     }
-    for (const int reportType : {1, 2}) {
-        auto w = open<frmPurchaseLedger_Supplier>(reportType);
-        w->txtSupplierCode->setFocus();
-        w->cmdSearch->click();   // an empty box only clears the name
-        EXPECT_TRUE(w->txtSupplierName->text().isEmpty());
-        ui.clear();
-        w->cmdOptions_0->click();
-        EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Please select a supplier.")});
-        EXPECT_FALSE(w->isUnloaded());
-    }
-    EXPECT_FALSE(gobjReport);
 }
 
 } // namespace

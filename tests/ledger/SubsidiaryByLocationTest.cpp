@@ -111,10 +111,17 @@ TEST_F(SubsidiaryByLocationTest, TheChecksComeInTheirOrder)
     w->chkAllSupplier->click();
     EXPECT_EQ(ok(), QStringList{QStringLiteral("Please specify Terms")});
     w->chkAllTerms->click();
+    // The period is not checked: a start after the end prints an empty report.
     w->dtpPeriod_0->setDate(QDate(2024, 3, 2));
-    EXPECT_EQ(ok(), QStringList{QStringLiteral("Invalid Report Period...")});
-    EXPECT_TRUE(w->chkAllTerms->isChecked());
-    EXPECT_EQ(w->dtpPeriod_0->date(), QDate(2024, 3, 2));
+    w->dtpPeriod_1->setDate(QDate(2024, 2, 1));
+    ui.clear();
+    w->cmdOK->click();
+    EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(gobjReport);
+    EXPECT_EQ(parameters().value(4).toDate(), QDate(2024, 3, 2));
+    EXPECT_TRUE(gobjReport->rows().isEmpty());
+    EXPECT_TRUE(w->isUnloaded());
+    ASSERT_TRUE(viewer());
 }
 
 TEST_F(SubsidiaryByLocationTest, TheSupplierCodeKeepsItsCaseAndEnterSearches)

@@ -156,6 +156,23 @@ TEST_F(ConsolidatedTest, RefusalsAndTheFutureAccepted)
         EXPECT_TRUE(viewers().isEmpty());
         EXPECT_EQ(w->dpStart->date(), c.first);
     }
+    // At GOVRT a list left without a chosen row sends an empty ID and name: an empty report.
+    {
+        resetReportState();
+        gstrClientName = QStringLiteral("GOVRT");
+        auto w = open(2);
+        w->lstLocation2->clearSelection();
+        ui.clear();
+        w->cmdOptions_0->click();
+        EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(gobjReport);
+        EXPECT_EQ(reportFile(), QStringLiteral("SummaryOfSales_Inpatient.rpt"));
+        EXPECT_EQ(parameters().value(0).toString(), QString());
+        EXPECT_EQ(parameters().value(3).toString(), QString());
+        EXPECT_TRUE(gobjReport->rows().isEmpty());
+        ASSERT_TRUE(viewer());
+        closeViewers();
+    }
     // At GOVRT without any stock room there is nothing to print.
     {
         const auto seed = seeding();

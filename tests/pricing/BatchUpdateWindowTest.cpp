@@ -204,6 +204,27 @@ TEST_F(BatchUpdateWindowTest, TheHMOWindowPostsTheHMOPrices)
     EXPECT_EQ(count(QStringLiteral("tbInvChangePrice"), QStringLiteral("Source = 'H'")), 4);
 }
 
+// Transaction type 1: the same window carries the regular prices, computed and posted by the
+// regular procedures; its headings, captions and templates stay the HMO window's.
+TEST_F(BatchUpdateWindowTest, TheHMOWindowOfTransactionType1PostsTheRegularPrices)
+{
+    auto w = std::make_unique<frmUpdateHMOSellingPrice>();
+    w->TransType = 1;
+    w->InOrOut = QStringLiteral("I");
+    ASSERT_TRUE(w->load());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Update HMO Selling Price - In Patient"));
+    EXPECT_EQ(w->grdItems->TextMatrix(0, BatchPriceWindow::colCurrent), QStringLiteral(" Current IPP "));
+    const Currency hmo = price("1", "1", "HMOMarkupInPrice");
+    ui.answer(ui::Answer::Yes);
+    ui.answer(ui::Answer::No);
+    w->cmdUpdate->click();
+    EXPECT_TRUE(w->isUnloaded());
+    EXPECT_EQ(price("1", "1", "SellingPriceIn"), Currency(120));
+    EXPECT_EQ(price("1", "1", "HMOMarkupInPrice"), hmo) << "the HMO price untouched";
+    EXPECT_EQ(count(QStringLiteral("tbInvChangePrice"), QStringLiteral("Source = 'B' AND PriceType = 'I'")), 2);
+    EXPECT_EQ(count(QStringLiteral("tbInvChangePrice"), QStringLiteral("Source = 'H'")), 0);
+}
+
 // The older form of the window: its compute proposes for every location, the grid lists the
 // chosen one's rows; the same posting; its proof list is given the location's name, and the price
 // history of the hospital stays as it was (the older window emptied the shared change-price table:

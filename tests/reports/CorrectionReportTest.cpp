@@ -64,7 +64,7 @@ TEST_F(CorrectionReportTest, EachVariantPrintsItsTemplateForTheLocation)
     }
 }
 
-TEST_F(CorrectionReportTest, ByRangeTakesWholeDaysAndAsksItsOwnExportQuestion)
+TEST_F(CorrectionReportTest, ByRangeTakesWholeDaysAndAsksBothExportQuestions)
 {
     for (const bool exportIt : {true, false}) {
         SCOPED_TRACE(exportIt);
@@ -76,19 +76,23 @@ TEST_F(CorrectionReportTest, ByRangeTakesWholeDaysAndAsksItsOwnExportQuestion)
         w.dpStart->setDate(QDate(2024, 5, 1));
         w.dpEnd->setDate(QDate(2024, 5, 31));
         ui.clear();
-        ui.answer(exportIt ? ui::Answer::Yes : ui::Answer::No);
+        ui.answer(ui::Answer::No);   // the program-wide offer, as the template opens
+        ui.answer(exportIt ? ui::Answer::Yes : ui::Answer::No);   // the window's own, the viewer open
         w.cmdOptions_0->click();
         EXPECT_EQ(reportFile(), QStringLiteral("rptCorrectionByDate.rpt"));
         EXPECT_EQ(gobjReport->parameter(1).value().toDate(), QDate(2024, 5, 1));
         EXPECT_EQ(gobjReport->parameter(2).value().toDate(), QDate(2024, 5, 31));
         EXPECT_EQ(gobjReport->rows().size(), 2) << "the evening of the 31st in, June out";
-        EXPECT_EQ(ui.messages().first().text, QStringLiteral("Do you wish to export the report?"));
-        EXPECT_FALSE(gblnExportReport);
+        EXPECT_EQ(ui.messages().value(0).text, QStringLiteral("Do you wish to export the report?"));
+        EXPECT_EQ(ui.messages().value(1).text, QStringLiteral("Do you wish to export the report?"));
+        EXPECT_TRUE(gblnExportReport);
         if (exportIt) {
             const QFileInfo file(w.exportedFile());
             EXPECT_TRUE(file.exists());
             EXPECT_EQ(file.absolutePath(), QFileInfo(MyDocumentsFolder()).absoluteFilePath());
-            EXPECT_TRUE(file.fileName().startsWith(QStringLiteral("rptCorrectionByDate."))) << file.fileName().toStdString();
+            // The template's name and the day.
+            EXPECT_EQ(file.fileName(), QStringLiteral("rptCorrectionByDate") + QDate::currentDate().toString(QStringLiteral("MMddyyyy")) +
+                                           QStringLiteral(".xlsx"));
             QFile::remove(file.absoluteFilePath());
         } else {
             EXPECT_TRUE(w.exportedFile().isEmpty());
@@ -99,7 +103,7 @@ TEST_F(CorrectionReportTest, ByRangeTakesWholeDaysAndAsksItsOwnExportQuestion)
     }
 }
 
-TEST_F(CorrectionReportTest, ByRangePrintsABackwardPeriodEmptyAndCancelLeavesTheFlagOff)
+TEST_F(CorrectionReportTest, ByRangePrintsABackwardPeriodEmptyAndCancelTurnsTheOfferOn)
 {
     {
         frmCorrectionReportByRange w;
@@ -107,9 +111,10 @@ TEST_F(CorrectionReportTest, ByRangePrintsABackwardPeriodEmptyAndCancelLeavesThe
         ASSERT_TRUE(w.load());
         w.dpStart->setDate(QDate(2024, 6, 1));
         w.dpEnd->setDate(QDate(2024, 5, 1));
-        ui.answer(ui::Answer::No);   // no export
+        ui.answer(ui::Answer::No);   // no export, neither question
+        ui.answer(ui::Answer::No);
         w.cmdOptions_0->click();
-        EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Do you wish to export the report?")});
+        EXPECT_EQ(ui.texts(), (QStringList{QStringLiteral("Do you wish to export the report?"), QStringLiteral("Do you wish to export the report?")}));
         ASSERT_TRUE(gobjReport);
         EXPECT_TRUE(gobjReport->rows().isEmpty());
         EXPECT_TRUE(w.isUnloaded());
@@ -119,9 +124,10 @@ TEST_F(CorrectionReportTest, ByRangePrintsABackwardPeriodEmptyAndCancelLeavesThe
     frmCorrectionReportByRange w;
     w.ReportType = 1;
     ASSERT_TRUE(w.load());
+    gblnExportReport = false;
     w.cmdOptions_1->click();
     EXPECT_TRUE(w.isUnloaded());
-    EXPECT_FALSE(gblnExportReport);
+    EXPECT_TRUE(gblnExportReport) << "Cancel too turns the offer on";
     EXPECT_TRUE(viewers().isEmpty());
 }
 

@@ -65,7 +65,7 @@ TEST_F(DemoPdfTest, TheWarehousesMasterListsOfMayPrintAsPosted)
         auto w = std::make_unique<frmMasterInvList>();
         ASSERT_TRUE(w->load());
         w->dtpPeriod_0->setDate(QDate(2024, 5, 1));
-        w->dtpPeriod_1->setDate(QDate(2024, 5, 31));
+        w->dtpPeriod_1->setDate(QDate(2024, 6, 1));   // up to 1 June, not counted
         if (c.exZero) w->optExZero->click();
         if (c.bySupplier) w->chkBySupplier->click();
         ui.answer(ui::Answer::No);
@@ -73,7 +73,10 @@ TEST_F(DemoPdfTest, TheWarehousesMasterListsOfMayPrintAsPosted)
         ASSERT_TRUE(gobjReport);
         EXPECT_EQ(QFileInfo(gobjReport->path()).fileName(), c.file);
         const QString text = reportText();
-        for (const QString& expected : {c.title, QStringLiteral("MAIN WAREHOUSE"), QStringLiteral("For the period 05/01/2024 to 05/31/2024"),
+        // The filtered list's period ends the day before the end day; the others name the end day.
+        const QString period = c.exZero ? QStringLiteral("For the period 05/01/2024 to 05/31/2024")
+                                        : QStringLiteral("05/01/2024 to 06/01/2024");
+        for (const QString& expected : {c.title, QStringLiteral("MAIN WAREHOUSE"), period,
                                         QStringLiteral("POSTED"), QStringLiteral("Grand total ("), known})
             EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
         // The Unit column holds the demo's longest units whole: no unit is printed cut ("CAPSU…").

@@ -434,7 +434,8 @@ TEST_F(DemoStockPdfTest, EveryTemplatePrintsTheSample)
              auto& w = open<frmCorrectionReportByRange>([](auto& w) { w.ReportType = 1; });
              w.dpStart->setDate(first);
              w.dpEnd->setDate(last);
-             ui.answer(ui::Answer::No);
+             ui.answer(ui::Answer::No);   // the program-wide export offer
+             ui.answer(ui::Answer::No);   // the window's own
              w.cmdOptions_0->click();
          },
          QStringLiteral("rptCorrectionByDate.rpt"), {QStringLiteral("REPORT ON CORRECTIONS"), house, forPeriod},

@@ -21,13 +21,13 @@ protected:
         ReportTest::SetUp();
         testsupport::expectStockConsistent(db());
     }
-    // The window with May 2024 picked (any day of the months).
+    // The window with May 2024 picked: from 1 May up to 1 June, the end day not counted.
     std::unique_ptr<frmMasterInvList> open()
     {
         auto w = std::make_unique<frmMasterInvList>();
         EXPECT_TRUE(w->load());
-        w->dtpPeriod_0->setDate(QDate(2024, 5, 17));
-        w->dtpPeriod_1->setDate(QDate(2024, 5, 3));
+        w->dtpPeriod_0->setDate(QDate(2024, 5, 1));
+        w->dtpPeriod_1->setDate(QDate(2024, 6, 1));
         return w;
     }
     static QStringList texts(const QVariantList& values)
@@ -44,7 +44,8 @@ protected:
 
 TEST_F(MasterInvListTest, EachChoicePrintsItsTemplateWithItsParameters)
 {
-    const QString period = QStringLiteral("05/01/2024 to 05/31/2024");
+    const QString period = QStringLiteral("05/01/2024 to 06/01/2024");
+    const QString shortPeriod = QStringLiteral("05/01/2024 to 05/31/2024");
     struct Case {
         const char* name;
         bool special, bySupplier, exZero, negOnly;
@@ -55,24 +56,31 @@ TEST_F(MasterInvListTest, EachChoicePrintsItsTemplateWithItsParameters)
     const Case cases[] = {
         {"plain", false, false, false, false, QStringLiteral("rptMasterInvList.rpt"), {period, house, QString()}},
         {"exclude zero", false, false, true, false, QStringLiteral("rptMasterInvList_Filtered.rpt"),
-         {QStringLiteral("1"), QStringLiteral("2024/05/01"), QStringLiteral("2024/05/31"), QStringLiteral("1"), QStringLiteral("0"),
-          QStringLiteral("St. Test Hospital"), period, house, QString()}},
+         {QStringLiteral("1"), QStringLiteral("2024/05/01"), QStringLiteral("2024/06/01"), QStringLiteral("1"), QStringLiteral("0"),
+          QStringLiteral("St. Test Hospital"), shortPeriod, house, QString()}},
         {"negative only", false, false, false, true, QStringLiteral("rptMasterInvList_Filtered.rpt"),
-         {QStringLiteral("1"), QStringLiteral("2024/05/01"), QStringLiteral("2024/05/31"), QStringLiteral("0"), QStringLiteral("1"),
-          QStringLiteral("St. Test Hospital"), period, house, QString()}},
+         {QStringLiteral("1"), QStringLiteral("2024/05/01"), QStringLiteral("2024/06/01"), QStringLiteral("0"), QStringLiteral("1"),
+          QStringLiteral("St. Test Hospital"), shortPeriod, house, QString()}},
         {"by supplier, the option chosen before cleared", false, true, true, false, QStringLiteral("rptMasterInvList_Supplier.rpt"),
          {period, house, QString()}},
         {"special areas", true, false, false, false, QStringLiteral("rptMasterInvList.rpt"),
          {period, QStringLiteral("Pharmacy Special Areas"), QString()}},
         {"special areas without zero", true, false, true, false, QStringLiteral("rptMasterInvList_Filtered.rpt"),
-         {QString(), QStringLiteral("2024/05/01"), QStringLiteral("2024/05/31"), QStringLiteral("1"), QStringLiteral("0"),
-          QStringLiteral("St. Test Hospital"), period, QStringLiteral("Pharmacy Special Areas"), QString()}},
+         {QString(), QStringLiteral("2024/05/01"), QStringLiteral("2024/06/01"), QStringLiteral("1"), QStringLiteral("0"),
+          QStringLiteral("St. Test Hospital"), shortPeriod, QStringLiteral("Pharmacy Special Areas"), QString()}},
+        // Months picked keep the day the pickers hold: April to June from the 15th.
+        {"the pickers' day kept", false, false, true, false, QStringLiteral("rptMasterInvList_Filtered.rpt"),
+         {QStringLiteral("1"), QStringLiteral("2024/04/15"), QStringLiteral("2024/06/15"), QStringLiteral("1"), QStringLiteral("0"),
+          QStringLiteral("St. Test Hospital"), QStringLiteral("04/15/2024 to 06/14/2024"), house, QString()}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         resetReportState();
         auto w = open();
-        w->dtpPeriod_0->setDate(QDate(2024, 5, 17));
+        if (QLatin1String(c.name) == QLatin1String("the pickers' day kept")) {
+            w->dtpPeriod_0->setDate(QDate(2024, 4, 15));
+            w->dtpPeriod_1->setDate(QDate(2024, 6, 15));
+        }
         if (c.special) w->chkSpecialAreas->click();
         if (c.exZero) w->optExZero->click();
         if (c.negOnly) w->optNegQty->click();
@@ -128,7 +136,11 @@ TEST_F(MasterInvListTest, TheMonthsFiguresReadBack)
         w->cmdOptions_0->click();
         const QString text = reportText();
         EXPECT_TRUE(text.contains(QStringLiteral("MASTER INVENTORY LIST")));
-        EXPECT_TRUE(text.contains(QStringLiteral("For the period 05/01/2024 to 05/31/2024")));
+        // The filtered list's short period ends the day before the end day.
+        const bool filtered = c.exZero || c.negOnly;
+        EXPECT_TRUE(text.contains(filtered ? QStringLiteral("For the period 05/01/2024 to 05/31/2024")
+                                           : QStringLiteral("For the period 05/01/2024 to 06/01/2024")))
+            << text.toStdString();
         for (const QString& p : c.present) EXPECT_TRUE(has(text, p)) << p.toStdString() << "\n" << text.toStdString();
         for (const QString& p : c.absent) EXPECT_FALSE(has(text, p)) << p.toStdString();
         for (QWidget* v : viewers()) delete v;

@@ -111,7 +111,7 @@ TEST_F(StockLevelReportsTest, ConsumptionOfTheLastTwelveMonths)
     EXPECT_TRUE(text.contains(month)) << month.toStdString();
 }
 
-TEST_F(StockLevelReportsTest, TaxBureauListAtADateByNameWithItsOwnExportQuestion)
+TEST_F(StockLevelReportsTest, TaxBureauListAtADateByNameTurnsTheExportOfferOn)
 {
     struct Case { bool all; QString sent; QStringList present; QStringList absent; };
     const Case cases[] = {
@@ -139,8 +139,9 @@ TEST_F(StockLevelReportsTest, TaxBureauListAtADateByNameWithItsOwnExportQuestion
         EXPECT_EQ(parameters(), (QVariantList{c.sent, QStringLiteral("MAIN WAREHOUSE"), QStringLiteral("05/20/2024"), QDate(2024, 5, 20)}));
         ASSERT_TRUE(viewer());
         EXPECT_EQ(viewer()->windowTitle(), QStringLiteral("Physical Inventory"));
+        // The program-wide offer, once the list's rows are in; no question of the window's own.
         EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Do you wish to export the report?")});
-        EXPECT_FALSE(gblnExportReport) << "later reports ask nothing";
+        EXPECT_TRUE(gblnExportReport) << "later reports ask too";
         const QString text = reportText();
         EXPECT_TRUE(text.contains(QStringLiteral("Inventory as of May 20, 2024")));
         for (const QString& p : c.present) EXPECT_TRUE(has(text, p)) << p.toStdString() << "\n" << text.toStdString();

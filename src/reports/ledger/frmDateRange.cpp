@@ -85,7 +85,6 @@ void frmDateRange::cmdOK_Click()
 {
     line(100);
     const QDate first = dpStart->date(), last = dpEnd->date();
-    if (!checkPeriod(first, last, false)) return;
     const QString start = usDate(first), end = usDate(last);
     const bool all = chkAll->isChecked();
     reports::PrintJob job;

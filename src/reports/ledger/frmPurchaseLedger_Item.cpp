@@ -61,12 +61,8 @@ void frmPurchaseLedger_Item::cmdOptions_Click(int Index)
         unload();
         return;
     }
+    // An empty code or a start after the end prints an empty report.
     const QString item = txtItemCode->text().trimmed();
-    if (item.isEmpty()) {
-        ui::MsgBox(QStringLiteral("Please select an item."), ui::Buttons::OK, ui::Icon::Information);
-        txtItemCode->setFocus();
-        return;
-    }
     const bool all = ReportType == 2 && chkAll->isChecked();
     const QString location = all ? QStringLiteral("%") : locationId(*cboLocation);
     if (location.isEmpty()) {
@@ -74,7 +70,6 @@ void frmPurchaseLedger_Item::cmdOptions_Click(int Index)
         return;
     }
     const QDate first = dtpPeriod_0->date(), last = dtpPeriod_1->date();
-    if (!checkPeriod(first, last, true)) return;
     line(102);
     reports::PrintJob job;
     const QVariantList values{item, usDate(first), usDate(last), location};

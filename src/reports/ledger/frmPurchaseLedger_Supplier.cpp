@@ -52,14 +52,9 @@ void frmPurchaseLedger_Supplier::cmdOptions_Click(int Index)
         unload();
         return;
     }
+    // An empty code or a start after the end prints an empty report.
     const QString supplier = txtSupplierCode->text().trimmed();
-    if (supplier.isEmpty()) {
-        ui::MsgBox(QStringLiteral("Please select a supplier."), ui::Buttons::OK, ui::Icon::Information);
-        txtSupplierCode->setFocus();
-        return;
-    }
     const QDate first = dtpPeriod_0->date(), last = dtpPeriod_1->date();
-    if (!checkPeriod(first, last, true)) return;
     reports::PrintJob job;
     if (ReportType == 1) {
         const QString location = locationId(*cboLocation);

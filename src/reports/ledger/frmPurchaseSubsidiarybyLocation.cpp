@@ -81,7 +81,6 @@ void frmPurchaseSubsidiarybyLocation::cmdOK_Click()
     const QString terms = chkAllTerms->isChecked() ? QStringLiteral("%") : listedKey(*cboTerms);
     if (terms.isEmpty()) return refuse(QStringLiteral("Please specify Terms"), cboTerms);
     const QDate first = dtpPeriod_0->date(), last = dtpPeriod_1->date();
-    if (!checkPeriod(first, last, true)) return;
     line(102);
     reports::PrintJob job;
     job.report = {QStringLiteral("PurchaseSubsidiary_ByLocation.rpt"),

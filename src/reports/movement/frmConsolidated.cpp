@@ -62,15 +62,12 @@ void frmConsolidated::cmdOptions_Click(int Index)
     reports::PrintJob job;
     line(102);
     if (gstrClientName == QLatin1String("GOVRT")) {
+        // No row chosen: an empty ID and name, an empty report.
         const QStringList keys = selectedKeys(*lstLocation2);
-        if (keys.isEmpty()) {
-            ui::MsgBox(QStringLiteral("Please select at least one location."), ui::Buttons::OK, ui::Icon::Information);
-            return;
-        }
         QString file = QStringLiteral("SummaryOfSales.rpt");
         if (optPatientType_0->isChecked()) file = QStringLiteral("SummaryOfSales_Inpatient.rpt");
         else if (optPatientType_1->isChecked()) file = QStringLiteral("SummaryOfSales_OutPatient.rpt");
-        job.report = {file, {keys.first(), start, end, names(*lstLocation2)}, {}};
+        job.report = {file, {keys.value(0), start, end, names(*lstLocation2)}, {}};
     } else {
         const bool everyLocation = ReportOption == 2 && chkAllLocations->isChecked();
         if (ReportOption == 1 && gstrClientName != QLatin1String("KWZT")) {
