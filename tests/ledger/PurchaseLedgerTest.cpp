@@ -237,7 +237,7 @@ TEST_F(PurchaseLedgerTest, AnEmptyCodeOrAStartAfterTheEndPrintsAnEmptyReport)
             run(w.get(), w->txtSupplierCode);
         }
         ASSERT_TRUE(gobjReport);
-        if (c.empty) EXPECT_TRUE(gobjReport->rows().isEmpty());
+        if (c.empty) { EXPECT_TRUE(gobjReport->rows().isEmpty()); }
         ASSERT_TRUE(viewer());
         closeViewers();
     }

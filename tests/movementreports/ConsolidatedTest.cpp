@@ -145,7 +145,7 @@ TEST_F(ConsolidatedTest, RefusalsAndTheFutureAccepted)
         w->cmdOptions_0->click();
         if (c.message.isEmpty()) {
             ASSERT_TRUE(gobjReport);
-            if (c.first > c.last || !c.choose) EXPECT_TRUE(gobjReport->rows().isEmpty());
+            if (c.first > c.last || !c.choose) { EXPECT_TRUE(gobjReport->rows().isEmpty()); }
             EXPECT_TRUE(w->isUnloaded());
             closeViewers();
             continue;

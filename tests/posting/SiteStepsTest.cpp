@@ -261,7 +261,7 @@ TEST_F(SiteStepsTest, ZobanCardsLocation18OnTheReportsDate)
         ASSERT_TRUE(card);
         EXPECT_EQ(card->dateTime(QStringLiteral("TransDate")) == reportDate, c.reportDated);
         EXPECT_EQ(card->isNull(QStringLiteral("PostingDate")), !c.reportDated);
-        if (c.reportDated) EXPECT_EQ(card->date(QStringLiteral("PostingDate")), QDate::currentDate());
+        if (c.reportDated) { EXPECT_EQ(card->date(QStringLiteral("PostingDate")), QDate::currentDate()); }
         testsupport::expectStockConsistent(db());
     }
 }

@@ -157,7 +157,7 @@ TEST_F(LineHalfTest, ZevWritesThePermitAndTheFirstRequisitionDate)
         const bool zev = QLatin1String(s) == QLatin1String("ZEV");
         EXPECT_EQ(h->text(QStringLiteral("PermitNum")).trimmed(), zev ? QStringLiteral("PMT-1") : QString());
         EXPECT_EQ(h->isNull(QStringLiteral("RIVDate")), !zev);
-        if (zev) EXPECT_EQ(h->date(QStringLiteral("RIVDate")), QDate(2026, 2, 20));
+        if (zev) { EXPECT_EQ(h->date(QStringLiteral("RIVDate")), QDate(2026, 2, 20)); }
     }
 }
 
