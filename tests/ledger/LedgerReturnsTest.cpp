@@ -4,6 +4,7 @@
 #include "LedgerFixture.h"
 
 #include "reporting/ReportServices.h"
+#include "reports/ReportWindow.h"
 #include "startup/modTools.h"
 
 using namespace ledgertest;
