@@ -8,6 +8,7 @@
 #include "support/Fixture.h"
 #include "support/QStringPrinter.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
