@@ -30,29 +30,39 @@ QDateTime now()
     return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute(), t.time().second()));
 }
 
-// SQL (positional): what may still be returned of line D of document H: the invoice's receipts
-// of the item at the location less what the supplier's returns took back against it. Binds:
-// location, supplier, supplier, location.
-const QString kLeftSql = QStringLiteral(
+// SQL (positional): what the invoice of document H brought in of the item of line D at the
+// location from the supplier. Binds: location, supplier.
+const QString kReceivedSql = QStringLiteral(
     "COALESCE((SELECT SUM(SC.Quantity) FROM tbInvStockCard SC WHERE SC.LocationID = ? AND SC.ItemID = D.ItemID AND SC.SummaryCode = 'PU' "
-    "AND SC.TargetLocationID = ? AND UPPER(TRIM(SC.RefNum)) = UPPER(TRIM(H.TransNum))), 0) - "
+    "AND SC.TargetLocationID = ? AND UPPER(TRIM(SC.RefNum)) = UPPER(TRIM(H.TransNum))), 0)");
+
+// SQL (positional): what the supplier's returns took back of that item against the invoice.
+// Binds: supplier, location.
+const QString kReturnedSql = QStringLiteral(
     "COALESCE((SELECT SUM(RD.Quantity) FROM tbInvRRHeader RH INNER JOIN tbInvRRDetails RD ON RD.RecordNumber = RH.RecordNumber "
     "WHERE RH.SupplierID = ? AND RH.LocationID = ? AND RH.SummaryCode = 'RS' AND UPPER(TRIM(RH.DocNum)) = UPPER(TRIM(H.TransNum)) "
     "AND RD.ItemID = D.ItemID AND RH.RecordNumber <> 0), 0)");
 
-// The lines of one invoice with something left to return.
+// SQL (positional): what may still be returned of line D of document H. Binds: location,
+// supplier, supplier, location.
+const QString kLeftSql = kReceivedSql + QStringLiteral(" - ") + kReturnedSql;
+
+// The lines of one invoice with something left to return, with what the invoice brought in of
+// each item: each figure looked up once per line (the lines materialised before the left
+// quantity is filtered on).
 int returnLinesBare(Env& env, const QString& invoice)
 {
     const ReceivingFacts& f = receivingFacts(env);
     return bare::rows(env.qt(),
-                      QStringLiteral("SELECT X.* FROM (SELECT M.ItemName, M.ItemDesc, D.ItemID, D.LotNumber, D.ExpirationDate, D.Packing, "
-                                     "D.VatInclusive, D.VAT, D.Discount, D.AddDiscount, D.NetCost, D.RecordNumber, %1 AS LeftQty "
+                      QStringLiteral("WITH X AS MATERIALIZED (SELECT M.ItemName, M.ItemDesc, D.ItemID, D.LotNumber, D.ExpirationDate, D.Packing, "
+                                     "D.VatInclusive, D.VAT, D.Discount, D.AddDiscount, D.NetCost, D.RecordNumber, %1 AS Received, %2 AS Returned "
                                      "FROM tbInvRRHeader H INNER JOIN tbInvRRDetails D ON D.RecordNumber = H.RecordNumber "
                                      "LEFT JOIN tbInvMaster M ON M.ItemID = D.ItemID WHERE H.SupplierID = ? AND H.LocationID = ? "
                                      "AND H.SummaryCode = 'PU' AND H.Status = 'P' AND COALESCE(H.CorrectionEntry, 0) = 0 "
-                                     "AND UPPER(TRIM(H.TransNum)) = UPPER(TRIM(?))) X WHERE X.LeftQty > 0 "
+                                     "AND UPPER(TRIM(H.TransNum)) = UPPER(TRIM(?))) "
+                                     "SELECT X.*, X.Received - X.Returned FROM X WHERE X.Received - X.Returned > 0 "
                                      "ORDER BY X.RecordNumber, X.ItemID, X.LotNumber")
-                          .arg(kLeftSql),
+                          .arg(kReceivedSql, kReturnedSql),
                       {f.location, f.supplier, f.supplier, f.location, f.supplier, f.location, invoice});
 }
 

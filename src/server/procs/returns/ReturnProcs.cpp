@@ -141,29 +141,30 @@ db::Rows returnDocumentLines(db::Connection& c, const QString& supplierId, const
 {
     const bool received = isReceived(summaryCode);
     // Received: the invoice's receipts of the item less what its returns took back. Returned: the
-    // net under the credit-memo number.
+    // net under the credit-memo number. Each figure is looked up once per line, in the lines
+    // materialised first: the left quantity is filtered on and shown twice, and an inlined
+    // subquery would repeat its look-ups for every use.
     const QString figure = received ? receivedSql(QStringLiteral("D.ItemID"), QStringLiteral("H.TransNum")) : QStringLiteral("ABS(D.Quantity)");
-    const QString left = received ? QStringLiteral("%1 - %2").arg(receivedSql(QStringLiteral("D.ItemID"), QStringLiteral("H.TransNum")),
-                                                                   returnedSql(QStringLiteral("D.ItemID"), QStringLiteral("DocNum"),
-                                                                               QStringLiteral("H.TransNum")))
-                                  : returnedSql(QStringLiteral("D.ItemID"), QStringLiteral("TransNum"), QStringLiteral("H.TransNum"));
+    const QString taken = received ? returnedSql(QStringLiteral("D.ItemID"), QStringLiteral("DocNum"), QStringLiteral("H.TransNum"))
+                                   : returnedSql(QStringLiteral("D.ItemID"), QStringLiteral("TransNum"), QStringLiteral("H.TransNum"));
+    const QString left = received ? QStringLiteral("(X.Figure - X.Taken)") : QStringLiteral("X.Taken");
     const QString sql =
-        QStringLiteral("SELECT X.ProductName AS \"Product Name\", X.LeftQty AS \"Left\", "
-                       "CAST(X.LeftQty * X.UnitCost AS NUMERIC(19,4)) AS \"Amount\", X.ItemID AS \"Code\", X.LotNumber AS \"Lot No.\", "
-                       "X.ExpirationDate AS \"Expiry\", X.Packing AS \"Packing\", X.Figure AS \"%1\", X.VatInclusive AS \"VAT Incl.\", "
-                       "X.VAT AS \"VAT\", X.Discount AS \"Discount\", X.AddDiscount AS \"Fixed Discount\", X.UnitCost AS \"Unit Cost\" "
-                       "FROM (SELECT TRIM(COALESCE(M.ItemName, '')) || ' ' || COALESCE(M.ItemDesc, '') AS ProductName, D.ItemID, "
+        QStringLiteral("WITH X AS MATERIALIZED (SELECT TRIM(COALESCE(M.ItemName, '')) || ' ' || COALESCE(M.ItemDesc, '') AS ProductName, D.ItemID, "
                        "COALESCE(D.LotNumber, '') AS LotNumber, D.ExpirationDate, COALESCE(D.Packing, 0) AS Packing, "
                        "COALESCE(D.VatInclusive, '') AS VatInclusive, COALESCE(D.VAT, 0) AS VAT, COALESCE(D.Discount, 0) AS Discount, "
                        "COALESCE(D.AddDiscount, 0) AS AddDiscount, ABS(COALESCE(D.NetCost, 0)) AS UnitCost, D.RecordNumber, "
-                       "%2 AS Figure, %3 AS LeftQty "
+                       "%2 AS Figure, %3 AS Taken "
                        "FROM tbInvRRHeader H "
                        "INNER JOIN tbInvRRDetails D ON D.RecordNumber = H.RecordNumber "
                        "LEFT JOIN tbInvMaster M ON M.ItemID = D.ItemID "
                        "WHERE H.SupplierID = :s AND H.LocationID = :l AND H.SummaryCode = :code AND H.Status = 'P' "
-                       "AND COALESCE(H.CorrectionEntry, 0) = 0 AND UPPER(TRIM(H.TransNum)) = UPPER(TRIM(:n))) X "
-                       "WHERE X.LeftQty > 0 ORDER BY X.RecordNumber, X.ItemID, X.LotNumber")
-            .arg(received ? QStringLiteral("Received") : QStringLiteral("Returned"), figure, left);
+                       "AND COALESCE(H.CorrectionEntry, 0) = 0 AND UPPER(TRIM(H.TransNum)) = UPPER(TRIM(:n))) "
+                       "SELECT X.ProductName AS \"Product Name\", %4 AS \"Left\", "
+                       "CAST(%4 * X.UnitCost AS NUMERIC(19,4)) AS \"Amount\", X.ItemID AS \"Code\", X.LotNumber AS \"Lot No.\", "
+                       "X.ExpirationDate AS \"Expiry\", X.Packing AS \"Packing\", X.Figure AS \"%1\", X.VatInclusive AS \"VAT Incl.\", "
+                       "X.VAT AS \"VAT\", X.Discount AS \"Discount\", X.AddDiscount AS \"Fixed Discount\", X.UnitCost AS \"Unit Cost\" "
+                       "FROM X WHERE %4 > 0 ORDER BY X.RecordNumber, X.ItemID, X.LotNumber")
+            .arg(received ? QStringLiteral("Received") : QStringLiteral("Returned"), figure, taken, left);
     db::Params p = keys(supplierId, locationId, exceptRecord);
     p.insert(QStringLiteral("code"), received ? QStringLiteral("PU") : QStringLiteral("RS"));
     p.insert(QStringLiteral("n"), invoiceNum);
