@@ -177,21 +177,18 @@ int record(db::Connection& c, const KindColumns& k, const QString& UserID, const
 
 void update(db::Connection& c, const KindColumns& k, const QString& SessionKey)
 {
-    const db::Params p = params({{"session", SessionKey}, {"kind", kindOf(k.family, k.side)}});
-    // The stock rows of the session's outbox marked `type` whose price is still the proposal's old one.
-    auto marked = [&](const char* type) {
-        return QStringLiteral("tbInvent.LocationID IN (SELECT LocationID FROM tbInvUpdatePrice WHERE SessionKey = :session) "
-                              "AND EXISTS (SELECT 1 FROM tbInvUpdatePrice U JOIN tbInvRptPriceIncrease P ON P.SessionKey = U.SessionKey "
-                              "AND P.PriceKind = :kind AND P.LocationID = U.LocationID AND P.ItemID = U.ItemID "
-                              "WHERE U.SessionKey = :session AND U.UpdateType = '%1' AND U.LocationID = tbInvent.LocationID "
-                              "AND U.ItemID = tbInvent.ItemID AND %2)")
-            .arg(QLatin1String(type), unchanged(QStringLiteral("tbInvent"), k));
-    };
-    c.exec(QStringLiteral("UPDATE tbInvent SET %1 = (SELECT P.NewPrice FROM tbInvRptPriceIncrease P WHERE P.SessionKey = :session "
-                          "AND P.PriceKind = :kind AND P.LocationID = tbInvent.LocationID AND P.ItemID = tbInvent.ItemID), %2 = NULL WHERE %3")
-               .arg(col(k.price), col(k.status), marked("Y")),
-           p);
-    c.exec(QStringLiteral("UPDATE tbInvent SET %1 = NULL WHERE %2").arg(col(k.status), marked("D")), p);
+    // The stock rows of the session's outbox whose price is still the proposal's old one: those
+    // marked 'Y' take the new price, those marked 'D' keep theirs; both lose their "awaits an
+    // update" status. One join of the outbox, the proposal and the stock rows by their keys (an
+    // outbox row names one stock row), whose plan holds however little the engine knows of the
+    // work tables' rows.
+    c.exec(QStringLiteral("UPDATE tbInvent SET %1 = CASE WHEN U.UpdateType = 'Y' THEN P.NewPrice ELSE tbInvent.%1 END, %2 = NULL "
+                          "FROM tbInvUpdatePrice U JOIN tbInvRptPriceIncrease P ON P.SessionKey = U.SessionKey AND P.PriceKind = :kind "
+                          "AND P.LocationID = U.LocationID AND P.ItemID = U.ItemID "
+                          "WHERE U.SessionKey = :session AND U.UpdateType IN ('Y', 'D') AND tbInvent.LocationID = U.LocationID "
+                          "AND tbInvent.ItemID = U.ItemID AND %3")
+               .arg(col(k.price), col(k.status), unchanged(QStringLiteral("tbInvent"), k)),
+           params({{"session", SessionKey}, {"kind", kindOf(k.family, k.side)}}));
 }
 
 } // namespace
