@@ -213,7 +213,8 @@ static const Registrar cases{{
          if (sp_Inv_ListPODetails(env.db(), m.order, 0).size() != kLinesEach) throw std::runtime_error("the order's lines are missing");
      },
      // A line without a status is still due, as the picker takes it: the same rows, and a plan
-     // that looks up the receipts line by line.
+     // that looks up the receipts line by line (a sequence above 0: receipts without an order
+     // carry 0).
      [](Env& env) {
          const Made& m = ensureOrders(env);
          const int lines = bare::rows(env.qt(),
@@ -223,7 +224,8 @@ static const Registrar cases{{
                                    "INNER JOIN tbInvPOHeader H ON H.RecordNumber = D.RecordNumber LEFT JOIN tbInvMaster M ON M.ItemID = D.ItemID "
                                    "WHERE D.RecordNumber = ? AND COALESCE(D.OrderStatus, 'U') IN ('U', 'X', 'B') "
                                    "AND NOT EXISTS (SELECT 1 FROM tbInvRRDetails RD INNER JOIN tbInvRRHeader RH ON RH.RecordNumber = RD.RecordNumber "
-                                   "WHERE RD.POSequenceNumber = D.SequenceNumber AND COALESCE(RH.Status, '') = '' AND RH.RecordNumber <> 0) "
+                                   "WHERE RD.POSequenceNumber = D.SequenceNumber AND RD.POSequenceNumber > 0 AND COALESCE(RH.Status, '') = '' "
+                                   "AND RH.RecordNumber <> 0) "
                                    "ORDER BY D.SequenceNumber"),
                     {m.order});
          if (lines != kLinesEach) throw std::runtime_error("the bare lines are not the picker's");

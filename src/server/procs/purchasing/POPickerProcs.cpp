@@ -104,12 +104,18 @@ db::Rows itemLines(db::Connection& c, const QString& poNumber, const QString& lo
 
 db::Rows orderLines(db::Connection& c, qint64 recordNumber, qint64 rrRecordNumber, bool ep)
 {
+    // A line on an unposted receiving report (other than `rrRecordNumber`) is not offered again.
+    // Order lines are numbered from 1 and receipts without an order carry 0: saying that the
+    // sequence looked for is above 0 keeps PostgreSQL from taking every receipt line for a
+    // possible match (0 is nearly all of them), so each line is looked up by its sequence, in the
+    // kept statement's generic plan as in a custom one.
     const db::Rows lines = c.rows(
         kLineColumns
             + QStringLiteral(
                   "WHERE D.RecordNumber = :r AND COALESCE(D.OrderStatus, 'U') IN ('U', 'X', 'B') %1"
                   "AND NOT EXISTS (SELECT 1 FROM tbInvRRDetails RD INNER JOIN tbInvRRHeader RH ON RH.RecordNumber = RD.RecordNumber "
-                  "WHERE RD.POSequenceNumber = D.SequenceNumber AND COALESCE(RH.Status, '') = '' AND RH.RecordNumber <> :rr) "
+                  "WHERE RD.POSequenceNumber = D.SequenceNumber AND RD.POSequenceNumber > 0 AND COALESCE(RH.Status, '') = '' "
+                  "AND RH.RecordNumber <> :rr) "
                   "ORDER BY D.SequenceNumber")
                   .arg(ep ? QStringLiteral("AND H.EP = 1 ") : QString()),
         {{QStringLiteral("r"), recordNumber}, {QStringLiteral("rr"), rrRecordNumber}});
