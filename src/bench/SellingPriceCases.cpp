@@ -13,9 +13,15 @@
 #include "startup/RoomRates.h"
 #include "startup/modInventory.h"
 
+#include <QMap>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QVariant>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <iostream>
 #include <stdexcept>
 
 namespace bench {
@@ -119,7 +125,7 @@ const QList<sellingprice::OutboxRow>& postedRows(Env& env)
     return marked;
 }
 
-void barePost(Env& env)
+void barePost(Env& env, const std::function<void()>& inspect = {})
 {
     QSqlDatabase d = env.qt();
     const QList<sellingprice::OutboxRow>& marked = postedRows(env);
@@ -154,7 +160,90 @@ void barePost(Env& env)
                {kPostKey});
     bare::exec(d, QStringLiteral("INSERT INTO tbInvUserLog (UserID, ModuleName, LogText, LogDate) VALUES (?, 'Inventory', ?, %1)").arg(now(env)),
                {env.userId, QStringLiteral("Updated the out-patient selling prices of the bench's location")});
+    if (inspect) inspect();
     bare::rollback(env);
+}
+
+void programPost(Env& env, const std::function<void()>& inspect = {})
+{
+    const QList<sellingprice::OutboxRow>& marked = postedRows(env);
+    db::Connection& c = env.db();
+    db::Transaction outer(c);
+    (void)pricing::post(c, Family::Regular, Side::Out, env.userId, kPostKey, marked,
+                        QStringLiteral("Updated the out-patient selling prices of the bench's location"));
+    if (inspect) inspect();
+    outer.rollback();
+}
+
+// What a posting wrote, read before it is rolled back: the outbox by mark, the location's
+// out-patient prices and statuses, the price history rows and the user-log lines written since
+// the keys given. Figures, compared with a relative tolerance (sums in another row order).
+QList<QVariant> postEffects(Env& env, qint64 lastChange, qint64 lastLog)
+{
+    QSqlDatabase d = env.qt();
+    QList<QVariant> out;
+    const auto read = [&](const QString& sql, const QVariantList& values) {
+        QSqlQuery q(d);
+        q.setForwardOnly(true);
+        if (!q.prepare(sql)) throw std::runtime_error(q.lastError().text().toStdString());
+        for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
+        if (!q.exec()) throw std::runtime_error(q.lastError().text().toStdString());
+        while (q.next())
+            for (int i = 0; i < q.record().count(); ++i) out << q.value(i);
+    };
+    read(QStringLiteral("SELECT UpdateType, COUNT(*) FROM tbInvUpdatePrice WHERE SessionKey = ? GROUP BY UpdateType ORDER BY UpdateType"), {kPostKey});
+    read(QStringLiteral("SELECT COUNT(*), SUM(SellingPriceOut), SUM(SellingPriceIn), SUM(CASE WHEN PriceStatusOut IS NULL THEN 0 ELSE 1 END) "
+                        "FROM tbInvent WHERE LocationID = ?"),
+         {env.largestLocation});
+    read(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT ItemID), SUM(NewPriceOut), SUM(OldPriceOut), SUM(NewPriceIn), SUM(OldPriceIn), "
+                        "SUM(ListCost), SUM(Packing), SUM(AverageCost), SUM(Markup_In), SUM(Markup_Out), MIN(LocationID), MAX(LocationID), "
+                        "MIN(PriceType), MAX(PriceType), MIN(Source), MAX(Source), MIN(UserID), MAX(UserID), COUNT(TransDate) "
+                        "FROM tbInvChangePrice WHERE ChangeID > ?"),
+         {lastChange});
+    read(QStringLiteral("SELECT UserID, ModuleName, LogText FROM tbInvUserLog WHERE LogID > ? ORDER BY LogID"), {lastLog});
+    return out;
+}
+
+bool sameEffects(const QList<QVariant>& a, const QList<QVariant>& b)
+{
+    if (a.size() != b.size()) return false;
+    for (int i = 0; i < a.size(); ++i) {
+        bool numeric = false, other = false;
+        const double x = a[i].toDouble(&numeric), y = b[i].toDouble(&other);
+        if (numeric && other) {
+            if (std::fabs(x - y) > 1e-9 * std::max(1.0, std::fabs(x))) return false;
+        } else if (a[i].toString() != b[i].toString()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Both sides' postings write the same rows: checked once per engine, untimed, by a posting of
+// each side run again and read before its rollback; a difference is told on the error output.
+void checkPostEffects(Env& env, bool program)
+{
+    static QMap<QString, QList<QVariant>> seen[2];
+    static QMap<QString, bool> compared;
+    QList<QVariant>& mine = seen[program ? 0 : 1][env.engineName()];
+    if (!mine.isEmpty()) return;
+    const qint64 lastChange = env.db().value(QStringLiteral("SELECT COALESCE(MAX(ChangeID), 0) FROM tbInvChangePrice")).toLongLong();
+    const qint64 lastLog = env.db().value(QStringLiteral("SELECT COALESCE(MAX(LogID), 0) FROM tbInvUserLog")).toLongLong();
+    const auto inspect = [&] { mine = postEffects(env, lastChange, lastLog); };
+    if (program) programPost(env, inspect);
+    else barePost(env, inspect);
+    const QList<QVariant>& theirs = seen[program ? 1 : 0][env.engineName()];
+    if (theirs.isEmpty() || compared.value(env.engineName())) return;
+    compared[env.engineName()] = true;
+    if (!sameEffects(seen[0][env.engineName()], seen[1][env.engineName()])) {
+        const auto text = [](const QList<QVariant>& v) {
+            QStringList t;
+            for (const QVariant& x : v) t << x.toString();
+            return t.join(QLatin1Char(' ')).toStdString();
+        };
+        std::cerr << "inventory-bench: SellingPricePost on " << env.engineName().toStdString() << ": the sides' postings differ\n  program: "
+                  << text(seen[0][env.engineName()]) << "\n  bare:    " << text(seen[1][env.engineName()]) << "\n";
+    }
 }
 
 // ---------------------------------------------------------------- room classes and cost ranges
@@ -280,15 +369,9 @@ const Registrar cases{{
      bareCompute, {}},
 
     {QStringLiteral("SellingPricePost"), QStringLiteral("a proposal of every priced item of the largest location posted, all 'Y'"),
-     [](Env& env) {
-         const QList<sellingprice::OutboxRow>& marked = postedRows(env);
-         db::Connection& c = env.db();
-         db::Transaction outer(c);
-         (void)pricing::post(c, Family::Regular, Side::Out, env.userId, kPostKey, marked,
-                             QStringLiteral("Updated the out-patient selling prices of the bench's location"));
-         outer.rollback();
-     },
-     barePost, {}},
+     [](Env& env) { programPost(env); }, [](Env& env) { barePost(env); },
+     // Each side's effects read once per engine (untimed) and compared.
+     [](Env& env) { checkPostEffects(env, true); }, {}, [](Env& env) { checkPostEffects(env, false); }},
 
     {QStringLiteral("RoomRateSave"), QStringLiteral("room rates saved, every room-class price of the hospital rebuilt"),
      [](Env& env) {
