@@ -230,7 +230,9 @@ static const Registrar cases{{
                     {m.order});
          if (lines != kLinesEach) throw std::runtime_error("the bare lines are not the picker's");
      },
-     {}},
+     {},
+     QStringLiteral("about a millisecond for an order's five lines on PostgreSQL and a tenth of one on SQLite, far below what a person "
+                    "notices; the program also works out each line's quantity due, its money in the share due and its VAT")},
     {QStringLiteral("riv-300-lines"), QStringLiteral("the requisition picker's lines of a 300-line requisition"),
      [](Env& env) {
          const Made& m = ensureOrders(env);
