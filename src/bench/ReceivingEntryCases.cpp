@@ -4,6 +4,7 @@
 // 500-line report; each against the bare statements of the same work. What writes is rolled back on
 // both sides, so the hospital stays as it was.
 #include "Bench.h"
+#include "BareReceivingCost.h"
 #include "HospitalReceiving.h"
 
 #include "receiving/frmInvoiceList.h"
@@ -21,7 +22,6 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QSqlQuery>
-#include <cmath>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -182,49 +182,6 @@ void invoiceCheckOn(Env& env)
 }
 
 // ---- the advance posting
-
-// A cost in ten-thousandths as the file holds it.
-qint64 tenThousandths(const QVariant& v) { return std::llround(v.toDouble() * 10000); }
-
-// The moving average of an item after a delivery of `units` worth `value` (ten-thousandths) where
-// `onHand` lie at `cost`: (onHand * cost + value) / (onHand + units) while there is stock before
-// and after, value / units from nothing or less, else the cost stays; exact, halves to the even
-// ten-thousandth.
-qint64 movingAverageCost(double onHand, qint64 cost, double units, qint64 value)
-{
-    const auto q0 = __int128(std::llround(onHand * 1e6)), q = __int128(std::llround(units * 1e6));
-    __int128 numerator = 0, denominator = 0;
-    if (q0 > 0 && q0 + q > 0) {
-        numerator = q0 * cost + __int128(value) * 1000000;
-        denominator = q0 + q;
-    } else if (q0 <= 0 && q != 0) {
-        numerator = __int128(value) * 1000000;
-        denominator = q;
-    } else {
-        return cost;
-    }
-    if (denominator < 0) {
-        numerator = -numerator;
-        denominator = -denominator;
-    }
-    __int128 whole = numerator / denominator, rest = numerator % denominator;
-    if (rest < 0) {
-        --whole;
-        rest += denominator;
-    }
-    if (rest * 2 > denominator || (rest * 2 == denominator && whole % 2 != 0)) ++whole;
-    return qint64(whole);
-}
-
-// SQL: the stock units a line D brings in: its quantity as entered where the hospital converts
-// its deliveries' packs to stock units itself (and the sites that convert by the packing do not),
-// else the quantity times the packing (an empty or non-positive packing counts as 1).
-QString receivedUnits()
-{
-    const QString& site = modInventory::gstrClientName;
-    if (modInventory::IsCanConvert && site != QLatin1String("VLOX") && site != QLatin1String("KELVRA")) return QStringLiteral("D.Quantity");
-    return QStringLiteral("D.Quantity * CASE WHEN COALESCE(D.Packing, 0) > 1 THEN D.Packing ELSE 1 END");
-}
 
 // The rows a statement reads, every value held, bound by position.
 std::vector<QVariantList> postingRows(QSqlDatabase d, const QString& sql, const QVariantList& values)
