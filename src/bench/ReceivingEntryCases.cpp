@@ -33,6 +33,24 @@ namespace {
 bool sqlite(const Env& env) { return env.info.engine == db::Engine::SQLite; }
 ui::ScriptedUi& scripted() { return static_cast<ui::ScriptedUi&>(ui::current()); }
 
+// The rows a statement reads, every value held, bound by position.
+std::vector<QVariantList> heldRows(QSqlDatabase d, const QString& sql, const QVariantList& values)
+{
+    QSqlQuery& q = bare::prepared(d, sql);
+    for (int i = 0; i < values.size(); ++i) q.bindValue(i, values.at(i));
+    if (!q.exec()) throw std::runtime_error(q.lastError().text().toStdString());
+    std::vector<QVariantList> out;
+    const int columns = q.record().count();
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i) row << q.value(i);
+        out.push_back(std::move(row));
+    }
+    q.finish();
+    return out;
+}
+
 // ---- the entry window on the open 500-line report
 
 std::unique_ptr<frmPurchaseRecording> openReport(qint64 record)
@@ -109,25 +127,14 @@ void openBare(Env& env)
                                  "LEFT JOIN PASSWORD.tbPasswordMain P ON P.EmployeeId = H.Purchaser WHERE H.RecordNumber = ?"),
                {f.openLarge});
     bare::rows(d, QStringLiteral("SELECT PermitNum, PermitDate FROM tbInvRRHeader WHERE RecordNumber = ?"), {f.openLarge});
-    QSqlQuery& lines = bare::prepared(d, QStringLiteral("SELECT D.ItemID, M.ItemName, M.ItemDesc, D.ListCost, D.Packing, D.Quantity, D.TotalNetCost, D.NetCost, "
+    std::vector<QVariantList> rows = heldRows(d, QStringLiteral("SELECT D.ItemID, M.ItemName, M.ItemDesc, D.ListCost, D.Packing, D.Quantity, D.TotalNetCost, D.NetCost, "
                                  "D.QtyOrdered, D.BackOrder, D.ExpirationDate, D.LotNumber, D.Discount, D.Deal1, D.Deal2, D.VAT, I.Markup_In, "
                                  "I.Markup_Out, M.ListCost, I.SellingPriceOut, M.WithLOTNumber, D.FreeGoods, D.Donation, D.Regular, "
                                  "D.PORecordNumber, D.isADS, D.isTrans, D.AverageCost, I.TransCode, D.VatInclusive, D.POSequenceNumber, "
                                  "D.AddDiscount, D.PONumber, D.isConvertKit, D.isUpdateAllLoc, D.TargetLocation, D.PriceStatus, D.dRIVNumber, "
                                  "D.GrossAmount, D.TotalGrossAmount FROM tbInvRRDetails D LEFT JOIN tbInvMaster M ON M.ItemID = D.ItemID "
-                                 "LEFT JOIN tbInvent I ON I.ItemID = D.ItemID AND I.LocationID = ? WHERE D.RecordNumber = ? ORDER BY D.ItemID"));
-    lines.bindValue(0, f.location);
-    lines.bindValue(1, f.openLarge);
-    if (!lines.exec()) throw std::runtime_error("the lines were not read");
-    std::vector<QVariantList> rows;
-    const int columns = lines.record().count();
-    while (lines.next()) {
-        QVariantList row;
-        row.reserve(columns);
-        for (int i = 0; i < columns; ++i) row << lines.value(i);
-        rows.push_back(std::move(row));
-    }
-    lines.finish();
+                                 "LEFT JOIN tbInvent I ON I.ItemID = D.ItemID AND I.LocationID = ? WHERE D.RecordNumber = ? ORDER BY D.ItemID"),
+                                              {f.location, f.openLarge});
     form.grdDetails->gridModel()->reset(QStringList(), std::move(rows));
 }
 
@@ -183,24 +190,6 @@ void invoiceCheckOn(Env& env)
 
 // ---- the advance posting
 
-// The rows a statement reads, every value held, bound by position.
-std::vector<QVariantList> postingRows(QSqlDatabase d, const QString& sql, const QVariantList& values)
-{
-    QSqlQuery& q = bare::prepared(d, sql);
-    for (int i = 0; i < values.size(); ++i) q.bindValue(i, values.at(i));
-    if (!q.exec()) throw std::runtime_error(q.lastError().text().toStdString());
-    std::vector<QVariantList> out;
-    const int columns = q.record().count();
-    while (q.next()) {
-        QVariantList row;
-        row.reserve(columns);
-        for (int i = 0; i < columns; ++i) row << q.value(i);
-        out.push_back(std::move(row));
-    }
-    q.finish();
-    return out;
-}
-
 // The bare posting of the open 500-line report, left open for the check (rolled back after it):
 // the report taken, its lines read, the items' master and stock rows read under the lock, the
 // order discounts checked, the moving average cost of each item worked out from the rows read
@@ -221,18 +210,18 @@ void postBare(Env& env)
         != 1)
         throw std::runtime_error("the report was not open");
     const std::vector<QVariantList> lines =
-        postingRows(d, QStringLiteral("SELECT D.ItemID, %1, D.TotalNetCost, D.ListCost, D.NetCost, D.Packing, H.LocationID, H.SupplierID, H.TransNum, "
+        heldRows(d, QStringLiteral("SELECT D.ItemID, %1, D.TotalNetCost, D.ListCost, D.NetCost, D.Packing, H.LocationID, H.SupplierID, H.TransNum, "
                                    "H.TransDate, D.VAT, D.LotNumber, D.ExpirationDate, D.isADS, D.POSequenceNumber, D.isUpdateAllLoc "
                                    "FROM tbInvRRHeader H INNER JOIN tbInvRRDetails D ON D.RecordNumber = H.RecordNumber "
                                    "WHERE H.RecordNumber = ? ORDER BY D.ItemID")
                         .arg(units),
                  {f.openLarge});
     const std::vector<QVariantList> masters =
-        postingRows(d, QStringLiteral("SELECT ItemID, AverageCost FROM tbInvMaster WHERE ItemID IN "
+        heldRows(d, QStringLiteral("SELECT ItemID, AverageCost FROM tbInvMaster WHERE ItemID IN "
                                    "(SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = ?) ORDER BY ItemID") + lock,
                  {f.openLarge});
     const std::vector<QVariantList> stock =
-        postingRows(d, QStringLiteral("SELECT ItemID, OnHand FROM tbInvent WHERE LocationID = ? AND ItemID IN "
+        heldRows(d, QStringLiteral("SELECT ItemID, OnHand FROM tbInvent WHERE LocationID = ? AND ItemID IN "
                                    "(SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = ?) ORDER BY ItemID") + lock,
                  {f.location, f.openLarge});
     // The order discounts of lines against an order, checked.
