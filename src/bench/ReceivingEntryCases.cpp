@@ -210,10 +210,8 @@ void postBare(Env& env)
         != 1)
         throw std::runtime_error("the report was not open");
     const std::vector<QVariantList> lines =
-        heldRows(d, QStringLiteral("SELECT D.ItemID, %1, D.TotalNetCost, D.ListCost, D.NetCost, D.Packing, H.LocationID, H.SupplierID, H.TransNum, "
-                                   "H.TransDate, D.VAT, D.LotNumber, D.ExpirationDate, D.isADS, D.POSequenceNumber, D.isUpdateAllLoc "
-                                   "FROM tbInvRRHeader H INNER JOIN tbInvRRDetails D ON D.RecordNumber = H.RecordNumber "
-                                   "WHERE H.RecordNumber = ? ORDER BY D.ItemID")
+        heldRows(d, QStringLiteral("SELECT D.ItemID, %1, D.TotalNetCost, D.ListCost, D.NetCost, D.Packing FROM tbInvRRDetails D "
+                                   "WHERE D.RecordNumber = ? ORDER BY D.ItemID")
                         .arg(units),
                  {f.openLarge});
     const std::vector<QVariantList> masters =
