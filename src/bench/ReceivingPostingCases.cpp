@@ -184,9 +184,9 @@ QMap<QString, QHash<QString, std::pair<double, qint64>>> g_before;
 
 // Both sides' postings have the same effects: each line's item has a receipt card row of the report
 // as its latest row, whose balance is the stock row's on hand; and the costs are the posting's: the
-// moving average from the state the posting started from on the line, its card row, its stock row
-// and the master, the master taking the line's list cost, net cost and packing, the on hand grown
-// by the line's units. Said on the error output when not so.
+// moving average from the state the posting started from, in whole ten-thousandths, on the line,
+// its card row, its stock row and the master, the master taking the line's list cost, net cost and
+// packing, the on hand grown by the line's units. Said on the error output when not so.
 void checkPosted(Env& env, qint64 record, const QString& side)
 {
     const db::Params r{{QStringLiteral("r"), record}};
@@ -221,8 +221,9 @@ void checkPosted(Env& env, qint64 record, const QString& side)
             const auto [q0, c0] = before.value(item);
             const qint64 cost = movingAverageCost(q0, c0, units, tenThousandths(row.value(QStringLiteral("TotalNetCost"))));
             for (const char* column : {"LineCost", "CardCost", "StockCost", "MasterCost"})
-                if (tenThousandths(row.value(QLatin1String(column))) != cost)
-                    wrong << QStringLiteral("%1 %2 is %3, not %4").arg(item, QLatin1String(column), row.text(QLatin1String(column))).arg(double(cost) / 10000);
+                if (const double written = row.number(QLatin1String(column));
+                    tenThousandths(written) != cost || std::fabs(written * 10000 - double(tenThousandths(written))) > 1e-4)
+                    wrong << QStringLiteral("%1 %2 is %3, not %4").arg(item, QLatin1String(column), row.text(QLatin1String(column)), QString::number(double(cost) / 10000, 'f', 4));
             for (const auto& [line, master] : {std::pair("ListCost", "MasterList"), std::pair("NetCost", "MasterNet"), std::pair("Packing", "MasterPacking")})
                 if (tenThousandths(row.value(QLatin1String(line))) != tenThousandths(row.value(QLatin1String(master))))
                     wrong << QStringLiteral("%1 %2 is %3 on the master, %4 on the line")
