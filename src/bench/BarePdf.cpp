@@ -119,10 +119,6 @@ struct Face {
 
     int advance(quint16 g) const { return be16(hmtx, 4 * std::min<int>(g, metrics - 1)); }
     qint16 pairKerning(quint16 a, quint16 b) const { return kerning.value((quint32(a) << 16) | b, 0); }
-    qint16 kern(QChar a, QChar b, quint16 ga, quint16 gb) const
-    {
-        return a.unicode() < 128 && b.unicode() < 128 ? asciiKerning[size_t(a.unicode() << 7 | b.unicode())] : pairKerning(ga, gb);
-    }
 };
 
 // The two faces, kept for the next documents as the printer keeps its fonts; let go with the
