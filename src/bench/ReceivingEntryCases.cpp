@@ -484,7 +484,14 @@ const Registrar cases{{
          if (r.Lines != 500) throw std::runtime_error("the report was not posted whole");
          g_posting = std::move(t);
      },
-     postBare,
+     [](Env& env) {
+         try {
+             postBare(env);
+         } catch (...) {
+             bare::rollback(env);
+             throw;
+         }
+     },
      [](Env& env) {
          std::unique_ptr<db::Transaction> t = std::move(g_posting);
          checkPosting(env, QStringLiteral("program"));
@@ -492,7 +499,12 @@ const Registrar cases{{
      },
      {},
      [](Env& env) {
-         checkPosting(env, QStringLiteral("bare"));
+         try {
+             checkPosting(env, QStringLiteral("bare"));
+         } catch (...) {
+             bare::rollback(env);
+             throw;
+         }
          bare::rollback(env);
      }},
 }};
