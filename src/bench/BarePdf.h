@@ -1,9 +1,9 @@
 #pragma once
 // The floor of the stock listing to PDF: the listing's rows read, its groups and totals added up
 // and its values formatted as the printed listing shows them, and its pages written by the least
-// careful PDF writer of the bench's own: the texts of the listing's font family as TrueType
-// subsets (glyph numbers kept, only the glyphs used carried), one text run per cell, the page
-// contents compressed. Never used by the program.
+// PDF writer a careful engineer would write, the bench's own: the texts of the listing's font
+// family as TrueType subsets (glyph numbers kept, only the glyphs used carried), one text run per
+// cell, the page contents compressed. Never used by the program.
 #include "Bench.h"
 
 namespace bench {
