@@ -204,9 +204,9 @@ void postBare(Env& env)
     const QDateTime now = QDateTime::currentDateTime();
     const QString units = receivedUnits();
     bare::begin(env);
-    if (bare::exec(d, QStringLiteral("UPDATE tbInvRRHeader SET Status = 'P', validateBy = ?, PostingDate = ?, EditCount = EditCount + 1 "
+    if (bare::exec(d, QStringLiteral("UPDATE tbInvRRHeader SET Status = 'P', PostingDate = ?, EditCount = EditCount + 1 "
                                      "WHERE RecordNumber = ? AND Status IS NULL"),
-                   {env.userId, now, f.openLarge})
+                   {now, f.openLarge})
         != 1)
         throw std::runtime_error("the report was not open");
     const std::vector<QVariantList> lines =
@@ -298,8 +298,9 @@ void postBare(Env& env)
 }
 
 // What a posting of the open report wrote, one text per line's item: its card row (the report's
-// receipt, with its balance and costs), the stock row's on hand, cost and price marks, the
-// master's costs and packing, the line's costs; and the report's state. Numbers to six decimals.
+// receipt, with its balance and costs), the stock row's on hand, ADS stock, count date, cost and
+// price marks, the master's costs and packing, the line's costs; and the report's state, number,
+// validator and edit count. Numbers to six decimals.
 QStringList postedEffects(Env& env)
 {
     const ReceivingFacts& f = receivingFacts(env);
@@ -310,8 +311,8 @@ QStringList postedEffects(Env& env)
         "C.ListCost, C.Packing, C.VAT, C.LotNumber, C.Consumption_Date, C.isAds, "
         "CASE WHEN C.SequenceNumber = (SELECT MAX(X.SequenceNumber) FROM tbInvStockCard X WHERE X.LocationID = C.LocationID "
         "AND X.ItemID = C.ItemID) THEN 'latest' ELSE 'not the latest' END, "
-        "S.OnHand, S.AverageCost, S.PriceStatusIn, S.PriceStatusOut, M.AverageCost, M.ListCost, M.NetCost, M.Packing, "
-        "D.AverageCost, D.ListCost, D.AddDiscount, H.Status, H.RRNumber "
+        "S.OnHand, S.AverageCost, S.PriceStatusIn, S.PriceStatusOut, S.ADSStock, S.LastInventoryCount, M.AverageCost, M.ListCost, M.NetCost, "
+        "M.Packing, D.AverageCost, D.ListCost, D.AddDiscount, H.Status, H.RRNumber, H.validateBy, H.EditCount "
         "FROM tbInvStockCard C INNER JOIN tbInvent S ON S.LocationID = C.LocationID AND S.ItemID = C.ItemID "
         "INNER JOIN tbInvMaster M ON M.ItemID = C.ItemID "
         "INNER JOIN tbInvRRDetails D ON D.RecordNumber = C.RRecordNumber AND D.ItemID = C.ItemID "
