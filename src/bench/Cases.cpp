@@ -18,6 +18,7 @@
 #include "ui/DataCombo.h"
 #include "ui/FlexGrid.h"
 #include "ui/ScriptedUi.h"
+#include "Settings.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -28,6 +29,7 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -344,8 +346,20 @@ const Registrar cases{{
          modInventory::OpenMainReport(modTools::GetReportPath(QStringLiteral("rptStockListing.rpt")), QVariantList{env.largestLocation});
          modInventory::SaveReportAsPDF(QStringLiteral("Bench Stock Listing"));
      },
-     [](Env& env) { barePdf(env, bareStockListing(), {env.largestLocation}, QStringLiteral("bare-listing.pdf")); },
-     [](Env&) { modInventory::gobjReport.reset(); }},
+     [](Env& env) { bareStockListingPdf(env, bareStockListing(), env.largestLocation, QStringLiteral("bare-listing.pdf")); },
+     [](Env&) { modInventory::gobjReport.reset(); },
+     {},
+     // On the first run per engine: both files read back as the same texts.
+     [](Env& env) {
+         static QSet<QString> checked;
+         if (checked.contains(env.engineName())) return;
+         checked.insert(env.engineName());
+         const QString difference = pdfTextDifference(QDir(platform::dataFolder()).filePath(QStringLiteral("PDF/Bench Stock Listing.pdf")),
+                                                      QDir(env.workFolder).filePath(QStringLiteral("bare-listing.pdf")));
+         if (!difference.isEmpty())
+             std::cerr << "inventory-bench: StockListingPdf on " << env.engineName().toStdString()
+                       << ": the two files read differently, " << difference.toStdString() << "\n";
+     }},
 
     {QStringLiteral("FlexGrid"), QStringLiteral("the largest location's items bound to a grid"),
      [](Env& env) {

@@ -4,6 +4,7 @@
 // 500-line report; each against the bare statements of the same work. What writes is rolled back on
 // both sides, so the hospital stays as it was.
 #include "Bench.h"
+#include "BareReceivingCost.h"
 #include "HospitalReceiving.h"
 
 #include "receiving/frmInvoiceList.h"
@@ -17,8 +18,11 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QMap>
+#include <QSet>
+#include <QSqlError>
 #include <QSqlRecord>
 #include <QSqlQuery>
+#include <iostream>
 #include <memory>
 #include <stdexcept>
 
@@ -28,6 +32,24 @@ namespace {
 
 bool sqlite(const Env& env) { return env.info.engine == db::Engine::SQLite; }
 ui::ScriptedUi& scripted() { return static_cast<ui::ScriptedUi&>(ui::current()); }
+
+// The rows a statement reads, every value held, bound by position.
+std::vector<QVariantList> heldRows(QSqlDatabase d, const QString& sql, const QVariantList& values)
+{
+    QSqlQuery& q = bare::prepared(d, sql);
+    for (int i = 0; i < values.size(); ++i) q.bindValue(i, values.at(i));
+    if (!q.exec()) throw std::runtime_error(q.lastError().text().toStdString());
+    std::vector<QVariantList> out;
+    const int columns = q.record().count();
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i) row << q.value(i);
+        out.push_back(std::move(row));
+    }
+    q.finish();
+    return out;
+}
 
 // ---- the entry window on the open 500-line report
 
@@ -105,25 +127,14 @@ void openBare(Env& env)
                                  "LEFT JOIN PASSWORD.tbPasswordMain P ON P.EmployeeId = H.Purchaser WHERE H.RecordNumber = ?"),
                {f.openLarge});
     bare::rows(d, QStringLiteral("SELECT PermitNum, PermitDate FROM tbInvRRHeader WHERE RecordNumber = ?"), {f.openLarge});
-    QSqlQuery& lines = bare::prepared(d, QStringLiteral("SELECT D.ItemID, M.ItemName, M.ItemDesc, D.ListCost, D.Packing, D.Quantity, D.TotalNetCost, D.NetCost, "
+    std::vector<QVariantList> rows = heldRows(d, QStringLiteral("SELECT D.ItemID, M.ItemName, M.ItemDesc, D.ListCost, D.Packing, D.Quantity, D.TotalNetCost, D.NetCost, "
                                  "D.QtyOrdered, D.BackOrder, D.ExpirationDate, D.LotNumber, D.Discount, D.Deal1, D.Deal2, D.VAT, I.Markup_In, "
                                  "I.Markup_Out, M.ListCost, I.SellingPriceOut, M.WithLOTNumber, D.FreeGoods, D.Donation, D.Regular, "
                                  "D.PORecordNumber, D.isADS, D.isTrans, D.AverageCost, I.TransCode, D.VatInclusive, D.POSequenceNumber, "
                                  "D.AddDiscount, D.PONumber, D.isConvertKit, D.isUpdateAllLoc, D.TargetLocation, D.PriceStatus, D.dRIVNumber, "
                                  "D.GrossAmount, D.TotalGrossAmount FROM tbInvRRDetails D LEFT JOIN tbInvMaster M ON M.ItemID = D.ItemID "
-                                 "LEFT JOIN tbInvent I ON I.ItemID = D.ItemID AND I.LocationID = ? WHERE D.RecordNumber = ? ORDER BY D.ItemID"));
-    lines.bindValue(0, f.location);
-    lines.bindValue(1, f.openLarge);
-    if (!lines.exec()) throw std::runtime_error("the lines were not read");
-    std::vector<QVariantList> rows;
-    const int columns = lines.record().count();
-    while (lines.next()) {
-        QVariantList row;
-        row.reserve(columns);
-        for (int i = 0; i < columns; ++i) row << lines.value(i);
-        rows.push_back(std::move(row));
-    }
-    lines.finish();
+                                 "LEFT JOIN tbInvent I ON I.ItemID = D.ItemID AND I.LocationID = ? WHERE D.RecordNumber = ? ORDER BY D.ItemID"),
+                                              {f.location, f.openLarge});
     form.grdDetails->gridModel()->reset(QStringList(), std::move(rows));
 }
 
@@ -179,34 +190,38 @@ void invoiceCheckOn(Env& env)
 
 // ---- the advance posting
 
-// The bare posting of the open 500-line report, rolled back: the report taken, its lines read,
-// the items' master and stock rows read under the lock, the order discounts checked, the costs
-// written (master, stock rows, lines), the RR number drawn and written, a card row per line and
-// the stock rows moved, the repriced items and the orders looked up, the list costs checked;
-// set-based.
+// The bare posting of the open 500-line report, left open for the check (rolled back after it):
+// the report taken, its lines read, the items' master and stock rows read under the lock, the
+// order discounts checked, the moving average cost of each item worked out from the rows read
+// and written with the dearest line's costs to the master, then to the stock rows and lines, the
+// RR number drawn and written, a card row per line and the stock rows moved, the repriced items
+// and the orders looked up, the list costs checked; set-based.
 void postBare(Env& env)
 {
     const ReceivingFacts& f = receivingFacts(env);
     QSqlDatabase d = env.qt();
     const QString lock = sqlite(env) ? QString() : QStringLiteral(" FOR UPDATE");
     const QDateTime now = QDateTime::currentDateTime();
+    const QString units = receivedUnits();
     bare::begin(env);
-    if (bare::exec(d, QStringLiteral("UPDATE tbInvRRHeader SET Status = 'P', validateBy = ?, PostingDate = ?, EditCount = EditCount + 1 "
+    if (bare::exec(d, QStringLiteral("UPDATE tbInvRRHeader SET Status = 'P', PostingDate = ?, EditCount = EditCount + 1 "
                                      "WHERE RecordNumber = ? AND Status IS NULL"),
-                   {env.userId, now, f.openLarge})
+                   {now, f.openLarge})
         != 1)
         throw std::runtime_error("the report was not open");
-    bare::rows(d, QStringLiteral("SELECT H.LocationID, H.SupplierID, H.TransNum, H.TransDate, D.ItemID, D.Quantity, D.Packing, D.NetCost, "
-                                 "D.TotalNetCost, D.AverageCost, D.ListCost, D.VAT, D.LotNumber, D.ExpirationDate, D.isADS, D.POSequenceNumber, "
-                                 "D.isUpdateAllLoc FROM tbInvRRHeader H INNER JOIN tbInvRRDetails D ON D.RecordNumber = H.RecordNumber "
-                                 "WHERE H.RecordNumber = ? ORDER BY D.ItemID"),
-               {f.openLarge});
-    bare::rows(d, QStringLiteral("SELECT ItemID, ItemName, MarkupIn, MarkupOut, AverageCost FROM tbInvMaster WHERE ItemID IN "
-                                 "(SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = ?) ORDER BY ItemID") + lock,
-               {f.openLarge});
-    bare::rows(d, QStringLiteral("SELECT ItemID, OnHand, ADSStock, LastInventoryCount FROM tbInvent WHERE LocationID = ? AND ItemID IN "
-                                 "(SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = ?) ORDER BY ItemID") + lock,
-               {f.location, f.openLarge});
+    const std::vector<QVariantList> lines =
+        heldRows(d, QStringLiteral("SELECT D.ItemID, %1, D.TotalNetCost, D.ListCost, D.NetCost, D.Packing FROM tbInvRRDetails D "
+                                   "WHERE D.RecordNumber = ? ORDER BY D.ItemID")
+                        .arg(units),
+                 {f.openLarge});
+    const std::vector<QVariantList> masters =
+        heldRows(d, QStringLiteral("SELECT ItemID, AverageCost FROM tbInvMaster WHERE ItemID IN "
+                                   "(SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = ?) ORDER BY ItemID") + lock,
+                 {f.openLarge});
+    const std::vector<QVariantList> stock =
+        heldRows(d, QStringLiteral("SELECT ItemID, OnHand FROM tbInvent WHERE LocationID = ? AND ItemID IN "
+                                   "(SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = ?) ORDER BY ItemID") + lock,
+                 {f.location, f.openLarge});
     // The order discounts of lines against an order, checked.
     bare::exec(d, QStringLiteral("UPDATE tbInvRRDetails SET AddDiscount = (SELECT P.AddDiscount FROM tbInvPODetails P "
                                  "WHERE P.SequenceNumber = tbInvRRDetails.POSequenceNumber) "
@@ -214,14 +229,32 @@ void postBare(Env& env)
                                  "WHERE P.SequenceNumber = tbInvRRDetails.POSequenceNumber "
                                  "AND COALESCE(P.AddDiscount, 0) <> COALESCE(tbInvRRDetails.AddDiscount, 0))"),
                {f.openLarge});
-    // The costs: the items' master, their stock rows at the location and the report's lines.
-    bare::exec(d, QStringLiteral("UPDATE tbInvMaster SET AverageCost = (SELECT MAX(D.NetCost / D.Packing) FROM tbInvRRDetails D "
-                                 "WHERE D.RecordNumber = ? AND D.ItemID = tbInvMaster.ItemID), "
-                                 "ListCost = (SELECT MAX(D.ListCost) FROM tbInvRRDetails D WHERE D.RecordNumber = ? AND D.ItemID = tbInvMaster.ItemID), "
-                                 "NetCost = (SELECT MAX(D.NetCost) FROM tbInvRRDetails D WHERE D.RecordNumber = ? AND D.ItemID = tbInvMaster.ItemID), "
-                                 "Packing = (SELECT MAX(D.Packing) FROM tbInvRRDetails D WHERE D.RecordNumber = ? AND D.ItemID = tbInvMaster.ItemID) "
-                                 "WHERE ItemID IN (SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = ?)"),
-               {f.openLarge, f.openLarge, f.openLarge, f.openLarge, f.openLarge});
+    // The costs, item by item in code order (the three reads are in that order): the moving
+    // average onto the master with the dearest line's list cost, net cost and packing; the stock
+    // rows at the location and the report's lines take the master's average.
+    QList<QVariantList> costs;
+    size_t m = 0, s = 0;
+    for (size_t i = 0; i < lines.size();) {
+        const QString item = lines[i][0].toString();
+        double quantity = 0;
+        qint64 value = 0;
+        const QVariantList* dearest = &lines[i];
+        for (; i < lines.size() && lines[i][0].toString() == item; ++i) {
+            quantity += lines[i][1].toDouble();
+            value += tenThousandths(lines[i][2]);
+            if (lines[i][3].toDouble() > (*dearest)[3].toDouble()) dearest = &lines[i];
+        }
+        while (m < masters.size() && masters[m][0].toString() < item) ++m;
+        while (s < stock.size() && stock[s][0].toString() < item) ++s;
+        if (m == masters.size() || masters[m][0].toString() != item || s == stock.size() || stock[s][0].toString() != item)
+            throw std::runtime_error("an item of the report is not carried at its location");
+        const qint64 cost = movingAverageCost(stock[s][1].toDouble(), tenThousandths(masters[m][1]), quantity, value);
+        costs << QVariantList{item, double(cost) / 10000, (*dearest)[3], (*dearest)[4], (*dearest)[5]};
+    }
+    bare::updateRows(d, QStringLiteral("tbInvMaster"), {QStringLiteral("ItemID VARCHAR")},
+                     {QStringLiteral("AverageCost NUMERIC"), QStringLiteral("ListCost FLOAT8"), QStringLiteral("NetCost NUMERIC"),
+                      QStringLiteral("Packing INTEGER")},
+                     costs);
     bare::exec(d, QStringLiteral("UPDATE tbInvent SET AverageCost = (SELECT M.AverageCost FROM tbInvMaster M WHERE M.ItemID = tbInvent.ItemID), "
                                  "PriceStatusIn = 'N', PriceStatusOut = 'N' "
                                  "WHERE LocationID = ? AND ItemID IN (SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = ?)"),
@@ -236,15 +269,17 @@ void postBare(Env& env)
                {f.openLarge});
     bare::exec(d, QStringLiteral("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, SummaryCode, RefNum, ItemType, Quantity, Balance, "
                                  "TargetLocationID, UserID, NetCost, Amount, AverageCost, ListCost, Packing, VAT, LotNumber, Consumption_Date, "
-                                 "RRecordNumber, isAds) SELECT H.LocationID, D.ItemID, ?, 'PU', H.TransNum, 'P', D.Quantity * D.Packing, "
-                                 "COALESCE(I.OnHand, 0) + D.Quantity * D.Packing, H.SupplierID, ?, D.NetCost, D.TotalNetCost, D.AverageCost, "
+                                 "RRecordNumber, isAds) SELECT H.LocationID, D.ItemID, ?, 'PU', H.TransNum, 'P', %1, "
+                                 "COALESCE(I.OnHand, 0) + %1, H.SupplierID, ?, D.NetCost, D.TotalNetCost, D.AverageCost, "
                                  "D.ListCost, D.Packing, D.VAT, D.LotNumber, D.ExpirationDate, H.RecordNumber, 0 FROM tbInvRRHeader H "
                                  "INNER JOIN tbInvRRDetails D ON D.RecordNumber = H.RecordNumber "
-                                 "INNER JOIN tbInvent I ON I.LocationID = H.LocationID AND I.ItemID = D.ItemID WHERE H.RecordNumber = ?"),
+                                 "INNER JOIN tbInvent I ON I.LocationID = H.LocationID AND I.ItemID = D.ItemID WHERE H.RecordNumber = ?")
+                      .arg(units),
                {now, env.userId, f.openLarge});
-    bare::exec(d, QStringLiteral("UPDATE tbInvent SET OnHand = COALESCE(OnHand, 0) + (SELECT SUM(D.Quantity * D.Packing) FROM tbInvRRDetails D "
+    bare::exec(d, QStringLiteral("UPDATE tbInvent SET OnHand = COALESCE(OnHand, 0) + (SELECT SUM(%1) FROM tbInvRRDetails D "
                                  "WHERE D.RecordNumber = ? AND D.ItemID = tbInvent.ItemID) "
-                                 "WHERE LocationID = ? AND ItemID IN (SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = ?)"),
+                                 "WHERE LocationID = ? AND ItemID IN (SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = ?)")
+                      .arg(units),
                {f.openLarge, f.location, f.openLarge});
     // The prices of the items repriced at every location (none here), the orders of the lines
     // (none here) and the list costs of VAT-inclusive lines.
@@ -260,7 +295,79 @@ void postBare(Env& env)
                {f.openLarge});
     // The room-class prices of the report's items, rebuilt as the posting must.
     reportRoomRateRebuild(env, f.openLarge);
-    bare::rollback(env);
+}
+
+// What a posting of the open report wrote, one text per line's item: its card row (the report's
+// receipt, with its balance and costs), the stock row's on hand, ADS stock, count date, cost and
+// price marks, the master's costs and packing, the line's costs; and the report's state, number,
+// validator and edit count. Numbers to six decimals.
+QStringList postedEffects(Env& env)
+{
+    const ReceivingFacts& f = receivingFacts(env);
+    QSqlQuery q(env.qt());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral(
+        "SELECT C.ItemID, C.RefNum, C.ItemType, C.Quantity, C.Balance, C.TargetLocationID, C.UserID, C.NetCost, C.Amount, C.AverageCost, "
+        "C.ListCost, C.Packing, C.VAT, C.LotNumber, C.Consumption_Date, C.isAds, "
+        "CASE WHEN C.SequenceNumber = (SELECT MAX(X.SequenceNumber) FROM tbInvStockCard X WHERE X.LocationID = C.LocationID "
+        "AND X.ItemID = C.ItemID) THEN 'latest' ELSE 'not the latest' END, "
+        "S.OnHand, S.AverageCost, S.PriceStatusIn, S.PriceStatusOut, S.ADSStock, S.LastInventoryCount, M.AverageCost, M.ListCost, M.NetCost, "
+        "M.Packing, D.AverageCost, D.ListCost, D.AddDiscount, H.Status, H.RRNumber, H.validateBy, H.EditCount "
+        "FROM tbInvStockCard C INNER JOIN tbInvent S ON S.LocationID = C.LocationID AND S.ItemID = C.ItemID "
+        "INNER JOIN tbInvMaster M ON M.ItemID = C.ItemID "
+        "INNER JOIN tbInvRRDetails D ON D.RecordNumber = C.RRecordNumber AND D.ItemID = C.ItemID "
+        "INNER JOIN tbInvRRHeader H ON H.RecordNumber = C.RRecordNumber "
+        "WHERE C.RRecordNumber = ? AND C.SummaryCode = 'PU' AND C.LocationID = ? ORDER BY C.ItemID, C.SequenceNumber"));
+    q.bindValue(0, f.openLarge);
+    q.bindValue(1, f.location);
+    if (!q.exec()) throw std::runtime_error(q.lastError().text().toStdString());
+    QStringList out;
+    const int columns = q.record().count();
+    while (q.next()) {
+        QStringList values;
+        for (int i = 0; i < columns; ++i) {
+            const QVariant v = q.value(i);
+            bool number = false;
+            const double n = v.toString().toDouble(&number);
+            values << (v.isNull() ? QStringLiteral("NULL") : number ? QString::number(n, 'f', 6) : v.toString().trimmed());
+        }
+        out << values.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+// Per engine: the effects of the program's last posting, and whether a difference was told.
+QMap<QString, QStringList> g_programPosted;
+QSet<QString> g_postingTold;
+std::unique_ptr<db::Transaction> g_posting;
+
+// Both postings wrote a card row per line, as the latest of its item with the stock row's on hand
+// as its balance, and the same costs: said once per engine on the error output when not.
+void checkPosting(Env& env, const QString& side)
+{
+    const QStringList effects = postedEffects(env);
+    const QString engine = env.engineName();
+    auto tell = [&](const QString& what) {
+        if (g_postingTold.contains(engine)) return;
+        g_postingTold.insert(engine);
+        std::cerr << "inventory-bench: ReceivingAdvancePost500 on " << engine.toStdString() << ": " << what.toStdString() << "\n";
+    };
+    if (effects.size() != 500) tell(QStringLiteral("the %1 posting left %2 card rows for 500 lines").arg(side).arg(effects.size()));
+    for (const QString& row : effects) {
+        const QStringList v = row.split(QLatin1Char('|'));
+        if (v.value(16) != QLatin1String("latest") || v.value(4) != v.value(17))
+            tell(QStringLiteral("the %1 posting's card row of %2 is not the latest or unlike its stock row").arg(side, v.value(0)));
+    }
+    if (side == QLatin1String("program")) {
+        g_programPosted[engine] = effects;
+        return;
+    }
+    const QStringList& program = g_programPosted[engine];
+    for (qsizetype i = 0; i < std::max(program.size(), effects.size()); ++i)
+        if (program.value(i) != effects.value(i)) {
+            tell(QStringLiteral("the postings differ: the program wrote \"%1\", the bare side \"%2\"").arg(program.value(i), effects.value(i)));
+            break;
+        }
 }
 
 const Registrar cases{{
@@ -371,14 +478,36 @@ const Registrar cases{{
 
     {QStringLiteral("ReceivingAdvancePost500"), QStringLiteral("the open 500-line report posted (stock, costs, RR number), rolled back"),
      [](Env& env) {
-         // Rolled back as the bare statements are, so both leave the report open for the next run.
-         db::Transaction t(env.db());
+         // Left open for the check, then rolled back as the bare statements are (untimed), so both
+         // leave the report open for the next run.
+         auto t = std::make_unique<db::Transaction>(env.db());
          const receiving::PostResult r = receiving::PostDocument(env.db(), receivingFacts(env).openLarge, QStringLiteral("PU"));
-         t.rollback();
          if (r.Lines != 500) throw std::runtime_error("the report was not posted whole");
+         g_posting = std::move(t);
      },
-     postBare,
-     {}},
+     [](Env& env) {
+         try {
+             postBare(env);
+         } catch (...) {
+             bare::rollback(env);
+             throw;
+         }
+     },
+     [](Env& env) {
+         std::unique_ptr<db::Transaction> t = std::move(g_posting);
+         checkPosting(env, QStringLiteral("program"));
+         t->rollback();
+     },
+     {},
+     [](Env& env) {
+         try {
+             checkPosting(env, QStringLiteral("bare"));
+         } catch (...) {
+             bare::rollback(env);
+             throw;
+         }
+         bare::rollback(env);
+     }},
 }};
 
 } // namespace

@@ -8,17 +8,20 @@
 // "BENCH-RR-SAVE-A" / "-B" (saved again), and 2,000 open reports "BENCH-RR-OPEN-<n>" of three
 // lines each at another location (the register's).
 #include "Bench.h"
+#include "BareReceivingCost.h"
 
 #include "db/Bulk.h"
 #include "receiving/posting/PostDocument.h"
 #include "server/procs/receiving/ReceivingRegisterProcs.h"
 #include "server/procs/receiving/ReceivingSaveProcs.h"
 
+#include <QHash>
 #include <QMap>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <stdexcept>
 
@@ -175,8 +178,15 @@ const QString kRegisterSql = QStringLiteral(
     "JOIN tbInvUserLocation U ON U.LocationID = H.LocationID AND U.UserID = ? "
     "WHERE H.SummaryCode = ? AND H.Status IS NULL ORDER BY L.Location, S.SupplierName, H.TransNum");
 
+// Per engine: each item's stock at the largest location and master cost as the last posting left
+// them, the state the next posting starts from (the two sides post reports of the same items).
+QMap<QString, QHash<QString, std::pair<double, qint64>>> g_before;
+
 // Both sides' postings have the same effects: each line's item has a receipt card row of the report
-// as its latest row, whose balance is the stock row's on hand.
+// as its latest row, whose balance is the stock row's on hand; and the costs are the posting's: the
+// moving average from the state the posting started from, in whole ten-thousandths, on the line,
+// its card row, its stock row and the master, the master taking the line's list cost, net cost and
+// packing, the on hand grown by the line's units. Said on the error output when not so.
 void checkPosted(Env& env, qint64 record, const QString& side)
 {
     const db::Params r{{QStringLiteral("r"), record}};
@@ -191,6 +201,40 @@ void checkPosted(Env& env, qint64 record, const QString& side)
     if (rows != lines || off != 0)
         std::cerr << "inventory-bench: RRPost200 on " << env.engineName().toStdString() << ": the " << side.toStdString() << " posting left "
                   << rows << " latest receipt rows for " << lines << " lines, " << off << " of them unlike their stock rows\n";
+    QHash<QString, std::pair<double, qint64>>& kept = g_before[env.engineName()];
+    const QHash<QString, std::pair<double, qint64>> before = kept;
+    const bool known = !before.isEmpty();
+    QStringList wrong;
+    for (const db::Row& row : env.db().rows(
+             QStringLiteral("SELECT D.ItemID, %1 AS Units, D.TotalNetCost, D.AverageCost AS LineCost, D.ListCost, D.NetCost, D.Packing, "
+                            "C.AverageCost AS CardCost, S.AverageCost AS StockCost, S.OnHand, M.AverageCost AS MasterCost, "
+                            "M.ListCost AS MasterList, M.NetCost AS MasterNet, M.Packing AS MasterPacking FROM tbInvRRDetails D "
+                            "INNER JOIN tbInvMaster M ON M.ItemID = D.ItemID INNER JOIN tbInvent S ON S.ItemID = D.ItemID AND S.LocationID = :l "
+                            "INNER JOIN tbInvStockCard C ON C.SequenceNumber = (SELECT MAX(X.SequenceNumber) FROM tbInvStockCard X "
+                            "WHERE X.RRecordNumber = D.RecordNumber AND X.ItemID = D.ItemID AND X.SummaryCode = 'PU') "
+                            "WHERE D.RecordNumber = :r ORDER BY D.ItemID")
+                 .arg(receivedUnits()),
+             {{QStringLiteral("r"), record}, {QStringLiteral("l"), env.largestLocation}})) {
+        const QString item = row.text(QStringLiteral("ItemID")).trimmed();
+        const double onHand = row.number(QStringLiteral("OnHand")), units = row.number(QStringLiteral("Units"));
+        if (known && wrong.isEmpty()) {
+            const auto [q0, c0] = before.value(item);
+            const qint64 cost = movingAverageCost(q0, c0, units, tenThousandths(row.value(QStringLiteral("TotalNetCost"))));
+            for (const char* column : {"LineCost", "CardCost", "StockCost", "MasterCost"})
+                if (const double written = row.number(QLatin1String(column));
+                    tenThousandths(written) != cost || std::fabs(written * 10000 - double(tenThousandths(written))) > 1e-4)
+                    wrong << QStringLiteral("%1 %2 is %3, not %4").arg(item, QLatin1String(column), row.text(QLatin1String(column)), QString::number(double(cost) / 10000, 'f', 4));
+            for (const auto& [line, master] : {std::pair("ListCost", "MasterList"), std::pair("NetCost", "MasterNet"), std::pair("Packing", "MasterPacking")})
+                if (tenThousandths(row.value(QLatin1String(line))) != tenThousandths(row.value(QLatin1String(master))))
+                    wrong << QStringLiteral("%1 %2 is %3 on the master, %4 on the line")
+                                 .arg(item, QLatin1String(line), row.text(QLatin1String(master)), row.text(QLatin1String(line)));
+            if (std::fabs(onHand - q0 - units) > 1e-6) wrong << QStringLiteral("%1 on hand is %2, not %3").arg(item).arg(onHand).arg(q0 + units);
+        }
+        kept[item] = {onHand, tenThousandths(row.value(QStringLiteral("MasterCost")))};
+    }
+    if (!wrong.isEmpty())
+        std::cerr << "inventory-bench: RRPost200 on " << env.engineName().toStdString() << ": the " << side.toStdString()
+                  << " posting's costs are not the posting's: " << wrong.first().toStdString() << "\n";
 }
 
 // The bare posting of a 200-line delivery: the statements the posting's work needs, in its order.
@@ -219,17 +263,20 @@ void barePost(Env& env, qint64 record)
                                  "AND EXISTS (SELECT 1 FROM tbInvPODetails P WHERE P.SequenceNumber = tbInvRRDetails.POSequenceNumber "
                                  "AND COALESCE(P.AddDiscount, 0) <> COALESCE(tbInvRRDetails.AddDiscount, 0))"),
                {record});
-    // Set-based, one line per item: the moving average cost onto the lines, then the card rows with
-    // their balances, the stock rows (on hand and cost in one write) and the master from the lines.
-    const QString units = QStringLiteral("D.Quantity * CASE WHEN COALESCE(D.Packing, 0) > 1 THEN D.Packing ELSE 1 END");
-    const QString q0 = QStringLiteral("COALESCE(B.OnHand, 0)"), c0 = QStringLiteral("COALESCE(M.AverageCost, 0)");
-    bare::exec(d, QStringLiteral("UPDATE tbInvRRDetails SET AverageCost = X.Cost FROM (SELECT D.ItemID, CASE WHEN %2 > 0 AND %2 + %1 > 0 "
-                                 "THEN (%2 * %3 + COALESCE(D.TotalNetCost, 0)) / (%2 + %1) WHEN %1 <> 0 THEN COALESCE(D.TotalNetCost, 0) / (%1) "
-                                 "ELSE %3 END AS Cost FROM tbInvRRDetails D INNER JOIN tbInvMaster M ON M.ItemID = D.ItemID "
-                                 "LEFT JOIN tbInvent B ON B.ItemID = D.ItemID AND B.LocationID = ? WHERE D.RecordNumber = ?) X "
-                                 "WHERE tbInvRRDetails.RecordNumber = ? AND tbInvRRDetails.ItemID = X.ItemID")
-                      .arg(units, q0, c0),
-               {location, record, record});
+    // The moving average cost of each item (one line each) from its lines, stock and master cost,
+    // worked out exactly and written onto the lines; then the card rows with their balances, the
+    // stock rows (on hand and cost in one write) and the master from the lines, set-based.
+    const QString units = receivedUnits();
+    const QString q0 = QStringLiteral("COALESCE(B.OnHand, 0)");
+    QList<QVariantList> costs;
+    for (const QVariantList& l : query(d, QStringLiteral("SELECT D.ItemID, %1, D.TotalNetCost, M.AverageCost, B.OnHand FROM tbInvRRDetails D "
+                                                         "INNER JOIN tbInvMaster M ON M.ItemID = D.ItemID LEFT JOIN tbInvent B ON B.ItemID = D.ItemID "
+                                                         "AND B.LocationID = ? WHERE D.RecordNumber = ?")
+                                              .arg(units),
+                                       {location, record}))
+        costs << QVariantList{record, l[0], double(movingAverageCost(l[4].toDouble(), tenThousandths(l[3]), l[1].toDouble(), tenThousandths(l[2]))) / 10000};
+    bare::updateRows(d, QStringLiteral("tbInvRRDetails"), {QStringLiteral("RecordNumber BIGINT"), QStringLiteral("ItemID VARCHAR")},
+                     {QStringLiteral("AverageCost NUMERIC")}, costs);
     // The report's number.
     bare::exec(d, QStringLiteral("UPDATE tbInvDocCounter SET LastNumber = LastNumber + 1 WHERE DocKind = 'RR' AND LocationID = ''"));
     const QVariant number = query(d, QStringLiteral("SELECT LastNumber FROM tbInvDocCounter WHERE DocKind = 'RR' AND LocationID = ''")).value(0).value(0);
@@ -242,7 +289,7 @@ void barePost(Env& env, qint64 record)
                                  "LEFT JOIN tbInvent B ON B.LocationID = ? AND B.ItemID = D.ItemID WHERE D.RecordNumber = ? ORDER BY D.ItemID")
                       .arg(units, q0),
                {location, stamp, env.userId, location, record});
-    bare::exec(d, QStringLiteral("UPDATE tbInvent SET OnHand = COALESCE(tbInvent.OnHand, 0) + X.Units, ADSStock = 0, AverageCost = X.AverageCost, "
+    bare::exec(d, QStringLiteral("UPDATE tbInvent SET OnHand = COALESCE(tbInvent.OnHand, 0) + X.Units, ADSStock = COALESCE(tbInvent.ADSStock, 0), AverageCost = X.AverageCost, "
                                  "PriceStatusIn = 'N', PriceStatusOut = 'N' FROM (SELECT D.ItemID, %1 AS Units, D.AverageCost FROM tbInvRRDetails D "
                                  "WHERE D.RecordNumber = ?) X WHERE tbInvent.LocationID = ? AND tbInvent.ItemID = X.ItemID")
                       .arg(units),
