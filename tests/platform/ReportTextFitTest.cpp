@@ -38,8 +38,9 @@ struct HeadingsPage {
         doc.pageSize = doc.layout.fullRectPoints().size();
         doc.title = QStringLiteral("Headings");
         doc.pages.resize(1);
+        // The last one with a combining accent: shaped in full, where the others are laid glyph by glyph.
         const QStringList headings = {QStringLiteral("Quantity"), QStringLiteral("Description"), QStringLiteral("List cost"),
-                                      QStringLiteral("Disc. %"), QStringLiteral("Amount")};
+                                      QStringLiteral("Disc. %"), QStringLiteral("Amount"), QStringLiteral("Quantite\u0301 re\u0301gle\u0301e")};
         const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
         for (double size : {7.0, 8.0, 9.0, 10.0}) {
             for (bool bold : {false, true}) {
@@ -57,7 +58,7 @@ struct HeadingsPage {
                     x += width + 14;
                 };
                 for (const QString& h : headings) place(h, measure.width(h), true);
-                for (const QString& h : {headings[0], headings[1]}) place(h, measure.width(h) - 0.5, false);
+                for (const QString& h : {headings[0], headings[1], headings[5]}) place(h, measure.width(h) - 0.5, false);
             }
         }
     }
@@ -102,7 +103,7 @@ QList<Shown> inPdf(const Document& doc, const QList<Placed>& placed, const QStri
         for (const Word& w : words) {
             if (!p.rect.contains(w.box.center())) continue;
             if (!s.text.isEmpty()) s.text += QLatin1Char(' ');
-            s.text += w.text;
+            s.text += w.text.normalized(QString::NormalizationForm_D);
             s.left = std::min(s.left, w.box.left());
             s.right = std::max(s.right, w.box.right());
         }
