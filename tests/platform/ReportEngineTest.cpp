@@ -669,6 +669,50 @@ TEST_F(ReportEngine, ATotalWiderThanItsColumnIsPrintedWhole)
     }
 }
 
+// A column's heading is never cut: one wider than its cell is printed whole in a smaller type,
+// small enough for the layout's own measure, and reads whole from the PDF file.
+TEST_F(ReportEngine, AHeadingWiderThanItsColumnIsPrintedWholeInASmallerType)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    line(QStringLiteral("G"), QStringLiteral("S"), QStringLiteral("A1"), 12, QStringLiteral("3.50"));
+    struct Case {
+        const char* heading;
+        int widthMm;
+        bool smaller;
+    };
+    const Case cases[] = {
+        {"Qty", 16, false},
+        {"Quantity", 16, true},            // a quarter of a point too wide in 8.5 points bold
+        {"Quantity received", 16, true},   // twice too wide
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heading);
+        const QString heading = QString::fromLatin1(c.heading);
+        auto r = open(QStringLiteral("report title=\"Headings\"\npage size=A4 margins=10\nfont family=\"DejaVu Sans\" size=8.5\ndata\n"
+                                     "SELECT Code, Qty FROM tbTestLines WHERE SessionKey = :SessionKey\nend data\n"
+                                     "column Code heading=\"Code\" width=20\ncolumn Qty heading=\"%1\" width=%2 align=right format=\"#,##0\"\n")
+                          .arg(heading)
+                          .arg(c.widthMm));
+        const Document& doc = r->document();
+        bool found = false;
+        for (const DrawItem& item : doc.pages[0].items) {
+            if (item.kind != DrawItem::Text || item.text != heading) continue;
+            found = true;
+            const FontDef& font = doc.fonts[item.font];
+            EXPECT_TRUE(font.bold);
+            EXPECT_EQ(font.size < 8.5, c.smaller) << font.size;
+            EXPECT_LE(TextMeasure(font).width(heading), item.rect.width() + 0.01);
+            EXPECT_NEAR(item.rect.width(), c.widthMm * 72 / 25.4 - 4, 0.01);   // the cell itself stays
+        }
+        EXPECT_TRUE(found);
+        const QString pdf = tempDir.filePath(QStringLiteral("headings.pdf"));
+        r->exportPdf(pdf);
+        const QString text = reporttest::pdfText(pdf);
+        EXPECT_TRUE(text.contains(heading)) << text.toStdString();
+        EXPECT_FALSE(text.contains(QChar(0x2026))) << text.toStdString();
+    }
+}
+
 TEST_F(ReportEngine, RichTextEscapesAndExcelWritesDates)
 {
     auto r = open(QStringLiteral(

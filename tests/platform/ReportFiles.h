@@ -1,6 +1,7 @@
 #pragma once
 // Reading back what the report engine writes: the text of a PDF file (pdftotext), the parts of a
-// workbook (unzip) and the text of a Rich Text file; and a recording printer system.
+// workbook (unzip) and the text of a Rich Text file; a recording printer system; and a device that
+// records the texts drawn on it.
 #include "db/Connection.h"
 #include "report/Document.h"
 #include "report/Printing.h"
@@ -8,10 +9,14 @@
 
 #include <QFile>
 #include <QPageLayout>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTransform>
+#include <climits>
 
 namespace reporttest {
 
@@ -164,6 +169,72 @@ public:
         jobs << job;
         return true;
     }
+};
+
+// A page of the given size at a resolution of `dpi` (a screen's 96, a printer's 300 to 1200) that
+// keeps each text drawn on it with the stretch of device pixels it covers, as painted (the
+// painter's transform applied).
+class TextRecorder : public QPaintDevice {
+public:
+    struct Drawn {
+        QString text;
+        double left = 0, right = 0;   // device pixels
+    };
+
+    TextRecorder(int dpi, QSizeF points) : m_dpi(dpi), m_points(points) {}
+    ~TextRecorder() override = default;
+
+    QList<Drawn> drawn() const { return m_engine.drawn; }
+    int dpi() const { return m_dpi; }
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return qRound(m_points.width() * m_dpi / 72);
+        case PdmHeight: return qRound(m_points.height() * m_dpi / 72);
+        case PdmWidthMM: return qRound(m_points.width() * 25.4 / 72);
+        case PdmHeightMM: return qRound(m_points.height() * 25.4 / 72);
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return m_dpi;
+        case PdmNumColors: return INT_MAX;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+        QList<Drawn> drawn;
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        Type type() const override { return QPaintEngine::User; }
+        void updateState(const QPaintEngineState& state) override
+        {
+            if (state.state() & QPaintEngine::DirtyTransform) m_transform = state.transform();
+        }
+        void drawTextItem(const QPointF& p, const QTextItem& item) override
+        {
+            const QRectF covered = m_transform.mapRect(QRectF(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent()));
+            drawn << Drawn{item.text(), covered.left(), covered.right()};
+        }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawLines(const QLineF*, int) override {}
+        void drawRects(const QRectF*, int) override {}
+
+    private:
+        QTransform m_transform;
+    };
+
+    int m_dpi;
+    QSizeF m_points;
+    mutable Engine m_engine;
 };
 
 // Two pages of a listing: fonts, alignments, texts too wide for their cells, repeated texts, lines,

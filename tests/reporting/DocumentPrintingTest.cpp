@@ -1,19 +1,27 @@
 // Purchase orders, requisitions and the price proof list: the template each case takes, the
 // values that reach it, the printed mark of an order, the PDF offer, and the printed documents
-// themselves (read back from PDF files).
+// themselves (read back from PDF files); the receiving report as its viewer shows it.
 #include "Currency.h"
 #include "Settings.h"
+#include "platform/ReportFiles.h"
+#include "report/ReportView.h"
 #include "records/clsEmployee.h"
 #include "reporting/DocumentPrinting.h"
 #include "reporting/PdfOutput.h"
 #include "reporting/ReportServices.h"
 #include "server/DemoData.h"
 #include "startup/modInventory.h"
+#include "startup/modTools.h"
 #include "support/Fixture.h"
 #include "support/QStringPrinter.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QImage>
+#include <QPainter>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QDir>
 #include <QFileInfo>
@@ -453,6 +461,62 @@ TEST_F(DemoDocumentTest, RequisitionPrintsItsLinesAndEstimatedTotal)
     }
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("ESTIMATED TOTAL COST.*\\s") + QRegularExpression::escape(amount(total)))));
     EXPECT_TRUE(text.contains(QStringLiteral("Requested by")));
+}
+
+// The receiving report's first page as its viewer draws it, on the screen and at the resolution of
+// the viewer's printer: every column heading whole (the quantity's heading is a little wider than
+// its column in the report's type), as in the PDF file. With INVENTORY_SCREENSHOTS=<folder> the
+// viewer's page is saved there as a picture.
+TEST_F(DemoDocumentTest, ReceivingReportViewerDrawsEveryHeadingWhole)
+{
+    const int record = db().value(QStringLiteral("SELECT MIN(H.RecordNumber) FROM tbInvRRHeader H WHERE H.Status = 'P' "
+                                                 "AND EXISTS (SELECT 1 FROM tbInvRRDetails D WHERE D.RecordNumber = H.RecordNumber)"))
+                           .toInt();
+    ASSERT_GT(record, 0);
+    OpenMainReport(modTools::GetReportPath(QStringLiteral("RRFormNew.rpt")), QVariantList{Company, Address1, double(record)});
+    ASSERT_TRUE(gobjReport);
+    QStringList headings;
+    for (const report::ColumnDef& c : gobjReport->definition().columns) headings << c.heading;
+    ASSERT_TRUE(headings.contains(QStringLiteral("Quantity")));
+    const report::Document& doc = gobjReport->document();
+    ASSERT_FALSE(doc.pages.isEmpty());
+
+    for (const int dpi : {96, QPrinter(QPrinter::HighResolution).resolution()}) {
+        SCOPED_TRACE(dpi);
+        reporttest::TextRecorder device(dpi, doc.pageSize);
+        QPainter painter(&device);
+        report::paintPage(painter, doc, 0);
+        painter.end();
+        QStringList drawn;
+        for (const auto& d : device.drawn()) drawn << d.text;
+        for (const QString& h : headings) EXPECT_TRUE(drawn.contains(h)) << h.toStdString();
+        for (const QString& t : drawn)
+            EXPECT_FALSE(t.endsWith(QChar(0x2026)) && std::any_of(headings.cbegin(), headings.cend(), [&](const QString& h) {
+                             return h.startsWith(t.chopped(1));
+                         })) << t.toStdString();
+    }
+    const QString text = printed(QStringLiteral("rr"));
+    for (const QString& h : headings) EXPECT_TRUE(text.contains(h)) << h.toStdString() << "\n" << text.toStdString();
+
+    const QString folder = qEnvironmentVariable("INVENTORY_SCREENSHOTS");
+    if (folder.isEmpty()) return;
+    report::ReportView view;
+    view.resize(1400, 900);
+    view.setReport(gobjReport);
+    view.viewReport();
+    view.show();
+    QApplication::processEvents();
+    view.setZoomLevel(1);
+    QApplication::processEvents();
+    view.preview->grab().toImage().save(QDir(folder).filePath(QStringLiteral("receiving-report-viewer.png")));
+    QImage page(doc.pageSize.toSize() * 2, QImage::Format_RGB32);
+    page.setDotsPerMeterX(qRound(144 / 0.0254));
+    page.setDotsPerMeterY(qRound(144 / 0.0254));
+    page.fill(Qt::white);
+    QPainter onPage(&page);
+    report::paintPage(onPage, doc, 0);
+    onPage.end();
+    page.save(QDir(folder).filePath(QStringLiteral("receiving-report-page.png")));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "TextPool.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QRectF>
 #include <QString>
@@ -26,6 +27,32 @@ struct FontDef {
     bool operator==(const FontDef&) const = default;
 };
 QFont makeFont(const FontDef& def);
+
+// The measure the layout sizes and fits texts by, in points: the font at 720 dots per inch, the same
+// whatever the pages are drawn on. A device draws a font at a whole number of its own pixels, a few
+// per cent larger or smaller than asked at a screen's resolution; the pages are drawn by this
+// measure all the same: a text it fits in its cell is drawn whole everywhere (narrowed a little
+// where the device's font is wider), and one it does not fit is cut at the same place everywhere.
+class TextMeasure {
+public:
+    explicit TextMeasure(const FontDef& def = {});
+    double width(const QString& text) const;
+    double lineSpacing() const;
+    // The size the font is measured at, in points (a size that is no whole number of pixels at 720
+    // dots per inch is rounded to one, as any device rounds it).
+    double size() const { return m_size; }
+    // Whether a text this wide fits a room: widths and rooms pass through single precision and the
+    // PDF file's decimals, so a text exactly as wide as its cell is not cut for their rounding.
+    static bool fits(double width, double room) { return width <= room + 0.01; }
+    // What a cell `room` points wide shows of a text: a null text when the whole text fits, else
+    // the text cut short with "…". `estimate` is the text's width as a device shaped it, brought to
+    // this measure's size; a text clearly narrower than the room is not measured again.
+    QString cut(const QString& text, double estimate, double room) const;
+
+private:
+    QFontMetricsF m_metrics;
+    double m_size = 0;
+};
 
 struct DrawItem {
     // Bars: the Code 128 bars of `text`, filling `rect`.

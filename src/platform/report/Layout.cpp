@@ -7,8 +7,7 @@
 #include "report/Report.h"
 #include "report/Values.h"
 
-#include <QFontMetricsF>
-#include <QImage>
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 
@@ -19,18 +18,6 @@ namespace {
 constexpr double kPointsPerMm = 72.0 / 25.4;
 constexpr double kPad = 2.0;   // points inside each cell
 constexpr double kModule = 0.33 * kPointsPerMm;   // the narrowest bar of a bar code
-
-// Font measurements are taken at 720 dots per inch and given in points.
-const QImage& referenceDevice()
-{
-    static QImage image = [] {
-        QImage i(1, 1, QImage::Format_RGB32);
-        i.setDotsPerMeterX(28346);
-        i.setDotsPerMeterY(28346);
-        return i;
-    }();
-    return image;
-}
 
 QString keyText(const QVariant& v)
 {
@@ -119,22 +106,44 @@ int Layout::font(const FontDef& f)
     return int(m_fonts.size()) - 1;
 }
 
+const TextMeasure& Layout::measure(int f)
+{
+    auto it = m_measures.find(f);
+    if (it == m_measures.end()) it = m_measures.emplace(f, TextMeasure(m_fonts[f])).first;
+    return it->second;
+}
+
 double Layout::lineHeight(int f)
 {
     auto it = m_heights.constFind(f);
     if (it != m_heights.constEnd()) return *it;
-    const QFontMetricsF fm(QFont(makeFont(m_fonts[f]), &referenceDevice()), &referenceDevice());
-    const double h = fm.lineSpacing() / 10.0 + 2.0;
+    const double h = measure(f).lineSpacing() + 2.0;
     m_heights.insert(f, h);
     return h;
 }
 
 double Layout::textWidth(int f, const QString& text)
 {
-    auto it = m_metrics.find(f);
-    if (it == m_metrics.end())
-        it = m_metrics.emplace(f, QFontMetricsF(QFont(makeFont(m_fonts[f]), &referenceDevice()), &referenceDevice())).first;
-    return it->second.horizontalAdvance(text) / 10.0;
+    return measure(f).width(text);
+}
+
+// The largest size, in quarter points down from the font's, at which the text fits the room.
+int Layout::smallerFont(int f, const QString& text, double room)
+{
+    FontDef d = m_fonts[f];
+    d.size = std::max(1.0, std::floor(d.size * room / textWidth(f, text) * 4) / 4);
+    while (d.size > 1 && !TextMeasure::fits(textWidth(font(d), text), room)) d.size -= 0.25;
+    return font(d);
+}
+
+// A column's heading is never cut: one wider than its cell is printed in a smaller type.
+void Layout::fitHeadingCells(Band& b)
+{
+    for (Cell& c : b.cells) {
+        const double room = c.width - 2 * kPad;
+        if (c.text.isEmpty() || TextMeasure::fits(textWidth(b.font, c.text), room)) continue;
+        c.font = smallerFont(b.font, c.text, room);
+    }
 }
 
 // A value of a summary line is never cut. One too wide for its column takes the room of the
@@ -174,11 +183,7 @@ void Layout::fitSummaryCells(Band& b, double columnsEnd)
         c.x = left;
         c.width = right - left;
         if (need <= c.width + 0.001) continue;
-        const double room = c.width - 2 * kPad - kSlack;
-        FontDef f = m_fonts[b.font];
-        f.size = std::floor(f.size * room / (need - 2 * kPad - kSlack) * 4) / 4;   // quarter points
-        while (f.size > 1 && textWidth(font(f), c.text) > room) f.size -= 0.25;
-        c.font = font(f);
+        c.font = smallerFont(b.font, c.text, c.width - 2 * kPad - kSlack);
     }
     b.labelWidth = contentWidth();
     for (const Cell& c : b.cells) b.labelWidth = std::min(b.labelWidth, c.x);
@@ -331,7 +336,7 @@ void Layout::build()
     m_bands.clear();
     m_fonts.clear();
     m_heights.clear();
-    m_metrics.clear();
+    m_measures.clear();
     m_printed = QDateTime::currentDateTime();
     font(baseFont());
     emitPart(m_report, true);
@@ -440,6 +445,7 @@ void Layout::emitBands(Report& r, bool main)
         h.row = all.row;
         for (int i = 0; i < def.columns.size(); ++i)
             h.cells << Cell{def.columns[i].heading, p.columnAlign[i], p.columnX[i], p.columnWidth[i]};
+        fitHeadingCells(h);
         m_bands << h;
     }
 
@@ -633,7 +639,7 @@ Document Layout::paginate(PageSink* sink)
     };
     auto placeCells = [&](Page& page, const Band& b, double atY, const QVector<Cell>& cells) {
         for (const Cell& c : cells)
-            page.items << DrawItem{DrawItem::Text, quint8(b.font), c.align, QRectF(left + c.x + kPad, atY, c.width - 2 * kPad, b.height), c.text};
+            page.items << DrawItem{DrawItem::Text, quint8(c.font >= 0 ? c.font : b.font), c.align, QRectF(left + c.x + kPad, atY, c.width - 2 * kPad, b.height), c.text};
     };
     auto placeBand = [&](Page& page, const Band& b) {
         switch (b.kind) {

@@ -5,7 +5,6 @@
 #include "report/Template.h"
 
 #include <QDateTime>
-#include <QFontMetricsF>
 #include <QHash>
 #include <QVector>
 #include <map>
@@ -81,7 +80,10 @@ private:
     int font(const FontDef& f);
     FontDef baseFont(bool bold = false) const;
     double lineHeight(int font);
+    const TextMeasure& measure(int font);
     double textWidth(int font, const QString& text);
+    int smallerFont(int font, const QString& text, double room);
+    void fitHeadingCells(Band& band);
     void fitSummaryCells(Band& band, double columnsEnd);
     LineText evalLine(const TextLine& line, const Context& c);
     QString evalText(const TextTemplate& t, const Context& c);
@@ -105,7 +107,7 @@ private:
     QVector<DetailColumns> m_details;
     QVector<FontDef> m_fonts;
     QHash<int, double> m_heights;
-    std::map<int, QFontMetricsF> m_metrics;
+    std::map<int, TextMeasure> m_measures;
     QDateTime m_printed;
     int m_pages = -1;   // the page count while it is known; otherwise texts keep kPagesToken
 };

@@ -17,7 +17,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
 #include <QImage>
@@ -44,7 +43,8 @@ namespace {
 using namespace pdf;
 
 // Texts are shaped at 300 dots per inch, as the printer's and Qt's PDF engine shape them, so that a
-// text stands and is cut where the printout has it; they are placed in points.
+// text stands where the printout has it; they are placed in points. Whether a text fits its cell,
+// and where it is cut, is the layout's measure's to say (TextMeasure), as on every device.
 constexpr double kScale = 300.0 / 72.0;
 
 const QImage& shapingDevice()
@@ -68,8 +68,9 @@ const QImage& shapingDevice()
 struct PdfFont {
     QFont font;
     QRawFont raw;
-    QFontMetricsF metrics{QFont()};
+    TextMeasure measure;              // whether a text fits its cell, and where it is cut
     double size = 0;                  // points
+    double scale = 1;                 // the size over the measured size
     double ascent = 0, descent = 0;   // points
     // What Qt's shaping moves the second character of a pair by (kerning, a ligature's width), in
     // shaping units, learnt from the pair shaped alone: Latin-1 pairs in a table, others hashed.
@@ -95,8 +96,9 @@ struct PdfFont {
         auto f = std::make_unique<PdfFont>();
         f->font = QFont(makeFont(def), &shapingDevice());
         f->raw = QRawFont::fromFont(f->font);
-        f->metrics = QFontMetricsF(f->font, &shapingDevice());
+        f->measure = TextMeasure(def);
         f->size = f->raw.pixelSize() / kScale;
+        f->scale = f->size / f->measure.size();
         f->ascent = f->raw.ascent() / kScale;
         f->descent = f->raw.descent() / kScale;
         known.emplace_back(def, std::move(f));
@@ -191,6 +193,7 @@ public:
         m_inText = false;
         m_current = nullptr;
         m_fill = 0;
+        m_stretch = 100;
         m_lineWidth = 0.6;
         out += "0.6 w 2 J\n";
         for (const DrawItem& item : page.items) {
@@ -219,25 +222,25 @@ private:
             return;
         }
         double width = m_width;
-        QString elided;
-        if (width > r.width()) {
-            elided = f.metrics.elidedText(text, Qt::ElideRight, r.width() * kScale);
-            if (!plain(f, file, elided)) {
+        const QString cut = f.measure.cut(text, width / f.scale, r.width());
+        if (!cut.isNull()) {
+            if (!plain(f, file, cut)) {
                 shaped(f, file, text, r, align);
                 return;
             }
             width = m_width;
         }
-        const QString& shown = elided.isNull() ? text : elided;
-        const double x = r.x() + offset(width, r.width(), align);
+        const QString& shown = cut.isNull() ? text : cut;
+        const double stretch = narrowing(width, r.width());
+        const double x = r.x() + offset(width * stretch, r.width(), align);
         const double baseline = r.y() + (r.height() - (f.ascent + f.descent)) / 2 + f.ascent;
         // A glyph already read as another character (two characters drawn by one glyph) is read
         // as this one through the text's own reading.
         bool readsBack = true;
         for (qsizetype i = 0; i < shown.size(); ++i) readsBack = file.readsAs(m_codes[size_t(i)], shown[i].unicode()) && readsBack;
         if (!readsBack) beginActualText(shown);
-        place(file, f.size, x, baseline);
-        glyphs(file, f.size, x, m_codes.data(), m_advances.data(), shown.size());
+        place(file, f.size, x, baseline, stretch);
+        glyphs(file, f.size, x, m_codes.data(), m_advances.data(), shown.size(), stretch);
         if (!readsBack) endActualText();
     }
 
@@ -275,13 +278,13 @@ private:
     {
         auto layoutOf = [&](const QString& t) { return oneLineLayout(t, f.font, &shapingDevice()); };
         auto layout = layoutOf(text);
-        QString shown = text;
-        if (layout->lineAt(0).horizontalAdvance() / kScale > r.width()) {
-            shown = f.metrics.elidedText(text, Qt::ElideRight, r.width() * kScale);
-            layout = layoutOf(shown);
-        }
+        QString shown = f.measure.cut(text, layout->lineAt(0).horizontalAdvance() / kScale / f.scale, r.width());
+        if (shown.isNull()) shown = text;
+        else layout = layoutOf(shown);
         const QTextLine line = layout->lineAt(0);
-        const double x = r.x() + offset(line.horizontalAdvance() / kScale, r.width(), align);
+        const double width = line.horizontalAdvance() / kScale;
+        const double stretch = narrowing(width, r.width());
+        const double x = r.x() + offset(width * stretch, r.width(), align);
         const double top = r.y() + (r.height() - (line.ascent() + line.descent()) / kScale) / 2;
         const QList<QGlyphRun> runs = layout->glyphRuns();
         bool spanOpen = false;
@@ -291,7 +294,7 @@ private:
             const QRawFont raw = run.rawFont();
             EmbeddedFont* file = raw == f.raw ? &own : fallback(raw, f.font.bold(), f.font.italic());
             if (!file) {
-                outlines(raw, indexes, positions, x, top);
+                outlines(raw, indexes, positions, x, top, stretch);
                 continue;
             }
             if (indexes.isEmpty()) continue;
@@ -304,8 +307,8 @@ private:
                 const quint16 code = file->code(indexes[i]);
                 if (code != 0) file->readsAs(code, file->firstCharacter(indexes[i]));
                 const float advance = 0;
-                place(*file, size, x + positions[i].x() / kScale, top + positions[i].y() / kScale);
-                glyphs(*file, size, 0, &code, &advance, 1);
+                place(*file, size, x + positions[i].x() * stretch / kScale, top + positions[i].y() / kScale, stretch);
+                glyphs(*file, size, 0, &code, &advance, 1, stretch);
             }
         }
         if (spanOpen) endActualText();
@@ -325,15 +328,15 @@ private:
         return file;
     }
 
-    void outlines(const QRawFont& raw, const QList<quint32>& indexes, const QList<QPointF>& positions, double x, double top)
+    void outlines(const QRawFont& raw, const QList<quint32>& indexes, const QList<QPointF>& positions, double x, double top, double stretch)
     {
         path();
         for (qsizetype i = 0; i < indexes.size(); ++i) {
             const QPainterPath glyph = raw.pathForGlyph(indexes[i]);
-            const QPointF at(x * kScale + positions[i].x(), top * kScale + positions[i].y());
+            const QPointF at(x * kScale + positions[i].x() * stretch, top * kScale + positions[i].y());
             auto pointAt = [&](int e) {
                 const QPainterPath::Element el = glyph.elementAt(e);
-                return QPointF((at.x() + el.x) / kScale, (at.y() + el.y) / kScale);
+                return QPointF((at.x() + el.x * stretch) / kScale, (at.y() + el.y) / kScale);
             };
             for (int e = 0; e < glyph.elementCount(); ++e) {
                 const QPainterPath::Element el = glyph.elementAt(e);
@@ -351,6 +354,13 @@ private:
             }
         }
         *m_out += "f\n";
+    }
+
+    // A text the measure fits in its cell that the font at the printer's size draws a little wider
+    // is narrowed into the cell: the horizontal scale it is drawn at.
+    static double narrowing(double width, double room)
+    {
+        return width > room && room > 0 ? room / width : 1.0;
     }
 
     static double offset(double width, double room, Qt::Alignment align)
@@ -425,11 +435,17 @@ private:
         m_inText = false;
     }
 
-    // The start of a run of glyphs at x and the baseline, in the font and size.
-    void place(EmbeddedFont& file, double size, double x, double baseline)
+    // The start of a run of glyphs at x and the baseline, in the font and size, narrowed to the
+    // horizontal scale `stretch`.
+    void place(EmbeddedFont& file, double size, double x, double baseline, double stretch)
     {
         beginText();
         std::string& out = *m_out;
+        if (const double percent = rounded(stretch * 100); percent != m_stretch) {
+            appendNumber(out, percent);
+            out += " Tz\n";
+            m_stretch = percent;
+        }
         if (m_current != &file || m_size != size) {
             if (file.object == 0) file.object = m_objects->reserve();
             out += "/F";
@@ -476,28 +492,30 @@ private:
         m_lineY = rounded(y);
     }
 
-    // The glyphs side by side from x, each glyph's advance (points) as Qt gives it: where the
-    // font's own widths have put the reader two thousandths of the size or more away from Qt's
-    // place, the difference is written between the glyphs. The codes are written as two bytes each.
-    void glyphs(EmbeddedFont& file, double size, double x, const quint16* codes, const float* advances, qsizetype n)
+    // The glyphs side by side from x, each glyph's advance (points) as Qt gives it, narrowed to
+    // the horizontal scale `stretch` as place() set it: where the font's own widths have put the
+    // reader two thousandths of the size or more away from Qt's place, the difference is written
+    // between the glyphs. The codes are written as two bytes each.
+    void glyphs(EmbeddedFont& file, double size, double x, const quint16* codes, const float* advances, qsizetype n, double stretch)
     {
         std::string& out = *m_out;
         out += "[(";
+        const double unit = m_stretch == 100 ? size : size * m_stretch / 100;   // a reader's advance for a glyph width of 1,000
         double reader = m_lineX;   // where a reader puts the next glyph
         double wanted = x;         // where Qt puts it
         for (qsizetype i = 0; i < n; ++i) {
             if (i > 0) {
-                const double adjust = std::round((reader - wanted) * 1000.0 / size);   // thousandths of the size
+                const double adjust = std::round((reader - wanted) * 1000.0 / unit);   // thousandths of the size
                 if (std::fabs(adjust) >= 2) {
                     out += ')';
                     appendInt(out, qint64(adjust));
                     out += '(';
-                    reader -= adjust * size / 1000;
+                    reader -= adjust * unit / 1000;
                 }
             }
             appendCodeBytes(out, codes[i]);
-            reader += file.width(codes[i]) * size / 1000;
-            wanted += advances[i];
+            reader += file.width(codes[i]) * unit / 1000;
+            wanted += advances[i] * stretch;
         }
         out += ")]TJ\n";
     }
@@ -532,6 +550,7 @@ private:
     EmbeddedFont* m_current = nullptr;
     double m_size = 0;
     int m_fill = 0;
+    double m_stretch = 100;   // the horizontal scale in effect, per cent
     double m_lineWidth = 0.6;
     double m_lineX = 0, m_lineY = 0;
     std::vector<quint16> m_codes;

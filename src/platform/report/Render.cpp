@@ -2,8 +2,10 @@
 
 #include "report/Barcode.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPen>
@@ -25,6 +27,47 @@ QFont makeFont(const FontDef& def)
     return f;
 }
 
+namespace {
+
+const QImage& measuringDevice()
+{
+    static const QImage image = [] {
+        QImage i(1, 1, QImage::Format_RGB32);
+        i.setDotsPerMeterX(28346);   // 720 dots per inch
+        i.setDotsPerMeterY(28346);
+        return i;
+    }();
+    return image;
+}
+
+} // namespace
+
+TextMeasure::TextMeasure(const FontDef& def)
+    : m_metrics(QFont(makeFont(def), &measuringDevice()), &measuringDevice())
+{
+    m_size = QFontInfo(QFont(makeFont(def), &measuringDevice())).pointSizeF();
+}
+
+double TextMeasure::width(const QString& text) const
+{
+    return m_metrics.horizontalAdvance(text) / 10.0;
+}
+
+double TextMeasure::lineSpacing() const
+{
+    return m_metrics.lineSpacing() / 10.0;
+}
+
+QString TextMeasure::cut(const QString& text, double estimate, double room) const
+{
+    // A device's width, brought to this size, differs from the measure by its rounding of each
+    // glyph's advance: far less than this margin. Only a text within it is measured again.
+    const double margin = 0.02 * room + 0.5;
+    if (estimate <= room - margin) return QString();
+    if (estimate < room + margin && fits(width(text), room)) return QString();
+    return m_metrics.elidedText(text, Qt::ElideRight, std::max(0.0, room) * 10.0);
+}
+
 QStringList Document::texts(int page) const
 {
     QStringList out;
@@ -36,18 +79,20 @@ QStringList Document::texts(int page) const
 
 namespace {
 
-// The texts of the pages being drawn, each shaped once: its width decides the eliding and the
-// alignment, and drawing it costs no second shaping. A report repeats most of its texts (names,
-// units, amounts, captions) from line to line and page to page, so the texts met more than once
-// are kept for the whole run; the others are dropped once drawn. The placing is that of
-// QPainter::drawText with a single, vertically centred line.
+// The texts of the pages being drawn, each shaped once: its width places it, and drawing it costs
+// no second shaping. A report repeats most of its texts (names, units, amounts, captions) from line
+// to line and page to page, so the texts met more than once are kept for the whole run; the others
+// are dropped once drawn. The placing is that of QPainter::drawText with a single, vertically
+// centred line. Whether a text fits its cell is the layout's measure's to say (TextMeasure).
 class TextPainter {
 public:
-    TextPainter(const Document& doc, QPaintDevice* device, int from, int to) : m_device(device)
+    TextPainter(const Document& doc, QPaintDevice* device, int from, int to)
+        : m_device(device), m_pixelsPerPoint(device->logicalDpiX() / 72.0)
     {
         for (const FontDef& f : doc.fonts) {
             m_fonts << QFont(makeFont(f), device);
-            m_metrics << QFontMetricsF(m_fonts.back(), device);
+            m_measures << TextMeasure(f);
+            m_scales << QFontInfo(m_fonts.back()).pointSizeF() / m_measures.back().size();
         }
         m_cache.resize(m_fonts.size());
         // Which texts come back: those are worth keeping.
@@ -62,23 +107,35 @@ public:
     int fontCount() const { return int(m_fonts.size()); }
     const QFont& font(int i) const { return m_fonts[i]; }
 
-    void draw(QPainter& painter, int font, const QString& text, const QRectF& r, Qt::Alignment align)
+    // `r` in the device's pixels, `room` its width in points.
+    void draw(QPainter& painter, int font, const QString& text, const QRectF& r, double room, Qt::Alignment align)
     {
         std::unique_ptr<QTextLayout> owned;
         const QTextLayout* layout = shaped(font, text, owned);
         QTextLine line = layout->lineAt(0);
-        if (line.horizontalAdvance() > r.width()) {
-            // Too wide: the elided text is drawn instead (it rarely repeats; it is not kept).
-            owned = layoutOf(font, m_metrics[font].elidedText(text, Qt::ElideRight, r.width()));
+        const QString cut = m_measures[font].cut(text, line.horizontalAdvance() / m_pixelsPerPoint / m_scales[font], room);
+        if (!cut.isNull()) {
+            // Too wide: the cut text is drawn instead (it rarely repeats; it is not kept).
+            owned = layoutOf(font, cut);
             layout = owned.get();
             line = layout->lineAt(0);
         }
         const qreal advance = line.horizontalAdvance();
+        // The line's unrounded height, as drawText centres it (QTextLine::height() is rounded up).
+        const qreal y = r.y() + (r.height() - (line.ascent() + line.descent())) / 2;
+        if (advance > r.width()) {
+            // The device's font is a little wider than the measure's: the text is narrowed into its cell.
+            if (r.width() <= 0) return;
+            painter.save();
+            painter.translate(r.x(), 0);
+            painter.scale(r.width() / advance, 1);
+            line.draw(&painter, QPointF(0, y));
+            painter.restore();
+            return;
+        }
         qreal x = r.x();
         if (align & Qt::AlignRight) x += r.width() - advance;
         else if (align & Qt::AlignHCenter) x += (r.width() - advance) / 2;
-        // The line's unrounded height, as drawText centres it (QTextLine::height() is rounded up).
-        const qreal y = r.y() + (r.height() - (line.ascent() + line.descent())) / 2;
         line.draw(&painter, QPointF(x, y));
     }
 
@@ -101,8 +158,10 @@ private:
     }
 
     QPaintDevice* m_device;
+    double m_pixelsPerPoint;
     QVector<QFont> m_fonts;
-    QVector<QFontMetricsF> m_metrics;
+    QVector<TextMeasure> m_measures;
+    QVector<double> m_scales;   // each font's size on the device over its measured size
     QSet<QString> m_repeated;
     QVector<QHash<QString, std::shared_ptr<QTextLayout>>> m_cache;
 };
@@ -147,7 +206,7 @@ void paintWith(QPainter& painter, TextPainter& texts, const Document& doc, int i
             current = item.font;
             painter.setFont(texts.font(current));
         }
-        texts.draw(painter, current < 0 ? 0 : current, item.text, r, item.align);
+        texts.draw(painter, current < 0 ? 0 : current, item.text, r, item.rect.width(), item.align);
     }
     painter.restore();
 }
