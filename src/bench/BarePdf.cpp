@@ -469,40 +469,42 @@ public:
         m_content.reserve(1 << 16);
     }
 
-    void begin() { m_content = "0.6 w 2 J\n"; }
+    void begin()
+    {
+        m_content = "0.6 w 2 J\n";
+        m_stretch = 100;
+    }
 
-    // A text in a cell (x, y its top-left corner, points from the paper's top-left), cut with an
-    // ellipsis where it is wider than the cell, as the printer cuts it.
+    // A text in a cell (x, y its top-left corner, points from the paper's top-left). Whether it
+    // fits, and where a text too wide is cut with an ellipsis, is the layout's measure's to say (the
+    // type at 720 dots per inch), as the printer decides it; a text that fits by that measure but
+    // comes out a little wider at the printer's size is narrowed into its cell.
     void text(Font& f, QStringView text, double x, double y, double width, double height, int align)
     {
         if (text.isEmpty()) return;
-        const qsizetype n = text.size();
         double w = f.shape(text, m_glyphs, m_advances);
-        if (w > width) {
-            // The longest start that stays short of the room less the ellipsis; the ellipsis after it.
-            const quint16 ellipsis = f.face->glyph(QChar(0x2026));
-            const qint64 room = qint64(width * kShaping * 64) - f.advance(ellipsis);
+        m_shownChars.assign(text.begin(), text.end());
+        if (Font& measure = font(f.bold, f.points, true); w * measure.size / f.size > width - (0.02 * width + 0.5) &&
+                                                            measure.shape(text, m_measuredGlyphs, m_measured) > width + 0.01) {
+            // The longest start whose advances stay short of the room less the ellipsis; the
+            // ellipsis after it.
+            const qsizetype n = text.size();
+            const qint64 room = qint64(width * 10 * 64) - measure.advance(measure.face->glyph(QChar(0x2026)));
             qsizetype keep = 0;
             for (qint64 sum = 0; keep + 1 < n;) {
-                sum += m_advances[size_t(keep)];
+                sum += m_measured[size_t(keep)];
                 if (sum >= room) break;
                 ++keep;
             }
-            qint64 total = f.advance(ellipsis);
-            for (qsizetype i = 0; i < keep; ++i) total += m_advances[size_t(i)];
-            if (keep > 0)
-                total += f.kern(text[keep - 1], QChar(0x2026), m_glyphs[size_t(keep) - 1], ellipsis) -
-                         f.kern(text[keep - 1], text[keep], m_glyphs[size_t(keep) - 1], m_glyphs[size_t(keep)]);
-            w = double(total) / 64 / kShaping;
-            m_glyphs[size_t(keep)] = ellipsis;
             m_shownChars.assign(text.begin(), text.begin() + keep);
             m_shownChars.push_back(QChar(0x2026));
-        } else {
-            m_shownChars.assign(text.begin(), text.end());
+            w = f.shape(QStringView(m_shownChars.data(), qsizetype(m_shownChars.size())), m_glyphs, m_advances);
         }
+        const double stretch = w > width && width > 0 ? width / w : 1.0;
+        w *= stretch;
         const double left = align > 0 ? x + width - w : align == 0 ? x + (width - w) / 2 : x;
         const double baseline = y + (height - (f.ascent + f.descent)) / 2 + f.ascent;
-        place(f, left, baseline);
+        place(f, left, baseline, stretch);
         Embedded& e = f.bold ? boldUsed() : regularUsed();
         m_content += '(';
         for (size_t i = 0; i < m_shownChars.size(); ++i) {
@@ -559,13 +561,18 @@ private:
         return *m_boldUsed;
     }
 
-    void place(const Font& f, double x, double baseline)
+    void place(const Font& f, double x, double baseline, double stretch)
     {
         if (!m_inText) {
             m_content += "BT\n";
             m_inText = true;
             m_x = m_y = 0;
             m_font = 0;
+        }
+        if (const double percent = std::round(stretch * 100000) / 1000; percent != m_stretch) {
+            pdfNumber(m_content, percent);
+            m_content += " Tz\n";
+            m_stretch = percent;
         }
         if (m_font != (f.bold ? 2 : 1) || m_size != f.size) {
             m_content += f.bold ? "/F2 " : "/F1 ";
@@ -597,9 +604,11 @@ private:
     std::string m_content;
     bool m_inText = false;
     int m_font = 0;
-    double m_size = 0, m_x = 0, m_y = 0;
+    double m_size = 0, m_x = 0, m_y = 0, m_stretch = 100;
     std::vector<quint16> m_glyphs;
     std::vector<int> m_advances;
+    std::vector<quint16> m_measuredGlyphs;   // the text at the layout's measure
+    std::vector<int> m_measured;
     std::vector<QChar> m_shownChars;
     QByteArray m_kids;
     int m_count = 0;
