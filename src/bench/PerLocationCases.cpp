@@ -11,9 +11,13 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringList>
+#include <algorithm>
+#include <iostream>
 #include <memory>
 #include <stdexcept>
 
@@ -150,6 +154,55 @@ QSqlQuery& run(QSqlDatabase d, const QString& sql, const QVariantList& values)
 
 void clearMessages() { static_cast<ui::ScriptedUi&>(ui::current()).clear(); }
 
+// What the latest assembly at the largest location wrote, as texts: its card rows (all but the
+// reference, date, running number and balance, which move on from one assembly to the next) and,
+// per item moved, whether its stock row's on hand is its card's last balance.
+QStringList lastAssembly(Env& env)
+{
+    QStringList out;
+    db::Connection& c = env.db();
+    const QString reference = c.value(QStringLiteral("SELECT RefNum FROM tbInvStockCard WHERE LocationID = :l AND RefNum LIKE 'KA-%' "
+                                                     "ORDER BY SequenceNumber DESC LIMIT 1"),
+                                      {{QStringLiteral("l"), env.largestLocation}})
+                                  .toString();
+    for (const db::Row& r : c.rows(QStringLiteral("SELECT S.ItemID, S.SummaryCode, S.ItemType, S.Quantity, S.TargetLocationID, S.UserID, S.NetCost, "
+                                                  "S.Amount, S.AverageCost, S.ListCost, S.Packing, S.VAT, S.LotNumber, S.Consumption_Date, "
+                                                  "S.RRecordNumber, S.isAds, CASE WHEN I.OnHand = (SELECT B.Balance FROM tbInvStockCard B "
+                                                  "WHERE B.LocationID = S.LocationID AND B.ItemID = S.ItemID ORDER BY B.TransDate DESC, "
+                                                  "B.SequenceNumber DESC LIMIT 1) THEN 'on hand = card' ELSE 'on hand <> card' END AS Agrees "
+                                                  "FROM tbInvStockCard S LEFT JOIN tbInvent I ON I.LocationID = S.LocationID AND I.ItemID = S.ItemID "
+                                                  "WHERE S.LocationID = :l AND S.RefNum = :r ORDER BY S.ItemID, S.SummaryCode"),
+                                   {{QStringLiteral("l"), env.largestLocation}, {QStringLiteral("r"), reference}})) {
+        QStringList values;
+        for (int i = 0; i < r.count(); ++i) values << (r.at(i).isNull() ? QStringLiteral("NULL") : r.text(r.name(i)));
+        out << values.join(QStringLiteral(" | "));
+    }
+    return out;
+}
+
+// Each side's latest assembly, once per engine: the first difference goes to the error output.
+void compareAssemblies(Env& env, bool program)
+{
+    static QHash<QString, QStringList> seen[2];
+    static QSet<QString> compared;
+    if (compared.contains(env.engineName())) return;
+    QHash<QString, QStringList>& mine = seen[program ? 0 : 1];
+    const QHash<QString, QStringList>& other = seen[program ? 1 : 0];
+    if (mine.contains(env.engineName())) return;
+    mine.insert(env.engineName(), lastAssembly(env));
+    if (!other.contains(env.engineName())) return;
+    compared.insert(env.engineName());
+    const QStringList p = seen[0].value(env.engineName()), b = seen[1].value(env.engineName());
+    if (p == b) return;
+    for (qsizetype i = 0; i < std::max(p.size(), b.size()); ++i) {
+        const QString pr = i < p.size() ? p[i] : QStringLiteral("(none)"), br = i < b.size() ? b[i] : QStringLiteral("(none)");
+        if (pr == br) continue;
+        std::cerr << "inventory-bench: KitAssembly on " << env.engineName().toStdString() << ": the sides' assemblies differ\n  program: "
+                  << pr.toStdString() << "\n  bare:    " << br.toStdString() << "\n";
+        return;
+    }
+}
+
 // A write transaction as the program begins one (SQLite: with the main file's write lock at once).
 void begin(const Env& env, QSqlDatabase d)
 {
@@ -277,8 +330,8 @@ const Registrar cases{{
          QSqlDatabase d = env.qt();
          const bool lite = sqlite(env);
          const QString now = lite ? QStringLiteral("strftime('%Y-%m-%d %H:%M:%S','now','localtime')") : QStringLiteral("LOCALTIMESTAMP(0)");
-         const QString card = QStringLiteral("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, SummaryCode, RefNum, Quantity, Balance, "
-                                             "UserID, AverageCost, ListCost, Packing) VALUES (?, ?, %1, ?, ?, ?, ?, ?, ?, ?, ?)").arg(now);
+         const QString card = QStringLiteral("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, SummaryCode, RefNum, ItemType, Quantity, "
+                                             "Balance, UserID, AverageCost, ListCost, Packing, isAds) VALUES (?, ?, %1, ?, ?, 'P', ?, ?, ?, ?, ?, ?, 0)").arg(now);
          for (int n = 0; n < kAssemblies; ++n) {
              begin(env, d);
              if (!lite)
@@ -319,7 +372,15 @@ const Registrar cases{{
              commit(env, d);
          }
      },
-     [](Env&) { clearMessages(); }},
+     [](Env& env) {
+         clearMessages();
+         compareAssemblies(env, true);
+     },
+     QStringLiteral("about three milliseconds an assembly on PostgreSQL and two on SQLite, far below what a person notices; the "
+                    "program moves the stock through the stock service, which locks the items' master rows in the order every "
+                    "writer takes them, reads each stock row with its card's last date (a back-dated movement rolls the later "
+                    "rows) and dates the rows by the clock read after the locks, in statements written for any number of lines"),
+     [](Env& env) { compareAssemblies(env, false); }},
 }};
 
 } // namespace

@@ -219,8 +219,8 @@ bool clsItemMaster::loadItem(const QString& itemId)
             return false;
         }
         const db::Row& r = *row;
-        m_tableColumns.clear();
-        for (int i = 0; i < r.count(); ++i) m_tableColumns.insert(r.name(i).toUpper(), i + 1);
+        // The names as the row holds them: a save asks for a few of them, a load needs none.
+        m_tableColumns = r.names();
         auto has = [&](const char* c) { return r.has(QLatin1String(c)); };
         auto text = [&](const char* c, const QString& ifNull = QString()) { return r.text(QLatin1String(c), ifNull); };
         auto number = [&](const char* c) { return r.number(QLatin1String(c)); };
@@ -335,9 +335,9 @@ bool clsItemMaster::loadItem(const QString& itemId)
     });
 }
 
-QList<QPair<QString, QVariant>> clsItemMaster::columns(bool insert, const QMap<QString, int>& tableColumns) const
+QList<QPair<QString, QVariant>> clsItemMaster::columns(bool insert, const QStringList& tableColumns) const
 {
-    auto column = [&](const char* name) { return tableColumns.contains(QString::fromLatin1(name).toUpper()); };
+    auto column = [&](const char* name) { return tableColumns.contains(QLatin1String(name), Qt::CaseInsensitive); };
     const QString supplier = keyOf(m_supplier, m_supplierKey, &supplierCode).trimmed();
     const QString manufacturer = keyOf(m_manufacturer, m_manufacturerKey, &supplierCode).trimmed();
     const QString itemClass = keyOf(m_itemClass, m_itemClassKey, &itemClassCode);
@@ -498,8 +498,12 @@ void clsItemMaster::Update(QString& notice)
         line(102);
         db::Connection& c = m_connection.get();
         // The columns the table has: from the row this record loaded, else from the catalogue.
-        QMap<QString, int> tableColumns = m_tableColumns;
-        if (tableColumns.isEmpty()) modTools::LoadTableColumns(c, QStringLiteral("tbInvMaster"), tableColumns);
+        QStringList tableColumns = m_tableColumns;
+        if (tableColumns.isEmpty()) {
+            QMap<QString, int> catalogue;
+            modTools::LoadTableColumns(c, QStringLiteral("tbInvMaster"), catalogue);
+            tableColumns = catalogue.keys();
+        }
         auto updates = columns(false, tableColumns);
         // The codes of the links, as a caller may have set them.
         static const QHash<QString, int> keyWidths{{QStringLiteral("SupplierID"), 20}, {QStringLiteral("ManufacturerID"), 20},

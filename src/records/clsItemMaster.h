@@ -21,6 +21,7 @@
 
 #include <QDate>
 #include <QMap>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -183,12 +184,13 @@ private:
     // the record holds.
     template <typename T, typename Code>
     static Code keyOf(const Link<T, Code>& l, const Code& held, Code (*codeOf)(const T&));
-    QList<QPair<QString, QVariant>> columns(bool insert, const QMap<QString, int>& tableColumns) const;
+    // `tableColumns`: the names of the table's columns, in any case.
+    QList<QPair<QString, QVariant>> columns(bool insert, const QStringList& tableColumns) const;
     // The statement that writes a new item of those columns under `code`, and its values.
     static std::pair<QString, db::Params> Query_Insert(const QList<QPair<QString, QVariant>>& columns, const QString& code);
 
     records::ConnectionRef m_connection;
-    QMap<QString, int> m_tableColumns;   // of the row last loaded, upper case
+    QStringList m_tableColumns;   // of the row last loaded, as the engine names them (shared with the row)
     QString m_supplierKey, m_manufacturerKey, m_genericKey, m_itemClassKey, m_antibioticKey, m_kitKey, m_prescriptionKey;
     int m_uomKey = 0;
     int m_groupKey = 0;
