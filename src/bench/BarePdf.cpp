@@ -472,19 +472,22 @@ public:
     void begin() { m_content = "0.6 w 2 J\n"; }
 
     // A text in a cell (x, y its top-left corner, points from the paper's top-left), cut with an
-    // ellipsis where it is wider than the cell, as the printer cuts it.
+    // ellipsis where it is wider than the cell. Whether it fits and where it is cut are measured
+    // at 720 dots per inch, as the listing's layout measures them whatever it is drawn on (a text
+    // as wide as its cell, give or take a hundredth of a point, fits); it is drawn at the printer's.
     void text(Font& f, QStringView text, double x, double y, double width, double height, int align)
     {
         if (text.isEmpty()) return;
         const qsizetype n = text.size();
         double w = f.shape(text, m_glyphs, m_advances);
-        if (w > width) {
+        Font& measure = f.reference ? f : font(f.bold, f.points, true);
+        if (measure.shape(text, m_measuredGlyphs, m_measured) > width + 0.01) {
             // The longest start that stays short of the room less the ellipsis; the ellipsis after it.
             const quint16 ellipsis = f.face->glyph(QChar(0x2026));
-            const qint64 room = qint64(width * kShaping * 64) - f.advance(ellipsis);
+            const qint64 room = qint64(width * 10 * 64) - measure.advance(ellipsis);
             qsizetype keep = 0;
             for (qint64 sum = 0; keep + 1 < n;) {
-                sum += m_advances[size_t(keep)];
+                sum += m_measured[size_t(keep)];
                 if (sum >= room) break;
                 ++keep;
             }
@@ -599,6 +602,8 @@ private:
     int m_font = 0;
     double m_size = 0, m_x = 0, m_y = 0;
     std::vector<quint16> m_glyphs;
+    std::vector<int> m_measured;   // the text's advances at 720 dots per inch
+    std::vector<quint16> m_measuredGlyphs;
     std::vector<int> m_advances;
     std::vector<QChar> m_shownChars;
     QByteArray m_kids;
