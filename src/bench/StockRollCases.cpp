@@ -10,9 +10,12 @@
 #include "server/procs/stock/StockCardProcs.h"
 #include "server/procs/stock/StockService.h"
 
+#include <QDateTime>
+#include <QMap>
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
