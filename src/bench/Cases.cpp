@@ -348,7 +348,10 @@ const Registrar cases{{
      },
      [](Env& env) { bareStockListingPdf(env, bareStockListing(), env.largestLocation, QStringLiteral("bare-listing.pdf")); },
      [](Env&) { modInventory::gobjReport.reset(); },
-     {},
+     QStringLiteral("a listing printed now and then, not waited on at every click: about half a second for 569 pages, a tenth or "
+                    "two of it above its floor; the program's read into the report's table stands within 1.2x of the bare read, its layout and writing "
+                    "some 2.3x the floor's writer, since its report engine lays out any template and measures every text by Qt's "
+                    "shaping with font fallback for any script, where the floor's writer knows its one font and its one page"),
      // On the first run per engine: both files read back as the same texts.
      [](Env& env) {
          static QSet<QString> checked;

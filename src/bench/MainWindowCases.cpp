@@ -49,21 +49,35 @@ frmInvMain& pollingWindow(Env& env)
     return *w;
 }
 
+// After a poll's run: the bench's own user again, whose name the other cases' work carries (a
+// posting's validator, its card rows' user).
+void restoreUser(Env& env) { modInventory::gstrUserID = env.userId; }
+
 const QString kForOrder = QStringLiteral(
     "SELECT CASE WHEN EXISTS (SELECT 1 FROM tbInvUserLocation U INNER JOIN tbInvent A ON A.LocationID = U.LocationID "
     "INNER JOIN tbInvMaster M ON M.ItemID = A.ItemID WHERE U.UserID = ? AND A.MinStockLevel > 0 AND COALESCE(A.OnHand, 0) - A.MinStockLevel < 0 "
     "AND (A.ItemStatus = 0 OR A.ItemStatus IS NULL) AND (M.ItemStatus = 0 OR M.ItemStatus IS NULL)) THEN 1 ELSE 0 END");
 // The expiring-stock window ends 90 days after the server's date, not the workstation's (whose
-// clock may be wrong): written into the kept statement as the server's clock, so that a poll is one
-// round trip and the statement is planned once.
-QString expiring(const Env& env)
+// clock may be wrong). SQLite: written into the statement as the server's clock, one statement a
+// poll. PostgreSQL: read from the server's clock first and bound, so that the kept statement keeps
+// one plan that seeks the window's lines by their expiry date (with the clock's expression in the
+// statement it is planned afresh at every poll, some ten times the poll's own work).
+void expiring(const Env& env, const QString& user)
 {
-    return QStringLiteral(
-               "SELECT CASE WHEN EXISTS (SELECT 1 FROM tbInvUserLocation U INNER JOIN tbInvRRHeader H ON H.LocationID = U.LocationID "
-               "INNER JOIN tbInvRRDetails D ON D.RecordNumber = H.RecordNumber INNER JOIN tbInvent I ON I.LocationID = H.LocationID AND I.ItemID = D.ItemID "
-               "WHERE U.UserID = ? AND H.SummaryCode = 'PU' AND H.Status = 'P' AND D.ExpirationDate > '1900-01-01' AND D.ExpirationDate <= %1 "
-               "AND I.OnHand > 0) THEN 1 ELSE 0 END")
-        .arg(sqlite(env) ? QStringLiteral("date('now', 'localtime', '+90 days')") : QStringLiteral("CAST(CURRENT_DATE + 90 AS DATE)"));
+    QSqlDatabase d = env.qt();
+    const QString check = QStringLiteral(
+        "SELECT CASE WHEN EXISTS (SELECT 1 FROM tbInvUserLocation U INNER JOIN tbInvRRHeader H ON H.LocationID = U.LocationID "
+        "INNER JOIN tbInvRRDetails D ON D.RecordNumber = H.RecordNumber INNER JOIN tbInvent I ON I.LocationID = H.LocationID AND I.ItemID = D.ItemID "
+        "WHERE U.UserID = ? AND H.SummaryCode = 'PU' AND H.Status = 'P' AND D.ExpirationDate > '1900-01-01' AND D.ExpirationDate <= %1 "
+        "AND I.OnHand > 0) THEN 1 ELSE 0 END");
+    if (sqlite(env)) {
+        bare::rows(d, check.arg(QStringLiteral("date('now', 'localtime', '+90 days')")), {user});
+        return;
+    }
+    QSqlQuery q(d);
+    if (!q.exec(QStringLiteral("SELECT CAST(CURRENT_DATE + 90 AS DATE)")) || !q.next()) throw std::runtime_error("the server's date was not read");
+    const QDate limit = q.value(0).toDate();
+    bare::rows(d, check.arg(QStringLiteral("?")), {user, limit});
 }
 const QString kPurchaseRequests = QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM tbInvRIVHeader WHERE orderStatus = 'P') THEN 1 ELSE 0 END");
 QString pendingRequests(bool returns)
@@ -107,7 +121,7 @@ const Registrar cases{{
          bare::rows(d, pendingRequests(true), {user});
          bare::rows(d, kPurchaseRequests);
          bare::rows(d, kForOrder, {user});
-         bare::rows(d, expiring(env), {user});
+         expiring(env, user);
          // The saying of the day.
          const int sayings = [&] {
              QSqlQuery q(d);
@@ -137,7 +151,10 @@ const Registrar cases{{
          const QString user = pollingUser(env);
          for (int i = 0; i < kPolls; ++i) bare::rows(env.qt(), kForOrder, {user});
      },
-     {}},
+     restoreUser,
+     QStringLiteral("asked once, at the main window's load (its timer never runs): a tenth of a millisecond or less a check, which no person "
+                    "waits on; the program runs the bare side's one statement, through its poll guard (which keeps a failing poll "
+                    "quiet), and sets the button's blink, and so short a time stands above its floor by the machine's noise alone")},
 
     {QStringLiteral("PollExpiring"), QStringLiteral("10 expiring-stock polls of the user with the most locations"),
      [](Env& env) {
@@ -146,9 +163,9 @@ const Registrar cases{{
      },
      [](Env& env) {
          const QString user = pollingUser(env);
-         for (int i = 0; i < kPolls; ++i) bare::rows(env.qt(), expiring(env), {user});
+         for (int i = 0; i < kPolls; ++i) expiring(env, user);
      },
-     {}},
+     restoreUser},
 
     {QStringLiteral("PollPurchaseRequests"), QStringLiteral("10 purchase-requisition polls"),
      [](Env& env) {
@@ -158,7 +175,7 @@ const Registrar cases{{
      [](Env& env) {
          for (int i = 0; i < kPolls; ++i) bare::rows(env.qt(), kPurchaseRequests);
      },
-     {}},
+     restoreUser},
 
     {QStringLiteral("PollInventoryRequests"), QStringLiteral("10 inventory-request polls of the user with the most locations"),
      [](Env& env) {
@@ -169,7 +186,7 @@ const Registrar cases{{
          const QString user = pollingUser(env);
          for (int i = 0; i < kPolls; ++i) bare::rows(env.qt(), pendingRequests(false), {user});
      },
-     {}},
+     restoreUser},
 
     {QStringLiteral("PollInventoryReturns"), QStringLiteral("10 inventory-return polls of the user with the most locations"),
      [](Env& env) {
@@ -180,7 +197,7 @@ const Registrar cases{{
          const QString user = pollingUser(env);
          for (int i = 0; i < kPolls; ++i) bare::rows(env.qt(), pendingRequests(true), {user});
      },
-     {}},
+     restoreUser},
 }};
 
 } // namespace

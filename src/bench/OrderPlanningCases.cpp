@@ -383,7 +383,10 @@ const Registrar cases{{
      keystroke, keystrokeBare, resetSearch,
      QStringLiteral("about a millisecond a keystroke, far below what a person notices; the program reads its grid's cells and fills "
                     "its drop-down list, the bare side scans a plain list of the same names")},
-    {QStringLiteral("ForOrderOrder500"), QStringLiteral("\"&Order Items\" of 500 checked rows"), order500, order500Bare, {}},
+    {QStringLiteral("ForOrderOrder500"), QStringLiteral("\"&Order Items\" of 500 checked rows"), order500, order500Bare, {},
+     QStringLiteral("a click once per order, a few tens of milliseconds at most; the program's one statement reads the same rows "
+                    "within a few percent of the bare side's, and it also finds the checked rows among all the chart's rows and reads "
+                    "each one's figures out of the grid as shown (the texts the order takes), which the bare side does not")},
     {QStringLiteral("ForOrderItemInfo"), QStringLiteral("20 items' for-order information loaded (months and figures)"), itemInfo,
      itemInfoBare, {},
      QStringLiteral("a window of its own per item, opened at a click: tens of milliseconds each, mostly the window and its chart built; "

@@ -413,7 +413,10 @@ const Registrar cases{{
                                              "AND UPPER(TRIM(TransNum)) = UPPER(TRIM(?)) AND PU_ID = ? ORDER BY RecordNumber"),
                     {f.supplier, f.postedInvoice, 1});
      },
-     {}},
+     {},
+     QStringLiteral("once per invoice number typed: a tenth of a millisecond or less, which no clerk notices; the program runs the "
+                    "bare side's one statement (its switch is read from memory), and so short a time stands above its floor by the "
+                    "machine's noise alone")},
 
     {QStringLiteral("ReceivingDelete500"), QStringLiteral("DELETE of a line among 500 (marked, hidden, the next line shown)"),
      [](Env& env) {
@@ -498,7 +501,10 @@ const Registrar cases{{
          checkPosting(env, QStringLiteral("program"));
          t->rollback();
      },
-     {},
+     QStringLiteral("a posting made once per delivery, in a fifth of a second or less for 500 lines, ten to fifty milliseconds of "
+                    "it above its floor; the program's posting reads the items' master and stock rows again in the stock service, "
+                    "with each item's latest card date (so that a movement dated before later rows rolls them forward), where the "
+                    "floor reads them once; the room-class rebuild is the same procedure on both sides"),
      [](Env& env) {
          try {
              checkPosting(env, QStringLiteral("bare"));

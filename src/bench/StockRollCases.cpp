@@ -1,13 +1,23 @@
 // A count and a delivery back-dated before 1,000 later rows of their item: the stock service
 // writes the row and rolls the balances after it forward in the same transaction. Against the
 // bare statements of the same work: the rows locked and read, the balance at the date, the row
-// inserted, the one UPDATE that rolls the later rows, the stock row. Both rolled back.
+// inserted, the one UPDATE that rolls the later rows, the stock row. Each side's transaction is
+// held open past its clock, what it wrote is read (the item's whole card with its balances and
+// costs, its stock row, the count's adjustment row) and compared with what the other side wrote,
+// then rolled back, untimed.
 #include "Bench.h"
 
 #include "server/procs/stock/StockCardProcs.h"
 #include "server/procs/stock/StockService.h"
 
+#include <QDateTime>
+#include <QMap>
 #include <QSet>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+#include <iostream>
+#include <memory>
 #include <stdexcept>
 
 namespace bench {
@@ -62,42 +72,140 @@ void ensureRolledItem(Env& env)
     g_made.insert(env.engineName());
 }
 
+// A date-time as the program's statements bind it (and the card's rows hold it).
+QString dateText(const QDateTime& d)
+{
+    return d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// What the bare side reads in its transaction.
+struct BareRead {
+    double onHand = 0;
+    double before = 0;        // the card's balance at the back-dated time
+    QVariant listCost;        // the master's
+    QVariant masterAverage;   // the master's average cost
+    QVariant averageCost;     // the count row's unit cost: the location's average, else the master's, else its list cost
+};
+
 // The bare side's common part, in its transaction: the master and stock rows locked and read, the
-// balance the card holds at the date. Gives OnHand and that balance.
-std::pair<double, double> bareRead(Env& env)
+// balance the card holds at the date.
+BareRead bareRead(Env& env)
 {
     QSqlDatabase d = env.qt();
     const QString lock = sqlite(env) ? QString() : QStringLiteral(" FOR UPDATE");
-    bare::rows(d, QStringLiteral("SELECT ItemID, ItemName FROM tbInvMaster WHERE ItemID = ?") + lock, {kItem});
-    QSqlQuery& s = bare::prepared(d, QStringLiteral("SELECT COALESCE(OnHand, 0), LastInventoryCount FROM tbInvent WHERE LocationID = ? AND ItemID = ?") + lock);
+    BareRead r;
+    QSqlQuery& m = bare::prepared(d, QStringLiteral("SELECT ListCost, AverageCost FROM tbInvMaster WHERE ItemID = ?") + lock);
+    m.bindValue(0, kItem);
+    if (!m.exec() || !m.next()) throw std::runtime_error("no master row");
+    r.listCost = m.value(0);
+    r.masterAverage = m.value(1);
+    m.finish();
+    QSqlQuery& s = bare::prepared(d, QStringLiteral("SELECT COALESCE(OnHand, 0), AverageCost FROM tbInvent WHERE LocationID = ? AND ItemID = ?") + lock);
     s.bindValue(0, env.largestLocation);
     s.bindValue(1, kItem);
     if (!s.exec() || !s.next()) throw std::runtime_error("no stock row");
-    const double onHand = s.value(0).toDouble();
+    r.onHand = s.value(0).toDouble();
+    r.averageCost = s.value(1);
     s.finish();
+    if (r.averageCost.isNull() || r.averageCost.toDouble() == 0) r.averageCost = r.masterAverage;
+    if (r.averageCost.isNull() || r.averageCost.toDouble() == 0) r.averageCost = r.listCost;
     QSqlQuery& b = bare::prepared(d, QStringLiteral("SELECT Balance FROM tbInvStockCard WHERE LocationID = ? AND ItemID = ? AND TransDate <= ? "
                                                     "ORDER BY TransDate DESC, SequenceNumber DESC LIMIT 1"));
     b.bindValue(0, env.largestLocation);
     b.bindValue(1, kItem);
-    b.bindValue(2, kBackDated);
+    b.bindValue(2, dateText(kBackDated));
     if (!b.exec() || !b.next()) throw std::runtime_error("no balance");
-    const double before = b.value(0).toDouble();
+    r.before = b.value(0).toDouble();
     b.finish();
-    return {onHand, before};
+    return r;
 }
 
-void bareCardRow(Env& env, const char* code, double quantity, double balance)
+void bareCardRow(Env& env, const char* code, double quantity, double balance, const QVariant& averageCost = {},
+                 const QVariant& listCost = {})
 {
     bare::exec(env.qt(), QStringLiteral("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, SummaryCode, RefNum, ItemType, Quantity, Balance, "
-                                        "UserID, isAds) VALUES (?, ?, ?, ?, 'BENCH-BACK', 'P', ?, ?, ?, 0)"),
-               {env.largestLocation, kItem, kBackDated, QLatin1String(code), quantity, balance, env.userId});
+                                        "UserID, AverageCost, ListCost, isAds) VALUES (?, ?, ?, ?, 'BENCH-BACK', 'P', ?, ?, ?, ?, ?, 0)"),
+               {env.largestLocation, kItem, dateText(kBackDated), QLatin1String(code), quantity, balance, env.userId,
+                averageCost.isValid() ? averageCost : QVariant(QMetaType(QMetaType::Double)),
+                listCost.isValid() ? listCost : QVariant(QMetaType(QMetaType::Double))});
 }
 
 // The one UPDATE that rolls the later rows by what the new row changed at its date.
 void bareRoll(Env& env, double change)
 {
     bare::exec(env.qt(), QStringLiteral("UPDATE tbInvStockCard SET Balance = Balance + ? WHERE LocationID = ? AND ItemID = ? AND TransDate > ?"),
-               {change, env.largestLocation, kItem, kBackDated});
+               {change, env.largestLocation, kItem, dateText(kBackDated)});
+}
+
+// ---- each side's effects, compared
+
+// What a side wrote, one text a row: the item's card in card order (every column but the row's
+// number), its stock row and the back-dated adjustment rows (but the clock's correction date).
+// Numbers to six decimals.
+QStringList rollEffects(Env& env)
+{
+    QSqlDatabase d = env.qt();
+    const QString key = QStringLiteral("WHERE LocationID = ? AND ItemID = ?");
+    const QStringList reads = {
+        QStringLiteral("SELECT TransDate, SummaryCode, RefNum, ItemType, Quantity, Balance, TargetLocationID, UserID, NetCost, Amount, "
+                       "AverageCost, ListCost, Packing, VAT, LotNumber, Consumption_Date, RRecordNumber, isAds FROM tbInvStockCard %1 "
+                       "ORDER BY TransDate, SequenceNumber"),
+        QStringLiteral("SELECT OnHand, ADSStock, ManualCount, LastInventoryCount, ExpiryDate, AverageCost FROM tbInvent %1"),
+        QStringLiteral("SELECT TransNum, TransDate, OldBalance, NewBalance, AverageCost, UserID, ExpiryDate, Purpose FROM tbInvAdjustment %1 "
+                       "AND TransNum = 'BENCH-BACK' ORDER BY TransDate")};
+    QStringList out;
+    for (const QString& read : reads) {
+        QSqlQuery q(d);
+        q.setForwardOnly(true);
+        q.prepare(read.arg(key));
+        q.bindValue(0, env.largestLocation);
+        q.bindValue(1, kItem);
+        if (!q.exec()) throw std::runtime_error("the effects were not read");
+        const int columns = q.record().count();
+        while (q.next()) {
+            QStringList values;
+            for (int i = 0; i < columns; ++i) {
+                const QVariant v = q.value(i);
+                const bool number = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong;
+                values << (v.isNull() ? QStringLiteral("NULL") : number ? QString::number(v.toDouble(), 'f', 6) : v.toString());
+            }
+            out << values.join(QLatin1Char('|'));
+        }
+    }
+    return out;
+}
+
+QMap<QString, QStringList> g_rollEffects;   // by case, engine and side
+QSet<QString> g_rollTold;
+std::unique_ptr<db::Transaction> g_rollHeld;
+
+// Reads what the side wrote, compares it with the other side's last run and rolls the side back.
+void checkRoll(Env& env, const QString& name, bool program)
+{
+    const QString engine = env.engineName();
+    const QString at = name + QLatin1Char(' ') + engine;
+    QStringList effects;
+    try {
+        effects = rollEffects(env);
+    } catch (...) {
+        if (program) g_rollHeld.reset();
+        else bare::rollback(env);
+        throw;
+    }
+    if (program) g_rollHeld->rollback(), g_rollHeld.reset();
+    else bare::rollback(env);
+    g_rollEffects[at + (program ? QStringLiteral(" program") : QStringLiteral(" bare"))] = effects;
+    const QStringList other = g_rollEffects.value(at + (program ? QStringLiteral(" bare") : QStringLiteral(" program")));
+    if (other.isEmpty() || g_rollTold.contains(at)) return;
+    const QStringList& p = program ? effects : other;
+    const QStringList& b = program ? other : effects;
+    for (qsizetype i = 0; i < std::max(p.size(), b.size()); ++i)
+        if (p.value(i) != b.value(i)) {
+            g_rollTold.insert(at);
+            std::cerr << "inventory-bench: " << name.toStdString() << " on " << engine.toStdString() << ": the sides differ: the program wrote \""
+                      << p.value(i).toStdString() << "\", the bare side \"" << b.value(i).toStdString() << "\"\n";
+            return;
+        }
 }
 
 const AdditionRegistrar added{ensureRolledItem};
@@ -114,24 +222,31 @@ const Registrar cases{{
          a.document = QStringLiteral("BENCH-BACK");
          a.justification = QStringLiteral("BENCH");
          a.user = env.userId;
-         db::Transaction t(env.db());
+         auto t = std::make_unique<db::Transaction>(env.db());
          stockcard::saveAdjustment(env.db(), a);
-         t.rollback();
+         g_rollHeld = std::move(t);
      },
      [](Env& env) {
          ensureRolledItem(env);
          bare::begin(env);
-         const auto [onHand, before] = bareRead(env);
-         bare::exec(env.qt(), QStringLiteral("INSERT INTO tbInvAdjustment (LocationID, ItemID, TransNum, TransDate, OldBalance, NewBalance, AverageCost, "
-                                             "CorrectionDate, UserID, Purpose) VALUES (?, ?, 'BENCH-BACK', ?, ?, 4990, 2.5, CURRENT_TIMESTAMP, ?, 'BENCH')"),
-                    {env.largestLocation, kItem, kBackDated, onHand, env.userId});
-         bareCardRow(env, "AD", 4990, 4990);
-         bareRoll(env, 4990 - before);
-         bare::exec(env.qt(), QStringLiteral("UPDATE tbInvent SET OnHand = ?, ManualCount = 4990, LastInventoryCount = ? WHERE LocationID = ? AND ItemID = ?"),
-                    {onHand + 4990 - before, kBackDated, env.largestLocation, kItem});
-         bare::rollback(env);
+         try {
+             const BareRead r = bareRead(env);
+             bare::exec(env.qt(), QStringLiteral("INSERT INTO tbInvAdjustment (LocationID, ItemID, TransNum, TransDate, OldBalance, NewBalance, AverageCost, "
+                                                 "CorrectionDate, UserID, Purpose) VALUES (?, ?, 'BENCH-BACK', ?, ?, 4990, ?, CURRENT_TIMESTAMP, ?, 'BENCH')"),
+                        {env.largestLocation, kItem, dateText(kBackDated), r.onHand, r.masterAverage, env.userId});
+             bareCardRow(env, "AD", 4990, 4990, r.averageCost, r.listCost);
+             bareRoll(env, 4990 - r.before);
+             bare::exec(env.qt(), QStringLiteral("UPDATE tbInvent SET OnHand = ?, ManualCount = 4990, LastInventoryCount = ?, ExpiryDate = NULL "
+                                                 "WHERE LocationID = ? AND ItemID = ?"),
+                        {r.onHand + 4990 - r.before, dateText(kBackDated), env.largestLocation, kItem});
+         } catch (...) {
+             bare::rollback(env);
+             throw;
+         }
      },
-     {}},
+     [](Env& env) { checkRoll(env, QStringLiteral("StockCountBackdated"), true); },
+     {},
+     [](Env& env) { checkRoll(env, QStringLiteral("StockCountBackdated"), false); }},
 
     {QStringLiteral("StockReceiptBackdated"), QStringLiteral("a delivery dated before 1,000 later rows of its item, rolled back"),
      [](Env& env) {
@@ -144,21 +259,27 @@ const Registrar cases{{
          m.date = kBackDated;
          m.reference = QStringLiteral("BENCH-BACK");
          m.user = env.userId;
-         db::Transaction t(env.db());
+         auto t = std::make_unique<db::Transaction>(env.db());
          stock::move(env.db(), m);
-         t.rollback();
+         g_rollHeld = std::move(t);
      },
      [](Env& env) {
          ensureRolledItem(env);
          bare::begin(env);
-         const auto [onHand, before] = bareRead(env);
-         bareCardRow(env, "PU", 20, before + 20);
-         bareRoll(env, 20);
-         bare::exec(env.qt(), QStringLiteral("UPDATE tbInvent SET OnHand = ? WHERE LocationID = ? AND ItemID = ?"),
-                    {onHand + 20, env.largestLocation, kItem});
-         bare::rollback(env);
+         try {
+             const BareRead r = bareRead(env);
+             bareCardRow(env, "PU", 20, r.before + 20);
+             bareRoll(env, 20);
+             bare::exec(env.qt(), QStringLiteral("UPDATE tbInvent SET OnHand = ? WHERE LocationID = ? AND ItemID = ?"),
+                        {r.onHand + 20, env.largestLocation, kItem});
+         } catch (...) {
+             bare::rollback(env);
+             throw;
+         }
      },
-     {}},
+     [](Env& env) { checkRoll(env, QStringLiteral("StockReceiptBackdated"), true); },
+     {},
+     [](Env& env) { checkRoll(env, QStringLiteral("StockReceiptBackdated"), false); }},
 }};
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class AlertButton;
 class QLabel;
@@ -141,6 +142,8 @@ private:
     // One poll's answer: empty when it failed (which changes nothing).
     std::optional<bool> poll(const QString& name, const std::function<bool()>& query);
     void printAlertReport(const QString& file, const QString& caption, bool expiring);
+    // The workstation's default location as the request poll reads it ("%" when none is stored).
+    QString requestLocation();
 
     std::unique_ptr<mainwindow::WindowCommands> m_windows;
     std::unique_ptr<QLockFile> m_instanceLock;
@@ -149,5 +152,7 @@ private:
     QTimer* m_clock = nullptr;
     bool m_requestsPending = false;
     bool m_returnsPending = false;
+    // The request poll's location, read again after a settings write (platform::settingsWrites).
+    std::optional<std::pair<quint64, QString>> m_requestLocation;
     QSet<QString> m_failingPolls;   // one box when the first poll fails, none while any still fails
 };

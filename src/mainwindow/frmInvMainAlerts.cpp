@@ -181,12 +181,11 @@ void frmInvMain::tmrPurchaseRequestCheck_Timer()
 
 void frmInvMain::tmrInventoryRequestCheck_Timer()
 {
-    const auto hit = poll(QStringLiteral("inventory requests"), [] {
+    const auto hit = poll(QStringLiteral("inventory requests"), [this] {
         db::Connection& c = Connection();
         if (gstrClientName == QLatin1String("QEF"))
             return !sp_Inv_ListofWithdrawalRequest(c, QString(), gstrUserID, QStringLiteral("%")).isEmpty();
-        const QString location = platform::GetSetting(QStringLiteral("DefaultLocation"), QStringLiteral("%")).toString();
-        return !sp_Inv_ListofWithdrawalRequest(c, QString(), gstrUserID, QStringLiteral("%"), location).isEmpty();
+        return !sp_Inv_ListofWithdrawalRequest(c, QString(), gstrUserID, QStringLiteral("%"), requestLocation()).isEmpty();
     });
     if (!hit) return;
     m_requestsPending = *hit;
@@ -203,6 +202,16 @@ void frmInvMain::tmrInventoryReturnCheck_Timer()
     const bool wasBlinking = tmrInventoryRequest->isActive();
     showInventoryRequestBlink();
     if (!*hit && wasBlinking && !tmrInventoryRequest->isActive()) cmdInventoryRequest->setBackColor(kInventoryRequest);
+}
+
+// Read from the store once, and again only after a write to it (the options window saves the
+// default location): reading the settings file every ten seconds costs more than the poll itself.
+QString frmInvMain::requestLocation()
+{
+    const quint64 writes = platform::settingsWrites();
+    if (!m_requestLocation || m_requestLocation->first != writes)
+        m_requestLocation.emplace(writes, platform::GetSetting(QStringLiteral("DefaultLocation"), QStringLiteral("%")).toString());
+    return m_requestLocation->second;
 }
 
 // The request and the return polls share the request button's blink: it blinks while either of

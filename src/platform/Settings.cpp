@@ -5,8 +5,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <atomic>
 
 namespace platform {
+
+namespace {
+std::atomic<quint64> g_settingsWrites{0};
+} // namespace
 
 std::unique_ptr<QSettings> settings()
 {
@@ -46,6 +51,12 @@ void setSetting(const QString& groupAndKey, const QVariant& value)
     QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     s->setValue(groupAndKey, value);
     s->sync();
+    ++g_settingsWrites;
+}
+
+quint64 settingsWrites()
+{
+    return g_settingsWrites;
 }
 
 QString dataFolder()

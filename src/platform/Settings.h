@@ -16,6 +16,11 @@ std::unique_ptr<QSettings> settings();
 QVariant GetSetting(const QString& key, const QVariant& defaultValue = QVariant());
 void SaveSetting(const QString& key, const QVariant& value);
 
+// Counts the writes through SaveSetting and setSetting in this process. One instance of the
+// program runs per user, so a reader that keeps a value it read (a poll every few seconds) reads
+// the store again only when this has moved.
+quint64 settingsWrites();
+
 // A value of another group (for example "Login/Engine").
 QVariant setting(const QString& groupAndKey, const QVariant& defaultValue = QVariant());
 void setSetting(const QString& groupAndKey, const QVariant& value);

@@ -2,6 +2,7 @@
 // clicks and their reports, and what a failing poll does.
 #include "mainwindow/AlertButton.h"
 #include "mainwindow/MenuFakes.h"
+#include "Settings.h"
 #include "platform/ReportFiles.h"
 #include "reporting/ReportServices.h"
 #include "reporting/frmReportViewer.h"
@@ -222,6 +223,32 @@ TEST_F(AlertTest, RequestsAndReturnsBlinkTheRequestButtonWhileEitherWaits)
     EXPECT_FALSE(w.tmrInventoryRequest->isActive());
     EXPECT_EQ(w.cmdInventoryRequest->BackColor(), kInventoryRequest);
     EXPECT_TRUE(w.cmdInventoryRequest->isVisibleTo(&w));
+}
+
+// The poll looks at the requests for the workstation's default location, all the user's locations
+// while none is stored, and follows the location the options save while the window is open.
+TEST_F(AlertTest, TheRequestPollFollowsTheDefaultLocationSavedWhileTheWindowIsOpen)
+{
+    seedSwitch(QStringLiteral("90"), 1);
+    insertRow(QStringLiteral("tbInvUserLocation"), {{QStringLiteral("UserID"), QStringLiteral("TESTER")}, {QStringLiteral("LocationID"), QStringLiteral("2")}});
+    request("IR-1", false);   // for location 1
+    frmInvMain& w = openMain();
+    EXPECT_TRUE(w.tmrInventoryRequest->isActive());   // nothing stored: every location of the user
+    struct Case { const char* name; const char* location; bool waits; };
+    const Case cases[] = {
+        {"another location saved", "2", false},
+        {"the requests' location saved", "1", true},
+        {"another again", "2", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::SaveSetting(QStringLiteral("DefaultLocation"), QLatin1String(c.location));
+        w.tmrInventoryRequestCheck_Timer();
+        EXPECT_EQ(w.tmrInventoryRequest->isActive(), c.waits);
+        // A second poll without a save reads what the first read.
+        w.tmrInventoryRequestCheck_Timer();
+        EXPECT_EQ(w.tmrInventoryRequest->isActive(), c.waits);
+    }
 }
 
 TEST_F(AlertTest, TheRequestButtonOpensTheWithdrawalsOnlyForAUserWhoMayPostThem)

@@ -10,6 +10,13 @@ bool exists(db::Connection& c, const QString& subquery, const db::Params& params
     return db::toFlag(c.value(QStringLiteral("SELECT CASE WHEN EXISTS (%1) THEN 1 ELSE 0 END").arg(subquery), params));
 }
 
+// SQLite: the last day of the expiring-stock window as an expression of the server's today, the
+// day sp_Inv_ExpiryAlertLimit gives ("yyyy-MM-dd", the text a bound date becomes).
+QString sqliteLimit(db::Connection& c)
+{
+    return QStringLiteral("date(%1, '+%2 days')").arg(c.dialect().today()).arg(kExpiryAlertDays);
+}
+
 } // namespace
 
 bool sp_Inv_CheckRIVRequests(db::Connection& c)
@@ -32,19 +39,24 @@ bool sp_Inv_checkForOrder(db::Connection& c, const QString& userId)
 
 bool sp_Inv_ExpiryAlert(db::Connection& c, const QString& userId)
 {
-    // The fixed codes are written into the statement and the last day of the window is bound, read
-    // from the server's clock first: PostgreSQL then keeps one plan for the kept statement and
+    // The fixed codes are written into the statement. On PostgreSQL the last day of the window is
+    // bound, read from the server's clock first: it then keeps one plan for the kept statement and
     // seeks the lines of the window by their expiry date at every poll (with the date written as
-    // an expression of the server's clock it plans each poll afresh, which costs more than the poll).
+    // an expression of the server's clock it plans each poll afresh, which costs more than the
+    // poll). SQLite plans every statement as it prepares it: there the last day is worked out in
+    // the statement itself, as sp_Inv_ExpiryAlertLimit works it out, and a poll is one statement.
+    const bool sqlite = c.dialect().isSQLite();
+    db::Params params{{QStringLiteral("u"), userId.trimmed()}};
+    if (!sqlite) params.insert(QStringLiteral("limit"), sp_Inv_ExpiryAlertLimit(c));
     return exists(c,
                   QStringLiteral("SELECT 1 FROM tbInvUserLocation U "
                                  "INNER JOIN tbInvRRHeader H ON H.LocationID = U.LocationID "
                                  "INNER JOIN tbInvRRDetails D ON D.RecordNumber = H.RecordNumber "
                                  "INNER JOIN tbInvent I ON I.LocationID = H.LocationID AND I.ItemID = D.ItemID "
                                  "WHERE U.UserID = :u AND H.SummaryCode = 'PU' AND H.Status = 'P' "
-                                 "AND D.ExpirationDate > '%1' AND D.ExpirationDate <= :limit AND I.OnHand > 0")
-                      .arg(kNoExpiry),
-                  {{QStringLiteral("u"), userId.trimmed()}, {QStringLiteral("limit"), sp_Inv_ExpiryAlertLimit(c)}});
+                                 "AND D.ExpirationDate > '%1' AND D.ExpirationDate <= %2 AND I.OnHand > 0")
+                      .arg(kNoExpiry, sqlite ? sqliteLimit(c) : QStringLiteral(":limit")),
+                  params);
 }
 
 QDate sp_Inv_ExpiryAlertLimit(db::Connection& c)
