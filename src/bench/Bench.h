@@ -94,6 +94,10 @@ void insertRows(QSqlDatabase db, const QString& table, const QStringList& column
 // once and run for each row on SQLite, one UPDATE ... FROM unnested arrays on PostgreSQL. Keys and
 // columns are "name TYPE" as for insertRows; each row holds the key values first. The rows changed.
 int updateRows(QSqlDatabase db, const QString& table, const QStringList& keys, const QStringList& columns, const QList<QVariantList>& rows);
+// The current row of a read of a side's effects as one text to compare with the other side's:
+// its values joined by "|", NULL for a null one, a number (however the engine gives it, text or
+// figure) to six decimals, a text trimmed.
+QString effectsRow(const QSqlQuery& q);
 } // namespace bare
 
 // The room-class prices of a receiving report's items rebuilt as its posting rebuilds them, in the

@@ -417,6 +417,19 @@ int updateRows(QSqlDatabase db, const QString& table, const QStringList& keys, c
                 values);
 }
 
+QString effectsRow(const QSqlQuery& q)
+{
+    QStringList values;
+    const int columns = q.record().count();
+    for (int i = 0; i < columns; ++i) {
+        const QVariant v = q.value(i);
+        bool number = false;
+        const double n = v.toString().toDouble(&number);
+        values << (v.isNull() ? QStringLiteral("NULL") : number ? QString::number(n, 'f', 6) : v.toString().trimmed());
+    }
+    return values.join(QLatin1Char('|'));
+}
+
 } // namespace bare
 
 } // namespace bench

@@ -322,17 +322,7 @@ QStringList postedEffects(Env& env)
     q.bindValue(1, f.location);
     if (!q.exec()) throw std::runtime_error(q.lastError().text().toStdString());
     QStringList out;
-    const int columns = q.record().count();
-    while (q.next()) {
-        QStringList values;
-        for (int i = 0; i < columns; ++i) {
-            const QVariant v = q.value(i);
-            bool number = false;
-            const double n = v.toString().toDouble(&number);
-            values << (v.isNull() ? QStringLiteral("NULL") : number ? QString::number(n, 'f', 6) : v.toString().trimmed());
-        }
-        out << values.join(QLatin1Char('|'));
-    }
+    while (q.next()) out << bare::effectsRow(q);
     return out;
 }
 

@@ -14,7 +14,6 @@
 #include <QMap>
 #include <QSet>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <algorithm>
 #include <iostream>
 #include <memory>
@@ -161,16 +160,7 @@ QStringList rollEffects(Env& env)
         q.bindValue(0, env.largestLocation);
         q.bindValue(1, kItem);
         if (!q.exec()) throw std::runtime_error("the effects were not read");
-        const int columns = q.record().count();
-        while (q.next()) {
-            QStringList values;
-            for (int i = 0; i < columns; ++i) {
-                const QVariant v = q.value(i);
-                const bool number = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong;
-                values << (v.isNull() ? QStringLiteral("NULL") : number ? QString::number(v.toDouble(), 'f', 6) : v.toString());
-            }
-            out << values.join(QLatin1Char('|'));
-        }
+        while (q.next()) out << bare::effectsRow(q);
     }
     return out;
 }
