@@ -6,6 +6,7 @@
 #include "report/Document.h"
 #include "report/Export.h"
 
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QImage>
 #include <QJsonArray>
@@ -104,7 +105,62 @@ QVector<FileFont> embeddedFonts(const QString& pdf)
     return out;
 }
 
-// Each glyph of each subset draws as the glyph its font file gives the character it reads as.
+// The number of glyphs of a CFF font program (the count of its CharStrings INDEX); -1 when it
+// cannot be read.
+int cffGlyphCount(const QByteArray& cff)
+{
+    auto byte = [&](qsizetype at) { return at >= 0 && at < cff.size() ? int(uchar(cff[at])) : -1; };
+    auto card = [&](qsizetype at, int size) {
+        qint64 v = 0;
+        for (int i = 0; i < size; ++i) v = (v << 8) | qMax(byte(at + i), 0);
+        return v;
+    };
+    // The end of the INDEX at `at`, and where its first item begins.
+    auto index = [&](qsizetype at, qsizetype* first) -> qsizetype {
+        const qint64 count = card(at, 2);
+        if (count == 0) return at + 2;
+        const int offSize = byte(at + 2);
+        const qsizetype data = at + 3 + (count + 1) * offSize - 1;
+        if (first) *first = data + card(at + 3, offSize);
+        return data + card(at + 3 + count * offSize, offSize);
+    };
+    if (byte(0) != 1) return -1;
+    const qsizetype tops = index(byte(2), nullptr);
+    qsizetype top = 0;
+    const qsizetype topEnd = index(tops, &top);
+    QList<qint64> operands;
+    for (qsizetype at = top; at < topEnd;) {
+        const int b = byte(at);
+        if (b == 17 && operands.size() == 1) return int(card(operands[0], 2));
+        if (b <= 21) {
+            operands.clear();
+            at += b == 12 ? 2 : 1;
+        } else if (b == 28) {
+            operands << qint16(card(at + 1, 2));
+            at += 3;
+        } else if (b == 29) {
+            operands << qint32(card(at + 1, 4));
+            at += 5;
+        } else if (b == 30) {
+            while (at < topEnd && (byte(at) & 0x0F) != 0x0F && (byte(at) >> 4) != 0x0F) ++at;
+            operands << 0;
+            ++at;
+        } else if (b <= 246) {
+            operands << b - 139;
+            at += 1;
+        } else if (b <= 250) {
+            operands << (b - 247) * 256 + byte(at + 1) + 108;
+            at += 2;
+        } else {
+            operands << -(b - 251) * 256 - byte(at + 1) - 108;
+            at += 2;
+        }
+    }
+    return -1;
+}
+
+// Each glyph of each subset draws as the glyph its font file gives the character it reads as. A
+// CFF subset carries those glyphs and .notdef, nothing more.
 void expectSubsetsMatchTheirFiles(const QString& pdf)
 {
     const QVector<FileFont> fonts = embeddedFonts(pdf);
@@ -117,6 +173,10 @@ void expectSubsetsMatchTheirFiles(const QString& pdf)
         const QRawFont original(file, 100), subset(f.data, 100);
         ASSERT_TRUE(original.isValid() && subset.isValid());
         ASSERT_FALSE(f.readsAs.isEmpty());
+        // Codes are given from 1 in the order of first use; the program has those glyphs and .notdef.
+        if (f.program == QLatin1String("FontFile3")) {
+            EXPECT_EQ(cffGlyphCount(f.data), qint64(f.readsAs.lastKey()) + 1);
+        }
         for (auto it = f.readsAs.cbegin(); it != f.readsAs.cend(); ++it) {
             const QList<quint32> glyphs = original.glyphIndexesForString(it.value());
             ASSERT_EQ(glyphs.size(), 1);
@@ -175,6 +235,22 @@ TEST(ReportPdfFonts, CffFallbackTextIsEmbeddedAndReadsBack)
     expectSubsetsMatchTheirFiles(pdf);
 }
 
+// A CID-keyed OpenType font (a CJK face of some 65,000 glyphs) as the fallback of a few characters:
+// its subset carries those glyphs only, and the text reads back.
+TEST(ReportPdfFonts, CidKeyedFallbackCarriesOnlyTheGlyphsUsed)
+{
+    if (fontToolsMissing()) GTEST_SKIP() << "poppler-utils, qpdf or fontconfig is not installed";
+    if (fontFile(QStringLiteral(":charset=6251:fontformat=CFF")).isEmpty()) GTEST_SKIP() << "no OpenType font covers Chinese";
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("cjk.pdf"));
+    const QString text = QStringLiteral("对乙酰氨基酚片 500mg");
+    writePdf(oneLine(FontDef{QStringLiteral("DejaVu Sans"), 10, false, false}, {text, QStringLiteral("PARACETAMOL 500MG TAB")}), pdf);
+    EXPECT_EQ(qpdfCheck(pdf), QString());
+    EXPECT_TRUE(readBack(pdf).contains(text)) << readBack(pdf).toStdString();
+    expectSubsetsMatchTheirFiles(pdf);
+    EXPECT_LT(QFileInfo(pdf).size(), 40000) << "seven CJK glyphs, not the face's every glyph slot";
+}
+
 // A report whose own font is an OpenType (CFF) font is written by this writer, not handed to Qt's
 // engine: its texts stand where the printout has them and read back.
 TEST(ReportPdfFonts, CffReportFontIsEmbedded)
@@ -213,6 +289,8 @@ TEST(ReportPdfFonts, ScriptWithoutAFontIsWritten)
         const QString text = readBack(pdf);
         EXPECT_TRUE(text.contains(QStringLiteral("500mg"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("PARACETAMOL"))) << text.toStdString();
+        // A line drawn wholly without a font file reads back too.
+        EXPECT_EQ(text.count(olChiki), 3) << text.toStdString();
     }
 }
 

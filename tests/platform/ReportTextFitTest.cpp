@@ -157,4 +157,54 @@ TEST(ReportTextFit, ATextTheMeasureFitsIsDrawnWholeInItsCellAndAnotherIsCutAlike
     }
 }
 
+// A tab and a soft hyphen are drawn as the printer draws them: the text after a tab starts where
+// the printer starts it, and a soft hyphen inside a line is not drawn (a word with one ends where
+// the printer ends it, and reads back without a hyphen).
+TEST(ReportTextFit, ATabAndASoftHyphenAreDrawnInTheFileAsThePrinterDrawsThem)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "poppler-utils is not installed";
+    QTemporaryDir dir;
+    for (const QString& family : {QStringLiteral("DejaVu Sans"), QStringLiteral("FreeSans")})
+    for (const QString& text : {QStringLiteral("NET\t5.00"), QStringLiteral("RE\u00ADORDER"), QStringLiteral("QTY\tRE\u00ADORDER")}) {
+        SCOPED_TRACE((family + QLatin1Char(' ') + QString(text).replace(QChar(0xAD), QLatin1Char('~'))).toStdString());
+        Document doc;
+        doc.layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+        doc.pageSize = doc.layout.fullRectPoints().size();
+        doc.title = QStringLiteral("Tabs");
+        doc.fonts << FontDef{family, 9, false, false};
+        doc.pages.resize(1);
+        doc.pages[0].items << DrawItem{DrawItem::Text, 0, Qt::AlignLeft, QRectF(40, 40, 400, 14), text};
+
+        // Where the file's last word begins and ends, in points, and what the file reads as.
+        const QString pdf = dir.filePath(QStringLiteral("tabs.pdf"));
+        writePdf(doc, pdf);
+        static const QRegularExpression word(QStringLiteral("<word xMin=\"([-0-9.]+)\" yMin=\"[-0-9.]+\" xMax=\"([-0-9.]+)\""));
+        double left = 0, right = 0;
+        const QString bbox = reporttest::run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        for (auto it = word.globalMatch(bbox); it.hasNext();) {
+            const auto m = it.next();
+            left = m.captured(1).toDouble();
+            right = m.captured(2).toDouble();
+        }
+        const QString read = reporttest::run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        EXPECT_FALSE(read.contains(QStringLiteral("RE-ORDER"))) << read.toStdString();
+
+        for (const int dpi : {300, 600, 1200}) {
+            SCOPED_TRACE(dpi);
+            reporttest::TextRecorder device(dpi, doc.pageSize);
+            QPainter painter(&device);
+            paintPage(painter, doc, 0);
+            painter.end();
+            double printedLeft = -1, printedRight = -1;   // the last text item the printer draws with ink
+            for (const auto& d : device.drawn()) {
+                if (d.text.trimmed().isEmpty()) continue;
+                printedLeft = d.left * 72 / dpi;
+                printedRight = d.right * 72 / dpi;
+            }
+            EXPECT_NEAR(left, printedLeft, 0.3);
+            EXPECT_NEAR(right, printedRight, 1.0);   // a printer draws the font a little narrower or wider: a hyphen is 3 points
+        }
+    }
+}
+
 } // namespace

@@ -180,115 +180,160 @@ int subrBias(qsizetype count)
     return count < 1240 ? 107 : count < 33900 ? 1131 : 32768;
 }
 
-// The subroutines a glyph's outline calls, found by running its Type 2 charstring as far as the
-// operand stack and the count of stem hints (which tell a hint mask's length) need.
-class SubrCalls {
+// A glyph's Type 2 charstring with each subroutine it calls written in the place of the call, so
+// that the outline needs no subroutines. Run as far as the operand stack and the count of stem
+// hints (which tell a hint mask's length) need. False where a call's number is not the number
+// written straight before it (a charstring that computes it): the font then keeps its subroutines.
+class Inliner {
 public:
-    SubrCalls(const QList<QByteArrayView>& global, std::vector<bool>& globalUsed) : m_global(global), m_globalUsed(globalUsed) {}
+    explicit Inliner(const QList<QByteArrayView>& global) : m_global(global) {}
 
-    void glyph(QByteArrayView charstring, const QList<QByteArrayView>* local, std::vector<bool>* localUsed)
+    bool glyph(QByteArrayView charstring, const QList<QByteArrayView>* local, QByteArray& out)
     {
         m_local = local;
-        m_localUsed = localUsed;
+        m_out = &out;
+        out.clear();
         m_stack.clear();
         m_stems = 0;
         m_ended = false;
+        m_ok = true;
         run(charstring, 0);
+        return m_ok;
     }
 
 private:
+    // An operand on the stack, and where its number begins in the outline written (-1: after it
+    // was written, something else was).
+    struct Operand {
+        qint32 value;
+        qsizetype at;
+    };
+
+    void clear() { m_stack.clear(); }
+
+    void append(QByteArrayView cs, qsizetype at, qsizetype length)
+    {
+        *m_out += slice(cs, at, length);
+        for (Operand& o : m_stack) o.at = -1;
+    }
+
     void run(QByteArrayView cs, int depth)
     {
-        for (qsizetype at = 0; at < cs.size() && !m_ended;) {
+        for (qsizetype at = 0; at < cs.size() && !m_ended && m_ok;) {
             const quint32 b = cffByte(cs, at);
             if (b == 28 || b >= 32) {
+                qint32 v = 0;
+                qsizetype length = 1;
                 if (b == 28) {
-                    m_stack.push_back(qint16(cffCard(cs, at + 1, 2)));
-                    at += 3;
+                    v = qint16(cffCard(cs, at + 1, 2));
+                    length = 3;
                 } else if (b <= 246) {
-                    m_stack.push_back(qint32(b) - 139);
-                    at += 1;
+                    v = qint32(b) - 139;
                 } else if (b <= 250) {
-                    m_stack.push_back((qint32(b) - 247) * 256 + qint32(cffByte(cs, at + 1)) + 108);
-                    at += 2;
+                    v = (qint32(b) - 247) * 256 + qint32(cffByte(cs, at + 1)) + 108;
+                    length = 2;
                 } else if (b <= 254) {
-                    m_stack.push_back(-(qint32(b) - 251) * 256 - qint32(cffByte(cs, at + 1)) - 108);
-                    at += 2;
+                    v = -(qint32(b) - 251) * 256 - qint32(cffByte(cs, at + 1)) - 108;
+                    length = 2;
                 } else {
-                    m_stack.push_back(qint32(cffCard(cs, at + 1, 4)) >> 16);
-                    at += 5;
+                    v = qint32(cffCard(cs, at + 1, 4)) >> 16;
+                    length = 5;
                 }
+                const qsizetype written = m_out->size();
+                append(cs, at, length);
+                m_stack.push_back({v, written});
+                at += length;
                 continue;
             }
             switch (b) {
             case 1: case 3: case 18: case 23:   // stem hints
                 m_stems += int(m_stack.size() / 2);
-                m_stack.clear();
+                clear();
+                append(cs, at, 1);
                 at += 1;
                 break;
-            case 19: case 20:   // hint and counter masks; stems left on the stack are vertical stems
+            case 19: case 20: {   // hint and counter masks; stems left on the stack are vertical stems
                 m_stems += int(m_stack.size() / 2);
-                m_stack.clear();
-                at += 1 + (m_stems + 7) / 8;
+                clear();
+                const qsizetype length = 1 + (m_stems + 7) / 8;
+                append(cs, at, length);
+                at += length;
                 break;
-            case 10: case 29: {   // a local or global subroutine
+            }
+            case 10: case 29: {   // a local or global subroutine, drawn in its place
                 at += 1;
-                if (m_stack.empty()) return;
-                const bool global = b == 29;
-                const QList<QByteArrayView>* subrs = global ? &m_global : m_local;
-                std::vector<bool>* used = global ? &m_globalUsed : m_localUsed;
-                const qint64 index = qint64(m_stack.back()) + (subrs ? subrBias(subrs->size()) : 0);
+                const QList<QByteArrayView>* subrs = b == 29 ? &m_global : m_local;
+                if (m_stack.empty() || m_stack.back().at < 0 || !subrs || depth >= 10) {
+                    m_ok = false;
+                    return;
+                }
+                const qint64 index = qint64(m_stack.back().value) + subrBias(subrs->size());
+                m_out->truncate(m_stack.back().at);
                 m_stack.pop_back();
-                if (!subrs || index < 0 || index >= subrs->size()) return;
-                (*used)[size_t(index)] = true;
-                if (depth < 10) run((*subrs)[index], depth + 1);
+                if (index < 0 || index >= subrs->size()) {
+                    m_ok = false;
+                    return;
+                }
+                run((*subrs)[index], depth + 1);
                 break;
             }
             case 11:   // return
                 return;
             case 14:   // endchar
+                append(cs, at, 1);
                 m_ended = true;
                 return;
             case 12:
-                m_stack.clear();
+                clear();
+                append(cs, at, 2);
                 at += 2;
                 break;
             default:
-                m_stack.clear();
+                clear();
+                append(cs, at, 1);
                 at += 1;
             }
         }
     }
 
     const QList<QByteArrayView>& m_global;
-    std::vector<bool>& m_globalUsed;
     const QList<QByteArrayView>* m_local = nullptr;
-    std::vector<bool>* m_localUsed = nullptr;
-    std::vector<qint32> m_stack;
+    QByteArray* m_out = nullptr;
+    std::vector<Operand> m_stack;
     int m_stems = 0;
     bool m_ended = false;
+    bool m_ok = true;
 };
 
-// The length of a charset (name-keyed glyph names) at `at` covering `glyphs` glyphs.
-qsizetype charsetLength(QByteArrayView d, qsizetype at, qsizetype glyphs)
+// The glyph names (string IDs) of a name-keyed font's `glyphs` glyphs, by glyph; a charset this
+// reader does not know names every glyph ".notdef" (the names are not drawn: a page names its
+// glyphs by number).
+std::vector<quint16> glyphNames(QByteArrayView d, qint64 at, qsizetype glyphs)
 {
-    const quint32 format = cffByte(d, at);
-    if (format == 0) return 1 + 2 * (glyphs - 1);
-    if (format != 1 && format != 2) return -1;
-    const int left = format == 1 ? 1 : 2;
-    qsizetype covered = 0, length = 1;
-    while (covered < glyphs - 1 && at + length < d.size()) {
-        covered += qsizetype(cffCard(d, at + length + 2, left)) + 1;
-        length += 2 + left;
+    std::vector<quint16> names(size_t(glyphs), 0);
+    if (at == 0) {   // the predefined ISOAdobe charset: a glyph's name is its number
+        for (qsizetype g = 0; g < glyphs && g <= 228; ++g) names[size_t(g)] = quint16(g);
+        return names;
     }
-    return length;
+    if (at <= 2 || at >= d.size()) return names;
+    const quint32 format = cffByte(d, at);
+    if (format == 0) {
+        for (qsizetype g = 1; g < glyphs; ++g) names[size_t(g)] = quint16(cffCard(d, at + 1 + 2 * (g - 1), 2));
+    } else if (format == 1 || format == 2) {
+        const int left = format == 1 ? 1 : 2;
+        qsizetype g = 1;
+        for (qsizetype r = at + 1; g < glyphs && r + 2 + left <= d.size(); r += 2 + left) {
+            const quint32 first = cffCard(d, r, 2), count = cffCard(d, r + 2, left) + 1;
+            for (quint32 i = 0; i < count && g < glyphs; ++i) names[size_t(g++)] = quint16(first + i);
+        }
+    }
+    return names;
 }
 
 // A private DICT and its local subroutines, read from the program.
 struct CffPrivate {
     QList<CffEntry> dict;
     QList<QByteArrayView> subrs;
-    std::vector<bool> used;
 };
 
 std::optional<CffPrivate> readPrivate(QByteArrayView d, const CffEntry* entry)
@@ -305,22 +350,21 @@ std::optional<CffPrivate> readPrivate(QByteArrayView d, const CffEntry* entry)
         if (!index) return std::nullopt;
         p.subrs = index->items;
     }
-    p.used.assign(size_t(p.subrs.size()), false);
     return p;
 }
 
-// A private DICT followed by its subroutines, the unused ones emptied.
-QByteArray writePrivate(const CffPrivate& p, QByteArray* dictOut = nullptr)
+// A private DICT, followed by its subroutines where the outlines still call them.
+QByteArray writePrivate(const CffPrivate& p, bool withSubrs, QByteArray* dictOut = nullptr)
 {
-    QHash<int, QByteArray> replaced;
+    withSubrs = withSubrs && !p.subrs.isEmpty();
     QByteArray subrs;
-    if (!p.subrs.isEmpty()) {
+    if (withSubrs) {
         QList<QByteArray> items;
-        for (qsizetype i = 0; i < p.subrs.size(); ++i) items << (p.used[size_t(i)] ? p.subrs[i].toByteArray() : QByteArray(1, char(11)));
+        for (const QByteArrayView subr : p.subrs) items << subr.toByteArray();
         subrs = writeIndex(items);
     }
     QByteArray dict = writeDict(p.dict, {}, {19});
-    if (!p.subrs.isEmpty()) {
+    if (withSubrs) {
         const qsizetype size = dict.size() + 6;   // with the five-byte offset and its operator
         dict += fixedInts({size});
         dict += char(19);
@@ -331,7 +375,7 @@ QByteArray writePrivate(const CffPrivate& p, QByteArray* dictOut = nullptr)
 
 } // namespace
 
-QByteArray cffSubset(const QByteArray& program, const std::vector<bool>& keep)
+QByteArray cffSubset(const QByteArray& program, const std::vector<quint32>& kept)
 {
     const QByteArrayView d(program);
     if (d.size() < 4 || cffByte(d, 0) != 1) return {};
@@ -352,7 +396,6 @@ QByteArray cffSubset(const QByteArray& program, const std::vector<bool>& keep)
     QList<CffPrivate> privates;
     QList<QList<CffEntry>> fontDicts;
     std::vector<int> fdOf(size_t(glyphs), 0);
-    QByteArray fdSelect;
     if (cid) {
         const CffEntry* fdArrayAt = findEntry(*top, 1236);
         const CffEntry* fdSelectAt = findEntry(*top, 1237);
@@ -369,14 +412,12 @@ QByteArray cffSubset(const QByteArray& program, const std::vector<bool>& keep)
         const quint32 format = cffByte(d, at);
         if (format == 0) {
             for (qsizetype g = 0; g < glyphs; ++g) fdOf[size_t(g)] = int(cffByte(d, at + 1 + g));
-            fdSelect = slice(d, at, 1 + glyphs).toByteArray();
         } else if (format == 3) {
             const qsizetype ranges = cffCard(d, at + 1, 2);
             for (qsizetype r = 0; r < ranges; ++r) {
                 const qsizetype first = cffCard(d, at + 3 + 3 * r, 2), next = cffCard(d, at + 6 + 3 * r, 2);
                 for (qsizetype g = first; g < next && g < glyphs; ++g) fdOf[size_t(g)] = int(cffByte(d, at + 5 + 3 * r));
             }
-            fdSelect = slice(d, at, 5 + 3 * ranges).toByteArray();
         } else {
             return {};
         }
@@ -388,33 +429,48 @@ QByteArray cffSubset(const QByteArray& program, const std::vector<bool>& keep)
         privates << *p;
     }
 
-    // The outlines kept, and the subroutines they call.
-    std::vector<bool> globalUsed(size_t(globals->items.size()), false);
-    SubrCalls calls(globals->items, globalUsed);
+    // The glyphs kept, numbered anew in their order (glyph 0, .notdef, stays first), each outline
+    // with the subroutines it calls written in; where one cannot be, every outline is kept as the
+    // file has it, with all the subroutines.
+    std::vector<quint32> order{0};
+    for (const quint32 g : kept)
+        if (g != 0) order.push_back(g);
+    for (const quint32 g : order)
+        if (g >= quint32(glyphs)) return {};
+    const auto count = qsizetype(order.size());
+    Inliner inliner(globals->items);
     QList<QByteArray> outlines;
-    for (qsizetype g = 0; g < glyphs; ++g) {
-        if (g == 0 || (size_t(g) < keep.size() && keep[size_t(g)])) {
-            CffPrivate& p = privates[fdOf[size_t(g)]];
-            calls.glyph(charStrings->items[g], &p.subrs, &p.used);
-            outlines << charStrings->items[g].toByteArray();
-        } else {
-            outlines << QByteArray(1, char(14));   // endchar
-        }
+    bool inlined = true;
+    for (const quint32 g : order) {
+        QByteArray outline;
+        inlined = inliner.glyph(charStrings->items[g], &privates[fdOf[g]].subrs, outline);
+        if (!inlined) break;
+        outlines << outline;
     }
     QList<QByteArray> globalItems;
-    for (qsizetype i = 0; i < globals->items.size(); ++i) globalItems << (globalUsed[size_t(i)] ? globals->items[i].toByteArray() : QByteArray(1, char(11)));
+    if (!inlined) {
+        outlines.clear();
+        for (const quint32 g : order) outlines << charStrings->items[g].toByteArray();
+        for (const QByteArrayView subr : globals->items) globalItems << subr.toByteArray();
+    }
 
-    // The glyph names of a name-keyed font are kept; a CID-keyed font's CIDs become the glyphs'
-    // numbers.
-    QByteArray charset;
-    const CffEntry* charsetAt = findEntry(*top, 15);
+    // A CID-keyed font's glyphs read as CIDs equal to their new numbers, each drawn with its
+    // private DICT; a name-keyed font's keep their names.
+    QByteArray charset, fdSelect;
     if (cid) {
         charset = QByteArray(1, char(2));
-        if (glyphs > 1) charset += QByteArray::fromRawData("\0\1", 2) + char((glyphs - 2) >> 8) + char((glyphs - 2) & 0xFF);
-    } else if (charsetAt && charsetAt->values.size() == 1 && charsetAt->values[0] > 2) {
-        const qsizetype length = charsetLength(d, charsetAt->values[0], glyphs);
-        if (length < 0 || charsetAt->values[0] + length > d.size()) return {};
-        charset = slice(d, charsetAt->values[0], length).toByteArray();
+        if (count > 1) charset += QByteArray::fromRawData("\0\1", 2) + char((count - 2) >> 8) + char((count - 2) & 0xFF);
+        fdSelect = QByteArray(1, char(0));
+        for (const quint32 g : order) fdSelect += char(fdOf[g]);
+    } else {
+        const CffEntry* charsetAt = findEntry(*top, 15);
+        const std::vector<quint16> names = glyphNames(d, charsetAt && charsetAt->values.size() == 1 ? charsetAt->values[0] : 0, glyphs);
+        charset = QByteArray(1, char(0));
+        for (qsizetype i = 1; i < count; ++i) {
+            const quint16 sid = names[order[size_t(i)]];
+            charset += char(sid >> 8);
+            charset += char(sid & 0xFF);
+        }
     }
 
     // Laid out twice: once to learn where each part stands, once with those offsets.
@@ -426,18 +482,17 @@ QByteArray cffSubset(const QByteArray& program, const std::vector<bool>& keep)
     QList<QByteArray> privateParts, privateDicts;
     for (const CffPrivate& p : privates) {
         QByteArray dict;
-        privateParts << writePrivate(p, &dict);
+        privateParts << writePrivate(p, !inlined, &dict);
         privateDicts << dict;
     }
     auto assemble = [&](const Offsets& o, Offsets& found) {
         QByteArray out = d.first(cffByte(d, 2)).toByteArray();
         out += slice(d, names->begin, names->end - names->begin).toByteArray();
-        QHash<int, QByteArray> replaced{{17, fixedInts({o.charStrings})}};
-        if (!charset.isEmpty()) replaced.insert(15, fixedInts({o.charset}));
+        QHash<int, QByteArray> replaced{{17, fixedInts({o.charStrings})}, {15, fixedInts({o.charset})}};
         if (cid) {
             replaced.insert(1236, fixedInts({o.fdArray}));
             replaced.insert(1237, fixedInts({o.fdSelect}));
-            replaced.insert(1234, fixedInts({glyphs}));
+            replaced.insert(1234, fixedInts({count}));
         } else {
             replaced.insert(18, fixedInts({privateDicts[0].size(), o.privateAt}));
         }

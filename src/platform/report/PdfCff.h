@@ -6,10 +6,11 @@
 
 namespace report {
 
-// The font program `cff` (an OpenType font's 'CFF ' table) with only the glyphs marked in `keep`
-// drawn: every other glyph's outline is emptied, and so is every subroutine no kept glyph calls.
-// The glyphs keep their numbers, and a CID-keyed font is given CIDs equal to them, so that a
-// page names a glyph by its number in the font file. Empty when the program cannot be read.
-QByteArray cffSubset(const QByteArray& cff, const std::vector<bool>& keep);
+// The font program `cff` (an OpenType font's 'CFF ' table) cut down to the glyphs `kept` (their
+// numbers in the file): glyph 0 and then each of them in that order, numbered anew from 1; every
+// subroutine no kept glyph calls is emptied. A CID-keyed font's glyphs read as CIDs equal to their
+// new numbers, so that a page names each glyph by its place in `kept` plus one, as it does in a
+// name-keyed font. Empty when the program cannot be read.
+QByteArray cffSubset(const QByteArray& cff, const std::vector<quint32>& kept);
 
 } // namespace report

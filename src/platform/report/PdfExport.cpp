@@ -85,6 +85,7 @@ struct PdfFont {
     };
     std::vector<Glyph> latinGlyphs = std::vector<Glyph>(0x300);
     QHash<char16_t, Glyph> otherGlyphs;
+    double tabStops = 0;   // the distance between tab stops, shaping units; 0 until first asked
 
     static PdfFont& of(const FontDef& def)
     {
@@ -128,6 +129,20 @@ struct PdfFont {
         return g;
     }
 
+    // Where a tab at `x` (shaping units from the start of the text) moves the text on to: the next
+    // of the tab stops Qt's shaping sets.
+    double nextTabStop(double x)
+    {
+        if (tabStops <= 0) {
+            const auto layout = oneLineLayout(QStringLiteral("\tX"), font, &shapingDevice());
+            const QList<QGlyphRun> runs = layout->glyphRuns();
+            for (const QGlyphRun& run : runs)
+                for (const QPointF& p : run.positions()) tabStops = std::max(tabStops, p.x());
+            if (tabStops <= 0) tabStops = 60 * kScale;
+        }
+        return (std::floor(x / tabStops) + 1) * tabStops;
+    }
+
     double pairAdjustment(QChar a, QChar b, double advanceA, double advanceB)
     {
         const bool latin = a.unicode() < 256 && b.unicode() < 256;
@@ -150,6 +165,15 @@ struct PdfFont {
         return adjustment;
     }
 };
+
+// The code of a character that draws no glyph (a font's codes end below it).
+constexpr quint16 kNoGlyph = 0xFFFF;
+
+// A tab or a soft hyphen: no glyph is drawn for it on the printer.
+bool drawsNothing(QChar c)
+{
+    return c == QLatin1Char('\t') || c.unicode() == 0xAD;
+}
 
 // A character the report font's own glyph shows with no shaping: one glyph per character, laid
 // side by side. Other texts (marks, scripts that join, characters the font lacks) go through Qt's
@@ -237,7 +261,8 @@ private:
         // A glyph already read as another character (two characters drawn by one glyph) is read
         // as this one through the text's own reading.
         bool readsBack = true;
-        for (qsizetype i = 0; i < shown.size(); ++i) readsBack = file.readsAs(m_codes[size_t(i)], shown[i].unicode()) && readsBack;
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            if (m_codes[size_t(i)] != kNoGlyph) readsBack = file.readsAs(m_codes[size_t(i)], shown[i].unicode()) && readsBack;
         if (!readsBack) beginActualText(shown);
         place(file, f.size, x, baseline, stretch);
         glyphs(file, f.size, x, m_codes.data(), m_advances.data(), shown.size(), stretch);
@@ -245,7 +270,9 @@ private:
     }
 
     // Maps a text to the font's glyphs when it needs no shaping, leaving their codes and their
-    // advances and width in points in m_codes, m_advances and m_width.
+    // advances and width in points in m_codes, m_advances and m_width. A tab and a soft hyphen
+    // draw nothing (kNoGlyph), as on the printer: a tab moves on to the next tab stop, a soft hyphen
+    // inside a line takes no room.
     bool plain(PdfFont& f, EmbeddedFont& file, const QString& text)
     {
         const auto n = size_t(text.size());
@@ -253,6 +280,11 @@ private:
         m_advances.resize(n);
         for (size_t i = 0; i < n; ++i) {
             const QChar c = text[qsizetype(i)];
+            if (drawsNothing(c)) {
+                m_codes[i] = kNoGlyph;
+                m_advances[i] = 0;
+                continue;
+            }
             if (!plainCharacter(c)) return false;
             const PdfFont::Glyph& g = f.glyph(c);
             const quint16 code = file.code(g.index);
@@ -263,7 +295,9 @@ private:
         // Placed as Qt's shaping places them: each pair's adjustment added to its first glyph.
         double width = 0;
         for (size_t i = 0; i < n; ++i) {
-            if (i + 1 < n) m_advances[i] += float(f.pairAdjustment(text[qsizetype(i)], text[qsizetype(i) + 1], m_advances[i], m_advances[i + 1]));
+            if (text[qsizetype(i)] == QLatin1Char('\t')) m_advances[i] = float(f.nextTabStop(width) - width);
+            else if (i + 1 < n && m_codes[i] != kNoGlyph && m_codes[i + 1] != kNoGlyph)
+                m_advances[i] += float(f.pairAdjustment(text[qsizetype(i)], text[qsizetype(i) + 1], m_advances[i], m_advances[i + 1]));
             width += m_advances[i];
             m_advances[i] /= float(kScale);
         }
@@ -273,8 +307,9 @@ private:
 
     // A text Qt shapes fully: its runs, each in the font that has its characters, every glyph
     // where Qt puts it. A run whose font has no file is drawn as outlines. The whole text is what
-    // a reader reads for it.
-    void shaped(const PdfFont& f, EmbeddedFont& own, const QString& text, const QRectF& r, Qt::Alignment align)
+    // a reader reads for it, also where every run is outlines: then an invisible glyph of the
+    // report font carries the reading (a reader takes a span's text only with a glyph in it).
+    void shaped(PdfFont& f, EmbeddedFont& own, const QString& text, const QRectF& r, Qt::Alignment align)
     {
         auto layoutOf = [&](const QString& t) { return oneLineLayout(t, f.font, &shapingDevice()); };
         auto layout = layoutOf(text);
@@ -287,7 +322,8 @@ private:
         const double x = r.x() + offset(width * stretch, r.width(), align);
         const double top = r.y() + (r.height() - (line.ascent() + line.descent()) / kScale) / 2;
         const QList<QGlyphRun> runs = layout->glyphRuns();
-        bool spanOpen = false;
+        beginActualText(shown);
+        bool drawnAsText = false;
         for (const QGlyphRun& run : runs) {
             const QList<quint32> indexes = run.glyphIndexes();
             const QList<QPointF> positions = run.positions();
@@ -298,10 +334,7 @@ private:
                 continue;
             }
             if (indexes.isEmpty()) continue;
-            if (!spanOpen) {
-                beginActualText(shown);
-                spanOpen = true;
-            }
+            drawnAsText = true;
             const double size = raw.pixelSize() / kScale;
             for (qsizetype i = 0; i < indexes.size(); ++i) {
                 const quint16 code = file->code(indexes[i]);
@@ -311,7 +344,23 @@ private:
                 glyphs(*file, size, 0, &code, &advance, 1, stretch);
             }
         }
-        if (spanOpen) endActualText();
+        if (!drawnAsText) {
+            const quint16 code = own.code(f.glyph(QLatin1Char(' ')).index);
+            if (code != 0) {
+                const float advance = 0;
+                place(own, f.size, x, top + line.ascent() / kScale, stretch);
+                invisible();
+                glyphs(own, f.size, x, &code, &advance, 1, stretch);
+            }
+        }
+        endActualText();
+    }
+
+    // The glyphs that follow in this text object are not drawn (their reading is kept).
+    void invisible()
+    {
+        *m_out += "3 Tr\n";
+        m_fill = 3;
     }
 
     // The file of a fallback font, drawn in the weight and slant of its line as Qt draws it (bold
@@ -504,6 +553,10 @@ private:
         double reader = m_lineX;   // where a reader puts the next glyph
         double wanted = x;         // where Qt puts it
         for (qsizetype i = 0; i < n; ++i) {
+            if (codes[i] == kNoGlyph) {   // a tab or a soft hyphen: only its room
+                wanted += advances[i] * stretch;
+                continue;
+            }
             if (i > 0) {
                 const double adjust = std::round((reader - wanted) * 1000.0 / unit);   // thousandths of the size
                 if (std::fabs(adjust) >= 2) {

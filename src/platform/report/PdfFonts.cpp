@@ -13,7 +13,6 @@
 #include FT_TRUETYPE_TABLES_H
 #include FT_TRUETYPE_TAGS_H
 #include <algorithm>
-#include <numeric>
 #include <vector>
 
 namespace report::pdf {
@@ -22,14 +21,6 @@ quint16 EmbeddedFont::code(quint32 glyph)
 {
     if (glyph == 0 || glyph >= m_codes.size()) return 0;
     quint16& c = m_codes[glyph];
-    if (m_cff) {
-        if (c == 0) {
-            c = quint16(glyph);
-            m_glyphs.push_back(glyph);
-            m_widths[glyph] = double(std::lround(advance(glyph) * 1000.0 / m_unitsPerEm));
-        }
-        return c;
-    }
     if (c == 0 && m_glyphs.size() < 0xFFFF) {
         c = quint16(m_glyphs.size());
         m_glyphs.push_back(glyph);
@@ -63,23 +54,11 @@ void EmbeddedFont::write(PdfObjects& objects)
     QByteArray widths = "<< /Type /Font /Subtype /" + QByteArray(m_cff ? "CIDFontType0" : "CIDFontType2") + " /BaseFont /" + name +
                         " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor " +
                         QByteArray::number(descriptor) + " 0 R " + QByteArray(m_cff ? "" : "/CIDToGIDMap /Identity ") + "/W [";
-    // The widths of the codes used, in runs of consecutive codes.
-    std::vector<quint32> codes(m_glyphs.size());
-    if (m_cff) {
-        codes = m_glyphs;
-        std::sort(codes.begin(), codes.end());
-    } else {
-        std::iota(codes.begin(), codes.end(), 0u);
-    }
-    for (size_t i = 0; i < codes.size(); ++i) {
-        if (i == 0 || codes[i] != codes[i - 1] + 1) {
-            if (i > 0) widths += "] ";
-            appendInt(widths, qint64(codes[i]));
-            widths += " [";
-        } else {
-            widths += ' ';
-        }
-        appendInt(widths, qint64(m_widths[codes[i]]));
+    // The widths of the codes used, 0 to the last.
+    widths += "0 [";
+    for (size_t code = 0; code < m_widths.size(); ++code) {
+        if (code > 0) widths += ' ';
+        appendInt(widths, qint64(m_widths[code]));
     }
     widths += "]] >>";
     objects.object(descendant, widths);
@@ -98,9 +77,7 @@ void EmbeddedFont::write(PdfObjects& objects)
 
 QByteArray EmbeddedFont::cffSubset() const
 {
-    std::vector<bool> keep(m_codes.size(), false);
-    for (const quint32 g : m_glyphs) keep[g] = true;
-    return report::cffSubset(sfntTable(m_face, FT_MAKE_TAG('C', 'F', 'F', ' ')), keep);
+    return report::cffSubset(sfntTable(m_face, FT_MAKE_TAG('C', 'F', 'F', ' ')), m_glyphs);
 }
 
 QByteArray EmbeddedFont::subset()

@@ -20,9 +20,9 @@ namespace report::pdf {
 class PdfObjects;
 
 // An embedded font file: the glyphs the pages name, each with the character a reader reads it as.
-// At the end of the document the file is embedded as a subset of those glyphs: a TrueType font's
-// glyphs numbered in the order of their first use (the file's glyph 0 keeps 0), a CFF font's
-// (OpenType without TrueType glyphs) by their numbers in the file.
+// At the end of the document the file is embedded as a subset of those glyphs, numbered in the
+// order of their first use (the file's glyph 0 keeps 0), TrueType and CFF (OpenType without
+// TrueType glyphs) alike.
 class EmbeddedFont {
 public:
     EmbeddedFont(FT_Face face, bool bold, bool oblique)
@@ -33,10 +33,6 @@ public:
         m_unitsPerEm = std::max<quint16>(be16(sfntTable(face, TTAG_head), 18), 1);
         m_metrics = std::max<quint16>(be16(sfntTable(face, TTAG_hhea), 34), 1);
         m_widths[0] = double(std::lround(advance(0) * 1000.0 / m_unitsPerEm));
-        if (m_cff) {
-            m_widths.resize(glyphs, 0);
-            m_chars.resize(glyphs, 0);
-        }
     }
     ~EmbeddedFont() { FT_Done_Face(m_face); }
     EmbeddedFont(const EmbeddedFont&) = delete;
@@ -87,9 +83,9 @@ private:
 
     FT_Face m_face;
     bool m_bold, m_oblique;
-    bool m_cff;                            // CFF outlines: the glyphs keep their numbers
+    bool m_cff;                            // CFF outlines (no TrueType glyphs)
     std::vector<quint16> m_codes;          // by glyph of the file; 0: none yet
-    std::vector<quint32> m_glyphs{0};      // by code (CFF: the glyphs used, in the order of first use)
+    std::vector<quint32> m_glyphs{0};      // by code
     std::vector<char32_t> m_chars{0};      // by code; 0: none known
     std::vector<double> m_widths{0};       // by code, thousandths of the size
     QByteArray m_hmtx;
