@@ -1,6 +1,6 @@
 // A stored receiving report whose every column holds a value of its own (money and quantities
-// with the most decimals their columns keep), opened in the entry window, its remarks changed and
-// saved: every other column of its header and of its lines is stored exactly as before.
+// with the most decimals their columns keep), opened in the entry window, its delivery number
+// changed and saved: every other column of its header and of its lines is stored exactly as before.
 #include "receiving/ReceivingFixture.h"
 #include "receiving/linehalf/ProgramLineHalf.h"
 
@@ -45,8 +45,9 @@ protected:
                                                     {"TotalCost", 1710}, {"RIVNumber", "RIV-12"}, {"TermsID", 2}});
     }
 
-    // The second delivery against an order: 2.005 packs of 10 and a line of a millionth.
-    void storedReport(qint64 record, const QVariantMap& header)
+    // The second delivery against an order: 2.005 packs of 100 and a line of a millionth; a
+    // correction's quantities and net amounts are stored negative.
+    void storedReport(qint64 record, const QVariantMap& header, double sign)
     {
         const auto seed = seeding();
         QVariantMap h{{"RRNumber", "New"},
@@ -80,8 +81,7 @@ protected:
                       {"DeliveryStatus", "PARTIAL"},
                       {"EditCount", 3}};
         for (auto it = header.begin(); it != header.end(); ++it) h[it.key()] = it.value();
-        report(record, h,
-               {{"100", 2.005, 9.1234,
+        QList<Line> lines{{"100", 2.005, 9.1234,
                  {{"Packing", 100}, {"LotNumber", "L-100"}, {"Discount", 2.005}, {"Deal1", 10}, {"Deal2", 2},
                   {"ExpirationDate", QDate(2028, 5, 31)}, {"NetCost", 8.1234}, {"QtyOrdered", 20.5}, {"BackOrder", 18.495},
                   {"TotalNetCost", 16.2874}, {"VAT", 12.5}, {"Regular", 1}, {"PORecordNumber", 60}, {"isADS", 1},
@@ -96,7 +96,12 @@ protected:
                   {"isTrans", 1}, {"TargetLocation", "2"}, {"VatInclusive", "Y"}, {"AverageCost", 1.0001},
                   {"POSequenceNumber", 502}, {"AddDiscount", 2.005}, {"PONumber", "PO-60"}, {"isConvertKit", 1},
                   {"isUpdateAllLoc", "N"}, {"PriceStatus", "D"}, {"TotalGrossAmount", 0.0002}, {"GrossAmount", 1.2345},
-                  {"dRIVNumber", "RIV-13"}}}});
+                  {"dRIVNumber", "RIV-13"}}}};
+        for (Line& l : lines) {
+            l.qty *= sign;
+            for (const char* column : {"NetCost", "TotalNetCost"}) l.more[QLatin1String(column)] = l.more.value(QLatin1String(column)).toDouble() * sign;
+        }
+        report(record, h, lines);
     }
 
     db::Row header(qint64 record)
@@ -116,11 +121,13 @@ TEST_F(RoundTripTest, ASaveWritesBackWhatItDidNotChange)
         const char* site;
         bool permitSwitch;
         QVariantMap header;
+        double sign = 1;
     };
     const Case cases[] = {
         {"against one order", "", false, {}},
         {"against several orders", "", false, {{"MultiPORecNum", 3}, {"PONumber", "MULTIPLE  3"}}},
         {"an emergency purchase", "", false, {{"PU_ID", 2}}},
+        {"a correction", "", false, {{"CorrectionEntry", 1}, {"RRNumber", "12"}}, -1},
         {"at ZEV", "ZEV", false, {}},
         {"with the permit switch", "", true, {}},
     };
@@ -130,22 +137,22 @@ TEST_F(RoundTripTest, ASaveWritesBackWhatItDidNotChange)
         site(QLatin1String(c.site));
         if (c.permitSwitch) seedSwitch(QStringLiteral("80"), 1);   // the last case: it stays on
         if (c.header.contains(QStringLiteral("MultiPORecNum"))) IsAllowMultiPO = true;
-        storedReport(++record, c.header);
+        storedReport(++record, c.header, c.sign);
         const Columns headerBefore = columnsOf(header(record));
         std::vector<Columns> linesBefore;
         for (const db::Row& l : lines(record)) linesBefore.push_back(columnsOf(l));
 
         const auto w = open(record);
         ASSERT_TRUE(w);
-        w->txtRemarks->setText(QStringLiteral("SECOND OF THREE, BOX 2 DENTED"));
+        w->txtDeliveryNum->setText(QStringLiteral("DR-89"));
         w->cmdSave->click();
         ASSERT_TRUE(w->IsSaved) << ui.texts().join(QLatin1Char('|')).toStdString();
 
         Columns headerAfter = columnsOf(header(record));
-        EXPECT_EQ(headerAfter[QStringLiteral("remarks")], QStringLiteral("SECOND OF THREE, BOX 2 DENTED"));
+        EXPECT_EQ(headerAfter[QStringLiteral("deliverynum")], QStringLiteral("DR-89"));
         EXPECT_EQ(headerAfter[QStringLiteral("editcount")], QStringLiteral("4"));
         for (const auto& [column, before] : headerBefore) {
-            if (column == QLatin1String("remarks") || column == QLatin1String("editcount")) continue;
+            if (column == QLatin1String("deliverynum") || column == QLatin1String("editcount")) continue;
             EXPECT_EQ(headerAfter[column], before) << "tbInvRRHeader." << column.toStdString();
         }
         const db::Rows after = lines(record);
