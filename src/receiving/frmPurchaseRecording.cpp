@@ -18,8 +18,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QScreen>
 #include <QStyle>
+#include <algorithm>
 #include <cmath>
 
 INV_REGISTER_WINDOW(frmPurchaseRecording)
@@ -322,8 +324,11 @@ void frmPurchaseRecording::loadDetails()
         txtPONumber->setText(r.text(QStringLiteral("POHeader")));
         m_poNumberOnEntry = txtPONumber->text();
         {
+            // A report against several orders names no one order in its PO number: it keeps the
+            // order it stored.
             clsPurchaseOrder order;
             if (order.LoadPurchaseOrder(txtPONumber->text().trimmed(), locationID().trimmed())) state.intPORecordNumber = qint64(order.Recordnumber);
+            else state.intPORecordNumber = r.int64(QStringLiteral("PORecordNumber"));
         }
         dpInvoice->setDateTime(orToday(r, QStringLiteral("InvoiceDate")));
         dpPO->setDateTime(orToday(r, QStringLiteral("PODate")));
@@ -338,11 +343,11 @@ void frmPurchaseRecording::loadDetails()
         txtDeliveryNum->setText(r.text(QStringLiteral("DeliveryNum")));
         txtInvoiceAmount->setText(plain(r, QStringLiteral("InvoiceAmount")));
         state.EditCount = r.integer(QStringLiteral("EditCount"));
-        if (EP()) {
+        // The purchaser is kept whatever the type: the save writes the box back.
+        txtPurchaserCode->setText(r.text(QStringLiteral("PurchaserCode")));
+        txtPurchaserName->setText(r.text(QStringLiteral("PurchaserName")));
+        if (EP())
             for (QWidget* w : std::initializer_list<QWidget*>{txtPurchaserCode, txtPurchaserName, chkAll, lblPurchaser, cmdPur}) w->setVisible(true);
-            txtPurchaserCode->setText(r.text(QStringLiteral("PurchaserCode")));
-            txtPurchaserName->setText(r.text(QStringLiteral("PurchaserName")));
-        }
         if (!r.flag(QStringLiteral("NeedsPO"), true)) {
             state.blnOutsideSupplier = true;
             txtProdCode->setReadOnly(false);
@@ -366,7 +371,8 @@ void frmPurchaseRecording::loadDetails()
         }
     }
     line(206);
-    if (GetSwitch(QStringLiteral("80"))) {
+    // ZEV's save writes the permit whatever the switch says: it is loaded there too.
+    if (GetSwitch(QStringLiteral("80")) || site("ZEV")) {
         if (const auto permit = rrPermit(c, m_recordNumber)) {
             txtPermit->setText(permit->text(QStringLiteral("PermitNum")));
             dpPermit->setDate(permit->isNull(QStringLiteral("PermitDate")) ? QDate::currentDate() : permit->date(QStringLiteral("PermitDate")));
@@ -436,17 +442,27 @@ void frmPurchaseRecording::loadDetails()
 void frmPurchaseRecording::LoadHeaderMultiple(qint64 recordNumber)
 {
     const db::Rows orders = sp_Inv_MultiPOHeader(Connection(), recordNumber, locationID());
-    if (!orders.isEmpty()) {
-        grdPO->bind(orders);
-    } else {
-        grdPO->Clear();
-        grdPO->setRows(2);
-        grdPO->setRow(1);
-    }
+    grdPO->Clear();
     grdPO->setCols(5);
+    grdPO->setRows(std::max(2, int(orders.size()) + 1));
+    // Shown as they were when each order was added.
+    int row = 0;
+    for (const db::Row& r : orders) {
+        const QStringList texts = orderListTexts(r.text(QStringLiteral("P.O. #")), r.date(QStringLiteral("P.O. Date")), r.money(QStringLiteral("Total")),
+                                                 r.text(QStringLiteral("R.I.V #")), r.date(QStringLiteral("R.I.V Date")));
+        ++row;
+        for (int col = 0; col < 5; ++col) grdPO->setTextMatrix(row, col, texts.at(col));
+    }
+    grdPO->setRow(1);
     grdPO->setFormatString(QStringLiteral("<P.O. #       |<P.O. Date     |>Total     |<R.I.V #     |<R.I.V Date   "));
     const int widths[] = {2000, 3000, 2000, 2000, 3000};
     for (int col = 0; col < 5; ++col) grdPO->setColWidth(col, ui::FlexGrid::twips(widths[col]));
+}
+
+QStringList frmPurchaseRecording::orderListTexts(const QString& number, const QDate& poDate, Currency total, const QString& riv, const QDate& rivDate)
+{
+    const auto shortDate = [](const QDate& d) { return d.isValid() ? QLocale().toString(d, QLocale::ShortFormat) : QString(); };
+    return {number, shortDate(poDate), total.toString(2), riv, shortDate(rivDate)};
 }
 
 // ---------------------------------------------------------------- the grid
@@ -700,23 +716,26 @@ void frmPurchaseRecording::chkTransfer_Click()
     const int row = grdDetails->Row();
     const QString stored = row > 0 ? grdDetails->TextMatrix(row, ColTargetLocation).trimmed() : QString();
     if (stored.isEmpty()) {
-        showLocation();
+        // Closed without a choice: the line goes without a transfer.
+        if (!showLocation()) tickBox(chkTransfer, false);
         return;
     }
     const QString name = locationName(Connection(), stored);
-    if (ui::MsgBox(QStringLiteral("Do you want to change the target location?"), ui::Buttons::YesNo, ui::Icon::None,
-                   QStringLiteral("Target Location: ") + name) == ui::Answer::Yes) {
-        showLocation();
-    } else {
-        state.strTargetLocationID = stored;
-        state.strTargetLocationName = name;
-        chkTransfer->setText(state.strTranferCaption + QStringLiteral(": (") + name + QStringLiteral(")"));
+    const bool change = ui::MsgBox(QStringLiteral("Do you want to change the target location?"), ui::Buttons::YesNo, ui::Icon::None,
+                                   QStringLiteral("Target Location: ") + name)
+        == ui::Answer::Yes;
+    // The picker closed without a choice changes nothing: the line keeps the target it has, so a
+    // line marked as a transfer never goes without one.
+    if (change && showLocation()) {
+        if (row < grdDetails->Rows()) grdDetails->setTextMatrix(row, ColTargetLocation, state.strTargetLocationID);
+        return;
     }
-    // The line keeps the target now chosen (none when the picker was closed without one).
-    if (row < grdDetails->Rows()) grdDetails->setTextMatrix(row, ColTargetLocation, state.strTargetLocationID);
+    state.strTargetLocationID = stored;
+    state.strTargetLocationName = name;
+    chkTransfer->setText(state.strTranferCaption + QStringLiteral(": (") + name + QStringLiteral(")"));
 }
 
-void frmPurchaseRecording::showLocation()
+bool frmPurchaseRecording::showLocation()
 {
     std::unique_ptr<QWidget> picker(ui::windows::create(QStringLiteral("frmLocationSelector")));
     if (!picker) throw AppError(424, QStringLiteral("frmPurchaseRecording"), QStringLiteral("The target-location picker is missing."));
@@ -724,15 +743,11 @@ void frmPurchaseRecording::showLocation()
     ui::Window* window = ui::Window::of(picker.get());
     const bool chosen = window && window->load() && ui::current().execModal(static_cast<QDialog*>(picker.get())) == QDialog::Accepted;
     const QString id = picker->property("TargetLocationID").toString();
-    if (!chosen || id.isEmpty()) {
-        // Closed without a choice: the line goes without a transfer.
-        chkTransfer->setChecked(false);
-        chkTransfer_Click();
-        return;
-    }
+    if (!chosen || id.trimmed().isEmpty()) return false;
     state.strTargetLocationID = id;
     state.strTargetLocationName = picker->property("TargetLocationName").toString();
     chkTransfer->setText(state.strTranferCaption + QStringLiteral(": (") + state.strTargetLocationName + QStringLiteral(")"));
+    return true;
 }
 
 void frmPurchaseRecording::cboLocation_Change()

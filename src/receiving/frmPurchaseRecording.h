@@ -18,8 +18,10 @@
 #include "ui/Window.h"
 #include "ui_frmPurchaseRecording.h"
 
+#include <QDate>
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 namespace receiving { class RRLineHalf; }
 
@@ -127,6 +129,9 @@ public:
     void LoadProductInfo();
     // Lists the purchase orders of a report against several into grdPO.
     void LoadHeaderMultiple(qint64 recordNumber);
+    // One order's row of grdPO as the list shows it, when the order is added and when a saved
+    // report is opened again: number, dates in the short form, total in two decimals.
+    static QStringList orderListTexts(const QString& number, const QDate& poDate, Currency total, const QString& riv, const QDate& rivDate);
     // The expiry box's text, empty when nothing is typed ("  /  /    ").
     QString expiryText() const;
     void setExpiryText(const QString& text);
@@ -263,7 +268,7 @@ protected:
 private:
     void loadDetails();
     bool isAuto();
-    void showLocation();
+    bool showLocation();   // false: closed without a choice
     void grdDetails_EnterCell();
     void grdDetails_KeyPress(int KeyAscii);
     void grdPO_KeyPress(int KeyAscii);

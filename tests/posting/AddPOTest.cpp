@@ -7,6 +7,9 @@
 #include "records/HandOverLists.h"
 #include "server/procs/common/Numbering.h"
 
+#include <QDate>
+#include <QLocale>
+
 namespace {
 
 using namespace receivingtest;
@@ -26,14 +29,15 @@ protected:
         receiving::installLineHalf(&receiving::programLineHalf());
         supplierLookupAnswers();   // the clerk picks S1
         order(70, "PO-70", "RIV-7", "INV-A");
-        order(71, "PO-71", "RIV-8", "INV-B");
+        order(71, "PO-71", "RIV-8", "INV-B", QDate(2026, 2, 12), 242.5);
     }
-    void order(qint64 record, const char* number, const char* riv, const char* invoice)
+    void order(qint64 record, const char* number, const char* riv, const char* invoice, const QDate& date = QDate(2026, 2, 10),
+               double total = 150)
     {
         const auto seed = seeding();
         insertRow(QStringLiteral("tbInvPOHeader"), {{"RecordNumber", record}, {"PONumber", number}, {"LocationID", "1"}, {"SupplierID", "S1"},
                                                     {"OrderStatus", "U"}, {"isPosted", 1},
-                                                    {"OrderDate", QDate(2026, 2, 10)}, {"TotalCost", 150}, {"RIVNumber", riv},
+                                                    {"OrderDate", date}, {"TotalCost", total}, {"RIVNumber", riv},
                                                     {"RIVDate", QDate(2026, 2, 1)}, {"InvoiceNumber", invoice}, {"Requisitioner", "E1"}});
     }
     static forPO line(const char* item, const char* name, double qty, double cost, double deal1, double deal2, double discount, double seq,
@@ -79,6 +83,17 @@ protected:
     {
         QStringList out;
         for (int r = 1; r < w.grdDetails->Rows(); ++r) out << w.grdDetails->TextMatrix(r, col);
+        return out;
+    }
+    // grdPO's rows as shown, the cells joined by "|".
+    static QStringList orderRows(const W& w)
+    {
+        QStringList out;
+        for (int r = 1; r < w.grdPO->Rows(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < 5; ++c) cells << w.grdPO->TextMatrix(r, c);
+            out << cells.join(QLatin1Char('|'));
+        }
         return out;
     }
     static QStringList orders(const W& w)
@@ -171,6 +186,46 @@ TEST_F(AddPOTest, APickerClosedWithoutAChoiceAddsNothingNotEvenAnEarlierChoice)
     EXPECT_EQ(orders(*w), QStringList{QStringLiteral("PO-70")});
     EXPECT_EQ(w->txtPO->text(), QStringLiteral("0"));
     EXPECT_TRUE(w->txtPONumber->isEnabled());
+}
+
+// The first report against several orders ever: "MULTIPLE 1"; its header names no one order's
+// requisition (the box showed the last order's), each line keeps its own order's.
+TEST_F(AddPOTest, TheFirstReportAgainstSeveralOrdersNamesNoOneRequisition)
+{
+    auto w = multiple();
+    EXPECT_EQ(w->txtPONumber->text(), QStringLiteral("MULTIPLE 1"));
+    picks({QStringLiteral("PO-70"), 70, {line("101", "PARACETAMOL 500MG TABLET", 5, 1.25, 5, 0, 0, 501, "PO-70")}});
+    w->cmdSearchPO->click();
+    picks({QStringLiteral("PO-71"), 71, {line("102", "GAUZE PAD 4X4", 4, 3, 4, 0, 0, 601, "PO-71")}});
+    w->cmdSearchPO->click();
+    EXPECT_EQ(w->txtRIV->text(), QStringLiteral("RIV-8"));
+    const QStringList listedAtEntry = orderRows(*w);
+    ASSERT_EQ(listedAtEntry.size(), 2);
+    EXPECT_EQ(listedAtEntry[1], QStringLiteral("PO-71|%1|242.50|RIV-8|%2")
+                                    .arg(QLocale().toString(QDate(2026, 2, 12), QLocale::ShortFormat),
+                                         QLocale().toString(QDate(2026, 2, 1), QLocale::ShortFormat)));
+    w->cmdSave->click();
+    ASSERT_TRUE(w->IsSaved) << ui.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(w->txtRIV->text().isEmpty());
+
+    const auto h = db().row(QStringLiteral("SELECT RecordNumber, PONumber, MultiPORecNum, RIVNumber, RIVDate FROM tbInvRRHeader"));
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->text(QStringLiteral("PONumber")), QStringLiteral("MULTIPLE 1"));
+    EXPECT_EQ(h->int64(QStringLiteral("MultiPORecNum")), 1);
+    EXPECT_EQ(h->text(QStringLiteral("RIVNumber")).trimmed(), QString());
+    EXPECT_TRUE(h->isNull(QStringLiteral("RIVDate")));
+    QStringList requisitions;
+    for (const db::Row& l : db().rows(QStringLiteral("SELECT ItemID, dRIVNumber FROM tbInvRRDetails WHERE RecordNumber = :r ORDER BY ItemID"),
+                                      {{QStringLiteral("r"), h->int64(QStringLiteral("RecordNumber"))}}))
+        requisitions << l.text(QStringLiteral("ItemID")).trimmed() + QLatin1Char(' ') + l.text(QStringLiteral("dRIVNumber")).trimmed();
+    EXPECT_EQ(requisitions, (QStringList{QStringLiteral("101 RIV-7"), QStringLiteral("102 RIV-8")}));
+
+    // Reopened, its header still names none, and its orders are listed as they were at entry.
+    const auto reopened = open(h->int64(QStringLiteral("RecordNumber")));
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->txtPONumber->text(), QStringLiteral("MULTIPLE 1"));
+    EXPECT_TRUE(reopened->txtRIV->text().isEmpty());
+    EXPECT_EQ(orderRows(*reopened), listedAtEntry);
 }
 
 // One number for a report against several orders: the one drawn at the save is its PO number and

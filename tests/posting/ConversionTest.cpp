@@ -54,6 +54,7 @@ TEST_F(ConversionTest, ADeliveryGoesIntoItsPiecesAndALineThatCannotIsNamed)
     }
     RRLineValues boxes = line("1001", 2, 10, 140);
     boxes.isTrans = true;
+    boxes.TargetLocation = kStore;   // its pieces stay where the boxes arrived
     const qint64 record = savedAndPosted({boxes});
     EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1001")), 30);
     {

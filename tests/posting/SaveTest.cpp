@@ -223,6 +223,7 @@ TEST_F(SaveTest, AFailureAtAnyStatementLeavesNothing)
 {
     RRLineValues transfer = line("1001", 4, 20, 0);
     transfer.isTrans = true;
+    transfer.TargetLocation = kWard;
     RRLineValues kit = line("1002", 2, 6, 1);
     kit.isConvertKit = true;
     RRHeaderValues h = header();

@@ -266,6 +266,68 @@ TEST_F(SiteStepsTest, ZobanCardsLocation18OnTheReportsDate)
     }
 }
 
+// The advance register's posting takes none of those steps: a VAT-inclusive line of a
+// pharmaceutical location under switch 114 is carded at its net, ZOBAN's location 18 keeps the
+// advance posting's dates, and a line whose additional discount differs from its order line's
+// keeps its own. The register's posting of the same report takes each step.
+TEST_F(SiteStepsTest, TheAdvancePostingTakesNoSwitchOrSiteStep)
+{
+    {
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvLocation"), {{QStringLiteral("LocationID"), QStringLiteral("18")}, {QStringLiteral("Location"), QStringLiteral("ANNEX")},
+                                                   {QStringLiteral("isPharmaceutical"), 1}});
+        seedStock(QStringLiteral("18"), k1002, 20);
+        insertRow(QStringLiteral("tbInvPODetails"), {{QStringLiteral("RecordNumber"), 9}, {QStringLiteral("PONumber"), QStringLiteral("PO-9")},
+                                                     {QStringLiteral("ItemID"), k1002}, {QStringLiteral("Quantity"), 10},
+                                                     {QStringLiteral("SequenceNumber"), 901}, {QStringLiteral("AddDiscount"), 3},
+                                                     {QStringLiteral("OrderStatus"), QStringLiteral("X")}});
+    }
+    const QDateTime reportDate(QDate(2024, 3, 1), QTime(9, 30));
+    rules.site = QStringLiteral("ZOBAN");
+    rules.IsCanConvert = true;
+    rules.pharmaceuticalFlags = true;
+    rules.documentDate = false;
+    rules.serverDate = QDateTime(QDate(2024, 3, 5), QTime(8, 0));
+    // 4 packs at 10 less 10 %: net 9 a pack, 36 in all; gross 11.20 a pack (44.80) with 12 % VAT.
+    struct Case {
+        const char* name;
+        bool advance;
+        double netCost, amount;   // on the card
+        bool reportDated;         // ZOBAN's step: the rows take the report's date and the day of the posting
+        double addDiscount;       // the line's after the posting
+    };
+    const Case cases[] = {
+        {"the register's posting", false, 10, 40, true, 3},
+        {"the advance posting", true, 9, 36, false, 0.5},
+    };
+    qint64 number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rules.advanceRegister = c.advance;
+        Line l{"1002", 4, 1, 36, 10, false, "N", 901};
+        l.vat = 12;
+        l.vatInclusive = "Y";
+        seedReport(++number, {l}, QStringLiteral("PU"), {{QStringLiteral("LocationID"), QStringLiteral("18")}});
+        {
+            const auto seed = seeding();
+            db().exec(QStringLiteral("UPDATE tbInvRRDetails SET GrossAmount = 11.2, TotalGrossAmount = 44.8, AddDiscount = 0.5 WHERE RecordNumber = :r"),
+                      {{QStringLiteral("r"), number}});
+        }
+        post(number);
+        const auto card = db().row(QStringLiteral("SELECT NetCost, Amount, TransDate, PostingDate FROM tbInvStockCard WHERE RRecordNumber = :r"),
+                                   {{QStringLiteral("r"), number}});
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->money(QStringLiteral("NetCost")), Currency::fromDouble(c.netCost));
+        EXPECT_EQ(card->money(QStringLiteral("Amount")), Currency::fromDouble(c.amount));
+        EXPECT_EQ(card->isNull(QStringLiteral("PostingDate")), !c.reportDated);
+        // The advance posting dates the rows by the report's date as its own rule says.
+        EXPECT_EQ(card->dateTime(QStringLiteral("TransDate")) == reportDate, true);
+        EXPECT_EQ(db().value(QStringLiteral("SELECT AddDiscount FROM tbInvRRDetails WHERE RecordNumber = :r"), {{QStringLiteral("r"), number}}).toDouble(),
+                  c.addDiscount);
+        testsupport::expectStockConsistent(db());
+    }
+}
+
 // Site Q7TX prices from the lines' list cost, also where the profile prices from the average cost.
 TEST_F(SiteStepsTest, Q7txPricesFromTheListCostWhateverTheProfileSays)
 {

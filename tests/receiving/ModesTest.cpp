@@ -96,7 +96,7 @@ TEST_F(ModesTest, MultiplePOShowsAPreviewAndAReopenedReportItsOwnNumber)
         EXPECT_FALSE(w->cmdSearchPO->isEnabled());
         w->txtSupplierCode->setText(QStringLiteral("S1"));
         w->chkMultiple->click();
-        EXPECT_EQ(w->txtPONumber->text(), QStringLiteral("MULTIPLE  1"));
+        EXPECT_EQ(w->txtPONumber->text(), QStringLiteral("MULTIPLE 1"));
         EXPECT_EQ(w->state.multiPOPreview, 1);
         EXPECT_FALSE(w->chkMultiple->isEnabled());
         EXPECT_FALSE(w->cmdPO->isEnabled());

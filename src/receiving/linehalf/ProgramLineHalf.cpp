@@ -283,6 +283,7 @@ RRHeaderValues headerOf(W& w)
     h.InvoiceAmount = Currency::fromDouble(num(w.txtInvoiceAmount->text()));
     h.InvoiceDiscount = Currency::fromDouble(num(w.txtInvoiceDiscount->text()));
     h.FreightCharge = Currency::fromDouble(num(w.txtFreightCharge->text()));
+    h.withCharges = site("ZEV");
     // ZEV writes the permit with every save and the requisition date with the first.
     h.withPermit = GetSwitch(QStringLiteral("80")) || site("ZEV");
     h.rivDateOnFirstSave = site("ZEV");

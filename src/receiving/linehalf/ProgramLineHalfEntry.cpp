@@ -254,7 +254,9 @@ void ProgramLineHalf::cmdOK_Click(W& w)
     set(W::ColRegular, w.chkRegular->isChecked() ? QStringLiteral("*") : QString());
     set(W::ColPORecord, w.txtPO->text());
     set(W::ColADS, yn(w.chkAdS->isChecked()));
-    set(W::ColTransfer, yn(w.chkTransfer->isChecked()));
+    // A line is a transfer exactly when it has a target.
+    const bool transfer = w.chkTransfer->isChecked() && !w.state.strTargetLocationID.trimmed().isEmpty();
+    set(W::ColTransfer, yn(transfer));
     set(W::ColVatInclusive, yn(w.chkVatInclusive->isChecked()));
     set(W::ColKit, yn(w.chkKit->isChecked()));
     w.setFigureCell(row, W::ColAverageCost, w.txtAverageCost);

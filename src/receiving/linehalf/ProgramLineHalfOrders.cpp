@@ -22,7 +22,6 @@
 #include "ui/Window.h"
 
 #include <QDialog>
-#include <QLocale>
 #include <memory>
 
 using namespace modInventory;
@@ -202,12 +201,8 @@ void ProgramLineHalf::cmdSearchPO_Click(W& w)
         po.AddItem(QString());
         target = po.Rows() - 1;
     }
-    const auto shortDate = [](const QDate& d) { return d.isValid() ? QLocale().toString(d, QLocale::ShortFormat) : QString(); };
-    po.setTextMatrix(target, 0, number);
-    po.setTextMatrix(target, 1, shortDate(order.PODate));
-    po.setTextMatrix(target, 2, order.TotalAmount.toString(2));
-    po.setTextMatrix(target, 3, order.RIVNumber);
-    po.setTextMatrix(target, 4, shortDate(order.RIVDate));
+    const QStringList texts = W::orderListTexts(number, order.PODate, order.TotalAmount, order.RIVNumber, order.RIVDate);
+    for (int col = 0; col < 5; ++col) po.setTextMatrix(target, col, texts.at(col));
 
     if (chosen) {
         auto& g = *w.grdDetails;

@@ -105,6 +105,9 @@ void ProgramLineHalf::cmdSave_Click(W& w)
             return;
         }
     }
+    // A new report against several orders names no one order's requisition in its header; each
+    // line keeps its own.
+    if (w.chkMultiple->isChecked() && w.recordNumber() == 0) w.txtRIV->clear();
     const RRHeaderValues header = headerOf(w);
     const QList<RRLineValues> lines = linesOf(w);
     RRSaveResult saved;

@@ -134,7 +134,8 @@ PostResult PostDocument(db::Connection& c, qint64 RecordNumber, const QString& S
     // The lines' new average cost, as written to them.
     std::map<QString, Currency> costs;
     if (!isReturn) {
-        sp_Inv_RepairRRAddDiscount(c, RecordNumber);
+        // The advance posting takes the lines as they stand: their costs are already computed.
+        if (!Rules.advanceRegister) sp_Inv_RepairRRAddDiscount(c, RecordNumber);
         if (!items.isEmpty() && !(Rules.advanceRegister && h.CorrectionEntry)) costs = sp_Inv_UpdateRRAverageCost(c, h, Rules);
         else if (!items.isEmpty())
             c.exec(QStringLiteral("UPDATE tbInvent SET PriceStatusIn = 'N', PriceStatusOut = 'N' WHERE LocationID = :location AND ItemID IN "
@@ -146,13 +147,14 @@ PostResult PostDocument(db::Connection& c, qint64 RecordNumber, const QString& S
     // Switches 114 and 115 (the first that is on) carry a VAT-inclusive line of a pharmaceutical
     // (VAT-able) location on the card without its VAT: a delivery at its gross amount (when the
     // packs are the stock's units and the site keeps no card form of its own), a return at its net.
-    const bool vatCard = (Rules.pharmaceuticalFlags || Rules.vatableFlags)
+    // The advance posting cards every line at its net, whatever the switches say.
+    const bool vatCard = !Rules.advanceRegister && (Rules.pharmaceuticalFlags || Rules.vatableFlags)
         && (isReturn ? Rules.site != QLatin1String("VLOX")
                      : Rules.IsCanConvert && Rules.site != QLatin1String("KELVRA") && Rules.site != QLatin1String("VLOX"));
     const bool vatLocation =
         vatCard && locationFlag(c, h.LocationID, Rules.pharmaceuticalFlags ? QStringLiteral("isPharmaceutical") : QStringLiteral("isVATABLE"));
     // Site ZOBAN: the receipts of location 18 are carded on the report's own date.
-    const bool reportDated = !isReturn && Rules.site == QLatin1String("ZOBAN") && h.LocationID.toInt() == 18;
+    const bool reportDated = !isReturn && !Rules.advanceRegister && Rules.site == QLatin1String("ZOBAN") && h.LocationID.toInt() == 18;
 
     QList<stock::Movement> movements;
     movements.reserve(lines.size());

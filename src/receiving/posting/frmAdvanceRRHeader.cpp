@@ -142,6 +142,8 @@ bool frmAdvanceRRHeader::PostTransfers(qint64 RecordNumber, bool& Refresh)
     try {
         RRPostingRules rules = receiving::programRules();
         rules.advanceRegister = true;
+        // The advance posting gives the cost to the report's location alone, whatever switch 215 says.
+        rules.costAtAllLocations = false;
         receiving::PostDocument(c, RecordNumber, m_summaryCode, rules);
     } catch (const DbError&) {
         throw;

@@ -31,9 +31,10 @@ struct RRPostingRules {
     bool costAtAllLocations = false;   // switch 215
     QString user;
     // The advance register's posting: card rows dated by the report's date (the server's time
-    // when that date is the program's server date to the second), a correction leaves the costs
-    // alone, no selling price changes (the items' price status only marks them for review) and
-    // none of the sites' steps.
+    // when that date is the program's server date to the second) at the lines' net costs, a
+    // correction leaves the costs alone, no selling price changes (the items' price status only
+    // marks them for review); neither the switches' nor the sites' steps, nor the repair of the
+    // lines' additional discount.
     bool advanceRegister = false;
     QDateTime serverDate;              // the program's server date, for advanceRegister
 };

@@ -39,7 +39,10 @@ void sp_Inv_DoubleCheckRRDetails(db::Connection& c, qint64 RecordNumber, const Q
 
 QString multiPOText(qint64 number)
 {
-    return QStringLiteral("MULTIPLE ") + (number < 0 ? QString() : QStringLiteral(" ")) + QString::number(number);
+    // The first number of the series stands right after the word; every later one in the place
+    // of a signed number.
+    const bool signPlace = number >= 0 && number != 1;
+    return QStringLiteral("MULTIPLE ") + (signPlace ? QStringLiteral(" ") : QString()) + QString::number(number);
 }
 
 qint64 largestMultiPONumber(db::Connection& c)
@@ -102,6 +105,9 @@ RRSaveResult saveReceivingReport(db::Connection& c, const RRHeaderValues& Header
     QString transDate = QStringLiteral(":transdate");
     if (Header.TransDate.isValid()) h[QStringLiteral("transdate")] = Header.TransDate;
     else transDate = d.now();
+    // Only the site that shows the invoice discount and freight charge changes them on an edit;
+    // elsewhere the boxes are hidden and never loaded.
+    const QString charges = Header.withCharges ? QStringLiteral(", InvoiceDiscount = :discount, FreightCharge = :freight") : QString();
     QString permit;
     if (Header.withPermit) {
         permit = QStringLiteral(", PermitNum = :permit, PermitDate = :permitdate");
@@ -167,14 +173,17 @@ RRSaveResult saveReceivingReport(db::Connection& c, const RRHeaderValues& Header
         }
         h[QStringLiteral("r")] = Header.RecordNumber;
         h[QStringLiteral("loaded")] = Header.EditCount;
+        if (!Header.withCharges) {
+            h.remove(QStringLiteral("discount"));
+            h.remove(QStringLiteral("freight"));
+        }
         const int changed = c.exec(QStringLiteral("UPDATE tbInvRRHeader SET LocationID = :location, SupplierID = :supplier, TransDate = %1, "
                                                   "TransNum = :transnum, PONumber = :po, SummaryCode = 'PU', InvoiceDate = :invoicedate, "
                                                   "PODate = :podate, RIVNumber = :riv, RIVDate = :rivdate, RequisitionerUserID = :req, "
                                                   "Remarks = :remarks, PORecordNumber = :porecord, DeliveryNum = :deliverynum, "
-                                                  "DeliveryDate = :deliverydate, TermsID = :terms, Purchaser = :purchaser, InvoiceAmount = :amount, "
-                                                  "InvoiceDiscount = :discount, FreightCharge = :freight%2, EditCount = EditCount + 1 "
-                                                  "WHERE RecordNumber = :r AND EditCount = :loaded AND Status IS NULL")
-                                       .arg(transDate, permit),
+                                                  "DeliveryDate = :deliverydate, TermsID = :terms, Purchaser = :purchaser, InvoiceAmount = :amount%2%3, "
+                                                  "EditCount = EditCount + 1 WHERE RecordNumber = :r AND EditCount = :loaded AND Status IS NULL")
+                                       .arg(transDate, charges, permit),
                                    h);
         if (changed != 1) throw AppError(vbObjectError + 100, kSaveSource, kChanged);
         result.EditCount = Header.EditCount + 1;
@@ -207,16 +216,19 @@ RRSaveResult saveReceivingReport(db::Connection& c, const RRHeaderValues& Header
         const auto negative = [&](double v) { return Header.CorrectionEntry ? -std::fabs(v) : v; };
         const auto negativeMoney = [&](Currency v) { return Header.CorrectionEntry && v > Currency() ? -v : v; };
         const double quantity = negative(l.Quantity);
+        // A line is a transfer exactly when it has a target: a request to no location would
+        // receive the item into itself.
+        const bool transfer = l.isTrans && !l.TargetLocation.trimmed().isEmpty();
         rows << QVariantList{result.RecordNumber, l.ItemID.trimmed(), quantity,
                              moneyValue(storedListCost(l.ListCost, l.NetCost, l.VAT, Header.addVatToListCost)), l.Packing, textOrEmpty(l.LotNumber),
                              l.Discount, l.Deal1, l.Deal2, l.ExpirationDate.isValid() ? QVariant(l.ExpirationDate) : QVariant(),
                              moneyValue(negativeMoney(l.NetCost)), l.QtyOrdered, l.BackOrder, moneyValue(negativeMoney(l.TotalNetCost)), l.VAT,
-                             freeGoods ? 1 : 0, donation ? 1 : 0, l.Regular ? 1 : 0, l.PORecordNumber, l.isADS ? 1 : 0, l.isTrans ? 1 : 0,
+                             freeGoods ? 1 : 0, donation ? 1 : 0, l.Regular ? 1 : 0, l.PORecordNumber, l.isADS ? 1 : 0, transfer ? 1 : 0,
                              textOrEmpty(l.VatInclusive), moneyValue(l.AverageCost), l.POSequenceNumber ? QVariant(l.POSequenceNumber) : QVariant(),
                              moneyValue(addDiscount), textOrEmpty(l.PONumber.trimmed().isEmpty() ? headerPO : l.PONumber.trimmed()),
                              l.isConvertKit ? 1 : 0, textOrEmpty(l.isUpdateAllLoc), textOrEmpty(l.PriceStatus), textOrEmpty(l.TargetLocation),
                              moneyValue(l.TotalGrossAmount), moneyValue(l.GrossAmount), textOrEmpty(l.dRIVNumber.trimmed())};
-        if (l.isTrans) {
+        if (transfer) {
             // Received into the item's child (pieces) at the location, or into itself at the target.
             const double packing = l.Packing > 0 ? l.Packing : 1;
             const QVariant child = c.value(QStringLiteral("SELECT MIN(ChildItemID) FROM tbinvChildItems WHERE Locationid = :location AND MotherItemId = :item"),

@@ -40,6 +40,7 @@ struct RRHeaderValues {
     Currency InvoiceAmount;
     Currency InvoiceDiscount;
     Currency FreightCharge;
+    bool withCharges = false;   // site ZEV: an edit writes the invoice discount and freight charge
     bool withPermit = false;    // switch 80 or site ZEV: the permit number and date are written
     QString PermitNum;
     QDate PermitDate;
@@ -109,7 +110,8 @@ void sp_Inv_DoubleCheckRRDetails(db::Connection& c, qint64 RecordNumber, const Q
 Currency storedListCost(Currency listCost, Currency netCost, double vat, bool addVat);
 
 // The PO number a report against several orders shows and stores: "MULTIPLE" and its number
-// written as a signed number with its sign's place blank ("MULTIPLE  12").
+// written as a signed number with its sign's place blank ("MULTIPLE  12"), the first of the
+// series without it ("MULTIPLE 1").
 QString multiPOText(qint64 number);
 
 // The largest multiple-PO number a stored report holds (0 when none); read only.

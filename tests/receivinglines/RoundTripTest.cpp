@@ -1,0 +1,168 @@
+// A stored receiving report whose every column holds a value of its own (money and quantities
+// with the most decimals their columns keep), opened in the entry window, its delivery number
+// changed and saved: every other column of its header and of its lines is stored exactly as before.
+#include "receiving/ReceivingFixture.h"
+#include "receiving/linehalf/ProgramLineHalf.h"
+
+#include <QPushButton>
+#include <map>
+
+namespace {
+
+using namespace receivingtest;
+using W = frmPurchaseRecording;
+
+// A row's values by column, each as a comparable text.
+using Columns = std::map<QString, QString>;
+
+QString comparable(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) return QStringLiteral("NULL");
+    switch (v.metaType().id()) {
+    case QMetaType::Double: return QString::number(v.toDouble(), 'g', 17);
+    case QMetaType::QDateTime: return v.toDateTime().toString(Qt::ISODateWithMs);
+    case QMetaType::QDate: return v.toDate().toString(Qt::ISODate);
+    default: return v.toString();
+    }
+}
+
+Columns columnsOf(const db::Row& r)
+{
+    Columns out;
+    for (int i = 0; i < r.count(); ++i) out[r.name(i).toLower()] = comparable(r.at(i));
+    return out;
+}
+
+class RoundTripTest : public ReceivingTest {
+protected:
+    void SetUp() override
+    {
+        ReceivingTest::SetUp();
+        receiving::installLineHalf(&receiving::programLineHalf());
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvPOHeader"), {{"RecordNumber", 60}, {"PONumber", "PO-60"}, {"LocationID", "1"}, {"SupplierID", "S1"},
+                                                    {"OrderStatus", "B"}, {"isPosted", 1}, {"OrderDate", QDate(2026, 10, 1)},
+                                                    {"TotalCost", 1710}, {"RIVNumber", "RIV-12"}, {"TermsID", 2}});
+    }
+
+    // The second delivery against an order: 2.005 packs of 100 and a line of a millionth; a
+    // correction's quantities and net amounts are stored negative.
+    void storedReport(qint64 record, const QVariantMap& header, double sign)
+    {
+        const auto seed = seeding();
+        QVariantMap h{{"RRNumber", "New"},
+                      {"TransDate", QDateTime(QDate(2026, 11, 2), QTime(9, 41, 7))},
+                      {"TransNum", "INV-4471"},
+                      {"PONumber", "PO-60"},
+                      {"InvoiceDate", QDateTime(QDate(2026, 10, 30), QTime(0, 0))},
+                      {"PODate", QDateTime(QDate(2026, 10, 1), QTime(0, 0))},
+                      {"RIVNumber", "RIV-12"},
+                      {"RIVDate", QDateTime(QDate(2026, 9, 28), QTime(0, 0))},
+                      {"RequisitionerUserID", "E1"},
+                      {"Remarks", "SECOND OF THREE DELIVERIES"},
+                      {"EmergencyPurchase", 1},
+                      {"PORecordNumber", 60},
+                      {"PU_ID", 1},
+                      {"DeliveryNum", "DR-88"},
+                      {"DeliveryDate", QDateTime(QDate(2026, 11, 1), QTime(15, 20))},
+                      {"TermsID", 2},
+                      {"OldRecordNumber", 7},
+                      {"Purchaser", "E2"},
+                      {"MultiPORecNum", 0},
+                      {"InvoiceAmount", 1710.1234},
+                      {"InvoiceDiscount", 9.1234},
+                      {"FreightCharge", 2.005},
+                      {"PermitNum", "PDEA-77"},
+                      {"PermitDate", QDate(2026, 10, 15)},
+                      {"DocNum", "D-9"},
+                      {"ApprovedBy", "E3"},
+                      {"ApprovedDate", QDateTime(QDate(2026, 11, 2), QTime(10, 0))},
+                      {"Voucher", "V-5"},
+                      {"DeliveryStatus", "PARTIAL"},
+                      {"EditCount", 3}};
+        for (auto it = header.begin(); it != header.end(); ++it) h[it.key()] = it.value();
+        QList<Line> lines{{"100", 2.005, 9.1234,
+                 {{"Packing", 100}, {"LotNumber", "L-100"}, {"Discount", 2.005}, {"Deal1", 10}, {"Deal2", 2},
+                  {"ExpirationDate", QDate(2028, 5, 31)}, {"NetCost", 8.1234}, {"QtyOrdered", 20.5}, {"BackOrder", 18.495},
+                  {"TotalNetCost", 16.2874}, {"VAT", 12.5}, {"Regular", 1}, {"PORecordNumber", 60}, {"isADS", 1},
+                  {"VatInclusive", "Y"}, {"AverageCost", 12.3456}, {"POSequenceNumber", 501}, {"AddDiscount", 0.1234},
+                  {"PONumber", "PO-60"}, {"isConvertKit", 1}, {"isTrans", 0}, {"TargetLocation", ""}, {"isUpdateAllLoc", "N"},
+                  {"PriceStatus", "I"}, {"TotalGrossAmount", 242.5001},
+                  {"GrossAmount", 12.1234}, {"dRIVNumber", "RIV-12"}}},
+                {"101", 0.000001, 1.2346,
+                 {{"Packing", 10}, {"LotNumber", "L-101"}, {"Discount", 0.000001}, {"Deal1", 3}, {"Deal2", 1},
+                  {"ExpirationDate", QDate(2027, 1, 15)}, {"NetCost", 1.1111}, {"QtyOrdered", 0.5}, {"BackOrder", 0.499999},
+                  {"TotalNetCost", 0.0001}, {"VAT", 0.000001}, {"Regular", 1}, {"PORecordNumber", 60}, {"isADS", 1},
+                  {"isTrans", 1}, {"TargetLocation", "2"}, {"VatInclusive", "Y"}, {"AverageCost", 1.0001},
+                  {"POSequenceNumber", 502}, {"AddDiscount", 2.005}, {"PONumber", "PO-60"}, {"isConvertKit", 1},
+                  {"isUpdateAllLoc", "N"}, {"PriceStatus", "D"}, {"TotalGrossAmount", 0.0002}, {"GrossAmount", 1.2345},
+                  {"dRIVNumber", "RIV-13"}}}};
+        for (Line& l : lines) {
+            l.qty *= sign;
+            for (const char* column : {"NetCost", "TotalNetCost"}) l.more[QLatin1String(column)] = l.more.value(QLatin1String(column)).toDouble() * sign;
+        }
+        report(record, h, lines);
+    }
+
+    db::Row header(qint64 record)
+    {
+        return *db().row(QStringLiteral("SELECT * FROM tbInvRRHeader WHERE RecordNumber = :r"), {{QStringLiteral("r"), record}});
+    }
+    db::Rows lines(qint64 record)
+    {
+        return db().rows(QStringLiteral("SELECT * FROM tbInvRRDetails WHERE RecordNumber = :r ORDER BY ItemID"), {{QStringLiteral("r"), record}});
+    }
+};
+
+TEST_F(RoundTripTest, ASaveWritesBackWhatItDidNotChange)
+{
+    struct Case {
+        const char* what;
+        const char* site;
+        bool permitSwitch;
+        QVariantMap header;
+        double sign = 1;
+    };
+    const Case cases[] = {
+        {"against one order", "", false, {}},
+        {"against several orders", "", false, {{"MultiPORecNum", 3}, {"PONumber", "MULTIPLE  3"}}},
+        {"an emergency purchase", "", false, {{"PU_ID", 2}}},
+        {"a correction", "", false, {{"CorrectionEntry", 1}, {"RRNumber", "12"}}, -1},
+        {"at ZEV", "ZEV", false, {}},
+        {"with the permit switch", "", true, {}},
+    };
+    qint64 record = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        site(QLatin1String(c.site));
+        if (c.permitSwitch) seedSwitch(QStringLiteral("80"), 1);   // the last case: it stays on
+        if (c.header.contains(QStringLiteral("MultiPORecNum"))) IsAllowMultiPO = true;
+        storedReport(++record, c.header, c.sign);
+        const Columns headerBefore = columnsOf(header(record));
+        std::vector<Columns> linesBefore;
+        for (const db::Row& l : lines(record)) linesBefore.push_back(columnsOf(l));
+
+        const auto w = open(record);
+        ASSERT_TRUE(w);
+        w->txtDeliveryNum->setText(QStringLiteral("DR-89"));
+        w->cmdSave->click();
+        ASSERT_TRUE(w->IsSaved) << ui.texts().join(QLatin1Char('|')).toStdString();
+
+        Columns headerAfter = columnsOf(header(record));
+        EXPECT_EQ(headerAfter[QStringLiteral("deliverynum")], QStringLiteral("DR-89"));
+        EXPECT_EQ(headerAfter[QStringLiteral("editcount")], QStringLiteral("4"));
+        for (const auto& [column, before] : headerBefore) {
+            if (column == QLatin1String("deliverynum") || column == QLatin1String("editcount")) continue;
+            EXPECT_EQ(headerAfter[column], before) << "tbInvRRHeader." << column.toStdString();
+        }
+        const db::Rows after = lines(record);
+        ASSERT_EQ(after.size(), linesBefore.size());
+        for (size_t i = 0; i < linesBefore.size(); ++i) {
+            Columns line = columnsOf(after[qsizetype(i)]);
+            for (const auto& [column, before] : linesBefore[i])
+                EXPECT_EQ(line[column], before) << "tbInvRRDetails." << column.toStdString() << " of line " << i + 1;
+        }
+    }
+}
+
+} // namespace
