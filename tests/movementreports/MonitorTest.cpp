@@ -255,11 +255,13 @@ TEST_F(MonitorTest, AMonthWithACountAddsUpAndKeepsItsCostOfSales)
         insertRow(QStringLiteral("tbInvMaster"), {{"ItemID", "300"}, {"ItemName", "CEFUROXIME"}, {"ItemDesc", "750MG VIAL"},
                                                   {"ItemClassificationID", "1"}, {"SupplierID", "1"}, {"AverageCost", 2211.0},
                                                   {"Packing", 10}, {"ItemStatus", 0}});
-        insertRow(QStringLiteral("tbInvent"), {{"LocationID", "2"}, {"ItemID", "300"}, {"OnHand", 0}, {"AverageCost", 2211.0}, {"ItemStatus", 0}});
+        insertRow(QStringLiteral("tbInvent"), {{"LocationID", "2"}, {"ItemID", "300"}, {"OnHand", 0}, {"AverageCost", 2211.0}, {"ItemStatus", 0},
+                                               {"isADSStock", 1}, {"ADSStock", 20}});
     }
     const auto at = [](int month, int day, int hour = 9) { return QDateTime(QDate(2024, month, day), QTime(hour, 0)); };
-    const auto move = [&](const char* code, double quantity, const QDateTime& when) {
+    const auto move = [&](const char* code, double quantity, const QDateTime& when, bool ads = false) {
         stock::Movement m;
+        m.isAds = ads;
         m.location = QStringLiteral("2");
         m.item = QStringLiteral("300");
         m.code = QLatin1String(code);
@@ -294,14 +296,17 @@ TEST_F(MonitorTest, AMonthWithACountAddsUpAndKeepsItsCostOfSales)
     move("CS", 2, at(7, 12));       // typed in after the count: the count stands
     adjust(0, 2, at(7, 20));        // 8
     move("WR", 1, at(7, 22));       // 9
+    move("WD", 5, at(7, 25), true); // ADS stock issued: on hand stays 9
     move("PH", 1, at(8, 2));        // after the month: on hand 8
     testsupport::expectStockConsistent(db());
 
     struct Case { const char* name; bool switch3; QString line; };
     const Case cases[] = {
-        // Beginning 10, in 4, out 2 + 3 + 2 - 1, adjustment -1 - 1 + 2 + 1, ending 9, on hand 8.
+        // Beginning 10, in 4, out 2 + 3 + 2 - 1, adjustment -1 - 1 + 2 + 1, ending 9, on hand 8: the
+        // ADS issue moved no on hand, so it is neither out nor an adjustment.
         {"with balances", false, QStringLiteral("300\\s+CEFUROXIME\\s+750MG VIAL\\s+10\\.00\\s+4\\.00\\s+6\\.00\\s+1\\.00\\s+9\\.00\\s+8\\.00")},
-        {"through the work table", true, QStringLiteral("300\\s+CEFUROXIME\\s+750MG VIAL\\s+2,211\\.00\\s+4\\.00\\s+6\\.00\\s+8\\.00")},
+        // The work table's out is every issue of the card, the ADS one too.
+        {"through the work table", true, QStringLiteral("300\\s+CEFUROXIME\\s+750MG VIAL\\s+2,211\\.00\\s+4\\.00\\s+11\\.00\\s+8\\.00")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -323,7 +328,7 @@ TEST_F(MonitorTest, AMonthWithACountAddsUpAndKeepsItsCostOfSales)
             ASSERT_TRUE(row);
             EXPECT_EQ(row->number(QStringLiteral("Packing")), 10);
             EXPECT_EQ(row->number(QStringLiteral("QuantityIn")), 4);
-            EXPECT_EQ(row->number(QStringLiteral("QuantityOut")), 6);
+            EXPECT_EQ(row->number(QStringLiteral("QuantityOut")), 11);
         } else {
             EXPECT_TRUE(text.contains(QStringLiteral("Adjustment")));
             // The totals add up as the lines do: beginning + in - out + adjustment = ending.

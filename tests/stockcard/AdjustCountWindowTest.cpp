@@ -78,6 +78,31 @@ TEST_F(AdjustCountWindowTest, SavingACountSetsTheStockAndLogsIt)
     testsupport::expectStockConsistent(db());
 }
 
+// After a save the entry is empty for the next item: the counted item's last adjustment and
+// expiry dates go with it.
+TEST_F(AdjustCountWindowTest, TheCountedItemsDatesDoNotStayForTheNextItem)
+{
+    post("1001", "PU", 50, "2024-03-01 08:00:00");
+    frmAdjustCount w;
+    ASSERT_TRUE(open(w));
+    const auto expiryTyped = [&w] { return QString(w.txtExpiration->text()).remove(QLatin1Char('/')).trimmed(); };
+    fill(w, QStringLiteral("47"));
+    w.txtExpiration->setText(QStringLiteral("05/31/2027"));
+    w.cmdOption[0]->click();
+    ASSERT_EQ(ui.last().text, QStringLiteral("Adjustment successful."));
+    EXPECT_EQ(expiryTyped(), QString());
+    // Counted again: the item shows the first count's dates, and the save takes them away.
+    fill(w, QStringLiteral("45"));
+    EXPECT_FALSE(w.txtLastInventoryCount->text().isEmpty());
+    EXPECT_EQ(w.txtExpiration->text(), QStringLiteral("05/31/2027"));
+    w.cmdOption[0]->click();
+    ASSERT_EQ(ui.last().text, QStringLiteral("Adjustment successful."));
+    EXPECT_EQ(w.txtLastInventoryCount->text(), QString());
+    EXPECT_EQ(expiryTyped(), QString());
+    EXPECT_EQ(onHand(QStringLiteral("1001")), 45);
+    testsupport::expectStockConsistent(db());
+}
+
 TEST_F(AdjustCountWindowTest, ExitAndClearOfTheCountAndTheCreditMemo)
 {
     // The count asks only when a product code is typed; the credit memo always asks.

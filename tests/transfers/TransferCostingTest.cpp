@@ -2,6 +2,7 @@
 // target gives, the unit cost proposed for a picked item under the sites and switches, Transfer
 // into Code with the quantity in pieces, and KWZT's ADD without a target.
 #include "TransferFixture.h"
+#include "mainwindow/frmItemLookup.h"
 #include "stock/transfers/frmTransferInOut.h"
 
 #include <QApplication>
@@ -102,6 +103,41 @@ TEST_F(TransferCostingTest, TheTargetGivesItsMarkUpAndTheForRetailChoice)
         EXPECT_EQ(w->optConsumed[0]->isChecked(), c.retail);
         EXPECT_EQ(w->optConsumed[1]->isChecked(), !c.retail);
     }
+}
+
+// A line stored "Y" for a target that takes no retail stock (a request's lines are all "Y") shows
+// "No", the one choice offered there, and stays stored as it was; the grand total reads grouped.
+TEST_F(TransferCostingTest, AReopenedLineShowsWhatItsTargetOffersAndTheTotalGrouped)
+{
+    TransferDocument d = document({line(QStringLiteral("1001"), 100)}, kPharmacy, kWard5);
+    d.lines[0].UnitCost = 12.345;
+    const qint64 record = save(d);
+    const auto w = open(record);
+    EXPECT_FALSE(w->optConsumed[0]->isEnabled());
+    EXPECT_TRUE(w->optConsumed[1]->isChecked());
+    EXPECT_EQ(w->grdDetails->TextMatrix(1, frmTransferInOut::Retail), QStringLiteral("Y"));
+    EXPECT_EQ(w->txtTotalCounter->text(), QStringLiteral("1,234.5000"));
+}
+
+// "..." or Enter on an empty code box opens the item lookup on every item of the source.
+TEST_F(TransferCostingTest, AnEmptyCodeOpensTheLookupOnEveryItem)
+{
+    QStringList lookedFor;
+    ui.onModal(QStringLiteral("frmItemLookup"), [&](QDialog* d) {
+        auto* l = qobject_cast<frmItemLookup*>(d);
+        EXPECT_NE(l, nullptr);
+        if (l) lookedFor << l->SearchString();
+        return int(QDialog::Rejected);
+    });
+    const auto w = open();
+    chooseTarget(*w, QStringLiteral("OUTPATIENT PHARMACY"));
+    w->cmdCode->click();
+    QCoreApplication::processEvents();
+    w->txtProdCode->setFocus();
+    QTest::keyClick(w->txtProdCode, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lookedFor, (QStringList{QString(), QString()}));
+    EXPECT_EQ(w->txtProdName->text(), QString());
 }
 
 TEST_F(TransferCostingTest, TheUnitCostProposedForAPickedItem)

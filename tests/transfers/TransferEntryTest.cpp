@@ -59,7 +59,8 @@ TEST_F(TransferEntryTest, AnADSItemPickedIsTickedAndItsPostingMovesTheADSStock)
 {
     {
         const auto seed = seeding();
-        db().exec(QStringLiteral("UPDATE tbInvent SET isADSStock = 1, ADSStock = 30 WHERE LocationID = '1' AND ItemID = '1001'"));
+        db().exec(QStringLiteral("UPDATE tbInvent SET isADSStock = 1, ADSStock = 30, MinStockLevel = 5, MaxStockLevel = 40 "
+                                 "WHERE LocationID = '1' AND ItemID = '1001'"));
     }
     auto w = open();
     chooseTarget(*w, QStringLiteral("CENTRAL SUPPLY"));
@@ -69,8 +70,14 @@ TEST_F(TransferEntryTest, AnADSItemPickedIsTickedAndItsPostingMovesTheADSStock)
     EXPECT_TRUE(w->chkAdS->isChecked());
     EXPECT_TRUE(w->lblADSStock->isVisible());
     EXPECT_EQ(w->lblADSStock->text(), QStringLiteral("30"));
+    EXPECT_EQ(w->txtMin->text(), QStringLiteral("5"));
     type(w->txtWithdraw, QStringLiteral("2"));
     w->cmdOK->click();
+    // The line taken, its stock figures go with it.
+    EXPECT_FALSE(w->lblADSStock->isVisible());
+    EXPECT_EQ(w->lblADSStock->text(), QString());
+    EXPECT_EQ(w->txtMin->text(), QString());
+    EXPECT_EQ(w->txtMax->text(), QString());
     // An item outside the rule hides both and never carries the tick of the one before.
     type(w->txtProdCode, QStringLiteral("1002"));
     QTest::keyClick(w->txtProdCode, Qt::Key_Tab);
@@ -110,6 +117,45 @@ TEST_F(TransferEntryTest, AnADSItemPickedIsTickedAndItsPostingMovesTheADSStock)
     EXPECT_DOUBLE_EQ(onHand(kSupply, QStringLiteral("1001")), 5);
     EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("1002")), 47);
     testsupport::expectStockConsistent(db());
+}
+
+// A clerk whose inventory types refuse the source transfers nothing out of it: leaving the box
+// keeps the focus there, and the preselected source, which need never be left, stops the pick of a
+// line and the save.
+TEST_F(TransferEntryTest, ASourceTheUserMayNotUseTransfersNothing)
+{
+    const auto w = open();
+    const QString before = stockSnapshot();
+    chooseTarget(*w, QStringLiteral("CENTRAL SUPPLY"));
+    w->txtDocNum->setFocus();   // the source left while still allowed
+    QCoreApplication::processEvents();
+    modInventory::gstrInventoryTypes = QStringLiteral("M");
+    ui.clear();
+    type(w->txtProdCode, QStringLiteral("1001"));
+    QTest::keyClick(w->txtProdCode, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Unauthorized Access...")});
+    EXPECT_EQ(w->txtProdName->text(), QString());
+    EXPECT_TRUE(w->cboLocation->hasFocus());
+
+    ui.clear();
+    QTest::keyClick(w->cboLocation, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Unauthorized Access...")});
+    EXPECT_TRUE(w->cboLocation->hasFocus());
+    EXPECT_EQ(w->cboLocation->Tag(), QString());
+
+    // A line taken while allowed, the save after the right is gone.
+    modInventory::gstrInventoryTypes = QStringLiteral("A");
+    addLine(*w, QStringLiteral("1001"), QStringLiteral("10"));
+    ASSERT_EQ(w->grdDetails->Rows(), 3) << ui.texts().join(QStringLiteral(" / ")).toStdString();
+    type(w->txtDocNum, QStringLiteral("MRIS-7"));
+    modInventory::gstrInventoryTypes = QStringLiteral("M");
+    ui.clear();
+    w->cmdSave->click();
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Unauthorized Access...")});
+    EXPECT_FALSE(w->property("IsSaved").toBool());
+    EXPECT_EQ(stockSnapshot(), before);
 }
 
 TEST_F(TransferEntryTest, OKRefusesWhatCannotBeTransferred)

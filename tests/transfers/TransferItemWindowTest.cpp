@@ -315,6 +315,63 @@ TEST_F(ChildConversionTest, TheItemAndItsTickedChildrenInOneSave)
     testsupport::expectStockConsistent(db());
 }
 
+// Switch 86 lets stock go below zero elsewhere; what the box and its children take together never
+// exceeds the boxes there are (20), whichever is typed first.
+TEST_F(ChildConversionTest, TheChildrenNeverTakeTheItemBelowItsStockUnderSwitch86)
+{
+    seedSwitch(QStringLiteral("86"), 1);
+    struct Case {
+        const char* name;
+        bool childFirst;
+        QString saved;      // the last message of the save
+        double boxesLeft;
+    };
+    // The refused case first: the other converts.
+    for (const Case& c : {Case{"a child, then the box", true, QStringLiteral("Insufficient onhand."), 20},
+                          Case{"the box, then a child", false, QStringLiteral("Data was saved...  "), 5}}) {
+        SCOPED_TRACE(c.name);
+        const auto w = open();
+        pick(*w, QStringLiteral("2001"));
+        const int gauze = rowOf(*w, QStringLiteral("1002"));
+        ASSERT_GT(gauze, 0);
+        ui.clear();
+        if (c.childFirst) {
+            childQuantity(*w, gauze, QStringLiteral("10"));
+            EXPECT_TRUE(ui.messages().isEmpty());
+            type(w->txtQuantity, QStringLiteral("15"));
+            EXPECT_EQ(w->txtQuantity->text(), QStringLiteral("15"));   // the typed quantity stays
+        } else {
+            type(w->txtQuantity, QStringLiteral("15"));
+            childQuantity(*w, gauze, QStringLiteral("10"));
+            EXPECT_EQ(w->grdChildItems->TextMatrix(gauze, frmTransferItem::cQty), QString());
+        }
+        EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Insufficient onhand.")});
+        w->txtDocNum->setText(QStringLiteral("CV-86"));
+        w->cmdOption[0]->click();
+        EXPECT_EQ(ui.last().text, c.saved);
+        EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("2001")), c.boxesLeft);
+        EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("1002")), 50);
+        testsupport::expectStockConsistent(db());
+    }
+    EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("2002")), 150);
+}
+
+// The quantity box takes a number's keys only, and Enter in it goes on to the children.
+TEST_F(ChildConversionTest, TheQuantityBoxTakesNumbersAndEnterGoesToTheChildren)
+{
+    const auto w = open();
+    pick(*w, QStringLiteral("2001"));
+    ui.clear();
+    type(w->txtQuantity, QStringLiteral("1a2-"));
+    EXPECT_EQ(w->txtQuantity->text(), QStringLiteral("12"));
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.texts().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(w->txtReceive->text(), QStringLiteral("120"));
+    QTest::keyClick(w->txtQuantity, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus == w->grdChildItems || w->grdChildItems->isAncestorOf(focus)) << (focus ? focus->objectName().toStdString() : "none");
+}
+
 TEST_F(ChildConversionTest, ARefusedSaveEmptiesTheChildList)
 {
     const auto w = open();

@@ -256,6 +256,57 @@ TEST_F(TransferTest, AReversalIsDatedWhenItIsMadeSoALaterCountSwallowsNoSide)
     }
 }
 
+// A transfer still dated at the server date the workstation read (the date the entry proposed,
+// saved untouched) moves its stock when it is posted, after a count made since; a date moved by a
+// second is the clerk's and is kept, before that count.
+TEST_F(TransferTest, ATransferDatedAtTheProgramsServerDateMovesAtThePosting)
+{
+    const QDateTime proposed(QDate(2025, 3, 4), QTime(10, 0, 0, 400));
+    struct Case {
+        const char* name;
+        QDateTime dated;
+        bool movedAtPosting;
+        double pharmacyAfter;   // counted 100 on 2025-03-10, then 10 out
+    };
+    const QList<Case> cases{{"the proposed date", QDateTime(QDate(2025, 3, 4), QTime(10, 0)), true, 90},
+                            {"a second later", QDateTime(QDate(2025, 3, 4), QTime(10, 0, 1)), false, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TransferDocument d = document({line(QStringLiteral("1001"), 10)});
+        d.TransDate = c.dated;
+        const qint64 record = save(d);
+        {
+            db::Transaction t(db());
+            stock::Movement count;
+            count.location = kPharmacy;
+            count.item = QStringLiteral("1001");
+            count.code = QStringLiteral("AD");
+            count.quantity = 100;
+            count.date = QDateTime(QDate(2025, 3, 10), QTime(9, 0));
+            count.user = QStringLiteral("TESTER");
+            stock::move(db(), count);
+            t.commit();
+        }
+        PostRequest r;
+        r.programServerDate = proposed;
+        EXPECT_EQ(post(record, r).result, PostResult::Posted);
+        const auto card = db().row(QStringLiteral("SELECT TransDate FROM tbInvStockCard WHERE RefNum = :n AND LocationID = '1'"),
+                                   {{QStringLiteral("n"), header(record, QStringLiteral("TransNum"))}});
+        ASSERT_TRUE(card);
+        const QDateTime carded = card->dateTime(QStringLiteral("TransDate"));
+        if (c.movedAtPosting) EXPECT_GT(carded, QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
+        else EXPECT_EQ(carded, c.dated);
+        EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("1001")), c.pharmacyAfter);
+        EXPECT_DOUBLE_EQ(onHand(kSupply, QStringLiteral("1001")), 15);
+        testsupport::expectStockConsistent(db());
+        // The next case starts from the seeded stock again.
+        const auto seed = seeding();
+        db().exec(QStringLiteral("DELETE FROM tbInvStockCard WHERE ItemID = '1001' AND TransDate > '2024-12-31'"));
+        db().exec(QStringLiteral("UPDATE tbInvent SET OnHand = CASE WHEN LocationID = '1' THEN 100 ELSE 5 END, LastInventoryCount = NULL "
+                                 "WHERE ItemID = '1001'"));
+    }
+}
+
 TEST_F(TransferTest, APostedNewIsNumberedBySourceAndRecordAndTypedNumbersStay)
 {
     TransferDocument a = document({line(QStringLiteral("1001"), 1)});

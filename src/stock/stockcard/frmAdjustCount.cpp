@@ -135,6 +135,9 @@ void frmAdjustCount::ClearEntries()
 {
     txtDocNum->clear();
     txtRemarks->clear();
+    // The dates of the item just counted are not the next item's.
+    txtLastInventoryCount->clear();
+    txtExpiration->clear();
     clearItem();
 }
 

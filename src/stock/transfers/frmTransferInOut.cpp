@@ -56,9 +56,28 @@ QString quantityText(double q)
     return QString::number(q, 'f', 2);
 }
 
+// A stored quantity as the line shows it: two decimals at least, and every decimal it has (up to
+// the six a quantity keeps), so that saving the line again stores what was loaded.
+QString storedQuantityText(double q)
+{
+    QString text = QString::number(q, 'f', 6);
+    while (text.endsWith(QLatin1Char('0')) && text.size() - text.indexOf(QLatin1Char('.')) > 3) text.chop(1);
+    return text;
+}
+
 QString general(double v)
 {
     return QString::number(v, 'g', 15);
+}
+
+// An amount with four decimals and its thousands grouped: 1234.5 reads "1,234.5000".
+QString groupedAmount(Currency amount)
+{
+    QString plain = amount.toString(4);
+    const bool negative = plain.startsWith(QLatin1Char('-'));
+    if (negative) plain.remove(0, 1);
+    for (qsizetype at = plain.indexOf(QLatin1Char('.')) - 3; at > 0; at -= 3) plain.insert(at, QLatin1Char(','));
+    return negative ? QLatin1Char('-') + plain : plain;
 }
 
 // Quantities up to what the program keeps of a quantity; decimals are refused at OK, not here.
@@ -88,6 +107,8 @@ frmTransferInOut::frmTransferInOut(QWidget* parent) : QDialog(parent), ui::Windo
     grdDetails->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Enter on a line edits it rather than moving on.
     grdDetails->setProperty(ui::kKeepsEnter, true);
+    // Enter in the code box picks the item.
+    txtProdCode->setProperty(ui::kKeepsEnter, true);
     connect(grdDetails, &ui::FlexGrid::RowColChange, this, [this] {
         if (m_quietGrid) return;
         run(QStringLiteral("grdDetails_RowColChange"), [this] {
@@ -296,7 +317,7 @@ void frmTransferInOut::loadDocument()
         if (info)
             grdDetails->setTextMatrix(r, Name, (info->text(QStringLiteral("ItemName")).trimmed() + QLatin1Char(' ') +
                                                 info->text(QStringLiteral("ItemDesc")).trimmed()).trimmed());
-        grdDetails->setTextMatrix(r, Quantity, quantityText(l.Quantity));
+        grdDetails->setTextMatrix(r, Quantity, storedQuantityText(l.Quantity));
         grdDetails->setTextMatrix(r, UnitCost, cost.toString(4));
         grdDetails->setTextMatrix(r, TotalCost, (cost * l.Quantity).toString(4));
         grdDetails->setTextMatrix(r, Retail, l.ForRetail);
@@ -378,7 +399,7 @@ void frmTransferInOut::showTotals()
 {
     Currency total;
     for (int r = 1; r < grdDetails->Rows(); ++r) total = total + Currency::fromString(grdDetails->TextMatrix(r, TotalCost).trimmed());
-    txtTotalCounter->setText(total.toString(4));
+    txtTotalCounter->setText(groupedAmount(total));
     DisplayLineNumber();
 }
 
@@ -395,6 +416,25 @@ void frmTransferInOut::ShowTotal()
     if (!plainNumber(txtUnitCost->text(), cost)) cost = 0;
     // Shown only: OK refuses a cost beyond what an amount holds.
     txtTotalCost->setText(QLocale(QLocale::English, QLocale::UnitedStates).toString(q * cost, 'f', 4));
+}
+
+void frmTransferInOut::cboLocation_Validate(bool& Cancel)
+{
+    line(650);
+    // A name that is no active location keeps the focus without a word of this window's own; a
+    // location the user's inventory types refuse says "Unauthorized Access...".
+    if (!ValidateLocationBox(*cboLocation, true)) Cancel = true;
+}
+
+bool frmTransferInOut::sourceAllowed()
+{
+    // A transfer the clerk starts goes out of a source the clerk may use. The preselected source
+    // need never be left, so the pick of a line and the save ask again; a saved or taken-over
+    // transfer keeps the source it was given.
+    if (m_recordNumber > 0 || !txtIRNUM->text().isEmpty()) return true;
+    if (ValidateLocationBox(*cboLocation, true)) return true;
+    if (cboLocation->isEnabled()) cboLocation->setFocus();
+    return false;
 }
 
 void frmTransferInOut::cboTargetLocation_Validate(bool& Cancel)
@@ -522,10 +562,14 @@ void frmTransferInOut::chkPostingDate_Click()
     txtPostingDate->setEnabled(chkPostingDate->isChecked());
 }
 
-void frmTransferInOut::txtProdCode_KeyDown(int& KeyCode, int Shift)
+void frmTransferInOut::txtProdCode_KeyPress(int& KeyAscii)
 {
-    (void)Shift;
-    if (KeyCode == 13) cmdCode_Click();
+    if (KeyAscii != 13) return;
+    KeyAscii = 0;
+    // An empty (or locked) box opens the item lookup on every item; a typed code is picked as the
+    // box is left, once.
+    if (txtProdCode->isReadOnly() || txtProdCode->text().trimmed().isEmpty()) cmdCode_Click();
+    else ui::focusNextField(txtProdCode);
 }
 
 void frmTransferInOut::txtProdCode_Validate(bool& Cancel)
@@ -538,9 +582,10 @@ void frmTransferInOut::txtProdCode_Validate(bool& Cancel)
 void frmTransferInOut::cmdCode_Click()
 {
     line(300);
-    // A locked code box (a correction) is filled through the lookup alone, which opens empty.
+    // A locked code box (a correction) is filled through the lookup alone, which opens empty; an
+    // empty box opens it on every item of the source.
     QString code = txtProdCode->isReadOnly() ? QString() : txtProdCode->text().trimmed();
-    if (code.isEmpty() && !txtProdCode->isReadOnly()) return;
+    if (!sourceAllowed()) return;
     if (!code.isEmpty()) code = ResolveBarcode(code);
     txtProdCode->setText(code);
     // The lookup offers the items active at the source; one match is taken without showing it.
@@ -852,6 +897,11 @@ void frmTransferInOut::clearEntry()
         box->setVisible(false);
     }
     lblQty->setVisible(false);
+    // Nor do the stock figures of the item last in the fields stay beside an empty entry.
+    lblADSStock->clear();
+    lblADSStock->setVisible(false);
+    txtMin->clear();
+    txtMax->clear();
     txtListCost->clear();
     txtPacking->clear();
     if (blnCorrection) optConsumed[0]->setChecked(true);
@@ -917,7 +967,10 @@ void frmTransferInOut::loadRow(int r)
     lblStockQty->setText(grdDetails->TextMatrix(r, Quantity));
     const QDate expiry = QDate::fromString(grdDetails->TextMatrix(r, ExpDate).trimmed(), QStringLiteral("MM/dd/yyyy"));
     dtExpDate->setDate(expiry.isValid() ? expiry : QDate::currentDate());
-    optConsumed[grdDetails->TextMatrix(r, Retail) == QLatin1String("N") ? 1 : 0]->setChecked(true);
+    // "Yes" shows only where it may be chosen: a line taken over from a request is "Y" whatever
+    // its target takes.
+    const bool retail = grdDetails->TextMatrix(r, Retail) != QLatin1String("N") && optConsumed[0]->isEnabled();
+    optConsumed[retail ? 0 : 1]->setChecked(true);
     chkAdS->setChecked(grdDetails->TextMatrix(r, Ads) == QLatin1String("Y"));
     chkTransfer->setChecked(grdDetails->TextMatrix(r, Transfer) == QLatin1String("Y"));
     chkConvertKit->setChecked(grdDetails->TextMatrix(r, KitTransfer) == QLatin1String("Y"));
@@ -1018,6 +1071,7 @@ bool frmTransferInOut::saveTransfer()
         return false;
     }
     if (!CheckDocumentDate(txtTransDate) || (chkPostingDate->isChecked() && !CheckDocumentDate(txtPostingDate))) return false;
+    if (!sourceAllowed()) return false;
     line(502);
     if (!blnCorrection && !GetSwitch(QStringLiteral("83"))) {
         for (int r = 1; r < grdDetails->Rows(); ++r) {

@@ -34,7 +34,7 @@ public slots:
     void Form_Load();
     void cmdCode_Click();
     void cmdDoc_Click();
-    void txtProdCode_KeyDown(int& KeyCode, int Shift);
+    void txtProdCode_KeyPress(int& KeyAscii);
     void txtProdCode_Validate(bool& Cancel);
     void txtWithdraw_Change();
     void txtWithdraw_Validate(bool& Cancel);
@@ -48,6 +48,7 @@ public slots:
     void cmdExit_Click();
     void chkTransfer_Click();
     void Form_QueryUnload(int& Cancel);
+    void cboLocation_Validate(bool& Cancel);
     void cboTargetLocation_Validate(bool& Cancel);
     void txtDocNum_Validate(bool& Cancel);
     void txtTransDate_Validate(bool& Cancel);
@@ -57,6 +58,8 @@ public slots:
 
 private:
     QString source() const;
+    // Whether the user may transfer out of the source chosen ("Unauthorized Access..." when not).
+    bool sourceAllowed();
     QString target() const;
     // The lines in the grid, the empty entry row not counted.
     int lineCount() const;

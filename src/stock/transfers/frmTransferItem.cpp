@@ -7,6 +7,7 @@
 #include "server/procs/stock/TransferProcs.h"
 #include "stock/transfers/ConversionShared.h"
 #include "startup/DocumentDates.h"
+#include "startup/InputHelpers.h"
 #include "startup/ListLoaders.h"
 #include "startup/Lookups.h"
 #include "startup/modErrorHandling.h"
@@ -14,6 +15,7 @@
 #include "ui/FlexGrid.h"
 #include "ui/GridEntry.h"
 #include "ui/GridModel.h"
+#include "ui/KeyPress.h"
 #include "ui/Ui.h"
 
 #include <QLocale>
@@ -46,6 +48,8 @@ frmTransferItem::frmTransferItem(QWidget* parent) : QWidget(parent), ui::Window(
     cmdOption[2] = cmdOption_2;
     wireHandlers();
     useEntryKeys();
+    // Enter in the quantity goes on to the children, not to the next field.
+    txtQuantity->setProperty(ui::kKeepsEnter, true);
 }
 
 void frmTransferItem::Form_Load()
@@ -139,7 +143,6 @@ void frmTransferItem::grdChildItems_DblClick()
 
 bool frmTransferItem::HasEnoughOnHand(int editedRow, double editedQty) const
 {
-    if (GetSwitch(QStringLiteral("86"))) return true;
     decimal::Fixed wanted = decimal::fromDouble(numberOf(txtQuantity));
     for (int r = 1; r < grdChildItems->Rows(); ++r) {
         if (r == editedRow) wanted += decimal::fromDouble(editedQty);
@@ -274,6 +277,15 @@ void frmTransferItem::computeReceive()
 {
     const auto received = receivedFor(optBulk2Pcs->isChecked(), numberOf(txtQuantity), numberOf(txtPacking), numberOf(txtPacking2));
     txtReceive->setText(received ? generalNumber(*received) : QStringLiteral("0"));
+}
+
+void frmTransferItem::txtQuantity_KeyPress(int& KeyAscii)
+{
+    KeyAscii = ValidateNumericKey(txtQuantity->text(), KeyAscii, false);
+    if (KeyAscii != 13) return;
+    KeyAscii = 0;
+    if (m_multiChild) grdChildItems->SetFocus();
+    else ui::focusNextField(txtQuantity);
 }
 
 void frmTransferItem::txtQuantity_Change()

@@ -23,6 +23,7 @@ public slots:
     void cboLocation_Change();
     void cboLocation_Validate(bool& Cancel);
     void txtProdCode_Validate(bool& Cancel);
+    void txtQuantity_KeyPress(int& KeyAscii);
     void txtQuantity_Change();
     void optBulk2Pcs_Click();
     void optPcs2Bulk_Click();
@@ -46,7 +47,7 @@ private:
     void setTicked(int row, bool ticked);
     bool ticked(int row) const;
     // Whether the item's on hand covers the main quantity and the ticked children's (the edited
-    // row counted with its new quantity); always under switch 86.
+    // row counted with its new quantity), whatever switch 86 allows elsewhere.
     bool HasEnoughOnHand(int editedRow = 0, double editedQty = 0) const;
     void ComputeChildReceive();
     bool save();

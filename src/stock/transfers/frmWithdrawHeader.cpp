@@ -244,6 +244,7 @@ bool frmWithdrawHeader::postCurrent(const Current& row)
     PostRequest request;
     request.UserID = gstrUserID;
     request.serverPosting = GetSwitch(QStringLiteral("93"));
+    request.programServerDate = gdteServerDate;
     // Negative stock is allowed only under switch 83 without the on-hand check of switch 110.
     request.allowNegative = GetSwitch(QStringLiteral("83")) && !GetSwitch(QStringLiteral("110"));
     if (!request.serverPosting) {

@@ -8,6 +8,7 @@
 #include "server/procs/stock/StockService.h"
 
 #include <QDate>
+#include <QHash>
 #include <cmath>
 
 namespace transfers {
@@ -89,6 +90,12 @@ std::optional<Header> readHeader(db::Connection& c, qint64 record)
     h.editCount = r->integer(QStringLiteral("EditCount"));
     h.correction = r->flag(QStringLiteral("CorrectionEntry"));
     return h;
+}
+
+bool sameSecond(const QDateTime& a, const QDateTime& b)
+{
+    return a.isValid() && b.isValid() && a.date() == b.date() && a.time().hour() == b.time().hour() && a.time().minute() == b.time().minute() &&
+           a.time().second() == b.time().second();
 }
 
 db::Rows readLines(db::Connection& c, qint64 record)
@@ -228,6 +235,7 @@ void sp_Inv_SaveTransfer(db::Connection& c, TransferDocument& doc, const Numberi
     refuseInactive(c, {doc.LocationID, doc.TargetLocationID}, items);
 
     const bool isNew = doc.RecordNumber == 0;
+    QHash<QString, QVariant> correctedLines;   // isWCItem of the stored lines
     const QVariant posting = doc.PostingDate.isValid() ? QVariant(doc.PostingDate) : QVariant();
     db::Params header = params({{"source", doc.LocationID},
                                 {"target", doc.TargetLocationID},
@@ -285,6 +293,9 @@ void sp_Inv_SaveTransfer(db::Connection& c, TransferDocument& doc, const Numberi
         if (n != 1) refuse(kChangedElsewhere);
         ++doc.EditCount;
         const db::Params key = params({{"r", doc.RecordNumber}});
+        // The lines are written anew; what no window shows of a line stays with its item.
+        for (const db::Row& r : c.rows(QStringLiteral("SELECT ItemID, isWCItem FROM tbInvWithdrawDetails WHERE RecordNumber = :r AND isWCItem IS NOT NULL"), key))
+            correctedLines.insert(r.text(QStringLiteral("ItemID")).trimmed(), r.value(QStringLiteral("isWCItem")));
         c.exec(QStringLiteral("DELETE FROM tbInvWithdrawDetails WHERE RecordNumber = :r"), key);
         c.exec(QStringLiteral("DELETE FROM tbInvWDItemTransfer WHERE RecordNumber = :r"), key);
         c.exec(QStringLiteral("DELETE FROM tbInvWDKitItemTransfer WHERE RecordNumber = :r"), key);
@@ -295,7 +306,8 @@ void sp_Inv_SaveTransfer(db::Connection& c, TransferDocument& doc, const Numberi
         const double quantity = doc.CorrectionEntry ? -std::fabs(l.Quantity) : l.Quantity;
         lines << QVariantList{doc.RecordNumber, l.ItemID, quantity, l.UnitCost, l.ForRetail == QStringLiteral("N") ? QStringLiteral("N") : QStringLiteral("Y"),
                               l.isADS ? 1 : 0, l.ExpiryDate.isValid() ? l.ExpiryDate : kNoExpiry, l.isTrans ? 1 : 0, l.isTransKit ? 1 : 0,
-                              l.AverageCost, l.LotNumber.isEmpty() ? QVariant() : QVariant(l.LotNumber.left(30))};
+                              l.AverageCost, l.LotNumber.isEmpty() ? QVariant() : QVariant(l.LotNumber.left(30)),
+                              correctedLines.value(l.ItemID)};
         if (l.isTrans) {
             const QString receiving = sp_Inv_ReceivingItem(c, l.ItemID, doc.TargetLocationID, doc.LocationID);
             if (receiving.isEmpty()) refuse(QStringLiteral("Item %1 has no item to transfer into.").arg(l.ItemID));
@@ -323,7 +335,7 @@ void sp_Inv_SaveTransfer(db::Connection& c, TransferDocument& doc, const Numberi
     c.insertRows(QStringLiteral("tbInvWithdrawDetails"),
                  {QStringLiteral("RecordNumber"), QStringLiteral("ItemID"), QStringLiteral("Quantity"), QStringLiteral("UnitCost"),
                   QStringLiteral("ForRetail"), QStringLiteral("isADS"), QStringLiteral("ExpiryDate"), QStringLiteral("isTrans"),
-                  QStringLiteral("isTransKit"), QStringLiteral("AverageCost"), QStringLiteral("LotNumber")},
+                  QStringLiteral("isTransKit"), QStringLiteral("AverageCost"), QStringLiteral("LotNumber"), QStringLiteral("isWCItem")},
                  lines);
     c.insertRows(QStringLiteral("tbInvWDItemTransfer"), kConversionColumns, itemRows);
     c.insertRows(QStringLiteral("tbInvWDKitItemTransfer"), kConversionColumns, kitRows);
@@ -571,7 +583,11 @@ PostOutcome sp_Inv_PostTransfer(db::Connection& c, qint64 RecordNumber, const Po
         stock::Options options;
         options.createMissingRows = true;
         options.allowNegative = request.allowNegative;
-        stock::move(c, documentMovements(c, *h, request.UserID, false), options);
+        // Undated, the movements take the server's clock once the stock is locked (not the
+        // workstation's, which may run behind a count already on the card).
+        Header moved = *h;
+        if (sameSecond(moved.date, request.programServerDate)) moved.date = QDateTime();
+        stock::move(c, documentMovements(c, moved, request.UserID, false), options);
         out.result = PostResult::Posted;
     }
     acceptRequest(c, h->request, RecordNumber);

@@ -130,6 +130,9 @@ struct PostRequest {
     bool convertItems = false;    // the user chose to convert the tagged items
     bool convertKits = false;     // and the tagged kits
     bool allowNegative = false;   // switch 83 with 110 off
+    // The program's server date as the workstation last read it: a transfer still dated exactly
+    // at it (to the second), the date the entry proposed, moves its stock at the time of the posting.
+    QDateTime programServerDate;
 };
 
 enum class PostResult { Posted, HandedOver, AlreadyPosted, NoLines };

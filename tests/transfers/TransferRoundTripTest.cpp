@@ -1,0 +1,106 @@
+// A stored transfer opened in the entry window, one unrelated field changed, saved: every other
+// column of its header and lines stands as it was, the odd values another program wrote too
+// (quantities of six decimals, costs of four, a line already corrected back).
+#include "TransferFixture.h"
+#include "stock/transfers/frmTransferInOut.h"
+
+#include <QApplication>
+#include <QTest>
+
+using namespace transfertest;
+
+namespace {
+
+class TransferRoundTripTest : public TransferTest {
+protected:
+    // Every column of the transfer's header and lines as text, the lines in item order; the
+    // header's EditCount and Remarks left out (the save raises the one, the test changes the other).
+    QStringList storedTransfer(qint64 record)
+    {
+        QStringList out;
+        const auto header = db().row(QStringLiteral("SELECT * FROM tbInvWithdrawHeader WHERE RecordNumber = :r"), {{QStringLiteral("r"), record}});
+        if (!header) return out;
+        const QStringList names = header->names();
+        for (int i = 0; i < names.size(); ++i)
+            if (names[i].compare(QLatin1String("EditCount"), Qt::CaseInsensitive) != 0 &&
+                names[i].compare(QLatin1String("Remarks"), Qt::CaseInsensitive) != 0)
+                out << names[i].toLower() + QLatin1Char('=') + cellText(header->values().at(i));
+        for (const db::Row& r : db().rows(QStringLiteral("SELECT * FROM tbInvWithdrawDetails WHERE RecordNumber = :r ORDER BY ItemID"),
+                                          {{QStringLiteral("r"), record}})) {
+            const QStringList cols = r.names();
+            for (int i = 0; i < cols.size(); ++i)
+                out << r.text(QStringLiteral("ItemID")).trimmed() + QLatin1Char('.') + cols[i].toLower() + QLatin1Char('=') + cellText(r.values().at(i));
+        }
+        return out;
+    }
+    // Numbers compared as numbers (PostgreSQL gives NUMERIC as text), the rest as text.
+    static QString cellText(const QVariant& v)
+    {
+        if (v.isNull()) return QStringLiteral("NULL");
+        bool ok = false;
+        const double d = v.toString().toDouble(&ok);
+        if (ok) return QString::number(d, 'g', 17);
+        if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (v.metaType().id() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        return v.toString().left(19).replace(QLatin1Char('T'), QLatin1Char(' '));
+    }
+};
+
+TEST_F(TransferRoundTripTest, ASaveWritesBackWhatItDidNotChange)
+{
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvent SET TransCode = '2002' WHERE LocationID = '2' AND ItemID = '2001'"));
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime dated(now.date().addDays(-3), QTime(8, 9, 10)), posted(now.date().addDays(-2), QTime(14, 15, 16));
+    struct Case {
+        const char* name;
+        int correction;   // CorrectionEntry: the lines are stored negative
+    };
+    for (const Case& c : {Case{"a transfer", 0}, Case{"a correction entry", 1}}) {
+        SCOPED_TRACE(c.name);
+        const qint64 record = 40 + c.correction;
+        const double sign = c.correction ? -1 : 1;
+        {
+            const auto seed = seeding();
+            insertRow(QStringLiteral("tbInvWithdrawHeader"),
+                      {{QStringLiteral("RecordNumber"), record}, {QStringLiteral("TransNum"), QStringLiteral("WD-2005-%1").arg(record)},
+                       {QStringLiteral("TransDate"), dated}, {QStringLiteral("PostingDate"), posted},
+                       {QStringLiteral("LocationID"), kPharmacy}, {QStringLiteral("TargetLocationID"), kSupply},
+                       {QStringLiteral("CorrectionEntry"), c.correction}, {QStringLiteral("CorrectsRecordNumber"), 7},
+                       {QStringLiteral("RequestNumber"), QStringLiteral("RQ-12")}, {QStringLiteral("IRDocNum"), QStringLiteral("IR-34")},
+                       {QStringLiteral("Remarks"), QStringLiteral("FOR WARD 3")}, {QStringLiteral("VerifiedBy"), QStringLiteral("NURSE")},
+                       {QStringLiteral("ReleasedBy"), QStringLiteral("CLERK")}, {QStringLiteral("ApprovedBy"), QStringLiteral("HEAD")},
+                       {QStringLiteral("ApprovedDate"), posted}, {QStringLiteral("EditCount"), 5}, {QStringLiteral("ReleasedDate"), posted},
+                       {QStringLiteral("ReversedBy"), QStringLiteral("AUDIT")}, {QStringLiteral("ReversedDate"), posted}});
+            const auto line = [&](const char* item, double quantity, const char* retail, int ads, int trans, int kit, const char* lot) {
+                insertRow(QStringLiteral("tbInvWithdrawDetails"),
+                          {{QStringLiteral("RecordNumber"), record}, {QStringLiteral("ItemID"), QLatin1String(item)},
+                           {QStringLiteral("Quantity"), sign * quantity}, {QStringLiteral("UnitCost"), QStringLiteral("9.1234")},
+                           {QStringLiteral("ForRetail"), QLatin1String(retail)}, {QStringLiteral("isADS"), ads},
+                           {QStringLiteral("ExpiryDate"), QDate(2027, 6, 30)}, {QStringLiteral("isTrans"), trans},
+                           {QStringLiteral("isTransKit"), kit}, {QStringLiteral("AverageCost"), QStringLiteral("2.005")},
+                           {QStringLiteral("LotNumber"), QLatin1String(lot)}, {QStringLiteral("isWCItem"), 1}});
+            };
+            line("1001", 2.005, "N", 1, 0, 0, "LOT-7");
+            line("2001", 0.000001, "Y", 0, 1, 0, "LOT-8");
+            line("9001", 3, "N", 0, 0, 1, "LOT-9");
+        }
+        const QStringList before = storedTransfer(record);
+        ASSERT_FALSE(before.isEmpty());
+
+        auto w = showLoaded<frmTransferInOut>(double(record));
+        w->txtRemarks->setPlainText(QStringLiteral("FOR WARD 4"));
+        ui.clear();
+        w->cmdSave->click();
+        ASSERT_TRUE(w->property("IsSaved").toBool()) << ui.texts().join(QStringLiteral(" / ")).toStdString();
+        w.reset();
+
+        EXPECT_EQ(storedTransfer(record), before);
+        EXPECT_EQ(header(record, QStringLiteral("Remarks")), QStringLiteral("FOR WARD 4"));
+        EXPECT_EQ(header(record, QStringLiteral("EditCount")), QStringLiteral("6"));
+    }
+}
+
+} // namespace
