@@ -24,7 +24,10 @@ QString amountText(Currency amount)
 std::optional<Currency> readAmount(const QString& text)
 {
     static const QRegularExpression shape(QStringLiteral("^(\\d{1,3}(,\\d{3})+|\\d+)?(\\.\\d+)?$"));
-    const QString t = text.trimmed();
+    QString t = text.trimmed();
+    // A minus sign before the figure: an amount below zero, rounded as its size is.
+    const bool negative = t.startsWith(QLatin1Char('-'));
+    if (negative) t.remove(0, 1);
     if (t.isEmpty() || t == QLatin1String(".") || !shape.match(t).hasMatch()) return std::nullopt;
     QString plain = t;
     plain.remove(QLatin1Char(','));
@@ -41,7 +44,7 @@ std::optional<Currency> readAmount(const QString& text)
     } catch (const AppError&) {
         return std::nullopt;
     }
-    return value;
+    return negative ? -value : value;
 }
 
 void openSupplierPrompt(QWidget* owner)

@@ -15,7 +15,8 @@ inline const QString kRequestGone = QStringLiteral("This request was deleted on 
 // "1,234.50": grouping, two decimals.
 QString amountText(Currency amount);
 // A typed amount: digits with an optional decimal part, grouping commas only in their places
-// ("1,234.50"), not negative, within NUMERIC(19,4); rounded to the cent, a half away from zero.
+// ("1,234.50"), a minus sign before them for an amount below zero, within NUMERIC(19,4); rounded
+// to the cent, a half away from zero.
 std::optional<Currency> readAmount(const QString& text);
 
 // The supplier prompt for a new request (then the entry window).

@@ -100,6 +100,8 @@ void frmReqPaymentDetails::Load_HeaderAndDetails()
     txtSpecial->setPlainText(orEmpty(h, QStringLiteral("SpecialInstructiions")));
     txtRFP->setText(orEmpty(h, QStringLiteral("RFPNumber")));
     txtAmountDue->setText(h.isNull(QStringLiteral("AmountDue")) ? QString() : payables::amountText(h.money(QStringLiteral("AmountDue"))));
+    m_loadedDueText = txtAmountDue->text();
+    m_loadedDue = h.isNull(QStringLiteral("AmountDue")) ? std::nullopt : std::optional<Currency>(h.money(QStringLiteral("AmountDue")));
     GetServerDate();
     for (const auto& [box, column] : {std::pair{dtPrepared, QStringLiteral("DatePrepared")}, std::pair{dtDueDate, QStringLiteral("DueDate")}})
         box->setDate(h.isNull(column) ? gdteServerDate.date() : h.date(column));
@@ -116,10 +118,15 @@ void frmReqPaymentDetails::Load_HeaderAndDetails()
     line(112);
     const db::Rows lines = sp_Inv_LoadRequestPaymentDetails(c, m_record);
     grdList->setRedraw(false);
-    for (const db::Row& r : lines)
-        addLine({orEmpty(r, QStringLiteral("Invoice")), orEmpty(r, QStringLiteral("RRNumber")), orEmpty(r, QStringLiteral("PONumber")),
-                 orEmpty(r, QStringLiteral("CBPNumber")), payables::amountText(r.money(QStringLiteral("Amount")))},
-                r.isNull(QStringLiteral("RRRecordNumber")) ? 0 : r.int64(QStringLiteral("RRRecordNumber")));
+    for (const db::Row& r : lines) {
+        const qint64 report = r.isNull(QStringLiteral("RRRecordNumber")) ? 0 : r.int64(QStringLiteral("RRRecordNumber"));
+        const QString invoice = orEmpty(r, QStringLiteral("Invoice"));
+        const Currency amount = r.money(QStringLiteral("Amount"));
+        addLine({invoice, orEmpty(r, QStringLiteral("RRNumber")), orEmpty(r, QStringLiteral("PONumber")), orEmpty(r, QStringLiteral("CBPNumber")),
+                 payables::amountText(amount)},
+                report);
+        m_loadedAmounts.insert(lineKey(report, invoice), {payables::amountText(amount), amount});
+    }
     grdList->setRedraw(true);
     txtTotal->setText(lines.isEmpty() ? QString() : payables::amountText(lineTotal()));
     if (h.text(QStringLiteral("Status")) == QLatin1String("P")) setReadOnly();
@@ -163,11 +170,24 @@ void frmReqPaymentDetails::addLine(const QStringList& texts, qint64 report)
     gFlexRow = QString::number(row + 1);
 }
 
+QString frmReqPaymentDetails::lineKey(qint64 report, const QString& invoice)
+{
+    return QString::number(report) + QLatin1Char('\n') + invoice;
+}
+
+Currency frmReqPaymentDetails::amountOf(int row) const
+{
+    const QString shown = grdList->CellText(row, colAmount);
+    const auto kept = m_loadedAmounts.constFind(lineKey(grdList->CellText(row, colRecord).toLongLong(), grdList->CellText(row, colInvoice)));
+    if (kept != m_loadedAmounts.cend() && kept->first == shown) return kept->second;
+    return payables::readAmount(shown).value_or(Currency());
+}
+
 Currency frmReqPaymentDetails::lineTotal() const
 {
     Currency total;
     for (int r = 1; r < grdList->RowCount(); ++r)
-        if (!grdList->CellText(r, colInvoice).isEmpty()) total += payables::readAmount(grdList->CellText(r, colAmount)).value_or(Currency());
+        if (!grdList->CellText(r, colInvoice).isEmpty()) total += amountOf(r);
     return total;
 }
 
@@ -176,6 +196,7 @@ void frmReqPaymentDetails::ComputeAmount()
     const int n = lineCount();
     txtTotal->setText(n == 0 ? QString() : payables::amountText(lineTotal()));
     txtAmountDue->setText(txtTotal->text());
+    m_loadedDue.reset();   // the amount due is the new total now
     gFlexRow = QString::number(n + 1);
 }
 
@@ -234,13 +255,15 @@ bool frmReqPaymentDetails::readRequest(PaymentRequest& request)
         l.RRNumber = grdList->CellText(r, colRR);
         l.PONumber = grdList->CellText(r, colPO);
         l.CBPNumber = grdList->CellText(r, colCBP);
-        l.Amount = payables::readAmount(grdList->CellText(r, colAmount)).value_or(Currency());
+        l.Amount = amountOf(r);
         l.RRRecordNumber = grdList->CellText(r, colRecord).toLongLong();
         request.lines << l;
     }
-    // An empty amount due (no invoice picked yet) is none.
-    const std::optional<Currency> due =
-        txtAmountDue->text().trimmed().isEmpty() ? std::optional<Currency>(Currency()) : payables::readAmount(txtAmountDue->text());
+    // An empty amount due (no invoice picked yet) is none; the amount loaded stays as stored while
+    // its box shows what the load put there.
+    const std::optional<Currency> due = m_loadedDue && txtAmountDue->text() == m_loadedDueText ? m_loadedDue
+                                        : txtAmountDue->text().trimmed().isEmpty()               ? std::optional<Currency>(Currency())
+                                                                                                  : payables::readAmount(txtAmountDue->text());
     if (!due) {
         modErrorHandling::ShowInfo(QStringLiteral("Invalid amount due."));
         txtAmountDue->setFocus();

@@ -9,7 +9,10 @@
 #include "ui_frmReqPaymentDetails.h"
 
 #include <QDialog>
+#include <QHash>
 #include <functional>
+#include <optional>
+#include <utility>
 
 struct PaymentRequest;
 
@@ -65,7 +68,15 @@ private:
     void lookUpSignatory(QLineEdit* idBox, QLineEdit* nameBox, bool pickerWhenMissing);
     bool readRequest(PaymentRequest& request);
 
+    // A stored amount is shown to the cent; while its box or cell still shows what the load put
+    // there, the save writes the amount as stored.
+    static QString lineKey(qint64 report, const QString& invoice);
+    Currency amountOf(int row) const;
+
     qint64 m_record = 0;
     int m_editCount = 0;
     bool m_readOnly = false;
+    QString m_loadedDueText;
+    std::optional<Currency> m_loadedDue;
+    QHash<QString, std::pair<QString, Currency>> m_loadedAmounts;   // lineKey -> shown text, stored amount
 };

@@ -144,7 +144,6 @@ bool frmReqPaymentHeader::PostRequest(qint64 record)
     db::Transaction t(c);
     const PaymentChange done = sp_Inv_PostRequestPayment(c, record);
     t.commit();
-    if (done == PaymentChange::AlreadyPosted) ui::MsgBox(QStringLiteral("This request was already posted."), ui::Buttons::OK, ui::Icon::Information, QStringLiteral("MESSAGE"));
     if (done == PaymentChange::Gone) ui::MsgBox(payables::kRequestGone, ui::Buttons::OK, ui::Icon::Information, QStringLiteral("MESSAGE"));
     return true;
 }

@@ -61,6 +61,14 @@ QString plain(double value)
     return purchasing::generalNumber(value);
 }
 
+// "##########0.00##": two to four decimals, as much as the amount has.
+QString twoToFour(Currency value)
+{
+    QString text = value.toString(4);
+    while (text.endsWith(QLatin1Char('0')) && text.section(QLatin1Char('.'), 1).size() > 2) text.chop(1);
+    return text;
+}
+
 // "###,###,##0.0000"
 QString grouped(Currency value)
 {
@@ -200,7 +208,7 @@ void frmReturnToSupplier::loadDetails()
                                         l.ItemName,
                                         l.NetCost.toString(4),
                                         plain(l.Quantity),
-                                        l.TotalNetCost.toString(2),
+                                        twoToFour(l.TotalNetCost),
                                         l.ExpirationDate.isValid() ? l.ExpirationDate.toString(QStringLiteral("MM/dd/yyyy")) : QString(),
                                         l.LotNumber,
                                         l.AverageCost.isNull() ? QString() : Currency::fromVariant(l.AverageCost).toString(4),
@@ -208,7 +216,7 @@ void frmReturnToSupplier::loadDetails()
                                         l.VATInclusive,
                                         plain(l.VAT),
                                         plain(l.Discount),
-                                        l.AddDiscount.toString(2),
+                                        twoToFour(l.AddDiscount),
                                         l.NetCost.toString(4),
                                         l.ListCost.toString(4)};
                 for (int col = 0; col < cells.size(); ++col) grdDetails->setTextMatrix(row, col, cells.at(col));
@@ -351,7 +359,10 @@ void frmReturnToSupplier::cmdItem_Click()
 }
 
 // The line boxes take a line of the invoice: its cost, lot, expiry, discounts and VAT. A line
-// without an expiry asks for it and leaves the box open.
+// without an expiry asks for it and leaves the box open. A delivery's cost per unit has its
+// percentage discount off already: the discount box takes 0, so that the line amount credits what
+// the delivery cost. A line of a return (a correction) keeps its own discount, which its amount
+// took off its cost.
 void frmReturnToSupplier::takeLine(Currency netCost, const QString& lot, const QDate& expiry, double discount, double fixedDiscount, double vat,
                                    const QString& vatInclusive)
 {
@@ -368,7 +379,7 @@ void frmReturnToSupplier::takeLine(Currency netCost, const QString& lot, const Q
         txtExpiration->setEnabled(true);
         txtExpiration->setDate(QDate::currentDate());
     }
-    txtDiscount->setText(plain(discount));
+    txtDiscount->setText(strSummaryCode == QLatin1String("PU") ? QStringLiteral("0") : plain(discount));
     txtFixedDiscount->setText(plain(fixedDiscount));
     if (GetSwitch(QStringLiteral("115")) || GetSwitch(QStringLiteral("114"))) {
         txtVAT->setText(plain(vat));
@@ -529,10 +540,7 @@ void frmReturnToSupplier::ComputeNetAmount()
         txtTotalCost->clear();
         return;
     }
-    // Two to four decimals.
-    QString text = total->toString(4);
-    while (text.endsWith(QLatin1Char('0')) && text.section(QLatin1Char('.'), 1).size() > 2) text.chop(1);
-    txtTotalCost->setText(text);
+    txtTotalCost->setText(twoToFour(*total));
 }
 
 void frmReturnToSupplier::txtUnitCost_Validate(bool& Cancel)
@@ -679,7 +687,7 @@ void frmReturnToSupplier::cmdOK_Click()
     grdDetails->setTextMatrix(row, colAverageCost, txtAverageCost->text());
     grdDetails->setTextMatrix(row, colPacking, txtPacking->text());
     grdDetails->setTextMatrix(row, colDiscount, plain(number(txtDiscount->text()).value_or(0)));
-    grdDetails->setTextMatrix(row, colFixedDiscount, money(txtFixedDiscount->text()).value_or(Currency()).toString(2));
+    grdDetails->setTextMatrix(row, colFixedDiscount, twoToFour(money(txtFixedDiscount->text()).value_or(Currency())));
     grdDetails->setTextMatrix(row, colUnitCostCopy, unit->toString(4));
     grdDetails->setTextMatrix(row, colListCost, money(txtListCost->text()).value_or(Currency()).toString(4));
     grdDetails->setTextMatrix(row, colVatInclusive, chkVatInclusive->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));

@@ -88,8 +88,8 @@ private:
     QString strSummaryCode;   // "PU" against an invoice, "RS" a correction of a return
     bool blnCorrection = false;
     bool blnNewItem = false;
-    bool m_takingPickedLine = false;
-    QString m_lineCode;   // the code whose invoice line the line boxes hold   // the picker's line is being taken: the code's own lookup takes none
+    bool m_takingPickedLine = false;   // the picker's line is being taken: the code's own lookup takes none
+    QString m_lineCode;                // the code whose invoice line the line boxes hold
     QString strPONumber;
     QString strRIVNumber;
     int m_editCount = 0;

@@ -66,18 +66,59 @@ TEST_F(GraphTest, TheStockRoomsInactiveItemsByName)
     EXPECT_FALSE(w->flexGrid->isEnabled());
 }
 
-TEST_F(GraphTest, AnUnknownOrForbiddenLocationKeepsTheBox)
+// Every change of the location's name is checked, typed key by key or chosen from the list: a
+// location the user may use is listed at once; an unknown or refused name leaves no location and
+// the list as it was, and the focus moves on.
+TEST_F(GraphTest, EveryChangeOfTheLocationIsChecked)
 {
+    const struct {
+        const char* what;
+        const char* types;   // the user's inventory types
+        const char* name;
+        bool chosen;         // chosen from the list rather than typed
+        const char* tag;
+        int rows;            // the grid's, its heading row included
+        const char* message;
+    } cases[] = {{"typed", "A", "CENTRAL SUPPLY", false, "2", 1, ""},
+                 {"chosen", "A", "CENTRAL SUPPLY", true, "2", 1, ""},
+                 {"unknown", "A", "NOWHERE", false, "", 3, ""},
+                 {"refused", "M", "CENTRAL SUPPLY", false, "", 3, "Unauthorized Access..."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gstrInventoryTypes = QLatin1String(c.types);
+        const auto w = open();
+        ASSERT_EQ(w->flexGrid->Rows(), 3);
+        ui.clear();
+        w->cboLocation->setFocus();
+        if (c.chosen) {
+            w->cboLocation->setCurrentIndex(w->cboLocation->findText(QLatin1String(c.name)));
+        } else {
+            w->cboLocation->lineEdit()->selectAll();
+            QTest::keyClicks(w->cboLocation->lineEdit(), QLatin1String(c.name));
+        }
+        // Checked while still in the box.
+        EXPECT_EQ(w->cboLocation->Tag(), QLatin1String(c.tag));
+        EXPECT_EQ(w->flexGrid->Rows(), c.rows);
+        EXPECT_EQ(ui.texts(), *c.message ? QStringList{QLatin1String(c.message)} : QStringList());
+        QTest::keyClick(w->cboLocation, Qt::Key_Tab);
+        EXPECT_FALSE(w->cboLocation->hasFocus());
+    }
+    // With no location, "&OK" shows the item at none.
+    gstrInventoryTypes = QStringLiteral("A");
     const auto w = open();
     typeLocation(*w, QStringLiteral("NOWHERE"));
-    EXPECT_TRUE(w->cboLocation->hasFocus());
-    EXPECT_EQ(w->flexGrid->Rows(), 3);   // the list stays
-
-    gstrInventoryTypes = QStringLiteral("M");
-    typeLocation(*w, QStringLiteral("CENTRAL SUPPLY"));
-    EXPECT_EQ(ui.last().text, QStringLiteral("Unauthorized Access..."));
-    EXPECT_TRUE(w->cboLocation->hasFocus());
-    EXPECT_EQ(w->flexGrid->Rows(), 3);
+    QString locationId = QStringLiteral("unset"), location;
+    ui.onModal(QStringLiteral("frmForOrderInfo"), [&](QDialog* d) {
+        auto* info = static_cast<frmForOrderInfo*>(d);
+        locationId = info->LocationID;
+        location = info->Location;
+        info->cmdClose->click();
+        return int(QDialog::Rejected);
+    });
+    w->flexGrid->setRow(1);
+    w->cmdCommand_0->click();
+    EXPECT_EQ(locationId, QString());
+    EXPECT_EQ(location, QStringLiteral("NOWHERE"));
 }
 
 TEST_F(GraphTest, OkShowsTheItemsInformationOverToday)

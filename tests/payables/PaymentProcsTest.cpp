@@ -76,8 +76,9 @@ TEST_F(PaymentProcsTest, ATypedAmountDueIsReadWholeOrRefused)
         const char* typed;
         const char* value;   // nullptr: refused
     } cases[] = {{"1,234.50", "1234.50"},  {"1234.5", "1234.50"}, {" 12 ", "12.00"},    {"0.125", "0.13"},     {"0.1249", "0.12"},
-                 {".5", "0.50"},           {"1,2,3", nullptr},    {"12,34", nullptr},   {"abc", nullptr},      {"-5", nullptr},
-                 {"", nullptr},            {"1e3", nullptr},      {"1.2.3", nullptr},   {"99999999999999999999", nullptr}};
+                 {".5", "0.50"},           {"1,2,3", nullptr},    {"12,34", nullptr},   {"abc", nullptr},      {"-5", "-5.00"},
+                 {"", nullptr},            {"1e3", nullptr},      {"1.2.3", nullptr},   {"99999999999999999999", nullptr},
+                 {"-1,234.505", "-1234.51"}, {"--5", nullptr},      {"- 5", nullptr},     {"-", nullptr},        {"5-", nullptr}};
     for (const auto& c : cases) {
         const auto got = payables::readAmount(QLatin1String(c.typed));
         if (!c.value) {
@@ -180,7 +181,7 @@ TEST_F(PaymentProcsTest, PostingAndDeletingDecideOnTheStoredStatus)
         bool post;
         qint64 record;
         PaymentChange result;
-    } cases[] = {{"delete posted", false, 2, PaymentChange::AlreadyPosted}, {"post again", true, 2, PaymentChange::AlreadyPosted},
+    } cases[] = {{"delete posted", false, 2, PaymentChange::AlreadyPosted}, {"post again", true, 2, PaymentChange::Done},
                  {"post gone", true, 8, PaymentChange::Gone},              {"delete gone", false, 8, PaymentChange::Gone},
                  {"delete open", false, 1, PaymentChange::Done},           {"post deleted", true, 1, PaymentChange::Gone}};
     for (const auto& c : cases) {

@@ -9,6 +9,8 @@
 #include "server/procs/payables/PaymentRequestProcs.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QMap>
 #include <QTest>
 
 namespace {
@@ -147,7 +149,7 @@ TEST_F(PaymentWindowsTest, TheSaveRefusesOnlyAnAmountDueThatIsNoAmount)
         const char* due;
         const char* message;
     } cases[] = {{"letters", "X", true, "ABC", "Invalid amount due."},
-                 {"negative", "X", true, "-5", "Invalid amount due."},
+                 {"two minus signs", "X", true, "--5", "Invalid amount due."},
                  {"misplaced commas", "X", true, "1,2,3", "Invalid amount due."},
                  {"beyond the column", "X", true, "99999999999999999999.99", "Invalid amount due."}};
     for (const auto& c : cases) {
@@ -168,7 +170,10 @@ TEST_F(PaymentWindowsTest, TheSaveRefusesOnlyAnAmountDueThatIsNoAmount)
         bool withLine;
         const char* due;
         const char* stored;
-    } saved[] = {{"no payee", "  ", true, nullptr, "1000.01"}, {"no line", "X", false, nullptr, "0.00"}, {"another amount", "X", true, "5.00", "5.00"}};
+    } saved[] = {{"no payee", "  ", true, nullptr, "1000.01"},
+                 {"no line", "X", false, nullptr, "0.00"},
+                 {"another amount", "X", true, "5.00", "5.00"},
+                 {"below zero", "X", true, "-1,250.505", "-1250.51"}};
     for (const auto& c : saved) {
         auto e = openEntry();
         e->txtPayee->setPlainText(QLatin1String(c.payee));
@@ -361,10 +366,15 @@ TEST_F(PaymentWindowsTest, TheRegisterListsPostsAndDeletes)
     EXPECT_EQ(w->flexMSHHeader->TextMatrix(1, frmReqPaymentHeader::colSupplier), QStringLiteral("10"));
     w->chkPosted->click();
     EXPECT_EQ(listed(*w), QStringList{"2"});
-    // Posted: Post says so, Delete refuses; both change nothing.
+    // Posted: Post asks and marks it posted again without a word more; Delete refuses.
+    ui.clear();
     ui.answer(ui::Answer::Yes);
     w->cmdOptions[3]->click();
-    EXPECT_EQ(ui.last().text, QStringLiteral("This request was already posted."));
+    ASSERT_EQ(ui.texts().size(), 1);
+    EXPECT_TRUE(ui.last().text.startsWith(QStringLiteral("Please make sure that all information")));
+    EXPECT_EQ(value(QStringLiteral("SELECT Status FROM tbInvReqPaymentHeader WHERE RecordNumber = 2")).toString(), QStringLiteral("P"));
+    EXPECT_EQ(listed(*w), QStringList{"2"});
+    select(*w, QStringLiteral("2"));
     ui.answer(ui::Answer::Yes);
     w->cmdOptions[4]->click();
     EXPECT_EQ(ui.last().text, QStringLiteral("Record can not be cancelled because it has been posted."));
@@ -466,6 +476,67 @@ TEST_F(PaymentWindowsTest, NewGoesThroughTheSupplierPromptAndEditOpensTheRequest
     w->flexMSHHeader->setFocus();
     QTest::keyClick(w->flexMSHHeader, Qt::Key_Return);
     EXPECT_EQ(ui.modalsShown().count(QStringLiteral("frmReqPaymentDetails")), shown + 1);
+}
+
+// A stored request whose every column holds a value (amounts with the four decimals their columns
+// keep), opened, one box changed and saved: every other column as it was stored. The amounts
+// show to the cent; a display never changes what is stored.
+TEST_F(PaymentWindowsTest, AReopenedRequestWritesBackWhatWasNotChanged)
+{
+    const auto columns = [this](const QString& sql) {
+        QMap<QString, QString> out;
+        int n = 0;
+        for (const db::Row& r : db().rows(sql, {{QStringLiteral("r"), 7}})) {
+            ++n;
+            for (int i = 0; i < r.count(); ++i)
+                out.insert(QStringLiteral("%1:%2").arg(n).arg(r.name(i).toLower()), r.at(i).isNull() ? QStringLiteral("NULL") : r.at(i).toString());
+        }
+        return out;
+    };
+    const QString header = QStringLiteral("SELECT * FROM tbInvReqPaymentHeader WHERE RecordNumber = :r");
+    const QString details = QStringLiteral("SELECT * FROM tbInvReqPaymentDetails WHERE RecordNumber = :r ORDER BY LineNo");
+    const struct {
+        const char* column;
+        QLineEdit* W::*box;
+        const char* typed;
+    } cases[] = {{"tinnumber", &W::txtTinNum, "999-000-111"}, {"rfpnumber", &W::txtRFP, "RFP-2025-08"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        exec(QStringLiteral("DELETE FROM tbInvReqPaymentDetails"));
+        exec(QStringLiteral("DELETE FROM tbInvReqPaymentHeader"));
+        {
+            const auto seed = seeding();
+            insertRow(QStringLiteral("tbInvReqPaymentHeader"),
+                      {{"RecordNumber", 7}, {"Payee", "ST. LUKE'S PHARMA\nACCOUNTS PAYABLE"}, {"TinNumber", "123-456-789"}, {"AmountDue", 9.1234},
+                       {"DatePrepared", QDate(2024, 4, 1)}, {"DueDate", QDate(2024, 5, 2)}, {"SpecialInstructiions", "PAY BY CHEQUE"},
+                       {"RequestedBy", "EMP01"}, {"RecommendedBy", "EMP01"}, {"ApprovedBy", "EMP01"}, {"RecievedBy", "EMP01"},
+                       {"RFPNumber", "RFP-7"}, {"SupplierID", "10"}, {"EditCount", 3}});
+            int line = 0;
+            for (const auto& [report, amount] : {std::pair{2, 2.005}, std::pair{1, 1000.0051}})
+                insertRow(QStringLiteral("tbInvReqPaymentDetails"),
+                          {{"RecordNumber", 7}, {"LineNo", ++line}, {"RRRecordNumber", report}, {"Invoice", QStringLiteral("INV-%1 / 02/28/2024").arg(report)},
+                           {"RRNumber", QStringLiteral("RR-%1 / 03/0%1/2024").arg(report)}, {"PONumber", QStringLiteral("PO-%1 / 02/01/2024").arg(report)},
+                           {"CBPNumber", QStringLiteral("CBP-%1").arg(report)}, {"Amount", amount}, {"UserID", "TESTER"}});
+        }
+        QMap<QString, QString> before = columns(header);
+        before.insert(columns(details));
+        auto w = openEntry(QStringLiteral("7"));
+        EXPECT_EQ(w->txtAmountDue->text(), QStringLiteral("9.12"));
+        EXPECT_EQ(lines(*w).value(0).section(QLatin1Char('|'), W::colAmount), QStringLiteral("2.01"));
+        ((*w).*(c.box))->setText(QLatin1String(c.typed));
+        ui.answer(ui::Answer::No);   // print?
+        w->cmdProcess->click();
+        ASSERT_EQ(ui.last().text, QStringLiteral("Successfully saved. Do you want to print payment form?"));
+        QMap<QString, QString> after = columns(header);
+        after.insert(columns(details));
+        EXPECT_EQ(after.value(QStringLiteral("1:") + QLatin1String(c.column)), QLatin1String(c.typed));
+        EXPECT_EQ(after.value(QStringLiteral("1:editcount")).toInt(), 4);
+        for (const QString& changed : {QStringLiteral("1:") + QLatin1String(c.column), QStringLiteral("1:editcount")}) {
+            before.remove(changed);
+            after.remove(changed);
+        }
+        EXPECT_EQ(after, before);
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "startup/modInventory.h"
 
 #include <QDialog>
+#include <QMap>
 
 using namespace returnstest;
 
@@ -114,7 +115,8 @@ TEST_F(ReturnWindowTest, LineTotalsFollowCostQuantityDiscountAndVat)
     }
     EXPECT_FALSE(frmReturnToSupplier::lineTotal(1e9, Currency::fromString(QStringLiteral("900000000000000")), Currency(), Currency(), false));
 
-    // In the window: the picker's line of 100 with 10 % off and VAT 12, two of them.
+    // In the window: the picker's line delivered at 100 net (its 10 % off already), two of them,
+    // a further 10 % and VAT 12 typed.
     frmReturnToSupplier w;
     start(w);
     Picked seen;
@@ -123,7 +125,8 @@ TEST_F(ReturnWindowTest, LineTotalsFollowCostQuantityDiscountAndVat)
     reactivate(w);
     EXPECT_EQ(w.txtProdCode->text(), QStringLiteral("1002"));
     EXPECT_EQ(w.txtUnitCost->text(), QStringLiteral("100.0000"));
-    EXPECT_EQ(w.txtDiscount->text(), QStringLiteral("10"));
+    EXPECT_EQ(w.txtDiscount->text(), QStringLiteral("0"));
+    w.txtDiscount->setText(QStringLiteral("10"));
     w.txtVAT->setText(QStringLiteral("12"));
     w.txtFixedDiscount->setText(QStringLiteral("7.50"));
     type(w.txtWithdraw, QStringLiteral("2"));
@@ -171,8 +174,8 @@ TEST_F(ReturnWindowTest, AReturnAgainstAnInvoiceIsSavedWithItsOwnLinesAndLogged)
     EXPECT_EQ(ui.last().text, returns::kAbovePurchased);
     w.txtWithdraw->clear();
     addLine(w, 2, QStringLiteral("2"));
-    EXPECT_EQ(w.grdDetails->TextMatrix(2, frmReturnToSupplier::colTotal), QStringLiteral("180.00"));
-    EXPECT_EQ(w.txtTotalCounter->text(), QStringLiteral("270.0000"));
+    EXPECT_EQ(w.grdDetails->TextMatrix(2, frmReturnToSupplier::colTotal), QStringLiteral("200.00"));
+    EXPECT_EQ(w.txtTotalCounter->text(), QStringLiteral("290.0000"));
     w.txtRemarks->setText(QStringLiteral("O'NEIL 100% DAMAGED"));
 
     w.cmdSave->click();
@@ -191,8 +194,8 @@ TEST_F(ReturnWindowTest, AReturnAgainstAnInvoiceIsSavedWithItsOwnLinesAndLogged)
     EXPECT_EQ(doc->lines[0].Discount, 0);
     EXPECT_EQ(doc->lines[0].ListCost, Currency(3));
     EXPECT_EQ(doc->lines[1].ItemID, QStringLiteral("1002"));
-    EXPECT_EQ(doc->lines[1].Discount, 10);
-    EXPECT_EQ(doc->lines[1].TotalNetCost, Currency(180));
+    EXPECT_EQ(doc->lines[1].Discount, 0);
+    EXPECT_EQ(doc->lines[1].TotalNetCost, Currency(200));
     EXPECT_EQ(count(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText = :t"),
                     {{QStringLiteral("t"), QStringLiteral("Edited Return to Supplier.  Doc# : %1").arg(record)}}),
               1);
@@ -200,7 +203,7 @@ TEST_F(ReturnWindowTest, AReturnAgainstAnInvoiceIsSavedWithItsOwnLinesAndLogged)
 }
 
 // A code typed on the entry row takes the invoice's line of the item as the picker does: its
-// cost, lot and expiry (the box closed), its discount; a line without an expiry asks for one. The
+// cost, lot and expiry (the box closed); a line without an expiry asks for one. The
 // posted return's card rows carry the invoice's expiry, never the day it was typed.
 TEST_F(ReturnWindowTest, ATypedCodeTakesTheInvoicesLineAsThePickerDoes)
 {
@@ -213,7 +216,7 @@ TEST_F(ReturnWindowTest, ATypedCodeTakesTheInvoicesLineAsThePickerDoes)
     struct Case { const char* code; const char* cost; const char* lot; QDate expiry; const char* discount; const char* quantity; };
     const Case cases[] = {
         {"1001", "15.0000", "A", QDate(2027, 3, 31), "0", "2"},
-        {"1002", "100.0000", "", QDate(), "10", "1"},
+        {"1002", "100.0000", "", QDate(), "0", "1"},
     };
     int row = 0;
     for (const Case& c : cases) {
@@ -241,7 +244,7 @@ TEST_F(ReturnWindowTest, ATypedCodeTakesTheInvoicesLineAsThePickerDoes)
         EXPECT_EQ(w.grdDetails->TextMatrix(row, frmReturnToSupplier::colCode), QLatin1String(c.code));
     }
     EXPECT_EQ(w.grdDetails->TextMatrix(1, frmReturnToSupplier::colTotal), QStringLiteral("30.00"));
-    EXPECT_EQ(w.grdDetails->TextMatrix(2, frmReturnToSupplier::colTotal), QStringLiteral("90.00"));
+    EXPECT_EQ(w.grdDetails->TextMatrix(2, frmReturnToSupplier::colTotal), QStringLiteral("100.00"));
     w.cmdSave->click();
     ASSERT_TRUE(w.IsSaved) << ui.texts().join(QLatin1Char('|')).toStdString();
     const qint64 record = db().value(QStringLiteral("SELECT RecordNumber FROM tbInvRRHeader WHERE TransNum = 'CM-1'")).toLongLong();
@@ -409,6 +412,78 @@ TEST_F(ReturnWindowTest, ASavedCorrectionReopensAsSavedAndSavesUnchanged)
     EXPECT_TRUE(stale.isVisible());
 }
 
+// A stored return, and a correction of it, whose every column holds a value (costs and amounts
+// with the four decimals their columns keep, quantities and rates with more), opened, the remarks
+// changed and saved: every other column of the header and the lines as it was stored.
+TEST_F(ReturnWindowTest, AReopenedReturnWritesBackWhatWasNotChanged)
+{
+    const auto columns = [this](qint64 record) {
+        QMap<QString, QString> out;
+        const db::Params p{{QStringLiteral("r"), record}};
+        int n = 0;
+        for (const QString& sql : {QStringLiteral("SELECT * FROM tbInvRRHeader WHERE RecordNumber = :r"),
+                                   QStringLiteral("SELECT * FROM tbInvRRDetails WHERE RecordNumber = :r ORDER BY LineNo")})
+            for (const db::Row& r : db().rows(sql, p)) {
+                ++n;
+                for (int i = 0; i < r.count(); ++i)
+                    out.insert(QStringLiteral("%1:%2").arg(n).arg(r.name(i).toLower()), r.at(i).isNull() ? QStringLiteral("NULL") : r.at(i).toString());
+            }
+        return out;
+    };
+    struct StoredLine { const char* item; double quantity; double netCost; double total; const char* lot; double discount; };
+    const struct {
+        const char* what;
+        int record;
+        bool correction;
+        QList<StoredLine> lines;
+    } cases[] = {
+        {"return", 50, false, {{"1001", 2.005, 9.1234, 18.2921, "A", 2.005}, {"1002", 1, 100.0001, 90.0001, "B", 0.000001}}},
+        {"correction", 51, true, {{"1001", -1.005, 9.1234, -9.1691, "A", 2.005}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            const auto seed = seeding();
+            const QDateTime day(QDate(2026, 1, 5), QTime(8, 30, 15));
+            insertRow(QStringLiteral("tbInvRRHeader"),
+                      {{"RecordNumber", c.record}, {"RRNumber", "RS-9"}, {"LocationID", "1"}, {"SupplierID", "101"},
+                       {"TransDate", at("2026-02-01 10:00:07")}, {"TransNum", "CM-9"}, {"PONumber", "PO-7"}, {"SummaryCode", "RS"},
+                       {"InvoiceDate", day}, {"PODate", day}, {"RIVNumber", "RIV-3"}, {"RIVDate", day}, {"RequisitionerUserID", "EMP01"},
+                       {"Remarks", "DAMAGED IN TRANSIT"}, {"EmergencyPurchase", 1}, {"CorrectionEntry", c.correction ? 1 : 0},
+                       {"PORecordNumber", 7}, {"PU_ID", 2}, {"DeliveryNum", "DR-5"}, {"DeliveryDate", day}, {"TermsID", 3},
+                       {"OldRecordNumber", 4}, {"Purchaser", "EMP02"}, {"MultiPORecNum", 2}, {"InvoiceAmount", 9.1234},
+                       {"InvoiceDiscount", 2.005}, {"FreightCharge", 0.0001}, {"PermitNum", "PN-1"}, {"PermitDate", day.date()},
+                       {"DocNum", "INV-1"}, {"ApprovedBy", "EMP03"}, {"ApprovedDate", day}, {"validateBy", "EMP04"}, {"PostingDate", day},
+                       {"Voucher", "V-1"}, {"DeliveryStatus", "COMPLETE"}, {"EditCount", 3}});
+            int n = 0;
+            for (const StoredLine& l : c.lines)
+                insertRow(QStringLiteral("tbInvRRDetails"),
+                          {{"RecordNumber", c.record}, {"LineNo", ++n}, {"ItemID", l.item}, {"Quantity", l.quantity}, {"ListCost", 9.1234},
+                           {"Packing", 12}, {"LotNumber", l.lot}, {"Discount", l.discount}, {"Deal1", 1.5}, {"Deal2", 0.000001},
+                           {"ExpirationDate", QDate(2027, 3, 31)}, {"NetCost", l.netCost}, {"QtyOrdered", 3.005}, {"BackOrder", 1.005},
+                           {"TotalNetCost", l.total}, {"VAT", 12.005}, {"FreeGoods", 1}, {"Donation", 1}, {"Regular", 1}, {"PORecordNumber", 7},
+                           {"isADS", 1}, {"isTrans", 1}, {"VatInclusive", "Y"}, {"AverageCost", 9.1234}, {"POSequenceNumber", 5},
+                           {"AddDiscount", 0.0001}, {"PONumber", "PO-7"}, {"isConvertKit", 1}, {"isUpdateAllLoc", "N"}, {"PriceStatus", "Y"},
+                           {"TargetLocation", "2"}, {"TotalGrossAmount", 20.0001}, {"GrossAmount", 9.9999}, {"dRIVNumber", "DRIV-1"}});
+        }
+        QMap<QString, QString> before = columns(c.record);
+        frmReturnToSupplier w;
+        w.Recordnumber = double(c.record);
+        ASSERT_TRUE(open(w));
+        w.txtRemarks->setText(QStringLiteral("CHANGED"));
+        w.cmdSave->click();
+        ASSERT_TRUE(w.IsSaved) << ui.texts().join(QLatin1Char('|')).toStdString();
+        QMap<QString, QString> after = columns(c.record);
+        EXPECT_EQ(after.value(QStringLiteral("1:remarks")), QStringLiteral("CHANGED"));
+        EXPECT_EQ(after.value(QStringLiteral("1:editcount")).toInt(), 4);
+        for (const QString& changed : {QStringLiteral("1:remarks"), QStringLiteral("1:editcount")}) {
+            before.remove(changed);
+            after.remove(changed);
+        }
+        EXPECT_EQ(after, before);
+    }
+}
+
 } // namespace
 
 namespace {
@@ -426,7 +501,7 @@ TEST_F(ReturnWindowTest, AFullStopInTheGridRemovesTheLineAndExitAsks)
     QTest::keyClick(w.grdDetails, Qt::Key_Period);
     EXPECT_EQ(w.grdDetails->Rows(), 3);
     EXPECT_EQ(w.grdDetails->TextMatrix(1, frmReturnToSupplier::colCode), QStringLiteral("1002"));
-    EXPECT_EQ(w.txtTotalCounter->text(), QStringLiteral("90.0000"));
+    EXPECT_EQ(w.txtTotalCounter->text(), QStringLiteral("100.0000"));
     // On the entry row nothing goes.
     w.grdDetails->setRow(2);
     QTest::keyClick(w.grdDetails, Qt::Key_Period);

@@ -10,6 +10,7 @@
 #include "ui/WaitCursor.h"
 
 #include <QHeaderView>
+#include <QScopedValueRollback>
 
 INV_REGISTER_WINDOW(frmGraph)
 
@@ -22,6 +23,9 @@ frmGraph::frmGraph(QWidget* parent) : QDialog(parent), ui::Window(this)
     flexGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     flexGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     cmdCommand_1->setProperty("CausesValidation", false);
+    // Every change of the location's name is checked: a name the box completed while it is typed
+    // would be checked, and a refused one refused aloud, at every key.
+    cboLocation->setCompleter(nullptr);
     wireHandlers();
     useEntryKeys();
 }
@@ -29,9 +33,12 @@ frmGraph::frmGraph(QWidget* parent) : QDialog(parent), ui::Window(this)
 void frmGraph::Form_Load()
 {
     line(100);
-    LoadLocation(*cboLocation, true, true, true, false, false);
+    {
+        // Filling the box is no choice of the user's: the default location is listed unchecked.
+        const QScopedValueRollback<bool> filling(m_filling, true);
+        LoadLocation(*cboLocation, true, true, true, false, false);
+    }
     cboLocation->setTag(cboLocation->BoundText());
-    m_checkedText = cboLocation->currentText();
     line(102);
     LoadItems();
 }
@@ -41,7 +48,6 @@ void frmGraph::LoadItems()
     ui::WaitCursor wait;
     const QString locationId = cboLocation->Tag();
     db::Rows rows = sp_Inv_ListStockItems(Connection(), locationId);
-    m_listLocationID = locationId;
     flexGrid->setEnabled(!rows.empty());
     flexGrid->bind(std::move(rows), {QStringLiteral("Code"), QStringLiteral("Product Name"), QStringLiteral("Description"),
                                      QStringLiteral("Supplier"), QStringLiteral("In-Patient Markup"), QStringLiteral("Out-Patient Markup"),
@@ -55,33 +61,17 @@ void frmGraph::LoadItems()
     if (flexGrid->Rows() > 1) flexGrid->setRow(1);
 }
 
-bool frmGraph::chooseLocation()
+void frmGraph::cboLocation_Change()
 {
-    // A name checked once is not checked (nor refused aloud) again: a choice from the list is
-    // followed by the box's leave.
-    const QString text = cboLocation->currentText();
-    if (text == m_checkedText) return m_checkedOk;
+    if (m_filling) return;
+    line(100);
+    // Every change of the name, typed or chosen: a location the user may use is listed; any other
+    // name leaves no location and the list as it was (ValidateLocation says when access is refused).
     QString id;
     bool stockRoom = false;
-    // An unknown or forbidden name keeps the box (ValidateLocation says the latter).
-    const bool ok = ValidateLocation(text, id, stockRoom, true);
-    m_checkedText = text;
-    m_checkedOk = ok;
-    cboLocation->setTag(id);
-    if (ok && id != m_listLocationID) LoadItems();
-    return ok;
-}
-
-void frmGraph::cboLocation_Click()
-{
-    line(100);
-    chooseLocation();
-}
-
-void frmGraph::cboLocation_Validate(bool& Cancel)
-{
-    line(100);
-    if (!chooseLocation()) Cancel = true;
+    const bool ok = ValidateLocation(cboLocation->currentText(), id, stockRoom, true);
+    cboLocation->setTag(ok ? id : QString());
+    if (ok) LoadItems();
 }
 
 void frmGraph::flexGrid_DblClick()
@@ -102,7 +92,7 @@ void frmGraph::cmdCommand_Click(int Index)
     const QDate today = gdteServerDate.isValid() ? gdteServerDate.date() : QDate::currentDate();
     const auto info = purchasing::openByName(QStringLiteral("frmForOrderInfo"), QStringLiteral("Item For Order Information"),
                                              {{"ItemID", flexGrid->TextMatrix(row, colCode)},
-                                              {"LocationID", m_listLocationID},
+                                              {"LocationID", cboLocation->Tag()},
                                               {"Location", cboLocation->currentText()},
                                               {"StartDate", today},
                                               {"EndDate", today}},

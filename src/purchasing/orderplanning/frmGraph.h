@@ -18,15 +18,10 @@ public:
 
 public slots:
     void Form_Load();
-    void cboLocation_Click();
-    void cboLocation_Validate(bool& Cancel);
+    void cboLocation_Change();
     void flexGrid_DblClick();
     void cmdCommand_Click(int Index);
 
 private:
-    bool chooseLocation();
-
-    QString m_listLocationID;   // the location the list shows
-    QString m_checkedText;      // the name last checked, and whether it passed
-    bool m_checkedOk = true;
+    bool m_filling = false;   // the location box is being filled
 };

@@ -167,11 +167,11 @@ PaymentChange whyNot(db::Connection& c, qint64 recordNumber)
 
 PaymentChange sp_Inv_PostRequestPayment(db::Connection& c, qint64 recordNumber)
 {
-    if (c.exec(QStringLiteral("UPDATE tbInvReqPaymentHeader SET Status = 'P', EditCount = EditCount + 1 "
-                              "WHERE RecordNumber = :r AND COALESCE(Status, '') <> 'P'"),
+    // A request posted already is marked posted again: nothing else changes.
+    if (c.exec(QStringLiteral("UPDATE tbInvReqPaymentHeader SET Status = 'P', EditCount = EditCount + 1 WHERE RecordNumber = :r"),
                {{QStringLiteral("r"), recordNumber}}) == 1)
         return PaymentChange::Done;
-    return whyNot(c, recordNumber);
+    return PaymentChange::Gone;
 }
 
 PaymentChange sp_Inv_DeleteRequestPayment(db::Connection& c, qint64 recordNumber)

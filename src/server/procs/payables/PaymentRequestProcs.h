@@ -69,7 +69,7 @@ std::optional<db::Row> sp_Inv_LoadRequestPaymentHeaderRow(db::Connection& c, qin
 db::Rows sp_Inv_LoadRequestPaymentDetails(db::Connection& c, qint64 recordNumber);
 
 enum class PaymentChange { Done, AlreadyPosted, Gone };
-// Open -> posted (EditCount raised).
+// Marks the request posted (EditCount raised), a posted one too; Gone when it no longer exists.
 PaymentChange sp_Inv_PostRequestPayment(db::Connection& c, qint64 recordNumber);
 // Deletes an open request with its lines.
 PaymentChange sp_Inv_DeleteRequestPayment(db::Connection& c, qint64 recordNumber);

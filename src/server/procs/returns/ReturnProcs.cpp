@@ -6,6 +6,7 @@
 #include "server/procs/common/Numbering.h"
 
 #include <QHash>
+#include <QSet>
 #include <cmath>
 
 namespace returns {
@@ -356,6 +357,37 @@ void saveReturn(db::Connection& c, ReturnDocument& doc, bool automaticNumber)
                               "TransNum = :transnum, PONumber = :po, CorrectionEntry = :correction, Remarks = :remarks, DocNum = :docnum, "
                               "RIVNumber = :riv WHERE RecordNumber = :r"),
                h);
+    // The columns of a stored line that a return does not edit (written by a delivery's entry or
+    // by another program) go over to the rewritten line of the same item and lot.
+    static const QStringList carried{QStringLiteral("Deal1"),          QStringLiteral("Deal2"),          QStringLiteral("QtyOrdered"),
+                                     QStringLiteral("BackOrder"),      QStringLiteral("FreeGoods"),      QStringLiteral("Donation"),
+                                     QStringLiteral("Regular"),        QStringLiteral("PORecordNumber"), QStringLiteral("isADS"),
+                                     QStringLiteral("isTrans"),        QStringLiteral("POSequenceNumber"), QStringLiteral("PONumber"),
+                                     QStringLiteral("isConvertKit"),   QStringLiteral("isUpdateAllLoc"), QStringLiteral("PriceStatus"),
+                                     QStringLiteral("TargetLocation"), QStringLiteral("TotalGrossAmount"), QStringLiteral("GrossAmount"),
+                                     QStringLiteral("dRIVNumber")};
+    static const QSet<QString> amounts{QStringLiteral("TotalGrossAmount"), QStringLiteral("GrossAmount")};
+    db::Rows stored;
+    if (!isNew)
+        stored = c.rows(QStringLiteral("SELECT ItemID, LotNumber, %1 FROM tbInvRRDetails WHERE RecordNumber = :r ORDER BY LineNo, ItemID, LotNumber")
+                            .arg(carried.join(QStringLiteral(", "))),
+                        params({{"r", doc.RecordNumber}}));
+    QList<bool> used(stored.size(), false);
+    const auto carriedOver = [&](const ReturnLine& l) {
+        QVariantList values;
+        for (int i = 0; i < stored.size(); ++i) {
+            const db::Row& r = stored.at(i);
+            if (used.at(i) || r.text(QStringLiteral("ItemID")).trimmed() != l.ItemID.trimmed()
+                || r.text(QStringLiteral("LotNumber")).trimmed() != l.LotNumber.trimmed())
+                continue;
+            used[i] = true;
+            for (const QString& column : carried)
+                values << (amounts.contains(column) && !r.isNull(column) ? QVariant::fromValue(r.money(column)) : r.value(column));
+            return values;
+        }
+        for (int i = 0; i < carried.size(); ++i) values << QVariant();
+        return values;
+    };
     c.exec(QStringLiteral("DELETE FROM tbInvRRDetails WHERE RecordNumber = :r"), params({{"r", doc.RecordNumber}}));
 
     const double sign = doc.CorrectionEntry ? -1 : 1;
@@ -377,12 +409,14 @@ void saveReturn(db::Connection& c, ReturnDocument& doc, bool automaticNumber)
                              QVariant::fromValue(l.ListCost),
                              l.VATInclusive.isEmpty() ? QVariant() : QVariant(l.VATInclusive),
                              l.VAT};
+        rows.last() << carriedOver(l);
     }
     c.insertRows(QStringLiteral("tbInvRRDetails"),
-                 {QStringLiteral("RecordNumber"), QStringLiteral("LineNo"), QStringLiteral("ItemID"), QStringLiteral("Quantity"), QStringLiteral("NetCost"),
-                  QStringLiteral("ExpirationDate"), QStringLiteral("LotNumber"), QStringLiteral("TotalNetCost"), QStringLiteral("AverageCost"),
-                  QStringLiteral("Packing"), QStringLiteral("Discount"), QStringLiteral("AddDiscount"), QStringLiteral("ListCost"),
-                  QStringLiteral("VatInclusive"), QStringLiteral("VAT")},
+                 QStringList{QStringLiteral("RecordNumber"), QStringLiteral("LineNo"), QStringLiteral("ItemID"), QStringLiteral("Quantity"),
+                             QStringLiteral("NetCost"), QStringLiteral("ExpirationDate"), QStringLiteral("LotNumber"), QStringLiteral("TotalNetCost"),
+                             QStringLiteral("AverageCost"), QStringLiteral("Packing"), QStringLiteral("Discount"), QStringLiteral("AddDiscount"),
+                             QStringLiteral("ListCost"), QStringLiteral("VatInclusive"), QStringLiteral("VAT")}
+                     + carried,
                  rows);
 }
 
