@@ -41,7 +41,8 @@ void frmAuditTrail::Form_Load()
     }
     line(102);
     initializeGrid(*grdUsers, QStringLiteral("<Employee # |<Name"), 3.5);
-    clearLogs();
+    // Print is enabled until a query finds no lines.
+    initializeGrid(*grdLogs, QStringLiteral("<Transaction Date|<Remarks"), 3.5);
 }
 
 void frmAuditTrail::initializeGrid(ui::FlexGrid& grid, const QString& format, double secondWidth)
@@ -86,8 +87,7 @@ void frmAuditTrail::txtSearch_KeyPress(int& KeyAscii)
             grdUsers->setRow(1);
         }
     }
-    // A new list: the logs shown belonged to the earlier one.
-    clearLogs();
+    // The logs stay those of the last query until a user is clicked or a date changes.
 }
 
 void frmAuditTrail::grdUsers_Click()
@@ -111,11 +111,9 @@ void frmAuditTrail::dpEndDate_Change()
 
 void frmAuditTrail::getUserLogs()
 {
-    const QString user = selectedUser();
-    if (user.isEmpty()) {
-        clearLogs();
-        return;
-    }
+    // No user listed: the key "0", which names nobody.
+    QString user = selectedUser();
+    if (user.trimmed().isEmpty()) user = QStringLiteral("0");
     const db::Rows rows = sp_Inv_AuditTrailLogs(Connection(), user, dpStartDate->date(), dpEndDate->date(), QStringLiteral("INVENTORY"));
     if (rows.isEmpty()) {
         clearLogs();

@@ -124,7 +124,7 @@ void frmAuditTrailData::loadControlValues(QWidget* frmObject)
             row[colType] = type;
             row[colTag] = control->property("Tag").toString().toUpper();
             row[colValue] = value.toUpper();
-            row[colCaption] = caption.remove(QLatin1Char('&')).toUpper();
+            row[colCaption] = caption.toUpper();
         }
         m_table.append(row);
     }

@@ -12,6 +12,9 @@
 #include "ui/Ui.h"
 
 #include <QLocale>
+#include <algorithm>
+#include <cmath>
+#include <memory>
 
 INV_REGISTER_WINDOW(frmOptions)
 
@@ -23,8 +26,9 @@ const char* const kDays[7] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Fri
 
 QString flagText(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
 
-// A number as the settings and the boxes show it: no trailing zeros.
-QString plain(double v) { return QString::number(v, 'g', 15); }
+// A number as the settings and the boxes show it: no trailing zeros and no exponent, so a stored
+// 0.000001 reads back as itself and passes the boxes' number checks.
+QString plain(double v) { return QString::number(v, 'f', QLocale::FloatingPointShortest); }
 
 } // namespace
 
@@ -64,6 +68,7 @@ void frmOptions::Form_Load()
     txtRoundOutPatient->setText(plain(gdblOutPatientRounding));
     txtMarkupIn->setText(plain(gdblDefaultMarkupIn));
     txtMarkupOut->setText(plain(gdblDefaultMarkupOut));
+    for (QLineEdit* box : {txtRoundInPatient, txtRoundOutPatient, txtMarkupIn, txtMarkupOut}) m_loaded.insert(box, {box->text(), 0});
     chkInPatient->setChecked(gblnAutoComputePriceIn);
     chkOutPatient->setChecked(gblnAutoComputePriceOut);
     for (int i = 0; i < 7; ++i) chkSched[i]->setChecked(gblnOrderDays[i]);
@@ -76,12 +81,16 @@ void frmOptions::Form_Load()
     line(108);
     if (pireldaShown()) {
         frmOthers->setVisible(true);
-        if (const auto markup = sp_Inv_GetPireldaMarkup(c)) txtPIRELDA->setText(plain(*markup));
+        if (const auto markup = sp_Inv_GetPireldaMarkup(c)) {
+            txtPIRELDA->setText(plain(*markup));
+            m_loaded.insert(txtPIRELDA, {txtPIRELDA->text(), *markup});
+        }
     }
     line(110);
     optAverage->setChecked(true);
     if (const auto row = sp_Inv_GetHospitalInfo(c)) {
         txtDelivery->setText(plain(row->number(QStringLiteral("POMonthsToDeliver"))));
+        m_loaded.insert(txtDelivery, {txtDelivery->text(), row->number(QStringLiteral("POMonthsToDeliver"))});
         txtSSL->setText(plain(row->number(QStringLiteral("SSL"))));
         txtNumofMonth->setText(plain(row->number(QStringLiteral("NumOfMonths"))));
         txtForOrderRounding->setText(plain(row->number(QStringLiteral("ForOrderRounding"))));
@@ -200,8 +209,12 @@ bool frmOptions::pickOfficer(QLineEdit* box, QLabel* name)
     if (window && !window->load()) return false;
     if (auto* dialog = qobject_cast<QDialog*>(picker.get())) ui::current().execModal(dialog);
     const QString code = picker->property("Code").toString().trimmed();
-    // Closed without a choice: the officer stays as stored.
-    if (code.isEmpty()) return false;
+    // Closed without a choice: no officer, so a typed name of nobody is never stored.
+    if (code.isEmpty()) {
+        box->clear();
+        name->clear();
+        return false;
+    }
     if (!gclsEmployee.Search(code)) {
         ui::MsgBox(QStringLiteral("Employee not found!"), ui::Buttons::OK, ui::Icon::Information, QStringLiteral("MESSAGE"));
         return false;
@@ -242,22 +255,33 @@ void frmOptions::txtVO_KeyPress(int& KeyAscii)
 
 // --- Save and Cancel ---
 
+bool frmOptions::untouched(QLineEdit* box) const
+{
+    const auto loaded = m_loaded.constFind(box);
+    return loaded != m_loaded.cend() && loaded->first == box->text();
+}
+
+double frmOptions::typedOrLoaded(QLineEdit* box) const
+{
+    if (untouched(box)) return m_loaded.value(box).second;
+    return std::round(modTools::Val(box->text().trimmed()) * 100) / 100;
+}
+
 void frmOptions::cmdSave_Click()
 {
     line(100);
-    // The boxes' own checks again: a box never left holds what was typed.
+    // The boxes' own checks again for a box whose text was changed and never left; a box that
+    // still shows what was loaded is written back as loaded.
     for (QLineEdit* box : {txtMarkupIn, txtMarkupOut})
-        if (!checkMarkup(box)) {
+        if (!untouched(box) && !checkMarkup(box)) {
             box->setFocus();
             return;
         }
     for (QLineEdit* box : {txtRoundInPatient, txtRoundOutPatient})
-        if (!checkRounding(box)) {
+        if (!untouched(box) && !checkRounding(box)) {
             box->setFocus();
             return;
         }
-    // A negative delivery time would make the order planning's floor negative.
-    if (!checkNumberRange(txtDelivery, QStringLiteral("Default Delivery time"), 999)) return;
     if (!checkNumberRange(txtSSL, QStringLiteral("Ceiling Buffer"), 99)) return;
     if (!checkNumberRange(txtNumofMonth, QStringLiteral("Number of Month(s)"), 999)) return;
     if (!checkNumberRange(txtForOrderRounding, QStringLiteral("Rounding Off"), 999999999)) return;
@@ -268,7 +292,8 @@ void frmOptions::cmdSave_Click()
     }
     line(102);
     HospitalInfoOptions o;
-    o.POMonthsToDeliver = std::round(modTools::Val(txtDelivery->text().trimmed()) * 100) / 100;
+    // A delivery time that is no number goes as 0 (its box warned when left).
+    o.POMonthsToDeliver = typedOrLoaded(txtDelivery);
     o.MinimumOrAverage = !optAC->isChecked();
     o.SSL = modTools::Val(txtSSL->text());
     o.isListCost = optListCost->isChecked();
@@ -285,7 +310,7 @@ void frmOptions::cmdSave_Click()
         db::Transaction t(c);
         sp_Inv_UpdateHospitalInfo(c, o);
         sp_Inv_TagSignatories(c, txtRO->text().trimmed(), txtVO->text().trimmed());
-        if (pireldaShown()) sp_Inv_UpdatePireldaMarkup(c, std::round(modTools::Val(txtPIRELDA->text()) * 100) / 100);
+        if (pireldaShown()) sp_Inv_UpdatePireldaMarkup(c, typedOrLoaded(txtPIRELDA));
         sp_Inv_SaveUserLog(c, gstrUserID, admin::kLogModule, QStringLiteral("System settings saved"));
         t.commit();
     }

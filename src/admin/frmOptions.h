@@ -7,6 +7,9 @@
 #include "ui_frmOptions.h"
 
 #include <QDialog>
+#include <QHash>
+#include <QPair>
+#include <QString>
 
 class frmOptions : public QDialog, public ui::Window, public Ui::frmOptions {
     Q_OBJECT
@@ -41,4 +44,11 @@ private:
     bool checkRounding(QLineEdit* box);
     bool checkNumberRange(QLineEdit* box, const QString& caption, double maximum);
     bool pireldaShown() const;
+    // Whether a box still shows the text it was loaded with.
+    bool untouched(QLineEdit* box) const;
+    // A two-decimal amount of the profile: the value as loaded while its box shows the loaded
+    // text, else the typed number to two decimals.
+    double typedOrLoaded(QLineEdit* box) const;
+
+    QHash<QLineEdit*, QPair<QString, double>> m_loaded;
 };

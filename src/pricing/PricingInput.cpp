@@ -24,6 +24,15 @@ std::optional<double> readNumber(const QString& text, const QString& title, doub
     return std::nullopt;
 }
 
+std::optional<double> readAnyNumber(const QString& text, const QString& title)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return 0.0;
+    if (modTools::IsNumeric(t)) return modTools::NumOrZero(t);
+    modErrorHandling::ShowInfo(QStringLiteral("%1 must be a number.").arg(title));
+    return std::nullopt;
+}
+
 QString boundText(const QVariant& v)
 {
     if (v.isNull() || !v.isValid()) return QString();

@@ -19,6 +19,9 @@ constexpr double kMaxAmount = 999999999999999.0;
 // A typed number: blank reads 0, commas may group the whole part ("1,234.50" is 1234.5). Letters,
 // or a value outside min..max, say "<title> must be a number from <min> to <max>." and give nothing.
 std::optional<double> readNumber(const QString& text, const QString& title, double min, double max);
+// The same for a number of any size: blank reads 0; a text that is no number says "<title> must be
+// a number." and gives nothing.
+std::optional<double> readAnyNumber(const QString& text, const QString& title);
 
 // An amount or a range bound as the grids show it: two decimals, a half to the even neighbour,
 // in the workstation's number format; empty for NULL.

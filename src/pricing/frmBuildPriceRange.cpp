@@ -8,6 +8,8 @@
 #include "startup/modInventory.h"
 #include "ui/Ui.h"
 
+#include "Currency.h"
+
 #include <QLocale>
 
 INV_REGISTER_WINDOW(frmBuildPriceRange)
@@ -54,6 +56,7 @@ void frmBuildPriceRange::cmdOptions_Click(int Index)
     case 0:
         tabRange->setCurrentIndex(1);
         txtID->setText(QStringLiteral("NEW"));
+        m_bounds.clear();
         txtMin->clear();
         txtMax->clear();
         txtMin->setFocus();
@@ -79,6 +82,9 @@ void frmBuildPriceRange::grdListing_DblClick()
     txtID->setText(grdListing->TextMatrix(row, 0));
     txtMin->setText(grdListing->TextMatrix(row, 1));
     txtMax->setText(grdListing->TextMatrix(row, 2));
+    m_bounds.clear();
+    for (const int col : {1, 2})
+        m_bounds.keep(0, col, grdListing->TextMatrix(row, col), Currency::fromVariant(grdListing->CellValue(row, col)).toDouble());
     tabRange->setCurrentIndex(1);
     txtMin->setFocus();
 }
@@ -101,9 +107,9 @@ void frmBuildPriceRange::cmdSave_Click()
         (txtMin->text().trimmed().isEmpty() ? txtMin : txtMax)->setFocus();
         return;
     }
-    const auto min = pricing::readNumber(txtMin->text(), QStringLiteral("Min"), 0, pricing::kMaxAmount);
+    const auto min = m_bounds.read(0, 1, txtMin->text(), QStringLiteral("Min"), 0, pricing::kMaxAmount);
     if (!min) return txtMin->setFocus();
-    const auto max = pricing::readNumber(txtMax->text(), QStringLiteral("Max"), 0, pricing::kMaxAmount);
+    const auto max = m_bounds.read(0, 2, txtMax->text(), QStringLiteral("Max"), 0, pricing::kMaxAmount);
     if (!max) return txtMax->setFocus();
     qint64 id = txtID->text() == QLatin1String("NEW") ? 0 : txtID->text().trimmed().toLongLong();
     line(102);

@@ -1,6 +1,7 @@
 #pragma once
 // The cost ranges of one side (pharmacy or CSR): listed, added and changed; a range that would
 // overlap another, or whose minimum exceeds its maximum, is refused.
+#include "pricing/PricingInput.h"
 #include "ui/Window.h"
 #include "ui_frmBuildPriceRange.h"
 
@@ -30,4 +31,7 @@ private:
     void LoadList();
     bool pharmacy() const { return ItemType != 1; }
     QHash<qint64, int> m_versions;   // each range's version as the list read it, by PriceID
+    // The bounds of the range opened for editing, as shown and as stored: a box still showing its
+    // text saves the stored bound, never the two decimals shown.
+    pricing::ExactCells m_bounds;
 };

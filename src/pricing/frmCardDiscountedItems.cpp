@@ -187,7 +187,8 @@ bool frmCardDiscountedItems::LoadRecord(const QString& code)
     txtFDiscount->setText(plain(r.number(QStringLiteral("FDiscount"))));
     txtSDiscount->setText(plain(r.number(QStringLiteral("SDiscount"))));
     txtQuantity->setText(plain(r.number(QStringLiteral("Quantity"))));
-    txtFixedPrice->setText(r.money(QStringLiteral("FixedPrice")).toString(2));
+    // Shown as stored, so a save that leaves the box alone writes back every decimal.
+    txtFixedPrice->setText(plain(r.money(QStringLiteral("FixedPrice")).toDouble()));
     optStatus[r.integer(QStringLiteral("ItemStatus")) == 0 ? 0 : 1]->setChecked(true);
     txtAverageCost->clear();
     m_loadedVersion = r.integer(QStringLiteral("EditCount"));
@@ -261,11 +262,13 @@ void frmCardDiscountedItems::cmdSave_Click()
     if (!modTools::IsNumeric(quantityText) || quantity == 0 || std::abs(quantity) > 999999) return refuse(txtQuantity, QStringLiteral("Invalid quantity..."));
     const QString code = txtCode->text().trimmed();
     if (code.isEmpty()) return;
-    const auto months = pricing::readNumber(txtMonths->text(), QStringLiteral("Time Period"), 0, 999);
+    // The period and the discounts are taken as typed, any number; only a text that is no number
+    // is kept from the save.
+    const auto months = pricing::readAnyNumber(txtMonths->text(), QStringLiteral("Time Period"));
     if (!months) return txtMonths->setFocus();
-    const auto first = pricing::readNumber(txtFDiscount->text(), QStringLiteral("1st Period Discount"), 0, 100);
+    const auto first = pricing::readAnyNumber(txtFDiscount->text(), QStringLiteral("1st Period Discount"));
     if (!first) return txtFDiscount->setFocus();
-    const auto second = pricing::readNumber(txtSDiscount->text(), QStringLiteral("2nd Period Discount"), 0, 100);
+    const auto second = pricing::readAnyNumber(txtSDiscount->text(), QStringLiteral("2nd Period Discount"));
     if (!second) return txtSDiscount->setFocus();
     line(102);
     bool replaced = false;

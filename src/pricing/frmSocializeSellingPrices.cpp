@@ -73,6 +73,12 @@ double orZero(const QVariant& v)
     return valueOf(v);
 }
 
+// A cost written by "Use Current Cost": plain number text, read back by Save as the number it shows.
+QVariant plainNumber(double v)
+{
+    return QVariant(modTools::VariantText(v));
+}
+
 const QString kColumns = QStringLiteral("LocationID, ItemID, RoomClassID, ListCost, AverageCost, %1, SellingPriceIn, SellingPriceOut");
 
 } // namespace
@@ -112,8 +118,8 @@ void frmSocializeSellingPrices::Form_Load()
     if (item) {
         m_masterList = number(item->value(QStringLiteral("ListCost")));
         m_masterAverage = money(item->value(QStringLiteral("AverageCost")));
-        txtListCost->setText(pricing::boundText(m_masterList));
-        txtAverageCost->setText(pricing::boundText(m_masterAverage));
+        txtListCost->setText(plainNumber(orZero(m_masterList)).toString());
+        txtAverageCost->setText(plainNumber(orZero(m_masterAverage)).toString());
     }
     line(104);
     tabSocialize->setTabVisible(1, gclsSwitches.enableSocializePricingHMORates());
@@ -151,7 +157,7 @@ void frmSocializeSellingPrices::load_RegularRates(bool computed)
     line(100);
     // By cost ranges every room class has a row once the item is stocked here; by the room
     // classes' own mark-ups only the stored rows are shown. A room class without a stored row
-    // shows empty cells. Computed prices are the rebuild's, for every room class.
+    // shows 0 costs, rates and prices. Computed prices are the rebuild's, for every room class.
     const bool ranges = gclsSwitches.PriceTablePharmacyRange() || !m_pharmacy;
     tabSocialize->setTabText(0, ranges && !m_pharmacy ? QStringLiteral("CSR Rates") : QStringLiteral("Pharmacy Rates"));
     db::Connection& c = Connection();
@@ -287,17 +293,15 @@ bool frmSocializeSellingPrices::eventFilter(QObject* watched, QEvent* event)
         ui::FlexGrid* grid = editor == txtEntry ? grdRates : grdHMORates;
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            // Enter writes the price. The regular grid moves down the column; the HMO grid
-            // from IN to OUT, then to IN of the next row. Past the last row the editor closes.
+            // Enter writes the price and goes from IN to OUT, then to IN of the next row. Past the
+            // last row the editor closes.
             const int row = editor->row();
             const int col = editor->col();
+            const int priceIn = editor == txtEntry ? int(colPriceIn) : int(hmoPriceIn);
+            const int priceOut = editor == txtEntry ? int(colPriceOut) : int(hmoPriceOut);
             editor->commit();
-            int nextRow = row + 1;
-            int nextCol = col;
-            if (editor == txtEntry_2) {
-                nextRow = col == hmoPriceIn ? row : row + 1;
-                nextCol = col == hmoPriceIn ? int(hmoPriceOut) : int(hmoPriceIn);
-            }
+            const int nextRow = col == priceIn ? row : row + 1;
+            const int nextCol = col == priceIn ? priceOut : priceIn;
             if (nextRow < grid->Rows()) openEntry(editor, grid, nextRow, nextCol);
             else grid->setFocus();
             return true;
@@ -308,7 +312,13 @@ bool frmSocializeSellingPrices::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         const QString typed = key->text();
-        if (typed.size() == 1 && typed.at(0).isPrint() && typed != QLatin1String(",")) {
+        if (typed.size() == 1 && typed.at(0).isPrint() && editor == txtEntry) {
+            // The regular prices take digits, one point and "+".
+            QString kept = editor->text();
+            if (editor->hasSelectedText()) kept.remove(editor->selectionStart(), editor->selectedText().size());
+            const QChar ch = typed.at(0);
+            if (!QStringLiteral("1234567890.+").contains(ch) || (ch == QLatin1Char('.') && kept.contains(ch))) return true;
+        } else if (typed.size() == 1 && typed.at(0).isPrint() && typed != QLatin1String(",")) {
             if (ValidateNumericKey(editor->text(), typed.at(0).unicode(), false) == 0) return true;
         }
     }
@@ -319,18 +329,18 @@ void frmSocializeSellingPrices::chkCurrent_Click()
 {
     line(100);
     // The cost columns show the item master's present costs while ticked, the loaded ones when
-    // cleared; the prices stay as they are. The HMO grid follows, except at NUXE with HMO rates.
+    // cleared, as plain numbers, in every row (also the one empty row of a load without rows); the
+    // prices stay as they are. The HMO grid follows, except at NUXE with HMO rates.
     const bool current = chkCurrent->isChecked();
-    const QVariant list = current ? m_masterList : QVariant(m_loadedList);
-    const QVariant average = current ? m_masterAverage : QVariant::fromValue(Currency::fromDouble(m_loadedAverage));
+    const QVariant list = plainNumber(current ? orZero(m_masterList) : m_loadedList);
+    const QVariant average = plainNumber(current ? orZero(m_masterAverage) : m_loadedAverage);
     for (int r = 1; r < grdRates->Rows(); ++r) {
-        if (grdRates->TextMatrix(r, colClassID).trimmed().isEmpty()) continue;
         grdRates->setCellValue(r, colListCost, list);
         grdRates->setCellValue(r, colAverageCost, average);
     }
     if (gclsSwitches.enableSocializePricingHMORates() && gstrClientName == QLatin1String("NUXE")) return;
     for (int r = 1; r < grdHMORates->Rows(); ++r) {
-        if (grdHMORates->Cols() <= hmoAverageCost || grdHMORates->TextMatrix(r, hmoClassID).trimmed().isEmpty()) continue;
+        if (grdHMORates->Cols() <= hmoAverageCost) continue;
         grdHMORates->setCellValue(r, hmoListCost, list);
         grdHMORates->setCellValue(r, hmoAverageCost, average);
     }

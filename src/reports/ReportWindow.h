@@ -24,8 +24,10 @@
 //   the documents folder; the window closes; the
 //   viewer opens with the job's caption and group tree. A failure raises to the handler's guard
 //   (the "Application Error" box): the window stays open with its inputs, gobjReport is what it
-//   was, no viewer and no file. Cancel ends the run silently with the same state. The program-wide
-//   export flag is never changed; while it is on OpenMainReport asks its own question as well.
+//   was, no viewer and no file. Cancel ends the run silently with the same state. The frame leaves
+//   the program-wide export flag as it found it (the summary per location, the corrections by range
+//   and the tax-bureau list turn it on themselves); while it is on, OpenMainReport's own question
+//   comes as well, after the fill when the job fills work tables.
 #include "db/Connection.h"
 #include "reports/ReportRun.h"
 #include "ui/DataCombo.h"

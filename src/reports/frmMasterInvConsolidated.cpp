@@ -37,8 +37,9 @@ void frmMasterInvConsolidated::cmdOptions_Click(int Index)
         unload();
         return;
     }
-    // No location chosen: an empty list.
+    // No location chosen: nothing to print, and nothing is said.
     const QStringList locations = selectedKeys(*lstLocation);
+    if (locations.isEmpty()) return;
     const QDate first(dtpReportDate->date().year(), dtpReportDate->date().month(), 1);
     const QDate next = first.addMonths(1);
     const QString period = reports::usDate(first) + QStringLiteral(" to ") + reports::usDate(next.addDays(-1));

@@ -19,7 +19,7 @@ frmMasterInvListDate::frmMasterInvListDate(QWidget* parent) : QDialog(parent), r
     setupUi(this);
     wireHandlers();
     useEntryKeys();
-    // Enter in a code box runs its search and stays there.
+    // Enter in a code box runs its search, then moves on as Enter does elsewhere.
     txtSupplierCode->setProperty(ui::kKeepsEnter, true);
     txtUOMCode->setProperty(ui::kKeepsEnter, true);
 }
@@ -53,12 +53,13 @@ void frmMasterInvListDate::cmdSearchSupplier_Click()
     searchSupplier(*txtSupplierCode, *txtSupplierName);
 }
 
-// Enter in a code box runs its search.
+// Enter in a code box runs its search, then goes to the next field.
 void frmMasterInvListDate::txtSupplierCode_KeyPress(int& KeyAscii)
 {
     if (KeyAscii != 13) return;
     KeyAscii = 0;
     cmdSearchSupplier_Click();
+    ui::focusNextField(txtSupplierCode);
 }
 
 void frmMasterInvListDate::txtUOMCode_KeyPress(int& KeyAscii)
@@ -66,6 +67,7 @@ void frmMasterInvListDate::txtUOMCode_KeyPress(int& KeyAscii)
     if (KeyAscii != 13) return;
     KeyAscii = 0;
     cmdSearch_Click();
+    ui::focusNextField(txtUOMCode);
 }
 
 void frmMasterInvListDate::cmdSearch_Click()

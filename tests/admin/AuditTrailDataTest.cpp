@@ -75,8 +75,8 @@ TEST_F(AuditTrailDataTest, TheSnapshotRecordsEachControlAndTheLoadShowsIt)
     const QList<QStringList> expected = {
         {"0", "", "", "", "", "", "", ""},   // the label: its number only
         {"1", "", "", "", "", "", "", ""},   // the frame
-        {"2", "OPTKIND", "FRAKIND", "OPTIONBUTTON", "", "TRUE", "0", "DRUG"},
-        {"3", "OPTKIND", "FRAKIND", "OPTIONBUTTON", "", "FALSE", "1", "SUPPLY"},
+        {"2", "OPTKIND", "FRAKIND", "OPTIONBUTTON", "", "TRUE", "0", "&DRUG"},
+        {"3", "OPTKIND", "FRAKIND", "OPTIONBUTTON", "", "FALSE", "1", "&SUPPLY"},
         {"4", "CHKACTIVE", "FRAKIND", "CHECKBOX", "STATUS", "0", "", "ACTIVE"},
         {"5", "TXTNAME", "FRMITEM", "TEXTBOX", "", "AMOXICILLIN ", "", ""},
         {"6", "OPTSINGLE", "FRMITEM", "OPTIONBUTTON", "", "FALSE", "", "SINGLE"},

@@ -66,11 +66,15 @@ TEST_F(AuditTrailTest, OpeningShowsEmptyGridsAndThreeMonthsUpToToday)
     EXPECT_EQ(w->grdLogs->TextMatrix(0, 0), QStringLiteral("Transaction Date"));
     EXPECT_EQ(w->grdLogs->TextMatrix(0, 1), QStringLiteral("Remarks"));
     EXPECT_EQ(w->grdUsers->TextMatrix(1, 0), QString());
-    EXPECT_FALSE(w->cmdPrint->isEnabled());
-    // A date changed before any user is chosen queries nothing.
-    const qint64 before = db().statementCount();
+    EXPECT_TRUE(w->cmdPrint->isEnabled()) << "until a query finds nothing";
+    // A date changed before any user is chosen asks for the user "0", who has no lines.
+    log(QStringLiteral("0"), QStringLiteral("Line of user 0"), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 07:00:00"));
     w->dpEndDate->setDate(QDate::currentDate().addDays(-1));
-    EXPECT_EQ(db().statementCount(), before);
+    EXPECT_TRUE(remarks(*w).isEmpty());
+    EXPECT_FALSE(w->cmdPrint->isEnabled());
+    w->dpEndDate->setDate(QDate::currentDate());
+    EXPECT_EQ(remarks(*w), QStringList{"Line of user 0"});
+    EXPECT_TRUE(w->cmdPrint->isEnabled());
     w->dpEndDate->setDate(QDate::currentDate().addDays(5));
     EXPECT_EQ(w->dpEndDate->date(), QDate::currentDate());   // no day after today
 }
@@ -94,16 +98,20 @@ TEST_F(AuditTrailTest, TheChosenUsersLinesOfThePeriodAreShownUnderTheKeyAsListed
     w->dpStartDate->setDate(QDate::currentDate());
     EXPECT_TRUE(remarks(*w).isEmpty());
     EXPECT_FALSE(w->cmdPrint->isEnabled());
-    // A new search clears the earlier user's logs; one that finds nobody leaves no user to query.
+    // A new search leaves the last query's logs shown; one that finds nobody leaves the key "0" to
+    // query at the next change of date.
     w->dpStartDate->setDate(QDate::currentDate().addMonths(-1));
     w->dpEndDate->setDate(QDate::currentDate());
     EXPECT_EQ(remarks(*w).size(), 2);
     for (const QString& typed : {QStringLiteral("%"), QStringLiteral("_"), QString(300, QLatin1Char('Z'))}) {
         search(*w, typed);
-        EXPECT_TRUE(remarks(*w).isEmpty());
+        EXPECT_EQ(remarks(*w).size(), 2);
         EXPECT_EQ(w->grdUsers->TextMatrix(1, 0), QString()) << typed.left(5).toStdString();
-        EXPECT_FALSE(w->cmdPrint->isEnabled());
+        EXPECT_TRUE(w->cmdPrint->isEnabled());
     }
+    w->dpStartDate->setDate(QDate::currentDate().addMonths(-2));
+    EXPECT_TRUE(remarks(*w).isEmpty());
+    EXPECT_FALSE(w->cmdPrint->isEnabled());
     search(*w, QStringLiteral("o'n"));
     EXPECT_EQ(w->grdUsers->TextMatrix(1, 0), QStringLiteral("EMP03"));
 }

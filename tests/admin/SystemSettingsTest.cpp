@@ -7,6 +7,8 @@
 #include "startup/modInventory.h"
 
 #include <QApplication>
+#include <QMap>
+#include <functional>
 #include <QTest>
 
 namespace {
@@ -111,8 +113,6 @@ TEST_F(SystemSettingsTest, SaveRefusesBoxesThatAreNoNumbersOfTheirRange)
         const char* said;
     };
     const Case cases[] = {
-        {"delivery below zero", [](OptionsWindow& w) { return w.txtDelivery; }, "-1", "Default Delivery time must be a number from 0 to 999."},
-        {"delivery no number", [](OptionsWindow& w) { return w.txtDelivery; }, "soon", "Default Delivery time must be a number from 0 to 999."},
         {"buffer", [](OptionsWindow& w) { return w.txtSSL; }, "X", "Ceiling Buffer must be a number from 0 to 99."},
         {"buffer too large", [](OptionsWindow& w) { return w.txtSSL; }, "100", "Ceiling Buffer must be a number from 0 to 99."},
         {"months", [](OptionsWindow& w) { return w.txtNumofMonth; }, "", "Number of Month(s) must be a number from 0 to 999."},
@@ -151,10 +151,22 @@ TEST_F(SystemSettingsTest, FieldChecksReformatWarnOrHoldTheFocus)
     w->txtDelivery->setText(QStringLiteral("soon"));
     EXPECT_FALSE(leave(*w, w->txtDelivery, w->txtSSL));
     EXPECT_EQ(ui.last().text, QStringLiteral("Invalid Down Time value"));
-    // A delivery time with decimals is kept to two of them.
-    w->txtDelivery->setText(QStringLiteral("2.5"));
-    w->cmdSave->click();
-    EXPECT_EQ(count(QStringLiteral("tbHospitalInfo"), QStringLiteral("POMonthsToDeliver = 2.5")), 1);
+    // Only a warning: a delivery time that is no number is saved as 0, one typed with decimals to
+    // two of them.
+    struct Case {
+        const char* typed;
+        double stored;
+    };
+    for (const Case& c : {Case{"soon", 0}, Case{"2.456", 2.46}, Case{"-1", -1}}) {
+        SCOPED_TRACE(c.typed);
+        ui.clear();
+        const auto again = open();
+        again->txtDelivery->setText(QLatin1String(c.typed));
+        again->cmdSave->click();
+        EXPECT_TRUE(ui.messages().isEmpty()) << ui.texts().join(QLatin1Char(10)).toStdString();
+        EXPECT_EQ(again->result(), QDialog::Accepted);
+        EXPECT_DOUBLE_EQ(db().value(QStringLiteral("SELECT POMonthsToDeliver FROM tbHospitalInfo")).toDouble(), c.stored);
+    }
 }
 
 TEST_F(SystemSettingsTest, NamesAndPasswordsKeepWhatIsTyped)
@@ -174,18 +186,86 @@ TEST_F(SystemSettingsTest, NamesAndPasswordsKeepWhatIsTyped)
     EXPECT_EQ(w->txtDOHUserName->text().size(), 50);
 }
 
-TEST_F(SystemSettingsTest, AnOfficerPickerClosedWithoutAChoiceKeepsTheStoredOfficer)
+TEST_F(SystemSettingsTest, AnOfficerPickerClosedWithoutAChoiceLeavesNoOfficer)
 {
     const auto w = open();
     w->txtRO->setText(QStringLiteral("NOBODY"));
     ui.onModal(QStringLiteral("frmDispenser"), [](QDialog*) { return int(QDialog::Rejected); });
     w->cmdRO->click();
-    EXPECT_EQ(w->txtRO->text(), QStringLiteral("NOBODY"));
+    EXPECT_EQ(w->txtRO->text(), QString());
+    EXPECT_EQ(w->lblRO->text(), QString()) << "the name of the officer shown before is gone too";
     // A typed ID of an employee is taken at once.
     w->txtVO->setText(QStringLiteral("emp02"));
     w->cmdVO->click();
     EXPECT_EQ(w->txtVO->text(), QStringLiteral("emp02"));
     EXPECT_TRUE(w->lblVO->text().contains(QStringLiteral("Santos"), Qt::CaseInsensitive));
+    w->cmdSave->click();
+    EXPECT_EQ(count(QStringLiteral("tbHospitalInfo"), QStringLiteral("COALESCE(ReceivingOfficerID, '') = '' AND ValidatingOfficerID = 'emp02'")), 1);
+}
+
+// A stored profile, client mark-up and workstation settings with the most decimals their places
+// keep, saved after one unrelated change: everything else is written back as it was.
+TEST_F(SystemSettingsTest, ASaveWritesBackWhatWasNotChanged)
+{
+    modInventory::gstrClientName = QStringLiteral("ZOLKIVAR");
+    modInventory::isPireldaMarkUp = true;
+    insertRow(QStringLiteral("tbPharmaPireldaMarkup"), {{"Markup", 12.345}});
+    exec(QStringLiteral("UPDATE tbHospitalInfo SET POMonthsToDeliver = 2.005, MinimumOrAverage = 1, SSL = 9.1234, isListCost = 1, "
+                        "IsCanConvert = 1, NumOfMonths = 2.005, ForOrderRounding = 0.000001, PostingDateInterval = '7', "
+                        "DOHUserName = 'doh', DOHPassword = 'Se''cret', ReceivingOfficerID = 'EMP02', ValidatingOfficerID = '00123'"));
+    modInventory::gstrLocalServer = QStringLiteral("srv\\one");
+    modInventory::gdblInPatientRounding = 0.000001;
+    modInventory::gdblOutPatientRounding = 2.005;
+    modInventory::gdblDefaultMarkupIn = 9.1234;
+    modInventory::gdblDefaultMarkupOut = 12.5;
+    modInventory::gblnAutoComputePriceIn = true;
+    modInventory::gblnAutoComputePriceOut = true;
+    for (int i = 0; i < 7; ++i) modInventory::gblnOrderDays[i] = i % 2 == 0;
+    platform::SaveSetting(QStringLiteral("PDFPrinter"), QStringLiteral("Writer"));
+    platform::SaveSetting(QStringLiteral("UsePDF"), QStringLiteral("1"));
+    auto profile = [&] {
+        QMap<QString, QString> out;
+        const db::Row r = *db().row(QStringLiteral("SELECT * FROM tbHospitalInfo"));
+        for (int i = 0; i < r.count(); ++i) out.insert(r.name(i).toLower(), r.at(i).isNull() ? QStringLiteral("NULL") : r.at(i).toString());
+        out.insert(QStringLiteral("markup"), db().value(QStringLiteral("SELECT Markup FROM tbPharmaPireldaMarkup")).toString());
+        return out;
+    };
+    const QMap<QString, QString> stored = profile();
+    struct Case {
+        const char* name;
+        std::function<void(OptionsWindow&)> change;
+        const char* column;   // the profile column it changes, if any
+    };
+    const Case cases[] = {
+        {"an order day", [](OptionsWindow& w) { w.chkSched[1]->setChecked(true); }, nullptr},
+        {"conversion", [](OptionsWindow& w) { w.chkCanConvert->setChecked(false); }, "iscanconvert"},
+        {"the interval", [](OptionsWindow& w) { w.txtPostingDateInterval->setText(QStringLiteral("8")); }, "postingdateinterval"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("UPDATE tbHospitalInfo SET IsCanConvert = 1, PostingDateInterval = '7'"));
+        ui.clear();
+        const auto w = open();
+        c.change(*w);
+        w->cmdSave->click();
+        ASSERT_EQ(w->result(), QDialog::Accepted) << ui.texts().join(QLatin1Char(10)).toStdString();
+        QMap<QString, QString> now = profile();
+        if (c.column) now.insert(QLatin1String(c.column), stored.value(QLatin1String(c.column)));
+        EXPECT_EQ(now, stored);
+        EXPECT_EQ(modInventory::gdblInPatientRounding, 0.000001);
+        EXPECT_EQ(modInventory::gdblOutPatientRounding, 2.005);
+        EXPECT_EQ(modInventory::gdblDefaultMarkupIn, 9.1234);
+        EXPECT_EQ(platform::GetSetting(QStringLiteral("InPatientRounding")).toDouble(), 0.000001);
+        EXPECT_EQ(platform::GetSetting(QStringLiteral("OutPatientRounding")).toDouble(), 2.005);
+        EXPECT_EQ(platform::GetSetting(QStringLiteral("DefaultMarkupIn")).toDouble(), 9.1234);
+        EXPECT_EQ(platform::GetSetting(QStringLiteral("DefaultMarkupOut")).toDouble(), 12.5);
+        EXPECT_EQ(platform::GetSetting(QStringLiteral("LocalServer")).toString(), QStringLiteral("srv\\one"));
+        EXPECT_EQ(platform::GetSetting(QStringLiteral("AutoComputePriceOut")).toString(), QStringLiteral("True"));
+        EXPECT_EQ(platform::GetSetting(QStringLiteral("Sunday")).toString(), QStringLiteral("True"));
+        EXPECT_EQ(platform::GetSetting(QStringLiteral("PDFPrinter")).toString(), QStringLiteral("Writer"));
+        EXPECT_EQ(platform::GetSetting(QStringLiteral("UsePDF")).toString(), QStringLiteral("1"));
+        EXPECT_EQ(platform::GetSetting(QStringLiteral("DefaultLocation")).toString(), QStringLiteral("19"));
+    }
 }
 
 TEST_F(SystemSettingsTest, CancelWritesNothing)

@@ -9,6 +9,8 @@
 #include "startup/modTools.h"
 
 #include <QApplication>
+#include <QMap>
+#include <functional>
 #include <QCheckBox>
 #include <QTest>
 #include <QTreeWidget>
@@ -435,6 +437,67 @@ TEST_F(UserSettingsTest, ReportRightsAreSavedByTheirButtonAndAskedForWhenLeft)
     select(*again, QStringLiteral("EMP02"));
     select(*again, QStringLiteral("00123"));
     EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+// A user whose every right, report right and suffix is set, one box changed and written: that
+// column alone changes, every other one is stored as before.
+TEST_F(UserSettingsTest, AChangeWritesBackWhatWasNotChanged)
+{
+    QVariantMap row{{"UserID", "EMP02"}, {"POSuffix", "Z"}};
+    for (const char* column : {"isPOTransaction", "isPODelete", "isPU", "isWD", "isRT", "isAD", "isMaster", "isMasterIPM", "isMasterOPM",
+                               "isMasterLC", "isMasterAC", "isMasterPacking", "IsLocation", "isLocationIPM", "isLocationOPP",
+                               "isLocationIPP", "isLocationOPM", "isLocationTable", "isSupplierTable", "isProdClassTable",
+                               "isTermsTable", "isUOMTable", "isUpdateIPP", "isUpdateOPP", "isRecomputeInvBalance",
+                               "isUpdateStockCardBalance", "isSystemSettings", "isRIV", "isRIVDelete", "isUpdateLocationTable",
+                               "isViewCompanyPrice", "isVerifyInventoryRequest", "isViewMarkUp", "isApproveRIV", "isPOCreate",
+                               "isPOEdit", "isRIVCreate", "isRIVEdit", "isRRCreate", "isRREdit", "isRRDelete", "isApproveRRCorrection",
+                               "isApproveWDCorrection", "IsAllowEditTransDate", "isBuildMenus", "isMinstocklevel", "isMaxStockLevel",
+                               "isRRAdjust", "PPMPAllocation", "PPMPPosting", "PPMPUnpost", "isRO", "isROPost", "isROUnPost",
+                               "isAveInvent", "isRIVPost", "CanSaveEditMaster", "InpatientVA", "OutpatientVA", "InpatientHMO",
+                               "OutpatientHMO", "isVARates", "isHMORates"})
+        row.insert(QLatin1String(column), 1);
+    insertRow(QStringLiteral("tbInvUserSettings"), row);
+    QVariantMap reports{{"UserID", "EMP02"}};
+    for (const char* column : {"isStockCard", "isMILByLoc", "isMILCon", "isMILBir", "isPSL", "isForOrder", "isSumOfIssuance", "isPriceList",
+                               "isFormRep", "isExpiringDrugs", "isInvMon", "isSumOfSales", "isPrintInv", "isPrintRR", "isPrintMRIS",
+                               "isPrintReturn", "isRepOnCor", "isPrintPIP", "isPrintPC", "isPrintPRRep", "isUnPORep", "isPRQuery",
+                               "isRepDiscSup", "isRepListRR", "isDOHRep"})
+        reports.insert(QLatin1String(column), 1);
+    insertRow(QStringLiteral("tbInvUserSettingsReport"), reports);
+    auto stored = [&] {
+        QMap<QString, QString> out;
+        for (const char* table : {"tbInvUserSettings", "tbInvUserSettingsReport"}) {
+            const auto r = db().row(QStringLiteral("SELECT * FROM %1 WHERE UserID = 'EMP02'").arg(QLatin1String(table)));
+            for (int i = 0; r && i < r->count(); ++i)
+                out.insert(QLatin1String(table) + QLatin1Char(' ') + r->name(i).toLower(), r->at(i).isNull() ? QStringLiteral("NULL") : r->at(i).toString());
+        }
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(SettingsWindow&)> change;
+    };
+    const Case cases[] = {
+        {"a right", [](SettingsWindow& w) { w.chkPU->click(); }},
+        {"a report right", [](SettingsWindow& w) {
+             w.chkReports[3]->click();
+             w.cmdSaveRepSet->click();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QMap<QString, QString> before = stored();
+        const auto w = open();
+        select(*w, QStringLiteral("EMP02"));
+        c.change(*w);
+        const QMap<QString, QString> after = stored();
+        ASSERT_EQ(after.keys(), before.keys());
+        QStringList changed;
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            if (after.value(it.key()) != it.value()) changed << it.key() + QLatin1Char('=') + after.value(it.key());
+        EXPECT_EQ(changed.size(), 1) << changed.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(changed.value(0).endsWith(QLatin1String("=0"))) << changed.join(QLatin1Char(' ')).toStdString();
+    }
 }
 
 TEST_F(UserSettingsTest, WhatIsGrantedActsAtTheUsersNextLoadOfRightsAndLocations)

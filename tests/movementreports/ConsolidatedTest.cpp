@@ -156,6 +156,20 @@ TEST_F(ConsolidatedTest, RefusalsAndTheFutureAccepted)
         EXPECT_TRUE(viewers().isEmpty());
         EXPECT_EQ(w->dpStart->date(), c.first);
     }
+    // An option no menu gives: the window closes, printing nothing and saying nothing.
+    {
+        resetReportState();
+        gstrClientName.clear();
+        auto w = open(3);
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Consolidate"));
+        select(w->lstLocation, {QStringLiteral("PHARMACY")});
+        ui.clear();
+        w->cmdOptions_0->click();
+        EXPECT_TRUE(w->isUnloaded());
+        EXPECT_FALSE(gobjReport);
+        EXPECT_TRUE(viewers().isEmpty());
+        EXPECT_TRUE(ui.messages().isEmpty());
+    }
     // At GOVRT a list left without a chosen row sends an empty ID and name: an empty report.
     {
         resetReportState();

@@ -242,6 +242,30 @@ TEST_F(IssuanceTest, TheTargetCannotBeTheSource)
     EXPECT_NE(QApplication::focusWidget(), w.cboTargetLocation);
 }
 
+// The target is checked against the source only when its own list is left: a source changed to the
+// target afterwards prints as chosen.
+TEST_F(IssuanceTest, OKDoesNotCheckTheTargetAgain)
+{
+    frmIssuance w;
+    w.ReportOption = 8;
+    ASSERT_TRUE(w.load());
+    w.cboTargetLocation->show();
+    w.Label1_3->show();
+    activate(&w);
+    w.dtpPeriod_0->setDate(QDate(2024, 5, 1));
+    w.dtpPeriod_1->setDate(QDate(2024, 5, 31));
+    type(w.cboTargetLocation, QStringLiteral("PHARMACY"));
+    type(w.cboLocation, QStringLiteral("PHARMACY"));
+    ASSERT_EQ(w.cboLocation->Tag(), QStringLiteral("2"));
+    ui.clear();
+    ui.answer(ui::Answer::No);
+    w.cmdOK->click();
+    ASSERT_TRUE(gobjReport) << ui.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Do you wish to export the report?")});
+    EXPECT_EQ(parameters().last(), QVariant(QStringLiteral("2")));
+    for (QWidget* v : viewers()) delete v;
+}
+
 TEST_F(IssuanceTest, AFailedFillStopsThePrint)
 {
     auto earlier = report::Report::open(modTools::GetReportPath(QStringLiteral("rptStockListing.rpt")));

@@ -5,6 +5,8 @@
 #include "ui/FlexGrid.h"
 
 #include <QApplication>
+#include <QMap>
+#include <functional>
 #include <QTest>
 
 using namespace pricingtest;
@@ -149,9 +151,9 @@ TEST_F(CardDiscountsWindowTest, ASaveChecksEveryNumberBeforeWriting)
         {"6", "20", "10", "30", "abc", "Invalid price..."},
         {"6", "20", "10", "0", "5", "Invalid quantity..."},
         {"6", "20", "10", "x", "5", "Invalid quantity..."},
-        {"1000", "20", "10", "30", "5", "Time Period must be a number from 0 to 999."},
-        {"6", "101", "10", "30", "5", "1st Period Discount must be a number from 0 to 100."},
-        {"6", "20", "-1", "30", "5", "2nd Period Discount must be a number from 0 to 100."},
+        {"six", "20", "10", "30", "5", "Time Period must be a number."},
+        {"6", "2O", "10", "30", "5", "1st Period Discount must be a number."},
+        {"6", "20", "1..0", "30", "5", "2nd Period Discount must be a number."},
     };
     auto w = open();
     w->cmdOptions[0]->click();
@@ -167,14 +169,78 @@ TEST_F(CardDiscountsWindowTest, ASaveChecksEveryNumberBeforeWriting)
     EXPECT_EQ(count(QStringLiteral("tbPharmaDiscountedItems")), 2);
     EXPECT_EQ(w->tabBuildFile->currentIndex(), 1) << "the entries stay";
 
-    // A negative price and quantity pass; the price is kept to its column's four decimals.
-    fill(*w, "6", "20", "10", "-1", "-5.1234");
+    // A negative price and quantity pass, and so do a period and discounts of any size; the price
+    // is kept to its column's four decimals.
+    fill(*w, "1200", "150", "-5", "-1", "-5.1234");
     w->cmdSave->click();
     EXPECT_EQ(ui.last().text, QStringLiteral("Item has been successfully added."));
-    const auto row = db().row(QStringLiteral("SELECT Quantity, FixedPrice FROM tbPharmaDiscountedItems WHERE ItemID = '2' AND CardTypeID = 2"));
+    const auto row = db().row(QStringLiteral("SELECT TimePeriod, FDiscount, SDiscount, Quantity, FixedPrice FROM tbPharmaDiscountedItems "
+                                             "WHERE ItemID = '2' AND CardTypeID = 2"));
     ASSERT_TRUE(row);
+    EXPECT_DOUBLE_EQ(row->number(QStringLiteral("TimePeriod")), 1200);
+    EXPECT_DOUBLE_EQ(row->number(QStringLiteral("FDiscount")), 150);
+    EXPECT_DOUBLE_EQ(row->number(QStringLiteral("SDiscount")), -5);
     EXPECT_DOUBLE_EQ(row->number(QStringLiteral("Quantity")), -1);
     EXPECT_EQ(row->money(QStringLiteral("FixedPrice")), Currency::fromString(QStringLiteral("-5.1234")));
+}
+
+// A stored row with the most decimals its columns keep, opened from the list, one field changed
+// and saved: every other column is written back as it was.
+TEST_F(CardDiscountsWindowTest, ASaveWritesBackWhatWasNotChanged)
+{
+    struct Case {
+        const char* name;
+        std::function<void(frmCardDiscountedItems&)> change;
+        const char* column;
+        const char* stored;   // the changed column's new value, as read back
+    };
+    const Case cases[] = {
+        {"quantity", [](frmCardDiscountedItems& w) { w.txtQuantity->setText(QStringLiteral("7")); }, "Quantity", "7"},
+        {"period", [](frmCardDiscountedItems& w) { w.txtMonths->setText(QStringLiteral("4")); }, "TimePeriod", "4"},
+        {"status", [](frmCardDiscountedItems& w) { w.optStatus[0]->setChecked(true); }, "Status", "0"},
+        {"price", [](frmCardDiscountedItems& w) { w.txtFixedPrice->setText(QStringLiteral("5.5")); }, "FixedPrice", "5.5"},
+    };
+    auto stored = [&] {
+        QMap<QString, QString> out;
+        const db::Row r = *db().row(QStringLiteral("SELECT CardTypeID, ItemID, TimePeriod, FDiscount, SDiscount, Quantity, FixedPrice, Status "
+                                                   "FROM tbPharmaDiscountedItems WHERE CardTypeID = 1 AND ItemID = '2'"));
+        for (int i = 0; i < r.count(); ++i) out.insert(r.name(i).toLower(), r.at(i).toString());
+        out.insert(QStringLiteral("fixedprice"), r.money(QStringLiteral("FixedPrice")).toString());
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            const auto scope = seeding();
+            db().exec(QStringLiteral("UPDATE tbPharmaDiscountedItems SET TimePeriod = 2.005, FDiscount = 12.345, SDiscount = 0.000001, "
+                                     "Quantity = 2.005, FixedPrice = 9.1234, Status = 1 WHERE CardTypeID = 1 AND ItemID = '2'"));
+        }
+        const QMap<QString, QString> before = stored();
+        ui.clear();
+        auto w = open();
+        w->cboCardType->setCurrentIndex(w->cboCardType->findText(QStringLiteral("SENIOR CITIZEN")));
+        w->chkActive->click();
+        ASSERT_EQ(w->grdListing->TextMatrix(1, 0), QStringLiteral("2"));
+        w->grdListing->setRow(1);
+        w->cmdOptions[1]->click();
+        ASSERT_EQ(w->tabBuildFile->currentIndex(), 1);
+        EXPECT_EQ(w->txtFixedPrice->text(), QStringLiteral("9.1234"));
+        c.change(*w);
+        w->cmdSave->click();
+        ASSERT_EQ(ui.last().text, QStringLiteral("Item has been successfully added."));
+        QMap<QString, QString> expected = before;
+        const QString column = QString::fromLatin1(c.column).toLower();
+        expected.insert(column, QLatin1String(c.stored));
+        QMap<QString, QString> now = stored();
+        if (column != QLatin1String("fixedprice")) {
+            EXPECT_DOUBLE_EQ(now.value(column).toDouble(), QString::fromLatin1(c.stored).toDouble());
+            now.insert(column, QLatin1String(c.stored));
+        } else {
+            EXPECT_EQ(Currency::fromString(now.value(column)), Currency::fromString(QLatin1String(c.stored)));
+            now.insert(column, QLatin1String(c.stored));
+        }
+        EXPECT_EQ(now, expected);
+    }
 }
 
 TEST_F(CardDiscountsWindowTest, TheEditTabOpensFromTheListOnlyWithRows)

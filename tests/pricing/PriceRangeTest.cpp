@@ -7,6 +7,8 @@
 #include "ui/FlexGrid.h"
 
 #include <QApplication>
+#include <QMap>
+#include <functional>
 #include <QTest>
 
 using namespace pricingtest;
@@ -257,6 +259,81 @@ TEST_F(PriceRangeTest, AFailedRebuildKeepsNoRate)
     EXPECT_EQ(count(QStringLiteral("tbInvPriceRangeRate")), 0);
     EXPECT_EQ(count(QStringLiteral("tbInvPriceRangeRate_logs")), 0);
     EXPECT_EQ(w->grdRoomRates->GetText(1, frmSocializePriceRange::colRate), QStringLiteral("20"));
+}
+
+// Ranges and rates with the most decimals their columns keep, one value changed in a window and
+// saved: every other stored value is written back as it was.
+TEST_F(PriceRangeTest, ASaveWritesBackWhatWasNotChanged)
+{
+    const qint64 first = idOf("0");
+    auto stored = [&] {
+        QMap<QString, QString> out;
+        for (const db::Row& r : db().rows(QStringLiteral("SELECT PriceID, Min, Max FROM tbinvPriceRange")))
+            for (const char* column : {"Min", "Max"})
+                out.insert(QStringLiteral("%1 %2").arg(r.int64(QStringLiteral("PriceID"))).arg(QLatin1String(column)),
+                           r.money(QLatin1String(column)).toString());
+        for (const db::Row& r : db().rows(QStringLiteral("SELECT PriceID, RoomClassID, RoomRateMarkUp, RoomRateMarkUp2 FROM tbInvPriceRangeRate")))
+            for (const char* column : {"RoomRateMarkUp", "RoomRateMarkUp2"})
+                out.insert(QStringLiteral("%1 %2 %3").arg(r.int64(QStringLiteral("PriceID"))).arg(r.text(QStringLiteral("RoomClassID")), QLatin1String(column)),
+                           QString::number(r.number(QLatin1String(column)), 'g', 17));
+        return out;
+    };
+    auto rates = [](frmSocializePriceRange& w) {
+        w.grdListing->setRow(1);
+        emit w.grdListing->doubleClicked(w.grdListing->model()->index(0, 1));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        QString key;     // the stored value changed
+        QString value;
+    };
+    const Case cases[] = {
+        {"the builder's maximum",
+         [this] {
+             auto w = open<frmBuildPriceRange>(1);
+             w->grdListing->setRow(1);
+             w->cmdOptions[1]->click();
+             w->txtMax->setText(QStringLiteral("150"));
+             w->cmdSave->click();
+         },
+         QStringLiteral("%1 Max").arg(first), QStringLiteral("150.0000")},
+        {"the builder's minimum",
+         [this] {
+             auto w = open<frmBuildPriceRange>(1);
+             w->grdListing->setRow(1);
+             w->cmdOptions[1]->click();
+             w->txtMin->setText(QStringLiteral("1"));
+             w->cmdSave->click();
+         },
+         QStringLiteral("%1 Min").arg(first), QStringLiteral("1.0000")},
+        {"a second rate",
+         [this, &rates] {
+             auto w = open<frmSocializePriceRange>(1);
+             rates(*w);
+             w->grdRoomRates->SetText(2, frmSocializePriceRange::colRate2, QStringLiteral("7"));
+             ui.answer(ui::Answer::No);
+             w->cmdSave->click();
+         },
+         QStringLiteral("%1 2 RoomRateMarkUp2").arg(first), QStringLiteral("7")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            const auto seed = seeding();
+            db().exec(QStringLiteral("DELETE FROM tbInvPriceRangeRate"));
+            db().exec(QStringLiteral("UPDATE tbinvPriceRange SET Min = 0.0001, Max = 99.1234 WHERE PriceID = :id"), {{QStringLiteral("id"), first}});
+            insertRow(QStringLiteral("tbInvPriceRangeRate"), {{"PriceID", first}, {"RoomClassID", "1"}, {"RoomRateMarkUp", 2.005}, {"RoomRateMarkUp2", 0.000001}});
+            insertRow(QStringLiteral("tbInvPriceRangeRate"), {{"PriceID", first}, {"RoomClassID", "2"}, {"RoomRateMarkUp", 12.345}, {"RoomRateMarkUp2", 9.1234}});
+        }
+        QMap<QString, QString> expected = stored();
+        ASSERT_TRUE(expected.contains(c.key));
+        expected.insert(c.key, c.value);
+        ui.clear();
+        c.change();
+        EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
+        EXPECT_EQ(stored(), expected);
+    }
 }
 
 } // namespace

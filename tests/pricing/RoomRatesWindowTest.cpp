@@ -6,6 +6,7 @@
 #include "ui/FlexGrid.h"
 
 #include <QApplication>
+#include <QMap>
 #include <QTest>
 
 using namespace pricingtest;
@@ -236,6 +237,56 @@ TEST_F(RoomRatesWindowTest, TheRebuildTellsEachStepAndTheRowsDone)
     EXPECT_EQ(count(QStringLiteral("tbInvSocialize")), 2);
     EXPECT_EQ(count(QStringLiteral("tbInvSocialize_HMO")), 2);
     EXPECT_EQ(count(QStringLiteral("tbinvSocializePriceChangeLog_HMO")), 4);
+}
+
+// Room classes whose mark-ups have the most decimals their columns keep, one rate typed and saved:
+// every other stored value, the HMO rate hidden without its switch too, is written back as it was.
+TEST_F(RoomRatesWindowTest, ASaveWritesBackWhatWasNotChanged)
+{
+    auto stored = [&] {
+        QMap<QString, QString> out;
+        for (const db::Row& r : db().rows(QStringLiteral("SELECT RoomClassID, RoomClass, RoomRateMarkUp, HMORoomRateMarkUp FROM BUILD_FILE.TbCoRoomClass"))) {
+            const QString id = r.text(QStringLiteral("RoomClassID"));
+            out.insert(id + QStringLiteral(" RoomClass"), r.text(QStringLiteral("RoomClass")));
+            for (const char* column : {"RoomRateMarkUp", "HMORoomRateMarkUp"})
+                out.insert(id + QLatin1Char(' ') + QLatin1String(column), QString::number(r.number(QLatin1String(column)), 'g', 17));
+        }
+        return out;
+    };
+    struct Case {
+        const char* name;
+        bool hmo;
+        int row;
+        int col;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"a rate, the HMO rate hidden", false, 1, frmSocializeRoomRates::colRate, "1 RoomRateMarkUp"},
+        {"a rate, the HMO rate shown", true, 2, frmSocializeRoomRates::colRate, "2 RoomRateMarkUp"},
+        {"an HMO rate", true, 1, frmSocializeRoomRates::colHMORate, "1 HMORoomRateMarkUp"},
+    };
+    bool switched = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.hmo && !switched) {
+            seedSwitch(QStringLiteral("213"), 1);
+            switched = true;
+        }
+        {
+            const auto seed = seeding();
+            db().exec(QStringLiteral("UPDATE BUILD_FILE.TbCoRoomClass SET RoomRateMarkUp = 2.005, HMORoomRateMarkUp = 0.000001 WHERE RoomClassID = '1'"));
+            db().exec(QStringLiteral("UPDATE BUILD_FILE.TbCoRoomClass SET RoomRateMarkUp = 12.345, HMORoomRateMarkUp = 9.1234 WHERE RoomClassID = '2'"));
+        }
+        QMap<QString, QString> expected = stored();
+        expected.insert(QLatin1String(c.key), QStringLiteral("7"));
+        ui.clear();
+        auto w = open();
+        type(*w, c.row, c.col, QStringLiteral("7"));
+        ui.answer(ui::Answer::No);
+        w->cmdSave->click();
+        EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
+        EXPECT_EQ(stored(), expected);
+    }
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // The room-class prices of one item at one location: opened by name as the per-location window
-// does, the stored prices shown (a room class without a stored row shows empty cells), prices typed
+// does, the stored prices shown (a room class without a stored row shows zeros), prices typed
 // into the grid, Refresh Values against the rebuild, Use Current Cost, and saves that write the
 // prices and their change log together or nothing at all; the HMO tab likewise.
 #include "PricingFixture.h"
@@ -9,6 +9,7 @@
 #include "ui/Window.h"
 
 #include <QApplication>
+#include <QMap>
 #include <QPushButton>
 #include <QTest>
 
@@ -256,6 +257,92 @@ TEST_F(SellingPricesWindowTest, PharmacyByRoomClassShowsOnlyStoredRows)
     w->cmdSave->click();
     EXPECT_TRUE(ui.messages().isEmpty());
     EXPECT_EQ(count(QStringLiteral("tbInvSocialize"), QStringLiteral("LocationID = '1'")), 0);
+    // "Use Current Cost" writes the costs into that one empty row all the same; still nothing saved.
+    w->chkCurrent->click();
+    EXPECT_EQ(w->grdRates->TextMatrix(1, W::colListCost), QStringLiteral("200"));
+    EXPECT_EQ(w->grdRates->TextMatrix(1, W::colAverageCost), QStringLiteral("100"));
+    w->chkCurrent->click();
+    EXPECT_EQ(w->grdRates->TextMatrix(1, W::colListCost), QStringLiteral("0")) << "nothing loaded yet";
+    w->cmdSave->click();
+    EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+// Enter in the price grid goes from Price IN to Price OUT, then to the next row's Price IN; the
+// editor takes digits, one point and "+", nothing else.
+TEST_F(SellingPricesWindowTest, EnterGoesAcrossThenDownAndTheKeysArePricesOnly)
+{
+    auto w = open("2");
+    ASSERT_TRUE(w);
+    w->grdRates->setRow(1);
+    w->grdRates->setCol(W::colPriceIn);
+    emit w->grdRates->Click();
+    ASSERT_TRUE(w->txtEntry->isVisible());
+    w->txtEntry->selectAll();
+    QTest::keyClicks(w->txtEntry, QStringLiteral("+1a2.5.-,0"));
+    EXPECT_EQ(w->txtEntry->text(), QStringLiteral("+12.50"));
+    QTest::keyClick(w->txtEntry, Qt::Key_Return);
+    EXPECT_EQ(w->grdRates->Row(), 1);
+    EXPECT_EQ(w->grdRates->Col(), int(W::colPriceOut));
+    ASSERT_TRUE(w->txtEntry->isVisible());
+    typeInto(w->txtEntry, QStringLiteral("13"));
+    EXPECT_EQ(w->grdRates->Row(), 2);
+    EXPECT_EQ(w->grdRates->Col(), int(W::colPriceIn));
+    typeInto(w->txtEntry, QStringLiteral("14"));
+    typeInto(w->txtEntry, QStringLiteral("15"));
+    EXPECT_FALSE(w->txtEntry->isVisible()) << "past the last row the editor closes";
+    w->cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
+    EXPECT_EQ(stored("tbInvSocialize", "1"), QStringLiteral("12.5000/13.0000"));
+    EXPECT_EQ(stored("tbInvSocialize", "2"), QStringLiteral("14.0000/15.0000"));
+}
+
+// Stored rows with the most decimals their columns keep, one price typed and saved: every other
+// column of every row is written back as it was.
+TEST_F(SellingPricesWindowTest, ASaveWritesBackWhatWasNotChanged)
+{
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvSocialize SET ListCost = 2.005, AverageCost = 9.1234, RoomRate = 12.345, RoomRate2 = 0.000001, "
+                                 "SellingPriceIn = 0.0001, SellingPriceOut = 112.3456 WHERE LocationID = '2'"));
+        insertRow(QStringLiteral("tbInvSocialize"), {{"LocationID", "2"}, {"ItemID", "1"}, {"RoomClassID", "2"}, {"ListCost", 0.000001},
+                                                    {"AverageCost", 2.005}, {"RoomRate", 9.1234}, {"RoomRate2", 2.005},
+                                                    {"SellingPriceIn", 9.1234}, {"SellingPriceOut", 2.005}});
+    }
+    auto rows = [&] {
+        QMap<QString, QString> out;
+        for (const db::Row& r : db().rows(QStringLiteral("SELECT * FROM tbInvSocialize WHERE LocationID = '2'"))) {
+            const QString id = r.text(QStringLiteral("RoomClassID"));
+            for (const char* column : {"ListCost", "RoomRate", "RoomRate2"})
+                out.insert(id + QLatin1Char(' ') + QLatin1String(column), QString::number(r.number(QLatin1String(column)), 'g', 17));
+            for (const char* column : {"AverageCost", "SellingPriceIn", "SellingPriceOut"})
+                out.insert(id + QLatin1Char(' ') + QLatin1String(column), r.money(QLatin1String(column)).toString(4));
+        }
+        return out;
+    };
+    struct Case {
+        const char* name;
+        int row;
+        int col;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"the ward's price in", 1, W::colPriceIn, "1 SellingPriceIn"},
+        {"the private room's price out", 2, W::colPriceOut, "2 SellingPriceOut"},
+    };
+    const QMap<QString, QString> before = rows();
+    ASSERT_EQ(before.size(), 12);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QMap<QString, QString> expected = rows();
+        expected.insert(QLatin1String(c.key), QStringLiteral("7.0000"));
+        ui.clear();
+        auto w = open("2");
+        ASSERT_TRUE(w);
+        type(*w, c.row, c.col, QStringLiteral("7"));
+        w->cmdSave->click();
+        EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
+        EXPECT_EQ(rows(), expected);
+    }
 }
 
 TEST_F(SellingPricesWindowTest, RefreshValuesShowsWhatTheRebuildStores)
@@ -348,10 +435,13 @@ TEST_F(SellingPricesWindowTest, UseCurrentCostWritesTheMasterOrTheLoadedCosts)
         auto w = open("2");
         ASSERT_TRUE(w);
         EXPECT_TRUE(w->tabSocialize->isTabVisible(1));
+        EXPECT_EQ(w->txtListCost->text(), QStringLiteral("250")) << "a plain number";
+        EXPECT_EQ(w->txtAverageCost->text(), QStringLiteral("120"));
         w->chkCurrent->click();
         for (int r : {1, 2}) {
             EXPECT_EQ(cell(w->grdRates, r, W::colListCost), QStringLiteral("250.0000"));
             EXPECT_EQ(cell(w->grdRates, r, W::colAverageCost), QStringLiteral("120.0000"));
+            EXPECT_EQ(w->grdRates->TextMatrix(r, W::colListCost), QStringLiteral("250")) << "plain number text";
         }
         // The prices stay; a room class without a price keeps its zero.
         EXPECT_EQ(cell(w->grdRates, 1, W::colPriceIn), QStringLiteral("112.3456"));

@@ -128,8 +128,8 @@ TEST_F(CountSheetsTest, UnknownCodesPrintAnEmptyList)
     }
 }
 
-// Enter in a code box runs that box's search.
-TEST_F(CountSheetsTest, EnterInACodeBoxSearches)
+// Enter in a code box runs that box's search, then moves the focus on.
+TEST_F(CountSheetsTest, EnterInACodeBoxSearchesAndMovesOn)
 {
     frmMasterInvListDate w;
     ASSERT_TRUE(w.load());
@@ -139,7 +139,14 @@ TEST_F(CountSheetsTest, EnterInACodeBoxSearches)
     w.txtSupplierCode->setText(QStringLiteral("1"));
     QTest::keyClick(w.txtSupplierCode, Qt::Key_Return);
     EXPECT_FALSE(w.txtSupplierName->text().isEmpty()) << "the supplier's name is shown";
-    EXPECT_TRUE(w.txtSupplierCode->hasFocus());
+    EXPECT_FALSE(w.txtSupplierCode->hasFocus());
+    EXPECT_FALSE(w.isUnloaded());
+    w.chkUOM->click();
+    w.txtUOMCode->setFocus();
+    w.txtUOMCode->setText(QStringLiteral("2"));
+    QTest::keyClick(w.txtUOMCode, Qt::Key_Return);
+    EXPECT_EQ(w.txtUOMDesc->text(), QStringLiteral("PIECE"));
+    EXPECT_FALSE(w.txtUOMCode->hasFocus());
     EXPECT_FALSE(w.isUnloaded());
 }
 

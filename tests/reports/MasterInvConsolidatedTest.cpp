@@ -93,16 +93,16 @@ TEST_F(MasterInvConsolidatedTest, MonthBoundsAndTheExportIntoTheExportedDocument
     }
 }
 
-TEST_F(MasterInvConsolidatedTest, NothingChosenPrintsAnEmptyList)
+TEST_F(MasterInvConsolidatedTest, NothingChosenDoesNothing)
 {
     frmMasterInvConsolidated w;
     ASSERT_TRUE(w.load());
-    ui.answer(ui::Answer::No);
+    ui.clear();
     w.cmdOptions_0->click();
-    EXPECT_TRUE(w.isUnloaded());
-    ASSERT_TRUE(gobjReport) << ui.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(gobjReport->rows().isEmpty());
-    for (QWidget* v : viewers()) delete v;
+    EXPECT_FALSE(w.isUnloaded());
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(gobjReport);
+    EXPECT_TRUE(viewers().isEmpty());
 }
 
 } // namespace

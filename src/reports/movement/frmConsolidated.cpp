@@ -74,7 +74,11 @@ void frmConsolidated::cmdOptions_Click(int Index)
             ui::MsgBox(QStringLiteral("Summary Report of Sales is not available at this site."), ui::Buttons::OK, ui::Icon::Information);
             return;
         }
-        if (ReportOption != 1 && ReportOption != 2) return;
+        // An option no menu gives prints nothing; the window closes as after a print.
+        if (ReportOption != 1 && ReportOption != 2) {
+            unload();
+            return;
+        }
         // No location chosen: the report gets empty lists.
         if (ReportOption == 1)
             job.report = {QStringLiteral("rptSummaryReportofSales.rpt"),

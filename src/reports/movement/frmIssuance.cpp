@@ -116,11 +116,6 @@ void frmIssuance::cmdOK_Click()
         // No target chosen: "0", which names none.
         QString target = locationId(*cboTargetLocation);
         if (target.isEmpty()) target = QStringLiteral("0");
-        if (target == source) {
-            ui::MsgBox(QStringLiteral("Invalid Target Location..."), ui::Buttons::OK, ui::Icon::Critical);
-            cboTargetLocation->setFocus();
-            return;
-        }
         job.report = {QStringLiteral("SummaryOfIssuancesByItem_targetloc.rpt"),
                       {source, start, dayAfter, letter, name, period, target},
                       {{QStringLiteral("SUMMARY"), {source, start, dayAfter, letter, target}}}};
