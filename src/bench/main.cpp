@@ -53,6 +53,7 @@ namespace {
 const char* kUsage =
     "usage: inventory-bench [--sqlite PATH] [--pg \"host=... port=... user=...\"] [--pg-db NAME]\n"
     "                       [--cases NAME,NAME] [--repeat N] [--items N] [--locations N] [--list] [--keep] [--cpu]\n"
+    "                       [--memory] [--help]\n"
     "\n"
     "  --sqlite PATH     the SQLite database of the generated hospital (made when missing)\n"
     "  --pg CONNINFO     a PostgreSQL server; the hospital lives in database inventory_bench\n"
@@ -65,7 +66,9 @@ const char* kUsage =
     "                    clock: on a loaded machine the measure of SQLite work, which runs in the\n"
     "                    process (a PostgreSQL server's own work is then left out)\n"
     "  --memory          instead of times, the peak memory per listed row of the memory cases\n"
-    "                    (ItemMasterListAll, StockListingPdf), each in a process of its own\n";
+    "                    (ItemMasterListAll, StockListingPdf), each in a process of its own\n"
+    "  --list            name the cases, with the reason of those not judged by their ratio\n"
+    "  --help            print this usage\n";
 
 int fail(const QString& message)
 {
@@ -179,6 +182,9 @@ int main(int argc, char** argv)
             memory = true;
         } else if (a == QLatin1String("--memory-case")) {
             memoryCase = next();
+        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            std::cout << kUsage;
+            return 0;
         } else if (a == QLatin1String("--list")) {
             for (const bench::Case& c : bench::registry()) {
                 std::cout << c.name.toStdString() << "  (" << c.note.toStdString() << ")";
