@@ -5,6 +5,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <concepts>
@@ -191,7 +192,14 @@ Currency Currency::fromVariant(const QVariant& value)
 
 QString Currency::toString(int decimals) const
 {
-    Currency r = rounded(decimals);
+    Currency r = *this;
+    if (decimals < 4) {
+        std::int64_t unit = 1;
+        for (int i = std::max(decimals, 0); i < 4; ++i) unit *= 10;
+        const Wide half = unit / 2;
+        const Wide away = m_raw < 0 ? (Wide(m_raw) - half) / unit : (Wide(m_raw) + half) / unit;
+        r = checked(away * unit, [this] { return toString(4); });
+    }
     std::int64_t v = r.m_raw;
     const bool negative = v < 0;
     if (negative) v = -v;

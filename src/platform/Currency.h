@@ -30,9 +30,10 @@ public:
 
     std::int64_t raw() const { return m_raw; }
     double toDouble() const { return double(m_raw) / 10000.0; }
-    // Plain decimal text with the given number of decimals (rounded half-even), no grouping.
+    // Plain decimal text with the given number of decimals, no grouping. A shown amount is rounded
+    // as a clerk rounds it on paper, a half away from zero (2.005 shows 2.01, -2.005 shows -2.01).
     QString toString(int decimals = 4) const;
-    // The amount as the lists show money: rounded half-even, grouped and pointed in the
+    // The amount as the lists show money: rounded as toString, grouped and pointed in the
     // workstation's number format ("31,987.45").
     QString toLocaleString(int decimals = 2) const;
     // The value rounded to the given number of decimals, a half to the even neighbour.

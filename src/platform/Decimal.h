@@ -55,6 +55,15 @@ inline Fixed round(Fixed f, int places)
     return divHalfEven(f, unit) * unit;
 }
 
+// The value rounded to `places` decimals (0 to 9), a half away from zero: how a shown or printed
+// amount is rounded (2.005 shows 2.01).
+inline Fixed roundAway(Fixed f, int places)
+{
+    Fixed unit = 1;
+    for (int i = places; i < 9; ++i) unit *= 10;
+    return (f < 0 ? f - unit / 2 : f + unit / 2) / unit * unit;
+}
+
 inline Fixed ceiling(Fixed f) { return divCeil(f, kScale) * kScale; }
 
 // Convenience on doubles.
@@ -62,6 +71,12 @@ inline double roundHalfEven(double v, int places)
 {
     if (!representable(v)) return v;
     return toDouble(round(fromDouble(v), places));
+}
+
+inline double roundHalfAway(double v, int places)
+{
+    if (!representable(v)) return v;
+    return toDouble(roundAway(fromDouble(v), places));
 }
 
 inline double ceil(double v)

@@ -86,7 +86,7 @@ TEST(Currency, ListsShowMoneyGroupedInTheWorkstationsFormat)
     };
     const Case cases[] = {
         {QLocale(QLocale::English, QLocale::UnitedStates), "31987.4500", "31,987.45"},
-        {QLocale(QLocale::English, QLocale::UnitedStates), "-1234567.125", "-1,234,567.12"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "-1234567.125", "-1,234,567.13"},
         {QLocale(QLocale::English, QLocale::UnitedStates), "-0.4", "-0.40"},
         {QLocale(QLocale::English, QLocale::UnitedStates), "922337203685477.5807", "922,337,203,685,477.58"},
         {QLocale(QLocale::German, QLocale::Germany), "31987.455", "31.987,46"},

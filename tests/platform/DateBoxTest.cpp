@@ -180,6 +180,45 @@ TEST_F(DateBoxTest, AWholeDateTypedDigitByDigitGivesTheDateTypedFromWhereverTheC
     }
 }
 
+TEST_F(DateBoxTest, ADateTypedWholeWithItsSeparatorsGivesTheDateTyped)
+{
+    // "12/01/2026" typed into a report period: after "12" the caret stood in the day, the "/" moved
+    // it on to the year, and "01" as a year was refused with the box's range.
+    ui::ScriptedUi scripted;
+    ui::install(&scripted);
+    const auto uninstall = qScopeGuard([] { ui::install(nullptr); });
+    asPeriodBox(QStringLiteral("Report Period"));
+    const QDateTime start(QDate(2026, 12, 15), QTime(9, 30));
+    struct Case {
+        const char* format;
+        const char* typed;
+        QDateTime expected;
+    };
+    const Case cases[] = {
+        {"MM/dd/yyyy", "12/01/2026", QDateTime(QDate(2026, 12, 1), QTime(9, 30))},
+        {"MM/dd/yyyy", "1/5/2026", QDateTime(QDate(2026, 1, 5), QTime(9, 30))},   // a part cut short by its separator
+        {"MM/dd/yyyy", "3/1/2025", QDateTime(QDate(2025, 3, 1), QTime(9, 30))},   // "3" and "4".."9" of a day fill their part
+        {"MM/dd/yyyy", "02/28/2024", QDateTime(QDate(2024, 2, 28), QTime(9, 30))},
+        {"MM/yyyy", "11/2025", QDateTime(QDate(2025, 11, 15), QTime(9, 30))},
+        {"MM/dd/yyyy hh:mm:ss AP", "12/01/2026 10:45:07", QDateTime(QDate(2026, 12, 1), QTime(10, 45, 7))},
+        {"MM/dd/yyyy hh:mm:ss AP", "07/04/2026 02:05:00", QDateTime(QDate(2026, 7, 4), QTime(2, 5))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " " + c.typed);
+        scripted.clear();
+        box->setDisplayFormat(QLatin1String(c.format));
+        box->setDateTime(start);
+        box->setFocus();
+        QApplication::processEvents();
+        clickAt(1);   // on the month
+        QTest::keyClicks(box, QLatin1String(c.typed));
+        other->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(box->dateTime(), c.expected);
+        EXPECT_EQ(scripted.texts(), QStringList());
+    }
+}
+
 TEST_F(DateBoxTest, ADateThatCannotBeIsRefusedAndTheBoxKeepsTheDateItHadBeforeTheTyping)
 {
     ui::ScriptedUi scripted;

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
@@ -35,9 +36,9 @@ TEST(ReportValues, NumberPatterns)
         {1234.5, "######.00", "1234.50"},
         {0.5, "######.00", ".50"},
         {0, "######.00", ".00"},
-        {2.675, "0.00", "2.68"},        // the decimal form is rounded, a half to even
-        {2.665, "0.00", "2.66"},
-        {1234.5, "#,##0", "1,234"},
+        {2.675, "0.00", "2.68"},        // the decimal form is rounded, a half away from zero
+        {2.665, "0.00", "2.67"},
+        {1234.5, "#,##0", "1,235"},
         {1235.5, "#,##0", "1,236"},
         {0.125, "0.0%", "12.5%"},
         {-5, "#,##0.00;(#,##0.00)", "(5.00)"},
@@ -49,8 +50,8 @@ TEST(ReportValues, NumberPatterns)
         {-12, "P #,##0.00", "-P 12.00"},
         {999.995, "#,##0.00", "1,000.00"},   // the carry runs into a new group
         {-9.995, "0.00", "-10.00"},
-        {123456789012.5, "#,##0", "123,456,789,012"},
-        {-0.5, "#,##0", "0"},
+        {123456789012.5, "#,##0", "123,456,789,013"},
+        {-0.5, "#,##0", "-1"},
         {0.004, "0.00;(0.00);\"zero\"", "zero"},
         {-0.125, "0.00%", "-12.50%"},
         {1e-7, "0.000", "0.000"},
@@ -59,11 +60,41 @@ TEST(ReportValues, NumberPatterns)
         EXPECT_EQ(formatNumber(c.value, QString::fromLatin1(c.pattern)), QString::fromLatin1(c.text)) << c.value << " " << c.pattern;
 }
 
+// Money shown in a list and printed on a document rounds alike, a half away from zero, whether the
+// value came as a double (SQLite), a NUMERIC text (PostgreSQL) or an amount; a unit cost keeps the
+// decimals it has, so quantity x unit cost = amount can be checked on the page.
+TEST(ReportValues, MoneyRoundsAHalfAwayFromZeroAndAUnitCostKeepsItsDecimals)
+{
+    struct Case { double value; const char* text; const char* twoDecimals; const char* unitCost; };
+    const Case cases[] = {
+        {2.005, "2.0050", "2.01", "2.005"},
+        {6.015, "6.0150", "6.02", "6.015"},
+        {0.125, "0.1250", "0.13", "0.125"},
+        {-2.005, "-2.0050", "-2.01", "-2.005"},
+        {12.345, "12.3450", "12.35", "12.345"},
+        {12.12, "12.1200", "12.12", "12.12"},
+        {1.23456, "1.2346", "1.23", "1.2346"},
+    };
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Currency::fromDouble(c.value).toLocaleString(), QLatin1String(c.twoDecimals));   // a list's money column
+        EXPECT_EQ(Currency::fromDouble(c.value).toString(2), QLatin1String(c.twoDecimals));
+        EXPECT_EQ(formatNumber(c.value, QStringLiteral("#,##0.00")), QLatin1String(c.twoDecimals));
+        EXPECT_EQ(formatValue(QLatin1String(c.text), QStringLiteral("#,##0.00")), QLatin1String(c.twoDecimals));
+        EXPECT_EQ(formatValue(QVariant::fromValue(Currency::fromDouble(c.value)), QString()), QLatin1String(c.twoDecimals));
+        EXPECT_EQ(formatNumber(c.value, QStringLiteral("#,##0.00##")), QLatin1String(c.unitCost));
+        EXPECT_EQ(formatValue(QLatin1String(c.text), QStringLiteral("#,##0.00##")), QLatin1String(c.unitCost));
+    }
+    QLocale::setDefault(before);
+}
+
 TEST(ReportValues, DefaultsDatesAndMoney)
 {
     EXPECT_EQ(formatValue(QVariant(1234.5)), QStringLiteral("1,234.50"));
     EXPECT_EQ(formatValue(QVariant(qlonglong(1234))), QStringLiteral("1234"));
-    EXPECT_EQ(formatValue(QVariant::fromValue(Currency::fromString(QStringLiteral("12.125")))), QStringLiteral("12.12"));
+    EXPECT_EQ(formatValue(QVariant::fromValue(Currency::fromString(QStringLiteral("12.125")))), QStringLiteral("12.13"));
     EXPECT_EQ(formatValue(QVariant(QDate(2024, 5, 5))), QStringLiteral("05/05/2024"));
     EXPECT_EQ(formatValue(QStringLiteral("2024-05-05 14:07:09"), QStringLiteral("yyyy.MM.dd hh:mm")), QStringLiteral("2024.05.05 14:07"));
     EXPECT_EQ(formatValue(QStringLiteral("2024-05-05")), QStringLiteral("05/05/2024"));
@@ -72,7 +103,7 @@ TEST(ReportValues, DefaultsDatesAndMoney)
     EXPECT_EQ(formatValue(QStringLiteral("2024-13-45")), QStringLiteral("2024-13-45"));
     EXPECT_EQ(formatValue(QVariant::fromValue(Currency::fromString(QStringLiteral("-1234.5678"))), QStringLiteral("#,##0.000")), QStringLiteral("-1,234.568"));
     // NUMERIC values handed over as text: plain, signed, blanks around, grouped, with an exponent.
-    EXPECT_EQ(formatValue(QStringLiteral(" -1234.5650 "), QStringLiteral("#,##0.00")), QStringLiteral("-1,234.56"));
+    EXPECT_EQ(formatValue(QStringLiteral(" -1234.5650 "), QStringLiteral("#,##0.00")), QStringLiteral("-1,234.57"));
     EXPECT_EQ(formatValue(QStringLiteral("+.5"), QStringLiteral("0.00")), QStringLiteral("0.50"));
     EXPECT_EQ(formatValue(QStringLiteral("1,234.5"), QStringLiteral("#,##0.00")), QStringLiteral("1,234.50"));
     EXPECT_EQ(formatValue(QStringLiteral("1.5e3"), QStringLiteral("#,##0")), QStringLiteral("1,500"));
@@ -388,16 +419,16 @@ TEST_F(ReportEngine, GroupsSubtotalsTotalsAndBoundParameters)
         QStringLiteral("A3"), QStringLiteral("Item A3"), QStringLiteral("3.00"), QStringLiteral("5.00"), QStringLiteral("15.00"),
         QStringLiteral("Sub total"), QStringLiteral("15.00"),
         QStringLiteral("Sub ORAL"),
-        QStringLiteral("A1"), QStringLiteral("Item A1"), QStringLiteral("2.00"), QStringLiteral("10.00"), QStringLiteral("20.01"),
-        QStringLiteral("A2"), QStringLiteral("Item A2"), QStringLiteral("1.00"), QStringLiteral("0.12"), QStringLiteral("0.12"),
-        QStringLiteral("Sub total"), QStringLiteral("20.14"),   // 20.01 + 0.125 = 20.135, half to even
+        QStringLiteral("A1"), QStringLiteral("Item A1"), QStringLiteral("2.00"), QStringLiteral("10.01"), QStringLiteral("20.01"),
+        QStringLiteral("A2"), QStringLiteral("Item A2"), QStringLiteral("1.00"), QStringLiteral("0.13"), QStringLiteral("0.13"),
+        QStringLiteral("Sub total"), QStringLiteral("20.14"),   // 20.01 + 0.125 = 20.135, a half away from zero
         QStringLiteral("Total DRUGS (3)"), QStringLiteral("6.00"), QStringLiteral("35.14"),
         QStringLiteral("Group SUPPLIES"), QStringLiteral("Sub GAUZE"),
         QStringLiteral("B1"), QStringLiteral("Item B1"), QStringLiteral("10.00"), QStringLiteral("1.50"), QStringLiteral("15.00"),
         QStringLiteral("Sub total"), QStringLiteral("15.00"),
         QStringLiteral("Total SUPPLIES (1)"), QStringLiteral("10.00"), QStringLiteral("15.00"),
         QStringLiteral("Grand total (4 lines, average price 4.158)"), QStringLiteral("16.00"), QStringLiteral("50.14"),
-        QStringLiteral("Highest price 10.00, first code A1"),
+        QStringLiteral("Highest price 10.01, first code A1"),
         QStringLiteral("Page 1 of 1")};
     EXPECT_EQ(t, expected);
     ASSERT_EQ(doc.groups.size(), 2);

@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <functional>
 
 using namespace modInventory;
 using testsupport::DbTest;
@@ -461,6 +462,89 @@ TEST_F(DemoDocumentTest, RequisitionPrintsItsLinesAndEstimatedTotal)
     }
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("ESTIMATED TOTAL COST.*\\s") + QRegularExpression::escape(amount(total)))));
     EXPECT_TRUE(text.contains(QStringLiteral("Requested by")));
+}
+
+// A unit cost of three decimals on the documents a clerk checks by hand: each printed line reads
+// quantity x unit cost = amount ("6 x 2.005 = 12.03", "20 x 12.125 = 242.50"), where the cost was
+// printed rounded to two decimals ("6 x 2.00 = 12.03"). A line of each document is given the shape.
+TEST_F(DemoDocumentTest, PrintedLinesMultiplyOut)
+{
+    const auto record = [&](const QString& sql) { return db().value(sql).toLongLong(); };
+    const qint64 delivery = record(QStringLiteral("SELECT MIN(RecordNumber) FROM tbInvRRDetails D WHERE EXISTS "
+                                                  "(SELECT 1 FROM tbInvRRHeader H WHERE H.RecordNumber = D.RecordNumber AND H.SummaryCode = 'PU')"));
+    const qint64 returned = record(QStringLiteral("SELECT MIN(RecordNumber) FROM tbInvRRDetails D WHERE EXISTS "
+                                                  "(SELECT 1 FROM tbInvRRHeader H WHERE H.RecordNumber = D.RecordNumber AND H.SummaryCode = 'RS')"));
+    const qint64 transfer = record(QStringLiteral("SELECT MIN(RecordNumber) FROM tbInvWithdrawDetails"));
+    const qint64 requisition = record(QStringLiteral("SELECT MIN(RecordNumber) FROM tbInvRIVDetails"));
+    ASSERT_GT(delivery, 0);
+    ASSERT_GT(returned, 0);
+    ASSERT_GT(transfer, 0);
+    ASSERT_GT(requisition, 0);
+    // The first line of each: its item.
+    const auto firstItem = [&](const char* table, qint64 r) {
+        return db().value(QStringLiteral("SELECT MIN(ItemID) FROM %1 WHERE RecordNumber = :r").arg(QLatin1String(table)), {{"r", r}}).toString();
+    };
+    const QString deliveryItem = firstItem("tbInvRRDetails", delivery), returnedItem = firstItem("tbInvRRDetails", returned);
+    const QString transferItem = firstItem("tbInvWithdrawDetails", transfer), requisitionItem = firstItem("tbInvRIVDetails", requisition);
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvRRDetails SET Quantity = 6, ListCost = 2.005, Discount = 0, NetCost = 2.005, TotalNetCost = 12.03 "
+                                 "WHERE RecordNumber = :r AND ItemID = :i"),
+                  {{"r", delivery}, {"i", deliveryItem}});
+        db().exec(QStringLiteral("UPDATE tbInvRRDetails SET Quantity = 20, Discount = 0, NetCost = 12.125, TotalNetCost = 242.50 "
+                                 "WHERE RecordNumber = :r AND ItemID = :i"),
+                  {{"r", returned}, {"i", returnedItem}});
+        db().exec(QStringLiteral("UPDATE tbInvWithdrawDetails SET Quantity = 6, UnitCost = 2.005 WHERE RecordNumber = :r AND ItemID = :i"),
+                  {{"r", transfer}, {"i", transferItem}});
+        db().exec(QStringLiteral("UPDATE tbInvRIVDetails SET Qty = 20, UnitCost = 12.125 WHERE RecordNumber = :r AND ItemID = :i"),
+                  {{"r", requisition}, {"i", requisitionItem}});
+    }
+    const auto header = [&](const char* columns, const char* table, qint64 r) {
+        return *db().row(QStringLiteral("SELECT %1 FROM %2 WHERE RecordNumber = :r").arg(QLatin1String(columns), QLatin1String(table)), {{"r", r}});
+    };
+    const db::Row returnHeader = header("SupplierID", "tbInvRRHeader", returned);
+    const db::Row transferHeader = header("TargetLocationID, TransNum", "tbInvWithdrawHeader", transfer);
+    std::shared_ptr<report::Report> shown;
+    ui.onModal(QStringLiteral("frmReportViewerModal"), [&](QDialog*) {
+        shown = gobjReport;
+        return int(QDialog::Accepted);
+    });
+
+    struct Document {
+        const char* name;
+        std::function<void()> print;
+        QString item;
+        const char* line;   // on the item's printed line, in this order
+    };
+    const Document documents[] = {
+        {"receiving report", [&] { OpenMainReport(modTools::GetReportPath(QStringLiteral("RRFormNew.rpt")), {Company, Address1, double(delivery)}); },
+         deliveryItem, "\\s6\\s.*\\s2\\.005\\s.*\\s2\\.005\\s+12\\.03\\s*$"},
+        {"return", [&] {
+             OpenMainReport(modTools::GetReportPath(QStringLiteral("rptReturnByDocument.rpt")), {double(returned), returnHeader.text(QStringLiteral("SupplierID"))});
+         },
+         returnedItem, "\\s20\\s+12\\.125\\s.*\\s242\\.50\\s*$"},
+        {"issue slip", [&] {
+             OpenMainReport(modTools::GetReportPath(QStringLiteral("rptMRISReport.rpt")),
+                            {transferHeader.text(QStringLiteral("TargetLocationID")), transferHeader.text(QStringLiteral("TransNum")), double(transfer)});
+         },
+         transferItem, "\\s6\\s.*\\s2\\.005\\s+12\\.03\\s*$"},
+        {"requisition", [&] {
+             PrintRIV(false, int(requisition));
+             gobjReport = shown;
+         },
+         requisitionItem, "\\s20\\s+12\\.125\\s+242\\.50\\s*$"},
+    };
+    for (const Document& d : documents) {
+        SCOPED_TRACE(d.name);
+        resetReportState();
+        d.print();
+        ASSERT_TRUE(gobjReport);
+        const QString text = printed(QString::fromLatin1(d.name).replace(QLatin1Char(' '), QLatin1Char('-')));
+        const QRegularExpression line(QStringLiteral("^.*\\s") + QRegularExpression::escape(d.item) + QStringLiteral("\\s.*$"),
+                                      QRegularExpression::MultilineOption);
+        const QString printedLine = line.match(text).captured(0);
+        EXPECT_TRUE(printedLine.contains(QRegularExpression(QLatin1String(d.line)))) << printedLine.toStdString() << "\n" << text.toStdString();
+    }
 }
 
 // The receiving report's first page as its viewer draws it, on the screen and at the resolution of

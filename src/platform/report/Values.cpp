@@ -112,8 +112,8 @@ QString decimalText(const QVariant& v)
     }
 }
 
-// Rounds a plain decimal text ("-12.345") to the given number of decimals, a half to the even
-// neighbour. Returns sign, whole digits and decimals. The digits are kept as bytes: a report
+// Rounds a plain decimal text ("-12.345") to the given number of decimals, a half away from zero
+// as amounts are rounded on paper (2.005 prints 2.01). Returns sign, whole digits and decimals. The digits are kept as bytes: a report
 // formats every number of every line through here.
 struct Decimal {
     bool negative = false;
@@ -137,15 +137,7 @@ Decimal roundDecimal(std::string_view t, int decimals)
     const auto wanted = size_t(std::max(0, decimals));
     bool up = false;
     if (frac.size() > wanted) {
-        const char first = frac[wanted];
-        if (first > '5') up = true;
-        else if (first == '5') {
-            if (!allZeros(frac.substr(wanted + 1))) up = true;
-            else {
-                const char last = wanted > 0 ? frac[wanted - 1] : (whole.empty() ? '0' : whole.back());
-                up = (last - '0') % 2 == 1;
-            }
-        }
+        up = frac[wanted] >= '5';
         frac = frac.substr(0, wanted);
     }
     std::string digits;

@@ -42,7 +42,7 @@ std::optional<double> asNumber(const QVariant& v);
 // text (numbers with two decimals and grouping, whole numbers as they are, dates MM/dd/yyyy).
 QString formatValue(const QVariant& v, const QString& format = QString());
 // Formats a number with a number pattern. Rounding is exact on the number's decimal form, a half
-// to the even neighbour.
+// away from zero.
 QString formatNumber(double v, const QString& pattern);
 // The named formats replaced by their patterns; other texts unchanged.
 QString expandFormat(const QString& format);

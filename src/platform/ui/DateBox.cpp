@@ -35,6 +35,7 @@ struct Part {
     int start = 0;   // where its text begins in the box's text
     int length = 0;
     int digits = 0;  // how many digits it takes; 0 for a literal, a name or AM/PM
+    bool literal = false;
 };
 
 // The box's text cut into the parts of its format ("12/15/2026" into 12, /, 15, /, 2026).
@@ -54,6 +55,7 @@ QList<Part> partsOf(const QDateTimeEdit* box)
             part.token = format.mid(i + 1, j - i - 1);
             ++j;
             part.length = int(part.token.size());
+            part.literal = true;
         } else if (QStringLiteral("dMyhHmszAaPpt").contains(c)) {
             while (j < format.size() && format.at(j) == c) ++j;
             part.token = format.mid(i, j - i);
@@ -67,6 +69,7 @@ QList<Part> partsOf(const QDateTimeEdit* box)
             while (j < format.size() && !QStringLiteral("dMyhHmszAaPpt'").contains(format.at(j))) ++j;
             part.token = format.mid(i, j - i);
             part.length = int(part.token.size());
+            part.literal = true;
         }
         part.start = at;
         at += part.length;
@@ -142,6 +145,7 @@ public:
             m_before = box->dateTime();
             m_typed.clear();
         }
+        m_handedOn = false;
         if (m_part < 0 || m_part >= parts.size()) return false;
         const Part& part = parts[m_part];
         m_typed += digit;
@@ -156,9 +160,26 @@ public:
         if (full) {
             m_typed.clear();
             for (int i = m_part + 1; i < parts.size(); ++i)
-                if (parts[i].digits > 0) { m_part = i; break; }
+                if (parts[i].digits > 0) { m_part = i; m_handedOn = true; break; }
         }
         select(edit, partsOf(box));
+        return true;
+    }
+
+    // A separator typed right after a full part handed the digits on ("12" then "/" of 12/01/2026)
+    // closes that part: the caret already stands in the next one, and the box's own move would
+    // carry the day's digits into the year.
+    bool separator(QDateTimeEdit* box, QLineEdit* edit, const QString& text)
+    {
+        if (!m_handedOn || !m_typed.isEmpty() || text.size() != 1 || !text.at(0).isPrint()
+            || text.at(0).isLetterOrNumber() || !continues(box, edit))
+            return false;
+        const QList<Part> parts = partsOf(box);
+        if (m_part <= 0 || m_part >= parts.size()) return false;
+        QString between;
+        for (int i = m_part - 1; i >= 0 && parts[i].literal; --i) between.prepend(parts[i].token);
+        if (!between.contains(text)) return false;
+        m_handedOn = false;
         return true;
     }
 
@@ -255,6 +276,7 @@ private:
     QPointer<QDateTimeEdit> m_box;
     QDateTime m_before;
     int m_part = -1;
+    bool m_handedOn = false;   // the last digit filled a part and moved on to the next
     QString m_typed;
     QString m_text;
     int m_selStart = -1;
@@ -277,6 +299,7 @@ protected:
             const bool isDigit = !key->text().isEmpty() && key->text().at(0).isDigit()
                                  && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
             if (isDigit && edit && !box->isReadOnly()) return m_digits.digit(box, edit, key->text().at(0));
+            if (edit && !box->isReadOnly() && m_digits.separator(box, edit, key->text())) return true;
             m_digits.finish(box);
             return false;
         }
