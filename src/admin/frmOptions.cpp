@@ -135,11 +135,11 @@ bool frmOptions::checkRounding(QLineEdit* box)
     return true;
 }
 
-bool frmOptions::checkNumberRange(QLineEdit* box, const QString& caption, double maximum)
+bool frmOptions::checkNumber(QLineEdit* box, const QString& caption)
 {
-    ui::NumberRange range{Currency(0), Currency(maximum), false};
-    if (ui::numberInRange(box->text(), range)) return true;
-    ui::MsgBox(ui::numberRefusal(caption, range), ui::Buttons::OK, ui::Icon::Exclamation);
+    // The profile keeps these as numbers: a text that is no number would be stored as 0.
+    if (modTools::IsNumeric(box->text())) return true;
+    ui::MsgBox(QStringLiteral("%1 must be a number.").arg(caption), ui::Buttons::OK, ui::Icon::Exclamation);
     box->setFocus();
     return false;
 }
@@ -282,9 +282,9 @@ void frmOptions::cmdSave_Click()
             box->setFocus();
             return;
         }
-    if (!checkNumberRange(txtSSL, QStringLiteral("Ceiling Buffer"), 99)) return;
-    if (!checkNumberRange(txtNumofMonth, QStringLiteral("Number of Month(s)"), 999)) return;
-    if (!checkNumberRange(txtForOrderRounding, QStringLiteral("Rounding Off"), 999999999)) return;
+    if (!checkNumber(txtSSL, QStringLiteral("Ceiling Buffer"))) return;
+    if (!checkNumber(txtNumofMonth, QStringLiteral("Number of Month(s)"))) return;
+    if (!checkNumber(txtForOrderRounding, QStringLiteral("Rounding Off"))) return;
     if (pireldaShown() && !modTools::IsNumeric(txtPIRELDA->text())) {
         ui::MsgBox(QStringLiteral("Invalid number"));
         txtPIRELDA->setFocus();

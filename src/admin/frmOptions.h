@@ -42,7 +42,7 @@ private:
     bool pickOfficer(QLineEdit* box, QLabel* name);
     bool checkMarkup(QLineEdit* box);
     bool checkRounding(QLineEdit* box);
-    bool checkNumberRange(QLineEdit* box, const QString& caption, double maximum);
+    bool checkNumber(QLineEdit* box, const QString& caption);
     bool pireldaShown() const;
     // Whether a box still shows the text it was loaded with.
     bool untouched(QLineEdit* box) const;

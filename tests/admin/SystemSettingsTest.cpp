@@ -104,7 +104,7 @@ TEST_F(SystemSettingsTest, SaveWritesTheProfileInOneTransactionThenTheProgramAnd
     EXPECT_EQ(w->result(), QDialog::Accepted);
 }
 
-TEST_F(SystemSettingsTest, SaveRefusesBoxesThatAreNoNumbersOfTheirRange)
+TEST_F(SystemSettingsTest, SaveRefusesBoxesThatAreNoNumbers)
 {
     struct Case {
         const char* name;
@@ -113,10 +113,9 @@ TEST_F(SystemSettingsTest, SaveRefusesBoxesThatAreNoNumbersOfTheirRange)
         const char* said;
     };
     const Case cases[] = {
-        {"buffer", [](OptionsWindow& w) { return w.txtSSL; }, "X", "Ceiling Buffer must be a number from 0 to 99."},
-        {"buffer too large", [](OptionsWindow& w) { return w.txtSSL; }, "100", "Ceiling Buffer must be a number from 0 to 99."},
-        {"months", [](OptionsWindow& w) { return w.txtNumofMonth; }, "", "Number of Month(s) must be a number from 0 to 999."},
-        {"rounding", [](OptionsWindow& w) { return w.txtForOrderRounding; }, "-1", "Rounding Off must be a number from 0 to 999,999,999."},
+        {"buffer", [](OptionsWindow& w) { return w.txtSSL; }, "X", "Ceiling Buffer must be a number."},
+        {"months", [](OptionsWindow& w) { return w.txtNumofMonth; }, "", "Number of Month(s) must be a number."},
+        {"rounding", [](OptionsWindow& w) { return w.txtForOrderRounding; }, "1..2", "Rounding Off must be a number."},
         {"mark-up", [](OptionsWindow& w) { return w.txtMarkupOut; }, "abc", "Invalid entry..."},
         {"rounding step", [](OptionsWindow& w) { return w.txtRoundOutPatient; }, "1..2", "Invalid entry..."},
     };
@@ -132,6 +131,14 @@ TEST_F(SystemSettingsTest, SaveRefusesBoxesThatAreNoNumbersOfTheirRange)
         EXPECT_NE(w->result(), QDialog::Accepted);
         EXPECT_EQ(snapshot(), before);
     }
+    // A number of any size or sign is taken as typed.
+    ui.clear();
+    const auto w = open();
+    w->txtSSL->setText(QStringLiteral("100"));
+    w->txtForOrderRounding->setText(QStringLiteral("-1"));
+    w->cmdSave->click();
+    EXPECT_EQ(w->result(), QDialog::Accepted) << ui.texts().join(QLatin1Char(10)).toStdString();
+    EXPECT_EQ(count(QStringLiteral("tbHospitalInfo"), QStringLiteral("SSL = 100 AND ForOrderRounding = -1")), 1);
 }
 
 TEST_F(SystemSettingsTest, FieldChecksReformatWarnOrHoldTheFocus)
