@@ -4,7 +4,10 @@
 #include "receiving/ReceivingFixture.h"
 #include "receiving/linehalf/ProgramLineHalf.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QPushButton>
+#include <QStringList>
 #include <map>
 
 namespace {
