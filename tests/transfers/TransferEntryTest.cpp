@@ -156,6 +156,7 @@ TEST_F(TransferEntryTest, ASourceTheUserMayNotUseTransfersNothing)
     EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Unauthorized Access...")});
     EXPECT_FALSE(w->property("IsSaved").toBool());
     EXPECT_EQ(stockSnapshot(), before);
+    testsupport::expectStockConsistent(db());
 }
 
 TEST_F(TransferEntryTest, OKRefusesWhatCannotBeTransferred)

@@ -1,6 +1,6 @@
 // A stored transfer opened in the entry window, one unrelated field changed, saved: every other
 // column of its header and lines stands as it was, the odd values another program wrote too
-// (quantities of six decimals, costs of four, a line already corrected back).
+// (quantities of six decimals, costs of four, a line already corrected back, one expiring today).
 #include "TransferFixture.h"
 #include "stock/transfers/frmTransferInOut.h"
 
@@ -42,7 +42,10 @@ protected:
         if (ok) return QString::number(d, 'g', 17);
         if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         if (v.metaType().id() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-        return v.toString().left(19).replace(QLatin1Char('T'), QLatin1Char(' '));
+        // SQLite keeps a date and time as text, with "T" or a blank between them and perhaps a fraction.
+        QString text = v.toString();
+        if (text.size() >= 19 && text.at(4) == QLatin1Char('-') && text.at(10) == QLatin1Char('T')) text = text.left(19).replace(10, 1, QLatin1Char(' '));
+        return text;
     }
 };
 
@@ -74,18 +77,19 @@ TEST_F(TransferRoundTripTest, ASaveWritesBackWhatItDidNotChange)
                        {QStringLiteral("ReleasedBy"), QStringLiteral("CLERK")}, {QStringLiteral("ApprovedBy"), QStringLiteral("HEAD")},
                        {QStringLiteral("ApprovedDate"), posted}, {QStringLiteral("EditCount"), 5}, {QStringLiteral("ReleasedDate"), posted},
                        {QStringLiteral("ReversedBy"), QStringLiteral("AUDIT")}, {QStringLiteral("ReversedDate"), posted}});
-            const auto line = [&](const char* item, double quantity, const char* retail, int ads, int trans, int kit, const char* lot) {
+            const auto line = [&](const char* item, double quantity, const char* retail, int ads, int trans, int kit, const char* lot,
+                                  const QDate& expiry) {
                 insertRow(QStringLiteral("tbInvWithdrawDetails"),
                           {{QStringLiteral("RecordNumber"), record}, {QStringLiteral("ItemID"), QLatin1String(item)},
                            {QStringLiteral("Quantity"), sign * quantity}, {QStringLiteral("UnitCost"), QStringLiteral("9.1234")},
                            {QStringLiteral("ForRetail"), QLatin1String(retail)}, {QStringLiteral("isADS"), ads},
-                           {QStringLiteral("ExpiryDate"), QDate(2027, 6, 30)}, {QStringLiteral("isTrans"), trans},
+                           {QStringLiteral("ExpiryDate"), expiry}, {QStringLiteral("isTrans"), trans},
                            {QStringLiteral("isTransKit"), kit}, {QStringLiteral("AverageCost"), QStringLiteral("2.005")},
                            {QStringLiteral("LotNumber"), QLatin1String(lot)}, {QStringLiteral("isWCItem"), 1}});
             };
-            line("1001", 2.005, "N", 1, 0, 0, "LOT-7");
-            line("2001", 0.000001, "Y", 0, 1, 0, "LOT-8");
-            line("9001", 3, "N", 0, 0, 1, "LOT-9");
+            line("1001", 2.005, "N", 1, 0, 0, "LOT-7", QDate(2027, 6, 30));
+            line("2001", 0.000001, "Y", 0, 1, 0, "LOT-8", QDate(2027, 7, 31));
+            line("9001", 3, "N", 0, 0, 1, "LOT-9", QDate::currentDate());   // expiring today
         }
         const QStringList before = storedTransfer(record);
         ASSERT_FALSE(before.isEmpty());

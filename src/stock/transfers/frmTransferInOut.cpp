@@ -323,6 +323,7 @@ void frmTransferInOut::loadDocument()
         grdDetails->setTextMatrix(r, Retail, l.ForRetail);
         grdDetails->setTextMatrix(r, Ads, l.isADS ? QStringLiteral("Y") : QStringLiteral("N"));
         grdDetails->setTextMatrix(r, ExpDate, l.ExpiryDate.isValid() ? l.ExpiryDate.toString(QStringLiteral("MM/dd/yyyy")) : QString());
+        if (l.ExpiryDate.isValid()) m_storedExpiry.insert(l.ItemID.trimmed(), l.ExpiryDate);
         grdDetails->setTextMatrix(r, Transfer, l.isTrans ? QStringLiteral("Y") : QStringLiteral("N"));
         grdDetails->setTextMatrix(r, KitTransfer, l.isTransKit ? QStringLiteral("Y") : QStringLiteral("N"));
         grdDetails->setTextMatrix(r, AverageCost, Currency::fromVariant(l.AverageCost).toString(4));
@@ -1033,8 +1034,9 @@ TransferDocument frmTransferInOut::document() const
         l.ForRetail = grdDetails->TextMatrix(r, Retail).trimmed();
         l.isADS = grdDetails->TextMatrix(r, Ads) == QLatin1String("Y");
         const QDate expiry = QDate::fromString(grdDetails->TextMatrix(r, ExpDate).trimmed(), QStringLiteral("MM/dd/yyyy"));
-        // An expiry of today's date is taken as none, as the clerk left the box untouched.
-        l.ExpiryDate = expiry == QDate::currentDate() ? QDate() : expiry;
+        // An expiry of today's date is taken as none, as the clerk left the box untouched, unless the
+        // line was stored with it.
+        l.ExpiryDate = expiry == QDate::currentDate() && m_storedExpiry.value(l.ItemID) != expiry ? QDate() : expiry;
         l.isTrans = grdDetails->TextMatrix(r, Transfer) == QLatin1String("Y");
         l.isTransKit = grdDetails->TextMatrix(r, KitTransfer) == QLatin1String("Y");
         l.AverageCost = Currency::fromString(grdDetails->TextMatrix(r, AverageCost).trimmed()).toDouble();

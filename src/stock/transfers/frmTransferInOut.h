@@ -13,7 +13,9 @@
 #include "ui/Window.h"
 #include "ui_frmTransferInOut.h"
 
+#include <QDate>
 #include <QDialog>
+#include <QHash>
 
 class frmTransferInOut : public QDialog, public ui::Window, public Ui::frmTransferInOut {
     Q_OBJECT
@@ -104,6 +106,7 @@ private:
     QString m_pickedCode;   // the code whose item the entry fields show
     qint64 m_correctsRecord = 0;
     QDateTime m_shownPosting;   // the posting date a saved document opened with; the save keeps it unless changed
+    QHash<QString, QDate> m_storedExpiry;   // the expiry dates the loaded lines were stored with
     QString m_storedIRDocNum;   // the request number the header holds; kept where switch 68 is off
     bool m_targetStockRoom = true;
     double m_markup = 0;
