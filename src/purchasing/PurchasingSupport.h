@@ -37,12 +37,8 @@ QIcon tickPicture(bool ticked);
 // Paints a legend swatch.
 void paintSwatch(QLabel* swatch, const QColor& colour);
 
-// False, after "Invalid Report Period...", when the period starts after it ends.
-bool validPeriod(const QDate& start, const QDate& end);
-
-// Writes an Excel copy of the report into the data folder under that file name, asking before an
-// existing file is replaced; says where it went. The path written, or empty when the user kept
-// the old file.
-QString exportToDataFolder(report::Report& report, const QString& fileName);
+// Writes an Excel copy of the report into the data folder under that file name (a copy of the
+// same name is replaced) and says so, naming the file, or `named` when given. The path written.
+QString exportToDataFolder(report::Report& report, const QString& fileName, const QString& named = QString());
 
 } // namespace purchasing
