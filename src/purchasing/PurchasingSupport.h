@@ -1,8 +1,7 @@
 #pragma once
 // What the purchase-order register, its pickers and its report dialogs share besides the
 // purchasing windows' common helpers (PurchasingShared: windows opened by name, the hourglass):
-// the colour pictures of the lists and legends, the period check of the report dialogs and the
-// Excel copies they offer.
+// the colour pictures of the lists and legends and the Excel copies the report dialogs offer.
 #include "purchasing/PurchasingShared.h"
 
 #include <QColor>
