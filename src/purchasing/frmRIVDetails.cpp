@@ -180,7 +180,8 @@ void frmRIVDetails::applyReadOnly()
     }
     cmdPrint->setEnabled(true);
     cmdClose->setEnabled(true);
-    cmdTRACK->setEnabled(true);
+    // TRACK P.R. belongs to the lines, which take no input here.
+    cmdTRACK->setEnabled(false);
     // Nothing is written from here: the command only prints.
     cmdPrint->setText(QStringLiteral("&Print"));
 }

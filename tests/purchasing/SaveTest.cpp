@@ -420,8 +420,7 @@ TEST_F(SaveTest, AReadOnlyRequisitionIsPrintedNeverWritten)
         for (QWidget* off : {static_cast<QWidget*>(w->cmdSave), static_cast<QWidget*>(w->cmdDelete), static_cast<QWidget*>(w->cmdAddGeneric),
                              static_cast<QWidget*>(w->txtRemarks), static_cast<QWidget*>(w->cboLocation), static_cast<QWidget*>(w->chkEP)})
             EXPECT_FALSE(off->isEnabled()) << code << " " << off->objectName().toStdString();
-        EXPECT_TRUE(w->cmdTRACK->isEnabled());
-        EXPECT_TRUE(w->cmdTRACK->isEnabledTo(w.get()));
+        EXPECT_FALSE(w->cmdTRACK->isEnabledTo(w.get()));
         for (int c = 0; c < w->geList->ColCount(); ++c) EXPECT_TRUE(w->geList->columnLocked(c)) << c;
         w->cmdPrint->click();
         EXPECT_TRUE(w->IsSaved);
@@ -567,8 +566,8 @@ TEST_F(SaveTest, TrackingPrintsTheSavedRequisitionsOrders)
     auto w = openDetails();
     w->cmdTRACK->click();
     EXPECT_TRUE(viewers.isEmpty());   // not saved yet
-    requisition(5, QStringLiteral("P"), QStringLiteral("1"), {{"100", 2, 12.5}});
-    w = openDetails(5, false);
+    requisition(5, QStringLiteral("U"), QStringLiteral("1"), {{"100", 2, 12.5}});
+    w = openDetails(5);
     w->cmdTRACK->click();
     EXPECT_EQ(viewers, QStringList{QStringLiteral("Request Invoice Voucher Tracking")});
     ASSERT_TRUE(shown);
