@@ -21,7 +21,7 @@ void fillOrderList(ui::FlexGrid& grid, const db::Rows& rows, bool multi)
 {
     const QStringList captions{QStringLiteral("P.O. #"), QStringLiteral("P.O. Date"), QStringLiteral("Total"),
                                multi ? QStringLiteral("R.I.V #") : QStringLiteral("P.R #"),
-                               multi ? QStringLiteral("R.I.V Date") : QStringLiteral("P.R Date"), QStringLiteral("Record #"),
+                               multi ? QStringLiteral("R.I.V Date") : QStringLiteral("P.R Date"), QStringLiteral("RecordNumber"),
                                QStringLiteral("Invoice #"), QStringLiteral("Remarks")};
     const QString date = QStringLiteral("MM/dd/yyyy");
     std::vector<QVariantList> lines;
@@ -41,7 +41,7 @@ void fillOrderList(ui::FlexGrid& grid, const db::Rows& rows, bool multi)
 void fillLineList(ui::FlexGrid& grid, const db::Rows& rows)
 {
     QStringList captions{QStringLiteral("Product Name"), QStringLiteral("Qty."), QStringLiteral("Amount"), QStringLiteral("Code"),
-                         QStringLiteral("Packing"), QStringLiteral("Line #")};
+                         QStringLiteral("Packing"), QStringLiteral("SequenceNumber")};
     for (int c = lineOrigQty; c < lineCount; ++c) captions << QString();
     std::vector<QVariantList> lines;
     for (const db::Row& r : rows) {

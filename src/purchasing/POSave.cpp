@@ -80,11 +80,12 @@ POSaveResult savePurchaseOrder(db::Connection& c, const POOrder& order)
     for (const POLine& l : order.Lines)
         lines << poDetailRow(result.RecordNumber, result.PONumber, l.ItemID, l.Units, l.Packing, l.DeliveryTime, l.MinStock, l.AvgCons,
                              l.OnHand, l.StartDate, l.EndDate, l.UnitCost, l.Total, l.MinimumOrAverage, order.Header.LocationID, l.Free,
-                             l.RIVNumber, l.UnitOfMeasureID, l.RIVRecordNumber, l.OrigItemID, l.Discount, l.Net, l.VAT, l.AddDiscount);
+                             l.RIVNumber, l.UnitOfMeasureID, l.RIVRecordNumber, l.OrigItemID, l.Discount, l.Net, l.VAT, l.AddDiscount,
+                             l.GLCode, l.ForOrderQty);
     sp_Inv_SavePODetails(c, lines);
     for (const POLine& l : order.Lines) {
         if (order.RePO) sp_Inv_TieRePOLine(c, order.OpenedRecord, result.RecordNumber, l.ItemID);
-        if (order.SiteLines) sp_Inv_SavePOLineDescription(c, result.RecordNumber, l.ItemID, l.Description, l.RONumber);
+        if (order.SiteLines || l.KeptDescription) sp_Inv_SavePOLineDescription(c, result.RecordNumber, l.ItemID, l.Description, l.RONumber);
     }
     for (const POFreeLine& f : order.Free)
         sp_Inv_SaveFreeGoods(c, f.ItemID, result.RecordNumber, f.Quantity, result.PONumber, f.Amount);

@@ -31,9 +31,13 @@ struct POLine {
     Currency Net;
     QString VAT;
     Currency AddDiscount;
-    // Site Q7TX: the line's own description and its request order.
+    QString GLCode;
+    QVariant ForOrderQty;   // null: none
+    // Site Q7TX: the line's own description and its request order; elsewhere the stored ones
+    // written back when the line was loaded with them (KeptDescription).
     QString Description;
     QString RONumber;
+    bool KeptDescription = false;
 };
 
 struct POFreeLine {

@@ -51,23 +51,12 @@ void paintSwatch(QLabel* swatch, const QColor& colour)
     swatch->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;").arg(colour.name()));
 }
 
-bool validPeriod(const QDate& start, const QDate& end)
-{
-    if (start <= end) return true;
-    ui::MsgBox(QStringLiteral("Invalid Report Period..."), ui::Buttons::OK, ui::Icon::Information);
-    return false;
-}
-
-QString exportToDataFolder(report::Report& report, const QString& fileName)
+QString exportToDataFolder(report::Report& report, const QString& fileName, const QString& named)
 {
     const QString path = QDir(platform::dataFolder()).filePath(fileName);
-    if (QFileInfo::exists(path)
-        && ui::MsgBox(QStringLiteral("The file %1 already exists. Do you want to replace it?").arg(QDir::toNativeSeparators(path)),
-                      ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Export Report to Disk")) != ui::Answer::Yes)
-        return QString();
     report.exportExcel(path);
-    ui::MsgBox(QStringLiteral("Report was successfully exported to ") + QDir::toNativeSeparators(path), ui::Buttons::OK,
-               ui::Icon::Information, QStringLiteral("Information"));
+    ui::MsgBox(QStringLiteral("Report was successfully exported to ") + (named.isEmpty() ? QDir::toNativeSeparators(path) : named),
+               ui::Buttons::OK, ui::Icon::Information, QStringLiteral("Information"));
     return path;
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 // What the purchase-order register, its pickers and its report dialogs share besides the
 // purchasing windows' common helpers (PurchasingShared: windows opened by name, the hourglass):
-// the colour pictures of the lists and legends, the period check of the report dialogs and the
-// Excel copies they offer.
+// the colour pictures of the lists and legends and the Excel copies the report dialogs offer.
 #include "purchasing/PurchasingShared.h"
 
 #include <QColor>
@@ -37,12 +36,8 @@ QIcon tickPicture(bool ticked);
 // Paints a legend swatch.
 void paintSwatch(QLabel* swatch, const QColor& colour);
 
-// False, after "Invalid Report Period...", when the period starts after it ends.
-bool validPeriod(const QDate& start, const QDate& end);
-
-// Writes an Excel copy of the report into the data folder under that file name, asking before an
-// existing file is replaced; says where it went. The path written, or empty when the user kept
-// the old file.
-QString exportToDataFolder(report::Report& report, const QString& fileName);
+// Writes an Excel copy of the report into the data folder under that file name (a copy of the
+// same name is replaced) and says so, naming the file, or `named` when given. The path written.
+QString exportToDataFolder(report::Report& report, const QString& fileName, const QString& named = QString());
 
 } // namespace purchasing

@@ -48,9 +48,9 @@ void frmListMultiPO::InitializeDetails()
     g.setCols(cCount);
     g.setRows(1);
     g.setFixedCols(0);
-    g.setFormatString(QStringLiteral(" |<Product Name|>Qty.|>Amount|<Code|<Packing|<Line #|>Ordered|>Free|>Discount|>Add. Discount|>VAT"
-                                     "| | | | |>Total Net Cost"));
-    const int widths[cCount] = {300, 3000, 900, 1200, 1000, 900, 0, 800, 800, 900, 1300, 600, 0, 0, 0, 0, 1300};
+    g.setFormatString(QStringLiteral(" |<Product Name|>Qty.|>Amount|<Code|<Packing|<SequenceNumber|<Deal1|<Deal2|<Discount|<AddDiscount|<Vat"
+                                     "| | | | |<Total NetCost"));
+    const int widths[cCount] = {300, 3000, 900, 1200, 1000, 1000, 1000, 800, 800, 900, 1100, 600, 0, 0, 0, 0, 1300};
     for (int c = 0; c < cCount; ++c) g.setColWidth(c, c == cTick ? 22 : ui::FlexGrid::twips(widths[c]));
     for (int c = 0; c < cCount; ++c) g.SetColumnLock(c, true);
 }
@@ -106,9 +106,8 @@ void frmListMultiPO::setTicked(int row, bool ticked)
 
 void frmListMultiPO::updateSelect()
 {
-    bool any = false;
-    for (int row = 1; row < flexMSHDetails->Rows() && !any; ++row) any = flexMSHDetails->CellText(row, cTicked) == kStar;
-    cmdOK->setEnabled(any);
+    // Select P.O. stays open: with nothing ticked it hands back the order without lines.
+    cmdOK->setEnabled(true);
 }
 
 void frmListMultiPO::flexMSHDetails_DblClick()
@@ -191,10 +190,6 @@ void frmListMultiPO::cmdOK_Click()
                    modTools::Val(g.CellText(row, cDiscount)), modTools::Val(g.CellText(row, cAddDiscount)),
                    modTools::Val(g.CellText(row, cVat)), modTools::Val(g.CellText(row, cSequence)), QString(),
                    Currency::fromString(g.CellText(row, cExactNetCost)).toDouble(), amount.toDouble());
-    }
-    if (chosen.Count() == 0) {
-        updateSelect();
-        return;
     }
     line(104);
     gcolForPO = chosen;

@@ -337,7 +337,7 @@ void frmListRIV::InitializeOtherDetails()
     g.setCols(8);
     g.setRows(2);
     g.setFixedCols(1);
-    g.setFormatString(QStringLiteral("  |<Code  |<GL Code  |<Description |<Supplier Code|<Supplier Name               |<For Order|<Packing "));
+    g.setFormatString(QStringLiteral("  |<Code  |<GL Code  |<Description |<SupplierID|<Supplier Name               |<For Order|<Packing "));
     const int widths[8] = {18, 1000, 1200, 3000, 1000, 3000, 1000, 1000};
     for (int c = 0; c < 8; ++c) g.setColWidth(c, c == 0 ? widths[c] : ui::FlexGrid::twips(widths[c]));
     for (int c = 1; c < 8; ++c) g.SetColumnLock(c, true);

@@ -155,7 +155,8 @@ void frmPODetails::arrangeForSite()
 {
     // Footer caption, approver and the order-level rows of one site.
     if (isSite("PAWY")) fraFooter->setTitle(QStringLiteral("Notes/Justifications"));
-    fraApprovedBy->setVisible(isSite("TRUK") || isSite("ZIRNO") || modInventory::GetSwitch(QStringLiteral("122")));
+    m_withApprover = isSite("TRUK") || isSite("ZIRNO") || modInventory::GetSwitch(QStringLiteral("122"));
+    fraApprovedBy->setVisible(m_withApprover);
     const bool q7tx = isSite("Q7TX");
     for (QWidget* w : std::initializer_list<QWidget*>{lblAssign, boxAssign, lblPOLevel, cboPOLevel, lblReqLocation, cboReqLocation,
                                                       lblOFNumber, txtOFNumber, fraTerms})
@@ -203,8 +204,7 @@ void frmPODetails::Form_Load()
     cboCurrency->setTag(QStringLiteral("0"));
     LoadProcurement();
     initializeGrid();
-    if (fraApprovedBy->isVisible() || isSite("TRUK") || isSite("ZIRNO") || modInventory::GetSwitch(QStringLiteral("122")))
-        loadApprovedBy();
+    if (m_withApprover) loadApprovedBy();
     line(110);
     {
         QSignalBlocker quiet(cboPOType);
@@ -383,7 +383,7 @@ void frmPODetails::loadHeader()
         cboReqLocation->setTag(h->text(QStringLiteral("ReqLocID")));
         txtOFNumber->setText(h->text(QStringLiteral("OFNumber")));
     }
-    if (fraApprovedBy->isVisible()) cboApprovedBy->setText(h->text(QStringLiteral("ApprovedBy")));
+    if (m_withApprover) cboApprovedBy->setText(h->text(QStringLiteral("ApprovedBy")));
     const int procurement = h->integer(QStringLiteral("ProcurementID"));
     if (procurement > 0)
         for (int i = 0; i < cboProcurement->count(); ++i)

@@ -19,6 +19,7 @@
 #include "ui_frmPODetails.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QIcon>
 #include <optional>
 #include <vector>
@@ -224,6 +225,8 @@ private:
     std::optional<Currency> m_loadedFixedDiscount;   // the saved order's, kept whole
     bool m_rePO = false;
     bool m_isEP = false;
+    // TRUK, ZIRNO or switch 122 at the load: the approver's list is filled, loaded and saved.
+    bool m_withApprover = false;
     bool m_isSaved = false;
     bool m_posted = false;
     bool blnFirstLoad = false;
@@ -232,7 +235,20 @@ private:
     bool m_yearlyPreview = false;    // the number box previews the next number of the year
     int m_loadedEditCount = 0;
     QString strPONumber;
-    QString m_cellBefore;            // what the current cell held when it was entered
+    // What the loaded lines stored that the grid does not carry at this site, by item: written
+    // back for a line of that item.
+    struct StoredPOLine {
+        QVariant ForOrderQty, Description, RONumber, OrigItemID, GLCode;
+    };
+    QHash<QString, StoredPOLine> m_storedLines;
+    // A loaded free-goods row's amount, by item: saved as stored while the row shows the quantity
+    // and unit cost it was loaded with (the unit cost is the amount divided, so rounded).
+    struct StoredFree {
+        QString quantity, unitCost;
+        Currency amount;
+    };
+    QHash<QString, StoredFree> m_storedFree;
+    QVariant m_cellBefore;           // what the current cell held when it was entered
     int m_cellRow = -1;
     int m_cellCol = -1;
     QIcon m_unmarked;

@@ -6,6 +6,7 @@
 #include "Decimal.h"
 #include "purchasing/POMoney.h"
 #include "purchasing/POWindows.h"
+#include "purchasing/PurchasingShared.h"
 #include "records/HandOverLists.h"
 #include "records/clsItem.h"
 #include "records/clsItemMaster.h"
@@ -34,10 +35,11 @@ const QString kRePOFormat = QStringLiteral(
     "|>Total|>Disc(%)|>Net Total |<Free |<Mark |<Delivery Time |<StartDate |<EndDate |<MinOrAvg |<New |<Qty |<Percent |< POQty |< PO # "
     "|< GLCODE |< UOM ID |< RIV # |< ORIGItemID |<VAT |<|<Add Discount |< Last Purchase ");
 
-// A number as plain text: its shortest form, no fixed decimals, no grouping.
+// A number as plain text: its shortest form, no fixed decimals, no grouping, never an exponent
+// (the cells are read back by their leading number: "1e-06" would read as 1).
 QString plain(double v)
 {
-    return QString::number(v, 'g', 15);
+    return purchasing::generalNumber(v);
 }
 
 // The units of a line as the grid keeps them, however they arrived: the column shows two decimals.
@@ -90,7 +92,13 @@ void frmPODetails::initializeGrid()
         };
     };
     model->setFormatter(ColUnits, shown(2));
-    for (int c : {ColCost, ColDisc, ColAddDiscount}) model->setFormatter(c, shown(-1));
+    for (int c : {ColCost, ColAddDiscount}) model->setFormatter(c, shown(-1));
+    // A loaded discount is kept as its number and shows in the display format; a typed one shows
+    // as it was typed.
+    model->setFormatter(ColDisc, [](const QVariant& v) {
+        const QString kept = ui::GridModel::displayText(v);
+        return v.typeId() == QMetaType::QString || kept.isEmpty() ? kept : poentry::shownFigure(kept, poentry::displayDecimals());
+    });
     sizeColumns();
     geList->SetColumnMaxLength(ColCode, 20);
     geList->SetColumnMaxLength(ColRIV, 15);
@@ -219,6 +227,7 @@ void frmPODetails::loadSavedLines()
     }
     strPONumber = rows.first().text(QStringLiteral("PO #"));
     fraItemList->setEnabled(true);
+    m_storedLines.clear();
     const bool q7tx = isSite("Q7TX");
     bool fromRequestOrders = false;
     std::vector<QVariantList> lines;
@@ -239,7 +248,7 @@ void frmPODetails::loadSavedLines()
         l[ColCost] = poentry::plainAmountText(cost);
         const auto total = poentry::lineTotal(quantity, cost);
         l[ColTotal] = total ? poentry::DoubleDisplayFormat(*total) : QString();
-        l[ColDisc] = plain(r.number(QStringLiteral("Discount")));
+        l[ColDisc] = r.number(QStringLiteral("Discount"));
         l[ColAddDiscount] = poentry::plainAmountText(r.money(QStringLiteral("Add Discount")));
         l[ColNet] = poentry::DoubleDisplayFormat(r.money(QStringLiteral("NetAmount")));
         l[ColPacking] = plain(packing);
@@ -264,6 +273,10 @@ void frmPODetails::loadSavedLines()
             l[ColRONumber] = r.text(QStringLiteral("RONumber"));
             if (!r.text(QStringLiteral("RONumber")).isEmpty()) fromRequestOrders = true;
         }
+        m_storedLines.insert(r.text(QStringLiteral("ItemID")).trimmed(),
+                             StoredPOLine{r.value(QStringLiteral("ForOrderQty")), r.value(QStringLiteral("POItemDesc")),
+                                          r.value(QStringLiteral("RONumber")), r.value(QStringLiteral("OrigItemID")),
+                                          r.value(QStringLiteral("GLCode"))});
         lines.push_back(std::move(l));
     }
     fillLines(std::move(lines), m_marked);
@@ -875,8 +888,8 @@ void frmPODetails::geList_txtValidate(bool& Cancel)
         ui::MsgBox(refusal, ui::Buttons::OK, ui::Icon::Exclamation);
         // The value before the entry comes back.
         if (row == m_cellRow && col == m_cellCol) {
-            geList->setTextMatrix(row, col, m_cellBefore);
-            geList->setTextEntry(m_cellBefore);
+            geList->setTextEntry(ui::GridModel::displayText(m_cellBefore));
+            geList->grid()->setCellValue(row, col, m_cellBefore);
             recomputeLine(row);
             refreshTotals();
         }
@@ -900,7 +913,7 @@ void frmPODetails::geList_txtValidate(bool& Cancel)
     // decimals; the column shows it in its format.
     const QString typed = cellValue(row, col);
     if (!typed.trimmed().isEmpty()) {
-        if (col == ColUnits || col == ColDisc) {
+        if (col == ColUnits) {
             if (const auto number = poentry::typedNumber(typed)) geList->setTextMatrix(row, col, plain(*number));
         } else if (col == ColCost || col == ColAddDiscount) {
             if (const auto amount = poentry::typedAmount(typed)) geList->setTextMatrix(row, col, poentry::plainAmountText(*amount));
@@ -936,7 +949,7 @@ void frmPODetails::geList_EnterCell()
     }
     m_cellRow = geList->Row();
     m_cellCol = geList->Col();
-    m_cellBefore = m_cellRow >= 1 ? cellValue(m_cellRow, m_cellCol) : QString();
+    m_cellBefore = m_cellRow >= 1 ? geList->grid()->CellValue(m_cellRow, m_cellCol) : QVariant();
     line(102);
     const QString riv = row >= 1 ? geList->TextMatrix(row, ColRIV) : QString();
     if (!riv.trimmed().isEmpty()) {

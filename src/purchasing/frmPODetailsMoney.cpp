@@ -4,6 +4,7 @@
 #include "purchasing/frmPODetails.h"
 
 #include "purchasing/POMoney.h"
+#include "purchasing/PurchasingShared.h"
 #include "records/clsItem.h"
 #include "records/clsItemMaster.h"
 #include "server/procs/purchasing/POEntryProcs.h"
@@ -177,7 +178,8 @@ void frmPODetails::txtDiscount_Validate(bool& Cancel)
 void frmPODetails::cmdProrate_Click()
 {
     line(100);
-    if (ui::MsgBox(QStringLiteral("Are you sure you want to continue?"), ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes) return;
+    // The question only warns: closing it goes on.
+    ui::MsgBox(QStringLiteral("Are you sure you want to continue?"), ui::Buttons::OK, ui::Icon::None);
     line(102);
     // The counted lines share the fixed discount by their units; what is shared is never more
     // than what their percentages leave.
@@ -245,15 +247,18 @@ void frmPODetails::LoadFreeGoods()
     geFree->setRows(2);
     geFree->RemoveRow(1);
     const db::Rows rows = sp_Inv_ListFree(modInventory::Connection(), m_recordNumber);
+    m_storedFree.clear();
     int n = 0;
     for (const db::Row& r : rows) {
         ++n;
         if (geFree->Rows() < n + 1) geFree->setRows(n + 1);
         geFree->SetText(n, FreeCode, r.text(QStringLiteral("Code")));
         geFree->SetText(n, FreeDescription, r.text(QStringLiteral("Description")));
-        geFree->SetText(n, FreeQuantity, QString::number(r.number(QStringLiteral("Qty")), 'g', 15));
+        geFree->SetText(n, FreeQuantity, purchasing::generalNumber(r.number(QStringLiteral("Qty"))));
         geFree->SetText(n, FreeUnitCost, poentry::plainAmountText(r.money(QStringLiteral("Unit Cost"))));
         geFree->SetText(n, FreeTotal, poentry::DoubleDisplayFormat(r.money(QStringLiteral("Total Cost"))));
+        m_storedFree.insert(r.text(QStringLiteral("Code")).trimmed(),
+                            StoredFree{geFree->GetText(n, FreeQuantity), geFree->GetText(n, FreeUnitCost), r.money(QStringLiteral("Total Cost"))});
     }
 }
 

@@ -135,6 +135,16 @@ poentry::POOrder frmPODetails::orderFromWindow() const
         l.AddDiscount = poentry::leadingAmount(cellValue(r, ColAddDiscount)).value_or(Currency());
         l.Net = poentry::lineNet(l.Total, l.Discount, l.AddDiscount);
         l.VAT = geList->TextMatrix(r, ColVAT).trimmed();
+        if (const auto stored = m_storedLines.constFind(code); stored != m_storedLines.constEnd()) {
+            l.GLCode = stored->GLCode.toString();
+            if (l.OrigItemID.trimmed().isEmpty()) l.OrigItemID = stored->OrigItemID.toString();
+            l.ForOrderQty = stored->ForOrderQty;
+            if (!q7tx && !(stored->Description.isNull() && stored->RONumber.isNull())) {
+                l.Description = stored->Description.toString();
+                l.RONumber = stored->RONumber.toString();
+                l.KeptDescription = true;
+            }
+        }
         if (q7tx) {
             l.Description = geList->TextMatrix(r, ColName);
             l.RONumber = geList->TextMatrix(r, ColRONumber);
@@ -148,7 +158,12 @@ poentry::POOrder frmPODetails::orderFromWindow() const
         poentry::POFreeLine f;
         f.ItemID = code;
         f.Quantity = poentry::typedNumber(geFree->GetText(r, FreeQuantity)).value_or(0);
-        f.Amount = lineTotal(r, f.Quantity, poentry::typedAmount(geFree->GetText(r, FreeUnitCost)).value_or(Currency()));
+        const auto stored = m_storedFree.constFind(code);
+        if (stored != m_storedFree.constEnd() && stored->quantity == geFree->GetText(r, FreeQuantity)
+            && stored->unitCost == geFree->GetText(r, FreeUnitCost))
+            f.Amount = stored->amount;
+        else
+            f.Amount = lineTotal(r, f.Quantity, poentry::typedAmount(geFree->GetText(r, FreeUnitCost)).value_or(Currency()));
         order.Free << f;
     }
 
@@ -177,7 +192,8 @@ poentry::POOrder frmPODetails::orderFromWindow() const
     h.EmployeeID = modInventory::gstrUserID.trimmed();
     h.FixedDiscount = fixedDiscount().value_or(Currency());
     h.UserID = modInventory::gstrUserID.trimmed();
-    h.ApprovedBy = fraApprovedBy->isVisible() ? cboApprovedBy->currentText().trimmed() : QString();
+    h.withApprover = m_withApprover;
+    h.ApprovedBy = m_withApprover ? cboApprovedBy->currentText().trimmed() : QString();
     if (q7tx) {
         h.withSiteTerms = true;
         h.POLevelID = cboPOLevel->Tag().toInt();

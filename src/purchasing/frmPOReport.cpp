@@ -46,7 +46,7 @@ void frmPOReport::cmdOptions_Click(int Index)
         return;
     }
     const QString file = templateOf(m_reportType);
-    if (file.isEmpty() || !purchasing::validPeriod(dtpReportDate->date(), dtEndDate->date())) return;
+    if (file.isEmpty()) return;
     line(102);
     {
         ui::WaitCursor busy;

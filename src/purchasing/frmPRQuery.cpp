@@ -101,8 +101,7 @@ void frmPRQuery::cmdSearch_Click()
 void frmPRQuery::query(bool asked)
 {
     line(100);
-    // A period being typed may stand reversed for a moment: only an asked search says so.
-    if (asked && !purchasing::validPeriod(dpStart->date(), dpEnd->date())) return;
+    (void)asked;
     ui::WaitCursor busy;
     const db::Rows rows = sp_Inv_PRQuery(Connection(), cboLocation->Tag(), dpStart->date(), dpEnd->date(), txtSearch->text());
     line(102);
@@ -146,7 +145,6 @@ void frmPRQuery::query(bool asked)
 void frmPRQuery::cmdPrint_Click()
 {
     line(100);
-    if (!purchasing::validPeriod(dpStart->date(), dpEnd->date())) return;
     QVariantList params{cboLocation->Tag().trimmed(), dpStart->date(), dpEnd->date(), txtSearch->text().trimmed(), cboLocation->Text()};
     OpenMainReport(modTools::GetReportPath(QStringLiteral("PRQueryReport.rpt")), params);
     line(102);

@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <cmath>
+#include <utility>
 
 INV_REGISTER_WINDOW(frmRIVDetails)
 
@@ -50,6 +51,15 @@ frmRIVDetails::frmRIVDetails(QWidget* parent) : QDialog(parent), ui::Window(this
     const ui::GridModel* lines = geList->grid()->gridModel();
     connect(lines, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
         if (!m_loading && from.column() <= colTotal && colTotal <= to.column()) showTotal();
+        // A kept exact price goes with the first other text written into its cell.
+        if (from == to) {
+            const int r = from.row() + geList->grid()->FixedRows();
+            if (r - 1 >= 0 && r - 1 < m_loadedPrices.size()) {
+                const auto kept = m_loadedPrices[r - 1].constFind(from.column());
+                if (kept != m_loadedPrices[r - 1].constEnd() && kept->shown != geList->CellText(r, from.column()))
+                    m_loadedPrices[r - 1].remove(from.column());
+            }
+        }
     });
     connect(lines, &QAbstractItemModel::rowsRemoved, this, [this] {
         if (!m_loading) showTotal();
@@ -170,7 +180,8 @@ void frmRIVDetails::applyReadOnly()
     }
     cmdPrint->setEnabled(true);
     cmdClose->setEnabled(true);
-    cmdTRACK->setEnabled(true);
+    // TRACK P.R. belongs to the lines, which take no input here.
+    cmdTRACK->setEnabled(false);
     // Nothing is written from here: the command only prints.
     cmdPrint->setText(QStringLiteral("&Print"));
 }
@@ -303,6 +314,7 @@ void frmRIVDetails::loadRequisition()
     geList->setRedraw(false);
     geList->setRowCount(int(lines.size()) + 1);
     m_loadedPrices.clear();
+    m_storedLines.clear();
     int r = 1;
     for (const db::Row& l : lines) {
         const double qty = l.number(QStringLiteral("Qty"));
@@ -312,13 +324,19 @@ void frmRIVDetails::loadRequisition()
         geList->setCellText(r, colPacking, l.isNull(QStringLiteral("Packing")) ? QString() : QString::number(l.integer(QStringLiteral("Packing"))));
         // Quantities show their decimals: a line saved with 2.5 opens with 2.5.
         geList->setCellText(r, colQty, qtyPattern.isEmpty() ? generalNumber(qty) : formatNumber(qty, qtyPattern));
+        QHash<int, ExactPrice> exact;
+        const auto keepFigure = [&](int col, double value) {
+            const QString text = geList->CellText(r, col);
+            if (purchasing::leadingValue(text) != value)
+                exact.insert(col, ExactPrice{text, Currency(), geList->CellText(r, colCode), geList->CellText(r, colPacking), value});
+        };
+        keepFigure(colQty, qty);
         geList->setCellText(r, colUOM, l.text(QStringLiteral("UOMName")));
         geList->setCellText(r, colUOMID, l.isNull(QStringLiteral("UOM")) ? QString() : QString::number(l.integer(QStringLiteral("UOM"))));
         geList->setCellText(r, colBOH, generalNumber(l.number(QStringLiteral("BOH"))));
         geList->setCellText(r, colAMC, generalNumber(l.number(QStringLiteral("AMC"))));
         writeLastDelivery(r, l.date(QStringLiteral("DDate")), l.number(QStringLiteral("dQty")));
         geList->setCellText(r, colDQty, generalNumber(l.number(QStringLiteral("dQty"))));
-        QHash<int, ExactPrice> exact;
         const QPair<int, Currency> prices[] = {{colPrice1, price},
                                                {colPrice2, l.money(QStringLiteral("UnitCost1"))},
                                                {colPrice3, l.money(QStringLiteral("UnitCost2"))},
@@ -326,15 +344,27 @@ void frmRIVDetails::loadRequisition()
         for (const auto& [col, value] : prices) {
             const QString text = DoubleDisplayFormat(value.toDouble());
             geList->setCellText(r, col, text);
-            if (Currency::fromString(text) != value) exact.insert(col, ExactPrice{text, value});
+            if (Currency::fromString(text) != value)
+                exact.insert(col, ExactPrice{text, value, geList->CellText(r, colCode), geList->CellText(r, colPacking)});
         }
         m_loadedPrices.append(exact);
+        m_storedLines.append(StoredLine{l.text(QStringLiteral("ItemID")), l.value(QStringLiteral("GLCode")), l.value(QStringLiteral("VatInclusive")),
+                                        l.value(QStringLiteral("StockUsed")), l.value(QStringLiteral("Interval")),
+                                        l.value(QStringLiteral("Consumption")), l.value(QStringLiteral("ReOrder")),
+                                        l.value(QStringLiteral("Docnum")), l.value(QStringLiteral("tlocid"))});
         geList->setCellText(r, colTotal, DoubleDisplayFormat(decimal::roundHalfEven(price.toDouble() * qty, 4)));
         if (approvalSite()) {
             geList->setCellText(r, colStockUsed, DoubleDisplayFormat(l.number(QStringLiteral("StockUsed"))));
             geList->setCellText(r, colInterval, DoubleDisplayFormat(l.number(QStringLiteral("Interval"))));
             geList->setCellText(r, colConsumption, DoubleDisplayFormat(l.number(QStringLiteral("Consumption"))));
             geList->setCellText(r, colReOrder, DoubleDisplayFormat(l.number(QStringLiteral("ReOrder"))));
+            for (const auto& [col, name] : {std::pair{colStockUsed, "StockUsed"}, std::pair{colInterval, "Interval"},
+                                            std::pair{colConsumption, "Consumption"}, std::pair{colReOrder, "ReOrder"}}) {
+                const QString text = geList->CellText(r, col);
+                const double value = l.number(QLatin1String(name));
+                if (purchasing::leadingValue(text) != value)
+                    m_loadedPrices.last().insert(col, ExactPrice{text, Currency(), geList->CellText(r, colCode), geList->CellText(r, colPacking), value});
+            }
         }
         geList->setCellText(r, colGeneric, l.flag(QStringLiteral("Generic")) ? QStringLiteral("*") : QString());
         geList->setCellText(r, colDT, generalNumber(l.number(QStringLiteral("DT"))));

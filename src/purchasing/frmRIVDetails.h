@@ -15,6 +15,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <optional>
 #include <vector>
 
 class frmRIVDetails : public QDialog, public ui::Window, public Ui::frmRIVDetails {
@@ -147,13 +148,30 @@ private:
     int rowForImport();
     void writeLastDelivery(int row, const QDate& date, double quantity);
 
-    // The prices that the window's number format shows rounded (loaded, or from the packing
-    // dialog): a line saved unchanged keeps its exact price. One entry per line, by price column.
+    // The prices and figures that the window's number formats show rounded (loaded, or a price
+    // from the packing dialog): a line saved unchanged keeps its exact values. One entry per line,
+    // by column. An entry holds while its cell shows the same text for the same item and packing;
+    // a pick, the packing dialog or another text written into the cell drops it.
     struct ExactPrice {
         QString shown;
-        Currency exact;
+        Currency exact;   // a price
+        QString item;
+        QString packing;
+        double number = 0;   // a quantity or figure
     };
     QList<QHash<int, ExactPrice>> m_loadedPrices;
+    // The stored values of each loaded line that its row does not show at this site: written back
+    // as loaded while the row holds the same item.
+    struct StoredLine {
+        QString item;
+        QVariant GLCode, VatInclusive, StockUsed, Interval, Consumption, ReOrder, DocNum, TLocID;
+    };
+    QList<StoredLine> m_storedLines;
+    void keepExactPrice(int row, int col, const QString& shown, const Currency& exact);
+    void dropExactPrices(int row);
+    std::optional<Currency> exactPrice(int row, int col, const QString& text) const;
+    // The kept figure of the cell while it shows `text`, else the text's leading value.
+    double exactFigure(int row, int col, const QString& text) const;
 
     ui::UnsavedEntries m_entries{this};
     int m_options = 0;

@@ -125,6 +125,7 @@ bool frmRIVDetails::pickItem()
     line(204);
     const int r = geList->CurrentRow();
     const auto master = item.ItemMaster();
+    dropExactPrices(r);
     geList->setEditText(item.ItemID);
     geList->setCellText(r, colCode, item.ItemID);
     geList->setCellText(r, colDescription, master ? master->ItemName.trimmed() + QLatin1Char(' ') + master->ItemDesc : QString());
@@ -168,6 +169,7 @@ void frmRIVDetails::changePacking()
     purchasing::showModal(dialog.get());
     if (purchasing::valueOf(dialog.get(), "isCanceled").toBool()) return;
     line(302);
+    dropExactPrices(r);
     const QString packing = purchasing::valueOf(dialog.get(), "Packing").toString();
     geList->setCellText(r, colPacking, packing);
     geList->setEditText(packing);
@@ -178,13 +180,42 @@ void frmRIVDetails::changePacking()
     // The cost is shown in two decimals; the save takes it whole while the cell still shows it.
     bool exact = false;
     const Currency whole = Currency::fromString(cost.trimmed(), &exact);
-    if (exact && Currency::fromString(shown) != whole) {
-        while (m_loadedPrices.size() < r) m_loadedPrices.append(QHash<int, ExactPrice>());
-        m_loadedPrices[r - 1].insert(colPrice1, ExactPrice{shown, whole});
-    }
+    if (exact && Currency::fromString(shown) != whole) keepExactPrice(r, colPrice1, shown, whole);
     geList->setCellText(r, colTotal, formatNumber(leadingValue(geList->CellText(r, colPrice1)) * leadingValue(geList->CellText(r, colQty)),
                                                   QStringLiteral("#########0.00")));
     showTotal();
+}
+
+void frmRIVDetails::keepExactPrice(int row, int col, const QString& shown, const Currency& exact)
+{
+    while (m_loadedPrices.size() < row) m_loadedPrices.append(QHash<int, ExactPrice>());
+    m_loadedPrices[row - 1].insert(col, ExactPrice{shown, exact, geList->CellText(row, colCode), geList->CellText(row, colPacking)});
+}
+
+void frmRIVDetails::dropExactPrices(int row)
+{
+    if (row >= 1 && row - 1 < m_loadedPrices.size()) m_loadedPrices[row - 1].clear();
+}
+
+std::optional<Currency> frmRIVDetails::exactPrice(int row, int col, const QString& text) const
+{
+    if (row < 1 || row - 1 >= m_loadedPrices.size()) return std::nullopt;
+    const auto kept = m_loadedPrices[row - 1].constFind(col);
+    if (kept == m_loadedPrices[row - 1].constEnd() || kept->shown != text || kept->item != geList->CellText(row, colCode) ||
+        kept->packing != geList->CellText(row, colPacking))
+        return std::nullopt;
+    return kept->exact;
+}
+
+double frmRIVDetails::exactFigure(int row, int col, const QString& text) const
+{
+    if (row >= 1 && row - 1 < m_loadedPrices.size()) {
+        const auto kept = m_loadedPrices[row - 1].constFind(col);
+        if (kept != m_loadedPrices[row - 1].constEnd() && kept->shown == text && kept->item == geList->CellText(row, colCode)
+            && kept->packing == geList->CellText(row, colPacking))
+            return kept->number;
+    }
+    return leadingValue(text);
 }
 
 void frmRIVDetails::pickUnit()
@@ -353,9 +384,14 @@ void frmRIVDetails::cmdDelete_Click()
     if (geList->RowCount() == 2) ClearRow(r);
     else if (r == geList->RowCount() - 1) geList->setRowCount(geList->RowCount() - 1);
     else geList->DeleteRow(r);
+    const bool cleared = geList->RowCount() == 2 && geList->CellText(1, colCode).isEmpty();
     if (r - 1 < m_loadedPrices.size()) {
-        if (geList->RowCount() == 2 && geList->CellText(1, colCode).isEmpty()) m_loadedPrices.clear();
+        if (cleared) m_loadedPrices.clear();
         else m_loadedPrices.removeAt(r - 1);
+    }
+    if (r - 1 < m_storedLines.size()) {
+        if (cleared) m_storedLines.clear();
+        else m_storedLines.removeAt(r - 1);
     }
     geList->setCurrentCol(colCode);
     geList->SetFocus();

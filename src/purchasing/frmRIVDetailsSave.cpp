@@ -67,7 +67,7 @@ bool frmRIVDetails::readLines(std::vector<RIVLineValues>& lines)
             if (!geList->CellText(r, c).trimmed().isEmpty()) return false;
         return true;
     };
-    if (geList->RowCount() < 2 || emptyLine(1)) {
+    if (geList->RowCount() < 2 || geList->CellText(1, colDescription).isEmpty()) {
         information(QStringLiteral("No items in list"));
         return false;
     }
@@ -92,7 +92,7 @@ bool frmRIVDetails::readLines(std::vector<RIVLineValues>& lines)
         };
         if (*qty > kMaxQuantity) return outOfRange(colQty, QStringLiteral("0 to 9999999999"));
         RIVLineValues l;
-        l.Qty = *qty;
+        l.Qty = exactFigure(r, colQty, geList->CellText(r, colQty));
         const QString packingText = geList->CellText(r, colPacking);
         const auto packing = packingText.trimmed().isEmpty() ? std::optional<double>(0.0) : strictNumber(packingText);
         const double roundedPacking = packing ? decimal::roundHalfEven(*packing, 0) : -1;
@@ -103,12 +103,9 @@ bool frmRIVDetails::readLines(std::vector<RIVLineValues>& lines)
         for (int i = 0; i < 4; ++i) {
             const QString text = geList->CellText(r, priceCols[i]).trimmed();
             if (text.isEmpty()) continue;
-            if (r - 1 < m_loadedPrices.size()) {
-                const auto loaded = m_loadedPrices[r - 1].constFind(priceCols[i]);
-                if (loaded != m_loadedPrices[r - 1].constEnd() && loaded->shown == text) {
-                    *prices[i] = loaded->exact;
-                    continue;
-                }
+            if (const auto exact = exactPrice(r, priceCols[i], text)) {
+                *prices[i] = *exact;
+                continue;
             }
             bool ok = false;
             const Currency price = strictNumber(text) ? Currency::fromString(text, &ok) : Currency();
@@ -142,14 +139,30 @@ bool frmRIVDetails::readLines(std::vector<RIVLineValues>& lines)
         l.SSL = leadingValue(geList->CellText(r, colSSL));
         l.Remarks = geList->CellText(r, colRemarks).trimmed();
         if (approval) {
-            l.StockUsed = leadingValue(geList->CellText(r, colStockUsed));
-            l.Interval = leadingValue(geList->CellText(r, colInterval));
-            l.Consumption = leadingValue(geList->CellText(r, colConsumption));
-            l.ReOrder = leadingValue(geList->CellText(r, colReOrder));
+            l.StockUsed = exactFigure(r, colStockUsed, geList->CellText(r, colStockUsed));
+            l.Interval = exactFigure(r, colInterval, geList->CellText(r, colInterval));
+            l.Consumption = exactFigure(r, colConsumption, geList->CellText(r, colConsumption));
+            l.ReOrder = exactFigure(r, colReOrder, geList->CellText(r, colReOrder));
         }
         if (q7tx) {
             l.DocNum = geList->CellText(r, colDocNum).trimmed();
             l.TLocID = geList->CellText(r, colTLocID).trimmed();
+        }
+        if (r - 1 < m_storedLines.size() && m_storedLines[r - 1].item == l.ItemID) {
+            const StoredLine& stored = m_storedLines[r - 1];
+            l.GLCode = stored.GLCode;
+            l.VatInclusive = stored.VatInclusive;
+            const auto number = [](const QVariant& v) { return v.isNull() ? std::optional<double>() : std::optional<double>(v.toDouble()); };
+            if (!approval) {
+                l.StockUsed = number(stored.StockUsed);
+                l.Interval = number(stored.Interval);
+                l.Consumption = number(stored.Consumption);
+                l.ReOrder = number(stored.ReOrder);
+            }
+            if (!q7tx) {
+                l.DocNum = stored.DocNum.toString();
+                l.TLocID = stored.TLocID.toString();
+            }
         }
         lines.push_back(l);
     }

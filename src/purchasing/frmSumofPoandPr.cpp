@@ -50,12 +50,6 @@ void frmSumofPoandPr::cmdOptions_Click(int Index)
         return;
     }
     const QString location = cboLocation->Tag().trimmed();
-    if (location.isEmpty() || location == QLatin1String("0")) {
-        ui::MsgBox(QStringLiteral("Please select a location."), ui::Buttons::OK, ui::Icon::Information);
-        cboLocation->setFocus();
-        return;
-    }
-    if (!purchasing::validPeriod(dpStart->date(), dpEnd->date())) return;
     line(102);
     ui::WaitCursor busy;
     OpenMainReport(modTools::GetReportPath(QStringLiteral("PoandPRreport.rpt")), QVariantList{location, dpStart->date(), dpEnd->date()});
@@ -65,7 +59,8 @@ void frmSumofPoandPr::cmdOptions_Click(int Index)
         && ui::MsgBox(QStringLiteral("Do you wish to export the report?"), ui::Buttons::YesNo, ui::Icon::Question,
                       QStringLiteral("Export Report to Disk")) == ui::Answer::Yes)
         purchasing::exportToDataFolder(*gobjReport,
-                                       QStringLiteral("Summary of PO and PR.%1.xlsx").arg(QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd"))));
+                                       QStringLiteral("Summary of PO and PR.%1.xlsx").arg(QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd"))),
+                                       QStringLiteral("Summary of PO and PR"));
     line(106);
     ShowReportViewer(true, QStringLiteral("Summary of PO and PR"));
 }

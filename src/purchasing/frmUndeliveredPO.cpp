@@ -48,16 +48,13 @@ void frmUndeliveredPO::cboLocation_Validate(bool& Cancel)
 void frmUndeliveredPO::cmdOptions_Click(int Index)
 {
     line(100);
+    // Either button turns the program-wide export offer on for every later report.
+    gblnExportReport = true;
     if (Index != 0 || ReportType != 1) {
         unload();
         return;
     }
     const QString location = cboLocation->Tag().trimmed();
-    if (location.isEmpty() || location == QLatin1String("0")) {
-        ui::MsgBox(QStringLiteral("Please select a location."), ui::Buttons::OK, ui::Icon::Information);
-        cboLocation->setFocus();
-        return;
-    }
     line(102);
     const QString file = optSorting_0->isChecked() ? QStringLiteral("POreport.rpt") : QStringLiteral("POreport2.rpt");
     {
@@ -69,7 +66,6 @@ void frmUndeliveredPO::cmdOptions_Click(int Index)
     unload();
     line(104);
     ShowReportViewer(false, caption);
-    // The copy is this report's own offer: the program-wide export question stays as it was.
     if (ui::MsgBox(QStringLiteral("Do you wish to export the report?"), ui::Buttons::YesNo, ui::Icon::Question,
                    QStringLiteral("Export Report to Disk")) == ui::Answer::Yes)
         purchasing::exportToDataFolder(*shown, QFileInfo(file).completeBaseName() + QDate::currentDate().toString(QStringLiteral("MMddyyyy"))

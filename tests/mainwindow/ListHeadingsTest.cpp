@@ -87,9 +87,9 @@ TEST_F(ListHeadingsTest, EveryListAndPickerIsHeadedAlikeOnEitherEngine)
         {"frmPRQuery", {}, {"grdDetails: RIV #|Item|RIV Date|Qty|PO #|Back Order|PO Date|Supplier|Received|Completed"}},
         {"frmPRSuppliers", {{"LocationID", "1"}}, {"flexMSHRIV: Code |Supplier |# of Items |Due Date "}},
         {"frmCost", {{"ItemID", "1"}}, {"flexMSH: Supplier|Date Received|RR #|Unit Cost"}},
-        {"frmListRIV", {{"LocationID", "1"}}, {"flexMSHRIV: RIV #|RecordNumber", "grdGrid:   |Description |Code |For Order |Requested |%  |Packing |PO Qty |PO # |Generic |GenericID |Check Mark |Qty Total |Parent |UnitCost | Sequence #|||Unit Cost|", "grdGrid:   |Code  |GL Code  |Description |Supplier Code|Supplier Name               |For Order|Packing "}},
-        {"frmListPO", {{"LocationID", "1"}}, {"flexMSHDetails: Product Name|Qty.|Amount|Code|Packing|Line #|||||||", "flexMSHList: P.O. #|P.O. Date|Total|P.R #|P.R Date|Record #|Invoice #|Remarks"}},
-        {"frmListMultiPO", {{"LocationID", "1"}}, {"flexMSHList: P.O. #|P.O. Date|Total|R.I.V #|R.I.V Date|Record #|Invoice #|Remarks", "grdGrid:  |Product Name|Qty.|Amount|Code|Packing|Line #|Ordered|Free|Discount|Add. Discount|VAT| | | | |Total Net Cost"}},
+        {"frmListRIV", {{"LocationID", "1"}}, {"flexMSHRIV: RIV #|RecordNumber", "grdGrid:   |Description |Code |For Order |Requested |%  |Packing |PO Qty |PO # |Generic |GenericID |Check Mark |Qty Total |Parent |UnitCost | Sequence #|||Unit Cost|", "grdGrid:   |Code  |GL Code  |Description |SupplierID|Supplier Name               |For Order|Packing "}},
+        {"frmListPO", {{"LocationID", "1"}}, {"flexMSHDetails: Product Name|Qty.|Amount|Code|Packing|SequenceNumber|||||||", "flexMSHList: P.O. #|P.O. Date|Total|P.R #|P.R Date|RecordNumber|Invoice #|Remarks"}},
+        {"frmListMultiPO", {{"LocationID", "1"}}, {"flexMSHList: P.O. #|P.O. Date|Total|R.I.V #|R.I.V Date|RecordNumber|Invoice #|Remarks", "grdGrid:  |Product Name|Qty.|Amount|Code|Packing|SequenceNumber|Deal1|Deal2|Discount|AddDiscount|Vat| | | | |Total NetCost"}},
     };
     const char* const codeOnly = "grdListing: Code|Description|Status";
     const QList<std::pair<const char*, const char*>> codeTables = {

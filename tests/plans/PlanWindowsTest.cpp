@@ -273,6 +273,44 @@ TEST_F(PlanWindowsTest, APlanChangedOrPostedElsewhereIsNotOverwritten)
     EXPECT_FALSE(v->txtEntry->isVisible());
 }
 
+// Every column of a stored plan holds a value of its own, the cost with the most decimals its
+// column keeps; one line's procurement method changed and saved, every other column is stored as
+// it was (quarters are whole numbers: the entry takes no decimals there).
+TEST_F(PlanWindowsTest, AnEditWritesBackEveryColumnItDidNotChange)
+{
+    plan(1, QStringLiteral("1"), QDate(2024, 1, 2), {}, 1, {{"100", 1, 2, 3, 4, 9.1234}, {"101", 5, 0, 7, 1, 0.0001}});
+    exec(QStringLiteral("UPDATE tbInvAPPHeader SET UserID = 'EMP01'"));
+    exec(QStringLiteral("UPDATE tbInvAPPDetails SET ProcMethod = 'PUBLIC BIDDING', SrcofFunding = 'GENERAL FUND', "
+                        "First_Cost = ListCost * First_qty, Second_Cost = ListCost * Second_qty, Third_Cost = ListCost * Third_qty, "
+                        "Fourth_Cost = ListCost * Fourth_qty"));
+    const auto rows = [this](const QString& sql) {
+        QStringList out;
+        for (const db::Row& r : db().rows(sql))
+            for (int c = 0; c < r.count(); ++c) {
+                const QString name = r.name(c).toLower();
+                if (name == "editcount") continue;
+                out << name + QLatin1Char('=') + r.text(r.name(c));
+            }
+        return out;
+    };
+    const QStringList header = rows(QStringLiteral("SELECT * FROM tbInvAPPHeader"));
+    const QStringList first = rows(QStringLiteral("SELECT * FROM tbInvAPPDetails WHERE ItemID = '100'"));
+    const QStringList second = rows(QStringLiteral("SELECT * FROM tbInvAPPDetails WHERE ItemID = '101'"));
+    auto w = openEntry(1);
+    click(*w, 2, frmAPPDetails::colMethod);
+    ASSERT_TRUE(w->cbEntry->isVisible());
+    w->cbEntry->setCurrentIndex(w->cbEntry->findText(QStringLiteral("SHOPPING")));
+    QTest::keyClick(w->cbEntry, Qt::Key_Return);
+    ui.answer(ui::Answer::No);   // "Print PPMP?"
+    w->cmdSave->click();
+    EXPECT_EQ(value(QStringLiteral("SELECT EditCount FROM tbInvAPPHeader")).toInt(), 1) << ui.last().text.toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM tbInvAPPHeader")), header);
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM tbInvAPPDetails WHERE ItemID = '100'")), first);
+    QStringList changed = second;
+    changed.replaceInStrings(QStringLiteral("procmethod=PUBLIC BIDDING"), QStringLiteral("procmethod=SHOPPING"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM tbInvAPPDetails WHERE ItemID = '101'")), changed);
+}
+
 TEST_F(PlanWindowsTest, TheConsolidationReplacesTheLinesUnasked)
 {
     exec(QStringLiteral("UPDATE tbInvLocation SET isConsolidatePPMP = 1 WHERE LocationID = '1'"));

@@ -170,6 +170,49 @@ TEST_F(RequestOrderWindowsTest, TheDetailsSaveQuantitiesOfAnOpenOrder)
     EXPECT_FALSE(posted.txtEntry->isVisibleTo(&posted));
 }
 
+// Every column of a stored request order holds a value of its own, quantities and costs with
+// the most decimals their columns keep; one line's quantity changed and saved, the other line is
+// stored as it was and the changed one differs only in its quantity and total.
+TEST_F(RequestOrderWindowsTest, AnEditWritesBackEveryColumnItDidNotChange)
+{
+    const QVariantMap more{{"isPosted", 0}, {"UnitCost", "9.1234"}, {"ReqType", 2}, {"TargetLocationID", "2"},
+                           {"ProcessDate", QDateTime(QDate(2024, 3, 16), QTime(11, 5))}, {"ProcessBy", "EMP01"},
+                           {"Remarks", "FOR THE WARD STOCK"}, {"ApprovedQty", 0.000001}};
+    for (const char* item : {"100", "101"}) {
+        QVariantMap row = more;
+        row.insert(QStringLiteral("TotalCost"), (Currency::fromString(QStringLiteral("9.1234")) * 2.005).toString(4));
+        requestOrder(QStringLiteral("RO-1"), QLatin1String(item), 2.005, row);
+    }
+    const auto rows = [this](const char* item) {
+        QStringList out;
+        for (const db::Row& r : db().rows(QStringLiteral("SELECT * FROM tbInvRequestOrder WHERE ItemID = :i"), {{"i", QLatin1String(item)}}))
+            for (int c = 0; c < r.count(); ++c) out << r.name(c).toLower() + QLatin1Char('=') + r.text(r.name(c));
+        return out;
+    };
+    const QStringList first = rows("100");
+    QStringList second = rows("101");
+    frmRequestOrderDetails w;
+    w.DocumentNumber = QStringLiteral("RO-1");
+    ASSERT_TRUE(w.load());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.editQuantity(2);
+    ASSERT_TRUE(w.txtEntry->isVisible());
+    w.txtEntry->selectAll();
+    QTest::keyClicks(w.txtEntry, QStringLiteral("3"));
+    QTest::keyClick(w.txtEntry, Qt::Key_Return);
+    ui.answer(ui::Answer::No);   // "Print request order?"
+    w.cmdSave->click();
+    EXPECT_EQ(rows("100"), first);
+    const auto r = db().row(QStringLiteral("SELECT Qty, TotalCost FROM tbInvRequestOrder WHERE ItemID = '101'"));
+    EXPECT_DOUBLE_EQ(r->number(QStringLiteral("Qty")), 3);
+    EXPECT_EQ(r->money(QStringLiteral("TotalCost")), Currency::fromString(QStringLiteral("27.3702")));
+    const QStringList after = rows("101");
+    ASSERT_EQ(after.size(), second.size());
+    for (int i = 0; i < after.size(); ++i)
+        if (!after[i].startsWith(QLatin1String("qty=")) && !after[i].startsWith(QLatin1String("totalcost="))) EXPECT_EQ(after[i], second[i]);
+}
+
 TEST_F(RequestOrderWindowsTest, TheLocationPickerListsWaitingOrders)
 {
     requestOrder(QStringLiteral("RO-1"), QStringLiteral("100"), 10);

@@ -662,10 +662,8 @@ TEST_F(POEntryWindowTest, ProratingAFixedDiscountTwiceIsProratingItOnce)
     keyLine(*w, QStringLiteral("101"), QStringLiteral("1"));
     keyLine(*w, QStringLiteral("103"), QStringLiteral("1"));
     w->txtAddDiscount->setText(QStringLiteral("10"));
-    for (int i = 0; i < 2; ++i) {
-        ui.answer(ui::Answer::Yes);
-        w->cmdProrate->click();
-    }
+    for (int i = 0; i < 2; ++i) w->cmdProrate->click();
+    EXPECT_EQ(ui.texts().count(QStringLiteral("Are you sure you want to continue?")), 2);
     // Shares by units, the last line taking the remainder.
     EXPECT_EQ(cell(*w, 1, POWindow::ColAddDiscount), QStringLiteral("3.3333"));
     EXPECT_EQ(cell(*w, 2, POWindow::ColAddDiscount), QStringLiteral("3.3333"));
@@ -738,6 +736,124 @@ TEST_F(POEntryWindowTest, TheSignatoriesOfAnOrder)
     EXPECT_EQ(h->text(QStringLiteral("ApprovedBy")), QStringLiteral("SUPV01"));
 }
 
+// The window loads before it is shown: the approver is loaded and saved by the site and the
+// switch, and where the order shows no approver an edit keeps the one the signatories wrote.
+TEST_F(POEntryWindowTest, AnEditKeepsTheOrdersApprover)
+{
+    struct Case {
+        const char* site;
+        bool switch122;
+        const char* stored;
+    };
+    const Case cases[] = {{"TRUK", false, "DR. B"}, {"ZIRNO", false, "DR. B"}, {"KWZT", true, "DR. B"}, {"KWZT", false, "SUPV01"}};
+    int record = 70;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1, switch 122 %2").arg(QLatin1String(c.site)).arg(c.switch122).toStdString());
+        {
+            const auto seed = seeding();
+            exec(QStringLiteral("DELETE FROM tbInvApprovedBy"));
+            exec(QStringLiteral("DELETE FROM tbInvSwitch WHERE IDKey = '122'"));
+            for (const char* name : {"DR. A", "DR. B"}) insertRow(QStringLiteral("tbInvApprovedBy"), {{"Name", name}});
+        }
+        if (c.switch122) seedSwitch(QStringLiteral("122"), 1);
+        modInventory::gstrClientName = QLatin1String(c.site);
+        ++record;
+        order(record, QStringLiteral("U"), {{"100", 2, 12.5}}, {{"ApprovedBy", c.stored}});
+        const auto w = openPO(record);
+        w->txtRemarks->setText(QStringLiteral("EDITED"));
+        saveAnswering(*w);
+        ASSERT_TRUE(w->IsSaved());
+        const auto h = db().row(QStringLiteral("SELECT Remarks, ApprovedBy FROM tbInvPOHeader WHERE RecordNumber = :r"), {{"r", record}});
+        EXPECT_EQ(h->text(QStringLiteral("Remarks")), QStringLiteral("EDITED"));
+        EXPECT_EQ(h->text(QStringLiteral("ApprovedBy")), QLatin1String(c.stored));
+    }
+    // Another approver chosen is saved.
+    modInventory::gstrClientName = QStringLiteral("TRUK");
+    const auto w = openPO(71);
+    EXPECT_EQ(w->cboApprovedBy->currentText(), QStringLiteral("DR. B"));
+    w->cboApprovedBy->setText(QStringLiteral("DR. A"));
+    saveAnswering(*w);
+    ASSERT_TRUE(w->IsSaved());
+    EXPECT_EQ(value(QStringLiteral("SELECT ApprovedBy FROM tbInvPOHeader WHERE RecordNumber = 71")).toString(), QStringLiteral("DR. A"));
+}
+
+// Every column of a stored order holds a value of its own, amounts and quantities with the most
+// decimals their columns keep; the remarks changed and saved, at each site's layout, every other
+// column is stored as it was (the lines are written anew, so their sequence numbers are new).
+// Received quantities, back orders and re-PO ties stay empty: an order with any is open no more.
+TEST_F(POEntryWindowTest, AnEditWritesBackEveryColumnItDidNotChange)
+{
+    {
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvProcurement"), {{"ProcurementID", 3}, {"Procurement", "PUBLIC BIDDING"}});
+        insertRow(QStringLiteral("tbinvProcurementMethods"), {{"ID", 3}, {"Method", "SHOPPING"}, {"isActive", 1}});
+        insertRow(QStringLiteral("tbInvCurrency"), {{"CurrencyID", 2}, {"Currency", "USD"}, {"ValueInPeso", 56.5}});
+        for (int level : {1, 2}) insertRow(QStringLiteral("tbInvPOLevel"), {{"ID", level}, {"POLevel", QStringLiteral("LEVEL %1").arg(level)}});
+        insertRow(QStringLiteral("tbInvApprovedBy"), {{"Name", "DR. B"}});
+    }
+    // The stored amounts are those the order's own arithmetic gives.
+    const double units = 2.005, disc = 10;
+    const Currency cost = Currency::fromString(QStringLiteral("9.1234")), add = Currency::fromString(QStringLiteral("0.5"));
+    const Currency total = *poentry::lineTotal(units, cost);
+    const Currency net = poentry::lineNet(total, disc, add);
+    const double headerDiscount = 2.5;
+    const auto day = [](int m, int d) { return QDateTime(QDate(2026, m, d), QTime(0, 0)); };
+    const QVariantMap header{{"OrderDate", day(11, 3)}, {"isPrinted", 1}, {"isVat", 1}, {"POLevelID", 2}, {"RIVNumber", "R-5"},
+                             {"RIVDate", day(11, 2)}, {"TotalCost", poentry::lessHeaderDiscount(net, headerDiscount).toString(4)},
+                             {"Footer", "DELIVER TO DOCK 2"}, {"bitAccredited", 1}, {"bitDelivered", 1}, {"ProcurementID", 3},
+                             {"CurrencyID", 2}, {"Discount", headerDiscount}, {"FixedDiscount", "1.2345"}, {"EP", 1},
+                             {"InvoiceNumber", "INV-9"}, {"EmployeeID", "EMP01"}, {"UserID", "TESTER"}, {"CancelDate", day(12, 31)},
+                             {"CancelledBy", "SUPV01"}, {"killUserID", "SUPV01"}, {"PreparedBy", "EMP01"}, {"RequestedBy", "EMP01"},
+                             {"CheckedBy", "SUPV01"}, {"ApprovedBy", "DR. B"}, {"RecommendedBy", "SUPV01"}, {"DeliveryTerm", "30 DAYS"},
+                             {"paymentterm", "COD"}, {"ReqLocID", "19"}, {"OFNumber", "OF-1"}, {"assignnum", "A-7"},
+                             {"assigndate", day(11, 4)}};
+    const QVariantMap line{{"OrigItemID", "103"}, {"Quantity", units}, {"Packing", 100}, {"UnitOfMeasureID", 2}, {"UnitCost", cost.toString(4)},
+                           {"TotalCost", total.toString(4)}, {"Discount", disc}, {"AddDiscount", add.toString(4)}, {"NetAmount", net.toString(4)},
+                           {"WithVAT", "Y"}, {"Free", 1.5}, {"DownTime", 2.25}, {"MinStock", 0.000001}, {"AvgCons", 4.125}, {"OnHand", 40.5},
+                           {"StartDate", "11/01/2026"}, {"EndDate", "11/30/2026"}, {"MinimumOrAverage", 1}, {"RIVNumber", "R-5"},
+                           {"RIVRecordNumber", 5}, {"GLCode", "GL-7"}, {"ForOrderQty", 3.5},
+                           {"POItemDesc", "AMOXICILLIN 500MG CAP, BLISTER"}, {"RONumber", "RO-1"}};
+    const auto rows = [this](const char* sql) {
+        QStringList out;
+        for (const db::Row& r : db().rows(QLatin1String(sql)))
+            for (int c = 0; c < r.count(); ++c) {
+                const QString name = r.name(c).toLower();
+                if (name == "remarks" || name == "editcount" || name == "sequencenumber") continue;
+                out << name + QLatin1Char('=') + r.text(r.name(c));
+            }
+        return out;
+    };
+    int record = 90;
+    for (const char* site : {"", "TRUK", "Q7TX"}) {
+        SCOPED_TRACE(site);
+        modInventory::gstrClientName = QLatin1String(site);
+        ++record;
+        order(record, QStringLiteral("U"), {}, header);
+        {
+            const auto seed = seeding();
+            QVariantMap l{{"RecordNumber", record}, {"PONumber", QString::number(record)}, {"ItemID", "100"}, {"LocationID", "1"},
+                          {"OrderStatus", "U"}, {"BackOrder", 0}, {"QuantityRecv", 0}};
+            l.insert(line);
+            insertRow(QStringLiteral("tbInvPODetails"), l);
+            insertRow(QStringLiteral("tbInvPOFree"),
+                      {{"PORecordNumber", record}, {"ItemID", "102"}, {"Quantity", 2.005}, {"PONumber", QString::number(record)}, {"Amount", "9.1234"}});
+        }
+        const auto where = QStringLiteral(" WHERE RecordNumber = %1").arg(record);
+        const QString headerSql = QStringLiteral("SELECT * FROM tbInvPOHeader") + where;
+        const QString linesSql = QStringLiteral("SELECT * FROM tbInvPODetails") + where;
+        const QString freeSql = QStringLiteral("SELECT * FROM tbInvPOFree WHERE PORecordNumber = %1").arg(record);
+        const QStringList before = rows(headerSql.toUtf8().constData()) + rows(linesSql.toUtf8().constData()) + rows(freeSql.toUtf8().constData());
+        const auto w = openPO(record);
+        w->txtRemarks->setText(QStringLiteral("EDITED"));
+        saveAnswering(*w);
+        ASSERT_TRUE(w->IsSaved()) << ui.last().text.toStdString();
+        EXPECT_EQ(value(QStringLiteral("SELECT Remarks FROM tbInvPOHeader") + where).toString(), QStringLiteral("EDITED"));
+        const QStringList after = rows(headerSql.toUtf8().constData()) + rows(linesSql.toUtf8().constData()) + rows(freeSql.toUtf8().constData());
+        ASSERT_EQ(after.size(), before.size());
+        for (int i = 0; i < after.size(); ++i) EXPECT_EQ(after[i], before[i]);
+    }
+}
+
 TEST(POMoneyTest, AmountsAndTheirDisplay)
 {
     struct Case {
@@ -772,11 +888,12 @@ TEST_F(POEntryWindowTest, AmountsLoadedAndTypedReadAlike)
     ASSERT_EQ(w->geList->Rows(), 2);
     keyLine(*w, QStringLiteral("101"), QStringLiteral("2"));
     ASSERT_EQ(w->geList->Rows(), 3);
-    // The clerk types each amount as it comes to mind; the cell then shows it as a loaded one.
+    // The clerk types each amount as it comes to mind; the cell then shows it as a loaded one,
+    // the discount percentage as typed.
     const struct {
         int col;
         const char *typed, *shown;
-    } typed[] = {{POWindow::ColCost, "2612", "2612.0000"}, {POWindow::ColDisc, "10", "10.0000"}, {POWindow::ColAddDiscount, "1.5", "1.5000"}};
+    } typed[] = {{POWindow::ColCost, "2612", "2612.0000"}, {POWindow::ColDisc, "10", "10"}, {POWindow::ColAddDiscount, "1.5", "1.5000"}};
     for (const auto& t : typed) {
         type(*w, 2, t.col, QLatin1String(t.typed));
         leave(*w);

@@ -174,7 +174,7 @@ TEST_F(POPickersTest, SearchKeepsToTheSupplierLocationAndKindOfPurchase)
     EXPECT_TRUE(orders(w->flexMSHList).isEmpty());
 }
 
-TEST_F(POPickersTest, EnterInTheListOrADoubleClickOnTheWindowSelectsOnlyWhenSelectIsOpen)
+TEST_F(POPickersTest, EnterInTheListOrADoubleClickOnTheWindowSelects)
 {
     for (const bool byKey : {true, false}) {
         SCOPED_TRACE(byKey ? "Enter in the list" : "a double click on the window");
@@ -194,11 +194,6 @@ TEST_F(POPickersTest, EnterInTheListOrADoubleClickOnTheWindowSelectsOnlyWhenSele
             gcolForPO = clsForPOCollection();
             auto w = open<frmListMultiPO>();
             enterOrder(w->flexMSHList, QStringLiteral("4002"));
-            w->chkCheckAll->click();   // nothing ticked: Select is closed
-            choose(w.get(), w->flexMSHList);
-            EXPECT_NE(w->result(), int(QDialog::Accepted));
-            EXPECT_FALSE(w->TheresEntry);
-            w->chkCheckAll->click();
             choose(w.get(), w->flexMSHList);
             EXPECT_EQ(w->result(), int(QDialog::Accepted));
             EXPECT_EQ(w->InvoiceNumber, QStringLiteral("4002"));
@@ -275,28 +270,32 @@ TEST_F(POPickersTest, MultiPOUnitCostsAreTheAmountsOverTheQuantities)
     }
 }
 
-TEST_F(POPickersTest, MultiPOSelectNeedsATickedLineAndCloseHandsNothingBack)
+TEST_F(POPickersTest, MultiPOSelectWithNothingTickedAndCloseHandsNothingBack)
 {
     gcolForPO.Add(QStringLiteral("EARLIER"), QStringLiteral("999"), 1, 1, QStringLiteral("1"));
+    {
+        auto w = open<frmListMultiPO>();
+        enterOrder(w->flexMSHList, QStringLiteral("4001"));
+        // Another order comes with every line ticked again.
+        w->chkCheckAll->click();
+        enterOrder(w->flexMSHList, QStringLiteral("4002"));
+        EXPECT_TRUE(w->chkCheckAll->isChecked());
+        w->cmdCancel->click();
+        EXPECT_TRUE(w->isUnloaded());
+        EXPECT_FALSE(w->TheresEntry);
+        EXPECT_EQ(gcolForPO.Count(), 1) << "the opener's list unchanged";
+    }
+    // Nothing ticked: Select still hands the order back, without lines.
     auto w = open<frmListMultiPO>();
     enterOrder(w->flexMSHList, QStringLiteral("4001"));
     w->chkCheckAll->click();
     EXPECT_FALSE(w->chkCheckAll->isChecked());
-    EXPECT_FALSE(w->cmdOK->isEnabled());
-    w->cmdOK_Click();   // as a double click on the list would
-    EXPECT_NE(w->result(), int(QDialog::Accepted));
-    EXPECT_FALSE(w->TheresEntry);
-    EXPECT_EQ(gcolForPO.Count(), 1) << "the opener's list unchanged";
-
-    // Another order comes with every line ticked again.
-    enterOrder(w->flexMSHList, QStringLiteral("4002"));
-    EXPECT_TRUE(w->chkCheckAll->isChecked());
     EXPECT_TRUE(w->cmdOK->isEnabled());
-
-    w->cmdCancel->click();
-    EXPECT_TRUE(w->isUnloaded());
-    EXPECT_FALSE(w->TheresEntry);
-    EXPECT_EQ(gcolForPO.Count(), 1);
+    w->cmdOK->click();
+    EXPECT_EQ(w->result(), int(QDialog::Accepted));
+    EXPECT_TRUE(w->TheresEntry);
+    EXPECT_EQ(w->InvoiceNumber, QStringLiteral("4001"));
+    EXPECT_EQ(gcolForPO.Count(), 0);
 }
 
 } // namespace

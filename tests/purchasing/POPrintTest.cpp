@@ -5,6 +5,7 @@
 #include "reporting/DocumentPrinting.h"
 #include "reporting/ReportServices.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -89,6 +90,29 @@ TEST_F(POPrintTest, EachLineAddsUpOnPaperInEveryForm)
         // The total adds the lines' amounts as printed.
         EXPECT_TRUE(has(text, QStringLiteral("\\(3 lines\\)\\s+9,571\\.08\\s*$")));
         EXPECT_FALSE(text.contains(QChar(0x2026))) << text.toStdString();
+    }
+}
+
+// The free goods print under their own column headings, and "Prepared by" names the signatory
+// chosen for it, else the employee who entered the order.
+TEST_F(POPrintTest, TheFreeGoodsAndWhoPreparedTheOrder)
+{
+    {
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvPOFree"), {{"PORecordNumber", 9}, {"ItemID", "102"}, {"Quantity", 6}, {"PONumber", "PO-0009"}, {"Amount", 0}});
+    }
+    struct Case { const char* preparedBy; const char* name; };
+    const Case cases[] = {{"", "Juan Cruz"}, {"SUPV01", "Ana Reyes"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.preparedBy);
+        exec(QStringLiteral("UPDATE tbInvPOHeader SET EmployeeID = 'EMP01', PreparedBy = :p"), {{QStringLiteral("p"), QLatin1String(c.preparedBy)}});
+        PrintPO(9, false, QStringLiteral("MEDISUPPLY INC."), QStringLiteral("PO-0009"), true);
+        if (const QString keep = qEnvironmentVariable("INVENTORY_SCREENSHOTS"); !keep.isEmpty() && shown)
+            shown->exportPdf(QDir(keep).filePath(QStringLiteral("po-free-goods-%1.pdf").arg(QLatin1String(c.preparedBy))));
+        const QString text = printed(QStringLiteral("free"));
+        EXPECT_TRUE(has(text, QStringLiteral("^\\s*FREE GOODS \\(no charge\\)\\s*$\\s*^\\s*Code\\s+Description\\s+Quantity\\s+Unit\\s*$"))) << text.toStdString();
+        EXPECT_TRUE(has(text, QStringLiteral("^\\s*102\\s+GAUZE PAD 4X4\\s+6\\s+PIECE\\s*$")));
+        EXPECT_TRUE(has(text, QStringLiteral("^\\s*%1\\s").arg(QLatin1String(c.name))));
     }
 }
 

@@ -159,20 +159,20 @@ TEST_F(POReportsTest, QuerySearchMatchesTheTypedText)
     EXPECT_EQ(column(w.grdDetails, 0), QStringList{QStringLiteral("R-3")});
 }
 
-TEST_F(POReportsTest, QueryRefusesAReversedPeriodAndPrintsTheSelection)
+TEST_F(POReportsTest, QueryTakesAReversedPeriodAsItStandsAndPrintsTheSelection)
 {
     frmPRQuery w;
     ASSERT_TRUE(w.load());
     activate(&w);
     w.dpStart->setDate(QDate(2024, 5, 10));
     w.dpEnd->setDate(QDate(2024, 5, 1));
-    EXPECT_TRUE(ui.messages().isEmpty()) << "not while a date is being changed";
     w.cmdSearch->click();
-    EXPECT_EQ(ui.last().text, QStringLiteral("Invalid Report Period..."));
-    ui.clear();
+    EXPECT_TRUE(ui.messages().isEmpty());
+    EXPECT_TRUE(column(w.grdDetails, 0).isEmpty());
     w.cmdPrint->click();
-    EXPECT_EQ(ui.last().text, QStringLiteral("Invalid Report Period..."));
-    EXPECT_FALSE(gobjReport);
+    EXPECT_TRUE(ui.messages().isEmpty());
+    EXPECT_EQ(reportFile(), QStringLiteral("PRQueryReport.rpt"));
+    resetReportState();
 
     w.dpStart->setDate(QDate(2024, 5, 1));
     w.dpEnd->setDate(QDate(2024, 5, 20));
@@ -252,7 +252,7 @@ TEST_F(POReportsTest, EscClosesAReportDialogShownInTheWorkArea)
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
 }
 
-TEST_F(POReportsTest, ReportDialogsRefuseAReversedPeriod)
+TEST_F(POReportsTest, ReportDialogsPassAReversedPeriodOn)
 {
     {
         frmPOReport w;
@@ -261,33 +261,39 @@ TEST_F(POReportsTest, ReportDialogsRefuseAReversedPeriod)
         w.dtpReportDate->setDate(QDate(2024, 5, 2));
         w.dtEndDate->setDate(QDate(2024, 5, 1));
         w.cmdOptions_0->click();
-        EXPECT_EQ(ui.last().text, QStringLiteral("Invalid Report Period..."));
-        EXPECT_FALSE(w.isUnloaded());
-        EXPECT_FALSE(gobjReport);
-        w.cmdOptions_1->click();
         EXPECT_TRUE(w.isUnloaded());
+        EXPECT_EQ(reportFile(), QStringLiteral("PO_PrintALL.rpt"));
     }
-    ui.clear();
+    EXPECT_TRUE(ui.messages().isEmpty());
+    resetReportState();
     frmSumofPoandPr w;
     ASSERT_TRUE(w.load());
     choose(w.cboLocation, QStringLiteral("MAIN WAREHOUSE"));
     w.dpStart->setDate(QDate(2024, 5, 2));
     w.dpEnd->setDate(QDate(2024, 5, 1));
+    ui.answer(ui::Answer::No);   // "Do you wish to export the report?"
     w.cmdOptions_0->click();
-    EXPECT_EQ(ui.last().text, QStringLiteral("Invalid Report Period..."));
-    EXPECT_FALSE(gobjReport);
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Do you wish to export the report?")});
+    EXPECT_EQ(reportFile(), QStringLiteral("PoandPRreport.rpt"));
 }
 
-TEST_F(POReportsTest, SummaryNeedsALocationAndOffersItsExcelCopy)
+TEST_F(POReportsTest, SummaryPrintsWithoutALocationAndOffersItsExcelCopy)
 {
+    {
+        frmSumofPoandPr w;
+        ASSERT_TRUE(w.load());
+        activate(&w);
+        EXPECT_EQ(w.cboLocation->Text(), QString()) << "nothing preselected";
+        ui.answer(ui::Answer::No);
+        w.cmdOptions_0->click();
+        EXPECT_TRUE(w.isUnloaded());
+        EXPECT_EQ(reportFile(), QStringLiteral("PoandPRreport.rpt"));
+    }
+    resetReportState();
+    ui.clear();
     frmSumofPoandPr w;
     ASSERT_TRUE(w.load());
     activate(&w);
-    EXPECT_EQ(w.cboLocation->Text(), QString()) << "nothing preselected";
-    w.cmdOptions_0->click();
-    EXPECT_EQ(ui.last().text, QStringLiteral("Please select a location."));
-    EXPECT_FALSE(gobjReport);
-
     choose(w.cboLocation, QStringLiteral("MAIN WAREHOUSE"));
     w.dpStart->setDate(QDate(2024, 5, 1));
     w.dpEnd->setDate(QDate(2024, 5, 31));
@@ -298,23 +304,21 @@ TEST_F(POReportsTest, SummaryNeedsALocationAndOffersItsExcelCopy)
     const QString file = QDir(platform::dataFolder())
                              .filePath(QStringLiteral("Summary of PO and PR.%1.xlsx").arg(QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd"))));
     EXPECT_TRUE(QFile::exists(file));
-    EXPECT_EQ(ui.last().text, QStringLiteral("Report was successfully exported to ") + QDir::toNativeSeparators(file));
+    EXPECT_EQ(ui.last().text, QStringLiteral("Report was successfully exported to Summary of PO and PR"));
     const QString text = reportText();
     for (const char* part : {"SUMMARY OF PO AND PR", "MAIN WAREHOUSE: May 1, 2024 to May 31, 2024", "R-2", "8001"})
         EXPECT_TRUE(text.contains(QLatin1String(part))) << part << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("R-5")));
 
-    // The same day again: the file is replaced only when the user says so.
+    // The same day again: the same file is written over.
     frmSumofPoandPr again;
     ASSERT_TRUE(again.load());
     choose(again.cboLocation, QStringLiteral("MAIN WAREHOUSE"));
     ui.clear();
     ui.answer(ui::Answer::Yes);
-    ui.answer(ui::Answer::No);    // keep the old file
     again.cmdOptions_0->click();
-    ASSERT_EQ(ui.messages().size(), 2);
-    EXPECT_EQ(ui.last().text,
-              QStringLiteral("The file %1 already exists. Do you want to replace it?").arg(QDir::toNativeSeparators(file)));
+    EXPECT_EQ(ui.texts(), (QStringList{QStringLiteral("Do you wish to export the report?"),
+                                       QStringLiteral("Report was successfully exported to Summary of PO and PR")}));
 }
 
 TEST_F(POReportsTest, SummaryAtKWZTOnlyShowsTheReport)
@@ -340,15 +344,23 @@ TEST_F(POReportsTest, UndeliveredOrdersByNumberOrSupplier)
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Undelivered PO Report"));
         EXPECT_EQ(w.cboLocation->Text(), QStringLiteral("MAIN WAREHOUSE"));
         (sorting ? w.optSorting_1 : w.optSorting_0)->setChecked(true);
-        ui.answer(ui::Answer::No);   // no Excel copy
+        // The button turns the export offer on first: the opening asks, then the dialog's own copy.
+        ui.answer(ui::Answer::No);
+        ui.answer(ui::Answer::No);
         w.cmdOptions_0->click();
         EXPECT_EQ(reportFile(), sorting ? QStringLiteral("POreport2.rpt") : QStringLiteral("POreport.rpt"));
-        EXPECT_EQ(ui.last().text, QStringLiteral("Do you wish to export the report?"));
+        EXPECT_EQ(ui.texts(), (QStringList{QStringLiteral("Do you wish to export the report?"), QStringLiteral("Do you wish to export the report?")}));
         const QString text = reportText();
         for (const char* part : {"8001", "8002", "MAIN WAREHOUSE"}) EXPECT_TRUE(text.contains(QLatin1String(part))) << part << "\n" << text.toStdString();
         for (const char* part : {"8003", "8004", "8005"}) EXPECT_FALSE(text.contains(QLatin1String(part))) << part;
     }
-    EXPECT_FALSE(gblnExportReport) << "the program-wide export question stays off";
+    EXPECT_TRUE(gblnExportReport) << "on for every later report";
+    resetReportState();
+    frmUndeliveredPO w;
+    w.setProperty("ReportType", 1);
+    ASSERT_TRUE(w.load());
+    w.cmdOptions_1->click();
+    EXPECT_TRUE(gblnExportReport) << "Cancel turns it on too";
 }
 
 TEST_F(POReportsTest, TheClosedOrderForm)

@@ -77,7 +77,7 @@ TEST_F(ReportsTest, TheFullAndTheShortForm)
 
 TEST_F(ReportsTest, TheTrackingOfTheLinesThroughTheOrders)
 {
-    const auto w = openDetails(5, false);
+    const auto w = openDetails(5);
     w->cmdTRACK->click();
     const QString text = pdf(QStringLiteral("tracking"));
     EXPECT_TRUE(text.contains(QStringLiteral("PURCHASE REQUISITION TRACKING"))) << text.toStdString();

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -55,7 +56,11 @@ TEST_F(SaveTest, ChecksStopTheSaveBeforeAnythingIsWritten)
     };
     const QList<Case> cases = {
         {"no line", [](W&) {}, "No items in list"},
-        {"a quantity without an item", [](W& w) { w.geList->setCellText(1, W::colQty, "4"); }, "Line 1 has no item."},
+        {"a quantity without an item", [](W& w) { w.geList->setCellText(1, W::colQty, "4"); }, "No items in list"},
+        {"the first line empty, the second filled", [](W& w) {
+             w.geList->setRowCount(3);
+             line(w, 2, "100", "4");
+         }, "No items in list"},
         {"a later line without an item", [](W& w) {
              line(w, 1, "100", "4");
              w.geList->setRowCount(3);
@@ -173,6 +178,47 @@ TEST_F(SaveTest, APackingChangedCostIsSavedWholeThoughShownInTwoDecimals)
     ASSERT_TRUE(l);
     EXPECT_EQ(l->integer(QStringLiteral("Packing")), 15);
     EXPECT_EQ(l->money(QStringLiteral("UnitCost")), Currency::fromString(QStringLiteral("1.875")));
+}
+
+// A loaded price shown rounded is saved whole only while its line still shows it for the same
+// item: a pick or a price typed again (even the shown text) saves what the cell now says.
+TEST_F(SaveTest, AKeptExactPriceGoesWithARewriteOfItsCell)
+{
+    site(QStringLiteral("TRAVE"));   // prices shown in two decimals
+    item("104", "AMPICILLIN", "250MG CAPSULE", 1, 1, 12.35, 10);
+    struct Case {
+        const char* name;
+        std::function<void(W&)> edit;
+        const char* item;
+        const char* cost;
+    };
+    const Case cases[] = {
+        {"the line's quantity changed", [](W& w) { type(w, 1, W::colQty, QStringLiteral("3")); }, "100", "12.3456"},
+        {"the price cell passed through", [](W& w) {
+             w.geList->setCurrentRow(1);
+             w.geList->setCurrentCol(W::colPrice1);
+             w.geList->SetFocus();
+             type(w, 1, W::colQty, QStringLiteral("3"));
+         }, "100", "12.3456"},
+        {"another item picked at the same list cost", [](W& w) { pick(w, 1, QStringLiteral("104")); }, "104", "12.35"},
+        {"the same item picked again", [](W& w) { pick(w, 1, QStringLiteral("100")); }, "100", "12.5"},
+        {"the shown price typed again", [](W& w) { type(w, 1, W::colPrice1, QStringLiteral("12.35")); }, "100", "12.35"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("DELETE FROM tbInvRIVHeader"));
+        exec(QStringLiteral("DELETE FROM tbInvRIVDetails"));
+        requisition(5, QStringLiteral("U"), QStringLiteral("1"), {{"100", 2, 12.3456}});
+        const auto w = openDetails(5);
+        ASSERT_EQ(w->geList->CellText(1, W::colPrice1), QStringLiteral("12.35"));
+        c.edit(*w);
+        w->cmdSave->click();
+        ASSERT_TRUE(w->IsSaved) << ui.last().text.toStdString();
+        const auto l = db().row(QStringLiteral("SELECT ItemID, UnitCost FROM tbInvRIVDetails"));
+        ASSERT_TRUE(l);
+        EXPECT_EQ(l->text(QStringLiteral("ItemID")), QLatin1String(c.item));
+        EXPECT_EQ(l->money(QStringLiteral("UnitCost")), Currency::fromString(QLatin1String(c.cost)));
+    }
 }
 
 TEST_F(SaveTest, ClosingWithUnsavedEntriesAsksFirst)
@@ -299,6 +345,68 @@ TEST_F(SaveTest, ASavedRequisitionComesBackAsItWasSaved)
     }
 }
 
+// Every column of a stored requisition holds a value of its own, figures with the most decimals
+// their columns keep; the justification changed and saved, at each site's layout, every other
+// column is stored as it was (the lines are written anew, so their sequence numbers are new).
+TEST_F(SaveTest, AnEditWritesBackEveryColumnItDidNotChange)
+{
+    const QVariantMap header{{"RIVDate", QDate(2026, 11, 3)}, {"Purpose", "STOCK"}, {"Requisitioner", "EMP01"}, {"userid", "EMP01"},
+                             {"isEP", 1}, {"Approve", "X"}, {"SupplierID", "S9"}, {"DueDate", QDate(2026, 12, 1)}, {"Approvedby", "SUPV01"},
+                             {"ApprovedDate", QDateTime(QDate(2026, 11, 4), QTime(9, 30))}, {"ReqLocID", "19"}, {"SectionHeadID", "EMP01"},
+                             {"ReviewedBy", "SUPV01"}, {"PreparedBy", "EMP01"}, {"RequestedBy", "EMP01"}, {"CheckedBy", "SUPV01"},
+                             {"RecommendedBy", "SUPV01"}};
+    const QVariantMap plain{{"OnHand", 40.5}, {"UOM", 2}, {"AMC", 4.125}, {"LastDeliveryDate", QDate(2024, 5, 2)}, {"LastDeliveryQty", 30.5},
+                            {"UnitCost1", "1.0001"}, {"UnitCost2", "2.005"}, {"UnitCost3", "0.0001"}, {"bitGeneric", 0},
+                            {"GenericName", "AMOXICILLIN 500MG CAP"}, {"GLCode", "GL-7"}, {"DT", 1.5}, {"SSL", 2.25}, {"Packing", 100},
+                            {"Remarks", "BY FRIDAY"}, {"VatInclusive", "Y"}, {"StockUsed", 3.125}, {"Interval", 2.5},
+                            {"Consumption", 0.000001}, {"ReOrder", 6.005}};
+    const char* const sites[] = {"", "Q7TX", "TRAVE", "QZ", "KWZT"};
+    for (const char* code : sites) {
+        SCOPED_TRACE(code);
+        site(QLatin1String(code));
+        exec(QStringLiteral("DELETE FROM tbInvRIVHeader"));
+        exec(QStringLiteral("DELETE FROM tbInvRIVDetails"));
+        exec(QStringLiteral("DELETE FROM tbInvRequestOrder"));
+        exec(QStringLiteral("UPDATE tbInvLocation SET isConsolidatePPMP = 1"));   // the site's plan lets the lines pass
+        requestOrder(QStringLiteral("RO-1"), QStringLiteral("100"), 20);
+        requestOrder(QStringLiteral("RO-2"), QStringLiteral("101"), 20);
+        requisition(5, QStringLiteral("U"), QStringLiteral("1"), {{"100", 2.005, 9.1234, "RO-1", "19"}, {"101", 12.5, 1.25, "RO-2", "19"}},
+                    header);
+        {
+            const auto seed = seeding();
+            db::Params p;
+            for (auto it = plain.cbegin(); it != plain.cend(); ++it) p.insert(it.key(), it.value());
+            QStringList sets;
+            for (auto it = plain.cbegin(); it != plain.cend(); ++it) sets << it.key() + QStringLiteral(" = :") + it.key();
+            db().exec(QStringLiteral("UPDATE tbInvRIVDetails SET %1").arg(sets.join(QStringLiteral(", "))), p);
+            db().exec(QStringLiteral("UPDATE tbInvRIVDetails SET bitGeneric = 1, GenericName = 'PARACETAMOL (ANY)', GLCode = '101' "
+                                     "WHERE ItemID = '101'"));
+        }
+        const auto rows = [this](const char* sql) {
+            QStringList out;
+            for (const db::Row& r : db().rows(QLatin1String(sql)))
+                for (int c = 0; c < r.count(); ++c) {
+                    const QString name = r.name(c).toLower();
+                    if (name == "purpose" || name == "editcount" || name == "sequencenumber") continue;
+                    out << name + QLatin1Char('=') + r.text(r.name(c));
+                }
+            return out;
+        };
+        const QStringList before = rows("SELECT * FROM tbInvRIVHeader");
+        const QStringList linesBefore = rows("SELECT * FROM tbInvRIVDetails ORDER BY SequenceNumber");
+        const auto w = openDetails(5);
+        w->txtRemarks->setPlainText(QStringLiteral("FOR THE WARDS"));
+        w->cmdSave->click();
+        ASSERT_TRUE(w->IsSaved) << ui.last().text.toStdString();
+        EXPECT_EQ(cellOf(QStringLiteral("tbInvRIVHeader"), QStringLiteral("Purpose"), QStringLiteral("RecordNumber = 5")),
+                  QStringLiteral("FOR THE WARDS"));
+        const QStringList after = rows("SELECT * FROM tbInvRIVHeader") + rows("SELECT * FROM tbInvRIVDetails ORDER BY SequenceNumber");
+        const QStringList expected = before + linesBefore;
+        ASSERT_EQ(after.size(), expected.size());
+        for (int i = 0; i < after.size(); ++i) EXPECT_EQ(after[i], expected[i]);
+    }
+}
+
 TEST_F(SaveTest, AReadOnlyRequisitionIsPrintedNeverWritten)
 {
     for (const char* code : {"", "Q7TX"}) {
@@ -312,8 +420,7 @@ TEST_F(SaveTest, AReadOnlyRequisitionIsPrintedNeverWritten)
         for (QWidget* off : {static_cast<QWidget*>(w->cmdSave), static_cast<QWidget*>(w->cmdDelete), static_cast<QWidget*>(w->cmdAddGeneric),
                              static_cast<QWidget*>(w->txtRemarks), static_cast<QWidget*>(w->cboLocation), static_cast<QWidget*>(w->chkEP)})
             EXPECT_FALSE(off->isEnabled()) << code << " " << off->objectName().toStdString();
-        EXPECT_TRUE(w->cmdTRACK->isEnabled());
-        EXPECT_TRUE(w->cmdTRACK->isEnabledTo(w.get()));
+        EXPECT_FALSE(w->cmdTRACK->isEnabledTo(w.get()));
         for (int c = 0; c < w->geList->ColCount(); ++c) EXPECT_TRUE(w->geList->columnLocked(c)) << c;
         w->cmdPrint->click();
         EXPECT_TRUE(w->IsSaved);
@@ -459,8 +566,8 @@ TEST_F(SaveTest, TrackingPrintsTheSavedRequisitionsOrders)
     auto w = openDetails();
     w->cmdTRACK->click();
     EXPECT_TRUE(viewers.isEmpty());   // not saved yet
-    requisition(5, QStringLiteral("P"), QStringLiteral("1"), {{"100", 2, 12.5}});
-    w = openDetails(5, false);
+    requisition(5, QStringLiteral("U"), QStringLiteral("1"), {{"100", 2, 12.5}});
+    w = openDetails(5);
     w->cmdTRACK->click();
     EXPECT_EQ(viewers, QStringList{QStringLiteral("Request Invoice Voucher Tracking")});
     ASSERT_TRUE(shown);

@@ -35,7 +35,7 @@ QString poLinesSql(const QString& quantity, const QString& backOrder, const QStr
                "COALESCE(D.WithVAT, '') AS WithVAT, "
                "(SELECT MAX(R.TransDate) FROM tbInvRRDetails X INNER JOIN tbInvRRHeader R ON R.RecordNumber = X.RecordNumber "
                "WHERE X.ItemID = D.ItemID AND R.LocationID = H.LocationID AND R.SummaryCode = 'PU' AND R.Status = 'P') AS transdate, "
-               "D.ForOrderQty, D.RONumber "
+               "D.ForOrderQty, D.RONumber, D.POItemDesc, D.OrigItemID "
                "FROM tbInvPODetails D INNER JOIN tbInvPOHeader H ON H.RecordNumber = D.RecordNumber "
                "LEFT JOIN tbInvMaster M ON M.ItemID = D.ItemID "
                "LEFT JOIN tbInvUnitOfMeasure U ON U.UnitOfMeasureID = D.UnitOfMeasureID "

@@ -52,7 +52,7 @@ const char* const kHeaderColumns[][2] = {
     {"TermsID", "terms"},           {"CancelDate", "cancelDate"},     {"Footer", "footer"},         {"isVat", "vat"},
     {"bitAccredited", "accredited"}, {"bitDelivered", "delivered"},   {"ProcurementID", "procurement"}, {"CurrencyID", "currency"},
     {"Discount", "discount"},       {"EP", "ep"},                     {"InvoiceNumber", "invoice"}, {"FixedDiscount", "fixed"},
-    {"UserID", "user"},             {"ApprovedBy", "approvedBy"},
+    {"UserID", "user"},
 };
 // Written at site Q7TX only.
 const char* const kSiteColumns[][2] = {{"POLevelID", "level"}, {"DeliveryTerm", "deliveryTerm"}, {"paymentterm", "paymentTerm"},
@@ -78,6 +78,8 @@ qint64 insertHeader(db::Connection& c, const POHeaderValues& v, const QVariant& 
         columns << QLatin1String(col[0]);
         values << QLatin1Char(':') + QLatin1String(col[1]);
     }
+    columns << QStringLiteral("ApprovedBy");
+    values << QStringLiteral(":approvedBy");
     db::Params p = headerParams(v);
     if (v.withSiteTerms) {
         for (const auto& col : kSiteColumns) {
@@ -181,6 +183,10 @@ int sp_Inv_SaveEditedPOHeader_Ver2(db::Connection& c, qint64 RecordNumber, const
     QStringList sets{QStringLiteral("PONumber = :number"), QStringLiteral("EditCount = EditCount + 1")};
     for (const auto& col : kHeaderColumns) sets << QStringLiteral("%1 = :%2").arg(QLatin1String(col[0]), QLatin1String(col[1]));
     db::Params p = headerParams(Values);
+    if (Values.withApprover)
+        sets << QStringLiteral("ApprovedBy = :approvedBy");
+    else
+        p.remove(QStringLiteral("approvedBy"));
     if (Values.withSiteTerms) {
         for (const auto& col : kSiteColumns) sets << QStringLiteral("%1 = :%2").arg(QLatin1String(col[0]), QLatin1String(col[1]));
         addSiteParams(p, Values);
@@ -204,7 +210,8 @@ QVariantList poDetailRow(qint64 RecordNumber, const QString& PONumber, const QSt
                          double DownTime, double MinStock, double AvgCons, double OnHand, const QString& StartDate, const QString& EndDate,
                          Currency UnitCost, Currency TotalCost, bool MinimumOrAverage, const QString& LocationID, double Free,
                          const QString& RIVNumber, int UnitOfMeasureID, qint64 RIVRecordNumber, const QString& OrigItemID,
-                         double Discount, Currency NetAmount, const QString& WithVAT, Currency AddDiscount)
+                         double Discount, Currency NetAmount, const QString& WithVAT, Currency AddDiscount,
+                         const QString& GLCode, const QVariant& ForOrderQty)
 {
     return {RecordNumber,
             textOrNull(PONumber.trimmed()),
@@ -232,7 +239,9 @@ QVariantList poDetailRow(qint64 RecordNumber, const QString& PONumber, const QSt
             moneyValue(AddDiscount),
             QStringLiteral("U"),
             0,
-            0};
+            0,
+            textOrNull(GLCode.trimmed()),
+            ForOrderQty.isValid() && !ForOrderQty.isNull() ? QVariant(ForOrderQty.toDouble()) : QVariant(QMetaType::fromType<double>())};
 }
 
 void sp_Inv_SavePODetails(db::Connection& c, const QList<QVariantList>& Rows)
@@ -244,7 +253,8 @@ void sp_Inv_SavePODetails(db::Connection& c, const QList<QVariantList>& Rows)
                   QStringLiteral("TotalCost"), QStringLiteral("MinimumOrAverage"), QStringLiteral("LocationID"), QStringLiteral("Free"),
                   QStringLiteral("RIVNumber"), QStringLiteral("UnitOfMeasureID"), QStringLiteral("RIVRecordNumber"), QStringLiteral("OrigItemID"),
                   QStringLiteral("Discount"), QStringLiteral("NetAmount"), QStringLiteral("WithVAT"), QStringLiteral("AddDiscount"),
-                  QStringLiteral("OrderStatus"), QStringLiteral("BackOrder"), QStringLiteral("QuantityRecv")},
+                  QStringLiteral("OrderStatus"), QStringLiteral("BackOrder"), QStringLiteral("QuantityRecv"), QStringLiteral("GLCode"),
+                  QStringLiteral("ForOrderQty")},
                  Rows);
 }
 

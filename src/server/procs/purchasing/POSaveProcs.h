@@ -36,6 +36,9 @@ struct POHeaderValues {
     Currency FixedDiscount;
     QString UserID;
     QString ApprovedBy;
+    // The approver's box is loaded only where the order shows it; elsewhere an edit keeps the
+    // stored approver (the signatories window writes it too).
+    bool withApprover = false;
     int POLevelID = 0;
     // Written at site Q7TX only.
     bool withSiteTerms = false;
@@ -89,7 +92,8 @@ QVariantList poDetailRow(qint64 RecordNumber, const QString& PONumber, const QSt
                          double DownTime, double MinStock, double AvgCons, double OnHand, const QString& StartDate, const QString& EndDate,
                          Currency UnitCost, Currency TotalCost, bool MinimumOrAverage, const QString& LocationID, double Free,
                          const QString& RIVNumber, int UnitOfMeasureID, qint64 RIVRecordNumber, const QString& OrigItemID,
-                         double Discount, Currency NetAmount, const QString& WithVAT, Currency AddDiscount);
+                         double Discount, Currency NetAmount, const QString& WithVAT, Currency AddDiscount,
+                         const QString& GLCode = QString(), const QVariant& ForOrderQty = QVariant());
 // An order's lines, all in one statement.
 void sp_Inv_SavePODetails(db::Connection& c, const QList<QVariantList>& Rows);
 // Every line of an order removed; the number removed.

@@ -142,12 +142,14 @@ NewRIV sp_Inv_SaveRIVHeader_New(db::Connection& c, const RIVHeaderValues& h)
 bool sp_Inv_SaveEditRIVHeader_New(db::Connection& c, int RecordNumber, const RIVHeaderValues& h, int EditCount)
 {
     QStringList sets{QStringLiteral("RIVDate = :date"), QStringLiteral("LocationID = :location"), QStringLiteral("Purpose = :purpose"),
-                     QStringLiteral("Requisitioner = :requisitioner"), QStringLiteral("PreparedBy = :user"), QStringLiteral("isEP = :ep"),
+                     QStringLiteral("Requisitioner = :requisitioner"), QStringLiteral("isEP = :ep"),
                      QStringLiteral("EditCount = EditCount + 1")};
     for (const OptionalColumn& o : optionalColumns(h)) sets << QStringLiteral("%1 = :%2").arg(QLatin1String(o.column), QLatin1String(o.param));
     if (!h.Approve.trimmed().isEmpty())
         sets << QStringLiteral("Approvedby = :approve") << QStringLiteral("ApprovedDate = %1").arg(c.dialect().now());
     db::Params p = headerParams(h);
+    // The one who made it stays its preparer: the signatories window may have named another.
+    p.remove(QStringLiteral("user"));
     p.insert(QStringLiteral("record"), RecordNumber);
     p.insert(QStringLiteral("count"), EditCount);
     return c.exec(QStringLiteral("UPDATE tbInvRIVHeader SET %1 WHERE RecordNumber = :record AND EditCount = :count "
@@ -180,7 +182,8 @@ void sp_Inv_SaveRIVDetails(db::Connection& c, int RecordNumber, const QList<RIVL
                              moneyValue(l.UnitCost3),
                              l.Generic ? 1 : 0,
                              l.Description.isNull() ? QStringLiteral("") : l.Description,
-                             l.Generic ? QVariant(l.ItemID.trimmed()) : QVariant(QMetaType::fromType<QString>()),
+                             l.Generic ? QVariant(l.ItemID.trimmed())
+                                       : (l.GLCode.isValid() ? l.GLCode : QVariant(QMetaType::fromType<QString>())),
                              l.DT,
                              l.SSL,
                              l.Packing,
@@ -190,14 +193,15 @@ void sp_Inv_SaveRIVDetails(db::Connection& c, int RecordNumber, const QList<RIVL
                              numberOrNull(l.Consumption),
                              numberOrNull(l.ReOrder),
                              textOrNullWhenEmpty(l.DocNum),
-                             textOrNullWhenEmpty(l.TLocID)};
+                             textOrNullWhenEmpty(l.TLocID),
+                             l.VatInclusive.isValid() ? l.VatInclusive : QVariant(QMetaType::fromType<QString>())};
     c.insertRows(QStringLiteral("tbInvRIVDetails"),
                  {QStringLiteral("RecordNumber"), QStringLiteral("ItemID"), QStringLiteral("OnHand"), QStringLiteral("Qty"), QStringLiteral("UOM"),
                   QStringLiteral("AMC"), QStringLiteral("LastDeliveryDate"), QStringLiteral("LastDeliveryQty"), QStringLiteral("UnitCost"),
                   QStringLiteral("UnitCost1"), QStringLiteral("UnitCost2"), QStringLiteral("UnitCost3"), QStringLiteral("bitGeneric"),
                   QStringLiteral("GenericName"), QStringLiteral("GLCode"), QStringLiteral("DT"), QStringLiteral("SSL"), QStringLiteral("Packing"),
                   QStringLiteral("Remarks"), QStringLiteral("StockUsed"), QStringLiteral("Interval"), QStringLiteral("Consumption"),
-                  QStringLiteral("ReOrder"), QStringLiteral("DocNum"), QStringLiteral("TLocID")},
+                  QStringLiteral("ReOrder"), QStringLiteral("DocNum"), QStringLiteral("TLocID"), QStringLiteral("VatInclusive")},
                  rows);
 }
 
@@ -229,7 +233,7 @@ db::Rows sp_Inv_SearchRIVDetails(db::Connection& c, int RecordNumber)
                       "D.LastDeliveryQty AS dQty, D.UnitCost, D.UnitCost1, D.UnitCost2, D.UnitCost3, COALESCE(D.bitGeneric, 0) AS Generic, "
                       "COALESCE(NULLIF(D.GenericName, ''), TRIM(COALESCE(M.ItemName, '') || ' ' || COALESCE(M.ItemDesc, ''))) AS Description, "
                       "D.DT, D.SSL, D.Packing, D.Remarks, D.StockUsed, D.Interval, D.Consumption, D.ReOrder, D.DocNum AS Docnum, "
-                      "D.TLocID AS tlocid "
+                      "D.TLocID AS tlocid, D.GLCode, D.VatInclusive "
                       "FROM tbInvRIVDetails D LEFT JOIN tbInvMaster M ON M.ItemID = D.ItemID "
                       "LEFT JOIN tbInvUnitOfMeasure U ON U.UnitOfMeasureID = D.UOM "
                       "WHERE D.RecordNumber = :r ORDER BY D.SequenceNumber"),

@@ -48,6 +48,10 @@ struct RIVLineValues {
     std::optional<double> StockUsed, Interval, Consumption, ReOrder;   // sites TRAVE, YXLE
     QString DocNum;              // the request order the line came from (site Q7TX); empty: none
     QString TLocID;              // its target location
+    // Stored values no grid column shows, written back as loaded: the GL code of a plain line
+    // (a generic's is its code) and the VAT-inclusive mark.
+    QVariant GLCode;
+    QVariant VatInclusive;
 };
 
 struct NewRIV {
