@@ -9,7 +9,7 @@ pkgs=(
   postgresql postgresql-client
   fonts-dejavu-core
   fonts-freefont-otf
-  poppler-utils qpdf unzip xvfb xauth
+  poppler-utils qpdf unzip xvfb xauth openbox xdotool x11-utils
 )
 missing=()
 for p in "${pkgs[@]}"; do

@@ -243,15 +243,23 @@ void OpenMainReport_Two(const QString& ReportPath, bool AskPrinter, const QVaria
 
 namespace {
 
-// The control that has the focus; just after a message box closed, the active sub-window of the
-// main window instead.
+// The control the viewer was asked for from. Just after a message box closed (the print question)
+// the box may still hold the focus, or nothing does until the window system activates the main
+// window again: then the control of the main window's current sub-window, which the window system
+// gives the focus back to.
 QWidget* focusedControl()
 {
-    if (QWidget* w = QApplication::focusWidget()) return w;
-    QWidget* top = QApplication::activeWindow();
-    if (!top) return nullptr;
-    if (auto* area = top->findChild<QMdiArea*>(); area && area->activeSubWindow()) return area->activeSubWindow()->widget();
-    return top;
+    QWidget* w = QApplication::focusWidget();
+    if (w && w->isVisible()) return w;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible()) continue;
+        auto* area = top->findChild<QMdiArea*>();
+        QMdiSubWindow* sub = area ? area->currentSubWindow() : nullptr;
+        if (!sub || !sub->widget()) continue;
+        QWidget* inner = sub->widget()->focusWidget();
+        return inner ? inner : sub->widget();
+    }
+    return QApplication::activeWindow();
 }
 
 } // namespace

@@ -64,7 +64,16 @@ void frmReportViewer::reclaimFrontFromOpener()
     QWidget* opener = m_opener;
     if (!isVisible() || !opener) return;
     QMdiSubWindow* sub = subWindowOf(opener);
-    const bool openerInFront = sub ? sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub : opener->window()->isActiveWindow();
+    bool openerInFront = false;
+    if (sub && sub->mdiArea()) {
+        // The control the main window gives the keys to when it is next activated: the window system
+        // activates it again only after the last message box has gone, often after this runs, and
+        // the sub-window holding that control then comes to the front.
+        QWidget* keys = sub->window()->focusWidget();
+        openerInFront = sub->mdiArea()->currentSubWindow() == sub || (keys && sub->isAncestorOf(keys));
+    } else {
+        openerInFront = opener->window()->isActiveWindow();
+    }
     if (openerInFront) bringToFront();
 }
 

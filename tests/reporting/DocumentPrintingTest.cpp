@@ -467,6 +467,7 @@ TEST_F(DemoDocumentTest, RequisitionPrintsItsLinesAndEstimatedTotal)
 // A unit cost of three decimals on the documents a clerk checks by hand: each printed line reads
 // quantity x unit cost = amount ("6 x 2.005 = 12.03", "20 x 12.125 = 242.50"), where the cost was
 // printed rounded to two decimals ("6 x 2.00 = 12.03"). A line of each document is given the shape.
+// With INVENTORY_SCREENSHOTS=<folder> the documents are saved there as PDF files.
 TEST_F(DemoDocumentTest, PrintedLinesMultiplyOut)
 {
     const auto record = [&](const QString& sql) { return db().value(sql).toLongLong(); };
@@ -539,7 +540,10 @@ TEST_F(DemoDocumentTest, PrintedLinesMultiplyOut)
         resetReportState();
         d.print();
         ASSERT_TRUE(gobjReport);
-        const QString text = printed(QString::fromLatin1(d.name).replace(QLatin1Char(' '), QLatin1Char('-')));
+        const QString name = QString::fromLatin1(d.name).replace(QLatin1Char(' '), QLatin1Char('-'));
+        const QString text = printed(name);
+        if (const QString folder = qEnvironmentVariable("INVENTORY_SCREENSHOTS"); !folder.isEmpty())
+            gobjReport->exportPdf(QDir(folder).filePath(QStringLiteral("unit-cost-%1.pdf").arg(name)));
         const QRegularExpression line(QStringLiteral("^.*\\s") + QRegularExpression::escape(d.item) + QStringLiteral("\\s.*$"),
                                       QRegularExpression::MultilineOption);
         const QString printedLine = line.match(text).captured(0);

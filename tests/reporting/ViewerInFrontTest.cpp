@@ -1,0 +1,302 @@
+// A printout asked for after a posting opens in front of the register, as the clerk sees it on a
+// real X server with a window manager. The offscreen platform activates windows at once and the
+// scripted boxes never open, so there the viewer was in front while on a desktop the register took
+// the front back once the window manager gave the main window its activation again. This test
+// starts Xvfb and openbox on a free display and runs itself there as a child on the xcb platform:
+// the child posts from the register with the real message boxes, which this process answers by
+// clicking their buttons through the X server (xdotool), then asks the X server which window is
+// active before the child says which sub-window is in front.
+#include "report/Report.h"
+#include "server/DemoData.h"
+#include "startup/RightsList.h"
+#include "startup/modInventory.h"
+#include "support/Fixture.h"
+#include "ui/DesktopUi.h"
+#include "ui/FlexGrid.h"
+#include "ui/Guard.h"
+#include "ui/Window.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QSocketNotifier>
+#include <QStandardPaths>
+#include <QTest>
+#include <QThread>
+#include <cstdio>
+#include <memory>
+
+using namespace modInventory;
+
+namespace {
+
+constexpr const char* kChildMode = "INVENTORY_X_CHILD";
+
+// What the child asks of the process driving it, one line each on its standard output.
+void say(const QString& line)
+{
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+void sayClick(QWidget* w)
+{
+    const QPoint at = w->mapToGlobal(w->rect().center());
+    say(QStringLiteral("CLICK %1 %2").arg(at.x()).arg(at.y()));
+}
+
+// A message box that became active: the driver clicks its Yes (else its default) button.
+class BoxClicker : public QObject {
+protected:
+    bool eventFilter(QObject* obj, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowActivate) {
+            auto* box = qobject_cast<QMessageBox*>(obj);
+            if (box && !box->property("inv_clicked").toBool()) {
+                box->setProperty("inv_clicked", true);   // once: a second click would land behind it
+                QAbstractButton* b = box->button(QMessageBox::Yes);
+                if (!b) b = box->defaultButton();
+                if (!b && !box->buttons().isEmpty()) b = box->buttons().first();
+                if (b) sayClick(b);
+            }
+        }
+        return false;
+    }
+};
+
+class ViewerInFrontChild : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        if (!qEnvironmentVariableIsSet(kChildMode)) GTEST_SKIP() << "run by ViewerOnADesktop on its own X server";
+        DbTest::SetUp();
+        server::loadDemoData(db(), server::DemoOptions{0, 0, QDate(2024, 6, 14)});
+#define INV_GRANT(name, condition) name = true;
+        INV_USER_RIGHTS(INV_GRANT)
+#undef INV_GRANT
+        gstrInventoryTypes = QStringLiteral("A");
+        const auto seed = seeding();
+        db().exec(QStringLiteral("INSERT INTO tbInvUserLocation (UserID, LocationID) SELECT :u, LocationID FROM tbInvLocation "
+                                 "WHERE LocationID NOT IN (SELECT LocationID FROM tbInvUserLocation WHERE UserID = :u)"),
+                  {{QStringLiteral("u"), QStringLiteral("TESTER")}});
+        db().exec(QStringLiteral("UPDATE tbInvSwitch SET KeyValue = 0 WHERE IDKey = '62'"));   // the viewer, no PDF question
+        gstrDefaultLocation = db().value(QStringLiteral("SELECT MIN(LocationID) FROM tbInvLocation")).toString();
+    }
+};
+
+// The child: the register in the main window's work area, Post clicked, Yes to the posting and to
+// the print, then, once the driver has seen the main window active again, the sub-window in front.
+TEST_F(ViewerInFrontChild, PostAndPrint)
+{
+    // The register: the receiving register ("PU"), the returns' ("RS") or the transfers' ("MRIS").
+    const QString code = qEnvironmentVariable(kChildMode);
+    const bool transfers = code == QLatin1String("MRIS");
+    const qint64 record =
+        transfers ? db().value(QStringLiteral("SELECT MIN(RecordNumber) FROM tbInvWithdrawHeader WHERE Status IS NULL AND LocationID = :l "
+                                              "AND RecordNumber IN (SELECT RecordNumber FROM tbInvWithdrawDetails)"),
+                               {{QStringLiteral("l"), gstrDefaultLocation}})
+                        .toLongLong()
+                  : db().value(QStringLiteral("SELECT MIN(H.RecordNumber) FROM tbInvRRHeader H WHERE H.SummaryCode = :c AND H.Status IS NULL "
+                                              "AND H.LocationID = :l AND COALESCE(H.CorrectionEntry, 0) = 0 "
+                                              "AND H.RecordNumber NOT IN (SELECT RecordNumber FROM tbInvItemTransfer) "
+                                              "AND H.RecordNumber NOT IN (SELECT RecordNumber FROM tbInvKitConvert)"),
+                               {{QStringLiteral("c"), code}, {QStringLiteral("l"), gstrDefaultLocation}})
+                        .toLongLong();
+    ASSERT_GT(record, 0) << "the demo has no open document " << code.toStdString();
+
+    QMainWindow main;
+    auto* area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    main.resize(1400, 850);
+    ui::DesktopUi desk;
+    desk.setMdiArea(area);
+    ui::install(&desk);
+    const auto uninstall = qScopeGuard([&] { ui::install(&ui); });
+    BoxClicker clicker;
+    qApp->installEventFilter(&clicker);
+    const auto unfilter = qScopeGuard([&] { qApp->removeEventFilter(&clicker); });
+    main.show();
+    main.activateWindow();   // on a server without a window manager nothing else activates it
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main, 20000));
+    say(QStringLiteral("MAIN %1").arg(main.winId()));
+
+    QWidget* list = ui::windows::create(transfers ? QStringLiteral("frmWithdrawHeader") : QStringLiteral("frmRRHeader"));
+    ASSERT_NE(list, nullptr);
+    if (!transfers) list->setProperty("SummaryCode", code);
+    ASSERT_TRUE(dynamic_cast<ui::Window*>(list)->load());
+    desk.showModeless(list);
+    auto* grid = list->findChild<ui::FlexGrid*>(transfers ? QStringLiteral("grdHeader") : QStringLiteral("grdRRList"));
+    ASSERT_NE(grid, nullptr);
+    bool found = false;
+    for (int r = 1; r < grid->Rows() && !found; ++r)
+        if (grid->TextMatrix(r, 0).trimmed().toLongLong() == record) {
+            grid->setRow(r);
+            found = true;
+        }
+    ASSERT_TRUE(found);
+    auto* post = list->findChild<QAbstractButton*>(QStringLiteral("cmdOptions_3"));
+    ASSERT_NE(post, nullptr);
+    // Connected after the register's own handler: says when the posting has run to its end.
+    QObject::connect(post, &QAbstractButton::clicked, &main, [] { ui::whenHandlersEnd([] { say(QStringLiteral("DONE")); }); });
+    QApplication::processEvents();
+    sayClick(post);
+
+    bool checked = false;
+    QSocketNotifier input(0, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &main, [&] {
+        char line[64] = {};
+        if (!std::fgets(line, sizeof line, stdin)) return;
+        input.setEnabled(false);
+        checked = true;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return checked; }, 120000)) << "the driver never saw the posting end";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main.isActiveWindow(); }, 20000));
+    QApplication::processEvents();
+    QApplication::processEvents();
+
+    EXPECT_EQ(db().value(transfers ? QStringLiteral("SELECT Status FROM tbInvWithdrawHeader WHERE RecordNumber = :r")
+                                   : QStringLiteral("SELECT Status FROM tbInvRRHeader WHERE RecordNumber = :r"),
+                         {{QStringLiteral("r"), record}})
+                  .toString(),
+              QStringLiteral("P"));
+    QMdiSubWindow* front = area->activeSubWindow();
+    ASSERT_NE(front, nullptr);
+    say(QStringLiteral("FRONT %1").arg(front->widget()->objectName()));
+    EXPECT_EQ(front->widget()->objectName(), QStringLiteral("frmReportViewer"));
+    EXPECT_EQ(area->subWindowList(QMdiArea::StackingOrder).last(), front);
+    EXPECT_TRUE(front->isAncestorOf(QApplication::focusWidget()));   // the keys page through the report
+    for (QMdiSubWindow* s : area->subWindowList()) s->close();
+    QApplication::processEvents();
+}
+
+// Runs a helper program to its end and gives its standard output.
+QString run(const QString& program, const QStringList& args, const QProcessEnvironment& env)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    if (!p.waitForFinished(20000)) {
+        p.kill();
+        p.waitForFinished();
+    }
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+void stop(QProcess& p)
+{
+    if (p.state() == QProcess::NotRunning) return;
+    p.terminate();
+    if (!p.waitForFinished(5000)) {
+        p.kill();
+        p.waitForFinished();
+    }
+}
+
+// The three registers posted and printed on the display of `env`: the window the X server names
+// active after the print question (the window manager's active window, or on a bare server the
+// focus window) must be the main window, with the printout the sub-window in front.
+void postAndPrintOn(const QProcessEnvironment& env, const QString& xdotool, bool managed)
+{
+    for (const char* code : {"PU", "RS", "MRIS"}) {
+        SCOPED_TRACE(std::string(code) + (managed ? " under openbox" : " on the bare server"));
+        QProcessEnvironment childEnv = env;
+        childEnv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        childEnv.insert(QLatin1String(kChildMode), QLatin1String(code));
+        QProcess child;
+        child.setProcessEnvironment(childEnv);
+        child.setProcessChannelMode(QProcess::SeparateChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ViewerInFrontChild.PostAndPrint")});
+        const auto stopChild = qScopeGuard([&] { stop(child); });
+        ASSERT_TRUE(child.waitForStarted(10000));
+        QString output, pending, mainWindow, front;
+        QStringList activeAfterPrint;
+        QElapsedTimer clock;
+        clock.start();
+        bool done = false;
+        while (child.state() != QProcess::NotRunning && clock.elapsed() < 180000) {
+            if (!child.waitForReadyRead(500) && pending.isEmpty()) continue;
+            pending += QString::fromLocal8Bit(child.readAllStandardOutput());
+            qsizetype end;
+            while ((end = pending.indexOf(QLatin1Char('\n'))) >= 0) {
+                const QString line = pending.left(end).trimmed();
+                pending.remove(0, end + 1);
+                output += line + QLatin1Char('\n');
+                const QStringList words = line.split(QLatin1Char(' '));
+                if (words.first() == QLatin1String("MAIN") && words.size() == 2) mainWindow = words[1];
+                else if (words.first() == QLatin1String("FRONT") && words.size() == 2) front = words[1];
+                else if (words.first() == QLatin1String("CLICK") && words.size() == 3)
+                    run(xdotool, {QStringLiteral("mousemove"), QStringLiteral("--sync"), words[1], words[2], QStringLiteral("click"), QStringLiteral("1")}, env);
+                else if (line == QLatin1String("DONE") && !done) {
+                    done = true;
+                    // The window manager hands the activation back to the main window once the
+                    // last box has gone: what the user sees is decided after that.
+                    QString active;
+                    for (int i = 0; i < 100 && active != mainWindow; ++i) {
+                        active = run(xdotool, {managed ? QStringLiteral("getactivewindow") : QStringLiteral("getwindowfocus")}, env);
+                        if (active != mainWindow) QThread::msleep(100);
+                    }
+                    activeAfterPrint << active;
+                    child.write("CHECK\n");
+                }
+            }
+        }
+        if (child.state() != QProcess::NotRunning) ASSERT_TRUE(child.waitForFinished(30000));
+        output += QString::fromLocal8Bit(child.readAllStandardOutput());
+        const QString errors = QString::fromLocal8Bit(child.readAllStandardError());
+        EXPECT_TRUE(done) << output.toStdString() << errors.toStdString();
+        EXPECT_EQ(activeAfterPrint, QStringList{mainWindow}) << (managed ? "the window manager's active window" : "the X server's focus window") << " after the print question";
+        EXPECT_EQ(front, QStringLiteral("frmReportViewer"));
+        EXPECT_EQ(child.exitCode(), 0) << output.toStdString() << errors.toStdString();
+        EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    }
+}
+
+// The driver: Xvfb on a display of its own, bare and then with openbox, the child on it, its boxes
+// clicked.
+TEST(ViewerOnADesktop, APrintAfterPostingOpensInFrontOfTheRegister)
+{
+    if (qEnvironmentVariableIsSet(kChildMode)) GTEST_SKIP();
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    const QString wm = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
+    ASSERT_FALSE(xvfb.isEmpty() || wm.isEmpty() || xdotool.isEmpty() || xprop.isEmpty())
+        << "Xvfb, openbox, xdotool and xprop are needed: scripts/install-deps.sh";
+
+    QProcess server;
+    server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                        QStringLiteral("1600x900x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    const auto stopServer = qScopeGuard([&] { stop(server); });
+    ASSERT_TRUE(server.waitForStarted(10000));
+    QString display;
+    for (int i = 0; i < 100 && !display.endsWith(QLatin1Char('\n')); ++i)
+        if (server.waitForReadyRead(200)) display += QString::fromLatin1(server.readAllStandardOutput());
+    display = display.trimmed();
+    ASSERT_FALSE(display.isEmpty()) << "Xvfb named no display";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + display);
+    env.remove(QStringLiteral("XAUTHORITY"));
+
+    postAndPrintOn(env, xdotool, false);
+
+    QProcess manager;
+    manager.setProcessEnvironment(env);
+    manager.start(wm, {QStringLiteral("--sm-disable")});
+    const auto stopManager = qScopeGuard([&] { stop(manager); });
+    ASSERT_TRUE(manager.waitForStarted(10000));
+    bool managed = false;
+    for (int i = 0; i < 200 && !managed; ++i) {
+        managed = run(xprop, {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, env).contains(QStringLiteral("window id"));
+        if (!managed) QThread::msleep(100);
+    }
+    ASSERT_TRUE(managed) << "openbox did not start";
+    postAndPrintOn(env, xdotool, true);
+}
+
+} // namespace
