@@ -491,10 +491,10 @@ const Registrar cases{{
          checkPosting(env, QStringLiteral("program"));
          t->rollback();
      },
-     QStringLiteral("a posting made once per delivery, in a fifth of a second or less for 500 lines, ten to fifty milliseconds of "
-                    "it above its floor; the program's posting reads the items' master and stock rows again in the stock service, "
-                    "with each item's latest card date (so that a movement dated before later rows rolls them forward), where the "
-                    "floor reads them once; the room-class rebuild is the same procedure on both sides"),
+     QStringLiteral("a posting made once per delivery, in a fifth of a second or less for 500 lines; the program's posting reads "
+                    "the items' master and stock rows once, as the floor does, but with each stock row's latest card date (so that "
+                    "a movement dated before later rows rolls them forward), and works each line's balance out in decimals before "
+                    "it writes the rows as sets; the room-class rebuild is the same procedure on both sides"),
      [](Env& env) {
          try {
              checkPosting(env, QStringLiteral("bare"));

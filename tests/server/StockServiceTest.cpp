@@ -1,13 +1,17 @@
 // The stock service: each code's direction, counts and credit memos, rows dated before the last
 // count, ADS lines, equal times, refusals of stock below zero and of items a location does not
-// carry, a document that fails at its last statement, and two workstations at once.
+// carry, a document that fails at its last statement, long documents, a document that locks its
+// rows before it moves them, and two workstations at once.
 #include "AppError.h"
 #include "Currency.h"
+#include "server/procs/stock/StockDocument.h"
 #include "server/procs/stock/StockService.h"
 #include "support/Fixture.h"
 #include "support/QStringPrinter.h"
 #include "support/StockChecks.h"
 #include "support/TestDatabase.h"
+
+#include <QHash>
 
 #include <atomic>
 #include <chrono>
@@ -476,6 +480,130 @@ TEST_F(StockServiceTest, EqualTimesFollowTheOrderOfTheLines)
     QStringList order;
     for (const db::Row& r : rows) order << r.text(QStringLiteral("ItemID")) + QLatin1Char(':') + QString::number(r.number(QStringLiteral("Balance")));
     EXPECT_EQ(order, QStringList({"1001:5", "1002:9", "1001:3", "1001:5", "1002:5", "1001:4"}));
+    testsupport::expectStockConsistent(db());
+}
+
+// Documents longer than one statement's rows: the card rows go in several at a time, and must keep
+// the order of the lines (a running balance per item across the statements), the stock rows their
+// own item's figures, and a document dated before later rows must roll each item's rows forward.
+TEST_F(StockServiceTest, LongDocumentsKeepTheOrderOfTheirLines)
+{
+    QStringList items;
+    {
+        const auto seed = seeding();
+        for (int i = 0; i < 300; ++i) {
+            const QString id = QStringLiteral("7%1").arg(i, 3, 10, QLatin1Char('0'));
+            items << id;
+            insertRow(QStringLiteral("tbInvMaster"), {{QStringLiteral("ItemID"), id}, {QStringLiteral("ItemName"), QStringLiteral("LONG %1").arg(id)},
+                                                      {QStringLiteral("AverageCost"), 1.25}});
+            insertRow(QStringLiteral("tbInvent"), {{QStringLiteral("LocationID"), kLocation}, {QStringLiteral("ItemID"), id},
+                                                   {QStringLiteral("OnHand"), 0}, {QStringLiteral("ADSStock"), 0}});
+        }
+    }
+    struct Case {
+        const char* what;
+        int lines;
+        int items;           // lines go round these items
+        bool beforeLater;    // a delivery of every item already on the card after the document
+    };
+    const Case cases[] = {
+        {"one item, 300 lines", 300, 1, false},
+        {"300 items, a line each", 300, 300, false},
+        {"261 lines over 87 items", 261, 87, false},
+        {"300 items, dated before a later delivery of each", 300, 300, true},
+        {"one item, 300 lines, dated before a later delivery", 300, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            const auto seed = seeding();
+            db().exec(QStringLiteral("DELETE FROM tbInvStockCard"));
+            db().exec(QStringLiteral("UPDATE tbInvent SET OnHand = 0"));
+        }
+        if (c.beforeLater) {
+            QList<stock::Movement> later;
+            for (int i = 0; i < c.items; ++i) {
+                stock::Movement m = line(items[i], "PU", 24, "2024-03-05 08:00:00");
+                m.packing = 12;
+                later << m;
+            }
+            post(later);
+        }
+        // A box of 12 in, then 5 out, line after line: the balances only hold in line order.
+        QList<stock::Movement> document;
+        QHash<QString, double> expected;
+        QList<double> balances;
+        for (int i = 0; i < c.lines; ++i) {
+            const QString& item = items[i % c.items];
+            const bool in = (i / c.items) % 2 == 0;
+            stock::Movement m = line(item, in ? "PU" : "WD", in ? 12 : 5);
+            m.packing = 12;
+            document << m;
+            expected[item] += in ? 12 : -5;
+            balances << expected[item];
+        }
+        EXPECT_EQ(post(document), balances);
+        for (int i = 0; i < c.items; ++i) EXPECT_DOUBLE_EQ(onHand(items[i]), expected[items[i]] + (c.beforeLater ? 24 : 0)) << items[i].toStdString();
+        // The document's rows in the order they went in are its lines.
+        const db::Rows rows = db().rows(QStringLiteral("SELECT ItemID, SummaryCode, Quantity FROM tbInvStockCard WHERE TransDate < :later "
+                                                       "ORDER BY SequenceNumber"),
+                                        {{QStringLiteral("later"), at("2024-03-05 00:00:00")}});
+        ASSERT_EQ(rows.size(), c.lines);
+        for (int i = 0; i < c.lines; ++i) {
+            EXPECT_EQ(rows[i].text(QStringLiteral("ItemID")), document[i].item) << i;
+            EXPECT_EQ(rows[i].text(QStringLiteral("SummaryCode")), document[i].code) << i;
+        }
+        testsupport::expectStockConsistent(db());
+    }
+}
+
+// A document that locks and reads its items first (the receiving posting costs its lines from
+// them) moves them as move() alone would, reading them no more; a line of an item or a location
+// it did not lock is refused with nothing written.
+TEST_F(StockServiceTest, ADocumentMovesTheRowsItLockedFirst)
+{
+    post({line(QStringLiteral("1001"), "PU", 10), line(QStringLiteral("1002"), "PU", 4)});
+    {
+        db::Transaction t(db());
+        stock::LockedRows locked = stock::lock(db(), {kLocation}, {QStringLiteral("1002"), QStringLiteral(" 1001 "), QStringLiteral("1003")});
+        EXPECT_EQ(locked.items, QStringList({"1001", "1002", "1003"}));
+        ASSERT_TRUE(locked.position(kLocation, QStringLiteral("1001")));
+        EXPECT_DOUBLE_EQ(locked.position(kLocation, QStringLiteral("1001"))->onHand, 10);
+        EXPECT_FALSE(locked.position(kLocation, QStringLiteral("1003")));   // not carried there
+        ASSERT_TRUE(locked.master(QStringLiteral("1003")));
+        EXPECT_DOUBLE_EQ(locked.master(QStringLiteral("1003"))->number(QStringLiteral("AverageCost")), 2.5);
+        // Only 1001 moves: 1002's stock row, locked and read, is written as it was.
+        EXPECT_EQ(stock::move(db(), QList<stock::Movement>{line(QStringLiteral("1001"), "WD", 3), line(QStringLiteral("1001"), "PU", 1)},
+                              std::move(locked)),
+                  (QList<double>{7, 8}));
+        t.commit();
+    }
+    EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1001")), 8);
+    EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1002")), 4);
+
+    const int rows = count(QStringLiteral("tbInvStockCard"));
+    struct Case {
+        const char* what;
+        stock::Movement line;
+    };
+    stock::Movement elsewhere = line(QStringLiteral("1001"), "RT", 1);
+    elsewhere.location = kOther;
+    const Case cases[] = {{"an item not locked", line(QStringLiteral("1002"), "PU", 1)}, {"a location not locked", elsewhere}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool refused = false;
+        try {
+            db::Transaction t(db());
+            stock::LockedRows locked = stock::lock(db(), {kLocation}, {QStringLiteral("1001")});
+            stock::move(db(), QList<stock::Movement>{line(QStringLiteral("1001"), "PU", 1), c.line}, std::move(locked));
+            t.commit();
+        } catch (const DbError&) {
+            refused = true;
+        }
+        EXPECT_TRUE(refused);
+        EXPECT_EQ(count(QStringLiteral("tbInvStockCard")), rows);
+        EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1001")), 8);
+    }
     testsupport::expectStockConsistent(db());
 }
 

@@ -2,7 +2,7 @@
 
 #include "AppError.h"
 #include "Currency.h"
-#include "db/Bulk.h"
+#include "server/procs/stock/StockDocument.h"
 #include "server/procs/stock/StockService.h"
 #include "startup/RoomRates.h"
 #include "startup/modInventory.h"
@@ -16,28 +16,6 @@ namespace receiving {
 namespace {
 
 const QString kSource = QStringLiteral("receiving::PostDocument");
-
-// The items' master rows, then their stock rows at the location, in item-code order: the order
-// the stock service takes them in, so two postings of shared items take turns. SQLite: the
-// transaction already holds the write lock. Gives the items carried at the location (those with
-// a stock row there), in code order.
-QStringList lockItems(db::Connection& c, const QStringList& items, const QString& location)
-{
-    const db::Dialect& d = c.dialect();
-    const QVariant list = db::listValue(d, items);
-    if (!d.isSQLite())
-        c.rows(QStringLiteral("SELECT ItemID FROM tbInvMaster WHERE %1 ORDER BY ItemID%2")
-                   .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items")), d.forUpdate()),
-               {{QStringLiteral("items"), list}});
-    QStringList carried;
-    carried.reserve(items.size());
-    for (const db::Row& r : c.rows(QStringLiteral("SELECT ItemID FROM tbInvent WHERE LocationID = :location AND %1 ORDER BY ItemID, LocationID%2")
-                                       .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items")), d.forUpdate()),
-                                   {{QStringLiteral("items"), list}, {QStringLiteral("location"), location}}))
-        carried << r.text(QStringLiteral("ItemID")).trimmed();
-    std::sort(carried.begin(), carried.end());
-    return carried;
-}
 
 db::Rows readLines(db::Connection& c, qint64 recordNumber)
 {
@@ -124,10 +102,13 @@ PostResult PostDocument(db::Connection& c, qint64 RecordNumber, const QString& S
     for (const db::Row& r : lines) itemSet.insert(r.text(QStringLiteral("ItemID")).trimmed());
     QStringList items(itemSet.cbegin(), itemSet.cend());
     std::sort(items.begin(), items.end());
+    // The items' master rows, then their stock rows at the location, locked in item-code order
+    // and read once: the costing below and the stock service work from them.
+    stock::LockedRows locked;
     if (!items.isEmpty()) {
-        const QStringList carried = lockItems(c, items, h.LocationID);
+        locked = stock::lock(c, {h.LocationID}, items);
         for (const QString& item : items)
-            if (!std::binary_search(carried.cbegin(), carried.cend(), item))
+            if (!locked.position(h.LocationID, item))
                 throw AppError(vbObjectError + 100, kSource, QStringLiteral("Item %1 is not carried at %2.").arg(item, h.LocationID));
     }
 
@@ -136,7 +117,7 @@ PostResult PostDocument(db::Connection& c, qint64 RecordNumber, const QString& S
     if (!isReturn) {
         // The advance posting takes the lines as they stand: their costs are already computed.
         if (!Rules.advanceRegister) sp_Inv_RepairRRAddDiscount(c, RecordNumber);
-        if (!items.isEmpty() && !(Rules.advanceRegister && h.CorrectionEntry)) costs = sp_Inv_UpdateRRAverageCost(c, h, Rules);
+        if (!items.isEmpty() && !(Rules.advanceRegister && h.CorrectionEntry)) costs = sp_Inv_UpdateRRAverageCost(c, h, Rules, lines, locked);
         else if (!items.isEmpty())
             c.exec(QStringLiteral("UPDATE tbInvent SET PriceStatusIn = 'N', PriceStatusOut = 'N' WHERE LocationID = :location AND ItemID IN "
                                   "(SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = :r)"),
@@ -195,7 +176,7 @@ PostResult PostDocument(db::Connection& c, qint64 RecordNumber, const QString& S
         movements << m;
     }
     result.Lines = int(movements.size());
-    stock::move(c, std::move(movements));
+    stock::move(c, std::move(movements), std::move(locked));
     if (reportDated)
         c.exec(QStringLiteral("UPDATE tbInvStockCard SET PostingDate = :today WHERE RRecordNumber = :r AND SummaryCode = 'PU' AND LocationID = :location"),
                {{QStringLiteral("today"), QDate::currentDate()}, {QStringLiteral("r"), RecordNumber}, {QStringLiteral("location"), h.LocationID}});

@@ -5,6 +5,7 @@
 #include "db/Bulk.h"
 #include "server/procs/common/Numbering.h"
 #include "server/procs/stock/StockRecompute.h"
+#include "server/procs/stock/StockDocument.h"
 
 #include <QSet>
 #include <map>
@@ -222,7 +223,8 @@ QString sp_Inv_UpdateRRNumber(db::Connection& c, qint64 RecordNumber)
     return number;
 }
 
-std::map<QString, Currency> sp_Inv_UpdateRRAverageCost(db::Connection& c, const RRPostingHeader& Header, const RRPostingRules& Rules)
+std::map<QString, Currency> sp_Inv_UpdateRRAverageCost(db::Connection& c, const RRPostingHeader& Header, const RRPostingRules& Rules,
+                                                        const db::Rows& Lines, const stock::LockedRows& Locked)
 {
     struct ItemCost {
         double quantity = 0;
@@ -236,18 +238,16 @@ std::map<QString, Currency> sp_Inv_UpdateRRAverageCost(db::Connection& c, const 
         Currency cost;
     };
     std::map<QString, ItemCost> items;
-    const db::Rows lines = c.rows(QStringLiteral("SELECT D.ItemID, D.Quantity, D.Packing, D.ListCost, D.NetCost, D.TotalNetCost, "
-                                                 "M.AverageCost AS MasterCost, B.OnHand FROM tbInvRRDetails D "
-                                                 "JOIN tbInvMaster M ON M.ItemID = D.ItemID "
-                                                 "LEFT JOIN tbInvent B ON B.ItemID = D.ItemID AND B.LocationID = :location "
-                                                 "WHERE D.RecordNumber = :r"),
-                                  {{QStringLiteral("r"), Header.RecordNumber}, {QStringLiteral("location"), Header.LocationID}});
-    for (const db::Row& r : lines) {
-        ItemCost& i = items[r.text(QStringLiteral("ItemID")).trimmed()];
+    for (const db::Row& r : Lines) {
+        const QString item = r.text(QStringLiteral("ItemID")).trimmed();
+        const db::Row* master = Locked.master(item);
+        if (!master) continue;
+        ItemCost& i = items[item];
         i.quantity += rrcosting::stockQuantity(r.number(QStringLiteral("Quantity")), r.value(QStringLiteral("Packing")), false, Rules);
         i.value += fixedOf(r.money(QStringLiteral("TotalNetCost")));
-        i.onHand = r.number(QStringLiteral("OnHand"));
-        i.masterCost = r.money(QStringLiteral("MasterCost"));
+        const stock::Position* stock = Locked.position(Header.LocationID, item);
+        i.onHand = stock ? stock->onHand : 0;
+        i.masterCost = master->money(QStringLiteral("AverageCost"));
         const Currency list = r.money(QStringLiteral("ListCost"));
         if (!i.anyLine || list > i.dearestList) {
             i.dearestList = list;
@@ -269,9 +269,9 @@ std::map<QString, Currency> sp_Inv_UpdateRRAverageCost(db::Connection& c, const 
     // A correction entry writes the average cost alone (the register's
     // Query_Update_tbinvMaster_RR_AverageCost); a delivery also its dearest line's costs.
     if (Header.CorrectionEntry)
-        db::updateRows(c, QStringLiteral("tbInvMaster"), {QStringLiteral("ItemID")}, {QStringLiteral("AverageCost")}, masters);
+        stock::updateSet(c, QStringLiteral("tbInvMaster"), {QStringLiteral("ItemID")}, {QStringLiteral("AverageCost")}, masters);
     else
-        db::updateRows(c, QStringLiteral("tbInvMaster"), {QStringLiteral("ItemID")},
+        stock::updateSet(c, QStringLiteral("tbInvMaster"), {QStringLiteral("ItemID")},
                        {QStringLiteral("AverageCost"), QStringLiteral("ListCost"), QStringLiteral("NetCost"), QStringLiteral("Packing")}, masters);
     // The location's stock row, or every location's of the item under switch 215, and the lines:
     // the cost just written to the master, copied over in one statement each.

@@ -7,6 +7,7 @@
 #include "Currency.h"
 #include "db/Connection.h"
 #include "server/procs/stock/StockRecompute.h"
+#include "server/procs/stock/StockDocument.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -130,9 +131,12 @@ QString sp_Inv_UpdateRRNumber(db::Connection& c, qint64 RecordNumber);
 // Writes the master (and, except on a correction, its ListCost, NetCost and Packing from the
 // item's dearest line), the location's stock row (every location of the item under switch 215)
 // with price status 'N', and the lines' AverageCost (both copied from the master): one statement
-// per table. Requires the items' rows locked (the caller has) and runs before the stock moves.
-// Gives the cost written, by item code (trimmed).
-std::map<QString, Currency> sp_Inv_UpdateRRAverageCost(db::Connection& c, const RRPostingHeader& Header, const RRPostingRules& Rules);
+// per table. Runs before the stock moves, on the report's lines as the posting read them (ItemID,
+// Quantity, Packing, ListCost, NetCost, TotalNetCost) and the items' master and stock rows the
+// posting locked and read (stock::lock at the report's location); lines of an item without a
+// master row are left out. Gives the cost written, by item code (trimmed).
+std::map<QString, Currency> sp_Inv_UpdateRRAverageCost(db::Connection& c, const RRPostingHeader& Header, const RRPostingRules& Rules,
+                                                        const db::Rows& Lines, const stock::LockedRows& Locked);
 
 // The selling prices of the items marked for every location (a line 'Y'), at every location not
 // excluded from price updates: in- and out-patient prices, and the HMO and VA prices when their

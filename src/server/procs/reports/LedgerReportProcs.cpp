@@ -8,12 +8,14 @@ void sp_Inv_ItemLedgerReport(db::Connection& c, const QString& sessionKey, const
 {
     server::clearReportRows(c, QStringLiteral("tbInvRptMasterInvList"), sessionKey);
     // The item's stock-card rows at its stock rows' locations (the card's index leads with the
-    // location).
-    const QString stockScope = QStringLiteral("A.ItemID = :item AND (:location = '%' OR A.LocationID = :location)");
+    // location). "%" is every location: the statement then names none, where a test of the bound
+    // value in the statement would leave PostgreSQL one plan for both and no use of the index.
+    const bool everyLocation = locationId == QLatin1String("%");
+    const QString stockScope = everyLocation ? QStringLiteral("A.ItemID = :item") : QStringLiteral("A.ItemID = :item AND A.LocationID = :location");
     const server::CardSummary z = server::cardSummary(
         c.dialect(), stockScope,
-        QStringLiteral("S.ItemID = :item AND S.LocationID IN (SELECT X.LocationID FROM tbInvent X WHERE X.ItemID = :item "
-                       "AND (:location = '%' OR X.LocationID = :location))"));
+        everyLocation ? QStringLiteral("S.ItemID = :item AND S.LocationID IN (SELECT X.LocationID FROM tbInvent X WHERE X.ItemID = :item)")
+                      : QStringLiteral("S.ItemID = :item AND S.LocationID = :location"));
     const QString balanceAt = QStringLiteral("CASE WHEN Z.ItemID IS NOT NULL THEN COALESCE(Z.%1, 0) ELSE COALESCE(A.OnHand, 0) END");
     const QString ending = balanceAt.arg(QStringLiteral("EndBalance"));
     const QString sql = z.with + QStringLiteral(
@@ -30,13 +32,14 @@ void sp_Inv_ItemLedgerReport(db::Connection& c, const QString& sessionKey, const
         "LEFT JOIN tbInvLocation L ON L.LocationID = A.LocationID "
         "LEFT JOIN tbInvClassification D ON D.ItemClassificationID = B.ItemClassificationID "
         "LEFT JOIN tbInvUnitOfMeasure U ON U.UnitOfMeasureID = B.UnitOfMeasureID "
-        "WHERE A.ItemID = :item AND (:location = '%' OR A.LocationID = :location)")
-                            .arg(balanceAt.arg(QStringLiteral("StartBalance")), ending, z.table);
-    c.exec(sql, {{QStringLiteral("session"), sessionKey},
-                 {QStringLiteral("item"), itemId},
-                 {QStringLiteral("location"), locationId},
-                 {QStringLiteral("start"), start},
-                 {QStringLiteral("end"), end}});
+        "WHERE %4")
+                            .arg(balanceAt.arg(QStringLiteral("StartBalance")), ending, z.table, stockScope);
+    db::Params params{{QStringLiteral("session"), sessionKey},
+                      {QStringLiteral("item"), itemId},
+                      {QStringLiteral("start"), start},
+                      {QStringLiteral("end"), end}};
+    if (!everyLocation) params.insert(QStringLiteral("location"), locationId);
+    c.exec(sql, params);
 }
 
 db::Rows sp_Inv_ActivePurchaseTypes(db::Connection& c)

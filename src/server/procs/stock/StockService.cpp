@@ -1,4 +1,5 @@
 #include "server/procs/stock/StockService.h"
+#include "server/procs/stock/StockDocument.h"
 
 #include "AppError.h"
 #include "Currency.h"
@@ -14,6 +15,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 
 namespace stock {
@@ -370,20 +372,15 @@ double applyMovement(Position& p, const Movement& m, double movedLater)
     return p.onHand;
 }
 
-QList<double> move(db::Connection& c, const QList<Movement>& input, const Options& options)
-{
-    return move(c, QList<Movement>(input), options);
-}
+namespace {
 
-QList<double> move(db::Connection& c, QList<Movement>&& input, const Options& options)
+// The lines checked before anything is locked or written: the quantities and costs the columns
+// keep exactly and the quantities' signs. The lines' locations, items and codes trimmed; whether
+// any line is undated.
+bool checkLines(QList<Movement>& lines)
 {
-    if (input.isEmpty()) return {};
-    if (c.transactionDepth() == 0) throw DbError(QStringLiteral("A stock movement needs an open transaction."), kSource);
-    const db::Dialect& d = c.dialect();
-
     // Only what the columns keep exactly: a quantity the balance run would read otherwise, or a
     // cost a money column would round, is refused before anything is locked or written.
-    QList<Movement> lines = std::move(input);
     for (Movement& m : lines) {
         const auto quantity = decimal::storedQuantity(m.quantity);
         if (!quantity) throw AppError(vbObjectError + 100, kSource, quantityBeyondRange(m.item.trimmed(), m.quantity));
@@ -421,37 +418,62 @@ QList<double> move(db::Connection& c, QList<Movement>&& input, const Options& op
         if (e == Effect::SetToQuantity && !(m.quantity >= 0)) throw AppError(vbObjectError + 100, kSource, kCountBelowZero);
     }
 
-    // The items and locations, each once, in code order.
-    QStringList items, locations;
-    items.reserve(lines.size());
     bool undated = false;
     for (Movement& m : lines) {
         m.location = m.location.trimmed();
         m.item = m.item.trimmed();
         m.code = m.code.trimmed().toUpper();
-        items << m.item;
-        if (!locations.contains(m.location)) locations << m.location;   // one or two a document
         undated = undated || !m.date.isValid();
     }
+    return undated;
+}
+
+QList<double> moveLocked(db::Connection& c, QList<Movement>& lines, bool undated, LockedRows& locked, const Options& options);
+
+} // namespace
+
+const Position* LockedRows::position(const QString& location, const QString& item) const
+{
+    const auto it = positions.find(pairKey(location.trimmed(), item.trimmed()));
+    return it == positions.end() ? nullptr : &it->second;
+}
+
+const db::Row* LockedRows::master(const QString& item) const
+{
+    const auto it = masters.constFind(item.trimmed());
+    return it == masters.constEnd() ? nullptr : &*it;
+}
+
+LockedRows lock(db::Connection& c, const QStringList& locationList, const QStringList& itemList)
+{
+    if (c.transactionDepth() == 0) throw DbError(QStringLiteral("A stock movement needs an open transaction."), kSource);
+    const db::Dialect& d = c.dialect();
+    LockedRows locked;
+    QStringList& items = locked.items;
+    QStringList& locations = locked.locations;
+    for (const QString& item : itemList) items << item.trimmed();
+    for (const QString& location : locationList) locations << location.trimmed();
     std::sort(items.begin(), items.end());
     items.erase(std::unique(items.begin(), items.end()), items.end());
     std::sort(locations.begin(), locations.end());
+    locations.erase(std::unique(locations.begin(), locations.end()), locations.end());
+    if (items.isEmpty() || locations.isEmpty()) return locked;
     const db::Params keys{{QStringLiteral("items"), db::listValue(d, items)}, {QStringLiteral("locations"), db::listValue(d, locations)}};
 
     // Locks in one order for every writer: the items' master rows, then their stock rows, both
     // in item-code order. SQLite: the transaction's write lock.
     if (d.isSQLite()) c.lockForWrite(QStringLiteral("tbInvent"));
-    QHash<QString, db::Row> masters;
+    QHash<QString, db::Row>& masters = locked.masters;
     masters.reserve(items.size());
     for (const db::Row& r : c.rows(QStringLiteral("SELECT ItemID, ItemName, MarkupIn, MarkupOut, AverageCost FROM tbInvMaster WHERE %1 "
                                                   "ORDER BY ItemID%2")
                                        .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items")), d.forUpdate()),
                                    {{QStringLiteral("items"), keys.value(QStringLiteral("items"))}}))
         masters.insert(r.text(QStringLiteral("ItemID")), r);
-    std::map<QString, Position> positions;
+    std::map<QString, Position>& positions = locked.positions;
     // With each stock row, the date of its card's last row: a line dated before it rolls the card.
-    QHash<QString, QDateTime> latest;
-    latest.reserve(lines.size());
+    QHash<QString, QDateTime>& latest = locked.lastMoved;
+    latest.reserve(items.size() * locations.size());
     WallDates wallDate;
     // SQLite: each location and item of the lists found by the stock row's key, where its planner
     // would otherwise read every location's row of each item. PostgreSQL: locked in key order.
@@ -476,6 +498,55 @@ QList<double> move(db::Connection& c, QList<Movement>&& input, const Options& op
         positions[key] = p;
         if (const QDateTime moved = wallDate(r.value(QStringLiteral("LastMoved"))); moved.isValid()) latest.insert(key, moved);
     }
+    return locked;
+}
+
+QList<double> move(db::Connection& c, const QList<Movement>& input, const Options& options)
+{
+    return move(c, QList<Movement>(input), options);
+}
+
+QList<double> move(db::Connection& c, QList<Movement>&& input, const Options& options)
+{
+    if (input.isEmpty()) return {};
+    if (c.transactionDepth() == 0) throw DbError(QStringLiteral("A stock movement needs an open transaction."), kSource);
+    QList<Movement> lines = std::move(input);
+    const bool undated = checkLines(lines);
+    QStringList items, locations;
+    items.reserve(lines.size());
+    for (const Movement& m : lines) {
+        items << m.item;
+        if (!locations.contains(m.location)) locations << m.location;   // one or two a document
+    }
+    LockedRows locked = lock(c, locations, items);
+    return moveLocked(c, lines, undated, locked, options);
+}
+
+QList<double> move(db::Connection& c, QList<Movement>&& input, LockedRows&& locked, const Options& options)
+{
+    if (input.isEmpty()) return {};
+    if (c.transactionDepth() == 0) throw DbError(QStringLiteral("A stock movement needs an open transaction."), kSource);
+    QList<Movement> lines = std::move(input);
+    const bool undated = checkLines(lines);
+    // Only rows read under this transaction's locks: a line of another item or location would
+    // move a stock nobody locked.
+    for (const Movement& m : lines)
+        if (!std::binary_search(locked.items.cbegin(), locked.items.cend(), m.item)
+            || !std::binary_search(locked.locations.cbegin(), locked.locations.cend(), m.location))
+            throw DbError(QStringLiteral("Item %1 at %2 was not locked for this movement.").arg(m.item, m.location), kSource);
+    LockedRows rows = std::move(locked);
+    return moveLocked(c, lines, undated, rows, options);
+}
+
+namespace {
+
+// The rule over lines checked and trimmed, on the master and stock rows read under the locks.
+QList<double> moveLocked(db::Connection& c, QList<Movement>& lines, bool undated, LockedRows& locked, const Options& options)
+{
+    const db::Dialect& d = c.dialect();
+    const QHash<QString, db::Row>& masters = locked.masters;
+    std::map<QString, Position>& positions = locked.positions;
+    QHash<QString, QDateTime>& latest = locked.lastMoved;
 
     // Stock rows missing: made, or the document refused.
     QList<QVariantList> created;
@@ -608,19 +679,25 @@ QList<double> move(db::Connection& c, QList<Movement>&& input, const Options& op
                              m.vat, m.lotNumber, m.consumptionDate, m.rrRecordNumber, m.isAds ? 1 : 0};
     }
 
+    // The stock rows the lines moved (a caller may have locked more), each once.
+    QSet<QString> moved;
+    moved.reserve(lines.size());
+    for (const Movement& m : lines) moved.insert(pairKey(m.location, m.item));
     QList<QVariantList> stockRows;
+    stockRows.reserve(moved.size());
     for (const auto& [key, p] : positions)
-        stockRows << QVariantList{keyLocation(key), keyItem(key), p.onHand, p.adsStock,
-                                  p.lastCount.isValid() ? QVariant(p.lastCount) : QVariant()};
-    c.insertRows(QStringLiteral("tbInvent"),
+        if (moved.contains(key))
+            stockRows << QVariantList{keyLocation(key), keyItem(key), p.onHand, p.adsStock,
+                                      p.lastCount.isValid() ? QVariant(p.lastCount) : QVariant()};
+    insertSet(c, QStringLiteral("tbInvent"),
                  {QStringLiteral("LocationID"), QStringLiteral("ItemID"), QStringLiteral("OnHand"), QStringLiteral("ADSStock"),
                   QStringLiteral("ItemStatus"), QStringLiteral("Markup_In"), QStringLiteral("Markup_Out"), QStringLiteral("AverageCost")},
                  created);
     const bool recomputed = roll.from.isValid() && places.isEmpty();
     const QVariant lastRow = recomputed ? c.value(QStringLiteral("SELECT COALESCE(MAX(SequenceNumber), 0) FROM tbInvStockCard")) : QVariant();
-    c.insertRows(QStringLiteral("tbInvStockCard"), kCardColumns, card);
-    db::updateRows(c, QStringLiteral("tbInvent"), {QStringLiteral("LocationID"), QStringLiteral("ItemID")},
-                 {QStringLiteral("OnHand"), QStringLiteral("ADSStock"), QStringLiteral("LastInventoryCount")}, stockRows);
+    insertSet(c, QStringLiteral("tbInvStockCard"), kCardColumns, card);
+    updateSet(c, QStringLiteral("tbInvent"), {QStringLiteral("LocationID"), QStringLiteral("ItemID")},
+              {QStringLiteral("OnHand"), QStringLiteral("ADSStock"), QStringLiteral("LastInventoryCount")}, stockRows);
     if (!places.isEmpty()) {
         QHash<QString, double> changes;
         for (auto it = runs.cbegin(); it != runs.cend(); ++it) {
@@ -660,6 +737,8 @@ QList<double> move(db::Connection& c, QList<Movement>&& input, const Options& op
     }
     return balances;
 }
+
+} // namespace
 
 QString quantityBeyondRange(const QString& item, double quantity)
 {
@@ -709,6 +788,85 @@ double ledger(db::Connection& c, const QString& location, const QString& item)
         QStringLiteral(":location"), QStringLiteral(":item"),
         QStringLiteral("(SELECT LastInventoryCount FROM tbInvent WHERE LocationID = :location AND ItemID = :item)")));
     return c.value(sql, {{QStringLiteral("location"), location.trimmed()}, {QStringLiteral("item"), item.trimmed()}}).toDouble();
+}
+
+namespace {
+
+// SQLite's bound-parameter limit since 3.32 (UPDATE ... FROM, which these statements use, needs
+// 3.33), and the most rows one statement takes: sizes in powers of two, so that a connection
+// keeps a few statements of each shape prepared whatever the documents' lengths.
+constexpr int kSqliteParameters = 32766;
+constexpr int kRowsPerStatement = 256;
+
+int rowsPerStatement(qsizetype left, qsizetype width)
+{
+    const qsizetype most = std::min<qsizetype>(kRowsPerStatement, std::max<qsizetype>(1, kSqliteParameters / std::max<qsizetype>(1, width)));
+    int n = 1;
+    while (n * 2 <= most && n * 2 <= left) n *= 2;
+    return n;
+}
+
+// "(?, ?), (?, ?)": `rows` rows of `width` marks.
+QString valueMarks(int rows, qsizetype width)
+{
+    const QString row = QLatin1Char('(') + QStringList(width, QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')');
+    return QStringList(rows, row).join(QStringLiteral(", "));
+}
+
+// Runs `sql(n)` for the rows in statements of several rows each, their values in one flat list.
+void bySets(db::Connection& c, const QString& table, qsizetype width, const QList<QVariantList>& rows,
+            const std::function<QString(int)>& sql, db::Connection::WholeNumbers whole)
+{
+    for (const QVariantList& row : rows)
+        if (row.size() != width)
+            throw DbError(QStringLiteral("A row for %1 holds %2 values for %3 columns.").arg(table).arg(row.size()).arg(width), table);
+    for (qsizetype at = 0; at < rows.size();) {
+        const int n = rowsPerStatement(rows.size() - at, width);
+        QVariantList flat;
+        flat.reserve(n * width);
+        for (qsizetype i = at; i < at + n; ++i) flat += rows.at(i);
+        c.execEach(sql(n), {flat}, whole);
+        at += n;
+    }
+}
+
+} // namespace
+
+void insertSet(db::Connection& c, const QString& table, const QStringList& columns, const QList<QVariantList>& rows)
+{
+    if (rows.isEmpty()) return;
+    if (!c.dialect().isSQLite()) {
+        c.insertRows(table, columns, rows);
+        return;
+    }
+    for (const QString& col : columns) db::checkedIdentifier(col);
+    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(db::checkedIdentifier(table), columns.join(QStringLiteral(", ")));
+    bySets(c, table, columns.size(), rows, [&](int n) { return head + valueMarks(n, columns.size()); }, db::Connection::WholeNumbers::AsGiven);
+}
+
+void updateSet(db::Connection& c, const QString& table, const QStringList& keys, const QStringList& columns, const QList<QVariantList>& rows)
+{
+    if (rows.isEmpty()) return;
+    if (!c.dialect().isSQLite()) {
+        db::updateRows(c, table, keys, columns, rows);
+        return;
+    }
+    if (keys.isEmpty() || columns.isEmpty()) throw DbError(QStringLiteral("No keys or no columns to update."), table);
+    db::checkedIdentifier(table);
+    // The rows' values as V's columns column1, column2, ... (SQLite's names for a VALUES list),
+    // each stock row found by its key.
+    QStringList sets, matches;
+    for (int i = 0; i < keys.size(); ++i)
+        matches << QStringLiteral("%1.%2 = V.column%3").arg(table, db::checkedIdentifier(keys.at(i))).arg(i + 1);
+    for (int i = 0; i < columns.size(); ++i)
+        sets << QStringLiteral("%1 = V.column%2").arg(db::checkedIdentifier(columns.at(i))).arg(keys.size() + i + 1);
+    const QString set = sets.join(QStringLiteral(", ")), match = matches.join(QStringLiteral(" AND "));
+    const qsizetype width = keys.size() + columns.size();
+    // Whole numbers bound as integers, as SQLite's own reading of such a number gives them.
+    bySets(
+        c, table, width, rows,
+        [&](int n) { return QStringLiteral("UPDATE %1 SET %2 FROM (VALUES %3) AS V WHERE %4").arg(table, set, valueMarks(n, width), match); },
+        db::Connection::WholeNumbers::AsIntegers);
 }
 
 } // namespace stock

@@ -1,0 +1,48 @@
+#pragma once
+// A document's stock rows locked and read once, for a posting that works from them before it
+// moves its lines (the receiving posting costs its deliveries from the on hand and the master's
+// cost), and the many-row writes the stock service makes as sets.
+#include "server/procs/stock/StockService.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QStringList>
+#include <QVariantList>
+#include <map>
+
+namespace stock {
+
+// The items' master rows and their stock rows at some locations, locked in the service's order
+// and read once, for a document that checks and costs its lines from them before it moves them
+// (a receiving posting): it hands them to move() afterwards, which reads them no more. Keys are
+// trimmed; the stock rows and the card's last dates are keyed by location and item.
+struct LockedRows {
+    QStringList locations;                  // in code order, each once
+    QStringList items;                      // in code order, each once
+    QHash<QString, db::Row> masters;        // ItemID, ItemName, MarkupIn, MarkupOut, AverageCost, by item
+    std::map<QString, Position> positions;  // the stock rows read
+    QHash<QString, QDateTime> lastMoved;    // the date of each stock row's last card row
+    // The stock row of an item at a location as read, or null where the item is not carried.
+    const Position* position(const QString& location, const QString& item) const;
+    // The item's master row as read, or null.
+    const db::Row* master(const QString& item) const;
+};
+// Locks the items' tbInvMaster rows, then their tbInvent rows at the locations, in item-code order
+// (SQLite: the transaction's write lock), and reads them with each stock row's last card date.
+// Inside the caller's transaction; nothing between it and move() may move these stocks.
+LockedRows lock(db::Connection& c, const QStringList& locations, const QStringList& items);
+// move() on the rows a lock() of this transaction read: every line's item and location must be
+// among those locked (else DbError, nothing written). The stock rows are read no more; the master
+// rows' mark-ups and cost (for a stock row made) are those read at the lock.
+QList<double> move(db::Connection& c, QList<Movement>&& lines, LockedRows&& locked, const Options& options = {});
+
+// Many rows of one table written as sets: on SQLite, statements of several rows each (each size
+// prepared once by the connection), on PostgreSQL one statement over bound arrays
+// (Connection::insertRows, db::updateRows). A posting's card and stock rows go in through them.
+void insertSet(db::Connection& c, const QString& table, const QStringList& columns, const QList<QVariantList>& rows);
+// Sets columns of many rows, each found by its key columns; a row holds its keys' values first.
+void updateSet(db::Connection& c, const QString& table, const QStringList& keys, const QStringList& columns,
+               const QList<QVariantList>& rows);
+
+} // namespace stock
