@@ -380,14 +380,15 @@ TEST_F(MonitorTest, EnglishMonthsWhateverTheLanguage)
     EXPECT_EQ(parameters().value(1), QVariant(QStringLiteral("01-Mar-2024 to 31-May-2024")));
 }
 
-TEST_F(MonitorTest, OneExportQuestionWhileTheProgramWideFlagIsOn)
+TEST_F(MonitorTest, TheWindowsExportOfferComesBesideTheProgramWideOne)
 {
     gblnExportReport = true;
     auto w = open(1);
     ui.answer(ui::Answer::No);
+    ui.answer(ui::Answer::No);
     w->cmdOK->click();
     ASSERT_TRUE(gobjReport) << ui.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(ui.texts().count(QStringLiteral("Do you wish to export the report?")), 1);
+    EXPECT_EQ(ui.texts().count(QStringLiteral("Do you wish to export the report?")), 2);
     EXPECT_TRUE(gblnExportReport) << "the window leaves the flag alone";
 }
 

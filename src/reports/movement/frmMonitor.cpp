@@ -135,8 +135,9 @@ reports::PrintJob frmMonitor::monitoringJob(const QString& location, const QStri
     }
     job.caption = QStringLiteral("Inventory Monitoring Report");
     job.groupTree = true;
-    // One export question: while the program-wide flag is on, the opening asks it already.
-    job.askExport = !gblnExportReport;
+    // The window's own export offer, besides the one the opening of a template makes while the
+    // program-wide flag is on.
+    job.askExport = true;
     return job;
 }
 
