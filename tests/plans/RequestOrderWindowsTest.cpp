@@ -209,8 +209,11 @@ TEST_F(RequestOrderWindowsTest, AnEditWritesBackEveryColumnItDidNotChange)
     EXPECT_EQ(r->money(QStringLiteral("TotalCost")), Currency::fromString(QStringLiteral("27.3702")));
     const QStringList after = rows("101");
     ASSERT_EQ(after.size(), second.size());
-    for (int i = 0; i < after.size(); ++i)
-        if (!after[i].startsWith(QLatin1String("qty=")) && !after[i].startsWith(QLatin1String("totalcost="))) EXPECT_EQ(after[i], second[i]);
+    for (int i = 0; i < after.size(); ++i) {
+        if (!after[i].startsWith(QLatin1String("qty=")) && !after[i].startsWith(QLatin1String("totalcost="))) {
+            EXPECT_EQ(after[i], second[i]);
+        }
+    }
 }
 
 TEST_F(RequestOrderWindowsTest, TheLocationPickerListsWaitingOrders)
