@@ -154,7 +154,7 @@ TEST_F(PerLocationSaveTest, AnItemIsAddedToALocationThenChangedThere)
     ASSERT_TRUE(editItem(w, QStringLiteral("2001")));
     type(w.txtMarkupIn, QStringLiteral("33.333336"));
     leave(w.txtMarkupIn, Qt::Key_Tab);
-    EXPECT_EQ(w.txtSellingPriceIn->text(), QStringLiteral("13.33000"));
+    EXPECT_EQ(w.txtSellingPriceIn->text(), QStringLiteral("13.33"));
     type(w.txtMinimumStockLevel, QStringLiteral("7.5"));
     type(w.txtAverageConsumption, QStringLiteral("3.49"));
     w.txtMaximumStockLevel->setFocus();
