@@ -5,6 +5,7 @@
 #include "PerLocationSupport.h"
 #include "ui/KeyPress.h"
 
+#include <QMap>
 #include <QPalette>
 #include <QTabWidget>
 #include <string>
@@ -144,6 +145,51 @@ TEST_F(PerLocationDetailTest, LoadedPricesAndMarkupsShowAsStoredAndAreSavedSo)
     EXPECT_DOUBLE_EQ(r->number(QStringLiteral("Markup_Out")), 12.1234);
     EXPECT_EQ(r->money(QStringLiteral("SellingPriceIn")), Currency(15));
     EXPECT_EQ(r->money(QStringLiteral("SellingPriceOut")), Currency::fromString(QStringLiteral("13.1234")));
+}
+
+// An item at a location whose every column holds a value of its own, opened, its maximum level
+// changed and saved: every other column, stock and costs included, stays as stored.
+TEST_F(PerLocationDetailTest, ASaveWritesBackEveryColumnItDidNotChange)
+{
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral(
+            "UPDATE tbInvent SET Markup_In = 9.1234, Markup_Out = 12.1234, SellingPriceIn = 13.1234, SellingPriceOut = 14.1234, "
+            "AverageCost = 9.1234, MinStockLevel = 7, AveConsumption = 2.005, GLCode = 'GL-1', isFloor = 1, isCeiling = 1, Floor = 2.005, "
+            "Ceiling = 9.1234, isADSStock = 1, ADSStock = 0.000001, TransCode = 'T1', isConvenience = 1, WithVAT = 1, FixedPrice = 9.1234, "
+            "FixedCharge = 2.005, FixedEmp = 1.5, MaxStockLevel = 100, ListCost = 9.1234, VAMarkupIn = 1.5, VAMarkupOut = 2.5, "
+            "VAMarkupInPrice = 3.5, VAMarkupOutPrice = 4.5, HMOMarkupIn = 5.5, HMOMarkupOut = 6.5, HMOMarkupInPrice = 7.5, "
+            "HMOMarkupOutPrice = 8.5, PPMP = 2.005, DamagedQty = 1.5, ReservedQty = 2.5, ExpiredQty = 3.5, Remarks = 'KEEP', "
+            "OnHand = 20, OnOrder = 5, NetAmount = 9.1234, ManualCount = 7, PriceStatusIn = 'I', PriceStatusOut = 'D', EditCount = 3 "
+            "WHERE ItemID = '1001' AND LocationID = '1'"));
+        // The fixed prices are the item master's, carried to the location by its save.
+        db().exec(QStringLiteral("UPDATE tbInvMaster SET FixedPrice = 9.1234, FixedCharge = 2.005, FixedEmp = 1.5 WHERE ItemID = '1001'"));
+    }
+    auto stored = [&] {
+        const auto r = db().row(QStringLiteral("SELECT * FROM tbInvent WHERE ItemID = '1001' AND LocationID = '1'"));
+        QMap<QString, QString> columns;
+        for (int i = 0; r && i < r->count(); ++i) {
+            const QVariant& v = r->at(i);
+            bool number = false;
+            const double d = v.toString().toDouble(&number);
+            columns.insert(r->name(i).toLower(), v.isNull() ? QStringLiteral("<NULL>") : number ? QString::number(d, 'g', 15) : v.toString());
+        }
+        return columns;
+    };
+    const auto before = stored();
+    frmBuildProductDept w;
+    ASSERT_TRUE(open(w));
+    ASSERT_TRUE(editItem(w, QStringLiteral("1001")));
+    type(w.txtMaximumStockLevel, QStringLiteral("150"));
+    QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+    EXPECT_EQ(ui.last().text, QStringLiteral("Item updated successfully."));
+    const auto after = stored();
+    ASSERT_EQ(after.keys(), before.keys());
+    for (const QString& column : before.keys()) {
+        if (column == QLatin1String("maxstocklevel")) EXPECT_EQ(after.value(column), QStringLiteral("150"));
+        else if (column == QLatin1String("editcount")) EXPECT_EQ(after.value(column).toInt(), before.value(column).toInt() + 1);
+        else EXPECT_EQ(after.value(column), before.value(column)) << column.toStdString() << " was rewritten";
+    }
 }
 
 TEST_F(PerLocationDetailTest, BoxesThatOnlyShowAValueLookIt)

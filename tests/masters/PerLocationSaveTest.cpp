@@ -560,7 +560,7 @@ TEST_P(PerLocationSaveFailureTest, WritesNothingAndSaysNoSuccess)
 INSTANTIATE_TEST_SUITE_P(
     EachStep, PerLocationSaveFailureTest,
     ::testing::Values(FailingStep{"the new row", "", {}, "ALTER TABLE tbInvent DROP COLUMN WithVAT", true},
-                      FailingStep{"the changed row", "", {}, "ALTER TABLE tbInvent DROP COLUMN WithVAT", false},
+                      FailingStep{"the changed row", "", {}, "ALTER TABLE tbInvent DROP COLUMN FixedEmp", false},
                       FailingStep{"the VA rates", "", {"103"}, "ALTER TABLE tbInvent DROP COLUMN VAMarkupOutPrice", false,
                                   &frmBuildProductDept::txtVAMarkUpInPrice},
                       FailingStep{"the HMO rates", "", {"104"}, "ALTER TABLE tbInvent DROP COLUMN HMOMarkupOutPrice", false,
