@@ -252,6 +252,7 @@ bool frmUserSettings::isShown(Shown s) const
 void frmUserSettings::applyVisibility()
 {
     const auto& table = admin::rightBoxes();
+    const modInventory::SwitchReadScope switches;   // the tier boxes ask box by box
     for (int i = 0; i < int(table.size()); ++i) m_boxes[i]->setVisible(isShown(table[size_t(i)].shown));
 }
 
@@ -261,6 +262,7 @@ void frmUserSettings::LoadUserProfile(const QString& user)
 {
     const auto row = sp_Inv_GetUserSettings(modInventory::Connection(), user);
     const auto& table = admin::rightBoxes();
+    const modInventory::SwitchReadScope switches;
     if (!row) {
         for (QCheckBox* b : m_boxes) b->setChecked(false);
         for (int i = 0; i < int(table.size()); ++i) parentRule(i, false);
@@ -306,6 +308,7 @@ void frmUserSettings::chkCheckAll_Toggled()
             order.insert(2, "chkRIV");
         }
         db::Connection& c = modInventory::Connection();
+        const modInventory::SwitchReadScope switches;
         try {
             db::Transaction t(c);
             for (const char* name : order) {

@@ -358,6 +358,8 @@ void frmInvMain::readWorkstationSettings()
 void frmInvMain::Form_Load()
 {
     using namespace modInventory;
+    // The menus and alerts ask for many switches: one reading of the table serves the load.
+    const SwitchReadScope switches;
     line(100);
     if (IsLoadProgram) {
         line(102);

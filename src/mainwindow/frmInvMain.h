@@ -152,7 +152,8 @@ private:
     QTimer* m_clock = nullptr;
     bool m_requestsPending = false;
     bool m_returnsPending = false;
-    // The request poll's location, read again after a settings write (platform::settingsWrites).
-    std::optional<std::pair<quint64, QString>> m_requestLocation;
+    // The request poll's location with the settings file's time and size it was read at.
+    QString m_settingsFile;
+    std::optional<std::pair<QString, QString>> m_requestLocation;
     QSet<QString> m_failingPolls;   // one box when the first poll fails, none while any still fails
 };

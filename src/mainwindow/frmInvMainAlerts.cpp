@@ -10,6 +10,8 @@
 #include "startup/modInventory.h"
 #include "ui/Guard.h"
 #include "ui/Ui.h"
+
+#include <filesystem>
 #include "ui/WaitCursor.h"
 
 #include <QApplication>
@@ -206,11 +208,23 @@ void frmInvMain::tmrInventoryReturnCheck_Timer()
 
 // Read from the store once, and again only after a write to it (the options window saves the
 // default location): reading the settings file every ten seconds costs more than the poll itself.
+// Read again whenever the settings file has changed since the last reading: a save by this
+// program or by another instance of it on this workstation. Looking at the file's time and size
+// costs far less than reading the settings.
 QString frmInvMain::requestLocation()
 {
-    const quint64 writes = platform::settingsWrites();
-    if (!m_requestLocation || m_requestLocation->first != writes)
-        m_requestLocation.emplace(writes, platform::GetSetting(QStringLiteral("DefaultLocation"), QStringLiteral("%")).toString());
+    if (m_settingsFile.isEmpty()) m_settingsFile = platform::settings()->fileName();
+    const std::filesystem::path file(m_settingsFile.toStdString());
+    std::error_code timeError, sizeError;
+    const auto written = std::filesystem::last_write_time(file, timeError);
+    const auto size = std::filesystem::file_size(file, sizeError);
+    const QString stamp = timeError || sizeError ? QString()
+                                                 : QStringLiteral("%1/%2/%3")
+                                                       .arg(platform::settingsWrites())
+                                                       .arg(qint64(written.time_since_epoch().count()))
+                                                       .arg(quint64(size));
+    if (!m_requestLocation || stamp.isEmpty() || m_requestLocation->first != stamp)
+        m_requestLocation.emplace(stamp, platform::GetSetting(QStringLiteral("DefaultLocation"), QStringLiteral("%")).toString());
     return m_requestLocation->second;
 }
 

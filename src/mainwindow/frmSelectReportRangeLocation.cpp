@@ -47,11 +47,6 @@ void frmSelectReportRangeLocation::cmdOK_Click()
     const QString chosen = shownLocation();
     if (chosen.isEmpty()) return;
     line(102);
-    if (dtpStart->date() > dtpEnd->date()) {
-        ui::MsgBox(QStringLiteral("Invalid Report Period..."), ui::Buttons::OK, ui::Icon::Information);
-        dtpStart->setFocus();
-        return;
-    }
     m_start = dtpStart->date();
     m_end = dtpEnd->date();
     takeLocation(chosen);

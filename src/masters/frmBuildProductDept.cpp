@@ -184,6 +184,9 @@ void frmBuildProductDept::Form_KeyPress(int& KeyAscii)
     pubKeyAscii = KeyAscii;
     if (qobject_cast<QAbstractButton*>(QApplication::focusWidget())) return;
     if (KeyAscii == 13) {
+        int key = KeyAscii;
+        if (QApplication::focusWidget() == txtSellingPriceIn) txtSellingPriceIn_KeyPress(key);
+        else if (QApplication::focusWidget() == txtSellingPriceOut) txtSellingPriceOut_KeyPress(key);
         if (QWidget* w = QApplication::focusWidget()) ui::focusNextField(w);
         KeyAscii = 0;
     } else if (KeyAscii == '\'') {
@@ -191,6 +194,17 @@ void frmBuildProductDept::Form_KeyPress(int& KeyAscii)
     } else if (KeyAscii >= 'a' && KeyAscii <= 'z') {
         KeyAscii = QChar(KeyAscii).toUpper().unicode();
     }
+}
+
+void frmBuildProductDept::txtSellingPriceIn_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == 13 && txtSellingPriceOut->isEnabled()) txtSellingPriceOut->setFocus();
+    else if (KeyAscii == '\'') KeyAscii = 0;
+}
+
+void frmBuildProductDept::txtSellingPriceOut_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == 13 && txtMinimumStockLevel->isEnabled()) txtMinimumStockLevel->setFocus();
 }
 
 void frmBuildProductDept::UpdateBottonStatus(int Tab)

@@ -81,6 +81,10 @@ public slots:
     void txtAverageCost_KeyPress(int& KeyAscii);
 
 private:
+    // Enter in a selling-price box: the focus goes to the next box of the price entry when it is
+    // enabled, before the Tab that Enter stands for moves on from there. Run by Form_KeyPress.
+    void txtSellingPriceIn_KeyPress(int& KeyAscii);
+    void txtSellingPriceOut_KeyPress(int& KeyAscii);
     // Rules of check boxes that run whenever the value changes, also when code sets it.
     void chkFloor_Click();
     void chkCeiling_Click();

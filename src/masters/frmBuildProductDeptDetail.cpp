@@ -30,11 +30,12 @@ QString deptPlain(Currency c) { return modTools::VariantText(c.toDouble()); }
 // decimal value, a half to the even neighbour.
 QString fixed(double v, int places) { return QString::number(decimal::roundHalfEven(v, places), 'f', places); }
 
-// Prices and mark-ups typed or priced show the five decimals a typed one is written with; a
-// mark-up of nothing shows as "0". Loaded ones show as stored (deptPlain): a pattern never rounds
-// what the save writes back.
+// Prices typed, and the defaults of an item new at the location, show five decimals; a typed
+// mark-up is rewritten with five too ("0.00000" for none), a negative one as "0". A price computed
+// from a typed mark-up, and the mark-ups an item new at the location takes from the item master,
+// show as plain decimal text (deptPlain: "15", "16.8", "50"), as loaded values do.
 QString priceText(double v) { return fixed(v, 5); }
-QString markupText(double v) { return v == 0 ? QStringLiteral("0") : fixed(v, 5); }
+QString markupText(double v) { return v < 0 ? QStringLiteral("0") : fixed(v, 5); }
 
 double numberIn(const QLineEdit* box) { return modTools::Val(box->text()); }
 
@@ -304,9 +305,9 @@ void frmBuildProductDept::fillFromMaster(clsItemMaster& master)
     txtAverageCost->setText(deptPlain(master.AverageCost));
     txtProductClass->setText(master.ItemClass()->Description);
     setMasterMarkup(txtMarkupIn, deptPlain(master.MarkupIn));
-    txtMarkupIn->setText(markupText(master.MarkupIn));
+    txtMarkupIn->setText(deptPlain(master.MarkupIn));
     setMasterMarkup(txtMarkupOut, deptPlain(master.MarkupOut));
-    txtMarkupOut->setText(markupText(master.MarkupOut));
+    txtMarkupOut->setText(deptPlain(master.MarkupOut));
     const QString location = m_detailLocationID;
     const int packing = master.Packing;
     auto price = [&](double cost, double markup, bool vat) {
@@ -319,14 +320,14 @@ void frmBuildProductDept::fillFromMaster(clsItemMaster& master)
     }
     const double tierCost = tierPriceCost();
     if (gclsSwitches.Switch103()) {
-        txtVAMarkUpIn->setText(markupText(master.VAMarkUpIn));
-        txtVAMarkUpOut->setText(markupText(master.VAMarkUpOut));
+        txtVAMarkUpIn->setText(deptPlain(master.VAMarkUpIn));
+        txtVAMarkUpOut->setText(deptPlain(master.VAMarkUpOut));
         txtVAMarkUpInPrice->setText(price(tierCost, master.VAMarkUpIn, false));
         txtVAMarkUpOutPrice->setText(price(tierCost, master.VAMarkUpOut, false));
     }
     if (gclsSwitches.Switch104()) {
-        txtHMOMarkUpIn->setText(markupText(master.HMOMarkUpIn));
-        txtHMOMarkUpOut->setText(markupText(master.HMOMarkUpOut));
+        txtHMOMarkUpIn->setText(deptPlain(master.HMOMarkUpIn));
+        txtHMOMarkUpOut->setText(deptPlain(master.HMOMarkUpOut));
         txtHMOMarkUpInPrice->setText(price(tierCost, master.HMOMarkUpIn, false));
         txtHMOMarkUpOutPrice->setText(price(tierCost, master.HMOMarkUpOut, false));
     }
@@ -405,15 +406,13 @@ bool frmBuildProductDept::markupToPrice(bool inPatient, bool& Cancel)
         Cancel = true;
         return false;
     }
-    double markup = modTools::NumOrZero(text);
-    if (markup < 0) markup = 0;
-    box->setText(markupText(markup));
-    markup = modTools::NumOrZero(box->text());
+    box->setText(markupText(modTools::NumOrZero(text)));
+    const double markup = modTools::NumOrZero(box->text());
     const std::optional<double> cost = locationPriceCost();
     if (!cost) return false;
     const double price = ComputeSellingPrice(*cost, packingValue(), markup, inPatient ? gdblInPatientRounding : gdblOutPatientRounding,
                                              inPatient ? gblnAddVATInPatient : gblnAddVATOutPatient, m_detailLocationID);
-    (inPatient ? txtSellingPriceIn : txtSellingPriceOut)->setText(priceText(price));
+    (inPatient ? txtSellingPriceIn : txtSellingPriceOut)->setText(deptPlain(price));
     return true;
 }
 

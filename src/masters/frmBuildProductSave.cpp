@@ -41,6 +41,8 @@ double price(double cost, double markup, double rounding, bool vat, double packi
 
 void frmBuildProduct::cmdSave_Click()
 {
+    // The prices carried and compared ask for the rounding switch line by line.
+    const modInventory::SwitchReadScope switches;
     inventoryGuard(QStringLiteral("cmdSave_Click"), [this] {
         line(100);
         if (!saveChecks()) return;

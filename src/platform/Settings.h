@@ -16,9 +16,9 @@ std::unique_ptr<QSettings> settings();
 QVariant GetSetting(const QString& key, const QVariant& defaultValue = QVariant());
 void SaveSetting(const QString& key, const QVariant& value);
 
-// Counts the writes through SaveSetting and setSetting in this process. One instance of the
-// program runs per user, so a reader that keeps a value it read (a poll every few seconds) reads
-// the store again only when this has moved.
+// Counts the writes through SaveSetting and setSetting in this process. A reader that keeps a
+// value it read (a poll every few seconds) reads the store again when this has moved, or when the
+// file shows a write by another process (a second instance of the program).
 quint64 settingsWrites();
 
 // A value of another group (for example "Login/Engine").

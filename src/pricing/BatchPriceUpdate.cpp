@@ -2,6 +2,7 @@
 
 #include "pricing/PricingRules.h"
 #include "server/procs/admin/UserLog.h"
+#include "startup/modInventory.h"
 
 namespace pricing {
 
@@ -12,6 +13,8 @@ db::Rows computeAndLoad(db::Connection& c, Family family, Side side, const QStri
                         bool everyLocation)
 {
     const sellingprice::Rules rules = currentRules();
+    // Every row is priced under the switches as they stand when the computation starts.
+    const modInventory::SwitchReadScope switches;
     db::Transaction t(c);
     const QString computed = everyLocation ? QString() : LocationID;
     if (family == Family::HMO) sp_Inv_ComputeSellingPrice_HMO(c, computed, side, SessionKey, rules);

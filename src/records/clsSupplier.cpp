@@ -1,6 +1,7 @@
 #include "records/clsSupplier.h"
 
 #include "records/Lookup.h"
+#include "startup/Lookups.h"
 #include "server/procs/records/LookupProcs.h"
 #include "startup/modInventory.h"
 
@@ -8,7 +9,13 @@ using namespace records;
 
 namespace {
 using modInventory::site;
-bool pdeaNumber() { return modInventory::GetSwitch(QStringLiteral("80")); }
+// Switch 80 asked on the record's own connection, as GetSwitch asks it: a record may be saved on
+// another workstation's connection.
+bool pdeaNumber(db::Connection& c)
+{
+    const QVariant v = c.value(modInventory::lookupSql::SwitchQuery, {{QStringLiteral("k"), QStringLiteral("80")}});
+    return v.isValid() && db::toFlag(v);
+}
 } // namespace
 
 void clsSupplier::reset()
@@ -30,12 +37,13 @@ std::shared_ptr<clsTerms> clsSupplier::Terms()
 
 bool clsSupplier::LoadSupplier(const QString& code)
 {
-    if (code.trimmed().isEmpty()) {
-        reset();
-        return false;
-    }
     if (code == SupplierID) return true;
     m_terms.reset();
+    // No supplier named: the record is emptied, and that is no failure.
+    if (code.trimmed().isEmpty()) {
+        reset();
+        return true;
+    }
     const auto row = m_connection.get().row(QStringLiteral("SELECT * FROM tbInvSupplier WHERE SupplierID = :id"), {{QStringLiteral("id"), code}});
     if (!row) {
         reset();
@@ -60,7 +68,7 @@ bool clsSupplier::LoadSupplier(const QString& code)
     TIN = r.text(QStringLiteral("TIN"));
     EditCount = versionOf(r);
     if (site("KWZT")) DTDay = r.number(QStringLiteral("DTDay"));
-    if (pdeaNumber()) PDEANumber = r.text(QStringLiteral("PDEANum"));
+    if (pdeaNumber(m_connection.get())) PDEANumber = r.text(QStringLiteral("PDEANum"));
     if (site("WOTRA")) Remarks = r.text(QStringLiteral("Remarks"));
     return true;
 }
@@ -76,7 +84,7 @@ bool clsSupplier::Update()
     const bool korvu = site("KORVU");
     const bool dtDay = site("KWZT") || site("ZEV");
     const bool remarks = site("WOTRA");
-    const bool pdea = pdeaNumber();
+    const bool pdea = pdeaNumber(m_connection.get());
     const QString code = SupplierID.trimmed();
     checkWidth("SupplierID", code, 20);
     checkWidth("SupplierName", SupplierName, 150);

@@ -42,8 +42,8 @@ public:
     std::shared_ptr<clsTerms> Terms();
     void setTerms(std::shared_ptr<clsTerms> terms) { m_terms = std::move(terms); }
 
-    // True at once, without a query, for the code already loaded; a blank code or a code without
-    // a row gives a new record and False.
+    // True at once, without a query, for the code already loaded; a blank code gives a new record
+    // and True, a code without a row a new record and False.
     bool LoadSupplier(const QString& SupplierID);
     // A code (digits) or part of a name through the code lookup; the chosen supplier loaded.
     bool SearchSupplier(const QString& text);

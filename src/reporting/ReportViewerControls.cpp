@@ -99,7 +99,5 @@ void ReportViewerControls::saveAsPdf(const QString& caption)
 
 QString ReportViewerControls::captionFor(const QString& caption)
 {
-    if (!caption.trimmed().isEmpty() || !modInventory::gobjReport) return caption;
-    const QString title = modInventory::gobjReport->definition().title;
-    return title.isEmpty() ? modInventory::gobjReport->name() : title;
+    return caption;
 }

@@ -21,7 +21,6 @@ struct ReportViewerControls : public Ui::ReportViewerForm {
     // Asks for a PDF file (the data folder's "PDF", named after the caption) and writes the report
     // shown into it; a cancelled dialog does nothing.
     void saveAsPdf(const QString& caption);
-    // The window's caption: the opener's, else the title of the report shown, so a viewer is
-    // never left without one.
+    // The window's caption: the opener's as given, also an empty one (the purchase-order print).
     static QString captionFor(const QString& caption);
 };

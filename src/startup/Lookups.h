@@ -30,8 +30,8 @@ inline const QString ResolveBarcode = QStringLiteral(
     "SELECT ItemID FROM tbInvMaster WHERE UPPER(TRIM(BarCode)) = UPPER(TRIM(:b)) ORDER BY ItemID");
 inline const QString ResolvePONumber = QStringLiteral(
     "SELECT PONumber FROM tbInvPOHeader WHERE UPPER(TRIM(PONumber)) = UPPER(TRIM(:p)) ORDER BY RecordNumber");
-// GetSwitch before the switches are loaded: trailing blanks ignored on both sides.
-inline const QString SwitchBeforeLoad = QStringLiteral(
+// GetSwitch: trailing blanks ignored on both sides.
+inline const QString SwitchQuery = QStringLiteral(
     "SELECT COALESCE(KeyValue, 0) AS KeyValue FROM tbInvSwitch WHERE RTRIM(IDKey) = RTRIM(:k)");
 } // namespace lookupSql
 

@@ -33,19 +33,29 @@ bool clsSwitches::Switch(int n) const
     return m_slots[n];
 }
 
-namespace {
 // Trailing blanks only, as the server's RTRIM removes them.
-QString withoutTrailingBlanks(const QString& s)
+QString clsSwitches::keyOf(const QString& key)
 {
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == QLatin1Char(' ')) --n;
-    return s.left(n);
+    qsizetype n = key.size();
+    while (n > 0 && key.at(n - 1) == QLatin1Char(' ')) --n;
+    return key.left(n);
 }
-} // namespace
+
+QHash<QString, bool> clsSwitches::readKeys(db::Connection& connection)
+{
+    QHash<QString, bool> keys;
+    const db::Rows rows = connection.rows(QStringLiteral("SELECT IDKey, KeyValue FROM tbInvSwitch"));
+    for (const db::Row& r : rows) {
+        if (r.isNull(QStringLiteral("IDKey"))) continue;
+        const QString key = keyOf(r.text(QStringLiteral("IDKey")));
+        if (!keys.contains(key)) keys.insert(key, r.flag(QStringLiteral("KeyValue")));
+    }
+    return keys;
+}
 
 std::optional<bool> clsSwitches::value(const QString& key) const
 {
-    const auto it = m_keys.constFind(withoutTrailingBlanks(key));
+    const auto it = m_keys.constFind(keyOf(key));
     if (it == m_keys.constEnd()) return std::nullopt;
     return *it;
 }
@@ -58,7 +68,7 @@ void clsSwitches::Load(db::Connection& connection)
     for (const db::Row& r : rows) {
         const QString key = r.text(QStringLiteral("IDKey"));
         const bool on = r.flag(QStringLiteral("KeyValue"));
-        const QString trimmed = withoutTrailingBlanks(key);
+        const QString trimmed = keyOf(key);
         if (!r.isNull(QStringLiteral("IDKey")) && !m_keys.contains(trimmed)) m_keys.insert(trimmed, on);
         if (r.isNull(QStringLiteral("KeyValue"))) continue;
         // Only the plain numbers "1" to "226": leading zeros, blanks and other numbers are skipped.

@@ -21,6 +21,12 @@ public:
     // twice, the first row read.
     std::optional<bool> value(const QString& key) const;
 
+    // Every stored key with its value by the rules of value() (one statement): GetSwitch's
+    // reading for one piece of work.
+    static QHash<QString, bool> readKeys(db::Connection& connection);
+    // A key as the table compares it: trailing blanks dropped.
+    static QString keyOf(const QString& key);
+
     // Switch n (1 to 226) with its site rule applied; any other number gives False.
     bool Switch(int n) const;
     // The stored value without any site rule.

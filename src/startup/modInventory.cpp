@@ -41,12 +41,29 @@ QVariant IfNull(const QVariant& Value, const QVariant& Default)
     return Value;
 }
 
+namespace {
+// The switch reading of the open SwitchReadScope, made at its first asking.
+int g_switchScopes = 0;
+std::optional<QHash<QString, bool>> g_scopedSwitches;
+} // namespace
+
+SwitchReadScope::SwitchReadScope()
+{
+    ++g_switchScopes;
+}
+
+SwitchReadScope::~SwitchReadScope()
+{
+    if (--g_switchScopes == 0) g_scopedSwitches.reset();
+}
+
 bool GetSwitch(const QString& IDKey)
 {
-    if (gclsSwitches.loaded()) return gclsSwitches.value(IDKey).value_or(false);
-    // Before the switches are loaded (the start asks for switch 62 before the profile), the table
-    // answers.
-    const QVariant v = Connection().value(lookupSql::SwitchBeforeLoad, {{QStringLiteral("k"), IDKey}});
+    if (g_switchScopes > 0) {
+        if (!g_scopedSwitches) g_scopedSwitches = clsSwitches::readKeys(Connection());
+        return g_scopedSwitches->value(clsSwitches::keyOf(IDKey), false);
+    }
+    const QVariant v = Connection().value(lookupSql::SwitchQuery, {{QStringLiteral("k"), IDKey}});
     return v.isValid() ? db::toFlag(v) : false;
 }
 

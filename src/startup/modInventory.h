@@ -88,9 +88,21 @@ QVariant IfNull(const QVariant& Value, const QVariant& Default);
 // Reads the hospital profile into the values above, then loads the switches (the program's one
 // load at the start).
 void loadHospitalInfo();
-// One switch by its key as stored (any text, not only 1 to 226), from the loaded switches; no
-// site rule. Before the first load it asks the table.
+// One switch by its key as stored (any text, not only 1 to 226), asked of the table at each call,
+// so a switch changed meanwhile counts at once; no site rule. Inside a SwitchReadScope the table is
+// read once for the scope's piece of work.
 bool GetSwitch(const QString& IDKey);
+
+// One piece of work that asks for switches line by line (a document's lines, a price list row by
+// row, the main window's load): within it GetSwitch reads the switch table once, at the first
+// asking, and answers every key from that reading. Scopes nest; the outermost one decides.
+class SwitchReadScope {
+public:
+    SwitchReadScope();
+    ~SwitchReadScope();
+    SwitchReadScope(const SwitchReadScope&) = delete;
+    SwitchReadScope& operator=(const SwitchReadScope&) = delete;
+};
 void LoadReportRights();
 // One line of the user log for the current user. Outside a transaction a line the database cannot
 // take (a full disk, a read-only file) goes to the program's log and stops nothing; inside one it

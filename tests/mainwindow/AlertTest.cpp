@@ -226,7 +226,8 @@ TEST_F(AlertTest, RequestsAndReturnsBlinkTheRequestButtonWhileEitherWaits)
 }
 
 // The poll looks at the requests for the workstation's default location, all the user's locations
-// while none is stored, and follows the location the options save while the window is open.
+// while none is stored, and follows the location saved while the window is open, by this program
+// or by another instance of it writing the same settings file.
 TEST_F(AlertTest, TheRequestPollFollowsTheDefaultLocationSavedWhileTheWindowIsOpen)
 {
     seedSwitch(QStringLiteral("90"), 1);
@@ -234,18 +235,27 @@ TEST_F(AlertTest, TheRequestPollFollowsTheDefaultLocationSavedWhileTheWindowIsOp
     request("IR-1", false);   // for location 1
     frmInvMain& w = openMain();
     EXPECT_TRUE(w.tmrInventoryRequest->isActive());   // nothing stored: every location of the user
-    struct Case { const char* name; const char* location; bool waits; };
+    const QString file = platform::settings()->fileName();
+    struct Case { const char* name; const char* location; bool otherInstance; bool waits; };
     const Case cases[] = {
-        {"another location saved", "2", false},
-        {"the requests' location saved", "1", true},
-        {"another again", "2", false},
+        {"another location saved", "2", false, false},
+        {"the requests' location saved", "1", false, true},
+        {"another again", "20", false, false},
+        // The file's size changes with each of these, whatever its time says.
+        {"the requests' location saved by another instance", "1", true, true},
+        {"another location saved by another instance", "20", true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        platform::SaveSetting(QStringLiteral("DefaultLocation"), QLatin1String(c.location));
+        if (c.otherInstance) {
+            QSettings other(file, QSettings::IniFormat);
+            other.setValue(QStringLiteral("Settings/DefaultLocation"), QLatin1String(c.location));
+            other.sync();
+        } else {
+            platform::SaveSetting(QStringLiteral("DefaultLocation"), QLatin1String(c.location));
+        }
         w.tmrInventoryRequestCheck_Timer();
         EXPECT_EQ(w.tmrInventoryRequest->isActive(), c.waits);
-        // A second poll without a save reads what the first read.
         w.tmrInventoryRequestCheck_Timer();
         EXPECT_EQ(w.tmrInventoryRequest->isActive(), c.waits);
     }

@@ -114,9 +114,6 @@ TEST_F(LocationPickerTest, TheRangePickerGivesTheDatesShownAndRefusesAStartAfter
         presetStart = w->dtpStart->date();
         presetEnd = w->dtpEnd->date();
         w->cmbLocation->setText(QStringLiteral("CENTRAL SUPPLY"));
-        w->dtpStart->setDate(today.addDays(5));
-        w->cmdOK->click();                          // start after end
-        EXPECT_TRUE(w->isVisible());
         w->dtpStart->setDate(today.addMonths(-1));
         w->cmdOK->click();
         return w->result();
@@ -126,9 +123,22 @@ TEST_F(LocationPickerTest, TheRangePickerGivesTheDatesShownAndRefusesAStartAfter
     EXPECT_TRUE(picker.ShowDialog(QStringLiteral("Inventory List Per Location"), location, start, end));
     EXPECT_EQ(presetStart, today);
     EXPECT_EQ(presetEnd, today);
-    EXPECT_EQ(ui.texts(), (QStringList{"Invalid Report Period..."}));
+    EXPECT_TRUE(ui.texts().isEmpty());
     EXPECT_EQ(location, QStringLiteral("2"));
     EXPECT_EQ(start, today.addMonths(-1));
+    EXPECT_EQ(end, today);
+
+    // No date check: a start after the end is returned as chosen.
+    ui.onModal(QStringLiteral("frmSelectReportRangeLocation"), [&](QDialog* d) {
+        auto* w = static_cast<frmSelectReportRangeLocation*>(d);
+        w->cmbLocation->setText(QStringLiteral("CENTRAL SUPPLY"));
+        w->dtpStart->setDate(today.addDays(5));
+        w->cmdOK->click();
+        return w->result();
+    });
+    EXPECT_TRUE(picker.ShowDialog(QStringLiteral("Inventory List Per Location"), location, start, end));
+    EXPECT_TRUE(ui.texts().isEmpty());
+    EXPECT_EQ(start, today.addDays(5));
     EXPECT_EQ(end, today);
 
     ui.clear();

@@ -8,6 +8,7 @@
 #include "reporting/ReportServices.h"
 #include "server/procs/masters/CodeTableProcs.h"
 
+#include <QPushButton>
 #include <QSet>
 #include <mutex>
 #include <thread>
@@ -85,6 +86,39 @@ TEST_F(BuildFileTest, EachListInItsWindowSearchedFilteredAndOrdered)
         w->txtSearch->clear();
         w->cmdOptions_2->click();
         EXPECT_EQ(column(w->grdListing), (QStringList{"3", "7"}));
+    }
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+}
+
+TEST_F(BuildFileTest, TheButtonsFollowTheRowsAtAPageChangeOnly)
+{
+    for (const ListKind& k : kLists) {
+        SCOPED_TRACE(k.type);
+        auto w = open(k);
+        QPushButton* options[] = {w->cmdOptions_0, w->cmdOptions_1, w->cmdOptions_2, w->cmdOptions_3, w->cmdOptions_4};
+        EXPECT_FALSE(w->grdListing->isEnabled());
+        for (QPushButton* b : options) EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();   // as designed
+        w->cmdOptions_0->click();
+        w->cmdCancel->click();
+        EXPECT_TRUE(w->cmdOptions_0->isEnabled());
+        EXPECT_FALSE(w->cmdOptions_1->isEnabled());
+        EXPECT_FALSE(w->cmdOptions_2->isEnabled());   // REFRESH and PRINT follow the rows too
+        EXPECT_FALSE(w->cmdOptions_3->isEnabled());
+        EXPECT_FALSE(w->tabBuildFile->isTabEnabled(1));
+        EXPECT_TRUE(w->cmdOptions_4->isEnabled());
+
+        // A listing that stays on the list page changes the grid alone.
+        row(k, 1, QStringLiteral("LISTED"), 1);
+        w->chkActive->click();
+        w->chkActive->click();
+        EXPECT_TRUE(w->grdListing->isEnabled());
+        EXPECT_FALSE(w->cmdOptions_2->isEnabled());
+        w->cmdOptions_0->click();
+        w->cmdCancel->click();
+        for (QPushButton* b : options) EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+        w->chkActive->click();
+        EXPECT_FALSE(w->grdListing->isEnabled());
+        for (QPushButton* b : options) EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
     }
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
 }

@@ -235,6 +235,41 @@ TEST_F(CodeTableDeparturesTest, TheReturnPolicyOfAntibioticClassesUnderSwitch108
               QStringLiteral("MACROLIDES/1/14"));
 }
 
+TEST_F(CodeTableDeparturesTest, DaysAnotherProgramStoredAreKeptByASaveThatLeavesThemAlone)
+{
+    seedSwitch(QStringLiteral("108"), 1);
+    const struct {
+        const char* code;
+        int policy;
+        int days;
+    } cases[] = {{"1", 1, 1500}, {"2", 0, 1500}, {"3", 1, -5}, {"4", 0, -5}};
+    for (const auto& c : cases)
+        insertRow(QStringLiteral("tbInvAntibioticClass"), {{"AntibioticClassID", c.code}, {"AntibioticClass", QStringLiteral("CLASS %1").arg(c.code)},
+                                                          {"Status", "A"}, {"WithReturnPolicy", c.policy}, {"ReturnDays", c.days}});
+    frmBuildAntibioticClassification w;
+    ASSERT_TRUE(w.load());
+    w.show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        ui.clear();
+        edit(w, QLatin1String(c.code));
+        ASSERT_EQ(w.txtDaysReturnPolicy->text(), QString::number(c.days));
+        w.txtDescription->setText(QStringLiteral("RENAMED %1").arg(c.code));
+        w.cmdSave->click();
+        EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT AntibioticClass || '/' || WithReturnPolicy || '/' || ReturnDays FROM tbInvAntibioticClass "
+                                        "WHERE AntibioticClassID = :c"),
+                         {{"c", c.code}}),
+                  QStringLiteral("RENAMED %1/%2/%3").arg(QLatin1String(c.code)).arg(c.policy).arg(c.days));
+    }
+    // Days typed over them are checked as any typed days.
+    edit(w, QStringLiteral("1"));
+    w.txtDaysReturnPolicy->setText(QStringLiteral("1501"));
+    w.cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Invalid Number of Days..."));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ReturnDays FROM tbInvAntibioticClass WHERE AntibioticClassID = '1'")), QStringLiteral("1500"));
+}
+
 TEST_F(CodeTableDeparturesTest, AFailingListIsShownAndTheWindowStays)
 {
     insertRow(QStringLiteral("tbInvSubClass"), {{"SubClassID", "1"}, {"SubClassDesc", "ORAL"}, {"Status", "A"}});

@@ -35,6 +35,7 @@ struct Kind {
     bool* right;
     bool numberedNotice = false;   // list and save failures in the error notice
     bool printWhileEditing = false;   // PRINT stays enabled on the edit page
+    bool printOnEmptyList = false;    // a page change to an empty list leaves PRINT enabled
 };
 
 const Kind kKinds[] = {
@@ -50,7 +51,7 @@ const Kind kKinds[] = {
     {"frmBuildTerms", "Build File (Terms of Payment)", "tbInvTerms", "TermsID", "Terms", "Status", true, false, 50, 32767,
      "Invalid Description...", "rptTerms.rpt", false, false, "TERMS OF PAYMENT TABLE", &modInventory::isTermsTable},
     {"frmGroupType", "BUILD FILE (Group Type)", "tbInvGroupType", "GroupCode", "GroupDescription", "Status", true, false, 30, 32767,
-     "Invalid Description...", "rptGroupTypes.rpt", false, false, "GROUP TYPE TABLE", &modInventory::isProdClassTable},
+     "Invalid Description...", "rptGroupTypes.rpt", false, false, "GROUP TYPE TABLE", &modInventory::isProdClassTable, false, false, true},
     {"frmBuildKit", "Build File (Package)", "tbInvKit", "KitID", "Kit", "Active", false, true, 30, 32767, "Invalid Description...",
      "rptKits.rpt", false, true, "PHARMACY KITS", &modInventory::isProdClassTable},
     {"frmBuildPrescription", "Type Of Prescription", "tbInvPrescriptionInMaster", "PrescriptionID", "Prescription", "Status", false, true,
@@ -65,7 +66,8 @@ const Kind kKinds[] = {
     {"frmBuildBusinessType", "Build File (Business Type)", "tbInvBusinessType", "BusinessTypeID", "BusinessType", "Status", false, true, 30,
      32767, "Invalid Description...", "rptBusinessType.rpt", true, false, "BUSINESS TYPE TABLE", &modInventory::isLocationTable},
     {"frmCardType", "BUILD FILE (Card Type)", "tbPharmaCardType", "CardTypeID", "CardTypeName", "Status", true, false, 30, 32767,
-     "Invalid Description...", "rptPharmacyCardType.rpt", false, false, "PHARMACY CARD TYPE TABLE", &modInventory::isProdClassTable, false, true},
+     "Invalid Description...", "rptPharmacyCardType.rpt", false, false, "PHARMACY CARD TYPE TABLE", &modInventory::isProdClassTable, false, true,
+     true},
 };
 
 // The record each window names when it refuses a save over another workstation's change.
@@ -155,17 +157,53 @@ TEST_F(CodeTableWindowTest, EveryWindowOpensByItsNameOnItsListPage)
         const Window x = open(k);
         EXPECT_EQ(x.w->windowTitle(), QLatin1String(k.caption));
         EXPECT_EQ(x.tab()->currentIndex(), 0);
-        EXPECT_FALSE(x.grid()->isEnabled());   // an empty table: EDIT, REFRESH and PRINT off
-        EXPECT_FALSE(x.option(1)->isEnabled());
-        EXPECT_FALSE(x.option(2)->isEnabled());
-        EXPECT_FALSE(x.option(3)->isEnabled());
-        EXPECT_FALSE(x.tab()->isTabEnabled(1));
-        EXPECT_TRUE(x.option(0)->isEnabled());
+        EXPECT_FALSE(x.grid()->isEnabled());   // an empty table
+        // Opened, every button stands as designed: the page states come with the first page change.
+        for (int i = 0; i < 5; ++i) EXPECT_TRUE(x.option(i)->isEnabled()) << i;
+        EXPECT_TRUE(x.tab()->isTabEnabled(1));
         EXPECT_EQ(x.description()->maxLength(), k.descriptionLimit);
         EXPECT_EQ(headers(x.grid()).first(), QStringLiteral("Code"));
         EXPECT_EQ(headers(x.grid()).last(), QStringLiteral("Status"));
+
+        // EDIT on the empty list opens a new entry.
+        x.option(1)->click();
+        ASSERT_EQ(x.tab()->currentIndex(), 1);
+        EXPECT_EQ(x.code()->text(), QStringLiteral("New"));
+        EXPECT_EQ(x.option(3)->isEnabled(), k.printWhileEditing);
+        x.c<QPushButton>("cmdCancel")->click();
+        ASSERT_EQ(x.tab()->currentIndex(), 0);
+        EXPECT_FALSE(x.option(1)->isEnabled());
+        EXPECT_FALSE(x.option(2)->isEnabled());
+        EXPECT_EQ(x.option(3)->isEnabled(), k.printOnEmptyList);
+        EXPECT_FALSE(x.tab()->isTabEnabled(1));
+        EXPECT_TRUE(x.option(0)->isEnabled());
+        EXPECT_TRUE(x.option(4)->isEnabled());
     }
     EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+TEST_F(CodeTableWindowTest, AListingOnTheListPageChangesTheGridAlone)
+{
+    for (const Kind& k : kKinds) {
+        SCOPED_TRACE(k.window);
+        seed(k, QStringLiteral("5"), QStringLiteral("ACTIVE ONE"), QStringLiteral("A"));
+        const Window x = open(k);
+        x.option(0)->click();
+        x.c<QPushButton>("cmdCancel")->click();   // a page change over a list with rows
+        for (int i = 0; i < 5; ++i) ASSERT_TRUE(x.option(i)->isEnabled()) << i;
+
+        // No inactive rows: the grid goes off, the buttons stay, so the inactive list still prints.
+        x.c<QCheckBox>("chkActive")->click();
+        EXPECT_TRUE(x.codes().isEmpty());
+        EXPECT_FALSE(x.grid()->isEnabled());
+        x.search(QStringLiteral("NOTHING"));
+        x.option(2)->click();
+        for (int i = 0; i < 5; ++i) EXPECT_TRUE(x.option(i)->isEnabled()) << i;
+        EXPECT_TRUE(x.tab()->isTabEnabled(1));
+        x.c<QCheckBox>("chkActive")->click();
+        EXPECT_TRUE(x.grid()->isEnabled());
+    }
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
 }
 
 TEST_F(CodeTableWindowTest, TheListSearchesFiltersAndOrders)
@@ -249,6 +287,39 @@ TEST_F(CodeTableWindowTest, EditChangesTheRowUnderItsCode)
         x.c<QPushButton>("cmdCancel")->click();
         EXPECT_EQ(x.tab()->currentIndex(), 0);
         EXPECT_EQ(descriptionOf(k, QStringLiteral("4")), QStringLiteral("NEW NAME"));
+    }
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+}
+
+// A stored row whose every column holds a value of its own, opened, its description changed and
+// saved: every other column stays as stored, whether the window shows it or not.
+TEST_F(CodeTableWindowTest, ASaveWritesBackEveryColumnItDidNotChange)
+{
+    const std::pair<const char*, QVariantMap> extras[] = {
+        {"tbInvTerms", {{"NoDays", 45}}},
+        {"tbInvAntibioticClass", {{"WithReturnPolicy", 1}, {"ReturnDays", 7}}},
+        {"tbInvClassification", {{"ClassificationType", "N"}, {"isFixedAsset", 1}, {"Starter", 1}}},
+    };
+    for (const Kind& k : kKinds) {
+        SCOPED_TRACE(k.window);
+        QVariantMap row{{QLatin1String(k.key), k.integerKey ? QVariant(4) : QVariant(QStringLiteral("4"))},
+                        {QLatin1String(k.description), QStringLiteral("STORED NAME")},
+                        {QLatin1String(k.status), QStringLiteral("I")},
+                        {QStringLiteral("EditCount"), 3}};
+        for (const auto& [table, columns] : extras)
+            if (qstrcmp(table, k.table) == 0) row.insert(columns);
+        insertRow(QLatin1String(k.table), row);
+        const QVariant key = row.value(QLatin1String(k.key));
+        const auto before = storedRow(QLatin1String(k.table), QLatin1String(k.key), key);
+
+        const Window x = open(k);
+        x.c<QCheckBox>("chkActive")->click();
+        x.select(QStringLiteral("4"));
+        x.option(1)->click();
+        ASSERT_EQ(x.description()->text(), QStringLiteral("STORED NAME"));
+        x.description()->setText(QStringLiteral("RENAMED"));
+        x.c<QPushButton>("cmdSave")->click();
+        expectOnlyChanged(before, storedRow(QLatin1String(k.table), QLatin1String(k.key), key), {QLatin1String(k.description)});
     }
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
 }

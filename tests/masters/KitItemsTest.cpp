@@ -6,6 +6,7 @@
 #include "reporting/ReportServices.h"
 #include "server/procs/masters/KitProcs.h"
 
+#include <QMap>
 #include <QTabWidget>
 
 using namespace perloc;
@@ -168,6 +169,44 @@ TEST_F(KitItemsTest, ComponentsAreAddedAndChanged)
     ui.clear();
     w.cmdSave->click();
     EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+// A component whose every column holds a value of its own, opened, its use changed and saved:
+// quantity, status and list cost stay as stored.
+TEST_F(KitItemsTest, ASaveWritesBackEveryColumnItDidNotChange)
+{
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvKitItems SET Quantity = 2.005, ListCost = 9.1234, EditCount = 3 WHERE KitID = '9001' AND ItemID = '1002'"));
+    }
+    auto stored = [&] {
+        const auto r = db().row(QStringLiteral("SELECT * FROM tbInvKitItems WHERE KitID = '9001' AND ItemID = '1002'"));
+        QMap<QString, QString> columns;
+        for (int i = 0; r && i < r->count(); ++i) columns.insert(r->name(i).toLower(), r->at(i).isNull() ? QStringLiteral("<NULL>") : r->at(i).toString());
+        if (r) {
+            columns[QStringLiteral("quantity")] = QString::number(r->number(QStringLiteral("Quantity")), 'g', 15);
+            columns[QStringLiteral("listcost")] = QString::number(r->number(QStringLiteral("ListCost")), 'g', 15);
+        }
+        return columns;
+    };
+    const auto before = stored();
+    frmBuildKitItems w;
+    ASSERT_TRUE(open(w));
+    w.chkActive->click();   // the component is inactive
+    ASSERT_EQ(codes(w), (QStringList{"1002"}));
+    w.grdListing->setRow(1);
+    w.cmdOptions[1]->click();
+    ASSERT_EQ(w.txtCode->text(), QStringLiteral("1002"));
+    ASSERT_TRUE(w.optConsumed[0]->isChecked());
+    w.optConsumed[1]->click();
+    w.cmdSave->click();
+    const auto after = stored();
+    ASSERT_EQ(after.keys(), before.keys());
+    for (const QString& column : before.keys()) {
+        if (column == QLatin1String("forretail")) EXPECT_EQ(after.value(column), QStringLiteral("N"));
+        else if (column == QLatin1String("editcount")) EXPECT_EQ(after.value(column).toInt(), before.value(column).toInt() + 1);
+        else EXPECT_EQ(after.value(column), before.value(column)) << column.toStdString() << " was rewritten";
+    }
 }
 
 TEST_F(KitItemsTest, ASaveOverAnotherWorkstationsChangeWritesNothingAndKeepsWhatWasTyped)

@@ -181,6 +181,58 @@ TEST_F(LocationWindowTest, ANewLocationGetsItsCodeItsCreatorsLinkItsTypesAndItsL
     EXPECT_TRUE(w->cboLocationType->BoundText().isEmpty());
 }
 
+// A location whose every column holds a value of its own, opened at each site and under the
+// switches that show other fields, its PO prefix changed and saved: every other column as stored.
+TEST_F(LocationWindowTest, ASaveWritesBackEveryColumnItDidNotChange)
+{
+    seedUser(QStringLiteral("E1"), QStringLiteral("pw"), QStringLiteral("4"), QStringLiteral("Ana"), QStringLiteral("Reyes"));
+    insertRow(QStringLiteral("tbInvSection"), {{"ID", 3}, {"SectionName", "SURGERY"}, {"isActive", 1}});
+    insertRow(QStringLiteral("tbInvDivision"), {{"DivisionID", "12"}, {"DivisionName", "NURSING"}, {"Status", "A"}});
+    insertRow(QStringLiteral("tbInvLocationType"), {{"LocationTypeID", "3"}, {"LocationType", "WARD"}, {"Status", "A"}});
+    insertRow(QStringLiteral("tbInvBusinessType"), {{"BusinessTypeID", "4"}, {"BusinessType", "RETAIL"}, {"Status", "A"}});
+    const struct {
+        const char* name;
+        const char* site;
+        bool switches;   // 112 to 115 on
+    } cases[] = {{"no site", "", false}, {"switches 112 to 115", "", true}, {"Q7TX", "Q7TX", false},
+                 {"KWZT", "KWZT", false},  {"KORVU", "KORVU", false},          {"ZIRNO", "ZIRNO", false}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        modInventory::gstrClientName = QLatin1String(c.site);
+        {
+            const auto setup = seeding();
+            db().exec(QStringLiteral("DELETE FROM tbInvSwitch"));
+        }
+        for (const char* key : {"112", "113", "114", "115"}) seedSwitch(QLatin1String(key), c.switches ? 1 : 0);
+        const QString id = QString::number(++n);
+        location(id, QStringLiteral("STORED LOCATION %1").arg(id),
+                 {{"Status", "I"},          {"isWareHouse", 0},          {"isDispensingArea", 0},      {"AllowOrder", 1},
+                  {"AllowReceive", 1},      {"ClinicCode", "C1"},        {"InventoryType", "C"},       {"OldLocationID", "OLD"},
+                  {"AuditID", "A1"},        {"PriceSource", 2},          {"POCounter", 41},            {"RRPrefix", "RR"},
+                  {"RevenueID", "R1"},      {"CostCenter", "K"},         {"POForm", 2},                {"IncomeCode", "INC-9"},
+                  {"POPrefix", "PO"},       {"GroupID", "G1"},           {"SapSectionID", "S01"},      {"isYavexoPrice", 1},
+                  {"WDCounter", 17},        {"SapLocationID", "SAP-1"},  {"MarkUp", 9.1234},           {"ExcludePriceUpdate", 1},
+                  {"LocationTypeID", "3"},  {"BusinessTypeID", "4"},     {"WDPrefix", "WD"},           {"DivisionID", "12"},
+                  {"UseListCost", 1},       {"isVATABLE", 1},            {"inRequestLocation", 1},     {"isPharmaPrice", 0},
+                  {"CeilingDays", 2.005},   {"FloorDays", 0.000001},     {"LTDay", 9.1234},            {"isBranch", 1},
+                  {"isPharmaceutical", 1},  {"PRPrefix", "PR"},          {"RespCode", "RC"},           {"RespAcronym", "RA"},
+                  {"SectionHeadID", "E1"},  {"SectionID", 3},            {"isConsolidatePPMP", 1},     {"EditCount", 3}});
+        const auto before = storedRow(QStringLiteral("tbInvLocation"), QStringLiteral("LocationID"), id);
+        auto w = open();
+        w->chkActive->click();
+        edit(*w, id);
+        ASSERT_EQ(w->txtCode->text(), id);
+        ui.clear();
+        w->txtPrefixPO->setText(QStringLiteral("PX"));
+        w->cmdSave->click();
+        expectOnlyChanged(before, storedRow(QStringLiteral("tbInvLocation"), QStringLiteral("LocationID"), id), {QStringLiteral("POPrefix")});
+        // Under switch 113 the ticked list-cost box says what the save recomputes, nothing else.
+        EXPECT_EQ(ui.texts(), c.switches ? QStringList{QStringLiteral("Selling Prices will be recalculated using List Cost upon saving.")}
+                                         : QStringList{});
+    }
+}
+
 TEST_F(LocationWindowTest, ASaveOverAnotherWorkstationsChangeWritesNothingAndKeepsWhatWasTyped)
 {
     location(QStringLiteral("4"), QStringLiteral("WARD 4"), {{"POPrefix", "W4"}, {"MarkUp", 10}});
@@ -268,7 +320,7 @@ TEST_F(LocationWindowTest, ANameIsNeverTakenTwice)
     ui.clear();
     w->cmdOptions_0->click();
     w->txtDescription->setText(QStringLiteral("CSR"));
-    w->txtMarkup->setText(QStringLiteral("-5"));
+    w->txtMarkup->setText(QStringLiteral("99999999999999"));
     w->cmdSave->click();
     EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Location exists.")});
     w->cmdCancel->click();
@@ -288,7 +340,6 @@ TEST_F(LocationWindowTest, WhatCannotBeStoredIsRefusedAndNothingIsWritten)
     };
     const Case cases[] = {
         {[](frmBuildLocation& x) { x.txtDescription->setText(QStringLiteral("  ")); }, "Invalid description."},
-        {[](frmBuildLocation& x) { x.txtMarkup->setText(QStringLiteral("-5")); }, "Markup Rate cannot be negative."},
         {[](frmBuildLocation& x) { x.txtDivision->setText(QStringLiteral("77")); }, "Division not found."},
         {[](frmBuildLocation& x) { x.txtDivision->setText(QStringLiteral("NUR")); }, "Division not found."},
         {[](frmBuildLocation& x) { x.txtReq->setText(QStringLiteral("NOBODY")); }, "Employee not found."},
@@ -446,13 +497,39 @@ TEST_F(LocationWindowTest, SectionHeadAndSectionAtQ7TX)
     auto w = open();
     activate(w.get());
 
-    // A location whose head and section are no longer found loads without any picker.
+    // A location whose head and section are no longer found opens their pickers as it loads: the
+    // head's closed without a choice empties its box, the section's leaves the box as it was.
+    QStringList pickers;
+    ui.onModal(QStringLiteral("frmDispenser"), [&](QDialog* d) {
+        pickers << d->objectName() + QLatin1Char(':') + d->property("SearchString").toString();
+        return int(QDialog::Rejected);
+    });
+    ui.onModal(QStringLiteral("frmSectionLookUp"), [&](QDialog* d) {
+        pickers << d->objectName();
+        return int(QDialog::Rejected);
+    });
     edit(*w, QStringLiteral("1"));
-    EXPECT_TRUE(ui.modalsShown().isEmpty());
-    EXPECT_EQ(w->txtReq->text(), QStringLiteral("GONE"));
+    EXPECT_EQ(pickers, (QStringList{"frmDispenser:GONE", "frmSectionLookUp"}));
+    EXPECT_TRUE(w->txtReq->text().isEmpty());
     EXPECT_TRUE(w->lblReq->text().isEmpty());
+    EXPECT_EQ(w->txtSectionID->text(), QStringLiteral("99"));
     EXPECT_TRUE(w->txtSectionName->text().isEmpty());
     EXPECT_EQ(w->txtRespCode->text(), QStringLiteral("R1"));
+
+    // A section box left empty is looked up as the section 0: its picker opens unless there is one.
+    activate(w.get());   // back from the pickers
+    pickers.clear();
+    w->txtSectionID->clear();
+    leave(w->txtSectionID, w->txtRespAcronym);
+    EXPECT_EQ(pickers, (QStringList{"frmSectionLookUp"}));
+    insertRow(QStringLiteral("tbInvSection"), {{"ID", 0}, {"SectionName", "NO SECTION"}, {"isActive", 1}});
+    leave(w->txtSectionID, w->txtRespAcronym);
+    EXPECT_EQ(pickers.size(), 1);
+    EXPECT_EQ(w->txtSectionName->text(), QStringLiteral("NO SECTION"));
+    {
+        const auto setup = seeding();
+        db().exec(QStringLiteral("DELETE FROM tbInvSection WHERE ID = 0"));
+    }
 
     // A known ID fills the name; an unknown one opens the user picker.
     w->txtReq->setText(QStringLiteral("e1"));
@@ -475,6 +552,10 @@ TEST_F(LocationWindowTest, SectionHeadAndSectionAtQ7TX)
     leave(w->txtReq, w->txtRespAcronym);
     EXPECT_TRUE(w->txtReq->text().isEmpty());
     EXPECT_TRUE(w->lblReq->text().isEmpty());
+    // Left empty, the box is looked up too: no one has an empty ID, so the picker opens.
+    const int emptyBefore = int(ui.modalsShown().size());
+    leave(w->txtReq, w->txtRespAcronym);
+    EXPECT_EQ(int(ui.modalsShown().size()), emptyBefore + 1);
     // "..." searches the typed ID first: a known one takes no picker.
     const int pickersBefore = int(ui.modalsShown().size());
     w->txtReq->setText(QStringLiteral("E2"));

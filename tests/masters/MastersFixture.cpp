@@ -112,4 +112,38 @@ QString MastersTest::scalar(const QString& sql, const db::Params& params)
     return db().value(sql, params).toString();
 }
 
+QMap<QString, QString> MastersTest::storedRow(const QString& table, const QString& keyColumn, const QVariant& key)
+{
+    QMap<QString, QString> columns;
+    const auto row = db().row(QStringLiteral("SELECT * FROM %1 WHERE %2 = :k").arg(table, keyColumn), {{QStringLiteral("k"), key}});
+    if (!row) return columns;
+    for (int i = 0; i < row->count(); ++i) {
+        const QVariant& v = row->at(i);
+        QString text = v.isNull() ? QStringLiteral("<NULL>") : v.toString();
+        // The same figure read as text (PostgreSQL NUMERIC) or as a number (SQLite).
+        bool number = false;
+        const double d = text.toDouble(&number);
+        if (number && !v.isNull() && v.typeId() != QMetaType::QString) text = QString::number(d, 'g', 15);
+        else if (number && text.contains(QLatin1Char('.'))) text = QString::number(d, 'g', 15);
+        columns.insert(row->name(i).toLower(), text);
+    }
+    return columns;
+}
+
+void MastersTest::expectOnlyChanged(const QMap<QString, QString>& before, const QMap<QString, QString>& after, const QStringList& changed)
+{
+    ASSERT_FALSE(before.isEmpty());
+    ASSERT_EQ(before.keys(), after.keys());
+    for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
+        const QString& column = it.key();
+        if (changed.contains(column, Qt::CaseInsensitive)) {
+            EXPECT_NE(after.value(column), it.value()) << column.toStdString() << " was to change";
+        } else if (column == QLatin1String("editcount")) {
+            EXPECT_EQ(after.value(column).toLongLong(), it.value().toLongLong() + 1) << "EditCount";
+        } else {
+            EXPECT_EQ(after.value(column), it.value()) << column.toStdString() << " was rewritten";
+        }
+    }
+}
+
 } // namespace masterstest

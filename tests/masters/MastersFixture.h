@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMap>
 #include <QTest>
 #include <memory>
 
@@ -66,6 +67,12 @@ protected:
     // Rows of tbInvUserLog with that text.
     int logLines(const QString& text);
     QString scalar(const QString& sql, const db::Params& params = {});
+    // Every column of one stored row as text, by its name in lower case (money and quantities
+    // to the decimals stored); empty when no row has the key.
+    QMap<QString, QString> storedRow(const QString& table, const QString& keyColumn, const QVariant& key);
+    // A stored row after a save that changed `changed` only: every other column as before, the
+    // version one higher.
+    void expectOnlyChanged(const QMap<QString, QString>& before, const QMap<QString, QString>& after, const QStringList& changed);
 
 private:
     ui::windows::Factory m_realDispenser;

@@ -3,7 +3,9 @@
 // boxes, the VA and HMO mark-ups, and a new item taken from the item master with its defaults.
 #include "masters/frmChildItems.h"
 #include "PerLocationSupport.h"
+#include "ui/KeyPress.h"
 
+#include <QMap>
 #include <QPalette>
 #include <QTabWidget>
 #include <string>
@@ -133,7 +135,7 @@ TEST_F(PerLocationDetailTest, LoadedPricesAndMarkupsShowAsStoredAndAreSavedSo)
     type(w.txtMarkupIn, QStringLiteral("50"));
     leave(w.txtMarkupIn);
     EXPECT_EQ(w.txtMarkupIn->text(), QStringLiteral("50.00000"));
-    EXPECT_EQ(w.txtSellingPriceIn->text(), QStringLiteral("15.00000"));
+    EXPECT_EQ(w.txtSellingPriceIn->text(), QStringLiteral("15"));
     QTest::mouseClick(w.cmdSave, Qt::LeftButton);
     EXPECT_EQ(ui.last().text, QStringLiteral("Item updated successfully."));
     const auto r = db().row(QStringLiteral("SELECT Markup_In, Markup_Out, SellingPriceIn, SellingPriceOut FROM tbInvent "
@@ -143,6 +145,51 @@ TEST_F(PerLocationDetailTest, LoadedPricesAndMarkupsShowAsStoredAndAreSavedSo)
     EXPECT_DOUBLE_EQ(r->number(QStringLiteral("Markup_Out")), 12.1234);
     EXPECT_EQ(r->money(QStringLiteral("SellingPriceIn")), Currency(15));
     EXPECT_EQ(r->money(QStringLiteral("SellingPriceOut")), Currency::fromString(QStringLiteral("13.1234")));
+}
+
+// An item at a location whose every column holds a value of its own, opened, its maximum level
+// changed and saved: every other column, stock and costs included, stays as stored.
+TEST_F(PerLocationDetailTest, ASaveWritesBackEveryColumnItDidNotChange)
+{
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral(
+            "UPDATE tbInvent SET Markup_In = 9.1234, Markup_Out = 12.1234, SellingPriceIn = 13.1234, SellingPriceOut = 14.1234, "
+            "AverageCost = 9.1234, MinStockLevel = 7, AveConsumption = 2.005, GLCode = 'GL-1', isFloor = 1, isCeiling = 1, Floor = 2.005, "
+            "Ceiling = 9.1234, isADSStock = 1, ADSStock = 0.000001, TransCode = 'T1', isConvenience = 1, WithVAT = 1, FixedPrice = 9.1234, "
+            "FixedCharge = 2.005, FixedEmp = 1.5, MaxStockLevel = 100, ListCost = 9.1234, VAMarkupIn = 1.5, VAMarkupOut = 2.5, "
+            "VAMarkupInPrice = 3.5, VAMarkupOutPrice = 4.5, HMOMarkupIn = 5.5, HMOMarkupOut = 6.5, HMOMarkupInPrice = 7.5, "
+            "HMOMarkupOutPrice = 8.5, PPMP = 2.005, DamagedQty = 1.5, ReservedQty = 2.5, ExpiredQty = 3.5, Remarks = 'KEEP', "
+            "OnHand = 20, OnOrder = 5, NetAmount = 9.1234, ManualCount = 7, PriceStatusIn = 'I', PriceStatusOut = 'D', EditCount = 3 "
+            "WHERE ItemID = '1001' AND LocationID = '1'"));
+        // The fixed prices are the item master's, carried to the location by its save.
+        db().exec(QStringLiteral("UPDATE tbInvMaster SET FixedPrice = 9.1234, FixedCharge = 2.005, FixedEmp = 1.5 WHERE ItemID = '1001'"));
+    }
+    auto stored = [&] {
+        const auto r = db().row(QStringLiteral("SELECT * FROM tbInvent WHERE ItemID = '1001' AND LocationID = '1'"));
+        QMap<QString, QString> columns;
+        for (int i = 0; r && i < r->count(); ++i) {
+            const QVariant& v = r->at(i);
+            bool number = false;
+            const double d = v.toString().toDouble(&number);
+            columns.insert(r->name(i).toLower(), v.isNull() ? QStringLiteral("<NULL>") : number ? QString::number(d, 'g', 15) : v.toString());
+        }
+        return columns;
+    };
+    const auto before = stored();
+    frmBuildProductDept w;
+    ASSERT_TRUE(open(w));
+    ASSERT_TRUE(editItem(w, QStringLiteral("1001")));
+    type(w.txtMaximumStockLevel, QStringLiteral("150"));
+    QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+    EXPECT_EQ(ui.last().text, QStringLiteral("Item updated successfully."));
+    const auto after = stored();
+    ASSERT_EQ(after.keys(), before.keys());
+    for (const QString& column : before.keys()) {
+        if (column == QLatin1String("maxstocklevel")) EXPECT_EQ(after.value(column), QStringLiteral("150"));
+        else if (column == QLatin1String("editcount")) EXPECT_EQ(after.value(column).toInt(), before.value(column).toInt() + 1);
+        else EXPECT_EQ(after.value(column), before.value(column)) << column.toStdString() << " was rewritten";
+    }
 }
 
 TEST_F(PerLocationDetailTest, BoxesThatOnlyShowAValueLookIt)
@@ -189,15 +236,15 @@ TEST_F(PerLocationDetailTest, ATypedMarkupGivesThePriceOfTheLocationsCost)
         QString notice;
     };
     const QList<Case> cases = {
-        {"50 % on 10", false, false, false, false, "MAIN PHARMACY", "10", "50", Qt::Key_Return, "15.00000", ""},
-        {"with VAT", false, false, true, false, "MAIN PHARMACY", "10", "50", Qt::Key_Return, "16.80000", ""},
-        {"rounded up", false, false, false, true, "MAIN PHARMACY", "10.01", "50", Qt::Key_Return, "16.00000", ""},
-        {"list cost per piece", true, false, false, false, "MAIN PHARMACY", "10", "10", Qt::Key_Return, "11.00000", ""},
-        {"list cost with conversion", true, true, false, false, "MAIN PHARMACY", "10", "10", Qt::Key_Return, "132.00000", ""},
-        {"a location that prices from list cost", false, false, false, false, "CENTRAL SUPPLY", "10", "10", Qt::Key_Return, "132.00000", ""},
-        {"the same under list-cost pricing", true, false, false, false, "CENTRAL SUPPLY", "10", "10", Qt::Key_Return, "132.00000", ""},
-        {"left with Tab", false, false, false, false, "MAIN PHARMACY", "10", "50", Qt::Key_Tab, "15.00000", ""},
-        {"a negative mark-up", false, false, false, false, "MAIN PHARMACY", "10", "-5", Qt::Key_Return, "10.00000", ""},
+        {"50 % on 10", false, false, false, false, "MAIN PHARMACY", "10", "50", Qt::Key_Return, "15", ""},
+        {"with VAT", false, false, true, false, "MAIN PHARMACY", "10", "50", Qt::Key_Return, "16.8", ""},
+        {"rounded up", false, false, false, true, "MAIN PHARMACY", "10.01", "50", Qt::Key_Return, "16", ""},
+        {"list cost per piece", true, false, false, false, "MAIN PHARMACY", "10", "10", Qt::Key_Return, "11", ""},
+        {"list cost with conversion", true, true, false, false, "MAIN PHARMACY", "10", "10", Qt::Key_Return, "132", ""},
+        {"a location that prices from list cost", false, false, false, false, "CENTRAL SUPPLY", "10", "10", Qt::Key_Return, "132", ""},
+        {"the same under list-cost pricing", true, false, false, false, "CENTRAL SUPPLY", "10", "10", Qt::Key_Return, "132", ""},
+        {"left with Tab", false, false, false, false, "MAIN PHARMACY", "10", "50", Qt::Key_Tab, "15", ""},
+        {"a negative mark-up", false, false, false, false, "MAIN PHARMACY", "10", "-5", Qt::Key_Return, "10", ""},
         {"no average cost", false, false, false, false, "MAIN PHARMACY", "0", "50", Qt::Key_Return, "13",
          "Average Cost is required for computing selling price."},
     };
@@ -220,6 +267,40 @@ TEST_F(PerLocationDetailTest, ATypedMarkupGivesThePriceOfTheLocationsCost)
         EXPECT_EQ(w.txtMarkupIn->text(), QString(c.markup) == QLatin1String("-5") ? QStringLiteral("0") : QString::number(QString(c.markup).toDouble(), 'f', 5));
         EXPECT_EQ(ui.last().text, c.notice);
         EXPECT_TRUE(w.txtMarkupOut->hasFocus());
+    }
+}
+
+// Enter in the in-patient price goes to the out-patient price, in the out-patient price to the
+// minimum stock level, and the Tab that Enter stands for then moves on from there; a box that is
+// disabled is not gone to.
+TEST_F(PerLocationDetailTest, EnterInASellingPriceGoesOnFromTheBoxAfterIt)
+{
+    frmBuildProductDept w;
+    ASSERT_TRUE(open(w));
+    ASSERT_TRUE(editItem(w, QStringLiteral("1001")));
+    auto tabFrom = [&](QWidget* box) {
+        box->setFocus();
+        ui::focusNextField(box);
+        return QApplication::focusWidget();
+    };
+    const struct {
+        const char* what;
+        QLineEdit* from;
+        QLineEdit* to;   // the box Enter goes to before its Tab
+    } cases[] = {{"in-patient", w.txtSellingPriceIn, w.txtSellingPriceOut}, {"out-patient", w.txtSellingPriceOut, w.txtMinimumStockLevel}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget* expected = tabFrom(c.to);
+        c.from->setFocus();
+        leave(c.from);
+        EXPECT_EQ(QApplication::focusWidget(), expected);
+        // Disabled, the box after is passed over: Enter is a plain Tab.
+        c.to->setEnabled(false);
+        expected = tabFrom(c.from);
+        c.from->setFocus();
+        leave(c.from);
+        EXPECT_EQ(QApplication::focusWidget(), expected);
+        c.to->setEnabled(true);
     }
 }
 
@@ -366,8 +447,8 @@ TEST_F(PerLocationDetailTest, ANewItemComesFromTheItemMasterPricedByTheLocations
     EXPECT_EQ(w.txtProductName->text(), QStringLiteral("AMOXICILLIN 500MG"));
     EXPECT_EQ(w.txtListCost->text(), QStringLiteral("120"));
     EXPECT_EQ(w.txtAverageCost->text(), QStringLiteral("10"));
-    EXPECT_EQ(w.txtMarkupIn->text(), QStringLiteral("50.00000"));
-    EXPECT_EQ(w.txtMarkupOut->text(), QStringLiteral("5.00000"));
+    EXPECT_EQ(w.txtMarkupIn->text(), QStringLiteral("50"));
+    EXPECT_EQ(w.txtMarkupOut->text(), QStringLiteral("5"));
     EXPECT_EQ(w.txtSellingPriceIn->text(), QStringLiteral("15.00000"));
     EXPECT_EQ(w.txtSellingPriceOut->text(), QStringLiteral("10.50000"));
     EXPECT_FALSE(w.txtCode->hasFocus());
@@ -424,7 +505,7 @@ TEST_F(PerLocationDetailTest, ANewItemWithoutAverageCostIsNotPricedAndAListCostL
     leave(w.txtCode);
     EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Average Cost is required for computing selling price.")});
     EXPECT_EQ(w.txtSellingPriceIn->text(), QStringLiteral("0.00"));
-    EXPECT_EQ(w.txtMarkupIn->text(), QStringLiteral("50.00000"));
+    EXPECT_EQ(w.txtMarkupIn->text(), QStringLiteral("50"));
 }
 
 TEST_F(PerLocationDetailTest, TheChildItemsButtonShowsExactlyUnderSwitch98)

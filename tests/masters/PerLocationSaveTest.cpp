@@ -154,7 +154,7 @@ TEST_F(PerLocationSaveTest, AnItemIsAddedToALocationThenChangedThere)
     ASSERT_TRUE(editItem(w, QStringLiteral("2001")));
     type(w.txtMarkupIn, QStringLiteral("33.333336"));
     leave(w.txtMarkupIn, Qt::Key_Tab);
-    EXPECT_EQ(w.txtSellingPriceIn->text(), QStringLiteral("13.33000"));
+    EXPECT_EQ(w.txtSellingPriceIn->text(), QStringLiteral("13.33"));
     type(w.txtMinimumStockLevel, QStringLiteral("7.5"));
     type(w.txtAverageConsumption, QStringLiteral("3.49"));
     w.txtMaximumStockLevel->setFocus();
@@ -560,7 +560,7 @@ TEST_P(PerLocationSaveFailureTest, WritesNothingAndSaysNoSuccess)
 INSTANTIATE_TEST_SUITE_P(
     EachStep, PerLocationSaveFailureTest,
     ::testing::Values(FailingStep{"the new row", "", {}, "ALTER TABLE tbInvent DROP COLUMN WithVAT", true},
-                      FailingStep{"the changed row", "", {}, "ALTER TABLE tbInvent DROP COLUMN WithVAT", false},
+                      FailingStep{"the changed row", "", {}, "ALTER TABLE tbInvent DROP COLUMN FixedEmp", false},
                       FailingStep{"the VA rates", "", {"103"}, "ALTER TABLE tbInvent DROP COLUMN VAMarkupOutPrice", false,
                                   &frmBuildProductDept::txtVAMarkUpInPrice},
                       FailingStep{"the HMO rates", "", {"104"}, "ALTER TABLE tbInvent DROP COLUMN HMOMarkupOutPrice", false,

@@ -72,6 +72,44 @@ TEST_F(SupplierWindowTest, TheListMatchesNameOrCodeInTheChosenOrder)
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
 }
 
+// A supplier whose every column holds a value of its own, opened at each site and switch that
+// shows other fields, one address line changed and saved: every other column as stored.
+TEST_F(SupplierWindowTest, ASaveWritesBackEveryColumnItDidNotChange)
+{
+    terms(5, QStringLiteral("150 DAYS"), QStringLiteral("A"));
+    const struct {
+        const char* name;
+        const char* site;
+        bool pdea;
+    } cases[] = {{"no site", "", false}, {"switch 80", "", true}, {"WOTRA", "WOTRA", false}, {"KWZT", "KWZT", false}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        modInventory::gstrClientName = QLatin1String(c.site);
+        {
+            const auto setup = seeding();
+            db().exec(QStringLiteral("DELETE FROM tbInvSwitch"));
+        }
+        seedSwitch(QStringLiteral("80"), c.pdea ? 1 : 0);
+        const QString id = QString::number(++n);
+        supplier(id, QStringLiteral("STORED SUPPLIER %1").arg(id),
+                 {{"Status", "I"},          {"SupplierType", "O"},      {"Address1", "1 MAIN ST"},     {"Address2", "SECOND FLOOR"},
+                  {"Address3", "NORTH"},    {"TermsID", 5},             {"TelNum", "555-0100"},        {"FreeGoods", 1},
+                  {"isVAT", 1},             {"ContactPerson", "ANA"},   {"SSL", 2.005},                {"POMonthsToDeliver", 9.1234},
+                  {"DOHSupplierCode", "D7"}, {"TIN", "123-456"},        {"DTDay", 0.000001},           {"Remarks", "KEEP"},
+                  {"PDEANum", "P-9"},       {"EditCount", 3}});
+        const auto before = storedRow(QStringLiteral("tbInvSupplier"), QStringLiteral("SupplierID"), id);
+        auto w = open();
+        w->chkActive->click();
+        edit(*w, id);
+        ASSERT_EQ(w->txtCode->text(), id);
+        w->txtAddress2->setText(QStringLiteral("THIRD FLOOR"));
+        w->cmdSave->click();
+        expectOnlyChanged(before, storedRow(QStringLiteral("tbInvSupplier"), QStringLiteral("SupplierID"), id), {QStringLiteral("Address2")});
+    }
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+}
+
 TEST_F(SupplierWindowTest, ASaveOverAnotherWorkstationsChangeWritesNothingAndKeepsWhatWasTyped)
 {
     supplier(QStringLiteral("5"), QStringLiteral("MEDI SUPPLY"));
@@ -179,7 +217,6 @@ TEST_F(SupplierWindowTest, RefusalsWriteNothingAndKeepWhatWasTyped)
         {" MEDI SUPPLY ", "", "Supplier Already Exists", ui::Icon::Information},
         {"Medi Supply", "", "Supplier was built already, Please check if the status is Active or Inactive...", ui::Icon::Critical},
         {"   ", "", "Invalid Supplier Name...", ui::Icon::Critical},
-        {"NEW CO", "-2", "Delivery time cannot be negative.", ui::Icon::Information},
     };
     for (const Case& t : cases) {
         SCOPED_TRACE(t.message);
@@ -196,6 +233,17 @@ TEST_F(SupplierWindowTest, RefusalsWriteNothingAndKeepWhatWasTyped)
     }
     EXPECT_EQ(count(QStringLiteral("tbInvSupplier")), 1);
     EXPECT_EQ(count(QStringLiteral("tbInvUserLog")), 0);
+
+    // Delivery time and buffer keep their leading number, a negative one too.
+    ui.clear();
+    w->cmdOptions_0->click();
+    w->txtDescription->setText(QStringLiteral("NEW CO"));
+    w->txtDelivery->setText(QStringLiteral("-2 months"));
+    w->txtSSL->setText(QStringLiteral("-0.5"));
+    w->cmdSave->click();
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+    EXPECT_EQ(field(QStringLiteral("2"), QStringLiteral("POMonthsToDeliver")).toDouble(), -2.0);
+    EXPECT_EQ(field(QStringLiteral("2"), QStringLiteral("SSL")).toDouble(), -0.5);
 }
 
 TEST_F(SupplierWindowTest, TermsAreLookedUpOnLeavingTheBoxAndRetiredTermsAreKept)

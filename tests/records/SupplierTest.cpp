@@ -56,8 +56,17 @@ TEST_F(SupplierTest, LoadsByCodeOnceAndAsNewWhenNotFound)
     EXPECT_FALSE(s.FreeGoods);
     EXPECT_EQ(s.TIN, QString());
     EXPECT_EQ(s.Terms()->Code, 0);
-    EXPECT_FALSE(s.LoadSupplier(QStringLiteral("  ")));
     EXPECT_FALSE(s.LoadSupplier(QStringLiteral("41' OR '1'='1")));
+    // No code: an empty record, and no failure; the code already held answers first.
+    ASSERT_TRUE(s.LoadSupplier(QStringLiteral("41")));
+    const qint64 before = db().statementCount();
+    EXPECT_TRUE(s.LoadSupplier(QStringLiteral("41")));
+    EXPECT_EQ(db().statementCount(), before);
+    for (const char* blank : {"  ", ""}) {
+        EXPECT_TRUE(s.LoadSupplier(QLatin1String(blank))) << '"' << blank << '"';
+        EXPECT_EQ(s.SupplierName, QString());
+        EXPECT_EQ(s.Terms()->Code, 0);
+    }
 }
 
 TEST_F(SupplierTest, SiteAndSwitchColumns)

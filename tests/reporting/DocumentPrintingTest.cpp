@@ -176,8 +176,8 @@ TEST_F(PrintTest, ReprintMarkAndPrintedFlag)
     EXPECT_EQ(printedFlag(1), 1);
     PrintPO(1, false, QString(), QStringLiteral("1001"), true);
     EXPECT_EQ(parameter("Printed").toString(), QStringLiteral("REPRINTED"));
-    // Without a supplier name to show, the viewer carries the report's title.
-    EXPECT_EQ(modalCaptions, (QStringList{QStringLiteral("Purchase Order"), QStringLiteral("Purchase Order")}));
+    // The order print gives its viewer an empty caption, and the viewer keeps it.
+    EXPECT_EQ(modalCaptions, (QStringList{QString(), QString()}));
     // Without reprint marks the flag is neither read nor written.
     isPORePrint = false;
     order(7, QVariant(), 0, 1);

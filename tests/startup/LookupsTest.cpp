@@ -334,7 +334,7 @@ TEST_F(LookupTest, LookupsOfTypedTextsSeekInTheirIndexes)
         {"GetWithdrawalStatus", lookupSql::WithdrawalStatus, {{"t", "wd-1"}}, "ixInvWithdrawHeaderNumberKey", true},
         {"ResolveBarcode", lookupSql::ResolveBarcode, {{"b", "480"}}, "ixInvMasterBarCodeKey", true},
         {"ResolvePONumber", lookupSql::ResolvePONumber, {{"p", "po-1"}}, "ixInvPOHeaderNumberKey", true},
-        {"GetSwitch before the load", lookupSql::SwitchBeforeLoad, {{"k", "62"}}, "ixInvSwitchKeyTrimmed", true},
+        {"GetSwitch", lookupSql::SwitchQuery, {{"k", "62"}}, "ixInvSwitchKeyTrimmed", true},
         // the login's password check (clsCurrentUser::checkPassword)
         {"password check",
          QStringLiteral("SELECT EmployeeId, Password, LastName, FirstName, Right_Code1 FROM PASSWORD.tbPasswordMain WHERE UPPER(EmployeeId) = UPPER(:id)"),

@@ -8,6 +8,8 @@
 #include "startup/modTools.h"
 #include "stock/stockcard/frmAdjustCount.h"
 #include "support/Fixture.h"
+
+#include <optional>
 #include "support/StockChecks.h"
 
 #include <QApplication>
@@ -156,40 +158,57 @@ TEST_F(SwitchTest, LoadTakesOnlyPlainKeysWhileGetSwitchTakesAnyKey)
     seedSwitch(QStringLiteral("103"), 1);
     gclsSwitches.Load(db());
     EXPECT_FALSE(gclsSwitches.Switch62());
-    EXPECT_TRUE(GetSwitch(QStringLiteral("062")));
-    EXPECT_TRUE(GetSwitch(QStringLiteral("300")));
     EXPECT_FALSE(gclsSwitches.Switch7());
-    EXPECT_FALSE(GetSwitch(QStringLiteral("7")));
     EXPECT_FALSE(gclsSwitches.Switch12());
-    EXPECT_TRUE(GetSwitch(QStringLiteral("12")));
     EXPECT_TRUE(gclsSwitches.EnableLocationInSlowMovingDrugs());
     EXPECT_TRUE(gclsSwitches.Switch103());
-    EXPECT_FALSE(GetSwitch(QStringLiteral("999")));
-    EXPECT_FALSE(GetSwitch(QStringLiteral("' OR 1=1 --")));
+    // A key at a time, or from the one reading of a piece of work: the same answers.
+    for (const bool scoped : {false, true}) {
+        SCOPED_TRACE(scoped ? "in a piece of work" : "a key at a time");
+        std::optional<SwitchReadScope> work;
+        if (scoped) work.emplace();
+        EXPECT_TRUE(GetSwitch(QStringLiteral("062")));
+        EXPECT_TRUE(GetSwitch(QStringLiteral("300")));
+        EXPECT_FALSE(GetSwitch(QStringLiteral("7")));
+        EXPECT_TRUE(GetSwitch(QStringLiteral("12")));
+        EXPECT_TRUE(GetSwitch(QStringLiteral("12  ")));
+        EXPECT_FALSE(GetSwitch(QStringLiteral("999")));
+        EXPECT_FALSE(GetSwitch(QStringLiteral("' OR 1=1 --")));
+    }
 }
 
-// A window may ask for a switch per grid line: once loaded, the switches are answered from
-// memory until the next load; before the first load the table answers.
-TEST_F(SwitchTest, GetSwitchReadsTheLoadedSwitchesAndTheTableOnlyBeforeTheFirstLoad)
+// GetSwitch asks the table at each call, loaded or not: a switch changed on another workstation
+// counts at once. Within one piece of work (SwitchReadScope) the table is read once.
+TEST_F(SwitchTest, GetSwitchAsksTheTableAtEachCallAndOncePerPieceOfWork)
 {
     const auto setup = seeding();
     insertRow(QStringLiteral("tbInvSwitch"), {{QStringLiteral("IDKey"), QStringLiteral("125")}, {QStringLiteral("KeyValue"), 1}});
-    ASSERT_FALSE(gclsSwitches.loaded());
-    EXPECT_TRUE(GetSwitch(QStringLiteral("125")));
-    db().exec(QStringLiteral("UPDATE tbInvSwitch SET KeyValue = 0"));
-    EXPECT_FALSE(GetSwitch(QStringLiteral("125 ")));
-
-    gclsSwitches.Load(db());
-    db().exec(QStringLiteral("UPDATE tbInvSwitch SET KeyValue = 1"));
-    const qint64 before = db().statementCount();
-    for (int line = 0; line < 50; ++line) {
-        EXPECT_FALSE(GetSwitch(QStringLiteral("125")));
-        EXPECT_DOUBLE_EQ(ComputeSellingPrice(10, 1, 23, 0.05, false), 12.3);   // switch 125 off: no rounding up
+    for (const bool loaded : {false, true}) {
+        SCOPED_TRACE(loaded ? "after the load" : "before the load");
+        db().exec(QStringLiteral("UPDATE tbInvSwitch SET KeyValue = 1"));
+        if (loaded) gclsSwitches.Load(db());
+        EXPECT_TRUE(GetSwitch(QStringLiteral("125")));
+        EXPECT_DOUBLE_EQ(ComputeSellingPrice(10, 1, 23, 0.05, false), 13);   // switch 125 on: rounded up
+        db().exec(QStringLiteral("UPDATE tbInvSwitch SET KeyValue = 0"));
+        EXPECT_FALSE(GetSwitch(QStringLiteral("125 ")));
+        EXPECT_DOUBLE_EQ(ComputeSellingPrice(10, 1, 23, 0.05, false), 12.3);
     }
-    EXPECT_EQ(db().statementCount(), before);
-    gclsSwitches.Load(db());
-    EXPECT_TRUE(GetSwitch(QStringLiteral("125")));
-    EXPECT_DOUBLE_EQ(ComputeSellingPrice(10, 1, 23, 0.05, false), 13);
+
+    // A price list computed line by line reads the switches once, as they stood at its first asking.
+    {
+        SwitchReadScope work;
+        const qint64 before = db().statementCount();
+        for (int line = 0; line < 50; ++line) {
+            EXPECT_FALSE(GetSwitch(QStringLiteral("125")));
+            EXPECT_DOUBLE_EQ(ComputeSellingPrice(10, 1, 23, 0.05, false), 12.3);
+            if (line == 0) db().exec(QStringLiteral("UPDATE tbInvSwitch SET KeyValue = 1"));
+            SwitchReadScope inner;   // a nested scope keeps the outer reading
+            EXPECT_FALSE(GetSwitch(QStringLiteral("125")));
+        }
+        EXPECT_FALSE(GetSwitch(QStringLiteral("999")));
+        EXPECT_EQ(db().statementCount(), before + 2);   // the reading and the one update
+    }
+    EXPECT_TRUE(GetSwitch(QStringLiteral("125")));   // the next piece of work sees the change
 }
 
 TEST_F(SwitchTest, DuplicateKeysAndReload)
@@ -255,9 +274,9 @@ TEST_F(ProfileTest, NoRowShowsTheNoticeAndStillLoadsTheSwitches)
     EXPECT_TRUE(gstrClientName.isEmpty());
 }
 
-// The profile loads the switches with the optional columns in one go: the profile row, the
-// switches and two probes.
-TEST_F(ProfileTest, TheProfileLoadsTheSwitchesOnceAndReadsItsOwnFromThem)
+// The profile loads the switches with the optional columns in one go (the profile row, the
+// switches and two probes) and asks for its two VAT switches.
+TEST_F(ProfileTest, TheProfileLoadsTheSwitchesOnceAndAsksForItsOwn)
 {
     seedHospital();
     seedSwitch(QStringLiteral("120"), 1);
@@ -265,7 +284,7 @@ TEST_F(ProfileTest, TheProfileLoadsTheSwitchesOnceAndReadsItsOwnFromThem)
     loginAs(QStringLiteral("TESTER"));
     const qint64 before = db().statementCount();
     loadHospitalInfo();
-    EXPECT_EQ(db().statementCount() - before, 4);
+    EXPECT_EQ(db().statementCount() - before, 6);
     EXPECT_TRUE(gclsSwitches.loaded());
     EXPECT_FALSE(gblnAddVATInPatient);
     EXPECT_TRUE(gblnAddVATOutPatient);

@@ -78,6 +78,14 @@ void frmBuildFile::Form_Load()
     m_currentID = 0;
     m_hasRows = false;
     tabBuildFile->setCurrentIndex(0);
+    // Opened, every control stands as designed (NEW by the right); the page states apply from
+    // the first page change on.
+    const bool write = canWrite();
+    cmdOptions[0]->setEnabled(write);
+    for (int i = 1; i < 5; ++i) cmdOptions[i]->setEnabled(true);
+    tabBuildFile->setTabEnabled(1, true);
+    fraEdit->setEnabled(write);
+    cmdSave->setEnabled(write);
     line(102);
     LoadList();
 }
@@ -105,8 +113,7 @@ bool frmBuildFile::LoadList()
     grdListing->setColWidth(1, ui::FlexGrid::twips(4000));
     grdListing->setEnabled(m_hasRows);
     if (m_hasRows) grdListing->setRow(1);
-    if (tabBuildFile->currentIndex() == 0) SetEditMode(false);
-    else showPage(0);
+    if (tabBuildFile->currentIndex() != 0) showPage(0);   // a listing on the list page touches the grid alone
     return true;
 }
 
@@ -122,8 +129,8 @@ void frmBuildFile::SetEditMode(bool editing)
     grdListing->setEnabled(!editing && m_hasRows);
     cmdOptions[0]->setEnabled(!editing && write);
     cmdOptions[1]->setEnabled(!editing && m_hasRows);
-    cmdOptions[2]->setEnabled(!editing);
-    cmdOptions[3]->setEnabled(!editing);
+    cmdOptions[2]->setEnabled(!editing && m_hasRows);
+    cmdOptions[3]->setEnabled(!editing && m_hasRows);
     if (!editing) tabBuildFile->setTabEnabled(1, m_hasRows);
     fraEdit->setEnabled(editing && write);
     cmdSave->setEnabled(editing && write);

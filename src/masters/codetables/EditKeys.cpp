@@ -45,8 +45,7 @@ Amount leadingAmount(const QString& text, const QString& field, double largest)
 {
     Amount a;
     a.value = modTools::Val(text);
-    if (!std::isfinite(a.value) || a.value > largest) a.refusal = QStringLiteral("%1 is too large.").arg(field);
-    else if (a.value < 0) a.refusal = QStringLiteral("%1 cannot be negative.").arg(field);
+    if (!std::isfinite(a.value) || std::fabs(a.value) > largest) a.refusal = QStringLiteral("%1 is too large.").arg(field);
     return a;
 }
 

@@ -17,8 +17,8 @@ void editPageKeyPress(int& KeyAscii, QWidget* focus, const QList<const QWidget*>
 // A whole number of days typed into a box: 0 to 999, blanks around it ignored; nothing otherwise.
 std::optional<int> dayCount(const QString& text);
 
-// The leading number of a box (Val: "abc" is 0, "2.5 months" is 2.5), refused when it is negative
-// or beyond what the column holds: the refusal names the field ("Markup Rate cannot be negative.").
+// The leading number of a box (Val: "abc" is 0, "2.5 months" is 2.5, "-5" is -5), refused only
+// beyond what the column holds: the refusal names the field ("Markup Rate is too large.").
 struct Amount {
     double value = 0;
     QString refusal;   // empty when the value is taken

@@ -125,6 +125,7 @@ void MaintenanceWindow::Form_Load()
     m_pendingSearch.clear();
     m_hasRows = false;
     m_tab->setCurrentIndex(0);
+    openingState();
     line(102);
     LoadList();
     line(104);
@@ -164,8 +165,7 @@ bool MaintenanceWindow::LoadList()
     m_grid->setEnabled(m_hasRows);
     if (m_hasRows) m_grid->setRow(1);
     m_pendingSearch.clear();
-    if (m_tab->currentIndex() == 0) SetEditMode(false);
-    else showPage(0);
+    if (m_tab->currentIndex() != 0) showPage(0);
     return true;
 }
 
@@ -188,6 +188,20 @@ void MaintenanceWindow::showPage(int page)
     if (m_tab->currentIndex() != page) m_tab->setCurrentIndex(page);   // runs tabBuildFile_Click
 }
 
+void MaintenanceWindow::openingState()
+{
+    const bool write = canWrite();
+    m_options[0]->setEnabled(write);
+    for (int i = 1; i < 5; ++i) m_options[i]->setEnabled(true);
+    m_tab->setTabEnabled(1, true);
+    m_editFrame->setEnabled(write);
+    m_save->setEnabled(write);
+    m_cancel->setEnabled(true);
+    findChild<QWidget*>(QStringLiteral("fraSorting"))->setEnabled(true);
+    m_inactive->setEnabled(true);
+    m_editKeys = false;
+}
+
 void MaintenanceWindow::SetEditMode(bool editing)
 {
     const bool write = canWrite();
@@ -195,9 +209,11 @@ void MaintenanceWindow::SetEditMode(bool editing)
     m_options[0]->setEnabled(!editing && write);
     m_options[1]->setEnabled(!editing && m_hasRows);
     m_options[2]->setEnabled(!editing && m_hasRows);
-    // PRINT follows the rows too (a table without a template prints nothing); some windows keep it
-    // on the edit page.
-    m_options[3]->setEnabled(editing ? m_setup.printWhileEditing : m_hasRows);
+    switch (m_setup.printing) {
+    case Printing::FollowsRows: m_options[3]->setEnabled(!editing && m_hasRows); break;
+    case Printing::ListPage: m_options[3]->setEnabled(!editing); break;
+    case Printing::Always: m_options[3]->setEnabled(true); break;
+    }
     if (!editing) m_tab->setTabEnabled(1, m_hasRows);
     m_editFrame->setEnabled(editing && write);
     m_save->setEnabled(editing && write);

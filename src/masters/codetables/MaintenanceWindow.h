@@ -66,6 +66,9 @@ protected:
     // How a failure of the list or the save is shown: a plain box with its description, the
     // error notice, or the "Application Error" box of the guard.
     enum class Failures { PlainBox, Notice, Guard };
+    // When a page change enables PRINT: with EDIT and REFRESH (list page, rows listed), on the
+    // list page whatever it lists, or on both pages.
+    enum class Printing { FollowsRows, ListPage, Always };
     struct Setup {
         const CodeTableSpec* list = nullptr;   // the list of a code table (else listRows decides)
         const char* grid = "grdListing";
@@ -76,7 +79,7 @@ protected:
         bool modalReport = false;
         bool upperCaseSearch = true;
         bool searchKeepsFocus = false;
-        bool printWhileEditing = false;   // PRINT stays enabled on the edit page too
+        Printing printing = Printing::FollowsRows;
         Failures failures = Failures::PlainBox;
     };
     // A save refused by the window's checks: nothing was written.
@@ -143,7 +146,10 @@ private:
     // The grid's keys: Enter opens the row, a letter or digit starts a search.
     bool gridKeyDown(int key, Qt::KeyboardModifiers modifiers);
     void LoadRecord(const QString& code);
+    // Runs only on a page change: a listing that keeps the list page shown touches the grid alone.
     void SetEditMode(bool editing);
+    // The controls as the window opens, before any page change.
+    void openingState();
     void showPage(int page);
     void PrintList();
     void showFailure(const std::exception& e);

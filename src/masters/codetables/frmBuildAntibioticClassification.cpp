@@ -5,6 +5,8 @@
 #include "startup/modInventory.h"
 #include "ui/Ui.h"
 
+#include <algorithm>
+
 INV_REGISTER_WINDOW(frmBuildAntibioticClassification)
 
 namespace {
@@ -20,6 +22,7 @@ frmBuildAntibioticClassification::frmBuildAntibioticClassification(QWidget* pare
     s.reportTitle = QStringLiteral("Antibiotic Classification");
     s.failures = Failures::Notice;
     setup(s);
+    m_daysLength = txtDaysReturnPolicy->maxLength();
     wireHandlers();
 }
 
@@ -45,11 +48,15 @@ void frmBuildAntibioticClassification::newRecord()
 {
     MaintenanceWindow::newRecord();
     chkReturnPolicy->setChecked(false);
+    txtDaysReturnPolicy->setMaxLength(m_daysLength);
     applyPolicy();
+    m_loadedDaysText.clear();
 }
 
 bool frmBuildAntibioticClassification::loadRecord(const QString& code)
 {
+    m_loadedDaysText.clear();
+    txtDaysReturnPolicy->setMaxLength(m_daysLength);
     clsAntibioticClass r;
     if (!r.getAntibioticClassDetails(code, ActiveConnection())) return false;
     txtCode->setText(r.Code);
@@ -59,15 +66,25 @@ bool frmBuildAntibioticClassification::loadRecord(const QString& code)
     if (returnPolicy()) {
         chkReturnPolicy->setChecked(r.WithReturnPolicy);
         applyPolicy();
-        txtDaysReturnPolicy->setText(QString::number(r.ReturnDays));
+        // Days another program stored may be longer than the box takes when typed: shown whole.
+        const QString days = QString::number(r.ReturnDays);
+        txtDaysReturnPolicy->setMaxLength(std::max(m_daysLength, int(days.size())));
+        txtDaysReturnPolicy->setText(days);
+        m_loadedDays = r.ReturnDays;
+        m_loadedDaysText = txtDaysReturnPolicy->text();
     }
     return true;
+}
+
+bool frmBuildAntibioticClassification::daysAsLoaded() const
+{
+    return !isNewEntry() && !m_loadedDaysText.isEmpty() && txtDaysReturnPolicy->text() == m_loadedDaysText;
 }
 
 bool frmBuildAntibioticClassification::validate()
 {
     if (!MaintenanceWindow::validate()) return false;
-    if (returnPolicy() && chkReturnPolicy->isChecked() && !masters::dayCount(txtDaysReturnPolicy->text())) {
+    if (returnPolicy() && chkReturnPolicy->isChecked() && !daysAsLoaded() && !masters::dayCount(txtDaysReturnPolicy->text())) {
         ui::MsgBox(QStringLiteral("Invalid Number of Days..."), ui::Buttons::OK, ui::Icon::Critical);
         focusField(txtDaysReturnPolicy);
         return false;
@@ -85,8 +102,8 @@ std::optional<masters::MaintenanceWindow::Refusal> frmBuildAntibioticClassificat
     if (returnPolicy()) {
         r.WithReturnPolicy = chkReturnPolicy->isChecked();
         // Unticked, the disabled box's days are stored as it shows them: 0 once unticked here, else
-        // the days the row already held.
-        r.ReturnDays = masters::dayCount(txtDaysReturnPolicy->text()).value_or(0);
+        // the days the row already held, whatever they are.
+        r.ReturnDays = daysAsLoaded() ? m_loadedDays : masters::dayCount(txtDaysReturnPolicy->text()).value_or(0);
     }
     r.Update(c);
     return std::nullopt;

@@ -22,4 +22,10 @@ protected:
 private:
     // The days box follows the check box: open while ticked, "0" and closed otherwise.
     void applyPolicy();
+    // The days as read and as their box showed them: another program may have stored days this
+    // box would refuse, and a save that leaves the box as shown writes them back unchanged.
+    double m_loadedDays = 0;
+    int m_daysLength = 3;   // what the box takes when typed
+    QString m_loadedDaysText;
+    bool daysAsLoaded() const;
 };

@@ -12,7 +12,7 @@ frmCardType::frmCardType(QWidget* parent) : MaintenanceWindow(parent)
     s.reportTemplate = QStringLiteral("rptPharmacyCardType.rpt");
     s.reportTitle = QStringLiteral("Pharmacy Card Type Table");
     s.upperCaseSearch = false;
-    s.printWhileEditing = true;
+    s.printing = Printing::Always;
     setup(s);
     wireHandlers();
 }

@@ -12,6 +12,7 @@ frmGroupType::frmGroupType(QWidget* parent) : MaintenanceWindow(parent)
     s.reportTemplate = QStringLiteral("rptGroupTypes.rpt");
     s.reportTitle = QStringLiteral("Group Type Table");
     s.upperCaseSearch = false;
+    s.printing = Printing::ListPage;
     setup(s);
     wireHandlers();
 }

@@ -197,10 +197,18 @@ void frmBuildLocation::newRecord()
     cboBusinessType->setBoundText(QString());
     optPriceSetup_0->setChecked(true);
     m_loadedListCost = false;
+    readPageSwitches();
+}
+
+void frmBuildLocation::readPageSwitches()
+{
+    const modInventory::SwitchReadScope switches;
+    for (const char* key : {"112", "113", "114", "115"}) m_pageSwitches.insert(QLatin1String(key), switchOn(key));
 }
 
 bool frmBuildLocation::loadRecord(const QString& code)
 {
+    readPageSwitches();
     return loadLocationDetails(code);
 }
 
@@ -233,19 +241,18 @@ bool frmBuildLocation::loadLocationDetails(const QString& code)
         if (const auto division = sp_Inv_FindDivision(c, r.DivID)) divisionName = division->text(QStringLiteral("DivisionName"));
     txtName->setText(divisionName);
     txtPrefixWD->setText(r.WDPrefix);
-    txtPrefixPR->setText(site("ZIRNO") || switchOn("112") ? r.PRPrefix : QString());
+    txtPrefixPR->setText(site("ZIRNO") || pageSwitch("112") ? r.PRPrefix : QString());
     (r.PharmaPrice ? optPriceSetup_0 : optPriceSetup_1)->setChecked(true);
     txtRespCode->setText(r.RespCode);
     txtRespAcronym->setText(r.RespAcronym);
     txtReq->setText(r.SectionHeadID);
     txtSectionID->setText(r.SectionCode);
-    // No picker opens while a location loads: what is not found shows no name.
     lookUpSectionHead(false);
     lookUpSection(false);
     chkListCost->setChecked(r.UseListCost);
-    m_loadedListCost = switchOn("113") && r.UseListCost;
-    if (switchOn("115")) chkPharmaceutical->setChecked(r.isVATABLE());
-    else if (switchOn("114")) chkPharmaceutical->setChecked(r.isPharmaceutical);
+    m_loadedListCost = pageSwitch("113") && r.UseListCost;
+    if (pageSwitch("115")) chkPharmaceutical->setChecked(r.isVATABLE());
+    else if (pageSwitch("114")) chkPharmaceutical->setChecked(r.isPharmaceutical);
     else chkPharmaceutical->setChecked(false);
     chckSupply->setChecked(r.InventoryType.trimmed() == QLatin1String("C"));
     chckMedicine->setChecked(r.InventoryType.trimmed() == QLatin1String("P"));
@@ -336,18 +343,17 @@ QString frmBuildLocation::pickEmployee(const QString& searchString)
     return code;
 }
 
-void frmBuildLocation::lookUpSectionHead(bool interactive, bool pickWhenEmpty)
+void frmBuildLocation::lookUpSectionHead(bool whenEmpty)
 {
     const QString id = txtReq->text().trimmed();
     lblReq->clear();
-    if (id.isEmpty() && !pickWhenEmpty) return;
+    if (id.isEmpty() && !whenEmpty) return;
     clsEmployee employee;
     if (!id.isEmpty() && employee.Search(id)) {
         txtReq->setText(employee.EmployeeID);
         lblReq->setText(employee.CompleteName);
         return;
     }
-    if (!interactive) return;
     const QString chosen = pickEmployee(txtReq->text());
     if (chosen.trimmed().isEmpty()) {   // closed without a choice: the box and the name empty
         txtReq->clear();
@@ -364,7 +370,7 @@ void frmBuildLocation::lookUpSectionHead(bool interactive, bool pickWhenEmpty)
 void frmBuildLocation::cmdReq_Click()
 {
     // The typed ID searched first; the picker only when it finds no one.
-    lookUpSectionHead(true, true);
+    lookUpSectionHead(true);
 }
 
 void frmBuildLocation::txtReq_GotFocus()
@@ -378,11 +384,12 @@ void frmBuildLocation::txtReq_Validate(bool& Cancel)
     lookUpSectionHead(true);
 }
 
-void frmBuildLocation::lookUpSection(bool interactive)
+void frmBuildLocation::lookUpSection(bool whenEmpty)
 {
     const QString text = txtSectionID->text().trimmed();
     txtSectionName->clear();
-    if (text.isEmpty()) return;
+    if (text.isEmpty() && !whenEmpty) return;
+    // An empty box asks for the section 0: the picker opens unless there is one.
     frmSectionLookUp picker;
     picker.strSearch = text;
     if (picker.preSearch()) {
@@ -390,7 +397,7 @@ void frmBuildLocation::lookUpSection(bool interactive)
         txtSectionName->setText(picker.SectionName);
         return;
     }
-    if (!interactive || !picker.load()) return;
+    if (!picker.load()) return;
     ui::current().execModal(&picker);
     if (picker.isOK) {
         txtSectionID->setText(picker.SectionID);
@@ -465,7 +472,7 @@ bool frmBuildLocation::validate()
     // The price basis: a ticked list-cost box recomputes from list cost (and says so at every
     // save); clearing it on a location that had it recomputes from average cost.
     m_listCostBasis = false;
-    if (switchOn("113") && !modInventory::isListCost) {
+    if (pageSwitch("113") && !modInventory::isListCost) {
         if (chkListCost->isChecked()) {
             modErrorHandling::ShowInfo(QStringLiteral("Selling Prices will be recalculated using List Cost upon saving."));
             m_listCostBasis = true;
@@ -534,9 +541,9 @@ std::optional<masters::MaintenanceWindow::Refusal> frmBuildLocation::save(db::Co
     }
     // An empty division box stores the division "0", as the locations without one have it.
     r.DivID = isDigits(txtDivision->text()) ? QString::number(txtDivision->text().trimmed().toLongLong()) : QStringLiteral("0");
-    if (switchOn("113")) r.UseListCost = chkListCost->isChecked();
-    if (switchOn("114")) r.isPharmaceutical = chkPharmaceutical->isChecked();
-    if (switchOn("115")) r.setIsVATABLE(chkPharmaceutical->isChecked());
+    if (pageSwitch("113")) r.UseListCost = chkListCost->isChecked();
+    if (pageSwitch("114")) r.isPharmaceutical = chkPharmaceutical->isChecked();
+    if (pageSwitch("115")) r.setIsVATABLE(chkPharmaceutical->isChecked());
     if (m_requestColumn) r.InRequestLocation = chkRequestLocation->isChecked();
     line(304);
     r.Update();
@@ -553,7 +560,7 @@ std::optional<masters::MaintenanceWindow::Refusal> frmBuildLocation::save(db::Co
     columns.BusinessTypeID = cboBusinessType->BoundText();
     if (modInventory::gclsSwitches.PriceTable()) columns.isPharmaPrice = optPriceSetup_0->isChecked();
     if (site("KORVU")) columns.InventoryType = chckSupply->isChecked() ? QStringLiteral("C") : QStringLiteral("P");
-    if (site("ZIRNO") || switchOn("112")) columns.PRPrefix = txtPrefixPR->text().trimmed();
+    if (site("ZIRNO") || pageSwitch("112")) columns.PRPrefix = txtPrefixPR->text().trimmed();
     if (site("Q7TX")) {
         columns.RespCode = txtRespCode->text().trimmed();
         columns.RespAcronym = txtRespAcronym->text().trimmed();
@@ -563,7 +570,7 @@ std::optional<masters::MaintenanceWindow::Refusal> frmBuildLocation::save(db::Co
     }
     sp_Inv_SaveLocationColumns(c, code, columns);
     line(310);
-    if (switchOn("113")) sp_Inv_UpdateLocationSellingPrices(c, code, m_listCostBasis);
+    if (pageSwitch("113")) sp_Inv_UpdateLocationSellingPrices(c, code, m_listCostBasis);
     line(312);
     if (!isNew) modInventory::SaveUserLog(QStringLiteral("Edited Location in Location Table. Location Name :   ") + description.trimmed());
     return std::nullopt;

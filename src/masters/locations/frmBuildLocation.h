@@ -10,6 +10,7 @@
 #include "masters/locations/frmDivision.h"
 #include "ui_frmBuildLocation.h"
 
+#include <QHash>
 #include <QPointer>
 
 class frmBuildLocation : public masters::MaintenanceWindow, public Ui::frmBuildLocation {
@@ -64,8 +65,10 @@ private:
     void openDivisionPicker(const QString& text);
     void closeDivisionPicker();
     bool lookUpDivision();
-    void lookUpSectionHead(bool interactive, bool pickWhenEmpty = false);
-    void lookUpSection(bool interactive);
+    // The lookups of the section head and the section: what is not found opens the picker. A
+    // loaded location looks up only a box that holds something; a box left empty is looked up too.
+    void lookUpSectionHead(bool whenEmpty);
+    void lookUpSection(bool whenEmpty);
     QString pickEmployee(const QString& searchString);
     // A day box at site KWZT: its refusal, or empty; a negative number becomes "0".
     QString checkDays(QLineEdit* box, const QString& refusal);
@@ -75,6 +78,11 @@ private:
     db::Rows m_businessTypes;
     bool m_requestColumn = false;
     bool m_loadedListCost = false;
+    // Switches 112 to 115 as read when the edit page was filled: the save writes the columns the
+    // page showed then, even when a switch has changed on another workstation since.
+    QHash<QString, bool> m_pageSwitches;
+    void readPageSwitches();
+    bool pageSwitch(const char* key) const { return m_pageSwitches.value(QLatin1String(key)); }
     bool m_listCostBasis = false;
     QPointer<frmDivision> m_division;
     int m_editSession = 0;

@@ -75,6 +75,7 @@ void frmBuildSupplier::newRecord()
     chkFree->setChecked(false);
     chkVAT->setChecked(false);
     m_loadedTerms.clear();
+    m_pdeaShown = pdeaNumber();
 }
 
 bool frmBuildSupplier::loadRecord(const QString& code)
@@ -104,7 +105,8 @@ bool frmBuildSupplier::loadRecord(const QString& code)
     txtDelivery->setText(modTools::VariantText(r.DT));
     txtSSL->setText(modTools::VariantText(r.SSL));
     txtDTdays->setText(modTools::VariantText(r.DTDay));
-    txtPDEA->setText(pdeaNumber() ? r.PDEANumber : QString());
+    m_pdeaShown = pdeaNumber();
+    txtPDEA->setText(m_pdeaShown ? r.PDEANumber : QString());
     txtRemarks->setText(site("WOTRA") ? r.Remarks : QString());
     setLoadedVersion(r.EditCount);
     return true;
@@ -213,7 +215,7 @@ std::optional<masters::MaintenanceWindow::Refusal> frmBuildSupplier::save(db::Co
     r.DT = modTools::Val(txtDelivery->text());
     r.TIN = txtTIN->text().trimmed();
     if (site("KWZT")) r.DTDay = modTools::Val(txtDTdays->text());
-    if (pdeaNumber()) r.PDEANumber = txtPDEA->text().trimmed();
+    if (m_pdeaShown) r.PDEANumber = txtPDEA->text().trimmed();
     if (site("WOTRA")) r.Remarks = txtRemarks->text().trimmed();
     line(304);
     r.Update();

@@ -28,4 +28,7 @@ protected:
 private:
     bool refuse(const QString& text, QWidget* focus);
     QString m_loadedTerms;   // the terms code the supplier had when it was opened
+    // Switch 80 as read when the edit page was filled: the PDEA number is written only when the
+    // page showed it then, so a switch turned on since never writes the empty box.
+    bool m_pdeaShown = false;
 };

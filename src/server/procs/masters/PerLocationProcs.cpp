@@ -217,6 +217,14 @@ InventSaveResult sp_Inv_SaveInvent(db::Connection& c, const InventRow& r)
             values.removeAt(i);
         }
     }
+    // Neither flag is shown as stored: "Convenience Store Item" is never shown and "ADD VAT" is not
+    // loaded. A stored row keeps them, unless ADD VAT was ticked here.
+    for (const QString& flag : {QStringLiteral("isConvenience"), QStringLiteral("WithVAT")}) {
+        const qsizetype i = columns.indexOf(flag);
+        if (i < 0 || (flag == QLatin1String("WithVAT") && r.WithVAT)) continue;
+        columns.removeAt(i);
+        values.removeAt(i);
+    }
     db::Params p = key;
     p.insert(QStringLiteral("loaded"), was.EditCount);
     QStringList assignments;
