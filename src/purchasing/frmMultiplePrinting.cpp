@@ -6,9 +6,13 @@
 #include "startup/ListLoaders.h"
 #include "startup/Lookups.h"
 #include "startup/modInventory.h"
-#include "ui/KeyPress.h"
 #include "ui/Ui.h"
 #include "ui/WaitCursor.h"
+
+#include <QSignalBlocker>
+
+#include <algorithm>
+#include <cmath>
 
 INV_REGISTER_WINDOW(frmMultiplePrinting)
 
@@ -16,19 +20,34 @@ using namespace modInventory;
 
 namespace {
 
-// Whole order numbers only: digits pass, anything else but the control keys is refused as typed.
-void wholeNumberKey(int& KeyAscii)
+// The numbers of the run without an order as the users read them: one number, two, or a run
+// first-last.
+QString numberRun(double first, qint64 from, qint64 to)
 {
-    if (KeyAscii < 32) return;
-    if (KeyAscii < '0' || KeyAscii > '9') KeyAscii = 0;
+    const QString a = poRunNumberText(first + double(from));
+    if (from == to) return a;
+    const QString b = poRunNumberText(first + double(to));
+    return to == from + 1 ? a + QStringLiteral(", ") + b : a + QLatin1Char('-') + b;
 }
 
-// Numbers without an order as the users read them: one number, two, or a run first-last.
-QString numberRun(qint64 first, qint64 last)
+// A number box keeps the last number it held: any other text, the empty text too, gives way to it.
+void keepNumber(QLineEdit* box, QString& lastNumber)
 {
-    if (first == last) return QString::number(first);
-    if (last == first + 1) return QStringLiteral("%1, %2").arg(first).arg(last);
-    return QStringLiteral("%1-%2").arg(first).arg(last);
+    bool isNumber = false;
+    const double value = box->text().toDouble(&isNumber);
+    if (isNumber && std::isfinite(value)) {
+        lastNumber = box->text();
+        return;
+    }
+    if (box->text() == lastNumber) return;
+    QSignalBlocker quiet(box);
+    box->setText(lastNumber);
+}
+
+// The number a box holds, 0 for an empty one.
+double boxNumber(const QLineEdit* box)
+{
+    return box->text().toDouble();
 }
 
 } // namespace
@@ -36,7 +55,6 @@ QString numberRun(qint64 first, qint64 last)
 frmMultiplePrinting::frmMultiplePrinting(QWidget* parent) : QDialog(parent), ui::Window(this)
 {
     setupUi(this);
-    for (QLineEdit* box : {txtFrom, txtTo}) ui::setNumberBox(box, ui::NumberRange{Currency(), Currency(999999999), true});
     wireHandlers();
     useEntryKeys();
 }
@@ -54,29 +72,29 @@ void frmMultiplePrinting::cboLocation_Change()
     if (ValidateLocation(cboLocation->Text(), id, stockRoom, true)) cboLocation->setTag(id);
 }
 
-void frmMultiplePrinting::txtFrom_KeyPress(int& KeyAscii)
+void frmMultiplePrinting::txtFrom_Change()
 {
-    wholeNumberKey(KeyAscii);
+    keepNumber(txtFrom, m_lastFrom);
 }
 
-void frmMultiplePrinting::txtTo_KeyPress(int& KeyAscii)
+void frmMultiplePrinting::txtTo_Change()
 {
-    wholeNumberKey(KeyAscii);
+    keepNumber(txtTo, m_lastTo);
 }
 
 void frmMultiplePrinting::CmdPrint_Click()
 {
     line(100);
-    bool fromOk = false, toOk = false;
-    const qint64 first = txtFrom->text().trimmed().toLongLong(&fromOk);
-    const qint64 last = txtTo->text().trimmed().toLongLong(&toOk);
+    const double first = boxNumber(txtFrom);
+    const double last = boxNumber(txtTo);
     QStringList missing;
-    if (fromOk && toOk && first <= last) {
+    if (first <= last) {
         ui::WaitCursor busy;
-        qint64 next = first;   // the first number not accounted for yet
-        for (const auto& [number, record] : sp_Inv_POsNumberedFromTo(Connection(), first, last)) {
-            if (number > next) missing << numberRun(next, number - 1);
-            next = number + 1;
+        const qint64 steps = qint64(std::min(std::floor(last - first), 9.0e18));   // the last step of the run
+        qint64 next = 0;   // the first step not accounted for yet
+        for (const auto& [step, record] : sp_Inv_POsNumberedFromTo(Connection(), first, last)) {
+            if (step > next) missing << numberRun(first, next, step - 1);
+            next = step + 1;
             line(102);
             OpenMainReport(modTools::GetReportPath(QStringLiteral("PO.rpt")), QVariantList{Company, Address1, double(record), QString()});
             line(104);
@@ -85,7 +103,7 @@ void frmMultiplePrinting::CmdPrint_Click()
             gobjReport->print(false);
             gobjReport.reset();
         }
-        if (next <= last) missing << numberRun(next, last);
+        if (next <= steps) missing << numberRun(first, next, steps);
     }
     line(108);
     unload();

@@ -19,8 +19,12 @@ public:
 public slots:
     void Form_Load();
     void cboLocation_Change();
-    void txtFrom_KeyPress(int& KeyAscii);
-    void txtTo_KeyPress(int& KeyAscii);
+    void txtFrom_Change();
+    void txtTo_Change();
     void CmdPrint_Click();
     void cmdClose_Click();
+
+private:
+    QString m_lastFrom;   // the last number each box held
+    QString m_lastTo;
 };

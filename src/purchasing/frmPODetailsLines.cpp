@@ -475,7 +475,11 @@ void frmPODetails::addRequisitionLines()
             recomputeLine(match);
             continue;
         }
-        const int r = freshRow();
+        // A new line goes into the last row unless that row has a name: a row whose item was not
+        // found takes the next line.
+        if (geList->Rows() < 2 || !geList->TextMatrix(geList->Rows() - 1, ColName).isEmpty()) geList->setRows(geList->Rows() + 1);
+        const int r = geList->Rows() - 1;
+        geList->setRow(r);
         if (q7tx) geList->setTextMatrix(r, ColRequested, plain(e.ForOrderQuantity));
         geList->setTextMatrix(r, ColMark, QStringLiteral("+"));
         geList->setTextMatrix(r, ColRIV, rivNumber);
@@ -487,12 +491,10 @@ void frmPODetails::addRequisitionLines()
         geList->setTextMatrix(r, ColCost, poentry::plainAmountText(poentry::leadingAmount(e.UnitCost).value_or(Currency())));
         geList->setTextMatrix(r, ColSequence, plain(e.SequenceNumber));
         if (item.SearchItem(code, cboLocation->currentText(), cboLocation->Tag(), false, QString())) {
-            // The same requisition line twice is one line.
-            bool duplicate = false;
-            for (int o = 1; o < geList->Rows() && !duplicate; ++o)
-                duplicate = o != r && geList->TextMatrix(o, ColCode).trimmed() == item.ItemID.trimmed()
-                            && geList->TextMatrix(o, ColSequence).trimmed() == plain(e.SequenceNumber);
-            if (duplicate) {
+            // The item listed on another row and the requisition line on another row (not
+            // necessarily the same one): the line is already on the order.
+            if (LookForString(item.ItemID, ColCode) && LookForString(plain(e.SequenceNumber), ColSequence)) {
+                geList->setCol(ColCode);
                 ui::MsgBox(QStringLiteral("Item is already in the list."), ui::Buttons::OK, ui::Icon::Information, QStringLiteral("MESSAGE"));
                 CleanRow(r);
                 continue;

@@ -97,7 +97,6 @@ public slots:
     void geList_CmdButtonClick();
     void geList_txtKeyPress(int& KeyAscii);
     void geList_txtChange();
-    void geList_txtValidate(bool& Cancel);
     void geList_txtKeyDown(int& KeyCode, int Shift);
     void geList_EnterCell();
     void geList_Click();
@@ -185,5 +184,4 @@ private:
     bool m_searchRequested = false;
     bool blnJumpPending = false;
     int intNextCol = 0;
-    bool m_qtyTyped = false;
 };

@@ -118,11 +118,8 @@ void frmRIVDetails::cmdAddRO_Click()
         const QString& target = ro.at(2);
         const QString& requested = ro.at(3);
         line(104);
-        // Each request order's own remarks join the justification once.
-        const QString remarks = getRemarks(doc).trimmed();
-        const QString justification = txtRemarks->toPlainText();
-        if (!remarks.isEmpty() && !justification.contains(remarks))
-            txtRemarks->setPlainText(justification.trimmed().isEmpty() ? remarks : justification + QStringLiteral("; ") + remarks);
+        // The justification is the request order's own: the last line taken leaves its remarks.
+        txtRemarks->setPlainText(getRemarks(doc));
         QString requestingId;
         const QString requesting = GetRequestingLocation(doc, requestingId, false);
         cboReqLocation->setText(requesting);

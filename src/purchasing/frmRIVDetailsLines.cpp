@@ -293,27 +293,23 @@ void frmRIVDetails::geList_txtChange()
         return;
     }
     switch (geList->CurrentCol()) {
-    case colQty:
-        m_qtyTyped = true;
+    case colQty: {
+        // The limits of site Q7TX are said at each change of the quantity; the line total then
+        // stays as it was, and Save refuses the quantity.
+        const QString problem = quantityLimit(r, geList->EditText());
+        if (!problem.isEmpty()) {
+            ui::MsgBox(problem, ui::Buttons::OK, ui::Icon::Exclamation);
+            break;
+        }
         lineTotal(r, geList->EditText(), geList->CellText(r, colPrice1));
         break;
+    }
     case colPrice1:
         lineTotal(r, geList->CellText(r, colQty), geList->EditText());
         break;
     default:
         break;
     }
-}
-
-void frmRIVDetails::geList_txtValidate(bool& Cancel)
-{
-    (void)Cancel;
-    // The limits of site Q7TX are said once, when the quantity typed is left; Save refuses it.
-    if (geList->CurrentCol() != colQty || !m_qtyTyped) return;
-    m_qtyTyped = false;
-    line(100);
-    const QString problem = quantityLimit(geList->CurrentRow(), geList->EditText());
-    if (!problem.isEmpty()) ui::MsgBox(problem, ui::Buttons::OK, ui::Icon::Exclamation);
 }
 
 void frmRIVDetails::geList_txtKeyDown(int& KeyCode, int Shift)
@@ -356,7 +352,6 @@ void frmRIVDetails::geList_txtKeyDown(int& KeyCode, int Shift)
 
 void frmRIVDetails::geList_EnterCell()
 {
-    m_qtyTyped = false;
     if (!blnJumpPending) return;
     blnJumpPending = false;
     geList->setCurrentCol(intNextCol);

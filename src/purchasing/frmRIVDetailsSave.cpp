@@ -280,9 +280,10 @@ void frmRIVDetails::cmdVerify_Click()
     else if (optApprove[1]->isChecked()) m_approval = QStringLiteral("D");
     signIn.reset();
     line(104);
-    // The decision is written with the requisition in its save, or not at all.
+    // The decision is written with the requisition in its save, or not at all. Verification
+    // saves without the Save button's own checks.
     m_print = false;
-    if (!saveChecks() || !SaveData()) {
+    if (!SaveData()) {
         m_approval.clear();
         return;
     }

@@ -100,7 +100,7 @@ TEST_F(ImportTest, LinesFromRequestOrders)
     requestOrder(QStringLiteral("RO-1"), QStringLiteral("100"), 5);
     requestOrder(QStringLiteral("RO-2"), QStringLiteral("101"), 8, QStringLiteral("19"), {{"Remarks", "FOR THE ER"}});
     requestOrder(QStringLiteral("RO-29"), QStringLiteral("999"), 3);   // an item the location does not carry: left out
-    requestOrder(QStringLiteral("RO-3"), QStringLiteral("101"), 4, QStringLiteral("2"), {{"Remarks", "FOR THE ER"}});
+    requestOrder(QStringLiteral("RO-3"), QStringLiteral("101"), 4, QStringLiteral("2"), {{"Remarks", QVariant()}});
     // The requesting locations plan in consolidated form: no plan balance limits the lines.
     exec(QStringLiteral("UPDATE tbInvLocation SET isConsolidatePPMP = 1"));
     gintForOrderMode = 2;
@@ -134,8 +134,8 @@ TEST_F(ImportTest, LinesFromRequestOrders)
     EXPECT_EQ(w->geList->CellText(1, W::colTLocID), QStringLiteral("19"));
     EXPECT_EQ(w->geList->CellText(3, W::colDocNum), QStringLiteral("RO-3"));
     EXPECT_EQ(w->geList->CellText(3, W::colTLocID), QStringLiteral("2"));
-    // Each request order's remarks once, after what was there.
-    EXPECT_EQ(w->txtRemarks->toPlainText(), QStringLiteral("MONTHLY; FOR THE WARD STOCK; FOR THE ER"));
+    // Each line taken sets the justification to its request order's remarks: the last has none.
+    EXPECT_EQ(w->txtRemarks->toPlainText(), QString());
     EXPECT_EQ(w->cboReqLocation->currentText(), QStringLiteral("CENTRAL SUPPLY"));
     EXPECT_EQ(w->cboReqLocation->Tag(), QStringLiteral("2"));
 

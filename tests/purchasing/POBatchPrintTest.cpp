@@ -1,5 +1,5 @@
 // Printing a run of purchase orders by number: one job a numbered order straight to the printer,
-// the numbers without an order named after the run, and what the number boxes refuse.
+// the numbers without an order named after the run, and what the number boxes keep.
 #include "POHeaderFixture.h"
 
 #include "platform/ReportFiles.h"
@@ -25,8 +25,8 @@ protected:
         printers.installed = {QStringLiteral("Office")};
         printers.defaultPrinter = QStringLiteral("Office");
         const auto seed = seeding();
-        // 5003 is written with a leading zero and 5005 has decimals: neither is the plain number.
-        for (const char* number : {"5001", "5002", "05003", "5004", "5005.0", "ABC", "5008"})
+        // 5003 is written with a leading zero and 5005 with a decimal: neither is the number of the run.
+        for (const char* number : {"5001", "5002", "05003", "5004", "5005.0", "ABC", "5008", "12.5", "13"})
             order(QLatin1String(number), QStringLiteral("P"), true, {Line(QStringLiteral("100"), 5)});
     }
     void TearDown() override
@@ -83,8 +83,9 @@ TEST_F(POBatchPrintTest, RangesThatPrintNothing)
         const char* message;   // after the run; null: none
     };
     const Case cases[] = {
-        {"", "", nullptr},
+        {"", "", "No purchase order numbered: 0."},             // the one pass of number 0
         {"5004", "5001", nullptr},                               // From after To
+        {"5001", "", nullptr},                                   // To is 0
         {"5006", "5007", "No purchase order numbered: 5006, 5007."},
         {"9", "9", "No purchase order numbered: 9."},
     };
@@ -106,12 +107,32 @@ TEST_F(POBatchPrintTest, RangesThatPrintNothing)
     }
 }
 
-TEST_F(POBatchPrintTest, NumberBoxesTakeDigitsOnly)
+TEST_F(POBatchPrintTest, ARunFromANumberWithDecimalsStepsByOne)
 {
     auto w = openDialog();
-    type(w->txtFrom, QStringLiteral("5a0.0-1"));
+    type(w->txtFrom, QStringLiteral("12.5"));
+    type(w->txtTo, QStringLiteral("14"));
+    w->CmdPrint->click();
+    // 12.5 and 13.5 are looked up; the order numbered 13 is no number of the run.
+    ASSERT_EQ(printers.jobs.size(), 1);
+    EXPECT_TRUE(reporttest::pdfText(printers.jobs.first().pdf).contains(QStringLiteral("12.5")));
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.last().text, QStringLiteral("No purchase order numbered: 13.5."));
+}
+
+TEST_F(POBatchPrintTest, NumberBoxesKeepTheirLastNumber)
+{
+    auto w = openDialog();
+    type(w->txtFrom, QStringLiteral("x"));
+    EXPECT_EQ(w->txtFrom->text(), QString()) << "a box that never held a number stays empty";
+    type(w->txtFrom, QStringLiteral("5a00'1"));
     EXPECT_EQ(w->txtFrom->text(), QStringLiteral("5001"));
-    type(w->txtTo, QStringLiteral("50'0%2"));
+    type(w->txtTo, QStringLiteral("5002"));
+    // Emptied, the box gives back the last number it held.
+    for (int i = 0; i < 4; ++i) press(w->txtTo, Qt::Key_Backspace);
+    EXPECT_EQ(w->txtTo->text(), QStringLiteral("5"));
+    w->txtTo->selectAll();
+    type(w->txtTo, QStringLiteral("5002"));
     EXPECT_EQ(w->txtTo->text(), QStringLiteral("5002"));
     w->CmdPrint->click();
     EXPECT_EQ(printedNumbers(), (QStringList{QStringLiteral("5001"), QStringLiteral("5002")}));

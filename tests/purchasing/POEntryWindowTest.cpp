@@ -631,6 +631,74 @@ TEST_F(POEntryWindowTest, LinesFromARequisitionThroughItsPicker)
     if (real) ui::windows::add(QStringLiteral("frmListRIV"), real);
 }
 
+TEST_F(POEntryWindowTest, RequisitionLinesNotTakenFromThePicker)
+{
+    requisition(7, QStringLiteral("P"), QStringLiteral("1"), {{"100", 3, 12.5}, {"101", 20, 1.25}});
+    const auto real = ui::windows::take(QStringLiteral("frmListRIV"));
+    ui::windows::add(QStringLiteral("frmListRIV"), [] { return static_cast<QWidget*>(new RequisitionPicker); });
+    struct Line {
+        const char* item;
+        int sequence;
+    };
+    std::vector<Line> picked;
+    ui.onModal(QStringLiteral("frmListRIV"), [&](QDialog* d) {
+        auto* p = static_cast<RequisitionPicker*>(d);
+        auto& list = modInventory::gcolForOrder;
+        while (list.Count() > 0) list.Remove(list.Count());
+        const QDateTime now = QDateTime::currentDateTime();
+        for (const Line& l : picked)
+            list.Add(QString(), QString(), QString(), QLatin1String(l.item), now, now, 10, 0, 0, 0, 0, 0, 2, 0, 0, QString(), 7,
+                     QLatin1String(l.item), QString(), 1.25, l.sequence);
+        p->RIVNumber = QStringLiteral("7");
+        p->Recordnumber = 7;
+        p->TheresEntry = true;
+        return int(QDialog::Accepted);
+    });
+    auto codes = [this](POWindow& w) {
+        QStringList all;
+        for (int r = 1; r < w.geList->Rows(); ++r)
+            all << cell(w, r, POWindow::ColCode) + QLatin1Char('/') + cell(w, r, POWindow::ColSequence);
+        return all;
+    };
+
+    // An item the location does not carry keeps its row only until the next line of the pick.
+    {
+        const auto w = openPO();
+        w->optManualPO[1]->click();
+        chooseSupplier(*w, QStringLiteral("S01"));
+        picked = {{"999", 1}, {"101", 2}};
+        ui.onModal(QStringLiteral("frmItemLookup"), [](QDialog*) { return int(QDialog::Rejected); });
+        w->cmdAdd->click();
+        EXPECT_EQ(codes(*w), QStringList{QStringLiteral("101/2")});
+        EXPECT_EQ(cell(*w, 1, POWindow::ColName), QStringLiteral("PARACETAMOL 500MG TABLET"));
+        ui.answer(ui::Answer::No);
+        w->unload();
+    }
+
+    // Where a line is one requisition line, the item on one row and the requisition line on
+    // another already stand for it; the item of another requisition line is a line of its own.
+    site(QStringLiteral("WIXO"));
+    const auto w = openPO();
+    w->optManualPO[1]->click();
+    ui.onModal(QStringLiteral("frmLookup"), [](QDialog*) {   // the site looks the supplier up by code
+        gvarLookupResult = QStringLiteral("S01");
+        return int(QDialog::Accepted);
+    });
+    chooseSupplier(*w, QStringLiteral("S01"));
+    picked = {{"100", 1}, {"101", 2}};
+    w->cmdAdd->click();
+    ASSERT_EQ(codes(*w), (QStringList{"100/1", "101/2"}));
+    ui.clear();
+    picked = {{"100", 2}, {"101", 3}};
+    w->cmdAdd->click();
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Item is already in the list.")});
+    EXPECT_EQ(codes(*w), (QStringList{"100/1", "101/2", "101/3"}));
+    ui.answer(ui::Answer::No);
+    w->unload();
+    ui::windows::take(QStringLiteral("frmListRIV"));
+    if (real) ui::windows::add(QStringLiteral("frmListRIV"), real);
+}
+
 TEST_F(POEntryWindowTest, CancellingASavedOrder)
 {
     seedSwitch(QStringLiteral("64"), 1);

@@ -484,12 +484,18 @@ TEST_F(SaveTest, TheLimitsOfSiteQ7TX)
     insertRow(QStringLiteral("tbInvAPPDetails"), {{"RecordNumber", 1}, {"ItemID", "101"}, {"Quantity", 100}});
     requestOrder(QStringLiteral("RO-1"), QStringLiteral("101"), 5);
     const auto w = openDetails();
-    line(*w, 1, QStringLiteral("100"), QStringLiteral("12"));
-    EXPECT_TRUE(ui.texts().isEmpty());   // nothing while typing
-    enter(*w);   // the quantity is left
-    EXPECT_EQ(w->geList->CurrentCol(), W::colPrice1);
-    EXPECT_EQ(ui.last().text, QStringLiteral("Insufficient PPMP!\r\nPPMP: 10"));
+    line(*w, 1, QStringLiteral("100"), QStringLiteral("1"));
+    const QString totalOfOne = w->geList->CellText(1, W::colTotal);
+    ASSERT_FALSE(totalOfOne.isEmpty());
+    ui.clear();
+    type(*w, 1, W::colQty, QStringLiteral("123"));   // "1" passes, "12" and "123" are beyond the plan
+    EXPECT_EQ(ui.texts(), QStringList(2, QStringLiteral("Insufficient PPMP!\r\nPPMP: 10")));
     EXPECT_EQ(ui.last().icon, ui::Icon::Exclamation);
+    EXPECT_EQ(w->geList->EditText(), QStringLiteral("123"));   // the typed text stays
+    EXPECT_EQ(w->geList->CellText(1, W::colTotal), totalOfOne);   // the total stays as it was
+    enter(*w);   // leaving the cell says nothing more
+    EXPECT_EQ(w->geList->CurrentCol(), W::colPrice1);
+    EXPECT_EQ(ui.texts().size(), 2);
     line(*w, 2, QStringLiteral("101"), QStringLiteral("6"));
     w->geList->setCellText(2, W::colDocNum, QStringLiteral("RO-1"));
     w->geList->setCellText(2, W::colTLocID, QStringLiteral("19"));
@@ -518,6 +524,8 @@ TEST_F(SaveTest, VerificationSavesWithTheDecisionInOneTransaction)
         });
     };
     // A new requisition verified at once carries the decision under its real record number.
+    // The Save button's own checks (here the supplier the hospital asks for) do not stop it.
+    IsRIVSupplier = true;
     auto w = openDetails();
     EXPECT_FALSE(w->cmdVerify->isEnabled());
     line(*w, 1, QStringLiteral("100"), QStringLiteral("4"));
@@ -527,6 +535,7 @@ TEST_F(SaveTest, VerificationSavesWithTheDecisionInOneTransaction)
     w->cmdVerify->click();
     EXPECT_EQ(ui.last().text, QStringLiteral("Purchase Request successfully Verified!"));
     EXPECT_TRUE(w->IsSaved);
+    IsRIVSupplier = false;
     EXPECT_EQ(cellOf("tbInvRIVHeader", "Approvedby", "RecordNumber = 1"), QStringLiteral("SUPV01"));
     EXPECT_FALSE(value(QStringLiteral("SELECT ApprovedDate FROM tbInvRIVHeader WHERE RecordNumber = 1")).isNull());
     EXPECT_EQ(count(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText LIKE 'Save Edited%'")), 0);

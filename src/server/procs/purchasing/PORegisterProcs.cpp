@@ -2,6 +2,7 @@
 
 #include "server/procs/purchasing/POSaveProcs.h"
 
+#include <cmath>
 #include <map>
 
 namespace {
@@ -144,18 +145,26 @@ std::optional<qint64> sp_Inv_FindPONumber(db::Connection& c, const QString& poNu
     return v.toLongLong();
 }
 
-std::vector<std::pair<qint64, qint64>> sp_Inv_POsNumberedFromTo(db::Connection& c, qint64 first, qint64 last)
+QString poRunNumberText(double n)
+{
+    return QString::number(n, 'g', 15);
+}
+
+std::vector<std::pair<qint64, qint64>> sp_Inv_POsNumberedFromTo(db::Connection& c, double first, double last)
 {
     std::map<qint64, qint64> found;
-    if (first > last) return {};
-    // The numbers are texts: read once, the whole numbers of the range kept.
+    if (!(first <= last)) return {};
+    // The numbers are texts: read once, those that are a number of the run kept.
     for (const db::Row& r : c.rows(QStringLiteral("SELECT PONumber, RecordNumber FROM tbInvPOHeader WHERE PONumber IS NOT NULL "
                                                   "ORDER BY RecordNumber"))) {
         const QString text = r.text(QStringLiteral("PONumber")).trimmed();
         bool ok = false;
-        const qint64 n = text.toLongLong(&ok);
-        if (!ok || n < first || n > last || QString::number(n) != text) continue;
-        found.emplace(n, r.int64(QStringLiteral("RecordNumber")));
+        const double value = text.toDouble(&ok);
+        if (!ok || !std::isfinite(value) || value < first || value > last) continue;
+        const double step = std::round(value - first);
+        const double n = first + step;
+        if (step >= 9.0e18 || n > last || poRunNumberText(n) != text) continue;
+        found.emplace(qint64(step), r.int64(QStringLiteral("RecordNumber")));
     }
     return {found.begin(), found.end()};
 }

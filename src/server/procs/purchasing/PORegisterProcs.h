@@ -56,9 +56,13 @@ bool sp_Inv_IsPOPosted(db::Connection& c, qint64 recordNumber);
 // several), or nothing.
 std::optional<qint64> sp_Inv_FindPONumber(db::Connection& c, const QString& poNumber);
 
-// The orders whose number is a whole number from first to last (written plainly, without leading
-// zeros): number and record number, by number; of several orders of one number the first.
-std::vector<std::pair<qint64, qint64>> sp_Inv_POsNumberedFromTo(db::Connection& c, qint64 first, qint64 last);
+// An order number as a run of numbers names it: its shortest decimal form (1234, 12.5).
+QString poRunNumberText(double n);
+
+// The orders numbered first, first + 1, first + 2 ... up to last, each number written as
+// poRunNumberText gives it: the step from first (0, 1, 2 ...) and the record number, by step;
+// of several orders of one number the first.
+std::vector<std::pair<qint64, qint64>> sp_Inv_POsNumberedFromTo(db::Connection& c, double first, double last);
 
 // Orders that no receiving report names and that are neither cancelled nor closed:
 // RecordNumber, Location, SupplierName, PONumber, TransDate, Remarks; newest first.
