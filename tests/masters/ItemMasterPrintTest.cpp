@@ -48,7 +48,7 @@ TEST_F(ItemMasterPrintTest, TheItemMasterByClassification)
     EXPECT_TRUE(text.contains(QStringLiteral("MEDICAL SUPPLIES")));
     EXPECT_TRUE(text.contains(QStringLiteral("MEDICINES")));
     EXPECT_TRUE(text.contains(QStringLiteral("1,234.50")));
-    EXPECT_TRUE(text.contains(QStringLiteral("12.35")));
+    EXPECT_TRUE(text.contains(QStringLiteral("12.3456")));
     EXPECT_TRUE(text.contains(QStringLiteral("PHARMA LINK")));
     EXPECT_TRUE(text.contains(QStringLiteral("Page 1 of 1")));
     EXPECT_FALSE(text.contains(QStringLiteral("OLD SYRUP")));

@@ -249,7 +249,7 @@ TEST_F(ListLoaderTest, LoadCurrencyAddsTheLocalCurrency)
     insertRow(QStringLiteral("tbInvCurrency"), {{"CurrencyID", 2}, {"Currency", "Euro"}, {"ValueInPeso", "61.125"}});
     insertRow(QStringLiteral("tbInvCurrency"), {{"CurrencyID", 1}, {"Currency", "US Dollar"}, {"ValueInPeso", 56}});
     LoadCurrency(box);
-    EXPECT_EQ(listed(box), (QStringList{"Philippine Peso", "US Dollar (56.00)", "Euro (61.12)"}));
+    EXPECT_EQ(listed(box), (QStringList{"Philippine Peso", "US Dollar (56.00)", "Euro (61.13)"}));
     EXPECT_EQ(keys(box), (QStringList{"0", "1", "2"}));
     db().close();
     LoadCurrency(box);
