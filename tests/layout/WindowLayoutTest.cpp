@@ -547,7 +547,8 @@ TEST_F(WindowLayoutTest, DocumentViewers)
         const QList<QWidget*> viewers = ui.modelessShown();
         ASSERT_FALSE(viewers.isEmpty());
         QWidget* v = viewers.last();
-        EXPECT_FALSE(v->windowTitle().isEmpty());
+        // The viewer takes the caption its caller gives; the order's print gives none.
+        EXPECT_EQ(v->windowTitle().isEmpty(), current == QLatin1String("po"));
         look(v, current);
         v->close();
     }

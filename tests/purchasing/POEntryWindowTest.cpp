@@ -881,9 +881,10 @@ TEST_F(POEntryWindowTest, AnEditWritesBackEveryColumnItDidNotChange)
                            {"StartDate", "11/01/2026"}, {"EndDate", "11/30/2026"}, {"MinimumOrAverage", 1}, {"RIVNumber", "R-5"},
                            {"RIVRecordNumber", 5}, {"GLCode", "GL-7"}, {"ForOrderQty", 3.5},
                            {"POItemDesc", "AMOXICILLIN 500MG CAP, BLISTER"}, {"RONumber", "RO-1"}};
-    const auto rows = [this](const char* sql) {
+    int record = 90;
+    const auto rows = [this, &record](const QString& sql) {
         QStringList out;
-        for (const db::Row& r : db().rows(QLatin1String(sql)))
+        for (const db::Row& r : db().rows(sql, {{QStringLiteral("r"), record}}))
             for (int c = 0; c < r.count(); ++c) {
                 const QString name = r.name(c).toLower();
                 if (name == "remarks" || name == "editcount" || name == "sequencenumber") continue;
@@ -891,7 +892,6 @@ TEST_F(POEntryWindowTest, AnEditWritesBackEveryColumnItDidNotChange)
             }
         return out;
     };
-    int record = 90;
     for (const char* site : {"", "TRUK", "Q7TX"}) {
         SCOPED_TRACE(site);
         modInventory::gstrClientName = QLatin1String(site);
@@ -906,17 +906,17 @@ TEST_F(POEntryWindowTest, AnEditWritesBackEveryColumnItDidNotChange)
             insertRow(QStringLiteral("tbInvPOFree"),
                       {{"PORecordNumber", record}, {"ItemID", "102"}, {"Quantity", 2.005}, {"PONumber", QString::number(record)}, {"Amount", "9.1234"}});
         }
-        const auto where = QStringLiteral(" WHERE RecordNumber = %1").arg(record);
-        const QString headerSql = QStringLiteral("SELECT * FROM tbInvPOHeader") + where;
-        const QString linesSql = QStringLiteral("SELECT * FROM tbInvPODetails") + where;
-        const QString freeSql = QStringLiteral("SELECT * FROM tbInvPOFree WHERE PORecordNumber = %1").arg(record);
-        const QStringList before = rows(headerSql.toUtf8().constData()) + rows(linesSql.toUtf8().constData()) + rows(freeSql.toUtf8().constData());
+        const QString headerSql = QStringLiteral("SELECT * FROM tbInvPOHeader WHERE RecordNumber = :r");
+        const QString linesSql = QStringLiteral("SELECT * FROM tbInvPODetails WHERE RecordNumber = :r");
+        const QString freeSql = QStringLiteral("SELECT * FROM tbInvPOFree WHERE PORecordNumber = :r");
+        const QStringList before = rows(headerSql) + rows(linesSql) + rows(freeSql);
         const auto w = openPO(record);
         w->txtRemarks->setText(QStringLiteral("EDITED"));
         saveAnswering(*w);
         ASSERT_TRUE(w->IsSaved()) << ui.last().text.toStdString();
-        EXPECT_EQ(value(QStringLiteral("SELECT Remarks FROM tbInvPOHeader") + where).toString(), QStringLiteral("EDITED"));
-        const QStringList after = rows(headerSql.toUtf8().constData()) + rows(linesSql.toUtf8().constData()) + rows(freeSql.toUtf8().constData());
+        EXPECT_EQ(value(QStringLiteral("SELECT Remarks FROM tbInvPOHeader WHERE RecordNumber = :r"), {{QStringLiteral("r"), record}}).toString(),
+                  QStringLiteral("EDITED"));
+        const QStringList after = rows(headerSql) + rows(linesSql) + rows(freeSql);
         ASSERT_EQ(after.size(), before.size());
         for (int i = 0; i < after.size(); ++i) EXPECT_EQ(after[i], before[i]);
     }
