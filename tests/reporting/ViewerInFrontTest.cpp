@@ -246,7 +246,9 @@ void postAndPrintOn(const QProcessEnvironment& env, const QString& xdotool, bool
                 }
             }
         }
-        if (child.state() != QProcess::NotRunning) ASSERT_TRUE(child.waitForFinished(30000));
+        if (child.state() != QProcess::NotRunning) {
+            ASSERT_TRUE(child.waitForFinished(30000));
+        }
         output += QString::fromLocal8Bit(child.readAllStandardOutput());
         const QString errors = QString::fromLocal8Bit(child.readAllStandardError());
         EXPECT_TRUE(done) << output.toStdString() << errors.toStdString();
