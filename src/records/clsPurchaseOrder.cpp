@@ -169,16 +169,10 @@ bool clsPurchaseOrder::LoadPOItems()
         const db::Rows lines = sp_Inv_SearchPOLines(c, record);
         if (lines.isEmpty()) return false;
         line(104);
-        // The items of every line at the order's location, and the lines' units, a statement each.
+        // The items of every line at the order's location, in one statement; the lines carry their units.
         QHash<QString, db::Row> stock;
         for (const db::Row& r : sp_Inv_SearchPOItems_In_Invent(c, record, m_locationCode)) stock.insert(r.text(QStringLiteral("ItemID")), r);
         QHash<int, std::shared_ptr<clsUnitOfMeasure>> units;
-        for (const db::Row& r : sp_Inv_SearchPOLineUnits(c, record)) {
-            auto unit = std::make_shared<clsUnitOfMeasure>();
-            unit->setActiveConnection(c);
-            unit->fromRow(r);
-            units.insert(unit->Code, unit);
-        }
         line(106);
         for (const db::Row& l : lines) {
             const QString itemId = l.text(QStringLiteral("ItemID"));
@@ -191,9 +185,10 @@ bool clsPurchaseOrder::LoadPOItems()
             const int code = l.integer(QStringLiteral("UnitOfMeasureID"));
             auto& known = units[code];
             if (!known) {
-                // No unit of that code (or none named): a blank one, as LoadUOM leaves it.
                 known = std::make_shared<clsUnitOfMeasure>();
                 known->setActiveConnection(c);
+                // No unit of that code (or none named): a blank one, as LoadUOM leaves it.
+                if (!l.isNull(QStringLiteral("UnitFound"))) known->fromRow(l);
             }
             auto uom = std::make_shared<clsUnitOfMeasure>(*known);
             const auto added = m_orders->Add(item, l.money(QStringLiteral("UnitCost")), l.number(QStringLiteral("Quantity")), uom,

@@ -15,7 +15,7 @@ protected:
         location(QStringLiteral("20"), QStringLiteral("PHARMACY"));
         supplier(QStringLiteral("4"), QStringLiteral("MEDI"));
         insertRow(QStringLiteral("tbInvTerms"), {{"TermsID", 3}, {"Terms", "30 DAYS"}});
-        insertRow(QStringLiteral("tbInvUnitOfMeasure"), {{"UnitOfMeasureID", 2}, {"UnitOfMeasure", "BOX"}});
+        insertRow(QStringLiteral("tbInvUnitOfMeasure"), {{"UnitOfMeasureID", 2}, {"UnitOfMeasure", "BOX"}, {"Status", "A"}});
         item(QStringLiteral("100"), {{"ItemName", "GAUZE"}});
         item(QStringLiteral("101"), {{"ItemName", "SYRINGE"}});
         stock(QStringLiteral("1"), QStringLiteral("100"), {{"OnHand", 12.0}});
@@ -81,6 +81,8 @@ TEST_F(PurchaseOrderTest, TheLinesHoldTheirItemsAtTheOrdersLocationAndAreReadAfr
     EXPECT_EQ(first->Quantity, 10);
     EXPECT_EQ(first->ItemOrderStatus, QStringLiteral("U"));   // NULL status
     EXPECT_EQ(first->UnitOfMeasure()->Description, QStringLiteral("BOX"));
+    EXPECT_EQ(first->UnitOfMeasure()->Code, 2);
+    EXPECT_EQ(first->UnitOfMeasure()->Status, QStringLiteral("A"));
     EXPECT_EQ(orders->Item(2)->Item()->ItemID, QStringLiteral("101"));
     EXPECT_EQ(orders->Item(2)->UnitOfMeasure()->Code, 0);
     EXPECT_EQ(p.Orders(), orders);

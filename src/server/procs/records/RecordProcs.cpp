@@ -86,13 +86,6 @@ db::Rows sp_Inv_SearchPOItems_In_Invent(db::Connection& c, qint64 RecordNumber, 
                   params({{"record", RecordNumber}, {"location", LocationID}}));
 }
 
-db::Rows sp_Inv_SearchPOLineUnits(db::Connection& c, qint64 RecordNumber)
-{
-    return c.rows(QStringLiteral("SELECT * FROM tbInvUnitOfMeasure WHERE UnitOfMeasureID IN "
-                                 "(SELECT UnitOfMeasureID FROM tbInvPODetails WHERE RecordNumber = :record) AND UnitOfMeasureID <> 0"),
-                  params({{"record", RecordNumber}}));
-}
-
 std::optional<db::Row> sp_Inv_LoadLocation(db::Connection& c, const QString& LocationID)
 {
     return c.row(QStringLiteral("SELECT * FROM tbInvLocation WHERE LocationID = :id"), params({{"id", LocationID}}));
@@ -118,8 +111,11 @@ std::optional<db::Row> sp_Inv_SearchPOHeader(db::Connection& c, qint64 RecordNum
 
 db::Rows sp_Inv_SearchPOLines(db::Connection& c, qint64 RecordNumber)
 {
-    return c.rows(QStringLiteral("SELECT SequenceNumber, ItemID, UnitOfMeasureID, UnitCost, Quantity, BackOrder, QuantityRecv, "
-                                 "OrderStatus, Packing FROM tbInvPODetails WHERE RecordNumber = :record ORDER BY SequenceNumber"),
+    // Each line with its unit of measure's row (UnitFound is null where no unit has the line's code).
+    return c.rows(QStringLiteral("SELECT P.SequenceNumber, P.ItemID, P.UnitOfMeasureID, P.UnitCost, P.Quantity, P.BackOrder, "
+                                 "P.QuantityRecv, P.OrderStatus, P.Packing, U.UnitOfMeasureID AS UnitFound, U.UnitOfMeasure, U.Status, "
+                                 "U.EditCount FROM tbInvPODetails P LEFT JOIN tbInvUnitOfMeasure U ON U.UnitOfMeasureID = P.UnitOfMeasureID "
+                                 "AND U.UnitOfMeasureID <> 0 WHERE P.RecordNumber = :record ORDER BY P.SequenceNumber"),
                   params({{"record", RecordNumber}}));
 }
 

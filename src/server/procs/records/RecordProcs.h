@@ -32,10 +32,9 @@ std::optional<db::Row> sp_Inv_LoadLocationWithDivision(db::Connection& c, const 
 // bitDelivered, isPosted and EditCount among them).
 std::optional<db::Row> sp_Inv_SearchPOHeader(db::Connection& c, qint64 RecordNumber, const QString& PONumber,
                                              const QString& LocationID = QString());
-// The lines of an order in the order they were entered.
+// The lines of an order in the order they were entered, each with its unit of measure's columns
+// (UnitFound, UnitOfMeasure, Status, EditCount; UnitFound null where no unit has the code, and code 0 is none).
 db::Rows sp_Inv_SearchPOLines(db::Connection& c, qint64 RecordNumber);
-// The units of measure the lines of an order name (every column of their rows); code 0 is none.
-db::Rows sp_Inv_SearchPOLineUnits(db::Connection& c, qint64 RecordNumber);
 // Writes the header fields the purchase-order record carries; the number of headers changed
 // (0 when the order is gone).
 int sp_Inv_UpdatePOHeader(db::Connection& c, qint64 RecordNumber, const QString& SupplierID, const QDate& PODate,
