@@ -46,6 +46,9 @@ struct Case {
     // work-table rows) removes them after each side, so neither side's clock pays for the other's
     // rows and no case meets rows another left.
     std::function<void(Env&)> afterBare = {};
+    // Untimed, before each project run; may be empty. A case that needs a setting of the database
+    // for the program's run (a switch on) sets it here and takes it away in `after`.
+    std::function<void(Env&)> before = {};
 };
 
 // Every registered case, in the order of registration.

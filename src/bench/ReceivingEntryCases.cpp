@@ -171,21 +171,16 @@ int nextStanding(frmPurchaseRecording& w, int after)
 
 // ---- the invoice check
 
-// Switch 94 (the duplicate-invoice check) on in the program's loaded switches; the database's
-// row taken away again, so the hospital stays as it was made for the other cases.
-void invoiceCheckOn(Env& env)
+// Switch 94 (the duplicate-invoice check) on in the database for the program's run, and off again
+// after it, so the hospital stays as it was made for the other cases (the receiving register's
+// posting and the correction also read it).
+void setInvoiceCheck(Env& env, bool on)
 {
-    if (modInventory::GetSwitch(QStringLiteral("94"))) return;
     db::Connection& c = env.db();
-    auto set = [&](bool on) {
-        db::Transaction t(c);
-        c.exec(QStringLiteral("DELETE FROM tbInvSwitch WHERE IDKey = '94'"));
-        if (on) c.exec(QStringLiteral("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES ('94', 1)"));
-        t.commit();
-    };
-    set(true);
-    modInventory::gclsSwitches.Load(c);
-    set(false);
+    db::Transaction t(c);
+    c.exec(QStringLiteral("DELETE FROM tbInvSwitch WHERE IDKey = '94'"));
+    if (on) c.exec(QStringLiteral("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES ('94', 1)"));
+    t.commit();
 }
 
 // ---- the advance posting
@@ -393,7 +388,6 @@ const Registrar cases{{
 
     {QStringLiteral("ReceivingInvoiceCheck"), QStringLiteral("a new report's invoice number checked against the supplier's reports"),
      [](Env& env) {
-         invoiceCheckOn(env);
          const ReceivingFacts& f = receivingFacts(env);
          if (modInventory::GetRRStatus(f.postedInvoice, f.supplier, 1) != 2) throw std::runtime_error("the invoice was not found");
      },
@@ -403,10 +397,12 @@ const Registrar cases{{
                                              "AND UPPER(TRIM(TransNum)) = UPPER(TRIM(?)) AND PU_ID = ? ORDER BY RecordNumber"),
                     {f.supplier, f.postedInvoice, 1});
      },
+     [](Env& env) { setInvoiceCheck(env, false); },
+     QStringLiteral("once per invoice number typed: a tenth of a millisecond or less, which no clerk notices; the program reads "
+                    "switch 94 from the table (a switch is read when it is asked, so a change is seen at once) and then runs the "
+                    "bare side's one statement"),
      {},
-     QStringLiteral("once per invoice number typed: a tenth of a millisecond or less, which no clerk notices; the program runs the "
-                    "bare side's one statement (its switch is read from memory), and so short a time stands above its floor by the "
-                    "machine's noise alone")},
+     [](Env& env) { setInvoiceCheck(env, true); }},
 
     {QStringLiteral("ReceivingDelete500"), QStringLiteral("DELETE of a line among 500 (marked, hidden, the next line shown)"),
      [](Env& env) {

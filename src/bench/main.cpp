@@ -276,6 +276,7 @@ int main(int argc, char** argv)
                 std::vector<double> project, bare;
                 try {
                     for (int r = 0; r < repeat; ++r) {
+                        if (c->before) c->before(env);
                         double t = now(cpu);
                         c->project(env);
                         project.push_back(now(cpu) - t);
