@@ -32,6 +32,20 @@ QString formatNumber(double value, const QString& pattern)
     return (v < 0 ? QStringLiteral("-") : QString()) + intPart + fraction;
 }
 
+QVariant gridFigure(const QString& plain, const QString& pattern)
+{
+    // The cells' text is read through QVariant::toString: the figure converts to its plain number.
+    static const bool registered = QMetaType::registerConverter<GridFigure, QString>([](const GridFigure& f) { return f.plain; });
+    (void)registered;
+    return QVariant::fromValue(GridFigure{plain, pattern});
+}
+
+std::optional<GridFigure> gridFigureOf(const QVariant& value)
+{
+    if (value.metaType() != QMetaType::fromType<GridFigure>()) return std::nullopt;
+    return value.value<GridFigure>();
+}
+
 QString generalNumber(double value)
 {
     if (!std::isfinite(value) || value == 0) return QStringLiteral("0");

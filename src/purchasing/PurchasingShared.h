@@ -24,6 +24,20 @@ double leadingValue(const QString& text);
 // or anything else.
 std::optional<double> strictNumber(const QString& text);
 
+// A figure a grid cell keeps that the window loaded or worked out itself, not one the clerk typed:
+// its whole number as plain text (what the lines and the save read), shown in a format of the
+// column's or, when `pattern` is given, in that pattern (formatNumber). A figure the clerk types is
+// kept as the text typed, a QString, and shows as it stands.
+struct GridFigure {
+    QString plain;
+    QString pattern;
+    bool operator==(const GridFigure&) const = default;
+};
+// A cell value holding a GridFigure; its text (ui::GridModel::displayText) is the plain number.
+QVariant gridFigure(const QString& plain, const QString& pattern = QString());
+// The figure a cell value holds, if it holds one.
+std::optional<GridFigure> gridFigureOf(const QVariant& value);
+
 // Opens a registered window by name: its values (declared properties) set, then its load. When no
 // window of that name is registered the notice "<caption>: the window <name> is not built yet."
 // is shown; nothing is returned then, nor when the load failed (its box has been shown).

@@ -193,6 +193,8 @@ private:
     int lastEditableColumn() const;
     // A cell's figure as kept (the grid shows units, costs and discounts in their format).
     QString cellValue(int row, int col) const;
+    // Writes a figure the window loaded or worked out (purchasing::GridFigure) into a line's cell.
+    void setFigure(int row, int col, const QVariant& figure);
 
     // ---- money (frmPODetailsMoney.cpp)
     // Recomputes Total and Net Total of a line from its cells; false when the total is beyond the

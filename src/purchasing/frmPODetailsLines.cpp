@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
+#include <QSignalBlocker>
 #include <cmath>
 
 namespace {
@@ -42,10 +43,21 @@ QString plain(double v)
     return purchasing::generalNumber(v);
 }
 
-// The units of a line as the grid keeps them, however they arrived: the column shows two decimals.
+// Units as plain number text: how a line takes the units a requisition, the chart or the packing
+// dialog hands over, shown as they stand.
 QString unitsText(double units)
 {
     return plain(units);
+}
+
+// A figure the window loaded or worked out: kept whole, shown in its column's format.
+QVariant shownUnits(double units)
+{
+    return purchasing::gridFigure(plain(units));
+}
+QVariant shownAmount(Currency amount)
+{
+    return purchasing::gridFigure(poentry::plainAmountText(amount));
 }
 
 QString itemDescription(clsItem& item, bool withGeneric)
@@ -70,6 +82,17 @@ QString frmPODetails::cellValue(int row, int col) const
     return ui::GridModel::displayText(geList->grid()->CellValue(row, col));
 }
 
+void frmPODetails::setFigure(int row, int col, const QVariant& figure)
+{
+    geList->grid()->setCellValue(row, col, figure);
+    // An editor open on the cell takes the figure whole, quietly: leaving it unchanged then
+    // writes nothing back, and the cell keeps the figure and its format.
+    if (geList->isEditing() && geList->editRow() == row && geList->editCol() == col) {
+        QSignalBlocker quiet(geList->editor());
+        geList->editor()->setText(cellValue(row, col));
+    }
+}
+
 void frmPODetails::initializeGrid()
 {
     const bool was = m_filling;
@@ -81,24 +104,29 @@ void frmPODetails::initializeGrid()
     geList->setFixedCols(0);
     geList->setRows(2);
     geList->setFormatString(m_rePO ? kRePOFormat : kFormat);
-    // The figures typed or loaded are kept whole in the cells as texts (what the save reads); the
-    // columns only show them in the display format, the units in two decimals. A request order's
-    // figures are kept as numbers and show in the general number format.
+    // Every figure is kept whole in its cell (what the lines and the save read). What the clerk
+    // typed, and what a line takes over as plain text (a requisition's units, a request order's
+    // figures), is kept as text and shows as it stands; a figure loaded or worked out here is kept as
+    // a purchasing::GridFigure and shows in its format: the units in two decimals, amounts and the
+    // discount in the display format, a prorated share in its own pattern.
     ui::GridModel* model = geList->grid()->gridModel();
     const auto shown = [](int decimals) {
         return [decimals](const QVariant& v) {
             const QString kept = ui::GridModel::displayText(v);
-            return v.typeId() == QMetaType::QString ? poentry::shownFigure(kept, decimals < 0 ? poentry::displayDecimals() : decimals) : kept;
+            if (v.typeId() == QMetaType::QString || kept.isEmpty()) return kept;
+            if (const auto figure = purchasing::gridFigureOf(v); figure && !figure->pattern.isEmpty()) {
+                // A "#" after the point is a digit shown only when significant: 10 in "######.####"
+                // is "10."; nothing at all shows as 0, not as a lone point.
+                QString text = purchasing::formatNumber(poentry::leadingNumber(kept), figure->pattern);
+                if (text.contains(QLatin1Char('.')))
+                    while (text.endsWith(QLatin1Char('0'))) text.chop(1);
+                return text == QLatin1String(".") || text.isEmpty() ? QStringLiteral("0") : text;
+            }
+            return poentry::shownFigure(kept, decimals < 0 ? poentry::displayDecimals() : decimals);
         };
     };
     model->setFormatter(ColUnits, shown(2));
-    for (int c : {ColCost, ColAddDiscount}) model->setFormatter(c, shown(-1));
-    // A loaded discount is kept as its number and shows in the display format; a typed one shows
-    // as it was typed.
-    model->setFormatter(ColDisc, [](const QVariant& v) {
-        const QString kept = ui::GridModel::displayText(v);
-        return v.typeId() == QMetaType::QString || kept.isEmpty() ? kept : poentry::shownFigure(kept, poentry::displayDecimals());
-    });
+    for (int c : {ColCost, ColDisc, ColAddDiscount}) model->setFormatter(c, shown(-1));
     sizeColumns();
     geList->SetColumnMaxLength(ColCode, 20);
     geList->SetColumnMaxLength(ColRIV, 15);
@@ -236,7 +264,6 @@ void frmPODetails::loadSavedLines()
         QVariantList l = emptyLine();
         const double quantity = r.number(QStringLiteral("Quantity"));
         const double packing = r.number(QStringLiteral("Packing"));
-        const QString units = unitsText(quantity);
         const Currency cost = r.money(QStringLiteral("ListCost"));
         l[ColCode] = r.text(QStringLiteral("ItemID"));
         l[ColName] = r.text(QStringLiteral("Description"));
@@ -244,12 +271,12 @@ void frmPODetails::loadSavedLines()
         l[ColMinStock] = plain(r.number(QStringLiteral("MinStock")));
         l[ColOnHand] = plain(r.number(QStringLiteral("OnHand")));
         l[ColForOrder] = plain(quantity * packing);
-        l[ColUnits] = units;
-        l[ColCost] = poentry::plainAmountText(cost);
+        l[ColUnits] = shownUnits(quantity);
+        l[ColCost] = shownAmount(cost);
         const auto total = poentry::lineTotal(quantity, cost);
         l[ColTotal] = total ? poentry::DoubleDisplayFormat(*total) : QString();
-        l[ColDisc] = r.number(QStringLiteral("Discount"));
-        l[ColAddDiscount] = poentry::plainAmountText(r.money(QStringLiteral("Add Discount")));
+        l[ColDisc] = purchasing::gridFigure(plain(r.number(QStringLiteral("Discount"))));
+        l[ColAddDiscount] = shownAmount(r.money(QStringLiteral("Add Discount")));
         l[ColNet] = poentry::DoubleDisplayFormat(r.money(QStringLiteral("NetAmount")));
         l[ColPacking] = plain(packing);
         l[ColDeliveryTime] = plain(r.number(QStringLiteral("DownTime")));
@@ -316,7 +343,6 @@ void frmPODetails::listForOrders()
         // Whole packs, rounded up; a proposal never asks for less than nothing.
         double packs = decimal::ceil(forOrder / (packing == 0 ? 1 : packing));
         if (!(packs > 0)) packs = 0;
-        const QString units = unitsText(packs);
         const auto cost = Currency::tryFromDouble(r.number(QStringLiteral("Cost"))).value_or(Currency());
         l[ColCode] = r.text(QStringLiteral("Code"));
         l[ColName] = r.text(QStringLiteral("ItemName"));
@@ -324,8 +350,8 @@ void frmPODetails::listForOrders()
         l[ColMinStock] = plain(r.number(QStringLiteral("Min. Stock")));
         l[ColOnHand] = plain(r.number(QStringLiteral("OnHand")));
         l[ColForOrder] = plain(packs * packing);
-        l[ColUnits] = units;
-        l[ColCost] = poentry::plainAmountText(cost);
+        l[ColUnits] = shownUnits(packs);
+        l[ColCost] = shownAmount(cost);
         const auto total = poentry::lineTotal(packs, cost);
         l[ColTotal] = total ? poentry::DoubleDisplayFormat(*total) : QString();
         l[ColNet] = l[ColTotal];
@@ -569,11 +595,11 @@ void frmPODetails::addRequestOrderLines()
         geList->setTextMatrix(r, ColName, f.text(QStringLiteral("Item Name")));
         geList->setTextMatrix(r, ColUOM, uom);
         // A request order's line keeps its cost in the general number format and its units as
-        // requested, the request order's own figures.
-        geList->grid()->setCellValue(r, ColCost, listCost);
+        // requested, the request order's own figures (a number plainly written).
+        geList->setTextMatrix(r, ColCost, plain(listCost));
         geList->setTextMatrix(r, ColOnHand, plain(f.number(QStringLiteral("BOH"))));
         geList->setTextMatrix(r, ColUOMID, uomId);
-        if (const auto units = poentry::typedNumber(requested)) geList->grid()->setCellValue(r, ColUnits, *units);
+        if (const auto units = poentry::typedNumber(requested)) geList->setTextMatrix(r, ColUnits, plain(*units));
         else geList->setTextMatrix(r, ColUnits, requested);
         geList->setTextMatrix(r, ColRequested, requested);
         // The line's total is priced on the quantity the location's consumption calls for.
@@ -611,7 +637,7 @@ void frmPODetails::fillLineFromItem(int row, clsItem& item, bool fromItemMaster)
     geList->setTextMatrix(row, ColAvgCons,
                           poentry::DoubleDisplayFormat(modInventory::AverageConsumption(item.ItemID, cboLocation->Tag(), periodDate(item.StartDate),
                                                                                         periodDate(item.EndDate), QStringLiteral("WD"))));
-    if (fromItemMaster) geList->setTextMatrix(row, ColCost, plain(item.ListCost));
+    if (fromItemMaster) setFigure(row, ColCost, purchasing::gridFigure(plain(item.ListCost)));
     geList->setTextMatrix(row, ColStartDate, item.StartDate);
     geList->setTextMatrix(row, ColEndDate, item.EndDate);
     geList->setTextMatrix(row, ColLastPurchase,
@@ -751,8 +777,7 @@ void frmPODetails::costList()
     if (!(cost > 0)) return;
     const auto amount = Currency::tryFromDouble(cost);
     if (!amount) return;
-    geList->setTextMatrix(row, ColCost, poentry::plainAmountText(*amount));
-    geList->setTextEntry(cellValue(row, ColCost));
+    setFigure(row, ColCost, shownAmount(*amount));
     recomputeLine(row);
     refreshTotals();
 }
@@ -778,7 +803,7 @@ void frmPODetails::packingChange()
     const QString units = poentry::valueOf(dialog.get(), "Quantity").toString();
     geList->setTextMatrix(row, ColUnits, units.trimmed().isEmpty() ? units : unitsText(poentry::leadingNumber(units)));
     const auto cost = poentry::leadingAmount(poentry::valueOf(dialog.get(), "UnitCost").toString());
-    if (cost) geList->setTextMatrix(row, ColCost, poentry::plainAmountText(*cost));
+    if (cost) setFigure(row, ColCost, shownAmount(*cost));
     geList->setTextMatrix(row, ColForOrder, plain(poentry::leadingNumber(geList->TextMatrix(row, ColPacking))
                                                   * poentry::leadingNumber(cellValue(row, ColUnits))));
     recomputeLine(row);
@@ -899,8 +924,9 @@ void frmPODetails::geList_txtValidate(bool& Cancel)
         return;
     }
     line(102);
+    // At ZIRNO the discount typed is rewritten in the display format; it is kept whole.
     if (col == ColDisc && isSite("ZIRNO"))
-        geList->setTextMatrix(row, ColDisc, plain(poentry::typedNumber(cellValue(row, ColDisc)).value_or(0)));
+        setFigure(row, ColDisc, purchasing::gridFigure(plain(poentry::typedNumber(cellValue(row, ColDisc)).value_or(0))));
     if (col == ColUnits && isSite("Q7TX") && optManualPO[1]->isChecked()) {
         const double requested = poentry::leadingNumber(geList->TextMatrix(row, ColRequested));
         if (requested < poentry::leadingNumber(geList->TextEntry())) {
@@ -911,14 +937,18 @@ void frmPODetails::geList_txtValidate(bool& Cancel)
         }
     }
     line(104);
-    // A typed figure is kept as its plain number (a grouped text read whole), to the column's four
-    // decimals; the column shows it in its format.
+    // A typed figure stays as typed. One the lines would read otherwise by its leading number (the
+    // workstation's grouping or decimal comma: "1,250" would count as 1) is rewritten as its plain
+    // number, which is what it was meant as.
+    const QVariant kept = geList->grid()->CellValue(row, col);
     const QString typed = cellValue(row, col);
-    if (!typed.trimmed().isEmpty()) {
+    if (kept.typeId() == QMetaType::QString && !typed.trimmed().isEmpty()) {
         if (col == ColUnits) {
-            if (const auto number = poentry::typedNumber(typed)) geList->setTextMatrix(row, col, plain(*number));
+            if (const auto number = poentry::typedNumber(typed); number && poentry::leadingNumber(typed) != *number)
+                geList->setTextMatrix(row, col, plain(*number));
         } else if (col == ColCost || col == ColAddDiscount) {
-            if (const auto amount = poentry::typedAmount(typed)) geList->setTextMatrix(row, col, poentry::plainAmountText(*amount));
+            if (const auto amount = poentry::typedAmount(typed); amount && poentry::leadingAmount(typed) != amount)
+                geList->setTextMatrix(row, col, poentry::plainAmountText(*amount));
         }
     }
     recomputeLine(row);

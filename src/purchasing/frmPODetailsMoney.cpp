@@ -203,7 +203,8 @@ void frmPODetails::cmdProrate_Click()
     }
     line(104);
     for (int i = 0; i < rows.size(); ++i) {
-        geList->setTextMatrix(rows.at(i), ColAddDiscount, poentry::plainAmountText(shares->at(i)));
+        // A share shows in the prorate's own pattern (10 as "10."), kept whole.
+        setFigure(rows.at(i), ColAddDiscount, purchasing::gridFigure(poentry::plainAmountText(shares->at(i)), QStringLiteral("######.####")));
         recomputeLine(rows.at(i));
     }
     refreshTotals();
@@ -256,7 +257,7 @@ void frmPODetails::LoadFreeGoods()
         geFree->SetText(n, FreeDescription, r.text(QStringLiteral("Description")));
         geFree->SetText(n, FreeQuantity, purchasing::generalNumber(r.number(QStringLiteral("Qty"))));
         geFree->SetText(n, FreeUnitCost, poentry::plainAmountText(r.money(QStringLiteral("Unit Cost"))));
-        geFree->SetText(n, FreeTotal, poentry::DoubleDisplayFormat(r.money(QStringLiteral("Total Cost"))));
+        geFree->SetText(n, FreeTotal, poentry::plainAmountText(r.money(QStringLiteral("Total Cost"))));
         m_storedFree.insert(r.text(QStringLiteral("Code")).trimmed(),
                             StoredFree{geFree->GetText(n, FreeQuantity), geFree->GetText(n, FreeUnitCost), r.money(QStringLiteral("Total Cost"))});
     }

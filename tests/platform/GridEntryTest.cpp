@@ -1,7 +1,9 @@
 // The grid-entry control as a user types into it: keys and what the editor shows, what a commit
 // writes into the cell, where Enter leads, and the handlers of the hosting window.
 #include "AppError.h"
+#include "ui/FlexGrid.h"
 #include "ui/GridEntry.h"
+#include "ui/GridModel.h"
 #include "ui/KeyPress.h"
 #include "ui/ScriptedUi.h"
 #include "ui/Window.h"
@@ -609,6 +611,33 @@ TEST_F(GridEntryTest, LinesAreWrittenAsTypedAndTheTotalFollows)
     EXPECT_EQ(w.geList->EditText(), QStringLiteral("2.50-"));
     QTest::keyClick(w.geList->editor(), Qt::Key_Backspace);
     EXPECT_EQ(w.geList->CellText(1, 4), QStringLiteral("312.50"));
+}
+
+// A cell that holds a number its column shows in a format of its own: the editor takes the
+// number, and left as it opened it writes nothing back, so the cell keeps the number and its look.
+TEST_F(GridEntryTest, AnEditorLeftUnchangedWritesNothingBack)
+{
+    frmLines w;
+    showActive(w);
+    w.geList->grid()->gridModel()->setFormatter(3, [](const QVariant& v) {
+        return v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 2) : ui::GridModel::displayText(v);
+    });
+    w.geList->grid()->setCellValue(1, 3, 2.005);
+    w.geList->setCurrentRow(1);
+    w.geList->setCurrentCol(3);
+    w.geList->SetFocus();
+    ASSERT_TRUE(w.geList->isEditing());
+    EXPECT_EQ(w.geList->editor()->text(), QStringLiteral("2.005"));
+    QTest::keyClick(w.geList->editor(), Qt::Key_Return);   // on to the next cell
+    EXPECT_EQ(w.geList->grid()->CellValue(1, 3).typeId(), QMetaType::Double);
+    EXPECT_EQ(w.geList->TextMatrix(1, 3), QStringLiteral("2.00"));
+    // Typed over, the cell holds the text typed.
+    w.geList->setCurrentCol(3);
+    w.geList->SetFocus();
+    w.geList->editor()->selectAll();
+    QTest::keyClicks(w.geList->editor(), QStringLiteral("2.5"));
+    QTest::keyClick(w.geList->editor(), Qt::Key_Return);
+    EXPECT_EQ(w.geList->grid()->CellValue(1, 3), QVariant(QStringLiteral("2.5")));
 }
 
 TEST_F(GridEntryTest, EnterRaisesKeyDownFirstAndTheWindowMayRedirectTheMove)

@@ -93,7 +93,7 @@ TEST_F(POChartTest, TheChartsFiguresAndFreeGoodsAreSavedWithTheOrder)
         type(g.geFree, 1, frmGraphCons::FreeQuantity, QStringLiteral("5"));
         g.cmdOK->click();
     });
-    EXPECT_EQ(w->geList->TextMatrix(1, POWindow::ColUnits), QStringLiteral("28.00"));
+    EXPECT_EQ(w->geList->TextMatrix(1, POWindow::ColUnits), QStringLiteral("28"));   // the chart's whole units, as it writes them
     EXPECT_EQ(w->geList->TextMatrix(1, POWindow::ColMinOrAvg), QStringLiteral("*"));
     EXPECT_EQ(w->geList->TextMatrix(1, POWindow::ColFree), QStringLiteral("1"));
     EXPECT_EQ(w->geFree->GetText(1, POWindow::FreeCode), QStringLiteral("101"));

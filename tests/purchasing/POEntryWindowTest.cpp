@@ -183,7 +183,7 @@ TEST_F(POEntryWindowTest, ClosingAnUnsavedOrderAsksFirst)
             ui.clear();
             QTest::keyClick(w->geList->editor(), Qt::Key_Escape);
             EXPECT_FALSE(w->geList->isEditing());
-            EXPECT_EQ(cell(*w, 1, POWindow::ColUnits), QStringLiteral("7.00"));   // what was typed stays, as the column shows units
+            EXPECT_EQ(cell(*w, 1, POWindow::ColUnits), QStringLiteral("7"));   // what was typed stays, as typed
             break;
         }
         if (c.answer) {
@@ -542,7 +542,7 @@ TEST_F(POEntryWindowTest, TheSecondOfTwoEditorsIsRefusedAndKeepsItsEntries)
     EXPECT_EQ(orderTables(), before);
     EXPECT_FALSE(w->IsSaved());
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(cell(*w, 1, POWindow::ColUnits), QStringLiteral("7.00"));
+    EXPECT_EQ(cell(*w, 1, POWindow::ColUnits), QStringLiteral("7"));
     EXPECT_TRUE(printed.isEmpty());
 }
 
@@ -618,7 +618,7 @@ TEST_F(POEntryWindowTest, LinesFromARequisitionThroughItsPicker)
     w->cmdAdd->click();
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(w->geList->Rows(), 3);
-    EXPECT_EQ(cell(*w, 1, POWindow::ColUnits), QStringLiteral("5.00"));
+    EXPECT_EQ(cell(*w, 1, POWindow::ColUnits), QStringLiteral("5"));   // the requisition's quantity, plainly written
     EXPECT_EQ(cell(*w, 1, POWindow::ColNet), QStringLiteral("62.5000"));
     // The order is dated by the requisition's own date, a week back, not by today.
     EXPECT_EQ(w->txtRIV->text(), QStringLiteral("7"));
@@ -738,6 +738,27 @@ TEST_F(POEntryWindowTest, ProratingAFixedDiscountTwiceIsProratingItOnce)
     EXPECT_EQ(cell(*w, 3, POWindow::ColAddDiscount), QStringLiteral("3.3334"));
     EXPECT_EQ(cell(*w, 1, POWindow::ColNet), QStringLiteral("9.1667"));
     EXPECT_EQ(w->TotalForColumnNet(), Currency::fromString(QStringLiteral("49.25")));   // 59.25 - 10
+    // A whole share shows in the prorate's pattern, followed by the point; it is kept whole.
+    w->txtAddDiscount->setText(QStringLiteral("6"));
+    w->cmdProrate->click();
+    for (int r = 1; r <= 3; ++r) EXPECT_EQ(cell(*w, r, POWindow::ColAddDiscount), QStringLiteral("2.")) << r;
+    EXPECT_EQ(w->TotalForColumnNet(), Currency::fromString(QStringLiteral("53.25")));
+}
+
+TEST_F(POEntryWindowTest, AtZIRNOATypedDiscountShowsInTheDisplayFormatAndIsKeptWhole)
+{
+    modInventory::gstrClientName = QStringLiteral("ZIRNO");
+    modInventory::IsRRDecimal = true;
+    modInventory::RRDecimalPoint = 2;
+    const auto w = openPO();
+    chooseSupplier(*w, QStringLiteral("S01"));
+    keyLine(*w, QStringLiteral("100"), QStringLiteral("4"));
+    type(*w, 1, POWindow::ColDisc, QStringLiteral("12.345"));
+    leave(*w);
+    EXPECT_EQ(cell(*w, 1, POWindow::ColDisc), QStringLiteral("12.35"));
+    saveAnswering(*w);
+    ASSERT_TRUE(w->IsSaved()) << ui.last().text.toStdString();
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT Discount FROM tbInvPODetails")).toDouble(), 12.345);
 }
 
 TEST_F(POEntryWindowTest, FreeGoodsAreLookedUpTotalledAndSaved)
@@ -778,6 +799,12 @@ TEST_F(POEntryWindowTest, FreeGoodsAreLookedUpTotalledAndSaved)
     EXPECT_DOUBLE_EQ(f->number(QStringLiteral("Quantity")), 4.5);
     EXPECT_EQ(f->money(QStringLiteral("Amount")), Currency::fromString(QStringLiteral("14.625")));
     EXPECT_EQ(f->text(QStringLiteral("PONumber")), QStringLiteral("48"));
+    // Opened again, the free goods show their figures as stored, the total as well.
+    const auto again = openPO(48);
+    ASSERT_GE(again->geFree->Rows(), 2);
+    EXPECT_EQ(again->geFree->GetText(1, POWindow::FreeQuantity), QStringLiteral("4.5"));
+    EXPECT_EQ(again->geFree->GetText(1, POWindow::FreeTotal), QStringLiteral("14.625"));
+    EXPECT_EQ(again->lblFreeTotal->text(), QStringLiteral("Total: 14.6250"));
 }
 
 TEST_F(POEntryWindowTest, TheSignatoriesOfAnOrder)
@@ -956,22 +983,35 @@ TEST_F(POEntryWindowTest, AmountsLoadedAndTypedReadAlike)
     ASSERT_EQ(w->geList->Rows(), 2);
     keyLine(*w, QStringLiteral("101"), QStringLiteral("2"));
     ASSERT_EQ(w->geList->Rows(), 3);
-    // The clerk types each amount as it comes to mind; the cell then shows it as a loaded one,
-    // the discount percentage as typed.
+    // The clerk types each amount as it comes to mind; the cell shows it as typed, and the loaded
+    // line shows its figures in the column's format. Both read alike: the same totals.
     const struct {
         int col;
-        const char *typed, *shown;
-    } typed[] = {{POWindow::ColCost, "2612", "2612.0000"}, {POWindow::ColDisc, "10", "10"}, {POWindow::ColAddDiscount, "1.5", "1.5000"}};
+        const char* typed;
+    } typed[] = {{POWindow::ColCost, "2612"}, {POWindow::ColDisc, "10"}, {POWindow::ColAddDiscount, "1.5"}};
     for (const auto& t : typed) {
         type(*w, 2, t.col, QLatin1String(t.typed));
         leave(*w);
-        EXPECT_EQ(cell(*w, 2, t.col), QLatin1String(t.shown)) << t.col;
+        EXPECT_EQ(cell(*w, 2, t.col), QLatin1String(t.typed)) << t.col;
     }
-    for (int col : {int(POWindow::ColUnits), int(POWindow::ColCost), int(POWindow::ColTotal)})
-        EXPECT_EQ(cell(*w, 2, col), cell(*w, 1, col)) << col;   // the same figures, the same texts
-    EXPECT_EQ(cell(*w, 2, POWindow::ColUnits), QStringLiteral("2.00"));
+    EXPECT_EQ(cell(*w, 2, POWindow::ColUnits), QStringLiteral("2"));
+    EXPECT_EQ(cell(*w, 1, POWindow::ColUnits), QStringLiteral("2.00"));
     EXPECT_EQ(cell(*w, 1, POWindow::ColCost), QStringLiteral("2612.0000"));
     EXPECT_EQ(cell(*w, 1, POWindow::ColDisc), QStringLiteral("0.0000"));
+    EXPECT_EQ(cell(*w, 1, POWindow::ColAddDiscount), QStringLiteral("0.0000"));
+    EXPECT_EQ(cell(*w, 2, POWindow::ColTotal), cell(*w, 1, POWindow::ColTotal));
+    EXPECT_EQ(cell(*w, 2, POWindow::ColTotal), QStringLiteral("5224.0000"));
+    // The editor passing over a loaded figure leaves it, and its format, as it was.
+    for (int col : {int(POWindow::ColUnits), int(POWindow::ColCost), int(POWindow::ColDisc), int(POWindow::ColAddDiscount)}) {
+        w->geList->setCurrentRow(1);
+        w->geList->setCurrentCol(col);
+        w->geList->SetFocus();
+        leave(*w);
+    }
+    EXPECT_EQ(cell(*w, 1, POWindow::ColUnits), QStringLiteral("2.00"));
+    EXPECT_EQ(cell(*w, 1, POWindow::ColCost), QStringLiteral("2612.0000"));
+    EXPECT_EQ(cell(*w, 1, POWindow::ColDisc), QStringLiteral("0.0000"));
+    EXPECT_EQ(cell(*w, 1, POWindow::ColAddDiscount), QStringLiteral("0.0000"));
     EXPECT_EQ(cell(*w, 2, POWindow::ColNet), QStringLiteral("4700.1000"));   // 5224 less 10% less 1.50
     // Saved as typed.
     saveAnswering(*w);
@@ -997,7 +1037,7 @@ TEST_F(POEntryWindowTest, FiguresShownInTwoDecimalsAreSavedAsTypedOrLoaded)
     ASSERT_EQ(w->geList->Rows(), 3);
     type(*w, 2, POWindow::ColCost, QStringLiteral("2.005"));
     leave(*w);
-    EXPECT_EQ(cell(*w, 2, POWindow::ColCost), QStringLiteral("2.01"));
+    EXPECT_EQ(cell(*w, 2, POWindow::ColCost), QStringLiteral("2.005"));   // as typed
     EXPECT_EQ(cell(*w, 2, POWindow::ColTotal), QStringLiteral("6.02"));   // 6.015
     // The editor passing over a loaded cost takes it whole and gives it back whole.
     w->geList->setCurrentRow(1);
@@ -1055,7 +1095,7 @@ TEST_F(POEntryWindowTest, ThePreviousCostListHandsBackTheChosenCostWholeAndEscNo
     leave(*w);
     select = false;
     costButton();
-    EXPECT_EQ(cell(*w, 1, POWindow::ColCost), QStringLiteral("9.00"));
+    EXPECT_EQ(cell(*w, 1, POWindow::ColCost), QStringLiteral("9"));
     // Chosen again and saved: the cost whole.
     select = true;
     costButton();
@@ -1199,7 +1239,7 @@ TEST_F(POEntryWindowTest, AtQ7TXTheUnitsOfARequestedLineStayWithinTheRequest)
     ui.clear();
     leave(*w);
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
-    EXPECT_EQ(cell(*w, 1, POWindow::ColUnits), QStringLiteral("4.00"));
+    EXPECT_EQ(cell(*w, 1, POWindow::ColUnits), QStringLiteral("4"));
 }
 
 TEST_F(POEntryWindowTest, BoxesThatOnlyShowAValueLookIt)

@@ -130,7 +130,8 @@ protected:
 
     // The editor. openEditor puts it on the current cell (text: the cell's, unless given);
     // endEdit validates and writes it (false: refused, the editor stays); closeEditor puts it
-    // away without validation (the text goes into the cell when `keepText`).
+    // away without validation (the text goes into the cell when `keepText`; a line grid's editor
+    // left as it opened writes nothing, so a cell holding a number keeps it).
     void openEditor(const QString& showText = QString());
     bool endEdit();
     void closeEditor(bool keepText);

@@ -148,7 +148,7 @@ void GridEntryEngine::openEditor(const QString& showText)
     }
     // Moving on from an open editor keeps the focus in it: no focus is lost on the way.
     if (m_editing) {
-        if (m_edit.isValid() && cellEditable(editRow(), editCol()) && m_mode == Mode::Live)
+        if (m_edit.isValid() && cellEditable(editRow(), editCol()) && m_mode == Mode::Live && m_editor->text() != keptText(editRow(), editCol()))
             m_grid->setTextMatrix(editRow(), editCol(), m_editor->text());
         m_editing = false;
     }
@@ -175,7 +175,10 @@ QString GridEntryEngine::keptText(int row, int col) const
 
 void GridEntryEngine::closeEditor(bool keepText)
 {
-    if (m_editing && keepText && m_edit.isValid() && cellEditable(editRow(), editCol()))
+    // A line grid's editor left as it opened writes nothing back: the cell keeps the value it
+    // holds (a number stays a number, whatever its column shows of it).
+    if (m_editing && keepText && m_edit.isValid() && cellEditable(editRow(), editCol())
+        && (m_mode == Mode::OnCommit || m_editor->text() != keptText(editRow(), editCol())))
         m_grid->setTextMatrix(editRow(), editCol(),
                               m_mode == Mode::OnCommit ? formatCommitted(editCol(), m_editor->text()) : m_editor->text());
     m_editing = false;
