@@ -19,6 +19,8 @@
 #include <QDialog>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <ostream>
+#include <string>
 
 using namespace returnstest;
 
@@ -31,6 +33,11 @@ struct Deliveries {
     double vat;
     bool vatSwitches;
 };
+
+void PrintTo(const Deliveries& d, std::ostream* os)
+{
+    *os << d.name;
+}
 
 class ReturnCreditTest : public ReturnTest, public ::testing::WithParamInterface<Deliveries> {
 protected:
