@@ -534,8 +534,12 @@ void frmReturnToSupplier::ComputeNetAmount()
     const auto discount = money(txtDiscount->text());
     const auto vat = money(txtVAT->text());
     const double quantity = number(txtWithdraw->text()).value_or(0);
+    // A cost taken from an invoice (or from the return a correction takes back) is the delivery's
+    // net cost per unit, with whatever VAT the delivery put into it: the VAT boxes keep the line's
+    // rate for the posting, and the amount adds it no second time.
+    const bool costFromDocument = blnCorrection || !txtInvNum->text().trimmed().isEmpty();
     const auto total = lineTotal(quantity, unit.value_or(Currency()), discount.value_or(Currency()), vat.value_or(Currency()),
-                                 chkVatInclusive->isChecked());
+                                 chkVatInclusive->isChecked() || costFromDocument);
     if (!total) {
         txtTotalCost->clear();
         return;

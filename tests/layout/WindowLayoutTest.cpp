@@ -7,12 +7,11 @@
 #include "report/Report.h"
 #include "reporting/DocumentPrinting.h"
 #include "reporting/ReportServices.h"
-#include "server/DemoData.h"
 #include "startup/Lookups.h"
-#include "startup/RightsList.h"
 #include "startup/clsSwitches.h"
 #include "startup/modInventory.h"
 #include "platform/ReportFiles.h"
+#include "support/DemoHospital.h"
 #include "support/Fixture.h"
 #include "support/StockChecks.h"
 #include "ui/FlexGrid.h"
@@ -151,17 +150,8 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        server::loadDemoData(db(), server::DemoOptions{0, 0, QDate(2024, 6, 14)});
+        testsupport::openDemoHospital(db());
         loadHospitalInfo();
-#define INV_GRANT(name, condition) name = true;
-        INV_USER_RIGHTS(INV_GRANT)
-#undef INV_GRANT
-        gstrInventoryTypes = QStringLiteral("A");
-        const auto seed = seeding();
-        db().exec(QStringLiteral("INSERT INTO tbInvUserLocation (UserID, LocationID) SELECT :u, LocationID FROM tbInvLocation "
-                                 "WHERE LocationID NOT IN (SELECT LocationID FROM tbInvUserLocation WHERE UserID = :u)"),
-                  {{QStringLiteral("u"), QStringLiteral("TESTER")}});
-        gstrDefaultLocation = db().value(QStringLiteral("SELECT MIN(LocationID) FROM tbInvLocation")).toString();
         shots = qEnvironmentVariable("INVENTORY_SCREENSHOTS");
         if (!shots.isEmpty()) QDir().mkpath(shots);
     }

@@ -7,9 +7,8 @@
 // clicking their buttons through the X server (xdotool), then asks the X server which window is
 // active before the child says which sub-window is in front.
 #include "report/Report.h"
-#include "server/DemoData.h"
-#include "startup/RightsList.h"
 #include "startup/modInventory.h"
+#include "support/DemoHospital.h"
 #include "support/Fixture.h"
 #include "ui/DesktopUi.h"
 #include "ui/FlexGrid.h"
@@ -77,17 +76,9 @@ protected:
     {
         if (!qEnvironmentVariableIsSet(kChildMode)) GTEST_SKIP() << "run by ViewerOnADesktop on its own X server";
         DbTest::SetUp();
-        server::loadDemoData(db(), server::DemoOptions{0, 0, QDate(2024, 6, 14)});
-#define INV_GRANT(name, condition) name = true;
-        INV_USER_RIGHTS(INV_GRANT)
-#undef INV_GRANT
-        gstrInventoryTypes = QStringLiteral("A");
+        testsupport::openDemoHospital(db());
         const auto seed = seeding();
-        db().exec(QStringLiteral("INSERT INTO tbInvUserLocation (UserID, LocationID) SELECT :u, LocationID FROM tbInvLocation "
-                                 "WHERE LocationID NOT IN (SELECT LocationID FROM tbInvUserLocation WHERE UserID = :u)"),
-                  {{QStringLiteral("u"), QStringLiteral("TESTER")}});
         db().exec(QStringLiteral("UPDATE tbInvSwitch SET KeyValue = 0 WHERE IDKey = '62'"));   // the viewer, no PDF question
-        gstrDefaultLocation = db().value(QStringLiteral("SELECT MIN(LocationID) FROM tbInvLocation")).toString();
     }
 };
 

@@ -2,6 +2,9 @@
 // four boxes on INV-1 at 3,000.00 a box less 5 % (285.00 a vial), six on INV-2 at 3,100.00. Vials
 // taken back against INV-1, by a typed code and through the invoice-line picker, go back at
 // 285.00 each: on the return line, the stock card, the printed return and the supplier's ledger.
+// The same holds at a hospital that records VAT on its deliveries (switches 114 and 115) for lines
+// whose cost does not include the VAT: the delivery's net cost carries none, and neither does the
+// credit.
 #include "../platform/ReportFiles.h"
 #include "ReturnFixture.h"
 
@@ -16,19 +19,39 @@
 #include <QDialog>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <ostream>
+#include <string>
 
 using namespace returnstest;
 
 namespace {
 
-class ReturnCreditTest : public ReturnTest {
+// How the deliveries' lines carry VAT: none, or 12 % on top of a cost that does not include it
+// at a pharmaceutical, VAT-able location under switches 114 and 115.
+struct Deliveries {
+    const char* name;
+    double vat;
+    bool vatSwitches;
+};
+
+void PrintTo(const Deliveries& d, std::ostream* os)
+{
+    *os << d.name;
+}
+
+class ReturnCreditTest : public ReturnTest, public ::testing::WithParamInterface<Deliveries> {
 protected:
     void SetUp() override
     {
         ReturnTest::SetUp();
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+        if (GetParam().vatSwitches) {
+            seedSwitch(QStringLiteral("114"), 1);
+            seedSwitch(QStringLiteral("115"), 1);
+        }
         {
             const auto seed = seeding();
+            if (GetParam().vatSwitches) db().exec(QStringLiteral("UPDATE tbInvLocation SET isPharmaceutical = 1, isVATABLE = 1 WHERE LocationID = '1'"));
             perloc::ItemSeed vial{QStringLiteral("1003"), QStringLiteral("CEFTRIAXONE"), QStringLiteral("1G VIAL")};
             vial.supplier = QStringLiteral("101");
             vial.packing = 10;
@@ -51,6 +74,7 @@ protected:
         RRPostingRules r;
         r.user = QStringLiteral("TESTER");
         r.documentDate = true;
+        r.pharmaceuticalFlags = r.vatableFlags = GetParam().vatSwitches;
         return r;
     }
 
@@ -62,6 +86,7 @@ protected:
         in.quantity = boxes;
         in.packing = 10;
         in.discount = discount;
+        in.vat = GetParam().vat;
         const rrcosting::LineCost cost = rrcosting::lineCost(in);
         const qint64 record = db().value(QStringLiteral("SELECT COALESCE(MAX(RecordNumber), 0) + 1 FROM tbInvRRHeader")).toLongLong();
         {
@@ -71,7 +96,7 @@ protected:
                       {{"RecordNumber", record}, {"LineNo", 1}, {"ItemID", "1003"}, {"Quantity", boxes}, {"Packing", 10}, {"ListCost", listCost},
                        {"Discount", discount}, {"AddDiscount", 0}, {"NetCost", QVariant::fromValue(cost.netCost)},
                        {"TotalNetCost", QVariant::fromValue(cost.totalNetCost)}, {"GrossAmount", QVariant::fromValue(cost.gross)},
-                       {"TotalGrossAmount", QVariant::fromValue(cost.totalGross)}, {"VAT", 0}, {"VatInclusive", "N"},
+                       {"TotalGrossAmount", QVariant::fromValue(cost.totalGross)}, {"VAT", GetParam().vat}, {"VatInclusive", "N"},
                        {"LotNumber", invoice + QStringLiteral("-LOT")}, {"ExpirationDate", expiry}});
         }
         receiving::PostDocument(db(), record, QStringLiteral("PU"), rules());
@@ -114,7 +139,7 @@ protected:
     static bool has(const QString& text, const QString& pattern) { return QRegularExpression(pattern).match(text).hasMatch(); }
 };
 
-TEST_F(ReturnCreditTest, AReturnedVialCreditsWhatItsDeliveryCost)
+TEST_P(ReturnCreditTest, AReturnedVialCreditsWhatItsDeliveryCost)
 {
     struct Way { const char* name; bool typed; const char* memo; const char* vials; const char* amount; };
     const Way ways[] = {
@@ -162,6 +187,11 @@ TEST_F(ReturnCreditTest, AReturnedVialCreditsWhatItsDeliveryCost)
         EXPECT_EQ(doc->lines[0].NetCost, Currency(285));
         EXPECT_EQ(doc->lines[0].Discount, 0);
         EXPECT_EQ(doc->lines[0].TotalNetCost, Currency::fromString(QLatin1String(way.amount)));
+        if (GetParam().vatSwitches) {
+            EXPECT_EQ(w.txtVAT->text(), QStringLiteral("12"));
+            EXPECT_EQ(doc->lines[0].VAT, 12);   // the item keeps its rate at the posting
+            EXPECT_EQ(doc->lines[0].VATInclusive, QStringLiteral("N"));
+        }
         receiving::PostDocument(db(), record, QStringLiteral("RS"), rules());
         records << record;
     }
@@ -177,6 +207,7 @@ TEST_F(ReturnCreditTest, AReturnedVialCreditsWhatItsDeliveryCost)
         EXPECT_EQ(amount < Currency() ? -amount : amount, Currency::fromString(QLatin1String(ways[i].amount)));
     }
     EXPECT_EQ(onHand(QStringLiteral("1003")), 97);
+    EXPECT_EQ(db().value(QStringLiteral("SELECT VAT FROM tbInvMaster WHERE ItemID = '1003'")).toDouble(), GetParam().vat);
     testsupport::expectStockConsistent(db());
 
     // On paper: quantity x unit cost - discount + VAT = amount.
@@ -194,5 +225,9 @@ TEST_F(ReturnCreditTest, AReturnedVialCreditsWhatItsDeliveryCost)
                                    QStringLiteral("Grand total \\(4 lines\\)\\s+29,145\\.00")})
         EXPECT_TRUE(has(ledger, pattern)) << pattern.toStdString() << "\n" << ledger.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Deliveries, ReturnCreditTest,
+                         ::testing::Values(Deliveries{"WithoutVat", 0, false}, Deliveries{"VatOnTopUnderSwitches114And115", 12, true}),
+                         [](const ::testing::TestParamInfo<Deliveries>& i) { return std::string(i.param.name); });
 
 } // namespace

@@ -116,7 +116,8 @@ TEST_F(ReturnWindowTest, LineTotalsFollowCostQuantityDiscountAndVat)
     EXPECT_FALSE(frmReturnToSupplier::lineTotal(1e9, Currency::fromString(QStringLiteral("900000000000000")), Currency(), Currency(), false));
 
     // In the window: the picker's line delivered at 100 net (its 10 % off already), two of them,
-    // a further 10 % and VAT 12 typed.
+    // a further 10 % and VAT 12 typed. The delivery's net cost carries whatever VAT the delivery
+    // put into it: the VAT is not added to it again, ticked or not.
     frmReturnToSupplier w;
     start(w);
     Picked seen;
@@ -131,7 +132,7 @@ TEST_F(ReturnWindowTest, LineTotalsFollowCostQuantityDiscountAndVat)
     w.txtFixedDiscount->setText(QStringLiteral("7.50"));
     type(w.txtWithdraw, QStringLiteral("2"));
     leave(w.txtWithdraw, Qt::Key_Tab);
-    EXPECT_EQ(w.txtTotalCost->text(), QStringLiteral("201.60"));
+    EXPECT_EQ(w.txtTotalCost->text(), QStringLiteral("180.00"));
     w.chkVatInclusive->setChecked(true);
     type(w.txtWithdraw, QStringLiteral("2"));
     leave(w.txtWithdraw, Qt::Key_Tab);
