@@ -37,10 +37,14 @@ void frmBuildProduct::LoadData(const QString& ItemID)
     if (ItemID.trimmed().isEmpty()) {
         m_loadedRow.reset();
         m_loadedTexts.clear();
+        m_loadedItem.reset();
+        m_loadedDiscount.reset();
         newItem();
+        m_pireldaAtLoad = chkPirelda->isChecked();
         return;
     }
-    clsItemMaster rec;
+    const auto loaded = std::make_shared<clsItemMaster>();
+    clsItemMaster& rec = *loaded;
     rec.setActiveConnection(connection());
     line(102);
     if (!rec.loadItem(ItemID)) {
@@ -208,6 +212,14 @@ void frmBuildProduct::LoadData(const QString& ItemID)
     }
     m_loadedTexts.clear();
     for (const QLineEdit* box : {txtAverageCost, txtListCost, txtPacking}) m_loadedTexts.insert(box, box->text());
+    m_loadedItem = loaded;
+    m_pireldaAtLoad = chkPirelda->isChecked();
+    m_loadedDiscount = shownDiscount();
+}
+
+frmBuildProduct::ShownDiscount frmBuildProduct::shownDiscount() const
+{
+    return {optAmount->isChecked(), txtValue->text(), dtpExpiry->date()};
 }
 
 void frmBuildProduct::newItem()

@@ -325,7 +325,8 @@ void frmBuildProduct::fillRecord(clsItemMaster& rec)
     rec.OldItemID = txtOldItemID->text().trimmed();
     rec.Quantity = valOf(txtQty);
     rec.IncludeInMasterRpt = chkIncludeInMaster->isChecked();
-    rec.Pirelda = chkPirelda->isChecked();
+    // The box shows the item's mark at ZOLKIVAR only; elsewhere it says something once it is changed.
+    if (site("ZOLKIVAR") || chkPirelda->isChecked() != m_pireldaAtLoad) rec.Pirelda = chkPirelda->isChecked();
     rec.HMO = chkHMO->isChecked();
     rec.DOHCode = txtDOHCode->text();
     rec.AntibioticClass()->Code = ids.antibioticClass;
@@ -345,7 +346,8 @@ void frmBuildProduct::fillRecord(clsItemMaster& rec)
     rec.Prescription()->Code = ids.prescription;
     rec.HighAlert = chkHighAlert->isChecked();
     rec.Refrigerated = chkRefrigerated->isChecked();
-    rec.GMAP = chkGmap->isChecked();
+    // Shown (and loaded) under switch 63 only.
+    if (sw(63)) rec.GMAP = chkGmap->isChecked();
     rec.PharmaForm = txtPharmaForm->text();
     if (gclsSwitches.enablePNF()) rec.IsPNF = chkPNF->isChecked() ? 1 : 0;
     line(304);
@@ -401,10 +403,11 @@ void frmBuildProduct::fillRecord(clsItemMaster& rec)
 void frmBuildProduct::writeItem(int answer)
 {
     db::Connection& c = connection();
-    clsItemMaster rec;
+    const bool isNew = txtCode->text() == QLatin1String("New");
+    // An item shown is saved from what was read, with the boxes written over it.
+    clsItemMaster rec = !isNew && m_loadedItem ? *m_loadedItem : clsItemMaster();
     rec.setActiveConnection(c);
     fillRecord(rec);
-    const bool isNew = txtCode->text() == QLatin1String("New");
     if (!isNew) rec.Loaded = m_loadedRow;
     if (rec.Loaded) {
         // A cost or packing left as shown is the one read, which the save leaves as it stands now.
@@ -441,7 +444,8 @@ void frmBuildProduct::writeItem(int answer)
         line(316);
         const bool percent = optPercent->isChecked();
         const double value = valOf(txtValue);
-        if (value != 0)
+        // A discount left as shown stays as stored (a row may hold an amount and a percentage).
+        if (value != 0 && (isNew || !m_loadedDiscount || shownDiscount() != *m_loadedDiscount))
             sp_Inv_SaveItemDiscount(c, code, QVariant::fromValue(percent ? Currency() : Currency::fromDouble(value)), percent ? value : 0,
                                     dtpExpiry->date());
 
