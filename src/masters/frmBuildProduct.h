@@ -167,6 +167,10 @@ private:
     };
     std::optional<ShownDiscount> m_loadedDiscount;
     ShownDiscount shownDiscount() const;
+    // The Medicare check boxes and buttons as shown ("M" or "N" or "-", then the type and category
+    // codes); as the load left them, the item's stored codes are saved as read.
+    QString shownMedicare() const;
+    QString m_loadedMedicare;
     double mdblOldMWP = 0, mdblOldMRP = 0;
     double mdblOldVAMarkUpIn = 0, mdblOldVAMarkUpOut = 0, mdblOldHMOMarkUpIn = 0, mdblOldHMOMarkUpOut = 0;
 

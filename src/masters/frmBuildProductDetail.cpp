@@ -41,6 +41,7 @@ void frmBuildProduct::LoadData(const QString& ItemID)
         m_loadedDiscount.reset();
         newItem();
         m_pireldaAtLoad = chkPirelda->isChecked();
+        m_loadedMedicare.clear();
         return;
     }
     const auto loaded = std::make_shared<clsItemMaster>();
@@ -211,10 +212,17 @@ void frmBuildProduct::LoadData(const QString& ItemID)
         }
     }
     m_loadedTexts.clear();
-    for (const QLineEdit* box : {txtAverageCost, txtListCost, txtPacking}) m_loadedTexts.insert(box, box->text());
+    for (const QLineEdit* box : {txtAverageCost, txtListCost, txtPacking, txtDueDate}) m_loadedTexts.insert(box, box->text());
     m_loadedItem = loaded;
+    m_loadedMedicare = shownMedicare();
     m_pireldaAtLoad = chkPirelda->isChecked();
     m_loadedDiscount = shownDiscount();
+}
+
+QString frmBuildProduct::shownMedicare() const
+{
+    const QChar pair = chkMedicare->isChecked() ? QLatin1Char('M') : chkNonMedicare->isChecked() ? QLatin1Char('N') : QLatin1Char('-');
+    return pair + GetMedicareType() + QLatin1Char('/') + GetMedicareCategory();
 }
 
 frmBuildProduct::ShownDiscount frmBuildProduct::shownDiscount() const

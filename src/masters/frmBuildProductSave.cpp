@@ -332,7 +332,11 @@ void frmBuildProduct::fillRecord(clsItemMaster& rec)
     rec.AntibioticClass()->Code = ids.antibioticClass;
     rec.KitType()->Code = ids.kit;
     rec.WithContract = chkWithContract->isChecked();
-    rec.ContractDate = txtDueDate->displayText();
+    // An item shown keeps the codes and the contract date the boxes show as loaded: an empty date
+    // shows as 00/00/0000, a category of another type or an unknown type as the nearest button.
+    const bool isNew = !m_loadedItem || txtCode->text() == QLatin1String("New");
+    auto changed = [&](const QLineEdit* box) { return isNew || !m_loadedTexts.contains(box) || m_loadedTexts.value(box) != box->text(); };
+    if (changed(txtDueDate)) rec.ContractDate = txtDueDate->displayText();
     rec.Indication = txtIndication->toPlainText();
     rec.Dosage = txtDosage->toPlainText();
     rec.SpecPrec = txtSpecPrec->toPlainText();
@@ -351,7 +355,9 @@ void frmBuildProduct::fillRecord(clsItemMaster& rec)
     rec.PharmaForm = txtPharmaForm->text();
     if (gclsSwitches.enablePNF()) rec.IsPNF = chkPNF->isChecked() ? 1 : 0;
     line(304);
-    if (chkMedicare->isChecked()) {
+    if (!isNew && shownMedicare() == m_loadedMedicare) {
+        // The codes as stored.
+    } else if (chkMedicare->isChecked()) {
         rec.MedicareType = GetMedicareType();
         rec.MedicareCategory = GetMedicareCategory();
     } else if (chkNonMedicare->isChecked()) {

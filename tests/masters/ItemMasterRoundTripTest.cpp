@@ -173,6 +173,10 @@ TEST_F(ItemMasterRoundTripTest, ASaveWritesBackEveryColumnItDidNotChange)
         // A non-Medicare item keeps its codes in the NM columns; the Medicare category is not shown.
         {"a non-Medicare item's description", "", true, [](frmBuildProduct& w) { w.txtProductDesc->setText(QStringLiteral("250MG")); },
          "ItemDesc", {{"MedicareType", "N"}, {"NM_MedicareType", "3"}}},
+        // Values the boxes show otherwise than stored: a type RB with a category (the category
+        // buttons are cleared for RB), a contract without a date (shown as 00/00/0000).
+        {"codes and a date shown otherwise, a flag changed", "", true, [](frmBuildProduct& w) { w.chkHighAlert->click(); }, "isHighAlert",
+         {{"MedicareType", "1"}, {"MedicareCategory", "A"}, {"WithContract", 0}, {"ContractDate", ""}}},
     };
     int n = 100;
     for (const Case& c : cases) {
