@@ -4,7 +4,11 @@
 // saved under the sites and switches that show different boxes.
 #include "ItemMasterFixture.h"
 
+#include <QDate>
+#include <QMap>
 #include <QPlainTextEdit>
+#include <QTest>
+#include <functional>
 
 using namespace itemmastertest;
 
@@ -19,6 +23,14 @@ protected:
         modInventory::isVARates = modInventory::isHMORates = true;
         supplier(QStringLiteral("S2345678901234567890"), QStringLiteral("LONG CODE SUPPLY"));
         insertRow(QStringLiteral("tbInvAntimicrobialClass"), {{"AntimicrobialClassID", 3}, {"AntimicrobialClass", "CARBAPENEMS"}, {"Status", "A"}});
+    }
+
+    // A box's text replaced by typing.
+    static void retype(QLineEdit* box, const char* text)
+    {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QLatin1String(text));
     }
 
     // Every column of the item's row as text, by its name in lower case; numbers to the digits stored.
@@ -147,10 +159,9 @@ protected:
     }
 };
 
-// An inactive G-Map item opened from the list, a field
-// changed, saved: every column as stored but the changed one and EditCount, the row's version,
-// which every save raises by one. The user log and the history copy are rows of other tables; the
-// item row has no stamp of its own.
+// An inactive G-Map item opened from the list, a field changed, saved: every column as stored but
+// the changed one and EditCount, the row's version, which every save raises by one. The user log
+// and the history copy are rows of other tables; the item row has no stamp of its own.
 TEST_F(ItemMasterRoundTripTest, ASaveWritesBackEveryColumnItDidNotChange)
 {
     const struct Case {
@@ -161,17 +172,21 @@ TEST_F(ItemMasterRoundTripTest, ASaveWritesBackEveryColumnItDidNotChange)
         const char* column;   // the column the change writes; none: nothing changed
         QVariantMap other;    // the item's own values where the case needs others
     } cases[] = {
-        {"a description, no site or switch", "", false, [](frmBuildProduct& w) { w.txtProductDesc->setText(QStringLiteral("250MG")); }, "ItemDesc", {}},
-        {"a description, every switch", "", true, [](frmBuildProduct& w) { w.txtProductDesc->setText(QStringLiteral("250MG")); }, "ItemDesc", {}},
-        {"a monograph text at Q7TX", "Q7TX", true, [](frmBuildProduct& w) { w.txtStorage->setPlainText(QStringLiteral("KEEP COLD")); }, "Storage", {}},
+        {"a description, no site or switch", "", false, [](frmBuildProduct& w) { retype(w.txtProductDesc, "250MG"); }, "ItemDesc", {}},
+        {"a description, every switch", "", true, [](frmBuildProduct& w) { retype(w.txtProductDesc, "250MG"); }, "ItemDesc", {}},
+        {"a monograph text at Q7TX", "Q7TX", true, [](frmBuildProduct& w) {
+             w.txtStorage->setFocus();
+             w.txtStorage->selectAll();
+             QTest::keyClicks(w.txtStorage, QStringLiteral("KEEP COLD"));
+         }, "Storage", {}},
         {"the refrigerated flag at QZ", "QZ", true, [](frmBuildProduct& w) { w.chkRefrigerated->click(); }, "isRefrigerated", {}},
         {"the high-alert flag at ZIRNO", "ZIRNO", true, [](frmBuildProduct& w) { w.chkHighAlert->click(); }, "isHighAlert", {}},
-        {"the brand at ZUK", "ZUK", true, [](frmBuildProduct& w) { w.txtBrandName->setText(QStringLiteral("OTHER BRAND")); }, "BrandName", {}},
+        {"the brand at ZUK", "ZUK", true, [](frmBuildProduct& w) { retype(w.txtBrandName, "OTHER BRAND"); }, "BrandName", {}},
         {"nothing at ZEV", "ZEV", true, [](frmBuildProduct&) {}, nullptr, {}},
         {"nothing at ZOLKIVAR", "ZOLKIVAR", true, [](frmBuildProduct&) {}, nullptr, {}},
         {"nothing at TRUK, no switch", "TRUK", false, [](frmBuildProduct&) {}, nullptr, {}},
         // A non-Medicare item keeps its codes in the NM columns; the Medicare category is not shown.
-        {"a non-Medicare item's description", "", true, [](frmBuildProduct& w) { w.txtProductDesc->setText(QStringLiteral("250MG")); },
+        {"a non-Medicare item's description", "", true, [](frmBuildProduct& w) { retype(w.txtProductDesc, "250MG"); },
          "ItemDesc", {{"MedicareType", "N"}, {"NM_MedicareType", "3"}}},
         // Values the boxes show otherwise than stored: a type RB with a category (the category
         // buttons are cleared for RB), a contract without a date (shown as 00/00/0000).
@@ -196,11 +211,11 @@ TEST_F(ItemMasterRoundTripTest, ASaveWritesBackEveryColumnItDidNotChange)
         }
         const auto before = stored(id);
         // The item at its locations: no cost or mark-up changed, so no price moves there.
-        const QString prices = QStringLiteral("SELECT LocationID, Markup_In, Markup_Out, SellingPriceIn, SellingPriceOut, AverageCost "
-                                              "FROM tbInvent WHERE ItemID = '%1' ORDER BY LocationID").arg(id);
         auto atLocations = [&] {
             QStringList out;
-            for (const db::Row& r : db().rows(prices)) {
+            for (const db::Row& r : db().rows(QStringLiteral("SELECT LocationID, Markup_In, Markup_Out, SellingPriceIn, SellingPriceOut, "
+                                                             "AverageCost FROM tbInvent WHERE ItemID = :id ORDER BY LocationID"),
+                                              {{QStringLiteral("id"), id}})) {
                 QStringList values;
                 for (int i = 0; i < r.count(); ++i) values << QString::number(r.at(i).toDouble(), 'g', 15);
                 out << values.join(QLatin1Char('|'));
