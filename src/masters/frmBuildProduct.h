@@ -163,10 +163,11 @@ private:
         bool amount = false;
         QString value;
         QDate expiry;
-        bool operator==(const ShownDiscount&) const = default;
     };
     std::optional<ShownDiscount> m_loadedDiscount;
     ShownDiscount shownDiscount() const;
+    // The discount as loaded: its value's text also as the box's own rule rewrites it on leaving.
+    bool discountAsLoaded() const;
     // The Medicare check boxes and buttons as shown ("M" or "N" or "-", then the type and category
     // codes); as the load left them, the item's stored codes are saved as read.
     QString shownMedicare() const;

@@ -3,6 +3,7 @@
 #include "masters/frmBuildProduct.h"
 
 #include "Currency.h"
+#include "Decimal.h"
 #include "masters/frmBuildProductParts.h"
 #include "records/clsItemMaster.h"
 #include "server/procs/masters/ItemMasterProcs.h"
@@ -228,6 +229,18 @@ QString frmBuildProduct::shownMedicare() const
 frmBuildProduct::ShownDiscount frmBuildProduct::shownDiscount() const
 {
     return {optAmount->isChecked(), txtValue->text(), dtpExpiry->date()};
+}
+
+bool frmBuildProduct::discountAsLoaded() const
+{
+    if (!m_loadedDiscount) return false;
+    const ShownDiscount now = shownDiscount();
+    const ShownDiscount& loaded = *m_loadedDiscount;
+    if (now.amount != loaded.amount || now.expiry != loaded.expiry) return false;
+    if (now.value == loaded.value) return true;
+    // Passing through the box rewrites the loaded value with two decimals.
+    double v = 0;
+    return numberIn(loaded.value, v) && v >= 0 && now.value == QString::number(decimal::roundHalfEven(v, 2), 'f', 2);
 }
 
 void frmBuildProduct::newItem()

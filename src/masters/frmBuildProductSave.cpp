@@ -451,7 +451,7 @@ void frmBuildProduct::writeItem(int answer)
         const bool percent = optPercent->isChecked();
         const double value = valOf(txtValue);
         // A discount left as shown stays as stored (a row may hold an amount and a percentage).
-        if (value != 0 && (isNew || !m_loadedDiscount || shownDiscount() != *m_loadedDiscount))
+        if (value != 0 && (isNew || !discountAsLoaded()))
             sp_Inv_SaveItemDiscount(c, code, QVariant::fromValue(percent ? Currency() : Currency::fromDouble(value)), percent ? value : 0,
                                     dtpExpiry->date());
 
