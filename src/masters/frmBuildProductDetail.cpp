@@ -213,7 +213,7 @@ void frmBuildProduct::LoadData(const QString& ItemID)
         }
     }
     m_loadedTexts.clear();
-    for (const QLineEdit* box : {txtAverageCost, txtListCost, txtPacking, txtDueDate}) m_loadedTexts.insert(box, box->text());
+    for (const QLineEdit* box : {txtAverageCost, txtListCost, txtPacking, txtDueDate, txtMDRP}) m_loadedTexts.insert(box, box->text());
     m_loadedItem = loaded;
     m_loadedMedicare = shownMedicare();
     m_pireldaAtLoad = chkPirelda->isChecked();

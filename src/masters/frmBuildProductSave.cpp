@@ -332,8 +332,9 @@ void frmBuildProduct::fillRecord(clsItemMaster& rec)
     rec.AntibioticClass()->Code = ids.antibioticClass;
     rec.KitType()->Code = ids.kit;
     rec.WithContract = chkWithContract->isChecked();
-    // An item shown keeps the codes and the contract date the boxes show as loaded: an empty date
-    // shows as 00/00/0000, a category of another type or an unknown type as the nearest button.
+    // An item shown keeps the codes, the contract date and the MDRP price its boxes show as loaded:
+    // an empty date shows as 00/00/0000, a category of another type or an unknown type as the
+    // nearest button.
     const bool isNew = !m_loadedItem || txtCode->text() == QLatin1String("New");
     auto changed = [&](const QLineEdit* box) { return isNew || !m_loadedTexts.contains(box) || m_loadedTexts.value(box) != box->text(); };
     if (changed(txtDueDate)) rec.ContractDate = txtDueDate->displayText();
@@ -370,7 +371,8 @@ void frmBuildProduct::fillRecord(clsItemMaster& rec)
         rec.SpecialPharmacy = chkSpecial->isChecked();
     }
     if (sw(56)) {
-        rec.MDRPDrugPrice = txtMDRP->text();
+        // A price the row does not hold shows as "0", or empty at ZEV.
+        if (changed(txtMDRP)) rec.MDRPDrugPrice = txtMDRP->text();
         rec.isMDRP = chkMDRP->isChecked();
     }
     if (sw(67)) {

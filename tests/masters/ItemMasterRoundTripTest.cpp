@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <functional>
+#include <iterator>
+#include <vector>
 
 using namespace itemmastertest;
 
@@ -182,6 +184,15 @@ TEST_F(ItemMasterRoundTripTest, ASaveWritesBackEveryColumnItDidNotChange)
         {"the refrigerated flag at QZ", "QZ", true, [](frmBuildProduct& w) { w.chkRefrigerated->click(); }, "isRefrigerated", {}},
         {"the high-alert flag at ZIRNO", "ZIRNO", true, [](frmBuildProduct& w) { w.chkHighAlert->click(); }, "isHighAlert", {}},
         {"the brand at ZUK", "ZUK", true, [](frmBuildProduct& w) { retype(w.txtBrandName, "OTHER BRAND"); }, "BrandName", {}},
+        // The discount box rewrites 2.005 with two decimals when the focus passes through it.
+        {"a description after passing through the discount", "", false,
+         [](frmBuildProduct& w) {
+             w.txtValue->setFocus();
+             QTest::keyClick(w.txtValue, Qt::Key_Tab);
+             EXPECT_EQ(w.txtValue->text(), QStringLiteral("2.00"));
+             retype(w.txtProductDesc, "250MG");
+         },
+         "ItemDesc", {}},
         {"nothing at ZEV", "ZEV", true, [](frmBuildProduct&) {}, nullptr, {}},
         {"nothing at ZOLKIVAR", "ZOLKIVAR", true, [](frmBuildProduct&) {}, nullptr, {}},
         {"nothing at TRUK, no switch", "TRUK", false, [](frmBuildProduct&) {}, nullptr, {}},
@@ -194,7 +205,24 @@ TEST_F(ItemMasterRoundTripTest, ASaveWritesBackEveryColumnItDidNotChange)
          {{"MedicareType", "1"}, {"MedicareCategory", "A"}, {"WithContract", 0}, {"ContractDate", ""}}},
     };
     int n = 100;
-    for (const Case& c : cases) {
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    // A row another program wrote, its optional columns NULL: they stay NULL.
+    QVariantMap nulls;
+    for (const char* column :
+         {"BrandName", "ManufacturerID", "GenericID", "ItemCategory", "SubClass", "AntibioticClassID", "AntimicrobialClassID", "KitID",
+          "PrescriptionID", "UnitOfMeasureID", "GroupCode", "DownTime", "NetCost", "FixedPrice", "FixedCharge", "FixedEmp", "BarCode",
+          "OldItemID", "MedicareCategory", "NM_MedicareType", "NM_MedicareCategory", "IncludeInStatement", "OralInject",
+          "IsSeniorDiscounted", "WithLOTNumber", "GLCode", "ItemClass", "WithByProduct", "MacDiscAmount", "MacDiscPercent", "ExpiryDate",
+          "MacQuantity", "isPirelda", "isHMO", "HMOMarkUpIn", "HMOMarkUpOut", "isVA", "VAMarkUpIn", "VAMarkUpOut", "DOHCode",
+          "WithContract", "ContractDate", "Indication", "Dosage", "SpecPrec", "AdvReac", "Interaction", "Preg", "PrePostAdv",
+          "Reconstitution", "Stability", "Storage", "Preparation", "Administration", "isHighAlert", "isRefrigerated", "PharmaForm",
+          "isGMAP", "IncludeInMasterRpt", "MDRPDrugPrice", "isMDRP", "SpecialPharmacy", "isVIP", "LowLimit", "HighLimit", "PPMPCost",
+          "isPharmaDiscount", "isRetail", "isVATExempt", "MWP", "MRP", "Route", "PNF", "isPWD", "ExcludeInAutoMarkup", "Unrestricted",
+          "isSpecialPrice", "isVATABLEItem", "isPharmaceuticalItem", "VAT", "SalesTax", "Freight"})
+        nulls.insert(QLatin1String(column), QVariant());
+    all.push_back({"NULL columns, a description", "", true, [](frmBuildProduct& w) { retype(w.txtProductDesc, "250MG"); }, "ItemDesc", nulls});
+    all.push_back({"NULL columns at ZEV, nothing", "ZEV", true, [](frmBuildProduct&) {}, nullptr, nulls});
+    for (const Case& c : all) {
         SCOPED_TRACE(c.name);
         modInventory::gstrClientName = QLatin1String(c.site);
         {
