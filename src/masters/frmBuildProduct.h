@@ -16,6 +16,8 @@
 #include "ui_frmBuildProduct.h"
 
 #include <QButtonGroup>
+#include <QDate>
+#include <QHash>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -151,6 +153,25 @@ private:
     std::optional<clsItemMaster::LoadedRow> m_loadedRow;
     // The texts the cost and packing boxes showed at the load: a box left so saves the value read.
     QHash<const QLineEdit*, QString> m_loadedTexts;
+    // The item as read, which the save fills from the boxes: what the detail does not show (the
+    // other pair of Medicare codes, the flags of switches that are off) is written back as read.
+    std::shared_ptr<const clsItemMaster> m_loadedItem;
+    // "Pirelda Item" as the load left it (it shows the item's mark at one site only), and the
+    // discount as shown: the kind, the value's text and the expiry date.
+    bool m_pireldaAtLoad = false;
+    struct ShownDiscount {
+        bool amount = false;
+        QString value;
+        QDate expiry;
+    };
+    std::optional<ShownDiscount> m_loadedDiscount;
+    ShownDiscount shownDiscount() const;
+    // The discount as loaded: its value's text also as the box's own rule rewrites it on leaving.
+    bool discountAsLoaded() const;
+    // The Medicare check boxes and buttons as shown ("M" or "N" or "-", then the type and category
+    // codes); as the load left them, the item's stored codes are saved as read.
+    QString shownMedicare() const;
+    QString m_loadedMedicare;
     double mdblOldMWP = 0, mdblOldMRP = 0;
     double mdblOldVAMarkUpIn = 0, mdblOldVAMarkUpOut = 0, mdblOldHMOMarkUpIn = 0, mdblOldHMOMarkUpOut = 0;
 

@@ -3,6 +3,7 @@
 #include "masters/frmBuildProduct.h"
 
 #include "Currency.h"
+#include "Decimal.h"
 #include "masters/frmBuildProductParts.h"
 #include "records/clsItemMaster.h"
 #include "server/procs/masters/ItemMasterProcs.h"
@@ -37,10 +38,15 @@ void frmBuildProduct::LoadData(const QString& ItemID)
     if (ItemID.trimmed().isEmpty()) {
         m_loadedRow.reset();
         m_loadedTexts.clear();
+        m_loadedItem.reset();
+        m_loadedDiscount.reset();
         newItem();
+        m_pireldaAtLoad = chkPirelda->isChecked();
+        m_loadedMedicare.clear();
         return;
     }
-    clsItemMaster rec;
+    const auto loaded = std::make_shared<clsItemMaster>();
+    clsItemMaster& rec = *loaded;
     rec.setActiveConnection(connection());
     line(102);
     if (!rec.loadItem(ItemID)) {
@@ -207,7 +213,34 @@ void frmBuildProduct::LoadData(const QString& ItemID)
         }
     }
     m_loadedTexts.clear();
-    for (const QLineEdit* box : {txtAverageCost, txtListCost, txtPacking}) m_loadedTexts.insert(box, box->text());
+    for (const QLineEdit* box : {txtAverageCost, txtListCost, txtPacking, txtDueDate, txtMDRP}) m_loadedTexts.insert(box, box->text());
+    m_loadedItem = loaded;
+    m_loadedMedicare = shownMedicare();
+    m_pireldaAtLoad = chkPirelda->isChecked();
+    m_loadedDiscount = shownDiscount();
+}
+
+QString frmBuildProduct::shownMedicare() const
+{
+    const QChar pair = chkMedicare->isChecked() ? QLatin1Char('M') : chkNonMedicare->isChecked() ? QLatin1Char('N') : QLatin1Char('-');
+    return pair + GetMedicareType() + QLatin1Char('/') + GetMedicareCategory();
+}
+
+frmBuildProduct::ShownDiscount frmBuildProduct::shownDiscount() const
+{
+    return {optAmount->isChecked(), txtValue->text(), dtpExpiry->date()};
+}
+
+bool frmBuildProduct::discountAsLoaded() const
+{
+    if (!m_loadedDiscount) return false;
+    const ShownDiscount now = shownDiscount();
+    const ShownDiscount& loaded = *m_loadedDiscount;
+    if (now.amount != loaded.amount || now.expiry != loaded.expiry) return false;
+    if (now.value == loaded.value) return true;
+    // Passing through the box rewrites the loaded value with two decimals.
+    double v = 0;
+    return numberIn(loaded.value, v) && v >= 0 && now.value == QString::number(decimal::roundHalfEven(v, 2), 'f', 2);
 }
 
 void frmBuildProduct::newItem()

@@ -325,13 +325,19 @@ void frmBuildProduct::fillRecord(clsItemMaster& rec)
     rec.OldItemID = txtOldItemID->text().trimmed();
     rec.Quantity = valOf(txtQty);
     rec.IncludeInMasterRpt = chkIncludeInMaster->isChecked();
-    rec.Pirelda = chkPirelda->isChecked();
+    // The box shows the item's mark at ZOLKIVAR only; elsewhere it says something once it is changed.
+    if (site("ZOLKIVAR") || chkPirelda->isChecked() != m_pireldaAtLoad) rec.Pirelda = chkPirelda->isChecked();
     rec.HMO = chkHMO->isChecked();
     rec.DOHCode = txtDOHCode->text();
     rec.AntibioticClass()->Code = ids.antibioticClass;
     rec.KitType()->Code = ids.kit;
     rec.WithContract = chkWithContract->isChecked();
-    rec.ContractDate = txtDueDate->displayText();
+    // An item shown keeps the codes, the contract date and the MDRP price its boxes show as loaded:
+    // an empty date shows as 00/00/0000, a category of another type or an unknown type as the
+    // nearest button.
+    const bool isNew = !m_loadedItem || txtCode->text() == QLatin1String("New");
+    auto changed = [&](const QLineEdit* box) { return isNew || !m_loadedTexts.contains(box) || m_loadedTexts.value(box) != box->text(); };
+    if (changed(txtDueDate)) rec.ContractDate = txtDueDate->displayText();
     rec.Indication = txtIndication->toPlainText();
     rec.Dosage = txtDosage->toPlainText();
     rec.SpecPrec = txtSpecPrec->toPlainText();
@@ -345,11 +351,14 @@ void frmBuildProduct::fillRecord(clsItemMaster& rec)
     rec.Prescription()->Code = ids.prescription;
     rec.HighAlert = chkHighAlert->isChecked();
     rec.Refrigerated = chkRefrigerated->isChecked();
-    rec.GMAP = chkGmap->isChecked();
+    // Shown (and loaded) under switch 63 only.
+    if (sw(63)) rec.GMAP = chkGmap->isChecked();
     rec.PharmaForm = txtPharmaForm->text();
     if (gclsSwitches.enablePNF()) rec.IsPNF = chkPNF->isChecked() ? 1 : 0;
     line(304);
-    if (chkMedicare->isChecked()) {
+    if (!isNew && shownMedicare() == m_loadedMedicare) {
+        // The codes as stored.
+    } else if (chkMedicare->isChecked()) {
         rec.MedicareType = GetMedicareType();
         rec.MedicareCategory = GetMedicareCategory();
     } else if (chkNonMedicare->isChecked()) {
@@ -362,7 +371,8 @@ void frmBuildProduct::fillRecord(clsItemMaster& rec)
         rec.SpecialPharmacy = chkSpecial->isChecked();
     }
     if (sw(56)) {
-        rec.MDRPDrugPrice = txtMDRP->text();
+        // A price the row does not hold shows as "0", or empty at ZEV.
+        if (changed(txtMDRP)) rec.MDRPDrugPrice = txtMDRP->text();
         rec.isMDRP = chkMDRP->isChecked();
     }
     if (sw(67)) {
@@ -401,10 +411,11 @@ void frmBuildProduct::fillRecord(clsItemMaster& rec)
 void frmBuildProduct::writeItem(int answer)
 {
     db::Connection& c = connection();
-    clsItemMaster rec;
+    const bool isNew = txtCode->text() == QLatin1String("New");
+    // An item shown is saved from what was read, with the boxes written over it.
+    clsItemMaster rec = !isNew && m_loadedItem ? *m_loadedItem : clsItemMaster();
     rec.setActiveConnection(c);
     fillRecord(rec);
-    const bool isNew = txtCode->text() == QLatin1String("New");
     if (!isNew) rec.Loaded = m_loadedRow;
     if (rec.Loaded) {
         // A cost or packing left as shown is the one read, which the save leaves as it stands now.
@@ -441,7 +452,8 @@ void frmBuildProduct::writeItem(int answer)
         line(316);
         const bool percent = optPercent->isChecked();
         const double value = valOf(txtValue);
-        if (value != 0)
+        // A discount left as shown stays as stored (a row may hold an amount and a percentage).
+        if (value != 0 && (isNew || !discountAsLoaded()))
             sp_Inv_SaveItemDiscount(c, code, QVariant::fromValue(percent ? Currency() : Currency::fromDouble(value)), percent ? value : 0,
                                     dtpExpiry->date());
 

@@ -1,5 +1,6 @@
 #include "records/clsItemMaster.h"
 
+#include "AppError.h"
 #include "Decimal.h"
 #include "records/Lookup.h"
 #include "server/procs/common/RecordVersion.h"
@@ -330,7 +331,13 @@ bool clsItemMaster::loadItem(const QString& itemId)
         // Mark-ups of a price scheme that does not apply to the item are not its own.
         if (!isVA) VAMarkUpIn = VAMarkUpOut = 0;
         if (!isHMO) HMOMarkUpIn = HMOMarkUpOut = 0;
-        Loaded = LoadedRow{int(r.int64(QStringLiteral("EditCount"))), AverageCost, ListCost, Packing};
+        Loaded = LoadedRow{int(r.int64(QStringLiteral("EditCount"))), AverageCost, ListCost, Packing, {}};
+        try {
+            for (const auto& [column, value] : columns(false, m_tableColumns)) Loaded->Columns.insert(column, value);
+        } catch (const AppError&) {
+            // A stored amount beyond what a save can bind: nothing to compare with, the save refuses it.
+            Loaded->Columns.clear();
+        }
         return true;
     });
 }
@@ -543,14 +550,21 @@ void clsItemMaster::Update(QString& notice)
             }
             for (const auto& m : moved)
                 if (!m.changedHere) dropColumn(updates, m.column);
+            // A value left as read stays as the row holds it.
+            const QHash<QString, QVariant> asRead = Loaded->Columns;
+            updates.removeIf([&](const QPair<QString, QVariant>& u) {
+                const auto it = asRead.constFind(u.first);
+                return it != asRead.constEnd() && *it == u.second;
+            });
             QStringList assignments;
             db::Params p{{QStringLiteral("key"), key}, {QStringLiteral("loaded"), Loaded->EditCount}};
             for (const auto& [column, value] : updates) {
                 assignments << column + QStringLiteral(" = :") + column;
                 p.insert(column, value);
             }
+            assignments << QStringLiteral("EditCount = EditCount + 1");
             line(108);
-            const int written = c.exec(QStringLiteral("UPDATE tbInvMaster SET %1, EditCount = EditCount + 1 WHERE ItemID = :key AND EditCount = :loaded")
+            const int written = c.exec(QStringLiteral("UPDATE tbInvMaster SET %1 WHERE ItemID = :key AND EditCount = :loaded")
                                            .arg(assignments.join(QStringLiteral(", "))),
                                        p);
             if (written != 1) {
@@ -558,7 +572,8 @@ void clsItemMaster::Update(QString& notice)
                 return;
             }
             t.commit();
-            Loaded = LoadedRow{Loaded->EditCount + 1, AverageCost, round5(ListCost), Packing};
+            Loaded = LoadedRow{Loaded->EditCount + 1, AverageCost, round5(ListCost), Packing, asRead};
+            for (const auto& [column, value] : updates) Loaded->Columns.insert(column, value);
             notice = QStringLiteral("Item successfully updated.");
             return;
         }

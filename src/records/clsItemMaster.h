@@ -8,7 +8,8 @@
 // columns are written under their site, switch or column probe. A link that was read writes its
 // code only when the caller changed it, so a key whose code row is gone is kept, not blanked.
 //
-// A record that was read (Loaded) saves only while the row is as it was read: another
+// A record that was read (Loaded) writes only the columns whose values differ from those read, and
+// only while the row is as it was read: another
 // workstation's save since then raised the row's EditCount, and the save writes nothing and
 // raises server::RecordChanged ("This item was changed on another workstation. ..."). Receiving
 // postings move the average cost, list cost and packing without raising EditCount; a save writes
@@ -20,6 +21,7 @@
 #include "records/clsSupplier.h"
 
 #include <QDate>
+#include <QHash>
 #include <QMap>
 #include <QStringList>
 #include <memory>
@@ -126,6 +128,10 @@ public:
         Currency AverageCost;
         double ListCost = 0;   // rounded to five decimals, as the member
         int Packing = 0;
+        // The values an update writes, as the record made them from the row read. A save writes a
+        // column only when its value differs: one left as read keeps what the row holds, also the
+        // decimals the record does not read (mark-ups past five, a down time past two) and a NULL.
+        QHash<QString, QVariant> Columns;
     };
     std::optional<LoadedRow> Loaded;
     // The caller priced from the loaded costs and packing (the prices it carries to the locations):
