@@ -398,7 +398,7 @@ const Registrar cases{{
                     {f.supplier, f.postedInvoice, 1});
      },
      [](Env& env) { setInvoiceCheck(env, false); },
-     QStringLiteral("once per invoice number typed: a tenth of a millisecond or less, which no clerk notices; the program reads "
+     QStringLiteral("once per invoice number typed: under half a millisecond, which no clerk notices; the program reads "
                     "switch 94 from the table (a switch is read when it is asked, so a change is seen at once) and then runs the "
                     "bare side's one statement"),
      {},
