@@ -383,7 +383,8 @@ const Registrar cases{{
          lineBare(env, w.grdDetails->TextMatrix(g_moveRow, frmPurchaseRecording::ColCode));
      },
      {},
-     QStringLiteral("under half a millisecond a line, far below what a clerk notices; the program also fills the line's dozen boxes "
+     QStringLiteral("a few milliseconds at the most a line on PostgreSQL, a quarter of one on SQLite, far below what a clerk notices; the "
+                    "program also reads its switches and fills the line's dozen boxes "
                     "and their texts, the bare side only reads the line's item")},
 
     {QStringLiteral("ReceivingInvoiceCheck"), QStringLiteral("a new report's invoice number checked against the supplier's reports"),
