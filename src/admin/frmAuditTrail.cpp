@@ -8,6 +8,7 @@
 #include "ui/WaitCursor.h"
 
 #include <QDateTime>
+#include <utility>
 
 INV_REGISTER_WINDOW(frmAuditTrail)
 
@@ -114,12 +115,12 @@ void frmAuditTrail::getUserLogs()
     // No user listed: the key "0", which names nobody.
     QString user = selectedUser();
     if (user.trimmed().isEmpty()) user = QStringLiteral("0");
-    const db::Rows rows = sp_Inv_AuditTrailLogs(Connection(), user, dpStartDate->date(), dpEndDate->date(), QStringLiteral("INVENTORY"));
+    db::Table rows = sp_Inv_AuditTrailLogs(Connection(), user, dpStartDate->date(), dpEndDate->date(), QStringLiteral("INVENTORY"));
     if (rows.isEmpty()) {
         clearLogs();
         return;
     }
-    grdLogs->bind(rows, {QStringLiteral("Transaction Date"), QStringLiteral("Remarks"), QStringLiteral("Module")});
+    grdLogs->bind(std::move(rows), {QStringLiteral("Transaction Date"), QStringLiteral("Remarks"), QStringLiteral("Module")});
     grdLogs->setColWidth(0, 150);
     grdLogs->setColWidth(1, std::max(200, grdLogs->viewport()->width() - 150 - 110));
     cmdPrint->setEnabled(true);

@@ -9,10 +9,10 @@ void sp_Inv_SaveUserLog(db::Connection& c, const QString& userId, const QString&
            {{QStringLiteral("u"), userId}, {QStringLiteral("m"), moduleName}, {QStringLiteral("t"), text}});
 }
 
-db::Rows sp_Inv_AuditTrailLogs(db::Connection& c, const QString& userId, const QDate& from, const QDate& to,
-                               const QString&)
+db::Table sp_Inv_AuditTrailLogs(db::Connection& c, const QString& userId, const QDate& from, const QDate& to,
+                                const QString&)
 {
-    return c.rows(QStringLiteral("SELECT LogDate AS \"Date\", LogText AS \"Activity\", ModuleName AS \"Module\" FROM tbInvUserLog "
+    return c.table(QStringLiteral("SELECT LogDate AS \"Date\", LogText AS \"Activity\", ModuleName AS \"Module\" FROM tbInvUserLog "
                                  "WHERE UserID = :u AND LogDate >= :f AND LogDate < :t ORDER BY LogDate, LogID"),
                   {{QStringLiteral("u"), userId}, {QStringLiteral("f"), from}, {QStringLiteral("t"), to.addDays(1)}});
 }
