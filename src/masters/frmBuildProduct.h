@@ -148,13 +148,11 @@ private:
 
     // The item as loaded, for the save's change tests.
     double mdblOldListCost = 0, mdblOldMarkupIn = 0, mdblOldMarkupOut = 0, mdblOldPacking = 1, mdblOldAverageCost = 0;
-    // The version of the item shown and its costs as read; none for a new item. The save hands it
-    // to the record, which writes only while the row is as it was read.
-    std::optional<clsItemMaster::LoadedRow> m_loadedRow;
     // The texts the cost and packing boxes showed at the load: a box left so saves the value read.
     QHash<const QLineEdit*, QString> m_loadedTexts;
     // The item as read, which the save fills from the boxes: what the detail does not show (the
-    // other pair of Medicare codes, the flags of switches that are off) is written back as read.
+    // other pair of Medicare codes, the flags of switches that are off) is written back as read, and
+    // its version and costs as read (`Loaded`) let the record write only while the row is as it was.
     std::shared_ptr<const clsItemMaster> m_loadedItem;
     // "Pirelda Item" as the load left it (it shows the item's mark at one site only), and the
     // discount as shown: the kind, the value's text and the expiry date.

@@ -36,7 +36,6 @@ void frmBuildProduct::LoadData(const QString& ItemID)
         }
     } done{m_loading, frmDetails, m_entries};
     if (ItemID.trimmed().isEmpty()) {
-        m_loadedRow.reset();
         m_loadedTexts.clear();
         m_loadedItem.reset();
         m_loadedDiscount.reset();
@@ -64,7 +63,6 @@ void frmBuildProduct::LoadData(const QString& ItemID)
     mdblOldPacking = rec.Packing;
     txtAverageCost->setText(plain(rec.AverageCost));
     mdblOldAverageCost = rec.AverageCost.toDouble();
-    m_loadedRow = rec.Loaded;
     const int uom = rec.UnitOfMeasure()->Code;
     txtUOMCode->setText(uom == 0 ? QString() : QString::number(uom));
     txtUOMDesc->setText(rec.UnitOfMeasure()->Description);

@@ -412,11 +412,11 @@ void frmBuildProduct::writeItem(int answer)
 {
     db::Connection& c = connection();
     const bool isNew = txtCode->text() == QLatin1String("New");
-    // An item shown is saved from what was read, with the boxes written over it.
+    // An item shown is saved from what was read (its version and costs as read with it), with the
+    // boxes written over it.
     clsItemMaster rec = !isNew && m_loadedItem ? *m_loadedItem : clsItemMaster();
     rec.setActiveConnection(c);
     fillRecord(rec);
-    if (!isNew) rec.Loaded = m_loadedRow;
     if (rec.Loaded) {
         // A cost or packing left as shown is the one read, which the save leaves as it stands now.
         auto kept = [&](const QLineEdit* box) { return m_loadedTexts.contains(box) && m_loadedTexts.value(box) == box->text(); };
