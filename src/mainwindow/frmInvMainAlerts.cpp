@@ -148,6 +148,9 @@ bool frmInvMain::atSiteQEF()
 
 std::optional<bool> frmInvMain::poll(const QString& name, const std::function<bool()>& query)
 {
+    // A tick that comes while a window's long read shows its progress waits for the next one: a
+    // statement now would end the read on PostgreSQL, and the window would show the rows read so far.
+    if (const db::Connection* c = modErrorHandling::SharedConnection(); c && c->reading()) return std::nullopt;
     try {
         db::Savepoint savepoint(modErrorHandling::SharedConnection());
         const bool hit = query();

@@ -13,8 +13,10 @@ db::Rows computeAndLoad(db::Connection& c, Family family, Side side, const QStri
                         bool everyLocation)
 {
     const sellingprice::Rules rules = currentRules();
-    // Every row is priced under the switches as they stand when the computation starts.
+    // Every row is priced under the switches as they stand when the computation starts, read
+    // before the stock rows are: the rows are priced as they are read.
     const modInventory::SwitchReadScope switches;
+    switches.readNow();
     db::Transaction t(c);
     const QString computed = everyLocation ? QString() : LocationID;
     if (family == Family::HMO) sp_Inv_ComputeSellingPrice_HMO(c, computed, side, SessionKey, rules);

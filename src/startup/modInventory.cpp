@@ -57,6 +57,11 @@ SwitchReadScope::~SwitchReadScope()
     if (--g_switchScopes == 0) g_scopedSwitches.reset();
 }
 
+void SwitchReadScope::readNow() const
+{
+    if (!g_scopedSwitches) g_scopedSwitches = clsSwitches::readKeys(Connection());
+}
+
 bool GetSwitch(const QString& IDKey)
 {
     if (g_switchScopes > 0) {

@@ -100,6 +100,9 @@ class SwitchReadScope {
 public:
     SwitchReadScope();
     ~SwitchReadScope();
+    // Reads the switches now rather than at the first asking: for work that asks them while the
+    // rows of a read are being stepped, when no other statement may run on the connection.
+    void readNow() const;
     SwitchReadScope(const SwitchReadScope&) = delete;
     SwitchReadScope& operator=(const SwitchReadScope&) = delete;
 };

@@ -11,6 +11,7 @@
 #include "support/TestDatabase.h"
 
 #include <QLayout>
+#include <QScopeGuard>
 #include <QTimer>
 
 using namespace modInventory;
@@ -438,6 +439,46 @@ TEST_F(AlertTest, AFailingPollChangesNothingAndSaysSoOncePerOutage)
     EXPECT_EQ(ui.last().icon, ui::Icon::Critical);
     EXPECT_TRUE(ui.last().text.startsWith(QStringLiteral("An error has occured. Please contact IT Personnel for assistance.")));
     EXPECT_EQ(db().transactionDepth(), 0);
+}
+
+// A window's long read shows its progress and lets the dialog's events run, the polls' ticks among
+// them. A tick then waits for the next: on PostgreSQL its statement would end the read, the window
+// showing the rows read so far. Nothing is said, and the buttons stay as they were.
+TEST_F(AlertTest, ATickDuringAWindowsLongReadWaitsForTheNext)
+{
+    seedSwitch(QStringLiteral("90"), 1);
+    isPOTransaction = isRIV = true;
+    insertRow(QStringLiteral("tbInvRIVHeader"), {{QStringLiteral("RecordNumber"), 1}, {QStringLiteral("orderStatus"), QStringLiteral("P")}});
+    request("IR-1", false);
+    frmInvMain& w = openMain();
+    ASSERT_TRUE(w.tmrInventoryRequest->isActive());
+    ASSERT_TRUE(w.cmdPurchaseRequest->isVisibleTo(&w));
+    // What waited is dealt with: the next polls that run stop the blink and hide the button.
+    exec(QStringLiteral("UPDATE tbInvWithdrawRequest SET Status = 'P'"));
+    exec(QStringLiteral("UPDATE tbInvRIVHeader SET orderStatus = 'C'"));
+    const int chunkRows = db::Connection::readChunkRows;
+    const auto restore = qScopeGuard([&] { db::Connection::readChunkRows = chunkRows; });
+    db::Connection::readChunkRows = 1;
+    int ticks = 0;
+    const db::Rows locations = Connection().rows(QStringLiteral("SELECT LocationID FROM tbInvLocation ORDER BY LocationID"), {}, [&](qsizetype) {
+        if (!Connection().reading()) return true;
+        ++ticks;
+        w.tmrInventoryRequestCheck_Timer();
+        w.tmrPurchaseRequestCheck_Timer();
+        w.tmrExpire_Timer();
+        return true;
+    });
+    ASSERT_EQ(locations.size(), 2);
+    EXPECT_EQ(locations[1].text(QStringLiteral("LocationID")), QStringLiteral("2"));
+    EXPECT_EQ(ticks, 2);
+    EXPECT_TRUE(w.tmrInventoryRequest->isActive());
+    EXPECT_TRUE(w.cmdPurchaseRequest->isVisibleTo(&w));
+    EXPECT_TRUE(ui.messages().isEmpty());
+    // The ticks after the read poll again.
+    w.tmrInventoryRequestCheck_Timer();
+    w.tmrPurchaseRequestCheck_Timer();
+    EXPECT_FALSE(w.tmrInventoryRequest->isActive());
+    EXPECT_FALSE(w.cmdPurchaseRequest->isVisibleTo(&w));
 }
 
 } // namespace

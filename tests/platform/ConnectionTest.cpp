@@ -660,3 +660,59 @@ TEST_F(ConnectionTest, ARowReadInChunksTellsItsProgressAndCanBeStopped)
     }
     EXPECT_EQ(c->value(QStringLiteral("SELECT COUNT(*) FROM tbTestKeys")).toInt(), 5);
 }
+
+// While a long read tells its progress, a dialog's events run: a timer's poll may ask the same
+// connection something; a read used row by row (eachRow) runs the caller's code between its rows.
+// On PostgreSQL the read is stepped a row at a time and such a statement would end it, the rest of
+// its rows silently gone; it is refused there, and the read comes whole.
+TEST_F(ConnectionTest, AStatementAskedWhileAReadIsSteppedNeverCutsTheRead)
+{
+    db::Transaction t(*c);
+    for (int i = 1; i <= 9; ++i)
+        c->exec(QStringLiteral("INSERT INTO tbTestKeys (KeyID, Name) VALUES (:k, :n)"), {{QStringLiteral("k"), i}, {QStringLiteral("n"), QString::number(i)}});
+    const int chunkRows = db::Connection::readChunkRows;
+    const auto restore = qScopeGuard([&] { db::Connection::readChunkRows = chunkRows; });
+    db::Connection::readChunkRows = 2;
+    const bool refused = c->engine() == db::Engine::PostgreSQL;
+    const std::function<void()> polls[] = {
+        [&] { (void)c->value(QStringLiteral("SELECT COUNT(*) FROM tbTestKeys")); },
+        [&] { db::Savepoint s(c.get()); },
+        [&] { c->exec(QStringLiteral("UPDATE tbTestKeys SET Name = 'X' WHERE KeyID = 9")); },
+    };
+    const QString sql = QStringLiteral("SELECT KeyID FROM tbTestKeys ORDER BY KeyID");
+    for (const auto& poll : polls) {
+        QList<bool> reading, refusals;
+        const auto ask = [&] {
+            reading << c->reading();
+            try {
+                poll();
+                refusals << false;
+            } catch (const DbError&) {
+                refusals << true;
+            }
+        };
+        // Told its progress: four chunks read under way, then the end told with the read done.
+        const db::Rows rows = c->rows(sql, {}, [&](qsizetype) {
+            ask();
+            return true;
+        });
+        ASSERT_EQ(rows.size(), 9);
+        for (int i = 0; i < 9; ++i) EXPECT_EQ(rows[i].integer(QStringLiteral("KeyID")), i + 1);
+        EXPECT_EQ(reading, (QList<bool>{true, true, true, true, false}));
+        EXPECT_EQ(refusals, (QList<bool>{refused, refused, refused, refused, false}));
+        // Row by row: asked at each row.
+        reading.clear();
+        refusals.clear();
+        QList<int> keys;
+        c->eachRow(sql, {}, [&](const db::Row& r) {
+            keys << r.integerAt(0);
+            ask();
+        });
+        EXPECT_EQ(keys, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+        EXPECT_EQ(reading, QList<bool>(9, true));
+        EXPECT_EQ(refusals, QList<bool>(9, refused));
+        EXPECT_FALSE(c->reading());
+    }
+    // The connection and its transaction go on.
+    EXPECT_EQ(c->value(QStringLiteral("SELECT Name FROM tbTestKeys WHERE KeyID = 9")).toString(), QStringLiteral("X"));
+}

@@ -213,6 +213,15 @@ TEST_F(RequestPickerTest, TheAlertButtonsBlink)
         const auto seed = seeding();
         db().exec(QStringLiteral("UPDATE tbInvWithdrawRequest SET Status = 'P' WHERE DocumentNumber = 'RET-1'"));
     }
+    // A tick while a long read is stepped on the connection waits for the next: its statement
+    // would cut the read on PostgreSQL. Nothing is said and the blink goes on.
+    const qsizetype said = ui.messages().size();
+    db().eachRow(QStringLiteral("SELECT LocationID FROM tbInvLocation"), {}, [&](const db::Row&) {
+        w->tmrInventoryReturnCheck_Timer();
+        w->tmrInventoryRequestCheck_Timer();
+    });
+    EXPECT_TRUE(w->tmrInventoryReturn->isActive());
+    EXPECT_EQ(ui.messages().size(), said);
     w->tmrInventoryReturnCheck_Timer();
     EXPECT_FALSE(w->tmrInventoryReturn->isActive());
     EXPECT_EQ(colour(w->cmdInventoryReturn), light);

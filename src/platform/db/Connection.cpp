@@ -397,9 +397,17 @@ void Connection::releaseRetired() const
     if (m_cache && !m_cache->retired.empty() && !m_failed) m_cache->retired.clear();
 }
 
+void Connection::refuseWhileReading(const QString& sql) const
+{
+    if (m_steppedReads > 0 && m_info.engine == Engine::PostgreSQL)
+        throw DbError(QStringLiteral("The database is still reading rows on this connection: a statement now would cut the read short."),
+                      sql);
+}
+
 void Connection::checkRunnable(const QString& sql, bool control) const
 {
     if (m_abandoned) throw TransactionAbandoned(sql);
+    refuseWhileReading(sql);
     bool usable = isOpen();
     // libpq may have found the session gone under a statement run past this class (Qt's driver
     // asks libpq whether the connection is open).
@@ -454,6 +462,7 @@ void Connection::failStatement(int nth)
 
 void Connection::control(const QString& sql) const
 {
+    refuseWhileReading(sql);
     if (m_lost) throw lostError(sql);
     if (!isOpen()) throw DbError(QStringLiteral("The connection is not open."), sql);
     const auto done = qScopeGuard([this] { stopWaiting(); });
@@ -555,13 +564,27 @@ Rows Connection::rows(const QString& sql, const Params& params, const ReadProgre
     // Forward-only, the statement is stepped row by row (PostgreSQL: single-row mode), so a
     // chunk costs only its own rows and the progress can stop the read between chunks.
     const int chunk = std::max(1, readChunkRows);
-    while (q->next()) {
-        out.append(currentRow(*q, columns));
-        if (out.size() % chunk == 0 && !progress(out.size())) throw ReadStopped();
+    {
+        ++m_steppedReads;
+        const auto stepped = qScopeGuard([this] { --m_steppedReads; });
+        while (q->next()) {
+            out.append(currentRow(*q, columns));
+            if (out.size() % chunk == 0 && !progress(out.size())) throw ReadStopped();
+        }
+        endOfRows(*q, sql);
     }
-    endOfRows(*q, sql);
     if ((out.isEmpty() || out.size() % chunk != 0) && !progress(out.size())) throw ReadStopped();
     return out;
+}
+
+void Connection::eachRow(const QString& sql, const Params& params, const std::function<void(const Row&)>& use) const
+{
+    const Result q = run(sql, params);
+    const Columns columns = columnsOf(*q, m_info.engine);
+    ++m_steppedReads;
+    const auto stepped = qScopeGuard([this] { --m_steppedReads; });
+    while (q->next()) use(currentRow(*q, columns));
+    endOfRows(*q, sql);
 }
 
 Table Connection::table(const QString& sql, const Params& params) const

@@ -115,6 +115,10 @@ public:
     static int readChunkRows;
     // The same kept by column: the values as rows() gives them, packed (long lists).
     Table table(const QString& sql, const Params& params = {}) const;
+    // The rows one at a time as they are read, none kept: for a long read whose rows are used as
+    // they come. Until the last one is used no other statement may run on the connection (see
+    // reading()).
+    void eachRow(const QString& sql, const Params& params, const std::function<void(const Row&)>& use) const;
     // The first row, or nothing.
     std::optional<Row> row(const QString& sql, const Params& params = {}) const;
     // The first column of the first row; an invalid QVariant when there is no row.
@@ -168,6 +172,11 @@ public:
     // Statements executed (every execution counts, prepared once or not), for tests that check a
     // cache saves queries.
     qint64 statementCount() const { return m_statements; }
+    // A read is being stepped while the caller's code runs: a read that tells its progress
+    // (between its chunks) or eachRow. On PostgreSQL any other statement on the connection
+    // meanwhile would end it and its remaining rows would be lost, so such a statement is refused;
+    // work that can wait (the main window's polls) asks first and waits for its next turn.
+    bool reading() const { return m_steppedReads > 0; }
     // Tests inject failures with it: the nth statement run from now on (1 the next one; begins,
     // commits and savepoints are counted but never fail, the next statement does) fails as a
     // statement the server refused would, without reaching the server. 0 takes it back.
@@ -224,6 +233,7 @@ private:
     void stopWaiting() const;
     // Counts a statement about to run; an injected failure raises here.
     void countStatement(const QString& sql) const;
+    void refuseWhileReading(const QString& sql) const;
     void releaseRetired() const;
 
     ConnectionInfo m_info;
@@ -245,6 +255,7 @@ private:
     bool m_writesNeedTransaction = false;
     int m_autocommitScopes = 0;
     mutable qint64 m_statements = 0;
+    mutable int m_steppedReads = 0;
     mutable qint64 m_failAt = 0;
     std::unique_ptr<StatementCache> m_cache;
 };

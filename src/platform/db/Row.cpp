@@ -16,24 +16,33 @@ int Row::indexOf(const QString& column) const
     return -1;
 }
 
-QVariant Row::value(const QString& column) const
+int Row::column(const QString& column) const
 {
     const int i = indexOf(column);
     if (i < 0)
         throw AppError(3265, QStringLiteral("Row"),
                        QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal. (%1)").arg(column));
-    return m_values.at(i);
+    return i;
 }
 
-bool Row::isNull(const QString& column) const
+QVariant Row::value(const QString& column) const { return m_values.at(this->column(column)); }
+
+bool Row::isNull(const QString& column) const { return isNullAt(this->column(column)); }
+QString Row::text(const QString& column, const QString& ifNull) const { return textAt(this->column(column), ifNull); }
+int Row::integer(const QString& column, int ifNull) const { return integerAt(this->column(column), ifNull); }
+double Row::number(const QString& column, double ifNull) const { return numberAt(this->column(column), ifNull); }
+bool Row::flag(const QString& column, bool ifNull) const { return flagAt(this->column(column), ifNull); }
+Currency Row::money(const QString& column) const { return moneyAt(this->column(column)); }
+
+bool Row::isNullAt(int i) const
 {
-    const QVariant v = value(column);
+    const QVariant& v = m_values.at(i);
     return !v.isValid() || v.isNull();
 }
 
-QString Row::text(const QString& column, const QString& ifNull) const
+QString Row::textAt(int i, const QString& ifNull) const
 {
-    const QVariant v = value(column);
+    const QVariant& v = m_values.at(i);
     if (!v.isValid() || v.isNull()) return ifNull;
     if (v.metaType().id() == QMetaType::QDateTime)
         return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -46,9 +55,9 @@ QString Row::text(const QString& column, const QString& ifNull) const
     return v.toString();
 }
 
-int Row::integer(const QString& column, int ifNull) const
+int Row::integerAt(int i, int ifNull) const
 {
-    const QVariant v = value(column);
+    const QVariant& v = m_values.at(i);
     if (!v.isValid() || v.isNull()) return ifNull;
     bool ok = false;
     int n = v.toInt(&ok);
@@ -66,24 +75,19 @@ qint64 Row::int64(const QString& column, qint64 ifNull) const
     return n;
 }
 
-double Row::number(const QString& column, double ifNull) const
+double Row::numberAt(int i, double ifNull) const
 {
-    const QVariant v = value(column);
+    const QVariant& v = m_values.at(i);
     if (!v.isValid() || v.isNull()) return ifNull;
     return v.toDouble();
 }
 
-bool Row::flag(const QString& column, bool ifNull) const
-{
-    return toFlag(value(column), ifNull);
-}
+bool Row::flagAt(int i, bool ifNull) const { return toFlag(m_values.at(i), ifNull); }
 
-Currency Row::money(const QString& column) const
+Currency Row::moneyAt(int i) const
 {
-    const QVariant v = value(column);
-    const int i = indexOf(column);
     if (i < m_exact.size() && !m_exact.at(i).isNull()) return Currency::fromVariant(m_exact.at(i));
-    return Currency::fromVariant(v);
+    return Currency::fromVariant(m_values.at(i));
 }
 
 QDate Row::date(const QString& column) const { return toDate(value(column)); }

@@ -44,6 +44,16 @@ public:
     QDate date(const QString& column) const;
     QDateTime dateTime(const QString& column) const;
 
+    // The same reads by position, for a loop over many rows that finds its columns once: the
+    // position of a column, a missing one raising the error value() raises.
+    int column(const QString& column) const;
+    bool isNullAt(int i) const;
+    QString textAt(int i, const QString& ifNull = QString()) const;
+    int integerAt(int i, int ifNull = 0) const;
+    double numberAt(int i, double ifNull = 0.0) const;
+    bool flagAt(int i, bool ifNull = false) const;
+    Currency moneyAt(int i) const;
+
     const QVariantList& values() const { return m_values; }
     QStringList names() const { return m_names ? *m_names : QStringList(); }
 

@@ -377,6 +377,8 @@ static QColor backColor(const QPushButton* button)
 
 void frmWithdrawHeader::tmrInventoryRequestCheck_Timer()
 {
+    // A tick during a long read on the connection waits for the next (a statement would cut the read).
+    if (Connection().reading()) return;
     // A failing check has said so itself and counts as no hit.
     if (HasPendingWithdrawalRequests()) {
         cmdInventoryRequest->setVisible(true);
@@ -393,6 +395,7 @@ void frmWithdrawHeader::tmrInventoryRequest_Timer()
 
 void frmWithdrawHeader::tmrInventoryReturnCheck_Timer()
 {
+    if (Connection().reading()) return;
     if (HasPendingWithdrawalReturns()) {
         if (!tmrInventoryReturn->isActive()) tmrInventoryReturn->start();
     } else {

@@ -4,6 +4,8 @@
 #include "db/Params.h"
 #include "server/procs/common/RecordVersion.h"
 
+#include <optional>
+
 namespace sellingprice {
 
 QString kindOf(Family family, Side side)
@@ -41,66 +43,84 @@ KindColumns columnsOf(Family family, Side side)
 
 QString col(const char* name) { return QLatin1String(name); }
 
-QVariant moneyOrNull(const db::Row& r, const QString& column)
+// The columns of the stock rows a computation prices, found once in the first row.
+struct StockColumns {
+    explicit StockColumns(const db::Row& r)
+        : location(r.column(QStringLiteral("LocationID"))), item(r.column(QStringLiteral("ItemID"))),
+          name(r.column(QStringLiteral("ItemName"))), desc(r.column(QStringLiteral("ItemDesc"))),
+          listCost(r.column(QStringLiteral("ListCost"))), packing(r.column(QStringLiteral("Packing"))),
+          average(r.column(QStringLiteral("AverageCost"))), markup(r.column(QStringLiteral("Markup"))),
+          oldPrice(r.column(QStringLiteral("OldPrice"))), current(r.column(QStringLiteral("CurrentPrice"))),
+          status(r.column(QStringLiteral("PriceStatus"))), locationName(r.column(QStringLiteral("Location"))),
+          useListCost(r.column(QStringLiteral("UseListCost"))), exclude(r.column(QStringLiteral("ExcludePriceUpdate"))),
+          excludeMarkup(r.column(QStringLiteral("ExcludeInAutoMarkup"))), vat(r.column(QStringLiteral("VAT")))
+    {
+    }
+    int location, item, name, desc, listCost, packing, average, markup, oldPrice, current, status, locationName, useListCost, exclude,
+        excludeMarkup, vat;
+};
+
+QVariant moneyOrNull(const db::Row& r, int column)
 {
-    return r.isNull(column) ? QVariant() : QVariant::fromValue(r.money(column));
+    return r.isNullAt(column) ? QVariant() : QVariant::fromValue(r.moneyAt(column));
 }
 
 int compute(db::Connection& c, const QString& LocationID, const KindColumns& k, const QString& SessionKey, const Rules& rules)
 {
     const QString kind = kindOf(k.family, k.side);
-    // No location: every location's proposal (the older batch window computes them all).
-    const db::Rows stock = c.rows(
-        QStringLiteral("SELECT A.LocationID, A.ItemID, M.ItemName, M.ItemDesc, M.ListCost, M.Packing, M.AverageCost, A.%1 AS Markup, "
-                       "A.%2 AS OldPrice, A.%3 AS CurrentPrice, A.%4 AS PriceStatus, L.Location, L.UseListCost, "
-                       "L.ExcludePriceUpdate, M.ExcludeInAutoMarkup, M.VAT "
-                       "FROM tbInvent A JOIN tbInvMaster M ON M.ItemID = A.ItemID JOIN tbInvLocation L ON L.LocationID = A.LocationID "
-                       "WHERE %5(A.ItemStatus = 0 OR A.ItemStatus IS NULL)")
-            .arg(col(k.markup), col(k.price), col(k.current), col(k.status),
-                 LocationID.isEmpty() ? QString() : QStringLiteral("A.LocationID = :location AND ")),
-        LocationID.isEmpty() ? db::Params() : params({{"location", LocationID}}));
     c.exec(QStringLiteral("DELETE FROM tbInvRptPriceIncrease WHERE SessionKey = :session AND PriceKind = :kind"),
            params({{"session", SessionKey}, {"kind", kind}}));
     const bool in = k.side == Side::In;
     const bool hmo = k.family == Family::HMO;
     QList<QVariantList> rows;
-    for (const db::Row& r : stock) {
-        const double listCost = r.number(QStringLiteral("ListCost"));
-        const double average = r.money(QStringLiteral("AverageCost")).toDouble();
-        int packing = r.integer(QStringLiteral("Packing"));
-        if (packing == 0) packing = 1;
-        const double listPerUnit = rules.CanConvert ? listCost : listCost / packing;
-        const bool usesListCost = r.flag(QStringLiteral("UseListCost"));
-        double cost = 0;
-        if (hmo) {
-            // The HMO prices come from the average cost, or the list cost when there is none.
-            cost = rules.ListCost ? listPerUnit : (average != 0 ? average : listCost);
-        } else if (usesListCost) {
-            cost = listCost;
-        } else {
-            // Without an average cost the item window prices nothing: neither does the batch.
-            cost = rules.ListCost ? listPerUnit : average;
-            if (!rules.ListCost && average == 0) continue;
-        }
-        // A missing mark-up prices as 0 (the row is marked as having none).
-        const double markup = r.number(QStringLiteral("Markup"));
-        const Currency newPrice = Currency::fromDouble(rules.price(cost, packing, markup, in, hmo));
-        const bool changed = r.isNull(QStringLiteral("OldPrice")) || r.money(QStringLiteral("OldPrice")) != newPrice;
-        if (!changed && r.text(QStringLiteral("PriceStatus")).trimmed() != QLatin1String("N")) continue;
-        const bool excluded = r.flag(QStringLiteral("ExcludePriceUpdate")) || r.flag(QStringLiteral("ExcludeInAutoMarkup"));
-        const bool noMarkup = markup == 0;
-        const QString code = excluded && noMarkup ? QStringLiteral("1")
-            : excluded                            ? QStringLiteral("2")
-            : noMarkup                            ? QStringLiteral("3")
-                                                  : QStringLiteral("");
-        const QString name = (r.text(QStringLiteral("ItemName")).trimmed() + QLatin1Char(' ') + r.text(QStringLiteral("ItemDesc")).trimmed()).trimmed();
-        rows.append({SessionKey, kind, r.text(QStringLiteral("LocationID")).trimmed(), r.text(QStringLiteral("ItemID")),
-                     code.isEmpty() ? QStringLiteral("Y") : QStringLiteral("N"),
-                     name, r.at(r.indexOf(QStringLiteral("ListCost"))), packing, moneyOrNull(r, QStringLiteral("AverageCost")),
-                     r.isNull(QStringLiteral("Markup")) ? QVariant() : QVariant(markup), moneyOrNull(r, QStringLiteral("OldPrice")),
-                     QVariant::fromValue(newPrice), moneyOrNull(r, QStringLiteral("CurrentPrice")), r.text(QStringLiteral("Location")), code,
-                     r.at(r.indexOf(QStringLiteral("VAT"))), usesListCost ? QStringLiteral("Y") : QStringLiteral("N")});
-    }
+    std::optional<StockColumns> at;
+    // Each stock row is priced as it is read (a location holds some 30,000; none is kept but the
+    // proposal's). No location: every location's proposal (the older batch window computes them all).
+    c.eachRow(
+        QStringLiteral("SELECT A.LocationID, A.ItemID, M.ItemName, M.ItemDesc, M.ListCost, M.Packing, M.AverageCost, A.%1 AS Markup, "
+                       "A.%2 AS OldPrice, A.%3 AS CurrentPrice, A.%4 AS PriceStatus, L.Location, L.UseListCost, "
+                       "L.ExcludePriceUpdate, M.ExcludeInAutoMarkup, M.VAT "
+                       "FROM tbInvent A JOIN tbInvMaster M ON M.ItemID = A.ItemID JOIN tbInvLocation L ON L.LocationID = A.LocationID "
+                       "WHERE %5(A.ItemStatus = 0 OR A.ItemStatus IS NULL)")
+            .arg(QLatin1String(k.markup), QLatin1String(k.price), QLatin1String(k.current), QLatin1String(k.status),
+                 LocationID.isEmpty() ? QString() : QStringLiteral("A.LocationID = :location AND ")),
+        LocationID.isEmpty() ? db::Params() : params({{"location", LocationID}}), [&](const db::Row& r) {
+            if (!at) at.emplace(r);
+            const double listCost = r.numberAt(at->listCost);
+            const double average = r.moneyAt(at->average).toDouble();
+            int packing = r.integerAt(at->packing);
+            if (packing == 0) packing = 1;
+            const double listPerUnit = rules.CanConvert ? listCost : listCost / packing;
+            const bool usesListCost = r.flagAt(at->useListCost);
+            double cost = 0;
+            if (hmo) {
+                // The HMO prices come from the average cost, or the list cost when there is none.
+                cost = rules.ListCost ? listPerUnit : (average != 0 ? average : listCost);
+            } else if (usesListCost) {
+                cost = listCost;
+            } else {
+                // Without an average cost the item window prices nothing: neither does the batch.
+                cost = rules.ListCost ? listPerUnit : average;
+                if (!rules.ListCost && average == 0) return;
+            }
+            // A missing mark-up prices as 0 (the row is marked as having none).
+            const double markup = r.numberAt(at->markup);
+            const Currency newPrice = Currency::fromDouble(rules.price(cost, packing, markup, in, hmo));
+            const bool changed = r.isNullAt(at->oldPrice) || r.moneyAt(at->oldPrice) != newPrice;
+            if (!changed && r.textAt(at->status).trimmed() != QLatin1String("N")) return;
+            const bool excluded = r.flagAt(at->exclude) || r.flagAt(at->excludeMarkup);
+            const bool noMarkup = markup == 0;
+            const QString code = excluded && noMarkup ? QStringLiteral("1")
+                : excluded                            ? QStringLiteral("2")
+                : noMarkup                            ? QStringLiteral("3")
+                                                      : QStringLiteral("");
+            const QString name = (r.textAt(at->name).trimmed() + QLatin1Char(' ') + r.textAt(at->desc).trimmed()).trimmed();
+            rows.append({SessionKey, kind, r.textAt(at->location).trimmed(), r.textAt(at->item),
+                         code.isEmpty() ? QStringLiteral("Y") : QStringLiteral("N"), name, r.at(at->listCost), packing,
+                         moneyOrNull(r, at->average), r.isNullAt(at->markup) ? QVariant() : QVariant(markup),
+                         moneyOrNull(r, at->oldPrice), QVariant::fromValue(newPrice), moneyOrNull(r, at->current),
+                         r.textAt(at->locationName), code, r.at(at->vat), usesListCost ? QStringLiteral("Y") : QStringLiteral("N")});
+        });
     if (!rows.isEmpty())
         c.insertRows(QStringLiteral("tbInvRptPriceIncrease"),
                      {QStringLiteral("SessionKey"), QStringLiteral("PriceKind"), QStringLiteral("LocationID"), QStringLiteral("ItemID"),

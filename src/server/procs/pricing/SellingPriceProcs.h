@@ -39,7 +39,8 @@ struct OutboxRow {
 // whose price differs or whose side's price status is 'N'. Exclusion code "2" for an excluded
 // location or item, "3" for a mark-up NULL or 0, "1" for both: those rows are marked 'N', the
 // others 'Y'. Rows without a cost to price from are left out. The number of rows proposed. An
-// empty LocationID proposes for every location at once.
+// empty LocationID proposes for every location at once. The rows are priced as they are read: the
+// rules' price may run no statement on `c` (switches read beforehand, SwitchReadScope::readNow).
 int sp_Inv_ComputeSellingPrice(db::Connection& c, const QString& LocationID, sellingprice::Side side, const QString& SessionKey,
                                const sellingprice::Rules& rules);
 int sp_Inv_ComputeSellingPrice_HMO(db::Connection& c, const QString& LocationID, sellingprice::Side side, const QString& SessionKey,
