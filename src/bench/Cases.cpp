@@ -137,11 +137,14 @@ QSqlDatabase bareOpen(const Env& env, const QString& name)
     }
     if (!d.open()) throw std::runtime_error(d.lastError().text().toStdString());
     if (sqlite(env)) {
-        bare::exec(d, QStringLiteral("PRAGMA journal_mode=WAL"));
         const QDir folder = QFileInfo(i.path).absoluteDir();
         bare::exec(d, QStringLiteral("ATTACH DATABASE ? AS PASSWORD"), {folder.filePath(QStringLiteral("password.db"))});
         bare::exec(d, QStringLiteral("ATTACH DATABASE ? AS BUILD_FILE"), {folder.filePath(QStringLiteral("build_file.db"))});
         bare::exec(d, QStringLiteral("ATTACH DATABASE ? AS FixedAsset"), {folder.filePath(QStringLiteral("fixedasset.db"))});
+        // The program's files keep a rollback journal. Another journal mode here would stay with
+        // the file (WAL does) and every later case would run on a database the program never has.
+        for (const char* schema : {"main", "PASSWORD", "BUILD_FILE", "FixedAsset"})
+            bare::exec(d, QStringLiteral("PRAGMA %1.journal_mode = DELETE").arg(QLatin1String(schema)));
     }
     return d;
 }
@@ -410,8 +413,8 @@ const Registrar cases{{
          closeStartedWindows();
          env.login();
      },
-     QStringLiteral("under half a second from the login's OK to the main window (a tenth on SQLite), once a working day; the "
-                    "bare side only reads the login's rows and builds no window")},
+     QStringLiteral("under a second from the login's OK to the main window (some tenths on PostgreSQL, a few hundredths on "
+                    "SQLite), once a working day; the bare side only reads the login's rows and builds no window")},
 }};
 
 } // namespace

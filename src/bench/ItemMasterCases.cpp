@@ -274,8 +274,9 @@ const Registrar cases{{
     // The item is opened again after the bare side's save, which writes its row: the window's
     // next save would rightly refuse a row changed since it was read.
     {QStringLiteral("ItemMasterSaveAt30"), QStringLiteral("an item's save with its new prices carried to its 30 locations"), save, saveBare,
-     {}, QStringLiteral("a few milliseconds for an item's save; the program also asks the price question in its dialog and lists "
-                        "the saved item again in its window, which the bare side does not"),
+     {}, QStringLiteral("under a tenth of a second for an item's save (some 20 ms on SQLite, 40 to 50 on PostgreSQL); the program "
+                        "also asks the price question in its dialog and lists the saved item again in its window, which the "
+                        "bare side does not"),
      [](Env& env) { prepareSave(env); }},
     {QStringLiteral("RoomRatesRebuildAll"), QStringLiteral("every room-class price rebuilt (\"%\" items and locations)"), rebuildAll,
      rebuildAllBare, dropRebuildLogs},

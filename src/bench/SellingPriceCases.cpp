@@ -55,6 +55,11 @@ void bareCompute(Env& env)
 {
     QSqlDatabase d = env.qt();
     const sellingprice::Rules rules = pricing::currentRules();
+    // The rules' prices ask for switches. Asked on this connection while its rows are stepped, a
+    // switch's statement would end the read on PostgreSQL (the rest of its rows lost): the switches
+    // are read once, before the read, as the program's computation reads them once.
+    const modInventory::SwitchReadScope switches;
+    switches.readNow();
     bare::begin(env);
     QSqlQuery& read = bare::prepared(d, QStringLiteral(
         "SELECT A.ItemID, M.ItemName, M.ItemDesc, M.ListCost, M.Packing, M.AverageCost, A.Markup_Out, A.SellingPriceOut, "
@@ -115,6 +120,8 @@ const QList<sellingprice::OutboxRow>& postedRows(Env& env)
         sellingprice::Rules rules = pricing::currentRules();
         const auto base = rules.price;
         rules.price = [base](double cost, int packing, double markup, bool in, bool hmo) { return base(cost, packing, markup + 1, in, hmo); };
+        const modInventory::SwitchReadScope switches;
+        switches.readNow();
         db::Transaction t(c);
         sp_Inv_ComputeSellingPrice(c, env.largestLocation, Side::Out, kPostKey, rules);
         t.commit();
