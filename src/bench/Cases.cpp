@@ -278,7 +278,7 @@ const Registrar cases{{
          }
      },
      {},
-     QStringLiteral("a few milliseconds for the fifty fills, a twentieth of one a fill, far below what a person notices; the "
+     QStringLiteral("about ten milliseconds for the fifty fills, a fifth of one a fill or less, far below what a person notices; the "
                     "program's box also keeps its rows for lookups by code, and each fill runs in a savepoint of its own")},
 
     {QStringLiteral("MasterInvListReport"), QStringLiteral("largest location, three months"),

@@ -139,7 +139,8 @@ const Registrar cases{{
          }
          g_loaded = new frmInvMain;   // the next run's window
      },
-     QStringLiteral("a few milliseconds once a working day; the program also takes the workstation's instance lock, applies the "
+     QStringLiteral("under twenty milliseconds once a working day (a few on SQLite); "
+                    "the program also takes the workstation's instance lock, applies the "
                     "user's menu and report rights, shows the start panel and sets what each menu shows, which the bare side does not")},
 
     {QStringLiteral("PollForOrder"), QStringLiteral("10 for-order checks of the user with the most locations"),
@@ -152,8 +153,9 @@ const Registrar cases{{
          for (int i = 0; i < kPolls; ++i) bare::rows(env.qt(), kForOrder, {user});
      },
      restoreUser,
-     QStringLiteral("asked once, at the main window's load (its timer never runs): a tenth of a millisecond or less a check, which no person "
-                    "waits on; the program runs the bare side's one statement, through its poll guard (which keeps a failing poll "
+     QStringLiteral("asked once, at the main window's load (its timer never runs): a fifth of a millisecond or less a check on SQLite, "
+                    "about two on PostgreSQL, which no person waits on; the program runs the bare side's one statement, through its "
+                    "poll guard (which keeps a failing poll "
                     "quiet), and sets the button's blink, and so short a time stands above its floor by the machine's noise alone")},
 
     {QStringLiteral("PollExpiring"), QStringLiteral("10 expiring-stock polls of the user with the most locations"),

@@ -52,7 +52,8 @@ const Registrar cases{{
          d.commit();
      },
      [](Env&) { static_cast<ui::ScriptedUi&>(ui::current()).clear(); },
-     QStringLiteral("about 15 milliseconds for a save made a few times a year; the program also builds the location window, "
+     QStringLiteral("under a tenth of a second for a save made a few times a year (15 to 60 milliseconds); "
+                    "the program also builds the location window, "
                     "lists the locations, loads the one chosen and writes its row, columns and log line, the bare side is the "
                     "price recompute alone")},
 }};

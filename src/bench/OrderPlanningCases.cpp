@@ -381,7 +381,7 @@ const Registrar cases{{
      recomputeBare, {}},
     {QStringLiteral("ForOrderSearchKey"), QStringLiteral("a keystroke in the chart's product search (the fourth letter of a name)"),
      keystroke, keystrokeBare, resetSearch,
-     QStringLiteral("about a millisecond a keystroke, far below what a person notices; the program reads its grid's cells and fills "
+     QStringLiteral("under ten milliseconds a keystroke, far below what a person notices; the program reads its grid's cells and fills "
                     "its drop-down list, the bare side scans a plain list of the same names")},
     {QStringLiteral("ForOrderOrder500"), QStringLiteral("\"&Order Items\" of 500 checked rows"), order500, order500Bare, {},
      QStringLiteral("a click once per order, a few tens of milliseconds at most; the program's one statement reads the same rows "
@@ -389,10 +389,12 @@ const Registrar cases{{
                     "each one's figures out of the grid as shown (the texts the order takes), which the bare side does not")},
     {QStringLiteral("ForOrderItemInfo"), QStringLiteral("20 items' for-order information loaded (months and figures)"), itemInfo,
      itemInfoBare, {},
-     QStringLiteral("a window of its own per item, opened at a click: tens of milliseconds each, mostly the window and its chart built; "
+     QStringLiteral("a window of its own per item, opened at a click: under a twentieth of a second each, "
+                    "mostly the window and its chart built; "
                     "the bare side reads the same rows and builds no window")},
     {QStringLiteral("ForOrderPOLineChart"), QStringLiteral("20 PO lines' consumption charts loaded"), graphCons, graphConsBare, {},
-     QStringLiteral("a chart window per line, opened at a click: tens of milliseconds each, mostly the window and its chart built; "
+     QStringLiteral("a chart window per line, opened at a click: under a twentieth of a second each, "
+                    "mostly the window and its chart built; "
                     "the bare side reads the same rows and builds no window")},
 }};
 

@@ -488,7 +488,8 @@ const Registrar cases{{
          checkPosting(env, QStringLiteral("program"));
          t->rollback();
      },
-     QStringLiteral("a posting made once per delivery, in a fifth of a second or less for 500 lines; the program's posting reads "
+     QStringLiteral("a posting made once per delivery, in under a second for 500 lines (about half a second "
+                    "on SQLite, a tenth or two on PostgreSQL); the program's posting reads "
                     "the items' master and stock rows once, as the floor does, but with each stock row's latest card date (so that "
                     "a movement dated before later rows rolls them forward), and works each line's balance out in decimals before "
                     "it writes the rows as sets; the room-class rebuild is the same procedure on both sides"),

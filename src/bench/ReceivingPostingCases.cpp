@@ -379,7 +379,8 @@ const Registrar cases{{
          checkPosted(env, g_postA[env.engineName()].record, QStringLiteral("program"));
          env.db().exec(QStringLiteral("UPDATE tbInvRRHeader SET Status = NULL WHERE RecordNumber = :r"), {{QStringLiteral("r"), g_postA[env.engineName()].record}});
      },
-     QStringLiteral("under a tenth of a second for a 200-line delivery, posted once; the program's posting reads the items' "
+     QStringLiteral("under half a second for a 200-line delivery, posted once (a twentieth on PostgreSQL); "
+                    "the program's posting reads the items' "
                     "master and stock rows once, as the floor does, but with each stock row's latest stock card date (a "
                     "back-dated movement rolls the later rows forward), and works each line's balance out in decimals"),
      [](Env& env) {

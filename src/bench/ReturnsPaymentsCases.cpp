@@ -259,7 +259,7 @@ const Registrar cases{{
          bare::rollback(env);
      },
      {},
-     QStringLiteral("a fifth of a millisecond for one memo, far below what a person notices; the program also checks the memo's "
+     QStringLiteral("a few milliseconds or less for one memo, far below what a person notices; the program also checks the memo's "
                     "quantity and costs against what the columns keep and takes the later rows through the stock service's rule")},
 }};
 
