@@ -45,6 +45,12 @@ namespace {
 // The switch reading of the open SwitchReadScope, made at its first asking.
 int g_switchScopes = 0;
 std::optional<QHash<QString, bool>> g_scopedSwitches;
+
+const QHash<QString, bool>& scopedSwitches()
+{
+    if (!g_scopedSwitches) g_scopedSwitches = clsSwitches::readKeys(Connection());
+    return *g_scopedSwitches;
+}
 } // namespace
 
 SwitchReadScope::SwitchReadScope()
@@ -59,15 +65,12 @@ SwitchReadScope::~SwitchReadScope()
 
 void SwitchReadScope::readNow() const
 {
-    if (!g_scopedSwitches) g_scopedSwitches = clsSwitches::readKeys(Connection());
+    (void)scopedSwitches();
 }
 
 bool GetSwitch(const QString& IDKey)
 {
-    if (g_switchScopes > 0) {
-        if (!g_scopedSwitches) g_scopedSwitches = clsSwitches::readKeys(Connection());
-        return g_scopedSwitches->value(clsSwitches::keyOf(IDKey), false);
-    }
+    if (g_switchScopes > 0) return scopedSwitches().value(clsSwitches::keyOf(IDKey), false);
     const QVariant v = Connection().value(lookupSql::SwitchQuery, {{QStringLiteral("k"), IDKey}});
     return v.isValid() ? db::toFlag(v) : false;
 }

@@ -553,10 +553,10 @@ void Connection::endOfRows(const QSqlQuery& q, const QString& sql) const
 
 Rows Connection::rows(const QString& sql, const Params& params, const ReadProgress& progress) const
 {
-    const Result q = run(sql, params);
-    const Columns columns = columnsOf(*q, m_info.engine);
     Rows out;
     if (!progress) {
+        const Result q = run(sql, params);
+        const Columns columns = columnsOf(*q, m_info.engine);
         while (q->next()) out.append(currentRow(*q, columns));
         endOfRows(*q, sql);
         return out;
@@ -564,15 +564,10 @@ Rows Connection::rows(const QString& sql, const Params& params, const ReadProgre
     // Forward-only, the statement is stepped row by row (PostgreSQL: single-row mode), so a
     // chunk costs only its own rows and the progress can stop the read between chunks.
     const int chunk = std::max(1, readChunkRows);
-    {
-        ++m_steppedReads;
-        const auto stepped = qScopeGuard([this] { --m_steppedReads; });
-        while (q->next()) {
-            out.append(currentRow(*q, columns));
-            if (out.size() % chunk == 0 && !progress(out.size())) throw ReadStopped();
-        }
-        endOfRows(*q, sql);
-    }
+    eachRow(sql, params, [&](const Row& r) {
+        out.append(r);
+        if (out.size() % chunk == 0 && !progress(out.size())) throw ReadStopped();
+    });
     if ((out.isEmpty() || out.size() % chunk != 0) && !progress(out.size())) throw ReadStopped();
     return out;
 }

@@ -13,6 +13,6 @@ db::Table sp_Inv_AuditTrailLogs(db::Connection& c, const QString& userId, const 
                                 const QString&)
 {
     return c.table(QStringLiteral("SELECT LogDate AS \"Date\", LogText AS \"Activity\", ModuleName AS \"Module\" FROM tbInvUserLog "
-                                 "WHERE UserID = :u AND LogDate >= :f AND LogDate < :t ORDER BY LogDate, LogID"),
-                  {{QStringLiteral("u"), userId}, {QStringLiteral("f"), from}, {QStringLiteral("t"), to.addDays(1)}});
+                                  "WHERE UserID = :u AND LogDate >= :f AND LogDate < :t ORDER BY LogDate, LogID"),
+                   {{QStringLiteral("u"), userId}, {QStringLiteral("f"), from}, {QStringLiteral("t"), to.addDays(1)}});
 }

@@ -8,4 +8,4 @@ void sp_Inv_SaveUserLog(db::Connection& c, const QString& userId, const QString&
 // The lines of one user between two dates (inclusive), oldest first, as one table (a busy user
 // has hundreds of thousands of lines in a quarter).
 db::Table sp_Inv_AuditTrailLogs(db::Connection& c, const QString& userId, const QDate& from, const QDate& to,
-                               const QString& moduleDatabase);
+                                const QString& moduleDatabase);
