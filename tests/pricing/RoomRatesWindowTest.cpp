@@ -59,6 +59,8 @@ TEST_F(RoomRatesWindowTest, SavesTheRatesTheirLogAndThePricesTogether)
 {
     auto w = open();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Build File (Room Rates)"));
+    EXPECT_EQ(w->cmdSave->text(), QStringLiteral("Save"));
+    EXPECT_EQ(w->cmdCancel->text(), QStringLiteral("Cancel"));
     EXPECT_EQ(w->grdRoomRates->Cols(), 4) << "no HMO rate without its switch";
     EXPECT_EQ(w->grdRoomRates->TextMatrix(2, frmSocializeRoomRates::colRoomClass), QStringLiteral("PRIVATE"));
     type(*w, 1, frmSocializeRoomRates::colRate, QStringLiteral("12.5"));
