@@ -220,6 +220,10 @@ TEST_F(SellingPricesWindowTest, TypedPricesAreReadOrNamed)
     };
     const Case cases[] = {
         {"9999999999999999", "none", "Price IN must be a number from 0 to 999,999,999,999,999."},
+        // What the editor's keys let through but no number reads: refused, never saved as 0.
+        {"1+2", "none", "Price IN must be a number from 0 to 999,999,999,999,999."},
+        {"+", "none", "Price IN must be a number from 0 to 999,999,999,999,999."},
+        {".", "none", "Price IN must be a number from 0 to 999,999,999,999,999."},
         {"1,234.50", "1234.5000/1234.5000", "DONE."},
     };
     for (const Case& c : cases) {
