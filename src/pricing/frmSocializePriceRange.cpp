@@ -48,7 +48,7 @@ void frmSocializePriceRange::loadRange()
 {
     grdListing->bind(sp_Inv_LoadPriceRanges(Connection(), pharmacy()));
     grdListing->setColumnHidden(3, true);   // the version
-    grdListing->setFormatString(QStringLiteral("<PriceID  |>Min Range        |>Max Range         "));
+    grdListing->setFormatString(QStringLiteral("<PriceID  |<Min Range        |<Max Range         "));
     grdListing->setColWidth(0, ui::FlexGrid::twips(1000));
     grdListing->setColWidth(1, ui::FlexGrid::twips(1800));
     grdListing->setColWidth(2, ui::FlexGrid::twips(1800));

@@ -11,7 +11,6 @@
 #include "ui/Ui.h"
 
 #include <QKeyEvent>
-#include <QLocale>
 
 INV_REGISTER_WINDOW(frmSocializeRoomRates)
 
@@ -19,10 +18,11 @@ using namespace modInventory;
 
 namespace {
 
+// A mark-up as the table holds it, a plain number; empty for NULL.
 QString rateText(const QVariant& v)
 {
     if (v.isNull()) return QString();
-    return QLocale().toString(Currency::fromDouble(v.toDouble()).rounded(2).toDouble(), 'f', 2);
+    return modTools::VariantText(v.toDouble());
 }
 
 } // namespace
@@ -60,8 +60,8 @@ void frmSocializeRoomRates::Form_Load()
             if (!v.isNull()) m_exact.keep(r + 1, col, rateText(v), v.toDouble());
         }
     }
-    grdRoomRates->setFormatString(m_hmo ? QStringLiteral("     |<RoomID  |< Room Class |>Rate       |>HMO Rate ")
-                                        : QStringLiteral("     |<RoomID  |< Room Class |>Rate       "));
+    grdRoomRates->setFormatString(m_hmo ? QStringLiteral("     |<RoomID  |< Room Class |<Rate       |<HMO Rate ")
+                                        : QStringLiteral("     |<RoomID  |< Room Class |<Rate       "));
     pricing::setColumnWidth(*grdRoomRates, colBlank, 250);
     pricing::setColumnWidth(*grdRoomRates, colRoomID, 900);
     pricing::setColumnWidth(*grdRoomRates, colRoomClass, 4200);

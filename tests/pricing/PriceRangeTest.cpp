@@ -108,6 +108,7 @@ TEST_F(PriceRangeTest, TheRangeWindowSavesRatesLogAndPricesTogether)
     auto w = open<frmSocializePriceRange>(1);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Price Table - CSR"));
     EXPECT_EQ(w->grdListing->TextMatrix(1, 2), QStringLiteral("99.99"));
+    for (int col = 0; col < 3; ++col) EXPECT_TRUE(w->grdListing->ColAlignment(col) & Qt::AlignLeft) << col;
     // A double-click on a range opens its rates.
     w->grdListing->setRow(1);
     emit w->grdListing->doubleClicked(w->grdListing->model()->index(0, 1));

@@ -63,6 +63,7 @@ TEST_F(RoomRatesWindowTest, SavesTheRatesTheirLogAndThePricesTogether)
     EXPECT_EQ(w->cmdCancel->text(), QStringLiteral("Cancel"));
     EXPECT_EQ(w->grdRoomRates->Cols(), 4) << "no HMO rate without its switch";
     EXPECT_EQ(w->grdRoomRates->TextMatrix(2, frmSocializeRoomRates::colRoomClass), QStringLiteral("PRIVATE"));
+    EXPECT_TRUE(w->grdRoomRates->ColAlignment(frmSocializeRoomRates::colRate) & Qt::AlignLeft);
     type(*w, 1, frmSocializeRoomRates::colRate, QStringLiteral("12.5"));
     // Enter moves down the column with the editor open.
     EXPECT_EQ(w->grdRoomRates->Row(), 2);
@@ -104,7 +105,7 @@ TEST_F(RoomRatesWindowTest, ARateTypedWithoutEnterIsSaved)
     }
 }
 
-// A mark-up shown to two decimals is saved as loaded, not as shown.
+// A mark-up is shown as the table holds it and saved as loaded.
 TEST_F(RoomRatesWindowTest, AnUntouchedRateIsSavedAsLoaded)
 {
     {
@@ -112,7 +113,8 @@ TEST_F(RoomRatesWindowTest, AnUntouchedRateIsSavedAsLoaded)
         db().exec(QStringLiteral("UPDATE BUILD_FILE.TbCoRoomClass SET RoomRateMarkUp = 12.345 WHERE RoomClassID = '1'"));
     }
     auto w = open();
-    EXPECT_EQ(w->grdRoomRates->TextMatrix(1, frmSocializeRoomRates::colRate), QLocale().toString(12.34, 'f', 2));
+    EXPECT_EQ(w->grdRoomRates->TextMatrix(1, frmSocializeRoomRates::colRate), QStringLiteral("12.345"));
+    EXPECT_EQ(w->grdRoomRates->TextMatrix(2, frmSocializeRoomRates::colRate), QStringLiteral("20"));
     type(*w, 2, frmSocializeRoomRates::colRate, QStringLiteral("7.125"));
     ui.answer(ui::Answer::No);
     w->cmdSave->click();
@@ -143,7 +145,7 @@ TEST_F(RoomRatesWindowTest, ASaveOverAnotherWorkstationsChangeWritesNothingAndKe
     EXPECT_EQ(count(QStringLiteral("TbCoRoomClass_Logs")), 2);   // the first save's only
 
     auto again = open();
-    EXPECT_EQ(again->grdRoomRates->TextMatrix(1, frmSocializeRoomRates::colRate), QStringLiteral("12.50"));
+    EXPECT_EQ(again->grdRoomRates->TextMatrix(1, frmSocializeRoomRates::colRate), QStringLiteral("12.5"));
     type(*again, 2, frmSocializeRoomRates::colRate, QStringLiteral("30"));
     ui.answer(ui::Answer::No);
     again->cmdSave->click();

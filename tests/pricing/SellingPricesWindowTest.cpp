@@ -485,6 +485,7 @@ TEST_F(SellingPricesWindowTest, HMORatesBuiltEditedRecomputedAndSaved)
     EXPECT_EQ(count(QStringLiteral("tbinvSocializePriceChangeLog_HMO"), QStringLiteral("UserID = 'TESTER'")), 3);
     ASSERT_EQ(w->grdHMORates->Rows(), 4);
     EXPECT_EQ(w->grdHMORates->TextMatrix(1, W::hmoRoomClass), QStringLiteral("WARD"));
+    for (int col = W::hmoClassID; col <= W::hmoPriceOut; ++col) EXPECT_TRUE(w->grdHMORates->ColAlignment(col) & Qt::AlignLeft) << col;
     EXPECT_EQ(cell(w->grdHMORates, 1, W::hmoPriceIn), QStringLiteral("105.0000"));
     EXPECT_EQ(cell(w->grdHMORates, 2, W::hmoPriceOut), QStringLiteral("108.0000"));
     EXPECT_EQ(cell(w->grdHMORates, 3, W::hmoPriceIn), QStringLiteral("100.0000"));
