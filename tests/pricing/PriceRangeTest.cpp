@@ -224,9 +224,10 @@ TEST_F(PriceRangeTest, ASaveOverAnotherWorkstationsChangeWritesNothingAndKeepsWh
     first->cmdSave->click();
     ASSERT_EQ(ui.last().text, QStringLiteral("DONE."));
     second->grdRoomRates->SetText(2, frmSocializePriceRange::colRate, QStringLiteral("50"));
-    ui.answer(ui::Answer::No);
+    ui.clear();
     second->cmdSave->click();
-    EXPECT_EQ(ui.last().text, changed("price table"));
+    // Refused before the question whether to rebuild the prices.
+    EXPECT_EQ(ui.texts(), QStringList{changed("price table")});
     EXPECT_EQ(db().value(QStringLiteral("SELECT RoomRateMarkUp FROM tbInvPriceRangeRate WHERE RoomClassID = '1'")).toDouble(), 20);
     EXPECT_EQ(db().value(QStringLiteral("SELECT RoomRateMarkUp FROM tbInvPriceRangeRate WHERE RoomClassID = '2'")).toDouble(), 0);
     EXPECT_EQ(second->tabPrice->currentIndex(), 1);
@@ -244,7 +245,9 @@ TEST_F(PriceRangeTest, ASaveOverAnotherWorkstationsChangeWritesNothingAndKeepsWh
     EXPECT_EQ(db().value(QStringLiteral("SELECT RoomRateMarkUp FROM tbInvPriceRangeRate WHERE RoomClassID = '2'")).toDouble(), 50);
 }
 
-TEST_F(PriceRangeTest, AFailedRebuildKeepsNoRate)
+// The rates are saved before the question whether to rebuild; a rebuild that fails then keeps no
+// price, and the rates stay saved (another save goes through at their new version).
+TEST_F(PriceRangeTest, AFailedRebuildKeepsTheSavedRatesAndNoPrice)
 {
     auto w = open<frmSocializePriceRange>(1);
     w->grdListing->setRow(1);
@@ -256,10 +259,18 @@ TEST_F(PriceRangeTest, AFailedRebuildKeepsNoRate)
         FailingInsert fails(db(), QStringLiteral("tbinvSocializePriceChangeLog"));
         w->cmdSave->click();
     }
+    EXPECT_EQ(ui.messages().at(0).text, QStringLiteral("Update prices on all CSR Pricing locations?"));
     EXPECT_EQ(ui.last().title, QStringLiteral("Application Error"));
-    EXPECT_EQ(count(QStringLiteral("tbInvPriceRangeRate")), 0);
-    EXPECT_EQ(count(QStringLiteral("tbInvPriceRangeRate_logs")), 0);
+    EXPECT_EQ(count(QStringLiteral("tbInvPriceRangeRate"), QStringLiteral("RoomRateMarkUp = 20")), 1);
+    EXPECT_EQ(count(QStringLiteral("tbInvPriceRangeRate_logs")), 2);
+    EXPECT_EQ(count(QStringLiteral("tbInvSocialize")), 0);
+    EXPECT_EQ(w->tabPrice->currentIndex(), 1);
     EXPECT_EQ(w->grdRoomRates->GetText(1, frmSocializePriceRange::colRate), QStringLiteral("20"));
+    ui.clear();
+    ui.answer(ui::Answer::Yes);
+    w->cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
+    EXPECT_GT(count(QStringLiteral("tbInvSocialize")), 0);
 }
 
 // Ranges and rates with the most decimals their columns keep, one value changed in a window and

@@ -134,10 +134,10 @@ TEST_F(RoomRatesWindowTest, ASaveOverAnotherWorkstationsChangeWritesNothingAndKe
 
     ui.clear();
     type(*second, 2, frmSocializeRoomRates::colRate, QStringLiteral("30"));
-    ui.answer(ui::Answer::No);
     second->cmdSave->click();
-    EXPECT_EQ(ui.last().text,
-              QStringLiteral("This room rate table was changed on another workstation. Nothing was saved; open it again to see the change."));
+    // Refused before the question whether to rebuild the prices.
+    EXPECT_EQ(ui.texts(),
+              QStringList{QStringLiteral("This room rate table was changed on another workstation. Nothing was saved; open it again to see the change.")});
     EXPECT_FALSE(second->isUnloaded());
     EXPECT_EQ(second->grdRoomRates->TextMatrix(2, frmSocializeRoomRates::colRate), QStringLiteral("30"));
     EXPECT_DOUBLE_EQ(rate("1"), 12.5);   // the ward's 10 the second window read is not put back
@@ -188,7 +188,9 @@ TEST_F(RoomRatesWindowTest, BadRatesAreRefusedBeforeAnythingIsWritten)
     }
 }
 
-TEST_F(RoomRatesWindowTest, AFailedRebuildKeepsNoRateAndTheEntries)
+// The rates and their log are saved before the question whether to rebuild; a rebuild that fails
+// then keeps no price, the rates stay saved and the window open, and another save goes through.
+TEST_F(RoomRatesWindowTest, AFailedRebuildKeepsTheSavedRatesAndNoPrice)
 {
     auto w = open();
     type(*w, 1, frmSocializeRoomRates::colRate, QStringLiteral("30"));
@@ -201,9 +203,14 @@ TEST_F(RoomRatesWindowTest, AFailedRebuildKeepsNoRateAndTheEntries)
     EXPECT_EQ(ui.last().title, QStringLiteral("Application Error"));
     EXPECT_FALSE(w->isUnloaded());
     EXPECT_EQ(w->grdRoomRates->TextMatrix(1, frmSocializeRoomRates::colRate), QStringLiteral("30"));
-    EXPECT_DOUBLE_EQ(rate("1"), 10);
-    EXPECT_EQ(count(QStringLiteral("TbCoRoomClass_Logs")), 0);
+    EXPECT_DOUBLE_EQ(rate("1"), 30);
+    EXPECT_EQ(count(QStringLiteral("TbCoRoomClass_Logs")), 2);
     EXPECT_EQ(count(QStringLiteral("tbInvSocialize")), 0);
+    ui.clear();
+    ui.answer(ui::Answer::Yes);
+    w->cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
+    EXPECT_EQ(count(QStringLiteral("tbInvSocialize")), 2);
 }
 
 TEST_F(RoomRatesWindowTest, TheHMORateWithItsSwitch)
