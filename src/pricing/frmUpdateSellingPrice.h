@@ -48,6 +48,9 @@ protected:
     virtual void prepare() {}
     // The older window: the proposal computed for every location, under the busy window.
     virtual bool computesEveryLocation() const { return false; }
+    // Where the window stands in the main window's work area, in twips from its top left corner.
+    virtual int placedAt() const = 0;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void LoadProposedPrices();
@@ -55,6 +58,7 @@ private:
     bool PostPriceUpdate();
     void markAll(const QString& mark);
     bool m_loading = false;
+    bool m_placed = false;
 };
 
 class frmUpdateSellingPrice : public BatchPriceWindow {
@@ -78,6 +82,7 @@ protected:
     QString printTemplate() const override;
     QString printCaption() const override;
     QString updateQuestion() const override;
+    int placedAt() const override;
     void sayNothingToUpdate() const override;
     QString proofListDisplay() const override;
     bool computesEveryLocation() const override { return m_form == Form::Older; }
@@ -111,6 +116,7 @@ protected:
     QString printTemplate() const override;
     QString printCaption() const override;
     QString updateQuestion() const override;
+    int placedAt() const override;
     void sayNothingToUpdate() const override;
     void prepare() override;
 };
