@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QMap>
 #include <functional>
+#include <tuple>
 #include <QTest>
 
 using namespace pricingtest;
@@ -179,6 +180,64 @@ TEST_F(PriceRangeTest, RatesAreSavedAsLoadedOrTyped)
     EXPECT_DOUBLE_EQ(stored("1", "RoomRateMarkUp"), 12.345);
     EXPECT_DOUBLE_EQ(stored("1", "RoomRateMarkUp2"), 0.125);
     EXPECT_DOUBLE_EQ(stored("2", "RoomRateMarkUp"), 7.125);
+}
+
+// A range and rates added new, with more decimals than the lists show, are kept as saved when
+// they are opened again and something else of theirs is changed.
+TEST_F(PriceRangeTest, WhatIsAddedNewKeepsItsValuesWhenOpenedAgain)
+{
+    {
+        auto w = open<frmBuildPriceRange>(1);
+        w->cmdOptions[0]->click();
+        w->txtMin->setText(QStringLiteral("300.1234"));
+        w->txtMax->setText(QStringLiteral("399.9876"));
+        w->cmdSave->click();
+        ASSERT_EQ(ui.last().text, QStringLiteral("DONE."));
+    }
+    {
+        auto w = open<frmBuildPriceRange>(1);
+        ASSERT_EQ(w->grdListing->TextMatrix(3, 1), QLocale().toString(300.12, 'f', 2));
+        w->grdListing->setRow(3);
+        w->cmdOptions[1]->click();
+        w->txtMax->setText(QStringLiteral("400"));
+        w->cmdSave->click();
+        ASSERT_EQ(ui.last().text, QStringLiteral("DONE."));
+    }
+    const auto bound = [this](const char* column) {
+        return db().row(QStringLiteral("SELECT %1 FROM tbinvPriceRange WHERE PriceID = (SELECT MAX(PriceID) FROM tbinvPriceRange)")
+                            .arg(QLatin1String(column)))
+            ->money(QLatin1String(column));
+    };
+    EXPECT_EQ(bound("Min"), Currency::fromString(QStringLiteral("300.1234")));
+    EXPECT_EQ(bound("Max"), Currency(400));
+
+    // The second range has no rates yet: one typed, saved, then another added beside it.
+    const auto typeRate = [](frmSocializePriceRange& w, int row, int col, const QString& text) {
+        ui::FlexGrid* grid = w.grdRoomRates->grid();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row - 1, col)).center());
+        ASSERT_TRUE(w.grdRoomRates->isEditing());
+        QTest::keyClicks(w.grdRoomRates->editor(), text);
+        QTest::keyClick(w.grdRoomRates->editor(), Qt::Key_Return);
+    };
+    for (const auto& [row, col, text] : {std::tuple{1, int(frmSocializePriceRange::colRate), "7.125"},
+                                         std::tuple{2, int(frmSocializePriceRange::colRate2), "5"}}) {
+        auto w = open<frmSocializePriceRange>(1);
+        w->grdListing->setRow(2);
+        emit w->grdListing->doubleClicked(w->grdListing->model()->index(1, 1));
+        ASSERT_EQ(w->txtPriceID->text(), QString::number(idOf("200")));
+        typeRate(*w, row, col, QLatin1String(text));
+        ui.answer(ui::Answer::No);
+        w->cmdSave->click();
+        ASSERT_EQ(ui.last().text, QStringLiteral("DONE."));
+    }
+    const auto rate = [this](const char* roomClass, const char* column) {
+        return db().value(QStringLiteral("SELECT %1 FROM tbInvPriceRangeRate WHERE PriceID = :id AND RoomClassID = :c").arg(QLatin1String(column)),
+                          {{QStringLiteral("id"), idOf("200")}, {QStringLiteral("c"), QLatin1String(roomClass)}})
+            .toDouble();
+    };
+    EXPECT_DOUBLE_EQ(rate("1", "RoomRateMarkUp"), 7.125);
+    EXPECT_DOUBLE_EQ(rate("2", "RoomRateMarkUp2"), 5);
+    EXPECT_DOUBLE_EQ(rate("2", "RoomRateMarkUp"), 0);
 }
 
 TEST_F(PriceRangeTest, ASaveOverAnotherWorkstationsChangeWritesNothingAndKeepsWhatWasTyped)
