@@ -169,7 +169,8 @@ TEST_F(RoomRatesWindowTest, AZeroRateAsksAndNoWritesNothing)
 TEST_F(RoomRatesWindowTest, BadRatesAreRefusedBeforeAnythingIsWritten)
 {
     struct Case { const char* typed; bool refused; double stored; };
-    const Case cases[] = {{"1,234.50", true, 0}, {"-5", true, 0}, {"abc", true, 0}, {"1,000", false, 1000}, {"7.25", false, 7.25}};
+    // Any mark-up a number reads, a high one on a cheap item too.
+    const Case cases[] = {{"-5", true, 0}, {"abc", true, 0}, {"1,000", false, 1000}, {"1,234.50", false, 1234.5}, {"7.25", false, 7.25}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         ui.clear();
@@ -179,7 +180,7 @@ TEST_F(RoomRatesWindowTest, BadRatesAreRefusedBeforeAnythingIsWritten)
         if (!c.refused) ui.answer(ui::Answer::No);
         w->cmdSave->click();
         if (c.refused) {
-            EXPECT_EQ(ui.last().text, QStringLiteral("Rate must be a number from 0 to 1,000."));
+            EXPECT_EQ(ui.last().text, QStringLiteral("Rate must be a number from 0 to 999,999,999."));
             EXPECT_DOUBLE_EQ(rate("1"), 10);
         } else {
             EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
