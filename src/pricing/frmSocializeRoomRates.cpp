@@ -150,8 +150,10 @@ void frmSocializeRoomRates::cmdSave_Click()
             t.commit();
         }))
         return;
-    for (const RoomRate& rate : rates)
-        m_loaded.insert(rate.RoomClassID, {rate.RoomRateMarkUp, m_hmo ? QVariant(rate.HMORoomRateMarkUp) : rate.LoadedHMORate});
+    for (int r = 1; r < grdRoomRates->Rows(); ++r) {
+        const RoomRate& rate = rates.at(r - 1);
+        m_loaded.insert(grdRoomRates->TextMatrix(r, colRoomID), {rate.RoomRateMarkUp, m_hmo ? QVariant(rate.HMORoomRateMarkUp) : rate.LoadedHMORate});
+    }
     line(106);
     const bool rebuild = ui::MsgBox(gstrClientName == QLatin1String("TOXY")
                                         ? QStringLiteral("Do you want to Update Selling Prices from all Pharma Priced locations?")
