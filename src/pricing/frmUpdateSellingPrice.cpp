@@ -1,5 +1,6 @@
 #include "pricing/frmUpdateSellingPrice.h"
 
+#include "AppError.h"
 #include "pricing/BatchPriceUpdate.h"
 #include "pricing/PricingInput.h"
 #include "reporting/DocumentPrinting.h"
@@ -256,10 +257,14 @@ bool BatchPriceWindow::PostPriceUpdate()
         return false;
     }
     int changed = 0;
-    {
+    try {
         ui::WaitCursor busy;
         // The changes are recorded with the user in the price-change history; no user-log line.
         changed = pricing::post(Connection(), family(), side(), gstrUserID, report::sessionKey(), rows, QString());
+    } catch (const AppError& e) {
+        // The posting's transaction has rolled back: nothing is posted, the marks stay.
+        sayPostingFailed(e.description());
+        return false;
     }
     if (changed > 0)
         modErrorHandling::ShowInfo(QStringLiteral("%1 prices changed since the list was computed and were left as they are.").arg(changed));
@@ -348,6 +353,11 @@ void frmUpdateSellingPrice::sayNothingToUpdate() const
     ui::MsgBox(QStringLiteral("No item to update..."), ui::Buttons::OK, ui::Icon::None);
 }
 
+void frmUpdateSellingPrice::sayPostingFailed(const QString& description) const
+{
+    ui::MsgBox(description, ui::Buttons::OK, ui::Icon::None);
+}
+
 // ---------------------------------------------------------------- HMO prices
 
 frmUpdateHMOSellingPrice::frmUpdateHMOSellingPrice(QWidget* parent) : BatchPriceWindow(parent, QStringLiteral("frmUpdateHMOSellingPrice")) {}
@@ -415,4 +425,9 @@ QString frmUpdateHMOSellingPrice::updateQuestion() const
 void frmUpdateHMOSellingPrice::sayNothingToUpdate() const
 {
     modErrorHandling::ShowInfo(QStringLiteral("No item to update. Check Item list."));
+}
+
+void frmUpdateHMOSellingPrice::sayPostingFailed(const QString& description) const
+{
+    modErrorHandling::ShowError(description);
 }

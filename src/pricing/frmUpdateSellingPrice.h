@@ -41,8 +41,9 @@ protected:
     virtual QString printTemplate() const = 0;
     virtual QString printCaption() const = 0;
     virtual QString updateQuestion() const = 0;
-    // Says that no row is marked for posting.
+    // Says that no row is marked for posting, or why a posting failed.
     virtual void sayNothingToUpdate() const = 0;
+    virtual void sayPostingFailed(const QString& description) const = 0;
     // The proof list's fifth value after a posting.
     virtual QString proofListDisplay() const { return QStringLiteral(""); }
     virtual void prepare() {}
@@ -84,6 +85,7 @@ protected:
     QString updateQuestion() const override;
     int placedAt() const override;
     void sayNothingToUpdate() const override;
+    void sayPostingFailed(const QString& description) const override;
     QString proofListDisplay() const override;
     bool computesEveryLocation() const override { return m_form == Form::Older; }
     void prepare() override;
@@ -118,5 +120,6 @@ protected:
     QString updateQuestion() const override;
     int placedAt() const override;
     void sayNothingToUpdate() const override;
+    void sayPostingFailed(const QString& description) const override;
     void prepare() override;
 };

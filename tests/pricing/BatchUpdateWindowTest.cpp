@@ -174,15 +174,30 @@ TEST_F(BatchUpdateWindowTest, NothingMarkedOrAFailedPostingLeavesTheWindowWithIt
     EXPECT_FALSE(w->isUnloaded());
     EXPECT_EQ(count(QStringLiteral("tbInvUpdatePrice")), 0);
 
+    // A failed posting says its cause in the window's own box and posts nothing.
     const QString before = snapshot();
     w->cmdInclude->click();
     ui.answer(ui::Answer::Yes);
     db().failStatement(3);
     w->cmdUpdate->click();
     db().failStatement(0);
-    EXPECT_EQ(ui.last().title, QStringLiteral("Application Error"));
+    EXPECT_EQ(ui.last().text, QLatin1String(DbError::kRefusedText));
+    EXPECT_EQ(ui.last().icon, ui::Icon::None);
     EXPECT_FALSE(w->isUnloaded());
     EXPECT_EQ(column(w->grdItems, 0), (QStringList{"Y", "Y", "Y", "Y"}));
+    EXPECT_EQ(snapshot(), before);
+
+    auto hmo = open<frmUpdateHMOSellingPrice>("InOrOut", QStringLiteral("I"));
+    hmo->cmdInclude->click();
+    ui.answer(ui::Answer::Yes);
+    db().failStatement(3);
+    hmo->cmdUpdate->click();
+    db().failStatement(0);
+    EXPECT_TRUE(ui.last().text.contains(QLatin1String(DbError::kRefusedText))) << ui.last().text.toStdString();
+    EXPECT_TRUE(ui.last().text.contains(QStringLiteral("An error has occured. Please contact IT Personnel for assistance.")));
+    EXPECT_EQ(ui.last().icon, ui::Icon::Critical);
+    EXPECT_EQ(ui.last().title, QStringLiteral("Inventory"));
+    EXPECT_FALSE(hmo->isUnloaded());
     EXPECT_EQ(snapshot(), before);
 }
 
