@@ -80,6 +80,9 @@ TEST_F(PriceRangeTest, TheBuilderAddsAndRefuses)
 {
     auto w = open<frmBuildPriceRange>(1);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Build Price Ranges - CSR"));
+    // The list is headed by the table's columns.
+    EXPECT_EQ(w->grdListing->TextMatrix(0, 1).trimmed(), QStringLiteral("Min"));
+    EXPECT_EQ(w->grdListing->TextMatrix(0, 2).trimmed(), QStringLiteral("Max"));
     EXPECT_EQ(w->grdListing->TextMatrix(2, 1), QStringLiteral("200.00"));
     w->cmdOptions[0]->click();
     EXPECT_EQ(w->txtID->text(), QStringLiteral("NEW"));
@@ -95,6 +98,9 @@ TEST_F(PriceRangeTest, TheBuilderAddsAndRefuses)
     w->txtMax->setText(QStringLiteral("-3"));
     w->cmdSave->click();
     EXPECT_EQ(ui.last().text, QStringLiteral("Max must be a number from 0 to 999,999,999,999,999."));
+    w->txtMax->setText(QStringLiteral("299"));
+    w->cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Min must not exceed Max."));
     w->txtMax->setText(QStringLiteral("1,000"));
     w->cmdSave->click();
     EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
