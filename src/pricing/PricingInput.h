@@ -12,8 +12,9 @@ class FlexGrid;
 
 namespace pricing {
 
-// The largest mark-up in percent, and the largest amount a money column holds whole.
-constexpr double kMaxMarkup = 1000;
+// The largest mark-up in percent a box takes (a price of the cost's ten million times; a mark-up
+// column holds any), and the largest amount a money column holds whole.
+constexpr double kMaxMarkup = 999999999;
 constexpr double kMaxAmount = 999999999999999.0;
 
 // A typed number: blank reads 0, commas may group the whole part ("1,234.50" is 1234.5). Letters,

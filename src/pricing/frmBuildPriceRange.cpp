@@ -43,7 +43,7 @@ void frmBuildPriceRange::LoadList()
     for (const db::Row& r : rows) m_versions.insert(r.int64(QStringLiteral("PriceID")), r.integer(QStringLiteral("EditCount")));
     grdListing->bind(rows);
     grdListing->setColumnHidden(3, true);   // the version
-    grdListing->setFormatString(QStringLiteral("<PriceID  |>Min Range        |>Max Range         "));
+    grdListing->setFormatString(QStringLiteral("<PriceID  |>Min        |>Max         "));
     grdListing->setColWidth(0, ui::FlexGrid::twips(1000));
     grdListing->setColWidth(1, ui::FlexGrid::twips(1800));
     grdListing->setColWidth(2, ui::FlexGrid::twips(1800));

@@ -77,7 +77,7 @@ void frmCardDiscountedItems::LoadList()
         grdListing->bind(rows);
         grdListing->setEnabled(m_hasRows);
         grdListing->setFormatString(QStringLiteral("<Code |<Product Name |<Time Period |<1st Period Discount |>1st Period Discount |<Status |< Quantity"));
-        const int widths[] = {1000, 4500, 1200, 1800, 1800, 1000, 1000};
+        const int widths[] = {1000, 3000, 2000, 3000, 2000, 2000, 1000};
         for (int c = 0; c < int(std::size(widths)) && c < grdListing->Cols(); ++c) pricing::setColumnWidth(*grdListing, c, widths[c]);
         grdListing->setRedraw(true);
     }

@@ -48,7 +48,7 @@ void frmSocializePriceRange::loadRange()
 {
     grdListing->bind(sp_Inv_LoadPriceRanges(Connection(), pharmacy()));
     grdListing->setColumnHidden(3, true);   // the version
-    grdListing->setFormatString(QStringLiteral("<PriceID  |>Min Range        |>Max Range         "));
+    grdListing->setFormatString(QStringLiteral("<PriceID  |<Min Range        |<Max Range         "));
     grdListing->setColWidth(0, ui::FlexGrid::twips(1000));
     grdListing->setColWidth(1, ui::FlexGrid::twips(1800));
     grdListing->setColWidth(2, ui::FlexGrid::twips(1800));
@@ -144,26 +144,30 @@ void frmSocializePriceRange::cmdSave_Click()
         rates.append({roomClass, *rate, *rate2});
     }
     line(102);
+    // The rates and their log first, in one transaction, raising the range's version.
+    if (!masters::saveUnlessChanged([&] {
+            db::Connection& c = Connection();
+            db::Transaction t(c);
+            sp_Inv_SavePriceRangeRates(c, pharmacy(), id, rates, gstrUserID, m_ratesVersion);
+            t.commit();
+        }))
+        return;
+    if (m_ratesVersion) ++*m_ratesVersion;
+    line(104);
     const bool rebuild = ui::MsgBox(QStringLiteral("Update prices on all %1 Pricing locations?").arg(pharmacy() ? QStringLiteral("Pharmacy") : QStringLiteral("CSR")),
                                     ui::Buttons::YesNo, ui::Icon::Question)
         == ui::Answer::Yes;
-    line(104);
-    // Under the busy window, which shows the rebuild's progress; one transaction. Cancelled: nothing
-    // is kept.
-    bool done = false;
-    const modTools::RoomRatesRebuildRun prices(pharmacy());
-    const bool isPharmacy = pharmacy();
-    const QString user = gstrUserID;
-    const auto version = m_ratesVersion;
-    if (!masters::saveUnlessChanged([&] {
-            done = reports::runInBackground([&](db::Connection& c, reports::RunProgress& progress) {
-                sp_Inv_SavePriceRangeRates(c, isPharmacy, id, rates, user, version);
-                if (rebuild) prices.run(c, [&](const QString& stage) { progress.stage(stage); });
-            });
-        }) ||
-        !done)
-        return;
-    line(106);
+    if (rebuild) {
+        line(106);
+        // Under the busy window, which shows the rebuild's progress, in a transaction of its own.
+        // Cancelled: no price is changed; the rates stay saved and on the tab.
+        const modTools::RoomRatesRebuildRun prices(pharmacy());
+        if (!reports::runInBackground([&](db::Connection& c, reports::RunProgress& progress) {
+                prices.run(c, [&](const QString& stage) { progress.stage(stage); });
+            }))
+            return;
+    }
+    line(108);
     modErrorHandling::ShowInfo(QStringLiteral("DONE."));
     tabPrice->setCurrentIndex(0);
 }

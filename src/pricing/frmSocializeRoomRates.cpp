@@ -11,7 +11,6 @@
 #include "ui/Ui.h"
 
 #include <QKeyEvent>
-#include <QLocale>
 
 INV_REGISTER_WINDOW(frmSocializeRoomRates)
 
@@ -19,10 +18,11 @@ using namespace modInventory;
 
 namespace {
 
+// A mark-up as the table holds it, a plain number; empty for NULL.
 QString rateText(const QVariant& v)
 {
     if (v.isNull()) return QString();
-    return QLocale().toString(Currency::fromDouble(v.toDouble()).rounded(2).toDouble(), 'f', 2);
+    return modTools::VariantText(v.toDouble());
 }
 
 } // namespace
@@ -60,8 +60,8 @@ void frmSocializeRoomRates::Form_Load()
             if (!v.isNull()) m_exact.keep(r + 1, col, rateText(v), v.toDouble());
         }
     }
-    grdRoomRates->setFormatString(m_hmo ? QStringLiteral("     |<RoomID  |< Room Class |>Rate       |>HMO Rate ")
-                                        : QStringLiteral("     |<RoomID  |< Room Class |>Rate       "));
+    grdRoomRates->setFormatString(m_hmo ? QStringLiteral("     |<RoomID  |< Room Class |<Rate       |<HMO Rate ")
+                                        : QStringLiteral("     |<RoomID  |< Room Class |<Rate       "));
     pricing::setColumnWidth(*grdRoomRates, colBlank, 250);
     pricing::setColumnWidth(*grdRoomRates, colRoomID, 900);
     pricing::setColumnWidth(*grdRoomRates, colRoomClass, 4200);
@@ -140,27 +140,37 @@ void frmSocializeRoomRates::cmdSave_Click()
     line(102);
     if (zero && ui::MsgBox(QStringLiteral("Some Room Rates are set to zero. Proceed?"), ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
         return;
+    line(104);
+    // The rates and their log first, in one transaction; what is stored now is what a later save
+    // compares with.
+    if (!masters::saveUnlessChanged([&] {
+            db::Connection& c = Connection();
+            db::Transaction t(c);
+            sp_Inv_SaveRoomRates(c, rates, m_hmo, gstrUserID);
+            t.commit();
+        }))
+        return;
+    for (int r = 1; r < grdRoomRates->Rows(); ++r) {
+        const RoomRate& rate = rates.at(r - 1);
+        m_loaded.insert(grdRoomRates->TextMatrix(r, colRoomID), {rate.RoomRateMarkUp, m_hmo ? QVariant(rate.HMORoomRateMarkUp) : rate.LoadedHMORate});
+    }
+    line(106);
     const bool rebuild = ui::MsgBox(gstrClientName == QLatin1String("TOXY")
                                         ? QStringLiteral("Do you want to Update Selling Prices from all Pharma Priced locations?")
                                         : QStringLiteral("Do you want to Update Selling Prices from all locations?"),
                                     ui::Buttons::YesNo, ui::Icon::Question)
         == ui::Answer::Yes;
-    line(104);
-    // Under the busy window, which shows the rebuild's progress; one transaction. Cancelled: nothing
-    // is kept.
-    bool done = false;
-    const modTools::RoomRatesRebuildRun prices(true);
-    const bool hmo = m_hmo;
-    const QString user = gstrUserID;
-    if (!masters::saveUnlessChanged([&] {
-            done = reports::runInBackground([&](db::Connection& c, reports::RunProgress& progress) {
-                sp_Inv_SaveRoomRates(c, rates, hmo, user);
-                if (rebuild) prices.run(c, [&](const QString& stage) { progress.stage(stage); });
-            });
-        }) ||
-        !done)
-        return;
-    line(106);
+    if (rebuild) {
+        line(108);
+        // Under the busy window, which shows the rebuild's progress, in a transaction of its own.
+        // Cancelled: no price is changed, the rates stay saved and the window open.
+        const modTools::RoomRatesRebuildRun prices(true);
+        if (!reports::runInBackground([&](db::Connection& c, reports::RunProgress& progress) {
+                prices.run(c, [&](const QString& stage) { progress.stage(stage); });
+            }))
+            return;
+    }
+    line(110);
     modErrorHandling::ShowInfo(QStringLiteral("DONE."));
     unload();
 }

@@ -29,6 +29,6 @@ protected:
 private:
     void openEntry(int row, int col);
     bool m_hmo = false;
-    QHash<QString, std::pair<QVariant, QVariant>> m_loaded;
-    pricing::ExactCells m_exact;   // the mark-ups behind the two-decimal texts   // each room class's two mark-ups as read, by RoomClassID
+    QHash<QString, std::pair<QVariant, QVariant>> m_loaded;   // each room class's two mark-ups as read, by RoomClassID
+    pricing::ExactCells m_exact;   // the mark-ups behind the texts shown, kept to every digit
 };

@@ -221,7 +221,7 @@ void frmSocializeSellingPrices::load_HMORates()
                                  {{QStringLiteral("i"), ItemID}, {QStringLiteral("l"), LocationID}});
     line(102);
     shapeGrid(grdHMORates, std::max(2, int(rows.size()) + 1),
-              QStringLiteral(" |<ClassID |<Room Class |>List Cost |>Average Cost |>Rate |>Price IN |>Price OUT "),
+              QStringLiteral(" |<ClassID |<Room Class |<List Cost |<Average Cost |<Rate |<Price IN |<Price OUT "),
               {0, 696, 2580, 1260, 1224, 768, 1020, 1020}, {hmoListCost, hmoAverageCost, hmoPriceIn, hmoPriceOut}, {hmoRate}, true);
     for (int r = 0; r < rows.size(); ++r) {
         const db::Row& row = rows.at(r);

@@ -1,5 +1,6 @@
 #include "pricing/frmUpdateSellingPrice.h"
 
+#include "AppError.h"
 #include "pricing/BatchPriceUpdate.h"
 #include "pricing/PricingInput.h"
 #include "reporting/DocumentPrinting.h"
@@ -10,12 +11,16 @@
 #include "startup/Lookups.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"
+#include "ui/FlexGrid.h"
 #include "ui/Ui.h"
 #include "ui/WaitCursor.h"
 
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLocale>
+#include <QMdiSubWindow>
 #include <QScrollBar>
+#include <utility>
 
 INV_REGISTER_WINDOW(frmUpdateSellingPrice)
 INV_REGISTER_WINDOW(frmUpdateHMOSellingPrice)
@@ -84,6 +89,17 @@ void BatchPriceWindow::Form_Load()
     LocationID = cboLocation->Tag();
     // One computation when the window opens: the preselection above ran none.
     LoadProposedPrices();
+}
+
+void BatchPriceWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_placed) return;
+    m_placed = true;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        const int at = ui::FlexGrid::twips(placedAt());
+        sub->move(at, at);
+    }
 }
 
 void BatchPriceWindow::cboLocation_Change()
@@ -241,10 +257,14 @@ bool BatchPriceWindow::PostPriceUpdate()
         return false;
     }
     int changed = 0;
-    {
+    try {
         ui::WaitCursor busy;
         // The changes are recorded with the user in the price-change history; no user-log line.
         changed = pricing::post(Connection(), family(), side(), gstrUserID, report::sessionKey(), rows, QString());
+    } catch (const AppError& e) {
+        // The posting's transaction has rolled back: nothing is posted, the marks stay.
+        sayPostingFailed(e.description());
+        return false;
     }
     if (changed > 0)
         modErrorHandling::ShowInfo(QStringLiteral("%1 prices changed since the list was computed and were left as they are.").arg(changed));
@@ -305,7 +325,12 @@ QString frmUpdateSellingPrice::headings() const
 
 QList<int> frmUpdateSellingPrice::widths() const
 {
-    return {700, 700, 3800, 1200, 900, 1200, 900, 1000, 1000, 1200, 2600, 500, 0, 500, 500};
+    return {700, 700, 3800, 900, 900, 900, 900, 1000, 1000, 1200, 2000, 500, 0, 500, 500};
+}
+
+int frmUpdateSellingPrice::placedAt() const
+{
+    return side() == Side::Out ? 30 : 100;
 }
 
 QString frmUpdateSellingPrice::printTemplate() const
@@ -328,6 +353,11 @@ void frmUpdateSellingPrice::sayNothingToUpdate() const
     ui::MsgBox(QStringLiteral("No item to update..."), ui::Buttons::OK, ui::Icon::None);
 }
 
+void frmUpdateSellingPrice::sayPostingFailed(const QString& description) const
+{
+    ui::MsgBox(description, ui::Buttons::OK, ui::Icon::None);
+}
+
 // ---------------------------------------------------------------- HMO prices
 
 frmUpdateHMOSellingPrice::frmUpdateHMOSellingPrice(QWidget* parent) : BatchPriceWindow(parent, QStringLiteral("frmUpdateHMOSellingPrice")) {}
@@ -339,12 +369,20 @@ Side frmUpdateHMOSellingPrice::side() const
 
 void frmUpdateHMOSellingPrice::prepare()
 {
-    Label1->setText(QStringLiteral("&Location"));
+    Label1->setText(QStringLiteral("Location"));
     lblOutPatient->hide();
     Label2->setText(QStringLiteral("Guideline: Use arrow keys to scroll up/down. Press 'Y' to update /  'N' to ignore / 'D' to delete."));
     Frame1->setTitle(QStringLiteral("Legend"));
     frmFont->setTitle(QStringLiteral("Font Color"));
     Label3->setText(QStringLiteral("Excluded in Price Update and  No Markup Rate"));
+    // This legend reads from top to bottom, each colour beside its words.
+    const std::pair<QWidget*, QWidget*> legend[] = {{shpExcludedNoMarkup, Label3}, {shpExcluded, Label4}, {shpNoMarkup, Label5}};
+    for (int row = 0; row < 3; ++row) {
+        gridColours->removeWidget(legend[row].first);
+        gridColours->removeWidget(legend[row].second);
+        gridColours->addWidget(legend[row].first, row, 0);
+        gridColours->addWidget(legend[row].second, row, 1);
+    }
 }
 
 QString frmUpdateHMOSellingPrice::caption() const
@@ -362,6 +400,11 @@ QString frmUpdateHMOSellingPrice::headings() const
 QList<int> frmUpdateHMOSellingPrice::widths() const
 {
     return {800, 1100, 3800, 1300, 1100, 1300, 1300, 1300, 1300, 1300, 0, 0, 0, 0, 0};
+}
+
+int frmUpdateHMOSellingPrice::placedAt() const
+{
+    return 10;
 }
 
 QString frmUpdateHMOSellingPrice::printTemplate() const
@@ -382,4 +425,9 @@ QString frmUpdateHMOSellingPrice::updateQuestion() const
 void frmUpdateHMOSellingPrice::sayNothingToUpdate() const
 {
     modErrorHandling::ShowInfo(QStringLiteral("No item to update. Check Item list."));
+}
+
+void frmUpdateHMOSellingPrice::sayPostingFailed(const QString& description) const
+{
+    modErrorHandling::ShowError(description);
 }

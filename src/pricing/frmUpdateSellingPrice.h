@@ -41,13 +41,17 @@ protected:
     virtual QString printTemplate() const = 0;
     virtual QString printCaption() const = 0;
     virtual QString updateQuestion() const = 0;
-    // Says that no row is marked for posting.
+    // Says that no row is marked for posting, or why a posting failed.
     virtual void sayNothingToUpdate() const = 0;
+    virtual void sayPostingFailed(const QString& description) const = 0;
     // The proof list's fifth value after a posting.
     virtual QString proofListDisplay() const { return QStringLiteral(""); }
     virtual void prepare() {}
     // The older window: the proposal computed for every location, under the busy window.
     virtual bool computesEveryLocation() const { return false; }
+    // Where the window stands in the main window's work area, in twips from its top left corner.
+    virtual int placedAt() const = 0;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void LoadProposedPrices();
@@ -55,6 +59,7 @@ private:
     bool PostPriceUpdate();
     void markAll(const QString& mark);
     bool m_loading = false;
+    bool m_placed = false;
 };
 
 class frmUpdateSellingPrice : public BatchPriceWindow {
@@ -78,7 +83,9 @@ protected:
     QString printTemplate() const override;
     QString printCaption() const override;
     QString updateQuestion() const override;
+    int placedAt() const override;
     void sayNothingToUpdate() const override;
+    void sayPostingFailed(const QString& description) const override;
     QString proofListDisplay() const override;
     bool computesEveryLocation() const override { return m_form == Form::Older; }
     void prepare() override;
@@ -111,6 +118,8 @@ protected:
     QString printTemplate() const override;
     QString printCaption() const override;
     QString updateQuestion() const override;
+    int placedAt() const override;
     void sayNothingToUpdate() const override;
+    void sayPostingFailed(const QString& description) const override;
     void prepare() override;
 };

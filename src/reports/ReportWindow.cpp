@@ -180,7 +180,7 @@ bool ReportWindow::print(const PrintJob& job)
             return false;
         }
         if (offerAfterFill) modInventory::OfferReportExport(*r);
-        if (job.askExport && !job.exportAfterViewer) offerExport(job, *r);
+        if (job.askExport && job.exportAt == PrintJob::ExportAt::BeforeClose) offerExport(job, *r);
     } catch (...) {
         if (r) r->moveToConnection(&modInventory::Connection());
         self->setEnabled(true);
@@ -188,8 +188,9 @@ bool ReportWindow::print(const PrintJob& job)
         throw;
     }
     unload();
+    if (job.askExport && job.exportAt == PrintJob::ExportAt::AfterClose) offerExport(job, *r);
     modInventory::ShowReportViewer(job.groupTree, job.caption);
-    if (job.askExport && job.exportAfterViewer) offerExport(job, *r);
+    if (job.askExport && job.exportAt == PrintJob::ExportAt::AfterViewer) offerExport(job, *r);
     return true;
 }
 

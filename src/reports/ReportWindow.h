@@ -22,7 +22,8 @@
 //   after half a second); the window's own export question (when the job asks it) writing
 //   "<export name or template base>.yyyy.MM.dd.hh.mm.ss.xlsx" (".txt" for a plain-text export) into
 //   the documents folder; the window closes; the
-//   viewer opens with the job's caption and group tree. A failure raises to the handler's guard
+//   viewer opens with the job's caption and group tree. The job may put its question after the
+//   window has closed, or after the viewer has opened. A failure raises to the handler's guard
 //   (the "Application Error" box): the window stays open with its inputs, gobjReport is what it
 //   was, no viewer and no file. Cancel ends the run silently with the same state. The frame leaves
 //   the program-wide export flag as it found it (the summary per location, the corrections by range
@@ -67,10 +68,12 @@ struct PrintJob {
     // The window's own export question; its folder (empty: the user's documents).
     bool askExport = false;
     QString exportFolder;
-    // The export file's name before its time stamp (empty: the template's base name), and whether
-    // the question comes after the viewer has opened instead of before.
+    // The export file's name before its time stamp (empty: the template's base name), and when the
+    // question comes: before the window closes, once it has closed and before the viewer opens, or
+    // with the viewer open.
     QString exportName;
-    bool exportAfterViewer = false;
+    enum class ExportAt { BeforeClose, AfterClose, AfterViewer };
+    ExportAt exportAt = ExportAt::BeforeClose;
     // The export file's whole name, no time stamp added (empty: the name above).
     QString exportFileName;
     // The export as the report's plain-text layout (".txt") instead of a workbook (".xlsx").

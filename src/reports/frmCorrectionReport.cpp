@@ -109,7 +109,7 @@ void frmCorrectionReportByRange::cmdOptions_Click(int Index)
     // open, this window's own: the template's name and the day, one file a day.
     reports::PrintJob job = correctionJob(ReportType, location, {dpStart->date(), dpEnd->date()});
     job.askExport = true;
-    job.exportAfterViewer = true;
+    job.exportAt = reports::PrintJob::ExportAt::AfterViewer;
     job.exportFileName = QFileInfo(job.report.file).completeBaseName() + QDate::currentDate().toString(QStringLiteral("MMddyyyy")) +
         QStringLiteral(".xlsx");
     print(job);

@@ -117,6 +117,7 @@ void frmMasterInvList::cmdOptions_Click(int Index)
     job.caption = QStringLiteral("Master Inventory List");
     job.groupTree = true;
     job.askExport = gstrClientName != QLatin1String("GOVRT");
+    job.exportAt = reports::PrintJob::ExportAt::AfterClose;
     line(106);
     print(job);
 }

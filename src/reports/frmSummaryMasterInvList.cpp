@@ -46,7 +46,7 @@ void frmSummaryMasterInvList::cmdOptions_Click(int Index)
     job.groupTree = true;
     // The window's own question comes while the viewer already shows the report.
     job.askExport = true;
-    job.exportAfterViewer = true;
+    job.exportAt = reports::PrintJob::ExportAt::AfterViewer;
     // The template's name and the day, one file a day: a second export that day replaces it.
     job.exportFileName = QStringLiteral("ReportSummaryPerLocation%1.xlsx").arg(QDate::currentDate().toString(QStringLiteral("MMddyyyy")));
     line(104);

@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 
 using namespace pricingtest;
@@ -67,6 +69,7 @@ TEST_F(BatchUpdateWindowTest, TheProposalOpensWithItsHeadingsMarksAndColours)
     auto w = open<frmUpdateSellingPrice>("UpdateInOut", QStringLiteral("IN"));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Update Selling Price - In Patient"));
     EXPECT_EQ(w->lblOutPatient->text(), QStringLiteral("List of Items Subject for Price Increase:"));
+    EXPECT_EQ(w->Label1->text(), QStringLiteral("Location:"));
     EXPECT_EQ(w->cboLocation->Text(), QStringLiteral("PHARMACY"));
     ui::FlexGrid* g = w->grdItems;
     EXPECT_EQ(column(g, BatchPriceWindow::colCode), (QStringList{"1", "2", "3", "4"}));
@@ -88,6 +91,35 @@ TEST_F(BatchUpdateWindowTest, TheProposalOpensWithItsHeadingsMarksAndColours)
     EXPECT_EQ(w->LocationID, QStringLiteral("2"));
     EXPECT_EQ(column(g, BatchPriceWindow::colCode), (QStringList{"1"}));
     EXPECT_EQ(g->CellForeColor(1, 2), QColor(192, 0, 192));
+}
+
+// Each window stands at its own place in the main window's work area.
+TEST_F(BatchUpdateWindowTest, EachWindowStandsAtItsPlaceInTheWorkArea)
+{
+    struct Case {
+        const char* window;
+        const char* property;
+        const char* value;
+        int twips;
+    };
+    const Case cases[] = {
+        {"frmUpdateSellingPrice", "UpdateInOut", "OUT", 30},
+        {"frmUpdateSellingPrice", "UpdateInOut", "IN", 100},
+        {"frmUpdateHMOSellingPrice", "InOrOut", "I", 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " " + c.value);
+        QMdiArea area;
+        area.resize(1200, 800);
+        area.show();
+        QWidget* w = ui::windows::create(QLatin1String(c.window));
+        ASSERT_TRUE(w);
+        w->setProperty(c.property, QLatin1String(c.value));
+        ASSERT_TRUE(ui::Window::of(w)->load());
+        QMdiSubWindow* sub = area.addSubWindow(w);
+        sub->show();
+        EXPECT_EQ(sub->pos(), QPoint(ui::FlexGrid::twips(c.twips), ui::FlexGrid::twips(c.twips)));
+    }
 }
 
 TEST_F(BatchUpdateWindowTest, MarksByKeyDoubleClickAndLocation)
@@ -142,15 +174,30 @@ TEST_F(BatchUpdateWindowTest, NothingMarkedOrAFailedPostingLeavesTheWindowWithIt
     EXPECT_FALSE(w->isUnloaded());
     EXPECT_EQ(count(QStringLiteral("tbInvUpdatePrice")), 0);
 
+    // A failed posting says its cause in the window's own box and posts nothing.
     const QString before = snapshot();
     w->cmdInclude->click();
     ui.answer(ui::Answer::Yes);
     db().failStatement(3);
     w->cmdUpdate->click();
     db().failStatement(0);
-    EXPECT_EQ(ui.last().title, QStringLiteral("Application Error"));
+    EXPECT_EQ(ui.last().text, QLatin1String(DbError::kRefusedText));
+    EXPECT_EQ(ui.last().icon, ui::Icon::None);
     EXPECT_FALSE(w->isUnloaded());
     EXPECT_EQ(column(w->grdItems, 0), (QStringList{"Y", "Y", "Y", "Y"}));
+    EXPECT_EQ(snapshot(), before);
+
+    auto hmo = open<frmUpdateHMOSellingPrice>("InOrOut", QStringLiteral("I"));
+    hmo->cmdInclude->click();
+    ui.answer(ui::Answer::Yes);
+    db().failStatement(3);
+    hmo->cmdUpdate->click();
+    db().failStatement(0);
+    EXPECT_TRUE(ui.last().text.contains(QLatin1String(DbError::kRefusedText))) << ui.last().text.toStdString();
+    EXPECT_TRUE(ui.last().text.contains(QStringLiteral("An error has occured. Please contact IT Personnel for assistance.")));
+    EXPECT_EQ(ui.last().icon, ui::Icon::Critical);
+    EXPECT_EQ(ui.last().title, QStringLiteral("Inventory"));
+    EXPECT_FALSE(hmo->isUnloaded());
     EXPECT_EQ(snapshot(), before);
 }
 
@@ -188,6 +235,15 @@ TEST_F(BatchUpdateWindowTest, TheHMOWindowPostsTheHMOPrices)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Update HMO Selling Price - In Patient"));
     EXPECT_EQ(w->grdItems->TextMatrix(0, BatchPriceWindow::colCurrent), QStringLiteral(" Current IPP "));
     EXPECT_TRUE(w->grdItems->isColumnHidden(BatchPriceWindow::colLocation));
+    EXPECT_EQ(w->Label1->text(), QStringLiteral("Location"));
+    // The legend from top to bottom, each colour beside its words.
+    QWidget* legend[] = {w->shpExcludedNoMarkup, w->Label3, w->shpExcluded, w->Label4, w->shpNoMarkup, w->Label5};
+    for (int i = 0; i < 6; ++i) {
+        int row = -1, col = -1, rows = 0, cols = 0;
+        w->gridColours->getItemPosition(w->gridColours->indexOf(legend[i]), &row, &col, &rows, &cols);
+        EXPECT_EQ(row, i / 2) << i;
+        EXPECT_EQ(col, i % 2) << i;
+    }
     w->cmdExclude->click();
     ui.answer(ui::Answer::Yes);
     w->cmdUpdate->click();

@@ -243,6 +243,47 @@ TEST_F(CardDiscountsWindowTest, ASaveWritesBackWhatWasNotChanged)
     }
 }
 
+// A discount added new, with more decimals than a price shows, is kept as saved when it is opened
+// again and only its quantity changed.
+TEST_F(CardDiscountsWindowTest, ADiscountAddedNewKeepsItsValuesWhenOpenedAgain)
+{
+    auto columns = [&] {
+        const db::Row r = *db().row(QStringLiteral("SELECT TimePeriod, FDiscount, SDiscount, Quantity, FixedPrice, Status FROM tbPharmaDiscountedItems "
+                                                   "WHERE CardTypeID = 1 AND ItemID = '1'"));
+        return QStringList{QString::number(r.number(QStringLiteral("TimePeriod")), 'g', 17), QString::number(r.number(QStringLiteral("FDiscount")), 'g', 17),
+                           QString::number(r.number(QStringLiteral("SDiscount")), 'g', 17), QString::number(r.number(QStringLiteral("Quantity")), 'g', 17),
+                           r.money(QStringLiteral("FixedPrice")).toString(), r.text(QStringLiteral("Status"))};
+    };
+    {
+        auto w = open();
+        w->cboCardType->setCurrentIndex(w->cboCardType->findText(QStringLiteral("SENIOR CITIZEN")));
+        w->cmdOptions[0]->click();
+        type(w->txtCode, QStringLiteral("1"));
+        QTest::keyClick(w->txtCode, Qt::Key_Return);
+        fill(*w, "2.5", "12.345", "0.125", "3", "9.1234");
+        w->optStatus[1]->setChecked(true);
+        w->cmdSave->click();
+        ASSERT_EQ(ui.last().text, QStringLiteral("Item has been successfully added."));
+    }
+    QStringList expected = columns();
+    const auto exact = [](double v) { return QString::number(v, 'g', 17); };
+    EXPECT_EQ(expected, (QStringList{exact(2.5), exact(12.345), exact(0.125), exact(3), QStringLiteral("9.1234"), QStringLiteral("1")}));
+    auto w = open();
+    w->cboCardType->setCurrentIndex(w->cboCardType->findText(QStringLiteral("SENIOR CITIZEN")));
+    w->chkActive->click();
+    int row = 1;
+    while (row < w->grdListing->Rows() && w->grdListing->TextMatrix(row, 0) != QLatin1String("1")) ++row;
+    ASSERT_LT(row, w->grdListing->Rows());
+    w->grdListing->setRow(row);
+    w->cmdOptions[1]->click();
+    ASSERT_EQ(w->tabBuildFile->currentIndex(), 1);
+    w->txtQuantity->setText(QStringLiteral("7"));
+    w->cmdSave->click();
+    ASSERT_EQ(ui.last().text, QStringLiteral("Item has been successfully added."));
+    expected[3] = QStringLiteral("7");
+    EXPECT_EQ(columns(), expected);
+}
+
 TEST_F(CardDiscountsWindowTest, TheEditTabOpensFromTheListOnlyWithRows)
 {
     insertRow(QStringLiteral("tbPharmaCardType"), {{"CardTypeID", 3}, {"CardTypeName", "STUDENT"}, {"Status", "A"}});

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QMap>
 #include <functional>
+#include <tuple>
 #include <QTest>
 
 using namespace pricingtest;
@@ -79,6 +80,9 @@ TEST_F(PriceRangeTest, TheBuilderAddsAndRefuses)
 {
     auto w = open<frmBuildPriceRange>(1);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Build Price Ranges - CSR"));
+    // The list is headed by the table's columns.
+    EXPECT_EQ(w->grdListing->TextMatrix(0, 1).trimmed(), QStringLiteral("Min"));
+    EXPECT_EQ(w->grdListing->TextMatrix(0, 2).trimmed(), QStringLiteral("Max"));
     EXPECT_EQ(w->grdListing->TextMatrix(2, 1), QStringLiteral("200.00"));
     w->cmdOptions[0]->click();
     EXPECT_EQ(w->txtID->text(), QStringLiteral("NEW"));
@@ -94,6 +98,9 @@ TEST_F(PriceRangeTest, TheBuilderAddsAndRefuses)
     w->txtMax->setText(QStringLiteral("-3"));
     w->cmdSave->click();
     EXPECT_EQ(ui.last().text, QStringLiteral("Max must be a number from 0 to 999,999,999,999,999."));
+    w->txtMax->setText(QStringLiteral("299"));
+    w->cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Min must not exceed Max."));
     w->txtMax->setText(QStringLiteral("1,000"));
     w->cmdSave->click();
     EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
@@ -108,6 +115,7 @@ TEST_F(PriceRangeTest, TheRangeWindowSavesRatesLogAndPricesTogether)
     auto w = open<frmSocializePriceRange>(1);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Price Table - CSR"));
     EXPECT_EQ(w->grdListing->TextMatrix(1, 2), QStringLiteral("99.99"));
+    for (int col = 0; col < 3; ++col) EXPECT_TRUE(w->grdListing->ColAlignment(col) & Qt::AlignLeft) << col;
     // A double-click on a range opens its rates.
     w->grdListing->setRow(1);
     emit w->grdListing->doubleClicked(w->grdListing->model()->index(0, 1));
@@ -180,6 +188,64 @@ TEST_F(PriceRangeTest, RatesAreSavedAsLoadedOrTyped)
     EXPECT_DOUBLE_EQ(stored("2", "RoomRateMarkUp"), 7.125);
 }
 
+// A range and rates added new, with more decimals than the lists show, are kept as saved when
+// they are opened again and something else of theirs is changed.
+TEST_F(PriceRangeTest, WhatIsAddedNewKeepsItsValuesWhenOpenedAgain)
+{
+    {
+        auto w = open<frmBuildPriceRange>(1);
+        w->cmdOptions[0]->click();
+        w->txtMin->setText(QStringLiteral("300.1234"));
+        w->txtMax->setText(QStringLiteral("399.9876"));
+        w->cmdSave->click();
+        ASSERT_EQ(ui.last().text, QStringLiteral("DONE."));
+    }
+    {
+        auto w = open<frmBuildPriceRange>(1);
+        ASSERT_EQ(w->grdListing->TextMatrix(3, 1), QLocale().toString(300.12, 'f', 2));
+        w->grdListing->setRow(3);
+        w->cmdOptions[1]->click();
+        w->txtMax->setText(QStringLiteral("400"));
+        w->cmdSave->click();
+        ASSERT_EQ(ui.last().text, QStringLiteral("DONE."));
+    }
+    const auto bound = [this](const char* column) {
+        return db().row(QStringLiteral("SELECT %1 FROM tbinvPriceRange WHERE PriceID = (SELECT MAX(PriceID) FROM tbinvPriceRange)")
+                            .arg(QLatin1String(column)))
+            ->money(QLatin1String(column));
+    };
+    EXPECT_EQ(bound("Min"), Currency::fromString(QStringLiteral("300.1234")));
+    EXPECT_EQ(bound("Max"), Currency(400));
+
+    // The second range has no rates yet: one typed, saved, then another added beside it.
+    const auto typeRate = [](frmSocializePriceRange& w, int row, int col, const QString& text) {
+        ui::FlexGrid* grid = w.grdRoomRates->grid();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row - 1, col)).center());
+        ASSERT_TRUE(w.grdRoomRates->isEditing());
+        QTest::keyClicks(w.grdRoomRates->editor(), text);
+        QTest::keyClick(w.grdRoomRates->editor(), Qt::Key_Return);
+    };
+    for (const auto& [row, col, text] : {std::tuple{1, int(frmSocializePriceRange::colRate), "7.125"},
+                                         std::tuple{2, int(frmSocializePriceRange::colRate2), "5"}}) {
+        auto w = open<frmSocializePriceRange>(1);
+        w->grdListing->setRow(2);
+        emit w->grdListing->doubleClicked(w->grdListing->model()->index(1, 1));
+        ASSERT_EQ(w->txtPriceID->text(), QString::number(idOf("200")));
+        typeRate(*w, row, col, QLatin1String(text));
+        ui.answer(ui::Answer::No);
+        w->cmdSave->click();
+        ASSERT_EQ(ui.last().text, QStringLiteral("DONE."));
+    }
+    const auto rate = [this](const char* roomClass, const char* column) {
+        return db().value(QStringLiteral("SELECT %1 FROM tbInvPriceRangeRate WHERE PriceID = :id AND RoomClassID = :c").arg(QLatin1String(column)),
+                          {{QStringLiteral("id"), idOf("200")}, {QStringLiteral("c"), QLatin1String(roomClass)}})
+            .toDouble();
+    };
+    EXPECT_DOUBLE_EQ(rate("1", "RoomRateMarkUp"), 7.125);
+    EXPECT_DOUBLE_EQ(rate("2", "RoomRateMarkUp2"), 5);
+    EXPECT_DOUBLE_EQ(rate("2", "RoomRateMarkUp"), 0);
+}
+
 TEST_F(PriceRangeTest, ASaveOverAnotherWorkstationsChangeWritesNothingAndKeepsWhatWasTyped)
 {
     auto changed = [](const char* record) {
@@ -223,9 +289,10 @@ TEST_F(PriceRangeTest, ASaveOverAnotherWorkstationsChangeWritesNothingAndKeepsWh
     first->cmdSave->click();
     ASSERT_EQ(ui.last().text, QStringLiteral("DONE."));
     second->grdRoomRates->SetText(2, frmSocializePriceRange::colRate, QStringLiteral("50"));
-    ui.answer(ui::Answer::No);
+    ui.clear();
     second->cmdSave->click();
-    EXPECT_EQ(ui.last().text, changed("price table"));
+    // Refused before the question whether to rebuild the prices.
+    EXPECT_EQ(ui.texts(), QStringList{changed("price table")});
     EXPECT_EQ(db().value(QStringLiteral("SELECT RoomRateMarkUp FROM tbInvPriceRangeRate WHERE RoomClassID = '1'")).toDouble(), 20);
     EXPECT_EQ(db().value(QStringLiteral("SELECT RoomRateMarkUp FROM tbInvPriceRangeRate WHERE RoomClassID = '2'")).toDouble(), 0);
     EXPECT_EQ(second->tabPrice->currentIndex(), 1);
@@ -243,7 +310,9 @@ TEST_F(PriceRangeTest, ASaveOverAnotherWorkstationsChangeWritesNothingAndKeepsWh
     EXPECT_EQ(db().value(QStringLiteral("SELECT RoomRateMarkUp FROM tbInvPriceRangeRate WHERE RoomClassID = '2'")).toDouble(), 50);
 }
 
-TEST_F(PriceRangeTest, AFailedRebuildKeepsNoRate)
+// The rates are saved before the question whether to rebuild; a rebuild that fails then keeps no
+// price, and the rates stay saved (another save goes through at their new version).
+TEST_F(PriceRangeTest, AFailedRebuildKeepsTheSavedRatesAndNoPrice)
 {
     auto w = open<frmSocializePriceRange>(1);
     w->grdListing->setRow(1);
@@ -255,10 +324,18 @@ TEST_F(PriceRangeTest, AFailedRebuildKeepsNoRate)
         FailingInsert fails(db(), QStringLiteral("tbinvSocializePriceChangeLog"));
         w->cmdSave->click();
     }
+    EXPECT_EQ(ui.messages().at(0).text, QStringLiteral("Update prices on all CSR Pricing locations?"));
     EXPECT_EQ(ui.last().title, QStringLiteral("Application Error"));
-    EXPECT_EQ(count(QStringLiteral("tbInvPriceRangeRate")), 0);
-    EXPECT_EQ(count(QStringLiteral("tbInvPriceRangeRate_logs")), 0);
+    EXPECT_EQ(count(QStringLiteral("tbInvPriceRangeRate"), QStringLiteral("RoomRateMarkUp = 20")), 1);
+    EXPECT_EQ(count(QStringLiteral("tbInvPriceRangeRate_logs")), 2);
+    EXPECT_EQ(count(QStringLiteral("tbInvSocialize")), 0);
+    EXPECT_EQ(w->tabPrice->currentIndex(), 1);
     EXPECT_EQ(w->grdRoomRates->GetText(1, frmSocializePriceRange::colRate), QStringLiteral("20"));
+    ui.clear();
+    ui.answer(ui::Answer::Yes);
+    w->cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
+    EXPECT_GT(count(QStringLiteral("tbInvSocialize")), 0);
 }
 
 // Ranges and rates with the most decimals their columns keep, one value changed in a window and

@@ -59,8 +59,11 @@ TEST_F(RoomRatesWindowTest, SavesTheRatesTheirLogAndThePricesTogether)
 {
     auto w = open();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Build File (Room Rates)"));
+    EXPECT_EQ(w->cmdSave->text(), QStringLiteral("Save"));
+    EXPECT_EQ(w->cmdCancel->text(), QStringLiteral("Cancel"));
     EXPECT_EQ(w->grdRoomRates->Cols(), 4) << "no HMO rate without its switch";
     EXPECT_EQ(w->grdRoomRates->TextMatrix(2, frmSocializeRoomRates::colRoomClass), QStringLiteral("PRIVATE"));
+    EXPECT_TRUE(w->grdRoomRates->ColAlignment(frmSocializeRoomRates::colRate) & Qt::AlignLeft);
     type(*w, 1, frmSocializeRoomRates::colRate, QStringLiteral("12.5"));
     // Enter moves down the column with the editor open.
     EXPECT_EQ(w->grdRoomRates->Row(), 2);
@@ -102,7 +105,7 @@ TEST_F(RoomRatesWindowTest, ARateTypedWithoutEnterIsSaved)
     }
 }
 
-// A mark-up shown to two decimals is saved as loaded, not as shown.
+// A mark-up is shown as the table holds it and saved as loaded.
 TEST_F(RoomRatesWindowTest, AnUntouchedRateIsSavedAsLoaded)
 {
     {
@@ -110,7 +113,8 @@ TEST_F(RoomRatesWindowTest, AnUntouchedRateIsSavedAsLoaded)
         db().exec(QStringLiteral("UPDATE BUILD_FILE.TbCoRoomClass SET RoomRateMarkUp = 12.345 WHERE RoomClassID = '1'"));
     }
     auto w = open();
-    EXPECT_EQ(w->grdRoomRates->TextMatrix(1, frmSocializeRoomRates::colRate), QLocale().toString(12.34, 'f', 2));
+    EXPECT_EQ(w->grdRoomRates->TextMatrix(1, frmSocializeRoomRates::colRate), QStringLiteral("12.345"));
+    EXPECT_EQ(w->grdRoomRates->TextMatrix(2, frmSocializeRoomRates::colRate), QStringLiteral("20"));
     type(*w, 2, frmSocializeRoomRates::colRate, QStringLiteral("7.125"));
     ui.answer(ui::Answer::No);
     w->cmdSave->click();
@@ -130,10 +134,10 @@ TEST_F(RoomRatesWindowTest, ASaveOverAnotherWorkstationsChangeWritesNothingAndKe
 
     ui.clear();
     type(*second, 2, frmSocializeRoomRates::colRate, QStringLiteral("30"));
-    ui.answer(ui::Answer::No);
     second->cmdSave->click();
-    EXPECT_EQ(ui.last().text,
-              QStringLiteral("This room rate table was changed on another workstation. Nothing was saved; open it again to see the change."));
+    // Refused before the question whether to rebuild the prices.
+    EXPECT_EQ(ui.texts(),
+              QStringList{QStringLiteral("This room rate table was changed on another workstation. Nothing was saved; open it again to see the change.")});
     EXPECT_FALSE(second->isUnloaded());
     EXPECT_EQ(second->grdRoomRates->TextMatrix(2, frmSocializeRoomRates::colRate), QStringLiteral("30"));
     EXPECT_DOUBLE_EQ(rate("1"), 12.5);   // the ward's 10 the second window read is not put back
@@ -141,7 +145,7 @@ TEST_F(RoomRatesWindowTest, ASaveOverAnotherWorkstationsChangeWritesNothingAndKe
     EXPECT_EQ(count(QStringLiteral("TbCoRoomClass_Logs")), 2);   // the first save's only
 
     auto again = open();
-    EXPECT_EQ(again->grdRoomRates->TextMatrix(1, frmSocializeRoomRates::colRate), QStringLiteral("12.50"));
+    EXPECT_EQ(again->grdRoomRates->TextMatrix(1, frmSocializeRoomRates::colRate), QStringLiteral("12.5"));
     type(*again, 2, frmSocializeRoomRates::colRate, QStringLiteral("30"));
     ui.answer(ui::Answer::No);
     again->cmdSave->click();
@@ -165,7 +169,8 @@ TEST_F(RoomRatesWindowTest, AZeroRateAsksAndNoWritesNothing)
 TEST_F(RoomRatesWindowTest, BadRatesAreRefusedBeforeAnythingIsWritten)
 {
     struct Case { const char* typed; bool refused; double stored; };
-    const Case cases[] = {{"1,234.50", true, 0}, {"-5", true, 0}, {"abc", true, 0}, {"1,000", false, 1000}, {"7.25", false, 7.25}};
+    // Any mark-up a number reads, a high one on a cheap item too.
+    const Case cases[] = {{"-5", true, 0}, {"abc", true, 0}, {"1,000", false, 1000}, {"1,234.50", false, 1234.5}, {"7.25", false, 7.25}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         ui.clear();
@@ -175,7 +180,7 @@ TEST_F(RoomRatesWindowTest, BadRatesAreRefusedBeforeAnythingIsWritten)
         if (!c.refused) ui.answer(ui::Answer::No);
         w->cmdSave->click();
         if (c.refused) {
-            EXPECT_EQ(ui.last().text, QStringLiteral("Rate must be a number from 0 to 1,000."));
+            EXPECT_EQ(ui.last().text, QStringLiteral("Rate must be a number from 0 to 999,999,999."));
             EXPECT_DOUBLE_EQ(rate("1"), 10);
         } else {
             EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
@@ -184,7 +189,9 @@ TEST_F(RoomRatesWindowTest, BadRatesAreRefusedBeforeAnythingIsWritten)
     }
 }
 
-TEST_F(RoomRatesWindowTest, AFailedRebuildKeepsNoRateAndTheEntries)
+// The rates and their log are saved before the question whether to rebuild; a rebuild that fails
+// then keeps no price, the rates stay saved and the window open, and another save goes through.
+TEST_F(RoomRatesWindowTest, AFailedRebuildKeepsTheSavedRatesAndNoPrice)
 {
     auto w = open();
     type(*w, 1, frmSocializeRoomRates::colRate, QStringLiteral("30"));
@@ -197,9 +204,14 @@ TEST_F(RoomRatesWindowTest, AFailedRebuildKeepsNoRateAndTheEntries)
     EXPECT_EQ(ui.last().title, QStringLiteral("Application Error"));
     EXPECT_FALSE(w->isUnloaded());
     EXPECT_EQ(w->grdRoomRates->TextMatrix(1, frmSocializeRoomRates::colRate), QStringLiteral("30"));
-    EXPECT_DOUBLE_EQ(rate("1"), 10);
-    EXPECT_EQ(count(QStringLiteral("TbCoRoomClass_Logs")), 0);
+    EXPECT_DOUBLE_EQ(rate("1"), 30);
+    EXPECT_EQ(count(QStringLiteral("TbCoRoomClass_Logs")), 2);
     EXPECT_EQ(count(QStringLiteral("tbInvSocialize")), 0);
+    ui.clear();
+    ui.answer(ui::Answer::Yes);
+    w->cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
+    EXPECT_EQ(count(QStringLiteral("tbInvSocialize")), 2);
 }
 
 TEST_F(RoomRatesWindowTest, TheHMORateWithItsSwitch)

@@ -220,6 +220,10 @@ TEST_F(SellingPricesWindowTest, TypedPricesAreReadOrNamed)
     };
     const Case cases[] = {
         {"9999999999999999", "none", "Price IN must be a number from 0 to 999,999,999,999,999."},
+        // What the editor's keys let through but no number reads: refused, never saved as 0.
+        {"1+2", "none", "Price IN must be a number from 0 to 999,999,999,999,999."},
+        {"+", "none", "Price IN must be a number from 0 to 999,999,999,999,999."},
+        {".", "none", "Price IN must be a number from 0 to 999,999,999,999,999."},
         {"1,234.50", "1234.5000/1234.5000", "DONE."},
     };
     for (const Case& c : cases) {
@@ -481,6 +485,7 @@ TEST_F(SellingPricesWindowTest, HMORatesBuiltEditedRecomputedAndSaved)
     EXPECT_EQ(count(QStringLiteral("tbinvSocializePriceChangeLog_HMO"), QStringLiteral("UserID = 'TESTER'")), 3);
     ASSERT_EQ(w->grdHMORates->Rows(), 4);
     EXPECT_EQ(w->grdHMORates->TextMatrix(1, W::hmoRoomClass), QStringLiteral("WARD"));
+    for (int col = W::hmoClassID; col <= W::hmoPriceOut; ++col) EXPECT_TRUE(w->grdHMORates->ColAlignment(col) & Qt::AlignLeft) << col;
     EXPECT_EQ(cell(w->grdHMORates, 1, W::hmoPriceIn), QStringLiteral("105.0000"));
     EXPECT_EQ(cell(w->grdHMORates, 2, W::hmoPriceOut), QStringLiteral("108.0000"));
     EXPECT_EQ(cell(w->grdHMORates, 3, W::hmoPriceIn), QStringLiteral("100.0000"));

@@ -83,7 +83,7 @@ TEST_F(DemoPrintsTest, EveryReportPrintsFromTheDemoHospital)
         // The health department's files are declined.
         const auto job = w.job();
         ASSERT_TRUE(job);
-        if (job->askExport && !job->exportAfterViewer) ui.answer(ui::Answer::No);
+        if (job->askExport && job->exportAt != reports::PrintJob::ExportAt::AfterViewer) ui.answer(ui::Answer::No);
         w.cmdOptions_0->click();
         ASSERT_TRUE(gobjReport) << ui.texts().join(QLatin1Char('|')).toStdString();
         const QString pdf = tempDir.filePath(QStringLiteral("rangedate-%1.pdf").arg(QLatin1String(c.type)));

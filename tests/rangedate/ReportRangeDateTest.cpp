@@ -143,7 +143,7 @@ TEST_F(RangeDateTest, EachTypePrintsItsTemplateWithItsValues)
         // A file offered before the viewer is declined here (the exports have tests of their own).
         const auto job = w->job();
         ASSERT_TRUE(job);
-        const bool asks = job->askExport && !job->exportAfterViewer;
+        const bool asks = job->askExport && job->exportAt != reports::PrintJob::ExportAt::AfterViewer;
         if (asks) ui.answer(ui::Answer::No);
         w->cmdOptions_0->click();
         ASSERT_TRUE(gobjReport) << ui.texts().join(QLatin1Char('|')).toStdString();
@@ -310,7 +310,7 @@ TEST_F(RangeDateTest, ExportsBySite)
         const auto job = w->job();
         ASSERT_TRUE(job);
         EXPECT_EQ(job->askExport, c.asked);
-        EXPECT_EQ(job->exportAfterViewer, c.afterViewer);
+        EXPECT_EQ(job->exportAt == reports::PrintJob::ExportAt::AfterViewer, c.afterViewer);
         EXPECT_EQ(job->exportName, c.name);
         // Only the upload file is plain text; at KWZT every export is a workbook.
         EXPECT_EQ(job->exportAsText, c.type == QLatin1String("15") && c.site != QLatin1String("KWZT"));

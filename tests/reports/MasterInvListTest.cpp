@@ -334,6 +334,36 @@ TEST_F(MasterInvListTest, RefusalsPrintNothingAndKeepTheInputs)
     }
 }
 
+// The export question comes once the window has closed, before the viewer opens.
+TEST_F(MasterInvListTest, TheExportQuestionComesBetweenTheWindowAndTheViewer)
+{
+    struct Watching : ui::ScriptedUi {
+        std::function<void()> asked;
+        ui::Answer message(const QString& text, ui::Buttons buttons, ui::Icon icon, const QString& title) override
+        {
+            if (asked) asked();
+            return ScriptedUi::message(text, buttons, icon, title);
+        }
+    } watching;
+    auto w = open();
+    bool closed = false;
+    qsizetype viewersOpen = -1;
+    watching.asked = [&] {
+        closed = w->isUnloaded();
+        viewersOpen = watching.modelessShown().size();
+    };
+    watching.answer(ui::Answer::No);
+    ui::install(&watching);
+    w->cmdOptions_0->click();
+    ui::install(&ui);
+    EXPECT_EQ(watching.texts(), QStringList{QStringLiteral("Do you wish to export the report?")});
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(viewersOpen, 0);
+    ASSERT_EQ(watching.modelessShown().size(), 1);
+    EXPECT_EQ(watching.modelessShown().first()->objectName(), QStringLiteral("frmReportViewer"));
+    for (QWidget* v : watching.modelessShown()) delete v;
+}
+
 TEST_F(MasterInvListTest, NoExportQuestionAtGOVRT)
 {
     gstrClientName = QStringLiteral("GOVRT");

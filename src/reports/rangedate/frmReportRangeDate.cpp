@@ -160,7 +160,7 @@ std::optional<reports::PrintJob> frmReportRangeDate::job() const
     // every report after it, named after the template when the report has no export name.
     if (site == QLatin1String("KWZT")) {
         j.askExport = true;
-        j.exportAfterViewer = true;
+        j.exportAt = reports::PrintJob::ExportAt::AfterViewer;
         j.exportName = exportName;
     } else if (type == 5) {
         j.askExport = true;
