@@ -148,6 +148,10 @@ poentry::POOrder frmPODetails::orderFromWindow() const
         if (q7tx) {
             l.Description = geList->TextMatrix(r, ColName);
             l.RONumber = geList->TextMatrix(r, ColRONumber);
+            // The quantity the line was requested with, as the grid holds it for every line (the
+            // reopened order's units are checked against it); none when the cell is empty.
+            const QString requested = geList->TextMatrix(r, ColRequested).trimmed();
+            l.ForOrderQty = requested.isEmpty() ? QVariant() : QVariant(poentry::leadingNumber(requested));
         }
         nets += l.Net;
         order.Lines << l;

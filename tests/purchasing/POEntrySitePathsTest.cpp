@@ -158,6 +158,25 @@ TEST_F(POEntrySitePathsTest, RequestOrderLinesAtTheFourthLevel)
     EXPECT_EQ(lines[1].money(QStringLiteral("UnitCost")), Currency::fromString(QStringLiteral("1.25")));
     EXPECT_EQ(lines[1].text(QStringLiteral("RONumber")), QStringLiteral("RO-2"));
     EXPECT_EQ(printed, 1);
+
+    // Reopened, the lines keep the quantities they were requested with: fewer units pass, more
+    // are refused and the request comes back.
+    const int record = value(QStringLiteral("SELECT RecordNumber FROM tbInvPOHeader")).toInt();
+    EXPECT_EQ(count(QStringLiteral("tbInvPODetails"), QStringLiteral("(ItemID = '100' AND ForOrderQty = 5) OR (ItemID = '101' AND ForOrderQty = 8)")),
+              2);
+    const auto again = openPO(record);
+    ASSERT_TRUE(again->optManualPO[1]->isChecked());
+    EXPECT_EQ(cell(*again, 1, POWindow::ColRequested), QStringLiteral("5"));
+    ui.clear();
+    type(*again, 1, POWindow::ColUnits, QStringLiteral("4"));
+    enter(*again);
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+    EXPECT_EQ(cell(*again, 1, POWindow::ColUnits), QStringLiteral("4"));
+    type(*again, 2, POWindow::ColUnits, QStringLiteral("9"));
+    ui.answer(ui::Answer::OK);
+    enter(*again);
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Quantity should not exceed PR Quantity")});
+    EXPECT_EQ(again->geList->editor()->text(), QStringLiteral("8"));
 }
 
 TEST_F(POEntrySitePathsTest, TheSupervisorSignsTheSave)
