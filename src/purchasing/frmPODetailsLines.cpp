@@ -126,7 +126,7 @@ void frmPODetails::initializeGrid()
         };
     };
     model->setFormatter(ColUnits, shown(2));
-    for (int c : {ColCost, ColDisc, ColAddDiscount}) model->setFormatter(c, shown(-1));
+    for (int c : {ColCost, ColDisc, ColAddDiscount, ColTotal, ColNet}) model->setFormatter(c, shown(-1));
     sizeColumns();
     geList->SetColumnMaxLength(ColCode, 20);
     geList->SetColumnMaxLength(ColRIV, 15);
@@ -274,10 +274,10 @@ void frmPODetails::loadSavedLines()
         l[ColUnits] = shownUnits(quantity);
         l[ColCost] = shownAmount(cost);
         const auto total = poentry::lineTotal(quantity, cost);
-        l[ColTotal] = total ? poentry::DoubleDisplayFormat(*total) : QString();
+        l[ColTotal] = total ? shownAmount(*total) : QVariant(QString());
         l[ColDisc] = purchasing::gridFigure(plain(r.number(QStringLiteral("Discount"))));
         l[ColAddDiscount] = shownAmount(r.money(QStringLiteral("Add Discount")));
-        l[ColNet] = poentry::DoubleDisplayFormat(r.money(QStringLiteral("NetAmount")));
+        l[ColNet] = shownAmount(r.money(QStringLiteral("NetAmount")));
         l[ColPacking] = plain(packing);
         l[ColDeliveryTime] = plain(r.number(QStringLiteral("DownTime")));
         l[ColStartDate] = r.text(QStringLiteral("StartDate"));
@@ -353,7 +353,7 @@ void frmPODetails::listForOrders()
         l[ColUnits] = shownUnits(packs);
         l[ColCost] = shownAmount(cost);
         const auto total = poentry::lineTotal(packs, cost);
-        l[ColTotal] = total ? poentry::DoubleDisplayFormat(*total) : QString();
+        l[ColTotal] = total ? shownAmount(*total) : QVariant(QString());
         l[ColNet] = l[ColTotal];
         l[ColPacking] = plain(packing);
         l[ColDeliveryTime] = plain(r.number(QStringLiteral("DownTime")));
@@ -602,11 +602,13 @@ void frmPODetails::addRequestOrderLines()
         if (const auto units = poentry::typedNumber(requested)) geList->setTextMatrix(r, ColUnits, plain(*units));
         else geList->setTextMatrix(r, ColUnits, requested);
         geList->setTextMatrix(r, ColRequested, requested);
-        // The line's total is priced on the quantity the location's consumption calls for.
+        // The line's Total is the list cost times the quantity the location's consumption calls
+        // for (whole packs), not times the units requested, in two decimals; the total labels sum
+        // it and the save stores it as it stands. The Net Total stays empty: the line counts in
+        // the order's total and not in its net, and is saved with a net of 0, until its units,
+        // cost or discounts are changed and the line is worked out anew.
         const auto total = poentry::lineTotal(forOrder, Currency::tryFromDouble(listCost).value_or(Currency()));
-        geList->setTextMatrix(r, ColTotal, total ? poentry::DoubleDisplayFormat(*total) : QString());
-        // The Net Total stays empty: an imported line counts in the order's total, not in its net
-        // (the save computes each line's net itself).
+        geList->setTextMatrix(r, ColTotal, total ? purchasing::formatNumber(total->toDouble(), QStringLiteral("#########0.00")) : QString());
         geList->setTextMatrix(r, ColPacking, packing > 0 ? plain(packing) : QString());
         geList->setTextMatrix(r, ColRONumber, document);
         geList->setRow(r);

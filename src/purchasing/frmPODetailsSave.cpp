@@ -100,14 +100,22 @@ poentry::POOrder frmPODetails::orderFromWindow() const
         order.PONumber = number;
     }
 
-    auto lineTotal = [](int row, double units, Currency cost) {
+    auto beyondRange = [](int row) {
+        return AppError(6, QStringLiteral("frmPODetails"),
+                        QStringLiteral("Line %1: Total must be a number from 0 to %2.").arg(row).arg(poentry::maximumAmountText()));
+    };
+    auto lineTotal = [&](int row, double units, Currency cost) {
         const auto total = poentry::lineTotal(units, cost);
-        if (!total)
-            throw AppError(6, QStringLiteral("frmPODetails"),
-                           QStringLiteral("Line %1: Total must be a number from 0 to %2.").arg(row).arg(poentry::maximumAmountText()));
+        if (!total) throw beyondRange(row);
         return *total;
     };
     Currency nets;
+    // A line's Total and Net Total as its cells keep them: what the line shows and the labels sum.
+    auto lineAmount = [&](int row, int col) {
+        const auto amount = poentry::leadingAmount(cellValue(row, col));
+        if (!amount) throw beyondRange(row);
+        return *amount;
+    };
     for (int r = 1; r < geList->Rows(); ++r) {
         const QString code = geList->TextMatrix(r, ColCode).trimmed();
         const bool saved = (geList->TextMatrix(r, ColMark).trimmed() == QLatin1String("+") && !code.isEmpty())
@@ -124,7 +132,7 @@ poentry::POOrder frmPODetails::orderFromWindow() const
         l.StartDate = geList->TextMatrix(r, ColStartDate);
         l.EndDate = geList->TextMatrix(r, ColEndDate);
         l.UnitCost = poentry::leadingAmount(cellValue(r, ColCost)).value_or(Currency());
-        l.Total = lineTotal(r, l.Units, l.UnitCost);
+        l.Total = lineAmount(r, ColTotal);
         l.MinimumOrAverage = geList->TextMatrix(r, ColMinOrAvg) == QLatin1String("*");
         l.Free = poentry::leadingNumber(geList->TextMatrix(r, ColFree));
         l.RIVNumber = geList->TextMatrix(r, ColRIV);
@@ -133,7 +141,7 @@ poentry::POOrder frmPODetails::orderFromWindow() const
         l.OrigItemID = geList->TextMatrix(r, ColOrigItem);
         l.Discount = poentry::leadingNumber(cellValue(r, ColDisc));
         l.AddDiscount = poentry::leadingAmount(cellValue(r, ColAddDiscount)).value_or(Currency());
-        l.Net = poentry::lineNet(l.Total, l.Discount, l.AddDiscount);
+        l.Net = lineAmount(r, ColNet);
         l.VAT = geList->TextMatrix(r, ColVAT).trimmed();
         if (const auto stored = m_storedLines.constFind(code); stored != m_storedLines.constEnd()) {
             l.GLCode = stored->GLCode.toString();
