@@ -21,6 +21,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QIcon>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -171,7 +172,12 @@ private:
     QVariantList emptyLine() const;
     void loadSavedLines();
     void listForOrders();
+    // Fills the for-order list with the order's lines and shows the requisition picker modally.
+    std::unique_ptr<QWidget> openRequisitionPicker();
+    // ADD ITEM's lines from requisitions: a line of an item the order holds updates that line.
     void addRequisitionLines();
+    // The RIV column's: every chosen line in a row of its own.
+    void addRIVColumnLines();
     void addRequestOrderLines();
     void appendManualLine();
     // Fills a line from an item found at the order's location.

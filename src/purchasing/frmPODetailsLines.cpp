@@ -427,11 +427,9 @@ void frmPODetails::cmdAdd_Click()
     addRequisitionLines();
 }
 
-void frmPODetails::addRequisitionLines()
+std::unique_ptr<QWidget> frmPODetails::openRequisitionPicker()
 {
-    db::Connection& c = modInventory::Connection();
     clsForOrderCollection& list = modInventory::gcolForOrder;
-    line(104);
     // The lines the order holds already, for the picker to show as chosen.
     while (list.Count() > 0) list.Remove(list.Count());
     const QDateTime now = QDateTime::currentDateTime();
@@ -442,9 +440,8 @@ void frmPODetails::addRequisitionLines()
                  0, 0, 0, 0, poentry::leadingNumber(cellValue(r, ColUnits)), 0, 0, QString(),
                  poentry::leadingNumber(geList->TextMatrix(r, ColRIVRecord)), geList->TextMatrix(r, ColOrigItem), QString(), 0, 0);
     }
-    line(106);
     const bool q7tx = isSite("Q7TX");
-    const auto picker = poentry::openWindow(
+    auto picker = poentry::openWindow(
         QStringLiteral("frmListRIV"), QStringLiteral("List RIV"),
         {{"RIVNumber", q7tx ? QString() : txtRIV->text().trimmed()},
          {"SearchOrderForm", q7tx && cboPOLevel->Tag().toInt() == 1},
@@ -457,8 +454,18 @@ void frmPODetails::addRequisitionLines()
          {"PRDate", modInventory::gdteServerDate},
          {"LocationID", cboLocation->Tag()},
          {"SupplierID", txtSupplierCode->text().trimmed()}});
+    if (picker) poentry::showModal(picker.get());
+    return picker;
+}
+
+void frmPODetails::addRequisitionLines()
+{
+    db::Connection& c = modInventory::Connection();
+    clsForOrderCollection& list = modInventory::gcolForOrder;
+    line(104);
+    const bool q7tx = isSite("Q7TX");
+    const auto picker = openRequisitionPicker();
     if (!picker) return;
-    poentry::showModal(picker.get());
     const QString rivNumber = poentry::valueOf(picker.get(), "RIVNumber").toString();
     line(108);
     if (q7tx) {
@@ -540,6 +547,57 @@ void frmPODetails::addRequisitionLines()
     }
     cmdProcess->setEnabled(true);
     cboPOType->setEnabled(false);
+    refreshTotals();
+}
+
+void frmPODetails::addRIVColumnLines()
+{
+    clsForOrderCollection& list = modInventory::gcolForOrder;
+    line(114);
+    const auto picker = openRequisitionPicker();
+    if (!picker || !poentry::valueOf(picker.get(), "TheresEntry").toBool()) return;
+    const QString rivNumber = poentry::valueOf(picker.get(), "RIVNumber").toString();
+    const qint64 rivRecord = poentry::valueOf(picker.get(), "Recordnumber").toLongLong();
+    line(116);
+    clsItem item;
+    item.setActiveConnection(modInventory::Connection());
+    m_filling = true;
+    // Each chosen line goes into a row of its own, the item already on another line or not; only
+    // the same item of the same requisition line is refused.
+    for (int i = 1; i <= list.Count(); ++i) {
+        const ForOrder e = *list.Item(i);
+        if (!geList->TextMatrix(geList->Rows() - 1, ColCode).trimmed().isEmpty()) geList->setRows(geList->Rows() + 1);
+        const int r = geList->Rows() - 1;
+        geList->setRow(r);
+        geList->setTextMatrix(r, ColMark, QStringLiteral("+"));
+        geList->setTextMatrix(r, ColRIV, rivNumber);
+        geList->setTextMatrix(r, ColCode, e.ItemID.trimmed());
+        geList->setTextMatrix(r, ColUnits, unitsText(e.ForOrderQuantity));
+        geList->setTextMatrix(r, ColPacking, plain(e.Packing));
+        geList->setTextMatrix(r, ColCost, poentry::plainAmountText(poentry::leadingAmount(e.UnitCost).value_or(Currency())));
+        geList->setTextMatrix(r, ColRIVRecord, rivRecord > 0 ? QString::number(rivRecord) : QString());
+        geList->setTextMatrix(r, ColOrigItem, e.OrigItemID);
+        geList->setTextMatrix(r, ColSequence, plain(e.SequenceNumber));
+        if (isSite("Q7TX")) geList->setTextMatrix(r, ColRequested, plain(e.ForOrderQuantity));
+        if (item.SearchItem(e.ItemID.trimmed(), cboLocation->currentText(), cboLocation->Tag(), false, QString())) {
+            if (LookForString(item.ItemID, ColCode) && LookForString(plain(e.SequenceNumber), ColSequence)) {
+                geList->setCol(ColCode);
+                ui::MsgBox(QStringLiteral("Item is already in the list."), ui::Buttons::OK, ui::Icon::Information, QStringLiteral("MESSAGE"));
+                CleanRow(r);
+            } else {
+                fillLineFromItem(r, item, false);
+                geList->setCol(ColUnits);
+            }
+        }
+        recomputeLine(r);
+        geList->setRows(geList->Rows() + 1);
+        geList->setRow(geList->Rows() - 1);
+    }
+    line(118);
+    // The row the last line left for a next one goes.
+    if (list.Count() > 0) geList->DeleteRow(geList->Rows() - 1);
+    m_filling = false;
+    geList->setRow(1);
     refreshTotals();
 }
 
@@ -655,7 +713,7 @@ void frmPODetails::geList_CmdButtonClick()
     line(100);
     switch (geList->Col()) {
     case ColRIV:
-        if (editable()) addRequisitionLines();
+        if (editable()) addRIVColumnLines();
         break;
     case ColCode: codeLookup(); break;
     case ColName: descriptionOrChart(); break;

@@ -699,6 +699,71 @@ TEST_F(POEntryWindowTest, RequisitionLinesNotTakenFromThePicker)
     if (real) ui::windows::add(QStringLiteral("frmListRIV"), real);
 }
 
+// The requisition column's button takes each chosen line into a new row of its own, refusing only
+// a requisition line the order already holds; the lines already there stay as they were.
+TEST_F(POEntryWindowTest, TheRequisitionColumnAddsEveryChosenLineInARowOfItsOwn)
+{
+    requisition(7, QStringLiteral("P"), QStringLiteral("1"), {{"100", 3, 12.5}, {"101", 20, 1.25}});
+    const auto real = ui::windows::take(QStringLiteral("frmListRIV"));
+    const auto restore = qScopeGuard([&] {
+        ui::windows::take(QStringLiteral("frmListRIV"));
+        if (real) ui::windows::add(QStringLiteral("frmListRIV"), real);
+    });
+    ui::windows::add(QStringLiteral("frmListRIV"), [] { return static_cast<QWidget*>(new RequisitionPicker); });
+    struct Line {
+        const char* item;
+        double units;
+        int sequence;
+    };
+    std::vector<Line> picked{{"100", 3, 1}, {"101", 20, 2}};
+    QStringList openersLines;
+    ui.onModal(QStringLiteral("frmListRIV"), [&](QDialog* d) {
+        auto* p = static_cast<RequisitionPicker*>(d);
+        auto& list = modInventory::gcolForOrder;
+        openersLines.clear();
+        for (const auto& e : list) openersLines << QStringLiteral("%1 x%2 of %3").arg(e->ItemID).arg(e->ForOrderQuantity).arg(e->Packing);
+        while (list.Count() > 0) list.Remove(list.Count());
+        const QDateTime now = QDateTime::currentDateTime();
+        for (const Line& l : picked)
+            list.Add(QString(), QString(), QString(), QLatin1String(l.item), now, now, 10, 0, 0, 0, 0, 0, l.units, 0, 0, QString(), 7,
+                     QLatin1String(l.item), QString(), 1.25, l.sequence);
+        p->RIVNumber = QStringLiteral("7");
+        p->Recordnumber = 7;
+        p->TheresEntry = true;
+        return int(QDialog::Accepted);
+    });
+    const auto rows = [](POWindow& w) {
+        QStringList all;
+        for (int r = 1; r < w.geList->Rows(); ++r)
+            all << QStringList{cell(w, r, POWindow::ColMark), cell(w, r, POWindow::ColCode), cell(w, r, POWindow::ColUnits),
+                               cell(w, r, POWindow::ColSequence)}
+                       .join(QLatin1Char('/'));
+        return all;
+    };
+    const auto w = openPO();
+    w->optManualPO[1]->click();
+    chooseSupplier(*w, QStringLiteral("S01"));
+    w->cmdAdd->click();
+    ASSERT_EQ(rows(*w), (QStringList{"+/100/3/1", "+/101/20/2"}));
+
+    // The same item from another requisition line, and a requisition line the order holds.
+    picked = {{"101", 5, 2}, {"100", 4, 3}};
+    w->geList->setCurrentRow(1);
+    w->geList->setCurrentCol(POWindow::ColRIV);
+    ui.clear();
+    w->geList_CmdButtonClick();
+    EXPECT_EQ(openersLines, (QStringList{"100 x3 of 10", "101 x20 of 10"}));
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Item is already in the list.")});
+    EXPECT_EQ(rows(*w), (QStringList{"+/100/3/1", "+/101/20/2", "///", "+/100/4/3"}));
+    EXPECT_EQ(cell(*w, 4, POWindow::ColName), QStringLiteral("AMOXICILLIN 500MG CAPSULE"));
+    EXPECT_EQ(cell(*w, 4, POWindow::ColRIV), QStringLiteral("7"));
+    EXPECT_EQ(cell(*w, 4, POWindow::ColTotal), QStringLiteral("5.0000"));   // 4 at the requisition's 1.25
+    EXPECT_EQ(w->geList->Row(), 1);
+    EXPECT_EQ(w->lblTotal->text(), QStringLiteral("33.7500"));
+    ui.answer(ui::Answer::No);
+    w->unload();
+}
+
 TEST_F(POEntryWindowTest, CancellingASavedOrder)
 {
     seedSwitch(QStringLiteral("64"), 1);
