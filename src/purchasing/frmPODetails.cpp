@@ -18,6 +18,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPainter>
 
 INV_REGISTER_WINDOW(frmPODetails)
@@ -224,6 +225,9 @@ void frmPODetails::Form_Load()
     cmdAdd->setEnabled(m_recordNumber > 0 && editable());
     cmdProcess->setEnabled(false);
     cmdGenerate->setEnabled(true);
+    // The register that opens the window lists without a search when it is back.
+    if (QWidget* opener = parentWidget(); opener && opener->objectName() == QLatin1String("frmPOHeader"))
+        if (auto* search = opener->findChild<QLineEdit*>(QStringLiteral("txtSearchPO"))) search->clear();
 
     if (m_recordNumber <= 0) {
         line(114);
@@ -270,7 +274,7 @@ void frmPODetails::Form_Load()
     lblFreeTotal->setText(QStringLiteral("Total: ") + poentry::DoubleDisplayFormat(TotalFree()));
     line(122);
     cmdChange->setVisible(modInventory::isMaster);
-    cmdChange->setEnabled(modInventory::isMaster && !m_isEP);
+    cmdChange->setEnabled(modInventory::isMaster);
     optManualPO_Click(0);
     const bool canCancel = modInventory::gclsSwitches.CanCancelPO();
     // A new order has nothing to cancel.
@@ -384,13 +388,18 @@ void frmPODetails::loadHeader()
         txtOFNumber->setText(h->text(QStringLiteral("OFNumber")));
     }
     if (m_withApprover) cboApprovedBy->setText(h->text(QStringLiteral("ApprovedBy")));
+    // The entries are chosen one after the other until one carries the order's procurement; when
+    // none does, the last stays chosen, and the order keeps its own ID while it is shown.
     const int procurement = h->integer(QStringLiteral("ProcurementID"));
-    if (procurement > 0)
-        for (int i = 0; i < cboProcurement->count(); ++i)
-            if (cboProcurement->itemData(i).toInt() == procurement) {
-                cboProcurement->setCurrentIndex(i);
-                break;
-            }
+    m_unlistedProcurement.reset();
+    if (procurement > 0 && cboProcurement->count() > 0) {
+        int i = 0;
+        for (; i < cboProcurement->count(); ++i) {
+            cboProcurement->setCurrentIndex(i);
+            if (cboProcurement->itemData(i).toInt() == procurement) break;
+        }
+        if (i == cboProcurement->count()) m_unlistedProcurement = std::pair{cboProcurement->currentIndex(), procurement};
+    }
     if (!h->isNull(QStringLiteral("CurrencyID"))) {
         cboCurrency->setBoundText(QString::number(h->integer(QStringLiteral("CurrencyID"))));
         cboCurrency_Change();
@@ -408,15 +417,15 @@ void frmPODetails::LoadProcurement()
     const db::Rows rows = sp_Inv_ListProcurement(modInventory::Connection());
     if (rows.isEmpty()) return;
     cboProcurement->clear();
-    cboProcurement->addItem(QString(), 0);
     for (const db::Row& r : rows)
         cboProcurement->addItem(r.text(QStringLiteral("Procurement")), r.integer(QStringLiteral("ProcurementID")));
-    cboProcurement->setCurrentIndex(0);
+    cboProcurement->setCurrentIndex(-1);
 }
 
 int frmPODetails::procurementId() const
 {
     if (isSite("Q7TX")) return cboProcMode->Tag().toInt();
+    if (m_unlistedProcurement && cboProcurement->currentIndex() == m_unlistedProcurement->first) return m_unlistedProcurement->second;
     return cboProcurement->currentIndex() >= 0 ? cboProcurement->currentData().toInt() : 0;
 }
 

@@ -231,6 +231,9 @@ private:
     int m_recordNumber = 0;
     QString m_orderStatus = QStringLiteral("U");
     std::optional<Currency> m_loadedFixedDiscount;   // the saved order's, kept whole
+    // The saved order's procurement when no entry of the list carries it: the entry the load left
+    // chosen, and the ID.
+    std::optional<std::pair<int, int>> m_unlistedProcurement;
     bool m_rePO = false;
     bool m_isEP = false;
     // TRUK, ZIRNO or switch 122 at the load: the approver's list is filled, loaded and saved.

@@ -389,8 +389,8 @@ int frmPODetails::freshRow()
 
 void frmPODetails::CleanRow(int row)
 {
+    // Only the texts: the mark picture stays.
     for (int c = 0; c < geList->Cols(); ++c) geList->setTextMatrix(row, c, QString());
-    geList->grid()->setCellPicture(row, ColMark, QIcon());
     geList->setRow(row);
     geList->setCol(ColMark);
 }

@@ -24,7 +24,7 @@ void refuse(const QString& text, QWidget* focus = nullptr)
 
 bool frmPODetails::checkEntries()
 {
-    if (!isSite("Q7TX") && modInventory::isPOEntered && (m_recordNumber <= 0 || m_rePO) && txtPONumber->text().isEmpty()) {
+    if (!isSite("Q7TX") && modInventory::isPOEntered && txtPONumber->text().isEmpty()) {
         refuse(QStringLiteral("Please enter P.O. #"), txtPONumber);
         return false;
     }
@@ -211,7 +211,7 @@ poentry::POOrder frmPODetails::orderFromWindow() const
         h.POLevelID = cboPOLevel->Tag().toInt();
         h.DeliveryTerm = txtDeliveryTerm->text();
         h.PaymentTerm = txtPaymentTerm->text();
-        h.ReqLocID = cboReqLocation->Tag() == QLatin1String("0") ? QString() : cboReqLocation->Tag();
+        h.ReqLocID = cboReqLocation->Tag();
         h.OFNumber = txtOFNumber->text();
     }
     return order;

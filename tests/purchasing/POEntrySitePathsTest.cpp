@@ -190,6 +190,25 @@ TEST_F(POEntrySitePathsTest, RequestOrderLinesAtTheFourthLevel)
     EXPECT_EQ(again->geList->editor()->text(), QStringLiteral("8"));
 }
 
+TEST_F(POEntrySitePathsTest, AnOrderWithoutARequestingLocationStoresNone)
+{
+    site(QStringLiteral("Q7TX"));
+    {
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvPOLevel"), {{"ID", 1}, {"POLevel", "PO"}});
+    }
+    const auto w = openPO();
+    w->optManualPO[0]->click();
+    chooseSupplier(*w, QStringLiteral("S01"));
+    w->cboPOLevel->setCurrentIndex(w->cboPOLevel->findText(QStringLiteral("PO")));
+    keyLine(*w, QStringLiteral("100"), QStringLiteral("3"));
+    ASSERT_EQ(w->cboReqLocation->Tag(), QStringLiteral("0"));
+    ui.answer(ui::Answer::Yes);
+    w->cmdProcess->click();
+    ASSERT_TRUE(w->IsSaved()) << ui.last().text.toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT ReqLocID FROM tbInvPOHeader")).toString(), QStringLiteral("0"));
+}
+
 TEST_F(POEntrySitePathsTest, TheSupervisorSignsTheSave)
 {
     site(QStringLiteral("YXLE"));

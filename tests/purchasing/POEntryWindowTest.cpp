@@ -8,6 +8,7 @@
 #include "startup/Computations.h"
 #include "purchasing/frmApproved.h"
 #include "purchasing/frmCost.h"
+#include "purchasing/frmPOHeader.h"
 #include "purchasing/frmPRSuppliers.h"
 #include "server/procs/purchasing/POSaveProcs.h"
 #include "support/TestDatabase.h"
@@ -412,6 +413,34 @@ TEST_F(POEntryWindowTest, TheSavesChecksInTheirOrder)
     }
 }
 
+// Where numbers are typed, an order needs one at every save, a saved one too; the yearly site
+// that types none never asks.
+TEST_F(POEntryWindowTest, WhereNumbersAreTypedEverySaveNeedsOne)
+{
+    modInventory::isPOEntered = true;
+    {
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvPOLevel"), {{"ID", 1}, {"POLevel", "PO"}});
+    }
+    order(85, QStringLiteral("U"), {{"100", 2, 12.5}}, {{"PONumber", ""}, {"POLevelID", 1}});
+    for (const char* site : {"", "Q7TX"}) {
+        SCOPED_TRACE(site);
+        modInventory::gstrClientName = QLatin1String(site);
+        const bool q7tx = QLatin1String(site) == QLatin1String("Q7TX");
+        const auto w = openPO(85);
+        ui.clear();
+        if (q7tx) ui.answer(ui::Answer::Yes);
+        w->cmdProcess->click();
+        EXPECT_EQ(w->IsSaved(), q7tx);
+        if (!q7tx) {
+            EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Please enter P.O. #")});
+            EXPECT_EQ(ui.last().title, QStringLiteral("MESSAGE"));
+            EXPECT_EQ(value(QStringLiteral("SELECT EditCount FROM tbInvPOHeader WHERE RecordNumber = 85")).toInt(), 0);
+            w->unload();
+        }
+    }
+}
+
 TEST_F(POEntryWindowTest, DownOnAFilledLastLineOpensTheNextLineByHand)
 {
     const auto w = openPO();
@@ -762,6 +791,60 @@ TEST_F(POEntryWindowTest, TheRequisitionColumnAddsEveryChosenLineInARowOfItsOwn)
     EXPECT_EQ(w->lblTotal->text(), QStringLiteral("33.7500"));
     ui.answer(ui::Answer::No);
     w->unload();
+}
+
+TEST_F(POEntryWindowTest, TheLoadEmptiesTheRegistersSearchAndGivesChangeSupplierToMastersAlone)
+{
+    frmPOHeader reg;
+    ASSERT_TRUE(reg.load());
+    reg.txtSearchPO->setText(QStringLiteral("1003"));
+    QString searchWhileOpen = QStringLiteral("?");
+    ui.onModal(QStringLiteral("frmPODetails"), [&](QDialog*) {
+        searchWhileOpen = reg.txtSearchPO->text();
+        return int(QDialog::Rejected);
+    });
+    reg.cmdOptions[0]->click();   // NEW
+    EXPECT_EQ(searchWhileOpen, QString());
+
+    // An emergency order too: the button is the item master right's.
+    order(80, QStringLiteral("U"), {{"100", 2, 12.5}}, {{"EP", 1}});
+    for (const bool master : {true, false}) {
+        SCOPED_TRACE(master);
+        modInventory::isMaster = master;
+        const auto w = openPO(80);
+        ASSERT_EQ(w->cboPOType->currentIndex(), 1);
+        EXPECT_EQ(w->cmdChange->isVisible(), master);
+        EXPECT_EQ(w->cmdChange->isEnabled(), master);
+        w->unload();
+    }
+}
+
+// The procurement of an order is shown by its entry; one no entry carries any more leaves the last
+// entry shown, and the order keeps its own until another entry is chosen.
+TEST_F(POEntryWindowTest, AProcurementNoLongerListedIsKeptUntilAnotherIsChosen)
+{
+    {
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvProcurement"), {{"ProcurementID", 3}, {"Procurement", "PUBLIC BIDDING"}});
+        insertRow(QStringLiteral("tbInvProcurement"), {{"ProcurementID", 5}, {"Procurement", "SHOPPING"}});
+    }
+    struct Case {
+        int stored;
+        const char* shown;
+        const char* chosen;   // nullptr: left as shown
+        int saved;
+    } cases[] = {{3, "PUBLIC BIDDING", nullptr, 3}, {7, "SHOPPING", nullptr, 7}, {7, "SHOPPING", "PUBLIC BIDDING", 3}, {0, "", nullptr, 0}};
+    int record = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.stored).arg(QLatin1String(c.chosen ? c.chosen : "-")).toStdString());
+        order(++record, QStringLiteral("U"), {{"100", 2, 12.5}}, {{"ProcurementID", c.stored}});
+        const auto w = openPO(record);
+        EXPECT_EQ(w->cboProcurement->currentText(), QLatin1String(c.shown));
+        if (c.chosen) w->cboProcurement->setCurrentIndex(w->cboProcurement->findText(QLatin1String(c.chosen)));
+        saveAnswering(*w);
+        ASSERT_TRUE(w->IsSaved()) << ui.last().text.toStdString();
+        EXPECT_EQ(value(QStringLiteral("SELECT ProcurementID FROM tbInvPOHeader WHERE RecordNumber = :r"), {{"r", record}}).toInt(), c.saved);
+    }
 }
 
 TEST_F(POEntryWindowTest, CancellingASavedOrder)
