@@ -1034,11 +1034,9 @@ void frmPODetails::geList_EnterCell()
     line(100);
     const int row = geList->Row(), col = geList->Col();
     cmdDelete->setEnabled(m_orderStatus == QLatin1String("U") && !m_posted);
-    // A cost or free quantity means nothing before the units.
-    if ((col == ColFree || col == ColCost) && row >= 1 && poentry::leadingNumber(cellValue(row, ColUnits)) == 0
-        && geList->cellEditable(row, ColUnits)) {
-        geList->setCol(ColUnits);
-    }
+    // A cost or free quantity means nothing before the units: the cursor goes to For Order.
+    if ((col == ColFree || col == ColCost) && row >= 1 && poentry::leadingNumber(cellValue(row, ColUnits)) == 0)
+        geList->setCol(ColForOrder);
     m_cellRow = geList->Row();
     m_cellCol = geList->Col();
     m_cellBefore = m_cellRow >= 1 ? geList->grid()->CellValue(m_cellRow, m_cellCol) : QVariant();

@@ -7,6 +7,7 @@
 #include "purchasing/POMoney.h"
 #include "purchasing/POWindows.h"
 #include "reporting/DocumentPrinting.h"
+#include "server/procs/purchasing/POSaveProcs.h"
 #include "startup/DocumentDates.h"
 #include "startup/Lookups.h"
 #include "startup/modInventory.h"
@@ -217,14 +218,17 @@ poentry::POOrder frmPODetails::orderFromWindow() const
     return order;
 }
 
-bool frmPODetails::saveOrder(bool askFirst)
+bool frmPODetails::saveOrder(bool askFirst, bool* answered)
 {
     if (!checkEntries()) return false;
     line(102);
     if (askFirst &&
-        ui::MsgBox(QStringLiteral("Are you sure the entries are correct?"), ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
+        ui::MsgBox(QStringLiteral("Are you sure the entries are correct?"), ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes) {
+        if (answered) *answered = true;
         return false;
+    }
     if (!CanSave()) {
+        if (answered) *answered = true;
         ui::MsgBox(QStringLiteral("No item was selected or added."), ui::Buttons::OK, ui::Icon::Information, QStringLiteral("MESSAGE"));
         return false;
     }
@@ -254,6 +258,7 @@ bool frmPODetails::saveOrder(bool askFirst)
         return false;
     }
     line(108);
+    if (answered) *answered = true;
     m_isSaved = true;
     txtPONumber->setText(result.PONumber);
     modInventory::SaveUserLog(QStringLiteral("Save Edited PO# = ") + result.PONumber);
@@ -275,7 +280,27 @@ bool frmPODetails::saveOrder(bool askFirst)
 void frmPODetails::cmdProcess_Click()
 {
     line(100);
-    if (saveOrder(true)) unload();
+    bool answered = false;
+    if (saveOrder(true, &answered)) unload();
+    line(120);
+    if (answered) repairLineNumbers();
+}
+
+void frmPODetails::repairLineNumbers()
+{
+    if (m_recordNumber <= 0) return;
+    db::Connection& c = modInventory::Connection();
+    bool fixed = true;
+    {
+        db::Transaction t(c);
+        if (sp_Inv_IsCorrectPONumber(c, m_recordNumber)) return;
+        if (const auto header = sp_Inv_LockPOHeader(c, m_recordNumber)) sp_Inv_RepairPOLineNumbers(c, m_recordNumber, header->PONumber);
+        fixed = sp_Inv_IsCorrectPONumber(c, m_recordNumber);
+        t.commit();
+    }
+    if (!fixed)
+        ui::MsgBox(QStringLiteral("Unable to fix %1 incorrect PONumber. Please fix manually using the given recordnumber.").arg(m_recordNumber),
+                   ui::Buttons::OK, ui::Icon::Critical);
 }
 
 void frmPODetails::Form_QueryUnload(int& Cancel)

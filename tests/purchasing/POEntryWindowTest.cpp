@@ -441,6 +441,52 @@ TEST_F(POEntryWindowTest, WhereNumbersAreTypedEverySaveNeedsOne)
     }
 }
 
+// Lines another program stored under the number 'NEW' take the order's number once SAVE is
+// answered, No included; lines that cannot take one are named by the order's record number.
+TEST_F(POEntryWindowTest, SaveAnsweredNoStillNumbersTheOrdersLines)
+{
+    order(95, QStringLiteral("U"), {{"100", 2, 12.5}, {"101", 1, 1}});
+    order(96, QStringLiteral("U"), {{"100", 2, 12.5}}, {{"PONumber", "NEW"}});
+    {
+        const auto seed = seeding();
+        exec(QStringLiteral("UPDATE tbInvPODetails SET PONumber = 'NEW' WHERE ItemID = '100'"));
+    }
+    const auto w = openPO(95);
+    ui.clear();
+    saveAnswering(*w, ui::Answer::No);
+    EXPECT_FALSE(w->IsSaved());
+    EXPECT_EQ(count(QStringLiteral("tbInvPODetails"), QStringLiteral("RecordNumber = 95 AND PONumber = '95'")), 2);
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Are you sure the entries are correct?")});
+    EXPECT_EQ(value(QStringLiteral("SELECT EditCount FROM tbInvPOHeader WHERE RecordNumber = 95")).toInt(), 0);
+    w->unload();
+
+    const auto other = openPO(96);
+    ui.clear();
+    saveAnswering(*other, ui::Answer::No);
+    EXPECT_EQ(ui.last().text, QStringLiteral("Unable to fix 96 incorrect PONumber. Please fix manually using the given recordnumber."));
+    EXPECT_EQ(ui.last().icon, ui::Icon::Critical);
+}
+
+// A cost or a free quantity entered on a line without units sends the cursor to For Order.
+TEST_F(POEntryWindowTest, CostBeforeTheUnitsLandsOnForOrder)
+{
+    const auto w = openPO();
+    chooseSupplier(*w, QStringLiteral("S01"));
+    w->cmdAdd->click();
+    type(*w, 1, POWindow::ColCode, QStringLiteral("100"));
+    enter(*w);
+    ASSERT_EQ(cell(*w, 1, POWindow::ColName), QStringLiteral("AMOXICILLIN 500MG CAPSULE"));
+    w->geList->setCurrentCol(POWindow::ColCost);
+    EXPECT_EQ(w->geList->Col(), POWindow::ColForOrder);
+    type(*w, 1, POWindow::ColUnits, QStringLiteral("2"));
+    leave(*w);
+    w->geList->setCurrentRow(1);
+    w->geList->setCurrentCol(POWindow::ColCost);
+    EXPECT_EQ(w->geList->Col(), POWindow::ColCost);
+    ui.answer(ui::Answer::No);
+    w->unload();
+}
+
 TEST_F(POEntryWindowTest, DownOnAFilledLastLineOpensTheNextLineByHand)
 {
     const auto w = openPO();
