@@ -1143,6 +1143,75 @@ TEST_F(POEntryWindowTest, AnEditWritesBackEveryColumnItDidNotChange)
     }
 }
 
+// A line keyed in, saved and reopened at each site's layout, its figures with more decimals than
+// the cells show: stored as typed, shown again, and saved again unchanged.
+TEST_F(POEntryWindowTest, ALineKeyedInSavedAndReopenedKeepsItsFigures)
+{
+    modInventory::IsRRDecimal = true;
+    modInventory::RRDecimalPoint = 2;
+    {
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvPOLevel"), {{"ID", 1}, {"POLevel", "PO"}});
+    }
+    const Currency cost = Currency::fromString(QStringLiteral("9.1234")), add = Currency::fromString(QStringLiteral("0.0049"));
+    const Currency total = *poentry::lineTotal(2.125, cost);
+    const Currency net = poentry::lineNet(total, 12.5, add);
+    const auto stored = [this](int record) {
+        QStringList out;
+        for (const char* sql : {"SELECT * FROM tbInvPOHeader WHERE RecordNumber = :r", "SELECT * FROM tbInvPODetails WHERE RecordNumber = :r"})
+            for (const db::Row& r : db().rows(QLatin1String(sql), {{QStringLiteral("r"), record}}))
+                for (int c = 0; c < r.count(); ++c) {
+                    const QString name = r.name(c).toLower();
+                    if (name == "remarks" || name == "editcount" || name == "sequencenumber") continue;
+                    out << name + QLatin1Char('=') + r.text(r.name(c));
+                }
+        return out;
+    };
+    for (const char* site : {"", "ZIRNO", "KWZT", "Q7TX"}) {
+        SCOPED_TRACE(site);
+        modInventory::gstrClientName = QLatin1String(site);
+        int record = 0;
+        {
+            const auto w = openPO();
+            w->optManualPO[0]->click();
+            chooseSupplier(*w, QStringLiteral("S01"));
+            if (QLatin1String(site) == QLatin1String("Q7TX")) w->cboPOLevel->setCurrentIndex(w->cboPOLevel->findText(QStringLiteral("PO")));
+            keyLine(*w, QStringLiteral("100"), QStringLiteral("2.125"));
+            for (const auto& [col, text] : {std::pair{int(POWindow::ColCost), "9.1234"}, std::pair{int(POWindow::ColDisc), "12.5"},
+                                            std::pair{int(POWindow::ColAddDiscount), "0.0049"}}) {
+                type(*w, 1, col, QLatin1String(text));
+                leave(*w);
+            }
+            EXPECT_EQ(cell(*w, 1, POWindow::ColTotal), QStringLiteral("19.39"));
+            EXPECT_EQ(w->lblNet->text(), poentry::DoubleDisplayFormat(net));
+            saveAnswering(*w);
+            ASSERT_TRUE(w->IsSaved()) << ui.last().text.toStdString();
+            record = value(QStringLiteral("SELECT MAX(RecordNumber) FROM tbInvPOHeader")).toInt();
+        }
+        const auto l = db().row(QStringLiteral("SELECT * FROM tbInvPODetails WHERE RecordNumber = :r"), {{"r", record}});
+        ASSERT_TRUE(l);
+        EXPECT_DOUBLE_EQ(l->number(QStringLiteral("Quantity")), 2.125);
+        EXPECT_EQ(l->money(QStringLiteral("UnitCost")), cost);
+        EXPECT_EQ(l->money(QStringLiteral("TotalCost")), total);
+        EXPECT_DOUBLE_EQ(l->number(QStringLiteral("Discount")), 12.5);
+        EXPECT_EQ(l->money(QStringLiteral("AddDiscount")), add);
+        EXPECT_EQ(l->money(QStringLiteral("NetAmount")), net);
+        EXPECT_EQ(db().row(QStringLiteral("SELECT TotalCost FROM tbInvPOHeader WHERE RecordNumber = :r"), {{"r", record}})->money(QStringLiteral("TotalCost")), net);
+
+        const QStringList before = stored(record);
+        const auto w = openPO(record);
+        EXPECT_EQ(cell(*w, 1, POWindow::ColUnits), QStringLiteral("2.13"));
+        EXPECT_EQ(cell(*w, 1, POWindow::ColCost), QStringLiteral("9.12"));
+        EXPECT_EQ(cell(*w, 1, POWindow::ColNet), poentry::DoubleDisplayFormat(net));
+        w->txtRemarks->setText(QStringLiteral("EDITED"));
+        saveAnswering(*w);
+        ASSERT_TRUE(w->IsSaved()) << ui.last().text.toStdString();
+        const QStringList after = stored(record);
+        ASSERT_EQ(after.size(), before.size());
+        for (int i = 0; i < after.size(); ++i) EXPECT_EQ(after[i], before[i]);
+    }
+}
+
 TEST(POMoneyTest, AmountsAndTheirDisplay)
 {
     struct Case {
