@@ -361,6 +361,7 @@ void frmPODetails::loadHeader()
     txtRemarks->setText(h->text(QStringLiteral("Remarks")));
     cboTerms->setBoundText(QString::number(h->integer(QStringLiteral("TermsID"))));
     cboTerms_Change();
+    keepUnlisted(cboTerms, h->integer(QStringLiteral("TermsID")));
     if (h->date(QStringLiteral("CancelDate")).isValid()) dpCancel->setDate(h->date(QStringLiteral("CancelDate")));
     // A saved order keeps its dates, also when they lie after today's cap of new entries.
     if (h->date(QStringLiteral("RIV Date")).isValid()) {
@@ -383,16 +384,18 @@ void frmPODetails::loadHeader()
         txtPaymentTerm->setText(h->text(QStringLiteral("PaymentTerm")));
         cboProcMode->setBoundText(QString::number(h->integer(QStringLiteral("ProcurementID"))));
         cboProcMode_Change();
+        keepUnlisted(cboProcMode, h->integer(QStringLiteral("ProcurementID")));
         cboReqLocation->setEditText(h->text(QStringLiteral("ReqLocation")));
         cboReqLocation->setTag(h->text(QStringLiteral("ReqLocID")));
         txtOFNumber->setText(h->text(QStringLiteral("OFNumber")));
     }
     if (m_withApprover) cboApprovedBy->setText(h->text(QStringLiteral("ApprovedBy")));
     // The entries are chosen one after the other until one carries the order's procurement; when
-    // none does, the last stays chosen, and the order keeps its own ID while it is shown.
+    // none does, the last stays chosen (none when the list is empty), and the order keeps its own
+    // ID while it is shown.
     const int procurement = h->integer(QStringLiteral("ProcurementID"));
     m_unlistedProcurement.reset();
-    if (procurement > 0 && cboProcurement->count() > 0) {
+    if (procurement > 0) {
         int i = 0;
         for (; i < cboProcurement->count(); ++i) {
             cboProcurement->setCurrentIndex(i);
@@ -403,7 +406,23 @@ void frmPODetails::loadHeader()
     if (!h->isNull(QStringLiteral("CurrencyID"))) {
         cboCurrency->setBoundText(QString::number(h->integer(QStringLiteral("CurrencyID"))));
         cboCurrency_Change();
+        keepUnlisted(cboCurrency, h->integer(QStringLiteral("CurrencyID")));
     }
+}
+
+void frmPODetails::keepUnlisted(ui::DataCombo* combo, int id)
+{
+    if (id != 0 && combo->currentIndex() < 0) m_unlistedIds.insert(combo, id);
+    else m_unlistedIds.remove(combo);
+}
+
+int frmPODetails::savedId(ui::DataCombo* combo) const
+{
+    if (combo->currentIndex() < 0 && combo->currentText().isEmpty()) {
+        const auto kept = m_unlistedIds.constFind(combo);
+        if (kept != m_unlistedIds.constEnd()) return kept.value();
+    }
+    return combo->Tag().toInt();
 }
 
 void frmPODetails::loadApprovedBy()
@@ -424,7 +443,7 @@ void frmPODetails::LoadProcurement()
 
 int frmPODetails::procurementId() const
 {
-    if (isSite("Q7TX")) return cboProcMode->Tag().toInt();
+    if (isSite("Q7TX")) return savedId(cboProcMode);
     if (m_unlistedProcurement && cboProcurement->currentIndex() == m_unlistedProcurement->first) return m_unlistedProcurement->second;
     return cboProcurement->currentIndex() >= 0 ? cboProcurement->currentData().toInt() : 0;
 }

@@ -153,6 +153,9 @@ private:
     void loadApprovedBy();
     void LoadProcurement();
     int procurementId() const;
+    // An ID the load found on none of a list's rows: kept for the save while the list shows none.
+    void keepUnlisted(ui::DataCombo* combo, int id);
+    int savedId(ui::DataCombo* combo) const;
     void SetTermsBySupplier(const QString& supplierId);
     void PurposetoRemarks();
     void chooseOption(int index);
@@ -237,6 +240,7 @@ private:
     // The saved order's procurement when no entry of the list carries it: the entry the load left
     // chosen, and the ID.
     std::optional<std::pair<int, int>> m_unlistedProcurement;
+    QHash<ui::DataCombo*, int> m_unlistedIds;
     bool m_rePO = false;
     bool m_isEP = false;
     // TRUK, ZIRNO or switch 122 at the load: the approver's list is filled, loaded and saved.

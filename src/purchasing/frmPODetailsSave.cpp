@@ -191,14 +191,14 @@ poentry::POOrder frmPODetails::orderFromWindow() const
     const double discount = headerDiscount().value_or(0);
     h.TotalCost = poentry::lessHeaderDiscount(nets, discount);
     h.Remarks = txtRemarks->text().trimmed();
-    h.TermsID = cboTerms->Tag().toInt();
+    h.TermsID = savedId(cboTerms);
     h.CancelDate = dpCancel->date().startOfDay();
     h.Footer = txtFooter->toPlainText();
     h.isVat = chkVAT->isChecked();
     h.bitAccredited = chkAccredited->isChecked();
     h.bitDelivered = chkDelivered->isChecked();
     h.ProcurementID = procurementId();
-    h.CurrencyID = cboCurrency->Tag().toInt();
+    h.CurrencyID = savedId(cboCurrency);
     h.Discount = discount;
     h.isEP = m_isEP;
     h.InvoiceNumber = txtInvoice->text().trimmed();

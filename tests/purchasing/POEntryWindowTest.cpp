@@ -1212,6 +1212,41 @@ TEST_F(POEntryWindowTest, ALineKeyedInSavedAndReopenedKeepsItsFigures)
     }
 }
 
+// An order whose terms, currency or (Q7TX) mode of procurement its lists no longer offer shows
+// none, and an edit of something else keeps them.
+TEST_F(POEntryWindowTest, AnEditKeepsTheCodesItsListsNoLongerOffer)
+{
+    {
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvTerms"), {{"TermsID", 9}, {"Terms", "90 DAYS"}, {"Status", "I"}});
+        insertRow(QStringLiteral("tbinvProcurementMethods"), {{"ID", 8}, {"Method", "NEGOTIATED"}, {"isActive", 0}});
+        insertRow(QStringLiteral("tbInvPOLevel"), {{"ID", 1}, {"POLevel", "PO"}});
+    }
+    int record = 110;
+    for (const char* site : {"", "Q7TX"}) {
+        SCOPED_TRACE(site);
+        modInventory::gstrClientName = QLatin1String(site);
+        order(++record, QStringLiteral("U"), {{"100", 2, 12.5}},
+              {{"TermsID", 9}, {"CurrencyID", 7}, {"ProcurementID", 8}, {"POLevelID", 1}});
+        const auto w = openPO(record);
+        EXPECT_EQ(w->cboTerms->currentText(), QString());
+        EXPECT_EQ(w->cboCurrency->currentText(), QString());
+        w->txtRemarks->setText(QStringLiteral("EDITED"));
+        saveAnswering(*w);
+        ASSERT_TRUE(w->IsSaved()) << ui.last().text.toStdString();
+        const auto h = db().row(QStringLiteral("SELECT TermsID, CurrencyID, ProcurementID FROM tbInvPOHeader WHERE RecordNumber = :r"), {{"r", record}});
+        EXPECT_EQ(h->integer(QStringLiteral("TermsID")), 9);
+        EXPECT_EQ(h->integer(QStringLiteral("CurrencyID")), 7);
+        EXPECT_EQ(h->integer(QStringLiteral("ProcurementID")), 8);
+    }
+    // Chosen anew, the list's own is saved.
+    const auto w = openPO(record);
+    w->cboTerms->setCurrentIndex(w->cboTerms->findText(QStringLiteral("30 DAYS")));
+    saveAnswering(*w);
+    ASSERT_TRUE(w->IsSaved()) << ui.last().text.toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT TermsID FROM tbInvPOHeader WHERE RecordNumber = :r"), {{"r", record}}).toInt(), 2);
+}
+
 TEST(POMoneyTest, AmountsAndTheirDisplay)
 {
     struct Case {
