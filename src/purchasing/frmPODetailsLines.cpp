@@ -594,7 +594,7 @@ void frmPODetails::addRIVColumnLines()
         geList->setRow(geList->Rows() - 1);
     }
     line(118);
-    // The row the last line left for a next one goes.
+    // The spare row after the last line goes.
     if (list.Count() > 0) geList->DeleteRow(geList->Rows() - 1);
     m_filling = false;
     geList->setRow(1);
