@@ -18,6 +18,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPainter>
 
 INV_REGISTER_WINDOW(frmPODetails)
@@ -224,6 +225,9 @@ void frmPODetails::Form_Load()
     cmdAdd->setEnabled(m_recordNumber > 0 && editable());
     cmdProcess->setEnabled(false);
     cmdGenerate->setEnabled(true);
+    // The register that opens the window lists without a search when it is back.
+    if (QWidget* opener = parentWidget(); opener && opener->objectName() == QLatin1String("frmPOHeader"))
+        if (auto* search = opener->findChild<QLineEdit*>(QStringLiteral("txtSearchPO"))) search->clear();
 
     if (m_recordNumber <= 0) {
         line(114);
@@ -270,7 +274,7 @@ void frmPODetails::Form_Load()
     lblFreeTotal->setText(QStringLiteral("Total: ") + poentry::DoubleDisplayFormat(TotalFree()));
     line(122);
     cmdChange->setVisible(modInventory::isMaster);
-    cmdChange->setEnabled(modInventory::isMaster && !m_isEP);
+    cmdChange->setEnabled(modInventory::isMaster);
     optManualPO_Click(0);
     const bool canCancel = modInventory::gclsSwitches.CanCancelPO();
     // A new order has nothing to cancel.
@@ -357,6 +361,7 @@ void frmPODetails::loadHeader()
     txtRemarks->setText(h->text(QStringLiteral("Remarks")));
     cboTerms->setBoundText(QString::number(h->integer(QStringLiteral("TermsID"))));
     cboTerms_Change();
+    keepUnlisted(cboTerms, h->integer(QStringLiteral("TermsID")));
     if (h->date(QStringLiteral("CancelDate")).isValid()) dpCancel->setDate(h->date(QStringLiteral("CancelDate")));
     // A saved order keeps its dates, also when they lie after today's cap of new entries.
     if (h->date(QStringLiteral("RIV Date")).isValid()) {
@@ -379,22 +384,45 @@ void frmPODetails::loadHeader()
         txtPaymentTerm->setText(h->text(QStringLiteral("PaymentTerm")));
         cboProcMode->setBoundText(QString::number(h->integer(QStringLiteral("ProcurementID"))));
         cboProcMode_Change();
+        keepUnlisted(cboProcMode, h->integer(QStringLiteral("ProcurementID")));
         cboReqLocation->setEditText(h->text(QStringLiteral("ReqLocation")));
         cboReqLocation->setTag(h->text(QStringLiteral("ReqLocID")));
         txtOFNumber->setText(h->text(QStringLiteral("OFNumber")));
     }
     if (m_withApprover) cboApprovedBy->setText(h->text(QStringLiteral("ApprovedBy")));
+    // The entries are chosen one after the other until one carries the order's procurement; when
+    // none does, the last stays chosen (none when the list is empty), and the order keeps its own
+    // ID while it is shown.
     const int procurement = h->integer(QStringLiteral("ProcurementID"));
-    if (procurement > 0)
-        for (int i = 0; i < cboProcurement->count(); ++i)
-            if (cboProcurement->itemData(i).toInt() == procurement) {
-                cboProcurement->setCurrentIndex(i);
-                break;
-            }
+    m_unlistedProcurement.reset();
+    if (procurement > 0) {
+        int i = 0;
+        for (; i < cboProcurement->count(); ++i) {
+            cboProcurement->setCurrentIndex(i);
+            if (cboProcurement->itemData(i).toInt() == procurement) break;
+        }
+        if (i == cboProcurement->count()) m_unlistedProcurement = std::pair{cboProcurement->currentIndex(), procurement};
+    }
     if (!h->isNull(QStringLiteral("CurrencyID"))) {
         cboCurrency->setBoundText(QString::number(h->integer(QStringLiteral("CurrencyID"))));
         cboCurrency_Change();
+        keepUnlisted(cboCurrency, h->integer(QStringLiteral("CurrencyID")));
     }
+}
+
+void frmPODetails::keepUnlisted(ui::DataCombo* combo, int id)
+{
+    if (id != 0 && combo->currentIndex() < 0) m_unlistedIds.insert(combo, id);
+    else m_unlistedIds.remove(combo);
+}
+
+int frmPODetails::savedId(ui::DataCombo* combo) const
+{
+    if (combo->currentIndex() < 0 && combo->currentText().isEmpty()) {
+        const auto kept = m_unlistedIds.constFind(combo);
+        if (kept != m_unlistedIds.constEnd()) return kept.value();
+    }
+    return combo->Tag().toInt();
 }
 
 void frmPODetails::loadApprovedBy()
@@ -408,15 +436,15 @@ void frmPODetails::LoadProcurement()
     const db::Rows rows = sp_Inv_ListProcurement(modInventory::Connection());
     if (rows.isEmpty()) return;
     cboProcurement->clear();
-    cboProcurement->addItem(QString(), 0);
     for (const db::Row& r : rows)
         cboProcurement->addItem(r.text(QStringLiteral("Procurement")), r.integer(QStringLiteral("ProcurementID")));
-    cboProcurement->setCurrentIndex(0);
+    cboProcurement->setCurrentIndex(-1);
 }
 
 int frmPODetails::procurementId() const
 {
-    if (isSite("Q7TX")) return cboProcMode->Tag().toInt();
+    if (isSite("Q7TX")) return savedId(cboProcMode);
+    if (m_unlistedProcurement && cboProcurement->currentIndex() == m_unlistedProcurement->first) return m_unlistedProcurement->second;
     return cboProcurement->currentIndex() >= 0 ? cboProcurement->currentData().toInt() : 0;
 }
 

@@ -21,6 +21,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QIcon>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -152,6 +153,9 @@ private:
     void loadApprovedBy();
     void LoadProcurement();
     int procurementId() const;
+    // An ID the load found on none of a list's rows: kept for the save while the list shows none.
+    void keepUnlisted(ui::DataCombo* combo, int id);
+    int savedId(ui::DataCombo* combo) const;
     void SetTermsBySupplier(const QString& supplierId);
     void PurposetoRemarks();
     void chooseOption(int index);
@@ -171,7 +175,12 @@ private:
     QVariantList emptyLine() const;
     void loadSavedLines();
     void listForOrders();
+    // Fills the for-order list with the order's lines and shows the requisition picker modally.
+    std::unique_ptr<QWidget> openRequisitionPicker();
+    // ADD ITEM's lines from requisitions: a line of an item the order holds updates that line.
     void addRequisitionLines();
+    // The RIV column's: every chosen line in a row of its own.
+    void addRIVColumnLines();
     void addRequestOrderLines();
     void appendManualLine();
     // Fills a line from an item found at the order's location.
@@ -218,13 +227,20 @@ private:
     bool checkEntries();
     poentry::POOrder orderFromWindow() const;
     // The checks, the question when asked for, the save, the log and the print; False when it
-    // stopped (the reason has been said).
-    bool saveOrder(bool askFirst);
+    // stopped (the reason has been said). `answered`: the question was answered, or the order saved.
+    bool saveOrder(bool askFirst, bool* answered = nullptr);
+    // The opened order's lines still numbered 'NEW' take the header's number; "Unable to fix ..."
+    // when some keep it.
+    void repairLineNumbers();
 
     ui::UnsavedEntries m_entries{this};
     int m_recordNumber = 0;
     QString m_orderStatus = QStringLiteral("U");
     std::optional<Currency> m_loadedFixedDiscount;   // the saved order's, kept whole
+    // The saved order's procurement when no entry of the list carries it: the entry the load left
+    // chosen, and the ID.
+    std::optional<std::pair<int, int>> m_unlistedProcurement;
+    QHash<ui::DataCombo*, int> m_unlistedIds;
     bool m_rePO = false;
     bool m_isEP = false;
     // TRUK, ZIRNO or switch 122 at the load: the approver's list is filled, loaded and saved.

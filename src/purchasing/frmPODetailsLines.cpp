@@ -126,7 +126,7 @@ void frmPODetails::initializeGrid()
         };
     };
     model->setFormatter(ColUnits, shown(2));
-    for (int c : {ColCost, ColDisc, ColAddDiscount}) model->setFormatter(c, shown(-1));
+    for (int c : {ColCost, ColDisc, ColAddDiscount, ColTotal, ColNet}) model->setFormatter(c, shown(-1));
     sizeColumns();
     geList->SetColumnMaxLength(ColCode, 20);
     geList->SetColumnMaxLength(ColRIV, 15);
@@ -274,10 +274,10 @@ void frmPODetails::loadSavedLines()
         l[ColUnits] = shownUnits(quantity);
         l[ColCost] = shownAmount(cost);
         const auto total = poentry::lineTotal(quantity, cost);
-        l[ColTotal] = total ? poentry::DoubleDisplayFormat(*total) : QString();
+        l[ColTotal] = total ? shownAmount(*total) : QVariant(QString());
         l[ColDisc] = purchasing::gridFigure(plain(r.number(QStringLiteral("Discount"))));
         l[ColAddDiscount] = shownAmount(r.money(QStringLiteral("Add Discount")));
-        l[ColNet] = poentry::DoubleDisplayFormat(r.money(QStringLiteral("NetAmount")));
+        l[ColNet] = shownAmount(r.money(QStringLiteral("NetAmount")));
         l[ColPacking] = plain(packing);
         l[ColDeliveryTime] = plain(r.number(QStringLiteral("DownTime")));
         l[ColStartDate] = r.text(QStringLiteral("StartDate"));
@@ -353,7 +353,7 @@ void frmPODetails::listForOrders()
         l[ColUnits] = shownUnits(packs);
         l[ColCost] = shownAmount(cost);
         const auto total = poentry::lineTotal(packs, cost);
-        l[ColTotal] = total ? poentry::DoubleDisplayFormat(*total) : QString();
+        l[ColTotal] = total ? shownAmount(*total) : QVariant(QString());
         l[ColNet] = l[ColTotal];
         l[ColPacking] = plain(packing);
         l[ColDeliveryTime] = plain(r.number(QStringLiteral("DownTime")));
@@ -389,8 +389,8 @@ int frmPODetails::freshRow()
 
 void frmPODetails::CleanRow(int row)
 {
+    // Only the texts: the mark picture stays.
     for (int c = 0; c < geList->Cols(); ++c) geList->setTextMatrix(row, c, QString());
-    geList->grid()->setCellPicture(row, ColMark, QIcon());
     geList->setRow(row);
     geList->setCol(ColMark);
 }
@@ -427,11 +427,9 @@ void frmPODetails::cmdAdd_Click()
     addRequisitionLines();
 }
 
-void frmPODetails::addRequisitionLines()
+std::unique_ptr<QWidget> frmPODetails::openRequisitionPicker()
 {
-    db::Connection& c = modInventory::Connection();
     clsForOrderCollection& list = modInventory::gcolForOrder;
-    line(104);
     // The lines the order holds already, for the picker to show as chosen.
     while (list.Count() > 0) list.Remove(list.Count());
     const QDateTime now = QDateTime::currentDateTime();
@@ -442,9 +440,8 @@ void frmPODetails::addRequisitionLines()
                  0, 0, 0, 0, poentry::leadingNumber(cellValue(r, ColUnits)), 0, 0, QString(),
                  poentry::leadingNumber(geList->TextMatrix(r, ColRIVRecord)), geList->TextMatrix(r, ColOrigItem), QString(), 0, 0);
     }
-    line(106);
     const bool q7tx = isSite("Q7TX");
-    const auto picker = poentry::openWindow(
+    auto picker = poentry::openWindow(
         QStringLiteral("frmListRIV"), QStringLiteral("List RIV"),
         {{"RIVNumber", q7tx ? QString() : txtRIV->text().trimmed()},
          {"SearchOrderForm", q7tx && cboPOLevel->Tag().toInt() == 1},
@@ -457,8 +454,18 @@ void frmPODetails::addRequisitionLines()
          {"PRDate", modInventory::gdteServerDate},
          {"LocationID", cboLocation->Tag()},
          {"SupplierID", txtSupplierCode->text().trimmed()}});
+    if (picker) poentry::showModal(picker.get());
+    return picker;
+}
+
+void frmPODetails::addRequisitionLines()
+{
+    db::Connection& c = modInventory::Connection();
+    clsForOrderCollection& list = modInventory::gcolForOrder;
+    line(104);
+    const bool q7tx = isSite("Q7TX");
+    const auto picker = openRequisitionPicker();
     if (!picker) return;
-    poentry::showModal(picker.get());
     const QString rivNumber = poentry::valueOf(picker.get(), "RIVNumber").toString();
     line(108);
     if (q7tx) {
@@ -543,6 +550,57 @@ void frmPODetails::addRequisitionLines()
     refreshTotals();
 }
 
+void frmPODetails::addRIVColumnLines()
+{
+    clsForOrderCollection& list = modInventory::gcolForOrder;
+    line(114);
+    const auto picker = openRequisitionPicker();
+    if (!picker || !poentry::valueOf(picker.get(), "TheresEntry").toBool()) return;
+    const QString rivNumber = poentry::valueOf(picker.get(), "RIVNumber").toString();
+    const qint64 rivRecord = poentry::valueOf(picker.get(), "Recordnumber").toLongLong();
+    line(116);
+    clsItem item;
+    item.setActiveConnection(modInventory::Connection());
+    m_filling = true;
+    // Each chosen line goes into a row of its own, the item already on another line or not; only
+    // the same item of the same requisition line is refused.
+    for (int i = 1; i <= list.Count(); ++i) {
+        const ForOrder e = *list.Item(i);
+        if (!geList->TextMatrix(geList->Rows() - 1, ColCode).trimmed().isEmpty()) geList->setRows(geList->Rows() + 1);
+        const int r = geList->Rows() - 1;
+        geList->setRow(r);
+        geList->setTextMatrix(r, ColMark, QStringLiteral("+"));
+        geList->setTextMatrix(r, ColRIV, rivNumber);
+        geList->setTextMatrix(r, ColCode, e.ItemID.trimmed());
+        geList->setTextMatrix(r, ColUnits, unitsText(e.ForOrderQuantity));
+        geList->setTextMatrix(r, ColPacking, plain(e.Packing));
+        geList->setTextMatrix(r, ColCost, poentry::plainAmountText(poentry::leadingAmount(e.UnitCost).value_or(Currency())));
+        geList->setTextMatrix(r, ColRIVRecord, rivRecord > 0 ? QString::number(rivRecord) : QString());
+        geList->setTextMatrix(r, ColOrigItem, e.OrigItemID);
+        geList->setTextMatrix(r, ColSequence, plain(e.SequenceNumber));
+        if (isSite("Q7TX")) geList->setTextMatrix(r, ColRequested, plain(e.ForOrderQuantity));
+        if (item.SearchItem(e.ItemID.trimmed(), cboLocation->currentText(), cboLocation->Tag(), false, QString())) {
+            if (LookForString(item.ItemID, ColCode) && LookForString(plain(e.SequenceNumber), ColSequence)) {
+                geList->setCol(ColCode);
+                ui::MsgBox(QStringLiteral("Item is already in the list."), ui::Buttons::OK, ui::Icon::Information, QStringLiteral("MESSAGE"));
+                CleanRow(r);
+            } else {
+                fillLineFromItem(r, item, false);
+                geList->setCol(ColUnits);
+            }
+        }
+        recomputeLine(r);
+        geList->setRows(geList->Rows() + 1);
+        geList->setRow(geList->Rows() - 1);
+    }
+    line(118);
+    // The spare row after the last line goes.
+    if (list.Count() > 0) geList->DeleteRow(geList->Rows() - 1);
+    m_filling = false;
+    geList->setRow(1);
+    refreshTotals();
+}
+
 void frmPODetails::addRequestOrderLines()
 {
     db::Connection& c = modInventory::Connection();
@@ -602,11 +660,13 @@ void frmPODetails::addRequestOrderLines()
         if (const auto units = poentry::typedNumber(requested)) geList->setTextMatrix(r, ColUnits, plain(*units));
         else geList->setTextMatrix(r, ColUnits, requested);
         geList->setTextMatrix(r, ColRequested, requested);
-        // The line's total is priced on the quantity the location's consumption calls for.
+        // The line's Total is the list cost times the quantity the location's consumption calls
+        // for (whole packs), not times the units requested, in two decimals; the total labels sum
+        // it and the save stores it as it stands. The Net Total stays empty: the line counts in
+        // the order's total and not in its net, and is saved with a net of 0, until its units,
+        // cost or discounts are changed and the line is worked out anew.
         const auto total = poentry::lineTotal(forOrder, Currency::tryFromDouble(listCost).value_or(Currency()));
-        geList->setTextMatrix(r, ColTotal, total ? poentry::DoubleDisplayFormat(*total) : QString());
-        // The Net Total stays empty: an imported line counts in the order's total, not in its net
-        // (the save computes each line's net itself).
+        geList->setTextMatrix(r, ColTotal, total ? purchasing::formatNumber(total->toDouble(), QStringLiteral("#########0.00")) : QString());
         geList->setTextMatrix(r, ColPacking, packing > 0 ? plain(packing) : QString());
         geList->setTextMatrix(r, ColRONumber, document);
         geList->setRow(r);
@@ -653,7 +713,7 @@ void frmPODetails::geList_CmdButtonClick()
     line(100);
     switch (geList->Col()) {
     case ColRIV:
-        if (editable()) addRequisitionLines();
+        if (editable()) addRIVColumnLines();
         break;
     case ColCode: codeLookup(); break;
     case ColName: descriptionOrChart(); break;
@@ -974,11 +1034,9 @@ void frmPODetails::geList_EnterCell()
     line(100);
     const int row = geList->Row(), col = geList->Col();
     cmdDelete->setEnabled(m_orderStatus == QLatin1String("U") && !m_posted);
-    // A cost or free quantity means nothing before the units.
-    if ((col == ColFree || col == ColCost) && row >= 1 && poentry::leadingNumber(cellValue(row, ColUnits)) == 0
-        && geList->cellEditable(row, ColUnits)) {
-        geList->setCol(ColUnits);
-    }
+    // A cost or free quantity means nothing before the units: the cursor goes to For Order.
+    if ((col == ColFree || col == ColCost) && row >= 1 && poentry::leadingNumber(cellValue(row, ColUnits)) == 0)
+        geList->setCol(ColForOrder);
     m_cellRow = geList->Row();
     m_cellCol = geList->Col();
     m_cellBefore = m_cellRow >= 1 ? geList->grid()->CellValue(m_cellRow, m_cellCol) : QVariant();

@@ -49,27 +49,19 @@ bool frmPODetails::TheresAdditional() const
 
 Currency frmPODetails::TotalForColumn() const
 {
+    // The counted lines' Total cells as they keep them: the figure each line shows is the one
+    // summed and saved.
     Currency sum;
-    for (int r = 1; r < geList->Rows(); ++r) {
-        if (!isCounted(r)) continue;
-        const auto cost = poentry::leadingAmount(cellValue(r, ColCost));
-        const auto total = cost ? poentry::lineTotal(poentry::leadingNumber(cellValue(r, ColUnits)), *cost) : std::nullopt;
-        if (total) sum += *total;
-    }
+    for (int r = 1; r < geList->Rows(); ++r)
+        if (isCounted(r)) sum += poentry::leadingAmount(cellValue(r, ColTotal)).value_or(Currency());
     return sum;
 }
 
 Currency frmPODetails::TotalForColumnNet() const
 {
     Currency sum;
-    for (int r = 1; r < geList->Rows(); ++r) {
-        if (!isCounted(r)) continue;
-        const auto cost = poentry::leadingAmount(cellValue(r, ColCost));
-        const auto total = cost ? poentry::lineTotal(poentry::leadingNumber(cellValue(r, ColUnits)), *cost) : std::nullopt;
-        if (!total) continue;
-        const Currency add = poentry::leadingAmount(cellValue(r, ColAddDiscount)).value_or(Currency());
-        sum += poentry::lineNet(*total, poentry::leadingNumber(cellValue(r, ColDisc)), add);
-    }
+    for (int r = 1; r < geList->Rows(); ++r)
+        if (isCounted(r)) sum += poentry::leadingAmount(cellValue(r, ColNet)).value_or(Currency());
     return sum;
 }
 
@@ -96,8 +88,10 @@ bool frmPODetails::recomputeLine(int row)
     const auto total = cost ? poentry::lineTotal(poentry::leadingNumber(unitsText), *cost) : std::nullopt;
     if (!total) return false;
     const Currency add = poentry::leadingAmount(cellValue(row, ColAddDiscount)).value_or(Currency());
-    geList->setTextMatrix(row, ColTotal, poentry::DoubleDisplayFormat(*total));
-    geList->setTextMatrix(row, ColNet, poentry::DoubleDisplayFormat(poentry::lineNet(*total, poentry::leadingNumber(cellValue(row, ColDisc)), add)));
+    // Kept whole, shown in the display format.
+    geList->grid()->setCellValue(row, ColTotal, purchasing::gridFigure(poentry::plainAmountText(*total)));
+    geList->grid()->setCellValue(
+        row, ColNet, purchasing::gridFigure(poentry::plainAmountText(poentry::lineNet(*total, poentry::leadingNumber(cellValue(row, ColDisc)), add))));
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "purchasing/POMoney.h"
 #include "purchasing/POWindows.h"
 #include "reporting/DocumentPrinting.h"
+#include "server/procs/purchasing/POSaveProcs.h"
 #include "startup/DocumentDates.h"
 #include "startup/Lookups.h"
 #include "startup/modInventory.h"
@@ -24,7 +25,7 @@ void refuse(const QString& text, QWidget* focus = nullptr)
 
 bool frmPODetails::checkEntries()
 {
-    if (!isSite("Q7TX") && modInventory::isPOEntered && (m_recordNumber <= 0 || m_rePO) && txtPONumber->text().isEmpty()) {
+    if (!isSite("Q7TX") && modInventory::isPOEntered && txtPONumber->text().isEmpty()) {
         refuse(QStringLiteral("Please enter P.O. #"), txtPONumber);
         return false;
     }
@@ -100,14 +101,22 @@ poentry::POOrder frmPODetails::orderFromWindow() const
         order.PONumber = number;
     }
 
-    auto lineTotal = [](int row, double units, Currency cost) {
+    auto beyondRange = [](int row) {
+        return AppError(6, QStringLiteral("frmPODetails"),
+                        QStringLiteral("Line %1: Total must be a number from 0 to %2.").arg(row).arg(poentry::maximumAmountText()));
+    };
+    auto lineTotal = [&](int row, double units, Currency cost) {
         const auto total = poentry::lineTotal(units, cost);
-        if (!total)
-            throw AppError(6, QStringLiteral("frmPODetails"),
-                           QStringLiteral("Line %1: Total must be a number from 0 to %2.").arg(row).arg(poentry::maximumAmountText()));
+        if (!total) throw beyondRange(row);
         return *total;
     };
     Currency nets;
+    // A line's Total and Net Total as its cells keep them: what the line shows and the labels sum.
+    auto lineAmount = [&](int row, int col) {
+        const auto amount = poentry::leadingAmount(cellValue(row, col));
+        if (!amount) throw beyondRange(row);
+        return *amount;
+    };
     for (int r = 1; r < geList->Rows(); ++r) {
         const QString code = geList->TextMatrix(r, ColCode).trimmed();
         const bool saved = (geList->TextMatrix(r, ColMark).trimmed() == QLatin1String("+") && !code.isEmpty())
@@ -124,7 +133,7 @@ poentry::POOrder frmPODetails::orderFromWindow() const
         l.StartDate = geList->TextMatrix(r, ColStartDate);
         l.EndDate = geList->TextMatrix(r, ColEndDate);
         l.UnitCost = poentry::leadingAmount(cellValue(r, ColCost)).value_or(Currency());
-        l.Total = lineTotal(r, l.Units, l.UnitCost);
+        l.Total = lineAmount(r, ColTotal);
         l.MinimumOrAverage = geList->TextMatrix(r, ColMinOrAvg) == QLatin1String("*");
         l.Free = poentry::leadingNumber(geList->TextMatrix(r, ColFree));
         l.RIVNumber = geList->TextMatrix(r, ColRIV);
@@ -133,7 +142,7 @@ poentry::POOrder frmPODetails::orderFromWindow() const
         l.OrigItemID = geList->TextMatrix(r, ColOrigItem);
         l.Discount = poentry::leadingNumber(cellValue(r, ColDisc));
         l.AddDiscount = poentry::leadingAmount(cellValue(r, ColAddDiscount)).value_or(Currency());
-        l.Net = poentry::lineNet(l.Total, l.Discount, l.AddDiscount);
+        l.Net = lineAmount(r, ColNet);
         l.VAT = geList->TextMatrix(r, ColVAT).trimmed();
         if (const auto stored = m_storedLines.constFind(code); stored != m_storedLines.constEnd()) {
             l.GLCode = stored->GLCode.toString();
@@ -148,6 +157,10 @@ poentry::POOrder frmPODetails::orderFromWindow() const
         if (q7tx) {
             l.Description = geList->TextMatrix(r, ColName);
             l.RONumber = geList->TextMatrix(r, ColRONumber);
+            // The quantity the line was requested with, as the grid holds it for every line (the
+            // reopened order's units are checked against it); none when the cell is empty.
+            const QString requested = geList->TextMatrix(r, ColRequested).trimmed();
+            l.ForOrderQty = requested.isEmpty() ? QVariant() : QVariant(poentry::leadingNumber(requested));
         }
         nets += l.Net;
         order.Lines << l;
@@ -178,14 +191,14 @@ poentry::POOrder frmPODetails::orderFromWindow() const
     const double discount = headerDiscount().value_or(0);
     h.TotalCost = poentry::lessHeaderDiscount(nets, discount);
     h.Remarks = txtRemarks->text().trimmed();
-    h.TermsID = cboTerms->Tag().toInt();
+    h.TermsID = savedId(cboTerms);
     h.CancelDate = dpCancel->date().startOfDay();
     h.Footer = txtFooter->toPlainText();
     h.isVat = chkVAT->isChecked();
     h.bitAccredited = chkAccredited->isChecked();
     h.bitDelivered = chkDelivered->isChecked();
     h.ProcurementID = procurementId();
-    h.CurrencyID = cboCurrency->Tag().toInt();
+    h.CurrencyID = savedId(cboCurrency);
     h.Discount = discount;
     h.isEP = m_isEP;
     h.InvoiceNumber = txtInvoice->text().trimmed();
@@ -199,20 +212,23 @@ poentry::POOrder frmPODetails::orderFromWindow() const
         h.POLevelID = cboPOLevel->Tag().toInt();
         h.DeliveryTerm = txtDeliveryTerm->text();
         h.PaymentTerm = txtPaymentTerm->text();
-        h.ReqLocID = cboReqLocation->Tag() == QLatin1String("0") ? QString() : cboReqLocation->Tag();
+        h.ReqLocID = cboReqLocation->Tag();
         h.OFNumber = txtOFNumber->text();
     }
     return order;
 }
 
-bool frmPODetails::saveOrder(bool askFirst)
+bool frmPODetails::saveOrder(bool askFirst, bool* answered)
 {
     if (!checkEntries()) return false;
     line(102);
     if (askFirst &&
-        ui::MsgBox(QStringLiteral("Are you sure the entries are correct?"), ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
+        ui::MsgBox(QStringLiteral("Are you sure the entries are correct?"), ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes) {
+        if (answered) *answered = true;
         return false;
+    }
     if (!CanSave()) {
+        if (answered) *answered = true;
         ui::MsgBox(QStringLiteral("No item was selected or added."), ui::Buttons::OK, ui::Icon::Information, QStringLiteral("MESSAGE"));
         return false;
     }
@@ -242,6 +258,7 @@ bool frmPODetails::saveOrder(bool askFirst)
         return false;
     }
     line(108);
+    if (answered) *answered = true;
     m_isSaved = true;
     txtPONumber->setText(result.PONumber);
     modInventory::SaveUserLog(QStringLiteral("Save Edited PO# = ") + result.PONumber);
@@ -263,7 +280,27 @@ bool frmPODetails::saveOrder(bool askFirst)
 void frmPODetails::cmdProcess_Click()
 {
     line(100);
-    if (saveOrder(true)) unload();
+    bool answered = false;
+    if (saveOrder(true, &answered)) unload();
+    line(120);
+    if (answered) repairLineNumbers();
+}
+
+void frmPODetails::repairLineNumbers()
+{
+    if (m_recordNumber <= 0) return;
+    db::Connection& c = modInventory::Connection();
+    bool fixed = true;
+    {
+        db::Transaction t(c);
+        if (sp_Inv_IsCorrectPONumber(c, m_recordNumber)) return;
+        if (const auto header = sp_Inv_LockPOHeader(c, m_recordNumber)) sp_Inv_RepairPOLineNumbers(c, m_recordNumber, header->PONumber);
+        fixed = sp_Inv_IsCorrectPONumber(c, m_recordNumber);
+        t.commit();
+    }
+    if (!fixed)
+        ui::MsgBox(QStringLiteral("Unable to fix %1 incorrect PONumber. Please fix manually using the given recordnumber.").arg(m_recordNumber),
+                   ui::Buttons::OK, ui::Icon::Critical);
 }
 
 void frmPODetails::Form_QueryUnload(int& Cancel)

@@ -213,24 +213,13 @@ void frmPOHeader::LoadRecordsToList(const db::Rows& rows)
     model->setFormatter(colTotal, [](const QVariant& v) {
         return QLocale().toString(Currency::fromVariant(v).rounded(2).toDouble(), 'f', 2);
     });
-    bool cancelled = false, closed = false;
     for (int i = 0; i < model->rowCount(); ++i) {
-        const QString status = model->value(i, colStatus).toString();
-        const QIcon& picture = statusPicture(status);
+        const QIcon& picture = statusPicture(model->value(i, colStatus).toString());
         if (!picture.isNull()) model->setCellPicture(i, colIcon, picture);
-        cancelled = cancelled || status == QLatin1String("C");
-        closed = closed || status == QLatin1String("K");
     }
-    // Every colour the list shows is explained: an order cancelled or closed before its switch was
-    // turned off still has its entry.
-    const bool cancelEntry = gclsSwitches.CanCancelPO() || cancelled, closeEntry = gclsSwitches.EnableClosePO() || closed;
-    shpLegend_4->setVisible(cancelEntry);
-    lblLegend_4->setVisible(cancelEntry);
-    shpLegend_5->setVisible(closeEntry);
-    lblLegend_5->setVisible(closeEntry);
     model->setAlignment(colTotal, Qt::AlignRight | Qt::AlignVCenter);
     model->setHeaderAlignment(colTotal, Qt::AlignRight | Qt::AlignVCenter);
-    const int widths[colCount] = {300, 0, 2500, 3400, 1400, 1800, 1400, 0, 0, 3000, 0, 0};
+    const int widths[colCount] = {300, 0, 2500, 2500, 2000, 2000, 1100, 0, 0, 5000, 0, 0};
     for (int col = 0; col < colCount; ++col) grdPOList->setColWidth(col, ui::FlexGrid::twips(widths[col]));
     if (model->rowCount() > 0) {
         grdPOList->setCurrentIndex(model->index(0, colLocation));

@@ -26,9 +26,8 @@ QString frmPOReport::templateOf(const QString& type)
 
 void frmPOReport::setReportType(const QString& type)
 {
+    // The caption is the logbook menu's to set; the other menus leave it as it stands.
     m_reportType = type;
-    setWindowTitle(type.trimmed() == QLatin1String("6") ? QStringLiteral("Requisition to Purchase Logbook")
-                                                        : QStringLiteral("List of Purchase Order "));
 }
 
 void frmPOReport::Form_Load()

@@ -2,7 +2,7 @@
 // The period dialog of the purchase-order lists (all, cancelled, completed, unprocessed, with
 // back order: the orders of the user's locations) and of the requisition-to-purchase logbook.
 // One dialog serves the six report menus: a menu chosen while it is open gives it its report
-// type, and the caption follows the type.
+// type; only the logbook's menu gives it a caption of its own, which stays until it is closed.
 #include "ui/Window.h"
 #include "ui_frmPOReport.h"
 

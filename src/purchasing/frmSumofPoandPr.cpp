@@ -38,7 +38,8 @@ void frmSumofPoandPr::cboLocation_Validate(bool& Cancel)
 {
     QString id;
     bool stockRoom = false;
-    if (!ValidateLocation(cboLocation->Text(), id, stockRoom, true) && !cboLocation->Text().trimmed().isEmpty()) Cancel = true;
+    // A name that is no location of the list, an empty one too, keeps the focus in the box.
+    if (!ValidateLocation(cboLocation->Text(), id, stockRoom, true)) Cancel = true;
     cboLocation->setTag(id);
 }
 

@@ -113,9 +113,9 @@ TEST_F(POEntrySitePathsTest, RequestOrderLinesAtTheFourthLevel)
     ASSERT_EQ(w->geList->Rows(), 3);
     struct Shown {
         int row;
-        const char *code, *name, *uom, *cost, *onHand, *requested, *units, *packing, *ro;
-    } shown[] = {{1, "100", "AMOXICILLIN 500MG CAPSULE", "BOX", "12.5", "40", "5", "5", "100", "RO-1"},
-                 {2, "101", "PARACETAMOL 500MG TABLET", "PIECE", "1.25", "300", "8", "8", "10", "RO-2"}};
+        const char *code, *name, *uom, *cost, *onHand, *requested, *units, *packing, *ro, *total;
+    } shown[] = {{1, "100", "AMOXICILLIN 500MG CAPSULE", "BOX", "12.5", "40", "5", "5", "100", "RO-1", "0.00"},
+                 {2, "101", "PARACETAMOL 500MG TABLET", "PIECE", "1.25", "300", "8", "8", "10", "RO-2", "-37.50"}};
     for (const Shown& s : shown) {
         EXPECT_EQ(cell(*w, s.row, POWindow::ColSelected), QStringLiteral("*")) << s.row;
         EXPECT_EQ(cell(*w, s.row, POWindow::ColCode), QLatin1String(s.code));
@@ -127,9 +127,15 @@ TEST_F(POEntrySitePathsTest, RequestOrderLinesAtTheFourthLevel)
         EXPECT_EQ(cell(*w, s.row, POWindow::ColRequested), QLatin1String(s.requested));
         EXPECT_EQ(cell(*w, s.row, POWindow::ColPacking), QLatin1String(s.packing));
         EXPECT_EQ(cell(*w, s.row, POWindow::ColRONumber), QLatin1String(s.ro));
-        EXPECT_FALSE(cell(*w, s.row, POWindow::ColTotal).isEmpty());
+        // Priced on the quantity the location's stock calls for (none of the first, 30 too many
+        // of the second), not on the units requested.
+        EXPECT_EQ(cell(*w, s.row, POWindow::ColTotal), QLatin1String(s.total));
         EXPECT_TRUE(cell(*w, s.row, POWindow::ColNet).isEmpty()) << "an imported line stays out of the net";
     }
+    // The labels sum what the lines show.
+    EXPECT_EQ(w->lblTotal->text(), QStringLiteral("-37.5000"));
+    EXPECT_EQ(w->lblOrderTotal->text(), QStringLiteral("Total: -37.5000"));
+    EXPECT_EQ(w->lblNet->text(), QStringLiteral("0.0000"));
     EXPECT_EQ(w->cboReqLocation->currentText(), QStringLiteral("CENTRAL SUPPLY"));   // the last request order's
     EXPECT_EQ(w->cboReqLocation->Tag(), QStringLiteral("2"));
 
@@ -142,22 +148,65 @@ TEST_F(POEntrySitePathsTest, RequestOrderLinesAtTheFourthLevel)
     ui.answer(ui::Answer::Yes);
     w->cmdProcess->click();
     ASSERT_TRUE(w->IsSaved()) << ui.last().text.toStdString();
-    const auto h = db().row(QStringLiteral("SELECT PONumber, POLevelID, ReqLocID FROM tbInvPOHeader"));
+    const auto h = db().row(QStringLiteral("SELECT PONumber, POLevelID, ReqLocID, TotalCost FROM tbInvPOHeader"));
     ASSERT_TRUE(h);
+    EXPECT_EQ(h->money(QStringLiteral("TotalCost")), Currency());   // the net shown
     EXPECT_EQ(h->integer(QStringLiteral("POLevelID")), 4);
     EXPECT_EQ(h->text(QStringLiteral("ReqLocID")), QStringLiteral("2"));
-    const db::Rows lines = db().rows(QStringLiteral("SELECT ItemID, PONumber, Quantity, UnitCost, NetAmount, RONumber, POItemDesc "
+    const db::Rows lines = db().rows(QStringLiteral("SELECT ItemID, PONumber, Quantity, UnitCost, TotalCost, NetAmount, RONumber, POItemDesc "
                                                     "FROM tbInvPODetails ORDER BY ItemID"));
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0].text(QStringLiteral("PONumber")), h->text(QStringLiteral("PONumber")));
     EXPECT_DOUBLE_EQ(lines[0].number(QStringLiteral("Quantity")), 5);
-    EXPECT_EQ(lines[0].money(QStringLiteral("NetAmount")), Currency::fromString(QStringLiteral("62.5")));
+    // Each line's Total and Net Total as shown.
+    EXPECT_EQ(lines[0].money(QStringLiteral("TotalCost")), Currency());
+    EXPECT_EQ(lines[1].money(QStringLiteral("TotalCost")), Currency::fromString(QStringLiteral("-37.5")));
+    EXPECT_EQ(lines[0].money(QStringLiteral("NetAmount")), Currency());
+    EXPECT_EQ(lines[1].money(QStringLiteral("NetAmount")), Currency());
     EXPECT_EQ(lines[0].text(QStringLiteral("RONumber")), QStringLiteral("RO-1"));
     EXPECT_EQ(lines[0].text(QStringLiteral("POItemDesc")), QStringLiteral("AMOXICILLIN 500MG CAPSULE"));
     EXPECT_DOUBLE_EQ(lines[1].number(QStringLiteral("Quantity")), 8);
     EXPECT_EQ(lines[1].money(QStringLiteral("UnitCost")), Currency::fromString(QStringLiteral("1.25")));
     EXPECT_EQ(lines[1].text(QStringLiteral("RONumber")), QStringLiteral("RO-2"));
     EXPECT_EQ(printed, 1);
+
+    // Reopened, the lines keep the quantities they were requested with: fewer units pass, more
+    // are refused and the request comes back.
+    const int record = value(QStringLiteral("SELECT RecordNumber FROM tbInvPOHeader")).toInt();
+    EXPECT_EQ(count(QStringLiteral("tbInvPODetails"), QStringLiteral("(ItemID = '100' AND ForOrderQty = 5) OR (ItemID = '101' AND ForOrderQty = 8)")),
+              2);
+    const auto again = openPO(record);
+    ASSERT_TRUE(again->optManualPO[1]->isChecked());
+    EXPECT_EQ(cell(*again, 1, POWindow::ColRequested), QStringLiteral("5"));
+    ui.clear();
+    type(*again, 1, POWindow::ColUnits, QStringLiteral("4"));
+    enter(*again);
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+    EXPECT_EQ(cell(*again, 1, POWindow::ColUnits), QStringLiteral("4"));
+    type(*again, 2, POWindow::ColUnits, QStringLiteral("9"));
+    ui.answer(ui::Answer::OK);
+    enter(*again);
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Quantity should not exceed PR Quantity")});
+    EXPECT_EQ(again->geList->editor()->text(), QStringLiteral("8"));
+}
+
+TEST_F(POEntrySitePathsTest, AnOrderWithoutARequestingLocationStoresNone)
+{
+    site(QStringLiteral("Q7TX"));
+    {
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvPOLevel"), {{"ID", 1}, {"POLevel", "PO"}});
+    }
+    const auto w = openPO();
+    w->optManualPO[0]->click();
+    chooseSupplier(*w, QStringLiteral("S01"));
+    w->cboPOLevel->setCurrentIndex(w->cboPOLevel->findText(QStringLiteral("PO")));
+    keyLine(*w, QStringLiteral("100"), QStringLiteral("3"));
+    ASSERT_EQ(w->cboReqLocation->Tag(), QStringLiteral("0"));
+    ui.answer(ui::Answer::Yes);
+    w->cmdProcess->click();
+    ASSERT_TRUE(w->IsSaved()) << ui.last().text.toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT ReqLocID FROM tbInvPOHeader")).toString(), QStringLiteral("0"));
 }
 
 TEST_F(POEntrySitePathsTest, TheSupervisorSignsTheSave)

@@ -8,6 +8,7 @@
 #include "startup/Computations.h"
 #include "purchasing/frmApproved.h"
 #include "purchasing/frmCost.h"
+#include "purchasing/frmPOHeader.h"
 #include "purchasing/frmPRSuppliers.h"
 #include "server/procs/purchasing/POSaveProcs.h"
 #include "support/TestDatabase.h"
@@ -412,6 +413,80 @@ TEST_F(POEntryWindowTest, TheSavesChecksInTheirOrder)
     }
 }
 
+// Where numbers are typed, an order needs one at every save, a saved one too; the yearly site
+// that types none never asks.
+TEST_F(POEntryWindowTest, WhereNumbersAreTypedEverySaveNeedsOne)
+{
+    modInventory::isPOEntered = true;
+    {
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvPOLevel"), {{"ID", 1}, {"POLevel", "PO"}});
+    }
+    order(85, QStringLiteral("U"), {{"100", 2, 12.5}}, {{"PONumber", ""}, {"POLevelID", 1}});
+    for (const char* site : {"", "Q7TX"}) {
+        SCOPED_TRACE(site);
+        modInventory::gstrClientName = QLatin1String(site);
+        const bool q7tx = QLatin1String(site) == QLatin1String("Q7TX");
+        const auto w = openPO(85);
+        ui.clear();
+        if (q7tx) ui.answer(ui::Answer::Yes);
+        w->cmdProcess->click();
+        EXPECT_EQ(w->IsSaved(), q7tx);
+        if (!q7tx) {
+            EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Please enter P.O. #")});
+            EXPECT_EQ(ui.last().title, QStringLiteral("MESSAGE"));
+            EXPECT_EQ(value(QStringLiteral("SELECT EditCount FROM tbInvPOHeader WHERE RecordNumber = 85")).toInt(), 0);
+            w->unload();
+        }
+    }
+}
+
+// Lines another program stored under the number 'NEW' take the order's number once SAVE is
+// answered, No included; lines that cannot take one are named by the order's record number.
+TEST_F(POEntryWindowTest, SaveAnsweredNoStillNumbersTheOrdersLines)
+{
+    order(95, QStringLiteral("U"), {{"100", 2, 12.5}, {"101", 1, 1}});
+    order(96, QStringLiteral("U"), {{"100", 2, 12.5}}, {{"PONumber", "NEW"}});
+    {
+        const auto seed = seeding();
+        exec(QStringLiteral("UPDATE tbInvPODetails SET PONumber = 'NEW' WHERE ItemID = '100'"));
+    }
+    const auto w = openPO(95);
+    ui.clear();
+    saveAnswering(*w, ui::Answer::No);
+    EXPECT_FALSE(w->IsSaved());
+    EXPECT_EQ(count(QStringLiteral("tbInvPODetails"), QStringLiteral("RecordNumber = 95 AND PONumber = '95'")), 2);
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Are you sure the entries are correct?")});
+    EXPECT_EQ(value(QStringLiteral("SELECT EditCount FROM tbInvPOHeader WHERE RecordNumber = 95")).toInt(), 0);
+    w->unload();
+
+    const auto other = openPO(96);
+    ui.clear();
+    saveAnswering(*other, ui::Answer::No);
+    EXPECT_EQ(ui.last().text, QStringLiteral("Unable to fix 96 incorrect PONumber. Please fix manually using the given recordnumber."));
+    EXPECT_EQ(ui.last().icon, ui::Icon::Critical);
+}
+
+// A cost or a free quantity entered on a line without units sends the cursor to For Order.
+TEST_F(POEntryWindowTest, CostBeforeTheUnitsLandsOnForOrder)
+{
+    const auto w = openPO();
+    chooseSupplier(*w, QStringLiteral("S01"));
+    w->cmdAdd->click();
+    type(*w, 1, POWindow::ColCode, QStringLiteral("100"));
+    enter(*w);
+    ASSERT_EQ(cell(*w, 1, POWindow::ColName), QStringLiteral("AMOXICILLIN 500MG CAPSULE"));
+    w->geList->setCurrentCol(POWindow::ColCost);
+    EXPECT_EQ(w->geList->Col(), POWindow::ColForOrder);
+    type(*w, 1, POWindow::ColUnits, QStringLiteral("2"));
+    leave(*w);
+    w->geList->setCurrentRow(1);
+    w->geList->setCurrentCol(POWindow::ColCost);
+    EXPECT_EQ(w->geList->Col(), POWindow::ColCost);
+    ui.answer(ui::Answer::No);
+    w->unload();
+}
+
 TEST_F(POEntryWindowTest, DownOnAFilledLastLineOpensTheNextLineByHand)
 {
     const auto w = openPO();
@@ -699,6 +774,125 @@ TEST_F(POEntryWindowTest, RequisitionLinesNotTakenFromThePicker)
     if (real) ui::windows::add(QStringLiteral("frmListRIV"), real);
 }
 
+// The requisition column's button takes each chosen line into a new row of its own, refusing only
+// a requisition line the order already holds; the lines already there stay as they were.
+TEST_F(POEntryWindowTest, TheRequisitionColumnAddsEveryChosenLineInARowOfItsOwn)
+{
+    requisition(7, QStringLiteral("P"), QStringLiteral("1"), {{"100", 3, 12.5}, {"101", 20, 1.25}});
+    const auto real = ui::windows::take(QStringLiteral("frmListRIV"));
+    const auto restore = qScopeGuard([&] {
+        ui::windows::take(QStringLiteral("frmListRIV"));
+        if (real) ui::windows::add(QStringLiteral("frmListRIV"), real);
+    });
+    ui::windows::add(QStringLiteral("frmListRIV"), [] { return static_cast<QWidget*>(new RequisitionPicker); });
+    struct Line {
+        const char* item;
+        double units;
+        int sequence;
+    };
+    std::vector<Line> picked{{"100", 3, 1}, {"101", 20, 2}};
+    QStringList openersLines;
+    ui.onModal(QStringLiteral("frmListRIV"), [&](QDialog* d) {
+        auto* p = static_cast<RequisitionPicker*>(d);
+        auto& list = modInventory::gcolForOrder;
+        openersLines.clear();
+        for (const auto& e : list) openersLines << QStringLiteral("%1 x%2 of %3").arg(e->ItemID).arg(e->ForOrderQuantity).arg(e->Packing);
+        while (list.Count() > 0) list.Remove(list.Count());
+        const QDateTime now = QDateTime::currentDateTime();
+        for (const Line& l : picked)
+            list.Add(QString(), QString(), QString(), QLatin1String(l.item), now, now, 10, 0, 0, 0, 0, 0, l.units, 0, 0, QString(), 7,
+                     QLatin1String(l.item), QString(), 1.25, l.sequence);
+        p->RIVNumber = QStringLiteral("7");
+        p->Recordnumber = 7;
+        p->TheresEntry = true;
+        return int(QDialog::Accepted);
+    });
+    const auto rows = [](POWindow& w) {
+        QStringList all;
+        for (int r = 1; r < w.geList->Rows(); ++r)
+            all << QStringList{cell(w, r, POWindow::ColMark), cell(w, r, POWindow::ColCode), cell(w, r, POWindow::ColUnits),
+                               cell(w, r, POWindow::ColSequence)}
+                       .join(QLatin1Char('/'));
+        return all;
+    };
+    const auto w = openPO();
+    w->optManualPO[1]->click();
+    chooseSupplier(*w, QStringLiteral("S01"));
+    w->cmdAdd->click();
+    ASSERT_EQ(rows(*w), (QStringList{"+/100/3/1", "+/101/20/2"}));
+
+    // The same item from another requisition line, and a requisition line the order holds.
+    picked = {{"101", 5, 2}, {"100", 4, 3}};
+    w->geList->setCurrentRow(1);
+    w->geList->setCurrentCol(POWindow::ColRIV);
+    ui.clear();
+    w->geList_CmdButtonClick();
+    EXPECT_EQ(openersLines, (QStringList{"100 x3 of 10", "101 x20 of 10"}));
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Item is already in the list.")});
+    EXPECT_EQ(rows(*w), (QStringList{"+/100/3/1", "+/101/20/2", "///", "+/100/4/3"}));
+    EXPECT_EQ(cell(*w, 4, POWindow::ColName), QStringLiteral("AMOXICILLIN 500MG CAPSULE"));
+    EXPECT_EQ(cell(*w, 4, POWindow::ColRIV), QStringLiteral("7"));
+    EXPECT_EQ(cell(*w, 4, POWindow::ColTotal), QStringLiteral("5.0000"));   // 4 at the requisition's 1.25
+    EXPECT_EQ(w->geList->Row(), 1);
+    EXPECT_EQ(w->lblTotal->text(), QStringLiteral("33.7500"));
+    ui.answer(ui::Answer::No);
+    w->unload();
+}
+
+TEST_F(POEntryWindowTest, TheLoadEmptiesTheRegistersSearchAndGivesChangeSupplierToMastersAlone)
+{
+    frmPOHeader reg;
+    ASSERT_TRUE(reg.load());
+    reg.txtSearchPO->setText(QStringLiteral("1003"));
+    QString searchWhileOpen = QStringLiteral("?");
+    ui.onModal(QStringLiteral("frmPODetails"), [&](QDialog*) {
+        searchWhileOpen = reg.txtSearchPO->text();
+        return int(QDialog::Rejected);
+    });
+    reg.cmdOptions[0]->click();   // NEW
+    EXPECT_EQ(searchWhileOpen, QString());
+
+    // An emergency order too: the button is the item master right's.
+    order(80, QStringLiteral("U"), {{"100", 2, 12.5}}, {{"EP", 1}});
+    for (const bool master : {true, false}) {
+        SCOPED_TRACE(master);
+        modInventory::isMaster = master;
+        const auto w = openPO(80);
+        ASSERT_EQ(w->cboPOType->currentIndex(), 1);
+        EXPECT_EQ(w->cmdChange->isVisible(), master);
+        EXPECT_EQ(w->cmdChange->isEnabled(), master);
+        w->unload();
+    }
+}
+
+// The procurement of an order is shown by its entry; one no entry carries any more leaves the last
+// entry shown, and the order keeps its own until another entry is chosen.
+TEST_F(POEntryWindowTest, AProcurementNoLongerListedIsKeptUntilAnotherIsChosen)
+{
+    {
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvProcurement"), {{"ProcurementID", 3}, {"Procurement", "PUBLIC BIDDING"}});
+        insertRow(QStringLiteral("tbInvProcurement"), {{"ProcurementID", 5}, {"Procurement", "SHOPPING"}});
+    }
+    struct Case {
+        int stored;
+        const char* shown;
+        const char* chosen;   // nullptr: left as shown
+        int saved;
+    } cases[] = {{3, "PUBLIC BIDDING", nullptr, 3}, {7, "SHOPPING", nullptr, 7}, {7, "SHOPPING", "PUBLIC BIDDING", 3}, {0, "", nullptr, 0}};
+    int record = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.stored).arg(QLatin1String(c.chosen ? c.chosen : "-")).toStdString());
+        order(++record, QStringLiteral("U"), {{"100", 2, 12.5}}, {{"ProcurementID", c.stored}});
+        const auto w = openPO(record);
+        EXPECT_EQ(w->cboProcurement->currentText(), QLatin1String(c.shown));
+        if (c.chosen) w->cboProcurement->setCurrentIndex(w->cboProcurement->findText(QLatin1String(c.chosen)));
+        saveAnswering(*w);
+        ASSERT_TRUE(w->IsSaved()) << ui.last().text.toStdString();
+        EXPECT_EQ(value(QStringLiteral("SELECT ProcurementID FROM tbInvPOHeader WHERE RecordNumber = :r"), {{"r", record}}).toInt(), c.saved);
+    }
+}
+
 TEST_F(POEntryWindowTest, CancellingASavedOrder)
 {
     seedSwitch(QStringLiteral("64"), 1);
@@ -947,6 +1141,110 @@ TEST_F(POEntryWindowTest, AnEditWritesBackEveryColumnItDidNotChange)
         ASSERT_EQ(after.size(), before.size());
         for (int i = 0; i < after.size(); ++i) EXPECT_EQ(after[i], before[i]);
     }
+}
+
+// A line keyed in, saved and reopened at each site's layout, its figures with more decimals than
+// the cells show: stored as typed, shown again, and saved again unchanged.
+TEST_F(POEntryWindowTest, ALineKeyedInSavedAndReopenedKeepsItsFigures)
+{
+    modInventory::IsRRDecimal = true;
+    modInventory::RRDecimalPoint = 2;
+    {
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvPOLevel"), {{"ID", 1}, {"POLevel", "PO"}});
+    }
+    const Currency cost = Currency::fromString(QStringLiteral("9.1234")), add = Currency::fromString(QStringLiteral("0.0049"));
+    const Currency total = *poentry::lineTotal(2.125, cost);
+    const Currency net = poentry::lineNet(total, 12.5, add);
+    const auto stored = [this](int record) {
+        QStringList out;
+        for (const char* sql : {"SELECT * FROM tbInvPOHeader WHERE RecordNumber = :r", "SELECT * FROM tbInvPODetails WHERE RecordNumber = :r"})
+            for (const db::Row& r : db().rows(QLatin1String(sql), {{QStringLiteral("r"), record}}))
+                for (int c = 0; c < r.count(); ++c) {
+                    const QString name = r.name(c).toLower();
+                    if (name == "remarks" || name == "editcount" || name == "sequencenumber") continue;
+                    out << name + QLatin1Char('=') + r.text(r.name(c));
+                }
+        return out;
+    };
+    for (const char* site : {"", "ZIRNO", "KWZT", "Q7TX"}) {
+        SCOPED_TRACE(site);
+        modInventory::gstrClientName = QLatin1String(site);
+        int record = 0;
+        {
+            const auto w = openPO();
+            w->optManualPO[0]->click();
+            chooseSupplier(*w, QStringLiteral("S01"));
+            if (QLatin1String(site) == QLatin1String("Q7TX")) w->cboPOLevel->setCurrentIndex(w->cboPOLevel->findText(QStringLiteral("PO")));
+            keyLine(*w, QStringLiteral("100"), QStringLiteral("2.125"));
+            for (const auto& [col, text] : {std::pair{int(POWindow::ColCost), "9.1234"}, std::pair{int(POWindow::ColDisc), "12.5"},
+                                            std::pair{int(POWindow::ColAddDiscount), "0.0049"}}) {
+                type(*w, 1, col, QLatin1String(text));
+                leave(*w);
+            }
+            EXPECT_EQ(cell(*w, 1, POWindow::ColTotal), QStringLiteral("19.39"));
+            EXPECT_EQ(w->lblNet->text(), poentry::DoubleDisplayFormat(net));
+            saveAnswering(*w);
+            ASSERT_TRUE(w->IsSaved()) << ui.last().text.toStdString();
+            record = value(QStringLiteral("SELECT MAX(RecordNumber) FROM tbInvPOHeader")).toInt();
+        }
+        const auto l = db().row(QStringLiteral("SELECT * FROM tbInvPODetails WHERE RecordNumber = :r"), {{"r", record}});
+        ASSERT_TRUE(l);
+        EXPECT_DOUBLE_EQ(l->number(QStringLiteral("Quantity")), 2.125);
+        EXPECT_EQ(l->money(QStringLiteral("UnitCost")), cost);
+        EXPECT_EQ(l->money(QStringLiteral("TotalCost")), total);
+        EXPECT_DOUBLE_EQ(l->number(QStringLiteral("Discount")), 12.5);
+        EXPECT_EQ(l->money(QStringLiteral("AddDiscount")), add);
+        EXPECT_EQ(l->money(QStringLiteral("NetAmount")), net);
+        EXPECT_EQ(db().row(QStringLiteral("SELECT TotalCost FROM tbInvPOHeader WHERE RecordNumber = :r"), {{"r", record}})->money(QStringLiteral("TotalCost")), net);
+
+        const QStringList before = stored(record);
+        const auto w = openPO(record);
+        EXPECT_EQ(cell(*w, 1, POWindow::ColUnits), QStringLiteral("2.13"));
+        EXPECT_EQ(cell(*w, 1, POWindow::ColCost), QStringLiteral("9.12"));
+        EXPECT_EQ(cell(*w, 1, POWindow::ColNet), poentry::DoubleDisplayFormat(net));
+        w->txtRemarks->setText(QStringLiteral("EDITED"));
+        saveAnswering(*w);
+        ASSERT_TRUE(w->IsSaved()) << ui.last().text.toStdString();
+        const QStringList after = stored(record);
+        ASSERT_EQ(after.size(), before.size());
+        for (int i = 0; i < after.size(); ++i) EXPECT_EQ(after[i], before[i]);
+    }
+}
+
+// An order whose terms, currency or (Q7TX) mode of procurement its lists no longer offer shows
+// none, and an edit of something else keeps them.
+TEST_F(POEntryWindowTest, AnEditKeepsTheCodesItsListsNoLongerOffer)
+{
+    {
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvTerms"), {{"TermsID", 9}, {"Terms", "90 DAYS"}, {"Status", "I"}});
+        insertRow(QStringLiteral("tbinvProcurementMethods"), {{"ID", 8}, {"Method", "NEGOTIATED"}, {"isActive", 0}});
+        insertRow(QStringLiteral("tbInvPOLevel"), {{"ID", 1}, {"POLevel", "PO"}});
+    }
+    int record = 110;
+    for (const char* site : {"", "Q7TX"}) {
+        SCOPED_TRACE(site);
+        modInventory::gstrClientName = QLatin1String(site);
+        order(++record, QStringLiteral("U"), {{"100", 2, 12.5}},
+              {{"TermsID", 9}, {"CurrencyID", 7}, {"ProcurementID", 8}, {"POLevelID", 1}});
+        const auto w = openPO(record);
+        EXPECT_EQ(w->cboTerms->currentText(), QString());
+        EXPECT_EQ(w->cboCurrency->currentText(), QString());
+        w->txtRemarks->setText(QStringLiteral("EDITED"));
+        saveAnswering(*w);
+        ASSERT_TRUE(w->IsSaved()) << ui.last().text.toStdString();
+        const auto h = db().row(QStringLiteral("SELECT TermsID, CurrencyID, ProcurementID FROM tbInvPOHeader WHERE RecordNumber = :r"), {{"r", record}});
+        EXPECT_EQ(h->integer(QStringLiteral("TermsID")), 9);
+        EXPECT_EQ(h->integer(QStringLiteral("CurrencyID")), 7);
+        EXPECT_EQ(h->integer(QStringLiteral("ProcurementID")), 8);
+    }
+    // Chosen anew, the list's own is saved.
+    const auto w = openPO(record);
+    w->cboTerms->setCurrentIndex(w->cboTerms->findText(QStringLiteral("30 DAYS")));
+    saveAnswering(*w);
+    ASSERT_TRUE(w->IsSaved()) << ui.last().text.toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT TermsID FROM tbInvPOHeader WHERE RecordNumber = :r"), {{"r", record}}).toInt(), 2);
 }
 
 TEST(POMoneyTest, AmountsAndTheirDisplay)

@@ -159,26 +159,26 @@ TEST_F(POHeaderViewsTest, ListShowsStatusPicturesAndTheOrdersValues)
     EXPECT_TRUE(w->cmdOptions_7->isHidden());   // closing is under its switch
 }
 
-// An order cancelled or closed while its switch was on keeps its colour in the list, and the
-// legend then explains that colour; the commands stay under their switches.
-TEST_F(POHeaderViewsTest, TheLegendExplainsEveryColourTheListShows)
+// The cancelled and closed entries of the legend follow their switches, whatever the list shows.
+TEST_F(POHeaderViewsTest, TheLegendsCancelledAndClosedEntriesFollowTheirSwitches)
 {
-    auto w = openRegister();
-    w->chkClear->click();
-    ASSERT_TRUE(numbers(*w).contains(QStringLiteral("1007")));   // cancelled
-    ASSERT_TRUE(numbers(*w).contains(QStringLiteral("1008")));   // closed
-    for (QWidget* entry : {static_cast<QWidget*>(w->shpLegend_4), static_cast<QWidget*>(w->lblLegend_4), static_cast<QWidget*>(w->shpLegend_5),
-                           static_cast<QWidget*>(w->lblLegend_5)})
-        EXPECT_FALSE(entry->isHidden()) << entry->objectName().toStdString();
-    EXPECT_EQ(w->lblLegend_4->text(), QStringLiteral("Cancelled Purchase Order"));
-    EXPECT_EQ(w->lblLegend_5->text(), QStringLiteral("Closed Purchase Order"));
-    EXPECT_TRUE(w->cmdOptions_7->isHidden());
-
-    // Back to the open orders only: neither colour is shown and the legend drops both.
-    w->chkClear->click();
-    ASSERT_EQ(numbers(*w), QStringList{QStringLiteral("1001")});
-    EXPECT_TRUE(w->lblLegend_4->isHidden());
-    EXPECT_TRUE(w->lblLegend_5->isHidden());
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        if (on) {
+            seedSwitch(QStringLiteral("64"), 1);
+            seedSwitch(QStringLiteral("219"), 1);
+        }
+        auto w = openRegister();
+        w->chkClear->click();
+        ASSERT_TRUE(numbers(*w).contains(QStringLiteral("1007")));   // cancelled
+        ASSERT_TRUE(numbers(*w).contains(QStringLiteral("1008")));   // closed
+        for (QWidget* entry : {static_cast<QWidget*>(w->shpLegend_4), static_cast<QWidget*>(w->lblLegend_4),
+                               static_cast<QWidget*>(w->shpLegend_5), static_cast<QWidget*>(w->lblLegend_5)})
+            EXPECT_EQ(entry->isHidden(), !on) << entry->objectName().toStdString();
+        EXPECT_EQ(w->lblLegend_4->text(), QStringLiteral("Cancelled Purchase Order"));
+        EXPECT_EQ(w->lblLegend_5->text(), QStringLiteral("Closed Purchase Order"));
+        EXPECT_EQ(w->cmdOptions_7->isHidden(), !on);
+    }
 }
 
 TEST_F(POHeaderViewsTest, AnUnknownStatusHasNoPicture)

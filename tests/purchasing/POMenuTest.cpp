@@ -98,16 +98,17 @@ TEST_F(POMenuTest, EveryRowOpensItsWindow)
     EXPECT_EQ(modal, QStringLiteral("Summary of PO and PR"));
 }
 
-TEST_F(POMenuTest, TheReportRowsShareOneDialogWithTheirOwnTypeAndCaption)
+TEST_F(POMenuTest, TheReportRowsShareOneDialogWithTheirOwnTypeAndTheLogbooksCaption)
 {
     struct Step { const char* item; const char* type; const char* caption; };
     const Step steps[] = {
         {"mnuPOAll", "1", "List of Purchase Order "},
-        {"mnuRTP", "6", "Requisition to Purchase Logbook"},
         {"mnuPOCancelled", "2", "List of Purchase Order "},
-        {"mnuPOCompleted", "3", "List of Purchase Order "},
-        {"mnuPOUnprocessed", "4", "List of Purchase Order "},
-        {"mnuPOwithBackOrder", "5", "List of Purchase Order "},
+        {"mnuRTP", "6", "Requisition to Purchase Logbook"},
+        // The logbook's caption stays while the dialog is open.
+        {"mnuPOCompleted", "3", "Requisition to Purchase Logbook"},
+        {"mnuPOUnprocessed", "4", "Requisition to Purchase Logbook"},
+        {"mnuPOwithBackOrder", "5", "Requisition to Purchase Logbook"},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.item);

@@ -202,7 +202,7 @@ TEST_F(POReportsTest, EachPurchaseOrderReportTypeOpensItsTemplate)
         {"3", "PO_PrintCompleted.rpt", "List of Purchase Order ", "COMPLETED PURCHASE ORDERS", {QStringLiteral("8003")}, {QStringLiteral("8001")}},
         {"4", "PO_PrintUnprocessed.rpt", "List of Purchase Order ", "UNPROCESSED PURCHASE ORDERS", {QStringLiteral("8001")}, {QStringLiteral("8002")}},
         {"5", "PO_PrintBackOrder.rpt", "List of Purchase Order ", "PURCHASE ORDERS WITH BACK ORDER", {QStringLiteral("8002")}, {QStringLiteral("8003")}},
-        {"6", "RTPLogbook.rpt", "Requisition to Purchase Logbook", "REQUISITION TO PURCHASE LOGBOOK",
+        {"6", "RTPLogbook.rpt", "List of Purchase Order ", "REQUISITION TO PURCHASE LOGBOOK",   // the menu gives the caption
          {QStringLiteral("R-2"), QStringLiteral("8001"), QStringLiteral("R-3")}, {QStringLiteral("R-6")}},
     };
     for (const Case& c : cases) {
@@ -319,6 +319,37 @@ TEST_F(POReportsTest, SummaryPrintsWithoutALocationAndOffersItsExcelCopy)
     again.cmdOptions_0->click();
     EXPECT_EQ(ui.texts(), (QStringList{QStringLiteral("Do you wish to export the report?"),
                                        QStringLiteral("Report was successfully exported to Summary of PO and PR")}));
+}
+
+// Leaving the location box of either dialog with a name that is no location, or with none,
+// keeps the focus there; a location of the list passes and gives its ID.
+TEST_F(POReportsTest, TheLocationBoxIsLeftOnlyForALocation)
+{
+    frmSumofPoandPr summary;
+    frmUndeliveredPO undelivered;
+    undelivered.setProperty("ReportType", 1);
+    for (QDialog* d : {static_cast<QDialog*>(&summary), static_cast<QDialog*>(&undelivered)}) {
+        SCOPED_TRACE(d->metaObject()->className());
+        ASSERT_TRUE(ui::Window::of(d)->load());
+        activate(d);
+        auto* combo = d->findChild<ui::DataCombo*>(QStringLiteral("cboLocation"));
+        auto* other = d->findChild<QWidget*>(QStringLiteral("cmdOptions_0"));
+        for (const char* typed : {"NOWHERE", ""}) {
+            SCOPED_TRACE(typed);
+            combo->setFocus();
+            combo->setEditText(QLatin1String(typed));
+            other->setFocus();
+            QApplication::processEvents();
+            EXPECT_TRUE(combo->hasFocus());
+            EXPECT_EQ(combo->Tag(), QString());
+        }
+        combo->setEditText(QStringLiteral("PHARMACY"));
+        other->setFocus();
+        QApplication::processEvents();
+        EXPECT_FALSE(combo->hasFocus());
+        EXPECT_EQ(combo->Tag(), QStringLiteral("2"));
+    }
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
 }
 
 TEST_F(POReportsTest, SummaryAtKWZTOnlyShowsTheReport)

@@ -287,6 +287,13 @@ int sp_Inv_RepairPOLineNumbers(db::Connection& c, qint64 RecordNumber, const QSt
                   params({{"number", textOrNull(PONumber.trimmed())}, {"record", RecordNumber}}));
 }
 
+bool sp_Inv_IsCorrectPONumber(db::Connection& c, qint64 RecordNumber)
+{
+    return !c.row(QStringLiteral("SELECT 1 FROM tbInvPODetails WHERE RecordNumber = :record AND PONumber = 'NEW'"),
+                  params({{"record", RecordNumber}}))
+                .has_value();
+}
+
 void sp_Inv_SaveFreeGoods(db::Connection& c, const QString& ItemID, qint64 PORecordNumber, double Quantity, const QString& PONumber,
                           Currency Amount)
 {

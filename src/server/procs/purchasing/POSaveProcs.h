@@ -106,6 +106,8 @@ int sp_Inv_SavePOLineDescription(db::Connection& c, qint64 RecordNumber, const Q
 int sp_Inv_TieRePOLine(db::Connection& c, qint64 OpenedRecordNumber, qint64 NewRecordNumber, const QString& ItemID);
 // Gives the order's lines still numbered 'NEW' the header's number; the number of lines changed.
 int sp_Inv_RepairPOLineNumbers(db::Connection& c, qint64 RecordNumber, const QString& PONumber);
+// Whether no line of the order is numbered 'NEW'.
+bool sp_Inv_IsCorrectPONumber(db::Connection& c, qint64 RecordNumber);
 
 // One free-goods row of an order.
 void sp_Inv_SaveFreeGoods(db::Connection& c, const QString& ItemID, qint64 PORecordNumber, double Quantity, const QString& PONumber,
