@@ -344,4 +344,45 @@ TEST_F(SystemSettingsTest, AnUnknownDefaultLocationHoldsTheFocusAndAForbiddenOne
     EXPECT_EQ(modInventory::gstrDefaultLocation, QStringLiteral("2"));
 }
 
+// An emptied box names no location: the focus stays there and Save does not run, whether the
+// user clicks it or presses it without leaving the box. A preset default that the list lacks
+// (shown as no name) is kept by passing through the box and saving.
+TEST_F(SystemSettingsTest, AnEmptiedDefaultLocationIsRefusedAndAPresetTheListLacksIsKept)
+{
+    const auto w = open();
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    QLineEdit* typed = w->cboLocation->lineEdit();
+    ASSERT_NE(typed, nullptr);
+    w->cboLocation->setFocus();
+    QApplication::processEvents();
+    typed->selectAll();
+    QTest::keyClick(typed, Qt::Key_Delete);
+    EXPECT_TRUE(w->cboLocation->Text().isEmpty());
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(w->cboLocation->hasFocus());
+    w->cmdSave->click();
+    EXPECT_TRUE(w->cboLocation->hasFocus());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(modInventory::gstrDefaultLocation, QStringLiteral("19"));
+    EXPECT_FALSE(platform::GetSetting(QStringLiteral("DefaultLocation")).isValid());
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.texts().join(QLatin1Char(10)).toStdString();
+    w->cmdCancel->click();
+
+    modInventory::gstrDefaultLocation = QStringLiteral("9");   // inactive: not listed
+    const auto v = open();
+    EXPECT_TRUE(v->cboLocation->Text().isEmpty());
+    v->show();
+    QApplication::setActiveWindow(v.get());
+    v->cboLocation->setFocus();
+    QApplication::processEvents();
+    v->txtLocalServer->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_FALSE(v->cboLocation->hasFocus());
+    v->cmdSave->click();
+    EXPECT_EQ(v->result(), QDialog::Accepted);
+    EXPECT_EQ(platform::GetSetting(QStringLiteral("DefaultLocation")).toString(), QStringLiteral("9"));
+}
+
 } // namespace
