@@ -338,6 +338,29 @@ TEST_F(ReturnWindowTest, ALineAndTheSaveRefuseWhatTheyCannotTake)
     EXPECT_EQ(count(QStringLiteral("tbInvRRHeader"), QStringLiteral("SummaryCode = 'RS'")), 0);
 }
 
+// Before an invoice is chosen the item button asks the picker for the lines under the CM number,
+// with no summary code; closed without a line, it leaves the boxes as they were.
+TEST_F(ReturnWindowTest, TheItemButtonBeforeAnInvoiceOpensThePickerOnTheCreditMemo)
+{
+    frmReturnToSupplier w;
+    ASSERT_TRUE(open(w));
+    type(w.txtSupplierCode, QStringLiteral("101"));
+    leave(w.txtSupplierCode);
+    type(w.txtDocNum, QStringLiteral("CM-7"));
+    leave(w.txtDocNum, Qt::Key_Tab);
+    ui.clear();
+    Picked seen;
+    pick(seen, 1);
+    w.cmdItem->click();
+    reactivate(w);
+    EXPECT_EQ(seen.InvoiceNum, QStringLiteral("CM-7"));
+    EXPECT_TRUE(seen.SummaryCode.isEmpty());
+    EXPECT_TRUE(seen.lines.join(QString()).isEmpty());   // no line under that number
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.texts().join(QLatin1Char(10)).toStdString();
+    EXPECT_TRUE(w.txtProdCode->text().isEmpty());
+    EXPECT_TRUE(w.cmdInvoice->isEnabled());
+}
+
 TEST_F(ReturnWindowTest, ASavedCorrectionReopensAsSavedAndSavesUnchanged)
 {
     post(saveReturn(QStringLiteral("CM-1"), QStringLiteral("INV-1"), {{"1001", 5}}));
