@@ -113,7 +113,17 @@ TEST_F(PlanWindowsTest, TheRegisterListsTheYearWithItsSwatchesAndRights)
     EXPECT_TRUE(w->cmdOptions[3]->isEnabled());
     w->dtYear->setDate(QDate(2019, 1, 1));   // a year without plans
     EXPECT_TRUE(listed(*w).isEmpty());
-    for (int i : {1, 2, 3, 4}) EXPECT_FALSE(w->cmdOptions[i]->isEnabled()) << i;
+    for (int i : {3, 4}) EXPECT_FALSE(w->cmdOptions[i]->isEnabled()) << i;
+    // Edit of an empty list opens an empty plan (record 0).
+    QList<qint64> opened;
+    ui.onModal(QStringLiteral("frmAPPDetails"), [&opened](QDialog* d) {
+        opened << d->property("Recordnumber").toLongLong();
+        return int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(w->cmdOptions[1]->isEnabled());
+    w->cmdOptions[1]->click();
+    EXPECT_EQ(opened, QList<qint64>{0});
+    EXPECT_TRUE(w->cmdOptions[2]->isEnabled());
     PPMPPosting = false;
     auto v = openRegister();
     EXPECT_FALSE(v->cmdOptions[3]->isEnabled());
@@ -424,6 +434,12 @@ TEST_F(PlanWindowsTest, ThePickersKeysBetweenTheSearchAndTheList)
         QTest::keyClick(p.flexMSHList, back);
         EXPECT_TRUE(p.txtSearch->hasFocus());
     }
+    // Typed into, the search box finds the row of the text with its last character and paints it.
+    p.txtSearch->setFocus();
+    QTest::keyClicks(p.txtSearch, QStringLiteral("para"));
+    const int found = p.flexMSHList->Row();
+    EXPECT_EQ(p.flexMSHList->TextMatrix(found, 1), QStringLiteral("101"));
+    EXPECT_EQ(p.flexMSHList->CellBackColor(found, 2), p.palette().color(QPalette::Highlight));
     p.flexMSHList->setFocus();
     p.flexMSHList->setRow(1);
     emit p.flexMSHList->DblClick();   // marked

@@ -99,9 +99,26 @@ TEST_F(RequestOrderWindowsTest, TheRegisterListsTheMonthAndActsByRights)
     w->cmdOptions[4]->click();
     EXPECT_EQ(ui.last().text, QStringLiteral("This request order was deleted. Refreshing list."));
     EXPECT_EQ(listed(*w), (QStringList{"RO-2/25.00"}));
+    // A month without orders: the actions take the empty number and change nothing.
     w->dpDate->setDate(QDate(2024, 5, 1));
     EXPECT_TRUE(listed(*w).isEmpty());
-    for (int i : {1, 2, 3, 4}) EXPECT_FALSE(w->cmdOptions[i]->isEnabled()) << i;
+    QStringList opened;
+    ui.onModal(QStringLiteral("frmRequestOrderDetails"), [&opened](QDialog* d) {
+        opened << d->property("DocumentNumber").toString();
+        return int(QDialog::Rejected);
+    });
+    w->cmdOptions[1]->click();
+    EXPECT_EQ(opened, QStringList{QString()});
+    ui.clear();
+    ui.answer(ui::Answer::Yes);
+    w->cmdOptions[3]->click();
+    EXPECT_EQ(ui.texts(), (QStringList{"Are you sure you want to post this request order?"}));
+    ui.clear();
+    ui.answer(ui::Answer::Yes);
+    w->cmdOptions[4]->click();
+    EXPECT_EQ(ui.texts(), (QStringList{"Are you sure you want to delete request order?"}));
+    EXPECT_EQ(count(QStringLiteral("tbInvRequestOrder"), QStringLiteral("isPosted = 1")), 3);
+    EXPECT_EQ(count(QStringLiteral("tbInvRequestOrder"), QStringLiteral("status = 'D'")), 2);
 }
 
 TEST_F(RequestOrderWindowsTest, EnterInTheRegistersListEditsTheOrder)
