@@ -200,6 +200,20 @@ TEST_F(ReturnWindowTest, AReturnAgainstAnInvoiceIsSavedWithItsOwnLinesAndLogged)
     EXPECT_EQ(count(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText = :t"),
                     {{QStringLiteral("t"), QStringLiteral("Edited Return to Supplier.  Doc# : %1").arg(record)}}),
               1);
+    // Reopened and saved untouched: the lines entered new are stored again as they were.
+    const auto stored = [&] {
+        QStringList out;
+        for (const db::Row& r : db().rows(QStringLiteral("SELECT * FROM tbInvRRDetails WHERE RecordNumber = :r ORDER BY LineNo"), {{"r", record}}))
+            for (int i = 0; i < r.count(); ++i) out << r.name(i).toLower() + QLatin1Char('=') + (r.at(i).isNull() ? QStringLiteral("NULL") : r.at(i).toString());
+        return out;
+    };
+    const QStringList before = stored();
+    frmReturnToSupplier again;
+    again.Recordnumber = double(record);
+    ASSERT_TRUE(open(again));
+    again.cmdSave->click();
+    ASSERT_TRUE(again.IsSaved) << ui.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(stored(), before);
     testsupport::expectStockConsistent(db());
 }
 
