@@ -45,6 +45,15 @@ protected:
         QApplication::processEvents();
         return box->hasFocus();
     }
+    // The window shown and active, the focus in the default location's box; its typing line.
+    static QLineEdit* enterLocation(OptionsWindow& w)
+    {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        w.cboLocation->setFocus();
+        QApplication::processEvents();
+        return w.cboLocation->lineEdit();
+    }
 };
 
 TEST_F(SystemSettingsTest, TheLoadShowsTheProfileOfficersAndWorkstationValues)
@@ -319,11 +328,8 @@ namespace {
 TEST_F(SystemSettingsTest, AnUnknownDefaultLocationHoldsTheFocusAndAForbiddenOneIsRefused)
 {
     const auto w = open();
-    w->show();
-    QApplication::setActiveWindow(w.get());
-    QLineEdit* typed = w->cboLocation->lineEdit();
+    QLineEdit* typed = enterLocation(*w);
     ASSERT_NE(typed, nullptr);
-    w->cboLocation->setFocus();
     typed->setText(QStringLiteral("NO SUCH PLACE"));
     w->txtLocalServer->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
@@ -350,12 +356,8 @@ TEST_F(SystemSettingsTest, AnUnknownDefaultLocationHoldsTheFocusAndAForbiddenOne
 TEST_F(SystemSettingsTest, AnEmptiedDefaultLocationIsRefusedAndAPresetTheListLacksIsKept)
 {
     const auto w = open();
-    w->show();
-    QApplication::setActiveWindow(w.get());
-    QLineEdit* typed = w->cboLocation->lineEdit();
+    QLineEdit* typed = enterLocation(*w);
     ASSERT_NE(typed, nullptr);
-    w->cboLocation->setFocus();
-    QApplication::processEvents();
     typed->selectAll();
     QTest::keyClick(typed, Qt::Key_Delete);
     EXPECT_TRUE(w->cboLocation->Text().isEmpty());
@@ -373,10 +375,7 @@ TEST_F(SystemSettingsTest, AnEmptiedDefaultLocationIsRefusedAndAPresetTheListLac
     modInventory::gstrDefaultLocation = QStringLiteral("9");   // inactive: not listed
     const auto v = open();
     EXPECT_TRUE(v->cboLocation->Text().isEmpty());
-    v->show();
-    QApplication::setActiveWindow(v.get());
-    v->cboLocation->setFocus();
-    QApplication::processEvents();
+    enterLocation(*v);
     v->txtLocalServer->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     EXPECT_FALSE(v->cboLocation->hasFocus());
