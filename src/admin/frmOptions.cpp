@@ -63,6 +63,7 @@ void frmOptions::Form_Load()
     LoadLocation(*cboLocation, false, true, true);
     // The box holds the stored default even when the list does not offer it.
     cboLocation->setTag(cboLocation->BoundText().isEmpty() ? gstrDefaultLocation : cboLocation->BoundText());
+    m_loadedLocation = cboLocation->Tag();
     line(104);
     txtRoundInPatient->setText(plain(gdblInPatientRounding));
     txtRoundOutPatient->setText(plain(gdblOutPatientRounding));
@@ -179,14 +180,13 @@ void frmOptions::cboLocation_Validate(bool& Cancel)
 {
     line(100);
     const QString typed = cboLocation->Text().trimmed();
-    if (typed.isEmpty()) return;
+    // A preset default the list lacks shows no name; passing through the box keeps it.
+    if (typed.isEmpty() && !m_loadedLocation.isEmpty() && cboLocation->Tag() == m_loadedLocation) return;
     QString id;
     bool stockRoom = false;
-    if (!ValidateLocation(typed, id, stockRoom, true)) {
-        Cancel = true;
-        return;
-    }
+    const bool valid = ValidateLocation(typed, id, stockRoom, true);
     cboLocation->setTag(id);
+    if (!valid) Cancel = true;
 }
 
 // --- officers ---
@@ -303,7 +303,13 @@ void frmOptions::cmdSave_Click()
     o.ForOrderRounding = modTools::Val(txtForOrderRounding->text());
     o.NumOfMonths = modTools::Val(txtNumofMonth->text());
     o.PostingDateInterval = txtPostingDateInterval->text();
-    const QString location = cboLocation->Tag().isEmpty() ? gstrDefaultLocation : cboLocation->Tag();
+    // A box emptied, or holding a name that is no location, was refused when left; Save pressed
+    // without leaving it stops there as well.
+    if (cboLocation->Tag().isEmpty() && !m_loadedLocation.isEmpty()) {
+        cboLocation->setFocus();
+        return;
+    }
+    const QString location = cboLocation->Tag();
     line(104);
     db::Connection& c = Connection();
     {

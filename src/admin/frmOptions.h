@@ -51,4 +51,5 @@ private:
     double typedOrLoaded(QLineEdit* box) const;
 
     QHash<QLineEdit*, QPair<QString, double>> m_loaded;
+    QString m_loadedLocation;   // the default location the box was preset to
 };

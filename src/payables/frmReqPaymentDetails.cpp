@@ -34,15 +34,26 @@ QString orEmpty(const db::Row& r, const QString& column)
 frmReqPaymentDetails::frmReqPaymentDetails(QWidget* parent) : QDialog(parent), ui::Window(this)
 {
     setupUi(this);
-    // Free texts keep what is typed (apostrophes, case) and take Enter as a new line.
-    for (QWidget* w : {static_cast<QWidget*>(txtPayee), static_cast<QWidget*>(txtSpecial)}) {
-        w->setProperty(ui::kKeepsTyped, true);
-        w->setProperty(ui::kKeepsEnter, true);
-    }
     // Enter in a signatory's ID box looks the signatory up before moving on.
     for (QLineEdit* box : {txtReqByID, txtRecomByID, txtApprovedByID, txtReceivedByID}) box->setProperty(ui::kKeepsEnter, true);
     wireHandlers();
     useEntryKeys();
+}
+
+// The payee and the special instructions take the window's keys as every other box does: Enter
+// moves on (no new line), letters in capitals, no apostrophe.
+void frmReqPaymentDetails::txtPayee_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != 13) return;
+    KeyAscii = 0;
+    ui::focusNextField(txtPayee);
+}
+
+void frmReqPaymentDetails::txtSpecial_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != 13) return;
+    KeyAscii = 0;
+    ui::focusNextField(txtSpecial);
 }
 
 void frmReqPaymentDetails::initializeGrid()

@@ -49,6 +49,8 @@ public slots:
     void cmdRecommend_Click();
     void cmdApproved_Click();
     void cmdReceived_Click();
+    void txtPayee_KeyPress(int& KeyAscii);
+    void txtSpecial_KeyPress(int& KeyAscii);
     void txtReqByID_KeyPress(int& KeyAscii);
     void txtRecomByID_KeyPress(int& KeyAscii);
     void txtApprovedByID_KeyPress(int& KeyAscii);

@@ -351,10 +351,8 @@ void frmReturnToSupplier::cmdCM_Click()
 void frmReturnToSupplier::cmdItem_Click()
 {
     line(100);
-    if (strSummaryCode.isEmpty()) {
-        info(QStringLiteral("Please select for a supplier's invoice first."), kMessage);
-        return;
-    }
+    // Before an invoice or a return is chosen the picker is asked for the lines under the CM
+    // number, with no summary code.
     lineFromPicker();
 }
 

@@ -45,6 +45,15 @@ protected:
         QApplication::processEvents();
         return box->hasFocus();
     }
+    // The window shown and active, the focus in the default location's box; its typing line.
+    static QLineEdit* enterLocation(OptionsWindow& w)
+    {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        w.cboLocation->setFocus();
+        QApplication::processEvents();
+        return w.cboLocation->lineEdit();
+    }
 };
 
 TEST_F(SystemSettingsTest, TheLoadShowsTheProfileOfficersAndWorkstationValues)
@@ -319,11 +328,8 @@ namespace {
 TEST_F(SystemSettingsTest, AnUnknownDefaultLocationHoldsTheFocusAndAForbiddenOneIsRefused)
 {
     const auto w = open();
-    w->show();
-    QApplication::setActiveWindow(w.get());
-    QLineEdit* typed = w->cboLocation->lineEdit();
+    QLineEdit* typed = enterLocation(*w);
     ASSERT_NE(typed, nullptr);
-    w->cboLocation->setFocus();
     typed->setText(QStringLiteral("NO SUCH PLACE"));
     w->txtLocalServer->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
@@ -342,6 +348,40 @@ TEST_F(SystemSettingsTest, AnUnknownDefaultLocationHoldsTheFocusAndAForbiddenOne
     EXPECT_FALSE(w->cboLocation->hasFocus());
     w->cmdSave->click();
     EXPECT_EQ(modInventory::gstrDefaultLocation, QStringLiteral("2"));
+}
+
+// An emptied box names no location: the focus stays there and Save does not run, whether the
+// user clicks it or presses it without leaving the box. A preset default that the list lacks
+// (shown as no name) is kept by passing through the box and saving.
+TEST_F(SystemSettingsTest, AnEmptiedDefaultLocationIsRefusedAndAPresetTheListLacksIsKept)
+{
+    const auto w = open();
+    QLineEdit* typed = enterLocation(*w);
+    ASSERT_NE(typed, nullptr);
+    typed->selectAll();
+    QTest::keyClick(typed, Qt::Key_Delete);
+    EXPECT_TRUE(w->cboLocation->Text().isEmpty());
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(w->cboLocation->hasFocus());
+    w->cmdSave->click();
+    EXPECT_TRUE(w->cboLocation->hasFocus());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(modInventory::gstrDefaultLocation, QStringLiteral("19"));
+    EXPECT_FALSE(platform::GetSetting(QStringLiteral("DefaultLocation")).isValid());
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.texts().join(QLatin1Char(10)).toStdString();
+    w->cmdCancel->click();
+
+    modInventory::gstrDefaultLocation = QStringLiteral("9");   // inactive: not listed
+    const auto v = open();
+    EXPECT_TRUE(v->cboLocation->Text().isEmpty());
+    enterLocation(*v);
+    v->txtLocalServer->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_FALSE(v->cboLocation->hasFocus());
+    v->cmdSave->click();
+    EXPECT_EQ(v->result(), QDialog::Accepted);
+    EXPECT_EQ(platform::GetSetting(QStringLiteral("DefaultLocation")).toString(), QStringLiteral("9"));
 }
 
 } // namespace

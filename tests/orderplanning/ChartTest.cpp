@@ -283,12 +283,15 @@ TEST_F(ChartTest, TheProductSearchFindsCodePrefixesAndNames)
     EXPECT_EQ(ui.last().text, QStringLiteral("Item not found."));
 }
 
+// The progress label says "Initializing List..." until a build has made rows, "Populating
+// List..." from then on.
 TEST_F(ChartTest, AnEmptyListAndTheLocationOfTheRowsShown)
 {
     const auto w = openChart(QStringLiteral("2"), QStringLiteral("CENTRAL SUPPLY"));
     EXPECT_FALSE(w->flexMSH->isEnabled());
     EXPECT_EQ(w->flexMSH->Rows(), 2);
     EXPECT_EQ(w->flexMSH->TextMatrix(1, W::colDescription), QString());
+    EXPECT_EQ(w->lblLabel->text(), QStringLiteral("Initializing List..."));
     // Another location in the box applies from the next build.
     w->cboLocation->setText(QStringLiteral("MAIN WAREHOUSE"));
     w->cboLocation->setTag(QStringLiteral("1"));
@@ -296,6 +299,12 @@ TEST_F(ChartTest, AnEmptyListAndTheLocationOfTheRowsShown)
     w->cmdGenerate->click();
     EXPECT_TRUE(w->flexMSH->isEnabled());
     EXPECT_EQ(w->listLocationID(), QStringLiteral("1"));
+    EXPECT_EQ(w->lblLabel->text(), QStringLiteral("Populating List..."));
+    w->cboLocation->setText(QStringLiteral("CENTRAL SUPPLY"));
+    w->cboLocation->setTag(QStringLiteral("2"));
+    w->cmdGenerate->click();
+    EXPECT_FALSE(w->flexMSH->isEnabled());
+    EXPECT_EQ(w->lblLabel->text(), QStringLiteral("Populating List..."));
 }
 
 TEST_F(ChartTest, RecomputeAMCAsksFirst)

@@ -121,11 +121,14 @@ TEST_F(GraphTest, EveryChangeOfTheLocationIsChecked)
     EXPECT_EQ(location, QStringLiteral("NOWHERE"));
 }
 
+// Only "&OK" opens the information: a double-click on the list does nothing.
 TEST_F(GraphTest, OkShowsTheItemsInformationOverToday)
 {
     const auto w = open();
     QVariantMap seen;
+    int opened = 0;
     ui.onModal(QStringLiteral("frmForOrderInfo"), [&](QDialog* d) {
+        ++opened;
         auto* info = static_cast<frmForOrderInfo*>(d);
         seen = {{"ItemID", info->ItemID}, {"LocationID", info->LocationID}, {"Location", info->Location},
                 {"StartDate", info->StartDate}, {"EndDate", info->EndDate}, {"Code", info->lblItemCode->text()}};
@@ -133,7 +136,10 @@ TEST_F(GraphTest, OkShowsTheItemsInformationOverToday)
         return int(QDialog::Rejected);
     });
     w->flexGrid->setRow(2);   // MOXYLIN
+    emit w->flexGrid->DblClick();
+    EXPECT_EQ(opened, 0);
     w->cmdCommand_0->click();
+    EXPECT_EQ(opened, 1);
     const QDate today = gdteServerDate.date();
     EXPECT_EQ(seen, (QVariantMap{{"ItemID", "101"}, {"LocationID", "1"}, {"Location", "MAIN WAREHOUSE"},
                                  {"StartDate", today}, {"EndDate", today}, {"Code", "101"}}));

@@ -126,8 +126,9 @@ TEST_F(PurchaseOrderTest, LinesOrderedCountedAndSaved)
     EXPECT_EQ(w->txtLineCounter->text(), QStringLiteral(" 1/ 3"));
 
     header(*w);
+    ui.clear();
     w->cmdSave->click();
-    EXPECT_EQ(ui.last().text, QStringLiteral("Record saved."));
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.texts().join(QLatin1Char(10)).toStdString();   // the save closes unsaid
     EXPECT_FALSE(w->isVisible());
     const auto h = db().row(QStringLiteral("SELECT RecordNumber, PONumber, SupplierID, LocationID, OrderStatus, Remarks FROM tbInvPOHeader"));
     ASSERT_TRUE(h);

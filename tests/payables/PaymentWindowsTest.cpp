@@ -242,6 +242,24 @@ TEST_F(PaymentWindowsTest, ASavedRequestKeepsWhatWasTypedAndShowsItsNumber)
     EXPECT_EQ(value(QStringLiteral("SELECT EditCount FROM tbInvReqPaymentHeader WHERE RecordNumber = 1")).toInt(), 1);
 }
 
+// Typed into, the payee and the special instructions take the window's keys: capitals, no
+// apostrophe, Enter moves on (a supplier's name taken over as payee keeps its own letters).
+TEST_F(PaymentWindowsTest, ThePayeeAndTheInstructionsTakeTheWindowsKeys)
+{
+    auto w = openEntry();
+    w->txtPayee->clear();
+    w->txtPayee->setFocus();
+    QTest::keyClicks(w->txtPayee, QStringLiteral("o'neil drug"));
+    QTest::keyClick(w->txtPayee, Qt::Key_Return);
+    EXPECT_EQ(w->txtPayee->toPlainText(), QStringLiteral("ONEIL DRUG"));
+    EXPECT_TRUE(w->txtTinNum->hasFocus());
+    w->txtSpecial->setFocus();
+    QTest::keyClicks(w->txtSpecial, QStringLiteral("pay 'today'"));
+    QTest::keyClick(w->txtSpecial, Qt::Key_Return);
+    EXPECT_EQ(w->txtSpecial->toPlainText(), QStringLiteral("PAY TODAY"));
+    EXPECT_TRUE(w->txtRFP->hasFocus());
+}
+
 TEST_F(PaymentWindowsTest, AnUnknownSignatoryGoesThroughTheUserPicker)
 {
     insertRow(QStringLiteral("tbInvUserSettings"), {{"UserID", "EMP01"}});

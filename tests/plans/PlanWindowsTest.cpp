@@ -113,7 +113,17 @@ TEST_F(PlanWindowsTest, TheRegisterListsTheYearWithItsSwatchesAndRights)
     EXPECT_TRUE(w->cmdOptions[3]->isEnabled());
     w->dtYear->setDate(QDate(2019, 1, 1));   // a year without plans
     EXPECT_TRUE(listed(*w).isEmpty());
-    for (int i : {1, 2, 3, 4}) EXPECT_FALSE(w->cmdOptions[i]->isEnabled()) << i;
+    for (int i : {3, 4}) EXPECT_FALSE(w->cmdOptions[i]->isEnabled()) << i;
+    // Edit of an empty list opens an empty plan (record 0).
+    QList<qint64> opened;
+    ui.onModal(QStringLiteral("frmAPPDetails"), [&opened](QDialog* d) {
+        opened << d->property("Recordnumber").toLongLong();
+        return int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(w->cmdOptions[1]->isEnabled());
+    w->cmdOptions[1]->click();
+    EXPECT_EQ(opened, QList<qint64>{0});
+    EXPECT_TRUE(w->cmdOptions[2]->isEnabled());
     PPMPPosting = false;
     auto v = openRegister();
     EXPECT_FALSE(v->cmdOptions[3]->isEnabled());
@@ -275,11 +285,15 @@ TEST_F(PlanWindowsTest, APlanChangedOrPostedElsewhereIsNotOverwritten)
 
 // Every column of a stored plan holds a value of its own, the cost with the most decimals its
 // column keeps; one line's procurement method changed and saved, every other column is stored as
-// it was (quarters are whole numbers: the entry takes no decimals there).
+// it was (quarters are whole numbers: the entry takes no decimals there). A line saved from a
+// consolidation holds a total that its unit cost (rounded) times its quantity does not give, and
+// the grand total has more decimals than its box shows.
 TEST_F(PlanWindowsTest, AnEditWritesBackEveryColumnItDidNotChange)
 {
-    plan(1, QStringLiteral("1"), QDate(2024, 1, 2), {}, 1, {{"100", 1, 2, 3, 4, 9.1234}, {"101", 5, 0, 7, 1, 0.0001}});
-    exec(QStringLiteral("UPDATE tbInvAPPHeader SET UserID = 'EMP01'"));
+    plan(1, QStringLiteral("1"), QDate(2024, 1, 2), {}, 1,
+         {{"100", 1, 2, 3, 4, 9.1234}, {"101", 5, 0, 7, 1, 0.0001}, {"102", 1, 1, 1, 0, 10.0067}});
+    exec(QStringLiteral("UPDATE tbInvAPPDetails SET TotalCost = 30.02 WHERE ItemID = '102'"));
+    exec(QStringLiteral("UPDATE tbInvAPPHeader SET UserID = 'EMP01', GrandTotal = (SELECT SUM(TotalCost) FROM tbInvAPPDetails)"));
     exec(QStringLiteral("UPDATE tbInvAPPDetails SET ProcMethod = 'PUBLIC BIDDING', SrcofFunding = 'GENERAL FUND', "
                         "First_Cost = ListCost * First_qty, Second_Cost = ListCost * Second_qty, Third_Cost = ListCost * Third_qty, "
                         "Fourth_Cost = ListCost * Fourth_qty"));
@@ -296,7 +310,9 @@ TEST_F(PlanWindowsTest, AnEditWritesBackEveryColumnItDidNotChange)
     const QStringList header = rows(QStringLiteral("SELECT * FROM tbInvAPPHeader"));
     const QStringList first = rows(QStringLiteral("SELECT * FROM tbInvAPPDetails WHERE ItemID = '100'"));
     const QStringList second = rows(QStringLiteral("SELECT * FROM tbInvAPPDetails WHERE ItemID = '101'"));
+    const QStringList third = rows(QStringLiteral("SELECT * FROM tbInvAPPDetails WHERE ItemID = '102'"));
     auto w = openEntry(1);
+    EXPECT_EQ(w->txtTotalCounter->text(), QStringLiteral("121.26"));
     click(*w, 2, frmAPPDetails::colMethod);
     ASSERT_TRUE(w->cbEntry->isVisible());
     w->cbEntry->setCurrentIndex(w->cbEntry->findText(QStringLiteral("SHOPPING")));
@@ -306,15 +322,20 @@ TEST_F(PlanWindowsTest, AnEditWritesBackEveryColumnItDidNotChange)
     EXPECT_EQ(value(QStringLiteral("SELECT EditCount FROM tbInvAPPHeader")).toInt(), 1) << ui.last().text.toStdString();
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM tbInvAPPHeader")), header);
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM tbInvAPPDetails WHERE ItemID = '100'")), first);
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM tbInvAPPDetails WHERE ItemID = '102'")), third);
     QStringList changed = second;
     changed.replaceInStrings(QStringLiteral("procmethod=PUBLIC BIDDING"), QStringLiteral("procmethod=SHOPPING"));
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM tbInvAPPDetails WHERE ItemID = '101'")), changed);
 }
 
-TEST_F(PlanWindowsTest, TheConsolidationReplacesTheLinesUnasked)
+// The consolidated lines are saved with the totals they show: a unit cost of four decimals times
+// the quantity would not give them back.
+TEST_F(PlanWindowsTest, TheConsolidationReplacesTheLinesUnaskedAndIsSavedAsShown)
 {
     exec(QStringLiteral("UPDATE tbInvLocation SET isConsolidatePPMP = 1 WHERE LocationID = '1'"));
     plan(1, QStringLiteral("2"), QDate(2024, 2, 1), QStringLiteral("P"), 0, {{"100", 10, 20, 30, 40, 12.75}});
+    plan(2, QStringLiteral("19"), QDate(2024, 3, 1), QStringLiteral("P"), 0, {{"102", 1, 1, 1, 0, 10.0067}});
+    exec(QStringLiteral("UPDATE tbInvAPPDetails SET TotalCost = 30.02 WHERE ItemID = '102'"));
     auto w = openEntry();
     w->dtTransdate->setDateTime(QDateTime(QDate(2024, 2, 1), QTime(10, 0)));
     chooseLocation(*w, QStringLiteral("CENTRAL SUPPLY"));
@@ -330,8 +351,17 @@ TEST_F(PlanWindowsTest, TheConsolidationReplacesTheLinesUnasked)
     EXPECT_EQ(w->grdDetails->TextMatrix(1, frmAPPDetails::colCode), QStringLiteral("100"));
     EXPECT_EQ(w->grdDetails->TextMatrix(1, frmAPPDetails::colTotalQty), QStringLiteral("100"));
     EXPECT_TRUE(w->grdDetails->TextMatrix(1, frmAPPDetails::colMethod).isEmpty());
-    EXPECT_EQ(w->txtTotalCounter->text(), QStringLiteral("1,275.00"));
-    EXPECT_EQ(w->grdDetails->Rows(), 3);   // one empty row after the lines
+    EXPECT_EQ(w->grdDetails->TextMatrix(2, frmAPPDetails::colUnitCost), QStringLiteral("10.0067"));
+    EXPECT_EQ(w->grdDetails->TextMatrix(2, frmAPPDetails::colTotalCost), QStringLiteral("30.02"));
+    EXPECT_EQ(w->txtTotalCounter->text(), QStringLiteral("1,305.02"));
+    EXPECT_EQ(w->grdDetails->Rows(), 4);   // one empty row after the lines
+    ui.answer(ui::Answer::No);   // "Print PPMP?"
+    w->cmdSave->click();
+    const auto stored = [this](const QString& sql) { return db().row(sql)->money(QStringLiteral("c")).toString(4); };
+    EXPECT_EQ(stored(QStringLiteral("SELECT D.TotalCost AS c FROM tbInvAPPDetails D INNER JOIN tbInvAPPHeader H ON H.RecordNumber = D.RecordNumber "
+                                    "WHERE H.LocationID = '1' AND D.ItemID = '102'")),
+              QStringLiteral("30.0200"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT GrandTotal AS c FROM tbInvAPPHeader WHERE LocationID = '1'")), QStringLiteral("1305.0200"));
 }
 
 TEST_F(PlanWindowsTest, ThePickerListsMarksAndHandsOverOnOkOnly)
@@ -404,6 +434,12 @@ TEST_F(PlanWindowsTest, ThePickersKeysBetweenTheSearchAndTheList)
         QTest::keyClick(p.flexMSHList, back);
         EXPECT_TRUE(p.txtSearch->hasFocus());
     }
+    // Typed into, the search box finds the row of the text with its last character and paints it.
+    p.txtSearch->setFocus();
+    QTest::keyClicks(p.txtSearch, QStringLiteral("para"));
+    const int found = p.flexMSHList->Row();
+    EXPECT_EQ(p.flexMSHList->TextMatrix(found, 1), QStringLiteral("101"));
+    EXPECT_EQ(p.flexMSHList->CellBackColor(found, 2), p.palette().color(QPalette::Highlight));
     p.flexMSHList->setFocus();
     p.flexMSHList->setRow(1);
     emit p.flexMSHList->DblClick();   // marked

@@ -123,31 +123,49 @@ TEST_F(RequestOrderProcsTest, OfTwoWorkstationsTheFirstWins)
     }
     EXPECT_EQ(inTransaction([&] { return sp_Inv_PostRO(db(), QStringLiteral("RO-1")); }), ROActionResult::Deleted);
     EXPECT_EQ(inTransaction([&] { return sp_Inv_DeleteRO(db(), QStringLiteral("RO-1"), QStringLiteral("EMP01")); }), ROActionResult::Deleted);
-    EXPECT_FALSE(inTransaction([&] { return sp_Inv_SaveRODetails(db(), QStringLiteral("RO-1"), {{QStringLiteral("100"), 3}}); }));
+    EXPECT_FALSE(inTransaction([&] { return sp_Inv_SaveRODetails(db(), QStringLiteral("RO-1"), {{QStringLiteral("100"), 3, 30, {}}}); }));
     EXPECT_EQ(value(QStringLiteral("SELECT ProcessBy FROM tbInvRequestOrder")).toString(), QStringLiteral("SUPV01"));
 }
 
-TEST_F(RequestOrderProcsTest, TheQuantitySaveWritesTheOpenLinesOfAnUnpostedOrder)
+// The lines are written with the quantities and totals given, a line taken into a requisition
+// (status P) as well as an open one, while each still has the status it was read with.
+TEST_F(RequestOrderProcsTest, TheQuantitySaveWritesTheLinesOfAnUnpostedOrderAsGiven)
 {
     requestOrder(QStringLiteral("RO-1"), QStringLiteral("100"), 1, {{"isPosted", 0}});
     requestOrder(QStringLiteral("RO-1"), QStringLiteral("101"), 1, {{"isPosted", 0}, {"status", "D"}});
-    requestOrder(QStringLiteral("RO-1"), QStringLiteral("102"), 1, {{"isPosted", 0}, {"UnitCost", 0.1}, {"TotalCost", 0.1}});
+    requestOrder(QStringLiteral("RO-1"), QStringLiteral("102"), 1, {{"isPosted", 0}, {"UnitCost", 0.1}, {"TotalCost", 0.1}, {"status", "P"}});
     requestOrder(QStringLiteral("RO-2"), QStringLiteral("100"), 1);   // posted
-    EXPECT_TRUE(inTransaction([&] {
-        return sp_Inv_SaveRODetails(db(), QStringLiteral("RO-1"),
-                                    {{QStringLiteral("100"), 8}, {QStringLiteral("101"), 9}, {QStringLiteral("102"), 3}});
-    }));
     const auto line = [&](const char* doc, const char* item) {
         const auto r = db().row(QStringLiteral("SELECT Qty, TotalCost FROM tbInvRequestOrder WHERE DocumentNumber = :d AND ItemID = :i"),
                                 {{"d", doc}, {"i", item}});
-        return QString::number(r->number(QStringLiteral("Qty"))) + QLatin1Char('/') + r->money(QStringLiteral("TotalCost")).toString(2);
+        return QString::number(r->number(QStringLiteral("Qty"))) + QLatin1Char('/') + r->money(QStringLiteral("TotalCost")).toString(4);
     };
-    EXPECT_EQ(line("RO-1", "100"), QStringLiteral("8/100.00"));
-    EXPECT_EQ(line("RO-1", "101"), QStringLiteral("1/12.50"));   // deleted: untouched
-    EXPECT_EQ(line("RO-1", "102"), QStringLiteral("3/0.30"));
-    EXPECT_FALSE(inTransaction([&] { return sp_Inv_SaveRODetails(db(), QStringLiteral("RO-2"), {{QStringLiteral("100"), 8}}); }));
-    EXPECT_EQ(line("RO-2", "100"), QStringLiteral("1/12.50"));
-    EXPECT_FALSE(inTransaction([&] { return sp_Inv_SaveRODetails(db(), QStringLiteral("NONE"), {}); }));
+    struct Case {
+        const char* what;
+        const char* doc;
+        QList<ROQuantity> lines;
+        bool saved;
+    } cases[] = {
+        {"a deleted line", "RO-1", {{QStringLiteral("101"), 9, 9, {}}}, false},
+        {"a line read open, taken since", "RO-1", {{QStringLiteral("102"), 9, 9, {}}}, false},
+        {"a line that is not there", "RO-1", {{QStringLiteral("103"), 9, 9, {}}}, false},
+        {"a posted order", "RO-2", {{QStringLiteral("100"), 8, 100, {}}}, false},
+        {"no order, nothing to write", "NONE", {}, true},
+        {"the open and the taken line", "RO-1",
+         {{QStringLiteral("100"), 8, Currency::fromString(QStringLiteral("100.0001")), {}},
+          {QStringLiteral("102"), 3, Currency::fromString(QStringLiteral("0.3")), QStringLiteral("P")}},
+         true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(inTransaction([&] { return sp_Inv_SaveRODetails(db(), QLatin1String(c.doc), c.lines); }), c.saved) << c.what;
+        if (!c.saved) {
+            EXPECT_EQ(line("RO-1", "100"), QStringLiteral("1/12.5000")) << c.what;
+            EXPECT_EQ(line("RO-2", "100"), QStringLiteral("1/12.5000")) << c.what;
+        }
+    }
+    EXPECT_EQ(line("RO-1", "100"), QStringLiteral("8/100.0001"));
+    EXPECT_EQ(line("RO-1", "101"), QStringLiteral("1/12.5000"));   // deleted: untouched
+    EXPECT_EQ(line("RO-1", "102"), QStringLiteral("3/0.3000"));
 }
 
 TEST_F(RequestOrderProcsTest, LocationsAreListedWhileALineWaits)

@@ -99,9 +99,26 @@ TEST_F(RequestOrderWindowsTest, TheRegisterListsTheMonthAndActsByRights)
     w->cmdOptions[4]->click();
     EXPECT_EQ(ui.last().text, QStringLiteral("This request order was deleted. Refreshing list."));
     EXPECT_EQ(listed(*w), (QStringList{"RO-2/25.00"}));
+    // A month without orders: the actions take the empty number and change nothing.
     w->dpDate->setDate(QDate(2024, 5, 1));
     EXPECT_TRUE(listed(*w).isEmpty());
-    for (int i : {1, 2, 3, 4}) EXPECT_FALSE(w->cmdOptions[i]->isEnabled()) << i;
+    QStringList opened;
+    ui.onModal(QStringLiteral("frmRequestOrderDetails"), [&opened](QDialog* d) {
+        opened << d->property("DocumentNumber").toString();
+        return int(QDialog::Rejected);
+    });
+    w->cmdOptions[1]->click();
+    EXPECT_EQ(opened, QStringList{QString()});
+    ui.clear();
+    ui.answer(ui::Answer::Yes);
+    w->cmdOptions[3]->click();
+    EXPECT_EQ(ui.texts(), (QStringList{"Are you sure you want to post this request order?"}));
+    ui.clear();
+    ui.answer(ui::Answer::Yes);
+    w->cmdOptions[4]->click();
+    EXPECT_EQ(ui.texts(), (QStringList{"Are you sure you want to delete request order?"}));
+    EXPECT_EQ(count(QStringLiteral("tbInvRequestOrder"), QStringLiteral("isPosted = 1")), 3);
+    EXPECT_EQ(count(QStringLiteral("tbInvRequestOrder"), QStringLiteral("status = 'D'")), 2);
 }
 
 TEST_F(RequestOrderWindowsTest, EnterInTheRegistersListEditsTheOrder)
@@ -121,38 +138,44 @@ TEST_F(RequestOrderWindowsTest, EnterInTheRegistersListEditsTheOrder)
     EXPECT_EQ(opened, QStringList{QStringLiteral("RO-1")});
 }
 
+// The order's lines are edited and saved, a line already taken into a requisition (status P) as
+// well as the open ones.
 TEST_F(RequestOrderWindowsTest, TheDetailsSaveQuantitiesOfAnOpenOrder)
 {
     requestOrder(QStringLiteral("RO-1"), QStringLiteral("100"), 1, {{"isPosted", 0}});
     requestOrder(QStringLiteral("RO-1"), QStringLiteral("101"), 1, {{"isPosted", 0}, {"status", "D"}});
     requestOrder(QStringLiteral("RO-1"), QStringLiteral("102"), 2, {{"isPosted", 0}});
+    requestOrder(QStringLiteral("RO-1"), QStringLiteral("103"), 4, {{"isPosted", 0}, {"status", "P"}});
     frmRequestOrderDetails w;
     w.DocumentNumber = QStringLiteral("RO-1");
     ASSERT_TRUE(w.load());
     w.show();
     QApplication::setActiveWindow(&w);
-    EXPECT_EQ(w.grdDetails->Rows(), 3);   // the deleted line hidden
-    EXPECT_EQ(w.txtGrandTotal->text(), QStringLiteral("37.5"));   // plain number text
+    EXPECT_EQ(w.grdDetails->Rows(), 4);   // the deleted line hidden
+    EXPECT_EQ(w.grdDetails->TextMatrix(2, frmRequestOrderDetails::colCode), QStringLiteral("103"));
+    EXPECT_EQ(w.txtGrandTotal->text(), QStringLiteral("87.5"));   // plain number text
     w.editQuantity(1);
     ASSERT_TRUE(w.txtEntry->isVisible());
     QTest::keyClicks(w.txtEntry, QStringLiteral("-8"));
     QTest::keyClick(w.txtEntry, Qt::Key_Return);
     EXPECT_EQ(w.grdDetails->TextMatrix(1, frmRequestOrderDetails::colTotalCost), QStringLiteral("100"));
-    EXPECT_EQ(w.txtGrandTotal->text(), QStringLiteral("125"));
-    // Row 2 at 0, typed and left by a click on Save without Enter: kept and saved.
+    EXPECT_EQ(w.txtGrandTotal->text(), QStringLiteral("175"));
+    // Row 2 (the taken line) at 0, typed and left by a click on Save without Enter: kept and saved.
     w.txtEntry->selectAll();
     QTest::keyClicks(w.txtEntry, QStringLiteral("0"));
     ui.clear();
     ui.answer(ui::Answer::No);   // "Print request order?"
     QTest::mouseClick(w.cmdSave, Qt::LeftButton);
     EXPECT_EQ(ui.texts(), (QStringList{"Saved!", "Print request order?"}));
-    const auto r = db().row(QStringLiteral("SELECT Qty, TotalCost FROM tbInvRequestOrder WHERE DocumentNumber = 'RO-1' AND ItemID = '100'"));
-    EXPECT_DOUBLE_EQ(r->number(QStringLiteral("Qty")), 8);
-    EXPECT_EQ(r->money(QStringLiteral("TotalCost")).toString(2), QStringLiteral("100.00"));
-    const auto zero = db().row(QStringLiteral("SELECT Qty, TotalCost FROM tbInvRequestOrder WHERE DocumentNumber = 'RO-1' AND ItemID = '102'"));
-    EXPECT_DOUBLE_EQ(zero->number(QStringLiteral("Qty")), 0);
-    EXPECT_EQ(zero->money(QStringLiteral("TotalCost")).toString(2), QStringLiteral("0.00"));
-    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT Qty FROM tbInvRequestOrder WHERE ItemID = '101'")).toDouble(), 1);   // deleted: untouched
+    const auto line = [this](const char* item) {
+        const auto r = db().row(QStringLiteral("SELECT Qty, TotalCost FROM tbInvRequestOrder WHERE DocumentNumber = 'RO-1' AND ItemID = :i"),
+                                {{"i", QLatin1String(item)}});
+        return QString::number(r->number(QStringLiteral("Qty"))) + QLatin1Char('/') + r->money(QStringLiteral("TotalCost")).toString(2);
+    };
+    EXPECT_EQ(line("100"), QStringLiteral("8/100.00"));
+    EXPECT_EQ(line("103"), QStringLiteral("0/0.00"));
+    EXPECT_EQ(line("102"), QStringLiteral("2/25.00"));
+    EXPECT_EQ(line("101"), QStringLiteral("1/12.50"));   // deleted: untouched
 
     // Posted on another workstation while the window was open: nothing is saved.
     frmRequestOrderDetails v;
@@ -183,6 +206,11 @@ TEST_F(RequestOrderWindowsTest, AnEditWritesBackEveryColumnItDidNotChange)
         row.insert(QStringLiteral("TotalCost"), (Currency::fromString(QStringLiteral("9.1234")) * 2.005).toString(4));
         requestOrder(QStringLiteral("RO-1"), QLatin1String(item), 2.005, row);
     }
+    // A total stored to the cent, as another program writes it: 3 x 9.1234 would be 27.3702.
+    item("104", "SYRINGE", "3CC", 9.1234);   // listed last
+    QVariantMap cent = more;
+    cent.insert(QStringLiteral("TotalCost"), QStringLiteral("27.37"));
+    requestOrder(QStringLiteral("RO-1"), QStringLiteral("104"), 3, cent);
     const auto rows = [this](const char* item) {
         QStringList out;
         for (const db::Row& r : db().rows(QStringLiteral("SELECT * FROM tbInvRequestOrder WHERE ItemID = :i"), {{"i", QLatin1String(item)}}))
@@ -191,11 +219,13 @@ TEST_F(RequestOrderWindowsTest, AnEditWritesBackEveryColumnItDidNotChange)
     };
     const QStringList first = rows("100");
     QStringList second = rows("101");
+    const QStringList third = rows("104");
     frmRequestOrderDetails w;
     w.DocumentNumber = QStringLiteral("RO-1");
     ASSERT_TRUE(w.load());
     w.show();
     QApplication::setActiveWindow(&w);
+    EXPECT_EQ(w.grdDetails->TextMatrix(3, frmRequestOrderDetails::colTotalCost), QStringLiteral("27.37"));
     w.editQuantity(2);
     ASSERT_TRUE(w.txtEntry->isVisible());
     w.txtEntry->selectAll();
@@ -204,6 +234,7 @@ TEST_F(RequestOrderWindowsTest, AnEditWritesBackEveryColumnItDidNotChange)
     ui.answer(ui::Answer::No);   // "Print request order?"
     w.cmdSave->click();
     EXPECT_EQ(rows("100"), first);
+    EXPECT_EQ(rows("104"), third);
     const auto r = db().row(QStringLiteral("SELECT Qty, TotalCost FROM tbInvRequestOrder WHERE ItemID = '101'"));
     EXPECT_DOUBLE_EQ(r->number(QStringLiteral("Qty")), 3);
     EXPECT_EQ(r->money(QStringLiteral("TotalCost")), Currency::fromString(QStringLiteral("27.3702")));

@@ -200,6 +200,20 @@ TEST_F(ReturnWindowTest, AReturnAgainstAnInvoiceIsSavedWithItsOwnLinesAndLogged)
     EXPECT_EQ(count(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText = :t"),
                     {{QStringLiteral("t"), QStringLiteral("Edited Return to Supplier.  Doc# : %1").arg(record)}}),
               1);
+    // Reopened and saved untouched: the lines entered new are stored again as they were.
+    const auto stored = [&] {
+        QStringList out;
+        for (const db::Row& r : db().rows(QStringLiteral("SELECT * FROM tbInvRRDetails WHERE RecordNumber = :r ORDER BY LineNo"), {{"r", record}}))
+            for (int i = 0; i < r.count(); ++i) out << r.name(i).toLower() + QLatin1Char('=') + (r.at(i).isNull() ? QStringLiteral("NULL") : r.at(i).toString());
+        return out;
+    };
+    const QStringList before = stored();
+    frmReturnToSupplier again;
+    again.Recordnumber = double(record);
+    ASSERT_TRUE(open(again));
+    again.cmdSave->click();
+    ASSERT_TRUE(again.IsSaved) << ui.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(stored(), before);
     testsupport::expectStockConsistent(db());
 }
 
@@ -336,6 +350,29 @@ TEST_F(ReturnWindowTest, ALineAndTheSaveRefuseWhatTheyCannotTake)
     leave(s.txtDocNum, Qt::Key_Tab);
     EXPECT_EQ(ui.last().text, QStringLiteral("CM Number is already taken. Please change CM Number."));
     EXPECT_EQ(count(QStringLiteral("tbInvRRHeader"), QStringLiteral("SummaryCode = 'RS'")), 0);
+}
+
+// Before an invoice is chosen the item button asks the picker for the lines under the CM number,
+// with no summary code; closed without a line, it leaves the boxes as they were.
+TEST_F(ReturnWindowTest, TheItemButtonBeforeAnInvoiceOpensThePickerOnTheCreditMemo)
+{
+    frmReturnToSupplier w;
+    ASSERT_TRUE(open(w));
+    type(w.txtSupplierCode, QStringLiteral("101"));
+    leave(w.txtSupplierCode);
+    type(w.txtDocNum, QStringLiteral("CM-7"));
+    leave(w.txtDocNum, Qt::Key_Tab);
+    ui.clear();
+    Picked seen;
+    pick(seen, 1);
+    w.cmdItem->click();
+    reactivate(w);
+    EXPECT_EQ(seen.InvoiceNum, QStringLiteral("CM-7"));
+    EXPECT_TRUE(seen.SummaryCode.isEmpty());
+    EXPECT_TRUE(seen.lines.join(QString()).isEmpty());   // no line under that number
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.texts().join(QLatin1Char(10)).toStdString();
+    EXPECT_TRUE(w.txtProdCode->text().isEmpty());
+    EXPECT_TRUE(w.cmdInvoice->isEnabled());
 }
 
 TEST_F(ReturnWindowTest, ASavedCorrectionReopensAsSavedAndSavesUnchanged)

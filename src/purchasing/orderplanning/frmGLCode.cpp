@@ -308,7 +308,7 @@ void frmGLCode::loadList()
         blnRecomputeAMC = false;
     }
     line(104);
-    lblLabel->setText(QStringLiteral("Initializing List..."));
+    // The label keeps its caption: "Initializing List..." until a build has made rows.
     frmLabel->show();
     repaint();
     const QString supplier = txtSupplierCode->text();

@@ -74,11 +74,6 @@ void frmGraph::cboLocation_Change()
     if (ok) LoadItems();
 }
 
-void frmGraph::flexGrid_DblClick()
-{
-    cmdCommand_Click(0);
-}
-
 void frmGraph::cmdCommand_Click(int Index)
 {
     line(100);

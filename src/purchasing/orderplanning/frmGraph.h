@@ -19,7 +19,6 @@ public:
 public slots:
     void Form_Load();
     void cboLocation_Change();
-    void flexGrid_DblClick();
     void cmdCommand_Click(int Index);
 
 private:

@@ -585,8 +585,6 @@ void frmPurchaseOrder::cmdSave_Click()
     t.commit();
     Recordnumber = int(result.RecordNumber);
     gblnRefreshList = true;
-    line(106);
-    ui::MsgBox(QStringLiteral("Record saved."), ui::Buttons::OK, ui::Icon::Information);
     m_leaving = true;
     unload();
 }

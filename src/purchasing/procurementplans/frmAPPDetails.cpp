@@ -106,7 +106,9 @@ void frmAPPDetails::Form_Load()
     cboLocation->setTag(h->text(QStringLiteral("LocationID")));
     showConsolidate();
     dtTransdate->setDateTime(h->dateTime(QStringLiteral("transdate")));
-    txtTotalCounter->setText(purchasing::formatNumber(h->money(QStringLiteral("GrandTotal")).toDouble(), QStringLiteral("#,##0.00")));
+    m_loadedGrandTotal = h->money(QStringLiteral("GrandTotal"));
+    m_loadedGrandText = purchasing::formatNumber(m_loadedGrandTotal.toDouble(), QStringLiteral("#,##0.00"));
+    txtTotalCounter->setText(m_loadedGrandText);
     chkSupplementary->setChecked(h->flag(QStringLiteral("issupplementary")));
     chkSupplementary->setEnabled(false);   // the mark is the first save's
     m_editCount = h->integer(QStringLiteral("EditCount"));
@@ -489,9 +491,10 @@ bool frmAPPDetails::SaveData(QString& failure)
     plan.TransDate = dtTransdate->dateTime();
     plan.UserID = gobjCurrentUser ? gobjCurrentUser->EmployeeCode() : gstrUserID;
     plan.isSupplementary = chkSupplementary->isChecked();
+    // The cells and the grand total are stored as they stand: a line's totals are made when its
+    // figures are typed, a loaded or consolidated line keeps the totals it was read with.
     for (int r = 1; r < grdDetails->Rows(); ++r) {
         if (grdDetails->TextMatrix(r, colCode).trimmed().isEmpty()) continue;
-        recomputeRow(r);
         APPLine l;
         l.ItemID = grdDetails->TextMatrix(r, colCode).trimmed();
         l.First = valueOf(grdDetails->TextMatrix(r, colQ1));
@@ -500,12 +503,16 @@ bool frmAPPDetails::SaveData(QString& failure)
         l.Fourth = valueOf(grdDetails->TextMatrix(r, colQ4));
         l.Quantity = valueOf(grdDetails->TextMatrix(r, colTotalQty));
         l.UnitCost = Currency::fromDouble(valueOf(grdDetails->TextMatrix(r, colUnitCost)));
-        l.TotalCost = Currency::fromString(grdDetails->TextMatrix(r, colTotalCost));
+        l.TotalCost = Currency::fromString(grdDetails->TextMatrix(r, colTotalCost).trimmed());
         l.ProcMethod = grdDetails->TextMatrix(r, colMethod);
         l.SrcofFunding = grdDetails->TextMatrix(r, colFunding);
         plan.lines.append(l);
     }
-    DisplayTotal();
+    // The box shows the total to the cent; while it shows what the load put there the stored
+    // figure is written back.
+    const QString total = txtTotalCounter->text().trimmed();
+    plan.GrandTotal = m_recordNumber > 0 && total == m_loadedGrandText ? m_loadedGrandTotal
+                                                                       : Currency::fromString(QString(total).remove(QLatin1Char(',')));
     db::Connection& c = Connection();
     APPSaveOutcome outcome;
     try {

@@ -69,6 +69,8 @@ private:
     qint64 m_recordNumber = 0;
     int m_options = 0;
     int m_editCount = 0;
+    Currency m_loadedGrandTotal;   // the stored grand total and the text the load showed for it
+    QString m_loadedGrandText;
     bool m_closing = false;
     int m_listRow = -1, m_listCol = -1;
     int m_textRow = -1, m_textCol = -1;   // the cell the figure editor was opened on

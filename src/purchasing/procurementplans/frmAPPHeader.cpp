@@ -80,9 +80,7 @@ void frmAPPHeader::LoadList()
     }
     const bool any = !rows.isEmpty();
     if (any) grdHeader->setRow(1);
-    // Actions on a plan need one listed.
-    cmdOptions[1]->setEnabled(any);
-    cmdOptions[2]->setEnabled(any);
+    // Edit and Print of an empty list take record 0 (an empty plan); Post and Delete need a plan.
     cmdOptions[3]->setEnabled(any && PPMPPosting);
     cmdOptions[4]->setEnabled(any);
 }
@@ -100,12 +98,8 @@ void frmAPPHeader::cmdOptions_Click(int Index)
     const qint64 record = currentRecord();
     switch (Index) {
     case 0: openDetails(0); break;
-    case 1:
-        if (record > 0) openDetails(record);
-        break;
-    case 2:
-        if (record > 0) plans::PrintPPMP(record, false);
-        break;
+    case 1: openDetails(record); break;
+    case 2: plans::PrintPPMP(record, false); break;
     case 3:
         if (record > 0 && PPMPPosting) PostPPMP(record);
         break;

@@ -24,6 +24,7 @@ frmAPPItems::frmAPPItems(QWidget* parent) : QDialog(parent), ui::Window(this)
     connect(flexMSHList, &ui::FlexGrid::RowColChange, this, [this] {
         if (flexMSHList->Row() != 1) m_armed = false;
     });
+    setEscapeButton(cmdCancel);
     wireHandlers();
 }
 
@@ -109,7 +110,8 @@ void frmAPPItems::cmdCancel_Click()
 
 void frmAPPItems::txtSearch_Change()
 {
-    // The search follows each change of the text, the last key included.
+    // The search follows each change of the text, the last key included; the row found is
+    // painted, and stays painted.
     const QString wanted = txtSearch->text();
     bool numeric = false;
     wanted.toDouble(&numeric);
@@ -117,9 +119,15 @@ void frmAPPItems::txtSearch_Change()
         if ((numeric && flexMSHList->TextMatrix(r, 1) == wanted) || flexMSHList->TextMatrix(r, 2).toLower().contains(wanted.toLower())) {
             flexMSHList->setTopRow(r);
             flexMSHList->setRow(r);
+            flexMSHList->setRowBackColor(r, palette().color(QPalette::Highlight));
             return;
         }
     }
+}
+
+void frmAPPItems::txtSearch_GotFocus()
+{
+    txtSearch->selectAll();
 }
 
 void frmAPPItems::flexMSHList_GotFocus()

@@ -37,6 +37,7 @@ public slots:
     void cmdCancel_Click();
     void txtSearch_Change();
     void txtSearch_KeyDown(int& KeyCode, int Shift);
+    void txtSearch_GotFocus();
 
 private:
     void setMark(int row, bool on);

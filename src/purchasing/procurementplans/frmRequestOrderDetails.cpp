@@ -45,9 +45,12 @@ void frmRequestOrderDetails::Form_Load()
 void frmRequestOrderDetails::LoadDetails()
 {
     std::vector<QVariantList> rows;
-    for (const db::Row& r : sp_Inv_ListRODetails(Connection(), DocumentNumber))
+    m_loaded.clear();
+    for (const db::Row& r : sp_Inv_ListRODetails(Connection(), DocumentNumber)) {
         rows.push_back({r.text(QStringLiteral("ItemID")), r.text(QStringLiteral("ItemName")), purchasing::generalNumber(r.number(QStringLiteral("Qty"))),
                         plainMoney(r.money(QStringLiteral("UnitCost"))), plainMoney(r.money(QStringLiteral("TotalCost")))});
+        m_loaded.push_back({rows.back()[colQty].toString(), rows.back()[colTotalCost].toString(), r.text(QStringLiteral("status"))});
+    }
     grdDetails->gridModel()->reset({QStringLiteral("Code"), QStringLiteral("Item Description"), QStringLiteral("Qty"), QStringLiteral("Unit Cost"),
                                     QStringLiteral("Total Cost")},
                                    std::move(rows));
@@ -141,6 +144,8 @@ void frmRequestOrderDetails::cmdSave_Click()
     line(100);
     if (txtEntry->isVisible()) commitEntry();
     txtEntry->hide();
+    // Each line is written as its cells stand; a line whose cells still show what the load put
+    // there is left as stored.
     QList<ROQuantity> lines;
     for (int r = 1; r < grdDetails->Rows(); ++r) {
         const QString code = grdDetails->TextMatrix(r, colCode);
@@ -152,7 +157,9 @@ void frmRequestOrderDetails::cmdSave_Click()
             editQuantity(r);
             return;
         }
-        lines.append({code, *qty});
+        const Loaded& was = m_loaded[size_t(r - 1)];
+        if (grdDetails->TextMatrix(r, colQty) == was.qty && grdDetails->TextMatrix(r, colTotalCost) == was.total) continue;
+        lines.append({code, *qty, Currency::fromString(grdDetails->TextMatrix(r, colTotalCost)), was.status});
     }
     line(102);
     db::Connection& c = Connection();

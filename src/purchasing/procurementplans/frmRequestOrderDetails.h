@@ -1,11 +1,12 @@
 #pragma once
 // The lines of one request order (deleted lines left out) with their quantities editable while
-// the order is not posted; Save writes the open lines in one transaction and offers the print.
+// the order is not posted; Save writes the changed lines in one transaction and offers the print.
 #include "ui/Window.h"
 #include "ui_frmRequestOrderDetails.h"
 
 #include <QDialog>
 #include <QLineEdit>
+#include <vector>
 
 class frmRequestOrderDetails : public QDialog, public ui::Window, public Ui::frmRequestOrderDetails {
     Q_OBJECT
@@ -38,4 +39,9 @@ private:
     // that is no line.
     bool commitEntry();
     int m_editRow = 0;
+    // Each line's quantity and total texts as loaded, and its status as read.
+    struct Loaded {
+        QString qty, total, status;
+    };
+    std::vector<Loaded> m_loaded;
 };

@@ -20,6 +20,11 @@ namespace {
 const QColor kPosted(0, 255, 0);
 const QColor kNotPosted(255, 255, 255);
 const QString kDeleted = QStringLiteral("This request order was deleted. Refreshing list.");
+// A listed order deleted meanwhile; the empty number of an empty list names none.
+bool gone(const QString& order, ROActionResult r)
+{
+    return !order.isEmpty() && (r == ROActionResult::Deleted || r == ROActionResult::Missing);
+}
 } // namespace
 
 frmRequestOrderHeader::frmRequestOrderHeader(QWidget* parent) : QDialog(parent), ui::Window(this)
@@ -86,9 +91,7 @@ void frmRequestOrderHeader::LoadList()
     flexMSHHeader->setColAlignment(colTotal, Qt::AlignRight | Qt::AlignVCenter);
     for (int r = 1; r < flexMSHHeader->Rows(); ++r)
         flexMSHHeader->setCellBackColor(r, colSwatch, flexMSHHeader->TextMatrix(r, colPosted) == QLatin1String("1") ? kPosted : kNotPosted);
-    const bool any = !rows.isEmpty();
-    if (any) flexMSHHeader->setRow(1);
-    for (int i : {1, 2, 3, 4}) cmdOptions[i]->setEnabled(any);
+    if (!rows.isEmpty()) flexMSHHeader->setRow(1);
 }
 
 QString frmRequestOrderHeader::currentOrder() const
@@ -113,21 +116,22 @@ void frmRequestOrderHeader::txtSearchRIV_KeyPress(int& KeyAscii)
 
 void frmRequestOrderHeader::flexMSHHeader_DblClick()
 {
-    if (cmdOptions[1]->isEnabled()) cmdOptions_Click(1);
+    cmdOptions_Click(1);
 }
 
 void frmRequestOrderHeader::flexMSHHeader_KeyPress(int& KeyAscii)
 {
     if (KeyAscii != 13) return;
     KeyAscii = 0;
-    if (cmdOptions[1]->isEnabled()) cmdOptions_Click(1);
+    cmdOptions_Click(1);
 }
 
 void frmRequestOrderHeader::cmdOptions_Click(int Index)
 {
     line(100);
+    // With an empty list each action takes the empty number: an empty order is opened or
+    // printed, and posting or deleting it changes nothing.
     const QString order = currentOrder();
-    if (Index >= 1 && Index <= 4 && order.isEmpty()) return;
     switch (Index) {
     case 1: openDetails(order); break;
     case 2: PrintRequestOrder(order); break;
@@ -164,7 +168,7 @@ void frmRequestOrderHeader::postOrUnpost(const QString& order)
             t.commit();
             if (r == ROActionResult::Taken)
                 ui::MsgBox(QStringLiteral("Request order is already taken. It cannot be unposted."), ui::Buttons::OK, ui::Icon::Information);
-            else if (r == ROActionResult::Deleted || r == ROActionResult::Missing) ui::MsgBox(kDeleted, ui::Buttons::OK, ui::Icon::Information);
+            else if (gone(order, r)) ui::MsgBox(kDeleted, ui::Buttons::OK, ui::Icon::Information);
         }
     } else if (isROPost &&
                ui::MsgBox(QStringLiteral("Are you sure you want to post this request order?"), ui::Buttons::YesNo, ui::Icon::Question) ==
@@ -175,7 +179,7 @@ void frmRequestOrderHeader::postOrUnpost(const QString& order)
         t.commit();
         if (r == ROActionResult::AlreadyPosted)
             ui::MsgBox(QStringLiteral("Request order already posted. Refreshing list..."), ui::Buttons::OK, ui::Icon::None);
-        else if (r == ROActionResult::Deleted || r == ROActionResult::Missing) ui::MsgBox(kDeleted, ui::Buttons::OK, ui::Icon::Information);
+        else if (gone(order, r)) ui::MsgBox(kDeleted, ui::Buttons::OK, ui::Icon::Information);
     }
     RefreshList();
 }
@@ -199,7 +203,7 @@ void frmRequestOrderHeader::deleteOrder(const QString& order)
         t.commit();
     }
     if (r == ROActionResult::AlreadyPosted) modErrorHandling::ShowInfo(refused);
-    else if (r == ROActionResult::Deleted || r == ROActionResult::Missing) ui::MsgBox(kDeleted, ui::Buttons::OK, ui::Icon::Information);
+    else if (gone(order, r)) ui::MsgBox(kDeleted, ui::Buttons::OK, ui::Icon::Information);
     // The deleted order leaves the list at once.
     RefreshList();
 }

@@ -50,10 +50,9 @@ APPSaveOutcome sp_Inv_SaveAPP(db::Connection& c, const APPPlan& plan)
         return out;
     }
 
-    for (const APPLine& l : plan.lines) out.GrandTotal = out.GrandTotal + l.TotalCost;
     db::Params h{{QStringLiteral("l"), plan.LocationID},
                  {QStringLiteral("d"), plan.TransDate},
-                 {QStringLiteral("g"), QVariant::fromValue(out.GrandTotal)}};
+                 {QStringLiteral("g"), QVariant::fromValue(plan.GrandTotal)}};
     if (!stored) {
         out.RecordNumber = c.nextKey(kPlanHeader, QStringLiteral("RecordNumber"));
         h.insert(QStringLiteral("r"), out.RecordNumber);

@@ -14,8 +14,9 @@
 #include <QString>
 #include <optional>
 
-// One plan line as the entry window holds it. TotalCost is the line's cost as shown (Total Qty. x
-// Unit Cost, or a consolidated line's total as returned); the quarter costs are computed at the save.
+// One plan line as the entry window holds it. Quantity and TotalCost are stored as the line's cells
+// hold them (a typed line's Total Qty. x Unit Cost, a loaded or consolidated line's total as read);
+// the quarter costs are computed at the save.
 struct APPLine {
     QString ItemID;
     double First = 0, Second = 0, Third = 0, Fourth = 0;
@@ -33,6 +34,7 @@ struct APPPlan {
     QDateTime TransDate;
     QString UserID;            // the saving user's employee code; kept from the first save
     bool isSupplementary = false;
+    Currency GrandTotal;       // as the window holds it
     QList<APPLine> lines;
 };
 
@@ -40,13 +42,12 @@ enum class APPSaveResult { Saved, PlanTaken, ChangedElsewhere };
 struct APPSaveOutcome {
     APPSaveResult result = APPSaveResult::Saved;
     qint64 RecordNumber = 0;
-    Currency GrandTotal;
 };
 
 // Saves the plan whole (header and lines) in the caller's transaction. A plan stored under its
 // number must still be open with the edit count it was loaded with; its stored supplementary mark
 // decides the one-plan rule. A number with no stored plan (new, or deleted elsewhere) saves as a
-// new plan under the next number. The grand total is the sum of the lines' totals.
+// new plan under the next number. Header and lines are stored with the totals they carry.
 APPSaveOutcome sp_Inv_SaveAPP(db::Connection& c, const APPPlan& plan);
 
 // Whether another plan than `exceptRecord` exists for the location and year (the one-plan rule,

@@ -165,24 +165,23 @@ ROActionResult sp_Inv_DeleteRO(db::Connection& c, const QString& DocumentNumber,
 
 bool sp_Inv_SaveRODetails(db::Connection& c, const QString& DocumentNumber, const QList<ROQuantity>& lines)
 {
-    // The order's rows are locked first: a posting or deletion from another workstation waits,
-    // and one that came first is seen here.
-    const db::Rows stored = c.rows(QStringLiteral("SELECT ItemID, UnitCost, COALESCE(isPosted, 0) AS isPosted, COALESCE(status, '') AS status "
+    // The order's rows are locked first: a posting, deletion or take-over from another workstation
+    // waits, and one that came first is seen here.
+    const db::Rows stored = c.rows(QStringLiteral("SELECT ItemID, COALESCE(isPosted, 0) AS isPosted, COALESCE(status, '') AS status "
                                                   "FROM tbInvRequestOrder WHERE DocumentNumber = :doc") +
                                        c.dialect().forUpdate(),
                                    {{kDoc, DocumentNumber}});
-    QHash<QString, Currency> open;
+    QHash<QString, QString> status;
     for (const db::Row& r : stored) {
         if (r.integer(QStringLiteral("isPosted")) == 1) return false;
-        const QString status = r.text(QStringLiteral("status"));
-        if (status != QLatin1String("D") && status != QLatin1String("P")) open.insert(r.text(QStringLiteral("ItemID")), r.money(QStringLiteral("UnitCost")));
+        const QString s = r.text(QStringLiteral("status"));
+        if (s != QLatin1String("D")) status.insert(r.text(QStringLiteral("ItemID")), s);
     }
-    if (open.isEmpty()) return false;
     QList<QVariantList> rows;
     for (const ROQuantity& l : lines) {
-        const auto it = open.constFind(l.ItemID);
-        if (it == open.constEnd()) continue;
-        rows.append({DocumentNumber, l.ItemID, l.Qty, QVariant::fromValue(*it * l.Qty)});
+        const auto it = status.constFind(l.ItemID);
+        if (it == status.constEnd() || *it != l.status) return false;
+        rows.append({DocumentNumber, l.ItemID, l.Qty, QVariant::fromValue(l.TotalCost)});
     }
     if (!rows.isEmpty())
         db::updateRows(c, QStringLiteral("tbInvRequestOrder"), {QStringLiteral("DocumentNumber"), QStringLiteral("ItemID")},

@@ -7,6 +7,7 @@
 // through requisitions (not 1 or 3), neither taken by a posted requisition (status P) nor
 // deleted (D), and the lines of the requisitions that are not deleted, carrying its number and
 // item, ask for less than it does.
+#include "Currency.h"
 #include "db/Connection.h"
 
 #include <QDate>
@@ -54,13 +55,17 @@ ROActionResult sp_Inv_DeleteRO(db::Connection& c, const QString& DocumentNumber,
 // Whether the order is posted now.
 bool sp_Inv_IsRequestOrderPosted(db::Connection& c, const QString& DocumentNumber);
 
+// A line of an order as the details window saves it: its quantity and total as the cells hold them,
+// and its status as it was read.
 struct ROQuantity {
     QString ItemID;
     double Qty = 0;
+    Currency TotalCost;
+    QString status;
 };
-// Writes the quantities of the order's open lines, TotalCost = Qty x UnitCost exactly, in the
-// caller's transaction with the order's rows locked. False (nothing written) when the order is
-// posted, deleted or gone.
+// Writes the given lines' quantities and totals in the caller's transaction with the order's rows
+// locked. False (nothing written) when the order is posted, or a line given is gone, deleted or no
+// longer of the status it was read with.
 bool sp_Inv_SaveRODetails(db::Connection& c, const QString& DocumentNumber, const QList<ROQuantity>& lines);
 
 // The source locations with waiting request orders (waitingRequestOrderCondition): LocationID,
