@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -580,6 +581,13 @@ TEST_F(POEntryWindowTest, ASaveFailingAtItsLastLineLeavesEveryTableAsItWas)
 TEST_F(POEntryWindowTest, LinesFromARequisitionThroughItsPicker)
 {
     requisition(7, QStringLiteral("P"), QStringLiteral("1"), {{"100", 3, 12.5}, {"101", 20, 1.25}});
+    {
+        // The amoxicillin was delivered before: ADD ITEM leaves the line's last purchase alone.
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvRRHeader"), {{"RecordNumber", 70}, {"RRNumber", "RR-70"}, {"LocationID", "1"}, {"SupplierID", "S01"},
+                                                    {"TransDate", "2024-05-02 10:00:00"}, {"SummaryCode", "PU"}, {"Status", "P"}});
+        insertRow(QStringLiteral("tbInvRRDetails"), {{"RecordNumber", 70}, {"ItemID", "100"}, {"Quantity", 5}, {"ListCost", 11.2345}});
+    }
     const auto real = ui::windows::take(QStringLiteral("frmListRIV"));
     ui::windows::add(QStringLiteral("frmListRIV"), [] { return static_cast<QWidget*>(new RequisitionPicker); });
     int shown = 0;
@@ -612,14 +620,22 @@ TEST_F(POEntryWindowTest, LinesFromARequisitionThroughItsPicker)
     EXPECT_EQ(cell(*w, 1, POWindow::ColMark), QStringLiteral("+"));
     EXPECT_EQ(cell(*w, 1, POWindow::ColName), QStringLiteral("AMOXICILLIN 500MG CAPSULE"));
     EXPECT_EQ(cell(*w, 1, POWindow::ColNet), QStringLiteral("37.5000"));
+    EXPECT_EQ(cell(*w, 1, POWindow::ColUnits), QStringLiteral("3"));   // a new line's units as handed over
+    EXPECT_EQ(cell(*w, 1, POWindow::ColLastPurchase), QString());
     EXPECT_EQ(cell(*w, 2, POWindow::ColCode), QStringLiteral("101"));
-    // Picked again: the line of the same item takes the new quantity, and its net follows.
+    // Picked again: the line of the same item takes the new quantity, shown with two decimals, no
+    // digit before the point below 1, and its net follows.
+    for (const auto& [quantity, shownUnits, net] : {std::tuple{5.0, "5.00", "62.5000"}, std::tuple{0.5, ".50", "6.2500"}}) {
+        secondQuantity = quantity;
+        w->cmdAdd->click();
+        EXPECT_EQ(w->geList->Rows(), 3);
+        EXPECT_EQ(cell(*w, 1, POWindow::ColUnits), QLatin1String(shownUnits));
+        EXPECT_EQ(cell(*w, 1, POWindow::ColNet), QLatin1String(net));
+    }
+    EXPECT_EQ(shown, 3);
+    EXPECT_EQ(cell(*w, 1, POWindow::ColLastPurchase), QString());
     secondQuantity = 5;
     w->cmdAdd->click();
-    EXPECT_EQ(shown, 2);
-    EXPECT_EQ(w->geList->Rows(), 3);
-    EXPECT_EQ(cell(*w, 1, POWindow::ColUnits), QStringLiteral("5"));   // the requisition's quantity, plainly written
-    EXPECT_EQ(cell(*w, 1, POWindow::ColNet), QStringLiteral("62.5000"));
     // The order is dated by the requisition's own date, a week back, not by today.
     EXPECT_EQ(w->txtRIV->text(), QStringLiteral("7"));
     EXPECT_EQ(w->dpRIV->date(), QDate::currentDate().addDays(-7));
