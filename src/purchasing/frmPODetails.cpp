@@ -273,8 +273,7 @@ void frmPODetails::Form_Load()
     cmdChange->setEnabled(modInventory::isMaster && !m_isEP);
     optManualPO_Click(0);
     const bool canCancel = modInventory::gclsSwitches.CanCancelPO();
-    // A new order has nothing to cancel.
-    cmdCancel->setVisible(canCancel && m_recordNumber > 0);
+    cmdCancel->setVisible(canCancel);
     lblCancelDate->setVisible(canCancel);
     dpCancel->setVisible(canCancel);
     line(124);

@@ -18,6 +18,7 @@
 #include "ui/FlexGrid.h"
 #include "ui/GridModel.h"
 #include "ui/Ui.h"
+#include "ui/WaitCursor.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -1081,20 +1082,31 @@ void frmPODetails::cmdChange_Click()
 void frmPODetails::RefreshGrid()
 {
     // Every line whose item the item master gives another supplier now leaves the order, in one
-    // pass; items the master does not know stay.
+    // pass; items the master does not know stay. The pass keeps a blank row below a single line.
+    ui::WaitCursor busy;
+    const int rows = geList->Rows();
     QStringList codes;
-    for (int r = 1; r < geList->Rows(); ++r) codes << geList->TextMatrix(r, ColCode);
+    for (int r = 1; r < rows; ++r) codes << geList->TextMatrix(r, ColCode);
     const QHash<QString, QString> suppliers = sp_Inv_ItemSuppliers(modInventory::Connection(), codes);
     const QString supplier = txtSupplierCode->text().trimmed();
+    // One entry per row and one more, empty: a code that stands in two lines leaves with both.
+    QStringList leaving(rows);
+    for (int r = 1; r < rows; ++r) {
+        const auto it = suppliers.constFind(codes.at(r - 1).trimmed());
+        if (it != suppliers.constEnd() && it.value() != supplier) leaving[r - 1] = codes.at(r - 1);
+    }
     m_filling = true;
     geList->ShowEditor(false);
-    for (int r = geList->Rows() - 1; r >= 1; --r) {
-        const auto it = suppliers.constFind(geList->TextMatrix(r, ColCode).trimmed());
-        if (it == suppliers.constEnd() || it.value() == supplier) continue;
-        if (geList->Rows() > 2) geList->DeleteRow(r);
-        else CleanRow(r);
+    for (const QString& code : std::as_const(leaving)) {
+        if (geList->Rows() <= 2) geList->setRows(geList->Rows() + 1);
+        if (code.isEmpty()) continue;
+        for (int r = 1; r < geList->Rows(); ++r) {
+            if (geList->TextMatrix(r, ColCode) != code) continue;
+            geList->DeleteRow(r);
+            geList->setRow(geList->Rows() - 1);
+            break;
+        }
     }
     m_filling = false;
-    geList->setRow(geList->Rows() - 1);
     refreshTotals();
 }

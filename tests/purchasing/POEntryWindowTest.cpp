@@ -736,6 +736,22 @@ TEST_F(POEntryWindowTest, CancellingASavedOrder)
     EXPECT_EQ(value(QStringLiteral("SELECT OrderStatus FROM tbInvPOHeader WHERE RecordNumber = 46")).toString(), QStringLiteral("C"));
     EXPECT_EQ(count(QStringLiteral("tbInvPODetails"), QStringLiteral("RecordNumber = 46 AND OrderStatus = 'C'")), 1);
     EXPECT_EQ(logged(QStringLiteral("Save Cancelled PO# = 46")), 1);
+
+    // A new order: CANCEL PO drops it with the window, writing nothing, not even the log line.
+    const QStringList before = orderTables();
+    w = openPO();
+    ASSERT_TRUE(w->cmdCancel->isVisible());
+    keyLine(*w, QStringLiteral("100"), QStringLiteral("2"));
+    ui.answer(ui::Answer::No);
+    w->cmdCancel->click();
+    EXPECT_TRUE(w->isVisible());
+    ui.answer(ui::Answer::Yes);
+    w->cmdCancel->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Are you sure you want to cancel PO?"));
+    EXPECT_TRUE(w->IsSaved());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(orderTables(), before);
+    EXPECT_EQ(count(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText LIKE 'Save Cancelled%'")), 1);
 }
 
 TEST_F(POEntryWindowTest, ProratingAFixedDiscountTwiceIsProratingItOnce)
@@ -1180,6 +1196,35 @@ TEST_F(POEntryWindowTest, ChangeSupplierDeleteItemAndTheApproverLookup)
     w->cmdApproveBy->click();
     EXPECT_TRUE(w->txtApprovedByID->text().isEmpty());
     EXPECT_TRUE(w->txtApprovedByName->text().isEmpty());
+}
+
+// A single line keeps a blank row below it through the supplier change; when it leaves, two
+// blank rows stay.
+TEST_F(POEntryWindowTest, TheSupplierChangeOnASingleLine)
+{
+    modInventory::isMaster = true;
+    for (const bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "moved" : "kept");
+        exec(QStringLiteral("DELETE FROM tbInvPODetails"));
+        exec(QStringLiteral("DELETE FROM tbInvPOHeader"));
+        order(63, QStringLiteral("U"), {{"100", 2, 12.5}});
+        exec(QStringLiteral("UPDATE tbInvMaster SET SupplierID = 'S01'"));
+        const auto w = openPO(63);
+        ASSERT_EQ(w->geList->Rows(), 2);
+        ui.onModal(QStringLiteral("frmBuildProductSupplierOnly"), [&](QDialog*) {
+            const auto seed = seeding();
+            if (moved) db().exec(QStringLiteral("UPDATE tbInvMaster SET SupplierID = 'S02' WHERE ItemID = '100'"));
+            return int(QDialog::Accepted);
+        });
+        w->geList->setRow(1);
+        w->cmdChange->click();
+        ASSERT_EQ(w->geList->Rows(), 3);
+        EXPECT_EQ(cell(*w, 1, POWindow::ColCode), moved ? QString() : QStringLiteral("100"));
+        EXPECT_EQ(cell(*w, 2, POWindow::ColCode), QString());
+        EXPECT_EQ(w->TotalForColumn(), moved ? Currency() : Currency::fromString(QStringLiteral("25")));
+        ui.answer(ui::Answer::No);
+        w->unload();
+    }
 }
 
 TEST_F(POEntryWindowTest, ThePendingRequisitionSupplierPickerRefusesAPassedDueDateAtQ7TX)
