@@ -1103,11 +1103,14 @@ TEST_F(POEntryWindowTest, ThePreviousCostListHandsBackTheChosenCostWholeAndEscNo
     chooseSupplier(*w, QStringLiteral("S01"));
     keyLine(*w, QStringLiteral("100"), QStringLiteral("2"));
     QString caption, shownCost;
+    QList<int> widths;
     bool select = true;
     ui.onModal(QStringLiteral("frmCost"), [&](QDialog* d) {
         auto* list = static_cast<frmCost*>(d);
         caption = d->windowTitle();
         shownCost = list->flexMSH->TextMatrix(1, 3);
+        widths.clear();
+        for (int c = 0; c < 4; ++c) widths << list->flexMSH->ColWidth(c);
         if (select) list->cmdSelect->click();
         else QTest::keyClick(d, Qt::Key_Escape);
         return d->result();
@@ -1120,6 +1123,11 @@ TEST_F(POEntryWindowTest, ThePreviousCostListHandsBackTheChosenCostWholeAndEscNo
     costButton();
     EXPECT_EQ(caption, QStringLiteral("List of Previous Costs ( AMOXICILLIN 500MG CAPSULE )"));
     EXPECT_EQ(shownCost, QStringLiteral("11.2345"));
+    // The date a fifth of the list, the supplier twice that and 700 twips, the others 500 less.
+    ASSERT_EQ(widths.size(), 4);
+    EXPECT_EQ(widths[0], 2 * widths[1] + ui::FlexGrid::twips(700));
+    EXPECT_EQ(widths[2], widths[1] - ui::FlexGrid::twips(500));
+    EXPECT_EQ(widths[3], widths[2]);
     EXPECT_EQ(cell(*w, 1, POWindow::ColCost), QStringLiteral("11.23"));
     EXPECT_EQ(w->geList->editor()->text(), QStringLiteral("11.2345"));
     // Esc hands back 0: the line keeps its cost.
