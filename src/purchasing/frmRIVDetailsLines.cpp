@@ -207,7 +207,7 @@ std::optional<Currency> frmRIVDetails::exactPrice(int row, int col, const QStrin
     return kept->exact;
 }
 
-double frmRIVDetails::exactFigure(int row, int col, const QString& text) const
+std::optional<double> frmRIVDetails::keptFigure(int row, int col, const QString& text) const
 {
     if (row >= 1 && row - 1 < m_loadedPrices.size()) {
         const auto kept = m_loadedPrices[row - 1].constFind(col);
@@ -215,7 +215,12 @@ double frmRIVDetails::exactFigure(int row, int col, const QString& text) const
             && kept->packing == geList->CellText(row, colPacking))
             return kept->number;
     }
-    return leadingValue(text);
+    return std::nullopt;
+}
+
+double frmRIVDetails::exactFigure(int row, int col, const QString& text) const
+{
+    return keptFigure(row, col, text).value_or(leadingValue(text));
 }
 
 void frmRIVDetails::pickUnit()

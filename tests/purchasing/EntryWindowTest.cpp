@@ -85,7 +85,9 @@ TEST_F(EntryWindowTest, TheLineGridsLayout)
                       widths[col] ? std::max(ui::FlexGrid::twips(widths[col]), heading.horizontalAdvance(w->geList->CellText(0, col)) + 12) : 0)
                 << c.site << " column " << col;
         const bool approval = QLatin1String(c.site) == QLatin1String("TRAVE");
-        for (int col : {23, 24, 25}) EXPECT_EQ(w->geList->ColumnWidth(col), approval ? ui::FlexGrid::twips(800) : 0) << c.site;
+        // Elsewhere the grid's own width: shown, untitled and empty.
+        const int ownWidth = w->geList->grid()->horizontalHeader()->defaultSectionSize();
+        for (int col : {23, 24, 25}) EXPECT_EQ(w->geList->ColumnWidth(col), approval ? ui::FlexGrid::twips(800) : ownWidth) << c.site;
         EXPECT_EQ(w->geList->CellText(0, 0).trimmed(), QStringLiteral("Item Code"));
         EXPECT_EQ(w->geList->CellText(0, 3).trimmed(), QStringLiteral("Qty."));
         EXPECT_EQ(w->geList->CellText(0, 19), QStringLiteral("DT"));
