@@ -90,13 +90,8 @@ void frmListMultiPO::loadDetails(const QString& recordNumber)
         g.setRow(1);
         g.setCol(cName);
     }
+    // A new order's lines come all ticked; the box keeps what the user made of it.
     g.setEnabled(!rows.isEmpty());
-    // A new order's lines come all ticked, whatever the box said for the last one.
-    {
-        const QSignalBlocker quiet(chkCheckAll);
-        chkCheckAll->setChecked(true);
-    }
-    AllItems = true;
     updateSelect();
 }
 

@@ -297,10 +297,13 @@ TEST_F(POPickersTest, MultiPOSelectWithNothingTickedAndCloseHandsNothingBack)
     {
         auto w = open<frmListMultiPO>();
         enterOrder(w->flexMSHList, QStringLiteral("4001"));
-        // Another order comes with every line ticked again.
+        // Another order comes with every line ticked again; the box stays as the user left it.
         w->chkCheckAll->click();
         enterOrder(w->flexMSHList, QStringLiteral("4002"));
-        EXPECT_TRUE(w->chkCheckAll->isChecked());
+        ASSERT_GE(w->flexMSHDetails->Rows(), 2);
+        for (int r = 1; r < w->flexMSHDetails->Rows(); ++r)
+            EXPECT_EQ(w->flexMSHDetails->CellText(r, frmListMultiPO::cTicked), QStringLiteral("*")) << r;
+        EXPECT_FALSE(w->chkCheckAll->isChecked());
         w->cmdCancel->click();
         EXPECT_TRUE(w->isUnloaded());
         EXPECT_FALSE(w->TheresEntry);
