@@ -459,6 +459,9 @@ TEST_F(EntryWindowTest, TheCellButtonsOfUnitPackingAndDescription)
         d->findChild<QPushButton*>(use ? QStringLiteral("cmdUse") : QStringLiteral("cmdClose"))->click();
         return d->result();
     });
+    // A picked line carries no period of its own: the dialog asks over the item's.
+    EXPECT_EQ(w->geList->CellText(1, W::colStartDate), QString());
+    EXPECT_EQ(w->geList->CellText(1, W::colEndDate), QString());
     w->geList->setCellText(1, W::colAMC, QStringLiteral("4.00"));
     w->geList->SetColButton(W::colAMC, 1);
     w->geList->setCurrentCol(W::colAMC);
@@ -466,6 +469,7 @@ TEST_F(EntryWindowTest, TheCellButtonsOfUnitPackingAndDescription)
     const QDate today = QDate::currentDate();
     ASSERT_EQ(seen.size(), 4);
     EXPECT_EQ(seen.mid(0, 2), (QStringList{"100", "1"}));
+    EXPECT_EQ(seen.at(2), today.addMonths(-3).toString(Qt::ISODate));
     EXPECT_EQ(seen.at(3), today.toString(Qt::ISODate));
     EXPECT_EQ(w->geList->CellText(1, W::colQty), QStringLiteral("20"));
     EXPECT_EQ(w->geList->CellText(1, W::colAMC), QStringLiteral("4.00"));
