@@ -1,8 +1,8 @@
 #pragma once
 // The multi-PO line picker of receiving: a receiving report against several orders takes the
 // ticked lines still due of one more order of the supplier at the location. Select P.O. hands
-// them over in the program-wide gcolForPO (replacing what it held) and needs at least one ticked
-// line; Close and Esc hand nothing back. The opener sets every input before each opening (the
+// them over in the program-wide gcolForPO (replacing what it held), the order also with no line
+// ticked; Close and Esc hand nothing back. The opener sets every input before each opening (the
 // window is made anew each time).
 #include "Currency.h"
 #include "purchasing/POListHalf.h"
