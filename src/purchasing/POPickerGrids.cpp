@@ -4,8 +4,17 @@
 #include "ui/FlexGrid.h"
 
 #include <QGroupBox>
+#include <algorithm>
 
 namespace pickers {
+
+namespace {
+// The grid's width; until its window is first laid out, the window's own width tells it.
+int listWidth(const ui::FlexGrid& grid)
+{
+    return std::max(grid.width(), grid.window()->width() - 24);
+}
+} // namespace
 
 QString quantityText(const QVariant& v)
 {
@@ -33,8 +42,16 @@ void fillOrderList(ui::FlexGrid& grid, const db::Rows& rows, bool multi)
     grid.gridModel()->reset(captions, std::move(lines));
     grid.gridModel()->setAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     grid.gridModel()->setHeaderAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
-    const int widths[8] = {1500, 1300, 1500, 1300, 1300, multi ? 1700 : 0, multi ? 0 : 1300, 3000};
-    for (int c = 0; c < 8; ++c) grid.setColWidth(c, ui::FlexGrid::twips(widths[c]));
+    if (multi) {
+        const int widths[8] = {1500, 1300, 1500, 1300, 1300, 1700, 0, 3000};
+        for (int c = 0; c < 8; ++c) grid.setColWidth(c, ui::FlexGrid::twips(widths[c]));
+    } else {
+        // A seventh of the list and 200 twips each, the record number hidden, the remarks twice.
+        const int seventh = listWidth(grid) / 7 + ui::FlexGrid::twips(200);
+        for (int c = 0; c < 8; ++c) grid.setColWidth(c, seventh);
+        grid.setColWidth(5, 0);
+        grid.setColWidth(7, 2 * seventh);
+    }
     if (!rows.isEmpty()) grid.setRow(1);
 }
 
@@ -59,8 +76,14 @@ void fillLineList(ui::FlexGrid& grid, const db::Rows& rows)
         grid.gridModel()->setAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         grid.gridModel()->setHeaderAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     }
-    const int widths[6] = {4500, 1000, 1300, 1100, 900, 1300};
-    for (int c = 0; c < lineCount; ++c) grid.setColWidth(c, c < 6 ? ui::FlexGrid::twips(widths[c]) : 0);
+    // The figures and the code a seventh of the grid each, the name four, the sequence number and
+    // the seventh column 1000 twips; what the lines carry beyond them is not shown.
+    const int seventh = listWidth(grid) / 7;
+    for (int c = 0; c < lineCount; ++c) grid.setColWidth(c, 0);
+    grid.setColWidth(lineName, 4 * seventh);
+    for (int c : {int(lineQty), int(lineAmount), int(lineCode), int(linePacking)}) grid.setColWidth(c, seventh);
+    grid.setColWidth(lineSequence, ui::FlexGrid::twips(1000));
+    grid.setColWidth(lineSequence + 1, ui::FlexGrid::twips(1000));
     if (!rows.isEmpty()) grid.setRow(1);
 }
 

@@ -4,9 +4,9 @@
 #include "server/procs/purchasing/POEntryProcs.h"
 #include "startup/InputHelpers.h"
 #include "startup/modInventory.h"
+#include "ui/FlexGrid.h"
 
-#include <QFontMetrics>
-#include <QHeaderView>
+#include <algorithm>
 
 INV_REGISTER_WINDOW(frmCost)
 
@@ -52,19 +52,15 @@ void frmCost::Form_Load()
 
 void frmCost::sizeColumns()
 {
-    // The supplier takes the room; the date, the receiving report and the cost share the rest.
-    // Until the window is first laid out, its own width tells the list's.
+    // From the list's width: the date a fifth, the supplier twice that and 700 twips, the receiving
+    // report and the cost 500 twips less than the date. Until the window is first laid out, its own
+    // width tells the list's.
     const int width = std::max({400, flexMSH->viewport()->width(), this->width() - 30});
-    const int fifth = std::max(width / 5, QFontMetrics(flexMSH->font()).horizontalAdvance(QStringLiteral("Date Received")) + 16);
+    const int fifth = width / 5;
     flexMSH->setColWidth(1, fifth);
-    flexMSH->setColWidth(2, fifth);
-    flexMSH->setColWidth(3, fifth);
-    flexMSH->setColWidth(0, width - 3 * fifth - 2);
-}
-
-void frmCost::Form_Resize()
-{
-    sizeColumns();
+    flexMSH->setColWidth(0, 2 * fifth + ui::FlexGrid::twips(700));
+    flexMSH->setColWidth(2, std::max(0, fifth - ui::FlexGrid::twips(500)));
+    flexMSH->setColWidth(3, std::max(0, fifth - ui::FlexGrid::twips(500)));
 }
 
 void frmCost::cmdSelect_Click()
@@ -78,11 +74,6 @@ void frmCost::cmdSelect_Click()
 void frmCost::cmdClose_Click()
 {
     reject();
-}
-
-void frmCost::flexMSH_DblClick()
-{
-    cmdSelect->click();
 }
 
 void frmCost::flexMSH_GotFocus()

@@ -22,10 +22,8 @@ public:
 
 public slots:
     void Form_Load();
-    void Form_Resize();
     void cmdSelect_Click();
     void cmdClose_Click();
-    void flexMSH_DblClick();
     void flexMSH_GotFocus();
     void flexMSH_LostFocus();
 

@@ -6,8 +6,10 @@
 #include "records/HandOverLists.h"
 #include "startup/InputHelpers.h"
 #include "startup/modInventory.h"
+#include "ui/FlexGrid.h"
 
 #include <QKeyEvent>
+#include <algorithm>
 
 INV_REGISTER_WINDOW(frmListMultiPO)
 
@@ -50,14 +52,17 @@ void frmListMultiPO::InitializeDetails()
     g.setFixedCols(0);
     g.setFormatString(QStringLiteral(" |<Product Name|>Qty.|>Amount|<Code|<Packing|<SequenceNumber|<Deal1|<Deal2|<Discount|<AddDiscount|<Vat"
                                      "| | | | |<Total NetCost"));
-    const int widths[cCount] = {300, 3000, 900, 1200, 1000, 1000, 1000, 800, 800, 900, 1100, 600, 0, 0, 0, 0, 1300};
-    for (int c = 0; c < cCount; ++c) g.setColWidth(c, c == cTick ? 22 : ui::FlexGrid::twips(widths[c]));
+    // A seventh of the grid each, the packing and the sequence number 1000 twips. Until the window is
+    // first laid out, its own width tells the grid's.
+    const int seventh = std::max(g.width(), width() - 24) / 7;
+    for (int c = 0; c < cCount; ++c) g.setColWidth(c, c == cPacking || c == cSequence ? ui::FlexGrid::twips(1000) : seventh);
     for (int c = 0; c < cCount; ++c) g.SetColumnLock(c, true);
 }
 
 void frmListMultiPO::loadDetails(const QString& recordNumber)
 {
     InitializeDetails();
+    m_exact.clear();
     const db::Rows rows = orderLines(recordNumber, 0);
     frameProcessing->setVisible(rows.isEmpty() && !recordNumber.isEmpty());
     ui::GridEntry& g = *flexMSHDetails;
@@ -71,10 +76,9 @@ void frmListMultiPO::loadDetails(const QString& recordNumber)
             values.push_back({QString(), r.text(QStringLiteral("Product Name")), quantityText(r.at(lineQty)), amountText(r.at(lineAmount)),
                               r.text(QStringLiteral("Code")), quantityText(r.at(linePacking)), quantityText(r.at(lineSequence)),
                               quantityText(r.at(lineOrigQty)), quantityText(r.at(lineFree)), quantityText(r.at(lineDiscount)),
-                              quantityText(r.at(lineAddDiscount)), quantityText(r.at(lineVAT)), kStar,
-                              // the exact amounts, hidden, for the unit cost handed over
-                              r.money(QStringLiteral("Amount")).toString(4), r.money(QStringLiteral("Net Cost")).toString(4), kStar,
+                              quantityText(r.at(lineAddDiscount)), quantityText(r.at(lineVAT)), kStar, QString(), QString(), kStar,
                               amountText(r.at(lineNetCost))});
+            m_exact.append({r.money(QStringLiteral("Amount")), r.money(QStringLiteral("Net Cost"))});
         }
         g.setRedraw(false);
         model->reset(captions, std::move(values));
@@ -86,13 +90,8 @@ void frmListMultiPO::loadDetails(const QString& recordNumber)
         g.setRow(1);
         g.setCol(cName);
     }
+    // A new order's lines come all ticked; the box keeps what the user made of it.
     g.setEnabled(!rows.isEmpty());
-    // A new order's lines come all ticked, whatever the box said for the last one.
-    {
-        const QSignalBlocker quiet(chkCheckAll);
-        chkCheckAll->setChecked(true);
-    }
-    AllItems = true;
     updateSelect();
 }
 
@@ -184,12 +183,12 @@ void frmListMultiPO::cmdOK_Click()
         // A line without a quantity has no unit cost: it is not handed over.
         if (qty <= 0) continue;
         line(102);
-        const Currency amount = Currency::fromString(g.CellText(row, cExactAmount));
+        const Currency amount = row - 1 < m_exact.size() ? m_exact.at(row - 1).amount : Currency();
         chosen.Add(g.CellText(row, cName), g.CellText(row, cCode), modTools::Val(g.CellText(row, cPacking)), qty, poNumber,
                    (amount / qty).toDouble(), modTools::Val(g.CellText(row, cDeal1)), modTools::Val(g.CellText(row, cDeal2)),
                    modTools::Val(g.CellText(row, cDiscount)), modTools::Val(g.CellText(row, cAddDiscount)),
                    modTools::Val(g.CellText(row, cVat)), modTools::Val(g.CellText(row, cSequence)), QString(),
-                   Currency::fromString(g.CellText(row, cExactNetCost)).toDouble(), amount.toDouble());
+                   row - 1 < m_exact.size() ? m_exact.at(row - 1).netCost.toDouble() : 0.0, amount.toDouble());
     }
     line(104);
     gcolForPO = chosen;

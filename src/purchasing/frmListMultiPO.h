@@ -1,9 +1,10 @@
 #pragma once
 // The multi-PO line picker of receiving: a receiving report against several orders takes the
 // ticked lines still due of one more order of the supplier at the location. Select P.O. hands
-// them over in the program-wide gcolForPO (replacing what it held) and needs at least one ticked
-// line; Close and Esc hand nothing back. The opener sets every input before each opening (the
+// them over in the program-wide gcolForPO (replacing what it held), the order also with no line
+// ticked; Close and Esc hand nothing back. The opener sets every input before each opening (the
 // window is made anew each time).
+#include "Currency.h"
 #include "purchasing/POListHalf.h"
 #include "ui/Window.h"
 #include "ui_frmListMultiPO.h"
@@ -28,8 +29,8 @@ public:
     bool TheresEntry = false;
 
     // Columns of the line grid.
-    enum Col { cTick, cName, cQty, cAmount, cCode, cPacking, cSequence, cDeal1, cDeal2, cDiscount, cAddDiscount, cVat, cTicked, cExactAmount,
-               cExactNetCost, cLoaded, cNetCost, cCount };
+    enum Col { cTick, cName, cQty, cAmount, cCode, cPacking, cSequence, cDeal1, cDeal2, cDiscount, cAddDiscount, cVat, cTicked, c13,
+               c14, cLoaded, cNetCost, cCount };
 
 public slots:
     void Form_Load();
@@ -54,4 +55,9 @@ private:
     void setTicked(int row, bool ticked);
     // Select P.O. takes ticked lines only.
     void updateSelect();
+    // Each line's amount and net cost as the order holds them (the cells show two decimals).
+    struct ExactAmounts {
+        Currency amount, netCost;
+    };
+    QList<ExactAmounts> m_exact;
 };

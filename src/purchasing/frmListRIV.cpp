@@ -4,6 +4,7 @@
 #include "purchasing/PurchasingSupport.h"
 #include "startup/InputHelpers.h"
 #include "startup/modInventory.h"
+#include "ui/FlexGrid.h"
 #include "ui/Ui.h"
 #include "ui/WaitCursor.h"
 
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
+#include <algorithm>
 
 INV_REGISTER_WINDOW(frmListRIV)
 
@@ -197,12 +199,20 @@ void frmListRIV::InitializeDetails()
     g.setTextMatrix(0, cUnitCost, QStringLiteral("Unit Cost"));
     g.grid()->gridModel()->setHeaderAlignment(cUnitCost, Qt::AlignRight | Qt::AlignVCenter);
     g.grid()->gridModel()->setAlignment(cUnitCost, Qt::AlignRight | Qt::AlignVCenter);
-    const int widths[cCount] = {22, 280, 70, 72, 78, 56, 62, 62, 80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 84, 0};
-    for (int c = 0; c < cCount; ++c) g.setColWidth(c, widths[c]);
-    for (int c = 0; c < cCount; ++c) g.SetColumnLock(c, !(c == cForOrder || c == cPercent || c == cPacking || c == cUnitCost));
-    // No minus anywhere: quantities, percentages, packings and costs are never negative.
+    // W, a ninth of the grid: the description four of them less 400 twips, the figures one each;
+    // the requested quantity keeps the grid's own width, the percentage and the rest are hidden.
+    const int W = std::max(g.width(), g.minimumWidth()) / 9;
+    for (int c = 0; c < cCount; ++c) g.setColWidth(c, 0);
+    g.setColWidth(cCheck, ui::FlexGrid::twips(300));
+    g.setColWidth(cCode, W);
+    g.setColWidth(cDescription, 4 * W - ui::FlexGrid::twips(400));
+    for (int c : {cForOrder, cPacking, cPOQty, cUnitCost}) g.setColWidth(c, W);
+    g.setColWidth(cRequested, g.grid()->horizontalHeader()->defaultSectionSize());
+    g.setColWidth(cSequence, ui::FlexGrid::twips(1000));
+    for (int c = 0; c < cCount; ++c) g.SetColumnLock(c, !(c == cForOrder || c == cPacking || c == cUnitCost));
+    // No minus in a quantity or packing; the cost takes a plain amount.
     g.SetColumnFilter(cForOrder, 3);
-    g.SetColumnFilter(cPercent, 3);
+    g.SetColumnFilter(cPercent, 2);
     g.SetColumnFilter(cPacking, 3);
     g.SetColumnFilter(cUnitCost, 3);
     g.SetColumnMaxLength(cForOrder, 12);
@@ -395,6 +405,10 @@ void frmListRIV::headerEntered()
             DeductTotal(row);
         }
     }
+    // From here a percentage may be typed as well.
+    g.SetColumnLock(cPercent, false);
+    g.setRow(1);
+    g.setCol(cDescription);
     g.setRedraw(true);
 }
 

@@ -277,8 +277,7 @@ void frmPODetails::Form_Load()
     cmdChange->setEnabled(modInventory::isMaster);
     optManualPO_Click(0);
     const bool canCancel = modInventory::gclsSwitches.CanCancelPO();
-    // A new order has nothing to cancel.
-    cmdCancel->setVisible(canCancel && m_recordNumber > 0);
+    cmdCancel->setVisible(canCancel);
     lblCancelDate->setVisible(canCancel);
     dpCancel->setVisible(canCancel);
     line(124);

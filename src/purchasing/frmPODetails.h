@@ -184,13 +184,11 @@ private:
     void addRequestOrderLines();
     void appendManualLine();
     // Fills a line from an item found at the order's location.
-    // From the item master also the packing and the list cost (a requisition line brings its own).
-    void fillLineFromItem(int row, clsItem& item, bool fromItemMaster);
-    // A row for a new line: the last row when it is empty, else a new one.
-    int freshRow();
+    // From the item master also the packing and the list cost (a requisition line brings its own);
+    // with lastPurchase also the item's last delivery date, the VAT mark cleared.
+    void fillLineFromItem(int row, clsItem& item, bool fromItemMaster, bool lastPurchase);
     void CleanRow(int row);
     void removeLine(int row);
-    bool lineEmpty(int row) const;
     void codeLookup();
     void descriptionOrChart();
     void unitLookup();

@@ -18,6 +18,7 @@
 #include "ui/FlexGrid.h"
 #include "ui/GridModel.h"
 #include "ui/Ui.h"
+#include "ui/WaitCursor.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -116,10 +117,12 @@ void frmPODetails::initializeGrid()
             if (v.typeId() == QMetaType::QString || kept.isEmpty()) return kept;
             if (const auto figure = purchasing::gridFigureOf(v); figure && !figure->pattern.isEmpty()) {
                 // A "#" after the point is a digit shown only when significant: 10 in "######.####"
-                // is "10."; nothing at all shows as 0, not as a lone point.
+                // is "10."; nothing at all shows as 0, not as a lone point. A "0" there always shows.
                 QString text = purchasing::formatNumber(poentry::leadingNumber(kept), figure->pattern);
-                if (text.contains(QLatin1Char('.')))
-                    while (text.endsWith(QLatin1Char('0'))) text.chop(1);
+                int optional = 0;
+                for (qsizetype i = figure->pattern.size() - 1; i >= 0 && figure->pattern.at(i) == QLatin1Char('#'); --i) ++optional;
+                if (text.contains(QLatin1Char('.')) && figure->pattern.contains(QLatin1Char('.')))
+                    while (optional-- > 0 && text.endsWith(QLatin1Char('0'))) text.chop(1);
                 return text == QLatin1String(".") || text.isEmpty() ? QStringLiteral("0") : text;
             }
             return poentry::shownFigure(kept, decimals < 0 ? poentry::displayDecimals() : decimals);
@@ -372,21 +375,6 @@ void frmPODetails::listForOrders()
 
 // ------------------------------------------------------------------ adding lines
 
-bool frmPODetails::lineEmpty(int row) const
-{
-    for (int c = 0; c < geList->Cols(); ++c)
-        if (!geList->TextMatrix(row, c).trimmed().isEmpty()) return false;
-    return true;
-}
-
-int frmPODetails::freshRow()
-{
-    const int last = geList->Rows() - 1;
-    if (last >= 1 && lineEmpty(last)) return last;
-    geList->setRows(geList->Rows() + 1);
-    return geList->Rows() - 1;
-}
-
 void frmPODetails::CleanRow(int row)
 {
     // Only the texts: the mark picture stays.
@@ -504,7 +492,8 @@ void frmPODetails::addRequisitionLines()
         }
         if (match > 0) {
             geList->setTextMatrix(match, ColPacking, plain(e.Packing));
-            geList->setTextMatrix(match, ColUnits, unitsText(e.ForOrderQuantity));
+            // The units taken anew show with two decimals and no digit before the point below 1.
+            setFigure(match, ColUnits, purchasing::gridFigure(plain(e.ForOrderQuantity), QStringLiteral("#####.00")));
             recomputeLine(match);
             continue;
         }
@@ -532,10 +521,10 @@ void frmPODetails::addRequisitionLines()
                 CleanRow(r);
                 continue;
             }
-            fillLineFromItem(r, item, false);
+            fillLineFromItem(r, item, false, false);
+            lastNew = r;
         }
         recomputeLine(r);
-        lastNew = r;
     }
     line(112);
     const int last = geList->Rows() - 1;
@@ -585,7 +574,7 @@ void frmPODetails::addRIVColumnLines()
                 ui::MsgBox(QStringLiteral("Item is already in the list."), ui::Buttons::OK, ui::Icon::Information, QStringLiteral("MESSAGE"));
                 CleanRow(r);
             } else {
-                fillLineFromItem(r, item, false);
+                fillLineFromItem(r, item, false, true);
                 geList->setCol(ColUnits);
             }
         }
@@ -616,17 +605,19 @@ void frmPODetails::addRequestOrderLines()
     if (!picker) return;
     poentry::showModal(picker.get());
     line(122);
-    // Unit, unit ID and list cost carry over from the line before when a code has none.
-    QString uom, uomId;
-    double listCost = 0;
-    QString requesting;
     m_filling = true;
+    bool added = false;
     for (const QVariant& v : modInventory::gcolRequestOrders) {
         const QStringList e = v.toStringList();
         if (e.size() < 4) continue;
         const QString document = e.at(0), code = e.at(1), requested = e.at(3);
+        // Each line's own requesting location, unit and cost: none when its request order or its
+        // code is not found, never the line before's.
+        QString requesting;
         cboReqLocation->setEditText(modInventory::GetRequestingLocation(document, requesting, false));
         cboReqLocation->setTag(requesting);
+        QString uom, uomId;
+        double listCost = 0;
         if (const auto info = sp_Inv_GLCode_Info(c, code, 2)) {
             uom = info->text(QStringLiteral("UOM"));
             uomId = info->text(QStringLiteral("UOM_ID"));
@@ -646,7 +637,9 @@ void frmPODetails::addRequestOrderLines()
         for (int r = 1; r < geList->Rows() && !listed; ++r)
             listed = geList->TextMatrix(r, ColRONumber) == document && geList->TextMatrix(r, ColCode) == code;
         if (listed) continue;
-        const int r = freshRow();
+        // The last row takes the line unless it holds a code.
+        if (!geList->TextMatrix(geList->Rows() - 1, ColCode).isEmpty()) geList->setRows(geList->Rows() + 1);
+        const int r = geList->Rows() - 1;
         geList->setTextMatrix(r, ColSelected, QStringLiteral("*"));
         geList->grid()->setCellPicture(r, ColMark, m_requestOrder);
         geList->setTextMatrix(r, ColCode, f.text(QStringLiteral("GLCode")));
@@ -671,12 +664,14 @@ void frmPODetails::addRequestOrderLines()
         geList->setTextMatrix(r, ColRONumber, document);
         geList->setRow(r);
         geList->setCol(ColUnits);
+        added = true;
     }
     m_filling = false;
+    if (added) geList->SetFocus();
     refreshTotals();
 }
 
-void frmPODetails::fillLineFromItem(int row, clsItem& item, bool fromItemMaster)
+void frmPODetails::fillLineFromItem(int row, clsItem& item, bool fromItemMaster, bool lastPurchase)
 {
     const auto master = item.ItemMaster();
     geList->setTextMatrix(row, ColCode, item.ItemID);
@@ -700,6 +695,7 @@ void frmPODetails::fillLineFromItem(int row, clsItem& item, bool fromItemMaster)
     if (fromItemMaster) setFigure(row, ColCost, purchasing::gridFigure(plain(item.ListCost)));
     geList->setTextMatrix(row, ColStartDate, item.StartDate);
     geList->setTextMatrix(row, ColEndDate, item.EndDate);
+    if (!lastPurchase) return;
     geList->setTextMatrix(row, ColLastPurchase,
                           item.LastDeliveryDate.isValid() ? QLocale().toString(item.LastDeliveryDate, QLocale::ShortFormat) : QString());
     // Another item's VAT mark does not carry over to this one.
@@ -740,7 +736,7 @@ void frmPODetails::codeLookup()
     }
     m_filling = true;
     geList->setTextEntry(item.ItemID);
-    fillLineFromItem(row, item, true);
+    fillLineFromItem(row, item, true, true);
     // A line whose item was picked here is part of the order.
     if (geList->TextMatrix(row, ColMark).trimmed().isEmpty() && geList->TextMatrix(row, ColSelected).trimmed().isEmpty())
         geList->setTextMatrix(row, ColMark, QStringLiteral("+"));
@@ -1144,20 +1140,31 @@ void frmPODetails::cmdChange_Click()
 void frmPODetails::RefreshGrid()
 {
     // Every line whose item the item master gives another supplier now leaves the order, in one
-    // pass; items the master does not know stay.
+    // pass; items the master does not know stay. The pass keeps a blank row below a single line.
+    ui::WaitCursor busy;
+    const int rows = geList->Rows();
     QStringList codes;
-    for (int r = 1; r < geList->Rows(); ++r) codes << geList->TextMatrix(r, ColCode);
+    for (int r = 1; r < rows; ++r) codes << geList->TextMatrix(r, ColCode);
     const QHash<QString, QString> suppliers = sp_Inv_ItemSuppliers(modInventory::Connection(), codes);
     const QString supplier = txtSupplierCode->text().trimmed();
+    // One entry per row and one more, empty: a code that stands in two lines leaves with both.
+    QStringList leaving(rows);
+    for (int r = 1; r < rows; ++r) {
+        const auto it = suppliers.constFind(codes.at(r - 1).trimmed());
+        if (it != suppliers.constEnd() && it.value() != supplier) leaving[r - 1] = codes.at(r - 1);
+    }
     m_filling = true;
     geList->ShowEditor(false);
-    for (int r = geList->Rows() - 1; r >= 1; --r) {
-        const auto it = suppliers.constFind(geList->TextMatrix(r, ColCode).trimmed());
-        if (it == suppliers.constEnd() || it.value() == supplier) continue;
-        if (geList->Rows() > 2) geList->DeleteRow(r);
-        else CleanRow(r);
+    for (const QString& code : std::as_const(leaving)) {
+        if (geList->Rows() <= 2) geList->setRows(geList->Rows() + 1);
+        if (code.isEmpty()) continue;
+        for (int r = 1; r < geList->Rows(); ++r) {
+            if (geList->TextMatrix(r, ColCode) != code) continue;
+            geList->DeleteRow(r);
+            geList->setRow(geList->Rows() - 1);
+            break;
+        }
     }
     m_filling = false;
-    geList->setRow(geList->Rows() - 1);
     refreshTotals();
 }

@@ -315,13 +315,18 @@ void frmPODetails::Form_QueryUnload(int& Cancel)
 void frmPODetails::cmdCancel_Click()
 {
     line(100);
-    if (m_recordNumber <= 0) return;
     if (m_orderStatus == QLatin1String("X")) {
         ui::MsgBox(QStringLiteral("PO is currently being processed. Post or delete the RR transaction to proceed."), ui::Buttons::OK,
                    ui::Icon::Information);
         return;
     }
     if (ui::MsgBox(QStringLiteral("Are you sure you want to cancel PO?"), ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes) return;
+    // An order never saved has nothing to mark: it is dropped with the window.
+    if (m_recordNumber <= 0) {
+        m_isSaved = true;
+        unload();
+        return;
+    }
     line(102);
     modInventory::GetServerDate();
     const QDateTime when(dpCancel->date(), modInventory::gdteServerDate.time());

@@ -206,8 +206,8 @@ int frmRIVDetails::layoutWidth(int col, const QString& site)
     case colAMC: return 900;
     case colRemarks: return 2500;
     case colStockUsed: return 800;
-    case colInterval: case colConsumption: case colReOrder: return approval ? 800 : 0;
-    case colDocNum: case colTLocID: return -1;   // the control's own width
+    case colInterval: case colConsumption: case colReOrder: return approval ? 800 : -1;
+    case colDocNum: case colTLocID: return -1;   // the control's own width, as 23 to 25 elsewhere
     default: return 0;                            // 12, 14 to 20: hidden
     }
 }
@@ -310,7 +310,7 @@ void frmRIVDetails::loadRequisition()
     const db::Rows lines = sp_Inv_SearchRIVDetails(c, m_recordNumber);
     if (lines.isEmpty()) return;
     const bool q7tx = atSite("Q7TX");
-    const QString qtyPattern = atSite("KWZT") ? QStringLiteral("#########0.00") : QString();
+    const QString qtyPattern = atSite("KWZT") ? QStringLiteral("#########0.00") : QStringLiteral("#########");
     geList->setRedraw(false);
     geList->setRowCount(int(lines.size()) + 1);
     m_loadedPrices.clear();
@@ -322,8 +322,7 @@ void frmRIVDetails::loadRequisition()
         geList->setCellText(r, colCode, l.text(QStringLiteral("ItemID")));
         geList->setCellText(r, colDescription, l.text(QStringLiteral("Description")));
         geList->setCellText(r, colPacking, l.isNull(QStringLiteral("Packing")) ? QString() : QString::number(l.integer(QStringLiteral("Packing"))));
-        // Quantities show their decimals: a line saved with 2.5 opens with 2.5.
-        geList->setCellText(r, colQty, qtyPattern.isEmpty() ? generalNumber(qty) : formatNumber(qty, qtyPattern));
+        geList->setCellText(r, colQty, formatNumber(qty, qtyPattern));
         QHash<int, ExactPrice> exact;
         const auto keepFigure = [&](int col, double value) {
             const QString text = geList->CellText(r, col);

@@ -171,6 +171,8 @@ private:
     std::optional<Currency> exactPrice(int row, int col, const QString& text) const;
     // The kept figure of the cell while it shows `text`, else the text's leading value.
     double exactFigure(int row, int col, const QString& text) const;
+    // The kept figure of the cell while it shows `text`, if one is kept.
+    std::optional<double> keptFigure(int row, int col, const QString& text) const;
 
     ui::UnsavedEntries m_entries{this};
     int m_options = 0;

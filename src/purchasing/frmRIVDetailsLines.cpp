@@ -137,8 +137,6 @@ bool frmRIVDetails::pickItem()
     writeLastDelivery(r, item.LastDeliveryDate, item.LastDeliveryQty);
     geList->setCellText(r, colDQty, formatNumber(item.LastDeliveryQty, QStringLiteral("########")));
     geList->setCellText(r, colUOMID, QString::number(item.UOM));
-    geList->setCellText(r, colStartDate, item.StartDate);
-    geList->setCellText(r, colEndDate, item.EndDate);
     geList->setCellText(r, colStockUsed, formatNumber(item.StockUsed, QStringLiteral("######0.00")));
     geList->setCellText(r, colInterval, formatNumber(item.Interval, QStringLiteral("######0.00")));
     geList->setCellText(r, colConsumption, formatNumber(item.Consumption, QStringLiteral("######0.00")));
@@ -207,7 +205,7 @@ std::optional<Currency> frmRIVDetails::exactPrice(int row, int col, const QStrin
     return kept->exact;
 }
 
-double frmRIVDetails::exactFigure(int row, int col, const QString& text) const
+std::optional<double> frmRIVDetails::keptFigure(int row, int col, const QString& text) const
 {
     if (row >= 1 && row - 1 < m_loadedPrices.size()) {
         const auto kept = m_loadedPrices[row - 1].constFind(col);
@@ -215,7 +213,12 @@ double frmRIVDetails::exactFigure(int row, int col, const QString& text) const
             && kept->packing == geList->CellText(row, colPacking))
             return kept->number;
     }
-    return leadingValue(text);
+    return std::nullopt;
+}
+
+double frmRIVDetails::exactFigure(int row, int col, const QString& text) const
+{
+    return keptFigure(row, col, text).value_or(leadingValue(text));
 }
 
 void frmRIVDetails::pickUnit()
@@ -247,10 +250,20 @@ void frmRIVDetails::forOrderInfo()
 {
     line(600);
     const int r = geList->CurrentRow();
-    // A line without a consumption period asks for the profile's last month up to today.
+    // A line without a consumption period of its own (a picked item's) asks over the item's period
+    // at the location, else over the last month up to today.
     const QDate today = gdteServerDate.isValid() ? gdteServerDate.date() : QDate::currentDate();
-    QDate end = QDate::fromString(geList->CellText(r, colEndDate), QStringLiteral("MM/dd/yyyy"));
-    QDate start = QDate::fromString(geList->CellText(r, colStartDate), QStringLiteral("MM/dd/yyyy"));
+    QString endText = geList->CellText(r, colEndDate), startText = geList->CellText(r, colStartDate);
+    if (endText.trimmed().isEmpty() && startText.trimmed().isEmpty()) {
+        clsItem item;
+        item.setActiveConnection(Connection());
+        if (item.loadItem(geList->CellText(r, colCode).trimmed(), cboLocation->Tag())) {
+            startText = item.StartDate;
+            endText = item.EndDate;
+        }
+    }
+    QDate end = QDate::fromString(endText, QStringLiteral("MM/dd/yyyy"));
+    QDate start = QDate::fromString(startText, QStringLiteral("MM/dd/yyyy"));
     if (!end.isValid()) end = today;
     if (!start.isValid()) start = end.addMonths(-1);
     std::unique_ptr<QWidget> dialog = purchasing::openByName(QStringLiteral("frmForOrderInfo"), QStringLiteral("A.M.C."),

@@ -62,26 +62,23 @@ bool frmRIVDetails::readLines(std::vector<RIVLineValues>& lines)
 {
     const bool approval = approvalSite();
     const bool q7tx = atSite("Q7TX");
-    auto emptyLine = [&](int r) {
-        for (int c = 0; c < geList->ColCount(); ++c)
-            if (!geList->CellText(r, c).trimmed().isEmpty()) return false;
-        return true;
-    };
     if (geList->RowCount() < 2 || geList->CellText(1, colDescription).isEmpty()) {
         information(QStringLiteral("No items in list"));
         return false;
     }
     for (int r = 1; r < geList->RowCount(); ++r) {
-        if (r > 1 && emptyLine(r)) continue;
-        if (geList->CellText(r, colCode).trimmed().isEmpty()) {
-            information(QStringLiteral("Line %1 has no item.").arg(r));
-            return false;
-        }
-        const auto qty = strictNumber(geList->CellText(r, colQty));
+        // Every row is a line: an empty one has no quantity. A loaded quantity its cell shows
+        // rounded counts as loaded (0.4 shows nothing).
+        auto qty = keptFigure(r, colQty, geList->CellText(r, colQty));
+        if (!qty) qty = strictNumber(geList->CellText(r, colQty));
         if (!qty || *qty <= 0) {
             information(QStringLiteral("Please fill all quantities in the list."));
             geList->setCurrentRow(r);
             geList->setCurrentCol(colQty);
+            return false;
+        }
+        if (geList->CellText(r, colCode).trimmed().isEmpty()) {
+            information(QStringLiteral("Line %1 has no item.").arg(r));
             return false;
         }
         auto outOfRange = [&](int col, const QString& range) {

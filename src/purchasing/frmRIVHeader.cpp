@@ -230,7 +230,7 @@ void frmRIVHeader::LoadHeader(int view)
                                           "|<LocationID |<Status ");
     if (suppliers)
         title = QStringLiteral("  |<Rec. # |<Requesting Dept. |<RIV # |<RIV Date |<PO # |<PO Date |>Total Cost |<Requisitioner |<LocationID "
-                               "|<Status | |<Supplier(s)");
+                               "|<Status |<Supplier(s)");
     grdPRList->setFormatString(title);
     m_statusCol = q7tx ? 11 : 10;
     const int numberWidth = atSite("TORQI") ? 2000 : 1500;

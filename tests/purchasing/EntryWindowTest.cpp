@@ -85,7 +85,9 @@ TEST_F(EntryWindowTest, TheLineGridsLayout)
                       widths[col] ? std::max(ui::FlexGrid::twips(widths[col]), heading.horizontalAdvance(w->geList->CellText(0, col)) + 12) : 0)
                 << c.site << " column " << col;
         const bool approval = QLatin1String(c.site) == QLatin1String("TRAVE");
-        for (int col : {23, 24, 25}) EXPECT_EQ(w->geList->ColumnWidth(col), approval ? ui::FlexGrid::twips(800) : 0) << c.site;
+        // Elsewhere the grid's own width: shown, untitled and empty.
+        const int ownWidth = w->geList->grid()->horizontalHeader()->defaultSectionSize();
+        for (int col : {23, 24, 25}) EXPECT_EQ(w->geList->ColumnWidth(col), approval ? ui::FlexGrid::twips(800) : ownWidth) << c.site;
         EXPECT_EQ(w->geList->CellText(0, 0).trimmed(), QStringLiteral("Item Code"));
         EXPECT_EQ(w->geList->CellText(0, 3).trimmed(), QStringLiteral("Qty."));
         EXPECT_EQ(w->geList->CellText(0, 19), QStringLiteral("DT"));
@@ -457,6 +459,9 @@ TEST_F(EntryWindowTest, TheCellButtonsOfUnitPackingAndDescription)
         d->findChild<QPushButton*>(use ? QStringLiteral("cmdUse") : QStringLiteral("cmdClose"))->click();
         return d->result();
     });
+    // A picked line carries no period of its own: the dialog asks over the item's.
+    EXPECT_EQ(w->geList->CellText(1, W::colStartDate), QString());
+    EXPECT_EQ(w->geList->CellText(1, W::colEndDate), QString());
     w->geList->setCellText(1, W::colAMC, QStringLiteral("4.00"));
     w->geList->SetColButton(W::colAMC, 1);
     w->geList->setCurrentCol(W::colAMC);
@@ -464,6 +469,7 @@ TEST_F(EntryWindowTest, TheCellButtonsOfUnitPackingAndDescription)
     const QDate today = QDate::currentDate();
     ASSERT_EQ(seen.size(), 4);
     EXPECT_EQ(seen.mid(0, 2), (QStringList{"100", "1"}));
+    EXPECT_EQ(seen.at(2), today.addMonths(-3).toString(Qt::ISODate));
     EXPECT_EQ(seen.at(3), today.toString(Qt::ISODate));
     EXPECT_EQ(w->geList->CellText(1, W::colQty), QStringLiteral("20"));
     EXPECT_EQ(w->geList->CellText(1, W::colAMC), QStringLiteral("4.00"));

@@ -209,6 +209,35 @@ TEST_F(POEntrySitePathsTest, AnOrderWithoutARequestingLocationStoresNone)
     EXPECT_EQ(value(QStringLiteral("SELECT ReqLocID FROM tbInvPOHeader")).toString(), QStringLiteral("0"));
 }
 
+// A request order no longer on file (deleted meanwhile) sets no requesting location: neither the
+// name nor, behind an empty box, the code of the line before.
+TEST_F(POEntrySitePathsTest, ARequestOrderNotFoundLeavesTheRequestingLocationEmpty)
+{
+    site(QStringLiteral("Q7TX"));
+    {
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvPOLevel"), {{"ID", 4}, {"POLevel", "LEVEL 4"}});
+    }
+    requestOrder(QStringLiteral("RO-1"), QStringLiteral("100"), 5, QStringLiteral("19"), {{"ReqType", 1}});
+    exec(QStringLiteral("UPDATE tbInvLocation SET isConsolidatePPMP = 1"));
+    const auto w = openPO();
+    chooseSupplier(*w, QStringLiteral("S01"));
+    w->cboPOLevel->setCurrentIndex(w->cboPOLevel->findText(QStringLiteral("LEVEL 4")));
+    ui.onModal(QStringLiteral("frmRODetails"), [](QDialog*) {
+        gcolRequestOrders = {QStringList{"RO-1", "100", "19", "5", "PHARMACY"}, QStringList{"RO-GONE", "101", "2", "8", "CENTRAL SUPPLY"}};
+        return int(QDialog::Accepted);
+    });
+    w->cmdAdd->click();
+    ASSERT_EQ(w->geList->Rows(), 3);
+    EXPECT_EQ(cell(*w, 2, POWindow::ColRONumber), QStringLiteral("RO-GONE"));
+    EXPECT_EQ(w->cboReqLocation->currentText(), QString());
+    EXPECT_EQ(w->cboReqLocation->Tag(), QString());
+    EXPECT_EQ(w->geList->Row(), 2);
+    EXPECT_EQ(w->geList->Col(), POWindow::ColUnits);
+    ui.answer(ui::Answer::No);
+    w->unload();
+}
+
 TEST_F(POEntrySitePathsTest, TheSupervisorSignsTheSave)
 {
     site(QStringLiteral("YXLE"));

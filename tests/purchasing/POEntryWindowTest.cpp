@@ -22,6 +22,7 @@
 #include <QTest>
 
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -655,6 +656,13 @@ TEST_F(POEntryWindowTest, ASaveFailingAtItsLastLineLeavesEveryTableAsItWas)
 TEST_F(POEntryWindowTest, LinesFromARequisitionThroughItsPicker)
 {
     requisition(7, QStringLiteral("P"), QStringLiteral("1"), {{"100", 3, 12.5}, {"101", 20, 1.25}});
+    {
+        // The amoxicillin was delivered before: ADD ITEM leaves the line's last purchase alone.
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvRRHeader"), {{"RecordNumber", 70}, {"RRNumber", "RR-70"}, {"LocationID", "1"}, {"SupplierID", "S01"},
+                                                    {"TransDate", "2024-05-02 10:00:00"}, {"SummaryCode", "PU"}, {"Status", "P"}});
+        insertRow(QStringLiteral("tbInvRRDetails"), {{"RecordNumber", 70}, {"ItemID", "100"}, {"Quantity", 5}, {"ListCost", 11.2345}});
+    }
     const auto real = ui::windows::take(QStringLiteral("frmListRIV"));
     ui::windows::add(QStringLiteral("frmListRIV"), [] { return static_cast<QWidget*>(new RequisitionPicker); });
     int shown = 0;
@@ -687,14 +695,22 @@ TEST_F(POEntryWindowTest, LinesFromARequisitionThroughItsPicker)
     EXPECT_EQ(cell(*w, 1, POWindow::ColMark), QStringLiteral("+"));
     EXPECT_EQ(cell(*w, 1, POWindow::ColName), QStringLiteral("AMOXICILLIN 500MG CAPSULE"));
     EXPECT_EQ(cell(*w, 1, POWindow::ColNet), QStringLiteral("37.5000"));
+    EXPECT_EQ(cell(*w, 1, POWindow::ColUnits), QStringLiteral("3"));   // a new line's units as handed over
+    EXPECT_EQ(cell(*w, 1, POWindow::ColLastPurchase), QString());
     EXPECT_EQ(cell(*w, 2, POWindow::ColCode), QStringLiteral("101"));
-    // Picked again: the line of the same item takes the new quantity, and its net follows.
+    // Picked again: the line of the same item takes the new quantity, shown with two decimals, no
+    // digit before the point below 1, and its net follows.
+    for (const auto& [quantity, shownUnits, net] : {std::tuple{5.0, "5.00", "62.5000"}, std::tuple{0.5, ".50", "6.2500"}}) {
+        secondQuantity = quantity;
+        w->cmdAdd->click();
+        EXPECT_EQ(w->geList->Rows(), 3);
+        EXPECT_EQ(cell(*w, 1, POWindow::ColUnits), QLatin1String(shownUnits));
+        EXPECT_EQ(cell(*w, 1, POWindow::ColNet), QLatin1String(net));
+    }
+    EXPECT_EQ(shown, 3);
+    EXPECT_EQ(cell(*w, 1, POWindow::ColLastPurchase), QString());
     secondQuantity = 5;
     w->cmdAdd->click();
-    EXPECT_EQ(shown, 2);
-    EXPECT_EQ(w->geList->Rows(), 3);
-    EXPECT_EQ(cell(*w, 1, POWindow::ColUnits), QStringLiteral("5"));   // the requisition's quantity, plainly written
-    EXPECT_EQ(cell(*w, 1, POWindow::ColNet), QStringLiteral("62.5000"));
     // The order is dated by the requisition's own date, a week back, not by today.
     EXPECT_EQ(w->txtRIV->text(), QStringLiteral("7"));
     EXPECT_EQ(w->dpRIV->date(), QDate::currentDate().addDays(-7));
@@ -914,6 +930,22 @@ TEST_F(POEntryWindowTest, CancellingASavedOrder)
     EXPECT_EQ(value(QStringLiteral("SELECT OrderStatus FROM tbInvPOHeader WHERE RecordNumber = 46")).toString(), QStringLiteral("C"));
     EXPECT_EQ(count(QStringLiteral("tbInvPODetails"), QStringLiteral("RecordNumber = 46 AND OrderStatus = 'C'")), 1);
     EXPECT_EQ(logged(QStringLiteral("Save Cancelled PO# = 46")), 1);
+
+    // A new order: CANCEL PO drops it with the window, writing nothing, not even the log line.
+    const QStringList before = orderTables();
+    w = openPO();
+    ASSERT_TRUE(w->cmdCancel->isVisible());
+    keyLine(*w, QStringLiteral("100"), QStringLiteral("2"));
+    ui.answer(ui::Answer::No);
+    w->cmdCancel->click();
+    EXPECT_TRUE(w->isVisible());
+    ui.answer(ui::Answer::Yes);
+    w->cmdCancel->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Are you sure you want to cancel PO?"));
+    EXPECT_TRUE(w->IsSaved());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(orderTables(), before);
+    EXPECT_EQ(count(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText LIKE 'Save Cancelled%'")), 1);
 }
 
 TEST_F(POEntryWindowTest, ProratingAFixedDiscountTwiceIsProratingItOnce)
@@ -1369,11 +1401,14 @@ TEST_F(POEntryWindowTest, ThePreviousCostListHandsBackTheChosenCostWholeAndEscNo
     chooseSupplier(*w, QStringLiteral("S01"));
     keyLine(*w, QStringLiteral("100"), QStringLiteral("2"));
     QString caption, shownCost;
+    QList<int> widths;
     bool select = true;
     ui.onModal(QStringLiteral("frmCost"), [&](QDialog* d) {
         auto* list = static_cast<frmCost*>(d);
         caption = d->windowTitle();
         shownCost = list->flexMSH->TextMatrix(1, 3);
+        widths.clear();
+        for (int c = 0; c < 4; ++c) widths << list->flexMSH->ColWidth(c);
         if (select) list->cmdSelect->click();
         else QTest::keyClick(d, Qt::Key_Escape);
         return d->result();
@@ -1386,6 +1421,11 @@ TEST_F(POEntryWindowTest, ThePreviousCostListHandsBackTheChosenCostWholeAndEscNo
     costButton();
     EXPECT_EQ(caption, QStringLiteral("List of Previous Costs ( AMOXICILLIN 500MG CAPSULE )"));
     EXPECT_EQ(shownCost, QStringLiteral("11.2345"));
+    // The date a fifth of the list, the supplier twice that and 700 twips, the others 500 less.
+    ASSERT_EQ(widths.size(), 4);
+    EXPECT_EQ(widths[0], 2 * widths[1] + ui::FlexGrid::twips(700));
+    EXPECT_EQ(widths[2], widths[1] - ui::FlexGrid::twips(500));
+    EXPECT_EQ(widths[3], widths[2]);
     EXPECT_EQ(cell(*w, 1, POWindow::ColCost), QStringLiteral("11.23"));
     EXPECT_EQ(w->geList->editor()->text(), QStringLiteral("11.2345"));
     // Esc hands back 0: the line keeps its cost.
@@ -1462,6 +1502,35 @@ TEST_F(POEntryWindowTest, ChangeSupplierDeleteItemAndTheApproverLookup)
     w->cmdApproveBy->click();
     EXPECT_TRUE(w->txtApprovedByID->text().isEmpty());
     EXPECT_TRUE(w->txtApprovedByName->text().isEmpty());
+}
+
+// A single line keeps a blank row below it through the supplier change; when it leaves, two
+// blank rows stay.
+TEST_F(POEntryWindowTest, TheSupplierChangeOnASingleLine)
+{
+    modInventory::isMaster = true;
+    for (const bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "moved" : "kept");
+        exec(QStringLiteral("DELETE FROM tbInvPODetails"));
+        exec(QStringLiteral("DELETE FROM tbInvPOHeader"));
+        order(63, QStringLiteral("U"), {{"100", 2, 12.5}});
+        exec(QStringLiteral("UPDATE tbInvMaster SET SupplierID = 'S01'"));
+        const auto w = openPO(63);
+        ASSERT_EQ(w->geList->Rows(), 2);
+        ui.onModal(QStringLiteral("frmBuildProductSupplierOnly"), [&](QDialog*) {
+            const auto seed = seeding();
+            if (moved) db().exec(QStringLiteral("UPDATE tbInvMaster SET SupplierID = 'S02' WHERE ItemID = '100'"));
+            return int(QDialog::Accepted);
+        });
+        w->geList->setRow(1);
+        w->cmdChange->click();
+        ASSERT_EQ(w->geList->Rows(), 3);
+        EXPECT_EQ(cell(*w, 1, POWindow::ColCode), moved ? QString() : QStringLiteral("100"));
+        EXPECT_EQ(cell(*w, 2, POWindow::ColCode), QString());
+        EXPECT_EQ(w->TotalForColumn(), moved ? Currency() : Currency::fromString(QStringLiteral("25")));
+        ui.answer(ui::Answer::No);
+        w->unload();
+    }
 }
 
 TEST_F(POEntryWindowTest, ThePendingRequisitionSupplierPickerRefusesAPassedDueDateAtQ7TX)

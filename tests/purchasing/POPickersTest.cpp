@@ -7,6 +7,7 @@
 #include "purchasing/frmListMultiPO.h"
 #include "purchasing/frmListPO.h"
 #include "records/HandOverLists.h"
+#include "ui/FlexGrid.h"
 
 #include <QTest>
 
@@ -92,6 +93,19 @@ TEST_F(POPickersTest, OrderModeListsTheSuppliersOpenOrdersAtTheLocation)
     EXPECT_EQ(w->flexMSHDetails->TextMatrix(1, pickers::lineQty), QStringLiteral("6"));
     EXPECT_EQ(w->flexMSHDetails->TextMatrix(1, pickers::lineAmount), QStringLiteral("75.00"));
     EXPECT_EQ(w->flexMSHDetails->TextMatrix(2, pickers::lineCode), QStringLiteral("101"));
+    // The list's columns a seventh of its width and 200 twips, the record number hidden, the
+    // remarks twice; the lines' figures and code a seventh, the name four, two columns of 1000 twips.
+    const ui::FlexGrid& list = *w->flexMSHList;
+    for (int c : {0, 1, 2, 3, 4, 6}) EXPECT_EQ(list.ColWidth(c), list.ColWidth(0)) << c;
+    EXPECT_GT(list.ColWidth(0), ui::FlexGrid::twips(200));
+    EXPECT_EQ(list.ColWidth(5), 0);
+    EXPECT_EQ(list.ColWidth(7), 2 * list.ColWidth(0));
+    const ui::FlexGrid& lines = *w->flexMSHDetails;
+    const int seventh = lines.ColWidth(pickers::lineQty);
+    for (int c : {int(pickers::lineAmount), int(pickers::lineCode), int(pickers::linePacking)}) EXPECT_EQ(lines.ColWidth(c), seventh) << c;
+    EXPECT_EQ(lines.ColWidth(pickers::lineName), 4 * seventh);
+    EXPECT_EQ(lines.ColWidth(pickers::lineSequence), ui::FlexGrid::twips(1000));
+    EXPECT_EQ(lines.ColWidth(pickers::lineOrigQty), ui::FlexGrid::twips(1000));
 
     w->cmdOK->click();
     EXPECT_EQ(w->result(), int(QDialog::Accepted));
@@ -221,6 +235,13 @@ TEST_F(POPickersTest, MultiPOHandsOverTheTickedLinesWithTheirUnitCosts)
     ASSERT_EQ(g.Rows(), 3);
     EXPECT_TRUE(w->chkCheckAll->isChecked());
     EXPECT_TRUE(w->cmdOK->isEnabled());
+    // Every column a seventh of the grid, the packing and the sequence number 1000 twips; the two
+    // untitled columns after the tick mark stay empty.
+    for (int c = 0; c < frmListMultiPO::cCount; ++c) {
+        const bool fixed = c == frmListMultiPO::cPacking || c == frmListMultiPO::cSequence;
+        EXPECT_EQ(g.ColWidth(c), fixed ? ui::FlexGrid::twips(1000) : g.ColWidth(frmListMultiPO::cName)) << c;
+    }
+    for (int c : {int(frmListMultiPO::c13), int(frmListMultiPO::c14)}) EXPECT_EQ(g.CellText(1, c), QString()) << c;
 
     // Untick the amoxicillin line by a double click on its box.
     g.setRow(1);
@@ -276,10 +297,13 @@ TEST_F(POPickersTest, MultiPOSelectWithNothingTickedAndCloseHandsNothingBack)
     {
         auto w = open<frmListMultiPO>();
         enterOrder(w->flexMSHList, QStringLiteral("4001"));
-        // Another order comes with every line ticked again.
+        // Another order comes with every line ticked again; the box stays as the user left it.
         w->chkCheckAll->click();
         enterOrder(w->flexMSHList, QStringLiteral("4002"));
-        EXPECT_TRUE(w->chkCheckAll->isChecked());
+        ASSERT_GE(w->flexMSHDetails->Rows(), 2);
+        for (int r = 1; r < w->flexMSHDetails->Rows(); ++r)
+            EXPECT_EQ(w->flexMSHDetails->CellText(r, frmListMultiPO::cTicked), QStringLiteral("*")) << r;
+        EXPECT_FALSE(w->chkCheckAll->isChecked());
         w->cmdCancel->click();
         EXPECT_TRUE(w->isUnloaded());
         EXPECT_FALSE(w->TheresEntry);

@@ -8,6 +8,7 @@
 #include "purchasing/frmListRIV.h"
 #include "purchasing/procurementplans/frmRODetails.h"
 #include "records/HandOverLists.h"
+#include "ui/FlexGrid.h"
 #include "ui/GridEntry.h"
 
 #include <QTest>
@@ -110,6 +111,14 @@ protected:
         w.flexMSHDetails_DblClick();
     }
     static bool checked(const frmListRIV& w, const QString& code) { return cell(w, code, C::cCheckMark) == QLatin1String("*"); }
+    // The header row entered while the opener's list holds a choice: from then on a percentage
+    // may be typed (the choice here names no line of the list).
+    static void enterHeaderWithAChoice(frmListRIV& w)
+    {
+        gcolForOrder.Add(QStringLiteral("ELSEWHERE"), QString(), QString(), QStringLiteral("999"), {}, {}, 1, 0, 0, 0, 0, 0, 1, 0, 0,
+                         QStringLiteral("0"), 0, QStringLiteral("999"));
+        w.flexMSHRIV_Click();
+    }
 };
 
 TEST_F(RIVPickerTest, ListsTheSuppliersOpenRequisitionsAndTheirLines)
@@ -150,6 +159,15 @@ TEST_F(RIVPickerTest, ListsTheSuppliersOpenRequisitionsAndTheirLines)
     EXPECT_EQ(cell(*w, QStringLiteral("GL-1"), C::cDescription), QStringLiteral("AMOXICILLIN"));
     EXPECT_EQ(cell(*w, QStringLiteral("100"), C::cDescription), QStringLiteral("    AMOXICILLIN 500MG CAPSULE"));
     EXPECT_EQ(cell(*w, QStringLiteral("104"), C::cPOQty), QStringLiteral("10"));
+    // The percentage and the order number are hidden, the percentage takes no typing until a
+    // header row is entered with an earlier choice; the requisition line's number shows.
+    ui::GridEntry& g = *w->flexMSHDetails;
+    for (int col : {int(C::cPercent), int(C::cPONumber), int(C::cCheckMark), int(C::cUnitCostFlag)}) EXPECT_EQ(g.ColWidth(col), 0) << col;
+    EXPECT_EQ(g.ColWidth(C::cSequence), ui::FlexGrid::twips(1000));
+    EXPECT_EQ(g.ColWidth(C::cDescription), 4 * g.ColWidth(C::cCode) - ui::FlexGrid::twips(400));
+    for (int col : {int(C::cForOrder), int(C::cPacking), int(C::cPOQty), int(C::cUnitCost)}) EXPECT_EQ(g.ColWidth(col), g.ColWidth(C::cCode)) << col;
+    EXPECT_TRUE(g.columnLocked(C::cPercent));
+    for (int col : {int(C::cForOrder), int(C::cPacking), int(C::cUnitCost)}) EXPECT_FALSE(g.columnLocked(col)) << col;
 
     // The other supplier's line, with its button only under the item-master right.
     EXPECT_EQ(column(w->geList->grid(), 1), QStringList{QStringLiteral("200")});
@@ -204,6 +222,7 @@ TEST_F(RIVPickerTest, TypedQuantityPercentageAndPacking)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.column << " " << c.typed);
         auto w = open();
+        if (c.column == C::cPercent) enterHeaderWithAChoice(*w);
         typeInto(*w, QStringLiteral("103"), c.column, QLatin1String(c.typed));
         EXPECT_EQ(cell(*w, QStringLiteral("103"), C::cForOrder), QLatin1String(c.forOrder));
         EXPECT_EQ(cell(*w, QStringLiteral("103"), C::cPercent), QLatin1String(c.percent));
@@ -228,6 +247,10 @@ TEST_F(RIVPickerTest, AGenericGroupsCoverageFollowsItsLines)
     EXPECT_FALSE(checked(*w, QStringLiteral("101")));
     toggle(*w, QStringLiteral("101"));
     EXPECT_TRUE(checked(*w, QStringLiteral("101")));
+    enterHeaderWithAChoice(*w);   // reloads the lines, the choices above kept by none
+    EXPECT_EQ(cell(*w, QStringLiteral("GL-1"), C::cPercent), QString());
+    toggle(*w, QStringLiteral("101"));
+    typeInto(*w, QStringLiteral("100"), C::cForOrder, QStringLiteral("3"));
     typeInto(*w, QStringLiteral("101"), C::cPercent, QStringLiteral("50"));
     EXPECT_EQ(cell(*w, QStringLiteral("101"), C::cForOrder), QStringLiteral("1"));
     EXPECT_EQ(cell(*w, QStringLiteral("GL-1"), C::cPercent), QStringLiteral("166.67"));

@@ -120,6 +120,9 @@ TEST_F(RegisterTest, TheColumnsOfTheSites)
     site(QStringLiteral("WOTRA"));
     w = open();
     EXPECT_EQ(w->grdPRList->TextMatrix(0, 3).trimmed(), QStringLiteral("RIV #"));
+    // The site's title text ends with "Supplier(s)" over the hidden column 11; the suppliers show in
+    // column 12 under the list's own heading.
+    EXPECT_EQ(w->grdPRList->TextMatrix(0, 11).trimmed(), QStringLiteral("Supplier(s)"));
     EXPECT_EQ(w->grdPRList->TextMatrix(0, 12).trimmed(), QStringLiteral("Supplier(s)"));
     EXPECT_EQ(w->grdPRList->ColWidth(12), ui::FlexGrid::twips(2600));
     EXPECT_EQ(w->grdPRList->ColWidth(11), 0);

@@ -2,6 +2,7 @@
 // written, what a save writes, a requisition that comes back as it was saved, the read-only
 // print, the verification and a requisition changed on another workstation meanwhile.
 #include "PurchasingFixture.h"
+#include "purchasing/PurchasingShared.h"
 #include "reporting/ReportServices.h"
 
 #include <QPlainTextEdit>
@@ -65,7 +66,11 @@ TEST_F(SaveTest, ChecksStopTheSaveBeforeAnythingIsWritten)
              line(w, 1, "100", "4");
              w.geList->setRowCount(3);
              w.geList->setCellText(2, W::colRemarks, "URGENT");
-         }, "Line 2 has no item."},
+         }, "Please fill all quantities in the list."},
+        {"an empty row after the lines", [](W& w) {
+             line(w, 1, "100", "4");
+             w.geList->setRowCount(3);
+         }, "Please fill all quantities in the list."},
         {"no quantity", [](W& w) { pick(w, 1, "100"); }, "Please fill all quantities in the list."},
         {"letters", [](W& w) { pick(w, 1, "100"); w.geList->setCellText(1, W::colQty, "12abc"); }, "Please fill all quantities in the list."},
         {"zero", [](W& w) { line(w, 1, "100", "0"); }, "Please fill all quantities in the list."},
@@ -130,7 +135,6 @@ TEST_F(SaveTest, ANewRequisitionIsWrittenWhole)
     line(*w, 1, QStringLiteral("100"), QStringLiteral("4"));
     type(*w, 1, W::colRemarks, QStringLiteral("rush"));
     line(*w, 2, QStringLiteral("102"), QStringLiteral("2"));
-    w->geList->setRowCount(4);   // an empty line after the first is left out
     w->cmdSave->click();
     EXPECT_TRUE(w->IsSaved);
     EXPECT_FALSE(w->isVisible());
@@ -315,7 +319,8 @@ TEST_F(SaveTest, ASavedRequisitionComesBackAsItWasSaved)
                                                          "FROM tbInvRIVDetails ORDER BY SequenceNumber"));
         auto w = openDetails(5);
         const QStringList shownBefore = snapshot(*w);
-        EXPECT_EQ(w->geList->CellText(1, W::colQty), QStringLiteral("2.5")) << code;   // decimals shown
+        // Shown in the quantity's format (two decimals at KWZT only), kept and saved as loaded.
+        EXPECT_EQ(w->geList->CellText(1, W::colQty), QStringLiteral("2")) << code;
         // Prices 2 to 4 of nothing show in the display format too.
         const QString zero = QLatin1String(code) == QLatin1String("TRAVE") ? QStringLiteral("0.00") : QStringLiteral("0.0000");
         EXPECT_EQ(w->geList->CellText(2, W::colPrice3), zero) << code;
@@ -343,6 +348,38 @@ TEST_F(SaveTest, ASavedRequisitionComesBackAsItWasSaved)
         EXPECT_EQ(cellOf("tbInvRIVHeader", "Approvedby", "RecordNumber = 5"), QStringLiteral("SUPV01"));   // a save keeps a verification
         w->unload();
     }
+}
+
+// Lines added new, saved and opened again: figures with more decimals than their cells show come
+// back as saved, and a second save writes them back unchanged.
+TEST_F(SaveTest, NewLinesSavedAndReopenedKeepTheirFigures)
+{
+    site(QStringLiteral("KORVU"));   // quantities with decimals
+    auto w = openDetails();
+    line(*w, 1, QStringLiteral("100"), QStringLiteral("2.5"));
+    type(*w, 1, W::colPrice1, QStringLiteral("2.005"));
+    line(*w, 2, QStringLiteral("101"), QStringLiteral("0.4"));
+    w->cmdSave->click();
+    ASSERT_TRUE(w->IsSaved) << ui.last().text.toStdString();
+    const int record = value(QStringLiteral("SELECT RecordNumber FROM tbInvRIVHeader")).toInt();
+    const auto stored = [this] {
+        QStringList out;
+        for (const db::Row& r : db().rows(QStringLiteral("SELECT ItemID, Qty, UnitCost FROM tbInvRIVDetails ORDER BY SequenceNumber")))
+            out << r.text(QStringLiteral("ItemID")) + QLatin1Char('/') + purchasing::generalNumber(r.number(QStringLiteral("Qty"))) + QLatin1Char('/')
+                       + r.money(QStringLiteral("UnitCost")).toString(4);
+        return out;
+    };
+    const QStringList first = stored();
+    EXPECT_EQ(first.first(), QStringLiteral("100/2.5/2.0050"));
+    EXPECT_EQ(first.last().section(QLatin1Char('/'), 0, 1), QStringLiteral("101/0.4"));
+    w = openDetails(record);
+    // The quantity column shows whole numbers: 2.5 as 2, 0.4 as nothing.
+    EXPECT_EQ(w->geList->CellText(1, W::colQty), QStringLiteral("2"));
+    EXPECT_EQ(w->geList->CellText(2, W::colQty), QString());
+    w->txtRemarks->setPlainText(QStringLiteral("AGAIN"));
+    w->cmdSave->click();
+    ASSERT_TRUE(w->IsSaved) << ui.last().text.toStdString();
+    EXPECT_EQ(stored(), first);
 }
 
 // Every column of a stored requisition holds a value of its own, figures with the most decimals
