@@ -6,6 +6,8 @@
 #include "stock/transfers/frmTransferInOut.h"
 #include "stock/transfers/frmWithdrawHeader.h"
 
+#include <QApplication>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -267,6 +269,53 @@ TEST_F(RequestPickerTest, TheRequestsNumberIsKeptOnTheTransferOnlyWithSwitch68)
         ASSERT_TRUE(again.property("IsSaved").toBool()) << ui.texts().join(QStringLiteral(" / ")).toStdString();
         EXPECT_EQ(header(record, QStringLiteral("IRDocNum")), c.kept);
     }
+}
+
+// A correction request limits each line to what it asks back; OK, once a line is taken, waits for
+// the next change of the entry.
+TEST_F(RequestPickerTest, ACorrectionRequestTakesBackNoMoreThanItAsks)
+{
+    // Ten went to the central supply; its correction request asks three back.
+    TransferDocument issued = document({line(QStringLiteral("1001"), 10)});
+    post(save(issued));
+    request(QStringLiteral("IR-C"), QStringLiteral("1001"), 3, kPharmacy, kSupply, 0, 1);
+    frmTransferInOut w;
+    w.setProperty("RequestNumber", QStringLiteral("IR-C"));
+    ASSERT_TRUE(w.load());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_EQ(w.Label1_30->text(), QStringLiteral("Transferred"));
+    EXPECT_EQ(w.txtProdCode->text(), QStringLiteral("1001"));
+    EXPECT_EQ(w.lblStockQty->text(), QStringLiteral("3.00"));
+    for (const char* over : {"50", "4"}) {
+        type(w.txtWithdraw, QLatin1String(over));
+        w.cmdOK->click();
+        EXPECT_EQ(ui.last().text, QStringLiteral("Correction exceeds issued quantity.")) << over;
+        EXPECT_EQ(w.grdDetails->TextMatrix(1, frmTransferInOut::Quantity), QStringLiteral("3.00"));
+        EXPECT_EQ(QApplication::focusWidget(), w.txtWithdraw);
+    }
+    type(w.txtWithdraw, QStringLiteral("2"));
+    w.cmdOK->click();
+    EXPECT_EQ(w.grdDetails->TextMatrix(1, frmTransferInOut::Quantity), QStringLiteral("2.00"));
+    // Taken: the empty entry's OK says nothing until something is typed.
+    EXPECT_FALSE(w.cmdOK->isEnabled());
+    const qsizetype said = ui.messages().size();
+    w.cmdOK->click();
+    EXPECT_EQ(ui.messages().size(), said);
+    type(w.txtWithdraw, QStringLiteral("1"));
+    EXPECT_TRUE(w.cmdOK->isEnabled());
+    w.cmdSave->click();
+    ASSERT_TRUE(w.property("IsSaved").toBool()) << ui.texts().join(QStringLiteral(" / ")).toStdString();
+    const qint64 correction = qint64(w.property("Recordnumber").toDouble());
+    EXPECT_DOUBLE_EQ(db().value(QStringLiteral("SELECT Quantity FROM tbInvWithdrawDetails WHERE RecordNumber = :r"),
+                                {{QStringLiteral("r"), correction}})
+                         .toDouble(),
+                     -2);
+    post(correction);
+    EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("1001")), 100 - 10 + 2);
+    EXPECT_DOUBLE_EQ(onHand(kSupply, QStringLiteral("1001")), 5 + 10 - 2);
+    testsupport::expectStockConsistent(db());
 }
 
 } // namespace

@@ -610,6 +610,8 @@ void frmTransferInOut::cmdCode_Click()
     line(304);
     m_editRow = rowOfItem(item.ItemID);
     if (!showItem(item.ItemID, true)) return;
+    // Beside "Transferred": what the issued document still holds of the item.
+    if (blnCorrection && m_correctsRecord > 0) lblStockQty->setText(general(correctionLimit(item.ItemID)));
     txtWithdraw->setFocus();
 }
 
@@ -779,8 +781,7 @@ void frmTransferInOut::cmdOK_Click()
                        ui::Buttons::OK, ui::Icon::Information);
             return;
         }
-    } else if (m_correctsRecord > 0 && q > sp_Inv_CorrectionLimit(Connection(), m_correctsRecord, code)) {
-        // What the issued document still holds of the item, its posted corrections taken off.
+    } else if (correctionLimit(code) < q) {
         ui::MsgBox(QStringLiteral("Correction exceeds issued quantity."), ui::Buttons::OK, ui::Icon::Information);
         txtWithdraw->setFocus();
         return;
@@ -885,6 +886,19 @@ void frmTransferInOut::cmdOK_Click()
     showTotals();
     if (newLine) txtProdCode->setFocus();
     else grdDetails->setFocus();
+    // Taken: OK waits for the next change of the code, the quantity or the unit cost (the focus
+    // moved first, so that a box it left has rewritten its text already).
+    cmdOK->setEnabled(false);
+}
+
+double frmTransferInOut::correctionLimit(const QString& code)
+{
+    // With an issued document as reference: what it still holds of the item, its posted
+    // corrections taken off, read at this moment. Otherwise (a correction request, or a correction
+    // reopened without a reference) the quantity beside "Transferred": the line's own as it was
+    // loaded, none for an item the correction did not bring.
+    if (m_correctsRecord > 0) return sp_Inv_CorrectionLimit(Connection(), m_correctsRecord, code);
+    return std::fabs(modTools::Val(lblStockQty->text()));
 }
 
 void frmTransferInOut::clearEntry()
@@ -994,6 +1008,17 @@ void frmTransferInOut::chkTransfer_Click()
 void frmTransferInOut::txtWithdraw_Change()
 {
     showPieces();
+    cmdOK->setEnabled(true);
+}
+
+void frmTransferInOut::txtProdCode_Change()
+{
+    cmdOK->setEnabled(true);
+}
+
+void frmTransferInOut::txtUnitCost_Change()
+{
+    cmdOK->setEnabled(true);
 }
 
 void frmTransferInOut::grdDetails_DblClick()
