@@ -271,6 +271,34 @@ TEST_F(RequestPickerTest, TheRequestsNumberIsKeptOnTheTransferOnlyWithSwitch68)
     }
 }
 
+// A request's quantities are taken as they are stored, whatever decimals they carry: the grid shows
+// them whole and the save stores them unchanged.
+TEST_F(RequestPickerTest, ARequestsQuantitiesAreTakenAsStored)
+{
+    request(QStringLiteral("IR-D"), QStringLiteral("1001"), 2.125, kPharmacy, kSupply);
+    request(QStringLiteral("IR-D"), QStringLiteral("1002"), 0.333333, kPharmacy, kSupply);
+    frmTransferInOut w;
+    w.setProperty("RequestNumber", QStringLiteral("IR-D"));
+    ASSERT_TRUE(w.load());
+    ASSERT_EQ(w.grdDetails->Rows(), 4);
+    EXPECT_EQ(w.grdDetails->TextMatrix(1, frmTransferInOut::Quantity), QStringLiteral("2.125"));
+    EXPECT_EQ(w.grdDetails->TextMatrix(2, frmTransferInOut::Quantity), QStringLiteral("0.333333"));
+    EXPECT_EQ(w.lblStockQty->text(), QStringLiteral("2.125"));
+    w.cmdSave->click();
+    ASSERT_TRUE(w.property("IsSaved").toBool()) << ui.texts().join(QStringLiteral(" / ")).toStdString();
+    const qint64 record = qint64(w.property("Recordnumber").toDouble());
+    const auto stored = [&](const char* item) {
+        return db().value(QStringLiteral("SELECT Quantity FROM tbInvWithdrawDetails WHERE RecordNumber = :r AND ItemID = :i"),
+                          {{QStringLiteral("r"), record}, {QStringLiteral("i"), QLatin1String(item)}})
+            .toDouble();
+    };
+    EXPECT_DOUBLE_EQ(stored("1001"), 2.125);
+    EXPECT_DOUBLE_EQ(stored("1002"), 0.333333);
+    post(record);
+    EXPECT_DOUBLE_EQ(onHand(kSupply, QStringLiteral("1001")), 7.125);
+    testsupport::expectStockConsistent(db());
+}
+
 // A correction request limits each line to what it asks back; OK, once a line is taken, waits for
 // the next change of the entry.
 TEST_F(RequestPickerTest, ACorrectionRequestTakesBackNoMoreThanItAsks)

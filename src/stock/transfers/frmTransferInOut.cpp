@@ -375,7 +375,8 @@ void frmTransferInOut::LoadDetailsRequest()
         grdDetails->setTextMatrix(r, Code, l.text(QStringLiteral("ItemID")).trimmed());
         grdDetails->setTextMatrix(r, Name, (l.text(QStringLiteral("ItemName")).trimmed() + QLatin1Char(' ') +
                                             l.text(QStringLiteral("ItemDesc")).trimmed()).trimmed());
-        grdDetails->setTextMatrix(r, Quantity, quantityText(q));
+        // As the request holds it, every decimal kept, as a reopened transfer shows its lines.
+        grdDetails->setTextMatrix(r, Quantity, storedQuantityText(q));
         grdDetails->setTextMatrix(r, UnitCost, cost.toString(4));
         grdDetails->setTextMatrix(r, TotalCost, (cost * q).toString(4));
         grdDetails->setTextMatrix(r, Retail, QStringLiteral("Y"));
