@@ -650,8 +650,8 @@ bool sp_Inv_ReveresedPostedTransaction(db::Connection& c, qint64 RecordNumber, c
     return true;
 }
 
-double sp_Inv_SaveWithdrawalCorrection(db::Connection& c, qint64 RecordNumber, const QString& ItemID, const QString& LocationID,
-                                       const QString& UserID)
+OnHandChange sp_Inv_SaveWithdrawalCorrection(db::Connection& c, qint64 RecordNumber, const QString& ItemID, const QString& LocationID,
+                                             const QString& UserID)
 {
     needTransaction(c, "A withdrawal correction");
     const auto h = readHeader(c, RecordNumber);
@@ -672,7 +672,10 @@ double sp_Inv_SaveWithdrawalCorrection(db::Connection& c, qint64 RecordNumber, c
     m.user = UserID;
     stock::Options options;
     options.createMissingRows = true;
-    return stock::move(c, m, options);
+    OnHandChange change;
+    change.after = stock::move(c, m, options);
+    change.before = decimal::toDouble(decimal::fromDouble(change.after) - decimal::fromDouble(m.quantity));
+    return change;
 }
 
 db::Rows sp_Inv_Load_WithdrawalCorrection_Header(db::Connection& c, const QDate& from, const QDate& to, const QString& LocationID,

@@ -175,9 +175,13 @@ bool sp_Inv_ReveresedPostedTransaction(db::Connection& c, qint64 RecordNumber, c
 
 // The non-retail correction of one line: marks it corrected where it was not (else raises
 // kAlreadyCorrected) and puts its quantity back at the document's source ('WR', dated now).
-// Gives the new on hand.
-double sp_Inv_SaveWithdrawalCorrection(db::Connection& c, qint64 RecordNumber, const QString& ItemID, const QString& LocationID,
-                                       const QString& UserID);
+// Gives the on hand before and after it.
+struct OnHandChange {
+    double before = 0;
+    double after = 0;
+};
+OnHandChange sp_Inv_SaveWithdrawalCorrection(db::Connection& c, qint64 RecordNumber, const QString& ItemID, const QString& LocationID,
+                                             const QString& UserID);
 
 // Documents and lines the non-retail correction offers: posted, unreversed transfers from the
 // location with uncorrected 'N' lines.
