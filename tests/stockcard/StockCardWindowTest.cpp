@@ -120,6 +120,57 @@ TEST_F(StockCardWindowTest, AnInvalidPeriodOrAnUnresolvedItemListsNothing)
     EXPECT_FALSE(w.cmdPrint->isEnabled());
 }
 
+// The printed card names each row's party as the screen does, also where a supplier's code is a
+// location's too: a delivery and a return name the supplier, a transfer the location, the goods a
+// reversal moved back the reversal.
+TEST_F(StockCardWindowTest, ThePrintedCardNamesEachRowsPartyAsTheScreenDoes)
+{
+    {
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvSupplier"), {{QStringLiteral("SupplierID"), QStringLiteral("2")},
+                                                   {QStringLiteral("SupplierName"), QStringLiteral("UNITED DRUG WHOLESALERS")}});
+        insertRow(QStringLiteral("tbInvWithdrawHeader"), {{QStringLiteral("RecordNumber"), 1}, {QStringLiteral("TransNum"), QStringLiteral("REF-WD")},
+                                                         {QStringLiteral("LocationID"), QStringLiteral("1")}, {QStringLiteral("TargetLocationID"), QStringLiteral("2")},
+                                                         {QStringLiteral("TransDate"), QStringLiteral("2024-03-02 09:00:00")},
+                                                         {QStringLiteral("Status"), QStringLiteral("R")}});
+    }
+    post("1002", "PU", 40, "2024-03-05 08:00:00", QStringLiteral("2"), 4);
+    post("1002", "WD", 15, "2024-03-06 09:00:00", QStringLiteral("2"), 4);
+    post("1002", "RS", 5, "2024-03-07 10:00:00", QStringLiteral("2"), 4);
+    {
+        // The transfer reversed: its goods come back under its number, negated.
+        stock::Movement back;
+        back.location = QStringLiteral("1");
+        back.item = QStringLiteral("1002");
+        back.code = QStringLiteral("WD");
+        back.quantity = -15;
+        back.correction = true;
+        back.date = at("2024-03-08 11:00:00");
+        back.reference = QStringLiteral("REF-WD");
+        back.otherLocation = QStringLiteral("2");
+        db::Transaction t(db());
+        stock::move(db(), back);
+        t.commit();
+    }
+    frmStockCard w;
+    ASSERT_TRUE(open(w));
+    w.optASC->setChecked(true);
+    list(w, QStringLiteral("1002"), QDate(2024, 3, 5), QDate(2024, 3, 8));
+    ASSERT_EQ(w.grdStock->Rows(), 5);
+    QStringList shown;
+    for (int r = 1; r < w.grdStock->Rows(); ++r) shown << w.grdStock->TextMatrix(r, 4);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("UNITED DRUG WHOLESALERS"), QStringLiteral("CENTRAL SUPPLY"),
+                                  QStringLiteral("UNITED DRUG WHOLESALERS"), QStringLiteral("REVERSAL - CENTRAL SUPPLY")}));
+    ASSERT_TRUE(w.chkTabular->isChecked());
+    w.cmdPrint->click();
+    ASSERT_TRUE(gobjReport);
+    QStringList printed;
+    for (const db::Row& r : gobjReport->rows()) printed << r.text(QStringLiteral("Particulars"));
+    EXPECT_EQ(printed, shown);
+    EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1002")), 35);
+    testsupport::expectStockConsistent(db());
+}
+
 TEST_F(StockCardWindowTest, RecomputeBalanceMendsTheItemsCard)
 {
     {
