@@ -56,6 +56,58 @@ TEST_F(TransferItemWindowTest, ABoxBrokenIntoPairs)
     testsupport::expectStockConsistent(db());
 }
 
+// A conversion neither makes nor loses stock value: the box leaves at its average cost at the
+// pharmacy (not the item master's), the pairs come in at that value and their average moves by it.
+TEST_F(TransferItemWindowTest, AConversionMovesTheValueItTakes)
+{
+    stockAt(kPharmacy, QStringLiteral("2002"), 10);
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvMaster SET AverageCost = CASE WHEN ItemID = '2001' THEN 200 ELSE 3910.2 END "
+                                 "WHERE ItemID IN ('2001', '2002')"));
+        db().exec(QStringLiteral("UPDATE tbInvent SET AverageCost = CASE WHEN ItemID = '2001' THEN 194 ELSE 3910.2 END "
+                                 "WHERE LocationID = '1' AND ItemID IN ('2001', '2002')"));
+    }
+    const auto value = [&] {
+        return db().value(QStringLiteral("SELECT SUM(I.OnHand * COALESCE(I.AverageCost, M.AverageCost)) FROM tbInvent I "
+                                         "JOIN tbInvMaster M ON M.ItemID = I.ItemID WHERE I.LocationID = '1'"))
+            .toDouble();
+    };
+    const double before = value();
+    const auto w = open();
+    pick(*w, QStringLiteral("2001"));
+    type(w->txtQuantity, QStringLiteral("1"));
+    EXPECT_EQ(w->txtReceive->text(), QStringLiteral("10"));
+    w->txtDocNum->setText(QStringLiteral("CV-V"));
+    w->cmdOption[0]->click();
+    ASSERT_EQ(ui.last().text, QStringLiteral("Data was saved...  "));
+    EXPECT_NEAR(value(), before, 1e-6);
+    // Each card row with its cost and amount; the pairs' average (10 x 3,910.20 + 194) / 20.
+    const auto card = [&](const char* item) {
+        return db().row(QStringLiteral("SELECT Quantity, NetCost, Amount, AverageCost FROM tbInvStockCard WHERE RefNum = 'CV-V' AND ItemID = :i"),
+                        {{QStringLiteral("i"), QLatin1String(item)}});
+    };
+    const auto box = card("2001"), pairs = card("2002");
+    ASSERT_TRUE(box && pairs);
+    EXPECT_DOUBLE_EQ(box->number(QStringLiteral("NetCost")), 194);
+    EXPECT_DOUBLE_EQ(box->number(QStringLiteral("Amount")), 194);
+    EXPECT_DOUBLE_EQ(pairs->number(QStringLiteral("Quantity")), 10);
+    EXPECT_DOUBLE_EQ(pairs->number(QStringLiteral("NetCost")), 19.4);
+    EXPECT_DOUBLE_EQ(pairs->number(QStringLiteral("Amount")), 194);
+    EXPECT_DOUBLE_EQ(pairs->number(QStringLiteral("AverageCost")), 1964.8);
+    const auto cost = [&](const QString& sql, const char* item) {
+        return db().value(sql, {{QStringLiteral("i"), QLatin1String(item)}}).toDouble();
+    };
+    const QString atPharmacy = QStringLiteral("SELECT AverageCost FROM tbInvent WHERE LocationID = '1' AND ItemID = :i");
+    const QString onMaster = QStringLiteral("SELECT AverageCost FROM tbInvMaster WHERE ItemID = :i");
+    EXPECT_DOUBLE_EQ(cost(atPharmacy, "2002"), 1964.8);
+    EXPECT_DOUBLE_EQ(cost(onMaster, "2002"), 1964.8);
+    EXPECT_DOUBLE_EQ(cost(atPharmacy, "2001"), 194);
+    EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("2001")), 19);
+    EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("2002")), 20);
+    testsupport::expectStockConsistent(db());
+}
+
 TEST_F(TransferItemWindowTest, WhatTheWindowRefuses)
 {
     struct Case {
