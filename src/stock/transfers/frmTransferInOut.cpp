@@ -447,7 +447,11 @@ void frmTransferInOut::cboTargetLocation_Validate(bool& Cancel)
     lblMarkup->clear();
     m_markup = 0;
     blnYavexoPrice = false;
-    if (target().isEmpty()) return;
+    // An empty name is no location: the focus stays, as in the source.
+    if (cboTargetLocation->Text().trimmed().isEmpty() || target().isEmpty()) {
+        Cancel = true;
+        return;
+    }
     if (target() == source()) {
         ui::MsgBox(QStringLiteral("Invalid Target Location..."), ui::Buttons::OK, ui::Icon::Critical);
         Cancel = true;
