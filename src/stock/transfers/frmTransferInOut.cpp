@@ -1124,11 +1124,9 @@ bool frmTransferInOut::saveTransfer()
     // A correction entry waits for a supervisor's approval where the hospital asks for one.
     std::optional<QString> approver;
     if (blnCorrection && IsApproveCorrection) {
+        // Not approved: nothing is saved, and nothing is logged as edited.
         approver = transfers::askSupervisor();
-        if (!approver) {
-            SaveUserLog(QStringLiteral("Edited Withdrawal Posting. Doc# : ") + typedNumber);
-            return false;
-        }
+        if (!approver) return false;
     }
     TransferDocument d = document();
     NumberingRules rules;
