@@ -124,6 +124,12 @@ TEST_F(WithdrawHeaderTest, RefusalsAndStaleRowsWriteNothing)
     w->cmdOptions[3]->click();
     EXPECT_EQ(ui.last().text, QStringLiteral("PARACETAMOL 500MG quantity requested is greater than the location current on hand."));
     EXPECT_EQ(header(over, QStringLiteral("Status")), QString());
+    // Under switch 110 the lines are checked against the source's stock before anything is asked.
+    seedSwitch(QStringLiteral("110"), 1);
+    ui.clear();
+    w->cmdOptions[3]->click();
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("PARACETAMOL 500MG quantity requested is greater than the location current on hand.")});
+    EXPECT_EQ(header(over, QStringLiteral("Status")), QString());
 
     // Posted on another workstation after the list was loaded.
     post(gone);

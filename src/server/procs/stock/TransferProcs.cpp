@@ -515,6 +515,17 @@ PostPreview sp_Inv_PreviewPosting(db::Connection& c, qint64 RecordNumber)
     return p;
 }
 
+QString sp_Inv_PostingShortfall(db::Connection& c, qint64 RecordNumber)
+{
+    return c.value(QStringLiteral("SELECT M.ItemName FROM tbInvWithdrawHeader A INNER JOIN tbInvWithdrawDetails B ON B.RecordNumber = A.RecordNumber "
+                                  "INNER JOIN tbInvent C ON C.ItemID = B.ItemID AND C.LocationID = A.LocationID "
+                                  "INNER JOIN tbInvMaster M ON M.ItemID = B.ItemID WHERE A.RecordNumber = :r "
+                                  "AND COALESCE(B.Quantity, 0) > COALESCE(C.OnHand, 0) ORDER BY B.ItemID LIMIT 1"),
+                   params({{"r", RecordNumber}}))
+        .toString()
+        .trimmed();
+}
+
 namespace {
 
 // The request a transfer was taken from is accepted ('A') once the transfer is posted or verified,

@@ -153,6 +153,10 @@ struct PostPreview {
     bool hasKitConversions = false;
 };
 PostPreview sp_Inv_PreviewPosting(db::Connection& c, qint64 RecordNumber);
+// The check before a posting under switch 110: the name of the first item whose line asks more
+// than the source's on hand (lines of items the source does not carry are not checked); empty
+// when every line is covered.
+QString sp_Inv_PostingShortfall(db::Connection& c, qint64 RecordNumber);
 
 // Posts (or hands over) a document in the caller's transaction: the status set only where it is
 // still open, the number drawn for "New", the movements through the stock service, the request
