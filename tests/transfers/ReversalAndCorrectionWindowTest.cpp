@@ -57,6 +57,8 @@ TEST_F(TransferWindowTest, TheReversalListsShowTheirTextsWhole)
             }
         }
     }
+    // "For Retail" is the wide column of the items.
+    EXPECT_GE(w.MSHFlexItems->ColWidth(3), ui::FlexGrid::twips(4000));
     w.close();
     testsupport::expectStockConsistent(db());
 }
