@@ -1,6 +1,6 @@
 // "Stock Card" and its summary as a clerk uses them: the header of the item at the location, the
 // listing of a period in either order, an item or location that does not resolve clearing both,
-// Recompute Balance, Print and View Summary acting on the listing shown, and the summary's figures.
+// Recompute Balance, Print and View Summary acting on the boxes as they stand, and the summary's figures.
 #include "StockCardFixture.h"
 #include "server/procs/stock/StockCardProcs.h"
 #include "stock/stockcard/frmStockCard.h"
@@ -198,14 +198,13 @@ TEST_F(StockCardWindowTest, RecomputeBalanceMendsTheItemsCard)
     EXPECT_EQ(onHand(QStringLiteral("1001")), 99);
 }
 
-TEST_F(StockCardWindowTest, ViewSummaryTakesTheListingShownAndSumsItsMovements)
+TEST_F(StockCardWindowTest, ViewSummaryTakesTheBoxesAndSumsTheirMovements)
 {
     frmStockCard w;
     ASSERT_TRUE(open(w));
-    list(w, QStringLiteral("1001"), QDate(2024, 3, 1), QDate(2024, 3, 4));
-    // The boxes changed after the listing: the summary still takes the listing.
-    w.txtProdCode->setText(QStringLiteral("1002"));
-    w.txtEndDate->setDate(QDate(2024, 3, 2));
+    list(w, QStringLiteral("1001"), QDate(2024, 3, 1), QDate(2024, 3, 2));
+    // The period changed after the listing: the summary takes the boxes as they stand.
+    w.txtEndDate->setDate(QDate(2024, 3, 4));
     QStringList seen;
     ui.onModal(QStringLiteral("frmStockCardSummary"), [&](QDialog* d) {
         auto* s = qobject_cast<frmStockCardSummary*>(d);
