@@ -53,7 +53,7 @@ void frmRandomPhysicalCountList::Form_Load()
     m_number = -1;
     grdItemList->setCols(5);
     grdItemList->setFormatString(QStringLiteral("Code |Product Name | Description | Quantity | Physical Count"));
-    const int widths[] = {800, 3500, 2600, 0, 1600};
+    const int widths[] = {800, 3500, 1500, 0, 1200};
     for (int c = 0; c < 5; ++c) grdItemList->setColWidth(c, ui::FlexGrid::twips(widths[c]));
     grdItemList->setColumnHidden(colOnHand, true);
     grdItemList->setColAlignment(colCount, Qt::AlignRight | Qt::AlignVCenter);
