@@ -778,6 +778,7 @@ void frmTransferInOut::cmdOK_Click()
     }
     // Switch 83 lets the stock go below zero (the posting allows it only without switch 110).
     const bool allowNegative = GetSwitch(QStringLiteral("83"));
+    // A correction brings stock back to the source: the source's availability is not its limit.
     if (!blnCorrection) {
         const Availability a = sp_Inv_HasAvailableOnHand(Connection(), source(), code, qint64(m_recordNumber), q, allowNegative);
         if (!a.CanSave) {
@@ -786,10 +787,6 @@ void frmTransferInOut::cmdOK_Click()
                        ui::Buttons::OK, ui::Icon::Information);
             return;
         }
-    } else if (correctionLimit(code) < q) {
-        ui::MsgBox(QStringLiteral("Correction exceeds issued quantity."), ui::Buttons::OK, ui::Icon::Information);
-        txtWithdraw->setFocus();
-        return;
     }
     // Switch 79: the item (or the code it becomes) must be active at the target.
     bool codeGone = false;
@@ -819,15 +816,21 @@ void frmTransferInOut::cmdOK_Click()
         txtProdCode->setFocus();
         return;
     }
+    // A cost that reads as 0 (an empty one too) is missing; then one that is no number, or below 0.
+    if (modTools::Val(txtUnitCost->text()) == 0) {
+        ui::MsgBox(QStringLiteral("Unit Cost is required."), ui::Buttons::OK, ui::Icon::Information);
+        txtUnitCost->setFocus();
+        return;
+    }
     double cost = 0;
-    if (!readUnitCost(cost)) {
+    if (!readUnitCost(cost) || cost == 0) {
         ui::MsgBox(QStringLiteral("Invalid Unit Cost."), ui::Buttons::OK, ui::Icon::Information);
         txtUnitCost->setFocus();
         return;
     }
-    if (cost == 0) {
-        ui::MsgBox(QStringLiteral("Unit Cost is required."), ui::Buttons::OK, ui::Icon::Information);
-        txtUnitCost->setFocus();
+    if (blnCorrection && correctionLimit(code) < q) {
+        ui::MsgBox(QStringLiteral("Correction exceeds issued quantity."), ui::Buttons::OK, ui::Icon::Information);
+        txtWithdraw->setFocus();
         return;
     }
     const double onHand = txtOnhand->text().toDouble();
