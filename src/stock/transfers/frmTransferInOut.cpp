@@ -193,6 +193,8 @@ void frmTransferInOut::Form_Load()
         optConsumed[1]->setText(QStringLiteral("Consumption"));
     }
     ui::setNumberBox(txtWithdraw, kQuantityRange);
+    // The unit cost is typed only at GOVRT; elsewhere it is the cost basis's.
+    txtUnitCost->setReadOnly(gstrClientName != QLatin1String("GOVRT"));
     // Site boxes: blocked stock, the procurement-plan balance, the batch number.
     lblBlocked->setVisible(gstrClientName == QLatin1String("QEF"));
     txtBlocked->setVisible(gstrClientName == QLatin1String("QEF"));
