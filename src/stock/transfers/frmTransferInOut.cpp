@@ -56,15 +56,6 @@ QString quantityText(double q)
     return QString::number(q, 'f', 2);
 }
 
-// A stored quantity as the line shows it: two decimals at least, and every decimal it has (up to
-// the six a quantity keeps), so that saving the line again stores what was loaded.
-QString storedQuantityText(double q)
-{
-    QString text = QString::number(q, 'f', 6);
-    while (text.endsWith(QLatin1Char('0')) && text.size() - text.indexOf(QLatin1Char('.')) > 3) text.chop(1);
-    return text;
-}
-
 QString general(double v)
 {
     return QString::number(v, 'g', 15);
@@ -634,7 +625,8 @@ bool frmTransferInOut::showItem(const QString& code, bool proposeCost)
     txtProdCode->setText(m_pickedCode);
     txtProdName->setText((info->text(QStringLiteral("ItemName")).trimmed() + QLatin1Char(' ') + info->text(QStringLiteral("ItemDesc")).trimmed()).trimmed());
     txtOnhand->setText(QString::number(info->number(QStringLiteral("OnHand"))));
-    txtListCost->setText(Currency::fromVariant(info->value(QStringLiteral("ListCost"))).toString(4));
+    // A correction's pick keeps the list cost shown; a line brought back shows its item's.
+    if (!(proposeCost && blnCorrection)) txtListCost->setText(Currency::fromVariant(info->value(QStringLiteral("ListCost"))).toString(4));
     txtPacking->setText(general(info->number(QStringLiteral("Packing"))));
     txtAverageCost->setText(Currency::fromVariant(info->value(QStringLiteral("AverageCost"))).toString(4));
     if (proposeCost) txtUnitCost->setText(proposedUnitCost(*info).toString(4));
