@@ -137,21 +137,8 @@ TEST_F(StockCardWindowTest, ThePrintedCardNamesEachRowsPartyAsTheScreenDoes)
     post("1002", "PU", 40, "2024-03-05 08:00:00", QStringLiteral("2"), 4);
     post("1002", "WD", 15, "2024-03-06 09:00:00", QStringLiteral("2"), 4);
     post("1002", "RS", 5, "2024-03-07 10:00:00", QStringLiteral("2"), 4);
-    {
-        // The transfer reversed: its goods come back under its number, negated.
-        stock::Movement back;
-        back.location = QStringLiteral("1");
-        back.item = QStringLiteral("1002");
-        back.code = QStringLiteral("WD");
-        back.quantity = -15;
-        back.correction = true;
-        back.date = at("2024-03-08 11:00:00");
-        back.reference = QStringLiteral("REF-WD");
-        back.otherLocation = QStringLiteral("2");
-        db::Transaction t(db());
-        stock::move(db(), back);
-        t.commit();
-    }
+    // The transfer reversed: its goods come back under its number, negated.
+    post("1002", "WD", -15, "2024-03-08 11:00:00", QStringLiteral("2"), QVariant(), QVariant(), true);
     frmStockCard w;
     ASSERT_TRUE(open(w));
     w.optASC->setChecked(true);

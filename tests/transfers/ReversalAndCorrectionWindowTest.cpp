@@ -114,18 +114,8 @@ TEST_F(TransferWindowTest, AReversalAsksTwiceAndRunsOnce)
 
 TEST_F(TransferWindowTest, TheNonRetailCorrectionLineByLine)
 {
-    {
-        // A large stock of gauze, whose figures the log line writes in full.
-        stock::Movement delivery;
-        delivery.location = kPharmacy;
-        delivery.item = QStringLiteral("1002");
-        delivery.code = QStringLiteral("PU");
-        delivery.quantity = 1234517;
-        delivery.date = QDateTime(QDate(2024, 6, 1), QTime(9, 0));
-        db::Transaction t(db());
-        stock::move(db(), delivery);
-        t.commit();
-    }
+    // A large stock of gauze, whose figures the log line writes in full.
+    moveStock(kPharmacy, QStringLiteral("1002"), "PU", 1234517, QDateTime(QDate(2024, 6, 1), QTime(9, 0)));
     TransferLine a = line(QStringLiteral("1001"), 10), b = line(QStringLiteral("1002"), 10);
     a.ForRetail = b.ForRetail = QStringLiteral("N");
     const qint64 record = postedToday({a, b}, QStringLiteral("C-7"));
