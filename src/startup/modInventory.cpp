@@ -1,6 +1,7 @@
 #include "startup/modInventory.h"
 #include "startup/RefreshFlag.h"
 
+#include "Decimal.h"
 #include "records/HandOverLists.h"
 #include "records/clsEmployee.h"
 #include "reporting/ReportServices.h"
@@ -11,6 +12,7 @@
 #include "startup/modTools.h"
 
 #include <QLoggingCategory>
+#include <cmath>
 
 namespace modInventory {
 
@@ -73,6 +75,16 @@ bool GetSwitch(const QString& IDKey)
     if (g_switchScopes > 0) return scopedSwitches().value(clsSwitches::keyOf(IDKey), false);
     const QVariant v = Connection().value(lookupSql::SwitchQuery, {{QStringLiteral("k"), IDKey}});
     return v.isValid() ? db::toFlag(v) : false;
+}
+
+QString LogFigure(double Value)
+{
+    if (!std::isfinite(Value)) return QString::number(Value);
+    // Rounded on its decimal value: binary noise (0.1 + 0.2) never shows.
+    QString text = QString::number(decimal::roundHalfEven(Value, 6), 'f', 6);
+    while (text.endsWith(QLatin1Char('0'))) text.chop(1);
+    if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+    return text == QStringLiteral("-0") ? QStringLiteral("0") : text;
 }
 
 void SaveUserLog(const QString& Text)

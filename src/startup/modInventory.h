@@ -111,6 +111,9 @@ void LoadReportRights();
 // take (a full disk, a read-only file) goes to the program's log and stops nothing; inside one it
 // belongs to the saved work and fails with it.
 void SaveUserLog(const QString& Text);
+// A figure as a user-log line writes it: in full, never in exponent form nor grouped, its decimals
+// as the stock and money columns keep them (up to six, trailing zeros dropped): 1234567, 12.5.
+QString LogFigure(double Value);
 // The shared connection of the current user.
 db::Connection& Connection();
 

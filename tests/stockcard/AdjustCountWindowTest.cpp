@@ -78,6 +78,24 @@ TEST_F(AdjustCountWindowTest, SavingACountSetsTheStockAndLogsIt)
     testsupport::expectStockConsistent(db());
 }
 
+// The log line writes the stock it found and the count in full, however small the stock, never in
+// exponent form.
+TEST_F(AdjustCountWindowTest, TheLogLineWritesItsFiguresInFull)
+{
+    post("1001", "PU", 0.00005, "2024-03-01 08:00:00");
+    frmAdjustCount w;
+    ASSERT_TRUE(open(w));
+    fill(w, QStringLiteral("3"));
+    w.cmdOption[0]->click();
+    ASSERT_EQ(ui.last().text, QStringLiteral("Adjustment successful."));
+    EXPECT_EQ(count(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText = :t"),
+                    {{QStringLiteral("t"), QStringLiteral("Update Physical Count From 0.00005 to 3 Product Code:1001")}}),
+              1)
+        << count(QStringLiteral("tbInvUserLog"));
+    EXPECT_EQ(onHand(QStringLiteral("1001")), 3);
+    testsupport::expectStockConsistent(db());
+}
+
 // After a save the entry is empty for the next item: the counted item's last adjustment and
 // expiry dates go with it.
 TEST_F(AdjustCountWindowTest, TheCountedItemsDatesDoNotStayForTheNextItem)

@@ -59,6 +59,7 @@ TEST_F(BalanceRunTest, EveryLocationRunsInChunksAndTellsItsTimes)
 {
     frmAdjustBalance w;
     ASSERT_TRUE(w.load());
+    EXPECT_EQ(w.windowTitle(), QString());   // the run's window carries no title
     w.show();
     runToEnd(w);
     ASSERT_TRUE(w.isUnloaded());
@@ -108,6 +109,7 @@ TEST_F(BalanceRunTest, OneLocationRunsOnlyWhenItResolves)
 {
     frmAdjustBalanceLocation w;
     ASSERT_TRUE(w.load());
+    EXPECT_EQ(w.windowTitle(), QString());
     EXPECT_EQ(w.cboLocation->currentText(), QStringLiteral("MAIN PHARMACY"));
     QTest::keyClick(&w, Qt::Key_Escape);   // Esc does nothing here
     EXPECT_FALSE(w.isUnloaded());

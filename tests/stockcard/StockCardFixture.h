@@ -31,8 +31,10 @@ protected:
             seedStock(QStringLiteral("1"), QLatin1String(id), {{QStringLiteral("OnHand"), 0}, {QStringLiteral("ADSStock"), 0}});
     }
 
+    // A movement at the main pharmacy under the reference "REF-<code>"; a correction (or reversal)
+    // may carry a negative quantity.
     void post(const char* item, const char* code, double quantity, const char* when, const QString& other = QString(),
-              const QVariant& cost = QVariant(), const QVariant& amount = QVariant())
+              const QVariant& cost = QVariant(), const QVariant& amount = QVariant(), bool correction = false)
     {
         stock::Movement m;
         m.location = QStringLiteral("1");
@@ -44,6 +46,7 @@ protected:
         m.otherLocation = other;
         m.netCost = cost;
         m.amount = amount;
+        m.correction = correction;
         m.user = QStringLiteral("TESTER");
         db::Transaction t(db());
         stock::move(db(), m);

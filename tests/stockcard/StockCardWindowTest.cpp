@@ -1,6 +1,6 @@
 // "Stock Card" and its summary as a clerk uses them: the header of the item at the location, the
 // listing of a period in either order, an item or location that does not resolve clearing both,
-// Recompute Balance, Print and View Summary acting on the listing shown, and the summary's figures.
+// Recompute Balance, Print and View Summary acting on the boxes as they stand, and the summary's figures.
 #include "StockCardFixture.h"
 #include "server/procs/stock/StockCardProcs.h"
 #include "stock/stockcard/frmStockCard.h"
@@ -120,6 +120,44 @@ TEST_F(StockCardWindowTest, AnInvalidPeriodOrAnUnresolvedItemListsNothing)
     EXPECT_FALSE(w.cmdPrint->isEnabled());
 }
 
+// The printed card names each row's party as the screen does, also where a supplier's code is a
+// location's too: a delivery and a return name the supplier, a transfer the location, the goods a
+// reversal moved back the reversal.
+TEST_F(StockCardWindowTest, ThePrintedCardNamesEachRowsPartyAsTheScreenDoes)
+{
+    {
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvSupplier"), {{QStringLiteral("SupplierID"), QStringLiteral("2")},
+                                                   {QStringLiteral("SupplierName"), QStringLiteral("UNITED DRUG WHOLESALERS")}});
+        insertRow(QStringLiteral("tbInvWithdrawHeader"), {{QStringLiteral("RecordNumber"), 1}, {QStringLiteral("TransNum"), QStringLiteral("REF-WD")},
+                                                         {QStringLiteral("LocationID"), QStringLiteral("1")}, {QStringLiteral("TargetLocationID"), QStringLiteral("2")},
+                                                         {QStringLiteral("TransDate"), QStringLiteral("2024-03-02 09:00:00")},
+                                                         {QStringLiteral("Status"), QStringLiteral("R")}});
+    }
+    post("1002", "PU", 40, "2024-03-05 08:00:00", QStringLiteral("2"), 4);
+    post("1002", "WD", 15, "2024-03-06 09:00:00", QStringLiteral("2"), 4);
+    post("1002", "RS", 5, "2024-03-07 10:00:00", QStringLiteral("2"), 4);
+    // The transfer reversed: its goods come back under its number, negated.
+    post("1002", "WD", -15, "2024-03-08 11:00:00", QStringLiteral("2"), QVariant(), QVariant(), true);
+    frmStockCard w;
+    ASSERT_TRUE(open(w));
+    w.optASC->setChecked(true);
+    list(w, QStringLiteral("1002"), QDate(2024, 3, 5), QDate(2024, 3, 8));
+    ASSERT_EQ(w.grdStock->Rows(), 5);
+    QStringList shown;
+    for (int r = 1; r < w.grdStock->Rows(); ++r) shown << w.grdStock->TextMatrix(r, 4);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("UNITED DRUG WHOLESALERS"), QStringLiteral("CENTRAL SUPPLY"),
+                                  QStringLiteral("UNITED DRUG WHOLESALERS"), QStringLiteral("REVERSAL - CENTRAL SUPPLY")}));
+    ASSERT_TRUE(w.chkTabular->isChecked());
+    w.cmdPrint->click();
+    ASSERT_TRUE(gobjReport);
+    QStringList printed;
+    for (const db::Row& r : gobjReport->rows()) printed << r.text(QStringLiteral("Particulars"));
+    EXPECT_EQ(printed, shown);
+    EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1002")), 35);
+    testsupport::expectStockConsistent(db());
+}
+
 TEST_F(StockCardWindowTest, RecomputeBalanceMendsTheItemsCard)
 {
     {
@@ -147,14 +185,13 @@ TEST_F(StockCardWindowTest, RecomputeBalanceMendsTheItemsCard)
     EXPECT_EQ(onHand(QStringLiteral("1001")), 99);
 }
 
-TEST_F(StockCardWindowTest, ViewSummaryTakesTheListingShownAndSumsItsMovements)
+TEST_F(StockCardWindowTest, ViewSummaryTakesTheBoxesAndSumsTheirMovements)
 {
     frmStockCard w;
     ASSERT_TRUE(open(w));
-    list(w, QStringLiteral("1001"), QDate(2024, 3, 1), QDate(2024, 3, 4));
-    // The boxes changed after the listing: the summary still takes the listing.
-    w.txtProdCode->setText(QStringLiteral("1002"));
-    w.txtEndDate->setDate(QDate(2024, 3, 2));
+    list(w, QStringLiteral("1001"), QDate(2024, 3, 1), QDate(2024, 3, 2));
+    // The period changed after the listing: the summary takes the boxes as they stand.
+    w.txtEndDate->setDate(QDate(2024, 3, 4));
     QStringList seen;
     ui.onModal(QStringLiteral("frmStockCardSummary"), [&](QDialog* d) {
         auto* s = qobject_cast<frmStockCardSummary*>(d);

@@ -117,9 +117,20 @@ TEST_F(PickerTest, AnIssuedDocumentBecomesTheReferenceOfACorrection)
     ASSERT_GT(correction, issued);
     EXPECT_EQ(header(correction, QStringLiteral("CorrectionEntry")), QStringLiteral("1"));
     EXPECT_EQ(header(correction, QStringLiteral("TransNum")), issuedNumber);
-    EXPECT_EQ(db().value(QStringLiteral("SELECT Quantity FROM tbInvWithdrawDetails WHERE RecordNumber = :r"), {{QStringLiteral("r"), correction}})
-                  .toDouble(),
-              -4);
+    const auto storedLine = [&] {
+        return db().value(QStringLiteral("SELECT Quantity FROM tbInvWithdrawDetails WHERE RecordNumber = :r"), {{QStringLiteral("r"), correction}})
+            .toDouble();
+    };
+    EXPECT_EQ(storedLine(), -4);
+    // Reopened and saved again as it stands: the line and the reference stay as stored.
+    {
+        const auto again = showLoaded<frmTransferInOut>(double(correction));
+        EXPECT_EQ(again->grdDetails->TextMatrix(1, frmTransferInOut::Quantity), QStringLiteral("-4.00"));
+        again->cmdSave->click();
+        ASSERT_TRUE(again->property("IsSaved").toBool()) << ui.texts().join(QStringLiteral(" / ")).toStdString();
+    }
+    EXPECT_EQ(storedLine(), -4);
+    EXPECT_EQ(header(correction, QStringLiteral("CorrectsRecordNumber")), QString::number(issued));
     post(correction);
     EXPECT_EQ(onHand(kPharmacy, QStringLiteral("1001")), 100 - 10 - 4 + 4);
     EXPECT_EQ(onHand(kSupply, QStringLiteral("1001")), 5 + 10 + 4 - 4);

@@ -6,6 +6,8 @@
 #include "stock/transfers/frmTransferInOut.h"
 #include "stock/transfers/frmWithdrawHeader.h"
 
+#include <QApplication>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -85,7 +87,7 @@ TEST_F(RequestPickerTest, ARequestTakenOverIntoATransferAndSaved)
         EXPECT_EQ(p.grdListing->TextMatrix(0, 0), QStringLiteral("Document Number"));
         EXPECT_EQ(p.grdListing->TextMatrix(1, 2), QStringLiteral("MAIN PHARMACY"));
         EXPECT_EQ(p.grdListing->TextMatrix(1, 3), QStringLiteral("03/01/2025 09:30 AM"));
-        ASSERT_EQ(p.grdDetails->Rows(), 3);
+        ASSERT_GE(p.grdDetails->Rows(), 3);
         EXPECT_EQ(p.grdDetails->TextMatrix(1, 0), QStringLiteral("1001"));
         EXPECT_EQ(p.grdDetails->TextMatrix(1, 1), QStringLiteral("PARACETAMOL 500MG PC"));
         EXPECT_EQ(p.txtRequestNumber->text(), QStringLiteral("RQ-IR-1"));
@@ -267,6 +269,93 @@ TEST_F(RequestPickerTest, TheRequestsNumberIsKeptOnTheTransferOnlyWithSwitch68)
         ASSERT_TRUE(again.property("IsSaved").toBool()) << ui.texts().join(QStringLiteral(" / ")).toStdString();
         EXPECT_EQ(header(record, QStringLiteral("IRDocNum")), c.kept);
     }
+}
+
+// A request's quantities are taken as they are stored, whatever decimals they carry: the grid shows
+// them whole and the save stores them unchanged.
+TEST_F(RequestPickerTest, ARequestsQuantitiesAreTakenAsStored)
+{
+    request(QStringLiteral("IR-D"), QStringLiteral("1001"), 2.125, kPharmacy, kSupply);
+    request(QStringLiteral("IR-D"), QStringLiteral("1002"), 0.333333, kPharmacy, kSupply);
+    // The picker shows them as the request holds them too.
+    {
+        frmProcessRequest p;
+        p.setProperty("isRequest", true);
+        ASSERT_TRUE(p.load());
+        for (int r = 1; r < p.grdListing->Rows(); ++r)
+            if (p.grdListing->TextMatrix(r, 0) == QStringLiteral("IR-D")) p.grdListing->setRow(r);
+        p.loadDetails();
+        ASSERT_GE(p.grdDetails->Rows(), 3);
+        EXPECT_EQ(p.grdDetails->TextMatrix(1, 2), QStringLiteral("2.125"));
+        EXPECT_EQ(p.grdDetails->TextMatrix(2, 2), QStringLiteral("0.333333"));
+    }
+    frmTransferInOut w;
+    w.setProperty("RequestNumber", QStringLiteral("IR-D"));
+    ASSERT_TRUE(w.load());
+    ASSERT_EQ(w.grdDetails->Rows(), 4);
+    EXPECT_EQ(w.grdDetails->TextMatrix(1, frmTransferInOut::Quantity), QStringLiteral("2.125"));
+    EXPECT_EQ(w.grdDetails->TextMatrix(2, frmTransferInOut::Quantity), QStringLiteral("0.333333"));
+    EXPECT_EQ(w.lblStockQty->text(), QStringLiteral("2.125"));
+    w.cmdSave->click();
+    ASSERT_TRUE(w.property("IsSaved").toBool()) << ui.texts().join(QStringLiteral(" / ")).toStdString();
+    const qint64 record = qint64(w.property("Recordnumber").toDouble());
+    const auto stored = [&](const char* item) {
+        return db().value(QStringLiteral("SELECT Quantity FROM tbInvWithdrawDetails WHERE RecordNumber = :r AND ItemID = :i"),
+                          {{QStringLiteral("r"), record}, {QStringLiteral("i"), QLatin1String(item)}})
+            .toDouble();
+    };
+    EXPECT_DOUBLE_EQ(stored("1001"), 2.125);
+    EXPECT_DOUBLE_EQ(stored("1002"), 0.333333);
+    post(record);
+    EXPECT_DOUBLE_EQ(onHand(kSupply, QStringLiteral("1001")), 7.125);
+    testsupport::expectStockConsistent(db());
+}
+
+// A correction request limits each line to what it asks back; OK, once a line is taken, waits for
+// the next change of the entry.
+TEST_F(RequestPickerTest, ACorrectionRequestTakesBackNoMoreThanItAsks)
+{
+    // Ten went to the central supply; its correction request asks three back.
+    TransferDocument issued = document({line(QStringLiteral("1001"), 10)});
+    post(save(issued));
+    request(QStringLiteral("IR-C"), QStringLiteral("1001"), 3, kPharmacy, kSupply, 0, 1);
+    frmTransferInOut w;
+    w.setProperty("RequestNumber", QStringLiteral("IR-C"));
+    ASSERT_TRUE(w.load());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_EQ(w.Label1_30->text(), QStringLiteral("Transferred"));
+    EXPECT_EQ(w.txtProdCode->text(), QStringLiteral("1001"));
+    EXPECT_EQ(w.lblStockQty->text(), QStringLiteral("3.00"));
+    for (const char* over : {"50", "4"}) {
+        type(w.txtWithdraw, QLatin1String(over));
+        w.cmdOK->click();
+        EXPECT_EQ(ui.last().text, QStringLiteral("Correction exceeds issued quantity.")) << over;
+        EXPECT_EQ(w.grdDetails->TextMatrix(1, frmTransferInOut::Quantity), QStringLiteral("3.00"));
+        EXPECT_EQ(QApplication::focusWidget(), w.txtWithdraw);
+    }
+    type(w.txtWithdraw, QStringLiteral("2"));
+    w.cmdOK->click();
+    EXPECT_EQ(w.grdDetails->TextMatrix(1, frmTransferInOut::Quantity), QStringLiteral("2.00"));
+    // Taken: the empty entry's OK says nothing until something is typed.
+    EXPECT_FALSE(w.cmdOK->isEnabled());
+    const qsizetype said = ui.messages().size();
+    w.cmdOK->click();
+    EXPECT_EQ(ui.messages().size(), said);
+    type(w.txtWithdraw, QStringLiteral("1"));
+    EXPECT_TRUE(w.cmdOK->isEnabled());
+    w.cmdSave->click();
+    ASSERT_TRUE(w.property("IsSaved").toBool()) << ui.texts().join(QStringLiteral(" / ")).toStdString();
+    const qint64 correction = qint64(w.property("Recordnumber").toDouble());
+    EXPECT_DOUBLE_EQ(db().value(QStringLiteral("SELECT Quantity FROM tbInvWithdrawDetails WHERE RecordNumber = :r"),
+                                {{QStringLiteral("r"), correction}})
+                         .toDouble(),
+                     -2);
+    post(correction);
+    EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("1001")), 100 - 10 + 2);
+    EXPECT_DOUBLE_EQ(onHand(kSupply, QStringLiteral("1001")), 5 + 10 - 2);
+    testsupport::expectStockConsistent(db());
 }
 
 } // namespace

@@ -57,6 +57,8 @@ TEST_F(TransferWindowTest, TheReversalListsShowTheirTextsWhole)
             }
         }
     }
+    // "For Retail" is the wide column of the items.
+    EXPECT_GE(w.MSHFlexItems->ColWidth(3), ui::FlexGrid::twips(4000));
     w.close();
     testsupport::expectStockConsistent(db());
 }
@@ -112,7 +114,9 @@ TEST_F(TransferWindowTest, AReversalAsksTwiceAndRunsOnce)
 
 TEST_F(TransferWindowTest, TheNonRetailCorrectionLineByLine)
 {
-    TransferLine a = line(QStringLiteral("1001"), 10), b = line(QStringLiteral("1002"), 4);
+    // A large stock of gauze, whose figures the log line writes in full.
+    moveStock(kPharmacy, QStringLiteral("1002"), "PU", 1234517, QDateTime(QDate(2024, 6, 1), QTime(9, 0)));
+    TransferLine a = line(QStringLiteral("1001"), 10), b = line(QStringLiteral("1002"), 10);
     a.ForRetail = b.ForRetail = QStringLiteral("N");
     const qint64 record = postedToday({a, b}, QStringLiteral("C-7"));
     frmWithdrawalCorrection w;
@@ -125,6 +129,13 @@ TEST_F(TransferWindowTest, TheNonRetailCorrectionLineByLine)
     w.MSHFlexGrid1_Click();
     ASSERT_EQ(w.MSHFlexGrid2->Rows(), 3);
     w.MSHFlexGrid2->setRow(1);
+    // Enter alone answers No: nothing is corrected and nothing logged.
+    ui.answer(ui::Answer::No);
+    w.cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Are sure you want process this adjustment for item code 1001 ?"));
+    EXPECT_EQ(ui.last().defaultButton, ui::Answer::No);
+    EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("1001")), 90);
+    EXPECT_EQ(count(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText LIKE 'Process Correction%'")), 0);
     ui.answer(ui::Answer::Yes);
     w.cmdSave->click();
     EXPECT_EQ(ui.last().text, QStringLiteral("Correction Entry successfully save"));
@@ -134,6 +145,9 @@ TEST_F(TransferWindowTest, TheNonRetailCorrectionLineByLine)
     w.MSHFlexGrid2->setRow(1);
     ui.answer(ui::Answer::Yes);
     w.cmdSave->click();
+    // Every figure in full, never in exponent form.
+    EXPECT_EQ(logged(QStringLiteral("Process Correction Entry  1234557 to 1234567 Product Code:1002")), 1)
+        << ui.texts().join(QStringLiteral(" / ")).toStdString();
     EXPECT_EQ(w.MSHFlexGrid1->Rows(), 1);   // every line corrected: the document leaves the list
     EXPECT_EQ(count(QStringLiteral("tbInvWithdrawDetails"), QStringLiteral("RecordNumber = :r AND isWCItem = 1"), {{QStringLiteral("r"), record}}), 2);
 

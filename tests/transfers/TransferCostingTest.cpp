@@ -103,6 +103,17 @@ TEST_F(TransferCostingTest, TheTargetGivesItsMarkUpAndTheForRetailChoice)
         EXPECT_EQ(w->optConsumed[0]->isChecked(), c.retail);
         EXPECT_EQ(w->optConsumed[1]->isChecked(), !c.retail);
     }
+    // Left empty, the target keeps the focus, as the source does, and nothing is said.
+    chooseTarget(*w, QStringLiteral("WARD 5"));
+    ui.clear();
+    w->cboTargetLocation->setFocus();
+    w->cboTargetLocation->setCurrentIndex(-1);
+    w->cboTargetLocation->setEditText(QString());
+    QTest::keyClick(w->cboTargetLocation, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w->cboTargetLocation->hasFocus());
+    EXPECT_TRUE(ui.messages().isEmpty());
+    EXPECT_FALSE(shown(w->lblMarkupCaption));
 }
 
 // A line stored "Y" for a target that takes no retail stock (a request's lines are all "Y") shows

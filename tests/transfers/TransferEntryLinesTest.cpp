@@ -157,7 +157,11 @@ TEST_F(TransferEntryLinesTest, TheQuantityAndUnitCostAreRewrittenOnLeaving)
         {QStringLiteral("4"), QStringLiteral("0"), QStringLiteral("4.00"), QStringLiteral("0.0000"), QStringLiteral("0.0000"),
          QStringLiteral("0.0000")},
     };
+    // The unit cost is typed at GOVRT alone.
+    EXPECT_TRUE(open()->txtUnitCost->isReadOnly());
+    modInventory::gstrClientName = QStringLiteral("GOVRT");
     const auto w = open();
+    EXPECT_FALSE(w->txtUnitCost->isReadOnly());
     chooseTarget(*w, QStringLiteral("CENTRAL SUPPLY"));
     type(w->txtProdCode, QStringLiteral("1001"));
     leave(w->txtProdCode);

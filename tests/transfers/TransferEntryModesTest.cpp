@@ -270,7 +270,8 @@ TEST_F(TransferEntryModesTest, ACorrectionWaitsForTheSupervisorWhereTheHospitalA
     w->cmdSave->click();
     EXPECT_FALSE(w->property("IsSaved").toBool());
     EXPECT_EQ(header(record, QStringLiteral("EditCount")), QStringLiteral("0"));
-    EXPECT_EQ(count(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText = 'Edited Withdrawal Posting. Doc# : C-1'")), 1);
+    // Nothing saved, nothing logged as edited.
+    EXPECT_EQ(count(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText = 'Edited Withdrawal Posting. Doc# : C-1'")), 0);
 
     ui.onModal(QStringLiteral("frmDeletePassword"), [](QDialog* p) {
         p->setProperty("OKCharge", true);
@@ -283,6 +284,7 @@ TEST_F(TransferEntryModesTest, ACorrectionWaitsForTheSupervisorWhereTheHospitalA
     EXPECT_EQ(header(record, QStringLiteral("ApprovedBy")), QStringLiteral("SUPV01"));
     EXPECT_FALSE(header(record, QStringLiteral("ApprovedDate")).isEmpty());
     EXPECT_EQ(header(record, QStringLiteral("EditCount")), QStringLiteral("1"));
+    EXPECT_EQ(count(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText = 'Edited Withdrawal Posting. Doc# : C-1'")), 1);
 }
 
 } // namespace

@@ -180,6 +180,8 @@ TEST_F(TransferEntryTest, OKRefusesWhatCannotBeTransferred)
         {"a unit cost beyond the column", QStringLiteral("1001"), QStringLiteral("1"), QStringLiteral("1234567890123456"),
          QStringLiteral("Invalid Unit Cost.")},
         {"a zero unit cost", QStringLiteral("1001"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("Unit Cost is required.")},
+        // An empty cost reads as 0: it is missing before it is invalid.
+        {"no unit cost", QStringLiteral("1001"), QStringLiteral("1"), QStringLiteral(""), QStringLiteral("Unit Cost is required.")},
     };
     const auto w = open();
     chooseTarget(*w, QStringLiteral("CENTRAL SUPPLY"));

@@ -130,6 +130,21 @@ protected:
                                                         {QStringLiteral("Balance"), onHand}});
     }
 
+    // One movement of the stock service in a transaction of its own (a delivery, a count).
+    void moveStock(const QString& location, const QString& item, const char* code, double quantity, const QDateTime& when)
+    {
+        stock::Movement m;
+        m.location = location;
+        m.item = item;
+        m.code = QLatin1String(code);
+        m.quantity = quantity;
+        m.date = when;
+        m.user = QStringLiteral("TESTER");
+        db::Transaction t(db());
+        stock::move(db(), m);
+        t.commit();
+    }
+
     TransferDocument document(const QList<TransferLine>& lines, const QString& from = kPharmacy, const QString& to = kSupply)
     {
         TransferDocument d;

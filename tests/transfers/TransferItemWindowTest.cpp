@@ -56,6 +56,58 @@ TEST_F(TransferItemWindowTest, ABoxBrokenIntoPairs)
     testsupport::expectStockConsistent(db());
 }
 
+// A conversion neither makes nor loses stock value: the box leaves at its average cost at the
+// pharmacy (not the item master's), the pairs come in at that value and their average moves by it.
+TEST_F(TransferItemWindowTest, AConversionMovesTheValueItTakes)
+{
+    stockAt(kPharmacy, QStringLiteral("2002"), 10);
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvMaster SET AverageCost = CASE WHEN ItemID = '2001' THEN 200 ELSE 3910.2 END "
+                                 "WHERE ItemID IN ('2001', '2002')"));
+        db().exec(QStringLiteral("UPDATE tbInvent SET AverageCost = CASE WHEN ItemID = '2001' THEN 194 ELSE 3910.2 END "
+                                 "WHERE LocationID = '1' AND ItemID IN ('2001', '2002')"));
+    }
+    const auto value = [&] {
+        return db().value(QStringLiteral("SELECT SUM(I.OnHand * COALESCE(I.AverageCost, M.AverageCost)) FROM tbInvent I "
+                                         "JOIN tbInvMaster M ON M.ItemID = I.ItemID WHERE I.LocationID = '1'"))
+            .toDouble();
+    };
+    const double before = value();
+    const auto w = open();
+    pick(*w, QStringLiteral("2001"));
+    type(w->txtQuantity, QStringLiteral("1"));
+    EXPECT_EQ(w->txtReceive->text(), QStringLiteral("10"));
+    w->txtDocNum->setText(QStringLiteral("CV-V"));
+    w->cmdOption[0]->click();
+    ASSERT_EQ(ui.last().text, QStringLiteral("Data was saved...  "));
+    EXPECT_NEAR(value(), before, 1e-6);
+    // Each card row with its cost and amount; the pairs' average (10 x 3,910.20 + 194) / 20.
+    const auto card = [&](const char* item) {
+        return db().row(QStringLiteral("SELECT Quantity, NetCost, Amount, AverageCost FROM tbInvStockCard WHERE RefNum = 'CV-V' AND ItemID = :i"),
+                        {{QStringLiteral("i"), QLatin1String(item)}});
+    };
+    const auto box = card("2001"), pairs = card("2002");
+    ASSERT_TRUE(box && pairs);
+    EXPECT_DOUBLE_EQ(box->number(QStringLiteral("NetCost")), 194);
+    EXPECT_DOUBLE_EQ(box->number(QStringLiteral("Amount")), 194);
+    EXPECT_DOUBLE_EQ(pairs->number(QStringLiteral("Quantity")), 10);
+    EXPECT_DOUBLE_EQ(pairs->number(QStringLiteral("NetCost")), 19.4);
+    EXPECT_DOUBLE_EQ(pairs->number(QStringLiteral("Amount")), 194);
+    EXPECT_DOUBLE_EQ(pairs->number(QStringLiteral("AverageCost")), 1964.8);
+    const auto cost = [&](const QString& sql, const char* item) {
+        return db().value(sql, {{QStringLiteral("i"), QLatin1String(item)}}).toDouble();
+    };
+    const QString atPharmacy = QStringLiteral("SELECT AverageCost FROM tbInvent WHERE LocationID = '1' AND ItemID = :i");
+    const QString onMaster = QStringLiteral("SELECT AverageCost FROM tbInvMaster WHERE ItemID = :i");
+    EXPECT_DOUBLE_EQ(cost(atPharmacy, "2002"), 1964.8);
+    EXPECT_DOUBLE_EQ(cost(onMaster, "2002"), 1964.8);
+    EXPECT_DOUBLE_EQ(cost(atPharmacy, "2001"), 194);
+    EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("2001")), 19);
+    EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("2002")), 20);
+    testsupport::expectStockConsistent(db());
+}
+
 TEST_F(TransferItemWindowTest, WhatTheWindowRefuses)
 {
     struct Case {
@@ -315,45 +367,72 @@ TEST_F(ChildConversionTest, TheItemAndItsTickedChildrenInOneSave)
     testsupport::expectStockConsistent(db());
 }
 
-// Switch 86 lets stock go below zero elsewhere; what the box and its children take together never
-// exceeds the boxes there are (20), whichever is typed first.
-TEST_F(ChildConversionTest, TheChildrenNeverTakeTheItemBelowItsStockUnderSwitch86)
+// Switch 86 lets an item without the stock be converted: the quantity typed after "Insufficient
+// onhand." is saved with its children, below zero, as it is typed (not what "Receive" showed for
+// the quantity before); without it the stock service refuses what the stock cannot give.
+TEST_F(ChildConversionTest, UnderSwitch86TheSaveConvertsWhatTheStockCannotCover)
 {
-    seedSwitch(QStringLiteral("86"), 1);
     struct Case {
-        const char* name;
-        bool childFirst;
+        bool switch86;
         QString saved;      // the last message of the save
-        double boxesLeft;
+        double boxesLeft, pairs, gauze;
     };
-    // The refused case first: the other converts.
-    for (const Case& c : {Case{"a child, then the box", true, QStringLiteral("Insufficient onhand."), 20},
-                          Case{"the box, then a child", false, QStringLiteral("Data was saved...  "), 5}}) {
-        SCOPED_TRACE(c.name);
+    for (const Case& c : {Case{false, QStringLiteral("Data Not Saved... ; GLOVES BOX OF 10 quantity requested is greater than the location current on hand."),
+                               20, 0, 50},
+                          Case{true, QStringLiteral("Data was saved...  "), -5, 150, 150}}) {
+        SCOPED_TRACE(c.switch86);
+        if (c.switch86) seedSwitch(QStringLiteral("86"), 1);
         const auto w = open();
         pick(*w, QStringLiteral("2001"));
         const int gauze = rowOf(*w, QStringLiteral("1002"));
         ASSERT_GT(gauze, 0);
         ui.clear();
-        if (c.childFirst) {
-            childQuantity(*w, gauze, QStringLiteral("10"));
-            EXPECT_TRUE(ui.messages().isEmpty());
-            type(w->txtQuantity, QStringLiteral("15"));
-            EXPECT_EQ(w->txtQuantity->text(), QStringLiteral("15"));   // the typed quantity stays
-        } else {
-            type(w->txtQuantity, QStringLiteral("15"));
-            childQuantity(*w, gauze, QStringLiteral("10"));
-            EXPECT_EQ(w->grdChildItems->TextMatrix(gauze, frmTransferItem::cQty), QString());
-        }
+        childQuantity(*w, gauze, QStringLiteral("10"));
+        EXPECT_TRUE(ui.messages().isEmpty());
+        type(w->txtQuantity, QStringLiteral("15"));
+        EXPECT_EQ(w->txtQuantity->text(), QStringLiteral("15"));   // the typed quantity stays
         EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Insufficient onhand.")});
         w->txtDocNum->setText(QStringLiteral("CV-86"));
         w->cmdOption[0]->click();
         EXPECT_EQ(ui.last().text, c.saved);
         EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("2001")), c.boxesLeft);
-        EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("1002")), 50);
+        EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("2002")), c.pairs);
+        EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("1002")), c.gauze);
         testsupport::expectStockConsistent(db());
     }
-    EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("2002")), 150);
+    // Below zero already, the box still converts; what it receives is not asked to be whole then.
+    const auto w = open();
+    pick(*w, QStringLiteral("2001"));
+    EXPECT_EQ(w->txtOnHand->text(), QStringLiteral("-5"));
+    type(w->txtQuantity, QStringLiteral("1"));
+    w->optPcs2Bulk->click();
+    w->txtDocNum->setText(QStringLiteral("CV-87"));
+    w->cmdOption[0]->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Data was saved...  "));
+    EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("2001")), -6);
+    EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("2002")), 150.1);
+    testsupport::expectStockConsistent(db());
+}
+
+// A child's quantity takes a number's keys only: digits and one point, no sign.
+TEST_F(ChildConversionTest, AChildsQuantityTakesDigitsAndOnePoint)
+{
+    const auto w = open();
+    pick(*w, QStringLiteral("2001"));
+    const int gauze = rowOf(*w, QStringLiteral("1002"));
+    ASSERT_GT(gauze, 0);
+    ui::GridEntry& g = *w->grdChildItems;
+    g.setRow(gauze);
+    g.setCol(frmTransferItem::cQty);
+    g.SetFocus();
+    QCoreApplication::processEvents();
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor, QStringLiteral("+1-,2.5.x"));
+    EXPECT_EQ(g.EditText(), QStringLiteral("12.5"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g.TextMatrix(gauze, frmTransferItem::cReceive), QStringLiteral("125"));
 }
 
 // The quantity box takes a number's keys only, and Enter in it goes on to the children.

@@ -224,18 +224,7 @@ TEST_F(TransferTest, AReversalIsDatedWhenItIsMadeSoALaterCountSwallowsNoSide)
         TransferDocument d = document({line(QStringLiteral("1001"), 10)});   // dated 2025-03-04
         const qint64 record = save(d);
         post(record);
-        {
-            db::Transaction t(db());
-            stock::Movement count;
-            count.location = c.location;
-            count.item = QStringLiteral("1001");
-            count.code = QStringLiteral("AD");
-            count.quantity = c.counted;
-            count.date = QDateTime(QDate(2025, 3, 10), QTime(9, 0));
-            count.user = QStringLiteral("TESTER");
-            stock::move(db(), count);
-            t.commit();
-        }
+        moveStock(c.location, QStringLiteral("1001"), "AD", c.counted, QDateTime(QDate(2025, 3, 10), QTime(9, 0)));
         const double held = onHand(kPharmacy, QStringLiteral("1001")) + onHand(kSupply, QStringLiteral("1001"));
         ASSERT_TRUE(reverse(record));
         EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("1001")), c.pharmacy);
@@ -275,18 +264,7 @@ TEST_F(TransferTest, ATransferDatedAtTheProgramsServerDateMovesAtThePosting)
         TransferDocument d = document({line(QStringLiteral("1001"), 10)});
         d.TransDate = c.dated;
         const qint64 record = save(d);
-        {
-            db::Transaction t(db());
-            stock::Movement count;
-            count.location = kPharmacy;
-            count.item = QStringLiteral("1001");
-            count.code = QStringLiteral("AD");
-            count.quantity = 100;
-            count.date = QDateTime(QDate(2025, 3, 10), QTime(9, 0));
-            count.user = QStringLiteral("TESTER");
-            stock::move(db(), count);
-            t.commit();
-        }
+        moveStock(kPharmacy, QStringLiteral("1001"), "AD", 100, QDateTime(QDate(2025, 3, 10), QTime(9, 0)));
         PostRequest r;
         r.programServerDate = proposed;
         EXPECT_EQ(post(record, r).result, PostResult::Posted);

@@ -107,4 +107,42 @@ TEST_F(TransferRoundTripTest, ASaveWritesBackWhatItDidNotChange)
     }
 }
 
+// A line added in the window, saved and reopened, is written back as it was stored: its quantity
+// and costs, no expiry for a date box left at today, its flags.
+TEST_F(TransferRoundTripTest, ALineAddedNewIsWrittenBackAsStored)
+{
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvent SET AverageCost = 2.1234 WHERE LocationID = '1' AND ItemID = '1002'"));
+    }
+    TransferDocument d = document({line(QStringLiteral("1001"), 4)});
+    const qint64 record = save(d);
+    auto w = showLoaded<frmTransferInOut>(double(record));
+    w->cmdAdd->click();
+    type(w->txtProdCode, QStringLiteral("1002"));
+    QTest::keyClick(w->txtProdCode, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    type(w->txtWithdraw, QStringLiteral("3"));
+    w->cmdOK->click();
+    ASSERT_EQ(w->grdDetails->Rows(), 4) << ui.texts().join(QStringLiteral(" / ")).toStdString();
+    w->cmdSave->click();
+    ASSERT_TRUE(w->property("IsSaved").toBool()) << ui.texts().join(QStringLiteral(" / ")).toStdString();
+    w.reset();
+    const QStringList stored = storedTransfer(record);
+    const auto added = db().row(QStringLiteral("SELECT Quantity, AverageCost, ExpiryDate FROM tbInvWithdrawDetails WHERE RecordNumber = :r "
+                                               "AND ItemID = '1002'"),
+                                {{QStringLiteral("r"), record}});
+    ASSERT_TRUE(added);
+    EXPECT_DOUBLE_EQ(added->number(QStringLiteral("Quantity")), 3);
+    EXPECT_DOUBLE_EQ(added->number(QStringLiteral("AverageCost")), 2.1234);
+    EXPECT_EQ(added->date(QStringLiteral("ExpiryDate")), QDate(1900, 1, 1));
+
+    w = showLoaded<frmTransferInOut>(double(record));
+    w->txtRemarks->setPlainText(QStringLiteral("AGAIN"));
+    w->cmdSave->click();
+    ASSERT_TRUE(w->property("IsSaved").toBool()) << ui.texts().join(QStringLiteral(" / ")).toStdString();
+    w.reset();
+    EXPECT_EQ(storedTransfer(record), stored);
+}
+
 } // namespace

@@ -124,6 +124,12 @@ TEST_F(WithdrawHeaderTest, RefusalsAndStaleRowsWriteNothing)
     w->cmdOptions[3]->click();
     EXPECT_EQ(ui.last().text, QStringLiteral("PARACETAMOL 500MG quantity requested is greater than the location current on hand."));
     EXPECT_EQ(header(over, QStringLiteral("Status")), QString());
+    // Under switch 110 the lines are checked against the source's stock before anything is asked.
+    seedSwitch(QStringLiteral("110"), 1);
+    ui.clear();
+    w->cmdOptions[3]->click();
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("PARACETAMOL 500MG quantity requested is greater than the location current on hand.")});
+    EXPECT_EQ(header(over, QStringLiteral("Status")), QString());
 
     // Posted on another workstation after the list was loaded.
     post(gone);
@@ -286,7 +292,11 @@ TEST_F(WithdrawHeaderTest, OneParameterListPerTemplate)
 
 } // namespace
 
+#include "stock/transfers/frmIssuanceList.h"
 #include "stock/transfers/frmPrintMRIS.h"
+
+#include <QApplication>
+#include <QTest>
 
 namespace {
 
@@ -312,6 +322,43 @@ TEST_F(WithdrawHeaderTest, PrintMRISNamesTheTransferByTargetAndNumber)
     QVariantList values;
     for (int i = 0; i < 3; ++i) values << modInventory::gobjReport->parameter(i).value();
     EXPECT_EQ(values, (QVariantList{kSupply, QStringLiteral("M-1"), double(toSupply)}));
+}
+
+// Two issued transfers to one target share a number: the one picked is printed, not the latest;
+// a target left empty keeps the focus.
+TEST_F(WithdrawHeaderTest, PrintMRISPrintsTheTransferPicked)
+{
+    const qint64 older = saved(QStringLiteral("M-3"), {line(QStringLiteral("1001"), 1)});
+    post(older);
+    const qint64 newer = saved(QStringLiteral("M-3"), {line(QStringLiteral("1002"), 1)}, kPharmacy, kSupply, QDateTime(QDate(2025, 3, 5), QTime(9, 0)));
+    post(newer);
+    frmPrintMRIS w;
+    ASSERT_TRUE(w.load());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.cboTargetLocation->setFocus();
+    w.cboTargetLocation->setCurrentIndex(-1);
+    w.cboTargetLocation->setEditText(QString());
+    QTest::keyClick(w.cboTargetLocation, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.cboTargetLocation->hasFocus());
+    w.cboTargetLocation->setBoundText(kSupply);
+    ui.onModal(QStringLiteral("frmIssuanceList"), [&](QDialog* d) {
+        auto* p = qobject_cast<frmIssuanceList*>(d);
+        EXPECT_NE(p, nullptr);
+        if (!p) return 0;
+        for (int r = 1; r < p->flexMSHInvoice->Rows(); ++r)
+            if (p->flexMSHInvoice->TextMatrix(r, 5).trimmed() == QString::number(older)) p->flexMSHInvoice->setRow(r);
+        p->cmdSelect->click();
+        return 1;
+    });
+    w.cmdInvoice->click();
+    EXPECT_EQ(w.txtDocNum->text(), QStringLiteral("M-3"));
+    w.cmdOptions[0]->click();
+    ASSERT_TRUE(modInventory::gobjReport);
+    EXPECT_EQ(modInventory::gobjReport->parameter(2).value(), QVariant(double(older)));
+    testsupport::expectStockConsistent(db());
 }
 
 } // namespace

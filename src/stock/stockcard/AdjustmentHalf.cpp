@@ -54,6 +54,7 @@ void AdjustmentHalf::runOption(int Index)
 bool AdjustmentHalf::lookUpItem(bool& Cancel, int searchStep, int foundStep)
 {
     m_item.clear();
+    m_itemOnHand = 0;
     QLineEdit* code = m_entry.code;
     if (code->text().trimmed().isEmpty()) {
         m_entry.name->clear();
@@ -75,6 +76,7 @@ bool AdjustmentHalf::lookUpItem(bool& Cancel, int searchStep, int foundStep)
     const std::shared_ptr<clsItemMaster> master = item.ItemMaster();
     m_entry.name->setText(master ? master->ItemName : QString());
     m_entry.description->setText(master ? master->ItemDesc : QString());
+    m_itemOnHand = item.OnHand;
     m_entry.onHand->setText(modTools::VariantText(item.OnHand));
     // No count yet: an empty box, not the zero date.
     m_entry.lastCount->setText(item.LastInventoryCount.isValid() ? item.LastInventoryCount.toString(QStringLiteral("MM/dd/yyyy")) : QString());
@@ -103,6 +105,7 @@ void AdjustmentHalf::clearItem()
     m_entry.onHand->setText(QStringLiteral("0"));
     m_entry.quantity->setText(QStringLiteral("0"));
     m_item.clear();
+    m_itemOnHand = 0;
     if (m_entry.code->isEnabled() && m_entry.code->isVisible()) m_entry.code->setFocus();
 }
 

@@ -62,8 +62,10 @@ protected:
     virtual void save() = 0;
     virtual void ClearEntries() = 0;
 
-    // The item found when the product code box was left (empty when none) and its expiry date.
+    // The item found when the product code box was left (empty when none), its stock there as
+    // the Computer Count box shows it, and its expiry date.
     QString m_item;
+    double m_itemOnHand = 0;
     QDate m_itemExpiry;
 
 private:

@@ -203,7 +203,8 @@ void frmAdjustCount::save()
             return;
         }
     }
-    const QString logText = QStringLiteral("Update Physical Count From ") + txtOnHand->text() + QStringLiteral(" to ") + txtManualCount->text() +
+    // The two figures in full, as the boxes show them.
+    const QString logText = QStringLiteral("Update Physical Count From ") + LogFigure(m_itemOnHand) + QStringLiteral(" to ") + LogFigure(a.count) +
                             QStringLiteral(" Product Code:") + txtProdCode->text();
     line(110);
     try {

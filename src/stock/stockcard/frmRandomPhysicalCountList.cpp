@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QPalette>
+#include <algorithm>
 
 INV_REGISTER_WINDOW(frmRandomPhysicalCountList)
 
@@ -53,8 +54,10 @@ void frmRandomPhysicalCountList::Form_Load()
     m_number = -1;
     grdItemList->setCols(5);
     grdItemList->setFormatString(QStringLiteral("Code |Product Name | Description | Quantity | Physical Count"));
-    const int widths[] = {800, 3500, 2600, 0, 1600};
-    for (int c = 0; c < 5; ++c) grdItemList->setColWidth(c, ui::FlexGrid::twips(widths[c]));
+    // As wide as the form gives them, and never narrower than their heading in this font.
+    const int widths[] = {800, 3500, 1500, 0, 1200};
+    for (int c = 0; c < 5; ++c)
+        grdItemList->setColWidth(c, widths[c] == 0 ? 0 : std::max(ui::FlexGrid::twips(widths[c]), grdItemList->horizontalHeader()->sectionSizeHint(c)));
     grdItemList->setColumnHidden(colOnHand, true);
     grdItemList->setColAlignment(colCount, Qt::AlignRight | Qt::AlignVCenter);
     line(102);

@@ -140,7 +140,6 @@ void frmStockCard::clearGrid()
 {
     grdStock->bind(db::Rows{}, QStringList{});
     grdStock->setRows(1);
-    m_listed = false;
     cmdPrint->setEnabled(false);
     cmdSummary->setEnabled(false);
 }
@@ -212,10 +211,9 @@ void frmStockCard::listStock()
         return;
     }
     line(104);
-    Listing l{cboLocation->Tag().trimmed(), cboLocation->currentText().trimmed(), txtProdCode->text().trimmed(), txtStartDate->date(),
-              txtEndDate->date()};
-    const db::Rows rows = optASC->isChecked() ? sp_Inv_StockCardList_ASC(Connection(), l.locationId, l.itemId, l.start, l.end)
-                                              : sp_Inv_StockCardList(Connection(), l.locationId, l.itemId, l.start, l.end);
+    const QString location = cboLocation->Tag().trimmed(), item = txtProdCode->text().trimmed();
+    const db::Rows rows = optASC->isChecked() ? sp_Inv_StockCardList_ASC(Connection(), location, item, txtStartDate->date(), txtEndDate->date())
+                                              : sp_Inv_StockCardList(Connection(), location, item, txtStartDate->date(), txtEndDate->date());
     line(106);
     if (rows.isEmpty()) {
         clearGrid();
@@ -231,8 +229,6 @@ void frmStockCard::listStock()
         return v.isNull() ? QString() : db::toDateTime(v).toString(QStringLiteral("MM/dd/yyyy hh:mm AP"));
     });
     grdStock->gridModel()->setFormatter(10, [](const QVariant& v) { return v.isNull() ? QString() : db::toDate(v).toString(kDate); });
-    m_listing = l;
-    m_listed = true;
     cmdPrint->setEnabled(true);
     cmdSummary->setEnabled(true);
 }
@@ -304,17 +300,17 @@ void frmStockCard::cmdCompute_Bal_Click()
 void frmStockCard::cmdPrint_Click()
 {
     line(100);
-    if (!m_listed) return;
     ui::WaitCursor wait;
     SaveUserLog(QStringLiteral("Click Print StockCard Report"));
     line(102);
-    // The listing shown, whatever the boxes hold now.
-    const Listing& l = m_listing;
+    // The location, item and period the boxes hold at this moment.
+    const QString location = cboLocation->Tag().trimmed(), item = txtProdCode->text().trimmed();
+    const QDate start = txtStartDate->date(), end = txtEndDate->date();
     if (chkTabular->isChecked())
         OpenMainReport(modTools::GetReportPath(QStringLiteral("StockCardReport.rpt")),
-                       QVariantList{l.locationId, l.itemId, l.start.toString(kDate), l.end.toString(kDate)});
+                       QVariantList{location, item, start.toString(kDate), end.toString(kDate)});
     else
-        OpenMainReport(modTools::GetReportPath(QStringLiteral("rptStockCard.rpt")), QVariantList{l.locationId, l.start, l.end, l.itemId});
+        OpenMainReport(modTools::GetReportPath(QStringLiteral("rptStockCard.rpt")), QVariantList{location, start, end, item});
     line(104);
     ShowReportViewer(false, QStringLiteral("Stock Card"));
 }
@@ -322,19 +318,19 @@ void frmStockCard::cmdPrint_Click()
 void frmStockCard::cmdSummary_Click()
 {
     line(100);
-    if (!m_listed) return;
-    const Listing& l = m_listing;
+    // The boxes as they stand: the item, location and period, and the header's figures.
+    const QDate start = txtStartDate->date(), end = txtEndDate->date();
     frmStockCardSummary summary(this);
     summary.setWindowTitle(txtProdName->text());
-    summary.DateRange = l.start.toString(kDate) + QStringLiteral(" to ") + l.end.toString(kDate);
-    summary.LocationID = l.locationId;
-    summary.ItemID = l.itemId;
-    summary.StartDate = l.start;
-    summary.EndDate = l.end;
-    summary.Location = l.locationName;
-    summary.ProductCode = l.itemId;
+    summary.DateRange = start.toString(kDate) + QStringLiteral(" to ") + end.toString(kDate);
+    summary.LocationID = cboLocation->Tag().trimmed();
+    summary.ItemID = txtProdCode->text().trimmed();
+    summary.StartDate = start;
+    summary.EndDate = end;
+    summary.Location = cboLocation->currentText();
+    summary.ProductCode = txtProdCode->text();
     summary.ProductName = txtProdName->text();
-    summary.ReportPeriod = l.start.toString(kDate) + QLatin1Char('-') + l.end.addDays(1).toString(kDate);
+    summary.ReportPeriod = start.toString(kDate) + QLatin1Char('-') + end.addDays(1).toString(kDate);
     summary.StockOnHand = txtOnHand->text();
     summary.Packing = txtAveCons->text();
     summary.AverageCost = txtAveCost->text();

@@ -1,11 +1,11 @@
 #pragma once
 // "Stock Card": the movements of one item at one location over a report period, with the item's
 // current values at that location above them. Recompute Balance has the stock service's rule
-// recompute the item's card; Print prints the listing shown; View Summary opens its summary.
+// recompute the item's card; Print prints, and View Summary sums, the item, location and period the
+// boxes hold.
 #include "ui/Window.h"
 #include "ui_frmStockCard.h"
 
-#include <QDate>
 #include <QEvent>
 #include <QObject>
 #include <QWidget>
@@ -37,14 +37,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // What the grid shows: the listing's location, item and period.
-    struct Listing {
-        QString locationId;
-        QString locationName;
-        QString itemId;
-        QDate start;
-        QDate end;
-    };
     void listStock();
     // Fills the header from the item at the location; false (header and grid cleared) when either
     // does not resolve.
@@ -52,6 +44,4 @@ private:
     void clearHeader();
     void clearGrid();
     void setLocationRules();
-    Listing m_listing;
-    bool m_listed = false;
 };

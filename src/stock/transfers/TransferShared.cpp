@@ -24,6 +24,13 @@ bool openEntryWindow(const QString& RequestNumber, qint64 RecordNumber, const QS
     return valueOf(entry.get(), "IsSaved").toBool();
 }
 
+QString storedQuantityText(double q)
+{
+    QString text = QString::number(q, 'f', 6);
+    while (text.endsWith(QLatin1Char('0')) && text.size() - text.indexOf(QLatin1Char('.')) > 3) text.chop(1);
+    return text;
+}
+
 std::optional<QString> askSupervisor()
 {
     std::unique_ptr<QWidget> signIn = openByName(QStringLiteral("frmDeletePassword"), QStringLiteral("Validation"), {});

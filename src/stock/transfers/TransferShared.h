@@ -1,6 +1,6 @@
 #pragma once
 // What the stock-transfer windows share: opening other windows by name, the supervisor's
-// sign-in, and the issue printout (MRIS).
+// sign-in, the issue printout (MRIS), and a stored quantity as the windows show it.
 #include "purchasing/PurchasingShared.h"
 
 #include <QList>
@@ -25,6 +25,10 @@ using purchasing::valueOf;
 // The entry window for a new transfer (record 0, from a request's document number or none) or a
 // saved one; gives whether it saved.
 bool openEntryWindow(const QString& RequestNumber, qint64 RecordNumber, const QString& caption);
+
+// A stored quantity as a line shows it: two decimals at least, and every decimal it has (up to the
+// six a quantity keeps), so that saving the line again stores what was loaded: 2.125, 3.00.
+QString storedQuantityText(double q);
 
 // The supervisor's user ID from the sign-in prompt; nothing when it was not confirmed.
 std::optional<QString> askSupervisor();

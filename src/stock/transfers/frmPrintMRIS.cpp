@@ -2,6 +2,7 @@
 
 #include "server/procs/stock/TransferProcs.h"
 #include "startup/ListLoaders.h"
+#include "startup/Lookups.h"
 #include "startup/modInventory.h"
 #include "stock/transfers/TransferShared.h"
 #include "ui/Ui.h"
@@ -24,6 +25,12 @@ void frmPrintMRIS::Form_Load()
     LoadLocation(*cboTargetLocation, false, true);
 }
 
+void frmPrintMRIS::cboTargetLocation_Validate(bool& Cancel)
+{
+    // A name that is no active location keeps the focus, without a word.
+    if (!ValidateLocationBox(*cboTargetLocation, false)) Cancel = true;
+}
+
 void frmPrintMRIS::txtDocNum_Validate(bool& Cancel)
 {
     const QString number = txtDocNum->text().trimmed();
@@ -40,6 +47,9 @@ void frmPrintMRIS::cmdInvoice_Click()
     if (!picker) return;
     transfers::showModal(picker.get());
     txtDocNum->setText(transfers::valueOf(picker.get(), "Docnum").toString());
+    m_pickedNumber = txtDocNum->text().trimmed();
+    m_pickedTarget = cboTargetLocation->BoundText();
+    m_pickedRecord = m_pickedNumber.isEmpty() ? 0 : qint64(transfers::valueOf(picker.get(), "Recordnumber").toDouble());
     cmdOptions[0]->setFocus();
 }
 
@@ -56,9 +66,12 @@ void frmPrintMRIS::cmdOptions_Click(int Index)
         txtDocNum->setFocus();
         return;
     }
-    // The record printed is the one the target and number name now, not an earlier pick's.
+    // The transfer picked, while its number and target are still the ones shown; otherwise the
+    // latest the target and number name now, never an earlier pick's.
     const QString target = cboTargetLocation->BoundText();
-    const qint64 record = transfers::sp_Inv_FindTransfer(Connection(), target, number);
+    const qint64 record = m_pickedRecord > 0 && number == m_pickedNumber && target == m_pickedTarget
+                              ? m_pickedRecord
+                              : transfers::sp_Inv_FindTransfer(Connection(), target, number);
     if (record <= 0) {
         ui::MsgBox(QStringLiteral("MRIS number does not exist..."));
         txtDocNum->setFocus();

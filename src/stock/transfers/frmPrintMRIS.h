@@ -14,7 +14,13 @@ public:
 
 public slots:
     void Form_Load();
+    void cboTargetLocation_Validate(bool& Cancel);
     void txtDocNum_Validate(bool& Cancel);
     void cmdInvoice_Click();
     void cmdOptions_Click(int Index);
+
+private:
+    // The transfer last chosen in the picker: its record, number and target.
+    qint64 m_pickedRecord = 0;
+    QString m_pickedNumber, m_pickedTarget;
 };

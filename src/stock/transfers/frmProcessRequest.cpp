@@ -6,6 +6,7 @@
 #include "server/procs/stock/TransferProcs.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"
+#include "stock/transfers/TransferShared.h"
 #include "ui/FlexGrid.h"
 #include "ui/WaitCursor.h"
 
@@ -139,12 +140,13 @@ void frmProcessRequest::loadDetails()
     const db::Rows rows = sp_Inv_GetInventoryRequestDetails(Connection(), document);
     if (rows.isEmpty()) return;
     txtRequestNumber->setText(rows.first().text(QStringLiteral("RequestNumber")).trimmed());
-    // Quantities with two decimals, costs with four, as the entry window shows them.
+    // Quantities as the request holds them (two decimals at least), costs with four, as the entry
+    // window shows them.
     db::Rows shown = rows;
     const auto names = std::make_shared<const QStringList>(rows.first().names());
     for (db::Row& row : shown) {
         QVariantList values = row.values();
-        values[2] = QString::number(db::Row(names, values).number(QStringLiteral("Quantity")), 'f', 2);
+        values[2] = transfers::storedQuantityText(db::Row(names, values).number(QStringLiteral("Quantity")));
         values[3] = Currency::fromVariant(values[3]).toString(4);
         values[4] = Currency::fromVariant(values[4]).toString(4);
         row = db::Row(names, values);

@@ -98,7 +98,7 @@ void frmReverseTransaction::loadItems()
     MSHFlexItems->Clear();
     MSHFlexItems->setRows(1);
     if (!rows.isEmpty()) MSHFlexItems->bind(rows);
-    fitReversalColumns(*MSHFlexItems, {1500, 4000, 1300, 1000});
+    fitReversalColumns(*MSHFlexItems, {1500, 1000, 1300, 4000});
 }
 
 void frmReverseTransaction::cboLocation_Click()

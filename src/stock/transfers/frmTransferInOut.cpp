@@ -56,15 +56,6 @@ QString quantityText(double q)
     return QString::number(q, 'f', 2);
 }
 
-// A stored quantity as the line shows it: two decimals at least, and every decimal it has (up to
-// the six a quantity keeps), so that saving the line again stores what was loaded.
-QString storedQuantityText(double q)
-{
-    QString text = QString::number(q, 'f', 6);
-    while (text.endsWith(QLatin1Char('0')) && text.size() - text.indexOf(QLatin1Char('.')) > 3) text.chop(1);
-    return text;
-}
-
 QString general(double v)
 {
     return QString::number(v, 'g', 15);
@@ -193,6 +184,8 @@ void frmTransferInOut::Form_Load()
         optConsumed[1]->setText(QStringLiteral("Consumption"));
     }
     ui::setNumberBox(txtWithdraw, kQuantityRange);
+    // The unit cost is typed only at GOVRT; elsewhere it is the cost basis's.
+    txtUnitCost->setReadOnly(gstrClientName != QLatin1String("GOVRT"));
     // Site boxes: blocked stock, the procurement-plan balance, the batch number.
     lblBlocked->setVisible(gstrClientName == QLatin1String("QEF"));
     txtBlocked->setVisible(gstrClientName == QLatin1String("QEF"));
@@ -375,7 +368,8 @@ void frmTransferInOut::LoadDetailsRequest()
         grdDetails->setTextMatrix(r, Code, l.text(QStringLiteral("ItemID")).trimmed());
         grdDetails->setTextMatrix(r, Name, (l.text(QStringLiteral("ItemName")).trimmed() + QLatin1Char(' ') +
                                             l.text(QStringLiteral("ItemDesc")).trimmed()).trimmed());
-        grdDetails->setTextMatrix(r, Quantity, quantityText(q));
+        // As the request holds it, every decimal kept, as a reopened transfer shows its lines.
+        grdDetails->setTextMatrix(r, Quantity, storedQuantityText(q));
         grdDetails->setTextMatrix(r, UnitCost, cost.toString(4));
         grdDetails->setTextMatrix(r, TotalCost, (cost * q).toString(4));
         grdDetails->setTextMatrix(r, Retail, QStringLiteral("Y"));
@@ -446,7 +440,11 @@ void frmTransferInOut::cboTargetLocation_Validate(bool& Cancel)
     lblMarkup->clear();
     m_markup = 0;
     blnYavexoPrice = false;
-    if (target().isEmpty()) return;
+    // An empty name is no location: the focus stays, as in the source.
+    if (cboTargetLocation->Text().trimmed().isEmpty() || target().isEmpty()) {
+        Cancel = true;
+        return;
+    }
     if (target() == source()) {
         ui::MsgBox(QStringLiteral("Invalid Target Location..."), ui::Buttons::OK, ui::Icon::Critical);
         Cancel = true;
@@ -610,6 +608,8 @@ void frmTransferInOut::cmdCode_Click()
     line(304);
     m_editRow = rowOfItem(item.ItemID);
     if (!showItem(item.ItemID, true)) return;
+    // Beside "Transferred": what the issued document still holds of the item.
+    if (blnCorrection && m_correctsRecord > 0) lblStockQty->setText(general(correctionLimit(item.ItemID)));
     txtWithdraw->setFocus();
 }
 
@@ -625,7 +625,8 @@ bool frmTransferInOut::showItem(const QString& code, bool proposeCost)
     txtProdCode->setText(m_pickedCode);
     txtProdName->setText((info->text(QStringLiteral("ItemName")).trimmed() + QLatin1Char(' ') + info->text(QStringLiteral("ItemDesc")).trimmed()).trimmed());
     txtOnhand->setText(QString::number(info->number(QStringLiteral("OnHand"))));
-    txtListCost->setText(Currency::fromVariant(info->value(QStringLiteral("ListCost"))).toString(4));
+    // A correction's pick keeps the list cost shown; a line brought back shows its item's.
+    if (!(proposeCost && blnCorrection)) txtListCost->setText(Currency::fromVariant(info->value(QStringLiteral("ListCost"))).toString(4));
     txtPacking->setText(general(info->number(QStringLiteral("Packing"))));
     txtAverageCost->setText(Currency::fromVariant(info->value(QStringLiteral("AverageCost"))).toString(4));
     if (proposeCost) txtUnitCost->setText(proposedUnitCost(*info).toString(4));
@@ -771,6 +772,7 @@ void frmTransferInOut::cmdOK_Click()
     }
     // Switch 83 lets the stock go below zero (the posting allows it only without switch 110).
     const bool allowNegative = GetSwitch(QStringLiteral("83"));
+    // A correction brings stock back to the source: the source's availability is not its limit.
     if (!blnCorrection) {
         const Availability a = sp_Inv_HasAvailableOnHand(Connection(), source(), code, qint64(m_recordNumber), q, allowNegative);
         if (!a.CanSave) {
@@ -779,11 +781,6 @@ void frmTransferInOut::cmdOK_Click()
                        ui::Buttons::OK, ui::Icon::Information);
             return;
         }
-    } else if (m_correctsRecord > 0 && q > sp_Inv_CorrectionLimit(Connection(), m_correctsRecord, code)) {
-        // What the issued document still holds of the item, its posted corrections taken off.
-        ui::MsgBox(QStringLiteral("Correction exceeds issued quantity."), ui::Buttons::OK, ui::Icon::Information);
-        txtWithdraw->setFocus();
-        return;
     }
     // Switch 79: the item (or the code it becomes) must be active at the target.
     bool codeGone = false;
@@ -813,15 +810,21 @@ void frmTransferInOut::cmdOK_Click()
         txtProdCode->setFocus();
         return;
     }
+    // A cost that reads as 0 (an empty one too) is missing; then one that is no number, or below 0.
+    if (modTools::Val(txtUnitCost->text()) == 0) {
+        ui::MsgBox(QStringLiteral("Unit Cost is required."), ui::Buttons::OK, ui::Icon::Information);
+        txtUnitCost->setFocus();
+        return;
+    }
     double cost = 0;
-    if (!readUnitCost(cost)) {
+    if (!readUnitCost(cost) || cost == 0) {
         ui::MsgBox(QStringLiteral("Invalid Unit Cost."), ui::Buttons::OK, ui::Icon::Information);
         txtUnitCost->setFocus();
         return;
     }
-    if (cost == 0) {
-        ui::MsgBox(QStringLiteral("Unit Cost is required."), ui::Buttons::OK, ui::Icon::Information);
-        txtUnitCost->setFocus();
+    if (blnCorrection && correctionLimit(code) < q) {
+        ui::MsgBox(QStringLiteral("Correction exceeds issued quantity."), ui::Buttons::OK, ui::Icon::Information);
+        txtWithdraw->setFocus();
         return;
     }
     const double onHand = txtOnhand->text().toDouble();
@@ -885,6 +888,19 @@ void frmTransferInOut::cmdOK_Click()
     showTotals();
     if (newLine) txtProdCode->setFocus();
     else grdDetails->setFocus();
+    // Taken: OK waits for the next change of the code, the quantity or the unit cost (the focus
+    // moved first, so that a box it left has rewritten its text already).
+    cmdOK->setEnabled(false);
+}
+
+double frmTransferInOut::correctionLimit(const QString& code)
+{
+    // With an issued document as reference: what it still holds of the item, its posted
+    // corrections taken off, read at this moment. Otherwise (a correction request, or a correction
+    // reopened without a reference) the quantity beside "Transferred": the line's own as it was
+    // loaded, none for an item the correction did not bring.
+    if (m_correctsRecord > 0) return sp_Inv_CorrectionLimit(Connection(), m_correctsRecord, code);
+    return std::fabs(modTools::Val(lblStockQty->text()));
 }
 
 void frmTransferInOut::clearEntry()
@@ -994,6 +1010,17 @@ void frmTransferInOut::chkTransfer_Click()
 void frmTransferInOut::txtWithdraw_Change()
 {
     showPieces();
+    cmdOK->setEnabled(true);
+}
+
+void frmTransferInOut::txtProdCode_Change()
+{
+    cmdOK->setEnabled(true);
+}
+
+void frmTransferInOut::txtUnitCost_Change()
+{
+    cmdOK->setEnabled(true);
 }
 
 void frmTransferInOut::grdDetails_DblClick()
@@ -1094,11 +1121,9 @@ bool frmTransferInOut::saveTransfer()
     // A correction entry waits for a supervisor's approval where the hospital asks for one.
     std::optional<QString> approver;
     if (blnCorrection && IsApproveCorrection) {
+        // Not approved: nothing is saved, and nothing is logged as edited.
         approver = transfers::askSupervisor();
-        if (!approver) {
-            SaveUserLog(QStringLiteral("Edited Withdrawal Posting. Doc# : ") + typedNumber);
-            return false;
-        }
+        if (!approver) return false;
     }
     TransferDocument d = document();
     NumberingRules rules;

@@ -38,7 +38,9 @@ public slots:
     void cmdDoc_Click();
     void txtProdCode_KeyPress(int& KeyAscii);
     void txtProdCode_Validate(bool& Cancel);
+    void txtProdCode_Change();
     void txtWithdraw_Change();
+    void txtUnitCost_Change();
     void txtWithdraw_Validate(bool& Cancel);
     void txtUnitCost_Validate(bool& Cancel);
     void cmdOK_Click();
@@ -96,6 +98,8 @@ private:
     void showCorrection();
     bool readQuantity(double& q) const;
     bool readUnitCost(double& c) const;
+    // What a correction may take back of an item (step "Correction exceeds issued quantity.").
+    double correctionLimit(const QString& code);
     transfers::TransferDocument document() const;
 
     double m_recordNumber = 0;

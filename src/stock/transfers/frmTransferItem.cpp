@@ -151,6 +151,13 @@ bool frmTransferItem::HasEnoughOnHand(int editedRow, double editedQty) const
     return decimal::fromDouble(numberOf(txtOnHand)) >= wanted;
 }
 
+void frmTransferItem::grdChildItems_txtKeyPress(int& KeyAscii)
+{
+    // A quantity's keys: digits and one point; no sign, no grouping.
+    if (KeyAscii < 32) return;
+    KeyAscii = ValidateNumericKey(grdChildItems->EditText(), KeyAscii, false);
+}
+
 void frmTransferItem::grdChildItems_txtValidate(bool& Cancel)
 {
     ui::GridEntry& g = *grdChildItems;
@@ -327,7 +334,7 @@ bool frmTransferItem::save()
         return false;
     }
     const bool negativeAllowed = GetSwitch(QStringLiteral("86"));
-    const double onHand = numberOf(txtOnHand), q = numberOf(txtQuantity), received = numberOf(txtReceive);
+    const double onHand = numberOf(txtOnHand), q = numberOf(txtQuantity);
     // The ticked children with a quantity, converted with the item in the same save.
     QList<ItemConversion> children;
     if (m_multiChild) {
@@ -356,8 +363,10 @@ bool frmTransferItem::save()
         txtDocNum->setFocus();
         return false;
     }
-    // The quantity shown on hand bounds the conversion whatever switch 86 allows elsewhere.
-    if (q > 0 && onHand > 0 && onHand < q) {
+    // Bounded by the stock shown while there is some; under switch 86 an item without stock is
+    // converted all the same, below zero.
+    const bool bounded = q > 0 && onHand > 0;
+    if (bounded && onHand < q) {
         modErrorHandling::ShowInfo(QStringLiteral("Quantity Transfer should not be greater than On Hand."));
         txtQuantity->setFocus();
         return false;
@@ -368,27 +377,27 @@ bool frmTransferItem::save()
         txtQuantity->setFocus();
         return false;
     }
+    // What the quantity typed receives, as "Receive" shows it once the quantity is taken (after
+    // "Insufficient onhand." the box still shows the quantity before).
+    std::optional<double> received;
     if (q > 0) {
-        if (!(numberOf(txtPacking) > 0) || !(numberOf(txtPacking2) > 0)) {
+        received = receivedFor(optBulk2Pcs->isChecked(), q, numberOf(txtPacking), numberOf(txtPacking2));
+        if (!received) {
             modErrorHandling::ShowInfo(QStringLiteral("Packing must be greater than zero."));
             return false;
         }
-        if (received != std::floor(received) || !(received > 0)) {
+        if (bounded && *received != std::floor(*received)) {
             ui::MsgBox(QStringLiteral("Quantity received must be whole number."), ui::Buttons::OK, ui::Icon::Information, QStringLiteral("Message"));
             EmptyChildGrid();
             return false;
         }
-    }
-    if (m_multiChild && !HasEnoughOnHand()) {
-        ui::MsgBox(QStringLiteral("Insufficient onhand."), ui::Buttons::OK, ui::Icon::Information);
-        return false;
     }
     if (!CheckDocumentDate(txtTransDate)) return false;
     line(202);
     QString docNum = txtDocNum->text().trimmed();
     docNum.remove(QLatin1Char('\''));
     QList<ItemConversion> conversions;
-    if (q > 0) conversions << ItemConversion{txtItemID->text().trimmed(), q, received};
+    if (received) conversions << ItemConversion{txtItemID->text().trimmed(), q, *received};
     conversions << children;
     try {
         db::Transaction t(Connection());
@@ -397,7 +406,8 @@ bool frmTransferItem::save()
         t.commit();
     } catch (const AppError& e) {
         if (dynamic_cast<const DbError*>(&e)) throw;
-        // Nothing was written; the entry stays for another try.
+        // Nothing was written (without switch 86 the stock service refuses what the stock cannot
+        // give); the entry stays for another try.
         ui::MsgBox(QStringLiteral("Data Not Saved... ; ") + e.description());
         EmptyChildGrid();
         return false;

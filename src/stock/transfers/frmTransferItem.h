@@ -30,6 +30,7 @@ public slots:
     void cmdOption_Click(int Index);
     void chkAllChild_Click();
     void grdChildItems_DblClick();
+    void grdChildItems_txtKeyPress(int& KeyAscii);
     void grdChildItems_txtValidate(bool& Cancel);
 
 public:
@@ -47,7 +48,7 @@ private:
     void setTicked(int row, bool ticked);
     bool ticked(int row) const;
     // Whether the item's on hand covers the main quantity and the ticked children's (the edited
-    // row counted with its new quantity), whatever switch 86 allows elsewhere.
+    // row counted with its new quantity), as they are typed.
     bool HasEnoughOnHand(int editedRow = 0, double editedQty = 0) const;
     void ComputeChildReceive();
     bool save();

@@ -233,6 +233,14 @@ bool frmWithdrawHeader::postCurrent(const Current& row)
         ui::MsgBox(kAlreadyPosted, ui::Buttons::OK, ui::Icon::Information);
         return true;
     }
+    // Switch 110: every line covered by the source's stock before anything is asked.
+    if (GetSwitch(QStringLiteral("110"))) {
+        const QString shortItem = sp_Inv_PostingShortfall(Connection(), row.record);
+        if (!shortItem.isEmpty()) {
+            modErrorHandling::ShowInfo(shortItem + QStringLiteral(" quantity requested is greater than the location current on hand."));
+            return false;
+        }
+    }
     if (preview.lines == 0) {
         modErrorHandling::ShowInfo(kNoItemsToPost);
         return false;

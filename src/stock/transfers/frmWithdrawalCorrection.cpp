@@ -19,7 +19,7 @@ namespace {
 // Document list: RecordNumber, LocationID, Location, TargetLocationID, TargetLocation, TransDate, TransNum.
 constexpr int kDocRecord = 0;
 // Line list: Code, Item Description, Quantity.
-constexpr int kLineCode = 0, kLineQuantity = 2;
+constexpr int kLineCode = 0;
 
 void prepare(ui::FlexGrid* g)
 {
@@ -158,15 +158,15 @@ void frmWithdrawalCorrection::cmdSave_Click()
         return;
     }
     const QString item = MSHFlexGrid2->TextMatrix(r, kLineCode).trimmed();
-    const double quantity = MSHFlexGrid2->TextMatrix(r, kLineQuantity).toDouble();
+    // No is the default: Enter alone corrects no stock.
     if (ui::MsgBox(QStringLiteral("Are sure you want process this adjustment for item code ") + item + QStringLiteral(" ?"), ui::Buttons::YesNo,
-                   ui::Icon::Question) != ui::Answer::Yes)
+                   ui::Icon::Question, QStringLiteral("Inventory"), ui::Answer::No) != ui::Answer::Yes)
         return;
     line(302);
-    double after = 0;
+    OnHandChange change;
     try {
         db::Transaction t(Connection());
-        after = sp_Inv_SaveWithdrawalCorrection(Connection(), record, item, m_location.trimmed(), gstrUserID);
+        change = sp_Inv_SaveWithdrawalCorrection(Connection(), record, item, m_location.trimmed(), gstrUserID);
         t.commit();
     } catch (const AppError& e) {
         if (dynamic_cast<const DbError*>(&e)) throw;
@@ -175,8 +175,7 @@ void frmWithdrawalCorrection::cmdSave_Click()
         return;
     }
     line(304);
-    // The on hand before (Get_ActualOnhand) is the balance the posting left less the quantity.
-    SaveUserLog(QStringLiteral("Process Correction Entry  %1 to %2 Product Code:%3").arg(after - quantity).arg(after).arg(item));
+    SaveUserLog(QStringLiteral("Process Correction Entry  %1 to %2 Product Code:%3").arg(LogFigure(change.before), LogFigure(change.after), item));
     ui::MsgBox(QStringLiteral("Correction Entry successfully save"), ui::Buttons::OK, ui::Icon::Information, QStringLiteral("Information"));
     if (loadCorrectionItems()) return;
     search(m_lastSearch == 2 ? 2 : 1);

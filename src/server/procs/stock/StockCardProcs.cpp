@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "Decimal.h"
 #include "db/Bulk.h"
+#include "report/Template.h"
 #include "server/procs/stock/StockService.h"
 
 namespace {
@@ -13,25 +14,15 @@ db::Rows stockCardList(db::Connection& c, const QString& locationId, const QStri
                        const QString& order)
 {
     using stock::Effect;
-    using stock::Kind;
     // A count or a credit memo sets the balance: its In or Out is the change it made to the
-    // running balance of the row before it (read before the period too), and its particulars
-    // the justification typed with the count, so every row adds up. The rows that moved a reversed
-    // transfer's goods back (negated, under the transfer's number) say so in their particulars.
+    // running balance of the row before it (read before the period too), so every row adds up.
     const QString setting = stock::codesSql(Effect::SetToQuantity) + QStringLiteral(", ") + stock::codesSql(Effect::SetToBalance);
     return c.rows(
         QStringLiteral(
             "SELECT C.TransDate AS \"Date\", C.SummaryCode AS \"Account\", "
             "CASE WHEN C.SummaryCode IN (%1) THEN C.Quantity WHEN C.SummaryCode IN (%4) AND C.Change > 0 THEN C.Change END AS \"In\", "
             "CASE WHEN C.SummaryCode IN (%2) THEN C.Quantity WHEN C.SummaryCode IN (%4) AND C.Change < 0 THEN -C.Change END AS \"Out\", "
-            "CASE WHEN C.SummaryCode = 'AD' THEN COALESCE((SELECT MAX(NULLIF(TRIM(A.Purpose), '')) FROM tbInvAdjustment A "
-            "WHERE A.LocationID = C.LocationID AND A.ItemID = C.ItemID AND A.TransDate = C.TransDate), 'PHYSICAL COUNT') "
-            "WHEN C.SummaryCode = 'CM' THEN 'CREDIT MEMO' "
-            "WHEN C.SummaryCode IN (%6) AND C.Quantity < 0 AND EXISTS (SELECT 1 FROM tbInvWithdrawHeader W "
-            "WHERE W.TransNum = C.RefNum AND W.Status = 'R') "
-            "THEN 'REVERSAL - ' || COALESCE(L.Location, C.TargetLocationID, '') "
-            "ELSE COALESCE(CASE WHEN C.SummaryCode IN (%5) THEN S.SupplierName END, L.Location, S.SupplierName, C.TargetLocationID) END "
-            "AS \"Particulars\", C.RefNum AS \"Reference\", "
+            "%5 AS \"Particulars\", C.RefNum AS \"Reference\", "
             "C.Balance AS \"Balance\", C.NetCost AS \"Unit Cost\", C.Amount AS \"Amount\", C.LotNumber AS \"Lot No.\", "
             "C.Consumption_Date AS \"Expiry\", C.AverageCost AS \"Average Cost\", C.ListCost AS \"List Cost\", "
             "C.Packing AS \"Packing\", C.UserID AS \"User\" "
@@ -41,13 +32,18 @@ db::Rows stockCardList(db::Connection& c, const QString& locationId, const QStri
             "LEFT JOIN tbInvSupplier S ON S.SupplierID = C.TargetLocationID "
             "WHERE C.TransDate >= :start "
             "ORDER BY C.TransDate %3, C.SequenceNumber %3")
-            .arg(stock::codesSql(Effect::In), stock::codesSql(Effect::Out), order, setting,
-                 stock::codesSql(Kind::Receipt | Kind::SupplierReturn), stock::codesSql(Kind::TransferOut | Kind::TransferIn)),
+            .arg(stock::codesSql(Effect::In), stock::codesSql(Effect::Out), order, setting, stockcard::particularsSql()),
         {{QStringLiteral("location"), locationId.trimmed()},
          {QStringLiteral("item"), itemId.trimmed()},
          {QStringLiteral("start"), QDateTime(start, QTime(0, 0))},
          {QStringLiteral("after"), QDateTime(end.addDays(1), QTime(0, 0))}});
 }
+
+// The printed stock card names each row's party as the screen does.
+[[maybe_unused]] const bool kParticularsFragment = [] {
+    report::setSqlFragment(QStringLiteral("StockCardParticulars"), stockcard::particularsSql());
+    return true;
+}();
 
 } // namespace
 
@@ -133,6 +129,25 @@ db::Rows sp_Inv_List_ItemsAndLocation_PerLocation(db::Connection& c, const QStri
 }
 
 namespace stockcard {
+
+QString particularsSql()
+{
+    using stock::Kind;
+    // A receipt or a return names its supplier (a supplier's code may also be a location's); a
+    // row that moved a reversed transfer's goods back (negated, under the transfer's number) says
+    // so; the other rows name the other location, whose code may also be a supplier's.
+    return QStringLiteral(
+               "CASE WHEN C.SummaryCode IN (%1) THEN COALESCE((SELECT MAX(NULLIF(TRIM(A.Purpose), '')) FROM tbInvAdjustment A "
+               "WHERE A.LocationID = C.LocationID AND A.ItemID = C.ItemID AND A.TransDate = C.TransDate), 'PHYSICAL COUNT') "
+               "WHEN C.SummaryCode IN (%2) THEN 'CREDIT MEMO' "
+               "WHEN C.SummaryCode IN (%3) AND C.Quantity < 0 AND EXISTS (SELECT 1 FROM tbInvWithdrawHeader W "
+               "WHERE W.TransNum = C.RefNum AND W.Status = 'R') "
+               "THEN 'REVERSAL - ' || COALESCE(L.Location, C.TargetLocationID, '') "
+               "ELSE COALESCE(CASE WHEN C.SummaryCode IN (%4) THEN S.SupplierName END, L.Location, S.SupplierName, C.TargetLocationID, '') END")
+        .arg(stock::codesSql(Kind::Count), stock::codesSql(Kind::CreditMemo), stock::codesSql(Kind::TransferOut | Kind::TransferIn),
+             stock::codesSql(Kind::Receipt | Kind::SupplierReturn));
+}
+
 
 LaterCountStands::LaterCountStands(const QDateTime& last)
     : AppError(vbObjectError + 100, kCardSource,

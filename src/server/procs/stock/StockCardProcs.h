@@ -35,6 +35,15 @@ db::Rows sp_Inv_List_ItemsAndLocation_PerLocation(db::Connection& c, const QStri
 
 namespace stockcard {
 
+// SQL: the Particulars of a stock-card row, as the list shows it and the printed card
+// ({=StockCardParticulars} in a template) prints it: a count's justification ("PHYSICAL COUNT"
+// without one), "CREDIT MEMO", "REVERSAL - " and the other location for the rows that moved a
+// reversed transfer back, the supplier of a receipt or a return, else the other location (a
+// supplier, or the code itself, where no location has it). Over the card row C, its other
+// location L (LEFT JOIN tbInvLocation L ON L.LocationID = C.TargetLocationID) and supplier S
+// (LEFT JOIN tbInvSupplier S ON S.SupplierID = C.TargetLocationID).
+QString particularsSql();
+
 // A physical count of one item at one location.
 struct Adjustment {
     QString location;

@@ -1,15 +1,19 @@
 #include "server/procs/stock/TransferProcs.h"
 
 #include "AppError.h"
+#include "Currency.h"
 #include "Decimal.h"
 #include "db/Bulk.h"
 #include "db/Params.h"
 #include "server/procs/common/Numbering.h"
+#include "server/procs/receiving/ReceivingPostProcs.h"
+#include "server/procs/stock/StockDocument.h"
 #include "server/procs/stock/StockService.h"
 
 #include <QDate>
 #include <QHash>
 #include <cmath>
+#include <map>
 
 namespace transfers {
 
@@ -511,6 +515,17 @@ PostPreview sp_Inv_PreviewPosting(db::Connection& c, qint64 RecordNumber)
     return p;
 }
 
+QString sp_Inv_PostingShortfall(db::Connection& c, qint64 RecordNumber)
+{
+    return c.value(QStringLiteral("SELECT M.ItemName FROM tbInvWithdrawHeader A INNER JOIN tbInvWithdrawDetails B ON B.RecordNumber = A.RecordNumber "
+                                  "INNER JOIN tbInvent C ON C.ItemID = B.ItemID AND C.LocationID = A.LocationID "
+                                  "INNER JOIN tbInvMaster M ON M.ItemID = B.ItemID WHERE A.RecordNumber = :r "
+                                  "AND COALESCE(B.Quantity, 0) > COALESCE(C.OnHand, 0) ORDER BY B.ItemID LIMIT 1"),
+                   params({{"r", RecordNumber}}))
+        .toString()
+        .trimmed();
+}
+
 namespace {
 
 // The request a transfer was taken from is accepted ('A') once the transfer is posted or verified,
@@ -650,8 +665,8 @@ bool sp_Inv_ReveresedPostedTransaction(db::Connection& c, qint64 RecordNumber, c
     return true;
 }
 
-double sp_Inv_SaveWithdrawalCorrection(db::Connection& c, qint64 RecordNumber, const QString& ItemID, const QString& LocationID,
-                                       const QString& UserID)
+OnHandChange sp_Inv_SaveWithdrawalCorrection(db::Connection& c, qint64 RecordNumber, const QString& ItemID, const QString& LocationID,
+                                             const QString& UserID)
 {
     needTransaction(c, "A withdrawal correction");
     const auto h = readHeader(c, RecordNumber);
@@ -672,7 +687,10 @@ double sp_Inv_SaveWithdrawalCorrection(db::Connection& c, qint64 RecordNumber, c
     m.user = UserID;
     stock::Options options;
     options.createMissingRows = true;
-    return stock::move(c, m, options);
+    OnHandChange change;
+    change.after = stock::move(c, m, options);
+    change.before = decimal::toDouble(decimal::fromDouble(change.after) - decimal::fromDouble(m.quantity));
+    return change;
 }
 
 db::Rows sp_Inv_Load_WithdrawalCorrection_Header(db::Connection& c, const QDate& from, const QDate& to, const QString& LocationID,
@@ -745,12 +763,29 @@ QString sp_Inv_Update_ItemToItemsWithdrawal(db::Connection& c, const QString& So
     refuseInactive(c, {location}, items);
     QString reference = DocNum.trimmed().left(30);
     if (reference.isEmpty()) reference = QStringLiteral("IC-%1").arg(server::nextDocumentNumber(c, QStringLiteral("ITEMCONV")));
+    // The stocks and costs the conversion is valued from, read under the service's locks.
+    stock::LockedRows locked = stock::lock(c, {location}, items);
     const ItemCosts from = costsAt(c, source, location);
-    // One call of the stock service: the source leaves once per conversion, every receiving item
-    // arrives, all under the service's locks and its on-hand rule.
+    const Currency sourceCost = Currency::fromVariant(from.averageCost);
+    // What leaves goes at the source's average cost there and comes in as the receiving item's
+    // cost, its average moved by it (as a delivery moves it): the location's stock value stays.
+    struct Receiving {
+        double onHand = 0;
+        Currency cost;
+        QVariant listCost;
+    };
+    std::map<QString, Receiving> receivingItems;
     QList<stock::Movement> moves;
     for (const ItemConversion& k : conversions) {
-        const ItemCosts to = costsAt(c, k.ReceivingItem.trimmed(), location);
+        const QString item = k.ReceivingItem.trimmed();
+        auto at = receivingItems.find(item);
+        if (at == receivingItems.end()) {
+            const ItemCosts to = costsAt(c, item, location);
+            const stock::Position* p = locked.position(location, item);
+            at = receivingItems.emplace(item, Receiving{p ? p->onHand : 0, Currency::fromVariant(to.averageCost), to.listCost}).first;
+        }
+        Receiving& into = at->second;
+        const Currency value = sourceCost * k.QtyTransferred;
         stock::Movement wd;
         wd.location = location;
         wd.item = source;
@@ -760,20 +795,33 @@ QString sp_Inv_Update_ItemToItemsWithdrawal(db::Connection& c, const QString& So
         wd.date = TransDate;
         wd.otherLocation = location;
         wd.user = UserID;
-        wd.averageCost = from.averageCost;
+        wd.netCost = QVariant::fromValue(sourceCost);
+        wd.amount = QVariant::fromValue(value);
+        wd.averageCost = QVariant::fromValue(sourceCost);
         wd.listCost = from.listCost;
         stock::Movement rt = wd;
-        rt.item = k.ReceivingItem.trimmed();
+        rt.item = item;
         rt.quantity = k.QtyReceived;
         rt.code = QStringLiteral("RT");
-        rt.averageCost = to.averageCost;
-        rt.listCost = to.listCost;
+        into.cost = rrcosting::movingAverage(into.onHand, into.cost, k.QtyReceived, value);
+        into.onHand = decimal::toDouble(decimal::fromDouble(into.onHand) + decimal::fromDouble(k.QtyReceived));
+        rt.netCost = QVariant::fromValue(value / k.QtyReceived);
+        rt.averageCost = QVariant::fromValue(into.cost);
+        rt.listCost = into.listCost;
         moves << wd << rt;
     }
     stock::Options options;
     options.createMissingRows = true;
     options.allowNegative = allowNegative;
-    stock::move(c, moves, options);
+    stock::move(c, std::move(moves), std::move(locked), options);
+    // The receiving items' new average cost, on the item and on its stock row at the location.
+    QList<QVariantList> masters, stockRows;
+    for (const auto& [item, into] : receivingItems) {
+        masters << QVariantList{item, QVariant::fromValue(into.cost)};
+        stockRows << QVariantList{location, item, QVariant::fromValue(into.cost)};
+    }
+    stock::updateSet(c, QStringLiteral("tbInvMaster"), {QStringLiteral("ItemID")}, {QStringLiteral("AverageCost")}, masters);
+    stock::updateSet(c, QStringLiteral("tbInvent"), {QStringLiteral("LocationID"), QStringLiteral("ItemID")}, {QStringLiteral("AverageCost")}, stockRows);
     return reference;
 }
 

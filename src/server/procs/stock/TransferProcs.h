@@ -153,6 +153,10 @@ struct PostPreview {
     bool hasKitConversions = false;
 };
 PostPreview sp_Inv_PreviewPosting(db::Connection& c, qint64 RecordNumber);
+// The check before a posting under switch 110: the name of the first item whose line asks more
+// than the source's on hand (lines of items the source does not carry are not checked); empty
+// when every line is covered.
+QString sp_Inv_PostingShortfall(db::Connection& c, qint64 RecordNumber);
 
 // Posts (or hands over) a document in the caller's transaction: the status set only where it is
 // still open, the number drawn for "New", the movements through the stock service, the request
@@ -175,9 +179,13 @@ bool sp_Inv_ReveresedPostedTransaction(db::Connection& c, qint64 RecordNumber, c
 
 // The non-retail correction of one line: marks it corrected where it was not (else raises
 // kAlreadyCorrected) and puts its quantity back at the document's source ('WR', dated now).
-// Gives the new on hand.
-double sp_Inv_SaveWithdrawalCorrection(db::Connection& c, qint64 RecordNumber, const QString& ItemID, const QString& LocationID,
-                                       const QString& UserID);
+// Gives the on hand before and after it.
+struct OnHandChange {
+    double before = 0;
+    double after = 0;
+};
+OnHandChange sp_Inv_SaveWithdrawalCorrection(db::Connection& c, qint64 RecordNumber, const QString& ItemID, const QString& LocationID,
+                                             const QString& UserID);
 
 // Documents and lines the non-retail correction offers: posted, unreversed transfers from the
 // location with uncorrected 'N' lines.
