@@ -153,7 +153,7 @@ bool RRRegisterHalf::confirmPosting()
         == ui::Answer::Yes;
 }
 
-qint64 RRRegisterHalf::deleteSelected(bool& Refresh)
+qint64 RRRegisterHalf::deleteSelected(bool& Refresh, const std::function<void()>& confirmed)
 {
     ui::line(700);
     const qint64 record = selectedRecord();
@@ -161,6 +161,7 @@ qint64 RRRegisterHalf::deleteSelected(bool& Refresh)
     if (ui::MsgBox(QStringLiteral("Are you sure you want to delete this record?"), ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
         return 0;
     Refresh = true;
+    if (confirmed) confirmed();
     ui::line(702);
     db::Connection& c = Connection();
     db::Transaction t(c);

@@ -167,5 +167,6 @@ bool frmAdvanceRRHeader::PostTransfers(qint64 RecordNumber, bool& Refresh)
 
 void frmAdvanceRRHeader::DeleteRR(bool& Refresh)
 {
-    if (deleteSelected(Refresh) > 0) SaveUserLog(QStringLiteral("Click Delete Purchase Recording.. RR# ") + cell(colDocNum));
+    // The command confirmed is logged as clicked, before the delete (which may find it posted).
+    deleteSelected(Refresh, [this] { SaveUserLog(QStringLiteral("Click Delete Purchase Recording.. RR# ") + cell(colDocNum)); });
 }
