@@ -98,7 +98,8 @@ frmPurchaseRecording::frmPurchaseRecording(QWidget* parent) : QDialog(parent), u
     }
     // Enter on a typed requisitioner or purchaser looks the person up first.
     for (QLineEdit* code : {txtReq, txtPurchaserCode}) code->setProperty(ui::kKeepsEnter, true);
-    for (QLineEdit* box : {txtAddDiscount, txtVAT}) box->setProperty(ui::kKeepsEnter, true);
+    // Enter in the expiry box warns of a passed date before it moves on (its own key handling).
+    for (QLineEdit* box : {txtAddDiscount, txtVAT, txtExpiration}) box->setProperty(ui::kKeepsEnter, true);
     // A figure typed over gives what was typed, even when it reads as the value shown before.
     for (QLineEdit* box : {txtWithdraw, txtUnitCost, txtDiscount, txtAddDiscount, txtDeal1, txtDeal2, txtVAT})
         connect(box, &QLineEdit::textEdited, box, [box] { box->setProperty("figureShown", QVariant()); });
@@ -556,10 +557,10 @@ void frmPurchaseRecording::DisplayTotal()
 
 void frmPurchaseRecording::lockSupplierToLines()
 {
-    // A saved report keeps its supplier; KORVU and VLOX keep their own rules for the box.
-    if (site("KORVU") || site("VLOX") || m_forPosting) return;
-    txtSupplierCode->setEnabled(!TheresEntry());
-    cmdSearch->setEnabled(!TheresEntry());
+    // A saved report keeps its own rule; KORVU and VLOX keep theirs for the box.
+    if (site("KORVU") || site("VLOX") || m_forPosting || !TheresEntry()) return;
+    txtSupplierCode->setEnabled(false);
+    cmdSearch->setEnabled(false);
 }
 
 void frmPurchaseRecording::DisplayLineNumber()

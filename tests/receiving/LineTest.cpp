@@ -183,6 +183,9 @@ TEST_F(LineTest, QuantityAgainstBackOrderCorrectionAndWholeNumbers)
         {"ZIRNO", false, false, false, 10, 0, 40, "12", "-2", "", "12.00"},
         {"", false, false, false, 10, 0, 40, "10", "", "", "10.00"},
         {"", false, false, true, 10, 0, 40, "12", "", "", "12.00"},
+        // A correction's back order: the ordered quantity less the quantity ("Posted" is the
+        // corrected delivery's own).
+        {"", true, false, false, 10, 5, 40, "3", "7", "", "3.00"},
         {"", true, false, false, 0, 5, 40, "6", "", "Correction quantity is greater than quantity received.", "6"},
         {"", true, false, false, 0, 5, 3, "4", "", "Correction quantity is greater than balance on hand.", "4"},
         {"", false, true, false, 0, 0, 40, "2.5", "", "Invalid Quantity. Quantity must be a whole number.", "2.5"},
@@ -334,7 +337,7 @@ TEST_F(LineTest, ExpiryDates)
         const char* notice;
         bool stays;
     } cases[] = {{"13/45/2024", "Invalid expiry date.", true},
-                 {"12/31/2020", "Expiration date should be greater than current date.", false},
+                 {"12/31/2020", "", false},   // a passed date is warned on Enter only
                  {"12/31/2099", "", false},
                  {"", "", false}};
     for (const Case& c : cases) {
@@ -351,6 +354,7 @@ TEST_F(LineTest, ExpiryDates)
     w->setExpiryText(QStringLiteral("01/02/2021"));
     ui.clear();
     QTest::keyClick(w->txtExpiration, Qt::Key_Return);
+    ASSERT_FALSE(ui.texts().isEmpty());
     EXPECT_EQ(ui.texts().first(), QStringLiteral("Expiration date should be greater than current date."));
     EXPECT_EQ(ui.messages().first().title, QStringLiteral("MESSAGE"));
 }

@@ -228,11 +228,12 @@ TEST_F(DemoSessionTest, TheRestOfABackOrderedOrderIsReceivedSavedAndPosted)
         w->cboLocation->setCurrentIndex(w->cboLocation->findText(QStringLiteral("MAIN WAREHOUSE")));
         EXPECT_EQ(w->locationID(), QStringLiteral("1"));
         click(w->chkMultiple);
-        type(w->txtDocNum, QStringLiteral("SI-3-REST"));
         snap(w, QStringLiteral("3-header"));
         click(w->cmdSearchPO);
         QApplication::setActiveWindow(w);   // back from the picker
-        EXPECT_EQ(w->txtDocNum->text(), QStringLiteral("SI-3-REST"));
+        // The order names no invoice: the clerk types the supplier's.
+        EXPECT_EQ(w->txtDocNum->text(), QString());
+        type(w->txtDocNum, QStringLiteral("SI-3-REST"));
         snap(w, QStringLiteral("5-lines-pulled"));
         // Each line's lot and expiry (the drugs are lot-tracked), then UPDATE LIST.
         int lines = 0;

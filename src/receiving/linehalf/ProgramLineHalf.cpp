@@ -160,10 +160,10 @@ bool siteLotRulesPass(W& w, bool beforeCeiling)
     return true;
 }
 
-// A price in the notice as prices are shown: grouped, two decimals.
+// A price in the reminder: grouped, five decimals ("#,###,##0.00000").
 QString priceText(double v)
 {
-    return QLocale(QLocale::English).toString(v, 'f', 2);
+    return QLocale(QLocale::English).toString(v, 'f', 5);
 }
 
 // The grid's first row whose lot-tracked item lacks its expiry or lot (its message shown); 0 when

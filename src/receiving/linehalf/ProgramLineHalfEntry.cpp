@@ -209,14 +209,13 @@ void ProgramLineHalf::cmdOK_Click(W& w)
                                      ui::Icon::Exclamation)
                           == ui::Answer::Yes);
         };
-        // A notice, not an error: the clerk is told, nothing went wrong.
         if (up) {
-            ui::MsgBox(message("increased"), ui::Buttons::OK, ui::Icon::Information);
+            ui::MsgBox(message("increased"), ui::Buttons::OK, ui::Icon::Critical);
             askAll();
             status = QStringLiteral("I");
         } else if (down) {
             if (!site("GOVRT")) {
-                ui::MsgBox(message("decreased"), ui::Buttons::OK, ui::Icon::Information);
+                ui::MsgBox(message("decreased"), ui::Buttons::OK, ui::Icon::Critical);
                 askAll();
             }
             status = QStringLiteral("D");
