@@ -271,7 +271,8 @@ void frmPurchaseRecording::Form_Load()
             w->setVisible(true);
     }
     cmdPO->setEnabled(m_recordNumber == 0);
-    if (txtPONumber->text().left(5) == QLatin1String("MULTI") && m_recordNumber == 0) {
+    // A report against several orders, new or saved, takes orders in and out.
+    if (txtPONumber->text().left(5) == QLatin1String("MULTI")) {
         cmdSearchPO->setEnabled(true);
         cmdDeletePO->setEnabled(true);
     }
@@ -589,8 +590,8 @@ void frmPurchaseRecording::CheckTranscode(const QString& itemId, const QString& 
     state.strTranferCaption = QStringLiteral("Transfer into Code: (") + state.strTranscode + QStringLiteral(") ") + row->text(QStringLiteral("Item"));
     chkTransfer->setText(state.strTranferCaption);
     chkTransfer->setVisible(true);
-    // Showing a saved line never asks for its target: only an item entered anew is sent on at once.
-    if (site("QEF") && !m_loadingRow && !chkTransfer->isChecked()) tickBox(chkTransfer, true);
+    // QEF sends every converting item on at once, also a line shown (whose own mark then decides).
+    if (site("QEF") && !chkTransfer->isChecked()) tickBox(chkTransfer, true);
 }
 
 void frmPurchaseRecording::CheckKitConvert(const QString& itemId)

@@ -146,7 +146,7 @@ void frmPurchaseRecording::LoadProductInfo()
         const bool ads = r.flag(QStringLiteral("IsADSStock"));
         txtProdCode->setText(r.text(QStringLiteral("ItemID")));
         txtProdName->setText(r.text(QStringLiteral("ItemName")).trimmed() + QStringLiteral(" ") + r.text(QStringLiteral("ItemDesc")));
-        showFigure(txtListCost, decimal::roundHalfEven(r.number(QStringLiteral("ListCost")), 5));
+        txtListCost->setText(plainNumber(decimal::roundHalfEven(r.number(QStringLiteral("ListCost")), 5)));
         txtPacking->setText(plainNumber(double(r.int64(QStringLiteral("Packing")))));
         txtOnhand->setText(plainNumber(r.number(QStringLiteral("OnHand"))));
         showFigure(txtAverageCost, r.money(QStringLiteral("AverageCost")));
@@ -226,10 +226,11 @@ void frmPurchaseRecording::grdPO_KeyPress(int KeyAscii)
 
 bool frmPurchaseRecording::eventFilter(QObject* watched, QEvent* event)
 {
-    // While a grid has the focus the window's keys rest: Enter and "." are the grid's (Esc still
-    // closes the window, asking first when lines would be lost).
+    // While a grid has the focus the window's keys rest: Enter and "." are the grid's, and Esc does
+    // not close the window.
     if ((watched == grdDetails || watched == grdPO) && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape) return true;
         int code = 0;
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) code = 13;
         else if (key->text() == QLatin1String(".")) code = '.';

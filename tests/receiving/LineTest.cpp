@@ -51,7 +51,7 @@ TEST_F(LineTest, AGridRowIsShownInTheBoxes)
     // The item panel from the item's record at the location.
     EXPECT_EQ(w->txtOnhand->text(), QStringLiteral("40"));
     EXPECT_EQ(w->txtPacking->text(), QStringLiteral("100"));
-    EXPECT_EQ(w->txtListCost->text(), QStringLiteral("12.50"));   // both costs in one money format
+    EXPECT_EQ(w->txtListCost->text(), QStringLiteral("12.5"));   // plain, as the item holds it
     EXPECT_EQ(w->txtAverageCost->text(), QStringLiteral("12.50"));
     EXPECT_EQ(w->state.dblMarkupIn, 60);
     EXPECT_EQ(w->state.dblOldListCost, 12.5);
@@ -98,15 +98,18 @@ TEST_F(LineTest, GridKeys)
     w->grdDetails->setRow(2);
     QTest::keyClick(w->grdDetails, Qt::Key_Return);
     EXPECT_EQ(w->txtProdCode->text(), QStringLiteral("101"));
-    // The full stop asks to delete the line; Esc closes the window as anywhere else, asking first.
+    // The full stop asks to delete the line; Esc does nothing while a grid has the focus.
     w->grdDetails->setFocus();
     ui.answer(ui::Answer::No);
     QTest::keyClick(w->grdDetails, Qt::Key_Period);
     EXPECT_EQ(ui.last().text, QStringLiteral("Are you sure to delete this item?"));
-    ui.answer(ui::Answer::No);
-    QTest::keyClick(w->grdDetails, Qt::Key_Escape);
-    EXPECT_EQ(ui.last().text, QStringLiteral("Are you sure you want to exit without saving?"));
-    EXPECT_TRUE(w->isVisible());
+    for (ui::FlexGrid* grid : {w->grdDetails, w->grdPO}) {
+        ui.clear();
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Escape);
+        EXPECT_TRUE(ui.messages().isEmpty()) << grid->objectName().toStdString();
+        EXPECT_TRUE(w->isVisible());
+    }
 }
 
 TEST_F(LineTest, NoticesOfTheFigureBoxes)

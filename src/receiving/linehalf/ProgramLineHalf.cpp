@@ -6,6 +6,7 @@
 #include "receiving/linehalf/ProgramLineHalfPrivate.h"
 
 #include "AppError.h"
+#include "Decimal.h"
 #include "records/clsEmployee.h"
 #include "records/clsItem.h"
 #include "records/CodeTables.h"
@@ -45,7 +46,8 @@ QString plain(double value)
 
 QString RoundedDisplayFormat(double value)
 {
-    return QString::number(value, 'f', 2);
+    // Ties to the even digit: 0.125 shows 0.12.
+    return QString::number(decimal::roundHalfEven(value, 2), 'f', 2);
 }
 
 double num(const QString& text)

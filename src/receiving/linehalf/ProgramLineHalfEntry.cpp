@@ -300,7 +300,7 @@ void ProgramLineHalf::itemPath(W& w, const QString& code, bool& Cancel)
     w.txtProdCode->setText(item.ItemID);
     fillItem(w, item, *master);
     w.state.dblOldListCost = master->ListCost;
-    w.showFigure(w.txtListCost, master->ListCost);   // money as the average cost beside it
+    w.txtListCost->setText(plain(master->ListCost));
     if (gclsSwitches.Switch123()) w.showFigure(w.txtMWP, master->MWP);
     if (!(modTools::IsNumeric(W::figureText(w.txtUnitCost)) && num(W::figureText(w.txtUnitCost)) > 0)) w.txtUnitCost->setText(plain(master->ListCost));
     w.txtNewPacking->setText(plain(master->Packing));

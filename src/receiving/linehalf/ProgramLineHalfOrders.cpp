@@ -369,9 +369,10 @@ void ProgramLineHalf::forgetOrder(W& w)
     if (!w.state.blnManual) w.cmdInvoice->setEnabled(true);
 }
 
+// The multiple-PO frame as a whole: its box and buttons keep their own states inside it.
 void ProgramLineHalf::setMultiFrame(W& w, bool enabled)
 {
-    for (QWidget* c : std::initializer_list<QWidget*>{w.chkMultiple, w.cmdSearchPO, w.cmdDeletePO, w.grdPO}) c->setEnabled(enabled);
+    w.frameMulti->setEnabled(enabled);
 }
 
 // Writes a pulled line into a row as UPDATE LIST would write it from the entry boxes: the

@@ -104,6 +104,8 @@ void ProgramLineHalf::cmdSave_Click(W& w)
             return;
         }
     }
+    // No purchaser given: the clerk saving is the purchaser, and the box says so.
+    if (w.txtPurchaserCode->text().trimmed().isEmpty()) w.txtPurchaserCode->setText(gstrUserID);
     // A new report against several orders names no one order's requisition in its header; each
     // line keeps its own.
     if (w.chkMultiple->isChecked() && w.recordNumber() == 0) w.txtRIV->clear();
