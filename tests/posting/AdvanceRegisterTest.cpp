@@ -97,7 +97,7 @@ TEST_F(AdvanceRegisterTest, ListsTheOpenDocumentsOfTheUsersLocationsColouredByTy
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Purchase Recording"));
     EXPECT_EQ(logLines(QStringLiteral("Open Purchase Recording")), 1);
     EXPECT_EQ(column(*w, frmAdvanceRRHeader::colDocNum), (QStringList{QStringLiteral("INV-2"), QStringLiteral("INV-1")}));
-    EXPECT_EQ(column(*w, frmAdvanceRRHeader::colTotal), (QStringList{QStringLiteral("12.50"), QStringLiteral("5.00")}));
+    EXPECT_EQ(column(*w, frmAdvanceRRHeader::colTotal), (QStringList{QStringLiteral("12.5000"), QStringLiteral("5.0000")}));
     const ui::GridModel* model = w->grdHeader->gridModel();
     EXPECT_EQ(model->data(model->index(0, frmAdvanceRRHeader::colSupplier), Qt::BackgroundRole).value<QBrush>().color(), QColor(192, 192, 255));
     EXPECT_EQ(model->data(model->index(1, frmAdvanceRRHeader::colRemarks), Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 192, 192));

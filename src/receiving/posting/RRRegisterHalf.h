@@ -33,7 +33,8 @@ protected:
     struct ListLook {
         QString poCaption;                 // the caption of the order column
         Qt::Alignment totalAlignment;      // of the total and its caption
-        bool markCorrections = false;      // "Yes" in a shown column for a correction entry
+        int totalDecimals = 2;             // the decimals the total is listed with
+        bool showCorrections = false;      // the CorrectionEntry column shown, as stored
     };
 
     RRRegisterHalf() = default;

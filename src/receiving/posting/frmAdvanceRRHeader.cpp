@@ -47,7 +47,7 @@ void frmAdvanceRRHeader::LoadHeader()
     const db::Rows rows = sp_Inv_ListRRHeader(Connection(), listFilter());
     line(102);
     for (int i = 1; i <= 4; ++i) cmdOptions[i]->setEnabled(!rows.isEmpty());
-    showList(rows, {QStringLiteral("PO/Inv#"), Qt::AlignCenter, false});
+    showList(rows, {QStringLiteral("PO/Inv#"), Qt::AlignCenter, 4, false});
 }
 
 void frmAdvanceRRHeader::grdHeader_DblClick()
