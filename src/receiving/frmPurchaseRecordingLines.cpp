@@ -119,7 +119,8 @@ void frmPurchaseRecording::LoadToText()
         chkTransfer->setText(state.strTranferCaption);
     }
     // The stored VAT is shown; an inclusive line without a rate takes the profile's.
-    const bool inclusive = cell(ColVatInclusive) == QLatin1String("Y");
+    // The mark as stored ("y" written elsewhere reads as "Y").
+    const bool inclusive = cell(ColVatInclusive).trimmed().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
     chkVatInclusive->setChecked(inclusive);
     const QString vat = cell(ColVAT).trimmed();
     if (!vat.isEmpty()) figure(txtVAT, ColVAT);
