@@ -98,7 +98,8 @@ frmPurchaseRecording::frmPurchaseRecording(QWidget* parent) : QDialog(parent), u
     }
     // Enter on a typed requisitioner or purchaser looks the person up first.
     for (QLineEdit* code : {txtReq, txtPurchaserCode}) code->setProperty(ui::kKeepsEnter, true);
-    for (QLineEdit* box : {txtAddDiscount, txtVAT}) box->setProperty(ui::kKeepsEnter, true);
+    // Enter in the expiry box warns of a passed date before it moves on (its own key handling).
+    for (QLineEdit* box : {txtAddDiscount, txtVAT, txtExpiration}) box->setProperty(ui::kKeepsEnter, true);
     // A figure typed over gives what was typed, even when it reads as the value shown before.
     for (QLineEdit* box : {txtWithdraw, txtUnitCost, txtDiscount, txtAddDiscount, txtDeal1, txtDeal2, txtVAT})
         connect(box, &QLineEdit::textEdited, box, [box] { box->setProperty("figureShown", QVariant()); });
@@ -270,7 +271,8 @@ void frmPurchaseRecording::Form_Load()
             w->setVisible(true);
     }
     cmdPO->setEnabled(m_recordNumber == 0);
-    if (txtPONumber->text().left(5) == QLatin1String("MULTI") && m_recordNumber == 0) {
+    // A report against several orders, new or saved, takes orders in and out.
+    if (txtPONumber->text().left(5) == QLatin1String("MULTI")) {
         cmdSearchPO->setEnabled(true);
         cmdDeletePO->setEnabled(true);
     }
@@ -556,10 +558,10 @@ void frmPurchaseRecording::DisplayTotal()
 
 void frmPurchaseRecording::lockSupplierToLines()
 {
-    // A saved report keeps its supplier; KORVU and VLOX keep their own rules for the box.
-    if (site("KORVU") || site("VLOX") || m_forPosting) return;
-    txtSupplierCode->setEnabled(!TheresEntry());
-    cmdSearch->setEnabled(!TheresEntry());
+    // A saved report keeps its own rule; KORVU and VLOX keep theirs for the box.
+    if (site("KORVU") || site("VLOX") || m_forPosting || !TheresEntry()) return;
+    txtSupplierCode->setEnabled(false);
+    cmdSearch->setEnabled(false);
 }
 
 void frmPurchaseRecording::DisplayLineNumber()
@@ -588,8 +590,8 @@ void frmPurchaseRecording::CheckTranscode(const QString& itemId, const QString& 
     state.strTranferCaption = QStringLiteral("Transfer into Code: (") + state.strTranscode + QStringLiteral(") ") + row->text(QStringLiteral("Item"));
     chkTransfer->setText(state.strTranferCaption);
     chkTransfer->setVisible(true);
-    // Showing a saved line never asks for its target: only an item entered anew is sent on at once.
-    if (site("QEF") && !m_loadingRow && !chkTransfer->isChecked()) tickBox(chkTransfer, true);
+    // QEF sends every converting item on at once, also a line shown (whose own mark then decides).
+    if (site("QEF") && !chkTransfer->isChecked()) tickBox(chkTransfer, true);
 }
 
 void frmPurchaseRecording::CheckKitConvert(const QString& itemId)

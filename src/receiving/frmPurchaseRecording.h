@@ -142,18 +142,13 @@ public:
     // The number of a box or caption as the checks read it (0 when not a number).
     static double num(const QString& text);
 
-    // The supplier may be changed while no line stands (a saved report keeps its own; two sites
-    // keep theirs open): locked once the grid holds a line, open again when none is left.
+    // Lines stand: the supplier box and its search stay locked whatever opens them (the P.O. number
+    // box does); a saved report and two sites keep their own rules.
     void lockSupplierToLines();
-    // Whether the supplier has orders still to deliver at the location (of the report's kind of
-    // purchase) for an order picker to offer; when not, says so ("No undelivered orders of
-    // <supplier> for <location>.") and the picker is not opened.
-    bool ordersToReceive();
     // Ticks or clears a box as a user's click does: its click handling runs when its state changes.
     void tickBox(QCheckBox* box, bool ticked);
-    // The entry line holds an item (and, unless not asked, a quantity) that the clerk changed
-    // since it was shown (typed or taken by the item check) and UPDATE LIST has not written into
-    // the grid yet.
+    // The entry boxes hold an item code (and, unless not asked, a quantity other than 0): a line
+    // shown there, typed or listed, that UPDATE LIST is to put into the grid first.
     bool entryPending(bool withQuantity = true) const;
     // The back order the quantity leaves on the order line: ordered, less what earlier deliveries
     // brought ("Posted"), less this one; empty when nothing stays owed (or with switch 111).
@@ -290,8 +285,6 @@ private:
     bool m_ep = false;
     bool m_exitConfirmed = false;
     bool m_loadingRow = false;
-    // The entry boxes were changed since the line was shown (not by showing it).
-    bool m_entryChanged = false;
     // A change of an entry box: UPDATE LIST is offered again.
     void entryChanged();
     // The purchase-order number when the box was entered: leaving it looks the order up only

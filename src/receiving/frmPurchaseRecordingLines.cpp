@@ -119,7 +119,8 @@ void frmPurchaseRecording::LoadToText()
         chkTransfer->setText(state.strTranferCaption);
     }
     // The stored VAT is shown; an inclusive line without a rate takes the profile's.
-    const bool inclusive = cell(ColVatInclusive) == QLatin1String("Y");
+    // The mark as stored ("y" written elsewhere reads as "Y").
+    const bool inclusive = cell(ColVatInclusive).trimmed().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
     chkVatInclusive->setChecked(inclusive);
     const QString vat = cell(ColVAT).trimmed();
     if (!vat.isEmpty()) figure(txtVAT, ColVAT);
@@ -134,7 +135,6 @@ void frmPurchaseRecording::LoadToText()
     half().ComputeNetAmount(*this);
     half().computeGrossAmount(*this);
     half().getPOQuantities(*this);
-    m_entryChanged = false;
 }
 
 void frmPurchaseRecording::LoadProductInfo()
@@ -147,7 +147,7 @@ void frmPurchaseRecording::LoadProductInfo()
         const bool ads = r.flag(QStringLiteral("IsADSStock"));
         txtProdCode->setText(r.text(QStringLiteral("ItemID")));
         txtProdName->setText(r.text(QStringLiteral("ItemName")).trimmed() + QStringLiteral(" ") + r.text(QStringLiteral("ItemDesc")));
-        showFigure(txtListCost, decimal::roundHalfEven(r.number(QStringLiteral("ListCost")), 5));
+        txtListCost->setText(plainNumber(decimal::roundHalfEven(r.number(QStringLiteral("ListCost")), 5)));
         txtPacking->setText(plainNumber(double(r.int64(QStringLiteral("Packing")))));
         txtOnhand->setText(plainNumber(r.number(QStringLiteral("OnHand"))));
         showFigure(txtAverageCost, r.money(QStringLiteral("AverageCost")));
@@ -227,10 +227,11 @@ void frmPurchaseRecording::grdPO_KeyPress(int KeyAscii)
 
 bool frmPurchaseRecording::eventFilter(QObject* watched, QEvent* event)
 {
-    // While a grid has the focus the window's keys rest: Enter and "." are the grid's (Esc still
-    // closes the window, asking first when lines would be lost).
+    // While a grid has the focus the window's keys rest: Enter and "." are the grid's, and Esc does
+    // not close the window.
     if ((watched == grdDetails || watched == grdPO) && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape) return true;
         int code = 0;
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) code = 13;
         else if (key->text() == QLatin1String(".")) code = '.';
@@ -295,23 +296,24 @@ void frmPurchaseRecording::txtExpiration_Change() { entryChanged(); }
 void frmPurchaseRecording::entryChanged()
 {
     cmdOK->setEnabled(true);
-    if (!m_loadingRow) m_entryChanged = true;
 }
 
 bool frmPurchaseRecording::entryPending(bool withQuantity) const
 {
-    return m_entryChanged && !txtProdCode->text().trimmed().isEmpty() && (!withQuantity || num(txtWithdraw->text()) != 0);
+    return !txtProdCode->text().isEmpty() && (!withQuantity || num(txtWithdraw->text()) != 0);
 }
 
 void frmPurchaseRecording::refreshBackOrder()
 {
     const QString text = txtWithdraw->text();
-    if (state.blnCorrection || !modTools::IsNumeric(text) || !(num(lblQtyOrdered->text()) > 0) || chkManual->isChecked()) return;
+    if (!modTools::IsNumeric(text) || !(num(lblQtyOrdered->text()) > 0) || chkManual->isChecked()) return;
     txtBackOrder->clear();
     if (GetSwitch(QStringLiteral("111"))) return;
-    // Free goods of a deal are no part of what the order owes.
+    // Free goods of a deal are no part of what the order owes, nor is what earlier deliveries
+    // brought ("Posted"); a correction's "Posted" is the corrected delivery's own quantity.
     const double paid = rrcosting::paidQuantity(num(text), num(txtDeal1->text()), num(txtDeal2->text()));
-    const double back = num(lblQtyOrdered->text()) - num(lblStockQty->text()) - paid;
+    const double earlier = state.blnCorrection ? 0 : num(lblStockQty->text());
+    const double back = num(lblQtyOrdered->text()) - earlier - paid;
     if (back != 0) txtBackOrder->setText(plainNumber(back));
 }
 
@@ -527,25 +529,22 @@ void frmPurchaseRecording::txtExpiration_KeyDown(int& KeyCode, int Shift)
 {
     Q_UNUSED(Shift);
     if (KeyCode != 13) return;
+    KeyCode = 0;
     const QDate typed = QDate::fromString(expiryText(), QStringLiteral("MM/dd/yyyy"));
     if (typed.isValid() && gdteServerDate.date() >= typed)
         ui::MsgBox(QStringLiteral("Expiration date should be greater than current date."), ui::Buttons::OK, ui::Icon::Information,
                    QStringLiteral("MESSAGE"));
+    // Then on to the next field, as Enter goes everywhere in the window.
+    ui::focusNextField(txtExpiration);
 }
 
 void frmPurchaseRecording::txtExpiration_Validate(bool& Cancel)
 {
+    // A passed date is only warned on Enter; a text that is no date would be stored as no expiry.
     const QString text = expiryText();
-    if (text.isEmpty()) return;
-    const QDate typed = QDate::fromString(text, QStringLiteral("MM/dd/yyyy"));
-    if (!typed.isValid()) {
-        ShowInfo(QStringLiteral("Invalid expiry date."));
-        Cancel = true;
-        return;
-    }
-    if (gdteServerDate.date() >= typed)
-        ui::MsgBox(QStringLiteral("Expiration date should be greater than current date."), ui::Buttons::OK, ui::Icon::Information,
-                   QStringLiteral("MESSAGE"));
+    if (text.isEmpty() || QDate::fromString(text, QStringLiteral("MM/dd/yyyy")).isValid()) return;
+    ShowInfo(QStringLiteral("Invalid expiry date."));
+    Cancel = true;
 }
 
 // ---------------------------------------------------------------- header boxes

@@ -5,7 +5,6 @@
 #include "receiving/RRLineHalf.h"
 #include "records/clsEmployee.h"
 #include "records/clsPurchaseOrder.h"
-#include "server/procs/purchasing/POPickerProcs.h"
 #include "server/procs/receiving/ReceivingEntryProcs.h"
 #include "startup/InputHelpers.h"
 #include "startup/Lookups.h"
@@ -42,16 +41,6 @@ QString shortest(double value)
 
 } // namespace
 
-bool frmPurchaseRecording::ordersToReceive()
-{
-    const db::Rows orders = EP() ? sp_Inv_ListPO_EP(Connection(), txtSupplierCode->text(), locationID(), QString())
-                                 : sp_Inv_ListPO(Connection(), txtSupplierCode->text(), locationID(), QString());
-    if (!orders.isEmpty()) return true;
-    const QString supplier = txtSupplierName->text().trimmed().isEmpty() ? txtSupplierCode->text().trimmed() : txtSupplierName->text().trimmed();
-    modErrorHandling::ShowInfo(QStringLiteral("No undelivered orders of %1 for %2.").arg(supplier, cboLocation->currentText().trimmed()));
-    return false;
-}
-
 void frmPurchaseRecording::cmdCode_Click()
 {
     line(1500);
@@ -61,7 +50,6 @@ void frmPurchaseRecording::cmdCode_Click()
         const bool fromOrder = state.blnPO;
         QString number = txtPONumber->text().trimmed();
         if (fromOrder && chkMultiple->isChecked()) number = grdPO->Row() >= 1 ? grdPO->TextMatrix(grdPO->Row(), 0) : QString();
-        if (number.isEmpty() && !ordersToReceive()) return;
         // Every input of the picker is this opening's own.
         const auto picker = openPicker(QStringLiteral("frmListPO"), {{"PONumber", number},
                                                                     {"LocationID", locationID()},

@@ -128,7 +128,9 @@ TEST_F(AddPOTest, EachOrderAddsItsChosenLinesBelowTheOthers)
     EXPECT_EQ(column(*w, W::ColRIVNumber), QStringList{QStringLiteral("RIV-7")});
     EXPECT_EQ(column(*w, W::ColRegular), QStringList{QStringLiteral("*")});
 
-    // The box still shows the multiple-PO number: the next order comes from the picker again.
+    // The boxes show the last line taken: ADD starts an empty one before the next order. The box
+    // still shows the multiple-PO number: the next order comes from the picker again.
+    w->cmdAdd_Click();
     picks({QStringLiteral("PO-71"), 71,
            {line("102", "GAUZE PAD 4X4", 4, 3, 4, 0, 12.5, 601, "PO-71"), line("100", "AMOXICILLIN 500MG CAPSULE", 2, 12.5, 2, 0, 0, 602, "PO-71")}});
     w->cmdSearchPO->click();
@@ -147,11 +149,24 @@ TEST_F(AddPOTest, AnOrderAlreadyListedOrAPendingLineIsRefused)
     const Pick first{QStringLiteral("PO-70"), 70, {line("101", "PARACETAMOL 500MG TABLET", 5, 1.25, 5, 0, 0, 501, "PO-70")}};
     picks(first);
     w->cmdSearchPO->click();
-    picks(first);
+    // The line taken stands in the boxes: pending until ADD (or UPDATE LIST).
+    w->cmdSearchPO->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("You have a pending entry. Please click UPDATE LIST button first to add the item in the list."));
+    EXPECT_EQ(w->grdPO->Rows(), 3);
+    w->cmdAdd_Click();
     w->cmdSearchPO->click();
     EXPECT_EQ(ui.last().text, QStringLiteral("PO is already in the list"));
     EXPECT_EQ(orders(*w), QStringList{QStringLiteral("PO-70")});
     EXPECT_EQ(column(*w, W::ColCode).count(QStringLiteral("101")), 1);
+    // The row the refused order was to take stays, empty; the next order takes the first empty row.
+    EXPECT_EQ(orderRows(*w), (QStringList{QStringLiteral("PO-70|%1|150.00|RIV-7|%2")
+                                              .arg(QLocale().toString(QDate(2026, 2, 10), QLocale::ShortFormat),
+                                                   QLocale().toString(QDate(2026, 2, 1), QLocale::ShortFormat)),
+                                          QStringLiteral("||||"), QStringLiteral("||||")}));
+    picks({QStringLiteral("PO-71"), 71, {line("102", "GAUZE PAD 4X4", 4, 3, 4, 0, 0, 601, "PO-71")}});
+    w->cmdSearchPO->click();
+    EXPECT_EQ(orders(*w), (QStringList{QStringLiteral("PO-70"), QStringLiteral("PO-71")}));
+    EXPECT_EQ(w->grdPO->TextMatrix(2, 0), QStringLiteral("PO-71"));
 
     struct Case {
         const char* supplier;
@@ -179,6 +194,7 @@ TEST_F(AddPOTest, APickerClosedWithoutAChoiceAddsNothingNotEvenAnEarlierChoice)
     auto w = multiple();
     picks({QStringLiteral("PO-70"), 70, {line("101", "PARACETAMOL 500MG TABLET", 5, 1.25, 5, 0, 0, 501, "PO-70")}});
     w->cmdSearchPO->click();
+    w->cmdAdd_Click();
     const QStringList before = column(*w, W::ColCode);
     picks({});
     w->cmdSearchPO->click();
@@ -196,11 +212,14 @@ TEST_F(AddPOTest, TheFirstReportAgainstSeveralOrdersNamesNoOneRequisition)
     EXPECT_EQ(w->txtPONumber->text(), QStringLiteral("MULTIPLE 1"));
     picks({QStringLiteral("PO-70"), 70, {line("101", "PARACETAMOL 500MG TABLET", 5, 1.25, 5, 0, 0, 501, "PO-70")}});
     w->cmdSearchPO->click();
+    w->cmdAdd_Click();
     picks({QStringLiteral("PO-71"), 71, {line("102", "GAUZE PAD 4X4", 4, 3, 4, 0, 0, 601, "PO-71")}});
     w->cmdSearchPO->click();
+    w->cmdAdd_Click();
     EXPECT_EQ(w->txtRIV->text(), QStringLiteral("RIV-8"));
-    const QStringList listedAtEntry = orderRows(*w);
-    ASSERT_EQ(listedAtEntry.size(), 2);
+    QStringList listedAtEntry = orderRows(*w);
+    ASSERT_EQ(listedAtEntry.size(), 3);
+    EXPECT_EQ(listedAtEntry.takeLast(), QStringLiteral("||||"));
     EXPECT_EQ(listedAtEntry[1], QStringLiteral("PO-71|%1|242.50|RIV-8|%2")
                                     .arg(QLocale().toString(QDate(2026, 2, 12), QLocale::ShortFormat),
                                          QLocale().toString(QDate(2026, 2, 1), QLocale::ShortFormat)));
@@ -241,8 +260,10 @@ TEST_F(AddPOTest, TheNumberDrawnAtTheSaveIsTheReportsOnlyNumber)
     EXPECT_EQ(second->txtPONumber->text(), QStringLiteral("MULTIPLE  10"));
     picks({QStringLiteral("PO-70"), 70, {line("101", "PARACETAMOL 500MG TABLET", 5, 1.25, 5, 0, 0, 501, "PO-70")}});
     first->cmdSearchPO->click();
+    first->cmdAdd_Click();
     picks({QStringLiteral("PO-71"), 71, {line("102", "GAUZE PAD 4X4", 4, 3, 4, 0, 0, 601, "PO-71")}});
     second->cmdSearchPO->click();
+    second->cmdAdd_Click();
     second->cmdSave->click();
     first->cmdSave->click();
     ASSERT_TRUE(first->IsSaved && second->IsSaved) << ui.texts().join(QLatin1Char('|')).toStdString();
@@ -291,6 +312,7 @@ TEST_F(AddPOTest, TheNumberDrawnAtTheSaveIsTheReportsOnlyNumber)
     }
     picks({QStringLiteral("PO-70"), 70, {line("101", "PARACETAMOL 500MG TABLET", 5, 1.25, 5, 0, 0, 501, "PO-70")}});
     third->cmdSearchPO->click();
+    third->cmdAdd_Click();
     third->cmdSave->click();
     EXPECT_EQ(db().value(QStringLiteral("SELECT PONumber FROM tbInvRRHeader WHERE MultiPORecNum = 21")).toString(), QStringLiteral("MULTIPLE  21"));
 }

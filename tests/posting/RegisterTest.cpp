@@ -97,7 +97,9 @@ TEST_F(RegisterTest, ListsTheOpenReportsOfTheUsersLocationsColouredByType)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Purchase Recording"));
     EXPECT_EQ(logLines(QStringLiteral("Open Purchase Recording")), 1);
     EXPECT_EQ(column(*w, frmRRHeader::colDocNum), (QStringList{QStringLiteral("INV-2"), QStringLiteral("INV-1")}));   // by supplier name
-    EXPECT_EQ(column(*w, frmRRHeader::colTotal), (QStringList{QStringLiteral("12.50"), QStringLiteral("5.00")}));
+    EXPECT_EQ(column(*w, frmRRHeader::colTotal), (QStringList{QStringLiteral("12.50000"), QStringLiteral("5.00000")}));
+    EXPECT_EQ(w->grdRRList->TextMatrix(0, frmRRHeader::colCorrection), QStringLiteral("CorrectionEntry"));
+    EXPECT_EQ(column(*w, frmRRHeader::colCorrection), (QStringList{QStringLiteral("0"), QStringLiteral("0")}));
     const ui::GridModel* model = w->grdRRList->gridModel();
     EXPECT_EQ(model->data(model->index(0, frmRRHeader::colSupplier), Qt::BackgroundRole).value<QBrush>().color(), QColor(192, 192, 255));
     EXPECT_EQ(model->data(model->index(1, frmRRHeader::colSupplier), Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 192, 192));

@@ -51,7 +51,7 @@ TEST_F(LineTest, AGridRowIsShownInTheBoxes)
     // The item panel from the item's record at the location.
     EXPECT_EQ(w->txtOnhand->text(), QStringLiteral("40"));
     EXPECT_EQ(w->txtPacking->text(), QStringLiteral("100"));
-    EXPECT_EQ(w->txtListCost->text(), QStringLiteral("12.50"));   // both costs in one money format
+    EXPECT_EQ(w->txtListCost->text(), QStringLiteral("12.5"));   // plain, as the item holds it
     EXPECT_EQ(w->txtAverageCost->text(), QStringLiteral("12.50"));
     EXPECT_EQ(w->state.dblMarkupIn, 60);
     EXPECT_EQ(w->state.dblOldListCost, 12.5);
@@ -98,15 +98,18 @@ TEST_F(LineTest, GridKeys)
     w->grdDetails->setRow(2);
     QTest::keyClick(w->grdDetails, Qt::Key_Return);
     EXPECT_EQ(w->txtProdCode->text(), QStringLiteral("101"));
-    // The full stop asks to delete the line; Esc closes the window as anywhere else, asking first.
+    // The full stop asks to delete the line; Esc does nothing while a grid has the focus.
     w->grdDetails->setFocus();
     ui.answer(ui::Answer::No);
     QTest::keyClick(w->grdDetails, Qt::Key_Period);
     EXPECT_EQ(ui.last().text, QStringLiteral("Are you sure to delete this item?"));
-    ui.answer(ui::Answer::No);
-    QTest::keyClick(w->grdDetails, Qt::Key_Escape);
-    EXPECT_EQ(ui.last().text, QStringLiteral("Are you sure you want to exit without saving?"));
-    EXPECT_TRUE(w->isVisible());
+    for (ui::FlexGrid* grid : {w->grdDetails, w->grdPO}) {
+        ui.clear();
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Escape);
+        EXPECT_TRUE(ui.messages().isEmpty()) << grid->objectName().toStdString();
+        EXPECT_TRUE(w->isVisible());
+    }
 }
 
 TEST_F(LineTest, NoticesOfTheFigureBoxes)
@@ -183,6 +186,9 @@ TEST_F(LineTest, QuantityAgainstBackOrderCorrectionAndWholeNumbers)
         {"ZIRNO", false, false, false, 10, 0, 40, "12", "-2", "", "12.00"},
         {"", false, false, false, 10, 0, 40, "10", "", "", "10.00"},
         {"", false, false, true, 10, 0, 40, "12", "", "", "12.00"},
+        // A correction's back order: the ordered quantity less the quantity ("Posted" is the
+        // corrected delivery's own).
+        {"", true, false, false, 10, 5, 40, "3", "7", "", "3.00"},
         {"", true, false, false, 0, 5, 40, "6", "", "Correction quantity is greater than quantity received.", "6"},
         {"", true, false, false, 0, 5, 3, "4", "", "Correction quantity is greater than balance on hand.", "4"},
         {"", false, true, false, 0, 0, 40, "2.5", "", "Invalid Quantity. Quantity must be a whole number.", "2.5"},
@@ -334,7 +340,7 @@ TEST_F(LineTest, ExpiryDates)
         const char* notice;
         bool stays;
     } cases[] = {{"13/45/2024", "Invalid expiry date.", true},
-                 {"12/31/2020", "Expiration date should be greater than current date.", false},
+                 {"12/31/2020", "", false},   // a passed date is warned on Enter only
                  {"12/31/2099", "", false},
                  {"", "", false}};
     for (const Case& c : cases) {
@@ -351,6 +357,7 @@ TEST_F(LineTest, ExpiryDates)
     w->setExpiryText(QStringLiteral("01/02/2021"));
     ui.clear();
     QTest::keyClick(w->txtExpiration, Qt::Key_Return);
+    ASSERT_FALSE(ui.texts().isEmpty());
     EXPECT_EQ(ui.texts().first(), QStringLiteral("Expiration date should be greater than current date."));
     EXPECT_EQ(ui.messages().first().title, QStringLiteral("MESSAGE"));
 }

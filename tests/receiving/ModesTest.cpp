@@ -127,7 +127,9 @@ TEST_F(ModesTest, MultiplePOShowsAPreviewAndAReopenedReportItsOwnNumber)
     EXPECT_EQ(saved->grdPO->Rows(), 2);
     EXPECT_EQ(saved->grdPO->TextMatrix(1, 0), QStringLiteral("PO-1"));
     EXPECT_EQ(saved->grdPO->TextMatrix(1, 3), QStringLiteral("R-1"));
-    EXPECT_FALSE(saved->cmdSearchPO->isEnabled());
+    // Orders are added and removed as in a new report.
+    EXPECT_TRUE(saved->cmdSearchPO->isEnabled());
+    EXPECT_TRUE(saved->cmdDeletePO->isEnabled());
 
     report(3, {{"MultiPORecNum", 0}});
     const auto single = open(3);
@@ -169,6 +171,7 @@ protected:
             listed.clear();
             for (int i = 0; i < picker->cboLocation->count(); ++i) listed << picker->cboLocation->itemText(i);
             okEnabled = picker->Command1->isEnabled();
+            titled = picker->windowTitle();
             if (name.isEmpty()) return int(QDialog::Rejected);
             picker->cboLocation->setCurrentIndex(picker->cboLocation->findText(name));
             picker->Command1->click();
@@ -177,6 +180,7 @@ protected:
     }
     QStringList listed;
     bool okEnabled = false;
+    QString titled = QStringLiteral("(not opened)");
 };
 
 TEST_F(TransferTest, TickingTheTransferAsksForTheTargetOnce)
@@ -192,6 +196,7 @@ TEST_F(TransferTest, TickingTheTransferAsksForTheTargetOnce)
     pickerChooses(QStringLiteral("CENTRAL SUPPLY"));
     w->chkTransfer->click();
     EXPECT_EQ(listed, (QStringList{QStringLiteral("CENTRAL SUPPLY"), QStringLiteral("MAIN WAREHOUSE")}));
+    EXPECT_EQ(titled, QString());   // the picker has no title
     EXPECT_EQ(w->state.strTargetLocationID, QStringLiteral("2"));
     EXPECT_EQ(w->state.strTargetLocationName, QStringLiteral("CENTRAL SUPPLY"));
     EXPECT_EQ(w->chkTransfer->text(), caption + QStringLiteral(": (CENTRAL SUPPLY)"));
@@ -210,6 +215,20 @@ TEST_F(TransferTest, TickingTheTransferAsksForTheTargetOnce)
     EXPECT_FALSE(w->chkTransfer->isChecked());
     EXPECT_TRUE(w->state.strTargetLocationID.isEmpty());
     EXPECT_EQ(w->chkTransfer->text(), caption);
+}
+
+// At QEF a converting item is sent on at once: showing its line asks for the target, and the
+// line's own mark (none) then clears the box.
+TEST_F(TransferTest, AtQEFShowingALineOfAConvertingItemAsksForItsTarget)
+{
+    site(QStringLiteral("QEF"));
+    const auto w = open(1);
+    pickerChooses(QStringLiteral("CENTRAL SUPPLY"));
+    w->grdDetails->setRow(2);   // 101, not marked as a transfer
+    ASSERT_EQ(w->txtProdCode->text(), QStringLiteral("101"));
+    EXPECT_EQ(ui.modalsShown().count(QStringLiteral("frmLocationSelector")), 1);
+    EXPECT_FALSE(w->chkTransfer->isChecked());
+    EXPECT_TRUE(w->state.strTargetLocationID.isEmpty());
 }
 
 TEST_F(TransferTest, ALineWithATargetAsksWhetherToChangeIt)

@@ -68,10 +68,12 @@ TEST_F(PickerTest, ItemWhileAddIsPendingOffersTheSuppliersOrders)
     const auto w = confirmedNew(2);   // an emergency purchase
     w->cmdAdd->click();
     ASSERT_TRUE(w->state.blnAdd);
-    // No emergency order of the supplier waits there: said, no picker.
+    // No emergency order of the supplier waits there: the picker opens all the same, empty.
+    picker(QStringLiteral("frmListPO"), {{"ItemID", ""}}, false);
     w->cmdCode->click();
-    EXPECT_EQ(ui.last().text, QStringLiteral("No undelivered orders of S1 for MAIN WAREHOUSE."));
-    EXPECT_TRUE(ui.modalsShown().isEmpty());
+    EXPECT_EQ(ui.modalsShown(), QStringList{QStringLiteral("frmListPO")});
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(w->state.blnAdd);
     insertRow(QStringLiteral("tbInvPOHeader"), {{"RecordNumber", 7}, {"PONumber", "EP-7"}, {"LocationID", "1"}, {"SupplierID", "S1"},
                                                 {"OrderStatus", "U"}, {"isPosted", 1}, {"EP", 1}});
     picker(QStringLiteral("frmListPO"), {{"ItemID", "100"}, {"Recordnumber", 7}, {"SequenceNumber", 1}, {"RIVNumber", ""}});

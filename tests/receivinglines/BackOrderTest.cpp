@@ -1,7 +1,8 @@
 // Receiving the rest of a back-ordered order as a clerk does, with the real order pickers: the
 // lines pulled propose what is still owed and every figure of a line agrees, UPDATE LIST on a line
-// untouched changes nothing, the invoice typed stays, SAVE finds nothing pending, an empty picker
-// says why and a wrong supplier can be changed while no line stands; the price notice.
+// untouched changes nothing, the order gives its invoice number, a line shown in the boxes is
+// pending, an empty picker opens all the same and the supplier locks once found; the price
+// reminder.
 #include "purchasing/frmListMultiPO.h"
 #include "purchasing/frmListPO.h"
 #include "receiving/ReceivingFixture.h"
@@ -161,28 +162,50 @@ TEST_F(BackOrderTest, PulledLinesProposeWhatIsStillOwedAndEveryFigureAgrees)
     }
 }
 
-TEST_F(BackOrderTest, OnlyALineChangedSinceItWasShownIsPending)
+// A line shown in the boxes is pending, changed or not: SAVE (with a quantity other than 0) and
+// "Add PO " (with an item code) ask for UPDATE LIST first; once it has put the line into the grid
+// the boxes show the next empty line and both go on.
+TEST_F(BackOrderTest, ALineShownInTheBoxesIsPendingChangedOrNot)
 {
+    const QString pending = QStringLiteral("You have a pending entry. Please click UPDATE LIST button first to add the item in the list.");
     const auto w = multiple();
     selectFirstOrder();
     w->cmdSearchPO->click();
-    showRow(*w, 2);
-    typeInto(w->txtWithdraw, QStringLiteral("1"));
+    // No invoice number yet: a SAVE that passes the pending check stops at it.
+    struct Case {
+        const char* code;
+        const char* quantity;
+        bool isPending;
+    };
+    for (const Case& c : {Case{"101", "3", true}, Case{"101", "0", false}, Case{"101", "", false}, Case{"", "3", false}}) {
+        SCOPED_TRACE(std::string(c.code) + "/" + c.quantity);
+        showRow(*w, 2);
+        w->txtProdCode->setText(QLatin1String(c.code));
+        w->txtWithdraw->setText(QLatin1String(c.quantity));
+        ui.clear();
+        w->cmdSave->click();
+        EXPECT_EQ(ui.last().text, c.isPending ? pending : QStringLiteral("Invalid document number..."));
+    }
+    // The line shown as it stands in the grid, nothing typed: SAVE and "Add PO " ask first.
     w->txtDocNum->setText(QStringLiteral("SI-9"));
+    showRow(*w, 2);
     ui.clear();
     w->cmdSave->click();
-    EXPECT_EQ(ui.last().text, QStringLiteral("You have a pending entry. Please click UPDATE LIST button first to add the item in the list."));
+    EXPECT_EQ(ui.last().text, pending);
     EXPECT_FALSE(w->IsSaved);
-    // The clerk goes back to the grid and shows the line again as it stands there: nothing pending.
-    w->grdDetails->setFocus();
-    QApplication::processEvents();
-    showRow(*w, 2);
+    w->cmdSearchPO->click();
+    EXPECT_EQ(ui.last().text, pending);
+    EXPECT_EQ(ui.modalsShown().count(QStringLiteral("frmListMultiPO")), 1);
+    // UPDATE LIST puts it into the grid: the boxes show the empty line after the last.
+    w->cmdOK_Click();
+    EXPECT_TRUE(w->txtProdCode->text().isEmpty());
+    ui.clear();
     w->cmdSave->click();
     EXPECT_TRUE(w->IsSaved) << ui.texts().join(QLatin1Char('|')).toStdString();
 }
 
-// The invoice number typed before an order is taken stays, unless the order names one.
-TEST_F(BackOrderTest, TheInvoiceTypedStaysUnlessTheOrderNamesOne)
+// The invoice number box takes the order's invoice number, also an empty one.
+TEST_F(BackOrderTest, TheInvoiceNumberBoxTakesTheOrders)
 {
     order(4, "PO-4", "OI-4");
     struct Case {
@@ -191,9 +214,9 @@ TEST_F(BackOrderTest, TheInvoiceTypedStaysUnlessTheOrderNamesOne)
         const char* order;
         const char* invoice;
     };
-    const Case cases[] = {{"Add PO, an order without invoice", true, "PO-3", "SI-TYPED"},
+    const Case cases[] = {{"Add PO, an order without invoice", true, "PO-3", ""},
                           {"Add PO, an order with its invoice", true, "PO-4", "OI-4"},
-                          {"the order's ..., without invoice", false, "PO-3", "SI-TYPED"},
+                          {"the order's ..., without invoice", false, "PO-3", ""},
                           {"the order's ..., with its invoice", false, "PO-4", "OI-4"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,54 +235,79 @@ TEST_F(BackOrderTest, TheInvoiceTypedStaysUnlessTheOrderNamesOne)
     }
 }
 
-// An order picker with nothing to offer is not opened: the clerk is told why, and may change the
-// supplier while no line stands.
-TEST_F(BackOrderTest, AnEmptyPickerSaysWhyAndTheSupplierCanBeChanged)
+// An order picker opens also when the supplier has nothing to deliver there: it lists nothing,
+// closed it changes nothing, and no message is shown.
+TEST_F(BackOrderTest, AnOrderPickerOpensAlsoWithNothingToOffer)
 {
     for (bool multi : {true, false}) {
         SCOPED_TRACE(multi ? "Add PO" : "the order's ...");
         const auto w = multi ? multiple(QStringLiteral("S2")) : confirmedNew(1, QStringLiteral("S2"));
-        if (!multi) {
-            supplierLookupAnswers(QStringLiteral("S2"));
-            bool cancel = false;
-            w->txtSupplierCode_Validate(cancel);
-        }
         ui.clear();
         const QString pickerName = multi ? QStringLiteral("frmListMultiPO") : QStringLiteral("frmListPO");
-        const qsizetype shown = ui.modalsShown().count(pickerName);
+        int listed = -1;
+        ui.onModal(pickerName, [&listed](QDialog* d) {
+            auto* list = d->findChild<ui::FlexGrid*>(QStringLiteral("flexMSHList"));
+            listed = 0;
+            for (int row = 1; list && row < list->Rows(); ++row)
+                if (!list->TextMatrix(row, 0).trimmed().isEmpty()) ++listed;
+            return int(QDialog::Rejected);
+        });
         (multi ? static_cast<QAbstractButton*>(w->cmdSearchPO) : w->cmdPO)->click();
-        EXPECT_EQ(ui.last().text, QStringLiteral("No undelivered orders of OTHER TRADING for MAIN WAREHOUSE."));
-        EXPECT_EQ(ui.modalsShown().count(pickerName), shown);
-        EXPECT_TRUE(w->txtSupplierCode->isEnabled());
-        EXPECT_TRUE(w->cmdSearch->isEnabled());
+        EXPECT_EQ(ui.modalsShown().count(pickerName), 1);
+        EXPECT_EQ(listed, 0);
+        EXPECT_TRUE(ui.messages().isEmpty()) << ui.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(w->TheresEntry());
+    }
+}
 
-        w->txtSupplierCode->setText(QStringLiteral("S1"));
+// Once a supplier is found its box and search lock (VLOX keeps them open without manual
+// receiving, KORVU as they were); the P.O. number box opens them again while no line stands, and
+// lines coming in from the order lock them.
+TEST_F(BackOrderTest, TheSupplierLocksOnceFound)
+{
+    struct Case {
+        const char* site;
+        bool manual;
+        bool open;
+    };
+    for (const Case& c : {Case{"", false, false}, Case{"VLOX", false, true}, Case{"VLOX", true, false}, Case{"KORVU", false, true}}) {
+        SCOPED_TRACE(std::string(c.site) + (c.manual ? " manual" : ""));
+        site(QLatin1String(c.site));
+        const auto w = confirmedNew(1);
+        w->chkManual->setChecked(c.manual);
+        w->txtSupplierCode->setEnabled(true);
+        w->cmdSearch->setEnabled(true);
         supplierLookupAnswers(QStringLiteral("S1"));
         bool cancel = false;
         w->txtSupplierCode_Validate(cancel);
         EXPECT_EQ(w->txtSupplierName->text(), QStringLiteral("MEDISUPPLY INC."));
-        if (multi) {
-            selectFirstOrder();
-            w->cmdSearchPO->click();
-        } else {
-            ui.onModal(QStringLiteral("frmListPO"), [](QDialog* d) {
-                static_cast<frmListPO*>(d)->chkAll->click();
-                static_cast<frmListPO*>(d)->cmdOK->click();
-                return d->result();
-            });
-            w->cmdPO->click();
-        }
-        EXPECT_TRUE(w->TheresEntry());
-        // Lines stand: the supplier is the order's.
-        EXPECT_FALSE(w->txtSupplierCode->isEnabled());
-        EXPECT_FALSE(w->cmdSearch->isEnabled());
+        EXPECT_EQ(w->txtSupplierCode->isEnabled(), c.open);
+        EXPECT_EQ(w->cmdSearch->isEnabled(), c.open);
     }
+    site(QString());
+    const auto w = confirmedNew(1);
+    supplierLookupAnswers(QStringLiteral("S1"));
+    bool cancel = false;
+    w->txtSupplierCode_Validate(cancel);
+    ASSERT_FALSE(w->txtSupplierCode->isEnabled());
+    ui.onModal(QStringLiteral("frmListPO"), [](QDialog* d) {
+        static_cast<frmListPO*>(d)->chkAll->click();
+        static_cast<frmListPO*>(d)->cmdOK->click();
+        return d->result();
+    });
+    w->cmdPO->click();
+    EXPECT_TRUE(w->TheresEntry());
+    // The order's number came in with its lines: the supplier is the order's.
+    EXPECT_FALSE(w->txtSupplierCode->isEnabled());
+    EXPECT_FALSE(w->cmdSearch->isEnabled());
+    w->txtPONumber->setText(QStringLiteral("PO-3 "));
+    EXPECT_FALSE(w->txtSupplierCode->isEnabled());
 }
 
-// The price notice of UPDATE LIST: a notice, prices with their two decimals (on the list-cost
+// The price reminder of UPDATE LIST: a critical box, prices in five decimals (on the list-cost
 // basis: the list cost entered, marked up). An item of the drug reference price list (switch 56)
-// is not priced by the delivery: no notice, no price status, not for every location.
-TEST_F(BackOrderTest, ThePriceNoticeIsANoticeWithThePricesDecimals)
+// is not priced by the delivery: no reminder, no price status, not for every location.
+TEST_F(BackOrderTest, ThePriceReminderIsACriticalBoxWithFiveDecimals)
 {
     modInventory::isListCost = true;
     seedSwitch(QStringLiteral("56"), 1);
@@ -275,9 +323,9 @@ TEST_F(BackOrderTest, ThePriceNoticeIsANoticeWithThePricesDecimals)
             continue;
         }
         ASSERT_FALSE(ui.texts().isEmpty());
-        EXPECT_EQ(ui.texts().first(), QStringLiteral("Reminder! Selling Price for this item have increased. OUTPATIENT: from 26.00 to 2,596.25; "
-                                                     "INPATIENT: from 27.00 to 2,700.10."));
-        EXPECT_EQ(ui.messages().first().icon, ui::Icon::Information);
+        EXPECT_EQ(ui.texts().first(), QStringLiteral("Reminder! Selling Price for this item have increased. OUTPATIENT: from 26.00000 to "
+                                                     "2,596.25000; INPATIENT: from 27.00000 to 2,700.10000."));
+        EXPECT_EQ(ui.messages().first().icon, ui::Icon::Critical);
         EXPECT_EQ(w->grdDetails->TextMatrix(1, W::ColPriceStatus), QStringLiteral("I"));
     }
 }
@@ -292,7 +340,7 @@ TEST_F(BackOrderTest, TheReminderNamesThePricesThePostingApplies)
     exec(QStringLiteral("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, SummaryCode, RefNum, Quantity, Balance) "
                         "SELECT LocationID, ItemID, :when, 'AD', 'COUNT', OnHand, OnHand FROM tbInvent"),
          {{QStringLiteral("when"), QDateTime(QDate(2026, 1, 1), QTime(0, 0))}});
-    const QRegularExpression named(QStringLiteral("OUTPATIENT: from 26\\.00 to ([0-9,.]+); INPATIENT: from 27\\.00 to ([0-9,.]+)\\.$"));
+    const QRegularExpression named(QStringLiteral("OUTPATIENT: from 26\\.00000 to ([0-9,.]+); INPATIENT: from 27\\.00000 to ([0-9,.]+)\\.$"));
     for (const bool accepted : {true, false}) {
         SCOPED_TRACE(accepted ? "accepted" : "declined");
         const auto w = pricedLineShown();
@@ -314,9 +362,9 @@ TEST_F(BackOrderTest, TheReminderNamesThePricesThePostingApplies)
         }
         const auto r = db().row(QStringLiteral("SELECT SellingPriceOut, SellingPriceIn FROM tbInvent WHERE LocationID = '1' AND ItemID = '100'"));
         ASSERT_TRUE(r);
-        const auto shown = [](const Currency& c) { return QLocale(QLocale::English).toString(c.toDouble(), 'f', 2); };
-        EXPECT_EQ(shown(r->money(QStringLiteral("SellingPriceOut"))), accepted ? m.captured(1) : QStringLiteral("26.00"));
-        EXPECT_EQ(shown(r->money(QStringLiteral("SellingPriceIn"))), accepted ? m.captured(2) : QStringLiteral("27.00"));
+        const auto shown = [](const Currency& c) { return QLocale(QLocale::English).toString(c.toDouble(), 'f', 5); };
+        EXPECT_EQ(shown(r->money(QStringLiteral("SellingPriceOut"))), accepted ? m.captured(1) : QStringLiteral("26.00000"));
+        EXPECT_EQ(shown(r->money(QStringLiteral("SellingPriceIn"))), accepted ? m.captured(2) : QStringLiteral("27.00000"));
         exec(QStringLiteral("UPDATE tbInvPODetails SET OrderStatus = 'B', QuantityRecv = Quantity / 2"));
         exec(QStringLiteral("UPDATE tbInvPOHeader SET OrderStatus = 'B'"));
     }

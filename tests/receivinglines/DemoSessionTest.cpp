@@ -228,11 +228,12 @@ TEST_F(DemoSessionTest, TheRestOfABackOrderedOrderIsReceivedSavedAndPosted)
         w->cboLocation->setCurrentIndex(w->cboLocation->findText(QStringLiteral("MAIN WAREHOUSE")));
         EXPECT_EQ(w->locationID(), QStringLiteral("1"));
         click(w->chkMultiple);
-        type(w->txtDocNum, QStringLiteral("SI-3-REST"));
         snap(w, QStringLiteral("3-header"));
         click(w->cmdSearchPO);
         QApplication::setActiveWindow(w);   // back from the picker
-        EXPECT_EQ(w->txtDocNum->text(), QStringLiteral("SI-3-REST"));
+        // The order names no invoice: the clerk types the supplier's.
+        EXPECT_EQ(w->txtDocNum->text(), QString());
+        type(w->txtDocNum, QStringLiteral("SI-3-REST"));
         snap(w, QStringLiteral("5-lines-pulled"));
         // Each line's lot and expiry (the drugs are lot-tracked), then UPDATE LIST.
         int lines = 0;
@@ -244,10 +245,11 @@ TEST_F(DemoSessionTest, TheRestOfABackOrderedOrderIsReceivedSavedAndPosted)
             type(w->txtExpiration, QStringLiteral("12312026"));
             if (row == 1) {
                 snap(w, QStringLiteral("6-line-typed"));
-                // The item's costs beside the line read as money, alike.
-                for (const QLineEdit* cost : {w->txtListCost, w->txtAverageCost})
-                    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]+\\.[0-9]{2,}$")).match(cost->text()).hasMatch())
-                        << cost->objectName().toStdString() << " " << cost->text().toStdString();
+                // The item's average cost beside the line reads as money, its list cost as the item holds it.
+                EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]+\\.[0-9]{2,}$")).match(w->txtAverageCost->text()).hasMatch())
+                    << w->txtAverageCost->text().toStdString();
+                EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]+(\\.[0-9]+)?$")).match(w->txtListCost->text()).hasMatch())
+                    << w->txtListCost->text().toStdString();
             }
             click(w->cmdOK);
             ++lines;

@@ -1,6 +1,7 @@
 // A stored receiving report whose every column holds a value of its own (money and quantities
-// with the most decimals their columns keep), opened in the entry window, its delivery number
-// changed and saved: every other column of its header and of its lines is stored exactly as before.
+// with the most decimals their columns keep, values kept under a flag that is off), opened in the
+// entry window, its delivery number changed and saved: every other column of its header and of its
+// lines is stored exactly as before. So is a line typed new, saved and opened again.
 #include "receiving/ReceivingFixture.h"
 #include "receiving/linehalf/ProgramLineHalf.h"
 
@@ -88,8 +89,8 @@ protected:
                  {{"Packing", 100}, {"LotNumber", "L-100"}, {"Discount", 2.005}, {"Deal1", 10}, {"Deal2", 2},
                   {"ExpirationDate", QDate(2028, 5, 31)}, {"NetCost", 8.1234}, {"QtyOrdered", 20.5}, {"BackOrder", 18.495},
                   {"TotalNetCost", 16.2874}, {"VAT", 12.5}, {"Regular", 1}, {"PORecordNumber", 60}, {"isADS", 1},
-                  {"VatInclusive", "Y"}, {"AverageCost", 12.3456}, {"POSequenceNumber", 501}, {"AddDiscount", 0.1234},
-                  {"PONumber", "PO-60"}, {"isConvertKit", 1}, {"isTrans", 0}, {"TargetLocation", ""}, {"isUpdateAllLoc", "N"},
+                  {"VatInclusive", "N"}, {"AverageCost", 12.3456}, {"POSequenceNumber", 501}, {"AddDiscount", 0.1234},
+                  {"PONumber", "PO-60"}, {"isConvertKit", 1}, {"isTrans", 0}, {"TargetLocation", "5"}, {"isUpdateAllLoc", "N"},
                   {"PriceStatus", "I"}, {"TotalGrossAmount", 242.5001},
                   {"GrossAmount", 12.1234}, {"dRIVNumber", "RIV-12"}}},
                 {"101", 0.000001, 1.2346,
@@ -98,13 +99,21 @@ protected:
                   {"TotalNetCost", 0.0001}, {"VAT", 0.000001}, {"Regular", 1}, {"PORecordNumber", 60}, {"isADS", 1},
                   {"isTrans", 1}, {"TargetLocation", "2"}, {"VatInclusive", "Y"}, {"AverageCost", 1.0001},
                   {"POSequenceNumber", 502}, {"AddDiscount", 2.005}, {"PONumber", "PO-60"}, {"isConvertKit", 1},
-                  {"isUpdateAllLoc", "N"}, {"PriceStatus", "D"}, {"TotalGrossAmount", 0.0002}, {"GrossAmount", 1.2345},
+                  {"isUpdateAllLoc", ""}, {"PriceStatus", "D"}, {"TotalGrossAmount", 0.0002}, {"GrossAmount", 1.2345},
                   {"dRIVNumber", "RIV-13"}}}};
         for (Line& l : lines) {
             l.qty *= sign;
             for (const char* column : {"NetCost", "TotalNetCost"}) l.more[QLatin1String(column)] = l.more.value(QLatin1String(column)).toDouble() * sign;
         }
         report(record, h, lines);
+    }
+
+    // Every column of each line of a report, by item.
+    std::vector<Columns> lineColumns(qint64 record)
+    {
+        std::vector<Columns> out;
+        for (const db::Row& l : lines(record)) out.push_back(columnsOf(l));
+        return out;
     }
 
     db::Row header(qint64 record)
@@ -166,6 +175,62 @@ TEST_F(RoundTripTest, ASaveWritesBackWhatItDidNotChange)
                 EXPECT_EQ(line[column], before) << "tbInvRRDetails." << column.toStdString() << " of line " << i + 1;
         }
     }
+}
+
+// A line typed new with more decimals than the window shows (two), its VAT rate typed while
+// "VAT Inclusive(%)" stays unticked, saved; the report opened again and saved with another delivery
+// number: the line is stored as the first save stored it.
+TEST_F(RoundTripTest, ALineTypedNewIsSavedAgainAsItWasStored)
+{
+    IsRRDecimal = true;
+    RRDecimalPoint = 2;
+    supplierLookupAnswers();
+    auto w = open();
+    w->cboTransType->setBoundText(QStringLiteral("5"));
+    w->chkManual->setChecked(true);
+    w->cmdConfirm->click();
+    w->txtSupplierCode->setText(QStringLiteral("S1"));
+    w->txtDocNum->setText(QStringLiteral("INV-RT"));
+    w->cmdAdd_Click();
+    bool cancel = false;
+    typeInto(w->txtProdCode, QStringLiteral("102"));
+    w->txtProdCode_Validate(cancel);
+    leave(w->txtProdCode, w->txtWithdraw);
+    w->txtWithdraw->clear();
+    typeInto(w->txtWithdraw, QStringLiteral("3.125"));
+    w->txtWithdraw_Validate(cancel);
+    w->txtUnitCost->setText(QStringLiteral("2.0055"));
+    ui.answer(ui::Answer::Yes);   // the list cost differs from the last delivery's
+    w->txtUnitCost_Validate(cancel);
+    w->txtDiscount->setText(QStringLiteral("1.125"));
+    w->txtDiscount_Validate(cancel);
+    w->txtVAT->setText(QStringLiteral("12.5"));
+    w->txtVAT_Validate(cancel);
+    EXPECT_FALSE(w->chkVatInclusive->isChecked());
+    EXPECT_EQ(w->txtWithdraw->text().size(), 4);   // shown as 3.1x
+    w->cmdOK_Click();
+    ASSERT_EQ(w->grdDetails->TextMatrix(1, W::ColCode), QStringLiteral("102"));
+    w->cmdSave->click();
+    ASSERT_TRUE(w->IsSaved) << ui.texts().join(QLatin1Char('|')).toStdString();
+    const qint64 record = value(QStringLiteral("SELECT MAX(RecordNumber) FROM tbInvRRHeader")).toLongLong();
+    const std::vector<Columns> stored = lineColumns(record);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].at(QStringLiteral("quantity")).toDouble(), 3.125);
+    EXPECT_EQ(stored[0].at(QStringLiteral("listcost")).toDouble(), 2.0055);
+    EXPECT_EQ(stored[0].at(QStringLiteral("discount")).toDouble(), 1.125);
+    EXPECT_EQ(stored[0].at(QStringLiteral("vat")).toDouble(), 12.5);
+    EXPECT_EQ(stored[0].at(QStringLiteral("vatinclusive")), QStringLiteral("N"));
+
+    w = open(record);
+    ASSERT_TRUE(w);
+    w->txtDeliveryNum->setText(QStringLiteral("DR-2"));
+    ui.clear();
+    w->cmdSave->click();
+    ASSERT_TRUE(w->IsSaved) << ui.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(header(record).text(QStringLiteral("DeliveryNum")), QStringLiteral("DR-2"));
+    const std::vector<Columns> again = lineColumns(record);
+    ASSERT_EQ(again.size(), 1u);
+    for (const auto& [column, before] : stored[0]) EXPECT_EQ(again[0].at(column), before) << "tbInvRRDetails." << column.toStdString();
 }
 
 } // namespace

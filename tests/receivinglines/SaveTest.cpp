@@ -75,13 +75,15 @@ TEST_F(LineHalfTest, ATypedReportIsSavedWithItsLines)
     w->cmdSave->click();
     EXPECT_TRUE(w->IsSaved) << ui.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(w->isVisible());
-    const auto h = db().row(QStringLiteral("SELECT RecordNumber, SupplierID, TransNum, LocationID, PU_ID, Status FROM tbInvRRHeader"));
+    EXPECT_EQ(w->txtPurchaserCode->text(), QStringLiteral("TESTER"));   // no purchaser given: the clerk
+    const auto h = db().row(QStringLiteral("SELECT RecordNumber, SupplierID, TransNum, LocationID, PU_ID, Status, Purchaser FROM tbInvRRHeader"));
     ASSERT_TRUE(h);
     EXPECT_EQ(h->text(QStringLiteral("TransNum")), QStringLiteral("INV-'9%_"));
     EXPECT_EQ(h->text(QStringLiteral("SupplierID")).trimmed(), QStringLiteral("S1"));
     EXPECT_EQ(h->text(QStringLiteral("LocationID")).trimmed(), QStringLiteral("1"));
     EXPECT_EQ(h->int64(QStringLiteral("PU_ID")), 3);
     EXPECT_TRUE(h->isNull(QStringLiteral("Status")));
+    EXPECT_EQ(h->text(QStringLiteral("Purchaser")).trimmed(), QStringLiteral("TESTER"));
     const db::Rows lines = db().rows(QStringLiteral("SELECT ItemID, Quantity, ListCost, TotalNetCost FROM tbInvRRDetails WHERE RecordNumber = :r ORDER BY ItemID"),
                                      {{QStringLiteral("r"), h->int64(QStringLiteral("RecordNumber"))}});
     ASSERT_EQ(lines.size(), 2);
@@ -309,6 +311,16 @@ TEST_F(LineHalfTest, TheLineIsCostedOnTheWindow)
     receiving::programLineHalf().computeGrossAmount(*w);
     EXPECT_EQ(w->txtTotalCost->text().toDouble(), 1003);
     EXPECT_EQ(w->txtTotalGross->text(), QStringLiteral("1000.00"));
+    // The total gross shows two decimals, a half to the even digit.
+    for (const auto& [cost, shown] : {std::pair{"0.125", "0.12"}, std::pair{"0.135", "0.14"}, std::pair{"2.5", "2.50"}}) {
+        w->txtUnitCost->setText(QLatin1String(cost));
+        w->txtWithdraw->setText(QStringLiteral("1"));
+        w->txtNewPacking->setText(QStringLiteral("1"));
+        w->txtDeal2->clear();
+        w->txtVAT->setText(QStringLiteral("0"));
+        receiving::programLineHalf().computeGrossAmount(*w);
+        EXPECT_EQ(w->txtTotalGross->text(), QLatin1String(shown)) << cost;
+    }
 }
 
 
@@ -337,10 +349,16 @@ TEST_F(LineHalfTest, TheSupplierBoxFindsItsSupplier)
     EXPECT_FALSE(cancel);
     EXPECT_EQ(w->txtSupplierCode->text(), QStringLiteral("S1"));
     EXPECT_EQ(w->txtSupplierName->text(), QStringLiteral("MEDISUPPLY INC."));
+    // The multiple-PO frame opens; its buttons stay as "Multiple PO" left them (manual: unticked).
+    EXPECT_TRUE(w->frameMulti->isEnabled());
+    EXPECT_FALSE(w->cmdSearchPO->isEnabled());
+    EXPECT_FALSE(w->cmdDeletePO->isEnabled());
     // Empty: the name goes and the multiple-PO commands with it.
+    w->txtSupplierCode->setEnabled(true);
     w->txtSupplierCode->clear();
     w->txtSupplierCode_Validate(cancel);
     EXPECT_TRUE(w->txtSupplierName->text().isEmpty());
+    EXPECT_FALSE(w->frameMulti->isEnabled());
     EXPECT_FALSE(w->chkMultiple->isEnabled());
     // Requisition number without a supplier.
     ui.clear();

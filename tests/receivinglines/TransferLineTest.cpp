@@ -112,6 +112,9 @@ TEST_F(TransferLineTest, ATransferLineKeepsATargetThroughTheQuestion)
         EXPECT_EQ(w->grdDetails->TextMatrix(2, W::ColTransfer), QStringLiteral("Y"));
         EXPECT_EQ(w->grdDetails->TextMatrix(2, W::ColTargetLocation), QLatin1String(c.target));
 
+        // The line shown is put back into the grid before SAVE.
+        w->cmdOK_Click();
+        EXPECT_EQ(w->grdDetails->TextMatrix(2, W::ColTargetLocation), QLatin1String(c.target));
         w->cmdSave->click();
         ASSERT_TRUE(w->IsSaved) << ui.texts().join(QLatin1Char('|')).toStdString();
         const Stored s = stored(record);

@@ -6,6 +6,7 @@
 #include "receiving/linehalf/ProgramLineHalfPrivate.h"
 
 #include "AppError.h"
+#include "Decimal.h"
 #include "records/clsEmployee.h"
 #include "records/clsItem.h"
 #include "records/CodeTables.h"
@@ -45,7 +46,8 @@ QString plain(double value)
 
 QString RoundedDisplayFormat(double value)
 {
-    return QString::number(value, 'f', 2);
+    // Ties to the even digit: 0.125 shows 0.12.
+    return QString::number(decimal::roundHalfEven(value, 2), 'f', 2);
 }
 
 double num(const QString& text)
@@ -160,10 +162,10 @@ bool siteLotRulesPass(W& w, bool beforeCeiling)
     return true;
 }
 
-// A price in the notice as prices are shown: grouped, two decimals.
+// A price in the reminder: grouped, five decimals ("#,###,##0.00000").
 QString priceText(double v)
 {
-    return QLocale(QLocale::English).toString(v, 'f', 2);
+    return QLocale(QLocale::English).toString(v, 'f', 5);
 }
 
 // The grid's first row whose lot-tracked item lacks its expiry or lot (its message shown); 0 when

@@ -209,14 +209,13 @@ void ProgramLineHalf::cmdOK_Click(W& w)
                                      ui::Icon::Exclamation)
                           == ui::Answer::Yes);
         };
-        // A notice, not an error: the clerk is told, nothing went wrong.
         if (up) {
-            ui::MsgBox(message("increased"), ui::Buttons::OK, ui::Icon::Information);
+            ui::MsgBox(message("increased"), ui::Buttons::OK, ui::Icon::Critical);
             askAll();
             status = QStringLiteral("I");
         } else if (down) {
             if (!site("GOVRT")) {
-                ui::MsgBox(message("decreased"), ui::Buttons::OK, ui::Icon::Information);
+                ui::MsgBox(message("decreased"), ui::Buttons::OK, ui::Icon::Critical);
                 askAll();
             }
             status = QStringLiteral("D");
@@ -301,7 +300,7 @@ void ProgramLineHalf::itemPath(W& w, const QString& code, bool& Cancel)
     w.txtProdCode->setText(item.ItemID);
     fillItem(w, item, *master);
     w.state.dblOldListCost = master->ListCost;
-    w.showFigure(w.txtListCost, master->ListCost);   // money as the average cost beside it
+    w.txtListCost->setText(plain(master->ListCost));
     if (gclsSwitches.Switch123()) w.showFigure(w.txtMWP, master->MWP);
     if (!(modTools::IsNumeric(W::figureText(w.txtUnitCost)) && num(W::figureText(w.txtUnitCost)) > 0)) w.txtUnitCost->setText(plain(master->ListCost));
     w.txtNewPacking->setText(plain(master->Packing));

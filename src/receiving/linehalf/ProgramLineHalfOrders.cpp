@@ -69,7 +69,6 @@ void ProgramLineHalf::cmdPO_Click(W& w)
         clsPurchaseOrder order;
         order.setActiveConnection(Connection());
         if (!order.LoadPurchaseOrder(number, location)) {
-            if (!w.ordersToReceive()) return;
             const auto picker = openPicker(QStringLiteral("frmListPO"), {{"RRRecordNumber", double(w.recordNumber())},
                                                                         {"EP", w.EP()},
                                                                         {"AllItems", false},
@@ -96,8 +95,7 @@ void ProgramLineHalf::cmdPO_Click(W& w)
                 if (order.PODate.isValid()) w.dpPO->setDate(order.PODate);
                 w.state.intPORecordNumber = qint64(order.Recordnumber);
                 w.showRequisitioner(order.Requisitioner);
-                // The invoice typed stays unless the order names one.
-                if (!order.Invoice.trimmed().isEmpty()) w.txtDocNum->setText(order.Invoice);
+                w.txtDocNum->setText(order.Invoice);
                 if (site("KELVRA")) {
                     // The order's location and supplier become the report's, and the picker shows
                     // the order once more for its lines.
@@ -140,7 +138,6 @@ void ProgramLineHalf::cmdSearchPO_Click(W& w)
         focus(w.txtSupplierCode);
         return;
     }
-    // Only a line changed since it was shown is pending; a listed line shown there is not.
     if (w.entryPending(false)) {
         ui::MsgBox(QStringLiteral("You have a pending entry. Please click UPDATE LIST button first to add the item in the list."), ui::Buttons::OK,
                    ui::Icon::Information, QStringLiteral("MESSAGE"));
@@ -155,7 +152,6 @@ void ProgramLineHalf::cmdSearchPO_Click(W& w)
     // Only lines chosen in this opening of the picker are appended, never an earlier choice.
     bool chosen = false;
     if (!order.LoadPurchaseOrder(number, location)) {
-        if (!w.ordersToReceive()) return;
         const auto picker = openPicker(QStringLiteral("frmListMultiPO"), {{"EP", w.EP()},
                                                                          {"AllItems", false},
                                                                          {"PONumber", QString()},
@@ -180,10 +176,13 @@ void ProgramLineHalf::cmdSearchPO_Click(W& w)
     if (order.RIVDate.isValid()) w.dpRIV->setDate(order.RIVDate);
     w.state.intPORecordNumber = qint64(order.Recordnumber);
     w.showRequisitioner(order.Requisitioner);
-    if (!order.Invoice.trimmed().isEmpty()) w.txtDocNum->setText(order.Invoice);
+    w.txtDocNum->setText(order.Invoice);
 
     auto& po = *w.grdPO;
     const int selected = po.Row();
+    // A row for the order first; a refused duplicate leaves it empty, and the next order added
+    // takes the first empty row.
+    po.AddItem(QString());
     // An order already listed (LookForString2: in another row than the selected one, and the
     // order just loaded) is not listed twice.
     for (int row = 1; row < po.Rows(); ++row) {
@@ -194,13 +193,8 @@ void ProgramLineHalf::cmdSearchPO_Click(W& w)
             ShowInfo(QStringLiteral("PO is already in the list"));
         return;
     }
-    int target = -1;
-    for (int row = 1; row < po.Rows() && target < 0; ++row)
-        if (po.TextMatrix(row, 0).isEmpty()) target = row;
-    if (target < 0) {
-        po.AddItem(QString());
-        target = po.Rows() - 1;
-    }
+    int target = 1;
+    while (!po.TextMatrix(target, 0).isEmpty()) ++target;
     const QStringList texts = W::orderListTexts(number, order.PODate, order.TotalAmount, order.RIVNumber, order.RIVDate);
     for (int col = 0; col < 5; ++col) po.setTextMatrix(target, col, texts.at(col));
 
@@ -375,9 +369,10 @@ void ProgramLineHalf::forgetOrder(W& w)
     if (!w.state.blnManual) w.cmdInvoice->setEnabled(true);
 }
 
+// The multiple-PO frame as a whole: its box and buttons keep their own states inside it.
 void ProgramLineHalf::setMultiFrame(W& w, bool enabled)
 {
-    for (QWidget* c : std::initializer_list<QWidget*>{w.chkMultiple, w.cmdSearchPO, w.cmdDeletePO, w.grdPO}) c->setEnabled(enabled);
+    w.frameMulti->setEnabled(enabled);
 }
 
 // Writes a pulled line into a row as UPDATE LIST would write it from the entry boxes: the

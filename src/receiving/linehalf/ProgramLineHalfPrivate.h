@@ -67,7 +67,7 @@ QDate typedExpiry(W& w);
 // first two run before the price-ceiling check, the last after it. False: refused, message shown.
 bool siteLotRulesPass(W& w, bool beforeCeiling);
 
-// A price in the notice as prices are shown: grouped, two decimals.
+// A price in the reminder: grouped, five decimals ("#,###,##0.00000").
 QString priceText(double v);
 
 // The grid's first row whose lot-tracked item lacks its expiry or lot (its message shown); 0 when

@@ -36,7 +36,6 @@ void ProgramLineHalf::cmdSave_Click(W& w)
         focus(w.grdDetails);
         return;
     }
-    // Only a line changed since it was shown is pending, not a listed line shown in the boxes.
     if (w.entryPending()) {
         ui::MsgBox(QStringLiteral("You have a pending entry. Please click UPDATE LIST button first to add the item in the list."), ui::Buttons::OK,
                    ui::Icon::Information, QStringLiteral("MESSAGE"));
@@ -105,6 +104,8 @@ void ProgramLineHalf::cmdSave_Click(W& w)
             return;
         }
     }
+    // No purchaser given: the clerk saving is the purchaser, and the box says so.
+    if (w.txtPurchaserCode->text().trimmed().isEmpty()) w.txtPurchaserCode->setText(gstrUserID);
     // A new report against several orders names no one order's requisition in its header; each
     // line keeps its own.
     if (w.chkMultiple->isChecked() && w.recordNumber() == 0) w.txtRIV->clear();
@@ -157,12 +158,12 @@ void ProgramLineHalf::txtSupplierCode_Validate(W& w, bool& Cancel)
             w.state.strSupplierID = supplier.SupplierID.trimmed();
             // Another supplier before any line stands: the order taken was the other one's.
             if (!before.isEmpty() && before != w.state.strSupplierID && !w.TheresEntry()) forgetOrder(w);
-            if (site("VLOX")) {
-                const bool open = !w.chkManual->isChecked();
+            // The supplier found stays; only VLOX keeps the box open (without manual receiving), and
+            // KORVU keeps it as it was.
+            if (!site("KORVU")) {
+                const bool open = site("VLOX") && !w.chkManual->isChecked();
                 w.txtSupplierCode->setEnabled(open);
                 w.cmdSearch->setEnabled(open);
-            } else {
-                w.lockSupplierToLines();
             }
         } else {
             Cancel = true;

@@ -72,7 +72,7 @@ void RRRegisterHalf::showList(const db::Rows& rows, const ListLook& look)
     const QStringList captions{QStringLiteral("RecordNumber"), QStringLiteral("Location"), QStringLiteral("SupplierName"),
                                QStringLiteral("Doc. #"), QStringLiteral("Trans. Date"), QStringLiteral("Total Cost"),
                                QStringLiteral("SupplierID"), look.poCaption, QStringLiteral("Remarks"),
-                               QStringLiteral("PORecordNumber"), QStringLiteral("PU_ID"), QStringLiteral("Correction")};
+                               QStringLiteral("PORecordNumber"), QStringLiteral("PU_ID"), QStringLiteral("CorrectionEntry")};
     ui::GridModel* model = m_grid->gridModel();
     if (hasRows) m_grid->bind(rows, captions);
     else model->reset(captions, {});
@@ -80,15 +80,17 @@ void RRRegisterHalf::showList(const db::Rows& rows, const ListLook& look)
         const QDateTime when = db::toDateTime(v);
         return when.isValid() ? when.toString(QStringLiteral("yyyy-MM-dd HH:mm")) : QString();
     });
-    model->setFormatter(colTotal, [](const QVariant& v) { return Currency::fromVariant(v).toLocaleString(); });
+    // The total as its list reads it: a decimal of the list's places, no grouping.
+    const int places = look.totalDecimals;
+    model->setFormatter(colTotal, [places](const QVariant& v) {
+        // Money keeps four decimals: a fifth place reads 0.
+        return Currency::fromVariant(v).toString(qMin(places, 4)) + QString(qMax(places - 4, 0), QLatin1Char('0'));
+    });
     model->setAlignment(colTotal, look.totalAlignment);
     model->setHeaderAlignment(colTotal, look.totalAlignment);
-    // A correction entry says so; an ordinary report shows nothing there.
-    if (look.markCorrections)
-        model->setFormatter(colCorrection, [](const QVariant& v) { return v.toInt() == 1 ? QStringLiteral("Yes") : QString(); });
     // Wide enough for the suppliers' names, "yyyy-MM-dd HH:mm", totals in the millions and the
-    // correction mark's caption.
-    const int widths[colCount] = {0, 2500, 4000, 1600, 2000, 1500, 0, 1200, 5000, 0, 0, look.markCorrections ? 1100 : 0};
+    // correction column's heading.
+    const int widths[colCount] = {0, 2500, 4000, 1600, 2000, 1500, 0, 1200, 5000, 0, 0, look.showCorrections ? 1700 : 0};
     for (int col = 0; col < colCount; ++col) m_grid->setColWidth(col, ui::FlexGrid::twips(widths[col]));
     for (int i = 0; i < model->rowCount(); ++i) {
         const int type = model->value(i, colType).toInt();
@@ -153,7 +155,7 @@ bool RRRegisterHalf::confirmPosting()
         == ui::Answer::Yes;
 }
 
-qint64 RRRegisterHalf::deleteSelected(bool& Refresh)
+qint64 RRRegisterHalf::deleteSelected(bool& Refresh, const std::function<void()>& confirmed)
 {
     ui::line(700);
     const qint64 record = selectedRecord();
@@ -161,6 +163,7 @@ qint64 RRRegisterHalf::deleteSelected(bool& Refresh)
     if (ui::MsgBox(QStringLiteral("Are you sure you want to delete this record?"), ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
         return 0;
     Refresh = true;
+    if (confirmed) confirmed();
     ui::line(702);
     db::Connection& c = Connection();
     db::Transaction t(c);

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QString>
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -32,7 +33,8 @@ protected:
     struct ListLook {
         QString poCaption;                 // the caption of the order column
         Qt::Alignment totalAlignment;      // of the total and its caption
-        bool markCorrections = false;      // "Yes" in a shown column for a correction entry
+        int totalDecimals = 2;             // the decimals the total is listed with
+        bool showCorrections = false;      // the CorrectionEntry column shown, as stored
     };
 
     RRRegisterHalf() = default;
@@ -65,8 +67,9 @@ protected:
     // The question before a posting; true on Yes.
     static bool confirmPosting();
     // Asks and deletes the selected document in one transaction; its record number when deleted,
-    // 0 when not asked, declined or posted meanwhile (said so). Refresh is set once asked.
-    qint64 deleteSelected(bool& Refresh);
+    // 0 when not asked, declined or posted meanwhile (said so). Refresh is set once asked;
+    // confirmed runs on Yes, before the delete (the log line of the command clicked).
+    qint64 deleteSelected(bool& Refresh, const std::function<void()>& confirmed = {});
 
     virtual void NewRR(bool& Refresh) = 0;
     virtual void EditRR(bool& Refresh) = 0;

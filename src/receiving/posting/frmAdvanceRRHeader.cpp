@@ -47,7 +47,7 @@ void frmAdvanceRRHeader::LoadHeader()
     const db::Rows rows = sp_Inv_ListRRHeader(Connection(), listFilter());
     line(102);
     for (int i = 1; i <= 4; ++i) cmdOptions[i]->setEnabled(!rows.isEmpty());
-    showList(rows, {QStringLiteral("PO/Inv#"), Qt::AlignCenter, false});
+    showList(rows, {QStringLiteral("PO/Inv#"), Qt::AlignCenter, 4, false});
 }
 
 void frmAdvanceRRHeader::grdHeader_DblClick()
@@ -167,5 +167,6 @@ bool frmAdvanceRRHeader::PostTransfers(qint64 RecordNumber, bool& Refresh)
 
 void frmAdvanceRRHeader::DeleteRR(bool& Refresh)
 {
-    if (deleteSelected(Refresh) > 0) SaveUserLog(QStringLiteral("Click Delete Purchase Recording.. RR# ") + cell(colDocNum));
+    // The command confirmed is logged as clicked, before the delete (which may find it posted).
+    deleteSelected(Refresh, [this] { SaveUserLog(QStringLiteral("Click Delete Purchase Recording.. RR# ") + cell(colDocNum)); });
 }

@@ -82,7 +82,8 @@ void frmRRHeader::LoadHeader()
     cmdOptions_2->setEnabled(hasRows);
     cmdOptions_3->setEnabled(hasRows);
     line(104);
-    showList(rows, {QStringLiteral("PO"), Qt::AlignRight | Qt::AlignVCenter, true});
+    // ZEV's list has no correction column.
+    showList(rows, {QStringLiteral("PO"), Qt::AlignCenter, 5, !atSite("ZEV")});
 }
 
 void frmRRHeader::grdRRList_DblClick()

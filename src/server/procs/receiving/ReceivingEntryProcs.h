@@ -41,7 +41,9 @@ std::optional<db::Row> rrPermit(db::Connection& c, qint64 recordNumber);
 // PORecordNumber, ads, "transfer?", AverageCost, Transcode, VatInclusive, POSequenceNumber,
 // addDiscount, PONumber, isConvertKit, isUpdateAllLoc, targetlocation, PriceStatus, dRIVNumber,
 // GrossAmount, TotalGrossAmount. Marks as the grid keeps them: "*" free goods / donation / regular,
-// "Y" ADS, transfer, VAT inclusive, kit, update all locations. The mark-ups, the out-patient price
+// "Y" ADS, transfer, kit; VAT inclusive and update all locations as stored (a save writes them
+// back as they were; a NULL update mark reads "Y", as the register counts it). The mark-ups, the
+// out-patient price
 // and the transfer code are the item's at the location (empty text when it has no row there);
 // oldListCost is the item master's list cost.
 db::Rows sp_Inv_RRDetails(db::Connection& c, qint64 recordNumber, const QString& locationId);
