@@ -605,7 +605,6 @@ TEST_F(LocationWindowTest, StockLevelDaysAtKWZTAndTransfersAtKORVU)
         const Case cases[] = {
             {w->txtCeilingDays, "", "Invalid ceiling buffer."},
             {w->txtFloorDays, "x", "An error has occured. Please contact IT Personnel for assistance.\r\nInvalid buffer."},
-            {w->txtLTDays, "two", "Invalid lead time."},
         };
         for (const Case& t : cases) {
             SCOPED_TRACE(t.message);
@@ -618,10 +617,23 @@ TEST_F(LocationWindowTest, StockLevelDaysAtKWZTAndTransfersAtKORVU)
             leave(t.box, w->txtPrefixWD);
             EXPECT_EQ(t.box->text(), QStringLiteral("0"));
         }
+        // The lead time has no check of its own: left with a text or a negative number, it stays;
+        // the save stores the number typed and refuses a text that is none.
+        ui.clear();
+        w->txtLTDays->setText(QStringLiteral("two"));
+        leave(w->txtLTDays, w->txtPrefixWD);
+        EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), w->txtPrefixWD);
         w->txtCeilingDays->setText(QStringLiteral("45.5"));
         w->cmdSave->click();
+        EXPECT_EQ(ui.last().text, QStringLiteral("Invalid lead time."));
+        EXPECT_EQ(QApplication::focusWidget(), w->txtLTDays);
+        w->txtLTDays->setText(QStringLiteral("-5"));
+        leave(w->txtLTDays, w->txtPrefixWD);
+        EXPECT_EQ(w->txtLTDays->text(), QStringLiteral("-5"));
+        w->cmdSave->click();
         EXPECT_EQ(scalar(QStringLiteral("SELECT CeilingDays || '/' || FloorDays || '/' || LTDay FROM tbInvLocation")),
-                  db().engine() == db::Engine::SQLite ? QStringLiteral("45.5/0.0/0.0") : QStringLiteral("45.5/0/0"));
+                  db().engine() == db::Engine::SQLite ? QStringLiteral("45.5/0.0/-5.0") : QStringLiteral("45.5/0/-5"));
         // Not at KORVU: the inventory type is kept as it was.
         EXPECT_EQ(column(QStringLiteral("1"), QStringLiteral("InventoryType")), QStringLiteral("C"));
     }

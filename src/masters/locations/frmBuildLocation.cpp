@@ -436,14 +436,6 @@ void frmBuildLocation::txtFloorDays_Validate(bool& Cancel)
     Cancel = true;
 }
 
-void frmBuildLocation::txtLTDays_Validate(bool& Cancel)
-{
-    const QString refusal = checkDays(txtLTDays, QStringLiteral("Invalid lead time."));
-    if (refusal.isEmpty()) return;
-    modErrorHandling::ShowInfo(refusal);
-    Cancel = true;
-}
-
 void frmBuildLocation::chckMedicine_Click()
 {
     if (chckMedicine->isChecked()) chckSupply->setChecked(false);
@@ -486,7 +478,8 @@ bool frmBuildLocation::validate()
     if (site("KWZT")) {
         if (QString r = checkDays(txtCeilingDays, QStringLiteral("Invalid ceiling buffer.")); !r.isEmpty()) return refuse(r, txtCeilingDays);
         if (QString r = checkDays(txtFloorDays, QStringLiteral("Invalid buffer.")); !r.isEmpty()) return refuse(r, txtFloorDays, true);
-        if (QString r = checkDays(txtLTDays, QStringLiteral("Invalid lead time.")); !r.isEmpty()) return refuse(r, txtLTDays);
+        // The lead time is stored as typed, a negative one too; only a text that is no number is refused.
+        if (!modTools::IsNumeric(txtLTDays->text())) return refuse(QStringLiteral("Invalid lead time."), txtLTDays);
     }
     const QString typed = txtDivision->text().trimmed();
     const QString division = isDigits(typed) ? QString::number(typed.toLongLong()) : typed;

@@ -37,7 +37,6 @@ public slots:
     void txtSectionID_Validate(bool& Cancel);
     void txtCeilingDays_Validate(bool& Cancel);
     void txtFloorDays_Validate(bool& Cancel);
-    void txtLTDays_Validate(bool& Cancel);
     void chckMedicine_Click();
     void chckSupply_Click();
 
