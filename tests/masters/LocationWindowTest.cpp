@@ -494,11 +494,6 @@ TEST_F(LocationWindowTest, SectionHeadAndSectionAtQ7TX)
     insertRow(QStringLiteral("tbInvSection"), {{"ID", 3}, {"SectionName", "SURGERY"}, {"isActive", 1}});
     insertRow(QStringLiteral("tbInvSection"), {{"ID", 4}, {"SectionName", "MEDICINE"}, {"isActive", 1}});
     location(QStringLiteral("1"), QStringLiteral("WARD"), {{"SectionHeadID", "GONE"}, {"SectionID", 99}, {"RespCode", "R1"}});
-    auto w = open();
-    activate(w.get());
-
-    // A location whose head and section are no longer found opens their pickers as it loads: the
-    // head's closed without a choice empties its box, the section's leaves the box as it was.
     QStringList pickers;
     ui.onModal(QStringLiteral("frmDispenser"), [&](QDialog* d) {
         pickers << d->objectName() + QLatin1Char(':') + d->property("SearchString").toString();
@@ -508,6 +503,20 @@ TEST_F(LocationWindowTest, SectionHeadAndSectionAtQ7TX)
         pickers << d->objectName();
         return int(QDialog::Rejected);
     });
+
+    // Elsewhere the boxes are hidden: the location loads without looking them up.
+    modInventory::gstrClientName.clear();
+    {
+        auto elsewhere = open();
+        edit(*elsewhere, QStringLiteral("1"));
+        EXPECT_TRUE(pickers.isEmpty()) << pickers.join(QLatin1Char(',')).toStdString();
+    }
+    modInventory::gstrClientName = QStringLiteral("Q7TX");
+    auto w = open();
+    activate(w.get());
+
+    // A location whose head and section are no longer found opens their pickers as it loads: the
+    // head's closed without a choice empties its box, the section's leaves the box as it was.
     edit(*w, QStringLiteral("1"));
     EXPECT_EQ(pickers, (QStringList{"frmDispenser:GONE", "frmSectionLookUp"}));
     EXPECT_TRUE(w->txtReq->text().isEmpty());

@@ -247,8 +247,11 @@ bool frmBuildLocation::loadLocationDetails(const QString& code)
     txtRespAcronym->setText(r.RespAcronym);
     txtReq->setText(r.SectionHeadID);
     txtSectionID->setText(r.SectionCode);
-    lookUpSectionHead(false);
-    lookUpSection(false);
+    // The section head and section are looked up where their boxes are shown.
+    if (site("Q7TX")) {
+        lookUpSectionHead(false);
+        lookUpSection(false);
+    }
     chkListCost->setChecked(r.UseListCost);
     m_loadedListCost = pageSwitch("113") && r.UseListCost;
     if (pageSwitch("115")) chkPharmaceutical->setChecked(r.isVATABLE());
