@@ -33,7 +33,7 @@ struct Kind {
     bool modalReport;
     const char* heading;
     bool* right;
-    bool numberedNotice = false;   // list and save failures in the error notice
+    bool saveNotice = false;   // a failed save is said in the error notice, else in a plain box
     bool printWhileEditing = false;   // PRINT stays enabled on the edit page
     bool printOnEmptyList = false;    // a page change to an empty list leaves PRINT enabled
 };
@@ -45,7 +45,7 @@ const Kind kKinds[] = {
     {"frmBuildSubClass", "Build File (Sub Classification)", "tbInvSubClass", "SubClassID", "SubClassDesc", "Status", false, false, 30, 32767,
      "Invalid Description...", "rptSubClassification.rpt", false, false, "SUB CLASSIFICATION TABLE", &modInventory::isProdClassTable},
     {"frmBuildCategory", "Build File (Category)", "tbInvCategory", "CategoryID", "Category", "Active", false, false, 30, 32767,
-     "Invalid Description...", "rptCategoryTable.rpt", false, false, "CATEGORY TABLE", &modInventory::isProdClassTable, true},
+     "Invalid Description...", "rptCategoryTable.rpt", false, false, "CATEGORY TABLE", &modInventory::isProdClassTable},
     {"frmBuildUnitOfMeasure", "Build File (Unit of Measure)", "tbInvUnitOfMeasure", "UnitOfMeasureID", "UnitOfMeasure", "Status", true,
      false, 30, 32767, "Invalid Description...", "rptUnitOfMeasure.rpt", true, false, "UNIT OF MEASURE TABLE", &modInventory::isUOMTable},
     {"frmBuildTerms", "Build File (Terms of Payment)", "tbInvTerms", "TermsID", "Terms", "Status", true, false, 50, 32767,
@@ -501,6 +501,39 @@ TEST_F(CodeTableWindowTest, KeysOfTheListAndTheEditPage)
     x.c<QPushButton>("cmdSave")->click();
     EXPECT_EQ(descriptionOf(k, QStringLiteral("1")), QStringLiteral("O'BRIEN'S"));
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+}
+
+// A save the database refuses: the window says why in its own box and keeps what was typed.
+TEST_F(CodeTableWindowTest, AFailedSaveIsSaidInTheWindowsBoxAndTheEditPageStays)
+{
+    for (const Kind& k : kKinds) {
+        SCOPED_TRACE(k.window);
+        seed(k, QStringLiteral("7"), QStringLiteral("SEVENTH ENTRY"), QStringLiteral("A"));
+        const Window x = open(k);
+        x.select(QStringLiteral("7"));
+        x.option(1)->click();
+        ASSERT_EQ(x.tab()->currentIndex(), 1);
+        x.description()->setText(QStringLiteral("RENAMED"));
+        ui.clear();
+        {
+            FailingWrite failing(db(), QLatin1String(k.table), QStringLiteral("UPDATE"));
+            x.c<QPushButton>("cmdSave")->click();
+        }
+        ASSERT_FALSE(ui.messages().isEmpty());
+        const ui::Message shown = ui.last();
+        EXPECT_EQ(shown.buttons, ui::Buttons::OK);
+        if (k.saveNotice) {
+            EXPECT_EQ(shown.icon, ui::Icon::Critical);
+            EXPECT_TRUE(shown.text.startsWith(QStringLiteral("An error has occured. Please contact IT Personnel for assistance.")))
+                << shown.text.toStdString();
+        } else {
+            EXPECT_EQ(shown.icon, ui::Icon::None) << shown.text.toStdString();
+            EXPECT_FALSE(shown.text.contains(QStringLiteral("Please contact IT Personnel"))) << shown.text.toStdString();
+        }
+        EXPECT_EQ(x.tab()->currentIndex(), 1);
+        EXPECT_EQ(x.description()->text(), QStringLiteral("RENAMED"));
+        EXPECT_EQ(descriptionOf(k, QStringLiteral("7")), QStringLiteral("SEVENTH ENTRY"));
+    }
 }
 
 TEST_F(CodeTableWindowTest, PrintShowsTheTableListingOfTheStatusShown)
