@@ -68,7 +68,7 @@ TEST_F(ListHeadingsTest, EveryListAndPickerIsHeadedAlikeOnEitherEngine)
              lookup->setActiveConnection(db());
              lookup->setSearchString(QStringLiteral("A"));
          }},
-        {"frmDivision", {}, {"grdListing: Code|Division"}, {}, [](QWidget* w) { static_cast<frmDivision*>(w)->RefreshList(0); }},
+        {"frmDivision", {}, {"grdListing: DivisionID|DivisionName|Status"}, {}, [](QWidget* w) { static_cast<frmDivision*>(w)->RefreshList(0); }},
         {"frmSectionLookUp", {}, {"fgGrid: ID|Section Name"}},
         {"frmBuildFile", {{"BuildFileType", "Sections"}}, {"grdListing: ID|Section Name|Status"}},
         {"frmBuildFile", {{"BuildFileType", "Procurement Methods"}}, {"grdListing: ID|Procurement Method|Status"}},

@@ -462,6 +462,8 @@ TEST_F(LocationWindowTest, TheDivisionIsLookedUpByCodeOrChosenInItsPicker)
     QTest::keyClick(w->txtDivision, Qt::Key_Return);
     frmDivision* picker = w->divisionPicker();
     ASSERT_NE(picker, nullptr);
+    // Every column of the division table, headed by its name.
+    EXPECT_EQ(headers(picker->grdListing), (QStringList{"DivisionID", "DivisionName", "Status"}));
     EXPECT_EQ(MastersTest::column(picker->grdListing), (QStringList{"12", "13"}));
     picker->grdListing->setRow(2);
     picker->cmdSave->click();
