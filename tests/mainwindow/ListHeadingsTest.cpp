@@ -69,7 +69,7 @@ TEST_F(ListHeadingsTest, EveryListAndPickerIsHeadedAlikeOnEitherEngine)
              lookup->setSearchString(QStringLiteral("A"));
          }},
         {"frmDivision", {}, {"grdListing: DivisionID|DivisionName|Status"}, {}, [](QWidget* w) { static_cast<frmDivision*>(w)->RefreshList(0); }},
-        {"frmSectionLookUp", {}, {"fgGrid: ID|Section Name"}},
+        {"frmSectionLookUp", {}, {"fgGrid: |ID|Section Name|isActive"}},
         {"frmBuildFile", {{"BuildFileType", "Sections"}}, {"grdListing: ID|Section Name|Status"}},
         {"frmBuildFile", {{"BuildFileType", "Procurement Methods"}}, {"grdListing: ID|Procurement Method|Status"}},
         {"frmBuildFile", {{"BuildFileType", "Source of Fundings"}}, {"grdListing: ID|Source of Funding|Status"}},

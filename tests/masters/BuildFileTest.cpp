@@ -288,25 +288,30 @@ TEST_F(BuildFileTest, TheSectionPickerLooksUpAnIDOrLetsTheUserChoose)
     }
 
     // Shown: the active sections whose name begins with the text or whose ID is its number.
+    // A narrow blank column, then the section's columns.
     p.strSearch = QStringLiteral("12");
     ASSERT_TRUE(p.load());
-    EXPECT_EQ(column(p.fgGrid, 1), (QStringList{"12TH FLOOR", "PEDIATRICS"}));
+    EXPECT_EQ(headers(p.fgGrid), (QStringList{"", "ID", "Section Name", "isActive"}));
+    EXPECT_EQ(column(p.fgGrid, 2), (QStringList{"12TH FLOOR", "PEDIATRICS"}));
+    EXPECT_EQ(column(p.fgGrid, 3), (QStringList{"1", "1"}));
     p.txtSearch->setText(QStringLiteral("P"));
     p.cmdSearch->click();
-    EXPECT_EQ(column(p.fgGrid, 1), (QStringList{"PEDIATRICS", "PHARMACY"}));
+    EXPECT_EQ(column(p.fgGrid, 2), (QStringList{"PEDIATRICS", "PHARMACY"}));
     p.fgGrid->setRow(2);
     p.cmdOptions_1->click();
     EXPECT_TRUE(p.isOK);
     EXPECT_EQ(p.SectionID, QStringLiteral("4"));
     EXPECT_EQ(p.SectionName, QStringLiteral("PHARMACY"));
 
-    // Nothing to choose on an empty list.
+    // Select on an empty list chooses no section.
     frmSectionLookUp empty;
     empty.strSearch = QStringLiteral("ZZZ");
     ASSERT_TRUE(empty.load());
-    EXPECT_FALSE(empty.cmdOptions_1->isEnabled());
+    EXPECT_EQ(headers(empty.fgGrid), (QStringList{"", "ID", "Section Name", "isActive"}));
     empty.cmdOptions_1->click();
-    EXPECT_FALSE(empty.isOK);
+    EXPECT_TRUE(empty.isOK);
+    EXPECT_TRUE(empty.SectionID.isEmpty());
+    EXPECT_TRUE(empty.SectionName.isEmpty());
 }
 
 TEST_F(BuildFileTest, TwoWorkstationsSavingNewEntriesAtOnceGetTwoIDs)

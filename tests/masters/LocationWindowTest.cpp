@@ -587,7 +587,7 @@ TEST_F(LocationWindowTest, SectionHeadAndSectionAtQ7TX)
     EXPECT_EQ(w->txtSectionName->text(), QStringLiteral("SURGERY"));
     ui.onModal(QStringLiteral("frmSectionLookUp"), [](QDialog* d) {
         auto* p = static_cast<frmSectionLookUp*>(d);
-        EXPECT_EQ(MastersTest::column(p->fgGrid, 1), (QStringList{"MEDICINE"}));
+        EXPECT_EQ(MastersTest::column(p->fgGrid, 2), (QStringList{"MEDICINE"}));
         p->cmdOptions_1->click();
         return int(QDialog::Accepted);
     });

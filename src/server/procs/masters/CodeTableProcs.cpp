@@ -182,7 +182,7 @@ std::optional<db::Row> sp_Inv_FindSection(db::Connection& c, qint64 id)
 
 db::Rows sp_Inv_ListSections(db::Connection& c, const QString& text, qint64 id)
 {
-    return c.rows(QStringLiteral("SELECT ID AS \"ID\", SectionName AS \"Section Name\" FROM tbInvSection "
+    return c.rows(QStringLiteral("SELECT ID AS \"ID\", SectionName AS \"Section Name\", isActive AS \"isActive\" FROM tbInvSection "
                                  "WHERE isActive = 1 AND (%1 OR ID = :id) ORDER BY SectionName, ID")
                       .arg(c.dialect().likeNoCase(QStringLiteral("SectionName"), QStringLiteral(":name"))),
                   {{QStringLiteral("name"), db::likeStartsWith(text.trimmed())}, {QStringLiteral("id"), id}});

@@ -79,5 +79,5 @@ qint64 sp_Inv_SaveBuildFile(db::Connection& c, const BuildFileSpec& t, qint64 id
 // The section of an ID, active or not (ID, SectionName).
 std::optional<db::Row> sp_Inv_FindSection(db::Connection& c, qint64 id);
 // The active sections whose name begins with the text or whose ID is `id`, by name (ID,
-// "Section Name").
+// "Section Name", isActive).
 db::Rows sp_Inv_ListSections(db::Connection& c, const QString& text, qint64 id);
