@@ -103,7 +103,8 @@ private:
     void highlightMarkup(QLineEdit* box, const QString& masterMarkup);
     void setMasterMarkup(QLineEdit* box, const QString& masterMarkup);
     bool markupToPrice(bool inPatient, bool& Cancel);
-    bool tierMarkupToPrice(QLineEdit* markup, QLineEdit* price, const QString& message, QLineEdit* next, bool& Cancel);
+    // A VA or HMO mark-up prices its box; left with Enter, `focus` takes the focus afterwards.
+    bool tierMarkupToPrice(QLineEdit* markup, QLineEdit* price, const QString& message, QLineEdit* focus, bool& Cancel);
     // The cost the location's prices come from; nothing after the notice that the average cost
     // is missing.
     std::optional<double> locationPriceCost();

@@ -428,7 +428,7 @@ void frmBuildProductDept::txtMarkupOut_Validate(bool& Cancel)
     markupToPrice(false, Cancel);
 }
 
-bool frmBuildProductDept::tierMarkupToPrice(QLineEdit* markup, QLineEdit* price, const QString& message, QLineEdit* next, bool& Cancel)
+bool frmBuildProductDept::tierMarkupToPrice(QLineEdit* markup, QLineEdit* price, const QString& message, QLineEdit* focus, bool& Cancel)
 {
     // Under switch 123 the VA boxes show the item's MRP and MWP: no mark-ups to price.
     if (gclsSwitches.Switch123() && (markup == txtVAMarkUpIn || markup == txtVAMarkUpOut)) return false;
@@ -445,8 +445,10 @@ bool frmBuildProductDept::tierMarkupToPrice(QLineEdit* markup, QLineEdit* price,
     const double value = ComputeSellingPrice(tierPriceCost(), packingValue(), modTools::NumOrZero(markup->text()), gdblInPatientRounding,
                                              false, m_detailLocationID);
     price->setText(priceText(value));
-    if (next && next != markup && next->isEnabled() && next->isVisible()) {
-        QPointer<QLineEdit> target(next);
+    // Left with Enter, the focus goes back to the box (the HMO in-patient one: on to the
+    // out-patient one), after the Tab that Enter stands for.
+    if (pubKeyAscii == 13 && focus->isEnabled() && focus->isVisible()) {
+        QPointer<QLineEdit> target(focus);
         QMetaObject::invokeMethod(this, [target] {
             if (target) target->setFocus(Qt::OtherFocusReason);
         }, Qt::QueuedConnection);
@@ -457,13 +459,13 @@ bool frmBuildProductDept::tierMarkupToPrice(QLineEdit* markup, QLineEdit* price,
 void frmBuildProductDept::txtVAMarkUpIn_Validate(bool& Cancel)
 {
     line(100);
-    tierMarkupToPrice(txtVAMarkUpIn, txtVAMarkUpInPrice, QStringLiteral("Invalid VA Markup."), nullptr, Cancel);
+    tierMarkupToPrice(txtVAMarkUpIn, txtVAMarkUpInPrice, QStringLiteral("Invalid VA Markup."), txtVAMarkUpIn, Cancel);
 }
 
 void frmBuildProductDept::txtVAMarkUpOut_Validate(bool& Cancel)
 {
     line(100);
-    tierMarkupToPrice(txtVAMarkUpOut, txtVAMarkUpOutPrice, QStringLiteral("Invalid VA Markup."), nullptr, Cancel);
+    tierMarkupToPrice(txtVAMarkUpOut, txtVAMarkUpOutPrice, QStringLiteral("Invalid VA Markup."), txtVAMarkUpOut, Cancel);
 }
 
 void frmBuildProductDept::txtHMOMarkUpIn_Validate(bool& Cancel)
@@ -475,7 +477,7 @@ void frmBuildProductDept::txtHMOMarkUpIn_Validate(bool& Cancel)
 void frmBuildProductDept::txtHMOMarkUpOut_Validate(bool& Cancel)
 {
     line(100);
-    tierMarkupToPrice(txtHMOMarkUpOut, txtHMOMarkUpOutPrice, QStringLiteral("Invalid HMO Markup."), nullptr, Cancel);
+    tierMarkupToPrice(txtHMOMarkUpOut, txtHMOMarkUpOutPrice, QStringLiteral("Invalid HMO Markup."), txtHMOMarkUpOut, Cancel);
 }
 
 // ---------------------------------------------------------------- number boxes

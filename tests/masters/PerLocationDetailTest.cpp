@@ -406,7 +406,30 @@ TEST_F(PerLocationDetailTest, VAAndHMOMarkupsPriceWithEnterAndRefuseWhatIsNoPosi
     type(w.txtHMOMarkUpIn, QStringLiteral("10"));
     leave(w.txtHMOMarkUpIn);
     EXPECT_EQ(w.txtHMOMarkUpInPrice->text(), QStringLiteral("132.00000"));
-    EXPECT_TRUE(w.txtHMOMarkUpOut->hasFocus());
+
+    // After Enter the focus stays in the box priced, from the HMO in-patient box it goes on to
+    // the out-patient one; left with Tab it moves on as Tab does.
+    const struct {
+        QLineEdit* box;
+        QLineEdit* afterEnter;
+    } focus[] = {{w.txtVAMarkUpIn, w.txtVAMarkUpIn},
+                 {w.txtVAMarkUpOut, w.txtVAMarkUpOut},
+                 {w.txtHMOMarkUpIn, w.txtHMOMarkUpOut},
+                 {w.txtHMOMarkUpOut, w.txtHMOMarkUpOut}};
+    for (const auto& f : focus) {
+        SCOPED_TRACE(f.box->objectName().toStdString());
+        type(f.box, QStringLiteral("12"));
+        leave(f.box);
+        EXPECT_EQ(QApplication::focusWidget(), f.afterEnter);
+        f.box->setFocus();
+        ui::focusNextField(f.box);
+        QWidget* const tabbed = QApplication::focusWidget();
+        type(f.box, QStringLiteral("15"));
+        leave(f.box, Qt::Key_Tab);
+        EXPECT_EQ(f.box->text(), QStringLiteral("15.00000"));
+        EXPECT_EQ(QApplication::focusWidget(), tabbed);
+    }
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
     type(w.txtHMOMarkUpOut, QStringLiteral("X"));
     leave(w.txtHMOMarkUpOut);
     EXPECT_EQ(ui.last().text, QStringLiteral("Invalid HMO Markup."));
