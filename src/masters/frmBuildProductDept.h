@@ -75,7 +75,6 @@ public slots:
     void txtSellingPriceIn_Validate(bool& Cancel);
     void txtSellingPriceOut_Validate(bool& Cancel);
     void txtLC_Validate(bool& Cancel);
-    void txtPPMP_Validate(bool& Cancel);
     void txtFloor_Validate(bool& Cancel);
     void txtCeiling_Validate(bool& Cancel);
     void txtAverageCost_KeyPress(int& KeyAscii);
@@ -140,6 +139,7 @@ private:
     double m_loadedPPMP = 0;
     TierRatesRead m_loadedVA, m_loadedHMO;
     QHash<const QLineEdit*, QString> m_loadedTexts;
+    QHash<const QLineEdit*, double> m_loadedNumbers;
     bool boxChanged(const QLineEdit* box) const { return !m_loadedTexts.contains(box) || m_loadedTexts.value(box) != box->text(); }
     ui::UnsavedEntries m_entries{this};   // the detail tab's entries
     bool m_listing = false;
