@@ -194,8 +194,16 @@ TEST_F(LocationWindowTest, ASaveWritesBackEveryColumnItDidNotChange)
         const char* name;
         const char* site;
         bool switches;   // 112 to 115 on
-    } cases[] = {{"no site", "", false}, {"switches 112 to 115", "", true}, {"Q7TX", "Q7TX", false},
-                 {"KWZT", "KWZT", false},  {"KORVU", "KORVU", false},          {"ZIRNO", "ZIRNO", false}};
+        QVariantMap other;   // the location's own values where the case needs others
+    } cases[] = {{"no site", "", false, {}},
+                 {"switches 112 to 115", "", true, {}},
+                 // One box for both flags, showing the VATABLE one: the pharmaceutical flag stays.
+                 {"switches 112 to 115, VATABLE off and pharmaceutical on", "", true, {{"isVATABLE", 0}}},
+                 {"the same at ZIRNO", "ZIRNO", true, {{"isVATABLE", 0}}},
+                 {"Q7TX", "Q7TX", false, {}},
+                 {"KWZT", "KWZT", false, {}},
+                 {"KORVU", "KORVU", false, {}},
+                 {"ZIRNO", "ZIRNO", false, {}}};
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -218,6 +226,12 @@ TEST_F(LocationWindowTest, ASaveWritesBackEveryColumnItDidNotChange)
                   {"CeilingDays", 2.005},   {"FloorDays", 0.000001},     {"LTDay", 9.1234},            {"isBranch", 1},
                   {"isPharmaceutical", 1},  {"PRPrefix", "PR"},          {"RespCode", "RC"},           {"RespAcronym", "RA"},
                   {"SectionHeadID", "E1"},  {"SectionID", 3},            {"isConsolidatePPMP", 1},     {"EditCount", 3}});
+        {
+            const auto setup = seeding();
+            for (auto it = c.other.cbegin(); it != c.other.cend(); ++it)
+                db().exec(QStringLiteral("UPDATE tbInvLocation SET %1 = :v WHERE LocationID = :id").arg(db::checkedIdentifier(it.key())),
+                          {{QStringLiteral("v"), it.value()}, {QStringLiteral("id"), id}});
+        }
         const auto before = storedRow(QStringLiteral("tbInvLocation"), QStringLiteral("LocationID"), id);
         auto w = open();
         w->chkActive->click();

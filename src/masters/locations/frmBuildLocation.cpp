@@ -197,6 +197,7 @@ void frmBuildLocation::newRecord()
     cboBusinessType->setBoundText(QString());
     optPriceSetup_0->setChecked(true);
     m_loadedListCost = false;
+    m_loadedPharmaceutical = false;
     readPageSwitches();
 }
 
@@ -257,6 +258,7 @@ bool frmBuildLocation::loadLocationDetails(const QString& code)
     if (pageSwitch("115")) chkPharmaceutical->setChecked(r.isVATABLE());
     else if (pageSwitch("114")) chkPharmaceutical->setChecked(r.isPharmaceutical);
     else chkPharmaceutical->setChecked(false);
+    m_loadedPharmaceutical = chkPharmaceutical->isChecked();
     chckSupply->setChecked(r.InventoryType.trimmed() == QLatin1String("C"));
     chckMedicine->setChecked(r.InventoryType.trimmed() == QLatin1String("P"));
     setLoadedVersion(r.EditCount);
@@ -538,7 +540,10 @@ std::optional<masters::MaintenanceWindow::Refusal> frmBuildLocation::save(db::Co
     // An empty division box stores the division "0", as the locations without one have it.
     r.DivID = isDigits(txtDivision->text()) ? QString::number(txtDivision->text().trimmed().toLongLong()) : QStringLiteral("0");
     if (pageSwitch("113")) r.UseListCost = chkListCost->isChecked();
-    if (pageSwitch("114")) r.isPharmaceutical = chkPharmaceutical->isChecked();
+    // Under both switches the box shows the VATABLE flag: the pharmaceutical one follows it only
+    // when the box was changed.
+    if (pageSwitch("114") && (!pageSwitch("115") || isNew || chkPharmaceutical->isChecked() != m_loadedPharmaceutical))
+        r.isPharmaceutical = chkPharmaceutical->isChecked();
     if (pageSwitch("115")) r.setIsVATABLE(chkPharmaceutical->isChecked());
     if (m_requestColumn) r.InRequestLocation = chkRequestLocation->isChecked();
     line(304);
