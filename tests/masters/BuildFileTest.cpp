@@ -69,13 +69,17 @@ TEST_F(BuildFileTest, EachListInItsWindowSearchedFilteredAndOrdered)
         row(k, 6, QStringLiteral("NO FLAG"), QVariant());
         auto w = open(k);
         EXPECT_EQ(w->windowTitle(), QLatin1String(k.type));
-        // Always in ID order: "Desc" and "Code" only list again.
+        // Every column of the table, headed by its name; always in ID order: "Desc" and "Code"
+        // only list again.
+        EXPECT_EQ(headers(w->grdListing), (QStringList{"ID", QLatin1String(k.name), "isActive"}));
         EXPECT_TRUE(w->optSorting_1->isChecked());
         EXPECT_EQ(column(w->grdListing), (QStringList{"3", "7"}));
+        EXPECT_EQ(column(w->grdListing, 2), (QStringList{"1", "1"}));
         w->optSorting_0->click();
         EXPECT_EQ(column(w->grdListing), (QStringList{"3", "7"}));
         w->chkActive->click();
         EXPECT_EQ(column(w->grdListing), (QStringList{"5", "6"}));   // 0 and NULL are inactive
+        EXPECT_EQ(column(w->grdListing, 2), (QStringList{"0", ""}));
         w->chkActive->click();
         // The search text filters every listing while it stays in the box; it matches inside names.
         w->txtSearch->setText(QStringLiteral("IREC"));
