@@ -269,6 +269,9 @@ TEST_F(ItemMasterRoundTripTest, ASaveWritesBackEveryColumnItDidNotChange)
         edit(*w, id);
         ASSERT_EQ(w->tabBuildFile->currentIndex(), 1);
         ASSERT_EQ(w->txtCode->text(), id);
+        // QZ shows "Special"; the VIP mark is loaded and saved but never shown.
+        EXPECT_EQ(w->chkSpecial->isVisible(), QLatin1String(c.site) == QLatin1String("QZ"));
+        EXPECT_FALSE(w->chkVIP->isVisible());
         c.change(*w);
         w->cmdSave->click();
         ASSERT_EQ(ui.last().text, QStringLiteral("Item successfully updated.")) << ui.texts().join(QLatin1Char('\n')).toStdString();
