@@ -141,6 +141,15 @@ protected:
         return scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :c").arg(QLatin1String(k.description), QLatin1String(k.table), QLatin1String(k.key)),
                       {{QStringLiteral("c"), k.integerKey ? QVariant(code.toInt()) : QVariant(code)}});
     }
+    // The window opened on the edit page of one row, as EDIT on its list row opens it.
+    Window editing(const Kind& k, const QString& code)
+    {
+        Window x = open(k);
+        x.select(code);
+        x.option(1)->click();
+        EXPECT_EQ(x.tab()->currentIndex(), 1);
+        return x;
+    }
     void addNew(const Window& x, const QString& description)
     {
         x.option(0)->click();
@@ -265,10 +274,7 @@ TEST_F(CodeTableWindowTest, EditChangesTheRowUnderItsCode)
     for (const Kind& k : kKinds) {
         SCOPED_TRACE(k.window);
         seed(k, QStringLiteral("4"), QStringLiteral("OLD NAME"), QStringLiteral("A"));
-        const Window x = open(k);
-        x.select(QStringLiteral("4"));
-        x.option(1)->click();
-        ASSERT_EQ(x.tab()->currentIndex(), 1);
+        const Window x = editing(k, QStringLiteral("4"));
         EXPECT_EQ(x.code()->text(), QStringLiteral("4"));
         EXPECT_EQ(x.description()->text(), QStringLiteral("OLD NAME"));
         EXPECT_FALSE(x.option(0)->isEnabled());
@@ -509,10 +515,7 @@ TEST_F(CodeTableWindowTest, AFailedSaveIsSaidInTheWindowsBoxAndTheEditPageStays)
     for (const Kind& k : kKinds) {
         SCOPED_TRACE(k.window);
         seed(k, QStringLiteral("7"), QStringLiteral("SEVENTH ENTRY"), QStringLiteral("A"));
-        const Window x = open(k);
-        x.select(QStringLiteral("7"));
-        x.option(1)->click();
-        ASSERT_EQ(x.tab()->currentIndex(), 1);
+        const Window x = editing(k, QStringLiteral("7"));
         x.description()->setText(QStringLiteral("RENAMED"));
         ui.clear();
         {
