@@ -191,7 +191,6 @@ void frmBuildProduct::Form_Load()
             Frame10->show();
         } else if (site("QZ")) {
             chkSpecial->show();
-            chkVIP->show();
         }
         line(110);
         fillLists();

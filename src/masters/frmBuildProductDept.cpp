@@ -117,7 +117,7 @@ void frmBuildProductDept::Form_Load()
     txtMaximumStockLevel->setEnabled(isMaxStockLevel);
     frmPrices->setVisible(!s.Socialize());
     frmRoomRates->setVisible(s.Socialize());
-    chkVAT->setVisible(!s.Socialize());
+    if (s.Socialize()) chkVAT->hide();   // never shown: the form keeps it hidden and disabled
     line(106);
     SaveUserLog(QStringLiteral("Open Master Location Entry"));
     line(108);
@@ -130,8 +130,6 @@ void frmBuildProductDept::Form_Load()
     frmCompanyPrice->setVisible(site("KWZT"));
     txtLC->setVisible(site("KWZT"));
     lblCoListCost->setVisible(site("KWZT"));
-    lblPPMP->setVisible(site("Q7TX"));
-    txtPPMP->setVisible(site("Q7TX"));
     txtMarkupIn->setEnabled(isLocationIPM);
     txtMarkupOut->setEnabled(isLocationOPM);
     txtSellingPriceIn->setEnabled(isLocationIPP);

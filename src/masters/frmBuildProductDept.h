@@ -75,7 +75,6 @@ public slots:
     void txtSellingPriceIn_Validate(bool& Cancel);
     void txtSellingPriceOut_Validate(bool& Cancel);
     void txtLC_Validate(bool& Cancel);
-    void txtPPMP_Validate(bool& Cancel);
     void txtFloor_Validate(bool& Cancel);
     void txtCeiling_Validate(bool& Cancel);
     void txtAverageCost_KeyPress(int& KeyAscii);
@@ -103,7 +102,8 @@ private:
     void highlightMarkup(QLineEdit* box, const QString& masterMarkup);
     void setMasterMarkup(QLineEdit* box, const QString& masterMarkup);
     bool markupToPrice(bool inPatient, bool& Cancel);
-    bool tierMarkupToPrice(QLineEdit* markup, QLineEdit* price, const QString& message, QLineEdit* next, bool& Cancel);
+    // A VA or HMO mark-up prices its box; left with Enter, `focus` takes the focus afterwards.
+    bool tierMarkupToPrice(QLineEdit* markup, QLineEdit* price, const QString& message, QLineEdit* focus, bool& Cancel);
     // The cost the location's prices come from; nothing after the notice that the average cost
     // is missing.
     std::optional<double> locationPriceCost();
@@ -139,6 +139,7 @@ private:
     double m_loadedPPMP = 0;
     TierRatesRead m_loadedVA, m_loadedHMO;
     QHash<const QLineEdit*, QString> m_loadedTexts;
+    QHash<const QLineEdit*, double> m_loadedNumbers;
     bool boxChanged(const QLineEdit* box) const { return !m_loadedTexts.contains(box) || m_loadedTexts.value(box) != box->text(); }
     ui::UnsavedEntries m_entries{this};   // the detail tab's entries
     bool m_listing = false;

@@ -83,10 +83,11 @@ void frmBuildProductDept::clearDetail()
 {
     txtCode->setText(QString());
     lock(txtCode, false);
-    // The GL code and the ADS stock go too: a new record never takes those of the one shown before.
     for (QLineEdit* box : {txtProductName, txtProductDesc, txtSupplierName, txtUOMDesc, txtProductClass, txtManufacturer, txtItemID,
-                           txtItemName, txtFloor, txtCeiling, txtExpired, txtDamaged, txtReserved, txtRemarks, txtGLCode})
+                           txtItemName, txtFloor, txtCeiling, txtExpired, txtDamaged, txtReserved, txtRemarks})
         box->setText(QString());
+    // The on-hand figure and the ADS stock go too: a new record shows no stock of another item
+    // and never saves its ADS level unseen. The GL code stays as it was.
     chkADSStock->setChecked(false);
     txtAdsStock->setText(QStringLiteral("0"));
     txtOnHand->setText(QStringLiteral("0"));
@@ -115,6 +116,7 @@ void frmBuildProductDept::clearDetail()
     m_loadedRow.reset();
     m_loadedPPMP = 0;
     m_loadedTexts.clear();
+    m_loadedNumbers.clear();
 }
 
 bool frmBuildProductDept::LoadData(const QString& ItemID, bool ShowError)
@@ -247,11 +249,35 @@ bool frmBuildProductDept::LoadData(const QString& ItemID, bool ShowError)
     };
     m_loadedVA = rates("VA");
     m_loadedHMO = rates("HMO");
+    // The numbers the boxes show as read: a box left as loaded saves the value read, with every
+    // decimal it has, not the text read back and rounded for its column.
+    m_loadedNumbers = {{txtMarkupIn, item.MarkupIn},
+                       {txtMarkupOut, item.MarkupOut},
+                       {txtMinimumStockLevel, item.MinimumStockLevel},
+                       {txtMaximumStockLevel, item.MaximumStockLevel},
+                       {txtAverageConsumption, item.AveConsumption},
+                       {txtFloor, item.Floor},
+                       {txtCeiling, item.Ceiling},
+                       {txtAdsStock, item.ADSStock},
+                       {txtLC, item.LocationListCost}};
+    if (extras) {
+        const db::Row& x = *extras;
+        for (const auto& [box, column] : {std::pair{txtPPMP, "PPMP"}, {txtExpired, "ExpiredQty"}, {txtDamaged, "DamagedQty"}, {txtReserved, "ReservedQty"}})
+            m_loadedNumbers.insert(box, x.number(QLatin1String(column)));
+    }
+    if (!gclsSwitches.Switch123())
+        for (const auto& [box, value] : {std::pair{txtVAMarkUpIn, m_loadedVA.MarkUpIn}, {txtVAMarkUpOut, m_loadedVA.MarkUpOut},
+                                         {txtVAMarkUpInPrice, m_loadedVA.MarkUpInPrice}, {txtVAMarkUpOutPrice, m_loadedVA.MarkUpOutPrice}})
+            m_loadedNumbers.insert(box, value);
+    for (const auto& [box, value] : {std::pair{txtHMOMarkUpIn, m_loadedHMO.MarkUpIn}, {txtHMOMarkUpOut, m_loadedHMO.MarkUpOut},
+                                     {txtHMOMarkUpInPrice, m_loadedHMO.MarkUpInPrice}, {txtHMOMarkUpOutPrice, m_loadedHMO.MarkUpOutPrice}})
+        m_loadedNumbers.insert(box, value);
     m_loadedTexts.clear();
     for (const QLineEdit* box : {txtSellingPriceIn, txtSellingPriceOut, txtAverageCost, txtAdsStock, txtAverageConsumption, txtLC, txtPPMP,
                                  txtVAMarkUpIn, txtVAMarkUpOut, txtVAMarkUpInPrice, txtVAMarkUpOutPrice, txtHMOMarkUpIn, txtHMOMarkUpOut,
                                  txtHMOMarkUpInPrice, txtHMOMarkUpOutPrice})
         m_loadedTexts.insert(box, box->text());
+    for (auto it = m_loadedNumbers.cbegin(); it != m_loadedNumbers.cend(); ++it) m_loadedTexts.insert(it.key(), it.key()->text());
     return true;
 }
 
@@ -428,7 +454,7 @@ void frmBuildProductDept::txtMarkupOut_Validate(bool& Cancel)
     markupToPrice(false, Cancel);
 }
 
-bool frmBuildProductDept::tierMarkupToPrice(QLineEdit* markup, QLineEdit* price, const QString& message, QLineEdit* next, bool& Cancel)
+bool frmBuildProductDept::tierMarkupToPrice(QLineEdit* markup, QLineEdit* price, const QString& message, QLineEdit* focus, bool& Cancel)
 {
     // Under switch 123 the VA boxes show the item's MRP and MWP: no mark-ups to price.
     if (gclsSwitches.Switch123() && (markup == txtVAMarkUpIn || markup == txtVAMarkUpOut)) return false;
@@ -445,8 +471,10 @@ bool frmBuildProductDept::tierMarkupToPrice(QLineEdit* markup, QLineEdit* price,
     const double value = ComputeSellingPrice(tierPriceCost(), packingValue(), modTools::NumOrZero(markup->text()), gdblInPatientRounding,
                                              false, m_detailLocationID);
     price->setText(priceText(value));
-    if (next && next != markup && next->isEnabled() && next->isVisible()) {
-        QPointer<QLineEdit> target(next);
+    // Left with Enter, the focus goes back to the box (the HMO in-patient one: on to the
+    // out-patient one), after the Tab that Enter stands for.
+    if (pubKeyAscii == 13 && focus->isEnabled() && focus->isVisible()) {
+        QPointer<QLineEdit> target(focus);
         QMetaObject::invokeMethod(this, [target] {
             if (target) target->setFocus(Qt::OtherFocusReason);
         }, Qt::QueuedConnection);
@@ -457,13 +485,13 @@ bool frmBuildProductDept::tierMarkupToPrice(QLineEdit* markup, QLineEdit* price,
 void frmBuildProductDept::txtVAMarkUpIn_Validate(bool& Cancel)
 {
     line(100);
-    tierMarkupToPrice(txtVAMarkUpIn, txtVAMarkUpInPrice, QStringLiteral("Invalid VA Markup."), nullptr, Cancel);
+    tierMarkupToPrice(txtVAMarkUpIn, txtVAMarkUpInPrice, QStringLiteral("Invalid VA Markup."), txtVAMarkUpIn, Cancel);
 }
 
 void frmBuildProductDept::txtVAMarkUpOut_Validate(bool& Cancel)
 {
     line(100);
-    tierMarkupToPrice(txtVAMarkUpOut, txtVAMarkUpOutPrice, QStringLiteral("Invalid VA Markup."), nullptr, Cancel);
+    tierMarkupToPrice(txtVAMarkUpOut, txtVAMarkUpOutPrice, QStringLiteral("Invalid VA Markup."), txtVAMarkUpOut, Cancel);
 }
 
 void frmBuildProductDept::txtHMOMarkUpIn_Validate(bool& Cancel)
@@ -475,7 +503,7 @@ void frmBuildProductDept::txtHMOMarkUpIn_Validate(bool& Cancel)
 void frmBuildProductDept::txtHMOMarkUpOut_Validate(bool& Cancel)
 {
     line(100);
-    tierMarkupToPrice(txtHMOMarkUpOut, txtHMOMarkUpOutPrice, QStringLiteral("Invalid HMO Markup."), nullptr, Cancel);
+    tierMarkupToPrice(txtHMOMarkUpOut, txtHMOMarkUpOutPrice, QStringLiteral("Invalid HMO Markup."), txtHMOMarkUpOut, Cancel);
 }
 
 // ---------------------------------------------------------------- number boxes
@@ -533,11 +561,6 @@ void frmBuildProductDept::txtSellingPriceIn_Validate(bool& Cancel)
 void frmBuildProductDept::txtSellingPriceOut_Validate(bool& Cancel)
 {
     Cancel = !numberBox(txtSellingPriceOut, QStringLiteral("Invalid out-patient selling price..."), 5);
-}
-
-void frmBuildProductDept::txtPPMP_Validate(bool& Cancel)
-{
-    Cancel = !numberBox(txtPPMP, QStringLiteral("Invalid PPMP Allocation..."), -1);
 }
 
 void frmBuildProductDept::txtFloor_Validate(bool& Cancel)

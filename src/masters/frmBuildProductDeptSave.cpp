@@ -113,7 +113,8 @@ bool frmBuildProductDept::readSaveValues(DetailValues& v)
     for (const Box& b : boxes) {
         const std::optional<double> value = saved(b.box, QLatin1String(b.message), b.kind, b.places);
         if (!value) return false;
-        *b.target = *value;
+        // A box left as loaded keeps the value read, also the decimals its column's rounding drops.
+        *b.target = m_loadedRow && m_loadedNumbers.contains(b.box) && !boxChanged(b.box) ? m_loadedNumbers.value(b.box) : *value;
     }
     r.SellingPriceIn = money(priceIn);
     r.SellingPriceOut = money(priceOut);

@@ -307,7 +307,6 @@ void frmBuildProduct::newItem()
     chkMedicare->setChecked(true);
     masters::clearGroup(m_mtGroup);
     masters::clearGroup(m_otGroup);
-    for (QRadioButton* t : optTagging) t->setAutoExclusive(false), t->setChecked(false), t->setAutoExclusive(true);
     if (sw(103)) {
         chkVA->setChecked(false);
         txtVAMarkUpIn->clear();
@@ -323,15 +322,9 @@ void frmBuildProduct::newItem()
     if (gclsSwitches.EnableAntimicrobialClass()) SetAntimicrobialClass(0);
     chkExcludeInMarkup->setChecked(false);
     chkUnrestricted->setChecked(false);
-    // A new item takes nothing over from the item shown before it.
-    txtRoute->clear();
-    txtGLCode->clear();
-    for (QCheckBox* c : {chkVIP, chkSpecial, chkVATExempt, chkIncludeInMaster}) c->setChecked(false);
-    txtMWP->clear();
-    txtMRP->clear();
-    optPercent->setChecked(true);
-    mdblOldMWP = mdblOldMRP = 0;
-    mdblOldVAMarkUpIn = mdblOldVAMarkUpOut = mdblOldHMOMarkUpIn = mdblOldHMOMarkUpOut = 0;
+    // The boxes shown keep what they held (route, GL code, tag, VAT exemption, Special, MWP and
+    // MRP, the discount's kind); the VIP mark, never shown, is not taken over unseen.
+    chkVIP->setChecked(false);
     cboClass_Change();
 }
 

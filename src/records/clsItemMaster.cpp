@@ -183,6 +183,14 @@ void clsItemMaster::releaseLinks()
     m_prescription = {};
 }
 
+QStringList clsItemMaster::hiddenMarkUps() const
+{
+    QStringList out;
+    if (!isVA) out << QStringLiteral("VAMarkUpIn") << QStringLiteral("VAMarkUpOut");
+    if (!isHMO) out << QStringLiteral("HMOMarkUpIn") << QStringLiteral("HMOMarkUpOut");
+    return out;
+}
+
 void clsItemMaster::reset()
 {
     const ConnectionRef connection = m_connection;
@@ -328,16 +336,18 @@ bool clsItemMaster::loadItem(const QString& itemId)
         const QDate expiry = dateOf(r, QStringLiteral("ExpiryDate"));
         ExpiryDate = expiry.isValid() ? expiry : QDate::currentDate();
         line(114);
-        // Mark-ups of a price scheme that does not apply to the item are not its own.
-        if (!isVA) VAMarkUpIn = VAMarkUpOut = 0;
-        if (!isHMO) HMOMarkUpIn = HMOMarkUpOut = 0;
-        Loaded = LoadedRow{int(r.int64(QStringLiteral("EditCount"))), AverageCost, ListCost, Packing, {}};
+        // What the row holds, the mark-ups under a flag that is off included: a save compares with it.
+        Loaded = LoadedRow{int(r.int64(QStringLiteral("EditCount"))), AverageCost, ListCost, Packing, {}, {}};
         try {
             for (const auto& [column, value] : columns(false, m_tableColumns)) Loaded->Columns.insert(column, value);
         } catch (const AppError&) {
             // A stored amount beyond what a save can bind: nothing to compare with, the save refuses it.
             Loaded->Columns.clear();
         }
+        // Mark-ups of a price scheme that does not apply to the item are not its own.
+        Loaded->Hidden = hiddenMarkUps();
+        if (!isVA) VAMarkUpIn = VAMarkUpOut = 0;
+        if (!isHMO) HMOMarkUpIn = HMOMarkUpOut = 0;
         return true;
     });
 }
@@ -550,9 +560,12 @@ void clsItemMaster::Update(QString& notice)
             }
             for (const auto& m : moved)
                 if (!m.changedHere) dropColumn(updates, m.column);
-            // A value left as read stays as the row holds it.
+            // A value left as read stays as the row holds it; so does a mark-up the load hid under
+            // its flag while the flag is still off and the mark-up 0.
             const QHash<QString, QVariant> asRead = Loaded->Columns;
+            const QStringList hiddenNow = hiddenMarkUps();
             updates.removeIf([&](const QPair<QString, QVariant>& u) {
+                if (Loaded->Hidden.contains(u.first) && hiddenNow.contains(u.first) && u.second.toDouble() == 0) return true;
                 const auto it = asRead.constFind(u.first);
                 return it != asRead.constEnd() && *it == u.second;
             });
@@ -572,7 +585,7 @@ void clsItemMaster::Update(QString& notice)
                 return;
             }
             t.commit();
-            Loaded = LoadedRow{Loaded->EditCount + 1, AverageCost, round5(ListCost), Packing, asRead};
+            Loaded = LoadedRow{Loaded->EditCount + 1, AverageCost, round5(ListCost), Packing, asRead, hiddenNow};
             for (const auto& [column, value] : updates) Loaded->Columns.insert(column, value);
             notice = QStringLiteral("Item successfully updated.");
             return;

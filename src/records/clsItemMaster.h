@@ -131,7 +131,11 @@ public:
         // The values an update writes, as the record made them from the row read. A save writes a
         // column only when its value differs: one left as read keeps what the row holds, also the
         // decimals the record does not read (mark-ups past five, a down time past two) and a NULL.
+        // The VA and HMO mark-ups are those the row holds, also under a flag that is off.
         QHash<QString, QVariant> Columns;
+        // The mark-ups the load set to 0 because their flag was off. While the flag stays off and
+        // the mark-up 0, it is as read and the row keeps what it holds under the flag.
+        QStringList Hidden;
     };
     std::optional<LoadedRow> Loaded;
     // The caller priced from the loaded costs and packing (the prices it carries to the locations):
@@ -186,6 +190,8 @@ private:
 
     void reset();
     void releaseLinks();
+    // The VA and HMO mark-up columns whose flag is off.
+    QStringList hiddenMarkUps() const;
     // The key a save writes for a link: the link's code when the caller changed it, else the key
     // the record holds.
     template <typename T, typename Code>

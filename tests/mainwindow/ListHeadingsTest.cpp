@@ -68,11 +68,11 @@ TEST_F(ListHeadingsTest, EveryListAndPickerIsHeadedAlikeOnEitherEngine)
              lookup->setActiveConnection(db());
              lookup->setSearchString(QStringLiteral("A"));
          }},
-        {"frmDivision", {}, {"grdListing: Code|Division"}, {}, [](QWidget* w) { static_cast<frmDivision*>(w)->RefreshList(0); }},
-        {"frmSectionLookUp", {}, {"fgGrid: ID|Section Name"}},
-        {"frmBuildFile", {{"BuildFileType", "Sections"}}, {"grdListing: ID|Section Name|Status"}},
-        {"frmBuildFile", {{"BuildFileType", "Procurement Methods"}}, {"grdListing: ID|Procurement Method|Status"}},
-        {"frmBuildFile", {{"BuildFileType", "Source of Fundings"}}, {"grdListing: ID|Source of Funding|Status"}},
+        {"frmDivision", {}, {"grdListing: DivisionID|DivisionName|Status"}, {}, [](QWidget* w) { static_cast<frmDivision*>(w)->RefreshList(0); }},
+        {"frmSectionLookUp", {}, {"fgGrid: |ID|Section Name|isActive"}},
+        {"frmBuildFile", {{"BuildFileType", "Sections"}}, {"grdListing: ID|SectionName|isActive"}},
+        {"frmBuildFile", {{"BuildFileType", "Procurement Methods"}}, {"grdListing: ID|Method|isActive"}},
+        {"frmBuildFile", {{"BuildFileType", "Source of Fundings"}}, {"grdListing: ID|SourceName|isActive"}},
         {"frmBuildLocation", {}, {"grdLocation: Code|Location/Department|WareHouse|Dispensing Area|Status|Supply Price Formula"}},
         {"frmBuildSupplier", {}, {"grdListing: Code|Supplier Name/Description|Supplier Type|Status|Address1|Address2|Address3|Terms"}},
         {"frmBuildProduct", {}, {"grdListing: Code|Acct. Code|Product Name|Description|Supplier|In-Patient Markup|Out-Patient Markup|Status|Packing|List Cost|Classification"}},

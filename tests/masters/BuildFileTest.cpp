@@ -69,13 +69,17 @@ TEST_F(BuildFileTest, EachListInItsWindowSearchedFilteredAndOrdered)
         row(k, 6, QStringLiteral("NO FLAG"), QVariant());
         auto w = open(k);
         EXPECT_EQ(w->windowTitle(), QLatin1String(k.type));
-        // Always in ID order: "Desc" and "Code" only list again.
+        // Every column of the table, headed by its name; always in ID order: "Desc" and "Code"
+        // only list again.
+        EXPECT_EQ(headers(w->grdListing), (QStringList{"ID", QLatin1String(k.name), "isActive"}));
         EXPECT_TRUE(w->optSorting_1->isChecked());
         EXPECT_EQ(column(w->grdListing), (QStringList{"3", "7"}));
+        EXPECT_EQ(column(w->grdListing, 2), (QStringList{"1", "1"}));
         w->optSorting_0->click();
         EXPECT_EQ(column(w->grdListing), (QStringList{"3", "7"}));
         w->chkActive->click();
         EXPECT_EQ(column(w->grdListing), (QStringList{"5", "6"}));   // 0 and NULL are inactive
+        EXPECT_EQ(column(w->grdListing, 2), (QStringList{"0", ""}));
         w->chkActive->click();
         // The search text filters every listing while it stays in the box; it matches inside names.
         w->txtSearch->setText(QStringLiteral("IREC"));
@@ -288,25 +292,30 @@ TEST_F(BuildFileTest, TheSectionPickerLooksUpAnIDOrLetsTheUserChoose)
     }
 
     // Shown: the active sections whose name begins with the text or whose ID is its number.
+    // A narrow blank column, then the section's columns.
     p.strSearch = QStringLiteral("12");
     ASSERT_TRUE(p.load());
-    EXPECT_EQ(column(p.fgGrid, 1), (QStringList{"12TH FLOOR", "PEDIATRICS"}));
+    EXPECT_EQ(headers(p.fgGrid), (QStringList{"", "ID", "Section Name", "isActive"}));
+    EXPECT_EQ(column(p.fgGrid, 2), (QStringList{"12TH FLOOR", "PEDIATRICS"}));
+    EXPECT_EQ(column(p.fgGrid, 3), (QStringList{"1", "1"}));
     p.txtSearch->setText(QStringLiteral("P"));
     p.cmdSearch->click();
-    EXPECT_EQ(column(p.fgGrid, 1), (QStringList{"PEDIATRICS", "PHARMACY"}));
+    EXPECT_EQ(column(p.fgGrid, 2), (QStringList{"PEDIATRICS", "PHARMACY"}));
     p.fgGrid->setRow(2);
     p.cmdOptions_1->click();
     EXPECT_TRUE(p.isOK);
     EXPECT_EQ(p.SectionID, QStringLiteral("4"));
     EXPECT_EQ(p.SectionName, QStringLiteral("PHARMACY"));
 
-    // Nothing to choose on an empty list.
+    // Select on an empty list chooses no section.
     frmSectionLookUp empty;
     empty.strSearch = QStringLiteral("ZZZ");
     ASSERT_TRUE(empty.load());
-    EXPECT_FALSE(empty.cmdOptions_1->isEnabled());
+    EXPECT_EQ(headers(empty.fgGrid), (QStringList{"", "ID", "Section Name", "isActive"}));
     empty.cmdOptions_1->click();
-    EXPECT_FALSE(empty.isOK);
+    EXPECT_TRUE(empty.isOK);
+    EXPECT_TRUE(empty.SectionID.isEmpty());
+    EXPECT_TRUE(empty.SectionName.isEmpty());
 }
 
 TEST_F(BuildFileTest, TwoWorkstationsSavingNewEntriesAtOnceGetTwoIDs)

@@ -41,20 +41,30 @@ TEST_F(CodeTableDeparturesTest, ClassificationsKeepTypeAndStockTypeAndOrderByThe
     w.optSorting_0->click();
     EXPECT_EQ(column(w.grdListing), (QStringList{"C5", "7", "12", "MISC"}));   // numbers inside codes, then the rest
 
-    // A drug classification shown, then NEW: the new one starts as non-drug stock.
+    // A fresh window's NEW chooses no type, which saves as non-drug; a stock classification.
+    w.cmdOptions_0->click();
+    EXPECT_FALSE(w.optType_0->isChecked());
+    EXPECT_FALSE(w.optType_1->isChecked());
+    EXPECT_TRUE(w.optStockType_0->isChecked());
+    w.txtDescription->setText(QStringLiteral("DEVICES"));
+    w.cmdSave->click();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ClassificationType || '/' || isFixedAsset FROM tbInvClassification WHERE ItemClassificationID = '13'")),
+              QStringLiteral("N/0"));
+
+    // A drug classification shown, then NEW: the new one keeps the type shown, as stock.
     edit(w, QStringLiteral("12"));
     EXPECT_TRUE(w.optType_0->isChecked());
     EXPECT_TRUE(w.optStockType_0->isChecked());
+    w.optStockType_1->setChecked(true);
     w.cmdCancel->click();
     w.cmdOptions_0->click();
-    EXPECT_TRUE(w.optType_1->isChecked());
+    EXPECT_TRUE(w.optType_0->isChecked());
     EXPECT_TRUE(w.optStockType_0->isChecked());
     w.txtDescription->setText(QStringLiteral("REAGENTS"));
-    w.optType_0->setChecked(true);
     w.optStockType_1->setChecked(true);
     w.cmdSave->click();
     EXPECT_EQ(scalar(QStringLiteral("SELECT ClassificationType || '/' || isFixedAsset || '/' || Status FROM tbInvClassification "
-                                    "WHERE ItemClassificationID = '13'")),
+                                    "WHERE ItemClassificationID = '14'")),
               QStringLiteral("D/1/A"));
 
     // NULL type and stock type open as non-drug, non-stock; saving writes them.

@@ -33,7 +33,7 @@ struct Kind {
     bool modalReport;
     const char* heading;
     bool* right;
-    bool numberedNotice = false;   // list and save failures in the error notice
+    bool saveNotice = false;   // a failed save is said in the error notice, else in a plain box
     bool printWhileEditing = false;   // PRINT stays enabled on the edit page
     bool printOnEmptyList = false;    // a page change to an empty list leaves PRINT enabled
 };
@@ -45,7 +45,7 @@ const Kind kKinds[] = {
     {"frmBuildSubClass", "Build File (Sub Classification)", "tbInvSubClass", "SubClassID", "SubClassDesc", "Status", false, false, 30, 32767,
      "Invalid Description...", "rptSubClassification.rpt", false, false, "SUB CLASSIFICATION TABLE", &modInventory::isProdClassTable},
     {"frmBuildCategory", "Build File (Category)", "tbInvCategory", "CategoryID", "Category", "Active", false, false, 30, 32767,
-     "Invalid Description...", "rptCategoryTable.rpt", false, false, "CATEGORY TABLE", &modInventory::isProdClassTable, true},
+     "Invalid Description...", "rptCategoryTable.rpt", false, false, "CATEGORY TABLE", &modInventory::isProdClassTable},
     {"frmBuildUnitOfMeasure", "Build File (Unit of Measure)", "tbInvUnitOfMeasure", "UnitOfMeasureID", "UnitOfMeasure", "Status", true,
      false, 30, 32767, "Invalid Description...", "rptUnitOfMeasure.rpt", true, false, "UNIT OF MEASURE TABLE", &modInventory::isUOMTable},
     {"frmBuildTerms", "Build File (Terms of Payment)", "tbInvTerms", "TermsID", "Terms", "Status", true, false, 50, 32767,
@@ -140,6 +140,15 @@ protected:
     {
         return scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :c").arg(QLatin1String(k.description), QLatin1String(k.table), QLatin1String(k.key)),
                       {{QStringLiteral("c"), k.integerKey ? QVariant(code.toInt()) : QVariant(code)}});
+    }
+    // The window opened on the edit page of one row, as EDIT on its list row opens it.
+    Window editing(const Kind& k, const QString& code)
+    {
+        Window x = open(k);
+        x.select(code);
+        x.option(1)->click();
+        EXPECT_EQ(x.tab()->currentIndex(), 1);
+        return x;
     }
     void addNew(const Window& x, const QString& description)
     {
@@ -265,10 +274,7 @@ TEST_F(CodeTableWindowTest, EditChangesTheRowUnderItsCode)
     for (const Kind& k : kKinds) {
         SCOPED_TRACE(k.window);
         seed(k, QStringLiteral("4"), QStringLiteral("OLD NAME"), QStringLiteral("A"));
-        const Window x = open(k);
-        x.select(QStringLiteral("4"));
-        x.option(1)->click();
-        ASSERT_EQ(x.tab()->currentIndex(), 1);
+        const Window x = editing(k, QStringLiteral("4"));
         EXPECT_EQ(x.code()->text(), QStringLiteral("4"));
         EXPECT_EQ(x.description()->text(), QStringLiteral("OLD NAME"));
         EXPECT_FALSE(x.option(0)->isEnabled());
@@ -501,6 +507,36 @@ TEST_F(CodeTableWindowTest, KeysOfTheListAndTheEditPage)
     x.c<QPushButton>("cmdSave")->click();
     EXPECT_EQ(descriptionOf(k, QStringLiteral("1")), QStringLiteral("O'BRIEN'S"));
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+}
+
+// A save the database refuses: the window says why in its own box and keeps what was typed.
+TEST_F(CodeTableWindowTest, AFailedSaveIsSaidInTheWindowsBoxAndTheEditPageStays)
+{
+    for (const Kind& k : kKinds) {
+        SCOPED_TRACE(k.window);
+        seed(k, QStringLiteral("7"), QStringLiteral("SEVENTH ENTRY"), QStringLiteral("A"));
+        const Window x = editing(k, QStringLiteral("7"));
+        x.description()->setText(QStringLiteral("RENAMED"));
+        ui.clear();
+        {
+            FailingWrite failing(db(), QLatin1String(k.table), QStringLiteral("UPDATE"));
+            x.c<QPushButton>("cmdSave")->click();
+        }
+        ASSERT_FALSE(ui.messages().isEmpty());
+        const ui::Message shown = ui.last();
+        EXPECT_EQ(shown.buttons, ui::Buttons::OK);
+        if (k.saveNotice) {
+            EXPECT_EQ(shown.icon, ui::Icon::Critical);
+            EXPECT_TRUE(shown.text.startsWith(QStringLiteral("An error has occured. Please contact IT Personnel for assistance.")))
+                << shown.text.toStdString();
+        } else {
+            EXPECT_EQ(shown.icon, ui::Icon::None) << shown.text.toStdString();
+            EXPECT_FALSE(shown.text.contains(QStringLiteral("Please contact IT Personnel"))) << shown.text.toStdString();
+        }
+        EXPECT_EQ(x.tab()->currentIndex(), 1);
+        EXPECT_EQ(x.description()->text(), QStringLiteral("RENAMED"));
+        EXPECT_EQ(descriptionOf(k, QStringLiteral("7")), QStringLiteral("SEVENTH ENTRY"));
+    }
 }
 
 TEST_F(CodeTableWindowTest, PrintShowsTheTableListingOfTheStatusShown)

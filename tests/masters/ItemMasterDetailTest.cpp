@@ -55,17 +55,18 @@ TEST_F(ItemMasterDetailTest, ANewItemStartsFromItsDefaults)
     EXPECT_EQ(w->dtpExpiry->date(), QDate::currentDate());
     EXPECT_EQ(w->txtDueDate->displayText(), QStringLiteral("  /  /    "));
     EXPECT_TRUE(w->txtProductName->hasFocus());
-    // A new item after an item takes nothing over from it.
+    // A new item after an item starts from the defaults above; the GL code stays as it was.
     w->cmdCancel->click();
     edit(*w, QStringLiteral("2"));
     EXPECT_EQ(w->txtProductName->text(), QStringLiteral("AMOXICILLIN"));
     EXPECT_EQ(w->txtGenericName->text(), QStringLiteral("AMOXICILLIN"));
     EXPECT_EQ(w->txtManufacturerName->text(), QStringLiteral("MAKER LABS"));
+    const QString glCode = w->txtGLCode->text();
     w->cmdCancel->click();
     w->cmdOptions[0]->click();
     EXPECT_TRUE(w->txtGenericName->text().isEmpty());
     EXPECT_TRUE(w->txtManufacturer->text().isEmpty());
-    EXPECT_TRUE(w->txtGLCode->text().isEmpty());
+    EXPECT_EQ(w->txtGLCode->text(), glCode);
     EXPECT_TRUE(w->cboClass->Text().isEmpty());
 }
 

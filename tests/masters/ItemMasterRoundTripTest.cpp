@@ -220,6 +220,10 @@ TEST_F(ItemMasterRoundTripTest, ASaveWritesBackEveryColumnItDidNotChange)
           "isPharmaDiscount", "isRetail", "isVATExempt", "MWP", "MRP", "Route", "PNF", "isPWD", "ExcludeInAutoMarkup", "Unrestricted",
           "isSpecialPrice", "isVATABLEItem", "isPharmaceuticalItem", "VAT", "SalesTax", "Freight"})
         nulls.insert(QLatin1String(column), QVariant());
+    // Mark-ups stored under VA and HMO flags that are off: the detail shows none, the row keeps them.
+    all.push_back({"VA and HMO off with mark-ups stored, a description", "", true,
+                   [](frmBuildProduct& w) { retype(w.txtProductDesc, "250MG"); }, "ItemDesc",
+                   {{"isVA", 0}, {"VAMarkUpIn", 9.0}, {"VAMarkUpOut", 8.25}, {"isHMO", 0}, {"HMOMarkUpIn", 7.0}, {"HMOMarkUpOut", 6.5}}});
     all.push_back({"NULL columns, a description", "", true, [](frmBuildProduct& w) { retype(w.txtProductDesc, "250MG"); }, "ItemDesc", nulls});
     all.push_back({"NULL columns at ZEV, nothing", "ZEV", true, [](frmBuildProduct&) {}, nullptr, nulls});
     for (const Case& c : all) {
@@ -265,6 +269,9 @@ TEST_F(ItemMasterRoundTripTest, ASaveWritesBackEveryColumnItDidNotChange)
         edit(*w, id);
         ASSERT_EQ(w->tabBuildFile->currentIndex(), 1);
         ASSERT_EQ(w->txtCode->text(), id);
+        // QZ shows "Special"; the VIP mark is loaded and saved but never shown.
+        EXPECT_EQ(w->chkSpecial->isVisible(), QLatin1String(c.site) == QLatin1String("QZ"));
+        EXPECT_FALSE(w->chkVIP->isVisible());
         c.change(*w);
         w->cmdSave->click();
         ASSERT_EQ(ui.last().text, QStringLiteral("Item successfully updated.")) << ui.texts().join(QLatin1Char('\n')).toStdString();
@@ -281,6 +288,85 @@ TEST_F(ItemMasterRoundTripTest, ASaveWritesBackEveryColumnItDidNotChange)
                 EXPECT_EQ(after.value(column), it.value()) << column.toStdString() << " was rewritten";
         }
         EXPECT_EQ(atLocations(), pricesBefore);
+    }
+}
+
+// A VA or HMO flag ticked or cleared: the mark-ups stored are those the boxes show at the save,
+// whatever the row held under the flag before. Reopened, the detail shows what was saved.
+TEST_F(ItemMasterRoundTripTest, AFlagTurnedOnOrOffStoresTheMarkUpsItsBoxesShow)
+{
+    const struct Case {
+        const char* name;
+        QVariantMap row;   // the flags and mark-ups stored
+        std::function<void(frmBuildProduct&)> change;
+        double vaIn, vaOut, hmoIn, hmoOut;   // stored after the save
+        bool va, hmo;
+    } cases[] = {
+        {"VA ticked, 0 typed over mark-ups stored under it", {{"isVA", 0}, {"VAMarkUpIn", 9.0}, {"VAMarkUpOut", 8.0}},
+         [](frmBuildProduct& w) {
+             w.chkVA->click();
+             retype(w.txtVAMarkUpIn, "0");
+             retype(w.txtVAMarkUpOut, "0");
+         },
+         0, 0, 2.005, 9.1234, true, true},
+        {"VA ticked, one stored mark-up typed again", {{"isVA", 0}, {"VAMarkUpIn", 9.0}, {"VAMarkUpOut", 8.0}},
+         [](frmBuildProduct& w) {
+             w.chkVA->click();
+             retype(w.txtVAMarkUpIn, "9");
+             retype(w.txtVAMarkUpOut, "4");
+         },
+         9, 4, 2.005, 9.1234, true, true},
+        {"HMO ticked, 0 typed over mark-ups stored under it", {{"isHMO", 0}, {"HMOMarkUpIn", 7.0}, {"HMOMarkUpOut", 6.0}},
+         [](frmBuildProduct& w) {
+             w.chkHMOB->click();
+             retype(w.txtHMOMarkUpIn, "0");
+             retype(w.txtHMOMarkUpOut, "0");
+         },
+         1.5, 0.000001, 0, 0, true, true},
+        {"VA cleared", {}, [](frmBuildProduct& w) { w.chkVA->click(); }, 0, 0, 2.005, 9.1234, false, true},
+    };
+    for (const char* key : {"103", "104"}) seedSwitch(QLatin1String(key), 1);
+    answerPrices(2);
+    int n = 200;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString id = QString::number(++n);
+        {
+            const auto seed = seeding();
+            fullItem(id, QLatin1String(c.name), c.row);
+        }
+        ui.clear();
+        auto w = open();
+        w->chkSearchALL->click();
+        edit(*w, id);
+        ASSERT_EQ(w->tabBuildFile->currentIndex(), 1);
+        c.change(*w);
+        w->cmdSave->click();
+        ASSERT_EQ(ui.last().text, QStringLiteral("Item successfully updated.")) << ui.texts().join(QLatin1Char('\n')).toStdString();
+
+        const auto after = stored(id);
+        EXPECT_EQ(after.value(QStringLiteral("isva")).toInt(), c.va ? 1 : 0);
+        EXPECT_EQ(after.value(QStringLiteral("ishmo")).toInt(), c.hmo ? 1 : 0);
+        EXPECT_DOUBLE_EQ(after.value(QStringLiteral("vamarkupin")).toDouble(), c.vaIn);
+        EXPECT_DOUBLE_EQ(after.value(QStringLiteral("vamarkupout")).toDouble(), c.vaOut);
+        EXPECT_DOUBLE_EQ(after.value(QStringLiteral("hmomarkupin")).toDouble(), c.hmoIn);
+        EXPECT_DOUBLE_EQ(after.value(QStringLiteral("hmomarkupout")).toDouble(), c.hmoOut);
+
+        // Reopened: the boxes show the mark-ups saved.
+        w.reset();
+        w = open();
+        w->chkSearchALL->click();
+        edit(*w, id);
+        EXPECT_EQ(w->chkVA->isChecked(), c.va);
+        if (c.va) {
+            EXPECT_DOUBLE_EQ(w->txtVAMarkUpIn->text().toDouble(), c.vaIn);
+            EXPECT_DOUBLE_EQ(w->txtVAMarkUpOut->text().toDouble(), c.vaOut);
+        }
+        EXPECT_EQ(w->chkHMOB->isChecked(), c.hmo);
+        if (c.hmo) {
+            EXPECT_DOUBLE_EQ(w->txtHMOMarkUpIn->text().toDouble(), c.hmoIn);
+        }
+        w->cmdCancel->click();
     }
 }
 

@@ -194,8 +194,16 @@ TEST_F(LocationWindowTest, ASaveWritesBackEveryColumnItDidNotChange)
         const char* name;
         const char* site;
         bool switches;   // 112 to 115 on
-    } cases[] = {{"no site", "", false}, {"switches 112 to 115", "", true}, {"Q7TX", "Q7TX", false},
-                 {"KWZT", "KWZT", false},  {"KORVU", "KORVU", false},          {"ZIRNO", "ZIRNO", false}};
+        QVariantMap other;   // the location's own values where the case needs others
+    } cases[] = {{"no site", "", false, {}},
+                 {"switches 112 to 115", "", true, {}},
+                 // One box for both flags, showing the VATABLE one: the pharmaceutical flag stays.
+                 {"switches 112 to 115, VATABLE off and pharmaceutical on", "", true, {{"isVATABLE", 0}}},
+                 {"the same at ZIRNO", "ZIRNO", true, {{"isVATABLE", 0}}},
+                 {"Q7TX", "Q7TX", false, {}},
+                 {"KWZT", "KWZT", false, {}},
+                 {"KORVU", "KORVU", false, {}},
+                 {"ZIRNO", "ZIRNO", false, {}}};
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -218,6 +226,12 @@ TEST_F(LocationWindowTest, ASaveWritesBackEveryColumnItDidNotChange)
                   {"CeilingDays", 2.005},   {"FloorDays", 0.000001},     {"LTDay", 9.1234},            {"isBranch", 1},
                   {"isPharmaceutical", 1},  {"PRPrefix", "PR"},          {"RespCode", "RC"},           {"RespAcronym", "RA"},
                   {"SectionHeadID", "E1"},  {"SectionID", 3},            {"isConsolidatePPMP", 1},     {"EditCount", 3}});
+        {
+            const auto setup = seeding();
+            for (auto it = c.other.cbegin(); it != c.other.cend(); ++it)
+                db().exec(QStringLiteral("UPDATE tbInvLocation SET %1 = :v WHERE LocationID = :id").arg(db::checkedIdentifier(it.key())),
+                          {{QStringLiteral("v"), it.value()}, {QStringLiteral("id"), id}});
+        }
         const auto before = storedRow(QStringLiteral("tbInvLocation"), QStringLiteral("LocationID"), id);
         auto w = open();
         w->chkActive->click();
@@ -462,6 +476,8 @@ TEST_F(LocationWindowTest, TheDivisionIsLookedUpByCodeOrChosenInItsPicker)
     QTest::keyClick(w->txtDivision, Qt::Key_Return);
     frmDivision* picker = w->divisionPicker();
     ASSERT_NE(picker, nullptr);
+    // Every column of the division table, headed by its name.
+    EXPECT_EQ(headers(picker->grdListing), (QStringList{"DivisionID", "DivisionName", "Status"}));
     EXPECT_EQ(MastersTest::column(picker->grdListing), (QStringList{"12", "13"}));
     picker->grdListing->setRow(2);
     picker->cmdSave->click();
@@ -494,11 +510,6 @@ TEST_F(LocationWindowTest, SectionHeadAndSectionAtQ7TX)
     insertRow(QStringLiteral("tbInvSection"), {{"ID", 3}, {"SectionName", "SURGERY"}, {"isActive", 1}});
     insertRow(QStringLiteral("tbInvSection"), {{"ID", 4}, {"SectionName", "MEDICINE"}, {"isActive", 1}});
     location(QStringLiteral("1"), QStringLiteral("WARD"), {{"SectionHeadID", "GONE"}, {"SectionID", 99}, {"RespCode", "R1"}});
-    auto w = open();
-    activate(w.get());
-
-    // A location whose head and section are no longer found opens their pickers as it loads: the
-    // head's closed without a choice empties its box, the section's leaves the box as it was.
     QStringList pickers;
     ui.onModal(QStringLiteral("frmDispenser"), [&](QDialog* d) {
         pickers << d->objectName() + QLatin1Char(':') + d->property("SearchString").toString();
@@ -508,6 +519,20 @@ TEST_F(LocationWindowTest, SectionHeadAndSectionAtQ7TX)
         pickers << d->objectName();
         return int(QDialog::Rejected);
     });
+
+    // Elsewhere the boxes are hidden: the location loads without looking them up.
+    modInventory::gstrClientName.clear();
+    {
+        auto elsewhere = open();
+        edit(*elsewhere, QStringLiteral("1"));
+        EXPECT_TRUE(pickers.isEmpty()) << pickers.join(QLatin1Char(',')).toStdString();
+    }
+    modInventory::gstrClientName = QStringLiteral("Q7TX");
+    auto w = open();
+    activate(w.get());
+
+    // A location whose head and section are no longer found opens their pickers as it loads: the
+    // head's closed without a choice empties its box, the section's leaves the box as it was.
     edit(*w, QStringLiteral("1"));
     EXPECT_EQ(pickers, (QStringList{"frmDispenser:GONE", "frmSectionLookUp"}));
     EXPECT_TRUE(w->txtReq->text().isEmpty());
@@ -576,7 +601,7 @@ TEST_F(LocationWindowTest, SectionHeadAndSectionAtQ7TX)
     EXPECT_EQ(w->txtSectionName->text(), QStringLiteral("SURGERY"));
     ui.onModal(QStringLiteral("frmSectionLookUp"), [](QDialog* d) {
         auto* p = static_cast<frmSectionLookUp*>(d);
-        EXPECT_EQ(MastersTest::column(p->fgGrid, 1), (QStringList{"MEDICINE"}));
+        EXPECT_EQ(MastersTest::column(p->fgGrid, 2), (QStringList{"MEDICINE"}));
         p->cmdOptions_1->click();
         return int(QDialog::Accepted);
     });
@@ -605,7 +630,6 @@ TEST_F(LocationWindowTest, StockLevelDaysAtKWZTAndTransfersAtKORVU)
         const Case cases[] = {
             {w->txtCeilingDays, "", "Invalid ceiling buffer."},
             {w->txtFloorDays, "x", "An error has occured. Please contact IT Personnel for assistance.\r\nInvalid buffer."},
-            {w->txtLTDays, "two", "Invalid lead time."},
         };
         for (const Case& t : cases) {
             SCOPED_TRACE(t.message);
@@ -618,10 +642,23 @@ TEST_F(LocationWindowTest, StockLevelDaysAtKWZTAndTransfersAtKORVU)
             leave(t.box, w->txtPrefixWD);
             EXPECT_EQ(t.box->text(), QStringLiteral("0"));
         }
+        // The lead time has no check of its own: left with a text or a negative number, it stays;
+        // the save stores the number typed and refuses a text that is none.
+        ui.clear();
+        w->txtLTDays->setText(QStringLiteral("two"));
+        leave(w->txtLTDays, w->txtPrefixWD);
+        EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), w->txtPrefixWD);
         w->txtCeilingDays->setText(QStringLiteral("45.5"));
         w->cmdSave->click();
+        EXPECT_EQ(ui.last().text, QStringLiteral("Invalid lead time."));
+        EXPECT_EQ(QApplication::focusWidget(), w->txtLTDays);
+        w->txtLTDays->setText(QStringLiteral("-5"));
+        leave(w->txtLTDays, w->txtPrefixWD);
+        EXPECT_EQ(w->txtLTDays->text(), QStringLiteral("-5"));
+        w->cmdSave->click();
         EXPECT_EQ(scalar(QStringLiteral("SELECT CeilingDays || '/' || FloorDays || '/' || LTDay FROM tbInvLocation")),
-                  db().engine() == db::Engine::SQLite ? QStringLiteral("45.5/0.0/0.0") : QStringLiteral("45.5/0/0"));
+                  db().engine() == db::Engine::SQLite ? QStringLiteral("45.5/0.0/-5.0") : QStringLiteral("45.5/0/-5"));
         // Not at KORVU: the inventory type is kept as it was.
         EXPECT_EQ(column(QStringLiteral("1"), QStringLiteral("InventoryType")), QStringLiteral("C"));
     }

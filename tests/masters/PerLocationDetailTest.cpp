@@ -93,10 +93,12 @@ TEST_F(PerLocationDetailTest, EditShowsTheRecordAtTheLocationAndNewClearsIt)
     EXPECT_EQ(w.txtItemName->text(), QStringLiteral("PARACETAMOL 500MG(PER PIECE)"));
     EXPECT_TRUE(w.optStatus[0]->isChecked());
 
-    // Unticking the floor unticks the ceiling; both frames go off.
+    // The levels are not shown; their rules run as the record sets them. Unticking the floor
+    // unticks the ceiling; both frames go off.
+    EXPECT_FALSE(w.chkFloor->isVisible());
     w.chkCeiling->setChecked(true);
     EXPECT_TRUE(w.txtCeiling->isEnabled());
-    w.chkFloor->click();
+    w.chkFloor->setChecked(false);
     EXPECT_FALSE(w.chkCeiling->isChecked());
     EXPECT_FALSE(w.txtFloor->isEnabled());
     EXPECT_FALSE(w.txtCeiling->isEnabled());
@@ -113,9 +115,12 @@ TEST_F(PerLocationDetailTest, EditShowsTheRecordAtTheLocationAndNewClearsIt)
     EXPECT_EQ(base(w.txtMarkupOut), QApplication::palette().color(QPalette::Base));
     EXPECT_EQ(w.txtSellingPriceIn->text(), QStringLiteral("0.00"));
     EXPECT_EQ(w.txtAverageCost->text(), QStringLiteral("0"));
-    EXPECT_EQ(w.txtGLCode->text(), QString());
+    // The GL code stays as it was; no stock and no ADS level of the item shown before.
+    EXPECT_EQ(w.txtGLCode->text(), QStringLiteral("GL-1"));
+    EXPECT_EQ(w.txtOnHand->text(), QStringLiteral("0"));
     EXPECT_FALSE(w.chkFloor->isChecked());
     EXPECT_FALSE(w.chkADSStock->isChecked());
+    EXPECT_EQ(w.txtAdsStock->text(), QStringLiteral("0"));
     EXPECT_EQ(w.txtItemID->text(), QString());
     EXPECT_TRUE(ui.messages().isEmpty());
 }
@@ -147,48 +152,65 @@ TEST_F(PerLocationDetailTest, LoadedPricesAndMarkupsShowAsStoredAndAreSavedSo)
     EXPECT_EQ(r->money(QStringLiteral("SellingPriceOut")), Currency::fromString(QStringLiteral("13.1234")));
 }
 
-// An item at a location whose every column holds a value of its own, opened, its maximum level
-// changed and saved: every other column, stock and costs included, stays as stored.
+// An item at a location whose every column holds a value of its own (figures with more decimals
+// than the columns' rounding keeps, levels and rates stored under flags that are off), opened at
+// the sites and under the switches that show other boxes, one box changed and saved: every other
+// column, stock and costs included, stays as stored. The levels, PPMP and flags the window never
+// shows stay hidden and are saved back as loaded.
 TEST_F(PerLocationDetailTest, ASaveWritesBackEveryColumnItDidNotChange)
 {
-    {
-        const auto seed = seeding();
-        db().exec(QStringLiteral(
-            "UPDATE tbInvent SET Markup_In = 9.1234, Markup_Out = 12.1234, SellingPriceIn = 13.1234, SellingPriceOut = 14.1234, "
-            "AverageCost = 9.1234, MinStockLevel = 7, AveConsumption = 2.005, GLCode = 'GL-1', isFloor = 1, isCeiling = 1, Floor = 2.005, "
-            "Ceiling = 9.1234, isADSStock = 1, ADSStock = 0.000001, TransCode = 'T1', isConvenience = 1, WithVAT = 1, FixedPrice = 9.1234, "
-            "FixedCharge = 2.005, FixedEmp = 1.5, MaxStockLevel = 100, ListCost = 9.1234, VAMarkupIn = 1.5, VAMarkupOut = 2.5, "
-            "VAMarkupInPrice = 3.5, VAMarkupOutPrice = 4.5, HMOMarkupIn = 5.5, HMOMarkupOut = 6.5, HMOMarkupInPrice = 7.5, "
-            "HMOMarkupOutPrice = 8.5, PPMP = 2.005, DamagedQty = 1.5, ReservedQty = 2.5, ExpiredQty = 3.5, Remarks = 'KEEP', "
-            "OnHand = 20, OnOrder = 5, NetAmount = 9.1234, ManualCount = 7, PriceStatusIn = 'I', PriceStatusOut = 'D', EditCount = 3 "
-            "WHERE ItemID = '1001' AND LocationID = '1'"));
-        // The fixed prices are the item master's, carried to the location by its save.
-        db().exec(QStringLiteral("UPDATE tbInvMaster SET FixedPrice = 9.1234, FixedCharge = 2.005, FixedEmp = 1.5 WHERE ItemID = '1001'"));
-    }
-    auto stored = [&] {
-        const auto r = db().row(QStringLiteral("SELECT * FROM tbInvent WHERE ItemID = '1001' AND LocationID = '1'"));
-        QMap<QString, QString> columns;
-        for (int i = 0; r && i < r->count(); ++i) {
-            const QVariant& v = r->at(i);
-            bool number = false;
-            const double d = v.toString().toDouble(&number);
-            columns.insert(r->name(i).toLower(), v.isNull() ? QStringLiteral("<NULL>") : number ? QString::number(d, 'g', 15) : v.toString());
-        }
-        return columns;
+    const QString full = QStringLiteral(
+        "Markup_In = 9.1234567, Markup_Out = 12.1234, SellingPriceIn = 13.1234, SellingPriceOut = 14.1234, AverageCost = 9.1234, "
+        "MinStockLevel = 7.5, AveConsumption = 2.005, GLCode = 'GL-1', isFloor = 1, isCeiling = 1, Floor = 2.005, Ceiling = 9.1234, "
+        "isADSStock = 1, ADSStock = 0.000001, TransCode = 'T1', isConvenience = 1, WithVAT = 1, FixedPrice = 9.1234, FixedCharge = 2.005, "
+        "FixedEmp = 1.5, MaxStockLevel = 100, ListCost = 9.1234, VAMarkupIn = 1.555, VAMarkupOut = 2.5, VAMarkupInPrice = 3.5, "
+        "VAMarkupOutPrice = 4.5678, HMOMarkupIn = 5.5, HMOMarkupOut = 6.125, HMOMarkupInPrice = 7.5, HMOMarkupOutPrice = 8.5, "
+        "PPMP = 2.005, DamagedQty = 1.5, ReservedQty = 2.5, ExpiredQty = 3.125, Remarks = 'KEEP', OnHand = 20, OnOrder = 5, "
+        "NetAmount = 9.1234, ManualCount = 7, PriceStatusIn = 'I', PriceStatusOut = 'D', EditCount = 3");
+    const QString flagsOff = QStringLiteral("isFloor = 0, isCeiling = 0, isADSStock = 0, isConvenience = 0, WithVAT = 0");
+    const struct Case {
+        const char* name;
+        const char* site;
+        std::vector<const char*> switches;
+        QString more;   // what the row holds besides
+        QLineEdit* frmBuildProductDept::*box;
+        const char* typed;
+        QStringList changed;   // the columns the change writes
+    } cases[] = {
+        {"no site", "", {}, {}, &frmBuildProductDept::txtMaximumStockLevel, "150", {"MaxStockLevel"}},
+        {"flags off, levels under them, Q7TX with VA and HMO", "Q7TX", {"103", "104"}, flagsOff,
+         &frmBuildProductDept::txtMaximumStockLevel, "150", {"MaxStockLevel"}},
+        {"one VA mark-up typed", "", {"103", "104"}, flagsOff, &frmBuildProductDept::txtVAMarkUpOut, "3", {"VAMarkupOut", "VAMarkupOutPrice"}},
+        {"the blocked quantities at QEF", "QEF", {}, {}, &frmBuildProductDept::txtMaximumStockLevel, "150", {"MaxStockLevel"}},
+        {"KWZT", "KWZT", {}, flagsOff, &frmBuildProductDept::txtMinimumStockLevel, "8", {"MinStockLevel"}},
     };
-    const auto before = stored();
-    frmBuildProductDept w;
-    ASSERT_TRUE(open(w));
-    ASSERT_TRUE(editItem(w, QStringLiteral("1001")));
-    type(w.txtMaximumStockLevel, QStringLiteral("150"));
-    QTest::mouseClick(w.cmdSave, Qt::LeftButton);
-    EXPECT_EQ(ui.last().text, QStringLiteral("Item updated successfully."));
-    const auto after = stored();
-    ASSERT_EQ(after.keys(), before.keys());
-    for (const QString& column : before.keys()) {
-        if (column == QLatin1String("maxstocklevel")) EXPECT_EQ(after.value(column), QStringLiteral("150"));
-        else if (column == QLatin1String("editcount")) EXPECT_EQ(after.value(column).toInt(), before.value(column).toInt() + 1);
-        else EXPECT_EQ(after.value(column), before.value(column)) << column.toStdString() << " was rewritten";
+    InpatientVA = OutpatientVA = InpatientHMO = OutpatientHMO = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gstrClientName = QLatin1String(c.site);
+        for (const char* key : {"103", "104"}) setSwitch(QLatin1String(key), false);
+        for (const char* key : c.switches) setSwitch(QLatin1String(key), true);
+        {
+            const auto seed = seeding();
+            db().exec(QStringLiteral("UPDATE tbInvent SET %1 WHERE ItemID = '1001' AND LocationID = '1'").arg(full));
+            if (!c.more.isEmpty())
+                db().exec(QStringLiteral("UPDATE tbInvent SET %1 WHERE ItemID = '1001' AND LocationID = '1'").arg(c.more));
+            // The fixed prices are the item master's, carried to the location by its save.
+            db().exec(QStringLiteral("UPDATE tbInvMaster SET FixedPrice = 9.1234, FixedCharge = 2.005, FixedEmp = 1.5 WHERE ItemID = '1001'"));
+            // KWZT lists the dispensing areas and warehouses.
+            db().exec(QStringLiteral("UPDATE tbInvLocation SET isDispensingArea = 0 WHERE LocationID = '1'"));
+        }
+        const auto before = storedRow(QStringLiteral("1"), QStringLiteral("1001"));
+        frmBuildProductDept w;
+        ASSERT_TRUE(open(w));
+        ASSERT_TRUE(editItem(w, QStringLiteral("1001")));
+        for (QWidget* hidden : std::initializer_list<QWidget*>{w.chkFloor, w.txtFloor, w.chkCeiling, w.txtCeiling, w.chkADSStock, w.txtAdsStock,
+                                                              w.txtPPMP, w.lblPPMP, w.chkVAT, w.chkConvenience})
+            EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
+        type(w.*c.box, QLatin1String(c.typed));
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        EXPECT_EQ(ui.last().text, QStringLiteral("Item updated successfully."));
+        expectOnlyVersionRaised(before, storedRow(QStringLiteral("1"), QStringLiteral("1001")), c.changed);
     }
 }
 
@@ -203,12 +225,7 @@ TEST_F(PerLocationDetailTest, BoxesThatOnlyShowAValueLookIt)
     EXPECT_TRUE(w.txtProductName->isReadOnly());
     EXPECT_EQ(base(w.txtProductName), shown);
     EXPECT_EQ(base(w.txtCode), shown);   // the record's code is fixed while it is edited
-    EXPECT_EQ(base(w.txtFloor), entry);
-    EXPECT_FALSE(w.txtCeiling->isEnabled());
-    EXPECT_EQ(base(w.txtCeiling), shown);
-    w.chkCeiling->click();   // opened for typing, it looks it
-    EXPECT_TRUE(w.txtCeiling->isEnabled());
-    EXPECT_EQ(base(w.txtCeiling), entry);
+    EXPECT_EQ(base(w.txtMinimumStockLevel), entry);
     QTest::mouseClick(w.cmdCancel, Qt::LeftButton);
     w.cmdOptions[0]->click();   // a new record: its code is typed
     EXPECT_FALSE(w.txtCode->isReadOnly());
@@ -406,7 +423,30 @@ TEST_F(PerLocationDetailTest, VAAndHMOMarkupsPriceWithEnterAndRefuseWhatIsNoPosi
     type(w.txtHMOMarkUpIn, QStringLiteral("10"));
     leave(w.txtHMOMarkUpIn);
     EXPECT_EQ(w.txtHMOMarkUpInPrice->text(), QStringLiteral("132.00000"));
-    EXPECT_TRUE(w.txtHMOMarkUpOut->hasFocus());
+
+    // After Enter the focus stays in the box priced, from the HMO in-patient box it goes on to
+    // the out-patient one; left with Tab it moves on as Tab does.
+    const struct {
+        QLineEdit* box;
+        QLineEdit* afterEnter;
+    } focus[] = {{w.txtVAMarkUpIn, w.txtVAMarkUpIn},
+                 {w.txtVAMarkUpOut, w.txtVAMarkUpOut},
+                 {w.txtHMOMarkUpIn, w.txtHMOMarkUpOut},
+                 {w.txtHMOMarkUpOut, w.txtHMOMarkUpOut}};
+    for (const auto& f : focus) {
+        SCOPED_TRACE(f.box->objectName().toStdString());
+        type(f.box, QStringLiteral("12"));
+        leave(f.box);
+        EXPECT_EQ(QApplication::focusWidget(), f.afterEnter);
+        f.box->setFocus();
+        ui::focusNextField(f.box);
+        QWidget* const tabbed = QApplication::focusWidget();
+        type(f.box, QStringLiteral("15"));
+        leave(f.box, Qt::Key_Tab);
+        EXPECT_EQ(f.box->text(), QStringLiteral("15.00000"));
+        EXPECT_EQ(QApplication::focusWidget(), tabbed);
+    }
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
     type(w.txtHMOMarkUpOut, QStringLiteral("X"));
     leave(w.txtHMOMarkUpOut);
     EXPECT_EQ(ui.last().text, QStringLiteral("Invalid HMO Markup."));

@@ -107,11 +107,6 @@ TEST_F(PerLocationSaveTest, AnItemIsAddedToALocationThenChangedThere)
     type(w.txtMaximumStockLevel, QStringLiteral("100"));
     type(w.txtAverageConsumption, QStringLiteral("2.4"));
     type(w.txtGLCode, QStringLiteral("gl-9"));
-    w.chkFloor->click();
-    type(w.txtFloor, QStringLiteral("2"));
-    w.chkCeiling->click();
-    type(w.txtCeiling, QStringLiteral("9.5"));
-    w.chkVAT->click();
     QTest::mouseClick(w.cmdSave, Qt::LeftButton);
     EXPECT_EQ(ui.last().text, QStringLiteral("Item successfully added to location."));
     EXPECT_EQ(ui.last().icon, ui::Icon::Information);
@@ -129,11 +124,12 @@ TEST_F(PerLocationSaveTest, AnItemIsAddedToALocationThenChangedThere)
     EXPECT_DOUBLE_EQ(r.number(QStringLiteral("AveConsumption")), 2);
     EXPECT_EQ(r.integer(QStringLiteral("ItemStatus")), 0);
     EXPECT_EQ(r.text(QStringLiteral("GLCode")), QStringLiteral("GL-9"));
-    EXPECT_TRUE(r.flag(QStringLiteral("isFloor")));
-    EXPECT_TRUE(r.flag(QStringLiteral("isCeiling")));
-    EXPECT_DOUBLE_EQ(r.number(QStringLiteral("Floor")), 2);
-    EXPECT_DOUBLE_EQ(r.number(QStringLiteral("Ceiling")), 9.5);
-    EXPECT_TRUE(r.flag(QStringLiteral("WithVAT")));
+    // The levels and flags the window never shows start empty.
+    EXPECT_FALSE(r.flag(QStringLiteral("isFloor")));
+    EXPECT_FALSE(r.flag(QStringLiteral("isCeiling")));
+    EXPECT_DOUBLE_EQ(r.number(QStringLiteral("Floor")), 0);
+    EXPECT_DOUBLE_EQ(r.number(QStringLiteral("Ceiling")), 0);
+    EXPECT_FALSE(r.flag(QStringLiteral("WithVAT")));
     EXPECT_EQ(r.money(QStringLiteral("FixedPrice")), Currency::fromString(QStringLiteral("1.125")));
     EXPECT_TRUE(r.isNull(QStringLiteral("ListCost")));
     ASSERT_FALSE(r.isNull(QStringLiteral("OnHand")));   // nothing on hand yet, not unknown
@@ -149,6 +145,13 @@ TEST_F(PerLocationSaveTest, AnItemIsAddedToALocationThenChangedThere)
     EXPECT_EQ(change[0].text(QStringLiteral("UserID")), QStringLiteral("TESTER"));
     EXPECT_FALSE(change[0].isNull(QStringLiteral("TransDate")));
     EXPECT_EQ(logLines().last(), QStringLiteral("Added Item in Update Product Table(Location) :MAIN PHARMACY  ItemID#  :2001"));
+
+    // Reopened and saved as it stands: the row stays as the insert wrote it.
+    const auto added = storedRow(QStringLiteral("1"), QStringLiteral("2001"));
+    ASSERT_TRUE(editItem(w, QStringLiteral("2001")));
+    QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+    EXPECT_EQ(ui.last().text, QStringLiteral("Item updated successfully."));
+    expectOnlyVersionRaised(added, storedRow(QStringLiteral("1"), QStringLiteral("2001")));
 
     // Changed: the mark-up keeps five decimals, the levels stay whole, as when it was added.
     ASSERT_TRUE(editItem(w, QStringLiteral("2001")));
@@ -170,10 +173,10 @@ TEST_F(PerLocationSaveTest, AnItemIsAddedToALocationThenChangedThere)
     EXPECT_EQ(count(QStringLiteral("tbInvent"), QStringLiteral("ItemID = '2001'")), 1);
     EXPECT_EQ(count(QStringLiteral("tbInvUpdatePrice"), QStringLiteral("ItemID = '2001'")), 1);
     change = db().rows(QStringLiteral("SELECT * FROM tbInvChangePrice WHERE ItemID = '2001' ORDER BY ChangeID"));
-    ASSERT_EQ(change.size(), 2);
-    EXPECT_EQ(change[1].money(QStringLiteral("OldPriceIn")), Currency(15));
-    EXPECT_EQ(change[1].money(QStringLiteral("NewPriceIn")), Currency::fromString(QStringLiteral("13.33")));
-    EXPECT_EQ(change[1].money(QStringLiteral("OldPriceOut")), Currency::fromString(QStringLiteral("10.5")));
+    ASSERT_EQ(change.size(), 3);
+    EXPECT_EQ(change[2].money(QStringLiteral("OldPriceIn")), Currency(15));
+    EXPECT_EQ(change[2].money(QStringLiteral("NewPriceIn")), Currency::fromString(QStringLiteral("13.33")));
+    EXPECT_EQ(change[2].money(QStringLiteral("OldPriceOut")), Currency::fromString(QStringLiteral("10.5")));
     EXPECT_EQ(logLines().last(), QStringLiteral("Edited Item in Update Product Table(Location) : MAIN PHARMACY  ItemID#  :2001"));
 }
 
@@ -273,13 +276,13 @@ TEST_F(PerLocationSaveTest, ChecksRefuseTheSaveAndWriteNothing)
              type(w.txtSellingPriceOut, QStringLiteral("15"));
          },
          "Selling Price Out is greater than MRP", "txtSellingPriceOut", "", ""},
-        {"a floor not below the ceiling", {},
-         [](frmBuildProductDept& w) {
-             w.chkFloor->click();
-             type(w.txtFloor, QStringLiteral("10"));
-             w.chkCeiling->click();
-             type(w.txtCeiling, QStringLiteral("10"));
+        // Levels the window does not show, stored so by another program.
+        {"a floor not below the ceiling",
+         [this](PerLocationSaveTest&) {
+             const auto seed = seeding();
+             db().exec(QStringLiteral("UPDATE tbInvent SET isFloor = 1, isCeiling = 1, Floor = 10, Ceiling = 10 WHERE ItemID = '1001'"));
          },
+         [](frmBuildProductDept& w) { type(w.txtMaximumStockLevel, QStringLiteral("60")); },
          "Ceiling value must not be less than or equal to Floor.", "", "", ""},
         {"a lower price under switch 82", [](PerLocationSaveTest& t) { t.setSwitch(QStringLiteral("82"), true); },
          [](frmBuildProductDept& w) {
@@ -291,13 +294,6 @@ TEST_F(PerLocationSaveTest, ChecksRefuseTheSaveAndWriteNothing)
          "Item still has stocks.", "", "", ""},
         {"a maximum level that is no number", {}, [](frmBuildProductDept& w) { type(w.txtMaximumStockLevel, QStringLiteral("TEN")); },
          "Invalid Maximum Stock Level...", "txtMaximumStockLevel", "", ""},
-        {"a ceiling that is no number", {},
-         [](frmBuildProductDept& w) {
-             w.chkFloor->click();
-             w.chkCeiling->click();
-             type(w.txtCeiling, QStringLiteral("HIGH"));
-         },
-         "Invalid Ceiling value...", "txtCeiling", "", ""},
         {"a price beyond its column", {}, [](frmBuildProductDept& w) { type(w.txtSellingPriceIn, QStringLiteral("1e20")); },
          "Invalid In-patient selling price...", "txtSellingPriceIn", "", ""},
     };
@@ -305,6 +301,10 @@ TEST_F(PerLocationSaveTest, ChecksRefuseTheSaveAndWriteNothing)
         SCOPED_TRACE(c.what);
         setSwitch(QStringLiteral("123"), false);
         setSwitch(QStringLiteral("82"), false);
+        {
+            const auto seed = seeding();
+            db().exec(QStringLiteral("UPDATE tbInvent SET isFloor = 0, isCeiling = 0 WHERE ItemID = '1001'"));
+        }
         if (c.setUp) c.setUp(*this);
         frmBuildProductDept w;
         ASSERT_TRUE(open(w));
@@ -410,7 +410,7 @@ TEST_F(PerLocationSaveTest, TheSitesWriteTheirOwnColumns)
                                                   {QStringLiteral("Status"), QStringLiteral("A")}});
         insertRow(QStringLiteral("tbInvCabinet"), {{QStringLiteral("CabinetID"), 8}, {QStringLiteral("CabinetName"), QStringLiteral("SHELF B")},
                                                   {QStringLiteral("Status"), QStringLiteral("A")}});
-        db().exec(QStringLiteral("UPDATE tbInvent SET CabinetID = 8, VAMarkupIn = 9 WHERE ItemID = '1001'"));
+        db().exec(QStringLiteral("UPDATE tbInvent SET CabinetID = 8, VAMarkupIn = 9, PPMP = 120.5 WHERE ItemID = '1001'"));
         // KWZT lists the dispensing areas and warehouses, not the user's locations.
         db().exec(QStringLiteral("UPDATE tbInvLocation SET isDispensingArea = 0 WHERE LocationID = '1'"));
     }
@@ -425,7 +425,11 @@ TEST_F(PerLocationSaveTest, TheSitesWriteTheirOwnColumns)
              EXPECT_EQ(w.cboCabinet->currentText(), QStringLiteral("SHELF B"));
              w.cboCabinet->setText(QStringLiteral("SHELF A"));
          }, {{"CabinetID", 7}}},
-        {"Q7TX", [](frmBuildProductDept& w) { type(w.txtPPMP, QStringLiteral("250")); }, {{"PPMP", 250.0}}},
+        // The PPMP allocation is not shown: it is saved back as loaded.
+        {"Q7TX", [](frmBuildProductDept& w) {
+             EXPECT_TRUE(w.txtPPMP->isHidden());
+             type(w.txtMinimumStockLevel, QStringLiteral("8"));
+         }, {{"PPMP", 120.5}, {"MinStockLevel", 8.0}}},
         {"QEF", [](frmBuildProductDept& w) {
              type(w.txtExpired, QStringLiteral("1"));
              type(w.txtDamaged, QStringLiteral("2.5"));
@@ -566,7 +570,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailingStep{"the HMO rates", "", {"104"}, "ALTER TABLE tbInvent DROP COLUMN HMOMarkupOutPrice", false,
                                   &frmBuildProductDept::txtHMOMarkUpInPrice},
                       FailingStep{"the cabinet", "TIRQ", {}, "ALTER TABLE tbInvent DROP COLUMN CabinetID", false},
-                      FailingStep{"the PPMP allocation", "Q7TX", {}, "ALTER TABLE tbInvent DROP COLUMN PPMP", false, &frmBuildProductDept::txtPPMP},
+                      FailingStep{"the PPMP allocation", "Q7TX", {}, "ALTER TABLE tbInvent DROP COLUMN PPMP", true},
                       FailingStep{"the blocked quantities", "QEF", {}, "ALTER TABLE tbInvent DROP COLUMN Remarks", false},
                       FailingStep{"the price-update mark", "", {}, "DROP TABLE tbInvUpdatePrice", true},
                       FailingStep{"the price-change record", "", {}, "DROP TABLE tbInvChangePrice", true},

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMap>
 #include <QTest>
 #include <ostream>
 
@@ -152,6 +153,37 @@ protected:
 
     // One value of the database, for the checks.
     QVariant cell(const QString& sql, const db::Params& params = {}) { return db().value(sql, params); }
+
+    // Every column of an item's row at a location as text, by its name in lower case; numbers to
+    // the digits stored, read alike on either engine.
+    QMap<QString, QString> storedRow(const QString& location, const QString& item)
+    {
+        const auto r = db().row(QStringLiteral("SELECT * FROM tbInvent WHERE LocationID = :l AND ItemID = :i"),
+                                {{QStringLiteral("l"), location}, {QStringLiteral("i"), item}});
+        QMap<QString, QString> columns;
+        for (int i = 0; r && i < r->count(); ++i) {
+            const QVariant& v = r->at(i);
+            bool number = false;
+            const double d = v.toString().toDouble(&number);
+            columns.insert(r->name(i).toLower(), v.isNull() ? QStringLiteral("<NULL>") : number ? QString::number(d, 'g', 15) : v.toString());
+        }
+        return columns;
+    }
+    // A row after a save: the columns named changed, the version one higher, every other as before.
+    static void expectOnlyVersionRaised(const QMap<QString, QString>& before, const QMap<QString, QString>& after,
+                                        const QStringList& changed = {})
+    {
+        ASSERT_EQ(after.keys(), before.keys());
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            const QString& column = it.key();
+            if (changed.contains(column, Qt::CaseInsensitive))
+                EXPECT_NE(after.value(column), it.value()) << column.toStdString() << " was to change";
+            else if (column == QLatin1String("editcount"))
+                EXPECT_EQ(after.value(column).toInt(), it.value().toInt() + 1) << "EditCount";
+            else
+                EXPECT_EQ(after.value(column), it.value()) << column.toStdString() << " was rewritten";
+        }
+    }
 };
 
 } // namespace perloc

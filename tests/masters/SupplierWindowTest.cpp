@@ -2,6 +2,7 @@
 // log line, the two duplicate-name messages, the terms looked up and kept, the site's fields, and
 // a failure at any step leaving nothing behind.
 #include "MastersFixture.h"
+#include "ui/KeyPress.h"
 #include "AppError.h"
 
 #include "masters/suppliers/frmBuildSupplier.h"
@@ -278,7 +279,12 @@ TEST_F(SupplierWindowTest, TermsAreLookedUpOnLeavingTheBoxAndRetiredTermsAreKept
     EXPECT_EQ(w->focusWidget(), w->txtTermCode);
     EXPECT_EQ(ui.modalsShown().count(QStringLiteral("frmLookup")), 1);
 
-    // "..." looks the terms up itself, listing every active term.
+    // "..." looks the terms up itself, listing every active term; a choice fills the boxes and the
+    // focus moves on from the term box, as Tab would; closed without one, the focus is in the box.
+    w->txtTermCode->setText(QStringLiteral("2"));
+    w->txtTermCode->setFocus();
+    ui::focusNextField(w->txtTermCode);
+    QWidget* const afterTerms = w->focusWidget();
     ui.onModal(QStringLiteral("frmLookup"), [](QDialog* d) {
         auto* grid = d->findChild<ui::FlexGrid*>(QStringLiteral("grdLookup"));
         EXPECT_EQ(MastersTest::column(grid, 0), (QStringList{"30 DAYS", "CASH"}));
@@ -286,9 +292,18 @@ TEST_F(SupplierWindowTest, TermsAreLookedUpOnLeavingTheBoxAndRetiredTermsAreKept
         d->findChild<QPushButton*>(QStringLiteral("cmdOptions_1"))->click();
         return int(QDialog::Accepted);
     });
+    w->txtAddress1->setFocus();
     w->Command1->click();
+    QApplication::processEvents();
     EXPECT_EQ(w->txtTermCode->text(), QStringLiteral("1"));
     EXPECT_EQ(w->txtTermDesc->text(), QStringLiteral("CASH"));
+    EXPECT_EQ(w->focusWidget(), afterTerms);
+    ui.onModal(QStringLiteral("frmLookup"), [](QDialog*) { return int(QDialog::Rejected); });
+    w->txtAddress1->setFocus();
+    w->Command1->click();
+    QApplication::processEvents();
+    EXPECT_EQ(w->txtTermCode->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->focusWidget(), w->txtTermCode);
     w->txtTermCode->clear();
     leave(w->txtTermCode, w->txtTIN);
     EXPECT_TRUE(w->txtTermDesc->text().isEmpty());

@@ -108,7 +108,7 @@ bool frmBuildFile::LoadList()
     QApplication::restoreOverrideCursor();
     if (!listed) return false;
     m_hasRows = !rows.isEmpty();
-    grdListing->bind(rows, {QStringLiteral("ID"), QLatin1String(m_spec->nameCaption), QStringLiteral("Status")});
+    grdListing->bind(rows, {QStringLiteral("ID"), QLatin1String(m_spec->name), QStringLiteral("isActive")});
     grdListing->setColWidth(0, ui::FlexGrid::twips(900));
     grdListing->setColWidth(1, ui::FlexGrid::twips(4000));
     grdListing->setEnabled(m_hasRows);

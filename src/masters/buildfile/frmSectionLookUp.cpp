@@ -18,6 +18,9 @@ qint64 leadingID(const QString& text)
     const double v = modTools::Val(text);
     return v >= 0 && v < 2147483648.0 && std::floor(v) == v ? qint64(v) : -1;
 }
+// The grid's columns after the blank first one.
+constexpr int kID = 1;
+constexpr int kName = 2;
 } // namespace
 
 frmSectionLookUp::frmSectionLookUp(QWidget* parent) : QDialog(parent), ui::Window(this)
@@ -53,14 +56,19 @@ void frmSectionLookUp::LoadList()
 {
     QString text = txtSearch->text();
     text.remove(QLatin1Char('\''));
-    const db::Rows rows = sp_Inv_ListSections(modInventory::Connection(), text, leadingID(text));
+    db::Rows rows = sp_Inv_ListSections(modInventory::Connection(), text, leadingID(text));
     m_hasRows = !rows.isEmpty();
-    fgGrid->bind(rows, {QStringLiteral("ID"), QStringLiteral("Section Name")});
-    fgGrid->setColWidth(0, ui::FlexGrid::twips(900));
+    // A narrow blank column before the section's columns.
+    db::Table table;
+    for (const db::Row& r : rows) table.appendRow(QVariantList{QVariant()} + r.values());
+    fgGrid->bind(std::move(table), {QString(), QStringLiteral("ID"), QStringLiteral("Section Name"), QStringLiteral("isActive")});
+    fgGrid->setFixedCols(1);
+    fgGrid->setColWidth(0, ui::FlexGrid::twips(200));
+    fgGrid->setColWidth(kID, ui::FlexGrid::twips(900));
+    fgGrid->setColWidth(kName, ui::FlexGrid::twips(3000));
     fgGrid->setEnabled(m_hasRows);
-    // Nothing to choose from an empty list.
-    cmdOptions[1]->setEnabled(m_hasRows);
-    if (m_hasRows) fgGrid->setRow(1);
+    fgGrid->setRow(1);
+    fgGrid->setCol(kID);
 }
 
 void frmSectionLookUp::cmdSearch_Click()
@@ -72,10 +80,10 @@ void frmSectionLookUp::cmdSearch_Click()
 void frmSectionLookUp::cmdOptions_Click(int Index)
 {
     if (Index == 1) {
-        if (!m_hasRows || fgGrid->Row() < 1) return;
+        // An empty list has one empty line: choosing it gives no section.
         isOK = true;
-        SectionID = fgGrid->TextMatrix(fgGrid->Row(), 0);
-        SectionName = fgGrid->TextMatrix(fgGrid->Row(), 1);
+        SectionID = fgGrid->TextMatrix(fgGrid->Row(), kID);
+        SectionName = fgGrid->TextMatrix(fgGrid->Row(), kName);
         accept();
     } else {
         reject();

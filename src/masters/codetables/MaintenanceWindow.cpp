@@ -154,7 +154,7 @@ bool MaintenanceWindow::LoadList()
             db::Savepoint savepoint(&c);
             rows = listRows(c, m_pendingSearch, m_inactive->isChecked(), m_sorting[0]->isChecked());
         },
-        [this](const std::exception& e) { showFailure(e); });
+        [this](const std::exception& e) { showFailure(e, m_setup.failures); });
     if (!listed) return false;   // the grid keeps its rows; the search stays pending
 
     m_hasRows = !rows.isEmpty();
@@ -169,10 +169,10 @@ bool MaintenanceWindow::LoadList()
     return true;
 }
 
-void MaintenanceWindow::showFailure(const std::exception& e)
+void MaintenanceWindow::showFailure(const std::exception& e, Failures how)
 {
     const QString description = ui::describe(e);
-    switch (m_setup.failures) {
+    switch (how) {
     case Failures::Notice: modErrorHandling::ShowError(description); break;
     case Failures::PlainBox: ui::MsgBox(description); break;
     case Failures::Guard: throw;   // the handler's guard shows the box
@@ -406,7 +406,7 @@ void MaintenanceWindow::cmdSave_Click()
                 if (!refusal) t.commit();
             });
         },
-        [this](const std::exception& e) { showFailure(e); });
+        [this](const std::exception& e) { showFailure(e, m_setup.saveFailures.value_or(m_setup.failures)); });
     if (!saved) return;
     if (!unchanged) {
         focusField(m_description);

@@ -81,6 +81,7 @@ protected:
         bool searchKeepsFocus = false;
         Printing printing = Printing::FollowsRows;
         Failures failures = Failures::PlainBox;
+        std::optional<Failures> saveFailures;   // a failed save, when it is shown otherwise than a failed list
     };
     // A save refused by the window's checks: nothing was written.
     struct Refusal {
@@ -152,7 +153,7 @@ private:
     void openingState();
     void showPage(int page);
     void PrintList();
-    void showFailure(const std::exception& e);
+    void showFailure(const std::exception& e, Failures how);
 
     Setup m_setup;
     db::Connection* m_connection = nullptr;

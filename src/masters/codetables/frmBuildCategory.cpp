@@ -11,7 +11,8 @@ frmBuildCategory::frmBuildCategory(QWidget* parent) : MaintenanceWindow(parent)
     s.list = &codetables::Category;
     s.reportTemplate = QStringLiteral("rptCategoryTable.rpt");
     s.reportTitle = QStringLiteral("Category Table");
-    s.failures = Failures::Notice;
+    s.failures = Failures::Notice;   // the list's; a failed save is said in a plain box
+    s.saveFailures = Failures::PlainBox;
     setup(s);
     wireHandlers();
 }

@@ -27,8 +27,8 @@ bool frmBuildClassification::canWrite() const
 void frmBuildClassification::newRecord()
 {
     MaintenanceWindow::newRecord();
-    // A new classification starts as a non-drug stock classification, whatever was shown before.
-    optType_1->setChecked(true);
+    // A stock classification; its type stays as the one shown before chose it (none on a fresh
+    // window, saved as non-drug).
     optStockType_0->setChecked(true);
 }
 

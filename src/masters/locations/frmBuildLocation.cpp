@@ -197,6 +197,7 @@ void frmBuildLocation::newRecord()
     cboBusinessType->setBoundText(QString());
     optPriceSetup_0->setChecked(true);
     m_loadedListCost = false;
+    m_loadedPharmaceutical = false;
     readPageSwitches();
 }
 
@@ -247,13 +248,17 @@ bool frmBuildLocation::loadLocationDetails(const QString& code)
     txtRespAcronym->setText(r.RespAcronym);
     txtReq->setText(r.SectionHeadID);
     txtSectionID->setText(r.SectionCode);
-    lookUpSectionHead(false);
-    lookUpSection(false);
+    // The section head and section are looked up where their boxes are shown.
+    if (site("Q7TX")) {
+        lookUpSectionHead(false);
+        lookUpSection(false);
+    }
     chkListCost->setChecked(r.UseListCost);
     m_loadedListCost = pageSwitch("113") && r.UseListCost;
     if (pageSwitch("115")) chkPharmaceutical->setChecked(r.isVATABLE());
     else if (pageSwitch("114")) chkPharmaceutical->setChecked(r.isPharmaceutical);
     else chkPharmaceutical->setChecked(false);
+    m_loadedPharmaceutical = chkPharmaceutical->isChecked();
     chckSupply->setChecked(r.InventoryType.trimmed() == QLatin1String("C"));
     chckMedicine->setChecked(r.InventoryType.trimmed() == QLatin1String("P"));
     setLoadedVersion(r.EditCount);
@@ -436,14 +441,6 @@ void frmBuildLocation::txtFloorDays_Validate(bool& Cancel)
     Cancel = true;
 }
 
-void frmBuildLocation::txtLTDays_Validate(bool& Cancel)
-{
-    const QString refusal = checkDays(txtLTDays, QStringLiteral("Invalid lead time."));
-    if (refusal.isEmpty()) return;
-    modErrorHandling::ShowInfo(refusal);
-    Cancel = true;
-}
-
 void frmBuildLocation::chckMedicine_Click()
 {
     if (chckMedicine->isChecked()) chckSupply->setChecked(false);
@@ -486,7 +483,8 @@ bool frmBuildLocation::validate()
     if (site("KWZT")) {
         if (QString r = checkDays(txtCeilingDays, QStringLiteral("Invalid ceiling buffer.")); !r.isEmpty()) return refuse(r, txtCeilingDays);
         if (QString r = checkDays(txtFloorDays, QStringLiteral("Invalid buffer.")); !r.isEmpty()) return refuse(r, txtFloorDays, true);
-        if (QString r = checkDays(txtLTDays, QStringLiteral("Invalid lead time.")); !r.isEmpty()) return refuse(r, txtLTDays);
+        // The lead time is stored as typed, a negative one too; only a text that is no number is refused.
+        if (!modTools::IsNumeric(txtLTDays->text())) return refuse(QStringLiteral("Invalid lead time."), txtLTDays);
     }
     const QString typed = txtDivision->text().trimmed();
     const QString division = isDigits(typed) ? QString::number(typed.toLongLong()) : typed;
@@ -542,7 +540,10 @@ std::optional<masters::MaintenanceWindow::Refusal> frmBuildLocation::save(db::Co
     // An empty division box stores the division "0", as the locations without one have it.
     r.DivID = isDigits(txtDivision->text()) ? QString::number(txtDivision->text().trimmed().toLongLong()) : QStringLiteral("0");
     if (pageSwitch("113")) r.UseListCost = chkListCost->isChecked();
-    if (pageSwitch("114")) r.isPharmaceutical = chkPharmaceutical->isChecked();
+    // Under both switches the box shows the VATABLE flag: the pharmaceutical one follows it only
+    // when the box was changed.
+    if (pageSwitch("114") && (!pageSwitch("115") || isNew || chkPharmaceutical->isChecked() != m_loadedPharmaceutical))
+        r.isPharmaceutical = chkPharmaceutical->isChecked();
     if (pageSwitch("115")) r.setIsVATABLE(chkPharmaceutical->isChecked());
     if (m_requestColumn) r.InRequestLocation = chkRequestLocation->isChecked();
     line(304);

@@ -37,7 +37,6 @@ public slots:
     void txtSectionID_Validate(bool& Cancel);
     void txtCeilingDays_Validate(bool& Cancel);
     void txtFloorDays_Validate(bool& Cancel);
-    void txtLTDays_Validate(bool& Cancel);
     void chckMedicine_Click();
     void chckSupply_Click();
 
@@ -78,6 +77,7 @@ private:
     db::Rows m_businessTypes;
     bool m_requestColumn = false;
     bool m_loadedListCost = false;
+    bool m_loadedPharmaceutical = false;   // the one box of both flags, as the page was filled
     // Switches 112 to 115 as read when the edit page was filled: the save writes the columns the
     // page showed then, even when a switch has changed on another workstation since.
     QHash<QString, bool> m_pageSwitches;

@@ -28,8 +28,9 @@ void frmDivision::setTarget(QWidget* owner, Choose choose)
 void frmDivision::RefreshList(int mode)
 {
     const db::Rows rows = sp_Inv_DivisionList(modInventory::Connection(), txtSearch->text(), mode);
-    grdListing->bind(rows, {QStringLiteral("Code"), QStringLiteral("Division")});
+    grdListing->bind(rows, {QStringLiteral("DivisionID"), QStringLiteral("DivisionName"), QStringLiteral("Status")});
     grdListing->setColWidth(0, ui::FlexGrid::twips(1100));
+    grdListing->setColWidth(1, ui::FlexGrid::twips(3000));
     grdListing->setEnabled(!rows.isEmpty());
     if (!rows.isEmpty()) grdListing->setRow(1);
 }

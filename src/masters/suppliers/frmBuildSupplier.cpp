@@ -6,9 +6,12 @@
 #include "startup/InputHelpers.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"
+#include "ui/KeyPress.h"
 #include "ui/Ui.h"
 
 #include <QFormLayout>
+#include <QMetaObject>
+#include <QPointer>
 #include <QRegularExpression>
 
 INV_REGISTER_WINDOW(frmBuildSupplier)
@@ -135,11 +138,22 @@ void frmBuildSupplier::txtTermCode_Validate(bool& Cancel)
 
 void frmBuildSupplier::Command1_Click()
 {
+    // The lookup over every term, as the term box's check in browse mode: a choice fills the two
+    // boxes and the focus moves on from the term box; none leaves the focus in it.
     clsTerms terms;
     terms.setActiveConnection(ActiveConnection());
-    if (!terms.SearchTerms(QString())) return;
-    txtTermCode->setText(QString::number(terms.Code));
-    txtTermDesc->setText(terms.Description);
+    const bool chosen = terms.SearchTerms(QString());
+    if (chosen) {
+        txtTermCode->setText(QString::number(terms.Code));
+        txtTermDesc->setText(terms.Description);
+    }
+    // After the lookup has given the window back its activation.
+    QPointer<QLineEdit> box(txtTermCode);
+    QMetaObject::invokeMethod(this, [this, box, chosen] {
+        if (!box) return;
+        focusField(box);
+        if (chosen) ui::focusNextField(box);
+    }, Qt::QueuedConnection);
 }
 
 // ------------------------------------------------------------------------- the save

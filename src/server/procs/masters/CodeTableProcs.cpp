@@ -119,9 +119,9 @@ bool sp_Inv_CodeNameTaken(db::Connection& c, const CodeTableSpec& t, const QStri
 
 namespace {
 const BuildFileSpec kBuildFiles[] = {
-    {"Sections", "tbInvSection", "SectionName", "Section Name", "section"},
-    {"Procurement Methods", "tbInvProcurementMethods", "Method", "Procurement Method", "procurement method"},
-    {"Source of Fundings", "tbInvSourceOfFundings", "SourceName", "Source of Funding", "source of funding"},
+    {"Sections", "tbInvSection", "SectionName", "section"},
+    {"Procurement Methods", "tbInvProcurementMethods", "Method", "procurement method"},
+    {"Source of Fundings", "tbInvSourceOfFundings", "SourceName", "source of funding"},
 };
 } // namespace
 
@@ -134,9 +134,9 @@ const BuildFileSpec* buildFileSpec(const QString& BuildFileType)
 
 db::Rows sp_Inv_ListBuildFile(db::Connection& c, const BuildFileSpec& t, const QString& search, bool inactive)
 {
-    QString sql = QStringLiteral("SELECT ID AS \"ID\", %1 AS \"%2\", CASE WHEN isActive = 1 THEN 'Active' ELSE 'Inactive' END AS \"Status\" "
-                                 "FROM %3 WHERE %4 AND ")
-                      .arg(name(t.name), name(t.nameCaption), name(t.table), c.dialect().likeNoCase(name(t.name), QStringLiteral(":search")));
+    // The table's columns, named as it names them on either engine.
+    QString sql = QStringLiteral("SELECT ID AS \"ID\", %1 AS \"%1\", isActive AS \"isActive\" FROM %2 WHERE %3 AND ")
+                      .arg(name(t.name), name(t.table), c.dialect().likeNoCase(name(t.name), QStringLiteral(":search")));
     sql += inactive ? QStringLiteral("(isActive IS NULL OR isActive = 0)") : QStringLiteral("isActive = 1");
     sql += QStringLiteral(" ORDER BY ID");
     return c.rows(sql, {{QStringLiteral("search"), containsPattern(search)}});
@@ -182,7 +182,7 @@ std::optional<db::Row> sp_Inv_FindSection(db::Connection& c, qint64 id)
 
 db::Rows sp_Inv_ListSections(db::Connection& c, const QString& text, qint64 id)
 {
-    return c.rows(QStringLiteral("SELECT ID AS \"ID\", SectionName AS \"Section Name\" FROM tbInvSection "
+    return c.rows(QStringLiteral("SELECT ID AS \"ID\", SectionName AS \"Section Name\", isActive AS \"isActive\" FROM tbInvSection "
                                  "WHERE isActive = 1 AND (%1 OR ID = :id) ORDER BY SectionName, ID")
                       .arg(c.dialect().likeNoCase(QStringLiteral("SectionName"), QStringLiteral(":name"))),
                   {{QStringLiteral("name"), db::likeStartsWith(text.trimmed())}, {QStringLiteral("id"), id}});

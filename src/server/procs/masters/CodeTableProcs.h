@@ -54,14 +54,13 @@ struct BuildFileSpec {
     const char* type;          // the BuildFileType that chooses it
     const char* table;
     const char* name;          // the name column
-    const char* nameCaption;
     const char* record;        // a row as the window names it ("section")
 };
 // The list of a BuildFileType ("Sections", "Procurement Methods", "Source of Fundings"); nullptr
 // for another text.
 const BuildFileSpec* buildFileSpec(const QString& BuildFileType);
 
-// ID, the name (under its caption) and Status of the rows whose name contains the search text
+// ID, the name column and isActive, headed by their names, of the rows whose name contains the search text
 // (its % and _ stay wildcards), the inactive ones (isActive 0 or NULL) when asked, else the
 // active ones; by ID.
 db::Rows sp_Inv_ListBuildFile(db::Connection& c, const BuildFileSpec& t, const QString& search, bool inactive);
@@ -79,5 +78,5 @@ qint64 sp_Inv_SaveBuildFile(db::Connection& c, const BuildFileSpec& t, qint64 id
 // The section of an ID, active or not (ID, SectionName).
 std::optional<db::Row> sp_Inv_FindSection(db::Connection& c, qint64 id);
 // The active sections whose name begins with the text or whose ID is `id`, by name (ID,
-// "Section Name").
+// "Section Name", isActive).
 db::Rows sp_Inv_ListSections(db::Connection& c, const QString& text, qint64 id);

@@ -92,13 +92,14 @@ db::Rows sp_Inv_BusinessTypeList(db::Connection& c)
 
 db::Rows sp_Inv_DivisionList(db::Connection& c, const QString& text, int mode)
 {
+    // The table's columns in its order, named as it names them on either engine.
+    const QString columns = QStringLiteral("DivisionID AS \"DivisionID\", DivisionName AS \"DivisionName\", Status AS \"Status\"");
     if (mode == 1)
-        return c.rows(QStringLiteral("SELECT DivisionID, DivisionName FROM tbInvDivision WHERE %1 AND Status = 'A' "
+        return c.rows(QStringLiteral("SELECT %2 FROM tbInvDivision WHERE %1 AND Status = 'A' "
                                      "ORDER BY DivisionName, DivisionID")
-                          .arg(c.dialect().likeNoCase(QStringLiteral("DivisionName"), QStringLiteral(":name"))),
+                          .arg(c.dialect().likeNoCase(QStringLiteral("DivisionName"), QStringLiteral(":name")), columns),
                       {{QStringLiteral("name"), db::likeStartsWith(text.trimmed())}});
-    return c.rows(QStringLiteral("SELECT DivisionID, DivisionName FROM tbInvDivision WHERE DivisionID = :code AND Status = 'A' "
-                                 "ORDER BY DivisionName"),
+    return c.rows(QStringLiteral("SELECT %1 FROM tbInvDivision WHERE DivisionID = :code AND Status = 'A' ORDER BY DivisionName").arg(columns),
                   {{QStringLiteral("code"), text.trimmed()}});
 }
 

@@ -21,7 +21,7 @@ std::optional<db::Row> Inventory_GetBusinessType(db::Connection& c, const QStrin
 db::Rows sp_Inv_LocationTypeList(db::Connection& c);
 db::Rows sp_Inv_BusinessTypeList(db::Connection& c);
 
-// The division picker's rows (DivisionID, DivisionName) among the active divisions: mode 1
+// The division picker's rows (DivisionID, DivisionName, Status) among the active divisions: mode 1
 // the names beginning with the text (its wildcards matching themselves), any other mode the code
 // equal to it; by name.
 db::Rows sp_Inv_DivisionList(db::Connection& c, const QString& text, int mode);

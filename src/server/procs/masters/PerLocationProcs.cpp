@@ -217,11 +217,10 @@ InventSaveResult sp_Inv_SaveInvent(db::Connection& c, const InventRow& r)
             values.removeAt(i);
         }
     }
-    // Neither flag is shown as stored: "Convenience Store Item" is never shown and "ADD VAT" is not
-    // loaded. A stored row keeps them, unless ADD VAT was ticked here.
+    // Neither flag is shown or loaded ("Convenience Store Item", "ADD VAT"): a stored row keeps them.
     for (const QString& flag : {QStringLiteral("isConvenience"), QStringLiteral("WithVAT")}) {
         const qsizetype i = columns.indexOf(flag);
-        if (i < 0 || (flag == QLatin1String("WithVAT") && r.WithVAT)) continue;
+        if (i < 0) continue;
         columns.removeAt(i);
         values.removeAt(i);
     }
