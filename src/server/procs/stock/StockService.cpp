@@ -793,17 +793,19 @@ double ledger(db::Connection& c, const QString& location, const QString& item)
 namespace {
 
 // SQLite's bound-parameter limit since 3.32 (UPDATE ... FROM, which these statements use, needs
-// 3.33), and the most rows one statement takes: sizes in powers of two, so that a connection
-// keeps a few statements of each shape prepared whatever the documents' lengths.
+// 3.33). A set is written in statements of 256 rows (fewer where a row is so wide that they would
+// pass the limit), then 16, then one: three shapes a table, each prepared once per connection,
+// whatever the documents' lengths.
 constexpr int kSqliteParameters = 32766;
 constexpr int kRowsPerStatement = 256;
+constexpr int kRowsPerSmallStatement = 16;
 
 int rowsPerStatement(qsizetype left, qsizetype width)
 {
     const qsizetype most = std::min<qsizetype>(kRowsPerStatement, std::max<qsizetype>(1, kSqliteParameters / std::max<qsizetype>(1, width)));
-    int n = 1;
-    while (n * 2 <= most && n * 2 <= left) n *= 2;
-    return n;
+    if (left >= most) return int(most);
+    if (left >= kRowsPerSmallStatement && most >= kRowsPerSmallStatement) return kRowsPerSmallStatement;
+    return 1;
 }
 
 // "(?, ?), (?, ?)": `rows` rows of `width` marks.
