@@ -793,19 +793,17 @@ double ledger(db::Connection& c, const QString& location, const QString& item)
 namespace {
 
 // SQLite's bound-parameter limit since 3.32 (UPDATE ... FROM, which these statements use, needs
-// 3.33). A set is written in statements of 256 rows (fewer where a row is so wide that they would
-// pass the limit), then 16, then one: three shapes a table, each prepared once per connection,
-// whatever the documents' lengths.
+// 3.33). A set is written in statements of 16 rows, the rest one row a statement: two shapes a
+// table, each prepared once per connection whatever the documents' lengths. Larger statements
+// run no faster and take longer to prepare (a 256-row card INSERT holds 5,120 marks): a posting
+// of a few hundred lines on a connection just opened paid more for them than it saved.
 constexpr int kSqliteParameters = 32766;
-constexpr int kRowsPerStatement = 256;
-constexpr int kRowsPerSmallStatement = 16;
+constexpr int kRowsPerStatement = 16;
 
 int rowsPerStatement(qsizetype left, qsizetype width)
 {
     const qsizetype most = std::min<qsizetype>(kRowsPerStatement, std::max<qsizetype>(1, kSqliteParameters / std::max<qsizetype>(1, width)));
-    if (left >= most) return int(most);
-    if (left >= kRowsPerSmallStatement && most >= kRowsPerSmallStatement) return kRowsPerSmallStatement;
-    return 1;
+    return left >= most ? int(most) : 1;
 }
 
 // "(?, ?), (?, ?)": `rows` rows of `width` marks.
