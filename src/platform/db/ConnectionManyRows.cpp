@@ -74,10 +74,6 @@ void appendArrayElement(QString& out, const QVariant& value)
     appendArrayText(out, text);
 }
 
-// Binds a value as Qt's SQLite driver binds what the connection hands it (boundValue): a null, a
-// null text or blob and an invalid time as NULL, whole numbers and doubles as numbers, a text as
-// UTF-16, a time as "hh:mm:ss.zzz", anything else as its text. `kept` holds a converted value
-// while the statement reads it.
 // A double that is a whole number, bound as an integer when asked (Connection::WholeNumbers).
 std::optional<qint64> wholeNumber(const QVariant& v)
 {
@@ -87,6 +83,10 @@ std::optional<qint64> wholeNumber(const QVariant& v)
     return std::nullopt;
 }
 
+// Binds a value as Qt's SQLite driver binds what the connection hands it (boundValue): a null, a
+// null text or blob and an invalid time as NULL, whole numbers and doubles as numbers, a text as
+// UTF-16, a time as "hh:mm:ss.zzz", anything else as its text. `kept` holds a converted value
+// while the statement reads it.
 int bindSqlite(sqlite3_stmt* s, int column, const QVariant& value, QVariant& kept, bool wholeAsInteger)
 {
     const QVariant* v = &value;
@@ -152,10 +152,16 @@ void forgetColumnTypes()
 void appendArrayText(QString& out, QStringView text)
 {
     out += QLatin1Char('"');
-    for (QChar ch : text) {
-        if (ch == QLatin1Char('"') || ch == QLatin1Char('\\')) out += QLatin1Char('\\');
-        out += ch;
+    // The runs between the characters that need a backslash go in whole.
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        if (ch != QLatin1Char('"') && ch != QLatin1Char('\\')) continue;
+        out += text.mid(from, i - from);
+        out += QLatin1Char('\\');
+        from = i;
     }
+    out += text.mid(from);
     out += QLatin1Char('"');
 }
 

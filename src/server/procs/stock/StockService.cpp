@@ -483,12 +483,17 @@ LockedRows lock(db::Connection& c, const QStringList& locationList, const QStrin
                      : QStringLiteral("tbInvent WHERE %1 AND %2")
                            .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items")),
                                 db::inList(d, QStringLiteral("LocationID"), QStringLiteral(":locations")));
+    // The dates as the text SQLite keeps and PostgreSQL writes to the second (all the rule compares):
+    // the few distinct texts of a document are converted once, where the driver's conversion of
+    // each timestamp costs more than the rest of the row.
+    const auto dateText = [&](const QString& e) { return d.isSQLite() ? e : d.dateTimeText(e); };
     for (const db::Row& r : c.rows(QStringLiteral("SELECT tbInvent.LocationID AS LocationID, tbInvent.ItemID AS ItemID, COALESCE(OnHand, 0) AS OnHand, "
-                                                  "COALESCE(ADSStock, 0) AS ADSStock, LastInventoryCount, (SELECT S.TransDate FROM tbInvStockCard S "
+                                                  "COALESCE(ADSStock, 0) AS ADSStock, %3 AS LastInventoryCount, (SELECT %4 FROM tbInvStockCard S "
                                                   "WHERE S.LocationID = tbInvent.LocationID AND S.ItemID = tbInvent.ItemID "
                                                   "ORDER BY S.TransDate DESC, S.SequenceNumber DESC LIMIT 1) AS LastMoved "
                                                   "FROM %1 ORDER BY tbInvent.ItemID, tbInvent.LocationID%2")
-                                       .arg(stockRowsOf, d.forUpdate()),
+                                       .arg(stockRowsOf, d.forUpdate(), dateText(QStringLiteral("LastInventoryCount")),
+                                            dateText(QStringLiteral("S.TransDate"))),
                                    keys)) {
         Position p;
         p.onHand = r.number(QStringLiteral("OnHand"));

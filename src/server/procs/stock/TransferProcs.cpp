@@ -109,7 +109,7 @@ db::Rows readLines(db::Connection& c, qint64 record)
 // 'P' when it was posted) or the item itself, out at the source and in at the target. A reversal
 // makes them negated and dated at the server's time of the reversal: the goods move back on the
 // day they are moved back, so a count taken meanwhile at either end cannot swallow one side.
-QList<stock::Movement> documentMovements(db::Connection& c, const Header& h, const QString& user, bool reversal)
+QList<stock::Movement> documentMovements(db::Connection& c, const Header& h, const db::Rows& lines, const QString& user, bool reversal)
 {
     QHash<QString, QList<db::Row>> converted;
     for (const char* table : {"tbInvWDItemTransfer", "tbInvWDKitItemTransfer"})
@@ -121,7 +121,7 @@ QList<stock::Movement> documentMovements(db::Connection& c, const Header& h, con
 
     QList<stock::Movement> out;
     const double sign = reversal ? -1 : 1;
-    for (const db::Row& line : readLines(c, h.record)) {
+    for (const db::Row& line : lines) {
         stock::Movement m;
         m.item = line.text(QStringLiteral("ItemID")).trimmed();
         m.quantity = sign * line.number(QStringLiteral("Quantity"));
@@ -536,12 +536,11 @@ PostOutcome sp_Inv_PostTransfer(db::Connection& c, qint64 RecordNumber, const Po
         out.result = PostResult::AlreadyPosted;
         return out;
     }
-    const db::Rows lines = readLines(c, RecordNumber);
-    if (lines.isEmpty()) {
+    const db::Params key = params({{"r", RecordNumber}});
+    if (!c.row(QStringLiteral("SELECT 1 FROM tbInvWithdrawDetails WHERE RecordNumber = :r LIMIT 1"), key)) {
         out.result = PostResult::NoLines;
         return out;
     }
-    const db::Params key = params({{"r", RecordNumber}});
     // The header first: of two workstations posting one document, the later finds it taken.
     const int taken = c.exec(QStringLiteral("UPDATE tbInvWithdrawHeader SET Status = :status, ReleasedBy = :user, ReleasedDate = %1, "
                                             "EditCount = EditCount + 1 WHERE RecordNumber = :r AND Status IS NULL")
@@ -553,6 +552,8 @@ PostOutcome sp_Inv_PostTransfer(db::Connection& c, qint64 RecordNumber, const Po
         out.result = PostResult::AlreadyPosted;
         return out;
     }
+    // Read once the document is taken: what is posted is what it holds now.
+    const db::Rows lines = readLines(c, RecordNumber);
     QStringList items;
     for (const db::Row& l : lines) items << l.text(QStringLiteral("ItemID")).trimmed();
     refuseInactive(c, {h->source, h->target}, items);
@@ -587,7 +588,7 @@ PostOutcome sp_Inv_PostTransfer(db::Connection& c, qint64 RecordNumber, const Po
         // workstation's, which may run behind a count already on the card).
         Header moved = *h;
         if (sameSecond(moved.date, request.programServerDate)) moved.date = QDateTime();
-        stock::move(c, documentMovements(c, moved, request.UserID, false), options);
+        stock::move(c, documentMovements(c, moved, lines, request.UserID, false), options);
         out.result = PostResult::Posted;
     }
     acceptRequest(c, h->request, RecordNumber);
@@ -646,7 +647,7 @@ bool sp_Inv_ReveresedPostedTransaction(db::Connection& c, qint64 RecordNumber, c
     stock::Options options;
     options.createMissingRows = true;
     options.allowNegative = allowNegative;
-    stock::move(c, documentMovements(c, *h, UserID, true), options);
+    stock::move(c, documentMovements(c, *h, readLines(c, RecordNumber), UserID, true), options);
     return true;
 }
 
