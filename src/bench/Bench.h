@@ -31,6 +31,9 @@ struct Env {
     // Program state as after the start: the bench user logged in on a new connection, the
     // profile, the switches and the rights loaded.
     void login();
+    // The program started again: the bare side's kept statements let go, then a new login, so
+    // that the next statement of either side is the first on its connection.
+    void startAfresh();
 };
 
 struct Case {
@@ -65,6 +68,11 @@ struct AdditionRegistrar {
 struct Registrar {
     explicit Registrar(std::vector<Case> cases);
 };
+
+// The case `steady` timed as the first work of a program just started: before each side the
+// connection is opened anew (untimed), so each side prepares every statement it runs and reads its
+// pages from the operating system's cache, as the first posting of a workstation's day does.
+Case firstRun(Case steady, const QString& name, const QString& note);
 
 // Statements straight through Qt SQL, values bound by position ("?"), every value of every row
 // read and held until the call returns (as a program holds the rows it shows). Throw

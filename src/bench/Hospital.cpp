@@ -160,6 +160,28 @@ void Env::login()
     LoadReportRights();
 }
 
+void Env::startAfresh()
+{
+    bare::forget();
+    login();
+}
+
+Case firstRun(Case steady, const QString& name, const QString& note)
+{
+    steady.name = name;
+    steady.note = note;
+    steady.reason.clear();
+    steady.before = [before = steady.before](Env& env) {
+        env.startAfresh();
+        if (before) before(env);
+    };
+    steady.after = [after = steady.after](Env& env) {
+        if (after) after(env);
+        env.startAfresh();
+    };
+    return steady;
+}
+
 void prepareHospital(Env& env, const server::DemoOptions& size)
 {
     if (env.info.engine == db::Engine::PostgreSQL) createPostgresDatabase(env.info);

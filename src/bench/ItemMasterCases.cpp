@@ -236,7 +236,6 @@ void rebuildAll(Env& env)
 void rebuildAllBare(Env& env)
 {
     db::Connection& c = env.db();
-    server::ensurePriceFunctions(c);
     const bool lite = sqlite(env);
     const QString cost = modInventory::isListCost ? (lite ? QStringLiteral("M.ListCost") : QStringLiteral("CAST(M.ListCost AS NUMERIC)"))
                                                   : QStringLiteral("M.AverageCost");

@@ -355,6 +355,43 @@ void checkPosting(Env& env, const QString& side)
         }
 }
 
+const Case advancePost500{QStringLiteral("ReceivingAdvancePost500"), QStringLiteral("the open 500-line report posted (stock, costs, RR number), rolled back"),
+    [](Env& env) {
+        // Left open for the check, then rolled back as the bare statements are (untimed), so both
+        // leave the report open for the next run.
+        auto t = std::make_unique<db::Transaction>(env.db());
+        const receiving::PostResult r = receiving::PostDocument(env.db(), receivingFacts(env).openLarge, QStringLiteral("PU"));
+        if (r.Lines != 500) throw std::runtime_error("the report was not posted whole");
+        g_posting = std::move(t);
+    },
+    [](Env& env) {
+        try {
+            postBare(env);
+        } catch (...) {
+            bare::rollback(env);
+            throw;
+        }
+    },
+    [](Env& env) {
+        std::unique_ptr<db::Transaction> t = std::move(g_posting);
+        checkPosting(env, QStringLiteral("program"));
+        t->rollback();
+    },
+    QStringLiteral("a posting made once per delivery, in under a second for 500 lines (about half a second "
+                   "on SQLite, a tenth or two on PostgreSQL); the program's posting reads "
+                   "the items' master and stock rows once, as the floor does, but with each stock row's latest card date (so that "
+                   "a movement dated before later rows rolls them forward), and works each line's balance out in decimals before "
+                   "it writes the rows as sets; the room-class rebuild is the same procedure on both sides"),
+    [](Env& env) {
+        try {
+            checkPosting(env, QStringLiteral("bare"));
+        } catch (...) {
+            bare::rollback(env);
+            throw;
+        }
+        bare::rollback(env);
+    }};
+
 const Registrar cases{{
     {QStringLiteral("ReceivingOpen500"), QStringLiteral("an open 500-line receiving report opened in the entry window"),
      [](Env& env) {
@@ -466,42 +503,9 @@ const Registrar cases{{
      QStringLiteral("a window of its own, opened at a click: a few tens of milliseconds, about half of it the window and its two "
                     "grids built and filled; the bare side reads the same rows and builds no window")},
 
-    {QStringLiteral("ReceivingAdvancePost500"), QStringLiteral("the open 500-line report posted (stock, costs, RR number), rolled back"),
-     [](Env& env) {
-         // Left open for the check, then rolled back as the bare statements are (untimed), so both
-         // leave the report open for the next run.
-         auto t = std::make_unique<db::Transaction>(env.db());
-         const receiving::PostResult r = receiving::PostDocument(env.db(), receivingFacts(env).openLarge, QStringLiteral("PU"));
-         if (r.Lines != 500) throw std::runtime_error("the report was not posted whole");
-         g_posting = std::move(t);
-     },
-     [](Env& env) {
-         try {
-             postBare(env);
-         } catch (...) {
-             bare::rollback(env);
-             throw;
-         }
-     },
-     [](Env& env) {
-         std::unique_ptr<db::Transaction> t = std::move(g_posting);
-         checkPosting(env, QStringLiteral("program"));
-         t->rollback();
-     },
-     QStringLiteral("a posting made once per delivery, in under a second for 500 lines (about half a second "
-                    "on SQLite, a tenth or two on PostgreSQL); the program's posting reads "
-                    "the items' master and stock rows once, as the floor does, but with each stock row's latest card date (so that "
-                    "a movement dated before later rows rolls them forward), and works each line's balance out in decimals before "
-                    "it writes the rows as sets; the room-class rebuild is the same procedure on both sides"),
-     [](Env& env) {
-         try {
-             checkPosting(env, QStringLiteral("bare"));
-         } catch (...) {
-             bare::rollback(env);
-             throw;
-         }
-         bare::rollback(env);
-     }},
+    advancePost500,
+    firstRun(advancePost500, QStringLiteral("ReceivingAdvancePost500First"),
+             QStringLiteral("the same posting as the first work of a program just started (a new connection on each side)")),
 }};
 
 } // namespace

@@ -368,25 +368,29 @@ const AdditionRegistrar added{[](Env& env) {
     (void)registerLocation(env);
 }};
 
+const Case rrPost200{QStringLiteral("RRPost200"), QStringLiteral("a 200-line receiving report posted at the largest location"),
+    [](Env& env) {
+        receiving::PostDocument(env.db(), kept(env, g_postA, "BENCH-RR-POST-A").record, QStringLiteral("PU"));
+    },
+    [](Env& env) { barePost(env, kept(env, g_postB, "BENCH-RR-POST-B").record); },
+    // The posting's effects checked, the report open again for the next run (untimed).
+    [](Env& env) {
+        checkPosted(env, g_postA[env.engineName()].record, QStringLiteral("program"));
+        env.db().exec(QStringLiteral("UPDATE tbInvRRHeader SET Status = NULL WHERE RecordNumber = :r"), {{QStringLiteral("r"), g_postA[env.engineName()].record}});
+    },
+    QStringLiteral("under half a second for a 200-line delivery, posted once (a twentieth on PostgreSQL); "
+                   "the program's posting reads the items' "
+                   "master and stock rows once, as the floor does, but with each stock row's latest stock card date (a "
+                   "back-dated movement rolls the later rows forward), and works each line's balance out in decimals"),
+    [](Env& env) {
+        checkPosted(env, g_postB[env.engineName()].record, QStringLiteral("bare"));
+        env.db().exec(QStringLiteral("UPDATE tbInvRRHeader SET Status = NULL WHERE RecordNumber = :r"), {{QStringLiteral("r"), g_postB[env.engineName()].record}});
+    }};
+
 const Registrar cases{{
-    {QStringLiteral("RRPost200"), QStringLiteral("a 200-line receiving report posted at the largest location"),
-     [](Env& env) {
-         receiving::PostDocument(env.db(), kept(env, g_postA, "BENCH-RR-POST-A").record, QStringLiteral("PU"));
-     },
-     [](Env& env) { barePost(env, kept(env, g_postB, "BENCH-RR-POST-B").record); },
-     // The posting's effects checked, the report open again for the next run (untimed).
-     [](Env& env) {
-         checkPosted(env, g_postA[env.engineName()].record, QStringLiteral("program"));
-         env.db().exec(QStringLiteral("UPDATE tbInvRRHeader SET Status = NULL WHERE RecordNumber = :r"), {{QStringLiteral("r"), g_postA[env.engineName()].record}});
-     },
-     QStringLiteral("under half a second for a 200-line delivery, posted once (a twentieth on PostgreSQL); "
-                    "the program's posting reads the items' "
-                    "master and stock rows once, as the floor does, but with each stock row's latest stock card date (a "
-                    "back-dated movement rolls the later rows forward), and works each line's balance out in decimals"),
-     [](Env& env) {
-         checkPosted(env, g_postB[env.engineName()].record, QStringLiteral("bare"));
-         env.db().exec(QStringLiteral("UPDATE tbInvRRHeader SET Status = NULL WHERE RecordNumber = :r"), {{QStringLiteral("r"), g_postB[env.engineName()].record}});
-     }},
+    rrPost200,
+    firstRun(rrPost200, QStringLiteral("RRPost200First"),
+             QStringLiteral("the same posting as the first work of a program just started (a new connection on each side)")),
     {QStringLiteral("RRSave200"), QStringLiteral("an open 200-line receiving report saved again"),
      [](Env& env) {
          Kept& k = kept(env, g_saveA, "BENCH-RR-SAVE-A");

@@ -7,6 +7,7 @@
 #include "Bench.h"
 
 #include "server/procs/stock/TransferProcs.h"
+#include "startup/RoomRates.h"
 #include "stock/transfers/frmWithdrawHeader.h"
 
 #include <QDateTime>
@@ -360,30 +361,60 @@ frmWithdrawHeader& registerWindow(Env& env)
 
 const AdditionRegistrar added{ensureRegister};
 
+// The posting of a saved 200-line transfer, checked after each side.
+const Case transferPost{QStringLiteral("TransferPost"), QStringLiteral("a saved 200-line transfer posted from the largest location"),
+    [](Env& env) {
+        db::Connection& c = env.db();
+        const qint64 record = takeTransfer(env);
+        g_posted = record;
+        transfers::PostRequest p;
+        p.UserID = env.userId;
+        db::Transaction t(c);
+        if (transfers::sp_Inv_PostTransfer(c, record, p).result != transfers::PostResult::Posted) throw std::runtime_error("not posted");
+        t.commit();
+    },
+    [](Env& env) {
+        g_posted = takeTransfer(env);
+        postBare(env, g_posted);
+    },
+    // The posting's effects checked; one transfer for the bare run that follows and one for the
+    // next posting.
+    [](Env& env) {
+        checkPosted(env, g_posted, QStringLiteral("program"));
+        while (g_ready[env.engineName()].size() < 2) prepareTransfer(env);
+    },
+    {},
+    [](Env& env) { checkPosted(env, g_posted, QStringLiteral("bare")); }};
+
+// One item's room-class prices rebuilt on the program's connection, as the rebuild windows and a
+// posting under the socialized-pricing switch do: statements the connection keeps stay prepared.
+void rebuildOneItem(Env& env)
+{
+    db::Connection& c = env.db();
+    QString item = env.items.value(0), location = env.largestLocation, record;
+    db::Transaction t(c);
+    if (!modTools::batchUpdateRoomRatesPrices(c, true, item, location, record)) throw std::runtime_error("the rebuild failed");
+    t.commit();
+}
+
+// The posting right after a room-class rebuild, on both sides (untimed).
+Case afterRebuild(Case steady)
+{
+    steady.name = QStringLiteral("TransferPostAfterRebuild");
+    steady.note = QStringLiteral("the same posting right after one item's room-class prices were rebuilt");
+    steady.before = rebuildOneItem;
+    steady.after = [after = steady.after](Env& env) {
+        after(env);
+        rebuildOneItem(env);
+    };
+    return steady;
+}
+
 const Registrar moreCases{{
-    {QStringLiteral("TransferPost"), QStringLiteral("a saved 200-line transfer posted from the largest location"),
-     [](Env& env) {
-         db::Connection& c = env.db();
-         const qint64 record = takeTransfer(env);
-         g_posted = record;
-         transfers::PostRequest p;
-         p.UserID = env.userId;
-         db::Transaction t(c);
-         if (transfers::sp_Inv_PostTransfer(c, record, p).result != transfers::PostResult::Posted) throw std::runtime_error("not posted");
-         t.commit();
-     },
-     [](Env& env) {
-         g_posted = takeTransfer(env);
-         postBare(env, g_posted);
-     },
-     // The posting's effects checked; one transfer for the bare run that follows and one for the
-     // next posting.
-     [](Env& env) {
-         checkPosted(env, g_posted, QStringLiteral("program"));
-         while (g_ready[env.engineName()].size() < 2) prepareTransfer(env);
-     },
-     {},
-     [](Env& env) { checkPosted(env, g_posted, QStringLiteral("bare")); }},
+    transferPost,
+    firstRun(transferPost, QStringLiteral("TransferPostFirst"),
+             QStringLiteral("the same posting as the first work of a program just started (a new connection on each side)")),
+    afterRebuild(transferPost),
     {QStringLiteral("TransferRegister"), QStringLiteral("the register's list over 5,000 open transfers, shown in its grid"),
      [](Env& env) {
          ensureRegister(env);

@@ -3,7 +3,6 @@
 #include "reporting/Pictures.h"
 #include "reporting/StartupWindows.h"
 #include "server/procs/reporting/ReportCancel.h"
-#include "server/procs/pricing/RoomRateRebuild.h"
 #include "startup/modInventory.h"
 
 #include <QApplication>
@@ -79,7 +78,6 @@ bool runInBackground(const std::function<void(db::Connection&, RunProgress&)>& w
             db::Connection c(info);
             // The program's login, which worked: failing now, the server is away.
             c.reopen();
-            if (c.engine() == db::Engine::SQLite) server::ensurePriceFunctions(c);
             {
                 server::StatementInterrupter interrupter(c);
                 progress.attach(&interrupter);

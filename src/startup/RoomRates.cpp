@@ -68,7 +68,6 @@ RoomRatesRebuildRun::RoomRatesRebuildRun(bool IsPharmacy)
 
 void RoomRatesRebuildRun::run(db::Connection& c, const std::function<void(const QString&)>& stage) const
 {
-    server::ensurePriceFunctions(c);
     QList<Statement> statements = roomRateStatements(c.dialect(), m_scope);
     if (m_hmo) {
         // The HMO prices are the pharmacy side's, whichever side was rebuilt.

@@ -502,6 +502,31 @@ TEST_F(ConnectionTest, BoundStatementsArePreparedOncePerConnection)
     c->exec(QStringLiteral("DROP TABLE tbTestOther"));
 }
 
+// The price roundings are SQL functions: PostgreSQL's come with the schema, SQLite's are given to
+// every connection as it opens (a report's worker connection, the administration tool's), never
+// again while it lives, and round the decimal value a half to the even neighbour.
+TEST_F(ConnectionTest, EveryEmbeddedConnectionRoundsPricesFromItsOpening)
+{
+    if (c->engine() != db::Engine::SQLite) GTEST_SKIP() << "PostgreSQL has the functions from the schema";
+    db::Connection other(testsupport::currentDatabaseInfo());
+    other.open();
+    struct Case {
+        double value;
+        double two, four;
+    };
+    const Case cases[] = {
+        {12.125, 12.12, 12.125}, {12.135, 12.14, 12.135}, {1.00005, 1.0, 1.0}, {1.00015, 1.0, 1.0002}, {-2.345, -2.34, -2.345}, {14.0, 14.0, 14.0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.value);
+        const auto r = other.row(QStringLiteral("SELECT fn_EvenRound2(:v) AS T, fn_EvenRound4(:v) AS F"), {{QStringLiteral("v"), k.value}});
+        ASSERT_TRUE(r.has_value());
+        EXPECT_DOUBLE_EQ(r->number(QStringLiteral("T")), k.two);
+        EXPECT_DOUBLE_EQ(r->number(QStringLiteral("F")), k.four);
+    }
+    EXPECT_TRUE(other.value(QStringLiteral("SELECT fn_EvenRound2(NULL)")).isNull());
+}
+
 // Another workstation changes a table under a statement this one has run before (a table of an
 // attached file too).
 TEST_F(ConnectionTest, AStatementFollowsASchemaChangeElsewhere)

@@ -273,7 +273,10 @@ void Connection::open(OpenMode mode)
         if (m_info.engine == Engine::SQLite) {
             // A workstation waits for another's lock as long as a person waits for a save, under
             // the wait cursor, rather than SQLite's fixed busy timeout.
-            if (sqlite3* h = sqliteHandle(qt())) sqlite3_busy_handler(h, &Connection::busyHandler, this);
+            sqlite3* h = sqliteHandle(qt());
+            if (!h) throw DbError(QStringLiteral("The SQLite connection gives no handle."), QString());
+            sqlite3_busy_handler(h, &Connection::busyHandler, this);
+            if (!giveSqliteFunctions(h)) throw DbError(QStringLiteral("The price functions could not be given to the SQLite connection."), QString());
             // ATTACH makes a missing file: an existing database attaches its files as URIs that never do.
             for (const Attached& o : kAttached) {
                 const QString sql = QStringLiteral("ATTACH DATABASE :path AS %1").arg(QLatin1String(o.name));

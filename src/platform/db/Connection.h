@@ -203,6 +203,7 @@ private:
     friend class AutocommitScope;
     struct StatementCache;
     using Binder = std::function<void(QSqlQuery&)>;
+    int execEachSqlite(const QString& sql, const QList<QVariantList>& rows, WholeNumbers whole) const;
 
     // Levels: each begin pushes an identity; only its own Transaction closes it.
     quint64 beginLevel();

@@ -74,18 +74,6 @@ void appendArrayElement(QString& out, const QVariant& value)
     appendArrayText(out, text);
 }
 
-// The statement Qt's SQLite driver prepared for a query, which execEach steps itself.
-sqlite3_stmt* sqliteStatement(const QSqlQuery& q)
-{
-    const QVariant handle = q.result() ? q.result()->handle() : QVariant();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0) return *static_cast<sqlite3_stmt* const*>(handle.data());
-    return nullptr;
-}
-
-// Binds a value as Qt's SQLite driver binds what the connection hands it (boundValue): a null, a
-// null text or blob and an invalid time as NULL, whole numbers and doubles as numbers, a text as
-// UTF-16, a time as "hh:mm:ss.zzz", anything else as its text. `kept` holds a converted value
-// while the statement reads it.
 // A double that is a whole number, bound as an integer when asked (Connection::WholeNumbers).
 std::optional<qint64> wholeNumber(const QVariant& v)
 {
@@ -95,6 +83,10 @@ std::optional<qint64> wholeNumber(const QVariant& v)
     return std::nullopt;
 }
 
+// Binds a value as Qt's SQLite driver binds what the connection hands it (boundValue): a null, a
+// null text or blob and an invalid time as NULL, whole numbers and doubles as numbers, a text as
+// UTF-16, a time as "hh:mm:ss.zzz", anything else as its text. `kept` holds a converted value
+// while the statement reads it.
 int bindSqlite(sqlite3_stmt* s, int column, const QVariant& value, QVariant& kept, bool wholeAsInteger)
 {
     const QVariant* v = &value;
@@ -160,10 +152,16 @@ void forgetColumnTypes()
 void appendArrayText(QString& out, QStringView text)
 {
     out += QLatin1Char('"');
-    for (QChar ch : text) {
-        if (ch == QLatin1Char('"') || ch == QLatin1Char('\\')) out += QLatin1Char('\\');
-        out += ch;
+    // The runs between the characters that need a backslash go in whole.
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        if (ch != QLatin1Char('"') && ch != QLatin1Char('\\')) continue;
+        out += text.mid(from, i - from);
+        out += QLatin1Char('\\');
+        from = i;
     }
+    out += text.mid(from);
     out += QLatin1Char('"');
 }
 
@@ -255,78 +253,93 @@ void Connection::insertRows(const QString& table, const QStringList& columns, co
              rows);
 }
 
+void FinalizeSqlite::operator()(sqlite3_stmt* s) const
+{
+    sqlite3_finalize(s);
+}
+
 int Connection::execEach(const QString& sql, const QList<QVariantList>& rows, WholeNumbers whole) const
 {
     if (rows.isEmpty()) return 0;
     checkRunnable(sql);
     const auto done = qScopeGuard([this] { stopWaiting(); });
-    // On SQLite the statement is kept for the connection's next write of the same shape (a posting
-    // writes its card rows through it line after line): preparing a wide INSERT costs more than
-    // running it. It returns no rows, so a schema changed elsewhere meanwhile is no hazard: SQLite
-    // prepares it again itself. On PostgreSQL it is prepared for this call.
-    const bool keep = m_info.engine == Engine::SQLite;
-    const QString key = sql + QStringLiteral("\x1f" "execEach");
-    QSqlQuery* q = keep ? m_cache->find(key) : nullptr;
-    std::unique_ptr<QSqlQuery> once;
-    if (!q) {
-        auto fresh = std::make_unique<QSqlQuery>(qt());
-        if (!fresh->prepare(sql)) failed(fresh->lastError(), sql);
-        q = keep ? m_cache->insert(key, std::move(fresh)) : (once = std::move(fresh)).get();
-    }
+    if (m_info.engine == Engine::SQLite) return execEachSqlite(sql, rows, whole);
+    // PostgreSQL: prepared for this call, one round trip a row.
+    QSqlQuery q(qt());
+    if (!q.prepare(sql)) failed(q.lastError(), sql);
     int changed = 0;
-    if (sqlite3_stmt* s = keep ? sqliteStatement(*q) : nullptr) {
-        // SQLite: the driver's statement bound and stepped here, row after row, as its exec would
-        // (Qt's own binding costs more per value than the row's insert).
-        sqlite3* h = sqlite3_db_handle(s);
-        const int parameters = sqlite3_bind_parameter_count(s);
-        QVariantList kept(parameters);
-        auto unbind = qScopeGuard([s] {
-            sqlite3_reset(s);
-            sqlite3_clear_bindings(s);
-        });
-        // A refused statement is let go from the cache, which finalizes it: nothing touches it after.
-        const auto drop = [&] {
-            unbind.dismiss();
-            m_cache->drop(key);
-        };
-        const auto refuse = [&](const QString& what, int rc) {
-            const QSqlError error(what, QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(h))), QSqlError::ConnectionError,
-                                  QString::number(rc));
-            sqlite3_reset(s);
-            drop();
-            failed(error, sql);
-        };
-        for (const QVariantList& row : rows) {
-            countStatement(sql);
-            if (row.size() != parameters) {
-                drop();
-                failed(QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError), sql);
-            }
-            for (int i = 0; i < parameters; ++i)
-                if (const int rc = bindSqlite(s, i + 1, row.at(i), kept[i], whole == WholeNumbers::AsIntegers); rc != SQLITE_OK)
-                    refuse(QStringLiteral("Unable to bind parameters"), rc);
-            const int rc = sqlite3_step(s);
-            if (rc != SQLITE_DONE && rc != SQLITE_ROW) refuse(QStringLiteral("Unable to fetch row"), rc);
-            changed += std::max(0, sqlite3_changes(h));
-            sqlite3_reset(s);
-        }
-        return changed;
-    }
     for (const QVariantList& row : rows) {
         for (int i = 0; i < row.size(); ++i) {
             const QVariant v = boundValue(row.at(i), m_info.engine);
             const std::optional<qint64> n = whole == WholeNumbers::AsIntegers && !v.isNull() ? wholeNumber(v) : std::nullopt;
-            q->bindValue(i, n ? QVariant(*n) : v);
+            q.bindValue(i, n ? QVariant(*n) : v);
         }
         countStatement(sql);
-        if (!q->exec()) {
-            const QSqlError error = q->lastError();
-            if (keep) m_cache->drop(key);
-            failed(error, sql);
-        }
-        changed += std::max(0, q->numRowsAffected());
+        if (!q.exec()) failed(q.lastError(), sql);
+        changed += std::max(0, q.numRowsAffected());
     }
-    q->finish();
+    q.finish();
+    return changed;
+}
+
+// SQLite: the statement is prepared on the handle itself and kept for the connection's next write
+// of the same shape (a posting writes its card rows through it line after line). Qt's prepare
+// would hand SQLite the text with every "?" rewritten as a name, which SQLite then looks up among
+// the names before it one by one: a statement of a few thousand marks took a tenth of a second to
+// prepare where the text alone takes a millisecond. The rows are bound and stepped here (Qt's own
+// binding costs more per value than the row's insert). A kept statement returns no rows, so a
+// schema changed elsewhere meanwhile is no hazard: SQLite prepares it again itself.
+int Connection::execEachSqlite(const QString& sql, const QList<QVariantList>& rows, WholeNumbers whole) const
+{
+    sqlite3* h = sqliteHandle(qt());
+    if (!h) failed(QSqlError(QStringLiteral("No SQLite handle"), QString(), QSqlError::ConnectionError), sql);
+    const QString key = sql + QStringLiteral("\x1f" "execEach");
+    const auto refusal = [&](const QString& what, int rc) {
+        return QSqlError(what, QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(h))), QSqlError::ConnectionError,
+                         QString::number(rc));
+    };
+    sqlite3_stmt* s = m_cache->findRaw(key);
+    if (!s) {
+        const QByteArray text = sql.toUtf8();
+        sqlite3_stmt* fresh = nullptr;
+        if (const int rc = sqlite3_prepare_v3(h, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &fresh, nullptr);
+            rc != SQLITE_OK) {
+            sqlite3_finalize(fresh);
+            failed(refusal(QStringLiteral("Unable to execute statement"), rc), sql);
+        }
+        if (!fresh) return 0;   // no statement in the text
+        s = m_cache->insertRaw(key, SqliteStatement(fresh));
+    }
+    const int parameters = sqlite3_bind_parameter_count(s);
+    QVariantList kept(parameters);
+    auto unbind = qScopeGuard([s] {
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    });
+    // A refused statement is let go from the cache, which finalizes it: nothing touches it after.
+    const auto refuse = [&](const QString& what, int rc) {
+        const QSqlError error = refusal(what, rc);
+        sqlite3_reset(s);
+        unbind.dismiss();
+        m_cache->drop(key);
+        failed(error, sql);
+    };
+    int changed = 0;
+    for (const QVariantList& row : rows) {
+        countStatement(sql);
+        if (row.size() != parameters) {
+            unbind.dismiss();
+            m_cache->drop(key);
+            failed(QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError), sql);
+        }
+        for (int i = 0; i < parameters; ++i)
+            if (const int rc = bindSqlite(s, i + 1, row.at(i), kept[i], whole == WholeNumbers::AsIntegers); rc != SQLITE_OK)
+                refuse(QStringLiteral("Unable to bind parameters"), rc);
+        const int rc = sqlite3_step(s);
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW) refuse(QStringLiteral("Unable to fetch row"), rc);
+        changed += std::max(0, sqlite3_changes(h));
+        sqlite3_reset(s);
+    }
     return changed;
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace db {
 
@@ -36,6 +37,10 @@ QString sqliteSibling(const QString& inventoryPath, const QString& file);
 QString existingFileUri(const QString& path, OpenMode mode);
 // The SQLite handle under a Qt connection; null on PostgreSQL.
 sqlite3* sqliteHandle(const QSqlDatabase& d);
+// Gives a new SQLite connection the functions its statements use where PostgreSQL has them from
+// the schema (fn_EvenRound2, fn_EvenRound4: the price roundings). Once per connection: giving a
+// function again would expire every statement the connection keeps prepared.
+bool giveSqliteFunctions(sqlite3* h);
 // An executed statement, kept or not; its result is released when it goes (an SQLite statement
 // left open would hold its read lock).
 class Connection::Result {
@@ -58,50 +63,77 @@ private:
     QSqlQuery* m_q;
 };
 
-// PostgreSQL: prepared statements by SQL text and parameter names, most recently used first,
-// each executed in one round trip where Qt would prepare, execute and free it. A statement
+// Finalizes an SQLite statement the layer prepared itself (execEach).
+struct FinalizeSqlite {
+    void operator()(sqlite3_stmt* s) const;
+};
+using SqliteStatement = std::unique_ptr<sqlite3_stmt, FinalizeSqlite>;
+
+// Prepared statements by SQL text and parameter names, most recently used first. On PostgreSQL
+// each is executed in one round trip where Qt would prepare, execute and free it; a statement
 // dropped while the server refuses statements (a failed transaction) is freed later: on
-// PostgreSQL freeing it is a statement of its own.
+// PostgreSQL freeing it is a statement of its own. On SQLite execEach keeps statements it
+// prepared on the handle itself (`raw`), freed at once when they go.
 struct Connection::StatementCache {
     struct Entry {
         QString key;
         std::unique_ptr<QSqlQuery> query;
+        SqliteStatement raw;
     };
     std::list<Entry> entries;
     QHash<QString, std::list<Entry>::iterator> index;
     std::vector<std::unique_ptr<QSqlQuery>> retired;
 
-    QSqlQuery* find(const QString& key)
+    Entry* findEntry(const QString& key)
     {
         const auto it = index.constFind(key);
         if (it == index.constEnd()) return nullptr;
         entries.splice(entries.begin(), entries, *it);
-        return entries.front().query.get();
+        return &entries.front();
     }
-    QSqlQuery* insert(const QString& key, std::unique_ptr<QSqlQuery> q)
+    QSqlQuery* find(const QString& key)
     {
-        entries.push_front(Entry{key, std::move(q)});
-        index.insert(key, entries.begin());
+        Entry* e = findEntry(key);
+        return e ? e->query.get() : nullptr;
+    }
+    sqlite3_stmt* findRaw(const QString& key)
+    {
+        Entry* e = findEntry(key);
+        return e ? e->raw.get() : nullptr;
+    }
+    Entry& add(Entry e)
+    {
+        entries.push_front(std::move(e));
+        index.insert(entries.front().key, entries.begin());
         while (int(entries.size()) > kPreparedStatementLimit) {
             index.remove(entries.back().key);
-            retired.push_back(std::move(entries.back().query));
+            retire(entries.back());
             entries.pop_back();
         }
-        return entries.front().query.get();
+        return entries.front();
     }
+    QSqlQuery* insert(const QString& key, std::unique_ptr<QSqlQuery> q) { return add(Entry{key, std::move(q), nullptr}).query.get(); }
+    sqlite3_stmt* insertRaw(const QString& key, SqliteStatement s) { return add(Entry{key, nullptr, std::move(s)}).raw.get(); }
     void drop(const QString& key)
     {
         const auto it = index.find(key);
         if (it == index.end()) return;
-        retired.push_back(std::move((*it)->query));
+        retire(**it);
         entries.erase(*it);
         index.erase(it);
     }
     void dropAll()
     {
-        for (Entry& e : entries) retired.push_back(std::move(e.query));
+        for (Entry& e : entries) retire(e);
         entries.clear();
         index.clear();
+    }
+
+private:
+    void retire(Entry& e)
+    {
+        if (e.query) retired.push_back(std::move(e.query));
+        e.raw.reset();
     }
 };
 

@@ -4,14 +4,34 @@
 
 namespace db {
 
+namespace {
+
+// Two names of one length the same but for the case of their letters. Column names are plain
+// letters, digits and underscores, folded here directly (PostgreSQL gives every name in lower
+// case, so nearly every look-up folds); other characters are left to Qt's comparison.
+bool sameName(const QString& a, const QString& b)
+{
+    const char16_t* x = reinterpret_cast<const char16_t*>(a.constData());
+    const char16_t* y = reinterpret_cast<const char16_t*>(b.constData());
+    for (qsizetype i = 0, n = a.size(); i < n; ++i) {
+        const char16_t p = x[i], q = y[i];
+        if (p == q) continue;
+        if (p > 0x7f || q > 0x7f) return a.compare(b, Qt::CaseInsensitive) == 0;
+        const char16_t lower = p | 0x20;
+        if (lower != (q | 0x20) || lower < u'a' || lower > u'z') return false;
+    }
+    return true;
+}
+
+} // namespace
+
 int Row::indexOf(const QString& column) const
 {
     if (!m_names) return -1;
-    // Names of another length never match: most columns are passed over without comparing, and a
-    // name written as the statement wrote it matches at once.
+    // Names of another length never match: most columns are passed over without comparing.
     for (int i = 0; i < m_names->size(); ++i) {
         const QString& name = m_names->at(i);
-        if (name.size() == column.size() && (name == column || name.compare(column, Qt::CaseInsensitive) == 0)) return i;
+        if (name.size() == column.size() && sameName(name, column)) return i;
     }
     return -1;
 }

@@ -1,9 +1,11 @@
 // The embedded database's files: the attached files beside the main one, opened without ever
-// being made, and what is wrong with a file before SQLite opens it.
+// being made, and what is wrong with a file before SQLite opens it; the functions every SQLite
+// connection is given.
 #include "db/Connection.h"
 #include "db/ConnectionParts.h"
 
 #include "AppError.h"
+#include "Decimal.h"
 #include "db/Table.h"
 
 #include <QAtomicInt>
@@ -53,6 +55,28 @@ QString existingFileUri(const QString& path, OpenMode mode)
 {
     return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
            (mode == OpenMode::ReadOnly ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw"));
+}
+
+namespace {
+
+// A double rounded on its decimal value, a half to the even neighbour (the price roundings).
+template <int Places>
+void evenRound(sqlite3_context* context, int, sqlite3_value** args)
+{
+    if (sqlite3_value_type(args[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    sqlite3_result_double(context, decimal::roundHalfEven(sqlite3_value_double(args[0]), Places));
+}
+
+} // namespace
+
+bool giveSqliteFunctions(sqlite3* h)
+{
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    return sqlite3_create_function_v2(h, "fn_EvenRound2", 1, flags, nullptr, &evenRound<2>, nullptr, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function_v2(h, "fn_EvenRound4", 1, flags, nullptr, &evenRound<4>, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 sqlite3* sqliteHandle(const QSqlDatabase& d)

@@ -1,10 +1,7 @@
 #include "server/procs/pricing/RoomRateRebuild.h"
 
 #include "AppError.h"
-#include "Decimal.h"
 
-#include <QSqlDriver>
-#include <sqlite3.h>
 
 namespace {
 
@@ -153,7 +150,6 @@ QList<Statement> hmoRoomRateStatements(const db::Dialect& d, const RoomRateRebui
 
 db::Rows roomRatePreview(db::Connection& c, const RoomRateRebuild& r)
 {
-    server::ensurePriceFunctions(c);
     const db::Dialect& d = c.dialect();
     const db::Params p{{QStringLiteral("item"), r.ItemID.trimmed()}};
     if (r.PriceRanges || !r.IsPharmacy) {
@@ -177,7 +173,6 @@ db::Rows roomRatePreview(db::Connection& c, const RoomRateRebuild& r)
 
 void sp_Inv_BuildItemHMORoomRates(db::Connection& c, const RoomRateRebuild& r)
 {
-    server::ensurePriceFunctions(c);
     const db::Dialect& d = c.dialect();
     const db::Params p{{QStringLiteral("item"), r.ItemID.trimmed()}, {QStringLiteral("location"), r.LocationID.trimmed()}};
     const QString inScope = QStringLiteral("ItemID = :item AND LocationID = :location");
@@ -195,44 +190,10 @@ void sp_Inv_BuildItemHMORoomRates(db::Connection& c, const RoomRateRebuild& r)
 
 void sp_Inv_RebuildRoomRates(db::Connection& c, const RoomRateRebuild& r)
 {
-    server::ensurePriceFunctions(c);
     for (const Statement& s : roomRateStatements(c.dialect(), r)) c.exec(s.first, s.second);
 }
 
 void sp_Inv_RebuildHMORoomRates(db::Connection& c, const RoomRateRebuild& r)
 {
-    server::ensurePriceFunctions(c);
     for (const Statement& s : hmoRoomRateStatements(c.dialect(), r)) c.exec(s.first, s.second);
 }
-
-namespace server {
-
-namespace {
-
-// A double rounded on its decimal value (nine places), a half to the even neighbour.
-template <int Places>
-void evenRound(sqlite3_context* context, int, sqlite3_value** args)
-{
-    if (sqlite3_value_type(args[0]) == SQLITE_NULL) {
-        sqlite3_result_null(context);
-        return;
-    }
-    sqlite3_result_double(context, decimal::roundHalfEven(sqlite3_value_double(args[0]), Places));
-}
-
-} // namespace
-
-void ensurePriceFunctions(db::Connection& c)
-{
-    if (c.engine() != db::Engine::SQLite) return;
-    const QVariant handle = c.qt().driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        throw DbError(QStringLiteral("The SQLite connection gives no handle for the price functions."), QString());
-    sqlite3* db = *static_cast<sqlite3* const*>(handle.data());
-    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    if (sqlite3_create_function_v2(db, "fn_EvenRound2", 1, flags, nullptr, &evenRound<2>, nullptr, nullptr, nullptr) != SQLITE_OK ||
-        sqlite3_create_function_v2(db, "fn_EvenRound4", 1, flags, nullptr, &evenRound<4>, nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw DbError(QStringLiteral("The price functions could not be given to the SQLite connection."), QString());
-}
-
-} // namespace server

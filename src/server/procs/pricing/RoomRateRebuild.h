@@ -7,8 +7,8 @@
 //
 // Prices are exact: the room-class and HMO prices are rounded to four decimals, the price-range
 // prices to two, a half to the even neighbour, by the database functions fn_EvenRound4 and
-// fn_EvenRound2 (PostgreSQL: made by the schema, on NUMERIC values; SQLite: given to the
-// connection by ensurePriceFunctions, on the decimal value of the double).
+// fn_EvenRound2 (PostgreSQL: made by the schema, on NUMERIC values; SQLite: given to every
+// connection when it opens, on the decimal value of the double).
 #include "db/Connection.h"
 
 #include <QList>
@@ -44,8 +44,3 @@ void sp_Inv_BuildItemHMORoomRates(db::Connection& c, const RoomRateRebuild& r);
 
 void sp_Inv_RebuildRoomRates(db::Connection& c, const RoomRateRebuild& r);
 void sp_Inv_RebuildHMORoomRates(db::Connection& c, const RoomRateRebuild& r);
-
-namespace server {
-// Gives an SQLite connection the price functions (PostgreSQL has them from the schema).
-void ensurePriceFunctions(db::Connection& c);
-} // namespace server

@@ -483,12 +483,17 @@ LockedRows lock(db::Connection& c, const QStringList& locationList, const QStrin
                      : QStringLiteral("tbInvent WHERE %1 AND %2")
                            .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items")),
                                 db::inList(d, QStringLiteral("LocationID"), QStringLiteral(":locations")));
+    // The dates as the text SQLite keeps and PostgreSQL writes to the second (all the rule compares):
+    // the few distinct texts of a document are converted once, where the driver's conversion of
+    // each timestamp costs more than the rest of the row.
+    const auto dateText = [&](const QString& e) { return d.isSQLite() ? e : d.dateTimeText(e); };
     for (const db::Row& r : c.rows(QStringLiteral("SELECT tbInvent.LocationID AS LocationID, tbInvent.ItemID AS ItemID, COALESCE(OnHand, 0) AS OnHand, "
-                                                  "COALESCE(ADSStock, 0) AS ADSStock, LastInventoryCount, (SELECT S.TransDate FROM tbInvStockCard S "
+                                                  "COALESCE(ADSStock, 0) AS ADSStock, %3 AS LastInventoryCount, (SELECT %4 FROM tbInvStockCard S "
                                                   "WHERE S.LocationID = tbInvent.LocationID AND S.ItemID = tbInvent.ItemID "
                                                   "ORDER BY S.TransDate DESC, S.SequenceNumber DESC LIMIT 1) AS LastMoved "
                                                   "FROM %1 ORDER BY tbInvent.ItemID, tbInvent.LocationID%2")
-                                       .arg(stockRowsOf, d.forUpdate()),
+                                       .arg(stockRowsOf, d.forUpdate(), dateText(QStringLiteral("LastInventoryCount")),
+                                            dateText(QStringLiteral("S.TransDate"))),
                                    keys)) {
         Position p;
         p.onHand = r.number(QStringLiteral("OnHand"));
@@ -793,17 +798,17 @@ double ledger(db::Connection& c, const QString& location, const QString& item)
 namespace {
 
 // SQLite's bound-parameter limit since 3.32 (UPDATE ... FROM, which these statements use, needs
-// 3.33), and the most rows one statement takes: sizes in powers of two, so that a connection
-// keeps a few statements of each shape prepared whatever the documents' lengths.
+// 3.33). A set is written in statements of 16 rows, the rest one row a statement: two shapes a
+// table, each prepared once per connection whatever the documents' lengths. Larger statements
+// run no faster and take longer to prepare (a 256-row card INSERT holds 5,120 marks): a posting
+// of a few hundred lines on a connection just opened paid more for them than it saved.
 constexpr int kSqliteParameters = 32766;
-constexpr int kRowsPerStatement = 256;
+constexpr int kRowsPerStatement = 16;
 
 int rowsPerStatement(qsizetype left, qsizetype width)
 {
     const qsizetype most = std::min<qsizetype>(kRowsPerStatement, std::max<qsizetype>(1, kSqliteParameters / std::max<qsizetype>(1, width)));
-    int n = 1;
-    while (n * 2 <= most && n * 2 <= left) n *= 2;
-    return n;
+    return left >= most ? int(most) : 1;
 }
 
 // "(?, ?), (?, ?)": `rows` rows of `width` marks.

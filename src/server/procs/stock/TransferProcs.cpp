@@ -113,7 +113,7 @@ db::Rows readLines(db::Connection& c, qint64 record)
 // 'P' when it was posted) or the item itself, out at the source and in at the target. A reversal
 // makes them negated and dated at the server's time of the reversal: the goods move back on the
 // day they are moved back, so a count taken meanwhile at either end cannot swallow one side.
-QList<stock::Movement> documentMovements(db::Connection& c, const Header& h, const QString& user, bool reversal)
+QList<stock::Movement> documentMovements(db::Connection& c, const Header& h, const db::Rows& lines, const QString& user, bool reversal)
 {
     QHash<QString, QList<db::Row>> converted;
     for (const char* table : {"tbInvWDItemTransfer", "tbInvWDKitItemTransfer"})
@@ -125,7 +125,7 @@ QList<stock::Movement> documentMovements(db::Connection& c, const Header& h, con
 
     QList<stock::Movement> out;
     const double sign = reversal ? -1 : 1;
-    for (const db::Row& line : readLines(c, h.record)) {
+    for (const db::Row& line : lines) {
         stock::Movement m;
         m.item = line.text(QStringLiteral("ItemID")).trimmed();
         m.quantity = sign * line.number(QStringLiteral("Quantity"));
@@ -551,12 +551,11 @@ PostOutcome sp_Inv_PostTransfer(db::Connection& c, qint64 RecordNumber, const Po
         out.result = PostResult::AlreadyPosted;
         return out;
     }
-    const db::Rows lines = readLines(c, RecordNumber);
-    if (lines.isEmpty()) {
+    const db::Params key = params({{"r", RecordNumber}});
+    if (!c.row(QStringLiteral("SELECT 1 FROM tbInvWithdrawDetails WHERE RecordNumber = :r LIMIT 1"), key)) {
         out.result = PostResult::NoLines;
         return out;
     }
-    const db::Params key = params({{"r", RecordNumber}});
     // The header first: of two workstations posting one document, the later finds it taken.
     const int taken = c.exec(QStringLiteral("UPDATE tbInvWithdrawHeader SET Status = :status, ReleasedBy = :user, ReleasedDate = %1, "
                                             "EditCount = EditCount + 1 WHERE RecordNumber = :r AND Status IS NULL")
@@ -568,6 +567,8 @@ PostOutcome sp_Inv_PostTransfer(db::Connection& c, qint64 RecordNumber, const Po
         out.result = PostResult::AlreadyPosted;
         return out;
     }
+    // Read once the document is taken: what is posted is what it holds now.
+    const db::Rows lines = readLines(c, RecordNumber);
     QStringList items;
     for (const db::Row& l : lines) items << l.text(QStringLiteral("ItemID")).trimmed();
     refuseInactive(c, {h->source, h->target}, items);
@@ -602,7 +603,7 @@ PostOutcome sp_Inv_PostTransfer(db::Connection& c, qint64 RecordNumber, const Po
         // workstation's, which may run behind a count already on the card).
         Header moved = *h;
         if (sameSecond(moved.date, request.programServerDate)) moved.date = QDateTime();
-        stock::move(c, documentMovements(c, moved, request.UserID, false), options);
+        stock::move(c, documentMovements(c, moved, lines, request.UserID, false), options);
         out.result = PostResult::Posted;
     }
     acceptRequest(c, h->request, RecordNumber);
@@ -661,7 +662,7 @@ bool sp_Inv_ReveresedPostedTransaction(db::Connection& c, qint64 RecordNumber, c
     stock::Options options;
     options.createMissingRows = true;
     options.allowNegative = allowNegative;
-    stock::move(c, documentMovements(c, *h, UserID, true), options);
+    stock::move(c, documentMovements(c, *h, readLines(c, RecordNumber), UserID, true), options);
     return true;
 }
 
