@@ -106,7 +106,7 @@ TEST_F(LocationPickerTest, TheNextShowingOffersTheLastChoice)
     EXPECT_EQ(location, QStringLiteral("19"));
 }
 
-TEST_F(LocationPickerTest, TheRangePickerGivesTheDatesShownAndRefusesAStartAfterTheEnd)
+TEST_F(LocationPickerTest, TheRangePickerGivesTheDatesShownAndTakesAStartAfterTheEnd)
 {
     frmSelectReportRangeLocation picker;
     const QDate today = QDate::currentDate();
