@@ -1,5 +1,6 @@
 #include "mainwindow/frmSelectReportRangeLocation.h"
 
+#include "ui/KeyPress.h"
 #include "ui/Ui.h"
 
 #include <QLocale>
@@ -25,6 +26,9 @@ frmSelectReportRangeLocation::frmSelectReportRangeLocation(QWidget* parent) : QD
     setUpPicker(this, this, cmbLocation);
     dtpStart->setDisplayFormat(shortDateWholeYear());
     dtpEnd->setDisplayFormat(shortDateWholeYear());
+    // A date refused names the frame the two boxes stand in.
+    dtpStart->setProperty(ui::kCaption, fraRange->title());
+    dtpEnd->setProperty(ui::kCaption, fraRange->title());
     wireHandlers();
 }
 

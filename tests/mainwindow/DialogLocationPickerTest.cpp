@@ -199,6 +199,23 @@ TEST_F(LocationPickerTest, ADateTypedWholeIntoTheRangeGivesThatDateFromEveryPart
         EXPECT_EQ(shown, QStringLiteral("12/15/2026"));
         EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(QLatin1Char('|')).toStdString();
     }
+
+    // A month that cannot be is refused naming the range, not "The value".
+    ui.clear();
+    frmSelectReportRangeLocation picker;
+    ui.onModal(QStringLiteral("frmSelectReportRangeLocation"), [&](QDialog* d) {
+        auto* w = static_cast<frmSelectReportRangeLocation*>(d);
+        EXPECT_TRUE(dialogtest::showActive(*w));
+        w->dtpStart->setFocus();
+        w->dtpStart->setSelectedSection(QDateTimeEdit::YearSection);
+        QTest::keyClicks(w->dtpStart, QStringLiteral("13/"));
+        w->cmdCancel->click();
+        return w->result();
+    });
+    QString location;
+    QDate start(2024, 3, 8), end(2024, 3, 31);
+    EXPECT_FALSE(picker.ShowDialog(QStringLiteral("Inventory List Per Location"), location, start, end));
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Report Range must be a date from 09/14/1752 to 12/31/9999.")});
 }
 
 } // namespace
