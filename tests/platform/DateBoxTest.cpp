@@ -43,6 +43,17 @@ protected:
         QApplication::processEvents();
     }
 
+    // A click on character `position` of the box's text, the keys typed, then the box left.
+    void typeAt(int position, const QString& typed)
+    {
+        box->setFocus();
+        QApplication::processEvents();
+        clickAt(position);
+        QTest::keyClicks(box, typed);
+        other->setFocus();   // leaving the box commits what it shows
+        QApplication::processEvents();
+    }
+
     // A report period's box: a date alone, from the earliest date a box takes to the latest.
     void asPeriodBox(const QString& caption)
     {
@@ -250,12 +261,7 @@ TEST_F(DateBoxTest, AWholeDateTypedWithTheCaretInAnyPartGivesThatDate)
                 SCOPED_TRACE(QStringLiteral("%1, a click on character %2, %3 typed").arg(QLatin1String(b.format)).arg(position).arg(typed).toStdString());
                 scripted.clear();
                 box->setDateTime(start);
-                box->setFocus();
-                QApplication::processEvents();
-                clickAt(position);
-                QTest::keyClicks(box, typed);
-                other->setFocus();
-                QApplication::processEvents();
+                typeAt(position, typed);
                 const QDate expected = typed == QLatin1String("1/5/2026") ? QDate(2026, 1, 5)
                                        : b.positions.size() == 2     ? QDate(2026, 12, 8)
                                                                      : QDate(2026, 12, 15);
@@ -291,12 +297,7 @@ TEST_F(DateBoxTest, TypingThatIsNoWholeDateStaysInThePartTheCaretIsIn)
         SCOPED_TRACE(c.what);
         scripted.clear();
         box->setDate(start);
-        box->setFocus();
-        QApplication::processEvents();
-        clickAt(c.position);
-        QTest::keyClicks(box, QLatin1String(c.typed));
-        other->setFocus();
-        QApplication::processEvents();
+        typeAt(c.position, QLatin1String(c.typed));
         EXPECT_EQ(box->date(), c.expected);
         if (c.refused) {
             ASSERT_FALSE(scripted.texts().isEmpty());
@@ -330,11 +331,7 @@ TEST_F(DateBoxTest, ADateThatCannotBeIsRefusedAndTheBoxKeepsTheDateItHadBeforeTh
         SCOPED_TRACE(c.what);
         scripted.clear();
         box->setDate(start);
-        box->setFocus();
-        clickAt(0);
-        QTest::keyClicks(box, QLatin1String(c.typed));
-        other->setFocus();
-        QApplication::processEvents();
+        typeAt(0, QLatin1String(c.typed));
         EXPECT_EQ(box->date(), c.expected);
         // Each digit refused is said; the first is the one that matters.
         ASSERT_FALSE(scripted.texts().isEmpty());

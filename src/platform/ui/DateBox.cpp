@@ -276,10 +276,11 @@ private:
 
 // A clerk's typing in a date box: the digits and separators typed since the caret was put into a
 // part are read from that part on. When they cannot be read so (a month and its slash typed into
-// the year: "12/15/2026"), or run on past the last part, they are read as a whole date from the
-// first part; leaving the box takes that reading only when it reaches the part the typing began
-// in. A digit neither reading can take is refused with the box's range and the box goes back to
-// the date it held before the typing began, that part selected for another try.
+// the year: "12/15/2026"), or run on past the last part from a part before it, they are read as a
+// whole date from the first part; leaving the box takes that reading only when its digits reached
+// the part the typing began in or the date's last part. A digit neither reading can take is refused
+// with the box's range and the box goes back to the date it held before the typing began, that
+// part selected for another try.
 class DateKeys {
 public:
     // A digit, or a separator while digits are being typed; false leaves the key to the box.
