@@ -307,11 +307,10 @@ void frmInvMain::readWorkstationSettings()
     const std::unique_ptr<QSettings> store = platform::settings();
     store->beginGroup(QStringLiteral("Settings"));
     auto stored = [&](const char* key) { return store->value(QLatin1String(key)); };
-    auto readNumber = [&](const char* key, double fallback, bool roundingStep) {
+    auto readNumber = [&](const char* key, double fallback) {
         const QVariant v = stored(key);
         if (!v.isValid()) return fallback;
-        const auto n = number(v);
-        if (n && !(roundingStep && *n < 0)) return *n;
+        if (const auto n = number(v)) return *n;
         bad << QStringLiteral("%1 (\"%2\"; %3 is used)").arg(QLatin1String(key), v.toString(), QLocale().toString(fallback));
         return fallback;
     };
@@ -328,13 +327,13 @@ void frmInvMain::readWorkstationSettings()
     line(112);
     gstrDefaultLocation = store->value(QStringLiteral("DefaultLocation"), QStringLiteral("19")).toString();
     line(114);
-    gdblInPatientRounding = readNumber("InPatientRounding", 0.05, true);
+    gdblInPatientRounding = readNumber("InPatientRounding", 0.05);
     line(116);
-    gdblOutPatientRounding = readNumber("OutPatientRounding", 0.05, true);
+    gdblOutPatientRounding = readNumber("OutPatientRounding", 0.05);
     line(118);
-    gdblDefaultMarkupIn = readNumber("DefaultMarkupIn", 60, false);
+    gdblDefaultMarkupIn = readNumber("DefaultMarkupIn", 60);
     line(120);
-    gdblDefaultMarkupOut = readNumber("DefaultMarkupOut", 5, false);
+    gdblDefaultMarkupOut = readNumber("DefaultMarkupOut", 5);
     line(122);
     gblnAutoComputePriceIn = readFlag("AutoComputePriceIn", true);
     line(124);

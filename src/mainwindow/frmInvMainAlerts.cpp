@@ -209,11 +209,10 @@ void frmInvMain::tmrInventoryReturnCheck_Timer()
     if (!*hit && wasBlinking && !tmrInventoryRequest->isActive()) cmdInventoryRequest->setBackColor(kInventoryRequest);
 }
 
-// Read from the store once, and again only after a write to it (the options window saves the
-// default location): reading the settings file every ten seconds costs more than the poll itself.
-// Read again whenever the settings file has changed since the last reading: a save by this
-// program or by another instance of it on this workstation. Looking at the file's time and size
-// costs far less than reading the settings.
+// Read from the store once, and again whenever the settings file has changed since the last
+// reading (the options window of this program, or of another instance on this workstation, saved
+// the default location): reading the settings every ten seconds costs more than the poll itself,
+// looking at the file's time and size far less.
 QString frmInvMain::requestLocation()
 {
     if (m_settingsFile.isEmpty()) m_settingsFile = platform::settings()->fileName();

@@ -1,17 +1,34 @@
 #include "mainwindow/frmSelectReportRangeLocation.h"
 
+#include "ui/KeyPress.h"
 #include "ui/Ui.h"
 
 #include <QLocale>
 
 INV_REGISTER_WINDOW(frmSelectReportRangeLocation)
 
+namespace {
+
+// The workstation's short date with the year written whole: a two-digit year names no century,
+// and a date typed whole into it could not be told from the year typed again.
+QString shortDateWholeYear()
+{
+    QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QLatin1String("yyyy"))) format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return format;
+}
+
+} // namespace
+
 frmSelectReportRangeLocation::frmSelectReportRangeLocation(QWidget* parent) : QDialog(parent), ui::Window(this)
 {
     setupUi(this);
     setUpPicker(this, this, cmbLocation);
-    dtpStart->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-    dtpEnd->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    dtpStart->setDisplayFormat(shortDateWholeYear());
+    dtpEnd->setDisplayFormat(shortDateWholeYear());
+    // A date refused names the frame the two boxes stand in.
+    dtpStart->setProperty(ui::kCaption, fraRange->title());
+    dtpEnd->setProperty(ui::kCaption, fraRange->title());
     wireHandlers();
 }
 

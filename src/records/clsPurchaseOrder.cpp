@@ -2,8 +2,10 @@
 
 #include "Decimal.h"
 #include "server/procs/records/RecordProcs.h"
+#include "startup/modInventory.h"
 
 #include <QHash>
+#include <algorithm>
 
 using namespace records;
 
@@ -111,7 +113,7 @@ bool clsPurchaseOrder::load(const QString& number, const QString& location, bool
     }
     if (number == PONumber) return true;
     releaseLinks();
-    const auto row = sp_Inv_SearchPOHeader(m_connection.get(), 0, number, withLocation ? location : QString());
+    const auto row = sp_Inv_SearchPOHeader(m_connection.get(), 0, number, location);
     if (!row) {
         reset();
         return false;
@@ -203,46 +205,65 @@ bool clsPurchaseOrder::LoadPOItems()
 bool clsPurchaseOrder::Update()
 {
     return trapped(Failure::unknown(QStringLiteral("clsPurchaseOrder:Update Method")), [&](Steps& line) {
-        line(100);
-        const QString supplier = m_supplier ? m_supplier->SupplierID : m_supplierCode;
-        const int terms = m_terms ? m_terms->Code : m_termsCode;
-        const QString status = OrderStatus.isEmpty() ? QStringLiteral("U") : OrderStatus;
-        checkWidth("SupplierID", supplier, 20);
-        checkWidth("OrderStatus", status, 1);
-        checkWidth("Notes", Notes, 500);
-        if (m_orders)
-            for (const auto& l : *m_orders) {
-                checkWidth("ItemID", l->Item()->ItemID, 20);
-                checkWidth("ItemOrderStatus", l->ItemOrderStatus, 1);
-                checkSmallInt("Packing", l->Packing);
-                checkMoney("UnitCost", l->UnitCost);
-            }
-        db::Connection& c = m_connection.get();
-        line(102);
-        db::Transaction t(c);
-        qint64 record = qRound64(Recordnumber);
-        if (record <= 0) {
-            const auto header = sp_Inv_SearchPOHeader(c, 0, PONumber, m_locationCode);
-            record = header ? header->int64(QStringLiteral("Recordnumber")) : 0;
+        try {
+            return write(line);
+        } catch (const ui::ProgramEnded&) {
+            throw;
+        } catch (const TransactionAbandoned&) {
+            throw;
+        } catch (const std::exception& e) {
+            // The cause is said here; the caller receives the record's own error.
+            ui::MsgBox(causeOf(e));
+            throw;
         }
-        line(104);
-        if (record <= 0 || sp_Inv_UpdatePOHeader(c, record, supplier, PODate, CancellationDate, terms, status, TotalAmount, Notes) == 0)
-            throw AppError(kRecordError, QStringLiteral("clsPurchaseOrder"),
-                           QStringLiteral("The purchase order %1 no longer exists.").arg(PONumber.trimmed()));
-        line(106);
-        QList<qint64> sequences;
-        if (m_orders)
-            for (const auto& l : *m_orders)
-                sequences << sp_Inv_UpdatePODetails(c, record, PONumber.trimmed(), m_locationCode, l->SequenceNumber, l->Item()->ItemID,
-                                                    checkMoney("UnitCost", l->UnitCost), decimal::roundHalfEven(l->Quantity, 2),
-                                                    decimal::roundHalfEven(l->BackOrder, 2), decimal::roundHalfEven(l->QtyReceived, 2),
-                                                    l->UnitOfMeasure()->Code, l->ItemOrderStatus, l->Packing);
-        line(108);
-        t.commit();
-        if (m_orders) {
-            int i = 0;
-            for (const auto& l : *m_orders) l->SequenceNumber = sequences.at(i++);
-        }
-        return true;
     });
+}
+
+bool clsPurchaseOrder::write(Steps& line)
+{
+    line(100);
+    const QString supplier = m_supplier ? m_supplier->SupplierID : m_supplierCode;
+    const int terms = m_terms ? m_terms->Code : m_termsCode;
+    const QString status = OrderStatus.isEmpty() ? QStringLiteral("U") : OrderStatus;
+    checkWidth("SupplierID", supplier, 20);
+    checkWidth("OrderStatus", status, 1);
+    checkWidth("Notes", Notes, 500);
+    if (m_orders)
+        for (const auto& l : *m_orders) {
+            checkWidth("ItemID", l->Item()->ItemID, 20);
+            checkWidth("ItemOrderStatus", l->ItemOrderStatus, 1);
+            checkSmallInt("Packing", l->Packing);
+            checkMoney("UnitCost", l->UnitCost);
+        }
+    db::Connection& c = m_connection.get();
+    line(102);
+    db::Transaction t(c);
+    qint64 record = qRound64(Recordnumber);
+    if (record <= 0) {
+        const auto header = sp_Inv_SearchPOHeader(c, 0, PONumber, m_locationCode);
+        record = header ? header->int64(QStringLiteral("Recordnumber")) : 0;
+    }
+    line(104);
+    if (record <= 0 || sp_Inv_UpdatePOHeader(c, record, supplier, PODate, CancellationDate, terms, status, TotalAmount, Notes) == 0)
+        throw AppError(kRecordError, QStringLiteral("clsPurchaseOrder"),
+                       QStringLiteral("The purchase order %1 no longer exists.").arg(PONumber.trimmed()));
+    line(106);
+    // Quantities with two decimals, or with the more the site keeps them with: a quantity read
+    // with three is written back as it was.
+    const int places = std::max(2, modInventory::IsRRDecimal ? modInventory::RRDecimalPoint : 0);
+    QList<qint64> sequences;
+    if (m_orders)
+        for (const auto& l : *m_orders)
+            sequences << sp_Inv_UpdatePODetails(c, record, PONumber.trimmed(), m_locationCode, l->SequenceNumber, l->Item()->ItemID,
+                                                checkMoney("UnitCost", l->UnitCost), decimal::roundHalfEven(l->Quantity, places),
+                                                decimal::roundHalfEven(l->BackOrder, places),
+                                                decimal::roundHalfEven(l->QtyReceived, places), l->UnitOfMeasure()->Code,
+                                                l->ItemOrderStatus, l->Packing);
+    line(108);
+    t.commit();
+    if (m_orders) {
+        int i = 0;
+        for (const auto& l : *m_orders) l->SequenceNumber = sequences.at(i++);
+    }
+    return true;
 }

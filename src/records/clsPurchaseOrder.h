@@ -72,15 +72,17 @@ public:
     // The header of that order at that location. True without a query when the number is the one
     // held; a blank number or one without an order gives a new record and False.
     bool LoadPurchaseOrder(const QString& PONumber, const QString& LocationID);
-    // The same at any location, keeping the location code; reports no failure (False).
+    // The same load, keeping the location code the record holds; reports no failure (False).
     bool LoadPurchaseOrderFreeGoods(const QString& PONumber, const QString& LocationID);
     // Fills the lines afresh: every line of the order, each with its item at the order's location
     // (an item the location no longer carries keeps its code alone). False when the order has none.
     bool LoadPOItems();
-    // Writes the header and every line in one transaction; an order that is gone is refused.
+    // Writes the header and every line in one transaction; an order that is gone is refused. A
+    // failure is said in a box with its own description before it is raised.
     bool Update();
 
 private:
+    bool write(records::Steps& line);
     bool load(const QString& number, const QString& location, bool withLocation);
     void reset();
     void releaseLinks();

@@ -67,7 +67,8 @@ bool clsSupplier::LoadSupplier(const QString& code)
     DOHSupplierCode = r.text(QStringLiteral("DOHSupplierCode"));
     TIN = r.text(QStringLiteral("TIN"));
     EditCount = versionOf(r);
-    if (site("KWZT")) DTDay = r.number(QStringLiteral("DTDay"));
+    // Read wherever the save writes it, so a supplier loaded and saved keeps its days.
+    if (site("KWZT") || site("ZEV")) DTDay = r.number(QStringLiteral("DTDay"));
     if (pdeaNumber(m_connection.get())) PDEANumber = r.text(QStringLiteral("PDEANum"));
     if (site("WOTRA")) Remarks = r.text(QStringLiteral("Remarks"));
     return true;

@@ -1,7 +1,7 @@
 #pragma once
 // One supplier of tbInvSupplier, with its payment terms as a linked record.
 //
-// The site and switch columns: DTDay is read at site KWZT and written at KWZT and ZEV; Remarks
+// The site and switch columns: DTDay is read and written at sites KWZT and ZEV; Remarks
 // is read and written (trimmed) at site WOTRA; PDEANum is read and written while switch 80 is on.
 // New suppliers take the largest numeric code plus one, at most 9999 (no such limit at KORVU).
 #include "records/CodeTables.h"

@@ -96,8 +96,3 @@ void ReportViewerControls::saveAsPdf(const QString& caption)
     r->exportPdf(file);
     ui::MsgBox(QStringLiteral("PDF has been successfully saved in ") + QDir::toNativeSeparators(file));
 }
-
-QString ReportViewerControls::captionFor(const QString& caption)
-{
-    return caption;
-}

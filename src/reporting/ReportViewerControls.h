@@ -18,9 +18,7 @@ struct ReportViewerControls : public Ui::ReportViewerForm {
     // Prints the report shown with the print dialog. Without any printer on the workstation it
     // says so and points to Save as PDF: then False (nothing printed, the viewer stays open).
     bool printShown();
-    // Asks for a PDF file (the data folder's "PDF", named after the caption) and writes the report
-    // shown into it; a cancelled dialog does nothing.
+    // Asks for a PDF file (the data folder's "PDF", named after the caption, or after the report
+    // when the viewer has none) and writes the report shown into it; a cancelled dialog does nothing.
     void saveAsPdf(const QString& caption);
-    // The window's caption: the opener's as given, also an empty one (the purchase-order print).
-    static QString captionFor(const QString& caption);
 };

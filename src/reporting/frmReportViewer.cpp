@@ -41,7 +41,7 @@ frmReportViewer::frmReportViewer(QWidget* parent) : QWidget(parent), ui::Window(
 bool frmReportViewer::setCaption(const QString& caption)
 {
     if (!ui::Window::load()) return false;
-    setWindowTitle(captionFor(caption));
+    setWindowTitle(caption);
     return true;
 }
 

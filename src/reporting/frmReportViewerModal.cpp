@@ -24,7 +24,7 @@ frmReportViewerModal::frmReportViewerModal(QWidget* parent) : QDialog(parent), u
 void frmReportViewerModal::setCaption(const QString& caption)
 {
     ui::Window::load();
-    setWindowTitle(captionFor(caption));
+    setWindowTitle(caption);
 }
 
 void frmReportViewerModal::Form_Load()

@@ -8,6 +8,8 @@
 #include "DialogSupport.h"
 
 #include <QDateEdit>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QPushButton>
 
 namespace {
@@ -104,7 +106,7 @@ TEST_F(LocationPickerTest, TheNextShowingOffersTheLastChoice)
     EXPECT_EQ(location, QStringLiteral("19"));
 }
 
-TEST_F(LocationPickerTest, TheRangePickerGivesTheDatesShownAndRefusesAStartAfterTheEnd)
+TEST_F(LocationPickerTest, TheRangePickerGivesTheDatesShownAndTakesAStartAfterTheEnd)
 {
     frmSelectReportRangeLocation picker;
     const QDate today = QDate::currentDate();
@@ -154,6 +156,66 @@ TEST_F(LocationPickerTest, TheRangePickerGivesTheDatesShownAndRefusesAStartAfter
     EXPECT_EQ(keptLocation, QStringLiteral("30"));
     EXPECT_EQ(keptStart, today.addDays(-10));
     EXPECT_EQ(keptEnd, today.addDays(-2));
+}
+
+TEST_F(LocationPickerTest, ADateTypedWholeIntoTheRangeGivesThatDateFromEveryPartOfTheBox)
+{
+    // "12/15/2026" typed with the caret in the year of a date box put "12" into the year, refused it
+    // with the box's range and left the date it held.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    struct Case {
+        QDateTimeEdit::Section part;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {QDateTimeEdit::MonthSection, "12/15/2026"}, {QDateTimeEdit::DaySection, "12/15/2026"},
+        {QDateTimeEdit::YearSection, "12/15/2026"},  {QDateTimeEdit::MonthSection, "12152026"},
+        {QDateTimeEdit::DaySection, "12152026"},     {QDateTimeEdit::YearSection, "12152026"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " from section " + std::to_string(int(c.part)));
+        ui.clear();
+        frmSelectReportRangeLocation picker;
+        QString shown;
+        ui.onModal(QStringLiteral("frmSelectReportRangeLocation"), [&](QDialog* d) {
+            auto* w = static_cast<frmSelectReportRangeLocation*>(d);
+            EXPECT_TRUE(dialogtest::showActive(*w));
+            w->cmbLocation->setText(QStringLiteral("ICU"));
+            w->dtpStart->setFocus();
+            w->dtpStart->setSelectedSection(c.part);
+            QTest::keyClicks(w->dtpStart, QLatin1String(c.typed));
+            w->dtpEnd->setFocus();   // leaving the box
+            shown = w->dtpStart->text();
+            w->cmdOK->click();
+            return w->result();
+        });
+        QString location;
+        QDate start(2024, 3, 8), end(2024, 3, 31);
+        ASSERT_TRUE(picker.ShowDialog(QStringLiteral("Inventory List Per Location"), location, start, end));
+        EXPECT_EQ(start, QDate(2026, 12, 15));
+        EXPECT_EQ(end, QDate(2024, 3, 31));
+        EXPECT_EQ(shown, QStringLiteral("12/15/2026"));
+        EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(QLatin1Char('|')).toStdString();
+    }
+
+    // A month that cannot be is refused naming the range, not "The value".
+    ui.clear();
+    frmSelectReportRangeLocation picker;
+    ui.onModal(QStringLiteral("frmSelectReportRangeLocation"), [&](QDialog* d) {
+        auto* w = static_cast<frmSelectReportRangeLocation*>(d);
+        EXPECT_TRUE(dialogtest::showActive(*w));
+        w->dtpStart->setFocus();
+        w->dtpStart->setSelectedSection(QDateTimeEdit::YearSection);
+        QTest::keyClicks(w->dtpStart, QStringLiteral("13/"));
+        w->cmdCancel->click();
+        return w->result();
+    });
+    QString location;
+    QDate start(2024, 3, 8), end(2024, 3, 31);
+    EXPECT_FALSE(picker.ShowDialog(QStringLiteral("Inventory List Per Location"), location, start, end));
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Report Range must be a date from 09/14/1752 to 12/31/9999.")});
 }
 
 } // namespace

@@ -57,7 +57,7 @@ TEST_F(LoadTest, StoredSettingsAreReadAndBadOnesKeepTheirDefaultsWithOneNotice)
     struct Stored { const char* key; QVariant value; };
     const Stored stored[] = {
         {"LocalServer", QStringLiteral("SRV2")}, {"DefaultLocation", QStringLiteral("07")},
-        {"InPatientRounding", QStringLiteral("0.25")}, {"OutPatientRounding", QStringLiteral("-0.5")},   // negative: refused
+        {"InPatientRounding", QStringLiteral("0.25")}, {"OutPatientRounding", QStringLiteral("-0.5")},   // taken as stored
         {"DefaultMarkupIn", QStringLiteral("abc")},                                                          // no number: refused
         {"DefaultMarkupOut", 7.5}, {"AutoComputePriceIn", QStringLiteral("False")}, {"AutoComputePriceOut", QStringLiteral("0")},
         {"Monday", QStringLiteral("True")}, {"Tuesday", QStringLiteral("-1")}, {"Wednesday", QStringLiteral("maybe")},   // refused
@@ -68,7 +68,7 @@ TEST_F(LoadTest, StoredSettingsAreReadAndBadOnesKeepTheirDefaultsWithOneNotice)
     EXPECT_EQ(gstrLocalServer, QStringLiteral("SRV2"));
     EXPECT_EQ(gstrDefaultLocation, QStringLiteral("07"));
     EXPECT_DOUBLE_EQ(gdblInPatientRounding, 0.25);
-    EXPECT_DOUBLE_EQ(gdblOutPatientRounding, 0.05);
+    EXPECT_DOUBLE_EQ(gdblOutPatientRounding, -0.5);
     EXPECT_DOUBLE_EQ(gdblDefaultMarkupIn, 60);
     EXPECT_DOUBLE_EQ(gdblDefaultMarkupOut, 7.5);
     EXPECT_FALSE(gblnAutoComputePriceIn);
@@ -78,10 +78,9 @@ TEST_F(LoadTest, StoredSettingsAreReadAndBadOnesKeepTheirDefaultsWithOneNotice)
     ASSERT_EQ(ui.messages().size(), 1);
     const QString notice = ui.last().text;
     EXPECT_EQ(ui.last().icon, ui::Icon::Exclamation);
-    for (const char* name : {"OutPatientRounding (\"-0.5\"; 0.05 is used)", "DefaultMarkupIn (\"abc\"; 60 is used)",
-                             "Wednesday (\"maybe\"; False is used)"})
+    for (const char* name : {"DefaultMarkupIn (\"abc\"; 60 is used)", "Wednesday (\"maybe\"; False is used)"})
         EXPECT_TRUE(notice.contains(QLatin1String(name))) << notice.toStdString();
-    EXPECT_FALSE(notice.contains(QStringLiteral("InPatientRounding")));
+    EXPECT_FALSE(notice.contains(QStringLiteral("Rounding")));
     // The program went on: the window stands and the user is logged in.
     EXPECT_EQ(userLog(), QStringList{QStringLiteral("Login User : Test User")});
 }

@@ -43,6 +43,17 @@ protected:
         QApplication::processEvents();
     }
 
+    // A click on character `position` of the box's text, the keys typed, then the box left.
+    void typeAt(int position, const QString& typed)
+    {
+        box->setFocus();
+        QApplication::processEvents();
+        clickAt(position);
+        QTest::keyClicks(box, typed);
+        other->setFocus();   // leaving the box commits what it shows
+        QApplication::processEvents();
+    }
+
     // A report period's box: a date alone, from the earliest date a box takes to the latest.
     void asPeriodBox(const QString& caption)
     {
@@ -219,6 +230,84 @@ TEST_F(DateBoxTest, ADateTypedWholeWithItsSeparatorsGivesTheDateTyped)
     }
 }
 
+TEST_F(DateBoxTest, AWholeDateTypedWithTheCaretInAnyPartGivesThatDate)
+{
+    // "12/15/2026" typed after a click into the year put "12" into the year and was refused with the
+    // box's range; the box fell back to its date.
+    ui::ScriptedUi scripted;
+    ui::install(&scripted);
+    const auto uninstall = qScopeGuard([] { ui::install(nullptr); });
+    const QDateTime start(QDate(2024, 3, 8), QTime(9, 30));
+    struct Box {
+        const char* format;
+        QDate earliest, latest;
+        QList<int> positions;   // a character of each part that takes digits in the start date's text
+        QStringList typed;
+    };
+    const QDate oldest(1752, 9, 14), last(9999, 12, 31);
+    const Box boxes[] = {
+        {"MM/dd/yyyy", oldest, last, {1, 4, 8}, {"12/15/2026", "12152026", "1/5/2026"}},
+        {"MM/dd/yyyy", QDate(1990, 1, 1), QDate(2026, 12, 31), {1, 4, 8}, {"12/15/2026", "12152026"}},
+        {"MM/dd/yyyy hh:mm:ss AP", oldest, last, {1, 4, 8, 12, 15, 18}, {"12/15/2026", "12152026"}},
+        {"MM/yyyy", oldest, last, {1, 5}, {"12/2026", "122026"}},
+    };
+    for (const Box& b : boxes) {
+        box->setDisplayFormat(QLatin1String(b.format));
+        box->setDateTimeRange(QDateTime(b.earliest, QTime(0, 0)), QDateTime(b.latest, QTime(23, 59, 59)));
+        for (const int position : b.positions)
+            for (const QString& typed : b.typed) {
+                // Digits alone in the seconds are the seconds typed again, as in any last part.
+                if (position == 18 && !typed.contains(QLatin1Char('/'))) continue;
+                SCOPED_TRACE(QStringLiteral("%1, a click on character %2, %3 typed").arg(QLatin1String(b.format)).arg(position).arg(typed).toStdString());
+                scripted.clear();
+                box->setDateTime(start);
+                typeAt(position, typed);
+                const QDate expected = typed == QLatin1String("1/5/2026") ? QDate(2026, 1, 5)
+                                       : b.positions.size() == 2     ? QDate(2026, 12, 8)
+                                                                     : QDate(2026, 12, 15);
+                EXPECT_EQ(box->dateTime(), QDateTime(expected, start.time()));
+                EXPECT_EQ(scripted.texts(), QStringList());
+            }
+    }
+}
+
+TEST_F(DateBoxTest, TypingThatIsNoWholeDateStaysInThePartTheCaretIsIn)
+{
+    ui::ScriptedUi scripted;
+    ui::install(&scripted);
+    const auto uninstall = qScopeGuard([] { ui::install(nullptr); });
+    asPeriodBox(QStringLiteral("Report Period"));
+    const QDate start(2024, 3, 8);
+    const QString refusal = QStringLiteral("Report Period must be a date from 09/14/1752 to 12/31/9999.");
+    struct Case {
+        const char* what;
+        int position;   // a character of "03/08/2024"
+        const char* typed;
+        QDate expected;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"the year typed, then typed again", 8, "20252026", QDate(2026, 3, 8), false},
+        {"the day, a slash and the year", 4, "5/2026", QDate(2026, 3, 5), false},
+        {"the day and the year run together", 4, "152026", QDate(2026, 3, 15), false},
+        {"a month and a day into the year, no year", 8, "12/15", start, true},
+        {"one digit into the year", 8, "2", start, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scripted.clear();
+        box->setDate(start);
+        typeAt(c.position, QLatin1String(c.typed));
+        EXPECT_EQ(box->date(), c.expected);
+        if (c.refused) {
+            ASSERT_FALSE(scripted.texts().isEmpty());
+            EXPECT_EQ(scripted.texts().first(), refusal);
+        } else {
+            EXPECT_EQ(scripted.texts(), QStringList());
+        }
+    }
+}
+
 TEST_F(DateBoxTest, ADateThatCannotBeIsRefusedAndTheBoxKeepsTheDateItHadBeforeTheTyping)
 {
     ui::ScriptedUi scripted;
@@ -242,11 +331,7 @@ TEST_F(DateBoxTest, ADateThatCannotBeIsRefusedAndTheBoxKeepsTheDateItHadBeforeTh
         SCOPED_TRACE(c.what);
         scripted.clear();
         box->setDate(start);
-        box->setFocus();
-        clickAt(0);
-        QTest::keyClicks(box, QLatin1String(c.typed));
-        other->setFocus();
-        QApplication::processEvents();
+        typeAt(0, QLatin1String(c.typed));
         EXPECT_EQ(box->date(), c.expected);
         // Each digit refused is said; the first is the one that matters.
         ASSERT_FALSE(scripted.texts().isEmpty());

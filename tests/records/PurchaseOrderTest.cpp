@@ -64,7 +64,12 @@ TEST_F(PurchaseOrderTest, LoadsTheHeaderWithItsLinks)
     EXPECT_EQ(p.OrderStatus, QStringLiteral("U"));
     EXPECT_EQ(p.Location()->Code, QString());
     EXPECT_FALSE(p.LoadPurchaseOrder(QString(), QStringLiteral("1")));
-    EXPECT_TRUE(p.LoadPurchaseOrderFreeGoods(QStringLiteral("0042"), QStringLiteral("20")));   // at any location
+    // The free-goods load asks as the header load does, and keeps the location code it held.
+    EXPECT_FALSE(p.LoadPurchaseOrderFreeGoods(QStringLiteral("0042"), QStringLiteral("20")));
+    clsPurchaseOrder q = fresh();
+    ASSERT_TRUE(q.LoadPurchaseOrderFreeGoods(QStringLiteral("0042"), QStringLiteral("1")));
+    EXPECT_EQ(q.Recordnumber, 7);
+    EXPECT_EQ(q.locationId(), QString());
 }
 
 TEST_F(PurchaseOrderTest, TheLinesHoldTheirItemsAtTheOrdersLocationAndAreReadAfresh)
@@ -115,6 +120,25 @@ TEST_F(PurchaseOrderTest, UpdateWritesHeaderAndLinesInOneTransaction)
     EXPECT_EQ(count(QStringLiteral("tbInvPODetails"), QStringLiteral("RecordNumber = 7")), 3);
 }
 
+TEST_F(PurchaseOrderTest, QuantitiesKeptWithThreeDecimalsAreWrittenBackAsRead)
+{
+    // A site keeping quantities with three decimals: an order read and saved unchanged had its
+    // 12.346 rewritten as 12.35.
+    IsRRDecimal = true;
+    RRDecimalPoint = 3;
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvPODetails SET Quantity = :q, BackOrder = :b WHERE ItemID = :i"),
+                  {{QStringLiteral("q"), 12.346}, {QStringLiteral("b"), 0.125}, {QStringLiteral("i"), QStringLiteral("100")}});
+    }
+    clsPurchaseOrder p = fresh();
+    ASSERT_TRUE(p.LoadPurchaseOrder(QStringLiteral("0042"), QStringLiteral("1")));
+    p.Orders();
+    EXPECT_TRUE(p.Update());
+    EXPECT_DOUBLE_EQ(cell("tbInvPODetails", "Quantity", "RecordNumber = 7 AND ItemID = '100'").toDouble(), 12.346);
+    EXPECT_DOUBLE_EQ(cell("tbInvPODetails", "BackOrder", "RecordNumber = 7 AND ItemID = '100'").toDouble(), 0.125);
+}
+
 TEST_F(PurchaseOrderTest, AnOrderThatIsGoneIsRefusedAndAFailedLineUndoesTheHeader)
 {
     clsPurchaseOrder p = fresh();
@@ -132,6 +156,9 @@ TEST_F(PurchaseOrderTest, AnOrderThatIsGoneIsRefusedAndAFailedLineUndoesTheHeade
         EXPECT_EQ(e.source(), QStringLiteral("clsPurchaseOrder:Update Method"));
         EXPECT_EQ(e.description(), QStringLiteral("An unknown error has occurred!\r\nThe purchase order 0042 no longer exists."));
     }
+    // The cause is said before the record's own error reaches the caller.
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("The purchase order 0042 no longer exists.")});
+    EXPECT_EQ(ui.last().icon, ui::Icon::None);
     EXPECT_EQ(count(QStringLiteral("tbInvPODetails")), 2);
     EXPECT_TRUE(cell("tbInvPODetails", "OrderStatus", "ItemID = '100'").isNull());
 }

@@ -82,7 +82,7 @@ TEST_F(SupplierTest, SiteAndSwitchColumns)
     } cases[] = {
         {"", false, 0, "", "", false, false},
         {"KWZT", false, 5, "", "", true, false},
-        {"ZEV", false, 0, "", "", true, false},
+        {"ZEV", false, 5, "", "", true, false},
         {"WOTRA", false, 0, "CASH ONLY", "", false, true},
         {"", true, 0, "", "PDEA-9", false, false},
     };
@@ -107,6 +107,24 @@ TEST_F(SupplierTest, SiteAndSwitchColumns)
         EXPECT_EQ(cell("tbInvSupplier", "Remarks", "SupplierID = :c", {{"c", code}}).toString(),
                   c.remarksWritten ? QStringLiteral("NET 30") : QString());
         EXPECT_EQ(cell("tbInvSupplier", "PDEANum", "SupplierID = :c", {{"c", code}}).toString(), c.pdea ? QStringLiteral("PDEA-NEW") : QString());
+    }
+}
+
+TEST_F(SupplierTest, ASupplierLoadedAndSavedKeepsTheColumnsItsSiteDoesNotShow)
+{
+    // At site ZEV the save writes the delivery days, which the load left at 0: every save of a
+    // supplier there wrote 0 over the days stored.
+    for (const char* site : {"", "KWZT", "ZEV", "WOTRA"}) {
+        SCOPED_TRACE(site);
+        gstrClientName = QLatin1String(site);
+        clsSupplier s = fresh();
+        ASSERT_TRUE(s.LoadSupplier(QStringLiteral("41")));
+        s.SupplierName = QStringLiteral("J.M. TRADERS %1").arg(QLatin1String(site));
+        ASSERT_TRUE(s.Update());
+        EXPECT_EQ(cell("tbInvSupplier", "DTDay", "SupplierID = '41'").toDouble(), 5);
+        EXPECT_EQ(cell("tbInvSupplier", "Remarks", "SupplierID = '41'").toString(), QStringLiteral("CASH ONLY"));
+        EXPECT_EQ(cell("tbInvSupplier", "PDEANum", "SupplierID = '41'").toString(), QStringLiteral("PDEA-9"));
+        EXPECT_EQ(cell("tbInvSupplier", "SSL", "SupplierID = '41'").toDouble(), 2.5);
     }
 }
 

@@ -127,132 +127,248 @@ std::optional<QDateTime> withPart(const QDateTime& from, const QString& token, i
     return result;
 }
 
-// A clerk's digits in a date box: they fill the part under the caret or selection, and a part
-// full (or one no further digit can make a value of) hands the digits on to the next part, so
-// "12012026" typed anywhere in the month gives 12/01/2026. A part that would name no date, or
-// only dates outside the box's range, is refused with the range and the box goes back to the
-// date it held before the digits began, that part selected for another try.
-class DigitTyping {
+int nextDigitPart(const QList<Part>& parts, int part)
+{
+    for (int i = part + 1; i < parts.size(); ++i)
+        if (parts[i].digits > 0) return i;
+    return -1;
+}
+
+// The separators between a part and the next one that takes digits ("/" between month and day).
+QString literalsBetween(const QList<Part>& parts, int from, int to)
+{
+    QString between;
+    for (int i = from + 1; i < to; ++i) between += parts[i].token;
+    return between;
+}
+
+int largestOf(const QDateTimeEdit* box, const Part& part)
+{
+    switch (part.token.at(0).unicode()) {
+    case 'M': return 12;
+    case 'd': return 31;
+    case 'h': return 12;
+    case 'H': return 23;
+    case 'm':
+    case 's': return 59;
+    case 'z': return 999;
+    default: return part.digits == 4 ? box->maximumDate().year() : 99;
+    }
+}
+
+// Where the keys of one spell of typing leave a box: the date it shows, the part the next digit
+// goes into and that part's digits so far.
+struct Reading {
+    QDateTime date;
+    int part = -1;
+    QString typed;
+    bool handedOn = false;     // the last digit filled a part and moved on to the next
+    bool overflowed = false;   // digits went on after the last part was full
+    int reached = -1;          // the furthest part a digit went into
+    int failed = -1;           // the part a key could not be taken in; -1 when all were taken
+    bool failedOnDigit = false;
+    int taken = 0;             // keys taken before the one that failed
+};
+
+// The keys typed read from one part of the box on: digits fill the part and a full part (or one
+// no further digit can make a value of) hands them on to the next; a separator closes the part
+// (read as typed) and moves on, or, right after a part handed the digits on, only closes it. A digit
+// that would make the box name no date, or only dates outside its range, fails the reading; so
+// does a separator with no part after it. Leaving reads a part left half typed as typed.
+class KeyReader {
 public:
-    bool digit(QDateTimeEdit* box, QLineEdit* edit, const QChar digit)
-    {
-        const QList<Part> parts = partsOf(box);
-        if (!continues(box, edit)) {
-            const int position = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
-            m_part = partAt(parts, position);
-            if (m_part < 0) return false;
-            m_box = box;
-            m_before = box->dateTime();
-            m_typed.clear();
-        }
-        m_handedOn = false;
-        if (m_part < 0 || m_part >= parts.size()) return false;
-        const Part& part = parts[m_part];
-        m_typed += digit;
-        const int value = m_typed.toInt();
-        const auto date = withPart(box->dateTime(), part.token, value, part.digits, int(m_typed.size()));
-        const bool full = int(m_typed.size()) >= part.digits || !canGrow(box, part, value);
-        if (!possible(box, part, full)) {
-            refuse(box, edit);
-            return true;
-        }
-        if (date && inRange(box, *date)) box->setDateTime(*date);
-        if (full) {
-            m_typed.clear();
-            for (int i = m_part + 1; i < parts.size(); ++i)
-                if (parts[i].digits > 0) { m_part = i; m_handedOn = true; break; }
-        }
-        select(edit, partsOf(box));
-        return true;
-    }
+    KeyReader(const QDateTimeEdit* box, const QList<Part>& parts) : m_box(box), m_parts(parts) {}
 
-    // A separator typed right after a full part handed the digits on ("12" then "/" of 12/01/2026)
-    // closes that part: the caret already stands in the next one, and the box's own move would
-    // carry the day's digits into the year.
-    bool separator(QDateTimeEdit* box, QLineEdit* edit, const QString& text)
+    Reading read(const QDateTime& from, int start, const QString& keys, bool leaving) const
     {
-        if (!m_handedOn || !m_typed.isEmpty() || text.size() != 1 || !text.at(0).isPrint()
-            || text.at(0).isLetterOrNumber() || !continues(box, edit))
-            return false;
-        const QList<Part> parts = partsOf(box);
-        if (m_part <= 0 || m_part >= parts.size()) return false;
-        QString between;
-        for (int i = m_part - 1; i >= 0 && parts[i].literal; --i) between.prepend(parts[i].token);
-        if (!between.contains(text)) return false;
-        m_handedOn = false;
-        return true;
-    }
-
-    // Leaving the box, or a key other than a digit, ends the digits: a part left half typed ("2"
-    // of a year) is read as typed, and refused when it names no date in range.
-    void finish(QDateTimeEdit* box)
-    {
-        if (m_box != box || m_typed.isEmpty()) {
-            if (m_box == box) m_box = nullptr;
-            return;
-        }
-        const QList<Part> parts = partsOf(box);
-        auto* edit = box->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
-        if (m_part >= 0 && m_part < parts.size() && edit) {
-            const Part& part = parts[m_part];
-            const auto date = withPart(box->dateTime(), part.token, m_typed.toInt(), part.digits, int(m_typed.size()));
-            if (!date || !inRange(box, *date)) {
-                refuse(box, edit);
-                m_box = nullptr;
-                return;
+        Reading r;
+        r.date = from;
+        r.part = start;
+        bool lastFull = false;
+        for (const QChar key : keys) {
+            if (key.isDigit() ? !digit(r, key, lastFull) : !separator(r, key, lastFull)) {
+                r.failed = r.part;
+                r.failedOnDigit = key.isDigit();
+                return r;
             }
-            box->setDateTime(*date);
+            ++r.taken;
         }
-        m_box = nullptr;
-        m_typed.clear();
+        if (leaving && !close(r)) r.failed = r.part;
+        return r;
     }
 
 private:
-    // Whether the box still shows what the last digit left (no click, no other key since).
+    bool digit(Reading& r, QChar key, bool& lastFull) const
+    {
+        const Part& part = m_parts[r.part];
+        if (lastFull) {
+            r.overflowed = true;   // the last part starts again
+            lastFull = false;
+        }
+        r.typed += key;
+        r.reached = qMax(r.reached, r.part);
+        const int value = r.typed.toInt();
+        const int typed = int(r.typed.size());
+        const bool full = typed >= part.digits || value * 10 > largestOf(m_box, part);
+        if (!possible(r.date, part, r.typed, full)) return false;
+        const auto date = withPart(r.date, part.token, value, part.digits, typed);
+        if (date && inRange(m_box, *date)) r.date = *date;
+        r.handedOn = false;
+        if (full) {
+            r.typed.clear();
+            const int next = nextDigitPart(m_parts, r.part);
+            if (next >= 0) {
+                r.part = next;
+                r.handedOn = true;
+            } else {
+                lastFull = true;
+            }
+        }
+        return true;
+    }
+
+    bool separator(Reading& r, QChar key, bool& lastFull) const
+    {
+        if (r.handedOn && r.typed.isEmpty()) {
+            int previous = r.part - 1;
+            while (previous >= 0 && m_parts[previous].digits == 0) --previous;
+            if (literalsBetween(m_parts, previous, r.part).contains(key)) {
+                r.handedOn = false;
+                return true;
+            }
+        }
+        const int next = nextDigitPart(m_parts, r.part);
+        if (next < 0 || !literalsBetween(m_parts, r.part, next).contains(key) || !close(r)) return false;
+        r.part = next;
+        r.handedOn = false;
+        lastFull = false;
+        return true;
+    }
+
+    // A part left half typed ("2" of a year) read as typed.
+    bool close(Reading& r) const
+    {
+        if (r.typed.isEmpty()) return true;
+        const Part& part = m_parts[r.part];
+        const auto date = withPart(r.date, part.token, r.typed.toInt(), part.digits, int(r.typed.size()));
+        if (!date || !inRange(m_box, *date)) return false;
+        r.date = *date;
+        r.typed.clear();
+        return true;
+    }
+
+    // Whether the part typed so far, or some way of finishing it, names a date in the box's range.
+    bool possible(const QDateTime& date, const Part& part, const QString& typed, bool full) const
+    {
+        const int count = int(typed.size());
+        const int more = full ? 0 : part.digits - count;
+        for (int extra = 0, ways = 1; extra <= more; ++extra, ways *= 10)
+            for (int n = 0; n < ways; ++n) {
+                const auto d = withPart(date, part.token, typed.toInt() * ways + n, part.digits, count + extra);
+                if (d && inRange(m_box, *d)) return true;
+            }
+        return false;
+    }
+
+    const QDateTimeEdit* m_box;
+    const QList<Part>& m_parts;
+};
+
+// A clerk's typing in a date box: the digits and separators typed since the caret was put into a
+// part are read from that part on. When they cannot be read so (a month and its slash typed into
+// the year: "12/15/2026"), or run on past the last part from a part before it, they are read as a
+// whole date from the first part; leaving the box takes that reading only when its digits reached
+// the part the typing began in or the date's last part. A digit neither reading can take is refused
+// with the box's range and the box goes back to the date it held before the typing began, that
+// part selected for another try.
+class DateKeys {
+public:
+    // A digit, or a separator while digits are being typed; false leaves the key to the box.
+    bool key(QDateTimeEdit* box, QLineEdit* edit, const QChar key)
+    {
+        const QList<Part> parts = partsOf(box);
+        if (!continues(box, edit)) {
+            if (!key.isDigit()) return false;
+            const int position = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+            m_start = partAt(parts, position);
+            if (m_start < 0) return false;
+            m_box = box;
+            m_before = box->dateTime();
+            m_keys.clear();
+        } else if (!key.isDigit() && m_keys.isEmpty()) {
+            return false;
+        }
+        m_keys += key;
+        const Reading r = reading(box, parts, false);
+        if (r.failed >= 0 && !r.failedOnDigit) {
+            // A separator no reading takes ends the typing; the box has it.
+            m_keys.chop(1);
+            finish(box);
+            return false;
+        }
+        if (r.failed >= 0) {
+            refuse(box, edit, r.failed);
+            return true;
+        }
+        box->setDateTime(r.date);
+        select(box, edit, r.part);
+        return true;
+    }
+
+    // Leaving the box, or a key that is neither a digit nor a separator, ends the typing: a part
+    // left half typed is read as typed, and refused when the box would name no date in its range.
+    // A date the program set meanwhile stands.
+    void finish(QDateTimeEdit* box)
+    {
+        if (m_box != box) return;
+        m_box = nullptr;
+        auto* edit = box->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+        if (m_keys.isEmpty() || !edit || edit->text() != m_text) {
+            m_keys.clear();
+            return;
+        }
+        const Reading r = reading(box, partsOf(box), true);
+        m_keys.clear();
+        if (r.failed < 0) box->setDateTime(r.date);
+        else refuse(box, edit, r.failed);
+    }
+
+private:
+    Reading reading(const QDateTimeEdit* box, const QList<Part>& parts, bool leaving) const
+    {
+        const KeyReader reader(box, parts);
+        const Reading own = reader.read(m_before, m_start, m_keys, leaving);
+        const int first = nextDigitPart(parts, -1);
+        int last = first;
+        for (int next = first; next >= 0; next = nextDigitPart(parts, next)) last = next;
+        // Digits that fill the last part and go on are that part typed again, unless the typing began
+        // between the first and the last part, where they can only be a whole date.
+        const bool ownFails = own.failed >= 0 || (own.overflowed && m_start != last);
+        if (m_start == first || !ownFails) return own;
+        // Leaving, the whole reading counts when its digits reached the part the typing began in or
+        // the date's last part: "2" typed into the year is no month, "12/15" no year.
+        int lastOfDate = -1;
+        for (int i = 0; i < parts.size(); ++i)
+            if (parts[i].digits > 0 && QStringLiteral("yMd").contains(parts[i].token.at(0))) lastOfDate = i;
+        const Reading whole = reader.read(m_before, first, m_keys, leaving);
+        if (whole.failed < 0 && (!leaving || whole.reached >= m_start || whole.reached >= lastOfDate)) return whole;
+        if (own.failed < 0) return own;
+        return whole.failed >= 0 && whole.taken > own.taken ? whole : own;
+    }
+
+    // Whether the box still shows what the last key left (no click, no other key since).
     bool continues(QDateTimeEdit* box, QLineEdit* edit) const
     {
         return m_box == box && edit->text() == m_text && edit->selectionStart() == m_selStart
                && edit->cursorPosition() == m_cursor;
     }
 
-    static int largest(const QDateTimeEdit* box, const Part& part)
+    void refuse(QDateTimeEdit* box, QLineEdit* edit, int part)
     {
-        switch (part.token.at(0).unicode()) {
-        case 'M': return 12;
-        case 'd': return 31;
-        case 'h': return 12;
-        case 'H': return 23;
-        case 'm':
-        case 's': return 59;
-        case 'z': return 999;
-        default: return part.digits == 4 ? box->maximumDate().year() : 99;
-        }
-    }
-
-    bool canGrow(const QDateTimeEdit* box, const Part& part, int value) const
-    {
-        return value * 10 <= largest(box, part);
-    }
-
-    // Whether the part typed so far, or some way of finishing it, names a date in the box's range.
-    bool possible(const QDateTimeEdit* box, const Part& part, bool full) const
-    {
-        const int typed = int(m_typed.size());
-        const int more = full ? 0 : part.digits - typed;
-        for (int extra = 0, count = 1; extra <= more; ++extra, count *= 10)
-            for (int n = 0; n < count; ++n) {
-                const int value = m_typed.toInt() * count + n;
-                const auto date = withPart(box->dateTime(), part.token, value, part.digits, typed + extra);
-                if (date && inRange(box, *date)) return true;
-            }
-        return false;
-    }
-
-    void refuse(QDateTimeEdit* box, QLineEdit* edit)
-    {
-        m_typed.clear();
+        m_keys.clear();
+        m_start = part;
         box->setDateTime(m_before);
-        select(edit, partsOf(box));
+        select(box, edit, part);
         const QString format = QStringLiteral("MM/dd/yyyy");
         MsgBox(QStringLiteral("%1 must be a date from %2 to %3.")
                    .arg(captionOf(box), box->minimumDate().toString(format), box->maximumDate().toString(format)),
@@ -260,9 +376,10 @@ private:
         remember(edit);
     }
 
-    void select(QLineEdit* edit, const QList<Part>& parts)
+    void select(const QDateTimeEdit* box, QLineEdit* edit, int part)
     {
-        if (m_part >= 0 && m_part < parts.size()) edit->setSelection(parts[m_part].start, parts[m_part].length);
+        const QList<Part> parts = partsOf(box);
+        if (part >= 0 && part < parts.size()) edit->setSelection(parts[part].start, parts[part].length);
         remember(edit);
     }
 
@@ -275,9 +392,8 @@ private:
 
     QPointer<QDateTimeEdit> m_box;
     QDateTime m_before;
-    int m_part = -1;
-    bool m_handedOn = false;   // the last digit filled a part and moved on to the next
-    QString m_typed;
+    int m_start = -1;
+    QString m_keys;   // the digits and separators typed since the typing began
     QString m_text;
     int m_selStart = -1;
     int m_cursor = -1;
@@ -298,9 +414,11 @@ protected:
             auto* edit = box->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
             const bool isDigit = !key->text().isEmpty() && key->text().at(0).isDigit()
                                  && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-            if (isDigit && edit && !box->isReadOnly()) return m_digits.digit(box, edit, key->text().at(0));
-            if (edit && !box->isReadOnly() && m_digits.separator(box, edit, key->text())) return true;
-            m_digits.finish(box);
+            const bool isSeparator = key->text().size() == 1 && key->text().at(0).isPrint()
+                                     && !key->text().at(0).isLetterOrNumber();
+            if ((isDigit || isSeparator) && edit && !box->isReadOnly() && m_keys.key(box, edit, key->text().at(0)))
+                return true;
+            m_keys.finish(box);
             return false;
         }
         if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::FocusIn
@@ -309,7 +427,7 @@ protected:
         QDateTimeEdit* box = dateBoxOf(obj);
         if (!box) return false;
         if (type == QEvent::FocusOut || type == QEvent::MouseButtonPress) {
-            m_digits.finish(box);
+            m_keys.finish(box);
             return false;
         }
         if (type == QEvent::FocusIn) {
@@ -330,7 +448,7 @@ protected:
     }
 
 private:
-    DigitTyping m_digits;
+    DateKeys m_keys;
 };
 
 } // namespace
