@@ -615,6 +615,18 @@ TEST_F(LocationWindowTest, SectionHeadAndSectionAtQ7TX)
     w->cmdSave->click();
     EXPECT_EQ(scalar(QStringLiteral("SELECT SectionHeadID || '/' || SectionID || '/' || RespCode || '/' || RespAcronym FROM tbInvLocation")),
               QStringLiteral("E1/4/R1/WD"));
+
+    // The code and the acronym take fifty characters each, kept whole.
+    edit(*w, QStringLiteral("1"));
+    const QString code = QString(49, QLatin1Char('C')) + QLatin1Char('9'), acronym = QString(49, QLatin1Char('A')) + QLatin1Char('Z');
+    w->txtRespCode->clear();
+    type(w->txtRespCode, code + QStringLiteral("XY"));
+    w->txtRespAcronym->clear();
+    type(w->txtRespAcronym, acronym + QStringLiteral("XY"));
+    EXPECT_EQ(w->txtRespCode->text(), code);
+    EXPECT_EQ(w->txtRespAcronym->text(), acronym);
+    w->cmdSave->click();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT RespCode || '/' || RespAcronym FROM tbInvLocation")), code + QLatin1Char('/') + acronym);
 }
 
 TEST_F(LocationWindowTest, StockLevelDaysAtKWZTAndTransfersAtKORVU)
