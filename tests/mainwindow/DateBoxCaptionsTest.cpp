@@ -1,5 +1,6 @@
 // A date box that refuses a date names itself: "<caption> must be a date from <min> to <max>.",
-// by the label or frame title the window shows beside it, so the clerk knows which box refused.
+// by the label or frame title the window shows beside it ("Date", "(from)" or "(to)" added where
+// that label names a number box or a period), so the clerk knows which box refused.
 // Each window below lists every date box it has with the caption expected; a date box added to
 // one of them later, with or without a caption, fails here until it is listed.
 #include "support/Fixture.h"
@@ -19,22 +20,25 @@ struct DateBoxes {
 };
 
 const QList<DateBoxes> kWindows = {
-    {"frmPODetails", {"dpPO: P.O. #", "dpRIV: R.I.V. #", "dpCancel: Cancellation Date", "dpAssign: Assign #"}},
+    {"frmPODetails", {"dpPO: P.O. Date", "dpRIV: R.I.V. Date", "dpCancel: Cancellation Date", "dpAssign: Assign Date"}},
     {"frmPurchaseOrder",
-     {"dpExpected: Expected Delivery", "dpRIV: R.I.V. #", "dpPO: P.O. #", "dpStart: from", "dpEnd: to"}},
+     {"dpExpected: Expected Delivery", "dpRIV: R.I.V. Date", "dpPO: P.O. Date", "dpStart: Consumption from",
+      "dpEnd: Consumption to"}},
     {"frmPRSuppliers", {"dp: RIV Month"}},
     {"frmPurchaseRecording",
-     {"txtTransDate: Date Received", "dpInvoice: Invoice #", "dpPO: P.O. # (F3)", "dpRIV: R.I.V. #",
+     {"txtTransDate: Date Received", "dpInvoice: Invoice Date", "dpPO: P.O. Date", "dpRIV: R.I.V. Date",
       "dtpDeliveryDate: Delivery Date", "dpPermit: Issued"}},
-    {"frmRRAdjust", {"dpInvoice: Invoice #"}},
+    {"frmRRAdjust", {"dpInvoice: Invoice Date"}},
     {"frmReverseTransaction", {"dtpPostedDate: Posted Date"}},
     {"frmBuildProduct", {"dtpExpiry: Expiry Date"}},
-    {"frmExpiringDrugs", {"dpStart: From"}},
-    {"frmInventoryTabular", {"dpStart: Report Period", "dpEnd: to"}},
-    {"frmMasterInvList", {"dtpPeriod_0: Report Month", "dtpPeriod_1: to"}},
-    {"frmMonitor", {"dtpPeriod_0: Report Period", "dtpPeriod_1: to"}},
-    {"frmPurchaseLedger_Item", {"dtpPeriod_0: Report Period", "dtpPeriod_1: to", "dtpReportDate: Report Month"}},
-    {"frmPurchaseLedger_Supplier", {"dtpPeriod_0: Report Period", "dtpPeriod_1: to", "dtpReportDate: Report Month"}},
+    {"frmExpiringDrugs", {"dpStart: From Date"}},
+    {"frmInventoryTabular", {"dpStart: Report Period (from)", "dpEnd: Report Period (to)"}},
+    {"frmMasterInvList", {"dtpPeriod_0: Report Month (from)", "dtpPeriod_1: Report Month (to)"}},
+    {"frmMonitor", {"dtpPeriod_0: Report Period (from)", "dtpPeriod_1: Report Period (to)"}},
+    {"frmPurchaseLedger_Item",
+     {"dtpPeriod_0: Report Period (from)", "dtpPeriod_1: Report Period (to)", "dtpReportDate: Report Month"}},
+    {"frmPurchaseLedger_Supplier",
+     {"dtpPeriod_0: Report Period (from)", "dtpPeriod_1: Report Period (to)", "dtpReportDate: Report Month"}},
 };
 
 // One line a box, in the order of their names.
