@@ -221,6 +221,39 @@ TEST_F(UserSettingsTest, ParentsShowTheirChildrenAsStoredUnderTheDisplayRule)
     EXPECT_EQ(right(QStringLiteral("EMP03"), QStringLiteral("isRIV")), QStringLiteral("no row"));
 }
 
+// A right stored as another true value than 1 (True written as -1, or 2) is a right the program
+// grants: the box shows it ticked, and a parent so stored enables its children.
+TEST_F(UserSettingsTest, ARightStoredAsAnyTrueValueShowsTicked)
+{
+    insertRow(QStringLiteral("tbInvUserSettings"), {{"UserID", "EMP02"}, {"isPU", -1}, {"isMaster", 2}, {"isMasterLC", -1}, {"isWD", 0}});
+    const auto w = open();
+    select(*w, QStringLiteral("EMP02"));
+    EXPECT_EQ(ticked(*w), (QStringList{"chkPU", "chkMaster", "chkMasterLC"}));
+    EXPECT_TRUE(w->chkMasterLC->isEnabled());
+    loginAs(QStringLiteral("EMP02"));
+    modTools::loadUserRights(db());
+    EXPECT_TRUE(modInventory::isPU && modInventory::isMaster && modInventory::isMasterLC);
+    EXPECT_FALSE(modInventory::isWD);
+}
+
+// Clicking the user shown fills the tabs again: what another workstation stored meanwhile is
+// shown, and clearing a parent then clears the child stored there.
+TEST_F(UserSettingsTest, ClickingTheUserShownShowsWhatIsStoredNow)
+{
+    insertRow(QStringLiteral("tbInvUserSettings"), {{"UserID", "EMP02"}, {"isMaster", 1}, {"isMasterLC", 0}});
+    const auto w = open();
+    w->show();
+    select(*w, QStringLiteral("EMP02"));
+    ASSERT_FALSE(w->chkMasterLC->isChecked());
+    exec(QStringLiteral("UPDATE tbInvUserSettings SET isMasterLC = 1 WHERE UserID = 'EMP02'"));   // another administrator
+    const QRect cell = w->flexMSH->visualRect(w->flexMSH->gridModel()->index(w->flexMSH->Row() - 1, 1));
+    QTest::mouseClick(w->flexMSH->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_TRUE(w->chkMasterLC->isChecked());
+    EXPECT_EQ(right(QStringLiteral("EMP02"), QStringLiteral("isMasterLC")), QStringLiteral("1")) << "selecting writes nothing";
+    w->chkMaster->click();
+    EXPECT_EQ(right(QStringLiteral("EMP02"), QStringLiteral("isMasterLC")), QStringLiteral("0"));
+}
+
 TEST_F(UserSettingsTest, ClearingAParentClearsItsTickedChildrenInOrderInOneAction)
 {
     seedSwitch(QStringLiteral("103"), 1);
