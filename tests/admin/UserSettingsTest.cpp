@@ -472,8 +472,10 @@ TEST_F(UserSettingsTest, ReportRightsAreSavedByTheirButtonAndAskedForWhenLeft)
     EXPECT_TRUE(ui.messages().isEmpty());
 }
 
-// A user whose every right, report right and suffix is set, one box changed and written: that
-// column alone changes, every other one is stored as before.
+// A user whose every right, report right and suffix is stored, some rights as NULL, 0 or another
+// true value than 1, some where this window neither shows nor reads them (a site's, a price tier's
+// with its switch off); a box changed and written, a parent cleared with its cascade, a report
+// right saved: the columns of what changed alone change, every other one is stored as before.
 TEST_F(UserSettingsTest, AChangeWritesBackWhatWasNotChanged)
 {
     QVariantMap row{{"UserID", "EMP02"}, {"POSuffix", "Z"}};
@@ -489,6 +491,10 @@ TEST_F(UserSettingsTest, AChangeWritesBackWhatWasNotChanged)
                                "isAveInvent", "isRIVPost", "CanSaveEditMaster", "InpatientVA", "OutpatientVA", "InpatientHMO",
                                "OutpatientHMO", "isVARates", "isHMORates"})
         row.insert(QLatin1String(column), 1);
+    row.remove(QStringLiteral("isMasterOPM"));   // NULL
+    row.insert(QStringLiteral("isMasterPacking"), 0);
+    for (const char* column : {"isMasterLC", "isWD", "isBuildMenus", "InpatientHMO"}) row.insert(QLatin1String(column), -1);
+    for (const char* column : {"isApproveRIV", "isVARates"}) row.insert(QLatin1String(column), 2);
     insertRow(QStringLiteral("tbInvUserSettings"), row);
     QVariantMap reports{{"UserID", "EMP02"}};
     for (const char* column : {"isStockCard", "isMILByLoc", "isMILCon", "isMILBir", "isPSL", "isForOrder", "isSumOfIssuance", "isPriceList",
@@ -509,13 +515,20 @@ TEST_F(UserSettingsTest, AChangeWritesBackWhatWasNotChanged)
     struct Case {
         const char* name;
         std::function<void(SettingsWindow&)> change;
+        QStringList changed;
     };
     const Case cases[] = {
-        {"a right", [](SettingsWindow& w) { w.chkPU->click(); }},
+        {"a right", [](SettingsWindow& w) { w.chkPU->click(); }, {"tbInvUserSettings ispu=0"}},
+        // The children shown ticked are cleared; one stored clear or NULL, and the tiers of a
+        // switch that is off, stay as they are.
+        {"a parent with its cascade", [](SettingsWindow& w) { w.chkMaster->click(); },
+         {"tbInvUserSettings cansaveeditmaster=0", "tbInvUserSettings ismaster=0", "tbInvUserSettings ismasterac=0",
+          "tbInvUserSettings ismasteripm=0", "tbInvUserSettings ismasterlc=0"}},
         {"a report right", [](SettingsWindow& w) {
              w.chkReports[3]->click();
              w.cmdSaveRepSet->click();
-         }},
+         },
+         {"tbInvUserSettingsReport ismilbir=0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -528,8 +541,7 @@ TEST_F(UserSettingsTest, AChangeWritesBackWhatWasNotChanged)
         QStringList changed;
         for (auto it = before.cbegin(); it != before.cend(); ++it)
             if (after.value(it.key()) != it.value()) changed << it.key() + QLatin1Char('=') + after.value(it.key());
-        EXPECT_EQ(changed.size(), 1) << changed.join(QLatin1Char(' ')).toStdString();
-        EXPECT_TRUE(changed.value(0).endsWith(QLatin1String("=0"))) << changed.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(changed, c.changed);
     }
 }
 
