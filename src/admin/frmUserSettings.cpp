@@ -211,7 +211,8 @@ void frmUserSettings::selectCurrentRow()
     modInventory::SetGridFocusColors(*flexMSH, true);
     const int row = flexMSH->Row();
     const QString user = row >= 1 && row < flexMSH->Rows() ? flexMSH->TextMatrix(row, 0) : QString();
-    if (isLoaded() && user == m_user) return;
+    // The same user again is filled again too: the tabs then show what another administrator
+    // stored meanwhile, and a parent box's rule works on the rights as they are stored.
     askToSaveReports();
     showUser(user);
 }
@@ -273,7 +274,8 @@ void frmUserSettings::LoadUserProfile(const QString& user)
         const RightBox& b = table[size_t(i)];
         if (b.loaded != Loaded::Always && !isShown(b.shown)) continue;
         if (b.loaded == Loaded::UnderTickedParent && !m_boxes[indexOf(b.parent)]->isChecked()) continue;
-        m_boxes[i]->setChecked(row->integer(QString::fromLatin1(b.column)) == 1);
+        // Any true value ticks the box, as the program grants the right (NULL and 0 do not).
+        m_boxes[i]->setChecked(row->flag(QString::fromLatin1(b.column)));
         parentRule(i, false);
     }
     txtPrefixPO->setText(row->text(QStringLiteral("POSuffix")));

@@ -1,5 +1,6 @@
 #include "receiving/frmPurchaseRecording.h"
 
+#include "receiving/FigureBox.h"
 #include "receiving/RRLineHalf.h"
 #include "records/clsEmployee.h"
 #include "records/clsPurchaseOrder.h"
@@ -101,7 +102,7 @@ frmPurchaseRecording::frmPurchaseRecording(QWidget* parent) : QDialog(parent), u
     // Enter in the expiry box warns of a passed date before it moves on (its own key handling).
     for (QLineEdit* box : {txtAddDiscount, txtVAT, txtExpiration}) box->setProperty(ui::kKeepsEnter, true);
     // A figure typed over gives what was typed, even when it reads as the value shown before.
-    for (QLineEdit* box : {txtWithdraw, txtUnitCost, txtDiscount, txtAddDiscount, txtDeal1, txtDeal2, txtVAT})
+    for (QLineEdit* box : {txtWithdraw, txtUnitCost, txtDiscount, txtAddDiscount, txtDeal1, txtDeal2, txtVAT, txtInvoiceAmount, txtInvoiceDiscount})
         connect(box, &QLineEdit::textEdited, box, [box] { box->setProperty("figureShown", QVariant()); });
     grdDetails->horizontalHeader()->setStretchLastSection(false);
     grdPO->horizontalHeader()->setStretchLastSection(true);
@@ -501,9 +502,7 @@ QString frmPurchaseRecording::DoubleDisplayFormat(double value) const
 
 void frmPurchaseRecording::showFigure(QLineEdit* box, const QString& shown, const QString& value)
 {
-    box->setText(shown);
-    box->setProperty("figureShown", shown);
-    box->setProperty("figureValue", value.trimmed());
+    receiving::showFigure(box, shown, value);
 }
 
 void frmPurchaseRecording::showFigure(QLineEdit* box, double value)
@@ -518,9 +517,7 @@ void frmPurchaseRecording::showFigure(QLineEdit* box, Currency value)
 
 QString frmPurchaseRecording::figureText(const QLineEdit* box)
 {
-    const QVariant shown = box->property("figureShown");
-    if (shown.isValid() && shown.toString() == box->text()) return box->property("figureValue").toString();
-    return box->text();
+    return receiving::figureText(box);
 }
 
 QString frmPurchaseRecording::cellValue(int row, int col) const
@@ -549,7 +546,7 @@ void frmPurchaseRecording::DisplayTotal()
         // A cell that is no number adds nothing.
         total = total + Currency::fromDouble(modTools::NumOrZero(cellValue(row, ColTotalCost)));
     }
-    total = total + Currency::fromDouble(num(txtFreightCharge->text())) - Currency::fromDouble(num(txtInvoiceDiscount->text()));
+    total = total + receiving::figureAmount(txtFreightCharge) - receiving::figureAmount(txtInvoiceDiscount);
     txtTotalCounter->setText(DoubleDisplayFormat(total.toDouble()));
     // Lines are priced at the location: it cannot change under them.
     if (TheresEntry()) cboLocation->setEnabled(false);

@@ -221,6 +221,39 @@ TEST_F(UserSettingsTest, ParentsShowTheirChildrenAsStoredUnderTheDisplayRule)
     EXPECT_EQ(right(QStringLiteral("EMP03"), QStringLiteral("isRIV")), QStringLiteral("no row"));
 }
 
+// A right stored as another true value than 1 (True written as -1, or 2) is a right the program
+// grants: the box shows it ticked, and a parent so stored enables its children.
+TEST_F(UserSettingsTest, ARightStoredAsAnyTrueValueShowsTicked)
+{
+    insertRow(QStringLiteral("tbInvUserSettings"), {{"UserID", "EMP02"}, {"isPU", -1}, {"isMaster", 2}, {"isMasterLC", -1}, {"isWD", 0}});
+    const auto w = open();
+    select(*w, QStringLiteral("EMP02"));
+    EXPECT_EQ(ticked(*w), (QStringList{"chkPU", "chkMaster", "chkMasterLC"}));
+    EXPECT_TRUE(w->chkMasterLC->isEnabled());
+    loginAs(QStringLiteral("EMP02"));
+    modTools::loadUserRights(db());
+    EXPECT_TRUE(modInventory::isPU && modInventory::isMaster && modInventory::isMasterLC);
+    EXPECT_FALSE(modInventory::isWD);
+}
+
+// Clicking the user shown fills the tabs again: what another workstation stored meanwhile is
+// shown, and clearing a parent then clears the child stored there.
+TEST_F(UserSettingsTest, ClickingTheUserShownShowsWhatIsStoredNow)
+{
+    insertRow(QStringLiteral("tbInvUserSettings"), {{"UserID", "EMP02"}, {"isMaster", 1}, {"isMasterLC", 0}});
+    const auto w = open();
+    w->show();
+    select(*w, QStringLiteral("EMP02"));
+    ASSERT_FALSE(w->chkMasterLC->isChecked());
+    exec(QStringLiteral("UPDATE tbInvUserSettings SET isMasterLC = 1 WHERE UserID = 'EMP02'"));   // another administrator
+    const QRect cell = w->flexMSH->visualRect(w->flexMSH->gridModel()->index(w->flexMSH->Row() - 1, 1));
+    QTest::mouseClick(w->flexMSH->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_TRUE(w->chkMasterLC->isChecked());
+    EXPECT_EQ(right(QStringLiteral("EMP02"), QStringLiteral("isMasterLC")), QStringLiteral("1")) << "selecting writes nothing";
+    w->chkMaster->click();
+    EXPECT_EQ(right(QStringLiteral("EMP02"), QStringLiteral("isMasterLC")), QStringLiteral("0"));
+}
+
 TEST_F(UserSettingsTest, ClearingAParentClearsItsTickedChildrenInOrderInOneAction)
 {
     seedSwitch(QStringLiteral("103"), 1);
@@ -439,8 +472,10 @@ TEST_F(UserSettingsTest, ReportRightsAreSavedByTheirButtonAndAskedForWhenLeft)
     EXPECT_TRUE(ui.messages().isEmpty());
 }
 
-// A user whose every right, report right and suffix is set, one box changed and written: that
-// column alone changes, every other one is stored as before.
+// A user whose every right, report right and suffix is stored, some rights as NULL, 0 or another
+// true value than 1, some where this window neither shows nor reads them (a site's, a price tier's
+// with its switch off); a box changed and written, a parent cleared with its cascade, a report
+// right saved: the columns of what changed alone change, every other one is stored as before.
 TEST_F(UserSettingsTest, AChangeWritesBackWhatWasNotChanged)
 {
     QVariantMap row{{"UserID", "EMP02"}, {"POSuffix", "Z"}};
@@ -456,6 +491,10 @@ TEST_F(UserSettingsTest, AChangeWritesBackWhatWasNotChanged)
                                "isAveInvent", "isRIVPost", "CanSaveEditMaster", "InpatientVA", "OutpatientVA", "InpatientHMO",
                                "OutpatientHMO", "isVARates", "isHMORates"})
         row.insert(QLatin1String(column), 1);
+    row.remove(QStringLiteral("isMasterOPM"));   // NULL
+    row.insert(QStringLiteral("isMasterPacking"), 0);
+    for (const char* column : {"isMasterLC", "isWD", "isBuildMenus", "InpatientHMO"}) row.insert(QLatin1String(column), -1);
+    for (const char* column : {"isApproveRIV", "isVARates"}) row.insert(QLatin1String(column), 2);
     insertRow(QStringLiteral("tbInvUserSettings"), row);
     QVariantMap reports{{"UserID", "EMP02"}};
     for (const char* column : {"isStockCard", "isMILByLoc", "isMILCon", "isMILBir", "isPSL", "isForOrder", "isSumOfIssuance", "isPriceList",
@@ -476,13 +515,20 @@ TEST_F(UserSettingsTest, AChangeWritesBackWhatWasNotChanged)
     struct Case {
         const char* name;
         std::function<void(SettingsWindow&)> change;
+        QStringList changed;
     };
     const Case cases[] = {
-        {"a right", [](SettingsWindow& w) { w.chkPU->click(); }},
+        {"a right", [](SettingsWindow& w) { w.chkPU->click(); }, {"tbInvUserSettings ispu=0"}},
+        // The children shown ticked are cleared; one stored clear or NULL, and the tiers of a
+        // switch that is off, stay as they are.
+        {"a parent with its cascade", [](SettingsWindow& w) { w.chkMaster->click(); },
+         {"tbInvUserSettings cansaveeditmaster=0", "tbInvUserSettings ismaster=0", "tbInvUserSettings ismasterac=0",
+          "tbInvUserSettings ismasteripm=0", "tbInvUserSettings ismasterlc=0"}},
         {"a report right", [](SettingsWindow& w) {
              w.chkReports[3]->click();
              w.cmdSaveRepSet->click();
-         }},
+         },
+         {"tbInvUserSettingsReport ismilbir=0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -495,8 +541,7 @@ TEST_F(UserSettingsTest, AChangeWritesBackWhatWasNotChanged)
         QStringList changed;
         for (auto it = before.cbegin(); it != before.cend(); ++it)
             if (after.value(it.key()) != it.value()) changed << it.key() + QLatin1Char('=') + after.value(it.key());
-        EXPECT_EQ(changed.size(), 1) << changed.join(QLatin1Char(' ')).toStdString();
-        EXPECT_TRUE(changed.value(0).endsWith(QLatin1String("=0"))) << changed.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(changed, c.changed);
     }
 }
 

@@ -112,6 +112,7 @@ TEST_F(AddPOTest, EachOrderAddsItsChosenLinesBelowTheOthers)
     picks({QStringLiteral("PO-70"), 70, {line("101", "PARACETAMOL 500MG TABLET", 12, 1.25, 10, 2, 0, 501, "PO-70")}});
     w->cmdSearchPO->click();
     EXPECT_EQ(orders(*w), QStringList{QStringLiteral("PO-70")});
+    EXPECT_EQ(w->grdPO->Cols(), 39);   // the order fills the first five
     EXPECT_EQ(w->grdPO->TextMatrix(1, 2), QStringLiteral("150.00"));
     EXPECT_EQ(w->grdPO->TextMatrix(1, 3), QStringLiteral("RIV-7"));
     EXPECT_EQ(w->txtRIV->text(), QStringLiteral("RIV-7"));
@@ -141,6 +142,14 @@ TEST_F(AddPOTest, EachOrderAddsItsChosenLinesBelowTheOthers)
     EXPECT_EQ(column(*w, W::ColTotalCost).value(1).toDouble(), 10.5);
     EXPECT_EQ(column(*w, W::ColTotalCost).value(2).toDouble(), 25);
     EXPECT_EQ(w->state.intPORecordNumber, 71);
+
+    // "Remove PO" on the wide list takes the first order out with its line.
+    w->grdPO->setRow(1);
+    ui.answer(ui::Answer::Yes);   // "Are you sure to delete this item?"
+    w->cmdDeletePO->click();
+    EXPECT_EQ(orders(*w), QStringList{QStringLiteral("PO-71")});
+    EXPECT_EQ(w->grdPO->Cols(), 39);
+    EXPECT_EQ(column(*w, W::ColDeleted), (QStringList{QStringLiteral("X"), QString(), QString()}));
 }
 
 TEST_F(AddPOTest, AnOrderAlreadyListedOrAPendingLineIsRefused)

@@ -4,9 +4,11 @@
 // lines is stored exactly as before. So is a line typed new, saved and opened again.
 #include "receiving/ReceivingFixture.h"
 #include "receiving/linehalf/ProgramLineHalf.h"
+#include "receiving/posting/frmRRHeader.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QDialog>
 #include <QPushButton>
 #include <QStringList>
 #include <map>
@@ -231,6 +233,40 @@ TEST_F(RoundTripTest, ALineTypedNewIsSavedAgainAsItWasStored)
     const std::vector<Columns> again = lineColumns(record);
     ASSERT_EQ(again.size(), 1u);
     for (const auto& [column, before] : stored[0]) EXPECT_EQ(again[0].at(column), before) << "tbInvRRDetails." << column.toStdString();
+}
+
+// At ZEV the register's Edit shows the invoice amount and discount grouped in five decimals; the
+// grand total takes the discount shown as the amount it is, and the report saved with those boxes
+// untouched stores every header value as it was, the two amounts with them.
+TEST_F(RoundTripTest, AtZEVTheInvoiceAmountsShowGroupedAndASaveKeepsThem)
+{
+    site(QStringLiteral("ZEV"));
+    storedReport(41, {{"InvoiceAmount", 1234567.8912}, {"InvoiceDiscount", 1250.5}}, 1);
+    const Columns before = columnsOf(header(41));
+
+    frmRRHeader reg;
+    reg.setProperty("SummaryCode", QStringLiteral("PU"));
+    ASSERT_TRUE(reg.load());
+    ASSERT_EQ(reg.grdRRList->TextMatrix(1, frmRRHeader::colDocNum), QStringLiteral("INV-4471"));
+    reg.grdRRList->setCurrentIndex(reg.grdRRList->gridModel()->index(0, frmRRHeader::colLocation));
+    QStringList shown;
+    ui.onModal(QStringLiteral("frmPurchaseRecording"), [&shown](QDialog* d) {
+        auto* w = static_cast<W*>(d);
+        shown << w->txtInvoiceAmount->text() << w->txtInvoiceDiscount->text() << w->txtTotalCounter->text();
+        w->cmdSave->click();
+        EXPECT_TRUE(w->IsSaved);
+        return int(QDialog::Accepted);
+    });
+    reg.cmdOptions[1]->click();   // Edit
+    // Lines 16.2874 + 0.0001, freight 2.005, less the discount of 1,250.50.
+    EXPECT_EQ(shown, (QStringList{"1,234,567.89120", "1,250.50000", "-1232.2075"})) << ui.texts().join(QLatin1Char('|')).toStdString();
+
+    Columns after = columnsOf(header(41));
+    EXPECT_EQ(after[QStringLiteral("editcount")], QStringLiteral("4"));
+    for (const auto& [column, value] : before) {
+        if (column == QLatin1String("editcount")) continue;
+        EXPECT_EQ(after[column], value) << "tbInvRRHeader." << column.toStdString();
+    }
 }
 
 } // namespace

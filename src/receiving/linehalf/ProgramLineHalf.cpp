@@ -7,6 +7,7 @@
 
 #include "AppError.h"
 #include "Decimal.h"
+#include "receiving/FigureBox.h"
 #include "records/clsEmployee.h"
 #include "records/clsItem.h"
 #include "records/CodeTables.h"
@@ -282,9 +283,10 @@ RRHeaderValues headerOf(W& w)
     h.TermsID = w.cboTerms->Tag().toInt();
     h.Purchaser = w.txtPurchaserCode->text().trimmed();
     h.MultiplePO = w.chkMultiple->isChecked();
-    h.InvoiceAmount = Currency::fromDouble(num(w.txtInvoiceAmount->text()));
-    h.InvoiceDiscount = Currency::fromDouble(num(w.txtInvoiceDiscount->text()));
-    h.FreightCharge = Currency::fromDouble(num(w.txtFreightCharge->text()));
+    // As loaded while the boxes show what they were given (ZEV's register shows them grouped).
+    h.InvoiceAmount = receiving::figureAmount(w.txtInvoiceAmount);
+    h.InvoiceDiscount = receiving::figureAmount(w.txtInvoiceDiscount);
+    h.FreightCharge = receiving::figureAmount(w.txtFreightCharge);
     h.withCharges = site("ZEV");
     // ZEV writes the permit with every save and the requisition date with the first.
     h.withPermit = GetSwitch(QStringLiteral("80")) || site("ZEV");

@@ -180,9 +180,10 @@ void ProgramLineHalf::cmdSearchPO_Click(W& w)
 
     auto& po = *w.grdPO;
     const int selected = po.Row();
-    // A row for the order first; a refused duplicate leaves it empty, and the next order added
-    // takes the first empty row.
+    // A row for the order first, the list 39 columns wide (the order fills the first five); a
+    // refused duplicate leaves the row empty, and the next order added takes the first empty row.
     po.AddItem(QString());
+    po.setCols(39);
     // An order already listed (LookForString2: in another row than the selected one, and the
     // order just loaded) is not listed twice.
     for (int row = 1; row < po.Rows(); ++row) {

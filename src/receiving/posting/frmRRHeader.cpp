@@ -4,6 +4,7 @@
 #include "db/Row.h"
 #include "mainwindow/frmInvMain.h"
 #include "purchasing/PurchasingSupport.h"
+#include "receiving/FigureBox.h"
 #include "receiving/posting/Conversions.h"
 #include "receiving/posting/PostDocument.h"
 #include "server/procs/receiving/ReceivingPostProcs.h"
@@ -138,8 +139,23 @@ void frmRRHeader::EditRR(bool& Refresh)
         w = purchasing::openByName(QStringLiteral("frmReturnToSupplier"), windowTitle(), {{"Recordnumber", record}}, this);
     }
     if (!w) return;
+    if (isPurchase() && atSite("ZEV")) showInvoiceAmounts(*w, record);
     purchasing::showModal(w.get());
     Refresh = purchasing::valueOf(w.get(), "IsSaved").toBool();
+}
+
+void frmRRHeader::showInvoiceAmounts(QWidget& entry, qint64 RecordNumber)
+{
+    // Shown grouped in five decimals; the boxes keep the amounts as stored behind that text.
+    const auto amounts = sp_Inv_RRInvoiceAmounts(Connection(), RecordNumber);
+    const std::pair<const char*, Currency> boxes[] = {{"txtInvoiceAmount", amounts ? amounts->InvoiceAmount : Currency()},
+                                                      {"txtInvoiceDiscount", amounts ? amounts->InvoiceDiscount : Currency()}};
+    for (const auto& [name, amount] : boxes) {
+        auto* box = entry.findChild<QLineEdit*>(QLatin1String(name));
+        if (!box) continue;
+        if (amounts) receiving::showFigure(box, receiving::groupedAmount(amount), amount.toString());
+        else box->clear();
+    }
 }
 
 void frmRRHeader::PrintRR(qint64 RecordNumber, bool afterPosting)

@@ -28,6 +28,9 @@ public slots:
 private:
     void NewRR(bool& Refresh) override;
     void EditRR(bool& Refresh) override;
+    // Site ZEV: the entry window opened by Edit shows the report's invoice amount and discount as
+    // "###,###,##0.00000".
+    void showInvoiceAmounts(QWidget& entry, qint64 RecordNumber);
     void PrintRR(qint64 RecordNumber) override { PrintRR(RecordNumber, false); }
     // The report or return of the record; after a posting without the print command's log line, a
     // return under the caption "Return to Supplier Report".

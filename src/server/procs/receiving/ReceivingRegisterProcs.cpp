@@ -59,6 +59,15 @@ bool sp_Inv_RRExists(db::Connection& c, qint64 RecordNumber)
     return c.value(QStringLiteral("SELECT COUNT(*) FROM tbInvRRHeader WHERE RecordNumber = :r"), {{QStringLiteral("r"), RecordNumber}}).toInt() > 0;
 }
 
+std::optional<RRInvoiceAmounts> sp_Inv_RRInvoiceAmounts(db::Connection& c, qint64 RecordNumber)
+{
+    const auto r = c.row(QStringLiteral("SELECT COALESCE(InvoiceAmount, 0) AS InvoiceAmount, COALESCE(InvoiceDiscount, 0) AS InvoiceDiscount "
+                                        "FROM tbInvRRHeader WHERE RecordNumber = :r"),
+                         {{QStringLiteral("r"), RecordNumber}});
+    if (!r) return std::nullopt;
+    return RRInvoiceAmounts{r->money(QStringLiteral("InvoiceAmount")), r->money(QStringLiteral("InvoiceDiscount"))};
+}
+
 QString sp_Inv_RRVoucher(db::Connection& c, const QString& TransNum, const QString& SupplierID)
 {
     return c.value(QStringLiteral("SELECT COALESCE(Voucher, '') FROM tbInvRRHeader WHERE TransNum = :t AND Status = 'P' AND SupplierID = :s "

@@ -1,6 +1,7 @@
 #pragma once
 // The receiving register's list and its Delete: open reports ("PU") or returns ("RS") of the
 // user's locations, and the deletion of one in one call inside the caller's transaction.
+#include "Currency.h"
 #include "db/Connection.h"
 
 #include <QDateTime>
@@ -28,6 +29,12 @@ bool sp_Inv_DeleteRR(db::Connection& c, qint64 RecordNumber, const QString& Summ
 QString sp_Inv_RRStatus(db::Connection& c, qint64 RecordNumber);
 // Whether a document of that record number is stored.
 bool sp_Inv_RRExists(db::Connection& c, qint64 RecordNumber);
+// The invoice amount and invoice discount a document stores (NULL as 0); nothing when it is gone.
+struct RRInvoiceAmounts {
+    Currency InvoiceAmount;
+    Currency InvoiceDiscount;
+};
+std::optional<RRInvoiceAmounts> sp_Inv_RRInvoiceAmounts(db::Connection& c, qint64 RecordNumber);
 // The voucher of a posted document with that invoice number from that supplier (empty: none).
 QString sp_Inv_RRVoucher(db::Connection& c, const QString& TransNum, const QString& SupplierID);
 // Whether a line of the document reprices its item at every location ('Y', or not set).
