@@ -5,6 +5,7 @@
 #include "receiving/posting/frmRRAdjust.h"
 #include "receiving/posting/frmRRList.h"
 #include "startup/modInventory.h"
+#include "support/Keys.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -243,6 +244,26 @@ TEST_F(CorrectionTest, TheListOffersPostedDeliveriesWhoseNumberIsTheirOwn)
     w.cmdOK->click();   // the first row, the newest report
     EXPECT_EQ(w.property("Recordnumber").toString(), QStringLiteral("11"));
     EXPECT_EQ(w.fgList->TextMatrix(1, frmRRList::colSupplier), QStringLiteral("BETA PHARMA"));
+}
+
+TEST_F(CorrectionTest, EscLeavesTheCorrectionOpenWithWhatWasTyped)
+{
+    postedDelivery(1);
+    auto w = openCorrection();
+    w->show();
+    pick(*w, rrNumberOf(1));
+    w->txtDocNum->setText(QStringLiteral("INV-2"));
+    // No button answers Esc, wherever the focus stands.
+    for (QWidget* at : {static_cast<QWidget*>(w->txtDocNum), static_cast<QWidget*>(w->fgList), static_cast<QWidget*>(w->cmdSave)}) {
+        SCOPED_TRACE(at->objectName().toStdString());
+        testsupport::pressEsc(at);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(w->isLoaded());
+    }
+    EXPECT_EQ(w->txtDocNum->text(), QStringLiteral("INV-2"));
+    EXPECT_EQ(w->loadedRecord(), 1);
+    EXPECT_EQ(headerValue(1, QStringLiteral("TransNum")).toString(), QStringLiteral("INV-1"));
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
 }
 
 } // namespace

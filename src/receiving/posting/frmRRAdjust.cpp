@@ -35,6 +35,8 @@ frmRRAdjust::frmRRAdjust(QWidget* parent) : QDialog(parent), ui::Window(this)
     txtRRNum->setProperty(ui::kKeepsEnter, true);
     txtSupplierCode->setProperty(ui::kKeepsEnter, true);
     wireHandlers();
+    // No button answers Esc.
+    setEscapeButton(nullptr);
     useEntryKeys();
 }
 
