@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QTest>
 
 using namespace posting;
 
@@ -264,6 +265,29 @@ TEST_F(CorrectionTest, EscLeavesTheCorrectionOpenWithWhatWasTyped)
     EXPECT_EQ(w->loadedRecord(), 1);
     EXPECT_EQ(headerValue(1, QStringLiteral("TransNum")).toString(), QStringLiteral("INV-1"));
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+}
+
+TEST_F(CorrectionTest, TypedTextKeepsItsCaseAndApostropheAndEnterMovesNowhere)
+{
+    postedDelivery(1);
+    auto w = openCorrection();
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    pick(*w, rrNumberOf(1));
+    ASSERT_EQ(w->loadedRecord(), 1);
+    // Typed as a clerk types it: case and apostrophe kept, Enter moves nowhere and saves nothing.
+    w->txtDocNum->clear();
+    w->txtDocNum->setFocus();
+    QTest::keyClicks(w->txtDocNum, QStringLiteral("inv-2's"));
+    QTest::keyClick(w->txtDocNum, Qt::Key_Return);
+    EXPECT_EQ(w->txtDocNum->text(), QStringLiteral("inv-2's"));
+    EXPECT_EQ(QApplication::focusWidget(), w->txtDocNum);
+    EXPECT_EQ(headerValue(1, QStringLiteral("TransNum")).toString(), QStringLiteral("INV-1"));
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+    w->cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Saved!"));
+    EXPECT_EQ(headerValue(1, QStringLiteral("TransNum")).toString(), QStringLiteral("inv-2's"));
+    testsupport::expectStockConsistent(db());
 }
 
 } // namespace
