@@ -14,6 +14,7 @@ frmChangePacking::frmChangePacking(QWidget* parent) : QDialog(parent), ui::Windo
 {
     setupUi(this);
     wireHandlers();
+    setEscapeButton(nullptr);   // neither button is the cancel button: Esc does nothing
 }
 
 void frmChangePacking::showEvent(QShowEvent* event)

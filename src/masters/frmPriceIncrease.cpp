@@ -22,6 +22,7 @@ frmPriceIncrease::frmPriceIncrease(QWidget* parent) : QDialog(parent), ui::Windo
     frmLegend->hide();
     cmdUpdateAllLocation->setFocus();
     wireHandlers();
+    setEscapeButton(nullptr);   // none of the three answers is the cancel button: Esc does nothing
 }
 
 QColor frmPriceIncrease::increaseColor()

@@ -24,6 +24,8 @@ frmListMultiPO::frmListMultiPO(QWidget* parent) : QDialog(parent), ui::Window(th
     setupUi(this);
     setUpOrderList(this, flexMSHList, txtSearch, cmdOK, true);
     wireHandlers();
+    // The picker does not see its controls' keys first: Esc closes it only while none has the focus.
+    setEscapeOnlyUnfocused();
 }
 
 void frmListMultiPO::Form_Load()

@@ -70,6 +70,8 @@ frmListRIV::frmListRIV(QWidget* parent) : QDialog(parent), ui::Window(this)
         if (!m_filling) run(QStringLiteral("flexMSHRIV_EnterCell"), [&] { headerEntered(); });
     });
     wireHandlers();
+    // The picker does not see its controls' keys first: Esc closes it only while none has the focus.
+    setEscapeOnlyUnfocused();
 }
 
 // ------------------------------------------------------------------------- arithmetic

@@ -55,6 +55,8 @@ frmInvoiceList::frmInvoiceList(QWidget* parent) : QDialog(parent), ui::Window(th
         });
     });
     wireHandlers();
+    // No button is the cancel button: Esc does nothing (Close and the close box leave).
+    setEscapeButton(nullptr);
 }
 
 void frmInvoiceList::Form_Load()

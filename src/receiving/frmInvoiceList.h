@@ -3,9 +3,9 @@
 // reports "PU" or returns "RS") at a location and the lines of the document under the cursor.
 // Without an invoice number it picks a document (the invoice step); with one it lists only that
 // document and picks one of its lines (the item step). Select hands back the current document's
-// and line's values and accepts; Close, Esc and the close box hand back no choice (InvoiceNum and
-// ItemID empty). For a return (isReturn) only documents and lines with something left to return
-// or to correct are listed, each line with its own unit cost.
+// and line's values and accepts; Close and the close box hand back no choice (InvoiceNum and
+// ItemID empty), and Esc does nothing. For a return (isReturn) only documents and lines with
+// something left to return or to correct are listed, each line with its own unit cost.
 //
 // The window is made anew for each opening (through the registry, by name), so every input is
 // the opener's own: nothing of an earlier opening (an RR number, the period mode) reaches the

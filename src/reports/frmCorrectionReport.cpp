@@ -74,6 +74,8 @@ frmCorrectionReportByRange::frmCorrectionReportByRange(QWidget* parent) : QDialo
     setupUi(this);
     wireHandlers();
     useEntryKeys();
+    // Cancel is the cancel button: Esc presses it, turning the export offer on as its click does.
+    setEscapeButton(cmdOptions_1);
 }
 
 void frmCorrectionReportByRange::Form_Load()

@@ -61,6 +61,8 @@ frmPriceIncreaseProoflistFromMaster::frmPriceIncreaseProoflistFromMaster(QWidget
 {
     setupUi(this);
     wireHandlers();
+    // Neither button is the cancel button: Esc does nothing.
+    setEscapeButton(nullptr);
     // No entry keys: Enter in the code box searches, elsewhere keys reach the controls.
     // Neither button is the default one.
     cmdOptions_0->setDefault(false);

@@ -11,6 +11,8 @@ frmSummaryMasterInvList::frmSummaryMasterInvList(QWidget* parent) : QDialog(pare
 {
     setupUi(this);
     wireHandlers();
+    // Cancel is the cancel button: Esc presses it, turning the export offer on as its click does.
+    setEscapeButton(cmdOptions_1);
     useEntryKeys();
 }
 

@@ -30,6 +30,8 @@ frmAdjustCreditMemo::frmAdjustCreditMemo(QWidget* parent) : QWidget(parent), ui:
     setUpEntry(this, {cboLocation, txtProdCode, txtProdName, txtProdDesc, txtOnHand, txtLastInventoryCount, txtManualCount, txtExpiration, txtDocNum},
                {cmdOption_0, cmdOption_1, cmdOption_2, cmdOption_3}, false);
     wireHandlers();
+    // No button answers Esc.
+    setEscapeButton(nullptr);
     useEntryKeys();
 }
 

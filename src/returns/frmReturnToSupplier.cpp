@@ -102,6 +102,8 @@ frmReturnToSupplier::frmReturnToSupplier(QWidget* parent) : QDialog(parent), ui:
     txtUnitCost->setProperty(ui::kCaption, QStringLiteral("Unit Cost"));
     ui::setNumberBox(txtUnitCost, ui::NumberRange::money());
     wireHandlers();
+    // No button answers Esc: the window is left by EXIT or its close box.
+    setEscapeButton(nullptr);
     useEntryKeys();
 }
 
@@ -121,7 +123,7 @@ std::optional<Currency> frmReturnToSupplier::lineTotal(double quantity, Currency
 
 void frmReturnToSupplier::Form_QueryUnload(int& Cancel)
 {
-    // Closing with lines in the list (Esc, Ctrl+F4, the close box) asks as EXIT does.
+    // Closing with lines in the list (Ctrl+F4, the close box) asks as EXIT does.
     if (IsSaved || grdDetails->Rows() < 2 || grdDetails->TextMatrix(1, colCode).trimmed().isEmpty()) return;
     if (ui::MsgBox(QStringLiteral("Are you sure you want to exit without saving?"), ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
         Cancel = 1;

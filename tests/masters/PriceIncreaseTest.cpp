@@ -3,6 +3,7 @@
 #include "masters/frmPriceIncrease.h"
 #include "startup/modInventory.h"
 #include "support/Fixture.h"
+#include "support/Keys.h"
 
 #include <QApplication>
 #include <QTest>
@@ -90,6 +91,35 @@ TEST_F(PriceIncreaseTest, EachButtonAndTheCloseBoxAnswer)
     QTest::keyClick(w->cmdSave, Qt::Key_Return);
     EXPECT_EQ(w->OptionSave(), 2);
     EXPECT_TRUE(w->isUnloaded());
+}
+
+// Neither the price question nor the packing change has a cancel button: Esc leaves them open,
+// their answers untouched, whichever control has the focus.
+TEST_F(PriceIncreaseTest, EscDoesNothingInThePriceQuestionAndThePackingChange)
+{
+    const struct {
+        const char* window;
+        const char* control;
+        const char* answer;   // the property the opener reads afterwards
+        QVariant value;
+    } cases[] = {
+        {"frmPriceIncrease", "cmdUpdateAllLocation", "OptionSave", 3},
+        {"frmPriceIncrease", "cmdCancel", "OptionSave", 3},
+        {"frmChangePacking", "txtPacking", "isCanceled", false},
+        {"frmChangePacking", "cmdCancel", "isCanceled", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " " + c.control);
+        std::unique_ptr<QWidget> w(ui::windows::create(QLatin1String(c.window)));
+        ASSERT_TRUE(w);
+        ASSERT_TRUE(ui::Window::of(w.get())->load());
+        w->show();
+        testsupport::pressEsc(w->findChild<QWidget*>(QLatin1String(c.control)));
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_FALSE(ui::Window::of(w.get())->isUnloaded());
+        EXPECT_EQ(w->property(c.answer), c.value);
+        EXPECT_TRUE(ui.messages().isEmpty());
+    }
 }
 
 } // namespace

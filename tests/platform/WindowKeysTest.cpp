@@ -1,5 +1,7 @@
 // What every window does alike: Esc and Ctrl+F4 close it as its close box does (asking first where
-// typed work would be lost), and a list box never keeps a typed text that names none of its entries.
+// typed work would be lost) unless it gives Esc a meaning of its own, and a list box never keeps a
+// typed text that names none of its entries.
+#include "support/Keys.h"
 #include "ui/DataCombo.h"
 #include "ui/FlexGrid.h"
 #include "ui/KeyPress.h"
@@ -194,6 +196,66 @@ TEST_F(WindowKeysTest, TheMainWindowStaysAndAKeyAControlTookClosesNothing)
     EXPECT_FALSE(d.isUnloaded());
     QTest::keyClick(d.txtCode, Qt::Key_F4, Qt::AltModifier);
     EXPECT_FALSE(d.isUnloaded()) << "only Ctrl+F4 closes";
+}
+
+// A window that gives Esc a meaning of its own, with a Cancel button that counts its presses.
+class OwnEscapeWindow : public EntryWindow<QDialog> {
+public:
+    enum class Escape { Button, Nothing, OnlyUnfocused };
+    explicit OwnEscapeWindow(Escape escape) : EntryWindow(QStringLiteral("frmOwnEscape"))
+    {
+        cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+        layout()->addWidget(cmdCancel);
+        QObject::connect(cmdCancel, &QPushButton::clicked, this, [this] { ++pressed; });
+        switch (escape) {
+        case Escape::Button: setEscapeButton(cmdCancel); break;
+        case Escape::Nothing: setEscapeButton(nullptr); break;
+        case Escape::OnlyUnfocused: setEscapeOnlyUnfocused(); break;
+        }
+    }
+    QPushButton* cmdCancel;
+    int pressed = 0;
+};
+
+TEST_F(WindowKeysTest, EscKeepsTheMeaningAWindowGivesIt)
+{
+    using Escape = OwnEscapeWindow::Escape;
+    enum At { TextBox, TheWindow };
+    struct Case {
+        const char* what;
+        Escape escape;
+        bool buttonEnabled;
+        At at;
+        Qt::Key key;
+        int pressed;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"Esc presses the cancel button", Escape::Button, true, TextBox, Qt::Key_Escape, 1, false},
+        {"a disabled cancel button: Esc does nothing", Escape::Button, false, TextBox, Qt::Key_Escape, 0, false},
+        {"no cancel button: Esc does nothing", Escape::Nothing, true, TextBox, Qt::Key_Escape, 0, false},
+        {"no cancel button: Ctrl+F4 still closes", Escape::Nothing, true, TextBox, Qt::Key_F4, 0, true},
+        {"a control has the focus: Esc does nothing", Escape::OnlyUnfocused, true, TextBox, Qt::Key_Escape, 0, false},
+        {"no control has the focus: Esc closes", Escape::OnlyUnfocused, true, TheWindow, Qt::Key_Escape, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OwnEscapeWindow w(c.escape);
+        ASSERT_TRUE(w.loadAndMark());
+        w.cmdCancel->setEnabled(c.buttonEnabled);
+        w.show();
+        QWidget* at = c.at == TextBox ? static_cast<QWidget*>(w.txtCode) : &w;
+        if (c.key == Qt::Key_Escape) {
+            testsupport::pressEsc(at);
+        } else {
+            QApplication::setActiveWindow(&w);
+            at->setFocus();
+            QTest::keyClick(at, c.key, Qt::ControlModifier);
+        }
+        EXPECT_EQ(w.pressed, c.pressed);
+        EXPECT_EQ(w.isUnloaded(), c.closes);
+        EXPECT_TRUE(ui.messages().isEmpty());
+    }
 }
 
 // ---------------------------------------------------------------- list boxes

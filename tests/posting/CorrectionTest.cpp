@@ -5,9 +5,11 @@
 #include "receiving/posting/frmRRAdjust.h"
 #include "receiving/posting/frmRRList.h"
 #include "startup/modInventory.h"
+#include "support/Keys.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QTest>
 
 using namespace posting;
 
@@ -243,6 +245,49 @@ TEST_F(CorrectionTest, TheListOffersPostedDeliveriesWhoseNumberIsTheirOwn)
     w.cmdOK->click();   // the first row, the newest report
     EXPECT_EQ(w.property("Recordnumber").toString(), QStringLiteral("11"));
     EXPECT_EQ(w.fgList->TextMatrix(1, frmRRList::colSupplier), QStringLiteral("BETA PHARMA"));
+}
+
+TEST_F(CorrectionTest, EscLeavesTheCorrectionOpenWithWhatWasTyped)
+{
+    postedDelivery(1);
+    auto w = openCorrection();
+    w->show();
+    pick(*w, rrNumberOf(1));
+    w->txtDocNum->setText(QStringLiteral("INV-2"));
+    // No button answers Esc, wherever the focus stands.
+    for (QWidget* at : {static_cast<QWidget*>(w->txtDocNum), static_cast<QWidget*>(w->fgList), static_cast<QWidget*>(w->cmdSave)}) {
+        SCOPED_TRACE(at->objectName().toStdString());
+        testsupport::pressEsc(at);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(w->isLoaded());
+    }
+    EXPECT_EQ(w->txtDocNum->text(), QStringLiteral("INV-2"));
+    EXPECT_EQ(w->loadedRecord(), 1);
+    EXPECT_EQ(headerValue(1, QStringLiteral("TransNum")).toString(), QStringLiteral("INV-1"));
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+}
+
+TEST_F(CorrectionTest, TypedTextKeepsItsCaseAndApostropheAndEnterMovesNowhere)
+{
+    postedDelivery(1);
+    auto w = openCorrection();
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    pick(*w, rrNumberOf(1));
+    ASSERT_EQ(w->loadedRecord(), 1);
+    // Typed as a clerk types it: case and apostrophe kept, Enter moves nowhere and saves nothing.
+    w->txtDocNum->clear();
+    w->txtDocNum->setFocus();
+    QTest::keyClicks(w->txtDocNum, QStringLiteral("inv-2's"));
+    QTest::keyClick(w->txtDocNum, Qt::Key_Return);
+    EXPECT_EQ(w->txtDocNum->text(), QStringLiteral("inv-2's"));
+    EXPECT_EQ(QApplication::focusWidget(), w->txtDocNum);
+    EXPECT_EQ(headerValue(1, QStringLiteral("TransNum")).toString(), QStringLiteral("INV-1"));
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+    w->cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Saved!"));
+    EXPECT_EQ(headerValue(1, QStringLiteral("TransNum")).toString(), QStringLiteral("inv-2's"));
+    testsupport::expectStockConsistent(db());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "purchasing/frmListMultiPO.h"
 #include "purchasing/frmListPO.h"
 #include "records/HandOverLists.h"
+#include "support/Keys.h"
 #include "ui/FlexGrid.h"
 
 #include <QTest>
@@ -320,6 +321,47 @@ TEST_F(POPickersTest, MultiPOSelectWithNothingTickedAndCloseHandsNothingBack)
     EXPECT_TRUE(w->TheresEntry);
     EXPECT_EQ(w->InvoiceNumber, QStringLiteral("4001"));
     EXPECT_EQ(gcolForPO.Count(), 0);
+}
+
+// The order picker sees every key before its controls, so Esc closes it from any of them; the
+// multi-PO and requisition pickers do not, so Esc closes them only while none of their controls
+// has the focus. Esc hands nothing back.
+TEST_F(POPickersTest, EscClosesEachPickerAsItSeesItsKeys)
+{
+    struct Case {
+        const char* window;
+        const char* at;   // nullptr: the window itself, no control having the focus
+        bool closes;
+    };
+    const Case cases[] = {
+        {"frmListPO", "flexMSHList", true},
+        {"frmListPO", "txtSearch", true},
+        {"frmListMultiPO", "flexMSHList", false},
+        {"frmListMultiPO", "cmdCancel", false},
+        {"frmListMultiPO", nullptr, true},
+        {"frmListRIV", "flexMSHRIV", false},
+        {"frmListRIV", "cmdClose", false},
+        {"frmListRIV", nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " " + (c.at ? c.at : "itself"));
+        gcolForPO = clsForPOCollection();
+        gcolForPO.Add(QStringLiteral("EARLIER"), QStringLiteral("999"), 1, 1, QStringLiteral("1"));
+        std::unique_ptr<QDialog> w(qobject_cast<QDialog*>(ui::windows::create(QLatin1String(c.window))));
+        ASSERT_TRUE(w);
+        w->setProperty("SupplierID", QStringLiteral("1"));
+        w->setProperty("LocationID", QStringLiteral("1"));
+        ASSERT_TRUE(ui::Window::of(w.get())->load());
+        w->show();
+        QWidget* at = c.at ? w->findChild<QWidget*>(QLatin1String(c.at)) : w.get();
+        ASSERT_TRUE(at);
+        testsupport::pressEsc(at);
+        EXPECT_EQ(ui::Window::of(w.get())->isUnloaded(), c.closes);
+        EXPECT_EQ(w->isVisible(), !c.closes);
+        EXPECT_NE(w->result(), int(QDialog::Accepted));
+        EXPECT_FALSE(w->property("TheresEntry").toBool());
+        EXPECT_EQ(gcolForPO.Count(), 1) << "the opener's list unchanged";
+    }
 }
 
 } // namespace

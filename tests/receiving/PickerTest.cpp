@@ -2,6 +2,7 @@
 // pickers, the invoice button that starts a correction entry, and the invoice picker itself.
 #include "ReceivingFixture.h"
 #include "receiving/frmInvoiceList.h"
+#include "support/Keys.h"
 #include "ui/FlexGrid.h"
 
 #include <QApplication>
@@ -343,6 +344,33 @@ TEST_F(InvoiceListTest, ThePeriodListIsTheOpenersOwn)
     // The next opening without the period lists everything.
     const auto plain = openList({{"SupplierID", "S1"}, {"LocationID", ""}, {"SummaryCode", "PU"}});
     EXPECT_EQ(plain->flexMSHInvoice->Rows(), 3);
+}
+
+TEST_F(InvoiceListTest, EscDoesNothingInEitherStep)
+{
+    struct Case {
+        const char* what;
+        QVariantMap inputs;
+        const char* at;
+    };
+    const QVariantMap invoiceStep{{"SupplierID", "S1"}, {"LocationID", "1"}, {"SummaryCode", "PU"}, {"EnableSearch", true}};
+    QVariantMap itemStep = invoiceStep;
+    itemStep.insert(QStringLiteral("InvoiceNum"), QStringLiteral("INV-77"));
+    const Case cases[] = {
+        {"the invoice step, in the search box", invoiceStep, "txtSearchInvoice"},
+        {"the invoice step, in the list", invoiceStep, "flexMSHInvoice"},
+        {"the item step, in the lines", itemStep, "flexInvDetails"},
+        {"the item step, on Close", itemStep, "cmdCancel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto w = openList(c.inputs);
+        testsupport::pressEsc(w->findChild<QWidget*>(QLatin1String(c.at)));
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_FALSE(w->isUnloaded());
+        EXPECT_EQ(w->result(), 0);
+        EXPECT_EQ(w->InvoiceNum, c.inputs.value(QStringLiteral("InvoiceNum")).toString());
+    }
 }
 
 } // namespace

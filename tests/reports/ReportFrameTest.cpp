@@ -1,12 +1,13 @@
 // The report-window frame as a window built on it uses it: the location list's Tag, the
-// multi-select lists, the period check, and the printing run (export question, viewer, failures
-// that keep the window open, Cancel in the middle of a long run); and the engine's next-day
+// multi-select lists, the period check, the printing run (export question, viewer, failures that
+// keep the window open, Cancel in the middle of a long run) and Esc; and the engine's next-day
 // reference that lets templates take whole end days.
 #include "ReportFixture.h"
 
 #include "reporting/StartupWindows.h"
 #include "reports/ReportWindow.h"
 #include "server/procs/reports/StockReportProcs.h"
+#include "support/Keys.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -377,6 +378,38 @@ TEST_F(ReportFrameTest, TheNextDayReferenceTakesTheWholeEndDay)
         "report title=\"Bad\"\nparameter \"Code\" type=text\ndata\nSELECT 1 AS x WHERE {?Code+1} = 1\nend data\n"
         "column x heading=\"x\" width=20\n"));
     EXPECT_THROW(report::Report::open(bad), AppError);
+}
+
+// Esc presses a window's Cancel, so where Cancel also turns the export offer on, Esc does too; a
+// window whose buttons are neither the cancel button leaves Esc without a meaning.
+TEST_F(ReportFrameTest, EscPressesCancelOrDoesNothingWhereNoButtonAnswersIt)
+{
+    struct Case {
+        const char* window;
+        const char* at;
+        bool closes;
+        bool exportOffer;
+    };
+    const Case cases[] = {
+        {"frmSummaryMasterInvList", "cboLocation", true, true},
+        {"frmCorrectionReportByRange", "cboLocation", true, true},
+        {"frmPriceList", "cboLocation", true, false},
+        {"frmPriceIncreaseProoflistFromMaster", "txtItemCode", false, false},
+        {"frmPriceIncreaseProoflistFromMaster", "cmdOptions_1", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " " + c.at);
+        gblnExportReport = false;
+        std::unique_ptr<QWidget> w(ui::windows::create(QLatin1String(c.window)));
+        ASSERT_TRUE(w);
+        ASSERT_TRUE(ui::Window::of(w.get())->load());
+        activate(w.get());
+        testsupport::pressEsc(w->findChild<QWidget*>(QLatin1String(c.at)));
+        EXPECT_EQ(ui::Window::of(w.get())->isUnloaded(), c.closes);
+        EXPECT_EQ(gblnExportReport, c.exportOffer);
+        EXPECT_FALSE(gobjReport);
+        EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "receiving/posting/PostDocument.h"
 #include "returns/frmReturnToSupplier.h"
 #include "startup/modInventory.h"
+#include "support/Keys.h"
 
 #include <QDialog>
 #include <QMap>
@@ -549,26 +550,48 @@ TEST_F(ReturnWindowTest, AFullStopInTheGridRemovesTheLineAndExitAsks)
     w.cmdExit->click();
     EXPECT_EQ(ui.last().text, QStringLiteral("Are you sure you want to exit without saving?"));
     EXPECT_TRUE(w.isVisible());
-    // Esc and Ctrl+F4 ask the same while lines are listed.
-    for (const auto& [key, modifier] : {std::pair{Qt::Key_Escape, Qt::NoModifier}, std::pair{Qt::Key_F4, Qt::ControlModifier}}) {
-        ui.clear();
-        ui.answer(ui::Answer::No);
-        QTest::keyClick(w.grdDetails, key, modifier);
-        EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Are you sure you want to exit without saving?")});
-        EXPECT_TRUE(w.isVisible());
-    }
+    // Ctrl+F4 asks the same while lines are listed.
+    ui.clear();
+    ui.answer(ui::Answer::No);
+    QTest::keyClick(w.grdDetails, Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Are you sure you want to exit without saving?")});
+    EXPECT_TRUE(w.isVisible());
     ui.answer(ui::Answer::Yes);
     w.cmdExit->click();
     EXPECT_FALSE(w.isVisible());
     EXPECT_FALSE(w.IsSaved);
 
-    // Without lines Esc closes at once.
+    // Without lines Ctrl+F4 closes at once.
     frmReturnToSupplier empty;
     start(empty);
     ui.clear();
-    QTest::keyClick(empty.txtRemarks, Qt::Key_Escape);
+    QTest::keyClick(empty.txtRemarks, Qt::Key_F4, Qt::ControlModifier);
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
     EXPECT_TRUE(empty.isUnloaded());
+}
+
+// No button answers Esc: with lines or without, wherever the focus stands, the return stays open,
+// nothing asked and nothing dropped.
+TEST_F(ReturnWindowTest, EscDoesNothing)
+{
+    const struct {
+        bool lines;
+        const char* at;
+    } cases[] = {{false, "cmdExit"}, {false, "txtRemarks"}, {true, "grdDetails"}, {true, "txtProdCode"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.lines ? "lines, " : "no lines, ") + c.at);
+        frmReturnToSupplier w;
+        start(w);
+        if (c.lines) addLine(w, 1, QStringLiteral("2"));
+        const int rows = w.grdDetails->Rows();
+        ui.clear();
+        testsupport::pressEsc(w.findChild<QWidget*>(QLatin1String(c.at)));
+        EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_FALSE(w.isUnloaded());
+        EXPECT_EQ(w.grdDetails->Rows(), rows);
+        EXPECT_EQ(w.txtInvNum->text(), QStringLiteral("INV-1"));
+    }
 }
 
 } // namespace

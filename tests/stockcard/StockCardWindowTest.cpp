@@ -1,14 +1,20 @@
 // "Stock Card" and its summary as a clerk uses them: the header of the item at the location, the
 // listing of a period in either order, an item or location that does not resolve clearing both,
-// Recompute Balance, Print and View Summary acting on the boxes as they stand, and the summary's figures.
+// Recompute Balance, Print and View Summary acting on the boxes as they stand, the summary's figures,
+// and what Esc does in the summary, the count and the credit memo.
 #include "StockCardFixture.h"
+#include "platform/ReportFiles.h"
+#include "reporting/ReportServices.h"
+#include "returns/frmAdjustCreditMemo.h"
 #include "server/procs/stock/StockCardProcs.h"
+#include "startup/modInventory.h"
+#include "stock/stockcard/frmAdjustCount.h"
 #include "stock/stockcard/frmStockCard.h"
 #include "stock/stockcard/frmStockCardSummary.h"
-#include "reporting/ReportServices.h"
-#include "startup/modInventory.h"
+#include "support/Keys.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QTest>
@@ -301,6 +307,60 @@ TEST_F(StockCardWindowTest, CountsAndCreditMemosShowTheChangeTheyMade)
             EXPECT_DOUBLE_EQ(w.grdStock->TextMatrix(r, 6).toDouble(), balance);
             EXPECT_DOUBLE_EQ(balance, e.balance);
         }
+    }
+}
+
+// In the summary Esc presses &Print, not &Close: the summary is printed, the window closes and the
+// viewer opens. In the physical count and the credit memo no button answers Esc.
+TEST_F(StockCardWindowTest, EscPrintsTheSummaryAndLeavesTheCountAndTheMemoOpen)
+{
+    struct Case {
+        const char* window;
+        const char* at;
+        bool prints;
+    };
+    const Case cases[] = {
+        {"frmStockCardSummary", "cmdClose", true},
+        {"frmStockCardSummary", "txtQuantity_0", true},
+        {"frmAdjustCount", "txtManualCount", false},
+        {"frmAdjustCount", "cmdOption_1", false},
+        {"frmAdjustCreditMemo", "txtManualCount", false},
+    };
+    reporttest::RecordingPrinters printers;
+    printers.installed = {QStringLiteral("WARD PRINTER")};
+    printers.defaultPrinter = QStringLiteral("WARD PRINTER");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " " + c.at);
+        gobjReport.reset();
+        printers.jobs.clear();
+        ui.clear();
+        std::unique_ptr<QWidget> w(ui::windows::create(QLatin1String(c.window)));
+        ASSERT_TRUE(w);
+        if (auto* summary = qobject_cast<frmStockCardSummary*>(w.get())) {
+            summary->LocationID = QStringLiteral("1");
+            summary->ItemID = QStringLiteral("1001");
+            summary->StartDate = QDate(2024, 3, 1);
+            summary->EndDate = QDate(2024, 3, 4);
+        }
+        ui::Window* window = ui::Window::of(w.get());
+        ASSERT_TRUE(window->load());
+        ASSERT_TRUE(showActive(*w));
+        testsupport::pressEsc(w->findChild<QWidget*>(QLatin1String(c.at)));
+        EXPECT_EQ(window->isUnloaded(), c.prints);
+        EXPECT_EQ(w->isVisible(), !c.prints);
+        if (c.prints) {
+            ASSERT_TRUE(gobjReport);
+            EXPECT_EQ(QFileInfo(gobjReport->path()).fileName(), QStringLiteral("StockCardSummary.rpt"));
+            ASSERT_EQ(printers.jobs.size(), 1);
+            EXPECT_FALSE(printers.jobs.first().dialog);
+            ASSERT_EQ(ui.modelessShown().size(), 1);
+            EXPECT_EQ(ui.modelessShown().first()->windowTitle(), QStringLiteral("Stockcard Summary"));
+            for (QWidget* viewer : ui.modelessShown()) delete viewer;
+        } else {
+            EXPECT_FALSE(gobjReport);
+            EXPECT_TRUE(printers.jobs.isEmpty());
+        }
+        EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
     }
 }
 

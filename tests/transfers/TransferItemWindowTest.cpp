@@ -6,6 +6,7 @@
 #include "stock/transfers/frmItemtoItemWithdrawal.h"
 #include "stock/transfers/frmTransferItem.h"
 #include "startup/modInventory.h"
+#include "support/Keys.h"
 
 #include <QApplication>
 #include <QTest>
@@ -616,6 +617,32 @@ TEST_F(SinglePairConversionTest, AQuantityOverTheStockShownIsTakenBackAfterTheSa
         }
         testsupport::expectStockConsistent(db());
     }
+}
+
+TEST_F(SinglePairConversionTest, EscDoesNothingInEitherConversionWindow)
+{
+    const auto escEverywhere = [](auto& w) {
+        type(w.txtQuantity, QStringLiteral("2"));
+        for (QWidget* at : {static_cast<QWidget*>(w.txtProdCode), static_cast<QWidget*>(w.txtQuantity), static_cast<QWidget*>(w.cmdOption[1])}) {
+            SCOPED_TRACE(at->objectName().toStdString());
+            testsupport::pressEsc(at);
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_FALSE(w.isUnloaded());
+        }
+        EXPECT_EQ(w.txtQuantity->text(), QStringLiteral("2"));
+    };
+    {
+        SCOPED_TRACE("frmTransferItem");
+        const auto w = open();
+        TransferItemWindowTest::pick(*w, QStringLiteral("2001"));
+        escEverywhere(*w);
+    }
+    SCOPED_TRACE("frmItemtoItemWithdrawal");
+    const auto w = openByName();
+    ASSERT_TRUE(w);
+    pick(*w, QStringLiteral("2001"));
+    escEverywhere(*w);
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
 }
 
 } // namespace

@@ -244,6 +244,10 @@ void Window::wireHandlers()
                     if (m_escapeButton && m_escapeButton->isVisible() && m_escapeButton->isEnabled()) m_escapeButton->click();
                     return true;
                 }
+                if (m_escapeUnfocused && k->key() == Qt::Key_Escape) {
+                    const QWidget* focus = QApplication::focusWidget();
+                    if (focus && focus != m_self && m_self->isAncestorOf(focus)) return true;
+                }
                 if (!m_self->isWindow() && !qobject_cast<QMdiSubWindow*>(m_self->parentWidget())) return false;
                 unload();
                 return true;

@@ -77,6 +77,9 @@ protected:
     // cancel button, which may well select or print), or does nothing when `button` is null.
     // Without it Esc closes the window as its close box does.
     void setEscapeButton(QAbstractButton* button);
+    // For a window that does not see its controls' keys first: Esc closes it only while none of
+    // its controls has the focus, and does nothing while one has.
+    void setEscapeOnlyUnfocused() { m_escapeUnfocused = true; }
     // Runs behaviour under the guard with a handler name of its own (code connected by hand).
     bool run(const QString& handler, const std::function<void()>& body);
     static void line(int n) { ui::line(n); }
@@ -94,6 +97,7 @@ private:
     bool m_unloaded = false;
     bool m_ownEscape = false;
     QPointer<QAbstractButton> m_escapeButton;
+    bool m_escapeUnfocused = false;
 };
 
 // The windows the main window's commands open, by name. A window's file registers it:

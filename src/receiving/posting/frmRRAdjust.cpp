@@ -11,7 +11,6 @@
 #include "startup/Lookups.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"
-#include "ui/KeyPress.h"
 #include "ui/Ui.h"
 #include "ui/WaitCursor.h"
 
@@ -31,11 +30,10 @@ frmRRAdjust::frmRRAdjust(QWidget* parent) : QDialog(parent), ui::Window(this)
     // No invoice date stored: the box shows nothing and the save keeps it empty.
     dpInvoice->setMinimumDate(QDate(1900, 1, 1));
     dpInvoice->setSpecialValueText(QStringLiteral(" "));
-    // Enter in these boxes runs their search instead of moving on.
-    txtRRNum->setProperty(ui::kKeepsEnter, true);
-    txtSupplierCode->setProperty(ui::kKeepsEnter, true);
     wireHandlers();
-    useEntryKeys();
+    // No button answers Esc, and the window has no keys of its own: Enter runs the search of the
+    // report number and supplier boxes and does nothing elsewhere; texts keep their case.
+    setEscapeButton(nullptr);
 }
 
 void frmRRAdjust::Form_Load()

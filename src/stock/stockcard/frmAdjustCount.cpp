@@ -50,6 +50,8 @@ frmAdjustCount::frmAdjustCount(QWidget* parent) : QWidget(parent), ui::Window(th
                {cmdOption_0, cmdOption_1, cmdOption_2, cmdOption_3}, true);
     txtManualCount->setProperty(ui::kCaption, QStringLiteral("Manual Count"));
     wireHandlers();
+    // No button answers Esc.
+    setEscapeButton(nullptr);
     useEntryKeys();
 }
 

@@ -25,9 +25,9 @@ frmStockCardSummary::frmStockCardSummary(QWidget* parent) : QDialog(parent), ui:
     txtSales[1] = txtSales_1;
     txtSales[2] = txtSales_2;
     txtSales[3] = txtSales_3;
-    // Esc prints, as the users know it.
-    cmdPrint->setShortcut(QKeySequence(Qt::Key_Escape));
     wireHandlers();
+    // &Print is the cancel button: Esc prints, not &Close.
+    setEscapeButton(cmdPrint);
 }
 
 QString frmStockCardSummary::amountText(const Currency& value)

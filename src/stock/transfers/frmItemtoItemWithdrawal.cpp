@@ -24,6 +24,8 @@ frmItemtoItemWithdrawal::frmItemtoItemWithdrawal(QWidget* parent) : QWidget(pare
     cmdOption[1] = cmdOption_1;
     cmdOption[2] = cmdOption_2;
     wireHandlers();
+    // No button is the cancel button: Esc does nothing.
+    setEscapeButton(nullptr);
     useEntryKeys();
 }
 

@@ -47,6 +47,8 @@ frmTransferItem::frmTransferItem(QWidget* parent) : QWidget(parent), ui::Window(
     cmdOption[1] = cmdOption_1;
     cmdOption[2] = cmdOption_2;
     wireHandlers();
+    // No button is the cancel button: Esc does nothing.
+    setEscapeButton(nullptr);
     useEntryKeys();
     // Enter in the quantity goes on to the children, not to the next field.
     txtQuantity->setProperty(ui::kKeepsEnter, true);
