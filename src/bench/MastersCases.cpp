@@ -54,10 +54,11 @@ const Registrar cases{{
          static_cast<ui::ScriptedUi&>(ui::current()).clear();
          priceSwitch(env, false);
      },
-     QStringLiteral("under a tenth of a second for a save made a few times a year (15 to 60 milliseconds); "
-                    "the program also builds the location window, "
-                    "lists the locations, loads the one chosen and writes its row, columns and log line, the bare side is the "
-                    "price recompute alone"),
+     QStringLiteral("a save made a few times a year: 99-190 / 87-164 ms on SQLite and 228-597 / 201-743 on PostgreSQL; the "
+                    "program's price statement is the floor's (one UPDATE of the location's 33,000 stock rows, the same prices), "
+                    "and a profile puts the time above the floor in the location window built, its list filled and the location "
+                    "loaded and written with its columns and log line (some 6 % of the program's side on SQLite, a client's 15 "
+                    "ms on PostgreSQL)"),
      {},
      [](Env& env) { priceSwitch(env, true); }},
 }};
