@@ -3,7 +3,6 @@
 #include "Bench.h"
 
 #include "masters/locations/frmBuildLocation.h"
-#include "startup/modInventory.h"
 #include "ui/ScriptedUi.h"
 
 #include <stdexcept>
