@@ -614,14 +614,13 @@ private:
     int m_count = 0;
 };
 
-// An amount in ten-thousandths as "#,##0.00": halves to the even hundredth.
+// An amount in ten-thousandths as "#,##0.00": a half away from zero, as amounts print.
 QString listingMoney(qint64 v)
 {
     const bool negative = v < 0;
     quint64 m = negative ? quint64(-v) : quint64(v);
     quint64 hundredths = m / 100;
-    const quint64 rest = m % 100;
-    if (rest > 50 || (rest == 50 && hundredths % 2 == 1)) ++hundredths;
+    if (m % 100 >= 50) ++hundredths;
     char buf[40];
     char* end = buf + sizeof buf;
     char* p = end;
@@ -639,6 +638,19 @@ QString listingMoney(qint64 v)
     } while (whole > 0);
     if (negative && hundredths > 0) *--p = '-';
     return QString::fromLatin1(p, end - p);
+}
+
+// A unit cost in ten-thousandths as "#,##0.00##": the cents always, the third and fourth places
+// when they are not naught.
+QString listingCost(qint64 v)
+{
+    const qint64 places = (v < 0 ? -v : v) % 100;
+    if (places == 0) return listingMoney(v);
+    QString text = listingMoney(v < 0 ? v + places : v - places);
+    if (v < 0 && !text.startsWith(QLatin1Char('-'))) text.prepend(QLatin1Char('-'));
+    text += QLatin1Char(char('0' + places / 10));
+    if (places % 10 != 0) text += QLatin1Char(char('0' + places % 10));
+    return text;
 }
 
 // A count as "#,##0".
@@ -696,7 +708,7 @@ void bareStockListingPdf(const Env& env, const QString& sql, const QString& loca
     const double left = margin, width = pageWidth - 2 * margin, top = margin, bottom = pageHeight - margin;
     Font &body = font(false, 8.5), &bold = font(true, 8.5), &name = font(true, 12), &title = font(true, 11.5), &small = font(false, 7);
     constexpr int kColumns = 6;
-    const double widths[kColumns] = {18 * kMm, 50 * kMm, 40 * kMm, 26 * kMm, 20 * kMm, 32 * kMm};
+    const double widths[kColumns] = {18 * kMm, 49 * kMm, 40 * kMm, 26 * kMm, 21 * kMm, 32 * kMm};
     const int aligns[kColumns] = {-1, -1, -1, 1, 1, 1};
     const QString headings[kColumns] = {QStringLiteral("Code"), QStringLiteral("Item name"), QStringLiteral("Description"),
                                         QStringLiteral("On hand"), QStringLiteral("Unit cost"), QStringLiteral("Amount")};
@@ -812,7 +824,7 @@ void bareStockListingPdf(const Env& env, const QString& sql, const QString& loca
                 room(body.lineHeight);
                 if (placing) {
                     const ListingRow& r = rows[size_t(i)];
-                    const QString cells[kColumns] = {r.id, r.name, r.description, listingMoney(r.onHand), listingMoney(r.cost), listingMoney(r.amount)};
+                    const QString cells[kColumns] = {r.id, r.name, r.description, listingMoney(r.onHand), listingCost(r.cost), listingMoney(r.amount)};
                     for (int c = 0; c < kColumns; ++c)
                         pages.text(body, cells[c], left + xs[c] + kPad, y, widths[c] - 2 * kPad, body.lineHeight, aligns[c]);
                 }

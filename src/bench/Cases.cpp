@@ -278,8 +278,11 @@ const Registrar cases{{
          }
      },
      {},
-     QStringLiteral("about ten milliseconds for the fifty fills, a fifth of one a fill or less, far below what a person notices; the "
-                    "program's box also keeps its rows for lookups by code, and each fill runs in a savepoint of its own")},
+     QStringLiteral("a location box filled fifty times, 6.3-7.3 / 3.8-4.6 ms on SQLite and 9.7-9.9 / 6.3-6.5 on PostgreSQL: a "
+                    "tenth of a millisecond a fill or less, far below what a person notices; a profile puts three quarters of "
+                    "the time above the floor in the box itself (a model item a row, each with its location's code for look-ups "
+                    "by code, and the default found by its code) and the rest in the rows read into the program's rows, where "
+                    "the floor adds the texts to a plain box")},
 
     {QStringLiteral("MasterInvListReport"), QStringLiteral("largest location, three months"),
      [](Env& env) { modInventory::MasterInvListReport(env.largestLocation, periodStart(), periodEnd()); },
@@ -351,10 +354,12 @@ const Registrar cases{{
      },
      [](Env& env) { bareStockListingPdf(env, bareStockListing(), env.largestLocation, QStringLiteral("bare-listing.pdf")); },
      [](Env&) { modInventory::gobjReport.reset(); },
-     QStringLiteral("a listing printed now and then, not waited on at every click: about half a second for 569 pages, a tenth or "
-                    "two of it above its floor; the program's read into the report's table stands within 1.2x of the bare read, its layout and writing "
-                    "some 2.3x the floor's writer, since its report engine lays out any template and measures every text by Qt's "
-                    "shaping with font fallback for any script, where the floor's writer knows its one font and its one page"),
+     QStringLiteral("a listing printed now and then, not waited on at every click: 545-731 / 350-456 ms on SQLite and 414-516 / "
+                    "306-382 on PostgreSQL for 569 pages; a profile puts some 85 % of the time above the floor in the pages laid "
+                    "out and written (some 2.2x the floor's writer: the report engine lays out any template, formats every value "
+                    "through its format and measures and shapes every text by Qt with font fallback for any script, where the "
+                    "floor's writer knows its one font and its one page) and the rest in the read into the report's table, "
+                    "within 1.2x of the floor's read on SQLite and 1.5x on PostgreSQL"),
      // On the first run per engine: both files read back as the same texts.
      [](Env& env) {
          static QSet<QString> checked;
@@ -413,8 +418,13 @@ const Registrar cases{{
          closeStartedWindows();
          env.login();
      },
-     QStringLiteral("under a second from the login's OK to the main window (some tenths on PostgreSQL, a few hundredths on "
-                    "SQLite), once a working day; the bare side only reads the login's rows and builds no window")},
+     QStringLiteral("once a working day: 21-22 / 4.3-5.0 ms on SQLite and 355-376 / 26-27 on PostgreSQL from the login's OK to "
+                    "the main window; a profile puts half of the program's side in the main window built, shown and loaded "
+                    "(menus, rights, start panel, switches), a fifth in the login dialog and a seventh in the welcome window, "
+                    "none of which the floor builds (it only reads the login's rows); on PostgreSQL the program's start also "
+                    "runs some 140 statements on its new connection against the floor's two dozen (60 to 85 ms of the server's), "
+                    "and in the whole table more: its clearing of the report work tables' old rows then scans the dead rows the "
+                    "report cases before it left (the start alone takes 116 to 151 ms)")},
 }};
 
 } // namespace

@@ -42,8 +42,10 @@ const Registrar cases{{
          }
      },
      {},
-     QStringLiteral("about a millisecond for the six keystrokes, far below what a person notices; the program also refills and "
-                    "recolours the picker's grid at each one, the bare side only reads the rows")},
+     QStringLiteral("six keystrokes, 0.86-3.1 / 0.53-0.54 ms on SQLite and 0.96-1.1 / 0.49-0.54 on PostgreSQL, far below what a "
+                    "person notices; the program's read of the list is within a few percent of the floor's, and a profile puts "
+                    "the time above the floor in the picker's grid refilled and recoloured at each keystroke (a third of the "
+                    "program's side), which the floor does not draw")},
 }};
 
 } // namespace

@@ -273,9 +273,10 @@ const Registrar cases{{
     // The item is opened again after the bare side's save, which writes its row: the window's
     // next save would rightly refuse a row changed since it was read.
     {QStringLiteral("ItemMasterSaveAt30"), QStringLiteral("an item's save with its new prices carried to its 30 locations"), save, saveBare,
-     {}, QStringLiteral("under a tenth of a second for an item's save (some 20 ms on SQLite, 40 to 50 on PostgreSQL); the program "
-                        "also asks the price question in its dialog and lists the saved item again in its window, which the "
-                        "bare side does not"),
+     {}, QStringLiteral("an item's save: 26-30 / 20-23 ms on SQLite and 40-44 / 28-29 on PostgreSQL; a profile puts 87 % of the "
+                        "program's side (on SQLite) in listing the saved item again, as long as the floor's same read, and the "
+                        "time above the floor in the item's room-class prices rebuilt, its checks before the save (the name and "
+                        "code not taken) and the price question's dialog, which on PostgreSQL add some 8 ms of statements"),
      [](Env& env) { prepareSave(env); }},
     {QStringLiteral("RoomRatesRebuildAll"), QStringLiteral("every room-class price rebuilt (\"%\" items and locations)"), rebuildAll,
      rebuildAllBare, dropRebuildLogs},

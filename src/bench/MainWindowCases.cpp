@@ -139,9 +139,10 @@ const Registrar cases{{
          }
          g_loaded = new frmInvMain;   // the next run's window
      },
-     QStringLiteral("under twenty milliseconds once a working day (a few on SQLite); "
-                    "the program also takes the workstation's instance lock, applies the "
-                    "user's menu and report rights, shows the start panel and sets what each menu shows, which the bare side does not")},
+     QStringLiteral("once a working day: 4.2-10 / 2.1-4.2 ms on SQLite and 7.9-12 / 7.8-11 on PostgreSQL; a profile puts half of "
+                    "the program's side in the start panel (its logo and banner drawn to the window's size), a sixth in the "
+                    "switches loaded and the rest in the user's rights applied, the first polls guarded and the menus set, none "
+                    "of which the floor does (it runs the load's statements)")},
 
     {QStringLiteral("PollForOrder"), QStringLiteral("10 for-order checks of the user with the most locations"),
      [](Env& env) {
@@ -153,10 +154,11 @@ const Registrar cases{{
          for (int i = 0; i < kPolls; ++i) bare::rows(env.qt(), kForOrder, {user});
      },
      restoreUser,
-     QStringLiteral("asked once, at the main window's load (its timer never runs): a fifth of a millisecond or less a check on SQLite, "
-                    "about two on PostgreSQL, which no person waits on; the program runs the bare side's one statement, through its "
-                    "poll guard (which keeps a failing poll "
-                    "quiet), and sets the button's blink, and so short a time stands above its floor by the machine's noise alone")},
+     QStringLiteral("asked once, at the main window's load (its timer never runs): 0.19-0.42 / 0.18-0.37 ms on SQLite and "
+                    "0.92-1.6 / 0.73-1.2 on PostgreSQL for ten checks, which no person waits on; the program runs the floor's "
+                    "one statement through its poll guard (which keeps a failing poll quiet) and sets the button's blink, within "
+                    "a few percent of the floor's instructions, and so short a time stands above its floor by the machine's "
+                    "noise alone")},
 
     {QStringLiteral("PollExpiring"), QStringLiteral("10 expiring-stock polls of the user with the most locations"),
      [](Env& env) {

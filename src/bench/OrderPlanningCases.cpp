@@ -381,21 +381,27 @@ const Registrar cases{{
      recomputeBare, {}},
     {QStringLiteral("ForOrderSearchKey"), QStringLiteral("a keystroke in the chart's product search (the fourth letter of a name)"),
      keystroke, keystrokeBare, resetSearch,
-     QStringLiteral("under ten milliseconds a keystroke, far below what a person notices; the program reads its grid's cells and fills "
-                    "its drop-down list, the bare side scans a plain list of the same names")},
+     QStringLiteral("a keystroke: 4.9-6.2 / 3.0-3.5 ms on SQLite and 5.4-7.9 / 5.3-6.4 on PostgreSQL, far below what a person "
+                    "notices; both sides scan the chart's names, and a profile puts the time above the floor in reading the "
+                    "names out of the grid's cells (each text made from the grid's table as it is read: a quarter of the "
+                    "program's side) and filling the drop-down list, where the floor scans a plain list")},
     {QStringLiteral("ForOrderOrder500"), QStringLiteral("\"&Order Items\" of 500 checked rows"), order500, order500Bare, {},
-     QStringLiteral("a click once per order, a few tens of milliseconds at most; the program's one statement reads the same rows "
-                    "within a few percent of the bare side's, and it also finds the checked rows among all the chart's rows and reads "
-                    "each one's figures out of the grid as shown (the texts the order takes), which the bare side does not")},
+     QStringLiteral("a click once per order: 12-14 / 8.3-10 ms on SQLite and 19-23 / 15-19 on PostgreSQL; the program's one "
+                    "statement reads the same rows within a few percent of the floor's, and a profile puts the time above the "
+                    "floor (38 % of the program's side on SQLite) in finding the checked rows among all the chart's rows and "
+                    "reading each one's figures out of the grid as shown (the texts the order takes)")},
     {QStringLiteral("ForOrderItemInfo"), QStringLiteral("20 items' for-order information loaded (months and figures)"), itemInfo,
      itemInfoBare, {},
-     QStringLiteral("a window of its own per item, opened at a click: under a twentieth of a second each, "
-                    "mostly the window and its chart built; "
-                    "the bare side reads the same rows and builds no window")},
+     QStringLiteral("a window of its own per item, opened at a click: 74-95 / 2.8-4.0 ms on SQLite and 100-101 / 12-14 on "
+                    "PostgreSQL for twenty, under a tenth of a second each; a profile puts half of the program's side in the "
+                    "chart built, a quarter in the window built and a sixth in the item's figures read (its statement, which "
+                    "multiplies, is prepared anew for each window on SQLite), where the floor reads the same rows and builds no "
+                    "window")},
     {QStringLiteral("ForOrderPOLineChart"), QStringLiteral("20 PO lines' consumption charts loaded"), graphCons, graphConsBare, {},
-     QStringLiteral("a chart window per line, opened at a click: under a twentieth of a second each, "
-                    "mostly the window and its chart built; "
-                    "the bare side reads the same rows and builds no window")},
+     QStringLiteral("a chart window per line, opened at a click: 102-137 / 2.8-3.9 ms on SQLite and 131-134 / 14 on PostgreSQL "
+                    "for twenty, under a tenth of a second each; a profile puts a third of the program's side in the line's item "
+                    "loaded (found through the item lookup), a quarter in the window built and a quarter in the chart drawn, "
+                    "where the floor reads the same rows and builds no window")},
 }};
 
 } // namespace

@@ -376,10 +376,13 @@ const Registrar cases{{
          clearMessages();
          compareAssemblies(env, true);
      },
-     QStringLiteral("about three milliseconds an assembly on PostgreSQL and two on SQLite, far below what a person notices; the "
-                    "program moves the stock through the stock service, which locks the items' master rows in the order every "
-                    "writer takes them, reads each stock row with its card's last date (a back-dated movement rolls the later "
-                    "rows) and dates the rows by the clock read after the locks, in statements written for any number of lines"),
+     QStringLiteral("fifty assemblies, 79-120 / 66-108 ms on SQLite and 88-134 / 54-73 on PostgreSQL, a few milliseconds each, "
+                    "far below what a person notices; on SQLite the commit's write to the disk weighs most on both sides, and a "
+                    "profile puts the time above the floor in the stock service's statements written for any number of lines "
+                    "(the stock rows read with their card's last date, the card and stock rows written as sets: 2.6x the floor's "
+                    "SQLite work for an assembly's three rows); on PostgreSQL the server's time for them (the card rows inserted "
+                    "from twenty unnested arrays, half a millisecond for three rows against a fifth for the floor's three "
+                    "single-row inserts) and the program's own handling of the rows (a client's 0.3 ms an assembly)"),
      [](Env& env) { compareAssemblies(env, false); }},
 }};
 

@@ -377,11 +377,15 @@ const Case advancePost500{QStringLiteral("ReceivingAdvancePost500"), QStringLite
         checkPosting(env, QStringLiteral("program"));
         t->rollback();
     },
-    QStringLiteral("a posting made once per delivery, in under a second for 500 lines (about half a second "
-                   "on SQLite, a tenth or two on PostgreSQL); the program's posting reads "
-                   "the items' master and stock rows once, as the floor does, but with each stock row's latest card date (so that "
-                   "a movement dated before later rows rolls them forward), and works each line's balance out in decimals before "
-                   "it writes the rows as sets; the room-class rebuild is the same procedure on both sides"),
+    QStringLiteral("a posting made once per delivery: 206-209 / 196-198 ms on SQLite and 105-114 / 90-95 on PostgreSQL for 500 "
+                   "lines in the whole table, where, once RoomRatesRebuildAll has priced every item's room classes, the "
+                   "delivery's items' room-class prices rebuilt (the same procedure on both sides) are most of either side on "
+                   "SQLite (alone some 22 / 16 ms there and 93 / 82 on PostgreSQL); the program's SQLite work is within a tenth "
+                   "of the floor's, and a profile puts the time above the floor in its handling of the rows outside the database "
+                   "(the lines, master and stock rows read into its rows, each card, stock and master row's values bound to its "
+                   "set statements or, on PostgreSQL, written into array literals: a client's 7 ms) and, on PostgreSQL, in some "
+                   "10 ms of the server's for the costs copied to the lines and stock rows by statements of their own and the "
+                   "card rows inserted from arrays"),
     [](Env& env) {
         try {
             checkPosting(env, QStringLiteral("bare"));
@@ -403,9 +407,10 @@ const Registrar cases{{
          // The window just opened serves the cases that work in an open report.
          g_windows[env.engineName()] = std::shared_ptr<frmPurchaseRecording>(g_opened.release());
      },
-     QStringLiteral("not a floor of the whole opening: the bare side hands the values it read to the grid as they are, while the "
-                    "program also writes each line's texts in the report's formats, adds up the report's totals and colours the lines "
-                    "by their state; the ratio counts that work, done once a report is opened")},
+     QStringLiteral("a report opened: 14-15 / 8.4-8.7 ms on SQLite and 25-28 / 16-18 on PostgreSQL; a profile puts the time "
+                    "above the floor in the lines read into the program's rows (a quarter of the program's side), each value "
+                    "written as its text in the report's formats (a fifth) and the totals added up and the lines coloured by "
+                    "their state, where the floor hands the values it read to the grid as they are")},
 
     {QStringLiteral("ReceivingMoveToLine"), QStringLiteral("the cursor moved to the next line of the 500 (its boxes filled)"),
      [](Env& env) {
@@ -420,9 +425,10 @@ const Registrar cases{{
          lineBare(env, w.grdDetails->TextMatrix(g_moveRow, frmPurchaseRecording::ColCode));
      },
      {},
-     QStringLiteral("a few milliseconds at the most a line on PostgreSQL, a quarter of one on SQLite, far below what a clerk notices; the "
-                    "program also reads its switches and fills the line's dozen boxes "
-                    "and their texts, the bare side only reads the line's item")},
+     QStringLiteral("a line entered: 0.19-0.22 / 0.07-0.08 ms on SQLite and 1.1-1.5 / 0.87-0.92 on PostgreSQL, far below what a "
+                    "clerk notices; both read the line's item, and a profile puts the time above the floor in the line's dozen "
+                    "boxes filled with their texts and figures (the item's facts a third of the program's side, its figures "
+                    "formatted a quarter)")},
 
     {QStringLiteral("ReceivingInvoiceCheck"), QStringLiteral("a new report's invoice number checked against the supplier's reports"),
      [](Env& env) {
@@ -436,9 +442,9 @@ const Registrar cases{{
                     {f.supplier, f.postedInvoice, 1});
      },
      [](Env& env) { setInvoiceCheck(env, false); },
-     QStringLiteral("once per invoice number typed: under half a millisecond, which no clerk notices; the program reads "
-                    "switch 94 from the table (a switch is read when it is asked, so a change is seen at once) and then runs the "
-                    "bare side's one statement"),
+     QStringLiteral("once per invoice number typed: 0.06-0.08 / 0.03-0.05 ms on SQLite and 0.22-0.24 / 0.13-0.16 on PostgreSQL, "
+                    "which no clerk notices; the program reads switch 94 from the table (a switch is read when it is asked, so a "
+                    "change is seen at once: a third of its side) and then runs the floor's one statement"),
      {},
      [](Env& env) { setInvoiceCheck(env, true); }},
 
@@ -460,8 +466,10 @@ const Registrar cases{{
          frmPurchaseRecording& w = openWindow(env);
          w.grdDetails->setRow(nextStanding(w, w.grdDetails->Rows() / 2));
      },
-     QStringLiteral("a few milliseconds for a keypress and its question, far below what a clerk notices; the bare side reads the next "
-                    "line and redraws nothing")},
+     QStringLiteral("a keypress and its question: 0.55-0.66 / 0.07-0.09 ms on SQLite and 0.87-1.4 / 0.29-0.30 on PostgreSQL, far "
+                    "below what a clerk notices; a profile puts four fifths of the program's side in the report's totals added "
+                    "up again over its 500 lines from their shown texts, the rest in the line marked, hidden and the next one "
+                    "shown, where the floor reads the next line and redraws nothing")},
 
     {QStringLiteral("ReceivingInvoiceList"), QStringLiteral("the invoice list of the busiest supplier at the largest location"),
      [](Env& env) {
@@ -500,8 +508,10 @@ const Registrar cases{{
                     {f.supplier, f.location, first});
      },
      {},
-     QStringLiteral("a window of its own, opened at a click: a few tens of milliseconds, about half of it the window and its two "
-                    "grids built and filled; the bare side reads the same rows and builds no window")},
+     QStringLiteral("a window of its own, opened at a click: 16-17 / 8.8-9.9 ms on SQLite and 35-38 / 24-27 on PostgreSQL; a "
+                    "profile puts the time above the floor in the rows read into the program's rows (half of its side with "
+                    "SQLite's work, 1.2x the floor's read) and the window's two grids filled (a third), where the floor reads "
+                    "the same rows and builds no window")},
 
     advancePost500,
     firstRun(advancePost500, QStringLiteral("ReceivingAdvancePost500First"),

@@ -378,10 +378,14 @@ const Case rrPost200{QStringLiteral("RRPost200"), QStringLiteral("a 200-line rec
         checkPosted(env, g_postA[env.engineName()].record, QStringLiteral("program"));
         env.db().exec(QStringLiteral("UPDATE tbInvRRHeader SET Status = NULL WHERE RecordNumber = :r"), {{QStringLiteral("r"), g_postA[env.engineName()].record}});
     },
-    QStringLiteral("under half a second for a 200-line delivery, posted once (a twentieth on PostgreSQL); "
-                   "the program's posting reads the items' "
-                   "master and stock rows once, as the floor does, but with each stock row's latest stock card date (a "
-                   "back-dated movement rolls the later rows forward), and works each line's balance out in decimals"),
+    QStringLiteral("a posting made once per delivery: 234-290 / 219-295 ms on SQLite and 58-62 / 40-49 on PostgreSQL for 200 "
+                   "lines in the whole table, where, once RoomRatesRebuildAll has priced every item's room classes, the items' "
+                   "room-class prices rebuilt (the same procedure on both sides) are most of either side on SQLite (alone some "
+                   "50 / 45 ms, most of it the commit's write to the disk); a profile puts the time above the floor in the "
+                   "program's handling of the rows outside the database (the lines, master and stock rows read into its rows, "
+                   "each row's values bound to its set statements or written into array literals: some 60 % of it on SQLite, a "
+                   "client's 4 ms on PostgreSQL) and in the stock rows and lines written once more for their cost (a fifth of "
+                   "the program's SQLite work, some 10 ms of the server's on PostgreSQL)"),
     [](Env& env) {
         checkPosted(env, g_postB[env.engineName()].record, QStringLiteral("bare"));
         env.db().exec(QStringLiteral("UPDATE tbInvRRHeader SET Status = NULL WHERE RecordNumber = :r"), {{QStringLiteral("r"), g_postB[env.engineName()].record}});

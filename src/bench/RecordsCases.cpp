@@ -214,10 +214,12 @@ const Registrar cases{{
          }
      },
      [](Env&) { static_cast<ui::ScriptedUi&>(ui::current()).clear(); },
-     QStringLiteral("under a millisecond an item's load and save on PostgreSQL, far below what a person notices (on SQLite the "
-                    "commit's write to the disk weighs most, on both sides); the program reads the row into its typed row (the "
-                    "driver's column record taken at each read, money kept as its exact decimal text), fills the record's fields "
-                    "by name, checks every text's width and number's range before it writes, and shows its notice")},
+     QStringLiteral("two hundred items loaded and saved, 287-316 / 305-341 ms on SQLite and 81-122 / 63-86 on PostgreSQL, under "
+                    "a millisecond an item, far below what a person notices; on SQLite the commit's write to the disk weighs "
+                    "most on both sides and the program stands at its floor; on PostgreSQL a profile puts the time above the "
+                    "floor in the program's client (two fifths of it the driver's column record taken at each read, the rest the "
+                    "row read into its typed row, the record's fields filled by name and every value's width and range checked "
+                    "before the write)")},
 
     {QStringLiteral("PurchaseOrderLines"), QStringLiteral("Orders of a 200-line order"),
      [](Env& env) {

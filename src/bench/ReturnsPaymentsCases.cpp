@@ -259,8 +259,10 @@ const Registrar cases{{
          bare::rollback(env);
      },
      {},
-     QStringLiteral("a few milliseconds or less for one memo, far below what a person notices; the program also checks the memo's "
-                    "quantity and costs against what the columns keep and takes the later rows through the stock service's rule")},
+     QStringLiteral("a memo: 0.48-0.55 / 0.42 ms on SQLite and 1.9-3.0 / 1.0-1.6 on PostgreSQL, far below what a person notices; "
+                    "a profile puts the time above the floor in the stock service's rule (the master and stock rows locked and "
+                    "read with the card's last date, the card and stock rows written as sets: two thirds of the program's side) "
+                    "and the memo's quantity and costs checked against what the columns keep")},
 }};
 
 } // namespace

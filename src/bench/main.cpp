@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <iostream>
 
 namespace bench {
@@ -107,6 +108,31 @@ double now(bool cpu)
     timespec t{};
     clock_gettime(cpu ? CLOCK_PROCESS_CPUTIME_ID : CLOCK_MONOTONIC, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Each timed side run through functions of its own, never inlined and never left by a jump into the
+// case (the empty statement after each call), so that a profile can be cut at each side's run.
+// Callgrind takes one of its triggers per function, so the cut is made on two: each side's
+// function clears the counts on entry and the side's call within it writes them out on return:
+//     valgrind --tool=callgrind --zero-before='*run*Side*' --dump-after='*timedSide*' inventory-bench ...
+// writes each run of each side to a file of its own (parts 1, 3, 5 ... the program's side, 2, 4,
+// 6 ... the bare side), whose only root is runProgramSide or runBareSide.
+[[gnu::noinline]] void timedSide(const std::function<void(bench::Env&)>& side, bench::Env& env)
+{
+    side(env);
+    asm volatile("");
+}
+
+[[gnu::noinline]] void runProgramSide(const bench::Case& c, bench::Env& env)
+{
+    timedSide(c.project, env);
+    asm volatile("");
+}
+
+[[gnu::noinline]] void runBareSide(const bench::Case& c, bench::Env& env)
+{
+    timedSide(c.bare, env);
+    asm volatile("");
 }
 
 // The machine's load over the last minute, printed with each case's figures: timings taken beside
@@ -278,11 +304,11 @@ int main(int argc, char** argv)
                     for (int r = 0; r < repeat; ++r) {
                         if (c->before) c->before(env);
                         double t = now(cpu);
-                        c->project(env);
+                        runProgramSide(*c, env);
                         project.push_back(now(cpu) - t);
                         if (c->after) c->after(env);
                         t = now(cpu);
-                        c->bare(env);
+                        runBareSide(*c, env);
                         bare.push_back(now(cpu) - t);
                         if (c->afterBare) c->afterBare(env);
                         scripted.clear();
