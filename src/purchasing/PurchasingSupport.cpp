@@ -51,13 +51,18 @@ void paintSwatch(QLabel* swatch, const QColor& colour)
     swatch->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;").arg(colour.name()));
 }
 
-QString exportToDataFolder(report::Report& report, const QString& fileName, const QString& named)
+QString exportExcelCopy(report::Report& report, const QString& folder, const QString& fileName, const QString& named)
 {
-    const QString path = QDir(platform::dataFolder()).filePath(fileName);
+    const QString path = QDir(folder).filePath(fileName);
     report.exportExcel(path);
     ui::MsgBox(QStringLiteral("Report was successfully exported to ") + (named.isEmpty() ? QDir::toNativeSeparators(path) : named),
                ui::Buttons::OK, ui::Icon::Information, QStringLiteral("Information"));
     return path;
+}
+
+QString exportToDataFolder(report::Report& report, const QString& fileName, const QString& named)
+{
+    return exportExcelCopy(report, platform::dataFolder(), fileName, named);
 }
 
 } // namespace purchasing

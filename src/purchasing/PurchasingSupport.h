@@ -36,8 +36,10 @@ QIcon tickPicture(bool ticked);
 // Paints a legend swatch.
 void paintSwatch(QLabel* swatch, const QColor& colour);
 
-// Writes an Excel copy of the report into the data folder under that file name (a copy of the
-// same name is replaced) and says so, naming the file, or `named` when given. The path written.
+// Writes an Excel copy of the report into `folder` under that file name (a copy of the same name
+// is replaced) and says so, naming the file, or `named` when given. The path written.
+QString exportExcelCopy(report::Report& report, const QString& folder, const QString& fileName, const QString& named = QString());
+// The same into the data folder.
 QString exportToDataFolder(report::Report& report, const QString& fileName, const QString& named = QString());
 
 } // namespace purchasing

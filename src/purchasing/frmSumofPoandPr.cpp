@@ -59,9 +59,9 @@ void frmSumofPoandPr::cmdOptions_Click(int Index)
     if (gstrClientName != QLatin1String("KWZT")
         && ui::MsgBox(QStringLiteral("Do you wish to export the report?"), ui::Buttons::YesNo, ui::Icon::Question,
                       QStringLiteral("Export Report to Disk")) == ui::Answer::Yes)
-        purchasing::exportToDataFolder(*gobjReport,
-                                       QStringLiteral("Summary of PO and PR.%1.xlsx").arg(QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd"))),
-                                       QStringLiteral("Summary of PO and PR"));
+        purchasing::exportExcelCopy(*gobjReport, MyDocumentsFolder(),
+                                    QStringLiteral("Summary of PO and PR.%1.xlsx").arg(QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd"))),
+                                    QStringLiteral("Summary of PO and PR"));
     line(106);
     ShowReportViewer(true, QStringLiteral("Summary of PO and PR"));
 }

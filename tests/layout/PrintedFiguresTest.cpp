@@ -1,6 +1,6 @@
 // Every template's columns on paper hold the figures a hospital prints: a unit cost of four
-// decimals above ten thousand, and in a template that prints such costs, a quantity or amount in
-// the millions in each column its totals add up. A detail value too wide for its cell is cut with
+// decimals above ten thousand, a quantity of three decimals in the thousands, and in a template
+// that prints such costs, a quantity or amount in the millions in each column its totals add up. A detail value too wide for its cell is cut with
 // "…", and a cut cost reads as another number. Each template (and sub-report) is laid out by the
 // report engine with one line of those figures in place of its data, without its group and total
 // lines (which never cut), and drawn as a printer draws it: the texts on the page are the headings
@@ -27,12 +27,21 @@ namespace {
 
 constexpr double kCost = 12345.6789;
 constexpr double kMillions = 1234567.89;
+constexpr double kQuantity = 1234.125;
 
-// A column shows a four-decimal cost when its format prints a cost's fourth decimal.
+// A column shows a figure's fourth decimal when its format prints it.
 bool showsFourDecimals(const report::ColumnDef& c)
 {
     return !c.format.isEmpty() && !report::isDatePattern(report::expandFormat(c.format))
         && report::formatNumber(kCost, report::expandFormat(c.format)).contains(QLatin1String("6789"));
+}
+
+// The unit costs print their four decimals; the other columns that show them are quantities.
+bool isUnitCost(const report::ColumnDef& c)
+{
+    for (const char* f : {"UnitCost", "ListCost", "NetCost", "AverageCost"})
+        if (c.field.compare(QLatin1String(f), Qt::CaseInsensitive) == 0) return true;
+    return false;
 }
 
 QSet<QString> summedFields(const report::ReportDef& def)
@@ -57,22 +66,29 @@ struct Figure {
 class PrintedFiguresTest : public testsupport::DbTest {
 protected:
     // The figures the detail line of one part of a template must print whole (none: the part
-    // prints no four-decimal cost).
+    // prints no four-decimal cost and no quantity with its decimals).
     static QList<Figure> figuresOf(const report::ReportDef& def)
     {
         QList<Figure> out;
-        bool costs = false;
-        for (const report::ColumnDef& c : def.columns) costs = costs || showsFourDecimals(c);
-        if (!costs) return out;
-        const QSet<QString> summed = summedFields(def);
+        bool costs = false, quantities = false;
+        for (const report::ColumnDef& c : def.columns) {
+            costs = costs || (showsFourDecimals(c) && isUnitCost(c));
+            quantities = quantities || (showsFourDecimals(c) && !isUnitCost(c));
+        }
+        if (!costs && !quantities) return out;
+        const QSet<QString> summed = costs ? summedFields(def) : QSet<QString>();
         QSet<QString> seen;
-        // Each column's figure its own (12,345.6789, 22,345.6789, ...; 2,234,567.89, 3,234,567.89,
-        // ...), so that one printed whole does not stand for another cut.
+        // Each column's figure its own (12,345.6789, 22,345.6789, ...; 1,234.125, 2,234.125, ...;
+        // 2,234,567.89, 3,234,567.89, ...), so that one printed whole does not stand for another cut.
         double cost = kCost - 10000;
+        double quantity = kQuantity - 1000;
         double millions = kMillions;
         for (const report::ColumnDef& c : def.columns) {
             if (seen.contains(c.field.toLower())) continue;
-            const double value = showsFourDecimals(c) ? (cost += 10000) : summed.contains(c.field.toLower()) ? (millions += 1000000) : 0;
+            const double value = showsFourDecimals(c) && isUnitCost(c)      ? (cost += 10000)
+                                 : summed.contains(c.field.toLower())       ? (millions += 1000000)
+                                 : showsFourDecimals(c)                      ? (quantity += 1000)
+                                                                             : 0;
             if (value == 0) continue;
             seen.insert(c.field.toLower());
             out << Figure{c.field, value, report::formatValue(value, c.format)};
@@ -124,7 +140,7 @@ protected:
     }
 };
 
-TEST_F(PrintedFiguresTest, FourDecimalCostsAndTheirTotalsInTheMillionsPrintWhole)
+TEST_F(PrintedFiguresTest, CostsAndQuantitiesWithTheirDecimalsAndTotalsInTheMillionsPrintWhole)
 {
     const QString folder = QDir(platform::programFolder()).filePath(QStringLiteral("Reports"));
     QStringList checked;

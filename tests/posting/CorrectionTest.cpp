@@ -102,7 +102,11 @@ TEST_F(CorrectionTest, ThePickedReportIsShownAndItsCorrectionReachesTheStockCard
     EXPECT_EQ(w->cboTerms->currentText(), QStringLiteral("CASH"));
     ASSERT_EQ(w->fgList->Rows(), 3);
     EXPECT_EQ(w->fgList->TextMatrix(1, frmRRAdjust::colName), QStringLiteral("ITEM 1001"));
-    EXPECT_EQ(w->txtGrandTotal->text(), QStringLiteral("17.50"));
+    // The lines' costs and their sum as plain number text.
+    EXPECT_EQ(w->fgList->TextMatrix(1, frmRRAdjust::colListCost), QStringLiteral("5"));
+    EXPECT_EQ(w->fgList->TextMatrix(2, frmRRAdjust::colListCost), QStringLiteral("2.5"));
+    EXPECT_EQ(w->fgList->TextMatrix(2, frmRRAdjust::colTotal), QStringLiteral("7.5"));
+    EXPECT_EQ(w->txtGrandTotal->text(), QStringLiteral("17.5"));
 
     w->cboTransType->setBoundText(QStringLiteral("3"));
     w->txtSupplierCode->setText(QStringLiteral("S2"));

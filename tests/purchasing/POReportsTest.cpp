@@ -301,7 +301,10 @@ TEST_F(POReportsTest, SummaryPrintsWithoutALocationAndOffersItsExcelCopy)
     w.cmdOptions_0->click();
     EXPECT_TRUE(w.isUnloaded());
     EXPECT_EQ(reportFile(), QStringLiteral("PoandPRreport.rpt"));
-    const QString file = QDir(platform::dataFolder())
+    // The copy lies in the user's documents, not in the data folder.
+    const QString name = QStringLiteral("Summary of PO and PR.%1.xlsx").arg(QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")));
+    EXPECT_FALSE(QFile::exists(QDir(platform::dataFolder()).filePath(name)));
+    const QString file = QDir(MyDocumentsFolder())
                              .filePath(QStringLiteral("Summary of PO and PR.%1.xlsx").arg(QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd"))));
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_EQ(ui.last().text, QStringLiteral("Report was successfully exported to Summary of PO and PR"));

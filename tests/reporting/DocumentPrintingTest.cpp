@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <cmath>
 #include <functional>
 
 using namespace modInventory;
@@ -548,6 +549,83 @@ TEST_F(DemoDocumentTest, PrintedLinesMultiplyOut)
                                       QRegularExpression::MultilineOption);
         const QString printedLine = line.match(text).captured(0);
         EXPECT_TRUE(printedLine.contains(QRegularExpression(QLatin1String(d.line)))) << printedLine.toStdString() << "\n" << text.toStdString();
+    }
+}
+
+// A quantity of three decimals on the documents: each printed line reads quantity x unit cost =
+// amount with the quantity as stored ("12.125 x 323.59 = 3,923.53"), where it was printed rounded to
+// two decimals ("12.13 x 323.59" is not 3,923.53). Whole quantities still print whole.
+TEST_F(DemoDocumentTest, PrintedQuantitiesKeepTheirDecimals)
+{
+    const qint64 order = db().value(QStringLiteral("SELECT MIN(RecordNumber) FROM tbInvPOHeader WHERE OrderStatus = 'U'")).toLongLong();
+    const qint64 delivery = db().value(QStringLiteral("SELECT MIN(RecordNumber) FROM tbInvRRDetails D WHERE EXISTS (SELECT 1 FROM tbInvRRHeader H "
+                                                      "WHERE H.RecordNumber = D.RecordNumber AND H.SummaryCode = 'PU')")).toLongLong();
+    const qint64 transfer = db().value(QStringLiteral("SELECT MIN(RecordNumber) FROM tbInvWithdrawDetails")).toLongLong();
+    ASSERT_GT(order, 0);
+    ASSERT_GT(delivery, 0);
+    ASSERT_GT(transfer, 0);
+    const auto firstItem = [&](const char* table, qint64 r) {
+        return db().value(QStringLiteral("SELECT MIN(ItemID) FROM %1 WHERE RecordNumber = :r").arg(QLatin1String(table)), {{"r", r}}).toString();
+    };
+    const QString orderItem = firstItem("tbInvPODetails", order), deliveryItem = firstItem("tbInvRRDetails", delivery);
+    const QString transferItem = firstItem("tbInvWithdrawDetails", transfer);
+    // A second line of the order keeps a whole quantity.
+    const auto wholeLine = db().row(QStringLiteral("SELECT ItemID, Quantity FROM tbInvPODetails WHERE RecordNumber = :r AND ItemID <> :i "
+                                                   "ORDER BY SequenceNumber LIMIT 1"),
+                                    {{"r", order}, {"i", orderItem}});
+    ASSERT_TRUE(wholeLine);
+    const double wholeQuantity = wholeLine->number(QStringLiteral("Quantity"));
+    ASSERT_EQ(wholeQuantity, std::floor(wholeQuantity));
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvPODetails SET Quantity = 12.125, UnitCost = 323.59, TotalCost = 3923.53, NetAmount = 3923.53, Free = 0 "
+                                 "WHERE RecordNumber = :r AND ItemID = :i"),
+                  {{"r", order}, {"i", orderItem}});
+        db().exec(QStringLiteral("UPDATE tbInvRRDetails SET Quantity = 6.125, ListCost = 20, Discount = 0, NetCost = 20, TotalNetCost = 122.50 "
+                                 "WHERE RecordNumber = :r AND ItemID = :i"),
+                  {{"r", delivery}, {"i", deliveryItem}});
+        db().exec(QStringLiteral("UPDATE tbInvWithdrawDetails SET Quantity = 2.125, UnitCost = 48 WHERE RecordNumber = :r AND ItemID = :i"),
+                  {{"r", transfer}, {"i", transferItem}});
+        db().exec(QStringLiteral("UPDATE tbInvSwitch SET KeyValue = 0 WHERE IDKey = '62'"));   // viewer, no PDF question
+    }
+    gclsSwitches.Load(db());
+    const auto orderHeader = db().row(QStringLiteral("SELECT H.PONumber, S.SupplierName FROM tbInvPOHeader H "
+                                                     "LEFT JOIN tbInvSupplier S ON S.SupplierID = H.SupplierID WHERE H.RecordNumber = :r"),
+                                      {{"r", order}});
+    const db::Row transferHeader = *db().row(QStringLiteral("SELECT TargetLocationID, TransNum FROM tbInvWithdrawHeader WHERE RecordNumber = :r"),
+                                             {{"r", transfer}});
+    struct Document {
+        const char* name;
+        std::function<void()> print;
+        QString item;
+        QString line;   // on the item's printed line, in this order
+    };
+    const Document documents[] = {
+        {"order", [&] { PrintPO(double(order), false, orderHeader->text(QStringLiteral("SupplierName")), orderHeader->text(QStringLiteral("PONumber")), false); },
+         orderItem, QStringLiteral("\\s12\\.125\\s.*\\s323\\.59\\s+3,923\\.53\\s*$")},
+        {"order, whole quantity", [&] { PrintPO(double(order), false, orderHeader->text(QStringLiteral("SupplierName")), orderHeader->text(QStringLiteral("PONumber")), false); },
+         wholeLine->text(QStringLiteral("ItemID")), QStringLiteral("\\s%1\\s+[A-Z]").arg(wholeQuantity, 0, 'f', 0)},
+        {"receiving report", [&] { OpenMainReport(modTools::GetReportPath(QStringLiteral("RRFormNew.rpt")), {Company, Address1, double(delivery)}); },
+         deliveryItem, QStringLiteral("\\s6\\.125\\s.*\\s20\\.00\\s.*\\s20\\.00\\s+122\\.50\\s*$")},
+        {"issue slip", [&] {
+             OpenMainReport(modTools::GetReportPath(QStringLiteral("rptMRISReport.rpt")),
+                            {transferHeader.text(QStringLiteral("TargetLocationID")), transferHeader.text(QStringLiteral("TransNum")), double(transfer)});
+         },
+         transferItem, QStringLiteral("\\s2\\.125\\s.*\\s48\\.00\\s+102\\.00\\s*$")},
+    };
+    for (const Document& d : documents) {
+        SCOPED_TRACE(d.name);
+        resetReportState();
+        d.print();
+        ASSERT_TRUE(gobjReport);
+        const QString name = QString::fromLatin1(d.name).replace(QLatin1Char(' '), QLatin1Char('-')).remove(QLatin1Char(','));
+        const QString text = printed(name);
+        if (const QString folder = qEnvironmentVariable("INVENTORY_SCREENSHOTS"); !folder.isEmpty())
+            gobjReport->exportPdf(QDir(folder).filePath(QStringLiteral("quantity-%1.pdf").arg(name)));
+        const QRegularExpression line(QStringLiteral("^.*\\s") + QRegularExpression::escape(d.item) + QStringLiteral("\\s.*$"),
+                                      QRegularExpression::MultilineOption);
+        const QString printedLine = line.match(text).captured(0);
+        EXPECT_TRUE(printedLine.contains(QRegularExpression(d.line))) << printedLine.toStdString() << "\n" << text.toStdString();
     }
 }
 

@@ -14,6 +14,11 @@
 #include "support/Keys.h"
 
 #include <QApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QDir>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QRadioButton>
@@ -161,6 +166,64 @@ TEST_F(StockCardWindowTest, ThePrintedCardNamesEachRowsPartyAsTheScreenDoes)
     for (const db::Row& r : gobjReport->rows()) printed << r.text(QStringLiteral("Particulars"));
     EXPECT_EQ(printed, shown);
     EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1002")), 35);
+    testsupport::expectStockConsistent(db());
+}
+
+// The printed card reads as the screen: quantities as stored, three decimals and all, on the
+// tabular card and on the bin card, and each row's unit cost and amount beside its balance.
+TEST_F(StockCardWindowTest, ThePrintedCardShowsTheQuantitiesAndAmountsTheScreenShows)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    post("1002", "PU", 40.125, "2024-03-05 08:00:00", QStringLiteral("S1"), 2.5, 100.31);
+    post("1002", "WD", 15.25, "2024-03-06 09:00:00", QStringLiteral("2"), 2.5, 38.13);
+    post("1002", "PU", 1200, "2024-03-07 10:00:00", QStringLiteral("S1"), 3.125, 3750);
+    frmStockCard w;
+    ASSERT_TRUE(open(w));
+    w.optASC->setChecked(true);
+    list(w, QStringLiteral("1002"), QDate(2024, 3, 6), QDate(2024, 3, 7));
+    ASSERT_EQ(w.grdStock->Rows(), 3);
+    QTemporaryDir dir;
+    const auto printed = [&](const QString& name) {
+        w.cmdPrint->click();
+        EXPECT_TRUE(gobjReport);
+        if (!gobjReport) return QString();
+        const QString path = dir.filePath(name + QStringLiteral(".pdf"));
+        gobjReport->exportPdf(path);
+        if (const QString folder = qEnvironmentVariable("INVENTORY_SCREENSHOTS"); !folder.isEmpty())
+            gobjReport->exportPdf(QDir(folder).filePath(QStringLiteral("stock-%1.pdf").arg(name)));
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    ASSERT_TRUE(w.chkTabular->isChecked());
+    const QString card = printed(QStringLiteral("card"));
+    EXPECT_TRUE(card.contains(QStringLiteral("Balance before the period: 40.125"))) << card.toStdString();
+    EXPECT_TRUE(card.contains(QStringLiteral("Balance at the end of the period: 1,224.875"))) << card.toStdString();
+    // Each row: its movement, its balance, and the unit cost and amount of the screen's row.
+    for (int r = 1; r < w.grdStock->Rows(); ++r) {
+        const QString reference = w.grdStock->TextMatrix(r, 5);
+        const QRegularExpression line(QStringLiteral("^.*\\s") + QRegularExpression::escape(reference) + QStringLiteral("\\s.*$"),
+                                      QRegularExpression::MultilineOption);
+        const QString printedLine = line.match(card).captured(0);
+        const QString amount = w.grdStock->TextMatrix(r, 8);
+        EXPECT_FALSE(amount.isEmpty()) << reference.toStdString();
+        const QRegularExpression figures(QStringLiteral("\\s%1\\s.*\\s%2\\s+([\\d,.]+)\\s+([\\d,.]+)\\s")
+                                             .arg(QRegularExpression::escape(r == 1 ? QStringLiteral("15.25") : QStringLiteral("1,200")),
+                                                  QRegularExpression::escape(r == 1 ? QStringLiteral("24.875") : QStringLiteral("1,224.875"))));
+        const auto found = figures.match(printedLine);
+        ASSERT_TRUE(found.hasMatch()) << printedLine.toStdString() << "\n" << card.toStdString();
+        const auto number = [](QString s) { return s.remove(QLatin1Char(',')).toDouble(); };
+        EXPECT_DOUBLE_EQ(number(found.captured(1)), number(w.grdStock->TextMatrix(r, 7))) << printedLine.toStdString();
+        EXPECT_DOUBLE_EQ(number(found.captured(2)), number(amount)) << printedLine.toStdString();
+    }
+    w.chkTabular->setChecked(false);
+    const QString bin = printed(QStringLiteral("bin"));
+    EXPECT_TRUE(bin.contains(QRegularExpression(QStringLiteral("REF-WD\\s+WD\\s+15\\.25\\s+24\\.875\\s*$"), QRegularExpression::MultilineOption)))
+        << bin.toStdString();
+    EXPECT_TRUE(bin.contains(QRegularExpression(QStringLiteral("REF-PU\\s+PU\\s+1,200\\s+1,224\\.875\\s*$"), QRegularExpression::MultilineOption)))
+        << bin.toStdString();
+    EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1002")), 1224.875);
     testsupport::expectStockConsistent(db());
 }
 

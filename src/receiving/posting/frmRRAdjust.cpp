@@ -15,7 +15,6 @@
 #include "ui/WaitCursor.h"
 
 #include <QHeaderView>
-#include <QLocale>
 
 INV_REGISTER_WINDOW(frmRRAdjust)
 
@@ -125,9 +124,10 @@ void frmRRAdjust::LoadRRLines(qint64 RecordNumber)
     ui::GridModel* model = fgList->gridModel();
     if (rows.isEmpty()) model->reset(captions, {});
     else fgList->bind(rows, captions);
-    const auto money = [](const QVariant& v) { return v.isNull() ? QString() : QLocale().toString(Currency::fromVariant(v).rounded(2).toDouble(), 'f', 2); };
-    model->setFormatter(colListCost, money);
-    model->setFormatter(colTotal, money);
+    // The costs as the lines hold them, in plain number text (no grouping, no trailing zeros).
+    const auto plain = [](const QVariant& v) { return v.isNull() ? QString() : purchasing::generalNumber(Currency::fromVariant(v).toDouble()); };
+    model->setFormatter(colListCost, plain);
+    model->setFormatter(colTotal, plain);
     for (int col : {colListCost, colQuantity, colVat, colDiscount, colTotal}) {
         model->setAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
         model->setHeaderAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
@@ -136,7 +136,7 @@ void frmRRAdjust::LoadRRLines(qint64 RecordNumber)
     for (int col = 0; col < colCount; ++col) fgList->setColWidth(col, ui::FlexGrid::twips(widths[col]));
     Currency total;
     for (const db::Row& r : rows) total += Currency::fromVariant(r.value(QStringLiteral("Total NetCost")));
-    txtGrandTotal->setText(total.toString(2));
+    txtGrandTotal->setText(purchasing::generalNumber(total.toDouble()));
 }
 
 bool frmRRAdjust::checkSupplier()
