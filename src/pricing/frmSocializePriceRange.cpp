@@ -117,15 +117,16 @@ void frmSocializePriceRange::grdListing_DblClick()
 void frmSocializePriceRange::grdRoomRates_ValidateEntry(bool& Cancel)
 {
     (void)Cancel;
-    m_typed = grdRoomRates->TextEntry().trimmed();
+    // Typed into, or passed through with its text as it stood.
+    m_typed = grdRoomRates->editor()->isModified()
+        || grdRoomRates->TextEntry().trimmed() != grdRoomRates->GetText(grdRoomRates->Row(), grdRoomRates->Col()).trimmed();
 }
 
 void frmSocializePriceRange::grdRoomRates_AfterValidate()
 {
-    // The typed rate is kept as typed behind the two decimals the cell shows.
-    bool ok = false;
-    const double v = QLocale::c().toDouble(QString(m_typed).remove(QLatin1Char(',')), &ok);
-    if (ok) m_exact.keep(grdRoomRates->Row(), grdRoomRates->Col(), grdRoomRates->GetText(grdRoomRates->Row(), grdRoomRates->Col()), v);
+    // A typed rate is the two decimals its cell now shows; a loaded one passed through stays as
+    // loaded.
+    if (m_typed) m_exact.forget(grdRoomRates->Row(), grdRoomRates->Col());
 }
 
 void frmSocializePriceRange::cmdSave_Click()

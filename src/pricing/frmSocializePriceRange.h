@@ -36,7 +36,7 @@ private:
     void openRates();
     bool pharmacy() const { return ItemType != 1; }
     bool m_switching = false;
-    std::optional<int> m_ratesVersion;
-    pricing::ExactCells m_exact;   // the rates behind the two-decimal texts
-    QString m_typed;               // the entry being checked, as typed   // the range's version read with the rates shown
+    std::optional<int> m_ratesVersion;   // the range's version read with the rates shown
+    pricing::ExactCells m_exact;   // the loaded rates behind the two-decimal texts
+    bool m_typed = false;          // the entry being checked was typed into
 };

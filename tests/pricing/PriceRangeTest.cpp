@@ -157,13 +157,16 @@ TEST_F(PriceRangeTest, ARateTypedWithoutEnterIsSaved)
     EXPECT_DOUBLE_EQ(db().value(QStringLiteral("SELECT RoomRateMarkUp FROM tbInvPriceRangeRate WHERE RoomClassID = '1'")).toDouble(), 20);
 }
 
-// Rates are saved as loaded or typed, whatever two decimals the cells show.
-TEST_F(PriceRangeTest, RatesAreSavedAsLoadedOrTyped)
+// A loaded rate is saved as loaded, whatever two decimals its cell shows, while the user leaves it
+// alone (passing through its cell included); a typed rate is saved as its cell shows it, both
+// bounds of a half rounded to the even neighbour as the cell rounds it.
+TEST_F(PriceRangeTest, RatesAreSavedAsLoadedOrAsTheirTypedCellShows)
 {
     const qint64 id = idOf("0");
     {
         const auto seed = seeding();
         insertRow(QStringLiteral("tbInvPriceRangeRate"), {{"PriceID", id}, {"RoomClassID", "1"}, {"RoomRateMarkUp", 12.345}, {"RoomRateMarkUp2", 0.125}});
+        insertRow(QStringLiteral("tbInvPriceRangeRate"), {{"PriceID", id}, {"RoomClassID", "2"}, {"RoomRateMarkUp", 3.3333}, {"RoomRateMarkUp2", 4.4444}});
     }
     auto w = open<frmSocializePriceRange>(1);
     w->grdListing->setRow(1);
@@ -171,11 +174,25 @@ TEST_F(PriceRangeTest, RatesAreSavedAsLoadedOrTyped)
     ASSERT_EQ(w->tabPrice->currentIndex(), 1);
     EXPECT_EQ(w->grdRoomRates->GetText(1, frmSocializePriceRange::colRate), QLocale().toString(12.34, 'f', 2));
     ui::FlexGrid* grid = w->grdRoomRates->grid();
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, frmSocializePriceRange::colRate)).center());
-    ASSERT_TRUE(w->grdRoomRates->isEditing());
-    QTest::keyClicks(w->grdRoomRates->editor(), QStringLiteral("7.125"));
-    QTest::keyClick(w->grdRoomRates->editor(), Qt::Key_Return);
-    EXPECT_EQ(w->grdRoomRates->GetText(2, frmSocializePriceRange::colRate), QLocale().toString(7.12, 'f', 2));
+    struct Case {
+        int row;
+        int col;
+        const char* typed;   // nullptr: the cell's editor opened and left with Enter
+        double shown;
+    };
+    const Case cases[] = {
+        {1, frmSocializePriceRange::colRate, nullptr, 12.34},
+        {1, frmSocializePriceRange::colRate2, "0.125", 0.12},
+        {2, frmSocializePriceRange::colRate, "7.125", 7.12},
+        {2, frmSocializePriceRange::colRate2, "7.135", 7.14},
+    };
+    for (const Case& c : cases) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(c.row - 1, c.col)).center());
+        ASSERT_TRUE(w->grdRoomRates->isEditing());
+        if (c.typed) QTest::keyClicks(w->grdRoomRates->editor(), QLatin1String(c.typed));
+        QTest::keyClick(w->grdRoomRates->editor(), Qt::Key_Return);
+        EXPECT_EQ(w->grdRoomRates->GetText(c.row, c.col), QLocale().toString(c.shown, 'f', 2)) << c.row << " " << c.col;
+    }
     ui.answer(ui::Answer::No);
     w->cmdSave->click();
     EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
@@ -183,9 +200,10 @@ TEST_F(PriceRangeTest, RatesAreSavedAsLoadedOrTyped)
         return db().value(QStringLiteral("SELECT %1 FROM tbInvPriceRangeRate WHERE RoomClassID = :c").arg(QLatin1String(column)),
                           {{QStringLiteral("c"), QLatin1String(roomClass)}}).toDouble();
     };
-    EXPECT_DOUBLE_EQ(stored("1", "RoomRateMarkUp"), 12.345);
-    EXPECT_DOUBLE_EQ(stored("1", "RoomRateMarkUp2"), 0.125);
-    EXPECT_DOUBLE_EQ(stored("2", "RoomRateMarkUp"), 7.125);
+    EXPECT_DOUBLE_EQ(stored("1", "RoomRateMarkUp"), 12.345) << "passed through, not typed";
+    EXPECT_DOUBLE_EQ(stored("1", "RoomRateMarkUp2"), 0.12);
+    EXPECT_DOUBLE_EQ(stored("2", "RoomRateMarkUp"), 7.12);
+    EXPECT_DOUBLE_EQ(stored("2", "RoomRateMarkUp2"), 7.14);
 }
 
 // A range and rates added new, with more decimals than the lists show, are kept as saved when
@@ -241,7 +259,7 @@ TEST_F(PriceRangeTest, WhatIsAddedNewKeepsItsValuesWhenOpenedAgain)
                           {{QStringLiteral("id"), idOf("200")}, {QStringLiteral("c"), QLatin1String(roomClass)}})
             .toDouble();
     };
-    EXPECT_DOUBLE_EQ(rate("1", "RoomRateMarkUp"), 7.125);
+    EXPECT_DOUBLE_EQ(rate("1", "RoomRateMarkUp"), 7.12);   // as its cell showed it
     EXPECT_DOUBLE_EQ(rate("2", "RoomRateMarkUp2"), 5);
     EXPECT_DOUBLE_EQ(rate("2", "RoomRateMarkUp"), 0);
 }
