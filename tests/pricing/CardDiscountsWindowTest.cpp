@@ -373,6 +373,29 @@ TEST_F(CardDiscountsWindowTest, ADiscountAddedNewKeepsItsValuesWhenOpenedAgain)
     ASSERT_EQ(ui.last().text, QStringLiteral("Item has been successfully added."));
     expected[3] = QStringLiteral("7");
     EXPECT_EQ(columns(), expected);
+
+    // Opened again each way, from the list and by its code typed and "Yes", and saved unchanged.
+    for (const bool byCode : {false, true}) {
+        SCOPED_TRACE(byCode ? "by its code" : "from the list");
+        w->chkActive->setChecked(true);
+        if (byCode) {
+            w->cmdOptions[0]->click();
+            ui.answer(ui::Answer::Yes);
+            type(w->txtCode, QStringLiteral("1"));
+            QTest::keyClick(w->txtCode, Qt::Key_Tab);
+        } else {
+            int at = 1;
+            while (at < w->grdListing->Rows() && w->grdListing->TextMatrix(at, 0) != QLatin1String("1")) ++at;
+            ASSERT_LT(at, w->grdListing->Rows());
+            w->grdListing->setRow(at);
+            w->cmdOptions[1]->click();
+        }
+        ASSERT_EQ(w->tabBuildFile->currentIndex(), 1);
+        ASSERT_EQ(w->txtProductName->text(), QStringLiteral("AMOXICILLIN"));
+        w->cmdSave->click();
+        ASSERT_EQ(ui.last().text, QStringLiteral("Item has been successfully added."));
+        EXPECT_EQ(columns(), expected);
+    }
 }
 
 TEST_F(CardDiscountsWindowTest, TheEditTabOpensFromTheListOnlyWithRows)

@@ -262,6 +262,38 @@ TEST_F(PriceRangeTest, WhatIsAddedNewKeepsItsValuesWhenOpenedAgain)
     EXPECT_DOUBLE_EQ(rate("1", "RoomRateMarkUp"), 7.12);   // as its cell showed it
     EXPECT_DOUBLE_EQ(rate("2", "RoomRateMarkUp2"), 5);
     EXPECT_DOUBLE_EQ(rate("2", "RoomRateMarkUp"), 0);
+
+    // Each opened again and saved unchanged: nothing moves.
+    const auto all = [&] {
+        QStringList out;
+        for (const db::Row& r : db().rows(QStringLiteral("SELECT PriceID, Min, Max FROM tbinvPriceRange ORDER BY PriceID")))
+            out << r.text(QStringLiteral("PriceID")) + QLatin1Char(' ') + r.money(QStringLiteral("Min")).toString() + QLatin1Char(' ')
+                    + r.money(QStringLiteral("Max")).toString();
+        for (const db::Row& r : db().rows(QStringLiteral("SELECT PriceID, RoomClassID, RoomRateMarkUp, RoomRateMarkUp2 FROM tbInvPriceRangeRate "
+                                                         "ORDER BY PriceID, RoomClassID")))
+            out << r.text(QStringLiteral("PriceID")) + QLatin1Char(' ') + r.text(QStringLiteral("RoomClassID")) + QLatin1Char(' ')
+                    + QString::number(r.number(QStringLiteral("RoomRateMarkUp")), 'g', 17) + QLatin1Char(' ')
+                    + QString::number(r.number(QStringLiteral("RoomRateMarkUp2")), 'g', 17);
+        return out;
+    };
+    const QStringList saved = all();
+    {
+        auto w = open<frmBuildPriceRange>(1);
+        w->grdListing->setRow(3);
+        w->cmdOptions[1]->click();
+        w->cmdSave->click();
+        EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
+    }
+    {
+        auto w = open<frmSocializePriceRange>(1);
+        w->grdListing->setRow(2);
+        emit w->grdListing->doubleClicked(w->grdListing->model()->index(1, 1));
+        ASSERT_EQ(w->txtPriceID->text(), QString::number(idOf("200")));
+        ui.answer(ui::Answer::No);
+        w->cmdSave->click();
+        EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
+    }
+    EXPECT_EQ(all(), saved);
 }
 
 TEST_F(PriceRangeTest, ASaveOverAnotherWorkstationsChangeWritesNothingAndKeepsWhatWasTyped)

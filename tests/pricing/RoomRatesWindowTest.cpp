@@ -121,6 +121,23 @@ TEST_F(RoomRatesWindowTest, AnUntouchedRateIsSavedAsLoaded)
     EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
     EXPECT_DOUBLE_EQ(rate("1"), 12.345);
     EXPECT_DOUBLE_EQ(rate("2"), 7.125);
+
+    // Opened again and saved unchanged, with the HMO rates shown: nothing moves.
+    seedSwitch(QStringLiteral("213"), 1);
+    const auto all = [&] {
+        QStringList out;
+        for (const db::Row& r : db().rows(QStringLiteral("SELECT RoomClassID, RoomRateMarkUp, HMORoomRateMarkUp FROM BUILD_FILE.TbCoRoomClass ORDER BY RoomClassID")))
+            out << r.text(QStringLiteral("RoomClassID")) + QLatin1Char(' ') + QString::number(r.number(QStringLiteral("RoomRateMarkUp")), 'g', 17) + QLatin1Char(' ')
+                    + QString::number(r.number(QStringLiteral("HMORoomRateMarkUp")), 'g', 17);
+        return out;
+    };
+    const QStringList saved = all();
+    auto again = open();
+    EXPECT_EQ(again->grdRoomRates->TextMatrix(2, frmSocializeRoomRates::colRate), QStringLiteral("7.125"));
+    ui.answer(ui::Answer::No);
+    again->cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
+    EXPECT_EQ(all(), saved);
 }
 
 TEST_F(RoomRatesWindowTest, ASaveOverAnotherWorkstationsChangeWritesNothingAndKeepsWhatWasTyped)
