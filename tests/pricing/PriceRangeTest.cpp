@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QMap>
 #include <functional>
+#include <optional>
 #include <tuple>
 #include <QTest>
 
@@ -460,6 +461,84 @@ TEST_F(PriceRangeTest, ASaveWritesBackWhatWasNotChanged)
         c.change();
         EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
         EXPECT_EQ(stored(), expected);
+    }
+}
+
+// Closing the price table over typed rates, or the builder over typed bounds, asks "Save changes?":
+// Yes saves, No drops them, Cancel keeps the window. Nothing typed, the list tab, or the windows'
+// own Cancel (back to the list) close or go back unasked.
+TEST_F(PriceRangeTest, ClosingOverTypedRatesOrBoundsAsksFirst)
+{
+    const qint64 id = idOf("0");
+    enum class How { CloseBox, CancelThenClose, CloseCommand };
+    struct Case {
+        const char* name;
+        bool builder;
+        bool typed;
+        How how;
+        std::optional<ui::Answer> answer;   // to "Save changes?"; none: not asked
+        bool closed;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"rates: nothing typed", false, false, How::CloseBox, std::nullopt, true, false},
+        {"rates: typed, Cancel", false, true, How::CloseBox, ui::Answer::Cancel, false, false},
+        {"rates: typed, No", false, true, How::CloseBox, ui::Answer::No, true, false},
+        {"rates: typed, Yes", false, true, How::CloseBox, ui::Answer::Yes, true, true},
+        {"rates: typed, back to the list, closed", false, true, How::CancelThenClose, std::nullopt, true, false},
+        {"builder: nothing typed", true, false, How::CloseBox, std::nullopt, true, false},
+        {"builder: typed, Cancel", true, true, How::CloseBox, ui::Answer::Cancel, false, false},
+        {"builder: typed, No", true, true, How::CloseCommand, ui::Answer::No, true, false},
+        {"builder: typed, Yes", true, true, How::CloseCommand, ui::Answer::Yes, true, true},
+        {"builder: typed, back to the list, closed", true, true, How::CancelThenClose, std::nullopt, true, false},
+    };
+    const auto maxOfFirst = [&] {
+        return db().row(QStringLiteral("SELECT Max FROM tbinvPriceRange WHERE PriceID = :id"), {{QStringLiteral("id"), id}})->money(QStringLiteral("Max"));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            const auto seed = seeding();
+            db().exec(QStringLiteral("DELETE FROM tbInvPriceRangeRate"));
+            db().exec(QStringLiteral("UPDATE tbinvPriceRange SET Max = 99.99 WHERE PriceID = :id"), {{QStringLiteral("id"), id}});
+        }
+        ui.clear();
+        std::unique_ptr<QDialog> w;
+        if (c.builder) {
+            auto b = open<frmBuildPriceRange>(1);
+            b->grdListing->setRow(1);
+            b->cmdOptions[1]->click();
+            ASSERT_EQ(b->tabRange->currentIndex(), 1);
+            if (c.typed) {
+                b->txtMax->setFocus();
+                b->txtMax->selectAll();
+                QTest::keyClicks(b->txtMax, QStringLiteral("150"));
+            }
+            if (c.how == How::CancelThenClose) b->cmdCancel->click();
+            w = std::move(b);
+        } else {
+            auto r = open<frmSocializePriceRange>(1);
+            r->grdListing->setRow(1);
+            emit r->grdListing->doubleClicked(r->grdListing->model()->index(0, 1));
+            ASSERT_EQ(r->tabPrice->currentIndex(), 1);
+            if (c.typed) {
+                ui::FlexGrid* grid = r->grdRoomRates->grid();
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, frmSocializePriceRange::colRate)).center());
+                QTest::keyClicks(r->grdRoomRates->editor(), QStringLiteral("20"));   // left in the editor
+            }
+            if (c.how == How::CancelThenClose) r->cmdCancel->click();
+            w = std::move(r);
+        }
+        if (c.answer) ui.answer(*c.answer);
+        if (c.answer == ui::Answer::Yes && !c.builder) ui.answer(ui::Answer::No);   // the prices stay
+        if (c.how == How::CloseCommand) static_cast<frmBuildPriceRange*>(w.get())->cmdOptions[4]->click();
+        else w->close();
+        const QStringList asked = ui.texts();
+        EXPECT_EQ(!asked.isEmpty() && asked.first() == QLatin1String("Save changes?"), c.answer.has_value()) << asked.join(QLatin1Char('|')).toStdString();
+        if (c.answer == ui::Answer::Yes) EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
+        EXPECT_EQ(w->isVisible(), !c.closed);
+        if (c.builder) EXPECT_EQ(maxOfFirst(), c.saved ? Currency(150) : Currency::fromString(QStringLiteral("99.99")));
+        else EXPECT_EQ(count(QStringLiteral("tbInvPriceRangeRate"), QStringLiteral("RoomRateMarkUp = 20")), c.saved ? 1 : 0);
     }
 }
 
