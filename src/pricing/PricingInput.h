@@ -28,13 +28,15 @@ std::optional<double> readAnyNumber(const QString& text, const QString& title);
 // in the workstation's number format; empty for NULL.
 QString boundText(const QVariant& v);
 
-// The values behind a grid's rate cells, which show two decimals: a loaded or typed value is
-// kept as it is for as long as its cell shows the text it was kept with, so a display format
-// never changes what is saved.
+// The values behind a grid's rate cells, which show two decimals: a loaded value is kept as it is
+// for as long as its cell shows the text it was kept with, so a display format never changes
+// what is saved; a cell typed into holds what it shows.
 class ExactCells {
 public:
     void clear() { m_cells.clear(); }
     void keep(int row, int col, const QString& shown, double value) { m_cells.insert({row, col}, {shown, value}); }
+    // The cell's text is what it holds from now on (a value typed into it).
+    void forget(int row, int col) { m_cells.remove({row, col}); }
     // The cell's number: the kept value while the cell shows its text, else the text read
     // (readNumber).
     std::optional<double> read(int row, int col, const QString& shown, const QString& title, double min, double max) const;

@@ -34,6 +34,7 @@ void frmBuildPriceRange::Form_Load()
     setWindowTitle(QStringLiteral("Build Price Ranges - ") + (pharmacy() ? QStringLiteral("Pharmacy") : QStringLiteral("CSR")));
     tabRange->setCurrentIndex(0);
     LoadList();
+    m_entries.markSaved();
 }
 
 void frmBuildPriceRange::LoadList()
@@ -59,6 +60,7 @@ void frmBuildPriceRange::cmdOptions_Click(int Index)
         m_bounds.clear();
         txtMin->clear();
         txtMax->clear();
+        m_entries.markSaved();
         txtMin->setFocus();
         break;
     case 1:
@@ -85,6 +87,7 @@ void frmBuildPriceRange::grdListing_DblClick()
     m_bounds.clear();
     for (const int col : {1, 2})
         m_bounds.keep(0, col, grdListing->TextMatrix(row, col), Currency::fromVariant(grdListing->CellValue(row, col)).toDouble());
+    m_entries.markSaved();
     tabRange->setCurrentIndex(1);
     txtMin->setFocus();
 }
@@ -101,16 +104,27 @@ void frmBuildPriceRange::txtMax_KeyPress(int& KeyAscii)
 
 void frmBuildPriceRange::cmdSave_Click()
 {
+    saveRange();
+}
+
+bool frmBuildPriceRange::saveRange()
+{
     line(100);
     if (txtMin->text().trimmed().isEmpty() || txtMax->text().trimmed().isEmpty()) {
         modErrorHandling::ShowInfo(QStringLiteral("Min and Max are required."));
         (txtMin->text().trimmed().isEmpty() ? txtMin : txtMax)->setFocus();
-        return;
+        return false;
     }
     const auto min = m_bounds.read(0, 1, txtMin->text(), QStringLiteral("Min"), 0, pricing::kMaxAmount);
-    if (!min) return txtMin->setFocus();
+    if (!min) {
+        txtMin->setFocus();
+        return false;
+    }
     const auto max = m_bounds.read(0, 2, txtMax->text(), QStringLiteral("Max"), 0, pricing::kMaxAmount);
-    if (!max) return txtMax->setFocus();
+    if (!max) {
+        txtMax->setFocus();
+        return false;
+    }
     qint64 id = txtID->text() == QLatin1String("NEW") ? 0 : txtID->text().trimmed().toLongLong();
     line(102);
     PriceRangeSave result = PriceRangeSave::Saved;
@@ -121,23 +135,32 @@ void frmBuildPriceRange::cmdSave_Click()
             result = sp_Inv_SavePriceRange(c, pharmacy(), id, Currency::fromDouble(*min), Currency::fromDouble(*max), version);
             if (result == PriceRangeSave::Saved) t.commit();
         }))
-        return;
+        return false;
     line(104);
     if (result == PriceRangeSave::Overlaps) {
         modErrorHandling::ShowInfo(QStringLiteral("Price range already exists! Please change Min and Max value. "));
-        return;
+        return false;
     }
     if (result == PriceRangeSave::MinAboveMax) {
         modErrorHandling::ShowInfo(QStringLiteral("Min must not exceed Max."));
         txtMin->setFocus();
-        return;
+        return false;
     }
+    m_entries.markSaved();
     modErrorHandling::ShowInfo(QStringLiteral("DONE."));
     tabRange->setCurrentIndex(0);
     LoadList();
+    return true;
 }
 
 void frmBuildPriceRange::cmdCancel_Click()
 {
     tabRange->setCurrentIndex(0);
+}
+
+void frmBuildPriceRange::Form_QueryUnload(int& Cancel)
+{
+    line(100);
+    if (tabRange->currentIndex() != 1) return;
+    if (!m_entries.mayClose([this] { return saveRange(); })) Cancel = 1;
 }

@@ -167,6 +167,7 @@ bool frmCardDiscountedItems::LoadRecord(const QString& code)
         optStatus[0]->setChecked(true);
         txtCode->setReadOnly(false);
         txtCode->setFocusPolicy(Qt::StrongFocus);
+        m_codeTaken = true;   // nothing typed yet
         return false;
     }
     const auto row = sp_Inv_SearchDiscountedItem(Connection(), code.trimmed(), cardType());
@@ -228,12 +229,21 @@ bool frmCardDiscountedItems::enterCode()
     return true;
 }
 
+bool frmCardDiscountedItems::codeStands()
+{
+    if (txtCode->isReadOnly()) return true;
+    if (txtCode->isModified()) m_codeTaken = false;
+    if (m_codeTaken) return true;
+    // A code that named no item, or whose row's update was declined, is looked up again each time.
+    m_codeTaken = enterCode();
+    txtCode->setModified(false);
+    return m_codeTaken;
+}
+
 void frmCardDiscountedItems::txtCode_Validate(bool& Cancel)
 {
     line(100);
-    if (txtCode->isReadOnly() || !txtCode->isModified()) return;
-    if (!enterCode()) Cancel = true;
-    txtCode->setModified(false);
+    if (!codeStands()) Cancel = true;
 }
 
 void frmCardDiscountedItems::txtCode_KeyPress(int& KeyAscii)
@@ -242,13 +252,16 @@ void frmCardDiscountedItems::txtCode_KeyPress(int& KeyAscii)
     KeyAscii = 0;
     line(100);
     if (txtCode->isReadOnly()) return;
-    enterCode();
+    m_codeTaken = enterCode();
     txtCode->setModified(false);
 }
 
 void frmCardDiscountedItems::cmdSave_Click()
 {
     line(100);
+    // A code still standing for no item, or for a row whose update was declined, is saved for
+    // nothing: it is looked up (and asked about) again first.
+    if (!codeStands()) return txtCode->setFocus();
     auto refuse = [](QLineEdit* box, const QString& text) {
         ui::MsgBox(text, ui::Buttons::OK, ui::Icon::Information, QStringLiteral("MESSAGE"));
         box->setFocus();

@@ -37,8 +37,12 @@ private:
     void clearBoxes();
     // The typed code looked up; False keeps the focus in the box.
     bool enterCode();
+    // Whether the code box's text may be saved: locked, empty or looked up and taken; else it is
+    // looked up now (the focus then stays in the box when it is not taken).
+    bool codeStands();
     QString m_currentCode;
     std::optional<int> m_loadedVersion;   // of the discount row shown, as read; empty for a new one
+    bool m_codeTaken = true;   // the code box's text was looked up and taken (an item, or empty)
     bool m_hasRows = false;
     bool m_loading = false;
 };

@@ -7,6 +7,7 @@
 #include "startup/RoomRates.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"
+#include "ui/CellEditor.h"
 #include "ui/Ui.h"
 
 #include <QLocale>
@@ -104,6 +105,7 @@ void frmSocializePriceRange::openRates()
             if (!r.isNull(QLatin1String(name))) m_exact.keep(i + 1, col, number(r, name), r.number(QLatin1String(name)));
         }
     }
+    m_entries.markSaved();
 }
 
 void frmSocializePriceRange::grdListing_DblClick()
@@ -117,30 +119,36 @@ void frmSocializePriceRange::grdListing_DblClick()
 void frmSocializePriceRange::grdRoomRates_ValidateEntry(bool& Cancel)
 {
     (void)Cancel;
-    m_typed = grdRoomRates->TextEntry().trimmed();
+    // Typed into, or passed through with its text as it stood.
+    m_typed = grdRoomRates->editor()->isModified()
+        || grdRoomRates->TextEntry().trimmed() != grdRoomRates->GetText(grdRoomRates->Row(), grdRoomRates->Col()).trimmed();
 }
 
 void frmSocializePriceRange::grdRoomRates_AfterValidate()
 {
-    // The typed rate is kept as typed behind the two decimals the cell shows.
-    bool ok = false;
-    const double v = QLocale::c().toDouble(QString(m_typed).remove(QLatin1Char(',')), &ok);
-    if (ok) m_exact.keep(grdRoomRates->Row(), grdRoomRates->Col(), grdRoomRates->GetText(grdRoomRates->Row(), grdRoomRates->Col()), v);
+    // A typed rate is the two decimals its cell now shows; a loaded one passed through stays as
+    // loaded.
+    if (m_typed) m_exact.forget(grdRoomRates->Row(), grdRoomRates->Col());
 }
 
 void frmSocializePriceRange::cmdSave_Click()
 {
+    saveRates();
+}
+
+bool frmSocializePriceRange::saveRates()
+{
     line(100);
     const qint64 id = txtPriceID->text().trimmed().toLongLong();
-    if (id == 0) return;
+    if (id == 0) return false;
     QList<RangeRate> rates;
     for (int r = 1; r < grdRoomRates->Rows(); ++r) {
         const QString roomClass = grdRoomRates->GetText(r, colID).trimmed();
         if (roomClass.isEmpty()) continue;
         const auto rate = m_exact.read(r, colRate, grdRoomRates->GetText(r, colRate), QStringLiteral("Rate"), 0, pricing::kMaxMarkup);
-        if (!rate) return;
+        if (!rate) return false;
         const auto rate2 = m_exact.read(r, colRate2, grdRoomRates->GetText(r, colRate2), QStringLiteral("Rate 2"), 0, pricing::kMaxMarkup);
-        if (!rate2) return;
+        if (!rate2) return false;
         rates.append({roomClass, *rate, *rate2});
     }
     line(102);
@@ -151,8 +159,9 @@ void frmSocializePriceRange::cmdSave_Click()
             sp_Inv_SavePriceRangeRates(c, pharmacy(), id, rates, gstrUserID, m_ratesVersion);
             t.commit();
         }))
-        return;
+        return false;
     if (m_ratesVersion) ++*m_ratesVersion;
+    m_entries.markSaved();
     line(104);
     const bool rebuild = ui::MsgBox(QStringLiteral("Update prices on all %1 Pricing locations?").arg(pharmacy() ? QStringLiteral("Pharmacy") : QStringLiteral("CSR")),
                                     ui::Buttons::YesNo, ui::Icon::Question)
@@ -165,16 +174,29 @@ void frmSocializePriceRange::cmdSave_Click()
         if (!reports::runInBackground([&](db::Connection& c, reports::RunProgress& progress) {
                 prices.run(c, [&](const QString& stage) { progress.stage(stage); });
             }))
-            return;
+            return false;
     }
     line(108);
     modErrorHandling::ShowInfo(QStringLiteral("DONE."));
     tabPrice->setCurrentIndex(0);
+    return true;
 }
 
 void frmSocializePriceRange::cmdCancel_Click()
 {
     tabPrice->setCurrentIndex(0);
+}
+
+void frmSocializePriceRange::Form_QueryUnload(int& Cancel)
+{
+    line(100);
+    if (tabPrice->currentIndex() != 1) return;
+    // A rate still in the grid's editor counts as typed.
+    if (!ui::commitOpenEditors(this)) {
+        Cancel = 1;
+        return;
+    }
+    if (!m_entries.mayClose([this] { return saveRates(); })) Cancel = 1;
 }
 
 void frmSocializePriceRange::mnuBuildPriceRanges_Click()

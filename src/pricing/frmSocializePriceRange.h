@@ -4,6 +4,7 @@
 // "Build Price Ranges" opens the range builder.
 #include "pricing/PricingInput.h"
 #include "ui/GridEntry.h"
+#include "ui/UnsavedEntries.h"
 #include "ui/Window.h"
 #include "ui_frmSocializePriceRange.h"
 
@@ -29,14 +30,18 @@ public slots:
     void cmdSave_Click();
     void cmdCancel_Click();
     void mnuBuildPriceRanges_Click();
+    void Form_QueryUnload(int& Cancel);
 
 private:
     void loadRange();
     void onTabChanged(int index);
     void openRates();
+    // The save of the rates (and the rebuild when asked); true when it went through to "DONE.".
+    bool saveRates();
     bool pharmacy() const { return ItemType != 1; }
     bool m_switching = false;
-    std::optional<int> m_ratesVersion;
-    pricing::ExactCells m_exact;   // the rates behind the two-decimal texts
-    QString m_typed;               // the entry being checked, as typed   // the range's version read with the rates shown
+    std::optional<int> m_ratesVersion;   // the range's version read with the rates shown
+    pricing::ExactCells m_exact;   // the loaded rates behind the two-decimal texts
+    bool m_typed = false;          // the entry being checked was typed into
+    ui::UnsavedEntries m_entries{this};   // the rates of the range shown
 };

@@ -35,6 +35,8 @@ frmSocializeRoomRates::frmSocializeRoomRates(QWidget* parent) : QDialog(parent),
     txtEntry->setCommit([this] { grdRoomRates->setTextMatrix(txtEntry->row(), txtEntry->col(), txtEntry->text().trimmed()); });
     txtEntry->installEventFilter(this);
     grdRoomRates->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_entries.leaveOut({txtEntry});
+    m_entries.countCells(grdRoomRates);
     wireHandlers();
 }
 
@@ -67,6 +69,7 @@ void frmSocializeRoomRates::Form_Load()
     pricing::setColumnWidth(*grdRoomRates, colRoomClass, 4200);
     pricing::setColumnWidth(*grdRoomRates, colRate, 1300);
     if (m_hmo) pricing::setColumnWidth(*grdRoomRates, colHMORate, 1300);
+    m_entries.markSaved();
 }
 
 void frmSocializeRoomRates::grdRoomRates_Click()
@@ -116,8 +119,13 @@ bool frmSocializeRoomRates::eventFilter(QObject* watched, QEvent* event)
 
 void frmSocializeRoomRates::cmdSave_Click()
 {
+    if (saveRates()) unload();
+}
+
+bool frmSocializeRoomRates::saveRates()
+{
     line(100);
-    if (grdRoomRates->Rows() < 2 || grdRoomRates->TextMatrix(1, colRoomID).trimmed().isEmpty()) return;
+    if (grdRoomRates->Rows() < 2 || grdRoomRates->TextMatrix(1, colRoomID).trimmed().isEmpty()) return false;
     QList<RoomRate> rates;
     bool zero = false;
     for (int r = 1; r < grdRoomRates->Rows(); ++r) {
@@ -127,11 +135,11 @@ void frmSocializeRoomRates::cmdSave_Click()
         rate.LoadedRate = loaded.first;
         rate.LoadedHMORate = loaded.second;
         const auto markup = m_exact.read(r, colRate, grdRoomRates->TextMatrix(r, colRate), QStringLiteral("Rate"), 0, pricing::kMaxMarkup);
-        if (!markup) return;
+        if (!markup) return false;
         rate.RoomRateMarkUp = *markup;
         if (m_hmo) {
             const auto hmo = m_exact.read(r, colHMORate, grdRoomRates->TextMatrix(r, colHMORate), QStringLiteral("HMO Rate"), 0, pricing::kMaxMarkup);
-            if (!hmo) return;
+            if (!hmo) return false;
             rate.HMORoomRateMarkUp = *hmo;
         }
         zero = zero || rate.RoomRateMarkUp == 0;
@@ -139,7 +147,7 @@ void frmSocializeRoomRates::cmdSave_Click()
     }
     line(102);
     if (zero && ui::MsgBox(QStringLiteral("Some Room Rates are set to zero. Proceed?"), ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
-        return;
+        return false;
     line(104);
     // The rates and their log first, in one transaction; what is stored now is what a later save
     // compares with.
@@ -149,7 +157,8 @@ void frmSocializeRoomRates::cmdSave_Click()
             sp_Inv_SaveRoomRates(c, rates, m_hmo, gstrUserID);
             t.commit();
         }))
-        return;
+        return false;
+    m_entries.markSaved();
     for (int r = 1; r < grdRoomRates->Rows(); ++r) {
         const RoomRate& rate = rates.at(r - 1);
         m_loaded.insert(grdRoomRates->TextMatrix(r, colRoomID), {rate.RoomRateMarkUp, m_hmo ? QVariant(rate.HMORoomRateMarkUp) : rate.LoadedHMORate});
@@ -168,14 +177,25 @@ void frmSocializeRoomRates::cmdSave_Click()
         if (!reports::runInBackground([&](db::Connection& c, reports::RunProgress& progress) {
                 prices.run(c, [&](const QString& stage) { progress.stage(stage); });
             }))
-            return;
+            return false;
     }
     line(110);
     modErrorHandling::ShowInfo(QStringLiteral("DONE."));
-    unload();
+    return true;
 }
 
 void frmSocializeRoomRates::cmdCancel_Click()
 {
+    m_dropping = true;
     unload();
+    m_dropping = false;
+}
+
+void frmSocializeRoomRates::Form_QueryUnload(int& Cancel)
+{
+    line(100);
+    if (m_dropping) return;
+    // A mark-up still in the editor counts as typed.
+    ui::commitOpenEditors(this);
+    if (!m_entries.mayClose([this] { return saveRates(); })) Cancel = 1;
 }

@@ -374,8 +374,9 @@ std::optional<QList<frmSocializeSellingPrices::Price>> frmSocializeSellingPrices
     QList<Price> prices;
     for (int r = 1; r < grid->Rows(); ++r) {
         Price p;
-        p.RoomClassID = grid->TextMatrix(r, c.classId).trimmed();
-        if (p.RoomClassID.isEmpty()) continue;
+        // The room class's ID as loaded: a blank in it is part of the key.
+        p.RoomClassID = grid->TextMatrix(r, c.classId);
+        if (p.RoomClassID.trimmed().isEmpty()) continue;
         const auto in = cell(r, c.in, pricing::kMaxAmount);
         if (!in) return std::nullopt;
         const auto out = cell(r, c.out, pricing::kMaxAmount);

@@ -138,7 +138,7 @@ void BatchPriceWindow::LoadProposedPrices()
         const auto compute = [&] {
             rows = pricing::computeAndLoad(Connection(), family(), side(), location, report::sessionKey(), computesEveryLocation());
         };
-        if (computesEveryLocation()) frmAnimate::Run(compute);
+        if (computesUnderBusyWindow()) frmAnimate::Run(compute);
         else compute();
     }
     grdItems->setRedraw(false);
@@ -294,6 +294,13 @@ frmUpdateSellingPrice::frmUpdateSellingPrice(QWidget* parent, Form form)
     : BatchPriceWindow(parent, form == Form::Older ? QStringLiteral("frmUpdateSellingPriceOld") : QStringLiteral("frmUpdateSellingPrice")),
       m_form(form)
 {
+}
+
+// The busy window shows while the proposal is computed, save at GOVRT; the older form shows it
+// at every site.
+bool frmUpdateSellingPrice::computesUnderBusyWindow() const
+{
+    return m_form == Form::Older || gstrClientName != QLatin1String("GOVRT");
 }
 
 QString frmUpdateSellingPrice::proofListDisplay() const

@@ -47,8 +47,10 @@ protected:
     // The proof list's fifth value after a posting.
     virtual QString proofListDisplay() const { return QStringLiteral(""); }
     virtual void prepare() {}
-    // The older window: the proposal computed for every location, under the busy window.
+    // The older window: the proposal computed for every location.
     virtual bool computesEveryLocation() const { return false; }
+    // Whether the busy window is shown while the proposal is computed.
+    virtual bool computesUnderBusyWindow() const { return false; }
     // Where the window stands in the main window's work area, in twips from its top left corner.
     virtual int placedAt() const = 0;
     void showEvent(QShowEvent* event) override;
@@ -88,6 +90,7 @@ protected:
     void sayPostingFailed(const QString& description) const override;
     QString proofListDisplay() const override;
     bool computesEveryLocation() const override { return m_form == Form::Older; }
+    bool computesUnderBusyWindow() const override;
     void prepare() override;
 
 private:

@@ -52,8 +52,10 @@ void frmInventoryTabular::cmdOptions_Click(int Index)
         server::clearReportRows(run, QStringLiteral("tbInvRptMasterInvList"), report::sessionKey());
         sp_Inv_InsertMasterInventoryList(run, report::sessionKey(), location, start, end.addDays(1));
     };
+    // The class's name as the heading takes it: its first 90 characters.
+    const QString className = cboClass->Text().left(90).trimmed();
     job.report = {QStringLiteral("InventoryReportTabular.rpt"),
-                  {reports::usDate(start), reports::usDate(end), location, cboClass->BoundText().trimmed(), cboClass->Text().trimmed(),
+                  {reports::usDate(start), reports::usDate(end), location, cboClass->BoundText().trimmed(), className,
                    locationName(*cboLocation)},
                   {}};
     job.caption = QStringLiteral("Inventory Report");

@@ -16,6 +16,8 @@ frmPriceList::frmPriceList(QWidget* parent) : QDialog(parent), reports::ReportWi
     setupUi(this);
     wireHandlers();
     useEntryKeys();
+    // Cancel is the window's cancel button: Esc presses it, the location unchecked.
+    setEscapeButton(cmdOptions_1);
 }
 
 void frmPriceList::Form_Load()

@@ -93,6 +93,50 @@ TEST_F(BatchUpdateWindowTest, TheProposalOpensWithItsHeadingsMarksAndColours)
     EXPECT_EQ(g->CellForeColor(1, 2), QColor(192, 0, 192));
 }
 
+// The busy window shows while the proposal is computed, save at GOVRT; never for the HMO prices;
+// always for the older window.
+TEST_F(BatchUpdateWindowTest, TheBusyWindowShowsWhileTheProposalIsComputedSaveAtGOVRT)
+{
+    // Counts the busy windows shown.
+    struct BusyWindows : QObject {
+        int shown = 0;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Show && o->inherits("frmAnimate")) ++shown;
+            return false;
+        }
+    } busy;
+    qApp->installEventFilter(&busy);
+    struct Case {
+        const char* window;
+        const char* property;
+        const char* value;
+        const char* site;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"frmUpdateSellingPrice", "UpdateInOut", "IN", "", true},
+        {"frmUpdateSellingPrice", "UpdateInOut", "OUT", "GOVRT", false},
+        {"frmUpdateHMOSellingPrice", "InOrOut", "I", "", false},
+        {"frmUpdateSellingPriceOld", "UpdateInOut", "IN", "GOVRT", true},
+    };
+    const QString site = modInventory::gstrClientName;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " at '" + c.site + "'");
+        modInventory::gstrClientName = QLatin1String(c.site);
+        busy.shown = 0;
+        std::unique_ptr<QWidget> w(ui::windows::create(QLatin1String(c.window)));
+        ASSERT_TRUE(w);
+        w->setProperty(c.property, QLatin1String(c.value));
+        w->setProperty("LocationID", gstrDefaultLocation);
+        ASSERT_TRUE(ui::Window::of(w.get())->load());
+        EXPECT_EQ(busy.shown > 0, c.shown);
+        EXPECT_FALSE(static_cast<BatchPriceWindow*>(w.get())->grdItems->TextMatrix(1, BatchPriceWindow::colCode).isEmpty());
+    }
+    modInventory::gstrClientName = site;
+    qApp->removeEventFilter(&busy);
+}
+
 // Each window stands at its own place in the main window's work area.
 TEST_F(BatchUpdateWindowTest, EachWindowStandsAtItsPlaceInTheWorkArea)
 {

@@ -102,6 +102,97 @@ TEST_F(CardDiscountsWindowTest, AnItemAlreadyOnTheListIsEditedAndSaidAdded)
     EXPECT_DOUBLE_EQ(db().value(QStringLiteral("SELECT FDiscount FROM tbPharmaDiscountedItems WHERE CardTypeID = 1 AND ItemID = '2'")).toDouble(), 25);
 }
 
+// A code that names no item keeps the focus in the code box each time the box is left, and a save
+// stores nothing for it, whether the lookup was closed once or every time.
+TEST_F(CardDiscountsWindowTest, ACodeThatNamesNoItemIsNeverSaved)
+{
+    struct Case {
+        const char* name;
+        int tabs;        // how often the box is left with Tab before Save
+    };
+    const Case cases[] = {{"saved at once", 0}, {"left once", 1}, {"left twice", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clear();
+        int lookups = 0;
+        ui.onModal(QStringLiteral("frmItemLookup"), [&lookups](QDialog*) {
+            ++lookups;
+            return int(QDialog::Rejected);
+        });
+        auto w = open();
+        w->cmdOptions[0]->click();
+        fill(*w, "6", "20", "10", "30", "100");
+        type(w->txtCode, QStringLiteral("ZZZ"));
+        for (int i = 0; i < c.tabs; ++i) {
+            QTest::keyClick(w->txtCode, Qt::Key_Tab);
+            QApplication::processEvents();
+            QApplication::setActiveWindow(w.get());   // back from the lookup, as the desktop does
+            EXPECT_EQ(w->focusWidget(), w->txtCode) << "after Tab " << i + 1;
+        }
+        EXPECT_EQ(lookups, c.tabs) << "every leaving of the box looks the code up";
+        w->cmdSave->click();
+        EXPECT_EQ(lookups, c.tabs + 1) << "Save looks it up again";
+        EXPECT_FALSE(ui.texts().contains(QStringLiteral("Item has been successfully added.")));
+        EXPECT_EQ(count(QStringLiteral("tbPharmaDiscountedItems")), 2);
+        EXPECT_EQ(w->tabBuildFile->currentIndex(), 1);
+        EXPECT_EQ(w->focusWidget(), w->txtCode);
+    }
+}
+
+// An item already on the card type's list, its update declined: the question comes back on every
+// leaving of the code box and on Save, and nothing is stored until it is answered Yes.
+TEST_F(CardDiscountsWindowTest, ADeclinedUpdateIsAskedAgainAndNotSaved)
+{
+    const QString question = QStringLiteral("This item is already available in this Card location. Do you want to update this item ?");
+    const auto firstDiscount = [&] {
+        return db().value(QStringLiteral("SELECT FDiscount FROM tbPharmaDiscountedItems WHERE CardTypeID = 1 AND ItemID = '2'")).toDouble();
+    };
+    struct Case {
+        const char* name;
+        int tabs;              // leavings of the box with Tab after the first No, each answered No
+        ui::Answer atSave;     // the answer to the question Save asks
+        double stored;         // FDiscount afterwards
+    };
+    const Case cases[] = {
+        {"No, Save, No", 0, ui::Answer::No, 20},
+        {"No, Tab, No, Save, No", 1, ui::Answer::No, 20},
+        {"No, Save, Yes", 0, ui::Answer::Yes, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clear();
+        auto w = open();
+        w->cboCardType->setCurrentIndex(w->cboCardType->findText(QStringLiteral("SENIOR CITIZEN")));
+        w->cmdOptions[0]->click();
+        ui.answer(ui::Answer::No);
+        type(w->txtCode, QStringLiteral("2"));
+        QTest::keyClick(w->txtCode, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(ui.texts(), QStringList{question});
+        EXPECT_EQ(QApplication::focusWidget(), w->txtCode);
+        EXPECT_EQ(w->txtMonths->text(), QStringLiteral("3")) << "the stored values stay shown";
+        for (int i = 0; i < c.tabs; ++i) {
+            ui.answer(ui::Answer::No);
+            QTest::keyClick(w->txtCode, Qt::Key_Tab);
+            QApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget(), w->txtCode);
+        }
+        EXPECT_EQ(ui.texts().count(question), 1 + c.tabs);
+        // What a save would write if it went through unasked.
+        w->txtFDiscount->setText(QStringLiteral("66"));
+        ui.answer(c.atSave);
+        w->cmdSave->click();
+        EXPECT_EQ(ui.texts().count(question), 2 + c.tabs);
+        const bool saved = c.atSave == ui::Answer::Yes;
+        EXPECT_EQ(ui.last().text, saved ? QStringLiteral("Item has been successfully added.") : question);
+        EXPECT_DOUBLE_EQ(firstDiscount(), c.stored);
+        EXPECT_EQ(w->tabBuildFile->currentIndex(), saved ? 0 : 1);
+        if (!saved) {
+            EXPECT_EQ(w->focusWidget(), w->txtCode);
+        }
+    }
+}
+
 TEST_F(CardDiscountsWindowTest, ASaveOverAnotherWorkstationsChangeWritesNothingAndKeepsWhatWasTyped)
 {
     const QString changed =
@@ -282,6 +373,29 @@ TEST_F(CardDiscountsWindowTest, ADiscountAddedNewKeepsItsValuesWhenOpenedAgain)
     ASSERT_EQ(ui.last().text, QStringLiteral("Item has been successfully added."));
     expected[3] = QStringLiteral("7");
     EXPECT_EQ(columns(), expected);
+
+    // Opened again each way, from the list and by its code typed and "Yes", and saved unchanged.
+    for (const bool byCode : {false, true}) {
+        SCOPED_TRACE(byCode ? "by its code" : "from the list");
+        w->chkActive->setChecked(true);
+        if (byCode) {
+            w->cmdOptions[0]->click();
+            ui.answer(ui::Answer::Yes);
+            type(w->txtCode, QStringLiteral("1"));
+            QTest::keyClick(w->txtCode, Qt::Key_Tab);
+        } else {
+            int at = 1;
+            while (at < w->grdListing->Rows() && w->grdListing->TextMatrix(at, 0) != QLatin1String("1")) ++at;
+            ASSERT_LT(at, w->grdListing->Rows());
+            w->grdListing->setRow(at);
+            w->cmdOptions[1]->click();
+        }
+        ASSERT_EQ(w->tabBuildFile->currentIndex(), 1);
+        ASSERT_EQ(w->txtProductName->text(), QStringLiteral("AMOXICILLIN"));
+        w->cmdSave->click();
+        ASSERT_EQ(ui.last().text, QStringLiteral("Item has been successfully added."));
+        EXPECT_EQ(columns(), expected);
+    }
 }
 
 TEST_F(CardDiscountsWindowTest, TheEditTabOpensFromTheListOnlyWithRows)

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QMap>
 #include <functional>
+#include <optional>
 #include <tuple>
 #include <QTest>
 
@@ -157,13 +158,16 @@ TEST_F(PriceRangeTest, ARateTypedWithoutEnterIsSaved)
     EXPECT_DOUBLE_EQ(db().value(QStringLiteral("SELECT RoomRateMarkUp FROM tbInvPriceRangeRate WHERE RoomClassID = '1'")).toDouble(), 20);
 }
 
-// Rates are saved as loaded or typed, whatever two decimals the cells show.
-TEST_F(PriceRangeTest, RatesAreSavedAsLoadedOrTyped)
+// A loaded rate is saved as loaded, whatever two decimals its cell shows, while the user leaves it
+// alone (passing through its cell included); a typed rate is saved as its cell shows it, both
+// bounds of a half rounded to the even neighbour as the cell rounds it.
+TEST_F(PriceRangeTest, RatesAreSavedAsLoadedOrAsTheirTypedCellShows)
 {
     const qint64 id = idOf("0");
     {
         const auto seed = seeding();
         insertRow(QStringLiteral("tbInvPriceRangeRate"), {{"PriceID", id}, {"RoomClassID", "1"}, {"RoomRateMarkUp", 12.345}, {"RoomRateMarkUp2", 0.125}});
+        insertRow(QStringLiteral("tbInvPriceRangeRate"), {{"PriceID", id}, {"RoomClassID", "2"}, {"RoomRateMarkUp", 3.3333}, {"RoomRateMarkUp2", 4.4444}});
     }
     auto w = open<frmSocializePriceRange>(1);
     w->grdListing->setRow(1);
@@ -171,11 +175,25 @@ TEST_F(PriceRangeTest, RatesAreSavedAsLoadedOrTyped)
     ASSERT_EQ(w->tabPrice->currentIndex(), 1);
     EXPECT_EQ(w->grdRoomRates->GetText(1, frmSocializePriceRange::colRate), QLocale().toString(12.34, 'f', 2));
     ui::FlexGrid* grid = w->grdRoomRates->grid();
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, frmSocializePriceRange::colRate)).center());
-    ASSERT_TRUE(w->grdRoomRates->isEditing());
-    QTest::keyClicks(w->grdRoomRates->editor(), QStringLiteral("7.125"));
-    QTest::keyClick(w->grdRoomRates->editor(), Qt::Key_Return);
-    EXPECT_EQ(w->grdRoomRates->GetText(2, frmSocializePriceRange::colRate), QLocale().toString(7.12, 'f', 2));
+    struct Case {
+        int row;
+        int col;
+        const char* typed;   // nullptr: the cell's editor opened and left with Enter
+        double shown;
+    };
+    const Case cases[] = {
+        {1, frmSocializePriceRange::colRate, nullptr, 12.34},
+        {1, frmSocializePriceRange::colRate2, "0.125", 0.12},
+        {2, frmSocializePriceRange::colRate, "7.125", 7.12},
+        {2, frmSocializePriceRange::colRate2, "7.135", 7.14},
+    };
+    for (const Case& c : cases) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(c.row - 1, c.col)).center());
+        ASSERT_TRUE(w->grdRoomRates->isEditing());
+        if (c.typed) QTest::keyClicks(w->grdRoomRates->editor(), QLatin1String(c.typed));
+        QTest::keyClick(w->grdRoomRates->editor(), Qt::Key_Return);
+        EXPECT_EQ(w->grdRoomRates->GetText(c.row, c.col), QLocale().toString(c.shown, 'f', 2)) << c.row << " " << c.col;
+    }
     ui.answer(ui::Answer::No);
     w->cmdSave->click();
     EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
@@ -183,9 +201,10 @@ TEST_F(PriceRangeTest, RatesAreSavedAsLoadedOrTyped)
         return db().value(QStringLiteral("SELECT %1 FROM tbInvPriceRangeRate WHERE RoomClassID = :c").arg(QLatin1String(column)),
                           {{QStringLiteral("c"), QLatin1String(roomClass)}}).toDouble();
     };
-    EXPECT_DOUBLE_EQ(stored("1", "RoomRateMarkUp"), 12.345);
-    EXPECT_DOUBLE_EQ(stored("1", "RoomRateMarkUp2"), 0.125);
-    EXPECT_DOUBLE_EQ(stored("2", "RoomRateMarkUp"), 7.125);
+    EXPECT_DOUBLE_EQ(stored("1", "RoomRateMarkUp"), 12.345) << "passed through, not typed";
+    EXPECT_DOUBLE_EQ(stored("1", "RoomRateMarkUp2"), 0.12);
+    EXPECT_DOUBLE_EQ(stored("2", "RoomRateMarkUp"), 7.12);
+    EXPECT_DOUBLE_EQ(stored("2", "RoomRateMarkUp2"), 7.14);
 }
 
 // A range and rates added new, with more decimals than the lists show, are kept as saved when
@@ -241,9 +260,41 @@ TEST_F(PriceRangeTest, WhatIsAddedNewKeepsItsValuesWhenOpenedAgain)
                           {{QStringLiteral("id"), idOf("200")}, {QStringLiteral("c"), QLatin1String(roomClass)}})
             .toDouble();
     };
-    EXPECT_DOUBLE_EQ(rate("1", "RoomRateMarkUp"), 7.125);
+    EXPECT_DOUBLE_EQ(rate("1", "RoomRateMarkUp"), 7.12);   // as its cell showed it
     EXPECT_DOUBLE_EQ(rate("2", "RoomRateMarkUp2"), 5);
     EXPECT_DOUBLE_EQ(rate("2", "RoomRateMarkUp"), 0);
+
+    // Each opened again and saved unchanged: nothing moves.
+    const auto all = [&] {
+        QStringList out;
+        for (const db::Row& r : db().rows(QStringLiteral("SELECT PriceID, Min, Max FROM tbinvPriceRange ORDER BY PriceID")))
+            out << r.text(QStringLiteral("PriceID")) + QLatin1Char(' ') + r.money(QStringLiteral("Min")).toString() + QLatin1Char(' ')
+                    + r.money(QStringLiteral("Max")).toString();
+        for (const db::Row& r : db().rows(QStringLiteral("SELECT PriceID, RoomClassID, RoomRateMarkUp, RoomRateMarkUp2 FROM tbInvPriceRangeRate "
+                                                         "ORDER BY PriceID, RoomClassID")))
+            out << r.text(QStringLiteral("PriceID")) + QLatin1Char(' ') + r.text(QStringLiteral("RoomClassID")) + QLatin1Char(' ')
+                    + QString::number(r.number(QStringLiteral("RoomRateMarkUp")), 'g', 17) + QLatin1Char(' ')
+                    + QString::number(r.number(QStringLiteral("RoomRateMarkUp2")), 'g', 17);
+        return out;
+    };
+    const QStringList saved = all();
+    {
+        auto w = open<frmBuildPriceRange>(1);
+        w->grdListing->setRow(3);
+        w->cmdOptions[1]->click();
+        w->cmdSave->click();
+        EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
+    }
+    {
+        auto w = open<frmSocializePriceRange>(1);
+        w->grdListing->setRow(2);
+        emit w->grdListing->doubleClicked(w->grdListing->model()->index(1, 1));
+        ASSERT_EQ(w->txtPriceID->text(), QString::number(idOf("200")));
+        ui.answer(ui::Answer::No);
+        w->cmdSave->click();
+        EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
+    }
+    EXPECT_EQ(all(), saved);
 }
 
 TEST_F(PriceRangeTest, ASaveOverAnotherWorkstationsChangeWritesNothingAndKeepsWhatWasTyped)
@@ -410,6 +461,84 @@ TEST_F(PriceRangeTest, ASaveWritesBackWhatWasNotChanged)
         c.change();
         EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
         EXPECT_EQ(stored(), expected);
+    }
+}
+
+// Closing the price table over typed rates, or the builder over typed bounds, asks "Save changes?":
+// Yes saves, No drops them, Cancel keeps the window. Nothing typed, the list tab, or the windows'
+// own Cancel (back to the list) close or go back unasked.
+TEST_F(PriceRangeTest, ClosingOverTypedRatesOrBoundsAsksFirst)
+{
+    const qint64 id = idOf("0");
+    enum class How { CloseBox, CancelThenClose, CloseCommand };
+    struct Case {
+        const char* name;
+        bool builder;
+        bool typed;
+        How how;
+        std::optional<ui::Answer> answer;   // to "Save changes?"; none: not asked
+        bool closed;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"rates: nothing typed", false, false, How::CloseBox, std::nullopt, true, false},
+        {"rates: typed, Cancel", false, true, How::CloseBox, ui::Answer::Cancel, false, false},
+        {"rates: typed, No", false, true, How::CloseBox, ui::Answer::No, true, false},
+        {"rates: typed, Yes", false, true, How::CloseBox, ui::Answer::Yes, true, true},
+        {"rates: typed, back to the list, closed", false, true, How::CancelThenClose, std::nullopt, true, false},
+        {"builder: nothing typed", true, false, How::CloseBox, std::nullopt, true, false},
+        {"builder: typed, Cancel", true, true, How::CloseBox, ui::Answer::Cancel, false, false},
+        {"builder: typed, No", true, true, How::CloseCommand, ui::Answer::No, true, false},
+        {"builder: typed, Yes", true, true, How::CloseCommand, ui::Answer::Yes, true, true},
+        {"builder: typed, back to the list, closed", true, true, How::CancelThenClose, std::nullopt, true, false},
+    };
+    const auto maxOfFirst = [&] {
+        return db().row(QStringLiteral("SELECT Max FROM tbinvPriceRange WHERE PriceID = :id"), {{QStringLiteral("id"), id}})->money(QStringLiteral("Max"));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            const auto seed = seeding();
+            db().exec(QStringLiteral("DELETE FROM tbInvPriceRangeRate"));
+            db().exec(QStringLiteral("UPDATE tbinvPriceRange SET Max = 99.99 WHERE PriceID = :id"), {{QStringLiteral("id"), id}});
+        }
+        ui.clear();
+        std::unique_ptr<QDialog> w;
+        if (c.builder) {
+            auto b = open<frmBuildPriceRange>(1);
+            b->grdListing->setRow(1);
+            b->cmdOptions[1]->click();
+            ASSERT_EQ(b->tabRange->currentIndex(), 1);
+            if (c.typed) {
+                b->txtMax->setFocus();
+                b->txtMax->selectAll();
+                QTest::keyClicks(b->txtMax, QStringLiteral("150"));
+            }
+            if (c.how == How::CancelThenClose) b->cmdCancel->click();
+            w = std::move(b);
+        } else {
+            auto r = open<frmSocializePriceRange>(1);
+            r->grdListing->setRow(1);
+            emit r->grdListing->doubleClicked(r->grdListing->model()->index(0, 1));
+            ASSERT_EQ(r->tabPrice->currentIndex(), 1);
+            if (c.typed) {
+                ui::FlexGrid* grid = r->grdRoomRates->grid();
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, frmSocializePriceRange::colRate)).center());
+                QTest::keyClicks(r->grdRoomRates->editor(), QStringLiteral("20"));   // left in the editor
+            }
+            if (c.how == How::CancelThenClose) r->cmdCancel->click();
+            w = std::move(r);
+        }
+        if (c.answer) ui.answer(*c.answer);
+        if (c.answer == ui::Answer::Yes && !c.builder) ui.answer(ui::Answer::No);   // the prices stay
+        if (c.how == How::CloseCommand) static_cast<frmBuildPriceRange*>(w.get())->cmdOptions[4]->click();
+        else w->close();
+        const QStringList asked = ui.texts();
+        EXPECT_EQ(!asked.isEmpty() && asked.first() == QLatin1String("Save changes?"), c.answer.has_value()) << asked.join(QLatin1Char('|')).toStdString();
+        if (c.answer == ui::Answer::Yes) EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
+        EXPECT_EQ(w->isVisible(), !c.closed);
+        if (c.builder) EXPECT_EQ(maxOfFirst(), c.saved ? Currency(150) : Currency::fromString(QStringLiteral("99.99")));
+        else EXPECT_EQ(count(QStringLiteral("tbInvPriceRangeRate"), QStringLiteral("RoomRateMarkUp = 20")), c.saved ? 1 : 0);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QMap>
+#include <optional>
 #include <QTest>
 
 using namespace pricingtest;
@@ -121,6 +122,23 @@ TEST_F(RoomRatesWindowTest, AnUntouchedRateIsSavedAsLoaded)
     EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
     EXPECT_DOUBLE_EQ(rate("1"), 12.345);
     EXPECT_DOUBLE_EQ(rate("2"), 7.125);
+
+    // Opened again and saved unchanged, with the HMO rates shown: nothing moves.
+    seedSwitch(QStringLiteral("213"), 1);
+    const auto all = [&] {
+        QStringList out;
+        for (const db::Row& r : db().rows(QStringLiteral("SELECT RoomClassID, RoomRateMarkUp, HMORoomRateMarkUp FROM BUILD_FILE.TbCoRoomClass ORDER BY RoomClassID")))
+            out << r.text(QStringLiteral("RoomClassID")) + QLatin1Char(' ') + QString::number(r.number(QStringLiteral("RoomRateMarkUp")), 'g', 17) + QLatin1Char(' ')
+                    + QString::number(r.number(QStringLiteral("HMORoomRateMarkUp")), 'g', 17);
+        return out;
+    };
+    const QStringList saved = all();
+    auto again = open();
+    EXPECT_EQ(again->grdRoomRates->TextMatrix(2, frmSocializeRoomRates::colRate), QStringLiteral("7.125"));
+    ui.answer(ui::Answer::No);
+    again->cmdSave->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
+    EXPECT_EQ(all(), saved);
 }
 
 TEST_F(RoomRatesWindowTest, ASaveOverAnotherWorkstationsChangeWritesNothingAndKeepsWhatWasTyped)
@@ -298,6 +316,56 @@ TEST_F(RoomRatesWindowTest, ASaveWritesBackWhatWasNotChanged)
         w->cmdSave->click();
         EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
         EXPECT_EQ(stored(), expected);
+    }
+}
+
+// Closing over a typed mark-up asks "Save changes?": Yes saves (and asks about the rebuild), No
+// drops it, Cancel keeps the window; nothing typed, or Cancel the button, closes unasked.
+TEST_F(RoomRatesWindowTest, ClosingOverATypedRateAsksFirst)
+{
+    enum class How { CloseBox, CancelButton };
+    struct Case {
+        const char* name;
+        const char* typed;                  // nullptr: nothing typed
+        How how;
+        std::optional<ui::Answer> answer;   // to "Save changes?"; none: not asked
+        bool closed;
+        double stored;
+    };
+    const Case cases[] = {
+        {"nothing typed", nullptr, How::CloseBox, std::nullopt, true, 10},
+        {"typed, Cancel", "15", How::CloseBox, ui::Answer::Cancel, false, 10},
+        {"typed, No", "15", How::CloseBox, ui::Answer::No, true, 10},
+        {"typed, Yes", "15", How::CloseBox, ui::Answer::Yes, true, 15},
+        {"typed, left in the editor, Yes", "16", How::CloseBox, ui::Answer::Yes, true, 16},
+        {"typed, the Cancel button", "15", How::CancelButton, std::nullopt, true, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            const auto seed = seeding();
+            db().exec(QStringLiteral("UPDATE BUILD_FILE.TbCoRoomClass SET RoomRateMarkUp = 10 WHERE RoomClassID = '1'"));
+        }
+        ui.clear();
+        auto w = open();
+        if (c.typed && QLatin1String(c.name).contains(QLatin1String("editor"))) {
+            w->grdRoomRates->setRow(1);
+            w->grdRoomRates->setCol(frmSocializeRoomRates::colRate);
+            emit w->grdRoomRates->Click();
+            w->txtEntry->selectAll();
+            QTest::keyClicks(w->txtEntry, QLatin1String(c.typed));
+        } else if (c.typed) {
+            type(*w, 1, frmSocializeRoomRates::colRate, QLatin1String(c.typed));
+        }
+        if (c.answer) ui.answer(*c.answer);
+        if (c.answer == ui::Answer::Yes) ui.answer(ui::Answer::No);   // the prices stay
+        if (c.how == How::CloseBox) w->close();
+        else w->cmdCancel->click();
+        const QStringList asked = ui.texts();
+        EXPECT_EQ(!asked.isEmpty() && asked.first() == QLatin1String("Save changes?"), c.answer.has_value()) << asked.join(QLatin1Char('|')).toStdString();
+        if (c.answer == ui::Answer::Yes) EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
+        EXPECT_EQ(w->isVisible(), !c.closed);
+        EXPECT_DOUBLE_EQ(rate("1"), c.stored);
     }
 }
 

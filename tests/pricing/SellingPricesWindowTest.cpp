@@ -349,6 +349,44 @@ TEST_F(SellingPricesWindowTest, ASaveWritesBackWhatWasNotChanged)
     }
 }
 
+// A room class whose ID carries a blank is saved under that ID as loaded, on either tab, so its
+// prices stay its own.
+TEST_F(SellingPricesWindowTest, ARoomClassIdIsSavedAsLoaded)
+{
+    seedSwitch(QStringLiteral("213"), 1);
+    {
+        const auto seed = seeding();
+        insertRow(QStringLiteral("BUILD_FILE.TbCoRoomClass"), {{"RoomClassID", "3 "}, {"RoomClass", "ICU"}, {"RoomRateMarkUp", 30.0}, {"HMORoomRateMarkUp", 9.0}});
+        insertRow(QStringLiteral("tbInvSocialize_HMO"), {{"LocationID", "1"}, {"ItemID", "1"}, {"RoomClassID", "3 "}, {"ListCost", 200.0},
+                                                        {"AverageCost", 100.0}, {"HMORoomRate", 9.0}, {"SellingPriceIn", 109.0}, {"SellingPriceOut", 109.0}});
+    }
+    const auto ids = [&](const char* table, const char* location) {
+        QStringList out;
+        for (const db::Row& r : db().rows(QStringLiteral("SELECT RoomClassID FROM %1 WHERE LocationID = :l AND ItemID = '1' ORDER BY RoomClassID")
+                                              .arg(QLatin1String(table)),
+                                          {{QStringLiteral("l"), QLatin1String(location)}}))
+            out << QLatin1Char('[') + r.text(QStringLiteral("RoomClassID")) + QLatin1Char(']');
+        return out;
+    };
+    {
+        auto w = open("2");   // by cost ranges: every room class
+        ASSERT_TRUE(w);
+        ASSERT_EQ(w->grdRates->TextMatrix(3, W::colClassID), QStringLiteral("3 "));
+        w->cmdSave->click();
+        EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
+    }
+    EXPECT_EQ(ids("tbInvSocialize", "2"), (QStringList{"[1]", "[2]", "[3 ]"}));
+    EXPECT_EQ(count(QStringLiteral("tbinvSocializePriceChangeLog"), QStringLiteral("RoomClassID = '3 '")), 1);
+    {
+        auto w = open("1");   // a pharmacy: its HMO prices
+        ASSERT_TRUE(w);
+        ASSERT_EQ(w->grdHMORates->TextMatrix(1, W::hmoClassID), QStringLiteral("3 "));
+        w->cmdSave_HMO->click();
+        EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
+    }
+    EXPECT_EQ(ids("tbInvSocialize_HMO", "1"), (QStringList{"[3 ]"}));
+}
+
 TEST_F(SellingPricesWindowTest, RefreshValuesShowsWhatTheRebuildStores)
 {
     {

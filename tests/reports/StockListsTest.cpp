@@ -118,6 +118,24 @@ TEST_F(StockListsTest, TheTabularReportOfAPeriod)
     EXPECT_FALSE(text.contains(QStringLiteral("GAUZE")));
 }
 
+// A class name longer than the heading takes is sent as its first 90 characters, trimmed.
+TEST_F(StockListsTest, TheTabularReportSendsTheClassNamesFirstNinetyCharacters)
+{
+    const QString name = QString(89, QLatin1Char('A')) + QStringLiteral(" TAIL");
+    insertRow(QStringLiteral("tbInvClassification"), {{"ItemClassificationID", "77"}, {"ItemClassificationName", name}, {"Status", "A"}});
+    frmInventoryTabular w;
+    w.ReportType = 1;
+    ASSERT_TRUE(w.load());
+    w.cboClass->setCurrentIndex(w.cboClass->findText(name));
+    ASSERT_EQ(w.cboClass->BoundText(), QStringLiteral("77"));
+    w.cmdOptions_0->click();
+    const QVariantList p = parameters();
+    ASSERT_EQ(p.size(), 6);
+    EXPECT_EQ(p[3], QStringLiteral("77"));
+    EXPECT_EQ(p[4], QString(89, QLatin1Char('A')));
+    for (QWidget* v : viewers()) delete v;
+}
+
 TEST_F(StockListsTest, TheTabularReportPrintsABackwardPeriodEmptyAndRefusesOtherVariants)
 {
     {
