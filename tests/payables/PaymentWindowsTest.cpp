@@ -558,3 +558,76 @@ TEST_F(PaymentWindowsTest, AReopenedRequestWritesBackWhatWasNotChanged)
 }
 
 } // namespace
+
+// Closing the entry over typed work asks "Save changes?" (Yes saves first, No drops, Cancel stays),
+// by Close, the close box and Ctrl+F4 alike; an untouched or just saved request closes unasked.
+TEST_F(PaymentWindowsTest, ClosingOverTypedWorkAsksSaveChanges)
+{
+    enum How { CloseButton, CloseBox, CtrlF4 };
+    const QString save = QStringLiteral("Save changes?");
+    const QString print = QStringLiteral("Successfully saved. Do you want to print payment form?");
+    const struct {
+        const char* name;
+        const char* tin;   // typed, or nothing
+        bool picked;
+        How how;
+        QList<ui::Answer> answers;
+        QStringList asked;
+        bool closed;
+        bool saved;
+    } cases[] = {
+        {"untouched, Close", nullptr, false, CloseButton, {}, {}, true, false},
+        {"untouched, close box", nullptr, false, CloseBox, {}, {}, true, false},
+        {"a TIN typed, Close, Cancel", "123-456", false, CloseButton, {ui::Answer::Cancel}, {save}, false, false},
+        {"a TIN typed, close box, No", "123-456", false, CloseBox, {ui::Answer::No}, {save}, true, false},
+        {"a TIN typed, Ctrl+F4, Yes", "123-456", false, CtrlF4, {ui::Answer::Yes, ui::Answer::No}, {save, print}, true, true},
+        {"an invoice picked, close box, Yes", nullptr, true, CloseBox, {ui::Answer::Yes, ui::Answer::No}, {save, print}, true, true},
+        {"an invoice picked, Close, No", nullptr, true, CloseButton, {ui::Answer::No}, {save}, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("DELETE FROM tbInvReqPaymentDetails"));
+        exec(QStringLiteral("DELETE FROM tbInvReqPaymentHeader"));
+        auto w = openEntry();
+        if (c.tin) w->txtTinNum->setText(QLatin1String(c.tin));
+        if (c.picked) pick(*w, 1);
+        ui.clear();
+        for (ui::Answer a : c.answers) ui.answer(a);
+        switch (c.how) {
+        case CloseButton: w->cmdClose->click(); break;
+        case CloseBox: w->close(); break;
+        case CtrlF4:
+            w->txtPayee->setFocus();
+            QTest::keyClick(w->txtPayee, Qt::Key_F4, Qt::ControlModifier);
+            break;
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(ui.texts(), c.asked);
+        EXPECT_EQ(w->isVisible(), !c.closed);
+        EXPECT_EQ(count(QStringLiteral("tbInvReqPaymentHeader")), c.saved ? 1 : 0);
+        if (c.saved && c.tin) {
+            EXPECT_EQ(value(QStringLiteral("SELECT TinNumber FROM tbInvReqPaymentHeader")).toString(), QLatin1String(c.tin));
+        }
+        if (!c.closed) {
+            EXPECT_EQ(w->txtTinNum->text(), QLatin1String(c.tin));   // everything typed is still there
+        }
+    }
+    // Saved by Save Entries, the window closes without the question.
+    auto w = openEntry();
+    w->txtTinNum->setText(QStringLiteral("9"));
+    ui.clear();
+    ui.answer(ui::Answer::No);
+    w->cmdProcess->click();
+    EXPECT_EQ(ui.texts(), QStringList{print});
+    EXPECT_FALSE(w->isVisible());
+    // A refused save keeps the window open with what was typed.
+    exec(QStringLiteral("DELETE FROM tbInvReqPaymentHeader"));
+    auto r = openEntry();
+    r->txtAmountDue->setText(QStringLiteral("ABC"));
+    ui.clear();
+    ui.answer(ui::Answer::Yes);
+    r->close();
+    EXPECT_EQ(ui.texts(), (QStringList{save, QStringLiteral("Invalid amount due.")}));
+    EXPECT_TRUE(r->isVisible());
+    EXPECT_EQ(count(QStringLiteral("tbInvReqPaymentHeader")), 0);
+}
