@@ -55,6 +55,11 @@ void frmRequestOrderHeader::Form_Load()
 
 void frmRequestOrderHeader::Form_Activate()
 {
+    // The list reloads when the window first shows and when the details window or the report
+    // viewer closes over it (both reload at their return); the window coming back from one of its
+    // own message boxes reloads nothing, so a deleted order stays listed until the next reload.
+    if (m_activated) return;
+    m_activated = true;
     line(100);
     RefreshList();
 }
@@ -134,7 +139,10 @@ void frmRequestOrderHeader::cmdOptions_Click(int Index)
     const QString order = currentOrder();
     switch (Index) {
     case 1: openDetails(order); break;
-    case 2: PrintRequestOrder(order); break;
+    case 2:
+        PrintRequestOrder(order);
+        RefreshList();
+        break;
     case 3: postOrUnpost(order); break;
     case 4: deleteOrder(order); break;
     case 5: RefreshList(); break;
@@ -203,7 +211,10 @@ void frmRequestOrderHeader::deleteOrder(const QString& order)
         t.commit();
     }
     if (r == ROActionResult::AlreadyPosted) modErrorHandling::ShowInfo(refused);
-    else if (gone(order, r)) ui::MsgBox(kDeleted, ui::Buttons::OK, ui::Icon::Information);
-    // The deleted order leaves the list at once.
-    RefreshList();
+    else if (gone(order, r)) {
+        ui::MsgBox(kDeleted, ui::Buttons::OK, ui::Icon::Information);
+        RefreshList();
+    }
+    // A deleted order stays listed until the next reload (Refresh, the month, a search, the
+    // details window).
 }
