@@ -379,6 +379,10 @@ TEST_F(PaymentWindowsTest, TheRegisterListsPostsAndDeletes)
     request(3, QStringLiteral("20"), {3});
     auto w = openRegister();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Request For Payment"));
+    // The options as the clerks know them; Print and Post share Alt+P, which takes the focus to each in turn.
+    QStringList captions;
+    for (QPushButton* b : w->cmdOptions) captions << b->text();
+    EXPECT_EQ(captions, (QStringList{"&New", "&Edit", "&Print", "&Post", "&Delete", "&Refresh", "E&xit"}));
     EXPECT_EQ(listed(*w), (QStringList{"1", "3"}));
     EXPECT_EQ(w->flexMSHHeader->TextMatrix(1, frmReqPaymentHeader::colAmountDue), QStringLiteral("1,000.01"));
     EXPECT_EQ(w->flexMSHHeader->TextMatrix(1, frmReqPaymentHeader::colSupplier), QStringLiteral("10"));
