@@ -331,8 +331,8 @@ bool frmReqPaymentDetails::saveRequest()
     }
     m_record = saved.RecordNumber;
     m_editCount = request.RecordNumber > 0 ? m_editCount + 1 : 0;
+    // The record box keeps what it showed ("New" for a new request) until the window closes.
     Recordnumber = QString::number(m_record);
-    txtRecordNumber->setText(Recordnumber);
     m_entries.markSaved();
     line(106);
     if (ui::MsgBox(QStringLiteral("Successfully saved. Do you want to print payment form?"), ui::Buttons::YesNo, ui::Icon::Information,

@@ -183,10 +183,10 @@ TEST_F(PaymentWindowsTest, TheSaveRefusesOnlyAnAmountDueThatIsNoAmount)
         ui.answer(ui::Answer::No);   // print?
         e->cmdProcess->click();
         EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Successfully saved. Do you want to print payment form?")}) << c.what;
-        const auto h = sp_Inv_LoadRequestPaymentHeaderRow(db(), e->txtRecordNumber->text().toLongLong());
+        const auto h = sp_Inv_LoadRequestPaymentHeaderRow(db(), e->Recordnumber.toLongLong());
         ASSERT_TRUE(h) << c.what;
         EXPECT_EQ(h->money(QStringLiteral("AmountDue")).toString(2), QLatin1String(c.stored)) << c.what;
-        EXPECT_EQ(count(QStringLiteral("tbInvReqPaymentDetails"), QStringLiteral("RecordNumber = :r"), {{QStringLiteral("r"), e->txtRecordNumber->text()}}),
+        EXPECT_EQ(count(QStringLiteral("tbInvReqPaymentDetails"), QStringLiteral("RecordNumber = :r"), {{QStringLiteral("r"), e->Recordnumber}}),
                   c.withLine ? 1 : 0)
             << c.what;
         exec(QStringLiteral("DELETE FROM tbInvReqPaymentDetails"));   // the invoice free for the next request
@@ -197,7 +197,7 @@ TEST_F(PaymentWindowsTest, TheSaveRefusesOnlyAnAmountDueThatIsNoAmount)
     EXPECT_EQ(w->txtPayee->toPlainText(), QString(500, QLatin1Char('A')));
 }
 
-TEST_F(PaymentWindowsTest, ASavedRequestKeepsWhatWasTypedAndShowsItsNumber)
+TEST_F(PaymentWindowsTest, ASavedRequestKeepsWhatWasTyped)
 {
     auto w = openEntry();
     pick(*w, 2);
@@ -215,7 +215,8 @@ TEST_F(PaymentWindowsTest, ASavedRequestKeepsWhatWasTypedAndShowsItsNumber)
     ui.answer(ui::Answer::No);    // print?
     w->cmdProcess->click();
     EXPECT_EQ(ui.last().text, QStringLiteral("Successfully saved. Do you want to print payment form?"));
-    EXPECT_EQ(w->txtRecordNumber->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->Recordnumber, QStringLiteral("1"));
+    EXPECT_EQ(w->txtRecordNumber->text(), QStringLiteral("New"));   // the box shows "New" until the window closes
     EXPECT_FALSE(w->isVisible());
     const auto h = sp_Inv_LoadRequestPaymentHeaderRow(db(), 1);
     ASSERT_TRUE(h);
