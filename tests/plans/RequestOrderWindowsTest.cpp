@@ -72,9 +72,12 @@ TEST_F(RequestOrderWindowsTest, TheRegisterListsTheMonthAndActsByRights)
     EXPECT_EQ(listed(*w), (QStringList{"RO-1/100.00", "RO-2/25.00"}));
     EXPECT_EQ(w->flexMSHHeader->CellBackColor(2, 0), QColor(0, 255, 0));
     EXPECT_EQ(w->flexMSHHeader->CellBackColor(1, 0), QColor(255, 255, 255));
-    w->txtSearchRIV->setText(QStringLiteral("-2"));
-    QTest::keyClick(w->txtSearchRIV, Qt::Key_Return);
-    EXPECT_EQ(listed(*w), (QStringList{"RO-2/25.00"}));
+    // A part of the number; an apostrophe typed with it is dropped.
+    for (const char* typed : {"-2", "'-2", "R'O-'2"}) {
+        w->txtSearchRIV->setText(QLatin1String(typed));
+        QTest::keyClick(w->txtSearchRIV, Qt::Key_Return);
+        EXPECT_EQ(listed(*w), (QStringList{"RO-2/25.00"})) << typed;
+    }
     // Posted: Delete refused; Post without the right to unpost says so.
     w->cmdOptions[4]->click();
     EXPECT_EQ(ui.last().text, QStringLiteral("Deletion is not allowed because RO is already posted."));

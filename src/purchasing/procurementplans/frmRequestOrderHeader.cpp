@@ -80,7 +80,8 @@ void frmRequestOrderHeader::Form_Unload()
 void frmRequestOrderHeader::LoadList()
 {
     ui::WaitCursor busy;
-    const db::Rows rows = sp_Inv_ListRequestOrders(Connection(), dpDate->date(), txtSearchRIV->text());
+    // An apostrophe typed in the search is dropped, as the entry boxes drop it.
+    const db::Rows rows = sp_Inv_ListRequestOrders(Connection(), dpDate->date(), QString(txtSearchRIV->text()).remove(QLatin1Char('\'')));
     std::vector<QVariantList> lines;
     lines.reserve(rows.size());
     for (const db::Row& r : rows)
