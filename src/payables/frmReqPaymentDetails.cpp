@@ -80,6 +80,7 @@ void frmReqPaymentDetails::Form_Load()
     initializeGrid();
     line(102);
     Load_HeaderAndDetails();
+    m_entries.markSaved();
 }
 
 void frmReqPaymentDetails::Load_HeaderAndDetails()
@@ -302,8 +303,13 @@ void frmReqPaymentDetails::cmdProcess_Click()
 {
     line(100);
     if (m_readOnly) return;
+    if (saveRequest()) unload();
+}
+
+bool frmReqPaymentDetails::saveRequest()
+{
     PaymentRequest request;
-    if (!readRequest(request)) return;
+    if (!readRequest(request)) return false;
     line(102);
     db::Connection& c = Connection();
     PaymentSaveOutcome saved;
@@ -315,18 +321,19 @@ void frmReqPaymentDetails::cmdProcess_Click()
     line(104);
     if (saved.result == PaymentSaveResult::ChangedElsewhere) {
         modErrorHandling::ShowInfo(QStringLiteral("This request was changed or posted on another workstation. Nothing was saved."));
-        return;
+        return false;
     }
     if (saved.result == PaymentSaveResult::InvoiceTaken) {
         modErrorHandling::ShowInfo(QStringLiteral("Invoice # %1 is already in request for payment %2. Nothing was saved.")
                                        .arg(saved.Invoice)
                                        .arg(saved.RecordNumber));
-        return;
+        return false;
     }
     m_record = saved.RecordNumber;
     m_editCount = request.RecordNumber > 0 ? m_editCount + 1 : 0;
+    // The record box keeps what it showed ("New" for a new request) until the window closes.
     Recordnumber = QString::number(m_record);
-    txtRecordNumber->setText(Recordnumber);
+    m_entries.markSaved();
     line(106);
     if (ui::MsgBox(QStringLiteral("Successfully saved. Do you want to print payment form?"), ui::Buttons::YesNo, ui::Icon::Information,
                    QStringLiteral("Message")) == ui::Answer::Yes) {
@@ -335,12 +342,19 @@ void frmReqPaymentDetails::cmdProcess_Click()
         line(108);
         ShowReportViewerModal(false, QStringLiteral("Request For Payment"));
     }
-    unload();
+    return true;
 }
 
 void frmReqPaymentDetails::cmdClose_Click()
 {
     unload();
+}
+
+void frmReqPaymentDetails::Form_QueryUnload(int& Cancel)
+{
+    line(100);
+    if (m_readOnly) return;
+    if (!m_entries.mayClose([this] { return saveRequest(); })) Cancel = 1;
 }
 
 // ------------------------------------------------------------------------------- signatories

@@ -5,6 +5,7 @@
 // Recordnumber ("New" or the request's number), gSupplierID and gSupplierName set. A posted
 // request opens read-only. Save Entries writes the request whole in one transaction.
 #include "Currency.h"
+#include "ui/UnsavedEntries.h"
 #include "ui/Window.h"
 #include "ui_frmReqPaymentDetails.h"
 
@@ -45,6 +46,7 @@ public slots:
     void cmdDelete_Click();
     void cmdProcess_Click();
     void cmdClose_Click();
+    void Form_QueryUnload(int& Cancel);
     void cmdReq_Click();
     void cmdRecommend_Click();
     void cmdApproved_Click();
@@ -69,6 +71,8 @@ private:
     // Looks a signatory up: the ID found fills the name; else the user picker.
     void lookUpSignatory(QLineEdit* idBox, QLineEdit* nameBox, bool pickerWhenMissing);
     bool readRequest(PaymentRequest& request);
+    // Saves the request as it stands and offers the print; false when refused (nothing written).
+    bool saveRequest();
 
     // A stored amount is shown to the cent; while its box or cell still shows what the load put
     // there, the save writes the amount as stored.
@@ -81,4 +85,5 @@ private:
     QString m_loadedDueText;
     std::optional<Currency> m_loadedDue;
     QHash<QString, std::pair<QString, Currency>> m_loadedAmounts;   // lineKey -> shown text, stored amount
+    ui::UnsavedEntries m_entries{this};
 };

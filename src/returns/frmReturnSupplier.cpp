@@ -27,6 +27,7 @@ frmReturnSupplier::frmReturnSupplier(QWidget* parent) : QWidget(parent), ui::Win
     setUpSupplierBox(txtSupplierCode, txtSupplierName);
     wireHandlers();
     useEntryKeys();
+    m_entries.leaveOut({cboLocation});
 }
 
 void frmReturnSupplier::Form_Load()
@@ -37,6 +38,7 @@ void frmReturnSupplier::Form_Load()
     txtTransDate->setDate(QDate::currentDate());
     txtTransDate->setMaximumDate(QDate::currentDate());
     ClearFields();
+    m_entries.markSaved();
 }
 
 void frmReturnSupplier::cboLocation_Change()
@@ -123,40 +125,50 @@ void frmReturnSupplier::cmdOption_Click(int Index)
         if (ui::MsgBox(QStringLiteral("Are you sure you want to ignore entries?"), ui::Buttons::YesNo) == ui::Answer::Yes) ClearFields();
         return;
     case 2:
-        if (ui::MsgBox(QStringLiteral("Are you sure you want to exit w/o saving?"), ui::Buttons::YesNo) == ui::Answer::Yes) unload();
+        if (ui::MsgBox(QStringLiteral("Are you sure you want to exit w/o saving?"), ui::Buttons::YesNo) != ui::Answer::Yes) return;
+        m_leaving = true;
+        unload();
+        m_leaving = false;
         return;
     default:
         return;
     }
 }
 
-void frmReturnSupplier::save()
+void frmReturnSupplier::Form_QueryUnload(int& Cancel)
+{
+    line(100);
+    if (m_leaving) return;
+    if (!m_entries.mayClose([this] { return save(); })) Cancel = 1;
+}
+
+bool frmReturnSupplier::save()
 {
     line(200);
     if (txtSupplierCode->text().trimmed().isEmpty()) {
         ui::MsgBox(QStringLiteral("Please enter the supplier..."));
         txtSupplierCode->setFocus();
-        return;
+        return false;
     }
     clsItem item;
     item.setActiveConnection(Connection());
     if (txtProdCode->text().trimmed().isEmpty() || !item.loadItem(txtProdCode->text().trimmed(), cboLocation->Tag())) {
         ui::MsgBox(QStringLiteral("Unable to locate product..."), ui::Buttons::OK, ui::Icon::Critical);
-        return;
+        return false;
     }
     const auto quantity = purchasing::strictNumber(txtQuantity->text());
     if (!quantity || std::fabs(*quantity) > 1e12) {
         ui::MsgBox(QStringLiteral("Invalid entry..."));
         txtQuantity->setFocus();
-        return;
+        return false;
     }
     // A quantity below one would put stock back instead of sending it out.
     if (std::llround(*quantity) <= 0) {
         ui::MsgBox(stock::kQuantityNotPositive);
         txtQuantity->setFocus();
-        return;
+        return false;
     }
-    if (!CheckDocumentDate(txtTransDate)) return;
+    if (!CheckDocumentDate(txtTransDate)) return false;
     line(202);
     stock::Movement m;
     m.location = cboLocation->Tag();
@@ -177,7 +189,9 @@ void frmReturnSupplier::save()
         if (dynamic_cast<const DbError*>(&e)) throw;
         // Refused (below zero): nothing was written.
         ui::MsgBox(e.description(), ui::Buttons::OK, ui::Icon::Information);
-        return;
+        return false;
     }
     ClearFields();
+    m_entries.markSaved();
+    return true;
 }

@@ -3,6 +3,7 @@
 // Save, as one 'RS' movement of the stock service (the supplier in TargetLocationID), refused when
 // it would take the stock below zero. No document, no credit memo, nothing to post; no menu opens it.
 #include "returns/SupplierBoxHalf.h"
+#include "ui/UnsavedEntries.h"
 #include "ui/Window.h"
 #include "ui_frmReturnSupplier.h"
 
@@ -25,8 +26,13 @@ public slots:
     void txtQuantity_Validate(bool& Cancel);
     void cmdSearch_Click();
     void cmdOption_Click(int Index);
+    void Form_QueryUnload(int& Cancel);
 
 private:
     void ClearFields();
-    void save();
+    // Moves the entry out of stock; false when refused (nothing written, the entry kept).
+    bool save();
+    // The entry (the item, quantity, supplier and date; the location stays from one entry to the next).
+    ui::UnsavedEntries m_entries{this};
+    bool m_leaving = false;   // EXIT asked its own question
 };

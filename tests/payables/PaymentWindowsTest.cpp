@@ -183,10 +183,10 @@ TEST_F(PaymentWindowsTest, TheSaveRefusesOnlyAnAmountDueThatIsNoAmount)
         ui.answer(ui::Answer::No);   // print?
         e->cmdProcess->click();
         EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Successfully saved. Do you want to print payment form?")}) << c.what;
-        const auto h = sp_Inv_LoadRequestPaymentHeaderRow(db(), e->txtRecordNumber->text().toLongLong());
+        const auto h = sp_Inv_LoadRequestPaymentHeaderRow(db(), e->Recordnumber.toLongLong());
         ASSERT_TRUE(h) << c.what;
         EXPECT_EQ(h->money(QStringLiteral("AmountDue")).toString(2), QLatin1String(c.stored)) << c.what;
-        EXPECT_EQ(count(QStringLiteral("tbInvReqPaymentDetails"), QStringLiteral("RecordNumber = :r"), {{QStringLiteral("r"), e->txtRecordNumber->text()}}),
+        EXPECT_EQ(count(QStringLiteral("tbInvReqPaymentDetails"), QStringLiteral("RecordNumber = :r"), {{QStringLiteral("r"), e->Recordnumber}}),
                   c.withLine ? 1 : 0)
             << c.what;
         exec(QStringLiteral("DELETE FROM tbInvReqPaymentDetails"));   // the invoice free for the next request
@@ -197,7 +197,7 @@ TEST_F(PaymentWindowsTest, TheSaveRefusesOnlyAnAmountDueThatIsNoAmount)
     EXPECT_EQ(w->txtPayee->toPlainText(), QString(500, QLatin1Char('A')));
 }
 
-TEST_F(PaymentWindowsTest, ASavedRequestKeepsWhatWasTypedAndShowsItsNumber)
+TEST_F(PaymentWindowsTest, ASavedRequestKeepsWhatWasTyped)
 {
     auto w = openEntry();
     pick(*w, 2);
@@ -215,7 +215,8 @@ TEST_F(PaymentWindowsTest, ASavedRequestKeepsWhatWasTypedAndShowsItsNumber)
     ui.answer(ui::Answer::No);    // print?
     w->cmdProcess->click();
     EXPECT_EQ(ui.last().text, QStringLiteral("Successfully saved. Do you want to print payment form?"));
-    EXPECT_EQ(w->txtRecordNumber->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->Recordnumber, QStringLiteral("1"));
+    EXPECT_EQ(w->txtRecordNumber->text(), QStringLiteral("New"));   // the box shows "New" until the window closes
     EXPECT_FALSE(w->isVisible());
     const auto h = sp_Inv_LoadRequestPaymentHeaderRow(db(), 1);
     ASSERT_TRUE(h);
@@ -379,6 +380,10 @@ TEST_F(PaymentWindowsTest, TheRegisterListsPostsAndDeletes)
     request(3, QStringLiteral("20"), {3});
     auto w = openRegister();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Request For Payment"));
+    // The options as the clerks know them; Print and Post share Alt+P, which takes the focus to each in turn.
+    QStringList captions;
+    for (QPushButton* b : w->cmdOptions) captions << b->text();
+    EXPECT_EQ(captions, (QStringList{"&New", "&Edit", "&Print", "&Post", "&Delete", "&Refresh", "E&xit"}));
     EXPECT_EQ(listed(*w), (QStringList{"1", "3"}));
     EXPECT_EQ(w->flexMSHHeader->TextMatrix(1, frmReqPaymentHeader::colAmountDue), QStringLiteral("1,000.01"));
     EXPECT_EQ(w->flexMSHHeader->TextMatrix(1, frmReqPaymentHeader::colSupplier), QStringLiteral("10"));
@@ -558,3 +563,76 @@ TEST_F(PaymentWindowsTest, AReopenedRequestWritesBackWhatWasNotChanged)
 }
 
 } // namespace
+
+// Closing the entry over typed work asks "Save changes?" (Yes saves first, No drops, Cancel stays),
+// by Close, the close box and Ctrl+F4 alike; an untouched or just saved request closes unasked.
+TEST_F(PaymentWindowsTest, ClosingOverTypedWorkAsksSaveChanges)
+{
+    enum How { CloseButton, CloseBox, CtrlF4 };
+    const QString save = QStringLiteral("Save changes?");
+    const QString print = QStringLiteral("Successfully saved. Do you want to print payment form?");
+    const struct {
+        const char* name;
+        const char* tin;   // typed, or nothing
+        bool picked;
+        How how;
+        QList<ui::Answer> answers;
+        QStringList asked;
+        bool closed;
+        bool saved;
+    } cases[] = {
+        {"untouched, Close", nullptr, false, CloseButton, {}, {}, true, false},
+        {"untouched, close box", nullptr, false, CloseBox, {}, {}, true, false},
+        {"a TIN typed, Close, Cancel", "123-456", false, CloseButton, {ui::Answer::Cancel}, {save}, false, false},
+        {"a TIN typed, close box, No", "123-456", false, CloseBox, {ui::Answer::No}, {save}, true, false},
+        {"a TIN typed, Ctrl+F4, Yes", "123-456", false, CtrlF4, {ui::Answer::Yes, ui::Answer::No}, {save, print}, true, true},
+        {"an invoice picked, close box, Yes", nullptr, true, CloseBox, {ui::Answer::Yes, ui::Answer::No}, {save, print}, true, true},
+        {"an invoice picked, Close, No", nullptr, true, CloseButton, {ui::Answer::No}, {save}, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("DELETE FROM tbInvReqPaymentDetails"));
+        exec(QStringLiteral("DELETE FROM tbInvReqPaymentHeader"));
+        auto w = openEntry();
+        if (c.tin) w->txtTinNum->setText(QLatin1String(c.tin));
+        if (c.picked) pick(*w, 1);
+        ui.clear();
+        for (ui::Answer a : c.answers) ui.answer(a);
+        switch (c.how) {
+        case CloseButton: w->cmdClose->click(); break;
+        case CloseBox: w->close(); break;
+        case CtrlF4:
+            w->txtPayee->setFocus();
+            QTest::keyClick(w->txtPayee, Qt::Key_F4, Qt::ControlModifier);
+            break;
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(ui.texts(), c.asked);
+        EXPECT_EQ(w->isVisible(), !c.closed);
+        EXPECT_EQ(count(QStringLiteral("tbInvReqPaymentHeader")), c.saved ? 1 : 0);
+        if (c.saved && c.tin) {
+            EXPECT_EQ(value(QStringLiteral("SELECT TinNumber FROM tbInvReqPaymentHeader")).toString(), QLatin1String(c.tin));
+        }
+        if (!c.closed) {
+            EXPECT_EQ(w->txtTinNum->text(), QLatin1String(c.tin));   // everything typed is still there
+        }
+    }
+    // Saved by Save Entries, the window closes without the question.
+    auto w = openEntry();
+    w->txtTinNum->setText(QStringLiteral("9"));
+    ui.clear();
+    ui.answer(ui::Answer::No);
+    w->cmdProcess->click();
+    EXPECT_EQ(ui.texts(), QStringList{print});
+    EXPECT_FALSE(w->isVisible());
+    // A refused save keeps the window open with what was typed.
+    exec(QStringLiteral("DELETE FROM tbInvReqPaymentHeader"));
+    auto r = openEntry();
+    r->txtAmountDue->setText(QStringLiteral("ABC"));
+    ui.clear();
+    ui.answer(ui::Answer::Yes);
+    r->close();
+    EXPECT_EQ(ui.texts(), (QStringList{save, QStringLiteral("Invalid amount due.")}));
+    EXPECT_TRUE(r->isVisible());
+    EXPECT_EQ(count(QStringLiteral("tbInvReqPaymentHeader")), 0);
+}

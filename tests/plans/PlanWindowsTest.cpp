@@ -342,6 +342,13 @@ TEST_F(PlanWindowsTest, TheConsolidationReplacesTheLinesUnaskedAndIsSavedAsShown
     EXPECT_FALSE(w->cmdConsolidate->isVisibleTo(w.get()));
     chooseLocation(*w, QStringLiteral("MAIN WAREHOUSE"));
     EXPECT_TRUE(w->cmdConsolidate->isVisibleTo(w.get()));
+    // Chosen from the list, a location shows or hides the button at once, before the box is left.
+    for (const auto& [name, shown] : {std::pair{"CENTRAL SUPPLY", false}, std::pair{"MAIN WAREHOUSE", true}}) {
+        const int index = w->cboLocation->findText(QLatin1String(name));
+        w->cboLocation->setCurrentIndex(index);
+        emit w->cboLocation->activated(index);
+        EXPECT_EQ(w->cmdConsolidate->isVisibleTo(w.get()), shown) << name;
+    }
     pickItems({QStringLiteral("102")});
     w->cmdAdd->click();
     EXPECT_EQ(w->grdDetails->TextMatrix(1, frmAPPDetails::colCode), QStringLiteral("102"));

@@ -72,9 +72,12 @@ TEST_F(RequestOrderWindowsTest, TheRegisterListsTheMonthAndActsByRights)
     EXPECT_EQ(listed(*w), (QStringList{"RO-1/100.00", "RO-2/25.00"}));
     EXPECT_EQ(w->flexMSHHeader->CellBackColor(2, 0), QColor(0, 255, 0));
     EXPECT_EQ(w->flexMSHHeader->CellBackColor(1, 0), QColor(255, 255, 255));
-    w->txtSearchRIV->setText(QStringLiteral("-2"));
-    QTest::keyClick(w->txtSearchRIV, Qt::Key_Return);
-    EXPECT_EQ(listed(*w), (QStringList{"RO-2/25.00"}));
+    // A part of the number; an apostrophe typed with it is dropped.
+    for (const char* typed : {"-2", "'-2", "R'O-'2"}) {
+        w->txtSearchRIV->setText(QLatin1String(typed));
+        QTest::keyClick(w->txtSearchRIV, Qt::Key_Return);
+        EXPECT_EQ(listed(*w), (QStringList{"RO-2/25.00"})) << typed;
+    }
     // Posted: Delete refused; Post without the right to unpost says so.
     w->cmdOptions[4]->click();
     EXPECT_EQ(ui.last().text, QStringLiteral("Deletion is not allowed because RO is already posted."));
@@ -119,6 +122,42 @@ TEST_F(RequestOrderWindowsTest, TheRegisterListsTheMonthAndActsByRights)
     EXPECT_EQ(ui.texts(), (QStringList{"Are you sure you want to delete request order?"}));
     EXPECT_EQ(count(QStringLiteral("tbInvRequestOrder"), QStringLiteral("isPosted = 1")), 3);
     EXPECT_EQ(count(QStringLiteral("tbInvRequestOrder"), QStringLiteral("status = 'D'")), 2);
+}
+
+// A deleted order stays in the list until the list is read again: the window coming back from the
+// question box reloads nothing; Refresh does, and a second Delete of it says it is gone.
+TEST_F(RequestOrderWindowsTest, ADeletedOrderStaysListedUntilTheNextReload)
+{
+    requestOrder(QStringLiteral("RO-1"), QStringLiteral("100"), 8, {{"isPosted", 0}});
+    requestOrder(QStringLiteral("RO-2"), QStringLiteral("100"), 1, {{"isPosted", 0}});
+    auto w = openRegister();
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    QApplication::processEvents();
+    ASSERT_EQ(listed(*w), (QStringList{"RO-1/100.00", "RO-2/12.50"}));
+    w->flexMSHHeader->setRow(1);
+    ui.clear();
+    ui.answer(ui::Answer::Yes);
+    w->cmdOptions[4]->click();
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Are you sure you want to delete request order?")});
+    EXPECT_EQ(count(QStringLiteral("tbInvRequestOrder"), QStringLiteral("DocumentNumber = 'RO-1' AND status = 'D'")), 1);
+    EXPECT_EQ(listed(*w), (QStringList{"RO-1/100.00", "RO-2/12.50"}));
+    // The activation a closing message box gives the window.
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(w.get(), &activate);
+    EXPECT_EQ(listed(*w), (QStringList{"RO-1/100.00", "RO-2/12.50"}));
+    // Deleted already: said, and the list is read again.
+    w->flexMSHHeader->setRow(1);
+    ui.clear();
+    ui.answer(ui::Answer::Yes);
+    w->cmdOptions[4]->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("This request order was deleted. Refreshing list."));
+    EXPECT_EQ(listed(*w), (QStringList{"RO-2/12.50"}));
+    ui.answer(ui::Answer::Yes);
+    w->cmdOptions[4]->click();
+    EXPECT_EQ(listed(*w), (QStringList{"RO-2/12.50"}));
+    w->cmdOptions[5]->click();   // Refresh
+    EXPECT_TRUE(listed(*w).isEmpty());
 }
 
 TEST_F(RequestOrderWindowsTest, EnterInTheRegistersListEditsTheOrder)
@@ -191,6 +230,67 @@ TEST_F(RequestOrderWindowsTest, TheDetailsSaveQuantitiesOfAnOpenOrder)
     EXPECT_FALSE(posted.cmdSave->isEnabled());
     posted.editQuantity(1);
     EXPECT_FALSE(posted.txtEntry->isVisibleTo(&posted));
+}
+
+// Closing the details over a changed quantity asks "Save changes?" (Yes saves first, No drops,
+// Cancel stays), by Cancel, the close box and Ctrl+F4 alike; untouched or posted, they close unasked.
+TEST_F(RequestOrderWindowsTest, ClosingTheDetailsOverAChangedQuantityAsksSaveChanges)
+{
+    enum How { CancelButton, CloseBox, CtrlF4 };
+    const QString save = QStringLiteral("Save changes?");
+    const struct {
+        const char* name;
+        const char* typed;   // the first line's quantity, or nothing
+        bool enter;          // typed and applied with Enter, else left in the editor
+        bool posted;
+        How how;
+        QList<ui::Answer> answers;
+        QStringList asked;
+        bool closed;
+        double stored;
+    } cases[] = {
+        {"untouched, Cancel", nullptr, false, false, CancelButton, {}, {}, true, 8},
+        {"untouched, close box", nullptr, false, false, CloseBox, {}, {}, true, 8},
+        {"posted, close box", nullptr, false, true, CloseBox, {}, {}, true, 8},
+        {"changed, Cancel, Cancel", "5", true, false, CancelButton, {ui::Answer::Cancel}, {save}, false, 8},
+        {"changed, close box, No", "5", true, false, CloseBox, {ui::Answer::No}, {save}, true, 8},
+        {"changed, Ctrl+F4, Yes", "5", true, false, CtrlF4, {ui::Answer::Yes, ui::Answer::No}, {save, "Saved!", "Print request order?"}, true, 5},
+        {"typed without Enter, close box, Yes", "6", false, false, CloseBox, {ui::Answer::Yes, ui::Answer::No},
+         {save, "Saved!", "Print request order?"}, true, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("DELETE FROM tbInvRequestOrder"));
+        requestOrder(QStringLiteral("RO-1"), QStringLiteral("100"), 8, {{"isPosted", c.posted ? 1 : 0}});
+        requestOrder(QStringLiteral("RO-1"), QStringLiteral("102"), 2, {{"isPosted", c.posted ? 1 : 0}});
+        frmRequestOrderDetails w;
+        w.DocumentNumber = QStringLiteral("RO-1");
+        w.isPosted = c.posted;
+        ASSERT_TRUE(w.load());
+        w.show();
+        QApplication::setActiveWindow(&w);
+        if (c.typed) {
+            w.editQuantity(1);
+            ASSERT_TRUE(w.txtEntry->isVisible());
+            w.txtEntry->selectAll();
+            QTest::keyClicks(w.txtEntry, QLatin1String(c.typed));
+            if (c.enter) QTest::keyClick(w.txtEntry, Qt::Key_Return);
+        }
+        ui.clear();
+        for (ui::Answer a : c.answers) ui.answer(a);
+        switch (c.how) {
+        case CancelButton: w.cmdCancel->click(); break;
+        case CloseBox: w.close(); break;
+        case CtrlF4: QTest::keyClick(w.grdDetails, Qt::Key_F4, Qt::ControlModifier); break;
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(ui.texts(), c.asked);
+        EXPECT_EQ(w.isVisible(), !c.closed);
+        EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT Qty FROM tbInvRequestOrder WHERE ItemID = '100'")).toDouble(), c.stored);
+        if (!c.closed) {
+            EXPECT_EQ(w.grdDetails->TextMatrix(1, frmRequestOrderDetails::colQty), QLatin1String(c.typed));   // the typed quantity kept
+        }
+    }
 }
 
 // Every column of a stored request order holds a value of its own, quantities and costs with

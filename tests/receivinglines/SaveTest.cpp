@@ -95,6 +95,50 @@ TEST_F(LineHalfTest, ATypedReportIsSavedWithItsLines)
     EXPECT_EQ(lines[1].number(QStringLiteral("TotalNetCost")), 7);
 }
 
+// An item typed in a second time on the new line: refused with "Item already exists." when its lot
+// is the other line's (or both have none), the grid keeping the one line as entered; another lot
+// makes a line of its own. The report stores the lines the grid shows, once each.
+TEST_F(LineHalfTest, AnItemTypedInTwiceIsRefusedUnlessItsLotDiffers)
+{
+    const auto w = typedNew(3);
+    ASSERT_TRUE(w);
+    const auto lines = [&w] {
+        QStringList out;
+        for (int r = 1; r < w->grdDetails->Rows(); ++r)
+            if (!w->grdDetails->TextMatrix(r, W::ColCode).trimmed().isEmpty())
+                out << w->grdDetails->TextMatrix(r, W::ColCode) + QLatin1Char('/') + w->grdDetails->TextMatrix(r, W::ColLot) + QLatin1Char('/') +
+                           QString::number(w->grdDetails->TextMatrix(r, W::ColQty).toDouble());
+        return out;
+    };
+    const auto enter = [&w](const char* item, const char* lot, const char* qty) {
+        typeLine(*w, QLatin1String(item), QLatin1String(qty));
+        w->txtLotNumber->setText(QLatin1String(lot));
+        w->cmdOK->setEnabled(true);
+        w->cmdOK->click();
+    };
+    enter("101", "", "5");
+    ui.clear();
+    enter("101", "", "3");
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Item already exists.")});
+    EXPECT_EQ(lines(), QStringList{QStringLiteral("101//5")});
+    enter("102", "L-1", "2");
+    ui.clear();
+    enter("102", "L-1", "4");
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Item already exists.")});
+    ui.clear();
+    enter("102", "L-2", "4");
+    EXPECT_FALSE(ui.texts().contains(QStringLiteral("Item already exists.")));
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("101//5"), QStringLiteral("102/L-1/2"), QStringLiteral("102/L-2/4")}));
+    w->txtDocNum->setText(QStringLiteral("INV-TWICE"));
+    w->cmdSave->click();
+    ASSERT_TRUE(w->IsSaved) << ui.texts().join(QLatin1Char('|')).toStdString();
+    QStringList stored;
+    for (const db::Row& r : db().rows(QStringLiteral("SELECT ItemID, LotNumber, Quantity FROM tbInvRRDetails ORDER BY ItemID, LotNumber")))
+        stored << r.text(QStringLiteral("ItemID")).trimmed() + QLatin1Char('/') + r.text(QStringLiteral("LotNumber")).trimmed() + QLatin1Char('/') +
+                      QString::number(r.number(QStringLiteral("Quantity")));
+    EXPECT_EQ(stored, (QStringList{QStringLiteral("101//5"), QStringLiteral("102/L-1/2"), QStringLiteral("102/L-2/4")}));
+}
+
 // Receiving money shown with two decimals: the boxes and the grid show them, the report stores
 // what was typed and what the costing gave, to four decimals.
 TEST_F(LineHalfTest, ADisplayOfTwoDecimalsStoresWhatWasTyped)

@@ -12,6 +12,7 @@
 #include "ui/FlexGrid.h"
 
 #include <QPushButton>
+#include <QTest>
 
 using namespace returnstest;
 using namespace modInventory;
@@ -269,6 +270,80 @@ TEST_F(CreditMemoTest, ADirectReturnTakesStockOutForTheSupplierAndNeverBelowZero
     EXPECT_EQ(count(QStringLiteral("tbInvStockCard")), rows);
     EXPECT_EQ(onHand(QStringLiteral("1001")), 5);
     testsupport::expectStockConsistent(db());
+}
+
+// The direct return closed over a typed entry asks "Save changes?" (Yes returns the stock first, No
+// drops the entry, Cancel stays); EXIT asks only its own question; an untouched window, or one whose
+// location alone was changed, closes unasked.
+TEST_F(CreditMemoTest, ADirectReturnClosedOverATypedEntryAsksSaveChanges)
+{
+    enum How { CloseBox, CtrlF4, Exit };
+    const QString save = QStringLiteral("Save changes?");
+    const QString exit = QStringLiteral("Are you sure you want to exit w/o saving?");
+    const struct {
+        const char* name;
+        bool typed;
+        bool supplier;   // the item's supplier left in its box
+        How how;
+        QList<ui::Answer> answers;
+        QStringList asked;
+        bool closed;
+        double onHandAfter;
+    } cases[] = {
+        {"untouched, close box", false, true, CloseBox, {}, {}, true, 10},
+        {"typed, close box, Cancel", true, true, CloseBox, {ui::Answer::Cancel}, {save}, false, 10},
+        {"typed, close box, No", true, true, CloseBox, {ui::Answer::No}, {save}, true, 10},
+        {"typed, Ctrl+F4, Yes", true, true, CtrlF4, {ui::Answer::Yes}, {save}, true, 6},
+        {"typed without a supplier, close box, Yes", true, false, CloseBox, {ui::Answer::Yes}, {save, "Please enter the supplier..."}, false, 10},
+        {"typed, EXIT, Yes", true, true, Exit, {ui::Answer::Yes}, {exit}, true, 10},
+        {"typed, EXIT, No", true, true, Exit, {ui::Answer::No}, {exit}, false, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            const auto seed = seeding();
+            db().exec(QStringLiteral("DELETE FROM tbInvStockCard"));
+            db().exec(QStringLiteral("UPDATE tbInvent SET OnHand = 0, LastInventoryCount = NULL"));
+        }
+        moveStock("PU", 10, "2026-01-05 08:00:00");
+        frmReturnSupplier w;
+        ASSERT_TRUE(w.load() && showActive(w));
+        if (c.typed) {
+            type(w.txtProdCode, QStringLiteral("1001"));
+            leave(w.txtProdCode);
+            type(w.txtQuantity, QStringLiteral("4"));
+            leave(w.txtQuantity);
+            if (!c.supplier) w.txtSupplierCode->clear();
+        }
+        ui.clear();
+        for (ui::Answer a : c.answers) ui.answer(a);
+        switch (c.how) {
+        case CloseBox: w.close(); break;
+        case CtrlF4: QTest::keyClick(w.txtQuantity, Qt::Key_F4, Qt::ControlModifier); break;
+        case Exit: w.cmdOption[2]->click(); break;
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ui.texts(), c.asked);
+        EXPECT_EQ(w.isVisible(), !c.closed);
+        EXPECT_EQ(onHand(QStringLiteral("1001")), c.onHandAfter);
+        if (!c.closed) {
+            EXPECT_EQ(w.txtQuantity->text(), QStringLiteral("4"));   // the entry kept
+        }
+        testsupport::expectStockConsistent(db());
+    }
+    // The location alone is no entry: it stays from one return to the next.
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvLocation SET isWareHouse = 0 WHERE LocationID <> '1'"));
+    }
+    frmReturnSupplier w;
+    ASSERT_TRUE(w.load() && showActive(w));
+    ASSERT_GT(w.cboLocation->count(), 1);
+    w.cboLocation->setCurrentIndex(w.cboLocation->currentIndex() == 0 ? 1 : 0);
+    ui.clear();
+    w.close();
+    EXPECT_TRUE(ui.texts().isEmpty());
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST_F(CreditMemoTest, TheItemSavedIsTheCodeShownAlsoWhenTypedOverOrReadAsABarCode)

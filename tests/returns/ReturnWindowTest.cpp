@@ -218,6 +218,59 @@ TEST_F(ReturnWindowTest, AReturnAgainstAnInvoiceIsSavedWithItsOwnLinesAndLogged)
     testsupport::expectStockConsistent(db());
 }
 
+// The same item picked again on the entry row: refused with the lot's message while the lot is the
+// other line's, with the plain one without a lot; another lot makes a line of its own, and the
+// return stores each line once.
+TEST_F(ReturnWindowTest, AnItemEnteredTwiceIsRefusedUnlessItsLotDiffers)
+{
+    frmReturnToSupplier w;
+    start(w);
+    addLine(w, 1, QStringLiteral("3"));
+    const auto lines = [&w] {
+        QStringList out;
+        for (int r = 1; r < w.grdDetails->Rows(); ++r)
+            if (!w.grdDetails->TextMatrix(r, frmReturnToSupplier::colCode).isEmpty())
+                out << w.grdDetails->TextMatrix(r, frmReturnToSupplier::colCode) + QLatin1Char('/') +
+                           w.grdDetails->TextMatrix(r, frmReturnToSupplier::colLot) + QLatin1Char('/') +
+                           w.grdDetails->TextMatrix(r, frmReturnToSupplier::colQuantity);
+        return out;
+    };
+    ASSERT_EQ(lines(), QStringList{QStringLiteral("1001/A/3")});
+    const struct {
+        const char* lot;
+        const char* message;
+    } cases[] = {{"A", "Item with LOT # A is already entered.  Please select another item!"},
+                 {"", "Item is already entered.  Please select another item!"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lot);
+        Picked seen;
+        pick(seen, 1, 1);
+        w.cmdItem->click();
+        reactivate(w);
+        w.txtLotNumber->setText(QLatin1String(c.lot));
+        type(w.txtWithdraw, QStringLiteral("2"));
+        leave(w.txtWithdraw, Qt::Key_Tab);
+        ui.clear();
+        w.cmdOK->click();
+        EXPECT_EQ(ui.texts(), QStringList{QLatin1String(c.message)});
+        EXPECT_EQ(ui.last().title, QStringLiteral("MESSAGE"));
+        EXPECT_EQ(lines(), QStringList{QStringLiteral("1001/A/3")});
+    }
+    w.txtLotNumber->setText(QStringLiteral("B"));
+    ui.clear();
+    w.cmdOK->click();
+    EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("1001/A/3"), QStringLiteral("1001/B/2")}));
+    w.cmdSave->click();
+    ASSERT_TRUE(w.IsSaved) << ui.texts().join(QLatin1Char('|')).toStdString();
+    QStringList stored;
+    for (const db::Row& r : db().rows(QStringLiteral("SELECT D.ItemID, D.LotNumber, D.Quantity FROM tbInvRRDetails D INNER JOIN tbInvRRHeader H "
+                                                     "ON H.RecordNumber = D.RecordNumber WHERE H.TransNum = 'CM-1' ORDER BY D.LotNumber")))
+        stored << r.text(QStringLiteral("ItemID")) + QLatin1Char('/') + r.text(QStringLiteral("LotNumber")) + QLatin1Char('/') +
+                      QString::number(r.number(QStringLiteral("Quantity")));
+    EXPECT_EQ(stored, (QStringList{QStringLiteral("1001/A/3"), QStringLiteral("1001/B/2")}));
+}
+
 // A code typed on the entry row takes the invoice's line of the item as the picker does: its
 // cost, lot and expiry (the box closed); a line without an expiry asks for one. The
 // posted return's card rows carry the invoice's expiry, never the day it was typed.

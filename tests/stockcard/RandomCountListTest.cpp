@@ -119,6 +119,71 @@ TEST_F(RandomCountListTest, ASavedListComesBackWithItsCountsUntilPrinted)
     EXPECT_EQ(count(QStringLiteral("tbInvPhysicalCountHistory"), QStringLiteral("TransNum = 1")), 20);
 }
 
+// Closing over typed counts asks "Save changes?": Yes keeps them as the list's own buttons do (a
+// drawn list saved with them, a saved list's counts stored with its print), No drops them, Cancel
+// stays; by Exit, the close box and Ctrl+F4 alike. Untouched, the window closes unasked.
+TEST_F(RandomCountListTest, ClosingOverTypedCountsAsksSaveChanges)
+{
+    seedItems();
+    enum How { ExitButton, CloseBox, CtrlF4 };
+    const QString save = QStringLiteral("Save changes?");
+    const struct {
+        const char* name;
+        bool savedList;   // the list was saved before this opening
+        const char* typed;
+        How how;
+        QList<ui::Answer> answers;
+        QStringList asked;
+        bool closed;
+        const char* stored;   // the lists' rows afterwards: number, printed, count of item 3001
+    } cases[] = {
+        {"drawn, untouched, Exit", false, nullptr, ExitButton, {}, {}, true, ""},
+        {"drawn, typed, Exit, Cancel", false, "7", ExitButton, {ui::Answer::Cancel}, {save}, false, ""},
+        {"drawn, typed, close box, No", false, "7", CloseBox, {ui::Answer::No}, {save}, true, ""},
+        {"drawn, typed, Ctrl+F4, Yes", false, "7", CtrlF4, {ui::Answer::Yes}, {save}, true, "0/0/7"},
+        {"saved, untouched, close box", true, nullptr, CloseBox, {}, {}, true, "0/0/0"},
+        {"saved, typed, Exit, No", true, "9", ExitButton, {ui::Answer::No}, {save}, true, "0/0/0"},
+        {"saved, typed, close box, Yes", true, "9", CloseBox, {ui::Answer::Yes}, {save}, true, "0/1/9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            const auto seed = seeding();
+            db().exec(QStringLiteral("DELETE FROM tbInvPhysicalCountHistory"));
+        }
+        if (c.savedList) {
+            frmRandomPhysicalCountList first;
+            ASSERT_TRUE(open(first, 1));
+            first.cmdSave->click();
+            ASSERT_TRUE(first.isUnloaded());
+        }
+        frmRandomPhysicalCountList w;
+        ASSERT_TRUE(open(w, 1));
+        ASSERT_EQ(w.grdItemList->TextMatrix(1, 0), QStringLiteral("3001"));
+        if (c.typed) QTest::keyClicks(w.grdItemList, QLatin1String(c.typed));
+        ui.clear();
+        for (ui::Answer a : c.answers) ui.answer(a);
+        switch (c.how) {
+        case ExitButton: w.cmdExit->click(); break;
+        case CloseBox: w.close(); break;
+        case CtrlF4: QTest::keyClick(w.grdItemList, Qt::Key_F4, Qt::ControlModifier); break;
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ui.texts(), c.asked);
+        EXPECT_EQ(w.isUnloaded(), c.closed);
+        const auto row = db().row(QStringLiteral("SELECT TransNum, IsPrinted, PhysicalCount FROM tbInvPhysicalCountHistory WHERE ItemID = '3001'"));
+        EXPECT_EQ(row ? QStringLiteral("%1/%2/%3")
+                            .arg(row->integer(QStringLiteral("TransNum")))
+                            .arg(row->integer(QStringLiteral("IsPrinted")))
+                            .arg(row->number(QStringLiteral("PhysicalCount")))
+                      : QString(),
+                  QLatin1String(c.stored));
+        if (!c.closed) {
+            EXPECT_EQ(w.grdItemList->TextMatrix(1, 4), QLatin1String(c.typed));   // the count kept
+        }
+    }
+}
+
 TEST_F(RandomCountListTest, AnEmptyDrawSavesNothing)
 {
     frmRandomPhysicalCountList w;

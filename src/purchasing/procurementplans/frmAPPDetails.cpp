@@ -164,6 +164,17 @@ QString frmAPPDetails::takenMessage(const QString& tail)
     return cboLocation->currentText() + QStringLiteral("'s APP for the year ") + QString::number(dtTransdate->date().year()) + tail;
 }
 
+// A location chosen from the list is checked as on leaving the box, the focus left free.
+void frmAPPDetails::cboLocation_Click()
+{
+    line(100);
+    QString id;
+    bool stockRoom = false;
+    ValidateLocation(cboLocation->currentText(), id, stockRoom, true);
+    cboLocation->setTag(id);
+    showConsolidate();
+}
+
 bool frmAPPDetails::LocationAvailable()
 {
     // A saved plan's box shows its stored mark, locked.

@@ -38,6 +38,7 @@ public slots:
     void Form_Load();
     void Form_QueryUnload(int& Cancel);
     void cboLocation_Validate(bool& Cancel);
+    void cboLocation_Click();
     void cboLocation_Change();
     void dtTransdate_Validate(bool& Cancel);
     void grdDetails_Click();

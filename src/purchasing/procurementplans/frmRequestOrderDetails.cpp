@@ -32,6 +32,9 @@ frmRequestOrderDetails::frmRequestOrderDetails(QWidget* parent) : QDialog(parent
     grdDetails->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdDetails->horizontalHeader()->setStretchLastSection(false);
     wireHandlers();
+    // The quantities count through the grid's cells; the search box is no entry.
+    m_entries.leaveOut({txtEntry, txtSearch});
+    m_entries.countCells(grdDetails);
 }
 
 void frmRequestOrderDetails::Form_Load()
@@ -40,6 +43,7 @@ void frmRequestOrderDetails::Form_Load()
     LoadDetails();
     txtRONum->setText(DocumentNumber);
     cmdSave->setEnabled(!isPosted);
+    m_entries.markSaved();
 }
 
 void frmRequestOrderDetails::LoadDetails()
@@ -142,6 +146,11 @@ void frmRequestOrderDetails::txtSearch_KeyPress(int& KeyAscii)
 void frmRequestOrderDetails::cmdSave_Click()
 {
     line(100);
+    if (saveDetails()) unload();
+}
+
+bool frmRequestOrderDetails::saveDetails()
+{
     if (txtEntry->isVisible()) commitEntry();
     txtEntry->hide();
     // Each line is written as its cells stand; a line whose cells still show what the load put
@@ -155,7 +164,7 @@ void frmRequestOrderDetails::cmdSave_Click()
         if (!qty || *qty < 0) {
             modErrorHandling::ShowInfo(QStringLiteral("Line %1: the quantity is not a number.").arg(r));
             editQuantity(r);
-            return;
+            return false;
         }
         const Loaded& was = m_loaded[size_t(r - 1)];
         if (grdDetails->TextMatrix(r, colQty) == was.qty && grdDetails->TextMatrix(r, colTotalCost) == was.total) continue;
@@ -173,14 +182,24 @@ void frmRequestOrderDetails::cmdSave_Click()
     if (!saved) {
         ui::MsgBox(QStringLiteral("This request order was changed on another workstation. Nothing was saved."), ui::Buttons::OK,
                    ui::Icon::Information);
-        return;
+        return false;
     }
+    m_entries.markSaved();
     ui::MsgBox(QStringLiteral("Saved!"), ui::Buttons::OK, ui::Icon::None);
     if (ui::MsgBox(QStringLiteral("Print request order?"), ui::Buttons::YesNo, ui::Icon::Question) == ui::Answer::Yes) PrintRequestOrder(DocumentNumber);
-    unload();
+    return true;
 }
 
 void frmRequestOrderDetails::cmdCancel_Click()
 {
     unload();
+}
+
+void frmRequestOrderDetails::Form_QueryUnload(int& Cancel)
+{
+    line(100);
+    if (isPosted) return;
+    // A quantity still in the editor counts as typed, as it does when the editor loses the focus.
+    if (txtEntry->isVisible()) commitEntry();
+    if (!m_entries.mayClose([this] { return saveDetails(); })) Cancel = 1;
 }

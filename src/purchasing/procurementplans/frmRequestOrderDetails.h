@@ -1,6 +1,7 @@
 #pragma once
 // The lines of one request order (deleted lines left out) with their quantities editable while
 // the order is not posted; Save writes the changed lines in one transaction and offers the print.
+#include "ui/UnsavedEntries.h"
 #include "ui/Window.h"
 #include "ui_frmRequestOrderDetails.h"
 
@@ -33,15 +34,19 @@ public slots:
     void txtSearch_KeyPress(int& KeyAscii);
     void cmdSave_Click();
     void cmdCancel_Click();
+    void Form_QueryUnload(int& Cancel);
 
 private:
     // Writes the editor's quantity into the line it was opened on, with the totals; false when
     // that is no line.
     bool commitEntry();
+    // Writes the changed lines and offers the print; false when nothing was saved.
+    bool saveDetails();
     int m_editRow = 0;
     // Each line's quantity and total texts as loaded, and its status as read.
     struct Loaded {
         QString qty, total, status;
     };
     std::vector<Loaded> m_loaded;
+    ui::UnsavedEntries m_entries{this};
 };

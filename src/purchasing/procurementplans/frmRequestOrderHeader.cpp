@@ -55,6 +55,11 @@ void frmRequestOrderHeader::Form_Load()
 
 void frmRequestOrderHeader::Form_Activate()
 {
+    // The list reloads when the window first shows and when the details window or the report
+    // viewer closes over it (both reload at their return); the window coming back from one of its
+    // own message boxes reloads nothing, so a deleted order stays listed until the next reload.
+    if (m_activated) return;
+    m_activated = true;
     line(100);
     RefreshList();
 }
@@ -75,7 +80,8 @@ void frmRequestOrderHeader::Form_Unload()
 void frmRequestOrderHeader::LoadList()
 {
     ui::WaitCursor busy;
-    const db::Rows rows = sp_Inv_ListRequestOrders(Connection(), dpDate->date(), txtSearchRIV->text());
+    // An apostrophe typed in the search is dropped, as the entry boxes drop it.
+    const db::Rows rows = sp_Inv_ListRequestOrders(Connection(), dpDate->date(), QString(txtSearchRIV->text()).remove(QLatin1Char('\'')));
     std::vector<QVariantList> lines;
     lines.reserve(rows.size());
     for (const db::Row& r : rows)
@@ -134,7 +140,10 @@ void frmRequestOrderHeader::cmdOptions_Click(int Index)
     const QString order = currentOrder();
     switch (Index) {
     case 1: openDetails(order); break;
-    case 2: PrintRequestOrder(order); break;
+    case 2:
+        PrintRequestOrder(order);
+        RefreshList();
+        break;
     case 3: postOrUnpost(order); break;
     case 4: deleteOrder(order); break;
     case 5: RefreshList(); break;
@@ -203,7 +212,10 @@ void frmRequestOrderHeader::deleteOrder(const QString& order)
         t.commit();
     }
     if (r == ROActionResult::AlreadyPosted) modErrorHandling::ShowInfo(refused);
-    else if (gone(order, r)) ui::MsgBox(kDeleted, ui::Buttons::OK, ui::Icon::Information);
-    // The deleted order leaves the list at once.
-    RefreshList();
+    else if (gone(order, r)) {
+        ui::MsgBox(kDeleted, ui::Buttons::OK, ui::Icon::Information);
+        RefreshList();
+    }
+    // A deleted order stays listed until the next reload (Refresh, the month, a search, the
+    // details window).
 }

@@ -34,4 +34,5 @@ private:
     void openDetails(const QString& order);
     void postOrUnpost(const QString& order);
     void deleteOrder(const QString& order);
+    bool m_activated = false;
 };

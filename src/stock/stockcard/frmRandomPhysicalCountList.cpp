@@ -46,6 +46,7 @@ frmRandomPhysicalCountList::frmRandomPhysicalCountList(QWidget* parent) : QWidge
     grdItemList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdItemList->verticalHeader()->hide();
     wireHandlers();
+    m_entries.countCells(grdItemList);
 }
 
 void frmRandomPhysicalCountList::Form_Load()
@@ -87,9 +88,11 @@ void frmRandomPhysicalCountList::Form_Load()
         cmdSave->setEnabled(false);
         cmdSavePrint->setEnabled(false);
         ui::MsgBox(QStringLiteral("No items to count."), ui::Buttons::OK, ui::Icon::Information);
+        m_entries.markSaved();
         return;
     }
     mark(1);
+    m_entries.markSaved();
 }
 
 void frmRandomPhysicalCountList::mark(int row)
@@ -133,22 +136,33 @@ void frmRandomPhysicalCountList::grdItemList_KeyDown(int& KeyCode, int Shift)
 void frmRandomPhysicalCountList::cmdSave_Click()
 {
     line(100);
+    if (saveList()) unload();
+}
+
+bool frmRandomPhysicalCountList::saveList()
+{
     const QList<countlist::Line> lines = linesOf(*grdItemList);
-    if (lines.isEmpty() || m_number >= 0) return;
+    if (lines.isEmpty() || m_number >= 0) return false;
     line(102);
     {
         db::Transaction t(Connection());
         m_number = countlist::saveCountList(Connection(), ListType, lines);
         t.commit();
     }
-    unload();
+    m_entries.markSaved();
+    return true;
 }
 
 void frmRandomPhysicalCountList::cmdSavePrint_Click()
 {
     line(100);
+    if (saveAndPrintList()) unload();
+}
+
+bool frmRandomPhysicalCountList::saveAndPrintList()
+{
     const QList<countlist::Line> lines = linesOf(*grdItemList);
-    if (lines.isEmpty()) return;
+    if (lines.isEmpty()) return false;
     line(102);
     {
         db::Transaction t(Connection());
@@ -157,13 +171,22 @@ void frmRandomPhysicalCountList::cmdSavePrint_Click()
         t.commit();
         m_number = number;
     }
+    m_entries.markSaved();
     line(104);
     OpenMainReport(modTools::GetReportPath(QStringLiteral("rptInvPhysicalCountHistory.rpt")), QVariantList{m_number});
     ShowReportViewer(true, QString());
-    unload();
+    return true;
 }
 
 void frmRandomPhysicalCountList::cmdExit_Click()
 {
     unload();
+}
+
+void frmRandomPhysicalCountList::Form_QueryUnload(int& Cancel)
+{
+    line(100);
+    // Typed counts are kept as the list's own buttons keep them: a list not saved yet is saved
+    // with them (Save); a saved list's counts are stored only with its print (Save/Print).
+    if (!m_entries.mayClose([this] { return m_number >= 0 ? saveAndPrintList() : saveList(); })) Cancel = 1;
 }

@@ -3,6 +3,7 @@
 // numbered list; the list waiting for its print is shown to every workstation until printed.
 // The counter marks a row and types the quantity found; Save keeps the list, Save/Print stores
 // the counts, marks the list printed and prints it.
+#include "ui/UnsavedEntries.h"
 #include "ui/Window.h"
 #include "ui_frmRandomPhysicalCountList.h"
 
@@ -25,9 +26,14 @@ public slots:
     void cmdSave_Click();
     void cmdSavePrint_Click();
     void cmdExit_Click();
+    void Form_QueryUnload(int& Cancel);
 
 private:
     void mark(int row);
+    // Save's and Save/Print's work, the window left open; false when there was nothing to save.
+    bool saveList();
+    bool saveAndPrintList();
     int m_number = -1;    // -1 until the shown list is saved
     int m_marked = 0;
+    ui::UnsavedEntries m_entries{this};   // the counts typed
 };
