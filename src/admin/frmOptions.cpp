@@ -285,7 +285,9 @@ void frmOptions::cmdSave_Click()
     if (!checkNumber(txtSSL, QStringLiteral("Ceiling Buffer"))) return;
     if (!checkNumber(txtNumofMonth, QStringLiteral("Number of Month(s)"))) return;
     if (!checkNumber(txtForOrderRounding, QStringLiteral("Rounding Off"))) return;
-    if (pireldaShown() && !modTools::IsNumeric(txtPIRELDA->text())) {
+    // With no mark-up stored, a box left empty stores none.
+    const bool markupWritten = pireldaShown() && (m_loaded.contains(txtPIRELDA) || !txtPIRELDA->text().trimmed().isEmpty());
+    if (markupWritten && !modTools::IsNumeric(txtPIRELDA->text())) {
         ui::MsgBox(QStringLiteral("Invalid number"));
         txtPIRELDA->setFocus();
         return;
@@ -316,7 +318,7 @@ void frmOptions::cmdSave_Click()
         db::Transaction t(c);
         sp_Inv_UpdateHospitalInfo(c, o);
         sp_Inv_TagSignatories(c, txtRO->text().trimmed(), txtVO->text().trimmed());
-        if (pireldaShown()) sp_Inv_UpdatePireldaMarkup(c, typedOrLoaded(txtPIRELDA));
+        if (markupWritten) sp_Inv_UpdatePireldaMarkup(c, typedOrLoaded(txtPIRELDA));
         sp_Inv_SaveUserLog(c, gstrUserID, admin::kLogModule, QStringLiteral("System settings saved"));
         t.commit();
     }

@@ -284,6 +284,32 @@ TEST_F(SystemSettingsTest, ASaveWritesBackWhatWasNotChanged)
     }
 }
 
+TEST_F(SystemSettingsTest, TheClientMarkupOfAnEmptyTableIsLeftAloneUntilTypedThenStored)
+{
+    modInventory::gstrClientName = QStringLiteral("ZOLKIVAR");
+    modInventory::isPireldaMarkUp = true;
+    // Untouched, the empty box saves the rest of the settings and adds no mark-up.
+    {
+        const auto w = open();
+        EXPECT_FALSE(w->frmOthers->isHidden());
+        EXPECT_EQ(w->txtPIRELDA->text(), QString());
+        w->txtDelivery->setText(QStringLiteral("2.5"));
+        w->cmdSave->click();
+        ASSERT_EQ(w->result(), QDialog::Accepted) << ui.texts().join(QLatin1Char(10)).toStdString();
+        EXPECT_EQ(db().value(QStringLiteral("SELECT POMonthsToDeliver FROM tbHospitalInfo")).toDouble(), 2.5);
+        EXPECT_FALSE(sp_Inv_GetPireldaMarkup(db()).has_value());
+    }
+    // Typed, it is stored and shown at the next opening.
+    {
+        const auto w = open();
+        w->txtPIRELDA->setText(QStringLiteral("7.5"));
+        w->cmdSave->click();
+        ASSERT_EQ(w->result(), QDialog::Accepted) << ui.texts().join(QLatin1Char(10)).toStdString();
+    }
+    EXPECT_EQ(sp_Inv_GetPireldaMarkup(db()), 7.5);
+    EXPECT_EQ(open()->txtPIRELDA->text(), QStringLiteral("7.5"));
+}
+
 TEST_F(SystemSettingsTest, CancelWritesNothing)
 {
     const QStringList before = snapshot();
