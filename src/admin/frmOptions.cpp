@@ -44,6 +44,9 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent), ui::Window(this)
     txtRO->setProperty(ui::kKeepsEnter, true);
     txtVO->setProperty(ui::kKeepsEnter, true);
     cmdCancel->setProperty("CausesValidation", false);
+    // "..." looks the officer up itself.
+    cmdRO->setProperty("CausesValidation", false);
+    cmdVO->setProperty("CausesValidation", false);
     for (QWidget* w : {fraForOrder, frmPostDate, frmOthers}) w->setVisible(false);
     wireHandlers();
     useEntryKeys();
@@ -79,6 +82,8 @@ void frmOptions::Form_Load()
     txtRO->setText(gclsEmployee.ReceivingOfficerID);
     lblRO->setText(gclsEmployee.ReceivingOfficer);
     lblVO->setText(gclsEmployee.ValidatingOfficer);
+    m_officerId.insert(txtRO, txtRO->text());
+    m_officerId.insert(txtVO, txtVO->text());
     line(108);
     if (pireldaShown()) {
         frmOthers->setVisible(true);
@@ -197,6 +202,7 @@ bool frmOptions::pickOfficer(QLineEdit* box, QLabel* name)
     if (!typed.trimmed().isEmpty() && gclsEmployee.Search(typed.trimmed())) {
         box->setText(gclsEmployee.EmployeeID);
         name->setText(gclsEmployee.CompleteName);
+        m_officerId.insert(box, box->text());
         return false;
     }
     std::unique_ptr<QWidget> picker(ui::windows::create(QStringLiteral("frmDispenser")));
@@ -213,6 +219,7 @@ bool frmOptions::pickOfficer(QLineEdit* box, QLabel* name)
     if (code.isEmpty()) {
         box->clear();
         name->clear();
+        m_officerId.insert(box, QString());
         return false;
     }
     if (!gclsEmployee.Search(code)) {
@@ -221,7 +228,34 @@ bool frmOptions::pickOfficer(QLineEdit* box, QLabel* name)
     }
     box->setText(gclsEmployee.EmployeeID);
     name->setText(gclsEmployee.CompleteName);
+    m_officerId.insert(box, box->text());
     return true;
+}
+
+// An officer's ID typed over and left is looked up as "..." does, so the name beside the box is
+// always that of the ID Save stores; an emptied box names no officer.
+void frmOptions::officerLeft(QLineEdit* box, QLabel* name, bool& Cancel)
+{
+    if (box->text() == m_officerId.value(box)) return;
+    if (box->text().trimmed().isEmpty()) {
+        name->clear();
+        m_officerId.insert(box, box->text());
+        return;
+    }
+    pickOfficer(box, name);
+    if (box->text() != m_officerId.value(box)) Cancel = true;
+}
+
+void frmOptions::txtRO_Validate(bool& Cancel)
+{
+    line(100);
+    officerLeft(txtRO, lblRO, Cancel);
+}
+
+void frmOptions::txtVO_Validate(bool& Cancel)
+{
+    line(100);
+    officerLeft(txtVO, lblVO, Cancel);
 }
 
 void frmOptions::cmdRO_Click()

@@ -219,6 +219,44 @@ TEST_F(SystemSettingsTest, AnOfficerPickerClosedWithoutAChoiceLeavesNoOfficer)
     EXPECT_EQ(count(QStringLiteral("tbHospitalInfo"), QStringLiteral("COALESCE(ReceivingOfficerID, '') = '' AND ValidatingOfficerID = 'emp02'")), 1);
 }
 
+// An officer's ID typed and left by Tab is looked up as by "...": the name shown is always that of
+// the ID stored.
+TEST_F(SystemSettingsTest, AnOfficerIdTypedAndLeftIsLookedUpBeforeItIsStored)
+{
+    const auto w = open();
+    const QString shownBefore = w->lblRO->text();
+    ASSERT_FALSE(shownBefore.isEmpty());
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    w->txtRO->setFocus();
+    QApplication::processEvents();
+    w->txtRO->clear();
+    QTest::keyClicks(w->txtRO, QStringLiteral("ZZZ"));
+    int pickerShown = 0;
+    QString searched;
+    ui.onModal(QStringLiteral("frmDispenser"), [&](QDialog* d) {
+        ++pickerShown;
+        searched = d->property("SearchString").toString();
+        return int(QDialog::Rejected);
+    });
+    EXPECT_FALSE(leave(*w, w->txtRO, w->txtVO));
+    EXPECT_EQ(pickerShown, 1);
+    EXPECT_EQ(searched, QStringLiteral("ZZZ"));
+    EXPECT_EQ(w->txtRO->text(), QString());
+    EXPECT_EQ(w->lblRO->text(), QString());
+    // An employee's ID is taken with the name; passing through the box again asks nothing.
+    w->txtVO->setFocus();
+    w->txtVO->clear();
+    QTest::keyClicks(w->txtVO, QStringLiteral("EMP02"));
+    EXPECT_FALSE(leave(*w, w->txtVO, w->txtRO));
+    EXPECT_TRUE(w->lblVO->text().contains(QStringLiteral("Santos"), Qt::CaseInsensitive)) << w->lblVO->text().toStdString();
+    EXPECT_FALSE(leave(*w, w->txtVO, w->txtRO));
+    EXPECT_EQ(pickerShown, 1);
+    w->cmdSave->click();
+    ASSERT_EQ(w->result(), QDialog::Accepted) << ui.texts().join(QLatin1Char(10)).toStdString();
+    EXPECT_EQ(count(QStringLiteral("tbHospitalInfo"), QStringLiteral("COALESCE(ReceivingOfficerID, '') = '' AND ValidatingOfficerID = 'EMP02'")), 1);
+}
+
 // A stored profile, client mark-up and workstation settings with the most decimals their places
 // keep, saved after one unrelated change: everything else is written back as it was.
 TEST_F(SystemSettingsTest, ASaveWritesBackWhatWasNotChanged)
