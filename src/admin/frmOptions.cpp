@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 INV_REGISTER_WINDOW(frmOptions)
 
@@ -316,6 +317,15 @@ void frmOptions::cmdSave_Click()
             box->setFocus();
             return;
         }
+    // An officer's ID typed and never left is looked up now, as leaving the box does.
+    for (const auto& [box, name] : {std::pair{txtRO, lblRO}, std::pair{txtVO, lblVO}}) {
+        bool held = false;
+        officerLeft(box, name, held);
+        if (held) {
+            box->setFocus();
+            return;
+        }
+    }
     if (!checkNumber(txtSSL, QStringLiteral("Ceiling Buffer"))) return;
     if (!checkNumber(txtNumofMonth, QStringLiteral("Number of Month(s)"))) return;
     if (!checkNumber(txtForOrderRounding, QStringLiteral("Rounding Off"))) return;

@@ -255,6 +255,14 @@ TEST_F(SystemSettingsTest, AnOfficerIdTypedAndLeftIsLookedUpBeforeItIsStored)
     w->cmdSave->click();
     ASSERT_EQ(w->result(), QDialog::Accepted) << ui.texts().join(QLatin1Char(10)).toStdString();
     EXPECT_EQ(count(QStringLiteral("tbHospitalInfo"), QStringLiteral("COALESCE(ReceivingOfficerID, '') = '' AND ValidatingOfficerID = 'EMP02'")), 1);
+
+    // Typed and saved without leaving the box: looked up all the same.
+    const auto again = open();
+    again->txtRO->setText(QStringLiteral("NOBODY"));
+    again->cmdSave->click();
+    EXPECT_EQ(pickerShown, 2);
+    EXPECT_EQ(again->txtRO->text(), QString());
+    EXPECT_EQ(count(QStringLiteral("tbHospitalInfo"), QStringLiteral("ReceivingOfficerID = 'NOBODY'")), 0);
 }
 
 // A stored profile, client mark-up and workstation settings with the most decimals their places
