@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 INV_REGISTER_WINDOW(frmOptions)
 
@@ -44,6 +45,9 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent), ui::Window(this)
     txtRO->setProperty(ui::kKeepsEnter, true);
     txtVO->setProperty(ui::kKeepsEnter, true);
     cmdCancel->setProperty("CausesValidation", false);
+    // "..." looks the officer up itself.
+    cmdRO->setProperty("CausesValidation", false);
+    cmdVO->setProperty("CausesValidation", false);
     for (QWidget* w : {fraForOrder, frmPostDate, frmOthers}) w->setVisible(false);
     wireHandlers();
     useEntryKeys();
@@ -79,6 +83,8 @@ void frmOptions::Form_Load()
     txtRO->setText(gclsEmployee.ReceivingOfficerID);
     lblRO->setText(gclsEmployee.ReceivingOfficer);
     lblVO->setText(gclsEmployee.ValidatingOfficer);
+    m_officerId.insert(txtRO, txtRO->text());
+    m_officerId.insert(txtVO, txtVO->text());
     line(108);
     if (pireldaShown()) {
         frmOthers->setVisible(true);
@@ -197,6 +203,7 @@ bool frmOptions::pickOfficer(QLineEdit* box, QLabel* name)
     if (!typed.trimmed().isEmpty() && gclsEmployee.Search(typed.trimmed())) {
         box->setText(gclsEmployee.EmployeeID);
         name->setText(gclsEmployee.CompleteName);
+        m_officerId.insert(box, box->text());
         return false;
     }
     std::unique_ptr<QWidget> picker(ui::windows::create(QStringLiteral("frmDispenser")));
@@ -213,6 +220,7 @@ bool frmOptions::pickOfficer(QLineEdit* box, QLabel* name)
     if (code.isEmpty()) {
         box->clear();
         name->clear();
+        m_officerId.insert(box, QString());
         return false;
     }
     if (!gclsEmployee.Search(code)) {
@@ -221,7 +229,34 @@ bool frmOptions::pickOfficer(QLineEdit* box, QLabel* name)
     }
     box->setText(gclsEmployee.EmployeeID);
     name->setText(gclsEmployee.CompleteName);
+    m_officerId.insert(box, box->text());
     return true;
+}
+
+// An officer's ID typed over and left is looked up as "..." does, so the name beside the box is
+// always that of the ID Save stores; an emptied box names no officer.
+void frmOptions::officerLeft(QLineEdit* box, QLabel* name, bool& Cancel)
+{
+    if (box->text() == m_officerId.value(box)) return;
+    if (box->text().trimmed().isEmpty()) {
+        name->clear();
+        m_officerId.insert(box, box->text());
+        return;
+    }
+    pickOfficer(box, name);
+    if (box->text() != m_officerId.value(box)) Cancel = true;
+}
+
+void frmOptions::txtRO_Validate(bool& Cancel)
+{
+    line(100);
+    officerLeft(txtRO, lblRO, Cancel);
+}
+
+void frmOptions::txtVO_Validate(bool& Cancel)
+{
+    line(100);
+    officerLeft(txtVO, lblVO, Cancel);
 }
 
 void frmOptions::cmdRO_Click()
@@ -282,10 +317,21 @@ void frmOptions::cmdSave_Click()
             box->setFocus();
             return;
         }
+    // An officer's ID typed and never left is looked up now, as leaving the box does.
+    for (const auto& [box, name] : {std::pair{txtRO, lblRO}, std::pair{txtVO, lblVO}}) {
+        bool held = false;
+        officerLeft(box, name, held);
+        if (held) {
+            box->setFocus();
+            return;
+        }
+    }
     if (!checkNumber(txtSSL, QStringLiteral("Ceiling Buffer"))) return;
     if (!checkNumber(txtNumofMonth, QStringLiteral("Number of Month(s)"))) return;
     if (!checkNumber(txtForOrderRounding, QStringLiteral("Rounding Off"))) return;
-    if (pireldaShown() && !modTools::IsNumeric(txtPIRELDA->text())) {
+    // With no mark-up stored, a box left empty stores none.
+    const bool markupWritten = pireldaShown() && (m_loaded.contains(txtPIRELDA) || !txtPIRELDA->text().trimmed().isEmpty());
+    if (markupWritten && !modTools::IsNumeric(txtPIRELDA->text())) {
         ui::MsgBox(QStringLiteral("Invalid number"));
         txtPIRELDA->setFocus();
         return;
@@ -316,7 +362,7 @@ void frmOptions::cmdSave_Click()
         db::Transaction t(c);
         sp_Inv_UpdateHospitalInfo(c, o);
         sp_Inv_TagSignatories(c, txtRO->text().trimmed(), txtVO->text().trimmed());
-        if (pireldaShown()) sp_Inv_UpdatePireldaMarkup(c, typedOrLoaded(txtPIRELDA));
+        if (markupWritten) sp_Inv_UpdatePireldaMarkup(c, typedOrLoaded(txtPIRELDA));
         sp_Inv_SaveUserLog(c, gstrUserID, admin::kLogModule, QStringLiteral("System settings saved"));
         t.commit();
     }

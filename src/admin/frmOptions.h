@@ -28,6 +28,8 @@ public slots:
     void txtVO_GotFocus();
     void txtRO_KeyPress(int& KeyAscii);
     void txtVO_KeyPress(int& KeyAscii);
+    void txtRO_Validate(bool& Cancel);
+    void txtVO_Validate(bool& Cancel);
     void txtDelivery_Validate(bool& Cancel);
     void txtSSL_Validate(bool& Cancel);
     void txtPIRELDA_Validate(bool& Cancel);
@@ -40,6 +42,7 @@ public slots:
 
 private:
     bool pickOfficer(QLineEdit* box, QLabel* name);
+    void officerLeft(QLineEdit* box, QLabel* name, bool& Cancel);
     bool checkMarkup(QLineEdit* box);
     bool checkRounding(QLineEdit* box);
     bool checkNumber(QLineEdit* box, const QString& caption);
@@ -52,4 +55,5 @@ private:
 
     QHash<QLineEdit*, QPair<QString, double>> m_loaded;
     QString m_loadedLocation;   // the default location the box was preset to
+    QHash<QLineEdit*, QString> m_officerId;   // the officer's ID whose name the label shows
 };

@@ -219,6 +219,52 @@ TEST_F(SystemSettingsTest, AnOfficerPickerClosedWithoutAChoiceLeavesNoOfficer)
     EXPECT_EQ(count(QStringLiteral("tbHospitalInfo"), QStringLiteral("COALESCE(ReceivingOfficerID, '') = '' AND ValidatingOfficerID = 'emp02'")), 1);
 }
 
+// An officer's ID typed and left by Tab is looked up as by "...": the name shown is always that of
+// the ID stored.
+TEST_F(SystemSettingsTest, AnOfficerIdTypedAndLeftIsLookedUpBeforeItIsStored)
+{
+    const auto w = open();
+    const QString shownBefore = w->lblRO->text();
+    ASSERT_FALSE(shownBefore.isEmpty());
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    w->txtRO->setFocus();
+    QApplication::processEvents();
+    w->txtRO->clear();
+    QTest::keyClicks(w->txtRO, QStringLiteral("ZZZ"));
+    int pickerShown = 0;
+    QString searched;
+    ui.onModal(QStringLiteral("frmDispenser"), [&](QDialog* d) {
+        ++pickerShown;
+        searched = d->property("SearchString").toString();
+        return int(QDialog::Rejected);
+    });
+    EXPECT_FALSE(leave(*w, w->txtRO, w->txtVO));
+    EXPECT_EQ(pickerShown, 1);
+    EXPECT_EQ(searched, QStringLiteral("ZZZ"));
+    EXPECT_EQ(w->txtRO->text(), QString());
+    EXPECT_EQ(w->lblRO->text(), QString());
+    // An employee's ID is taken with the name; passing through the box again asks nothing.
+    w->txtVO->setFocus();
+    w->txtVO->clear();
+    QTest::keyClicks(w->txtVO, QStringLiteral("EMP02"));
+    EXPECT_FALSE(leave(*w, w->txtVO, w->txtRO));
+    EXPECT_TRUE(w->lblVO->text().contains(QStringLiteral("Santos"), Qt::CaseInsensitive)) << w->lblVO->text().toStdString();
+    EXPECT_FALSE(leave(*w, w->txtVO, w->txtRO));
+    EXPECT_EQ(pickerShown, 1);
+    w->cmdSave->click();
+    ASSERT_EQ(w->result(), QDialog::Accepted) << ui.texts().join(QLatin1Char(10)).toStdString();
+    EXPECT_EQ(count(QStringLiteral("tbHospitalInfo"), QStringLiteral("COALESCE(ReceivingOfficerID, '') = '' AND ValidatingOfficerID = 'EMP02'")), 1);
+
+    // Typed and saved without leaving the box: looked up all the same.
+    const auto again = open();
+    again->txtRO->setText(QStringLiteral("NOBODY"));
+    again->cmdSave->click();
+    EXPECT_EQ(pickerShown, 2);
+    EXPECT_EQ(again->txtRO->text(), QString());
+    EXPECT_EQ(count(QStringLiteral("tbHospitalInfo"), QStringLiteral("ReceivingOfficerID = 'NOBODY'")), 0);
+}
+
 // A stored profile, client mark-up and workstation settings with the most decimals their places
 // keep, saved after one unrelated change: everything else is written back as it was.
 TEST_F(SystemSettingsTest, ASaveWritesBackWhatWasNotChanged)
@@ -282,6 +328,32 @@ TEST_F(SystemSettingsTest, ASaveWritesBackWhatWasNotChanged)
         EXPECT_EQ(platform::GetSetting(QStringLiteral("UsePDF")).toString(), QStringLiteral("1"));
         EXPECT_EQ(platform::GetSetting(QStringLiteral("DefaultLocation")).toString(), QStringLiteral("19"));
     }
+}
+
+TEST_F(SystemSettingsTest, TheClientMarkupOfAnEmptyTableIsLeftAloneUntilTypedThenStored)
+{
+    modInventory::gstrClientName = QStringLiteral("ZOLKIVAR");
+    modInventory::isPireldaMarkUp = true;
+    // Untouched, the empty box saves the rest of the settings and adds no mark-up.
+    {
+        const auto w = open();
+        EXPECT_FALSE(w->frmOthers->isHidden());
+        EXPECT_EQ(w->txtPIRELDA->text(), QString());
+        w->txtDelivery->setText(QStringLiteral("2.5"));
+        w->cmdSave->click();
+        ASSERT_EQ(w->result(), QDialog::Accepted) << ui.texts().join(QLatin1Char(10)).toStdString();
+        EXPECT_EQ(db().value(QStringLiteral("SELECT POMonthsToDeliver FROM tbHospitalInfo")).toDouble(), 2.5);
+        EXPECT_FALSE(sp_Inv_GetPireldaMarkup(db()).has_value());
+    }
+    // Typed, it is stored and shown at the next opening.
+    {
+        const auto w = open();
+        w->txtPIRELDA->setText(QStringLiteral("7.5"));
+        w->cmdSave->click();
+        ASSERT_EQ(w->result(), QDialog::Accepted) << ui.texts().join(QLatin1Char(10)).toStdString();
+    }
+    EXPECT_EQ(sp_Inv_GetPireldaMarkup(db()), 7.5);
+    EXPECT_EQ(open()->txtPIRELDA->text(), QStringLiteral("7.5"));
 }
 
 TEST_F(SystemSettingsTest, CancelWritesNothing)

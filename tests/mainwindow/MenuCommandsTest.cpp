@@ -391,6 +391,15 @@ TEST_F(MenuCommandsTest, OneWindowPerValuesTheSameValuesBringItForward)
     choose("mnuUpdateSellingPriceIn");
     EXPECT_EQ(made(QStringLiteral("frmUpdateSellingPrice")), 2);
 
+    // The modeless issuance window is one: a second report chosen while it is open is set on it,
+    // which is shown again without loading anew.
+    choose("mnuNonMovingInventoryReport");
+    FakeWindow* issuances = last(QStringLiteral("frmIssuance"));
+    choose("mnuPhysicalOld");
+    EXPECT_EQ(made(QStringLiteral("frmIssuance")), 1);
+    EXPECT_EQ(issuances->ReportOption, QVariant(6));
+    EXPECT_EQ(issuances->loads, 1);
+
     // A window closed since opens anew, with the values of this command only.
     choose("mnuKitCostSummary");
     choose("mnuReportMasterListFormulary");

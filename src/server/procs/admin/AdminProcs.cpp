@@ -323,5 +323,7 @@ std::optional<double> sp_Inv_GetPireldaMarkup(db::Connection& c)
 
 void sp_Inv_UpdatePireldaMarkup(db::Connection& c, double markup)
 {
-    c.exec(QStringLiteral("UPDATE tbPharmaPireldaMarkup SET Markup = :m"), {{QStringLiteral("m"), markup}});
+    const int changed = c.exec(QStringLiteral("UPDATE tbPharmaPireldaMarkup SET Markup = :m"), {{QStringLiteral("m"), markup}});
+    if (changed > 0) return;
+    c.exec(QStringLiteral("INSERT INTO tbPharmaPireldaMarkup (Markup) VALUES (:m)"), {{QStringLiteral("m"), markup}});
 }

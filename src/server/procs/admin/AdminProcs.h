@@ -79,5 +79,5 @@ void sp_Inv_UpdateHospitalInfo(db::Connection& c, const HospitalInfoOptions& o);
 void sp_Inv_TagSignatories(db::Connection& c, const QString& receivingOfficer, const QString& validatingOfficer);
 // The client mark-up (NULL as 0), if the table has a row.
 std::optional<double> sp_Inv_GetPireldaMarkup(db::Connection& c);
-// Sets the client mark-up of every row.
+// Sets the client mark-up of every row, adding the row when the table has none.
 void sp_Inv_UpdatePireldaMarkup(db::Connection& c, double markup);
