@@ -109,19 +109,45 @@ db::Rows readLines(db::Connection& c, qint64 record)
                   params({{"r", record}}));
 }
 
-// The stock movements a posted document made: per line either its conversion (the rows marked
-// 'P' when it was posted) or the item itself, out at the source and in at the target. A reversal
-// makes them negated and dated at the server's time of the reversal: the goods move back on the
-// day they are moved back, so a count taken meanwhile at either end cannot swallow one side.
-QList<stock::Movement> documentMovements(db::Connection& c, const Header& h, const db::Rows& lines, const QString& user, bool reversal)
+// The average cost of items at a location: the stock row's, else the item master's (the cost a
+// stock row made there starts from).
+QHash<QString, Currency> averageCostsAt(db::Connection& c, const QString& location, const QStringList& items)
+{
+    QHash<QString, Currency> out;
+    if (items.isEmpty()) return out;
+    const db::Dialect& d = c.dialect();
+    for (const db::Row& r : c.rows(QStringLiteral("SELECT M.ItemID, COALESCE(A.AverageCost, M.AverageCost) AS AverageCost FROM tbInvMaster M "
+                                                  "LEFT JOIN tbInvent A ON A.ItemID = M.ItemID AND A.LocationID = :location WHERE %1")
+                                       .arg(db::inList(d, QStringLiteral("M.ItemID"), QStringLiteral(":items"))),
+                                   {{QStringLiteral("location"), location}, {QStringLiteral("items"), db::listValue(d, items)}}))
+        out.insert(r.text(QStringLiteral("ItemID")).trimmed(), Currency::fromVariant(r.value(QStringLiteral("AverageCost"))));
+    return out;
+}
+
+// Moves the stock of a posted document: per line either its conversion (the rows marked 'P' when
+// it was posted) or the item itself, out at the source and in at the target. A reversal moves them
+// negated and dated at the server's time of the reversal: the goods move back on the day they are
+// moved back, so a count taken meanwhile at either end cannot swallow one side.
+// What moves is valued at the item's average cost at the source, read under the stock locks:
+// both card rows carry that unit cost and the amount (a converted line's receiving items the
+// amount over what they receive); each row's average cost is its location's. The document's own
+// unit cost (the target's price basis) stays on the document.
+void moveDocument(db::Connection& c, const Header& h, const db::Rows& lines, const QString& user, bool reversal, const stock::Options& options)
 {
     QHash<QString, QList<db::Row>> converted;
+    QStringList items;
+    for (const db::Row& line : lines) items << line.text(QStringLiteral("ItemID")).trimmed();
     for (const char* table : {"tbInvWDItemTransfer", "tbInvWDKitItemTransfer"})
-        for (const db::Row& r : c.rows(QStringLiteral("SELECT SourceItem, ReceivingItem, QtyReceived, AveCostRec, ListCostRec FROM %1 "
+        for (const db::Row& r : c.rows(QStringLiteral("SELECT SourceItem, ReceivingItem, QtyReceived, ListCostRec FROM %1 "
                                                       "WHERE RecordNumber = :r AND Status = 'P' ORDER BY ReceivingItem")
                                            .arg(QLatin1String(table)),
-                                       params({{"r", h.record}})))
+                                       params({{"r", h.record}}))) {
             converted[r.text(QStringLiteral("SourceItem")).trimmed()] << r;
+            items << r.text(QStringLiteral("ReceivingItem")).trimmed();
+        }
+    stock::LockedRows locked = stock::lock(c, {h.source, h.target}, items);
+    const QHash<QString, Currency> atSource = averageCostsAt(c, h.source, locked.items);
+    const QHash<QString, Currency> atTarget = averageCostsAt(c, h.target, locked.items);
 
     QList<stock::Movement> out;
     const double sign = reversal ? -1 : 1;
@@ -134,8 +160,10 @@ QList<stock::Movement> documentMovements(db::Connection& c, const Header& h, con
         m.correction = reversal || h.correction;
         m.user = user;
         m.isAds = line.flag(QStringLiteral("isADS"));
-        m.netCost = line.value(QStringLiteral("UnitCost"));
-        m.averageCost = line.value(QStringLiteral("AverageCost"));
+        const Currency unit = atSource.value(m.item);
+        const Currency value = unit * m.quantity;
+        m.netCost = QVariant::fromValue(unit);
+        m.amount = QVariant::fromValue(value);
         m.lotNumber = line.value(QStringLiteral("LotNumber"));
         const QDate expiry = line.dateTime(QStringLiteral("ExpiryDate")).date();
         if (expiry.isValid() && expiry != kNoExpiry) m.consumptionDate = expiry;
@@ -143,6 +171,7 @@ QList<stock::Movement> documentMovements(db::Connection& c, const Header& h, con
         wd.location = h.source;
         wd.otherLocation = h.target;
         wd.code = QStringLiteral("WD");
+        wd.averageCost = QVariant::fromValue(unit);
         out << wd;
         const auto conv = converted.constFind(m.item);
         if (conv == converted.constEnd()) {
@@ -150,26 +179,29 @@ QList<stock::Movement> documentMovements(db::Connection& c, const Header& h, con
             rt.location = h.target;
             rt.otherLocation = h.source;
             rt.code = QStringLiteral("RT");
+            rt.averageCost = QVariant::fromValue(atTarget.value(m.item));
             out << rt;
             continue;
         }
-        // A converted line arrives as its receiving items, with the line's sign.
+        // A converted line arrives as its receiving items, with the line's sign, each bringing the
+        // value that left.
         const double lineSign = m.quantity < 0 ? -1 : 1;
         for (const db::Row& r : *conv) {
             stock::Movement rt = m;
             rt.item = r.text(QStringLiteral("ReceivingItem")).trimmed();
-            rt.quantity = lineSign * std::fabs(r.number(QStringLiteral("QtyReceived")));
+            const double received = std::fabs(r.number(QStringLiteral("QtyReceived")));
+            rt.quantity = lineSign * received;
             rt.location = h.target;
             rt.otherLocation = h.source;
             rt.code = QStringLiteral("RT");
-            rt.averageCost = r.value(QStringLiteral("AveCostRec"));
+            rt.netCost = received > 0 ? QVariant::fromValue(unit * std::fabs(m.quantity) / received) : QVariant();
+            rt.averageCost = QVariant::fromValue(atTarget.value(rt.item));
             rt.listCost = r.value(QStringLiteral("ListCostRec"));
-            rt.netCost = QVariant();
             rt.isAds = false;
             out << rt;
         }
     }
-    return out;
+    stock::move(c, std::move(out), std::move(locked), options);
 }
 
 struct ItemCosts {
@@ -603,7 +635,7 @@ PostOutcome sp_Inv_PostTransfer(db::Connection& c, qint64 RecordNumber, const Po
         // workstation's, which may run behind a count already on the card).
         Header moved = *h;
         if (sameSecond(moved.date, request.programServerDate)) moved.date = QDateTime();
-        stock::move(c, documentMovements(c, moved, lines, request.UserID, false), options);
+        moveDocument(c, moved, lines, request.UserID, false, options);
         out.result = PostResult::Posted;
     }
     acceptRequest(c, h->request, RecordNumber);
@@ -662,7 +694,7 @@ bool sp_Inv_ReveresedPostedTransaction(db::Connection& c, qint64 RecordNumber, c
     stock::Options options;
     options.createMissingRows = true;
     options.allowNegative = allowNegative;
-    stock::move(c, documentMovements(c, *h, readLines(c, RecordNumber), UserID, true), options);
+    moveDocument(c, *h, readLines(c, RecordNumber), UserID, true, options);
     return true;
 }
 
