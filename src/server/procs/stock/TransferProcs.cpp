@@ -204,6 +204,14 @@ void moveDocument(db::Connection& c, const Header& h, const db::Rows& lines, con
     stock::move(c, std::move(out), std::move(locked), options);
 }
 
+// The on hand of an item at a location before a correction puts stock back, as read under the
+// stock service's locks; 0 where the location keeps no stock row of it.
+double Get_ActualOnhand(const stock::LockedRows& locked, const QString& LocationID, const QString& ItemID)
+{
+    const stock::Position* p = locked.position(LocationID, ItemID);
+    return p ? p->onHand : 0;
+}
+
 struct ItemCosts {
     QVariant averageCost, listCost;
     double packing = 1;
@@ -720,9 +728,10 @@ OnHandChange sp_Inv_SaveWithdrawalCorrection(db::Connection& c, qint64 RecordNum
     m.user = UserID;
     stock::Options options;
     options.createMissingRows = true;
+    stock::LockedRows locked = stock::lock(c, {m.location}, {m.item});
     OnHandChange change;
-    change.after = stock::move(c, m, options);
-    change.before = decimal::toDouble(decimal::fromDouble(change.after) - decimal::fromDouble(m.quantity));
+    change.before = Get_ActualOnhand(locked, m.location, m.item);
+    change.after = stock::move(c, {m}, std::move(locked), options).value(0);
     return change;
 }
 
