@@ -77,7 +77,7 @@ TEST_F(TransferRoundTripTest, ALineAddedNewIsWrittenBackAsStored)
 {
     {
         const auto seed = seeding();
-        db().exec(QStringLiteral("UPDATE tbInvent SET AverageCost = 2.1234 WHERE LocationID = '1' AND ItemID = '1002'"));
+        db().exec(QStringLiteral("UPDATE tbInvMaster SET AverageCost = 2.1234 WHERE ItemID = '1002'"));
     }
     TransferDocument d = document({line(QStringLiteral("1001"), 4)});
     const qint64 record = save(d);

@@ -636,7 +636,8 @@ bool frmTransferInOut::showItem(const QString& code, bool proposeCost)
     // A correction's pick keeps the list cost shown; a line brought back shows its item's.
     if (!(proposeCost && blnCorrection)) txtListCost->setText(Currency::fromVariant(info->value(QStringLiteral("ListCost"))).toString(4));
     txtPacking->setText(general(info->number(QStringLiteral("Packing"))));
-    txtAverageCost->setText(Currency::fromVariant(info->value(QStringLiteral("AverageCost"))).toString(4));
+    // The item's average cost is the item master's, one for every location.
+    txtAverageCost->setText(Currency::fromVariant(info->value(QStringLiteral("MasterAverageCost"))).toString(4));
     if (proposeCost) txtUnitCost->setText(proposedUnitCost(*info).toString(4));
     // An item kept under the ADS rule at the source moves its ADS stock: the pick ticks the box
     // and shows that stock; a line brought back keeps its own tick.
@@ -676,7 +677,7 @@ bool frmTransferInOut::showItem(const QString& code, bool proposeCost)
 
 Currency frmTransferInOut::proposedUnitCost(const db::Row& item) const
 {
-    const Currency average = Currency::fromVariant(item.value(QStringLiteral("AverageCost")));
+    const Currency average = Currency::fromVariant(item.value(QStringLiteral("MasterAverageCost")));
     if (blnAvgCostBasis) return average;
     // The list cost is the basis at a YAVEXO-priced target, and where the hospital converts units
     // without switch 126; the average cost otherwise.

@@ -430,7 +430,8 @@ std::optional<db::Row> sp_Inv_TransferItemInfo(db::Connection& c, const QString&
 {
     const db::Params p = params({{"item", ItemID.trimmed()}, {"location", LocationID.trimmed()}});
     auto r = c.row(QStringLiteral("SELECT M.ItemID, M.ItemName, M.ItemDesc, COALESCE(A.OnHand, 0) AS OnHand, "
-                                  "COALESCE(A.AverageCost, M.AverageCost, 0) AS AverageCost, COALESCE(M.ListCost, 0) AS ListCost, "
+                                  "COALESCE(A.AverageCost, M.AverageCost, 0) AS AverageCost, COALESCE(M.AverageCost, 0) AS MasterAverageCost, "
+                                  "COALESCE(M.ListCost, 0) AS ListCost, "
                                   "COALESCE(M.Packing, 1) AS Packing, COALESCE(A.isADSStock, 0) AS isADS, COALESCE(A.ADSStock, 0) AS ADSStock, "
                                   "COALESCE(M.ItemStatus, 0) AS ItemStatus, "
                                   "COALESCE(M.isRetail, 0) AS isRetail, "

@@ -74,7 +74,8 @@ void sp_Inv_SaveTransfer(db::Connection& c, TransferDocument& doc, const Numberi
 // A saved document as the entry window edits it; nothing when there is none.
 std::optional<TransferDocument> sp_Inv_LoadTransfer(db::Connection& c, qint64 RecordNumber);
 // What the entry window shows of an item for a line: ItemName, ItemDesc, OnHand (at the source,
-// 0 without a row), AverageCost (the source's, else the item master's), ListCost, Packing,
+// 0 without a row), AverageCost (the source's, else the item master's), MasterAverageCost (the
+// item master's), ListCost, Packing,
 // isADS (the source's ADS rule) with ADSStock, isRetail (the item master's), TransCode (the receiving item at the
 // target, else the source; empty when none) with TransName (its name and description), KitItems
 // (active components), KitID (the item master's, empty when none), MinStockLevel and MaxStockLevel
