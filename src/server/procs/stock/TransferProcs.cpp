@@ -348,6 +348,9 @@ void sp_Inv_SaveTransfer(db::Connection& c, TransferDocument& doc, const Numberi
     QList<QVariantList> lines, itemRows, kitRows;
     for (const TransferLine& l : doc.lines) {
         const double quantity = doc.CorrectionEntry ? -std::fabs(l.Quantity) : l.Quantity;
+        // A conversion row holds the quantity converted, positive also on a correction entry (its
+        // line's sign gives the direction at the posting).
+        const double converted = std::fabs(quantity);
         lines << QVariantList{doc.RecordNumber, l.ItemID, quantity, l.UnitCost, l.ForRetail == QStringLiteral("N") ? QStringLiteral("N") : QStringLiteral("Y"),
                               l.isADS ? 1 : 0, l.ExpiryDate.isValid() ? l.ExpiryDate : kNoExpiry, l.isTrans ? 1 : 0, l.isTransKit ? 1 : 0,
                               l.AverageCost, l.LotNumber.isEmpty() ? QVariant() : QVariant(l.LotNumber.left(30)),
@@ -357,7 +360,7 @@ void sp_Inv_SaveTransfer(db::Connection& c, TransferDocument& doc, const Numberi
             if (receiving.isEmpty()) refuse(QStringLiteral("Item %1 has no item to transfer into.").arg(l.ItemID));
             const ItemCosts from = costsAt(c, l.ItemID, doc.LocationID), to = costsAt(c, receiving, doc.TargetLocationID);
             itemRows << QVariantList{doc.RecordNumber, l.ItemID, receiving, doc.LocationID, doc.TargetLocationID, QString::number(doc.RecordNumber),
-                                     doc.TransDate, quantity, receivedQuantity(c, l.ItemID, receiving, quantity), from.averageCost,
+                                     doc.TransDate, converted, receivedQuantity(c, l.ItemID, receiving, converted), from.averageCost,
                                      to.averageCost, from.listCost, to.listCost, UserID};
         }
         // sp_inv_WDInsertKitConvert: a kit to be converted into its active components at the target.
@@ -371,7 +374,7 @@ void sp_Inv_SaveTransfer(db::Connection& c, TransferDocument& doc, const Numberi
                 const QString item = k.text(QStringLiteral("ItemID")).trimmed();
                 const ItemCosts to = costsAt(c, item, doc.TargetLocationID);
                 kitRows << QVariantList{doc.RecordNumber, l.ItemID, item, doc.LocationID, doc.TargetLocationID, QString::number(doc.RecordNumber),
-                                        doc.TransDate, quantity, product(quantity, k.number(QStringLiteral("Quantity"))), from.averageCost,
+                                        doc.TransDate, converted, product(converted, k.number(QStringLiteral("Quantity"))), from.averageCost,
                                         to.averageCost, from.listCost, to.listCost, UserID};
             }
         }
