@@ -595,7 +595,13 @@ void frmTransferInOut::cmdCode_Click()
     if (!item.SearchItem(code, cboLocation->currentText(), source(), false, QString())) return;
     line(302);
     txtProdCode->setText(item.ItemID);
-    if (gstrClientName != QLatin1String("GOVRT") && item.OnHand <= 0) {
+    // A stock row that shows no stock refuses the item; one that holds no figure at all does not
+    // (OK then weighs the quantity against the stock).
+    const auto onHandUnknown = [&] {
+        const auto info = sp_Inv_TransferItemInfo(Connection(), item.ItemID, source(), target());
+        return info && info->flag(QStringLiteral("OnHandUnknown"));
+    };
+    if (gstrClientName != QLatin1String("GOVRT") && item.OnHand <= 0 && !onHandUnknown()) {
         ui::MsgBox(QStringLiteral("Item requested has ZERO Stock On Hand.\nRequest is not possible."), ui::Buttons::OK, ui::Icon::Information,
                    QStringLiteral("MESSAGE"));
         txtProdCode->clear();

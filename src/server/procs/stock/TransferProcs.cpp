@@ -441,7 +441,8 @@ std::optional<db::Row> sp_Inv_TransferItemInfo(db::Connection& c, const QString&
                                   "(SELECT COUNT(*) FROM tbInvKitItems K WHERE K.KitID = M.ItemID AND COALESCE(K.Status, 0) = 0) AS KitItems, "
                                   "COALESCE(M.KitID, '') AS KitID, COALESCE(A.MinStockLevel, 0) AS MinStockLevel, "
                                   "COALESCE(A.MaxStockLevel, 0) AS MaxStockLevel, "
-                                  "CASE WHEN A.ItemID IS NULL THEN 0 ELSE 1 END AS Carried "
+                                  "CASE WHEN A.ItemID IS NULL THEN 0 ELSE 1 END AS Carried, "
+                                  "CASE WHEN A.ItemID IS NOT NULL AND A.OnHand IS NULL THEN 1 ELSE 0 END AS OnHandUnknown "
                                   "FROM tbInvMaster M LEFT JOIN tbInvent A ON A.ItemID = M.ItemID AND A.LocationID = :location "
                                   "WHERE M.ItemID = :item"),
                    p);
