@@ -349,6 +349,7 @@ void Sample::withdrawals()
             out.user = QStringLiteral("STORE01");
             out.quantity = qty;
             out.netCost = source.averageCost;
+            out.amount = source.averageCost * qty;
             out.averageCost = source.averageCost;
             move(out);
             Move in = out;

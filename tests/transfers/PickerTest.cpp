@@ -3,6 +3,7 @@
 // notice while a correction of the document is still open, and a close without a choice.
 #include "TransferFixture.h"
 #include "mainwindow/frmItemLookup.h"
+#include "startup/modInventory.h"
 #include "stock/transfers/frmIssuanceList.h"
 #include "stock/transfers/frmTransferInOut.h"
 
@@ -177,6 +178,56 @@ TEST_F(PickerTest, AnOpenCorrectionHoldsTheDocumentAndPostedOnesLowerTheLimit)
     EXPECT_EQ(ui.last().text, QStringLiteral("Correction exceeds issued quantity."));
     addLine(*w, QStringLiteral("1001"), QStringLiteral("6"));
     EXPECT_EQ(w->grdDetails->Rows(), 3);
+    testsupport::expectStockConsistent(db());
+}
+
+// A correction of a line converted at the target takes the pieces back as boxes: its conversion
+// row holds the quantities converted as positive figures, the correction's sign on its line.
+TEST_F(PickerTest, ACorrectionOfAConvertedLineConvertsThePiecesBack)
+{
+    modInventory::IsCanConvert = true;
+    TransferDocument boxes = document({tagged(line(QStringLiteral("2001"), 5))});
+    boxes.TransNum = QStringLiteral("MRIS-B");
+    const qint64 sent = save(boxes);
+    PostRequest converting;
+    converting.convertItems = true;
+    ASSERT_EQ(post(sent, converting).result, PostResult::Posted);
+    ASSERT_DOUBLE_EQ(onHand(kSupply, QStringLiteral("2002")), 50);
+
+    const auto w = openEntry();
+    pick(*w, QStringLiteral("MRIS-B"));
+    ASSERT_TRUE(w->blnCorrection);
+    ui.onModal(QStringLiteral("frmItemLookup"), [](QDialog* d) {
+        auto* l = qobject_cast<frmItemLookup*>(d);
+        if (!l) return 0;
+        l->SearchData(QStringLiteral("2001"));
+        for (int r = 1; r < l->grdItemList->Rows(); ++r)
+            if (l->grdItemList->TextMatrix(r, 0).trimmed() == QLatin1String("2001")) l->grdItemList->setRow(r);
+        l->cmdOptions[1]->click();
+        return d->result();
+    });
+    w->cmdCode->click();
+    ASSERT_FALSE(w->chkTransfer->isHidden());
+    w->chkTransfer->click();
+    type(w->txtWithdraw, QStringLiteral("2"));
+    w->cmdOK->click();
+    ASSERT_EQ(w->grdDetails->TextMatrix(1, frmTransferInOut::Transfer), QStringLiteral("Y")) << ui.texts().join(QStringLiteral(" / ")).toStdString();
+    w->cmdSave->click();
+    ASSERT_TRUE(w->property("IsSaved").toBool()) << ui.texts().join(QStringLiteral(" / ")).toStdString();
+    const qint64 correction = qint64(w->property("Recordnumber").toDouble());
+
+    const auto row = db().row(QStringLiteral("SELECT QtyTransferred, QtyReceived FROM tbInvWDItemTransfer WHERE RecordNumber = :r"),
+                              {{QStringLiteral("r"), correction}});
+    ASSERT_TRUE(row);
+    EXPECT_DOUBLE_EQ(row->number(QStringLiteral("QtyTransferred")), 2);
+    EXPECT_DOUBLE_EQ(row->number(QStringLiteral("QtyReceived")), 20);
+    EXPECT_DOUBLE_EQ(db().value(QStringLiteral("SELECT Quantity FROM tbInvWithdrawDetails WHERE RecordNumber = :r"), {{QStringLiteral("r"), correction}})
+                         .toDouble(),
+                     -2);
+    ASSERT_EQ(post(correction, converting).result, PostResult::Posted);
+    EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("2001")), 20 - 5 + 2);
+    EXPECT_DOUBLE_EQ(onHand(kSupply, QStringLiteral("2002")), 50 - 20);
+    EXPECT_DOUBLE_EQ(onHand(kSupply, QStringLiteral("2001")), 0);
     testsupport::expectStockConsistent(db());
 }
 

@@ -37,9 +37,10 @@ protected:
                                                        {QStringLiteral("Status"), QStringLiteral("A")}, {QStringLiteral("isWareHouse"), l.warehouse},
                                                        {QStringLiteral("isDispensingArea"), l.dispensing}, {QStringLiteral("MarkUp"), l.markup},
                                                        {QStringLiteral("isYavexoPrice"), l.yavexo}});
-        // Paracetamol: listed at 8, averaging 3.5; boxes of gloves listed at 10 a box of 10.
+        // Paracetamol: listed at 8, averaging 3.5 (the pharmacy's own stock at 3.25, which no
+        // proposal takes); boxes of gloves listed at 10 a box of 10.
         db().exec(QStringLiteral("UPDATE tbInvMaster SET ListCost = 8, AverageCost = 3.5 WHERE ItemID = '1001'"));
-        db().exec(QStringLiteral("UPDATE tbInvent SET AverageCost = 3.5 WHERE ItemID = '1001'"));
+        db().exec(QStringLiteral("UPDATE tbInvent SET AverageCost = 3.25 WHERE ItemID = '1001'"));
         db().exec(QStringLiteral("UPDATE tbInvMaster SET ListCost = 10 WHERE ItemID = '2001'"));
     }
     std::unique_ptr<frmTransferInOut> open(qint64 record = 0) { return showLoaded<frmTransferInOut>(double(record)); }
@@ -195,6 +196,7 @@ TEST_F(TransferCostingTest, TheUnitCostProposedForAPickedItem)
         pick(*w, c.item);
         EXPECT_EQ(w->txtUnitCost->text(), c.unitCost);
         EXPECT_EQ(w->txtListCost->text(), c.item == QLatin1String("1001") ? QStringLiteral("8.0000") : QStringLiteral("10.0000"));
+        if (c.item == QLatin1String("1001")) EXPECT_EQ(w->txtAverageCost->text(), QStringLiteral("3.5000"));
         // Another target chosen afterwards leaves the proposal as it was.
         chooseTarget(*w, QStringLiteral("OUTPATIENT PHARMACY"));
         EXPECT_EQ(w->txtUnitCost->text(), c.unitCost);

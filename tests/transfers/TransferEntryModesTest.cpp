@@ -65,14 +65,20 @@ TEST_F(TransferEntryModesTest, TheItemPickGoesThroughTheLookupAndRefusesZeroStoc
     EXPECT_EQ(w->txtProdName->text(), QStringLiteral("GLOVES BOX OF 10 PC"));
     EXPECT_EQ(w->txtOnhand->text(), QStringLiteral("20"));
 
-    // The central supply holds no gloves: refused, the code emptied; GOVRT takes them.
+    // The central supply holds no gloves: refused, the code emptied; GOVRT takes them. A stock row
+    // that holds no figure at all shows no stock either way: the pick takes the item.
     struct Case {
         const char* site;
+        bool noFigure;
         bool taken;
     };
-    for (const Case& c : {Case{"", false}, Case{"GOVRT", true}}) {
-        SCOPED_TRACE(c.site);
+    for (const Case& c : {Case{"", false, false}, Case{"GOVRT", false, true}, Case{"", true, true}}) {
+        SCOPED_TRACE(std::string(c.site) + (c.noFigure ? " without a figure" : ""));
         modInventory::gstrClientName = QLatin1String(c.site);
+        if (c.noFigure) {
+            const auto seed = seeding();
+            db().exec(QStringLiteral("UPDATE tbInvent SET OnHand = NULL WHERE LocationID = '2' AND ItemID = '2001'"));
+        }
         const auto s = open();
         s->cboLocation->setBoundText(kSupply);
         chooseTarget(*s, QStringLiteral("MAIN PHARMACY"));

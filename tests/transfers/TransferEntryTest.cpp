@@ -198,13 +198,16 @@ TEST_F(TransferEntryTest, OKRefusesWhatCannotBeTransferred)
         EXPECT_EQ(ui.last().text, c.message);
         EXPECT_EQ(w->grdDetails->Rows(), 3);
     }
-    // Typing the code of a line already in the grid edits that line: one line per item.
+    // The code of a line already in the grid, typed on the entry row, is no second line of it and
+    // does not change the first: one line per item.
+    ui.clear();
     type(w->txtProdCode, QStringLiteral("1002"));
     QTest::keyClick(w->txtProdCode, Qt::Key_Tab);
     w->txtWithdraw->setText(QStringLiteral("5"));
     w->cmdOK->click();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Item already exists."));
     EXPECT_EQ(w->grdDetails->Rows(), 3);
-    EXPECT_EQ(w->grdDetails->TextMatrix(1, frmTransferInOut::Quantity), QStringLiteral("5.00"));
+    EXPECT_EQ(w->grdDetails->TextMatrix(1, frmTransferInOut::Quantity), QStringLiteral("2.00"));
 
     // Another open transfer holds 30 of the 100: 71 is more than is free.
     TransferDocument other = document({line(QStringLiteral("1001"), 30)});

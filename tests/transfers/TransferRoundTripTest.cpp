@@ -11,43 +11,7 @@ using namespace transfertest;
 
 namespace {
 
-class TransferRoundTripTest : public TransferTest {
-protected:
-    // Every column of the transfer's header and lines as text, the lines in item order; the
-    // header's EditCount and Remarks left out (the save raises the one, the test changes the other).
-    QStringList storedTransfer(qint64 record)
-    {
-        QStringList out;
-        const auto header = db().row(QStringLiteral("SELECT * FROM tbInvWithdrawHeader WHERE RecordNumber = :r"), {{QStringLiteral("r"), record}});
-        if (!header) return out;
-        const QStringList names = header->names();
-        for (int i = 0; i < names.size(); ++i)
-            if (names[i].compare(QLatin1String("EditCount"), Qt::CaseInsensitive) != 0 &&
-                names[i].compare(QLatin1String("Remarks"), Qt::CaseInsensitive) != 0)
-                out << names[i].toLower() + QLatin1Char('=') + cellText(header->values().at(i));
-        for (const db::Row& r : db().rows(QStringLiteral("SELECT * FROM tbInvWithdrawDetails WHERE RecordNumber = :r ORDER BY ItemID"),
-                                          {{QStringLiteral("r"), record}})) {
-            const QStringList cols = r.names();
-            for (int i = 0; i < cols.size(); ++i)
-                out << r.text(QStringLiteral("ItemID")).trimmed() + QLatin1Char('.') + cols[i].toLower() + QLatin1Char('=') + cellText(r.values().at(i));
-        }
-        return out;
-    }
-    // Numbers compared as numbers (PostgreSQL gives NUMERIC as text), the rest as text.
-    static QString cellText(const QVariant& v)
-    {
-        if (v.isNull()) return QStringLiteral("NULL");
-        bool ok = false;
-        const double d = v.toString().toDouble(&ok);
-        if (ok) return QString::number(d, 'g', 17);
-        if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (v.metaType().id() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-        // SQLite keeps a date and time as text, with "T" or a blank between them and perhaps a fraction.
-        QString text = v.toString();
-        if (text.size() >= 19 && text.at(4) == QLatin1Char('-') && text.at(10) == QLatin1Char('T')) text = text.left(19).replace(10, 1, QLatin1Char(' '));
-        return text;
-    }
-};
+class TransferRoundTripTest : public TransferTest {};
 
 TEST_F(TransferRoundTripTest, ASaveWritesBackWhatItDidNotChange)
 {
@@ -113,7 +77,7 @@ TEST_F(TransferRoundTripTest, ALineAddedNewIsWrittenBackAsStored)
 {
     {
         const auto seed = seeding();
-        db().exec(QStringLiteral("UPDATE tbInvent SET AverageCost = 2.1234 WHERE LocationID = '1' AND ItemID = '1002'"));
+        db().exec(QStringLiteral("UPDATE tbInvMaster SET AverageCost = 2.1234 WHERE ItemID = '1002'"));
     }
     TransferDocument d = document({line(QStringLiteral("1001"), 4)});
     const qint64 record = save(d);

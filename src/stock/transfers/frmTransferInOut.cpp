@@ -142,10 +142,10 @@ void frmTransferInOut::selectRow(int row)
     grdDetails->setRow(row);
 }
 
-int frmTransferInOut::rowOfItem(const QString& item) const
+int frmTransferInOut::rowOfItem(const QString& item, int besides) const
 {
     for (int r = 1; r < grdDetails->Rows(); ++r)
-        if (grdDetails->TextMatrix(r, Code).trimmed().compare(item.trimmed(), Qt::CaseInsensitive) == 0) return r;
+        if (r != besides && grdDetails->TextMatrix(r, Code).trimmed().compare(item.trimmed(), Qt::CaseInsensitive) == 0) return r;
     return 0;
 }
 
@@ -317,6 +317,7 @@ void frmTransferInOut::loadDocument()
         grdDetails->setTextMatrix(r, Ads, l.isADS ? QStringLiteral("Y") : QStringLiteral("N"));
         grdDetails->setTextMatrix(r, ExpDate, l.ExpiryDate.isValid() ? l.ExpiryDate.toString(QStringLiteral("MM/dd/yyyy")) : QString());
         if (l.ExpiryDate.isValid()) m_storedExpiry.insert(l.ItemID.trimmed(), l.ExpiryDate);
+        m_broughtQuantity.insert(l.ItemID.trimmed(), std::fabs(l.Quantity));
         grdDetails->setTextMatrix(r, Transfer, l.isTrans ? QStringLiteral("Y") : QStringLiteral("N"));
         grdDetails->setTextMatrix(r, KitTransfer, l.isTransKit ? QStringLiteral("Y") : QStringLiteral("N"));
         grdDetails->setTextMatrix(r, AverageCost, Currency::fromVariant(l.AverageCost).toString(4));
@@ -366,6 +367,7 @@ void frmTransferInOut::LoadDetailsRequest()
         const Currency cost = Currency::fromVariant(l.value(QStringLiteral("UnitCost")));
         const double q = l.number(QStringLiteral("Quantity"));
         grdDetails->setTextMatrix(r, Code, l.text(QStringLiteral("ItemID")).trimmed());
+        m_broughtQuantity.insert(l.text(QStringLiteral("ItemID")).trimmed(), std::fabs(q));
         grdDetails->setTextMatrix(r, Name, (l.text(QStringLiteral("ItemName")).trimmed() + QLatin1Char(' ') +
                                             l.text(QStringLiteral("ItemDesc")).trimmed()).trimmed());
         // As the request holds it, every decimal kept, as a reopened transfer shows its lines.
@@ -593,7 +595,13 @@ void frmTransferInOut::cmdCode_Click()
     if (!item.SearchItem(code, cboLocation->currentText(), source(), false, QString())) return;
     line(302);
     txtProdCode->setText(item.ItemID);
-    if (gstrClientName != QLatin1String("GOVRT") && item.OnHand <= 0) {
+    // A stock row that shows no stock refuses the item; one that holds no figure at all does not
+    // (OK then weighs the quantity against the stock).
+    const auto onHandUnknown = [&] {
+        const auto info = sp_Inv_TransferItemInfo(Connection(), item.ItemID, source(), target());
+        return info && info->flag(QStringLiteral("OnHandUnknown"));
+    };
+    if (gstrClientName != QLatin1String("GOVRT") && item.OnHand <= 0 && !onHandUnknown()) {
         ui::MsgBox(QStringLiteral("Item requested has ZERO Stock On Hand.\nRequest is not possible."), ui::Buttons::OK, ui::Icon::Information,
                    QStringLiteral("MESSAGE"));
         txtProdCode->clear();
@@ -606,10 +614,16 @@ void frmTransferInOut::cmdCode_Click()
         return;
     }
     line(304);
-    m_editRow = rowOfItem(item.ItemID);
+    // The pick fills the entry fields of the row selected (a line, or the entry row); OK writes
+    // them there.
     if (!showItem(item.ItemID, true)) return;
-    // Beside "Transferred": what the issued document still holds of the item.
-    if (blnCorrection && m_correctsRecord > 0) lblStockQty->setText(general(correctionLimit(item.ItemID)));
+    // Beside "Transferred": what the issued document still holds of the item; without one, the
+    // quantity the correction brought of it (a request's line, a reopened correction's), none for
+    // an item it did not bring.
+    if (blnCorrection) {
+        if (m_correctsRecord > 0) lblStockQty->setText(general(correctionLimit(item.ItemID)));
+        else lblStockQty->setText(general(m_broughtQuantity.value(item.ItemID.trimmed(), 0)));
+    }
     txtWithdraw->setFocus();
 }
 
@@ -628,7 +642,8 @@ bool frmTransferInOut::showItem(const QString& code, bool proposeCost)
     // A correction's pick keeps the list cost shown; a line brought back shows its item's.
     if (!(proposeCost && blnCorrection)) txtListCost->setText(Currency::fromVariant(info->value(QStringLiteral("ListCost"))).toString(4));
     txtPacking->setText(general(info->number(QStringLiteral("Packing"))));
-    txtAverageCost->setText(Currency::fromVariant(info->value(QStringLiteral("AverageCost"))).toString(4));
+    // The item's average cost is the item master's, one for every location.
+    txtAverageCost->setText(Currency::fromVariant(info->value(QStringLiteral("MasterAverageCost"))).toString(4));
     if (proposeCost) txtUnitCost->setText(proposedUnitCost(*info).toString(4));
     // An item kept under the ADS rule at the source moves its ADS stock: the pick ticks the box
     // and shows that stock; a line brought back keeps its own tick.
@@ -668,7 +683,7 @@ bool frmTransferInOut::showItem(const QString& code, bool proposeCost)
 
 Currency frmTransferInOut::proposedUnitCost(const db::Row& item) const
 {
-    const Currency average = Currency::fromVariant(item.value(QStringLiteral("AverageCost")));
+    const Currency average = Currency::fromVariant(item.value(QStringLiteral("MasterAverageCost")));
     if (blnAvgCostBasis) return average;
     // The list cost is the basis at a YAVEXO-priced target, and where the hospital converts units
     // without switch 126; the average cost otherwise.
@@ -794,8 +809,10 @@ void frmTransferInOut::cmdOK_Click()
             codeGone = true;
         }
     }
-    const int existing = codeGone ? 0 : rowOfItem(code);
-    if (existing > 0 && existing != m_editRow) {
+    // One line per item: a new line for an item already listed, or a line changed to another
+    // line's item, is refused; the document holds one line of an item.
+    const int r = m_editRow > 0 && m_editRow < entryRow() ? m_editRow : entryRow();
+    if (!codeGone && rowOfItem(code, r) > 0) {
         ui::MsgBox(QStringLiteral("Item already exists."), ui::Buttons::OK, ui::Icon::Information);
         txtProdCode->setFocus();
         return;
@@ -859,10 +876,8 @@ void frmTransferInOut::cmdOK_Click()
         }
     }
     line(402);
-    int r = m_editRow;
-    const bool newLine = r <= 0 || r >= entryRow();
+    const bool newLine = r == entryRow();
     if (newLine) {
-        r = entryRow();
         const QScopedValueRollback quiet(m_quietGrid, true);
         addEntryRow();
     }
@@ -897,8 +912,8 @@ double frmTransferInOut::correctionLimit(const QString& code)
 {
     // With an issued document as reference: what it still holds of the item, its posted
     // corrections taken off, read at this moment. Otherwise (a correction request, or a correction
-    // reopened without a reference) the quantity beside "Transferred": the line's own as it was
-    // loaded, none for an item the correction did not bring.
+    // reopened without a reference) the quantity beside "Transferred": a line's own, or for an
+    // item picked what the correction brought of it, none for an item it did not bring.
     if (m_correctsRecord > 0) return sp_Inv_CorrectionLimit(Connection(), m_correctsRecord, code);
     return std::fabs(modTools::Val(lblStockQty->text()));
 }
@@ -975,8 +990,8 @@ void frmTransferInOut::loadRow(int r)
         return;
     }
     // A line keeps its own unit cost when it comes back into the entry fields.
-    if (!showItem(grdDetails->TextMatrix(r, Code).trimmed(), false)) return;
     m_editRow = r;
+    if (!showItem(grdDetails->TextMatrix(r, Code).trimmed(), false)) return;
     txtLotNumber->setText(grdDetails->TextMatrix(r, LotNumber));
     txtWithdraw->setText(grdDetails->TextMatrix(r, Quantity));
     txtUnitCost->setText(grdDetails->TextMatrix(r, UnitCost));

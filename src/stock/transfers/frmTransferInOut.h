@@ -71,7 +71,8 @@ private:
     void addEntryRow();
     // Selects a grid row without loading it (the window's own moves).
     void selectRow(int row);
-    int rowOfItem(const QString& item) const;
+    // The line holding an item, the row `besides` not counted; 0 when none.
+    int rowOfItem(const QString& item, int besides) const;
     void clearEntry();
     void showTotals();
     void DisplayLineNumber();
@@ -111,6 +112,7 @@ private:
     qint64 m_correctsRecord = 0;
     QDateTime m_shownPosting;   // the posting date a saved document opened with; the save keeps it unless changed
     QHash<QString, QDate> m_storedExpiry;   // the expiry dates the loaded lines were stored with
+    QHash<QString, double> m_broughtQuantity;   // a loaded correction's quantity per item, what it may take back
     QString m_storedIRDocNum;   // the request number the header holds; kept where switch 68 is off
     bool m_targetStockRoom = true;
     double m_markup = 0;

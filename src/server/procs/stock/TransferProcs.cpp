@@ -109,19 +109,45 @@ db::Rows readLines(db::Connection& c, qint64 record)
                   params({{"r", record}}));
 }
 
-// The stock movements a posted document made: per line either its conversion (the rows marked
-// 'P' when it was posted) or the item itself, out at the source and in at the target. A reversal
-// makes them negated and dated at the server's time of the reversal: the goods move back on the
-// day they are moved back, so a count taken meanwhile at either end cannot swallow one side.
-QList<stock::Movement> documentMovements(db::Connection& c, const Header& h, const db::Rows& lines, const QString& user, bool reversal)
+// The average cost of items at a location: the stock row's, else the item master's (the cost a
+// stock row made there starts from).
+QHash<QString, Currency> averageCostsAt(db::Connection& c, const QString& location, const QStringList& items)
+{
+    QHash<QString, Currency> out;
+    if (items.isEmpty()) return out;
+    const db::Dialect& d = c.dialect();
+    for (const db::Row& r : c.rows(QStringLiteral("SELECT M.ItemID, COALESCE(A.AverageCost, M.AverageCost) AS AverageCost FROM tbInvMaster M "
+                                                  "LEFT JOIN tbInvent A ON A.ItemID = M.ItemID AND A.LocationID = :location WHERE %1")
+                                       .arg(db::inList(d, QStringLiteral("M.ItemID"), QStringLiteral(":items"))),
+                                   {{QStringLiteral("location"), location}, {QStringLiteral("items"), db::listValue(d, items)}}))
+        out.insert(r.text(QStringLiteral("ItemID")).trimmed(), Currency::fromVariant(r.value(QStringLiteral("AverageCost"))));
+    return out;
+}
+
+// Moves the stock of a posted document: per line either its conversion (the rows marked 'P' when
+// it was posted) or the item itself, out at the source and in at the target. A reversal moves them
+// negated and dated at the server's time of the reversal: the goods move back on the day they are
+// moved back, so a count taken meanwhile at either end cannot swallow one side.
+// What moves is valued at the item's average cost at the source, read under the stock locks:
+// both card rows carry that unit cost and the amount (a converted line's receiving items the
+// amount over what they receive); each row's average cost is its location's. The document's own
+// unit cost (the target's price basis) stays on the document.
+void moveDocument(db::Connection& c, const Header& h, const db::Rows& lines, const QString& user, bool reversal, const stock::Options& options)
 {
     QHash<QString, QList<db::Row>> converted;
+    QStringList items;
+    for (const db::Row& line : lines) items << line.text(QStringLiteral("ItemID")).trimmed();
     for (const char* table : {"tbInvWDItemTransfer", "tbInvWDKitItemTransfer"})
-        for (const db::Row& r : c.rows(QStringLiteral("SELECT SourceItem, ReceivingItem, QtyReceived, AveCostRec, ListCostRec FROM %1 "
+        for (const db::Row& r : c.rows(QStringLiteral("SELECT SourceItem, ReceivingItem, QtyReceived, ListCostRec FROM %1 "
                                                       "WHERE RecordNumber = :r AND Status = 'P' ORDER BY ReceivingItem")
                                            .arg(QLatin1String(table)),
-                                       params({{"r", h.record}})))
+                                       params({{"r", h.record}}))) {
             converted[r.text(QStringLiteral("SourceItem")).trimmed()] << r;
+            items << r.text(QStringLiteral("ReceivingItem")).trimmed();
+        }
+    stock::LockedRows locked = stock::lock(c, {h.source, h.target}, items);
+    const QHash<QString, Currency> atSource = averageCostsAt(c, h.source, locked.items);
+    const QHash<QString, Currency> atTarget = averageCostsAt(c, h.target, locked.items);
 
     QList<stock::Movement> out;
     const double sign = reversal ? -1 : 1;
@@ -134,8 +160,10 @@ QList<stock::Movement> documentMovements(db::Connection& c, const Header& h, con
         m.correction = reversal || h.correction;
         m.user = user;
         m.isAds = line.flag(QStringLiteral("isADS"));
-        m.netCost = line.value(QStringLiteral("UnitCost"));
-        m.averageCost = line.value(QStringLiteral("AverageCost"));
+        const Currency unit = atSource.value(m.item);
+        const Currency value = unit * m.quantity;
+        m.netCost = QVariant::fromValue(unit);
+        m.amount = QVariant::fromValue(value);
         m.lotNumber = line.value(QStringLiteral("LotNumber"));
         const QDate expiry = line.dateTime(QStringLiteral("ExpiryDate")).date();
         if (expiry.isValid() && expiry != kNoExpiry) m.consumptionDate = expiry;
@@ -143,6 +171,7 @@ QList<stock::Movement> documentMovements(db::Connection& c, const Header& h, con
         wd.location = h.source;
         wd.otherLocation = h.target;
         wd.code = QStringLiteral("WD");
+        wd.averageCost = QVariant::fromValue(unit);
         out << wd;
         const auto conv = converted.constFind(m.item);
         if (conv == converted.constEnd()) {
@@ -150,26 +179,37 @@ QList<stock::Movement> documentMovements(db::Connection& c, const Header& h, con
             rt.location = h.target;
             rt.otherLocation = h.source;
             rt.code = QStringLiteral("RT");
+            rt.averageCost = QVariant::fromValue(atTarget.value(m.item));
             out << rt;
             continue;
         }
-        // A converted line arrives as its receiving items, with the line's sign.
+        // A converted line arrives as its receiving items, with the line's sign, each bringing the
+        // value that left.
         const double lineSign = m.quantity < 0 ? -1 : 1;
         for (const db::Row& r : *conv) {
             stock::Movement rt = m;
             rt.item = r.text(QStringLiteral("ReceivingItem")).trimmed();
-            rt.quantity = lineSign * std::fabs(r.number(QStringLiteral("QtyReceived")));
+            const double received = std::fabs(r.number(QStringLiteral("QtyReceived")));
+            rt.quantity = lineSign * received;
             rt.location = h.target;
             rt.otherLocation = h.source;
             rt.code = QStringLiteral("RT");
-            rt.averageCost = r.value(QStringLiteral("AveCostRec"));
+            rt.netCost = received > 0 ? QVariant::fromValue(unit * std::fabs(m.quantity) / received) : QVariant();
+            rt.averageCost = QVariant::fromValue(atTarget.value(rt.item));
             rt.listCost = r.value(QStringLiteral("ListCostRec"));
-            rt.netCost = QVariant();
             rt.isAds = false;
             out << rt;
         }
     }
-    return out;
+    stock::move(c, std::move(out), std::move(locked), options);
+}
+
+// The on hand of an item at a location before a correction puts stock back, as read under the
+// stock service's locks; 0 where the location keeps no stock row of it.
+double Get_ActualOnhand(const stock::LockedRows& locked, const QString& LocationID, const QString& ItemID)
+{
+    const stock::Position* p = locked.position(LocationID, ItemID);
+    return p ? p->onHand : 0;
 }
 
 struct ItemCosts {
@@ -308,6 +348,9 @@ void sp_Inv_SaveTransfer(db::Connection& c, TransferDocument& doc, const Numberi
     QList<QVariantList> lines, itemRows, kitRows;
     for (const TransferLine& l : doc.lines) {
         const double quantity = doc.CorrectionEntry ? -std::fabs(l.Quantity) : l.Quantity;
+        // A conversion row holds the quantity converted, positive also on a correction entry (its
+        // line's sign gives the direction at the posting).
+        const double converted = std::fabs(quantity);
         lines << QVariantList{doc.RecordNumber, l.ItemID, quantity, l.UnitCost, l.ForRetail == QStringLiteral("N") ? QStringLiteral("N") : QStringLiteral("Y"),
                               l.isADS ? 1 : 0, l.ExpiryDate.isValid() ? l.ExpiryDate : kNoExpiry, l.isTrans ? 1 : 0, l.isTransKit ? 1 : 0,
                               l.AverageCost, l.LotNumber.isEmpty() ? QVariant() : QVariant(l.LotNumber.left(30)),
@@ -317,7 +360,7 @@ void sp_Inv_SaveTransfer(db::Connection& c, TransferDocument& doc, const Numberi
             if (receiving.isEmpty()) refuse(QStringLiteral("Item %1 has no item to transfer into.").arg(l.ItemID));
             const ItemCosts from = costsAt(c, l.ItemID, doc.LocationID), to = costsAt(c, receiving, doc.TargetLocationID);
             itemRows << QVariantList{doc.RecordNumber, l.ItemID, receiving, doc.LocationID, doc.TargetLocationID, QString::number(doc.RecordNumber),
-                                     doc.TransDate, quantity, receivedQuantity(c, l.ItemID, receiving, quantity), from.averageCost,
+                                     doc.TransDate, converted, receivedQuantity(c, l.ItemID, receiving, converted), from.averageCost,
                                      to.averageCost, from.listCost, to.listCost, UserID};
         }
         // sp_inv_WDInsertKitConvert: a kit to be converted into its active components at the target.
@@ -331,7 +374,7 @@ void sp_Inv_SaveTransfer(db::Connection& c, TransferDocument& doc, const Numberi
                 const QString item = k.text(QStringLiteral("ItemID")).trimmed();
                 const ItemCosts to = costsAt(c, item, doc.TargetLocationID);
                 kitRows << QVariantList{doc.RecordNumber, l.ItemID, item, doc.LocationID, doc.TargetLocationID, QString::number(doc.RecordNumber),
-                                        doc.TransDate, quantity, product(quantity, k.number(QStringLiteral("Quantity"))), from.averageCost,
+                                        doc.TransDate, converted, product(converted, k.number(QStringLiteral("Quantity"))), from.averageCost,
                                         to.averageCost, from.listCost, to.listCost, UserID};
             }
         }
@@ -390,14 +433,16 @@ std::optional<db::Row> sp_Inv_TransferItemInfo(db::Connection& c, const QString&
 {
     const db::Params p = params({{"item", ItemID.trimmed()}, {"location", LocationID.trimmed()}});
     auto r = c.row(QStringLiteral("SELECT M.ItemID, M.ItemName, M.ItemDesc, COALESCE(A.OnHand, 0) AS OnHand, "
-                                  "COALESCE(A.AverageCost, M.AverageCost, 0) AS AverageCost, COALESCE(M.ListCost, 0) AS ListCost, "
+                                  "COALESCE(A.AverageCost, M.AverageCost, 0) AS AverageCost, COALESCE(M.AverageCost, 0) AS MasterAverageCost, "
+                                  "COALESCE(M.ListCost, 0) AS ListCost, "
                                   "COALESCE(M.Packing, 1) AS Packing, COALESCE(A.isADSStock, 0) AS isADS, COALESCE(A.ADSStock, 0) AS ADSStock, "
                                   "COALESCE(M.ItemStatus, 0) AS ItemStatus, "
                                   "COALESCE(M.isRetail, 0) AS isRetail, "
                                   "(SELECT COUNT(*) FROM tbInvKitItems K WHERE K.KitID = M.ItemID AND COALESCE(K.Status, 0) = 0) AS KitItems, "
                                   "COALESCE(M.KitID, '') AS KitID, COALESCE(A.MinStockLevel, 0) AS MinStockLevel, "
                                   "COALESCE(A.MaxStockLevel, 0) AS MaxStockLevel, "
-                                  "CASE WHEN A.ItemID IS NULL THEN 0 ELSE 1 END AS Carried "
+                                  "CASE WHEN A.ItemID IS NULL THEN 0 ELSE 1 END AS Carried, "
+                                  "CASE WHEN A.ItemID IS NOT NULL AND A.OnHand IS NULL THEN 1 ELSE 0 END AS OnHandUnknown "
                                   "FROM tbInvMaster M LEFT JOIN tbInvent A ON A.ItemID = M.ItemID AND A.LocationID = :location "
                                   "WHERE M.ItemID = :item"),
                    p);
@@ -603,7 +648,7 @@ PostOutcome sp_Inv_PostTransfer(db::Connection& c, qint64 RecordNumber, const Po
         // workstation's, which may run behind a count already on the card).
         Header moved = *h;
         if (sameSecond(moved.date, request.programServerDate)) moved.date = QDateTime();
-        stock::move(c, documentMovements(c, moved, lines, request.UserID, false), options);
+        moveDocument(c, moved, lines, request.UserID, false, options);
         out.result = PostResult::Posted;
     }
     acceptRequest(c, h->request, RecordNumber);
@@ -662,7 +707,7 @@ bool sp_Inv_ReveresedPostedTransaction(db::Connection& c, qint64 RecordNumber, c
     stock::Options options;
     options.createMissingRows = true;
     options.allowNegative = allowNegative;
-    stock::move(c, documentMovements(c, *h, readLines(c, RecordNumber), UserID, true), options);
+    moveDocument(c, *h, readLines(c, RecordNumber), UserID, true, options);
     return true;
 }
 
@@ -688,9 +733,10 @@ OnHandChange sp_Inv_SaveWithdrawalCorrection(db::Connection& c, qint64 RecordNum
     m.user = UserID;
     stock::Options options;
     options.createMissingRows = true;
+    stock::LockedRows locked = stock::lock(c, {m.location}, {m.item});
     OnHandChange change;
-    change.after = stock::move(c, m, options);
-    change.before = decimal::toDouble(decimal::fromDouble(change.after) - decimal::fromDouble(m.quantity));
+    change.before = Get_ActualOnhand(locked, m.location, m.item);
+    change.after = stock::move(c, {m}, std::move(locked), options).value(0);
     return change;
 }
 

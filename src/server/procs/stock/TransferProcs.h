@@ -74,11 +74,13 @@ void sp_Inv_SaveTransfer(db::Connection& c, TransferDocument& doc, const Numberi
 // A saved document as the entry window edits it; nothing when there is none.
 std::optional<TransferDocument> sp_Inv_LoadTransfer(db::Connection& c, qint64 RecordNumber);
 // What the entry window shows of an item for a line: ItemName, ItemDesc, OnHand (at the source,
-// 0 without a row), AverageCost (the source's, else the item master's), ListCost, Packing,
+// 0 without a row), AverageCost (the source's, else the item master's), MasterAverageCost (the
+// item master's), ListCost, Packing,
 // isADS (the source's ADS rule) with ADSStock, isRetail (the item master's), TransCode (the receiving item at the
 // target, else the source; empty when none) with TransName (its name and description), KitItems
 // (active components), KitID (the item master's, empty when none), MinStockLevel and MaxStockLevel
-// (the source's, 0 when none), Carried (1 when the location has a stock row). Nothing when the item
+// (the source's, 0 when none), Carried (1 when the location has a stock row), OnHandUnknown (1 when
+// that row holds no on hand at all, NULL). Nothing when the item
 // is not on file. One lookup serves the line's three checks: the transfer code (getTranscode,
 // sp_Inv_GetTransCode_WPosting), the kit (CheckTranscodeKit) and the stock at the source
 // (check_ItemID).
