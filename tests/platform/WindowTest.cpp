@@ -152,6 +152,28 @@ TEST_F(WindowTest, ARefusedValueKeepsTheFocusAndTheButtonDoesNotClick)
     EXPECT_EQ(w.seen.last(), QStringLiteral("save A1"));
 }
 
+// A button pressed by its access key takes the focus as a mouse click does: the box left has its
+// check, and a refusal keeps the focus there and the button unclicked.
+TEST_F(WindowTest, AButtonPressedByItsAccessKeyLetsTheBoxBeingLeftCheckFirst)
+{
+    frmSample w;
+    w.load();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.txtCode->setFocus();
+    w.txtCode->setText(QStringLiteral("BAD"));
+    QTest::keyClick(w.txtCode, Qt::Key_S, Qt::AltModifier);
+    QTest::qWait(300);   // a button clicked by its key clicks after a short delay
+    EXPECT_EQ(QApplication::focusWidget(), w.txtCode);
+    EXPECT_FALSE(w.seen.contains(QStringLiteral("save BAD")));
+
+    w.txtCode->setText(QStringLiteral("A1"));
+    QTest::keyClick(w.txtCode, Qt::Key_S, Qt::AltModifier);
+    QTest::qWait(300);
+    EXPECT_EQ(QApplication::focusWidget(), w.cmdSave);
+    EXPECT_EQ(w.seen.last(), QStringLiteral("save A1"));
+}
+
 TEST_F(WindowTest, AFailingHandlerShowsTheBoxAndTheWindowGoesOn)
 {
     frmSample w;

@@ -90,6 +90,7 @@ private:
     bool queryUnload();
     void unloaded();
     void wireOne(const QMetaMethod& method);
+    void validateOnAccessKeys();
 
     QWidget* m_self;
     WindowEvents* m_events = nullptr;
