@@ -160,6 +160,10 @@ TEST_F(PerLocationSaveTest, AnItemIsAddedToALocationThenChangedThere)
     EXPECT_EQ(w.txtSellingPriceIn->text(), QStringLiteral("13.33"));
     type(w.txtMinimumStockLevel, QStringLiteral("7.5"));
     type(w.txtAverageConsumption, QStringLiteral("3.49"));
+    // The maximum level shows the whole number it is stored as, once left.
+    type(w.txtMaximumStockLevel, QStringLiteral("60.5"));
+    leave(w.txtMaximumStockLevel, Qt::Key_Tab);
+    EXPECT_EQ(w.txtMaximumStockLevel->text(), QStringLiteral("60"));
     w.txtMaximumStockLevel->setFocus();
     ui.clear();
     QTest::mouseClick(w.cmdSave, Qt::LeftButton);
@@ -169,6 +173,7 @@ TEST_F(PerLocationSaveTest, AnItemIsAddedToALocationThenChangedThere)
     EXPECT_DOUBLE_EQ(r.number(QStringLiteral("Markup_In")), 33.33334);
     EXPECT_EQ(r.money(QStringLiteral("SellingPriceIn")), Currency::fromString(QStringLiteral("13.33")));
     EXPECT_DOUBLE_EQ(r.number(QStringLiteral("MinStockLevel")), 8);
+    EXPECT_DOUBLE_EQ(r.number(QStringLiteral("MaxStockLevel")), 60);
     EXPECT_DOUBLE_EQ(r.number(QStringLiteral("AveConsumption")), 3);
     EXPECT_EQ(count(QStringLiteral("tbInvent"), QStringLiteral("ItemID = '2001'")), 1);
     EXPECT_EQ(count(QStringLiteral("tbInvUpdatePrice"), QStringLiteral("ItemID = '2001'")), 1);
