@@ -387,6 +387,8 @@ TEST_F(PerLocationSaveTest, VAAndHMORatesGoToEveryRowOfTheItemButNotUnderSwitch1
     leave(w.txtVAMarkUpIn);
     type(w.txtHMOMarkUpOut, QStringLiteral("7.125"));
     leave(w.txtHMOMarkUpOut);
+    ASSERT_EQ(w.txtHMOMarkUpOut->text(), QStringLiteral("7.12500"));
+    const Currency hmoPrice = Currency::fromString(w.txtHMOMarkUpOutPrice->text());
     QTest::mouseClick(w.cmdSave, Qt::LeftButton);
     ASSERT_EQ(ui.last().text, QStringLiteral("Item updated successfully."));
     for (const char* location : {"1", "2"}) {
@@ -394,7 +396,9 @@ TEST_F(PerLocationSaveTest, VAAndHMORatesGoToEveryRowOfTheItemButNotUnderSwitch1
         const db::Row r = inventRow(QLatin1String(location), QStringLiteral("1001"));
         EXPECT_DOUBLE_EQ(r.number(QStringLiteral("VAMarkupIn")), 5);
         EXPECT_EQ(r.money(QStringLiteral("VAMarkupInPrice")), Currency::fromString(QStringLiteral("10.5")));
-        EXPECT_DOUBLE_EQ(r.number(QStringLiteral("HMOMarkupOut")), 7.12);   // two decimals, the half to the even one
+        // Stored as the boxes show them.
+        EXPECT_DOUBLE_EQ(r.number(QStringLiteral("HMOMarkupOut")), 7.125);
+        EXPECT_EQ(r.money(QStringLiteral("HMOMarkupOutPrice")), hmoPrice);
     }
 
     // Under switch 123 the VA boxes show the maximum prices, which are no VA rates.
