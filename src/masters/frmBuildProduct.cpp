@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLocale>
+#include <algorithm>
 
 INV_REGISTER_WINDOW(frmBuildProduct)
 
@@ -269,22 +270,34 @@ void frmBuildProduct::fillLists()
                               QStringLiteral("ItemCategory"));
     tolerant(cboSubClass, ItemMasterList::SubClass, "SubClassDesc");
     cboAntibioticClass->setRowSource(sp_Inv_ItemMasterList(c, ItemMasterList::AntibioticClass), QStringLiteral("AntibioticClass"));
-    if (gclsSwitches.EnableAntimicrobialClass())
-        cboAntimicrobialClass->setRowSource(sp_Inv_ItemMasterList(c, ItemMasterList::AntimicrobialClass), QStringLiteral("AntimicrobialClass"),
-                                            QStringLiteral("AntimicrobialClassID"));
+    if (gclsSwitches.EnableAntimicrobialClass()) {
+        m_antimicrobialClasses = sp_Inv_ItemMasterList(c, ItemMasterList::AntimicrobialClass);
+        cboAntimicrobialClass->setRowSource(m_antimicrobialClasses, QStringLiteral("AntimicrobialClass"), QStringLiteral("AntimicrobialClassID"));
+    }
     cboKitType->setRowSource(sp_Inv_ItemMasterList(c, ItemMasterList::KitType), QStringLiteral("Kit"));
     cboPrescription->setRowSource(sp_Inv_ItemMasterList(c, ItemMasterList::Prescription), QStringLiteral("Prescription"));
 }
 
 void frmBuildProduct::SetAntimicrobialClass(int Code)
 {
-    cboAntimicrobialClass->setBoundText(QString::number(Code));
+    m_antimicrobialAtLoad = Code;
+    const QString key = QString::number(Code);
+    // A class retired since the item chose it is still the item's class: listed for this item.
+    db::Rows classes = m_antimicrobialClasses;
+    const bool listed = Code == 0 || std::any_of(classes.cbegin(), classes.cend(), [&](const db::Row& r) {
+        return r.text(QStringLiteral("AntimicrobialClassID")).trimmed() == key;
+    });
+    if (!listed)
+        if (const auto retired = sp_Inv_AntimicrobialClassOf(connection(), Code)) classes.append(*retired);
+    cboAntimicrobialClass->setRowSource(classes, QStringLiteral("AntimicrobialClass"), QStringLiteral("AntimicrobialClassID"));
+    cboAntimicrobialClass->setBoundText(key);
 }
 
 int frmBuildProduct::GetAntimicrobialClassID() const
 {
+    // Nothing chosen: the class the item was loaded with, also one whose row is gone.
     const QString key = cboAntimicrobialClass->BoundText();
-    return key.isEmpty() ? 0 : key.toInt();
+    return key.isEmpty() ? m_antimicrobialAtLoad : key.toInt();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -157,6 +157,8 @@ private:
     // "Pirelda Item" as the load left it (it shows the item's mark at one site only), and the
     // discount as shown: the kind, the value's text and the expiry date.
     bool m_pireldaAtLoad = false;
+    db::Rows m_antimicrobialClasses;   // the active classes the list offers
+    int m_antimicrobialAtLoad = 0;     // the item's class as loaded, kept when the list cannot show it
     struct ShownDiscount {
         bool amount = false;
         QString value;

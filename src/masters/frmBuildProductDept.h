@@ -72,6 +72,7 @@ public slots:
     void txtAverageCost_Validate(bool& Cancel);
     void txtAverageConsumption_Validate(bool& Cancel);
     void txtMinimumStockLevel_Validate(bool& Cancel);
+    void txtMaximumStockLevel_Validate(bool& Cancel);
     void txtSellingPriceIn_Validate(bool& Cancel);
     void txtSellingPriceOut_Validate(bool& Cancel);
     void txtLC_Validate(bool& Cancel);

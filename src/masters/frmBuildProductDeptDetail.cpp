@@ -553,6 +553,15 @@ void frmBuildProductDept::txtMinimumStockLevel_Validate(bool& Cancel)
     Cancel = !numberBox(txtMinimumStockLevel, QStringLiteral("Invalid Minimum Stock Level..."), 0);
 }
 
+void frmBuildProductDept::txtMaximumStockLevel_Validate(bool& Cancel)
+{
+    Q_UNUSED(Cancel);   // a text that is no number is refused by the save
+    // Stored as a whole number, a number typed shows so once left, as the minimum level does.
+    if (!txtMaximumStockLevel->isModified()) return;
+    const QString text = txtMaximumStockLevel->text().trimmed();
+    if (!text.isEmpty() && modTools::IsNumeric(text)) txtMaximumStockLevel->setText(fixed(modTools::NumOrZero(text), 0));
+}
+
 void frmBuildProductDept::txtSellingPriceIn_Validate(bool& Cancel)
 {
     Cancel = !numberBox(txtSellingPriceIn, QStringLiteral("Invalid In-patient selling price..."), 5);

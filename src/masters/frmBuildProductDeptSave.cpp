@@ -98,17 +98,18 @@ bool frmBuildProductDept::readSaveValues(DetailValues& v)
         boxes.push_back({txtReserved, "Invalid Reserved quantity...", Kind::Number, -1, &v.reserved});
     }
     const bool vaRates = gclsSwitches.Switch103() && !gclsSwitches.Switch123();
+    // The VA and HMO mark-ups and prices too keep the five decimals their boxes show.
     if (vaRates) {
-        boxes.push_back({txtVAMarkUpIn, "Invalid VA Markup.", Kind::Number, 2, &v.vaIn});
-        boxes.push_back({txtVAMarkUpOut, "Invalid VA Markup.", Kind::Number, 2, &v.vaOut});
-        boxes.push_back({txtVAMarkUpInPrice, "Invalid VA price...", Kind::Money, 2, &vaInPrice});
-        boxes.push_back({txtVAMarkUpOutPrice, "Invalid VA price...", Kind::Money, 2, &vaOutPrice});
+        boxes.push_back({txtVAMarkUpIn, "Invalid VA Markup.", Kind::Number, 5, &v.vaIn});
+        boxes.push_back({txtVAMarkUpOut, "Invalid VA Markup.", Kind::Number, 5, &v.vaOut});
+        boxes.push_back({txtVAMarkUpInPrice, "Invalid VA price...", Kind::Money, 5, &vaInPrice});
+        boxes.push_back({txtVAMarkUpOutPrice, "Invalid VA price...", Kind::Money, 5, &vaOutPrice});
     }
     if (gclsSwitches.Switch104()) {
-        boxes.push_back({txtHMOMarkUpIn, "Invalid HMO Markup.", Kind::Number, 2, &v.hmoIn});
-        boxes.push_back({txtHMOMarkUpOut, "Invalid HMO Markup.", Kind::Number, 2, &v.hmoOut});
-        boxes.push_back({txtHMOMarkUpInPrice, "Invalid HMO price...", Kind::Money, 2, &hmoInPrice});
-        boxes.push_back({txtHMOMarkUpOutPrice, "Invalid HMO price...", Kind::Money, 2, &hmoOutPrice});
+        boxes.push_back({txtHMOMarkUpIn, "Invalid HMO Markup.", Kind::Number, 5, &v.hmoIn});
+        boxes.push_back({txtHMOMarkUpOut, "Invalid HMO Markup.", Kind::Number, 5, &v.hmoOut});
+        boxes.push_back({txtHMOMarkUpInPrice, "Invalid HMO price...", Kind::Money, 5, &hmoInPrice});
+        boxes.push_back({txtHMOMarkUpOutPrice, "Invalid HMO price...", Kind::Money, 5, &hmoOutPrice});
     }
     for (const Box& b : boxes) {
         const std::optional<double> value = saved(b.box, QLatin1String(b.message), b.kind, b.places);

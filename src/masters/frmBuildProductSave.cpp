@@ -452,8 +452,10 @@ void frmBuildProduct::writeItem(int answer)
         line(316);
         const bool percent = optPercent->isChecked();
         const double value = valOf(txtValue);
-        // A discount left as shown stays as stored (a row may hold an amount and a percentage).
-        if (value != 0 && (isNew || !discountAsLoaded()))
+        // A discount left as shown stays as stored (a row may hold an amount and a percentage); one
+        // the clerk took away (the box emptied or set to 0) is stored as none.
+        const bool takenAway = value == 0 && !isNew && m_loadedDiscount && modTools::Val(m_loadedDiscount->value) != 0;
+        if ((value != 0 && (isNew || !discountAsLoaded())) || takenAway)
             sp_Inv_SaveItemDiscount(c, code, QVariant::fromValue(percent ? Currency() : Currency::fromDouble(value)), percent ? value : 0,
                                     dtpExpiry->date());
 

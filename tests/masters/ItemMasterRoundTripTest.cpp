@@ -25,6 +25,7 @@ protected:
         modInventory::isVARates = modInventory::isHMORates = true;
         supplier(QStringLiteral("S2345678901234567890"), QStringLiteral("LONG CODE SUPPLY"));
         insertRow(QStringLiteral("tbInvAntimicrobialClass"), {{"AntimicrobialClassID", 3}, {"AntimicrobialClass", "CARBAPENEMS"}, {"Status", "A"}});
+        insertRow(QStringLiteral("tbInvAntimicrobialClass"), {{"AntimicrobialClassID", 4}, {"AntimicrobialClass", "MONOBACTAMS"}, {"Status", "I"}});
     }
 
     // A box's text replaced by typing.
@@ -224,6 +225,13 @@ TEST_F(ItemMasterRoundTripTest, ASaveWritesBackEveryColumnItDidNotChange)
     all.push_back({"VA and HMO off with mark-ups stored, a description", "", true,
                    [](frmBuildProduct& w) { retype(w.txtProductDesc, "250MG"); }, "ItemDesc",
                    {{"isVA", 0}, {"VAMarkUpIn", 9.0}, {"VAMarkUpOut", 8.25}, {"isHMO", 0}, {"HMOMarkUpIn", 7.0}, {"HMOMarkUpOut", 6.5}}});
+    // Codes whose rows were retired or removed since the item chose them.
+    all.push_back({"codes of retired or removed rows, a description", "", true, [](frmBuildProduct& w) { retype(w.txtProductDesc, "250MG"); },
+                   "ItemDesc",
+                   {{"UnitOfMeasureID", 99}, {"GroupCode", 77}, {"ManufacturerID", "ZZ"}, {"ItemCategory", "88"}, {"SubClass", "88"},
+                    {"AntibioticClassID", "88"}, {"PrescriptionID", "88"}, {"GenericID", "999"}, {"AntimicrobialClassID", 4}}});
+    all.push_back({"an antimicrobial class removed, a description", "", true, [](frmBuildProduct& w) { retype(w.txtProductDesc, "250MG"); },
+                   "ItemDesc", {{"AntimicrobialClassID", 88}}});
     all.push_back({"NULL columns, a description", "", true, [](frmBuildProduct& w) { retype(w.txtProductDesc, "250MG"); }, "ItemDesc", nulls});
     all.push_back({"NULL columns at ZEV, nothing", "ZEV", true, [](frmBuildProduct&) {}, nullptr, nulls});
     for (const Case& c : all) {

@@ -464,6 +464,31 @@ TEST_F(ItemMasterSaveTest, TheThreeAnswers)
     EXPECT_EQ(count(QStringLiteral("tbInvMaster_Log"), QStringLiteral("ItemID = '2'")), 2);
 }
 
+// A discount the clerk takes away (the value box emptied or set to 0) is taken away: the save
+// stores no discount, and the item opens again without one.
+TEST_F(ItemMasterSaveTest, ADiscountTakenAwayIsSavedAsNone)
+{
+    for (const char* typed : {"0", ""}) {
+        SCOPED_TRACE(typed);
+        {
+            const auto seed = seeding();
+            db().exec(QStringLiteral("UPDATE tbInvMaster SET MacDiscAmount = 0, MacDiscPercent = 10, ExpiryDate = :e WHERE ItemID = '2'"),
+                      {{QStringLiteral("e"), QDate::currentDate().addMonths(3)}});
+        }
+        const auto w = open();
+        edit(*w, QStringLiteral("2"));
+        ASSERT_TRUE(w->optPercent->isChecked());
+        ASSERT_DOUBLE_EQ(modTools::Val(w->txtValue->text()), 10);
+        type(w->txtValue, QLatin1String(typed));
+        w->cmdSave->click();
+        EXPECT_EQ(ui.last().text, QStringLiteral("Item successfully updated."));
+        EXPECT_DOUBLE_EQ(cell(QStringLiteral("tbInvMaster"), QStringLiteral("MacDiscPercent"), QStringLiteral("ItemID = '2'")).toDouble(), 0);
+        EXPECT_DOUBLE_EQ(cell(QStringLiteral("tbInvMaster"), QStringLiteral("MacDiscAmount"), QStringLiteral("ItemID = '2'")).toDouble(), 0);
+        edit(*w, QStringLiteral("2"));
+        EXPECT_DOUBLE_EQ(modTools::Val(w->txtValue->text()), 0);
+    }
+}
+
 TEST_F(ItemMasterSaveTest, ClosingWhileEditingAsksFirst)
 {
     // CLOSE on the detail tab dropped the typed entries without a word.

@@ -305,3 +305,63 @@ TEST_F(KitItemsTest, PrintShowsTheKitListInTheModalViewer)
 }
 
 } // namespace
+
+// Save pressed by its key leaves the code box without its check: the save checks the code then, so
+// no component is stored for a code that names no item, for another item than the fields were
+// filled from, or after the update was declined.
+TEST_F(KitItemsTest, SavePressedByItsKeyChecksTheCodeTypedFirst)
+{
+    frmBuildKitItems w;
+    ASSERT_TRUE(open(w));
+    w.cboKit->setText(QStringLiteral("SUTURE SET"));
+    ASSERT_EQ(w.kitItem(), QStringLiteral("9003"));
+    auto pressSave = [&] {
+        QTest::keyClick(w.focusWidget(), Qt::Key_S, Qt::AltModifier);
+        QTest::qWait(250);   // the key's click comes after the button's press has shown
+    };
+
+    // The fields filled from 1001, then 1002 typed over its code: 1002 is stored at its own list cost.
+    w.cmdOptions[0]->click();
+    type(w.txtCode, QStringLiteral("1001"));
+    leave(w.txtCode);
+    EXPECT_EQ(w.txtListCost->text(), QStringLiteral("12.5"));
+    type(w.txtQuantity, QStringLiteral("3"));
+    type(w.txtCode, QStringLiteral("1002"));
+    ui.clear();
+    pressSave();
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.last().text, QStringLiteral("Item has been successfully added."));
+    EXPECT_EQ(db().value(QStringLiteral("SELECT COUNT(*) FROM tbInvKitItems WHERE KitID = '9003' AND ItemID = '1001'")).toInt(), 0);
+    const db::Rows added = db().rows(QStringLiteral("SELECT Quantity, ListCost FROM tbInvKitItems WHERE KitID = '9003' AND ItemID = '1002'"));
+    ASSERT_EQ(added.size(), 1);
+    EXPECT_DOUBLE_EQ(added[0].number(QStringLiteral("ListCost")), 3.25);
+    EXPECT_DOUBLE_EQ(added[0].number(QStringLiteral("Quantity")), 3);
+
+    // An update declined: the key asks again, and No again saves nothing.
+    const QString versionOf1003 = QStringLiteral("SELECT EditCount FROM tbInvKitItems WHERE KitID = '9003' AND ItemID = '1003'");
+    const QVariant version = db().value(versionOf1003);
+    w.cmdOptions[0]->click();
+    ui.answer(ui::Answer::No);
+    type(w.txtCode, QStringLiteral("1003"));
+    leave(w.txtCode);
+    ASSERT_TRUE(w.txtCode->hasFocus());
+    ui.clear();
+    ui.answer(ui::Answer::No);
+    pressSave();
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.last().text, QStringLiteral("This item is already available in this Card location. Do you want to update this item ?"));
+    EXPECT_EQ(db().value(versionOf1003), version);
+
+    // A code that names no item: the lookup, closed without a choice, and nothing stored.
+    const qsizetype stored = components().size();
+    ui.onModal(QStringLiteral("frmItemLookup"), [](QDialog*) { return int(QDialog::Rejected); });
+    type(w.txtCode, QStringLiteral("ZZZ9"));
+    ui.clear();
+    pressSave();
+    EXPECT_EQ(ui.modalsShown(), QStringList{QStringLiteral("frmItemLookup")});
+    EXPECT_TRUE(ui.messages().isEmpty());
+    // The lookup was the active window meanwhile; the code box keeps the window's focus.
+    EXPECT_EQ(w.focusWidget(), w.txtCode);
+    EXPECT_EQ(components().size(), stored);
+    EXPECT_EQ(db().value(QStringLiteral("SELECT COUNT(*) FROM tbInvKitItems WHERE ItemID = 'ZZZ9'")).toInt(), 0);
+}

@@ -366,6 +366,7 @@ TEST_F(PerLocationDetailTest, NumberBoxesRewriteTheirNumbersAndRefuseText)
         {"txtAverageCost", "12.6", "12.60", ""},
         {"txtMinimumStockLevel", "5.5", "6", ""},
         {"txtMinimumStockLevel", "FIVE", "FIVE", "Invalid Minimum Stock Level..."},
+        {"txtMaximumStockLevel", "60.5", "60", ""},   // the whole number it is stored as
         {"txtMaximumStockLevel", "ANY", "ANY", ""},   // checked only when saved
     };
     frmBuildProductDept w;

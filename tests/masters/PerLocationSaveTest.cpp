@@ -160,6 +160,10 @@ TEST_F(PerLocationSaveTest, AnItemIsAddedToALocationThenChangedThere)
     EXPECT_EQ(w.txtSellingPriceIn->text(), QStringLiteral("13.33"));
     type(w.txtMinimumStockLevel, QStringLiteral("7.5"));
     type(w.txtAverageConsumption, QStringLiteral("3.49"));
+    // The maximum level shows the whole number it is stored as, once left.
+    type(w.txtMaximumStockLevel, QStringLiteral("60.5"));
+    leave(w.txtMaximumStockLevel, Qt::Key_Tab);
+    EXPECT_EQ(w.txtMaximumStockLevel->text(), QStringLiteral("60"));
     w.txtMaximumStockLevel->setFocus();
     ui.clear();
     QTest::mouseClick(w.cmdSave, Qt::LeftButton);
@@ -169,6 +173,7 @@ TEST_F(PerLocationSaveTest, AnItemIsAddedToALocationThenChangedThere)
     EXPECT_DOUBLE_EQ(r.number(QStringLiteral("Markup_In")), 33.33334);
     EXPECT_EQ(r.money(QStringLiteral("SellingPriceIn")), Currency::fromString(QStringLiteral("13.33")));
     EXPECT_DOUBLE_EQ(r.number(QStringLiteral("MinStockLevel")), 8);
+    EXPECT_DOUBLE_EQ(r.number(QStringLiteral("MaxStockLevel")), 60);
     EXPECT_DOUBLE_EQ(r.number(QStringLiteral("AveConsumption")), 3);
     EXPECT_EQ(count(QStringLiteral("tbInvent"), QStringLiteral("ItemID = '2001'")), 1);
     EXPECT_EQ(count(QStringLiteral("tbInvUpdatePrice"), QStringLiteral("ItemID = '2001'")), 1);
@@ -382,6 +387,8 @@ TEST_F(PerLocationSaveTest, VAAndHMORatesGoToEveryRowOfTheItemButNotUnderSwitch1
     leave(w.txtVAMarkUpIn);
     type(w.txtHMOMarkUpOut, QStringLiteral("7.125"));
     leave(w.txtHMOMarkUpOut);
+    ASSERT_EQ(w.txtHMOMarkUpOut->text(), QStringLiteral("7.12500"));
+    const Currency hmoPrice = Currency::fromString(w.txtHMOMarkUpOutPrice->text());
     QTest::mouseClick(w.cmdSave, Qt::LeftButton);
     ASSERT_EQ(ui.last().text, QStringLiteral("Item updated successfully."));
     for (const char* location : {"1", "2"}) {
@@ -389,7 +396,9 @@ TEST_F(PerLocationSaveTest, VAAndHMORatesGoToEveryRowOfTheItemButNotUnderSwitch1
         const db::Row r = inventRow(QLatin1String(location), QStringLiteral("1001"));
         EXPECT_DOUBLE_EQ(r.number(QStringLiteral("VAMarkupIn")), 5);
         EXPECT_EQ(r.money(QStringLiteral("VAMarkupInPrice")), Currency::fromString(QStringLiteral("10.5")));
-        EXPECT_DOUBLE_EQ(r.number(QStringLiteral("HMOMarkupOut")), 7.12);   // two decimals, the half to the even one
+        // Stored as the boxes show them.
+        EXPECT_DOUBLE_EQ(r.number(QStringLiteral("HMOMarkupOut")), 7.125);
+        EXPECT_EQ(r.money(QStringLiteral("HMOMarkupOutPrice")), hmoPrice);
     }
 
     // Under switch 123 the VA boxes show the maximum prices, which are no VA rates.

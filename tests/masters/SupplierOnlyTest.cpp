@@ -107,6 +107,46 @@ TEST_F(SupplierOnlyTest, SavesThatHaveNothingToWriteAreRefused)
     EXPECT_EQ(count(QStringLiteral("tbInvMaster"), QStringLiteral("SupplierID = '4'")), 4);
 }
 
+// Save pressed by its key leaves the supplier code box without its lookup: the save looks the code
+// up then, and an item takes only a supplier that exists.
+TEST_F(SupplierOnlyTest, SavePressedByItsKeyLooksTheTypedSupplierUpFirst)
+{
+    openFor(QStringLiteral("2"), [this](frmBuildProductSupplierOnly& w) {
+        auto pressSave = [&] {
+            QTest::keyClick(w.focusWidget(), Qt::Key_S, Qt::AltModifier);
+            QTest::qWait(250);   // the key's click comes after the button's press has shown
+        };
+        auto typeOnly = [](QLineEdit* box, const QString& text) {   // typed, the focus left in the box
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, text);
+        };
+        // Shown as the active window, so that the keys reach it as on a desktop.
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.cmdOptions[1]->click();
+        ASSERT_EQ(w.txtSupplierName->text(), QStringLiteral("MEDI SUPPLY"));
+        // 5 typed over 4 and saved by the key: found at once, and saved.
+        typeOnly(w.txtSupplierCode, QStringLiteral("5"));
+        ASSERT_TRUE(w.txtSupplierCode->hasFocus());
+        pressSave();
+        EXPECT_EQ(ui.last().text, QStringLiteral("Supplier has been successfully updated."));
+        EXPECT_EQ(cell(QStringLiteral("tbInvMaster"), QStringLiteral("SupplierID"), QStringLiteral("ItemID = '2'")).toString(), QStringLiteral("5"));
+
+        // A code no supplier has: the lookup, closed without a choice, and nothing written.
+        w.cmdOptions[1]->click();
+        ASSERT_EQ(w.txtSupplierName->text(), QStringLiteral("PHARMA LINK"));
+        ui.onModal(QStringLiteral("frmLookup"), [](QDialog*) { return int(QDialog::Rejected); });
+        typeOnly(w.txtSupplierCode, QStringLiteral("ZZZ"));
+        ui.clear();
+        pressSave();
+        EXPECT_FALSE(ui.texts().contains(QStringLiteral("Supplier has been successfully updated.")));
+        EXPECT_EQ(w.focusWidget(), w.txtSupplierCode);
+    });
+    EXPECT_EQ(cell(QStringLiteral("tbInvMaster"), QStringLiteral("SupplierID"), QStringLiteral("ItemID = '2'")).toString(), QStringLiteral("5"));
+}
+
 TEST_F(SupplierOnlyTest, ItsListingAndPrint)
 {
     openFor(QStringLiteral("amox"), [this](frmBuildProductSupplierOnly& w) {

@@ -92,6 +92,13 @@ int sp_Inv_UpdateItemSupplier(db::Connection& c, const QString& ItemID, const QS
                   {{QStringLiteral("s"), SupplierID}, {QStringLiteral("i"), ItemID}, {QStringLiteral("loaded"), EditCount}});
 }
 
+std::optional<db::Row> sp_Inv_AntimicrobialClassOf(db::Connection& c, int AntimicrobialClassID)
+{
+    return c.row(QStringLiteral("SELECT COALESCE(AntimicrobialClass, '') AS AntimicrobialClass, AntimicrobialClassID "
+                                "FROM tbInvAntimicrobialClass WHERE AntimicrobialClassID = :id"),
+                 {{QStringLiteral("id"), AntimicrobialClassID}});
+}
+
 db::Rows sp_Inv_ItemMasterList(db::Connection& c, ItemMasterList list, const QString& ActiveMark)
 {
     switch (list) {

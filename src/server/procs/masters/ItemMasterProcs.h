@@ -40,6 +40,8 @@ int sp_Inv_UpdateItemSupplier(db::Connection& c, const QString& ItemID, const QS
 // marks them so by "1" (ActiveMark).
 enum class ItemMasterList { Classification, Category, SubClass, AntibioticClass, AntimicrobialClass, KitType, Prescription };
 db::Rows sp_Inv_ItemMasterList(db::Connection& c, ItemMasterList list, const QString& ActiveMark = QStringLiteral("A"));
+// One antimicrobial class by its key, whatever its status, with the list's columns.
+std::optional<db::Row> sp_Inv_AntimicrobialClassOf(db::Connection& c, int AntimicrobialClassID);
 
 // The keys of the code tables named on the detail tab, each empty when no row has that name.
 struct ItemCodeIDs {
