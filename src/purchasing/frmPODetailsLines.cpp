@@ -310,6 +310,13 @@ void frmPODetails::loadSavedLines()
         lines.push_back(std::move(l));
     }
     fillLines(std::move(lines), m_marked);
+    if (m_rePO) {
+        // The new order's fixed discount is what its lines carry of the one they came with.
+        Currency shares;
+        for (const db::Row& r : rows) shares += r.money(QStringLiteral("Add Discount"));
+        m_loadedFixedDiscount = shares;
+        txtAddDiscount->setText(poentry::DoubleDisplayFormat(shares));
+    }
     if (fromRequestOrders) {
         chooseOption(1);
         m_manualPO = false;

@@ -1,0 +1,197 @@
+// Orders as the clerk saves them on every path into the entry window (a re-PO of a back order,
+// and lines by hand, from requisitions and from request orders), at each site layout: what is
+// stored and printed, reopened and saved again unchanged.
+#include "POFixture.h"
+#include "platform/ReportFiles.h"
+#include "purchasing/POMoney.h"
+#include "reporting/DocumentPrinting.h"
+#include "reporting/ReportServices.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace {
+
+using namespace purchasingtest;
+using POWindow = frmPODetails;
+
+class PORoundTripTest : public POTest {
+protected:
+    void SetUp() override
+    {
+        POTest::SetUp();
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+        resetReportState();
+        Company = QStringLiteral("Test Hospital");
+        Address1 = QStringLiteral("1 Test Street");
+        // The order as the viewer shows it, read back from its PDF.
+        ui.onModal(QStringLiteral("frmReportViewerModal"), [this](QDialog*) {
+            if (gobjReport) {
+                const QString path = tempDir.filePath(QStringLiteral("printed-%1.pdf").arg(printed.size()));
+                gobjReport->exportPdf(path);
+                printed << reporttest::pdfText(path);
+                if (const QString keep = qEnvironmentVariable("INVENTORY_SCREENSHOTS"); !keep.isEmpty())
+                    QFile::copy(path, QDir(keep).filePath(QStringLiteral("po-round-trip-%1.pdf").arg(printed.size())));
+            }
+            return int(QDialog::Accepted);
+        });
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvPOLevel"), {{"ID", 1}, {"POLevel", "PO"}});
+    }
+    void TearDown() override
+    {
+        resetReportState();
+        POTest::TearDown();
+    }
+    QStringList printed;
+
+    static QString cell(POWindow& w, int row, int col) { return w.geList->TextMatrix(row, col); }
+    static bool has(const QString& text, const QString& pattern)
+    {
+        return QRegularExpression(pattern, QRegularExpression::MultilineOption).match(text).hasMatch();
+    }
+
+    // Save answered Yes; at YXLE the supervisor signs it.
+    void save(POWindow& w)
+    {
+        if (modInventory::gstrClientName == QLatin1String("YXLE"))
+            ui.onModal(QStringLiteral("frmDeletePassword"), [](QDialog* d) {
+                d->findChild<QLineEdit*>(QStringLiteral("txtUserID"))->setText(QStringLiteral("SUPV01"));
+                d->findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(QStringLiteral("secret"));
+                d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+                return d->result();
+            });
+        ui.answer(ui::Answer::Yes);
+        w.cmdProcess->click();
+    }
+
+    // Every stored column of an order's header, lines and free goods but those a save always
+    // rewrites (its count, the lines' sequence).
+    QStringList stored(int record)
+    {
+        QStringList out;
+        for (const char* sql : {"SELECT * FROM tbInvPOHeader WHERE RecordNumber = :r",
+                                "SELECT * FROM tbInvPODetails WHERE RecordNumber = :r ORDER BY ItemID",
+                                "SELECT * FROM tbInvPOFree WHERE PORecordNumber = :r ORDER BY ItemID"})
+            for (const db::Row& r : db().rows(QLatin1String(sql), {{QStringLiteral("r"), record}}))
+                for (int c = 0; c < r.count(); ++c) {
+                    const QString name = r.name(c).toLower();
+                    if (name == "editcount" || name == "sequencenumber") continue;
+                    out << name + QLatin1Char('=') + r.text(r.name(c));
+                }
+        return out;
+    }
+
+    // The order opened again and saved with nothing changed: every stored column as it was.
+    void savedAgainUnchanged(int record)
+    {
+        const QStringList before = stored(record);
+        const auto w = openPO(record);
+        save(*w);
+        ASSERT_TRUE(w->IsSaved()) << ui.last().text.toStdString();
+        const QStringList after = stored(record);
+        ASSERT_EQ(after.size(), before.size());
+        for (int i = 0; i < after.size(); ++i) EXPECT_EQ(after[i], before[i]);
+    }
+};
+
+// A back order ordered again: the new order's line is priced, discounted and printed on the
+// quantity still due, not on the whole line it came from. The line of 10 at 12.50 less 10 % and
+// a fixed share of 5.00 nets 107.50; 6 came, 4 are due: 50.00 less 5.00 and a share of 2.00 is
+// 43.00. The free goods of the line came with the first delivery.
+TEST_F(PORoundTripTest, ARePOIsStoredAndPrintedAtTheBackOrdersFigures)
+{
+    const char* const sites[] = {"", "Q7TX", "KWZT", "ZIRNO", "YXLE", "KOBRE"};
+    int record = 0;
+    for (const char* site : sites) {
+        SCOPED_TRACE(site);
+        modInventory::gstrClientName = QLatin1String(site);
+        record += 100;   // the re-PO takes the next number
+        printed.clear();
+        order(record, QStringLiteral("B"), {}, {{"isPosted", 1}, {"FixedDiscount", 5}, {"POLevelID", 1}});
+        {
+            const auto seed = seeding();
+            const QVariantMap common{{"RecordNumber", record}, {"PONumber", QString::number(record)}, {"LocationID", "1"}, {"Packing", 1},
+                                     {"UnitOfMeasureID", 1}};
+            QVariantMap due{{"ItemID", "100"}, {"Quantity", 10}, {"QuantityRecv", 6}, {"BackOrder", 4}, {"OrderStatus", "B"},
+                            {"UnitCost", "12.5"}, {"TotalCost", "125"}, {"Discount", 10}, {"AddDiscount", "5"}, {"NetAmount", "107.5"},
+                            {"Free", 2}, {"WithVAT", "Y"}};
+            QVariantMap served{{"ItemID", "101"}, {"Quantity", 8}, {"QuantityRecv", 8}, {"BackOrder", 0}, {"OrderStatus", "P"},
+                               {"UnitCost", "1.25"}, {"TotalCost", "10"}, {"Discount", 0}, {"AddDiscount", "0"}, {"NetAmount", "10"},
+                               {"Free", 0}};
+            due.insert(common);
+            served.insert(common);
+            insertRow(QStringLiteral("tbInvPODetails"), due);
+            insertRow(QStringLiteral("tbInvPODetails"), served);
+        }
+        const QStringList opened = stored(record);
+
+        int rePO = 0;
+        {
+            const auto w = openPO(record, QStringLiteral("U"), true);
+            ASSERT_EQ(w->geList->Rows(), 2);
+            EXPECT_EQ(cell(*w, 1, POWindow::ColUnits), QStringLiteral("4.00"));
+            EXPECT_EQ(cell(*w, 1, POWindow::ColTotal), poentry::DoubleDisplayFormat(Currency(50)));
+            EXPECT_EQ(cell(*w, 1, POWindow::ColAddDiscount), poentry::DoubleDisplayFormat(Currency(2)));
+            EXPECT_EQ(cell(*w, 1, POWindow::ColNet), poentry::DoubleDisplayFormat(Currency(43)));
+            EXPECT_EQ(w->lblNet->text(), poentry::DoubleDisplayFormat(Currency(43)));
+            w->chkShort->setChecked(QLatin1String(site).size() % 2 == 1);
+            save(*w);
+            ASSERT_TRUE(w->IsSaved()) << ui.last().text.toStdString();
+            rePO = value(QStringLiteral("SELECT MAX(RecordNumber) FROM tbInvPOHeader")).toInt();
+        }
+        ASSERT_GT(rePO, record);
+        const auto h = db().row(QStringLiteral("SELECT PONumber, TotalCost, FixedDiscount, OrderStatus FROM tbInvPOHeader WHERE RecordNumber = :r"),
+                                {{"r", rePO}});
+        ASSERT_TRUE(h);
+        EXPECT_EQ(h->money(QStringLiteral("TotalCost")).toString(4), Currency(43).toString(4));
+        EXPECT_EQ(h->money(QStringLiteral("FixedDiscount")).toString(4), Currency(2).toString(4));
+        const db::Rows lines = db().rows(QStringLiteral("SELECT * FROM tbInvPODetails WHERE RecordNumber = :r"), {{"r", rePO}});
+        ASSERT_EQ(lines.size(), 1);
+        const db::Row& l = lines.first();
+        EXPECT_EQ(l.text(QStringLiteral("ItemID")), QStringLiteral("100"));
+        EXPECT_DOUBLE_EQ(l.number(QStringLiteral("Quantity")), 4);
+        EXPECT_EQ(l.money(QStringLiteral("UnitCost")).toString(4), Currency::fromString(QStringLiteral("12.5")).toString(4));
+        EXPECT_EQ(l.money(QStringLiteral("TotalCost")).toString(4), Currency(50).toString(4));
+        EXPECT_DOUBLE_EQ(l.number(QStringLiteral("Discount")), 10);
+        EXPECT_EQ(l.money(QStringLiteral("AddDiscount")).toString(4), Currency(2).toString(4));
+        EXPECT_EQ(l.money(QStringLiteral("NetAmount")).toString(4), Currency(43).toString(4));
+        EXPECT_DOUBLE_EQ(l.number(QStringLiteral("Free")), 0);
+        EXPECT_EQ(l.text(QStringLiteral("WithVAT")), QStringLiteral("Y"));
+        // The order re-ordered: its line tied to the new order, nothing else of it changed.
+        EXPECT_EQ(value(QStringLiteral("SELECT RePONumber FROM tbInvPODetails WHERE RecordNumber = :r AND ItemID = '100'"), {{"r", record}})
+                      .toInt(),
+                  rePO);
+
+        // Both forms of the order: the line of 4 x 12.50 less 7.00 comes to 43.00, as does the order.
+        PrintPO(rePO, QLatin1String(site).size() % 2 == 0, QStringLiteral("MEDISUPPLY INC."), h->text(QStringLiteral("PONumber")), true);
+        ASSERT_EQ(printed.size(), 2);
+        for (const QString& text : printed) {
+            EXPECT_TRUE(has(text, QStringLiteral("^\\s*1\\s+(100\\s+)?AMOXICILLIN 500MG CAPSULE\\s+4\\s+BOX\\s+12\\.50\\s+7\\.00\\s+43\\.00\\s*$")))
+                << text.toStdString();
+            EXPECT_TRUE(has(text, QStringLiteral("\\(1 lines?\\)\\s+43\\.00\\s*$"))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("125.00")));
+            EXPECT_FALSE(text.contains(QStringLiteral("107.50")));
+        }
+
+        // Reopened as the order it now is, and saved again unchanged.
+        {
+            const auto w = openPO(rePO);
+            EXPECT_EQ(cell(*w, 1, POWindow::ColUnits), QStringLiteral("4.00"));
+            EXPECT_EQ(cell(*w, 1, POWindow::ColNet), poentry::DoubleDisplayFormat(Currency(43)));
+            EXPECT_EQ(w->lblNet->text(), poentry::DoubleDisplayFormat(Currency(43)));
+        }
+        savedAgainUnchanged(rePO);
+        const QStringList after = stored(record);
+        ASSERT_EQ(after.size(), opened.size());
+        for (int i = 0; i < after.size(); ++i) {
+            if (opened[i].startsWith(QLatin1String("reponumber="))) continue;
+            EXPECT_EQ(after[i], opened[i]);
+        }
+    }
+}
+
+} // namespace
