@@ -633,13 +633,7 @@ void frmPODetails::addRequestOrderLines()
         const db::Rows figures = sp_Inv_ListForOrder_By_GLCode_Specific(c, cboLocation->Tag(), code);
         if (figures.isEmpty()) continue;
         const db::Row& f = figures.first();
-        const double balance = modInventory::ComputeOrderBalance(
-            f.number(QStringLiteral("AMC")), f.number(QStringLiteral("BOH")), f.number(QStringLiteral("IT")), f.number(QStringLiteral("SSL")),
-            f.number(QStringLiteral("LT")), f.number(QStringLiteral("SSLMonths")), modInventory::gintForOrderMode,
-            f.flag(QStringLiteral("IsFloor")), f.flag(QStringLiteral("IsCeiling")), f.number(QStringLiteral("ManualFloor")),
-            f.number(QStringLiteral("ManualCeiling")));
         const int packing = f.integer(QStringLiteral("Packing"));
-        const double forOrder = modInventory::ToWholePacks(balance, packing);
         bool listed = false;
         for (int r = 1; r < geList->Rows() && !listed; ++r)
             listed = geList->TextMatrix(r, ColRONumber) == document && geList->TextMatrix(r, ColCode) == code;
@@ -660,15 +654,11 @@ void frmPODetails::addRequestOrderLines()
         if (const auto units = poentry::typedNumber(requested)) geList->setTextMatrix(r, ColUnits, plain(*units));
         else geList->setTextMatrix(r, ColUnits, requested);
         geList->setTextMatrix(r, ColRequested, requested);
-        // The line's Total is the list cost times the quantity the location's consumption calls
-        // for (whole packs), not times the units requested, in two decimals; the total labels sum
-        // it and the save stores it as it stands. The Net Total stays empty: the line counts in
-        // the order's total and not in its net, and is saved with a net of 0, until its units,
-        // cost or discounts are changed and the line is worked out anew.
-        const auto total = poentry::lineTotal(forOrder, Currency::tryFromDouble(listCost).value_or(Currency()));
-        geList->setTextMatrix(r, ColTotal, total ? purchasing::formatNumber(total->toDouble(), QStringLiteral("#########0.00")) : QString());
         geList->setTextMatrix(r, ColPacking, packing > 0 ? plain(packing) : QString());
         geList->setTextMatrix(r, ColRONumber, document);
+        // Priced on the units the line orders, as every other line: its Total and Net Total are
+        // what the order stores, sums and prints for it.
+        recomputeLine(r);
         geList->setRow(r);
         geList->setCol(ColUnits);
         added = true;

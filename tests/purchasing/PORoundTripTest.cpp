@@ -5,12 +5,15 @@
 #include "platform/ReportFiles.h"
 #include "purchasing/POMoney.h"
 #include "reporting/DocumentPrinting.h"
+#include "records/HandOverLists.h"
 #include "reporting/ReportServices.h"
+#include "ui/Window.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 namespace {
@@ -191,6 +194,144 @@ TEST_F(PORoundTripTest, ARePOIsStoredAndPrintedAtTheBackOrdersFigures)
             if (opened[i].startsWith(QLatin1String("reponumber="))) continue;
             EXPECT_EQ(after[i], opened[i]);
         }
+    }
+}
+
+// Every way lines come into a new order (by hand, ADD ITEM from a requisition, the requisition
+// column's button, request orders at the fourth level), each with a discount and a fixed share
+// typed on its first line, at each site layout: the order stores each line's Net Total and the
+// net the window showed, and reopened and saved again unchanged it stores the same.
+TEST_F(PORoundTripTest, EveryPathIntoAnOrderSavedReopenedAndSavedAgainUnchanged)
+{
+    requisition(7, QStringLiteral("P"), QStringLiteral("1"), {{"100", 3, 12.5}, {"101", 20, 1.25}});
+    requestOrder(QStringLiteral("RO-1"), QStringLiteral("100"), 5, QStringLiteral("19"), {{"ReqType", 1}});
+    requestOrder(QStringLiteral("RO-2"), QStringLiteral("101"), 8, QStringLiteral("2"), {{"ReqType", 1}});
+    exec(QStringLiteral("UPDATE tbInvLocation SET isConsolidatePPMP = 1"));
+    {
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvPOLevel"), {{"ID", 4}, {"POLevel", "LEVEL 4"}});
+    }
+    const auto real = ui::windows::take(QStringLiteral("frmListRIV"));
+    const auto restore = qScopeGuard([&] {
+        ui::windows::take(QStringLiteral("frmListRIV"));
+        if (real) ui::windows::add(QStringLiteral("frmListRIV"), real);
+        gcolRequestOrders.clear();
+        gintForOrderMode = 0;
+    });
+    ui::windows::add(QStringLiteral("frmListRIV"), [] { return static_cast<QWidget*>(new RequisitionPicker); });
+    // The requisition picker hands back its lines as the clerk took them: 3 packs of 100 at 12.50 and
+    // 2.125 packs of 10 at 1.3333 (the clerk's cost); the column's button takes a third line.
+    struct Picked {
+        const char* item;
+        double units;
+        double cost;
+        int packing;
+        int sequence;
+    };
+    QList<Picked> picked;
+    ui.onModal(QStringLiteral("frmListRIV"), [&](QDialog* d) {
+        auto* p = static_cast<RequisitionPicker*>(d);
+        auto& list = modInventory::gcolForOrder;
+        while (list.Count() > 0) list.Remove(list.Count());
+        const QDateTime now = QDateTime::currentDateTime();
+        for (const Picked& l : picked)
+            list.Add(QString(), QString(), QString(), QLatin1String(l.item), now, now, l.packing, 0, 0, 0, 0, 0, l.units, 0, 0, QString(), 7,
+                     QLatin1String(l.item), QString(), l.cost, l.sequence);
+        p->RIVNumber = QStringLiteral("7");
+        p->Recordnumber = 7;
+        p->TheresEntry = true;
+        return int(QDialog::Accepted);
+    });
+    ui.onModal(QStringLiteral("frmLookup"), [](QDialog*) {
+        gvarLookupResult = QStringLiteral("S01");
+        return int(QDialog::Accepted);
+    });
+    ui.onModal(QStringLiteral("frmRODetails"), [](QDialog*) {
+        gcolRequestOrders = {QStringList{"RO-1", "100", "19", "5", "PHARMACY"}, QStringList{"RO-2", "101", "2", "8", "CENTRAL SUPPLY"}};
+        return int(QDialog::Accepted);
+    });
+
+    enum class Path { ByHand, Requisition, RequisitionColumn, RequestOrders };
+    struct Case {
+        const char* site;
+        Path path;
+    };
+    QList<Case> cases;
+    for (const char* site : {"", "KWZT", "ZIRNO", "TRUK", "YXLE", "WIXO", "Q7TX"})
+        for (Path path : {Path::ByHand, Path::Requisition, Path::RequisitionColumn}) cases << Case{site, path};
+    cases << Case{"Q7TX", Path::RequestOrders};
+    const auto typeCell = [](POWindow& w, int row, int col, const QString& text) {
+        w.geList->setCurrentRow(row);
+        w.geList->setCurrentCol(col);
+        w.geList->SetFocus();
+        ASSERT_FALSE(w.geList->editor()->isReadOnly()) << "column " << col;
+        w.geList->editor()->selectAll();
+        QTest::keyClicks(w.geList->editor(), text);
+        QTest::keyClick(w.geList->editor(), Qt::Key_Return);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 path %2").arg(QLatin1String(c.site)).arg(int(c.path)).toStdString());
+        site(QLatin1String(c.site));
+        gintForOrderMode = c.path == Path::RequestOrders ? 2 : 0;
+        int record = 0;
+        QStringList shownNets;
+        QString shownNet;
+        {
+            const auto w = openPO();
+            w->optManualPO[c.path == Path::ByHand ? 0 : 1]->click();
+            w->txtSupplierCode->setFocus();
+            w->txtSupplierCode->setText(QStringLiteral("S01"));
+            QTest::keyClick(w->txtSupplierCode, Qt::Key_Return);
+            ASSERT_EQ(w->lblSupplierName->text(), QStringLiteral("MEDISUPPLY INC."));
+            if (QLatin1String(c.site) == QLatin1String("Q7TX"))
+                w->cboPOLevel->setCurrentIndex(w->cboPOLevel->findText(c.path == Path::RequestOrders ? QStringLiteral("LEVEL 4") : QStringLiteral("PO")));
+            switch (c.path) {
+            case Path::ByHand:
+                for (const auto& [code, units] : {std::pair{"100", "2.125"}, std::pair{"101", "7"}}) {
+                    w->cmdAdd->click();
+                    const int row = w->geList->Row();
+                    typeCell(*w, row, POWindow::ColCode, QLatin1String(code));
+                    typeCell(*w, row, POWindow::ColUnits, QLatin1String(units));
+                }
+                typeCell(*w, 1, POWindow::ColCost, QStringLiteral("9.1234"));
+                break;
+            case Path::Requisition:
+            case Path::RequisitionColumn:
+                picked = {{"100", 3, 12.5, 100, 1}, {"101", 2.125, 1.3333, 10, 2}};
+                w->cmdAdd->click();
+                if (c.path == Path::RequisitionColumn) {
+                    picked = {{"103", 4, 45.125, 1, 3}};
+                    w->geList->setCurrentRow(1);
+                    w->geList->setCurrentCol(POWindow::ColRIV);
+                    w->geList_CmdButtonClick();
+                }
+                break;
+            case Path::RequestOrders:
+                w->cmdAdd->click();
+                break;
+            }
+            ASSERT_GE(w->geList->Rows(), 3);
+            if (QLatin1String(c.site) != QLatin1String("ZIRNO")) typeCell(*w, 1, POWindow::ColDisc, QStringLiteral("12.5"));
+            typeCell(*w, 1, POWindow::ColAddDiscount, QStringLiteral("0.0049"));
+            for (int r = 1; r < w->geList->Rows(); ++r)
+                if (!cell(*w, r, POWindow::ColCode).isEmpty()) shownNets << cell(*w, r, POWindow::ColCode) + QLatin1Char('=') + cell(*w, r, POWindow::ColNet);
+            shownNet = w->lblNet->text();
+            save(*w);
+            ASSERT_TRUE(w->IsSaved()) << ui.last().text.toStdString();
+            record = value(QStringLiteral("SELECT MAX(RecordNumber) FROM tbInvPOHeader")).toInt();
+        }
+        // Stored as shown: each line's Net Total and the order's net.
+        QStringList storedNets;
+        for (const db::Row& r : db().rows(QStringLiteral("SELECT ItemID, NetAmount FROM tbInvPODetails WHERE RecordNumber = :r ORDER BY SequenceNumber"),
+                                          {{"r", record}}))
+            storedNets << r.text(QStringLiteral("ItemID")) + QLatin1Char('=') + poentry::DoubleDisplayFormat(r.money(QStringLiteral("NetAmount")));
+        EXPECT_EQ(storedNets, shownNets);
+        EXPECT_EQ(poentry::DoubleDisplayFormat(
+                      db().row(QStringLiteral("SELECT TotalCost FROM tbInvPOHeader WHERE RecordNumber = :r"), {{"r", record}})->money(QStringLiteral("TotalCost"))),
+                  shownNet);
+        savedAgainUnchanged(record);
+        // The requisition waits for the next case again.
+        exec(QStringLiteral("DELETE FROM tbInvPODetails WHERE RecordNumber = :r"), {{"r", record}});
     }
 }
 
