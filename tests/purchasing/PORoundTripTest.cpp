@@ -335,4 +335,46 @@ TEST_F(PORoundTripTest, EveryPathIntoAnOrderSavedReopenedAndSavedAgainUnchanged)
     }
 }
 
+// An item keyed in a second time by hand is refused and its row emptied; the order is saved with
+// the first line as it was entered, once.
+TEST_F(PORoundTripTest, AnItemEnteredTwiceIsRefusedAndTheFirstLineSavedAsEntered)
+{
+    const auto w = openPO();
+    w->optManualPO[0]->click();
+    ui.onModal(QStringLiteral("frmLookup"), [](QDialog*) {
+        gvarLookupResult = QStringLiteral("S01");
+        return int(QDialog::Accepted);
+    });
+    w->txtSupplierCode->setFocus();
+    w->txtSupplierCode->setText(QStringLiteral("S01"));
+    QTest::keyClick(w->txtSupplierCode, Qt::Key_Return);
+    const auto typeCell = [&w](int row, int col, const QString& text) {
+        w->geList->setCurrentRow(row);
+        w->geList->setCurrentCol(col);
+        w->geList->SetFocus();
+        w->geList->editor()->selectAll();
+        QTest::keyClicks(w->geList->editor(), text);
+        QTest::keyClick(w->geList->editor(), Qt::Key_Return);
+    };
+    w->cmdAdd->click();
+    typeCell(1, POWindow::ColCode, QStringLiteral("100"));
+    typeCell(1, POWindow::ColUnits, QStringLiteral("10"));
+    w->cmdAdd->click();
+    ASSERT_EQ(w->geList->Row(), 2);
+    ui.clear();
+    typeCell(2, POWindow::ColCode, QStringLiteral("100"));
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Item is already in the list.")});
+    EXPECT_EQ(cell(*w, 2, POWindow::ColCode), QString());
+    typeCell(2, POWindow::ColUnits, QStringLiteral("5"));
+    EXPECT_EQ(cell(*w, 1, POWindow::ColUnits), QStringLiteral("10"));
+    EXPECT_EQ(w->lblNet->text(), poentry::DoubleDisplayFormat(Currency(125)));
+    save(*w);
+    ASSERT_TRUE(w->IsSaved()) << ui.last().text.toStdString();
+    const db::Rows lines = db().rows(QStringLiteral("SELECT ItemID, Quantity, NetAmount FROM tbInvPODetails"));
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].text(QStringLiteral("ItemID")), QStringLiteral("100"));
+    EXPECT_DOUBLE_EQ(lines[0].number(QStringLiteral("Quantity")), 10);
+    EXPECT_EQ(lines[0].money(QStringLiteral("NetAmount")).toString(4), Currency(125).toString(4));
+}
+
 } // namespace
