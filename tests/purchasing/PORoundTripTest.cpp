@@ -198,7 +198,7 @@ TEST_F(PORoundTripTest, ARePOIsStoredAndPrintedAtTheBackOrdersFigures)
 }
 
 // Every way lines come into a new order (by hand, ADD ITEM from a requisition, the requisition
-// column's button, request orders at the fourth level), each with a discount and a fixed share
+// column's button, request orders at the fourth level, the proposals of LIST FOR ORDERS), each with a discount and a fixed share
 // typed on its first line, at each site layout: the order stores each line's Net Total and the
 // net the window showed, and reopened and saved again unchanged it stores the same.
 TEST_F(PORoundTripTest, EveryPathIntoAnOrderSavedReopenedAndSavedAgainUnchanged)
@@ -207,6 +207,8 @@ TEST_F(PORoundTripTest, EveryPathIntoAnOrderSavedReopenedAndSavedAgainUnchanged)
     requestOrder(QStringLiteral("RO-1"), QStringLiteral("100"), 5, QStringLiteral("19"), {{"ReqType", 1}});
     requestOrder(QStringLiteral("RO-2"), QStringLiteral("101"), 8, QStringLiteral("2"), {{"ReqType", 1}});
     exec(QStringLiteral("UPDATE tbInvLocation SET isConsolidatePPMP = 1"));
+    exec(QStringLiteral("UPDATE tbInvent SET MinStockLevel = 250 WHERE ItemID = '100'"));
+    exec(QStringLiteral("UPDATE tbInvent SET MinStockLevel = 20.5 WHERE ItemID = '103'"));
     {
         const auto seed = seeding();
         insertRow(QStringLiteral("tbInvPOLevel"), {{"ID", 4}, {"POLevel", "LEVEL 4"}});
@@ -251,14 +253,14 @@ TEST_F(PORoundTripTest, EveryPathIntoAnOrderSavedReopenedAndSavedAgainUnchanged)
         return int(QDialog::Accepted);
     });
 
-    enum class Path { ByHand, Requisition, RequisitionColumn, RequestOrders };
+    enum class Path { ByHand, Requisition, RequisitionColumn, RequestOrders, Proposals };
     struct Case {
         const char* site;
         Path path;
     };
     QList<Case> cases;
     for (const char* site : {"", "KWZT", "ZIRNO", "TRUK", "YXLE", "WIXO", "Q7TX"})
-        for (Path path : {Path::ByHand, Path::Requisition, Path::RequisitionColumn}) cases << Case{site, path};
+        for (Path path : {Path::ByHand, Path::Requisition, Path::RequisitionColumn, Path::Proposals}) cases << Case{site, path};
     cases << Case{"Q7TX", Path::RequestOrders};
     const auto typeCell = [](POWindow& w, int row, int col, const QString& text) {
         w.geList->setCurrentRow(row);
@@ -278,7 +280,7 @@ TEST_F(PORoundTripTest, EveryPathIntoAnOrderSavedReopenedAndSavedAgainUnchanged)
         QString shownNet;
         {
             const auto w = openPO();
-            w->optManualPO[c.path == Path::ByHand ? 0 : 1]->click();
+            w->optManualPO[c.path == Path::ByHand || c.path == Path::Proposals ? 0 : 1]->click();
             w->txtSupplierCode->setFocus();
             w->txtSupplierCode->setText(QStringLiteral("S01"));
             QTest::keyClick(w->txtSupplierCode, Qt::Key_Return);
@@ -308,6 +310,15 @@ TEST_F(PORoundTripTest, EveryPathIntoAnOrderSavedReopenedAndSavedAgainUnchanged)
                 break;
             case Path::RequestOrders:
                 w->cmdAdd->click();
+                break;
+            case Path::Proposals:
+                // LIST FOR ORDERS proposes 3 packs of the amoxicillin and 9 cotton balls; both ticked.
+                w->cmdGenerate->click();
+                for (int r = 1; r < w->geList->Rows(); ++r) {
+                    w->geList->setCurrentRow(r);
+                    w->geList->setCurrentCol(POWindow::ColMark);
+                    w->geList_Click();
+                }
                 break;
             }
             ASSERT_GE(w->geList->Rows(), 3);
