@@ -335,7 +335,8 @@ void frmPODetails::ValidateFreeCode(bool& Cancel)
 void frmPODetails::geFree_AfterValidate()
 {
     line(100);
-    if (geFree->Col() == FreeQuantity || geFree->Col() == FreeUnitCost) RefreshFreeTotals();
+    // Another item brings its cost, and the line's total follows it as it follows the quantity.
+    if (geFree->Col() == FreeQuantity || geFree->Col() == FreeUnitCost || geFree->Col() == FreeCode) RefreshFreeTotals();
 }
 
 QVariantList frmPODetails::FreeGoodsList() const
