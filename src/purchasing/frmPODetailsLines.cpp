@@ -501,6 +501,9 @@ void frmPODetails::addRequisitionLines()
             geList->setTextMatrix(match, ColPacking, plain(e.Packing));
             // The units taken anew show with two decimals and no digit before the point below 1.
             setFigure(match, ColUnits, purchasing::gridFigure(plain(e.ForOrderQuantity), QStringLiteral("#####.00")));
+            // The line is now requested with the quantity taken: the one it stores, and the one
+            // its units are held to.
+            if (q7tx) geList->setTextMatrix(match, ColRequested, plain(e.ForOrderQuantity));
             recomputeLine(match);
             continue;
         }

@@ -388,4 +388,53 @@ TEST_F(PORoundTripTest, AnItemEnteredTwiceIsRefusedAndTheFirstLineSavedAsEntered
     EXPECT_EQ(lines[0].money(QStringLiteral("NetAmount")).toString(4), Currency(125).toString(4));
 }
 
+// At Q7TX a requisition line taken again into the line of its item gives the line its new units and
+// the quantity it is now requested with, which the order stores and its units are held to.
+TEST_F(PORoundTripTest, ALineTakenAgainAtQ7TXIsRequestedWithItsNewQuantity)
+{
+    site(QStringLiteral("Q7TX"));
+    requisition(7, QStringLiteral("P"), QStringLiteral("1"), {{"100", 3, 12.5}});
+    const auto real = ui::windows::take(QStringLiteral("frmListRIV"));
+    const auto restore = qScopeGuard([&] {
+        ui::windows::take(QStringLiteral("frmListRIV"));
+        if (real) ui::windows::add(QStringLiteral("frmListRIV"), real);
+    });
+    ui::windows::add(QStringLiteral("frmListRIV"), [] { return static_cast<QWidget*>(new RequisitionPicker); });
+    double units = 3;
+    ui.onModal(QStringLiteral("frmListRIV"), [&](QDialog* d) {
+        auto* p = static_cast<RequisitionPicker*>(d);
+        auto& list = modInventory::gcolForOrder;
+        while (list.Count() > 0) list.Remove(list.Count());
+        const QDateTime now = QDateTime::currentDateTime();
+        list.Add(QString(), QString(), QString(), QStringLiteral("100"), now, now, 100, 0, 0, 0, 0, 0, units, 0, 0, QString(), 7,
+                 QStringLiteral("100"), QString(), 12.5, 1);
+        p->RIVNumber = QStringLiteral("7");
+        p->Recordnumber = 7;
+        p->TheresEntry = true;
+        return int(QDialog::Accepted);
+    });
+    ui.onModal(QStringLiteral("frmLookup"), [](QDialog*) {   // the site looks the supplier up by code
+        gvarLookupResult = QStringLiteral("S01");
+        return int(QDialog::Accepted);
+    });
+    const auto w = openPO();
+    w->optManualPO[1]->click();
+    w->txtSupplierCode->setFocus();
+    w->txtSupplierCode->setText(QStringLiteral("S01"));
+    QTest::keyClick(w->txtSupplierCode, Qt::Key_Return);
+    w->cboPOLevel->setCurrentIndex(w->cboPOLevel->findText(QStringLiteral("PO")));
+    w->cmdAdd->click();
+    units = 5;
+    w->cmdAdd->click();
+    ASSERT_EQ(w->geList->Rows(), 2);
+    EXPECT_EQ(cell(*w, 1, POWindow::ColUnits), QStringLiteral("5.00"));
+    EXPECT_EQ(cell(*w, 1, POWindow::ColRequested), QStringLiteral("5"));
+    save(*w);
+    ASSERT_TRUE(w->IsSaved()) << ui.last().text.toStdString();
+    const auto l = db().row(QStringLiteral("SELECT Quantity, ForOrderQty FROM tbInvPODetails"));
+    ASSERT_TRUE(l);
+    EXPECT_DOUBLE_EQ(l->number(QStringLiteral("Quantity")), 5);
+    EXPECT_DOUBLE_EQ(l->number(QStringLiteral("ForOrderQty")), 5);
+}
+
 } // namespace
