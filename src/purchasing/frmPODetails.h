@@ -239,6 +239,9 @@ private:
     // chosen, and the ID.
     std::optional<std::pair<int, int>> m_unlistedProcurement;
     QHash<ui::DataCombo*, int> m_unlistedIds;
+    // The saved requisitioner when no employee on file has that ID: the load shows no one, and the
+    // order keeps it while the box stays as the load left it.
+    QString m_keptRequisitioner;
     bool m_rePO = false;
     bool m_isEP = false;
     // TRUK, ZIRNO or switch 122 at the load: the approver's list is filled, loaded and saved.

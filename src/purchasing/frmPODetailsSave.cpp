@@ -186,6 +186,7 @@ poentry::POOrder frmPODetails::orderFromWindow() const
     h.OrderDate = dpPO->date().startOfDay();
     h.LocationID = cboLocation->Tag().trimmed();
     h.Requisitioner = txtReq->text().trimmed();
+    if (h.Requisitioner.isEmpty()) h.Requisitioner = m_keptRequisitioner;
     h.RIVNumber = txtRIV->text().trimmed();
     h.RIVDate = h.RIVNumber.isEmpty() ? QDateTime() : rivDate.startOfDay();
     const double discount = headerDiscount().value_or(0);

@@ -437,4 +437,25 @@ TEST_F(PORoundTripTest, ALineTakenAgainAtQ7TXIsRequestedWithItsNewQuantity)
     EXPECT_DOUBLE_EQ(l->number(QStringLiteral("ForOrderQty")), 5);
 }
 
+// A saved requisitioner no longer on file shows no one, and the order saved with the box left so
+// keeps its requisitioner; one chosen instead is stored.
+TEST_F(PORoundTripTest, ARequisitionerNoLongerOnFileIsKeptByAnEdit)
+{
+    order(70, QStringLiteral("U"), {{"100", 2, 12.5}}, {{"Requisitioner", "GONE01"}});
+    {
+        const auto w = openPO(70);
+        EXPECT_EQ(w->txtReq->text(), QString());
+        EXPECT_TRUE(ui.texts().isEmpty());
+        w->txtRemarks->setText(QStringLiteral("EDITED"));
+        save(*w);
+        ASSERT_TRUE(w->IsSaved()) << ui.last().text.toStdString();
+    }
+    EXPECT_EQ(value(QStringLiteral("SELECT Requisitioner FROM tbInvPOHeader WHERE RecordNumber = 70")).toString(), QStringLiteral("GONE01"));
+    const auto w = openPO(70);
+    w->txtReq->setText(QStringLiteral("EMP01"));
+    save(*w);
+    ASSERT_TRUE(w->IsSaved()) << ui.last().text.toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT Requisitioner FROM tbInvPOHeader WHERE RecordNumber = 70")).toString(), QStringLiteral("EMP01"));
+}
+
 } // namespace
