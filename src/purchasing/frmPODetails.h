@@ -254,12 +254,13 @@ private:
     bool m_yearlyPreview = false;    // the number box previews the next number of the year
     int m_loadedEditCount = 0;
     QString strPONumber;
-    // What the loaded lines stored that the grid does not carry at this site, by item: written
-    // back for a line of that item.
+    // What the loaded lines stored that the grid does not carry at this site, by item in line
+    // order: written back for the lines of that item, the first stored to the first line of the
+    // item, the second to the second.
     struct StoredPOLine {
         QVariant ForOrderQty, Description, RONumber, OrigItemID, GLCode;
     };
-    QHash<QString, StoredPOLine> m_storedLines;
+    QHash<QString, QList<StoredPOLine>> m_storedLines;
     // A loaded free-goods row's amount, by item: saved as stored while the row shows the quantity
     // and unit cost it was loaded with (the unit cost is the amount divided, so rounded).
     struct StoredFree {

@@ -303,7 +303,7 @@ void frmPODetails::loadSavedLines()
             l[ColRONumber] = r.text(QStringLiteral("RONumber"));
             if (!r.text(QStringLiteral("RONumber")).isEmpty()) fromRequestOrders = true;
         }
-        m_storedLines.insert(r.text(QStringLiteral("ItemID")).trimmed(),
+        m_storedLines[r.text(QStringLiteral("ItemID")).trimmed()].append(
                              StoredPOLine{r.value(QStringLiteral("ForOrderQty")), r.value(QStringLiteral("POItemDesc")),
                                           r.value(QStringLiteral("RONumber")), r.value(QStringLiteral("OrigItemID")),
                                           r.value(QStringLiteral("GLCode"))});

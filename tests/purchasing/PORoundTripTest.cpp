@@ -4,6 +4,7 @@
 #include "POFixture.h"
 #include "platform/ReportFiles.h"
 #include "purchasing/POMoney.h"
+#include "purchasing/PurchasingShared.h"
 #include "reporting/DocumentPrinting.h"
 #include "records/HandOverLists.h"
 #include "reporting/ReportServices.h"
@@ -456,6 +457,67 @@ TEST_F(PORoundTripTest, ARequisitionerNoLongerOnFileIsKeptByAnEdit)
     save(*w);
     ASSERT_TRUE(w->IsSaved()) << ui.last().text.toStdString();
     EXPECT_EQ(value(QStringLiteral("SELECT Requisitioner FROM tbInvPOHeader WHERE RecordNumber = 70")).toString(), QStringLiteral("EMP01"));
+}
+
+// Two lines of one item, each from a request order of its own (Q7TX, fourth level): each keeps its
+// own request order and description. Two stored lines of one item elsewhere keep, through an edit,
+// each its own requested quantity, original item and request order.
+TEST_F(PORoundTripTest, TwoLinesOfOneItemKeepTheirOwnRequestOrders)
+{
+    site(QStringLiteral("Q7TX"));
+    requestOrder(QStringLiteral("RO-2"), QStringLiteral("101"), 8, QStringLiteral("2"), {{"ReqType", 1}});
+    requestOrder(QStringLiteral("RO-3"), QStringLiteral("101"), 4, QStringLiteral("19"), {{"ReqType", 1}});
+    exec(QStringLiteral("UPDATE tbInvLocation SET isConsolidatePPMP = 1"));
+    {
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvPOLevel"), {{"ID", 4}, {"POLevel", "LEVEL 4"}});
+    }
+    ui.onModal(QStringLiteral("frmLookup"), [](QDialog*) {
+        gvarLookupResult = QStringLiteral("S01");
+        return int(QDialog::Accepted);
+    });
+    ui.onModal(QStringLiteral("frmRODetails"), [](QDialog*) {
+        gcolRequestOrders = {QStringList{"RO-2", "101", "2", "8", "CENTRAL SUPPLY"}, QStringList{"RO-3", "101", "19", "4", "PHARMACY"}};
+        return int(QDialog::Accepted);
+    });
+    const auto restore = qScopeGuard([] { gcolRequestOrders.clear(); });
+    {
+        const auto w = openPO();
+        w->optManualPO[1]->click();
+        w->txtSupplierCode->setFocus();
+        w->txtSupplierCode->setText(QStringLiteral("S01"));
+        QTest::keyClick(w->txtSupplierCode, Qt::Key_Return);
+        w->cboPOLevel->setCurrentIndex(w->cboPOLevel->findText(QStringLiteral("LEVEL 4")));
+        w->cmdAdd->click();
+        ASSERT_EQ(w->geList->Rows(), 3);
+        save(*w);
+        ASSERT_TRUE(w->IsSaved()) << ui.last().text.toStdString();
+    }
+    const auto lines = [this] {
+        QStringList out;
+        for (const db::Row& r : db().rows(QStringLiteral("SELECT ItemID, Quantity, RONumber, ForOrderQty, OrigItemID FROM tbInvPODetails "
+                                                         "ORDER BY SequenceNumber")))
+            out << QStringList{r.text(QStringLiteral("ItemID")), purchasing::generalNumber(r.number(QStringLiteral("Quantity"))),
+                               r.text(QStringLiteral("RONumber")), purchasing::generalNumber(r.number(QStringLiteral("ForOrderQty"))),
+                               r.text(QStringLiteral("OrigItemID"))}
+                       .join(QLatin1Char('/'));
+        return out;
+    };
+    EXPECT_EQ(lines(), (QStringList{"101/8/RO-2/8/", "101/4/RO-3/4/"}));
+    const int record = value(QStringLiteral("SELECT RecordNumber FROM tbInvPOHeader")).toInt();
+    savedAgainUnchanged(record);
+    EXPECT_EQ(lines(), (QStringList{"101/8/RO-2/8/", "101/4/RO-3/4/"}));
+
+    // Elsewhere the grid does not carry them: the edit keeps each line's own.
+    site(QString());
+    exec(QStringLiteral("UPDATE tbInvPODetails SET OrigItemID = '102' WHERE RONumber = 'RO-2'"));
+    exec(QStringLiteral("UPDATE tbInvPODetails SET OrigItemID = '103' WHERE RONumber = 'RO-3'"));
+    const QStringList before = lines();
+    const auto w = openPO(record);
+    w->txtRemarks->setText(QStringLiteral("EDITED"));
+    save(*w);
+    ASSERT_TRUE(w->IsSaved()) << ui.last().text.toStdString();
+    EXPECT_EQ(lines(), before);
 }
 
 } // namespace
