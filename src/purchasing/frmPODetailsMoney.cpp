@@ -241,7 +241,8 @@ void frmPODetails::LoadFreeGoods()
 {
     geFree->setRows(2);
     geFree->RemoveRow(1);
-    const db::Rows rows = sp_Inv_ListFree(modInventory::Connection(), m_recordNumber);
+    // A re-PO orders what is still due of a delivery: the order's free goods came with it.
+    const db::Rows rows = m_rePO ? db::Rows() : sp_Inv_ListFree(modInventory::Connection(), m_recordNumber);
     m_storedFree.clear();
     int n = 0;
     for (const db::Row& r : rows) {

@@ -105,7 +105,7 @@ protected:
 // A back order ordered again: the new order's line is priced, discounted and printed on the
 // quantity still due, not on the whole line it came from. The line of 10 at 12.50 less 10 % and
 // a fixed share of 5.00 nets 107.50; 6 came, 4 are due: 50.00 less 5.00 and a share of 2.00 is
-// 43.00. The free goods of the line came with the first delivery.
+// 43.00. The free goods of the line and of the order came with the first delivery.
 TEST_F(PORoundTripTest, ARePOIsStoredAndPrintedAtTheBackOrdersFigures)
 {
     const char* const sites[] = {"", "Q7TX", "KWZT", "ZIRNO", "YXLE", "KOBRE"};
@@ -130,6 +130,8 @@ TEST_F(PORoundTripTest, ARePOIsStoredAndPrintedAtTheBackOrdersFigures)
             served.insert(common);
             insertRow(QStringLiteral("tbInvPODetails"), due);
             insertRow(QStringLiteral("tbInvPODetails"), served);
+            insertRow(QStringLiteral("tbInvPOFree"),
+                      {{"PORecordNumber", record}, {"ItemID", "102"}, {"Quantity", 6}, {"PONumber", QString::number(record)}, {"Amount", 0}});
         }
         const QStringList opened = stored(record);
 
@@ -142,6 +144,7 @@ TEST_F(PORoundTripTest, ARePOIsStoredAndPrintedAtTheBackOrdersFigures)
             EXPECT_EQ(cell(*w, 1, POWindow::ColAddDiscount), poentry::DoubleDisplayFormat(Currency(2)));
             EXPECT_EQ(cell(*w, 1, POWindow::ColNet), poentry::DoubleDisplayFormat(Currency(43)));
             EXPECT_EQ(w->lblNet->text(), poentry::DoubleDisplayFormat(Currency(43)));
+            EXPECT_TRUE(w->geFree->GetText(1, POWindow::FreeCode).isEmpty());   // they came with the first delivery
             w->chkShort->setChecked(QLatin1String(site).size() % 2 == 1);
             save(*w);
             ASSERT_TRUE(w->IsSaved()) << ui.last().text.toStdString();
@@ -164,6 +167,7 @@ TEST_F(PORoundTripTest, ARePOIsStoredAndPrintedAtTheBackOrdersFigures)
         EXPECT_EQ(l.money(QStringLiteral("AddDiscount")).toString(4), Currency(2).toString(4));
         EXPECT_EQ(l.money(QStringLiteral("NetAmount")).toString(4), Currency(43).toString(4));
         EXPECT_DOUBLE_EQ(l.number(QStringLiteral("Free")), 0);
+        EXPECT_EQ(count(QStringLiteral("tbInvPOFree"), QStringLiteral("PORecordNumber = :r"), {{"r", rePO}}), 0);
         EXPECT_EQ(l.text(QStringLiteral("WithVAT")), QStringLiteral("Y"));
         // The order re-ordered: its line tied to the new order, nothing else of it changed.
         EXPECT_EQ(value(QStringLiteral("SELECT RePONumber FROM tbInvPODetails WHERE RecordNumber = :r AND ItemID = '100'"), {{"r", record}})
@@ -179,6 +183,7 @@ TEST_F(PORoundTripTest, ARePOIsStoredAndPrintedAtTheBackOrdersFigures)
             EXPECT_TRUE(has(text, QStringLiteral("\\(1 lines?\\)\\s+43\\.00\\s*$"))) << text.toStdString();
             EXPECT_FALSE(text.contains(QStringLiteral("125.00")));
             EXPECT_FALSE(text.contains(QStringLiteral("107.50")));
+            EXPECT_FALSE(text.contains(QStringLiteral("FREE GOODS")));
         }
 
         // Reopened as the order it now is, and saved again unchanged.
