@@ -81,12 +81,10 @@ POSaveResult savePurchaseOrder(db::Connection& c, const POOrder& order)
         lines << poDetailRow(result.RecordNumber, result.PONumber, l.ItemID, l.Units, l.Packing, l.DeliveryTime, l.MinStock, l.AvgCons,
                              l.OnHand, l.StartDate, l.EndDate, l.UnitCost, l.Total, l.MinimumOrAverage, order.Header.LocationID, l.Free,
                              l.RIVNumber, l.UnitOfMeasureID, l.RIVRecordNumber, l.OrigItemID, l.Discount, l.Net, l.VAT, l.AddDiscount,
-                             l.GLCode, l.ForOrderQty);
+                             l.GLCode, l.ForOrderQty, order.SiteLines || l.KeptDescription, l.Description, l.RONumber);
     sp_Inv_SavePODetails(c, lines);
-    for (const POLine& l : order.Lines) {
-        if (order.RePO) sp_Inv_TieRePOLine(c, order.OpenedRecord, result.RecordNumber, l.ItemID);
-        if (order.SiteLines || l.KeptDescription) sp_Inv_SavePOLineDescription(c, result.RecordNumber, l.ItemID, l.Description, l.RONumber);
-    }
+    if (order.RePO)
+        for (const POLine& l : order.Lines) sp_Inv_TieRePOLine(c, order.OpenedRecord, result.RecordNumber, l.ItemID);
     for (const POFreeLine& f : order.Free)
         sp_Inv_SaveFreeGoods(c, f.ItemID, result.RecordNumber, f.Quantity, result.PONumber, f.Amount);
     // Lines another program stored before the order had its number still read 'NEW' (the order's

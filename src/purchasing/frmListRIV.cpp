@@ -247,6 +247,10 @@ void frmListRIV::loadDetails(const QString& RecNo)
         const double forOrder = r.number(QStringLiteral("For Order")), poQty = r.number(QStringLiteral("PO Qty."));
         l.cells[cCheckMark] = l.cells[cParent] = kTickMark;
         l.cells[cForOrder] = l.cells[cQtyTotal] = l.cells[cRequested] = plain(forOrder);
+        // The requisition line's cost and sequence, as a plain line's: the order prices the item
+        // by them and ties its line to the requisition line.
+        l.cells[cUnitCost] = plain(r.money(QStringLiteral("UnitCost")).toDouble());
+        l.cells[cSequence] = QString::number(r.int64(QStringLiteral("SequenceNumber")));
         l.requested = true;
         l.editable = true;
         if (poQty > 0) {

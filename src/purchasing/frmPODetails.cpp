@@ -72,6 +72,9 @@ frmPODetails::frmPODetails(QWidget* parent) : QDialog(parent), ui::Window(this)
     m_entries.leaveOut({chkShort, chkHide});
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     wireHandlers();
+    connect(txtReq, &QLineEdit::textChanged, this, [this] {
+        if (!blnFirstLoad) m_keptRequisitioner.clear();
+    });
 }
 
 frmPODetails::~frmPODetails() = default;
@@ -614,6 +617,7 @@ void frmPODetails::cmdReq_Click()
             txtReq->setText(modInventory::gclsEmployee.EmployeeID);
             lblReq->setText(modInventory::gclsEmployee.CompleteName);
         } else {
+            m_keptRequisitioner = typed.trimmed();
             txtReq->clear();
         }
         return;

@@ -239,6 +239,9 @@ private:
     // chosen, and the ID.
     std::optional<std::pair<int, int>> m_unlistedProcurement;
     QHash<ui::DataCombo*, int> m_unlistedIds;
+    // The saved requisitioner when no employee on file has that ID: the load shows no one, and the
+    // order keeps it while the box stays as the load left it.
+    QString m_keptRequisitioner;
     bool m_rePO = false;
     bool m_isEP = false;
     // TRUK, ZIRNO or switch 122 at the load: the approver's list is filled, loaded and saved.
@@ -251,12 +254,13 @@ private:
     bool m_yearlyPreview = false;    // the number box previews the next number of the year
     int m_loadedEditCount = 0;
     QString strPONumber;
-    // What the loaded lines stored that the grid does not carry at this site, by item: written
-    // back for a line of that item.
+    // What the loaded lines stored that the grid does not carry at this site, by item in line
+    // order: written back for the lines of that item, the first stored to the first line of the
+    // item, the second to the second.
     struct StoredPOLine {
         QVariant ForOrderQty, Description, RONumber, OrigItemID, GLCode;
     };
-    QHash<QString, StoredPOLine> m_storedLines;
+    QHash<QString, QList<StoredPOLine>> m_storedLines;
     // A loaded free-goods row's amount, by item: saved as stored while the row shows the quantity
     // and unit cost it was loaded with (the unit cost is the amount divided, so rounded).
     struct StoredFree {

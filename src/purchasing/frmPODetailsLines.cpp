@@ -303,13 +303,20 @@ void frmPODetails::loadSavedLines()
             l[ColRONumber] = r.text(QStringLiteral("RONumber"));
             if (!r.text(QStringLiteral("RONumber")).isEmpty()) fromRequestOrders = true;
         }
-        m_storedLines.insert(r.text(QStringLiteral("ItemID")).trimmed(),
+        m_storedLines[r.text(QStringLiteral("ItemID")).trimmed()].append(
                              StoredPOLine{r.value(QStringLiteral("ForOrderQty")), r.value(QStringLiteral("POItemDesc")),
                                           r.value(QStringLiteral("RONumber")), r.value(QStringLiteral("OrigItemID")),
                                           r.value(QStringLiteral("GLCode"))});
         lines.push_back(std::move(l));
     }
     fillLines(std::move(lines), m_marked);
+    if (m_rePO) {
+        // The new order's fixed discount is what its lines carry of the one they came with.
+        Currency shares;
+        for (const db::Row& r : rows) shares += r.money(QStringLiteral("Add Discount"));
+        m_loadedFixedDiscount = shares;
+        txtAddDiscount->setText(poentry::DoubleDisplayFormat(shares));
+    }
     if (fromRequestOrders) {
         chooseOption(1);
         m_manualPO = false;
@@ -494,6 +501,9 @@ void frmPODetails::addRequisitionLines()
             geList->setTextMatrix(match, ColPacking, plain(e.Packing));
             // The units taken anew show with two decimals and no digit before the point below 1.
             setFigure(match, ColUnits, purchasing::gridFigure(plain(e.ForOrderQuantity), QStringLiteral("#####.00")));
+            // The line is now requested with the quantity taken: the one it stores, and the one
+            // its units are held to.
+            if (q7tx) geList->setTextMatrix(match, ColRequested, plain(e.ForOrderQuantity));
             recomputeLine(match);
             continue;
         }
@@ -626,13 +636,7 @@ void frmPODetails::addRequestOrderLines()
         const db::Rows figures = sp_Inv_ListForOrder_By_GLCode_Specific(c, cboLocation->Tag(), code);
         if (figures.isEmpty()) continue;
         const db::Row& f = figures.first();
-        const double balance = modInventory::ComputeOrderBalance(
-            f.number(QStringLiteral("AMC")), f.number(QStringLiteral("BOH")), f.number(QStringLiteral("IT")), f.number(QStringLiteral("SSL")),
-            f.number(QStringLiteral("LT")), f.number(QStringLiteral("SSLMonths")), modInventory::gintForOrderMode,
-            f.flag(QStringLiteral("IsFloor")), f.flag(QStringLiteral("IsCeiling")), f.number(QStringLiteral("ManualFloor")),
-            f.number(QStringLiteral("ManualCeiling")));
         const int packing = f.integer(QStringLiteral("Packing"));
-        const double forOrder = modInventory::ToWholePacks(balance, packing);
         bool listed = false;
         for (int r = 1; r < geList->Rows() && !listed; ++r)
             listed = geList->TextMatrix(r, ColRONumber) == document && geList->TextMatrix(r, ColCode) == code;
@@ -653,15 +657,11 @@ void frmPODetails::addRequestOrderLines()
         if (const auto units = poentry::typedNumber(requested)) geList->setTextMatrix(r, ColUnits, plain(*units));
         else geList->setTextMatrix(r, ColUnits, requested);
         geList->setTextMatrix(r, ColRequested, requested);
-        // The line's Total is the list cost times the quantity the location's consumption calls
-        // for (whole packs), not times the units requested, in two decimals; the total labels sum
-        // it and the save stores it as it stands. The Net Total stays empty: the line counts in
-        // the order's total and not in its net, and is saved with a net of 0, until its units,
-        // cost or discounts are changed and the line is worked out anew.
-        const auto total = poentry::lineTotal(forOrder, Currency::tryFromDouble(listCost).value_or(Currency()));
-        geList->setTextMatrix(r, ColTotal, total ? purchasing::formatNumber(total->toDouble(), QStringLiteral("#########0.00")) : QString());
         geList->setTextMatrix(r, ColPacking, packing > 0 ? plain(packing) : QString());
         geList->setTextMatrix(r, ColRONumber, document);
+        // Priced on the units the line orders, as every other line: its Total and Net Total are
+        // what the order stores, sums and prints for it.
+        recomputeLine(r);
         geList->setRow(r);
         geList->setCol(ColUnits);
         added = true;

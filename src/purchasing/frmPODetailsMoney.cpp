@@ -241,7 +241,8 @@ void frmPODetails::LoadFreeGoods()
 {
     geFree->setRows(2);
     geFree->RemoveRow(1);
-    const db::Rows rows = sp_Inv_ListFree(modInventory::Connection(), m_recordNumber);
+    // A re-PO orders what is still due of a delivery: the order's free goods came with it.
+    const db::Rows rows = m_rePO ? db::Rows() : sp_Inv_ListFree(modInventory::Connection(), m_recordNumber);
     m_storedFree.clear();
     int n = 0;
     for (const db::Row& r : rows) {
@@ -335,7 +336,8 @@ void frmPODetails::ValidateFreeCode(bool& Cancel)
 void frmPODetails::geFree_AfterValidate()
 {
     line(100);
-    if (geFree->Col() == FreeQuantity || geFree->Col() == FreeUnitCost) RefreshFreeTotals();
+    // Another item brings its cost, and the line's total follows it as it follows the quantity.
+    if (geFree->Col() == FreeQuantity || geFree->Col() == FreeUnitCost || geFree->Col() == FreeCode) RefreshFreeTotals();
 }
 
 QVariantList frmPODetails::FreeGoodsList() const

@@ -117,6 +117,7 @@ poentry::POOrder frmPODetails::orderFromWindow() const
         if (!amount) throw beyondRange(row);
         return *amount;
     };
+    QHash<QString, qsizetype> linesOfItem;
     for (int r = 1; r < geList->Rows(); ++r) {
         const QString code = geList->TextMatrix(r, ColCode).trimmed();
         const bool saved = (geList->TextMatrix(r, ColMark).trimmed() == QLatin1String("+") && !code.isEmpty())
@@ -144,7 +145,9 @@ poentry::POOrder frmPODetails::orderFromWindow() const
         l.AddDiscount = poentry::leadingAmount(cellValue(r, ColAddDiscount)).value_or(Currency());
         l.Net = lineAmount(r, ColNet);
         l.VAT = geList->TextMatrix(r, ColVAT).trimmed();
-        if (const auto stored = m_storedLines.constFind(code); stored != m_storedLines.constEnd()) {
+        const QList<StoredPOLine> ofItem = m_storedLines.value(code);
+        const qsizetype occurrence = linesOfItem[code]++;
+        if (const StoredPOLine* stored = occurrence < ofItem.size() ? &ofItem.at(occurrence) : nullptr) {
             l.GLCode = stored->GLCode.toString();
             if (l.OrigItemID.trimmed().isEmpty()) l.OrigItemID = stored->OrigItemID.toString();
             l.ForOrderQty = stored->ForOrderQty;
@@ -186,6 +189,7 @@ poentry::POOrder frmPODetails::orderFromWindow() const
     h.OrderDate = dpPO->date().startOfDay();
     h.LocationID = cboLocation->Tag().trimmed();
     h.Requisitioner = txtReq->text().trimmed();
+    if (h.Requisitioner.isEmpty()) h.Requisitioner = m_keptRequisitioner;
     h.RIVNumber = txtRIV->text().trimmed();
     h.RIVDate = h.RIVNumber.isEmpty() ? QDateTime() : rivDate.startOfDay();
     const double discount = headerDiscount().value_or(0);

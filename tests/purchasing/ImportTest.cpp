@@ -77,6 +77,54 @@ TEST_F(ImportTest, LinesFromTheForOrderChart)
     EXPECT_EQ(w->geList->CurrentCol(), W::colQty);
 }
 
+// A line from the chart, at each site layout whose chart proposes it (KWZT works its quantities out
+// otherwise): saved, opened again and saved unchanged, every stored column as the first save wrote it.
+TEST_F(ImportTest, ChartLinesSavedReopenedAndSavedAgainUnchanged)
+{
+    {
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvStockCard"), {{"LocationID", "1"}, {"ItemID", "100"}, {"SummaryCode", "WD"}, {"Quantity", -300},
+                                                     {"TransDate", QDateTime(QDate::currentDate().addDays(-3), QTime(9, 0))}});
+    }
+    gintForOrderMode = 2;
+    const auto stored = [this](int record) {
+        QStringList out;
+        for (const char* sql : {"SELECT * FROM tbInvRIVHeader WHERE RecordNumber = :r",
+                                "SELECT * FROM tbInvRIVDetails WHERE RecordNumber = :r ORDER BY SequenceNumber"})
+            for (const db::Row& r : db().rows(QLatin1String(sql), {{QStringLiteral("r"), record}}))
+                for (int c = 0; c < r.count(); ++c) {
+                    const QString name = r.name(c).toLower();
+                    if (name == "editcount" || name == "sequencenumber") continue;
+                    out << name + QLatin1Char('=') + r.text(r.name(c));
+                }
+        return out;
+    };
+    for (const char* code : {"", "TRAVE", "YXLE", "Q7TX"}) {
+        SCOPED_TRACE(code);
+        site(QLatin1String(code));
+        exec(QStringLiteral("UPDATE tbInvLocation SET isConsolidatePPMP = 1"));
+        auto w = openDetails();
+        w->txtRemarks->setPlainText(QStringLiteral("MONTHLY"));
+        chartChecks({QStringLiteral("100")});
+        w->cmdAddGeneric->click();
+        ASSERT_EQ(codes(*w), QStringList{QStringLiteral("100")});
+        w->cmdSave->click();
+        ASSERT_TRUE(w->IsSaved) << ui.last().text.toStdString();
+        const int record = value(QStringLiteral("SELECT MAX(RecordNumber) FROM tbInvRIVHeader")).toInt();
+        EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT Qty FROM tbInvRIVDetails WHERE RecordNumber = :r"), {{"r", record}}).toDouble(), 2);
+        const QStringList first = stored(record);
+        w = openDetails(record);
+        w->cmdSave->click();
+        ASSERT_TRUE(w->IsSaved) << ui.last().text.toStdString();
+        const QStringList again = stored(record);
+        ASSERT_EQ(again.size(), first.size());
+        for (int i = 0; i < again.size(); ++i) EXPECT_EQ(again[i], first[i]);
+        // The requisition asks for what the next case's chart would propose.
+        exec(QStringLiteral("DELETE FROM tbInvRIVDetails"));
+        exec(QStringLiteral("DELETE FROM tbInvRIVHeader"));
+    }
+}
+
 TEST_F(ImportTest, AChartLineAlreadyOnTheListStopsTheImport)
 {
     const auto w = openDetails();

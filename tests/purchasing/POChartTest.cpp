@@ -111,6 +111,32 @@ TEST_F(POChartTest, TheChartsFiguresAndFreeGoodsAreSavedWithTheOrder)
     EXPECT_DOUBLE_EQ(free[0].number(QStringLiteral("Quantity")), 5);
     EXPECT_EQ(free[0].money(QStringLiteral("Amount")), Currency(10));
     EXPECT_EQ(free[0].text(QStringLiteral("PONumber")), free[0].text(QStringLiteral("HeaderNumber")));
+    // The line's amounts are those of the chart's units, and the order's total their net.
+    const auto amounts = db().row(QStringLiteral("SELECT D.TotalCost, D.NetAmount, H.TotalCost AS OrderTotal, H.RecordNumber "
+                                                 "FROM tbInvPODetails D JOIN tbInvPOHeader H ON H.RecordNumber = D.RecordNumber"));
+    ASSERT_TRUE(amounts);
+    EXPECT_EQ(amounts->money(QStringLiteral("TotalCost")).toString(4), Currency::fromString(QStringLiteral("1274")).toString(4));
+    EXPECT_EQ(amounts->money(QStringLiteral("NetAmount")).toString(4), Currency::fromString(QStringLiteral("1274")).toString(4));
+    EXPECT_EQ(amounts->money(QStringLiteral("OrderTotal")).toString(4), Currency::fromString(QStringLiteral("1274")).toString(4));
+
+    // Opened again and saved unchanged: every stored column as the first save wrote it.
+    const int record = amounts->integer(QStringLiteral("RecordNumber"));
+    const auto stored = [this, record] {
+        QStringList out;
+        for (const char* sql : {"SELECT * FROM tbInvPOHeader WHERE RecordNumber = :r", "SELECT * FROM tbInvPODetails WHERE RecordNumber = :r",
+                                "SELECT * FROM tbInvPOFree WHERE PORecordNumber = :r"})
+            for (const db::Row& r : db().rows(QLatin1String(sql), {{QStringLiteral("r"), record}}))
+                for (int c = 0; c < r.count(); ++c) {
+                    const QString name = r.name(c).toLower();
+                    if (name == "editcount" || name == "sequencenumber") continue;
+                    out << name + QLatin1Char('=') + r.text(r.name(c));
+                }
+        return out;
+    };
+    const QStringList first = stored();
+    const auto again = openPO(record);
+    save(*again);
+    EXPECT_EQ(stored(), first);
 }
 
 TEST_F(POChartTest, ASavedOrdersFreeGoodsComeInAndAClosedChartChangesNothing)

@@ -114,8 +114,8 @@ TEST_F(POEntrySitePathsTest, RequestOrderLinesAtTheFourthLevel)
     struct Shown {
         int row;
         const char *code, *name, *uom, *cost, *onHand, *requested, *units, *packing, *ro, *total;
-    } shown[] = {{1, "100", "AMOXICILLIN 500MG CAPSULE", "BOX", "12.5", "40", "5", "5", "100", "RO-1", "0.00"},
-                 {2, "101", "PARACETAMOL 500MG TABLET", "PIECE", "1.25", "300", "8", "8", "10", "RO-2", "-37.50"}};
+    } shown[] = {{1, "100", "AMOXICILLIN 500MG CAPSULE", "BOX", "12.5", "40", "5", "5", "100", "RO-1", "62.5000"},
+                 {2, "101", "PARACETAMOL 500MG TABLET", "PIECE", "1.25", "300", "8", "8", "10", "RO-2", "10.0000"}};
     for (const Shown& s : shown) {
         EXPECT_EQ(cell(*w, s.row, POWindow::ColSelected), QStringLiteral("*")) << s.row;
         EXPECT_EQ(cell(*w, s.row, POWindow::ColCode), QLatin1String(s.code));
@@ -127,15 +127,15 @@ TEST_F(POEntrySitePathsTest, RequestOrderLinesAtTheFourthLevel)
         EXPECT_EQ(cell(*w, s.row, POWindow::ColRequested), QLatin1String(s.requested));
         EXPECT_EQ(cell(*w, s.row, POWindow::ColPacking), QLatin1String(s.packing));
         EXPECT_EQ(cell(*w, s.row, POWindow::ColRONumber), QLatin1String(s.ro));
-        // Priced on the quantity the location's stock calls for (none of the first, 30 too many
-        // of the second), not on the units requested.
+        // Priced on the units the line orders, not on what the location's stock calls for (none
+        // of the first, 30 too many of the second): the line's amount, in the net too.
         EXPECT_EQ(cell(*w, s.row, POWindow::ColTotal), QLatin1String(s.total));
-        EXPECT_TRUE(cell(*w, s.row, POWindow::ColNet).isEmpty()) << "an imported line stays out of the net";
+        EXPECT_EQ(cell(*w, s.row, POWindow::ColNet), QLatin1String(s.total));
     }
     // The labels sum what the lines show.
-    EXPECT_EQ(w->lblTotal->text(), QStringLiteral("-37.5000"));
-    EXPECT_EQ(w->lblOrderTotal->text(), QStringLiteral("Total: -37.5000"));
-    EXPECT_EQ(w->lblNet->text(), QStringLiteral("0.0000"));
+    EXPECT_EQ(w->lblTotal->text(), QStringLiteral("72.5000"));
+    EXPECT_EQ(w->lblOrderTotal->text(), QStringLiteral("Total: 72.5000"));
+    EXPECT_EQ(w->lblNet->text(), QStringLiteral("72.5000"));
     EXPECT_EQ(w->cboReqLocation->currentText(), QStringLiteral("CENTRAL SUPPLY"));   // the last request order's
     EXPECT_EQ(w->cboReqLocation->Tag(), QStringLiteral("2"));
 
@@ -150,7 +150,7 @@ TEST_F(POEntrySitePathsTest, RequestOrderLinesAtTheFourthLevel)
     ASSERT_TRUE(w->IsSaved()) << ui.last().text.toStdString();
     const auto h = db().row(QStringLiteral("SELECT PONumber, POLevelID, ReqLocID, TotalCost FROM tbInvPOHeader"));
     ASSERT_TRUE(h);
-    EXPECT_EQ(h->money(QStringLiteral("TotalCost")), Currency());   // the net shown
+    EXPECT_EQ(h->money(QStringLiteral("TotalCost")), Currency::fromString(QStringLiteral("72.5")));   // the net shown
     EXPECT_EQ(h->integer(QStringLiteral("POLevelID")), 4);
     EXPECT_EQ(h->text(QStringLiteral("ReqLocID")), QStringLiteral("2"));
     const db::Rows lines = db().rows(QStringLiteral("SELECT ItemID, PONumber, Quantity, UnitCost, TotalCost, NetAmount, RONumber, POItemDesc "
@@ -159,10 +159,10 @@ TEST_F(POEntrySitePathsTest, RequestOrderLinesAtTheFourthLevel)
     EXPECT_EQ(lines[0].text(QStringLiteral("PONumber")), h->text(QStringLiteral("PONumber")));
     EXPECT_DOUBLE_EQ(lines[0].number(QStringLiteral("Quantity")), 5);
     // Each line's Total and Net Total as shown.
-    EXPECT_EQ(lines[0].money(QStringLiteral("TotalCost")), Currency());
-    EXPECT_EQ(lines[1].money(QStringLiteral("TotalCost")), Currency::fromString(QStringLiteral("-37.5")));
-    EXPECT_EQ(lines[0].money(QStringLiteral("NetAmount")), Currency());
-    EXPECT_EQ(lines[1].money(QStringLiteral("NetAmount")), Currency());
+    EXPECT_EQ(lines[0].money(QStringLiteral("TotalCost")), Currency::fromString(QStringLiteral("62.5")));
+    EXPECT_EQ(lines[1].money(QStringLiteral("TotalCost")), Currency::fromString(QStringLiteral("10")));
+    EXPECT_EQ(lines[0].money(QStringLiteral("NetAmount")), Currency::fromString(QStringLiteral("62.5")));
+    EXPECT_EQ(lines[1].money(QStringLiteral("NetAmount")), Currency::fromString(QStringLiteral("10")));
     EXPECT_EQ(lines[0].text(QStringLiteral("RONumber")), QStringLiteral("RO-1"));
     EXPECT_EQ(lines[0].text(QStringLiteral("POItemDesc")), QStringLiteral("AMOXICILLIN 500MG CAPSULE"));
     EXPECT_DOUBLE_EQ(lines[1].number(QStringLiteral("Quantity")), 8);

@@ -1031,6 +1031,21 @@ TEST_F(POEntryWindowTest, FreeGoodsAreLookedUpTotalledAndSaved)
     EXPECT_EQ(again->geFree->GetText(1, POWindow::FreeQuantity), QStringLiteral("4.5"));
     EXPECT_EQ(again->geFree->GetText(1, POWindow::FreeTotal), QStringLiteral("14.625"));
     EXPECT_EQ(again->lblFreeTotal->text(), QStringLiteral("Total: 14.6250"));
+    // Another item in the line: its cost, and the line's total and the label with it.
+    exec(QStringLiteral("UPDATE tbInvMaster SET AverageCost = 2 WHERE ItemID = '103'"));
+    again->tabOrder->setCurrentWidget(again->fraFreeGoods);
+    again->geFree->setRow(1);
+    again->geFree->setCol(POWindow::FreeCode);
+    again->geFree->grid()->setFocus();
+    again->geFree->ShowEntry();
+    again->geFree->editor()->selectAll();
+    QTest::keyClicks(again->geFree->editor(), QStringLiteral("103"));
+    QTest::keyClick(again->geFree->editor(), Qt::Key_Return);
+    EXPECT_EQ(again->geFree->GetText(1, POWindow::FreeUnitCost), QStringLiteral("2"));
+    EXPECT_EQ(again->geFree->GetText(1, POWindow::FreeTotal), QStringLiteral("9.0000"));
+    EXPECT_EQ(again->lblFreeTotal->text(), QStringLiteral("Total: 9.0000"));
+    ui.answer(ui::Answer::No);
+    again->unload();
 }
 
 TEST_F(POEntryWindowTest, TheSignatoriesOfAnOrder)

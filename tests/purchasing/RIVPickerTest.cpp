@@ -302,14 +302,15 @@ TEST_F(RIVPickerTest, OkHandsTheCheckedLinesToTheOrder)
     // The stored cost, whole: the cell shows it unformatted and hands it on.
     EXPECT_EQ(plain->UnitCost, QStringLiteral("12.3456"));
     EXPECT_EQ(plain->SequenceNumber, 501.0);
-    // A group's item keeps its indent and its group, without a cost or line of its own.
+    // A group's requested item keeps its indent and its group, and comes with the cost and the
+    // line of the requisition line that asked for it: the order prices and ties it by them.
     EXPECT_EQ(group->ItemName, QStringLiteral("    AMOXICILLIN 500MG CAPSULE"));
     EXPECT_EQ(group->ItemID, QStringLiteral("100"));
     EXPECT_EQ(group->AccountCode, QStringLiteral("GL-1"));
     EXPECT_EQ(group->ForOrderQuantity, 30.0);
     EXPECT_EQ(group->Percent, 0.0);
-    EXPECT_EQ(group->UnitCost, QStringLiteral("0"));
-    EXPECT_EQ(group->SequenceNumber, 0.0);
+    EXPECT_EQ(group->UnitCost, QStringLiteral("4"));
+    EXPECT_EQ(group->SequenceNumber, 503.0);
 }
 
 TEST_F(RIVPickerTest, RefusalsAndCloseLeaveTheOpenersListAsItWas)

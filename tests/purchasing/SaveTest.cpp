@@ -3,6 +3,7 @@
 // print, the verification and a requisition changed on another workstation meanwhile.
 #include "PurchasingFixture.h"
 #include "purchasing/PurchasingShared.h"
+#include "purchasing/procurementplans/frmRODetails.h"
 #include "reporting/ReportServices.h"
 
 #include <QPlainTextEdit>
@@ -442,6 +443,109 @@ TEST_F(SaveTest, AnEditWritesBackEveryColumnItDidNotChange)
         ASSERT_EQ(after.size(), expected.size());
         for (int i = 0; i < after.size(); ++i) EXPECT_EQ(after[i], expected[i]);
     }
+}
+
+// A new requisition by hand (a cost with more decimals than its cell shows) and, where the window
+// takes them, from request orders, at each site layout: saved, opened again showing what it
+// showed, and saved again unchanged, every stored column as the first save wrote it.
+TEST_F(SaveTest, EveryPathIntoARequisitionSavedReopenedAndSavedAgainUnchanged)
+{
+    exec(QStringLiteral("UPDATE tbInvLocation SET isConsolidatePPMP = 1"));   // no plan limits the lines
+    requestOrder(QStringLiteral("RO-1"), QStringLiteral("100"), 5);
+    requestOrder(QStringLiteral("RO-2"), QStringLiteral("101"), 8, QStringLiteral("2"));
+    ui.onModal(QStringLiteral("frmRODetails"), [](QDialog* d) {
+        auto* p = static_cast<frmRODetails*>(d);
+        for (int r = 1; r < p->fgRODetails->Rows(); ++r) {
+            p->fgRODetails->setRow(r);
+            emit p->fgRODetails->DblClick();
+        }
+        p->cmdOK->click();
+        return int(p->result());
+    });
+    const auto stored = [this](int record) {
+        QStringList out;
+        for (const char* sql : {"SELECT * FROM tbInvRIVHeader WHERE RecordNumber = :r",
+                                "SELECT * FROM tbInvRIVDetails WHERE RecordNumber = :r ORDER BY SequenceNumber"})
+            for (const db::Row& r : db().rows(QLatin1String(sql), {{QStringLiteral("r"), record}}))
+                for (int c = 0; c < r.count(); ++c) {
+                    const QString name = r.name(c).toLower();
+                    if (name == "editcount" || name == "sequencenumber") continue;
+                    out << name + QLatin1Char('=') + r.text(r.name(c));
+                }
+        return out;
+    };
+    struct Case {
+        const char* site;
+        bool requestOrders;
+    };
+    QList<Case> cases;
+    for (const char* code : {"", "Q7TX", "TRAVE", "YXLE", "KWZT", "KORVU", "VOKE", "QEF", "KELVRA"}) cases << Case{code, false};
+    cases << Case{"Q7TX", true};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1%2").arg(QLatin1String(c.site), c.requestOrders ? " from request orders" : "").toStdString());
+        site(QLatin1String(c.site));
+        exec(QStringLiteral("UPDATE tbInvRequestOrder SET ApprovedQty = NULL"));
+        auto w = openDetails();
+        w->txtRemarks->setPlainText(QStringLiteral("MONTHLY"));
+        if (c.requestOrders) {
+            w->cmdAddRO->click();
+            ASSERT_EQ(w->geList->CellText(2, W::colCode), QStringLiteral("101"));
+            w->txtRemarks->setPlainText(QStringLiteral("MONTHLY"));
+        } else {
+            line(*w, 1, QStringLiteral("100"), QStringLiteral("3"));
+            type(*w, 1, W::colPrice1, QStringLiteral("2.005"));
+            line(*w, 2, QStringLiteral("101"), QStringLiteral("12"));
+        }
+        w->cmdSave->click();
+        ASSERT_TRUE(w->IsSaved) << ui.last().text.toStdString();
+        const int record = value(QStringLiteral("SELECT MAX(RecordNumber) FROM tbInvRIVHeader")).toInt();
+        const QStringList first = stored(record);
+        w = openDetails(record);
+        const QStringList shown = snapshot(*w);
+        w->cmdSave->click();
+        ASSERT_TRUE(w->IsSaved) << ui.last().text.toStdString();
+        const QStringList again = stored(record);
+        ASSERT_EQ(again.size(), first.size());
+        for (int i = 0; i < again.size(); ++i) EXPECT_EQ(again[i], first[i]);
+        w = openDetails(record);
+        EXPECT_EQ(snapshot(*w), shown);
+        w->unload();
+    }
+}
+
+// An item typed a second time on a line of its own is refused and its row emptied; what is typed
+// there after takes no quantity, the save asks for the row's quantity, and with the row deleted it
+// stores the first line as it was entered, once.
+TEST_F(SaveTest, AnItemEnteredTwiceIsRefusedAndTheFirstLineSavedAsEntered)
+{
+    auto w = openDetails();
+    w->txtRemarks->setPlainText(QStringLiteral("MONTHLY"));
+    line(*w, 1, QStringLiteral("100"), QStringLiteral("10"));
+    enter(*w);
+    enter(*w);   // past the cost: a new line, at its code
+    ASSERT_EQ(w->geList->CurrentRow(), 2);
+    ASSERT_EQ(w->geList->CurrentCol(), W::colCode);
+    ui.clear();
+    QTest::keyClicks(w->geList->editor(), QStringLiteral("100"));
+    enter(*w);
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Item is already in the list.")});
+    type(*w, 2, W::colQty, QStringLiteral("5"));
+    enter(*w);
+    EXPECT_EQ(w->geList->CellText(2, W::colCode), QString());
+    EXPECT_EQ(w->geList->CellText(2, W::colQty), QString());
+    EXPECT_EQ(w->geList->CellText(1, W::colQty), QStringLiteral("10"));
+    w->cmdSave->click();
+    EXPECT_FALSE(w->IsSaved);
+    EXPECT_EQ(ui.last().text, QStringLiteral("Please fill all quantities in the list."));
+    EXPECT_EQ(count(QStringLiteral("tbInvRIVHeader")), 0);
+    w->geList->setCurrentRow(2);
+    w->cmdDelete->click();
+    w->cmdSave->click();
+    ASSERT_TRUE(w->IsSaved) << ui.last().text.toStdString();
+    const db::Rows lines = db().rows(QStringLiteral("SELECT ItemID, Qty FROM tbInvRIVDetails"));
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].text(QStringLiteral("ItemID")), QStringLiteral("100"));
+    EXPECT_DOUBLE_EQ(lines[0].number(QStringLiteral("Qty")), 10);
 }
 
 TEST_F(SaveTest, AReadOnlyRequisitionIsPrintedNeverWritten)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -31,7 +32,7 @@ QString poLinesSql(const QString& quantity, const QString& backOrder, const QStr
                "COALESCE(D.EndDate, '') AS EndDate, COALESCE(U.UnitOfMeasure, '') AS UnitOfMeasure, "
                "COALESCE(D.UnitOfMeasureID, 0) AS UnitOfMeasureID, %2 AS BackOrder, "
                "COALESCE(D.RIVRecordNumber, 0) AS RIVRecordNumber, COALESCE(D.MinimumOrAverage, 0) AS MinimumOrAverage, "
-               "COALESCE(D.Free, 0) AS Free, COALESCE(D.RIVNumber, '') AS RIVNumber, COALESCE(D.GLCode, '') AS GLCode, "
+               "COALESCE(D.Free, 0) AS Free, COALESCE(D.QuantityRecv, 0) AS QuantityRecv, COALESCE(D.RIVNumber, '') AS RIVNumber, COALESCE(D.GLCode, '') AS GLCode, "
                "COALESCE(D.WithVAT, '') AS WithVAT, "
                "(SELECT MAX(R.TransDate) FROM tbInvRRDetails X INNER JOIN tbInvRRHeader R ON R.RecordNumber = X.RecordNumber "
                "WHERE X.ItemID = D.ItemID AND R.LocationID = H.LocationID AND R.SummaryCode = 'PU' AND R.Status = 'P') AS transdate, "
@@ -121,9 +122,29 @@ db::Rows sp_Inv_SearchPODetails(db::Connection& c, qint64 RecordNumber)
 
 db::Rows sp_Inv_SearchREPODetails(db::Connection& c, qint64 RecordNumber)
 {
-    return c.rows(poLinesSql(QStringLiteral("COALESCE(D.BackOrder, 0)"), QStringLiteral("COALESCE(D.Quantity, 0)"),
-                             QStringLiteral(" AND D.OrderStatus = 'B' AND COALESCE(D.RePONumber, 0) = 0")),
-                  params({{"record", RecordNumber}}));
+    const db::Rows lines = c.rows(poLinesSql(QStringLiteral("COALESCE(D.BackOrder, 0)"), QStringLiteral("COALESCE(D.Quantity, 0)"),
+                                             QStringLiteral(" AND D.OrderStatus = 'B' AND COALESCE(D.RePONumber, 0) = 0")),
+                                  params({{"record", RecordNumber}}));
+    // A back order is ordered again at the figures of its own quantity, as receiving prices what
+    // is still due: the line's net and its share of the fixed discount in proportion to the
+    // quantity due, the unit cost and discount percentage as they were. The free goods of a
+    // line come with its first delivery, so a line of which something came takes none along.
+    db::Rows out;
+    out.reserve(lines.size());
+    const auto names = lines.isEmpty() ? nullptr : std::make_shared<const QStringList>(lines.first().names());
+    for (const db::Row& r : lines) {
+        QVariantList values = r.values();
+        const double due = r.number(QStringLiteral("Quantity")), ordered = r.number(QStringLiteral("BackOrder"));
+        const auto shareOf = [&](const QString& column) {
+            return QVariant::fromValue(ordered > 0 ? r.money(column) * due / ordered : Currency());
+        };
+        values[r.column(QStringLiteral("NetAmount"))] = shareOf(QStringLiteral("NetAmount"));
+        values[r.column(QStringLiteral("Add Discount"))] = shareOf(QStringLiteral("Add Discount"));
+        values[r.column(QStringLiteral("ListCost"))] = QVariant::fromValue(r.money(QStringLiteral("ListCost")));
+        if (r.number(QStringLiteral("QuantityRecv")) > 0) values[r.column(QStringLiteral("Free"))] = 0.0;
+        out.append(db::Row(names, std::move(values)));
+    }
+    return out;
 }
 
 db::Rows sp_Inv_ForOrderList(db::Connection& c, const QString& LocationID, const QDate& StartDate, const QDate& EndDate)

@@ -211,7 +211,8 @@ QVariantList poDetailRow(qint64 RecordNumber, const QString& PONumber, const QSt
                          Currency UnitCost, Currency TotalCost, bool MinimumOrAverage, const QString& LocationID, double Free,
                          const QString& RIVNumber, int UnitOfMeasureID, qint64 RIVRecordNumber, const QString& OrigItemID,
                          double Discount, Currency NetAmount, const QString& WithVAT, Currency AddDiscount,
-                         const QString& GLCode, const QVariant& ForOrderQty)
+                         const QString& GLCode, const QVariant& ForOrderQty, bool withDescription, const QString& Description,
+                         const QString& RONumber)
 {
     return {RecordNumber,
             textOrNull(PONumber.trimmed()),
@@ -241,7 +242,9 @@ QVariantList poDetailRow(qint64 RecordNumber, const QString& PONumber, const QSt
             0,
             0,
             textOrNull(GLCode.trimmed()),
-            ForOrderQty.isValid() && !ForOrderQty.isNull() ? QVariant(ForOrderQty.toDouble()) : QVariant(QMetaType::fromType<double>())};
+            ForOrderQty.isValid() && !ForOrderQty.isNull() ? QVariant(ForOrderQty.toDouble()) : QVariant(QMetaType::fromType<double>()),
+            withDescription ? QVariant(Description.left(255)) : QVariant(QMetaType::fromType<QString>()),
+            withDescription ? textOrNull(RONumber.trimmed()) : QVariant(QMetaType::fromType<QString>())};
 }
 
 void sp_Inv_SavePODetails(db::Connection& c, const QList<QVariantList>& Rows)
@@ -254,24 +257,13 @@ void sp_Inv_SavePODetails(db::Connection& c, const QList<QVariantList>& Rows)
                   QStringLiteral("RIVNumber"), QStringLiteral("UnitOfMeasureID"), QStringLiteral("RIVRecordNumber"), QStringLiteral("OrigItemID"),
                   QStringLiteral("Discount"), QStringLiteral("NetAmount"), QStringLiteral("WithVAT"), QStringLiteral("AddDiscount"),
                   QStringLiteral("OrderStatus"), QStringLiteral("BackOrder"), QStringLiteral("QuantityRecv"), QStringLiteral("GLCode"),
-                  QStringLiteral("ForOrderQty")},
+                  QStringLiteral("ForOrderQty"), QStringLiteral("POItemDesc"), QStringLiteral("RONumber")},
                  Rows);
 }
 
 int sp_Inv_DeletePODetails(db::Connection& c, qint64 RecordNumber)
 {
     return c.exec(QStringLiteral("DELETE FROM tbInvPODetails WHERE RecordNumber = :record"), params({{"record", RecordNumber}}));
-}
-
-int sp_Inv_SavePOLineDescription(db::Connection& c, qint64 RecordNumber, const QString& ItemID, const QString& Description,
-                                 const QString& RONumber)
-{
-    return c.exec(QStringLiteral("UPDATE tbInvPODetails SET POItemDesc = :description, RONumber = :ro "
-                                 "WHERE RecordNumber = :record AND ItemID = :item"),
-                  params({{"description", Description.left(255)},
-                          {"ro", textOrNull(RONumber.trimmed())},
-                          {"record", RecordNumber},
-                          {"item", ItemID.trimmed()}}));
 }
 
 int sp_Inv_TieRePOLine(db::Connection& c, qint64 OpenedRecordNumber, qint64 NewRecordNumber, const QString& ItemID)

@@ -87,20 +87,19 @@ int sp_Inv_SaveEditedPOHeader_Ver2(db::Connection& c, qint64 RecordNumber, const
 int sp_Inv_RaisePOEditCount(db::Connection& c, qint64 RecordNumber);
 
 // One order line's values (status "U") for sp_Inv_SavePODetails. Zero record numbers, units of
-// measure and texts are stored as none.
+// measure and texts are stored as none; the line's own description and request order only when
+// `withDescription` (else none).
 QVariantList poDetailRow(qint64 RecordNumber, const QString& PONumber, const QString& ItemID, double Quantity, double Packing,
                          double DownTime, double MinStock, double AvgCons, double OnHand, const QString& StartDate, const QString& EndDate,
                          Currency UnitCost, Currency TotalCost, bool MinimumOrAverage, const QString& LocationID, double Free,
                          const QString& RIVNumber, int UnitOfMeasureID, qint64 RIVRecordNumber, const QString& OrigItemID,
                          double Discount, Currency NetAmount, const QString& WithVAT, Currency AddDiscount,
-                         const QString& GLCode = QString(), const QVariant& ForOrderQty = QVariant());
+                         const QString& GLCode = QString(), const QVariant& ForOrderQty = QVariant(), bool withDescription = false,
+                         const QString& Description = QString(), const QString& RONumber = QString());
 // An order's lines, all in one statement.
 void sp_Inv_SavePODetails(db::Connection& c, const QList<QVariantList>& Rows);
 // Every line of an order removed; the number removed.
 int sp_Inv_DeletePODetails(db::Connection& c, qint64 RecordNumber);
-// The line's own description and request order (site Q7TX).
-int sp_Inv_SavePOLineDescription(db::Connection& c, qint64 RecordNumber, const QString& ItemID, const QString& Description,
-                                 const QString& RONumber);
 // Ties the back-ordered line of an item on the order re-ordered to the new order, when no order
 // has taken it yet; the number of lines tied.
 int sp_Inv_TieRePOLine(db::Connection& c, qint64 OpenedRecordNumber, qint64 NewRecordNumber, const QString& ItemID);
