@@ -5,6 +5,7 @@
 #include "receiving/ReceivingFixture.h"
 #include "receiving/linehalf/ProgramLineHalf.h"
 #include "receiving/posting/PostDocument.h"
+#include "server/procs/receiving/ReceivingPostProcs.h"
 #include "records/HandOverLists.h"
 #include "support/StockChecks.h"
 #include "ui/FlexGrid.h"
@@ -164,6 +165,28 @@ TEST_F(OrderLinesTest, ThePickedLineIsReceivedAgainstItsOrderLine)
     EXPECT_EQ(onHand("100"), 40 + 6 * 100);
     EXPECT_EQ(value(QStringLiteral("SELECT QuantityRecv FROM tbInvPODetails WHERE SequenceNumber = 801")).toDouble(), 10);
     EXPECT_EQ(value(QStringLiteral("SELECT OrderStatus FROM tbInvPODetails WHERE SequenceNumber = 801")).toString().trimmed(), QStringLiteral("P"));
+    testsupport::expectStockConsistent(db());
+}
+
+// A line of the order without a fixed discount of its own stores its order line's, as the order
+// holds it: the register's posting then finds nothing to name or repair on the line.
+TEST_F(OrderLinesTest, ALineWithoutAFixedDiscountStoresTheOrdersAsItStands)
+{
+    exec(QStringLiteral("UPDATE tbInvPODetails SET AddDiscount = 12.5 WHERE SequenceNumber = 801"));
+    const auto w = againstTheOrder();
+    pickLine(*w, "100", 801);
+    w->txtAddDiscount->setText(QStringLiteral("0"));
+    bool cancel = false;
+    w->txtAddDiscount_Validate(cancel);
+    ASSERT_FALSE(cancel);
+    w->cmdOK->click();
+    ASSERT_EQ(w->grdDetails->TextMatrix(1, W::ColCode), QStringLiteral("100"));
+    const qint64 record = save(*w, QStringLiteral("INV-81"));
+    EXPECT_EQ(value(QStringLiteral("SELECT AddDiscount FROM tbInvRRDetails WHERE RecordNumber = :r"), {{"r", record}}).toDouble(), 12.5);
+    EXPECT_FALSE(sp_Inv_RRHasWrongAddDiscount(db(), record));
+
+    receiving::PostDocument(db(), record, QStringLiteral("PU"));
+    EXPECT_EQ(onHand("100"), 40 + 6 * 100);
     testsupport::expectStockConsistent(db());
 }
 
