@@ -190,6 +190,27 @@ TEST_F(OrderLinesTest, ALineWithoutAFixedDiscountStoresTheOrdersAsItStands)
     testsupport::expectStockConsistent(db());
 }
 
+// An item on two lines of the order: the line received stores its own order line's fixed
+// discount, not the item's first line's.
+TEST_F(OrderLinesTest, ALineOfAnItemOrderedTwiceTakesItsOwnOrderLinesFixedDiscount)
+{
+    exec(QStringLiteral("UPDATE tbInvPODetails SET AddDiscount = 1 WHERE SequenceNumber = 802"));
+    exec(QStringLiteral("UPDATE tbInvPODetails SET AddDiscount = 2.5 WHERE SequenceNumber = 803"));
+    const auto w = againstTheOrder();
+    pickLine(*w, "101", 803);
+    EXPECT_EQ(w->lblSequenceNumber->text(), QStringLiteral("803"));
+    w->cmdOK->click();
+    ASSERT_EQ(w->grdDetails->TextMatrix(1, W::ColPOSequence), QStringLiteral("803"));
+    const qint64 record = save(*w, QStringLiteral("INV-82"));
+    EXPECT_EQ(value(QStringLiteral("SELECT AddDiscount FROM tbInvRRDetails WHERE RecordNumber = :r"), {{"r", record}}).toDouble(), 2.5);
+    EXPECT_FALSE(sp_Inv_RRHasWrongAddDiscount(db(), record));
+
+    const double before = onHand("101");
+    receiving::PostDocument(db(), record, QStringLiteral("PU"));
+    EXPECT_EQ(onHand("101"), before + 5 * 10);   // packs of 10 in pieces
+    testsupport::expectStockConsistent(db());
+}
+
 // Site TRUK refuses a second delivery beyond what the line still owes; other sites take it.
 TEST_F(OrderLinesTest, OneSiteRefusesMoreThanTheBackOrder)
 {
