@@ -5,6 +5,7 @@
 #include "receiving/ReceivingFixture.h"
 #include "receiving/linehalf/ProgramLineHalf.h"
 #include "receiving/posting/PostDocument.h"
+#include "receiving/posting/frmRRHeader.h"
 #include "server/procs/receiving/ReceivingPostProcs.h"
 #include "records/HandOverLists.h"
 #include "support/StockChecks.h"
@@ -334,6 +335,42 @@ TEST_F(CorrectionLinesTest, ACorrectionTakesBackPartOfADeliveryThroughThePosting
     EXPECT_EQ(ui.messages().first().icon, ui::Icon::None);
     EXPECT_EQ(W::num(again->txtWithdraw->text()), 0);
     EXPECT_TRUE(again->txtLotNumber->text().isEmpty());
+}
+
+// A correction saved holds its order line pending like any delivery; deleted from the register,
+// it gives the line back, and the order's next delivery takes it.
+TEST_F(CorrectionLinesTest, ACorrectionDeletedFromTheRegisterGivesItsOrderLineBack)
+{
+    {
+        const auto w = correcting("INV-77", 5, "PO-80", "100", "RR-0005");
+        w->txtWithdraw->setText(QStringLiteral("1"));
+        w->cmdOK_Click();
+        ASSERT_EQ(W::num(w->grdDetails->TextMatrix(1, W::ColQty)), 1) << ui.texts().join(QLatin1Char('|')).toStdString();
+        save(*w, w->txtDocNum->text());
+    }
+    EXPECT_EQ(value(QStringLiteral("SELECT OrderStatus FROM tbInvPODetails WHERE SequenceNumber = 801")).toString().trimmed(), QStringLiteral("X"));
+
+    frmRRHeader reg;
+    reg.setProperty("SummaryCode", QStringLiteral("PU"));
+    ASSERT_TRUE(reg.load());
+    reg.show();
+    ASSERT_EQ(reg.grdRRList->TextMatrix(1, frmRRHeader::colDocNum), QStringLiteral("INV-77"));
+    reg.grdRRList->setCurrentIndex(reg.grdRRList->gridModel()->index(0, frmRRHeader::colLocation));
+    ui.answer(ui::Answer::Yes);   // delete it
+    reg.cmdOptions[4]->click();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tbInvRRHeader WHERE CorrectionEntry = 1")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT OrderStatus FROM tbInvPODetails WHERE SequenceNumber = 801")).toString().trimmed(), QStringLiteral("B"));
+
+    // The rest of the line is delivered and posted.
+    const auto next = againstTheOrder();
+    ui.clear();
+    pickLine(*next, "100", 801);
+    EXPECT_EQ(W::num(next->txtWithdraw->text()), 6) << ui.texts().join(QLatin1Char('|')).toStdString();
+    next->cmdOK->click();
+    const qint64 record = save(*next, QStringLiteral("INV-78"));
+    receiving::PostDocument(db(), record, QStringLiteral("PU"));
+    EXPECT_EQ(value(QStringLiteral("SELECT OrderStatus FROM tbInvPODetails WHERE SequenceNumber = 801")).toString().trimmed(), QStringLiteral("P"));
+    testsupport::expectStockConsistent(db());
 }
 
 TEST_F(CorrectionLinesTest, TheCorrectionBeingEditedIsNotAnotherOne)
