@@ -25,6 +25,7 @@
 #include <QMetaMethod>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QShortcutEvent>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -252,6 +253,21 @@ void Window::wireHandlers()
                 unload();
                 return true;
             });
+        // A button's access key (Alt and its letter) moves the focus to the button before it
+        // clicks, as a mouse click does, so the control left has its check; a check that keeps
+        // the focus keeps the button from clicking. (Left alone, the key clicks the button with
+        // the focus still in the control, its check never run.)
+        for (QAbstractButton* button : m_self->findChildren<QAbstractButton*>())
+            m_events->watch(button, QEvent::Shortcut, [this, button](QEvent* e) {
+                if (static_cast<QShortcutEvent*>(e)->isAmbiguous() || !button->isEnabled() || !button->isVisible()) return false;
+                QWidget* focus = QApplication::focusWidget();
+                if (!focus || focus == button || focus->window() != button->window()) return false;
+                if (button->property("CausesValidation").isValid() && !button->property("CausesValidation").toBool()) return false;
+                m_leaveRefused = false;
+                button->setFocus(Qt::ShortcutFocusReason);
+                if (!m_leaveRefused) button->click();
+                return true;
+            });
         m_events->watch(m_self, QEvent::Resize, [this](QEvent*) {
             if (m_loaded) invokeForm("Form_Resize");
             return false;
@@ -423,6 +439,7 @@ void Window::wireOne(const QMetaMethod& method)
                 bool Cancel = false;
                 call({&Cancel});
                 if (!Cancel) return false;
+                m_leaveRefused = true;
                 // A mouse press moved the focus: the press and its release are swallowed, so the
                 // control pressed does nothing.
                 if (QApplication::mouseButtons() != Qt::NoButton) new SwallowClick(next);
