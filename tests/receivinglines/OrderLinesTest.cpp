@@ -212,6 +212,33 @@ TEST_F(OrderLinesTest, ALineOfAnItemOrderedTwiceTakesItsOwnOrderLinesFixedDiscou
     testsupport::expectStockConsistent(db());
 }
 
+// An item on two lines of the order, one with its VAT in the cost and one without: the line
+// received and retyped is costed by its own order line's, whichever of the two it is.
+TEST_F(OrderLinesTest, ALineOfAnItemOrderedTwiceIsCostedByItsOwnOrderLinesVat)
+{
+    struct Case {
+        int picked;
+        const char* withVat802;
+        const char* withVat803;
+    };
+    const Case cases[] = {{802, "Y", "N"}, {803, "N", "Y"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picked);
+        exec(QStringLiteral("UPDATE tbInvPODetails SET WithVAT = :v WHERE SequenceNumber = 802"), {{"v", QLatin1String(c.withVat802)}});
+        exec(QStringLiteral("UPDATE tbInvPODetails SET WithVAT = :v WHERE SequenceNumber = 803"), {{"v", QLatin1String(c.withVat803)}});
+        const auto w = againstTheOrder();
+        pickLine(*w, "101", c.picked);
+        ASSERT_TRUE(w->chkVatInclusive->isChecked());
+        // Two received, no deal: 2 x 1.25 with the VAT already in the order line's cost.
+        w->txtDeal1->clear();
+        w->txtDeal2->clear();
+        w->txtWithdraw->setText(QStringLiteral("2"));
+        bool cancel = false;
+        w->txtWithdraw_Validate(cancel);
+        EXPECT_EQ(W::num(W::figureText(w->txtTotalCost)), 2.5);
+    }
+}
+
 // Site TRUK refuses a second delivery beyond what the line still owes; other sites take it.
 TEST_F(OrderLinesTest, OneSiteRefusesMoreThanTheBackOrder)
 {
