@@ -837,7 +837,8 @@ void frmPurchaseRecording::removeDetailRow(int row)
         for (int col = 0; col < grdDetails->Cols(); ++col) grdDetails->setTextMatrix(1, col, QString());
         grdDetails->setRowBackColor(1, QColor());
     }
-    grdDetails->setRow(qMin(row, grdDetails->Rows() - 1));
+    // The selection ends on the last line, as the lines below moved up past it.
+    grdDetails->setRow(grdDetails->Rows() - 1);
     m_loadingRow = false;
 }
 

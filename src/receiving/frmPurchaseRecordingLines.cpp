@@ -456,7 +456,8 @@ bool frmPurchaseRecording::checkFigure(QLineEdit* box, const QString& notice, bo
         if (!r) isNegative = value < 0;
     }
     if (isNegative) box->setText(negative);
-    else if (wholeDigits > 0) showFigure(box, wholeText(value), text);
+    // A deal counts whole units: the whole number shown is the deal costed and stored.
+    else if (wholeDigits > 0) box->setText(wholeText(value));
     else if (box == txtDiscount && site("ZIRNO")) showFigure(box, QString::number(value, 'f', 4), text);
     else showFigure(box, DoubleDisplayFormat(value), text);
     recompute();

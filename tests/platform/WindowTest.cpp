@@ -32,6 +32,7 @@ public:
     QStringList seen;
     bool failLoad = false;
     int cancelUnload = 0;
+    int checks = 0;   // the code's check ran
 
 public slots:
     void Form_Load()
@@ -60,6 +61,7 @@ public slots:
     void txtCode_GotFocus() { seen << QStringLiteral("code in"); }
     void txtCode_Validate(bool& Cancel)
     {
+        ++checks;
         if (txtCode->text() == QLatin1String("BAD")) Cancel = true;
     }
     void tmrPoll_Timer() { seen << QStringLiteral("tick"); }
@@ -152,9 +154,7 @@ TEST_F(WindowTest, ARefusedValueKeepsTheFocusAndTheButtonDoesNotClick)
     EXPECT_EQ(w.seen.last(), QStringLiteral("save A1"));
 }
 
-// A button pressed by its access key takes the focus as a mouse click does: the box left has its
-// check, and a refusal keeps the focus there and the button unclicked.
-TEST_F(WindowTest, AButtonPressedByItsAccessKeyLetsTheBoxBeingLeftCheckFirst)
+TEST_F(WindowTest, AButtonsAccessKeyChecksTheControlLeftAsAClickDoes)
 {
     frmSample w;
     w.load();
@@ -162,16 +162,19 @@ TEST_F(WindowTest, AButtonPressedByItsAccessKeyLetsTheBoxBeingLeftCheckFirst)
     QApplication::setActiveWindow(&w);
     w.txtCode->setFocus();
     w.txtCode->setText(QStringLiteral("BAD"));
+    // Alt+S: the code is checked, the refused value keeps the focus, and Save does not run.
     QTest::keyClick(w.txtCode, Qt::Key_S, Qt::AltModifier);
-    QTest::qWait(300);   // a button clicked by its key clicks after a short delay
+    EXPECT_EQ(w.checks, 1);
+    QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), w.txtCode);
     EXPECT_FALSE(w.seen.contains(QStringLiteral("save BAD")));
 
+    // A good value: the button takes the focus and runs.
     w.txtCode->setText(QStringLiteral("A1"));
     QTest::keyClick(w.txtCode, Qt::Key_S, Qt::AltModifier);
-    QTest::qWait(300);
-    EXPECT_EQ(QApplication::focusWidget(), w.cmdSave);
+    QApplication::processEvents();
     EXPECT_EQ(w.seen.last(), QStringLiteral("save A1"));
+    EXPECT_EQ(QApplication::focusWidget(), w.cmdSave);
 }
 
 TEST_F(WindowTest, AFailingHandlerShowsTheBoxAndTheWindowGoesOn)

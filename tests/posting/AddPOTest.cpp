@@ -326,4 +326,49 @@ TEST_F(AddPOTest, TheNumberDrawnAtTheSaveIsTheReportsOnlyNumber)
     EXPECT_EQ(db().value(QStringLiteral("SELECT PONumber FROM tbInvRRHeader WHERE MultiPORecNum = 21")).toString(), QStringLiteral("MULTIPLE  21"));
 }
 
+// A report whose every line was taken out (its only order removed, its lines deleted) has nothing
+// to save: it is refused as a report without lines, and nothing is written.
+TEST_F(AddPOTest, AReportWhoseEveryLineWasTakenOutIsNotSaved)
+{
+    auto refused = [this](W& w) {
+        w.cmdAdd_Click();   // the boxes emptied for a new line
+        ui.clear();
+        w.cmdSave->click();
+        EXPECT_FALSE(w.IsSaved);
+        EXPECT_EQ(ui.last().text, QStringLiteral("You have not entered any items yet."));
+    };
+    {
+        SCOPED_TRACE("a new report, its only order removed");
+        auto w = multiple();
+        picks({QStringLiteral("PO-70"), 70, {line("101", "PARACETAMOL 500MG TABLET", 5, 1.25, 5, 0, 0, 501, "PO-70")}});
+        w->cmdSearchPO->click();
+        w->grdPO->setRow(1);
+        ui.answer(ui::Answer::Yes);   // "Are you sure to delete this item?"
+        w->cmdDeletePO->click();
+        ASSERT_EQ(w->grdDetails->TextMatrix(1, W::ColDeleted), QStringLiteral("X"));
+        refused(*w);
+        EXPECT_EQ(db().value(QStringLiteral("SELECT COUNT(*) FROM tbInvRRHeader")).toInt(), 0);
+        EXPECT_EQ(server::lastDocumentNumber(db(), server::DocKind::MultiplePO), 0);
+    }
+    {
+        SCOPED_TRACE("a saved report, its every line deleted");
+        auto w = multiple();
+        picks({QStringLiteral("PO-70"), 70, {line("101", "PARACETAMOL 500MG TABLET", 5, 1.25, 5, 0, 0, 501, "PO-70")}});
+        w->cmdSearchPO->click();
+        w->cmdAdd_Click();
+        w->cmdSave->click();
+        ASSERT_TRUE(w->IsSaved) << ui.texts().join(QLatin1Char('|')).toStdString();
+        const qint64 record = db().value(QStringLiteral("SELECT MAX(RecordNumber) FROM tbInvRRHeader")).toLongLong();
+        const auto reopened = open(record);
+        ASSERT_TRUE(reopened);
+        reopened->grdDetails->setRow(1);
+        ui.answer(ui::Answer::Yes);   // "Are you sure to delete this item?"
+        reopened->cmdDelete->click();
+        ASSERT_EQ(reopened->grdDetails->TextMatrix(1, W::ColDeleted), QStringLiteral("X"));
+        refused(*reopened);
+        EXPECT_EQ(db().value(QStringLiteral("SELECT COUNT(*) FROM tbInvRRDetails WHERE RecordNumber = :r"), {{QStringLiteral("r"), record}}).toInt(), 1);
+        EXPECT_EQ(db().value(QStringLiteral("SELECT EditCount FROM tbInvRRHeader WHERE RecordNumber = :r"), {{QStringLiteral("r"), record}}).toInt(), 0);
+    }
+}
+
 } // namespace

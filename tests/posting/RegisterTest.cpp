@@ -398,6 +398,44 @@ TEST_F(RegisterTest, DeleteRemovesTheReportAndOpensItsOrderLinesAgain)
     EXPECT_TRUE(column(*w, frmRRHeader::colDocNum).isEmpty());
 }
 
+// Two lines of one item asked to be converted into its pieces at one place are one conversion:
+// where the stock covers only one of them (a count after the back-dated delivery stands), neither
+// is converted and both stay open, where one used to be converted and both marked done.
+TEST_F(RegisterTest, TwoLinesOfOneItemAreConvertedTogetherOrNotAtAll)
+{
+    seedSwitch(QStringLiteral("61"), 1);   // the card dated by the report
+    {
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvStockCard"), {{QStringLiteral("LocationID"), kStore}, {QStringLiteral("ItemID"), QStringLiteral("1001")},
+                                                     {QStringLiteral("TransDate"), QDateTime(QDate(2024, 4, 1), QTime(8, 0))},
+                                                     {QStringLiteral("SummaryCode"), QStringLiteral("AD")}, {QStringLiteral("RefNum"), QStringLiteral("COUNT-2")},
+                                                     {QStringLiteral("Quantity"), 15}, {QStringLiteral("Balance"), 15}});
+        db().exec(QStringLiteral("UPDATE tbInvent SET OnHand = 15, LastInventoryCount = :d WHERE LocationID = '1' AND ItemID = '1001'"),
+                  {{QStringLiteral("d"), QDateTime(QDate(2024, 4, 1), QTime(8, 0))}});
+        for (int i = 0; i < 2; ++i)
+            insertRow(QStringLiteral("tbInvItemTransfer"),
+                      {{QStringLiteral("RecordNumber"), 1}, {QStringLiteral("SourceItem"), QStringLiteral("1001")},
+                       {QStringLiteral("ReceivingItem"), QStringLiteral("1002")}, {QStringLiteral("SourceLocation"), kStore},
+                       {QStringLiteral("TargetLocationID"), kStore}, {QStringLiteral("QtyTransferred"), 1}, {QStringLiteral("QtyReceived"), 10}});
+    }
+    seedReport(1, {{"1001", 1, 10, 70, 70}, {"1001", 1, 10, 70, 70}});
+    auto w = openRegister();
+    select(*w, QStringLiteral("INV-1"));
+    ui.answer(ui::Answer::Yes);   // post
+    ui.answer(ui::Answer::Yes);   // convert into pieces
+    ui.answer(ui::Answer::No);    // no print
+    ui.clear();
+    w->cmdOptions[3]->click();
+    EXPECT_EQ(headerValue(1, QStringLiteral("Status")).toString(), QStringLiteral("P"));
+    EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1001")), 15);   // the count stands
+    EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1002")), 0);
+    EXPECT_EQ(count(QStringLiteral("tbInvItemTransfer"), QStringLiteral("Status IS NULL")), 2);
+    const QStringList said = ui.texts();
+    EXPECT_FALSE(said.contains(QStringLiteral("Items transferred successfully!")));
+    EXPECT_TRUE(said.filter(QStringLiteral("These lines were not converted:")).size() == 1) << said.join(QLatin1Char('|')).toStdString();
+    testsupport::expectStockConsistent(db());
+}
+
 TEST_F(RegisterTest, PrintShowsTheReportOnItsTemplate)
 {
     seedReport(1, {{"1001", 2, 10, 140, 8}, {"1002", 1, 1, 3, 3}});

@@ -117,8 +117,8 @@ TEST_F(SaveTest, MultiPOReportsTakeTheNextNumberOfTheirSeries)
 }
 
 // A line of a report against an order without an additional discount of its own takes the
-// order line's, as a whole number; ZEV's first save keeps the requisition date without a number.
-TEST_F(SaveTest, ALineTakesItsOrdersAdditionalDiscountAsAWholeNumber)
+// order line's as the order holds it; ZEV's first save keeps the requisition date without a number.
+TEST_F(SaveTest, ALineTakesItsOrdersAdditionalDiscountAsTheOrderHoldsIt)
 {
     {
         const auto seed = seeding();
@@ -138,7 +138,7 @@ TEST_F(SaveTest, ALineTakesItsOrdersAdditionalDiscountAsAWholeNumber)
             out << r.money(QStringLiteral("AddDiscount")).toString(2);
         return out;
     };
-    EXPECT_EQ(discounts(), (QStringList{QStringLiteral("12.00"), QStringLiteral("1.00")}));   // 12.5: 12 (halves to even)
+    EXPECT_EQ(discounts(), (QStringList{QStringLiteral("12.50"), QStringLiteral("1.00")}));
     EXPECT_EQ(db().value(QStringLiteral("SELECT RIVDate FROM tbInvRRHeader WHERE RecordNumber = :r"), {{QStringLiteral("r"), record}}).toDate(),
               QDate(2024, 2, 20));
     // Saved again: the requisition date without a number goes; no order, no discount taken.
@@ -147,8 +147,8 @@ TEST_F(SaveTest, ALineTakesItsOrdersAdditionalDiscountAsAWholeNumber)
     save(h, {line("1001", 4, 40), line("1002", 2, 20)});
     EXPECT_EQ(discounts(), (QStringList{QStringLiteral("0.00"), QStringLiteral("0.00")}));
     EXPECT_TRUE(db().value(QStringLiteral("SELECT RIVDate FROM tbInvRRHeader WHERE RecordNumber = :r"), {{QStringLiteral("r"), record}}).isNull());
-    EXPECT_EQ(POAddDiscount(db(), QStringLiteral("PO-50"), QStringLiteral("1002")), 4);   // 3.5: 4
-    EXPECT_EQ(POAddDiscount(db(), QStringLiteral("PO-50"), QStringLiteral("1003")), 0);
+    EXPECT_EQ(POAddDiscount(db(), QStringLiteral("PO-50"), QStringLiteral("1002")), Currency::fromString(QStringLiteral("3.5")));
+    EXPECT_EQ(POAddDiscount(db(), QStringLiteral("PO-50"), QStringLiteral("1003")), Currency());
 }
 
 TEST_F(SaveTest, AnEditReplacesTheLinesAndRequestsAndFreesRemovedOrderLines)

@@ -332,6 +332,32 @@ TEST_F(LineTest, TheListCostReminderAndThePackingWarning)
     EXPECT_TRUE(w->txtNewPacking->hasFocus());
 }
 
+// UPDATE LIST by its access key (Alt+U) leaves the packing box as a click does: the warning is
+// asked, and No keeps the line out of the list.
+TEST_F(LineTest, UpdateListByItsKeyChecksTheBoxLeft)
+{
+    const auto w = confirmedNew(3);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    w->txtProdCode->setText(QStringLiteral("101"));
+    w->txtPacking->setText(QStringLiteral("10"));
+    w->txtNewPacking->setFocus();
+    w->txtNewPacking->setText(QStringLiteral("12"));
+    w->cmdOK->setEnabled(true);
+    half.calls.clear();
+    ui.clear();
+    ui.answer(ui::Answer::No);
+    QTest::keyClick(w->txtNewPacking, Qt::Key_U, Qt::AltModifier);
+    ASSERT_FALSE(ui.messages().isEmpty());
+    EXPECT_TRUE(ui.last().text.startsWith(QStringLiteral("Warning! The packing has been changed")));
+    QApplication::processEvents();
+    EXPECT_TRUE(w->txtNewPacking->hasFocus());
+    EXPECT_EQ(half.count(QStringLiteral("cmdOK_Click")), 0);
+    ui.answer(ui::Answer::Yes);
+    QTest::keyClick(w->txtNewPacking, Qt::Key_U, Qt::AltModifier);
+    EXPECT_EQ(half.count(QStringLiteral("cmdOK_Click")), 1);
+}
+
 TEST_F(LineTest, ExpiryDates)
 {
     const auto w = confirmedNew(3);

@@ -5,6 +5,8 @@
 #include "receiving/ReceivingFixture.h"
 #include "receiving/linehalf/ProgramLineHalf.h"
 #include "receiving/posting/PostDocument.h"
+#include "receiving/posting/frmRRHeader.h"
+#include "server/procs/receiving/ReceivingPostProcs.h"
 #include "records/HandOverLists.h"
 #include "support/StockChecks.h"
 #include "ui/FlexGrid.h"
@@ -167,6 +169,76 @@ TEST_F(OrderLinesTest, ThePickedLineIsReceivedAgainstItsOrderLine)
     testsupport::expectStockConsistent(db());
 }
 
+// A line of the order without a fixed discount of its own stores its order line's, as the order
+// holds it: the register's posting then finds nothing to name or repair on the line.
+TEST_F(OrderLinesTest, ALineWithoutAFixedDiscountStoresTheOrdersAsItStands)
+{
+    exec(QStringLiteral("UPDATE tbInvPODetails SET AddDiscount = 12.5 WHERE SequenceNumber = 801"));
+    const auto w = againstTheOrder();
+    pickLine(*w, "100", 801);
+    w->txtAddDiscount->setText(QStringLiteral("0"));
+    bool cancel = false;
+    w->txtAddDiscount_Validate(cancel);
+    ASSERT_FALSE(cancel);
+    w->cmdOK->click();
+    ASSERT_EQ(w->grdDetails->TextMatrix(1, W::ColCode), QStringLiteral("100"));
+    const qint64 record = save(*w, QStringLiteral("INV-81"));
+    EXPECT_EQ(value(QStringLiteral("SELECT AddDiscount FROM tbInvRRDetails WHERE RecordNumber = :r"), {{"r", record}}).toDouble(), 12.5);
+    EXPECT_FALSE(sp_Inv_RRHasWrongAddDiscount(db(), record));
+
+    receiving::PostDocument(db(), record, QStringLiteral("PU"));
+    EXPECT_EQ(onHand("100"), 40 + 6 * 100);
+    testsupport::expectStockConsistent(db());
+}
+
+// An item on two lines of the order: the line received stores its own order line's fixed
+// discount, not the item's first line's.
+TEST_F(OrderLinesTest, ALineOfAnItemOrderedTwiceTakesItsOwnOrderLinesFixedDiscount)
+{
+    exec(QStringLiteral("UPDATE tbInvPODetails SET AddDiscount = 1 WHERE SequenceNumber = 802"));
+    exec(QStringLiteral("UPDATE tbInvPODetails SET AddDiscount = 2.5 WHERE SequenceNumber = 803"));
+    const auto w = againstTheOrder();
+    pickLine(*w, "101", 803);
+    EXPECT_EQ(w->lblSequenceNumber->text(), QStringLiteral("803"));
+    w->cmdOK->click();
+    ASSERT_EQ(w->grdDetails->TextMatrix(1, W::ColPOSequence), QStringLiteral("803"));
+    const qint64 record = save(*w, QStringLiteral("INV-82"));
+    EXPECT_EQ(value(QStringLiteral("SELECT AddDiscount FROM tbInvRRDetails WHERE RecordNumber = :r"), {{"r", record}}).toDouble(), 2.5);
+    EXPECT_FALSE(sp_Inv_RRHasWrongAddDiscount(db(), record));
+
+    const double before = onHand("101");
+    receiving::PostDocument(db(), record, QStringLiteral("PU"));
+    EXPECT_EQ(onHand("101"), before + 5 * 10);   // packs of 10 in pieces
+    testsupport::expectStockConsistent(db());
+}
+
+// An item on two lines of the order, one with its VAT in the cost and one without: the line
+// received and retyped is costed by its own order line's, whichever of the two it is.
+TEST_F(OrderLinesTest, ALineOfAnItemOrderedTwiceIsCostedByItsOwnOrderLinesVat)
+{
+    struct Case {
+        int picked;
+        const char* withVat802;
+        const char* withVat803;
+    };
+    const Case cases[] = {{802, "Y", "N"}, {803, "N", "Y"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picked);
+        exec(QStringLiteral("UPDATE tbInvPODetails SET WithVAT = :v WHERE SequenceNumber = 802"), {{"v", QLatin1String(c.withVat802)}});
+        exec(QStringLiteral("UPDATE tbInvPODetails SET WithVAT = :v WHERE SequenceNumber = 803"), {{"v", QLatin1String(c.withVat803)}});
+        const auto w = againstTheOrder();
+        pickLine(*w, "101", c.picked);
+        ASSERT_TRUE(w->chkVatInclusive->isChecked());
+        // Two received, no deal: 2 x 1.25 with the VAT already in the order line's cost.
+        w->txtDeal1->clear();
+        w->txtDeal2->clear();
+        w->txtWithdraw->setText(QStringLiteral("2"));
+        bool cancel = false;
+        w->txtWithdraw_Validate(cancel);
+        EXPECT_EQ(W::num(W::figureText(w->txtTotalCost)), 2.5);
+    }
+}
+
 // Site TRUK refuses a second delivery beyond what the line still owes; other sites take it.
 TEST_F(OrderLinesTest, OneSiteRefusesMoreThanTheBackOrder)
 {
@@ -290,6 +362,42 @@ TEST_F(CorrectionLinesTest, ACorrectionTakesBackPartOfADeliveryThroughThePosting
     EXPECT_EQ(ui.messages().first().icon, ui::Icon::None);
     EXPECT_EQ(W::num(again->txtWithdraw->text()), 0);
     EXPECT_TRUE(again->txtLotNumber->text().isEmpty());
+}
+
+// A correction saved holds its order line pending like any delivery; deleted from the register,
+// it gives the line back, and the order's next delivery takes it.
+TEST_F(CorrectionLinesTest, ACorrectionDeletedFromTheRegisterGivesItsOrderLineBack)
+{
+    {
+        const auto w = correcting("INV-77", 5, "PO-80", "100", "RR-0005");
+        w->txtWithdraw->setText(QStringLiteral("1"));
+        w->cmdOK_Click();
+        ASSERT_EQ(W::num(w->grdDetails->TextMatrix(1, W::ColQty)), 1) << ui.texts().join(QLatin1Char('|')).toStdString();
+        save(*w, w->txtDocNum->text());
+    }
+    EXPECT_EQ(value(QStringLiteral("SELECT OrderStatus FROM tbInvPODetails WHERE SequenceNumber = 801")).toString().trimmed(), QStringLiteral("X"));
+
+    frmRRHeader reg;
+    reg.setProperty("SummaryCode", QStringLiteral("PU"));
+    ASSERT_TRUE(reg.load());
+    reg.show();
+    ASSERT_EQ(reg.grdRRList->TextMatrix(1, frmRRHeader::colDocNum), QStringLiteral("INV-77"));
+    reg.grdRRList->setCurrentIndex(reg.grdRRList->gridModel()->index(0, frmRRHeader::colLocation));
+    ui.answer(ui::Answer::Yes);   // delete it
+    reg.cmdOptions[4]->click();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tbInvRRHeader WHERE CorrectionEntry = 1")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT OrderStatus FROM tbInvPODetails WHERE SequenceNumber = 801")).toString().trimmed(), QStringLiteral("B"));
+
+    // The rest of the line is delivered and posted.
+    const auto next = againstTheOrder();
+    ui.clear();
+    pickLine(*next, "100", 801);
+    EXPECT_EQ(W::num(next->txtWithdraw->text()), 6) << ui.texts().join(QLatin1Char('|')).toStdString();
+    next->cmdOK->click();
+    const qint64 record = save(*next, QStringLiteral("INV-78"));
+    receiving::PostDocument(db(), record, QStringLiteral("PU"));
+    EXPECT_EQ(value(QStringLiteral("SELECT OrderStatus FROM tbInvPODetails WHERE SequenceNumber = 801")).toString().trimmed(), QStringLiteral("P"));
+    testsupport::expectStockConsistent(db());
 }
 
 TEST_F(CorrectionLinesTest, TheCorrectionBeingEditedIsNotAnotherOne)

@@ -368,6 +368,36 @@ TEST_F(LineHalfTest, TheLineIsCostedOnTheWindow)
 }
 
 
+// A deal is a number of units: a fraction typed into either box is shown whole, and the line is
+// costed and stored with the whole number shown.
+TEST_F(LineHalfTest, ADealTypedWithAFractionIsCostedAndStoredAsShown)
+{
+    const auto w = typedNew(3);
+    ASSERT_TRUE(w);
+    typeLine(*w, QStringLiteral("101"), QStringLiteral("26"));
+    bool cancel = false;
+    for (const auto& [box, typed] : {std::pair{w->txtDeal1, "10.4"}, std::pair{w->txtDeal2, "2.6"}}) {
+        box->setText(QLatin1String(typed));
+        if (box == w->txtDeal1) w->txtDeal1_Validate(cancel);
+        else w->txtDeal2_Validate(cancel);
+        ASSERT_FALSE(cancel);
+    }
+    EXPECT_EQ(w->txtDeal1->text(), QStringLiteral("10"));
+    EXPECT_EQ(w->txtDeal2->text(), QStringLiteral("3"));
+    // Buy 10 get 3: of 26 units 6 are free, 20 paid at 1.25.
+    EXPECT_EQ(W::num(W::figureText(w->txtTotalCost)), 25);
+    w->cmdOK->setEnabled(true);
+    w->cmdOK->click();
+    w->txtDocNum->setText(QStringLiteral("INV-DEAL"));
+    w->cmdSave->click();
+    ASSERT_TRUE(w->IsSaved) << ui.texts().join(QLatin1Char('|')).toStdString();
+    const auto l = db().row(QStringLiteral("SELECT Deal1, Deal2, TotalNetCost FROM tbInvRRDetails"));
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->number(QStringLiteral("Deal1")), 10);
+    EXPECT_EQ(l->number(QStringLiteral("Deal2")), 3);
+    EXPECT_EQ(l->number(QStringLiteral("TotalNetCost")), 25);
+}
+
 TEST_F(LineHalfTest, AReportChangedOnAnotherWorkstationIsNotSaved)
 {
     report(7, {{"PU_ID", 3}}, {{QStringLiteral("101"), 2, 1.25}});

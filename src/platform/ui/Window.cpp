@@ -77,10 +77,6 @@ bool closesWindow(const QKeyEvent* k)
     return (k->key() == Qt::Key_Escape && m == Qt::NoModifier) || (k->key() == Qt::Key_F4 && m == Qt::ControlModifier);
 }
 
-// How many times a box's _Validate handler has kept the focus, so that a button whose access key
-// moved the focus can tell whether it got it.
-int validateRefusals = 0;
-
 bool isQtClass(const QMetaObject* mo)
 {
     const char* n = mo->className();
@@ -257,6 +253,21 @@ void Window::wireHandlers()
                 unload();
                 return true;
             });
+        // A button's access key (Alt and its letter) moves the focus to the button before it
+        // clicks, as a mouse click does, so the control left has its check; a check that keeps
+        // the focus keeps the button from clicking. (Left alone, the key clicks the button with
+        // the focus still in the control, its check never run.)
+        for (QAbstractButton* button : m_self->findChildren<QAbstractButton*>())
+            m_events->watch(button, QEvent::Shortcut, [this, button](QEvent* e) {
+                if (static_cast<QShortcutEvent*>(e)->isAmbiguous() || !button->isEnabled() || !button->isVisible()) return false;
+                QWidget* focus = QApplication::focusWidget();
+                if (!focus || focus == button || focus->window() != button->window()) return false;
+                if (button->property("CausesValidation").isValid() && !button->property("CausesValidation").toBool()) return false;
+                m_leaveRefused = false;
+                button->setFocus(Qt::ShortcutFocusReason);
+                if (!m_leaveRefused) button->click();
+                return true;
+            });
         m_events->watch(m_self, QEvent::Resize, [this](QEvent*) {
             if (m_loaded) invokeForm("Form_Resize");
             return false;
@@ -428,7 +439,7 @@ void Window::wireOne(const QMetaMethod& method)
                 bool Cancel = false;
                 call({&Cancel});
                 if (!Cancel) return false;
-                ++validateRefusals;
+                m_leaveRefused = true;
                 // A mouse press moved the focus: the press and its release are swallowed, so the
                 // control pressed does nothing.
                 if (QApplication::mouseButtons() != Qt::NoButton) new SwallowClick(next);
@@ -438,7 +449,6 @@ void Window::wireOne(const QMetaMethod& method)
                 }, Qt::QueuedConnection);
                 return false;
             });
-            validateOnAccessKeys();
         } else if (event == QLatin1String("KeyPress")) {
             onKeyPress(static_cast<QWidget*>(target), [call](int& KeyAscii) { call({&KeyAscii}); });
         } else {   // KeyDown, KeyUp
@@ -455,27 +465,6 @@ void Window::wireOne(const QMetaMethod& method)
         if (!wired)
             throw AppError(424, name() + QLatin1Char('.') + handler,
                            QStringLiteral("The control %1 has no %2 event.").arg(target->objectName(), event));
-    }
-}
-
-// A button pressed by its access key (Alt and the underlined letter) takes the focus first, as a
-// click of the mouse does, so that the box being left has its say: a box that refuses keeps the
-// focus and the button does not click. Qt clicks such a button where the focus stands, which let
-// a Save through with a code in the box that its check never saw.
-void Window::validateOnAccessKeys()
-{
-    if (m_self->property("inv_validateOnAccessKeys").toBool()) return;
-    m_self->setProperty("inv_validateOnAccessKeys", true);
-    for (QAbstractButton* button : m_self->findChildren<QAbstractButton*>()) {
-        m_events->watch(button, QEvent::Shortcut, [button](QEvent* e) {
-            if (static_cast<QShortcutEvent*>(e)->isAmbiguous()) return false;
-            if (button->focusPolicy() == Qt::NoFocus || !button->isEnabled() || !button->isVisible()) return false;
-            const QWidget* focus = QApplication::focusWidget();
-            if (!focus || focus == button || focus->window() != button->window()) return false;
-            const int refusals = validateRefusals;
-            button->setFocus(Qt::ShortcutFocusReason);
-            return validateRefusals != refusals;   // refused: the key is used up, nothing clicks
-        });
     }
 }
 

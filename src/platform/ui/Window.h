@@ -90,7 +90,6 @@ private:
     bool queryUnload();
     void unloaded();
     void wireOne(const QMetaMethod& method);
-    void validateOnAccessKeys();
 
     QWidget* m_self;
     WindowEvents* m_events = nullptr;
@@ -99,6 +98,7 @@ private:
     bool m_ownEscape = false;
     QPointer<QAbstractButton> m_escapeButton;
     bool m_escapeUnfocused = false;
+    bool m_leaveRefused = false;   // a control's check kept the focus at the last leaving
 };
 
 // The windows the main window's commands open, by name. A window's file registers it:

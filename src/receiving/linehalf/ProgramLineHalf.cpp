@@ -75,13 +75,18 @@ QString linePONumber(W& w)
     return w.chkMultiple->isChecked() || header.isEmpty() ? w.txtPONumberMulti->text().trimmed() : header;
 }
 
-// The purchase-order line of the report's order already carries its VAT.
-bool IsPOWithVAT(const QString& poNumber, const QString& itemId)
+// The purchase-order line of the report's order already carries its VAT: the line of the
+// sequence number given (an item may stand on two lines of one order), else the item's line.
+bool IsPOWithVAT(const QString& poNumber, const QString& itemId, qint64 sequenceNumber)
 {
     if (poNumber.trimmed().isEmpty()) return false;
-    const QVariant v = Connection().value(QStringLiteral("SELECT d.WithVAT FROM tbInvPOHeader h JOIN tbInvPODetails d ON h.RecordNumber = d.RecordNumber "
-                                                         "WHERE d.ItemID = :item AND h.PONumber = :po"),
-                                          {{QStringLiteral("item"), itemId}, {QStringLiteral("po"), poNumber}});
+    const db::Rows own = sequenceNumber > 0 ? Connection().rows(QStringLiteral("SELECT WithVAT FROM tbInvPODetails WHERE SequenceNumber = :seq AND ItemID = :item"),
+                                                                  {{QStringLiteral("seq"), sequenceNumber}, {QStringLiteral("item"), itemId.trimmed()}})
+                                            : db::Rows();
+    const QVariant v = !own.isEmpty() ? own.first().value(QStringLiteral("WithVAT"))
+                                      : Connection().value(QStringLiteral("SELECT d.WithVAT FROM tbInvPOHeader h JOIN tbInvPODetails d ON h.RecordNumber = d.RecordNumber "
+                                                                          "WHERE d.ItemID = :item AND h.PONumber = :po ORDER BY d.SequenceNumber"),
+                                                           {{QStringLiteral("item"), itemId}, {QStringLiteral("po"), poNumber}});
     return v.toString().trimmed().toUpper() == QLatin1String("Y");
 }
 
@@ -301,7 +306,7 @@ RRHeaderValues headerOf(W& w)
 void ProgramLineHalf::ComputeNetAmount(W& w)
 {
     rrcosting::LineCostInput in = input(w);
-    in.poLineWithVat = IsPOWithVAT(linePONumber(w), w.txtProdCode->text());
+    in.poLineWithVat = IsPOWithVAT(linePONumber(w), w.txtProdCode->text(), qint64(num(w.lblSequenceNumber->text())));
     const rrcosting::LineCost cost = rrcosting::lineCost(in);
     w.showFigure(w.txtTotalCost, cost.totalNetCost);
     w.showFigure(w.txtNetCost, cost.netCost);

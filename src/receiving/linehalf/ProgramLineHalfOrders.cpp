@@ -391,7 +391,7 @@ void ProgramLineHalf::writePulledLine(W& w, int row, const PulledLine& l)
     in.deal2 = l.free;
     in.vat = l.vat;
     in.vatInclusive = l.vat > 0;
-    in.poLineWithVat = IsPOWithVAT(l.poNumber, l.item);
+    in.poLineWithVat = IsPOWithVAT(l.poNumber, l.item, qint64(l.sequence));
     in.canConvert = IsCanConvert;
     in.discountKeepsNet = gclsSwitches.disableSubtractDiscountToNetCost();
     const rrcosting::LineCost cost = rrcosting::lineCost(in);

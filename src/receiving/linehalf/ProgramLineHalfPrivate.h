@@ -47,7 +47,7 @@ QString yn(bool ticked);
 QString linePONumber(W& w);
 
 // The purchase-order line of the report's order already carries its VAT.
-bool IsPOWithVAT(const QString& poNumber, const QString& itemId);
+bool IsPOWithVAT(const QString& poNumber, const QString& itemId, qint64 sequenceNumber = 0);
 
 // Another line (not the current row) holds the text in the column.
 bool LookForString(W& w, int col, const QString& text);

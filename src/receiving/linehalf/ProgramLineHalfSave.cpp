@@ -29,9 +29,23 @@ using modErrorHandling::ShowInfo;
 
 namespace receiving::linehalf {
 
+namespace {
+
+// A line not taken out of the report (DELETE or "Remove PO" mark the lines they take out).
+bool anyLineStands(const frmPurchaseRecording& w)
+{
+    for (int row = 1; row < w.grdDetails->Rows(); ++row)
+        if (!w.grdDetails->TextMatrix(row, W::ColCode).isEmpty() && w.grdDetails->TextMatrix(row, W::ColDeleted) != QLatin1String("X"))
+            return true;
+    return false;
+}
+
+} // namespace
+
 void ProgramLineHalf::cmdSave_Click(W& w)
 {
-    if (!w.TheresEntry()) {
+    // Lines all taken out leave nothing to store: a header without lines would stand for nothing.
+    if (!w.TheresEntry() || !anyLineStands(w)) {
         ui::MsgBox(QStringLiteral("You have not entered any items yet."), ui::Buttons::OK, ui::Icon::Information, QStringLiteral("MESSAGE"));
         focus(w.grdDetails);
         return;

@@ -64,14 +64,20 @@ bool hasOpenKitConversions(db::Connection& c, qint64 RecordNumber)
 ConversionResult ConvertItems(db::Connection& c, qint64 RecordNumber, const RRPostingRules& Rules)
 {
     ConversionResult result;
-    const db::Rows lines = c.rows(QStringLiteral("SELECT SourceItem, ReceivingItem, SourceLocation, TargetLocationID, QtyTransferred, QtyReceived "
-                                                 "FROM tbInvItemTransfer WHERE RecordNumber = :r AND Status IS NULL ORDER BY SourceItem, ReceivingItem"),
+    // The requests of one item into one item at one place are one conversion: converted together
+    // and marked together, so a request is never marked done by another's success.
+    const db::Rows lines = c.rows(QStringLiteral("SELECT SourceItem, ReceivingItem, SourceLocation, COALESCE(TargetLocationID, '') AS TargetLocationID, "
+                                                 "SUM(QtyTransferred) AS QtyTransferred, SUM(QtyReceived) AS QtyReceived "
+                                                 "FROM tbInvItemTransfer WHERE RecordNumber = :r AND Status IS NULL "
+                                                 "GROUP BY SourceItem, ReceivingItem, SourceLocation, COALESCE(TargetLocationID, '') "
+                                                 "ORDER BY SourceItem, ReceivingItem, SourceLocation, TargetLocationID"),
                                   {{QStringLiteral("r"), RecordNumber}});
     for (const db::Row& l : lines) {
         const QString source = l.text(QStringLiteral("SourceItem")).trimmed();
         const QString receiving = l.text(QStringLiteral("ReceivingItem")).trimmed();
         const QString from = l.text(QStringLiteral("SourceLocation")).trimmed();
-        QString to = l.text(QStringLiteral("TargetLocationID")).trimmed();
+        const QString target = l.text(QStringLiteral("TargetLocationID"));
+        QString to = target.trimmed();
         if (to.isEmpty()) to = from;
         const double entered = l.number(QStringLiteral("QtyTransferred"));
         const double received = l.number(QStringLiteral("QtyReceived"));
@@ -98,10 +104,12 @@ ConversionResult ConvertItems(db::Connection& c, qint64 RecordNumber, const RRPo
             stock::move(c, {withdrawal, receipt}, options);
             writeAverageCost(c, to, receiving, receivingCost);
             c.exec(QStringLiteral("UPDATE tbInvItemTransfer SET Status = 'P', TransDate = %1, AveCostSource = :cost WHERE RecordNumber = :r "
-                                  "AND SourceItem = :source AND ReceivingItem = :receiving AND Status IS NULL")
+                                  "AND SourceItem = :source AND ReceivingItem = :receiving AND SourceLocation = :from "
+                                  "AND COALESCE(TargetLocationID, '') = :to AND Status IS NULL")
                        .arg(c.dialect().now()),
-                   {{QStringLiteral("r"), RecordNumber}, {QStringLiteral("source"), source}, {QStringLiteral("receiving"), receiving},
-                    {QStringLiteral("cost"), QVariant::fromValue(sourceCost)}});
+                   {{QStringLiteral("r"), RecordNumber}, {QStringLiteral("source"), l.text(QStringLiteral("SourceItem"))},
+                    {QStringLiteral("receiving"), l.text(QStringLiteral("ReceivingItem"))}, {QStringLiteral("from"), l.text(QStringLiteral("SourceLocation"))},
+                    {QStringLiteral("to"), target}, {QStringLiteral("cost"), QVariant::fromValue(sourceCost)}});
             t.commit();
             ++result.converted;
         } catch (const AppError& e) {

@@ -31,13 +31,14 @@ db::Rows sp_Inv_ListRRHeader(db::Connection& c, const RRListFilter& Filter)
 bool sp_Inv_DeleteRR(db::Connection& c, qint64 RecordNumber, const QString& SummaryCode)
 {
     const db::Params r{{QStringLiteral("r"), RecordNumber}, {QStringLiteral("code"), SummaryCode}};
-    const auto header = c.row(QStringLiteral("SELECT CorrectionEntry FROM tbInvRRHeader WHERE RecordNumber = :r AND SummaryCode = :code "
+    const auto header = c.row(QStringLiteral("SELECT RecordNumber FROM tbInvRRHeader WHERE RecordNumber = :r AND SummaryCode = :code "
                                              "AND Status IS NULL%1")
                                   .arg(c.dialect().forUpdate()),
                               r);
     if (!header) return false;
     const db::Params key{{QStringLiteral("r"), RecordNumber}};
-    if (SummaryCode == QLatin1String("PU") && !header->flag(QStringLiteral("CorrectionEntry")))
+    // The order lines its save held pending open again, a correction's as a delivery's.
+    if (SummaryCode == QLatin1String("PU"))
         c.exec(QStringLiteral("UPDATE tbInvPODetails SET OrderStatus = CASE WHEN COALESCE(QuantityRecv, 0) > 0 THEN 'B' ELSE 'U' END "
                               "WHERE OrderStatus = 'X' AND SequenceNumber IN (SELECT POSequenceNumber FROM tbInvRRDetails WHERE RecordNumber = :r)"),
                key);

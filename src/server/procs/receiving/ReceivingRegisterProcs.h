@@ -20,7 +20,7 @@ struct RRListFilter {
 // "Total Cost", SupplierID, PO, Remarks, PORecordNumber, PU_ID, CorrectionEntry.
 db::Rows sp_Inv_ListRRHeader(db::Connection& c, const RRListFilter& Filter);
 
-// Deletes an open document: its order lines waiting for it open again (a delivery that is not a
+// Deletes an open document: its order lines waiting for it open again (a delivery or a
 // correction), then its lines, transfer and kit requests and header. False, with nothing
 // deleted, when it is posted or gone (another workstation came first).
 bool sp_Inv_DeleteRR(db::Connection& c, qint64 RecordNumber, const QString& SummaryCode);

@@ -61,12 +61,15 @@ qint64 drawMultiPONumber(db::Connection& c)
     return stored + 1;
 }
 
-int POAddDiscount(db::Connection& c, const QString& poNumber, const QString& itemId)
+Currency POAddDiscount(db::Connection& c, const QString& poNumber, const QString& itemId, qint64 sequenceNumber)
 {
-    const auto row = c.row(QStringLiteral("SELECT AddDiscount FROM tbInvPODetails WHERE PONumber = :po AND ItemID = :item ORDER BY SequenceNumber"),
-                           {{QStringLiteral("po"), poNumber.trimmed()}, {QStringLiteral("item"), itemId.trimmed()}});
-    if (!row || row->isNull(QStringLiteral("AddDiscount"))) return 0;
-    return int(std::nearbyint(row->number(QStringLiteral("AddDiscount"))));   // the default rounding: halves to even
+    // The line's own order line when it is known (an item may stand on two lines of one order).
+    const auto row = sequenceNumber > 0
+                         ? c.row(QStringLiteral("SELECT AddDiscount FROM tbInvPODetails WHERE SequenceNumber = :seq"), {{QStringLiteral("seq"), sequenceNumber}})
+                         : c.row(QStringLiteral("SELECT AddDiscount FROM tbInvPODetails WHERE PONumber = :po AND ItemID = :item ORDER BY SequenceNumber"),
+                                 {{QStringLiteral("po"), poNumber.trimmed()}, {QStringLiteral("item"), itemId.trimmed()}});
+    if (!row || row->isNull(QStringLiteral("AddDiscount"))) return Currency();
+    return row->money(QStringLiteral("AddDiscount"));
 }
 
 int sp_Inv_RREditCount(db::Connection& c, qint64 RecordNumber)
@@ -211,7 +214,7 @@ RRSaveResult saveReceivingReport(db::Connection& c, const RRHeaderValues& Header
         // A line of a report against an order without an additional discount of its own takes
         // the order line's.
         const Currency addDiscount = !orderOfReport.isEmpty() && !(l.AddDiscount > Currency())
-                                         ? Currency::fromDouble(POAddDiscount(c, orderOfReport, l.ItemID))
+                                         ? POAddDiscount(c, orderOfReport, l.ItemID, l.POSequenceNumber)
                                          : l.AddDiscount;
         const auto negative = [&](double v) { return Header.CorrectionEntry ? -std::fabs(v) : v; };
         const auto negativeMoney = [&](Currency v) { return Header.CorrectionEntry && v > Currency() ? -v : v; };

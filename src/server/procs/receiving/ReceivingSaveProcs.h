@@ -122,10 +122,10 @@ qint64 largestMultiPONumber(db::Connection& c);
 // series, or loaded from elsewhere, carry the series past them).
 qint64 drawMultiPONumber(db::Connection& c);
 
-// The additional discount of an order's line of the item, as a whole number (halves to even;
-// 0 when the order has no such line): what a line of a report against that order stores when its
-// own additional discount is not above 0.
-int POAddDiscount(db::Connection& c, const QString& poNumber, const QString& itemId);
+// The additional discount of an order's line as the order holds it (0 when there is no such
+// line): the line of the sequence number given, else the order's first line of the item. What a
+// line of a report against an order stores when its own additional discount is not above 0.
+Currency POAddDiscount(db::Connection& c, const QString& poNumber, const QString& itemId, qint64 sequenceNumber = 0);
 
 // The report's EditCount, -1 when it is gone (read only).
 int sp_Inv_RREditCount(db::Connection& c, qint64 RecordNumber);
