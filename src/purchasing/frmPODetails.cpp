@@ -72,6 +72,7 @@ frmPODetails::frmPODetails(QWidget* parent) : QDialog(parent), ui::Window(this)
     m_entries.leaveOut({chkShort, chkHide});
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     wireHandlers();
+    setEscapeCloses();
 }
 
 frmPODetails::~frmPODetails() = default;
@@ -97,8 +98,8 @@ void frmPODetails::Form_KeyPress(int& KeyAscii)
         else cmdClose_Click();
         return;
     }
-    // Date pickers and buttons keep their keys.
-    if (qobject_cast<QAbstractSpinBox*>(control) || qobject_cast<QAbstractButton*>(control)) return;
+    // Date pickers and command buttons keep their keys.
+    if (qobject_cast<QAbstractSpinBox*>(control) || ui::isCommandButton(control)) return;
     const bool footer = control == txtFooter;
     if (KeyAscii == 13) {
         if (footer || grid || control->property(ui::kKeepsEnter).toBool()) return;
