@@ -155,6 +155,7 @@ frmUserSettings::frmUserSettings(QWidget* parent) : QDialog(parent), ui::Window(
     });
     for (QTreeWidget* list : {lvLocations, lvAdded}) list->setSelectionMode(QAbstractItemView::SingleSelection);
     wireHandlers();
+    setEscapeCloses();
 }
 
 QCheckBox* frmUserSettings::box(const QString& name) const

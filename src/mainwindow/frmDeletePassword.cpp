@@ -13,6 +13,7 @@ frmDeletePassword::frmDeletePassword(QWidget* parent) : QDialog(parent), ui::Win
     setupUi(this);
     setFixedSize(sizeHint());
     wireHandlers();
+    setEscapeCloses();
 }
 
 QString frmDeletePassword::GetPassword(const QString& strEmployeeID, const QString& strPassword)

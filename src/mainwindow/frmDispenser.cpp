@@ -15,6 +15,7 @@ frmDispenser::frmDispenser(QWidget* parent) : QDialog(parent), ui::Window(this)
     flexMSHList->setSelectionMode(QAbstractItemView::SingleSelection);
     flexMSHList->horizontalHeader()->setStretchLastSection(true);
     wireHandlers();
+    setEscapeButton(cmdCancel);
     // Entering another row ends the top flag.
     connect(flexMSHList, &ui::FlexGrid::RowColChange, this, [this] {
         run(QStringLiteral("flexMSHList_EnterCell"), [this] {

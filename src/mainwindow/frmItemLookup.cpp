@@ -19,6 +19,7 @@ frmItemLookup::frmItemLookup(QWidget* parent) : QDialog(parent), ui::Window(this
     setupUi(this);
     setUpLookup(this, txtSearch, cmdSearch, grdItemList, {cmdOptions_0, cmdOptions_1});
     wireHandlers();
+    setEscapeButton(cmdOptions_0);   // CLOSE
 }
 
 void frmItemLookup::Form_Load()

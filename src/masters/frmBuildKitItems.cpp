@@ -51,7 +51,8 @@ frmBuildKitItems::frmBuildKitItems(QWidget* parent) : QDialog(parent), ui::Windo
     grdListing->verticalHeader()->hide();
     grdListing->setEditTriggers(QAbstractItemView::NoEditTriggers);
     wireHandlers();
-    useEntryKeys();
+    // No window-wide keys: the boxes take what is typed, and Enter does only what the code box
+    // gives it.
 }
 
 void frmBuildKitItems::Form_Load()
@@ -211,6 +212,15 @@ bool frmBuildKitItems::LoadData(const QString& ItemID)
     m_loadedVersion = row->integer(QStringLiteral("EditCount"));
     m_checkedCode = ItemID.trimmed();
     return true;
+}
+
+void frmBuildKitItems::txtCode_KeyPress(int& KeyAscii)
+{
+    // Enter checks the code at once, as leaving the box does.
+    if (KeyAscii != 13) return;
+    KeyAscii = 0;
+    bool cancel = false;
+    txtCode_Validate(cancel);
 }
 
 void frmBuildKitItems::txtCode_Validate(bool& Cancel)

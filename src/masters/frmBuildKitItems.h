@@ -32,6 +32,7 @@ public slots:
     void tabBuildFile_Click();
     void cmdOptions_Click(int Index);
     void grdListing_Click();
+    void txtCode_KeyPress(int& KeyAscii);
     void txtCode_Validate(bool& Cancel);
     void cmdSave_Click();
     void cmdCancel_Click();

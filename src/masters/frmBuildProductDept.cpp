@@ -180,7 +180,7 @@ void frmBuildProductDept::Form_KeyPress(int& KeyAscii)
     // The window previews keys on the detail tab only; the list tab's controls keep their own.
     if (tabBuildFile->currentIndex() != kDetailTab) return;
     pubKeyAscii = KeyAscii;
-    if (qobject_cast<QAbstractButton*>(QApplication::focusWidget())) return;
+    if (ui::isCommandButton(QApplication::focusWidget())) return;
     if (KeyAscii == 13) {
         int key = KeyAscii;
         if (QApplication::focusWidget() == txtSellingPriceIn) txtSellingPriceIn_KeyPress(key);

@@ -25,7 +25,8 @@ frmKitAssembly::frmKitAssembly(QWidget* parent) : QDialog(parent), ui::Window(th
     cmdOption[1] = cmdOption_1;
     ui::setNumberBox(txtManualCount, ui::NumberRange::quantity(true));
     wireHandlers();
-    useEntryKeys();
+    // No window-wide keys: Enter moves on from the kit code and the count only, and the boxes take
+    // what is typed.
 }
 
 void frmKitAssembly::Form_Load()
@@ -94,6 +95,25 @@ void frmKitAssembly::txtProdCode_Validate(bool& Cancel)
     } catch (const std::exception&) {
         Cancel = true;
     }
+}
+
+void frmKitAssembly::enterMovesOn(QWidget* box, int& KeyCode)
+{
+    if (KeyCode != 13) return;
+    KeyCode = 0;
+    ui::focusNextField(box);
+}
+
+void frmKitAssembly::txtProdCode_KeyDown(int& KeyCode, int Shift)
+{
+    Q_UNUSED(Shift);
+    enterMovesOn(txtProdCode, KeyCode);
+}
+
+void frmKitAssembly::txtManualCount_KeyDown(int& KeyCode, int Shift)
+{
+    Q_UNUSED(Shift);
+    enterMovesOn(txtManualCount, KeyCode);
 }
 
 void frmKitAssembly::txtManualCount_KeyPress(int& KeyAscii)

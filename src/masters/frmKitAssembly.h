@@ -19,10 +19,13 @@ public slots:
     void cboLocation_Change();
     void cboLocation_Validate(bool& Cancel);
     void txtProdCode_Validate(bool& Cancel);
+    void txtProdCode_KeyDown(int& KeyCode, int Shift);
+    void txtManualCount_KeyDown(int& KeyCode, int Shift);
     void txtManualCount_KeyPress(int& KeyAscii);
     void cmdOption_Click(int Index);
 
 private:
     void clearKit();
+    static void enterMovesOn(QWidget* box, int& KeyCode);
     void assemble(const QString& LocationID, const QString& KitID, double Count);
 };

@@ -16,6 +16,7 @@ frmCost::frmCost(QWidget* parent) : QDialog(parent), ui::Window(this)
     flexMSH->setSelectionByRow(true);
     flexMSH->setSelectionMode(QAbstractItemView::SingleSelection);
     wireHandlers();
+    setEscapeButton(cmdClose);
 }
 
 void frmCost::Form_Load()

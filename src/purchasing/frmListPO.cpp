@@ -15,6 +15,7 @@ frmListPO::frmListPO(QWidget* parent) : QDialog(parent), ui::Window(this)
     setUpOrderList(this, flexMSHList, txtSearch, cmdOK, false);
     selectOneRow(flexMSHDetails);
     wireHandlers();
+    setEscapeButton(cmdCancel);
 }
 
 void frmListPO::Form_Load()

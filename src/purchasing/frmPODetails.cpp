@@ -75,6 +75,7 @@ frmPODetails::frmPODetails(QWidget* parent) : QDialog(parent), ui::Window(this)
     connect(txtReq, &QLineEdit::textChanged, this, [this] {
         if (!blnFirstLoad) m_keptRequisitioner.clear();
     });
+    setEscapeCloses();
 }
 
 frmPODetails::~frmPODetails() = default;
@@ -100,8 +101,8 @@ void frmPODetails::Form_KeyPress(int& KeyAscii)
         else cmdClose_Click();
         return;
     }
-    // Date pickers and buttons keep their keys.
-    if (qobject_cast<QAbstractSpinBox*>(control) || qobject_cast<QAbstractButton*>(control)) return;
+    // Date pickers and command buttons keep their keys.
+    if (qobject_cast<QAbstractSpinBox*>(control) || ui::isCommandButton(control)) return;
     const bool footer = control == txtFooter;
     if (KeyAscii == 13) {
         if (footer || grid || control->property(ui::kKeepsEnter).toBool()) return;

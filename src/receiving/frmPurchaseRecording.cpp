@@ -133,6 +133,7 @@ frmPurchaseRecording::frmPurchaseRecording(QWidget* parent) : QDialog(parent), u
         ui::setNumberBox(b.box, b.range);
     }
     wireHandlers();
+    setEscapeCloses();
     useEntryKeys();
 }
 

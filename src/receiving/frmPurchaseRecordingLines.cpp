@@ -227,11 +227,11 @@ void frmPurchaseRecording::grdPO_KeyPress(int KeyAscii)
 
 bool frmPurchaseRecording::eventFilter(QObject* watched, QEvent* event)
 {
-    // While a grid has the focus the window's keys rest: Enter and "." are the grid's, and Esc does
-    // not close the window.
+    // Enter and "." are the grids' own. While the detail grid has the focus the window's keys rest
+    // and Esc does not close the window; in the order list Esc closes it as anywhere else.
     if ((watched == grdDetails || watched == grdPO) && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Escape) return true;
+        if (key->key() == Qt::Key_Escape) return watched == grdDetails;
         int code = 0;
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) code = 13;
         else if (key->text() == QLatin1String(".")) code = '.';

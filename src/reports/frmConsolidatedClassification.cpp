@@ -18,6 +18,7 @@ frmConsolidatedClassification::frmConsolidatedClassification(QWidget* parent) : 
 {
     setupUi(this);
     wireHandlers();
+    setEscapeButton(cmdOptions_1);   // Cancel
     // No entry keys: keys go to the focused control.
 }
 

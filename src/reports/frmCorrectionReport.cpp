@@ -38,6 +38,7 @@ frmCorrectionReport::frmCorrectionReport(QWidget* parent) : QDialog(parent), rep
 {
     setupUi(this);
     wireHandlers();
+    setEscapeButton(cmdOptions_1);   // Cancel
     useEntryKeys();
 }
 

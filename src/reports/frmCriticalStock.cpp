@@ -11,6 +11,7 @@ frmCriticalStock::frmCriticalStock(QWidget* parent) : QDialog(parent), reports::
 {
     setupUi(this);
     wireHandlers();
+    setEscapeButton(cmdOptions_1);   // Cancel
     useEntryKeys();
 }
 

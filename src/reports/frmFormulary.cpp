@@ -32,6 +32,7 @@ frmFormulary::frmFormulary(QWidget* parent) : QDialog(parent), reports::ReportWi
 {
     setupUi(this);
     wireHandlers();
+    setEscapeButton(cmdOptions_1);   // Cancel
     useEntryKeys();
 }
 

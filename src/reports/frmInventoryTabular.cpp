@@ -12,6 +12,7 @@ frmInventoryTabular::frmInventoryTabular(QWidget* parent) : QDialog(parent), rep
 {
     setupUi(this);
     wireHandlers();
+    setEscapeButton(cmdOptions_1);   // Cancel
     useEntryKeys();
 }
 

@@ -14,6 +14,7 @@ frmMasterInvConsolidated::frmMasterInvConsolidated(QWidget* parent) : QDialog(pa
 {
     setupUi(this);
     wireHandlers();
+    setEscapeButton(cmdOptions_1);   // Cancel
     // No entry keys: a list and a month only.
 }
 

@@ -14,6 +14,7 @@ frmMasterInvList::frmMasterInvList(QWidget* parent) : QDialog(parent), reports::
 {
     setupUi(this);
     wireHandlers();
+    setEscapeButton(cmdOptions_1);   // Cancel
     useEntryKeys();
 }
 

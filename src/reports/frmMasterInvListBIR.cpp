@@ -15,6 +15,7 @@ frmMasterInvListBIR::frmMasterInvListBIR(QWidget* parent) : QDialog(parent), rep
 {
     setupUi(this);
     wireHandlers();
+    setEscapeButton(cmdOptions_1);   // Cancel
     useEntryKeys();
 }
 

@@ -18,6 +18,7 @@ frmMasterInvListDate::frmMasterInvListDate(QWidget* parent) : QDialog(parent), r
 {
     setupUi(this);
     wireHandlers();
+    setEscapeButton(cmdOptions_1);   // Cancel
     useEntryKeys();
     // Enter in a code box runs its search, then moves on as Enter does elsewhere.
     txtSupplierCode->setProperty(ui::kKeepsEnter, true);

@@ -16,6 +16,7 @@ frmMasterInvListForDate::frmMasterInvListForDate(QWidget* parent) : QDialog(pare
 {
     setupUi(this);
     wireHandlers();
+    setEscapeButton(cmdOptions_1);   // Cancel
     useEntryKeys();
     connect(dtpReportDate, &QDateEdit::editingFinished, this, [this] { applyPeriodRule(); });
     connect(dtpEndDate, &QDateEdit::editingFinished, this, [this] { applyPeriodRule(); });

@@ -12,6 +12,7 @@ frmMasterInvListFormulary::frmMasterInvListFormulary(QWidget* parent) : QDialog(
 {
     setupUi(this);
     wireHandlers();
+    setEscapeButton(cmdOptions_1);   // Cancel
     useEntryKeys();
 }
 

@@ -15,6 +15,7 @@ frmPriceList::frmPriceList(QWidget* parent) : QDialog(parent), reports::ReportWi
 {
     setupUi(this);
     wireHandlers();
+    setEscapeButton(cmdOptions_1);   // Cancel
     useEntryKeys();
     // Cancel is the window's cancel button: Esc presses it, the location unchecked.
     setEscapeButton(cmdOptions_1);

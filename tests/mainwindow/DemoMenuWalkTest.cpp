@@ -6,12 +6,16 @@
 #include "server/procs/admin/AdminProcs.h"
 #include "startup/modInventory.h"
 #include "startup/modTools.h"
+#include "ui/Window.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QMenu>
+#include <QMap>
 #include <QMenuBar>
 #include <QPointer>
+#include <QSet>
+#include <QTest>
 
 using namespace modInventory;
 
@@ -44,8 +48,23 @@ protected:
         for (const QString& name : names)
             ui.onModal(name, [this](QDialog* d) {
                 m_modalTitle = d->windowTitle();
+                // The system's own dialogs (the printer setup) keep their Esc.
+                if (m_pressEsc && ui::Window::of(d) && ui::Window::of(d)->widget() == d) m_escapeClosed[d->objectName()] = escapeCloses(d);
                 return int(QDialog::Rejected);
             });
+    }
+    // Esc pressed where the focus stands in a shown window (the window itself when no control of
+    // it has the focus): whether the window closed.
+    static bool escapeCloses(QWidget* w)
+    {
+        QApplication::setActiveWindow(w->window());
+        QWidget* at = QApplication::focusWidget();
+        if (!at || !w->isAncestorOf(at)) at = w;
+        QPointer<QWidget> alive(w);
+        QTest::keyClick(at, Qt::Key_Escape);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return !alive || !alive->isVisible() || (ui::Window::of(alive) && ui::Window::of(alive)->isUnloaded());
     }
     // The commands of a menu that the user can choose, with the path of captions to each; a shown
     // submenu without a shown command is reported in `empty`.
@@ -68,6 +87,8 @@ protected:
     }
 
     QString m_modalTitle;
+    bool m_pressEsc = false;
+    QMap<QString, bool> m_escapeClosed;   // by window, for the modal windows
 };
 
 TEST_F(DemoMenuWalkTest, EveryCommandShownOpensItsWindowWithoutANotice)
@@ -111,6 +132,64 @@ TEST_F(DemoMenuWalkTest, EveryCommandShownOpensItsWindowWithoutANotice)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+}
+
+// One Esc never closes a window over typed work or a run under way: it does nothing in every window
+// a command opens, but in those that give it a meaning (closing, or pressing their cancel button).
+TEST_F(DemoMenuWalkTest, EscDoesNothingInAWindowThatGivesItNoMeaning)
+{
+    frmInvMain* main = &openMain();
+    QList<QPair<QString, QAction*>> all;
+    QStringList empty;
+    for (QAction* top : main->menuBar()->actions())
+        if (top->isVisible() && top->menu()) commands(top->menu(), top->text().remove(QLatin1Char('&')), all, empty);
+    ASSERT_FALSE(all.isEmpty());
+    // The windows whose Esc closes them or presses their cancel button, tested where they live.
+    const QSet<QString> escapeHasAMeaning{
+        "frmUserSettings", "frmStockCardSummary", "frmRecompute", "frmPriceList", "frmSummaryMasterInvList",
+        "frmExpiringDrugs", "frmConsolidated", "frmIssuancesTabular", "frmMonitor", "frmIssuanceTransType", "frmIssuance",
+        "frmMasterInvList", "frmFormulary", "frmConsolidatedClassification", "frmCorrectionReport", "frmCorrectionReportByRange",
+        "frmMasterInvListBIR", "frmMasterInvListForDate", "frmPurchaseLedger", "frmPurchaseLedger_Item",
+        "frmPurchaseLedger_Supplier", "frmPurchaseSubsidiarybyLocation", "frmReportRangeDate", "frmInventoryTabular",
+        "frmMasterInvListDate", "frmMasterInvListFormulary", "frmProofList", "frmCriticalStock", "frmMasterInvConsolidated"};
+    const QStringList askFirst{QStringLiteral("mnuUSCB"), QStringLiteral("mnuUpdateStockLocation")};
+    m_pressEsc = true;
+    QStringList closed, checked;
+    for (const auto& [path, action] : all) {
+        if (action->objectName() == QLatin1String("mnuExit")) continue;
+        ui.clear();
+        if (askFirst.contains(action->objectName())) ui.answer(ui::Answer::Yes);
+        m_escapeClosed.clear();
+        QList<QPointer<QWidget>> before;
+        for (QWidget* w : ui.modelessShown()) before << w;
+        action->trigger();
+        QApplication::processEvents();
+        for (auto it = m_escapeClosed.cbegin(); it != m_escapeClosed.cend(); ++it) {
+            if (escapeHasAMeaning.contains(it.key())) continue;
+            checked << it.key();
+            if (it.value()) closed << QStringLiteral("%1 (%2)").arg(path, it.key());
+        }
+        QList<QPointer<QWidget>> opened;
+        for (QWidget* w : ui.modelessShown())
+            if (!before.contains(w)) opened << w;
+        for (const QPointer<QWidget>& w : opened) {
+            if (!w || !w->isVisible()) continue;
+            QWidget* window = w;
+            if (ui::Window* own = ui::Window::of(w)) window = own->widget();
+            if (escapeHasAMeaning.contains(window->objectName())) continue;
+            const QString name = window->objectName();
+            checked << name;
+            QPointer<QWidget> alive(window);
+            if (escapeCloses(window)) closed << QStringLiteral("%1 (%2)").arg(path, name);
+            if (alive && alive->isVisible()) alive->close();
+        }
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(closed.isEmpty()) << "closed by Esc: " << closed.join(QLatin1Char('\n')).toStdString();
+    // The walk reached the windows the measured faults were found in.
+    for (const char* name : {"frmBuildLocation", "frmBuildSupplier", "frmBuildTerms", "frmAdjustBalance", "frmPOHeader"})
+        EXPECT_TRUE(checked.contains(QLatin1String(name))) << name;
 }
 
 // The commands that were on no menu of the demo, and those only a site of its own, or nothing at

@@ -144,6 +144,28 @@ TEST_F(KitAssemblyTest, TheCountTakesDigitsAndAPointAndMustBeAWholeNumberWithinT
     EXPECT_EQ(count(QStringLiteral("tbInvStockCard")), 2);
 }
 
+TEST_F(KitAssemblyTest, EnterMovesOnFromTheKitCodeAndTheCountOnlyAndTypingStaysAsTyped)
+{
+    seedComponents({{"1001", 1, 3}});
+    frmKitAssembly w;
+    ASSERT_TRUE(open(w));
+    // The location list keeps its Enter, and its text as typed.
+    w.cboLocation->setFocus();
+    QTest::keyClick(w.cboLocation, Qt::Key_Return);
+    EXPECT_TRUE(w.cboLocation->hasFocus());
+    w.txtProdCode->setFocus();
+    QTest::keyClicks(w.txtProdCode, QStringLiteral("9001"));
+    QTest::keyClick(w.txtProdCode, Qt::Key_Return);
+    EXPECT_EQ(w.txtProdName->text(), QStringLiteral("DELIVERY KIT"));
+    EXPECT_TRUE(w.txtManualCount->hasFocus());
+    QTest::keyClicks(w.txtManualCount, QStringLiteral("2"));
+    QTest::keyClick(w.txtManualCount, Qt::Key_Return);
+    EXPECT_FALSE(w.txtManualCount->hasFocus());
+    EXPECT_EQ(w.txtManualCount->text(), QStringLiteral("2"));
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+    EXPECT_EQ(count(QStringLiteral("tbInvStockCard")), 1);
+}
+
 TEST_F(KitAssemblyTest, AssemblyTakesTheComponentsOutAndPutsTheKitsIn)
 {
     seedComponents({{"1001", 1, 2.9}, {"1002", 2, 7}, {"1003", 0.5, 1.6}, {"1004", 3, 9, 1}});

@@ -118,7 +118,7 @@ TEST_F(KitItemsTest, ComponentsAreAddedAndChanged)
     EXPECT_TRUE(w.optStatus[0]->isChecked());
     EXPECT_TRUE(w.optConsumed[0]->isChecked());
     QTest::keyClicks(w.txtCode, QStringLiteral("1003"));
-    leave(w.txtCode);
+    leave(w.txtCode, Qt::Key_Tab);
     EXPECT_EQ(w.txtProductName->text(), QStringLiteral("SYRINGE 5ML"));
     EXPECT_EQ(w.txtListCost->text(), QStringLiteral("4"));
     EXPECT_EQ(w.txtProductClass->text(), QStringLiteral("MEDICAL SUPPLIES"));
@@ -139,14 +139,14 @@ TEST_F(KitItemsTest, ComponentsAreAddedAndChanged)
     w.cmdOptions[0]->click();
     ui.answer(ui::Answer::No);
     QTest::keyClicks(w.txtCode, QStringLiteral("1001"));
-    leave(w.txtCode);
+    leave(w.txtCode, Qt::Key_Tab);
     EXPECT_EQ(ui.last().text, QStringLiteral("This item is already available in this Card location. Do you want to update this item ?"));
     EXPECT_EQ(w.txtQuantity->text(), QStringLiteral("2"));
     EXPECT_TRUE(w.optConsumed[1]->isChecked());
     EXPECT_TRUE(w.txtCode->hasFocus());
     EXPECT_FALSE(w.txtCode->isReadOnly());
     ui.answer(ui::Answer::Yes);
-    leave(w.txtCode);
+    leave(w.txtCode, Qt::Key_Tab);
     EXPECT_TRUE(w.txtCode->isReadOnly());
     type(w.txtQuantity, QStringLiteral("4"));
     w.optStatus[1]->click();
@@ -246,7 +246,7 @@ TEST_F(KitItemsTest, ASaveOverAnotherWorkstationsChangeWritesNothingAndKeepsWhat
     ui.clear();
     w.cmdOptions[0]->click();
     QTest::keyClicks(w.txtCode, QStringLiteral("1003"));
-    leave(w.txtCode);
+    leave(w.txtCode, Qt::Key_Tab);
     otherSaves("1003", 7, std::nullopt);
     type(w.txtQuantity, QStringLiteral("3"));
     w.cmdSave->click();
@@ -261,11 +261,11 @@ TEST_F(KitItemsTest, QuantitiesThatAreNoPositiveNumberAndTheKitItselfAreRefused)
     ASSERT_TRUE(open(w));
     w.cmdOptions[0]->click();
     QTest::keyClicks(w.txtCode, QStringLiteral("9001"));
-    leave(w.txtCode);
+    leave(w.txtCode, Qt::Key_Tab);
     EXPECT_EQ(ui.last().text, QStringLiteral("A kit cannot be a component of itself."));
     EXPECT_TRUE(w.txtCode->hasFocus());
     type(w.txtCode, QStringLiteral("1003"));
-    leave(w.txtCode);
+    leave(w.txtCode, Qt::Key_Tab);
     for (const char* quantity : {"0", "-1", "ABC", ""}) {
         SCOPED_TRACE(quantity);
         ui.clear();
@@ -275,11 +275,36 @@ TEST_F(KitItemsTest, QuantitiesThatAreNoPositiveNumberAndTheKitItselfAreRefused)
         EXPECT_TRUE(w.txtQuantity->hasFocus());
     }
     type(w.txtQuantity, QStringLiteral("1"));
-    w.txtListCost->setText(QStringLiteral("X"));
-    ui.clear();
-    w.cmdSave->click();
-    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Invalid list cost value...")});
+    // A cost below 0 would share out a kit's value as less than nothing when it is broken down.
+    for (const char* cost : {"X", "-2"}) {
+        SCOPED_TRACE(cost);
+        w.txtListCost->setText(QLatin1String(cost));
+        ui.clear();
+        w.cmdSave->click();
+        EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Invalid list cost value...")});
+    }
     EXPECT_EQ(components().size(), 2);
+}
+
+TEST_F(KitItemsTest, EnterInTheCodeBoxLooksTheItemUpAndTheOtherKeysReachTheBoxesAsTyped)
+{
+    frmBuildKitItems w;
+    ASSERT_TRUE(open(w));
+    w.cmdOptions[0]->click();
+    ASSERT_TRUE(w.txtCode->hasFocus());
+    QTest::keyClicks(w.txtCode, QStringLiteral("1003"));
+    QTest::keyClick(w.txtCode, Qt::Key_Return);
+    EXPECT_EQ(w.txtProductName->text(), QStringLiteral("SYRINGE 5ML"));
+    EXPECT_TRUE(w.txtCode->hasFocus());
+    // The window has no keys of its own: Enter in another box stays there, and letters and the
+    // apostrophe arrive as typed.
+    w.txtQuantity->setFocus();
+    w.txtQuantity->clear();
+    QTest::keyClicks(w.txtQuantity, QStringLiteral("2a'"));
+    QTest::keyClick(w.txtQuantity, Qt::Key_Return);
+    EXPECT_EQ(w.txtQuantity->text(), QStringLiteral("2a'"));
+    EXPECT_TRUE(w.txtQuantity->hasFocus());
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
 }
 
 TEST_F(KitItemsTest, PrintShowsTheKitListInTheModalViewer)

@@ -480,6 +480,11 @@ TEST_F(LocationWindowTest, TheDivisionIsLookedUpByCodeOrChosenInItsPicker)
     EXPECT_EQ(headers(picker->grdListing), (QStringList{"DivisionID", "DivisionName", "Status"}));
     EXPECT_EQ(MastersTest::column(picker->grdListing), (QStringList{"12", "13"}));
     picker->grdListing->setRow(2);
+    // A double click chooses nothing: Enter in the list and OK do.
+    emit picker->grdListing->DblClick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(w->divisionPicker(), picker);
+    EXPECT_TRUE(w->txtName->text().isEmpty());
     picker->cmdSave->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(w->txtDivision->text(), QStringLiteral("13"));

@@ -5,9 +5,12 @@
 #include "PerLocationSupport.h"
 #include "ui/KeyPress.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QMap>
 #include <QPalette>
 #include <QTabWidget>
+#include <QTest>
 #include <string>
 
 using namespace perloc;
@@ -318,6 +321,27 @@ TEST_F(PerLocationDetailTest, EnterInASellingPriceGoesOnFromTheBoxAfterIt)
         leave(c.from);
         EXPECT_EQ(QApplication::focusWidget(), expected);
         c.to->setEnabled(true);
+    }
+}
+
+TEST_F(PerLocationDetailTest, EnterOnAnOptionButtonMovesOnAndChoosesNothing)
+{
+    frmBuildProductDept w;
+    ASSERT_TRUE(open(w));
+    ASSERT_TRUE(editItem(w, QStringLiteral("1001")));
+    // The status options (the detail tab's check boxes show only under site switches).
+    for (QAbstractButton* field : {static_cast<QAbstractButton*>(w.optStatus_0), static_cast<QAbstractButton*>(w.optStatus_1)}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        ASSERT_TRUE(field->isEnabled() && field->isVisible());
+        const bool ticked = field->isChecked();
+        field->setFocus();
+        ui::focusNextField(field);
+        QWidget* next = QApplication::focusWidget();
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), next);
+        EXPECT_NE(next, field);
+        EXPECT_EQ(field->isChecked(), ticked);
     }
 }
 

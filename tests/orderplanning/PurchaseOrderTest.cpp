@@ -204,18 +204,24 @@ TEST_F(PurchaseOrderTest, ExitAsksFirst)
     EXPECT_EQ(ui.last().text, QStringLiteral("Are you sure you want to exit without saving?"));
     EXPECT_FALSE(w->isVisible());
 
-    // Esc closes at once while no line is listed, and asks as EXIT does once one is.
+    // Esc does nothing, with or without a line listed; Ctrl+F4 closes at once while no line is
+    // listed, and asks as EXIT does once one is.
     const auto bare = open();
     ui.clear();
     QTest::keyClick(bare->txtRemarks, Qt::Key_Escape);
+    EXPECT_TRUE(bare->isVisible());
+    QTest::keyClick(bare->txtRemarks, Qt::Key_F4, Qt::ControlModifier);
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
     EXPECT_FALSE(bare->isVisible());
     const auto lined = open();
     enterItem(*lined, QStringLiteral("100"));
     lined->cmdOK->click();
     ui.clear();
-    ui.answer(ui::Answer::No);
     QTest::keyClick(lined->txtRemarks, Qt::Key_Escape);
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+    EXPECT_TRUE(lined->isVisible());
+    ui.answer(ui::Answer::No);
+    QTest::keyClick(lined->txtRemarks, Qt::Key_F4, Qt::ControlModifier);
     EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Are you sure you want to exit without saving?")});
     EXPECT_TRUE(lined->isVisible());
     ui.answer(ui::Answer::Yes);

@@ -261,6 +261,18 @@ TEST_F(PaymentWindowsTest, ThePayeeAndTheInstructionsTakeTheWindowsKeys)
     EXPECT_TRUE(w->txtRFP->hasFocus());
 }
 
+// The window gives Esc no meaning: one Esc over a typed request closes nothing and loses nothing.
+TEST_F(PaymentWindowsTest, EscLeavesATypedRequestAsItIs)
+{
+    auto w = openEntry();
+    w->txtTinNum->setFocus();
+    QTest::keyClicks(w->txtTinNum, QStringLiteral("123-456"));
+    QTest::keyClick(w->txtTinNum, Qt::Key_Escape);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->txtTinNum->text(), QStringLiteral("123-456"));
+    EXPECT_EQ(count(QStringLiteral("tbInvReqPaymentHeader")), 0);
+}
+
 TEST_F(PaymentWindowsTest, AnUnknownSignatoryGoesThroughTheUserPicker)
 {
     insertRow(QStringLiteral("tbInvUserSettings"), {{"UserID", "EMP01"}});

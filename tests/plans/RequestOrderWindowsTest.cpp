@@ -296,6 +296,26 @@ TEST_F(RequestOrderWindowsTest, ClosingTheDetailsOverAChangedQuantityAsksSaveCha
 // Every column of a stored request order holds a value of its own, quantities and costs with
 // the most decimals their columns keep; one line's quantity changed and saved, the other line is
 // stored as it was and the changed one differs only in its quantity and total.
+// The window gives Esc no meaning: one Esc over a changed quantity closes nothing and loses nothing.
+TEST_F(RequestOrderWindowsTest, EscLeavesAChangedQuantityAsItIs)
+{
+    requestOrder(QStringLiteral("RO-1"), QStringLiteral("100"), 1, {{"isPosted", 0}});
+    frmRequestOrderDetails w;
+    w.DocumentNumber = QStringLiteral("RO-1");
+    ASSERT_TRUE(w.load());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.editQuantity(1);
+    ASSERT_TRUE(w.txtEntry->isVisible());
+    QTest::keyClicks(w.txtEntry, QStringLiteral("8"));
+    QTest::keyClick(w.txtEntry, Qt::Key_Return);
+    w.grdDetails->setFocus();
+    QTest::keyClick(w.grdDetails, Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.isUnloaded());
+    EXPECT_EQ(w.grdDetails->TextMatrix(1, frmRequestOrderDetails::colTotalCost), QStringLiteral("100"));
+}
+
 TEST_F(RequestOrderWindowsTest, AnEditWritesBackEveryColumnItDidNotChange)
 {
     const QVariantMap more{{"isPosted", 0}, {"UnitCost", "9.1234"}, {"ReqType", 2}, {"TargetLocationID", "2"},

@@ -303,7 +303,8 @@ TEST_F(GridEntryTest, EnterCommitsAndMovesToTheNextUnlockedCellAddingARowPastThe
     EXPECT_EQ(w.grdRates->Col(), 1);   // the first unlocked column after the fixed one
     EXPECT_TRUE(w.grdRates->editor()->isVisible());
     EXPECT_TRUE(w.grdRates->editor()->hasFocus());
-    EXPECT_EQ(w.seen, (QStringList{"validate 2,1 'ICU'", "after", "enter 2,3", "enter 2,3", "validate 2,3 '450'", "after",
+    // The C of ICU is the C key too.
+    EXPECT_EQ(w.seen, (QStringList{"ctrl2", "validate 2,1 'ICU'", "after", "enter 2,3", "enter 2,3", "validate 2,3 '450'", "after",
                                    "enter 3,1", "enter 3,1"}));
 }
 
@@ -404,10 +405,13 @@ TEST_F(GridEntryTest, ControlKeysRaiseTheirEventsAndPlainLettersAreTyped)
         QStringList events;
         QString typed;
     };
+    // In the editor the B and C keys raise their events with any modifier or none, and a letter is
+    // typed all the same.
     const QList<Case> cases = {
-        {"b", {}, {}, {}, "b"},
-        {"c", {}, {}, {}, "c"},
-        {"B", {}, {}, {}, "B"},
+        {"b", {}, {}, {"ctrl1"}, "b"},
+        {"c", {}, {}, {"ctrl2"}, "c"},
+        {"B", {}, {}, {"ctrl1"}, "B"},
+        {"a", {}, {}, {}, "a"},
         {"", Qt::Key_B, Qt::ControlModifier, {"ctrl1"}, ""},
         {"", Qt::Key_C, Qt::ControlModifier, {"ctrl2"}, ""},
         {"", Qt::Key_F1, Qt::NoModifier, {"f1"}, ""},
@@ -423,7 +427,7 @@ TEST_F(GridEntryTest, ControlKeysRaiseTheirEventsAndPlainLettersAreTyped)
         EXPECT_EQ(w.seen, c.events);
         EXPECT_EQ(w.grdRates->TextEntry(), c.typed);
     }
-    // On the grid itself (a locked cell, no editor): the same two with Ctrl only.
+    // On the grid itself (a locked cell, no editor): a capital B or C typed, nothing else.
     frmRates w;
     showActive(w);
     w.grdRates->SetColumnLock(1, true);
@@ -431,9 +435,9 @@ TEST_F(GridEntryTest, ControlKeysRaiseTheirEventsAndPlainLettersAreTyped)
     w.grdRates->setCol(1);
     w.grdRates->grid()->setFocus();
     w.seen.clear();
-    QTest::keyClicks(w.grdRates->grid(), QStringLiteral("B"));
+    QTest::keyClicks(w.grdRates->grid(), QStringLiteral("bB"));
     QTest::keyClick(w.grdRates->grid(), Qt::Key_B, Qt::ControlModifier);
-    QTest::keyClick(w.grdRates->grid(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClicks(w.grdRates->grid(), QStringLiteral("C"));
     EXPECT_EQ(w.seen, (QStringList{"enter 1,1", "ctrl1", "ctrl2"}));
 }
 

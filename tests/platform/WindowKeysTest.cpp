@@ -1,6 +1,6 @@
-// What every window does alike: Esc and Ctrl+F4 close it as its close box does (asking first where
-// typed work would be lost) unless it gives Esc a meaning of its own, and a list box never keeps a
-// typed text that names none of its entries.
+// What every window does alike: Ctrl+F4 closes it as its close box does (asking first where typed
+// work would be lost), Esc does only what the window gives it (else nothing), and a list box never
+// keeps a typed text that names none of its entries.
 #include "support/Keys.h"
 #include "ui/DataCombo.h"
 #include "ui/FlexGrid.h"
@@ -62,7 +62,10 @@ public:
 class DialogWindow : public EntryWindow<QDialog> {
     Q_OBJECT
 public:
-    DialogWindow() : EntryWindow(QStringLiteral("frmPicker")) {}
+    explicit DialogWindow(bool escapeCloses = false) : EntryWindow(QStringLiteral("frmPicker"))
+    {
+        if (escapeCloses) setEscapeCloses();
+    }
 public slots:
     void Form_QueryUnload(int& Cancel) { Cancel = mayClose() ? 0 : 1; }
 };
@@ -70,7 +73,10 @@ public slots:
 class RegisterWindow : public EntryWindow<QWidget> {
     Q_OBJECT
 public:
-    RegisterWindow() : EntryWindow(QStringLiteral("frmRegister")) {}
+    explicit RegisterWindow(bool escapeCloses = false) : EntryWindow(QStringLiteral("frmRegister"))
+    {
+        if (escapeCloses) setEscapeCloses();
+    }
 public slots:
     void Form_QueryUnload(int& Cancel) { Cancel = mayClose() ? 0 : 1; }
 };
@@ -95,12 +101,13 @@ protected:
     ui::ScriptedUi ui;
 };
 
-TEST_F(WindowKeysTest, EscAndCtrlF4CloseEveryWindowAskingFirstWhenTypedWorkWouldBeLost)
+TEST_F(WindowKeysTest, CtrlF4ClosesEveryWindowAndEscOnlyOneThatSaysSoAskingFirstWhenTypedWorkWouldBeLost)
 {
     enum Kind { Picker, Register };
     struct Case {
         const char* what;
         Kind kind;
+        bool escapeCloses;                 // the window gives Esc the close box's meaning
         Qt::Key key;
         bool fromList;                     // the key pressed in the list, else in the text box
         bool typed;
@@ -109,13 +116,17 @@ TEST_F(WindowKeysTest, EscAndCtrlF4CloseEveryWindowAskingFirstWhenTypedWorkWould
         bool saves;
     };
     const Case cases[] = {
-        {"picker, Esc in the text box", Picker, Qt::Key_Escape, false, false, {}, true, false},
-        {"picker, Ctrl+F4 in the list", Picker, Qt::Key_F4, true, false, {}, true, false},
-        {"register, Esc in the list", Register, Qt::Key_Escape, true, false, {}, true, false},
-        {"register, Ctrl+F4 in the text box", Register, Qt::Key_F4, false, false, {}, true, false},
-        {"typed, Cancel keeps the window", Register, Qt::Key_Escape, false, true, ui::Answer::Cancel, false, false},
-        {"typed, No drops the entries", Picker, Qt::Key_F4, false, true, ui::Answer::No, true, false},
-        {"typed, Yes saves first", Register, Qt::Key_F4, true, true, ui::Answer::Yes, true, true},
+        {"picker, Esc in the text box", Picker, true, Qt::Key_Escape, false, false, {}, true, false},
+        {"picker, Ctrl+F4 in the list", Picker, false, Qt::Key_F4, true, false, {}, true, false},
+        {"register, Esc in the list", Register, true, Qt::Key_Escape, true, false, {}, true, false},
+        {"register, Ctrl+F4 in the text box", Register, false, Qt::Key_F4, false, false, {}, true, false},
+        {"typed, Cancel keeps the window", Register, true, Qt::Key_Escape, false, true, ui::Answer::Cancel, false, false},
+        {"typed, No drops the entries", Picker, false, Qt::Key_F4, false, true, ui::Answer::No, true, false},
+        {"typed, Yes saves first", Register, false, Qt::Key_F4, true, true, ui::Answer::Yes, true, true},
+        // A window that gives Esc no meaning: nothing happens, typed work or not.
+        {"picker, Esc given nothing", Picker, false, Qt::Key_Escape, false, false, {}, false, false},
+        {"register, Esc given nothing, typed", Register, false, Qt::Key_Escape, true, true, {}, false, false},
+        {"picker, Esc given nothing, typed, in the list", Picker, false, Qt::Key_Escape, true, true, {}, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -128,7 +139,7 @@ TEST_F(WindowKeysTest, EscAndCtrlF4CloseEveryWindowAskingFirstWhenTypedWorkWould
         QLineEdit* box = nullptr;
         ui::FlexGrid* list = nullptr;
         if (c.kind == Picker) {
-            auto* d = new DialogWindow;
+            auto* d = new DialogWindow(c.escapeCloses);
             owner.reset(d);
             ASSERT_TRUE(d->loadAndMark());
             d->show();
@@ -138,7 +149,7 @@ TEST_F(WindowKeysTest, EscAndCtrlF4CloseEveryWindowAskingFirstWhenTypedWorkWould
             list = d->grdList;
         } else {
             // A register lives in the main window's work area.
-            auto* r = new RegisterWindow;
+            auto* r = new RegisterWindow(c.escapeCloses);
             ASSERT_TRUE(r->loadAndMark());
             QMdiSubWindow* sub = area.addSubWindow(r);
             sub->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -165,7 +176,7 @@ TEST_F(WindowKeysTest, EscAndCtrlF4CloseEveryWindowAskingFirstWhenTypedWorkWould
         } else {
             EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
         }
-        if (!c.closes) {
+        if (!c.closes && c.typed) {
             EXPECT_EQ(box->text(), QStringLiteral("A1"));
         }
     }
@@ -183,8 +194,8 @@ TEST_F(WindowKeysTest, TheMainWindowStaysAndAKeyAControlTookClosesNothing)
     EXPECT_FALSE(m.isUnloaded());
     EXPECT_TRUE(m.isVisible());
 
-    // A control that answers Esc itself keeps the window open.
-    DialogWindow d;
+    // A control that answers Esc itself keeps open a window whose Esc closes.
+    DialogWindow d(true);
     ASSERT_TRUE(d.loadAndMark());
     d.show();
     QApplication::setActiveWindow(&d);
@@ -201,7 +212,7 @@ TEST_F(WindowKeysTest, TheMainWindowStaysAndAKeyAControlTookClosesNothing)
 // A window that gives Esc a meaning of its own, with a Cancel button that counts its presses.
 class OwnEscapeWindow : public EntryWindow<QDialog> {
 public:
-    enum class Escape { Button, Nothing, OnlyUnfocused };
+    enum class Escape { Default, Button, Nothing, Closes, OnlyUnfocused };
     explicit OwnEscapeWindow(Escape escape) : EntryWindow(QStringLiteral("frmOwnEscape"))
     {
         cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
@@ -210,6 +221,8 @@ public:
         switch (escape) {
         case Escape::Button: setEscapeButton(cmdCancel); break;
         case Escape::Nothing: setEscapeButton(nullptr); break;
+        case Escape::Closes: setEscapeCloses(); break;
+        case Escape::Default: break;
         case Escape::OnlyUnfocused: setEscapeOnlyUnfocused(); break;
         }
     }
@@ -234,6 +247,10 @@ TEST_F(WindowKeysTest, EscKeepsTheMeaningAWindowGivesIt)
         {"Esc presses the cancel button", Escape::Button, true, TextBox, Qt::Key_Escape, 1, false},
         {"a disabled cancel button: Esc does nothing", Escape::Button, false, TextBox, Qt::Key_Escape, 0, false},
         {"no cancel button: Esc does nothing", Escape::Nothing, true, TextBox, Qt::Key_Escape, 0, false},
+        {"no meaning given: Esc does nothing, the dialog's own Esc neither", Escape::Default, true, TextBox, Qt::Key_Escape, 0, false},
+        {"no meaning given, no control focused: Esc does nothing", Escape::Default, true, TheWindow, Qt::Key_Escape, 0, false},
+        {"no meaning given: Ctrl+F4 still closes", Escape::Default, true, TextBox, Qt::Key_F4, 0, true},
+        {"Esc closes from a control", Escape::Closes, true, TextBox, Qt::Key_Escape, 0, true},
         {"no cancel button: Ctrl+F4 still closes", Escape::Nothing, true, TextBox, Qt::Key_F4, 0, true},
         {"a control has the focus: Esc does nothing", Escape::OnlyUnfocused, true, TextBox, Qt::Key_Escape, 0, false},
         {"no control has the focus: Esc closes", Escape::OnlyUnfocused, true, TheWindow, Qt::Key_Escape, 0, true},

@@ -6,13 +6,17 @@
 #include "ui/Window.h"
 #include "ui_frmSample.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QDialog>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -120,6 +124,30 @@ TEST_F(WindowTest, KeysGoThroughTheEntryBehaviourAndTheControlsHandler)
     EXPECT_EQ(w.txtCode->text(), QStringLiteral("ABC"));
     QTest::keyClick(w.txtCode, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), w.txtName);
+}
+
+TEST_F(WindowTest, EnterMovesOnFromCheckBoxesAndOptionButtonsButIsACommandButtonsOwn)
+{
+    frmSample w;
+    w.load();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    // A check box and an option button are fields: Enter moves on as Tab does and ticks nothing.
+    const std::pair<QAbstractButton*, QWidget*> fields[] = {{w.optKind_1, w.chkPrint}, {w.chkPrint, w.grdList}};
+    for (const auto& [field, next] : fields) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), next);
+        EXPECT_FALSE(field->isChecked());
+    }
+    // On a command button Enter stays the button's: it presses it where the focus is.
+    w.txtCode->setText(QStringLiteral("A1"));
+    w.cmdSave->setFocus();
+    QTest::keyClick(w.cmdSave, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.cmdSave);
+    EXPECT_TRUE(w.seen.contains(QStringLiteral("save A1")));
+    EXPECT_TRUE(ui.messages().isEmpty());
 }
 
 TEST_F(WindowTest, ARefusedValueKeepsTheFocusAndTheButtonDoesNotClick)

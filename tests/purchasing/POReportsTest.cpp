@@ -225,9 +225,10 @@ TEST_F(POReportsTest, EachPurchaseOrderReportTypeOpensItsTemplate)
     }
 }
 
-TEST_F(POReportsTest, EscClosesAReportDialogShownInTheWorkArea)
+TEST_F(POReportsTest, CtrlF4ClosesAReportDialogShownInTheWorkAreaAndEscDoesNothing)
 {
-    // Esc hid the dialog alone and left the empty frame of its sub-window in the work area.
+    // Closing by key hid the dialog alone and left the empty frame of its sub-window in the work
+    // area. These dialogs give Esc no meaning.
     testsupport::WorkArea work;
     ASSERT_TRUE(work.open());
     QMdiArea& area = work.area;
@@ -245,6 +246,10 @@ TEST_F(POReportsTest, EscClosesAReportDialogShownInTheWorkArea)
         QPointer<QMdiSubWindow> sub = area.subWindowList().first();
         QWidget* focus = QApplication::focusWidget() && w->isAncestorOf(QApplication::focusWidget()) ? QApplication::focusWidget() : w;
         QTest::keyClick(focus, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(sub && sub->isVisible());
+        EXPECT_TRUE(w->isVisible());
+        QTest::keyClick(focus, Qt::Key_F4, Qt::ControlModifier);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(!sub || !sub->isVisible());
         EXPECT_TRUE(area.subWindowList().isEmpty());

@@ -228,22 +228,25 @@ TEST_F(SaveTest, AKeptExactPriceGoesWithARewriteOfItsCell)
 
 TEST_F(SaveTest, ClosingWithUnsavedEntriesAsksFirst)
 {
-    // Esc and Close used to drop a typed requisition without a word.
+    // Ctrl+F4 and Close used to drop a typed requisition without a word; Esc does nothing here.
+    enum class How { Esc, CtrlF4, Close };
     struct Case {
         const char* what;
-        bool esc;                  // Esc, else Close
+        How how;
         bool typed;
         std::optional<ui::Answer> answer;
         bool closed;
         int headers;               // requisitions written
     } cases[] = {
-        {"Esc, nothing typed", true, false, {}, true, 0},
-        {"Close, nothing typed", false, false, {}, true, 0},
-        {"Esc, No discards", true, true, ui::Answer::No, true, 0},
-        {"Close, Cancel stays", false, true, ui::Answer::Cancel, false, 0},
-        {"Esc, Cancel stays", true, true, ui::Answer::Cancel, false, 0},
-        {"Close, Yes saves", false, true, ui::Answer::Yes, true, 1},
-        {"Esc, Yes saves", true, true, ui::Answer::Yes, true, 1},
+        {"Esc, nothing typed", How::Esc, false, {}, false, 0},
+        {"Esc, typed: nothing asked, nothing lost", How::Esc, true, {}, false, 0},
+        {"Ctrl+F4, nothing typed", How::CtrlF4, false, {}, true, 0},
+        {"Close, nothing typed", How::Close, false, {}, true, 0},
+        {"Ctrl+F4, No discards", How::CtrlF4, true, ui::Answer::No, true, 0},
+        {"Close, Cancel stays", How::Close, true, ui::Answer::Cancel, false, 0},
+        {"Ctrl+F4, Cancel stays", How::CtrlF4, true, ui::Answer::Cancel, false, 0},
+        {"Close, Yes saves", How::Close, true, ui::Answer::Yes, true, 1},
+        {"Ctrl+F4, Yes saves", How::CtrlF4, true, ui::Answer::Yes, true, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -254,8 +257,11 @@ TEST_F(SaveTest, ClosingWithUnsavedEntriesAsksFirst)
         if (c.typed) line(*w, 1, QStringLiteral("100"), QStringLiteral("4"));
         const QStringList before = snapshot(*w);
         if (c.answer) ui.answer(*c.answer);
-        if (c.esc) QTest::keyClick(w->geList->editor(), Qt::Key_Escape);
-        else w->cmdClose->click();
+        switch (c.how) {
+        case How::Esc: QTest::keyClick(w->geList->editor(), Qt::Key_Escape); break;
+        case How::CtrlF4: QTest::keyClick(w->geList->editor(), Qt::Key_F4, Qt::ControlModifier); break;
+        case How::Close: w->cmdClose->click(); break;
+        }
         if (c.answer) {
             ASSERT_FALSE(ui.messages().isEmpty());
             EXPECT_EQ(ui.messages().first().text, QStringLiteral("Save changes?"));
@@ -290,7 +296,7 @@ TEST_F(SaveTest, AYesThatCannotSaveKeepsTheWindowOpen)
     ui.clear();
     requisition(3, QStringLiteral("P"), QStringLiteral("1"), {{"100", 2, 12.5}});
     const auto readOnly = openDetails(3, false);
-    QTest::keyClick(readOnly.get(), Qt::Key_Escape);
+    QTest::keyClick(readOnly.get(), Qt::Key_F4, Qt::ControlModifier);
     EXPECT_FALSE(readOnly->isVisible());
     EXPECT_TRUE(ui.messages().isEmpty());
 }

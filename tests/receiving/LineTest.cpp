@@ -98,18 +98,25 @@ TEST_F(LineTest, GridKeys)
     w->grdDetails->setRow(2);
     QTest::keyClick(w->grdDetails, Qt::Key_Return);
     EXPECT_EQ(w->txtProdCode->text(), QStringLiteral("101"));
-    // The full stop asks to delete the line; Esc does nothing while a grid has the focus.
+    // The full stop asks to delete the line; Esc does nothing while the detail grid has the focus.
     w->grdDetails->setFocus();
     ui.answer(ui::Answer::No);
     QTest::keyClick(w->grdDetails, Qt::Key_Period);
     EXPECT_EQ(ui.last().text, QStringLiteral("Are you sure to delete this item?"));
-    for (ui::FlexGrid* grid : {w->grdDetails, w->grdPO}) {
-        ui.clear();
-        grid->setFocus();
-        QTest::keyClick(grid, Qt::Key_Escape);
-        EXPECT_TRUE(ui.messages().isEmpty()) << grid->objectName().toStdString();
-        EXPECT_TRUE(w->isVisible());
-    }
+    ui.clear();
+    w->grdDetails->setFocus();
+    QTest::keyClick(w->grdDetails, Qt::Key_Escape);
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+    EXPECT_TRUE(w->isVisible());
+    // In the order list Esc closes the window as elsewhere (asking first while lines stand).
+    w->grdPO->setFocus();
+    ui.answer(ui::Answer::No);
+    QTest::keyClick(w->grdPO, Qt::Key_Escape);
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Are you sure you want to exit without saving?")});
+    EXPECT_TRUE(w->isVisible());
+    ui.answer(ui::Answer::Yes);
+    QTest::keyClick(w->grdPO, Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
 }
 
 TEST_F(LineTest, NoticesOfTheFigureBoxes)

@@ -5,6 +5,7 @@
 #include "stock/stockcard/BalanceWindows.h"
 #include "startup/modInventory.h"
 
+#include <QApplication>
 #include <QProgressBar>
 #include <QTest>
 
@@ -85,6 +86,23 @@ TEST_F(BalanceRunTest, ACancelledRunKeepsTheChunksItFinished)
     EXPECT_FALSE(w.EndTime.isValid());   // only a finished run has an end
     EXPECT_EQ(mended("1"), 2);
     EXPECT_EQ(mended("3"), 0);
+}
+
+TEST_F(BalanceRunTest, EscMidRunNeitherClosesTheWindowNorHidesTheRun)
+{
+    frmAdjustBalance w;
+    ASSERT_TRUE(w.load());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    for (int i = 0; i < 200 && mended("1") == 0; ++i) QCoreApplication::processEvents();
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(w.isUnloaded());
+    EXPECT_TRUE(w.isVisible());
+    runToEnd(w);
+    ASSERT_TRUE(w.isUnloaded());
+    EXPECT_TRUE(w.EndTime.isValid());
+    for (const char* l : {"1", "2", "3"}) EXPECT_EQ(mended(l), 2) << l;
+    testsupport::expectStockConsistent(db());
 }
 
 TEST_F(BalanceRunTest, AFailedChunkStopsTheRunAndSaysWhere)

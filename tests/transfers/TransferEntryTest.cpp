@@ -387,7 +387,7 @@ TEST_F(TransferEntryTest, PendingIsWhatOpenTransfersWillTakeOutOfTheLocation)
 
 TEST_F(TransferEntryTest, ExitAndTheCloseBoxAskBeforeTypedWorkIsLost)
 {
-    enum class How { Exit, CloseBox, Esc };
+    enum class How { Exit, CloseBox, CtrlF4, Esc };
     struct Case {
         const char* name;
         bool typed;                 // a line and the header typed, not saved
@@ -409,8 +409,10 @@ TEST_F(TransferEntryTest, ExitAndTheCloseBoxAskBeforeTypedWorkIsLost)
         {"close box, Yes", true, true, How::CloseBox, {ui::Answer::Yes}, {saveQuestion}, true, true},
         {"close box, Yes without a number", true, false, How::CloseBox, {ui::Answer::Yes}, {saveQuestion, QStringLiteral("Invalid document number.")},
          false, false},
-        {"Esc, Cancel", true, true, How::Esc, {ui::Answer::Cancel}, {saveQuestion}, false, false},
-        {"Esc, No", true, true, How::Esc, {ui::Answer::No}, {saveQuestion}, true, false},
+        {"Ctrl+F4, Cancel", true, true, How::CtrlF4, {ui::Answer::Cancel}, {saveQuestion}, false, false},
+        {"Ctrl+F4, No", true, true, How::CtrlF4, {ui::Answer::No}, {saveQuestion}, true, false},
+        // The window gives Esc no meaning: nothing is asked and nothing typed is lost.
+        {"Esc over typed work", true, true, How::Esc, {}, {}, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -430,6 +432,7 @@ TEST_F(TransferEntryTest, ExitAndTheCloseBoxAskBeforeTypedWorkIsLost)
         switch (c.how) {
         case How::Exit: w->cmdExit->click(); break;
         case How::CloseBox: w->close(); break;
+        case How::CtrlF4: QTest::keyClick(w.get(), Qt::Key_F4, Qt::ControlModifier); break;
         case How::Esc: QTest::keyClick(w.get(), Qt::Key_Escape); break;
         }
         QCoreApplication::processEvents();

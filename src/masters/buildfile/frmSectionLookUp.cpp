@@ -33,6 +33,7 @@ frmSectionLookUp::frmSectionLookUp(QWidget* parent) : QDialog(parent), ui::Windo
     fgGrid->verticalHeader()->hide();
     fgGrid->horizontalHeader()->setStretchLastSection(true);
     wireHandlers();
+    setEscapeButton(cmdOptions_0);   // Cancel
 }
 
 bool frmSectionLookUp::preSearch()

@@ -60,11 +60,6 @@ void frmDivision::grdListing_KeyDown(int& KeyCode, int Shift)
     cmdSave_Click();
 }
 
-void frmDivision::grdListing_DblClick()
-{
-    cmdSave_Click();
-}
-
 void frmDivision::cmdSave_Click()
 {
     DivisionChoose();

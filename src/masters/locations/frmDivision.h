@@ -27,7 +27,6 @@ public:
 public slots:
     void txtSearch_KeyPress(int& KeyAscii);
     void grdListing_KeyDown(int& KeyCode, int Shift);
-    void grdListing_DblClick();
     void cmdSave_Click();
     void cmdCancel_Click();
 

@@ -192,20 +192,24 @@ bool ctlGrid::onValidate(const QString& text)
 
 void ctlGrid::onKeyDownInEditor(int& keyCode, int shift, QKeyEvent* e)
 {
+    Q_UNUSED(shift);
+    // The B and C keys with any modifier or none; the key then reaches the editor as usual (a
+    // letter is typed where the column's filter takes it).
     if (keyCode == 112) raise(QStringLiteral("KeyDownF1"));
-    // Ctrl+B and Ctrl+C only: the plain letters are typed.
-    else if (shift == 2 && keyCode == 'B') raise(QStringLiteral("KeyDownCtrl1"));
-    else if (shift == 2 && keyCode == 'C') raise(QStringLiteral("KeyDownCtrl2"));
+    else if (keyCode == 'B') raise(QStringLiteral("KeyDownCtrl1"));
+    else if (keyCode == 'C') raise(QStringLiteral("KeyDownCtrl2"));
     GridEntryEngine::onKeyDownInEditor(keyCode, shift, e);
 }
 
 void ctlGrid::onKeyDownOnGrid(int& keyCode, int shift, QKeyEvent* e)
 {
-    if (shift == 2 && keyCode == 'B') {
+    Q_UNUSED(shift);
+    // On the grid itself a capital B or C typed.
+    if (e && e->text() == QLatin1String("B")) {
         raise(QStringLiteral("KeyDownCtrl1"));
         return;
     }
-    if (shift == 2 && keyCode == 'C') {
+    if (e && e->text() == QLatin1String("C")) {
         raise(QStringLiteral("KeyDownCtrl2"));
         return;
     }

@@ -10,6 +10,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -23,6 +24,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextEdit>
@@ -184,7 +186,7 @@ private:
     static void windowBehaviour(QWidget* control, int& code)
     {
         if (code == 13) {
-            if (qobject_cast<QAbstractButton*>(control) || isMultiLine(control) || control->property(kKeepsEnter).toBool()) return;
+            if (isCommandButton(control) || isMultiLine(control) || control->property(kKeepsEnter).toBool()) return;
             focusNextField(control);
             code = 0;
         } else if (control->property(kKeepsTyped).toBool()) {
@@ -498,6 +500,12 @@ void onFormKeyPress(QWidget* window, KeyPressHandler handler)
 void installEntryKeys(QWidget* window)
 {
     Dispatcher::instance().addEntryWindow(window);
+}
+
+bool isCommandButton(const QWidget* control)
+{
+    return qobject_cast<const QAbstractButton*>(control) && !qobject_cast<const QCheckBox*>(control)
+        && !qobject_cast<const QRadioButton*>(control);
 }
 
 bool focusNextField(QWidget* from, bool backwards)

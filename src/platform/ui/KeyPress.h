@@ -4,8 +4,8 @@
 // 0 cancels the key; another code types that character in place of the one pressed.
 //
 // The entry windows share one window-wide behaviour, run before the handler of the control:
-// Enter moves the focus to the next field (except on a button and in a multi-line text), the
-// apostrophe key is ignored, and letters are typed in upper case (not in password boxes).
+// Enter moves the focus to the next field (except on a command button and in a multi-line text; a
+// check box or an option button moves on as any field), the apostrophe key is ignored, and letters are typed in upper case (not in password boxes).
 #include "Currency.h"
 
 #include <QString>
@@ -37,6 +37,10 @@ void onFormKeyPress(QWidget* window, KeyPressHandler handler);
 
 // Installs the entry windows' key behaviour for every control of the window.
 void installEntryKeys(QWidget* window);
+
+// Whether a control is a command button (a push or tool button): Enter there is the button's. Check
+// boxes and option buttons are fields.
+bool isCommandButton(const QWidget* control);
 
 // Moves the focus to the next (or the previous) field of the window in tab order, as the Tab key
 // does. Returns false when there is no other field.

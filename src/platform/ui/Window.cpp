@@ -196,7 +196,7 @@ void Window::unloaded()
 
 void Window::setEscapeButton(QAbstractButton* button)
 {
-    m_ownEscape = true;
+    m_escape = Escape::Button;
     m_escapeButton = button;
 }
 
@@ -234,22 +234,32 @@ void Window::wireHandlers()
                 if (auto* sub = qobject_cast<QMdiSubWindow*>(m_self->parentWidget())) sub->close();
             });
         }
-        // Esc and Ctrl+F4 close every window as its close box does, so that Form_QueryUnload has
-        // its say (a dialog's plain reject would pass it by). Only keys no control of the window
-        // took reach it here; the main window stays.
+        // Ctrl+F4 closes every window as its close box does, so that Form_QueryUnload has its say
+        // (a dialog's plain reject would pass it by); Esc does what the window gives it, else
+        // nothing (a dialog's own Esc included). Only keys no control of the window took reach it
+        // here; the main window stays.
         if (!qobject_cast<QMainWindow*>(m_self))
             m_events->watch(m_self, QEvent::KeyPress, [this](QEvent* e) {
                 const auto* k = static_cast<QKeyEvent*>(e);
                 if (!closesWindow(k)) return false;
-                if (m_ownEscape && k->key() == Qt::Key_Escape) {
-                    if (m_escapeButton && m_escapeButton->isVisible() && m_escapeButton->isEnabled()) m_escapeButton->click();
-                    return true;
-                }
-                if (m_escapeUnfocused && k->key() == Qt::Key_Escape) {
-                    const QWidget* focus = QApplication::focusWidget();
-                    if (focus && focus != m_self && m_self->isAncestorOf(focus)) return true;
-                }
+                // A window shown inside another leaves the key to that one.
                 if (!m_self->isWindow() && !qobject_cast<QMdiSubWindow*>(m_self->parentWidget())) return false;
+                if (k->key() == Qt::Key_Escape) {
+                    switch (m_escape) {
+                    case Escape::Nothing:
+                        return true;
+                    case Escape::Button:
+                        if (m_escapeButton && m_escapeButton->isVisible() && m_escapeButton->isEnabled()) m_escapeButton->click();
+                        return true;
+                    case Escape::ClosesUnfocused: {
+                        const QWidget* focus = QApplication::focusWidget();
+                        if (focus && focus != m_self && m_self->isAncestorOf(focus)) return true;
+                        break;
+                    }
+                    case Escape::Closes:
+                        break;
+                    }
+                }
                 unload();
                 return true;
             });

@@ -73,13 +73,16 @@ protected:
     // The entry keys: Enter moves to the next field, the apostrophe is ignored, letters are typed
     // in upper case (see ui/KeyPress.h).
     void useEntryKeys();
-    // For a window whose Esc key has a meaning of its own: Esc presses `button` (the window's
-    // cancel button, which may well select or print), or does nothing when `button` is null.
-    // Without it Esc closes the window as its close box does.
+    // Esc does nothing in a window unless the window gives it a meaning (Ctrl+F4 and the close box
+    // close every window but the main window all the same):
+    // - setEscapeCloses(): Esc closes the window as its close box does;
+    // - setEscapeButton(button): Esc presses `button` (the window's cancel button, which may well
+    //   select or print) while it is shown and enabled; null: Esc does nothing;
+    // - setEscapeOnlyUnfocused(): for a window that does not see its controls' keys first, Esc
+    //   closes it only while none of its controls has the focus.
+    void setEscapeCloses() { m_escape = Escape::Closes; }
     void setEscapeButton(QAbstractButton* button);
-    // For a window that does not see its controls' keys first: Esc closes it only while none of
-    // its controls has the focus, and does nothing while one has.
-    void setEscapeOnlyUnfocused() { m_escapeUnfocused = true; }
+    void setEscapeOnlyUnfocused() { m_escape = Escape::ClosesUnfocused; }
     // Runs behaviour under the guard with a handler name of its own (code connected by hand).
     bool run(const QString& handler, const std::function<void()>& body);
     static void line(int n) { ui::line(n); }
@@ -95,9 +98,9 @@ private:
     WindowEvents* m_events = nullptr;
     bool m_loaded = false;
     bool m_unloaded = false;
-    bool m_ownEscape = false;
+    enum class Escape { Nothing, Closes, Button, ClosesUnfocused };
+    Escape m_escape = Escape::Nothing;
     QPointer<QAbstractButton> m_escapeButton;
-    bool m_escapeUnfocused = false;
     bool m_leaveRefused = false;   // a control's check kept the focus at the last leaving
 };
 

@@ -39,6 +39,7 @@ frmForOrderInfo::frmForOrderInfo(QWidget* parent) : QDialog(parent), ui::Window(
     flexGrid->verticalHeader()->hide();
     cmdClose->setProperty("CausesValidation", false);
     wireHandlers();
+    setEscapeCloses();
 }
 
 QString frmForOrderInfo::figure(int row) const

@@ -10,6 +10,7 @@ frmProofList::frmProofList(QWidget* parent) : QDialog(parent), reports::ReportWi
 {
     setupUi(this);
     wireHandlers();
+    setEscapeButton(cmdOptions_1);   // Cancel
     useEntryKeys();
 }
 

@@ -10,6 +10,7 @@ frmPurchaseLedger::frmPurchaseLedger(QWidget* parent) : QDialog(parent), reports
 {
     setupUi(this);
     wireHandlers();
+    setEscapeButton(cmdOptions_1);   // Cancel
     useEntryKeys();
     noValidation(cmdOptions_1);
 }

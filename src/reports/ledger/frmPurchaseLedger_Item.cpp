@@ -14,6 +14,7 @@ frmPurchaseLedger_Item::frmPurchaseLedger_Item(QWidget* parent) : QDialog(parent
 {
     setupUi(this);
     wireHandlers();
+    setEscapeButton(cmdOptions_1);   // Cancel
     useEntryKeys();
     noValidation(cmdOptions_1);
     // The ledger looks among the items of the chosen stock room, the stock list among all.

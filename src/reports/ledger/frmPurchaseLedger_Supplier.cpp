@@ -11,6 +11,7 @@ frmPurchaseLedger_Supplier::frmPurchaseLedger_Supplier(QWidget* parent) : QDialo
 {
     setupUi(this);
     wireHandlers();
+    setEscapeButton(cmdOptions_1);   // Cancel
     useEntryKeys();
     noValidation(cmdOptions_1);
     m_supplier.emplace(*txtSupplierCode, *txtSupplierName, reports::CodeLookup::supplier());

@@ -11,6 +11,7 @@ frmPurchaseSubsidiarybyLocation::frmPurchaseSubsidiarybyLocation(QWidget* parent
 {
     setupUi(this);
     wireHandlers();
+    setEscapeButton(cmdCancel);   // Cancel
     // No entry keys: Enter moves nowhere (in the supplier box it searches), text stays as typed.
     noValidation(cmdCancel);
     m_supplier.emplace(*txtSupplierCode, *txtSupplierName, reports::CodeLookup::supplier());

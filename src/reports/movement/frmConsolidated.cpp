@@ -16,6 +16,7 @@ frmConsolidated::frmConsolidated(QWidget* parent) : QDialog(parent), reports::Re
 {
     setupUi(this);
     wireHandlers();
+    setEscapeButton(cmdOptions_1);   // Cancel
 }
 
 void frmConsolidated::Form_Load()

@@ -10,6 +10,7 @@ frmExpiringDrugs::frmExpiringDrugs(QWidget* parent) : QDialog(parent), reports::
 {
     setupUi(this);
     wireHandlers();
+    setEscapeButton(cmdOptions_1);   // Cancel
     useEntryKeys();
 }
 

@@ -14,6 +14,7 @@ frmIssuance::frmIssuance(QWidget* parent) : QDialog(parent), reports::ReportWind
 {
     setupUi(this);
     wireHandlers();
+    setEscapeButton(cmdCancel);   // Cancel
     useEntryKeys();
 }
 

@@ -15,6 +15,7 @@ frmIssuanceTransType::frmIssuanceTransType(QWidget* parent) : QDialog(parent), r
 {
     setupUi(this);
     wireHandlers();
+    setEscapeButton(cmdCancel);   // Cancel
     useEntryKeys();
 }
 

@@ -9,6 +9,7 @@ frmIssuancesTabular::frmIssuancesTabular(QWidget* parent) : QDialog(parent), rep
 {
     setupUi(this);
     wireHandlers();
+    setEscapeButton(cmdOptions_1);   // Cancel
     useEntryKeys();
 }
 

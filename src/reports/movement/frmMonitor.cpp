@@ -19,6 +19,7 @@ frmMonitor::frmMonitor(QWidget* parent) : QDialog(parent), reports::ReportWindow
 {
     setupUi(this);
     wireHandlers();
+    setEscapeButton(cmdCancel);   // Cancel
     useEntryKeys();
 }
 

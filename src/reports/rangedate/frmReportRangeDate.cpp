@@ -16,6 +16,7 @@ frmReportRangeDate::frmReportRangeDate(QWidget* parent) : QDialog(parent), repor
 {
     setupUi(this);
     wireHandlers();
+    setEscapeButton(cmdOptions_1);   // Cancel
     useEntryKeys();
 }
 

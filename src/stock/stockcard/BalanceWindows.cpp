@@ -138,6 +138,7 @@ frmRecompute::frmRecompute(QWidget* parent) : QDialog(parent), ui::Window(this)
     cmdOptions[1] = cmdOptions_1;
     cmdOptions_1->setProperty("CausesValidation", false);
     wireHandlers();
+    setEscapeButton(cmdOptions_1);   // Cancel
     useEntryKeys();
 }
 
