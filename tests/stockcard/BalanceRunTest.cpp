@@ -1,6 +1,8 @@
-// The balance runs: every location in chunks with the progress shown, one location chosen, a
-// cancelled or failed run keeping the chunks it finished, and the recompute of a location.
+// The balance runs: every location pair by pair with the progress shown before each pair's
+// update, one location chosen, a cancelled or failed run keeping the pairs it finished, and the
+// recompute of a location.
 #include "StockCardFixture.h"
+#include "server/procs/stock/StockRecompute.h"
 #include "stock/stockcard/BalanceRun.h"
 #include "stock/stockcard/BalanceWindows.h"
 #include "startup/modInventory.h"
@@ -14,49 +16,84 @@ using namespace modInventory;
 
 namespace {
 
+struct Pair {
+    const char* location;
+    const char* item;
+};
+// The pairs in the order the runs take them: by location, then item code.
+const Pair kPairs[] = {{"1", "1001"}, {"1", "1002"}, {"2", "1001"}, {"2", "1002"}, {"2", "1003"}, {"3", "1001"}, {"3", "1002"}};
+
 class BalanceRunTest : public StockCardTest {
 protected:
     void SetUp() override
     {
         StockCardTest::SetUp();
         const auto seed = seeding();
-        // Three locations' cards, every balance and OnHand spoilt.
-        for (const char* location : {"1", "2", "3"}) {
-            for (const char* item : {"1001", "1002"}) {
-                if (QLatin1String(location) != QLatin1String("1"))
-                    seedStock(QLatin1String(location), QLatin1String(item), {{QStringLiteral("OnHand"), 0}});
-                for (const auto& [code, quantity] : {std::pair<const char*, double>{"PU", 10}, {"WD", 4}})
-                    insertRow(QStringLiteral("tbInvStockCard"), {{QStringLiteral("LocationID"), QLatin1String(location)},
-                                                                {QStringLiteral("ItemID"), QLatin1String(item)},
-                                                                {QStringLiteral("TransDate"), at(code[0] == 'P' ? "2024-03-01 08:00:00" : "2024-03-02 08:00:00")},
-                                                                {QStringLiteral("SummaryCode"), QLatin1String(code)},
-                                                                {QStringLiteral("Quantity"), quantity}, {QStringLiteral("Balance"), 0}});
-            }
-        }
-        db().exec(QStringLiteral("UPDATE tbInvent SET OnHand = 99"));
+        seedItem(perloc::ItemSeed{QStringLiteral("1003"), QStringLiteral("NEEDLE"), QStringLiteral("G23")});
+        for (const Pair& p : kPairs)
+            if (QLatin1String(p.location) != QLatin1String("1"))
+                seedStock(QLatin1String(p.location), QLatin1String(p.item), {{QStringLiteral("OnHand"), 0}});
+        // Each card: a delivery, an issue, and a count entered after the issue but dated before
+        // it: 10, counted 8, less 4 issued = 4.
+        for (const Pair& p : kPairs)
+            for (const auto& [code, quantity, when] :
+                 {std::tuple<const char*, double, const char*>{"PU", 10, "2024-03-01 08:00:00"}, {"WD", 4, "2024-03-03 08:00:00"}, {"AD", 8, "2024-03-02 08:00:00"}})
+                insertRow(QStringLiteral("tbInvStockCard"), {{QStringLiteral("LocationID"), QLatin1String(p.location)},
+                                                            {QStringLiteral("ItemID"), QLatin1String(p.item)},
+                                                            {QStringLiteral("TransDate"), at(when)},
+                                                            {QStringLiteral("SummaryCode"), QLatin1String(code)},
+                                                            {QStringLiteral("Quantity"), quantity}, {QStringLiteral("Balance"), 0}});
         db().exec(QStringLiteral("UPDATE tbInvLocation SET isWareHouse = 0"));
-        stockcard::BalanceRun::chunkPairs = 2;
-    }
-    void TearDown() override
-    {
-        stockcard::BalanceRun::chunkPairs = 20000;
-        StockCardTest::TearDown();
+        spoil();
     }
 
-    // Lets the run's chunks go by, as the event loop does.
+    // Every balance and OnHand wrong again.
+    void spoil()
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvStockCard SET Balance = 0"));
+        db().exec(QStringLiteral("UPDATE tbInvent SET OnHand = 99"));
+    }
+
+    // Lets the run's pairs go by, as the event loop does.
     template <class W>
     static void runToEnd(W& w)
     {
         for (int i = 0; i < 200 && !w.isUnloaded(); ++i) QCoreApplication::processEvents();
     }
 
-    int mended(const char* location)
+    bool mended(const Pair& p)
     {
-        return count(QStringLiteral("tbInvent"), QStringLiteral("LocationID = :l AND OnHand = 6"), {{QStringLiteral("l"), QLatin1String(location)}});
+        return count(QStringLiteral("tbInvent"), QStringLiteral("LocationID = :l AND ItemID = :i AND OnHand = 4"),
+                     {{QStringLiteral("l"), QLatin1String(p.location)}, {QStringLiteral("i"), QLatin1String(p.item)}}) == 1;
+    }
+    // The pairs mended, as "location/item".
+    QStringList mendedPairs()
+    {
+        QStringList out;
+        for (const Pair& p : kPairs)
+            if (mended(p)) out << QStringLiteral("%1/%2").arg(QLatin1String(p.location), QLatin1String(p.item));
+        return out;
+    }
+    void expectMendedConsistent()
+    {
+        for (const Pair& p : kPairs)
+            if (mended(p)) testsupport::expectStockConsistent(db(), QLatin1String(p.location), QLatin1String(p.item));
+    }
+
+    // The statements one pair's update runs, its begin and end included.
+    int statementsPerPair()
+    {
+        const qint64 before = db().statementCount();
+        {
+            db::Transaction t(db());
+            sp_Inv_UpdateBalance(db(), QStringLiteral("1001"), QStringLiteral("1"));
+        }
+        return int(db().statementCount() - before);
     }
 };
 
-TEST_F(BalanceRunTest, EveryLocationRunsInChunksAndTellsItsTimes)
+TEST_F(BalanceRunTest, EveryLocationUpdatesEachPairAndTellsItsTimes)
 {
     frmAdjustBalance w;
     ASSERT_TRUE(w.load());
@@ -66,26 +103,101 @@ TEST_F(BalanceRunTest, EveryLocationRunsInChunksAndTellsItsTimes)
     ASSERT_TRUE(w.isUnloaded());
     EXPECT_TRUE(w.StartTime.isValid());
     EXPECT_TRUE(w.EndTime.isValid());
-    EXPECT_EQ(w.pb->value(), 6);
+    EXPECT_EQ(w.pb->maximum(), 7);
+    EXPECT_EQ(w.pb->value(), 7);
+    EXPECT_EQ(w.lblLocation->text(), QStringLiteral(" WARD STORE"));
+    EXPECT_EQ(w.lblItem->text(), QStringLiteral(" 5ML"));
     EXPECT_EQ(w.lblPercent->text(), QStringLiteral("Updating balances 100.00 %"));
-    for (const char* l : {"1", "2", "3"}) EXPECT_EQ(mended(l), 2) << l;
+    EXPECT_TRUE(w.lblTime->text().startsWith(QStringLiteral("Time: 00:00:"))) << w.lblTime->text().toStdString();
+    EXPECT_EQ(mendedPairs().size(), 7);
     testsupport::expectStockConsistent(db());
 }
 
-TEST_F(BalanceRunTest, ACancelledRunKeepsTheChunksItFinished)
+// A pair's update that fails stops the run there: the labels still name that pair and its
+// percentage, which shows they were set before its update ran; the pairs before it stay updated.
+TEST_F(BalanceRunTest, EachPairIsShownBeforeItsUpdateAndAFailureKeepsThePairsBefore)
+{
+    const int perPair = statementsPerPair();
+    struct Case {
+        bool everyLocation;
+        int failingPair;   // 1 the first pair of the run
+        const char* location;
+        const char* item;
+        const char* itemCode;
+        const char* percent;
+        QStringList mendedBefore;
+    } cases[] = {
+        {false, 1, " CENTRAL SUPPLY", " 4X4 STERILE", "1001", "Updating balances 33.33 %", {}},
+        {false, 2, " CENTRAL SUPPLY", " 5ML", "1002", "Updating balances 66.67 %", {QStringLiteral("2/1001")}},
+        {false, 3, " CENTRAL SUPPLY", " G23", "1003", "Updating balances 100.00 %", {QStringLiteral("2/1001"), QStringLiteral("2/1002")}},
+        {true, 5, " CENTRAL SUPPLY", " G23", "1003", "Updating balances 71.43 %",
+         {QStringLiteral("1/1001"), QStringLiteral("1/1002"), QStringLiteral("2/1001"), QStringLiteral("2/1002")}},
+    };
+    const QDateTime earlierEnd(QDate(2024, 1, 5), QTime(7, 30));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.percent);
+        spoil();
+        ui.clear();
+        auto failAt = [&] { db().failStatement((c.failingPair - 1) * perPair + 1); };
+        std::unique_ptr<QDialog> window;
+        QLabel *location = nullptr, *item = nullptr, *percent = nullptr;
+        QProgressBar* bar = nullptr;
+        QDateTime start, end;
+        if (c.everyLocation) {
+            auto* w = new frmAdjustBalance;
+            window.reset(w);
+            ASSERT_TRUE(w->load());
+            w->EndTime = earlierEnd;
+            w->show();
+            w->startRun();   // as its showing does: the pairs are read, the first waits its turn
+            failAt();
+            runToEnd(*w);
+            ASSERT_TRUE(w->isUnloaded());
+            location = w->lblLocation, item = w->lblItem, percent = w->lblPercent, bar = w->pb;
+            start = w->StartTime, end = w->EndTime;
+        } else {
+            auto* w = new frmAdjustBalanceLocation;
+            window.reset(w);
+            ASSERT_TRUE(w->load());
+            w->EndTime = earlierEnd;
+            w->cboLocation->setCurrentIndex(w->cboLocation->findText(QStringLiteral("CENTRAL SUPPLY")));
+            w->cmdProceed->click();
+            failAt();
+            runToEnd(*w);
+            ASSERT_TRUE(w->isUnloaded());
+            location = w->lblLocation, item = w->lblItem, percent = w->lblPercent, bar = w->pb;
+            start = w->StartTime, end = w->EndTime;
+        }
+        db().failStatement(0);
+        EXPECT_EQ(location->text(), QLatin1String(c.location));
+        EXPECT_EQ(item->text(), QLatin1String(c.item));
+        EXPECT_EQ(percent->text(), QLatin1String(c.percent));
+        EXPECT_EQ(bar->value(), c.failingPair);
+        EXPECT_EQ(mendedPairs(), c.mendedBefore);
+        expectMendedConsistent();
+        EXPECT_TRUE(start.isValid());
+        EXPECT_EQ(end, earlierEnd);   // only a run that updated every pair sets its end
+        ASSERT_FALSE(ui.messages().isEmpty());
+        EXPECT_TRUE(ui.last().text.startsWith(QStringLiteral("Stock card balance update stopped at CENTRAL SUPPLY, item %1: ")
+                                                  .arg(QLatin1String(c.itemCode))))
+            << ui.last().text.toStdString();
+    }
+}
+
+TEST_F(BalanceRunTest, ACancelledRunKeepsThePairsItFinished)
 {
     frmAdjustBalance w;
     ASSERT_TRUE(w.load());
     w.show();
-    // The first chunk runs, then Cancel is heard before the second.
-    for (int i = 0; i < 200 && mended("1") == 0; ++i) QCoreApplication::processEvents();
+    // The first pair is updated, then Cancel is heard before the second.
+    for (int i = 0; i < 200 && !mended(kPairs[0]); ++i) QCoreApplication::processEvents();
     w.cmdCancel->click();
     runToEnd(w);
     ASSERT_TRUE(w.isUnloaded());
     EXPECT_TRUE(w.StartTime.isValid());
     EXPECT_FALSE(w.EndTime.isValid());   // only a finished run has an end
-    EXPECT_EQ(mended("1"), 2);
-    EXPECT_EQ(mended("3"), 0);
+    EXPECT_EQ(mendedPairs(), QStringList{QStringLiteral("1/1001")});
+    expectMendedConsistent();
 }
 
 TEST_F(BalanceRunTest, EscMidRunNeitherClosesTheWindowNorHidesTheRun)
@@ -94,54 +206,51 @@ TEST_F(BalanceRunTest, EscMidRunNeitherClosesTheWindowNorHidesTheRun)
     ASSERT_TRUE(w.load());
     w.show();
     QApplication::setActiveWindow(&w);
-    for (int i = 0; i < 200 && mended("1") == 0; ++i) QCoreApplication::processEvents();
+    for (int i = 0; i < 200 && !mended(kPairs[0]); ++i) QCoreApplication::processEvents();
     QTest::keyClick(&w, Qt::Key_Escape);
     EXPECT_FALSE(w.isUnloaded());
     EXPECT_TRUE(w.isVisible());
     runToEnd(w);
     ASSERT_TRUE(w.isUnloaded());
     EXPECT_TRUE(w.EndTime.isValid());
-    for (const char* l : {"1", "2", "3"}) EXPECT_EQ(mended(l), 2) << l;
-    testsupport::expectStockConsistent(db());
+    EXPECT_EQ(mendedPairs().size(), 7);
+    expectMendedConsistent();
 }
 
-TEST_F(BalanceRunTest, AFailedChunkStopsTheRunAndSaysWhere)
+TEST_F(BalanceRunTest, OneLocationRunsTheLocationItsTextNames)
 {
-    frmAdjustBalance w;
-    ASSERT_TRUE(w.load());
-    // The second chunk's first statement fails: its chunk is rolled back, the first stays.
-    w.show();
-    for (int i = 0; i < 200 && mended("1") == 0; ++i) QCoreApplication::processEvents();
-    db().failStatement(1);
-    runToEnd(w);
-    db().failStatement(0);
-    ASSERT_TRUE(w.isUnloaded());
-    EXPECT_TRUE(ui.last().text.startsWith(QStringLiteral("Stock card balance update stopped at CENTRAL SUPPLY: "))) << ui.last().text.toStdString();
-    EXPECT_FALSE(w.EndTime.isValid());
-    EXPECT_EQ(mended("1"), 2);
-    EXPECT_EQ(mended("2"), 0);
-    EXPECT_EQ(mended("3"), 0);
-}
-
-TEST_F(BalanceRunTest, OneLocationRunsOnlyWhenItResolves)
-{
+    {
+        frmAdjustBalanceLocation w;
+        ASSERT_TRUE(w.load());
+        EXPECT_EQ(w.windowTitle(), QString());
+        EXPECT_EQ(w.cboLocation->currentText(), QStringLiteral("MAIN PHARMACY"));
+        QTest::keyClick(&w, Qt::Key_Escape);   // Esc does nothing here
+        EXPECT_FALSE(w.isUnloaded());
+        w.cboLocation->setEditText(QStringLiteral("  "));
+        w.cmdProceed->click();
+        EXPECT_EQ(ui.last().text, QStringLiteral("Please select location to update."));
+        EXPECT_FALSE(w.isUnloaded());
+        EXPECT_FALSE(w.Timer1->isActive());
+        // A text that names no location leaves no code: its run finds no pairs and closes.
+        w.cboLocation->setEditText(QStringLiteral("NO SUCH PLACE"));
+        w.cmdProceed->click();
+        runToEnd(w);
+        EXPECT_TRUE(w.isUnloaded());
+        EXPECT_FALSE(w.StartTime.isValid());
+        EXPECT_FALSE(w.EndTime.isValid());
+        EXPECT_EQ(mendedPairs(), QStringList());
+    }
     frmAdjustBalanceLocation w;
     ASSERT_TRUE(w.load());
-    EXPECT_EQ(w.windowTitle(), QString());
-    EXPECT_EQ(w.cboLocation->currentText(), QStringLiteral("MAIN PHARMACY"));
-    QTest::keyClick(&w, Qt::Key_Escape);   // Esc does nothing here
-    EXPECT_FALSE(w.isUnloaded());
-    w.cboLocation->setEditText(QStringLiteral("NO SUCH PLACE"));
-    w.cmdProceed->click();
-    EXPECT_EQ(ui.last().text, QStringLiteral("Please select location to update."));
-    EXPECT_FALSE(w.isUnloaded());
     w.cboLocation->setCurrentIndex(w.cboLocation->findText(QStringLiteral("CENTRAL SUPPLY")));
     w.cmdProceed->click();
     runToEnd(w);
     ASSERT_TRUE(w.isUnloaded());
+    EXPECT_TRUE(w.StartTime.isValid());
     EXPECT_TRUE(w.EndTime.isValid());
-    EXPECT_EQ(mended("2"), 2);
-    EXPECT_EQ(mended("1"), 0);
+    EXPECT_EQ(w.lblPercent->text(), QStringLiteral("Updating balances 100.00 %"));
+    EXPECT_EQ(mendedPairs(), (QStringList{QStringLiteral("2/1001"), QStringLiteral("2/1002"), QStringLiteral("2/1003")}));
+    expectMendedConsistent();
 }
 
 TEST_F(BalanceRunTest, RecomputeOfALocationAsksFirst)
@@ -151,13 +260,13 @@ TEST_F(BalanceRunTest, RecomputeOfALocationAsksFirst)
     w.cboLocation->setCurrentIndex(w.cboLocation->findText(QStringLiteral("WARD STORE")));
     ui.answer(ui::Answer::No);
     w.cmdOptions[0]->click();
-    EXPECT_EQ(mended("3"), 0);
+    EXPECT_EQ(mendedPairs(), QStringList());
     EXPECT_FALSE(w.isUnloaded());
     ui.answer(ui::Answer::Yes);
     w.cmdOptions[0]->click();
     EXPECT_EQ(ui.last().text, QStringLiteral("Recomputation of inventory balance for WARD STORE has been completed..."));
-    EXPECT_EQ(mended("3"), 2);
-    EXPECT_EQ(mended("1"), 0);
+    EXPECT_EQ(mendedPairs(), (QStringList{QStringLiteral("3/1001"), QStringLiteral("3/1002")}));
+    expectMendedConsistent();
     EXPECT_TRUE(w.isUnloaded());
 }
 

@@ -237,25 +237,30 @@ TEST_F(RecomputeTest, RecomputeNeedsATransaction)
     EXPECT_THROW(sp_Inv_UpdateBalance(db(), QStringLiteral("1001"), kRecomputeWard), DbError);
 }
 
-TEST_F(RecomputeTest, ChunksCoverEveryPairOnceAndSplitLargeLocations)
+TEST_F(RecomputeTest, PairListsHoldEveryStockRowByLocationAndItem)
 {
     {
         const auto seed = seeding();
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 3; ++i)
             insertRow(QStringLiteral("tbInvent"), {{QStringLiteral("LocationID"), kRecomputePharmacy}, {QStringLiteral("ItemID"), QStringLiteral("20%1").arg(i)}});
     }
-    // Ward 2 pairs, pharmacy 7: recomputeAt most 3 a chunk.
-    const QList<stockcard::BalanceChunk> chunks = stockcard::balanceChunks(db(), QString(), 3);
-    QStringList seen;
-    for (const stockcard::BalanceChunk& c : chunks)
-        seen << QStringLiteral("%1:%2-%3=%4").arg(c.scope.location, c.scope.itemFrom, c.scope.itemTo).arg(c.pairs);
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("1:-=2"), QStringLiteral("2:1001-200=3"), QStringLiteral("2:201-203=3"),
-                                 QStringLiteral("2:204-204=1")}));
-    const QList<stockcard::BalanceChunk> one = stockcard::balanceChunks(db(), kRecomputeWard, 3);
-    ASSERT_EQ(one.size(), 1);
-    EXPECT_EQ(one[0].pairs, 2);
-    EXPECT_EQ(sp_Inv_List_ItemsAndLocation_PerLocation(db(), kRecomputePharmacy).size(), 7);
-    EXPECT_EQ(sp_Inv_List_ItemsAndLocation(db()).size(), 9);
+    auto listed = [](const db::Rows& rows) {
+        QStringList out;
+        for (const db::Row& r : rows)
+            out << QStringLiteral("%1/%2").arg(r.text(QStringLiteral("LocationID")), r.text(QStringLiteral("Code")));
+        return out;
+    };
+    const QStringList pharmacy{kRecomputePharmacy + QStringLiteral("/1001"), kRecomputePharmacy + QStringLiteral("/1002"),
+                               kRecomputePharmacy + QStringLiteral("/200"), kRecomputePharmacy + QStringLiteral("/201"),
+                               kRecomputePharmacy + QStringLiteral("/202")};
+    EXPECT_EQ(listed(sp_Inv_List_ItemsAndLocation_PerLocation(db(), kRecomputePharmacy)), pharmacy);
+    const QStringList every = listed(sp_Inv_List_ItemsAndLocation(db()));
+    EXPECT_EQ(every.size(), 7);
+    EXPECT_EQ(every.mid(every.indexOf(pharmacy.first()), 5), pharmacy);
+    // An item without a master row still has its pair, with an empty description.
+    const db::Rows rows = sp_Inv_List_ItemsAndLocation_PerLocation(db(), kRecomputePharmacy);
+    EXPECT_EQ(rows.last().text(QStringLiteral("Description")), QString());
+    EXPECT_TRUE(sp_Inv_List_ItemsAndLocation_PerLocation(db(), QString()).isEmpty());
 }
 
 } // namespace

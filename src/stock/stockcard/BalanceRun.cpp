@@ -1,6 +1,9 @@
 #include "stock/stockcard/BalanceRun.h"
 
 #include "AppError.h"
+#include "db/Connection.h"
+#include "server/procs/stock/StockCardProcs.h"
+#include "server/procs/stock/StockRecompute.h"
 #include "startup/modInventory.h"
 #include "ui/Ui.h"
 
@@ -9,8 +12,6 @@
 #include <QTimer>
 
 namespace stockcard {
-
-int BalanceRun::chunkPairs = 20000;
 
 BalanceRun::BalanceRun(Labels labels, QObject* parent) : QObject(parent), m_labels(labels) {}
 
@@ -30,22 +31,48 @@ void BalanceRun::showTime()
     m_labels.time->setText(elapsedText());
 }
 
-void BalanceRun::start(const QString& locationId, std::function<void(bool)> done)
+void BalanceRun::startEveryLocation(std::function<void(bool)> done)
+{
+    start(true, QString(), std::move(done));
+}
+
+void BalanceRun::startLocation(const QString& locationId, std::function<void(bool)> done)
+{
+    start(false, locationId, std::move(done));
+}
+
+void BalanceRun::start(bool everyLocation, const QString& locationId, std::function<void(bool)> done)
 {
     m_onDone = std::move(done);
     m_cancelled = false;
     m_running = true;
-    m_labels.percent->setText(QStringLiteral("Initializing..."));
-    m_chunks = balanceChunks(modInventory::Connection(), locationId, chunkPairs);
+    m_start = QDateTime();
+    m_pairs.clear();
     m_index = 0;
-    m_done = 0;
-    m_total = 0;
-    for (const BalanceChunk& c : m_chunks) m_total += c.pairs;
-    if (m_chunks.isEmpty()) {
+    m_wait = std::make_unique<ui::WaitCursor>();
+    m_labels.percent->setText(QStringLiteral("Initializing..."));
+    m_labels.percent->repaint();
+    db::Rows rows;
+    try {
+        db::Connection& c = modInventory::Connection();
+        rows = everyLocation ? sp_Inv_List_ItemsAndLocation(c) : sp_Inv_List_ItemsAndLocation_PerLocation(c, locationId);
+    } catch (const ui::ProgramEnded&) {
+        throw;
+    } catch (const std::exception& e) {
+        m_wait.reset();
+        ui::MsgBox(QStringLiteral("Stock card balance update stopped: %1.").arg(describe(e)), ui::Buttons::OK, ui::Icon::Exclamation);
         finish(false);
         return;
     }
-    m_labels.bar->setMaximum(m_total);
+    m_pairs.reserve(rows.size());
+    for (const db::Row& r : rows)
+        m_pairs << Pair{r.text(QStringLiteral("Code")), r.text(QStringLiteral("LocationID")), r.text(QStringLiteral("Location")),
+                        r.text(QStringLiteral("Description"))};
+    if (m_pairs.isEmpty()) {
+        finish(false);
+        return;
+    }
+    m_labels.bar->setMaximum(int(m_pairs.size()));
     m_labels.bar->setValue(0);
     m_start = QDateTime::currentDateTime();
     QTimer::singleShot(0, this, [this] { next(); });
@@ -57,41 +84,43 @@ void BalanceRun::next()
         finish(false);
         return;
     }
-    if (m_index >= m_chunks.size()) {
+    if (m_index >= m_pairs.size()) {
         finish(true);
         return;
     }
-    const BalanceChunk& chunk = m_chunks[m_index];
-    m_labels.location->setText(QLatin1Char(' ') + chunk.locationName);
-    m_labels.item->setText(QLatin1Char(' ') + (chunk.firstItem == chunk.lastItem ? chunk.firstItem : chunk.firstItem + QStringLiteral(" - ") + chunk.lastItem));
+    // The labels name the pair about to be updated.
+    const Pair& pair = m_pairs[m_index];
+    const int n = m_index + 1;
+    m_labels.bar->setValue(n);
+    m_labels.location->setText(QLatin1Char(' ') + pair.locationName);
+    m_labels.item->setText(QLatin1Char(' ') + pair.description);
+    m_labels.percent->setText(QStringLiteral("Updating balances %1 %").arg(100.0 * n / m_pairs.size(), 0, 'f', 2));
     showTime();
-    m_labels.location->repaint();
-    m_labels.item->repaint();
+    for (QWidget* w : {static_cast<QWidget*>(m_labels.location), static_cast<QWidget*>(m_labels.item), static_cast<QWidget*>(m_labels.percent),
+                       static_cast<QWidget*>(m_labels.time), static_cast<QWidget*>(m_labels.bar)})
+        w->repaint();
     try {
-        db::Transaction t(modInventory::Connection());
-        stock::recompute(modInventory::Connection(), chunk.scope);
+        db::Connection& c = modInventory::Connection();
+        db::Transaction t(c);
+        sp_Inv_UpdateBalance(c, pair.item, pair.location);
         t.commit();
     } catch (const ui::ProgramEnded&) {
         throw;
     } catch (const std::exception& e) {
-        QString cause = QString::fromLocal8Bit(e.what());
-        if (const auto* app = dynamic_cast<const AppError*>(&e)) cause = app->description();
-        ui::MsgBox(QStringLiteral("Stock card balance update stopped at %1: %2.").arg(chunk.locationName, cause), ui::Buttons::OK,
-                   ui::Icon::Exclamation);
+        m_wait.reset();
+        ui::MsgBox(QStringLiteral("Stock card balance update stopped at %1, item %2: %3.").arg(pair.locationName, pair.item, describe(e)),
+                   ui::Buttons::OK, ui::Icon::Exclamation);
         finish(false);
         return;
     }
-    m_done += chunk.pairs;
     ++m_index;
-    m_labels.bar->setValue(m_done);
-    m_labels.percent->setText(QStringLiteral("Updating balances %1 %").arg(m_total ? 100.0 * m_done / m_total : 100.0, 0, 'f', 2));
-    m_labels.percent->repaint();
     QTimer::singleShot(0, this, [this] { next(); });
 }
 
 void BalanceRun::finish(bool finished)
 {
     m_running = false;
+    m_wait.reset();
     if (m_onDone) {
         auto done = std::move(m_onDone);
         m_onDone = nullptr;

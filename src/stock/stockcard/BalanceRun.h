@@ -1,12 +1,15 @@
 #pragma once
-// A stock card balance run over chunks of item and location pairs, each chunk recomputed in a
-// transaction of its own, run from the event loop so the window repaints and Cancel is heard
-// between chunks. A chunk that fails stops the run; the chunks before it stay recomputed.
-#include "server/procs/stock/StockCardProcs.h"
+// A stock card balance run over the item and location pairs of every location or of one: the
+// pair list is read first, then each pair is shown (location, item, percentage, progress bar,
+// elapsed time) and recomputed by sp_Inv_UpdateBalance in a transaction of its own. The pairs go
+// one to an event-loop turn, so the labels repaint and Cancel is heard between pairs. A pair
+// that fails stops the run; the pairs before it stay updated.
+#include "ui/WaitCursor.h"
 
 #include <QDateTime>
 #include <QObject>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QProgressBar;
@@ -25,30 +28,33 @@ public:
     };
     BalanceRun(Labels labels, QObject* parent = nullptr);
 
-    // Plans the chunks of every location (empty) or one location and starts the first; `done` is
-    // called once with whether every chunk ran.
-    void start(const QString& locationId, std::function<void(bool finished)> done);
+    // Reads the pairs of every location, or of `locationId` (an empty code lists none), and
+    // starts the first; `done` is called once with whether every pair ran.
+    void startEveryLocation(std::function<void(bool finished)> done);
+    void startLocation(const QString& locationId, std::function<void(bool finished)> done);
     void cancel() { m_cancelled = true; }
     bool running() const { return m_running; }
 
+    // Set just before the first pair is updated; invalid for a run without pairs.
     QDateTime startTime() const { return m_start; }
     // "Time: hh:mm:ss" since the start, hours going on past 24.
     QString elapsedText() const;
     void showTime();
 
-    static int chunkPairs;   // at most this many pairs a chunk
-
 private:
+    struct Pair {
+        QString item, location, locationName, description;
+    };
+    void start(bool everyLocation, const QString& locationId, std::function<void(bool)> done);
     void next();
     void finish(bool finished);
     Labels m_labels;
-    QList<BalanceChunk> m_chunks;
+    QList<Pair> m_pairs;
     int m_index = 0;
-    int m_done = 0;
-    int m_total = 0;
     bool m_cancelled = false;
     bool m_running = false;
     QDateTime m_start;
+    std::unique_ptr<ui::WaitCursor> m_wait;
     std::function<void(bool)> m_onDone;
 };
 

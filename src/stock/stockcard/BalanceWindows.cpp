@@ -1,5 +1,7 @@
 #include "stock/stockcard/BalanceWindows.h"
 
+#include "db/Connection.h"
+#include "server/procs/stock/StockRecompute.h"
 #include "startup/ListLoaders.h"
 #include "startup/Lookups.h"
 #include "startup/modInventory.h"
@@ -44,9 +46,9 @@ void frmAdjustBalance::startRun()
     if (m_started) return;
     m_started = true;
     line(100);
-    m_run->start(QString(), [this](bool finished) {
+    m_run->startEveryLocation([this](bool finished) {
         Timer1->stop();
-        StartTime = m_run->startTime().isValid() ? m_run->startTime() : StartTime;
+        if (m_run->startTime().isValid()) StartTime = m_run->startTime();
         if (finished) EndTime = QDateTime::currentDateTime();
         unload();
     });
@@ -106,8 +108,9 @@ void frmAdjustBalanceLocation::cmdProceed_Click()
 {
     line(100);
     if (m_run->running()) return;
-    // Only a location that resolved runs: an empty code would run nothing, or everything.
-    if (cboLocation->currentText().trimmed().isEmpty() || cboLocation->Tag().trimmed().isEmpty()) {
+    // Only the text is checked: a text that did not resolve leaves an empty tag, whose location
+    // lists no pairs.
+    if (cboLocation->currentText().trimmed().isEmpty()) {
         ui::MsgBox(QStringLiteral("Please select location to update."), ui::Buttons::OK, ui::Icon::Information, QStringLiteral("Message"));
         return;
     }
@@ -115,7 +118,7 @@ void frmAdjustBalanceLocation::cmdProceed_Click()
     cmdProceed->setEnabled(false);
     cboLocation->setEnabled(false);
     Timer1->start();
-    m_run->start(cboLocation->Tag().trimmed(), [this](bool finished) {
+    m_run->startLocation(cboLocation->Tag().trimmed(), [this](bool finished) {
         Timer1->stop();
         if (m_run->startTime().isValid()) StartTime = m_run->startTime();
         if (finished) EndTime = QDateTime::currentDateTime();

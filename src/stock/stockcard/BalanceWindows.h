@@ -1,8 +1,8 @@
 #pragma once
 // The stock balance runs: "Update Stock Card Balance" of every location (it runs when shown),
 // of one location ("&Proceed"), and "Recompute Inventory Balance" of one location. The opener
-// reads StartTime and EndTime of the two update windows; EndTime is set only by a run that
-// finished every chunk.
+// reads StartTime and EndTime of the two update windows: StartTime is set when the first pair is
+// about to be updated, EndTime only by a run that updated every pair.
 #include "stock/stockcard/BalanceRun.h"
 #include "ui/Window.h"
 #include "ui_frmAdjustBalance.h"

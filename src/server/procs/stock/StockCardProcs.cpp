@@ -278,48 +278,6 @@ AdjustmentResult saveCreditMemo(db::Connection& c, const Adjustment& a, double r
     return saveCount(c, a, true, returned);
 }
 
-QList<BalanceChunk> balanceChunks(db::Connection& c, const QString& locationId, int maxPairs)
-{
-    const QString location = locationId.trimmed();
-    const db::Rows locations = c.rows(
-        QStringLiteral("SELECT I.LocationID, COALESCE(MAX(L.Location), '') AS Location, COUNT(*) AS Pairs, MIN(I.ItemID) AS FirstItem, "
-                       "MAX(I.ItemID) AS LastItem FROM tbInvent I LEFT JOIN tbInvLocation L ON L.LocationID = I.LocationID %1 "
-                       "GROUP BY I.LocationID ORDER BY I.LocationID")
-            .arg(location.isEmpty() ? QString() : QStringLiteral("WHERE I.LocationID = :location")),
-        location.isEmpty() ? db::Params{} : db::Params{{QStringLiteral("location"), location}});
-    QList<BalanceChunk> chunks;
-    for (const db::Row& l : locations) {
-        BalanceChunk whole;
-        whole.scope.location = l.text(QStringLiteral("LocationID"));
-        whole.locationName = l.text(QStringLiteral("Location"));
-        whole.pairs = int(l.integer(QStringLiteral("Pairs")));
-        whole.firstItem = l.text(QStringLiteral("FirstItem"));
-        whole.lastItem = l.text(QStringLiteral("LastItem"));
-        if (whole.pairs <= maxPairs) {
-            chunks << whole;
-            continue;
-        }
-        // A large location in item-code ranges: the first and last code of every maxPairs.
-        const db::Rows bounds = c.rows(QStringLiteral("SELECT X.ItemID, X.N FROM (SELECT ItemID, ROW_NUMBER() OVER (ORDER BY ItemID) AS N "
-                                                      "FROM tbInvent WHERE LocationID = :location) X "
-                                                      "WHERE (X.N - 1) % :size = 0 OR X.N % :size = 0 OR X.N = :total ORDER BY X.N"),
-                                       {{QStringLiteral("location"), whole.scope.location},
-                                        {QStringLiteral("size"), maxPairs},
-                                        {QStringLiteral("total"), whole.pairs}});
-        for (int i = 0; i < bounds.size(); ++i) {
-            const qint64 n = bounds[i].integer(QStringLiteral("N"));
-            if ((n - 1) % maxPairs != 0) continue;
-            BalanceChunk part = whole;
-            part.firstItem = part.scope.itemFrom = bounds[i].text(QStringLiteral("ItemID"));
-            const int last = i + 1 < bounds.size() && (bounds[i + 1].integer(QStringLiteral("N")) - 1) % maxPairs != 0 ? i + 1 : i;
-            part.lastItem = part.scope.itemTo = bounds[last].text(QStringLiteral("ItemID"));
-            part.pairs = int(bounds[last].integer(QStringLiteral("N")) - n + 1);
-            chunks << part;
-        }
-    }
-    return chunks;
-}
-
 } // namespace stockcard
 
 namespace countlist {

@@ -1,6 +1,6 @@
 #pragma once
 // Server procedures of the stock card: its list and summary, the physical count adjustment, the
-// pairs the balance runs go over and their chunks, and the random count lists.
+// pairs the balance runs go over, and the random count lists.
 #include "AppError.h"
 #include "db/Connection.h"
 #include "server/procs/stock/StockRecompute.h"
@@ -88,18 +88,6 @@ AdjustmentResult saveAdjustment(db::Connection& c, const Adjustment& a);
 // Refuses stock::kQuantityNotPositive for `returned` below zero (none returned sets the balance
 // the card holds at the memo's date).
 AdjustmentResult saveCreditMemo(db::Connection& c, const Adjustment& a, double returned);
-
-// A chunk of a balance run: one location, or an item-code range of a large one.
-struct BalanceChunk {
-    stock::RecomputeScope scope;
-    QString locationName;
-    QString firstItem, lastItem;   // the chunk's item codes, first and last
-    int pairs = 0;
-};
-
-// The chunks of a run over every location (empty locationId) or one location, at most
-// `maxPairs` pairs each, in location and item-code order.
-QList<BalanceChunk> balanceChunks(db::Connection& c, const QString& locationId, int maxPairs = 20000);
 
 } // namespace stockcard
 

@@ -25,7 +25,7 @@ struct RecomputeScope {
     QStringList locations;     // these locations (trimmed codes)
     QString item;              // one item
     QStringList items;         // these items (trimmed codes)
-    QString itemFrom, itemTo;  // an item-code range, both ends included (a chunk of a run)
+    QString itemFrom, itemTo;  // an item-code range, both ends included
     QDateTime from;            // only rows dated from then; earlier rows keep their balances
 };
 
