@@ -66,6 +66,27 @@ public slots:
     void grdList_DblClick() { seen << QStringLiteral("open row %1").arg(grdList->Row()); }
 };
 
+// The same form whose code box is checked by a LostFocus handler that puts the focus back, as some
+// windows check a box instead of a _Validate handler.
+class frmLeaveCheck : public QDialog, public ui::Window, public Ui::frmSample {
+    Q_OBJECT
+public:
+    frmLeaveCheck() : QDialog(nullptr), ui::Window(this)
+    {
+        setupUi(this);
+        wireHandlers();
+    }
+    QStringList seen;
+public slots:
+    void cmdSave_Click() { seen << QStringLiteral("save ") + txtCode->text(); }
+    void txtCode_LostFocus()
+    {
+        if (txtCode->text() != QLatin1String("BAD")) return;
+        ui::MsgBox(QStringLiteral("Invalid code."));
+        txtCode->setFocus();
+    }
+};
+
 class frmMisnamed : public QDialog, public ui::Window {
     Q_OBJECT
 public:
@@ -172,6 +193,28 @@ TEST_F(WindowTest, AButtonPressedByItsAccessKeyLetsTheBoxBeingLeftCheckFirst)
     QTest::qWait(300);
     EXPECT_EQ(QApplication::focusWidget(), w.cmdSave);
     EXPECT_EQ(w.seen.last(), QStringLiteral("save A1"));
+}
+
+// The same where the box is checked by its LostFocus handler: the window has no _Validate handler,
+// and the key still takes the focus to the button first.
+TEST_F(WindowTest, AButtonPressedByItsAccessKeyLetsALostFocusCheckKeepTheFocus)
+{
+    frmLeaveCheck w;
+    w.load();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.txtCode->setFocus();
+    w.txtCode->setText(QStringLiteral("BAD"));
+    QTest::keyClick(w.txtCode, Qt::Key_S, Qt::AltModifier);
+    QTest::qWait(300);
+    EXPECT_EQ(QApplication::focusWidget(), w.txtCode);
+    EXPECT_TRUE(w.seen.isEmpty());
+
+    w.txtCode->setText(QStringLiteral("A1"));
+    QTest::keyClick(w.txtCode, Qt::Key_S, Qt::AltModifier);
+    QTest::qWait(300);
+    EXPECT_EQ(QApplication::focusWidget(), w.cmdSave);
+    EXPECT_EQ(w.seen, QStringList{QStringLiteral("save A1")});
 }
 
 TEST_F(WindowTest, AFailingHandlerShowsTheBoxAndTheWindowGoesOn)

@@ -77,10 +77,6 @@ bool closesWindow(const QKeyEvent* k)
     return (k->key() == Qt::Key_Escape && m == Qt::NoModifier) || (k->key() == Qt::Key_F4 && m == Qt::ControlModifier);
 }
 
-// How many times a box's _Validate handler has kept the focus, so that a button whose access key
-// moved the focus can tell whether it got it.
-int validateRefusals = 0;
-
 bool isQtClass(const QMetaObject* mo)
 {
     const char* n = mo->className();
@@ -282,6 +278,7 @@ void Window::wireHandlers()
             const QMetaMethod m = mo->method(i);
             if (m.methodType() == QMetaMethod::Slot || m.methodType() == QMetaMethod::Method) wireOne(m);
         }
+    validateOnAccessKeys();
 }
 
 void Window::wireOne(const QMetaMethod& method)
@@ -428,7 +425,7 @@ void Window::wireOne(const QMetaMethod& method)
                 bool Cancel = false;
                 call({&Cancel});
                 if (!Cancel) return false;
-                ++validateRefusals;
+                countRefusedLeaving();
                 // A mouse press moved the focus: the press and its release are swallowed, so the
                 // control pressed does nothing.
                 if (QApplication::mouseButtons() != Qt::NoButton) new SwallowClick(next);
@@ -438,7 +435,6 @@ void Window::wireOne(const QMetaMethod& method)
                 }, Qt::QueuedConnection);
                 return false;
             });
-            validateOnAccessKeys();
         } else if (event == QLatin1String("KeyPress")) {
             onKeyPress(static_cast<QWidget*>(target), [call](int& KeyAscii) { call({&KeyAscii}); });
         } else {   // KeyDown, KeyUp
@@ -459,9 +455,12 @@ void Window::wireOne(const QMetaMethod& method)
 }
 
 // A button pressed by its access key (Alt and the underlined letter) takes the focus first, as a
-// click of the mouse does, so that the box being left has its say: a box that refuses keeps the
-// focus and the button does not click. Qt clicks such a button where the focus stands, which let
-// a Save through with a code in the box that its check never saw.
+// click of the mouse does, so that whatever checks the control being left has its say: a box's
+// _Validate or LostFocus handler, a list box's own check, a grid cell's check. A check that refuses
+// (the focus stays or comes back, or the list box put its last choice back) uses the key up and
+// the button does not click. Qt clicks such a button where the focus stands, which let a Save
+// through with a typed value no check saw. A button that takes the focus unchecked
+// (CausesValidation false) and one that takes no focus click as Qt clicks them.
 void Window::validateOnAccessKeys()
 {
     if (m_self->property("inv_validateOnAccessKeys").toBool()) return;
@@ -470,11 +469,13 @@ void Window::validateOnAccessKeys()
         m_events->watch(button, QEvent::Shortcut, [button](QEvent* e) {
             if (static_cast<QShortcutEvent*>(e)->isAmbiguous()) return false;
             if (button->focusPolicy() == Qt::NoFocus || !button->isEnabled() || !button->isVisible()) return false;
+            const QVariant checks = button->property("CausesValidation");
+            if (checks.isValid() && !checks.toBool()) return false;
             const QWidget* focus = QApplication::focusWidget();
             if (!focus || focus == button || focus->window() != button->window()) return false;
-            const int refusals = validateRefusals;
+            const int refusals = refusedLeavings();
             button->setFocus(Qt::ShortcutFocusReason);
-            return validateRefusals != refusals;   // refused: the key is used up, nothing clicks
+            return refusedLeavings() != refusals || QApplication::focusWidget() != button;
         });
     }
 }
