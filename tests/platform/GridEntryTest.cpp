@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -78,8 +79,11 @@ public:
         geList->setObjectName(QStringLiteral("geList"));
         txtRemarks = new QLineEdit(this);
         txtRemarks->setObjectName(QStringLiteral("txtRemarks"));
+        cmdSave = new QPushButton(QStringLiteral("&Save"), this);
+        cmdSave->setObjectName(QStringLiteral("cmdSave"));
         layout->addWidget(geList);
         layout->addWidget(txtRemarks);
+        layout->addWidget(cmdSave);
         resize(640, 360);
         wireHandlers();
         if (entryKeys) useEntryKeys();
@@ -90,6 +94,7 @@ public:
 
     ui::GridEntry* geList;
     QLineEdit* txtRemarks;
+    QPushButton* cmdSave;
     QStringList seen;
     QString searched;   // the editor's text when the "..." was clicked
     bool refuse = false;
@@ -141,6 +146,7 @@ public slots:
         searched = geList->EditText();
         geList->setCellText(geList->CurrentRow(), geList->CurrentCol(), QStringLiteral("AMOX500"));
     }
+    void cmdSave_Click() { seen << QStringLiteral("save '%1'").arg(geList->CellText(1, 2)); }
     void geList_UpClick() { seen << QStringLiteral("up"); }
     void geList_DownClick() { seen << QStringLiteral("down"); }
 };
@@ -721,6 +727,31 @@ TEST_F(GridEntryTest, ARefusedEntryKeepsTheEditorAndItsText)
     w.txtRemarks->setFocus();
     EXPECT_TRUE(w.txtRemarks->hasFocus());
     EXPECT_FALSE(w.geList->isEditing());
+}
+
+// A button pressed by its access key with a cell being typed takes the focus first, as a mouse
+// click does: the cell's check runs, and a refusal keeps the editor and leaves the button unclicked.
+TEST_F(GridEntryTest, AButtonPressedByItsAccessKeyLetsTheCellBeingTypedCheckFirst)
+{
+    frmLines w;
+    showActive(w);
+    w.geList->setCurrentRow(1);
+    w.geList->setCurrentCol(2);
+    w.geList->SetFocus();
+    w.refuse = true;
+    QTest::keyClicks(w.geList->editor(), QStringLiteral("999"));
+    w.seen.clear();
+    QTest::keyClick(w.geList->editor(), Qt::Key_S, Qt::AltModifier);
+    QTest::qWait(300);   // a button clicked by its key clicks after a short delay
+    EXPECT_EQ(w.seen, QStringList{QStringLiteral("validate '999'")});
+    EXPECT_TRUE(w.geList->editor()->hasFocus());
+
+    w.refuse = false;
+    w.seen.clear();
+    QTest::keyClick(w.geList->editor(), Qt::Key_S, Qt::AltModifier);
+    QTest::qWait(300);
+    EXPECT_EQ(w.seen, (QStringList{"validate '999'", "save '999'"}));
+    EXPECT_TRUE(w.cmdSave->hasFocus());
 }
 
 TEST_F(GridEntryTest, RowsAreAddedOnlyWhereTheWindowAllowsIt)

@@ -1,6 +1,7 @@
 // The window pattern: a form, handlers wired by name through the guard, the load and unload,
 // and the last line of defence in the application's event dispatch.
 #include "AppError.h"
+#include "ui/DataCombo.h"
 #include "ui/KeyPress.h"
 #include "ui/ScriptedUi.h"
 #include "ui/Window.h"
@@ -70,6 +71,33 @@ public slots:
     }
     void tmrPoll_Timer() { seen << QStringLiteral("tick"); }
     void grdList_DblClick() { seen << QStringLiteral("open row %1").arg(grdList->Row()); }
+};
+
+// The same form with no _Validate handler: its code box is checked by a LostFocus handler that puts
+// the focus back, as some windows check a box, and a list box checks its own text.
+class frmLeaveCheck : public QDialog, public ui::Window, public Ui::frmSample {
+    Q_OBJECT
+public:
+    frmLeaveCheck() : QDialog(nullptr), ui::Window(this)
+    {
+        setupUi(this);
+        cboWard = new ui::DataCombo(this);
+        cboWard->setObjectName(QStringLiteral("cboWard"));
+        cboWard->setProperty(ui::kCaption, QStringLiteral("Ward"));
+        verticalLayout->insertWidget(1, cboWard);
+        cboWard->setEntries({{QStringLiteral("MAIN WARD"), QStringLiteral("1")}, {QStringLiteral("ICU"), QStringLiteral("2")}});
+        wireHandlers();
+    }
+    ui::DataCombo* cboWard;
+    QStringList seen;
+public slots:
+    void cmdSave_Click() { seen << QStringLiteral("save %1 %2").arg(txtCode->text(), cboWard->Text()).trimmed(); }
+    void txtCode_LostFocus()
+    {
+        if (txtCode->text() != QLatin1String("BAD")) return;
+        ui::MsgBox(QStringLiteral("Invalid code."));
+        txtCode->setFocus();
+    }
 };
 
 class frmMisnamed : public QDialog, public ui::Window {
@@ -203,6 +231,53 @@ TEST_F(WindowTest, AButtonsAccessKeyChecksTheControlLeftAsAClickDoes)
     QApplication::processEvents();
     EXPECT_EQ(w.seen.last(), QStringLiteral("save A1"));
     EXPECT_EQ(QApplication::focusWidget(), w.cmdSave);
+}
+
+// The same where the box is checked by its LostFocus handler: the window has no _Validate handler,
+// and the key still takes the focus to the button first.
+TEST_F(WindowTest, AButtonPressedByItsAccessKeyLetsALostFocusCheckKeepTheFocus)
+{
+    frmLeaveCheck w;
+    w.load();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.txtCode->setFocus();
+    w.txtCode->setText(QStringLiteral("BAD"));
+    QTest::keyClick(w.txtCode, Qt::Key_S, Qt::AltModifier);
+    QTest::qWait(300);
+    EXPECT_EQ(QApplication::focusWidget(), w.txtCode);
+    EXPECT_TRUE(w.seen.isEmpty());
+
+    w.txtCode->setText(QStringLiteral("A1"));
+    QTest::keyClick(w.txtCode, Qt::Key_S, Qt::AltModifier);
+    QTest::qWait(300);
+    EXPECT_EQ(QApplication::focusWidget(), w.cmdSave);
+    EXPECT_EQ(w.seen, QStringList{QStringLiteral("save A1")});
+}
+
+// A list box left by the key with a text of no entry: the box says so and puts its last choice
+// back, and the button stays unclicked, so nothing is saved with a choice the user did not see.
+TEST_F(WindowTest, AButtonPressedByItsAccessKeyLetsAListBoxPutItsLastChoiceBackFirst)
+{
+    frmLeaveCheck w;
+    w.load();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.txtCode->setText(QStringLiteral("A1"));
+    w.cboWard->setCurrentIndex(1);
+    w.cboWard->setFocus();
+    QApplication::processEvents();
+    w.cboWard->lineEdit()->selectAll();
+    QTest::keyClicks(w.cboWard->lineEdit(), QStringLiteral("NOWHERE"));
+    QTest::keyClick(w.cboWard->lineEdit(), Qt::Key_S, Qt::AltModifier);
+    QTest::qWait(300);
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Ward \"NOWHERE\" is not in the list.")});
+    EXPECT_EQ(w.cboWard->Text(), QStringLiteral("ICU"));
+    EXPECT_TRUE(w.seen.isEmpty());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+    QTest::qWait(300);
+    EXPECT_EQ(w.seen, QStringList{QStringLiteral("save A1 ICU")});
 }
 
 TEST_F(WindowTest, AFailingHandlerShowsTheBoxAndTheWindowGoesOn)

@@ -41,6 +41,15 @@ protected:
         box->selectAll();
         QTest::keyClicks(box, text);
     }
+    // Save clicked with the mouse's signal alone, or pressed by its access key where the focus
+    // stands (Alt+S takes the focus to the button first, so the code box has its check).
+    static void save(frmCardDiscountedItems& w, bool byKey)
+    {
+        if (!byKey) return w.cmdSave->click();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+        QTest::qWait(300);   // a button pressed by its key clicks after a short delay
+        QApplication::setActiveWindow(&w);
+    }
     static void fill(frmCardDiscountedItems& w, const char* months, const char* first, const char* second, const char* quantity, const char* price)
     {
         w.txtMonths->setText(QLatin1String(months));
@@ -109,8 +118,10 @@ TEST_F(CardDiscountsWindowTest, ACodeThatNamesNoItemIsNeverSaved)
     struct Case {
         const char* name;
         int tabs;        // how often the box is left with Tab before Save
+        bool byKey;      // Save pressed with Alt+S
     };
-    const Case cases[] = {{"saved at once", 0}, {"left once", 1}, {"left twice", 2}};
+    const Case cases[] = {{"saved at once", 0, false}, {"left once", 1, false}, {"left twice", 2, false},
+                          {"Alt+S at once", 0, true}, {"left once, Alt+S", 1, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ui.clear();
@@ -130,7 +141,7 @@ TEST_F(CardDiscountsWindowTest, ACodeThatNamesNoItemIsNeverSaved)
             EXPECT_EQ(w->focusWidget(), w->txtCode) << "after Tab " << i + 1;
         }
         EXPECT_EQ(lookups, c.tabs) << "every leaving of the box looks the code up";
-        w->cmdSave->click();
+        save(*w, c.byKey);
         EXPECT_EQ(lookups, c.tabs + 1) << "Save looks it up again";
         EXPECT_FALSE(ui.texts().contains(QStringLiteral("Item has been successfully added.")));
         EXPECT_EQ(count(QStringLiteral("tbPharmaDiscountedItems")), 2);
@@ -152,11 +163,15 @@ TEST_F(CardDiscountsWindowTest, ADeclinedUpdateIsAskedAgainAndNotSaved)
         int tabs;              // leavings of the box with Tab after the first No, each answered No
         ui::Answer atSave;     // the answer to the question Save asks
         double stored;         // FDiscount afterwards
+        bool byKey;            // Save pressed with Alt+S
     };
     const Case cases[] = {
-        {"No, Save, No", 0, ui::Answer::No, 20},
-        {"No, Tab, No, Save, No", 1, ui::Answer::No, 20},
-        {"No, Save, Yes", 0, ui::Answer::Yes, 20},
+        {"No, Save, No", 0, ui::Answer::No, 20, false},
+        {"No, Tab, No, Save, No", 1, ui::Answer::No, 20, false},
+        {"No, Save, Yes", 0, ui::Answer::Yes, 20, false},
+        {"No, Alt+S, No", 0, ui::Answer::No, 20, true},
+        {"No, Tab, No, Alt+S, No", 1, ui::Answer::No, 20, true},
+        {"No, Alt+S, Yes", 0, ui::Answer::Yes, 20, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,7 +196,7 @@ TEST_F(CardDiscountsWindowTest, ADeclinedUpdateIsAskedAgainAndNotSaved)
         // What a save would write if it went through unasked.
         w->txtFDiscount->setText(QStringLiteral("66"));
         ui.answer(c.atSave);
-        w->cmdSave->click();
+        save(*w, c.byKey);
         EXPECT_EQ(ui.texts().count(question), 2 + c.tabs);
         const bool saved = c.atSave == ui::Answer::Yes;
         EXPECT_EQ(ui.last().text, saved ? QStringLiteral("Item has been successfully added.") : question);

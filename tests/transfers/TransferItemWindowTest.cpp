@@ -368,6 +368,38 @@ TEST_F(ChildConversionTest, TheItemAndItsTickedChildrenInOneSave)
     testsupport::expectStockConsistent(db());
 }
 
+// Save pressed by its key (Alt+S) while a child's quantity is being typed: the cell is checked as
+// it is left, and a quantity refused keeps the conversion unsaved, as a click of the mouse does.
+TEST_F(ChildConversionTest, AChildsQuantityRefusedAsSaveIsPressedByItsKeySavesNothing)
+{
+    const auto w = open();
+    pick(*w, QStringLiteral("2001"));
+    const int tablets = rowOf(*w, QStringLiteral("1001"));
+    ASSERT_GT(tablets, 0);
+    w->txtQuantity->setText(QStringLiteral("1"));
+    w->txtDocNum->setText(QStringLiteral("CV-8"));
+    ui::GridEntry& g = *w->grdChildItems;
+    g.setRow(tablets);
+    g.setCol(frmTransferItem::cQty);
+    g.SetFocus();
+    QCoreApplication::processEvents();
+    ui.clear();
+    QTest::keyClicks(g.editor(), QStringLiteral("30"));   // more boxes than there are
+    QTest::keyClick(g.editor(), Qt::Key_S, Qt::AltModifier);
+    QTest::qWait(300);   // a button pressed by its key clicks after a short delay
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Insufficient onhand.")});
+    EXPECT_TRUE(g.editor()->hasFocus());
+    EXPECT_EQ(count(QStringLiteral("tbInvStockCard"), QStringLiteral("RefNum = 'CV-8'")), 0);
+    EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("2001")), 20);
+
+    g.setEditText(QStringLiteral("3"));
+    QTest::keyClick(g.editor(), Qt::Key_S, Qt::AltModifier);
+    QTest::qWait(300);
+    EXPECT_EQ(ui.last().text, QStringLiteral("Data was saved...  "));
+    EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("2001")), 16);
+    testsupport::expectStockConsistent(db());
+}
+
 // Switch 86 lets an item without the stock be converted: the quantity typed after "Insufficient
 // onhand." is saved with its children, below zero, as it is typed (not what "Receive" showed for
 // the quantity before); without it the stock service refuses what the stock cannot give.

@@ -19,4 +19,9 @@ QString captionOf(QWidget* box);
 // focus; the window base runs it first, before the box's own _Validate handler.
 void leavingListBox(DataCombo* box, QWidget* next);
 
+// How many times leaving a box has been refused (a _Validate handler's Cancel, a list box's text put
+// back), so that a button whose access key moved the focus can tell whether the move went through.
+void countRefusedLeaving();
+int refusedLeavings();
+
 } // namespace ui

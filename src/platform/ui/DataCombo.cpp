@@ -90,6 +90,14 @@ void choose(DataCombo* box, int i)
 
 } // namespace
 
+namespace {
+int refusedLeavingsSoFar = 0;
+}
+
+void countRefusedLeaving() { ++refusedLeavingsSoFar; }
+
+int refusedLeavings() { return refusedLeavingsSoFar; }
+
 void leavingListBox(DataCombo* box, QWidget* next)
 {
     ListBoxMemory* memory = ListBoxMemory::of(box);
@@ -110,6 +118,7 @@ void leavingListBox(DataCombo* box, QWidget* next)
         return;
     }
     memory->typed = false;
+    countRefusedLeaving();
     MsgBox(QStringLiteral("%1 \"%2\" is not in the list.").arg(captionOf(box), typed.trimmed()), Buttons::OK, Icon::Exclamation);
     const QString last = memory->lastChoice;
     const int back = entryOf(box, last);

@@ -263,21 +263,6 @@ void Window::wireHandlers()
                 unload();
                 return true;
             });
-        // A button's access key (Alt and its letter) moves the focus to the button before it
-        // clicks, as a mouse click does, so the control left has its check; a check that keeps
-        // the focus keeps the button from clicking. (Left alone, the key clicks the button with
-        // the focus still in the control, its check never run.)
-        for (QAbstractButton* button : m_self->findChildren<QAbstractButton*>())
-            m_events->watch(button, QEvent::Shortcut, [this, button](QEvent* e) {
-                if (static_cast<QShortcutEvent*>(e)->isAmbiguous() || !button->isEnabled() || !button->isVisible()) return false;
-                QWidget* focus = QApplication::focusWidget();
-                if (!focus || focus == button || focus->window() != button->window()) return false;
-                if (button->property("CausesValidation").isValid() && !button->property("CausesValidation").toBool()) return false;
-                m_leaveRefused = false;
-                button->setFocus(Qt::ShortcutFocusReason);
-                if (!m_leaveRefused) button->click();
-                return true;
-            });
         m_events->watch(m_self, QEvent::Resize, [this](QEvent*) {
             if (m_loaded) invokeForm("Form_Resize");
             return false;
@@ -303,6 +288,7 @@ void Window::wireHandlers()
             const QMetaMethod m = mo->method(i);
             if (m.methodType() == QMetaMethod::Slot || m.methodType() == QMetaMethod::Method) wireOne(m);
         }
+    validateOnAccessKeys();
 }
 
 void Window::wireOne(const QMetaMethod& method)
@@ -449,7 +435,7 @@ void Window::wireOne(const QMetaMethod& method)
                 bool Cancel = false;
                 call({&Cancel});
                 if (!Cancel) return false;
-                m_leaveRefused = true;
+                countRefusedLeaving();
                 // A mouse press moved the focus: the press and its release are swallowed, so the
                 // control pressed does nothing.
                 if (QApplication::mouseButtons() != Qt::NoButton) new SwallowClick(next);
@@ -475,6 +461,33 @@ void Window::wireOne(const QMetaMethod& method)
         if (!wired)
             throw AppError(424, name() + QLatin1Char('.') + handler,
                            QStringLiteral("The control %1 has no %2 event.").arg(target->objectName(), event));
+    }
+}
+
+// A button pressed by its access key (Alt and the underlined letter) takes the focus first, as a
+// click of the mouse does, so that whatever checks the control being left has its say: a box's
+// _Validate or LostFocus handler, a list box's own check, a grid cell's check. A check that refuses
+// (the focus stays or comes back, or the list box put its last choice back) uses the key up and
+// the button does not click. Qt clicks such a button where the focus stands, which let a Save
+// through with a typed value no check saw. A button that takes the focus unchecked
+// (CausesValidation false) and one that takes no focus click as Qt clicks them.
+void Window::validateOnAccessKeys()
+{
+    if (m_self->property("inv_validateOnAccessKeys").toBool()) return;
+    m_self->setProperty("inv_validateOnAccessKeys", true);
+    for (QAbstractButton* button : m_self->findChildren<QAbstractButton*>()) {
+        m_events->watch(button, QEvent::Shortcut, [button](QEvent* e) {
+            if (static_cast<QShortcutEvent*>(e)->isAmbiguous()) return false;
+            if (button->focusPolicy() == Qt::NoFocus || !button->isEnabled() || !button->isVisible()) return false;
+            const QVariant checks = button->property("CausesValidation");
+            if (checks.isValid() && !checks.toBool()) return false;
+            const QWidget* focus = QApplication::focusWidget();
+            if (!focus || focus == button || focus->window() != button->window()) return false;
+            const int refusals = refusedLeavings();
+            button->setFocus(Qt::ShortcutFocusReason);
+            if (refusedLeavings() == refusals && QApplication::focusWidget() == button) button->click();
+            return true;
+        });
     }
 }
 

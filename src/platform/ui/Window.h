@@ -93,6 +93,7 @@ private:
     bool queryUnload();
     void unloaded();
     void wireOne(const QMetaMethod& method);
+    void validateOnAccessKeys();
 
     QWidget* m_self;
     WindowEvents* m_events = nullptr;
@@ -101,7 +102,6 @@ private:
     enum class Escape { Nothing, Closes, Button, ClosesUnfocused };
     Escape m_escape = Escape::Nothing;
     QPointer<QAbstractButton> m_escapeButton;
-    bool m_leaveRefused = false;   // a control's check kept the focus at the last leaving
 };
 
 // The windows the main window's commands open, by name. A window's file registers it:
