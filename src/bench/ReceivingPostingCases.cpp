@@ -237,8 +237,9 @@ void checkPosted(Env& env, qint64 record, const QString& side)
                   << " posting's costs are not the posting's: " << wrong.first().toStdString() << "\n";
 }
 
-// The bare posting of a 200-line delivery: the statements the posting's work needs, in its order.
-void barePost(Env& env, qint64 record)
+// The bare posting of a 200-line delivery: the statements the posting's work needs, in its order;
+// with `rebuild`, ending with the items' room-class prices rebuilt as the program's posting does.
+void barePost(Env& env, qint64 record, bool rebuild)
 {
     QSqlDatabase d = env.qt();
     const bool lite = sqlite(env);
@@ -309,7 +310,7 @@ void barePost(Env& env, qint64 record)
                                  "AND ListCost > NetCost"),
                {record});
     // The room-class prices of the report's items, rebuilt as the posting must.
-    reportRoomRateRebuild(env, record);
+    if (rebuild) reportRoomRateRebuild(env, record);
     bare::commit(env);
 }
 
@@ -372,7 +373,7 @@ const Case rrPost200{QStringLiteral("RRPost200"), QStringLiteral("a 200-line rec
     [](Env& env) {
         receiving::PostDocument(env.db(), kept(env, g_postA, "BENCH-RR-POST-A").record, QStringLiteral("PU"));
     },
-    [](Env& env) { barePost(env, kept(env, g_postB, "BENCH-RR-POST-B").record); },
+    [](Env& env) { barePost(env, kept(env, g_postB, "BENCH-RR-POST-B").record, true); },
     // The posting's effects checked, the report open again for the next run (untimed).
     [](Env& env) {
         checkPosted(env, g_postA[env.engineName()].record, QStringLiteral("program"));
@@ -391,10 +392,26 @@ const Case rrPost200{QStringLiteral("RRPost200"), QStringLiteral("a 200-line rec
         env.db().exec(QStringLiteral("UPDATE tbInvRRHeader SET Status = NULL WHERE RecordNumber = :r"), {{QStringLiteral("r"), g_postB[env.engineName()].record}});
     }};
 
+// The same posting as the first work of a program just started, its room-class rebuild left out
+// of both sides: once RoomRatesRebuildAll has priced every item's room classes, the rebuild (the
+// same procedure on both sides) is most of either side and would hide the posting's own first run.
+Case rrPostFirst()
+{
+    Case first = rrPost200;
+    first.project = [](Env& env) {
+        RRPostingRules rules = receiving::programRules();
+        rules.roomClassPrices = false;
+        receiving::PostDocument(env.db(), kept(env, g_postA, "BENCH-RR-POST-A").record, QStringLiteral("PU"), rules);
+    };
+    first.bare = [](Env& env) { barePost(env, kept(env, g_postB, "BENCH-RR-POST-B").record, false); };
+    return firstRun(first, QStringLiteral("RRPost200First"),
+                    QStringLiteral("the same posting as the first work of a program just started (a new connection on each side), "
+                                   "without the room-class rebuild on either side"));
+}
+
 const Registrar cases{{
     rrPost200,
-    firstRun(rrPost200, QStringLiteral("RRPost200First"),
-             QStringLiteral("the same posting as the first work of a program just started (a new connection on each side)")),
+    rrPostFirst(),
     {QStringLiteral("RRSave200"), QStringLiteral("an open 200-line receiving report saved again"),
      [](Env& env) {
          Kept& k = kept(env, g_saveA, "BENCH-RR-SAVE-A");
