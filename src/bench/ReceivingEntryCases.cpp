@@ -395,7 +395,10 @@ const Case advancePost500{QStringLiteral("ReceivingAdvancePost500"), QStringLite
             throw;
         }
         bare::rollback(env);
-    }};
+    },
+    // The report looked up before the clocks (the first run of a process otherwise looks it up
+    // on the program's clock).
+    [](Env& env) { (void)receivingFacts(env); }};
 
 // The same posting as the first work of a program just started, its room-class rebuild left out
 // of both sides: once RoomRatesRebuildAll has priced every item's room classes, the rebuild (the
@@ -419,9 +422,19 @@ Case advancePostFirst()
             throw;
         }
     };
-    return firstRun(first, QStringLiteral("ReceivingAdvancePost500First"),
-                    QStringLiteral("the same posting as the first work of a program just started (a new connection on each side), "
-                                   "without the room-class rebuild on either side"));
+    first = firstRun(first, QStringLiteral("ReceivingAdvancePost500First"),
+                     QStringLiteral("the same posting as the first work of a program just started (a new connection on each side), "
+                                    "without the room-class rebuild on either side"));
+    first.reason = QStringLiteral(
+        "a posting made once per delivery, here a program's first work without the room-class rebuild: 28-35 / "
+        "18-19 ms on SQLite and 130-195 / 138-147 on PostgreSQL in the whole table (under a load of 8 to 24); "
+        "without the rebuild the engine's work of the two sides on SQLite is the same (93.4 M instructions against 93.1 M), "
+        "and a profile puts the time above the floor in the program's handling of the 500 lines outside the engine (the lines, "
+        "master and stock rows read into its rows, the costs worked out, each card, stock and master row's values bound to its "
+        "set statements: 61 M instructions against the floor's 16 M); on PostgreSQL in the same handling (the client's 7 ms, "
+        "the rows written into array literals) and the server's for the costs copied to the lines and stock rows by "
+        "statements of their own");
+    return first;
 }
 
 const Registrar cases{{

@@ -390,6 +390,11 @@ const Case rrPost200{QStringLiteral("RRPost200"), QStringLiteral("a 200-line rec
     [](Env& env) {
         checkPosted(env, g_postB[env.engineName()].record, QStringLiteral("bare"));
         env.db().exec(QStringLiteral("UPDATE tbInvRRHeader SET Status = NULL WHERE RecordNumber = :r"), {{QStringLiteral("r"), g_postB[env.engineName()].record}});
+    },
+    // The two reports looked up before the clocks (the hospital's additions look them up too).
+    [](Env& env) {
+        (void)kept(env, g_postA, "BENCH-RR-POST-A");
+        (void)kept(env, g_postB, "BENCH-RR-POST-B");
     }};
 
 // The same posting as the first work of a program just started, its room-class rebuild left out
@@ -404,9 +409,19 @@ Case rrPostFirst()
         receiving::PostDocument(env.db(), kept(env, g_postA, "BENCH-RR-POST-A").record, QStringLiteral("PU"), rules);
     };
     first.bare = [](Env& env) { barePost(env, kept(env, g_postB, "BENCH-RR-POST-B").record, false); };
-    return firstRun(first, QStringLiteral("RRPost200First"),
-                    QStringLiteral("the same posting as the first work of a program just started (a new connection on each side), "
-                                   "without the room-class rebuild on either side"));
+    first = firstRun(first, QStringLiteral("RRPost200First"),
+                     QStringLiteral("the same posting as the first work of a program just started (a new connection on each side), "
+                                    "without the room-class rebuild on either side"));
+    first.reason = QStringLiteral(
+        "a posting made once per delivery, here a program's first work without the room-class rebuild: 42-67 / "
+        "36-51 ms on SQLite and 65-70 / 48-59 on PostgreSQL in the whole table (under a load of 8 to 24); "
+        "a profile puts the time above the floor in the program's handling of the rows outside the engine (the lines, master "
+        "and stock rows read into its rows, each row's values bound to its set statements: 27 M instructions against the "
+        "floor's 6 M on SQLite, where the commit's write to the disk, the same on both sides, is most of the clock's time) and "
+        "in the stock rows and lines written once more for their cost (the engine's 40 M instructions against 30 M; on "
+        "PostgreSQL the posting's statements take 46-53 ms of the server's against the floor's 40-45), with the client's "
+        "6.5 ms of CPU against 2.0 on PostgreSQL");
+    return first;
 }
 
 const Registrar cases{{
