@@ -70,8 +70,12 @@ struct Registrar {
 };
 
 // The case `steady` timed as the first work of a program just started: before each side the
-// connection is opened anew (untimed), so each side prepares every statement it runs and reads its
-// pages from the operating system's cache, as the first posting of a workstation's day does.
+// program's state is cleared and the connection opened anew with a new login (untimed), so each
+// side prepares every statement it runs and reads its pages from the operating system's cache, as
+// the first posting of a workstation's day does. The program keeps nothing across a login that a
+// posting reads (no process-wide cache: the many-row writes take their column types from the
+// server as it plans them), so each side starts as a program just started; the bare side's kept
+// statements go with its connection.
 Case firstRun(Case steady, const QString& name, const QString& note);
 
 // Statements straight through Qt SQL, values bound by position ("?"), every value of every row

@@ -171,9 +171,11 @@ Case firstRun(Case steady, const QString& name, const QString& note)
     steady.name = name;
     steady.note = note;
     steady.reason.clear();
+    // The case's own preparation first (a document to post, facts looked up), on the connection
+    // that is then let go: the program's side starts on a connection nothing ran on but the login.
     steady.before = [before = steady.before](Env& env) {
-        env.startAfresh();
         if (before) before(env);
+        env.startAfresh();
     };
     steady.after = [after = steady.after](Env& env) {
         if (after) after(env);

@@ -190,8 +190,9 @@ void setInvoiceCheck(Env& env, bool on)
 // order discounts checked, the moving average cost of each item worked out from the rows read
 // and written with the dearest line's costs to the master, then to the stock rows and lines, the
 // RR number drawn and written, a card row per line and the stock rows moved, the repriced items
-// and the orders looked up, the list costs checked; set-based.
-void postBare(Env& env)
+// and the orders looked up, the list costs checked; set-based; then, with `rebuild`, the items'
+// room-class prices rebuilt as the program's posting rebuilds them.
+void postBare(Env& env, bool rebuild)
 {
     const ReceivingFacts& f = receivingFacts(env);
     QSqlDatabase d = env.qt();
@@ -289,7 +290,7 @@ void postBare(Env& env)
                                  "AND VAT > 0 AND ListCost > NetCost"),
                {f.openLarge});
     // The room-class prices of the report's items, rebuilt as the posting must.
-    reportRoomRateRebuild(env, f.openLarge);
+    if (rebuild) reportRoomRateRebuild(env, f.openLarge);
 }
 
 // What a posting of the open report wrote, one text per line's item: its card row (the report's
@@ -366,7 +367,7 @@ const Case advancePost500{QStringLiteral("ReceivingAdvancePost500"), QStringLite
     },
     [](Env& env) {
         try {
-            postBare(env);
+            postBare(env, true);
         } catch (...) {
             bare::rollback(env);
             throw;
@@ -394,7 +395,47 @@ const Case advancePost500{QStringLiteral("ReceivingAdvancePost500"), QStringLite
             throw;
         }
         bare::rollback(env);
-    }};
+    },
+    // The report looked up before the clocks (the first run of a process otherwise looks it up
+    // on the program's clock).
+    [](Env& env) { (void)receivingFacts(env); }};
+
+// The same posting as the first work of a program just started, its room-class rebuild left out
+// of both sides: once RoomRatesRebuildAll has priced every item's room classes, the rebuild (the
+// same procedure on both sides) is most of either side and would hide the posting's own first run.
+Case advancePostFirst()
+{
+    Case first = advancePost500;
+    first.project = [](Env& env) {
+        RRPostingRules rules = receiving::programRules();
+        rules.roomClassPrices = false;
+        auto t = std::make_unique<db::Transaction>(env.db());
+        const receiving::PostResult r = receiving::PostDocument(env.db(), receivingFacts(env).openLarge, QStringLiteral("PU"), rules);
+        if (r.Lines != 500) throw std::runtime_error("the report was not posted whole");
+        g_posting = std::move(t);
+    };
+    first.bare = [](Env& env) {
+        try {
+            postBare(env, false);
+        } catch (...) {
+            bare::rollback(env);
+            throw;
+        }
+    };
+    first = firstRun(first, QStringLiteral("ReceivingAdvancePost500First"),
+                     QStringLiteral("the same posting as the first work of a program just started (a new connection on each side), "
+                                    "without the room-class rebuild on either side"));
+    first.reason = QStringLiteral(
+        "a posting made once per delivery, here a program's first work without the room-class rebuild: 28-35 / "
+        "18-19 ms on SQLite and 130-195 / 138-147 on PostgreSQL in the whole table (under a load of 8 to 24); "
+        "without the rebuild the engine's work of the two sides on SQLite is the same (93.4 M instructions against 93.1 M), "
+        "and a profile puts the time above the floor in the program's handling of the 500 lines outside the engine (the lines, "
+        "master and stock rows read into its rows, the costs worked out, each card, stock and master row's values bound to its "
+        "set statements: 61 M instructions against the floor's 16 M); on PostgreSQL in the same handling (the client's 7 ms, "
+        "the rows written into array literals) and the server's for the costs copied to the lines and stock rows by "
+        "statements of their own");
+    return first;
+}
 
 const Registrar cases{{
     {QStringLiteral("ReceivingOpen500"), QStringLiteral("an open 500-line receiving report opened in the entry window"),
@@ -514,8 +555,7 @@ const Registrar cases{{
                     "the same rows and builds no window")},
 
     advancePost500,
-    firstRun(advancePost500, QStringLiteral("ReceivingAdvancePost500First"),
-             QStringLiteral("the same posting as the first work of a program just started (a new connection on each side)")),
+    advancePostFirst(),
 }};
 
 } // namespace

@@ -237,8 +237,9 @@ void checkPosted(Env& env, qint64 record, const QString& side)
                   << " posting's costs are not the posting's: " << wrong.first().toStdString() << "\n";
 }
 
-// The bare posting of a 200-line delivery: the statements the posting's work needs, in its order.
-void barePost(Env& env, qint64 record)
+// The bare posting of a 200-line delivery: the statements the posting's work needs, in its order;
+// with `rebuild`, ending with the items' room-class prices rebuilt as the program's posting does.
+void barePost(Env& env, qint64 record, bool rebuild)
 {
     QSqlDatabase d = env.qt();
     const bool lite = sqlite(env);
@@ -309,7 +310,7 @@ void barePost(Env& env, qint64 record)
                                  "AND ListCost > NetCost"),
                {record});
     // The room-class prices of the report's items, rebuilt as the posting must.
-    reportRoomRateRebuild(env, record);
+    if (rebuild) reportRoomRateRebuild(env, record);
     bare::commit(env);
 }
 
@@ -372,7 +373,7 @@ const Case rrPost200{QStringLiteral("RRPost200"), QStringLiteral("a 200-line rec
     [](Env& env) {
         receiving::PostDocument(env.db(), kept(env, g_postA, "BENCH-RR-POST-A").record, QStringLiteral("PU"));
     },
-    [](Env& env) { barePost(env, kept(env, g_postB, "BENCH-RR-POST-B").record); },
+    [](Env& env) { barePost(env, kept(env, g_postB, "BENCH-RR-POST-B").record, true); },
     // The posting's effects checked, the report open again for the next run (untimed).
     [](Env& env) {
         checkPosted(env, g_postA[env.engineName()].record, QStringLiteral("program"));
@@ -389,12 +390,43 @@ const Case rrPost200{QStringLiteral("RRPost200"), QStringLiteral("a 200-line rec
     [](Env& env) {
         checkPosted(env, g_postB[env.engineName()].record, QStringLiteral("bare"));
         env.db().exec(QStringLiteral("UPDATE tbInvRRHeader SET Status = NULL WHERE RecordNumber = :r"), {{QStringLiteral("r"), g_postB[env.engineName()].record}});
+    },
+    // The two reports looked up before the clocks (the hospital's additions look them up too).
+    [](Env& env) {
+        (void)kept(env, g_postA, "BENCH-RR-POST-A");
+        (void)kept(env, g_postB, "BENCH-RR-POST-B");
     }};
+
+// The same posting as the first work of a program just started, its room-class rebuild left out
+// of both sides: once RoomRatesRebuildAll has priced every item's room classes, the rebuild (the
+// same procedure on both sides) is most of either side and would hide the posting's own first run.
+Case rrPostFirst()
+{
+    Case first = rrPost200;
+    first.project = [](Env& env) {
+        RRPostingRules rules = receiving::programRules();
+        rules.roomClassPrices = false;
+        receiving::PostDocument(env.db(), kept(env, g_postA, "BENCH-RR-POST-A").record, QStringLiteral("PU"), rules);
+    };
+    first.bare = [](Env& env) { barePost(env, kept(env, g_postB, "BENCH-RR-POST-B").record, false); };
+    first = firstRun(first, QStringLiteral("RRPost200First"),
+                     QStringLiteral("the same posting as the first work of a program just started (a new connection on each side), "
+                                    "without the room-class rebuild on either side"));
+    first.reason = QStringLiteral(
+        "a posting made once per delivery, here a program's first work without the room-class rebuild: 42-67 / "
+        "36-51 ms on SQLite and 65-70 / 48-59 on PostgreSQL in the whole table (under a load of 8 to 24); "
+        "a profile puts the time above the floor in the program's handling of the rows outside the engine (the lines, master "
+        "and stock rows read into its rows, each row's values bound to its set statements: 27 M instructions against the "
+        "floor's 6 M on SQLite, where the commit's write to the disk, the same on both sides, is most of the clock's time) and "
+        "in the stock rows and lines written once more for their cost (the engine's 40 M instructions against 30 M; on "
+        "PostgreSQL the posting's statements take 46-53 ms of the server's against the floor's 40-45), with the client's "
+        "6.5 ms of CPU against 2.0 on PostgreSQL");
+    return first;
+}
 
 const Registrar cases{{
     rrPost200,
-    firstRun(rrPost200, QStringLiteral("RRPost200First"),
-             QStringLiteral("the same posting as the first work of a program just started (a new connection on each side)")),
+    rrPostFirst(),
     {QStringLiteral("RRSave200"), QStringLiteral("an open 200-line receiving report saved again"),
      [](Env& env) {
          Kept& k = kept(env, g_saveA, "BENCH-RR-SAVE-A");

@@ -186,7 +186,7 @@ void prepareTransfer(Env& env)
 qint64 takeTransfer(Env& env)
 {
     std::deque<qint64>& ready = g_ready[env.engineName()];
-    if (ready.empty()) prepareTransfer(env);   // the first run only
+    if (ready.empty()) prepareTransfer(env);   // none saved before the side (the bare side's first run)
     const qint64 record = ready.front();
     ready.pop_front();
     return record;
@@ -384,7 +384,12 @@ const Case transferPost{QStringLiteral("TransferPost"), QStringLiteral("a saved 
         while (g_ready[env.engineName()].size() < 2) prepareTransfer(env);
     },
     {},
-    [](Env& env) { checkPosted(env, g_posted, QStringLiteral("bare")); }};
+    [](Env& env) { checkPosted(env, g_posted, QStringLiteral("bare")); },
+    // A transfer saved for the program's run, before its clock: the first run of a process
+    // otherwise saved it on its clock, on the connection it then posts on.
+    [](Env& env) {
+        if (g_ready[env.engineName()].empty()) prepareTransfer(env);
+    }};
 
 // One item's room-class prices rebuilt on the program's connection, as the rebuild windows and a
 // posting under the socialized-pricing switch do: statements the connection keeps stay prepared.

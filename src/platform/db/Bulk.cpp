@@ -74,14 +74,14 @@ int updateRows(const Connection& c, const QString& table, const QStringList& key
         return c.execEach(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), matches.join(QStringLiteral(" AND "))),
                           bound, Connection::WholeNumbers::AsIntegers);
     }
-    // PostgreSQL: UPDATE ... FROM the rows unnested from one array per column, typed as the table's column.
+    // PostgreSQL: UPDATE ... FROM the rows unnested from one array per column, each typed as its
+    // column of the table.
     const QString target = table.section(QLatin1Char('.'), -1);
-    const QStringList types = c.columnTypes(table, all);
     QStringList sets, matches, names, arrays;
     Params params;
     for (int i = 0; i < all.size(); ++i) {
         names << QStringLiteral("v%1").arg(i);
-        arrays << QStringLiteral("CAST(:%1 AS %2[])").arg(names.at(i), types.at(i));
+        arrays << columnArray(QLatin1Char(':') + names.at(i), table, all.at(i));
         params.insert(names.at(i), arrayLiteral(rows, i));
     }
     for (int i = 0; i < keys.size(); ++i) matches << QStringLiteral("%1.%2 = V.%3").arg(target, keys.at(i), names.at(i));

@@ -446,18 +446,6 @@ void Connection::countStatement(const QString& sql) const
     }
 }
 
-Rows Connection::catalogueRows(const QString& sql, const Params& params) const
-{
-    const qint64 statements = m_statements;
-    const qint64 failAt = m_failAt;
-    m_failAt = 0;
-    const auto restore = qScopeGuard([&] {
-        m_statements = statements;
-        m_failAt = failAt;
-    });
-    return rows(sql, params);
-}
-
 void Connection::failStatement(int nth)
 {
     m_failAt = nth > 0 ? m_statements + nth : 0;
@@ -478,10 +466,7 @@ Connection::Result Connection::run(const QString& sql, const Params& params) con
 {
     checkRunnable(sql);
     const auto done = qScopeGuard([this] { stopWaiting(); });
-    if (changesSchema(firstKeyword(sql))) {
-        m_cache->dropAll();
-        forgetColumnTypes();
-    }
+    if (changesSchema(firstKeyword(sql))) m_cache->dropAll();
     // SQLite prepares against the schema this connection read last. When another connection has
     // changed a table since, the statement is prepared anew at its first step with other columns,
     // which Qt's SQLite reader does not follow (it crashes). A statement over the files' catalogues

@@ -136,10 +136,6 @@ public:
     // compares and keeps it as "3", not "3.0"). The number of rows changed.
     enum class WholeNumbers { AsGiven, AsIntegers };
     int execEach(const QString& sql, const QList<QVariantList>& rows, WholeNumbers whole = WholeNumbers::AsGiven) const;
-    // PostgreSQL: the type name (udt_name) of each of these columns of a table, for the casts of
-    // bound arrays. Read from the catalogue once per database and table, and again when a column
-    // is not among the types read (added since); throws DbError for a column the table lacks.
-    QStringList columnTypes(const QString& table, const QStringList& columns) const;
     // Runs a script of statements separated by ";" at line ends (schema files). No parameters.
     void execScript(const QString& script) const;
 
@@ -181,10 +177,6 @@ public:
     // commits and savepoints are counted but never fail, the next statement does) fails as a
     // statement the server refused would, without reaching the server. 0 takes it back.
     void failStatement(int nth);
-    // A read of the catalogue the layer makes for itself (column types), cached and so run only
-    // sometimes: neither counted among the statements nor failed by failStatement, so a piece of
-    // work runs the same statements whatever the cache holds.
-    Rows catalogueRows(const QString& sql, const Params& params = {}) const;
     // Prepared statements kept for reuse on this connection (PostgreSQL).
     int preparedStatementCount() const;
     static constexpr int kPreparedStatementLimit = 200;
@@ -334,6 +326,11 @@ QVariant boundValue(const QVariant& v, Engine engine);
 QString arrayLiteral(const QList<QVariantList>& rows, int column, int from = 0, int to = -1);
 // ... and one text as an element of such a literal, quoted.
 void appendArrayText(QString& out, QStringView text);
+// The SQL of such a bound literal (the parameter `param`, "?" or ":name") as an array of the type of
+// `table`'s column `column`, for a statement that unnests it into rows of the table. The server
+// types it from the table's row type as it plans the statement: no read of the catalogue of the
+// program's own, and a column changed since is followed when the statement is planned again.
+QString columnArray(const QString& param, const QString& table, const QString& column);
 
 // Whether a statement writes, by its first keyword.
 bool isWriteStatement(const QString& sql);

@@ -1,5 +1,5 @@
-// Many rows written at once: PostgreSQL's arrays unnested by the server (each column's type read
-// from the catalogue once), SQLite's one kept statement with its values bound directly.
+// Many rows written at once: PostgreSQL's arrays unnested by the server (each typed as its column,
+// by the server itself), SQLite's one kept statement with its values bound directly.
 #include "db/Connection.h"
 #include "db/ConnectionParts.h"
 
@@ -9,12 +9,10 @@
 #include <QAtomicInt>
 #include <QDeadlineTimer>
 #include <QLoggingCategory>
-#include <QMutex>
 #include <QScopeGuard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -37,12 +35,6 @@
 namespace db {
 
 namespace {
-
-// PostgreSQL: the type name (udt_name) of each column of a table by lower-case column name, read
-// from the catalogue once per database and table and kept for every connection to it; a
-// statement that changes the schema, run through any connection, drops them all.
-QMutex g_typesMutex;
-QHash<QString, QHash<QString, QString>> g_types;
 
 // One element of a PostgreSQL array literal: a null, or a null text, is NULL.
 void appendArrayElement(QString& out, const QVariant& value)
@@ -143,12 +135,6 @@ int bindSqlite(sqlite3_stmt* s, int column, const QVariant& value, QVariant& kep
 
 } // namespace
 
-void forgetColumnTypes()
-{
-    QMutexLocker lock(&g_typesMutex);
-    g_types.clear();
-}
-
 void appendArrayText(QString& out, QStringView text)
 {
     out += QLatin1Char('"');
@@ -179,41 +165,9 @@ QString arrayLiteral(const QList<QVariantList>& rows, int column, int from, int 
     return literal;
 }
 
-QStringList Connection::columnTypes(const QString& table, const QStringList& columns) const
+QString columnArray(const QString& param, const QString& table, const QString& column)
 {
-    const QString key = m_info.describe() + QLatin1Char('|') + table.toLower();
-    QHash<QString, QString> types;
-    {
-        QMutexLocker lock(&g_typesMutex);
-        types = g_types.value(key);
-    }
-    const auto missing = [&] {
-        return std::any_of(columns.cbegin(), columns.cend(), [&](const QString& col) { return !types.contains(col.toLower()); });
-    };
-    if (types.isEmpty() || missing()) {
-        // Not read yet, or a column was added since.
-        const bool qualified = table.contains(QLatin1Char('.'));
-        Params params{{QStringLiteral("t"), table.section(QLatin1Char('.'), -1).toLower()}};
-        if (qualified) params.insert(QStringLiteral("s"), table.section(QLatin1Char('.'), 0, 0).toLower());
-        types.clear();
-        for (const Row& r : catalogueRows(QStringLiteral("SELECT column_name, udt_name FROM information_schema.columns "
-                                                         "WHERE table_schema = %1 AND table_name = :t")
-                                              .arg(qualified ? QStringLiteral(":s") : QStringLiteral("current_schema()")),
-                                          params))
-            types.insert(r.text(QStringLiteral("column_name")), r.text(QStringLiteral("udt_name")));
-        if (!types.isEmpty()) {
-            QMutexLocker lock(&g_typesMutex);
-            g_types.insert(key, types);
-        }
-    }
-    QStringList out;
-    out.reserve(columns.size());
-    for (const QString& col : columns) {
-        const QString type = types.value(col.toLower());
-        if (type.isEmpty()) throw DbError(QStringLiteral("%1 has no column %2.").arg(table, col), table);
-        out << checkedIdentifier(type);
-    }
-    return out;
+    return QStringLiteral("COALESCE(%1, ARRAY[(NULL::%2).%3])").arg(param, checkedIdentifier(table), checkedIdentifier(column));
 }
 
 void Connection::insertRows(const QString& table, const QStringList& columns, const QList<QVariantList>& rows) const
@@ -231,7 +185,7 @@ void Connection::insertRows(const QString& table, const QStringList& columns, co
         // One array per column, unnested into rows by the server: far less to parse than one
         // literal per value.
         QStringList arrays;
-        for (const QString& type : columnTypes(table, columns)) arrays << QStringLiteral("CAST(? AS %1[])").arg(type);
+        for (const QString& col : columns) arrays << columnArray(QStringLiteral("?"), table, col);
         const QString sql = head + QStringLiteral("SELECT * FROM unnest(%1)").arg(arrays.join(QStringLiteral(", ")));
         constexpr int perStatement = 20000;
         for (int start = 0; start < rows.size(); start += perStatement) {

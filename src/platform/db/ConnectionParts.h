@@ -137,7 +137,4 @@ private:
     }
 };
 
-// PostgreSQL: the column types read from the catalogue, dropped after a change of the schema.
-void forgetColumnTypes();
-
 } // namespace db
