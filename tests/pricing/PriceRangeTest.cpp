@@ -535,7 +535,7 @@ TEST_F(PriceRangeTest, ClosingOverTypedRatesOrBoundsAsksFirst)
         else w->close();
         const QStringList asked = ui.texts();
         EXPECT_EQ(!asked.isEmpty() && asked.first() == QLatin1String("Save changes?"), c.answer.has_value()) << asked.join(QLatin1Char('|')).toStdString();
-        if (c.answer == ui::Answer::Yes) EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
+        if (c.answer == ui::Answer::Yes) { EXPECT_EQ(ui.last().text, QStringLiteral("DONE.")); }
         EXPECT_EQ(w->isVisible(), !c.closed);
         if (c.builder) EXPECT_EQ(maxOfFirst(), c.saved ? Currency(150) : Currency::fromString(QStringLiteral("99.99")));
         else EXPECT_EQ(count(QStringLiteral("tbInvPriceRangeRate"), QStringLiteral("RoomRateMarkUp = 20")), c.saved ? 1 : 0);

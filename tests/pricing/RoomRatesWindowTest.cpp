@@ -363,7 +363,7 @@ TEST_F(RoomRatesWindowTest, ClosingOverATypedRateAsksFirst)
         else w->cmdCancel->click();
         const QStringList asked = ui.texts();
         EXPECT_EQ(!asked.isEmpty() && asked.first() == QLatin1String("Save changes?"), c.answer.has_value()) << asked.join(QLatin1Char('|')).toStdString();
-        if (c.answer == ui::Answer::Yes) EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
+        if (c.answer == ui::Answer::Yes) { EXPECT_EQ(ui.last().text, QStringLiteral("DONE.")); }
         EXPECT_EQ(w->isVisible(), !c.closed);
         EXPECT_DOUBLE_EQ(rate("1"), c.stored);
     }

@@ -196,7 +196,7 @@ TEST_F(TransferCostingTest, TheUnitCostProposedForAPickedItem)
         pick(*w, c.item);
         EXPECT_EQ(w->txtUnitCost->text(), c.unitCost);
         EXPECT_EQ(w->txtListCost->text(), c.item == QLatin1String("1001") ? QStringLiteral("8.0000") : QStringLiteral("10.0000"));
-        if (c.item == QLatin1String("1001")) EXPECT_EQ(w->txtAverageCost->text(), QStringLiteral("3.5000"));
+        if (c.item == QLatin1String("1001")) { EXPECT_EQ(w->txtAverageCost->text(), QStringLiteral("3.5000")); }
         // Another target chosen afterwards leaves the proposal as it was.
         chooseTarget(*w, QStringLiteral("OUTPATIENT PHARMACY"));
         EXPECT_EQ(w->txtUnitCost->text(), c.unitCost);
