@@ -88,16 +88,9 @@ TEST_F(ImportTest, ChartLinesSavedReopenedAndSavedAgainUnchanged)
     }
     gintForOrderMode = 2;
     const auto stored = [this](int record) {
-        QStringList out;
-        for (const char* sql : {"SELECT * FROM tbInvRIVHeader WHERE RecordNumber = :r",
-                                "SELECT * FROM tbInvRIVDetails WHERE RecordNumber = :r ORDER BY SequenceNumber"})
-            for (const db::Row& r : db().rows(QLatin1String(sql), {{QStringLiteral("r"), record}}))
-                for (int c = 0; c < r.count(); ++c) {
-                    const QString name = r.name(c).toLower();
-                    if (name == "editcount" || name == "sequencenumber") continue;
-                    out << name + QLatin1Char('=') + r.text(r.name(c));
-                }
-        return out;
+        return purchasingtest::storedColumns(db(), {"SELECT * FROM tbInvRIVHeader WHERE RecordNumber = :r",
+                                                    "SELECT * FROM tbInvRIVDetails WHERE RecordNumber = :r ORDER BY SequenceNumber"},
+                                                    record);
     };
     for (const char* code : {"", "TRAVE", "YXLE", "Q7TX"}) {
         SCOPED_TRACE(code);

@@ -122,16 +122,10 @@ TEST_F(POChartTest, TheChartsFiguresAndFreeGoodsAreSavedWithTheOrder)
     // Opened again and saved unchanged: every stored column as the first save wrote it.
     const int record = amounts->integer(QStringLiteral("RecordNumber"));
     const auto stored = [this, record] {
-        QStringList out;
-        for (const char* sql : {"SELECT * FROM tbInvPOHeader WHERE RecordNumber = :r", "SELECT * FROM tbInvPODetails WHERE RecordNumber = :r",
-                                "SELECT * FROM tbInvPOFree WHERE PORecordNumber = :r"})
-            for (const db::Row& r : db().rows(QLatin1String(sql), {{QStringLiteral("r"), record}}))
-                for (int c = 0; c < r.count(); ++c) {
-                    const QString name = r.name(c).toLower();
-                    if (name == "editcount" || name == "sequencenumber") continue;
-                    out << name + QLatin1Char('=') + r.text(r.name(c));
-                }
-        return out;
+        return purchasingtest::storedColumns(db(), {"SELECT * FROM tbInvPOHeader WHERE RecordNumber = :r",
+                                                    "SELECT * FROM tbInvPODetails WHERE RecordNumber = :r",
+                                                    "SELECT * FROM tbInvPOFree WHERE PORecordNumber = :r"},
+                                                    record);
     };
     const QStringList first = stored();
     const auto again = openPO(record);

@@ -76,17 +76,10 @@ protected:
     // rewrites (its count, the lines' sequence).
     QStringList stored(int record)
     {
-        QStringList out;
-        for (const char* sql : {"SELECT * FROM tbInvPOHeader WHERE RecordNumber = :r",
-                                "SELECT * FROM tbInvPODetails WHERE RecordNumber = :r ORDER BY ItemID",
-                                "SELECT * FROM tbInvPOFree WHERE PORecordNumber = :r ORDER BY ItemID"})
-            for (const db::Row& r : db().rows(QLatin1String(sql), {{QStringLiteral("r"), record}}))
-                for (int c = 0; c < r.count(); ++c) {
-                    const QString name = r.name(c).toLower();
-                    if (name == "editcount" || name == "sequencenumber") continue;
-                    out << name + QLatin1Char('=') + r.text(r.name(c));
-                }
-        return out;
+        return purchasingtest::storedColumns(db(), {"SELECT * FROM tbInvPOHeader WHERE RecordNumber = :r",
+                                                    "SELECT * FROM tbInvPODetails WHERE RecordNumber = :r ORDER BY ItemID",
+                                                    "SELECT * FROM tbInvPOFree WHERE PORecordNumber = :r ORDER BY ItemID"},
+                                                    record);
     }
 
     // The order opened again and saved with nothing changed: every stored column as it was.

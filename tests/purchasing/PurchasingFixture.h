@@ -18,12 +18,29 @@
 #include <QTest>
 #include <QToolButton>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <ostream>
 
 namespace purchasingtest {
 
 using namespace modInventory;
+
+// Every stored column of the rows the statements read (their ":r" bound to the record), as
+// "column=value", but those every save rewrites (its count, the lines' sequence): what a document
+// opened again and saved unchanged must keep.
+inline QStringList storedColumns(db::Connection& c, std::initializer_list<const char*> statements, qint64 record)
+{
+    QStringList out;
+    for (const char* sql : statements)
+        for (const db::Row& r : c.rows(QLatin1String(sql), {{QStringLiteral("r"), record}}))
+            for (int i = 0; i < r.count(); ++i) {
+                const QString name = r.name(i).toLower();
+                if (name == QLatin1String("editcount") || name == QLatin1String("sequencenumber")) continue;
+                out << name + QLatin1Char('=') + r.text(r.name(i));
+            }
+    return out;
+}
 
 class RequisitionTest : public testsupport::DbTest {
 protected:

@@ -469,16 +469,9 @@ TEST_F(SaveTest, EveryPathIntoARequisitionSavedReopenedAndSavedAgainUnchanged)
         return int(p->result());
     });
     const auto stored = [this](int record) {
-        QStringList out;
-        for (const char* sql : {"SELECT * FROM tbInvRIVHeader WHERE RecordNumber = :r",
-                                "SELECT * FROM tbInvRIVDetails WHERE RecordNumber = :r ORDER BY SequenceNumber"})
-            for (const db::Row& r : db().rows(QLatin1String(sql), {{QStringLiteral("r"), record}}))
-                for (int c = 0; c < r.count(); ++c) {
-                    const QString name = r.name(c).toLower();
-                    if (name == "editcount" || name == "sequencenumber") continue;
-                    out << name + QLatin1Char('=') + r.text(r.name(c));
-                }
-        return out;
+        return purchasingtest::storedColumns(db(), {"SELECT * FROM tbInvRIVHeader WHERE RecordNumber = :r",
+                                                    "SELECT * FROM tbInvRIVDetails WHERE RecordNumber = :r ORDER BY SequenceNumber"},
+                                                    record);
     };
     struct Case {
         const char* site;

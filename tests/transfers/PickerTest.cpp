@@ -36,19 +36,7 @@ protected:
     void addLine(frmTransferInOut& w, const QString& code, const QString& quantity)
     {
         EXPECT_TRUE(w.txtProdCode->isReadOnly());
-        ui.onModal(QStringLiteral("frmItemLookup"), [code](QDialog* d) {
-            auto* l = qobject_cast<frmItemLookup*>(d);
-            EXPECT_NE(l, nullptr);
-            if (!l) return 0;
-            l->SearchData(code);
-            for (int r = 1; r < l->grdItemList->Rows(); ++r)
-                for (int c = 0; c < l->grdItemList->Cols(); ++c)
-                    if (l->grdItemList->TextMatrix(r, c).trimmed() == code) l->grdItemList->setRow(r);
-            l->cmdOptions[1]->click();
-            return d->result();
-        });
-        w.cmdCode->click();
-        EXPECT_EQ(w.txtProdCode->text(), code);
+        pickThroughLookup(w, code);
         type(w.txtWithdraw, quantity);
         w.cmdOK->click();
     }

@@ -4,6 +4,8 @@
 // kit of two parts. Stock rows are opened by one delivery on the stock card each, so on hand and
 // the card agree before a test moves anything.
 #include "AppError.h"
+#include "mainwindow/frmItemLookup.h"
+#include "stock/transfers/frmTransferInOut.h"
 #include "server/procs/stock/StockService.h"
 #include "server/procs/stock/TransferProcs.h"
 #include "startup/modInventory.h"
@@ -13,6 +15,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDialog>
 #include <QLineEdit>
 #include <QTest>
 #include <memory>
@@ -72,6 +75,23 @@ protected:
         box->selectAll();
         if (text.isEmpty()) QTest::keyClick(box, Qt::Key_Delete);
         else QTest::keyClicks(box, text);
+    }
+    // An item chosen through "..." and the item lookup (a correction's code box takes no typing).
+    void pickThroughLookup(frmTransferInOut& w, const QString& code)
+    {
+        ui.onModal(QStringLiteral("frmItemLookup"), [code](QDialog* d) {
+            auto* l = qobject_cast<frmItemLookup*>(d);
+            EXPECT_NE(l, nullptr);
+            if (!l) return 0;
+            l->SearchData(code);
+            for (int r = 1; r < l->grdItemList->Rows(); ++r)
+                for (int c = 0; c < l->grdItemList->Cols(); ++c)
+                    if (l->grdItemList->TextMatrix(r, c).trimmed() == code) l->grdItemList->setRow(r);
+            l->cmdOptions[1]->click();
+            return d->result();
+        });
+        w.cmdCode->click();
+        EXPECT_EQ(w.txtProdCode->text(), code);
     }
     void SetUp() override
     {

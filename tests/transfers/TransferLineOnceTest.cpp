@@ -66,19 +66,7 @@ protected:
             QCoreApplication::processEvents();
             return;
         }
-        ui.onModal(QStringLiteral("frmItemLookup"), [code](QDialog* d) {
-            auto* l = qobject_cast<frmItemLookup*>(d);
-            EXPECT_NE(l, nullptr);
-            if (!l) return 0;
-            l->SearchData(code);
-            for (int r = 1; r < l->grdItemList->Rows(); ++r)
-                for (int c = 0; c < l->grdItemList->Cols(); ++c)
-                    if (l->grdItemList->TextMatrix(r, c).trimmed() == code) l->grdItemList->setRow(r);
-            l->cmdOptions[1]->click();
-            return d->result();
-        });
-        w.cmdCode->click();
-        EXPECT_EQ(w.txtProdCode->text(), code);
+        pickThroughLookup(w, code);
     }
     void enter(frmTransferInOut& w, const QString& code, const QString& quantity)
     {
