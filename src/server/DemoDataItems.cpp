@@ -361,7 +361,7 @@ void Sample::writeStock()
     openings.reserve(qsizetype(stockList.size()));
     adjustments.reserve(qsizetype(stockList.size()));
     auto apply = [](Stock& s, const QString& code, const QDateTime& when, double quantity) {
-        stock::Position p{s.onHand, 0, s.lastCount};
+        stock::Position p{s.onHand, 0, s.lastCount, {}};
         stock::Movement m;
         m.code = code;
         m.date = when;

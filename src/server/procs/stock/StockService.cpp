@@ -488,7 +488,8 @@ LockedRows lock(db::Connection& c, const QStringList& locationList, const QStrin
     // each timestamp costs more than the rest of the row.
     const auto dateText = [&](const QString& e) { return d.isSQLite() ? e : d.dateTimeText(e); };
     for (const db::Row& r : c.rows(QStringLiteral("SELECT tbInvent.LocationID AS LocationID, tbInvent.ItemID AS ItemID, COALESCE(OnHand, 0) AS OnHand, "
-                                                  "COALESCE(ADSStock, 0) AS ADSStock, %3 AS LastInventoryCount, (SELECT %4 FROM tbInvStockCard S "
+                                                  "COALESCE(ADSStock, 0) AS ADSStock, tbInvent.AverageCost AS AverageCost, %3 AS LastInventoryCount, "
+                                                  "(SELECT %4 FROM tbInvStockCard S "
                                                   "WHERE S.LocationID = tbInvent.LocationID AND S.ItemID = tbInvent.ItemID "
                                                   "ORDER BY S.TransDate DESC, S.SequenceNumber DESC LIMIT 1) AS LastMoved "
                                                   "FROM %1 ORDER BY tbInvent.ItemID, tbInvent.LocationID%2")
@@ -499,6 +500,7 @@ LockedRows lock(db::Connection& c, const QStringList& locationList, const QStrin
         p.onHand = r.number(QStringLiteral("OnHand"));
         p.adsStock = r.number(QStringLiteral("ADSStock"));
         p.lastCount = wallDate(r.value(QStringLiteral("LastInventoryCount")));
+        p.averageCost = r.value(QStringLiteral("AverageCost"));
         const QString key = pairKey(r.text(QStringLiteral("LocationID")), r.text(QStringLiteral("ItemID")));
         positions[key] = p;
         if (const QDateTime moved = wallDate(r.value(QStringLiteral("LastMoved"))); moved.isValid()) latest.insert(key, moved);

@@ -22,6 +22,7 @@
 #include <QDateTime>
 #include <QFlags>
 #include <QList>
+#include <QVariant>
 #include <utility>
 
 namespace stock {
@@ -122,6 +123,7 @@ struct Position {
     double onHand = 0;
     double adsStock = 0;
     QDateTime lastCount;   // LastInventoryCount; invalid without a count
+    QVariant averageCost;  // the stock row's AverageCost as read (null where it holds none)
 };
 
 // The one rule: applies a movement to a position and gives the row's Balance (an AD row holds its

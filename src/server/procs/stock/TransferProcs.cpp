@@ -109,19 +109,14 @@ db::Rows readLines(db::Connection& c, qint64 record)
                   params({{"r", record}}));
 }
 
-// The average cost of items at a location: the stock row's, else the item master's (the cost a
-// stock row made there starts from).
-QHash<QString, Currency> averageCostsAt(db::Connection& c, const QString& location, const QStringList& items)
+// The average cost of an item at a location as the stock locks read it: the stock row's, else the
+// item master's (the cost a stock row made there starts from).
+Currency averageCostAt(const stock::LockedRows& locked, const QString& location, const QString& item)
 {
-    QHash<QString, Currency> out;
-    if (items.isEmpty()) return out;
-    const db::Dialect& d = c.dialect();
-    for (const db::Row& r : c.rows(QStringLiteral("SELECT M.ItemID, COALESCE(A.AverageCost, M.AverageCost) AS AverageCost FROM tbInvMaster M "
-                                                  "LEFT JOIN tbInvent A ON A.ItemID = M.ItemID AND A.LocationID = :location WHERE %1")
-                                       .arg(db::inList(d, QStringLiteral("M.ItemID"), QStringLiteral(":items"))),
-                                   {{QStringLiteral("location"), location}, {QStringLiteral("items"), db::listValue(d, items)}}))
-        out.insert(r.text(QStringLiteral("ItemID")).trimmed(), Currency::fromVariant(r.value(QStringLiteral("AverageCost"))));
-    return out;
+    if (const stock::Position* p = locked.position(location, item); p && !p->averageCost.isNull())
+        return Currency::fromVariant(p->averageCost);
+    if (const db::Row* m = locked.master(item)) return Currency::fromVariant(m->value(QStringLiteral("AverageCost")));
+    return Currency();
 }
 
 // Moves the stock of a posted document: per line either its conversion (the rows marked 'P' when
@@ -146,8 +141,6 @@ void moveDocument(db::Connection& c, const Header& h, const db::Rows& lines, con
             items << r.text(QStringLiteral("ReceivingItem")).trimmed();
         }
     stock::LockedRows locked = stock::lock(c, {h.source, h.target}, items);
-    const QHash<QString, Currency> atSource = averageCostsAt(c, h.source, locked.items);
-    const QHash<QString, Currency> atTarget = averageCostsAt(c, h.target, locked.items);
 
     QList<stock::Movement> out;
     const double sign = reversal ? -1 : 1;
@@ -160,7 +153,7 @@ void moveDocument(db::Connection& c, const Header& h, const db::Rows& lines, con
         m.correction = reversal || h.correction;
         m.user = user;
         m.isAds = line.flag(QStringLiteral("isADS"));
-        const Currency unit = atSource.value(m.item);
+        const Currency unit = averageCostAt(locked, h.source, m.item);
         const Currency value = unit * m.quantity;
         m.netCost = QVariant::fromValue(unit);
         m.amount = QVariant::fromValue(value);
@@ -179,7 +172,7 @@ void moveDocument(db::Connection& c, const Header& h, const db::Rows& lines, con
             rt.location = h.target;
             rt.otherLocation = h.source;
             rt.code = QStringLiteral("RT");
-            rt.averageCost = QVariant::fromValue(atTarget.value(m.item));
+            rt.averageCost = QVariant::fromValue(averageCostAt(locked, h.target, m.item));
             out << rt;
             continue;
         }
@@ -195,7 +188,7 @@ void moveDocument(db::Connection& c, const Header& h, const db::Rows& lines, con
             rt.otherLocation = h.source;
             rt.code = QStringLiteral("RT");
             rt.netCost = received > 0 ? QVariant::fromValue(unit * std::fabs(m.quantity) / received) : QVariant();
-            rt.averageCost = QVariant::fromValue(atTarget.value(rt.item));
+            rt.averageCost = QVariant::fromValue(averageCostAt(locked, h.target, rt.item));
             rt.listCost = r.value(QStringLiteral("ListCostRec"));
             rt.isAds = false;
             out << rt;
