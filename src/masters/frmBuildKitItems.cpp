@@ -191,7 +191,6 @@ bool frmBuildKitItems::LoadData(const QString& ItemID)
         optStatus[0]->setChecked(true);
         optConsumed[0]->setChecked(true);
         lockCode(false);
-        m_checkedCode.clear();
         return false;
     }
     const auto row = sp_Inv_SearchKitItem(Connection(), ItemID, m_kitItem);
@@ -210,7 +209,6 @@ bool frmBuildKitItems::LoadData(const QString& ItemID)
     optStatus[row->integer(QStringLiteral("ItemStatus")) == 0 ? 0 : 1]->setChecked(true);
     optConsumed[row->text(QStringLiteral("ForRetail")) == QLatin1String("Y") ? 0 : 1]->setChecked(true);
     m_loadedVersion = row->integer(QStringLiteral("EditCount"));
-    m_checkedCode = ItemID.trimmed();
     return true;
 }
 
@@ -250,7 +248,6 @@ void frmBuildKitItems::txtCode_Validate(bool& Cancel)
             if (ui::MsgBox(QStringLiteral("This item is already available in this Card location. Do you want to update this item ?"),
                            ui::Buttons::YesNo, ui::Icon::Question) == ui::Answer::No) {
                 lockCode(false);
-                m_checkedCode.clear();   // declined: the next leaving or save asks again
                 Cancel = true;
             }
             return;
@@ -263,7 +260,6 @@ void frmBuildKitItems::txtCode_Validate(bool& Cancel)
         txtUOMDesc->setText(master.UnitOfMeasure()->Description);
         txtListCost->setText(modTools::VariantText(master.ListCost));
         txtProductClass->setText(master.ItemClass()->Description);
-        m_checkedCode = master.ItemID.trimmed();
     } catch (const ui::ProgramEnded&) {
         throw;
     } catch (const TransactionAbandoned&) {
@@ -276,18 +272,8 @@ void frmBuildKitItems::txtCode_Validate(bool& Cancel)
 void frmBuildKitItems::cmdSave_Click()
 {
     line(100);
-    if (txtCode->text().trimmed().isEmpty()) return;
-    // A code typed in but not yet checked (the button pressed by its key leaves the box unchecked)
-    // is checked now: a component is saved only for the item its fields were filled from.
-    if (!txtCode->isReadOnly() && txtCode->text().trimmed() != m_checkedCode) {
-        bool refused = false;
-        txtCode_Validate(refused);
-        if (refused || txtCode->text().trimmed() != m_checkedCode) {
-            txtCode->setFocus();
-            return;
-        }
-    }
     const QString code = txtCode->text().trimmed();
+    if (code.isEmpty()) return;
     if (m_kitItem.isEmpty()) {
         ui::MsgBox(QStringLiteral("No item carries this kit type."), ui::Buttons::OK, ui::Icon::Information);
         return;

@@ -46,5 +46,4 @@ private:
     bool mblnHasRecords = false;
     QString m_kitItem;
     std::optional<int> m_loadedVersion;   // of the component shown, as read; empty for a new one
-    QString m_checkedCode;                 // the item code the fields were filled for; empty when none
 };

@@ -140,7 +140,6 @@ void frmBuildProductSupplierOnly::LoadData(const QString& ItemID)
             for (QLineEdit* e : {txtMarkupIn, txtAverageCost, txtMarkupOut, txtListCost, txtDownTime}) e->setText(QStringLiteral("0"));
             optStatus[0]->setChecked(true);
             for (QCheckBox* c : {chkEndorse, chkSD, chkLOT}) c->setChecked(false);
-            m_checkedSupplier.clear();
             return;
         }
         clsItemMaster rec;
@@ -155,7 +154,6 @@ void frmBuildProductSupplierOnly::LoadData(const QString& ItemID)
                                           txtMarkupIn, txtMarkupOut, txtListCost, cboClass, chkEndorse, txtGenericName, txtGenericClass,
                                           txtManufacturer, txtManufacturerName, chkSD, chkLOT};
         itemfields::showCodeAndPrices(rec, boxes);
-        m_checkedSupplier = txtSupplierCode->text().trimmed();
         txtDownTime->setText(plainNumber(rec.DownTime));
         txtAverageCost->setText(modTools::VariantText(QVariant::fromValue(rec.AverageCost)));
         const int uom = rec.UnitOfMeasure()->Code;
@@ -194,7 +192,6 @@ bool frmBuildProductSupplierOnly::lookUp(int Index, bool browse)
     mblnBrowse = false;
     bool found = false;
     const bool ran = plain([&] { found = itemfields::resolveCode(connection(), kinds[Index], codes[Index], names[Index], browse); });
-    if (ran && found && Index == 0) m_checkedSupplier = txtSupplierCode->text().trimmed();
     return ran && found;
 }
 
@@ -233,16 +230,6 @@ void frmBuildProductSupplierOnly::cmdSave_Click()
     if (m_loadedItem.isEmpty()) {
         ui::MsgBox(QStringLiteral("Choose an item from the list first."), ui::Buttons::OK, ui::Icon::Information);
         return;
-    }
-    // A code typed but not yet looked up (Save pressed by its key leaves the box unchecked) is
-    // looked up now: the item takes only a supplier the lookup found.
-    if (txtSupplierCode->text().trimmed() != m_checkedSupplier) {
-        bool refused = false;
-        txtSupplierCode_Validate(refused);
-        if (refused) {
-            txtSupplierCode->setFocus();
-            return;
-        }
     }
     if (txtSupplierCode->text().trimmed().isEmpty() || txtSupplierName->text().isEmpty()) {
         ui::MsgBox(QStringLiteral("Supplier is required."), ui::Buttons::OK, ui::Icon::Information);

@@ -66,5 +66,4 @@ private:
 
     QString m_loadedItem;   // the item the detail shows; empty for none
     int m_loadedEditCount = 0;   // its version as read: the save writes only while the row carries it
-    QString m_checkedSupplier;   // the supplier code the name box was filled for
 };
