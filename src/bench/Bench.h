@@ -71,8 +71,9 @@ struct Registrar {
 
 // The case `steady` timed as the first work of a program just started: before each side the
 // program's state is cleared and the connection opened anew with a new login (untimed), so each
-// side prepares every statement it runs and reads its pages from the operating system's cache, as
-// the first posting of a workstation's day does. The program keeps nothing across a login that a
+// side prepares every statement it runs on a server process of its own, as the first posting of a
+// workstation's day does. The server's buffers hold the pages the work reads, as on a server that
+// has been running: the floor's work is run once, untimed, before the program's side. The program keeps nothing across a login that a
 // posting reads (no process-wide cache: the many-row writes take their column types from the
 // server as it plans them), so each side starts as a program just started; the bare side's kept
 // statements go with its connection.

@@ -173,7 +173,13 @@ Case firstRun(Case steady, const QString& name, const QString& note)
     steady.reason.clear();
     // The case's own preparation first (a document to post, facts looked up), on the connection
     // that is then let go: the program's side starts on a connection nothing ran on but the login.
-    steady.before = [before = steady.before](Env& env) {
+    // Before it, once per run, the floor's work run untimed with its own check: the run's fresh
+    // copy of the hospital holds none of its pages in the server's buffers, which a server that
+    // has been running holds, and the side run first would otherwise read them for both.
+    steady.before = [before = steady.before, bare = steady.bare, afterBare = steady.afterBare](Env& env) {
+        if (before) before(env);
+        bare(env);
+        if (afterBare) afterBare(env);
         if (before) before(env);
         env.startAfresh();
     };

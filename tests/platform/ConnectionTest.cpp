@@ -5,6 +5,7 @@
 #include "db/Table.h"
 #include "support/TestDatabase.h"
 
+#include <QDateTime>
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QThread>
@@ -14,6 +15,7 @@
 #include <bit>
 #include <functional>
 #include <latch>
+#include <limits>
 #include <optional>
 #include <thread>
 
@@ -466,6 +468,60 @@ TEST_F(ConnectionTest, BulkWritesStoreTheSameValuesForOneRowAsForMany)
     c->exec(QStringLiteral("ALTER TABLE tbTestKeys ADD COLUMN Extra VARCHAR(10)"));
     c->insertRows(QStringLiteral("tbTestKeys"), {QStringLiteral("KeyID"), QStringLiteral("Extra")}, {{6, QStringLiteral("late")}});
     EXPECT_EQ(c->value(QStringLiteral("SELECT Extra FROM tbTestKeys WHERE KeyID = 6")).toString(), QStringLiteral("late"));
+}
+
+// The array literal a column of many rows goes to PostgreSQL in: each value as the text it is
+// bound as one value at a time (boundValue), the commonest written without a detour.
+TEST(ArrayLiteralTest, EachValueIsWrittenAsItsBoundText)
+{
+    struct Case {
+        const char* what;
+        QVariant value;
+        const char* literal;
+    };
+    const Case cases[] = {
+        {"an int", 42, "42"},
+        {"a negative long", qlonglong(-9000000000LL), "-9000000000"},
+        {"an unsigned", 7u, "7"},
+        {"true", true, "1"},
+        {"false", false, "0"},
+        {"a whole double", 30.0, "30"},
+        {"a fraction", 12.5, "12.5"},
+        {"a double without an exact binary form", 0.1, "0.1"},
+        {"a small negative double", -0.0005, "-5e-04"},
+        {"a ten-thousandth", 0.0001, "1e-04"},
+        {"a large whole double", 1e15, "1e+15"},
+        {"a double of many digits", 123456789.25, "123456789.25"},
+        {"a double beyond the exact digits", 12345678901234567890.0, "12345678901234567000"},
+        {"money, whole", QVariant::fromValue(Currency(12)), "12.0000"},
+        {"money, negative, below one", QVariant::fromValue(Currency::fromString(QStringLiteral("-0.0005"))), "-0.0005"},
+        {"money, negative", QVariant::fromValue(Currency::fromString(QStringLiteral("-1234.5"))), "-1234.5000"},
+        {"money, the top of its range", QVariant::fromValue(Currency::fromRaw(std::numeric_limits<std::int64_t>::max())),
+         "922337203685477.5807"},
+        {"money, the bottom of its range", QVariant::fromValue(Currency::fromRaw(std::numeric_limits<std::int64_t>::min())),
+         "-922337203685477.5808"},
+        {"a date", QDate(2026, 3, 4), "\"2026-03-04\""},
+        {"a date and time", QDateTime(QDate(2026, 12, 1), QTime(7, 5, 9, 500)), "\"2026-12-01 07:05:09\""},
+        {"a date of a three-digit year", QDate(999, 1, 2), "\"0999-01-02\""},
+        {"a text with quotes and a backslash", QStringLiteral("say \"no\", {a}\\b"), "\"say \\\"no\\\", {a}\\\\b\""},
+        {"an empty text", QStringLiteral(""), "\"\""},
+        {"a null text", QString(), "NULL"},
+        {"no value", QVariant(), "NULL"},
+        {"a null of a type", QVariant(QMetaType::fromType<QDateTime>()), "NULL"},
+        {"an invalid date and time", QDateTime(), "NULL"},
+    };
+    QList<QVariantList> rows;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(db::arrayLiteral({{k.value}}, 0), QLatin1Char('{') + QString::fromUtf8(k.literal) + QLatin1Char('}'));
+        rows << QVariantList{k.value, 1};
+    }
+    // Many rows: the elements in order, a comma apart; a range of them alone.
+    QStringList all;
+    for (const Case& k : cases) all << QString::fromUtf8(k.literal);
+    EXPECT_EQ(db::arrayLiteral(rows, 0), QLatin1Char('{') + all.join(QLatin1Char(',')) + QLatin1Char('}'));
+    EXPECT_EQ(db::arrayLiteral(rows, 0, 1, 3), QLatin1Char('{') + all.mid(1, 2).join(QLatin1Char(',')) + QLatin1Char('}'));
+    EXPECT_EQ(db::arrayLiteral(rows, 1, 0, 2), QStringLiteral("{1,1}"));
 }
 
 TEST_F(ConnectionTest, BoundStatementsArePreparedOncePerConnection)

@@ -170,6 +170,53 @@ TEST_F(TransferTest, TheOnHandRule)
     }
 }
 
+// What went inactive after the save is refused at the posting, in the save's order
+// (locations, then the lines' items), the document left open and nothing moved.
+TEST_F(TransferTest, APostingRefusesWhatWentInactiveSinceTheSave)
+{
+    struct Case {
+        const char* name;
+        const char* change;   // run after the save
+        const char* undo;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"the target location", "UPDATE tbInvLocation SET Status = 'I' WHERE LocationID = '2'",
+         "UPDATE tbInvLocation SET Status = 'A' WHERE LocationID = '2'", QStringLiteral("Location CENTRAL SUPPLY is inactive.")},
+        {"an item of the second line", "UPDATE tbInvMaster SET ItemStatus = 1 WHERE ItemID = '1002'",
+         "UPDATE tbInvMaster SET ItemStatus = 0 WHERE ItemID = '1002'", QStringLiteral("Item 1002 (GAUZE PAD) is inactive.")},
+        {"both items, the first line's said", "UPDATE tbInvMaster SET ItemStatus = 1 WHERE ItemID IN ('1001', '1002')",
+         "UPDATE tbInvMaster SET ItemStatus = 0 WHERE ItemID IN ('1001', '1002')", QStringLiteral("Item 1001 (PARACETAMOL 500MG) is inactive.")},
+        {"a location and an item, the location said", "UPDATE tbInvMaster SET ItemStatus = 1 WHERE ItemID = '1001'; "
+         "UPDATE tbInvLocation SET Status = 'I' WHERE LocationID = '1'",
+         "UPDATE tbInvMaster SET ItemStatus = 0 WHERE ItemID = '1001'; UPDATE tbInvLocation SET Status = 'A' WHERE LocationID = '1'",
+         QStringLiteral("Location MAIN PHARMACY is inactive.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TransferDocument d = document({line(QStringLiteral("1001"), 10), line(QStringLiteral("1002"), 4)});
+        const qint64 record = save(d);
+        {
+            db::Transaction t(db());
+            for (const QString& sql : QString::fromLatin1(c.change).split(QStringLiteral("; "))) db().exec(sql);
+            t.commit();
+        }
+        const QString before = stockSnapshot();
+        EXPECT_EQ(refusal([&] { post(record); }), c.refusal);
+        EXPECT_EQ(stockSnapshot(), before);
+        EXPECT_EQ(header(record, QStringLiteral("Status")), QString());
+        {
+            db::Transaction t(db());
+            for (const QString& sql : QString::fromLatin1(c.undo).split(QStringLiteral("; "))) db().exec(sql);
+            t.commit();
+        }
+        // Active again, the same document posts.
+        EXPECT_EQ(int(post(record).result), int(PostResult::Posted));
+        ASSERT_TRUE(reverse(record));
+        testsupport::expectStockConsistent(db());
+    }
+}
+
 TEST_F(TransferTest, AReversalTheTargetCannotGiveIsRefused)
 {
     TransferDocument first = document({line(QStringLiteral("1001"), 10)});

@@ -4,6 +4,7 @@
 #include "db/ConnectionParts.h"
 
 #include "AppError.h"
+#include "Currency.h"
 #include "db/Table.h"
 
 #include <QAtomicInt>
@@ -22,12 +23,19 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <string>
+#include <cstdint>
 #include <list>
 #include <utility>
 #include <vector>
@@ -36,34 +44,176 @@ namespace db {
 
 namespace {
 
-// One element of a PostgreSQL array literal: a null, or a null text, is NULL.
-void appendArrayElement(QString& out, const QVariant& value)
+// A PostgreSQL array literal as it is built: UTF-16 code units, copied into a QString once whole.
+using Literal = std::u16string;
+
+void putAscii(Literal& out, const char* from, const char* to)
 {
-    const QVariant v = boundValue(value, Engine::PostgreSQL);
-    if (!v.isValid() || v.isNull()) {
-        out += QLatin1String("NULL");
+    for (; from < to; ++from) out.push_back(char16_t(*from));
+}
+
+void putAscii(Literal& out, const char* text)
+{
+    putAscii(out, text, text + std::strlen(text));
+}
+
+// A text element: quoted, with a backslash before each quote and backslash inside.
+void putArrayText(Literal& out, QStringView text)
+{
+    out.push_back(u'"');
+    const char16_t* from = text.utf16();
+    const char16_t* const end = from + text.size();
+    for (const char16_t* at = from; at < end; ++at) {
+        if (*at != u'"' && *at != u'\\') continue;
+        out.append(from, at);
+        out.push_back(u'\\');
+        from = at;
+    }
+    out.append(from, end);
+    out.push_back(u'"');
+}
+
+template <typename T> void putInteger(Literal& out, T v)
+{
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    putAscii(out, buf, r.ptr);
+}
+
+// n as exactly `width` digits (n below 10^width).
+char* putPadded(char* at, int n, int width)
+{
+    for (int i = width - 1; i >= 0; --i, n /= 10) at[i] = char('0' + n % 10);
+    return at + width;
+}
+
+// A date, or a date and time to the second, as boundValue writes them ("yyyy-MM-dd HH:mm:ss"),
+// quoted as any text, for the years of four digits; false for any other, which the general path
+// writes.
+bool putDate(Literal& out, const QDate& date, const QTime* time)
+{
+    if (!date.isValid() || date.year() < 1 || date.year() > 9999) return false;
+    char buf[22];
+    char* at = buf;
+    *at++ = '"';
+    at = putPadded(at, date.year(), 4);
+    *at++ = '-';
+    at = putPadded(at, date.month(), 2);
+    *at++ = '-';
+    at = putPadded(at, date.day(), 2);
+    if (time) {
+        *at++ = ' ';
+        at = putPadded(at, time->hour(), 2);
+        *at++ = ':';
+        at = putPadded(at, time->minute(), 2);
+        *at++ = ':';
+        at = putPadded(at, time->second(), 2);
+    }
+    *at++ = '"';
+    putAscii(out, buf, at);
+    return true;
+}
+
+// An amount of money as Currency::toString(4) writes it: its sign, whole part and four decimals.
+void putMoney(Literal& out, const Currency& c)
+{
+    const std::int64_t raw = c.raw();
+    const std::uint64_t v = raw < 0 ? std::uint64_t(0) - std::uint64_t(raw) : std::uint64_t(raw);
+    char buf[32];
+    char* at = buf;
+    if (raw < 0) *at++ = '-';
+    at = std::to_chars(at, buf + sizeof buf, v / 10000).ptr;
+    *at++ = '.';
+    at = putPadded(at, int(v % 10000), 4);
+    putAscii(out, buf, at);
+}
+
+// One element of a PostgreSQL array literal: a null, or a null text, is NULL. The common types
+// are written straight into the literal (a posting writes some thousands of them); the others as
+// boundValue gives them.
+void putArrayElement(Literal& out, const QVariant& value)
+{
+    if (!value.isValid() || value.isNull()) {
+        putAscii(out, "NULL");
         return;
     }
+    switch (value.typeId()) {
+    case QMetaType::QString: {
+        const QString& text = *static_cast<const QString*>(value.constData());
+        if (text.isNull()) putAscii(out, "NULL");
+        else putArrayText(out, text);
+        return;
+    }
+    case QMetaType::Int:
+        putInteger(out, *static_cast<const int*>(value.constData()));
+        return;
+    case QMetaType::LongLong:
+        putInteger(out, *static_cast<const qlonglong*>(value.constData()));
+        return;
+    case QMetaType::UInt:
+        putInteger(out, *static_cast<const uint*>(value.constData()));
+        return;
+    case QMetaType::ULongLong:
+        putInteger(out, *static_cast<const qulonglong*>(value.constData()));
+        return;
+    case QMetaType::Bool:
+        out.push_back(*static_cast<const bool*>(value.constData()) ? u'1' : u'0');
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        // The shortest text that reads back as the same double, as Qt writes it; from 1e16 up Qt
+        // pads those digits with zeros where this would write the double's exact digits.
+        const double d = value.toDouble();
+        if (!std::isfinite(d) || std::fabs(d) >= 1e16) break;
+        char buf[32];
+        const auto r = std::to_chars(buf, buf + sizeof buf, d);
+        putAscii(out, buf, r.ptr);
+        return;
+    }
+    case QMetaType::QDate:
+        if (putDate(out, *static_cast<const QDate*>(value.constData()), nullptr)) return;
+        break;
+    case QMetaType::QDateTime: {
+        const QDateTime& dt = *static_cast<const QDateTime*>(value.constData());
+        if (!dt.isValid()) break;
+        const QTime t = dt.time();
+        if (putDate(out, dt.date(), &t)) return;
+        break;
+    }
+    default:
+        if (value.metaType() == QMetaType::fromType<Currency>()) {
+            putMoney(out, *static_cast<const Currency*>(value.constData()));
+            return;
+        }
+        break;
+    }
+    const QVariant v = boundValue(value, Engine::PostgreSQL);
+    if (!v.isValid() || v.isNull()) {
+        putAscii(out, "NULL");
+        return;
+    }
+    QString text;
     switch (v.metaType().id()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
     case QMetaType::ULongLong:
-        out += QString::number(v.toLongLong());
+        putInteger(out, v.toLongLong());
         return;
     case QMetaType::Double:
     case QMetaType::Float:
-        out += QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+        text = QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+        out.append(text.utf16(), text.utf16() + text.size());
         return;
     default:
+        text = v.toString();
         break;
     }
-    const QString text = v.toString();
     if (text.isNull()) {
-        out += QLatin1String("NULL");
+        putAscii(out, "NULL");
         return;
     }
-    appendArrayText(out, text);
+    putArrayText(out, text);
 }
 
 // A double that is a whole number, bound as an integer when asked (Connection::WholeNumbers).
@@ -154,15 +304,15 @@ void appendArrayText(QString& out, QStringView text)
 QString arrayLiteral(const QList<QVariantList>& rows, int column, int from, int to)
 {
     if (to < 0) to = int(rows.size());
-    QString literal;
-    literal.reserve((to - from) * 8 + 2);
-    literal += QLatin1Char('{');
+    Literal literal;
+    literal.reserve(std::size_t(std::max(to - from, 0)) * 12 + 2);
+    literal.push_back(u'{');
     for (int r = from; r < to; ++r) {
-        if (r > from) literal += QLatin1Char(',');
-        appendArrayElement(literal, rows.at(r).at(column));
+        if (r > from) literal.push_back(u',');
+        putArrayElement(literal, rows.at(r).at(column));
     }
-    literal += QLatin1Char('}');
-    return literal;
+    literal.push_back(u'}');
+    return QString(reinterpret_cast<const QChar*>(literal.data()), qsizetype(literal.size()));
 }
 
 QString columnArray(const QString& param, const QString& table, const QString& column)

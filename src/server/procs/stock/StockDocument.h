@@ -20,7 +20,7 @@ namespace stock {
 struct LockedRows {
     QStringList locations;                  // in code order, each once
     QStringList items;                      // in code order, each once
-    QHash<QString, db::Row> masters;        // ItemID, ItemName, MarkupIn, MarkupOut, AverageCost, by item
+    QHash<QString, db::Row> masters;        // ItemID, ItemName, ItemStatus, MarkupIn, MarkupOut, AverageCost, by item
     std::map<QString, Position> positions;  // the stock rows read
     QHash<QString, QDateTime> lastMoved;    // the date of each stock row's last card row
     // The stock row of an item at a location as read, or null where the item is not carried.

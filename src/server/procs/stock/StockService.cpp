@@ -280,6 +280,12 @@ void rollLater(db::Connection& c, const QHash<QString, Place>& places, const QHa
 
 Effect effectOf(const QString& code)
 {
+    // Codes come as the table has them (two capitals): matched so first, by their characters.
+    if (code.size() == 2) {
+        const char16_t a = code.at(0).unicode(), b = code.at(1).unicode();
+        for (const CodeRule& r : kCodes)
+            if (a == char16_t(r.code[0]) && b == char16_t(r.code[1]) && r.code[2] == '\0') return r.effect;
+    }
     const QString c = code.trimmed();
     for (const CodeRule& r : kCodes)
         if (c.compare(QLatin1String(r.code), Qt::CaseInsensitive) == 0) return r.effect;
@@ -465,7 +471,7 @@ LockedRows lock(db::Connection& c, const QStringList& locationList, const QStrin
     if (d.isSQLite()) c.lockForWrite(QStringLiteral("tbInvent"));
     QHash<QString, db::Row>& masters = locked.masters;
     masters.reserve(items.size());
-    for (const db::Row& r : c.rows(QStringLiteral("SELECT ItemID, ItemName, MarkupIn, MarkupOut, AverageCost FROM tbInvMaster WHERE %1 "
+    for (const db::Row& r : c.rows(QStringLiteral("SELECT ItemID, ItemName, ItemStatus, MarkupIn, MarkupOut, AverageCost FROM tbInvMaster WHERE %1 "
                                                   "ORDER BY ItemID%2")
                                        .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items")), d.forUpdate()),
                                    {{QStringLiteral("items"), keys.value(QStringLiteral("items"))}}))
@@ -554,12 +560,17 @@ QList<double> moveLocked(db::Connection& c, QList<Movement>& lines, bool undated
     const QHash<QString, db::Row>& masters = locked.masters;
     std::map<QString, Position>& positions = locked.positions;
     QHash<QString, QDateTime>& latest = locked.lastMoved;
+    // Each line's location and item as the keys of the rows read.
+    QStringList keys;
+    keys.reserve(lines.size());
+    for (const Movement& m : lines) keys << pairKey(m.location, m.item);
 
     // Stock rows missing: made, or the document refused.
     QList<QVariantList> created;
     QSet<QString> seen;
-    for (const Movement& m : lines) {
-        const QString key = pairKey(m.location, m.item);
+    for (int i = 0; i < lines.size(); ++i) {
+        const Movement& m = lines[i];
+        const QString& key = keys[i];
         if (positions.count(key) || seen.contains(key)) continue;
         seen.insert(key);
         const auto master = masters.constFind(m.item);
@@ -580,8 +591,9 @@ QList<double> moveLocked(db::Connection& c, QList<Movement>& lines, bool undated
     // new one) or before an earlier line of the call: the card is rolled from the earliest of them.
     RecomputeScope roll;
     QSet<QString> rolledPairs;
-    for (const Movement& m : lines) {
-        const QString key = pairKey(m.location, m.item);
+    for (int i = 0; i < lines.size(); ++i) {
+        const Movement& m = lines[i];
+        const QString& key = keys[i];
         QDateTime& last = latest[key];
         if (last.isValid() && m.date < last) {
             if (!roll.from.isValid() || m.date < roll.from) roll.from = m.date;
@@ -593,14 +605,14 @@ QList<double> moveLocked(db::Connection& c, QList<Movement>& lines, bool undated
     // A document's lines share one date: the rows it goes in before are rolled by what it changed
     // at its place (one UPDATE); lines of several dates are rolled by the recompute from the earliest.
     bool oneDate = true;
-    for (const Movement& m : lines)
-        if (rolledPairs.contains(pairKey(m.location, m.item)) && m.date != roll.from) oneDate = false;
+    for (int i = 0; i < lines.size(); ++i)
+        if (rolledPairs.contains(keys[i]) && lines[i].date != roll.from) oneDate = false;
     const QHash<QString, Place> places = oneDate && roll.from.isValid() ? placesAt(c, rolledPairs, roll.from) : QHash<QString, Place>();
     // The rolled rows' balances on the card: the rule run from the balance at their place.
     QHash<int, double> placedBalances;
     QHash<QString, Position> runs;
     for (int i = 0; i < lines.size() && !places.isEmpty(); ++i) {
-        const QString key = pairKey(lines[i].location, lines[i].item);
+        const QString& key = keys[i];
         if (!places.contains(key)) continue;
         if (!runs.contains(key)) runs[key].onHand = places[key].balance;
         placedBalances.insert(i, applyMovement(runs[key], lines[i]));
@@ -616,13 +628,14 @@ QList<double> moveLocked(db::Connection& c, QList<Movement>& lines, bool undated
     QDateTime earliestReset;
     QStringList resetItems, resetLocations;
     bool anyReset = false;   // else no line reads what the lines before it moved
-    for (const Movement& m : lines) {
+    for (int i = 0; i < lines.size(); ++i) {
+        const Movement& m = lines[i];
         const Effect e = effectOf(m.code);
         anyReset = anyReset || e == Effect::SetToQuantity || e == Effect::SetToBalance;
         if (m.isAds || (e != Effect::SetToQuantity && e != Effect::SetToBalance)) continue;
         // Placed on a true card, what is dated after it moved the stock from its place's balance
         // to the stock on hand.
-        const QString key = pairKey(m.location, m.item);
+        const QString& key = keys[i];
         if (const auto place = places.constFind(key); place != places.constEnd()) {
             if (!later.contains(key))
                 later[key] << Later{roll.from.addSecs(1), minus(positions[key].onHand, place->balance)};
@@ -654,7 +667,7 @@ QList<double> moveLocked(db::Connection& c, QList<Movement>& lines, bool undated
     card.reserve(lines.size());
     for (int i = 0; i < lines.size(); ++i) {
         const Movement& m = lines[i];
-        const QString key = pairKey(m.location, m.item);
+        const QString& key = keys[i];
         Position& p = positions[key];
         const bool counted = !(p.lastCount.isValid() && m.date < p.lastCount);
         double movedLater = 0;
@@ -689,7 +702,7 @@ QList<double> moveLocked(db::Connection& c, QList<Movement>& lines, bool undated
     // The stock rows the lines moved (a caller may have locked more), each once.
     QSet<QString> moved;
     moved.reserve(lines.size());
-    for (const Movement& m : lines) moved.insert(pairKey(m.location, m.item));
+    for (const QString& key : keys) moved.insert(key);
     QList<QVariantList> stockRows;
     stockRows.reserve(moved.size());
     for (const auto& [key, p] : positions)
@@ -736,7 +749,7 @@ QList<double> moveLocked(db::Connection& c, QList<Movement>& lines, bool undated
         rolled[pairKey(r.text(QStringLiteral("LocationID")), r.text(QStringLiteral("ItemID")))] << r.number(QStringLiteral("Balance"));
     QHash<QString, int> taken;
     for (int i = 0; i < lines.size(); ++i) {
-        const QString key = pairKey(lines[i].location, lines[i].item);
+        const QString& key = keys[i];
         const QList<double> written = rolled.value(key);
         int& n = taken[key];
         if (n < written.size()) balances[i] = written[n];

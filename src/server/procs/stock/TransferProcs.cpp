@@ -46,14 +46,35 @@ bool isNewNumber(const QString& number)
 }
 
 // Locations and items of a document must be on file and active when it is saved or posted.
-void refuseInactive(db::Connection& c, const QStringList& locations, const QStringList& items)
+void refuseInactiveLocations(db::Connection& c, const QStringList& locations)
 {
+    QHash<QString, db::Row> found;
+    for (const db::Row& r : c.rows(QStringLiteral("SELECT LocationID, Location, Status FROM tbInvLocation WHERE %1")
+                                       .arg(db::inList(c.dialect(), QStringLiteral("LocationID"), QStringLiteral(":ids"))),
+                                   {{QStringLiteral("ids"), db::listValue(c.dialect(), locations)}}))
+        found.insert(r.text(QStringLiteral("LocationID")).trimmed(), r);
     for (const QString& id : locations) {
-        const auto r = c.row(QStringLiteral("SELECT Location, Status FROM tbInvLocation WHERE LocationID = :id"), params({{"id", id}}));
-        if (!r) refuse(QStringLiteral("Location %1 is not on file.").arg(id));
+        const auto r = found.constFind(id.trimmed());
+        if (r == found.constEnd()) refuse(QStringLiteral("Location %1 is not on file.").arg(id));
         if (r->text(QStringLiteral("Status")).trimmed() == QStringLiteral("I"))
             refuse(QStringLiteral("Location %1 is inactive.").arg(r->text(QStringLiteral("Location")).trimmed()));
     }
+}
+
+// The items, in their order, checked on their master rows (`master` gives an item's row, or null).
+template <typename MasterOf> void refuseInactiveItems(const QStringList& items, MasterOf master)
+{
+    for (const QString& id : items) {
+        const db::Row* r = master(id);
+        if (!r) refuse(QStringLiteral("Item %1 is not on file.").arg(id));
+        if (r->integer(QStringLiteral("ItemStatus")) == 1)
+            refuse(QStringLiteral("Item %1 (%2) is inactive.").arg(id, r->text(QStringLiteral("ItemName")).trimmed()));
+    }
+}
+
+void refuseInactive(db::Connection& c, const QStringList& locations, const QStringList& items)
+{
+    refuseInactiveLocations(c, locations);
     if (items.isEmpty()) return;
     const db::Dialect& d = c.dialect();
     QHash<QString, db::Row> found;
@@ -61,12 +82,10 @@ void refuseInactive(db::Connection& c, const QStringList& locations, const QStri
                                        .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items"))),
                                    {{QStringLiteral("items"), db::listValue(d, items)}}))
         found.insert(r.text(QStringLiteral("ItemID")).trimmed(), r);
-    for (const QString& id : items) {
+    refuseInactiveItems(items, [&](const QString& id) {
         const auto r = found.constFind(id);
-        if (r == found.constEnd()) refuse(QStringLiteral("Item %1 is not on file.").arg(id));
-        if (r->integer(QStringLiteral("ItemStatus")) == 1)
-            refuse(QStringLiteral("Item %1 (%2) is inactive.").arg(id, r->text(QStringLiteral("ItemName")).trimmed()));
-    }
+        return r == found.constEnd() ? nullptr : &*r;
+    });
 }
 
 struct Header {
@@ -127,12 +146,22 @@ Currency averageCostAt(const stock::LockedRows& locked, const QString& location,
 // both card rows carry that unit cost and the amount (a converted line's receiving items the
 // amount over what they receive); each row's average cost is its location's. The document's own
 // unit cost (the target's price basis) stays on the document.
-void moveDocument(db::Connection& c, const Header& h, const db::Rows& lines, const QString& user, bool reversal, const stock::Options& options)
+void moveDocument(db::Connection& c, const Header& h, const db::Rows& lines, const QString& user, bool reversal, const stock::Options& options,
+                  bool checkItems = false)
 {
     QHash<QString, QList<db::Row>> converted;
     QStringList items;
-    for (const db::Row& line : lines) items << line.text(QStringLiteral("ItemID")).trimmed();
-    for (const char* table : {"tbInvWDItemTransfer", "tbInvWDKitItemTransfer"})
+    bool taggedItems = false, taggedKits = false;
+    for (const db::Row& line : lines) {
+        items << line.text(QStringLiteral("ItemID")).trimmed();
+        taggedItems = taggedItems || line.flag(QStringLiteral("isTrans"));
+        taggedKits = taggedKits || line.flag(QStringLiteral("isTransKit"));
+    }
+    const QStringList lineItems = items;
+    // Only a line tagged for conversion is marked 'P' in its table at the posting: a document
+    // without such lines has none to read.
+    for (const auto& [table, tagged] : {std::pair{"tbInvWDItemTransfer", taggedItems}, std::pair{"tbInvWDKitItemTransfer", taggedKits}}) {
+        if (!tagged) continue;
         for (const db::Row& r : c.rows(QStringLiteral("SELECT SourceItem, ReceivingItem, QtyReceived, ListCostRec FROM %1 "
                                                       "WHERE RecordNumber = :r AND Status = 'P' ORDER BY ReceivingItem")
                                            .arg(QLatin1String(table)),
@@ -140,7 +169,10 @@ void moveDocument(db::Connection& c, const Header& h, const db::Rows& lines, con
             converted[r.text(QStringLiteral("SourceItem")).trimmed()] << r;
             items << r.text(QStringLiteral("ReceivingItem")).trimmed();
         }
+    }
     stock::LockedRows locked = stock::lock(c, {h.source, h.target}, items);
+    // A posting's items checked on the master rows just locked and read.
+    if (checkItems) refuseInactiveItems(lineItems, [&](const QString& id) { return locked.master(id); });
 
     QList<stock::Movement> out;
     const double sign = reversal ? -1 : 1;
@@ -607,14 +639,15 @@ PostOutcome sp_Inv_PostTransfer(db::Connection& c, qint64 RecordNumber, const Po
     }
     // Read once the document is taken: what is posted is what it holds now.
     const db::Rows lines = readLines(c, RecordNumber);
-    QStringList items;
-    for (const db::Row& l : lines) items << l.text(QStringLiteral("ItemID")).trimmed();
-    refuseInactive(c, {h->source, h->target}, items);
-
     out.TransNum = h->number;
     if (request.serverPosting) {
+        QStringList items;
+        for (const db::Row& l : lines) items << l.text(QStringLiteral("ItemID")).trimmed();
+        refuseInactive(c, {h->source, h->target}, items);
         out.result = PostResult::HandedOver;
     } else {
+        // The items are checked on the master rows the movement locks and reads (moveDocument).
+        refuseInactiveLocations(c, {h->source, h->target});
         // A document still numbered "New" is numbered at its posting by its source and record:
         // location 19, record 1234 gives 19-1234.
         if (isNewNumber(h->number)) {
@@ -641,7 +674,7 @@ PostOutcome sp_Inv_PostTransfer(db::Connection& c, qint64 RecordNumber, const Po
         // workstation's, which may run behind a count already on the card).
         Header moved = *h;
         if (sameSecond(moved.date, request.programServerDate)) moved.date = QDateTime();
-        moveDocument(c, moved, lines, request.UserID, false, options);
+        moveDocument(c, moved, lines, request.UserID, false, options, true);
         out.result = PostResult::Posted;
     }
     acceptRequest(c, h->request, RecordNumber);
