@@ -128,6 +128,12 @@ void putMoney(Literal& out, const Currency& c)
     putAscii(out, buf, at);
 }
 
+// The value a variant holds, of the type it says it holds.
+template <typename T> const T& held(const QVariant& v)
+{
+    return *static_cast<const T*>(v.constData());
+}
+
 // One element of a PostgreSQL array literal: a null, or a null text, is NULL. The common types
 // are written straight into the literal (a posting writes some thousands of them); the others as
 // boundValue gives them.
@@ -139,26 +145,16 @@ void putArrayElement(Literal& out, const QVariant& value)
     }
     switch (value.typeId()) {
     case QMetaType::QString: {
-        const QString& text = *static_cast<const QString*>(value.constData());
+        const QString& text = held<QString>(value);
         if (text.isNull()) putAscii(out, "NULL");
         else putArrayText(out, text);
         return;
     }
-    case QMetaType::Int:
-        putInteger(out, *static_cast<const int*>(value.constData()));
-        return;
-    case QMetaType::LongLong:
-        putInteger(out, *static_cast<const qlonglong*>(value.constData()));
-        return;
-    case QMetaType::UInt:
-        putInteger(out, *static_cast<const uint*>(value.constData()));
-        return;
-    case QMetaType::ULongLong:
-        putInteger(out, *static_cast<const qulonglong*>(value.constData()));
-        return;
-    case QMetaType::Bool:
-        out.push_back(*static_cast<const bool*>(value.constData()) ? u'1' : u'0');
-        return;
+    case QMetaType::Int: return putInteger(out, held<int>(value));
+    case QMetaType::LongLong: return putInteger(out, held<qlonglong>(value));
+    case QMetaType::UInt: return putInteger(out, held<uint>(value));
+    case QMetaType::ULongLong: return putInteger(out, held<qulonglong>(value));
+    case QMetaType::Bool: return out.push_back(held<bool>(value) ? u'1' : u'0');
     case QMetaType::Double:
     case QMetaType::Float: {
         // The shortest text that reads back as the same double, as Qt writes it; from 1e16 up Qt
@@ -171,10 +167,10 @@ void putArrayElement(Literal& out, const QVariant& value)
         return;
     }
     case QMetaType::QDate:
-        if (putDate(out, *static_cast<const QDate*>(value.constData()), nullptr)) return;
+        if (putDate(out, held<QDate>(value), nullptr)) return;
         break;
     case QMetaType::QDateTime: {
-        const QDateTime& dt = *static_cast<const QDateTime*>(value.constData());
+        const QDateTime& dt = held<QDateTime>(value);
         if (!dt.isValid()) break;
         const QTime t = dt.time();
         if (putDate(out, dt.date(), &t)) return;
@@ -182,7 +178,7 @@ void putArrayElement(Literal& out, const QVariant& value)
     }
     default:
         if (value.metaType() == QMetaType::fromType<Currency>()) {
-            putMoney(out, *static_cast<const Currency*>(value.constData()));
+            putMoney(out, held<Currency>(value));
             return;
         }
         break;
