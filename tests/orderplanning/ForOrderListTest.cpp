@@ -84,6 +84,27 @@ TEST_F(ForOrderListTest, AGroupComesBeforeAnUngroupedItemOfItsName)
     EXPECT_EQ(column(rows, "GLCode"), (QStringList{"G-AMOX", "G-AMOX", "", "G-OTHER"}));
 }
 
+// The withdrawals of the period: from the first moment of its first day to the last of today, the
+// list's and the item's own figures alike.
+TEST_F(ForOrderListTest, ThePeriodRunsFromItsFirstMidnightToTheEndOfToday)
+{
+    const QDate today = QDate::currentDate(), first = today.addMonths(-3);
+    {
+        const auto seed = seeding();
+        for (const auto& [when, qty] : {std::pair{QDateTime(first, QTime(0, 0)), 6.0}, std::pair{QDateTime(first, QTime(0, 0)).addSecs(-1), 100.0},
+                                        std::pair{QDateTime(today, QTime(23, 59, 59)), 3.0}, std::pair{QDateTime(today.addDays(1), QTime(0, 0)), 1000.0}})
+            insertRow(QStringLiteral("tbInvStockCard"), {{"LocationID", "1"}, {"ItemID", "101"}, {"SummaryCode", "WD"}, {"Quantity", -qty},
+                                                         {"TransDate", when}});
+    }
+    const db::Rows rows = sp_Inv_ListForOrder_By_GLCode(db(), QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(rowOf(rows, QStringLiteral("101")).number(QStringLiteral("AMC")), 3);
+    EXPECT_DOUBLE_EQ(rowOf(rows, QStringLiteral("100")).number(QStringLiteral("AMC")), 10);
+    EXPECT_DOUBLE_EQ(rowOf(sp_Inv_ListForOrder_By_GLCodePerSupplier(db(), QStringLiteral("1"), QStringLiteral("7")), QStringLiteral("104"))
+                         .number(QStringLiteral("AMC")),
+                     0);
+    EXPECT_DOUBLE_EQ(sp_Inv_ListForOrder_By_GLCode_Specific(db(), QStringLiteral("1"), QStringLiteral("101")).value(0).number(QStringLiteral("AMC")), 3);
+}
+
 TEST_F(ForOrderListTest, TheLastRequisitionOfTheLocationAndItsInterval)
 {
     const QDate today = QDate::currentDate();

@@ -143,8 +143,9 @@ QString siteOf(db::Connection& c)
 
 // The list's figures of the location's active items (of one supplier when asked), as
 // forOrderFiguresSql gives them, each table read once: the CTEs W (withdrawals of the period), T
-// (in transit) and L (an item's row with its group and its own generic).
-QString listFiguresSql(const db::Dialect& d, bool bySupplier)
+// (in transit) and L (an item's row with its group and its own generic). With `boundPeriod` the
+// withdrawals' period is bound (:periodStart, :periodEnd) rather than worked out in the statement.
+QString listFiguresSql(const db::Dialect& d, bool bySupplier, bool boundPeriod)
 {
     const QString amc = QStringLiteral("(COALESCE(W.Used, 0) * 1.0 / %1)").arg(kMonths);
     return QStringLiteral(
@@ -167,10 +168,11 @@ QString listFiguresSql(const db::Dialect& d, bool bySupplier)
                "LEFT JOIN T ON T.ItemID = A.ItemID LEFT JOIN tbForGeneric IG ON IG.GenericID = M.GenericID "
                "WHERE A.LocationID = :location AND (A.ItemStatus = 0 OR A.ItemStatus IS NULL) "
                "AND (M.ItemStatus = 0 OR M.ItemStatus IS NULL)%4), ")
-        .arg(amc, periodStart(d), periodEnd(d), bySupplier ? QStringLiteral(" AND M.SupplierID = :supplier") : QString());
+        .arg(amc, boundPeriod ? QStringLiteral(":periodStart") : periodStart(d), boundPeriod ? QStringLiteral(":periodEnd") : periodEnd(d),
+             bySupplier ? QStringLiteral(" AND M.SupplierID = :supplier") : QString());
 }
 
-QString listSql(const db::Dialect& d, bool bySupplier, bool perDay)
+QString listSql(const db::Dialect& d, bool bySupplier, bool perDay, bool boundPeriod)
 {
     const QString days = d.daysBetween(periodStart(d), d.today());
     const QString adu = QStringLiteral("(L.AMC * %1 / (CASE WHEN %2 > 0 THEN %2 ELSE 1 END))").arg(kMonths, days);
@@ -194,7 +196,7 @@ QString listSql(const db::Dialect& d, bool bySupplier, bool perDay)
                "COALESCE(P.Qty, 0) AS \"PR Qty\", COALESCE(%8, 0) AS \"Interval\" "
                "FROM K L LEFT JOIN tbForGeneric G ON G.GenericID = L.GroupCode LEFT JOIN P ON P.ItemID = L.ItemID AND P.N = 1 "
                "ORDER BY COALESCE(%2, L.ItemName), L.GroupCode NULLS LAST, L.ItemName, L.ItemID")
-        .arg(listFiguresSql(d, bySupplier), groupName, d.dateOnly(periodStart(d)), d.today(),
+        .arg(listFiguresSql(d, bySupplier, boundPeriod), groupName, d.dateOnly(periodStart(d)), d.today(),
              perDay ? adu : QStringLiteral("L.AMC"), perDay ? QStringLiteral("%1 * L.LT").arg(adu) : QStringLiteral("L.LT"),
              d.castText(d.dateOnly(QStringLiteral("P.RIVDate"))), d.daysBetween(QStringLiteral("P.RIVDate"), d.today()));
 }
@@ -204,7 +206,19 @@ db::Rows listForOrder(db::Connection& c, const QString& LocationID, const QStrin
     const bool perDay = siteOf(c) == QLatin1String("KWZT");
     db::Params p{{QStringLiteral("location"), LocationID.trimmed()}, {QStringLiteral("record"), ExcludeRecord}};
     if (SupplierID) p.insert(QStringLiteral("supplier"), SupplierID->trimmed());
-    return c.rows(listSql(c.dialect(), SupplierID != nullptr, perDay), p);
+    // PostgreSQL: the period's bounds read first and bound, so that the planner knows how many of
+    // the location's card rows the period holds (worked out inside the statement, it guessed a
+    // few and planned the whole list for them, taking half as long again).
+    const db::Dialect& d = c.dialect();
+    const bool boundPeriod = !d.isSQLite();
+    if (boundPeriod) {
+        // As the server writes them (text): bound back, they are the same moments.
+        const auto period = c.row(QStringLiteral("SELECT %1 AS PeriodStart, %2 AS PeriodEnd")
+                                      .arg(d.castText(periodStart(d)), d.castText(periodEnd(d))));
+        p.insert(QStringLiteral("periodStart"), period->value(QStringLiteral("PeriodStart")));
+        p.insert(QStringLiteral("periodEnd"), period->value(QStringLiteral("PeriodEnd")));
+    }
+    return c.rows(listSql(d, SupplierID != nullptr, perDay, boundPeriod), p);
 }
 
 int recompute(db::Connection& c, const QString& LocationID, bool perDay)
