@@ -377,11 +377,11 @@ const AdditionRegistrar added{ensureWithdrawals};
 
 const Registrar cases{{
     {QStringLiteral("ForOrderChart"), QStringLiteral("the largest location's for-order chart built, grouped and coloured"), build, buildBare, {},
-     QStringLiteral("a window built once per opening or Generate: 797-862 / 602-654 ms on SQLite and 469-470 / 306-308 on "
+     QStringLiteral("a window built once per opening or Generate: 797-862 / 602-654 ms on SQLite and 463-508 / 304-328 on "
                     "PostgreSQL for 32,000 items; the program's statement runs within a few percent of the floor's once the "
                     "period's bounds are bound, and a profile puts the time above the floor in the client: the list's rows "
-                    "read into the program's rows (26 columns against the floor's 18: half of the program's side, 877 M "
-                    "instructions against the floor's 576 M in all), the grid filled from them (a fifth) and its groups "
+                    "read into the program's rows (26 columns against the floor's 18: 877 M instructions on PostgreSQL, half "
+                    "of the program's 1,818 M, where the floor's whole side is 576 M), the grid filled from them (a fifth) and its groups "
                     "folded and coloured (an eighth), where the floor builds no window")},
     {QStringLiteral("ForOrderRecompute"), QStringLiteral("Recompute AMC of the largest location, the chart built again"), recompute,
      recomputeBare, {}},

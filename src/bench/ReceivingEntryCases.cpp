@@ -426,13 +426,13 @@ Case advancePostFirst()
                      QStringLiteral("the same posting as the first work of a program just started (a new connection on each side), "
                                     "without the room-class rebuild on either side"));
     first.reason = QStringLiteral(
-        "a posting made once per delivery, here a program's first work without the room-class rebuild: 28-35 / "
-        "18-19 ms on SQLite and 130-195 / 138-147 on PostgreSQL in the whole table (under a load of 8 to 24); "
+        "a posting made once per delivery, here a program's first work without the room-class rebuild: 26-29 / "
+        "16-20 ms on SQLite and 118-149 / 120-133 on PostgreSQL in the whole table (a quiet machine); "
         "without the rebuild the engine's work of the two sides on SQLite is the same (93.4 M instructions against 93.1 M), "
         "and a profile puts the time above the floor in the program's handling of the 500 lines outside the engine (the lines, "
         "master and stock rows read into its rows, the costs worked out, each card, stock and master row's values bound to its "
-        "set statements: 61 M instructions against the floor's 16 M); on PostgreSQL in the same handling (the client's 7 ms, "
-        "the rows written into array literals) and the server's for the costs copied to the lines and stock rows by "
+        "set statements: 61 M instructions against the floor's 16 M); on PostgreSQL in the same handling (the client's 10 to 11 ms "
+        "of CPU against the floor's 4, the rows read and written into array literals) and the server's for the costs copied to the lines and stock rows by "
         "statements of their own");
     return first;
 }

@@ -413,14 +413,14 @@ Case rrPostFirst()
                      QStringLiteral("the same posting as the first work of a program just started (a new connection on each side), "
                                     "without the room-class rebuild on either side"));
     first.reason = QStringLiteral(
-        "a posting made once per delivery, here a program's first work without the room-class rebuild: 42-67 / "
-        "36-51 ms on SQLite and 65-70 / 48-59 on PostgreSQL in the whole table (under a load of 8 to 24); "
+        "a posting made once per delivery, here a program's first work without the room-class rebuild: 38-50 / "
+        "33-41 ms on SQLite and 55-56 / 41-58 on PostgreSQL in the whole table (a quiet machine); "
         "a profile puts the time above the floor in the program's handling of the rows outside the engine (the lines, master "
         "and stock rows read into its rows, each row's values bound to its set statements: 27 M instructions against the "
         "floor's 6 M on SQLite, where the commit's write to the disk, the same on both sides, is most of the clock's time) and "
         "in the stock rows and lines written once more for their cost (the engine's 40 M instructions against 30 M; on "
         "PostgreSQL the posting's statements take 46-53 ms of the server's against the floor's 40-45), with the client's "
-        "6.5 ms of CPU against 2.0 on PostgreSQL");
+        "4.8 to 5.8 ms of CPU against 2.0 to 3.6 on PostgreSQL");
     return first;
 }
 
