@@ -281,15 +281,24 @@ TEST(ViewerOnADesktop, APrintAfterPostingOpensInFrontOfTheRegister)
 
     QProcess manager;
     manager.setProcessEnvironment(env);
-    manager.start(wm, {QStringLiteral("--sm-disable")});
     const auto stopManager = qScopeGuard([&] { stop(manager); });
-    ASSERT_TRUE(manager.waitForStarted(10000));
+    // On a machine busy with other tests the window manager may be slow to take the display, or
+    // leave at once: it is waited for up to a minute and started again if it left.
     bool managed = false;
-    for (int i = 0; i < 200 && !managed; ++i) {
-        managed = run(xprop, {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, env).contains(QStringLiteral("window id"));
-        if (!managed) QThread::msleep(100);
+    QString managerErrors;
+    for (int attempt = 0; attempt < 3 && !managed; ++attempt) {
+        manager.start(wm, {QStringLiteral("--sm-disable")});
+        ASSERT_TRUE(manager.waitForStarted(10000));
+        for (int i = 0; i < 600 && !managed && manager.state() != QProcess::NotRunning; ++i) {
+            managed = run(xprop, {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, env).contains(QStringLiteral("window id"));
+            if (!managed) QThread::msleep(100);
+        }
+        if (!managed) {
+            stop(manager);
+            managerErrors += QString::fromLocal8Bit(manager.readAllStandardError());
+        }
     }
-    ASSERT_TRUE(managed) << "openbox did not start";
+    ASSERT_TRUE(managed) << "openbox did not start: " << managerErrors.toStdString();
     postAndPrintOn(env, xdotool, true);
 }
 
