@@ -73,10 +73,10 @@ struct Registrar {
 // program's state is cleared and the connection opened anew with a new login (untimed), so each
 // side prepares every statement it runs on a server process of its own, as the first posting of a
 // workstation's day does. The server's buffers hold the pages the work reads, as on a server that
-// has been running: the floor's work is run once, untimed, before the program's side. The program keeps nothing across a login that a
-// posting reads (no process-wide cache: the many-row writes take their column types from the
-// server as it plans them), so each side starts as a program just started; the bare side's kept
-// statements go with its connection.
+// has been running: the floor's work is run once, untimed, before the program's side. The
+// program keeps nothing across a login that a posting reads (no process-wide cache: the many-row
+// writes take their column types from the server as it plans them), so each side starts as a
+// program just started; the bare side's kept statements go with its connection.
 Case firstRun(Case steady, const QString& name, const QString& note);
 
 // Statements straight through Qt SQL, values bound by position ("?"), every value of every row

@@ -283,18 +283,9 @@ int bindSqlite(sqlite3_stmt* s, int column, const QVariant& value, QVariant& kep
 
 void appendArrayText(QString& out, QStringView text)
 {
-    out += QLatin1Char('"');
-    // The runs between the characters that need a backslash go in whole.
-    qsizetype from = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar ch = text[i];
-        if (ch != QLatin1Char('"') && ch != QLatin1Char('\\')) continue;
-        out += text.mid(from, i - from);
-        out += QLatin1Char('\\');
-        from = i;
-    }
-    out += text.mid(from);
-    out += QLatin1Char('"');
+    Literal quoted;
+    putArrayText(quoted, text);
+    out.append(reinterpret_cast<const QChar*>(quoted.data()), qsizetype(quoted.size()));
 }
 
 QString arrayLiteral(const QList<QVariantList>& rows, int column, int from, int to)
