@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QLocale>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -209,16 +210,22 @@ db::Rows listForOrder(db::Connection& c, const QString& LocationID, const QStrin
     // PostgreSQL: the period's bounds read first and bound, so that the planner knows how many of
     // the location's card rows the period holds (worked out inside the statement, it guessed a
     // few and planned the whole list for them, taking half as long again).
+    // Both statements in one transaction, whose date PostgreSQL keeps: the list's own dates are
+    // the bounds' even across midnight.
     const db::Dialect& d = c.dialect();
     const bool boundPeriod = !d.isSQLite();
+    std::optional<db::Transaction> sameDay;
     if (boundPeriod) {
+        sameDay.emplace(c);
         // As the server writes them (text): bound back, they are the same moments.
         const auto period = c.row(QStringLiteral("SELECT %1 AS PeriodStart, %2 AS PeriodEnd")
                                       .arg(d.castText(periodStart(d)), d.castText(periodEnd(d))));
         p.insert(QStringLiteral("periodStart"), period->value(QStringLiteral("PeriodStart")));
         p.insert(QStringLiteral("periodEnd"), period->value(QStringLiteral("PeriodEnd")));
     }
-    return c.rows(listSql(d, SupplierID != nullptr, perDay, boundPeriod), p);
+    db::Rows rows = c.rows(listSql(d, SupplierID != nullptr, perDay, boundPeriod), p);
+    if (sameDay) sameDay->commit();
+    return rows;
 }
 
 int recompute(db::Connection& c, const QString& LocationID, bool perDay)
