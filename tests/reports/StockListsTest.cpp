@@ -118,21 +118,35 @@ TEST_F(StockListsTest, TheTabularReportOfAPeriod)
     EXPECT_FALSE(text.contains(QStringLiteral("GAUZE")));
 }
 
-// A class name longer than the heading takes is sent as its first 90 characters, trimmed.
-TEST_F(StockListsTest, TheTabularReportSendsTheClassNamesFirstNinetyCharacters)
+// A class name longer than the heading takes is sent as its first 90 characters, trimmed; the
+// rows are the class's all the same, chosen by its ID.
+TEST_F(StockListsTest, ALongClassNameIsCutInTheHeadingAndItsRowsPrintWhole)
 {
-    const QString name = QString(89, QLatin1Char('A')) + QStringLiteral(" TAIL");
-    insertRow(QStringLiteral("tbInvClassification"), {{"ItemClassificationID", "77"}, {"ItemClassificationName", name}, {"Status", "A"}});
+    const QString name = QString(90, QLatin1Char('A')) + QStringLiteral(" TAIL");
+    ASSERT_EQ(name.size(), 95);
+    {
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvClassification"), {{"ItemClassificationID", "77"}, {"ItemClassificationName", name}, {"Status", "A"}});
+        db().exec(QStringLiteral("UPDATE tbInvMaster SET ItemClassificationID = '77'"));
+    }
     frmInventoryTabular w;
     w.ReportType = 1;
     ASSERT_TRUE(w.load());
     w.cboClass->setCurrentIndex(w.cboClass->findText(name));
     ASSERT_EQ(w.cboClass->BoundText(), QStringLiteral("77"));
+    w.dpStart->setDate(QDate(2024, 5, 1));
+    w.dpEnd->setDate(QDate(2024, 5, 31));
     w.cmdOptions_0->click();
     const QVariantList p = parameters();
     ASSERT_EQ(p.size(), 6);
     EXPECT_EQ(p[3], QStringLiteral("77"));
-    EXPECT_EQ(p[4], QString(89, QLatin1Char('A')));
+    EXPECT_EQ(p[4], QString(90, QLatin1Char('A')));
+    ASSERT_TRUE(gobjReport);
+    EXPECT_EQ(sessionRows(QStringLiteral("tbInvRptMasterInvList")), 3);
+    EXPECT_EQ(gobjReport->rows().size(), 3);
+    const QString text = reportText();
+    for (const char* item : {"AMOXICILLIN", "PARACETAMOL", "GAUZE PAD"}) EXPECT_TRUE(text.contains(QLatin1String(item))) << item;
+    EXPECT_TRUE(has(text, QStringLiteral("Total \\(3 items\\)"))) << text.toStdString();
     for (QWidget* v : viewers()) delete v;
 }
 
