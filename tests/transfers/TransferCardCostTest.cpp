@@ -4,6 +4,9 @@
 // register, read on the stock card window and its printout, then reversed.
 #include "TransferFixture.h"
 #include "reporting/ReportServices.h"
+#include "server/procs/receiving/ReceivingPostProcs.h"
+#include "server/procs/stock/StockCardProcs.h"
+#include "server/procs/stock/StockService.h"
 #include "startup/modInventory.h"
 #include "stock/stockcard/frmStockCard.h"
 #include "stock/transfers/frmWithdrawHeader.h"
@@ -127,7 +130,7 @@ TEST_F(TransferCardCostTest, TheCardRowsCarryTheAverageCostThatMovedAndItsAmount
         EXPECT_EQ(printed, QList<double>{3324.012});
     }
 
-    // Reversed once the pharmacy's average moved: the goods go back at the average there then.
+    // Reversed once the pharmacy's average moved: the goods go back at the cost they left at.
     {
         const auto seed = seeding();
         db().exec(QStringLiteral("UPDATE tbInvent SET AverageCost = 3400 WHERE LocationID = '1' AND ItemID = '2001'"));
@@ -136,13 +139,137 @@ TEST_F(TransferCardCostTest, TheCardRowsCarryTheAverageCostThatMovedAndItsAmount
     const auto back = cardRow(kPharmacy, QStringLiteral("2001"), "WD", true);
     ASSERT_TRUE(back);
     EXPECT_DOUBLE_EQ(back->quantity, -3);
-    EXPECT_DOUBLE_EQ(back->netCost, 3400);
-    EXPECT_DOUBLE_EQ(back->amount, -10200);
+    EXPECT_DOUBLE_EQ(back->netCost, 3324.012);
+    EXPECT_DOUBLE_EQ(back->amount, -9972.036);
     const auto pieces = cardRow(kSupply, QStringLiteral("2002"), "RT", true);
     ASSERT_TRUE(pieces);
     EXPECT_DOUBLE_EQ(pieces->quantity, -30);
-    EXPECT_DOUBLE_EQ(pieces->amount, -10200);
+    EXPECT_DOUBLE_EQ(pieces->netCost, 332.4012);
+    EXPECT_DOUBLE_EQ(pieces->amount, -9972.036);
     testsupport::expectStockConsistent(db());
+}
+
+// A reversal undoes its posting at the posting's own cost, whatever the source's average became
+// since: a delivery at another cost after the posting (or back-dated before it) moves the
+// pharmacy's average, then the reversal. Both locations' card amounts and the stock card
+// summary's transfer figures net back to what they were; the target's average costs stay; the
+// source's average takes the goods back at their cost.
+TEST_F(TransferCardCostTest, AReversalUndoesItsPostingAtThePostingsCost)
+{
+    struct Case {
+        const char* name;
+        bool convert;              // the boxes arrive at the supply as pairs
+        QDateTime deliveredAt;     // the pharmacy's delivery of 10 boxes at 3,600.00
+    };
+    const Case cases[] = {
+        {"boxes as boxes, delivered after the posting", false, QDateTime(QDate(2025, 3, 6), QTime(9, 0))},
+        {"boxes as pairs, delivered after the posting", true, QDateTime(QDate(2025, 3, 6), QTime(9, 0))},
+        {"boxes as pairs, delivery back-dated before the posting", true, QDateTime(QDate(2025, 3, 1), QTime(9, 0))},
+    };
+    const QString tablets = QStringLiteral("1001"), boxes = QStringLiteral("2001"), pairs = QStringLiteral("2002");
+    struct Pair {
+        QString location, item;
+    };
+    const Pair pairsMoved[] = {{kPharmacy, tablets}, {kPharmacy, boxes}, {kSupply, tablets}, {kSupply, boxes}, {kSupply, pairs}};
+    // What a location's card and its summary say of the transfers: the amounts of its transfer
+    // rows, and the summary's quantities and costs of transfers out and in.
+    const auto transferFigures = [&](const Pair& p) {
+        const QVariant amount = db().value(QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM tbInvStockCard WHERE LocationID = :l "
+                                                          "AND ItemID = :i AND SummaryCode IN ('WD', 'RT')"),
+                                           {{QStringLiteral("l"), p.location}, {QStringLiteral("i"), p.item}});
+        const db::Row r = sp_Inv_StockCardSummary(db(), p.location, p.item, QDate(2024, 1, 1), QDate::currentDate());
+        QStringList out{Currency::fromVariant(amount).toString(4)};
+        for (const char* f : {"QtyWithdrawn", "CostWithdrawn", "QtyInDept", "CostInDept"}) out << r.money(QLatin1String(f)).toString(4);
+        return out;
+    };
+    const auto averageAt = [&](const QString& location, const QString& item) {
+        return Currency::fromVariant(db().value(QStringLiteral("SELECT AverageCost FROM tbInvent WHERE LocationID = :l AND ItemID = :i"),
+                                                {{QStringLiteral("l"), location}, {QStringLiteral("i"), item}}));
+    };
+    modInventory::IsCanConvert = true;
+    int number = 20;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const QString reference = QStringLiteral("MRIS-%1").arg(++number);
+        QList<QStringList> before;
+        for (const Pair& p : pairsMoved) before << transferFigures(p);
+        const Currency tabletsAverage = averageAt(kPharmacy, tablets);
+        TransferLine boxLine = line(boxes, 3);
+        if (k.convert) boxLine = tagged(boxLine);
+        TransferDocument d = document({line(tablets, 4), boxLine});
+        d.TransNum = reference;
+        const qint64 record = save(d);
+        PostRequest request;
+        request.convertItems = k.convert;
+        ASSERT_EQ(post(record, request).result, PostResult::Posted);
+        testsupport::expectStockConsistent(db());
+        QList<Currency> postedAverages;
+        for (const Pair& p : pairsMoved) postedAverages << averageAt(p.location, p.item);
+
+        // The delivery moves the pharmacy's average of the boxes as receipts move it.
+        {
+            const double stock = onHand(kPharmacy, boxes);
+            const Currency value = Currency(3600) * 10.0;
+            const Currency average = rrcosting::movingAverage(stock, averageAt(kPharmacy, boxes), 10, value);
+            stock::Movement m;
+            m.location = kPharmacy;
+            m.item = boxes;
+            m.code = QStringLiteral("PU");
+            m.quantity = 10;
+            m.date = k.deliveredAt;
+            m.user = QStringLiteral("TESTER");
+            m.netCost = QVariant::fromValue(Currency(3600));
+            m.amount = QVariant::fromValue(value);
+            m.averageCost = QVariant::fromValue(average);
+            db::Transaction t(db());
+            stock::move(db(), m);
+            db().exec(QStringLiteral("UPDATE tbInvent SET AverageCost = :a WHERE LocationID = :l AND ItemID = :i"),
+                      {{QStringLiteral("a"), QVariant::fromValue(average)}, {QStringLiteral("l"), kPharmacy}, {QStringLiteral("i"), boxes}});
+            t.commit();
+        }
+        testsupport::expectStockConsistent(db());
+        const Currency boxesAverage = averageAt(kPharmacy, boxes);
+        const double boxesOnHand = onHand(kPharmacy, boxes);
+        ASSERT_NE(boxesAverage, Currency::fromDouble(3324.012));
+
+        ASSERT_TRUE(reverse(record));
+        testsupport::expectStockConsistent(db());
+
+        // Each reversal row carries its posting row's unit cost and amount, negated.
+        const db::Rows moved = db().rows(QStringLiteral("SELECT LocationID, ItemID, SummaryCode, Quantity, NetCost, Amount FROM tbInvStockCard "
+                                                        "WHERE RefNum = :r ORDER BY LocationID, ItemID, SummaryCode, SequenceNumber"),
+                                         {{QStringLiteral("r"), reference}});
+        ASSERT_EQ(moved.size(), 8);
+        for (int i = 0; i < moved.size(); i += 2) {
+            const db::Row& posted = moved[i];
+            const db::Row& reversed = moved[i + 1];
+            SCOPED_TRACE((posted.text(QStringLiteral("LocationID")) + QLatin1Char(' ') + posted.text(QStringLiteral("ItemID"))).toStdString());
+            EXPECT_EQ(reversed.text(QStringLiteral("SummaryCode")), posted.text(QStringLiteral("SummaryCode")));
+            EXPECT_DOUBLE_EQ(reversed.number(QStringLiteral("Quantity")), -posted.number(QStringLiteral("Quantity")));
+            EXPECT_EQ(reversed.money(QStringLiteral("NetCost")), posted.money(QStringLiteral("NetCost")));
+            EXPECT_EQ(reversed.money(QStringLiteral("Amount")), -posted.money(QStringLiteral("Amount")));
+        }
+        ASSERT_EQ(moved[2].text(QStringLiteral("ItemID")), boxes);
+        EXPECT_EQ(moved[2].money(QStringLiteral("NetCost")), Currency::fromDouble(3324.012));   // the boxes left at the average then
+
+        // Both ends' transfer figures are what they were; the supply's averages as the posting
+        // left them.
+        for (int i = 0; i < int(std::size(pairsMoved)); ++i) {
+            SCOPED_TRACE((pairsMoved[i].location + QLatin1Char(' ') + pairsMoved[i].item).toStdString());
+            EXPECT_EQ(transferFigures(pairsMoved[i]), before[i]);
+            if (pairsMoved[i].location == kSupply) {
+                EXPECT_EQ(averageAt(pairsMoved[i].location, pairsMoved[i].item), postedAverages[i]);
+            }
+        }
+        // At the pharmacy the tablets' average, which nothing moved, stays; the boxes' takes the
+        // three back at 3,324.012: (stock x average + 9,972.036) / (stock + 3).
+        EXPECT_EQ(averageAt(kPharmacy, tablets), tabletsAverage);
+        const Currency expected = Currency::fromDouble((boxesOnHand * boxesAverage.toDouble() + 9972.036) / (boxesOnHand + 3)).rounded(4);
+        EXPECT_NEAR(averageAt(kPharmacy, boxes).toDouble(), expected.toDouble(), 0.0001);
+        // Ready for the next case: the pharmacy's average as the fixture set it.
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvent SET AverageCost = 3324.012 WHERE LocationID = '1' AND ItemID = '2001'"));
+    }
 }
 
 } // namespace

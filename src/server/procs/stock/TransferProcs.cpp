@@ -123,7 +123,7 @@ bool sameSecond(const QDateTime& a, const QDateTime& b)
 
 db::Rows readLines(db::Connection& c, qint64 record)
 {
-    return c.rows(QStringLiteral("SELECT ItemID, Quantity, UnitCost, AverageCost, isADS, isTrans, isTransKit, ExpiryDate, LotNumber "
+    return c.rows(QStringLiteral("SELECT ItemID, Quantity, UnitCost, AverageCost, isADS, isTrans, isTransKit, ExpiryDate, LotNumber, PostedCost "
                                  "FROM tbInvWithdrawDetails WHERE RecordNumber = :r ORDER BY ItemID"),
                   params({{"r", record}}));
 }
@@ -138,14 +138,40 @@ Currency averageCostAt(const stock::LockedRows& locked, const QString& location,
     return Currency();
 }
 
+// The unit cost a reversal moves a line back at: the one its posting moved it at, kept on the line;
+// for a line posted before the cost was kept, the unit cost on the posting's row of the source's
+// card (the latest of the transfer's number, item, locations and quantity); failing both, the
+// average cost at the source now.
+Currency reversalCost(db::Connection& c, const Header& h, const db::Row& line, const stock::LockedRows& locked, const QString& item)
+{
+    const QVariant kept = line.value(QStringLiteral("PostedCost"));
+    if (!kept.isNull()) return Currency::fromVariant(kept);
+    const QVariant carded = c.value(QStringLiteral("SELECT NetCost FROM tbInvStockCard WHERE LocationID = :source AND ItemID = :item "
+                                                   "AND SummaryCode = 'WD' AND RefNum = :number AND TargetLocationID = :target "
+                                                   "AND Quantity = :quantity AND NetCost IS NOT NULL "
+                                                   "ORDER BY TransDate DESC, SequenceNumber DESC LIMIT 1"),
+                                    params({{"source", h.source},
+                                            {"item", item},
+                                            {"number", h.number},
+                                            {"target", h.target},
+                                            {"quantity", line.number(QStringLiteral("Quantity"))}}));
+    if (carded.isValid() && !carded.isNull()) return Currency::fromVariant(carded);
+    return averageCostAt(locked, h.source, item);
+}
+
 // Moves the stock of a posted document: per line either its conversion (the rows marked 'P' when
 // it was posted) or the item itself, out at the source and in at the target. A reversal moves them
 // negated and dated at the server's time of the reversal: the goods move back on the day they are
 // moved back, so a count taken meanwhile at either end cannot swallow one side.
-// What moves is valued at the item's average cost at the source, read under the stock locks:
-// both card rows carry that unit cost and the amount (a converted line's receiving items the
-// amount over what they receive); each row's average cost is its location's. The document's own
-// unit cost (the target's price basis) stays on the document.
+// A posting values what moves at the item's average cost at the source, read under the stock
+// locks, and keeps that unit cost on the line; a reversal moves the line back at the unit cost its
+// posting kept, so the two net out on both cards. Both card rows carry the unit cost and the
+// amount (a converted line's receiving items the amount over what they receive); each row's
+// average cost is its location's. Neither changes the target's average cost (the posting leaves
+// it, so the reversal does too). A reversal brings the goods back into the source at their own
+// cost, moving the source's average as a delivery at that cost would; while nothing else moved
+// it since the posting, that average is the cost itself and stays. The document's own unit cost
+// (the target's price basis) stays on the document.
 void moveDocument(db::Connection& c, const Header& h, const db::Rows& lines, const QString& user, bool reversal, const stock::Options& options,
                   bool checkItems = false)
 {
@@ -175,6 +201,9 @@ void moveDocument(db::Connection& c, const Header& h, const db::Rows& lines, con
     if (checkItems) refuseInactiveItems(lineItems, [&](const QString& id) { return locked.master(id); });
 
     QList<stock::Movement> out;
+    // A posting: each line's unit cost (record, item, cost); a reversal: the source's stock rows
+    // whose average cost the goods brought back moved (location, item, cost).
+    QList<QVariantList> costs;
     const double sign = reversal ? -1 : 1;
     for (const db::Row& line : lines) {
         stock::Movement m;
@@ -185,7 +214,8 @@ void moveDocument(db::Connection& c, const Header& h, const db::Rows& lines, con
         m.correction = reversal || h.correction;
         m.user = user;
         m.isAds = line.flag(QStringLiteral("isADS"));
-        const Currency unit = averageCostAt(locked, h.source, m.item);
+        const Currency sourceAverage = averageCostAt(locked, h.source, m.item);
+        const Currency unit = reversal ? reversalCost(c, h, line, locked, m.item) : sourceAverage;
         const Currency value = unit * m.quantity;
         m.netCost = QVariant::fromValue(unit);
         m.amount = QVariant::fromValue(value);
@@ -196,7 +226,19 @@ void moveDocument(db::Connection& c, const Header& h, const db::Rows& lines, con
         wd.location = h.source;
         wd.otherLocation = h.target;
         wd.code = QStringLiteral("WD");
-        wd.averageCost = QVariant::fromValue(unit);
+        wd.averageCost = QVariant::fromValue(sourceAverage);
+        if (!reversal) {
+            costs << QVariantList{h.record, line.value(QStringLiteral("ItemID")), QVariant::fromValue(unit)};
+        } else {
+            // The quantity the source gets back (out for a correction entry's line), at its cost.
+            const stock::Position* p = locked.position(h.source, m.item);
+            const double back = -m.quantity;
+            const Currency moved = rrcosting::movingAverage(p ? p->onHand : 0, sourceAverage, back, -value);
+            if (moved != sourceAverage) {
+                costs << QVariantList{h.source, m.item, QVariant::fromValue(moved)};
+                wd.averageCost = QVariant::fromValue(moved);
+            }
+        }
         out << wd;
         const auto conv = converted.constFind(m.item);
         if (conv == converted.constEnd()) {
@@ -227,6 +269,12 @@ void moveDocument(db::Connection& c, const Header& h, const db::Rows& lines, con
         }
     }
     stock::move(c, std::move(out), std::move(locked), options);
+    if (!reversal)
+        stock::updateSet(c, QStringLiteral("tbInvWithdrawDetails"), {QStringLiteral("RecordNumber"), QStringLiteral("ItemID")},
+                         {QStringLiteral("PostedCost")}, costs);
+    else if (!costs.isEmpty())
+        stock::updateSet(c, QStringLiteral("tbInvent"), {QStringLiteral("LocationID"), QStringLiteral("ItemID")}, {QStringLiteral("AverageCost")},
+                         costs);
 }
 
 // The on hand of an item at a location before a correction puts stock back, as read under the
