@@ -153,18 +153,22 @@ TEST_F(TransferCardCostTest, TheCardRowsCarryTheAverageCostThatMovedAndItsAmount
 // since: a delivery at another cost after the posting (or back-dated before it) moves the
 // pharmacy's average, then the reversal. Both locations' card amounts and the stock card
 // summary's transfer figures net back to what they were; the target's average costs stay; the
-// source's average takes the goods back at their cost.
+// source's average takes the goods back at their cost. A line posted before the lines kept their
+// cost goes back at the cost on its posting's card row.
 TEST_F(TransferCardCostTest, AReversalUndoesItsPostingAtThePostingsCost)
 {
     struct Case {
         const char* name;
         bool convert;              // the boxes arrive at the supply as pairs
         QDateTime deliveredAt;     // the pharmacy's delivery of 10 boxes at 3,600.00
+        bool costKept = true;      // false: posted before the lines kept their cost (read off the card)
     };
+    const QDateTime after(QDate(2025, 3, 6), QTime(9, 0)), backDated(QDate(2025, 3, 1), QTime(9, 0));
     const Case cases[] = {
-        {"boxes as boxes, delivered after the posting", false, QDateTime(QDate(2025, 3, 6), QTime(9, 0))},
-        {"boxes as pairs, delivered after the posting", true, QDateTime(QDate(2025, 3, 6), QTime(9, 0))},
-        {"boxes as pairs, delivery back-dated before the posting", true, QDateTime(QDate(2025, 3, 1), QTime(9, 0))},
+        {"boxes as boxes, delivered after the posting", false, after},
+        {"boxes as pairs, delivered after the posting", true, after},
+        {"boxes as pairs, delivery back-dated before the posting", true, backDated},
+        {"boxes as pairs, posted before the cost was kept", true, after, false},
     };
     const QString tablets = QStringLiteral("1001"), boxes = QStringLiteral("2001"), pairs = QStringLiteral("2002");
     struct Pair {
@@ -203,6 +207,10 @@ TEST_F(TransferCardCostTest, AReversalUndoesItsPostingAtThePostingsCost)
         request.convertItems = k.convert;
         ASSERT_EQ(post(record, request).result, PostResult::Posted);
         testsupport::expectStockConsistent(db());
+        if (!k.costKept) {
+            const auto seed = seeding();
+            db().exec(QStringLiteral("UPDATE tbInvWithdrawDetails SET PostedCost = NULL WHERE RecordNumber = :r"), {{QStringLiteral("r"), record}});
+        }
         QList<Currency> postedAverages;
         for (const Pair& p : pairsMoved) postedAverages << averageAt(p.location, p.item);
 
