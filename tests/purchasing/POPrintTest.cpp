@@ -93,6 +93,40 @@ TEST_F(POPrintTest, EachLineAddsUpOnPaperInEveryForm)
     }
 }
 
+// The widest figures an order holds print whole in every form: a quantity of 99,999.9999, a unit
+// cost of 99,999.9999, a discount of 63,740.00, free goods of 12,345.5 and a line of millions.
+// With INVENTORY_SCREENSHOTS=<folder> each form is saved there as a PDF file.
+TEST_F(POPrintTest, TheWidestFiguresPrintWholeInEveryForm)
+{
+    {
+        const auto seed = seeding();
+        exec(QStringLiteral("DELETE FROM tbInvPODetails WHERE ItemID = '103'"));
+        exec(QStringLiteral("UPDATE tbInvPODetails SET Quantity = 99999.9999, UnitCost = 0.0999, TotalCost = 9990, Discount = 0, "
+                            "AddDiscount = 0, NetAmount = 9990, Free = 0 WHERE ItemID = '100'"));
+        exec(QStringLiteral("UPDATE tbInvPODetails SET Quantity = 99, UnitCost = 99999.9999, TotalCost = 9899999.9901, Discount = 0, "
+                            "AddDiscount = 63740, NetAmount = 9836259.9901, Free = 12345.5 WHERE ItemID = '101'"));
+    }
+    struct Case { const char* name; bool shortForm; int vat; };
+    const Case cases[] = {{"full", false, 0}, {"short", true, 0}, {"full with VAT", false, 1}, {"short with VAT", true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            const auto seed = seeding();
+            exec(QStringLiteral("UPDATE tbInvPOHeader SET isVat = :v"), {{QStringLiteral("v"), c.vat}});
+        }
+        PrintPO(9, c.shortForm, QStringLiteral("MEDISUPPLY INC."), QStringLiteral("PO-0009"), true);
+        if (const QString keep = qEnvironmentVariable("INVENTORY_SCREENSHOTS"); !keep.isEmpty() && shown)
+            shown->exportPdf(QDir(keep).filePath(QStringLiteral("po-widest-%1.pdf").arg(QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('-')))));
+        const QString text = printed(QLatin1String(c.name));
+        EXPECT_TRUE(has(text, QStringLiteral("^\\s*1\\s+(100\\s+)?AMOXICILLIN 500MG CAPSULE\\s+99,999\\.9999\\s+BOX/100\\s+0\\.0999\\s+9,990\\.00\\s*$")))
+            << text.toStdString();
+        EXPECT_TRUE(has(text, QStringLiteral("^\\s*2\\s+(101\\s+)?PARACETAMOL 500MG TABLET\\s+99\\s+PIECE\\s+99,999\\.9999\\s+63,740\\.00\\s+12,345\\.5\\s+"
+                                             "9,836,259\\.99\\s*$")));
+        EXPECT_TRUE(has(text, QStringLiteral("\\(2 lines\\)\\s+9,846,249\\.99\\s*$")));
+        EXPECT_FALSE(text.contains(QChar(0x2026))) << text.toStdString();
+    }
+}
+
 // The free goods print under their own column headings, and "Prepared by" names the signatory
 // chosen for it, else the employee who entered the order.
 TEST_F(POPrintTest, TheFreeGoodsAndWhoPreparedTheOrder)
