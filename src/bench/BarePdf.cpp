@@ -710,6 +710,7 @@ void bareStockListingPdf(const Env& env, const QString& sql, const QString& loca
     constexpr int kColumns = 6;
     const double widths[kColumns] = {18 * kMm, 49 * kMm, 40 * kMm, 26 * kMm, 21 * kMm, 32 * kMm};
     const int aligns[kColumns] = {-1, -1, -1, 1, 1, 1};
+    constexpr int kFirstFigure = 3;   // on hand, unit cost and amount
     const QString headings[kColumns] = {QStringLiteral("Code"), QStringLiteral("Item name"), QStringLiteral("Description"),
                                         QStringLiteral("On hand"), QStringLiteral("Unit cost"), QStringLiteral("Amount")};
     double xs[kColumns];
@@ -808,6 +809,19 @@ void bareStockListingPdf(const Env& env, const QString& sql, const QString& loca
         y += summaryHeight;
         hasBody = true;
     };
+    // A figure (on hand, unit cost, amount) is never cut: one too wide for its cell by the
+    // layout's measure is set in the largest type, in quarter points down, in which it fits.
+    double widestFigureCharacter = 0;
+    for (const QChar c : QStringLiteral("0123456789,.-()% "))
+        widestFigureCharacter = std::max(widestFigureCharacter, font(false, 8.5, true).width(QString(c)));
+    auto figureFont = [&](const QString& text, double space) -> Font& {
+        if (text.size() * widestFigureCharacter <= space + 0.01) return body;
+        const double w = font(false, 8.5, true).width(text);
+        if (w <= space + 0.01) return body;
+        double size = std::max(1.0, std::floor(8.5 * space / w * 4) / 4);
+        while (size > 1 && font(false, size, true).width(text) > space + 0.01) size -= 0.25;
+        return font(false, size);
+    };
     auto run = [&] {
         page = 0;
         headingsOn = false;
@@ -826,7 +840,8 @@ void bareStockListingPdf(const Env& env, const QString& sql, const QString& loca
                     const ListingRow& r = rows[size_t(i)];
                     const QString cells[kColumns] = {r.id, r.name, r.description, listingMoney(r.onHand), listingCost(r.cost), listingMoney(r.amount)};
                     for (int c = 0; c < kColumns; ++c)
-                        pages.text(body, cells[c], left + xs[c] + kPad, y, widths[c] - 2 * kPad, body.lineHeight, aligns[c]);
+                        pages.text(c < kFirstFigure ? body : figureFont(cells[c], widths[c] - 2 * kPad), cells[c], left + xs[c] + kPad, y,
+                                   widths[c] - 2 * kPad, body.lineHeight, aligns[c]);
                 }
                 y += body.lineHeight;
                 hasBody = true;

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QStandardPaths>
@@ -742,6 +743,75 @@ TEST_F(ReportEngine, AHeadingWiderThanItsColumnIsPrintedWholeInASmallerType)
         EXPECT_TRUE(text.contains(heading)) << text.toStdString();
         EXPECT_FALSE(text.contains(QChar(0x2026))) << text.toStdString();
     }
+}
+
+// A figure of a detail line is never cut: one wider than its cell prints whole in a smaller type,
+// on the printer, in the PDF file (written as its pages are laid out) and in the text and Rich
+// Text exports, while a text too wide for its cell is still cut with "…".
+TEST_F(ReportEngine, AFigureWiderThanItsCellPrintsWholeInASmallerTypeWhereATextIsCut)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    line(QStringLiteral("G"), QStringLiteral("S"), QStringLiteral("A1"), -1234.5678, QStringLiteral("12345.25"));
+    line(QStringLiteral("G"), QStringLiteral("S"), QStringLiteral("A2"), 2, QStringLiteral("3.50"));
+    auto r = open(QStringLiteral(
+        "report title=\"Figures\"\npage size=A4 margins=10\nfont family=\"DejaVu Sans\" size=8.5\ndata\n"
+        "SELECT Code, 'AMOXICILLIN + CLAVULANIC ACID 625MG TABLET' AS Name, Qty, Price, Qty * Price AS Amount, "
+        "Qty * 1000 AS Whole FROM tbTestLines WHERE SessionKey = :SessionKey ORDER BY Code\nend data\n"
+        "column Code heading=\"Code\" width=12\ncolumn Name heading=\"Name\" width=30\n"
+        "column Qty heading=\"Qty\" width=14 format=\"#,##0.00##;(#,##0.00##)\"\n"
+        "column Price heading=\"Price\" width=25 format=\"#,##0.00\"\n"
+        "column Amount heading=\"Amount\" width=15 format=\"#,##0.00;(#,##0.00)\"\n"
+        "column Whole heading=\"Whole\" width=16\n"));
+    struct Figure {
+        QString text;
+        bool smaller;
+    };
+    const Figure figures[] = {
+        {QStringLiteral("(1,234.5678)"), true},
+        {QStringLiteral("12,345.25"), false},
+        {QStringLiteral("(15,241,048.13)"), true},
+        {QStringLiteral("-1,234,567.80"), true},   // a number in a column without a format
+        {QStringLiteral("2,000.00"), false},
+        {QStringLiteral("2.00"), false},
+        {QStringLiteral("7.00"), false},
+    };
+    // The PDF first: written while the pages are laid out, with the fonts known before its first page.
+    const QString pdf = tempDir.filePath(QStringLiteral("figures.pdf"));
+    r->exportPdf(pdf);
+    const QString text = reporttest::pdfText(pdf);
+    const Document& doc = r->document();
+    QHash<QString, DrawItem> drawn;
+    for (const DrawItem& item : doc.pages[0].items)
+        if (item.kind == DrawItem::Text) drawn.insert(item.text, item);
+    reporttest::TextRecorder printer(600, doc.pageSize);
+    QPainter painter(&printer);
+    report::paintPage(painter, doc, 0);
+    painter.end();
+    QStringList printed;
+    for (const auto& d : printer.drawn()) printed << d.text;
+    const QString plain = tempDir.filePath(QStringLiteral("figures.txt"));
+    r->exportText(plain);
+    QFile plainFile(plain);
+    ASSERT_TRUE(plainFile.open(QIODevice::ReadOnly));
+    const QString plainText = QString::fromUtf8(plainFile.readAll());
+    const QString rtf = tempDir.filePath(QStringLiteral("figures.rtf"));
+    r->exportRichText(rtf);
+    const QString rtfText = reporttest::rtfText(rtf);
+    for (const Figure& f : figures) {
+        SCOPED_TRACE(f.text.toStdString());
+        ASSERT_TRUE(drawn.contains(f.text)) << doc.texts(0).join(QLatin1Char('|')).toStdString();
+        const DrawItem item = drawn.value(f.text);
+        EXPECT_EQ(doc.fonts[item.font].size < 8.5, f.smaller) << doc.fonts[item.font].size;
+        EXPECT_FALSE(doc.fonts[item.font].bold);
+        EXPECT_TRUE(TextMeasure::fits(TextMeasure(doc.fonts[item.font]).width(f.text), item.rect.width()));
+        EXPECT_TRUE(printed.contains(f.text)) << printed.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(text.contains(f.text)) << text.toStdString();
+        EXPECT_TRUE(plainText.contains(f.text)) << plainText.toStdString();
+        EXPECT_TRUE(rtfText.contains(f.text)) << rtfText.toStdString();
+    }
+    // The name is a text: cut, in the body's type.
+    EXPECT_EQ(text.count(QChar(0x2026)), 2) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("625MG"))) << text.toStdString();
 }
 
 TEST_F(ReportEngine, RichTextEscapesAndExcelWritesDates)

@@ -136,6 +136,31 @@ int Layout::smallerFont(int f, const QString& text, double room)
     return font(d);
 }
 
+// A figure too wide for its cell is printed whole in a smaller type: the font it fits in, or -1
+// where the cell's own font holds it. Texts are cut where they do not fit; a figure cut short
+// ("1,234.5…") would read as another number.
+int Layout::figureFont(int f, const QString& text, double room)
+{
+    // Most figures are far narrower than their cells: the widest character a figure is made of,
+    // times their count, settles those without measuring the text.
+    bool plain = true;
+    for (const QChar c : text)
+        if (!(c.isDigit() || QStringLiteral(",.-()% ").contains(c))) plain = false;
+    if (plain && TextMeasure::fits(text.size() * figureAdvance(f), room)) return -1;
+    if (TextMeasure::fits(textWidth(f, text), room)) return -1;
+    return smallerFont(f, text, room);
+}
+
+double Layout::figureAdvance(int f)
+{
+    auto it = m_figureAdvances.constFind(f);
+    if (it != m_figureAdvances.constEnd()) return *it;
+    double widest = 0;
+    for (const QChar c : QStringLiteral("0123456789,.-()% ")) widest = std::max(widest, textWidth(f, QString(c)));
+    m_figureAdvances.insert(f, widest);
+    return widest;
+}
+
 // A column's heading is never cut: one wider than its cell is printed in a smaller type.
 void Layout::fitHeadingCells(Band& b)
 {
@@ -337,6 +362,7 @@ void Layout::build()
     m_fonts.clear();
     m_heights.clear();
     m_measures.clear();
+    m_figureAdvances.clear();
     m_printed = QDateTime::currentDateTime();
     font(baseFont());
     emitPart(m_report, true);
@@ -413,8 +439,12 @@ void Layout::emitBands(Report& r, bool main)
 
     const int n = int(p.rows->size());
     const int detail = int(m_details.size());
-    m_details << DetailColumns{p.rows, main, p.columnField, {}, p.columnAlign, p.columnX, p.columnWidth};
-    for (const ColumnDef& col : def.columns) m_details.last().formats << col.format;
+    m_details << DetailColumns{p.rows, main, p.columnField, {}, {}, p.columnAlign, p.columnX, p.columnWidth};
+    for (const ColumnDef& col : def.columns) {
+        const QString f = expandFormat(col.format);
+        m_details.last().formats << col.format;
+        m_details.last().numberFormats << (!f.isEmpty() && !isDatePattern(f));
+    }
     const int baseFontIndex = font(baseFont());
     const int boldFontIndex = font(baseFont(true));
     Context all;
@@ -468,7 +498,7 @@ void Layout::emitBands(Report& r, bool main)
             const int ci = def.columnIndex(a.field);
             const QVariant v = aggregate(a.function, p, p.columnField[ci], c.from, c.to);
             b.cells << Cell{formatValue(v, aggregateFormat(a.function, def.columns[ci].format)), p.columnAlign[ci], p.columnX[ci],
-                            p.columnWidth[ci]};
+                            p.columnWidth[ci], -1, true};
         }
         fitSummaryCells(b, x);
         m_bands << b;
@@ -545,14 +575,45 @@ void Layout::emitBands(Report& r, bool main)
     for (const TextLine& l : def.reportFooter) addText(l, totals);
 }
 
-QVector<Cell> Layout::detailCells(const Band& band, int row) const
+namespace {
+
+// A cell shows a figure: a value in a number format, or a number printed in the default one.
+bool isFigure(bool numberFormat, const QString& format, const QVariant& v)
+{
+    if (numberFormat) return true;
+    return format.isEmpty() && v.metaType().id() != QMetaType::Bool && asNumber(v).has_value();
+}
+
+} // namespace
+
+QVector<Cell> Layout::detailCells(const Band& band, int row)
 {
     const DetailColumns& d = m_details[band.detail];
     QVector<Cell> cells;
     cells.reserve(d.fields.size());
-    for (int c = 0; c < d.fields.size(); ++c)
-        cells << Cell{formatValue(d.fields[c] >= 0 ? d.rows->value(row, d.fields[c]) : QVariant(), d.formats[c]), d.aligns[c], d.x[c], d.widths[c]};
+    for (int c = 0; c < d.fields.size(); ++c) {
+        const QVariant v = d.fields[c] >= 0 ? d.rows->value(row, d.fields[c]) : QVariant();
+        Cell cell{formatValue(v, d.formats[c]), d.aligns[c], d.x[c], d.widths[c]};
+        if (!cell.text.isEmpty() && isFigure(d.numberFormats[c], d.formats[c], v)) {
+            cell.figure = true;
+            cell.font = figureFont(band.font, cell.text, d.widths[c] - 2 * kPad);
+        }
+        cells << cell;
+    }
     return cells;
+}
+
+// The smaller types the figures of one detail line take, known before the pages are placed (the
+// document's fonts are given to the PDF writer before its first page).
+void Layout::fitDetailFigures(const Band& band, int row)
+{
+    const DetailColumns& d = m_details[band.detail];
+    for (int c = 0; c < d.fields.size(); ++c) {
+        const QVariant v = d.fields[c] >= 0 ? d.rows->value(row, d.fields[c]) : QVariant();
+        if (!isFigure(d.numberFormats[c], d.formats[c], v)) continue;
+        const QString text = formatValue(v, d.formats[c]);
+        if (!text.isEmpty()) figureFont(band.font, text, d.widths[c] - 2 * kPad);
+    }
 }
 
 QVector<LineText> Layout::pageLines(bool header)
@@ -740,6 +801,7 @@ Document Layout::paginate(PageSink* sink)
                         startPage(i, mainRow(b, row));
                     }
                     if (placing) placeCells(doc.pages.last(), b, y, detailCells(b, row));
+                    else fitDetailFigures(b, row);
                     y += b.height;
                     hasBody = true;
                     if (mainRow(b, row) >= 0) lastRow = row;
@@ -764,7 +826,7 @@ Document Layout::paginate(PageSink* sink)
     };
 
     run();
-    // Every font of the pages is known once the page headers have been read.
+    // Every font of the pages is known once the page headers and the figures have been read.
     doc.fonts = m_fonts;
     placing = true;
     m_pages = pages;

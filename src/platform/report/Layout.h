@@ -32,7 +32,8 @@ struct Cell {
     Qt::Alignment align = Qt::AlignLeft;
     double x = 0;       // points from the left margin
     double width = 0;   // points
-    int font = -1;      // a summary value printed smaller to fit; -1: the band's font
+    int font = -1;      // a heading or figure printed smaller to fit; -1: the band's font
+    bool figure = false;   // a number as formatted: printed whole, never cut
 };
 
 struct Band {
@@ -62,8 +63,9 @@ public:
     Document paginate(PageSink* sink = nullptr);
 
     const QVector<Band>& bands() const { return m_bands; }
-    // The cells of one row of a Detail band.
-    QVector<Cell> detailCells(const Band& band, int row) const;
+    // The cells of one row of a Detail band. A figure too wide for its cell is given a smaller
+    // type (quarter points down from the band's) in which it fits.
+    QVector<Cell> detailCells(const Band& band, int row);
     const QVector<FontDef>& fonts() const { return m_fonts; }
     // The page header or footer lines with the page tokens left in (Rich Text export).
     QVector<LineText> pageLines(bool header);
@@ -83,6 +85,9 @@ private:
     const TextMeasure& measure(int font);
     double textWidth(int font, const QString& text);
     int smallerFont(int font, const QString& text, double room);
+    int figureFont(int font, const QString& text, double room);
+    double figureAdvance(int font);
+    void fitDetailFigures(const Band& band, int row);
     void fitHeadingCells(Band& band);
     void fitSummaryCells(Band& band, double columnsEnd);
     LineText evalLine(const TextLine& line, const Context& c);
@@ -98,6 +103,7 @@ private:
         bool main = true;
         QVector<int> fields;
         QStringList formats;
+        QVector<bool> numberFormats;   // the column's format is a number pattern
         QVector<Qt::Alignment> aligns;
         QVector<double> x, widths;
     };
@@ -108,6 +114,7 @@ private:
     QVector<FontDef> m_fonts;
     QHash<int, double> m_heights;
     std::map<int, TextMeasure> m_measures;
+    QHash<int, double> m_figureAdvances;
     QDateTime m_printed;
     int m_pages = -1;   // the page count while it is known; otherwise texts keep kPagesToken
 };

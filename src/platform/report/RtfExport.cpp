@@ -103,7 +103,7 @@ QString tableRow(QVector<Cell> cells, const QVector<FontDef>& fonts, int font, b
     }
     s += QLatin1Char('\n');
     for (const Cell& c : all)
-        s += QStringLiteral("\\pard\\plain\\intbl") + alignment(c.align) + QLatin1Char('{') + fontOf(fonts, font) + escape(c.text) +
+        s += QStringLiteral("\\pard\\plain\\intbl") + alignment(c.align) + QLatin1Char('{') + fontOf(fonts, c.font >= 0 ? c.font : font) + escape(c.text) +
              QStringLiteral("}\\cell\n");
     s += QStringLiteral("\\row\n");
     return s;

@@ -27,7 +27,8 @@ QString lineText(const LineText& l)
 }
 
 // The cells at their columns' places: each cut or padded to its width, right-aligned cells padded
-// on the left.
+// on the left. A figure is never cut: one longer than its column is written whole, and the
+// columns after it move on.
 QString fixedColumns(QVector<Cell> cells)
 {
     std::sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) { return a.x < b.x; });
@@ -35,10 +36,11 @@ QString fixedColumns(QVector<Cell> cells)
     for (const Cell& c : cells) {
         const int start = int(std::lround(c.x * 25.4 / 72.0));
         if (out.size() < start) out += QString(start - out.size(), QLatin1Char(' '));
+        else if (!out.isEmpty() && !out.endsWith(QLatin1Char(' '))) out += QLatin1Char(' ');
         // The last character of a column stays blank, so neighbouring columns never run together.
         const int width = characters(c.width);
         const int room = std::max(1, width - 1);
-        QString t = c.text.left(room);
+        QString t = c.figure ? c.text : c.text.left(room);
         if (c.align & Qt::AlignRight) t = t.rightJustified(room, QLatin1Char(' '));
         else if (c.align & Qt::AlignHCenter) t = QString((room - t.size()) / 2, QLatin1Char(' ')) + t;
         out += t.leftJustified(width, QLatin1Char(' '));
