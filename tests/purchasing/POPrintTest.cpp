@@ -63,6 +63,22 @@ protected:
         shown.reset();
         return reporttest::pdfText(path);
     }
+    // The four forms of the order, each printed through the register's print and read back; with
+    // INVENTORY_SCREENSHOTS=<folder> and a `keep` prefix, each is also saved there.
+    struct Form { const char* name; bool shortForm; int vat; };
+    static constexpr Form kForms[] = {{"full", false, 0}, {"short", true, 0}, {"full with VAT", false, 1}, {"short with VAT", true, 1}};
+    QString printedForm(const Form& f, const QString& keep = QString())
+    {
+        {
+            const auto seed = seeding();
+            exec(QStringLiteral("UPDATE tbInvPOHeader SET isVat = :v"), {{QStringLiteral("v"), f.vat}});
+        }
+        PrintPO(9, f.shortForm, QStringLiteral("MEDISUPPLY INC."), QStringLiteral("PO-0009"), true);
+        const QString name = QString::fromLatin1(f.name).replace(QLatin1Char(' '), QLatin1Char('-'));
+        if (const QString folder = qEnvironmentVariable("INVENTORY_SCREENSHOTS"); !folder.isEmpty() && !keep.isEmpty() && shown)
+            shown->exportPdf(QDir(folder).filePath(keep + name + QStringLiteral(".pdf")));
+        return printed(name);
+    }
     static bool has(const QString& text, const QString& pattern)
     {
         return QRegularExpression(pattern, QRegularExpression::MultilineOption).match(text).hasMatch();
@@ -72,16 +88,9 @@ protected:
 
 TEST_F(POPrintTest, EachLineAddsUpOnPaperInEveryForm)
 {
-    struct Case { const char* name; bool shortForm; int vat; };
-    const Case cases[] = {{"full", false, 0}, {"short", true, 0}, {"full with VAT", false, 1}, {"short with VAT", true, 1}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        {
-            const auto seed = seeding();
-            exec(QStringLiteral("UPDATE tbInvPOHeader SET isVat = :v"), {{QStringLiteral("v"), c.vat}});
-        }
-        PrintPO(9, c.shortForm, QStringLiteral("MEDISUPPLY INC."), QStringLiteral("PO-0009"), true);
-        const QString text = printed(QLatin1String(c.name));
+    for (const Form& f : kForms) {
+        SCOPED_TRACE(f.name);
+        const QString text = printedForm(f);
         // No. [code] description, quantity, unit, unit cost, discount, free, amount.
         EXPECT_TRUE(has(text, QStringLiteral("^\\s*1\\s+(100\\s+)?AMOXICILLIN 500MG CAPSULE\\s+4\\s+BOX/100\\s+2,612\\.00\\s+1,044\\.80\\s+9,403\\.20\\s*$")))
             << text.toStdString();
@@ -89,6 +98,31 @@ TEST_F(POPrintTest, EachLineAddsUpOnPaperInEveryForm)
         EXPECT_TRUE(has(text, QStringLiteral("^\\s*3\\s+(103\\s+)?COTTON BALLS 100S\\s+3\\s+PIECE\\s+45\\.125\\s+135\\.38\\s*$")));
         // The total adds the lines' amounts as printed.
         EXPECT_TRUE(has(text, QStringLiteral("\\(3 lines\\)\\s+9,571\\.08\\s*$")));
+        EXPECT_FALSE(text.contains(QChar(0x2026))) << text.toStdString();
+    }
+}
+
+// The widest figures an order holds print whole in every form: a quantity of 99,999.9999, a unit
+// cost of 99,999.9999, a discount of 63,740.00, free goods of 12,345.5 and a line of millions.
+// With INVENTORY_SCREENSHOTS=<folder> each form is saved there as a PDF file.
+TEST_F(POPrintTest, TheWidestFiguresPrintWholeInEveryForm)
+{
+    {
+        const auto seed = seeding();
+        exec(QStringLiteral("DELETE FROM tbInvPODetails WHERE ItemID = '103'"));
+        exec(QStringLiteral("UPDATE tbInvPODetails SET Quantity = 99999.9999, UnitCost = 0.0999, TotalCost = 9990, Discount = 0, "
+                            "AddDiscount = 0, NetAmount = 9990, Free = 0 WHERE ItemID = '100'"));
+        exec(QStringLiteral("UPDATE tbInvPODetails SET Quantity = 99, UnitCost = 99999.9999, TotalCost = 9899999.9901, Discount = 0, "
+                            "AddDiscount = 63740, NetAmount = 9836259.9901, Free = 12345.5 WHERE ItemID = '101'"));
+    }
+    for (const Form& f : kForms) {
+        SCOPED_TRACE(f.name);
+        const QString text = printedForm(f, QStringLiteral("po-widest-"));
+        EXPECT_TRUE(has(text, QStringLiteral("^\\s*1\\s+(100\\s+)?AMOXICILLIN 500MG CAPSULE\\s+99,999\\.9999\\s+BOX/100\\s+0\\.0999\\s+9,990\\.00\\s*$")))
+            << text.toStdString();
+        EXPECT_TRUE(has(text, QStringLiteral("^\\s*2\\s+(101\\s+)?PARACETAMOL 500MG TABLET\\s+99\\s+PIECE\\s+99,999\\.9999\\s+63,740\\.00\\s+12,345\\.5\\s+"
+                                             "9,836,259\\.99\\s*$")));
+        EXPECT_TRUE(has(text, QStringLiteral("\\(2 lines\\)\\s+9,846,249\\.99\\s*$")));
         EXPECT_FALSE(text.contains(QChar(0x2026))) << text.toStdString();
     }
 }
