@@ -100,6 +100,21 @@ bool parameterText(const QVariant& v, QByteArray& out, bool& null)
         else out = QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
         return true;
     }
+    case QMetaType::QDate: {
+        // As the driver writes a date: its ISO text.
+        const QDate d = v.toDate();
+        null = d.isNull();
+        if (!null) out = d.toString(Qt::ISODate).toLatin1();
+        return true;
+    }
+    case QMetaType::QDateTime: {
+        // As the driver writes a date and time: the instant with its offset, here in UTC (the
+        // driver's session's time zone), so a column without a time zone takes the UTC time too.
+        const QDateTime t = v.toDateTime();
+        null = !t.isValid();
+        if (!null) out = t.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1() + "+00";
+        return true;
+    }
     case QMetaType::QTime: {
         const QTime t = v.toTime();
         null = !t.isValid();
