@@ -73,7 +73,8 @@ struct Registrar {
 // program's state is cleared and the connection opened anew with a new login (untimed), so each
 // side prepares every statement it runs on a server process of its own, as the first posting of a
 // workstation's day does. The server's buffers hold the pages the work reads, as on a server that
-// has been running: the floor's work is run once, untimed, before the program's side. The
+// has been running: the floor's work is rehearsed once, untimed, before the program's side, its
+// commit a rollback (bare::Rehearsal), so that the timed sides meet the data as it was. The
 // program keeps nothing across a login that a posting reads (no process-wide cache: the many-row
 // writes take their column types from the server as it plans them), so each side starts as a
 // program just started; the bare side's kept statements go with its connection.
@@ -97,6 +98,17 @@ int exec(QSqlDatabase db, const QString& sql, const QVariantList& values = {});
 void begin(const Env& env);
 void commit(const Env& env);
 void rollback(const Env& env);
+// While one lives, the bare side's work is a rehearsal: its commit rolls back, so the pages it
+// reads are in the server's buffers and the data stays as it was. A check of a side's committed
+// effects has nothing to check then (`rehearsing`).
+class Rehearsal {
+public:
+    Rehearsal();
+    ~Rehearsal();
+    Rehearsal(const Rehearsal&) = delete;
+    Rehearsal& operator=(const Rehearsal&) = delete;
+};
+bool rehearsing();
 // A PostgreSQL array literal of texts ("{\"a\",\"b\"}"), to bind one list as one value.
 QString arrayOf(const QStringList& texts);
 // A PostgreSQL array literal of any values: NULL for a null one, date-times "yyyy-MM-dd

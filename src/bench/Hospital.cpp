@@ -2,6 +2,7 @@
 // reused afterwards; the bench's own user with every right.
 #include "Hospital.h"
 #include "HospitalReceiving.h"
+#include "db/Unnamed.h"
 
 #include "login/modEncryption.h"
 #include "server/DemoData.h"
@@ -173,13 +174,18 @@ Case firstRun(Case steady, const QString& name, const QString& note)
     steady.reason.clear();
     // The case's own preparation first (a document to post, facts looked up), on the connection
     // that is then let go: the program's side starts on a connection nothing ran on but the login.
-    // Before it, once per run, the floor's work run untimed with its own check: the run's fresh
-    // copy of the hospital holds none of its pages in the server's buffers, which a server that
-    // has been running holds, and the side run first would otherwise read them for both.
+    // Before it, the floor's work rehearsed untimed, its commit a rollback: the run's fresh copy
+    // of the hospital holds none of its pages in the server's buffers, which a server that has
+    // been running holds, and the side run first would otherwise read them for both. Rolled back,
+    // it leaves the data as the timed sides would have met it (the target's stock rows not made,
+    // no document posted), and the program's posting is the first movement of its process.
     steady.before = [before = steady.before, bare = steady.bare, afterBare = steady.afterBare](Env& env) {
         if (before) before(env);
-        bare(env);
-        if (afterBare) afterBare(env);
+        {
+            const bare::Rehearsal rehearsal;
+            bare(env);
+            if (afterBare) afterBare(env);
+        }
         if (before) before(env);
         env.startAfresh();
     };
@@ -228,10 +234,11 @@ namespace bare {
 namespace {
 
 // The statements prepared on PostgreSQL, kept per connection (its driver) and text, as the
-// program keeps its own.
+// program keeps its own: sent unnamed at their first run, prepared from their second.
 struct Kept {
     QPointer<QSqlDriver> driver;
     std::unique_ptr<QSqlQuery> query;
+    bool once = false;   // sent unnamed at its first run, not prepared
 };
 std::unordered_map<QString, Kept>& kept()
 {
@@ -270,11 +277,21 @@ QSqlQuery& prepared(QSqlDatabase db, const QString& sql)
     // Kept prepared on both engines, as the program keeps its bound statements; on SQLite a
     // statement that reads `*` is prepared for each run, as the program's is.
     static std::unique_ptr<QSqlQuery> fresh;
-    const bool keep = db.driverName() == QLatin1String("QPSQL") || !sql.contains(QLatin1Char('*'));
+    const bool postgres = db.driverName() == QLatin1String("QPSQL");
+    const bool keep = postgres || !sql.contains(QLatin1Char('*'));
     QSqlQuery* q = nullptr;
     if (keep) {
         Kept& k = kept()[db.connectionName() + QChar(0x1f) + sql];
-        if (k.query && k.driver == db.driver()) return *k.query;
+        if (k.query && k.driver == db.driver() && !k.once) return *k.query;
+        // On PostgreSQL a statement's first run on its connection goes unnamed in one round trip,
+        // as the program's does; it is prepared when it runs again.
+        if (postgres && (k.driver != db.driver() || !k.query)) {
+            k.driver = db.driver();
+            k.query = db::unnamedStatement(db, sql, [](QSqlQuery&) {});
+            k.once = k.query != nullptr;
+            if (k.once) return *k.query;
+        }
+        k.once = false;
         k.driver = db.driver();
         k.query = std::make_unique<QSqlQuery>(db);
         q = k.query.get();
@@ -298,8 +315,20 @@ void begin(const Env& env)
     if (!ok) throw std::runtime_error("no transaction");
 }
 
+namespace {
+int g_rehearsals = 0;
+} // namespace
+
+Rehearsal::Rehearsal() { ++g_rehearsals; }
+Rehearsal::~Rehearsal() { --g_rehearsals; }
+bool rehearsing() { return g_rehearsals > 0; }
+
 void commit(const Env& env)
 {
+    if (rehearsing()) {
+        rollback(env);
+        return;
+    }
     QSqlDatabase d = env.qt();
     const bool ok = d.driverName() == QLatin1String("QSQLITE") ? QSqlQuery(d).exec(QStringLiteral("COMMIT")) : d.commit();
     if (!ok) throw std::runtime_error("no commit");

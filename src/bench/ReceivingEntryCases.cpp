@@ -322,38 +322,38 @@ QStringList postedEffects(Env& env)
     return out;
 }
 
-// Per engine: the effects of the program's last posting, and whether a difference was told.
+// Per engine: the effects of the program's posting not yet compared with the floor's.
 QMap<QString, QStringList> g_programPosted;
-QSet<QString> g_postingTold;
 std::unique_ptr<db::Transaction> g_posting;
 
 // Both postings wrote a card row per line, as the latest of its item with the stock row's on hand
-// as its balance, and the same costs: said once per engine on the error output when not.
+// as its balance, and the same effects: the floor's posting that follows a program's posting is
+// compared with it, every time (a floor's posting with none before it, the untimed rehearsal of a
+// first posting, is checked alone). A posting unlike that throws: the case fails and the run
+// exits 1.
 void checkPosting(Env& env, const QString& side)
 {
     const QStringList effects = postedEffects(env);
     const QString engine = env.engineName();
-    auto tell = [&](const QString& what) {
-        if (g_postingTold.contains(engine)) return;
-        g_postingTold.insert(engine);
-        std::cerr << "inventory-bench: ReceivingAdvancePost500 on " << engine.toStdString() << ": " << what.toStdString() << "\n";
+    auto fail = [&](const QString& what) {
+        g_programPosted.remove(engine);
+        throw std::runtime_error(QStringLiteral("the %1 posting %2").arg(side, what).toStdString());
     };
-    if (effects.size() != 500) tell(QStringLiteral("the %1 posting left %2 card rows for 500 lines").arg(side).arg(effects.size()));
+    if (effects.size() != 500) fail(QStringLiteral("left %1 card rows for 500 lines").arg(effects.size()));
     for (const QString& row : effects) {
         const QStringList v = row.split(QLatin1Char('|'));
         if (v.value(16) != QLatin1String("latest") || v.value(4) != v.value(17))
-            tell(QStringLiteral("the %1 posting's card row of %2 is not the latest or unlike its stock row").arg(side, v.value(0)));
+            fail(QStringLiteral("wrote a card row of %1 that is not the latest or unlike its stock row").arg(v.value(0)));
     }
     if (side == QLatin1String("program")) {
         g_programPosted[engine] = effects;
         return;
     }
-    const QStringList& program = g_programPosted[engine];
+    if (!g_programPosted.contains(engine)) return;
+    const QStringList program = g_programPosted.take(engine);
     for (qsizetype i = 0; i < std::max(program.size(), effects.size()); ++i)
-        if (program.value(i) != effects.value(i)) {
-            tell(QStringLiteral("the postings differ: the program wrote \"%1\", the bare side \"%2\"").arg(program.value(i), effects.value(i)));
-            break;
-        }
+        if (program.value(i) != effects.value(i))
+            fail(QStringLiteral("differs from the program's: the program wrote \"%1\", the bare side \"%2\"").arg(program.value(i), effects.value(i)));
 }
 
 const Case advancePost500{QStringLiteral("ReceivingAdvancePost500"), QStringLiteral("the open 500-line report posted (stock, costs, RR number), rolled back"),

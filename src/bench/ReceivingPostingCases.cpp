@@ -189,6 +189,7 @@ QMap<QString, QHash<QString, std::pair<double, qint64>>> g_before;
 // packing, the on hand grown by the line's units. Said on the error output when not so.
 void checkPosted(Env& env, qint64 record, const QString& side)
 {
+    if (bare::rehearsing()) return;   // rolled back: nothing was posted, the costs are as they were
     const db::Params r{{QStringLiteral("r"), record}};
     const QString latest = QStringLiteral(
         "FROM tbInvStockCard C INNER JOIN tbInvent S ON S.LocationID = C.LocationID AND S.ItemID = C.ItemID "

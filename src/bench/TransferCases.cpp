@@ -280,6 +280,7 @@ qint64 g_posted = 0;
 
 void checkPosted(Env& env, qint64 record, const QString& side)
 {
+    if (bare::rehearsing()) return;   // rolled back: nothing was posted
     const db::Params r{{QStringLiteral("r"), record}};
     const QString cards = QStringLiteral(
         "FROM tbInvStockCard C INNER JOIN tbInvWithdrawHeader H ON H.RecordNumber = :r AND C.RefNum = H.TransNum "

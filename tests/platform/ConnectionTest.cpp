@@ -532,9 +532,13 @@ TEST_F(ConnectionTest, BoundStatementsArePreparedOncePerConnection)
     };
     const int kept = c->preparedStatementCount();
     const qint64 before = c->statementCount();
-    for (int i = 1; i <= 5; ++i)
+    // The first run goes unnamed, in one round trip: a statement run once is never prepared.
+    c->exec(QStringLiteral("INSERT INTO tbTestKeys (KeyID, Name) VALUES (:k, :n)"), {{QStringLiteral("k"), 1}, {QStringLiteral("n"), QStringLiteral("X")}});
+    EXPECT_EQ(c->preparedStatementCount(), kept);
+    EXPECT_EQ(preparedOnServer(), kept);
+    for (int i = 2; i <= 5; ++i)
         c->exec(QStringLiteral("INSERT INTO tbTestKeys (KeyID, Name) VALUES (:k, :n)"), {{QStringLiteral("k"), i}, {QStringLiteral("n"), QStringLiteral("X")}});
-    EXPECT_EQ(c->statementCount() - before, 5);   // every execution counts
+    EXPECT_EQ(c->statementCount() - before, 6);   // every execution counts (the server's count read too)
     EXPECT_EQ(c->preparedStatementCount(), kept + 1);
     EXPECT_EQ(preparedOnServer(), c->preparedStatementCount());
 
@@ -548,7 +552,8 @@ TEST_F(ConnectionTest, BoundStatementsArePreparedOncePerConnection)
 
     // The cache is bounded, on the server too.
     for (int i = 0; i < db::Connection::kPreparedStatementLimit + 30; ++i)
-        c->value(QStringLiteral("SELECT COUNT(*) + %1 FROM tbTestKeys WHERE KeyID > :k").arg(i), {{QStringLiteral("k"), 0}});
+        for (int run = 0; run < 2; ++run)
+            c->value(QStringLiteral("SELECT COUNT(*) + %1 FROM tbTestKeys WHERE KeyID > :k").arg(i), {{QStringLiteral("k"), run}});
     EXPECT_EQ(c->preparedStatementCount(), db::Connection::kPreparedStatementLimit);
     EXPECT_EQ(preparedOnServer(), db::Connection::kPreparedStatementLimit);
 
@@ -556,6 +561,102 @@ TEST_F(ConnectionTest, BoundStatementsArePreparedOncePerConnection)
     c->exec(QStringLiteral("CREATE TABLE tbTestOther (X INTEGER)"));
     EXPECT_EQ(c->preparedStatementCount(), 0);
     c->exec(QStringLiteral("DROP TABLE tbTestOther"));
+}
+
+// On PostgreSQL a statement's first run on a connection goes unnamed with its values bound (one
+// round trip), its later runs prepared and kept: each run stores the same values and reads back the
+// same typed values, nulls, quotes and backslashes included, and a first run that fails says what a
+// prepared run says.
+TEST_F(ConnectionTest, AStatementsFirstRunStoresAndReadsWhatItsLaterRunsDo)
+{
+    c->exec(QStringLiteral("CREATE TABLE tbTestRuns (Run INTEGER NOT NULL PRIMARY KEY, T VARCHAR(60), I INTEGER, B BIGINT, D FLOAT8, "
+                           "N NUMERIC(19,4), DT DATE, TS TIMESTAMP, F SMALLINT, Q FLOAT8)"));
+    const auto dropRuns = qScopeGuard([&] {
+        c->rollbackAll();
+        c->exec(QStringLiteral("DROP TABLE tbTestRuns"));
+    });
+    const QString insert = QStringLiteral("INSERT INTO tbTestRuns (Run, T, I, B, D, N, DT, TS, F, Q) VALUES (:r, :t, :i, :b, :d, :n, :dt, :ts, :f, :q)");
+    struct Values {
+        QVariant t, i, b, d, n, dt, ts, f, q;
+    };
+    const QList<Values> cases{
+        {QStringLiteral("O'Brien \\ \"50% OFF\" ? $1 :x"), 7, qint64(1234567890123), 0.1, QVariant::fromValue(Currency::fromString(QStringLiteral("-12.3456"))),
+         QDate(2024, 2, 29), QDateTime(QDate(2024, 2, 29), QTime(13, 14, 15)), true, 1e-7},
+        {QString(), QVariant(QMetaType(QMetaType::Int)), QVariant(QMetaType(QMetaType::LongLong)), QVariant(QMetaType(QMetaType::Double)),
+         QVariant(QMetaType(QMetaType::QString)), QVariant(QMetaType(QMetaType::QDate)), QVariant(QMetaType(QMetaType::QDateTime)), false,
+         -2.5e15},
+    };
+    for (const Values& v : cases) {
+        SCOPED_TRACE(v.t.toString().toStdString());
+        {
+            db::Transaction t(*c);
+            c->exec(QStringLiteral("DELETE FROM tbTestRuns"));
+            t.commit();
+        }
+        const int keptBefore = c->preparedStatementCount();
+        for (int run = 1; run <= 3; ++run) {
+            db::Transaction t(*c);
+            c->exec(insert, {{QStringLiteral("r"), run}, {QStringLiteral("t"), v.t}, {QStringLiteral("i"), v.i}, {QStringLiteral("b"), v.b},
+                             {QStringLiteral("d"), v.d}, {QStringLiteral("n"), v.n}, {QStringLiteral("dt"), v.dt}, {QStringLiteral("ts"), v.ts},
+                             {QStringLiteral("f"), v.f}, {QStringLiteral("q"), v.q}});
+            t.commit();
+            if (c->engine() == db::Engine::PostgreSQL && v.t == cases.first().t) {
+                EXPECT_EQ(c->preparedStatementCount(), keptBefore + (run == 1 ? 0 : 1)) << "run " << run;
+            }
+        }
+        // Each row read by a statement's first run, then by its later runs, as the rows read alike.
+        QList<db::Row> read;
+        for (int run = 1; run <= 3; ++run) {
+            const db::Rows rows = c->rows(QStringLiteral("SELECT T, I, B, D, N, DT, TS, F, Q FROM tbTestRuns WHERE Run = :r"), {{QStringLiteral("r"), run}});
+            ASSERT_EQ(rows.size(), 1);
+            read << rows.first();
+        }
+        for (int run = 1; run < 3; ++run)
+            for (int col = 0; col < 9; ++col) {
+                const QVariant a = read[0].at(col), b = read[run].at(col);
+                EXPECT_EQ(a.metaType(), b.metaType()) << "column " << col << " run " << run + 1;
+                EXPECT_EQ(a.isNull(), b.isNull()) << "column " << col << " run " << run + 1;
+                EXPECT_EQ(a, b) << "column " << col << " run " << run + 1;
+            }
+        const db::Row& r = read[0];
+        EXPECT_EQ(r.text(QStringLiteral("T")), v.t.toString());
+        EXPECT_EQ(r.isNull(QStringLiteral("I")), v.i.isNull());
+        if (!v.i.isNull()) {
+            EXPECT_EQ(r.integer(QStringLiteral("I")), 7);
+            EXPECT_EQ(r.value(QStringLiteral("B")).toLongLong(), 1234567890123);
+            EXPECT_EQ(r.number(QStringLiteral("D")), 0.1);
+            EXPECT_EQ(r.money(QStringLiteral("N")).toString(4), QStringLiteral("-12.3456"));
+            EXPECT_EQ(r.date(QStringLiteral("DT")), QDate(2024, 2, 29));
+            EXPECT_EQ(r.dateTime(QStringLiteral("TS")), QDateTime(QDate(2024, 2, 29), QTime(13, 14, 15)));
+        }
+        EXPECT_EQ(r.integer(QStringLiteral("F")), v.f.toBool() ? 1 : 0);
+        EXPECT_EQ(r.number(QStringLiteral("Q")), v.q.toDouble());
+        // A read of no rows, and one stepped a row at a time, at a first run.
+        EXPECT_TRUE(c->rows(QStringLiteral("SELECT T FROM tbTestRuns WHERE Run > :r AND T IS NOT NULL"), {{QStringLiteral("r"), 5}}).isEmpty());
+    }
+    int stepped = 0;
+    c->eachRow(QStringLiteral("SELECT Run FROM tbTestRuns WHERE Run >= :r ORDER BY Run"), {{QStringLiteral("r"), 2}}, [&](const db::Row& row) {
+        EXPECT_EQ(row.integer(QStringLiteral("Run")), 2 + stepped++);
+    });
+    EXPECT_EQ(stepped, 2);
+
+    // A first run refused by the server: the prepared run's sentence and code, and the transaction
+    // it was in can only be rolled back, after which the connection works on.
+    for (int run = 1; run <= 2; ++run) {
+        db::Transaction t(*c);
+        try {
+            c->exec(QStringLiteral("INSERT INTO tbTestRuns (Run) VALUES (:r)%1").arg(QString(run, QLatin1Char(' '))), {{QStringLiteral("r"), 1}});
+            ADD_FAILURE() << "a duplicate key was stored";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.cause(), DbError::Cause::Engine);
+            if (c->engine() == db::Engine::PostgreSQL) {
+                EXPECT_EQ(e.code(), QStringLiteral("23505"));
+            }
+        }
+        EXPECT_THROW(c->value(QStringLiteral("SELECT COUNT(*) FROM tbTestRuns WHERE Run > :r"), {{QStringLiteral("r"), 0}}), DbError);
+        t.rollback();
+    }
+    EXPECT_EQ(c->value(QStringLiteral("SELECT COUNT(*) FROM tbTestRuns WHERE Run > :r"), {{QStringLiteral("r"), 0}}).toInt(), 3);
 }
 
 // The price roundings are SQL functions: PostgreSQL's come with the schema, SQLite's are given to

@@ -1,5 +1,6 @@
 #include "db/Connection.h"
 #include "db/ConnectionParts.h"
+#include "db/Unnamed.h"
 
 #include "AppError.h"
 #include "db/Table.h"
@@ -507,6 +508,16 @@ Connection::Result Connection::runPrepared(const QString& sql, const QString& ke
         countStatement(sql);
         if (!q->exec()) failed(q->lastError(), sql);
         return Result(std::move(q));
+    }
+    // PostgreSQL: a statement's first run on the connection goes unnamed in one round trip; only
+    // one run again is prepared (a round trip of its own) and kept. A first posting of the day
+    // runs most of its statements once.
+    if (m_info.engine == Engine::PostgreSQL && !m_cache->find(key) && !m_cache->ranBefore(key)) {
+        if (std::unique_ptr<QSqlQuery> once = unnamedStatement(qt(), sql, bind)) {
+            countStatement(sql);
+            if (!once->exec()) failed(once->lastError(), sql);
+            return Result(std::move(once));
+        }
     }
     for (int round = 0;; ++round) {
         QSqlQuery* q = m_cache->find(key);

@@ -9,7 +9,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QHash>
+#include <QSet>
 #include <QString>
+#include <functional>
 #include <list>
 #include <memory>
 #include <utility>
@@ -83,6 +85,19 @@ struct Connection::StatementCache {
     std::list<Entry> entries;
     QHash<QString, std::list<Entry>::iterator> index;
     std::vector<std::unique_ptr<QSqlQuery>> retired;
+    // PostgreSQL: the statements run once, unnamed; the next run of one prepares and keeps it.
+    // Forgotten in a lump when they grow many (statement texts made for one list of values).
+    QSet<QString> runOnce;
+    static constexpr int kRunOnceLimit = 2000;
+
+    // Whether the statement ran before (and so is worth preparing); it is counted as run.
+    bool ranBefore(const QString& key)
+    {
+        if (runOnce.contains(key)) return true;
+        if (runOnce.size() >= kRunOnceLimit) runOnce.clear();
+        runOnce.insert(key);
+        return false;
+    }
 
     Entry* findEntry(const QString& key)
     {
@@ -124,6 +139,7 @@ struct Connection::StatementCache {
     }
     void dropAll()
     {
+        runOnce.clear();
         for (Entry& e : entries) retire(e);
         entries.clear();
         index.clear();
