@@ -197,23 +197,23 @@ void frmOptions::cboLocation_Validate(bool& Cancel)
 
 // --- officers ---
 
-bool frmOptions::pickOfficer(QLineEdit* box, QLabel* name)
+frmOptions::OfficerLookUp frmOptions::pickOfficer(QLineEdit* box, QLabel* name)
 {
     const QString typed = box->text();
     if (!typed.trimmed().isEmpty() && gclsEmployee.Search(typed.trimmed())) {
         box->setText(gclsEmployee.EmployeeID);
         name->setText(gclsEmployee.CompleteName);
         m_officerId.insert(box, box->text());
-        return false;
+        return OfficerLookUp::Found;
     }
     std::unique_ptr<QWidget> picker(ui::windows::create(QStringLiteral("frmDispenser")));
     if (!picker) {
         ui::MsgBox(QStringLiteral("List of Users: the window frmDispenser is not built yet."), ui::Buttons::OK, ui::Icon::Information);
-        return false;
+        return OfficerLookUp::None;
     }
     picker->setProperty("SearchString", typed);
     ui::Window* window = ui::Window::of(picker.get());
-    if (window && !window->load()) return false;
+    if (window && !window->load()) return OfficerLookUp::None;
     if (auto* dialog = qobject_cast<QDialog*>(picker.get())) ui::current().execModal(dialog);
     const QString code = picker->property("Code").toString().trimmed();
     // Closed without a choice: no officer, so a typed name of nobody is never stored.
@@ -221,16 +221,27 @@ bool frmOptions::pickOfficer(QLineEdit* box, QLabel* name)
         box->clear();
         name->clear();
         m_officerId.insert(box, QString());
-        return false;
+        return OfficerLookUp::None;
     }
     if (!gclsEmployee.Search(code)) {
         ui::MsgBox(QStringLiteral("Employee not found!"), ui::Buttons::OK, ui::Icon::Information, QStringLiteral("MESSAGE"));
-        return false;
+        return OfficerLookUp::None;
     }
     box->setText(gclsEmployee.EmployeeID);
     name->setText(gclsEmployee.CompleteName);
     m_officerId.insert(box, box->text());
-    return true;
+    return OfficerLookUp::Picked;
+}
+
+void frmOptions::officerEnter(QLineEdit* box, QLabel* name, QWidget* afterPick)
+{
+    switch (pickOfficer(box, name)) {
+    case OfficerLookUp::Found: ui::focusNextField(box); break;
+    case OfficerLookUp::Picked:
+        if (afterPick) afterPick->setFocus();
+        break;
+    case OfficerLookUp::None: break;
+    }
 }
 
 // An officer's ID typed over and left is looked up as "..." does, so the name beside the box is
@@ -262,7 +273,7 @@ void frmOptions::txtVO_Validate(bool& Cancel)
 void frmOptions::cmdRO_Click()
 {
     line(100);
-    if (pickOfficer(txtRO, lblRO)) txtVO->setFocus();
+    if (pickOfficer(txtRO, lblRO) == OfficerLookUp::Picked) txtVO->setFocus();
 }
 
 void frmOptions::cmdVO_Click()
@@ -278,14 +289,14 @@ void frmOptions::txtRO_KeyPress(int& KeyAscii)
 {
     if (KeyAscii != 13) return;
     KeyAscii = 0;
-    cmdRO_Click();
+    officerEnter(txtRO, lblRO, txtVO);
 }
 
 void frmOptions::txtVO_KeyPress(int& KeyAscii)
 {
     if (KeyAscii != 13) return;
     KeyAscii = 0;
-    cmdVO_Click();
+    officerEnter(txtVO, lblVO, nullptr);
 }
 
 // --- Save and Cancel ---

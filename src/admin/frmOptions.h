@@ -41,8 +41,14 @@ public slots:
     void cboLocation_Validate(bool& Cancel);
 
 private:
-    bool pickOfficer(QLineEdit* box, QLabel* name);
+    // How the look-up of an officer's box ended: the ID typed found at once, an officer chosen in
+    // the user picker, or neither.
+    enum class OfficerLookUp { Found, Picked, None };
+    OfficerLookUp pickOfficer(QLineEdit* box, QLabel* name);
     void officerLeft(QLineEdit* box, QLabel* name, bool& Cancel);
+    // Enter in an officer's box: the look-up of "...", then the focus moves on as Enter moves it
+    // when the ID was found at once; a chosen officer's focus is "..."'s own.
+    void officerEnter(QLineEdit* box, QLabel* name, QWidget* afterPick);
     bool checkMarkup(QLineEdit* box);
     bool checkRounding(QLineEdit* box);
     bool checkNumber(QLineEdit* box, const QString& caption);

@@ -50,6 +50,8 @@ frmBuildKitItems::frmBuildKitItems(QWidget* parent) : QDialog(parent), ui::Windo
     grdListing->setSelectionByRow(true);
     grdListing->verticalHeader()->hide();
     grdListing->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The list tab's package and filter are no entries of the component.
+    m_entries.leaveOut({tabBuildFile->widget(kListTab), cboKit, chkActive});
     wireHandlers();
     // No window-wide keys: the boxes take what is typed, and Enter does only what the code box
     // gives it.
@@ -171,6 +173,7 @@ void frmBuildKitItems::tabBuildFile_Click()
     }
     line(102);
     LoadData(mstrItemID);
+    m_entries.markSaved();
     if (!txtCode->isReadOnly() && txtCode->isEnabled() && txtCode->isVisible()) txtCode->setFocus();
 }
 
@@ -308,6 +311,7 @@ void frmBuildKitItems::cmdSave_Click()
     line(104);
     // The component is stored: leaving its code box on the way to the list checks nothing more.
     lockCode(true);
+    m_entries.markSaved();
     ui::MsgBox(QStringLiteral("Item has been successfully added."), ui::Buttons::OK, ui::Icon::Information);
     RefreshData();
 }
@@ -316,6 +320,18 @@ void frmBuildKitItems::cmdCancel_Click()
 {
     line(100);
     tabBuildFile->setCurrentIndex(kListTab);
+}
+
+void frmBuildKitItems::Form_QueryUnload(int& Cancel)
+{
+    line(100);
+    if (tabBuildFile->currentIndex() != kEditTab || !fraEdit->isEnabled()) return;
+    // The save says itself why it stopped; what it wrote is the saved state.
+    if (!m_entries.mayClose([this] {
+            run(QStringLiteral("cmdSave_Click"), [this] { cmdSave_Click(); });
+            return !m_entries.changed();
+        }))
+        Cancel = 1;
 }
 
 void frmBuildKitItems::grdListing_Click()

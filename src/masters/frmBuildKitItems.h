@@ -1,7 +1,9 @@
 #pragma once
 // "Build File (Package Items)": the components of kits. The package box lists the kit types; the
 // components belong to the item that carries the chosen type (tbInvKitItems.KitID is that item's
-// code), and are listed, added, changed and printed here.
+// code), and are listed, added, changed and printed here. Closing the window (CLOSE, the close
+// box, Ctrl+F4) over a typed component asks "Save changes?".
+#include "ui/UnsavedEntries.h"
 #include "ui/Window.h"
 #include "ui_frmBuildKitItems.h"
 
@@ -36,6 +38,7 @@ public slots:
     void txtCode_Validate(bool& Cancel);
     void cmdSave_Click();
     void cmdCancel_Click();
+    void Form_QueryUnload(int& Cancel);
 
 private:
     void UpdateBottonStatus(int Tab);
@@ -46,4 +49,5 @@ private:
     bool mblnHasRecords = false;
     QString m_kitItem;
     std::optional<int> m_loadedVersion;   // of the component shown, as read; empty for a new one
+    ui::UnsavedEntries m_entries{this};   // the edit tab's entries
 };

@@ -160,8 +160,11 @@ int frmBuildProduct::confirmPrices()
     const double newMWP = mrp && !txtMRP->text().isEmpty() ? valOf(txtMWP) : 0;
     const double cost = isListCost ? newList : newAvg;
 
-    // The pricing cost decides: under average-cost pricing a new average cost is a new price.
+    // The pricing cost decides the new prices: under average-cost pricing a new average cost is a
+    // new price. A new average cost asks under either pricing (the locations take it on "Update
+    // Locations").
     const bool costChanged = isListCost ? newList != mdblOldListCost : newAvg != mdblOldAverageCost;
+    const bool averageChanged = newAvg != mdblOldAverageCost;
     const bool inChanged = newIn != mdblOldMarkupIn, outChanged = newOut != mdblOldMarkupOut;
     const bool vaInChanged = va && newVAIn != mdblOldVAMarkUpIn, vaOutChanged = va && newVAOut != mdblOldVAMarkUpOut;
     const bool hmoInChanged = hmo && newHMOIn != mdblOldHMOMarkUpIn, hmoOutChanged = hmo && newHMOOut != mdblOldHMOMarkUpOut;
@@ -178,7 +181,7 @@ int frmBuildProduct::confirmPrices()
     m_oldHMOPriceOut = price(cost, mdblOldHMOMarkUpOut, inRound, false, mdblOldPacking);
 
     line(202);
-    const bool ask = (costChanged || inChanged || outChanged || vaInChanged || vaOutChanged || hmoInChanged || hmoOutChanged || mrpChanged ||
+    const bool ask = (costChanged || averageChanged || inChanged || outChanged || vaInChanged || vaOutChanged || hmoInChanged || hmoOutChanged || mrpChanged ||
                       mwpChanged) &&
                      modTools::ItemHasStockRecord(txtCode->text(), connection());
     if (!ask) return 2;

@@ -41,6 +41,8 @@ frmCardDiscountedItems::frmCardDiscountedItems(QWidget* parent) : QDialog(parent
     optStatus[1] = optStatus_1;
     grdListing->setSelectionByRow(true);
     grdListing->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The list tab's card type and filter are no entries of the discount.
+    m_entries.leaveOut({tabBuildFile->widget(0), cboCardType, chkActive});
     connect(tabBuildFile, &QTabWidget::currentChanged, this, [this](int) { run(QStringLiteral("tabBuildFile_Click"), [this] { onTabChanged(); }); });
     wireHandlers();
 }
@@ -143,6 +145,7 @@ void frmCardDiscountedItems::SetEditMode(bool editing)
     chkActive->setEnabled(!editing);
     if (editing) {
         LoadRecord(m_currentCode);
+        m_entries.markSaved();
         if (!txtCode->isReadOnly()) txtCode->setFocus();
     } else {
         tabBuildFile->setTabEnabled(1, m_hasRows);
@@ -294,6 +297,7 @@ void frmCardDiscountedItems::cmdSave_Click()
         }))
         return;
     line(104);
+    m_entries.markSaved();
     modErrorHandling::ShowInfo(QStringLiteral("Item has been successfully added."));
     LoadList();
 }
@@ -301,4 +305,16 @@ void frmCardDiscountedItems::cmdSave_Click()
 void frmCardDiscountedItems::cmdCancel_Click()
 {
     tabBuildFile->setCurrentIndex(0);
+}
+
+void frmCardDiscountedItems::Form_QueryUnload(int& Cancel)
+{
+    line(100);
+    if (tabBuildFile->currentIndex() != 1 || !fraEdit->isEnabled()) return;
+    // The save says itself why it stopped; what it wrote is the saved state.
+    if (!m_entries.mayClose([this] {
+            run(QStringLiteral("cmdSave_Click"), [this] { cmdSave_Click(); });
+            return !m_entries.changed();
+        }))
+        Cancel = 1;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The items discounted for holders of a pharmacy card type: listed per card type, added or edited
-// on the second tab, each save checked, written and logged in one transaction.
+// on the second tab, each save checked, written and logged in one transaction. Closing the window
+// (CLOSE, the close box, Ctrl+F4) over a typed entry asks "Save changes?".
+#include "ui/UnsavedEntries.h"
 #include "ui/Window.h"
 #include "ui_frmCardDiscountedItems.h"
 
@@ -27,6 +29,7 @@ public slots:
     void txtCode_KeyPress(int& KeyAscii);
     void cmdSave_Click();
     void cmdCancel_Click();
+    void Form_QueryUnload(int& Cancel);
 
 private:
     void onTabChanged();
@@ -45,4 +48,5 @@ private:
     bool m_codeTaken = true;   // the code box's text was looked up and taken (an item, or empty)
     bool m_hasRows = false;
     bool m_loading = false;
+    ui::UnsavedEntries m_entries{this};   // the edit tab's entries
 };

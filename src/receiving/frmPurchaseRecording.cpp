@@ -286,6 +286,10 @@ void frmPurchaseRecording::Form_Load()
     state.strTranferCaption = chkTransfer->text();
     DisplayLineNumber();
     setWindowState(windowState() | Qt::WindowMaximized);
+    m_entries.leaveOut({frmDetails, Frame5, boxCounters});
+    m_entries.countCells(grdDetails);
+    m_entries.countCells(grdPO);
+    m_entries.markSaved();
 }
 
 void frmPurchaseRecording::Form_Activate()
@@ -295,8 +299,9 @@ void frmPurchaseRecording::Form_Activate()
 
 void frmPurchaseRecording::Form_QueryUnload(int& Cancel)
 {
-    // Closing with lines typed (Esc, the close box) asks as EXIT does; nothing is saved.
-    if (IsSaved || m_exitConfirmed || !TheresEntry()) return;
+    // Closing (Esc, the close box) while lines stand and something has changed since the window
+    // opened asks as EXIT does; nothing is saved.
+    if (IsSaved || m_exitConfirmed || !TheresEntry() || !m_entries.changed()) return;
     if (ui::MsgBox(QStringLiteral("Are you sure you want to exit without saving?"), ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
         Cancel = 1;
 }

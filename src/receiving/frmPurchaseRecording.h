@@ -15,6 +15,7 @@
 // (frmPurchaseRecordingPickers.cpp). Costing, UPDATE LIST, the item-code check, the purchase-order
 // pulls and SAVE are the line half's (receiving/RRLineHalf.h), called through lineHalf().
 #include "Currency.h"
+#include "ui/UnsavedEntries.h"
 #include "ui/Window.h"
 #include "ui_frmPurchaseRecording.h"
 
@@ -284,6 +285,8 @@ private:
     bool m_forPosting = false;
     bool m_ep = false;
     bool m_exitConfirmed = false;
+    // The header and the lines as opened (the entry line's boxes are a view of one line).
+    ui::UnsavedEntries m_entries{this};
     bool m_loadingRow = false;
     // A change of an entry box: UPDATE LIST is offered again.
     void entryChanged();

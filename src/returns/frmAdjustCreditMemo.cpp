@@ -98,6 +98,12 @@ void frmAdjustCreditMemo::cmdOption_Click(int Index)
     runOption(Index);
 }
 
+void frmAdjustCreditMemo::Form_QueryUnload(int& Cancel)
+{
+    line(100);
+    closingAsks(Cancel);
+}
+
 void frmAdjustCreditMemo::save()
 {
     line(200);

@@ -23,6 +23,7 @@ public slots:
     void txtManualCount_Validate(bool& Cancel);
     void txtExpiration_GotFocus();
     void cmdOption_Click(int Index);
+    void Form_QueryUnload(int& Cancel);
 
 private:
     void ClearEntries() override;

@@ -219,6 +219,36 @@ TEST_F(SystemSettingsTest, AnOfficerPickerClosedWithoutAChoiceLeavesNoOfficer)
     EXPECT_EQ(count(QStringLiteral("tbHospitalInfo"), QStringLiteral("COALESCE(ReceivingOfficerID, '') = '' AND ValidatingOfficerID = 'emp02'")), 1);
 }
 
+// Enter in an officer's box looks the ID up as "..." does; an ID found at once moves on, as Enter
+// does in every box, without the user picker.
+TEST_F(SystemSettingsTest, EnterInAnOfficerBoxLooksTheIdUpAndMovesOn)
+{
+    for (const bool receiving : {true, false}) {
+        SCOPED_TRACE(receiving ? "receiving officer" : "validating officer");
+        const auto w = open();
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        QLineEdit* box = receiving ? w->txtRO : w->txtVO;
+        QLabel* name = receiving ? w->lblRO : w->lblVO;
+        box->setFocus();
+        QApplication::processEvents();
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("EMP02"));
+        int pickerShown = 0;
+        ui.onModal(QStringLiteral("frmDispenser"), [&](QDialog*) {
+            ++pickerShown;
+            return int(QDialog::Rejected);
+        });
+        QTest::keyClick(box, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(pickerShown, 0);
+        EXPECT_EQ(box->text(), QStringLiteral("EMP02"));
+        EXPECT_TRUE(name->text().contains(QStringLiteral("Santos"), Qt::CaseInsensitive)) << name->text().toStdString();
+        EXPECT_FALSE(box->hasFocus());
+        EXPECT_NE(QApplication::focusWidget(), nullptr);
+    }
+}
+
 // An officer's ID typed and left by Tab is looked up as by "...": the name shown is always that of
 // the ID stored.
 TEST_F(SystemSettingsTest, AnOfficerIdTypedAndLeftIsLookedUpBeforeItIsStored)

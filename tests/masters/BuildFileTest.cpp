@@ -206,6 +206,26 @@ TEST_F(BuildFileTest, ASaveOverAnotherWorkstationsChangeWritesNothingAndKeepsWha
     }
 }
 
+TEST_F(BuildFileTest, ClosingOverTypedWorkAsksSaveChanges)
+{
+    for (const ListKind& k : kLists) {
+        SCOPED_TRACE(k.type);
+        row(k, 2, QStringLiteral("SHOPPING"), 1);
+        expectClosingAsksOverTypedWork(
+            [&] {
+                auto w = open(k);
+                editRow(*w, QStringLiteral("2"));
+                return std::unique_ptr<QWidget>(std::move(w));
+            },
+            [](QWidget* window) {
+                auto* w = static_cast<frmBuildFile*>(window);
+                w->txtDescription->setText(QStringLiteral("TYPED SHOPPING"));
+                return static_cast<QWidget*>(w->txtDescription);
+            },
+            [&] { return nameOf(k, 2); }, QStringLiteral("TYPED SHOPPING"));
+    }
+}
+
 TEST_F(BuildFileTest, RefusalsAndRights)
 {
     for (const ListKind& k : kLists) {

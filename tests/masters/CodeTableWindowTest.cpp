@@ -509,6 +509,26 @@ TEST_F(CodeTableWindowTest, KeysOfTheListAndTheEditPage)
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
 }
 
+// Every table's edit page closed over a typed description asks "Save changes?" first.
+TEST_F(CodeTableWindowTest, ClosingOverTypedWorkAsksSaveChanges)
+{
+    for (const Kind& k : kKinds) {
+        SCOPED_TRACE(k.window);
+        seed(k, QStringLiteral("4"), QStringLiteral("OLD NAME"), QStringLiteral("A"));
+        if (qstrcmp(k.table, "tbInvTerms") == 0) {
+            const auto setup = seeding();
+            db().exec(QStringLiteral("UPDATE tbInvTerms SET NoDays = 30"));
+        }
+        expectClosingAsksOverTypedWork([&] { return std::move(editing(k, QStringLiteral("4")).w); },
+                                       [](QWidget* w) {
+                                           auto* box = w->findChild<QLineEdit*>(QStringLiteral("txtDescription"));
+                                           box->setText(QStringLiteral("TYPED NAME"));
+                                           return box;
+                                       },
+                                       [&] { return descriptionOf(k, QStringLiteral("4")); }, QStringLiteral("TYPED NAME"));
+    }
+}
+
 // A save the database refuses: the window says why in its own box and keeps what was typed.
 TEST_F(CodeTableWindowTest, AFailedSaveIsSaidInTheWindowsBoxAndTheEditPageStays)
 {

@@ -93,8 +93,8 @@ TEST_F(ItemMasterPricesTest, ThePricingCostDecidesWhetherToAsk)
         const char* averageCostText;
         bool asked;
     } cases[] = {
-        {true, "100", "95", false},    // list-cost pricing: a new average cost changes no price
-        {false, "100", "95", true},    // average-cost pricing: it does
+        {true, "100", "95", true},     // list-cost pricing: a new average cost asks, the prices stay
+        {false, "100", "95", true},    // average-cost pricing: it asks with new prices
         {false, "120", "90", false},
         {true, "120", "90", true},
     };
@@ -115,6 +115,13 @@ TEST_F(ItemMasterPricesTest, ThePricingCostDecidesWhetherToAsk)
             EXPECT_EQ(s.texts.value("txtPrice_8"), QStringLiteral("114"));   // 95 at 20%
             EXPECT_EQ(price("1", "SellingPriceOut"), Currency::fromString(QStringLiteral("123.5")));
             EXPECT_EQ(price("1", "AverageCost"), Currency(95));
+        }
+        if (c.listCost && c.asked && QLatin1String(c.averageCostText) == QLatin1String("95")) {
+            EXPECT_EQ(s.texts.value("txtPrice_0"), QStringLiteral("100"));
+            EXPECT_EQ(s.texts.value("txtPrice_3"), QStringLiteral("100"));
+            EXPECT_EQ(s.texts.value("txtPrice_8"), QStringLiteral("120"));   // 100 at the loaded 20%
+            EXPECT_EQ(price("19", "SellingPriceOut"), Currency(131));       // the location's own, kept
+            EXPECT_EQ(price("19", "AverageCost"), Currency(95));
         }
         // Back to the seeded item for the next case.
         const auto seed = seeding();

@@ -7,6 +7,7 @@
 #include "server/procs/masters/KitProcs.h"
 
 #include <QMap>
+#include <optional>
 #include <QTabWidget>
 
 using namespace perloc;
@@ -173,6 +174,55 @@ TEST_F(KitItemsTest, ComponentsAreAddedAndChanged)
 
 // A component whose every column holds a value of its own, opened, its use changed and saved:
 // quantity, status and list cost stay as stored.
+// The edit tab closed over a typed quantity asks "Save changes?": Yes saves, No drops, Cancel stays.
+TEST_F(KitItemsTest, ClosingOverTypedWorkAsksSaveChanges)
+{
+    const struct {
+        const char* what;
+        bool types;
+        std::optional<ui::Answer> answer;   // none: not asked
+        bool closeBox;                      // else Ctrl+F4
+        bool closes;
+        double stored;                      // the component's quantity afterwards
+    } cases[] = {
+        {"nothing typed", false, {}, false, true, 2},
+        {"No drops it", true, ui::Answer::No, true, true, 2},
+        {"Cancel stays", true, ui::Answer::Cancel, false, false, 2},
+        {"Yes saves it", true, ui::Answer::Yes, true, true, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto w = std::make_unique<frmBuildKitItems>();
+        ASSERT_TRUE(open(*w));
+        ASSERT_EQ(codes(*w).value(0), QStringLiteral("1001"));
+        w->grdListing->setRow(1);
+        w->cmdOptions[1]->click();
+        ASSERT_EQ(w->txtCode->text(), QStringLiteral("1001"));
+        if (c.types) w->txtQuantity->setText(QStringLiteral("3"));
+        ui.clear();
+        if (c.answer) ui.answer(*c.answer);
+        if (c.closeBox) {
+            w->close();
+        } else {
+            w->txtQuantity->setFocus();
+            QTest::keyClick(w->txtQuantity, Qt::Key_F4, Qt::ControlModifier);
+        }
+        QApplication::processEvents();
+        if (c.answer) {
+            ASSERT_FALSE(ui.messages().isEmpty());
+            EXPECT_EQ(ui.messages().first().text, QStringLiteral("Save changes?"));
+        } else {
+            EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+        }
+        EXPECT_EQ(!w->isVisible(), c.closes);
+        EXPECT_DOUBLE_EQ(db().value(QStringLiteral("SELECT Quantity FROM tbInvKitItems WHERE KitID = '9001' AND ItemID = '1001'")).toDouble(),
+                         c.stored);
+        if (!c.closes) {
+            EXPECT_EQ(w->txtQuantity->text(), QStringLiteral("3"));
+        }
+    }
+}
+
 TEST_F(KitItemsTest, ASaveWritesBackEveryColumnItDidNotChange)
 {
     {

@@ -730,6 +730,30 @@ TEST_F(LocationWindowTest, AFailureAtAnyStepOfTheSaveLeavesNothingBehind)
     }
 }
 
+// A mark-up typed and "Dispensing Area" ticked on a location, then the window closed: "Save changes?".
+TEST_F(LocationWindowTest, ClosingOverTypedWorkAsksSaveChanges)
+{
+    location(QStringLiteral("2"), QStringLiteral("PHARMACY"), {{"MarkUp", 0}});
+    expectClosingAsksOverTypedWork(
+        [this] {
+            auto w = open();
+            edit(*w, QStringLiteral("2"));
+            return std::unique_ptr<QWidget>(std::move(w));
+        },
+        [](QWidget* window) {
+            auto* w = static_cast<frmBuildLocation*>(window);
+            w->txtMarkup->setText(QStringLiteral("5"));
+            w->chkDispensingArea->setChecked(true);
+            return static_cast<QWidget*>(w->txtMarkup);
+        },
+        [this] {
+            // The mark-up, and the flag a ticked box stores as 0.
+            return QString::number(column(QStringLiteral("2"), QStringLiteral("MarkUp")).toDouble()) + QLatin1Char('/') +
+                   column(QStringLiteral("2"), QStringLiteral("isDispensingArea"));
+        },
+        QStringLiteral("5/0"));
+}
+
 TEST_F(LocationWindowTest, WithoutTheRightTheLocationIsShownReadOnly)
 {
     location(QStringLiteral("1"), QStringLiteral("PHARMACY"));

@@ -1,6 +1,10 @@
 #include "MastersFixture.h"
 
+#include <QAbstractButton>
 #include <QAtomicInt>
+#include <QPushButton>
+#include <QTabWidget>
+#include <optional>
 
 namespace masterstest {
 
@@ -78,6 +82,74 @@ void MastersTest::activate(QWidget* w)
     w->show();
     QApplication::setActiveWindow(w);
     QApplication::processEvents();
+}
+
+void MastersTest::expectClosingAsksOverTypedWork(const std::function<std::unique_ptr<QWidget>()>& editing,
+                                                 const std::function<QWidget*(QWidget*)>& typeInto,
+                                                 const std::function<QString()>& stored, const QString& typed)
+{
+    enum How { CloseBox, CtrlF4, CloseButton };
+    const struct {
+        const char* what;
+        How how;
+        bool types;
+        bool cancelFirst;                  // Cancel on the edit page before closing
+        std::optional<ui::Answer> answer;  // to "Save changes?"; none: not asked
+        bool closes;
+        bool saves;
+    } cases[] = {
+        {"nothing typed, close box", CloseBox, false, false, {}, true, false},
+        {"typed, then Cancel, then Ctrl+F4", CtrlF4, true, true, {}, true, false},
+        {"typed, close box, No", CloseBox, true, false, ui::Answer::No, true, false},
+        {"typed, Ctrl+F4, Cancel", CtrlF4, true, false, ui::Answer::Cancel, false, false},
+        {"typed, close box, Cancel", CloseBox, true, false, ui::Answer::Cancel, false, false},
+        {"typed, CLOSE, No", CloseButton, true, false, ui::Answer::No, true, false},
+        // Last: what it saves stays saved.
+        {"typed, close box, Yes", CloseBox, true, false, ui::Answer::Yes, true, true},
+    };
+    const QString before = stored();
+    ASSERT_NE(before, typed);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.clear();
+        const std::unique_ptr<QWidget> w = editing();
+        ASSERT_TRUE(w);
+        activate(w.get());
+        auto* tab = w->findChild<QTabWidget*>(QStringLiteral("tabBuildFile"));
+        ASSERT_EQ(tab->currentIndex(), 1);
+        QWidget* box = c.types ? typeInto(w.get()) : w->findChild<QLineEdit*>(QStringLiteral("txtDescription"));
+        const auto shown = [&] {
+            QStringList out;
+            for (const QLineEdit* e : w->findChildren<QLineEdit*>()) out << e->text();
+            for (const QAbstractButton* b : w->findChildren<QAbstractButton*>()) out << QString::number(b->isChecked());
+            return out;
+        };
+        const QStringList typedState = shown();
+        if (c.cancelFirst) w->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+        if (c.answer) ui.answer(*c.answer);
+        switch (c.how) {
+        case CloseBox: w->close(); break;
+        case CtrlF4:
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_F4, Qt::ControlModifier);
+            break;
+        case CloseButton: w->findChild<QPushButton*>(QStringLiteral("cmdOptions_4"))->click(); break;
+        }
+        QApplication::processEvents();
+        if (c.answer) {
+            ASSERT_FALSE(ui.messages().isEmpty());
+            EXPECT_EQ(ui.messages().first().text, QStringLiteral("Save changes?"));
+            EXPECT_EQ(ui.messages().size(), 1) << ui.last().text.toStdString();
+        } else {
+            EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+        }
+        EXPECT_EQ(!w->isVisible(), c.closes);
+        EXPECT_EQ(stored(), c.saves ? typed : before);
+        if (!c.closes) {
+            EXPECT_EQ(tab->currentIndex(), 1);
+            EXPECT_EQ(shown(), typedState);
+        }
+    }
 }
 
 void MastersTest::type(QWidget* control, const QString& text)

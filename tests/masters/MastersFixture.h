@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 namespace masterstest {
@@ -63,6 +64,16 @@ protected:
     static void press(QWidget* control, Qt::Key key);
     // Leaves a box for another control of the window (its Validate runs).
     static void leave(QWidget* from, QWidget* to);
+
+    // A maintenance window's edit page closed over typed work every way a user closes it (the
+    // close box, Ctrl+F4 in the box typed into, CLOSE) and each answer to "Save changes?": Yes
+    // saves and closes, No closes and writes nothing, Cancel keeps the window and what was typed;
+    // nothing typed, or the entry left by Cancel first, closes unasked. Yes is tried last. `editing` opens the window
+    // on the stored record's edit page; `typeInto` makes the user's entries and gives the box
+    // typed into last; `stored` reads what they change, `typed` is that value once saved.
+    void expectClosingAsksOverTypedWork(const std::function<std::unique_ptr<QWidget>()>& editing,
+                                        const std::function<QWidget*(QWidget*)>& typeInto, const std::function<QString()>& stored,
+                                        const QString& typed);
 
     // Rows of tbInvUserLog with that text.
     int logLines(const QString& text);

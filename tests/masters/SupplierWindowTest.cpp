@@ -369,6 +369,23 @@ TEST_F(SupplierWindowTest, AFailureAtAnyStepLeavesNothingBehind)
     }
 }
 
+TEST_F(SupplierWindowTest, ClosingOverTypedWorkAsksSaveChanges)
+{
+    supplier(QStringLiteral("7"), QStringLiteral("ACME MEDICAL"), {{"ContactPerson", "ANA"}});
+    expectClosingAsksOverTypedWork(
+        [] {
+            auto w = open();
+            edit(*w, QStringLiteral("7"));
+            return std::unique_ptr<QWidget>(std::move(w));
+        },
+        [](QWidget* window) {
+            auto* w = static_cast<frmBuildSupplier*>(window);
+            w->txtContact->setText(QStringLiteral("BEN CRUZ"));
+            return static_cast<QWidget*>(w->txtContact);
+        },
+        [this] { return field(QStringLiteral("7"), QStringLiteral("ContactPerson")); }, QStringLiteral("BEN CRUZ"));
+}
+
 TEST_F(SupplierWindowTest, WithoutTheRightTheSupplierIsShownReadOnly)
 {
     supplier(QStringLiteral("1"), QStringLiteral("MEDI SUPPLY"));

@@ -433,7 +433,8 @@ TEST_F(GridEntryTest, ControlKeysRaiseTheirEventsAndPlainLettersAreTyped)
         EXPECT_EQ(w.seen, c.events);
         EXPECT_EQ(w.grdRates->TextEntry(), c.typed);
     }
-    // On the grid itself (a locked cell, no editor): a capital B or C typed, nothing else.
+    // On the grid itself a capital B or C typed raises its event; the key then opens the editor as
+    // any key does (a locked cell shows none), the letter typed into it.
     frmRates w;
     showActive(w);
     w.grdRates->SetColumnLock(1, true);
@@ -444,7 +445,14 @@ TEST_F(GridEntryTest, ControlKeysRaiseTheirEventsAndPlainLettersAreTyped)
     QTest::keyClicks(w.grdRates->grid(), QStringLiteral("bB"));
     QTest::keyClick(w.grdRates->grid(), Qt::Key_B, Qt::ControlModifier);
     QTest::keyClicks(w.grdRates->grid(), QStringLiteral("C"));
-    EXPECT_EQ(w.seen, (QStringList{"enter 1,1", "ctrl1", "ctrl2"}));
+    EXPECT_EQ(w.seen, (QStringList{"enter 1,1", "ctrl1", "enter 1,1", "ctrl2", "enter 1,1"}));
+    EXPECT_FALSE(w.grdRates->isEditing());
+    w.grdRates->SetColumnLock(1, false);
+    w.seen.clear();
+    QTest::keyClicks(w.grdRates->grid(), QStringLiteral("C"));
+    EXPECT_EQ(w.seen, (QStringList{"ctrl2", "enter 1,1"}));   // raised once, the key typed unraised
+    ASSERT_TRUE(w.grdRates->isEditing());
+    EXPECT_EQ(w.grdRates->TextEntry(), QStringLiteral("C"));
 }
 
 TEST_F(GridEntryTest, ClicksAndKeysOnTheGridOpenTheEditorLockedCellsDoNot)

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMap>
 #include <functional>
+#include <optional>
 #include <QTest>
 
 using namespace pricingtest;
@@ -109,6 +110,55 @@ TEST_F(CardDiscountsWindowTest, AnItemAlreadyOnTheListIsEditedAndSaidAdded)
     w->cmdSave->click();
     EXPECT_EQ(ui.last().text, QStringLiteral("Item has been successfully added."));
     EXPECT_DOUBLE_EQ(db().value(QStringLiteral("SELECT FDiscount FROM tbPharmaDiscountedItems WHERE CardTypeID = 1 AND ItemID = '2'")).toDouble(), 25);
+}
+
+// The edit tab closed over a typed discount asks "Save changes?": Yes saves, No drops, Cancel stays.
+TEST_F(CardDiscountsWindowTest, ClosingOverTypedWorkAsksSaveChanges)
+{
+    const struct {
+        const char* what;
+        bool types;
+        std::optional<ui::Answer> answer;   // none: not asked
+        bool closeBox;                      // else Ctrl+F4
+        bool closes;
+        double stored;                      // the 1st period discount afterwards
+    } cases[] = {
+        {"nothing typed", false, {}, true, true, 20},
+        {"No drops it", true, ui::Answer::No, true, true, 20},
+        {"Cancel stays", true, ui::Answer::Cancel, false, false, 20},
+        {"Yes saves it", true, ui::Answer::Yes, true, true, 25},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto w = open();
+        w->cboCardType->setCurrentIndex(w->cboCardType->findText(QStringLiteral("SENIOR CITIZEN")));
+        w->grdListing->setRow(1);
+        w->cmdOptions[1]->click();
+        ASSERT_EQ(w->tabBuildFile->currentIndex(), 1);
+        ASSERT_EQ(w->txtFDiscount->text(), QStringLiteral("20"));
+        if (c.types) w->txtFDiscount->setText(QStringLiteral("25"));
+        ui.clear();
+        if (c.answer) ui.answer(*c.answer);
+        if (c.closeBox) {
+            w->close();
+        } else {
+            w->txtFDiscount->setFocus();
+            QTest::keyClick(w->txtFDiscount, Qt::Key_F4, Qt::ControlModifier);
+        }
+        QApplication::processEvents();
+        if (c.answer) {
+            ASSERT_FALSE(ui.messages().isEmpty());
+            EXPECT_EQ(ui.messages().first().text, QStringLiteral("Save changes?"));
+        } else {
+            EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+        }
+        EXPECT_EQ(!w->isVisible(), c.closes);
+        EXPECT_DOUBLE_EQ(db().value(QStringLiteral("SELECT FDiscount FROM tbPharmaDiscountedItems WHERE CardTypeID = 1 AND ItemID = '2'")).toDouble(),
+                         c.stored);
+        if (!c.closes) {
+            EXPECT_EQ(w->txtFDiscount->text(), QStringLiteral("25"));
+        }
+    }
 }
 
 // A code that names no item keeps the focus in the code box each time the box is left, and a save

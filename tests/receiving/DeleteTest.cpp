@@ -160,6 +160,64 @@ TEST_F(DeleteTest, ExitAndEscAskBeforeTypedLinesAreDropped)
     }
 }
 
+// A saved report opened from the register and closed as it was opened asks nothing; changed since
+// (a header box, a line marked deleted), Esc and the close box ask EXIT's question.
+TEST_F(DeleteTest, ASavedReportClosedUntouchedAsksNothing)
+{
+    enum Change { Nothing, LinesLookedAt, Remarks, LineDeleted };
+    const struct {
+        const char* what;
+        Change change;
+        bool escape;   // else the close box
+        bool asks;
+    } cases[] = {
+        {"untouched, Esc", Nothing, true, false},
+        {"untouched, close box", Nothing, false, false},
+        {"lines looked at, close box", LinesLookedAt, false, false},
+        {"remarks typed, Esc", Remarks, true, true},
+        {"line deleted, close box", LineDeleted, false, true},
+    };
+    qint64 record = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        report(++record, {{"Remarks", "AS STORED"}}, {{"100", 1, 10}, {"101", 1, 10}});
+        const auto w = open(record);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        switch (c.change) {
+        case Nothing: break;
+        case LinesLookedAt:
+            w->grdDetails->setFocus();
+            w->grdDetails->setRow(2);
+            QTest::keyClick(w->grdDetails, Qt::Key_Return);
+            ASSERT_EQ(w->txtProdCode->text(), QStringLiteral("101"));
+            break;
+        case Remarks: w->txtRemarks->setText(QStringLiteral("CHANGED")); break;
+        case LineDeleted:
+            w->grdDetails->setRow(2);
+            ui.answer(ui::Answer::Yes);
+            w->cmdDelete->click();
+            break;
+        }
+        ui.clear();
+        if (c.asks) ui.answer(ui::Answer::No);
+        if (c.escape) {
+            w->txtRemarks->setFocus();
+            QTest::keyClick(w->txtRemarks, Qt::Key_Escape);
+        } else {
+            w->close();
+        }
+        QApplication::processEvents();
+        if (c.asks) {
+            EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Are you sure you want to exit without saving?")});
+            EXPECT_FALSE(w->isUnloaded());
+        } else {
+            EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+            EXPECT_TRUE(w->isUnloaded());
+        }
+    }
+}
+
 TEST_F(DeleteTest, TheLineHalfsCommandsGoThroughTheInterface)
 {
     const auto w = confirmedNew(1);

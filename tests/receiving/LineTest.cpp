@@ -108,7 +108,9 @@ TEST_F(LineTest, GridKeys)
     QTest::keyClick(w->grdDetails, Qt::Key_Escape);
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
     EXPECT_TRUE(w->isVisible());
-    // In the order list Esc closes the window as elsewhere (asking first while lines stand).
+    // In the order list Esc closes the window as elsewhere (asking first while lines stand and
+    // something has changed).
+    w->txtRemarks->setText(QStringLiteral("CHANGED"));
     w->grdPO->setFocus();
     ui.answer(ui::Answer::No);
     QTest::keyClick(w->grdPO, Qt::Key_Escape);

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextCursor>
+#include <optional>
 
 using namespace stockcardtest;
 using namespace modInventory;
@@ -176,6 +177,73 @@ TEST_F(AdjustCountWindowTest, ExitAndClearOfTheCountAndTheCreditMemo)
     }
 }
 
+// The close box and Ctrl+F4 over a typed entry ask "Save changes?" (Yes saves the count, No closes,
+// Cancel keeps the entry); an entry untouched since the load or the last save closes unasked.
+TEST_F(AdjustCountWindowTest, ClosingOverATypedEntryAsksSaveChanges)
+{
+    post("1001", "PU", 50, "2024-03-01 08:00:00");
+    struct Case {
+        const char* what;
+        bool memo;
+        bool typed;
+        bool ctrlF4;                        // else the close box
+        std::optional<ui::Answer> answer;   // none: not asked
+        bool closed;
+        double onHand;
+    };
+    const Case cases[] = {
+        {"count: nothing typed", false, false, false, {}, true, 50},
+        {"count: No", false, true, false, ui::Answer::No, true, 50},
+        {"count: Cancel", false, true, true, ui::Answer::Cancel, false, 50},
+        {"count: Yes saves", false, true, true, ui::Answer::Yes, true, 45},
+        {"memo: nothing typed", true, false, true, {}, true, 45},
+        {"memo: Cancel", true, true, false, ui::Answer::Cancel, false, 45},
+        {"memo: No", true, true, false, ui::Answer::No, true, 45},
+    };
+    auto run = [this](auto& w, const Case& c) {
+        ASSERT_TRUE(w.load() && showActive(w));
+        if (c.typed) {
+            type(w.txtProdCode, QStringLiteral("1001"));
+            leave(w.txtProdCode);
+            type(w.txtManualCount, QStringLiteral("45"));
+            leave(w.txtManualCount);
+            if (auto* remarks = w.template findChild<QPlainTextEdit*>(QStringLiteral("txtRemarks")))
+                remarks->setPlainText(QStringLiteral("SHELF COUNT"));
+        }
+        ui.clear();
+        if (c.answer) ui.answer(*c.answer);
+        if (c.ctrlF4) {
+            w.txtManualCount->setFocus();
+            QTest::keyClick(w.txtManualCount, Qt::Key_F4, Qt::ControlModifier);
+        } else {
+            w.close();
+        }
+        QApplication::processEvents();
+        if (c.answer) {
+            ASSERT_FALSE(ui.messages().isEmpty());
+            EXPECT_EQ(ui.messages().first().text, QStringLiteral("Save changes?"));
+        } else {
+            EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+        }
+        EXPECT_EQ(w.isUnloaded(), c.closed);
+        if (!c.closed) {
+            EXPECT_EQ(w.txtManualCount->text(), QStringLiteral("45"));
+        }
+        EXPECT_EQ(onHand(QStringLiteral("1001")), c.onHand);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.memo) {
+            frmAdjustCreditMemo w;
+            run(w, c);
+        } else {
+            frmAdjustCount w;
+            run(w, c);
+        }
+    }
+    testsupport::expectStockConsistent(db());
+}
+
 TEST_F(AdjustCountWindowTest, ARefusedLocationKeepsTheFocusButNeverTheWindow)
 {
     // Exit used to check the location again on taking the focus and refuse it once more, so a
@@ -249,17 +317,21 @@ TEST_F(AdjustCountWindowTest, TheSaveRefusesWhatItCannotRecord)
 
 TEST_F(AdjustCountWindowTest, PastedCountsThatAreNoNumberAreRefusedAndOthersRounded)
 {
-    for (const auto& [pasted, shown] : {std::pair<const char*, const char*>{"12.6", "13"}, {"12.5", "13"}, {" 7 ", "7"}}) {
+    // A count below 0 becomes "0".
+    for (const auto& [pasted, shown] :
+         {std::pair<const char*, const char*>{"12.6", "13"}, {"12.5", "13"}, {" 7 ", "7"}, {"-3", "0"}, {"-12.5", "0"}}) {
         SCOPED_TRACE(pasted);
         frmAdjustCount w;
         ASSERT_TRUE(open(w));
         chooseItem(w, QStringLiteral("1001"));
         w.txtManualCount->setFocus();
         w.txtManualCount->setText(QLatin1String(pasted));
+        ui.clear();
         leave(w.txtManualCount, Qt::Key_Tab);
         EXPECT_EQ(w.txtManualCount->text(), QLatin1String(shown));
+        EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
     }
-    for (const char* pasted : {"12,5", "1e3", "ABC", "12345678901234567890", "-3"}) {
+    for (const char* pasted : {"12,5", "1e3", "ABC", "12345678901234567890", "-", "--3"}) {
         SCOPED_TRACE(pasted);
         frmAdjustCount w;
         ASSERT_TRUE(open(w));

@@ -184,6 +184,32 @@ TEST_F(BalanceRunTest, EachPairIsShownBeforeItsUpdateAndAFailureKeepsThePairsBef
     }
 }
 
+// On PostgreSQL a statement of the run may take ten minutes (the session's statement time-out);
+// the setting it found is back when the run ends, finished or stopped by a failure. SQLite has no
+// statement time-out.
+TEST_F(BalanceRunTest, TheRunsTimeOutHoldsWhileItGoesAndIsPutBackAfter)
+{
+    if (db().engine() != db::Engine::PostgreSQL) GTEST_SKIP() << "SQLite has no statement time-out";
+    const auto timeout = [this] { return db().value(QStringLiteral("SELECT current_setting('statement_timeout')")).toString(); };
+    db().value(QStringLiteral("SELECT set_config('statement_timeout', '90s', false)"));
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "a pair fails" : "every pair updated");
+        spoil();
+        frmAdjustBalance w;
+        ASSERT_TRUE(w.load());
+        w.show();
+        w.startRun();
+        EXPECT_EQ(timeout(), QStringLiteral("10min"));
+        if (fails) db().failStatement(1);
+        runToEnd(w);
+        db().failStatement(0);
+        ASSERT_TRUE(w.isUnloaded());
+        EXPECT_EQ(w.EndTime.isValid(), !fails);
+        EXPECT_EQ(timeout(), QStringLiteral("90s"));
+    }
+    db().value(QStringLiteral("SELECT set_config('statement_timeout', '0', false)"));
+}
+
 TEST_F(BalanceRunTest, ACancelledRunKeepsThePairsItFinished)
 {
     frmAdjustBalance w;

@@ -50,6 +50,8 @@ frmBuildFile::frmBuildFile(QWidget* parent) : QDialog(parent), ui::Window(this)
         cmdOptions[i]->setIcon(style()->standardIcon(pictures[i]));
     }
     cmdOptions[4]->setProperty("CausesValidation", false);
+    // The list page's search, filter and order are no entries of the record.
+    m_entries.leaveOut({tabBuildFile->widget(0), txtSearch, chkActive, optSorting_0, optSorting_1});
     cmdSave->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
     cmdCancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     grdListing->setSelectionByRow(true);
@@ -149,6 +151,7 @@ void frmBuildFile::tabBuildFile_Click(int PreviousTab)
     if (page == 1) {
         line(102);
         LoadRecord(m_currentID);
+        m_entries.markSaved();
         if (txtDescription->isEnabled() && txtDescription->isVisible()) txtDescription->setFocus();
     } else if (grdListing->isEnabled() && grdListing->isVisible()) {
         grdListing->setFocus();
@@ -297,10 +300,23 @@ void frmBuildFile::cmdSave_Click()
     });
     if (!saved || !unchanged) return;
     line(106);
+    m_entries.markSaved();
     LoadList();
 }
 
 void frmBuildFile::cmdCancel_Click()
 {
     showPage(0);
+}
+
+void frmBuildFile::Form_QueryUnload(int& Cancel)
+{
+    line(100);
+    if (tabBuildFile->currentIndex() != 1 || !cmdSave->isEnabled()) return;
+    // The save says itself why it stopped; what it wrote is the saved state.
+    if (!m_entries.mayClose([this] {
+            run(QStringLiteral("cmdSave_Click"), [this] { cmdSave_Click(); });
+            return !m_entries.changed();
+        }))
+        Cancel = 1;
 }

@@ -2,8 +2,10 @@
 // The window of the procurement plan's small lists: procurement methods, sources of funding and
 // sections, chosen by BuildFileType (also its caption) before it loads. Modal. A new entry takes
 // the next ID when it is saved (NEW shows the ID it would get now); rows are retired, never
-// deleted. The search text filters every listing while it stays in the box.
+// deleted. The search text filters every listing while it stays in the box. Closing the window
+// (CLOSE, the close box, Ctrl+F4) over a typed entry asks "Save changes?".
 #include "server/procs/masters/CodeTableProcs.h"
+#include "ui/UnsavedEntries.h"
 #include "ui/Window.h"
 #include "ui_frmBuildFile.h"
 
@@ -37,6 +39,7 @@ public slots:
     void optSorting_Click(int Index);
     void cmdSave_Click();
     void cmdCancel_Click();
+    void Form_QueryUnload(int& Cancel);
 
 private:
     bool LoadList();
@@ -52,4 +55,5 @@ private:
     std::optional<int> m_loadedVersion;   // of the row shown, as read; empty for a new entry
     bool m_hasRows = false;
     bool m_editKeys = false;
+    ui::UnsavedEntries m_entries{this};   // the edit page's entries
 };

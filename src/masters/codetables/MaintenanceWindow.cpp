@@ -91,6 +91,8 @@ void MaintenanceWindow::setup(const Setup& s)
     m_save->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
     m_cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     m_options[4]->setProperty("CausesValidation", false);
+    // The list page's search, filter and order are no entries of the record.
+    m_entries.leaveOut({m_tab->widget(0), m_search, m_inactive, m_grid, m_sorting[0], m_sorting[1]});
 
     m_grid->setSelectionByRow(true);
     m_grid->verticalHeader()->hide();
@@ -233,6 +235,7 @@ void MaintenanceWindow::tabBuildFile_Click(int PreviousTab)
     if (page == 1) {
         line(102);
         LoadRecord(m_selectedCode);
+        m_entries.markSaved();
         focusField(m_description);
     } else if (m_grid->isEnabled() && m_grid->isVisible()) {
         m_grid->setFocus();
@@ -418,12 +421,26 @@ void MaintenanceWindow::cmdSave_Click()
         return;
     }
     line(106);
+    m_entries.markSaved();
     LoadList();
 }
 
 void MaintenanceWindow::cmdCancel_Click()
 {
     showPage(0);
+}
+
+void MaintenanceWindow::Form_QueryUnload(int& Cancel)
+{
+    line(100);
+    if (m_tab->currentIndex() != 1 || !m_save->isEnabled()) return;
+    // The save says itself why it stopped (a failure of its own included); what it wrote is the
+    // saved state.
+    if (!m_entries.mayClose([this] {
+            run(QStringLiteral("cmdSave_Click"), [this] { cmdSave_Click(); });
+            return !m_entries.changed();
+        }))
+        Cancel = 1;
 }
 
 // ------------------------------------------------------------------------- the pattern's records

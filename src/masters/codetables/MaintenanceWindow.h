@@ -17,7 +17,12 @@
 // nothing and the edit page keeps what was typed. The record's version is read with it
 // (setLoadedVersion) and the save writes only while the row still has it: a record changed on
 // another workstation since is refused with that sentence, and the page keeps what was typed.
+//
+// Closing the window (CLOSE, the close box, Ctrl+F4) while the edit page holds typed work asks
+// "Save changes?" (Yes saves as Save does and stays when the save stops, No drops the entries,
+// Cancel keeps the window open). Cancel on the edit page goes back to the list as before.
 #include "server/procs/masters/CodeTableProcs.h"
+#include "ui/UnsavedEntries.h"
 #include "ui/Window.h"
 
 #include <QWidget>
@@ -61,6 +66,7 @@ public slots:
     void optSorting_Click(int Index);
     void cmdSave_Click();
     void cmdCancel_Click();
+    void Form_QueryUnload(int& Cancel);
 
 protected:
     // How a failure of the list or the save is shown: a plain box with its description, the
@@ -162,6 +168,7 @@ private:
     bool m_hasRows = false;
     bool m_editKeys = false;
     std::optional<int> m_loadedVersion;
+    ui::UnsavedEntries m_entries{this};   // the edit page's entries
 };
 
 } // namespace masters

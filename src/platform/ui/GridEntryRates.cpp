@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 
 namespace ui {
 
@@ -190,29 +191,31 @@ bool ctlGrid::onValidate(const QString& text)
     return ok && !cancel;
 }
 
+namespace {
+// A key typed on the grid that raised its event there, on its way into the editor it opened: the
+// editor does not raise it a second time. User-interface thread only.
+bool g_raisedOnGrid = false;
+}
+
 void ctlGrid::onKeyDownInEditor(int& keyCode, int shift, QKeyEvent* e)
 {
     Q_UNUSED(shift);
     // The B and C keys with any modifier or none; the key then reaches the editor as usual (a
     // letter is typed where the column's filter takes it).
     if (keyCode == 112) raise(QStringLiteral("KeyDownF1"));
-    else if (keyCode == 'B') raise(QStringLiteral("KeyDownCtrl1"));
-    else if (keyCode == 'C') raise(QStringLiteral("KeyDownCtrl2"));
+    else if (keyCode == 'B' && !g_raisedOnGrid) raise(QStringLiteral("KeyDownCtrl1"));
+    else if (keyCode == 'C' && !g_raisedOnGrid) raise(QStringLiteral("KeyDownCtrl2"));
     GridEntryEngine::onKeyDownInEditor(keyCode, shift, e);
 }
 
 void ctlGrid::onKeyDownOnGrid(int& keyCode, int shift, QKeyEvent* e)
 {
-    Q_UNUSED(shift);
-    // On the grid itself a capital B or C typed.
-    if (e && e->text() == QLatin1String("B")) {
-        raise(QStringLiteral("KeyDownCtrl1"));
-        return;
-    }
-    if (e && e->text() == QLatin1String("C")) {
-        raise(QStringLiteral("KeyDownCtrl2"));
-        return;
-    }
+    // On the grid itself a capital B or C typed raises its event; the key then opens the editor
+    // as any key does and is typed into it.
+    const bool b = e && e->text() == QLatin1String("B"), c = e && e->text() == QLatin1String("C");
+    if (b) raise(QStringLiteral("KeyDownCtrl1"));
+    else if (c) raise(QStringLiteral("KeyDownCtrl2"));
+    const QScopedValueRollback<bool> raised(g_raisedOnGrid, b || c);
     GridEntryEngine::onKeyDownOnGrid(keyCode, shift, e);
 }
 

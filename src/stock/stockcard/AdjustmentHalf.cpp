@@ -9,6 +9,7 @@
 #include "ui/DataCombo.h"
 #include "ui/Guard.h"
 #include "ui/Ui.h"
+#include "ui/UnsavedEntries.h"
 #include "ui/WaitCursor.h"
 #include "ui/Window.h"
 
@@ -17,9 +18,13 @@
 
 namespace stockcard {
 
+AdjustmentHalf::AdjustmentHalf() = default;
+AdjustmentHalf::~AdjustmentHalf() = default;
+
 void AdjustmentHalf::setUpEntry(ui::Window* window, const EntryControls& controls, QPushButton* const (&options)[4], bool asksOnlyWithCode)
 {
     m_window = window;
+    m_entries = std::make_unique<ui::UnsavedEntries>(window->widget());
     m_entry = controls;
     m_asksOnlyWithCode = asksOnlyWithCode;
     for (int i = 0; i < 4; ++i) cmdOption[i] = options[i];
@@ -36,7 +41,9 @@ void AdjustmentHalf::runOption(int Index)
         return;
     case 1:
         if (asks && ui::MsgBox(QStringLiteral("Are you sure you want to exit w/o saving?"), ui::Buttons::YesNo) != ui::Answer::Yes) return;
+        m_leaving = true;
         m_window->unload();
+        m_leaving = false;
         return;
     case 2:
         if (!asks) return;
@@ -107,6 +114,18 @@ void AdjustmentHalf::clearItem()
     m_item.clear();
     m_itemOnHand = 0;
     if (m_entry.code->isEnabled() && m_entry.code->isVisible()) m_entry.code->setFocus();
+    if (m_entries) m_entries->markSaved();
+}
+
+void AdjustmentHalf::closingAsks(int& Cancel)
+{
+    if (m_leaving || !m_entries) return;
+    // The save says itself why it stopped; a saved entry is cleared.
+    if (!m_entries->mayClose([this] {
+            ui::guard(m_window->name(), QStringLiteral("cmdOption_Click"), [this] { save(); });
+            return !m_entries->changed();
+        }))
+        Cancel = 1;
 }
 
 void AdjustmentHalf::printCorrectionReport() const

@@ -3,13 +3,16 @@
 // product code (a bar code read as its item, the lookup offered when the code is not exact), its
 // stock and last count shown, the item re-checked at Save, the typed expiry, the cleared entry
 // and the correction report, and the four buttons. Each window keeps its own checks and save.
+// Closing the window (the close box, Ctrl+F4) over a typed entry asks "Save changes?"; Exit keeps
+// its own question.
 #include <QDate>
 #include <QString>
+#include <memory>
 #include <optional>
 
 class QLineEdit;
 class QPushButton;
-namespace ui { class DataCombo; class Window; }
+namespace ui { class DataCombo; class UnsavedEntries; class Window; }
 
 namespace stockcard {
 
@@ -32,8 +35,8 @@ protected:
         QLineEdit* document;
     };
 
-    AdjustmentHalf() = default;
-    virtual ~AdjustmentHalf() = default;
+    AdjustmentHalf();
+    virtual ~AdjustmentHalf();
     AdjustmentHalf(const AdjustmentHalf&) = delete;
     AdjustmentHalf& operator=(const AdjustmentHalf&) = delete;
 
@@ -53,8 +56,12 @@ protected:
     // The expiry typed: nothing when the box is blank (slashes aside); else the date it reads,
     // invalid when it is none.
     std::optional<QDate> typedExpiry() const;
-    // The item boxes emptied, the stock and the quantity at zero, the product code focused.
+    // The item boxes emptied, the stock and the quantity at zero, the product code focused; what
+    // the window shows then is its empty entry (after the load, a save and Clear).
     void clearItem();
+    // The window's Form_QueryUnload: an entry typed since asks "Save changes?" (Yes saves, and the
+    // window stays when the save stops; No closes; Cancel stays). Exit has asked already.
+    void closingAsks(int& Cancel);
     // The correction report of the location and the document number.
     void printCorrectionReport() const;
 
@@ -72,6 +79,8 @@ private:
     ui::Window* m_window = nullptr;
     EntryControls m_entry{};
     bool m_asksOnlyWithCode = false;
+    std::unique_ptr<ui::UnsavedEntries> m_entries;
+    bool m_leaving = false;   // Exit answered: the window closes unasked
 };
 
 } // namespace stockcard

@@ -50,6 +50,13 @@ void BalanceRun::start(bool everyLocation, const QString& locationId, std::funct
     m_pairs.clear();
     m_index = 0;
     m_wait = std::make_unique<ui::WaitCursor>();
+    try {
+        m_timeout = std::make_unique<db::StatementTimeout>(modInventory::Connection(), kRunTimeoutSeconds);
+    } catch (const ui::ProgramEnded&) {
+        throw;
+    } catch (const std::exception&) {
+        // The run goes on under the connection's own time-out.
+    }
     m_labels.percent->setText(QStringLiteral("Initializing..."));
     m_labels.percent->repaint();
     db::Rows rows;
@@ -121,6 +128,7 @@ void BalanceRun::finish(bool finished)
 {
     m_running = false;
     m_wait.reset();
+    m_timeout.reset();
     if (m_onDone) {
         auto done = std::move(m_onDone);
         m_onDone = nullptr;

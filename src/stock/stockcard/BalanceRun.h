@@ -3,7 +3,10 @@
 // pair list is read first, then each pair is shown (location, item, percentage, progress bar,
 // elapsed time) and recomputed by sp_Inv_UpdateBalance in a transaction of its own. The pairs go
 // one to an event-loop turn, so the labels repaint and Cancel is heard between pairs. A pair
-// that fails stops the run; the pairs before it stay updated.
+// that fails stops the run; the pairs before it stay updated. While the run goes a statement of
+// the shared connection may take ten minutes (a pair's recompute over a long card); the
+// connection's own time-out is back when the run ends, however it ends.
+#include "db/StatementTimeout.h"
 #include "ui/WaitCursor.h"
 
 #include <QDateTime>
@@ -32,6 +35,8 @@ public:
     // starts the first; `done` is called once with whether every pair ran.
     void startEveryLocation(std::function<void(bool finished)> done);
     void startLocation(const QString& locationId, std::function<void(bool finished)> done);
+    // The statement time-out of the shared connection while a run goes (PostgreSQL).
+    static constexpr int kRunTimeoutSeconds = 600;
     void cancel() { m_cancelled = true; }
     bool running() const { return m_running; }
 
@@ -55,6 +60,7 @@ private:
     bool m_running = false;
     QDateTime m_start;
     std::unique_ptr<ui::WaitCursor> m_wait;
+    std::unique_ptr<db::StatementTimeout> m_timeout;
     std::function<void(bool)> m_onDone;
 };
 

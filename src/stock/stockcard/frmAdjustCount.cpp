@@ -35,6 +35,13 @@ bool countReads(const QString& text)
     return count.match(text.trimmed()).hasMatch();
 }
 
+// A count pasted with a minus sign: a number below 0.
+bool negativeCount(const QString& text)
+{
+    const QString t = text.trimmed();
+    return t.startsWith(QLatin1Char('-')) && countReads(t.mid(1));
+}
+
 // "Invalid entry..." with the box named and what it takes.
 QString invalidCount(QWidget* box)
 {
@@ -111,6 +118,12 @@ void frmAdjustCount::txtManualCount_KeyPress(int& KeyAscii)
 void frmAdjustCount::txtManualCount_Validate(bool& Cancel)
 {
     line(100);
+    // Below 0 there is nothing to count: the box takes "0" (at ZOBAN, where the count stays as
+    // typed, it is refused as any other text that is no count).
+    if (!zoban() && negativeCount(txtManualCount->text())) {
+        txtManualCount->setText(QStringLiteral("0"));
+        return;
+    }
     if (!countReads(txtManualCount->text())) {
         ui::MsgBox(invalidCount(txtManualCount));
         Cancel = true;
@@ -147,6 +160,12 @@ void frmAdjustCount::cmdOption_Click(int Index)
 {
     line(100);
     runOption(Index);
+}
+
+void frmAdjustCount::Form_QueryUnload(int& Cancel)
+{
+    line(100);
+    closingAsks(Cancel);
 }
 
 void frmAdjustCount::save()

@@ -27,6 +27,7 @@ public slots:
     void txtExpiration_GotFocus();
     void cmdReason_Click();
     void cmdOption_Click(int Index);
+    void Form_QueryUnload(int& Cancel);
 
 private:
     void ClearEntries() override;
