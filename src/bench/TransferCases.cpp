@@ -256,7 +256,8 @@ void postBare(Env& env, qint64 record)
                           .arg(itemsIn),
                missing);
     // Set-based: one WD card row at the source and one RT at the target per line, each with its
-    // balance from the stock row, then both stock rows moved, four statements whatever the lines.
+    // balance from the stock row, then the lines' costs kept and both stock rows moved, five
+    // statements whatever the lines.
     const QString card = QStringLiteral(
         "INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, SummaryCode, RefNum, Quantity, Balance, TargetLocationID, UserID, "
         "NetCost, AverageCost, isAds) SELECT ?, D.ItemID, ?, '%1', ?, D.Quantity, COALESCE(S.OnHand, 0) %2 D.Quantity, ?, ?, D.UnitCost, "
@@ -264,6 +265,11 @@ void postBare(Env& env, qint64 record)
         "WHERE D.RecordNumber = ?");
     bare::exec(d, card.arg(QStringLiteral("WD"), QStringLiteral("-")), {source, when, number, target, env.userId, source, record});
     bare::exec(d, card.arg(QStringLiteral("RT"), QStringLiteral("+")), {target, when, number, source, env.userId, target, record});
+    // Each line keeps the unit cost it moved at (the source's average), which its reversal takes back.
+    bare::exec(d, QStringLiteral("UPDATE tbInvWithdrawDetails SET PostedCost = COALESCE((SELECT S.AverageCost FROM tbInvent S "
+                                 "WHERE S.LocationID = ? AND S.ItemID = tbInvWithdrawDetails.ItemID), (SELECT M.AverageCost FROM tbInvMaster M "
+                                 "WHERE M.ItemID = tbInvWithdrawDetails.ItemID)) WHERE RecordNumber = ?"),
+               {source, record});
     const QString move = QStringLiteral(
         "UPDATE tbInvent SET OnHand = COALESCE(OnHand, 0) %1 (SELECT SUM(D.Quantity) FROM tbInvWithdrawDetails D "
         "WHERE D.RecordNumber = ? AND D.ItemID = tbInvent.ItemID) WHERE LocationID = ? "
