@@ -327,10 +327,11 @@ TEST_F(DemoMenuWalkTest, EnterPressesTheFocusedButtonAndNoOtherInEveryWindow)
     EXPECT_TRUE(m_enterProblems.isEmpty()) << m_enterProblems.join(QLatin1Char('\n')).toStdString();
     // The walk reached the windows the measured faults were found in, and pressed their buttons.
     for (const char* name : {"frmMasterInvConsolidated", "frmConsolidated", "frmConsolidatedClassification", "frmCardDiscountedItems",
-                             "frmBuildProduct", "frmPOHeader"}) {
+                             "frmBuildProduct", "frmAdjustBalance"}) {
         EXPECT_TRUE(m_enterChecked.contains(QLatin1String(name))) << name;
         EXPECT_TRUE(m_enterPressed.contains(QLatin1String(name))) << name;
     }
+    EXPECT_TRUE(m_enterChecked.contains(QStringLiteral("frmDohReportXML")));
 }
 
 // The commands that were on no menu of the demo, and those only a site of its own, or nothing at

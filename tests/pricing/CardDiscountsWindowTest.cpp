@@ -97,12 +97,18 @@ TEST_F(CardDiscountsWindowTest, ListsPerCardTypeAndAddsANewItem)
 }
 
 // Enter acts in the code box only: in "Fixed Price" it neither saves a half-typed entry nor moves
-// the focus; on Save it saves.
+// the focus, also after Save was clicked for an entry before; on Save it saves.
 TEST_F(CardDiscountsWindowTest, EnterSavesOnlyOnSave)
 {
     auto w = open();
     w->cboCardType->setCurrentIndex(w->cboCardType->findText(QStringLiteral("SENIOR CITIZEN")));
     w->cmdOptions[0]->click();
+    type(w->txtCode, QStringLiteral("2"));
+    ui.answer(ui::Answer::Yes);   // already on the card type's list: update it
+    QTest::keyClick(w->txtCode, Qt::Key_Return);
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    ASSERT_EQ(ui.last().text, QStringLiteral("Item has been successfully added."));
+    QTest::mouseClick(w->cmdOptions[0], Qt::LeftButton);
     type(w->txtCode, QStringLiteral("1"));
     QTest::keyClick(w->txtCode, Qt::Key_Return);
     ASSERT_EQ(w->txtProductName->text(), QStringLiteral("AMOXICILLIN"));
