@@ -5,8 +5,10 @@
 #include "reports/doh/DohReport.h"
 #include "reports/doh/frmDohReportXML.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 using namespace dohtest;
 
@@ -151,6 +153,28 @@ TEST_F(DohFileTest, AFileThatCannotBeWrittenLeavesWhatWasThere)
     EXPECT_EQ(folder(), QStringList{QStringLiteral("doh_d_bal.xml")}) << "no temporary file left";
     EXPECT_FALSE(w.isUnloaded());
     EXPECT_EQ(w.dtEndDate->date(), QDate(2024, 5, 31));
+}
+
+// The window gives Enter no meaning but on its button: Enter in a date box writes no file.
+TEST_F(DohFileTest, EnterInADateBoxWritesNoFile)
+{
+    frmDohReportXML w;
+    ASSERT_TRUE(w.load());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.dtpReportDate->setDate(QDate(2024, 5, 1));
+    w.dtEndDate->setDate(QDate(2024, 5, 31));
+    ui.clear();
+    for (QWidget* at : std::initializer_list<QWidget*>{w.dtpReportDate, w.dtEndDate}) {
+        at->setFocus();
+        QTest::keyClick(at, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_FALSE(QFile::exists(doh::filePath())) << at->objectName().toStdString();
+        EXPECT_TRUE(ui.messages().isEmpty()) << ui.texts().join(QLatin1Char('|')).toStdString();
+    }
+    w.Command1->setFocus();
+    QTest::keyClick(w.Command1, Qt::Key_Return);
+    EXPECT_TRUE(QFile::exists(doh::filePath())) << "Enter on Process runs it";
 }
 
 } // namespace

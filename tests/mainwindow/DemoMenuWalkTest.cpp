@@ -6,16 +6,26 @@
 #include "server/procs/admin/AdminProcs.h"
 #include "startup/modInventory.h"
 #include "startup/modTools.h"
+#include "ui/KeyPress.h"
+#include "ui/ScriptedUi.h"
 #include "ui/Window.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMap>
 #include <QMenuBar>
 #include <QPointer>
 #include <QSet>
 #include <QTest>
+#include <functional>
 
 using namespace modInventory;
 
@@ -50,6 +60,7 @@ protected:
                 m_modalTitle = d->windowTitle();
                 // The system's own dialogs (the printer setup) keep their Esc.
                 if (m_pressEsc && ui::Window::of(d) && ui::Window::of(d)->widget() == d) m_escapeClosed[d->objectName()] = escapeCloses(d);
+                if (m_pressEnter && !m_inEnterCensus && ui::Window::of(d) && ui::Window::of(d)->widget() == d) enterCensus(d);
                 return int(QDialog::Rejected);
             });
     }
@@ -66,6 +77,82 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return !alive || !alive->isVisible() || (ui::Window::of(alive) && ui::Window::of(alive)->isUnloaded());
     }
+    // Enter on a text box, a list, a check box and a date box of a shown window, then on its
+    // Close or Cancel button: a field's Enter presses no button (what the window gives it runs in
+    // its own key handlers), the window stays open, and the button's Enter presses the button.
+    void enterCensus(QWidget* w)
+    {
+        m_inEnterCensus = true;
+        const QString name = w->objectName();
+        m_enterChecked << name;
+        QApplication::setActiveWindow(w->window());
+        QStringList clicked;
+        QList<QMetaObject::Connection> connections;
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+            if (ui::isCommandButton(b))
+                connections << QObject::connect(b, &QAbstractButton::clicked, [&clicked, b] { clicked << b->objectName(); });
+        auto usable = [w](QWidget* c) {
+            return c->isVisible() && c->isEnabled() && c->focusPolicy() != Qt::NoFocus && c->window() == w->window();
+        };
+        auto first = [&](const std::function<bool(QWidget*)>& kind) -> QWidget* {
+            for (QWidget* c : w->findChildren<QWidget*>())
+                if (usable(c) && kind(c)) return c;
+            return nullptr;
+        };
+        auto inBox = [](QWidget* c) {
+            return qobject_cast<QComboBox*>(c->parentWidget()) || qobject_cast<QAbstractSpinBox*>(c->parentWidget());
+        };
+        const QList<QPair<QString, std::function<bool(QWidget*)>>> kinds{
+            {QStringLiteral("text box"), [&](QWidget* c) {
+                 auto* le = qobject_cast<QLineEdit*>(c);
+                 return le && !le->isReadOnly() && !inBox(c) && le->echoMode() == QLineEdit::Normal;
+             }},
+            {QStringLiteral("list"), [](QWidget* c) { return qobject_cast<QAbstractItemView*>(c) != nullptr; }},
+            {QStringLiteral("check box"), [](QWidget* c) { return qobject_cast<QCheckBox*>(c) != nullptr; }},
+            {QStringLiteral("date box"), [](QWidget* c) { return qobject_cast<QDateTimeEdit*>(c) != nullptr; }},
+        };
+        QPointer<QWidget> alive(w);
+        for (const auto& [kind, isKind] : kinds) {
+            if (!alive || !alive->isVisible()) break;
+            QWidget* at = first(isKind);
+            if (!at) continue;
+            at->setFocus();
+            QApplication::processEvents();
+            if (QApplication::focusWidget() != at && !at->isAncestorOf(QApplication::focusWidget())) continue;
+            clicked.clear();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QApplication::processEvents();
+            const QString where = QStringLiteral("%1: Enter in the %2 %3").arg(name, kind, at->objectName());
+            if (!clicked.isEmpty()) m_enterProblems << where + QStringLiteral(" pressed ") + clicked.join(QLatin1Char(','));
+            if (!alive || !alive->isVisible()) m_enterProblems << where + QStringLiteral(" closed the window");
+        }
+        // The button that closes the window, pressed by Enter.
+        QAbstractButton* close = nullptr;
+        if (alive && alive->isVisible())
+            for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+                const QString caption = b->text().remove(QLatin1Char('&')).trimmed().toUpper();
+                const bool closes = caption == QLatin1String("CLOSE") || caption == QLatin1String("CANCEL") || caption == QLatin1String("EXIT");
+                if (closes && ui::isCommandButton(b) && usable(b)) {
+                    close = b;
+                    break;
+                }
+            }
+        if (close) {
+            close->setFocus();
+            QApplication::processEvents();
+            if (QApplication::focusWidget() == close) {
+                clicked.clear();
+                QTest::keyClick(close, Qt::Key_Return);
+                QApplication::processEvents();
+                if (clicked != QStringList{close->objectName()})
+                    m_enterProblems << QStringLiteral("%1: Enter on %2 pressed \"%3\"").arg(name, close->objectName(), clicked.join(QLatin1Char(',')));
+                else m_enterPressed << name;
+            }
+        }
+        for (const auto& c : connections) QObject::disconnect(c);
+        m_inEnterCensus = false;
+    }
+
     // The commands of a menu that the user can choose, with the path of captions to each; a shown
     // submenu without a shown command is reported in `empty`.
     static void commands(QMenu* menu, const QString& path, QList<QPair<QString, QAction*>>& out, QStringList& empty)
@@ -89,6 +176,10 @@ protected:
     QString m_modalTitle;
     bool m_pressEsc = false;
     QMap<QString, bool> m_escapeClosed;   // by window, for the modal windows
+    bool m_pressEnter = false;
+    bool m_inEnterCensus = false;
+    QStringList m_enterProblems, m_enterChecked;
+    QStringList m_enterPressed;   // the windows whose Close or Cancel Enter pressed
 };
 
 TEST_F(DemoMenuWalkTest, EveryCommandShownOpensItsWindowWithoutANotice)
@@ -190,6 +281,57 @@ TEST_F(DemoMenuWalkTest, EscDoesNothingInAWindowThatGivesItNoMeaning)
     // The walk reached the windows the measured faults were found in.
     for (const char* name : {"frmBuildLocation", "frmBuildSupplier", "frmBuildTerms", "frmAdjustBalance", "frmPOHeader"})
         EXPECT_TRUE(checked.contains(QLatin1String(name))) << name;
+}
+
+// Enter does in every window what the window gives it: it presses the button that has the focus,
+// moves on in the entry windows, and from a box, a list, a check box or a date box never presses a
+// button (print, save, recompute, close) that the window did not make its default.
+TEST_F(DemoMenuWalkTest, EnterPressesTheFocusedButtonAndNoOtherInEveryWindow)
+{
+    frmInvMain* main = &openMain();
+    QList<QPair<QString, QAction*>> all;
+    QStringList empty;
+    for (QAction* top : main->menuBar()->actions())
+        if (top->isVisible() && top->menu()) commands(top->menu(), top->text().remove(QLatin1Char('&')), all, empty);
+    ASSERT_FALSE(all.isEmpty());
+    const QStringList askFirst{QStringLiteral("mnuUSCB"), QStringLiteral("mnuUpdateStockLocation")};
+    // A question a window asks on the way (a check of the box left) is the window's own; the
+    // walk answers none.
+    QStringList questions;
+    ui::ScriptedUi::setFailureReporter([&](const QString& p) { questions << p; });
+    m_pressEnter = true;
+    for (const auto& [path, action] : all) {
+        if (action->objectName() == QLatin1String("mnuExit")) continue;
+        ui.clear();
+        if (askFirst.contains(action->objectName())) ui.answer(ui::Answer::Yes);
+        QList<QPointer<QWidget>> before;
+        for (QWidget* w : ui.modelessShown()) before << w;
+        action->trigger();
+        QApplication::processEvents();
+        QList<QPointer<QWidget>> opened;
+        for (QWidget* w : ui.modelessShown())
+            if (!before.contains(w)) opened << w;
+        for (const QPointer<QWidget>& w : opened) {
+            if (!w || !w->isVisible()) continue;
+            QWidget* window = w;
+            if (ui::Window* own = ui::Window::of(w)) window = own->widget();
+            QPointer<QWidget> alive(window);
+            enterCensus(window);
+            if (alive && alive->isVisible()) alive->close();
+        }
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    m_pressEnter = false;
+    ui::ScriptedUi::setFailureReporter([](const QString& p) { ADD_FAILURE() << p.toStdString(); });
+    EXPECT_TRUE(m_enterProblems.isEmpty()) << m_enterProblems.join(QLatin1Char('\n')).toStdString();
+    // The walk reached the windows the measured faults were found in, and pressed their buttons.
+    for (const char* name : {"frmMasterInvConsolidated", "frmConsolidated", "frmConsolidatedClassification", "frmCardDiscountedItems",
+                             "frmBuildProduct", "frmAdjustBalance"}) {
+        EXPECT_TRUE(m_enterChecked.contains(QLatin1String(name))) << name;
+        EXPECT_TRUE(m_enterPressed.contains(QLatin1String(name))) << name;
+    }
+    EXPECT_TRUE(m_enterChecked.contains(QStringLiteral("frmDohReportXML")));
 }
 
 // The commands that were on no menu of the demo, and those only a site of its own, or nothing at

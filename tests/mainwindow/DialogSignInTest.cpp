@@ -176,6 +176,11 @@ protected:
             EXPECT_TRUE(w.isVisible());
             EXPECT_TRUE(w.cmdCancel->hasFocus());
             EXPECT_EQ(w.txtPassword->text(), code);
+            // Enter where the focus went presses Cancel: the dialog closes unsigned, checking nothing again.
+            const qsizetype said = ui.messages().size();
+            QTest::keyClick(w.cmdCancel, Qt::Key_Return);
+            EXPECT_FALSE(w.isVisible());
+            EXPECT_EQ(ui.messages().size(), said);
         }
         return w.PasswordOK();
     }

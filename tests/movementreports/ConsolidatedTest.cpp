@@ -6,7 +6,11 @@
 #include "login/clsCurrentUser.h"
 #include "reports/movement/frmConsolidated.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
 #include <QListWidget>
+#include <QTest>
 
 using namespace movementtest;
 using namespace modInventory;
@@ -196,6 +200,25 @@ TEST_F(ConsolidatedTest, RefusalsAndTheFutureAccepted)
     auto w = open(2);
     EXPECT_EQ(w->lstLocation2->count(), 0);
     EXPECT_FALSE(w->cmdOptions_0->isEnabled());
+}
+
+// The window gives Enter no meaning but on its buttons: with a location chosen, Enter in the
+// location list, on "All Locations" or in a date box prints nothing.
+TEST_F(ConsolidatedTest, EnterInItsBoxesPrintsNothing)
+{
+    auto w = open(0);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    select(w->lstLocation, {QStringLiteral("PHARMACY")});
+    ui.clear();
+    for (QWidget* at : std::initializer_list<QWidget*>{w->lstLocation, w->chkAllLocations, w->dpStart}) {
+        at->setFocus();
+        QTest::keyClick(at, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_TRUE(viewers().isEmpty()) << at->objectName().toStdString();
+        EXPECT_FALSE(w->isUnloaded());
+    }
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.texts().join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // What every window does alike: Ctrl+F4 closes it as its close box does (asking first where typed
 // work would be lost), Esc does only what the window gives it (else nothing), and a list box never
 // keeps a typed text that names none of its entries.
+#include "AppError.h"
 #include "support/Keys.h"
 #include "ui/DataCombo.h"
 #include "ui/FlexGrid.h"
@@ -10,14 +11,18 @@
 #include "ui/Window.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
@@ -368,6 +373,136 @@ TEST_F(WindowKeysTest, LeavingAListBoxWithATextOfNoEntrySaysSoAndPutsTheLastChoi
             EXPECT_TRUE(next->hasFocus());
         }
     }
+}
+
+
+// A dialog with the controls Enter lands on and three buttons that count their clicks, made as the
+// forms make them: "Refresh" as a dialog's push button comes (auto-default), "&OK" with auto-default
+// off, "..." a tool button. `declaredDefault` makes "&OK" the window's default, as a form may.
+class EnterWindow : public QDialog, public ui::Window {
+    Q_OBJECT
+public:
+    EnterWindow(bool entryKeys, bool declaredDefault) : ui::Window(this)
+    {
+        setObjectName(QStringLiteral("frmButtons"));
+        auto* layout = new QVBoxLayout(this);
+        txtCode = new QLineEdit(this);
+        txtCode->setObjectName(QStringLiteral("txtCode"));
+        lstItems = new QListWidget(this);
+        lstItems->setObjectName(QStringLiteral("lstItems"));
+        lstItems->addItems({QStringLiteral("ONE"), QStringLiteral("TWO")});
+        lstItems->setCurrentRow(0);
+        chkAll = new QCheckBox(QStringLiteral("All"), this);
+        chkAll->setObjectName(QStringLiteral("chkAll"));
+        dtpDate = new QDateEdit(QDate(2026, 12, 1), this);
+        dtpDate->setObjectName(QStringLiteral("dtpDate"));
+        cmdRefresh = new QPushButton(QStringLiteral("Refresh"), this);
+        cmdRefresh->setObjectName(QStringLiteral("cmdRefresh"));
+        cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+        cmdOK->setObjectName(QStringLiteral("cmdOK"));
+        cmdOK->setAutoDefault(false);
+        if (declaredDefault) cmdOK->setDefault(true);
+        cmdBrowse = new QToolButton(this);
+        cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
+        cmdBrowse->setText(QStringLiteral("..."));
+        cmdBrowse->setFocusPolicy(Qt::StrongFocus);
+        for (QWidget* w : std::initializer_list<QWidget*>{txtCode, lstItems, chkAll, dtpDate, cmdRefresh, cmdOK, cmdBrowse})
+            layout->addWidget(w);
+        wireHandlers();
+        if (entryKeys) useEntryKeys();
+    }
+    QWidget* control(const char* name) const { return findChild<QWidget*>(QLatin1String(name)); }
+
+    QLineEdit* txtCode;
+    QListWidget* lstItems;
+    QCheckBox* chkAll;
+    QDateEdit* dtpDate;
+    QPushButton* cmdRefresh;
+    QPushButton* cmdOK;
+    QToolButton* cmdBrowse;
+    QStringList clicks;
+    bool refreshFails = false;
+public slots:
+    void cmdRefresh_Click()
+    {
+        clicks << QStringLiteral("cmdRefresh");
+        if (refreshFails) throw AppError(5, QStringLiteral("frmButtons"), QStringLiteral("The prices could not be read."));
+    }
+    void cmdOK_Click() { clicks << QStringLiteral("cmdOK"); }
+    void cmdBrowse_Click() { clicks << QStringLiteral("cmdBrowse"); }
+};
+
+// Enter on the control that has the focus, as a user presses it; what the window clicked.
+QStringList enterOn(EnterWindow& w, QWidget* at)
+{
+    QApplication::setActiveWindow(&w);
+    at->setFocus();
+    w.clicks.clear();
+    QTest::keyClick(at, Qt::Key_Return);
+    QApplication::processEvents();
+    return w.clicks;
+}
+
+// Enter presses the command button that has the focus, push button or tool button, whatever its
+// auto-default; from a box, a list, a check box or a date box it presses nothing unless the window
+// made a button its default, and then that one only.
+TEST_F(WindowKeysTest, EnterPressesTheFocusedButtonAndFromAnotherControlOnlyADefaultTheWindowDeclared)
+{
+    struct Case {
+        bool entryKeys;
+        bool declaredDefault;
+        const char* at;
+        QStringList clicked;
+    };
+    const QStringList none;
+    const QStringList ok{QStringLiteral("cmdOK")};
+    const Case cases[] = {
+        // No default: a dialog's buttons would otherwise take Enter from its boxes by auto-default.
+        {false, false, "txtCode", none}, {false, false, "lstItems", none}, {false, false, "chkAll", none},
+        {false, false, "dtpDate", none},
+        {false, false, "cmdRefresh", {QStringLiteral("cmdRefresh")}}, {false, false, "cmdOK", ok},
+        {false, false, "cmdBrowse", {QStringLiteral("cmdBrowse")}},
+        // A default the form declares takes Enter from the boxes, never from another button.
+        {false, true, "txtCode", ok}, {false, true, "lstItems", ok},
+        {false, true, "cmdRefresh", {QStringLiteral("cmdRefresh")}}, {false, true, "cmdBrowse", {QStringLiteral("cmdBrowse")}},
+        // The entry keys move on from a field and leave Enter on a button to the button.
+        {true, false, "txtCode", none}, {true, false, "chkAll", none}, {true, false, "dtpDate", none},
+        {true, false, "cmdOK", ok}, {true, true, "txtCode", none}, {true, true, "cmdRefresh", {QStringLiteral("cmdRefresh")}},
+    };
+    for (const Case& c : cases) {
+        EnterWindow w(c.entryKeys, c.declaredDefault);
+        ASSERT_TRUE(w.load());
+        w.show();
+        QWidget* at = w.control(c.at);
+        const QString where = QStringLiteral("%1 (entry keys %2, default %3)").arg(QLatin1String(c.at)).arg(c.entryKeys).arg(c.declaredDefault);
+        EXPECT_EQ(enterOn(w, at), c.clicked) << where.toStdString();
+        EXPECT_TRUE(w.isVisible()) << where.toStdString();
+        if (c.entryKeys && !ui::isCommandButton(at)) {
+            EXPECT_NE(QApplication::focusWidget(), at) << "the entry keys move on from " << where.toStdString();
+        }
+        w.close();
+    }
+}
+
+// A button pressed by Enter runs as a click: under the guard, whose box names the handler, and only
+// when shown and enabled.
+TEST_F(WindowKeysTest, AButtonPressedByEnterRunsUnderTheGuardAsAClickDoes)
+{
+    EnterWindow w(true, false);
+    ASSERT_TRUE(w.load());
+    w.show();
+    w.refreshFails = true;
+    EXPECT_EQ(enterOn(w, w.cmdRefresh), QStringList{QStringLiteral("cmdRefresh")});
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.last().title, QStringLiteral("Application Error"));
+    EXPECT_TRUE(ui.last().text.contains(QLatin1String("frmButtons.cmdRefresh_Click"))) << ui.last().text.toStdString();
+    EXPECT_TRUE(w.isVisible());
+
+    w.cmdOK->setFocus();
+    w.cmdOK->setEnabled(false);
+    w.clicks.clear();
+    QTest::keyClick(w.cmdOK, Qt::Key_Return);
+    EXPECT_TRUE(w.clicks.isEmpty());
 }
 
 } // namespace

@@ -5,10 +5,11 @@
 #include "ui/FlexGrid.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMap>
+#include <QTest>
 #include <functional>
 #include <optional>
-#include <QTest>
 
 using namespace pricingtest;
 
@@ -94,6 +95,40 @@ TEST_F(CardDiscountsWindowTest, ListsPerCardTypeAndAddsANewItem)
     w->cmdOptions[4]->click();
     EXPECT_EQ(count(QStringLiteral("tbInvUserLog")), 1);
     EXPECT_EQ(count(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText = 'Close Master Location Entry'")), 1);
+}
+
+// Enter acts in the code box only: in "Fixed Price" it neither saves a half-typed entry nor moves
+// the focus, also after Save was clicked for an entry before; on Save it saves.
+TEST_F(CardDiscountsWindowTest, EnterSavesOnlyOnSave)
+{
+    auto w = open();
+    w->cboCardType->setCurrentIndex(w->cboCardType->findText(QStringLiteral("SENIOR CITIZEN")));
+    w->cmdOptions[0]->click();
+    type(w->txtCode, QStringLiteral("2"));
+    ui.answer(ui::Answer::Yes);   // already on the card type's list: update it
+    QTest::keyClick(w->txtCode, Qt::Key_Return);
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    ASSERT_EQ(ui.last().text, QStringLiteral("Item has been successfully added."));
+    QTest::mouseClick(w->cmdOptions[0], Qt::LeftButton);
+    type(w->txtCode, QStringLiteral("1"));
+    QTest::keyClick(w->txtCode, Qt::Key_Return);
+    ASSERT_EQ(w->txtProductName->text(), QStringLiteral("AMOXICILLIN"));
+    fill(*w, "6", "20", "12.5", "30", "");
+    type(w->txtFixedPrice, QStringLiteral("12"));
+    ui.clear();
+    QTest::keyClick(w->txtFixedPrice, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("tbPharmaDiscountedItems"), QStringLiteral("CardTypeID = 1 AND ItemID = '1'")), 0);
+    EXPECT_EQ(QApplication::focusWidget(), w->txtFixedPrice);
+
+    QTest::keyClicks(w->txtFixedPrice, QStringLiteral(".50"));
+    w->cmdSave->setFocus();
+    QTest::keyClick(w->cmdSave, Qt::Key_Return);
+    EXPECT_EQ(ui.last().text, QStringLiteral("Item has been successfully added."));
+    const auto row = db().row(QStringLiteral("SELECT FixedPrice FROM tbPharmaDiscountedItems WHERE CardTypeID = 1 AND ItemID = '1'"));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->money(QStringLiteral("FixedPrice")), Currency::fromString(QStringLiteral("12.50")));
 }
 
 TEST_F(CardDiscountsWindowTest, AnItemAlreadyOnTheListIsEditedAndSaidAdded)

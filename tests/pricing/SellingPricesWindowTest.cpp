@@ -9,7 +9,9 @@
 #include "ui/Window.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QMap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -123,6 +125,26 @@ TEST_F(SellingPricesWindowTest, ShowsEveryRoomClassAndSavesThePricesWithTheirLog
     EXPECT_EQ(count(QStringLiteral("tbinvSocializePriceChangeLog"), QStringLiteral("UserID = 'TESTER'")), 4);
     EXPECT_EQ(count(QStringLiteral("tbinvSocializePriceChangeLog"), QStringLiteral("SellingPriceIn = 50.1234 AND SellingPriceOut = 60.5")), 1);
     EXPECT_EQ(db().value(QStringLiteral("SELECT RoomRate2 FROM tbInvSocialize WHERE RoomClassID = '1'")).toDouble(), 2.0);
+}
+
+// The window has no key handling of its own: Enter in the info box (the focus when it opens), on
+// "Use Current Cost" or on the grid leaves the prices shown, stored or typed, and saves nothing.
+TEST_F(SellingPricesWindowTest, EnterOutsideThePriceEditorKeepsThePricesShown)
+{
+    auto w = open("2");
+    ASSERT_TRUE(w);
+    type(*w, 2, W::colPriceIn, QStringLiteral("150.00"));
+    ui.clear();
+    for (QWidget* at : std::initializer_list<QWidget*>{w->txtInfo, w->chkCurrent, w->grdRates}) {
+        at->setFocus();
+        QTest::keyClick(at, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(w->grdRates->TextMatrix(1, W::colPriceIn), QLocale().toString(112.35, 'f', 2)) << at->objectName().toStdString();
+        EXPECT_EQ(w->grdRates->TextMatrix(2, W::colPriceIn), QLocale().toString(150.0, 'f', 2)) << at->objectName().toStdString();
+    }
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("tbinvSocializePriceChangeLog")), 0);
+    EXPECT_EQ(stored("tbInvSocialize", "2"), QStringLiteral("none"));
 }
 
 TEST_F(SellingPricesWindowTest, ASaveOverAnotherWorkstationsChangeWritesNothingAndKeepsWhatWasTyped)

@@ -1072,6 +1072,26 @@ TEST_F(POEntryWindowTest, TheSignatoriesOfAnOrder)
     EXPECT_EQ(h->text(QStringLiteral("ApprovedBy")), QStringLiteral("SUPV01"));
 }
 
+// Enter in a signatory's ID box looks the employee up and moves on: to the next slot, from the
+// last one to OK.
+TEST_F(POEntryWindowTest, EnterInASignatorysBoxLooksItUpAndMovesOn)
+{
+    order(48, QStringLiteral("U"), {{"100", 2, 12.5}}, {{"PreparedBy", "SUPV01"}});
+    auto w = std::make_unique<frmApproved>();
+    w->setRecordnumber(48);
+    ASSERT_TRUE(w->load());
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    for (int slot : {1, 4}) {
+        SCOPED_TRACE(slot);
+        w->txtByID[slot]->setFocus();
+        w->txtByID[slot]->setText(QStringLiteral("EMP01"));
+        QTest::keyClick(w->txtByID[slot], Qt::Key_Return);
+        EXPECT_EQ(w->lblBy[slot]->text(), QStringLiteral("Juan Cruz"));
+        EXPECT_EQ(QApplication::focusWidget(), slot < 4 ? static_cast<QWidget*>(w->txtByID[slot + 1]) : static_cast<QWidget*>(w->cmdOK));
+    }
+}
+
 // The window loads before it is shown: the approver is loaded and saved by the site and the
 // switch, and where the order shows no approver an edit keeps the one the signatories wrote.
 TEST_F(POEntryWindowTest, AnEditKeepsTheOrdersApprover)

@@ -12,7 +12,9 @@
 #include "reports/frmMasterInvListFormulary.h"
 #include "server/procs/stock/StockCardProcs.h"
 
+#include <QApplication>
 #include <QRegularExpression>
+#include <QTest>
 
 using namespace reportstest;
 
@@ -504,6 +506,27 @@ TEST_F(FormularyReportsTest, AnUnknownLocationPrintsNothing)
     w.cmdOptions_0->click();
     EXPECT_FALSE(gobjReport);
     EXPECT_EQ(sessionRows(QStringLiteral("tbInvRptFormulary")), 0);
+}
+
+// The for-order window gives Enter no meaning but on its buttons: with classifications chosen,
+// Enter in the list or the location box prints nothing.
+TEST_F(FormularyReportsTest, ForOrderPrintsNothingOnEnterInItsBoxes)
+{
+    frmConsolidatedClassification w;
+    ASSERT_TRUE(w.load());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.lstClassification->item(0)->setSelected(true);
+    ui.clear();
+    for (QWidget* at : std::initializer_list<QWidget*>{w.lstClassification, w.cboLocation}) {
+        at->setFocus();
+        QTest::keyClick(at, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_FALSE(gobjReport) << at->objectName().toStdString();
+        EXPECT_FALSE(viewer());
+        EXPECT_FALSE(w.isUnloaded());
+    }
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.texts().join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace

@@ -4,8 +4,10 @@
 
 #include "reports/frmMasterInvConsolidated.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QTest>
 
 using namespace reportstest;
 
@@ -103,6 +105,33 @@ TEST_F(MasterInvConsolidatedTest, NothingChosenDoesNothing)
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(gobjReport);
     EXPECT_TRUE(viewers().isEmpty());
+}
+
+// The window gives Enter no meaning but on its buttons: with locations chosen, Enter in the
+// location list or the date box prints nothing; Enter on OK prints.
+TEST_F(MasterInvConsolidatedTest, EnterPrintsOnlyOnOK)
+{
+    frmMasterInvConsolidated w;
+    w.ReportType = 1;
+    ASSERT_TRUE(w.load());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    select(w.lstLocation, {QStringLiteral("1")});
+    ui.clear();
+    for (QWidget* at : std::initializer_list<QWidget*>{w.lstLocation, w.dtpReportDate}) {
+        at->setFocus();
+        QTest::keyClick(at, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_FALSE(gobjReport) << at->objectName().toStdString();
+        EXPECT_TRUE(viewers().isEmpty());
+        EXPECT_TRUE(ui.messages().isEmpty()) << ui.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(w.isUnloaded());
+    }
+    ui.answer(ui::Answer::No);
+    w.cmdOptions_0->setFocus();
+    QTest::keyClick(w.cmdOptions_0, Qt::Key_Return);
+    EXPECT_EQ(viewers().size(), 1);
+    for (QWidget* v : viewers()) delete v;
 }
 
 } // namespace

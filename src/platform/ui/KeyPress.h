@@ -38,8 +38,8 @@ void onFormKeyPress(QWidget* window, KeyPressHandler handler);
 // Installs the entry windows' key behaviour for every control of the window.
 void installEntryKeys(QWidget* window);
 
-// Whether a control is a command button (a push or tool button): Enter there is the button's. Check
-// boxes and option buttons are fields.
+// Whether a control is a command button (a push or tool button): Enter there is the button's (the
+// window base presses it, ui/Window.h). Check boxes and option buttons are fields.
 bool isCommandButton(const QWidget* control);
 
 // Moves the focus to the next (or the previous) field of the window in tab order, as the Tab key

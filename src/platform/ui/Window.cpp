@@ -24,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QMetaMethod>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QShortcutEvent>
 #include <QSpinBox>
@@ -67,6 +68,27 @@ protected:
         default:
             return false;
         }
+    }
+};
+
+// Enter on a command button that has the focus presses it, as a click does (Qt leaves Enter on a
+// push button without auto-default, and on a tool button, to the window). The focus came to the
+// button through the checks of the control left before, so the click runs as a mouse click's.
+class EnterPresses : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* target, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress) return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) return false;
+        if ((k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+        auto* button = qobject_cast<QAbstractButton*>(target);
+        if (!button) return false;
+        if (!k->isAutoRepeat() && button->isEnabled() && button->isVisible()) button->click();
+        return true;
     }
 };
 
@@ -289,6 +311,7 @@ void Window::wireHandlers()
             if (m.methodType() == QMetaMethod::Slot || m.methodType() == QMetaMethod::Method) wireOne(m);
         }
     validateOnAccessKeys();
+    pressButtonsOnEnter();
 }
 
 void Window::wireOne(const QMetaMethod& method)
@@ -488,6 +511,21 @@ void Window::validateOnAccessKeys()
             if (refusedLeavings() == refusals && QApplication::focusWidget() == button) button->click();
             return true;
         });
+    }
+}
+
+// Enter presses the command button that has the focus, in every window. No button takes Enter from
+// another control unless the window's form makes it its default: a dialog's push buttons would
+// otherwise take it by auto-default (the first one after the focus when the dialog is shown, and
+// each one once it has had the focus), and an Enter meant for a box would press them.
+void Window::pressButtonsOnEnter()
+{
+    auto* presses = new EnterPresses(m_events);
+    for (QAbstractButton* button : m_self->findChildren<QAbstractButton*>()) {
+        if (!isCommandButton(button) || button->property("inv_pressedOnEnter").toBool()) continue;
+        button->setProperty("inv_pressedOnEnter", true);
+        button->installEventFilter(presses);
+        if (auto* push = qobject_cast<QPushButton*>(button)) push->setAutoDefault(false);
     }
 }
 

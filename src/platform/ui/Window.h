@@ -71,7 +71,9 @@ protected:
     // Connects every handler slot of the window; call after setupUi.
     void wireHandlers();
     // The entry keys: Enter moves to the next field, the apostrophe is ignored, letters are typed
-    // in upper case (see ui/KeyPress.h).
+    // in upper case (see ui/KeyPress.h). In every window Enter on the command button that has the
+    // focus presses it, and no push button takes Enter from another control unless the form
+    // declares it the window's default.
     void useEntryKeys();
     // Esc does nothing in a window unless the window gives it a meaning (Ctrl+F4 and the close box
     // close every window but the main window all the same):
@@ -94,6 +96,7 @@ private:
     void unloaded();
     void wireOne(const QMetaMethod& method);
     void validateOnAccessKeys();
+    void pressButtonsOnEnter();
 
     QWidget* m_self;
     WindowEvents* m_events = nullptr;
