@@ -882,7 +882,11 @@ TEST_F(WindowLayoutTest, AStorekeepersDay)
     EXPECT_DOUBLE_EQ(db().value(QStringLiteral("SELECT OnHand FROM tbInvent WHERE LocationID = :l AND ItemID = :i"),
                                 {{QStringLiteral("l"), warehouse}, {QStringLiteral("i"), returnedItem}}).toDouble(),
                      onHand - 1);
+    // The refused count is still typed: closing asks first, and No drops it.
+    ui.clear();
+    ui.answer(ui::Answer::No);
     count->close();
+    EXPECT_EQ(ui.last().text, QStringLiteral("Save changes?"));
     cardAddsUp(returnedItem);
 
     // 4. The warehouse's master list of the month: every line adds up.
