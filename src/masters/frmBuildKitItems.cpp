@@ -326,12 +326,7 @@ void frmBuildKitItems::Form_QueryUnload(int& Cancel)
 {
     line(100);
     if (tabBuildFile->currentIndex() != kEditTab || !fraEdit->isEnabled()) return;
-    // The save says itself why it stopped; what it wrote is the saved state.
-    if (!m_entries.mayClose([this] {
-            run(QStringLiteral("cmdSave_Click"), [this] { cmdSave_Click(); });
-            return !m_entries.changed();
-        }))
-        Cancel = 1;
+    if (!m_entries.mayCloseAfter([this] { run(QStringLiteral("cmdSave_Click"), [this] { cmdSave_Click(); }); })) Cancel = 1;
 }
 
 void frmBuildKitItems::grdListing_Click()

@@ -47,6 +47,8 @@ frmBuildProductSupplierOnly::frmBuildProductSupplierOnly(QWidget* parent) : QDia
             if (on) run(QStringLiteral("optMT_Click"), [this, i] { optMT_Click(i); });
         });
     connect(grdListing, &ui::FlexGrid::RowColChange, this, [this] { takeListedItem(); });
+    // The list tab's search, filter and order are no entries of the item.
+    m_entries.leaveOut({tabBuildFile->widget(0), txtSearch, chkActive, optSorting_0, optSorting_1});
 }
 
 bool frmBuildProductSupplierOnly::plain(const std::function<void()>& body)
@@ -78,6 +80,13 @@ void frmBuildProductSupplierOnly::Form_Load()
 void frmBuildProductSupplierOnly::Form_Unload()
 {
     m_connection = nullptr;
+}
+
+void frmBuildProductSupplierOnly::Form_QueryUnload(int& Cancel)
+{
+    line(100);
+    if (tabBuildFile->currentIndex() != 1 || !cmdSave->isEnabled()) return;
+    if (!m_entries.mayCloseAfter([this] { run(QStringLiteral("cmdSave_Click"), [this] { cmdSave_Click(); }); })) Cancel = 1;
 }
 
 void frmBuildProductSupplierOnly::RefreshData()
@@ -113,6 +122,7 @@ void frmBuildProductSupplierOnly::tabBuildFile_Click()
         if (txtProductName->isEnabled() && txtProductName->isVisible()) txtProductName->setFocus();
         DisableControl(!m_supplierOnly);
         if (m_supplierOnly && txtSupplierCode->isVisible()) txtSupplierCode->setFocus();
+        m_entries.markSaved();
     } else if (grdListing->isEnabled() && grdListing->isVisible()) {
         grdListing->setFocus();
     }
@@ -250,6 +260,7 @@ void frmBuildProductSupplierOnly::cmdSave_Click()
         ui::MsgBox(server::recordChangedText(QStringLiteral("item")), ui::Buttons::OK, ui::Icon::Information);
         return;
     }
+    m_entries.markSaved();
     RefreshData();
     ui::MsgBox(QStringLiteral("Supplier has been successfully updated."), ui::Buttons::OK, ui::Icon::Information, QStringLiteral("MESSAGE"));
 }

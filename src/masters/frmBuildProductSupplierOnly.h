@@ -9,8 +9,10 @@
 //   RefreshData()              invokable: lists again
 //   shown modally              nothing is read back; the result is the item's new supplier
 // Failures of the listing, the item's load, the lookups and the save show their description
-// and the window carries on.
+// and the window carries on. Closing the window (CLOSE, the close box, Ctrl+F4) over a typed
+// supplier asks "Save changes?".
 #include "masters/ItemListHalf.h"
+#include "ui/UnsavedEntries.h"
 #include "ui/Window.h"
 #include "ui_frmBuildProductSupplierOnly.h"
 
@@ -38,6 +40,7 @@ public:
 public slots:
     void Form_Load();
     void Form_Unload();
+    void Form_QueryUnload(int& Cancel);
     void tabBuildFile_Click() override;
     void cmdOptions_Click(int Index) override;
     void optSorting_Click(int Index);
@@ -66,4 +69,5 @@ private:
 
     QString m_loadedItem;   // the item the detail shows; empty for none
     int m_loadedEditCount = 0;   // its version as read: the save writes only while the row carries it
+    ui::UnsavedEntries m_entries{this};   // the detail's entries
 };

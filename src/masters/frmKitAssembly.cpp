@@ -25,6 +25,8 @@ frmKitAssembly::frmKitAssembly(QWidget* parent) : QDialog(parent), ui::Window(th
     cmdOption[1] = cmdOption_1;
     ui::setNumberBox(txtManualCount, ui::NumberRange::quantity(true));
     wireHandlers();
+    // The location is where the kit is assembled, no entry of its own.
+    m_entries.leaveOut({cboLocation});
     // No window-wide keys: Enter moves on from the kit code and the count only, and the boxes take
     // what is typed.
 }
@@ -35,6 +37,13 @@ void frmKitAssembly::Form_Load()
     cmdOption[0]->setEnabled(false);
     LoadLocation(*cboLocation, false, true, false, false, true);
     cboLocation->setTag(cboLocation->BoundText());
+    m_entries.markSaved();
+}
+
+void frmKitAssembly::Form_QueryUnload(int& Cancel)
+{
+    line(100);
+    if (!m_entries.mayCloseAfter([this] { run(QStringLiteral("cmdOption_Click"), [this] { cmdOption_Click(0); }); })) Cancel = 1;
 }
 
 void frmKitAssembly::cboLocation_Change()
@@ -124,13 +133,14 @@ void frmKitAssembly::txtManualCount_KeyPress(int& KeyAscii)
 void frmKitAssembly::clearKit()
 {
     for (QLineEdit* box : {txtProdCode, txtProdName, txtProdDesc, txtOnHand, txtMaxQTY, txtManualCount}) box->clear();
+    m_entries.markSaved();
 }
 
 void frmKitAssembly::cmdOption_Click(int Index)
 {
     line(100);
     if (Index != 0) {
-        reject();
+        unload();
         return;
     }
     const double count = modTools::Val(txtManualCount->text());

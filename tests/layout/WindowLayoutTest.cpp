@@ -882,7 +882,7 @@ TEST_F(WindowLayoutTest, AStorekeepersDay)
     EXPECT_DOUBLE_EQ(db().value(QStringLiteral("SELECT OnHand FROM tbInvent WHERE LocationID = :l AND ItemID = :i"),
                                 {{QStringLiteral("l"), warehouse}, {QStringLiteral("i"), returnedItem}}).toDouble(),
                      onHand - 1);
-    // The refused count still stands typed: closing asks whether to save it, and No drops it.
+    // The refused count is still typed: closing asks first, and No drops it.
     ui.clear();
     ui.answer(ui::Answer::No);
     count->close();

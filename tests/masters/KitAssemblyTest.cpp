@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <latch>
+#include <optional>
 #include <thread>
 
 using namespace perloc;
@@ -228,6 +229,63 @@ TEST_F(KitAssemblyTest, AssemblyTakesTheComponentsOutAndPutsTheKitsIn)
     ui.clear();
     QTest::mouseClick(w.cmdOption[0], Qt::LeftButton);
     EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Invalid Quantity.")});
+}
+
+// Closed over a chosen kit and a typed count every way a clerk closes it: "Save changes?" first;
+// Yes assembles and closes, No closes and moves nothing, Cancel keeps the window and the count; an
+// empty entry closes unasked.
+TEST_F(KitAssemblyTest, ClosingOverATypedCountAsksSaveChanges)
+{
+    seedComponents({{"1001", 1, 2.9}, {"1002", 2, 7}, {"1003", 0.5, 1.6}});
+    enum How { CloseBox, CtrlF4, Exit };
+    const struct {
+        const char* what;
+        How how;
+        bool types;
+        std::optional<ui::Answer> answer;   // none: not asked
+        bool closes;
+        double kits;                        // the kit's stock afterwards
+    } cases[] = {
+        {"nothing typed, close box", CloseBox, false, {}, true, 0},
+        {"typed, close box, No", CloseBox, true, ui::Answer::No, true, 0},
+        {"typed, Ctrl+F4, Cancel", CtrlF4, true, ui::Answer::Cancel, false, 0},
+        {"typed, Exit, Cancel", Exit, true, ui::Answer::Cancel, false, 0},
+        {"typed, Exit, No", Exit, true, ui::Answer::No, true, 0},
+        {"typed, close box, Yes", CloseBox, true, ui::Answer::Yes, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmKitAssembly w;
+        ASSERT_TRUE(open(w));
+        if (c.types) {
+            chooseKit(w, QStringLiteral("9001"));
+            ASSERT_EQ(w.txtMaxQTY->text(), QStringLiteral("2"));
+            type(w.txtManualCount, QStringLiteral("1"));
+        }
+        ui.clear();
+        if (c.answer) ui.answer(*c.answer);
+        switch (c.how) {
+        case CloseBox: w.close(); break;
+        case CtrlF4:
+            w.txtManualCount->setFocus();
+            QTest::keyClick(w.txtManualCount, Qt::Key_F4, Qt::ControlModifier);
+            break;
+        case Exit: QTest::mouseClick(w.cmdOption[1], Qt::LeftButton); break;
+        }
+        QApplication::processEvents();
+        if (c.answer) {
+            ASSERT_FALSE(ui.messages().isEmpty());
+            EXPECT_EQ(ui.messages().first().text, QStringLiteral("Save changes?"));
+        } else {
+            EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+        }
+        EXPECT_EQ(!w.isVisible(), c.closes);
+        if (!c.closes) {
+            EXPECT_EQ(w.txtManualCount->text(), QStringLiteral("1"));
+        }
+        EXPECT_NEAR(onHand(QStringLiteral("9001")), c.kits, 1e-9);
+    }
+    expectOnHandEqualsTheStockCard();
 }
 
 TEST_F(KitAssemblyTest, StockTakenSinceTheMaximumWasShownIsCheckedAgain)

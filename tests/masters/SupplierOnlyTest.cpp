@@ -5,6 +5,8 @@
 #include "reporting/ReportServices.h"
 #include "support/TestDatabase.h"
 
+#include <optional>
+
 using namespace itemmastertest;
 
 namespace {
@@ -145,6 +147,63 @@ TEST_F(SupplierOnlyTest, SavePressedByItsKeyLooksTheTypedSupplierUpFirst)
         EXPECT_EQ(w.focusWidget(), w.txtSupplierCode);
     });
     EXPECT_EQ(cell(QStringLiteral("tbInvMaster"), QStringLiteral("SupplierID"), QStringLiteral("ItemID = '2'")).toString(), QStringLiteral("5"));
+}
+
+// The detail closed over a typed supplier every way a user closes it: "Save changes?" first; Yes
+// saves and closes, No closes and writes nothing, Cancel keeps the window and the typed code;
+// nothing typed closes unasked.
+TEST_F(SupplierOnlyTest, ClosingOverATypedSupplierAsksSaveChanges)
+{
+    enum How { CloseBox, CtrlF4, CloseButton };
+    const struct {
+        const char* what;
+        How how;
+        bool types;
+        std::optional<ui::Answer> answer;   // none: not asked
+        bool closes;
+        const char* stored;                 // the item's supplier afterwards
+    } cases[] = {
+        {"nothing typed, close box", CloseBox, false, {}, true, "4"},
+        {"typed, close box, No", CloseBox, true, ui::Answer::No, true, "4"},
+        {"typed, Ctrl+F4, Cancel", CtrlF4, true, ui::Answer::Cancel, false, "4"},
+        {"typed, close box, Cancel", CloseBox, true, ui::Answer::Cancel, false, "4"},
+        {"typed, CLOSE, No", CloseButton, true, ui::Answer::No, true, "4"},
+        {"typed, Ctrl+F4, Yes", CtrlF4, true, ui::Answer::Yes, true, "5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        openFor(QStringLiteral("2"), [&](frmBuildProductSupplierOnly& w) {
+            w.show();
+            QApplication::setActiveWindow(&w);
+            w.cmdOptions[1]->click();
+            ASSERT_EQ(w.txtSupplierName->text(), QStringLiteral("MEDI SUPPLY"));
+            if (c.types) type(w.txtSupplierCode, QStringLiteral("5"));
+            ui.clear();
+            if (c.answer) ui.answer(*c.answer);
+            switch (c.how) {
+            case CloseBox: w.close(); break;
+            case CtrlF4:
+                w.txtSupplierCode->setFocus();
+                QTest::keyClick(w.txtSupplierCode, Qt::Key_F4, Qt::ControlModifier);
+                break;
+            case CloseButton: w.cmdOptions[4]->click(); break;
+            }
+            QApplication::processEvents();
+            if (c.answer) {
+                ASSERT_FALSE(ui.messages().isEmpty());
+                EXPECT_EQ(ui.messages().first().text, QStringLiteral("Save changes?"));
+            } else {
+                EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+            }
+            EXPECT_EQ(!w.isVisible(), c.closes);
+            if (!c.closes) {
+                EXPECT_EQ(w.tabBuildFile->currentIndex(), 1);
+                EXPECT_EQ(w.txtSupplierCode->text(), QStringLiteral("5"));
+            }
+        });
+        EXPECT_EQ(cell(QStringLiteral("tbInvMaster"), QStringLiteral("SupplierID"), QStringLiteral("ItemID = '2'")).toString(),
+                  QString::fromLatin1(c.stored));
+    }
 }
 
 TEST_F(SupplierOnlyTest, ItsListingAndPrint)

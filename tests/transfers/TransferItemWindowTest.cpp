@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <optional>
 
 using namespace transfertest;
 using modInventory::gstrInventoryTypes;
@@ -649,6 +650,64 @@ TEST_F(SinglePairConversionTest, AQuantityOverTheStockShownIsTakenBackAfterTheSa
         }
         testsupport::expectStockConsistent(db());
     }
+}
+
+// The single-pair entry closed over a typed quantity every way a clerk closes it: "Save changes?"
+// first; Yes saves the conversion and closes, No closes and moves nothing, Cancel keeps the window
+// and what was typed; an empty entry closes unasked.
+TEST_F(SinglePairConversionTest, ClosingOverATypedEntryAsksSaveChanges)
+{
+    enum How { CloseBox, CtrlF4, Exit };
+    const struct {
+        const char* what;
+        How how;
+        bool types;
+        std::optional<ui::Answer> answer;   // none: not asked
+        bool closes;
+        double sourceOnHand;                // afterwards
+    } cases[] = {
+        {"nothing typed, close box", CloseBox, false, {}, true, 20},
+        {"typed, close box, No", CloseBox, true, ui::Answer::No, true, 20},
+        {"typed, Ctrl+F4, Cancel", CtrlF4, true, ui::Answer::Cancel, false, 20},
+        {"typed, Exit, Cancel", Exit, true, ui::Answer::Cancel, false, 20},
+        {"typed, Exit, No", Exit, true, ui::Answer::No, true, 20},
+        {"typed, Ctrl+F4, Yes", CtrlF4, true, ui::Answer::Yes, true, 18},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto w = openByName();
+        ASSERT_TRUE(w);
+        if (c.types) {
+            pick(*w, QStringLiteral("2001"));
+            type(w->txtQuantity, QStringLiteral("2"));
+            type(w->txtPacking2, QStringLiteral("200"));
+            w->txtDocNum->setText(QStringLiteral("CV-40"));
+        }
+        ui.clear();
+        if (c.answer) ui.answer(*c.answer);
+        switch (c.how) {
+        case CloseBox: w->close(); break;
+        case CtrlF4:
+            w->txtQuantity->setFocus();
+            QTest::keyClick(w->txtQuantity, Qt::Key_F4, Qt::ControlModifier);
+            break;
+        case Exit: w->cmdOption[1]->click(); break;
+        }
+        QApplication::processEvents();
+        if (c.answer) {
+            ASSERT_FALSE(ui.messages().isEmpty());
+            EXPECT_EQ(ui.messages().first().text, QStringLiteral("Save changes?"));
+        } else {
+            EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+        }
+        EXPECT_EQ(!w->isVisible(), c.closes);
+        if (!c.closes) {
+            EXPECT_EQ(w->txtQuantity->text(), QStringLiteral("2"));
+        }
+        EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("2001")), c.sourceOnHand);
+    }
+    EXPECT_EQ(count(QStringLiteral("tbInvStockCard"), QStringLiteral("RefNum = 'CV-40'")), 2);
+    testsupport::expectStockConsistent(db());
 }
 
 TEST_F(SinglePairConversionTest, EscDoesNothingInEitherConversionWindow)

@@ -434,13 +434,7 @@ void MaintenanceWindow::Form_QueryUnload(int& Cancel)
 {
     line(100);
     if (m_tab->currentIndex() != 1 || !m_save->isEnabled()) return;
-    // The save says itself why it stopped (a failure of its own included); what it wrote is the
-    // saved state.
-    if (!m_entries.mayClose([this] {
-            run(QStringLiteral("cmdSave_Click"), [this] { cmdSave_Click(); });
-            return !m_entries.changed();
-        }))
-        Cancel = 1;
+    if (!m_entries.mayCloseAfter([this] { run(QStringLiteral("cmdSave_Click"), [this] { cmdSave_Click(); }); })) Cancel = 1;
 }
 
 // ------------------------------------------------------------------------- the pattern's records

@@ -47,6 +47,14 @@ bool UnsavedEntries::mayClose(const std::function<bool()>& save) const
     }
 }
 
+bool UnsavedEntries::mayCloseAfter(const std::function<void()>& saveCommand) const
+{
+    return mayClose([&] {
+        saveCommand();
+        return !changed();
+    });
+}
+
 QStringList UnsavedEntries::state() const
 {
     QStringList out;

@@ -34,6 +34,9 @@ public:
     // Yes runs save (which says itself why it did not save: then false), No gives true, Cancel false.
     // True when the window may close.
     bool mayClose(const std::function<bool()>& save) const;
+    // mayClose for a window whose Save command says itself why it stopped: Yes runs saveCommand,
+    // and the window may close when what it wrote is now the saved state.
+    bool mayCloseAfter(const std::function<void()>& saveCommand) const;
 
 private:
     QStringList state() const;

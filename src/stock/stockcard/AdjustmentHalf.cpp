@@ -121,11 +121,7 @@ void AdjustmentHalf::closingAsks(int& Cancel)
 {
     if (m_leaving || !m_entries) return;
     // The save says itself why it stopped; a saved entry is cleared.
-    if (!m_entries->mayClose([this] {
-            ui::guard(m_window->name(), QStringLiteral("cmdOption_Click"), [this] { save(); });
-            return !m_entries->changed();
-        }))
-        Cancel = 1;
+    if (!m_entries->mayCloseAfter([this] { ui::guard(m_window->name(), QStringLiteral("cmdOption_Click"), [this] { save(); }); })) Cancel = 1;
 }
 
 void AdjustmentHalf::printCorrectionReport() const

@@ -54,6 +54,14 @@ void frmItemtoItemWithdrawal::clearEntry()
                            txtPacking2, txtQuantity, txtReceive})
         box->clear();
     m_sourceAverage = m_receivingAverage = 0;
+    // Emptied at the load, by a location, a save or Ignore: nothing is typed.
+    m_entries.markSaved();
+}
+
+void frmItemtoItemWithdrawal::Form_QueryUnload(int& Cancel)
+{
+    line(100);
+    if (!m_entries.mayCloseAfter([this] { run(QStringLiteral("cmdOption_Click"), [this] { save(); }); })) Cancel = 1;
 }
 
 void frmItemtoItemWithdrawal::txtProdCode_Validate(bool& Cancel)

@@ -3,7 +3,9 @@
 // its receiving item there (the item's TransCode) by the quantity typed, the quantity received
 // following the two packings, the receiving one editable. No menu opens it; it is opened by name.
 // The save (sp_Inv_Update_ItemToItemWithdrawal, one transaction) runs for a whole quantity received;
-// the stock service refuses a shortfall unless switch 86 allows negative stock.
+// the stock service refuses a shortfall unless switch 86 allows negative stock. Closing the window
+// (Exit, the close box, Ctrl+F4) over a typed entry asks "Save changes?".
+#include "ui/UnsavedEntries.h"
 #include "ui/Window.h"
 #include "ui_frmItemtoItemWithdrawal.h"
 
@@ -17,6 +19,7 @@ public:
 
 public slots:
     void Form_Load();
+    void Form_QueryUnload(int& Cancel);
     void cboLocation_Click();
     void txtProdCode_Validate(bool& Cancel);
     void txtQuantity_Change();
@@ -31,4 +34,5 @@ private:
 
     double m_sourceAverage = 0, m_receivingAverage = 0;
     QString m_location;
+    ui::UnsavedEntries m_entries{this};   // the entry since it was last emptied
 };
