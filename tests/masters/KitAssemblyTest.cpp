@@ -1,6 +1,7 @@
 // "Kit Assembly": the most kits a location's components allow, the count a clerk types, and the
 // assembly: components out and kits in, on hand kept equal to the stock card, the stock checked
 // again when it runs, and two workstations that never draw the same stock twice.
+#include "support/Keys.h"
 #include "masters/frmKitAssembly.h"
 #include "PerLocationSupport.h"
 #include "server/procs/masters/KitProcs.h"
@@ -273,12 +274,7 @@ TEST_F(KitAssemblyTest, ClosingOverATypedCountAsksSaveChanges)
         case Exit: QTest::mouseClick(w.cmdOption[1], Qt::LeftButton); break;
         }
         QApplication::processEvents();
-        if (c.answer) {
-            ASSERT_FALSE(ui.messages().isEmpty());
-            EXPECT_EQ(ui.messages().first().text, QStringLiteral("Save changes?"));
-        } else {
-            EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
-        }
+        testsupport::expectCloseQuestion(ui, bool(c.answer));
         EXPECT_EQ(!w.isVisible(), c.closes);
         if (!c.closes) {
             EXPECT_EQ(w.txtManualCount->text(), QStringLiteral("1"));

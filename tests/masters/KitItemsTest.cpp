@@ -1,5 +1,6 @@
 // "Build File (Package Items)": the components of the kit carried by the chosen kit type, listed,
 // added, changed, refused and printed as a clerk does it.
+#include "support/Keys.h"
 #include "masters/frmBuildKitItems.h"
 #include "PerLocationSupport.h"
 #include "platform/ReportFiles.h"
@@ -208,12 +209,7 @@ TEST_F(KitItemsTest, ClosingOverTypedWorkAsksSaveChanges)
             QTest::keyClick(w->txtQuantity, Qt::Key_F4, Qt::ControlModifier);
         }
         QApplication::processEvents();
-        if (c.answer) {
-            ASSERT_FALSE(ui.messages().isEmpty());
-            EXPECT_EQ(ui.messages().first().text, QStringLiteral("Save changes?"));
-        } else {
-            EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
-        }
+        testsupport::expectCloseQuestion(ui, bool(c.answer));
         EXPECT_EQ(!w->isVisible(), c.closes);
         EXPECT_DOUBLE_EQ(db().value(QStringLiteral("SELECT Quantity FROM tbInvKitItems WHERE KitID = '9001' AND ItemID = '1001'")).toDouble(),
                          c.stored);

@@ -1,5 +1,6 @@
 // "Change Supplier for Items" through its opener's contract (SupplierOnly, strSearchText,
 // RefreshData): the list, the locked detail, the one write and its refusals.
+#include "support/Keys.h"
 #include "ItemMasterFixture.h"
 #include "masters/frmBuildProductSupplierOnly.h"
 #include "reporting/ReportServices.h"
@@ -189,12 +190,7 @@ TEST_F(SupplierOnlyTest, ClosingOverATypedSupplierAsksSaveChanges)
             case CloseButton: w.cmdOptions[4]->click(); break;
             }
             QApplication::processEvents();
-            if (c.answer) {
-                ASSERT_FALSE(ui.messages().isEmpty());
-                EXPECT_EQ(ui.messages().first().text, QStringLiteral("Save changes?"));
-            } else {
-                EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
-            }
+            testsupport::expectCloseQuestion(ui, bool(c.answer));
             EXPECT_EQ(!w.isVisible(), c.closes);
             if (!c.closes) {
                 EXPECT_EQ(w.tabBuildFile->currentIndex(), 1);

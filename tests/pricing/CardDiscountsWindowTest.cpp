@@ -1,5 +1,6 @@
 // The card-discounted items window: the list per card type, a new item typed and saved, an item
 // already on the list, the checks of a save and the log lines.
+#include "support/Keys.h"
 #include "PricingFixture.h"
 #include "pricing/frmCardDiscountedItems.h"
 #include "ui/FlexGrid.h"
@@ -181,12 +182,7 @@ TEST_F(CardDiscountsWindowTest, ClosingOverTypedWorkAsksSaveChanges)
             QTest::keyClick(w->txtFDiscount, Qt::Key_F4, Qt::ControlModifier);
         }
         QApplication::processEvents();
-        if (c.answer) {
-            ASSERT_FALSE(ui.messages().isEmpty());
-            EXPECT_EQ(ui.messages().first().text, QStringLiteral("Save changes?"));
-        } else {
-            EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
-        }
+        testsupport::expectCloseQuestion(ui, bool(c.answer));
         EXPECT_EQ(!w->isVisible(), c.closes);
         EXPECT_DOUBLE_EQ(db().value(QStringLiteral("SELECT FDiscount FROM tbPharmaDiscountedItems WHERE CardTypeID = 1 AND ItemID = '2'")).toDouble(),
                          c.stored);

@@ -2,6 +2,7 @@
 // the save writing the adjustment, the stock and the 'AD' row in one transaction with its log line,
 // the checks before it, and a failure that leaves the window and the database as they were; Exit and
 // Clear of the count and of the credit memo, which share its entry.
+#include "support/Keys.h"
 #include "StockCardFixture.h"
 #include "support/TestDatabase.h"
 #include "returns/frmAdjustCreditMemo.h"
@@ -219,12 +220,7 @@ TEST_F(AdjustCountWindowTest, ClosingOverATypedEntryAsksSaveChanges)
             w.close();
         }
         QApplication::processEvents();
-        if (c.answer) {
-            ASSERT_FALSE(ui.messages().isEmpty());
-            EXPECT_EQ(ui.messages().first().text, QStringLiteral("Save changes?"));
-        } else {
-            EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
-        }
+        testsupport::expectCloseQuestion(ui, bool(c.answer));
         EXPECT_EQ(w.isUnloaded(), c.closed);
         if (!c.closed) {
             EXPECT_EQ(w.txtManualCount->text(), QStringLiteral("45"));

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
+#include <gtest/gtest.h>
+
+#include "ui/ScriptedUi.h"
 
 namespace testsupport {
 
@@ -14,6 +17,20 @@ inline void pressEsc(QWidget* at)
     at->setFocus();
     QTest::keyClick(at, Qt::Key_Escape);
     QApplication::processEvents();
+}
+
+// What closing a window over typed work said: "Save changes?" first where it asks, else nothing.
+inline void expectCloseQuestion(const ui::ScriptedUi& ui, bool asks)
+{
+    if (!asks) {
+        EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+        return;
+    }
+    if (ui.messages().isEmpty()) {
+        ADD_FAILURE() << "closing asked nothing";
+        return;
+    }
+    EXPECT_EQ(ui.messages().first().text, QStringLiteral("Save changes?"));
 }
 
 } // namespace testsupport

@@ -694,12 +694,7 @@ TEST_F(SinglePairConversionTest, ClosingOverATypedEntryAsksSaveChanges)
         case Exit: w->cmdOption[1]->click(); break;
         }
         QApplication::processEvents();
-        if (c.answer) {
-            ASSERT_FALSE(ui.messages().isEmpty());
-            EXPECT_EQ(ui.messages().first().text, QStringLiteral("Save changes?"));
-        } else {
-            EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
-        }
+        testsupport::expectCloseQuestion(ui, bool(c.answer));
         EXPECT_EQ(!w->isVisible(), c.closes);
         if (!c.closes) {
             EXPECT_EQ(w->txtQuantity->text(), QStringLiteral("2"));
