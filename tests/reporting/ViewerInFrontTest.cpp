@@ -23,12 +23,14 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <cstdio>
 #include <memory>
 
@@ -51,23 +53,51 @@ void sayClick(QWidget* w)
     say(QStringLiteral("CLICK %1 %2").arg(at.x()).arg(at.y()));
 }
 
-// A message box that became active: the driver clicks its Yes (else its default) button.
+// The message box in front: the driver clicks its Yes (else its default) button. The box is looked
+// at four times a second rather than on its activation: on a busy machine the window manager may
+// place or activate a box after Qt says it is active, and a click sent then lands where the box was
+// not yet. A box is clicked once it is active, or once it has stood three seconds without becoming
+// active; a box still there three seconds after its click is clicked again, at where it is now. The
+// driver's clicks reach the X server at once, so a box still open that long after one never got it.
 class BoxClicker : public QObject {
-protected:
-    bool eventFilter(QObject* obj, QEvent* event) override
+public:
+    BoxClicker()
     {
-        if (event->type() == QEvent::WindowActivate) {
-            auto* box = qobject_cast<QMessageBox*>(obj);
-            if (box && !box->property("inv_clicked").toBool()) {
-                box->setProperty("inv_clicked", true);   // once: a second click would land behind it
-                QAbstractButton* b = box->button(QMessageBox::Yes);
-                if (!b) b = box->defaultButton();
-                if (!b && !box->buttons().isEmpty()) b = box->buttons().first();
-                if (b) sayClick(b);
-            }
-        }
-        return false;
+        connect(&poll_, &QTimer::timeout, this, &BoxClicker::look);
+        poll_.start(250);
     }
+
+private:
+    void look()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) {
+            box_ = nullptr;
+            return;
+        }
+        if (box != box_) {
+            box_ = box;
+            shown_.start();
+            clicked_.invalidate();
+            clicks_ = 0;
+            say(QStringLiteral("BOX %1").arg(box->text().simplified()));
+        }
+        const bool due = clicked_.isValid() ? clicked_.elapsed() >= 3000 && clicks_ < 5
+                                            : box->isActiveWindow() || shown_.elapsed() >= 3000;
+        if (!due) return;
+        QAbstractButton* b = box->button(QMessageBox::Yes);
+        if (!b) b = box->defaultButton();
+        if (!b && !box->buttons().isEmpty()) b = box->buttons().first();
+        if (!b) return;
+        clicked_.start();
+        ++clicks_;
+        sayClick(b);
+    }
+
+    QTimer poll_;
+    QPointer<QMessageBox> box_;
+    QElapsedTimer shown_, clicked_;
+    int clicks_ = 0;
 };
 
 class ViewerInFrontChild : public testsupport::DbTest {
@@ -111,8 +141,6 @@ TEST_F(ViewerInFrontChild, PostAndPrint)
     ui::install(&desk);
     const auto uninstall = qScopeGuard([&] { ui::install(&ui); });
     BoxClicker clicker;
-    qApp->installEventFilter(&clicker);
-    const auto unfilter = qScopeGuard([&] { qApp->removeEventFilter(&clicker); });
     main.show();
     main.activateWindow();   // on a server without a window manager nothing else activates it
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main, 20000));
@@ -239,7 +267,9 @@ void postAndPrintOn(const QProcessEnvironment& env, const QString& xdotool, bool
             }
         }
         if (child.state() != QProcess::NotRunning) {
-            ASSERT_TRUE(child.waitForFinished(30000));
+            ASSERT_TRUE(child.waitForFinished(30000))
+                << "the child did not end; it said:\n" << output.toStdString() << QString::fromLocal8Bit(child.readAllStandardOutput()).toStdString()
+                << QString::fromLocal8Bit(child.readAllStandardError()).toStdString();
         }
         output += QString::fromLocal8Bit(child.readAllStandardOutput());
         const QString errors = QString::fromLocal8Bit(child.readAllStandardError());
