@@ -426,8 +426,8 @@ Case advancePostFirst()
                      QStringLiteral("the same posting as the first work of a program just started (a new connection on each side), "
                                     "without the room-class rebuild on either side"));
     first.reason = QStringLiteral(
-        "a posting made once per delivery, here a program's first work without the room-class rebuild: 26-29 / "
-        "16-20 ms on SQLite and 118-149 / 120-133 on PostgreSQL in the whole table (a quiet machine); "
+        "a posting made once per delivery, here a program's first work without the room-class rebuild: 29-42 / "
+        "20-29 ms on SQLite and 174-184 / 171-233 on PostgreSQL in the whole table (a quiet machine); "
         "without the rebuild the engine's work of the two sides on SQLite is the same (93.4 M instructions against 93.1 M), "
         "and a profile puts the time above the floor in the program's handling of the 500 lines outside the engine (the lines, "
         "master and stock rows read into its rows, the costs worked out, each card, stock and master row's values bound to its "

@@ -22,7 +22,6 @@
 #include <QSqlRecord>
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <stdexcept>
 
 namespace bench {
@@ -182,11 +181,25 @@ const QString kRegisterSql = QStringLiteral(
 // them, the state the next posting starts from (the two sides post reports of the same items).
 QMap<QString, QHash<QString, std::pair<double, qint64>>> g_before;
 
+// The state the program's posting starts from, read before its clock: a case run before this one
+// (a transfer out of the largest location) may have moved the same items.
+void rememberStart(Env& env, qint64 record)
+{
+    QHash<QString, std::pair<double, qint64>>& kept = g_before[env.engineName()];
+    kept.clear();
+    for (const db::Row& row : env.db().rows(QStringLiteral("SELECT D.ItemID, COALESCE(S.OnHand, 0) AS OnHand, M.AverageCost AS MasterCost "
+                                                           "FROM tbInvRRDetails D INNER JOIN tbInvMaster M ON M.ItemID = D.ItemID "
+                                                           "LEFT JOIN tbInvent S ON S.ItemID = D.ItemID AND S.LocationID = :l WHERE D.RecordNumber = :r"),
+                                            {{QStringLiteral("r"), record}, {QStringLiteral("l"), env.largestLocation}}))
+        kept[row.text(QStringLiteral("ItemID")).trimmed()] = {row.number(QStringLiteral("OnHand")), tenThousandths(row.value(QStringLiteral("MasterCost")))};
+}
+
 // Both sides' postings have the same effects: each line's item has a receipt card row of the report
 // as its latest row, whose balance is the stock row's on hand; and the costs are the posting's: the
 // moving average from the state the posting started from, in whole ten-thousandths, on the line,
 // its card row, its stock row and the master, the master taking the line's list cost, net cost and
-// packing, the on hand grown by the line's units. Said on the error output when not so.
+// packing, the on hand grown by the line's units. A posting unlike that throws: the case fails and
+// the run exits 1.
 void checkPosted(Env& env, qint64 record, const QString& side)
 {
     if (bare::rehearsing()) return;   // rolled back: nothing was posted, the costs are as they were
@@ -200,8 +213,12 @@ void checkPosted(Env& env, qint64 record, const QString& side)
     const int off = env.db().value(QStringLiteral("SELECT COUNT(*) ") + latest + QStringLiteral("AND ABS(COALESCE(S.OnHand, 0) - C.Balance) > 0.0001"), r)
                         .toInt();
     if (rows != lines || off != 0)
-        std::cerr << "inventory-bench: RRPost200 on " << env.engineName().toStdString() << ": the " << side.toStdString() << " posting left "
-                  << rows << " latest receipt rows for " << lines << " lines, " << off << " of them unlike their stock rows\n";
+        throw std::runtime_error(QStringLiteral("the %1 posting left %2 latest receipt rows for %3 lines, %4 of them unlike their stock rows")
+                                     .arg(side)
+                                     .arg(rows)
+                                     .arg(lines)
+                                     .arg(off)
+                                     .toStdString());
     QHash<QString, std::pair<double, qint64>>& kept = g_before[env.engineName()];
     const QHash<QString, std::pair<double, qint64>> before = kept;
     const bool known = !before.isEmpty();
@@ -234,8 +251,7 @@ void checkPosted(Env& env, qint64 record, const QString& side)
         kept[item] = {onHand, tenThousandths(row.value(QStringLiteral("MasterCost")))};
     }
     if (!wrong.isEmpty())
-        std::cerr << "inventory-bench: RRPost200 on " << env.engineName().toStdString() << ": the " << side.toStdString()
-                  << " posting's costs are not the posting's: " << wrong.first().toStdString() << "\n";
+        throw std::runtime_error(QStringLiteral("the %1 posting's costs are not the posting's: %2").arg(side, wrong.first()).toStdString());
 }
 
 // The bare posting of a 200-line delivery: the statements the posting's work needs, in its order;
@@ -245,8 +261,13 @@ void barePost(Env& env, qint64 record, bool rebuild)
     QSqlDatabase d = env.qt();
     const bool lite = sqlite(env);
     const QString location = env.largestLocation;
-    const QString stamp = now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     bare::begin(env);
+    // Dated by the database's clock, as the program dates an undated posting: PostgreSQL's whole
+    // second is rounded, and a date taken from this process's clock, cut to the second, could fall
+    // before the program's posting just made and post this one back-dated.
+    const QVariant clock = query(d, QStringLiteral("SELECT ") + env.db().dialect().clockNow()).value(0).value(0);
+    const QString stamp = clock.typeId() == QMetaType::QDateTime ? clock.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                                                 : clock.toString().left(19).replace(QLatin1Char('T'), QLatin1Char(' '));
     bare::exec(d, QStringLiteral("UPDATE tbInvRRHeader SET Status = 'P', PostingDate = ?, EditCount = EditCount + 1 "
                                  "WHERE RecordNumber = ? AND SummaryCode = 'PU'"),
                {stamp, record});
@@ -377,8 +398,8 @@ const Case rrPost200{QStringLiteral("RRPost200"), QStringLiteral("a 200-line rec
     [](Env& env) { barePost(env, kept(env, g_postB, "BENCH-RR-POST-B").record, true); },
     // The posting's effects checked, the report open again for the next run (untimed).
     [](Env& env) {
-        checkPosted(env, g_postA[env.engineName()].record, QStringLiteral("program"));
         env.db().exec(QStringLiteral("UPDATE tbInvRRHeader SET Status = NULL WHERE RecordNumber = :r"), {{QStringLiteral("r"), g_postA[env.engineName()].record}});
+        checkPosted(env, g_postA[env.engineName()].record, QStringLiteral("program"));
     },
     QStringLiteral("a posting made once per delivery: 234-290 / 219-295 ms on SQLite and 58-62 / 40-49 on PostgreSQL for 200 "
                    "lines in the whole table, where, once RoomRatesRebuildAll has priced every item's room classes, the items' "
@@ -389,12 +410,13 @@ const Case rrPost200{QStringLiteral("RRPost200"), QStringLiteral("a 200-line rec
                    "client's 4 ms on PostgreSQL) and in the stock rows and lines written once more for their cost (a fifth of "
                    "the program's SQLite work, some 10 ms of the server's on PostgreSQL)"),
     [](Env& env) {
-        checkPosted(env, g_postB[env.engineName()].record, QStringLiteral("bare"));
         env.db().exec(QStringLiteral("UPDATE tbInvRRHeader SET Status = NULL WHERE RecordNumber = :r"), {{QStringLiteral("r"), g_postB[env.engineName()].record}});
+        checkPosted(env, g_postB[env.engineName()].record, QStringLiteral("bare"));
     },
-    // The two reports looked up before the clocks (the hospital's additions look them up too).
+    // The two reports looked up before the clocks (the hospital's additions look them up too), and
+    // the state the program's posting starts from.
     [](Env& env) {
-        (void)kept(env, g_postA, "BENCH-RR-POST-A");
+        rememberStart(env, kept(env, g_postA, "BENCH-RR-POST-A").record);
         (void)kept(env, g_postB, "BENCH-RR-POST-B");
     }};
 
@@ -414,8 +436,8 @@ Case rrPostFirst()
                      QStringLiteral("the same posting as the first work of a program just started (a new connection on each side), "
                                     "without the room-class rebuild on either side"));
     first.reason = QStringLiteral(
-        "a posting made once per delivery, here a program's first work without the room-class rebuild: 38-50 / "
-        "33-41 ms on SQLite and 55-56 / 41-58 on PostgreSQL in the whole table (a quiet machine); "
+        "a posting made once per delivery, here a program's first work without the room-class rebuild: 63-70 / "
+        "55-62 ms on SQLite and 111-139 / 122-127 on PostgreSQL in the whole table (a quiet machine); "
         "a profile puts the time above the floor in the program's handling of the rows outside the engine (the lines, master "
         "and stock rows read into its rows, each row's values bound to its set statements: 27 M instructions against the "
         "floor's 6 M on SQLite, where the commit's write to the disk, the same on both sides, is most of the clock's time) and "

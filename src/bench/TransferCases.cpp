@@ -16,7 +16,6 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <deque>
-#include <iostream>
 #include <stdexcept>
 
 namespace bench {
@@ -280,8 +279,10 @@ void postBare(Env& env, qint64 record)
 }
 
 // The transfer posted last, by either side, and the check that both sides' postings have the same
-// effects: two card rows a line (out at the source, in at the target), each stock row's on hand
-// its card row's balance.
+// effects: two card rows a line (out at the source, in at the target), and each stock row's on hand
+// the balance of its item's latest card row (by date, then order of writing): a transfer saved
+// before a later movement of its items is posted back-dated, its card rows before that movement's.
+// A posting unlike that throws: the case fails and the run exits 1.
 qint64 g_posted = 0;
 
 void checkPosted(Env& env, qint64 record, const QString& side)
@@ -293,14 +294,31 @@ void checkPosted(Env& env, qint64 record, const QString& side)
         "AND C.LocationID IN (H.LocationID, H.TargetLocationID) AND C.SummaryCode IN ('WD', 'RT') ");
     const int lines = env.db().value(QStringLiteral("SELECT COUNT(*) FROM tbInvWithdrawDetails WHERE RecordNumber = :r"), r).toInt();
     const int rows = env.db().value(QStringLiteral("SELECT COUNT(*) ") + cards, r).toInt();
-    const int off = env.db().value(QStringLiteral("SELECT COUNT(*) ") + cards +
-                                       QStringLiteral("INNER JOIN tbInvent S ON S.LocationID = C.LocationID AND S.ItemID = C.ItemID "
-                                                      "WHERE ABS(COALESCE(S.OnHand, 0) - C.Balance) > 0.0001"),
-                                   r)
-                        .toInt();
-    if (rows != 2 * lines || off != 0)
-        std::cerr << "inventory-bench: TransferPost on " << env.engineName().toStdString() << ": the " << side.toStdString() << " posting wrote "
-                  << rows << " card rows for " << lines << " lines, " << off << " of them unlike their stock rows\n";
+    const QString unlike = QStringLiteral(
+        "FROM tbInvent S INNER JOIN tbInvStockCard L ON L.LocationID = S.LocationID AND L.ItemID = S.ItemID "
+        "AND L.SequenceNumber = (SELECT X.SequenceNumber FROM tbInvStockCard X WHERE X.LocationID = S.LocationID AND X.ItemID = S.ItemID "
+        "ORDER BY X.TransDate DESC, X.SequenceNumber DESC LIMIT 1) "
+        "WHERE EXISTS (SELECT 1 %1AND C.LocationID = S.LocationID AND C.ItemID = S.ItemID) AND ABS(COALESCE(S.OnHand, 0) - L.Balance) > 0.0001")
+                               .arg(cards);
+    const int off = env.db().value(QStringLiteral("SELECT COUNT(*) ") + unlike, r).toInt();
+    if (rows != 2 * lines || off != 0) {
+        QString first;
+        for (const db::Row& row : env.db().rows(QStringLiteral("SELECT S.LocationID, S.ItemID, L.SummaryCode, L.Balance, S.OnHand ") + unlike +
+                                                    QStringLiteral(" ORDER BY S.LocationID, S.ItemID"),
+                                                r)) {
+            first = QStringLiteral(" (%1 at %2: the latest card row %3 with balance %4, on hand %5)")
+                        .arg(row.text(QStringLiteral("ItemID")).trimmed(), row.text(QStringLiteral("LocationID")).trimmed(), row.text(QStringLiteral("SummaryCode")),
+                             row.text(QStringLiteral("Balance")), row.text(QStringLiteral("OnHand")));
+            break;
+        }
+        throw std::runtime_error(QStringLiteral("the %1 posting wrote %2 card rows for %3 lines; %4 stock rows are unlike their latest card rows%5")
+                                     .arg(side)
+                                     .arg(rows)
+                                     .arg(lines)
+                                     .arg(off)
+                                     .arg(first)
+                                     .toStdString());
+    }
 }
 
 // The register: 5,000 open transfers of five lines between locations other than the largest
