@@ -164,8 +164,27 @@ TEST_F(ViewerInFrontChild, PostAndPrint)
     ASSERT_NE(post, nullptr);
     // Connected after the register's own handler: says when the posting has run to its end.
     QObject::connect(post, &QAbstractButton::clicked, &main, [] { ui::whenHandlersEnd([] { say(QStringLiteral("DONE")); }); });
-    QApplication::processEvents();
+    // Post is clicked where it stands once the register has stopped moving into place, and again
+    // every three seconds until the button is pressed: on a busy machine the server may map the
+    // register after the click, which then lands on nothing (a press that came late and a second
+    // click meet the posting's box, which keeps the register from taking a click).
+    bool pressed = false;
+    QObject::connect(post, &QAbstractButton::pressed, &main, [&] { pressed = true; });
+    QPoint at;
+    for (int i = 0; i < 100; ++i) {
+        QApplication::processEvents();
+        const QPoint now = post->mapToGlobal(post->rect().center());
+        if (post->isVisible() && now == at) break;
+        at = now;
+        QTest::qWait(50);
+    }
+    QTimer clickPost;
+    QObject::connect(&clickPost, &QTimer::timeout, &main, [&] {
+        if (pressed) return clickPost.stop();
+        sayClick(post);
+    });
     sayClick(post);
+    clickPost.start(3000);
 
     bool checked = false;
     QSocketNotifier input(0, QSocketNotifier::Read);
