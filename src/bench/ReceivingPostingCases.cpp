@@ -221,7 +221,6 @@ void checkPosted(Env& env, qint64 record, const QString& side)
                                      .toStdString());
     QHash<QString, std::pair<double, qint64>>& kept = g_before[env.engineName()];
     const QHash<QString, std::pair<double, qint64>> before = kept;
-    const bool known = !before.isEmpty();
     QStringList wrong;
     for (const db::Row& row : env.db().rows(
              QStringLiteral("SELECT D.ItemID, %1 AS Units, D.TotalNetCost, D.AverageCost AS LineCost, D.ListCost, D.NetCost, D.Packing, "
@@ -235,7 +234,7 @@ void checkPosted(Env& env, qint64 record, const QString& side)
              {{QStringLiteral("r"), record}, {QStringLiteral("l"), env.largestLocation}})) {
         const QString item = row.text(QStringLiteral("ItemID")).trimmed();
         const double onHand = row.number(QStringLiteral("OnHand")), units = row.number(QStringLiteral("Units"));
-        if (known && wrong.isEmpty()) {
+        if (wrong.isEmpty()) {
             const auto [q0, c0] = before.value(item);
             const qint64 cost = movingAverageCost(q0, c0, units, tenThousandths(row.value(QStringLiteral("TotalNetCost"))));
             for (const char* column : {"LineCost", "CardCost", "StockCost", "MasterCost"})

@@ -263,18 +263,13 @@ TEST_F(KitAssemblyTest, ClosingOverATypedCountAsksSaveChanges)
             ASSERT_EQ(w.txtMaxQTY->text(), QStringLiteral("2"));
             type(w.txtManualCount, QStringLiteral("1"));
         }
-        ui.clear();
-        if (c.answer) ui.answer(*c.answer);
-        switch (c.how) {
-        case CloseBox: w.close(); break;
-        case CtrlF4:
-            w.txtManualCount->setFocus();
-            QTest::keyClick(w.txtManualCount, Qt::Key_F4, Qt::ControlModifier);
-            break;
-        case Exit: QTest::mouseClick(w.cmdOption[1], Qt::LeftButton); break;
-        }
-        QApplication::processEvents();
-        testsupport::expectCloseQuestion(ui, bool(c.answer));
+        testsupport::closeOverTypedWork(ui, c.answer, [&] {
+            switch (c.how) {
+            case CloseBox: w.close(); break;
+            case CtrlF4: testsupport::pressCtrlF4(w.txtManualCount); break;
+            case Exit: QTest::mouseClick(w.cmdOption[1], Qt::LeftButton); break;
+            }
+        });
         EXPECT_EQ(!w.isVisible(), c.closes);
         if (!c.closes) {
             EXPECT_EQ(w.txtManualCount->text(), QStringLiteral("1"));

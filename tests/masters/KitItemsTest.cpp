@@ -200,16 +200,7 @@ TEST_F(KitItemsTest, ClosingOverTypedWorkAsksSaveChanges)
         w->cmdOptions[1]->click();
         ASSERT_EQ(w->txtCode->text(), QStringLiteral("1001"));
         if (c.types) w->txtQuantity->setText(QStringLiteral("3"));
-        ui.clear();
-        if (c.answer) ui.answer(*c.answer);
-        if (c.closeBox) {
-            w->close();
-        } else {
-            w->txtQuantity->setFocus();
-            QTest::keyClick(w->txtQuantity, Qt::Key_F4, Qt::ControlModifier);
-        }
-        QApplication::processEvents();
-        testsupport::expectCloseQuestion(ui, bool(c.answer));
+        testsupport::closeOverTypedWork(ui, c.answer, [&] { if (c.closeBox) w->close(); else testsupport::pressCtrlF4(w->txtQuantity); });
         EXPECT_EQ(!w->isVisible(), c.closes);
         EXPECT_DOUBLE_EQ(db().value(QStringLiteral("SELECT Quantity FROM tbInvKitItems WHERE KitID = '9001' AND ItemID = '1001'")).toDouble(),
                          c.stored);

@@ -179,18 +179,13 @@ TEST_F(SupplierOnlyTest, ClosingOverATypedSupplierAsksSaveChanges)
             w.cmdOptions[1]->click();
             ASSERT_EQ(w.txtSupplierName->text(), QStringLiteral("MEDI SUPPLY"));
             if (c.types) type(w.txtSupplierCode, QStringLiteral("5"));
-            ui.clear();
-            if (c.answer) ui.answer(*c.answer);
-            switch (c.how) {
-            case CloseBox: w.close(); break;
-            case CtrlF4:
-                w.txtSupplierCode->setFocus();
-                QTest::keyClick(w.txtSupplierCode, Qt::Key_F4, Qt::ControlModifier);
-                break;
-            case CloseButton: w.cmdOptions[4]->click(); break;
-            }
-            QApplication::processEvents();
-            testsupport::expectCloseQuestion(ui, bool(c.answer));
+            testsupport::closeOverTypedWork(ui, c.answer, [&] {
+                switch (c.how) {
+                case CloseBox: w.close(); break;
+                case CtrlF4: testsupport::pressCtrlF4(w.txtSupplierCode); break;
+                case CloseButton: w.cmdOptions[4]->click(); break;
+                }
+            });
             EXPECT_EQ(!w.isVisible(), c.closes);
             if (!c.closes) {
                 EXPECT_EQ(w.tabBuildFile->currentIndex(), 1);

@@ -173,16 +173,7 @@ TEST_F(CardDiscountsWindowTest, ClosingOverTypedWorkAsksSaveChanges)
         ASSERT_EQ(w->tabBuildFile->currentIndex(), 1);
         ASSERT_EQ(w->txtFDiscount->text(), QStringLiteral("20"));
         if (c.types) w->txtFDiscount->setText(QStringLiteral("25"));
-        ui.clear();
-        if (c.answer) ui.answer(*c.answer);
-        if (c.closeBox) {
-            w->close();
-        } else {
-            w->txtFDiscount->setFocus();
-            QTest::keyClick(w->txtFDiscount, Qt::Key_F4, Qt::ControlModifier);
-        }
-        QApplication::processEvents();
-        testsupport::expectCloseQuestion(ui, bool(c.answer));
+        testsupport::closeOverTypedWork(ui, c.answer, [&] { if (c.closeBox) w->close(); else testsupport::pressCtrlF4(w->txtFDiscount); });
         EXPECT_EQ(!w->isVisible(), c.closes);
         EXPECT_DOUBLE_EQ(db().value(QStringLiteral("SELECT FDiscount FROM tbPharmaDiscountedItems WHERE CardTypeID = 1 AND ItemID = '2'")).toDouble(),
                          c.stored);

@@ -211,16 +211,7 @@ TEST_F(AdjustCountWindowTest, ClosingOverATypedEntryAsksSaveChanges)
             if (auto* remarks = w.template findChild<QPlainTextEdit*>(QStringLiteral("txtRemarks")))
                 remarks->setPlainText(QStringLiteral("SHELF COUNT"));
         }
-        ui.clear();
-        if (c.answer) ui.answer(*c.answer);
-        if (c.ctrlF4) {
-            w.txtManualCount->setFocus();
-            QTest::keyClick(w.txtManualCount, Qt::Key_F4, Qt::ControlModifier);
-        } else {
-            w.close();
-        }
-        QApplication::processEvents();
-        testsupport::expectCloseQuestion(ui, bool(c.answer));
+        testsupport::closeOverTypedWork(ui, c.answer, [&] { if (c.ctrlF4) testsupport::pressCtrlF4(w.txtManualCount); else w.close(); });
         EXPECT_EQ(w.isUnloaded(), c.closed);
         if (!c.closed) {
             EXPECT_EQ(w.txtManualCount->text(), QStringLiteral("45"));

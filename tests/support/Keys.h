@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "ui/ScriptedUi.h"
 
@@ -31,6 +33,24 @@ inline void expectCloseQuestion(const ui::ScriptedUi& ui, bool asks)
         return;
     }
     EXPECT_EQ(ui.messages().first().text, QStringLiteral("Save changes?"));
+}
+
+// Ctrl+F4 pressed in `at`, a box of a shown window, with the focus given to it first.
+inline void pressCtrlF4(QWidget* at)
+{
+    at->setFocus();
+    QTest::keyClick(at, Qt::Key_F4, Qt::ControlModifier);
+}
+
+// A window closed over typed work by `close` (its close box, Ctrl+F4, its own close button), the
+// question it asks answered by `answer`; what it asked is checked (nothing without an answer).
+inline void closeOverTypedWork(ui::ScriptedUi& ui, std::optional<ui::Answer> answer, const std::function<void()>& close)
+{
+    ui.clear();
+    if (answer) ui.answer(*answer);
+    close();
+    QApplication::processEvents();
+    expectCloseQuestion(ui, bool(answer));
 }
 
 } // namespace testsupport

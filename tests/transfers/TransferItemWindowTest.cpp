@@ -683,18 +683,13 @@ TEST_F(SinglePairConversionTest, ClosingOverATypedEntryAsksSaveChanges)
             type(w->txtPacking2, QStringLiteral("200"));
             w->txtDocNum->setText(QStringLiteral("CV-40"));
         }
-        ui.clear();
-        if (c.answer) ui.answer(*c.answer);
-        switch (c.how) {
-        case CloseBox: w->close(); break;
-        case CtrlF4:
-            w->txtQuantity->setFocus();
-            QTest::keyClick(w->txtQuantity, Qt::Key_F4, Qt::ControlModifier);
-            break;
-        case Exit: w->cmdOption[1]->click(); break;
-        }
-        QApplication::processEvents();
-        testsupport::expectCloseQuestion(ui, bool(c.answer));
+        testsupport::closeOverTypedWork(ui, c.answer, [&] {
+            switch (c.how) {
+            case CloseBox: w->close(); break;
+            case CtrlF4: testsupport::pressCtrlF4(w->txtQuantity); break;
+            case Exit: w->cmdOption[1]->click(); break;
+            }
+        });
         EXPECT_EQ(!w->isVisible(), c.closes);
         if (!c.closes) {
             EXPECT_EQ(w->txtQuantity->text(), QStringLiteral("2"));
