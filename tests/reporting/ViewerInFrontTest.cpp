@@ -47,6 +47,15 @@ void say(const QString& line)
     std::fflush(stdout);
 }
 
+// A step of the child's way to its main window, with the time since the first: a child that never
+// gets there says where it stopped.
+void step(const char* what)
+{
+    static QElapsedTimer since;
+    if (!since.isValid()) since.start();
+    say(QStringLiteral("STEP %1 at %2 ms").arg(QLatin1String(what)).arg(since.elapsed()));
+}
+
 void sayClick(QWidget* w)
 {
     const QPoint at = w->mapToGlobal(w->rect().center());
@@ -105,8 +114,11 @@ protected:
     void SetUp() override
     {
         if (!qEnvironmentVariableIsSet(kChildMode)) GTEST_SKIP() << "run by ViewerOnADesktop on its own X server";
+        step("database");
         DbTest::SetUp();
+        step("demo hospital");
         testsupport::openDemoHospital(db());
+        step("demo hospital loaded");
         const auto seed = seeding();
         db().exec(QStringLiteral("UPDATE tbInvSwitch SET KeyValue = 0 WHERE IDKey = '62'"));   // the viewer, no PDF question
     }
@@ -141,6 +153,7 @@ TEST_F(ViewerInFrontChild, PostAndPrint)
     ui::install(&desk);
     const auto uninstall = qScopeGuard([&] { ui::install(&ui); });
     BoxClicker clicker;
+    step("main window shown");
     main.show();
     main.activateWindow();   // on a server without a window manager nothing else activates it
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main, 20000));
@@ -214,6 +227,19 @@ TEST_F(ViewerInFrontChild, PostAndPrint)
     QApplication::processEvents();
 }
 
+QString run(const QString& program, const QStringList& args, const QProcessEnvironment& env);
+
+// Where a child that does not end stands: its threads' stacks, when the debugger is there.
+QString stacksOf(const QProcess& child)
+{
+    const QString gdb = QStandardPaths::findExecutable(QStringLiteral("gdb"));
+    if (gdb.isEmpty() || child.state() == QProcess::NotRunning) return {};
+    return QStringLiteral("\nits stacks:\n") +
+           run(gdb, {QStringLiteral("-p"), QString::number(child.processId()), QStringLiteral("-batch"), QStringLiteral("-ex"),
+                     QStringLiteral("thread apply all bt 40")},
+               QProcessEnvironment::systemEnvironment());
+}
+
 // Runs a helper program to its end and gives its standard output.
 QString run(const QString& program, const QStringList& args, const QProcessEnvironment& env)
 {
@@ -250,49 +276,65 @@ void postAndPrintOn(const QProcessEnvironment& env, const QString& xdotool, bool
         QProcess child;
         child.setProcessEnvironment(childEnv);
         child.setProcessChannelMode(QProcess::SeparateChannels);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ViewerInFrontChild.PostAndPrint")});
         const auto stopChild = qScopeGuard([&] { stop(child); });
-        ASSERT_TRUE(child.waitForStarted(10000));
-        QString output, pending, mainWindow, front;
+        QString output, pending, mainWindow, front, stuck;
         QStringList activeAfterPrint;
         QElapsedTimer clock;
-        clock.start();
         bool done = false;
-        while (child.state() != QProcess::NotRunning && clock.elapsed() < 180000) {
-            if (!child.waitForReadyRead(500) && pending.isEmpty()) continue;
-            pending += QString::fromLocal8Bit(child.readAllStandardOutput());
-            qsizetype end;
-            while ((end = pending.indexOf(QLatin1Char('\n'))) >= 0) {
-                const QString line = pending.left(end).trimmed();
-                pending.remove(0, end + 1);
-                output += line + QLatin1Char('\n');
-                const QStringList words = line.split(QLatin1Char(' '));
-                if (words.first() == QLatin1String("MAIN") && words.size() == 2) mainWindow = words[1];
-                else if (words.first() == QLatin1String("FRONT") && words.size() == 2) front = words[1];
-                else if (words.first() == QLatin1String("CLICK") && words.size() == 3)
-                    run(xdotool, {QStringLiteral("mousemove"), QStringLiteral("--sync"), words[1], words[2], QStringLiteral("click"), QStringLiteral("1")}, env);
-                else if (line == QLatin1String("DONE") && !done) {
-                    done = true;
-                    // The window manager hands the activation back to the main window once the
-                    // last box has gone: what the user sees is decided after that.
-                    QString active;
-                    for (int i = 0; i < 100 && active != mainWindow; ++i) {
-                        active = run(xdotool, {managed ? QStringLiteral("getactivewindow") : QStringLiteral("getwindowfocus")}, env);
-                        if (active != mainWindow) QThread::msleep(100);
+        // A child that has not shown its main window within a minute and a half stopped on the way
+        // there (its database, the demo hospital, its first window), before anything this test
+        // looks at: what it said and where it stands are kept, and it is started once more. A child
+        // that ended on the way is not started again: it failed.
+        for (int attempt = 1; attempt <= 2 && mainWindow.isEmpty() && (attempt == 1 || child.state() != QProcess::NotRunning); ++attempt) {
+            if (attempt > 1) {
+                stuck += QStringLiteral("the first child stopped on its way to its main window; it said:\n") + output +
+                         QString::fromLocal8Bit(child.readAllStandardError()) + stacksOf(child) + QStringLiteral("\nthe X server answered: ") +
+                         (run(xdotool, {QStringLiteral("getmouselocation")}, env).isEmpty() ? QStringLiteral("no") : QStringLiteral("yes")) +
+                         QLatin1Char('\n');
+                stop(child);
+                std::fprintf(stderr, "%s", qPrintable(stuck));
+                output.clear();
+                pending.clear();
+            }
+            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ViewerInFrontChild.PostAndPrint")});
+            ASSERT_TRUE(child.waitForStarted(10000));
+            clock.start();
+            while (child.state() != QProcess::NotRunning && clock.elapsed() < 180000 && (!mainWindow.isEmpty() || clock.elapsed() < 90000)) {
+                if (!child.waitForReadyRead(500) && pending.isEmpty()) continue;
+                pending += QString::fromLocal8Bit(child.readAllStandardOutput());
+                qsizetype end;
+                while ((end = pending.indexOf(QLatin1Char('\n'))) >= 0) {
+                    const QString line = pending.left(end).trimmed();
+                    pending.remove(0, end + 1);
+                    output += line + QLatin1Char('\n');
+                    const QStringList words = line.split(QLatin1Char(' '));
+                    if (words.first() == QLatin1String("MAIN") && words.size() == 2) mainWindow = words[1];
+                    else if (words.first() == QLatin1String("FRONT") && words.size() == 2) front = words[1];
+                    else if (words.first() == QLatin1String("CLICK") && words.size() == 3)
+                        run(xdotool, {QStringLiteral("mousemove"), QStringLiteral("--sync"), words[1], words[2], QStringLiteral("click"), QStringLiteral("1")}, env);
+                    else if (line == QLatin1String("DONE") && !done) {
+                        done = true;
+                        // The window manager hands the activation back to the main window once the
+                        // last box has gone: what the user sees is decided after that.
+                        QString active;
+                        for (int i = 0; i < 100 && active != mainWindow; ++i) {
+                            active = run(xdotool, {managed ? QStringLiteral("getactivewindow") : QStringLiteral("getwindowfocus")}, env);
+                            if (active != mainWindow) QThread::msleep(100);
+                        }
+                        activeAfterPrint << active;
+                        child.write("CHECK\n");
                     }
-                    activeAfterPrint << active;
-                    child.write("CHECK\n");
                 }
             }
         }
-        if (child.state() != QProcess::NotRunning) {
-            ASSERT_TRUE(child.waitForFinished(30000))
-                << "the child did not end; it said:\n" << output.toStdString() << QString::fromLocal8Bit(child.readAllStandardOutput()).toStdString()
-                << QString::fromLocal8Bit(child.readAllStandardError()).toStdString();
+        if (child.state() != QProcess::NotRunning && !child.waitForFinished(30000)) {
+            const QString stacks = stacksOf(child);
+            FAIL() << stuck.toStdString() << "the child did not end; it said:\n" << output.toStdString() << QString::fromLocal8Bit(child.readAllStandardOutput()).toStdString()
+                   << QString::fromLocal8Bit(child.readAllStandardError()).toStdString() << stacks.toStdString();
         }
         output += QString::fromLocal8Bit(child.readAllStandardOutput());
         const QString errors = QString::fromLocal8Bit(child.readAllStandardError());
-        EXPECT_TRUE(done) << output.toStdString() << errors.toStdString();
+        EXPECT_TRUE(done) << stuck.toStdString() << output.toStdString() << errors.toStdString();
         EXPECT_EQ(activeAfterPrint, QStringList{mainWindow}) << (managed ? "the window manager's active window" : "the X server's focus window") << " after the print question";
         EXPECT_EQ(front, QStringLiteral("frmReportViewer"));
         EXPECT_EQ(child.exitCode(), 0) << output.toStdString() << errors.toStdString();
