@@ -83,9 +83,10 @@ TEST_F(TwoWorkstationTest, OneTransferPostedReversedOrCorrectedTwiceRunsOnce)
     auto [r1, r2] = atOnce(reversing, reversing);
     EXPECT_EQ(r1, QStringLiteral("reversed"));
     EXPECT_EQ(r2, QStringLiteral("not reversed"));
-    EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("1001")), 110);
+    // The correction put the line back at the source already: the reversal takes it from the target only.
+    EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("1001")), 100);
     EXPECT_DOUBLE_EQ(onHand(kSupply, QStringLiteral("1001")), 5);
-    EXPECT_EQ(count(QStringLiteral("tbInvStockCard"), QStringLiteral("SummaryCode IN ('WD', 'RT', 'WR')")), 5);
+    EXPECT_EQ(count(QStringLiteral("tbInvStockCard"), QStringLiteral("SummaryCode IN ('WD', 'RT', 'WR')")), 4);
     testsupport::expectStockConsistent(db());
 }
 

@@ -139,6 +139,7 @@ TEST_F(TransferTest, TheNonRetailCorrectionPutsALineBackOnce)
     TransferDocument d = document({line(QStringLiteral("1001"), 10), line(QStringLiteral("1002"), 4)});
     d.lines[0].ForRetail = QStringLiteral("N");
     d.TransNum = QStringLiteral("MRIS-9");
+    const double onHandBefore1002 = onHand(kPharmacy, QStringLiteral("1002"));
     const qint64 record = save(d);
     post(record);
     const db::Rows offered = sp_Inv_Load_WithdrawalCorrection_Header(db(), QDate(2025, 3, 1), QDate(2025, 3, 31), kPharmacy);
@@ -160,6 +161,15 @@ TEST_F(TransferTest, TheNonRetailCorrectionPutsALineBackOnce)
     EXPECT_EQ(refusal([&] { correct(QStringLiteral("1002"), kPharmacy); }), QStringLiteral("Item 1002 is not a non-retail line of the transfer."));
     EXPECT_EQ(stockSnapshot(), before);
     EXPECT_TRUE(sp_Inv_Load_WithdrawalCorrection_Header(db(), QDate(2025, 3, 1), QDate(2025, 3, 31), kPharmacy).isEmpty());
+    testsupport::expectStockConsistent(db());
+
+    // Reversed afterwards: the corrected line is taken back from the target only (the source has
+    // it back already), the other line from the target to the source.
+    ASSERT_TRUE(reverse(record));
+    EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("1001")), 100);
+    EXPECT_DOUBLE_EQ(onHand(kSupply, QStringLiteral("1001")), 5);
+    EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("1002")), onHandBefore1002);
+    EXPECT_EQ(count(QStringLiteral("tbInvStockCard"), QStringLiteral("LocationID = '1' AND ItemID = '1001' AND SummaryCode = 'WD'")), 1);
     testsupport::expectStockConsistent(db());
 }
 

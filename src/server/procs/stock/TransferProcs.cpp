@@ -123,7 +123,7 @@ bool sameSecond(const QDateTime& a, const QDateTime& b)
 
 db::Rows readLines(db::Connection& c, qint64 record)
 {
-    return c.rows(QStringLiteral("SELECT ItemID, Quantity, UnitCost, AverageCost, isADS, isTrans, isTransKit, ExpiryDate, LotNumber, PostedCost "
+    return c.rows(QStringLiteral("SELECT ItemID, Quantity, UnitCost, AverageCost, isADS, isTrans, isTransKit, ExpiryDate, LotNumber, PostedCost, isWCItem "
                                  "FROM tbInvWithdrawDetails WHERE RecordNumber = :r ORDER BY ItemID"),
                   params({{"r", record}}));
 }
@@ -227,9 +227,13 @@ void moveDocument(db::Connection& c, const Header& h, const db::Rows& lines, con
         wd.otherLocation = h.target;
         wd.code = QStringLiteral("WD");
         wd.averageCost = QVariant::fromValue(sourceAverage);
+        // A non-retail line corrected after the posting already put its quantity back at the
+        // source ('WR'): its reversal takes it back from the target only, or the source would get
+        // it back twice.
+        const bool correctedAtSource = reversal && line.flag(QStringLiteral("isWCItem"));
         if (!reversal) {
             costs << QVariantList{h.record, line.value(QStringLiteral("ItemID")), QVariant::fromValue(unit)};
-        } else {
+        } else if (!correctedAtSource) {
             // The quantity the source gets back (out for a correction entry's line), at its cost.
             const stock::Position* p = locked.position(h.source, m.item);
             const double back = -m.quantity;
@@ -239,7 +243,7 @@ void moveDocument(db::Connection& c, const Header& h, const db::Rows& lines, con
                 wd.averageCost = QVariant::fromValue(moved);
             }
         }
-        out << wd;
+        if (!correctedAtSource) out << wd;
         const auto conv = converted.constFind(m.item);
         if (conv == converted.constEnd()) {
             stock::Movement rt = m;
