@@ -294,18 +294,20 @@ void checkPosted(Env& env, qint64 record, const QString& side)
         "AND C.LocationID IN (H.LocationID, H.TargetLocationID) AND C.SummaryCode IN ('WD', 'RT') ");
     const int lines = env.db().value(QStringLiteral("SELECT COUNT(*) FROM tbInvWithdrawDetails WHERE RecordNumber = :r"), r).toInt();
     const int rows = env.db().value(QStringLiteral("SELECT COUNT(*) ") + cards, r).toInt();
+    // Only the stock rows the posting moved, each with its latest card row: a join over every
+    // stock row of the hospital took seconds of the server's time just before the next side's.
+    const QString latest = QStringLiteral("(SELECT X.%1 FROM tbInvStockCard X WHERE X.LocationID = S.LocationID AND X.ItemID = S.ItemID "
+                                          "ORDER BY X.TransDate DESC, X.SequenceNumber DESC LIMIT 1)");
     const QString unlike = QStringLiteral(
-        "FROM tbInvent S INNER JOIN tbInvStockCard L ON L.LocationID = S.LocationID AND L.ItemID = S.ItemID "
-        "AND L.SequenceNumber = (SELECT X.SequenceNumber FROM tbInvStockCard X WHERE X.LocationID = S.LocationID AND X.ItemID = S.ItemID "
-        "ORDER BY X.TransDate DESC, X.SequenceNumber DESC LIMIT 1) "
-        "WHERE EXISTS (SELECT 1 %1AND C.LocationID = S.LocationID AND C.ItemID = S.ItemID) AND ABS(COALESCE(S.OnHand, 0) - L.Balance) > 0.0001")
-                               .arg(cards);
+        "FROM (SELECT DISTINCT C.LocationID, C.ItemID %1) K INNER JOIN tbInvent S ON S.LocationID = K.LocationID AND S.ItemID = K.ItemID "
+        "WHERE ABS(COALESCE(S.OnHand, 0) - %2) > 0.0001")
+                               .arg(cards, latest.arg(QStringLiteral("Balance")));
     const int off = env.db().value(QStringLiteral("SELECT COUNT(*) ") + unlike, r).toInt();
     if (rows != 2 * lines || off != 0) {
         QString first;
-        for (const db::Row& row : env.db().rows(QStringLiteral("SELECT S.LocationID, S.ItemID, L.SummaryCode, L.Balance, S.OnHand ") + unlike +
-                                                    QStringLiteral(" ORDER BY S.LocationID, S.ItemID"),
-                                                r)) {
+        const QString listed = QStringLiteral("SELECT S.LocationID, S.ItemID, %1 AS SummaryCode, %2 AS Balance, S.OnHand ")
+                                   .arg(latest.arg(QStringLiteral("SummaryCode")), latest.arg(QStringLiteral("Balance")));
+        for (const db::Row& row : env.db().rows(listed + unlike + QStringLiteral(" ORDER BY S.LocationID, S.ItemID"), r)) {
             first = QStringLiteral(" (%1 at %2: the latest card row %3 with balance %4, on hand %5)")
                         .arg(row.text(QStringLiteral("ItemID")).trimmed(), row.text(QStringLiteral("LocationID")).trimmed(), row.text(QStringLiteral("SummaryCode")),
                              row.text(QStringLiteral("Balance")), row.text(QStringLiteral("OnHand")));
