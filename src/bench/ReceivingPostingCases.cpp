@@ -11,6 +11,7 @@
 #include "BareReceivingCost.h"
 
 #include "db/Bulk.h"
+#include "db/Row.h"
 #include "receiving/posting/PostDocument.h"
 #include "server/procs/receiving/ReceivingRegisterProcs.h"
 #include "server/procs/receiving/ReceivingSaveProcs.h"
@@ -264,9 +265,8 @@ void barePost(Env& env, qint64 record, bool rebuild)
     // Dated by the database's clock, as the program dates an undated posting: PostgreSQL's whole
     // second is rounded, and a date taken from this process's clock, cut to the second, could fall
     // before the program's posting just made and post this one back-dated.
-    const QVariant clock = query(d, QStringLiteral("SELECT ") + env.db().dialect().clockNow()).value(0).value(0);
-    const QString stamp = clock.typeId() == QMetaType::QDateTime ? clock.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                                                                 : clock.toString().left(19).replace(QLatin1Char('T'), QLatin1Char(' '));
+    const QString stamp = db::toDateTime(query(d, QStringLiteral("SELECT ") + env.db().dialect().clockNow()).value(0).value(0))
+                              .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     bare::exec(d, QStringLiteral("UPDATE tbInvRRHeader SET Status = 'P', PostingDate = ?, EditCount = EditCount + 1 "
                                  "WHERE RecordNumber = ? AND SummaryCode = 'PU'"),
                {stamp, record});

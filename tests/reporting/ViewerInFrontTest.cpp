@@ -153,7 +153,7 @@ TEST_F(ViewerInFrontChild, PostAndPrint)
     ui::install(&desk);
     const auto uninstall = qScopeGuard([&] { ui::install(&ui); });
     BoxClicker clicker;
-    step("main window shown");
+    step("main window");
     main.show();
     main.activateWindow();   // on a server without a window manager nothing else activates it
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main, 20000));
@@ -227,19 +227,6 @@ TEST_F(ViewerInFrontChild, PostAndPrint)
     QApplication::processEvents();
 }
 
-QString run(const QString& program, const QStringList& args, const QProcessEnvironment& env);
-
-// Where a child that does not end stands: its threads' stacks, when the debugger is there.
-QString stacksOf(const QProcess& child)
-{
-    const QString gdb = QStandardPaths::findExecutable(QStringLiteral("gdb"));
-    if (gdb.isEmpty() || child.state() == QProcess::NotRunning) return {};
-    return QStringLiteral("\nits stacks:\n") +
-           run(gdb, {QStringLiteral("-p"), QString::number(child.processId()), QStringLiteral("-batch"), QStringLiteral("-ex"),
-                     QStringLiteral("thread apply all bt 40")},
-               QProcessEnvironment::systemEnvironment());
-}
-
 // Runs a helper program to its end and gives its standard output.
 QString run(const QString& program, const QStringList& args, const QProcessEnvironment& env)
 {
@@ -251,6 +238,17 @@ QString run(const QString& program, const QStringList& args, const QProcessEnvir
         p.waitForFinished();
     }
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+// Where a child that does not end stands: its threads' stacks, when the debugger is there.
+QString stacksOf(const QProcess& child)
+{
+    const QString gdb = QStandardPaths::findExecutable(QStringLiteral("gdb"));
+    if (gdb.isEmpty() || child.state() == QProcess::NotRunning) return {};
+    return QStringLiteral("\nits stacks:\n") +
+           run(gdb, {QStringLiteral("-p"), QString::number(child.processId()), QStringLiteral("-batch"), QStringLiteral("-ex"),
+                     QStringLiteral("thread apply all bt 40")},
+               QProcessEnvironment::systemEnvironment());
 }
 
 void stop(QProcess& p)
