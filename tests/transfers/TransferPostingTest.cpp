@@ -292,6 +292,34 @@ TEST_F(TransferTest, AReversalIsDatedWhenItIsMadeSoALaterCountSwallowsNoSide)
     }
 }
 
+// A non-retail line counted at both ends after its posting, then corrected and reversed (both
+// dated when they are made, after the counts): the reversal takes the line back from the target
+// only, since the correction gave the source its quantity back already.
+TEST_F(TransferTest, AReversalAfterACountAndACorrectionTakesTheCorrectedLineFromTheTargetOnly)
+{
+    TransferDocument d = document({line(QStringLiteral("1001"), 2.5)});   // dated 2025-03-04
+    d.lines[0].ForRetail = QStringLiteral("N");
+    const qint64 record = save(d);
+    post(record);
+    moveStock(kPharmacy, QStringLiteral("1001"), "AD", 97, QDateTime(QDate(2025, 3, 10), QTime(9, 0)));
+    moveStock(kSupply, QStringLiteral("1001"), "AD", 7, QDateTime(QDate(2025, 3, 10), QTime(9, 0)));
+    {
+        db::Transaction t(db());
+        sp_Inv_SaveWithdrawalCorrection(db(), record, QStringLiteral("1001"), kPharmacy, QStringLiteral("TESTER"));
+        t.commit();
+    }
+    EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("1001")), 99.5);
+    ASSERT_TRUE(reverse(record));
+    EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("1001")), 99.5);
+    EXPECT_DOUBLE_EQ(onHand(kSupply, QStringLiteral("1001")), 4.5);
+    EXPECT_EQ(db().value(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE RefNum = :n AND Quantity < 0 AND TransDate > :count"),
+                         {{QStringLiteral("n"), header(record, QStringLiteral("TransNum"))},
+                          {QStringLiteral("count"), QDateTime(QDate(2025, 3, 10), QTime(9, 0))}})
+                  .toInt(),
+              1);
+    testsupport::expectStockConsistent(db());
+}
+
 // A transfer still dated at the server date the workstation read (the date the entry proposed,
 // saved untouched) moves its stock when it is posted, after a count made since; a date moved by a
 // second is the clerk's and is kept, before that count.
