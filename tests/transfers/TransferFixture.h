@@ -231,6 +231,13 @@ protected:
             .toString()
             .trimmed();
     }
+    // The rows the transfer's reversal wrote (its number's negative quantities) dated after `when`.
+    int reversalRowsAfter(qint64 record, const QDateTime& when)
+    {
+        return db().value(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE RefNum = :n AND Quantity < 0 AND TransDate > :when"),
+                          {{QStringLiteral("n"), header(record, QStringLiteral("TransNum"))}, {QStringLiteral("when"), when}})
+            .toInt();
+    }
 
     // Every column of the transfer's header and lines as text, the lines in item order; the
     // header's EditCount and Remarks left out (the save raises the one, the test changes the other).

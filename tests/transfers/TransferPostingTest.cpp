@@ -278,11 +278,7 @@ TEST_F(TransferTest, AReversalIsDatedWhenItIsMadeSoALaterCountSwallowsNoSide)
         EXPECT_DOUBLE_EQ(onHand(kSupply, QStringLiteral("1001")), c.supply);
         EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("1001")) + onHand(kSupply, QStringLiteral("1001")), held);
         // Both reversal rows stand after the count, on the reversal's day.
-        EXPECT_EQ(db().value(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE RefNum = :n AND Quantity < 0 AND TransDate > :count"),
-                             {{QStringLiteral("n"), header(record, QStringLiteral("TransNum"))},
-                              {QStringLiteral("count"), QDateTime(QDate(2025, 3, 10), QTime(9, 0))}})
-                      .toInt(),
-                  2);
+        EXPECT_EQ(reversalRowsAfter(record, QDateTime(QDate(2025, 3, 10), QTime(9, 0))), 2);
         testsupport::expectStockConsistent(db());
         // The next case starts from the seeded stock again.
         const auto seed = seeding();
@@ -312,11 +308,7 @@ TEST_F(TransferTest, AReversalAfterACountAndACorrectionTakesTheCorrectedLineFrom
     ASSERT_TRUE(reverse(record));
     EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("1001")), 99.5);
     EXPECT_DOUBLE_EQ(onHand(kSupply, QStringLiteral("1001")), 4.5);
-    EXPECT_EQ(db().value(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE RefNum = :n AND Quantity < 0 AND TransDate > :count"),
-                         {{QStringLiteral("n"), header(record, QStringLiteral("TransNum"))},
-                          {QStringLiteral("count"), QDateTime(QDate(2025, 3, 10), QTime(9, 0))}})
-                  .toInt(),
-              1);
+    EXPECT_EQ(reversalRowsAfter(record, QDateTime(QDate(2025, 3, 10), QTime(9, 0))), 1);
     testsupport::expectStockConsistent(db());
 }
 
