@@ -3,6 +3,7 @@
 // program's own code ("project") and as the bare statements the same work needs, run straight
 // through Qt SQL ("bare"). A later change adds its cases with a Registrar in a cases file.
 #include "db/Connection.h"
+#include "db/Unnamed.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -88,7 +89,9 @@ Case firstRun(Case steady, const QString& name, const QString& note);
 // (insertRows, updateRows) with one statement prepared once.
 namespace bare {
 // The prepared statement of that text, to bind and run (valid until the next call on SQLite).
-QSqlQuery& prepared(QSqlDatabase db, const QString& sql);
+// `rows`: on PostgreSQL, how a first run sent unnamed brings its rows (all in one result for a
+// caller that keeps them all, as rows() does and the program's own reads into memory do).
+QSqlQuery& prepared(QSqlDatabase db, const QString& sql, db::ReadRows rows = db::ReadRows::OneAtATime);
 // Drops the kept statements (before their connection closes).
 void forget();
 int rows(QSqlDatabase db, const QString& sql, const QVariantList& values = {});

@@ -252,7 +252,8 @@ struct Finished {
     ~Finished() { q.finish(); }
 };
 
-QSqlQuery& run(QSqlDatabase db, const QString& sql, const QVariantList& values, std::unique_ptr<QSqlQuery>& own)
+QSqlQuery& run(QSqlDatabase db, const QString& sql, const QVariantList& values, std::unique_ptr<QSqlQuery>& own,
+               db::ReadRows rows = db::ReadRows::OneAtATime)
 {
     QSqlQuery* q;
     bool ok;
@@ -262,7 +263,7 @@ QSqlQuery& run(QSqlDatabase db, const QString& sql, const QVariantList& values, 
         q->setForwardOnly(true);
         ok = q->exec(sql);
     } else {
-        q = &prepared(db, sql);
+        q = &prepared(db, sql, rows);
         for (int i = 0; i < values.size(); ++i) q->bindValue(i, values.at(i));
         ok = q->exec();
     }
@@ -272,7 +273,7 @@ QSqlQuery& run(QSqlDatabase db, const QString& sql, const QVariantList& values, 
 
 } // namespace
 
-QSqlQuery& prepared(QSqlDatabase db, const QString& sql)
+QSqlQuery& prepared(QSqlDatabase db, const QString& sql, db::ReadRows rows)
 {
     // Kept prepared on both engines, as the program keeps its bound statements; on SQLite a
     // statement that reads `*` is prepared for each run, as the program's is.
@@ -287,7 +288,7 @@ QSqlQuery& prepared(QSqlDatabase db, const QString& sql)
         // as the program's does; it is prepared when it runs again.
         if (postgres && (k.driver != db.driver() || !k.query)) {
             k.driver = db.driver();
-            k.query = db::unnamedStatement(db, sql, [](QSqlQuery&) {});
+            k.query = db::unnamedStatement(db, sql, [](QSqlQuery&) {}, rows);
             k.once = k.query != nullptr;
             if (k.once) return *k.query;
         }
@@ -349,7 +350,7 @@ void forget()
 int rows(QSqlDatabase db, const QString& sql, const QVariantList& values)
 {
     std::unique_ptr<QSqlQuery> own;
-    QSqlQuery& q = run(db, sql, values, own);
+    QSqlQuery& q = run(db, sql, values, own, db::ReadRows::Whole);
     const Finished done{q};
     const int columns = q.record().count();
     // The rows are kept, as a program that shows or uses them keeps them, and let go at the end.

@@ -142,6 +142,13 @@ Wide digitsValue(const DecimalText& d)
 std::optional<Currency> Currency::tryFromDouble(double value)
 {
     if (!std::isfinite(value)) return std::nullopt;
+    // A double that a decimal of at most four places reads as (most amounts read or worked out):
+    // that decimal, found without writing the double's text. Below 10^11 no two such decimals
+    // read as one double, so it is the decimal the double's shortest text names.
+    if (std::fabs(value) < 1e11) {
+        const double scaled = std::nearbyint(value * 10000);
+        if (scaled / 10000 == value) return fromRaw(std::int64_t(scaled));
+    }
     const auto raw = toRaw(decimalOf(value));
     if (!raw) return std::nullopt;
     return fromRaw(*raw);

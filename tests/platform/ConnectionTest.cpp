@@ -490,7 +490,8 @@ TEST(ArrayLiteralTest, EachValueIsWrittenAsItsBoundText)
         {"a double without an exact binary form", 0.1, "0.1"},
         {"a small negative double", -0.0005, "-5e-04"},
         {"a ten-thousandth", 0.0001, "1e-04"},
-        {"a large whole double", 1e15, "1e+15"},
+        {"a large whole double", 1e15, "1000000000000000"},
+        {"minus zero", -0.0, "-0"},
         {"a double of many digits", 123456789.25, "123456789.25"},
         {"a double beyond the exact digits", 12345678901234567890.0, "12345678901234567000"},
         {"money, whole", QVariant::fromValue(Currency(12)), "12.0000"},
@@ -639,6 +640,28 @@ TEST_F(ConnectionTest, AStatementsFirstRunStoresAndReadsWhatItsLaterRunsDo)
         EXPECT_EQ(row.integer(QStringLiteral("Run")), 2 + stepped++);
     });
     EXPECT_EQ(stepped, 2);
+
+    // An amount of more digits than a double keeps whole (PostgreSQL; SQLite keeps money exact to
+    // about 5.5 x 10^11), read by a first run into memory, by one stepped a row at a time and by
+    // later runs: each row keeps its exact decimal.
+    const QString amount = c->engine() == db::Engine::PostgreSQL ? QStringLiteral("12345678901234.5678") : QStringLiteral("123456789012.3456");
+    {
+        db::Transaction t(*c);
+        c->exec(QStringLiteral("UPDATE tbTestRuns SET N = :n WHERE Run = :r"),
+                {{QStringLiteral("n"), QVariant::fromValue(Currency::fromString(amount))}, {QStringLiteral("r"), 2}});
+        t.commit();
+    }
+    for (int run = 1; run <= 3; ++run) {
+        const db::Rows rows = c->rows(QStringLiteral("SELECT N, Run FROM tbTestRuns WHERE Run >= :r ORDER BY Run"), {{QStringLiteral("r"), 2}});
+        ASSERT_EQ(rows.size(), 2);
+        EXPECT_EQ(rows[0].money(QStringLiteral("N")).toString(4), amount) << "run " << run;
+        EXPECT_EQ(rows[0].number(QStringLiteral("N")), amount.toDouble()) << "run " << run;
+        EXPECT_EQ(rows[1].isNull(QStringLiteral("N")), cases.last().n.isNull()) << "run " << run;
+        QStringList stepped;
+        c->eachRow(QStringLiteral("SELECT N FROM tbTestRuns WHERE Run = :r AND N IS NOT NULL"), {{QStringLiteral("r"), 2}},
+                   [&](const db::Row& row) { stepped << row.money(QStringLiteral("N")).toString(4); });
+        EXPECT_EQ(stepped, QStringList{amount}) << "run " << run;
+    }
 
     // A first run refused by the server: the prepared run's sentence and code, and the transaction
     // it was in can only be rolled back, after which the connection works on.

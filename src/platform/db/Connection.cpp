@@ -84,6 +84,7 @@ bool stalePlan(const QSqlError& e)
 struct Columns {
     std::shared_ptr<const QStringList> names;
     QList<int> numeric;
+    bool unnamed = false;   // a statement sent unnamed: its rows read straight from the server's texts
 };
 
 Columns columnsOf(const QSqlQuery& q, Engine engine)
@@ -96,50 +97,8 @@ Columns columnsOf(const QSqlQuery& q, Engine engine)
         if (engine == Engine::PostgreSQL && rec.field(i).metaType().id() == QMetaType::Double) c.numeric.append(i);
     }
     c.names = std::move(names);
+    c.unnamed = engine == Engine::PostgreSQL && isUnnamed(q);
     return c;
-}
-
-// A NUMERIC's decimal text in the plain form the server writes ("-12.50") as a double.
-struct PlainDecimal {
-    double value;
-    // At most 15 significant digits (and 11 whole ones, far inside every amount's range): the
-    // double's shortest text is this decimal again, so the text need not be kept beside it.
-    bool shortestGivesIt;
-};
-
-// The double nearest to the text, without the locale's parser, which costs far more a call (a
-// list of figures reads thousands): at most 19 digits whose value stays below 2^53 and at most 22
-// decimals, so that both the digits and the power of ten are exact doubles and their one division
-// is the correctly rounded value, as any exact parse gives. Nothing for another form (exponent,
-// more digits, NaN).
-std::optional<PlainDecimal> plainDecimal(QStringView s)
-{
-    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    const qsizetype n = s.size();
-    qsizetype i = 0;
-    const bool negative = n > 0 && s[0] == u'-';
-    if (negative) ++i;
-    quint64 digits = 0;
-    int count = 0, whole = 0, decimals = 0;
-    bool point = false, any = false;
-    for (; i < n; ++i) {
-        const char16_t c = s[i].unicode();
-        if (c == u'.' && !point) {
-            point = true;
-            continue;
-        }
-        if (c < u'0' || c > u'9') return std::nullopt;
-        any = true;
-        if (point) ++decimals;
-        if (digits == 0 && c == u'0') continue;   // leading zeros add nothing
-        if (++count > 19) return std::nullopt;
-        if (!point) ++whole;
-        digits = digits * 10 + (c - u'0');
-    }
-    if (!any || decimals > 22 || digits > (quint64(1) << 53)) return std::nullopt;
-    const double d = double(digits) / kPowers[decimals];
-    return PlainDecimal{negative ? -d : d, count <= 15 && whole <= 11};
 }
 
 // A NUMERIC read as text becomes the double every other reader expects.
@@ -159,9 +118,13 @@ Row currentRow(const QSqlQuery& q, const Columns& columns)
 {
     const int n = int(columns.names->size());
     QVariantList values;
+    QStringList exact;
+    if (columns.unnamed) {
+        readUnnamedRow(q, values, exact);
+        return Row(columns.names, std::move(values), std::move(exact));
+    }
     values.reserve(n);
     for (int i = 0; i < n; ++i) values.append(q.value(i));
-    QStringList exact;
     for (int i : columns.numeric) {
         QVariant& v = values[i];
         if (v.metaType().id() != QMetaType::QString) continue;
@@ -463,7 +426,7 @@ void Connection::control(const QString& sql) const
     if (!q.exec(sql)) throw engineError(q.lastError(), sql);
 }
 
-Connection::Result Connection::run(const QString& sql, const Params& params) const
+Connection::Result Connection::run(const QString& sql, const Params& params, bool keepsEveryRow) const
 {
     checkRunnable(sql);
     const auto done = qScopeGuard([this] { stopWaiting(); });
@@ -487,13 +450,16 @@ Connection::Result Connection::run(const QString& sql, const Params& params) con
     }
     QString key = sql;
     for (auto it = params.cbegin(); it != params.cend(); ++it) key += QChar(0x1f) + it.key();
-    return runPrepared(sql, key, [&](QSqlQuery& q) {
-        for (auto it = params.cbegin(); it != params.cend(); ++it)
-            q.bindValue(QLatin1Char(':') + it.key(), boundValue(it.value(), m_info.engine));
-    });
+    return runPrepared(
+        sql, key,
+        [&](QSqlQuery& q) {
+            for (auto it = params.cbegin(); it != params.cend(); ++it)
+                q.bindValue(QLatin1Char(':') + it.key(), boundValue(it.value(), m_info.engine));
+        },
+        keepsEveryRow);
 }
 
-Connection::Result Connection::runPrepared(const QString& sql, const QString& key, const Binder& bind) const
+Connection::Result Connection::runPrepared(const QString& sql, const QString& key, const Binder& bind, bool keepsEveryRow) const
 {
     const auto done = qScopeGuard([this] { stopWaiting(); });
     // SQLite: a statement is kept too, parsing it costs more than running it for a few rows. One
@@ -513,7 +479,7 @@ Connection::Result Connection::runPrepared(const QString& sql, const QString& ke
     // one run again is prepared (a round trip of its own) and kept. A first posting of the day
     // runs most of its statements once.
     if (m_info.engine == Engine::PostgreSQL && !m_cache->find(key) && !m_cache->ranBefore(key)) {
-        if (std::unique_ptr<QSqlQuery> once = unnamedStatement(qt(), sql, bind)) {
+        if (std::unique_ptr<QSqlQuery> once = unnamedStatement(qt(), sql, bind, keepsEveryRow ? ReadRows::Whole : ReadRows::OneAtATime)) {
             countStatement(sql);
             if (!once->exec()) failed(once->lastError(), sql);
             return Result(std::move(once));
@@ -554,7 +520,7 @@ Rows Connection::rows(const QString& sql, const Params& params, const ReadProgre
 {
     Rows out;
     if (!progress) {
-        const Result q = run(sql, params);
+        const Result q = run(sql, params, true);
         const Columns columns = columnsOf(*q, m_info.engine);
         while (q->next()) out.append(currentRow(*q, columns));
         endOfRows(*q, sql);
@@ -607,7 +573,7 @@ Table Connection::table(const QString& sql, const Params& params) const
 
 std::optional<Row> Connection::row(const QString& sql, const Params& params) const
 {
-    const Result q = run(sql, params);
+    const Result q = run(sql, params, true);
     if (!q->next()) {
         endOfRows(*q, sql);
         return std::nullopt;
@@ -617,7 +583,7 @@ std::optional<Row> Connection::row(const QString& sql, const Params& params) con
 
 QVariant Connection::value(const QString& sql, const Params& params) const
 {
-    const Result q = run(sql, params);
+    const Result q = run(sql, params, true);
     if (!q->next()) {
         endOfRows(*q, sql);
         return QVariant();

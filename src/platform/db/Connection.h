@@ -208,9 +208,11 @@ private:
     void control(const QString& sql) const;
 
     class Result;
-    Result run(const QString& sql, const Params& params) const;
+    // `keepsEveryRow`: the caller reads every row into memory (rows, row, value), so a statement
+    // sent unnamed on PostgreSQL brings them in one result.
+    Result run(const QString& sql, const Params& params, bool keepsEveryRow = false) const;
     // `key` empty: prepared for this execution only.
-    Result runPrepared(const QString& sql, const QString& key, const Binder& bind) const;
+    Result runPrepared(const QString& sql, const QString& key, const Binder& bind, bool keepsEveryRow = false) const;
     void checkRunnable(const QString& sql, bool control = false) const;
     [[noreturn]] void failed(const QSqlError& error, const QString& sql) const;
     // The error a refused statement raises: the program's sentence, the engine's text kept apart.

@@ -161,6 +161,9 @@ void putArrayElement(Literal& out, const QVariant& value)
         // pads those digits with zeros where this would write the double's exact digits.
         const double d = value.toDouble();
         if (!std::isfinite(d) || std::fabs(d) >= 1e16) break;
+        // A whole number (most quantities and balances) as its digits, which the server reads as
+        // the same double; minus zero keeps its sign below.
+        if (d == std::trunc(d) && (d != 0 || !std::signbit(d))) return putInteger(out, static_cast<long long>(d));
         char buf[32];
         const auto r = std::to_chars(buf, buf + sizeof buf, d);
         putAscii(out, buf, r.ptr);

@@ -11,9 +11,11 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringView>
 #include <functional>
 #include <list>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -25,6 +27,53 @@ namespace db {
 // What the engine said when it refused a statement: for whoever looks into a failure (a test's
 // output, the terminal the program ran from), never for the message boxes.
 Q_DECLARE_LOGGING_CATEGORY(lcDatabase)
+
+// A NUMERIC's decimal text in the plain form the server writes ("-12.50") as a double.
+struct PlainDecimal {
+    double value;
+    // At most 15 significant digits (and 11 whole ones, far inside every amount's range): the
+    // double's shortest text is this decimal again, so the text need not be kept beside it.
+    bool shortestGivesIt;
+};
+
+// The double nearest to the text (UTF-16 as Qt holds it, or the server's own bytes), without the
+// locale's parser, which costs far more a call (a list of figures reads thousands): at most 19
+// digits whose value stays below 2^53 and at most 22 decimals, so that both the digits and the
+// power of ten are exact doubles and their one division is the correctly rounded value, as any
+// exact parse gives. Nothing for another form (exponent, more digits, NaN).
+template <typename Char> std::optional<PlainDecimal> plainDecimal(const Char* s, qsizetype n)
+{
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    qsizetype i = 0;
+    const bool negative = n > 0 && s[0] == Char('-');
+    if (negative) ++i;
+    quint64 digits = 0;
+    int count = 0, whole = 0, decimals = 0;
+    bool point = false, any = false;
+    for (; i < n; ++i) {
+        const Char c = s[i];
+        if (c == Char('.') && !point) {
+            point = true;
+            continue;
+        }
+        if (c < Char('0') || c > Char('9')) return std::nullopt;
+        any = true;
+        if (point) ++decimals;
+        if (digits == 0 && c == Char('0')) continue;   // leading zeros add nothing
+        if (++count > 19) return std::nullopt;
+        if (!point) ++whole;
+        digits = digits * 10 + unsigned(c - Char('0'));
+    }
+    if (!any || decimals > 22 || digits > (quint64(1) << 53)) return std::nullopt;
+    const double d = double(digits) / kPowers[decimals];
+    return PlainDecimal{negative ? -d : d, count <= 15 && whole <= 11};
+}
+
+inline std::optional<PlainDecimal> plainDecimal(QStringView s)
+{
+    return plainDecimal(s.utf16(), s.size());
+}
 
 // The others' files and their names as the statements qualify them.
 struct Attached {

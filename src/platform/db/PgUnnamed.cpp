@@ -1,8 +1,10 @@
 // PostgreSQL: a statement run for the first time on a connection is sent unnamed, its values bound
 // as parameters of libpq's extended protocol, in one round trip; Qt's driver would prepare it
 // (PREPARE, a round trip of its own) and then execute it. Only a statement run again is prepared
-// and kept (Connection::runPrepared). The rows are read as Qt's driver reads them, one at a time,
-// each value typed as the driver types it, so that a reader cannot tell the two apart.
+// and kept (Connection::runPrepared). Each value is typed as the driver types it, so that a reader
+// cannot tell the two apart; the rows come one at a time as the driver reads them, or, for a
+// caller that keeps them all (Connection::rows), in one result, which libpq builds with far less
+// work than a result a row.
 #include "db/Unnamed.h"
 
 #include "db/ConnectionParts.h"
@@ -19,6 +21,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -127,7 +130,7 @@ bool parameterText(const QVariant& v, QByteArray& out, bool& null)
 
 class UnnamedResult final : public QSqlResult {
 public:
-    explicit UnnamedResult(const QSqlDriver* driver) : QSqlResult(driver), m_pg(pgConnection(driver)) {}
+    UnnamedResult(const QSqlDriver* driver, bool whole) : QSqlResult(driver), m_pg(pgConnection(driver)), m_whole(whole) {}
     ~UnnamedResult() override { cleanup(); }
 
     // Every value is one it sends as text.
@@ -141,24 +144,48 @@ public:
     }
 
 protected:
+    // Qt's own preparation reads the text for names (":name") to bind by, a character at a time;
+    // a statement bound by position only (the many-row writes, whose texts run long) needs none of
+    // it. Names found as Qt finds them: a colon outside single quotes, not after another colon,
+    // before a letter, digit or underscore.
+    bool savePrepare(const QString& query) override
+    {
+        const QStringView text(query);
+        bool quoted = false;
+        for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+            const QChar c = text[i];
+            if (c == u'\'') quoted = !quoted;
+            else if (c == u':' && !quoted && (i == 0 || text[i - 1] != u':') && i + 1 < n
+                     && (text[i + 1].isLetterOrNumber() || text[i + 1] == u'_'))
+                return QSqlResult::savePrepare(query);
+        }
+        setQuery(query);
+        return prepare(query);
+    }
+
     bool prepare(const QString& query) override
     {
-        // The placeholders come as "?" (the driver takes no names): numbered as the server numbers them.
+        // The placeholders come as "?" (the driver takes no names): numbered as the server numbers
+        // them, the text between copied whole.
         m_sql.clear();
+        m_sql.reserve(query.size() + 16);
+        const QStringView text(query);
         int n = 0;
         QChar quote;
-        for (qsizetype i = 0; i < query.size(); ++i) {
-            const QChar c = query.at(i);
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
             if (!quote.isNull()) {
                 if (c == quote) quote = QChar();
             } else if (c == u'\'' || c == u'"' || c == u'`') {
                 quote = c;
             } else if (c == u'?') {
-                m_sql += QStringLiteral("$%1").arg(++n);
-                continue;
+                m_sql += text.mid(from, i - from);
+                m_sql += QLatin1Char('$') + QString::number(++n);
+                from = i + 1;
             }
-            m_sql += c;
         }
+        m_sql += text.mid(from);
         return true;
     }
 
@@ -179,30 +206,75 @@ protected:
         if (!PQsendQueryParams(m_pg, sql.constData(), int(values.size()), nullptr, pointers.data(), nullptr, nullptr, 0))
             return fail(QStringLiteral("Unable to send query"));
         m_sent = true;
-        m_singleRows = isForwardOnly() && PQsetSingleRowMode(m_pg) == 1;
+        m_singleRows = !m_whole && isForwardOnly() && PQsetSingleRowMode(m_pg) == 1;
         m_result = PQgetResult(m_pg);
         return takeResult();
     }
 
     QVariant data(int i) override
     {
-        if (!m_result || i < 0 || i >= PQnfields(m_result)) return QVariant();
+        if (!m_result || i < 0 || i >= int(m_types.size())) return QVariant();
+        return value(m_singleRows ? 0 : at(), i);
+    }
+
+public:
+    // The current row's values as data() gives them, but a NUMERIC's: its double, with its text in
+    // `exact` (sized to the columns on the first) where the double's shortest text is another
+    // decimal, as Connection keeps every row it reads.
+    void readRow(QVariantList& values, QStringList& exact) const
+    {
         const int row = m_singleRows ? 0 : at();
-        const Oid type = PQftype(m_result, i);
-        const QMetaType meta = metaTypeOf(type);
+        const int n = int(m_types.size());
+        values.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            if (m_types[i] != kNumeric || numericalPrecisionPolicy() != QSql::HighPrecision || PQgetisnull(m_result, row, i)) {
+                values.append(value(row, i));
+                continue;
+            }
+            const char* val = PQgetvalue(m_result, row, i);
+            const qsizetype length = PQgetlength(m_result, row, i);
+            const std::optional<PlainDecimal> plain = plainDecimal(val, length);
+            if (!plain || !plain->shortestGivesIt) {
+                if (exact.isEmpty()) exact.resize(n);
+                exact[i] = QString::fromLatin1(val, length);
+            }
+            if (plain) {
+                values.append(plain->value);
+                continue;
+            }
+            bool ok = false;
+            const double d = QString::fromLatin1(val, length).toDouble(&ok);
+            values.append(ok ? QVariant(d) : QVariant(QMetaType::fromType<double>()));
+        }
+    }
+
+protected:
+    // A value of the result's row as Qt's driver gives it.
+    QVariant value(int row, int i) const
+    {
+        const Oid type = m_types[i];
+        const QMetaType meta = m_metas[i];
         if (PQgetisnull(m_result, row, i)) return QVariant(meta, nullptr);
         const char* val = PQgetvalue(m_result, row, i);
         switch (meta.id()) {
         case QMetaType::Bool: return QVariant(val[0] == 't');
-        case QMetaType::QString: return QString::fromUtf8(val);
+        case QMetaType::QString: return QString::fromUtf8(val, PQgetlength(m_result, row, i));
         case QMetaType::LongLong:
             if (val[0] == '-') return QByteArray::fromRawData(val, qstrlen(val)).toLongLong();
             return QByteArray::fromRawData(val, qstrlen(val)).toULongLong();
         case QMetaType::Int: return std::atoi(val);
         case QMetaType::Double: {
             if (type == kNumeric && numericalPrecisionPolicy() == QSql::HighPrecision) return QString::fromLatin1(val);
+            const int length = PQgetlength(m_result, row, i);
             bool ok = false;
-            double d = QByteArray::fromRawData(val, qstrlen(val)).toDouble(&ok);
+            double d = 0;
+            // A plain decimal (as the server writes most numbers) read directly, to the same double.
+            if (const std::optional<PlainDecimal> plain = plainDecimal(val, length)) {
+                ok = true;
+                d = plain->value;
+            } else {
+                d = QByteArray::fromRawData(val, length).toDouble(&ok);
+            }
             if (!ok) {
                 if (qstricmp(val, "NaN") == 0) d = qQNaN();
                 else if (qstricmp(val, "Infinity") == 0) d = qInf();
@@ -367,6 +439,13 @@ private:
         switch (status) {
         case PGRES_TUPLES_OK:
         case PGRES_SINGLE_TUPLE:
+            // The columns' types, the same in every row's result.
+            m_types.clear();
+            m_metas.clear();
+            for (int i = 0, n = PQnfields(m_result); i < n; ++i) {
+                m_types.push_back(PQftype(m_result, i));
+                m_metas.push_back(metaTypeOf(m_types.back()));
+            }
             setSelect(true);
             setActive(true);
             m_more = status == PGRES_SINGLE_TUPLE;
@@ -390,6 +469,9 @@ private:
     }
 
     PGconn* m_pg;
+    bool m_whole;   // the rows in one result, not one a row
+    std::vector<Oid> m_types;
+    std::vector<QMetaType> m_metas;
     QString m_sql;
     PGresult* m_result = nullptr;
     bool m_sent = false;
@@ -399,9 +481,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<QSqlQuery> unnamedStatement(const QSqlDatabase& d, const QString& sql, const std::function<void(QSqlQuery&)>& bind)
+std::unique_ptr<QSqlQuery> unnamedStatement(const QSqlDatabase& d, const QString& sql, const std::function<void(QSqlQuery&)>& bind, ReadRows rows)
 {
-    auto* result = new UnnamedResult(d.driver());
+    auto* result = new UnnamedResult(d.driver(), rows == ReadRows::Whole);
     auto q = std::make_unique<QSqlQuery>(result);
     q->setForwardOnly(true);
     q->setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -409,6 +491,16 @@ std::unique_ptr<QSqlQuery> unnamedStatement(const QSqlDatabase& d, const QString
     bind(*q);
     if (!result->sendable()) return nullptr;
     return q;
+}
+
+bool isUnnamed(const QSqlQuery& q)
+{
+    return dynamic_cast<const UnnamedResult*>(q.result()) != nullptr;
+}
+
+void readUnnamedRow(const QSqlQuery& q, QVariantList& values, QStringList& exact)
+{
+    static_cast<const UnnamedResult*>(q.result())->readRow(values, exact);
 }
 
 } // namespace db

@@ -7,11 +7,32 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QString>
 #include <QStringList>
 #include <QVariantList>
-#include <map>
 
 namespace stock {
+
+// A location and an item, trimmed: the key of a stock row and its card.
+struct StockKey {
+    QString location;
+    QString item;
+    friend bool operator==(const StockKey& a, const StockKey& b) { return a.item == b.item && a.location == b.location; }
+    friend bool operator!=(const StockKey& a, const StockKey& b) { return !(a == b); }
+};
+// Codes of a few characters each: a plain polynomial over both, mixed at the end, costs far less
+// than the general string hash, and nobody chooses these keys to collide.
+inline size_t qHash(const StockKey& k, size_t seed = 0)
+{
+    quint64 h = quint64(seed) ^ 0x9e3779b97f4a7c15ull;
+    for (const QChar c : k.location) h = h * 31 + c.unicode();
+    h = h * 31 + 0x1f;
+    for (const QChar c : k.item) h = h * 31 + c.unicode();
+    h ^= h >> 29;
+    h *= 0xbf58476d1ce4e5b9ull;
+    h ^= h >> 32;
+    return size_t(h);
+}
 
 // The items' master rows and their stock rows at some locations, locked in the service's order
 // and read once, for a document that checks and costs its lines from them before it moves them
@@ -21,8 +42,8 @@ struct LockedRows {
     QStringList locations;                  // in code order, each once
     QStringList items;                      // in code order, each once
     QHash<QString, db::Row> masters;        // ItemID, ItemName, ItemStatus, MarkupIn, MarkupOut, AverageCost, by item
-    std::map<QString, Position> positions;  // the stock rows read
-    QHash<QString, QDateTime> lastMoved;    // the date of each stock row's last card row
+    QHash<StockKey, Position> positions;    // the stock rows read
+    QHash<StockKey, QDateTime> lastMoved;   // the date of each stock row's last card row
     // The stock row of an item at a location as read, or null where the item is not carried.
     const Position* position(const QString& location, const QString& item) const;
     // The item's master row as read, or null.

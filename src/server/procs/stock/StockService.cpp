@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <map>
 
 namespace stock {
 
@@ -65,6 +64,7 @@ QDateTime wall(const QDateTime& d)
 {
     if (!d.isValid()) return {};
     const QTime t = d.time();
+    if (d.timeSpec() == Qt::UTC && t.msec() == 0) return d;   // already one (a line's date, once checked)
     return QDateTime(d.date(), QTime(t.hour(), t.minute(), t.second()), Qt::UTC);
 }
 
@@ -138,22 +138,6 @@ double signedQuantity(const Movement& m)
     }
 }
 
-QString pairKey(const QString& location, const QString& item)
-{
-    return location + QChar(0x1f) + item;
-}
-
-// The location and the item of such a key.
-QString keyLocation(const QString& key)
-{
-    return key.left(key.indexOf(QChar(0x1f)));
-}
-
-QString keyItem(const QString& key)
-{
-    return key.mid(key.indexOf(QChar(0x1f)) + 1);
-}
-
 const QStringList kCardColumns = {
     QStringLiteral("LocationID"), QStringLiteral("ItemID"), QStringLiteral("TransDate"), QStringLiteral("SummaryCode"),
     QStringLiteral("RefNum"), QStringLiteral("ItemType"), QStringLiteral("Quantity"), QStringLiteral("Balance"),
@@ -175,19 +159,19 @@ struct Place {
     QVariant stopRow;     // its SequenceNumber
 };
 
-QHash<QString, Place> placesAt(db::Connection& c, const QSet<QString>& pairs, const QDateTime& at)
+QHash<StockKey, Place> placesAt(db::Connection& c, const QSet<StockKey>& pairs, const QDateTime& at)
 {
     const db::Dialect& d = c.dialect();
     QSet<QString> itemSet, locationSet;
-    for (const QString& key : pairs) {
-        locationSet.insert(keyLocation(key));
-        itemSet.insert(keyItem(key));
+    for (const StockKey& key : pairs) {
+        locationSet.insert(key.location);
+        itemSet.insert(key.item);
     }
     const QString stop = QStringLiteral("CASE WHEN I.LastInventoryCount > :at THEN (SELECT R.%1 FROM tbInvStockCard R WHERE R.LocationID = I.LocationID "
                                         "AND R.ItemID = I.ItemID AND R.TransDate > :at AND R.SummaryCode IN (%2, %3) AND COALESCE(R.isAds, 0) = 0 "
                                         "ORDER BY R.TransDate, R.SequenceNumber LIMIT 1) END");
     const QString resets = codesSql(Effect::SetToQuantity), balances = codesSql(Effect::SetToBalance);
-    QHash<QString, Place> out;
+    QHash<StockKey, Place> out;
     for (const db::Row& r : c.rows(QStringLiteral("SELECT I.LocationID, I.ItemID, (SELECT B.Balance FROM tbInvStockCard B WHERE B.LocationID = I.LocationID "
                                                   "AND B.ItemID = I.ItemID AND B.TransDate <= :at ORDER BY B.TransDate DESC, B.SequenceNumber DESC LIMIT 1) "
                                                   "AS Balance, %1 AS StopDate, %2 AS StopRow FROM tbInvent I WHERE %3 AND %4")
@@ -197,7 +181,7 @@ QHash<QString, Place> placesAt(db::Connection& c, const QSet<QString>& pairs, co
                                    {{QStringLiteral("at"), at},
                                     {QStringLiteral("items"), db::listValue(d, QStringList(itemSet.cbegin(), itemSet.cend()))},
                                     {QStringLiteral("locations"), db::listValue(d, QStringList(locationSet.cbegin(), locationSet.cend()))}})) {
-        const QString key = pairKey(r.text(QStringLiteral("LocationID")), r.text(QStringLiteral("ItemID")));
+        const StockKey key{r.text(QStringLiteral("LocationID")), r.text(QStringLiteral("ItemID"))};
         if (!pairs.contains(key)) continue;
         Place p;
         p.balance = r.number(QStringLiteral("Balance"));
@@ -210,7 +194,7 @@ QHash<QString, Place> placesAt(db::Connection& c, const QSet<QString>& pairs, co
 
 // Rolls the rows after `at` of each location and item by what the rows just written there changed,
 // up to the first count or memo after them: one UPDATE (a plain one for a single card).
-void rollLater(db::Connection& c, const QHash<QString, Place>& places, const QHash<QString, double>& changes, const QDateTime& at)
+void rollLater(db::Connection& c, const QHash<StockKey, Place>& places, const QHash<StockKey, double>& changes, const QDateTime& at)
 {
     if (changes.isEmpty()) return;
     const db::Dialect& d = c.dialect();
@@ -221,10 +205,10 @@ void rollLater(db::Connection& c, const QHash<QString, Place>& places, const QHa
                                      : QStringLiteral("CAST(ROUND(CAST(Balance AS NUMERIC) + CAST(%1 AS NUMERIC), 6) AS DOUBLE PRECISION)");
     const QString before = QStringLiteral("(tbInvStockCard.TransDate < %1 OR (tbInvStockCard.TransDate = %1 AND tbInvStockCard.SequenceNumber < %2))");
     if (changes.size() == 1) {
-        const QString key = changes.cbegin().key();
+        const StockKey key = changes.cbegin().key();
         const Place& p = places[key];
-        db::Params params{{QStringLiteral("change"), changes.cbegin().value()}, {QStringLiteral("location"), keyLocation(key)},
-                          {QStringLiteral("item"), keyItem(key)}, {QStringLiteral("at"), at}};
+        db::Params params{{QStringLiteral("change"), changes.cbegin().value()}, {QStringLiteral("location"), key.location},
+                          {QStringLiteral("item"), key.item}, {QStringLiteral("at"), at}};
         QString bound;
         if (p.stopDate.isValid()) {
             bound = QStringLiteral(" AND ") + before.arg(QStringLiteral(":stopDate"), QStringLiteral(":stopRow"));
@@ -243,13 +227,13 @@ void rollLater(db::Connection& c, const QHash<QString, Place>& places, const QHa
         const Place& p = places[it.key()];
         const QString stopDate = p.stopDate.isValid() ? p.stopDate.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
         if (d.isSQLite()) {
-            list.append(QJsonArray{keyLocation(it.key()), keyItem(it.key()), it.value(),
+            list.append(QJsonArray{it.key().location, it.key().item, it.value(),
                                    stopDate.isEmpty() ? QJsonValue() : QJsonValue(stopDate),
                                    p.stopDate.isValid() ? QJsonValue(p.stopRow.toLongLong()) : QJsonValue()});
             continue;
         }
-        locations << keyLocation(it.key());
-        items << keyItem(it.key());
+        locations << it.key().location;
+        items << it.key().item;
         amounts << QString::number(it.value(), 'g', 17);
         stopDates << (stopDate.isEmpty() ? QStringLiteral("NULL") : QLatin1Char('"') + stopDate + QLatin1Char('"'));
         stopRows << (p.stopDate.isValid() ? QString::number(p.stopRow.toLongLong()) : QStringLiteral("NULL"));
@@ -440,8 +424,8 @@ QList<double> moveLocked(db::Connection& c, QList<Movement>& lines, bool undated
 
 const Position* LockedRows::position(const QString& location, const QString& item) const
 {
-    const auto it = positions.find(pairKey(location.trimmed(), item.trimmed()));
-    return it == positions.end() ? nullptr : &it->second;
+    const auto it = positions.constFind(StockKey{location.trimmed(), item.trimmed()});
+    return it == positions.constEnd() ? nullptr : &*it;
 }
 
 const db::Row* LockedRows::master(const QString& item) const
@@ -476,9 +460,10 @@ LockedRows lock(db::Connection& c, const QStringList& locationList, const QStrin
                                        .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items")), d.forUpdate()),
                                    {{QStringLiteral("items"), keys.value(QStringLiteral("items"))}}))
         masters.insert(r.text(QStringLiteral("ItemID")), r);
-    std::map<QString, Position>& positions = locked.positions;
+    QHash<StockKey, Position>& positions = locked.positions;
+    positions.reserve(items.size() * locations.size());
     // With each stock row, the date of its card's last row: a line dated before it rolls the card.
-    QHash<QString, QDateTime>& latest = locked.lastMoved;
+    QHash<StockKey, QDateTime>& latest = locked.lastMoved;
     latest.reserve(items.size() * locations.size());
     WallDates wallDate;
     // SQLite: each location and item of the lists found by the stock row's key, where its planner
@@ -493,6 +478,7 @@ LockedRows lock(db::Connection& c, const QStringList& locationList, const QStrin
     // the few distinct texts of a document are converted once, where the driver's conversion of
     // each timestamp costs more than the rest of the row.
     const auto dateText = [&](const QString& e) { return d.isSQLite() ? e : d.dateTimeText(e); };
+    int at[7] = {-1, -1, -1, -1, -1, -1, -1};
     for (const db::Row& r : c.rows(QStringLiteral("SELECT tbInvent.LocationID AS LocationID, tbInvent.ItemID AS ItemID, COALESCE(OnHand, 0) AS OnHand, "
                                                   "COALESCE(ADSStock, 0) AS ADSStock, tbInvent.AverageCost AS AverageCost, %3 AS LastInventoryCount, "
                                                   "(SELECT %4 FROM tbInvStockCard S "
@@ -502,14 +488,20 @@ LockedRows lock(db::Connection& c, const QStringList& locationList, const QStrin
                                        .arg(stockRowsOf, d.forUpdate(), dateText(QStringLiteral("LastInventoryCount")),
                                             dateText(QStringLiteral("S.TransDate"))),
                                    keys)) {
+        // The columns found once for every row of the read.
+        static const QStringList kColumns{QStringLiteral("LocationID"), QStringLiteral("ItemID"), QStringLiteral("OnHand"),
+                                          QStringLiteral("ADSStock"), QStringLiteral("LastInventoryCount"), QStringLiteral("AverageCost"),
+                                          QStringLiteral("LastMoved")};
+        if (at[0] < 0)
+            for (int i = 0; i < kColumns.size(); ++i) at[i] = r.column(kColumns[i]);
         Position p;
-        p.onHand = r.number(QStringLiteral("OnHand"));
-        p.adsStock = r.number(QStringLiteral("ADSStock"));
-        p.lastCount = wallDate(r.value(QStringLiteral("LastInventoryCount")));
-        p.averageCost = r.value(QStringLiteral("AverageCost"));
-        const QString key = pairKey(r.text(QStringLiteral("LocationID")), r.text(QStringLiteral("ItemID")));
-        positions[key] = p;
-        if (const QDateTime moved = wallDate(r.value(QStringLiteral("LastMoved"))); moved.isValid()) latest.insert(key, moved);
+        p.onHand = r.numberAt(at[2]);
+        p.adsStock = r.numberAt(at[3]);
+        p.lastCount = wallDate(r.at(at[4]));
+        p.averageCost = r.at(at[5]);
+        StockKey key{r.textAt(at[0]), r.textAt(at[1])};
+        if (const QDateTime moved = wallDate(r.at(at[6])); moved.isValid()) latest.insert(key, moved);
+        positions.insert(std::move(key), p);
     }
     return locked;
 }
@@ -558,20 +550,20 @@ QList<double> moveLocked(db::Connection& c, QList<Movement>& lines, bool undated
 {
     const db::Dialect& d = c.dialect();
     const QHash<QString, db::Row>& masters = locked.masters;
-    std::map<QString, Position>& positions = locked.positions;
-    QHash<QString, QDateTime>& latest = locked.lastMoved;
+    QHash<StockKey, Position>& positions = locked.positions;
+    QHash<StockKey, QDateTime>& latest = locked.lastMoved;
     // Each line's location and item as the keys of the rows read.
-    QStringList keys;
+    QList<StockKey> keys;
     keys.reserve(lines.size());
-    for (const Movement& m : lines) keys << pairKey(m.location, m.item);
+    for (const Movement& m : lines) keys << StockKey{m.location, m.item};
 
     // Stock rows missing: made, or the document refused.
     QList<QVariantList> created;
-    QSet<QString> seen;
+    QSet<StockKey> seen;
     for (int i = 0; i < lines.size(); ++i) {
         const Movement& m = lines[i];
-        const QString& key = keys[i];
-        if (positions.count(key) || seen.contains(key)) continue;
+        const StockKey& key = keys[i];
+        if (positions.contains(key) || seen.contains(key)) continue;
         seen.insert(key);
         const auto master = masters.constFind(m.item);
         if (!options.createMissingRows || master == masters.constEnd())
@@ -590,10 +582,10 @@ QList<double> moveLocked(db::Connection& c, QList<Movement>& lines, bool undated
     // Lines that go in before rows already on the card (a row at the same time stays before the
     // new one) or before an earlier line of the call: the card is rolled from the earliest of them.
     RecomputeScope roll;
-    QSet<QString> rolledPairs;
+    QSet<StockKey> rolledPairs;
     for (int i = 0; i < lines.size(); ++i) {
         const Movement& m = lines[i];
-        const QString& key = keys[i];
+        const StockKey& key = keys[i];
         QDateTime& last = latest[key];
         if (last.isValid() && m.date < last) {
             if (!roll.from.isValid() || m.date < roll.from) roll.from = m.date;
@@ -607,12 +599,12 @@ QList<double> moveLocked(db::Connection& c, QList<Movement>& lines, bool undated
     bool oneDate = true;
     for (int i = 0; i < lines.size(); ++i)
         if (rolledPairs.contains(keys[i]) && lines[i].date != roll.from) oneDate = false;
-    const QHash<QString, Place> places = oneDate && roll.from.isValid() ? placesAt(c, rolledPairs, roll.from) : QHash<QString, Place>();
+    const QHash<StockKey, Place> places = oneDate && roll.from.isValid() ? placesAt(c, rolledPairs, roll.from) : QHash<StockKey, Place>();
     // The rolled rows' balances on the card: the rule run from the balance at their place.
     QHash<int, double> placedBalances;
-    QHash<QString, Position> runs;
+    QHash<StockKey, Position> runs;
     for (int i = 0; i < lines.size() && !places.isEmpty(); ++i) {
-        const QString& key = keys[i];
+        const StockKey& key = keys[i];
         if (!places.contains(key)) continue;
         if (!runs.contains(key)) runs[key].onHand = places[key].balance;
         placedBalances.insert(i, applyMovement(runs[key], lines[i]));
@@ -624,7 +616,7 @@ QList<double> moveLocked(db::Connection& c, QList<Movement>& lines, bool undated
         QDateTime when;
         double quantity;
     };
-    QHash<QString, QList<Later>> later;
+    QHash<StockKey, QList<Later>> later;
     QDateTime earliestReset;
     QStringList resetItems, resetLocations;
     bool anyReset = false;   // else no line reads what the lines before it moved
@@ -635,7 +627,7 @@ QList<double> moveLocked(db::Connection& c, QList<Movement>& lines, bool undated
         if (m.isAds || (e != Effect::SetToQuantity && e != Effect::SetToBalance)) continue;
         // Placed on a true card, what is dated after it moved the stock from its place's balance
         // to the stock on hand.
-        const QString& key = keys[i];
+        const StockKey& key = keys[i];
         if (const auto place = places.constFind(key); place != places.constEnd()) {
             if (!later.contains(key))
                 later[key] << Later{roll.from.addSecs(1), minus(positions[key].onHand, place->balance)};
@@ -655,7 +647,7 @@ QList<double> moveLocked(db::Connection& c, QList<Movement>& lines, bool undated
                                        {{QStringLiteral("items"), db::listValue(d, resetItems)},
                                         {QStringLiteral("locations"), db::listValue(d, resetLocations)},
                                         {QStringLiteral("after"), earliestReset}}))
-            later[pairKey(r.text(QStringLiteral("LocationID")), r.text(QStringLiteral("ItemID")))]
+            later[StockKey{r.text(QStringLiteral("LocationID")), r.text(QStringLiteral("ItemID"))}]
                 << Later{wall(r.dateTime(QStringLiteral("TransDate"))), r.number(QStringLiteral("Moved"))};
     }
 
@@ -667,7 +659,7 @@ QList<double> moveLocked(db::Connection& c, QList<Movement>& lines, bool undated
     card.reserve(lines.size());
     for (int i = 0; i < lines.size(); ++i) {
         const Movement& m = lines[i];
-        const QString& key = keys[i];
+        const StockKey& key = keys[i];
         Position& p = positions[key];
         const bool counted = !(p.lastCount.isValid() && m.date < p.lastCount);
         double movedLater = 0;
@@ -700,15 +692,16 @@ QList<double> moveLocked(db::Connection& c, QList<Movement>& lines, bool undated
     }
 
     // The stock rows the lines moved (a caller may have locked more), each once.
-    QSet<QString> moved;
+    QSet<StockKey> moved;
     moved.reserve(lines.size());
-    for (const QString& key : keys) moved.insert(key);
     QList<QVariantList> stockRows;
-    stockRows.reserve(moved.size());
-    for (const auto& [key, p] : positions)
-        if (moved.contains(key))
-            stockRows << QVariantList{keyLocation(key), keyItem(key), p.onHand, p.adsStock,
-                                      p.lastCount.isValid() ? QVariant(p.lastCount) : QVariant()};
+    stockRows.reserve(lines.size());
+    for (const StockKey& key : keys) {
+        if (moved.contains(key)) continue;
+        moved.insert(key);
+        const Position& p = positions[key];
+        stockRows << QVariantList{key.location, key.item, p.onHand, p.adsStock, p.lastCount.isValid() ? QVariant(p.lastCount) : QVariant()};
+    }
     insertSet(c, QStringLiteral("tbInvent"),
                  {QStringLiteral("LocationID"), QStringLiteral("ItemID"), QStringLiteral("OnHand"), QStringLiteral("ADSStock"),
                   QStringLiteral("ItemStatus"), QStringLiteral("Markup_In"), QStringLiteral("Markup_Out"), QStringLiteral("AverageCost")},
@@ -719,7 +712,7 @@ QList<double> moveLocked(db::Connection& c, QList<Movement>& lines, bool undated
     updateSet(c, QStringLiteral("tbInvent"), {QStringLiteral("LocationID"), QStringLiteral("ItemID")},
               {QStringLiteral("OnHand"), QStringLiteral("ADSStock"), QStringLiteral("LastInventoryCount")}, stockRows);
     if (!places.isEmpty()) {
-        QHash<QString, double> changes;
+        QHash<StockKey, double> changes;
         for (auto it = runs.cbegin(); it != runs.cend(); ++it) {
             const double change = minus(it->onHand, places[it.key()].balance);
             if (change != 0) changes.insert(it.key(), change);
@@ -730,15 +723,15 @@ QList<double> moveLocked(db::Connection& c, QList<Movement>& lines, bool undated
     if (!recomputed) return balances;
 
     QSet<QString> rolledItems, rolledLocations;
-    for (const QString& key : rolledPairs) {
-        rolledLocations.insert(keyLocation(key));
-        rolledItems.insert(keyItem(key));
+    for (const StockKey& key : rolledPairs) {
+        rolledLocations.insert(key.location);
+        rolledItems.insert(key.item);
     }
     roll.items = QStringList(rolledItems.cbegin(), rolledItems.cend());
     roll.locations = QStringList(rolledLocations.cbegin(), rolledLocations.cend());
     recompute(c, roll);
     // The rows just written, with the balances the roll gave them, in the order of the lines.
-    QHash<QString, QList<double>> rolled;
+    QHash<StockKey, QList<double>> rolled;
     for (const db::Row& r : c.rows(QStringLiteral("SELECT LocationID, ItemID, Balance FROM tbInvStockCard WHERE SequenceNumber > :last "
                                                   "AND %1 AND %2 ORDER BY SequenceNumber")
                                        .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items")),
@@ -746,10 +739,10 @@ QList<double> moveLocked(db::Connection& c, QList<Movement>& lines, bool undated
                                    {{QStringLiteral("last"), lastRow},
                                     {QStringLiteral("items"), db::listValue(d, roll.items)},
                                     {QStringLiteral("locations"), db::listValue(d, roll.locations)}}))
-        rolled[pairKey(r.text(QStringLiteral("LocationID")), r.text(QStringLiteral("ItemID")))] << r.number(QStringLiteral("Balance"));
-    QHash<QString, int> taken;
+        rolled[StockKey{r.text(QStringLiteral("LocationID")), r.text(QStringLiteral("ItemID"))}] << r.number(QStringLiteral("Balance"));
+    QHash<StockKey, int> taken;
     for (int i = 0; i < lines.size(); ++i) {
-        const QString& key = keys[i];
+        const StockKey& key = keys[i];
         const QList<double> written = rolled.value(key);
         int& n = taken[key];
         if (n < written.size()) balances[i] = written[n];

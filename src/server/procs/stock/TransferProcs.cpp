@@ -159,6 +159,18 @@ Currency reversalCost(db::Connection& c, const Header& h, const db::Row& line, c
     return averageCostAt(locked, h.source, item);
 }
 
+// The columns of readLines' rows a posting or reversal reads for every line, found once.
+struct LineColumns {
+    int item = -1, quantity = -1, isAds = -1, isTrans = -1, isTransKit = -1, expiry = -1, lot = -1, isWC = -1;
+    LineColumns() = default;
+    explicit LineColumns(const db::Row& r)
+        : item(r.column(QStringLiteral("ItemID"))), quantity(r.column(QStringLiteral("Quantity"))), isAds(r.column(QStringLiteral("isADS"))),
+          isTrans(r.column(QStringLiteral("isTrans"))), isTransKit(r.column(QStringLiteral("isTransKit"))),
+          expiry(r.column(QStringLiteral("ExpiryDate"))), lot(r.column(QStringLiteral("LotNumber"))), isWC(r.column(QStringLiteral("isWCItem")))
+    {
+    }
+};
+
 // Moves the stock of a posted document: per line either its conversion (the rows marked 'P' when
 // it was posted) or the item itself, out at the source and in at the target. A reversal moves them
 // negated and dated at the server's time of the reversal: the goods move back on the day they are
@@ -175,13 +187,14 @@ Currency reversalCost(db::Connection& c, const Header& h, const db::Row& line, c
 void moveDocument(db::Connection& c, const Header& h, const db::Rows& lines, const QString& user, bool reversal, const stock::Options& options,
                   bool checkItems = false)
 {
+    const LineColumns col = lines.isEmpty() ? LineColumns() : LineColumns(lines.first());
     QHash<QString, QList<db::Row>> converted;
     QStringList items;
     bool taggedItems = false, taggedKits = false;
     for (const db::Row& line : lines) {
-        items << line.text(QStringLiteral("ItemID")).trimmed();
-        taggedItems = taggedItems || line.flag(QStringLiteral("isTrans"));
-        taggedKits = taggedKits || line.flag(QStringLiteral("isTransKit"));
+        items << line.textAt(col.item).trimmed();
+        taggedItems = taggedItems || line.flagAt(col.isTrans);
+        taggedKits = taggedKits || line.flagAt(col.isTransKit);
     }
     const QStringList lineItems = items;
     // Only a line tagged for conversion is marked 'P' in its table at the posting: a document
@@ -207,20 +220,20 @@ void moveDocument(db::Connection& c, const Header& h, const db::Rows& lines, con
     const double sign = reversal ? -1 : 1;
     for (const db::Row& line : lines) {
         stock::Movement m;
-        m.item = line.text(QStringLiteral("ItemID")).trimmed();
-        m.quantity = sign * line.number(QStringLiteral("Quantity"));
+        m.item = line.textAt(col.item).trimmed();
+        m.quantity = sign * line.numberAt(col.quantity);
         m.reference = h.number;
         if (!reversal) m.date = h.date;   // a reversal: the service dates it now
         m.correction = reversal || h.correction;
         m.user = user;
-        m.isAds = line.flag(QStringLiteral("isADS"));
+        m.isAds = line.flagAt(col.isAds);
         const Currency sourceAverage = averageCostAt(locked, h.source, m.item);
         const Currency unit = reversal ? reversalCost(c, h, line, locked, m.item) : sourceAverage;
         const Currency value = unit * m.quantity;
         m.netCost = QVariant::fromValue(unit);
         m.amount = QVariant::fromValue(value);
-        m.lotNumber = line.value(QStringLiteral("LotNumber"));
-        const QDate expiry = line.dateTime(QStringLiteral("ExpiryDate")).date();
+        m.lotNumber = line.at(col.lot);
+        const QDate expiry = db::toDate(line.at(col.expiry));
         if (expiry.isValid() && expiry != kNoExpiry) m.consumptionDate = expiry;
         stock::Movement wd = m;
         wd.location = h.source;
@@ -230,9 +243,9 @@ void moveDocument(db::Connection& c, const Header& h, const db::Rows& lines, con
         // A non-retail line corrected after the posting already put its quantity back at the
         // source ('WR'): its reversal takes it back from the target only, or the source would get
         // it back twice.
-        const bool correctedAtSource = reversal && line.flag(QStringLiteral("isWCItem"));
+        const bool correctedAtSource = reversal && line.flagAt(col.isWC);
         if (!reversal) {
-            costs << QVariantList{h.record, line.value(QStringLiteral("ItemID")), QVariant::fromValue(unit)};
+            costs << QVariantList{h.record, line.at(col.item), QVariant::fromValue(unit)};
         } else if (!correctedAtSource) {
             // The quantity the source gets back (out for a correction entry's line), at its cost.
             const stock::Position* p = locked.position(h.source, m.item);
