@@ -464,6 +464,8 @@ private:
     void cleanup()
     {
         drain();
+        m_types.clear();
+        m_metas.clear();
         setAt(QSql::BeforeFirstRow);
         setActive(false);
     }

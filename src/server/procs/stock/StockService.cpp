@@ -64,7 +64,7 @@ QDateTime wall(const QDateTime& d)
 {
     if (!d.isValid()) return {};
     const QTime t = d.time();
-    if (d.timeSpec() == Qt::UTC && t.msec() == 0) return d;   // already one (a line's date, once checked)
+    if (d.timeSpec() == Qt::UTC && t.msec() == 0) return d;   // already one: a line's date once checked
     return QDateTime(d.date(), QTime(t.hour(), t.minute(), t.second()), Qt::UTC);
 }
 
