@@ -106,10 +106,8 @@ QVariant numberOf(const QVariant& v)
 {
     if (v.metaType().id() != QMetaType::QString) return v;
     const QString text = v.toString();
-    if (const std::optional<PlainDecimal> d = plainDecimal(text)) return d->value;
-    bool ok = false;
-    const double d = text.toDouble(&ok);
-    return ok ? QVariant(d) : QVariant(QMetaType::fromType<double>());
+    bool keepText = false;
+    return numericValue(text.utf16(), text.size(), keepText);
 }
 
 // The row's values; a NUMERIC's decimal text is kept beside its double (for Row::money) only where
@@ -129,12 +127,12 @@ Row currentRow(const QSqlQuery& q, const Columns& columns)
         QVariant& v = values[i];
         if (v.metaType().id() != QMetaType::QString) continue;
         const QString text = v.toString();
-        const std::optional<PlainDecimal> plain = plainDecimal(text);
-        if (!plain || !plain->shortestGivesIt) {
+        bool keepText = false;
+        v = numericValue(text.utf16(), text.size(), keepText);
+        if (keepText) {
             if (exact.isEmpty()) exact.resize(n);
             exact[i] = text;
         }
-        v = plain ? QVariant(plain->value) : numberOf(v);
     }
     return Row(columns.names, std::move(values), std::move(exact));
 }

@@ -11,7 +11,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
-#include <QStringView>
+#include <QVariant>
 #include <functional>
 #include <list>
 #include <memory>
@@ -70,9 +70,19 @@ template <typename Char> std::optional<PlainDecimal> plainDecimal(const Char* s,
     return PlainDecimal{negative ? -d : d, count <= 15 && whole <= 11};
 }
 
-inline std::optional<PlainDecimal> plainDecimal(QStringView s)
+// A NUMERIC's decimal text as the double every reader expects (a null double where it is no
+// number); `keepText` says whether the text must be kept beside it (Row::money), the double's
+// shortest text being another decimal.
+template <typename Char> QVariant numericValue(const Char* s, qsizetype n, bool& keepText)
 {
-    return plainDecimal(s.utf16(), s.size());
+    const std::optional<PlainDecimal> plain = plainDecimal(s, n);
+    keepText = !plain || !plain->shortestGivesIt;
+    if (plain) return plain->value;
+    bool ok = false;
+    double d = 0;
+    if constexpr (sizeof(Char) == 1) d = QString::fromLatin1(s, n).toDouble(&ok);
+    else d = QString(reinterpret_cast<const QChar*>(s), n).toDouble(&ok);
+    return ok ? QVariant(d) : QVariant(QMetaType::fromType<double>());
 }
 
 // The others' files and their names as the statements qualify them.

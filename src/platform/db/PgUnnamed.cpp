@@ -146,8 +146,8 @@ public:
 protected:
     // Qt's own preparation reads the text for names (":name") to bind by, a character at a time;
     // a statement bound by position only (the many-row writes, whose texts run long) needs none of
-    // it. Names found as Qt finds them: a colon outside single quotes, not after another colon,
-    // before a letter, digit or underscore.
+    // it. A text is left to Qt wherever Qt might find a name: a colon outside single quotes, not
+    // after another colon, before a letter, digit or underscore (Qt skips more quoted text).
     bool savePrepare(const QString& query) override
     {
         const QStringView text(query);
@@ -233,18 +233,12 @@ public:
             }
             const char* val = PQgetvalue(m_result, row, i);
             const qsizetype length = PQgetlength(m_result, row, i);
-            const std::optional<PlainDecimal> plain = plainDecimal(val, length);
-            if (!plain || !plain->shortestGivesIt) {
+            bool keepText = false;
+            values.append(numericValue(val, length, keepText));
+            if (keepText) {
                 if (exact.isEmpty()) exact.resize(n);
                 exact[i] = QString::fromLatin1(val, length);
             }
-            if (plain) {
-                values.append(plain->value);
-                continue;
-            }
-            bool ok = false;
-            const double d = QString::fromLatin1(val, length).toDouble(&ok);
-            values.append(ok ? QVariant(d) : QVariant(QMetaType::fromType<double>()));
         }
     }
 

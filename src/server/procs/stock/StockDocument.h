@@ -18,7 +18,6 @@ struct StockKey {
     QString location;
     QString item;
     friend bool operator==(const StockKey& a, const StockKey& b) { return a.item == b.item && a.location == b.location; }
-    friend bool operator!=(const StockKey& a, const StockKey& b) { return !(a == b); }
 };
 // Codes of a few characters each: a plain polynomial over both, mixed at the end, costs far less
 // than the general string hash, and nobody chooses these keys to collide.
