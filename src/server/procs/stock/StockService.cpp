@@ -545,6 +545,35 @@ QList<double> move(db::Connection& c, QList<Movement>&& input, LockedRows&& lock
 
 namespace {
 
+// The stock rows a movement makes, each starting empty with its item's markups and average cost.
+// PostgreSQL: taken from the master rows in the statement (locked by this transaction, so the
+// values read under the lock), the locations and items bound as two lists; SQLite: the rows as read.
+void insertStockRows(db::Connection& c, const QList<QVariantList>& created)
+{
+    if (created.isEmpty()) return;
+    const db::Dialect& d = c.dialect();
+    if (d.isSQLite()) {
+        insertSet(c, QStringLiteral("tbInvent"),
+                  {QStringLiteral("LocationID"), QStringLiteral("ItemID"), QStringLiteral("OnHand"), QStringLiteral("ADSStock"),
+                   QStringLiteral("ItemStatus"), QStringLiteral("Markup_In"), QStringLiteral("Markup_Out"), QStringLiteral("AverageCost")},
+                  created);
+        return;
+    }
+    QStringList locations, items;
+    locations.reserve(created.size());
+    items.reserve(created.size());
+    for (const QVariantList& row : created) {
+        locations << row.at(0).toString();
+        items << row.at(1).toString();
+    }
+    const int made = c.exec(QStringLiteral("INSERT INTO tbInvent (LocationID, ItemID, OnHand, ADSStock, ItemStatus, Markup_In, Markup_Out, AverageCost) "
+                                           "SELECT N.LocationID, N.ItemID, 0, 0, 0, M.MarkupIn, M.MarkupOut, M.AverageCost "
+                                           "FROM unnest(CAST(:locations AS VARCHAR[]), CAST(:items AS VARCHAR[])) AS N(LocationID, ItemID) "
+                                           "INNER JOIN tbInvMaster M ON M.ItemID = N.ItemID"),
+                            {{QStringLiteral("locations"), db::listValue(d, locations)}, {QStringLiteral("items"), db::listValue(d, items)}});
+    if (made != created.size()) throw DbError(QStringLiteral("%1 of %2 stock rows were made.").arg(made).arg(created.size()), kSource);
+}
+
 // The rule over lines checked and trimmed, on the master and stock rows read under the locks.
 QList<double> moveLocked(db::Connection& c, QList<Movement>& lines, bool undated, LockedRows& locked, const Options& options)
 {
@@ -702,10 +731,7 @@ QList<double> moveLocked(db::Connection& c, QList<Movement>& lines, bool undated
         const Position& p = positions[key];
         stockRows << QVariantList{key.location, key.item, p.onHand, p.adsStock, p.lastCount.isValid() ? QVariant(p.lastCount) : QVariant()};
     }
-    insertSet(c, QStringLiteral("tbInvent"),
-                 {QStringLiteral("LocationID"), QStringLiteral("ItemID"), QStringLiteral("OnHand"), QStringLiteral("ADSStock"),
-                  QStringLiteral("ItemStatus"), QStringLiteral("Markup_In"), QStringLiteral("Markup_Out"), QStringLiteral("AverageCost")},
-                 created);
+    insertStockRows(c, created);
     const bool recomputed = roll.from.isValid() && places.isEmpty();
     const QVariant lastRow = recomputed ? c.value(QStringLiteral("SELECT COALESCE(MAX(SequenceNumber), 0) FROM tbInvStockCard")) : QVariant();
     insertSet(c, QStringLiteral("tbInvStockCard"), kCardColumns, card);

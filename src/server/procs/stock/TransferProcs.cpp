@@ -94,12 +94,16 @@ struct Header {
     QDateTime date;
     int editCount = 0;
     bool correction = false;   // a correction entry: its lines are stored negative
+    bool hasLines = false;     // read only for a posting
 };
 
-std::optional<Header> readHeader(db::Connection& c, qint64 record)
+// The header, and for a posting whether it holds a line, in one read.
+std::optional<Header> readHeader(db::Connection& c, qint64 record, bool withLines = false)
 {
     const auto r = c.row(QStringLiteral("SELECT RecordNumber, TransNum, TransDate, LocationID, TargetLocationID, Status, IRDocNum, EditCount, "
-                                        "CorrectionEntry FROM tbInvWithdrawHeader WHERE RecordNumber = :r"),
+                                        "CorrectionEntry%1 FROM tbInvWithdrawHeader WHERE RecordNumber = :r")
+                             .arg(withLines ? QStringLiteral(", EXISTS (SELECT 1 FROM tbInvWithdrawDetails D WHERE D.RecordNumber = :r) AS HasLines")
+                                            : QString()),
                          params({{"r", record}}));
     if (!r) return std::nullopt;
     Header h;
@@ -112,6 +116,7 @@ std::optional<Header> readHeader(db::Connection& c, qint64 record)
     h.date = r->dateTime(QStringLiteral("TransDate"));
     h.editCount = r->integer(QStringLiteral("EditCount"));
     h.correction = r->flag(QStringLiteral("CorrectionEntry"));
+    if (withLines) h.hasLines = r->flag(QStringLiteral("HasLines"));
     return h;
 }
 
@@ -681,13 +686,13 @@ PostOutcome sp_Inv_PostTransfer(db::Connection& c, qint64 RecordNumber, const Po
 {
     needTransaction(c, "A transfer posting");
     PostOutcome out;
-    auto h = readHeader(c, RecordNumber);
+    auto h = readHeader(c, RecordNumber, true);
     if (!h || !h->status.isEmpty()) {
         out.result = PostResult::AlreadyPosted;
         return out;
     }
     const db::Params key = params({{"r", RecordNumber}});
-    if (!c.row(QStringLiteral("SELECT 1 FROM tbInvWithdrawDetails WHERE RecordNumber = :r LIMIT 1"), key)) {
+    if (!h->hasLines) {
         out.result = PostResult::NoLines;
         return out;
     }
