@@ -8,6 +8,7 @@
 #include <QLoggingCategory>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QDate>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -68,6 +69,29 @@ template <typename Char> std::optional<PlainDecimal> plainDecimal(const Char* s,
     if (!any || decimals > 22 || digits > (quint64(1) << 53)) return std::nullopt;
     const double d = double(digits) / kPowers[decimals];
     return PlainDecimal{negative ? -d : d, count <= 15 && whole <= 11};
+}
+
+// The number written by `count` digits of s from `from` (UTF-16 as Qt holds it, or the server's
+// own bytes); -1 when one is no digit.
+template <typename Char> int digitsAt(const Char* s, qsizetype from, int count)
+{
+    int n = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        if (s[i] < Char('0') || s[i] > Char('9')) return -1;
+        n = n * 10 + int(s[i] - Char('0'));
+    }
+    return n;
+}
+
+// The day "yyyy-MM-dd" that the text of `n` characters starts with, read digit by digit (Qt's
+// parsers cost far more a call); an invalid day where it starts with none, or with a day that does
+// not exist (2026-02-30), as Qt's reading makes it.
+template <typename Char> QDate storedDay(const Char* s, qsizetype n)
+{
+    if (n < 10 || s[4] != Char('-') || s[7] != Char('-')) return QDate();
+    const int y = digitsAt(s, 0, 4), mo = digitsAt(s, 5, 2), d = digitsAt(s, 8, 2);
+    if (y < 0 || mo < 0 || d < 0) return QDate();
+    return QDate(y, mo, d);
 }
 
 // A NUMERIC's decimal text as the double every reader expects (a null double where it is no

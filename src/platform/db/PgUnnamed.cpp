@@ -62,22 +62,6 @@ QMetaType metaTypeOf(Oid type)
     }
 }
 
-// "yyyy-MM-dd" of a year from 1 to 9999 as its day; an invalid day for any other text (a day
-// that does not exist, such as 2026-02-30, is invalid as Qt's reading makes it).
-QDate isoDay(const char* text, int length)
-{
-    if (length != 10 || text[4] != '-' || text[7] != '-') return QDate();
-    int part[3] = {0, 0, 0};
-    const int starts[3] = {0, 5, 8}, widths[3] = {4, 2, 2};
-    for (int p = 0; p < 3; ++p)
-        for (int k = starts[p]; k < starts[p] + widths[p]; ++k) {
-            if (text[k] < '0' || text[k] > '9') return QDate();
-            part[p] = part[p] * 10 + (text[k] - '0');
-        }
-    if (part[0] < 1) return QDate();
-    return QDate(part[0], part[1], part[2]);
-}
-
 PGconn* pgConnection(const QSqlDriver* driver)
 {
     const QVariant handle = driver ? driver->handle() : QVariant();
@@ -300,7 +284,8 @@ protected:
         case QMetaType::QDate: {
             // A day as the server writes it in ISO style ("2026-12-17") read directly; any other
             // form (a year of five digits, BC, infinity) as Qt reads it.
-            if (const QDate day = isoDay(val, PQgetlength(m_result, row, i)); day.isValid()) return day;
+            if (const int length = PQgetlength(m_result, row, i); length == 10)
+                if (const QDate day = storedDay(val, length); day.isValid()) return day;
             return QDate::fromString(QString::fromLatin1(val), Qt::ISODate);
         }
         case QMetaType::QTime: return QTime::fromString(QString::fromLatin1(val), Qt::ISODate);

@@ -1,6 +1,7 @@
 #include "db/Row.h"
 
 #include "AppError.h"
+#include "db/ConnectionParts.h"
 
 namespace db {
 
@@ -130,18 +131,6 @@ bool toFlag(const QVariant& v, bool ifNull)
 
 namespace {
 
-// The number written by `count` digits of s from `from`; -1 when one is no digit.
-int digitsAt(QStringView s, qsizetype from, int count)
-{
-    int n = 0;
-    for (qsizetype i = from; i < from + count; ++i) {
-        const char16_t c = s[i].unicode();
-        if (c < u'0' || c > u'9') return -1;
-        n = n * 10 + (c - u'0');
-    }
-    return n;
-}
-
 // The stored shapes SQLite keeps ("yyyy-MM-dd", then " HH:mm:ss" or "THH:mm:ss", and ".zzz"),
 // read digit by digit: Qt's parsers cost far more a call, and a grid of dates calls for every
 // row. False for any other shape, which the format parsers then try.
@@ -149,18 +138,16 @@ bool storedDateTime(QStringView s, QDate& day, QTime& time)
 {
     const bool withTime = (s.size() == 19 || (s.size() == 23 && s[19] == u'.')) && (s[10] == u' ' || s[10] == u'T');
     if (s.size() != 10 && !withTime) return false;
-    if (s[4] != u'-' || s[7] != u'-') return false;
-    const int y = digitsAt(s, 0, 4), mo = digitsAt(s, 5, 2), d = digitsAt(s, 8, 2);
-    if (y < 0 || mo < 0 || d < 0) return false;
-    day = QDate(y, mo, d);
+    day = storedDay(s.utf16(), s.size());
     if (!day.isValid()) return false;
     if (!withTime) {
         time = QTime(0, 0);
         return true;
     }
     if (s[13] != u':' || s[16] != u':') return false;
-    const int h = digitsAt(s, 11, 2), mi = digitsAt(s, 14, 2), sec = digitsAt(s, 17, 2);
-    const int ms = s.size() == 23 ? digitsAt(s, 20, 3) : 0;
+    const char16_t* text = s.utf16();
+    const int h = digitsAt(text, 11, 2), mi = digitsAt(text, 14, 2), sec = digitsAt(text, 17, 2);
+    const int ms = s.size() == 23 ? digitsAt(text, 20, 3) : 0;
     if (h < 0 || mi < 0 || sec < 0 || ms < 0 || !QTime::isValid(h, mi, sec, ms)) return false;
     time = QTime(h, mi, sec, ms);
     return true;

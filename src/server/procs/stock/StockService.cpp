@@ -547,24 +547,32 @@ namespace {
 
 // The stock rows a movement makes, each starting empty with its item's markups and average cost.
 // PostgreSQL: taken from the master rows in the statement (locked by this transaction, so the
-// values read under the lock), the locations and items bound as two lists; SQLite: the rows as read.
-void insertStockRows(db::Connection& c, const QList<QVariantList>& created)
+// values read under the lock), the locations and items bound as two lists; SQLite: from the master
+// rows as read.
+void insertStockRows(db::Connection& c, const QList<StockKey>& created, const QHash<QString, db::Row>& masters)
 {
     if (created.isEmpty()) return;
     const db::Dialect& d = c.dialect();
     if (d.isSQLite()) {
+        QList<QVariantList> rows;
+        rows.reserve(created.size());
+        for (const StockKey& key : created) {
+            const db::Row& master = *masters.constFind(key.item);   // each made row's item is among them
+            rows << QVariantList{key.location, key.item, 0.0, 0.0, 0, master.value(QStringLiteral("MarkupIn")), master.value(QStringLiteral("MarkupOut")),
+                                 master.value(QStringLiteral("AverageCost"))};
+        }
         insertSet(c, QStringLiteral("tbInvent"),
                   {QStringLiteral("LocationID"), QStringLiteral("ItemID"), QStringLiteral("OnHand"), QStringLiteral("ADSStock"),
                    QStringLiteral("ItemStatus"), QStringLiteral("Markup_In"), QStringLiteral("Markup_Out"), QStringLiteral("AverageCost")},
-                  created);
+                  rows);
         return;
     }
     QStringList locations, items;
     locations.reserve(created.size());
     items.reserve(created.size());
-    for (const QVariantList& row : created) {
-        locations << row.at(0).toString();
-        items << row.at(1).toString();
+    for (const StockKey& key : created) {
+        locations << key.location;
+        items << key.item;
     }
     const int made = c.exec(QStringLiteral("INSERT INTO tbInvent (LocationID, ItemID, OnHand, ADSStock, ItemStatus, Markup_In, Markup_Out, AverageCost) "
                                            "SELECT N.LocationID, N.ItemID, 0, 0, 0, M.MarkupIn, M.MarkupOut, M.AverageCost "
@@ -587,7 +595,7 @@ QList<double> moveLocked(db::Connection& c, QList<Movement>& lines, bool undated
     for (const Movement& m : lines) keys << StockKey{m.location, m.item};
 
     // Stock rows missing: made, or the document refused.
-    QList<QVariantList> created;
+    QList<StockKey> created;
     QSet<StockKey> seen;
     for (int i = 0; i < lines.size(); ++i) {
         const Movement& m = lines[i];
@@ -597,8 +605,7 @@ QList<double> moveLocked(db::Connection& c, QList<Movement>& lines, bool undated
         const auto master = masters.constFind(m.item);
         if (!options.createMissingRows || master == masters.constEnd())
             throw AppError(vbObjectError + 100, kSource, QStringLiteral("Item %1 is not carried at %2.").arg(m.item, m.location));
-        created << QVariantList{m.location, m.item, 0.0, 0.0, 0, master->value(QStringLiteral("MarkupIn")),
-                                master->value(QStringLiteral("MarkupOut")), master->value(QStringLiteral("AverageCost"))};
+        created << key;
         positions[key] = Position{};
     }
 
@@ -731,7 +738,7 @@ QList<double> moveLocked(db::Connection& c, QList<Movement>& lines, bool undated
         const Position& p = positions[key];
         stockRows << QVariantList{key.location, key.item, p.onHand, p.adsStock, p.lastCount.isValid() ? QVariant(p.lastCount) : QVariant()};
     }
-    insertStockRows(c, created);
+    insertStockRows(c, created, masters);
     const bool recomputed = roll.from.isValid() && places.isEmpty();
     const QVariant lastRow = recomputed ? c.value(QStringLiteral("SELECT COALESCE(MAX(SequenceNumber), 0) FROM tbInvStockCard")) : QVariant();
     insertSet(c, QStringLiteral("tbInvStockCard"), kCardColumns, card);
