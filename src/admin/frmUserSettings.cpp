@@ -5,6 +5,7 @@
 #include "server/procs/common/ListQueries.h"
 #include "startup/InputHelpers.h"
 #include "startup/modInventory.h"
+#include "ui/LeaveBox.h"
 #include "ui/Ui.h"
 
 #include <QCheckBox>
@@ -558,13 +559,14 @@ bool frmUserSettings::askToSaveReports()
     if (ui::MsgBox(QStringLiteral("Save the report rights of %1?").arg(m_user.trimmed()), ui::Buttons::YesNo, ui::Icon::Question,
                    QStringLiteral("MESSAGE")) != ui::Answer::Yes)
         return true;
+    // Yes saves as the tab's button does: the control being used is left first.
+    if (!ui::leaveTypedBox(this)) return false;
     cmdSaveRepSet_Click();
     return true;
 }
 
 void frmUserSettings::Form_QueryUnload(int& Cancel)
 {
-    (void)Cancel;
     line(100);
-    askToSaveReports();
+    if (!askToSaveReports()) Cancel = 1;
 }

@@ -690,3 +690,57 @@ TEST_F(ItemMasterSaveTest, TwoWorkstationsCreatingItemsAtOnceGetCodesOfTheirOwn)
 }
 
 } // namespace
+
+// A supplier code typed over the item's on EDIT and not left, then saved by a click on SAVE or by
+// the close box's Yes: both look the code up first, so 999 (no supplier) is stored neither way; the
+// lookup closed without a choice keeps the window open with the code typed, and 5 is stored.
+TEST_F(ItemMasterSaveTest, YesToSaveChangesLooksTheTypedSupplierUpAsSaveDoes)
+{
+    enum How { SaveClicked, CloseBoxYes };
+    const struct {
+        const char* what;
+        How how;
+        const char* typed;
+        bool open;            // the window stays open with the typed code
+        const char* stored;   // the item's supplier afterwards
+    } cases[] = {
+        {"999, SAVE", SaveClicked, "999", true, "4"},
+        {"999, close box, Yes", CloseBoxYes, "999", true, "4"},
+        {"5, SAVE", SaveClicked, "5", true, "5"},
+        {"5, close box, Yes", CloseBoxYes, "5", false, "5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            const auto seed = seeding();
+            db().exec(QStringLiteral("UPDATE tbInvMaster SET SupplierID = '4' WHERE ItemID = '2'"));
+        }
+        ui.clear();
+        ui.onModal(QStringLiteral("frmLookup"), [](QDialog*) { return int(QDialog::Rejected); });
+        const auto w = open();
+        edit(*w, QStringLiteral("2"));
+        ASSERT_EQ(w->txtSupplierName->text(), QStringLiteral("MEDI SUPPLY"));
+        w->txtSupplierCode->setFocus();
+        w->txtSupplierCode->selectAll();
+        QTest::keyClicks(w->txtSupplierCode, QLatin1String(c.typed));
+        ASSERT_TRUE(w->txtSupplierCode->hasFocus());
+        const bool found = QLatin1String(c.typed) == QLatin1String("5");
+        if (found) answerPrices(2);
+        if (c.how == SaveClicked) {
+            QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+        } else {
+            ui.answer(ui::Answer::Yes);
+            w->close();
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(w->isVisible(), c.open);
+        EXPECT_EQ(ui.texts().contains(QStringLiteral("Item successfully updated.")), found);
+        EXPECT_EQ(cell(QStringLiteral("tbInvMaster"), QStringLiteral("SupplierID"), QStringLiteral("ItemID = '2'")).toString(),
+                  QLatin1String(c.stored));
+        if (!found) {
+            EXPECT_EQ(w->tabBuildFile->currentIndex(), 1);
+            EXPECT_EQ(w->txtSupplierCode->text(), QStringLiteral("999"));
+            EXPECT_TRUE(w->txtSupplierCode->hasFocus());
+        }
+    }
+}

@@ -427,3 +427,36 @@ TEST_F(KitItemsTest, SavePressedByItsKeyChecksTheCodeTypedFirst)
     EXPECT_EQ(components().size(), stored);
     EXPECT_EQ(db().value(QStringLiteral("SELECT COUNT(*) FROM tbInvKitItems WHERE ItemID = 'ZZZ9'")).toInt(), 0);
 }
+
+// NEW, a quantity, then a code that names no item typed and not left, saved by a click on SAVE or
+// by the close box's Yes: both look the code up first (the lookup closed without a choice), so no
+// component is stored either way and the window stays with the code typed.
+TEST_F(KitItemsTest, YesToSaveChangesLooksTheTypedCodeUpAsSaveDoes)
+{
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "close box, Yes" : "SAVE");
+        auto w = std::make_unique<frmBuildKitItems>();
+        ASSERT_TRUE(open(*w));
+        const qsizetype stored = components().size();
+        w->cmdOptions[0]->click();
+        ASSERT_EQ(w->tabBuildFile->currentIndex(), 1);
+        type(w->txtQuantity, QStringLiteral("2"));
+        ui.onModal(QStringLiteral("frmItemLookup"), [](QDialog*) { return int(QDialog::Rejected); });
+        type(w->txtCode, QStringLiteral("NOSUCH"));
+        ASSERT_TRUE(w->txtCode->hasFocus());
+        ui.clear();
+        if (yes) {
+            ui.answer(ui::Answer::Yes);
+            w->close();
+        } else {
+            QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+        }
+        QApplication::processEvents();
+        EXPECT_FALSE(ui.texts().contains(QStringLiteral("Item has been successfully added.")));
+        EXPECT_EQ(db().value(QStringLiteral("SELECT COUNT(*) FROM tbInvKitItems WHERE ItemID = 'NOSUCH'")).toInt(), 0);
+        EXPECT_EQ(components().size(), stored);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->tabBuildFile->currentIndex(), 1);
+        EXPECT_EQ(w->txtCode->text(), QStringLiteral("NOSUCH"));
+    }
+}

@@ -155,6 +155,38 @@ TEST_F(PerLocationDetailTest, LoadedPricesAndMarkupsShowAsStoredAndAreSavedSo)
     EXPECT_EQ(r->money(QStringLiteral("SellingPriceOut")), Currency::fromString(QStringLiteral("13.1234")));
 }
 
+// An in-patient mark-up typed and not left, then saved by a click on SAVE or by the close box's
+// Yes: both price it first (cost 10, mark-up 50: 15), so the price stored is the mark-up's.
+TEST_F(PerLocationDetailTest, YesToSaveChangesPricesATypedMarkupAsSaveDoes)
+{
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "close box, Yes" : "SAVE");
+        {
+            const auto seed = seeding();
+            db().exec(QStringLiteral("UPDATE tbInvent SET Markup_In = 20, SellingPriceIn = 12 WHERE ItemID = '1001' AND LocationID = '1'"));
+        }
+        ui.clear();
+        frmBuildProductDept w;
+        ASSERT_TRUE(open(w));
+        ASSERT_TRUE(editItem(w, QStringLiteral("1001")));
+        ASSERT_EQ(w.txtSellingPriceIn->text(), QStringLiteral("12"));
+        type(w.txtMarkupIn, QStringLiteral("50"));
+        ASSERT_TRUE(w.txtMarkupIn->hasFocus());
+        if (yes) {
+            ui.answer(ui::Answer::Yes);
+            w.close();
+        } else {
+            QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        }
+        QApplication::processEvents();
+        EXPECT_TRUE(ui.texts().contains(QStringLiteral("Item updated successfully.")));
+        const auto r = db().row(QStringLiteral("SELECT Markup_In, SellingPriceIn FROM tbInvent WHERE ItemID = '1001' AND LocationID = '1'"));
+        ASSERT_TRUE(r);
+        EXPECT_DOUBLE_EQ(r->number(QStringLiteral("Markup_In")), 50);
+        EXPECT_EQ(r->money(QStringLiteral("SellingPriceIn")), Currency(15));
+    }
+}
+
 // An item at a location whose every column holds a value of its own (figures with more decimals
 // than the columns' rounding keeps, levels and rates stored under flags that are off), opened at
 // the sites and under the switches that show other boxes, one box changed and saved: every other

@@ -197,6 +197,61 @@ TEST_F(SupplierOnlyTest, ClosingOverATypedSupplierAsksSaveChanges)
     }
 }
 
+// A supplier code typed and not left, then saved by a click on SAVE or by the close box's Yes:
+// both look it up first. 999 (no supplier; the lookup closed without a choice) is stored neither
+// way and the window stays with it typed; 5 is stored both ways.
+TEST_F(SupplierOnlyTest, YesToSaveChangesLooksTheTypedSupplierUpAsSaveDoes)
+{
+    enum How { SaveClicked, CloseBoxYes };
+    const struct {
+        const char* what;
+        How how;
+        const char* typed;
+        const char* stored;   // the item's supplier afterwards
+    } cases[] = {
+        {"999, SAVE", SaveClicked, "999", "4"},
+        {"999, close box, Yes", CloseBoxYes, "999", "4"},
+        {"5, SAVE", SaveClicked, "5", "5"},
+        {"5, close box, Yes", CloseBoxYes, "5", "5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            const auto seed = seeding();
+            db().exec(QStringLiteral("UPDATE tbInvMaster SET SupplierID = '4' WHERE ItemID = '2'"));
+        }
+        const bool found = QLatin1String(c.typed) == QLatin1String("5");
+        openFor(QStringLiteral("2"), [&](frmBuildProductSupplierOnly& w) {
+            w.show();
+            QApplication::setActiveWindow(&w);
+            w.cmdOptions[1]->click();
+            ASSERT_EQ(w.txtSupplierName->text(), QStringLiteral("MEDI SUPPLY"));
+            ui.onModal(QStringLiteral("frmLookup"), [](QDialog*) { return int(QDialog::Rejected); });
+            w.txtSupplierCode->setFocus();
+            w.txtSupplierCode->selectAll();
+            QTest::keyClicks(w.txtSupplierCode, QLatin1String(c.typed));
+            ASSERT_TRUE(w.txtSupplierCode->hasFocus());
+            ui.clear();
+            if (c.how == SaveClicked) {
+                QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+            } else {
+                ui.answer(ui::Answer::Yes);
+                w.close();
+            }
+            QApplication::processEvents();
+            EXPECT_EQ(ui.texts().contains(QStringLiteral("Supplier has been successfully updated.")), found);
+            if (!found) {
+                EXPECT_TRUE(w.isVisible());
+                EXPECT_EQ(w.tabBuildFile->currentIndex(), 1);
+                EXPECT_EQ(w.txtSupplierCode->text(), QStringLiteral("999"));
+                EXPECT_EQ(w.focusWidget(), w.txtSupplierCode);
+            }
+        });
+        EXPECT_EQ(cell(QStringLiteral("tbInvMaster"), QStringLiteral("SupplierID"), QStringLiteral("ItemID = '2'")).toString(),
+                  QLatin1String(c.stored));
+    }
+}
+
 TEST_F(SupplierOnlyTest, ItsListingAndPrint)
 {
     openFor(QStringLiteral("amox"), [this](frmBuildProductSupplierOnly& w) {

@@ -3,6 +3,7 @@
 #include "ui/FlexGrid.h"
 #include "ui/GridEntry.h"
 #include "ui/GridModel.h"
+#include "ui/LeaveBox.h"
 #include "ui/Ui.h"
 
 #include <QAbstractSpinBox>
@@ -41,7 +42,10 @@ bool UnsavedEntries::mayClose(const std::function<bool()>& save) const
     if (!changed()) return true;
     // Enter answers Cancel: a key pressed by habit neither saves an unfinished entry nor drops it.
     switch (MsgBox(QStringLiteral("Save changes?"), Buttons::YesNoCancel, Icon::Question, QStringLiteral("Inventory"), Answer::Cancel)) {
-    case Answer::Yes: return save();
+    case Answer::Yes:
+        // Yes saves what a click on SAVE saves: the box being typed in is left first, and what its
+        // checks refuse keeps the window open with the typed entries, nothing saved.
+        return leaveTypedBox(m_window) && save();
     case Answer::No: return true;
     default: return false;
     }

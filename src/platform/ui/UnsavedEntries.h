@@ -31,7 +31,9 @@ public:
     // Whether anything differs from what was saved (nothing before the first markSaved).
     bool changed() const;
     // Before the window drops its entries. Unchanged: true at once. Changed: asks "Save changes?";
-    // Yes runs save (which says itself why it did not save: then false), No gives true, Cancel false.
+    // Yes leaves the box being typed in as a click on SAVE would (ui/LeaveBox.h: a check that
+    // refuses gives false, nothing saved), then runs save (which says itself why it did not save:
+    // then false); No gives true, Cancel false.
     // True when the window may close.
     bool mayClose(const std::function<bool()>& save) const;
     // mayClose for a window whose Save command says itself why it stopped: Yes runs saveCommand,

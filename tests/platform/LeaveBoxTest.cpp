@@ -1,0 +1,153 @@
+// A save reached without a click on SAVE (the Yes of "Save changes?") leaves the box being typed in
+// first, as the click does: what the box's check refuses is not saved and the window stays with it
+// typed; what the check works out (a name looked up, a price from a mark-up) is saved with it.
+#include "ui/LeaveBox.h"
+#include "ui/ScriptedUi.h"
+#include "ui/UnsavedEntries.h"
+#include "ui/Window.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// An entry window as the program has them: a code looked up when left (999 names nothing), a
+// mark-up that prices the item when left.
+class LeaveWindow : public QDialog, public ui::Window {
+    Q_OBJECT
+public:
+    LeaveWindow() : ui::Window(this)
+    {
+        setObjectName(QStringLiteral("frmLeave"));
+        auto* layout = new QVBoxLayout(this);
+        for (QLineEdit** box : {&txtCode, &txtName, &txtMarkup, &txtPrice}) {
+            *box = new QLineEdit(this);
+            layout->addWidget(*box);
+        }
+        txtCode->setObjectName(QStringLiteral("txtCode"));
+        txtName->setObjectName(QStringLiteral("txtName"));
+        txtName->setReadOnly(true);
+        txtMarkup->setObjectName(QStringLiteral("txtMarkup"));
+        txtPrice->setObjectName(QStringLiteral("txtPrice"));
+        txtPrice->setReadOnly(true);
+        cmdSave = new QPushButton(QStringLiteral("&Save"), this);
+        cmdSave->setObjectName(QStringLiteral("cmdSave"));
+        layout->addWidget(cmdSave);
+        txtCode->setText(QStringLiteral("4"));
+        txtName->setText(QStringLiteral("SUPPLIER 4"));
+        txtMarkup->setText(QStringLiteral("20"));
+        txtPrice->setText(QStringLiteral("12"));
+        wireHandlers();
+        entries.markSaved();
+    }
+
+    QLineEdit* txtCode;
+    QLineEdit* txtName;
+    QLineEdit* txtMarkup;
+    QLineEdit* txtPrice;
+    QPushButton* cmdSave;
+    ui::UnsavedEntries entries{this};
+    QStringList saved;   // what each save stored: code, name, mark-up, price
+
+public slots:
+    void txtCode_Validate(bool& Cancel)
+    {
+        if (txtCode->text() == QLatin1String("999")) {
+            ui::MsgBox(QStringLiteral("No supplier has this code."));
+            Cancel = true;
+            return;
+        }
+        txtName->setText(QStringLiteral("SUPPLIER ") + txtCode->text());
+    }
+    void txtMarkup_LostFocus() { txtPrice->setText(QString::number(10 * (1 + txtMarkup->text().toDouble() / 100))); }
+    void cmdSave_Click()
+    {
+        saved << QStringList{txtCode->text(), txtName->text(), txtMarkup->text(), txtPrice->text()}.join(QLatin1Char('/'));
+        entries.markSaved();
+    }
+    void Form_QueryUnload(int& Cancel)
+    {
+        if (!entries.mayCloseAfter([this] { run(QStringLiteral("cmdSave_Click"), [this] { cmdSave_Click(); }); })) Cancel = 1;
+    }
+};
+
+class LeaveBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override { ui::install(&ui); }
+    void TearDown() override { ui::install(nullptr); }
+    ui::ScriptedUi ui;
+};
+
+TEST_F(LeaveBoxTest, YesToSaveChangesLeavesTheTypedBoxAsAClickOnSaveDoes)
+{
+    enum Box { Code, Markup };
+    const struct {
+        const char* what;
+        Box box;
+        const char* typed;
+        const char* stored;    // what the save stored; empty: nothing saved, the window stays
+        const char* message;   // what the box's check said
+    } cases[] = {
+        {"a code found", Code, "5", "5/SUPPLIER 5/20/12", nullptr},
+        {"a code naming nothing", Code, "999", "", "No supplier has this code."},
+        {"a mark-up that reprices", Markup, "50", "4/SUPPLIER 4/50/15", nullptr},
+    };
+    for (const auto& c : cases) {
+        for (const bool yes : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (yes ? ", close box, Yes" : ", SAVE clicked"));
+            ui.clear();
+            auto w = std::make_unique<LeaveWindow>();
+            ASSERT_TRUE(w->load());
+            w->show();
+            QApplication::setActiveWindow(w.get());
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+            QLineEdit* box = c.box == Code ? w->txtCode : w->txtMarkup;
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, QLatin1String(c.typed));
+            ASSERT_TRUE(box->hasFocus());
+            if (yes) {
+                ui.answer(ui::Answer::Yes);
+                w->close();
+            } else {
+                QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+            }
+            QApplication::processEvents();
+            if (*c.stored) {
+                EXPECT_EQ(w->saved, QStringList{QLatin1String(c.stored)});
+                EXPECT_EQ(w->isVisible(), !yes);
+            } else {
+                EXPECT_TRUE(w->saved.isEmpty());
+                EXPECT_TRUE(w->isVisible());
+                EXPECT_EQ(box->text(), QLatin1String(c.typed));
+                EXPECT_TRUE(box->hasFocus());
+                EXPECT_TRUE(ui.texts().contains(QLatin1String(c.message))) << ui.texts().join(QLatin1Char('|')).toStdString();
+                // The window closes without saving once the user says No.
+                ui.answer(ui::Answer::No);
+                w->close();
+                EXPECT_FALSE(w->isVisible());
+            }
+        }
+    }
+}
+
+// Nothing being typed in the window (the focus elsewhere, or on no control): the leave lets the
+// save run at once.
+TEST_F(LeaveBoxTest, AWindowWithoutAFocusedBoxIsLeftAtOnce)
+{
+    LeaveWindow w;
+    ASSERT_TRUE(w.load());
+    EXPECT_TRUE(ui::leaveTypedBox(&w));
+    EXPECT_TRUE(ui.messages().isEmpty());
+    EXPECT_TRUE(ui::leaveTypedBox(nullptr));
+}
+
+} // namespace
+
+#include "LeaveBoxTest.moc"
