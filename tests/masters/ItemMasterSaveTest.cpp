@@ -740,7 +740,7 @@ TEST_F(ItemMasterSaveTest, YesToSaveChangesLooksTheTypedSupplierUpAsSaveDoes)
         if (!found) {
             EXPECT_EQ(w->tabBuildFile->currentIndex(), 1);
             EXPECT_EQ(w->txtSupplierCode->text(), QStringLiteral("999"));
-            EXPECT_TRUE(w->txtSupplierCode->hasFocus());
+            EXPECT_EQ(w->focusWidget(), w->txtSupplierCode);
         }
     }
 }
