@@ -279,6 +279,42 @@ TEST_F(KitAssemblyTest, ClosingOverATypedCountAsksSaveChanges)
     expectOnHandEqualsTheStockCard();
 }
 
+// A kit chosen and a count typed, then a code that names no kit typed over the kit's and not left:
+// a click on Save and the close box's Yes both look it up first (the lookup closed without a
+// choice), so nothing is assembled either way and the window stays with the code typed.
+TEST_F(KitAssemblyTest, YesToSaveChangesLooksTheTypedKitUpAsSaveDoes)
+{
+    seedComponents({{"1001", 1, 2.9}, {"1002", 2, 7}, {"1003", 0.5, 1.6}});
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "close box, Yes" : "Save");
+        frmKitAssembly w;
+        ASSERT_TRUE(open(w));
+        chooseKit(w, QStringLiteral("9001"));
+        ASSERT_EQ(w.txtMaxQTY->text(), QStringLiteral("2"));
+        type(w.txtManualCount, QStringLiteral("1"));
+        ui.onModal(QStringLiteral("frmItemLookup"), [](QDialog*) { return int(QDialog::Rejected); });
+        w.txtProdCode->setFocus();
+        w.txtProdCode->selectAll();
+        QTest::keyClicks(w.txtProdCode, QStringLiteral("NOSUCH"));
+        ASSERT_TRUE(w.txtProdCode->hasFocus());
+        ui.clear();
+        if (yes) {
+            ui.answer(ui::Answer::Yes);
+            w.close();
+        } else {
+            QTest::mouseClick(w.cmdOption[0], Qt::LeftButton);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.txtProdCode->text(), QStringLiteral("NOSUCH"));
+        EXPECT_NEAR(onHand(QStringLiteral("9001")), 0, 1e-9);
+        // Closed without saving, so the next round starts afresh.
+        ui.answer(ui::Answer::No);
+        w.close();
+    }
+    expectOnHandEqualsTheStockCard();
+}
+
 TEST_F(KitAssemblyTest, StockTakenSinceTheMaximumWasShownIsCheckedAgain)
 {
     seedComponents({{"1001", 1, 2}, {"1002", 1, 5}});

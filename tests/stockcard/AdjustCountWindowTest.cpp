@@ -231,6 +231,51 @@ TEST_F(AdjustCountWindowTest, ClosingOverATypedEntryAsksSaveChanges)
     testsupport::expectStockConsistent(db());
 }
 
+// An item chosen and its count typed, then a code that names no item typed over the item's and not
+// left: a click on Save and the close box's Yes both look it up first (the lookup closed without a
+// choice), so nothing is counted either way and the window stays with the code typed.
+TEST_F(AdjustCountWindowTest, YesToSaveChangesLooksTheTypedItemUpAsSaveDoes)
+{
+    post("1001", "PU", 50, "2024-03-01 08:00:00");
+    auto run = [this](auto& w, bool yes) {
+        ASSERT_TRUE(w.load() && showActive(w));
+        type(w.txtProdCode, QStringLiteral("1001"));
+        leave(w.txtProdCode);
+        type(w.txtManualCount, QStringLiteral("45"));
+        leave(w.txtManualCount);
+        ui.onModal(QStringLiteral("frmItemLookup"), [](QDialog*) { return int(QDialog::Rejected); });
+        w.txtProdCode->setFocus();
+        w.txtProdCode->selectAll();
+        QTest::keyClicks(w.txtProdCode, QStringLiteral("NOSUCH"));
+        ASSERT_TRUE(w.txtProdCode->hasFocus());
+        ui.clear();
+        if (yes) {
+            ui.answer(ui::Answer::Yes);
+            w.close();
+        } else {
+            QTest::mouseClick(w.cmdOption[0], Qt::LeftButton);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(w.isUnloaded());
+        EXPECT_EQ(w.txtProdCode->text(), QStringLiteral("NOSUCH"));
+        EXPECT_EQ(onHand(QStringLiteral("1001")), 50);
+        ui.answer(ui::Answer::No);
+        w.close();
+    };
+    for (const bool memo : {false, true})
+        for (const bool yes : {false, true}) {
+            SCOPED_TRACE(std::string(memo ? "credit memo" : "count") + (yes ? ", close box, Yes" : ", Save"));
+            if (memo) {
+                frmAdjustCreditMemo w;
+                run(w, yes);
+            } else {
+                frmAdjustCount w;
+                run(w, yes);
+            }
+        }
+    testsupport::expectStockConsistent(db());
+}
+
 TEST_F(AdjustCountWindowTest, ARefusedLocationKeepsTheFocusButNeverTheWindow)
 {
     // Exit used to check the location again on taking the focus and refuse it once more, so a
