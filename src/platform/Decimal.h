@@ -4,9 +4,12 @@
 // noise of binary fractions), products and quotients are exact in 128 bits, and the roundings
 // decide halves and ceilings on the decimal value.
 #include <QString>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
+
+class Currency;
 
 namespace decimal {
 
@@ -104,5 +107,14 @@ inline std::optional<double> storedQuantity(double v)
     if (std::fabs(kept - v) <= 8 * std::ldexp(std::fabs(v), -52)) return kept;
     return std::nullopt;
 }
+
+// A figure as the windows show it: the value to the 15 significant digits a double holds (the
+// binary tail below them is no part of the value: 5639335.513 summed in binary shows 5639335.513,
+// not 5639335.5130000003), rounded to at most maxDecimals decimals, a half away from zero, with at
+// least minDecimals (zeros added) and no zeros at the end beyond those. No grouping, no exponent,
+// no "-0". Not finite: the value's own text.
+QString figureText(double value, int minDecimals, int maxDecimals);
+// The same for an amount, exact to its four decimals.
+QString figureText(const Currency& value, int minDecimals, int maxDecimals);
 
 } // namespace decimal

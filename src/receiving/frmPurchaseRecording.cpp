@@ -1,5 +1,6 @@
 #include "receiving/frmPurchaseRecording.h"
 
+#include "Decimal.h"
 #include "receiving/FigureBox.h"
 #include "receiving/RRLineHalf.h"
 #include "records/clsEmployee.h"
@@ -498,12 +499,16 @@ void frmPurchaseRecording::LoadGrid()
 
 QString frmPurchaseRecording::DoubleDisplayFormat(double value) const
 {
-    if (site("TRUK")) return QString::number(value, 'f', 10);
-    if (IsRRDecimal && RRDecimalPoint > 0) return QString::number(value, 'f', RRDecimalPoint);
-    // At least two decimals, more as the value has them.
-    QString text = QString::number(value, 'f', 10);
-    while (text.endsWith(QLatin1Char('0')) && text.indexOf(QLatin1Char('.')) < text.size() - 3) text.chop(1);
-    return text == QLatin1String("-0.00") ? QStringLiteral("0.00") : text;
+    if (site("TRUK")) return decimal::figureText(value, 10, 10);
+    if (IsRRDecimal && RRDecimalPoint > 0) return decimal::figureText(value, RRDecimalPoint, RRDecimalPoint);
+    return decimal::figureText(value, 2, 98);
+}
+
+QString frmPurchaseRecording::DoubleDisplayFormat(Currency value) const
+{
+    if (site("TRUK")) return decimal::figureText(value, 10, 10);
+    if (IsRRDecimal && RRDecimalPoint > 0) return decimal::figureText(value, RRDecimalPoint, RRDecimalPoint);
+    return decimal::figureText(value, 2, 98);
 }
 
 void frmPurchaseRecording::showFigure(QLineEdit* box, const QString& shown, const QString& value)
@@ -518,7 +523,7 @@ void frmPurchaseRecording::showFigure(QLineEdit* box, double value)
 
 void frmPurchaseRecording::showFigure(QLineEdit* box, Currency value)
 {
-    showFigure(box, DoubleDisplayFormat(value.toDouble()), value.toString());
+    showFigure(box, DoubleDisplayFormat(value), value.toString());
 }
 
 QString frmPurchaseRecording::figureText(const QLineEdit* box)
@@ -553,7 +558,7 @@ void frmPurchaseRecording::DisplayTotal()
         total = total + Currency::fromDouble(modTools::NumOrZero(cellValue(row, ColTotalCost)));
     }
     total = total + receiving::figureAmount(txtFreightCharge) - receiving::figureAmount(txtInvoiceDiscount);
-    txtTotalCounter->setText(DoubleDisplayFormat(total.toDouble()));
+    txtTotalCounter->setText(DoubleDisplayFormat(total));
     // Lines are priced at the location: it cannot change under them.
     if (TheresEntry()) cboLocation->setEnabled(false);
     lockSupplierToLines();

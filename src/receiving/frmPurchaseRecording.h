@@ -108,7 +108,11 @@ public:
     void DisplayTotal();
     // " n/ m": the current row and the number of line rows.
     void DisplayLineNumber();
+    // An amount or a quantity as receiving shows it: at least two decimals and as many more as the
+    // value has (to a double's 15 significant digits; an amount exact to its four), or the hospital
+    // profile's fixed count of decimals, or ten at site TRUK.
     QString DoubleDisplayFormat(double value) const;
+    QString DoubleDisplayFormat(Currency value) const;
     // A figure is shown in a format but kept as typed or computed: the box or cell keeps the value
     // behind its shown text, and the costing, UPDATE LIST and SAVE read that value, so a format of
     // fewer decimals never changes what is stored. A box retyped since gives its own text.

@@ -313,7 +313,11 @@ void frmPurchaseRecording::refreshBackOrder()
     // brought ("Posted"); a correction's "Posted" is the corrected delivery's own quantity.
     const double paid = rrcosting::paidQuantity(num(text), num(txtDeal1->text()), num(txtDeal2->text()));
     const double earlier = state.blnCorrection ? 0 : num(lblStockQty->text());
-    const double back = num(lblQtyOrdered->text()) - earlier - paid;
+    const double ordered = num(lblQtyOrdered->text());
+    // Taken on decimals: 12455.6789 less 12455.6 owes 0.0789, not a binary difference's tail.
+    const double back = decimal::representable(ordered) && decimal::representable(earlier) && decimal::representable(paid)
+                            ? decimal::toDouble(decimal::fromDouble(ordered) - decimal::fromDouble(earlier) - decimal::fromDouble(paid))
+                            : ordered - earlier - paid;
     if (back != 0) txtBackOrder->setText(plainNumber(back));
 }
 
@@ -418,8 +422,7 @@ void frmPurchaseRecording::txtUnitCost_Validate(bool& Cancel)
     const bool changed = cost != num(figureText(txtListCost));
     if (site("TRUK") || site("KORVU")) {
         // The site formats have no forced zero before the point.
-        QString text = QString::number(cost, 'f', site("TRUK") ? 10 : 12);
-        while (text.endsWith(QLatin1Char('0')) && text.indexOf(QLatin1Char('.')) < text.size() - 3) text.chop(1);
+        QString text = decimal::figureText(cost, 2, site("TRUK") ? 10 : 12);
         if (text.startsWith(QLatin1String("0."))) text.remove(0, 1);
         showFigure(txtUnitCost, text, typed);
     } else {

@@ -1,5 +1,6 @@
 #include "records/RecordSupport.h"
 
+#include "Decimal.h"
 #include "server/procs/common/CodeNumbering.h"
 #include "startup/modInventory.h"
 #include "ui/Guard.h"
@@ -56,7 +57,7 @@ Currency checkMoney(const char* field, double value)
     const std::optional<Currency> c = Currency::tryFromDouble(value);
     if (!c)
         throw AppError(kInvalidValue, kCheckSource,
-                       QStringLiteral("%1 is out of range: %2 does not fit an amount.").arg(QLatin1String(field), QString::number(value, 'g', 17)));
+                       QStringLiteral("%1 is out of range: %2 does not fit an amount.").arg(QLatin1String(field), decimal::figureText(value, 0, 98)));
     return *c;
 }
 

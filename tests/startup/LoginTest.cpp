@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
+#include <QTest>
 #include <QTemporaryDir>
 #include <iostream>
 
@@ -157,6 +158,32 @@ TEST_F(LoginDialogTest, UserIDsTakeTwentyCharactersAndTheRightPasswordLogsIn)
         id->setText(QStringLiteral("nurse1"));
         child<QLineEdit>(d, "txtPassword")->setText(QStringLiteral("s3cret"));
         child<QPushButton>(d, "cmdOK")->click();
+        return d->result();
+    });
+    user.ShowMain();
+    EXPECT_TRUE(user.Connected());
+    EXPECT_EQ(user.EmployeeCode(), QStringLiteral("NURSE1"));
+}
+
+TEST_F(LoginDialogTest, EnterInTheUserIDMovesToThePasswordAndEnterThereSignsIn)
+{
+    configure(testsupport::currentDatabaseInfo());
+    clsCurrentUser user;
+    ui.onModal(QStringLiteral("frmLogin"), [&](QDialog* d) {
+        auto* id = child<QLineEdit>(d, "txtUserID");
+        auto* password = child<QLineEdit>(d, "txtPassword");
+        auto* message = child<QLabel>(d, "lblMessage");
+        id->setFocus();
+        QTest::keyClicks(id, QStringLiteral("nurse1"));
+        QTest::keyClick(id, Qt::Key_Return);
+        // No sign-in was tried with the password still empty.
+        EXPECT_EQ(message->text(), QString());
+        EXPECT_EQ(d->result(), int(QDialog::Rejected));
+        EXPECT_EQ(d->focusWidget(), password);
+        EXPECT_FALSE(user.Connected());
+        QTest::keyClicks(password, QStringLiteral("s3cret"));
+        QTest::keyClick(password, Qt::Key_Return);
+        EXPECT_EQ(message->text(), QString());
         return d->result();
     });
     user.ShowMain();

@@ -30,6 +30,14 @@ void frmLogin::showElided(QLabel* label, const QString& text, Qt::TextElideMode 
     label->setToolTip(text);
 }
 
+void frmLogin::txtUserID_KeyPress(int& KeyAscii)
+{
+    // No sign-in before the password is typed.
+    if (KeyAscii != 13) return;
+    KeyAscii = 0;
+    txtPassword->setFocus();
+}
+
 void frmLogin::cmdOK_Click()
 {
     clsCurrentUser::Attempt attempt;

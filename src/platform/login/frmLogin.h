@@ -15,6 +15,8 @@ public:
     frmLogin(clsCurrentUser& user, QWidget* parent = nullptr);
 
 public slots:
+    // Enter in the user ID box moves on to the password; Enter in a password box signs in.
+    void txtUserID_KeyPress(int& KeyAscii);
     void cmdOK_Click();
     void cmdCancel_Click();
     void cmdDetails_Click();

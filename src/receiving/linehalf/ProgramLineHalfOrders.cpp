@@ -402,8 +402,8 @@ void ProgramLineHalf::writePulledLine(W& w, int row, const PulledLine& l)
     w.setFigureCell(row, W::ColListCost, w.DoubleDisplayFormat(l.listCost), plain(l.listCost));
     set(W::ColPacking, plain(l.packing));
     set(W::ColQty, plain(l.due));
-    w.setFigureCell(row, W::ColTotalCost, w.DoubleDisplayFormat(cost.totalNetCost.toDouble()), cost.totalNetCost.toString());
-    w.setFigureCell(row, W::ColNetCost, w.DoubleDisplayFormat(cost.netCost.toDouble()), cost.netCost.toString());
+    w.setFigureCell(row, W::ColTotalCost, w.DoubleDisplayFormat(cost.totalNetCost), cost.totalNetCost.toString());
+    w.setFigureCell(row, W::ColNetCost, w.DoubleDisplayFormat(cost.netCost), cost.netCost.toString());
     set(W::ColQtyOrdered, plain(l.ordered));
     // All that was owed comes in: nothing stays on the order.
     set(W::ColBackOrder, QStringLiteral("0"));
@@ -418,7 +418,7 @@ void ProgramLineHalf::writePulledLine(W& w, int row, const PulledLine& l)
     set(W::ColAddDiscount, plain(l.addDiscount));
     set(W::ColPONumber, l.poNumber);
     set(W::ColRIVNumber, l.riv);
-    w.setFigureCell(row, W::ColGross, w.DoubleDisplayFormat(cost.gross.toDouble()), cost.gross.toString());
+    w.setFigureCell(row, W::ColGross, w.DoubleDisplayFormat(cost.gross), cost.gross.toString());
     w.setFigureCell(row, W::ColTotalGross, RoundedDisplayFormat(cost.totalGross.toDouble()), cost.totalGross.toString());
 }
 

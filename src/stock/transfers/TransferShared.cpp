@@ -1,6 +1,7 @@
 #include "stock/transfers/TransferShared.h"
 
 #include "AppError.h"
+#include "Decimal.h"
 #include "db/Params.h"
 #include "reporting/ReportServices.h"
 #include "startup/modInventory.h"
@@ -26,9 +27,7 @@ bool openEntryWindow(const QString& RequestNumber, qint64 RecordNumber, const QS
 
 QString storedQuantityText(double q)
 {
-    QString text = QString::number(q, 'f', 6);
-    while (text.endsWith(QLatin1Char('0')) && text.size() - text.indexOf(QLatin1Char('.')) > 3) text.chop(1);
-    return text;
+    return decimal::figureText(q, 2, decimal::kQuantityDecimals);
 }
 
 std::optional<QString> askSupervisor()

@@ -11,7 +11,6 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
@@ -789,7 +788,7 @@ QList<double> moveLocked(db::Connection& c, QList<Movement>& lines, bool undated
 QString quantityBeyondRange(const QString& item, double quantity)
 {
     return QStringLiteral("Item %1: the quantity %2 is beyond the stock's range (up to 999,999,999, with at most 6 decimals).")
-        .arg(item, QString::number(quantity, 'g', 17));
+        .arg(item, decimal::figureText(quantity, 0, 98));
 }
 
 QString costBeyondRange(const QString& item, const QString& cost, const QString& value)
@@ -801,7 +800,7 @@ QString costBeyondRange(const QString& item, const QString& cost, const QString&
 QString stockBeyondRange(const QString& item, const QString& location, double stock)
 {
     return QStringLiteral("Item %1: the stock at %2 would be %3, beyond the stock's range (up to 999,999,999).")
-        .arg(item, location, QString::number(stock, 'f', decimal::kQuantityDecimals).remove(QRegularExpression(QStringLiteral("\\.?0+$"))));
+        .arg(item, location, decimal::figureText(stock, 0, decimal::kQuantityDecimals));
 }
 
 double move(db::Connection& c, const Movement& line, const Options& options)
