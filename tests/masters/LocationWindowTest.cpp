@@ -801,8 +801,6 @@ TEST_F(LocationWindowTest, EnterOnAFocusedDotsButtonPressesIt)
         QTest::keyClick(button, Qt::Key_Return);
         if (button == w->cmdDiv) EXPECT_NE(w->divisionPicker(), nullptr);
         else EXPECT_EQ(pickers, QStringList{"frmDispenser"});
-        ui.answer(ui::Answer::No);
-        w->close();
     }
 }
 
