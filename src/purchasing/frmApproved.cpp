@@ -5,7 +5,6 @@
 #include "server/procs/purchasing/POEntryProcs.h"
 #include "server/procs/purchasing/POSaveProcs.h"
 #include "startup/modInventory.h"
-#include "ui/KeyPress.h"
 #include "ui/Ui.h"
 
 #include <QLineEdit>
@@ -26,10 +25,9 @@ frmApproved::frmApproved(QWidget* parent) : QDialog(parent), ui::Window(this)
     txtByID[0] = txtByID_0, txtByID[1] = txtByID_1, txtByID[2] = txtByID_2, txtByID[3] = txtByID_3, txtByID[4] = txtByID_4;
     cmdBy[0] = cmdBy_0, cmdBy[1] = cmdBy_1, cmdBy[2] = cmdBy_2, cmdBy[3] = cmdBy_3, cmdBy[4] = cmdBy_4;
     lblBy[0] = lblBy_0, lblBy[1] = lblBy_1, lblBy[2] = lblBy_2, lblBy[3] = lblBy_3, lblBy[4] = lblBy_4;
-    // Enter in an ID box looks the employee up and moves on only when it is found.
-    for (QLineEdit* box : txtByID) box->setProperty(ui::kKeepsEnter, true);
+    // The dialog's only keys: Enter in an ID box looks the employee up (and moves on when found).
+    // Letters stay as typed and no other box moves on with Enter.
     wireHandlers();
-    useEntryKeys();
 }
 
 void frmApproved::Form_Load()

@@ -55,8 +55,8 @@ double boxNumber(const QLineEdit* box)
 frmMultiplePrinting::frmMultiplePrinting(QWidget* parent) : QDialog(parent), ui::Window(this)
 {
     setupUi(this);
+    // No key handling of its own: Enter in a box does nothing, and Print is pressed, not Enter's.
     wireHandlers();
-    useEntryKeys();
 }
 
 void frmMultiplePrinting::Form_Load()

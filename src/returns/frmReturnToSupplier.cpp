@@ -85,7 +85,9 @@ frmReturnToSupplier::frmReturnToSupplier(QWidget* parent) : QDialog(parent), ui:
 {
     setupUi(this);
     m_caption = windowTitle();
+    // The remarks take their keys unchanged: Enter does not move on, letters stay as typed.
     txtRemarks->setProperty(ui::kKeepsTyped, true);
+    txtRemarks->setProperty(ui::kKeepsEnter, true);
     grdDetails->setSelectionByRow(true);
     grdDetails->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(grdDetails, &ui::FlexGrid::RowColChange, this, [this] {

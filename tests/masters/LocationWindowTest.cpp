@@ -10,6 +10,11 @@
 #include "records/clsLocation.h"
 #include "server/procs/masters/LocationProcs.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QTest>
+#include <QToolButton>
+
 using namespace masterstest;
 
 namespace {
@@ -768,6 +773,35 @@ TEST_F(LocationWindowTest, WithoutTheRightTheLocationIsShownReadOnly)
     QMetaObject::invokeMethod(w.get(), "cmdSave_Click");
     EXPECT_EQ(ui.last().text, QStringLiteral("Access denied."));
     EXPECT_EQ(column(QStringLiteral("1"), QStringLiteral("Location")), QStringLiteral("PHARMACY"));
+}
+
+} // namespace
+
+namespace {
+
+// Enter on a focused "..." button presses it: the division's opens its picker, the section
+// head's (at Q7TX) its employee picker.
+TEST_F(LocationWindowTest, EnterOnAFocusedDotsButtonPressesIt)
+{
+    modInventory::gstrClientName = QStringLiteral("Q7TX");
+    for (const char* name : {"cmdDiv", "cmdReq"}) {
+        SCOPED_TRACE(name);
+        QStringList pickers;
+        ui.onModal(QStringLiteral("frmDispenser"), [&](QDialog* d) {
+            pickers << d->objectName();
+            return int(QDialog::Rejected);
+        });
+        auto w = open();
+        activate(w.get());
+        w->cmdOptions_0->click();
+        auto* button = w->findChild<QToolButton*>(QLatin1String(name));
+        ASSERT_NE(button, nullptr);
+        button->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), button);
+        QTest::keyClick(button, Qt::Key_Return);
+        if (button == w->cmdDiv) EXPECT_NE(w->divisionPicker(), nullptr);
+        else EXPECT_EQ(pickers, QStringList{"frmDispenser"});
+    }
 }
 
 } // namespace

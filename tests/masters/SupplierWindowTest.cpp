@@ -8,7 +8,10 @@
 #include "masters/suppliers/frmBuildSupplier.h"
 #include "records/clsSupplier.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QPushButton>
+#include <QTest>
 
 using namespace masterstest;
 
@@ -397,6 +400,26 @@ TEST_F(SupplierWindowTest, WithoutTheRightTheSupplierIsShownReadOnly)
     EXPECT_FALSE(w->cmdSave->isEnabled());
     QMetaObject::invokeMethod(w.get(), "cmdSave_Click");
     EXPECT_EQ(ui.last().text, QStringLiteral("Access denied."));
+}
+
+} // namespace
+
+namespace {
+
+// Enter on the focused terms "..." button presses it: the terms lookup opens.
+TEST_F(SupplierWindowTest, EnterOnTheFocusedTermsButtonPressesIt)
+{
+    terms(1, QStringLiteral("CASH"), QStringLiteral("A"));
+    terms(2, QStringLiteral("30 DAYS"), QStringLiteral("A"));
+    supplier(QStringLiteral("1"), QStringLiteral("TERMS CO"), {{"TermsID", 1}});
+    auto w = open();
+    activate(w.get());
+    edit(*w, QStringLiteral("1"));
+    ui.onModal(QStringLiteral("frmLookup"), [](QDialog*) { return int(QDialog::Rejected); });
+    w->Command1->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), w->Command1);
+    QTest::keyClick(w->Command1, Qt::Key_Return);
+    EXPECT_EQ(ui.modalsShown().count(QStringLiteral("frmLookup")), 1);
 }
 
 } // namespace

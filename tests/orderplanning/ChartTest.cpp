@@ -408,3 +408,24 @@ TEST_F(ChartTest, TheInformationButtonWritesAnItemsNewQuantityBack)
 }
 
 } // namespace
+
+namespace {
+
+// Enter in the drop list chooses its row as a click does: the list closes and the item is
+// checked, the focus back in the search box.
+TEST_F(ChartTest, EnterInTheDropListChoosesItsRow)
+{
+    const auto w = openChart();
+    w->txtSearch->setFocus();
+    QTest::keyClicks(w->txtSearch, QStringLiteral("moxyl"));
+    ASSERT_TRUE(w->flexSubList->isVisible());
+    w->flexSubList->setFocus();
+    w->flexSubList->setRow(1);
+    QTest::keyClick(w->flexSubList, Qt::Key_Return);
+    EXPECT_FALSE(w->flexSubList->isVisible());
+    const int moxylin = rowOf(*w, QStringLiteral("101"));
+    EXPECT_EQ(w->flexMSH->TextMatrix(moxylin, W::colChecked), QStringLiteral("*"));
+    EXPECT_EQ(QApplication::focusWidget(), w->txtSearch);
+}
+
+} // namespace

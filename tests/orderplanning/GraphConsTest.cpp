@@ -9,6 +9,7 @@
 #include <QBarSeries>
 #include <QChart>
 #include <QChartView>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QTest>
@@ -346,6 +347,22 @@ TEST_F(GraphConsTest, TheOrdersFreeGoodsEditedAndHandedBack)
     EXPECT_EQ(w->geFree->TextMatrix(1, ConsWindow::FreeDescription), QString());
     w->cmdOK->click();
     EXPECT_TRUE(w->FreeGoods.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The window's keys leave its date boxes alone: Enter there keeps the focus.
+TEST_F(GraphConsTest, EnterInADateBoxKeepsTheFocus)
+{
+    const auto w = open();
+    for (QDateEdit* box : {w->dpStart, w->dpEnd}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        box->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), box);
+    }
 }
 
 } // namespace

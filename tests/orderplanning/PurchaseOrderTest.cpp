@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
+#include <QDateEdit>
+#include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <memory>
@@ -227,6 +230,42 @@ TEST_F(PurchaseOrderTest, ExitAsksFirst)
     ui.answer(ui::Answer::Yes);
     QTest::keyClick(lined->txtRemarks, Qt::Key_F4, Qt::ControlModifier);
     EXPECT_FALSE(lined->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// Enter in the requisitioner's and the validating officer's ID runs the lookup (the name shown,
+// or the box emptied when the picker closes without a choice) and moves on; in a date box the
+// window's keys do nothing.
+TEST_F(PurchaseOrderTest, EnterLooksTheEmployeesUpAndLeavesTheDatesAlone)
+{
+    seedUser(QStringLiteral("EMP01"), QStringLiteral("pw"), QStringLiteral("4"), QStringLiteral("Juan"), QStringLiteral("Cruz"));
+    const auto w = open();
+    struct Case {
+        QLineEdit* box;
+        QLabel* name;
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {{w->txtReq, w->lblReq, "EMP01", "Juan Cruz"}, {w->txtVO, w->lblVO, "EMP01", "Juan Cruz"},
+                          {w->txtReq, w->lblReq, "NOBODY", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box->objectName().toStdString() + " " + c.typed);
+        ui.onModal(QStringLiteral("frmDispenser"), [](QDialog*) { return int(QDialog::Rejected); });
+        c.name->setText(QStringLiteral("?"));
+        typeInto(c.box, QLatin1String(c.typed));
+        QTest::keyClick(c.box, Qt::Key_Return);
+        EXPECT_EQ(c.name->text(), QLatin1String(c.shown));
+        EXPECT_NE(QApplication::focusWidget(), c.box);
+    }
+    for (QDateEdit* box : {w->dpRIV, w->dpPO, w->dpExpected, w->dpStart, w->dpEnd}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        box->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), box);
+    }
 }
 
 } // namespace

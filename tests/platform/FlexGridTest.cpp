@@ -417,6 +417,51 @@ protected:
     QLineEdit* last = new QLineEdit;
 };
 
+// Enter goes to the control's own handlers (key down, then key press) before the move-on, which
+// follows unless a handler moved the focus itself; a control that keeps Enter is not moved on
+// from, a date box too (it hands the key on to its parents).
+TEST_F(EntryWindow, EnterReachesTheControlsHandlersBeforeTheMoveOn)
+{
+    struct Case {
+        const char* what;
+        bool keyDown;         // a key-down handler that takes Enter and sends the focus to `last`
+        bool keyPressMoves;   // a key-press handler that sends the focus to `last`
+        QWidget* at;
+        bool keeps;
+        QWidget* expected;
+        QList<int> pressSeen;
+    };
+    const Case cases[] = {
+        {"key press moves the focus", false, true, first, false, last, {13}},
+        {"key press leaves it", false, false, first, false, combo, {13}},
+        {"key down takes Enter", true, false, first, false, last, {}},
+        {"a date box that keeps Enter", false, false, date, true, date, {13}},
+        {"a box that keeps Enter", false, false, first, true, first, {13}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QList<int> seen;
+        c.at->setProperty(ui::kKeepsEnter, c.keeps);
+        ui::onKeyDown(c.at, [&](QKeyEvent* e) {
+            if (!c.keyDown || e->key() != Qt::Key_Return) return false;
+            last->setFocus();
+            return true;
+        });
+        ui::onKeyPress(c.at, [&](int& KeyAscii) {
+            seen << KeyAscii;
+            if (KeyAscii == 13 && c.keyPressMoves) last->setFocus();
+        });
+        c.at->setFocus();
+        ASSERT_EQ(focused(), c.at);
+        press(focused(), Qt::Key_Return, QStringLiteral("\r"));
+        EXPECT_EQ(focused(), c.expected);
+        EXPECT_EQ(seen, c.pressSeen);
+        c.at->setProperty(ui::kKeepsEnter, false);
+        ui::onKeyDown(c.at, [](QKeyEvent*) { return false; });
+        ui::onKeyPress(c.at, [](int&) {});
+    }
+}
+
 TEST_F(EntryWindow, EnterMovesToTheNextFieldButNotOnAButton)
 {
     first->setFocus();
@@ -475,9 +520,10 @@ TEST_F(EntryWindow, ControlHandlersRunAfterTheWindowBehaviour)
     press(first, Qt::Key_A, QStringLiteral("a"));
     press(first, Qt::Key_2, QStringLiteral("2"));
     press(first, Qt::Key_Backspace, QStringLiteral("\b"));
-    press(first, Qt::Key_Return, QStringLiteral("\r"));   // Enter is taken by the window
+    // Enter reaches the handler first; a handler that drops it still moves on.
+    press(first, Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_EQ(first->text(), QStringLiteral("1"));
-    EXPECT_EQ(seen, (QList<int>{'1', 'A', '2', 8}));
+    EXPECT_EQ(seen, (QList<int>{'1', 'A', '2', 8, 13}));
     EXPECT_EQ(focused(), combo);
     // A handler may type another character.
     ui::onKeyPress(last, [](int& KeyAscii) { if (KeyAscii == ',') KeyAscii = '.'; });

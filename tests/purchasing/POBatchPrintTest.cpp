@@ -6,6 +6,8 @@
 #include "purchasing/frmMultiplePrinting.h"
 #include "reporting/ReportServices.h"
 
+#include <QApplication>
+#include <QPushButton>
 #include <QTest>
 
 using namespace modInventory;
@@ -146,6 +148,32 @@ TEST_F(POBatchPrintTest, CloseLeavesWithoutPrinting)
     w->cmdClose->click();
     EXPECT_TRUE(w->isUnloaded());
     EXPECT_TRUE(printers.jobs.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The dialog has no keys of its own: Enter in a number box stays there and prints nothing, and
+// Print is no default button; Enter on the focused Print prints.
+TEST_F(POBatchPrintTest, EnterInABoxPrintsNothing)
+{
+    auto w = openDialog();
+    QApplication::setActiveWindow(w.get());
+    EXPECT_FALSE(w->CmdPrint->isDefault());
+    w->txtFrom->setFocus();
+    QTest::keyClicks(w->txtFrom, QStringLiteral("5001"));
+    QTest::keyClick(w->txtFrom, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w->txtFrom);
+    w->txtTo->setFocus();
+    QTest::keyClicks(w->txtTo, QStringLiteral("5002"));
+    for (int i = 0; i < 3; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w->txtTo);
+    EXPECT_TRUE(printers.jobs.isEmpty());
+    EXPECT_FALSE(w->isUnloaded());
+    w->CmdPrint->setFocus();
+    QTest::keyClick(w->CmdPrint, Qt::Key_Return);
+    EXPECT_EQ(printedNumbers(), (QStringList{QStringLiteral("5001"), QStringLiteral("5002")}));
 }
 
 } // namespace

@@ -1073,7 +1073,7 @@ TEST_F(POEntryWindowTest, TheSignatoriesOfAnOrder)
 }
 
 // Enter in a signatory's ID box looks the employee up and moves on: to the next slot, from the
-// last one to OK.
+// last one to OK; typed letters are not changed.
 TEST_F(POEntryWindowTest, EnterInASignatorysBoxLooksItUpAndMovesOn)
 {
     order(48, QStringLiteral("U"), {{"100", 2, 12.5}}, {{"PreparedBy", "SUPV01"}});
@@ -1090,6 +1090,11 @@ TEST_F(POEntryWindowTest, EnterInASignatorysBoxLooksItUpAndMovesOn)
         EXPECT_EQ(w->lblBy[slot]->text(), QStringLiteral("Juan Cruz"));
         EXPECT_EQ(QApplication::focusWidget(), slot < 4 ? static_cast<QWidget*>(w->txtByID[slot + 1]) : static_cast<QWidget*>(w->cmdOK));
     }
+    // Those are the dialog's only keys: letters stay as they are typed.
+    w->txtByID[2]->setFocus();
+    w->txtByID[2]->clear();
+    QTest::keyClicks(w->txtByID[2], QStringLiteral("emp01"));
+    EXPECT_EQ(w->txtByID[2]->text(), QStringLiteral("emp01"));
 }
 
 // The window loads before it is shown: the approver is loaded and saved by the site and the

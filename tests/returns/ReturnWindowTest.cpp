@@ -8,8 +8,10 @@
 #include "startup/modInventory.h"
 #include "support/Keys.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QMap>
+#include <QTest>
 
 using namespace returnstest;
 
@@ -645,6 +647,34 @@ TEST_F(ReturnWindowTest, EscDoesNothing)
         EXPECT_EQ(w.grdDetails->Rows(), rows);
         EXPECT_EQ(w.txtInvNum->text(), QStringLiteral("INV-1"));
     }
+}
+
+} // namespace
+
+namespace {
+
+// Enter in the grid takes the line into the boxes and goes to the item code; in the remarks it
+// does nothing and the remarks keep what is typed, as typed.
+TEST_F(ReturnWindowTest, EnterInTheGridTakesTheLineAndTheRemarksKeepTheirKeys)
+{
+    frmReturnToSupplier w;
+    start(w);
+    addLine(w, 1, QStringLiteral("2"));
+    addLine(w, 2, QStringLiteral("1"));
+    w.grdDetails->setFocus();
+    w.grdDetails->setRow(1);
+    w.txtProdCode->clear();
+    QTest::keyClick(w.grdDetails, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.txtProdCode);
+    EXPECT_EQ(w.txtProdCode->text(), w.grdDetails->TextMatrix(1, frmReturnToSupplier::colCode));
+    EXPECT_EQ(w.grdDetails->Rows(), 4);
+
+    w.txtRemarks->setFocus();
+    w.txtRemarks->clear();
+    QTest::keyClicks(w.txtRemarks, QStringLiteral("wrong lot's"));
+    QTest::keyClick(w.txtRemarks, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.txtRemarks);
+    EXPECT_EQ(w.txtRemarks->text(), QStringLiteral("wrong lot's"));
 }
 
 } // namespace

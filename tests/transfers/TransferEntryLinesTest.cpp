@@ -234,3 +234,32 @@ TEST_F(TransferEntryLinesTest, ASavedCorrectionEntryReopensAsOne)
 }
 
 } // namespace
+
+namespace {
+
+// Enter in the expiry date goes to OK (to the lot number at ZIRNO, where it is shown), Enter in the
+// lot number to OK.
+TEST_F(TransferEntryLinesTest, EnterInTheExpiryAndTheLotNumberGoesToOK)
+{
+    struct Case {
+        const char* site;
+        const char* from;
+        const char* to;
+    };
+    const Case cases[] = {{"", "dtExpDate", "cmdOK"}, {"ZIRNO", "dtExpDate", "txtLotNumber"}, {"ZIRNO", "txtLotNumber", "cmdOK"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.site) + " " + c.from);
+        modInventory::gstrClientName = QLatin1String(c.site);
+        const auto w = open();
+        auto* from = w->findChild<QWidget*>(QLatin1String(c.from));
+        ASSERT_NE(from, nullptr);
+        ASSERT_TRUE(from->isVisible() && from->isEnabled());
+        from->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QLatin1String(c.to));
+    }
+}
+
+} // namespace

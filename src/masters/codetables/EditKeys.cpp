@@ -5,7 +5,6 @@
 #include "ui/KeyPress.h"
 
 #include <QAbstractButton>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -13,7 +12,8 @@ namespace masters {
 
 void editPageKeyPress(int& KeyAscii, QWidget* focus, const QList<const QWidget*>& ownEnter)
 {
-    if (auto* button = qobject_cast<QPushButton*>(focus)) {
+    if (ui::isCommandButton(focus)) {
+        auto* button = static_cast<QAbstractButton*>(focus);
         if (KeyAscii == 13) {
             KeyAscii = 0;
             button->click();

@@ -9,9 +9,9 @@ class QWidget;
 
 namespace masters {
 
-// The keys of an edit page, for a window's Form_KeyPress: Enter presses the button that has the
-// focus, else moves to the next field (a box in `ownEnter` keeps its Enter); the apostrophe is
-// dropped; letters are typed in upper case.
+// The keys of an edit page, for a window's Form_KeyPress: Enter presses the command button (push or
+// tool button) that has the focus, else moves to the next field (a box in `ownEnter` keeps its
+// Enter); the apostrophe is dropped; letters are typed in upper case.
 void editPageKeyPress(int& KeyAscii, QWidget* focus, const QList<const QWidget*>& ownEnter = {});
 
 // A whole number of days typed into a box: 0 to 999, blanks around it ignored; nothing otherwise.

@@ -126,6 +126,13 @@ public:
         m_formHandlers.insert(window, std::move(handler));
     }
 
+    void setKeyDownHandler(QWidget* control, KeyDownHandler handler)
+    {
+        if (!m_keyDownHandlers.contains(control))
+            connect(control, &QObject::destroyed, this, [this, control] { m_keyDownHandlers.remove(control); });
+        m_keyDownHandlers.insert(control, std::move(handler));
+    }
+
     void addEntryWindow(QWidget* window)
     {
         if (m_entryWindows.contains(window)) return;
@@ -138,6 +145,12 @@ protected:
     {
         if (event->type() != QEvent::KeyPress || !obj->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(obj);
+        auto* e = static_cast<QKeyEvent*>(event);
+        // A key a control leaves unused goes on to its parents (a date box or a line edit leaves
+        // Enter so): it was seen here when it reached the control, and is not taken again.
+        if (e == m_passedOn && m_passedFrom && w != m_passedFrom && w->isAncestorOf(m_passedFrom) && e->key() == m_passedKey)
+            return false;
+        m_passedOn = nullptr;
         // A key reaches either the control or its inner line edit, never both through here.
         QWidget* control = controlOf(w);
         QWidget* window = windowOf(control);
@@ -145,7 +158,6 @@ protected:
         const auto formHandler = window ? m_formHandlers.constFind(window) : m_formHandlers.constEnd();
         const auto handler = m_handlers.constFind(control);
         if (!entry && handler == m_handlers.constEnd() && formHandler == m_formHandlers.constEnd()) return false;
-        auto* e = static_cast<QKeyEvent*>(event);
         const int original = keyAsciiOf(e);
         if (original < 0) return false;
 
@@ -155,12 +167,21 @@ protected:
             const KeyPressHandler h = formHandler.value();
             if (!runGuarded(window, QStringLiteral("Form_KeyPress"), [&] { h(code); })) code = 0;
         }
+        if (entry && code == 13 && movesOnWithEnter(control)) {
+            enterMovesOn(window, control, e, handler == m_handlers.constEnd() ? KeyPressHandler() : handler.value());
+            return true;
+        }
         if (entry && code != 0) windowBehaviour(control, code);
         if (code != 0 && handler != m_handlers.constEnd()) {
             const KeyPressHandler h = handler.value();   // the handler may replace itself
             if (!runGuarded(window, control->objectName() + QStringLiteral("_KeyPress"), [&] { h(code); })) code = 0;
         }
-        if (code == original) return false;
+        if (code == original) {
+            m_passedOn = e;
+            m_passedFrom = w;
+            m_passedKey = e->key();
+            return false;
+        }
         if (code > 0 && code != 8 && code != 13 && code != 27 && numberBoxTakes(control, code)) typeInto(control, code);
         return true;
     }
@@ -183,12 +204,37 @@ private:
         return guard(window ? window->objectName() : QString(), procedure, body);
     }
 
+    static bool movesOnWithEnter(const QWidget* control)
+    {
+        return !isCommandButton(control) && !isMultiLine(const_cast<QWidget*>(control)) && !control->property(kKeepsEnter).toBool();
+    }
+
+    // Enter in an entry window: the control's own handlers see it first (its key-down, then its
+    // key-press handler); then the focus moves to the next field, as a Tab the window queued acts
+    // after them, unless a handler moved the focus itself (a list that gave it to a box, a lookup
+    // that went on). A handler that only drops the key (a number box's filter) still moves on.
+    void enterMovesOn(QWidget* window, QWidget* control, QKeyEvent* e, const KeyPressHandler& handler)
+    {
+        const QPointer<QWidget> alive(control);
+        const QPointer<QWidget> focusBefore(QApplication::focusWidget());
+        bool dropped = false;   // by the key-down handler: the key-press handler does not see it
+        if (const auto down = m_keyDownHandlers.constFind(control); down != m_keyDownHandlers.constEnd()) {
+            const KeyDownHandler h = down.value();
+            dropped = h(e);
+        }
+        if (!dropped && alive && handler) {
+            int code = 13;
+            // A handler that failed has shown its box: the key ends there.
+            if (!runGuarded(window, control->objectName() + QStringLiteral("_KeyPress"), [&] { handler(code); })) return;
+        }
+        if (!alive || QApplication::focusWidget() != focusBefore) return;
+        focusNextField(control);
+    }
+
     static void windowBehaviour(QWidget* control, int& code)
     {
         if (code == 13) {
-            if (isCommandButton(control) || isMultiLine(control) || control->property(kKeepsEnter).toBool()) return;
-            focusNextField(control);
-            code = 0;
+            return;   // Enter left to a control that keeps it (see enterMovesOn for the others)
         } else if (control->property(kKeepsTyped).toBool()) {
             return;
         } else if (code == '\'') {
@@ -203,6 +249,11 @@ private:
 
     QHash<QWidget*, KeyPressHandler> m_handlers;
     QHash<QWidget*, KeyPressHandler> m_formHandlers;
+    QHash<QWidget*, KeyDownHandler> m_keyDownHandlers;
+    // The key last let through to its control, while Qt may hand it on to the control's parents.
+    const QKeyEvent* m_passedOn = nullptr;
+    QPointer<QWidget> m_passedFrom;
+    int m_passedKey = 0;
     QSet<QWidget*> m_entryWindows;
 };
 
@@ -490,6 +541,11 @@ QString numberRefusal(const QString& caption, const NumberRange& range)
 void onKeyPress(QWidget* control, KeyPressHandler handler)
 {
     Dispatcher::instance().setHandler(controlOf(control), std::move(handler));
+}
+
+void onKeyDown(QWidget* control, KeyDownHandler handler)
+{
+    Dispatcher::instance().setKeyDownHandler(controlOf(control), std::move(handler));
 }
 
 void onFormKeyPress(QWidget* window, KeyPressHandler handler)

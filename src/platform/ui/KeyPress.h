@@ -3,9 +3,12 @@
 // character (KeyAscii: the character's code, 8 backspace, 13 Enter, 27 Escape) and may change it.
 // 0 cancels the key; another code types that character in place of the one pressed.
 //
-// The entry windows share one window-wide behaviour, run before the handler of the control:
-// Enter moves the focus to the next field (except on a command button and in a multi-line text; a
-// check box or an option button moves on as any field), the apostrophe key is ignored, and letters are typed in upper case (not in password boxes).
+// The entry windows share one window-wide behaviour, run before the handler of the control: the
+// apostrophe key is ignored and letters are typed in upper case (not in password boxes). Enter
+// reaches the control's own handlers first (its key-down, then its key-press handler) and then
+// moves the focus to the next field, unless a handler moved the focus itself;
+// Enter on a command button is the button's, in a multi-line text it makes a new line, and a check
+// box or an option button moves on as any field.
 #include "Currency.h"
 
 #include <QString>
@@ -20,9 +23,12 @@ class QKeyEvent;
 namespace ui {
 
 using KeyPressHandler = std::function<void(int& KeyAscii)>;
+// A control's key-down handler as the window base runs it; true when it dropped the key.
+using KeyDownHandler = std::function<bool(QKeyEvent* e)>;
 
-// A control with this property set to true handles Enter itself (the grid-entry editor commits
-// and moves on): the entry behaviour leaves Enter to it.
+// A control with this property set to true keeps Enter whole: the entry behaviour never moves on
+// from it (the grid-entry editor commits and moves on itself; a box whose window passes its keys
+// unchanged; a date box the window's keys leave alone). Enter then goes to the control as any key.
 inline constexpr const char* kKeepsEnter = "inv_keepsEnter";
 // A control with this property set to true keeps the characters as typed: neither upper case nor
 // the dropped apostrophe (user names, passwords, server and printer names).
@@ -31,6 +37,10 @@ inline constexpr const char* kKeepsTyped = "inv_keepsTyped";
 // The key-press handler of one control (a line edit, an editable combo box, a spin box or date
 // box, a text edit). A second call replaces the first; the handler ends with the control.
 void onKeyPress(QWidget* control, KeyPressHandler handler);
+
+// The key-down handler of one control, for the entry behaviour: in an entry window it sees Enter
+// before the move-on (the window base registers every control's _KeyDown here).
+void onKeyDown(QWidget* control, KeyDownHandler handler);
 
 // The window-wide key-press handler: it sees every key typed in the window's controls first.
 void onFormKeyPress(QWidget* window, KeyPressHandler handler);

@@ -472,14 +472,16 @@ void Window::wireOne(const QMetaMethod& method)
             onKeyPress(static_cast<QWidget*>(target), [call](int& KeyAscii) { call({&KeyAscii}); });
         } else {   // KeyDown, KeyUp
             const QEvent::Type type = event == QLatin1String("KeyDown") ? QEvent::KeyPress : QEvent::KeyRelease;
-            m_events->watch(target, type, [call](QEvent* e) {
-                auto* ke = static_cast<QKeyEvent*>(e);
+            const auto keyDown = [call](QKeyEvent* ke) {
                 int KeyCode = keyCodeOf(ke);
                 int Shift = shiftOf(ke);
                 if (KeyCode == 0) return false;
                 call({&KeyCode, &Shift});
                 return KeyCode == 0;   // the handler dropped the key
-            });
+            };
+            m_events->watch(target, type, [keyDown](QEvent* e) { return keyDown(static_cast<QKeyEvent*>(e)); });
+            // The entry keys give it Enter before they move on (ui/KeyPress.h).
+            if (type == QEvent::KeyPress) onKeyDown(static_cast<QWidget*>(target), keyDown);
         }
         if (!wired)
             throw AppError(424, name() + QLatin1Char('.') + handler,

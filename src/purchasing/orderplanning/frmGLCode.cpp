@@ -186,6 +186,8 @@ frmGLCode::frmGLCode(QWidget* parent) : QDialog(parent), ui::Window(this)
     txtSearch->setProperty(ui::kKeepsTyped, true);
     txtSearch->setProperty(ui::kKeepsEnter, true);
     txtSupplierCode->setProperty(ui::kKeepsTyped, true);
+    // Enter checks the supplier itself: found, the focus goes to the product search; not, it stays.
+    txtSupplierCode->setProperty(ui::kKeepsEnter, true);
     wireHandlers();
     useEntryKeys();
     connect(flexMSH, &ui::FlexGrid::RowColChange, this, [this] {
