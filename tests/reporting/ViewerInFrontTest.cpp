@@ -37,6 +37,7 @@
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -205,7 +206,7 @@ protected:
     }
 };
 
-// Chooses the grid's row whose first or second column holds the record number.
+// Chooses the grid's row whose column `column` holds the record number.
 bool chooseRecord(ui::FlexGrid* grid, int column, qint64 record)
 {
     for (int r = 1; r < grid->Rows(); ++r)
@@ -337,6 +338,7 @@ TEST_F(ViewerInFrontChild, PrintBesideOtherRegisters)
     const QString mode = qEnvironmentVariable(kChildMode);
     if (!mode.startsWith(QLatin1String(kDeskMode))) GTEST_SKIP();
     const int index = mode.mid(int(qstrlen(kDeskMode))).toInt();
+    ASSERT_TRUE(index >= 0 && index < int(std::size(kDeskCases))) << index;
     const DeskCase& c = kDeskCases[index];
     const QString name = QStringLiteral("desk-%1").arg(index);
     {
@@ -357,7 +359,7 @@ TEST_F(ViewerInFrontChild, PrintBesideOtherRegisters)
         QApplication::processEvents();
     });
     desk.setMdiArea(main->mdiArea);
-    main->activateWindow();   // on a server without a window manager nothing else activates it
+    main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main, 20000));
     say(QStringLiteral("MAIN %1").arg(main->winId()));
 

@@ -307,7 +307,8 @@ void Window::wireHandlers()
             return false;
         });
         // Inside the main window's work area a window is activated as a sub-window, which sends
-        // it no WindowActivate: the sub-window's activation raises Form_Activate instead.
+        // it no WindowActivate of its own: the sub-window's activation raises Form_Activate, and
+        // the main window's only for the sub-window in use (above).
         m_events->watch(m_self, QEvent::ParentChange, [this](QEvent*) {
             if (auto* sub = qobject_cast<QMdiSubWindow*>(m_self->parentWidget())) {
                 QObject::disconnect(sub, &QMdiSubWindow::aboutToActivate, m_events, nullptr);
