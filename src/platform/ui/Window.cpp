@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMap>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMetaMethod>
 #include <QPlainTextEdit>
@@ -47,6 +48,18 @@ namespace {
 void invokeSlot(QObject* target, int methodIndex, void** args)
 {
     target->qt_metacall(QMetaObject::InvokeMetaMethod, methodIndex, args);
+}
+
+// Whether the activation of the top-level window holding the window activates it too. The main
+// window's activation reaches every control inside it, the windows of its work area included, each
+// time it comes back (after every message box): only the sub-window in use is activated again by
+// it. A window behind is not, and its Form_Activate giving one of its controls the focus would
+// bring it forward over the one in use, in front of the printout just opened.
+bool activatedWithItsWindow(const QWidget* self)
+{
+    for (const QWidget* w = self->parentWidget(); w; w = w->parentWidget())
+        if (auto* sub = qobject_cast<const QMdiSubWindow*>(w)) return sub->mdiArea() && sub->mdiArea()->currentSubWindow() == sub;
+    return true;
 }
 
 // Eats the mouse press under way and its release on one widget, then goes.
@@ -290,11 +303,12 @@ void Window::wireHandlers()
             return false;
         });
         m_events->watch(m_self, QEvent::WindowActivate, [this](QEvent*) {
-            if (m_loaded) invokeForm("Form_Activate");
+            if (m_loaded && activatedWithItsWindow(m_self)) invokeForm("Form_Activate");
             return false;
         });
         // Inside the main window's work area a window is activated as a sub-window, which sends
-        // it no WindowActivate: the sub-window's activation raises Form_Activate instead.
+        // it no WindowActivate of its own: the sub-window's activation raises Form_Activate, and
+        // the main window's only for the sub-window in use (above).
         m_events->watch(m_self, QEvent::ParentChange, [this](QEvent*) {
             if (auto* sub = qobject_cast<QMdiSubWindow*>(m_self->parentWidget())) {
                 QObject::disconnect(sub, &QMdiSubWindow::aboutToActivate, m_events, nullptr);
