@@ -13,6 +13,10 @@ namespace modInventory {
 
 using modErrorHandling::Lines;
 
+namespace {
+constexpr int kCommandTimeoutSeconds = 120;
+}
+
 void Main()
 {
     modErrorHandling::GuardOrEnd(QStringLiteral("modInventory"), QStringLiteral("Main"), [](Lines& line) {
@@ -24,6 +28,10 @@ void Main()
         gobjCurrentUser->ShowMain();
         line(108);
         if (!gobjCurrentUser->Connected()) return;   // login cancelled: the program ends silently
+        line(112);
+        // A statement, or its wait for another workstation's row lock, ends after two minutes
+        // with the busy database's sentence, rather than holding the window without limit.
+        Connection().setStatementTimeout(kCommandTimeoutSeconds * 1000);
         line(114);
         gstrUserID = gobjCurrentUser->EmployeeCode();
         line(116);

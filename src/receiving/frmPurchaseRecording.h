@@ -100,6 +100,9 @@ public:
 
     QString strTransNum;
     bool IsSaved = false;
+    // What the boxes show now is the saved report: for an opener that fills boxes of the loaded
+    // report itself (the register's invoice figures at ZEV) before showing the window.
+    Q_INVOKABLE void markSaved() { m_entries.markSaved(); }
 
     // ---- the grid and the line (also used by the line half)
     // Columns, titles and widths of grdDetails; the rows and cells stay.

@@ -210,6 +210,43 @@ TEST_F(ConnectionTest, ALockWaitThatFailsOnPostgreSQLIsBusyToo)
     EXPECT_EQ(c->value(QStringLiteral("SELECT COALESCE(Name, '') FROM tbTestKeys WHERE KeyID = 1")).toString(), QString());
 }
 
+// The connection's statement time-out on PostgreSQL: a statement waiting for another
+// workstation's row lock is stopped when it runs out and fails as the busy database, its
+// transaction rolled back and the connection usable at once.
+TEST_F(ConnectionTest, AStatementTimeOutEndsTheWaitForAnotherWorkstationsRowLockAsBusy)
+{
+    if (c->engine() != db::Engine::PostgreSQL) GTEST_SKIP() << "PostgreSQL's statement time-out";
+    const auto setting = [&] { return c->value(QStringLiteral("SHOW statement_timeout")).toString(); };
+    c->exec(QStringLiteral("INSERT INTO tbTestKeys (KeyID, Name) VALUES (1, 'FIRST')"));
+    EXPECT_EQ(c->statementTimeout(), 0);
+    EXPECT_EQ(setting(), QStringLiteral("0"));
+    c->setStatementTimeout(300);
+    EXPECT_EQ(setting(), QStringLiteral("300ms"));
+    {
+        auto other = testsupport::secondConnection();
+        db::Transaction held(*other);
+        other->exec(QStringLiteral("UPDATE tbTestKeys SET Name = 'OTHER' WHERE KeyID = 1"));
+        try {
+            db::Transaction t(*c);
+            c->exec(QStringLiteral("INSERT INTO tbTestKeys (KeyID, Name) VALUES (2, 'MINE')"));
+            c->exec(QStringLiteral("UPDATE tbTestKeys SET Name = 'MINE' WHERE KeyID = 1"));
+            t.commit();
+            ADD_FAILURE() << "saved";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.code(), QStringLiteral("57014"));
+            EXPECT_TRUE(e.busy());
+            EXPECT_TRUE(e.plainSentence());
+            EXPECT_EQ(e.description(), QString::fromLatin1(DbError::kBusyText));
+        }
+        EXPECT_EQ(c->transactionDepth(), 0);
+        held.rollback();
+    }
+    EXPECT_EQ(c->value(QStringLiteral("SELECT COUNT(*) FROM tbTestKeys WHERE KeyID = 2")).toInt(), 0);
+    EXPECT_EQ(c->value(QStringLiteral("SELECT Name FROM tbTestKeys WHERE KeyID = 1")).toString(), QStringLiteral("FIRST"));
+    c->setStatementTimeout(0);
+    EXPECT_EQ(setting(), QStringLiteral("0"));
+}
+
 TEST_F(ConnectionTest, NextKeyNeedsATransactionAndNeverRepeatsAcrossWorkstations)
 {
     EXPECT_THROW(c->nextKey(QStringLiteral("tbTestKeys"), QStringLiteral("KeyID")), DbError);

@@ -434,7 +434,8 @@ TEST_F(GridEntryTest, ControlKeysRaiseTheirEventsAndPlainLettersAreTyped)
         EXPECT_EQ(w.grdRates->TextEntry(), c.typed);
     }
     // On the grid itself a capital B or C typed raises its event; the key then opens the editor as
-    // any key does (a locked cell shows none), the letter typed into it.
+    // any key does (a locked cell shows none), the letter typed into it. Ctrl+B types no capital
+    // B: its two keys going down (Ctrl, then B) each only open the editor.
     frmRates w;
     showActive(w);
     w.grdRates->SetColumnLock(1, true);
@@ -445,7 +446,7 @@ TEST_F(GridEntryTest, ControlKeysRaiseTheirEventsAndPlainLettersAreTyped)
     QTest::keyClicks(w.grdRates->grid(), QStringLiteral("bB"));
     QTest::keyClick(w.grdRates->grid(), Qt::Key_B, Qt::ControlModifier);
     QTest::keyClicks(w.grdRates->grid(), QStringLiteral("C"));
-    EXPECT_EQ(w.seen, (QStringList{"enter 1,1", "ctrl1", "enter 1,1", "ctrl2", "enter 1,1"}));
+    EXPECT_EQ(w.seen, (QStringList{"enter 1,1", "ctrl1", "enter 1,1", "enter 1,1", "enter 1,1", "ctrl2", "enter 1,1"}));
     EXPECT_FALSE(w.grdRates->isEditing());
     w.grdRates->SetColumnLock(1, false);
     w.seen.clear();
@@ -476,6 +477,36 @@ TEST_F(GridEntryTest, ClicksAndKeysOnTheGridOpenTheEditorLockedCellsDoNot)
     ASSERT_TRUE(w.grdRates->isEditing());
     QTest::keyClicks(w.grdRates->editor(), QStringLiteral("7"));
     EXPECT_EQ(w.grdRates->TextEntry(), QStringLiteral("7"));
+}
+
+// Any key going down on the grid opens the editor on the cell as it stands, its whole text
+// selected; a key that types nothing changes nothing by opening it, and the next key works in the
+// editor as usual. A locked cell shows no editor.
+TEST_F(GridEntryTest, KeysThatTypeNothingOnTheGridOpenTheEditorOnTheCellAsItStands)
+{
+    for (const Qt::Key key : {Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_F2, Qt::Key_Home}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        frmRates w;
+        showActive(w);
+        w.grdRates->SetColumnLock(3, true);
+        w.grdRates->SetText(2, 2, QStringLiteral("120"));
+        enter(w, 2, 3);
+        ASSERT_FALSE(w.grdRates->isEditing());
+        ASSERT_TRUE(w.grdRates->grid()->hasFocus());
+        QTest::keyClick(w.grdRates->grid(), key);
+        EXPECT_FALSE(w.grdRates->isEditing());   // the locked cell
+        w.grdRates->setCol(2);
+        w.seen.clear();
+        QTest::keyClick(w.grdRates->grid(), key);
+        EXPECT_EQ(w.seen, QStringList{QStringLiteral("enter 2,2")});
+        ASSERT_TRUE(w.grdRates->isEditing());
+        EXPECT_TRUE(w.grdRates->editor()->hasFocus());
+        EXPECT_EQ(w.grdRates->TextEntry(), QStringLiteral("120"));
+        EXPECT_EQ(w.grdRates->editor()->selectedText(), QStringLiteral("120"));
+        EXPECT_EQ(w.grdRates->GetText(2, 2), QStringLiteral("120"));
+        QTest::keyClick(w.grdRates->editor(), Qt::Key_Delete);
+        EXPECT_EQ(w.grdRates->TextEntry(), QString());
+    }
 }
 
 TEST_F(GridEntryTest, TheBrowseButtonCommitsRaisesBrowseAndShowsTheCell)

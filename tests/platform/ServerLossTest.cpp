@@ -97,6 +97,15 @@ TEST_F(ServerLossTest, TheFirstActionAfterTheLossSaysItAndTheNextGoesOn)
     EXPECT_EQ(kept(), QList<int>{1});   // the save once, the second time
 }
 
+// The session opened after a loss has the connection's statement time-out, as the lost one had.
+TEST_F(ServerLossTest, TheSessionOpenedAgainKeepsTheStatementTimeOut)
+{
+    c->setStatementTimeout(120000);
+    endSession(session());
+    EXPECT_EQ(said([&] { c->value(QStringLiteral("SELECT 1")); }), kLost);
+    EXPECT_EQ(c->value(QStringLiteral("SHOW statement_timeout")).toString(), QStringLiteral("2min"));
+}
+
 // A save cut by the loss: the server ended its transaction, so nothing of it stays, and the rest
 // of it is never written on a new session (that would keep its end without its beginning), not
 // even after a lookup that caught the failure and went on.

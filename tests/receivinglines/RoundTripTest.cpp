@@ -269,4 +269,36 @@ TEST_F(RoundTripTest, AtZEVTheInvoiceAmountsShowGroupedAndASaveKeepsThem)
     }
 }
 
+// A saved report opened by the register's Edit and closed untouched closes without a question:
+// at ZEV, where the register shows the invoice amount and discount in the window it opened, as
+// at the other sites.
+TEST_F(RoundTripTest, ASavedReportOpenedFromTheRegisterClosesUntouchedWithoutAQuestion)
+{
+    qint64 record = 50;
+    for (const char* code : {"ZEV", ""}) {
+        SCOPED_TRACE(code);
+        site(QLatin1String(code));
+        const QString docNum = QStringLiteral("INV-%1").arg(++record);
+        storedReport(record, {{"TransNum", docNum}, {"InvoiceAmount", 1234567.8912}, {"InvoiceDiscount", 1250.5}}, 1);
+        frmRRHeader reg;
+        reg.setProperty("SummaryCode", QStringLiteral("PU"));
+        ASSERT_TRUE(reg.load());
+        int row = -1;
+        for (int r = 1; r < reg.grdRRList->Rows(); ++r)
+            if (reg.grdRRList->TextMatrix(r, frmRRHeader::colDocNum) == docNum) row = r;
+        ASSERT_GT(row, 0);
+        reg.grdRRList->setCurrentIndex(reg.grdRRList->gridModel()->index(row - 1, frmRRHeader::colLocation));
+        bool closed = false;
+        ui.clear();
+        ui.onModal(QStringLiteral("frmPurchaseRecording"), [&closed](QDialog* d) {
+            closed = d->close();
+            return int(QDialog::Rejected);
+        });
+        reg.cmdOptions[1]->click();   // Edit
+        EXPECT_TRUE(closed);
+        EXPECT_FALSE(ui.texts().contains(QStringLiteral("Are you sure you want to exit without saving?")))
+            << ui.texts().join(QLatin1Char('|')).toStdString();
+    }
+}
+
 } // namespace

@@ -540,6 +540,41 @@ TEST_F(MainTest, TheStartRemovesTheReportRowsOfSessionsThatNeverClearedThem)
     EXPECT_EQ(logConnection->value(QStringLiteral("SELECT COUNT(*) FROM tbInvRptIssuance")).toInt(), 0);
 }
 
+// The login's connection stops a statement after two minutes on PostgreSQL, its wait for
+// another workstation's row lock included, and the box says the busy database in the program's
+// words; on SQLite the bound on the lock wait stands for it.
+TEST_F(MainTest, AStatementWaitingForAnotherWorkstationsRowLockEndsWithTheBusySentence)
+{
+    scriptLogin({{QStringLiteral("NURSE1"), QStringLiteral("s3cret")}});
+    Main();
+    db::Connection& session = Connection();
+    if (session.engine() == db::Engine::SQLite) {
+        EXPECT_EQ(session.busyWait(), db::Connection::kBusyWaitMs);
+        return;
+    }
+    EXPECT_EQ(session.value(QStringLiteral("SHOW statement_timeout")).toString(), QStringLiteral("2min"));
+    // Shortened here: the server stops the wait alike at any length.
+    session.setStatementTimeout(300);
+    const QString isRIV = QStringLiteral("SELECT isRIV FROM tbInvUserSettings WHERE UserID = 'NURSE1'");
+    bool saved = true;
+    {
+        db::Transaction held(*logConnection);
+        logConnection->exec(QStringLiteral("UPDATE tbInvUserSettings SET isRIV = 1 WHERE UserID = 'NURSE1'"));
+        ui.clear();
+        saved = modErrorHandling::Guard(QStringLiteral("frmUserSettings"), QStringLiteral("cmdSave_Click"), [&](modErrorHandling::Lines& line) {
+            line(100);
+            db::Transaction t(session);
+            session.exec(QStringLiteral("UPDATE tbInvUserSettings SET isRIV = 0 WHERE UserID = 'NURSE1'"));
+            t.commit();
+        });
+    }
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ui.last().text, QString::fromLatin1(DbError::kBusyText));
+    EXPECT_EQ(session.transactionDepth(), 0);
+    EXPECT_EQ(session.value(isRIV).toInt(), 1);   // nothing written; the session goes on
+}
+
 TEST_F(MainTest, CancelledLoginEndsSilently)
 {
     scriptLogin({{QStringLiteral("NURSE1"), QStringLiteral("nope")}}, nullptr, true);

@@ -332,7 +332,7 @@ TEST_F(AdjustCountWindowTest, TheSaveRefusesWhatItCannotRecord)
              fill(w, QStringLiteral("5"));
              w.txtManualCount->setText(QStringLiteral("-3"));
          },
-         QStringLiteral("Invalid entry... Manual Count must be a number from 0 to 999,999,999.")},
+         QStringLiteral("Invalid entry...")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -363,7 +363,16 @@ TEST_F(AdjustCountWindowTest, PastedCountsThatAreNoNumberAreRefusedAndOthersRoun
         EXPECT_EQ(w.txtManualCount->text(), QLatin1String(shown));
         EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
     }
-    for (const char* pasted : {"12,5", "1e3", "ABC", "12345678901234567890", "-", "--3"}) {
+    // A text that is no count is "Invalid entry..."; a number of more digits than a count keeps
+    // names the box and its range too.
+    const QString tooLong = QStringLiteral("Invalid entry... Manual Count must be a number from 0 to 999,999,999.");
+    for (const auto& [pasted, said] : {std::pair<const char*, QString>{"12,5", "Invalid entry..."},
+                                       {"1e3", "Invalid entry..."},
+                                       {"ABC", "Invalid entry..."},
+                                       {"-", "Invalid entry..."},
+                                       {"--3", "Invalid entry..."},
+                                       {"12345678901234567890", tooLong},
+                                       {"5.1234567", tooLong}}) {
         SCOPED_TRACE(pasted);
         frmAdjustCount w;
         ASSERT_TRUE(open(w));
@@ -372,8 +381,9 @@ TEST_F(AdjustCountWindowTest, PastedCountsThatAreNoNumberAreRefusedAndOthersRoun
         w.txtManualCount->setText(QLatin1String(pasted));
         ui.clear();
         leave(w.txtManualCount, Qt::Key_Tab);
-        // The box is named, and the message is wide enough for its title.
-        EXPECT_EQ(ui.last().text, QStringLiteral("Invalid entry... Manual Count must be a number from 0 to 999,999,999."));
+        ASSERT_EQ(ui.messages().size(), 1);
+        EXPECT_EQ(ui.last().text, said);
+        EXPECT_EQ(ui.last().icon, ui::Icon::None);
         EXPECT_TRUE(w.txtManualCount->hasFocus());
     }
 }

@@ -270,11 +270,25 @@ void Connection::open(OpenMode mode)
         } else {
             exec(QStringLiteral("SET client_min_messages TO WARNING"));
             if (mode == OpenMode::ReadOnly) exec(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
+            if (m_statementTimeoutMs > 0) applyStatementTimeout();
         }
     } catch (...) {
         close();
         throw;
     }
+}
+
+void Connection::setStatementTimeout(int ms)
+{
+    m_statementTimeoutMs = qMax(0, ms);
+    if (m_info.engine == Engine::PostgreSQL && isOpen()) applyStatementTimeout();
+}
+
+// For the session (false): the setting outlives the transaction it is made in.
+void Connection::applyStatementTimeout()
+{
+    value(QStringLiteral("SELECT set_config('statement_timeout', :ms, false)"),
+          {{QStringLiteral("ms"), QString::number(m_statementTimeoutMs)}});
 }
 
 void Connection::reopen()

@@ -186,6 +186,13 @@ public:
     static constexpr int kBusyWaitMs = 60000;
     void setBusyWait(int ms) { m_busyWaitMs = ms; }
     int busyWait() const { return m_busyWaitMs; }
+    // PostgreSQL: how long one statement may run, a wait for another workstation's row lock
+    // included, before the server stops it (the session's statement_timeout); it then fails as
+    // busy (DbError::busy()) and its transaction is rolled back. 0, the default, sets none. Set
+    // outside a transaction; a session opened again after a loss takes it too. SQLite has no
+    // statement time-out: only the wait for a lock is bounded there (busyWait).
+    void setStatementTimeout(int ms);
+    int statementTimeout() const { return m_statementTimeoutMs; }
     // Told when a statement starts waiting for another workstation (true) and when it stops
     // (false); the program shows the wait cursor meanwhile.
     static void setWaitNotifier(std::function<void(bool waiting)> notifier);
@@ -204,6 +211,7 @@ private:
     int levelIndex(quint64 level) const { return int(m_levels.indexOf(level)); }
     void closeLevelsFrom(int index);
     void takeMainWriteLock();
+    void applyStatementTimeout();
     void rollBackWholeTransaction();
     void control(const QString& sql) const;
 
@@ -246,6 +254,7 @@ private:
     mutable QString m_lostText;   // what the driver said when the session ended, for the log
     OpenMode m_mode = OpenMode::Existing;   // how reopen() opens it: as last opened, never making files
     int m_busyWaitMs = kBusyWaitMs;
+    int m_statementTimeoutMs = 0;
     mutable qint64 m_waitingSince = -1;   // ms of the steady clock; -1 while not waiting
     bool m_writesNeedTransaction = false;
     int m_autocommitScopes = 0;

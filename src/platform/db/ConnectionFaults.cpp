@@ -46,7 +46,9 @@ std::function<void(bool)>& waitNotifier()
 }
 
 // Another workstation holds what the statement needs: SQLite's lock (SQLITE_BUSY), PostgreSQL's
-// deadlock, serialization and lock-wait failures. SQLITE_LOCKED is a conflict inside this
+// deadlock, serialization and lock-wait failures, and a statement the session's time-out stopped
+// (57014; the program never cancels its own statements, and a statement of a workstation runs
+// that long when it waits for another's row lock). SQLITE_LOCKED is a conflict inside this
 // connection, a fault of the program.
 bool busyCode(const QString& code, Engine engine)
 {
@@ -55,7 +57,8 @@ bool busyCode(const QString& code, Engine engine)
         const int rc = code.toInt(&ok);
         return ok && (rc & 0xff) == SQLITE_BUSY;
     }
-    return code == QLatin1String("40P01") || code == QLatin1String("40001") || code == QLatin1String("55P03");
+    return code == QLatin1String("40P01") || code == QLatin1String("40001") || code == QLatin1String("55P03") ||
+           code == QLatin1String("57014");
 }
 
 // PostgreSQL: the session failed, not the statement: a connection exception (class 08), or the

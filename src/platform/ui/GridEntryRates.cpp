@@ -217,6 +217,12 @@ void ctlGrid::onKeyDownOnGrid(int& keyCode, int shift, QKeyEvent* e)
     else if (c) raise(QStringLiteral("KeyDownCtrl2"));
     const QScopedValueRollback<bool> raised(g_raisedOnGrid, b || c);
     GridEntryEngine::onKeyDownOnGrid(keyCode, shift, e);
+    // Any other key going down on the grid (Delete, Backspace, F2, ...) opens the editor on the
+    // cell as it stands, its text selected; the key itself changes nothing. Tab and Esc stay the
+    // window's.
+    if (keyCode == 0 || keyCode == 9 || keyCode == 27) return;
+    openEditor();
+    keyCode = 0;
 }
 
 void ctlGrid::onCellButton(int which)

@@ -156,6 +156,8 @@ void frmRRHeader::showInvoiceAmounts(QWidget& entry, qint64 RecordNumber)
         if (amounts) receiving::showFigure(box, receiving::groupedAmount(amount), amount.toString());
         else box->clear();
     }
+    // The figures belong to the report as loaded: closing it untouched asks nothing.
+    QMetaObject::invokeMethod(&entry, "markSaved", Qt::DirectConnection);
 }
 
 void frmRRHeader::PrintRR(qint64 RecordNumber, bool afterPosting)

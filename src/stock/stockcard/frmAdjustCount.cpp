@@ -13,6 +13,7 @@
 #include "ui/KeyPress.h"
 #include "ui/Ui.h"
 
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -42,10 +43,21 @@ bool negativeCount(const QString& text)
     return t.startsWith(QLatin1Char('-')) && countReads(t.mid(1));
 }
 
-// "Invalid entry..." with the box named and what it takes.
-QString invalidCount(QWidget* box)
+// A number of more digits than a count keeps (nine whole digits, six decimals).
+bool countTooLong(const QString& text)
 {
-    return QStringLiteral("Invalid entry... ") + ui::numberRefusal(ui::captionOf(box), ui::NumberRange::quantity(zoban()));
+    static const QRegularExpression digits(QStringLiteral("^([0-9]+)(?:\\.([0-9]*))?$"));
+    const QRegularExpressionMatch m = digits.match(text.trimmed());
+    return m.hasMatch() && (m.capturedLength(1) > 9 || m.capturedLength(2) > 6);
+}
+
+// The box's refusal: "Invalid entry..." for a text that is no count; a number too long for a
+// count names the box and the range it takes as well.
+QString invalidCount(QLineEdit* box)
+{
+    const QString invalid = QStringLiteral("Invalid entry...");
+    if (!countTooLong(box->text())) return invalid;
+    return invalid + QLatin1Char(' ') + ui::numberRefusal(ui::captionOf(box), ui::NumberRange::quantity(zoban()));
 }
 
 } // namespace
