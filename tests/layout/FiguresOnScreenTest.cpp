@@ -192,4 +192,42 @@ TEST_F(FiguresOnScreenTest, ReceivingRegisterWithADeliveryOfMillions)
     expectWhole(list, grid, total, QStringLiteral("register"));
 }
 
+// The entry windows on documents whose lines hold the widest quantity and unit cost: the lines'
+// figures and the totals' boxes are read whole.
+TEST_F(FiguresOnScreenTest, EntryWindowsWithTheWidestFigures)
+{
+    {
+        const auto seed = seeding();
+        const db::Params wide{{QStringLiteral("q"), 99999.9999}, {QStringLiteral("c"), QVariant::fromValue(Currency::fromString(QStringLiteral("99999.9999")))},
+                              {QStringLiteral("a"), QVariant::fromValue(Currency::fromString(QStringLiteral("9999999.99")))}};
+        db().exec(QStringLiteral("UPDATE tbInvRIVDetails SET Qty = :q, UnitCost = :c"), {{QStringLiteral("q"), wide["q"]}, {QStringLiteral("c"), wide["c"]}});
+        db().exec(QStringLiteral("UPDATE tbInvPODetails SET Quantity = :q, UnitCost = :c, TotalCost = :a, NetAmount = :a"), wide);
+        db().exec(QStringLiteral("UPDATE tbInvWithdrawDetails SET Quantity = :q, UnitCost = :c, AverageCost = :c"),
+                  {{QStringLiteral("q"), wide["q"]}, {QStringLiteral("c"), wide["c"]}});
+    }
+    const int riv = db().value(QStringLiteral("SELECT MIN(RecordNumber) FROM tbInvRIVHeader WHERE COALESCE(orderStatus, 'U') IN ('U', '')")).toInt();
+    const int po = db().value(QStringLiteral("SELECT MIN(RecordNumber) FROM tbInvPOHeader WHERE OrderStatus = 'U'")).toInt();
+    const double transfer = db().value(QStringLiteral("SELECT MIN(RecordNumber) FROM tbInvWithdrawHeader WHERE Status IS NULL")).toDouble();
+    ASSERT_GT(riv, 0);
+    ASSERT_GT(po, 0);
+    ASSERT_GT(transfer, 0);
+    struct Case { const char* window; QVariantMap values; };
+    const Case cases[] = {
+        {"frmRIVDetails", {{"Options", 2}, {"Recordnumber", riv}, {"LockLocation", true}, {"blnEditable", true}}},
+        {"frmPODetails", {{"Recordnumber", po}, {"OrderStatus", "U"}, {"RePO", false}}},
+        {"frmTransferInOut", {{"Recordnumber", transfer}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        QWidget* w = open(QLatin1String(c.window), c.values);
+        ASSERT_NE(w, nullptr);
+        int cells = 0, boxes = 0;
+        const QStringList cut = testsupport::cutGridFigures(w, &cells) + testsupport::cutFigureBoxes(w, &boxes);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("\n  ")).toStdString();
+        EXPECT_GT(cells, 0);
+        if (!shots.isEmpty()) w->grab().save(QDir(shots).filePath(QStringLiteral("figures-%1-widest.png").arg(w->objectName())));
+        w->close();
+    }
+}
+
 } // namespace

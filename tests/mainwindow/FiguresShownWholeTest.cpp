@@ -93,6 +93,9 @@ protected:
         for (const QString& cut : testsupport::cutFigureBoxes(window, &boxes)) m_cut << where + QStringLiteral(": ") + cut;
         if (cells > 0) m_gridsWithFigures << window->objectName();
         if (boxes > 0) m_boxesWithFigures << window->objectName();
+        m_windows << window->objectName();
+        m_cells += cells;
+        m_boxes += boxes;
     }
 
     static void commands(QMenu* menu, const QString& path, QList<QPair<QString, QAction*>>& out)
@@ -107,7 +110,8 @@ protected:
 
     QString m_path;
     QStringList m_cut;
-    QSet<QString> m_gridsWithFigures, m_boxesWithFigures;
+    QSet<QString> m_gridsWithFigures, m_boxesWithFigures, m_windows;
+    int m_cells = 0, m_boxes = 0;
 };
 
 TEST_F(FiguresShownWholeTest, EveryGridAndBoxTheMenusOpenShowsTheWidestFiguresWhole)
@@ -143,6 +147,9 @@ TEST_F(FiguresShownWholeTest, EveryGridAndBoxTheMenusOpenShowsTheWidestFiguresWh
     }
     ui::ScriptedUi::setFailureReporter([](const QString& p) { ADD_FAILURE() << p.toStdString(); });
     EXPECT_TRUE(m_cut.isEmpty()) << "figures cut:\n" << m_cut.join(QLatin1Char('\n')).toStdString();
+    RecordProperty("census", QStringLiteral("%1 windows; %2 figure cells in the grids of %3; %4 figure boxes in %5")
+                                 .arg(m_windows.size()).arg(m_cells).arg(m_gridsWithFigures.size()).arg(m_boxes).arg(m_boxesWithFigures.size())
+                                 .toStdString());
     // The census reached the lists the cut figures were found in, and boxes holding figures.
     for (const char* name : {"frmPOHeader", "frmRRHeader", "frmWithdrawHeader", "frmRIVHeader"})
         EXPECT_TRUE(m_gridsWithFigures.contains(QLatin1String(name))) << name << " showed no figure; with figures: "
