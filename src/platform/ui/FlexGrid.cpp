@@ -72,9 +72,11 @@ FlexGrid::FlexGrid(QWidget* parent)
         if (roles.isEmpty() || roles.contains(Qt::DisplayRole) || roles.contains(Qt::FontRole))
             cellsChanged(tl.row(), br.row(), tl.column(), br.column());
     });
-    // A width the window sets below its figures' is taken as the least, the figures' width shown.
+    // A width the window sets below its figures' is taken as the least, the figures' width shown;
+    // a column the user drags narrower stays so (its figures drawn smaller).
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int size) {
-        if (m_fitting || size <= 0 || QGuiApplication::mouseButtons() != Qt::NoButton) return;
+        if (m_fitting || size <= 0) return;
+        if (QGuiApplication::mouseButtons() != Qt::NoButton && horizontalHeader()->underMouse()) return;
         if (col < int(m_figureWidths.size()) && m_figureWidths[size_t(col)] > size) queueFit();
     });
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex&) { emit Click(); });
