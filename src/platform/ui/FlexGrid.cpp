@@ -1,14 +1,52 @@
 #include "ui/FlexGrid.h"
 
 #include "AppError.h"
+#include "ui/Figures.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QScreen>
+#include <QStyledItemDelegate>
+#include <QTimer>
 
 namespace ui {
+
+namespace {
+
+// The pixels a cell keeps beside its text: the style's margin on each side and the grid line.
+int cellPadding(const QTableView* view)
+{
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    return 2 * margin + (view->showGrid() ? 1 : 0) + 1;
+}
+
+// Draws a figure too wide for its cell in a smaller type instead of cutting it.
+class FigureCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget* w = opt.widget;
+        QStyle* style = w ? w->style() : QApplication::style();
+        if (!opt.text.isEmpty() && isFigure(opt.text)) {
+            const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+            const int room = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, w).width() - 2 * margin - 1;
+            if (opt.fontMetrics.horizontalAdvance(opt.text) > room) {
+                opt.font = figureFont(opt.font, opt.text, room);
+                opt.fontMetrics = QFontMetrics(opt.font);
+                opt.textElideMode = Qt::ElideNone;
+            }
+        }
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
+    }
+};
+
+} // namespace
 
 FlexGrid::FlexGrid(QWidget* parent)
     : QTableView(parent), m_model(new GridModel(this))
@@ -24,6 +62,23 @@ FlexGrid::FlexGrid(QWidget* parent)
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_model->setShape(0, 2);
+    setItemDelegate(new FigureCellDelegate(this));
+    // Figures are measured again where they changed; the columns grow on the next turn.
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { figuresChanged(0, Cols() - 1); });
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { figuresChanged(0, Cols() - 1); });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { cellsChanged(first, last, 0, Cols() - 1); });
+    connect(m_model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& tl, const QModelIndex& br, const QList<int>& roles) {
+        if (roles.isEmpty() || roles.contains(Qt::DisplayRole) || roles.contains(Qt::FontRole))
+            cellsChanged(tl.row(), br.row(), tl.column(), br.column());
+    });
+    // A width the window sets below its figures' is taken as the least, the figures' width shown;
+    // a column the user drags narrower stays so (its figures drawn smaller).
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int size) {
+        if (m_fitting || size <= 0) return;
+        if (QGuiApplication::mouseButtons() != Qt::NoButton && horizontalHeader()->underMouse()) return;
+        if (col < int(m_figureWidths.size()) && m_figureWidths[size_t(col)] > size) queueFit();
+    });
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex&) { emit Click(); });
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) { emit DblClick(); });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -356,6 +411,74 @@ void FlexGrid::bind(db::Table rows, const QStringList& captions)
     rows.squeeze();
     m_model->resetTable(m_fixedRows > 0 ? captions : QStringList(), std::move(rows));
     if (m_model->columnCount() == 0) m_model->setShape(m_model->rowCount(), 1);
+}
+
+void FlexGrid::figuresChanged(int firstCol, int lastCol)
+{
+    m_figureWidths.resize(size_t(std::max(Cols(), 0)), -1);
+    for (int c = std::max(firstCol, 0); c <= lastCol && c < Cols(); ++c) m_figureWidths[size_t(c)] = -1;
+    queueFit();
+}
+
+void FlexGrid::cellsChanged(int firstRow, int lastRow, int firstCol, int lastCol)
+{
+    m_figureWidths.resize(size_t(std::max(Cols(), 0)), -1);
+    // A few cells (a line typed or worked out) are measured as they are; more, as their columns.
+    if ((qint64(lastRow) - firstRow + 1) * (qint64(lastCol) - firstCol + 1) > 64) {
+        figuresChanged(firstCol, lastCol);
+        return;
+    }
+    const int pad = cellPadding(this);
+    for (int c = std::max(firstCol, 0); c <= lastCol && c < Cols(); ++c) {
+        int& known = m_figureWidths[size_t(c)];
+        if (known < 0) continue;   // measured whole when fitted
+        for (int r = std::max(firstRow, 0); r <= lastRow && r < m_model->rowCount(); ++r) {
+            const QString t = m_model->text(r, c);
+            if (t.isEmpty() || !isFigure(t)) continue;
+            const QVariant f = m_model->data(m_model->index(r, c), Qt::FontRole);
+            const QFontMetrics fm = f.isValid() ? QFontMetrics(f.value<QFont>()) : fontMetrics();
+            known = std::max(known, fm.horizontalAdvance(t) + pad);
+        }
+    }
+    queueFit();
+}
+
+void FlexGrid::queueFit()
+{
+    if (m_fitQueued) return;
+    m_fitQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_fitQueued) fitFigures();
+    });
+}
+
+int FlexGrid::figureWidth(int col)
+{
+    checkCol(col);
+    m_figureWidths.resize(size_t(Cols()), -1);
+    int& known = m_figureWidths[size_t(col)];
+    if (known >= 0) return known;
+    known = 0;
+    const int pad = cellPadding(this);
+    for (const auto& [row, text] : m_model->widestFigures(col)) {
+        const QVariant f = m_model->data(m_model->index(row, col), Qt::FontRole);
+        const QFontMetrics fm = f.isValid() ? QFontMetrics(f.value<QFont>()) : fontMetrics();
+        known = std::max(known, fm.horizontalAdvance(text) + pad);
+    }
+    return known;
+}
+
+void FlexGrid::fitFigures()
+{
+    m_fitQueued = false;
+    m_fitting = true;
+    for (int c = 0; c < Cols(); ++c) {
+        // A hidden column stays hidden.
+        if (isColumnHidden(c) || columnWidth(c) <= 0) continue;
+        const int needed = figureWidth(c);
+        if (needed > columnWidth(c)) setColumnWidth(c, needed);
+    }
+    m_fitting = false;
 }
 
 void FlexGrid::setSelectionByRow(bool byRow)

@@ -7,12 +7,18 @@
 // Rows, Cols, TextMatrix, Row/Col (the current cell), Clear, AddItem and RemoveItem behave as the
 // windows expect of a flex grid; an address outside the grid raises AppError 381
 // "Subscript out of range".
+//
+// Figures are shown whole (ui/Figures.h): a column holding figures is at least as wide as its
+// widest figure, whatever width the window gives it (that width is the least it gets); after a
+// load, a change of cells or a formatter, and a width set by the window, the column grows. A
+// figure in a column the user narrowed is drawn in a smaller type, never cut.
 #include "db/Row.h"
 #include "db/Table.h"
 #include "ui/GridModel.h"
 
 #include <QColor>
 #include <QTableView>
+#include <vector>
 
 namespace ui {
 
@@ -107,6 +113,12 @@ public:
     // Whether a click selects the whole row.
     void setSelectionByRow(bool byRow);
 
+    // Grows the columns holding figures to their widest figure now (it is done on the next turn
+    // of the event loop after every change anyway); the width a column's figures need, in pixels
+    // (0 when it holds none).
+    void fitFigures();
+    int figureWidth(int col);
+
 signals:
     void Click();
     void DblClick();
@@ -119,6 +131,9 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void figuresChanged(int firstCol, int lastCol);
+    void cellsChanged(int firstRow, int lastRow, int firstCol, int lastCol);
+    void queueFit();
     // The model row of a data row of the grid; raises 381 outside the data rows.
     int dataRow(int row) const;
     void checkRow(int row) const;
@@ -127,6 +142,9 @@ private:
     GridModel* m_model;
     int m_fixedRows = 1;
     QString m_formatString;
+    std::vector<int> m_figureWidths;   // per column; -1 until measured
+    bool m_fitQueued = false;
+    bool m_fitting = false;
 };
 
 } // namespace ui

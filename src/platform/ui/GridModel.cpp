@@ -2,11 +2,13 @@
 
 #include "AppError.h"
 #include "Currency.h"
+#include "ui/Figures.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QFont>
 #include <algorithm>
+#include <cmath>
 
 namespace ui {
 
@@ -287,6 +289,70 @@ void GridModel::setFormatter(int col, Formatter formatter)
     if (m_formatters.size() <= size_t(col)) m_formatters.resize(size_t(col) + 1);
     m_formatters[size_t(col)] = std::move(formatter);
     if (rowCount() > 0) emit dataChanged(index(0, col), index(rowCount() - 1, col), {Qt::DisplayRole});
+}
+
+namespace {
+// The characters a number is shown with at most: whole digits, up to six decimals, a sign.
+int figureDigits(double v)
+{
+    double a = std::fabs(v);
+    int whole = 1;
+    for (double p = 10; a >= p && whole < 19; p *= 10) ++whole;
+    int decimals = 0;
+    for (double scaled = a; decimals < 6 && std::fabs(scaled - std::round(scaled)) > 1e-9 * std::max(1.0, scaled); scaled *= 10) ++decimals;
+    return whole + decimals + (v < 0 ? 1 : 0);
+}
+} // namespace
+
+std::vector<std::pair<int, QString>> GridModel::widestFigures(int col) const
+{
+    std::vector<std::pair<int, QString>> out;
+    if (col < 0 || col >= m_cols) return out;
+    const int n = rowCount();
+    auto keep = [&out](int row, QString text) {
+        if (!isFigure(text)) return;
+        for (const auto& [r, t] : out)
+            if (t == text) return;
+        out.emplace_back(row, std::move(text));
+    };
+    if (n <= kFigureScanRows) {
+        // The three of most weight.
+        std::vector<std::pair<int, int>> best;   // (weight, row)
+        for (int r = 0; r < n; ++r) {
+            const QString t = text(r, col);
+            if (t.isEmpty() || !isFigure(t)) continue;
+            const int w = figureWeight(t);
+            if (best.size() < 3) best.emplace_back(w, r);
+            else {
+                auto least = std::min_element(best.begin(), best.end());
+                if (w > least->first) *least = {w, r};
+            }
+        }
+        for (const auto& [w, r] : best) keep(r, text(r, col));
+        return out;
+    }
+    // A long list: its columns are of one type each; one that holds no numbers is left alone.
+    int first = 0;
+    while (first < n && m_cells.isNull(first, col)) ++first;
+    if (first == n || !isNumber(m_cells.value(first, col))) return out;
+    int maxRow = -1, minRow = -1, longRow = -1, longDigits = -1;
+    double maxValue = 0, minValue = 0, longAbs = 0;
+    for (int r = first; r < n; ++r) {
+        const QVariant v = m_cells.value(r, col);
+        if (!isNumber(v)) continue;
+        const double d = numberOf(v);
+        if (maxRow < 0 || d > maxValue) { maxRow = r; maxValue = d; }
+        if (minRow < 0 || d < minValue) { minRow = r; minValue = d; }
+        const int digits = figureDigits(d);
+        if (digits > longDigits || (digits == longDigits && std::fabs(d) > longAbs)) {
+            longRow = r;
+            longDigits = digits;
+            longAbs = std::fabs(d);
+        }
+    }
+    for (int r : {maxRow, minRow, longRow})
+        if (r >= 0) keep(r, text(r, col));
+    return out;
 }
 
 QString GridModel::caption(int col) const

@@ -58,6 +58,13 @@ public:
     // column of many rows costs nothing until it is looked at. An empty function takes it back.
     using Formatter = std::function<QString(const QVariant&)>;
     void setFormatter(int col, Formatter formatter);
+    // The cells of a column likely to show its widest figures (ui::isFigure), as (row, shown text),
+    // at most a handful, for the grid to measure. A list of up to kFigureScanRows rows gives its
+    // widest figures by their shown texts; a longer one (a list read from the database) is looked
+    // at only where it holds numbers: the rows of the largest, the smallest and the number of the
+    // most digits, so its texts are made for those rows alone.
+    static constexpr int kFigureScanRows = 500;
+    std::vector<std::pair<int, QString>> widestFigures(int col) const;
     void setValue(int row, int col, const QVariant& value);
     QString caption(int col) const;
     void setCaption(int col, const QString& caption);

@@ -4,6 +4,7 @@
 #include "ui/DateBox.h"
 #include "ui/KeyPress.h"
 #include "ui/TextLimit.h"
+#include "ui/Figures.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -250,6 +251,7 @@ void Window::unload()
 void Window::wireHandlers()
 {
     applyTextLimits(m_self);
+    keepFigureBoxesWhole(m_self);
     if (!m_events) {
         m_events = new WindowEvents(this);
         // Closing: Form_QueryUnload may keep the window open; then Form_Unload runs once.
