@@ -86,8 +86,10 @@ TEST_F(TransferCardCostTest, TheCardRowsCarryTheAverageCostThatMovedAndItsAmount
         {"tablets out", kPharmacy, QStringLiteral("1001"), "WD", {4, 2.5, 10, 2.5}},
         {"tablets in", kSupply, QStringLiteral("1001"), "RT", {4, 2.5, 10, 2.25}},
         {"boxes out", kPharmacy, QStringLiteral("2001"), "WD", {3, 3324.012, 9972.036, 3324.012}},
-        // 3 boxes of 10 arrive as 30 pieces, with the value that left.
-        {"pieces in", kSupply, QStringLiteral("2002"), "RT", {30, 332.4012, 9972.036, 330}},
+        // 3 boxes of 10 arrive as 30 pieces, with the value that left: the supply, which held
+        // none, holds them at their cost. Its tablets came in before its count, which stands, and
+        // keep its average.
+        {"pieces in", kSupply, QStringLiteral("2002"), "RT", {30, 332.4012, 9972.036, 332.4012}},
     };
     for (const Expected& e : rows) {
         SCOPED_TRACE(e.name);
@@ -152,9 +154,10 @@ TEST_F(TransferCardCostTest, TheCardRowsCarryTheAverageCostThatMovedAndItsAmount
 // A reversal undoes its posting at the posting's own cost, whatever the source's average became
 // since: a delivery at another cost after the posting (or back-dated before it) moves the
 // pharmacy's average, then the reversal. Both locations' card amounts and the stock card
-// summary's transfer figures net back to what they were; the target's average costs stay; the
-// source's average takes the goods back at their cost. A line posted before the lines kept their
-// cost goes back at the cost on its posting's card row.
+// summary's transfer figures net back to what they were; the target's average costs, which
+// nothing moved since the posting, are back where they were; the source's average takes the goods
+// back at their cost. A line posted before the lines kept their cost goes back at the cost on its
+// posting's card row.
 TEST_F(TransferCardCostTest, AReversalUndoesItsPostingAtThePostingsCost)
 {
     struct Case {
@@ -190,6 +193,12 @@ TEST_F(TransferCardCostTest, AReversalUndoesItsPostingAtThePostingsCost)
         return Currency::fromVariant(db().value(QStringLiteral("SELECT AverageCost FROM tbInvent WHERE LocationID = :l AND ItemID = :i"),
                                                 {{QStringLiteral("l"), location}, {QStringLiteral("i"), item}}));
     };
+    // An item a location does not carry yet is at the item master's average there.
+    const auto averageOrMaster = [&](const QString& location, const QString& item) {
+        return carried(location, item) ? averageAt(location, item)
+                                       : Currency::fromVariant(db().value(QStringLiteral("SELECT AverageCost FROM tbInvMaster WHERE ItemID = :i"),
+                                                                          {{QStringLiteral("i"), item}}));
+    };
     modInventory::IsCanConvert = true;
     int number = 20;
     for (const Case& k : cases) {
@@ -198,6 +207,8 @@ TEST_F(TransferCardCostTest, AReversalUndoesItsPostingAtThePostingsCost)
         QList<QStringList> before;
         for (const Pair& p : pairsMoved) before << transferFigures(p);
         const Currency tabletsAverage = averageAt(kPharmacy, tablets);
+        QList<Currency> startAverages;
+        for (const Pair& p : pairsMoved) startAverages << averageOrMaster(p.location, p.item);
         TransferLine boxLine = line(boxes, 3);
         if (k.convert) boxLine = tagged(boxLine);
         TransferDocument d = document({line(tablets, 4), boxLine});
@@ -211,8 +222,6 @@ TEST_F(TransferCardCostTest, AReversalUndoesItsPostingAtThePostingsCost)
             const auto seed = seeding();
             db().exec(QStringLiteral("UPDATE tbInvWithdrawDetails SET PostedCost = NULL WHERE RecordNumber = :r"), {{QStringLiteral("r"), record}});
         }
-        QList<Currency> postedAverages;
-        for (const Pair& p : pairsMoved) postedAverages << averageAt(p.location, p.item);
 
         // The delivery moves the pharmacy's average of the boxes as receipts move it.
         {
@@ -260,13 +269,12 @@ TEST_F(TransferCardCostTest, AReversalUndoesItsPostingAtThePostingsCost)
         ASSERT_EQ(moved[2].text(QStringLiteral("ItemID")), boxes);
         EXPECT_EQ(moved[2].money(QStringLiteral("NetCost")), Currency::fromDouble(3324.012));   // the boxes left at the average then
 
-        // Both ends' transfer figures are what they were; the supply's averages as the posting
-        // left them.
+        // Both ends' transfer figures are what they were; the supply's averages too.
         for (int i = 0; i < int(std::size(pairsMoved)); ++i) {
             SCOPED_TRACE((pairsMoved[i].location + QLatin1Char(' ') + pairsMoved[i].item).toStdString());
             EXPECT_EQ(transferFigures(pairsMoved[i]), before[i]);
             if (pairsMoved[i].location == kSupply) {
-                EXPECT_EQ(averageAt(pairsMoved[i].location, pairsMoved[i].item), postedAverages[i]);
+                EXPECT_EQ(averageOrMaster(pairsMoved[i].location, pairsMoved[i].item), startAverages[i]);
             }
         }
         // At the pharmacy the tablets' average, which nothing moved, stays; the boxes' takes the

@@ -14,6 +14,8 @@
 #include <QHash>
 #include <cmath>
 #include <map>
+#include <tuple>
+#include <utility>
 
 namespace transfers {
 
@@ -128,7 +130,8 @@ bool sameSecond(const QDateTime& a, const QDateTime& b)
 
 db::Rows readLines(db::Connection& c, qint64 record)
 {
-    return c.rows(QStringLiteral("SELECT ItemID, Quantity, UnitCost, AverageCost, isADS, isTrans, isTransKit, ExpiryDate, LotNumber, PostedCost, isWCItem "
+    return c.rows(QStringLiteral("SELECT ItemID, Quantity, UnitCost, AverageCost, isADS, isTrans, isTransKit, ExpiryDate, LotNumber, PostedCost, isWCItem, "
+                                 "TargetAverageCost "
                                  "FROM tbInvWithdrawDetails WHERE RecordNumber = :r ORDER BY ItemID"),
                   params({{"r", record}}));
 }
@@ -176,6 +179,45 @@ struct LineColumns {
     }
 };
 
+// What the average cost of a stock becomes when `moved` units worth `value` come into it (both
+// negative when they go out), as a delivery moves it: what arrives is blended in
+// (rrcosting::movingAverage; onto no stock, or a negative one, it brings its own unit cost); what
+// leaves takes its value out of the blend while some stock stays there, and leaves the average as
+// it was where none would stay.
+Currency blendedAverage(double onHand, Currency average, decimal::Fixed moved, Currency value)
+{
+    if (moved == 0 || (moved < 0 && !(decimal::fromDouble(onHand) > 0))) return average;
+    return rrcosting::movingAverage(onHand, average, decimal::toDouble(moved), value);
+}
+
+// Whether a row dated `date` falls before the location's last count: the stock service writes it
+// and leaves the counted stock as it is (an undated row is dated now, after it).
+bool beforeCount(const stock::Position* p, const QDateTime& date)
+{
+    if (!p || !p->lastCount.isValid() || !date.isValid()) return false;
+    const QTime t = date.time();
+    return QDateTime(date.date(), QTime(t.hour(), t.minute(), t.second()), Qt::UTC) < p->lastCount;
+}
+
+// One stock row's average cost as a document moves it.
+struct AverageMove {
+    double onHand = 0;          // the stock as the locks read it
+    Currency before;            // its average cost then: the stock row's, else the item master's
+    decimal::Fixed moved = 0;   // the stock the document's rows move there (in: above 0)
+    Currency value;             // what that stock is worth (in: above 0)
+    QVariant kept;              // a reversal at the target: the average its posting found there
+    Currency after;
+};
+
+// Where a target row of a posting keeps the target's average before it, and where its reversal
+// reads it back: the line (an item arriving as itself) or its conversion row.
+enum class KeptOn { Line, ItemConversion, KitConversion };
+struct Arrival {
+    int row = -1;              // in the document's movements
+    KeptOn on = KeptOn::Line;
+    QString sourceItem;        // the line's item
+};
+
 // Moves the stock of a posted document: per line either its conversion (the rows marked 'P' when
 // it was posted) or the item itself, out at the source and in at the target. A reversal moves them
 // negated and dated at the server's time of the reversal: the goods move back on the day they are
@@ -184,16 +226,26 @@ struct LineColumns {
 // locks, and keeps that unit cost on the line; a reversal moves the line back at the unit cost its
 // posting kept, so the two net out on both cards. Both card rows carry the unit cost and the
 // amount (a converted line's receiving items the amount over what they receive); each row's
-// average cost is its location's. Neither changes the target's average cost (the posting leaves
-// it, so the reversal does too). A reversal brings the goods back into the source at their own
-// cost, moving the source's average as a delivery at that cost would; while nothing else moved
-// it since the posting, that average is the cost itself and stays. The document's own unit cost
-// (the target's price basis) stays on the document.
+// average cost is its location's after the document.
+// Average costs: what leaves the source leaves at its average, which stays. What arrives at the
+// target moves the target's average as a delivery of that value would (blendedAverage over the
+// stock the rows move there, each item once); the posting keeps the target's average before it on
+// the line, or on the conversion row of a converted line. A reversal takes the goods back out of
+// the target at the posting's value: while the target's stock and average are those the posting
+// left (the posting's blend, from the stock that would remain and the average kept, gives the
+// average there now) the average goes back to the one kept; otherwise the goods' value is taken
+// out of the blend (the average stays where no stock would remain). A line posted before the
+// target's average was kept went in without moving it and comes out so. At the source the
+// reversal brings the goods back at their own cost, moving its average as a delivery at that cost
+// would: while nothing moved it since the posting, that average is the cost itself and stays.
+// Stock that moves no on hand moves no average: an ADS line, a row dated before the location's
+// last count. The item master's average is the receipts' alone. The document's own unit cost (the
+// target's price basis) stays on the document.
 void moveDocument(db::Connection& c, const Header& h, const db::Rows& lines, const QString& user, bool reversal, const stock::Options& options,
                   bool checkItems = false)
 {
     const LineColumns col = lines.isEmpty() ? LineColumns() : LineColumns(lines.first());
-    QHash<QString, QList<db::Row>> converted;
+    QHash<QString, QList<std::pair<KeptOn, db::Row>>> converted;
     QStringList items;
     bool taggedItems = false, taggedKits = false;
     for (const db::Row& line : lines) {
@@ -204,13 +256,14 @@ void moveDocument(db::Connection& c, const Header& h, const db::Rows& lines, con
     const QStringList lineItems = items;
     // Only a line tagged for conversion is marked 'P' in its table at the posting: a document
     // without such lines has none to read.
-    for (const auto& [table, tagged] : {std::pair{"tbInvWDItemTransfer", taggedItems}, std::pair{"tbInvWDKitItemTransfer", taggedKits}}) {
+    for (const auto& [table, tagged, on] : {std::tuple{"tbInvWDItemTransfer", taggedItems, KeptOn::ItemConversion},
+                                            std::tuple{"tbInvWDKitItemTransfer", taggedKits, KeptOn::KitConversion}}) {
         if (!tagged) continue;
-        for (const db::Row& r : c.rows(QStringLiteral("SELECT SourceItem, ReceivingItem, QtyReceived, ListCostRec FROM %1 "
+        for (const db::Row& r : c.rows(QStringLiteral("SELECT SourceItem, ReceivingItem, QtyReceived, ListCostRec, TargetAverageCost FROM %1 "
                                                       "WHERE RecordNumber = :r AND Status = 'P' ORDER BY ReceivingItem")
                                            .arg(QLatin1String(table)),
                                        params({{"r", h.record}}))) {
-            converted[r.text(QStringLiteral("SourceItem")).trimmed()] << r;
+            converted[r.text(QStringLiteral("SourceItem")).trimmed()] << std::pair{on, r};
             items << r.text(QStringLiteral("ReceivingItem")).trimmed();
         }
     }
@@ -219,9 +272,16 @@ void moveDocument(db::Connection& c, const Header& h, const db::Rows& lines, con
     if (checkItems) refuseInactiveItems(lineItems, [&](const QString& id) { return locked.master(id); });
 
     QList<stock::Movement> out;
-    // A posting: each line's unit cost (record, item, cost); a reversal: the source's stock rows
-    // whose average cost the goods brought back moved (location, item, cost).
-    QList<QVariantList> costs;
+    QList<Arrival> arrivals;        // the target rows of `out`
+    QList<QVariant> keptAverages;   // a reversal: per target row, the average its posting found
+    // A posting: each line's item and unit cost, and whether the item itself arrives.
+    struct PostedLine {
+        QVariant item;
+        Currency unit;
+        bool arrives = false;
+    };
+    QList<PostedLine> posted;
+    const int keptColumn = lines.isEmpty() ? -1 : lines.first().column(QStringLiteral("TargetAverageCost"));
     const double sign = reversal ? -1 : 1;
     for (const db::Row& line : lines) {
         stock::Movement m;
@@ -249,33 +309,23 @@ void moveDocument(db::Connection& c, const Header& h, const db::Rows& lines, con
         // source ('WR'): its reversal takes it back from the target only, or the source would get
         // it back twice.
         const bool correctedAtSource = reversal && line.flagAt(col.isWC);
-        if (!reversal) {
-            costs << QVariantList{h.record, line.at(col.item), QVariant::fromValue(unit)};
-        } else if (!correctedAtSource) {
-            // The quantity the source gets back (out for a correction entry's line), at its cost.
-            const stock::Position* p = locked.position(h.source, m.item);
-            const double back = -m.quantity;
-            const Currency moved = rrcosting::movingAverage(p ? p->onHand : 0, sourceAverage, back, -value);
-            if (moved != sourceAverage) {
-                costs << QVariantList{h.source, m.item, QVariant::fromValue(moved)};
-                wd.averageCost = QVariant::fromValue(moved);
-            }
-        }
         if (!correctedAtSource) out << wd;
         const auto conv = converted.constFind(m.item);
+        if (!reversal) posted << PostedLine{line.at(col.item), unit, conv == converted.constEnd()};
         if (conv == converted.constEnd()) {
             stock::Movement rt = m;
             rt.location = h.target;
             rt.otherLocation = h.source;
             rt.code = QStringLiteral("RT");
-            rt.averageCost = QVariant::fromValue(averageCostAt(locked, h.target, m.item));
+            arrivals << Arrival{int(out.size()), KeptOn::Line, m.item};
+            if (reversal) keptAverages << (keptColumn >= 0 ? line.at(keptColumn) : QVariant());
             out << rt;
             continue;
         }
         // A converted line arrives as its receiving items, with the line's sign, each bringing the
         // value that left.
         const double lineSign = m.quantity < 0 ? -1 : 1;
-        for (const db::Row& r : *conv) {
+        for (const auto& [on, r] : *conv) {
             stock::Movement rt = m;
             rt.item = r.text(QStringLiteral("ReceivingItem")).trimmed();
             const double received = std::fabs(r.number(QStringLiteral("QtyReceived")));
@@ -284,19 +334,86 @@ void moveDocument(db::Connection& c, const Header& h, const db::Rows& lines, con
             rt.otherLocation = h.source;
             rt.code = QStringLiteral("RT");
             rt.netCost = received > 0 ? QVariant::fromValue(unit * std::fabs(m.quantity) / received) : QVariant();
-            rt.averageCost = QVariant::fromValue(averageCostAt(locked, h.target, rt.item));
             rt.listCost = r.value(QStringLiteral("ListCostRec"));
             rt.isAds = false;
+            arrivals << Arrival{int(out.size()), on, m.item};
+            if (reversal) keptAverages << r.value(QStringLiteral("TargetAverageCost"));
             out << rt;
         }
     }
+
+    // The average costs the document moves: at the target of what arrives there (a reversal: of
+    // what leaves it again), and on a reversal at the source of what comes back.
+    QHash<stock::StockKey, AverageMove> averages;
+    const auto averageOf = [&](const stock::Movement& m) -> AverageMove& {
+        auto a = averages.find(stock::StockKey{m.location, m.item});
+        if (a == averages.end()) {
+            AverageMove start;
+            const stock::Position* p = locked.position(m.location, m.item);
+            start.onHand = p ? p->onHand : 0;
+            start.before = averageCostAt(locked, m.location, m.item);
+            a = averages.insert(stock::StockKey{m.location, m.item}, start);
+        }
+        return *a;
+    };
+    for (int i = 0; i < out.size(); ++i) {
+        const stock::Movement& m = out[i];
+        const bool in = m.code == QLatin1String("RT");
+        if (!in && !reversal) continue;   // what leaves the source leaves at its average
+        AverageMove& a = averageOf(m);
+        if (m.isAds || beforeCount(locked.position(m.location, m.item), m.date)) continue;
+        const Currency value = Currency::fromVariant(m.amount);
+        a.moved += decimal::fromDouble(in ? m.quantity : -m.quantity);
+        a.value += in ? value : -value;
+    }
+    for (int k = 0; k < keptAverages.size(); ++k)
+        if (!keptAverages[k].isNull()) averages[stock::StockKey{out[arrivals[k].row].location, out[arrivals[k].row].item}].kept = keptAverages[k];
+    QList<QVariantList> movedAverages;   // (location, item, average) of the stock rows whose average moved
+    for (auto a = averages.begin(); a != averages.end(); ++a) {
+        AverageMove& m = a.value();
+        const bool atTarget = a.key().location == h.target;
+        if (!reversal || !atTarget) {
+            m.after = blendedAverage(m.onHand, m.before, m.moved, m.value);
+        } else if (m.kept.isNull()) {
+            m.after = m.before;   // posted before the target's average moved with a transfer
+        } else {
+            // The posting's blend from the stock that would remain and the average it found: the
+            // average there now, untouched since, goes back to that one.
+            const Currency kept = Currency::fromVariant(m.kept);
+            const double remaining = decimal::toDouble(decimal::fromDouble(m.onHand) + m.moved);
+            m.after = blendedAverage(remaining, kept, -m.moved, -m.value) == m.before ? kept
+                                                                                          : blendedAverage(m.onHand, m.before, m.moved, m.value);
+        }
+        if (m.after != m.before) movedAverages << QVariantList{a.key().location, a.key().item, QVariant::fromValue(m.after)};
+    }
+    // Each row carries its location's average after the document.
+    for (stock::Movement& m : out)
+        if (const auto a = averages.constFind(stock::StockKey{m.location, m.item}); a != averages.constEnd()) m.averageCost = QVariant::fromValue(a->after);
+
+    // A posting keeps each line's unit cost and, where the line's item itself arrives, the
+    // target's average before it; a converted line's conversion rows keep their items'.
+    QList<QVariantList> lineCosts, itemConversions, kitConversions;
+    if (!reversal) {
+        const auto targetBefore = [&](const QString& item) {
+            return QVariant::fromValue(averages.value(stock::StockKey{h.target, item}).before);
+        };
+        for (const PostedLine& l : posted)
+            lineCosts << QVariantList{h.record, l.item, QVariant::fromValue(l.unit), l.arrives ? targetBefore(l.item.toString().trimmed()) : QVariant()};
+        for (const Arrival& a : arrivals)
+            if (a.on != KeptOn::Line)
+                (a.on == KeptOn::ItemConversion ? itemConversions : kitConversions)
+                    << QVariantList{h.record, a.sourceItem, out[a.row].item, targetBefore(out[a.row].item)};
+    }
     stock::move(c, std::move(out), std::move(locked), options);
-    if (!reversal)
+    if (!reversal) {
         stock::updateSet(c, QStringLiteral("tbInvWithdrawDetails"), {QStringLiteral("RecordNumber"), QStringLiteral("ItemID")},
-                         {QStringLiteral("PostedCost")}, costs);
-    else if (!costs.isEmpty())
-        stock::updateSet(c, QStringLiteral("tbInvent"), {QStringLiteral("LocationID"), QStringLiteral("ItemID")}, {QStringLiteral("AverageCost")},
-                         costs);
+                         {QStringLiteral("PostedCost"), QStringLiteral("TargetAverageCost")}, lineCosts);
+        const QStringList conversionKey{QStringLiteral("RecordNumber"), QStringLiteral("SourceItem"), QStringLiteral("ReceivingItem")};
+        stock::updateSet(c, QStringLiteral("tbInvWDItemTransfer"), conversionKey, {QStringLiteral("TargetAverageCost")}, itemConversions);
+        stock::updateSet(c, QStringLiteral("tbInvWDKitItemTransfer"), conversionKey, {QStringLiteral("TargetAverageCost")}, kitConversions);
+    }
+    stock::updateSet(c, QStringLiteral("tbInvent"), {QStringLiteral("LocationID"), QStringLiteral("ItemID")}, {QStringLiteral("AverageCost")},
+                     movedAverages);
 }
 
 // The on hand of an item at a location before a correction puts stock back, as read under the
