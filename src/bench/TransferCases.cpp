@@ -6,17 +6,21 @@
 // wrote compared and the posting undone after it, untimed; and the register listing 5,000 open
 // transfers.
 #include "Bench.h"
+#include "BareReceivingCost.h"
 
 #include "db/Bulk.h"
+#include "db/Row.h"
 #include "server/procs/stock/TransferProcs.h"
 #include "startup/RoomRates.h"
 #include "stock/transfers/frmWithdrawHeader.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -250,8 +254,16 @@ void restorePosted(Env& env)
     c.exec(QStringLiteral("UPDATE tbInvWithdrawHeader SET Status = NULL, ReleasedBy = NULL, ReleasedDate = NULL, EditCount = :e, TransNum = :n "
                           "WHERE RecordNumber = :r"),
            {{QStringLiteral("e"), u.editCount}, {QStringLiteral("n"), u.number}, {QStringLiteral("r"), u.record}});
-    c.exec(QStringLiteral("UPDATE tbInvWithdrawDetails SET PostedCost = NULL WHERE RecordNumber = :r"), {{QStringLiteral("r"), u.record}});
+    c.exec(QStringLiteral("UPDATE tbInvWithdrawDetails SET PostedCost = NULL, TargetAverageCost = NULL WHERE RecordNumber = :r"), {{QStringLiteral("r"), u.record}});
     t.commit();
+}
+
+// A money value in ten-thousandths, rounded half to even.
+qint64 halfEven(double tenThousandths)
+{
+    const double whole = std::floor(tenThousandths), rest = tenThousandths - whole;
+    const auto n = qint64(whole);
+    return rest > 0.5 || (rest == 0.5 && n % 2 != 0) ? n + 1 : n;
 }
 
 QString joinedMarks(int n)
@@ -260,8 +272,7 @@ QString joinedMarks(int n)
 }
 
 // The target's average cost on its RT card row, in the card insert's terms (S the target's stock
-// row, M the item's master row): the stock row's, else the master's. The posting leaves the
-// target's average as it is.
+// row, M the item's master row): the stock row's, which the posting has just blended.
 QString targetAverage()
 {
     return QStringLiteral("COALESCE(S.AverageCost, M.AverageCost)");
@@ -286,13 +297,17 @@ void postBare(Env& env, qint64 record)
     const QString when = h.value(2).toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     h.finish();
     QStringList items;
+    QList<double> quantities;
+    QList<bool> ads;
     QSqlQuery& l = bare::prepared(d, QStringLiteral("SELECT ItemID, Quantity, UnitCost, AverageCost, isADS, isTrans, isTransKit, ExpiryDate, LotNumber "
                                                     "FROM tbInvWithdrawDetails WHERE RecordNumber = ? ORDER BY ItemID"));
     l.addBindValue(record);
     if (!l.exec()) throw std::runtime_error("no lines");
     while (l.next()) {
         items << l.value(0).toString().trimmed();
-        for (int i = 1; i < 9; ++i) (void)l.value(i);
+        quantities << l.value(1).toDouble();
+        ads << (l.value(4).toInt() != 0);
+        for (int i = 2; i < 9; ++i) (void)l.value(i);
     }
     l.finish();
     const QString clock = lite ? QStringLiteral("strftime('%Y-%m-%d %H:%M:%S','now','localtime')") : QStringLiteral("LOCALTIMESTAMP(0)");
@@ -307,9 +322,26 @@ void postBare(Env& env, qint64 record)
     const QString itemsIn = lite ? QStringLiteral("IN (%1)").arg(joinedMarks(int(items.size()))) : QStringLiteral("= ANY(CAST(? AS VARCHAR[]))");
     const QVariantList itemArgs = lite ? itemValues : QVariantList{bare::arrayOf(items)};
     // The items' master rows read once: their status checked, locked and read in item order.
-    bare::rows(d, QStringLiteral("SELECT ItemID, ItemStatus, ItemName, MarkupIn, MarkupOut, AverageCost FROM tbInvMaster WHERE ItemID %1 ORDER BY ItemID%2")
-                      .arg(itemsIn, lite ? QString() : QStringLiteral(" FOR UPDATE")),
-               itemArgs);
+    QHash<QString, QVariant> masterAverage;
+    {
+        QSqlQuery& m = bare::prepared(d, QStringLiteral("SELECT ItemID, ItemStatus, ItemName, MarkupIn, MarkupOut, AverageCost FROM tbInvMaster "
+                                                        "WHERE ItemID %1 ORDER BY ItemID%2")
+                                                 .arg(itemsIn, lite ? QString() : QStringLiteral(" FOR UPDATE")));
+        for (const QVariant& v : itemArgs) m.addBindValue(v);
+        if (!m.exec()) throw std::runtime_error("no master rows");
+        while (m.next()) {
+            for (int i = 1; i < 5; ++i) (void)m.value(i);
+            masterAverage.insert(m.value(0).toString().trimmed(), m.value(5));
+        }
+        m.finish();
+    }
+    // Per end (0 the source, 1 the target) and item: the stock, its average cost and its last count.
+    struct Held {
+        double onHand = 0;
+        QVariant average;
+        QDateTime lastCount;
+    };
+    QHash<QString, Held> held[2];
     {
         QSqlQuery& s = bare::prepared(d, QStringLiteral("SELECT LocationID, ItemID, COALESCE(OnHand, 0), COALESCE(ADSStock, 0), LastInventoryCount, "
                                                         "AverageCost FROM tbInvent WHERE ItemID %1 AND LocationID IN (?, ?) ORDER BY ItemID, LocationID%2")
@@ -318,9 +350,36 @@ void postBare(Env& env, qint64 record)
         s.addBindValue(source);
         s.addBindValue(target);
         if (!s.exec()) throw std::runtime_error("no stock rows");
-        while (s.next())
-            for (int i = 0; i < 6; ++i) (void)s.value(i);
+        while (s.next()) {
+            (void)s.value(3);
+            held[s.value(0).toString().trimmed() == source ? 0 : 1].insert(
+                s.value(1).toString().trimmed(), Held{s.value(2).toDouble(), s.value(5), db::toDateTime(s.value(4))});
+        }
         s.finish();
+    }
+    // The costs, as the posting works them out from the rows read under the locks: each line moves
+    // at the source's average (its stock row's, else its master's); what arrives at the target
+    // blends into the target's average as a delivery of that value (the stock row's average, else
+    // the master's, over the stock there; onto none, the goods' own unit cost), exact to the
+    // ten-thousandth, halves to the even; an ADS line or one dated before the target's last count
+    // moves no average.
+    const QDateTime moved = QDateTime::fromString(when, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const auto averageAt = [&](int end, const QString& item) {
+        const auto it = held[end].constFind(item);
+        return tenThousandths(it != held[end].constEnd() && !it->average.isNull() ? it->average : masterAverage.value(item));
+    };
+    const auto money = [](qint64 t) { return QString::number(double(t) / 10000.0, 'f', 4); };
+    QList<QVariantList> lineCosts, targetAverages;
+    for (int i = 0; i < items.size(); ++i) {
+        const QString& item = items.at(i);
+        const qint64 unit = averageAt(0, item), before = averageAt(1, item);
+        const qint64 value = halfEven(double(unit) * quantities.at(i));
+        const auto it = held[1].constFind(item);
+        const double onHand = it == held[1].constEnd() ? 0 : it->onHand;
+        const bool counted = it != held[1].constEnd() && it->lastCount.isValid() && moved < it->lastCount;
+        const qint64 after = ads.at(i) || counted || quantities.at(i) == 0 ? before : movingAverageCost(onHand, before, quantities.at(i), value);
+        lineCosts << QVariantList{record, item, money(unit), money(before)};
+        if (after != before) targetAverages << QVariantList{target, item, money(after)};
     }
     // Stock rows missing at the target are made from the item master.
     QVariantList missing{target};
@@ -330,12 +389,13 @@ void postBare(Env& env, qint64 record)
                                  "AND NOT EXISTS (SELECT 1 FROM tbInvent I WHERE I.ItemID = M.ItemID AND I.LocationID = ?)")
                           .arg(itemsIn),
                missing);
-    // Each line keeps the unit cost it moves at (the source's average), which its reversal takes
-    // back and both card rows carry.
-    bare::exec(d, QStringLiteral("UPDATE tbInvWithdrawDetails SET PostedCost = COALESCE((SELECT S.AverageCost FROM tbInvent S "
-                                 "WHERE S.LocationID = ? AND S.ItemID = tbInvWithdrawDetails.ItemID), (SELECT M.AverageCost FROM tbInvMaster M "
-                                 "WHERE M.ItemID = tbInvWithdrawDetails.ItemID)) WHERE RecordNumber = ?"),
-               {source, record});
+    // Each line keeps the unit cost it moves at, which its reversal takes back and both card rows
+    // carry, and the target's average before it; the target's stock rows take their new average.
+    bare::updateRows(d, QStringLiteral("tbInvWithdrawDetails"), {QStringLiteral("RecordNumber BIGINT"), QStringLiteral("ItemID VARCHAR")},
+                     {QStringLiteral("PostedCost NUMERIC"), QStringLiteral("TargetAverageCost NUMERIC")}, lineCosts);
+    if (!targetAverages.isEmpty())
+        bare::updateRows(d, QStringLiteral("tbInvent"), {QStringLiteral("LocationID VARCHAR"), QStringLiteral("ItemID VARCHAR")},
+                         {QStringLiteral("AverageCost NUMERIC")}, targetAverages);
     // Set-based: one WD card row at the source and one RT at the target per line, each with its
     // balance from the stock row, the unit cost, the amount and its location's average cost; then
     // both stock rows moved: four statements whatever the lines.
@@ -380,7 +440,7 @@ QStringList postedEffects(Env& env)
                         "WHERE LocationID IN (?, ?) AND ItemID %1 ORDER BY LocationID, ItemID")
              .arg(itemsIn),
          QVariantList{u.source, u.target} + itemArgs},
-        {QStringLiteral("SELECT ItemID, Quantity, UnitCost, AverageCost, PostedCost FROM tbInvWithdrawDetails WHERE RecordNumber = ? ORDER BY ItemID"),
+        {QStringLiteral("SELECT ItemID, Quantity, UnitCost, AverageCost, PostedCost, TargetAverageCost FROM tbInvWithdrawDetails WHERE RecordNumber = ? ORDER BY ItemID"),
          {u.record}},
         {QStringLiteral("SELECT TransNum, Status, ReleasedBy, EditCount, CASE WHEN ReleasedDate IS NULL THEN 'not released' ELSE 'released' END "
                         "FROM tbInvWithdrawHeader WHERE RecordNumber = ?"),
