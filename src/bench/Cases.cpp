@@ -34,7 +34,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QWidget>
-#include <iostream>
 #include <stdexcept>
 
 namespace bench {
@@ -183,7 +182,8 @@ QStringList sessionRows(Env& env, const QString& table)
 }
 
 // The bare fill is the same work only when it gives the program's rows: the first run of each side
-// on each engine is compared, and a difference is told (the case's figures then mean nothing).
+// on each engine is compared, and a difference throws (the case's figures would mean nothing): the
+// case fails and the run exits 1.
 QHash<QString, QStringList> g_programRows;
 
 std::function<void(Env&)> afterProgramFill(const QString& table)
@@ -199,19 +199,22 @@ std::function<void(Env&)> afterBareFill(const QString& table)
 {
     return [table](Env& env) {
         const QString key = table + env.engineName() + QStringLiteral("-checked");
+        QString difference;
         if (!g_programRows.contains(key)) {
             const QStringList program = g_programRows.value(table + env.engineName()), bare = sessionRows(env, table);
             if (program != bare) {
                 int i = 0;
                 while (i < program.size() && i < bare.size() && program[i] == bare[i]) ++i;
-                std::cerr << "inventory-bench: " << table.toStdString() << " on " << env.engineName().toStdString() << ": the bare fill gives "
-                          << bare.size() << " rows, the program " << program.size() << "; first difference:\n  program: "
-                          << program.value(i).replace(QChar(0x1f), QLatin1Char('|')).toStdString()
-                          << "\n  bare:    " << bare.value(i).replace(QChar(0x1f), QLatin1Char('|')).toStdString() << "\n";
+                difference = QStringLiteral("the bare fill gives %1 rows, the program %2; first difference: the program's \"%3\", the bare side's \"%4\"")
+                                 .arg(bare.size())
+                                 .arg(program.size())
+                                 .arg(program.value(i, QStringLiteral("(none)")).replace(QChar(0x1f), QLatin1Char('|')),
+                                      bare.value(i, QStringLiteral("(none)")).replace(QChar(0x1f), QLatin1Char('|')));
             }
             g_programRows.insert(key, {});
         }
         clearSessionRows(env);
+        if (!difference.isEmpty()) throw std::runtime_error(difference.toStdString());
     };
 }
 
@@ -360,16 +363,14 @@ const Registrar cases{{
                     "through its format and measures and shapes every text by Qt with font fallback for any script, where the "
                     "floor's writer knows its one font and its one page) and the rest in the read into the report's table, "
                     "within 1.2x of the floor's read on SQLite and 1.5x on PostgreSQL"),
-     // On the first run per engine: both files read back as the same texts.
+     // On the first run per engine: both files read back as the same texts, or the case fails.
      [](Env& env) {
          static QSet<QString> checked;
          if (checked.contains(env.engineName())) return;
          checked.insert(env.engineName());
          const QString difference = pdfTextDifference(QDir(platform::dataFolder()).filePath(QStringLiteral("PDF/Bench Stock Listing.pdf")),
                                                       QDir(env.workFolder).filePath(QStringLiteral("bare-listing.pdf")));
-         if (!difference.isEmpty())
-             std::cerr << "inventory-bench: StockListingPdf on " << env.engineName().toStdString()
-                       << ": the two files read differently, " << difference.toStdString() << "\n";
+         if (!difference.isEmpty()) throw std::runtime_error((QStringLiteral("the two files read differently, ") + difference).toStdString());
      }},
 
     {QStringLiteral("FlexGrid"), QStringLiteral("the largest location's items bound to a grid"),

@@ -11,13 +11,11 @@
 
 #include <QCoreApplication>
 #include <QHash>
-#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
 #include <algorithm>
-#include <iostream>
 #include <memory>
 #include <stdexcept>
 
@@ -155,8 +153,9 @@ QSqlQuery& run(QSqlDatabase d, const QString& sql, const QVariantList& values)
 void clearMessages() { static_cast<ui::ScriptedUi&>(ui::current()).clear(); }
 
 // What the latest assembly at the largest location wrote, as texts: its card rows (all but the
-// reference, date, running number and balance, which move on from one assembly to the next) and,
-// per item moved, whether its stock row's on hand is its card's last balance.
+// reference, date, running number and balance, which move on from one assembly to the next, and
+// with the balance what the row moved its item's balance by from the card row before it) and, per
+// item moved, whether its stock row's on hand is its card's last balance.
 QStringList lastAssembly(Env& env)
 {
     QStringList out;
@@ -165,7 +164,10 @@ QStringList lastAssembly(Env& env)
                                                      "ORDER BY SequenceNumber DESC LIMIT 1"),
                                       {{QStringLiteral("l"), env.largestLocation}})
                                   .toString();
-    for (const db::Row& r : c.rows(QStringLiteral("SELECT S.ItemID, S.SummaryCode, S.ItemType, S.Quantity, S.TargetLocationID, S.UserID, S.NetCost, "
+    for (const db::Row& r : c.rows(QStringLiteral("SELECT S.ItemID, S.SummaryCode, S.ItemType, S.Quantity, S.Balance - COALESCE((SELECT P.Balance "
+                                                  "FROM tbInvStockCard P WHERE P.LocationID = S.LocationID AND P.ItemID = S.ItemID AND (P.TransDate < "
+                                                  "S.TransDate OR (P.TransDate = S.TransDate AND P.SequenceNumber < S.SequenceNumber)) ORDER BY "
+                                                  "P.TransDate DESC, P.SequenceNumber DESC LIMIT 1), 0) AS Moved, S.TargetLocationID, S.UserID, S.NetCost, "
                                                   "S.Amount, S.AverageCost, S.ListCost, S.Packing, S.VAT, S.LotNumber, S.Consumption_Date, "
                                                   "S.RRecordNumber, S.isAds, CASE WHEN I.OnHand = (SELECT B.Balance FROM tbInvStockCard B "
                                                   "WHERE B.LocationID = S.LocationID AND B.ItemID = S.ItemID ORDER BY B.TransDate DESC, "
@@ -180,26 +182,23 @@ QStringList lastAssembly(Env& env)
     return out;
 }
 
-// Each side's latest assembly, once per engine: the first difference goes to the error output.
+// Each side's latest assembly after every run, compared with the program's of the same run: a
+// difference throws, so the case fails and the run exits 1.
+QHash<QString, QStringList> g_programAssembly;   // per engine
+
 void compareAssemblies(Env& env, bool program)
 {
-    static QHash<QString, QStringList> seen[2];
-    static QSet<QString> compared;
-    if (compared.contains(env.engineName())) return;
-    QHash<QString, QStringList>& mine = seen[program ? 0 : 1];
-    const QHash<QString, QStringList>& other = seen[program ? 1 : 0];
-    if (mine.contains(env.engineName())) return;
-    mine.insert(env.engineName(), lastAssembly(env));
-    if (!other.contains(env.engineName())) return;
-    compared.insert(env.engineName());
-    const QStringList p = seen[0].value(env.engineName()), b = seen[1].value(env.engineName());
-    if (p == b) return;
+    const QString engine = env.engineName();
+    if (program) {
+        g_programAssembly.insert(engine, lastAssembly(env));
+        return;
+    }
+    const QStringList p = g_programAssembly.take(engine), b = lastAssembly(env);
+    if (p.isEmpty()) throw std::runtime_error("the program's assembly was not read");
     for (qsizetype i = 0; i < std::max(p.size(), b.size()); ++i) {
         const QString pr = i < p.size() ? p[i] : QStringLiteral("(none)"), br = i < b.size() ? b[i] : QStringLiteral("(none)");
-        if (pr == br) continue;
-        std::cerr << "inventory-bench: KitAssembly on " << env.engineName().toStdString() << ": the sides' assemblies differ\n  program: "
-                  << pr.toStdString() << "\n  bare:    " << br.toStdString() << "\n";
-        return;
+        if (pr != br)
+            throw std::runtime_error(QStringLiteral("the sides' assemblies differ: the program wrote \"%1\", the bare side \"%2\"").arg(pr, br).toStdString());
     }
 }
 

@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <iostream>
 #include <stdexcept>
 
 namespace bench {
@@ -227,7 +226,8 @@ bool sameEffects(const QList<QVariant>& a, const QList<QVariant>& b)
 }
 
 // Both sides' postings write the same rows: checked once per engine, untimed, by a posting of
-// each side run again and read before its rollback; a difference is told on the error output.
+// each side run again and read before its rollback; a difference throws, so the case fails and
+// the run exits 1.
 void checkPostEffects(Env& env, bool program)
 {
     static QMap<QString, QList<QVariant>> seen[2];
@@ -246,10 +246,11 @@ void checkPostEffects(Env& env, bool program)
         const auto text = [](const QList<QVariant>& v) {
             QStringList t;
             for (const QVariant& x : v) t << x.toString();
-            return t.join(QLatin1Char(' ')).toStdString();
+            return t.join(QLatin1Char(' '));
         };
-        std::cerr << "inventory-bench: SellingPricePost on " << env.engineName().toStdString() << ": the sides' postings differ\n  program: "
-                  << text(seen[0][env.engineName()]) << "\n  bare:    " << text(seen[1][env.engineName()]) << "\n";
+        throw std::runtime_error(QStringLiteral("the sides' postings differ: the program wrote \"%1\", the bare side \"%2\"")
+                                     .arg(text(seen[0][env.engineName()]), text(seen[1][env.engineName()]))
+                                     .toStdString());
     }
 }
 

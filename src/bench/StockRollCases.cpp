@@ -4,7 +4,7 @@
 // inserted, the one UPDATE that rolls the later rows, the stock row. Each side's transaction is
 // held open past its clock, what it wrote is read (the item's whole card with its balances and
 // costs, its stock row, the count's adjustment row) and compared with what the other side wrote,
-// then rolled back, untimed.
+// then rolled back, untimed; a difference fails the case.
 #include "Bench.h"
 
 #include "server/procs/stock/StockCardProcs.h"
@@ -15,7 +15,6 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
-#include <iostream>
 #include <memory>
 #include <stdexcept>
 
@@ -166,10 +165,10 @@ QStringList rollEffects(Env& env)
 }
 
 QMap<QString, QStringList> g_rollEffects;   // by case, engine and side
-QSet<QString> g_rollTold;
 std::unique_ptr<db::Transaction> g_rollHeld;
 
-// Reads what the side wrote, compares it with the other side's last run and rolls the side back.
+// Reads what the side wrote, rolls the side back and compares it with the other side's last run
+// (both start from the same state): a difference throws, so the case fails and the run exits 1.
 void checkRoll(Env& env, const QString& name, bool program)
 {
     const QString engine = env.engineName();
@@ -186,15 +185,16 @@ void checkRoll(Env& env, const QString& name, bool program)
     else bare::rollback(env);
     g_rollEffects[at + (program ? QStringLiteral(" program") : QStringLiteral(" bare"))] = effects;
     const QStringList other = g_rollEffects.value(at + (program ? QStringLiteral(" bare") : QStringLiteral(" program")));
-    if (other.isEmpty() || g_rollTold.contains(at)) return;
+    if (other.isEmpty()) return;
     const QStringList& p = program ? effects : other;
     const QStringList& b = program ? other : effects;
     for (qsizetype i = 0; i < std::max(p.size(), b.size()); ++i)
         if (p.value(i) != b.value(i)) {
-            g_rollTold.insert(at);
-            std::cerr << "inventory-bench: " << name.toStdString() << " on " << engine.toStdString() << ": the sides differ: the program wrote \""
-                      << p.value(i).toStdString() << "\", the bare side \"" << b.value(i).toStdString() << "\"\n";
-            return;
+            g_rollEffects.remove(at + QStringLiteral(" program"));
+            g_rollEffects.remove(at + QStringLiteral(" bare"));
+            throw std::runtime_error(QStringLiteral("the sides differ: the program wrote \"%1\", the bare side \"%2\"")
+                                         .arg(p.value(i, QStringLiteral("(none)")), b.value(i, QStringLiteral("(none)")))
+                                         .toStdString());
         }
 }
 

@@ -2,10 +2,14 @@
 // availability check OK makes for each of those 200 lines, each against the bare statements of
 // the same work (the locations and items checked, the key drawn, the header and the lines
 // written; the stock row and the open transfers' sum read). Also a 200-line transfer posted
-// (locks, stock read, card rows and stock written), and the register listing 5,000 open
+// (locks, stock read, card rows and stock written) by both sides from the same state, what each
+// wrote compared and the posting undone after it, untimed; and the register listing 5,000 open
 // transfers.
 #include "Bench.h"
+#include "BareReceivingCost.h"
 
+#include "db/Bulk.h"
+#include "db/Row.h"
 #include "server/procs/stock/TransferProcs.h"
 #include "startup/RoomRates.h"
 #include "stock/transfers/frmWithdrawHeader.h"
@@ -15,8 +19,11 @@
 #include <QMap>
 #include <QSet>
 #include <QSqlQuery>
-#include <deque>
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace bench {
 
@@ -155,13 +162,17 @@ const QStringList& postItemsOf(Env& env)
     return items;
 }
 
-// Open 200-line transfers saved ahead, untimed, one for each timed posting.
-// Per engine: a transfer saved on one engine's hospital is no transfer of the other's.
-QMap<QString, std::deque<qint64>> g_ready;
+// The 200-line transfer both sides post, saved once per engine (untimed) and put back as it was
+// after each side's posting (`restorePosted`): each side posts the same document from the same
+// state, the program's side and the floor's alike meeting the hospital as made (the target
+// without the stock rows the posting makes). Per engine: a transfer saved on one engine's
+// hospital is no transfer of the other's.
+QMap<QString, qint64> g_transfer;
 int g_numbered = 0;
 
-void prepareTransfer(Env& env)
+qint64 transferOf(Env& env)
 {
+    if (const auto it = g_transfer.constFind(env.engineName()); it != g_transfer.constEnd()) return *it;
     db::Connection& c = env.db();
     transfers::TransferDocument d;
     d.TransNum = QStringLiteral("BENCH-P%1").arg(++g_numbered);   // typed: both sides post without numbering
@@ -179,16 +190,80 @@ void prepareTransfer(Env& env)
     db::Transaction t(c);
     transfers::sp_Inv_SaveTransfer(c, d, {}, env.userId);
     t.commit();
-    g_ready[env.engineName()].push_back(d.RecordNumber);
+    g_transfer.insert(env.engineName(), d.RecordNumber);
+    return d.RecordNumber;
 }
 
-qint64 takeTransfer(Env& env)
+// The state a posting starts from, read before the program's side (untimed): the items' stock
+// rows at both ends, the card's last row and the document's header.
+struct Unposted {
+    qint64 record = 0;
+    QString number, source, target;
+    int editCount = 0;
+    qint64 lastCard = 0;
+    QList<QVariantList> stock;   // LocationID, ItemID, OnHand, ADSStock, AverageCost
+};
+QMap<QString, Unposted> g_unposted;   // per engine
+
+void readUnposted(Env& env)
 {
-    std::deque<qint64>& ready = g_ready[env.engineName()];
-    if (ready.empty()) prepareTransfer(env);   // none saved before the side (the bare side's first run)
-    const qint64 record = ready.front();
-    ready.pop_front();
-    return record;
+    db::Connection& c = env.db();
+    Unposted u;
+    u.record = transferOf(env);
+    const auto h = c.row(QStringLiteral("SELECT TransNum, LocationID, TargetLocationID, EditCount, Status FROM tbInvWithdrawHeader WHERE RecordNumber = :r"),
+                         {{QStringLiteral("r"), u.record}});
+    if (!h || !h->text(QStringLiteral("Status")).trimmed().isEmpty()) throw std::runtime_error("the transfer to post is not open");
+    u.number = h->text(QStringLiteral("TransNum")).trimmed();
+    u.source = h->text(QStringLiteral("LocationID")).trimmed();
+    u.target = h->text(QStringLiteral("TargetLocationID")).trimmed();
+    u.editCount = h->integer(QStringLiteral("EditCount"));
+    u.lastCard = c.value(QStringLiteral("SELECT COALESCE(MAX(SequenceNumber), 0) FROM tbInvStockCard")).toLongLong();
+    const db::Dialect& d = c.dialect();
+    for (const db::Row& r : c.rows(QStringLiteral("SELECT LocationID, ItemID, OnHand, ADSStock, AverageCost FROM tbInvent WHERE LocationID IN (:s, :t) AND %1")
+                                       .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items"))),
+                                   {{QStringLiteral("s"), u.source},
+                                    {QStringLiteral("t"), u.target},
+                                    {QStringLiteral("items"), db::listValue(d, postItemsOf(env))}}))
+        u.stock << QVariantList{r.text(QStringLiteral("LocationID")).trimmed(), r.text(QStringLiteral("ItemID")).trimmed(), r.value(QStringLiteral("OnHand")),
+                                r.value(QStringLiteral("ADSStock")), r.value(QStringLiteral("AverageCost"))};
+    g_unposted.insert(env.engineName(), u);
+}
+
+// The posting undone, untimed: its card rows deleted, the stock rows it made deleted, the others
+// given back their on hand and costs, the document open again as it was saved.
+void restorePosted(Env& env)
+{
+    const Unposted& u = g_unposted[env.engineName()];
+    db::Connection& c = env.db();
+    const db::Dialect& d = c.dialect();
+    db::Transaction t(c);
+    c.exec(QStringLiteral("DELETE FROM tbInvStockCard WHERE SequenceNumber > :last AND RefNum = :n"),
+           {{QStringLiteral("last"), u.lastCard}, {QStringLiteral("n"), u.number}});
+    QSet<QString> carried[2];
+    for (const QVariantList& r : u.stock) carried[r[0].toString() == u.source ? 0 : 1].insert(r[1].toString());
+    for (int end = 0; end < 2; ++end) {
+        QStringList made;
+        for (const QString& item : postItemsOf(env))
+            if (!carried[end].contains(item)) made << item;
+        if (made.isEmpty()) continue;
+        c.exec(QStringLiteral("DELETE FROM tbInvent WHERE LocationID = :l AND %1").arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items"))),
+               {{QStringLiteral("l"), end == 0 ? u.source : u.target}, {QStringLiteral("items"), db::listValue(d, made)}});
+    }
+    bare::updateRows(env.qt(), QStringLiteral("tbInvent"), {QStringLiteral("LocationID VARCHAR"), QStringLiteral("ItemID VARCHAR")},
+                     {QStringLiteral("OnHand FLOAT8"), QStringLiteral("ADSStock FLOAT8"), QStringLiteral("AverageCost NUMERIC")}, u.stock);
+    c.exec(QStringLiteral("UPDATE tbInvWithdrawHeader SET Status = NULL, ReleasedBy = NULL, ReleasedDate = NULL, EditCount = :e, TransNum = :n "
+                          "WHERE RecordNumber = :r"),
+           {{QStringLiteral("e"), u.editCount}, {QStringLiteral("n"), u.number}, {QStringLiteral("r"), u.record}});
+    c.exec(QStringLiteral("UPDATE tbInvWithdrawDetails SET PostedCost = NULL, TargetAverageCost = NULL WHERE RecordNumber = :r"), {{QStringLiteral("r"), u.record}});
+    t.commit();
+}
+
+// A money value in ten-thousandths, rounded half to even.
+qint64 halfEven(double tenThousandths)
+{
+    const double whole = std::floor(tenThousandths), rest = tenThousandths - whole;
+    const auto n = qint64(whole);
+    return rest > 0.5 || (rest == 0.5 && n % 2 != 0) ? n + 1 : n;
 }
 
 QString joinedMarks(int n)
@@ -196,9 +271,19 @@ QString joinedMarks(int n)
     return QStringList(n, QStringLiteral("?")).join(QStringLiteral(", "));
 }
 
+// The target's average cost on its RT card row, in the card insert's terms (S the target's stock
+// row, M the item's master row): the stock row's, which the posting has just blended.
+QString targetAverage()
+{
+    return QStringLiteral("COALESCE(S.AverageCost, M.AverageCost)");
+}
+
 // The bare statements of a posting: the header and lines read, the header taken, locations and
 // items checked, the items' master and stock rows locked and read in item order, missing target
-// rows made, the card rows and the stock rows written set-based.
+// rows made, the unit cost kept on the lines, the card rows and the stock rows written set-based.
+// The same result as the program's: each card row with the unit cost the goods moved at (the
+// source's average, its stock row's, else its master's), the amount, the item type and the
+// location's average cost.
 void postBare(Env& env, qint64 record)
 {
     QSqlDatabase d = env.qt();
@@ -212,17 +297,23 @@ void postBare(Env& env, qint64 record)
     const QString when = h.value(2).toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     h.finish();
     QStringList items;
+    QList<double> quantities;
+    QList<bool> ads;
     QSqlQuery& l = bare::prepared(d, QStringLiteral("SELECT ItemID, Quantity, UnitCost, AverageCost, isADS, isTrans, isTransKit, ExpiryDate, LotNumber "
                                                     "FROM tbInvWithdrawDetails WHERE RecordNumber = ? ORDER BY ItemID"));
     l.addBindValue(record);
     if (!l.exec()) throw std::runtime_error("no lines");
     while (l.next()) {
         items << l.value(0).toString().trimmed();
-        for (int i = 1; i < 9; ++i) (void)l.value(i);
+        quantities << l.value(1).toDouble();
+        ads << (l.value(4).toInt() != 0);
+        for (int i = 2; i < 9; ++i) (void)l.value(i);
     }
     l.finish();
-    if (bare::exec(d, QStringLiteral("UPDATE tbInvWithdrawHeader SET Status = 'P', ReleasedBy = ?, ReleasedDate = CURRENT_TIMESTAMP, "
-                                     "EditCount = EditCount + 1 WHERE RecordNumber = ? AND Status IS NULL"),
+    const QString clock = lite ? QStringLiteral("strftime('%Y-%m-%d %H:%M:%S','now','localtime')") : QStringLiteral("LOCALTIMESTAMP(0)");
+    if (bare::exec(d, QStringLiteral("UPDATE tbInvWithdrawHeader SET Status = 'P', ReleasedBy = ?, ReleasedDate = %1, "
+                                     "EditCount = EditCount + 1 WHERE RecordNumber = ? AND Status IS NULL")
+                          .arg(clock),
                    {env.userId, record}) != 1)
         throw std::runtime_error("the transfer was taken");
     bare::rows(d, QStringLiteral("SELECT LocationID, Status FROM tbInvLocation WHERE LocationID IN (?, ?)"), {source, target});
@@ -231,20 +322,64 @@ void postBare(Env& env, qint64 record)
     const QString itemsIn = lite ? QStringLiteral("IN (%1)").arg(joinedMarks(int(items.size()))) : QStringLiteral("= ANY(CAST(? AS VARCHAR[]))");
     const QVariantList itemArgs = lite ? itemValues : QVariantList{bare::arrayOf(items)};
     // The items' master rows read once: their status checked, locked and read in item order.
-    bare::rows(d, QStringLiteral("SELECT ItemID, ItemStatus, ItemName, MarkupIn, MarkupOut, AverageCost FROM tbInvMaster WHERE ItemID %1 ORDER BY ItemID%2")
-                      .arg(itemsIn, lite ? QString() : QStringLiteral(" FOR UPDATE")),
-               itemArgs);
+    QHash<QString, QVariant> masterAverage;
     {
-        QSqlQuery& s = bare::prepared(d, QStringLiteral("SELECT LocationID, ItemID, COALESCE(OnHand, 0), COALESCE(ADSStock, 0), LastInventoryCount "
-                                                        "FROM tbInvent WHERE ItemID %1 AND LocationID IN (?, ?) ORDER BY ItemID, LocationID%2")
+        QSqlQuery& m = bare::prepared(d, QStringLiteral("SELECT ItemID, ItemStatus, ItemName, MarkupIn, MarkupOut, AverageCost FROM tbInvMaster "
+                                                        "WHERE ItemID %1 ORDER BY ItemID%2")
+                                                 .arg(itemsIn, lite ? QString() : QStringLiteral(" FOR UPDATE")));
+        for (const QVariant& v : itemArgs) m.addBindValue(v);
+        if (!m.exec()) throw std::runtime_error("no master rows");
+        while (m.next()) {
+            for (int i = 1; i < 5; ++i) (void)m.value(i);
+            masterAverage.insert(m.value(0).toString().trimmed(), m.value(5));
+        }
+        m.finish();
+    }
+    // Per end (0 the source, 1 the target) and item: the stock, its average cost and its last count.
+    struct Held {
+        double onHand = 0;
+        QVariant average;
+        QDateTime lastCount;
+    };
+    QHash<QString, Held> held[2];
+    {
+        QSqlQuery& s = bare::prepared(d, QStringLiteral("SELECT LocationID, ItemID, COALESCE(OnHand, 0), COALESCE(ADSStock, 0), LastInventoryCount, "
+                                                        "AverageCost FROM tbInvent WHERE ItemID %1 AND LocationID IN (?, ?) ORDER BY ItemID, LocationID%2")
                                                  .arg(itemsIn, lite ? QString() : QStringLiteral(" FOR UPDATE")));
         for (const QVariant& v : itemArgs) s.addBindValue(v);
         s.addBindValue(source);
         s.addBindValue(target);
         if (!s.exec()) throw std::runtime_error("no stock rows");
-        while (s.next())
-            for (int i = 0; i < 5; ++i) (void)s.value(i);
+        while (s.next()) {
+            (void)s.value(3);
+            held[s.value(0).toString().trimmed() == source ? 0 : 1].insert(
+                s.value(1).toString().trimmed(), Held{s.value(2).toDouble(), s.value(5), db::toDateTime(s.value(4))});
+        }
         s.finish();
+    }
+    // The costs, as the posting works them out from the rows read under the locks: each line moves
+    // at the source's average (its stock row's, else its master's); what arrives at the target
+    // blends into the target's average as a delivery of that value (the stock row's average, else
+    // the master's, over the stock there; onto none, the goods' own unit cost), exact to the
+    // ten-thousandth, halves to the even; an ADS line or one dated before the target's last count
+    // moves no average.
+    const QDateTime moved = QDateTime::fromString(when, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const auto averageAt = [&](int end, const QString& item) {
+        const auto it = held[end].constFind(item);
+        return tenThousandths(it != held[end].constEnd() && !it->average.isNull() ? it->average : masterAverage.value(item));
+    };
+    const auto money = [](qint64 t) { return QString::number(double(t) / 10000.0, 'f', 4); };
+    QList<QVariantList> lineCosts, targetAverages;
+    for (int i = 0; i < items.size(); ++i) {
+        const QString& item = items.at(i);
+        const qint64 unit = averageAt(0, item), before = averageAt(1, item);
+        const qint64 value = halfEven(double(unit) * quantities.at(i));
+        const auto it = held[1].constFind(item);
+        const double onHand = it == held[1].constEnd() ? 0 : it->onHand;
+        const bool counted = it != held[1].constEnd() && it->lastCount.isValid() && moved < it->lastCount;
+        const qint64 after = ads.at(i) || counted || quantities.at(i) == 0 ? before : movingAverageCost(onHand, before, quantities.at(i), value);
+        lineCosts << QVariantList{record, item, money(unit), money(before)};
+        if (after != before) targetAverages << QVariantList{target, item, money(after)};
     }
     // Stock rows missing at the target are made from the item master.
     QVariantList missing{target};
@@ -254,21 +389,26 @@ void postBare(Env& env, qint64 record)
                                  "AND NOT EXISTS (SELECT 1 FROM tbInvent I WHERE I.ItemID = M.ItemID AND I.LocationID = ?)")
                           .arg(itemsIn),
                missing);
+    // Each line keeps the unit cost it moves at, which its reversal takes back and both card rows
+    // carry, and the target's average before it; the target's stock rows take their new average.
+    bare::updateRows(d, QStringLiteral("tbInvWithdrawDetails"), {QStringLiteral("RecordNumber BIGINT"), QStringLiteral("ItemID VARCHAR")},
+                     {QStringLiteral("PostedCost NUMERIC"), QStringLiteral("TargetAverageCost NUMERIC")}, lineCosts);
+    if (!targetAverages.isEmpty())
+        bare::updateRows(d, QStringLiteral("tbInvent"), {QStringLiteral("LocationID VARCHAR"), QStringLiteral("ItemID VARCHAR")},
+                         {QStringLiteral("AverageCost NUMERIC")}, targetAverages);
     // Set-based: one WD card row at the source and one RT at the target per line, each with its
-    // balance from the stock row, then the lines' costs kept and both stock rows moved, five
-    // statements whatever the lines.
+    // balance from the stock row, the unit cost, the amount and its location's average cost; then
+    // both stock rows moved: four statements whatever the lines.
     const QString card = QStringLiteral(
-        "INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, SummaryCode, RefNum, Quantity, Balance, TargetLocationID, UserID, "
-        "NetCost, AverageCost, isAds) SELECT ?, D.ItemID, ?, '%1', ?, D.Quantity, COALESCE(S.OnHand, 0) %2 D.Quantity, ?, ?, D.UnitCost, "
-        "D.AverageCost, 0 FROM tbInvWithdrawDetails D LEFT JOIN tbInvent S ON S.LocationID = ? AND S.ItemID = D.ItemID "
-        "WHERE D.RecordNumber = ?");
-    bare::exec(d, card.arg(QStringLiteral("WD"), QStringLiteral("-")), {source, when, number, target, env.userId, source, record});
-    bare::exec(d, card.arg(QStringLiteral("RT"), QStringLiteral("+")), {target, when, number, source, env.userId, target, record});
-    // Each line keeps the unit cost it moved at (the source's average), which its reversal takes back.
-    bare::exec(d, QStringLiteral("UPDATE tbInvWithdrawDetails SET PostedCost = COALESCE((SELECT S.AverageCost FROM tbInvent S "
-                                 "WHERE S.LocationID = ? AND S.ItemID = tbInvWithdrawDetails.ItemID), (SELECT M.AverageCost FROM tbInvMaster M "
-                                 "WHERE M.ItemID = tbInvWithdrawDetails.ItemID)) WHERE RecordNumber = ?"),
-               {source, record});
+        "INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, SummaryCode, RefNum, ItemType, Quantity, Balance, TargetLocationID, UserID, "
+        "NetCost, Amount, AverageCost, LotNumber, Consumption_Date, isAds) SELECT ?, D.ItemID, ?, '%1', ?, 'P', D.Quantity, "
+        "COALESCE(S.OnHand, 0) %2 D.Quantity, ?, ?, D.PostedCost, D.PostedCost * D.Quantity, %3, D.LotNumber, "
+        "CASE WHEN D.ExpiryDate <> '1900-01-01' THEN D.ExpiryDate END, COALESCE(D.isADS, 0) "
+        "FROM tbInvWithdrawDetails D LEFT JOIN tbInvent S ON S.LocationID = ? AND S.ItemID = D.ItemID%4 WHERE D.RecordNumber = ?");
+    bare::exec(d, card.arg(QStringLiteral("WD"), QStringLiteral("-"), QStringLiteral("D.PostedCost"), QString()),
+               {source, when, number, target, env.userId, source, record});
+    bare::exec(d, card.arg(QStringLiteral("RT"), QStringLiteral("+"), targetAverage(), QStringLiteral(" LEFT JOIN tbInvMaster M ON M.ItemID = D.ItemID")),
+               {target, when, number, source, env.userId, target, record});
     const QString move = QStringLiteral(
         "UPDATE tbInvent SET OnHand = COALESCE(OnHand, 0) %1 (SELECT SUM(D.Quantity) FROM tbInvWithdrawDetails D "
         "WHERE D.RecordNumber = ? AND D.ItemID = tbInvent.ItemID) WHERE LocationID = ? "
@@ -278,16 +418,57 @@ void postBare(Env& env, qint64 record)
     bare::commit(env);
 }
 
-// The transfer posted last, by either side, and the check that both sides' postings have the same
-// effects: two card rows a line (out at the source, in at the target), and each stock row's on hand
-// the balance of its item's latest card row (by date, then order of writing): a transfer saved
-// before a later movement of its items is posted back-dated, its card rows before that movement's.
-// A posting unlike that throws: the case fails and the run exits 1.
-qint64 g_posted = 0;
+// What a posting wrote, one text a row: its card rows (every column but the row's number), the
+// items' stock rows at both ends (those it made among them), the lines' costs and the header.
+QStringList postedEffects(Env& env)
+{
+    const Unposted& u = g_unposted[env.engineName()];
+    const bool lite = sqlite(env);
+    const QStringList& items = postItemsOf(env);
+    QVariantList itemArgs;
+    if (lite)
+        for (const QString& i : items) itemArgs << i;
+    else
+        itemArgs << bare::arrayOf(items);
+    const QString itemsIn = lite ? QStringLiteral("IN (%1)").arg(joinedMarks(int(items.size()))) : QStringLiteral("= ANY(CAST(? AS VARCHAR[]))");
+    const std::vector<std::pair<QString, QVariantList>> reads = {
+        {QStringLiteral("SELECT LocationID, ItemID, TransDate, SummaryCode, RefNum, ItemType, Quantity, Balance, TargetLocationID, UserID, NetCost, "
+                        "Amount, AverageCost, ListCost, Packing, VAT, LotNumber, Consumption_Date, RRecordNumber, isAds FROM tbInvStockCard "
+                        "WHERE SequenceNumber > ? AND RefNum = ? ORDER BY LocationID, ItemID, SummaryCode"),
+         {u.lastCard, u.number}},
+        {QStringLiteral("SELECT LocationID, ItemID, OnHand, ADSStock, AverageCost, Markup_In, Markup_Out, ItemStatus, LastInventoryCount FROM tbInvent "
+                        "WHERE LocationID IN (?, ?) AND ItemID %1 ORDER BY LocationID, ItemID")
+             .arg(itemsIn),
+         QVariantList{u.source, u.target} + itemArgs},
+        {QStringLiteral("SELECT ItemID, Quantity, UnitCost, AverageCost, PostedCost, TargetAverageCost FROM tbInvWithdrawDetails WHERE RecordNumber = ? ORDER BY ItemID"),
+         {u.record}},
+        {QStringLiteral("SELECT TransNum, Status, ReleasedBy, EditCount, CASE WHEN ReleasedDate IS NULL THEN 'not released' ELSE 'released' END "
+                        "FROM tbInvWithdrawHeader WHERE RecordNumber = ?"),
+         {u.record}}};
+    QStringList out;
+    for (const auto& [sql, values] : reads) {
+        QSqlQuery q(env.qt());
+        q.setForwardOnly(true);
+        if (!q.prepare(sql)) throw std::runtime_error("the posting's effects were not read");
+        for (int i = 0; i < values.size(); ++i) q.bindValue(i, values.at(i));
+        if (!q.exec()) throw std::runtime_error("the posting's effects were not read");
+        while (q.next()) out << bare::effectsRow(q);
+    }
+    return out;
+}
 
-void checkPosted(Env& env, qint64 record, const QString& side)
+// The check that both sides' postings have the same effects: two card rows a line (out at the
+// source, in at the target), each stock row's on hand the balance of its item's latest card row
+// (by date, then order of writing), and the floor's effects the program's, row for row (card
+// rows, stock rows with those made, costs kept on the lines, header). A posting unlike that
+// throws: the case fails and the run exits 1. Then the posting is undone for the next side.
+QMap<QString, QStringList> g_programEffects;   // per engine
+
+void checkPosted(Env& env, const QString& side)
 {
     if (bare::rehearsing()) return;   // rolled back: nothing was posted
+    const QString engine = env.engineName();
+    const qint64 record = g_unposted[engine].record;
     const db::Params r{{QStringLiteral("r"), record}};
     const QString cards = QStringLiteral(
         "FROM tbInvStockCard C INNER JOIN tbInvWithdrawHeader H ON H.RecordNumber = :r AND C.RefNum = H.TransNum "
@@ -303,6 +484,7 @@ void checkPosted(Env& env, qint64 record, const QString& side)
         "WHERE ABS(COALESCE(S.OnHand, 0) - %2) > 0.0001")
                                .arg(cards, latest.arg(QStringLiteral("Balance")));
     const int off = env.db().value(QStringLiteral("SELECT COUNT(*) ") + unlike, r).toInt();
+    QString failure;
     if (rows != 2 * lines || off != 0) {
         QString first;
         const QString listed = QStringLiteral("SELECT S.LocationID, S.ItemID, %1 AS SummaryCode, %2 AS Balance, S.OnHand ")
@@ -313,13 +495,31 @@ void checkPosted(Env& env, qint64 record, const QString& side)
                              row.text(QStringLiteral("Balance")), row.text(QStringLiteral("OnHand")));
             break;
         }
-        throw std::runtime_error(QStringLiteral("the %1 posting wrote %2 card rows for %3 lines; %4 stock rows are unlike their latest card rows%5")
-                                     .arg(side)
-                                     .arg(rows)
-                                     .arg(lines)
-                                     .arg(off)
-                                     .arg(first)
-                                     .toStdString());
+        failure = QStringLiteral("the %1 posting wrote %2 card rows for %3 lines; %4 stock rows are unlike their latest card rows%5")
+                      .arg(side)
+                      .arg(rows)
+                      .arg(lines)
+                      .arg(off)
+                      .arg(first);
+    }
+    const QStringList effects = postedEffects(env);
+    if (failure.isEmpty() && side == QLatin1String("program")) {
+        g_programEffects.insert(engine, effects);
+    } else if (failure.isEmpty()) {
+        const QStringList program = g_programEffects.take(engine);
+        for (qsizetype i = 0; i < std::max(program.size(), effects.size()); ++i)
+            if (program.value(i) != effects.value(i)) {
+                failure = QStringLiteral("the bare posting differs from the program's (%1 rows read against %2): the program wrote \"%3\", the bare side \"%4\"")
+                              .arg(effects.size())
+                              .arg(program.size())
+                              .arg(program.value(i, QStringLiteral("(none)")), effects.value(i, QStringLiteral("(none)")));
+                break;
+            }
+    }
+    restorePosted(env);
+    if (!failure.isEmpty()) {
+        g_programEffects.remove(engine);
+        throw std::runtime_error(failure.toStdString());
     }
 }
 
@@ -388,35 +588,25 @@ frmWithdrawHeader& registerWindow(Env& env)
 
 const AdditionRegistrar added{ensureRegister};
 
-// The posting of a saved 200-line transfer, checked after each side.
+// The posting of a saved 200-line transfer, checked after each side and undone after it.
 const Case transferPost{QStringLiteral("TransferPost"), QStringLiteral("a saved 200-line transfer posted from the largest location"),
     [](Env& env) {
         db::Connection& c = env.db();
-        const qint64 record = takeTransfer(env);
-        g_posted = record;
         transfers::PostRequest p;
         p.UserID = env.userId;
         db::Transaction t(c);
-        if (transfers::sp_Inv_PostTransfer(c, record, p).result != transfers::PostResult::Posted) throw std::runtime_error("not posted");
+        if (transfers::sp_Inv_PostTransfer(c, g_unposted[env.engineName()].record, p).result != transfers::PostResult::Posted)
+            throw std::runtime_error("not posted");
         t.commit();
     },
-    [](Env& env) {
-        g_posted = takeTransfer(env);
-        postBare(env, g_posted);
-    },
-    // The posting's effects checked; one transfer for the bare run that follows and one for the
-    // next posting.
-    [](Env& env) {
-        checkPosted(env, g_posted, QStringLiteral("program"));
-        while (g_ready[env.engineName()].size() < 2) prepareTransfer(env);
-    },
+    [](Env& env) { postBare(env, g_unposted[env.engineName()].record); },
+    [](Env& env) { checkPosted(env, QStringLiteral("program")); },
     {},
-    [](Env& env) { checkPosted(env, g_posted, QStringLiteral("bare")); },
-    // A transfer saved for the program's run, before its clock: the first run of a process
-    // otherwise saved it on its clock, on the connection it then posts on.
-    [](Env& env) {
-        if (g_ready[env.engineName()].empty()) prepareTransfer(env);
-    }};
+    [](Env& env) { checkPosted(env, QStringLiteral("bare")); },
+    // The transfer saved (once) and the state it is posted from read, before the program's
+    // clock: the first run of a process otherwise saved it on its clock, on the connection it
+    // then posts on.
+    readUnposted};
 
 // One item's room-class prices rebuilt on the program's connection, as the rebuild windows and a
 // posting under the socialized-pricing switch do: statements the connection keeps stay prepared.
@@ -429,12 +619,16 @@ void rebuildOneItem(Env& env)
     t.commit();
 }
 
-// The posting right after a room-class rebuild, on both sides (untimed).
+// The posting right after a room-class rebuild: both sides with the same setup, untimed (the
+// steady case's, then the rebuild), so that each clock holds the posting alone.
 Case afterRebuild(Case steady)
 {
     steady.name = QStringLiteral("TransferPostAfterRebuild");
     steady.note = QStringLiteral("the same posting right after one item's room-class prices were rebuilt");
-    steady.before = rebuildOneItem;
+    steady.before = [before = steady.before](Env& env) {
+        before(env);
+        rebuildOneItem(env);
+    };
     steady.after = [after = steady.after](Env& env) {
         after(env);
         rebuildOneItem(env);
