@@ -236,7 +236,7 @@ TEST_F(RequestOrderWindowsTest, TheDetailsSaveQuantitiesOfAnOpenOrder)
 // Cancel stays), by Cancel, the close box and Ctrl+F4 alike; untouched or posted, they close unasked.
 TEST_F(RequestOrderWindowsTest, ClosingTheDetailsOverAChangedQuantityAsksSaveChanges)
 {
-    enum How { CancelButton, CloseBox, CtrlF4 };
+    enum How { CancelButton, CloseBox, CtrlF4, SaveButton };
     const QString save = QStringLiteral("Save changes?");
     const struct {
         const char* name;
@@ -257,6 +257,8 @@ TEST_F(RequestOrderWindowsTest, ClosingTheDetailsOverAChangedQuantityAsksSaveCha
         {"changed, Ctrl+F4, Yes", "5", true, false, CtrlF4, {ui::Answer::Yes, ui::Answer::No}, {save, "Saved!", "Print request order?"}, true, 5},
         {"typed without Enter, close box, Yes", "6", false, false, CloseBox, {ui::Answer::Yes, ui::Answer::No},
          {save, "Saved!", "Print request order?"}, true, 6},
+        // The same typing saved by a click on Save stores the same quantity.
+        {"typed without Enter, Save", "6", false, false, SaveButton, {ui::Answer::No}, {"Saved!", "Print request order?"}, true, 6},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -282,6 +284,7 @@ TEST_F(RequestOrderWindowsTest, ClosingTheDetailsOverAChangedQuantityAsksSaveCha
         case CancelButton: w.cmdCancel->click(); break;
         case CloseBox: w.close(); break;
         case CtrlF4: QTest::keyClick(w.grdDetails, Qt::Key_F4, Qt::ControlModifier); break;
+        case SaveButton: QTest::mouseClick(w.cmdSave, Qt::LeftButton); break;
         }
         QApplication::processEvents();
         EXPECT_EQ(ui.texts(), c.asked);

@@ -184,16 +184,19 @@ TEST_F(CardDiscountsWindowTest, ClosingOverTypedWorkAsksSaveChanges)
 }
 
 // A code that names no item keeps the focus in the code box each time the box is left, and a save
-// stores nothing for it, whether the lookup was closed once or every time.
+// (a click, Alt+S or the close box's Yes) stores nothing for it, whether the lookup was closed once
+// or every time.
 TEST_F(CardDiscountsWindowTest, ACodeThatNamesNoItemIsNeverSaved)
 {
     struct Case {
         const char* name;
         int tabs;        // how often the box is left with Tab before Save
         bool byKey;      // Save pressed with Alt+S
+        bool yes = false;   // saved instead by the close box's Yes to "Save changes?"
     };
     const Case cases[] = {{"saved at once", 0, false}, {"left once", 1, false}, {"left twice", 2, false},
-                          {"Alt+S at once", 0, true}, {"left once, Alt+S", 1, true}};
+                          {"Alt+S at once", 0, true}, {"left once, Alt+S", 1, true},
+                          {"close box, Yes at once", 0, false, true}, {"left once, close box, Yes", 1, false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ui.clear();
@@ -213,7 +216,14 @@ TEST_F(CardDiscountsWindowTest, ACodeThatNamesNoItemIsNeverSaved)
             EXPECT_EQ(w->focusWidget(), w->txtCode) << "after Tab " << i + 1;
         }
         EXPECT_EQ(lookups, c.tabs) << "every leaving of the box looks the code up";
-        save(*w, c.byKey);
+        if (c.yes) {
+            ui.answer(ui::Answer::Yes);
+            w->close();
+            QApplication::processEvents();
+            EXPECT_TRUE(w->isVisible());
+        } else {
+            save(*w, c.byKey);
+        }
         EXPECT_EQ(lookups, c.tabs + 1) << "Save looks it up again";
         EXPECT_FALSE(ui.texts().contains(QStringLiteral("Item has been successfully added.")));
         EXPECT_EQ(count(QStringLiteral("tbPharmaDiscountedItems")), 2);

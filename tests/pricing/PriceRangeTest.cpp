@@ -207,6 +207,45 @@ TEST_F(PriceRangeTest, RatesAreSavedAsLoadedOrAsTheirTypedCellShows)
     EXPECT_DOUBLE_EQ(stored("2", "RoomRateMarkUp2"), 7.14);
 }
 
+// A rate typed over a loaded one and left in the grid's editor, then saved by a click on Save or by
+// the close box's Yes: both end the cell's editing first, so the rate stored is the two decimals its
+// cell shows, either way.
+TEST_F(PriceRangeTest, YesToSaveChangesStoresTheRateTypedInTheEditorAsSaveDoes)
+{
+    const qint64 id = idOf("0");
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "close box, Yes" : "Save");
+        {
+            const auto seed = seeding();
+            db().exec(QStringLiteral("DELETE FROM tbInvPriceRangeRate"));
+            insertRow(QStringLiteral("tbInvPriceRangeRate"), {{"PriceID", id}, {"RoomClassID", "1"}, {"RoomRateMarkUp", 12.345}, {"RoomRateMarkUp2", 0.125}});
+        }
+        ui.clear();
+        auto w = open<frmSocializePriceRange>(1);
+        w->grdListing->setRow(1);
+        emit w->grdListing->doubleClicked(w->grdListing->model()->index(0, 1));
+        ASSERT_EQ(w->tabPrice->currentIndex(), 1);
+        ui::FlexGrid* grid = w->grdRoomRates->grid();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, frmSocializePriceRange::colRate)).center());
+        ASSERT_TRUE(w->grdRoomRates->isEditing());
+        w->grdRoomRates->editor()->selectAll();
+        QTest::keyClicks(w->grdRoomRates->editor(), QStringLiteral("7.125"));
+        if (yes) {
+            ui.answer(ui::Answer::Yes);
+            ui.answer(ui::Answer::No);   // the prices stay
+            w->close();
+        } else {
+            ui.answer(ui::Answer::No);   // the prices stay
+            QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(ui.last().text, QStringLiteral("DONE.")) << ui.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(w->isVisible(), !yes);
+        EXPECT_DOUBLE_EQ(db().value(QStringLiteral("SELECT RoomRateMarkUp FROM tbInvPriceRangeRate WHERE RoomClassID = '1'")).toDouble(), 7.12);
+        EXPECT_DOUBLE_EQ(db().value(QStringLiteral("SELECT RoomRateMarkUp2 FROM tbInvPriceRangeRate WHERE RoomClassID = '1'")).toDouble(), 0.125);
+    }
+}
+
 // A range and rates added new, with more decimals than the lists show, are kept as saved when
 // they are opened again and something else of theirs is changed.
 TEST_F(PriceRangeTest, WhatIsAddedNewKeepsItsValuesWhenOpenedAgain)

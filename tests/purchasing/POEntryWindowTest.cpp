@@ -218,6 +218,71 @@ TEST_F(POEntryWindowTest, ClosingAnUnsavedOrderAsksFirst)
     EXPECT_TRUE(ui.messages().isEmpty());
 }
 
+// A header box typed and not left, then the order saved by a click on SAVE or by the close box's Yes:
+// both leave the box first. A typed P.O. # another order holds, or a discount above 100, is refused
+// with its message and the window stays with nothing written, either way; a discount the box takes
+// is saved with the order either way.
+TEST_F(POEntryWindowTest, YesToSaveChangesLeavesTheTypedHeaderBoxAsSaveDoes)
+{
+    order(41, QStringLiteral("P"), {{"100", 2, 12.5, "P"}});
+    site(QString());
+    const auto typedNumbers = qScopeGuard([] { modInventory::isPOEntered = false; });
+    enum Box { Number, Discount };
+    const struct {
+        const char* what;
+        Box box;
+        const char* typed;
+        const char* said;   // the box's refusal; none: the order is saved
+    } cases[] = {
+        {"a P.O. # already used", Number, "41", "P.O. # is already used."},
+        {"a discount above 100", Discount, "101", "Invalid entry..."},
+        {"a discount of 10", Discount, "10", nullptr},
+    };
+    for (const auto& c : cases) {
+        for (const bool yes : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (yes ? ", close box, Yes" : ", SAVE"));
+            ui.clear();
+            exec(QStringLiteral("DELETE FROM tbInvPODetails WHERE RecordNumber <> 41"));
+            exec(QStringLiteral("DELETE FROM tbInvPOHeader WHERE RecordNumber <> 41"));
+            modInventory::isPOEntered = c.box == Number;
+            const auto w = openPO();
+            chooseSupplier(*w, QStringLiteral("S01"));
+            keyLine(*w, QStringLiteral("100"), QStringLiteral("3"));
+            QLineEdit* box = c.box == Number ? w->txtPONumber : w->txtDiscount;
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, QLatin1String(c.typed));
+            ASSERT_TRUE(box->hasFocus());
+            ui.clear();
+            // "Save changes?", or SAVE's own question (not reached when the box refuses)
+            if (yes || !c.said) ui.answer(ui::Answer::Yes);
+            if (yes) w->close();
+            else QTest::mouseClick(w->cmdProcess, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            const QString others = QStringLiteral("RecordNumber <> 41");
+            if (c.said) {
+                EXPECT_TRUE(ui.texts().contains(QLatin1String(c.said))) << ui.texts().join(QStringLiteral(" / ")).toStdString();
+                EXPECT_TRUE(w->isVisible()) << ui.texts().join(QStringLiteral(" / ")).toStdString();
+                EXPECT_EQ(box->text(), QLatin1String(c.typed));
+                EXPECT_EQ(w->focusWidget(), box);
+                EXPECT_EQ(count(QStringLiteral("tbInvPOHeader"), others), 0);
+                EXPECT_EQ(count(QStringLiteral("tbInvPODetails"), others), 0);
+                ui.clear();
+                ui.answer(ui::Answer::No);
+                w->close();
+                EXPECT_FALSE(w->isVisible());
+            } else {
+                EXPECT_TRUE(w->IsSaved()) << ui.texts().join(QStringLiteral(" / ")).toStdString();
+                EXPECT_FALSE(w->isVisible()) << ui.texts().join(QStringLiteral(" / ")).toStdString();
+                const auto h = db().row(QStringLiteral("SELECT Discount, TotalCost FROM tbInvPOHeader WHERE RecordNumber <> 41"));
+                ASSERT_TRUE(h);
+                EXPECT_DOUBLE_EQ(h->number(QStringLiteral("Discount")), 10);
+                EXPECT_EQ(h->money(QStringLiteral("TotalCost")), Currency::fromString(QStringLiteral("33.75")));
+            }
+        }
+    }
+}
+
 TEST_F(POEntryWindowTest, TheCodeTypedIsThePickersSearchAsInTheRequisition)
 {
     const auto w = openPO();

@@ -281,6 +281,55 @@ TEST_F(SaveTest, ClosingWithUnsavedEntriesAsksFirst)
     }
 }
 
+// Where the requisition names its supplier: a code typed and not left, then saved by a click on SAVE
+// or by the close box's Yes. Both look it up first: 9 (no supplier; the lookup closed without a
+// choice) is refused, nothing is written and the window stays with the code typed; 4 is stored.
+TEST_F(SaveTest, YesToSaveChangesLooksTheTypedSupplierUpAsSaveDoes)
+{
+    IsRIVSupplier = true;
+    insertRow(QStringLiteral("tbInvSupplier"), {{"SupplierID", "4"}, {"SupplierName", "MEDI SUPPLY"}, {"Status", "A"}});
+    const struct {
+        const char* typed;
+        bool found;
+    } cases[] = {{"9", false}, {"4", true}};
+    for (const auto& c : cases) {
+        for (const bool yes : {false, true}) {
+            SCOPED_TRACE(std::string(c.typed) + (yes ? ", close box, Yes" : ", SAVE"));
+            exec(QStringLiteral("DELETE FROM tbInvRIVDetails"));
+            exec(QStringLiteral("DELETE FROM tbInvRIVHeader"));
+            ui.clear();
+            const auto w = openDetails();
+            line(*w, 1, QStringLiteral("100"), QStringLiteral("4"));
+            enter(*w);
+            ui.onModal(QStringLiteral("frmLookup"), [](QDialog*) { return int(QDialog::Rejected); });
+            w->txtSupplierCode->setFocus();
+            QTest::keyClicks(w->txtSupplierCode, QLatin1String(c.typed));
+            ASSERT_TRUE(w->txtSupplierCode->hasFocus());
+            if (yes) {
+                ui.answer(ui::Answer::Yes);
+                w->close();
+            } else {
+                QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+            }
+            QApplication::processEvents();
+            EXPECT_EQ(w->IsSaved, c.found) << ui.texts().join(QStringLiteral(" / ")).toStdString();
+            EXPECT_EQ(count(QStringLiteral("tbInvRIVHeader")), c.found ? 1 : 0);
+            if (c.found) {
+                EXPECT_EQ(cellOf("tbInvRIVHeader", "SupplierID", "RecordNumber = 1"), QStringLiteral("4"));
+                EXPECT_EQ(count(QStringLiteral("tbInvRIVDetails"), QStringLiteral("ItemID = '100' AND Qty = 4")), 1);
+            } else {
+                EXPECT_TRUE(w->isVisible());
+                EXPECT_EQ(w->txtSupplierCode->text(), QLatin1String(c.typed));
+                EXPECT_EQ(w->focusWidget(), w->txtSupplierCode);
+                ui.answer(ui::Answer::No);
+                w->close();
+                EXPECT_FALSE(w->isVisible());
+            }
+        }
+    }
+    IsRIVSupplier = false;
+}
+
 TEST_F(SaveTest, AYesThatCannotSaveKeepsTheWindowOpen)
 {
     const auto w = openDetails();

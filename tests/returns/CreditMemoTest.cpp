@@ -346,6 +346,67 @@ TEST_F(CreditMemoTest, ADirectReturnClosedOverATypedEntryAsksSaveChanges)
     EXPECT_FALSE(w.isVisible());
 }
 
+// An entry of the direct return with one box typed over and not left, then saved by a click on SAVE
+// or by the close box's Yes: both leave the box first. A supplier or item the lookup finds nothing
+// for (closed without a choice) keeps the window open with nothing returned, either way; a quantity
+// with decimals is returned as the whole number the box makes of it.
+TEST_F(CreditMemoTest, YesToSaveChangesLeavesTheTypedBoxOfADirectReturnAsSaveDoes)
+{
+    enum Box { Supplier, Item, Quantity };
+    const struct {
+        const char* what;
+        Box box;
+        const char* typed;
+        double onHandAfter;   // 10: nothing returned
+    } cases[] = {
+        {"a supplier code naming no supplier", Supplier, "999", 10},
+        {"an item code naming no item", Item, "NOSUCH", 10},
+        {"a quantity with decimals", Quantity, "2.6", 7},
+    };
+    for (const auto& c : cases) {
+        for (const bool yes : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (yes ? ", close box, Yes" : ", SAVE"));
+            {
+                const auto seed = seeding();
+                db().exec(QStringLiteral("DELETE FROM tbInvStockCard"));
+                db().exec(QStringLiteral("UPDATE tbInvent SET OnHand = 0, LastInventoryCount = NULL"));
+            }
+            moveStock("PU", 10, "2026-01-05 08:00:00");
+            frmReturnSupplier w;
+            ASSERT_TRUE(w.load() && showActive(w));
+            type(w.txtProdCode, QStringLiteral("1001"));
+            leave(w.txtProdCode);
+            type(w.txtQuantity, QStringLiteral("4"));
+            leave(w.txtQuantity);
+            ui.onModal(QStringLiteral("frmLookup"), [](QDialog*) { return int(QDialog::Rejected); });
+            ui.onModal(QStringLiteral("frmItemLookup"), [](QDialog*) { return int(QDialog::Rejected); });
+            QLineEdit* box = c.box == Supplier ? w.txtSupplierCode : c.box == Item ? w.txtProdCode : w.txtQuantity;
+            type(box, QLatin1String(c.typed));
+            ASSERT_TRUE(box->hasFocus());
+            ui.clear();
+            if (yes) {
+                ui.answer(ui::Answer::Yes);
+                w.close();
+            } else {
+                QTest::mouseClick(w.cmdOption[0], Qt::LeftButton);
+            }
+            QCoreApplication::processEvents();
+            EXPECT_EQ(onHand(QStringLiteral("1001")), c.onHandAfter) << ui.texts().join(QStringLiteral(" / ")).toStdString();
+            if (c.onHandAfter == 10) {
+                EXPECT_TRUE(w.isVisible());
+                EXPECT_EQ(box->text(), QLatin1String(c.typed));
+                EXPECT_EQ(w.focusWidget(), box);
+                ui.answer(ui::Answer::No);
+                w.close();
+            } else {
+                EXPECT_EQ(w.isVisible(), !yes);
+                EXPECT_EQ(db().value(QStringLiteral("SELECT Quantity FROM tbInvStockCard WHERE SummaryCode = 'RS'")).toDouble(), 3);
+            }
+            testsupport::expectStockConsistent(db());
+        }
+    }
+}
+
 TEST_F(CreditMemoTest, TheItemSavedIsTheCodeShownAlsoWhenTypedOverOrReadAsABarCode)
 {
     moveStock("AD", 40, "2026-01-05 08:00:00");

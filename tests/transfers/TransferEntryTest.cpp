@@ -449,4 +449,72 @@ TEST_F(TransferEntryTest, ExitAndTheCloseBoxAskBeforeTypedWorkIsLost)
     }
 }
 
+// A value typed into a line box and not left, then saved by a click on SAVE or by the close box's
+// Yes: both leave the box first. A unit cost the box refuses (at the site that types it) keeps the
+// window open with nothing written, either way; a code the lookup finds nothing for is no line, and
+// the transfer already typed is saved either way.
+TEST_F(TransferEntryTest, YesToSaveChangesLeavesTheTypedLineBoxAsSaveDoes)
+{
+    enum Box { Code, UnitCost };
+    const struct {
+        const char* what;
+        const char* site;
+        Box box;
+        const char* typed;
+        const char* said;   // the box's refusal; none: the transfer is saved
+    } cases[] = {
+        {"a code naming no item", "", Code, "NOSUCH", nullptr},
+        {"letters for a unit cost", "GOVRT", UnitCost, "ABC", "Invalid Unit Cost."},
+    };
+    for (const auto& c : cases) {
+        for (const bool yes : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (yes ? ", close box, Yes" : ", SAVE"));
+            {
+                const auto seed = seeding();
+                for (const char* table : {"tbInvWithdrawDetails", "tbInvWithdrawHeader"}) db().exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+            }
+            modInventory::gstrClientName = QLatin1String(c.site);
+            const auto w = open();
+            chooseTarget(*w, QStringLiteral("CENTRAL SUPPLY"));
+            addLine(*w, QStringLiteral("1001"), QStringLiteral("10"));
+            ASSERT_EQ(w->grdDetails->Rows(), 3) << ui.texts().join(QStringLiteral(" / ")).toStdString();
+            type(w->txtDocNum, QStringLiteral("X-1"));
+            QLineEdit* box = c.box == Code ? w->txtProdCode : w->txtUnitCost;
+            if (c.box != Code) {
+                type(w->txtProdCode, QStringLiteral("1002"));
+                QTest::keyClick(w->txtProdCode, Qt::Key_Tab);
+                QCoreApplication::processEvents();
+            }
+            ui.onModal(QStringLiteral("frmItemLookup"), [](QDialog*) { return int(QDialog::Rejected); });
+            type(box, QLatin1String(c.typed));
+            ASSERT_TRUE(box->hasFocus());
+            ui.clear();
+            if (yes) {
+                ui.answer(ui::Answer::Yes);
+                w->close();
+            } else {
+                QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+            }
+            QCoreApplication::processEvents();
+            if (c.said) {
+                EXPECT_TRUE(ui.texts().contains(QLatin1String(c.said))) << ui.texts().join(QStringLiteral(" / ")).toStdString();
+                EXPECT_TRUE(w->isVisible());
+                EXPECT_EQ(box->text(), QLatin1String(c.typed));
+                EXPECT_EQ(w->focusWidget(), box);
+                EXPECT_EQ(count(QStringLiteral("tbInvWithdrawHeader")), 0);
+                EXPECT_EQ(count(QStringLiteral("tbInvWithdrawDetails")), 0);
+                ui.answer(ui::Answer::Yes);
+                w->cmdExit->click();
+            } else {
+                EXPECT_FALSE(w->isVisible());   // a saved transfer closes either way
+                EXPECT_EQ(count(QStringLiteral("tbInvWithdrawHeader")), 1) << ui.texts().join(QStringLiteral(" / ")).toStdString();
+                EXPECT_EQ(count(QStringLiteral("tbInvWithdrawDetails")), 1);
+                EXPECT_EQ(count(QStringLiteral("tbInvWithdrawDetails"), QStringLiteral("ItemID = 'NOSUCH'")), 0);
+            }
+        }
+    }
+    modInventory::gstrClientName.clear();
+    testsupport::expectStockConsistent(db());
+}
+
 } // namespace

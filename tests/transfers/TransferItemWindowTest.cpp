@@ -700,6 +700,41 @@ TEST_F(SinglePairConversionTest, ClosingOverATypedEntryAsksSaveChanges)
     testsupport::expectStockConsistent(db());
 }
 
+// A conversion typed, then a code that names no item typed over the source's and not left: a click
+// on SAVE and the close box's Yes both look it up first (the lookup closed without a choice), so
+// nothing is converted either way and the window stays with the code typed.
+TEST_F(SinglePairConversionTest, YesToSaveChangesLooksTheTypedSourceUpAsSaveDoes)
+{
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "close box, Yes" : "SAVE");
+        const auto w = openByName();
+        ASSERT_TRUE(w);
+        pick(*w, QStringLiteral("2001"));
+        type(w->txtQuantity, QStringLiteral("2"));
+        type(w->txtPacking2, QStringLiteral("200"));
+        w->txtDocNum->setText(QStringLiteral("CV-41"));
+        ui.onModal(QStringLiteral("frmItemLookup"), [](QDialog*) { return int(QDialog::Rejected); });
+        type(w->txtProdCode, QStringLiteral("NOSUCH"));
+        ASSERT_TRUE(w->txtProdCode->hasFocus());
+        ui.clear();
+        if (yes) {
+            ui.answer(ui::Answer::Yes);
+            w->close();
+        } else {
+            QTest::mouseClick(w->cmdOption[0], Qt::LeftButton);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->txtProdCode->text(), QStringLiteral("NOSUCH"));
+        EXPECT_EQ(w->focusWidget(), w->txtProdCode);
+        EXPECT_DOUBLE_EQ(onHand(kPharmacy, QStringLiteral("2001")), 20);
+        EXPECT_EQ(count(QStringLiteral("tbInvStockCard"), QStringLiteral("RefNum = 'CV-41'")), 0);
+        ui.answer(ui::Answer::No);
+        w->close();
+    }
+    testsupport::expectStockConsistent(db());
+}
+
 TEST_F(SinglePairConversionTest, EscDoesNothingInEitherConversionWindow)
 {
     const auto escEverywhere = [](auto& w) {
