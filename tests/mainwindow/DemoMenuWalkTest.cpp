@@ -1,6 +1,7 @@
 // The demo hospital as its administrator finds it: every command its menus show opens its window
 // (or its report) without a notice, no submenu is shown empty, and the commands a hospital without
 // a site of its own can have are all on the menus.
+#include "mainwindow/DemoAdmin.h"
 #include "mainwindow/MenuFakes.h"
 #include "server/DemoData.h"
 #include "server/procs/admin/AdminProcs.h"
@@ -31,38 +32,19 @@ using namespace modInventory;
 
 namespace {
 
-class DemoMenuWalkTest : public mainwindowtest::MainWindowTest {
+class DemoMenuWalkTest : public mainwindowtest::DemoAdminTest {
 protected:
     void SetUp() override
     {
-        MainWindowTest::SetUp();
-        for (const QString& name : mainwindowtest::commandWindowNames()) useReal(name);
-        server::loadDemoData(db(), server::DemoOptions{0, 0, QDate(2024, 6, 14)});
-        {
-            // The administrator as the admin tool adds it: every right, every location.
-            const auto seed = seeding();
-            admin::grantAllRights(db(), QStringLiteral("TESTER"));
-            db().exec(QStringLiteral("INSERT INTO tbInvUserLocation (UserID, LocationID) SELECT :u, LocationID FROM tbInvLocation"),
-                      {{QStringLiteral("u"), QStringLiteral("TESTER")}});
-        }
-        loginAs(QStringLiteral("TESTER"), QStringLiteral("System Administrator"), true);
-        gobjCurrentUser->setPasswordDeptCode(QStringLiteral("4"));
-        // The start's loads, as for a login.
-        loadHospitalInfo();
-        modTools::loadUserRights(db());
-        LoadReportRights();
-        gstrInventoryTypes = QStringLiteral("A");
+        setUpDemoAdmin();
         // Every window a command shows modally is looked at and closed.
-        QStringList names = ui::windows::names();
-        names << QStringLiteral("dlgCommonDialog");
-        for (const QString& name : names)
-            ui.onModal(name, [this](QDialog* d) {
-                m_modalTitle = d->windowTitle();
-                // The system's own dialogs (the printer setup) keep their Esc.
-                if (m_pressEsc && ui::Window::of(d) && ui::Window::of(d)->widget() == d) m_escapeClosed[d->objectName()] = escapeCloses(d);
-                if (m_pressEnter && !m_inEnterCensus && ui::Window::of(d) && ui::Window::of(d)->widget() == d) enterCensus(d);
-                return int(QDialog::Rejected);
-            });
+        onEveryModal([this](QDialog* d) {
+            m_modalTitle = d->windowTitle();
+            // The system's own dialogs (the printer setup) keep their Esc.
+            if (m_pressEsc && ui::Window::of(d) && ui::Window::of(d)->widget() == d) m_escapeClosed[d->objectName()] = escapeCloses(d);
+            if (m_pressEnter && !m_inEnterCensus && ui::Window::of(d) && ui::Window::of(d)->widget() == d) enterCensus(d);
+            return int(QDialog::Rejected);
+        });
     }
     // Esc pressed where the focus stands in a shown window (the window itself when no control of
     // it has the focus): whether the window closed.
@@ -153,26 +135,6 @@ protected:
         m_inEnterCensus = false;
     }
 
-    // The commands of a menu that the user can choose, with the path of captions to each; a shown
-    // submenu without a shown command is reported in `empty`.
-    static void commands(QMenu* menu, const QString& path, QList<QPair<QString, QAction*>>& out, QStringList& empty)
-    {
-        int shown = 0;
-        for (QAction* a : menu->actions()) {
-            if (!a->isVisible() || a->isSeparator()) continue;
-            const QString here = path + QStringLiteral(" > ") + a->text().remove(QLatin1Char('&'));
-            if (QMenu* sub = a->menu()) {
-                const int before = int(out.size());
-                commands(sub, here, out, empty);
-                shown += int(out.size()) - before;
-            } else {
-                ++shown;
-                if (a->isEnabled()) out.append({here, a});
-            }
-        }
-        if (shown == 0) empty << path;
-    }
-
     QString m_modalTitle;
     bool m_pressEsc = false;
     QMap<QString, bool> m_escapeClosed;   // by window, for the modal windows
@@ -187,20 +149,16 @@ TEST_F(DemoMenuWalkTest, EveryCommandShownOpensItsWindowWithoutANotice)
     frmInvMain* main = &openMain();
     ASSERT_TRUE(ui.messages().isEmpty()) << ui.texts().join(QLatin1Char('\n')).toStdString();
 
-    QList<QPair<QString, QAction*>> all;
     QStringList empty;
-    for (QAction* top : main->menuBar()->actions())
-        if (top->isVisible() && top->menu()) commands(top->menu(), top->text().remove(QLatin1Char('&')), all, empty);
+    const QList<QPair<QString, QAction*>> all = menuCommands(*main, empty);
     EXPECT_TRUE(empty.isEmpty()) << "submenus shown empty: " << empty.join(QStringLiteral(", ")).toStdString();
     ASSERT_FALSE(all.isEmpty());
 
-    // The balance updates ask before they open their window.
-    const QStringList askFirst{QStringLiteral("mnuUSCB"), QStringLiteral("mnuUpdateStockLocation")};
     QStringList failures;
     for (const auto& [path, action] : all) {
         if (action->objectName() == QLatin1String("mnuExit")) continue;   // ends the session
         ui.clear();
-        if (askFirst.contains(action->objectName())) ui.answer(ui::Answer::Yes);
+        answerWhatItAsksFirst(action);
         m_modalTitle.clear();
         const int modals = int(ui.modalsShown().size());
         QList<QPointer<QWidget>> before;
@@ -230,10 +188,8 @@ TEST_F(DemoMenuWalkTest, EveryCommandShownOpensItsWindowWithoutANotice)
 TEST_F(DemoMenuWalkTest, EscDoesNothingInAWindowThatGivesItNoMeaning)
 {
     frmInvMain* main = &openMain();
-    QList<QPair<QString, QAction*>> all;
     QStringList empty;
-    for (QAction* top : main->menuBar()->actions())
-        if (top->isVisible() && top->menu()) commands(top->menu(), top->text().remove(QLatin1Char('&')), all, empty);
+    const QList<QPair<QString, QAction*>> all = menuCommands(*main, empty);
     ASSERT_FALSE(all.isEmpty());
     // The windows whose Esc closes them or presses their cancel button, tested where they live.
     const QSet<QString> escapeHasAMeaning{
@@ -243,13 +199,12 @@ TEST_F(DemoMenuWalkTest, EscDoesNothingInAWindowThatGivesItNoMeaning)
         "frmMasterInvListBIR", "frmMasterInvListForDate", "frmPurchaseLedger", "frmPurchaseLedger_Item",
         "frmPurchaseLedger_Supplier", "frmPurchaseSubsidiarybyLocation", "frmReportRangeDate", "frmInventoryTabular",
         "frmMasterInvListDate", "frmMasterInvListFormulary", "frmProofList", "frmCriticalStock", "frmMasterInvConsolidated"};
-    const QStringList askFirst{QStringLiteral("mnuUSCB"), QStringLiteral("mnuUpdateStockLocation")};
     m_pressEsc = true;
     QStringList closed, checked;
     for (const auto& [path, action] : all) {
         if (action->objectName() == QLatin1String("mnuExit")) continue;
         ui.clear();
-        if (askFirst.contains(action->objectName())) ui.answer(ui::Answer::Yes);
+        answerWhatItAsksFirst(action);
         m_escapeClosed.clear();
         QList<QPointer<QWidget>> before;
         for (QWidget* w : ui.modelessShown()) before << w;
@@ -289,12 +244,9 @@ TEST_F(DemoMenuWalkTest, EscDoesNothingInAWindowThatGivesItNoMeaning)
 TEST_F(DemoMenuWalkTest, EnterPressesTheFocusedButtonAndNoOtherInEveryWindow)
 {
     frmInvMain* main = &openMain();
-    QList<QPair<QString, QAction*>> all;
     QStringList empty;
-    for (QAction* top : main->menuBar()->actions())
-        if (top->isVisible() && top->menu()) commands(top->menu(), top->text().remove(QLatin1Char('&')), all, empty);
+    const QList<QPair<QString, QAction*>> all = menuCommands(*main, empty);
     ASSERT_FALSE(all.isEmpty());
-    const QStringList askFirst{QStringLiteral("mnuUSCB"), QStringLiteral("mnuUpdateStockLocation")};
     // A question a window asks on the way (a check of the box left) is the window's own; the
     // walk answers none.
     QStringList questions;
@@ -303,7 +255,7 @@ TEST_F(DemoMenuWalkTest, EnterPressesTheFocusedButtonAndNoOtherInEveryWindow)
     for (const auto& [path, action] : all) {
         if (action->objectName() == QLatin1String("mnuExit")) continue;
         ui.clear();
-        if (askFirst.contains(action->objectName())) ui.answer(ui::Answer::Yes);
+        answerWhatItAsksFirst(action);
         QList<QPointer<QWidget>> before;
         for (QWidget* w : ui.modelessShown()) before << w;
         action->trigger();

@@ -2,6 +2,7 @@
 // a control whose handler answers Enter runs that handler (a search lists again, a lookup fills
 // its name or opens its picker, a focused "..." button opens what it opens, a list hands the focus
 // on), in the entry windows too, where Enter otherwise moves to the next field.
+#include "mainwindow/DemoAdmin.h"
 #include "mainwindow/MenuFakes.h"
 #include "server/DemoData.h"
 #include "server/procs/admin/AdminProcs.h"
@@ -25,26 +26,9 @@ using namespace modInventory;
 
 namespace {
 
-class EnterHandlersTest : public mainwindowtest::MainWindowTest {
+class EnterHandlersTest : public mainwindowtest::DemoAdminTest {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        for (const QString& name : mainwindowtest::commandWindowNames()) useReal(name);
-        server::loadDemoData(db(), server::DemoOptions{0, 0, QDate(2024, 6, 14)});
-        {
-            const auto seed = seeding();
-            admin::grantAllRights(db(), QStringLiteral("TESTER"));
-            db().exec(QStringLiteral("INSERT INTO tbInvUserLocation (UserID, LocationID) SELECT :u, LocationID FROM tbInvLocation"),
-                      {{QStringLiteral("u"), QStringLiteral("TESTER")}});
-        }
-        loginAs(QStringLiteral("TESTER"), QStringLiteral("System Administrator"), true);
-        gobjCurrentUser->setPasswordDeptCode(QStringLiteral("4"));
-        loadHospitalInfo();
-        modTools::loadUserRights(db());
-        LoadReportRights();
-        gstrInventoryTypes = QStringLiteral("A");
-    }
+    void SetUp() override { setUpDemoAdmin(); }
 };
 
 // What Enter in the control is to do.

@@ -7,6 +7,7 @@
 //   unit cost  99,999.9999 (list, net and average costs, selling prices)
 //   amount     9,999,999.99 (a line's amount)
 //   total      999,999,999.99 (a document's total)
+#include "mainwindow/DemoAdmin.h"
 #include "mainwindow/MenuFakes.h"
 #include "server/DemoData.h"
 #include "server/procs/admin/AdminProcs.h"
@@ -32,18 +33,11 @@ constexpr double kUnitCost = 99999.9999;
 constexpr double kAmount = 9999999.99;
 constexpr double kTotal = 999999999.99;
 
-class FiguresShownWholeTest : public mainwindowtest::MainWindowTest {
+class FiguresShownWholeTest : public mainwindowtest::DemoAdminTest {
 protected:
     void SetUp() override
     {
-        MainWindowTest::SetUp();
-        for (const QString& name : mainwindowtest::commandWindowNames()) useReal(name);
-        server::loadDemoData(db(), server::DemoOptions{0, 0, QDate(2024, 6, 14)});
-        {
-            const auto seed = seeding();
-            admin::grantAllRights(db(), QStringLiteral("TESTER"));
-            db().exec(QStringLiteral("INSERT INTO tbInvUserLocation (UserID, LocationID) SELECT :u, LocationID FROM tbInvLocation"),
-                      {{QStringLiteral("u"), QStringLiteral("TESTER")}});
+        setUpDemoAdmin([this] {
             // The widest figure of each kind in every document line, stock row and card row.
             const db::Params wide{{QStringLiteral("q"), kQuantity}, {QStringLiteral("c"), kUnitCost}, {QStringLiteral("a"), kAmount},
                                   {QStringLiteral("t"), kTotal}};
@@ -65,22 +59,13 @@ protected:
                     if (QString::fromLatin1(sql).contains(QLatin1Char(':') + it.key())) used.insert(it.key(), it.value());
                 db().exec(QString::fromLatin1(sql), used);
             }
-        }
-        loginAs(QStringLiteral("TESTER"), QStringLiteral("System Administrator"), true);
-        gobjCurrentUser->setPasswordDeptCode(QStringLiteral("4"));
-        loadHospitalInfo();
-        modTools::loadUserRights(db());
-        LoadReportRights();
-        gstrInventoryTypes = QStringLiteral("A");
-        QStringList names = ui::windows::names();
-        names << QStringLiteral("dlgCommonDialog");
-        for (const QString& name : names)
-            ui.onModal(name, [this](QDialog* d) {
-                d->show();
-                QApplication::processEvents();
-                lookAt(d, m_path);
-                return int(QDialog::Rejected);
-            });
+        });
+        onEveryModal([this](QDialog* d) {
+            d->show();
+            QApplication::processEvents();
+            lookAt(d, m_path);
+            return int(QDialog::Rejected);
+        });
     }
 
     // The figures of a shown window's grids and boxes, read as drawn.
@@ -98,16 +83,6 @@ protected:
         m_boxes += boxes;
     }
 
-    static void commands(QMenu* menu, const QString& path, QList<QPair<QString, QAction*>>& out)
-    {
-        for (QAction* a : menu->actions()) {
-            if (!a->isVisible() || a->isSeparator()) continue;
-            const QString here = path + QStringLiteral(" > ") + a->text().remove(QLatin1Char('&'));
-            if (QMenu* sub = a->menu()) commands(sub, here, out);
-            else if (a->isEnabled()) out.append({here, a});
-        }
-    }
-
     QString m_path;
     QStringList m_cut;
     QSet<QString> m_gridsWithFigures, m_boxesWithFigures, m_windows;
@@ -117,11 +92,9 @@ protected:
 TEST_F(FiguresShownWholeTest, EveryGridAndBoxTheMenusOpenShowsTheWidestFiguresWhole)
 {
     frmInvMain* main = &openMain();
-    QList<QPair<QString, QAction*>> all;
-    for (QAction* top : main->menuBar()->actions())
-        if (top->isVisible() && top->menu()) commands(top->menu(), top->text().remove(QLatin1Char('&')), all);
+    QStringList empty;
+    const QList<QPair<QString, QAction*>> all = menuCommands(*main, empty);
     ASSERT_FALSE(all.isEmpty());
-    const QStringList askFirst{QStringLiteral("mnuUSCB"), QStringLiteral("mnuUpdateStockLocation")};
     // A question a window asks on the way is the window's own; the census answers none.
     QStringList questions;
     ui::ScriptedUi::setFailureReporter([&](const QString& p) { questions << p; });
@@ -129,7 +102,7 @@ TEST_F(FiguresShownWholeTest, EveryGridAndBoxTheMenusOpenShowsTheWidestFiguresWh
     for (const auto& [path, action] : all) {
         if (action->objectName() == QLatin1String("mnuExit")) continue;
         ui.clear();
-        if (askFirst.contains(action->objectName())) ui.answer(ui::Answer::Yes);
+        answerWhatItAsksFirst(action);
         m_path = path;
         QList<QPointer<QWidget>> before;
         for (QWidget* w : ui.modelessShown()) before << w;
