@@ -5,6 +5,7 @@
 #include "masters/frmRemainingStocks.h"
 #include "records/clsItemMaster.h"
 #include "startup/InputHelpers.h"
+#include "support/Keys.h"
 #include "support/TestDatabase.h"
 
 #include <QDateEdit>
@@ -726,13 +727,7 @@ TEST_F(ItemMasterSaveTest, YesToSaveChangesLooksTheTypedSupplierUpAsSaveDoes)
         ASSERT_TRUE(w->txtSupplierCode->hasFocus());
         const bool found = QLatin1String(c.typed) == QLatin1String("5");
         if (found) answerPrices(2);
-        if (c.how == SaveClicked) {
-            QTest::mouseClick(w->cmdSave, Qt::LeftButton);
-        } else {
-            ui.answer(ui::Answer::Yes);
-            w->close();
-        }
-        QApplication::processEvents();
+        testsupport::saveFromTypedBox(ui, &*w, w->cmdSave, c.how == CloseBoxYes);
         EXPECT_EQ(w->isVisible(), c.open);
         EXPECT_EQ(ui.texts().contains(QStringLiteral("Item successfully updated.")), found);
         EXPECT_EQ(cell(QStringLiteral("tbInvMaster"), QStringLiteral("SupplierID"), QStringLiteral("ItemID = '2'")).toString(),

@@ -298,13 +298,7 @@ TEST_F(KitAssemblyTest, YesToSaveChangesLooksTheTypedKitUpAsSaveDoes)
         QTest::keyClicks(w.txtProdCode, QStringLiteral("NOSUCH"));
         ASSERT_TRUE(w.txtProdCode->hasFocus());
         ui.clear();
-        if (yes) {
-            ui.answer(ui::Answer::Yes);
-            w.close();
-        } else {
-            QTest::mouseClick(w.cmdOption[0], Qt::LeftButton);
-        }
-        QCoreApplication::processEvents();
+        testsupport::saveFromTypedBox(ui, &w, w.cmdOption[0], yes);
         EXPECT_TRUE(w.isVisible());
         EXPECT_EQ(w.txtProdCode->text(), QStringLiteral("NOSUCH"));
         EXPECT_NEAR(onHand(QStringLiteral("9001")), 0, 1e-9);

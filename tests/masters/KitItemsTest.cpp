@@ -445,13 +445,7 @@ TEST_F(KitItemsTest, YesToSaveChangesLooksTheTypedCodeUpAsSaveDoes)
         type(w->txtCode, QStringLiteral("NOSUCH"));
         ASSERT_TRUE(w->txtCode->hasFocus());
         ui.clear();
-        if (yes) {
-            ui.answer(ui::Answer::Yes);
-            w->close();
-        } else {
-            QTest::mouseClick(w->cmdSave, Qt::LeftButton);
-        }
-        QApplication::processEvents();
+        testsupport::saveFromTypedBox(ui, &*w, w->cmdSave, yes);
         EXPECT_FALSE(ui.texts().contains(QStringLiteral("Item has been successfully added.")));
         EXPECT_EQ(db().value(QStringLiteral("SELECT COUNT(*) FROM tbInvKitItems WHERE ItemID = 'NOSUCH'")).toInt(), 0);
         EXPECT_EQ(components().size(), stored);

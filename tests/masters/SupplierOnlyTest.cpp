@@ -232,13 +232,7 @@ TEST_F(SupplierOnlyTest, YesToSaveChangesLooksTheTypedSupplierUpAsSaveDoes)
             QTest::keyClicks(w.txtSupplierCode, QLatin1String(c.typed));
             ASSERT_TRUE(w.txtSupplierCode->hasFocus());
             ui.clear();
-            if (c.how == SaveClicked) {
-                QTest::mouseClick(w.cmdSave, Qt::LeftButton);
-            } else {
-                ui.answer(ui::Answer::Yes);
-                w.close();
-            }
-            QApplication::processEvents();
+            testsupport::saveFromTypedBox(ui, &w, w.cmdSave, c.how == CloseBoxYes);
             EXPECT_EQ(ui.texts().contains(QStringLiteral("Supplier has been successfully updated.")), found);
             if (!found) {
                 EXPECT_TRUE(w.isVisible());

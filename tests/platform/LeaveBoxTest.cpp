@@ -1,6 +1,7 @@
 // A save reached without a click on SAVE (the Yes of "Save changes?") leaves the box being typed in
 // first, as the click does: what the box's check refuses is not saved and the window stays with it
 // typed; what the check works out (a name looked up, a price from a mark-up) is saved with it.
+#include "support/Keys.h"
 #include "ui/LeaveBox.h"
 #include "ui/ScriptedUi.h"
 #include "ui/UnsavedEntries.h"
@@ -112,13 +113,7 @@ TEST_F(LeaveBoxTest, YesToSaveChangesLeavesTheTypedBoxAsAClickOnSaveDoes)
             box->selectAll();
             QTest::keyClicks(box, QLatin1String(c.typed));
             ASSERT_TRUE(box->hasFocus());
-            if (yes) {
-                ui.answer(ui::Answer::Yes);
-                w->close();
-            } else {
-                QTest::mouseClick(w->cmdSave, Qt::LeftButton);
-            }
-            QApplication::processEvents();
+            testsupport::saveFromTypedBox(ui, &*w, w->cmdSave, yes);
             if (*c.stored) {
                 EXPECT_EQ(w->saved, QStringList{QLatin1String(c.stored)});
                 EXPECT_EQ(w->isVisible(), !yes);

@@ -5,6 +5,7 @@
 #include "purchasing/PurchasingShared.h"
 #include "purchasing/procurementplans/frmRODetails.h"
 #include "reporting/ReportServices.h"
+#include "support/Keys.h"
 
 #include <QPlainTextEdit>
 #include <QTest>
@@ -305,13 +306,7 @@ TEST_F(SaveTest, YesToSaveChangesLooksTheTypedSupplierUpAsSaveDoes)
             w->txtSupplierCode->setFocus();
             QTest::keyClicks(w->txtSupplierCode, QLatin1String(c.typed));
             ASSERT_TRUE(w->txtSupplierCode->hasFocus());
-            if (yes) {
-                ui.answer(ui::Answer::Yes);
-                w->close();
-            } else {
-                QTest::mouseClick(w->cmdSave, Qt::LeftButton);
-            }
-            QApplication::processEvents();
+            testsupport::saveFromTypedBox(ui, &*w, w->cmdSave, yes);
             EXPECT_EQ(w->IsSaved, c.found) << ui.texts().join(QStringLiteral(" / ")).toStdString();
             EXPECT_EQ(count(QStringLiteral("tbInvRIVHeader")), c.found ? 1 : 0);
             if (c.found) {

@@ -9,6 +9,7 @@
 #include "returns/frmReturnSupplier.h"
 #include "returns/frmReturnToSupplier.h"
 #include "startup/modInventory.h"
+#include "support/Keys.h"
 #include "ui/FlexGrid.h"
 
 #include <QPushButton>
@@ -384,13 +385,7 @@ TEST_F(CreditMemoTest, YesToSaveChangesLeavesTheTypedBoxOfADirectReturnAsSaveDoe
             type(box, QLatin1String(c.typed));
             ASSERT_TRUE(box->hasFocus());
             ui.clear();
-            if (yes) {
-                ui.answer(ui::Answer::Yes);
-                w.close();
-            } else {
-                QTest::mouseClick(w.cmdOption[0], Qt::LeftButton);
-            }
-            QCoreApplication::processEvents();
+            testsupport::saveFromTypedBox(ui, &w, w.cmdOption[0], yes);
             EXPECT_EQ(onHand(QStringLiteral("1001")), c.onHandAfter) << ui.texts().join(QStringLiteral(" / ")).toStdString();
             if (c.onHandAfter == 10) {
                 EXPECT_TRUE(w.isVisible());

@@ -249,13 +249,7 @@ TEST_F(AdjustCountWindowTest, YesToSaveChangesLooksTheTypedItemUpAsSaveDoes)
         QTest::keyClicks(w.txtProdCode, QStringLiteral("NOSUCH"));
         ASSERT_TRUE(w.txtProdCode->hasFocus());
         ui.clear();
-        if (yes) {
-            ui.answer(ui::Answer::Yes);
-            w.close();
-        } else {
-            QTest::mouseClick(w.cmdOption[0], Qt::LeftButton);
-        }
-        QCoreApplication::processEvents();
+        testsupport::saveFromTypedBox(ui, &w, w.cmdOption[0], yes);
         EXPECT_FALSE(w.isUnloaded());
         EXPECT_EQ(w.txtProdCode->text(), QStringLiteral("NOSUCH"));
         EXPECT_EQ(onHand(QStringLiteral("1001")), 50);

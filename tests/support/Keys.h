@@ -1,5 +1,6 @@
 #pragma once
 // Keys pressed as a user presses them.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
@@ -51,6 +52,19 @@ inline void closeOverTypedWork(ui::ScriptedUi& ui, std::optional<ui::Answer> ans
     close();
     QApplication::processEvents();
     expectCloseQuestion(ui, bool(answer));
+}
+
+// The save reached from a box still holding what was typed in it: by the close box, "Save changes?"
+// answered Yes, when `yes`, else by a click on the window's save button.
+inline void saveFromTypedBox(ui::ScriptedUi& ui, QWidget* window, QAbstractButton* save, bool yes)
+{
+    if (yes) {
+        ui.answer(ui::Answer::Yes);
+        window->close();
+    } else {
+        QTest::mouseClick(save, Qt::LeftButton);
+    }
+    QApplication::processEvents();
 }
 
 } // namespace testsupport

@@ -6,6 +6,7 @@
 #include "startup/modInventory.h"
 #include "stock/transfers/frmTransferInOut.h"
 #include "stock/transfers/frmWithdrawHeader.h"
+#include "support/Keys.h"
 
 #include <QApplication>
 #include <QTest>
@@ -489,13 +490,7 @@ TEST_F(TransferEntryTest, YesToSaveChangesLeavesTheTypedLineBoxAsSaveDoes)
             type(box, QLatin1String(c.typed));
             ASSERT_TRUE(box->hasFocus());
             ui.clear();
-            if (yes) {
-                ui.answer(ui::Answer::Yes);
-                w->close();
-            } else {
-                QTest::mouseClick(w->cmdSave, Qt::LeftButton);
-            }
-            QCoreApplication::processEvents();
+            testsupport::saveFromTypedBox(ui, &*w, w->cmdSave, yes);
             if (c.said) {
                 EXPECT_TRUE(ui.texts().contains(QLatin1String(c.said))) << ui.texts().join(QStringLiteral(" / ")).toStdString();
                 EXPECT_TRUE(w->isVisible());
