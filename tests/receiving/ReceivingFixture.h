@@ -182,6 +182,17 @@ protected:
         return w;
     }
 
+    // A new report of manual receiving (items typed in) confirmed with a type (by its key) and a supplier.
+    std::unique_ptr<frmPurchaseRecording> typedNew(int type, const QString& supplier = QStringLiteral("S1"))
+    {
+        auto w = open();
+        w->cboTransType->setBoundText(QString::number(type));
+        w->chkManual->setChecked(true);
+        w->cmdConfirm->click();
+        w->txtSupplierCode->setText(supplier);
+        return w;
+    }
+
     // Focus moved from one control to another as a user's Tab does, running the validations.
     static void leave(QWidget* from, QWidget* to)
     {

@@ -19,15 +19,7 @@ protected:
     }
 
     // A new report of items typed in (consignment), supplier S1.
-    std::unique_ptr<W> typedNew()
-    {
-        auto w = open();
-        w->cboTransType->setBoundText(QStringLiteral("5"));
-        w->chkManual->setChecked(true);
-        w->cmdConfirm->click();
-        w->txtSupplierCode->setText(QStringLiteral("S1"));
-        return w;
-    }
+    std::unique_ptr<W> typedNew() { return ReceivingTest::typedNew(5); }
 
     // The code, the quantity and the list cost typed and each box left as the clerk tabs on; the
     // cost's reminder answered Yes.

@@ -19,17 +19,6 @@ protected:
         supplierLookupAnswers();   // the clerk picks S1
     }
 
-    // A new report of manual receiving (items typed in) of the type given.
-    std::unique_ptr<W> typedNew(int type)
-    {
-        auto w = open();
-        w->cboTransType->setBoundText(QString::number(type));
-        w->chkManual->setChecked(true);
-        w->cmdConfirm->click();
-        w->txtSupplierCode->setText(QStringLiteral("S1"));
-        return w;
-    }
-
     // An item typed into the entry line and the quantity after it, as a clerk tabs through.
     static void typeLine(W& w, const QString& item, const QString& qty)
     {
