@@ -4,6 +4,7 @@
 // 12,775,138.96. Each figure is drawn whole, its column no narrower than the window gives it.
 // With INVENTORY_SCREENSHOTS=<folder> each window is also saved there as a picture.
 #include "Currency.h"
+#include "layout/LayoutFixture.h"
 #include "server/procs/stock/StockService.h"
 #include "startup/modInventory.h"
 #include "support/DemoHospital.h"
@@ -25,35 +26,14 @@ using namespace modInventory;
 
 namespace {
 
-class FiguresOnScreenTest : public testsupport::DbTest {
+class FiguresOnScreenTest : public layouttest::DemoWindowsTest {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        testsupport::openDemoHospital(db());
-        loadHospitalInfo();
-        shots = qEnvironmentVariable("INVENTORY_SCREENSHOTS");
-        if (!shots.isEmpty()) QDir().mkpath(shots);
-    }
     void TearDown() override
     {
         for (QWidget* w : ui.modelessShown()) w->close();
         owned.clear();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         DbTest::TearDown();
-    }
-
-    QWidget* open(const QString& name, const QVariantMap& values = {})
-    {
-        QWidget* w = ui::windows::create(name);
-        if (!w) return nullptr;
-        owned.emplace_back(w);
-        for (auto it = values.cbegin(); it != values.cend(); ++it) w->setProperty(it.key().toLatin1().constData(), it.value());
-        auto* win = dynamic_cast<ui::Window*>(w);
-        if (!win || !win->load()) return nullptr;
-        w->show();
-        QApplication::processEvents();
-        return w;
     }
 
     // The window as a clerk sees it, at its size and filled to a 1600 x 860 work area: no figure
@@ -87,9 +67,6 @@ protected:
         w->resize(normal);
         QApplication::processEvents();
     }
-
-    QString shots;
-    std::vector<std::unique_ptr<QWidget>> owned;
 };
 
 TEST_F(FiguresOnScreenTest, StockCardAfterADeliveryOfManyUnits)

@@ -4,6 +4,7 @@
 // person to look at.
 #include "Currency.h"
 #include "admin/frmAuditTrailData.h"
+#include "layout/LayoutFixture.h"
 #include "report/Report.h"
 #include "reporting/DocumentPrinting.h"
 #include "reporting/ReportServices.h"
@@ -145,16 +146,8 @@ QStringList cutTexts(QWidget* window)
     return out;
 }
 
-class WindowLayoutTest : public testsupport::DbTest {
+class WindowLayoutTest : public layouttest::DemoWindowsTest {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        testsupport::openDemoHospital(db());
-        loadHospitalInfo();
-        shots = qEnvironmentVariable("INVENTORY_SCREENSHOTS");
-        if (!shots.isEmpty()) QDir().mkpath(shots);
-    }
     void TearDown() override
     {
         for (QWidget* w : ui.modelessShown()) w->close();
@@ -181,20 +174,8 @@ protected:
         QApplication::processEvents();
     }
 
-    // A registered window made, given its values, loaded and shown as its command does.
-    QWidget* open(const QString& name, const QVariantMap& values = {})
-    {
-        QWidget* w = ui::windows::create(name);
-        if (!w) return nullptr;
-        owned.emplace_back(w);
-        designed.insert(w, w->size());
-        for (auto it = values.cbegin(); it != values.cend(); ++it) w->setProperty(it.key().toLatin1().constData(), it.value());
-        auto* win = dynamic_cast<ui::Window*>(w);
-        if (!win || !win->load()) return nullptr;
-        w->show();
-        QApplication::processEvents();
-        return w;
-    }
+    // The size each window was drawn at, as made.
+    void made(QWidget* w) override { designed.insert(w, w->size()); }
 
     // The list page, then the record of the row whose cells contain `text` on the edit page.
     void listThenEdit(QWidget* w, const QString& text, const char* grid = "grdListing")
@@ -223,8 +204,6 @@ protected:
             << need.width() << " x " << need.height();
     }
 
-    QString shots;
-    std::vector<std::unique_ptr<QWidget>> owned;
     QHash<QWidget*, QSize> designed;
 };
 
