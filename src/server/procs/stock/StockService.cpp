@@ -321,6 +321,11 @@ QString signedQuantitySql(const QString& codeColumn, const QString& quantityColu
         .arg(codeColumn, quantityColumn, codesSql(Effect::In), codesSql(Effect::Out));
 }
 
+bool beforeLastCount(const Position& p, const QDateTime& date)
+{
+    return p.lastCount.isValid() && date.isValid() && wall(date) < p.lastCount;
+}
+
 double applyMovement(Position& p, const Movement& m, double movedLater)
 {
     const QDateTime when = wall(m.date);
@@ -696,7 +701,7 @@ QList<double> moveLocked(db::Connection& c, QList<Movement>& lines, bool undated
         const Movement& m = lines[i];
         const StockKey& key = keys[i];
         Position& p = positions[key];
-        const bool counted = !(p.lastCount.isValid() && m.date < p.lastCount);
+        const bool counted = !beforeLastCount(p, m.date);
         double movedLater = 0;
         const Effect effect = effectOf(m.code);
         if (effect == Effect::SetToQuantity || effect == Effect::SetToBalance)

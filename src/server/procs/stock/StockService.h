@@ -131,6 +131,10 @@ struct Position {
 // movement (an AD or CM rolls it forward into the position).
 double applyMovement(Position& p, const Movement& m, double movedLater = 0);
 
+// Whether a row dated `date` falls before the position's last count: the card takes it, the
+// counted stock stays as counted. An undated row (dated now, after any count) does not.
+bool beforeLastCount(const Position& p, const QDateTime& date);
+
 // Moves the lines of one document inside the caller's transaction (the caller has locked its
 // document header): locks the items' tbInvMaster and tbInvent rows in item-code order, reads
 // the stock under the locks, applies the rule line by line (a running balance per item), then

@@ -190,15 +190,6 @@ Currency blendedAverage(double onHand, Currency average, decimal::Fixed moved, C
     return rrcosting::movingAverage(onHand, average, decimal::toDouble(moved), value);
 }
 
-// Whether a row dated `date` falls before the location's last count: the stock service writes it
-// and leaves the counted stock as it is (an undated row is dated now, after it).
-bool beforeCount(const stock::Position* p, const QDateTime& date)
-{
-    if (!p || !p->lastCount.isValid() || !date.isValid()) return false;
-    const QTime t = date.time();
-    return QDateTime(date.date(), QTime(t.hour(), t.minute(), t.second()), Qt::UTC) < p->lastCount;
-}
-
 // One stock row's average cost as a document moves it.
 struct AverageMove {
     double onHand = 0;          // the stock as the locks read it
@@ -361,7 +352,8 @@ void moveDocument(db::Connection& c, const Header& h, const db::Rows& lines, con
         const bool in = m.code == QLatin1String("RT");
         if (!in && !reversal) continue;   // what leaves the source leaves at its average
         AverageMove& a = averageOf(m);
-        if (m.isAds || beforeCount(locked.position(m.location, m.item), m.date)) continue;
+        if (m.isAds) continue;
+        if (const stock::Position* p = locked.position(m.location, m.item); p && stock::beforeLastCount(*p, m.date)) continue;
         const Currency value = Currency::fromVariant(m.amount);
         a.moved += decimal::fromDouble(in ? m.quantity : -m.quantity);
         a.value += in ? value : -value;
