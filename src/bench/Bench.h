@@ -96,8 +96,9 @@ QSqlQuery& prepared(QSqlDatabase db, const QString& sql, db::ReadRows rows = db:
 void forget();
 int rows(QSqlDatabase db, const QString& sql, const QVariantList& values = {});
 int exec(QSqlDatabase db, const QString& sql, const QVariantList& values = {});
-// A transaction on the bare connection: SQLite's BEGIN IMMEDIATE (the write lock at once, as the
-// program takes it) or the driver's own on PostgreSQL. Throw when the engine refuses.
+// A transaction on the bare connection, its locks as the program's: on SQLite BEGIN and the main
+// file's write lock at once (an attached file locked when first written), the driver's own on
+// PostgreSQL. Throw when the engine refuses.
 void begin(const Env& env);
 void commit(const Env& env);
 void rollback(const Env& env);
@@ -125,6 +126,11 @@ void insertRows(QSqlDatabase db, const QString& table, const QStringList& column
 // once and run for each row on SQLite, one UPDATE ... FROM unnested arrays on PostgreSQL. Keys and
 // columns are "name TYPE" as for insertRows; each row holds the key values first. The rows changed.
 int updateRows(QSqlDatabase db, const QString& table, const QStringList& keys, const QStringList& columns, const QList<QVariantList>& rows);
+// Many rows inserted, or updated where their key is there, by one statement as insertRows writes
+// them: `columns` ("name TYPE") all written by an insert, `updated` (names) those an existing row
+// takes, `keys` (names) the unique key found.
+void upsertRows(QSqlDatabase db, const QString& table, const QStringList& keys, const QStringList& columns, const QStringList& updated,
+                const QList<QVariantList>& rows);
 // The current row of a read of a side's effects as one text to compare with the other side's:
 // its values joined by "|", NULL for a null one, a number (however the engine gives it, text or
 // figure) to six decimals, a text trimmed.

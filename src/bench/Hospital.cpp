@@ -2,6 +2,7 @@
 // reused afterwards; the bench's own user with every right.
 #include "Hospital.h"
 #include "HospitalReceiving.h"
+#include "db/KeptStatements.h"
 #include "db/Unnamed.h"
 
 #include "login/modEncryption.h"
@@ -279,7 +280,7 @@ QSqlQuery& prepared(QSqlDatabase db, const QString& sql, db::ReadRows rows)
     // statement that reads `*` is prepared for each run, as the program's is.
     static std::unique_ptr<QSqlQuery> fresh;
     const bool postgres = db.driverName() == QLatin1String("QPSQL");
-    const bool keep = postgres || !sql.contains(QLatin1Char('*'));
+    const bool keep = postgres || !db::readsEveryColumn(sql);
     QSqlQuery* q = nullptr;
     if (keep) {
         Kept& k = kept()[db.connectionName() + QChar(0x1f) + sql];
@@ -312,8 +313,18 @@ QSqlQuery& prepared(QSqlDatabase db, const QString& sql, db::ReadRows rows)
 void begin(const Env& env)
 {
     QSqlDatabase d = env.qt();
-    const bool ok = d.driverName() == QLatin1String("QSQLITE") ? QSqlQuery(d).exec(QStringLiteral("BEGIN IMMEDIATE")) : d.transaction();
-    if (!ok) throw std::runtime_error("no transaction");
+    if (d.driverName() != QLatin1String("QSQLITE")) {
+        if (!d.transaction()) throw std::runtime_error("no transaction");
+        return;
+    }
+    // The main file's write lock at once and no other: BEGIN IMMEDIATE would lock every attached
+    // file too, and a commit holding several files writes a super-journal (seven syncs for four).
+    QSqlQuery q(d);
+    if (!q.exec(QStringLiteral("BEGIN"))) throw std::runtime_error("no transaction");
+    if (!q.exec(QStringLiteral("PRAGMA main.incremental_vacuum"))) {
+        q.exec(QStringLiteral("ROLLBACK"));
+        throw std::runtime_error("no write lock");
+    }
 }
 
 namespace {
@@ -400,6 +411,37 @@ QString arrayOfValues(const QVariantList& values)
     return QLatin1Char('{') + parts.join(QLatin1Char(',')) + QLatin1Char('}');
 }
 
+namespace {
+
+// Rows written by `head` (an INSERT's text up to its values) and `tail`: one statement prepared
+// once per connection and run for each row on SQLite, one statement over unnested arrays (one per
+// column, of the columns' types) on PostgreSQL.
+void writeRows(QSqlDatabase db, const QString& head, const QStringList& types, const QString& tail, const QList<QVariantList>& rows)
+{
+    if (db.driverName() == QLatin1String("QSQLITE")) {
+        const QString sql = head + QStringLiteral("VALUES (%1)").arg(QStringList(types.size(), QStringLiteral("?")).join(QStringLiteral(", "))) + tail;
+        QSqlQuery& q = prepared(db, sql);
+        for (const QVariantList& r : rows) {
+            for (int i = 0; i < r.size(); ++i) q.bindValue(i, r.at(i));
+            if (!q.exec()) throw std::runtime_error((q.lastError().text() + QLatin1Char('\n') + sql).toStdString());
+        }
+        q.finish();
+        return;
+    }
+    QStringList arrays;
+    QVariantList values;
+    for (int i = 0; i < types.size(); ++i) {
+        arrays << QStringLiteral("CAST(? AS %1[])").arg(types.at(i));
+        QVariantList column;
+        column.reserve(rows.size());
+        for (const QVariantList& r : rows) column << r.at(i);
+        values << arrayOfValues(column);
+    }
+    exec(db, head + QStringLiteral("SELECT * FROM unnest(%1)").arg(arrays.join(QStringLiteral(", "))) + tail, values);
+}
+
+} // namespace
+
 void insertRows(QSqlDatabase db, const QString& table, const QStringList& columns, const QList<QVariantList>& rows)
 {
     if (rows.isEmpty()) return;
@@ -408,28 +450,21 @@ void insertRows(QSqlDatabase db, const QString& table, const QStringList& column
         names << c.section(QLatin1Char(' '), 0, 0);
         types << c.section(QLatin1Char(' '), 1);
     }
-    if (db.driverName() == QLatin1String("QSQLITE")) {
-        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(table, names.join(QStringLiteral(", ")), QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-        QSqlQuery q(db);
-        if (!q.prepare(sql)) throw std::runtime_error((q.lastError().text() + QLatin1Char('\n') + sql).toStdString());
-        for (const QVariantList& r : rows) {
-            for (int i = 0; i < r.size(); ++i) q.bindValue(i, r.at(i));
-            if (!q.exec()) throw std::runtime_error((q.lastError().text() + QLatin1Char('\n') + sql).toStdString());
-        }
-        return;
+    writeRows(db, QStringLiteral("INSERT INTO %1 (%2) ").arg(table, names.join(QStringLiteral(", "))), types, QString(), rows);
+}
+
+void upsertRows(QSqlDatabase db, const QString& table, const QStringList& keys, const QStringList& columns, const QStringList& updated,
+                const QList<QVariantList>& rows)
+{
+    if (rows.isEmpty()) return;
+    QStringList names, types, set;
+    for (const QString& c : columns) {
+        names << c.section(QLatin1Char(' '), 0, 0);
+        types << c.section(QLatin1Char(' '), 1);
     }
-    QStringList arrays;
-    QVariantList values;
-    for (int i = 0; i < names.size(); ++i) {
-        arrays << QStringLiteral("CAST(? AS %1[])").arg(types.at(i));
-        QVariantList column;
-        column.reserve(rows.size());
-        for (const QVariantList& r : rows) column << r.at(i);
-        values << arrayOfValues(column);
-    }
-    exec(db, QStringLiteral("INSERT INTO %1 (%2) SELECT * FROM unnest(%3)").arg(table, names.join(QStringLiteral(", ")), arrays.join(QStringLiteral(", "))),
-         values);
+    for (const QString& u : updated) set << QStringLiteral("%1 = excluded.%1").arg(u);
+    writeRows(db, QStringLiteral("INSERT INTO %1 (%2) ").arg(table, names.join(QStringLiteral(", "))), types,
+              QStringLiteral(" ON CONFLICT (%1) DO UPDATE SET %2").arg(keys.join(QStringLiteral(", ")), set.join(QStringLiteral(", "))), rows);
 }
 
 int updateRows(QSqlDatabase db, const QString& table, const QStringList& keys, const QStringList& columns, const QList<QVariantList>& rows)
@@ -447,8 +482,7 @@ int updateRows(QSqlDatabase db, const QString& table, const QStringList& keys, c
         for (int i = k; i < names.size(); ++i) set << names[i] + QStringLiteral(" = ?");
         for (int i = 0; i < k; ++i) where << names[i] + QStringLiteral(" = ?");
         const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, set.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
-        QSqlQuery q(db);
-        if (!q.prepare(sql)) throw std::runtime_error((q.lastError().text() + QLatin1Char('\n') + sql).toStdString());
+        QSqlQuery& q = prepared(db, sql);
         int changed = 0;
         for (const QVariantList& r : rows) {
             for (int i = k; i < r.size(); ++i) q.bindValue(i - k, r.at(i));
@@ -456,6 +490,7 @@ int updateRows(QSqlDatabase db, const QString& table, const QStringList& keys, c
             if (!q.exec()) throw std::runtime_error((q.lastError().text() + QLatin1Char('\n') + sql).toStdString());
             changed += q.numRowsAffected();
         }
+        q.finish();
         return changed;
     }
     QStringList arrays, aliases;

@@ -98,11 +98,7 @@ const Registrar cases{{
          const QString ref = reference();
          const QDateTime when = documentDate();
          const int n = int(env.items.size());
-         if (lite) {
-             if (!QSqlQuery(d).exec(QStringLiteral("BEGIN IMMEDIATE"))) throw std::runtime_error("no transaction");
-         } else if (!d.transaction()) {
-             throw std::runtime_error("no transaction");
-         }
+         bare::begin(env);
          // Read under lock: names for the refusal, then the stock rows.
          QHash<QString, double> onHand;
          QHash<QString, double> ads;
@@ -173,7 +169,7 @@ const Registrar cases{{
                  update.bindValue(4, item);
                  execute(update);
              }
-             if (!QSqlQuery(d).exec(QStringLiteral("COMMIT"))) throw std::runtime_error("no commit");
+             bare::commit(env);
              return;
          }
          // PostgreSQL: one array per column, as bulk statements are written by hand there.
@@ -213,7 +209,7 @@ const Registrar cases{{
          update.addBindValue(list(stockCounted));
          update.addBindValue(env.largestLocation);
          execute(update);
-         if (!d.commit()) throw std::runtime_error("no commit");
+         bare::commit(env);
      },
      {}},
 }};
