@@ -10,6 +10,7 @@
 
 #include "db/Bulk.h"
 #include "db/Row.h"
+#include "server/procs/stock/StockService.h"
 #include "server/procs/stock/TransferProcs.h"
 #include "startup/RoomRates.h"
 #include "stock/transfers/frmWithdrawHeader.h"
@@ -21,6 +22,8 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -146,7 +149,8 @@ const Registrar cases{{
      {}},
 }};
 
-// Posting: 200 items with enough stock at the largest location for every run to move one.
+// Posting: 200 items with enough stock at the largest location for every run to move what its
+// line takes.
 QMap<QString, QStringList> g_postItems;   // per engine
 const QStringList& postItemsOf(Env& env)
 {
@@ -160,6 +164,92 @@ const QStringList& postItemsOf(Env& env)
             items << r.text(QStringLiteral("ItemID"));
     if (items.size() < 200) throw std::runtime_error("the largest location holds too few items with stock to post");
     return items;
+}
+
+// The quantities of the transfer's lines, in turn: whole and fractional, one piece to two dozen.
+const double kLineQuantities[] = {1, 2.5, 12, 0.25, 3, 1.75, 24, 6};
+double lineQuantity(qsizetype line) { return kLineQuantities[line % std::size(kLineQuantities)]; }
+
+// ---- the stock the transfers move, as a store holds it
+
+// The posted items' stock at both ends made as a store's, once per database (card rows of the
+// target's counts "BENCH-TARGET"): at the source an average of each item's own, above or below the
+// master's (every ninth none, so the master's holds); at the target, of every five items, one
+// without a stock row, one with stock at another average, one counted at zero, one below zero and
+// one with a fractional stock and no average of its own. The counts go through the stock service;
+// the averages are set as the generator sets them.
+const QString kTargetStock = QStringLiteral("BENCH-TARGET");
+QSet<QString> g_targetStockMade;
+
+void ensureTransferStock(Env& env)
+{
+    if (g_targetStockMade.contains(env.engineName())) return;
+    db::Connection& c = env.db();
+    const QString target = targetOf(env);
+    const QStringList& items = postItemsOf(env);
+    const db::Dialect& d = c.dialect();
+    if (c.value(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE RefNum = :r AND LocationID = :t"),
+                {{QStringLiteral("r"), kTargetStock}, {QStringLiteral("t"), target}})
+            .toInt() == 0) {
+        const db::Params list{{QStringLiteral("items"), db::listValue(d, items)}};
+        QHash<QString, double> master;
+        for (const db::Row& r : c.rows(QStringLiteral("SELECT ItemID, AverageCost FROM tbInvMaster WHERE %1")
+                                           .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items"))),
+                                       list))
+            master.insert(r.text(QStringLiteral("ItemID")).trimmed(), r.number(QStringLiteral("AverageCost")));
+        db::Params carriedKey = list;
+        carriedKey.insert(QStringLiteral("t"), target);
+        QSet<QString> carried;
+        for (const db::Row& r : c.rows(QStringLiteral("SELECT ItemID FROM tbInvent WHERE LocationID = :t AND %1")
+                                           .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items"))),
+                                       carriedKey))
+            carried.insert(r.text(QStringLiteral("ItemID")).trimmed());
+        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime counted(now.date().addDays(-1), QTime(8, 0)), issued(now.date().addDays(-1), QTime(9, 0));
+        QList<stock::Movement> moves;
+        QList<std::pair<QString, QVariant>> sourceAverages, targetAverages;
+        const auto cost = [](double base, double factor) { return QVariant(std::round(base * factor * 10000) / 10000); };
+        for (qsizetype k = 0; k < items.size(); ++k) {
+            const QString& item = items.at(k);
+            const double base = master.value(item) > 0 ? master.value(item) : 10 + double(k) * 0.37;
+            sourceAverages << std::pair{item, k % 9 == 4 ? QVariant() : cost(base, 0.83 + double(k % 7) * 0.061)};
+            const int kind = int(k % 5);
+            if (carried.contains(item)) {
+                targetAverages << std::pair{item, cost(base, 1.27)};
+                continue;
+            }
+            if (kind == 0) continue;   // no stock row at the target
+            stock::Movement m;
+            m.location = target;
+            m.item = item;
+            m.code = QStringLiteral("AD");
+            m.quantity = kind == 1 ? 12 + double(k % 17) : kind == 4 ? 3.5 + double(k % 3) : 0;
+            m.date = counted;
+            m.reference = kTargetStock;
+            m.user = env.userId;
+            moves << m;
+            if (kind == 3) {
+                m.code = QStringLiteral("WD");
+                m.quantity = 1 + double(k % 4);
+                m.date = issued;
+                moves << m;
+            }
+            targetAverages << std::pair{item, kind == 1 ? cost(base, 1.31) : kind == 2 ? cost(base, 0.72) : kind == 3 ? cost(base, 1.09) : QVariant()};
+        }
+        stock::Options options;
+        options.createMissingRows = true;
+        options.allowNegative = true;
+        db::Transaction t(c);
+        stock::move(c, moves, options);
+        for (const auto& [location, averages] : {std::pair{env.largestLocation, &sourceAverages}, std::pair{target, &targetAverages}})
+            for (const auto& [item, average] : *averages)
+                c.exec(QStringLiteral("UPDATE tbInvent SET AverageCost = :a WHERE LocationID = :l AND ItemID = :i"),
+                       {{QStringLiteral("a"), average.isNull() ? QVariant(QMetaType(QMetaType::Double)) : average},
+                        {QStringLiteral("l"), location},
+                        {QStringLiteral("i"), item}});
+        t.commit();
+    }
+    g_targetStockMade.insert(env.engineName());
 }
 
 // The 200-line transfer both sides post, saved once per engine (untimed) and put back as it was
@@ -182,7 +272,7 @@ qint64 transferOf(Env& env)
     for (const QString& item : postItemsOf(env)) {
         transfers::TransferLine l;
         l.ItemID = item;
-        l.Quantity = 1;
+        l.Quantity = lineQuantity(d.lines.size());
         l.UnitCost = 2;
         l.AverageCost = 2;
         d.lines << l;
@@ -192,6 +282,20 @@ qint64 transferOf(Env& env)
     t.commit();
     g_transfer.insert(env.engineName(), d.RecordNumber);
     return d.RecordNumber;
+}
+
+// The items' stock rows at both ends: LocationID, ItemID, OnHand, ADSStock, AverageCost.
+QList<QVariantList> stockRowsOf(Env& env, const QString& source, const QString& target)
+{
+    db::Connection& c = env.db();
+    const db::Dialect& d = c.dialect();
+    QList<QVariantList> out;
+    for (const db::Row& r : c.rows(QStringLiteral("SELECT LocationID, ItemID, OnHand, ADSStock, AverageCost FROM tbInvent WHERE LocationID IN (:s, :t) AND %1")
+                                       .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items"))),
+                                   {{QStringLiteral("s"), source}, {QStringLiteral("t"), target}, {QStringLiteral("items"), db::listValue(d, postItemsOf(env))}}))
+        out << QVariantList{r.text(QStringLiteral("LocationID")).trimmed(), r.text(QStringLiteral("ItemID")).trimmed(), r.value(QStringLiteral("OnHand")),
+                            r.value(QStringLiteral("ADSStock")), r.value(QStringLiteral("AverageCost"))};
+    return out;
 }
 
 // The state a posting starts from, read before the program's side (untimed): the items' stock
@@ -207,6 +311,7 @@ QMap<QString, Unposted> g_unposted;   // per engine
 
 void readUnposted(Env& env)
 {
+    ensureTransferStock(env);
     db::Connection& c = env.db();
     Unposted u;
     u.record = transferOf(env);
@@ -218,19 +323,12 @@ void readUnposted(Env& env)
     u.target = h->text(QStringLiteral("TargetLocationID")).trimmed();
     u.editCount = h->integer(QStringLiteral("EditCount"));
     u.lastCard = c.value(QStringLiteral("SELECT COALESCE(MAX(SequenceNumber), 0) FROM tbInvStockCard")).toLongLong();
-    const db::Dialect& d = c.dialect();
-    for (const db::Row& r : c.rows(QStringLiteral("SELECT LocationID, ItemID, OnHand, ADSStock, AverageCost FROM tbInvent WHERE LocationID IN (:s, :t) AND %1")
-                                       .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items"))),
-                                   {{QStringLiteral("s"), u.source},
-                                    {QStringLiteral("t"), u.target},
-                                    {QStringLiteral("items"), db::listValue(d, postItemsOf(env))}}))
-        u.stock << QVariantList{r.text(QStringLiteral("LocationID")).trimmed(), r.text(QStringLiteral("ItemID")).trimmed(), r.value(QStringLiteral("OnHand")),
-                                r.value(QStringLiteral("ADSStock")), r.value(QStringLiteral("AverageCost"))};
+    u.stock = stockRowsOf(env, u.source, u.target);
     g_unposted.insert(env.engineName(), u);
 }
 
-// The posting undone, untimed: its card rows deleted, the stock rows it made deleted, the others
-// given back their on hand and costs, the document open again as it was saved.
+// The posting undone, untimed: its card rows (and a reversal's) deleted, the stock rows it made
+// deleted, the others given back their on hand and costs, the document open again as it was saved.
 void restorePosted(Env& env)
 {
     const Unposted& u = g_unposted[env.engineName()];
@@ -251,19 +349,41 @@ void restorePosted(Env& env)
     }
     bare::updateRows(env.qt(), QStringLiteral("tbInvent"), {QStringLiteral("LocationID VARCHAR"), QStringLiteral("ItemID VARCHAR")},
                      {QStringLiteral("OnHand FLOAT8"), QStringLiteral("ADSStock FLOAT8"), QStringLiteral("AverageCost NUMERIC")}, u.stock);
-    c.exec(QStringLiteral("UPDATE tbInvWithdrawHeader SET Status = NULL, ReleasedBy = NULL, ReleasedDate = NULL, EditCount = :e, TransNum = :n "
-                          "WHERE RecordNumber = :r"),
+    c.exec(QStringLiteral("UPDATE tbInvWithdrawHeader SET Status = NULL, ReleasedBy = NULL, ReleasedDate = NULL, ReversedBy = NULL, ReversedDate = NULL, "
+                          "EditCount = :e, TransNum = :n WHERE RecordNumber = :r"),
            {{QStringLiteral("e"), u.editCount}, {QStringLiteral("n"), u.number}, {QStringLiteral("r"), u.record}});
     c.exec(QStringLiteral("UPDATE tbInvWithdrawDetails SET PostedCost = NULL, TargetAverageCost = NULL WHERE RecordNumber = :r"), {{QStringLiteral("r"), u.record}});
     t.commit();
 }
 
-// A money value in ten-thousandths, rounded half to even.
-qint64 halfEven(double tenThousandths)
+// ---- the floor's arithmetic: exact, as the program's money and stock are
+
+// Quantities in millionths (a store's have six decimals at most), money in ten-thousandths.
+qint64 millionths(double q) { return std::llround(q * 1e6); }
+double sum(double a, double b) { return double(millionths(a) + millionths(b)) / 1e6; }
+
+// A unit cost times a quantity, halves to the even ten-thousandth.
+qint64 valueAt(qint64 unit, double quantity)
 {
-    const double whole = std::floor(tenThousandths), rest = tenThousandths - whole;
-    const auto n = qint64(whole);
-    return rest > 0.5 || (rest == 0.5 && n % 2 != 0) ? n + 1 : n;
+    const __int128 n = __int128(unit) * millionths(quantity);
+    __int128 whole = n / 1000000, rest = n % 1000000;
+    if (rest < 0) {
+        --whole;
+        rest += 1000000;
+    }
+    if (rest * 2 > 1000000 || (rest * 2 == 1000000 && whole % 2 != 0)) ++whole;
+    return qint64(whole);
+}
+
+QString money(qint64 t) { return QString::number(double(t) / 10000.0, 'f', 4); }
+
+// A stock's average after `moved` units worth `value` came into it (both below zero when they
+// leave): what arrives blends in as a delivery; what leaves takes its value out while stock stays,
+// and leaves the average where none would.
+qint64 blended(double onHand, qint64 average, double moved, qint64 value)
+{
+    if (millionths(moved) == 0 || (moved < 0 && !(millionths(onHand) > 0))) return average;
+    return movingAverageCost(onHand, average, moved, value);
 }
 
 QString joinedMarks(int n)
@@ -271,156 +391,274 @@ QString joinedMarks(int n)
     return QStringList(n, QStringLiteral("?")).join(QStringLiteral(", "));
 }
 
-// The target's average cost on its RT card row, in the card insert's terms (S the target's stock
-// row, M the item's master row): the stock row's, which the posting has just blended.
-QString targetAverage()
-{
-    return QStringLiteral("COALESCE(S.AverageCost, M.AverageCost)");
-}
+// A transfer's lines and its items' master and stock rows as the floor reads them in its
+// transaction, the rows locked in item order; the items checked active at both ends.
+struct BareLine {
+    QString item;
+    double quantity = 0;
+    bool ads = false, corrected = false;
+    QVariant lot, expiry, posted, kept;
+};
+struct Held {
+    bool exists = false;
+    double onHand = 0, ads = 0;
+    QVariant average;
+    QDateTime lastCount;
+};
+struct BareDocument {
+    QString number, source, target, date;
+    QList<BareLine> lines;
+    QHash<QString, QVariantList> master;   // MarkupIn, MarkupOut, AverageCost
+    QHash<QString, Held> held[2];          // 0 the source, 1 the target
+    qint64 averageAt(int end, const QString& item) const
+    {
+        const auto it = held[end].constFind(item);
+        return tenThousandths(it != held[end].constEnd() && !it->average.isNull() ? it->average : master.value(item).value(2));
+    }
+};
 
-// The bare statements of a posting: the header and lines read, the header taken, locations and
-// items checked, the items' master and stock rows locked and read in item order, missing target
-// rows made, the unit cost kept on the lines, the card rows and the stock rows written set-based.
-// The same result as the program's: each card row with the unit cost the goods moved at (the
-// source's average, its stock row's, else its master's), the amount, the item type and the
-// location's average cost.
-void postBare(Env& env, qint64 record)
+void readBareDocument(Env& env, qint64 record, BareDocument& doc, bool reversal)
 {
     QSqlDatabase d = env.qt();
     const bool lite = sqlite(env);
-    bare::begin(env);
-    QSqlQuery& h = bare::prepared(d, QStringLiteral("SELECT RecordNumber, TransNum, TransDate, LocationID, TargetLocationID, Status, IRDocNum, "
-                                                    "EditCount FROM tbInvWithdrawHeader WHERE RecordNumber = ?"));
-    h.addBindValue(record);
-    if (!h.exec() || !h.next()) throw std::runtime_error("no transfer to post");
-    const QString number = h.value(1).toString().trimmed(), source = h.value(3).toString().trimmed(), target = h.value(4).toString().trimmed();
-    const QString when = h.value(2).toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    h.finish();
-    QStringList items;
-    QList<double> quantities;
-    QList<bool> ads;
-    QSqlQuery& l = bare::prepared(d, QStringLiteral("SELECT ItemID, Quantity, UnitCost, AverageCost, isADS, isTrans, isTransKit, ExpiryDate, LotNumber "
-                                                    "FROM tbInvWithdrawDetails WHERE RecordNumber = ? ORDER BY ItemID"));
+    QSqlQuery& l = bare::prepared(d, QStringLiteral("SELECT ItemID, Quantity, isADS, isTrans, isTransKit, ExpiryDate, LotNumber%1 "
+                                                    "FROM tbInvWithdrawDetails WHERE RecordNumber = ? ORDER BY ItemID")
+                                         .arg(reversal ? QStringLiteral(", PostedCost, TargetAverageCost, isWCItem") : QString()));
     l.addBindValue(record);
     if (!l.exec()) throw std::runtime_error("no lines");
     while (l.next()) {
-        items << l.value(0).toString().trimmed();
-        quantities << l.value(1).toDouble();
-        ads << (l.value(4).toInt() != 0);
-        for (int i = 2; i < 9; ++i) (void)l.value(i);
+        if (l.value(3).toInt() != 0 || l.value(4).toInt() != 0) throw std::runtime_error("the floor moves no conversions");
+        BareLine line{l.value(0).toString().trimmed(), l.value(1).toDouble(), l.value(2).toInt() != 0, false, l.value(6), l.value(5), {}, {}};
+        if (reversal) {
+            line.posted = l.value(7);
+            line.kept = l.value(8);
+            line.corrected = l.value(9).toInt() != 0;
+            if (line.posted.isNull()) throw std::runtime_error("the floor reverses only lines that kept their posted cost");
+        }
+        doc.lines << line;
     }
     l.finish();
-    const QString clock = lite ? QStringLiteral("strftime('%Y-%m-%d %H:%M:%S','now','localtime')") : QStringLiteral("LOCALTIMESTAMP(0)");
-    if (bare::exec(d, QStringLiteral("UPDATE tbInvWithdrawHeader SET Status = 'P', ReleasedBy = ?, ReleasedDate = %1, "
-                                     "EditCount = EditCount + 1 WHERE RecordNumber = ? AND Status IS NULL")
-                          .arg(clock),
-                   {env.userId, record}) != 1)
-        throw std::runtime_error("the transfer was taken");
-    bare::rows(d, QStringLiteral("SELECT LocationID, Status FROM tbInvLocation WHERE LocationID IN (?, ?)"), {source, target});
-    QVariantList itemValues;
-    for (const QString& i : items) itemValues << i;
+    if (doc.lines.isEmpty()) throw std::runtime_error("no lines");
+    QStringList items;
+    for (const BareLine& line : doc.lines) items << line.item;
     const QString itemsIn = lite ? QStringLiteral("IN (%1)").arg(joinedMarks(int(items.size()))) : QStringLiteral("= ANY(CAST(? AS VARCHAR[]))");
-    const QVariantList itemArgs = lite ? itemValues : QVariantList{bare::arrayOf(items)};
-    // The items' master rows read once: their status checked, locked and read in item order.
-    QHash<QString, QVariant> masterAverage;
-    {
-        QSqlQuery& m = bare::prepared(d, QStringLiteral("SELECT ItemID, ItemStatus, ItemName, MarkupIn, MarkupOut, AverageCost FROM tbInvMaster "
-                                                        "WHERE ItemID %1 ORDER BY ItemID%2")
-                                                 .arg(itemsIn, lite ? QString() : QStringLiteral(" FOR UPDATE")));
-        for (const QVariant& v : itemArgs) m.addBindValue(v);
-        if (!m.exec()) throw std::runtime_error("no master rows");
-        while (m.next()) {
-            for (int i = 1; i < 5; ++i) (void)m.value(i);
-            masterAverage.insert(m.value(0).toString().trimmed(), m.value(5));
+    QVariantList itemArgs;
+    if (lite)
+        for (const QString& i : items) itemArgs << i;
+    else
+        itemArgs << bare::arrayOf(items);
+    if (!reversal) {
+        QSqlQuery& k = bare::prepared(d, QStringLiteral("SELECT Status FROM tbInvLocation WHERE LocationID IN (?, ?)"));
+        k.addBindValue(doc.source);
+        k.addBindValue(doc.target);
+        if (!k.exec()) throw std::runtime_error("no locations");
+        int found = 0;
+        while (k.next()) {
+            ++found;
+            if (k.value(0).toString().trimmed() == QLatin1String("I")) throw std::runtime_error("a location is inactive");
         }
-        m.finish();
+        k.finish();
+        if (found != 2) throw std::runtime_error("a location is not on file");
     }
-    // Per end (0 the source, 1 the target) and item: the stock, its average cost and its last count.
-    struct Held {
-        double onHand = 0;
-        QVariant average;
-        QDateTime lastCount;
-    };
-    QHash<QString, Held> held[2];
+    QSqlQuery& m = bare::prepared(d, QStringLiteral("SELECT ItemID, ItemStatus, MarkupIn, MarkupOut, AverageCost FROM tbInvMaster WHERE ItemID %1 "
+                                                    "ORDER BY ItemID%2")
+                                         .arg(itemsIn, lite ? QString() : QStringLiteral(" FOR UPDATE")));
+    for (const QVariant& v : itemArgs) m.addBindValue(v);
+    if (!m.exec()) throw std::runtime_error("no master rows");
+    while (m.next()) {
+        if (!reversal && m.value(1).toInt() == 1) throw std::runtime_error("an item is inactive");
+        doc.master.insert(m.value(0).toString().trimmed(), QVariantList{m.value(2), m.value(3), m.value(4)});
+    }
+    m.finish();
+    if (doc.master.size() != items.size()) throw std::runtime_error("an item is not on file");
+    QSqlQuery& s = bare::prepared(d, QStringLiteral("SELECT LocationID, ItemID, COALESCE(OnHand, 0), COALESCE(ADSStock, 0), LastInventoryCount, "
+                                                    "AverageCost FROM tbInvent WHERE ItemID %1 AND LocationID IN (?, ?) ORDER BY ItemID, LocationID%2")
+                                         .arg(itemsIn, lite ? QString() : QStringLiteral(" FOR UPDATE")));
+    for (const QVariant& v : itemArgs) s.addBindValue(v);
+    s.addBindValue(doc.source);
+    s.addBindValue(doc.target);
+    if (!s.exec()) throw std::runtime_error("no stock rows");
+    while (s.next())
+        doc.held[s.value(0).toString().trimmed() == doc.source ? 0 : 1].insert(
+            s.value(1).toString().trimmed(), Held{true, s.value(2).toDouble(), s.value(3).toDouble(), s.value(5), db::toDateTime(s.value(4))});
+    s.finish();
+}
+
+// What the floor writes of a document: its card rows and stock rows, each table by one statement
+// (prepared once and run for each row on SQLite, over unnested arrays on PostgreSQL), a stock row
+// missing made by the same statement with its item's mark-ups and cost.
+const QStringList kBareCardColumns{
+    QStringLiteral("LocationID VARCHAR"), QStringLiteral("ItemID VARCHAR"),  QStringLiteral("TransDate TIMESTAMP"), QStringLiteral("SummaryCode VARCHAR"),
+    QStringLiteral("RefNum VARCHAR"),     QStringLiteral("ItemType VARCHAR"), QStringLiteral("Quantity FLOAT8"),      QStringLiteral("Balance FLOAT8"),
+    QStringLiteral("TargetLocationID VARCHAR"), QStringLiteral("UserID VARCHAR"), QStringLiteral("NetCost NUMERIC"), QStringLiteral("Amount NUMERIC"),
+    QStringLiteral("AverageCost NUMERIC"), QStringLiteral("LotNumber VARCHAR"), QStringLiteral("Consumption_Date DATE"), QStringLiteral("isAds SMALLINT")};
+const QStringList kBareStockColumns{QStringLiteral("LocationID VARCHAR"), QStringLiteral("ItemID VARCHAR"),   QStringLiteral("OnHand FLOAT8"),
+                                    QStringLiteral("ADSStock FLOAT8"),    QStringLiteral("ItemStatus INTEGER"), QStringLiteral("Markup_In FLOAT8"),
+                                    QStringLiteral("Markup_Out FLOAT8"),  QStringLiteral("AverageCost NUMERIC")};
+
+void writeBareDocument(Env& env, const QList<QVariantList>& card, const QList<QVariantList>& stockRows)
+{
+    QSqlDatabase d = env.qt();
+    bare::insertRows(d, QStringLiteral("tbInvStockCard"), kBareCardColumns, card);
+    bare::upsertRows(d, QStringLiteral("tbInvent"), {QStringLiteral("LocationID"), QStringLiteral("ItemID")}, kBareStockColumns,
+                     {QStringLiteral("OnHand"), QStringLiteral("ADSStock"), QStringLiteral("AverageCost")}, stockRows);
+}
+
+// One end's movement of a line by the floor, as the stock service applies it: the line's stock,
+// the ADS stock of an ADS line; none before the location's last count. The row's balance.
+double moveHeld(Held& h, const QDateTime& when, double quantity, bool ads)
+{
+    if (h.lastCount.isValid() && when < h.lastCount) return h.onHand;
+    if (ads) {
+        h.ads = sum(h.ads, quantity);
+        return h.onHand;
+    }
+    h.onHand = sum(h.onHand, quantity);
+    return h.onHand;
+}
+
+// The stock row a document leaves: its on hand, ADS stock and average (the new one where it
+// moved, else the row's own, or the master's on a row made); a row made takes its item's mark-ups.
+QVariantList stockRowAfter(const BareDocument& doc, const QString& location, const QString& item, const Held& h, bool existed, qint64 before, qint64 after)
+{
+    const QVariantList& master = doc.master.value(item);
+    const QVariant average = after != before ? QVariant(money(after)) : existed ? h.average : master.value(2);
+    return {location, item, h.onHand, h.ads, 0, master.value(0), master.value(1), average};
+}
+
+QString clockSql(bool lite)
+{
+    return lite ? QStringLiteral("strftime('%Y-%m-%d %H:%M:%S','now','localtime')") : QStringLiteral("LOCALTIMESTAMP(0)");
+}
+
+QVariant consumptionDate(const QVariant& expiry)
+{
+    const QDate e = db::toDate(expiry);
+    return e.isValid() && e != QDate(1900, 1, 1) ? QVariant(e.toString(Qt::ISODate)) : QVariant();
+}
+
+// The bare statements of a posting: the header taken and read by one statement, the lines read,
+// the locations checked, the items' master and stock rows locked and read in item order, the lines
+// given the cost they move at and the target's average before, the card rows written, the stock
+// rows moved with the target's averages blended and its missing rows made: seven statements
+// whatever the lines. The same result as the program's: each line moves at the source's average
+// (its stock row's, else its master's), both card rows with that unit cost, the amount, the item
+// type and the location's average after; what arrives blends into the target's average as a
+// delivery of that value (onto no stock, the goods' own cost), exact to the ten-thousandth, halves
+// to the even; an ADS line or one dated before the target's last count moves none.
+void postBare(Env& env, qint64 record)
+{
+    QSqlDatabase d = env.qt();
+    bare::begin(env);
+    BareDocument doc;
     {
-        QSqlQuery& s = bare::prepared(d, QStringLiteral("SELECT LocationID, ItemID, COALESCE(OnHand, 0), COALESCE(ADSStock, 0), LastInventoryCount, "
-                                                        "AverageCost FROM tbInvent WHERE ItemID %1 AND LocationID IN (?, ?) ORDER BY ItemID, LocationID%2")
-                                                 .arg(itemsIn, lite ? QString() : QStringLiteral(" FOR UPDATE")));
-        for (const QVariant& v : itemArgs) s.addBindValue(v);
-        s.addBindValue(source);
-        s.addBindValue(target);
-        if (!s.exec()) throw std::runtime_error("no stock rows");
-        while (s.next()) {
-            (void)s.value(3);
-            held[s.value(0).toString().trimmed() == source ? 0 : 1].insert(
-                s.value(1).toString().trimmed(), Held{s.value(2).toDouble(), s.value(5), db::toDateTime(s.value(4))});
-        }
-        s.finish();
+        QSqlQuery& h = bare::prepared(d, QStringLiteral("UPDATE tbInvWithdrawHeader SET Status = 'P', ReleasedBy = ?, ReleasedDate = %1, "
+                                                        "EditCount = EditCount + 1 WHERE RecordNumber = ? AND Status IS NULL "
+                                                        "RETURNING TransNum, TransDate, LocationID, TargetLocationID")
+                                             .arg(clockSql(sqlite(env))));
+        h.addBindValue(env.userId);
+        h.addBindValue(record);
+        if (!h.exec() || !h.next()) throw std::runtime_error("the transfer was taken");
+        doc.number = h.value(0).toString().trimmed();
+        doc.date = db::toDateTime(h.value(1)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        doc.source = h.value(2).toString().trimmed();
+        doc.target = h.value(3).toString().trimmed();
+        h.finish();
     }
-    // The costs, as the posting works them out from the rows read under the locks: each line moves
-    // at the source's average (its stock row's, else its master's); what arrives at the target
-    // blends into the target's average as a delivery of that value (the stock row's average, else
-    // the master's, over the stock there; onto none, the goods' own unit cost), exact to the
-    // ten-thousandth, halves to the even; an ADS line or one dated before the target's last count
-    // moves no average.
-    const QDateTime moved = QDateTime::fromString(when, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    const auto averageAt = [&](int end, const QString& item) {
-        const auto it = held[end].constFind(item);
-        return tenThousandths(it != held[end].constEnd() && !it->average.isNull() ? it->average : masterAverage.value(item));
-    };
-    const auto money = [](qint64 t) { return QString::number(double(t) / 10000.0, 'f', 4); };
-    QList<QVariantList> lineCosts, targetAverages;
-    for (int i = 0; i < items.size(); ++i) {
-        const QString& item = items.at(i);
-        const qint64 unit = averageAt(0, item), before = averageAt(1, item);
-        const qint64 value = halfEven(double(unit) * quantities.at(i));
-        const auto it = held[1].constFind(item);
-        const double onHand = it == held[1].constEnd() ? 0 : it->onHand;
-        const bool counted = it != held[1].constEnd() && it->lastCount.isValid() && moved < it->lastCount;
-        const qint64 after = ads.at(i) || counted || quantities.at(i) == 0 ? before : movingAverageCost(onHand, before, quantities.at(i), value);
-        lineCosts << QVariantList{record, item, money(unit), money(before)};
-        if (after != before) targetAverages << QVariantList{target, item, money(after)};
+    readBareDocument(env, record, doc, false);
+    const QDateTime moved = QDateTime::fromString(doc.date, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QList<QVariantList> lineCosts, card, stockRows;
+    for (const BareLine& line : doc.lines) {
+        const qint64 unit = doc.averageAt(0, line.item), before = doc.averageAt(1, line.item);
+        const qint64 value = valueAt(unit, line.quantity);
+        Held& source = doc.held[0][line.item];
+        Held& target = doc.held[1][line.item];
+        const bool existed = target.exists;
+        const double onHand = target.onHand;
+        const bool counted = target.lastCount.isValid() && moved < target.lastCount;
+        const qint64 after = line.ads || counted ? before : blended(onHand, before, line.quantity, value);
+        const double out = moveHeld(source, moved, -line.quantity, line.ads), in = moveHeld(target, moved, line.quantity, line.ads);
+        lineCosts << QVariantList{record, line.item, money(unit), money(before)};
+        const QVariant lot = line.lot, used = consumptionDate(line.expiry);
+        card << QVariantList{doc.source, line.item, doc.date, QStringLiteral("WD"), doc.number, QStringLiteral("P"), line.quantity, out, doc.target,
+                             env.userId.trimmed(), money(unit), money(value), money(unit), lot, used, line.ads ? 1 : 0}
+             << QVariantList{doc.target, line.item, doc.date, QStringLiteral("RT"), doc.number, QStringLiteral("P"), line.quantity, in, doc.source,
+                             env.userId.trimmed(), money(unit), money(value), money(after), lot, used, line.ads ? 1 : 0};
+        stockRows << stockRowAfter(doc, doc.source, line.item, source, source.exists, unit, unit)
+                  << stockRowAfter(doc, doc.target, line.item, target, existed, before, after);
     }
-    // Stock rows missing at the target are made from the item master.
-    QVariantList missing{target};
-    missing << itemArgs << target;
-    bare::exec(d, QStringLiteral("INSERT INTO tbInvent (LocationID, ItemID, OnHand, ADSStock, ItemStatus, Markup_In, Markup_Out, AverageCost) "
-                                 "SELECT ?, M.ItemID, 0, 0, 0, M.MarkupIn, M.MarkupOut, M.AverageCost FROM tbInvMaster M WHERE M.ItemID %1 "
-                                 "AND NOT EXISTS (SELECT 1 FROM tbInvent I WHERE I.ItemID = M.ItemID AND I.LocationID = ?)")
-                          .arg(itemsIn),
-               missing);
-    // Each line keeps the unit cost it moves at, which its reversal takes back and both card rows
-    // carry, and the target's average before it; the target's stock rows take their new average.
     bare::updateRows(d, QStringLiteral("tbInvWithdrawDetails"), {QStringLiteral("RecordNumber BIGINT"), QStringLiteral("ItemID VARCHAR")},
                      {QStringLiteral("PostedCost NUMERIC"), QStringLiteral("TargetAverageCost NUMERIC")}, lineCosts);
-    if (!targetAverages.isEmpty())
-        bare::updateRows(d, QStringLiteral("tbInvent"), {QStringLiteral("LocationID VARCHAR"), QStringLiteral("ItemID VARCHAR")},
-                         {QStringLiteral("AverageCost NUMERIC")}, targetAverages);
-    // Set-based: one WD card row at the source and one RT at the target per line, each with its
-    // balance from the stock row, the unit cost, the amount and its location's average cost; then
-    // both stock rows moved: four statements whatever the lines.
-    const QString card = QStringLiteral(
-        "INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, SummaryCode, RefNum, ItemType, Quantity, Balance, TargetLocationID, UserID, "
-        "NetCost, Amount, AverageCost, LotNumber, Consumption_Date, isAds) SELECT ?, D.ItemID, ?, '%1', ?, 'P', D.Quantity, "
-        "COALESCE(S.OnHand, 0) %2 D.Quantity, ?, ?, D.PostedCost, D.PostedCost * D.Quantity, %3, D.LotNumber, "
-        "CASE WHEN D.ExpiryDate <> '1900-01-01' THEN D.ExpiryDate END, COALESCE(D.isADS, 0) "
-        "FROM tbInvWithdrawDetails D LEFT JOIN tbInvent S ON S.LocationID = ? AND S.ItemID = D.ItemID%4 WHERE D.RecordNumber = ?");
-    bare::exec(d, card.arg(QStringLiteral("WD"), QStringLiteral("-"), QStringLiteral("D.PostedCost"), QString()),
-               {source, when, number, target, env.userId, source, record});
-    bare::exec(d, card.arg(QStringLiteral("RT"), QStringLiteral("+"), targetAverage(), QStringLiteral(" LEFT JOIN tbInvMaster M ON M.ItemID = D.ItemID")),
-               {target, when, number, source, env.userId, target, record});
-    const QString move = QStringLiteral(
-        "UPDATE tbInvent SET OnHand = COALESCE(OnHand, 0) %1 (SELECT SUM(D.Quantity) FROM tbInvWithdrawDetails D "
-        "WHERE D.RecordNumber = ? AND D.ItemID = tbInvent.ItemID) WHERE LocationID = ? "
-        "AND ItemID IN (SELECT ItemID FROM tbInvWithdrawDetails WHERE RecordNumber = ?)");
-    bare::exec(d, move.arg(QStringLiteral("-")), {record, source, record});
-    bare::exec(d, move.arg(QStringLiteral("+")), {record, target, record});
+    writeBareDocument(env, card, stockRows);
     bare::commit(env);
 }
 
-// What a posting wrote, one text a row: its card rows (every column but the row's number), the
-// items' stock rows at both ends (those it made among them), the lines' costs and the header.
-QStringList postedEffects(Env& env)
+// The bare statements of a reversal: the header taken back and read by one statement (its time
+// the rows' date), the lines read with the costs their posting kept, the items' master and stock
+// rows locked and read, the card rows written and the stock rows moved back: five statements
+// whatever the lines. The same result as the program's: each line back at the unit cost its
+// posting kept, on both card rows, negated; at the source the goods come back as a delivery at
+// that cost; at the target they leave at it, and the average goes back to the one the posting
+// found while the posting's blend still gives the average there, else their value leaves the
+// blend (the average stays where no stock would); each row with its location's average after.
+void reverseBare(Env& env, qint64 record)
+{
+    QSqlDatabase d = env.qt();
+    bare::begin(env);
+    BareDocument doc;
+    {
+        QSqlQuery& h = bare::prepared(d, QStringLiteral("UPDATE tbInvWithdrawHeader SET Status = 'R', ReversedBy = ?, ReversedDate = %1, "
+                                                        "EditCount = EditCount + 1 WHERE RecordNumber = ? AND Status = 'P' "
+                                                        "RETURNING TransNum, ReversedDate, LocationID, TargetLocationID")
+                                             .arg(clockSql(sqlite(env))));
+        h.addBindValue(env.userId);
+        h.addBindValue(record);
+        if (!h.exec() || !h.next()) throw std::runtime_error("the transfer is not posted");
+        doc.number = h.value(0).toString().trimmed();
+        doc.date = db::toDateTime(h.value(1)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        doc.source = h.value(2).toString().trimmed();
+        doc.target = h.value(3).toString().trimmed();
+        h.finish();
+    }
+    readBareDocument(env, record, doc, true);
+    const QDateTime when = QDateTime::fromString(doc.date, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QList<QVariantList> card, stockRows;
+    for (const BareLine& line : doc.lines) {
+        const qint64 unit = tenThousandths(line.posted), value = valueAt(unit, line.quantity);
+        Held& source = doc.held[0][line.item];
+        Held& target = doc.held[1][line.item];
+        const qint64 sourceBefore = doc.averageAt(0, line.item), targetBefore = doc.averageAt(1, line.item);
+        const auto movesAverage = [&](const Held& h) { return !line.ads && !(h.lastCount.isValid() && when < h.lastCount); };
+        const qint64 sourceAfter = !line.corrected && movesAverage(source) ? blended(source.onHand, sourceBefore, line.quantity, value) : sourceBefore;
+        const double targetMoved = movesAverage(target) ? line.quantity : 0;
+        const qint64 targetValue = movesAverage(target) ? value : 0;
+        qint64 targetAfter = targetBefore;
+        if (!line.kept.isNull()) {
+            const qint64 kept = tenThousandths(line.kept);
+            targetAfter = blended(sum(target.onHand, -targetMoved), kept, targetMoved, targetValue) == targetBefore
+                              ? kept
+                              : blended(target.onHand, targetBefore, -targetMoved, -targetValue);
+        }
+        const QVariant lot = line.lot, used = consumptionDate(line.expiry);
+        if (!line.corrected) {
+            const double out = moveHeld(source, when, line.quantity, line.ads);
+            card << QVariantList{doc.source, line.item, doc.date, QStringLiteral("WD"), doc.number, QStringLiteral("P"), -line.quantity, out, doc.target,
+                                 env.userId.trimmed(), money(unit), money(-value), money(sourceAfter), lot, used, line.ads ? 1 : 0};
+            stockRows << stockRowAfter(doc, doc.source, line.item, source, source.exists, sourceBefore, sourceAfter);
+        }
+        const double in = moveHeld(target, when, -line.quantity, line.ads);
+        card << QVariantList{doc.target, line.item, doc.date, QStringLiteral("RT"), doc.number, QStringLiteral("P"), -line.quantity, in, doc.source,
+                             env.userId.trimmed(), money(unit), money(-value), money(targetAfter), lot, used, line.ads ? 1 : 0};
+        stockRows << stockRowAfter(doc, doc.target, line.item, target, target.exists, targetBefore, targetAfter);
+    }
+    writeBareDocument(env, card, stockRows);
+    bare::commit(env);
+}
+
+// What a posting (or its reversal) wrote, one text a row: its card rows since `lastCard` (every
+// column but the row's number; a reversal's without its date, the moment of either side's run),
+// the items' stock rows at both ends (those it made among them), the lines' costs and the header.
+QStringList postedEffects(Env& env, qint64 lastCard, bool reversal)
 {
     const Unposted& u = g_unposted[env.engineName()];
     const bool lite = sqlite(env);
@@ -432,18 +670,19 @@ QStringList postedEffects(Env& env)
         itemArgs << bare::arrayOf(items);
     const QString itemsIn = lite ? QStringLiteral("IN (%1)").arg(joinedMarks(int(items.size()))) : QStringLiteral("= ANY(CAST(? AS VARCHAR[]))");
     const std::vector<std::pair<QString, QVariantList>> reads = {
-        {QStringLiteral("SELECT LocationID, ItemID, TransDate, SummaryCode, RefNum, ItemType, Quantity, Balance, TargetLocationID, UserID, NetCost, "
+        {QStringLiteral("SELECT LocationID, ItemID, %1SummaryCode, RefNum, ItemType, Quantity, Balance, TargetLocationID, UserID, NetCost, "
                         "Amount, AverageCost, ListCost, Packing, VAT, LotNumber, Consumption_Date, RRecordNumber, isAds FROM tbInvStockCard "
-                        "WHERE SequenceNumber > ? AND RefNum = ? ORDER BY LocationID, ItemID, SummaryCode"),
-         {u.lastCard, u.number}},
+                        "WHERE SequenceNumber > ? AND RefNum = ? ORDER BY LocationID, ItemID, SummaryCode")
+             .arg(reversal ? QString() : QStringLiteral("TransDate, ")),
+         {lastCard, u.number}},
         {QStringLiteral("SELECT LocationID, ItemID, OnHand, ADSStock, AverageCost, Markup_In, Markup_Out, ItemStatus, LastInventoryCount FROM tbInvent "
                         "WHERE LocationID IN (?, ?) AND ItemID %1 ORDER BY LocationID, ItemID")
              .arg(itemsIn),
          QVariantList{u.source, u.target} + itemArgs},
         {QStringLiteral("SELECT ItemID, Quantity, UnitCost, AverageCost, PostedCost, TargetAverageCost FROM tbInvWithdrawDetails WHERE RecordNumber = ? ORDER BY ItemID"),
          {u.record}},
-        {QStringLiteral("SELECT TransNum, Status, ReleasedBy, EditCount, CASE WHEN ReleasedDate IS NULL THEN 'not released' ELSE 'released' END "
-                        "FROM tbInvWithdrawHeader WHERE RecordNumber = ?"),
+        {QStringLiteral("SELECT TransNum, Status, ReleasedBy, ReversedBy, EditCount, CASE WHEN ReleasedDate IS NULL THEN 'not released' ELSE 'released' END, "
+                        "CASE WHEN ReversedDate IS NULL THEN 'not reversed' ELSE 'reversed' END FROM tbInvWithdrawHeader WHERE RecordNumber = ?"),
          {u.record}}};
     QStringList out;
     for (const auto& [sql, values] : reads) {
@@ -457,25 +696,25 @@ QStringList postedEffects(Env& env)
     return out;
 }
 
-// The check that both sides' postings have the same effects: two card rows a line (out at the
-// source, in at the target), each stock row's on hand the balance of its item's latest card row
-// (by date, then order of writing), and the floor's effects the program's, row for row (card
-// rows, stock rows with those made, costs kept on the lines, header). A posting unlike that
-// throws: the case fails and the run exits 1. Then the posting is undone for the next side.
-QMap<QString, QStringList> g_programEffects;   // per engine
+// The check that both sides' postings (or reversals) have the same effects: two card rows a line
+// (out at the source, in at the target), each stock row's on hand the balance of its item's latest
+// card row (by date, then order of writing), and the floor's effects the program's, row for row
+// (card rows, stock rows with those made, costs kept on the lines, header). A document unlike that
+// throws: the case fails and the run exits 1. `undo` then puts the document back for the next side.
+QMap<QString, QStringList> g_programEffects;   // per engine and case
 
-void checkPosted(Env& env, const QString& side)
+void checkDocument(Env& env, const QString& side, qint64 lastCard, bool reversal, const std::function<void(Env&)>& undo)
 {
     if (bare::rehearsing()) return;   // rolled back: nothing was posted
-    const QString engine = env.engineName();
+    const QString engine = env.engineName(), key = engine + (reversal ? QStringLiteral(" reversal") : QString());
     const qint64 record = g_unposted[engine].record;
-    const db::Params r{{QStringLiteral("r"), record}};
+    const db::Params r{{QStringLiteral("r"), record}, {QStringLiteral("last"), lastCard}};
     const QString cards = QStringLiteral(
         "FROM tbInvStockCard C INNER JOIN tbInvWithdrawHeader H ON H.RecordNumber = :r AND C.RefNum = H.TransNum "
-        "AND C.LocationID IN (H.LocationID, H.TargetLocationID) AND C.SummaryCode IN ('WD', 'RT') ");
+        "AND C.LocationID IN (H.LocationID, H.TargetLocationID) AND C.SummaryCode IN ('WD', 'RT') WHERE C.SequenceNumber > :last ");
     const int lines = env.db().value(QStringLiteral("SELECT COUNT(*) FROM tbInvWithdrawDetails WHERE RecordNumber = :r"), r).toInt();
     const int rows = env.db().value(QStringLiteral("SELECT COUNT(*) ") + cards, r).toInt();
-    // Only the stock rows the posting moved, each with its latest card row: a join over every
+    // Only the stock rows the document moved, each with its latest card row: a join over every
     // stock row of the hospital took seconds of the server's time just before the next side's.
     const QString latest = QStringLiteral("(SELECT X.%1 FROM tbInvStockCard X WHERE X.LocationID = S.LocationID AND X.ItemID = S.ItemID "
                                           "ORDER BY X.TransDate DESC, X.SequenceNumber DESC LIMIT 1)");
@@ -495,32 +734,91 @@ void checkPosted(Env& env, const QString& side)
                              row.text(QStringLiteral("Balance")), row.text(QStringLiteral("OnHand")));
             break;
         }
-        failure = QStringLiteral("the %1 posting wrote %2 card rows for %3 lines; %4 stock rows are unlike their latest card rows%5")
+        failure = QStringLiteral("the %1 side wrote %2 card rows for %3 lines; %4 stock rows are unlike their latest card rows%5")
                       .arg(side)
                       .arg(rows)
                       .arg(lines)
                       .arg(off)
                       .arg(first);
     }
-    const QStringList effects = postedEffects(env);
+    const QStringList effects = postedEffects(env, lastCard, reversal);
     if (failure.isEmpty() && side == QLatin1String("program")) {
-        g_programEffects.insert(engine, effects);
+        g_programEffects.insert(key, effects);
     } else if (failure.isEmpty()) {
-        const QStringList program = g_programEffects.take(engine);
+        const QStringList program = g_programEffects.take(key);
         for (qsizetype i = 0; i < std::max(program.size(), effects.size()); ++i)
             if (program.value(i) != effects.value(i)) {
-                failure = QStringLiteral("the bare posting differs from the program's (%1 rows read against %2): the program wrote \"%3\", the bare side \"%4\"")
+                failure = QStringLiteral("the bare %1 differs from the program's (%2 rows read against %3): the program wrote \"%4\", the bare side \"%5\"")
+                              .arg(reversal ? QStringLiteral("reversal") : QStringLiteral("posting"))
                               .arg(effects.size())
                               .arg(program.size())
                               .arg(program.value(i, QStringLiteral("(none)")), effects.value(i, QStringLiteral("(none)")));
                 break;
             }
     }
-    restorePosted(env);
+    undo(env);
     if (!failure.isEmpty()) {
-        g_programEffects.remove(engine);
+        g_programEffects.remove(key);
         throw std::runtime_error(failure.toStdString());
     }
+}
+
+void checkPosted(Env& env, const QString& side)
+{
+    checkDocument(env, side, g_unposted[env.engineName()].lastCard, false, restorePosted);
+}
+
+// ---- the reversal
+
+// The posted state a reversal starts from: the transfer posted by the program (untimed), the card's
+// last row then, the header's edit count and the items' stock rows at both ends.
+struct Posted {
+    qint64 lastCard = 0;
+    int editCount = 0;
+    QList<QVariantList> stock;
+};
+QMap<QString, Posted> g_posted;   // per engine
+
+void postForReversal(Env& env)
+{
+    readUnposted(env);
+    const Unposted& u = g_unposted[env.engineName()];
+    db::Connection& c = env.db();
+    {
+        transfers::PostRequest p;
+        p.UserID = env.userId;
+        db::Transaction t(c);
+        if (transfers::sp_Inv_PostTransfer(c, u.record, p).result != transfers::PostResult::Posted) throw std::runtime_error("not posted");
+        t.commit();
+    }
+    Posted posted;
+    posted.lastCard = c.value(QStringLiteral("SELECT COALESCE(MAX(SequenceNumber), 0) FROM tbInvStockCard")).toLongLong();
+    posted.editCount = c.value(QStringLiteral("SELECT EditCount FROM tbInvWithdrawHeader WHERE RecordNumber = :r"), {{QStringLiteral("r"), u.record}}).toInt();
+    posted.stock = stockRowsOf(env, u.source, u.target);
+    g_posted.insert(env.engineName(), posted);
+}
+
+// The reversal undone, untimed: its card rows deleted, the stock rows given back their on hand and
+// costs, the document posted again.
+void restoreReversed(Env& env)
+{
+    const Unposted& u = g_unposted[env.engineName()];
+    const Posted& p = g_posted[env.engineName()];
+    db::Connection& c = env.db();
+    db::Transaction t(c);
+    c.exec(QStringLiteral("DELETE FROM tbInvStockCard WHERE SequenceNumber > :last AND RefNum = :n"), {{QStringLiteral("last"), p.lastCard}, {QStringLiteral("n"), u.number}});
+    bare::updateRows(env.qt(), QStringLiteral("tbInvent"), {QStringLiteral("LocationID VARCHAR"), QStringLiteral("ItemID VARCHAR")},
+                     {QStringLiteral("OnHand FLOAT8"), QStringLiteral("ADSStock FLOAT8"), QStringLiteral("AverageCost NUMERIC")}, p.stock);
+    c.exec(QStringLiteral("UPDATE tbInvWithdrawHeader SET Status = 'P', ReversedBy = NULL, ReversedDate = NULL, EditCount = :e WHERE RecordNumber = :r"),
+           {{QStringLiteral("e"), p.editCount}, {QStringLiteral("r"), u.record}});
+    t.commit();
+}
+
+void checkReversed(Env& env, const QString& side)
+{
+    // After the program's reversal the document is posted again for the floor's; after the
+    // floor's it is put back as it was saved, for the next case.
+    checkDocument(env, side, g_posted[env.engineName()].lastCard, true, side == QLatin1String("program") ? restoreReversed : restorePosted);
 }
 
 // The register: 5,000 open transfers of five lines between locations other than the largest
@@ -587,6 +885,7 @@ frmWithdrawHeader& registerWindow(Env& env)
 }
 
 const AdditionRegistrar added{ensureRegister};
+const AdditionRegistrar stockAdded{ensureTransferStock};
 
 // The posting of a saved 200-line transfer, checked after each side and undone after it.
 const Case transferPost{QStringLiteral("TransferPost"), QStringLiteral("a saved 200-line transfer posted from the largest location"),
@@ -636,11 +935,28 @@ Case afterRebuild(Case steady)
     return steady;
 }
 
+// The reversal of the posted transfer, the posting made untimed before each program side; after
+// each side what it wrote is compared and the reversal undone (after the floor's, the posting too).
+const Case transferReverse{QStringLiteral("TransferReverse"), QStringLiteral("the posted 200-line transfer reversed"),
+    [](Env& env) {
+        db::Connection& c = env.db();
+        db::Transaction t(c);
+        if (!transfers::sp_Inv_ReveresedPostedTransaction(c, g_unposted[env.engineName()].record, env.userId, true))
+            throw std::runtime_error("not reversed");
+        t.commit();
+    },
+    [](Env& env) { reverseBare(env, g_unposted[env.engineName()].record); },
+    [](Env& env) { checkReversed(env, QStringLiteral("program")); },
+    {},
+    [](Env& env) { checkReversed(env, QStringLiteral("bare")); },
+    postForReversal};
+
 const Registrar moreCases{{
     transferPost,
     firstRun(transferPost, QStringLiteral("TransferPostFirst"),
              QStringLiteral("the same posting as the first work of a program just started (a new connection on each side)")),
     afterRebuild(transferPost),
+    transferReverse,
     {QStringLiteral("TransferRegister"), QStringLiteral("the register's list over 5,000 open transfers, shown in its grid"),
      [](Env& env) {
          ensureRegister(env);
