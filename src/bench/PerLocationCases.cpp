@@ -2,8 +2,10 @@
 // window (the grid filled and coloured), the window's save of an item at that location, and kit
 // assemblies through the kit-assembly window.
 #include "Bench.h"
+#include "BareReceivingCost.h"
 
 #include "masters/frmBuildProductDept.h"
+#include "db/Bulk.h"
 #include "masters/frmKitAssembly.h"
 #include "server/procs/stock/StockService.h"
 #include "startup/modInventory.h"
@@ -11,11 +13,13 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QMap>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 
@@ -99,12 +103,14 @@ constexpr int kSaves = 50;
 
 // --------------------------------------------------------------------------------- the assembly
 
+// A kit with active components whose stock at the largest location never runs out here, and the
+// kit held there already: some kits at an average of their own, so that each assembly blends in.
 struct AssemblySetting {
     QString kit;
+    QStringList items;   // the kit and its components, in code order
 };
 QHash<QString, AssemblySetting> g_assembly;
 
-// A kit with active components whose stock at the largest location never runs out here.
 AssemblySetting& assemblySetting(Env& env)
 {
     AssemblySetting& s = g_assembly[env.engineName()];
@@ -112,23 +118,34 @@ AssemblySetting& assemblySetting(Env& env)
     db::Connection& c = env.db();
     s.kit = c.value(QStringLiteral("SELECT KitID FROM tbInvKitItems WHERE Status = 0 GROUP BY KitID ORDER BY KitID")).toString();
     if (s.kit.isEmpty()) throw std::runtime_error("the hospital has no kit");
-    // Counted at ten million pieces each, through the stock service.
+    // The components counted at ten million pieces each, the kit at seven, through the stock service.
     QList<stock::Movement> count;
+    stock::Movement m;
+    m.location = env.largestLocation;
+    m.code = QStringLiteral("AD");
+    m.reference = QStringLiteral("BENCH");
+    m.user = env.userId;
     for (const db::Row& r : c.rows(QStringLiteral("SELECT ItemID FROM tbInvKitItems WHERE KitID = :k AND Status = 0 ORDER BY ItemID"),
                                    {{QStringLiteral("k"), s.kit}})) {
-        stock::Movement m;
-        m.location = env.largestLocation;
         m.item = r.text(QStringLiteral("ItemID"));
-        m.code = QStringLiteral("AD");
         m.quantity = 10000000;
-        m.reference = QStringLiteral("BENCH");
-        m.user = env.userId;
         count << m;
+        s.items << m.item.trimmed();
     }
+    m.item = s.kit;
+    m.quantity = 7;
+    count << m;
+    s.items << s.kit.trimmed();
+    std::sort(s.items.begin(), s.items.end());
     stock::Options options;
     options.createMissingRows = true;
     db::Transaction t(c);
     stock::move(c, count, options);
+    const double master = c.value(QStringLiteral("SELECT COALESCE(AverageCost, 0) FROM tbInvMaster WHERE ItemID = :k"), {{QStringLiteral("k"), s.kit}}).toDouble();
+    c.exec(QStringLiteral("UPDATE tbInvent SET AverageCost = :a WHERE LocationID = :l AND ItemID = :k"),
+           {{QStringLiteral("a"), std::round((master > 0 ? master * 1.37 : 41.2345) * 10000) / 10000},
+            {QStringLiteral("l"), env.largestLocation},
+            {QStringLiteral("k"), s.kit}});
     t.commit();
     return s;
 }
@@ -152,49 +169,108 @@ QSqlQuery& run(QSqlDatabase d, const QString& sql, const QVariantList& values)
 
 void clearMessages() { static_cast<ui::ScriptedUi&>(ui::current()).clear(); }
 
-// What the latest assembly at the largest location wrote, as texts: its card rows (all but the
-// reference, date, running number and balance, which move on from one assembly to the next, and
-// with the balance what the row moved its item's balance by from the card row before it) and, per
-// item moved, whether its stock row's on hand is its card's last balance.
-QStringList lastAssembly(Env& env)
+// The state both sides' fifty assemblies start from, read before the program's (untimed): the
+// card's last row and the stock rows of the kit and its components (LocationID, ItemID, OnHand,
+// AverageCost); after each side what it wrote is read and undone, so each side starts from it.
+struct AssemblyStart {
+    qint64 lastCard = 0;
+    QList<QVariantList> stock;
+};
+QHash<QString, AssemblyStart> g_assemblyStart;   // per engine
+
+QString itemsIn(const db::Dialect& d) { return db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items")); }
+
+void readAssemblyStart(Env& env)
 {
-    QStringList out;
+    const AssemblySetting& s = assemblySetting(env);
     db::Connection& c = env.db();
-    const QString reference = c.value(QStringLiteral("SELECT RefNum FROM tbInvStockCard WHERE LocationID = :l AND RefNum LIKE 'KA-%' "
-                                                     "ORDER BY SequenceNumber DESC LIMIT 1"),
-                                      {{QStringLiteral("l"), env.largestLocation}})
-                                  .toString();
-    for (const db::Row& r : c.rows(QStringLiteral("SELECT S.ItemID, S.SummaryCode, S.ItemType, S.Quantity, S.Balance - COALESCE((SELECT P.Balance "
-                                                  "FROM tbInvStockCard P WHERE P.LocationID = S.LocationID AND P.ItemID = S.ItemID AND (P.TransDate < "
-                                                  "S.TransDate OR (P.TransDate = S.TransDate AND P.SequenceNumber < S.SequenceNumber)) ORDER BY "
-                                                  "P.TransDate DESC, P.SequenceNumber DESC LIMIT 1), 0) AS Moved, S.TargetLocationID, S.UserID, S.NetCost, "
-                                                  "S.Amount, S.AverageCost, S.ListCost, S.Packing, S.VAT, S.LotNumber, S.Consumption_Date, "
-                                                  "S.RRecordNumber, S.isAds, CASE WHEN I.OnHand = (SELECT B.Balance FROM tbInvStockCard B "
-                                                  "WHERE B.LocationID = S.LocationID AND B.ItemID = S.ItemID ORDER BY B.TransDate DESC, "
-                                                  "B.SequenceNumber DESC LIMIT 1) THEN 'on hand = card' ELSE 'on hand <> card' END AS Agrees "
-                                                  "FROM tbInvStockCard S LEFT JOIN tbInvent I ON I.LocationID = S.LocationID AND I.ItemID = S.ItemID "
-                                                  "WHERE S.LocationID = :l AND S.RefNum = :r ORDER BY S.ItemID, S.SummaryCode"),
-                                   {{QStringLiteral("l"), env.largestLocation}, {QStringLiteral("r"), reference}})) {
+    AssemblyStart start;
+    start.lastCard = c.value(QStringLiteral("SELECT COALESCE(MAX(SequenceNumber), 0) FROM tbInvStockCard")).toLongLong();
+    for (const db::Row& r : c.rows(QStringLiteral("SELECT LocationID, ItemID, OnHand, AverageCost FROM tbInvent WHERE LocationID = :l AND %1").arg(itemsIn(c.dialect())),
+                                   {{QStringLiteral("l"), env.largestLocation}, {QStringLiteral("items"), db::listValue(c.dialect(), s.items)}}))
+        start.stock << QVariantList{r.text(QStringLiteral("LocationID")), r.text(QStringLiteral("ItemID")), r.value(QStringLiteral("OnHand")),
+                                    r.value(QStringLiteral("AverageCost"))};
+    if (start.stock.size() != s.items.size()) throw std::runtime_error("the kit or a component has no stock row");
+    g_assemblyStart.insert(env.engineName(), start);
+}
+
+// What a side's fifty assemblies wrote, as texts: each assembly's card rows in the order the
+// assemblies were made (every column but the reference, the date and the running number), then
+// the stock rows of the kit and its components, each with whether its on hand is its card's last
+// balance.
+QStringList assemblies(Env& env)
+{
+    const AssemblySetting& s = assemblySetting(env);
+    const AssemblyStart& start = g_assemblyStart[env.engineName()];
+    db::Connection& c = env.db();
+    QStringList out;
+    QMap<qint64, QStringList> made;   // by the assembly's first card row
+    QHash<QString, qint64> firstRow;
+    const auto text = [](const db::Row& r, int from) {
         QStringList values;
-        for (int i = 0; i < r.count(); ++i) values << (r.at(i).isNull() ? QStringLiteral("NULL") : r.text(r.name(i)));
-        out << values.join(QStringLiteral(" | "));
+        for (int i = from; i < r.count(); ++i) values << (r.at(i).isNull() ? QStringLiteral("NULL") : r.text(r.name(i)));
+        return values.join(QStringLiteral(" | "));
+    };
+    for (const db::Row& r : c.rows(QStringLiteral("SELECT RefNum, SequenceNumber, ItemID, SummaryCode, ItemType, Quantity, Balance, TargetLocationID, "
+                                                  "UserID, NetCost, Amount, AverageCost, ListCost, Packing, VAT, LotNumber, Consumption_Date, "
+                                                  "RRecordNumber, isAds FROM tbInvStockCard WHERE LocationID = :l AND SequenceNumber > :last "
+                                                  "AND RefNum LIKE 'KA-%' ORDER BY SequenceNumber"),
+                                   {{QStringLiteral("l"), env.largestLocation}, {QStringLiteral("last"), start.lastCard}})) {
+        const QString reference = r.text(QStringLiteral("RefNum"));
+        const qint64 first = firstRow.contains(reference) ? firstRow.value(reference) : firstRow.insert(reference, r.int64(QStringLiteral("SequenceNumber"))).value();
+        made[first] << text(r, 2);
     }
+    int n = 0;
+    for (QStringList& rows : made) {
+        rows.sort();
+        ++n;
+        for (const QString& row : rows) out << QStringLiteral("assembly %1: %2").arg(n).arg(row);
+    }
+    for (const db::Row& r : c.rows(QStringLiteral("SELECT I.ItemID, I.OnHand, I.AverageCost, CASE WHEN I.OnHand = (SELECT B.Balance FROM tbInvStockCard B "
+                                                  "WHERE B.LocationID = I.LocationID AND B.ItemID = I.ItemID ORDER BY B.TransDate DESC, "
+                                                  "B.SequenceNumber DESC LIMIT 1) THEN 'on hand = card' ELSE 'on hand <> card' END AS Agrees "
+                                                  "FROM tbInvent I WHERE I.LocationID = :l AND %1 ORDER BY I.ItemID")
+                                       .arg(db::inList(c.dialect(), QStringLiteral("I.ItemID"), QStringLiteral(":items"))),
+                                   {{QStringLiteral("l"), env.largestLocation}, {QStringLiteral("items"), db::listValue(c.dialect(), s.items)}}))
+        out << QStringLiteral("stock: ") + text(r, 0);
     return out;
 }
 
-// Each side's latest assembly after every run, compared with the program's of the same run: a
-// difference throws, so the case fails and the run exits 1.
-QHash<QString, QStringList> g_programAssembly;   // per engine
+// The assemblies undone, untimed: their card rows deleted, the stock rows given back their on hand
+// and average cost.
+void undoAssemblies(Env& env)
+{
+    const AssemblyStart& start = g_assemblyStart[env.engineName()];
+    db::Connection& c = env.db();
+    db::Transaction t(c);
+    c.exec(QStringLiteral("DELETE FROM tbInvStockCard WHERE LocationID = :l AND SequenceNumber > :last AND RefNum LIKE 'KA-%'"),
+           {{QStringLiteral("l"), env.largestLocation}, {QStringLiteral("last"), start.lastCard}});
+    bare::updateRows(env.qt(), QStringLiteral("tbInvent"), {QStringLiteral("LocationID VARCHAR"), QStringLiteral("ItemID VARCHAR")},
+                     {QStringLiteral("OnHand FLOAT8"), QStringLiteral("AverageCost NUMERIC")}, start.stock);
+    t.commit();
+}
+
+// Each side's fifty assemblies compared, assembly by assembly, with the program's of the same run,
+// and undone: a difference throws, so the case fails and the run exits 1.
+QHash<QString, QStringList> g_programAssemblies;   // per engine
 
 void compareAssemblies(Env& env, bool program)
 {
     const QString engine = env.engineName();
+    QStringList b;
+    try {
+        b = assemblies(env);
+    } catch (...) {
+        undoAssemblies(env);
+        throw;
+    }
+    undoAssemblies(env);
     if (program) {
-        g_programAssembly.insert(engine, lastAssembly(env));
+        g_programAssemblies.insert(engine, b);
         return;
     }
-    const QStringList p = g_programAssembly.take(engine), b = lastAssembly(env);
-    if (p.isEmpty()) throw std::runtime_error("the program's assembly was not read");
+    const QStringList p = g_programAssemblies.take(engine);
+    if (p.isEmpty()) throw std::runtime_error("the program's assemblies were not read");
     for (qsizetype i = 0; i < std::max(p.size(), b.size()); ++i) {
         const QString pr = i < p.size() ? p[i] : QStringLiteral("(none)"), br = i < b.size() ? b[i] : QStringLiteral("(none)");
         if (pr != br)
@@ -202,21 +278,90 @@ void compareAssemblies(Env& env, bool program)
     }
 }
 
-// A write transaction as the program begins one (SQLite: with the main file's write lock at once).
-void begin(const Env& env, QSqlDatabase d)
+// The kit floor's arithmetic, exact as the program's: quantities in millionths, money in
+// ten-thousandths, halves to the even.
+qint64 millionths(double q) { return std::llround(q * 1e6); }
+
+qint64 valueAt(qint64 unit, double quantity)
 {
-    if (sqlite(env)) {
-        bare::exec(d, QStringLiteral("BEGIN"));
-        bare::exec(d, QStringLiteral("PRAGMA main.incremental_vacuum"));
-    } else if (!d.transaction()) {
-        throw std::runtime_error("no transaction");
+    const __int128 n = __int128(unit) * millionths(quantity);
+    __int128 whole = n / 1000000, rest = n % 1000000;
+    if (rest < 0) {
+        --whole;
+        rest += 1000000;
     }
+    if (rest * 2 > 1000000 || (rest * 2 == 1000000 && whole % 2 != 0)) ++whole;
+    return qint64(whole);
 }
 
-void commit(const Env& env, QSqlDatabase d)
+QString money(qint64 t) { return QString::number(double(t) / 10000.0, 'f', 4); }
+
+// One assembly of one kit by the floor: the kit's and its components' master rows locked in code
+// order and read with their stock rows, the assembly numbered, the card rows written and the stock
+// rows moved: four statements. The components go out at their averages (the stock row's, else the
+// master's); the kit comes in carrying their value, which moves its stock row's average as a
+// delivery of that amount does.
+void assembleBare(Env& env, const AssemblySetting& s)
 {
-    if (sqlite(env)) bare::exec(d, QStringLiteral("COMMIT"));
-    else if (!d.commit()) throw std::runtime_error("no commit");
+    QSqlDatabase d = env.qt();
+    const bool lite = sqlite(env);
+    const QString now = lite ? QStringLiteral("strftime('%Y-%m-%d %H:%M:%S','now','localtime')") : QStringLiteral("LOCALTIMESTAMP(0)");
+    bare::begin(env);
+    QSqlQuery& read = run(d, QStringLiteral("SELECT M.ItemID, K.Quantity, CASE WHEN B.ItemID IS NULL THEN 0 ELSE 1 END, COALESCE(B.OnHand, 0), B.AverageCost, "
+                                            "M.AverageCost, M.ListCost, M.Packing, M.MarkupIn, M.MarkupOut FROM tbInvMaster M "
+                                            "LEFT JOIN tbInvKitItems K ON K.KitID = ? AND K.ItemID = M.ItemID AND COALESCE(K.Status, 0) = 0 "
+                                            "LEFT JOIN tbInvent B ON B.LocationID = ? AND B.ItemID = M.ItemID WHERE M.ItemID = ? OR M.ItemID IN "
+                                            "(SELECT ItemID FROM tbInvKitItems WHERE KitID = ? AND COALESCE(Status, 0) = 0) ORDER BY M.ItemID%1")
+                                 .arg(lite ? QString() : QStringLiteral(" FOR UPDATE OF M")),
+                         {s.kit, env.largestLocation, s.kit, s.kit});
+    QList<QVariantList> rows;
+    while (read.next()) rows << columnValues(read);
+    read.finish();
+    QSqlQuery& number = run(d, QStringLiteral("UPDATE tbInvDocCounter SET LastNumber = LastNumber + 1 WHERE DocKind = 'KITASSEMBLY' AND LocationID = '' "
+                                              "RETURNING LastNumber"),
+                            {});
+    if (!number.next()) throw std::runtime_error("the kit assemblies are not numbered yet");
+    const QString reference = QStringLiteral("KA-%1").arg(number.value(0).toLongLong());
+    number.finish();
+    QVariantList card, stock;
+    qint64 value = 0;
+    const QVariantList* kit = nullptr;
+    int components = 0;
+    for (const QVariantList& r : rows) {
+        const QString item = r[0].toString().trimmed();
+        if (item == s.kit.trimmed()) {
+            kit = &r;
+            continue;
+        }
+        const double out = r[1].toDouble(), balance = double(millionths(r[3].toDouble()) - millionths(out)) / 1e6;
+        if (balance < 0) throw std::runtime_error("too few components for a kit");
+        const qint64 unit = tenThousandths(r[4].isNull() ? r[5] : r[4]), amount = valueAt(unit, out);
+        value += amount;
+        card << env.largestLocation << item << QStringLiteral("WD") << reference << out << balance << env.userId.trimmed() << money(unit) << money(amount)
+             << money(unit) << r[6] << r[7];
+        stock << env.largestLocation << item << balance << 0 << r[8] << r[9] << r[4];
+        ++components;
+    }
+    if (!kit) throw std::runtime_error("the kit is not in the item master");
+    const QVariantList& k = *kit;
+    const qint64 before = tenThousandths(k[2].toInt() != 0 && !k[4].isNull() ? k[4] : k[5]);
+    const qint64 after = movingAverageCost(k[3].toDouble(), before, 1, value);
+    const double balance = double(millionths(k[3].toDouble()) + millionths(1)) / 1e6;
+    card << env.largestLocation << s.kit.trimmed() << QStringLiteral("RT") << reference << 1.0 << balance << env.userId.trimmed() << money(value)
+         << money(value) << money(after) << k[6] << k[7];
+    stock << env.largestLocation << s.kit.trimmed() << balance << 0 << k[8] << k[9]
+          << (after != before ? QVariant(money(after)) : k[2].toInt() != 0 ? k[4] : k[5]);
+    const int lines = components + 1;
+    const QString cardRow = QStringLiteral("(?, ?, %1, ?, ?, 'P', ?, ?, ?, ?, ?, ?, ?, ?, 0)").arg(now);
+    bare::exec(d, QStringLiteral("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, SummaryCode, RefNum, ItemType, Quantity, Balance, UserID, "
+                                 "NetCost, Amount, AverageCost, ListCost, Packing, isAds) VALUES %1")
+                      .arg(QStringList(lines, cardRow).join(QStringLiteral(", "))),
+               card);
+    bare::exec(d, QStringLiteral("INSERT INTO tbInvent (LocationID, ItemID, OnHand, ADSStock, ItemStatus, Markup_In, Markup_Out, AverageCost) VALUES %1 "
+                                 "ON CONFLICT (LocationID, ItemID) DO UPDATE SET OnHand = excluded.OnHand, AverageCost = excluded.AverageCost")
+                      .arg(QStringList(lines, QStringLiteral("(?, ?, ?, 0, ?, ?, ?, ?)")).join(QStringLiteral(", "))),
+               stock);
+    bare::commit(env);
 }
 
 const Registrar cases{{
@@ -287,7 +432,7 @@ const Registrar cases{{
              if (!fixed.next()) throw std::runtime_error("the item was not found");
              const QVariantList prices = columnValues(fixed);
              fixed.finish();
-             begin(env, d);
+             bare::begin(env);
              QSqlQuery& old = run(d, QStringLiteral("SELECT COALESCE(SellingPriceIn, 0), COALESCE(SellingPriceOut, 0) FROM tbInvent "
                                                    "WHERE LocationID = ? AND ItemID = ?") + lock,
                                  {env.largestLocation, s.item});
@@ -295,16 +440,16 @@ const Registrar cases{{
              old.finish();
              bare::exec(d, upsert, {env.largestLocation, s.item, 30.0, 25.0, price, 12.5, 10.0, 5.0, 2.0, 0, QStringLiteral("GL"), 0, 0, 0.0, 0.0, 0,
                                     0.0, QString(), 0, 0, prices[0], prices[1], prices[2], 50.0});
-             bare::exec(d, QStringLiteral("DELETE FROM tbInvUpdatePrice WHERE ItemID = ? AND LocationID = ?"), {s.item, env.largestLocation});
-             bare::exec(d, QStringLiteral("INSERT INTO tbInvUpdatePrice (LocationID, ItemID, UpdateType) VALUES (?, ?, 'Y')"),
+             bare::exec(d, QStringLiteral("INSERT INTO tbInvUpdatePrice (LocationID, ItemID, UpdateType) VALUES (?, ?, 'Y') "
+                                          "ON CONFLICT (SessionKey, LocationID, ItemID) DO UPDATE SET UpdateType = excluded.UpdateType"),
                         {env.largestLocation, s.item});
              bare::exec(d, QStringLiteral("INSERT INTO tbInvChangePrice (LocationID, ItemID, ListCost, Packing, AverageCost, Markup_In, Markup_Out, "
-                                          "OldPriceIn, OldPriceOut, NewPriceIn, NewPriceOut, UserID, TransDate) "
-                                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, %1)").arg(now),
+                                          "OldPriceIn, OldPriceOut, NewPriceIn, NewPriceOut, Source, UserID, TransDate) "
+                                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'L', ?, %1)").arg(now),
                         {env.largestLocation, s.item, 120.0, 12, 10.0, 30.0, 25.0, before[0], before[1], price, 12.5, env.userId});
              bare::exec(d, QStringLiteral("INSERT INTO tbInvUserLog (UserID, ModuleName, LogText, LogDate) VALUES (?, 'Inventory', ?, %1)").arg(now),
                         {env.userId, QStringLiteral("Edited Item in Update Product Table(Location) : BENCH  ItemID#  :") + s.item});
-             commit(env, d);
+             bare::commit(env);
              bare::rows(d, listing, {s.smallLocation, s.smallLocation});
          }
      },
@@ -326,50 +471,7 @@ const Registrar cases{{
      },
      [](Env& env) {
          const AssemblySetting& s = assemblySetting(env);
-         QSqlDatabase d = env.qt();
-         const bool lite = sqlite(env);
-         const QString now = lite ? QStringLiteral("strftime('%Y-%m-%d %H:%M:%S','now','localtime')") : QStringLiteral("LOCALTIMESTAMP(0)");
-         const QString card = QStringLiteral("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, SummaryCode, RefNum, ItemType, Quantity, "
-                                             "Balance, UserID, AverageCost, ListCost, Packing, isAds) VALUES (?, ?, %1, ?, ?, 'P', ?, ?, ?, ?, ?, ?, 0)").arg(now);
-         for (int n = 0; n < kAssemblies; ++n) {
-             begin(env, d);
-             if (!lite)
-                 bare::rows(d, QStringLiteral("SELECT ItemID FROM tbInvent WHERE LocationID = ? AND ItemID IN (SELECT ItemID FROM tbInvKitItems "
-                                              "WHERE KitID = ? AND COALESCE(Status, 0) = 0) ORDER BY ItemID FOR UPDATE"),
-                            {env.largestLocation, s.kit});
-             QSqlQuery& parts = run(d, QStringLiteral("SELECT A.ItemID, A.Quantity, COALESCE(B.OnHand, 0), B.AverageCost, M.ListCost, M.Packing "
-                                                     "FROM tbInvKitItems A LEFT JOIN tbInvent B ON B.ItemID = A.ItemID AND B.LocationID = ? "
-                                                     "LEFT JOIN tbInvMaster M ON M.ItemID = A.ItemID WHERE A.KitID = ? AND COALESCE(A.Status, 0) = 0 "
-                                                     "ORDER BY A.ItemID"),
-                                  {env.largestLocation, s.kit});
-             QList<QVariantList> components;
-             while (parts.next()) components << columnValues(parts);
-             parts.finish();
-             if (!lite) bare::rows(d, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {QStringLiteral("tbinvdoccounter/kitassembly/")});
-             bare::exec(d, QStringLiteral("UPDATE tbInvDocCounter SET LastNumber = LastNumber + 1 WHERE DocKind = 'KITASSEMBLY' AND LocationID = ''"));
-             QSqlQuery& number = run(d, QStringLiteral("SELECT LastNumber FROM tbInvDocCounter WHERE DocKind = 'KITASSEMBLY' AND LocationID = ''"), {});
-             const QString reference = QStringLiteral("KA-%1").arg(number.next() ? number.value(0).toLongLong() : 0);
-             number.finish();
-             for (const QVariantList& c : components) {
-                 const double balance = c[2].toDouble() - c[1].toDouble();
-                 bare::exec(d, QStringLiteral("UPDATE tbInvent SET OnHand = ? WHERE LocationID = ? AND ItemID = ?"), {balance, env.largestLocation, c[0]});
-                 bare::exec(d, card, {env.largestLocation, c[0], QStringLiteral("WD"), reference, c[1], balance, env.userId, c[3], c[4], c[5]});
-             }
-             bare::exec(d, QStringLiteral("INSERT INTO tbInvent (LocationID, ItemID, OnHand, ItemStatus, Markup_In, Markup_Out, AverageCost) "
-                                          "SELECT ?, ItemID, 0, 0, MarkupIn, MarkupOut, AverageCost FROM tbInvMaster WHERE ItemID = ? "
-                                          "ON CONFLICT (LocationID, ItemID) DO NOTHING"),
-                        {env.largestLocation, s.kit});
-             QSqlQuery& kit = run(d, QStringLiteral("SELECT COALESCE(A.OnHand, 0), A.AverageCost, M.ListCost, M.Packing FROM tbInvent A "
-                                                   "LEFT JOIN tbInvMaster M ON M.ItemID = A.ItemID WHERE A.LocationID = ? AND A.ItemID = ?") +
-                                     (lite ? QString() : QStringLiteral(" FOR UPDATE OF A")),
-                                 {env.largestLocation, s.kit});
-             const QVariantList k = kit.next() ? columnValues(kit) : QVariantList{0, QVariant(), QVariant(), QVariant()};
-             kit.finish();
-             const double balance = k[0].toDouble() + 1;
-             bare::exec(d, QStringLiteral("UPDATE tbInvent SET OnHand = ? WHERE LocationID = ? AND ItemID = ?"), {balance, env.largestLocation, s.kit});
-             bare::exec(d, card, {env.largestLocation, s.kit, QStringLiteral("RT"), reference, 1.0, balance, env.userId, k[1], k[2], k[3]});
-             commit(env, d);
-         }
+         for (int n = 0; n < kAssemblies; ++n) assembleBare(env, s);
      },
      [](Env& env) {
          clearMessages();
@@ -382,7 +484,10 @@ const Registrar cases{{
                     "SQLite work for an assembly's three rows); on PostgreSQL the server's time for them (the card rows inserted "
                     "from twenty unnested arrays, half a millisecond for three rows against a fifth for the floor's three "
                     "single-row inserts) and the program's own handling of the rows (a client's 0.3 ms an assembly)"),
-     [](Env& env) { compareAssemblies(env, false); }},
+     [](Env& env) { compareAssemblies(env, false); },
+     // The kit and its components' stock made (once) and the state both sides start from read,
+     // before the program's clock.
+     readAssemblyStart},
 }};
 
 } // namespace
