@@ -186,12 +186,12 @@ void setInvoiceCheck(Env& env, bool on)
 // ---- the advance posting
 
 // The bare posting of the open 500-line report, left open for the check (rolled back after it):
-// the report taken, its lines read, the items' master and stock rows read under the lock, the
-// order discounts checked, the moving average cost of each item worked out from the rows read
-// and written with the dearest line's costs to the master, then to the stock rows and lines, the
-// RR number drawn and written, a card row per line and the stock rows moved, the repriced items
-// and the orders looked up, the list costs checked; set-based; then, with `rebuild`, the items'
-// room-class prices rebuilt as the program's posting rebuilds them.
+// the RR number drawn and the report taken with it, its lines read, the items' master and stock
+// rows read under the lock, the moving average cost of each item worked out from the rows read
+// and written with the dearest line's costs to the master, a card row per line, the stock rows
+// given their cost and moved, the lines given the order's discounts, their cost and the list cost
+// of VAT-inclusive lines, the orders looked up; each table written once, set-based; then, with
+// `rebuild`, the items' room-class prices rebuilt as the program's posting rebuilds them.
 void postBare(Env& env, bool rebuild)
 {
     const ReceivingFacts& f = receivingFacts(env);
@@ -200,13 +200,16 @@ void postBare(Env& env, bool rebuild)
     const QDateTime now = QDateTime::currentDateTime();
     const QString units = receivedUnits();
     bare::begin(env);
-    if (bare::exec(d, QStringLiteral("UPDATE tbInvRRHeader SET Status = 'P', PostingDate = ?, EditCount = EditCount + 1 "
+    const std::vector<QVariantList> number =
+        heldRows(d, QStringLiteral("UPDATE tbInvDocCounter SET LastNumber = LastNumber + 1 WHERE DocKind = 'RR' AND LocationID = '' RETURNING LastNumber"), {});
+    if (number.empty()) throw std::runtime_error("the reports are not numbered yet");
+    if (bare::exec(d, QStringLiteral("UPDATE tbInvRRHeader SET Status = 'P', PostingDate = ?, EditCount = EditCount + 1, RRNumber = ? "
                                      "WHERE RecordNumber = ? AND Status IS NULL"),
-                   {now, f.openLarge})
+                   {now, number.front().value(0).toString(), f.openLarge})
         != 1)
         throw std::runtime_error("the report was not open");
     const std::vector<QVariantList> lines =
-        heldRows(d, QStringLiteral("SELECT D.ItemID, %1, D.TotalNetCost, D.ListCost, D.NetCost, D.Packing FROM tbInvRRDetails D "
+        heldRows(d, QStringLiteral("SELECT D.ItemID, %1, D.TotalNetCost, D.ListCost, D.NetCost, D.Packing, D.IsUpdateAllLoc FROM tbInvRRDetails D "
                                    "WHERE D.RecordNumber = ? ORDER BY D.ItemID")
                         .arg(units),
                  {f.openLarge});
@@ -218,16 +221,9 @@ void postBare(Env& env, bool rebuild)
         heldRows(d, QStringLiteral("SELECT ItemID, OnHand FROM tbInvent WHERE LocationID = ? AND ItemID IN "
                                    "(SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = ?) ORDER BY ItemID") + lock,
                  {f.location, f.openLarge});
-    // The order discounts of lines against an order, checked.
-    bare::exec(d, QStringLiteral("UPDATE tbInvRRDetails SET AddDiscount = (SELECT P.AddDiscount FROM tbInvPODetails P "
-                                 "WHERE P.SequenceNumber = tbInvRRDetails.POSequenceNumber) "
-                                 "WHERE RecordNumber = ? AND POSequenceNumber IS NOT NULL AND EXISTS (SELECT 1 FROM tbInvPODetails P "
-                                 "WHERE P.SequenceNumber = tbInvRRDetails.POSequenceNumber "
-                                 "AND COALESCE(P.AddDiscount, 0) <> COALESCE(tbInvRRDetails.AddDiscount, 0))"),
-               {f.openLarge});
     // The costs, item by item in code order (the three reads are in that order): the moving
-    // average onto the master with the dearest line's list cost, net cost and packing; the stock
-    // rows at the location and the report's lines take the master's average.
+    // average onto the master with the dearest line's list cost, net cost and packing. The
+    // items repriced at every location (none here) are those of a line marked so.
     QList<QVariantList> costs;
     size_t m = 0, s = 0;
     for (size_t i = 0; i < lines.size();) {
@@ -239,6 +235,7 @@ void postBare(Env& env, bool rebuild)
             quantity += lines[i][1].toDouble();
             value += tenThousandths(lines[i][2]);
             if (lines[i][3].toDouble() > (*dearest)[3].toDouble()) dearest = &lines[i];
+            if (lines[i][6].toString().trimmed() == QLatin1String("Y")) throw std::runtime_error("the floor reprices no item at every location");
         }
         while (m < masters.size() && masters[m][0].toString() < item) ++m;
         while (s < stock.size() && stock[s][0].toString() < item) ++s;
@@ -251,44 +248,34 @@ void postBare(Env& env, bool rebuild)
                      {QStringLiteral("AverageCost NUMERIC"), QStringLiteral("ListCost FLOAT8"), QStringLiteral("NetCost NUMERIC"),
                       QStringLiteral("Packing INTEGER")},
                      costs);
-    bare::exec(d, QStringLiteral("UPDATE tbInvent SET AverageCost = (SELECT M.AverageCost FROM tbInvMaster M WHERE M.ItemID = tbInvent.ItemID), "
-                                 "PriceStatusIn = 'N', PriceStatusOut = 'N' "
-                                 "WHERE LocationID = ? AND ItemID IN (SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = ?)"),
-               {f.location, f.openLarge});
-    bare::exec(d, QStringLiteral("UPDATE tbInvRRDetails SET AverageCost = (SELECT M.AverageCost FROM tbInvMaster M "
-                                 "WHERE M.ItemID = tbInvRRDetails.ItemID) WHERE RecordNumber = ?"),
-               {f.openLarge});
-    // The RR number drawn and written.
-    bare::exec(d, QStringLiteral("UPDATE tbInvDocCounter SET LastNumber = LastNumber + 1 WHERE DocKind = 'RR' AND LocationID = ''"));
-    bare::exec(d, QStringLiteral("UPDATE tbInvRRHeader SET RRNumber = (SELECT CAST(LastNumber AS VARCHAR(30)) FROM tbInvDocCounter "
-                                 "WHERE DocKind = 'RR' AND LocationID = '') WHERE RecordNumber = ?"),
-               {f.openLarge});
+    // A card row per line with the stock before it and the line's costs as entered, at the new
+    // average; then the stock rows and the lines, once each.
     bare::exec(d, QStringLiteral("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, SummaryCode, RefNum, ItemType, Quantity, Balance, "
                                  "TargetLocationID, UserID, NetCost, Amount, AverageCost, ListCost, Packing, VAT, LotNumber, Consumption_Date, "
                                  "RRecordNumber, isAds) SELECT H.LocationID, D.ItemID, ?, 'PU', H.TransNum, 'P', %1, "
-                                 "COALESCE(I.OnHand, 0) + %1, H.SupplierID, ?, D.NetCost, D.TotalNetCost, D.AverageCost, "
+                                 "COALESCE(I.OnHand, 0) + %1, H.SupplierID, ?, D.NetCost, D.TotalNetCost, M.AverageCost, "
                                  "D.ListCost, D.Packing, D.VAT, D.LotNumber, D.ExpirationDate, H.RecordNumber, 0 FROM tbInvRRHeader H "
-                                 "INNER JOIN tbInvRRDetails D ON D.RecordNumber = H.RecordNumber "
+                                 "INNER JOIN tbInvRRDetails D ON D.RecordNumber = H.RecordNumber INNER JOIN tbInvMaster M ON M.ItemID = D.ItemID "
                                  "INNER JOIN tbInvent I ON I.LocationID = H.LocationID AND I.ItemID = D.ItemID WHERE H.RecordNumber = ?")
                       .arg(units),
                {now, env.userId, f.openLarge});
-    bare::exec(d, QStringLiteral("UPDATE tbInvent SET OnHand = COALESCE(OnHand, 0) + (SELECT SUM(%1) FROM tbInvRRDetails D "
+    bare::exec(d, QStringLiteral("UPDATE tbInvent SET AverageCost = (SELECT M.AverageCost FROM tbInvMaster M WHERE M.ItemID = tbInvent.ItemID), "
+                                 "PriceStatusIn = 'N', PriceStatusOut = 'N', OnHand = COALESCE(OnHand, 0) + (SELECT SUM(%1) FROM tbInvRRDetails D "
                                  "WHERE D.RecordNumber = ? AND D.ItemID = tbInvent.ItemID) "
                                  "WHERE LocationID = ? AND ItemID IN (SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = ?)")
                       .arg(units),
                {f.openLarge, f.location, f.openLarge});
-    // The prices of the items repriced at every location (none here), the orders of the lines
-    // (none here) and the list costs of VAT-inclusive lines.
-    bare::rows(d, QStringLiteral("SELECT D.ItemID, MAX(D.AverageCost), MAX(D.Packing) FROM tbInvRRDetails D WHERE D.RecordNumber = ? "
-                                 "GROUP BY D.ItemID HAVING MAX(D.IsUpdateAllLoc) = 'Y'"),
+    bare::exec(d, QStringLiteral("UPDATE tbInvRRDetails SET AverageCost = (SELECT M.AverageCost FROM tbInvMaster M WHERE M.ItemID = tbInvRRDetails.ItemID), "
+                                 "AddDiscount = CASE WHEN EXISTS (SELECT 1 FROM tbInvPODetails P WHERE P.SequenceNumber = tbInvRRDetails.POSequenceNumber "
+                                 "AND COALESCE(P.AddDiscount, 0) <> COALESCE(tbInvRRDetails.AddDiscount, 0)) THEN (SELECT P.AddDiscount FROM tbInvPODetails P "
+                                 "WHERE P.SequenceNumber = tbInvRRDetails.POSequenceNumber) ELSE AddDiscount END, ListCost = CASE WHEN VatInclusive = 'Y' AND VAT > 0 AND ListCost > NetCost THEN NetCost ELSE ListCost END "
+                                 "WHERE RecordNumber = ?"),
                {f.openLarge});
+    // The orders of the lines (none here).
     bare::rows(d, QStringLiteral("SELECT RecordNumber FROM tbInvPOHeader WHERE RecordNumber IN (SELECT P.RecordNumber FROM tbInvPODetails P "
                                  "JOIN tbInvRRDetails D ON D.POSequenceNumber = P.SequenceNumber WHERE D.RecordNumber = ? "
                                  "UNION SELECT PORecordNumber FROM tbInvRRHeader WHERE RecordNumber = ?) ORDER BY RecordNumber") + lock,
                {f.openLarge, f.openLarge});
-    bare::exec(d, QStringLiteral("UPDATE tbInvRRDetails SET ListCost = NetCost WHERE RecordNumber = ? AND VatInclusive = 'Y' "
-                                 "AND VAT > 0 AND ListCost > NetCost"),
-               {f.openLarge});
     // The room-class prices of the report's items, rebuilt as the posting must.
     if (rebuild) reportRoomRateRebuild(env, f.openLarge);
 }

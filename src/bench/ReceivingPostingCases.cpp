@@ -40,17 +40,9 @@ QDateTime now()
 // Rows of a statement with values bound by position.
 QList<QVariantList> query(QSqlDatabase d, const QString& sql, const QVariantList& values = {})
 {
-    QSqlQuery own(d);
-    QSqlQuery* q = &own;
-    bool ok;
-    if (values.isEmpty()) {
-        own.setForwardOnly(true);
-        ok = own.exec(sql);
-    } else {
-        q = &bare::prepared(d, sql);
-        for (int i = 0; i < values.size(); ++i) q->bindValue(i, values.at(i));
-        ok = q->exec();
-    }
+    QSqlQuery* q = &bare::prepared(d, sql);
+    for (int i = 0; i < values.size(); ++i) q->bindValue(i, values.at(i));
+    const bool ok = q->exec();
     if (!ok) throw std::runtime_error((q->lastError().text() + QLatin1Char('\n') + sql).toStdString());
     QList<QVariantList> out;
     const int columns = q->record().count();
@@ -254,82 +246,82 @@ void checkPosted(Env& env, qint64 record, const QString& side)
         throw std::runtime_error(QStringLiteral("the %1 posting's costs are not the posting's: %2").arg(side, wrong.first()).toStdString());
 }
 
-// The bare posting of a 200-line delivery: the statements the posting's work needs, in its order;
-// with `rebuild`, ending with the items' room-class prices rebuilt as the program's posting does.
+// The bare posting of a 200-line delivery: the statements the posting's work needs, each table
+// written once; with `rebuild`, ending with the items' room-class prices rebuilt as the program's
+// posting does.
 void barePost(Env& env, qint64 record, bool rebuild)
 {
     QSqlDatabase d = env.qt();
     const bool lite = sqlite(env);
     const QString location = env.largestLocation;
     bare::begin(env);
-    // Dated by the database's clock, as the program dates an undated posting: PostgreSQL's whole
-    // second is rounded, and a date taken from this process's clock, cut to the second, could fall
-    // before the program's posting just made and post this one back-dated.
-    const QString stamp = db::toDateTime(query(d, QStringLiteral("SELECT ") + env.db().dialect().clockNow()).value(0).value(0))
-                              .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    bare::exec(d, QStringLiteral("UPDATE tbInvRRHeader SET Status = 'P', PostingDate = ?, EditCount = EditCount + 1 "
-                                 "WHERE RecordNumber = ? AND SummaryCode = 'PU'"),
-               {stamp, record});
-    (void)query(d, QStringLiteral("SELECT LocationID, SupplierID, TransDate, TransNum, CorrectionEntry FROM tbInvRRHeader WHERE RecordNumber = ?"),
-                {record});
-    // The lines' items locked in item order, their master and stock rows (PostgreSQL; SQLite's
-    // write lock is the whole file's).
-    const QString lineItems = QStringLiteral("ItemID IN (SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = ?)");
-    if (!lite) {
-        query(d, QStringLiteral("SELECT ItemID FROM tbInvMaster WHERE %1 ORDER BY ItemID FOR UPDATE").arg(lineItems), {record});
-        query(d, QStringLiteral("SELECT ItemID FROM tbInvent WHERE LocationID = ? AND %1 ORDER BY ItemID FOR UPDATE").arg(lineItems),
-              {location, record});
-    }
-    bare::exec(d, QStringLiteral("UPDATE tbInvRRDetails SET AddDiscount = (SELECT P.AddDiscount FROM tbInvPODetails P "
-                                 "WHERE P.SequenceNumber = tbInvRRDetails.POSequenceNumber) WHERE RecordNumber = ? AND POSequenceNumber IS NOT NULL "
-                                 "AND EXISTS (SELECT 1 FROM tbInvPODetails P WHERE P.SequenceNumber = tbInvRRDetails.POSequenceNumber "
-                                 "AND COALESCE(P.AddDiscount, 0) <> COALESCE(tbInvRRDetails.AddDiscount, 0))"),
-               {record});
-    // The moving average cost of each item (one line each) from its lines, stock and master cost,
-    // worked out exactly and written onto the lines; then the card rows with their balances, the
-    // stock rows (on hand and cost in one write) and the master from the lines, set-based.
+    // The report's number drawn, then the report taken with it, dated by the database's clock as
+    // the program dates an undated posting (PostgreSQL's whole second is rounded, and a date taken
+    // from this process's clock, cut to the second, could fall before the program's posting just
+    // made and post this one back-dated).
+    const QVariant number = query(d, QStringLiteral("UPDATE tbInvDocCounter SET LastNumber = LastNumber + 1 WHERE DocKind = 'RR' AND LocationID = '' "
+                                                    "RETURNING LastNumber"),
+                                  {})
+                                .value(0)
+                                .value(0);
+    if (!number.isValid()) throw std::runtime_error("the reports are not numbered yet");
+    const QList<QVariantList> header =
+        query(d, QStringLiteral("UPDATE tbInvRRHeader SET Status = 'P', PostingDate = %1, EditCount = EditCount + 1, RRNumber = ? "
+                                "WHERE RecordNumber = ? AND SummaryCode = 'PU' RETURNING PostingDate, LocationID, SupplierID, TransDate, TransNum, "
+                                "CorrectionEntry")
+                     .arg(env.db().dialect().clockNow()),
+              {number.toString(), record});
+    if (header.isEmpty()) throw std::runtime_error("no report to post");
+    const QString stamp = db::toDateTime(header.first().value(0)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // The lines' items locked in item order, their master rows then their stock rows (PostgreSQL;
+    // SQLite's write lock is the whole file's), read with each line: the moving average cost of
+    // each item (one line each) from its line, stock and master cost, worked out exactly.
     const QString units = receivedUnits();
-    const QString q0 = QStringLiteral("COALESCE(B.OnHand, 0)");
-    QList<QVariantList> costs;
-    for (const QVariantList& l : query(d, QStringLiteral("SELECT D.ItemID, %1, D.TotalNetCost, M.AverageCost, B.OnHand FROM tbInvRRDetails D "
-                                                         "INNER JOIN tbInvMaster M ON M.ItemID = D.ItemID LEFT JOIN tbInvent B ON B.ItemID = D.ItemID "
-                                                         "AND B.LocationID = ? WHERE D.RecordNumber = ?")
-                                              .arg(units),
-                                       {location, record}))
-        costs << QVariantList{record, l[0], double(movingAverageCost(l[4].toDouble(), tenThousandths(l[3]), l[1].toDouble(), tenThousandths(l[2]))) / 10000};
-    bare::updateRows(d, QStringLiteral("tbInvRRDetails"), {QStringLiteral("RecordNumber BIGINT"), QStringLiteral("ItemID VARCHAR")},
-                     {QStringLiteral("AverageCost NUMERIC")}, costs);
-    // The report's number.
-    bare::exec(d, QStringLiteral("UPDATE tbInvDocCounter SET LastNumber = LastNumber + 1 WHERE DocKind = 'RR' AND LocationID = ''"));
-    const QVariant number = query(d, QStringLiteral("SELECT LastNumber FROM tbInvDocCounter WHERE DocKind = 'RR' AND LocationID = ''")).value(0).value(0);
-    bare::exec(d, QStringLiteral("UPDATE tbInvRRHeader SET RRNumber = ? WHERE RecordNumber = ?"), {number.toString(), record});
+    if (!lite)
+        query(d, QStringLiteral("SELECT ItemID FROM tbInvMaster WHERE ItemID IN (SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = ?) "
+                                "ORDER BY ItemID FOR UPDATE"),
+              {record});
+    QList<QVariantList> masters;
+    for (const QVariantList& l : query(d, QStringLiteral("SELECT D.ItemID, %1, D.TotalNetCost, M.AverageCost, B.OnHand, D.ListCost, D.NetCost, D.Packing, "
+                                                         "D.IsUpdateAllLoc FROM tbInvRRDetails D INNER JOIN tbInvMaster M ON M.ItemID = D.ItemID "
+                                                         "INNER JOIN tbInvent B ON B.ItemID = D.ItemID AND B.LocationID = ? WHERE D.RecordNumber = ? "
+                                                         "ORDER BY D.ItemID%2")
+                                              .arg(units, lite ? QString() : QStringLiteral(" FOR UPDATE OF B")),
+                                       {location, record})) {
+        if (l[8].toString().trimmed() == QLatin1String("Y")) throw std::runtime_error("the floor reprices no item at every location");
+        masters << QVariantList{l[0], double(movingAverageCost(l[4].toDouble(), tenThousandths(l[3]), l[1].toDouble(), tenThousandths(l[2]))) / 10000,
+                                l[5], l[6], l[7]};
+    }
+    // The master takes the new average and the line's costs and packing; then the card rows with
+    // their balances, the stock rows (on hand and cost in one write) and the lines (their cost,
+    // the order's discounts, the list cost of VAT-inclusive lines), set-based.
+    bare::updateRows(d, QStringLiteral("tbInvMaster"), {QStringLiteral("ItemID VARCHAR")},
+                     {QStringLiteral("AverageCost NUMERIC"), QStringLiteral("ListCost FLOAT8"), QStringLiteral("NetCost NUMERIC"),
+                      QStringLiteral("Packing INTEGER")},
+                     masters);
     bare::exec(d, QStringLiteral("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, SummaryCode, RefNum, ItemType, Quantity, Balance, "
                                  "TargetLocationID, UserID, NetCost, Amount, AverageCost, ListCost, Packing, VAT, LotNumber, Consumption_Date, "
-                                 "RRecordNumber, isAds) SELECT ?, D.ItemID, ?, 'PU', H.TransNum, 'P', %1, %2 + %1, H.SupplierID, ?, D.NetCost, "
-                                 "D.TotalNetCost, D.AverageCost, D.ListCost, D.Packing, D.VAT, D.LotNumber, D.ExpirationDate, D.RecordNumber, 0 "
-                                 "FROM tbInvRRDetails D INNER JOIN tbInvRRHeader H ON H.RecordNumber = D.RecordNumber "
+                                 "RRecordNumber, isAds) SELECT ?, D.ItemID, ?, 'PU', H.TransNum, 'P', %1, COALESCE(B.OnHand, 0) + %1, H.SupplierID, ?, D.NetCost, "
+                                 "D.TotalNetCost, M.AverageCost, D.ListCost, D.Packing, D.VAT, D.LotNumber, D.ExpirationDate, D.RecordNumber, 0 "
+                                 "FROM tbInvRRDetails D INNER JOIN tbInvRRHeader H ON H.RecordNumber = D.RecordNumber INNER JOIN tbInvMaster M ON M.ItemID = D.ItemID "
                                  "LEFT JOIN tbInvent B ON B.LocationID = ? AND B.ItemID = D.ItemID WHERE D.RecordNumber = ? ORDER BY D.ItemID")
-                      .arg(units, q0),
+                      .arg(units),
                {location, stamp, env.userId, location, record});
     bare::exec(d, QStringLiteral("UPDATE tbInvent SET OnHand = COALESCE(tbInvent.OnHand, 0) + X.Units, ADSStock = COALESCE(tbInvent.ADSStock, 0), AverageCost = X.AverageCost, "
-                                 "PriceStatusIn = 'N', PriceStatusOut = 'N' FROM (SELECT D.ItemID, %1 AS Units, D.AverageCost FROM tbInvRRDetails D "
-                                 "WHERE D.RecordNumber = ?) X WHERE tbInvent.LocationID = ? AND tbInvent.ItemID = X.ItemID")
+                                 "PriceStatusIn = 'N', PriceStatusOut = 'N' FROM (SELECT D.ItemID, %1 AS Units, M.AverageCost FROM tbInvRRDetails D "
+                                 "INNER JOIN tbInvMaster M ON M.ItemID = D.ItemID WHERE D.RecordNumber = ?) X WHERE tbInvent.LocationID = ? AND tbInvent.ItemID = X.ItemID")
                       .arg(units),
                {record, location});
-    bare::exec(d, QStringLiteral("UPDATE tbInvMaster SET AverageCost = X.AverageCost, ListCost = X.ListCost, NetCost = X.NetCost, Packing = X.Packing "
-                                 "FROM (SELECT ItemID, AverageCost, ListCost, NetCost, Packing FROM tbInvRRDetails WHERE RecordNumber = ?) X "
-                                 "WHERE tbInvMaster.ItemID = X.ItemID"),
+    bare::exec(d, QStringLiteral("UPDATE tbInvRRDetails SET AverageCost = (SELECT M.AverageCost FROM tbInvMaster M WHERE M.ItemID = tbInvRRDetails.ItemID), "
+                                 "AddDiscount = CASE WHEN EXISTS (SELECT 1 FROM tbInvPODetails P WHERE P.SequenceNumber = tbInvRRDetails.POSequenceNumber "
+                                 "AND COALESCE(P.AddDiscount, 0) <> COALESCE(tbInvRRDetails.AddDiscount, 0)) THEN (SELECT P.AddDiscount FROM tbInvPODetails P "
+                                 "WHERE P.SequenceNumber = tbInvRRDetails.POSequenceNumber) ELSE AddDiscount END, "
+                                 "ListCost = CASE WHEN VatInclusive = 'Y' AND VAT > 0 AND ListCost > NetCost THEN NetCost ELSE ListCost END WHERE RecordNumber = ?"),
                {record});
-    // Prices (no line marks its item for every location), order lines (none), the list-cost repair.
-    query(d, QStringLiteral("SELECT D.ItemID, MAX(D.AverageCost) FROM tbInvRRDetails D WHERE D.RecordNumber = ? GROUP BY D.ItemID "
-                            "HAVING MAX(D.IsUpdateAllLoc) = 'Y'"),
-          {record});
+    // The order lines of the report (none).
     query(d, QStringLiteral("SELECT P.RecordNumber FROM tbInvPODetails P JOIN tbInvRRDetails D ON D.POSequenceNumber = P.SequenceNumber "
                             "WHERE D.RecordNumber = ?"),
           {record});
-    bare::exec(d, QStringLiteral("UPDATE tbInvRRDetails SET ListCost = NetCost WHERE RecordNumber = ? AND VatInclusive = 'Y' AND VAT > 0 "
-                                 "AND ListCost > NetCost"),
-               {record});
     // The room-class prices of the report's items, rebuilt as the posting must.
     if (rebuild) reportRoomRateRebuild(env, record);
     bare::commit(env);
