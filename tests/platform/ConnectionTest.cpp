@@ -2,6 +2,7 @@
 #include "Currency.h"
 #include "db/Bulk.h"
 #include "db/Connection.h"
+#include "db/KeptStatements.h"
 #include "db/Table.h"
 #include "support/TestDatabase.h"
 
@@ -562,6 +563,34 @@ TEST(ArrayLiteralTest, EachValueIsWrittenAsItsBoundText)
     EXPECT_EQ(db::arrayLiteral(rows, 1, 0, 2), QStringLiteral("{1,1}"));
 }
 
+// SQLite keeps a statement prepared unless its columns include "*", whose number can change when
+// another workstation changes a table: a product or COUNT(*) names its columns as any other.
+TEST(KeptStatementTest, OnlyAStatementReadingEveryColumnIsPreparedForEachRun)
+{
+    struct Case {
+        const char* sql;
+        bool everyColumn;
+    };
+    const Case cases[] = {
+        {"SELECT * FROM tbInvent", true},
+        {"select  *  from tbInvent", true},
+        {"SELECT DISTINCT * FROM tbInvent", true},
+        {"SELECT A.*, B.Name FROM tbInvent A JOIN tbInvMaster B ON B.ItemID = A.ItemID", true},
+        {"SELECT Name, * FROM tbInvent", true},
+        {"INSERT INTO tbInvent (LocationID, ItemID) SELECT * FROM unnest(?, ?)", true},
+        {"UPDATE tbInvent SET OnHand = 1 RETURNING *", true},
+        {"SELECT COUNT(*) FROM tbInvent", false},
+        {"SELECT OnHand * 2 AS Twice, LT*AMC FROM tbInvent", false},
+        {"SELECT COALESCE(Used, 0) * 1.0 / 6 AS AMC FROM tbInvent", false},
+        {"SELECT Name FROM tbInvent WHERE Name LIKE '*' OR Name = 'SELECT *'", false},
+        {"SELECT \"A*\" FROM tbInvent /* a note */", false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.sql);
+        EXPECT_EQ(db::readsEveryColumn(QString::fromUtf8(k.sql)), k.everyColumn);
+    }
+}
+
 TEST_F(ConnectionTest, BoundStatementsArePreparedOncePerConnection)
 {
     if (c->engine() == db::Engine::SQLite) GTEST_SKIP() << "SQLite prepares in the program itself";
@@ -587,6 +616,20 @@ TEST_F(ConnectionTest, BoundStatementsArePreparedOncePerConnection)
     EXPECT_EQ(c->preparedStatementCount(), kept);
     c->exec(QStringLiteral("INSERT INTO tbTestKeys (KeyID, Name) VALUES (:k, :n)"), {{QStringLiteral("k"), 6}, {QStringLiteral("n"), QStringLiteral("X")}});
     EXPECT_EQ(c->value(QStringLiteral("SELECT COUNT(*) FROM tbTestKeys")).toInt(), 6);
+
+    // A long list planned for its values is sent unnamed at every run, never kept, and reads
+    // what a kept statement reads.
+    const QString list = QStringLiteral("SELECT KeyID, Name, Amount FROM tbTestKeys WHERE KeyID >= :k ORDER BY KeyID");
+    for (int run = 0; run < 3; ++run) {
+        const int keptBefore = c->preparedStatementCount();
+        const db::Rows planned = c->rowsPlannedEachRun(list, {{QStringLiteral("k"), 2}});
+        EXPECT_EQ(c->preparedStatementCount(), keptBefore);
+        EXPECT_EQ(preparedOnServer(), keptBefore);
+        const db::Rows read = c->rows(list, {{QStringLiteral("k"), 2}});
+        ASSERT_EQ(planned.size(), read.size());
+        ASSERT_EQ(planned.size(), 5);
+        for (qsizetype i = 0; i < planned.size(); ++i) EXPECT_EQ(planned[i].values(), read[i].values());
+    }
 
     // The cache is bounded, on the server too.
     for (int i = 0; i < db::Connection::kPreparedStatementLimit + 30; ++i)
@@ -810,7 +853,8 @@ TEST_F(ConnectionTest, AKeptWriteFollowsTheTableAndHoldsNoLock)
 // as any statement would, and holds no lock between runs.
 TEST_F(ConnectionTest, AKeptStatementFollowsTheTableAndHoldsNoLock)
 {
-    const QString read = QStringLiteral("SELECT Name, KeyID FROM tbTestKeys WHERE KeyID = :k");
+    // A product in it: kept as any named columns are.
+    const QString read = QStringLiteral("SELECT Name, KeyID, KeyID * 2 AS Twice FROM tbTestKeys WHERE KeyID = :k");
     const QString write = QStringLiteral("UPDATE tbTestKeys SET Name = :n WHERE KeyID = :k");
     const auto name = [&](int key) {
         const auto r = c->row(read, {{QStringLiteral("k"), key}});

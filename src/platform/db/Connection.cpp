@@ -1,4 +1,5 @@
 #include "db/Connection.h"
+#include "db/KeptStatements.h"
 #include "db/ConnectionParts.h"
 #include "db/Unnamed.h"
 
@@ -438,7 +439,7 @@ void Connection::control(const QString& sql) const
     if (!q.exec(sql)) throw engineError(q.lastError(), sql);
 }
 
-Connection::Result Connection::run(const QString& sql, const Params& params, bool keepsEveryRow) const
+Connection::Result Connection::run(const QString& sql, const Params& params, bool keepsEveryRow, bool plannedEachRun) const
 {
     checkRunnable(sql);
     const auto done = qScopeGuard([this] { stopWaiting(); });
@@ -447,7 +448,7 @@ Connection::Result Connection::run(const QString& sql, const Params& params, boo
     // changed a table since, the statement is prepared anew at its first step with other columns,
     // which Qt's SQLite reader does not follow (it crashes). A statement over the files' catalogues
     // reads the current schema first; only "*" can change the number of columns.
-    if (m_info.engine == Engine::SQLite && sql.contains(QLatin1Char('*'))) {
+    if (m_info.engine == Engine::SQLite && readsEveryColumn(sql)) {
         QSqlQuery refresh(qt());
         refresh.exec(QStringLiteral("SELECT 1 FROM main.sqlite_master, PASSWORD.sqlite_master, BUILD_FILE.sqlite_master, "
                                     "FixedAsset.sqlite_master LIMIT 0"));
@@ -468,16 +469,16 @@ Connection::Result Connection::run(const QString& sql, const Params& params, boo
             for (auto it = params.cbegin(); it != params.cend(); ++it)
                 q.bindValue(QLatin1Char(':') + it.key(), boundValue(it.value(), m_info.engine));
         },
-        keepsEveryRow);
+        keepsEveryRow, plannedEachRun);
 }
 
-Connection::Result Connection::runPrepared(const QString& sql, const QString& key, const Binder& bind, bool keepsEveryRow) const
+Connection::Result Connection::runPrepared(const QString& sql, const QString& key, const Binder& bind, bool keepsEveryRow, bool plannedEachRun) const
 {
     const auto done = qScopeGuard([this] { stopWaiting(); });
     // SQLite: a statement is kept too, parsing it costs more than running it for a few rows. One
     // that reads "*" is not: its columns may change with a table changed elsewhere, which Qt's
     // reader of a kept statement does not follow (see run()); named columns stay what they are.
-    if (key.isEmpty() || (m_info.engine == Engine::SQLite && sql.contains(QLatin1Char('*')))) {
+    if (key.isEmpty() || (m_info.engine == Engine::SQLite && readsEveryColumn(sql))) {
         auto q = std::make_unique<QSqlQuery>(qt());
         q->setForwardOnly(true);
         if (m_info.engine == Engine::PostgreSQL) q->setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -489,8 +490,8 @@ Connection::Result Connection::runPrepared(const QString& sql, const QString& ke
     }
     // PostgreSQL: a statement's first run on the connection goes unnamed in one round trip; only
     // one run again is prepared (a round trip of its own) and kept. A first posting of the day
-    // runs most of its statements once.
-    if (m_info.engine == Engine::PostgreSQL && !m_cache->find(key) && !m_cache->ranBefore(key)) {
+    // runs most of its statements once. A long list planned for its values runs so every time.
+    if (m_info.engine == Engine::PostgreSQL && (plannedEachRun || (!m_cache->find(key) && !m_cache->ranBefore(key)))) {
         if (std::unique_ptr<QSqlQuery> once = unnamedStatement(qt(), sql, bind, keepsEveryRow ? ReadRows::Whole : ReadRows::OneAtATime)) {
             countStatement(sql);
             if (!once->exec()) failed(once->lastError(), sql);
@@ -546,6 +547,16 @@ Rows Connection::rows(const QString& sql, const Params& params, const ReadProgre
         if (out.size() % chunk == 0 && !progress(out.size())) throw ReadStopped();
     });
     if ((out.isEmpty() || out.size() % chunk != 0) && !progress(out.size())) throw ReadStopped();
+    return out;
+}
+
+Rows Connection::rowsPlannedEachRun(const QString& sql, const Params& params) const
+{
+    Rows out;
+    const Result q = run(sql, params, true, true);
+    const Columns columns = columnsOf(*q, m_info.engine);
+    while (q->next()) out.append(currentRow(*q, columns));
+    endOfRows(*q, sql);
     return out;
 }
 
@@ -797,6 +808,33 @@ const QString& checkedIdentifier(const QString& name)
     if (!re.match(name).hasMatch())
         throw DbError(QStringLiteral("Not a table or column name: %1").arg(name), QString());
     return name;
+}
+
+// Only a statement whose columns include "*" can come back with other columns after another
+// connection changed a table. A product or COUNT(*) names its columns as any other.
+bool readsEveryColumn(const QString& sql)
+{
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar ch = sql.at(i);
+        if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
+            const qsizetype end = sql.indexOf(ch, i + 1);
+            if (end < 0) return false;
+            i = end;
+            continue;
+        }
+        if (ch != QLatin1Char('*')) continue;
+        if (i > 0 && sql.at(i - 1) == QLatin1Char('/')) continue;   // a comment's start
+        qsizetype j = i - 1;
+        while (j >= 0 && sql.at(j).isSpace()) --j;
+        if (j < 0 || sql.at(j) == QLatin1Char(',') || sql.at(j) == QLatin1Char('.')) return true;
+        qsizetype k = j;
+        while (k >= 0 && sql.at(k).isLetter()) --k;
+        const QStringView word = QStringView(sql).mid(k + 1, j - k);
+        for (const char* w : {"SELECT", "DISTINCT", "ALL", "RETURNING"})
+            if (word.compare(QLatin1String(w), Qt::CaseInsensitive) == 0) return true;
+    }
+    return false;
 }
 
 } // namespace db

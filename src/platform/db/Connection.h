@@ -113,6 +113,11 @@ public:
     Rows rows(const QString& sql, const Params& params = {}, const ReadProgress& progress = {}) const;
     // Rows a chunk of a read with progress holds; tests make it small.
     static int readChunkRows;
+    // Every row of a long list whose statement is planned for its values at every run: on
+    // PostgreSQL sent unnamed each time, never prepared and kept, its rows in one result read
+    // straight from the server's texts (a kept statement's rows come through the driver a result
+    // a row, the server waiting on the reader); on SQLite as rows().
+    Rows rowsPlannedEachRun(const QString& sql, const Params& params = {}) const;
     // The same kept by column: the values as rows() gives them, packed (long lists).
     Table table(const QString& sql, const Params& params = {}) const;
     // The rows one at a time as they are read, none kept: for a long read whose rows are used as
@@ -218,9 +223,10 @@ private:
     class Result;
     // `keepsEveryRow`: the caller reads every row into memory (rows, row, value), so a statement
     // sent unnamed on PostgreSQL brings them in one result.
-    Result run(const QString& sql, const Params& params, bool keepsEveryRow = false) const;
+    // `plannedEachRun`: on PostgreSQL sent unnamed at every run (rowsPlannedEachRun).
+    Result run(const QString& sql, const Params& params, bool keepsEveryRow = false, bool plannedEachRun = false) const;
     // `key` empty: prepared for this execution only.
-    Result runPrepared(const QString& sql, const QString& key, const Binder& bind, bool keepsEveryRow = false) const;
+    Result runPrepared(const QString& sql, const QString& key, const Binder& bind, bool keepsEveryRow = false, bool plannedEachRun = false) const;
     void checkRunnable(const QString& sql, bool control = false) const;
     [[noreturn]] void failed(const QSqlError& error, const QString& sql) const;
     // The error a refused statement raises: the program's sentence, the engine's text kept apart.

@@ -223,7 +223,8 @@ db::Rows listForOrder(db::Connection& c, const QString& LocationID, const QStrin
         p.insert(QStringLiteral("periodStart"), period->value(QStringLiteral("PeriodStart")));
         p.insert(QStringLiteral("periodEnd"), period->value(QStringLiteral("PeriodEnd")));
     }
-    db::Rows rows = c.rows(listSql(d, SupplierID != nullptr, perDay, boundPeriod), p);
+    // Planned for its bounds at every run, its 30,000 rows of a large location in one result.
+    db::Rows rows = c.rowsPlannedEachRun(listSql(d, SupplierID != nullptr, perDay, boundPeriod), p);
     if (sameDay) sameDay->commit();
     return rows;
 }
