@@ -21,6 +21,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <functional>
 #include <iostream>
 #include <stdexcept>
 #include <unordered_map>
@@ -413,19 +414,42 @@ QString arrayOfValues(const QVariantList& values)
 
 namespace {
 
-// Rows written by `head` (an INSERT's text up to its values) and `tail`: one statement prepared
-// once per connection and run for each row on SQLite, one statement over unnested arrays (one per
-// column, of the columns' types) on PostgreSQL.
+// SQLite: many rows in statements of 16 rows each, the rest one row a statement (two shapes a
+// write, each prepared once per connection), the rows' values bound in order: `sql(n)` is the
+// statement of n rows. The rows changed.
+constexpr int kRowsPerStatement = 16;
+int bySixteen(QSqlDatabase db, const QList<QVariantList>& rows, const std::function<QString(int)>& sql)
+{
+    int changed = 0;
+    for (qsizetype at = 0; at < rows.size();) {
+        const int n = rows.size() - at >= kRowsPerStatement ? kRowsPerStatement : 1;
+        const QString text = sql(n);
+        QSqlQuery& q = prepared(db, text);
+        int v = 0;
+        for (qsizetype r = at; r < at + n; ++r)
+            for (const QVariant& value : rows.at(r)) q.bindValue(v++, value);
+        if (!q.exec()) throw std::runtime_error((q.lastError().text() + QLatin1Char('\n') + text).toStdString());
+        changed += q.numRowsAffected();
+        q.finish();
+        at += n;
+    }
+    return changed;
+}
+
+// "(?, ?), (?, ?)": `rows` rows of `width` marks.
+QString valueMarks(int rows, qsizetype width)
+{
+    const QString row = QLatin1Char('(') + QStringList(width, QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')');
+    return QStringList(rows, row).join(QStringLiteral(", "));
+}
+
+// Rows written by `head` (an INSERT's text up to its values) and `tail`: statements of sixteen rows
+// on SQLite, one statement over unnested arrays (one per column, of the columns' types) on
+// PostgreSQL.
 void writeRows(QSqlDatabase db, const QString& head, const QStringList& types, const QString& tail, const QList<QVariantList>& rows)
 {
     if (db.driverName() == QLatin1String("QSQLITE")) {
-        const QString sql = head + QStringLiteral("VALUES (%1)").arg(QStringList(types.size(), QStringLiteral("?")).join(QStringLiteral(", "))) + tail;
-        QSqlQuery& q = prepared(db, sql);
-        for (const QVariantList& r : rows) {
-            for (int i = 0; i < r.size(); ++i) q.bindValue(i, r.at(i));
-            if (!q.exec()) throw std::runtime_error((q.lastError().text() + QLatin1Char('\n') + sql).toStdString());
-        }
-        q.finish();
+        bySixteen(db, rows, [&](int n) { return head + QStringLiteral("VALUES ") + valueMarks(n, types.size()) + tail; });
         return;
     }
     QStringList arrays;
@@ -479,19 +503,13 @@ int updateRows(QSqlDatabase db, const QString& table, const QStringList& keys, c
     const int k = int(keys.size());
     QStringList set, where;
     if (db.driverName() == QLatin1String("QSQLITE")) {
-        for (int i = k; i < names.size(); ++i) set << names[i] + QStringLiteral(" = ?");
-        for (int i = 0; i < k; ++i) where << names[i] + QStringLiteral(" = ?");
-        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, set.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
-        QSqlQuery& q = prepared(db, sql);
-        int changed = 0;
-        for (const QVariantList& r : rows) {
-            for (int i = k; i < r.size(); ++i) q.bindValue(i - k, r.at(i));
-            for (int i = 0; i < k; ++i) q.bindValue(int(r.size()) - k + i, r.at(i));
-            if (!q.exec()) throw std::runtime_error((q.lastError().text() + QLatin1Char('\n') + sql).toStdString());
-            changed += q.numRowsAffected();
-        }
-        q.finish();
-        return changed;
+        // The rows' values as V's columns column1, column2 ... (SQLite's names for a VALUES list).
+        for (int i = k; i < names.size(); ++i) set << QStringLiteral("%1 = V.column%2").arg(names[i]).arg(i + 1);
+        for (int i = 0; i < k; ++i) where << QStringLiteral("%1.%2 = V.column%3").arg(table, names[i]).arg(i + 1);
+        return bySixteen(db, rows, [&](int n) {
+            return QStringLiteral("UPDATE %1 SET %2 FROM (VALUES %3) AS V WHERE %4")
+                .arg(table, set.join(QStringLiteral(", ")), valueMarks(n, names.size()), where.join(QStringLiteral(" AND ")));
+        });
     }
     QStringList arrays, aliases;
     QVariantList values;
