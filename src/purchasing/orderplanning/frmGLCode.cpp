@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <algorithm>
@@ -464,11 +465,19 @@ void frmGLCode::loadList()
         ui::GridModel* m = flexMSH->gridModel();
         const QColor text = palette().color(QPalette::WindowText);
         const std::vector<int> colored = ColoredColumns();
-        for (int r = 0; r < int(decor.size()); ++r) {
-            if (decor[r].picture0) m->setCellPicture(r, colFolder, il1(decor[r].picture0));
-            m->setCellPicture(r, colCheck, il1(decor[r].picture1));
-            if (decor[r].back.isValid()) m->setCellColors(r, colored, decor[r].back, text);
+        {
+            // Every row's pictures and colours, told to the view once for all rows rather than a
+            // signal a cell (tens of thousands on a large location).
+            const QSignalBlocker quiet(m);
+            for (int r = 0; r < int(decor.size()); ++r) {
+                if (decor[r].picture0) m->setCellPicture(r, colFolder, il1(decor[r].picture0));
+                m->setCellPicture(r, colCheck, il1(decor[r].picture1));
+                if (decor[r].back.isValid()) m->setCellColors(r, colored, decor[r].back, text);
+            }
         }
+        if (!decor.empty())
+            emit m->dataChanged(m->index(0, 0), m->index(int(decor.size()) - 1, colCount - 1),
+                                {Qt::DecorationRole, Qt::BackgroundRole, Qt::ForegroundRole});
         pb->setValue(pb->maximum());
         flexMSH->setRow(1);
         flexMSH->setCol(1);
