@@ -161,6 +161,22 @@ TEST_F(ForOrderListTest, TheRecomputeSetsTheLocationsAveragesInOneStatement)
     EXPECT_DOUBLE_EQ(db().value(QStringLiteral("SELECT AveConsumption FROM tbInvent WHERE ItemID = '102'")).toDouble(), 0);
 }
 
+// An item's figures are read for every information window the chart opens: their statement is
+// prepared once per connection and kept, on both engines.
+TEST_F(ForOrderListTest, AnItemsFiguresAreReadByOneKeptStatement)
+{
+    const QDate today = QDate::currentDate();
+    const int before = db().preparedStatementCount();
+    QList<int> kept;
+    for (const char* item : {"100", "101", "104"}) {
+        ASSERT_TRUE(sp_Inv_Item_ForOrder(db(), QLatin1String(item), QStringLiteral("1"), today.addMonths(-6), today));
+        kept << db().preparedStatementCount() - before;
+    }
+    // SQLite keeps it from its first run, PostgreSQL from its second (its first goes unnamed).
+    EXPECT_EQ(kept.last(), 1);
+    EXPECT_EQ(kept.at(1), kept.last());
+}
+
 TEST_F(ForOrderListTest, AnItemsFiguresOverAPeriod)
 {
     const db::Rows rows = sp_Inv_ListForOrder_By_GLCode(db(), QStringLiteral("1"));
