@@ -310,8 +310,8 @@ void assembleBare(Env& env, const AssemblySetting& s)
     QSqlQuery& read = run(d, QStringLiteral("SELECT M.ItemID, K.Quantity, CASE WHEN B.ItemID IS NULL THEN 0 ELSE 1 END, COALESCE(B.OnHand, 0), B.AverageCost, "
                                             "M.AverageCost, M.ListCost, M.Packing, M.MarkupIn, M.MarkupOut FROM tbInvMaster M "
                                             "LEFT JOIN tbInvKitItems K ON K.KitID = ? AND K.ItemID = M.ItemID AND COALESCE(K.Status, 0) = 0 "
-                                            "LEFT JOIN tbInvent B ON B.LocationID = ? AND B.ItemID = M.ItemID WHERE M.ItemID = ? OR M.ItemID IN "
-                                            "(SELECT ItemID FROM tbInvKitItems WHERE KitID = ? AND COALESCE(Status, 0) = 0) ORDER BY M.ItemID%1")
+                                            "LEFT JOIN tbInvent B ON B.LocationID = ? AND B.ItemID = M.ItemID WHERE M.ItemID IN (SELECT CAST(? AS VARCHAR(20)) "
+                                            "UNION ALL SELECT ItemID FROM tbInvKitItems WHERE KitID = ? AND COALESCE(Status, 0) = 0) ORDER BY M.ItemID%1")
                                  .arg(lite ? QString() : QStringLiteral(" FOR UPDATE OF M")),
                          {s.kit, env.largestLocation, s.kit, s.kit});
     QList<QVariantList> rows;
