@@ -21,8 +21,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <sqlite3.h>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -354,9 +356,24 @@ void rollback(const Env& env)
     if (!ok) throw std::runtime_error("no rollback");
 }
 
+namespace {
+
+// SQLite: the statements of many-row writes, prepared on the connection's own handle and kept (by
+// handle and text) until forget(): Qt's binding costs more per value than the row's write, so a
+// careful writer of many rows binds them through SQLite's own calls, as the program does.
+std::map<std::pair<sqlite3*, QString>, sqlite3_stmt*>& rawKept()
+{
+    static std::map<std::pair<sqlite3*, QString>, sqlite3_stmt*> kept;
+    return kept;
+}
+
+} // namespace
+
 void forget()
 {
     kept().clear();
+    for (auto& [key, statement] : rawKept()) sqlite3_finalize(statement);
+    rawKept().clear();
 }
 
 int rows(QSqlDatabase db, const QString& sql, const QVariantList& values)
@@ -414,23 +431,70 @@ QString arrayOfValues(const QVariantList& values)
 
 namespace {
 
+sqlite3* sqliteHandle(QSqlDatabase db)
+{
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) throw std::runtime_error("no SQLite handle");
+    return *static_cast<sqlite3* const*>(h.data());
+}
+
+// A value bound as Qt's driver binds it: a whole number or flag as an integer, a double as a real,
+// a date and time as its ISO text with milliseconds, anything else as its text.
+int bindRaw(sqlite3_stmt* s, int i, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) return sqlite3_bind_null(s, i);
+    QString text;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong: return sqlite3_bind_int64(s, i, v.toLongLong());
+    case QMetaType::Float:
+    case QMetaType::Double: return sqlite3_bind_double(s, i, v.toDouble());
+    case QMetaType::QDateTime: text = v.toDateTime().toString(Qt::ISODateWithMs); break;
+    case QMetaType::QTime: text = v.toTime().toString(QStringLiteral("hh:mm:ss.zzz")); break;
+    default: text = v.toString(); break;
+    }
+    return sqlite3_bind_text16(s, i, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+}
+
 // SQLite: many rows in statements of 16 rows each, the rest one row a statement (two shapes a
 // write, each prepared once per connection), the rows' values bound in order: `sql(n)` is the
 // statement of n rows. The rows changed.
 constexpr int kRowsPerStatement = 16;
 int bySixteen(QSqlDatabase db, const QList<QVariantList>& rows, const std::function<QString(int)>& sql)
 {
+    sqlite3* h = sqliteHandle(db);
+    const auto refused = [h](const QString& text) {
+        return std::runtime_error((QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(h))) + QLatin1Char('\n') + text).toStdString());
+    };
     int changed = 0;
     for (qsizetype at = 0; at < rows.size();) {
         const int n = rows.size() - at >= kRowsPerStatement ? kRowsPerStatement : 1;
         const QString text = sql(n);
-        QSqlQuery& q = prepared(db, text);
+        sqlite3_stmt*& s = rawKept()[{h, text}];
+        if (!s) {
+            const QByteArray utf8 = text.toUtf8();
+            if (sqlite3_prepare_v3(h, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) {
+                sqlite3_finalize(s);
+                s = nullptr;
+                throw refused(text);
+            }
+        }
         int v = 0;
         for (qsizetype r = at; r < at + n; ++r)
-            for (const QVariant& value : rows.at(r)) q.bindValue(v++, value);
-        if (!q.exec()) throw std::runtime_error((q.lastError().text() + QLatin1Char('\n') + text).toStdString());
-        changed += q.numRowsAffected();
-        q.finish();
+            for (const QVariant& value : rows.at(r))
+                if (bindRaw(s, ++v, value) != SQLITE_OK) throw refused(text);
+        const int rc = sqlite3_step(s);
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW) throw refused(text);
+        changed += sqlite3_changes(h);
         at += n;
     }
     return changed;

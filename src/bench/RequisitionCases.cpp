@@ -231,28 +231,22 @@ const Registrar cases{{
      },
      [](Env& env) {
          QSqlDatabase d = env.qt();
-         d.transaction();
-         if (sqlite(env)) {
-             // The write lock the program's save takes first.
-             bare::exec(d, QStringLiteral("UPDATE tbInvDocCounter SET LastNumber = LastNumber WHERE DocKind = 'RIV'"));
-         } else {
-             bare::rows(d, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {QStringLiteral("tbInvRIVHeader")});
-             bare::rows(d, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {QStringLiteral("tbInvDocCounter/RIV/")});
-         }
+         bare::begin(env);
+         // The number drawn first, the write lock the program's save takes first (on PostgreSQL the
+         // counter's row lock; the new record's key under the header's lock, as the program's).
+         QSqlQuery& number = bare::prepared(d, QStringLiteral("UPDATE tbInvDocCounter SET LastNumber = LastNumber + 1 WHERE DocKind = ? AND LocationID = ? "
+                                                              "RETURNING LastNumber"));
+         number.bindValue(0, QStringLiteral("RIV"));
+         number.bindValue(1, QStringLiteral(""));
+         if (!number.exec() || !number.next()) throw std::runtime_error("the requisitions are not numbered yet");
+         const QString riv = QStringLiteral("X%1").arg(number.value(0).toLongLong());
+         number.finish();
+         if (!sqlite(env)) bare::rows(d, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {QStringLiteral("tbInvRIVHeader")});
          QSqlQuery key(d);
          key.exec(QStringLiteral("SELECT COALESCE(MAX(RecordNumber), 0) + 1 FROM tbInvRIVHeader"));
          key.next();
          const int record = key.value(0).toInt();
          key.finish();
-         bare::exec(d, QStringLiteral("UPDATE tbInvDocCounter SET LastNumber = LastNumber + 1 WHERE DocKind = ? AND LocationID = ?"),
-                    {QStringLiteral("RIV"), QStringLiteral("")});
-         QSqlQuery& number = bare::prepared(d, QStringLiteral("SELECT LastNumber FROM tbInvDocCounter WHERE DocKind = ? AND LocationID = ?"));
-         number.bindValue(0, QStringLiteral("RIV"));
-         number.bindValue(1, QStringLiteral(""));
-         number.exec();
-         number.next();
-         const QString riv = QStringLiteral("X%1").arg(number.value(0).toLongLong());
-         number.finish();
          bare::rows(d, QStringLiteral("SELECT 1 FROM tbInvRIVHeader WHERE RIVNumber = ?"), {riv});
          bare::exec(d, QStringLiteral("INSERT INTO tbInvRIVHeader (RecordNumber, RIVNumber, RIVDate, LocationID, Purpose, Requisitioner, "
                                       "PreparedBy, orderStatus, isEP, EditCount) VALUES (?, ?, ?, ?, ?, ?, ?, 'U', 0, 0)"),
@@ -278,9 +272,13 @@ const Registrar cases{{
                            QStringLiteral("Consumption FLOAT8"), QStringLiteral("ReOrder FLOAT8"), QStringLiteral("DocNum TEXT"),
                            QStringLiteral("TLocID TEXT")},
                           lines);
-         d.commit();
+         bare::commit(env);
      },
-     {}},
+     {},
+     QStringLiteral("a save at a click, 200 lines: some 11-12 / 7 ms on SQLite and 10 / 8 on PostgreSQL; a profile puts the time above the floor in the "
+                    "window reading its 200 lines back from the grid as typed (each quantity's text checked as a number, each date's "
+                    "text read as a date: half of the program's side, 11.8 M of 24.1 M instructions) and in its check of the entries "
+                    "left unsaved (3.3 M); its insert of the lines (7.7 M) is within a tenth of the floor's whole side (8.1 M)")},
 
     {QStringLiteral("RequisitionPost200"), QStringLiteral("a 200-line requisition posted, its lines merged per item"),
      [](Env& env) {
