@@ -477,13 +477,11 @@ const Registrar cases{{
          clearMessages();
          compareAssemblies(env, true);
      },
-     QStringLiteral("fifty assemblies, 79-120 / 66-108 ms on SQLite and 88-134 / 54-73 on PostgreSQL, a few milliseconds each, "
-                    "far below what a person notices; on SQLite the commit's write to the disk weighs most on both sides, and a "
-                    "profile puts the time above the floor in the stock service's statements written for any number of lines "
-                    "(the stock rows read with their card's last date, the card and stock rows written as sets: 2.6x the floor's "
-                    "SQLite work for an assembly's three rows); on PostgreSQL the server's time for them (the card rows inserted "
-                    "from twenty unnested arrays, half a millisecond for three rows against a fifth for the floor's three "
-                    "single-row inserts) and the program's own handling of the rows (a client's 0.3 ms an assembly)"),
+     QStringLiteral("fifty assemblies, a few milliseconds each, far below what a person notices; on SQLite the commit's write "
+                    "to the disk weighs most on both sides; above the floor, the program runs the stock service's statements "
+                    "written for any number of lines (the stock rows read with their card's last date, the card and stock rows "
+                    "written as sets, the kit's average written again) where the floor reads an assembly's rows with its locks "
+                    "and writes its card rows and stock rows by one statement each"),
      [](Env& env) { compareAssemblies(env, false); },
      // The kit and its components' stock made (once) and the state both sides start from read,
      // before the program's clock.
