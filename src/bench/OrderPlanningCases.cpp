@@ -377,12 +377,13 @@ const AdditionRegistrar added{ensureWithdrawals};
 
 const Registrar cases{{
     {QStringLiteral("ForOrderChart"), QStringLiteral("the largest location's for-order chart built, grouped and coloured"), build, buildBare, {},
-     QStringLiteral("a window built once per opening or Generate: 797-862 / 602-654 ms on SQLite and 463-508 / 304-328 on "
-                    "PostgreSQL for 32,000 items; the program's statement runs within a few percent of the floor's once the "
-                    "period's bounds are bound, and a profile puts the time above the floor in the client: the list's rows "
-                    "read into the program's rows (26 columns against the floor's 18: 877 M instructions on PostgreSQL, half "
-                    "of the program's 1,818 M, where the floor's whole side is 576 M), the grid filled from them (a fifth) and its groups "
-                    "folded and coloured (an eighth), where the floor builds no window")},
+     QStringLiteral("a window built once per opening or Generate: 920-940 / 620-650 ms on SQLite and 560-750 / 390-470 on "
+                    "PostgreSQL for 32,000 items; on PostgreSQL the list is planned for its period at every run and its rows come "
+                    "in one result, read in fewer instructions than the floor's whole side (494 M against 576 M); what stands above "
+                    "the floor is the chart the window builds from the rows, 63 % of the program's 1,341 M instructions there: the "
+                    "grid's 40,000 rows of 30 cells (28 %), their pictures and colours (13 %) and the folders closed (6 %), where the "
+                    "floor builds no window; on SQLite the statement and its read take 4.3 G instructions against the floor's whole "
+                    "3.75 G, the grid the rest of the program's 5.25 G")},
     {QStringLiteral("ForOrderRecompute"), QStringLiteral("Recompute AMC of the largest location, the chart built again"), recompute,
      recomputeBare, {}},
     {QStringLiteral("ForOrderSearchKey"), QStringLiteral("a keystroke in the chart's product search (the fourth letter of a name)"),
@@ -398,11 +399,11 @@ const Registrar cases{{
                     "reading each one's figures out of the grid as shown (the texts the order takes)")},
     {QStringLiteral("ForOrderItemInfo"), QStringLiteral("20 items' for-order information loaded (months and figures)"), itemInfo,
      itemInfoBare, {},
-     QStringLiteral("a window of its own per item, opened at a click: 74-95 / 2.8-4.0 ms on SQLite and 100-101 / 12-14 on "
-                    "PostgreSQL for twenty, under a tenth of a second each; a profile puts half of the program's side in the "
-                    "chart built, a quarter in the window built and a sixth in the item's figures read (its statement, which "
-                    "multiplies, is prepared anew for each window on SQLite), where the floor reads the same rows and builds no "
-                    "window")},
+     QStringLiteral("a window of its own per item, opened at a click: 88-90 / 2.3 ms on SQLite and 99 / 9.7-9.9 on "
+                    "PostgreSQL for twenty, under a tenth of a second each; a profile puts half of the program's side in the chart "
+                    "built and a quarter in the window built; the item's figures are read by one kept statement (10 M of the side's "
+                    "291 M instructions on SQLite, where its preparing anew for each window took 51 M of 333 M), where the floor "
+                    "reads the same rows and builds no window")},
     {QStringLiteral("ForOrderPOLineChart"), QStringLiteral("20 PO lines' consumption charts loaded"), graphCons, graphConsBare, {},
      QStringLiteral("a chart window per line, opened at a click: 102-137 / 2.8-3.9 ms on SQLite and 131-134 / 14 on PostgreSQL "
                     "for twenty, under a tenth of a second each; a profile puts a third of the program's side in the line's item "

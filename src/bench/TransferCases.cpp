@@ -540,7 +540,7 @@ QVariant consumptionDate(const QVariant& expiry)
 // The bare statements of a posting: the header taken and read by one statement, the lines read,
 // the locations checked, the items' master and stock rows locked and read in item order, the lines
 // given the cost they move at and the target's average before, the card rows written, the stock
-// rows moved with the target's averages blended and its missing rows made: seven statements
+// rows moved with the target's averages blended and its missing rows made: eight statements
 // whatever the lines. The same result as the program's: each line moves at the source's average
 // (its stock row's, else its master's), both card rows with that unit cost, the amount, the item
 // type and the location's average after; what arrives blends into the target's average as a
@@ -595,7 +595,7 @@ void postBare(Env& env, qint64 record)
 
 // The bare statements of a reversal: the header taken back and read by one statement (its time
 // the rows' date), the lines read with the costs their posting kept, the items' master and stock
-// rows locked and read, the card rows written and the stock rows moved back: five statements
+// rows locked and read, the card rows written and the stock rows moved back: six statements
 // whatever the lines. The same result as the program's: each line back at the unit cost its
 // posting kept, on both card rows, negated; at the source the goods come back as a delivery at
 // that cost; at the target they leave at it, and the average goes back to the one the posting
