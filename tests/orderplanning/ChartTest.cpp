@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
@@ -426,6 +427,46 @@ TEST_F(ChartTest, EnterInTheDropListChoosesItsRow)
     const int moxylin = rowOf(*w, QStringLiteral("101"));
     EXPECT_EQ(w->flexMSH->TextMatrix(moxylin, W::colChecked), QStringLiteral("*"));
     EXPECT_EQ(QApplication::focusWidget(), w->txtSearch);
+}
+
+} // namespace
+
+namespace {
+
+// Outside the supplier box, the search box and the lists, Enter has no meaning in the chart: in
+// the location box, on the list options and on the list it moves nowhere, however often it is
+// pressed, so it never reaches "Recompute AMC" or an item's information; a location name is typed
+// as it is.
+TEST_F(ChartTest, EnterMovesNowhereOutsideTheBoxesThatTakeIt)
+{
+    const auto w = openChart();
+    int opened = 0;
+    ui.onModal(QStringLiteral("frmForOrderInfo"), [&](QDialog*) {
+        ++opened;
+        return int(QDialog::Rejected);
+    });
+    ui.clear();
+    for (QWidget* at : {static_cast<QWidget*>(w->cboLocation), static_cast<QWidget*>(w->optForOrder), static_cast<QWidget*>(w->optAll),
+                        static_cast<QWidget*>(w->flexMSH)}) {
+        SCOPED_TRACE(at->objectName().toStdString());
+        at->setFocus();
+        QApplication::processEvents();
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused == at || at->isAncestorOf(focused));
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(QApplication::focusWidget(), focused);
+    }
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.texts().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(w->isVisible());
+    QLineEdit* name = w->cboLocation->lineEdit();
+    name->setFocus();
+    name->clear();
+    QTest::keyClicks(name, QStringLiteral("zz'"));
+    EXPECT_EQ(name->text(), QStringLiteral("zz'"));
 }
 
 } // namespace

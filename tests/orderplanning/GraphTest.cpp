@@ -148,4 +148,35 @@ TEST_F(GraphTest, OkShowsTheItemsInformationOverToday)
     EXPECT_FALSE(w->isVisible());
 }
 
+// The window gives no key a meaning of its own: Enter in the location box or on the list moves
+// nowhere and opens nothing, however often it is pressed, and a name is typed as it is.
+TEST_F(GraphTest, EnterMovesNowhereAndTypedLettersStay)
+{
+    const auto w = open();
+    int opened = 0;
+    ui.onModal(QStringLiteral("frmForOrderInfo"), [&](QDialog*) {
+        ++opened;
+        return int(QDialog::Rejected);
+    });
+    for (QWidget* at : {static_cast<QWidget*>(w->cboLocation), static_cast<QWidget*>(w->flexGrid)}) {
+        SCOPED_TRACE(at->objectName().toStdString());
+        at->setFocus();
+        QApplication::processEvents();
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused == at || at->isAncestorOf(focused));
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(QApplication::focusWidget(), focused);
+    }
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(w->isVisible());
+    QLineEdit* name = w->cboLocation->lineEdit();
+    name->setFocus();
+    name->clear();
+    QTest::keyClicks(name, QStringLiteral("nowhere's"));
+    EXPECT_EQ(name->text(), QStringLiteral("nowhere's"));
+}
+
 } // namespace
