@@ -104,4 +104,29 @@ void acceptRequest(db::Connection& c, const QString& request, qint64 RecordNumbe
            req);
 }
 
+Currency averageCostAt(const stock::LockedRows& locked, const QString& location, const QString& item)
+{
+    if (const stock::Position* p = locked.position(location, item); p && !p->averageCost.isNull())
+        return Currency::fromVariant(p->averageCost);
+    if (const db::Row* m = locked.master(item)) return Currency::fromVariant(m->value(QStringLiteral("AverageCost")));
+    return Currency();
+}
+
+Currency postedUnitCost(db::Connection& c, const Header& h, const db::Row& line, const stock::LockedRows& locked, const QString& item)
+{
+    const QVariant kept = line.value(QStringLiteral("PostedCost"));
+    if (!kept.isNull()) return Currency::fromVariant(kept);
+    const QVariant carded = c.value(QStringLiteral("SELECT NetCost FROM tbInvStockCard WHERE LocationID = :source AND ItemID = :item "
+                                                   "AND SummaryCode = 'WD' AND RefNum = :number AND TargetLocationID = :target "
+                                                   "AND Quantity = :quantity AND NetCost IS NOT NULL "
+                                                   "ORDER BY TransDate DESC, SequenceNumber DESC LIMIT 1"),
+                                    params({{"source", h.source},
+                                            {"item", item},
+                                            {"number", h.number},
+                                            {"target", h.target},
+                                            {"quantity", line.number(QStringLiteral("Quantity"))}}));
+    if (carded.isValid() && !carded.isNull()) return Currency::fromVariant(carded);
+    return averageCostAt(locked, h.source, item);
+}
+
 } // namespace transfers::detail

@@ -3,7 +3,9 @@
 // the refusals, a document's header and lines as read for a posting or a reversal, an item's costs
 // at a location, and the stock movements of a posted document.
 #include "AppError.h"
+#include "Currency.h"
 #include "db/Connection.h"
+#include "server/procs/stock/StockDocument.h"
 #include "server/procs/stock/StockService.h"
 
 #include <QDate>
@@ -60,6 +62,17 @@ struct ItemCosts {
 // An item's average cost at a location (its stock row's, else the item master's), list cost and
 // packing; refuses an item not on file.
 ItemCosts costsAt(db::Connection& c, const QString& item, const QString& location);
+
+// The average cost of an item at a location as the stock locks read it: the stock row's, else the
+// item master's (the cost a stock row made there starts from).
+Currency averageCostAt(const stock::LockedRows& locked, const QString& location, const QString& item);
+
+// The unit cost a posted line's goods went out at, at which a reversal moves them back and a
+// non-retail correction puts them back at the source: kept on the line by the posting; for a line
+// posted before the cost was kept, the unit cost on the posting's row of the source's card (the
+// latest of the transfer's number, item, locations and quantity); failing both, the average cost
+// at the source now. `line` holds the line's Quantity and PostedCost.
+Currency postedUnitCost(db::Connection& c, const Header& h, const db::Row& line, const stock::LockedRows& locked, const QString& item);
 
 // The request a transfer was taken from is accepted ('A') once the transfer is posted or verified,
 // its items marked as handed over.

@@ -4,6 +4,7 @@
 
 #include "db/Params.h"
 #include "server/procs/stock/StockDocument.h"
+#include "server/procs/stock/StockValue.h"
 #include "server/procs/stock/TransferCommon.h"
 
 #include <QDate>
@@ -53,7 +54,9 @@ OnHandChange sp_Inv_SaveWithdrawalCorrection(db::Connection& c, qint64 RecordNum
     if (!h || h->status != QStringLiteral("P")) refuse(QStringLiteral("The transfer is no longer posted."));
     if (h->source != LocationID.trimmed()) refuse(QStringLiteral("The transfer was not issued from location %1.").arg(LocationID.trimmed()));
     const db::Params key = params({{"r", RecordNumber}, {"item", ItemID.trimmed()}});
-    const auto line = c.row(QStringLiteral("SELECT Quantity FROM tbInvWithdrawDetails WHERE RecordNumber = :r AND ItemID = :item AND ForRetail = 'N'"), key);
+    const auto line = c.row(QStringLiteral("SELECT Quantity, PostedCost FROM tbInvWithdrawDetails WHERE RecordNumber = :r AND ItemID = :item "
+                                           "AND ForRetail = 'N'"),
+                            key);
     if (!line) refuse(QStringLiteral("Item %1 is not a non-retail line of the transfer.").arg(ItemID.trimmed()));
     if (c.exec(QStringLiteral("UPDATE tbInvWithdrawDetails SET isWCItem = 1 WHERE RecordNumber = :r AND ItemID = :item AND isWCItem IS NULL"), key) == 0)
         refuse(kAlreadyCorrected);
@@ -70,7 +73,19 @@ OnHandChange sp_Inv_SaveWithdrawalCorrection(db::Connection& c, qint64 RecordNum
     stock::LockedRows locked = stock::lock(c, {m.location}, {m.item});
     OnHandChange change;
     change.before = Get_ActualOnhand(locked, m.location, m.item);
+    // The goods come back at the unit cost they left at, and move the source's average as a
+    // delivery of that value would.
+    const Currency unit = postedUnitCost(c, *h, *line, locked, m.item);
+    const Currency value = unit * m.quantity;
+    const Currency before = averageCostAt(locked, m.location, m.item);
+    const Currency after = stock::averageAfter(change.before, before, m.quantity, value);
+    m.netCost = QVariant::fromValue(unit);
+    m.amount = QVariant::fromValue(value);
+    m.averageCost = QVariant::fromValue(after);
     change.after = stock::move(c, {m}, std::move(locked), options).value(0);
+    if (after != before)
+        stock::updateSet(c, QStringLiteral("tbInvent"), {QStringLiteral("LocationID"), QStringLiteral("ItemID")}, {QStringLiteral("AverageCost")},
+                         {QVariantList{m.location, m.item, QVariant::fromValue(after)}});
     return change;
 }
 

@@ -6,8 +6,8 @@
 #include "Decimal.h"
 #include "db/Params.h"
 #include "server/procs/common/Numbering.h"
-#include "server/procs/receiving/ReceivingPostProcs.h"
 #include "server/procs/stock/StockDocument.h"
+#include "server/procs/stock/StockValue.h"
 #include "server/procs/stock/TransferCommon.h"
 
 #include <QHash>
@@ -29,37 +29,6 @@ bool sameSecond(const QDateTime& a, const QDateTime& b)
            a.time().second() == b.time().second();
 }
 
-// The average cost of an item at a location as the stock locks read it: the stock row's, else the
-// item master's (the cost a stock row made there starts from).
-Currency averageCostAt(const stock::LockedRows& locked, const QString& location, const QString& item)
-{
-    if (const stock::Position* p = locked.position(location, item); p && !p->averageCost.isNull())
-        return Currency::fromVariant(p->averageCost);
-    if (const db::Row* m = locked.master(item)) return Currency::fromVariant(m->value(QStringLiteral("AverageCost")));
-    return Currency();
-}
-
-// The unit cost a reversal moves a line back at: the one its posting moved it at, kept on the line;
-// for a line posted before the cost was kept, the unit cost on the posting's row of the source's
-// card (the latest of the transfer's number, item, locations and quantity); failing both, the
-// average cost at the source now.
-Currency reversalCost(db::Connection& c, const Header& h, const db::Row& line, const stock::LockedRows& locked, const QString& item)
-{
-    const QVariant kept = line.value(QStringLiteral("PostedCost"));
-    if (!kept.isNull()) return Currency::fromVariant(kept);
-    const QVariant carded = c.value(QStringLiteral("SELECT NetCost FROM tbInvStockCard WHERE LocationID = :source AND ItemID = :item "
-                                                   "AND SummaryCode = 'WD' AND RefNum = :number AND TargetLocationID = :target "
-                                                   "AND Quantity = :quantity AND NetCost IS NOT NULL "
-                                                   "ORDER BY TransDate DESC, SequenceNumber DESC LIMIT 1"),
-                                    params({{"source", h.source},
-                                            {"item", item},
-                                            {"number", h.number},
-                                            {"target", h.target},
-                                            {"quantity", line.number(QStringLiteral("Quantity"))}}));
-    if (carded.isValid() && !carded.isNull()) return Currency::fromVariant(carded);
-    return averageCostAt(locked, h.source, item);
-}
-
 // The columns of readLines' rows a posting or reversal reads for every line, found once.
 struct LineColumns {
     int item = -1, quantity = -1, isAds = -1, isTrans = -1, isTransKit = -1, expiry = -1, lot = -1, isWC = -1;
@@ -71,17 +40,6 @@ struct LineColumns {
     {
     }
 };
-
-// What the average cost of a stock becomes when `moved` units worth `value` come into it (both
-// negative when they go out), as a delivery moves it: what arrives is blended in
-// (rrcosting::movingAverage; onto no stock, or a negative one, it brings its own unit cost); what
-// leaves takes its value out of the blend while some stock stays there, and leaves the average as
-// it was where none would stay.
-Currency blendedAverage(double onHand, Currency average, decimal::Fixed moved, Currency value)
-{
-    if (moved == 0 || (moved < 0 && !(decimal::fromDouble(onHand) > 0))) return average;
-    return rrcosting::movingAverage(onHand, average, decimal::toDouble(moved), value);
-}
 
 // One stock row's average cost as a document moves it.
 struct AverageMove {
@@ -116,7 +74,7 @@ namespace detail {
 // amount (a converted line's receiving items the amount over what they receive); each row's
 // average cost is its location's after the document.
 // Average costs: what leaves the source leaves at its average, which stays. What arrives at the
-// target moves the target's average as a delivery of that value would (blendedAverage over the
+// target moves the target's average as a delivery of that value would (stock::averageAfter over the
 // stock the rows move there, each item once); the posting keeps the target's average before it on
 // the line, or on the conversion row of a converted line. A reversal takes the goods back out of
 // the target at the posting's value: while the target's stock and average are those the posting
@@ -181,7 +139,7 @@ void moveDocument(db::Connection& c, const Header& h, const db::Rows& lines, con
         m.user = user;
         m.isAds = line.flagAt(col.isAds);
         const Currency sourceAverage = averageCostAt(locked, h.source, m.item);
-        const Currency unit = reversal ? reversalCost(c, h, line, locked, m.item) : sourceAverage;
+        const Currency unit = reversal ? postedUnitCost(c, h, line, locked, m.item) : sourceAverage;
         const Currency value = unit * m.quantity;
         m.netCost = QVariant::fromValue(unit);
         m.amount = QVariant::fromValue(value);
@@ -210,18 +168,30 @@ void moveDocument(db::Connection& c, const Header& h, const db::Rows& lines, con
             out << rt;
             continue;
         }
-        // A converted line arrives as its receiving items, with the line's sign, each bringing the
-        // value that left.
+        // A converted line arrives as its receiving items, with the line's sign, bringing between
+        // them the value that left: an item converted into another brings all of it, a kit's parts
+        // share it by their list cost times their number (stock::shareValue), so that a kit worth
+        // 100 is not 100 at each part.
         const double lineSign = m.quantity < 0 ? -1 : 1;
+        QList<double> weights, pieces;
         for (const auto& [on, r] : *conv) {
+            const double received = std::fabs(r.number(QStringLiteral("QtyReceived")));
+            pieces << received;
+            weights << decimal::toDouble(decimal::mul(decimal::fromDouble(r.number(QStringLiteral("ListCostRec"))), decimal::fromDouble(received)));
+        }
+        const QList<Currency> shares = stock::shareValue(value, weights, pieces);
+        for (qsizetype i = 0; i < conv->size(); ++i) {
+            const auto& [on, r] = conv->at(i);
             stock::Movement rt = m;
             rt.item = r.text(QStringLiteral("ReceivingItem")).trimmed();
-            const double received = std::fabs(r.number(QStringLiteral("QtyReceived")));
+            const double received = pieces[i];
+            const Currency share = shares[i];
             rt.quantity = lineSign * received;
             rt.location = h.target;
             rt.otherLocation = h.source;
             rt.code = QStringLiteral("RT");
-            rt.netCost = received > 0 ? QVariant::fromValue(unit * std::fabs(m.quantity) / received) : QVariant();
+            rt.amount = QVariant::fromValue(share);
+            rt.netCost = received > 0 ? QVariant::fromValue((share < Currency() ? -share : share) / received) : QVariant();
             rt.listCost = r.value(QStringLiteral("ListCostRec"));
             rt.isAds = false;
             arrivals << Arrival{int(out.size()), on, m.item};
@@ -262,7 +232,7 @@ void moveDocument(db::Connection& c, const Header& h, const db::Rows& lines, con
         AverageMove& m = a.value();
         const bool atTarget = a.key().location == h.target;
         if (!reversal || !atTarget) {
-            m.after = blendedAverage(m.onHand, m.before, m.moved, m.value);
+            m.after = stock::averageAfter(m.onHand, m.before, decimal::toDouble(m.moved), m.value);
         } else if (m.kept.isNull()) {
             m.after = m.before;   // posted before the target's average moved with a transfer
         } else {
@@ -270,8 +240,8 @@ void moveDocument(db::Connection& c, const Header& h, const db::Rows& lines, con
             // average there now, untouched since, goes back to that one.
             const Currency kept = Currency::fromVariant(m.kept);
             const double remaining = decimal::toDouble(decimal::fromDouble(m.onHand) + m.moved);
-            m.after = blendedAverage(remaining, kept, -m.moved, -m.value) == m.before ? kept
-                                                                                          : blendedAverage(m.onHand, m.before, m.moved, m.value);
+            const double moved = decimal::toDouble(m.moved);
+            m.after = stock::averageAfter(remaining, kept, -moved, -m.value) == m.before ? kept : stock::averageAfter(m.onHand, m.before, moved, m.value);
         }
         if (m.after != m.before) movedAverages << QVariantList{a.key().location, a.key().item, QVariant::fromValue(m.after)};
     }
@@ -462,11 +432,15 @@ QString sp_Inv_Update_ItemToItemsWithdrawal(db::Connection& c, const QString& So
     const ItemCosts from = costsAt(c, source, location);
     const Currency sourceCost = Currency::fromVariant(from.averageCost);
     // What leaves goes at the source's average cost there and comes in as the receiving item's
-    // cost, its average moved by it (as a delivery moves it): the location's stock value stays.
+    // cost, its average moved by it (as a delivery moves it): the location's stock value stays. A
+    // row dated before the receiving stock's last count moves no stock there (the count stands),
+    // so no average either.
     struct Receiving {
         double onHand = 0;
         Currency cost;
         QVariant listCost;
+        const stock::Position* position = nullptr;
+        bool moved = false;
     };
     std::map<QString, Receiving> receivingItems;
     QList<stock::Movement> moves;
@@ -476,7 +450,7 @@ QString sp_Inv_Update_ItemToItemsWithdrawal(db::Connection& c, const QString& So
         if (at == receivingItems.end()) {
             const ItemCosts to = costsAt(c, item, location);
             const stock::Position* p = locked.position(location, item);
-            at = receivingItems.emplace(item, Receiving{p ? p->onHand : 0, Currency::fromVariant(to.averageCost), to.listCost}).first;
+            at = receivingItems.emplace(item, Receiving{p ? p->onHand : 0, Currency::fromVariant(to.averageCost), to.listCost, p}).first;
         }
         Receiving& into = at->second;
         const Currency value = sourceCost * k.QtyTransferred;
@@ -497,8 +471,11 @@ QString sp_Inv_Update_ItemToItemsWithdrawal(db::Connection& c, const QString& So
         rt.item = item;
         rt.quantity = k.QtyReceived;
         rt.code = QStringLiteral("RT");
-        into.cost = rrcosting::movingAverage(into.onHand, into.cost, k.QtyReceived, value);
-        into.onHand = decimal::toDouble(decimal::fromDouble(into.onHand) + decimal::fromDouble(k.QtyReceived));
+        if (!(into.position && stock::beforeLastCount(*into.position, TransDate))) {
+            into.cost = stock::averageAfter(into.onHand, into.cost, k.QtyReceived, value);
+            into.onHand = decimal::toDouble(decimal::fromDouble(into.onHand) + decimal::fromDouble(k.QtyReceived));
+            into.moved = true;
+        }
         rt.netCost = QVariant::fromValue(value / k.QtyReceived);
         rt.averageCost = QVariant::fromValue(into.cost);
         rt.listCost = into.listCost;
@@ -511,6 +488,7 @@ QString sp_Inv_Update_ItemToItemsWithdrawal(db::Connection& c, const QString& So
     // The receiving items' new average cost, on the item and on its stock row at the location.
     QList<QVariantList> masters, stockRows;
     for (const auto& [item, into] : receivingItems) {
+        if (!into.moved) continue;
         masters << QVariantList{item, QVariant::fromValue(into.cost)};
         stockRows << QVariantList{location, item, QVariant::fromValue(into.cost)};
     }
