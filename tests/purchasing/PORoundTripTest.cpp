@@ -387,6 +387,55 @@ TEST_F(PORoundTripTest, AnItemEnteredTwiceIsRefusedAndTheFirstLineSavedAsEntered
     EXPECT_EQ(lines[0].money(QStringLiteral("NetAmount")).toString(4), Currency(125).toString(4));
 }
 
+// The VAT mark of a line is kept as the clerk typed it: an "N" shown before the save is shown
+// again when the order is opened after it (it came back empty), and a "Y" stays a "Y".
+TEST_F(PORoundTripTest, TheVATMarkTypedIsStoredAndShownAgain)
+{
+    ui.onModal(QStringLiteral("frmLookup"), [](QDialog*) {
+        gvarLookupResult = QStringLiteral("S01");
+        return int(QDialog::Accepted);
+    });
+    int record = 0;
+    {
+        const auto w = openPO();
+        w->optManualPO[0]->click();
+        w->txtSupplierCode->setFocus();
+        w->txtSupplierCode->setText(QStringLiteral("S01"));
+        QTest::keyClick(w->txtSupplierCode, Qt::Key_Return);
+        const auto typeCell = [&w](int row, int col, const QString& text) {
+            w->geList->setCurrentRow(row);
+            w->geList->setCurrentCol(col);
+            w->geList->SetFocus();
+            w->geList->editor()->selectAll();
+            QTest::keyClicks(w->geList->editor(), text);
+            QTest::keyClick(w->geList->editor(), Qt::Key_Return);
+        };
+        const struct { const char* item; const char* mark; } lines[] = {{"100", "n"}, {"101", "y"}, {"103", ""}};
+        for (int i = 0; i < 3; ++i) {
+            w->cmdAdd->click();
+            typeCell(i + 1, POWindow::ColCode, QLatin1String(lines[i].item));
+            typeCell(i + 1, POWindow::ColUnits, QStringLiteral("4"));
+            if (*lines[i].mark) typeCell(i + 1, POWindow::ColVAT, QLatin1String(lines[i].mark));
+        }
+        EXPECT_EQ(cell(*w, 1, POWindow::ColVAT), QStringLiteral("N"));
+        save(*w);
+        ASSERT_TRUE(w->IsSaved()) << ui.last().text.toStdString();
+        record = value(QStringLiteral("SELECT MAX(RecordNumber) FROM tbInvPOHeader")).toInt();
+    }
+    QStringList marks;
+    for (const db::Row& r : db().rows(QStringLiteral("SELECT ItemID, COALESCE(WithVAT, '') AS WithVAT FROM tbInvPODetails WHERE RecordNumber = :r "
+                                                     "ORDER BY ItemID"),
+                                      {{"r", record}}))
+        marks << r.text(QStringLiteral("ItemID")) + QLatin1Char('=') + r.text(QStringLiteral("WithVAT"));
+    EXPECT_EQ(marks, (QStringList{"100=N", "101=Y", "103="}));
+    const auto w = openPO(record);
+    QStringList shown;
+    for (int r = 1; r < w->geList->Rows(); ++r)
+        if (!cell(*w, r, POWindow::ColCode).isEmpty()) shown << cell(*w, r, POWindow::ColCode) + QLatin1Char('=') + cell(*w, r, POWindow::ColVAT);
+    shown.sort();
+    EXPECT_EQ(shown, marks);
+}
+
 // At Q7TX a requisition line taken again into the line of its item gives the line its new units and
 // the quantity it is now requested with, which the order stores and its units are held to.
 TEST_F(PORoundTripTest, ALineTakenAgainAtQ7TXIsRequestedWithItsNewQuantity)
