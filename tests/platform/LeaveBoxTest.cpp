@@ -74,7 +74,7 @@ public slots:
     }
     void Form_QueryUnload(int& Cancel)
     {
-        if (!entries.mayCloseAfter([this] { run(QStringLiteral("cmdSave_Click"), [this] { cmdSave_Click(); }); })) Cancel = 1;
+        if (!entries.mayClose(cmdSave)) Cancel = 1;
     }
 };
 
