@@ -4,13 +4,18 @@
 #include "startup/modInventory.h"
 #include "support/DemoHospital.h"
 #include "support/Fixture.h"
+#include "support/Keys.h"
 #include "support/QStringPrinter.h"
+#include "ui/FlexGrid.h"
+#include "ui/GridEntry.h"
 #include "ui/Window.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QApplication>
 #include <QDateTimeEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QTest>
@@ -79,6 +84,17 @@ protected:
         return changed;
     }
 
+    // What the window's text boxes and lists show, by name.
+    static QStringList shown(const QWidget& w)
+    {
+        QStringList out;
+        for (const QLineEdit* e : w.findChildren<QLineEdit*>())
+            if (!e->objectName().isEmpty() && !qobject_cast<const QAbstractSpinBox*>(e->parentWidget())) out << e->objectName() + QLatin1Char('=') + e->text();
+        for (const QComboBox* c : w.findChildren<QComboBox*>()) out << c->objectName() + QLatin1Char('=') + c->currentText();
+        out.sort();
+        return out;
+    }
+
     // Types over a box's text as a user does, the focus left in it.
     static void type(QWidget* box, const QString& text)
     {
@@ -111,7 +127,7 @@ struct YesCase {
     std::function<QVariantMap()> values;          // the opener's
     std::function<void(QWidget&)> typeEntry;      // the entry typed, the last box not left
     std::vector<ui::Answer> answers;              // the questions of SAVE's click
-    const char* said;                             // what the click says first; nothing when null
+    const char* said;                             // how what the click says begins; "": it says nothing
 };
 
 TEST_F(SaveChangesYesTest, YesStoresNothingThatAClickOnSaveWouldNotStore)
@@ -125,6 +141,7 @@ TEST_F(SaveChangesYesTest, YesStoresNothingThatAClickOnSaveWouldNotStore)
     ASSERT_FALSE(item.isEmpty());
     ASSERT_FALSE(openTransfer.isEmpty());
     ASSERT_FALSE(postedTransfer.isEmpty());
+    seedSwitch(QStringLiteral("58"), 1);   // the transfer's date is typed
 
     // A new transfer with one line, its number typed where the hospital lets the clerk type it.
     const auto transferWithALine = [=](QWidget& w) {
@@ -141,14 +158,22 @@ TEST_F(SaveChangesYesTest, YesStoresNothingThatAClickOnSaveWouldNotStore)
         IsWDEntered = false;
     };
 
-    const YesCase cases[] = {
-        {"frmTransferInOut", "a transaction date 31 days back", "cmdSave",
-         [] {
-             const auto seed = db::AutocommitScope(modInventory::Connection());
-             modInventory::Connection().exec(QStringLiteral("DELETE FROM tbInvSwitch WHERE IDKey = '58'"));
-             modInventory::Connection().exec(QStringLiteral("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES ('58', 1)"));
-             gclsSwitches.Load(modInventory::Connection());
-         },
+    const auto none = [] { return QVariantMap{}; };
+    const auto click = [](QWidget& w, const char* button) {
+        control<QAbstractButton>(&w, button)->click();
+        QApplication::processEvents();
+    };
+    // A code table's new record with a description of blanks only.
+    const auto blankDescription = [=](QWidget& w) {
+        click(w, "cmdOptions_0");
+        type(control(&w, "txtDescription"), QStringLiteral("   "));
+    };
+    const int po = db().value(QStringLiteral("SELECT MIN(RecordNumber) FROM tbInvPOHeader WHERE OrderStatus = 'U'")).toInt();
+    const QString requestOrder = value(QStringLiteral("SELECT MIN(DocumentNumber) FROM tbInvRequestOrder WHERE COALESCE(Status, '') <> 'P'"));
+    ASSERT_GT(po, 0);
+
+    std::vector<YesCase> cases = {
+        {"frmTransferInOut", "a transaction date 31 days back", "cmdSave", {},
          [] { return QVariantMap{{QStringLiteral("Recordnumber"), 0.0}}; },
          [=](QWidget& w) {
              transferWithALine(w);
@@ -171,37 +196,182 @@ TEST_F(SaveChangesYesTest, YesStoresNothingThatAClickOnSaveWouldNotStore)
              type(control(&w, "txtDocNum"), postedTransfer);
          },
          {ui::Answer::No}, nullptr},
+        // The code typed and not left is looked up by the leave and becomes no line.
+        {"frmTransferInOut", "no line", "cmdSave", {},
+         [] { return QVariantMap{{QStringLiteral("Recordnumber"), 0.0}}; },
+         [=](QWidget& w) {
+             auto* targetBox = control<QComboBox>(&w, "cboTargetLocation");
+             targetBox->setCurrentIndex(targetBox->findText(target));
+             type(control(&w, "txtProdCode"), item);
+         },
+         {}, "No items in the list"},
+        {"frmReturnSupplier", "a quantity of 0", "cmdOption_0", {}, none,
+         [=](QWidget& w) {
+             type(control(&w, "txtProdCode"), item);
+             leave(control(&w, "txtProdCode"));
+             type(control(&w, "txtQuantity"), QStringLiteral("0"));
+         },
+         {}, "Quantity must be greater than zero."},
+        {"frmBuildKitItems", "a component quantity of 0", "cmdSave", {}, none,
+         [=](QWidget& w) {
+             // A kit type that an item carries.
+             auto* kits = control<QComboBox>(&w, "cboKit");
+             auto* kitItem = control<QLabel>(&w, "lblKitItem");
+             for (int i = 0; i < kits->count() && !kitItem->text().startsWith(QLatin1String("Kit item")); ++i) kits->setCurrentIndex(i);
+             click(w, "cmdOptions_0");
+             type(control(&w, "txtCode"), item);
+             leave(control(&w, "txtCode"));
+             type(control(&w, "txtQuantity"), QStringLiteral("0"));
+         },
+         {}, "Invalid Quantity."},
+        {"frmBuildProductDept", "a ceiling below the floor", "cmdSave", {}, none,
+         [=](QWidget& w) {
+             click(w, "cmdOptions_1");
+             control<QAbstractButton>(&w, "chkFloor")->setChecked(true);
+             control<QAbstractButton>(&w, "chkCeiling")->setChecked(true);
+             type(control(&w, "txtFloor"), QStringLiteral("10"));
+             leave(control(&w, "txtFloor"));
+             type(control(&w, "txtCeiling"), QStringLiteral("5"));
+         },
+         {}, "Ceiling value must not be less than or equal to Floor."},
+        {"frmBuildFile", "a section's description of blanks", "cmdSave", {},
+         [] { return QVariantMap{{QStringLiteral("BuildFileType"), QStringLiteral("Sections")}}; }, blankDescription, {}, "Description is required."},
+        {"frmBuildProduct", "letters for the cash fixed price", "cmdSave", {}, none,
+         [=](QWidget& w) {
+             click(w, "cmdOptions_1");
+             type(control(&w, "txtFixedPrice"), QStringLiteral("ABC"));
+         },
+         {}, "Invalid Cash Fixed Price."},
+        {"frmBuildProductSupplierOnly", "no supplier", "cmdSave", {}, none,
+         [=](QWidget& w) {
+             click(w, "cmdOptions_1");
+             type(control(&w, "txtSupplierCode"), QString());
+             control<QLineEdit>(&w, "txtSupplierCode")->clear();
+         },
+         {}, "Supplier is required."},
+        {"frmKitAssembly", "a count, no kit (Save disabled)", "cmdOption_0", {}, none,
+         [=](QWidget& w) { type(control(&w, "txtManualCount"), QStringLiteral("2")); }, {}, ""},
+        {"frmReqPaymentDetails", "a due date beyond a year ahead", "cmdProcess", {},
+         [] {
+             return QVariantMap{{QStringLiteral("Recordnumber"), QStringLiteral("New")}, {QStringLiteral("gSupplierID"), QString()},
+                                {QStringLiteral("gSupplierName"), QString()}, {QStringLiteral("gFlexRow"), QStringLiteral("1")}};
+         },
+         [=](QWidget& w) {
+             auto* due = control<QDateTimeEdit>(&w, "dtDueDate");
+             due->setFocus();
+             due->setDate(QDate::currentDate().addYears(3));
+         },
+         {}, "DATE DUE must be a date from 01/01/1990 to "},
+        {"frmCardDiscountedItems", "a price of 0", "cmdSave", {}, none,
+         [=](QWidget& w) {
+             click(w, "cmdOptions_0");
+             type(control(&w, "txtCode"), item);
+             leave(control(&w, "txtCode"));
+             type(control(&w, "txtFixedPrice"), QStringLiteral("0"));
+         },
+         {}, "Invalid price..."},
+        {"frmBuildPriceRange", "a minimum without a maximum", "cmdSave", {},
+         [] { return QVariantMap{{QStringLiteral("ItemType"), 0}}; },
+         [=](QWidget& w) {
+             click(w, "cmdOptions_0");
+             type(control(&w, "txtMin"), QStringLiteral("5"));
+         },
+         {}, "Min and Max are required."},
+        {"frmSocializeRoomRates", "a rate emptied to 0, not to be saved", "cmdSave", {}, none,
+         [=](QWidget& w) {
+             auto* grid = control<ui::FlexGrid>(&w, "grdRoomRates");
+             grid->setRow(1);
+             grid->setCol(3);
+             emit grid->Click();
+             auto* entry = control<QLineEdit>(&w, "txtEntry");
+             entry->selectAll();
+             QTest::keyClick(entry, Qt::Key_Backspace);
+         },
+         {ui::Answer::No}, "Some Room Rates are set to zero. Proceed?"},
+        {"frmSocializePriceRange", "a rate beyond what a rate holds", "cmdSave", {},
+         [] { return QVariantMap{{QStringLiteral("ItemType"), 1}}; },
+         [=](QWidget& w) {
+             auto* list = control<ui::FlexGrid>(&w, "grdListing");
+             list->setRow(1);
+             emit list->doubleClicked(list->model()->index(0, 1));
+             auto* rates = control<ui::ctlGrid>(&w, "grdRoomRates");
+             ui::FlexGrid* grid = rates->grid();
+             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 3)).center());
+             QTest::keyClicks(rates->editor(), QStringLiteral("99999999999"));
+         },
+         {}, "Rate must be a number from 0 to 999,999,999."},
+        {"frmAdjustCount", "a count without its item", "cmdOption_0", {}, none,
+         [=](QWidget& w) { type(control(&w, "txtManualCount"), QStringLiteral("5")); }, {}, "Product code is required"},
+        {"frmAdjustCreditMemo", "a count without its item", "cmdOption_0", {}, none,
+         [=](QWidget& w) { type(control(&w, "txtManualCount"), QStringLiteral("5")); }, {}, "Invalid Product code..."},
+        {"frmItemtoItemWithdrawal", "a quantity, no item chosen (nothing to receive)", "cmdOption_0", {}, none,
+         [=](QWidget& w) { type(control(&w, "txtQuantity"), QStringLiteral("5")); }, {}, "Quantity must not be greater than On Hand."},
+        {"frmPODetails", "a remark, the entries not confirmed", "cmdProcess", {},
+         [=] { return QVariantMap{{QStringLiteral("Recordnumber"), po}, {QStringLiteral("OrderStatus"), QStringLiteral("U")}, {QStringLiteral("RePO"), false}}; },
+         [=](QWidget& w) { type(control(&w, "txtRemarks"), QStringLiteral("CHECK")); },
+         {ui::Answer::No}, "Are you sure the entries are correct?"},
+        {"frmRequestOrderDetails", "a quantity emptied", "cmdSave", {},
+         [=] { return QVariantMap{{QStringLiteral("DocumentNumber"), requestOrder}, {QStringLiteral("isPosted"), false}}; },
+         [=](QWidget& w) {
+             auto* grid = control<ui::FlexGrid>(&w, "grdDetails");
+             grid->setRow(1);
+             grid->setCol(2);
+             QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(grid->model()->index(0, 2)).center());
+             auto* entry = control<QLineEdit>(&w, "txtEntry");
+             entry->selectAll();
+             QTest::keyClick(entry, Qt::Key_Delete);
+         },
+         {}, "Line 1: the quantity is not a number."},
+        {"frmRIVDetails", "a purpose, no line", "cmdSave", {},
+         [] {
+             return QVariantMap{{QStringLiteral("RequestOrderLoc"), QString()}, {QStringLiteral("Recordnumber"), 0}, {QStringLiteral("Options"), 1},
+                                {QStringLiteral("blnEditable"), true}};
+         },
+         [=](QWidget& w) { type(control(&w, "txtRemarks"), QStringLiteral("WARD STOCK")); }, {}, "No items in list"},
     };
+    // The code tables, the locations and the suppliers: one window each.
+    for (const char* table : {"frmBuildClassification", "frmBuildTerms", "frmBuildUnitOfMeasure", "frmBuildCategory", "frmBuildSubClass",
+                              "frmGroupType", "frmBuildLocationType", "frmBuildBusinessType", "frmBuildAntibioticClassification",
+                              "frmBuildDivision", "frmBuildPrescription", "frmCardType", "frmBuildKit", "frmBuildLocation", "frmBuildSupplier"})
+        cases.push_back({table, "a description of blanks", "cmdSave", {}, none, blankDescription, {}, nullptr});
     for (const YesCase& c : cases) {
+        QStringList clickSaid;   // what the click on SAVE said
+        QStringList clickLeft;   // and what the window showed after it
         for (const bool yes : {false, true}) {
             SCOPED_TRACE(std::string(c.window) + ", " + c.state + (yes ? ": close box, Yes" : ": SAVE clicked"));
             loadHospitalInfo();
             if (c.before) c.before();
             const auto w = open(QLatin1String(c.window), c.values ? c.values() : QVariantMap{});
             ASSERT_NE(w, nullptr);
+            ui.clear();
             c.typeEntry(*w);
             QWidget* typedIn = QApplication::focusWidget();
             ASSERT_NE(typedIn, nullptr);
-            auto* save = control<QAbstractButton>(w.get(), c.save);
+            ASSERT_TRUE(w->isAncestorOf(typedIn));
             const auto before = stored();
             ui.clear();
-            if (yes) ui.answer(ui::Answer::Yes);
             for (ui::Answer a : c.answers) ui.answer(a);
-            if (yes) w->close();
-            else QTest::mouseClick(save, Qt::LeftButton);
-            QApplication::processEvents();
+            testsupport::saveFromTypedBox(ui, w.get(), control<QAbstractButton>(w.get(), c.save), yes);
             QStringList said = ui.texts();
             if (yes) {
                 ASSERT_FALSE(said.isEmpty());
                 EXPECT_EQ(said.takeFirst(), QStringLiteral("Save changes?"));
-            }
-            if (c.said) {
-                EXPECT_EQ(said.value(0), QLatin1String(c.said)) << said.join(QStringLiteral(" / ")).toStdString();
-            } else if (c.answers.empty()) {
-                EXPECT_TRUE(said.isEmpty()) << said.join(QStringLiteral(" / ")).toStdString();
+                EXPECT_EQ(said, clickSaid);
+            } else {
+                clickSaid = said;
+                if (c.said && *c.said) {
+                    EXPECT_TRUE(said.value(0).startsWith(QLatin1String(c.said))) << said.join(QStringLiteral(" / ")).toStdString();
+                } else if (c.said) {
+                    EXPECT_TRUE(said.isEmpty()) << said.join(QStringLiteral(" / ")).toStdString();
+                }
             }
             EXPECT_TRUE(w->isVisible());
             EXPECT_EQ(changedTables(before, stored()), QStringList());
+            if (yes) {
+                EXPECT_EQ(shown(*w), clickLeft);
+            } else {
+                clickLeft = shown(*w);
+            }
             ui.verifyScriptUsed();
         }
     }

@@ -33,6 +33,7 @@ void UnsavedEntries::markSaved()
 {
     m_saved = state();
     m_marked = true;
+    ++m_marks;
 }
 
 bool UnsavedEntries::changed() const
@@ -55,8 +56,9 @@ bool UnsavedEntries::mayClose(QAbstractButton* save) const
             if (typedIn && typedIn != m_window && typedIn->isEnabled() && typedIn->isVisible()) typedIn->setFocus(Qt::OtherFocusReason);
             return false;
         }
+        const int marks = m_marks;
         save->click();
-        return !changed();
+        return m_marks != marks && !changed();
     }
     case Answer::No: return true;
     default: return false;

@@ -33,9 +33,10 @@ public:
     // Before the window drops its entries. Unchanged: true at once. Changed: asks "Save changes?".
     // Yes is a click on `save`, the window's SAVE: the box being typed in is left as the click
     // leaves it (ui/LeaveBox.h), then the button is pressed as a click presses it; the window may
-    // close when what the click left is the saved state (markSaved). A button disabled or hidden by
-    // then is not pressed, and a check, refusal or question answered No keeps the window open with
-    // what was typed: nothing is stored that the click would not store. No gives true, Cancel false.
+    // close when the click saved (markSaved) and nothing typed is left unsaved. A button disabled
+    // or hidden by then is not pressed, and a check, refusal or question answered No keeps the
+    // window open with what was typed (also where the refusal put a box back as it was loaded):
+    // nothing is stored that the click would not store. No gives true, Cancel false.
     // True when the window may close.
     bool mayClose(QAbstractButton* save) const;
 
@@ -47,6 +48,7 @@ private:
     QList<QPointer<FlexGrid>> m_grids;
     QStringList m_saved;
     bool m_marked = false;
+    int m_marks = 0;   // markSaved calls: a save took place
 };
 
 } // namespace ui
