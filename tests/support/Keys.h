@@ -55,11 +55,12 @@ inline void closeOverTypedWork(ui::ScriptedUi& ui, std::optional<ui::Answer> ans
 }
 
 // The save reached from a box still holding what was typed in it: by the close box, "Save changes?"
-// answered Yes, when `yes`, else by a click on the window's save button.
+// answered Yes, when `yes`, else by a click on the window's save button. The answers scripted
+// before are those of the save button's click: Yes clicks it, so they follow the Yes.
 inline void saveFromTypedBox(ui::ScriptedUi& ui, QWidget* window, QAbstractButton* save, bool yes)
 {
     if (yes) {
-        ui.answer(ui::Answer::Yes);
+        ui.answerFirst(ui::Answer::Yes);
         window->close();
     } else {
         QTest::mouseClick(save, Qt::LeftButton);
