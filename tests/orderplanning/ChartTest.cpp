@@ -1,6 +1,7 @@
 // The for-order chart as requisition entry opens it: the list built at its first activation, the
 // tree's folders, checks, colours and totals, the list options, the product search and the
 // hand-over of the checked items.
+#include "support/Keys.h"
 #include "OrderFixture.h"
 #include "purchasing/orderplanning/frmGLCode.h"
 #include "records/HandOverLists.h"
@@ -446,19 +447,7 @@ TEST_F(ChartTest, EnterMovesNowhereOutsideTheBoxesThatTakeIt)
         return int(QDialog::Rejected);
     });
     ui.clear();
-    for (QWidget* at : {static_cast<QWidget*>(w->cboLocation), static_cast<QWidget*>(w->optForOrder), static_cast<QWidget*>(w->optAll),
-                        static_cast<QWidget*>(w->flexMSH)}) {
-        SCOPED_TRACE(at->objectName().toStdString());
-        at->setFocus();
-        QApplication::processEvents();
-        QWidget* focused = QApplication::focusWidget();
-        ASSERT_TRUE(focused == at || at->isAncestorOf(focused));
-        for (int i = 0; i < 3; ++i) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            QApplication::processEvents();
-        }
-        EXPECT_EQ(QApplication::focusWidget(), focused);
-    }
+    testsupport::expectEnterMovesNowhere({w->cboLocation, w->optForOrder, w->optAll, w->flexMSH});
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.texts().join(QStringLiteral(" / ")).toStdString();
     EXPECT_EQ(opened, 0);
     EXPECT_TRUE(w->isVisible());

@@ -1,5 +1,6 @@
 // The stock item consumption window: a stock room's items whose stock record there is inactive,
 // the location box's checks, and the item for-order information over today that "&OK" opens.
+#include "support/Keys.h"
 #include "OrderFixture.h"
 #include "purchasing/orderplanning/frmForOrderInfo.h"
 #include "purchasing/orderplanning/frmGraph.h"
@@ -158,18 +159,7 @@ TEST_F(GraphTest, EnterMovesNowhereAndTypedLettersStay)
         ++opened;
         return int(QDialog::Rejected);
     });
-    for (QWidget* at : {static_cast<QWidget*>(w->cboLocation), static_cast<QWidget*>(w->flexGrid)}) {
-        SCOPED_TRACE(at->objectName().toStdString());
-        at->setFocus();
-        QApplication::processEvents();
-        QWidget* focused = QApplication::focusWidget();
-        ASSERT_TRUE(focused == at || at->isAncestorOf(focused));
-        for (int i = 0; i < 3; ++i) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            QApplication::processEvents();
-        }
-        EXPECT_EQ(QApplication::focusWidget(), focused);
-    }
+    testsupport::expectEnterMovesNowhere({w->cboLocation, w->flexGrid});
     EXPECT_EQ(opened, 0);
     EXPECT_TRUE(w->isVisible());
     QLineEdit* name = w->cboLocation->lineEdit();

@@ -92,16 +92,36 @@ public slots:
     }
 };
 
+enum Box { Code, Markup };
+
 class LeaveBoxTest : public ::testing::Test {
 protected:
     void SetUp() override { ui::install(&ui); }
     void TearDown() override { ui::install(nullptr); }
+
+    static QLineEdit* boxOf(LeaveWindow& w, Box at) { return at == Code ? w.txtCode : w.txtMarkup; }
+
+    // The window shown and active, `typed` typed into one of its boxes, which keeps the focus.
+    static std::unique_ptr<LeaveWindow> typedIn(Box at, const char* typed, bool saveHidden = false)
+    {
+        auto w = std::make_unique<LeaveWindow>();
+        EXPECT_TRUE(w->load());
+        w->show();
+        w->cmdSave->setHidden(saveHidden);
+        QApplication::setActiveWindow(w.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        QLineEdit* box = boxOf(*w, at);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QLatin1String(typed));
+        return w;
+    }
+
     ui::ScriptedUi ui;
 };
 
 TEST_F(LeaveBoxTest, YesToSaveChangesLeavesTheTypedBoxAsAClickOnSaveDoes)
 {
-    enum Box { Code, Markup };
     const struct {
         const char* what;
         Box box;
@@ -117,15 +137,8 @@ TEST_F(LeaveBoxTest, YesToSaveChangesLeavesTheTypedBoxAsAClickOnSaveDoes)
         for (const bool yes : {false, true}) {
             SCOPED_TRACE(std::string(c.what) + (yes ? ", close box, Yes" : ", SAVE clicked"));
             ui.clear();
-            auto w = std::make_unique<LeaveWindow>();
-            ASSERT_TRUE(w->load());
-            w->show();
-            QApplication::setActiveWindow(w.get());
-            ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-            QLineEdit* box = c.box == Code ? w->txtCode : w->txtMarkup;
-            box->setFocus();
-            box->selectAll();
-            QTest::keyClicks(box, QLatin1String(c.typed));
+            const auto w = typedIn(c.box, c.typed);
+            QLineEdit* box = boxOf(*w, c.box);
             ASSERT_TRUE(box->hasFocus());
             testsupport::saveFromTypedBox(ui, &*w, w->cmdSave, yes);
             if (*c.stored) {
@@ -151,7 +164,6 @@ TEST_F(LeaveBoxTest, YesToSaveChangesLeavesTheTypedBoxAsAClickOnSaveDoes)
 // the typing, the focus back in the box; a check that moves the focus on refuses nothing.
 TEST_F(LeaveBoxTest, YesStoresOnlyWhatAClickOnSaveStores)
 {
-    enum Box { Code, Markup };
     const struct {
         const char* what;
         Box box;
@@ -168,16 +180,8 @@ TEST_F(LeaveBoxTest, YesStoresOnlyWhatAClickOnSaveStores)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ui.clear();
-        auto w = std::make_unique<LeaveWindow>();
-        ASSERT_TRUE(w->load());
-        w->show();
-        w->cmdSave->setHidden(c.hidden);
-        QApplication::setActiveWindow(w.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        QLineEdit* box = c.box == Code ? w->txtCode : w->txtMarkup;
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClicks(box, QLatin1String(c.typed));
+        const auto w = typedIn(c.box, c.typed, c.hidden);
+        QLineEdit* box = boxOf(*w, c.box);
         testsupport::saveFromTypedBox(ui, &*w, w->cmdSave, true);
         if (c.message) {
             EXPECT_TRUE(ui.texts().contains(QLatin1String(c.message))) << ui.texts().join(QLatin1Char('|')).toStdString();

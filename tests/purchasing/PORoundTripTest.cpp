@@ -24,6 +24,19 @@ using POWindow = frmPODetails;
 
 class PORoundTripTest : public POTest {
 protected:
+    // A cell of the order's lines typed as a clerk types it: the cell chosen, its text replaced,
+    // Enter.
+    static void typeCell(POWindow& w, int row, int col, const QString& text)
+    {
+        w.geList->setCurrentRow(row);
+        w.geList->setCurrentCol(col);
+        w.geList->SetFocus();
+        ASSERT_FALSE(w.geList->editor()->isReadOnly()) << "column " << col;
+        w.geList->editor()->selectAll();
+        QTest::keyClicks(w.geList->editor(), text);
+        QTest::keyClick(w.geList->editor(), Qt::Key_Return);
+    }
+
     void SetUp() override
     {
         POTest::SetUp();
@@ -261,15 +274,6 @@ TEST_F(PORoundTripTest, EveryPathIntoAnOrderSavedReopenedAndSavedAgainUnchanged)
     for (const char* site : {"", "KWZT", "ZIRNO", "TRUK", "YXLE", "WIXO", "Q7TX"})
         for (Path path : {Path::ByHand, Path::Requisition, Path::RequisitionColumn, Path::Proposals}) cases << Case{site, path};
     cases << Case{"Q7TX", Path::RequestOrders};
-    const auto typeCell = [](POWindow& w, int row, int col, const QString& text) {
-        w.geList->setCurrentRow(row);
-        w.geList->setCurrentCol(col);
-        w.geList->SetFocus();
-        ASSERT_FALSE(w.geList->editor()->isReadOnly()) << "column " << col;
-        w.geList->editor()->selectAll();
-        QTest::keyClicks(w.geList->editor(), text);
-        QTest::keyClick(w.geList->editor(), Qt::Key_Return);
-    };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 path %2").arg(QLatin1String(c.site)).arg(int(c.path)).toStdString());
         site(QLatin1String(c.site));
@@ -358,24 +362,16 @@ TEST_F(PORoundTripTest, AnItemEnteredTwiceIsRefusedAndTheFirstLineSavedAsEntered
     w->txtSupplierCode->setFocus();
     w->txtSupplierCode->setText(QStringLiteral("S01"));
     QTest::keyClick(w->txtSupplierCode, Qt::Key_Return);
-    const auto typeCell = [&w](int row, int col, const QString& text) {
-        w->geList->setCurrentRow(row);
-        w->geList->setCurrentCol(col);
-        w->geList->SetFocus();
-        w->geList->editor()->selectAll();
-        QTest::keyClicks(w->geList->editor(), text);
-        QTest::keyClick(w->geList->editor(), Qt::Key_Return);
-    };
     w->cmdAdd->click();
-    typeCell(1, POWindow::ColCode, QStringLiteral("100"));
-    typeCell(1, POWindow::ColUnits, QStringLiteral("10"));
+    typeCell(*w, 1, POWindow::ColCode, QStringLiteral("100"));
+    typeCell(*w, 1, POWindow::ColUnits, QStringLiteral("10"));
     w->cmdAdd->click();
     ASSERT_EQ(w->geList->Row(), 2);
     ui.clear();
-    typeCell(2, POWindow::ColCode, QStringLiteral("100"));
+    typeCell(*w, 2, POWindow::ColCode, QStringLiteral("100"));
     EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Item is already in the list.")});
     EXPECT_EQ(cell(*w, 2, POWindow::ColCode), QString());
-    typeCell(2, POWindow::ColUnits, QStringLiteral("5"));
+    typeCell(*w, 2, POWindow::ColUnits, QStringLiteral("5"));
     EXPECT_EQ(cell(*w, 1, POWindow::ColUnits), QStringLiteral("10"));
     EXPECT_EQ(w->lblNet->text(), poentry::DoubleDisplayFormat(Currency(125)));
     save(*w);
@@ -402,20 +398,12 @@ TEST_F(PORoundTripTest, TheVATMarkTypedIsStoredAndShownAgain)
         w->txtSupplierCode->setFocus();
         w->txtSupplierCode->setText(QStringLiteral("S01"));
         QTest::keyClick(w->txtSupplierCode, Qt::Key_Return);
-        const auto typeCell = [&w](int row, int col, const QString& text) {
-            w->geList->setCurrentRow(row);
-            w->geList->setCurrentCol(col);
-            w->geList->SetFocus();
-            w->geList->editor()->selectAll();
-            QTest::keyClicks(w->geList->editor(), text);
-            QTest::keyClick(w->geList->editor(), Qt::Key_Return);
-        };
         const struct { const char* item; const char* mark; } lines[] = {{"100", "n"}, {"101", "y"}, {"103", ""}};
         for (int i = 0; i < 3; ++i) {
             w->cmdAdd->click();
-            typeCell(i + 1, POWindow::ColCode, QLatin1String(lines[i].item));
-            typeCell(i + 1, POWindow::ColUnits, QStringLiteral("4"));
-            if (*lines[i].mark) typeCell(i + 1, POWindow::ColVAT, QLatin1String(lines[i].mark));
+            typeCell(*w, i + 1, POWindow::ColCode, QLatin1String(lines[i].item));
+            typeCell(*w, i + 1, POWindow::ColUnits, QStringLiteral("4"));
+            if (*lines[i].mark) typeCell(*w, i + 1, POWindow::ColVAT, QLatin1String(lines[i].mark));
         }
         EXPECT_EQ(cell(*w, 1, POWindow::ColVAT), QStringLiteral("N"));
         save(*w);

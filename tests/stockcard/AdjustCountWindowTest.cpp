@@ -32,6 +32,17 @@ protected:
         leave(w.txtProdCode);
     }
 
+    // A count pasted into the box of an item chosen (the keys take digits only), then the box left
+    // by Tab; what was said before is cleared, so the messages are the leave's own.
+    void pasteCount(frmAdjustCount& w, const char* pasted)
+    {
+        chooseItem(w, QStringLiteral("1001"));
+        w.txtManualCount->setFocus();
+        w.txtManualCount->setText(QLatin1String(pasted));
+        ui.clear();
+        leave(w.txtManualCount, Qt::Key_Tab);
+    }
+
     // A count ready to save: item, count, justification.
     static void fill(frmAdjustCount& w, const QString& count, const QString& justification = QStringLiteral("YEAR-END COUNT"))
     {
@@ -356,11 +367,7 @@ TEST_F(AdjustCountWindowTest, PastedCountsThatAreNoNumberAreRefusedAndOthersRoun
         SCOPED_TRACE(pasted);
         frmAdjustCount w;
         ASSERT_TRUE(open(w));
-        chooseItem(w, QStringLiteral("1001"));
-        w.txtManualCount->setFocus();
-        w.txtManualCount->setText(QLatin1String(pasted));
-        ui.clear();
-        leave(w.txtManualCount, Qt::Key_Tab);
+        pasteCount(w, pasted);
         EXPECT_EQ(w.txtManualCount->text(), QLatin1String(shown));
         EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
     }
@@ -377,11 +384,7 @@ TEST_F(AdjustCountWindowTest, PastedCountsThatAreNoNumberAreRefusedAndOthersRoun
         SCOPED_TRACE(pasted);
         frmAdjustCount w;
         ASSERT_TRUE(open(w));
-        chooseItem(w, QStringLiteral("1001"));
-        w.txtManualCount->setFocus();
-        w.txtManualCount->setText(QLatin1String(pasted));
-        ui.clear();
-        leave(w.txtManualCount, Qt::Key_Tab);
+        pasteCount(w, pasted);
         ASSERT_EQ(ui.messages().size(), 1);
         EXPECT_EQ(ui.last().text, said);
         EXPECT_EQ(ui.last().icon, ui::Icon::None);
@@ -404,11 +407,7 @@ TEST_F(AdjustCountWindowTest, AtZobanAPastedCountStaysAsTypedOrIsRefused)
         SCOPED_TRACE(pasted);
         frmAdjustCount w;
         ASSERT_TRUE(open(w));
-        chooseItem(w, QStringLiteral("1001"));
-        w.txtManualCount->setFocus();
-        w.txtManualCount->setText(QLatin1String(pasted));
-        ui.clear();
-        leave(w.txtManualCount, Qt::Key_Tab);
+        pasteCount(w, pasted);
         EXPECT_EQ(w.txtManualCount->text(), QLatin1String(pasted));
         if (said.isEmpty()) {
             EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
