@@ -42,20 +42,8 @@ protected:
     }
     QStringList printed;
 
-    static void type(POWindow& w, int row, int col, const QString& text)
-    {
-        w.geList->setCurrentRow(row);
-        w.geList->setCurrentCol(col);
-        w.geList->SetFocus();
-        ASSERT_FALSE(w.geList->editor()->isReadOnly()) << "column " << col;
-        w.geList->editor()->selectAll();
-        if (text.isEmpty()) QTest::keyClick(w.geList->editor(), Qt::Key_Delete);
-        else QTest::keyClicks(w.geList->editor(), text);
-    }
     // The entry committed with Enter: checked, and the cursor moves on.
     static void leave(POWindow& w) { QTest::keyClick(w.geList->editor(), Qt::Key_Return); }
-    static void enter(POWindow& w) { QTest::keyClick(w.geList->editor(), Qt::Key_Return); }
-    static QString cell(POWindow& w, int row, int col) { return w.geList->TextMatrix(row, col); }
 
     // The supplier typed and looked up with Enter: with lines by hand through the code lookup,
     // which the clerk answers with the code.

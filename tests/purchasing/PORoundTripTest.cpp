@@ -24,19 +24,6 @@ using POWindow = frmPODetails;
 
 class PORoundTripTest : public POTest {
 protected:
-    // A cell of the order's lines typed as a clerk types it: the cell chosen, its text replaced,
-    // Enter.
-    static void typeCell(POWindow& w, int row, int col, const QString& text)
-    {
-        w.geList->setCurrentRow(row);
-        w.geList->setCurrentCol(col);
-        w.geList->SetFocus();
-        ASSERT_FALSE(w.geList->editor()->isReadOnly()) << "column " << col;
-        w.geList->editor()->selectAll();
-        QTest::keyClicks(w.geList->editor(), text);
-        QTest::keyClick(w.geList->editor(), Qt::Key_Return);
-    }
-
     void SetUp() override
     {
         POTest::SetUp();
@@ -65,7 +52,6 @@ protected:
     }
     QStringList printed;
 
-    static QString cell(POWindow& w, int row, int col) { return w.geList->TextMatrix(row, col); }
     static bool has(const QString& text, const QString& pattern)
     {
         return QRegularExpression(pattern, QRegularExpression::MultilineOption).match(text).hasMatch();
