@@ -3,7 +3,6 @@
 #include "Settings.h"
 #include "records/clsEmployee.h"
 #include "server/procs/admin/AdminProcs.h"
-#include "server/procs/admin/UserLog.h"
 #include "startup/InputHelpers.h"
 #include "startup/ListLoaders.h"
 #include "startup/Lookups.h"
@@ -374,7 +373,6 @@ void frmOptions::cmdSave_Click()
         sp_Inv_UpdateHospitalInfo(c, o);
         sp_Inv_TagSignatories(c, txtRO->text().trimmed(), txtVO->text().trimmed());
         if (markupWritten) sp_Inv_UpdatePireldaMarkup(c, typedOrLoaded(txtPIRELDA));
-        sp_Inv_SaveUserLog(c, gstrUserID, admin::kLogModule, QStringLiteral("System settings saved"));
         t.commit();
     }
     line(106);

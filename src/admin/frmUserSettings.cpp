@@ -351,7 +351,7 @@ void frmUserSettings::written(int index)
     const bool childFirst = is(b.box, "chkUpdateProductTable");
     if (childFirst) parentRule(index, true);
     if (b.option > 0) sp_Inv_UpdateUserProfile(c, m_user, b.option, value, modInventory::gstrUserID);
-    else sp_Inv_UpdateUserRightByName(c, m_user, QString::fromLatin1(b.name), value, modInventory::gstrUserID);   // UpdateRights
+    else sp_Inv_UpdateUserRightByName(c, m_user, QString::fromLatin1(b.name), value);   // UpdateRights
     if (!childFirst) parentRule(index, true);
 }
 
@@ -492,7 +492,7 @@ void frmUserSettings::cmdAdd_Click()
     line(102);
     db::Connection& c = modInventory::Connection();
     db::Transaction t(c);
-    sp_Inv_GrantUserLocations(c, m_user, ids, modInventory::gstrUserID);
+    sp_Inv_GrantUserLocations(c, m_user, ids);
     t.commit();
     line(104);
     LoadUserLocationList(m_user);
@@ -509,7 +509,7 @@ void frmUserSettings::cmdRemove_Click()
     line(102);
     db::Connection& c = modInventory::Connection();
     db::Transaction t(c);
-    sp_Inv_WithdrawUserLocations(c, m_user, ids, modInventory::gstrUserID);
+    sp_Inv_WithdrawUserLocations(c, m_user, ids);
     t.commit();
     line(104);
     LoadUserLocationList(m_user);

@@ -8,7 +8,8 @@ namespace bench {
 // INSERT into tbInvRptMasterInvList with named values :session, :location, :start and :end (the
 // period [start, end)): per stock row the balances before start and end (the stock row's own stock
 // when the item has no stock-card row), the quantities in and out of the period, what its counts
-// and credit memos changed, and the value.
+// and credit memos changed, and the values: each end at the average in force then, what moved in
+// and out at what its card rows moved (BareStockValues.h).
 // The classification column is the item's own unless another expression is given, with the join
 // it reads (on the item, alias B of tbInvMaster). Each engine gets its fastest form of the
 // balances: SQLite seeks the last row before each date and reads the period's rows as one range

@@ -2,6 +2,7 @@
 // location over a year, for a sample of the largest location's items, against the bare statements
 // of the same work.
 #include "Bench.h"
+#include "BareStockValues.h"
 
 #include "report/Report.h"
 #include "server/procs/reports/LedgerReportProcs.h"
@@ -18,9 +19,9 @@ namespace {
 QDate periodStart() { return QDate::currentDate().addYears(-1); }
 QDate periodEnd() { return QDate::currentDate().addDays(1); }
 
-// The item's stock rows with their card figures: SQLite seeks each location's last row before each
-// date, PostgreSQL reads the item's card rows at its locations once, ranked per location and part
-// of the year.
+// The item's stock rows with their card figures (the end valued at the average in force then):
+// SQLite seeks each location's last row before each date, PostgreSQL reads the item's card rows at
+// its locations once, ranked per location and part of the year.
 QString bareItemLedger(bool sqlite)
 {
     const QString sums = QStringLiteral(
@@ -31,22 +32,28 @@ QString bareItemLedger(bool sqlite)
     QString figures;
     if (sqlite) {
         const QString last = QStringLiteral(
-            "(SELECT T.Balance FROM tbInvStockCard T WHERE T.LocationID = I.LocationID AND T.ItemID = I.ItemID AND T.TransDate < %1 "
+            "(SELECT T.%2 FROM tbInvStockCard T WHERE T.LocationID = I.LocationID AND T.ItemID = I.ItemID AND T.TransDate < %1 "
             "ORDER BY T.TransDate DESC, T.SequenceNumber DESC LIMIT 1)");
         figures = QStringLiteral(
-                      "WITH C AS MATERIALIZED (SELECT I.LocationID, %1 AS StartBalance, %2 AS EndBalance, P.QtyIn, P.QtyOut FROM tbInvent I "
+                      "WITH C AS MATERIALIZED (SELECT I.LocationID, %1 AS StartBalance, %2 AS EndBalance, %4 AS EndAverage, P.QtyIn, P.QtyOut "
+                      "FROM tbInvent I "
                       "LEFT JOIN (SELECT T.LocationID, %3 FROM tbInvent J INNER JOIN tbInvStockCard T ON T.LocationID = J.LocationID "
                       "AND T.ItemID = J.ItemID WHERE J.ItemID = :item AND T.TransDate >= :start AND T.TransDate < :end GROUP BY T.LocationID) P "
                       "ON P.LocationID = I.LocationID WHERE I.ItemID = :item AND EXISTS (SELECT 1 FROM tbInvStockCard T "
                       "WHERE T.LocationID = I.LocationID AND T.ItemID = I.ItemID)) ")
-                      .arg(last.arg(QStringLiteral(":start")), last.arg(QStringLiteral(":end")), sums);
+                      .arg(last.arg(QStringLiteral(":start"), QStringLiteral("Balance")), last.arg(QStringLiteral(":end"), QStringLiteral("Balance")),
+                           sums, bareAverageBefore(QStringLiteral("I.LocationID"), QStringLiteral("I.ItemID"), QStringLiteral(":end")));
     } else {
+        // The newest row before the end that carries an average gives the average in force then.
         figures = QStringLiteral(
                       "WITH C AS (SELECT T.LocationID, MAX(CASE WHEN T.Part = 0 AND T.Newest = 1 THEN T.Balance END) AS StartBalance, "
                       "COALESCE(MAX(CASE WHEN T.Part = 1 AND T.Newest = 1 THEN T.Balance END), "
-                      "MAX(CASE WHEN T.Part = 0 AND T.Newest = 1 THEN T.Balance END)) AS EndBalance, %1 "
+                      "MAX(CASE WHEN T.Part = 0 AND T.Newest = 1 THEN T.Balance END)) AS EndBalance, "
+                      "MAX(CASE WHEN T.Part < 2 AND T.NewestCosted = 1 THEN T.AverageCost END) AS EndAverage, %1 "
                       "FROM (SELECT T.*, ROW_NUMBER() OVER (PARTITION BY T.LocationID, T.Part ORDER BY T.TransDate DESC, T.SequenceNumber DESC) "
-                      "AS Newest FROM (SELECT T.LocationID, T.TransDate, T.SequenceNumber, T.Balance, T.SummaryCode, T.Quantity, "
+                      "AS Newest, CASE WHEN T.Part < 2 AND T.AverageCost IS NOT NULL THEN ROW_NUMBER() OVER (PARTITION BY T.LocationID, "
+                      "T.Part < 2 AND T.AverageCost IS NOT NULL ORDER BY T.TransDate DESC, T.SequenceNumber DESC) END AS NewestCosted "
+                      "FROM (SELECT T.LocationID, T.TransDate, T.SequenceNumber, T.Balance, T.SummaryCode, T.Quantity, T.AverageCost, "
                       "CASE WHEN T.TransDate < :start THEN 0 WHEN T.TransDate < :end THEN 1 ELSE 2 END AS Part "
                       "FROM tbInvent J INNER JOIN tbInvStockCard T ON T.LocationID = J.LocationID AND T.ItemID = J.ItemID "
                       "WHERE J.ItemID = :item) T) T GROUP BY T.LocationID) ")
@@ -59,8 +66,8 @@ QString bareItemLedger(bool sqlite)
                "SELECT CAST(:session AS VARCHAR(40)), A.LocationID, COALESCE(L.Location, A.LocationID), A.ItemID, COALESCE(B.ItemName, ''), "
                "COALESCE(B.ItemDesc, ''), COALESCE(D.ItemClassificationName, ''), U.UnitOfMeasure, B.Packing, "
                "CASE WHEN C.LocationID IS NULL THEN COALESCE(A.OnHand, 0) ELSE COALESCE(C.StartBalance, 0) END, "
-               "COALESCE(C.QtyIn, 0), COALESCE(C.QtyOut, 0), %1, COALESCE(A.AverageCost, B.AverageCost, 0), B.ListCost, "
-               "ROUND(CAST(%1 * COALESCE(A.AverageCost, B.AverageCost, 0) AS NUMERIC), 4), "
+               "COALESCE(C.QtyIn, 0), COALESCE(C.QtyOut, 0), %1, COALESCE(C.EndAverage, A.AverageCost, B.AverageCost, 0), B.ListCost, "
+               "ROUND(CAST(%1 * COALESCE(C.EndAverage, A.AverageCost, B.AverageCost, 0) AS NUMERIC), 4), "
                "CASE WHEN A.ExpiryDate < '1900-01-02' THEN NULL ELSE A.ExpiryDate END "
                "FROM tbInvent A LEFT JOIN C ON C.LocationID = A.LocationID "
                "LEFT JOIN tbInvMaster B ON B.ItemID = A.ItemID "

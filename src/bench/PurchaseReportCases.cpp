@@ -5,6 +5,7 @@
 // Each reads the template's rows as the printing run reads them (the report's and its
 // sub-reports'), after the window's fill, against the bare statements of the same work. The fills
 // run in a transaction that is rolled back, as the bare ones do.
+#include "BareStockValues.h"
 #include "Bench.h"
 #include "Hospital.h"
 #include "RangeDateBare.h"
@@ -107,12 +108,19 @@ const QString kBareRankRows = QStringLiteral(
 
 const QString kConsumptionNote = QStringLiteral("a year's detailed consumption of a pharmacy");
 
-const QString kBareOutLines = QStringLiteral(
-    "INSERT INTO tbInvRptRangeDateLine (SessionKey, LocationID, ItemID, TransDate, SummaryCode, RefNum, Quantity, Cost) "
-    "SELECT CAST(? AS VARCHAR(40)), S.LocationID, S.ItemID, S.TransDate, S.SummaryCode, S.RefNum, S.Quantity, "
-    "S.Quantity * COALESCE(NULLIF(S.AverageCost, 0), A.AverageCost, 0) "
-    "FROM tbInvStockCard S LEFT JOIN tbInvent A ON A.LocationID = S.LocationID AND A.ItemID = S.ItemID "
-    "WHERE S.LocationID = ? AND S.TransDate >= ? AND S.TransDate < ? AND S.SummaryCode IN ('WD', 'RS', 'PH', 'CS')");
+// Values by position: session key, location, start, end, start, location.
+QString bareOutLines(bool sqlite)
+{
+    return QStringLiteral(
+               "INSERT INTO tbInvRptRangeDateLine (SessionKey, LocationID, ItemID, TransDate, SummaryCode, RefNum, Quantity, Cost) "
+               "SELECT CAST(? AS VARCHAR(40)), S.LocationID, S.ItemID, S.TransDate, S.SummaryCode, S.RefNum, S.Quantity, "
+               "ROUND(CAST(COALESCE(S.Value, CAST(S.Quantity AS NUMERIC) * COALESCE(K.Seed, 0)) AS NUMERIC), 4) "
+               "FROM %1 S LEFT JOIN (SELECT I.ItemID, COALESCE(%2, I.AverageCost, N.AverageCost, 0) AS Seed FROM tbInvent I "
+               "LEFT JOIN tbInvMaster N ON N.ItemID = I.ItemID WHERE I.LocationID = ?) K ON K.ItemID = S.ItemID "
+               "WHERE S.SummaryCode IN ('WD', 'RS', 'PH', 'CS')")
+        .arg(bareValuedRows(sqlite, QStringLiteral("V.LocationID = ? AND V.TransDate >= ? AND V.TransDate < ?")),
+             bareAverageBefore(QStringLiteral("I.LocationID"), QStringLiteral("I.ItemID"), QStringLiteral("?")));
+}
 
 const QString kBareConsumptionRows = QStringLiteral(
     "SELECT COALESCE(NULLIF(C.ItemClassificationName, ''), '(No classification)') AS ClassificationName, "
@@ -175,7 +183,7 @@ const Registrar cases{{
          const QString key = report::sessionKey();
          bare::begin(env);
          bare::exec(env.qt(), QStringLiteral("DELETE FROM tbInvRptRangeDate WHERE SessionKey = ?"), {key});
-         bare::exec(env.qt(), bareMovementFill(false), {key, start, after, after, after, after, after, after, start});
+         bare::exec(env.qt(), bareMovementFill(env.info.engine == db::Engine::SQLite, false), {key, start, after, start, after, after, after, after, after, after, after, after, after, start});
          for (const QString& location : stockLocations(env)) bare::rows(env.qt(), kBareRankRows, {key, location});
          bare::rollback(env);
      },
@@ -196,7 +204,7 @@ const Registrar cases{{
          const QString key = report::sessionKey();
          bare::begin(env);
          bare::exec(env.qt(), QStringLiteral("DELETE FROM tbInvRptRangeDateLine WHERE SessionKey = ?"), {key});
-         bare::exec(env.qt(), kBareOutLines, {key, pharmacy(env).id, start, after});
+         bare::exec(env.qt(), bareOutLines(env.info.engine == db::Engine::SQLite), {key, pharmacy(env).id, start, after, start, pharmacy(env).id});
          bare::rows(env.qt(), kBareConsumptionRows, {key, pharmacy(env).id});
          bare::rollback(env);
      },

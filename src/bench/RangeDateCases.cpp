@@ -39,7 +39,7 @@ const Registrar cases{{
      [](Env& env) {
          const QDate start = yearStart(), end = tomorrow();
          env.qt().transaction();
-         bare::exec(env.qt(), bareMovementFill(true), {report::sessionKey(), start, end, end, end, end, end, end, start, env.largestLocation});
+         bare::exec(env.qt(), bareMovementFill(env.info.engine == db::Engine::SQLite, true), {report::sessionKey(), start, end, start, end, end, end, end, end, end, end, end, end, start, env.largestLocation, env.largestLocation});
          env.qt().rollback();
      },
      {}},

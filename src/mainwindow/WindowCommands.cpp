@@ -264,6 +264,14 @@ WindowCommands::Outcome WindowCommands::open(const OpenWindow& command, const QS
     return {true, 0};
 }
 
+QList<QWidget*> WindowCommands::openOutsideWorkArea() const
+{
+    QList<QWidget*> open;
+    for (const QPointer<QWidget>& w : m_instances)
+        if (w && !subWindowOf(w) && isOpen(w)) open.append(w.data());
+    return open;
+}
+
 void WindowCommands::releaseAll()
 {
     const auto kept = m_instances;

@@ -82,6 +82,9 @@ public:
 
     // The instance kept for a window and values (open or closed); null when there is none.
     QWidget* instance(const OpenWindow& command) const;
+    // The instances open now, outside the main window's work area (where the work area holds
+    // them, its sub-windows stand for them).
+    QList<QWidget*> openOutsideWorkArea() const;
     // Closes and releases every instance (the main window's unload).
     void releaseAll();
 

@@ -416,8 +416,12 @@ void frmInvMain::Form_Load()
 
 void frmInvMain::Form_QueryUnload(int& Cancel)
 {
-    mdiArea->closeAllSubWindows();
-    if (!mdiArea->subWindowList().isEmpty()) Cancel = 1;   // a sub-window refused to close
+    // Every window is asked before any closes: a Cancel in one keeps them all open (the saying of
+    // the day too), and none is asked twice.
+    QList<QWidget*> windows;
+    for (QMdiSubWindow* sub : mdiArea->subWindowList()) windows.append(sub);
+    windows += m_windows->openOutsideWorkArea();
+    if (!ui::closeTogether(windows) || !mdiArea->subWindowList().isEmpty()) Cancel = 1;
 }
 
 void frmInvMain::Form_Unload()

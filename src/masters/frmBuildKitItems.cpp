@@ -326,7 +326,7 @@ void frmBuildKitItems::Form_QueryUnload(int& Cancel)
 {
     line(100);
     if (tabBuildFile->currentIndex() != kEditTab || !fraEdit->isEnabled()) return;
-    if (!m_entries.mayCloseAfter([this] { run(QStringLiteral("cmdSave_Click"), [this] { cmdSave_Click(); }); })) Cancel = 1;
+    if (!m_entries.mayClose(cmdSave)) Cancel = 1;
 }
 
 void frmBuildKitItems::grdListing_Click()

@@ -161,12 +161,7 @@ void frmBuildProductDept::Form_QueryUnload(int& Cancel)
 {
     line(100);
     if (tabBuildFile->currentIndex() != kDetailTab || !cmdSave->isEnabled()) return;
-    // The save says itself why it stopped; what it wrote is the saved state.
-    if (!m_entries.mayClose([this] {
-            cmdSave_Click();
-            return !m_entries.changed();
-        }))
-        Cancel = 1;
+    if (!m_entries.mayClose(cmdSave)) Cancel = 1;
 }
 
 void frmBuildProductDept::Form_Unload()

@@ -86,7 +86,7 @@ void frmBuildProductSupplierOnly::Form_QueryUnload(int& Cancel)
 {
     line(100);
     if (tabBuildFile->currentIndex() != 1 || !cmdSave->isEnabled()) return;
-    if (!m_entries.mayCloseAfter([this] { run(QStringLiteral("cmdSave_Click"), [this] { cmdSave_Click(); }); })) Cancel = 1;
+    if (!m_entries.mayClose(cmdSave)) Cancel = 1;
 }
 
 void frmBuildProductSupplierOnly::RefreshData()

@@ -43,7 +43,7 @@ void frmKitAssembly::Form_Load()
 void frmKitAssembly::Form_QueryUnload(int& Cancel)
 {
     line(100);
-    if (!m_entries.mayCloseAfter([this] { run(QStringLiteral("cmdOption_Click"), [this] { cmdOption_Click(0); }); })) Cancel = 1;
+    if (!m_entries.mayClose(cmdOption[0])) Cancel = 1;
 }
 
 void frmKitAssembly::cboLocation_Change()

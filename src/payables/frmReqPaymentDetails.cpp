@@ -354,7 +354,7 @@ void frmReqPaymentDetails::Form_QueryUnload(int& Cancel)
 {
     line(100);
     if (m_readOnly) return;
-    if (!m_entries.mayClose([this] { return saveRequest(); })) Cancel = 1;
+    if (!m_entries.mayClose(cmdProcess)) Cancel = 1;
 }
 
 // ------------------------------------------------------------------------------- signatories

@@ -162,5 +162,5 @@ void frmBuildPriceRange::Form_QueryUnload(int& Cancel)
 {
     line(100);
     if (tabRange->currentIndex() != 1) return;
-    if (!m_entries.mayClose([this] { return saveRange(); })) Cancel = 1;
+    if (!m_entries.mayClose(cmdSave)) Cancel = 1;
 }

@@ -311,5 +311,5 @@ void frmCardDiscountedItems::Form_QueryUnload(int& Cancel)
 {
     line(100);
     if (tabBuildFile->currentIndex() != 1 || !fraEdit->isEnabled()) return;
-    if (!m_entries.mayCloseAfter([this] { run(QStringLiteral("cmdSave_Click"), [this] { cmdSave_Click(); }); })) Cancel = 1;
+    if (!m_entries.mayClose(cmdSave)) Cancel = 1;
 }

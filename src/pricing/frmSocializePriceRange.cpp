@@ -196,7 +196,7 @@ void frmSocializePriceRange::Form_QueryUnload(int& Cancel)
         Cancel = 1;
         return;
     }
-    if (!m_entries.mayClose([this] { return saveRates(); })) Cancel = 1;
+    if (!m_entries.mayClose(cmdSave)) Cancel = 1;
 }
 
 void frmSocializePriceRange::mnuBuildPriceRanges_Click()

@@ -197,5 +197,5 @@ void frmSocializeRoomRates::Form_QueryUnload(int& Cancel)
     if (m_dropping) return;
     // A mark-up still in the editor counts as typed.
     ui::commitOpenEditors(this);
-    if (!m_entries.mayClose([this] { return saveRates(); })) Cancel = 1;
+    if (!m_entries.mayClose(cmdSave)) Cancel = 1;
 }

@@ -224,9 +224,9 @@ private:
     // ---- save (frmPODetailsSave.cpp)
     bool checkEntries();
     poentry::POOrder orderFromWindow() const;
-    // The checks, the question when asked for, the save, the log and the print; False when it
-    // stopped (the reason has been said). `answered`: the question was answered, or the order saved.
-    bool saveOrder(bool askFirst, bool* answered = nullptr);
+    // The checks, the question, the save, the log and the print; False when it stopped (the
+    // reason has been said). `answered`: the question was answered, or the order saved.
+    bool saveOrder(bool* answered);
     // The opened order's lines still numbered 'NEW' take the header's number; "Unable to fix ..."
     // when some keep it.
     void repairLineNumbers();

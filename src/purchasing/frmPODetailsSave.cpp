@@ -222,17 +222,16 @@ poentry::POOrder frmPODetails::orderFromWindow() const
     return order;
 }
 
-bool frmPODetails::saveOrder(bool askFirst, bool* answered)
+bool frmPODetails::saveOrder(bool* answered)
 {
     if (!checkEntries()) return false;
     line(102);
-    if (askFirst &&
-        ui::MsgBox(QStringLiteral("Are you sure the entries are correct?"), ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes) {
-        if (answered) *answered = true;
+    if (ui::MsgBox(QStringLiteral("Are you sure the entries are correct?"), ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes) {
+        *answered = true;
         return false;
     }
     if (!CanSave()) {
-        if (answered) *answered = true;
+        *answered = true;
         ui::MsgBox(QStringLiteral("No item was selected or added."), ui::Buttons::OK, ui::Icon::Information, QStringLiteral("MESSAGE"));
         return false;
     }
@@ -262,8 +261,9 @@ bool frmPODetails::saveOrder(bool askFirst, bool* answered)
         return false;
     }
     line(108);
-    if (answered) *answered = true;
+    *answered = true;
     m_isSaved = true;
+    m_entries.markSaved();
     txtPONumber->setText(result.PONumber);
     modInventory::SaveUserLog(QStringLiteral("Save Edited PO# = ") + result.PONumber);
     line(110);
@@ -285,7 +285,7 @@ void frmPODetails::cmdProcess_Click()
 {
     line(100);
     bool answered = false;
-    if (saveOrder(true, &answered)) unload();
+    if (saveOrder(&answered)) unload();
     line(120);
     if (answered) repairLineNumbers();
 }
@@ -310,10 +310,10 @@ void frmPODetails::repairLineNumbers()
 void frmPODetails::Form_QueryUnload(int& Cancel)
 {
     line(100);
-    // A saved or cancelled order, and one that takes no changes, close without a question; the
-    // user who said Yes to "Save changes?" is not asked again whether the entries are correct.
+    // A saved or cancelled order, and one that takes no changes, close without a question; Yes to
+    // "Save changes?" is a click on SAVE, its question whether the entries are correct included.
     if (m_isSaved || !editable()) return;
-    if (!m_entries.mayClose([this] { return saveOrder(false); })) Cancel = 1;
+    if (!m_entries.mayClose(cmdProcess)) Cancel = 1;
 }
 
 void frmPODetails::cmdCancel_Click()

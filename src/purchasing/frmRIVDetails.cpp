@@ -467,7 +467,7 @@ void frmRIVDetails::Form_QueryUnload(int& Cancel)
     line(100);
     if (!blnEditable) return;
     m_print = false;
-    if (!m_entries.mayClose([this] { return saveRequisition(); })) Cancel = 1;
+    if (!m_entries.mayClose(cmdSave)) Cancel = 1;
 }
 
 void frmRIVDetails::Form_Unload()

@@ -139,7 +139,7 @@ void frmReturnSupplier::Form_QueryUnload(int& Cancel)
 {
     line(100);
     if (m_leaving) return;
-    if (!m_entries.mayClose([this] { return save(); })) Cancel = 1;
+    if (!m_entries.mayClose(cmdOption[0])) Cancel = 1;
 }
 
 bool frmReturnSupplier::save()

@@ -1,5 +1,6 @@
 #include "server/Schema.h"
 
+#include "login/clsCurrentUser.h"
 #include "server/QueryRole.h"
 
 #include <QDir>
@@ -123,12 +124,11 @@ QString schemaProblem(db::Connection& c)
 {
     if (!hasVersionTable(c)) {
         if (c.engine() == db::Engine::SQLite)
-            return QStringLiteral("The file %1 is not an inventory database. Make one with inventory-admin init (scripts/start-demo.sh makes "
-                                  "the demo hospital), or correct the path in this workstation's settings.")
-                .arg(c.info().path);
-        return QStringLiteral("The database %1 holds no inventory schema: run inventory-admin init, or correct the name in this "
-                              "workstation's settings.")
-            .arg(c.info().database);
+            return QStringLiteral("The file %1 is not an inventory database. Move it away and make a new, empty one with inventory-admin "
+                                  "init (scripts/start-demo.sh makes the demo hospital), or %2.")
+                .arg(c.info().path, clsCurrentUser::configureAdvice(db::Engine::SQLite));
+        return QStringLiteral("The database %1 holds no inventory schema: run inventory-admin init, or %2.")
+            .arg(c.info().database, clsCurrentUser::configureAdvice(db::Engine::PostgreSQL));
     }
     const int have = db::SchemaRunner(c).version();
     const int need = schemaVersion();

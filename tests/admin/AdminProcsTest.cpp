@@ -28,7 +28,7 @@ protected:
     void named(const QString& user, const QString& column, bool v)
     {
         db::Transaction t(db());
-        sp_Inv_UpdateUserRightByName(db(), user, column, v, QStringLiteral("TESTER"));
+        sp_Inv_UpdateUserRightByName(db(), user, column, v);
         t.commit();
     }
 };
@@ -93,9 +93,8 @@ TEST_F(AdminProcsTest, EachNameWritesItsColumnIgnoringCapitals)
         EXPECT_EQ(right(QStringLiteral("EMP02"), QLatin1String(n.column)), QStringLiteral("1"));
     }
     EXPECT_EQ(count(QStringLiteral("tbInvUserSettings")), 1);
-    // The log names the column as the loaders spell it.
-    EXPECT_TRUE(logLines().contains(QStringLiteral("User rights of EMP02: isRRAdjust = 1")));
-    EXPECT_TRUE(logLines().contains(QStringLiteral("User rights of EMP02: isMinstocklevel = 1")));
+    // A right written by its name leaves no line in the log.
+    EXPECT_EQ(logLines(), QStringList());
 }
 
 TEST_F(AdminProcsTest, UnknownOptionsAndNamesRaiseAndWriteNothing)
@@ -109,7 +108,7 @@ TEST_F(AdminProcsTest, UnknownOptionsAndNamesRaiseAndWriteNothing)
     for (const char* name : {"isMaster", "POSuffix", "UserID", "isRIVPost = 1, isMaster", ""}) {
         SCOPED_TRACE(name);
         db::Transaction t(db());
-        EXPECT_THROW(sp_Inv_UpdateUserRightByName(db(), QStringLiteral("EMP02"), QLatin1String(name), true, QStringLiteral("TESTER")),
+        EXPECT_THROW(sp_Inv_UpdateUserRightByName(db(), QStringLiteral("EMP02"), QLatin1String(name), true),
                      AppError);
     }
     EXPECT_EQ(snapshot(), before);
@@ -188,17 +187,17 @@ TEST_F(AdminProcsTest, LocationsOfferedGrantedAndWithdrawn)
 
     db::Transaction t(db());
     // One already held, one without a location row: skipped.
-    EXPECT_EQ(sp_Inv_GrantUserLocations(db(), QStringLiteral("EMP02"), {"2", "3", "9", "77"}, QStringLiteral("TESTER")), 2);
+    EXPECT_EQ(sp_Inv_GrantUserLocations(db(), QStringLiteral("EMP02"), {"2", "3", "9", "77"}), 2);
     t.commit();
     EXPECT_EQ(heldLocations(QStringLiteral("EMP02")), (QStringList{"2", "3", "9"}));
     EXPECT_EQ(ids(sp_Inv_UserAvailableLocation(db(), QStringLiteral("EMP02"))), (QStringList{"1"}));
 
     db::Transaction t2(db());
-    EXPECT_EQ(sp_Inv_WithdrawUserLocations(db(), QStringLiteral("EMP02"), {"9", "1", "3"}, QStringLiteral("TESTER")), 2);
+    EXPECT_EQ(sp_Inv_WithdrawUserLocations(db(), QStringLiteral("EMP02"), {"9", "1", "3"}), 2);
     t2.commit();
     EXPECT_EQ(heldLocations(QStringLiteral("EMP02")), (QStringList{"2"}));
-    EXPECT_EQ(logLines(), (QStringList{"Location granted to EMP02: 2 PHARMACY", "Location granted to EMP02: 3 WARD 3",
-                                       "Location withdrawn from EMP02: 3 WARD 3", "Location withdrawn from EMP02: 9 OLD STORE"}));
+    // Neither writes a line in the log.
+    EXPECT_EQ(logLines(), QStringList());
 }
 
 TEST_F(AdminProcsTest, ReportRightsAreInsertedThenReplaced)
@@ -286,9 +285,9 @@ TEST_F(AdminProcsTest, AFailureAtAnyStatementOfAWriteLeavesEveryTableAsItWas)
     using Write = std::function<void()>;
     const std::pair<const char*, Write> writes[] = {
         {"right by number", [&] { sp_Inv_UpdateUserProfile(db(), QStringLiteral("EMP03"), 7, true, QStringLiteral("TESTER")); }},
-        {"right by name", [&] { sp_Inv_UpdateUserRightByName(db(), QStringLiteral("EMP03"), QStringLiteral("isRO"), true, QStringLiteral("TESTER")); }},
-        {"grant", [&] { sp_Inv_GrantUserLocations(db(), QStringLiteral("EMP02"), {"2", "3"}, QStringLiteral("TESTER")); }},
-        {"withdrawal", [&] { sp_Inv_WithdrawUserLocations(db(), QStringLiteral("EMP02"), {"1"}, QStringLiteral("TESTER")); }},
+        {"right by name", [&] { sp_Inv_UpdateUserRightByName(db(), QStringLiteral("EMP03"), QStringLiteral("isRO"), true); }},
+        {"grant", [&] { sp_Inv_GrantUserLocations(db(), QStringLiteral("EMP02"), {"2", "3"}); }},
+        {"withdrawal", [&] { sp_Inv_WithdrawUserLocations(db(), QStringLiteral("EMP02"), {"1"}); }},
         {"report rights", [&] {
              std::array<bool, 25> f{};
              f[3] = true;

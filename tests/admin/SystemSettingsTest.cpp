@@ -99,7 +99,7 @@ TEST_F(SystemSettingsTest, SaveWritesTheProfileInOneTransactionThenTheProgramAnd
                                    "AND ReceivingOfficerID = 'EMP02' AND ValidatingOfficerID = '00123'"),
                     {{QStringLiteral("u"), QStringLiteral("doh'User")}}),
               1);
-    EXPECT_EQ(logLines(), QStringList{QStringLiteral("System settings saved")});
+    EXPECT_EQ(logLines(), QStringList()) << "the save writes no line in the user log";
     EXPECT_FALSE(modInventory::MinimumOrAverage);
     EXPECT_EQ(modInventory::gintForOrderMode, 1);
     EXPECT_EQ(modInventory::gdblDefaultMarkupIn, 13);

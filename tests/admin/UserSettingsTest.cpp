@@ -265,9 +265,9 @@ TEST_F(UserSettingsTest, ClearingAParentClearsItsTickedChildrenInOrderInOneActio
     const Case cases[] = {
         {"chkMaster", {"isMaster = 0", "isVARates = 0", "isHMORates = 0", "isMasterIPM = 0", "isMasterOPM = 0", "isMasterLC = 0",
                        "isMasterPacking = 0", "isMasterAC = 0", "CanSaveEditMaster = 0"}},
+        // The stock levels and Average Cost, written by name, are cleared too but leave no log line.
         {"chkLocation", {"IsLocation = 0", "isLocationIPM = 0", "isLocationOPM = 0", "isLocationIPP = 0", "isLocationOPP = 0",
-                         "isMinstocklevel = 0", "isMaxStockLevel = 0", "isAveInvent = 0", "InpatientHMO = 0", "OutpatientHMO = 0",
-                         "InpatientVA = 0", "OutpatientVA = 0"}},
+                         "InpatientHMO = 0", "OutpatientHMO = 0", "InpatientVA = 0", "OutpatientVA = 0"}},
         {"chkPOTransaction", {"isPOTransaction = 0", "isPODelete = 0"}},
         {"chkRIV", {"isRIV = 0", "isRIVDelete = 0"}},
         {"chkUpdateProductTable", {"isViewCompanyPrice = 0", "isUpdateLocationTable = 0"}},
@@ -283,6 +283,11 @@ TEST_F(UserSettingsTest, ClearingAParentClearsItsTickedChildrenInOrderInOneActio
         w->box(QLatin1String(c.box))->click();
         EXPECT_EQ(writes(from), c.written);
         EXPECT_TRUE(ui.messages().isEmpty());
+        if (qstrcmp(c.box, "chkLocation") == 0) {
+            for (const char* column : {"isMinstocklevel", "isMaxStockLevel", "isAveInvent"}) {
+                EXPECT_EQ(right(QStringLiteral("EMP02"), QLatin1String(column)), QStringLiteral("0")) << column;
+            }
+        }
         // Ticking it again writes only the parent and enables the children, clear.
         const int again = int(logLines().size());
         w->box(QLatin1String(c.box))->click();
@@ -325,7 +330,12 @@ TEST_F(UserSettingsTest, CheckAllTicksAndClearsInItsOrderAndLeavesItsElevenBoxes
     EXPECT_EQ(on[0], QStringLiteral("isVARates = 1"));           // switch 103 on, 104 off
     EXPECT_EQ(on[1], QStringLiteral("isPOTransaction = 1"));
     EXPECT_EQ(on.last(), QStringLiteral("CanSaveEditMaster = 1"));
-    EXPECT_EQ(on.size(), 50);   // 52 in the order, less HMO Rates (switch off) and Build Menus (not this site)
+    // 52 in the order, less HMO Rates (switch off) and Build Menus (not this site); the four of
+    // them written by name (Allow Post, the stock levels, Average Cost) leave no log line.
+    EXPECT_EQ(on.size(), 46);
+    for (const char* column : {"isRIVPost", "isMinstocklevel", "isMaxStockLevel", "isAveInvent"}) {
+        EXPECT_EQ(right(QStringLiteral("EMP02"), QLatin1String(column)), QStringLiteral("1")) << column;
+    }
     // Hidden boxes are written like shown ones; the eleven are left alone.
     for (const char* column : {"isApproveRIV", "isPOCreate", "isViewCompanyPrice"})
         EXPECT_EQ(right(QStringLiteral("EMP02"), QLatin1String(column)), QStringLiteral("1")) << column;
@@ -338,7 +348,10 @@ TEST_F(UserSettingsTest, CheckAllTicksAndClearsInItsOrderAndLeavesItsElevenBoxes
     const QStringList off = writes(from);
     ASSERT_GE(off.size(), 4);
     EXPECT_EQ(off.mid(0, 4), (QStringList{"isVARates = 0", "isRIV = 0", "isRIVDelete = 0", "isPOTransaction = 0"}));
-    EXPECT_EQ(off.size(), 50);
+    EXPECT_EQ(off.size(), 46);
+    for (const char* column : {"isRIVPost", "isMinstocklevel", "isMaxStockLevel", "isAveInvent"}) {
+        EXPECT_EQ(right(QStringLiteral("EMP02"), QLatin1String(column)), QStringLiteral("0")) << column;
+    }
 }
 
 TEST_F(UserSettingsTest, CheckAllKeepsItsStateWhenAnotherUserIsSelected)
@@ -437,7 +450,25 @@ TEST_F(UserSettingsTest, LocationsAreGrantedAndWithdrawnByTheirButtons)
     w->cmdRemove->click();
     EXPECT_EQ(heldLocations(QStringLiteral("EMP02")), (QStringList{"2", "3", "9"}));
     EXPECT_EQ(w->lvLocations->topLevelItemCount(), 1);
-    EXPECT_EQ(logLines().size(), 4);
+    // Granting and withdrawing write no line in the user log.
+    EXPECT_EQ(logLines(), QStringList());
+}
+
+// A right stored by its column name ("Allow Post") is written at its click, without a line in the
+// user log; a numbered one keeps its line.
+TEST_F(UserSettingsTest, ARightWrittenByItsNameLeavesNoLogLine)
+{
+    const auto w = open();
+    select(*w, QStringLiteral("EMP02"));
+    w->chkRIVPost->click();
+    EXPECT_EQ(right(QStringLiteral("EMP02"), QStringLiteral("isRIVPost")), QStringLiteral("1"));
+    EXPECT_EQ(logLines(), QStringList());
+    w->chkRIVPost->click();
+    EXPECT_EQ(right(QStringLiteral("EMP02"), QStringLiteral("isRIVPost")), QStringLiteral("0"));
+    EXPECT_EQ(logLines(), QStringList());
+    w->chkPU->click();
+    EXPECT_EQ(writes(), QStringList{"isPU = 1"});
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.texts().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(UserSettingsTest, ReportRightsAreSavedByTheirButtonAndAskedForWhenLeft)

@@ -8,7 +8,9 @@
 //               money balances)
 //   rate        999.99 (a percentage, a markup)
 //   count       99,999 (whole numbers: counts, days, packing)
-//   total       999,999,999.99 (every sum of a group footer or of the report totals)
+//   total       999,999,999.99 (every sum of a group footer or of the report totals, and every
+//               figure such a line prints on its own from a field of its row: an order's
+//               discount, its amount due)
 //
 // A field's kind comes from its format and its name: a format of three or four decimals prints a
 // unit cost (UnitCost, ListCost, NetCost, AverageCost) or else a quantity; one of no decimals a
@@ -117,6 +119,7 @@ QHash<QString, bool> labelFields(const report::ReportDef& def)
 {
     QHash<QString, bool> out;
     auto add = [&](const report::TextLine& l) {
+        if (!l.when.isEmpty()) out.insert(l.when.toLower(), true);   // a value: the line prints
         for (const report::TextTemplate* t : {&l.left, &l.center, &l.right})
             for (const report::TextPart& p : *t) {
                 if (p.kind == report::TextPart::Field && !out.contains(p.text.toLower())) out.insert(p.text.toLower(), false);
@@ -129,6 +132,25 @@ QHash<QString, bool> labelFields(const report::ReportDef& def)
         for (const report::SummaryLine& s : g.footer) add(s.label);
     }
     for (const report::SummaryLine& s : def.totals) add(s.label);
+    return out;
+}
+
+// The figures the group and total lines print on their own from a field of their row (an order's
+// discount, its amount due, under the amounts): each field with its number format.
+QHash<QString, QString> labelFigures(const report::ReportDef& def)
+{
+    QHash<QString, QString> out;
+    auto add = [&](const report::SummaryLine& s) {
+        for (const report::TextTemplate* t : {&s.label.left, &s.label.center, &s.label.right}) {
+            if (t->size() != 1) continue;
+            const report::TextPart& p = t->first();
+            const QString pattern = report::expandFormat(p.format);
+            if (p.kind == report::TextPart::Field && !pattern.isEmpty() && !report::isDatePattern(pattern)) out.insert(p.text.toLower(), p.format);
+        }
+    };
+    for (const report::GroupDef& g : def.groups)
+        for (const report::SummaryLine& s : g.footer) add(s);
+    for (const report::SummaryLine& s : def.totals) add(s);
     return out;
 }
 
@@ -256,7 +278,7 @@ protected:
     void checkSummaries(const report::ReportDef& part, const report::ReportDef& main, const QString& name)
     {
         const QHash<QString, int> summed = sums(part);
-        if (summed.isEmpty()) return;
+        if (summed.isEmpty() && labelFigures(part).isEmpty()) return;
         QList<QHash<QString, QString>> rows{{}, {}};
         const QHash<QString, bool> labels = labelFields(part);
         for (auto it = labels.cbegin(); it != labels.cend(); ++it) {
@@ -265,6 +287,16 @@ protected:
         }
         QHash<QString, int> expected;
         QHash<QString, QString> fieldOf;
+        const QHash<QString, QString> figures = labelFigures(part);
+        for (auto it = figures.cbegin(); it != figures.cend(); ++it) {
+            rows[0].insert(it.key(), literal(kTotal));
+            rows[1].insert(it.key(), literal(kTotal));
+            const QString text = report::formatValue(kTotal, it.value());
+            if (!fieldOf.value(text).split(QLatin1Char(' ')).contains(it.key())) {
+                ++expected[text];
+                fieldOf[text] += it.key() + QLatin1Char(' ');
+            }
+        }
         for (const report::ColumnDef& c : part.columns) {
             const QString field = c.field.toLower();
             const Kind k = kindOf(c);

@@ -7,7 +7,10 @@
 #include "server/procs/mainwindow/AlertQueries.h"
 #include "startup/modInventory.h"
 
+#include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -189,6 +192,69 @@ TEST_F(LoadTest, AChildThatRefusesToCloseKeepsTheMainWindowOpen)
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(userLog(), QStringList{QStringLiteral("Login User : Test User")});
     delete child->parentWidget();
+}
+
+// Exit and the close box ask every window with typed work before any closes: a Cancel keeps the
+// main window and every window open, the saying of the day too, and no window is asked twice. When
+// none refuses, they all close.
+TEST_F(LoadTest, ACancelledExitClosesNoWindow)
+{
+    seedHospital();
+    loadHospitalInfo();
+    isUOMTable = isProdClassTable = true;
+    const QStringList names{QStringLiteral("frmBuildUnitOfMeasure"), QStringLiteral("frmBuildCategory")};
+    for (const QString& name : names) useReal(name);
+    frmInvMain& w = openMain();
+    QList<QPointer<QWidget>> tables;
+    for (const QString& name : names) {
+        QWidget* table = ui::windows::create(name);
+        ASSERT_NE(table, nullptr);
+        ASSERT_TRUE(ui::Window::of(table)->load());
+        QMdiSubWindow* sub = w.mdiArea->addSubWindow(table);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->show();
+        table->findChild<QAbstractButton*>(QStringLiteral("cmdOptions_0"))->click();   // NEW
+        auto* description = table->findChild<QLineEdit*>(QStringLiteral("txtDescription"));
+        ASSERT_NE(description, nullptr);
+        description->setText(QStringLiteral("TYPED"));
+        tables << table;
+    }
+    const QPointer<QWidget> saying = w.mdiArea->findChild<QWidget*>(QStringLiteral("frmTemp"));
+    ASSERT_FALSE(saying.isNull());
+    for (const bool exit : {true, false}) {
+        SCOPED_TRACE(exit ? "Exit" : "close box");
+        ui.clear();
+        ui.answer(ui::Answer::Cancel);
+        if (exit) choose("mnuExit");
+        else w.close();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Save changes?")});
+        ASSERT_EQ(frmInvMain::instance(), &w);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.mdiArea->subWindowList().size(), 3);
+        ASSERT_FALSE(saying.isNull());
+        EXPECT_TRUE(saying->isVisible());
+        for (const QPointer<QWidget>& t : tables) {
+            ASSERT_FALSE(t.isNull());
+            EXPECT_TRUE(t->isVisible());
+            EXPECT_EQ(t->findChild<QLineEdit*>(QStringLiteral("txtDescription"))->text(), QStringLiteral("TYPED"));
+        }
+    }
+    EXPECT_EQ(userLog(), QStringList{QStringLiteral("Login User : Test User")});
+    // No to each: the typed work is dropped and everything closes, the logout written once.
+    ui.clear();
+    ui.answer(ui::Answer::No);
+    ui.answer(ui::Answer::No);
+    choose("mnuExit");
+    QApplication::processEvents();
+    EXPECT_EQ(ui.texts(), (QStringList{QStringLiteral("Save changes?"), QStringLiteral("Save changes?")}));
+    EXPECT_EQ(frmInvMain::instance(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const QPointer<QWidget>& t : tables) EXPECT_TRUE(t.isNull() || !t->isVisible());
+    EXPECT_EQ(count(QStringLiteral("tbInvUnitOfMeasure"), QStringLiteral("UnitOfMeasure = 'TYPED'")), 0);
+    EXPECT_EQ(count(QStringLiteral("tbInvCategory"), QStringLiteral("Category = 'TYPED'")), 0);
+    EXPECT_EQ(userLog().last(), QStringLiteral("Logout User : Test User"));
 }
 
 TEST_F(LoadTest, ExitUnloadsTheMainWindow)

@@ -26,6 +26,7 @@ struct Component {
     double perKit;
     QVariant onHand;   // invalid: no stock row at the location
     int status = 0;
+    QVariant average = 10;   // its stock row's average cost
 };
 
 class KitAssemblyTest : public PerLocationTest {
@@ -62,7 +63,7 @@ protected:
             insertRow(QStringLiteral("tbInvKitItems"), {{QStringLiteral("KitID"), QStringLiteral("9001")}, {QStringLiteral("ItemID"), QLatin1String(c.item)},
                                                        {QStringLiteral("Quantity"), c.perKit}, {QStringLiteral("Status"), c.status}});
             if (!c.onHand.isValid()) continue;
-            seedStock(QStringLiteral("1"), QLatin1String(c.item), {{QStringLiteral("OnHand"), c.onHand}, {QStringLiteral("AverageCost"), 10}});
+            seedStock(QStringLiteral("1"), QLatin1String(c.item), {{QStringLiteral("OnHand"), c.onHand}, {QStringLiteral("AverageCost"), c.average}});
             insertRow(QStringLiteral("tbInvStockCard"), {{QStringLiteral("LocationID"), QStringLiteral("1")}, {QStringLiteral("ItemID"), QLatin1String(c.item)},
                                                         {QStringLiteral("TransDate"), QStringLiteral("2024-01-02 08:00:00")},
                                                         {QStringLiteral("SummaryCode"), QStringLiteral("PU")}, {QStringLiteral("Quantity"), c.onHand},
@@ -230,6 +231,90 @@ TEST_F(KitAssemblyTest, AssemblyTakesTheComponentsOutAndPutsTheKitsIn)
     ui.clear();
     QTest::mouseClick(w.cmdOption[0], Qt::LeftButton);
     EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Invalid Quantity.")});
+}
+
+// Kits come in carrying what their components went out with: each component leaves at its own
+// average, the kits' card row carries the sum, and the kits' average moves as a delivery of that
+// amount would. The location's stock is worth what it was; the kit's item master keeps its own
+// average. Onto a negative stock of kits they bring their own cost, as a delivery does there.
+TEST_F(KitAssemblyTest, AssembledKitsCarryTheValueTheirComponentsWentOutWith)
+{
+    struct Case {
+        const char* what;
+        QList<Component> components;
+        double count;
+        double masterAverage;         // the kit's, in the item master
+        std::optional<double> kits;   // the kit's stock before, at 21.00 (none: no stock row)
+        QString kitAverage;           // after
+        QString amount;               // the kits' card row
+    };
+    // Components worth 18.00 a kit: one at 10.00 and two at 4.00; 54.00 held.
+    const QList<Component> eighteen{{"1001", 1, 3}, {"1002", 2, 6, 0, 4}};
+    const QList<Case> cases = {
+        {"no kits held, the master at 150", eighteen, 2, 150, std::nullopt, QStringLiteral("18.0000"), QStringLiteral("36.0000")},
+        {"no kits held, the master at 0", eighteen, 2, 0, std::nullopt, QStringLiteral("18.0000"), QStringLiteral("36.0000")},
+        // (4 x 21 + 36) / 6
+        {"kits held blend with the new ones", eighteen, 2, 150, 4, QStringLiteral("20.0000"), QStringLiteral("36.0000")},
+        // 1.5 x 10.1234 + 3.75 x 2.3333 over 3 kits, onto an empty row
+        {"fractions of components", {{"1001", 0.5, 1.6, 0, 10.1234}, {"1003", 1.25, 4, 0, 2.3333}}, 3, 150, 0, QStringLiteral("7.9783"),
+         QStringLiteral("23.9350")},
+        // a component row without its own average leaves at the master's (0 here)
+        {"a component without an average of its row", {{"1001", 1, 3}, {"1002", 2, 6, 0, QVariant()}}, 2, 150, std::nullopt,
+         QStringLiteral("10.0000"), QStringLiteral("20.0000")},
+        {"kits given out beyond the stock", eighteen, 2, 150, -1, QStringLiteral("18.0000"), QStringLiteral("36.0000")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        seedComponents(c.components);
+        QList<testsupport::ValueKept::Stock> stocks{{QStringLiteral("1"), QStringLiteral("9001")}};
+        {
+            const auto seed = seeding();
+            db().exec(QStringLiteral("UPDATE tbInvMaster SET AverageCost = :a WHERE ItemID = '9001'"), {{QStringLiteral("a"), c.masterAverage}});
+            if (c.kits) {
+                seedStock(QStringLiteral("1"), QStringLiteral("9001"), {{QStringLiteral("OnHand"), *c.kits}, {QStringLiteral("AverageCost"), 21}});
+                if (*c.kits != 0)
+                    insertRow(QStringLiteral("tbInvStockCard"), {{QStringLiteral("LocationID"), QStringLiteral("1")}, {QStringLiteral("ItemID"), QStringLiteral("9001")},
+                                                                {QStringLiteral("TransDate"), QStringLiteral("2024-01-02 08:00:00")},
+                                                                {QStringLiteral("SummaryCode"), QStringLiteral("AD")}, {QStringLiteral("Quantity"), *c.kits},
+                                                                {QStringLiteral("Balance"), *c.kits}});
+            }
+        }
+        for (const Component& k : c.components) stocks << testsupport::ValueKept::Stock{QStringLiteral("1"), QLatin1String(k.item)};
+        const auto locationValue = [&] {
+            Currency sum;
+            for (const auto& [location, item] : stocks) sum += testsupport::stockValue(db(), location, item).value;
+            return sum;
+        };
+        const Currency before = locationValue();
+        const testsupport::ValueKept kept(db(), stocks);
+        {
+            db::Transaction t(db());
+            ASSERT_TRUE(sp_inv_AssembleKit(db(), QStringLiteral("1"), QStringLiteral("9001"), c.count, QStringLiteral("TESTER")).done);
+            t.commit();
+        }
+        expectOnHandEqualsTheStockCard();
+        kept.expectBalanced();
+        const auto rt = db().row(QStringLiteral("SELECT NetCost, Amount, AverageCost FROM tbInvStockCard WHERE ItemID = '9001' AND SummaryCode = 'RT'"));
+        ASSERT_TRUE(rt);
+        EXPECT_EQ(Currency::fromVariant(rt->value(QStringLiteral("Amount"))).toString(4), c.amount);
+        EXPECT_EQ(Currency::fromVariant(rt->value(QStringLiteral("AverageCost"))).toString(4), c.kitAverage);
+        EXPECT_EQ(Currency::fromVariant(rt->value(QStringLiteral("NetCost"))).toString(4), (Currency::fromString(c.amount) / c.count).toString(4));
+        EXPECT_EQ(Currency::fromVariant(db().value(QStringLiteral("SELECT AverageCost FROM tbInvent WHERE LocationID = '1' AND ItemID = '9001'")))
+                      .toString(4),
+                  c.kitAverage);
+        EXPECT_EQ(Currency::fromVariant(db().value(QStringLiteral("SELECT AverageCost FROM tbInvMaster WHERE ItemID = '9001'"))),
+                  Currency::fromDouble(c.masterAverage));
+        // Each component's row carries its unit cost and what left.
+        EXPECT_EQ(count(QStringLiteral("tbInvStockCard"), QStringLiteral("SummaryCode = 'WD' AND (NetCost IS NULL OR Amount IS NULL)")), 0);
+        if (c.kits && *c.kits < 0) {
+            // The kit given out beyond the stock is valued again at the kits' own 18.00.
+            for (const Component& k : c.components) kept.expectKept(QStringLiteral("1"), QLatin1String(k.item));
+            EXPECT_EQ((locationValue() - before).toString(4), QStringLiteral("3.0000"));
+        } else {
+            kept.expectKept();
+            EXPECT_EQ(locationValue().toString(2), before.toString(2));
+        }
+    }
 }
 
 // Closed over a chosen kit and a typed count every way a clerk closes it: "Save changes?" first;

@@ -1,12 +1,14 @@
 // The for-order chart as requisition entry opens it: the list built at its first activation, the
 // tree's folders, checks, colours and totals, the list options, the product search and the
 // hand-over of the checked items.
+#include "support/Keys.h"
 #include "OrderFixture.h"
 #include "purchasing/orderplanning/frmGLCode.h"
 #include "records/HandOverLists.h"
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
@@ -426,6 +428,34 @@ TEST_F(ChartTest, EnterInTheDropListChoosesItsRow)
     const int moxylin = rowOf(*w, QStringLiteral("101"));
     EXPECT_EQ(w->flexMSH->TextMatrix(moxylin, W::colChecked), QStringLiteral("*"));
     EXPECT_EQ(QApplication::focusWidget(), w->txtSearch);
+}
+
+} // namespace
+
+namespace {
+
+// Outside the supplier box, the search box and the lists, Enter has no meaning in the chart: in
+// the location box, on the list options and on the list it moves nowhere, however often it is
+// pressed, so it never reaches "Recompute AMC" or an item's information; a location name is typed
+// as it is.
+TEST_F(ChartTest, EnterMovesNowhereOutsideTheBoxesThatTakeIt)
+{
+    const auto w = openChart();
+    int opened = 0;
+    ui.onModal(QStringLiteral("frmForOrderInfo"), [&](QDialog*) {
+        ++opened;
+        return int(QDialog::Rejected);
+    });
+    ui.clear();
+    testsupport::expectEnterMovesNowhere({w->cboLocation, w->optForOrder, w->optAll, w->flexMSH});
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.texts().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(w->isVisible());
+    QLineEdit* name = w->cboLocation->lineEdit();
+    name->setFocus();
+    name->clear();
+    QTest::keyClicks(name, QStringLiteral("zz'"));
+    EXPECT_EQ(name->text(), QStringLiteral("zz'"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The stock item consumption window: a stock room's items whose stock record there is inactive,
 // the location box's checks, and the item for-order information over today that "&OK" opens.
+#include "support/Keys.h"
 #include "OrderFixture.h"
 #include "purchasing/orderplanning/frmForOrderInfo.h"
 #include "purchasing/orderplanning/frmGraph.h"
@@ -146,6 +147,26 @@ TEST_F(GraphTest, OkShowsTheItemsInformationOverToday)
     EXPECT_TRUE(w->isVisible());   // the list stays open
     w->cmdCommand_1->click();
     EXPECT_FALSE(w->isVisible());
+}
+
+// The window gives no key a meaning of its own: Enter in the location box or on the list moves
+// nowhere and opens nothing, however often it is pressed, and a name is typed as it is.
+TEST_F(GraphTest, EnterMovesNowhereAndTypedLettersStay)
+{
+    const auto w = open();
+    int opened = 0;
+    ui.onModal(QStringLiteral("frmForOrderInfo"), [&](QDialog*) {
+        ++opened;
+        return int(QDialog::Rejected);
+    });
+    testsupport::expectEnterMovesNowhere({w->cboLocation, w->flexGrid});
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(w->isVisible());
+    QLineEdit* name = w->cboLocation->lineEdit();
+    name->setFocus();
+    name->clear();
+    QTest::keyClicks(name, QStringLiteral("nowhere's"));
+    EXPECT_EQ(name->text(), QStringLiteral("nowhere's"));
 }
 
 } // namespace

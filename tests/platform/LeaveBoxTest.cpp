@@ -64,30 +64,64 @@ public slots:
             Cancel = true;
             return;
         }
+        // A code whose documents are closed: said, and SAVE disabled, the focus free to go.
+        if (txtCode->text() == QLatin1String("888")) {
+            ui::MsgBox(QStringLiteral("Code 888 is closed."));
+            cmdSave->setEnabled(false);
+            return;
+        }
+        cmdSave->setEnabled(true);
         txtName->setText(QStringLiteral("SUPPLIER ") + txtCode->text());
+        // A code found moves on to its mark-up.
+        if (txtCode->text() == QLatin1String("777")) txtMarkup->setFocus();
     }
     void txtMarkup_LostFocus() { txtPrice->setText(QString::number(10 * (1 + txtMarkup->text().toDouble() / 100))); }
     void cmdSave_Click()
     {
+        if (txtMarkup->text() == QLatin1String("0")) {
+            ui::MsgBox(QStringLiteral("Invalid mark-up."));
+            txtMarkup->setFocus();
+            return;
+        }
         saved << QStringList{txtCode->text(), txtName->text(), txtMarkup->text(), txtPrice->text()}.join(QLatin1Char('/'));
         entries.markSaved();
     }
     void Form_QueryUnload(int& Cancel)
     {
-        if (!entries.mayCloseAfter([this] { run(QStringLiteral("cmdSave_Click"), [this] { cmdSave_Click(); }); })) Cancel = 1;
+        if (!entries.mayClose(cmdSave)) Cancel = 1;
     }
 };
+
+enum Box { Code, Markup };
 
 class LeaveBoxTest : public ::testing::Test {
 protected:
     void SetUp() override { ui::install(&ui); }
     void TearDown() override { ui::install(nullptr); }
+
+    static QLineEdit* boxOf(LeaveWindow& w, Box at) { return at == Code ? w.txtCode : w.txtMarkup; }
+
+    // The window shown and active, `typed` typed into one of its boxes, which keeps the focus.
+    static std::unique_ptr<LeaveWindow> typedIn(Box at, const char* typed, bool saveHidden = false)
+    {
+        auto w = std::make_unique<LeaveWindow>();
+        EXPECT_TRUE(w->load());
+        w->show();
+        w->cmdSave->setHidden(saveHidden);
+        QApplication::setActiveWindow(w.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        QLineEdit* box = boxOf(*w, at);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QLatin1String(typed));
+        return w;
+    }
+
     ui::ScriptedUi ui;
 };
 
 TEST_F(LeaveBoxTest, YesToSaveChangesLeavesTheTypedBoxAsAClickOnSaveDoes)
 {
-    enum Box { Code, Markup };
     const struct {
         const char* what;
         Box box;
@@ -103,15 +137,8 @@ TEST_F(LeaveBoxTest, YesToSaveChangesLeavesTheTypedBoxAsAClickOnSaveDoes)
         for (const bool yes : {false, true}) {
             SCOPED_TRACE(std::string(c.what) + (yes ? ", close box, Yes" : ", SAVE clicked"));
             ui.clear();
-            auto w = std::make_unique<LeaveWindow>();
-            ASSERT_TRUE(w->load());
-            w->show();
-            QApplication::setActiveWindow(w.get());
-            ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-            QLineEdit* box = c.box == Code ? w->txtCode : w->txtMarkup;
-            box->setFocus();
-            box->selectAll();
-            QTest::keyClicks(box, QLatin1String(c.typed));
+            const auto w = typedIn(c.box, c.typed);
+            QLineEdit* box = boxOf(*w, c.box);
             ASSERT_TRUE(box->hasFocus());
             testsupport::saveFromTypedBox(ui, &*w, w->cmdSave, yes);
             if (*c.stored) {
@@ -128,6 +155,45 @@ TEST_F(LeaveBoxTest, YesToSaveChangesLeavesTheTypedBoxAsAClickOnSaveDoes)
                 w->close();
                 EXPECT_FALSE(w->isVisible());
             }
+        }
+    }
+}
+
+// Yes presses SAVE as a click does: where the click stores nothing (SAVE disabled by the check
+// of the box left, SAVE hidden, the click refusing), Yes stores nothing and the window stays with
+// the typing, the focus back in the box; a check that moves the focus on refuses nothing.
+TEST_F(LeaveBoxTest, YesStoresOnlyWhatAClickOnSaveStores)
+{
+    const struct {
+        const char* what;
+        Box box;
+        const char* typed;
+        bool hidden;           // SAVE not shown
+        const char* stored;    // empty: nothing saved, the window stays
+        const char* message;
+    } cases[] = {
+        {"SAVE disabled by the code's check", Code, "888", false, "", "Code 888 is closed."},
+        {"SAVE hidden", Markup, "30", true, "", nullptr},
+        {"a click that refuses", Markup, "0", false, "", "Invalid mark-up."},
+        {"a check that moves the focus on", Code, "777", false, "777/SUPPLIER 777/20/12", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.clear();
+        const auto w = typedIn(c.box, c.typed, c.hidden);
+        QLineEdit* box = boxOf(*w, c.box);
+        testsupport::saveFromTypedBox(ui, &*w, w->cmdSave, true);
+        if (c.message) {
+            EXPECT_TRUE(ui.texts().contains(QLatin1String(c.message))) << ui.texts().join(QLatin1Char('|')).toStdString();
+        }
+        if (*c.stored) {
+            EXPECT_EQ(w->saved, QStringList{QLatin1String(c.stored)});
+            EXPECT_FALSE(w->isVisible());
+        } else {
+            EXPECT_TRUE(w->saved.isEmpty());
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(box->text(), QLatin1String(c.typed));
+            EXPECT_TRUE(box->hasFocus());
         }
     }
 }

@@ -239,6 +239,8 @@ TEST(ReportTemplate, FaultsNameTheFileAndTheLine)
         {"subreport S hide-empty\n column A\nend subreport\n", "line 1: \"hide-empty\" needs a \"data\" block in the sub-report"},
         {"reportheader\n text \"{oops\"\nend reportheader\n", "line 2: a \"{\" without \"}\""},
         {"reportheader\n text \"{median(A)}\"\nend reportheader\n", "unknown function \"median\""},
+        {"reportheader\n text \"x\" when=\"\"\nend reportheader\n", "line 2: \"when\" needs the field it tests"},
+        {"pagefooter\n text \"x\" when=A\nend pagefooter\n", "line 2: \"when\" cannot stand in pagefooter"},
     };
     for (const Case& c : cases) {
         try {
@@ -592,6 +594,55 @@ TEST_F(ReportEngine, AnEmptySubReportMarkedHideEmptyLeavesNoTrace)
         const QString rtf = tempDir.filePath(QStringLiteral("free.rtf"));
         r->exportRichText(rtf);
         EXPECT_EQ(reporttest::rtfText(rtf).toStdString(), reporttest::rtfText(plainRtf).toStdString());
+    }
+}
+
+// A line with "when" is printed only where its row holds a value in the field (not null, not 0,
+// not an empty text), and leaves no blank line where it is not: report header and footer, group
+// header and footer, totals.
+TEST_F(ReportEngine, ALineWithWhenIsPrintedOnlyWhereItsFieldHoldsAValue)
+{
+    line(QStringLiteral("A"), QStringLiteral("S"), QStringLiteral("A1"), 0, QStringLiteral("0"));
+    line(QStringLiteral("B"), QStringLiteral("S"), QStringLiteral("B1"), 2, QStringLiteral("1.5"));
+    const QString body = QStringLiteral(
+        "report title=\"When\"\n"
+        "data\nSELECT Grp, Code, Qty, Price, Name, CASE WHEN Grp = 'A' THEN 'noted' ELSE '' END AS Note, "
+        "CASE WHEN Grp = 'B' THEN 'noted' END AS NullNote FROM tbTestLines ORDER BY Grp, Code\nend data\n"
+        "reportheader\n text \"First {Code} has a quantity\" when=Qty\n text \"Opening\"\nend reportheader\n"
+        "column Code width=20\ncolumn Qty width=20 format=0.00\n"
+        "group Grp\n header \"Group {Grp} noted\" when=Note\n header \"Group {Grp} also noted\" when=NullNote\n"
+        " footer \"Group {Grp} priced\" sum=Qty when=Price\nend group\n"
+        "%1"
+        "reportfooter\n text \"Closing {Name}\" when=Name\nend reportfooter\n");
+    auto r = open(body.arg(QStringLiteral("totals \"Quantity at the end\" sum=Qty when=Qty\n")));
+    const QString text = allText(r->document());
+    for (const char* shown : {"Opening", "Group A noted", "Group B also noted", "Group B priced", "Quantity at the end", "Closing Item B1"})
+        EXPECT_TRUE(text.contains(QLatin1String(shown))) << shown << "\n" << text.toStdString();
+    for (const char* left : {"has a quantity", "Group B noted", "Group A also noted", "Group A priced"})
+        EXPECT_FALSE(text.contains(QLatin1String(left))) << left;
+    // No blank line stands where a line was left out: "Opening" stands where it stands without the
+    // line before it.
+    auto without = open(QStringLiteral(
+        "report title=\"When\"\n"
+        "data\nSELECT Grp, Code, Qty, Price, Name FROM tbTestLines ORDER BY Grp, Code\nend data\n"
+        "reportheader\n text \"Opening\"\nend reportheader\n"
+        "column Code width=20\ncolumn Qty width=20 format=0.00\n"
+        "group Grp\nend group\n"
+        "reportfooter\n text \"Closing {Name}\"\nend reportfooter\n"), QStringLiteral("Without.rpt"));
+    const auto tops = [](const Document& d, const QString& what) {
+        for (const DrawItem& i : d.pages.first().items)
+            if (i.text.startsWith(what)) return i.rect.top();
+        return -1.0;
+    };
+    EXPECT_EQ(tops(r->document(), QStringLiteral("Opening")), tops(without->document(), QStringLiteral("Opening")));
+    EXPECT_GT(tops(r->document(), QStringLiteral("Opening")), 0);
+    // A field the data does not have is a fault of the template, named as such.
+    auto wrong = open(body.arg(QStringLiteral("totals \"x\" when=Missing\n")), QStringLiteral("Wrong.rpt"));
+    try {
+        wrong->document();
+        ADD_FAILURE() << "a missing field was accepted";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("has no field Missing"))) << e.description().toStdString();
     }
 }
 

@@ -29,7 +29,7 @@
 
 namespace {
 
-// An entry window as the program has them: a text box, a list, a Close button, and the question
+// An entry window as the program has them: a text box, a list, a Save button, and the question
 // before typed work is dropped. Built on a dialog (pickers, entry windows) or a plain widget
 // (registers in the work area).
 template <class Base>
@@ -44,8 +44,15 @@ public:
         grdList = new ui::FlexGrid(this);
         grdList->setObjectName(QStringLiteral("grdList"));
         grdList->setRows(3);
+        cmdSave = new QPushButton(QStringLiteral("&Save"), this);
+        cmdSave->setObjectName(QStringLiteral("cmdSave"));
+        QObject::connect(cmdSave, &QPushButton::clicked, cmdSave, [this] {
+            saved = true;
+            entries.markSaved();
+        });
         layout->addWidget(txtCode);
         layout->addWidget(grdList);
+        layout->addWidget(cmdSave);
         wireHandlers();
         useEntryKeys();
     }
@@ -56,10 +63,11 @@ public:
         return ok;
     }
     // Form_QueryUnload, as the entry windows write it.
-    bool mayClose() { return entries.mayClose([this] { saved = true; return true; }); }
+    bool mayClose() { return entries.mayClose(cmdSave); }
 
     QLineEdit* txtCode;
     ui::FlexGrid* grdList;
+    QPushButton* cmdSave;
     ui::UnsavedEntries entries{this};
     bool saved = false;
 };

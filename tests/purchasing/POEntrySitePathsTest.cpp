@@ -28,17 +28,6 @@ protected:
     }
     int printed = 0;
 
-    static void type(POWindow& w, int row, int col, const QString& text)
-    {
-        w.geList->setCurrentRow(row);
-        w.geList->setCurrentCol(col);
-        w.geList->SetFocus();
-        ASSERT_FALSE(w.geList->editor()->isReadOnly()) << "column " << col;
-        w.geList->editor()->selectAll();
-        QTest::keyClicks(w.geList->editor(), text);
-    }
-    static void enter(POWindow& w) { QTest::keyClick(w.geList->editor(), Qt::Key_Return); }
-    static QString cell(POWindow& w, int row, int col) { return w.geList->TextMatrix(row, col); }
 
     // The supplier typed and looked up with Enter; the lookup is answered with the code.
     void chooseSupplier(POWindow& w, const QString& code)

@@ -11,6 +11,7 @@
 #include "purchasing/frmPOHeader.h"
 #include "purchasing/frmPRSuppliers.h"
 #include "server/procs/purchasing/POSaveProcs.h"
+#include "support/Keys.h"
 #include "support/TestDatabase.h"
 #include "ui/FlexGrid.h"
 
@@ -41,20 +42,8 @@ protected:
     }
     QStringList printed;
 
-    static void type(POWindow& w, int row, int col, const QString& text)
-    {
-        w.geList->setCurrentRow(row);
-        w.geList->setCurrentCol(col);
-        w.geList->SetFocus();
-        ASSERT_FALSE(w.geList->editor()->isReadOnly()) << "column " << col;
-        w.geList->editor()->selectAll();
-        if (text.isEmpty()) QTest::keyClick(w.geList->editor(), Qt::Key_Delete);
-        else QTest::keyClicks(w.geList->editor(), text);
-    }
     // The entry committed with Enter: checked, and the cursor moves on.
     static void leave(POWindow& w) { QTest::keyClick(w.geList->editor(), Qt::Key_Return); }
-    static void enter(POWindow& w) { QTest::keyClick(w.geList->editor(), Qt::Key_Return); }
-    static QString cell(POWindow& w, int row, int col) { return w.geList->TextMatrix(row, col); }
 
     // The supplier typed and looked up with Enter: with lines by hand through the code lookup,
     // which the clerk answers with the code.
@@ -152,15 +141,18 @@ TEST_F(POEntryWindowTest, ClosingAnUnsavedOrderAsksFirst)
         How how;
         bool typed;
         std::optional<ui::Answer> answer;
+        std::optional<ui::Answer> correct;   // to SAVE's "Are you sure the entries are correct?"
         bool closed;
         int orders;                // orders written
     } cases[] = {
-        {"CLOSE, nothing typed", How::Close, false, {}, true, 0},
-        {"Esc, nothing typed", How::Esc, false, {}, true, 0},
-        {"CLOSE, No discards", How::Close, true, ui::Answer::No, true, 0},
-        {"Esc, Cancel stays", How::Esc, true, ui::Answer::Cancel, false, 0},
-        {"CLOSE, Yes saves without asking again", How::Close, true, ui::Answer::Yes, true, 1},
-        {"Esc in a cell ends its editing only", How::EscInCell, true, {}, false, 0},
+        {"CLOSE, nothing typed", How::Close, false, {}, {}, true, 0},
+        {"Esc, nothing typed", How::Esc, false, {}, {}, true, 0},
+        {"CLOSE, No discards", How::Close, true, ui::Answer::No, {}, true, 0},
+        {"Esc, Cancel stays", How::Esc, true, ui::Answer::Cancel, {}, false, 0},
+        // Yes is a click on SAVE: its question comes next, and its No saves nothing.
+        {"CLOSE, Yes saves as SAVE does", How::Close, true, ui::Answer::Yes, ui::Answer::Yes, true, 1},
+        {"CLOSE, Yes, then No to SAVE's question", How::Close, true, ui::Answer::Yes, ui::Answer::No, false, 0},
+        {"Esc in a cell ends its editing only", How::EscInCell, true, {}, {}, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -174,6 +166,7 @@ TEST_F(POEntryWindowTest, ClosingAnUnsavedOrderAsksFirst)
             keyLine(*w, QStringLiteral("100"), QStringLiteral("3"));
         }
         if (c.answer) ui.answer(*c.answer);
+        if (c.correct) ui.answer(*c.correct);
         switch (c.how) {
         case How::Close: w->cmdClose->click(); break;
         case How::Esc:
@@ -189,10 +182,14 @@ TEST_F(POEntryWindowTest, ClosingAnUnsavedOrderAsksFirst)
             break;
         }
         if (c.answer) {
-            ASSERT_EQ(ui.messages().size(), 1);
-            EXPECT_EQ(ui.last().text, QStringLiteral("Save changes?"));
-            EXPECT_EQ(ui.last().buttons, ui::Buttons::YesNoCancel);
-            EXPECT_EQ(ui.last().defaultButton, ui::Answer::Cancel);   // Enter neither saves nor drops the order
+            ASSERT_EQ(ui.messages().size(), c.correct ? 2 : 1);
+            const ui::Message& asked = ui.messages().first();
+            EXPECT_EQ(asked.text, QStringLiteral("Save changes?"));
+            EXPECT_EQ(asked.buttons, ui::Buttons::YesNoCancel);
+            EXPECT_EQ(asked.defaultButton, ui::Answer::Cancel);   // Enter neither saves nor drops the order
+            if (c.correct) {
+                EXPECT_EQ(ui.last().text, QStringLiteral("Are you sure the entries are correct?"));
+            }
         } else {
             EXPECT_TRUE(ui.messages().isEmpty());
         }
@@ -254,11 +251,9 @@ TEST_F(POEntryWindowTest, YesToSaveChangesLeavesTheTypedHeaderBoxAsSaveDoes)
             QTest::keyClicks(box, QLatin1String(c.typed));
             ASSERT_TRUE(box->hasFocus());
             ui.clear();
-            // "Save changes?", or SAVE's own question (not reached when the box refuses)
-            if (yes || !c.said) ui.answer(ui::Answer::Yes);
-            if (yes) w->close();
-            else QTest::mouseClick(w->cmdProcess, Qt::LeftButton);
-            QCoreApplication::processEvents();
+            // SAVE's own question (not reached when the box refuses), after "Save changes?"
+            if (!c.said) ui.answer(ui::Answer::Yes);
+            testsupport::saveFromTypedBox(ui, &*w, w->cmdProcess, yes);
             const QString others = QStringLiteral("RecordNumber <> 41");
             if (c.said) {
                 EXPECT_TRUE(ui.texts().contains(QLatin1String(c.said))) << ui.texts().join(QStringLiteral(" / ")).toStdString();

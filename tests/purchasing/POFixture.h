@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QTest>
 #include "startup/modInventory.h"
 
 namespace purchasingtest {
@@ -115,6 +116,26 @@ protected:
     }
 
     // The entry window as the register opens it, loaded and shown.
+    // A cell of the order's lines typed as a clerk types it: the cell chosen, its text replaced
+    // (an empty text deletes it); `enter` commits it as Enter does.
+    static void type(frmPODetails& w, int row, int col, const QString& text)
+    {
+        w.geList->setCurrentRow(row);
+        w.geList->setCurrentCol(col);
+        w.geList->SetFocus();
+        ASSERT_FALSE(w.geList->editor()->isReadOnly()) << "column " << col;
+        w.geList->editor()->selectAll();
+        if (text.isEmpty()) QTest::keyClick(w.geList->editor(), Qt::Key_Delete);
+        else QTest::keyClicks(w.geList->editor(), text);
+    }
+    static void enter(frmPODetails& w) { QTest::keyClick(w.geList->editor(), Qt::Key_Return); }
+    static void typeCell(frmPODetails& w, int row, int col, const QString& text)
+    {
+        type(w, row, col, text);
+        enter(w);
+    }
+    static QString cell(frmPODetails& w, int row, int col) { return w.geList->TextMatrix(row, col); }
+
     std::unique_ptr<frmPODetails> openPO(int record = 0, const QString& status = QStringLiteral("U"), bool rePO = false)
     {
         auto w = std::make_unique<frmPODetails>();

@@ -2,10 +2,12 @@
 // unit, unit cost, discount and free goods make its amount on paper, in each form of the order.
 #include "PurchasingFixture.h"
 #include "platform/ReportFiles.h"
+#include "purchasing/POMoney.h"
 #include "reporting/DocumentPrinting.h"
 #include "reporting/ReportServices.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -79,6 +81,28 @@ protected:
             shown->exportPdf(QDir(folder).filePath(keep + name + QStringLiteral(".pdf")));
         return printed(name);
     }
+    // Every template of the order, as the print chooses it: the short form, the order's VAT flag,
+    // the site and the order's level (the letter-head question answered Yes at WUBA).
+    struct EveryForm { const char* file; bool shortForm; int vat; const char* site; int level; };
+    static constexpr EveryForm kEveryForm[] = {
+        {"PO.rpt", false, 0, "", 0},        {"PO_Short.rpt", true, 0, "", 0},    {"PO_Vat.rpt", false, 1, "", 0},
+        {"Po_Short_VAT.rpt", true, 1, "", 0}, {"POWOH.rpt", false, 0, "WUBA", 0}, {"PO_JO.rpt", false, 0, "Q7TX", 2},
+        {"PO_APR.rpt", false, 0, "Q7TX", 3}, {"PO_Consignment.rpt", false, 0, "Q7TX", 4},
+    };
+    QString printedIn(const EveryForm& f, const QString& keep = QString())
+    {
+        site(QLatin1String(f.site));
+        exec(QStringLiteral("UPDATE tbInvPOHeader SET isVat = :v, POLevelID = :l"),
+             {{QStringLiteral("v"), f.vat}, {QStringLiteral("l"), f.level > 0 ? QVariant(f.level) : QVariant(QMetaType::fromType<int>())}});
+        ui.clear();
+        if (QLatin1String(f.site) == QLatin1String("WUBA")) ui.answer(ui::Answer::Yes);
+        PrintPO(9, f.shortForm, QStringLiteral("MEDISUPPLY INC."), QStringLiteral("PO-0009"), true);
+        EXPECT_TRUE(shown && QFileInfo(shown->path()).fileName() == QLatin1String(f.file)) << (shown ? shown->path().toStdString() : "nothing printed");
+        const QString name = QString::fromLatin1(f.file).remove(QStringLiteral(".rpt"));
+        if (const QString folder = qEnvironmentVariable("INVENTORY_SCREENSHOTS"); !folder.isEmpty() && !keep.isEmpty() && shown)
+            shown->exportPdf(QDir(folder).filePath(keep + name + QStringLiteral(".pdf")));
+        return printed(name);
+    }
     static bool has(const QString& text, const QString& pattern)
     {
         return QRegularExpression(pattern, QRegularExpression::MultilineOption).match(text).hasMatch();
@@ -147,6 +171,110 @@ TEST_F(POPrintTest, TheFreeGoodsAndWhoPreparedTheOrder)
         EXPECT_TRUE(has(text, QStringLiteral("^\\s*FREE GOODS \\(no charge\\)\\s*$\\s*^\\s*Code\\s+Description\\s+Quantity\\s+Unit\\s*$"))) << text.toStdString();
         EXPECT_TRUE(has(text, QStringLiteral("^\\s*102\\s+GAUZE PAD 4X4\\s+6\\s+PIECE\\s*$")));
         EXPECT_TRUE(has(text, QStringLiteral("^\\s*%1\\s").arg(QLatin1String(c.name))));
+    }
+}
+
+// The order's own discount on paper, in every form: a VAT order of 18,002.90 with 10 typed in
+// "Discount %" is saved at 16,202.61, and its copy says so (it printed the lines' 18,002.90 plus
+// VAT on them as the amount due, 20,163.25). The second order's lines carry a fixed discount of
+// 150.00 spread over them by units, one line is VAT-inclusive and the percentage is 7.5. The VAT
+// forms work the VAT out on each line's amount after the percentage. With INVENTORY_SCREENSHOTS=
+// <folder> each form is saved there as a PDF file.
+TEST_F(POPrintTest, TheOrdersDiscountAndAmountDueInEveryForm)
+{
+    struct Case {
+        const char* name;
+        double percent;
+        const char* fixed[2];   // the lines' shares of the fixed discount
+        const char* inclusive;  // the second line's VAT mark
+        const char* lines;
+        const char* discount;
+        const char* net;
+        const char* vatable;
+        const char* vat;
+        const char* due;
+    };
+    const Case cases[] = {
+        {"10 %", 10, {"0", "0"}, "N", "18,002.90", "1,800.29", "16,202.61", "16,202.61", "1,944.31", "18,146.92"},
+        {"7.5 % after a fixed discount", 7.5, {"100", "50"}, "Y", "17,852.90", "1,338.97", "16,513.93", "15,978.46", "1,917.42", "17,895.88"},
+    };
+    exec(QStringLiteral("UPDATE tbHospitalInfo SET VAT = 12"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // 100 boxes at 125.50 and 50 pieces at 109.058, as the order's save writes them.
+        exec(QStringLiteral("DELETE FROM tbInvPODetails"));
+        const struct { const char* item; double qty; const char* cost; int uom; const char* vat; } lines[] = {
+            {"100", 100, "125.50", 3, "N"}, {"101", 50, "109.058", 2, c.inclusive}};
+        Currency nets, fixed;
+        for (int i = 0; i < 2; ++i) {
+            const auto& l = lines[i];
+            const Currency cost = Currency::fromString(QLatin1String(l.cost)), total = cost * l.qty;
+            const Currency share = Currency::fromString(QLatin1String(c.fixed[i]));
+            const Currency net = poentry::lineNet(total, 0, share);
+            nets += net;
+            fixed += share;
+            insertRow(QStringLiteral("tbInvPODetails"),
+                      {{"RecordNumber", 9}, {"PONumber", "PO-0009"}, {"ItemID", l.item}, {"Quantity", l.qty}, {"UnitOfMeasureID", l.uom},
+                       {"UnitCost", QVariant::fromValue(cost)}, {"TotalCost", QVariant::fromValue(total)}, {"Discount", 0},
+                       {"AddDiscount", QVariant::fromValue(share)}, {"NetAmount", QVariant::fromValue(net)}, {"Free", 0},
+                       {"WithVAT", QLatin1String(l.vat)}, {"OrderStatus", "U"}});
+        }
+        const Currency stored = poentry::lessHeaderDiscount(nets, c.percent);
+        exec(QStringLiteral("UPDATE tbInvPOHeader SET Discount = :p, FixedDiscount = :f, TotalCost = :t"),
+             {{QStringLiteral("p"), c.percent}, {QStringLiteral("f"), QVariant::fromValue(fixed)}, {QStringLiteral("t"), QVariant::fromValue(stored)}});
+        // What the copy calls the order's amount is the total its save stored.
+        ASSERT_EQ(stored.rounded(2), Currency::fromString(QString::fromLatin1(c.net).remove(QLatin1Char(','))));
+        const auto figure = [](const QString& label, const char* amount) {
+            return QStringLiteral("^\\s*%1\\s+%2\\s*$").arg(label, QRegularExpression::escape(QLatin1String(amount)));
+        };
+        for (const EveryForm& f : kEveryForm) {
+            SCOPED_TRACE(f.file);
+            const QString text = printedIn(f, QStringLiteral("po-discount-%1-").arg(c.percent));
+            EXPECT_TRUE(has(text, figure(QStringLiteral("Total of the lines \\(2 lines\\)"), c.lines))) << text.toStdString();
+            EXPECT_TRUE(has(text, figure(QStringLiteral("Less discount \\(%1%\\)").arg(c.percent), c.discount)));
+            if (f.vat) {
+                EXPECT_TRUE(has(text, figure(QStringLiteral("Total less discount"), c.net)));
+                EXPECT_TRUE(has(text, figure(QStringLiteral("VATable amount"), c.vatable)));
+                EXPECT_TRUE(has(text, figure(QStringLiteral("VAT \\(12%\\)"), c.vat)));
+                EXPECT_TRUE(has(text, figure(QStringLiteral("TOTAL AMOUNT DUE"), c.due)));
+            } else {
+                EXPECT_TRUE(has(text, figure(QStringLiteral("TOTAL AMOUNT"), c.net)));
+                EXPECT_FALSE(text.contains(QStringLiteral("VAT")));
+            }
+            EXPECT_EQ(text.contains(QStringLiteral("include the order's fixed discount of 150.00.")), fixed != Currency());
+            EXPECT_FALSE(text.contains(QChar(0x2026)));
+        }
+    }
+}
+
+// An order without a discount of its own prints no discount lines: the total of its lines is its
+// amount (and the VAT forms' VATable amount).
+TEST_F(POPrintTest, AnOrderWithoutItsOwnDiscountPrintsNone)
+{
+    exec(QStringLiteral("UPDATE tbHospitalInfo SET VAT = 12"));
+    for (const EveryForm& f : kEveryForm) {
+        SCOPED_TRACE(f.file);
+        const QString text = printedIn(f);
+        EXPECT_TRUE(has(text, f.vat ? QStringLiteral("^\\s*VATable amount\\s+9,571\\.08\\s*$") : QStringLiteral("^\\s*TOTAL AMOUNT \\(3 lines\\)\\s+9,571\\.08\\s*$")))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Less discount")));
+        // The line with a fixed discount of its own says so.
+        EXPECT_TRUE(text.contains(QStringLiteral("include the order's fixed discount of 5.00.")));
+    }
+}
+
+// Signatories typed in lower case in the signatories dialog ("emp01") are named on the printed
+// order as the dialog named them, in every form (the full forms print three, the short two).
+TEST_F(POPrintTest, SignatoriesTypedInAnyCaseAreNamedInEveryForm)
+{
+    exec(QStringLiteral("UPDATE tbInvPOHeader SET EmployeeID = 'TESTER', PreparedBy = 'emp01', CheckedBy = ' supv01', ApprovedBy = 'Supv01 '"));
+    for (const EveryForm& f : kEveryForm) {
+        SCOPED_TRACE(f.file);
+        const QString text = printedIn(f, QStringLiteral("po-signatories-"));
+        EXPECT_TRUE(has(text, f.shortForm ? QStringLiteral("^\\s*Juan Cruz\\s+Ana Reyes\\s*$")
+                                          : QStringLiteral("^\\s*Juan Cruz\\s+Ana Reyes\\s+Ana Reyes\\s*$")))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("emp01")));
     }
 }
 

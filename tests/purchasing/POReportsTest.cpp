@@ -16,11 +16,14 @@
 #include "support/WorkArea.h"
 #include "ui/Window.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QProgressBar>
 #include <QTest>
 
 using namespace modInventory;
@@ -382,6 +385,21 @@ TEST_F(POReportsTest, UndeliveredOrdersByNumberOrSupplier)
         ASSERT_TRUE(w.load());
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Undelivered PO Report"));
         EXPECT_EQ(w.cboLocation->Text(), QStringLiteral("MAIN WAREHOUSE"));
+        // The price checklist box, the bar and its status stand in the dialog as it opens; ticking
+        // the box changes nothing printed.
+        auto* chkPrint = w.findChild<QCheckBox*>(QStringLiteral("chkPrint"));
+        auto* pb = w.findChild<QProgressBar*>(QStringLiteral("pb"));
+        auto* lblStatus = w.findChild<QLabel*>(QStringLiteral("lblStatus"));
+        ASSERT_TRUE(chkPrint && pb && lblStatus);
+        EXPECT_EQ(chkPrint->text(), QStringLiteral("Price Checklist"));
+        EXPECT_FALSE(chkPrint->isChecked());
+        EXPECT_EQ(pb->value(), pb->minimum());
+        EXPECT_EQ(lblStatus->text(), QStringLiteral("Initializing..."));
+        for (QWidget* shown : {static_cast<QWidget*>(chkPrint), static_cast<QWidget*>(pb), static_cast<QWidget*>(lblStatus)}) {
+            EXPECT_TRUE(shown->isVisibleTo(&w)) << shown->objectName().toStdString();
+            EXPECT_TRUE(shown->isEnabled()) << shown->objectName().toStdString();
+        }
+        chkPrint->setChecked(sorting == 1);
         (sorting ? w.optSorting_1 : w.optSorting_0)->setChecked(true);
         // The button turns the export offer on first: the opening asks, then the dialog's own copy.
         ui.answer(ui::Answer::No);

@@ -52,7 +52,6 @@ protected:
     }
     QStringList printed;
 
-    static QString cell(POWindow& w, int row, int col) { return w.geList->TextMatrix(row, col); }
     static bool has(const QString& text, const QString& pattern)
     {
         return QRegularExpression(pattern, QRegularExpression::MultilineOption).match(text).hasMatch();
@@ -261,15 +260,6 @@ TEST_F(PORoundTripTest, EveryPathIntoAnOrderSavedReopenedAndSavedAgainUnchanged)
     for (const char* site : {"", "KWZT", "ZIRNO", "TRUK", "YXLE", "WIXO", "Q7TX"})
         for (Path path : {Path::ByHand, Path::Requisition, Path::RequisitionColumn, Path::Proposals}) cases << Case{site, path};
     cases << Case{"Q7TX", Path::RequestOrders};
-    const auto typeCell = [](POWindow& w, int row, int col, const QString& text) {
-        w.geList->setCurrentRow(row);
-        w.geList->setCurrentCol(col);
-        w.geList->SetFocus();
-        ASSERT_FALSE(w.geList->editor()->isReadOnly()) << "column " << col;
-        w.geList->editor()->selectAll();
-        QTest::keyClicks(w.geList->editor(), text);
-        QTest::keyClick(w.geList->editor(), Qt::Key_Return);
-    };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 path %2").arg(QLatin1String(c.site)).arg(int(c.path)).toStdString());
         site(QLatin1String(c.site));
@@ -358,24 +348,16 @@ TEST_F(PORoundTripTest, AnItemEnteredTwiceIsRefusedAndTheFirstLineSavedAsEntered
     w->txtSupplierCode->setFocus();
     w->txtSupplierCode->setText(QStringLiteral("S01"));
     QTest::keyClick(w->txtSupplierCode, Qt::Key_Return);
-    const auto typeCell = [&w](int row, int col, const QString& text) {
-        w->geList->setCurrentRow(row);
-        w->geList->setCurrentCol(col);
-        w->geList->SetFocus();
-        w->geList->editor()->selectAll();
-        QTest::keyClicks(w->geList->editor(), text);
-        QTest::keyClick(w->geList->editor(), Qt::Key_Return);
-    };
     w->cmdAdd->click();
-    typeCell(1, POWindow::ColCode, QStringLiteral("100"));
-    typeCell(1, POWindow::ColUnits, QStringLiteral("10"));
+    typeCell(*w, 1, POWindow::ColCode, QStringLiteral("100"));
+    typeCell(*w, 1, POWindow::ColUnits, QStringLiteral("10"));
     w->cmdAdd->click();
     ASSERT_EQ(w->geList->Row(), 2);
     ui.clear();
-    typeCell(2, POWindow::ColCode, QStringLiteral("100"));
+    typeCell(*w, 2, POWindow::ColCode, QStringLiteral("100"));
     EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Item is already in the list.")});
     EXPECT_EQ(cell(*w, 2, POWindow::ColCode), QString());
-    typeCell(2, POWindow::ColUnits, QStringLiteral("5"));
+    typeCell(*w, 2, POWindow::ColUnits, QStringLiteral("5"));
     EXPECT_EQ(cell(*w, 1, POWindow::ColUnits), QStringLiteral("10"));
     EXPECT_EQ(w->lblNet->text(), poentry::DoubleDisplayFormat(Currency(125)));
     save(*w);
@@ -385,6 +367,47 @@ TEST_F(PORoundTripTest, AnItemEnteredTwiceIsRefusedAndTheFirstLineSavedAsEntered
     EXPECT_EQ(lines[0].text(QStringLiteral("ItemID")), QStringLiteral("100"));
     EXPECT_DOUBLE_EQ(lines[0].number(QStringLiteral("Quantity")), 10);
     EXPECT_EQ(lines[0].money(QStringLiteral("NetAmount")).toString(4), Currency(125).toString(4));
+}
+
+// The VAT mark of a line is kept as the clerk typed it: an "N" shown before the save is shown
+// again when the order is opened after it (it came back empty), and a "Y" stays a "Y".
+TEST_F(PORoundTripTest, TheVATMarkTypedIsStoredAndShownAgain)
+{
+    ui.onModal(QStringLiteral("frmLookup"), [](QDialog*) {
+        gvarLookupResult = QStringLiteral("S01");
+        return int(QDialog::Accepted);
+    });
+    int record = 0;
+    {
+        const auto w = openPO();
+        w->optManualPO[0]->click();
+        w->txtSupplierCode->setFocus();
+        w->txtSupplierCode->setText(QStringLiteral("S01"));
+        QTest::keyClick(w->txtSupplierCode, Qt::Key_Return);
+        const struct { const char* item; const char* mark; } lines[] = {{"100", "n"}, {"101", "y"}, {"103", ""}};
+        for (int i = 0; i < 3; ++i) {
+            w->cmdAdd->click();
+            typeCell(*w, i + 1, POWindow::ColCode, QLatin1String(lines[i].item));
+            typeCell(*w, i + 1, POWindow::ColUnits, QStringLiteral("4"));
+            if (*lines[i].mark) typeCell(*w, i + 1, POWindow::ColVAT, QLatin1String(lines[i].mark));
+        }
+        EXPECT_EQ(cell(*w, 1, POWindow::ColVAT), QStringLiteral("N"));
+        save(*w);
+        ASSERT_TRUE(w->IsSaved()) << ui.last().text.toStdString();
+        record = value(QStringLiteral("SELECT MAX(RecordNumber) FROM tbInvPOHeader")).toInt();
+    }
+    QStringList marks;
+    for (const db::Row& r : db().rows(QStringLiteral("SELECT ItemID, COALESCE(WithVAT, '') AS WithVAT FROM tbInvPODetails WHERE RecordNumber = :r "
+                                                     "ORDER BY ItemID"),
+                                      {{"r", record}}))
+        marks << r.text(QStringLiteral("ItemID")) + QLatin1Char('=') + r.text(QStringLiteral("WithVAT"));
+    EXPECT_EQ(marks, (QStringList{"100=N", "101=Y", "103="}));
+    const auto w = openPO(record);
+    QStringList shown;
+    for (int r = 1; r < w->geList->Rows(); ++r)
+        if (!cell(*w, r, POWindow::ColCode).isEmpty()) shown << cell(*w, r, POWindow::ColCode) + QLatin1Char('=') + cell(*w, r, POWindow::ColVAT);
+    shown.sort();
+    EXPECT_EQ(shown, marks);
 }
 
 // At Q7TX a requisition line taken again into the line of its item gives the line its new units and

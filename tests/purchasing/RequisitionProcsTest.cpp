@@ -206,6 +206,9 @@ TEST_F(RequisitionProcsTest, TheListsOfTheRegister)
     EXPECT_EQ(db::toDate(first.at(5)), QDate(2024, 6, 3));
     EXPECT_EQ(first.money(QStringLiteral("Total Cost")).toString(4), QStringLiteral("53.7500"));   // 4 x 12.50 + 3 x 1.25
     EXPECT_EQ(first.at(7).toString(), QStringLiteral("Juan Cruz"));
+    // A requisitioner kept as typed in another case is named all the same.
+    exec(QStringLiteral("UPDATE tbInvRIVHeader SET Requisitioner = ' emp01' WHERE RecordNumber = 1"));
+    EXPECT_EQ(sp_Inv_ListRIVHeader(db(), r).first().at(7).toString(), QStringLiteral("Juan Cruz"));
     EXPECT_EQ(first.at(9).toString(), QStringLiteral("U"));
     EXPECT_EQ(first.at(10).toString(), QStringLiteral("A"));
     EXPECT_EQ(rows[1].at(10).toString(), QString());   // posted: no edit flag

@@ -75,7 +75,7 @@ TEST_F(RangeDateTest, EachTypePrintsItsTemplateWithItsValues)
           "Total \\(3 reports\\)\\s+61\\.00"},
          {}},
         {"11", {}, {}, "rptInventorMonitoring2.rpt", {first, last, L, C, A}, "Inventory Monitoring and Cost of Sales", false,
-         {"INVENTORY MONITORING REPORT", "100\\s+AMOXICILLIN 500MG CAPSULE\\s+2\\.00\\s+100\\s+200\\.00\\s+10\\s+30\\s+0\\s+60\\.00\\s+80\\s+160\\.00",
+         {"INVENTORY MONITORING REPORT", "100\\s+AMOXICILLIN 500MG CAPSULE\\s+100\\s+200\\.00\\s+10\\s+30\\s+0\\s+60\\.00\\s+80\\s+2\\.00\\s+160\\.00",
           "Grand total \\(3 items\\)\\s+200\\.00\\s+75\\.00\\s+145\\.00"},
          {}},
         {"12", {}, {}, "rptFastMovingDrugs_ByRank.rpt", {first, last, L, C, A}, "Fast Moving Drugs Reports", false,
@@ -213,8 +213,8 @@ TEST_F(RangeDateTest, AMonthWithACountKeepsItsBalancesAndItsCostOfSales)
          {QStringLiteral("100\\s+AMOXICILLIN\\s+500MG CAPSULE\\s+80\\s+0\\s+0\\s+\\(5\\)\\s+75\\s+2\\.00\\s+0\\.00"),
           QStringLiteral("101\\s+PARACETAMOL\\s+500MG TABLET\\s+0\\s+50\\s+13\\s+\\(12\\)\\s+25\\s+0\\.50\\s+6\\.50")}},
         {"11",
-         {QStringLiteral("100\\s+AMOXICILLIN 500MG CAPSULE\\s+2\\.00\\s+80\\s+160\\.00\\s+0\\s+0\\s+\\(5\\)\\s+0\\.00\\s+75\\s+150\\.00"),
-          QStringLiteral("101\\s+PARACETAMOL 500MG TABLET\\s+0\\.50\\s+0\\s+0\\.00\\s+50\\s+13\\s+\\(12\\)\\s+6\\.50\\s+25\\s+12\\.50")}},
+         {QStringLiteral("100\\s+AMOXICILLIN 500MG CAPSULE\\s+80\\s+160\\.00\\s+0\\s+0\\s+\\(5\\)\\s+0\\.00\\s+75\\s+2\\.00\\s+150\\.00"),
+          QStringLiteral("101\\s+PARACETAMOL 500MG TABLET\\s+0\\s+0\\.00\\s+50\\s+13\\s+\\(12\\)\\s+6\\.50\\s+25\\s+0\\.50\\s+12\\.50")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);

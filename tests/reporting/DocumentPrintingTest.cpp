@@ -685,4 +685,93 @@ TEST_F(DemoDocumentTest, ReceivingReportViewerDrawsEveryHeadingWhole)
     page.save(QDir(folder).filePath(QStringLiteral("receiving-report-page.png")));
 }
 
+// Employee IDs as a box kept them ("purch01", " Supv01 " for PURCH01 and SUPV01) name their
+// employees on every document that prints a signatory, as the earlier server matched them. Each
+// document's record is the first of its kind in the demo hospital.
+TEST_F(DemoDocumentTest, EmployeeIDsInAnyCaseNameTheirEmployeesOnEveryDocument)
+{
+    using Params = std::function<QVariantList(qint64, const db::Row&)>;
+    const Params byRecord = [](qint64 r, const db::Row&) { return QVariantList{double(r)}; };
+    const Params hospitalFirst = [this](qint64 r, const db::Row&) { return QVariantList{Company, Address1, double(r)}; };
+    const Params requisition = [this](qint64 r, const db::Row&) { return QVariantList{double(r), Company, Address1, QString()}; };
+    const Params numberAndText = [](qint64 r, const db::Row&) { return QVariantList{double(r), QString()}; };
+    struct Signatory { const char* column; const char* field; };
+    struct Doc {
+        const char* file;
+        const char* site;
+        const char* table;
+        const char* which;   // the kind of document, of the header H
+        QList<Signatory> signatories;
+        Params params;
+    };
+    const char* const rr = "H.SummaryCode = 'PU' AND EXISTS (SELECT 1 FROM tbInvRRDetails D WHERE D.RecordNumber = H.RecordNumber)";
+    const char* const riv = "EXISTS (SELECT 1 FROM tbInvRIVDetails D WHERE D.RecordNumber = H.RecordNumber)";
+    const char* const mris = "EXISTS (SELECT 1 FROM tbInvWithdrawDetails D WHERE D.RecordNumber = H.RecordNumber)";
+    const QList<Signatory> rrSigned{{"Purchaser", "ReceivedName"}, {"validateBy", "CheckedName"}};
+    const QList<Signatory> rivSigned{{"Requisitioner", "RequisitionerName"}, {"CheckedBy", "CheckedName"}, {"Approvedby", "ApproverName"}};
+    const QList<Signatory> mrisSigned{{"ReleasedBy", "ReleasedName"}, {"VerifiedBy", "VerifiedName"}};
+    const Doc documents[] = {
+        {"RRFormNew.rpt", "", "tbInvRRHeader", rr, rrSigned, hospitalFirst},
+        {"RRFormNew_Short.rpt", "", "tbInvRRHeader", rr, rrSigned, hospitalFirst},
+        {"rptInvoiceGOV.rpt", "", "tbInvRRHeader", rr, rrSigned,
+         [](qint64, const db::Row& h) { return QVariantList{h.text(QStringLiteral("TransNum")), h.text(QStringLiteral("SupplierID"))}; }},
+        {"rptReturnByDocument.rpt", "", "tbInvRRHeader",
+         "H.SummaryCode = 'RS' AND EXISTS (SELECT 1 FROM tbInvRRDetails D WHERE D.RecordNumber = H.RecordNumber)", {{"Purchaser", "PreparedName"}},
+         [](qint64 r, const db::Row& h) { return QVariantList{double(r), h.text(QStringLiteral("SupplierID"))}; }},
+        {"RIV.rpt", "", "tbInvRIVHeader", riv, rivSigned, requisition},
+        {"RIV_Short.rpt", "", "tbInvRIVHeader", riv, rivSigned, requisition},
+        {"RIV.rpt", "QZ", "tbInvRIVHeader", riv, rivSigned, numberAndText},
+        {"RIV_Short.rpt", "QZ", "tbInvRIVHeader", riv, rivSigned, numberAndText},
+        {"rptMRISReport.rpt", "", "tbInvWithdrawHeader", mris, mrisSigned,
+         [](qint64 r, const db::Row& h) {
+             return QVariantList{h.text(QStringLiteral("TargetLocationID")), h.text(QStringLiteral("TransNum")), double(r), QString()};
+         }},
+        {"rptMRISReport_Branch.rpt", "", "tbInvWithdrawHeader", mris, mrisSigned, numberAndText},
+        {"rptMRISReport_blnBranch.rpt", "", "tbInvWithdrawHeader", mris, mrisSigned, numberAndText},
+        {"Report_RequestForPayment.rpt", "", "tbInvReqPaymentHeader", "1 = 1",
+         {{"RequestedBy", "RequestedName"}, {"RecommendedBy", "RecommendedName"}, {"ApprovedBy", "ApprovedName"}, {"RecievedBy", "ReceivedName"}},
+         byRecord},
+        {"rptKillPO.rpt", "", "tbInvPOHeader", "EXISTS (SELECT 1 FROM tbInvPODetails D WHERE D.RecordNumber = H.RecordNumber)",
+         {{"killUserID", "ClosedBy"}}, byRecord},
+    };
+    const struct { const char* typed; const char* name; } employees[] = {
+        {"purch01", "JOSE REYES"}, {" Supv01 ", "RAMON TORRES"}, {"store01", "PEDRO GARCIA"}, {"Recv01", "ANA CRUZ"}};
+    for (const Doc& d : documents) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(d.site), QLatin1String(d.file)).toStdString());
+        const qint64 record = db().value(QStringLiteral("SELECT MIN(H.RecordNumber) FROM %1 H WHERE %2").arg(QLatin1String(d.table), QLatin1String(d.which)))
+                                  .toLongLong();
+        ASSERT_GT(record, 0);
+        {
+            const auto seed = seeding();
+            for (int i = 0; i < d.signatories.size(); ++i)
+                db().exec(QStringLiteral("UPDATE %1 SET %2 = :id WHERE RecordNumber = :r").arg(QLatin1String(d.table), QLatin1String(d.signatories[i].column)),
+                          {{"id", QLatin1String(employees[i].typed)}, {"r", record}});
+        }
+        const db::Row header = *db().row(QStringLiteral("SELECT * FROM %1 WHERE RecordNumber = :r").arg(QLatin1String(d.table)), {{"r", record}});
+        gstrClientName = QLatin1String(d.site);
+        resetReportState();
+        OpenMainReport(modTools::GetReportPath(QLatin1String(d.file)), d.params(record, header));
+        ASSERT_TRUE(gobjReport);
+        EXPECT_EQ(QFileInfo(gobjReport->path()).dir().dirName(), *d.site ? QLatin1String(d.site) : QStringLiteral("Reports"));
+        ASSERT_FALSE(gobjReport->rows().isEmpty());
+        for (int i = 0; i < d.signatories.size(); ++i)
+            EXPECT_EQ(gobjReport->rows().first().text(QLatin1String(d.signatories[i].field)), QLatin1String(employees[i].name))
+                << d.signatories[i].column;
+    }
+    gstrClientName.clear();
+
+    // The audit trail names the user of its lines the same way.
+    {
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvUserLog"), {{"UserID", "purch01"}, {"LogDate", "2024-06-14 09:30:00"}, {"LogText", "Opened"},
+                                                  {"ModuleName", "Inventory"}});
+    }
+    resetReportState();
+    OpenMainReport(modTools::GetReportPath(QStringLiteral("rptAuditTrail.rpt")),
+                   {Company, Address1, QStringLiteral("purch01"), QDate(2024, 6, 14), QDate(2024, 6, 14), QStringLiteral("Inventory")});
+    ASSERT_TRUE(gobjReport);
+    ASSERT_EQ(gobjReport->rows().size(), 1);
+    EXPECT_EQ(gobjReport->rows().first().text(QStringLiteral("EmployeeName")).trimmed(), QStringLiteral("REYES, JOSE LIM"));
+}
+
 } // namespace

@@ -103,7 +103,7 @@ protected:
             d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
             if (d->result() == QDialog::Accepted) return d->result();
             auto* message = d->findChild<QLabel*>(QStringLiteral("lblMessage"));
-            shown.message = message->text();
+            shown.message = message->text().replace(QChar(0x2011), QLatin1Char('-'));   // the hyphens that never break
             shown.tip = message->toolTip();
             auto* details = d->findChild<QPushButton*>(QStringLiteral("cmdDetails"));
             shown.details = !details->isHidden();
@@ -127,8 +127,14 @@ protected:
 TEST_F(LoginDatabaseTest, AFileThatIsNotThereOrNotOursIsNamedWithWhatToDoAndNothingIsWritten)
 {
     if (testsupport::usingPostgres()) GTEST_SKIP() << "the files of the embedded database";
-    const QString makeOne = QStringLiteral("Make one with inventory-admin init (scripts/start-demo.sh makes the demo hospital), or correct "
-                                           "the path in this workstation's settings.");
+    // Both ways on: a database made elsewhere (inventory-admin demo --sqlite PATH) is pointed at,
+    // a new one is made here.
+    const QString configure = QStringLiteral("point this workstation at an existing database with inventory-admin configure --sqlite PATH "
+                                             "(a shared one: --pg-host HOST --pg-db NAME --pg-user USER).");
+    const QString makeOne =
+        QStringLiteral("Make a new, empty one with inventory-admin init (scripts/start-demo.sh makes the demo hospital), or ") + configure;
+    const QString notOne = QStringLiteral("Move it away and make a new, empty one with inventory-admin init (scripts/start-demo.sh makes "
+                                          "the demo hospital), or ") + configure;
     struct Case {
         const char* name;
         const char* loginTo;                  // the file the settings name, in the case's folder
@@ -147,7 +153,7 @@ TEST_F(LoginDatabaseTest, AFileThatIsNotThereOrNotOursIsNamedWithWhatToDoAndNoth
          QStringLiteral("The database file %1 is missing: the database cannot be used without it. Restore it from a backup, or make a new "
                         "database with inventory-admin init.")},
         {"a text file", "inventory.db", [](const QString& f) { writeFile(QDir(f).filePath(QStringLiteral("inventory.db")), "not a database\n"); },
-         "inventory.db", QStringLiteral("The file %1 is not an inventory database. ") + makeOne},
+         "inventory.db", QStringLiteral("The file %1 is not an inventory database. ") + notOne},
         {"another program's database", "inventory.db",
          [](const QString& f) {
              for (const char* file : kFiles) QFile::remove(QDir(f).filePath(QLatin1String(file)));
@@ -158,7 +164,7 @@ TEST_F(LoginDatabaseTest, AFileThatIsNotThereOrNotOursIsNamedWithWhatToDoAndNoth
              for (const char* schema : {"main", "PASSWORD", "BUILD_FILE", "FixedAsset"})
                  c.exec(QStringLiteral("CREATE TABLE %1.notes (t TEXT)").arg(QLatin1String(schema)));
          },
-         "inventory.db", QStringLiteral("The file %1 is not an inventory database. ") + makeOne},
+         "inventory.db", QStringLiteral("The file %1 is not an inventory database. ") + notOne},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -227,7 +233,8 @@ TEST_F(LoginDatabaseTest, AVeryLongPathIsShortenedInTheMiddleAndWhollyInTheTip)
     EXPECT_FALSE(shown.message.contains(info.path));
     EXPECT_TRUE(shown.message.startsWith(QStringLiteral("There is no database file ") + info.path.left(10)));
     EXPECT_TRUE(shown.message.contains(QChar(0x2026)));
-    EXPECT_TRUE(shown.message.contains(QStringLiteral("www/east/inventory.db. Make one with inventory-admin init"))) << shown.message.toStdString();
+    EXPECT_TRUE(shown.message.contains(QStringLiteral("www/east/inventory.db. Make a new, empty one with inventory-admin init")))
+        << shown.message.toStdString();
     EXPECT_LT(shown.message.size(), shown.tip.size() - 100);
     EXPECT_TRUE(QDir(folder).isEmpty());
 }
@@ -265,11 +272,13 @@ TEST_F(LoginDatabaseTest, ADatabaseNameThatIsNotThereOrNotOursIsSaidAndNothingIs
     const QString server = QStringLiteral("%1:%2").arg(test.host.isEmpty() ? QStringLiteral("localhost") : test.host).arg(test.port);
     struct Case { QString database; QString says; };
     const Case cases[] = {
-        {missing, QStringLiteral("The database %1 does not exist on the server at %2. Make it with inventory-admin init, or correct the name in "
-                                 "this workstation's settings.")
+        {missing, QStringLiteral("The database %1 does not exist on the server at %2. Make it with inventory-admin init, or point this "
+                                 "workstation at an existing database with inventory-admin configure --pg-host HOST --pg-db NAME "
+                                 "--pg-user USER (an embedded one: --sqlite PATH).")
                       .arg(missing, server)},
-        {empty, QStringLiteral("The database %1 holds no inventory schema: run inventory-admin init, or correct the name in this workstation's "
-                               "settings.")
+        {empty, QStringLiteral("The database %1 holds no inventory schema: run inventory-admin init, or point this workstation at an "
+                               "existing database with inventory-admin configure --pg-host HOST --pg-db NAME --pg-user "
+                               "USER (an embedded one: --sqlite PATH).")
                     .arg(empty)},
     };
     for (const Case& c : cases) {

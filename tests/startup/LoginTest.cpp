@@ -98,8 +98,9 @@ TEST_F(LoginDialogTest, AFailedAttemptIsSaidInTheDialogWhichKeepsWhatWasRightAnd
         {"unreachable server", unreachableServer(), false, QStringLiteral("NURSE1"), QStringLiteral("s3cret"),
          QStringLiteral("Cannot reach the database server at 127.0.0.1:55599."), true, true, nullptr},
         {"file in a missing folder", missingFolder, false, QStringLiteral("NURSE1"), QStringLiteral("s3cret"),
-         QStringLiteral("There is no database file %1. Make one with inventory-admin init (scripts/start-demo.sh makes the demo hospital), "
-                        "or correct the path in this workstation's settings.")
+         QStringLiteral("There is no database file %1. Make a new, empty one with inventory-admin init (scripts/start-demo.sh makes the "
+                        "demo hospital), or point this workstation at an existing database with inventory-admin configure --sqlite PATH "
+                        "(a shared one: --pg-host HOST --pg-db NAME --pg-user USER).")
              .arg(missingFolder.path),
          false, true, nullptr},
         {"no key on the workstation", test, true, QStringLiteral("NURSE1"), QStringLiteral("s3cret"), clsCurrentUser::noKeyMessage(), false,
@@ -120,8 +121,13 @@ TEST_F(LoginDialogTest, AFailedAttemptIsSaidInTheDialogWhichKeepsWhatWasRightAnd
             child<QPushButton>(d, "cmdOK")->click();
             EXPECT_EQ(d->result(), int(QDialog::Rejected));
             EXPECT_EQ(child<QLabel>(d, "lblMessage")->toolTip(), c.says);
+            // The sentence is read whole in the dialog, never cut at its last line, and the options
+            // of a command it names are shown with hyphens that never break.
+            auto* message = child<QLabel>(d, "lblMessage");
+            EXPECT_LE(message->heightForWidth(message->width()), message->height()) << message->text().toStdString();
+            EXPECT_FALSE(message->text().contains(QStringLiteral("--")));
             if (!c.database.path.contains(longFolder)) {
-                EXPECT_EQ(child<QLabel>(d, "lblMessage")->text(), c.says);
+                EXPECT_EQ(message->text().replace(QChar(0x2011), QLatin1Char('-')), c.says);
             }
             EXPECT_EQ(!child<QPushButton>(d, "cmdDetails")->isHidden(), c.withDetail);
             EXPECT_EQ(password->text(), c.passwordKept ? c.password : QString());

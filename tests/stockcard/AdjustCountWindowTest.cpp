@@ -32,6 +32,17 @@ protected:
         leave(w.txtProdCode);
     }
 
+    // A count pasted into the box of an item chosen (the keys take digits only), then the box left
+    // by Tab; what was said before is cleared, so the messages are the leave's own.
+    void pasteCount(frmAdjustCount& w, const char* pasted)
+    {
+        chooseItem(w, QStringLiteral("1001"));
+        w.txtManualCount->setFocus();
+        w.txtManualCount->setText(QLatin1String(pasted));
+        ui.clear();
+        leave(w.txtManualCount, Qt::Key_Tab);
+    }
+
     // A count ready to save: item, count, justification.
     static void fill(frmAdjustCount& w, const QString& count, const QString& justification = QStringLiteral("YEAR-END COUNT"))
     {
@@ -343,22 +354,25 @@ TEST_F(AdjustCountWindowTest, TheSaveRefusesWhatItCannotRecord)
 
 TEST_F(AdjustCountWindowTest, PastedCountsThatAreNoNumberAreRefusedAndOthersRounded)
 {
-    // A count below 0 becomes "0".
-    for (const auto& [pasted, shown] :
-         {std::pair<const char*, const char*>{"12.6", "13"}, {"12.5", "13"}, {" 7 ", "7"}, {"-3", "0"}, {"-12.5", "0"}}) {
+    // Rounded on its digits, however many decimals were pasted; a count below 0 becomes "0".
+    for (const auto& [pasted, shown] : {std::pair<const char*, const char*>{"12.6", "13"},
+                                        {"12.5", "13"},
+                                        {" 7 ", "7"},
+                                        {"5.1234567", "5"},
+                                        {"12.49999999999999999", "12"},
+                                        {"999999999.4999999999", "999999999"},
+                                        {"-3", "0"},
+                                        {"-12.5", "0"},
+                                        {"-5.1234567", "0"}}) {
         SCOPED_TRACE(pasted);
         frmAdjustCount w;
         ASSERT_TRUE(open(w));
-        chooseItem(w, QStringLiteral("1001"));
-        w.txtManualCount->setFocus();
-        w.txtManualCount->setText(QLatin1String(pasted));
-        ui.clear();
-        leave(w.txtManualCount, Qt::Key_Tab);
+        pasteCount(w, pasted);
         EXPECT_EQ(w.txtManualCount->text(), QLatin1String(shown));
         EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
     }
-    // A text that is no count is "Invalid entry..."; a number of more digits than a count keeps
-    // names the box and its range too.
+    // A text that is no count is "Invalid entry..."; a number that rounds beyond what a count
+    // keeps names the box and its range too.
     const QString tooLong = QStringLiteral("Invalid entry... Manual Count must be a number from 0 to 999,999,999.");
     for (const auto& [pasted, said] : {std::pair<const char*, QString>{"12,5", "Invalid entry..."},
                                        {"1e3", "Invalid entry..."},
@@ -366,18 +380,41 @@ TEST_F(AdjustCountWindowTest, PastedCountsThatAreNoNumberAreRefusedAndOthersRoun
                                        {"-", "Invalid entry..."},
                                        {"--3", "Invalid entry..."},
                                        {"12345678901234567890", tooLong},
-                                       {"5.1234567", tooLong}}) {
+                                       {"999999999.5", tooLong}}) {
         SCOPED_TRACE(pasted);
         frmAdjustCount w;
         ASSERT_TRUE(open(w));
-        chooseItem(w, QStringLiteral("1001"));
-        w.txtManualCount->setFocus();
-        w.txtManualCount->setText(QLatin1String(pasted));
-        ui.clear();
-        leave(w.txtManualCount, Qt::Key_Tab);
+        pasteCount(w, pasted);
         ASSERT_EQ(ui.messages().size(), 1);
         EXPECT_EQ(ui.last().text, said);
         EXPECT_EQ(ui.last().icon, ui::Icon::None);
+        EXPECT_TRUE(w.txtManualCount->hasFocus());
+    }
+}
+
+// At ZOBAN the count is stored as typed: it stays in the box with its decimals, and one that the
+// stock could not carry digit for digit is refused, as is a count below 0.
+TEST_F(AdjustCountWindowTest, AtZobanAPastedCountStaysAsTypedOrIsRefused)
+{
+    gstrClientName = QStringLiteral("ZOBAN");
+    const QString tooLong = QStringLiteral("Invalid entry... Manual Count must be a number from 0 to 999,999,999.");
+    for (const auto& [pasted, said] : {std::pair<const char*, QString>{"12.6", QString()},
+                                       {"5.123456", QString()},
+                                       {"999999999.999999", QString()},
+                                       {"5.1234567", tooLong},
+                                       {"1234567890", tooLong},
+                                       {"-3", "Invalid entry..."}}) {
+        SCOPED_TRACE(pasted);
+        frmAdjustCount w;
+        ASSERT_TRUE(open(w));
+        pasteCount(w, pasted);
+        EXPECT_EQ(w.txtManualCount->text(), QLatin1String(pasted));
+        if (said.isEmpty()) {
+            EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+            continue;
+        }
+        ASSERT_EQ(ui.messages().size(), 1);
+        EXPECT_EQ(ui.last().text, said);
         EXPECT_TRUE(w.txtManualCount->hasFocus());
     }
 }

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -55,16 +56,35 @@ inline void closeOverTypedWork(ui::ScriptedUi& ui, std::optional<ui::Answer> ans
 }
 
 // The save reached from a box still holding what was typed in it: by the close box, "Save changes?"
-// answered Yes, when `yes`, else by a click on the window's save button.
+// answered Yes, when `yes`, else by a click on the window's save button. The answers scripted
+// before are those of the save button's click: Yes clicks it, so they follow the Yes.
 inline void saveFromTypedBox(ui::ScriptedUi& ui, QWidget* window, QAbstractButton* save, bool yes)
 {
     if (yes) {
-        ui.answer(ui::Answer::Yes);
+        ui.answerFirst(ui::Answer::Yes);
         window->close();
     } else {
         QTest::mouseClick(save, Qt::LeftButton);
     }
     QApplication::processEvents();
+}
+
+// Enter pressed three times in each control (given the focus first, as a user's click gives it):
+// the focus stays where it was each time, so Enter moved nowhere from any of them.
+inline void expectEnterMovesNowhere(std::initializer_list<QWidget*> controls)
+{
+    for (QWidget* at : controls) {
+        SCOPED_TRACE(at->objectName().toStdString());
+        at->setFocus();
+        QApplication::processEvents();
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused == at || at->isAncestorOf(focused));
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(QApplication::focusWidget(), focused);
+    }
 }
 
 } // namespace testsupport

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace testsupport {
 
@@ -127,6 +128,74 @@ void expectStockConsistent(db::Connection& c)
     const QStringList untrue = untrueBalances(c, {});
     EXPECT_TRUE(untrue.isEmpty()) << untrue.size() << " balances not running in card order:\n"
                                   << untrue.mid(0, 20).join(QLatin1Char('\n')).toStdString();
+}
+
+StockValue stockValue(db::Connection& c, const QString& location, const QString& item)
+{
+    StockValue v;
+    const auto r = c.row(QStringLiteral("SELECT COALESCE(OnHand, 0) AS OnHand, AverageCost FROM tbInvent WHERE LocationID = :l AND ItemID = :i"),
+                         {{QStringLiteral("l"), location}, {QStringLiteral("i"), item}});
+    if (!r) return v;
+    v.onHand = r->number(QStringLiteral("OnHand"));
+    v.average = Currency::fromVariant(r->value(QStringLiteral("AverageCost")));
+    v.value = v.average * v.onHand;
+    return v;
+}
+
+qint64 lastCardRow(db::Connection& c)
+{
+    return c.value(QStringLiteral("SELECT COALESCE(MAX(SequenceNumber), 0) FROM tbInvStockCard")).toLongLong();
+}
+
+Currency cardAmountsAfter(db::Connection& c, qint64 row, const QString& location, const QString& item)
+{
+    return Currency::fromVariant(c.value(
+        QStringLiteral("SELECT COALESCE(SUM(CASE WHEN S.SummaryCode IN (%1) THEN S.Amount WHEN S.SummaryCode IN (%2) THEN -S.Amount ELSE 0 END), 0) "
+                       "FROM tbInvStockCard S LEFT JOIN tbInvent A ON A.LocationID = S.LocationID AND A.ItemID = S.ItemID "
+                       "WHERE S.SequenceNumber > :row AND S.LocationID = :l AND S.ItemID = :i AND COALESCE(S.isAds, 0) = 0 "
+                       "AND NOT (A.LastInventoryCount IS NOT NULL AND S.TransDate < A.LastInventoryCount)")
+            .arg(stock::codesSql(stock::Effect::In), stock::codesSql(stock::Effect::Out)),
+        {{QStringLiteral("row"), row}, {QStringLiteral("l"), location}, {QStringLiteral("i"), item}}));
+}
+
+ValueKept::ValueKept(db::Connection& c, const QList<Stock>& stocks)
+    : m_c(&c), m_row(lastCardRow(c)), m_stocks(stocks)
+{
+    for (const auto& [location, item] : stocks) m_before << stockValue(c, location, item);
+}
+
+const StockValue& ValueKept::before(const QString& location, const QString& item) const
+{
+    const qsizetype i = m_stocks.indexOf(Stock{location, item});
+    if (i < 0) throw std::logic_error("ValueKept: a stock not taken before the step");
+    return m_before[i];
+}
+
+void ValueKept::expectKept(const QString& location, const QString& item) const
+{
+    SCOPED_TRACE(QStringLiteral("the value of %1 at %2").arg(item, location).toStdString());
+    const StockValue& was = before(location, item);
+    const StockValue now = stockValue(*m_c, location, item);
+    const Currency amounts = cardAmountsAfter(*m_c, m_row, location, item);
+    const Currency expected = was.value + amounts;
+    EXPECT_NEAR(now.value.toDouble(), expected.toDouble(), 0.00005 * (std::fabs(was.onHand) + std::fabs(now.onHand)) + 0.001)
+        << "before " << was.onHand << " at " << was.average.toString(4).toStdString() << ", the step's card amounts "
+        << amounts.toString(4).toStdString() << ", now " << now.onHand << " at " << now.average.toString(4).toStdString();
+}
+
+void ValueKept::expectBalanced() const
+{
+    const Currency moved = Currency::fromVariant(m_c->value(
+        QStringLiteral("SELECT COALESCE(SUM(CASE WHEN SummaryCode IN (%1) THEN Amount WHEN SummaryCode IN (%2) THEN -Amount ELSE 0 END), 0) "
+                       "FROM tbInvStockCard WHERE SequenceNumber > :row")
+            .arg(stock::codesSql(stock::Effect::In), stock::codesSql(stock::Effect::Out)),
+        {{QStringLiteral("row"), m_row}}));
+    EXPECT_EQ(moved.toString(4), Currency().toString(4)) << "value the step's card rows bring in less what they take out";
+}
+
+void ValueKept::expectKept() const
+{
+    for (const auto& [location, item] : m_stocks) expectKept(location, item);
 }
 
 } // namespace testsupport

@@ -6,6 +6,7 @@
 #include "AppError.h"
 #include "mainwindow/frmItemLookup.h"
 #include "stock/transfers/frmTransferInOut.h"
+#include "server/procs/receiving/ReceivingPostProcs.h"
 #include "server/procs/stock/StockService.h"
 #include "server/procs/stock/TransferProcs.h"
 #include "startup/modInventory.h"
@@ -218,6 +219,33 @@ protected:
         return db().value(QStringLiteral("SELECT OnHand FROM tbInvent WHERE LocationID = :l AND ItemID = :i"),
                           {{QStringLiteral("l"), location}, {QStringLiteral("i"), item}})
             .toDouble();
+    }
+    // A stock row's average cost (0 without one).
+    Currency average(const QString& location, const QString& item)
+    {
+        return Currency::fromVariant(db().value(QStringLiteral("SELECT AverageCost FROM tbInvent WHERE LocationID = :l AND ItemID = :i"),
+                                                {{QStringLiteral("l"), location}, {QStringLiteral("i"), item}}));
+    }
+    // A delivery at a location, dated `when`, that moves its stock row's average as receipts do.
+    void deliver(const QString& location, const QString& item, double quantity, Currency unitCost, const QDateTime& when)
+    {
+        const Currency value = unitCost * quantity;
+        stock::Movement m;
+        m.location = location;
+        m.item = item;
+        m.code = QStringLiteral("PU");
+        m.quantity = quantity;
+        m.date = when;
+        m.user = QStringLiteral("TESTER");
+        m.netCost = QVariant::fromValue(unitCost);
+        m.amount = QVariant::fromValue(value);
+        db::Transaction t(db());
+        const Currency moved = rrcosting::movingAverage(onHand(location, item), average(location, item), quantity, value);
+        m.averageCost = QVariant::fromValue(moved);
+        stock::move(db(), m);
+        db().exec(QStringLiteral("UPDATE tbInvent SET AverageCost = :a WHERE LocationID = :l AND ItemID = :i"),
+                  {{QStringLiteral("a"), QVariant::fromValue(moved)}, {QStringLiteral("l"), location}, {QStringLiteral("i"), item}});
+        t.commit();
     }
     bool carried(const QString& location, const QString& item)
     {

@@ -485,6 +485,35 @@ TEST_F(ChildConversionTest, TheQuantityBoxTakesNumbersAndEnterGoesToTheChildren)
     EXPECT_TRUE(focus == w->grdChildItems || w->grdChildItems->isAncestorOf(focus)) << (focus ? focus->objectName().toStdString() : "none");
 }
 
+// With no quantity typed, Enter in the quantity box moves on to the next field as Tab does, with
+// the children listed or not.
+TEST_F(ChildConversionTest, EnterInAnEmptyQuantityMovesOnAsTabDoes)
+{
+    for (const bool children : {true, false}) {
+        SCOPED_TRACE(children ? "children listed" : "one pair");
+        if (!children) {
+            const auto seed = seeding();
+            db().exec(QStringLiteral("UPDATE tbInvSwitch SET KeyValue = 0 WHERE IDKey = '98'"));
+        }
+        const auto w = open();
+        pick(*w, QStringLiteral("2001"));
+        ASSERT_EQ(w->frameChild->isVisible(), children);
+        w->txtQuantity->clear();
+        w->txtQuantity->setFocus();
+        QTest::keyClick(w->txtQuantity, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QWidget* next = QApplication::focusWidget();
+        ASSERT_NE(next, w->txtQuantity);
+        w->txtQuantity->setFocus();
+        ui.clear();
+        QTest::keyClick(w->txtQuantity, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), next) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+        EXPECT_EQ(w->txtQuantity->text(), QString());
+        EXPECT_TRUE(ui.messages().isEmpty()) << ui.texts().join(QStringLiteral(" / ")).toStdString();
+    }
+}
+
 TEST_F(ChildConversionTest, ARefusedSaveEmptiesTheChildList)
 {
     const auto w = open();

@@ -9,7 +9,6 @@
 #include "reporting/ReportServices.h"
 #include "reports/ReportRun.h"
 #include "reports/frmMasterInvList.h"
-#include "server/procs/receiving/ReceivingPostProcs.h"
 #include "server/procs/stock/StockCardProcs.h"
 
 #include <QRegularExpression>
@@ -65,60 +64,9 @@ protected:
         db().exec(QStringLiteral("DELETE FROM tbInvent WHERE LocationID = :l AND ItemID = :i"), key);
     }
 
-    Currency average(const QString& location, const QString& item)
-    {
-        return Currency::fromVariant(db().value(QStringLiteral("SELECT AverageCost FROM tbInvent WHERE LocationID = :l AND ItemID = :i"),
-                                                {{QStringLiteral("l"), location}, {QStringLiteral("i"), item}}));
-    }
     Currency masterAverage(const QString& item)
     {
         return Currency::fromVariant(db().value(QStringLiteral("SELECT AverageCost FROM tbInvMaster WHERE ItemID = :i"), {{QStringLiteral("i"), item}}));
-    }
-    qint64 lastCardRow() { return db().value(QStringLiteral("SELECT COALESCE(MAX(SequenceNumber), 0) FROM tbInvStockCard")).toLongLong(); }
-    // What the card rows written after `row` add to a location's stock value: in rows their
-    // amount, out rows less theirs (an ADS row moves no stock on hand, so no value of it).
-    Currency amountsAfter(qint64 row, const QString& location, const QString& item)
-    {
-        return Currency::fromVariant(db().value(
-            QStringLiteral("SELECT COALESCE(SUM(CASE WHEN SummaryCode IN (%1) THEN Amount WHEN SummaryCode IN (%2) THEN -Amount ELSE 0 END), 0) "
-                           "FROM tbInvStockCard WHERE SequenceNumber > :row AND LocationID = :l AND ItemID = :i AND COALESCE(isAds, 0) = 0")
-                .arg(stock::codesSql(stock::Effect::In), stock::codesSql(stock::Effect::Out)),
-            {{QStringLiteral("row"), row}, {QStringLiteral("l"), location}, {QStringLiteral("i"), item}}));
-    }
-
-    struct Held {
-        double onHand = 0;
-        Currency average, value;
-    };
-    Held held(const QString& location, const QString& item)
-    {
-        Held h;
-        h.onHand = onHand(location, item);
-        h.average = average(location, item);
-        h.value = h.average * h.onHand;
-        return h;
-    }
-
-    // A delivery at a location, dated `when`, that moves its stock row's average as receipts do.
-    void deliver(const QString& location, const QString& item, double quantity, Currency unitCost, const QDateTime& when)
-    {
-        const Currency value = unitCost * quantity;
-        stock::Movement m;
-        m.location = location;
-        m.item = item;
-        m.code = QStringLiteral("PU");
-        m.quantity = quantity;
-        m.date = when;
-        m.user = QStringLiteral("TESTER");
-        m.netCost = QVariant::fromValue(unitCost);
-        m.amount = QVariant::fromValue(value);
-        db::Transaction t(db());
-        const Currency moved = rrcosting::movingAverage(onHand(location, item), average(location, item), quantity, value);
-        m.averageCost = QVariant::fromValue(moved);
-        stock::move(db(), m);
-        db().exec(QStringLiteral("UPDATE tbInvent SET AverageCost = :a WHERE LocationID = :l AND ItemID = :i"),
-                  {{QStringLiteral("a"), QVariant::fromValue(moved)}, {QStringLiteral("l"), location}, {QStringLiteral("i"), item}});
-        t.commit();
     }
     void count(const QString& location, const QString& item, double counted, const QDateTime& when)
     {
@@ -246,9 +194,7 @@ TEST_F(TransferTargetAverageTest, EachStepKeepsBothLocationsStockValue)
         const QList<std::pair<QString, QString>> pairs{{kPharmacy, kBoxes}, {k.target, arriving}};
         for (const Step step : k.steps) {
             SCOPED_TRACE(int(step));
-            QList<Held> before;
-            for (const auto& [location, item] : pairs) before << held(location, item);
-            const qint64 row = lastCardRow();
+            const testsupport::ValueKept kept(db(), pairs);
             bool noStockStays = false;
             switch (step) {
             case Step::Post: {
@@ -299,25 +245,21 @@ TEST_F(TransferTargetAverageTest, EachStepKeepsBothLocationsStockValue)
                 forgotten = true;
                 continue;
             }
-            for (int i = 0; i < pairs.size(); ++i) {
-                const auto& [location, item] = pairs[i];
+            for (const auto& [location, item] : pairs) {
                 SCOPED_TRACE((location + QLatin1Char(' ') + item).toStdString());
-                const Held now = held(location, item);
+                const Currency averageBefore = kept.before(location, item).average;
                 // Nothing left to carry another average; a posting that left the target's average
                 // alone is reversed so.
                 if ((noStockStays || forgotten) && location == k.target) {
-                    EXPECT_EQ(now.average.toString(4), before[i].average.toString(4));
+                    EXPECT_EQ(average(location, item).toString(4), averageBefore.toString(4));
                     continue;
                 }
                 // A count changes the stock, not what a unit of it is worth.
                 if ((step == Step::CountSome || step == Step::CountAway) && location == k.target) {
-                    EXPECT_EQ(now.average.toString(4), before[i].average.toString(4));
+                    EXPECT_EQ(average(location, item).toString(4), averageBefore.toString(4));
                     continue;
                 }
-                // Both averages are rounded to four places, each by half a place at most.
-                const Currency expected = before[i].value + amountsAfter(row, location, item);
-                EXPECT_NEAR(now.value.toDouble(), expected.toDouble(), 0.00005 * (std::fabs(before[i].onHand) + std::fabs(now.onHand)) + 0.001)
-                    << "average " << now.average.toString(4).toStdString() << " on hand " << now.onHand;
+                kept.expectKept(location, item);
             }
         }
         if (k.averageBack) {

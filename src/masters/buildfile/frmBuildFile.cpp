@@ -313,5 +313,5 @@ void frmBuildFile::Form_QueryUnload(int& Cancel)
 {
     line(100);
     if (tabBuildFile->currentIndex() != 1 || !cmdSave->isEnabled()) return;
-    if (!m_entries.mayCloseAfter([this] { run(QStringLiteral("cmdSave_Click"), [this] { cmdSave_Click(); }); })) Cancel = 1;
+    if (!m_entries.mayClose(cmdSave)) Cancel = 1;
 }

@@ -434,7 +434,7 @@ void MaintenanceWindow::Form_QueryUnload(int& Cancel)
 {
     line(100);
     if (m_tab->currentIndex() != 1 || !m_save->isEnabled()) return;
-    if (!m_entries.mayCloseAfter([this] { run(QStringLiteral("cmdSave_Click"), [this] { cmdSave_Click(); }); })) Cancel = 1;
+    if (!m_entries.mayClose(m_save)) Cancel = 1;
 }
 
 // ------------------------------------------------------------------------- the pattern's records

@@ -67,9 +67,9 @@ QString failedFile(const AppError& e, const db::ConnectionInfo& info, int code)
 
 QString notOurs(const QString& file)
 {
-    return QStringLiteral("The file %1 is not an inventory database. Make one with inventory-admin init (scripts/start-demo.sh makes the demo "
-                          "hospital), or correct the path in this workstation's settings.")
-        .arg(file);
+    return QStringLiteral("The file %1 is not an inventory database. Move it away and make a new, empty one with inventory-admin init "
+                          "(scripts/start-demo.sh makes the demo hospital), or %2.")
+        .arg(file, clsCurrentUser::configureAdvice(db::Engine::SQLite));
 }
 
 QString damaged(const QString& file)
@@ -86,9 +86,9 @@ QString fileRefusal(const db::ConnectionInfo& info, const db::FileProblem& p)
                               "database with inventory-admin init.")
             .arg(p.file);
     if (p.file == info.path)
-        return QStringLiteral("There is no database file %1. Make one with inventory-admin init (scripts/start-demo.sh makes the demo "
-                              "hospital), or correct the path in this workstation's settings.")
-            .arg(p.file);
+        return QStringLiteral("There is no database file %1. Make a new, empty one with inventory-admin init (scripts/start-demo.sh makes "
+                              "the demo hospital), or %2.")
+            .arg(p.file, clsCurrentUser::configureAdvice(db::Engine::SQLite));
     return QStringLiteral("The database file %1 is missing: the database cannot be used without it. Restore it from a backup, or make "
                           "a new database with inventory-admin init.")
         .arg(p.file);
@@ -108,9 +108,8 @@ QString openFailure(const db::ConnectionInfo& info, const AppError& e)
     }
     const QString driverText = engineDetail(e);
     if (driverText.contains(QStringLiteral("database \"%1\" does not exist").arg(info.database)))
-        return QStringLiteral("The database %1 does not exist on the server at %2. Make it with inventory-admin init, or correct the name "
-                              "in this workstation's settings.")
-            .arg(info.database, serverAddress(info));
+        return QStringLiteral("The database %1 does not exist on the server at %2. Make it with inventory-admin init, or %3.")
+            .arg(info.database, serverAddress(info), clsCurrentUser::configureAdvice(db::Engine::PostgreSQL));
     if (driverText.contains(QLatin1String("password authentication failed")) || driverText.contains(QLatin1String("no password supplied")))
         return QStringLiteral("The database server at %1 did not accept the password of user %2.").arg(serverAddress(info), info.user);
     return QStringLiteral("Cannot reach the database server at %1.").arg(serverAddress(info));
@@ -201,6 +200,16 @@ QString clsCurrentUser::noKeyMessage()
 {
     return QStringLiteral("The password key is not set up on this workstation. On a workstation where the login works, run "
                           "inventory-admin show-key; here, run inventory-admin configure --cipher-key-from FILE with what it printed.");
+}
+
+QString clsCurrentUser::configureAdvice(db::Engine engine)
+{
+    const QString sqlite = QStringLiteral("--sqlite PATH");
+    const QString postgres = QStringLiteral("--pg-host HOST --pg-db NAME --pg-user USER");
+    const bool embedded = engine == db::Engine::SQLite;
+    return QStringLiteral("point this workstation at an existing database with inventory-admin configure %1 (%2: %3)")
+        .arg(embedded ? sqlite : postgres, embedded ? QStringLiteral("a shared one") : QStringLiteral("an embedded one"),
+             embedded ? postgres : sqlite);
 }
 
 db::Connection& clsCurrentUser::SQLConnection()

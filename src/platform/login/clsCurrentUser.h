@@ -41,6 +41,9 @@ public:
     static Check checkPassword(db::Connection& c, const QString& userId, const QString& password);
     // The login's texts that are checked elsewhere.
     static QString noKeyMessage();
+    // How to point this workstation at a database that is already there (one made on another
+    // path or shared), the options of the engine in hand first: "point this workstation at ...".
+    static QString configureAdvice(db::Engine engine);
 
     // Where the login opens its database: read from the "Login" settings group.
     static db::ConnectionInfo configuredDatabase();

@@ -4,7 +4,7 @@
 #include "ui/Ui.h"
 
 namespace {
-constexpr int kMessageLines = 4;   // the longest message, the missing key, takes three
+constexpr int kMessageLines = 6;   // the longest messages, a missing database with both ways on, take six
 }
 
 frmLogin::frmLogin(clsCurrentUser& user, QWidget* parent) : QDialog(parent), ui::Window(this), m_user(user)
@@ -53,7 +53,8 @@ void frmLogin::cmdOK_Click()
         accept();
         return;
     }
-    lblMessage->setText(attempt.message);
+    // A command's options ("--sqlite") are never broken at their hyphens when the sentence wraps.
+    lblMessage->setText(QString(attempt.message).replace(QStringLiteral("--"), QString(2, QChar(0x2011))));
     lblMessage->setToolTip(attempt.whole);
     m_failure = attempt.whole;
     m_detail = attempt.detail;

@@ -345,8 +345,20 @@ LineText Layout::evalLine(const TextLine& line, const Context& c)
     return l;
 }
 
+bool Layout::printed(const TextLine& line, const Context& c) const
+{
+    if (line.when.isEmpty()) return true;
+    const QVariant v = fieldValue(*c.part, line.when, c.row);
+    if (!v.isValid() || v.isNull()) return false;
+    if (const auto n = asNumber(v)) return *n != 0;
+    if (v.metaType().id() == QMetaType::Bool) return v.toBool();
+    if (isNumeric(v)) return toDouble(v) != 0;
+    return !v.toString().trimmed().isEmpty();
+}
+
 void Layout::addText(const TextLine& line, const Context& c, bool keepWithNext)
 {
+    if (!printed(line, c)) return;
     Band b;
     b.kind = Band::Text;
     b.line = evalLine(line, c);
@@ -487,6 +499,7 @@ void Layout::emitBands(Report& r, bool main)
         return formatValue(v, ci >= 0 ? def.columns[ci].format : QString());
     };
     auto summary = [&](const SummaryLine& s, const Context& c) {
+        if (!printed(s.label, c)) return;
         Band b;
         b.kind = Band::Summary;
         b.line = evalLine(s.label, c);

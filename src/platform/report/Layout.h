@@ -94,6 +94,8 @@ private:
     QString evalText(const TextTemplate& t, const Context& c);
     QVariant aggregate(const QString& function, const Part& p, int column, int from, int to) const;
     QVariant fieldValue(const Part& p, const QString& field, int row) const;
+    // A line with a "when" field is printed only where its row holds a value there.
+    bool printed(const TextLine& line, const Context& c) const;
     void addText(const TextLine& line, const Context& c, bool keepWithNext = false);
 
     // The columns of a part's detail lines: a long report keeps a band per run of rows, not a band

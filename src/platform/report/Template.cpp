@@ -247,7 +247,7 @@ private:
     TextLine textLine(const QVector<Token>& tokens, const QString& statement, const QStringList& extraKeys = {})
     {
         QStringList keys{QStringLiteral("align"), QStringLiteral("size"), QStringLiteral("left"), QStringLiteral("center"),
-                         QStringLiteral("right"), QStringLiteral("barcode")};
+                         QStringLiteral("right"), QStringLiteral("barcode"), QStringLiteral("when")};
         keys << extraKeys;
         const QStringList flags{QStringLiteral("bold"), QStringLiteral("italic"), QStringLiteral("barcode")};
         allowOnly(tokens, keys, flags, 1, statement);
@@ -271,6 +271,10 @@ private:
         line.style.italic = flag(tokens, "italic");
         if (flag(tokens, "barcode")) line.style.barcode = kDefaultBarHeight;
         if (hasOption(tokens, "barcode")) line.style.barcode = number(option(tokens, "barcode"), "barcode");
+        if (hasOption(tokens, "when")) {
+            line.when = option(tokens, "when").trimmed();
+            if (line.when.isEmpty()) fail(QStringLiteral("\"when\" needs the field it tests"));
+        }
         return line;
     }
 
@@ -345,6 +349,9 @@ private:
             ++m_pos;
             if (!next(tokens, kw)) fail(QStringLiteral("\"%1\" has no \"end %1\"").arg(what), start + 1);
             if (isEnd(kw, tokens, what)) return;
+            // The page's own lines are the same on every page: none is left out.
+            if (hasOption(tokens, "when") && what.startsWith(QLatin1String("page")))
+                fail(QStringLiteral("\"when\" cannot stand in %1").arg(what));
             if (kw == QLatin1String("text")) {
                 lines << textLine(tokens, kw);
             } else if (kw == QLatin1String("title") || kw == QLatin1String("subtitle")) {

@@ -42,6 +42,7 @@ struct TextStyle {
 struct TextLine {
     TextTemplate left, center, right;
     TextStyle style;
+    QString when;   // a data field: the line is printed only where the field holds a value (not empty, not 0)
 };
 
 struct AggregateDef {

@@ -27,7 +27,9 @@ bool leaveTypedBox(QWidget* window)
         // the focus goes to another control of the window runs.
         const int refusals = refusedLeavings();
         window->setFocus(Qt::OtherFocusReason);
-        if (refusedLeavings() != refusals || QApplication::focusWidget() != window) {
+        // A check refuses by putting the focus back; one that moves it on (the item looked up, the
+        // quantity next) lets the save go on, as the click goes on after it.
+        if (refusedLeavings() != refusals || QApplication::focusWidget() == focus) {
             if (QApplication::focusWidget() == window) focus->setFocus(Qt::OtherFocusReason);
             return false;
         }

@@ -55,6 +55,8 @@ public:
     // The answer to the next question (a box with a choice of buttons), in order. A box with an
     // OK button alone needs no answer.
     void answer(Answer a) { m_answers.push_back(a); }
+    // The answer to the very next question, before those scripted already.
+    void answerFirst(Answer a) { m_answers.push_front(a); }
     // Texts for the next input boxes, or a cancel.
     void typeInInput(const QString& text) { m_inputs.push_back({true, text}); }
     void cancelInput() { m_inputs.push_back({false, QString()}); }

@@ -6,13 +6,16 @@
 #include "ui/LeaveBox.h"
 #include "ui/Ui.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTextEdit>
+#include <QWidget>
 
 namespace ui {
 
@@ -30,6 +33,7 @@ void UnsavedEntries::markSaved()
 {
     m_saved = state();
     m_marked = true;
+    ++m_marks;
 }
 
 bool UnsavedEntries::changed() const
@@ -37,26 +41,28 @@ bool UnsavedEntries::changed() const
     return m_marked && state() != m_saved;
 }
 
-bool UnsavedEntries::mayClose(const std::function<bool()>& save) const
+bool UnsavedEntries::mayClose(QAbstractButton* save) const
 {
     if (!changed()) return true;
     // Enter answers Cancel: a key pressed by habit neither saves an unfinished entry nor drops it.
     switch (MsgBox(QStringLiteral("Save changes?"), Buttons::YesNoCancel, Icon::Question, QStringLiteral("Inventory"), Answer::Cancel)) {
-    case Answer::Yes:
-        // Yes saves what a click on SAVE saves: the box being typed in is left first, and what its
-        // checks refuse keeps the window open with the typed entries, nothing saved.
-        return leaveTypedBox(m_window) && save();
+    case Answer::Yes: {
+        // Yes saves what a click on SAVE saves, through the click itself: whatever the window
+        // decides about SAVE (its enabling, the checks and questions of its click) decides here too.
+        const QPointer<QWidget> typedIn = m_window->focusWidget();
+        if (!leaveTypedBox(m_window)) return false;
+        if (!save || !save->isEnabled() || !save->isVisibleTo(m_window)) {
+            // A click on a disabled button stores nothing; the clerk goes on where the typing was.
+            if (typedIn && typedIn != m_window && typedIn->isEnabled() && typedIn->isVisible()) typedIn->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+        const int marks = m_marks;
+        save->click();
+        return m_marks != marks && !changed();
+    }
     case Answer::No: return true;
     default: return false;
     }
-}
-
-bool UnsavedEntries::mayCloseAfter(const std::function<void()>& saveCommand) const
-{
-    return mayClose([&] {
-        saveCommand();
-        return !changed();
-    });
 }
 
 QStringList UnsavedEntries::state() const

@@ -1,7 +1,7 @@
 #pragma once
 // The entries an entry window holds that are not saved yet, and the one question asked before a
-// close would drop them: "Save changes?" (Yes saves, No discards, Cancel keeps the window open;
-// Enter answers Cancel).
+// close would drop them: "Save changes?" (Yes clicks SAVE, No discards, Cancel keeps the window
+// open; Enter answers Cancel).
 //
 // What counts is what the user can change: the texts of line, text, combo and date boxes that take
 // typing, check boxes, option buttons and the cells of grid-entry controls. Read-only boxes and
@@ -9,9 +9,9 @@
 // options) are left out by the window.
 #include <QPointer>
 #include <QStringList>
-#include <functional>
 #include <initializer_list>
 
+class QAbstractButton;
 class QWidget;
 
 namespace ui {
@@ -30,15 +30,15 @@ public:
     void markSaved();
     // Whether anything differs from what was saved (nothing before the first markSaved).
     bool changed() const;
-    // Before the window drops its entries. Unchanged: true at once. Changed: asks "Save changes?";
-    // Yes leaves the box being typed in as a click on SAVE would (ui/LeaveBox.h: a check that
-    // refuses gives false, nothing saved), then runs save (which says itself why it did not save:
-    // then false); No gives true, Cancel false.
+    // Before the window drops its entries. Unchanged: true at once. Changed: asks "Save changes?".
+    // Yes is a click on `save`, the window's SAVE: the box being typed in is left as the click
+    // leaves it (ui/LeaveBox.h), then the button is pressed as a click presses it; the window may
+    // close when the click saved (markSaved) and nothing typed is left unsaved. A button disabled
+    // or hidden by then is not pressed, and a check, refusal or question answered No keeps the
+    // window open with what was typed (also where the refusal put a box back as it was loaded):
+    // nothing is stored that the click would not store. No gives true, Cancel false.
     // True when the window may close.
-    bool mayClose(const std::function<bool()>& save) const;
-    // mayClose for a window whose Save command says itself why it stopped: Yes runs saveCommand,
-    // and the window may close when what it wrote is now the saved state.
-    bool mayCloseAfter(const std::function<void()>& saveCommand) const;
+    bool mayClose(QAbstractButton* save) const;
 
 private:
     QStringList state() const;
@@ -48,6 +48,7 @@ private:
     QList<QPointer<FlexGrid>> m_grids;
     QStringList m_saved;
     bool m_marked = false;
+    int m_marks = 0;   // markSaved calls: a save took place
 };
 
 } // namespace ui

@@ -215,10 +215,13 @@ bool Window::queryUnload()
     const int index = m_self->metaObject()->indexOfMethod("Form_QueryUnload(int&)");
     if (index < 0) return true;
     int cancel = 0;
+    m_asking = true;
+    QPointer<QWidget> alive(m_self);
     const bool ok = run(QStringLiteral("Form_QueryUnload"), [&] {
         void* args[] = {nullptr, &cancel};
         invokeSlot(m_self, index, args);
     });
+    if (alive) m_asking = false;
     return !ok || cancel == 0;
 }
 
@@ -238,7 +241,7 @@ void Window::setEscapeButton(QAbstractButton* button)
 
 void Window::unload()
 {
-    if (m_unloaded) return;
+    if (m_unloaded || m_asking) return;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(m_self->parentWidget())) {
         sub->close();
         return;
@@ -256,7 +259,10 @@ void Window::wireHandlers()
         m_events = new WindowEvents(this);
         // Closing: Form_QueryUnload may keep the window open; then Form_Unload runs once.
         m_events->watch(m_self, QEvent::Close, [this](QEvent* e) {
-            if (!queryUnload()) {
+            // A close from within the window's own question waits for its answer.
+            const bool refused = m_asking || (!m_agreed && !queryUnload());
+            m_agreed = false;
+            if (refused) {
                 e->ignore();
                 return true;
             }
@@ -545,6 +551,39 @@ void Window::pressButtonsOnEnter()
         button->installEventFilter(presses);
         if (auto* push = qobject_cast<QPushButton*>(button)) push->setAutoDefault(false);
     }
+}
+
+bool closeTogether(const QList<QWidget*>& windows)
+{
+    const auto windowOf = [](QWidget* w) -> Window* {
+        QWidget* inner = w;
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) inner = sub->widget();
+        Window* window = inner ? Window::of(inner) : nullptr;
+        return window && window->widget() == inner && !window->isUnloaded() ? window : nullptr;
+    };
+    QList<QPointer<QWidget>> all;
+    for (QWidget* w : windows) all.append(QPointer<QWidget>(w));
+    QList<QPointer<QWidget>> agreed;   // the ui::Window widgets that said yes
+    const auto withdraw = [&] {
+        for (const QPointer<QWidget>& w : agreed)
+            if (w)
+                if (Window* window = Window::of(w)) window->m_agreed = false;
+    };
+    for (const QPointer<QWidget>& w : all) {
+        Window* window = w ? windowOf(w) : nullptr;
+        if (!window) continue;
+        if (!window->queryUnload()) {
+            withdraw();
+            return false;
+        }
+        window->m_agreed = true;
+        agreed.append(QPointer<QWidget>(window->widget()));
+    }
+    bool closed = true;
+    for (const QPointer<QWidget>& w : all)
+        if (w && !w->close()) closed = false;
+    withdraw();
+    return closed;
 }
 
 namespace windows {

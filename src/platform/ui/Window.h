@@ -30,6 +30,7 @@
 // line(100), line(102), ...
 #include "ui/Guard.h"
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -58,7 +59,9 @@ public:
     bool load();
     bool isLoaded() const { return m_loaded; }
     // Closes the window as Unload does: Form_QueryUnload may keep it open, then Form_Unload runs
-    // once. Inside the main window it closes the sub-window that holds it.
+    // once. Inside the main window it closes the sub-window that holds it. Asked while the window's
+    // own Form_QueryUnload runs (a SAVE pressed by "Save changes?" that closes its window), it does
+    // nothing: the close under way decides.
     void unload();
     bool isUnloaded() const { return m_unloaded; }
 
@@ -91,6 +94,7 @@ protected:
 
 private:
     friend class WindowEvents;
+    friend bool closeTogether(const QList<QWidget*>& windows);
     bool invokeForm(const char* handler);
     bool queryUnload();
     void unloaded();
@@ -105,7 +109,15 @@ private:
     enum class Escape { Nothing, Closes, Button, ClosesUnfocused };
     Escape m_escape = Escape::Nothing;
     QPointer<QAbstractButton> m_escapeButton;
+    bool m_asking = false;   // Form_QueryUnload is running
+    bool m_agreed = false;   // asked already by closeTogether: its close asks nothing more
 };
+
+// Closes several windows as one (the main window's Exit and close box): each of our windows among
+// them (top-level windows or the work area's sub-windows) is asked first, in order, through its
+// Form_QueryUnload; the first that refuses (a Cancel) stops the asking, and none is closed. Only
+// when none refused are they all closed, without being asked again. True when all closed.
+bool closeTogether(const QList<QWidget*>& windows);
 
 // The windows the main window's commands open, by name. A window's file registers it:
 //     INV_REGISTER_WINDOW(frmBuildLocation)

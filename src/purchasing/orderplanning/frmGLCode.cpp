@@ -10,7 +10,6 @@
 #include "startup/modInventory.h"
 #include "ui/FlexGrid.h"
 #include "ui/GridModel.h"
-#include "ui/KeyPress.h"
 #include "ui/Ui.h"
 #include "ui/WaitCursor.h"
 
@@ -183,14 +182,9 @@ frmGLCode::frmGLCode(QWidget* parent) : QDialog(parent), ui::Window(this)
         shapes[i]->setPalette(pal);
     }
     cmdClose->setProperty("CausesValidation", false);
-    // What is typed is searched as typed (an apostrophe too); Enter searches where a site asks.
-    txtSearch->setProperty(ui::kKeepsTyped, true);
-    txtSearch->setProperty(ui::kKeepsEnter, true);
-    txtSupplierCode->setProperty(ui::kKeepsTyped, true);
-    // Enter checks the supplier itself: found, the focus goes to the product search; not, it stays.
-    txtSupplierCode->setProperty(ui::kKeepsEnter, true);
+    // No window-wide keys: Enter does what the supplier box, the search box and the drop list give
+    // it and nothing elsewhere, and what is typed stays as typed.
     wireHandlers();
-    useEntryKeys();
     connect(flexMSH, &ui::FlexGrid::RowColChange, this, [this] {
         run(QStringLiteral("flexMSH_EnterCell"), [this] {
             cmdCom->hide();

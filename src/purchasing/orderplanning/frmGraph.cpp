@@ -26,8 +26,8 @@ frmGraph::frmGraph(QWidget* parent) : QDialog(parent), ui::Window(this)
     // Every change of the location's name is checked: a name the box completed while it is typed
     // would be checked, and a refused one refused aloud, at every key.
     cboLocation->setCompleter(nullptr);
+    // No window-wide keys: Enter moves nowhere and presses nothing but a focused button.
     wireHandlers();
-    useEntryKeys();
 }
 
 void frmGraph::Form_Load()

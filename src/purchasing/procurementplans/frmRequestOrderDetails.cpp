@@ -201,5 +201,5 @@ void frmRequestOrderDetails::Form_QueryUnload(int& Cancel)
     if (isPosted) return;
     // A quantity still in the editor counts as typed, as it does when the editor loses the focus.
     if (txtEntry->isVisible()) commitEntry();
-    if (!m_entries.mayClose([this] { return saveDetails(); })) Cancel = 1;
+    if (!m_entries.mayClose(cmdSave)) Cancel = 1;
 }

@@ -3,8 +3,11 @@
 #include "AppError.h"
 #include "Decimal.h"
 #include "db/Bulk.h"
+#include "server/procs/stock/StockDocument.h"
 #include "server/procs/stock/StockService.h"
+#include "server/procs/stock/StockValue.h"
 
+#include <QHash>
 #include <cmath>
 
 namespace receiving {
@@ -26,22 +29,13 @@ stock::Movement movement(const QString& location, const QString& item, double qu
     return m;
 }
 
-// The receiving item's average cost at the target once the value that came in is added (read
-// before the stock moves), and its writing afterwards.
-Currency fedAverageCost(db::Connection& c, const QString& location, const QString& item, double quantity, Currency value)
+// An item's average cost at a location as the stock locks read it: the stock row's, else the item
+// master's (the cost a stock row made there starts from).
+Currency averageAt(const stock::LockedRows& locked, const QString& location, const QString& item)
 {
-    const auto r = c.row(QStringLiteral("SELECT M.AverageCost AS MasterCost, B.OnHand FROM tbInvMaster M "
-                                        "LEFT JOIN tbInvent B ON B.ItemID = M.ItemID AND B.LocationID = :location WHERE M.ItemID = :item"),
-                         {{QStringLiteral("location"), location}, {QStringLiteral("item"), item}});
-    if (!r) return Currency();
-    return rrcosting::movingAverage(r->number(QStringLiteral("OnHand")), r->money(QStringLiteral("MasterCost")), quantity, value);
-}
-
-void writeAverageCost(db::Connection& c, const QString& location, const QString& item, Currency cost)
-{
-    const db::Params p{{QStringLiteral("location"), location}, {QStringLiteral("item"), item}, {QStringLiteral("cost"), QVariant::fromValue(cost)}};
-    c.exec(QStringLiteral("UPDATE tbInvMaster SET AverageCost = :cost WHERE ItemID = :item"), p);
-    c.exec(QStringLiteral("UPDATE tbInvent SET AverageCost = :cost WHERE ItemID = :item AND LocationID = :location"), p);
+    if (const stock::Position* p = locked.position(location, item); p && !p->averageCost.isNull()) return Currency::fromVariant(p->averageCost);
+    if (const db::Row* m = locked.master(item)) return Currency::fromVariant(m->value(QStringLiteral("AverageCost")));
+    return Currency();
 }
 
 } // namespace
@@ -83,26 +77,36 @@ ConversionResult ConvertItems(db::Connection& c, qint64 RecordNumber, const RRPo
         const double received = l.number(QStringLiteral("QtyReceived"));
         try {
             db::Transaction t(c);
-            // What the posting put on the card of the source: the same quantity goes out.
+            // What the posting put on the card of the source: the same quantity goes out, at the
+            // source's average, and comes in bringing that value, blended into the receiving
+            // item's average at the target as a delivery of it would be. Both stocks are read
+            // under the stock service's locks.
             const double packing = entered != 0 ? received / entered : 1;
             const double out = rrcosting::stockQuantity(entered, packing, false, Rules);
-            const auto cost = c.row(QStringLiteral("SELECT COALESCE(B.AverageCost, M.AverageCost) AS AverageCost FROM tbInvMaster M "
-                                                   "LEFT JOIN tbInvent B ON B.ItemID = M.ItemID AND B.LocationID = :location WHERE M.ItemID = :item"),
-                                    {{QStringLiteral("location"), from}, {QStringLiteral("item"), source}});
-            const Currency sourceCost = cost ? cost->money(QStringLiteral("AverageCost")) : Currency();
+            stock::LockedRows locked = stock::lock(c, {from, to}, {source, receiving});
+            const Currency sourceCost = averageAt(locked, from, source);
             const Currency value = sourceCost * out;
+            const stock::Position* held = locked.position(to, receiving);
+            const Currency receivingCost = stock::averageAfter(held ? held->onHand : 0, averageAt(locked, to, receiving), received, value);
             stock::Movement withdrawal = movement(from, source, out, "WD", RecordNumber, Rules.user);
             withdrawal.otherLocation = to;
+            withdrawal.netCost = QVariant::fromValue(sourceCost);
+            withdrawal.amount = QVariant::fromValue(value);
             withdrawal.averageCost = QVariant::fromValue(sourceCost);
             stock::Movement receipt = movement(to, receiving, received, "RT", RecordNumber, Rules.user);
             receipt.otherLocation = from;
-            receipt.averageCost = QVariant::fromValue(received != 0 ? value / received : Currency());
+            receipt.netCost = QVariant::fromValue(received != 0 ? value / received : Currency());
             receipt.amount = QVariant::fromValue(value);
+            receipt.averageCost = QVariant::fromValue(receivingCost);
             stock::Options options;
             options.createMissingRows = true;
-            const Currency receivingCost = fedAverageCost(c, to, receiving, received, value);
-            stock::move(c, {withdrawal, receipt}, options);
-            writeAverageCost(c, to, receiving, receivingCost);
+            stock::move(c, {withdrawal, receipt}, std::move(locked), options);
+            // The receiving item's cost on its stock row at the target, and on the item as a
+            // receipt's is.
+            const db::Params cost{{QStringLiteral("location"), to}, {QStringLiteral("item"), receiving},
+                                  {QStringLiteral("cost"), QVariant::fromValue(receivingCost)}};
+            c.exec(QStringLiteral("UPDATE tbInvMaster SET AverageCost = :cost WHERE ItemID = :item"), cost);
+            c.exec(QStringLiteral("UPDATE tbInvent SET AverageCost = :cost WHERE ItemID = :item AND LocationID = :location"), cost);
             c.exec(QStringLiteral("UPDATE tbInvItemTransfer SET Status = 'P', TransDate = %1, AveCostSource = :cost WHERE RecordNumber = :r "
                                   "AND SourceItem = :source AND ReceivingItem = :receiving AND SourceLocation = :from "
                                   "AND COALESCE(TargetLocationID, '') = :to AND Status IS NULL")
@@ -127,46 +131,80 @@ void BreakDownKits(db::Connection& c, qint64 RecordNumber, const RRPostingRules&
     db::Transaction t(c);
     const db::Params r{{QStringLiteral("r"), RecordNumber}};
     const db::Rows kits = c.rows(QStringLiteral("SELECT K.ItemID, K.LocationID, SUM(K.Quantity) AS Quantity, "
-                                                "(SELECT MAX(D.Packing) FROM tbInvRRDetails D WHERE D.RecordNumber = K.RecordNumber AND D.ItemID = K.ItemID) AS Packing, "
-                                                "MAX(COALESCE(B.AverageCost, M.AverageCost)) AS AverageCost "
+                                                "(SELECT MAX(D.Packing) FROM tbInvRRDetails D WHERE D.RecordNumber = K.RecordNumber AND D.ItemID = K.ItemID) AS Packing "
                                                 "FROM tbInvKitConvert K JOIN tbInvMaster M ON M.ItemID = K.ItemID "
-                                                "LEFT JOIN tbInvent B ON B.ItemID = K.ItemID AND B.LocationID = K.LocationID "
                                                 "WHERE K.RecordNumber = :r AND K.Status IS NULL GROUP BY K.RecordNumber, K.ItemID, K.LocationID ORDER BY K.ItemID"),
                                  r);
-    QList<stock::Movement> lines;
+    struct Kit {
+        QString item, location;
+        double out = 0;
+        db::Rows components;
+    };
+    QList<Kit> broken;
+    QStringList locations, items;
     for (const db::Row& k : kits) {
-        const QString kit = k.text(QStringLiteral("ItemID")).trimmed();
-        const QString location = k.text(QStringLiteral("LocationID")).trimmed();
-        const double out = rrcosting::stockQuantity(k.number(QStringLiteral("Quantity")), k.value(QStringLiteral("Packing")), false, Rules);
-        const Currency value = k.money(QStringLiteral("AverageCost")) * out;
-        const db::Rows components = c.rows(QStringLiteral("SELECT C.ItemID, C.Quantity, COALESCE(M.ListCost, C.ListCost, 0) AS ListCost FROM tbInvKitItems C "
-                                                          "LEFT JOIN tbInvMaster M ON M.ItemID = C.ItemID WHERE C.KitID = :kit AND COALESCE(C.Status, 0) = 0 "
-                                                          "ORDER BY C.ItemID"),
-                                           {{QStringLiteral("kit"), kit}});
-        if (components.isEmpty()) throw AppError(vbObjectError + 100, kConversionSource, QStringLiteral("The kit %1 has no items to break down into.").arg(kit));
-        stock::Movement withdrawal = movement(location, kit, out, "WD", RecordNumber, Rules.user);
-        withdrawal.averageCost = k.value(QStringLiteral("AverageCost"));
+        Kit kit{k.text(QStringLiteral("ItemID")).trimmed(), k.text(QStringLiteral("LocationID")).trimmed(),
+                rrcosting::stockQuantity(k.number(QStringLiteral("Quantity")), k.value(QStringLiteral("Packing")), false, Rules), {}};
+        kit.components = c.rows(QStringLiteral("SELECT C.ItemID, C.Quantity, COALESCE(M.ListCost, C.ListCost, 0) AS ListCost FROM tbInvKitItems C "
+                                               "LEFT JOIN tbInvMaster M ON M.ItemID = C.ItemID WHERE C.KitID = :kit AND COALESCE(C.Status, 0) = 0 "
+                                               "ORDER BY C.ItemID"),
+                                {{QStringLiteral("kit"), kit.item}});
+        if (kit.components.isEmpty())
+            throw AppError(vbObjectError + 100, kConversionSource, QStringLiteral("The kit %1 has no items to break down into.").arg(kit.item));
+        locations << kit.location;
+        items << kit.item;
+        for (const db::Row& m : kit.components) items << m.text(QStringLiteral("ItemID")).trimmed();
+        broken << kit;
+    }
+    // The kits leave at their average cost; their items come in sharing that value by their list
+    // cost times their number a kit (by their number where none has a list cost), each item's
+    // average moved as a delivery of its share would move it. Read under the stock service's locks.
+    stock::LockedRows locked = stock::lock(c, locations, items);
+    struct Held {
+        double onHand = 0;
+        Currency average;
+    };
+    QHash<stock::StockKey, Held> held;
+    QList<stock::Movement> lines;
+    for (const Kit& kit : broken) {
+        const Currency kitCost = averageAt(locked, kit.location, kit.item);
+        const Currency value = kitCost * kit.out;
+        stock::Movement withdrawal = movement(kit.location, kit.item, kit.out, "WD", RecordNumber, Rules.user);
+        withdrawal.netCost = QVariant::fromValue(kitCost);
+        withdrawal.amount = QVariant::fromValue(value);
+        withdrawal.averageCost = QVariant::fromValue(kitCost);
         lines << withdrawal;
-        // The kit's value shared by the components' list cost.
-        decimal::Fixed weights = 0;
-        for (const db::Row& m : components)
-            weights += decimal::mul(decimal::fromDouble(m.number(QStringLiteral("ListCost"))), decimal::fromDouble(m.number(QStringLiteral("Quantity"))));
-        for (const db::Row& m : components) {
-            const double quantity = decimal::toDouble(decimal::mul(decimal::fromDouble(m.number(QStringLiteral("Quantity"))), decimal::fromDouble(out)));
-            stock::Movement receipt = movement(location, m.text(QStringLiteral("ItemID")).trimmed(), quantity, "RT", RecordNumber, Rules.user);
-            receipt.otherLocation = kit;
-            if (weights > 0 && quantity != 0) {
-                const decimal::Fixed weight = decimal::mul(decimal::fromDouble(m.number(QStringLiteral("ListCost"))), decimal::fromDouble(m.number(QStringLiteral("Quantity"))));
-                const Currency share = Currency::fromDouble(decimal::toDouble(decimal::divHalfEven(decimal::mul(decimal::fromDouble(value.toDouble()), weight) * decimal::kScale, weights)));
-                receipt.amount = QVariant::fromValue(share);
-                receipt.averageCost = QVariant::fromValue(share / quantity);
+        QList<double> weights, pieces;
+        for (const db::Row& m : kit.components) {
+            const double quantity = decimal::toDouble(decimal::mul(decimal::fromDouble(m.number(QStringLiteral("Quantity"))), decimal::fromDouble(kit.out)));
+            pieces << quantity;
+            weights << decimal::toDouble(decimal::mul(decimal::fromDouble(m.number(QStringLiteral("ListCost"))), decimal::fromDouble(quantity)));
+        }
+        const QList<Currency> shares = stock::shareValue(value, weights, pieces);
+        for (qsizetype i = 0; i < kit.components.size(); ++i) {
+            const QString item = kit.components[i].text(QStringLiteral("ItemID")).trimmed();
+            const stock::StockKey key{kit.location, item};
+            auto h = held.find(key);
+            if (h == held.end()) {
+                const stock::Position* p = locked.position(kit.location, item);
+                h = held.insert(key, Held{p ? p->onHand : 0, averageAt(locked, kit.location, item)});
             }
+            h->average = stock::averageAfter(h->onHand, h->average, pieces[i], shares[i]);
+            h->onHand = decimal::toDouble(decimal::fromDouble(h->onHand) + decimal::fromDouble(pieces[i]));
+            stock::Movement receipt = movement(kit.location, item, pieces[i], "RT", RecordNumber, Rules.user);
+            receipt.otherLocation = kit.item;
+            receipt.netCost = pieces[i] != 0 ? QVariant::fromValue(shares[i] / pieces[i]) : QVariant();
+            receipt.amount = QVariant::fromValue(shares[i]);
+            receipt.averageCost = QVariant::fromValue(h->average);
             lines << receipt;
         }
     }
     stock::Options options;
     options.createMissingRows = true;
-    stock::move(c, lines, options);
+    stock::move(c, std::move(lines), std::move(locked), options);
+    QList<QVariantList> averages;
+    for (auto h = held.cbegin(); h != held.cend(); ++h) averages << QVariantList{h.key().location, h.key().item, QVariant::fromValue(h->average)};
+    stock::updateSet(c, QStringLiteral("tbInvent"), {QStringLiteral("LocationID"), QStringLiteral("ItemID")}, {QStringLiteral("AverageCost")}, averages);
     c.exec(QStringLiteral("UPDATE tbInvKitConvert SET Status = 'P' WHERE RecordNumber = :r AND Status IS NULL"), r);
     t.commit();
 }

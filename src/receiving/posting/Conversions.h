@@ -17,11 +17,12 @@ struct ConversionResult {
 bool hasOpenItemTransfers(db::Connection& c, qint64 RecordNumber);
 bool hasOpenKitConversions(db::Connection& c, qint64 RecordNumber);
 
-// Each open line: the delivered item out ('WD') at the report's location, the receiving item in
-// ('RT') at the target location, whose average cost takes the value that went out.
+// Each open line: the delivered item out ('WD') at the report's location at its average, the
+// receiving item in ('RT') at the target location with that value, blended into its average there.
 ConversionResult ConvertItems(db::Connection& c, qint64 RecordNumber, const RRPostingRules& Rules);
-// Every open kit line: the kit out ('WD'), its active components in ('RT') at shares of its value
-// by their list cost, the requests marked 'P'; all or nothing. Refusals (AppError) leave it open.
+// Every open kit line: the kit out ('WD') at its average, its active components in ('RT') at shares
+// of that value by their list cost, each blended into its average, the requests marked 'P'; all or
+// nothing. Refusals (AppError) leave it open.
 void BreakDownKits(db::Connection& c, qint64 RecordNumber, const RRPostingRules& Rules);
 
 } // namespace receiving

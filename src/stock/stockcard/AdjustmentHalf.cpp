@@ -120,8 +120,8 @@ void AdjustmentHalf::clearItem()
 void AdjustmentHalf::closingAsks(int& Cancel)
 {
     if (m_leaving || !m_entries) return;
-    // The save says itself why it stopped; a saved entry is cleared.
-    if (!m_entries->mayCloseAfter([this] { ui::guard(m_window->name(), QStringLiteral("cmdOption_Click"), [this] { save(); }); })) Cancel = 1;
+    // Yes is a click on Save, which says itself why it stopped; a saved entry is cleared.
+    if (!m_entries->mayClose(cmdOption[0])) Cancel = 1;
 }
 
 void AdjustmentHalf::printCorrectionReport() const

@@ -59,8 +59,8 @@ protected:
     // The item boxes emptied, the stock and the quantity at zero, the product code focused; what
     // the window shows then is its empty entry (after the load, a save and Clear).
     void clearItem();
-    // The window's Form_QueryUnload: an entry typed since asks "Save changes?" (Yes saves, and the
-    // window stays when the save stops; No closes; Cancel stays). Exit has asked already.
+    // The window's Form_QueryUnload: an entry typed since asks "Save changes?" (Yes clicks Save,
+    // and the window stays when the save stops; No closes; Cancel stays). Exit has asked already.
     void closingAsks(int& Cancel);
     // The correction report of the location and the document number.
     void printCorrectionReport() const;

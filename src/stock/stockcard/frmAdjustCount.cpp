@@ -1,5 +1,6 @@
 #include "stock/stockcard/frmAdjustCount.h"
 
+#include "Decimal.h"
 #include "login/clsCurrentUser.h"
 #include "records/Lookup.h"
 #include "server/procs/records/LookupProcs.h"
@@ -10,12 +11,13 @@
 #include "startup/Lookups.h"
 #include "startup/modErrorHandling.h"
 #include "startup/modInventory.h"
+#include "startup/modTools.h"
 #include "ui/KeyPress.h"
 #include "ui/Ui.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <cmath>
+#include <optional>
 
 INV_REGISTER_WINDOW(frmAdjustCount)
 
@@ -28,36 +30,58 @@ bool zoban()
     return gstrClientName == QLatin1String("ZOBAN");
 }
 
-// A count as typed: digits and perhaps a decimal part (pasted; the keys take digits only), at most
-// nine digits before the point. Outside ZOBAN it is rounded to a whole count when the box is left.
+// A count as pasted (the keys take digits only): a sign perhaps, digits and perhaps a decimal part.
+QRegularExpressionMatch countShape(const QString& text)
+{
+    static const QRegularExpression shape(QStringLiteral("^(-?)([0-9]+)(?:\\.([0-9]+))?$"));
+    return shape.match(text.trimmed());
+}
+
+// The whole count a pasted number rounds to (half away from zero, decided on its digits), or
+// nothing beyond what a count keeps.
+std::optional<qint64> roundedCount(const QRegularExpressionMatch& m)
+{
+    QString whole = m.captured(2);
+    while (whole.size() > 1 && whole.startsWith(QLatin1Char('0'))) whole.remove(0, 1);
+    if (whole.size() > 10) return std::nullopt;
+    const QString decimals = m.captured(3);
+    const qint64 rounded = whole.toLongLong() + (!decimals.isEmpty() && decimals.at(0) >= QLatin1Char('5') ? 1 : 0);
+    if (rounded > qint64(decimal::kQuantityMax)) return std::nullopt;
+    return rounded;
+}
+
+// Whether a count reads: at ZOBAN, where it is stored as typed, at most nine digits before the
+// point and six after it (what the stock carries digit for digit); elsewhere any number that
+// rounds to a count.
 bool countReads(const QString& text)
 {
-    static const QRegularExpression count(QStringLiteral("^[0-9]{1,9}(\\.[0-9]{1,6})?$"));
-    return count.match(text.trimmed()).hasMatch();
+    const QRegularExpressionMatch m = countShape(text);
+    if (!m.hasMatch() || !m.captured(1).isEmpty()) return false;
+    if (zoban()) return m.capturedLength(2) <= 9 && m.capturedLength(3) <= 6;
+    return roundedCount(m).has_value();
 }
 
 // A count pasted with a minus sign: a number below 0.
 bool negativeCount(const QString& text)
 {
-    const QString t = text.trimmed();
-    return t.startsWith(QLatin1Char('-')) && countReads(t.mid(1));
+    const QRegularExpressionMatch m = countShape(text);
+    return m.hasMatch() && !m.captured(1).isEmpty();
 }
 
-// A number of more digits than a count keeps (nine whole digits, six decimals).
-bool countTooLong(const QString& text)
-{
-    static const QRegularExpression digits(QStringLiteral("^([0-9]+)(?:\\.([0-9]*))?$"));
-    const QRegularExpressionMatch m = digits.match(text.trimmed());
-    return m.hasMatch() && (m.capturedLength(1) > 9 || m.capturedLength(2) > 6);
-}
-
-// The box's refusal: "Invalid entry..." for a text that is no count; a number too long for a
-// count names the box and the range it takes as well.
+// The box's refusal: "Invalid entry..." for a text that is no count; a number beyond what a count
+// keeps names the box and the range it takes as well.
 QString invalidCount(QLineEdit* box)
 {
     const QString invalid = QStringLiteral("Invalid entry...");
-    if (!countTooLong(box->text())) return invalid;
+    if (!countShape(box->text()).hasMatch() || negativeCount(box->text())) return invalid;
     return invalid + QLatin1Char(' ') + ui::numberRefusal(ui::captionOf(box), ui::NumberRange::quantity(zoban()));
+}
+
+// The count the box holds, once it reads: as typed at ZOBAN, else rounded to a whole count.
+double typedCount(const QString& text)
+{
+    if (zoban()) return modTools::Val(text);
+    return double(roundedCount(countShape(text)).value_or(0));
 }
 
 } // namespace
@@ -142,7 +166,7 @@ void frmAdjustCount::txtManualCount_Validate(bool& Cancel)
         return;
     }
     if (zoban()) return;
-    txtManualCount->setText(QString::number(std::llround(modTools::Val(txtManualCount->text()))));
+    txtManualCount->setText(QString::number(*roundedCount(countShape(txtManualCount->text()))));
 }
 
 void frmAdjustCount::txtExpiration_GotFocus()
@@ -225,7 +249,7 @@ void frmAdjustCount::save()
     a.document = txtDocNum->text().trimmed();
     a.justification = txtRemarks->toPlainText();
     a.user = gstrUserID;
-    a.count = zoban() ? modTools::Val(txtManualCount->text()) : double(std::llround(modTools::Val(txtManualCount->text())));
+    a.count = typedCount(txtManualCount->text());
     if (!serverDated) a.date = txtTransDate->dateTime();
     // A blank expiry box is no expiry; a date that is no date is refused.
     if (const auto expiry = typedExpiry()) {

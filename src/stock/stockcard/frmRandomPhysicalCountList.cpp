@@ -187,6 +187,7 @@ void frmRandomPhysicalCountList::Form_QueryUnload(int& Cancel)
 {
     line(100);
     // Typed counts are kept as the list's own buttons keep them: a list not saved yet is saved
-    // with them (Save); a saved list's counts are stored only with its print (Save/Print).
-    if (!m_entries.mayClose([this] { return m_number >= 0 ? saveAndPrintList() : saveList(); })) Cancel = 1;
+    // with them (Save); a saved list's counts are stored only with its print (Save/Print, which
+    // stands for Save there, Save being disabled).
+    if (!m_entries.mayClose(m_number >= 0 ? cmdSavePrint : cmdSave)) Cancel = 1;
 }

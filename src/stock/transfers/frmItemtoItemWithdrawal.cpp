@@ -61,7 +61,7 @@ void frmItemtoItemWithdrawal::clearEntry()
 void frmItemtoItemWithdrawal::Form_QueryUnload(int& Cancel)
 {
     line(100);
-    if (!m_entries.mayCloseAfter([this] { run(QStringLiteral("cmdOption_Click"), [this] { save(); }); })) Cancel = 1;
+    if (!m_entries.mayClose(cmdOption[0])) Cancel = 1;
 }
 
 void frmItemtoItemWithdrawal::txtProdCode_Validate(bool& Cancel)

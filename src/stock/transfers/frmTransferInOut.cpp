@@ -489,7 +489,6 @@ void frmTransferInOut::enableEntry(bool enabled)
 
 void frmTransferInOut::txtDocNum_Validate(bool& Cancel)
 {
-    (void)Cancel;
     line(600);
     // Only a new transfer's number is checked; a saved one may be changed freely.
     if (m_recordNumber != 0) return;
@@ -524,7 +523,8 @@ void frmTransferInOut::txtDocNum_Validate(bool& Cancel)
                 if (refused) cboTargetLocation->setBoundText(target0);
             }
         } else {
-            txtDocNum->setFocus();
+            // No: back to the number, and a SAVE clicked meanwhile saves nothing.
+            Cancel = true;
         }
     }
     enableEntry(true);
@@ -1179,5 +1179,5 @@ void frmTransferInOut::cmdExit_Click()
 void frmTransferInOut::Form_QueryUnload(int& Cancel)
 {
     if (m_leaving) return;
-    if (!m_entries.mayClose([this] { return saveTransfer(); })) Cancel = 1;
+    if (!m_entries.mayClose(cmdSave)) Cancel = 1;
 }

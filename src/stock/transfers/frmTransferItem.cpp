@@ -15,7 +15,6 @@
 #include "ui/FlexGrid.h"
 #include "ui/GridEntry.h"
 #include "ui/GridModel.h"
-#include "ui/KeyPress.h"
 #include "ui/Ui.h"
 
 #include <QLocale>
@@ -50,8 +49,6 @@ frmTransferItem::frmTransferItem(QWidget* parent) : QWidget(parent), ui::Window(
     // No button is the cancel button: Esc does nothing.
     setEscapeButton(nullptr);
     useEntryKeys();
-    // Enter in the quantity goes on to the children, not to the next field.
-    txtQuantity->setProperty(ui::kKeepsEnter, true);
 }
 
 void frmTransferItem::Form_Load()
@@ -291,10 +288,11 @@ void frmTransferItem::computeReceive()
 void frmTransferItem::txtQuantity_KeyPress(int& KeyAscii)
 {
     KeyAscii = ValidateNumericKey(txtQuantity->text(), KeyAscii, false);
+    // Enter the filter lets through (a quantity typed) goes on to the children; otherwise it moves
+    // on to the next field as in any box.
     if (KeyAscii != 13) return;
     KeyAscii = 0;
     if (m_multiChild) grdChildItems->SetFocus();
-    else ui::focusNextField(txtQuantity);
 }
 
 void frmTransferItem::txtQuantity_Change()

@@ -81,13 +81,11 @@ void ensureUserRow(db::Connection& c, const QString& user)
            {{QStringLiteral("u"), user}});
 }
 
-void writeRight(db::Connection& c, const QString& user, const QString& column, bool value, const QString& byUser)
+void writeRight(db::Connection& c, const QString& user, const QString& column, bool value)
 {
     ensureUserRow(c, user);
     c.exec(QStringLiteral("UPDATE tbInvUserSettings SET %1 = :v WHERE UserID = :u").arg(column),
            {{QStringLiteral("v"), value ? 1 : 0}, {QStringLiteral("u"), user}});
-    sp_Inv_SaveUserLog(c, byUser, admin::kLogModule,
-                       QStringLiteral("User rights of %1: %2 = %3").arg(user.trimmed(), column, value ? QStringLiteral("1") : QStringLiteral("0")));
 }
 
 db::Rows locationsOf(db::Connection& c, const QString& user, const QStringList& locations, bool held)
@@ -171,16 +169,17 @@ void sp_Inv_UpdateUserProfile(db::Connection& c, const QString& user, int option
     const QString column = admin::userProfileColumn(option);
     if (column.isEmpty())
         throw AppError(5, QStringLiteral("sp_Inv_UpdateUserProfile"), QStringLiteral("Unknown user profile option %1.").arg(option));
-    writeRight(c, user, column, value, byUser);
+    writeRight(c, user, column, value);
+    sp_Inv_SaveUserLog(c, byUser, admin::kLogModule,
+                       QStringLiteral("User rights of %1: %2 = %3").arg(user.trimmed(), column, value ? QStringLiteral("1") : QStringLiteral("0")));
 }
 
-void sp_Inv_UpdateUserRightByName(db::Connection& c, const QString& user, const QString& column, bool value,
-                                  const QString& byUser)
+void sp_Inv_UpdateUserRightByName(db::Connection& c, const QString& user, const QString& column, bool value)
 {
     const QString known = admin::userRightColumn(column);
     if (known.isEmpty())
         throw AppError(5, QStringLiteral("sp_Inv_UpdateUserRightByName"), QStringLiteral("Unknown user right %1.").arg(column));
-    writeRight(c, user, known, value, byUser);
+    writeRight(c, user, known, value);
 }
 
 std::optional<db::Row> sp_Inv_GetUserSettings(db::Connection& c, const QString& user)
@@ -212,7 +211,7 @@ db::Rows sp_Inv_UserAssignedLocation(db::Connection& c, const QString& user)
                   {{QStringLiteral("u"), user}});
 }
 
-int sp_Inv_GrantUserLocations(db::Connection& c, const QString& user, const QStringList& locations, const QString& byUser)
+int sp_Inv_GrantUserLocations(db::Connection& c, const QString& user, const QStringList& locations)
 {
     if (locations.isEmpty()) return 0;
     const db::Rows granted = locationsOf(c, user, locations, false);
@@ -223,32 +222,16 @@ int sp_Inv_GrantUserLocations(db::Connection& c, const QString& user, const QStr
                           "WHERE %2 ON CONFLICT (UserID, LocationID) DO NOTHING")
                .arg(c.dialect().castText(QStringLiteral(":u")), db::inList(c.dialect(), QStringLiteral("L.LocationID"), QStringLiteral(":ids"))),
            {{QStringLiteral("u"), user}, {QStringLiteral("ids"), db::listValue(c.dialect(), ids)}});
-    for (const db::Row& r : granted)
-        sp_Inv_SaveUserLog(c, byUser, admin::kLogModule,
-                           QStringLiteral("Location granted to %1: %2 %3")
-                               .arg(user.trimmed(), r.text(QStringLiteral("LocationID")), r.text(QStringLiteral("Location"))));
     return int(granted.size());
 }
 
-int sp_Inv_WithdrawUserLocations(db::Connection& c, const QString& user, const QStringList& locations,
-                                 const QString& byUser)
+int sp_Inv_WithdrawUserLocations(db::Connection& c, const QString& user, const QStringList& locations)
 {
     if (locations.isEmpty()) return 0;
-    // Codes without a location row can be held too (a location deleted outside the program).
-    const db::Rows held = c.rows(QStringLiteral("SELECT U.LocationID, COALESCE(L.Location, '') AS Location FROM tbInvUserLocation U "
-                                                "LEFT JOIN tbInvLocation L ON L.LocationID = U.LocationID "
-                                                "WHERE U.UserID = :u AND %1 ORDER BY U.LocationID")
-                                     .arg(db::inList(c.dialect(), QStringLiteral("U.LocationID"), QStringLiteral(":ids"))),
-                                 {{QStringLiteral("u"), user}, {QStringLiteral("ids"), db::listValue(c.dialect(), locations)}});
-    if (held.isEmpty()) return 0;
-    c.exec(QStringLiteral("DELETE FROM tbInvUserLocation WHERE UserID = :u AND %1")
-               .arg(db::inList(c.dialect(), QStringLiteral("LocationID"), QStringLiteral(":ids"))),
-           {{QStringLiteral("u"), user}, {QStringLiteral("ids"), db::listValue(c.dialect(), locations)}});
-    for (const db::Row& r : held)
-        sp_Inv_SaveUserLog(c, byUser, admin::kLogModule,
-                           QStringLiteral("Location withdrawn from %1: %2 %3")
-                               .arg(user.trimmed(), r.text(QStringLiteral("LocationID")), r.text(QStringLiteral("Location"))));
-    return int(held.size());
+    // A code without a location row (a location deleted outside the program) is withdrawn too.
+    return c.exec(QStringLiteral("DELETE FROM tbInvUserLocation WHERE UserID = :u AND %1")
+                      .arg(db::inList(c.dialect(), QStringLiteral("LocationID"), QStringLiteral(":ids"))),
+                  {{QStringLiteral("u"), user}, {QStringLiteral("ids"), db::listValue(c.dialect(), locations)}});
 }
 
 std::array<bool, 25> sp_Inv_GetUserReportSetting(db::Connection& c, const QString& user)

@@ -33,9 +33,9 @@ void grantAllRights(db::Connection& c, const QString& user);
 // and writes "User rights of <user>: <column> = <0|1>" in the log of `byUser`. An option number
 // that stands for no column raises.
 void sp_Inv_UpdateUserProfile(db::Connection& c, const QString& user, int option, bool value, const QString& byUser);
-// The same by column name (one of the eleven, any capitals); another name raises.
-void sp_Inv_UpdateUserRightByName(db::Connection& c, const QString& user, const QString& column, bool value,
-                                  const QString& byUser);
+// The same by column name (one of the eleven, any capitals), without a log line; another name
+// raises.
+void sp_Inv_UpdateUserRightByName(db::Connection& c, const QString& user, const QString& column, bool value);
 // The user's row of tbInvUserSettings, if any.
 std::optional<db::Row> sp_Inv_GetUserSettings(db::Connection& c, const QString& user);
 // Stores the user's purchase-order suffix (the row added when missing). No log line: typed key by key.
@@ -45,12 +45,11 @@ void sp_Inv_SaveUserPOSuffix(db::Connection& c, const QString& user, const QStri
 db::Rows sp_Inv_UserAvailableLocation(db::Connection& c, const QString& user);
 // Every location the user holds, inactive ones too (LocationID, Location, Status), by name.
 db::Rows sp_Inv_UserAssignedLocation(db::Connection& c, const QString& user);
-// Grants the locations (skipping those already held and codes without a location), one log line
-// each; returns how many were granted.
-int sp_Inv_GrantUserLocations(db::Connection& c, const QString& user, const QStringList& locations, const QString& byUser);
-// Withdraws the locations (skipping those not held), one log line each; returns how many.
-int sp_Inv_WithdrawUserLocations(db::Connection& c, const QString& user, const QStringList& locations,
-                                 const QString& byUser);
+// Grants the locations (skipping those already held and codes without a location); returns how
+// many were granted.
+int sp_Inv_GrantUserLocations(db::Connection& c, const QString& user, const QStringList& locations);
+// Withdraws the locations (skipping those not held); returns how many.
+int sp_Inv_WithdrawUserLocations(db::Connection& c, const QString& user, const QStringList& locations);
 
 // The user's report rights, 25 flags in box order (all false without a row).
 std::array<bool, 25> sp_Inv_GetUserReportSetting(db::Connection& c, const QString& user);

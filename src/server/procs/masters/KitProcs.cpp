@@ -1,12 +1,14 @@
 #include "server/procs/masters/KitProcs.h"
 
 #include "AppError.h"
+#include "Currency.h"
 #include "Decimal.h"
 #include "db/Params.h"
 #include "server/procs/common/Numbering.h"
 #include "server/procs/common/RecordVersion.h"
 #include "server/procs/masters/PerLocationProcs.h"
 #include "server/procs/stock/StockService.h"
+#include "server/procs/stock/StockValue.h"
 
 #include <cmath>
 
@@ -102,7 +104,8 @@ void sp_Inv_SaveKit(db::Connection& c, const QString& KitID, const QString& Item
 
 db::Rows sp_Inv_KitComponentStock(db::Connection& c, const QString& LocationID, const QString& KitID)
 {
-    return c.rows(QStringLiteral("SELECT A.ItemID, A.Quantity, COALESCE(B.OnHand, 0) AS OnHand, B.AverageCost, M.ListCost, M.Packing, "
+    return c.rows(QStringLiteral("SELECT A.ItemID, A.Quantity, COALESCE(B.OnHand, 0) AS OnHand, COALESCE(B.AverageCost, M.AverageCost) AS AverageCost, "
+                                 "M.ListCost, M.Packing, "
                                  "CASE WHEN B.ItemID IS NULL THEN 0 ELSE 1 END AS HasRow "
                                  "FROM tbInvKitItems A LEFT JOIN tbInvent B ON B.ItemID = A.ItemID AND B.LocationID = :location "
                                  "LEFT JOIN tbInvMaster M ON M.ItemID = A.ItemID "
@@ -144,11 +147,15 @@ KitAssembly sp_inv_AssembleKit(db::Connection& c, const QString& LocationID, con
     if (!maximum || *maximum < Count) return result;
 
     result.reference = QStringLiteral("KA-%1").arg(server::nextDocumentNumber(c, QStringLiteral("KITASSEMBLY")));
-    // Components out ('WD'), kits in ('RT', the kit's stock row made when the location has none).
+    // Components out ('WD') at their own average costs; the kits in ('RT', the kit's stock row made
+    // when the location has none) carrying what the components went out with, their average moved
+    // as a delivery of that value would move it. The kit's item master keeps its own average.
     QList<stock::Movement> lines;
+    Currency value;
     for (const db::Row& r : components) {
         const double out = product(r.number(QStringLiteral("Quantity")), Count);
         if (out == 0) continue;
+        const Currency unit = Currency::fromVariant(r.value(QStringLiteral("AverageCost")));
         stock::Movement m;
         m.location = LocationID;
         m.item = r.text(QStringLiteral("ItemID"));
@@ -156,15 +163,21 @@ KitAssembly sp_inv_AssembleKit(db::Connection& c, const QString& LocationID, con
         m.code = QStringLiteral("WD");
         m.reference = result.reference;
         m.user = UserID;
-        m.averageCost = r.value(QStringLiteral("AverageCost"));
+        m.netCost = QVariant::fromValue(unit);
+        m.amount = QVariant::fromValue(unit * out);
+        m.averageCost = QVariant::fromValue(unit);
         m.listCost = r.value(QStringLiteral("ListCost"));
         m.packing = r.value(QStringLiteral("Packing"));
+        value += unit * out;
         lines << m;
     }
-    const auto kit = c.row(QStringLiteral("SELECT M.ListCost, M.Packing, COALESCE(A.AverageCost, M.AverageCost) AS AverageCost FROM tbInvMaster M "
+    const auto kit = c.row(QStringLiteral("SELECT M.ListCost, M.Packing, COALESCE(A.AverageCost, M.AverageCost) AS AverageCost, "
+                                          "COALESCE(A.OnHand, 0) AS OnHand FROM tbInvMaster M "
                                           "LEFT JOIN tbInvent A ON A.ItemID = M.ItemID AND A.LocationID = :location WHERE M.ItemID = :kit"),
                            key);
     if (!kit) throw AppError(vbObjectError + 100, source, QStringLiteral("The kit %1 is not in the item master.").arg(KitID));
+    const Currency kitBefore = Currency::fromVariant(kit->value(QStringLiteral("AverageCost")));
+    const Currency kitAfter = stock::averageAfter(kit->number(QStringLiteral("OnHand")), kitBefore, Count, value);
     stock::Movement in;
     in.location = LocationID;
     in.item = KitID;
@@ -172,13 +185,18 @@ KitAssembly sp_inv_AssembleKit(db::Connection& c, const QString& LocationID, con
     in.code = QStringLiteral("RT");
     in.reference = result.reference;
     in.user = UserID;
-    in.averageCost = kit->value(QStringLiteral("AverageCost"));
+    in.netCost = QVariant::fromValue(value / Count);
+    in.amount = QVariant::fromValue(value);
+    in.averageCost = QVariant::fromValue(kitAfter);
     in.listCost = kit->value(QStringLiteral("ListCost"));
     in.packing = kit->value(QStringLiteral("Packing"));
     lines << in;
     stock::Options options;
     options.createMissingRows = true;
     stock::move(c, lines, options);
+    // A row made by the movement starts from the item master's cost; a row held may have no cost.
+    c.exec(QStringLiteral("UPDATE tbInvent SET AverageCost = :cost WHERE LocationID = :location AND ItemID = :kit"),
+           params({{"cost", QVariant::fromValue(kitAfter)}, {"location", LocationID}, {"kit", KitID}}));
     result.done = true;
     return result;
 }

@@ -44,7 +44,8 @@ struct KitAssembly {
 // Assembles kits at a location inside the caller's transaction: re-reads the components' stock
 // under the stock service's locks (PostgreSQL: the items' master rows in code order; SQLite: the
 // transaction's write lock), refuses a count the stock no longer covers, then moves one document
-// through stock::move: the components out ('WD') and the kits in ('RT'), the kit's stock row made
-// when the location has none. Count: a whole number of kits above 0.
+// through stock::move: the components out ('WD') at their average costs and the kits in ('RT')
+// carrying that value, the kit's stock-row average moved as a delivery of it would move it (the
+// row made when the location has none). Count: a whole number of kits above 0.
 KitAssembly sp_inv_AssembleKit(db::Connection& c, const QString& LocationID, const QString& KitID, double Count,
                                const QString& UserID);

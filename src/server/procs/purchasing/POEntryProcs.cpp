@@ -220,7 +220,7 @@ std::optional<db::Row> sp_Inv_GetDataSignedBy(db::Connection& c, qint64 RecordNu
         columns << QStringLiteral("H.%1").arg(id)
                 << QStringLiteral("CASE WHEN %1.EmployeeId IS NULL THEN NULL ELSE %2 END AS %3")
                        .arg(alias, fullName(alias), QLatin1String(slot[1]));
-        joins << QStringLiteral("LEFT JOIN PASSWORD.tbPasswordMain %1 ON UPPER(TRIM(%1.EmployeeId)) = UPPER(TRIM(H.%2))").arg(alias, id);
+        joins << QStringLiteral("LEFT JOIN PASSWORD.tbPasswordMain %1 ON UPPER(%1.EmployeeId) = UPPER(TRIM(H.%2))").arg(alias, id);
     }
     return c.row(QStringLiteral("SELECT %1 FROM tbInvPOHeader H %2 WHERE H.RecordNumber = :record")
                      .arg(columns.join(QStringLiteral(", ")), joins.join(QLatin1Char(' '))),
@@ -231,7 +231,7 @@ std::optional<db::Row> sp_Inv_GetRIVUser(db::Connection& c, const QString& RIVNu
 {
     return c.row(QStringLiteral("SELECT COALESCE(H.Requisitioner, '') AS UserID, COALESCE(%1, '') AS \"RIv User\", "
                                 "COALESCE(H.Purpose, '') AS Purpose, H.RIVDate FROM tbInvRIVHeader H "
-                                "LEFT JOIN PASSWORD.tbPasswordMain P ON UPPER(TRIM(P.EmployeeId)) = UPPER(TRIM(H.Requisitioner)) "
+                                "LEFT JOIN PASSWORD.tbPasswordMain P ON UPPER(P.EmployeeId) = UPPER(TRIM(H.Requisitioner)) "
                                 "WHERE H.RIVNumber = :number ORDER BY H.RecordNumber DESC")
                      .arg(fullName(QStringLiteral("P"))),
                  params({{"number", RIVNumber.trimmed()}}));

@@ -236,7 +236,7 @@ QVariantList poDetailRow(qint64 RecordNumber, const QString& PONumber, const QSt
             textOrNull(OrigItemID.trimmed()),
             Discount,
             moneyValue(NetAmount),
-            WithVAT.trimmed().toUpper() == QLatin1String("Y") ? QVariant(QStringLiteral("Y")) : QVariant(QStringLiteral("")),
+            WithVAT.trimmed(),   // the mark as the line shows it: readers take "Y" for VAT-inclusive
             moneyValue(AddDiscount),
             QStringLiteral("U"),
             0,

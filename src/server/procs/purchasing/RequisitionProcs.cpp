@@ -273,7 +273,7 @@ db::Rows sp_Inv_ListRIVHeader(db::Connection& c, const RIVListRequest& r)
             "COALESCE(NULLIF(TRIM(COALESCE(E.FirstName, '') || ' ' || COALESCE(E.LastName, '')), ''), H.Requisitioner) AS Requisitioner, "
             "H.LocationID, %3 AS Status, CASE WHEN %3 = 'U' THEN 'A' ELSE '' END AS \"EditFlag\", H.EditCount AS \"EditCount\" "
             "FROM tbInvRIVHeader H LEFT JOIN tbInvLocation L ON L.LocationID = H.LocationID "
-            "LEFT JOIN PASSWORD.tbPasswordMain E ON E.EmployeeId = H.Requisitioner "
+            "LEFT JOIN PASSWORD.tbPasswordMain E ON UPPER(E.EmployeeId) = UPPER(TRIM(H.Requisitioner)) "
             "WHERE %4 ORDER BY %5")
             .arg(d.dateOnly(QStringLiteral("H.RIVDate")), d.dateOnly(QStringLiteral("P.OrderDate")), kStatus, where, order),
         p);

@@ -55,7 +55,7 @@ std::optional<db::Row> sp_Inv_GetRRHeader(db::Connection& c, qint64 recordNumber
             "LEFT JOIN tbInvLocation L ON L.LocationID = H.LocationID "
             "LEFT JOIN tbInvSupplier S ON S.SupplierID = H.SupplierID "
             "LEFT JOIN tbinvPUType T ON T.PU_ID = H.PU_ID "
-            "LEFT JOIN PASSWORD.tbPasswordMain P ON UPPER(TRIM(P.EmployeeId)) = UPPER(TRIM(H.Purchaser)) "
+            "LEFT JOIN PASSWORD.tbPasswordMain P ON UPPER(P.EmployeeId) = UPPER(TRIM(H.Purchaser)) "
             "WHERE H.RecordNumber = :r")
             .arg(personName(QStringLiteral("P"))),
         params({{"r", recordNumber}}));

@@ -157,7 +157,7 @@ std::optional<db::Row> sp_Inv_SearchEmployee(db::Connection& c, const QString& E
 {
     return c.row(QStringLiteral("SELECT COALESCE(P.LastName, '') AS LastName, COALESCE(P.FirstName, '') AS FirstName, "
                                 "COALESCE(P.MiddleName, '') AS MiddleName, %1 AS \"Employee Name\" FROM PASSWORD.tbPasswordMain P "
-                                "WHERE UPPER(TRIM(P.EmployeeId)) = UPPER(TRIM(:id)) ORDER BY P.EmployeeId")
+                                "WHERE UPPER(P.EmployeeId) = UPPER(TRIM(:id)) ORDER BY P.EmployeeId")
                      .arg(fullName(QStringLiteral("P"))),
                  params({{"id", EmployeeID}}));
 }
@@ -165,7 +165,7 @@ std::optional<db::Row> sp_Inv_SearchEmployee(db::Connection& c, const QString& E
 std::optional<db::Row> sp_Inv_SearchEmployee_All(db::Connection& c, const QString& EmployeeID)
 {
     return c.row(QStringLiteral("SELECT %1 AS \"Employee Name\" FROM PASSWORD.tbPasswordMain P "
-                                "WHERE UPPER(TRIM(P.EmployeeId)) = UPPER(TRIM(:id)) ORDER BY P.EmployeeId")
+                                "WHERE UPPER(P.EmployeeId) = UPPER(TRIM(:id)) ORDER BY P.EmployeeId")
                      .arg(fullName(QStringLiteral("P"))),
                  params({{"id", EmployeeID}}));
 }
@@ -175,6 +175,6 @@ std::optional<db::Row> sp_Inv_GetDefaultEmployee(db::Connection& c, int Which)
     const QString column = Which == 1 ? QStringLiteral("ReceivingOfficerID") : QStringLiteral("ValidatingOfficerID");
     return c.row(QStringLiteral("SELECT TRIM(H.%1) AS \"Employee ID\", COALESCE(NULLIF(%2, ''), TRIM(H.%1)) AS \"Employee Name\" "
                                 "FROM tbHospitalInfo H LEFT JOIN PASSWORD.tbPasswordMain P "
-                                "ON UPPER(TRIM(P.EmployeeId)) = UPPER(TRIM(H.%1)) WHERE TRIM(H.%1) <> '' LIMIT 1")
+                                "ON UPPER(P.EmployeeId) = UPPER(TRIM(H.%1)) WHERE TRIM(H.%1) <> '' LIMIT 1")
                      .arg(column, fullName(QStringLiteral("P"))));
 }

@@ -15,16 +15,14 @@ void sp_Inv_ItemLedgerReport(db::Connection& c, const QString& sessionKey, const
     const server::CardSummary z = server::cardSummary(
         c.dialect(), stockScope,
         everyLocation ? QStringLiteral("S.ItemID = :item AND S.LocationID IN (SELECT X.LocationID FROM tbInvent X WHERE X.ItemID = :item)")
-                      : QStringLiteral("S.ItemID = :item AND S.LocationID = :location"));
-    const QString balanceAt = QStringLiteral("CASE WHEN Z.ItemID IS NOT NULL THEN COALESCE(Z.%1, 0) ELSE COALESCE(A.OnHand, 0) END");
-    const QString ending = balanceAt.arg(QStringLiteral("EndBalance"));
+                      : QStringLiteral("S.ItemID = :item AND S.LocationID = :location"),
+        false);
     const QString sql = z.with + QStringLiteral(
         "INSERT INTO tbInvRptMasterInvList (SessionKey, LocationID, Location, ItemID, ItemName, ItemDesc, ClassificationName, "
         "UnitOfMeasure, Packing, BeginningBalance, QuantityIn, QuantityOut, OnHand, AverageCost, ListCost, TotalCost, ExpiryDate) "
         "SELECT CAST(:session AS VARCHAR(40)), A.LocationID, COALESCE(L.Location, A.LocationID), A.ItemID, COALESCE(B.ItemName, ''), "
         "COALESCE(B.ItemDesc, ''), COALESCE(D.ItemClassificationName, ''), U.UnitOfMeasure, B.Packing, %1, COALESCE(Z.QtyIn, 0), "
-        "COALESCE(Z.QtyOut, 0), %2, COALESCE(A.AverageCost, B.AverageCost, 0), B.ListCost, "
-        "ROUND(CAST(%2 * COALESCE(A.AverageCost, B.AverageCost, 0) AS NUMERIC), 4), "
+        "COALESCE(Z.QtyOut, 0), %2, %5, B.ListCost, %6, "
         "CASE WHEN A.ExpiryDate < '1900-01-02' THEN NULL ELSE A.ExpiryDate END "
         "FROM tbInvent A "
         "LEFT JOIN %3 Z ON Z.LocationID = A.LocationID AND Z.ItemID = A.ItemID "
@@ -33,7 +31,8 @@ void sp_Inv_ItemLedgerReport(db::Connection& c, const QString& sessionKey, const
         "LEFT JOIN tbInvClassification D ON D.ItemClassificationID = B.ItemClassificationID "
         "LEFT JOIN tbInvUnitOfMeasure U ON U.UnitOfMeasureID = B.UnitOfMeasureID "
         "WHERE %4")
-                            .arg(balanceAt.arg(QStringLiteral("StartBalance")), ending, z.table, stockScope);
+                            .arg(server::cardBalanceAt(server::PeriodEnd::Start), server::cardBalanceAt(server::PeriodEnd::End), z.table,
+                                 stockScope, server::cardAverageAt(server::PeriodEnd::End), server::cardValueAt(server::PeriodEnd::End));
     db::Params params{{QStringLiteral("session"), sessionKey},
                       {QStringLiteral("item"), itemId},
                       {QStringLiteral("start"), start},

@@ -8,16 +8,18 @@
 #include <QDate>
 
 // tbInvRptRangeDate: per stock row of the location (every location when empty) the stock at the
-// start and at the end of [start, end) (the card's balances; on hand for a row without a card),
-// the quantities received and issued in the period (issued less the patients' returns), the cost
-// of sales (at the card row's average cost when not zero, else the stock row's), and the item's
-// rank among the location's items by quantity out (1 = most; ties by code). Items of inactive
-// stock rows are kept when they moved in the period or hold stock at its end.
+// start and at the end of [start, end) (the card's balances; on hand for a row without a card) and
+// their values at the averages in force then (AverageCost: the one at the end), the quantities
+// received and issued in the period (issued less the patients' returns) and what they moved
+// (ValueIn, CostOut: the cost of sales), and the item's rank among the location's items by
+// quantity out (1 = most; ties by code); the values by the rule of
+// server/procs/reporting/StockValues.h. Items of inactive stock rows are kept when they moved in
+// the period or hold stock at its end.
 void sp_Inv_RangeDateMovement(db::Connection& c, const QString& sessionKey, const QString& locationId, const QDate& start,
                               const QDate& end);
 
 // tbInvRptRangeDateLine: the card rows of the location that took stock out in [start, end), with
-// their cost (quantity at the row's average cost when not zero, else the stock row's).
+// their cost (what each moved out, server/procs/reporting/StockValues.h).
 void sp_Inv_RangeDateOutLines(db::Connection& c, const QString& sessionKey, const QString& locationId, const QDate& start,
                               const QDate& end);
 

@@ -1,6 +1,7 @@
 #include "server/procs/reports/StockListProcs.h"
 
 #include "server/procs/reporting/ReportWorkTables.h"
+#include "server/procs/reporting/StockValues.h"
 #include "server/procs/reports/StockReportProcs.h"
 #include "server/procs/stock/StockService.h"
 
@@ -66,19 +67,24 @@ void sp_Inv_ConsumptionByMonth(db::Connection& c, const QString& sessionKey, con
     const QString month = QStringLiteral("SUBSTR(%1, 1, 7)").arg(c.dialect().dateTimeText(QStringLiteral("S.TransDate")));
     const QString firstDay = c.dialect().isSQLite() ? QStringLiteral("%1 || '-01'").arg(month)
                                                     : QStringLiteral("CAST(%1 || '-01' AS TIMESTAMP)").arg(month);
+    // A month's consumption is what its rows moved out; its unit cost what that came to a unit.
+    const QString moved = QStringLiteral("SUM(%1)").arg(server::movedValueSql(QStringLiteral("S"), QStringLiteral("COALESCE(K.Seed, 0)")));
     c.exec(QStringLiteral("INSERT INTO tbInvRptMonitor (SessionKey, ItemID, ItemName, ItemDesc, Packing, ListCost, QuantityOut, "
-                          "ClassificationName, consumption_date, Location) "
+                          "ClassificationName, consumption_date, Location, CostOut) "
                           "SELECT CAST(:session AS VARCHAR(40)), S.ItemID, MAX(COALESCE(B.ItemName, '')), MAX(COALESCE(B.ItemDesc, '')), "
-                          "MAX(B.Packing), MAX(COALESCE(A.AverageCost, B.AverageCost, 0)), SUM(S.Quantity), "
-                          "MAX(COALESCE(D.ItemClassificationName, '')), %1, MAX(L.Location) "
-                          "FROM tbInvStockCard S "
+                          "MAX(B.Packing), CASE WHEN SUM(S.Quantity) <> 0 THEN ROUND(CAST(%4 / SUM(S.Quantity) AS NUMERIC), 4) "
+                          "ELSE MAX(COALESCE(A.AverageCost, B.AverageCost, 0)) END, SUM(S.Quantity), "
+                          "MAX(COALESCE(D.ItemClassificationName, '')), %1, MAX(L.Location), ROUND(CAST(%4 AS NUMERIC), 4) "
+                          "FROM %5 S LEFT JOIN %6 K ON K.LocationID = S.LocationID AND K.ItemID = S.ItemID "
                           "LEFT JOIN tbInvent A ON A.LocationID = S.LocationID AND A.ItemID = S.ItemID "
                           "LEFT JOIN tbInvMaster B ON B.ItemID = S.ItemID "
                           "LEFT JOIN tbInvClassification D ON D.ItemClassificationID = B.ItemClassificationID "
                           "LEFT JOIN tbInvLocation L ON L.LocationID = S.LocationID "
-                          "WHERE S.LocationID = :location AND S.TransDate >= :start AND S.TransDate < :end AND S.SummaryCode IN (%2) "
-                          "GROUP BY S.ItemID, %3")
-               .arg(firstDay, stock::codesSql(stock::Effect::Out), month),
+                          "WHERE S.SummaryCode IN (%2) GROUP BY S.ItemID, %3")
+               .arg(firstDay, stock::codesSql(stock::Effect::Out), month, moved,
+                    server::movedRowsSql(c.dialect(),
+                                         QStringLiteral("S.LocationID = :location AND S.TransDate >= :start AND S.TransDate < :end")),
+                    server::seedAveragesSql(QStringLiteral("A.LocationID = :location"), QStringLiteral(":start"))),
            {{QStringLiteral("session"), sessionKey},
             {QStringLiteral("location"), location},
             {QStringLiteral("start"), start},

@@ -30,8 +30,9 @@ void sp_Inv_MasterInventoryListFormularyFinal(db::Connection& c, const QString& 
 void sp_Inv_InventoryAtDate(db::Connection& c, const QString& sessionKey, const QStringList& locations, const QDate& day);
 
 // The consumption of a location per month over [start, end): per month and item the quantity that
-// went out (the stock service's out codes) and its value at the item's average cost, into
-// tbInvRptMonitor (consumption_date the month's first day, QuantityOut, ListCost the unit cost).
+// went out (the stock service's out codes) and what it moved out (CostOut, server/procs/reporting/
+// StockValues.h; ListCost: that a unit), into tbInvRptMonitor (consumption_date the month's first
+// day).
 // The session's earlier rows are removed first.
 void sp_Inv_ConsumptionByMonth(db::Connection& c, const QString& sessionKey, const QString& location, const QDate& start,
                                const QDate& end);

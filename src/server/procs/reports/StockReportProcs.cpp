@@ -62,11 +62,12 @@ void sp_Inv_ConsolidateSpecialAreas(db::Connection& c, const QString& sessionKey
     // The per-area rows carry their location; the sums carry none, and replace them.
     c.exec(QStringLiteral(
                "INSERT INTO tbInvRptMasterInvList (SessionKey, LocationID, Location, ItemID, ItemName, ItemDesc, ClassificationName, "
-               "UnitOfMeasure, Packing, BeginningBalance, QuantityIn, QuantityOut, OnHand, AverageCost, ListCost, TotalCost, ExpiryDate) "
+               "UnitOfMeasure, Packing, BeginningBalance, QuantityIn, QuantityOut, OnHand, AverageCost, ListCost, TotalCost, ExpiryDate, "
+               "BeginningValue, ValueIn, ValueOut) "
                "SELECT CAST(:session AS VARCHAR(40)), NULL, 'Pharmacy Special Areas', ItemID, MAX(ItemName), MAX(ItemDesc), "
                "MAX(ClassificationName), MAX(UnitOfMeasure), MAX(Packing), SUM(BeginningBalance), SUM(QuantityIn), SUM(QuantityOut), "
                "SUM(OnHand), CASE WHEN SUM(OnHand) <> 0 THEN ROUND(CAST(SUM(TotalCost) / SUM(OnHand) AS NUMERIC), 4) "
-               "ELSE MAX(AverageCost) END, MAX(ListCost), SUM(TotalCost), MIN(ExpiryDate) "
+               "ELSE MAX(AverageCost) END, MAX(ListCost), SUM(TotalCost), MIN(ExpiryDate), SUM(BeginningValue), SUM(ValueIn), SUM(ValueOut) "
                "FROM tbInvRptMasterInvList WHERE SessionKey = :session AND LocationID IS NOT NULL GROUP BY ItemID"),
            session);
     c.exec(QStringLiteral("DELETE FROM tbInvRptMasterInvList WHERE SessionKey = :session AND LocationID IS NOT NULL"), session);

@@ -180,7 +180,8 @@ bool sp_Inv_DeleteTransfer(db::Connection& c, qint64 RecordNumber);
 bool sp_Inv_ReveresedPostedTransaction(db::Connection& c, qint64 RecordNumber, const QString& UserID, bool allowNegative = false);
 
 // The non-retail correction of one line: marks it corrected where it was not (else raises
-// kAlreadyCorrected) and puts its quantity back at the document's source ('WR', dated now).
+// kAlreadyCorrected) and puts its quantity back at the document's source ('WR', dated now), at the
+// unit cost it went out at, the source's average moved as a delivery of that value would move it.
 // Gives the on hand before and after it.
 struct OnHandChange {
     double before = 0;
@@ -209,7 +210,9 @@ double receivedQuantity(db::Connection& c, const QString& SourceItem, const QStr
 // Converts stock of one item into another at a location (item-to-item conversion): the source
 // 'WD', the receiving item 'RT', both under the document number (a number of its own series
 // when none is given) and dated TransDate (now when invalid). The stock is read again under the
-// service's locks; negative stock only with allowNegative (switch 86). Gives the reference.
+// service's locks; negative stock only with allowNegative (switch 86). The receiving item comes in
+// at the value the source went out with, its average moved by it, except on a row dated before its
+// last count (the count stands). Gives the reference.
 QString sp_Inv_Update_ItemToItemWithdrawal(db::Connection& c, const QString& SourceItem, const QString& ReceivingItem,
                                            const QString& LocationID, const QString& DocNum, const QDateTime& TransDate,
                                            double QtyTransferred, double QtyReceived, const QString& UserID, bool allowNegative);

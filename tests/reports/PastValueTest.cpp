@@ -1,0 +1,358 @@
+// What a location's goods were worth at a past date, and what came in and went out in a period,
+// printed by every report that values stock other than as it stands now. Two wards and the
+// pharmacy, their stock moved by the real receiving and transfer postings:
+// - the surgical ward received 100 boxes of ceftriaxone at 3,661.00 the month before last (worth
+//   366,100.00), then 100 at 4,000.00 (400,000.00) on the 15th of last month: 200 at 3,830.50,
+//   766,100.00;
+// - the medical ward received 100 boxes of meropenem at 3,661.00 the month before last; the
+//   pharmacy, 12,345 at 459.6415 (5,674,274.32) and transferred them all to the ward on the 20th of
+//   last month: the ward then held 12,445 at 485.3656; the pharmacy received 100 more at 500.00
+//   today.
+// Each report is printed through its window as a clerk prints it and read back from its PDF.
+#include "ReportFixture.h"
+
+#include "receiving/posting/PostDocument.h"
+#include "reporting/frmReportViewer.h"
+#include "reports/frmInventoryTabular.h"
+#include "reports/frmMasterInvList.h"
+#include "reports/frmMasterInvListBIR.h"
+#include "reports/frmMasterInvListForDate.h"
+#include "reports/frmSummaryMasterInvList.h"
+#include "reports/ledger/frmPurchaseLedger_Item.h"
+#include "reports/rangedate/frmReportRangeDate.h"
+#include "server/procs/stock/StockService.h"
+#include "server/procs/stock/TransferProcs.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace reportstest;
+
+namespace {
+
+const QString kSurgical = QStringLiteral("30");
+const QString kMedical = QStringLiteral("31");
+const QString kPharmacy = QStringLiteral("2");
+const QString kCeftriaxone = QStringLiteral("7001");
+const QString kMeropenem = QStringLiteral("7002");
+
+class PastValueTest : public ReportTest {
+protected:
+    void SetUp() override
+    {
+        ReportTest::SetUp();
+        {
+            const auto seed = seeding();
+            for (const auto& [id, name] : {std::pair{kSurgical, "SURGICAL WARD"}, std::pair{kMedical, "MEDICAL WARD"}})
+                insertRow(QStringLiteral("tbInvLocation"), {{"LocationID", id}, {"Location", name}, {"Status", "A"}, {"isWareHouse", 0},
+                                                            {"isDispensingArea", 0}, {"InventoryType", "M"}, {"LocationTypeID", "1"}});
+            insertRow(QStringLiteral("tbInvUnitOfMeasure"), {{"UnitOfMeasureID", 7}, {"UnitOfMeasure", "BOX"}});
+            for (const auto& [id, name, desc, packing] : {std::tuple{kCeftriaxone, "CEFTRIAXONE", "1G VIAL", 10},
+                                                          std::tuple{kMeropenem, "MEROPENEM", "500MG VIAL", 5}})
+                insertRow(QStringLiteral("tbInvMaster"), {{"ItemID", id}, {"ItemName", name}, {"ItemDesc", desc}, {"ItemClassificationID", "1"},
+                                                          {"SupplierID", "1"}, {"UnitOfMeasureID", 7}, {"AverageCost", 3500.0},
+                                                          {"ListCost", 3500.0}, {"Packing", packing}, {"ItemStatus", 0}});
+            for (const auto& [location, item] : {std::pair{kSurgical, kCeftriaxone}, std::pair{kMedical, kMeropenem},
+                                                 std::pair{kPharmacy, kMeropenem}})
+                insertRow(QStringLiteral("tbInvent"), {{"LocationID", location}, {"ItemID", item}, {"OnHand", 0}, {"AverageCost", 0},
+                                                       {"ItemStatus", 0}});
+            db().exec(QStringLiteral("INSERT INTO tbInvUserLocation (UserID, LocationID) SELECT 'TESTER', LocationID FROM tbInvLocation"));
+        }
+        // Packs of ten and of five: the card holds boxes, the deliveries packs.
+        deliver(901, kSurgical, kCeftriaxone, 10, 10, 366100, at(before(), 9));
+        deliver(902, kMedical, kMeropenem, 20, 5, 366100, at(before(), 9));
+        deliver(903, kPharmacy, kMeropenem, 2469, 5, 5674274.3175, at(before().addDays(10), 9));
+        deliver(904, kSurgical, kCeftriaxone, 10, 10, 400000, at(month().addDays(14), 9));
+        transfer(at(month().addDays(19), 10));
+        deliver(905, kPharmacy, kMeropenem, 20, 5, 50000, QDateTime(QDate::currentDate(), QTime(0, 0)));
+        testsupport::expectStockConsistent(db());
+        // Each location's value as its stock row holds it now.
+        EXPECT_EQ(stockRow(kSurgical, kCeftriaxone), QStringLiteral("200 x 3830.5"));
+        EXPECT_EQ(stockRow(kMedical, kMeropenem), QStringLiteral("12445 x 485.3656"));
+        EXPECT_EQ(stockRow(kPharmacy, kMeropenem), QStringLiteral("100 x 500"));
+    }
+
+    // Last month, the month of the second delivery and of the transfer.
+    static QDate month() { return QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1).addMonths(-1); }
+    // A day of the month before it, when the goods first came.
+    static QDate before() { return month().addMonths(-1).addDays(9); }
+    static QDateTime at(QDate day, int hour) { return QDateTime(day, QTime(hour, 0)); }
+    static QString us(QDate day) { return day.toString(QStringLiteral("MM/dd/yyyy")); }
+
+    // A delivery of packs, its value the line's, posted as the register posts it (the card dated by the report).
+    void deliver(qint64 record, const QString& location, const QString& item, double packs, int packing, double value, const QDateTime& when)
+    {
+        {
+            const auto seed = seeding();
+            insertRow(QStringLiteral("tbInvRRHeader"), {{"RecordNumber", record}, {"RRNumber", "New"}, {"LocationID", location},
+                                                        {"SupplierID", "1"}, {"TransDate", when}, {"TransNum", QStringLiteral("INV-%1").arg(record)},
+                                                        {"SummaryCode", "PU"}, {"CorrectionEntry", 0}});
+            insertRow(QStringLiteral("tbInvRRDetails"), {{"RecordNumber", record}, {"ItemID", item}, {"Quantity", packs}, {"Packing", packing},
+                                                         {"ListCost", value / packs}, {"NetCost", value / packs}, {"TotalNetCost", value},
+                                                         {"isADS", 0}, {"isUpdateAllLoc", "N"}, {"VAT", 0}, {"VatInclusive", "N"}});
+        }
+        RRPostingRules rules;
+        rules.documentDate = true;
+        rules.user = QStringLiteral("TESTER");
+        receiving::PostDocument(db(), record, QStringLiteral("PU"), rules);
+    }
+
+    // The pharmacy's 12,345 boxes of meropenem to the medical ward, posted.
+    void transfer(const QDateTime& when)
+    {
+        transfers::TransferDocument d;
+        d.TransNum = QStringLiteral("New");
+        d.TransDate = when;
+        d.LocationID = kPharmacy;
+        d.TargetLocationID = kMedical;
+        transfers::TransferLine line;
+        line.ItemID = kMeropenem;
+        line.Quantity = 12345;
+        line.UnitCost = 459.6415;
+        line.AverageCost = 459.6415;
+        line.ForRetail = QStringLiteral("Y");
+        d.lines << line;
+        db::Transaction t(db());
+        transfers::sp_Inv_SaveTransfer(db(), d, {}, QStringLiteral("TESTER"));
+        transfers::PostRequest r;
+        r.UserID = QStringLiteral("TESTER");
+        transfers::sp_Inv_PostTransfer(db(), d.RecordNumber, r);
+        t.commit();
+    }
+
+    QString stockRow(const QString& location, const QString& item)
+    {
+        const auto r = db().row(QStringLiteral("SELECT OnHand, AverageCost FROM tbInvent WHERE LocationID = :l AND ItemID = :i"),
+                                {{QStringLiteral("l"), location}, {QStringLiteral("i"), item}});
+        return r ? QStringLiteral("%1 x %2").arg(QString::number(r->number(QStringLiteral("OnHand")), 'g', 12), QString::number(r->money(QStringLiteral("AverageCost")).toDouble(), 'g', 12))
+                 : QString();
+    }
+
+    static void pick(QComboBox* combo, const QString& text)
+    {
+        combo->setFocus();
+        combo->setCurrentIndex(combo->findText(text));
+    }
+    frmReportViewer* viewer() const { return viewers().isEmpty() ? nullptr : qobject_cast<frmReportViewer*>(viewers().last()); }
+    void closeViewers()
+    {
+        for (QWidget* v : viewers()) delete v;
+    }
+    // The printed report's text, each pattern looked for in it.
+    void expectPrinted(const QStringList& patterns)
+    {
+        ASSERT_TRUE(gobjReport) << ui.texts().join(QLatin1Char('|')).toStdString();
+        const QString text = reportText();
+        for (const QString& p : patterns)
+            EXPECT_TRUE(QRegularExpression(p).match(text).hasMatch()) << p.toStdString() << "\n" << text.toStdString();
+        closeViewers();
+    }
+};
+
+// A month's opening is the goods' worth when it began, the next month's the month's closing; what
+// came in is what it cost, what went out what it was worth; the transfer's value leaves the
+// pharmacy and reaches the ward alike. The medical ward's adjustment is what the average's four
+// places leave of the goods' cost (12,445 x 485.3656 against 6,040,374.32).
+TEST_F(PastValueTest, SummaryPerLocationOfTwoMonths)
+{
+    struct Case { QDate day; QStringList lines; };
+    const Case cases[] = {
+        {month().addDays(5),
+         {QStringLiteral("SURGICAL WARD\\s+1\\s+366,100\\.00\\s+400,000\\.00\\s+0\\.00\\s+0\\.00\\s+766,100\\.00"),
+          QStringLiteral("MEDICAL WARD\\s+1\\s+366,100\\.00\\s+5,674,274\\.32\\s+0\\.00\\s+0\\.57\\s+6,040,374\\.89"),
+          QStringLiteral("PHARMACY\\s+1\\s+5,674,274\\.32\\s+0\\.00\\s+5,674,274\\.32\\s+0\\.00\\s+0\\.00")}},
+        {QDate::currentDate(),
+         {QStringLiteral("SURGICAL WARD\\s+1\\s+766,100\\.00\\s+0\\.00\\s+0\\.00\\s+0\\.00\\s+766,100\\.00"),
+          QStringLiteral("MEDICAL WARD\\s+1\\s+6,040,374\\.89\\s+0\\.00\\s+0\\.00\\s+0\\.00\\s+6,040,374\\.89"),
+          QStringLiteral("PHARMACY\\s+1\\s+0\\.00\\s+50,000\\.00\\s+0\\.00\\s+0\\.00\\s+50,000\\.00")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.day.toString(Qt::ISODate).toStdString());
+        resetReportState();
+        frmSummaryMasterInvList w;
+        ASSERT_TRUE(w.load());
+        w.dtpReportDate->setDate(c.day);
+        ui.answer(ui::Answer::No);   // the program-wide export offer
+        ui.answer(ui::Answer::No);   // the window's own
+        w.cmdOptions_0->click();
+        expectPrinted(c.lines);
+    }
+}
+
+// Rows that carry no cost of their own go out at the average in force when they went: a return
+// of 10 boxes to the supplier keyed at the surgical ward last month (the return window writes no
+// cost), worth 10 x 3,830.50 whatever today's delivery made the average; a charge of 45 boxes at
+// the medical ward on the first of this month, its amount the selling price, at 45 x 485.3656, the
+// average the month began with.
+TEST_F(PastValueTest, RowsWithoutACostGoOutAtTheAverageInForce)
+{
+    const auto move = [&](const QString& location, const QString& item, const char* code, double quantity, const QVariant& amount,
+                          const QDateTime& when) {
+        stock::Movement m;
+        m.location = location;
+        m.item = item;
+        m.code = QLatin1String(code);
+        m.quantity = quantity;
+        m.amount = amount;
+        m.date = when;
+        m.otherLocation = QStringLiteral("1");
+        m.reference = QStringLiteral("OR-7");
+        m.user = QStringLiteral("TESTER");
+        db::Transaction t(db());
+        stock::move(db(), m);
+        t.commit();
+    };
+    const QDate thisMonth = month().addMonths(1);
+    move(kSurgical, kCeftriaxone, "RS", 10, QVariant(), at(month().addDays(24), 15));
+    move(kMedical, kMeropenem, "PH", 45, 27000.0, QDateTime(thisMonth, QTime(0, 0)));
+    // Today the surgical ward's average moves to 4,233.7759 with 100 boxes at 5,000.00.
+    deliver(906, kSurgical, kCeftriaxone, 10, 10, 500000, QDateTime(QDate::currentDate(), QTime(0, 0)));
+    testsupport::expectStockConsistent(db());
+    EXPECT_EQ(stockRow(kSurgical, kCeftriaxone), QStringLiteral("290 x 4233.7759"));
+
+    struct Case { QDate day; QStringList lines; };
+    const Case cases[] = {
+        {month(),
+         {QStringLiteral("SURGICAL WARD\\s+1\\s+366,100\\.00\\s+400,000\\.00\\s+38,305\\.00\\s+0\\.00\\s+727,795\\.00"),
+          QStringLiteral("MEDICAL WARD\\s+1\\s+366,100\\.00\\s+5,674,274\\.32\\s+0\\.00\\s+0\\.57\\s+6,040,374\\.89")}},
+        {thisMonth,
+         {QStringLiteral("SURGICAL WARD\\s+1\\s+727,795\\.00\\s+500,000\\.00\\s+0\\.00\\s+0\\.01\\s+1,227,795\\.01"),
+          QStringLiteral("MEDICAL WARD\\s+1\\s+6,040,374\\.89\\s+0\\.00\\s+21,841\\.45\\s+0\\.00\\s+6,018,533\\.44")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.day.toString(Qt::ISODate).toStdString());
+        resetReportState();
+        frmSummaryMasterInvList w;
+        ASSERT_TRUE(w.load());
+        w.dtpReportDate->setDate(c.day);
+        ui.answer(ui::Answer::No);
+        ui.answer(ui::Answer::No);
+        w.cmdOptions_0->click();
+        expectPrinted(c.lines);
+    }
+}
+
+// The monitoring summary of the medical ward over last month.
+TEST_F(PastValueTest, MonitoringSummaryOfAPeriod)
+{
+    frmMasterInvListForDate w;
+    w.ReportType = 2;
+    ASSERT_TRUE(w.load());
+    pick(w.cboLocation, QStringLiteral("MEDICAL WARD"));
+    w.dtpReportDate->setDate(month());
+    w.dtpEndDate->setDate(month().addMonths(1).addDays(-1));
+    w.cmdOptions_0->click();
+    EXPECT_EQ(reportFile(), QStringLiteral("InventoryMonitoringSummary.rpt"));
+    expectPrinted({QStringLiteral("MEDICAL WARD\\s+1\\s+366,100\\.00\\s+5,674,274\\.32\\s+0\\.00\\s+0\\.57\\s+6,040,374\\.89")});
+}
+
+// The date-range reports of last month that print values: the monitoring with values (the medical
+// ward's beginning and ending at the averages then) and the statement of accountability.
+TEST_F(PastValueTest, DateRangeReportsOfLastMonth)
+{
+    struct Case { const char* type; const char* location; QString file; QStringList lines; };
+    const Case cases[] = {
+        {"11", "MEDICAL WARD", QStringLiteral("rptInventorMonitoring2.rpt"),
+         {QStringLiteral("7002\\s+MEROPENEM 500MG VIAL\\s+100\\s+366,100\\.00\\s+12,345\\s+0\\s+0\\s+0\\.00\\s+12,445\\s+485\\.3656\\s+6,040,374\\.89"),
+          QStringLiteral("Grand total \\(1 items\\)\\s+366,100\\.00\\s+0\\.00\\s+6,040,374\\.89")}},
+        {"28", "SURGICAL WARD", QStringLiteral("rptSOA.rpt"),
+         {QStringLiteral("7001\\s+CEFTRIAXONE 1G VIAL\\s+3,830\\.50\\s+366,100\\.00\\s+400,000\\.00\\s+0\\.00\\s+766,100\\.00")}},
+        {"28", "PHARMACY", QStringLiteral("rptSOA.rpt"),
+         {QStringLiteral("7002\\s+MEROPENEM 500MG VIAL\\s+459\\.6415\\s+5,674,274\\.32\\s+0\\.00\\s+5,674,274\\.32\\s+0\\.00")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.location);
+        resetReportState();
+        frmReportRangeDate w;
+        w.ReportType = QLatin1String(c.type);
+        if (QLatin1String(c.type) == QLatin1String("28")) w.cboClassification->setVisible(false);
+        ASSERT_TRUE(w.load());
+        activate(&w);
+        w.dtpReportDate->setDate(month());
+        w.dtEndDate->setDate(month().addMonths(1).addDays(-1));
+        pick(w.cboLocation, QLatin1String(c.location));
+        w.cmdOptions_0->click();
+        EXPECT_EQ(reportFile(), c.file);
+        expectPrinted(c.lines);
+    }
+}
+
+// The tax-bureau list three days before the transfer: the medical ward's 100 boxes at 3,661.00.
+TEST_F(PastValueTest, TaxBureauListAtADayBeforeTheTransfer)
+{
+    frmMasterInvListBIR w;
+    ASSERT_TRUE(w.load());
+    pick(w.cboLocation, QStringLiteral("MEDICAL WARD"));
+    w.dtpReportDate->setDate(month().addDays(16));
+    ui.answer(ui::Answer::No);   // the export offer the list turns on
+    w.cmdOptions_0->click();
+    EXPECT_EQ(reportFile(), QStringLiteral("ReportInventoryMasterListBIR.rpt"));
+    expectPrinted({QStringLiteral("7002\\s+MEROPENEM\\s+500MG VIAL\\s+BOX\\s+100\\.00\\s+3,661\\.00\\s+366,100\\.00")});
+}
+
+// The lists of the month before last, which ended before the surgical ward's second delivery:
+// its 100 boxes at 3,661.00, by location, per item and in the tabular report.
+TEST_F(PastValueTest, ListsOfAPeriodEndedBeforeTheSecondDelivery)
+{
+    const QDate first = month().addMonths(-1);
+    const QDate last = month().addDays(-1);
+    {
+        SCOPED_TRACE("by location");
+        frmMasterInvList w;
+        ASSERT_TRUE(w.load());
+        pick(w.cboLocation, QStringLiteral("SURGICAL WARD"));
+        w.dtpPeriod_0->setDate(first);
+        w.dtpPeriod_1->setDate(month());
+        ui.answer(ui::Answer::No);   // the export question
+        w.cmdOptions_0->click();
+        expectPrinted({QStringLiteral("7001\\s+CEFTRIAXONE\\s+1G VIAL\\s+BOX\\s+0\\.00\\s+100\\.00\\s+0\\.00\\s+0\\.00\\s+100\\.00\\s+3,661\\.00\\s+366,100\\.00"),
+                       QStringLiteral("Grand total \\(1 items\\)\\s+366,100\\.00")});
+    }
+    {
+        SCOPED_TRACE("per item");
+        resetReportState();
+        frmPurchaseLedger_Item w;
+        w.ReportType = 2;
+        ASSERT_TRUE(w.load());
+        activate(&w);
+        w.txtItemCode->setFocus();
+        w.txtItemCode->setText(kCeftriaxone);
+        QTest::keyClick(w.txtItemCode, Qt::Key_Tab);
+        QApplication::processEvents();
+        pick(w.cboLocation, QStringLiteral("SURGICAL WARD"));
+        w.dtpPeriod_0->setDate(first);
+        w.dtpPeriod_1->setDate(last);
+        w.cmdOptions_0->click();
+        EXPECT_EQ(reportFile(), QStringLiteral("MasterInvListPerItem.rpt"));
+        expectPrinted({QStringLiteral("SURGICAL WARD\\s+0\\.00\\s+100\\.00\\s+0\\.00\\s+0\\.00\\s+100\\.00\\s+3,661\\.00\\s+366,100\\.00")});
+    }
+    {
+        SCOPED_TRACE("tabular");
+        resetReportState();
+        frmInventoryTabular w;
+        w.ReportType = 1;
+        ASSERT_TRUE(w.load());
+        pick(w.cboLocation, QStringLiteral("SURGICAL WARD"));
+        pick(w.cboClass, QStringLiteral("MEDICINES"));
+        w.dpStart->setDate(first);
+        w.dpEnd->setDate(last);
+        w.cmdOptions_0->click();
+        expectPrinted({QStringLiteral("7001\\s+CEFTRIAXONE\\s+1G VIAL\\s+BOX\\s+0\\.00\\s+100\\.00\\s+0\\.00\\s+0\\.00\\s+100\\.00\\s+366,100\\.00")});
+    }
+}
+
+// The pharmacy's consumption by month: last month's transfer out at what the boxes were worth,
+// not at the 500.00 of today's delivery.
+TEST_F(PastValueTest, ConsumptionByMonthAtWhatWentOut)
+{
+    frmMasterInvListBIR w;
+    w.ReportType = QStringLiteral("5");
+    ASSERT_TRUE(w.load());
+    pick(w.cboLocation, QStringLiteral("PHARMACY"));
+    w.cmdOptions_0->click();
+    EXPECT_EQ(reportFile(), QStringLiteral("ConsumptionOnMonth_New.rpt"));
+    expectPrinted({QStringLiteral("7002\\s+MEROPENEM\\s+500MG VIAL\\s+12,345\\s+459\\.6415\\s+5,674,274\\.32"),
+                   QStringLiteral("Total consumption\\s+5,674,274\\.32")});
+}
+
+} // namespace
