@@ -349,8 +349,7 @@ void assembleBare(Env& env, const AssemblySetting& s)
     const double balance = double(millionths(k[3].toDouble()) + millionths(1)) / 1e6;
     card << env.largestLocation << s.kit.trimmed() << QStringLiteral("RT") << reference << 1.0 << balance << env.userId.trimmed() << money(value)
          << money(value) << money(after) << k[6] << k[7];
-    stock << env.largestLocation << s.kit.trimmed() << balance << 0 << k[8] << k[9]
-          << (after != before ? QVariant(money(after)) : k[2].toInt() != 0 ? k[4] : k[5]);
+    stock << env.largestLocation << s.kit.trimmed() << balance << 0 << k[8] << k[9] << money(after);
     const int lines = components + 1;
     const QString cardRow = QStringLiteral("(?, ?, %1, ?, ?, 'P', ?, ?, ?, ?, ?, ?, ?, ?, 0)").arg(now);
     bare::exec(d, QStringLiteral("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, SummaryCode, RefNum, ItemType, Quantity, Balance, UserID, "

@@ -365,11 +365,11 @@ const Case advancePost500{QStringLiteral("ReceivingAdvancePost500"), QStringLite
         checkPosting(env, QStringLiteral("program"));
         t->rollback();
     },
-    QStringLiteral("a posting made once per delivery: 206-209 / 196-198 ms on SQLite and 105-114 / 90-95 on PostgreSQL for 500 "
-                   "lines in the whole table, where, once RoomRatesRebuildAll has priced every item's room classes, the "
+    QStringLiteral("a posting made once per delivery: 307-313 / 296-299 ms on SQLite and 128-241 / 108-207 on PostgreSQL for 500 "
+                   "lines in the whole table (a shared machine), where, once RoomRatesRebuildAll has priced every item's room classes, the "
                    "delivery's items' room-class prices rebuilt (the same procedure on both sides) are most of either side on "
-                   "SQLite (alone some 22 / 16 ms there and 93 / 82 on PostgreSQL); the program's SQLite work is within a tenth "
-                   "of the floor's, and a profile puts the time above the floor in its handling of the rows outside the database "
+                   "SQLite (alone some 22 / 16 ms there and 93 / 82 on PostgreSQL); the program's SQLite work is a fifth "
+                   "above the floor's (the floor writes the lines and stock rows once), and a profile puts the time above the floor in its handling of the rows outside the database "
                    "(the lines, master and stock rows read into its rows, each card, stock and master row's values bound to its "
                    "set statements or, on PostgreSQL, written into array literals: a client's 7 ms) and, on PostgreSQL, in some "
                    "10 ms of the server's for the costs copied to the lines and stock rows by statements of their own and the "
@@ -413,12 +413,13 @@ Case advancePostFirst()
                      QStringLiteral("the same posting as the first work of a program just started (a new connection on each side), "
                                     "without the room-class rebuild on either side"));
     first.reason = QStringLiteral(
-        "a posting made once per delivery, here a program's first work without the room-class rebuild: 29-42 / "
-        "20-29 ms on SQLite and 174-184 / 171-233 on PostgreSQL in the whole table (a quiet machine); "
-        "without the rebuild the engine's work of the two sides on SQLite is the same (93.4 M instructions against 93.1 M), "
+        "a posting made once per delivery, here a program's first work without the room-class rebuild: 30 / "
+        "17-18 ms on SQLite and 151-260 / 141-227 on PostgreSQL in the whole table (a shared machine); "
+        "without the rebuild the engine's work on SQLite is 93.7 M instructions against the floor's 76.5 M (the floor writes "
+        "the lines and stock rows once), "
         "and a profile puts the time above the floor in the program's handling of the 500 lines outside the engine (the lines, "
         "master and stock rows read into its rows, the costs worked out, each card, stock and master row's values bound to its "
-        "set statements: 61 M instructions against the floor's 16 M); on PostgreSQL in the same handling (the client's 10 to 11 ms "
+        "set statements: 54 M instructions against the floor's 12 M); on PostgreSQL in the same handling (the client's 10 to 11 ms "
         "of CPU against the floor's 4, the rows read and written into array literals) and the server's for the costs copied to the lines and stock rows by "
         "statements of their own");
     return first;

@@ -392,8 +392,8 @@ const Case rrPost200{QStringLiteral("RRPost200"), QStringLiteral("a 200-line rec
         env.db().exec(QStringLiteral("UPDATE tbInvRRHeader SET Status = NULL WHERE RecordNumber = :r"), {{QStringLiteral("r"), g_postA[env.engineName()].record}});
         checkPosted(env, g_postA[env.engineName()].record, QStringLiteral("program"));
     },
-    QStringLiteral("a posting made once per delivery: 234-290 / 219-295 ms on SQLite and 58-62 / 40-49 on PostgreSQL for 200 "
-                   "lines in the whole table, where, once RoomRatesRebuildAll has priced every item's room classes, the items' "
+    QStringLiteral("a posting made once per delivery: 320-355 / 313-326 ms on SQLite and 59-113 / 49-94 on PostgreSQL for 200 "
+                   "lines in the whole table (a shared machine), where, once RoomRatesRebuildAll has priced every item's room classes, the items' "
                    "room-class prices rebuilt (the same procedure on both sides) are most of either side on SQLite (alone some "
                    "50 / 45 ms, most of it the commit's write to the disk); a profile puts the time above the floor in the "
                    "program's handling of the rows outside the database (the lines, master and stock rows read into its rows, "
@@ -427,10 +427,10 @@ Case rrPostFirst()
                      QStringLiteral("the same posting as the first work of a program just started (a new connection on each side), "
                                     "without the room-class rebuild on either side"));
     first.reason = QStringLiteral(
-        "a posting made once per delivery, here a program's first work without the room-class rebuild: 63-70 / "
-        "55-62 ms on SQLite and 111-139 / 122-127 on PostgreSQL in the whole table (a quiet machine); "
+        "a posting made once per delivery, here a program's first work without the room-class rebuild: 50 / "
+        "40-47 ms on SQLite and 62-101 / 52-85 on PostgreSQL in the whole table (a shared machine); "
         "a profile puts the time above the floor in the program's handling of the rows outside the engine (the lines, master "
-        "and stock rows read into its rows, each row's values bound to its set statements: 27 M instructions against the "
+        "and stock rows read into its rows, each row's values bound to its set statements: 24 M instructions against the "
         "floor's 6 M on SQLite, where the commit's write to the disk, the same on both sides, is most of the clock's time) and "
         "in the stock rows and lines written once more for their cost (the engine's 40 M instructions against 30 M; on "
         "PostgreSQL the posting's statements take 46-53 ms of the server's against the floor's 40-45), with the client's "
