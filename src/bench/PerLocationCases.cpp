@@ -476,11 +476,13 @@ const Registrar cases{{
          clearMessages();
          compareAssemblies(env, true);
      },
-     QStringLiteral("fifty assemblies, a few milliseconds each, far below what a person notices; on SQLite the commit's write "
-                    "to the disk weighs most on both sides; above the floor, the program runs the stock service's statements "
-                    "written for any number of lines (the stock rows read with their card's last date, the card and stock rows "
-                    "written as sets, the kit's average written again) where the floor reads an assembly's rows with its locks "
-                    "and writes its card rows and stock rows by one statement each"),
+     QStringLiteral("fifty assemblies, 174-208 / 138-141 ms on SQLite and 258-290 / 101-121 on PostgreSQL, a few "
+                    "milliseconds each, far below what a person notices; on SQLite the commit's write to the disk weighs most on "
+                    "both sides; on PostgreSQL the program runs twelve statements an assembly against the floor's four (the "
+                    "master rows locked, the components' stock read, the number drawn by three, the kit's row read, the stock "
+                    "service's locks and its card and stock rows written as sets for any number of lines, the kit's average "
+                    "written again), where the floor reads an assembly's rows with its locks and writes its card rows and stock "
+                    "rows by one statement each"),
      [](Env& env) { compareAssemblies(env, false); },
      // The kit and its components' stock made (once) and the state both sides start from read,
      // before the program's clock.
