@@ -42,4 +42,20 @@ qint64 movingAverageCost(double onHand, qint64 cost, double units, qint64 value)
 
 qint64 tenThousandths(const QVariant& v) { return std::llround(v.toDouble() * 10000); }
 
+qint64 millionths(double quantity) { return std::llround(quantity * 1e6); }
+
+qint64 valueAt(qint64 unit, double quantity)
+{
+    const __int128 n = __int128(unit) * millionths(quantity);
+    __int128 whole = n / 1000000, rest = n % 1000000;
+    if (rest < 0) {
+        --whole;
+        rest += 1000000;
+    }
+    if (rest * 2 > 1000000 || (rest * 2 == 1000000 && whole % 2 != 0)) ++whole;
+    return qint64(whole);
+}
+
+QString money(qint64 tenThousandths) { return QString::number(double(tenThousandths) / 10000.0, 'f', 4); }
+
 } // namespace bench

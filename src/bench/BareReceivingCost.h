@@ -1,6 +1,7 @@
 #pragma once
 // What the bare receiving postings work out as the posting does: the stock units a line brings in
-// and the moving average cost of an item after a delivery.
+// and the moving average cost of an item after a delivery; the exact money arithmetic the bare
+// postings, transfers and kit assemblies share.
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
@@ -20,5 +21,14 @@ qint64 movingAverageCost(double onHand, qint64 cost, double units, qint64 value)
 
 // A money value read from the database in ten-thousandths.
 qint64 tenThousandths(const QVariant& v);
+
+// A quantity in millionths (a store's quantities have six decimals at most).
+qint64 millionths(double quantity);
+
+// A unit cost (ten-thousandths) times a quantity, halves to the even ten-thousandth.
+qint64 valueAt(qint64 unit, double quantity);
+
+// Ten-thousandths written with four decimals, as the card and stock rows are compared.
+QString money(qint64 tenThousandths);
 
 } // namespace bench

@@ -278,24 +278,6 @@ void compareAssemblies(Env& env, bool program)
     }
 }
 
-// The kit floor's arithmetic, exact as the program's: quantities in millionths, money in
-// ten-thousandths, halves to the even.
-qint64 millionths(double q) { return std::llround(q * 1e6); }
-
-qint64 valueAt(qint64 unit, double quantity)
-{
-    const __int128 n = __int128(unit) * millionths(quantity);
-    __int128 whole = n / 1000000, rest = n % 1000000;
-    if (rest < 0) {
-        --whole;
-        rest += 1000000;
-    }
-    if (rest * 2 > 1000000 || (rest * 2 == 1000000 && whole % 2 != 0)) ++whole;
-    return qint64(whole);
-}
-
-QString money(qint64 t) { return QString::number(double(t) / 10000.0, 'f', 4); }
-
 // One assembly of one kit by the floor: the kit's and its components' master rows locked in code
 // order and read with their stock rows, the assembly numbered, the card rows written and the stock
 // rows moved: four statements. The components go out at their averages (the stock row's, else the

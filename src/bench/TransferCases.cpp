@@ -358,24 +358,8 @@ void restorePosted(Env& env)
 
 // ---- the floor's arithmetic: exact, as the program's money and stock are
 
-// Quantities in millionths (a store's have six decimals at most), money in ten-thousandths.
-qint64 millionths(double q) { return std::llround(q * 1e6); }
+// Quantities in millionths, money in ten-thousandths (BareReceivingCost.h).
 double sum(double a, double b) { return double(millionths(a) + millionths(b)) / 1e6; }
-
-// A unit cost times a quantity, halves to the even ten-thousandth.
-qint64 valueAt(qint64 unit, double quantity)
-{
-    const __int128 n = __int128(unit) * millionths(quantity);
-    __int128 whole = n / 1000000, rest = n % 1000000;
-    if (rest < 0) {
-        --whole;
-        rest += 1000000;
-    }
-    if (rest * 2 > 1000000 || (rest * 2 == 1000000 && whole % 2 != 0)) ++whole;
-    return qint64(whole);
-}
-
-QString money(qint64 t) { return QString::number(double(t) / 10000.0, 'f', 4); }
 
 // A stock's average after `moved` units worth `value` came into it (both below zero when they
 // leave): what arrives blends in as a delivery; what leaves takes its value out while stock stays,

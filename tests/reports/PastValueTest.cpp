@@ -147,6 +147,19 @@ protected:
             EXPECT_TRUE(QRegularExpression(p).match(text).hasMatch()) << p.toStdString() << "\n" << text.toStdString();
         closeViewers();
     }
+    // The summary per location printed for the month of `day` through its window, as a clerk prints it.
+    void expectSummaryPrinted(const QDate& day, const QStringList& patterns)
+    {
+        SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+        resetReportState();
+        frmSummaryMasterInvList w;
+        ASSERT_TRUE(w.load());
+        w.dtpReportDate->setDate(day);
+        ui.answer(ui::Answer::No);   // the program-wide export offer
+        ui.answer(ui::Answer::No);   // the window's own
+        w.cmdOptions_0->click();
+        expectPrinted(patterns);
+    }
 };
 
 // A month's opening is the goods' worth when it began, the next month's the month's closing; what
@@ -166,17 +179,7 @@ TEST_F(PastValueTest, SummaryPerLocationOfTwoMonths)
           QStringLiteral("MEDICAL WARD\\s+1\\s+6,040,374\\.89\\s+0\\.00\\s+0\\.00\\s+0\\.00\\s+6,040,374\\.89"),
           QStringLiteral("PHARMACY\\s+1\\s+0\\.00\\s+50,000\\.00\\s+0\\.00\\s+0\\.00\\s+50,000\\.00")}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.day.toString(Qt::ISODate).toStdString());
-        resetReportState();
-        frmSummaryMasterInvList w;
-        ASSERT_TRUE(w.load());
-        w.dtpReportDate->setDate(c.day);
-        ui.answer(ui::Answer::No);   // the program-wide export offer
-        ui.answer(ui::Answer::No);   // the window's own
-        w.cmdOptions_0->click();
-        expectPrinted(c.lines);
-    }
+    for (const Case& c : cases) expectSummaryPrinted(c.day, c.lines);
 }
 
 // Rows that carry no cost of their own go out at the average in force when they went: a return
@@ -219,17 +222,7 @@ TEST_F(PastValueTest, RowsWithoutACostGoOutAtTheAverageInForce)
          {QStringLiteral("SURGICAL WARD\\s+1\\s+727,795\\.00\\s+500,000\\.00\\s+0\\.00\\s+0\\.01\\s+1,227,795\\.01"),
           QStringLiteral("MEDICAL WARD\\s+1\\s+6,040,374\\.89\\s+0\\.00\\s+21,841\\.45\\s+0\\.00\\s+6,018,533\\.44")}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.day.toString(Qt::ISODate).toStdString());
-        resetReportState();
-        frmSummaryMasterInvList w;
-        ASSERT_TRUE(w.load());
-        w.dtpReportDate->setDate(c.day);
-        ui.answer(ui::Answer::No);
-        ui.answer(ui::Answer::No);
-        w.cmdOptions_0->click();
-        expectPrinted(c.lines);
-    }
+    for (const Case& c : cases) expectSummaryPrinted(c.day, c.lines);
 }
 
 // The monitoring summary of the medical ward over last month.
