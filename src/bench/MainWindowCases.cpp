@@ -190,7 +190,13 @@ const Registrar cases{{
          const QString user = pollingUser(env);
          for (int i = 0; i < kPolls; ++i) bare::rows(env.qt(), pendingRequests(false), {user});
      },
-     restoreUser},
+     restoreUser,
+     QStringLiteral("ten polls of a ten-second timer: 0.38-0.67 / 0.29-0.46 ms on SQLite and 1.3 / 1.1-1.4 on PostgreSQL, "
+                    "which no person waits on; at every poll the program looks at the settings file's time and size, so that "
+                    "a default location saved by the options window of another instance on the workstation is polled at the "
+                    "next tick: two file-system calls and some 17,000 instructions a poll (9.6 M against the floor's 8.7 M for "
+                    "fifty) that neither the floor nor the return poll makes (the same statement through the same guard, 1.0x), "
+                    "some ten microseconds of SQLite's poll of forty")},
 
     {QStringLiteral("PollInventoryReturns"), QStringLiteral("10 inventory-return polls of the user with the most locations"),
      [](Env& env) {

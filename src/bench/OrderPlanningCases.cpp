@@ -377,7 +377,7 @@ const AdditionRegistrar added{ensureWithdrawals};
 
 const Registrar cases{{
     {QStringLiteral("ForOrderChart"), QStringLiteral("the largest location's for-order chart built, grouped and coloured"), build, buildBare, {},
-     QStringLiteral("a window built once per opening or Generate: 920-940 / 620-650 ms on SQLite and 560-750 / 390-470 on "
+     QStringLiteral("a window built once per opening or Generate: 695-935 / 508-654 ms on SQLite and 562-793 / 391-537 on "
                     "PostgreSQL for 32,000 items; on PostgreSQL the list is planned for its period at every run and its rows come "
                     "in one result, read in fewer instructions than the floor's whole side (494 M against 576 M); what stands above "
                     "the floor is the chart the window builds from the rows, 63 % of the program's 1,341 M instructions there: the "

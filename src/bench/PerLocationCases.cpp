@@ -458,7 +458,7 @@ const Registrar cases{{
          clearMessages();
          compareAssemblies(env, true);
      },
-     QStringLiteral("fifty assemblies, 174-208 / 138-141 ms on SQLite and 258-290 / 101-121 on PostgreSQL, a few "
+     QStringLiteral("fifty assemblies, 105-208 / 83-141 ms on SQLite and 113-290 / 39-121 on PostgreSQL, a few "
                     "milliseconds each, far below what a person notices; on SQLite the commit's write to the disk weighs most on "
                     "both sides; on PostgreSQL the program runs twelve statements an assembly against the floor's four (the "
                     "master rows locked, the components' stock read, the number drawn by three, the kit's row read, the stock "
