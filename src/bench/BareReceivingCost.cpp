@@ -44,6 +44,8 @@ qint64 tenThousandths(const QVariant& v) { return std::llround(v.toDouble() * 10
 
 qint64 millionths(double quantity) { return std::llround(quantity * 1e6); }
 
+double sumQuantities(double a, double b) { return double(millionths(a) + millionths(b)) / 1e6; }
+
 qint64 valueAt(qint64 unit, double quantity)
 {
     const __int128 n = __int128(unit) * millionths(quantity);
@@ -57,5 +59,15 @@ qint64 valueAt(qint64 unit, double quantity)
 }
 
 QString money(qint64 tenThousandths) { return QString::number(double(tenThousandths) / 10000.0, 'f', 4); }
+
+QString postedLinesSql()
+{
+    return QStringLiteral("UPDATE tbInvRRDetails SET AverageCost = (SELECT M.AverageCost FROM tbInvMaster M WHERE M.ItemID = tbInvRRDetails.ItemID), "
+                          "AddDiscount = CASE WHEN EXISTS (SELECT 1 FROM tbInvPODetails P WHERE P.SequenceNumber = tbInvRRDetails.POSequenceNumber "
+                          "AND COALESCE(P.AddDiscount, 0) <> COALESCE(tbInvRRDetails.AddDiscount, 0)) THEN (SELECT P.AddDiscount FROM tbInvPODetails P "
+                          "WHERE P.SequenceNumber = tbInvRRDetails.POSequenceNumber) ELSE AddDiscount END, "
+                          "ListCost = CASE WHEN VatInclusive = 'Y' AND VAT > 0 AND ListCost > NetCost THEN NetCost ELSE ListCost END "
+                          "WHERE RecordNumber = ?");
+}
 
 } // namespace bench

@@ -24,11 +24,18 @@ qint64 tenThousandths(const QVariant& v);
 
 // A quantity in millionths (a store's quantities have six decimals at most).
 qint64 millionths(double quantity);
+// Two quantities added exactly, to the millionth.
+double sumQuantities(double a, double b);
 
 // A unit cost (ten-thousandths) times a quantity, halves to the even ten-thousandth.
 qint64 valueAt(qint64 unit, double quantity);
 
 // Ten-thousandths written with four decimals, as the card and stock rows are compared.
 QString money(qint64 tenThousandths);
+
+// The one UPDATE that gives a posted report's lines (bound: its record number) their item's new
+// average from the master, the order's discount where it differs, and the net cost as the list
+// cost of a VAT-inclusive line dearer than its net.
+QString postedLinesSql();
 
 } // namespace bench

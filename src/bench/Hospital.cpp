@@ -500,6 +500,15 @@ int bySixteen(QSqlDatabase db, const QList<QVariantList>& rows, const std::funct
     return changed;
 }
 
+// Columns given as "name TYPE" split into their names and their types.
+void splitColumns(const QStringList& columns, QStringList& names, QStringList& types)
+{
+    for (const QString& c : columns) {
+        names << c.section(QLatin1Char(' '), 0, 0);
+        types << c.section(QLatin1Char(' '), 1);
+    }
+}
+
 // "(?, ?), (?, ?)": `rows` rows of `width` marks.
 QString valueMarks(int rows, qsizetype width)
 {
@@ -534,10 +543,7 @@ void insertRows(QSqlDatabase db, const QString& table, const QStringList& column
 {
     if (rows.isEmpty()) return;
     QStringList names, types;
-    for (const QString& c : columns) {
-        names << c.section(QLatin1Char(' '), 0, 0);
-        types << c.section(QLatin1Char(' '), 1);
-    }
+    splitColumns(columns, names, types);
     writeRows(db, QStringLiteral("INSERT INTO %1 (%2) ").arg(table, names.join(QStringLiteral(", "))), types, QString(), rows);
 }
 
@@ -546,10 +552,7 @@ void upsertRows(QSqlDatabase db, const QString& table, const QStringList& keys, 
 {
     if (rows.isEmpty()) return;
     QStringList names, types, set;
-    for (const QString& c : columns) {
-        names << c.section(QLatin1Char(' '), 0, 0);
-        types << c.section(QLatin1Char(' '), 1);
-    }
+    splitColumns(columns, names, types);
     for (const QString& u : updated) set << QStringLiteral("%1 = excluded.%1").arg(u);
     writeRows(db, QStringLiteral("INSERT INTO %1 (%2) ").arg(table, names.join(QStringLiteral(", "))), types,
               QStringLiteral(" ON CONFLICT (%1) DO UPDATE SET %2").arg(keys.join(QStringLiteral(", ")), set.join(QStringLiteral(", "))), rows);
@@ -558,12 +561,8 @@ void upsertRows(QSqlDatabase db, const QString& table, const QStringList& keys, 
 int updateRows(QSqlDatabase db, const QString& table, const QStringList& keys, const QStringList& columns, const QList<QVariantList>& rows)
 {
     if (rows.isEmpty()) return 0;
-    const QStringList all = keys + columns;
     QStringList names, types;
-    for (const QString& c : all) {
-        names << c.section(QLatin1Char(' '), 0, 0);
-        types << c.section(QLatin1Char(' '), 1);
-    }
+    splitColumns(keys + columns, names, types);
     const int k = int(keys.size());
     QStringList set, where;
     if (db.driverName() == QLatin1String("QSQLITE")) {

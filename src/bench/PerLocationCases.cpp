@@ -315,7 +315,7 @@ void assembleBare(Env& env, const AssemblySetting& s)
             kit = &r;
             continue;
         }
-        const double out = r[1].toDouble(), balance = double(millionths(r[3].toDouble()) - millionths(out)) / 1e6;
+        const double out = r[1].toDouble(), balance = sumQuantities(r[3].toDouble(), -out);
         if (balance < 0) throw std::runtime_error("too few components for a kit");
         const qint64 unit = tenThousandths(r[4].isNull() ? r[5] : r[4]), amount = valueAt(unit, out);
         value += amount;
@@ -328,7 +328,7 @@ void assembleBare(Env& env, const AssemblySetting& s)
     const QVariantList& k = *kit;
     const qint64 before = tenThousandths(k[2].toInt() != 0 && !k[4].isNull() ? k[4] : k[5]);
     const qint64 after = movingAverageCost(k[3].toDouble(), before, 1, value);
-    const double balance = double(millionths(k[3].toDouble()) + millionths(1)) / 1e6;
+    const double balance = sumQuantities(k[3].toDouble(), 1);
     card << env.largestLocation << s.kit.trimmed() << QStringLiteral("RT") << reference << 1.0 << balance << env.userId.trimmed() << money(value)
          << money(value) << money(after) << k[6] << k[7];
     stock << env.largestLocation << s.kit.trimmed() << balance << 0 << k[8] << k[9] << money(after);

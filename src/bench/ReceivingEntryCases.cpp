@@ -265,12 +265,7 @@ void postBare(Env& env, bool rebuild)
                                  "WHERE LocationID = ? AND ItemID IN (SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = ?)")
                       .arg(units),
                {f.openLarge, f.location, f.openLarge});
-    bare::exec(d, QStringLiteral("UPDATE tbInvRRDetails SET AverageCost = (SELECT M.AverageCost FROM tbInvMaster M WHERE M.ItemID = tbInvRRDetails.ItemID), "
-                                 "AddDiscount = CASE WHEN EXISTS (SELECT 1 FROM tbInvPODetails P WHERE P.SequenceNumber = tbInvRRDetails.POSequenceNumber "
-                                 "AND COALESCE(P.AddDiscount, 0) <> COALESCE(tbInvRRDetails.AddDiscount, 0)) THEN (SELECT P.AddDiscount FROM tbInvPODetails P "
-                                 "WHERE P.SequenceNumber = tbInvRRDetails.POSequenceNumber) ELSE AddDiscount END, ListCost = CASE WHEN VatInclusive = 'Y' AND VAT > 0 AND ListCost > NetCost THEN NetCost ELSE ListCost END "
-                                 "WHERE RecordNumber = ?"),
-               {f.openLarge});
+    bare::exec(d, postedLinesSql(), {f.openLarge});
     // The orders of the lines (none here).
     bare::rows(d, QStringLiteral("SELECT RecordNumber FROM tbInvPOHeader WHERE RecordNumber IN (SELECT P.RecordNumber FROM tbInvPODetails P "
                                  "JOIN tbInvRRDetails D ON D.POSequenceNumber = P.SequenceNumber WHERE D.RecordNumber = ? "

@@ -312,12 +312,7 @@ void barePost(Env& env, qint64 record, bool rebuild)
                                  "INNER JOIN tbInvMaster M ON M.ItemID = D.ItemID WHERE D.RecordNumber = ?) X WHERE tbInvent.LocationID = ? AND tbInvent.ItemID = X.ItemID")
                       .arg(units),
                {record, location});
-    bare::exec(d, QStringLiteral("UPDATE tbInvRRDetails SET AverageCost = (SELECT M.AverageCost FROM tbInvMaster M WHERE M.ItemID = tbInvRRDetails.ItemID), "
-                                 "AddDiscount = CASE WHEN EXISTS (SELECT 1 FROM tbInvPODetails P WHERE P.SequenceNumber = tbInvRRDetails.POSequenceNumber "
-                                 "AND COALESCE(P.AddDiscount, 0) <> COALESCE(tbInvRRDetails.AddDiscount, 0)) THEN (SELECT P.AddDiscount FROM tbInvPODetails P "
-                                 "WHERE P.SequenceNumber = tbInvRRDetails.POSequenceNumber) ELSE AddDiscount END, "
-                                 "ListCost = CASE WHEN VatInclusive = 'Y' AND VAT > 0 AND ListCost > NetCost THEN NetCost ELSE ListCost END WHERE RecordNumber = ?"),
-               {record});
+    bare::exec(d, postedLinesSql(), {record});
     // The order lines of the report (none).
     query(d, QStringLiteral("SELECT P.RecordNumber FROM tbInvPODetails P JOIN tbInvRRDetails D ON D.POSequenceNumber = P.SequenceNumber "
                             "WHERE D.RecordNumber = ?"),

@@ -356,10 +356,8 @@ void restorePosted(Env& env)
     t.commit();
 }
 
-// ---- the floor's arithmetic: exact, as the program's money and stock are
-
-// Quantities in millionths, money in ten-thousandths (BareReceivingCost.h).
-double sum(double a, double b) { return double(millionths(a) + millionths(b)) / 1e6; }
+// ---- the floor's arithmetic: exact, as the program's money and stock are (quantities in
+// millionths, money in ten-thousandths: BareReceivingCost.h)
 
 // A stock's average after `moved` units worth `value` came into it (both below zero when they
 // leave): what arrives blends in as a delivery; what leaves takes its value out while stock stays,
@@ -494,10 +492,10 @@ double moveHeld(Held& h, const QDateTime& when, double quantity, bool ads)
 {
     if (h.lastCount.isValid() && when < h.lastCount) return h.onHand;
     if (ads) {
-        h.ads = sum(h.ads, quantity);
+        h.ads = sumQuantities(h.ads, quantity);
         return h.onHand;
     }
-    h.onHand = sum(h.onHand, quantity);
+    h.onHand = sumQuantities(h.onHand, quantity);
     return h.onHand;
 }
 
@@ -521,6 +519,23 @@ QVariant consumptionDate(const QVariant& expiry)
     return e.isValid() && e != QDate(1900, 1, 1) ? QVariant(e.toString(Qt::ISODate)) : QVariant();
 }
 
+// The header taken by one UPDATE ... RETURNING (`sql`, its clock as %1, bound to the user and the
+// record) that gives the document's number, date, source and target.
+BareDocument takeBareDocument(Env& env, qint64 record, const QString& sql, const char* refused)
+{
+    QSqlQuery& h = bare::prepared(env.qt(), sql.arg(clockSql(sqlite(env))));
+    h.addBindValue(env.userId);
+    h.addBindValue(record);
+    if (!h.exec() || !h.next()) throw std::runtime_error(refused);
+    BareDocument doc;
+    doc.number = h.value(0).toString().trimmed();
+    doc.date = db::toDateTime(h.value(1)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    doc.source = h.value(2).toString().trimmed();
+    doc.target = h.value(3).toString().trimmed();
+    h.finish();
+    return doc;
+}
+
 // The bare statements of a posting: the header taken and read by one statement, the lines read,
 // the locations checked, the items' master and stock rows locked and read in item order, the lines
 // given the cost they move at and the target's average before, the card rows written, the stock
@@ -534,21 +549,11 @@ void postBare(Env& env, qint64 record)
 {
     QSqlDatabase d = env.qt();
     bare::begin(env);
-    BareDocument doc;
-    {
-        QSqlQuery& h = bare::prepared(d, QStringLiteral("UPDATE tbInvWithdrawHeader SET Status = 'P', ReleasedBy = ?, ReleasedDate = %1, "
-                                                        "EditCount = EditCount + 1 WHERE RecordNumber = ? AND Status IS NULL "
-                                                        "RETURNING TransNum, TransDate, LocationID, TargetLocationID")
-                                             .arg(clockSql(sqlite(env))));
-        h.addBindValue(env.userId);
-        h.addBindValue(record);
-        if (!h.exec() || !h.next()) throw std::runtime_error("the transfer was taken");
-        doc.number = h.value(0).toString().trimmed();
-        doc.date = db::toDateTime(h.value(1)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        doc.source = h.value(2).toString().trimmed();
-        doc.target = h.value(3).toString().trimmed();
-        h.finish();
-    }
+    BareDocument doc = takeBareDocument(env, record,
+                                        QStringLiteral("UPDATE tbInvWithdrawHeader SET Status = 'P', ReleasedBy = ?, ReleasedDate = %1, "
+                                                       "EditCount = EditCount + 1 WHERE RecordNumber = ? AND Status IS NULL "
+                                                       "RETURNING TransNum, TransDate, LocationID, TargetLocationID"),
+                                        "the transfer was taken");
     readBareDocument(env, record, doc, false);
     const QDateTime moved = QDateTime::fromString(doc.date, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     QList<QVariantList> lineCosts, card, stockRows;
@@ -587,23 +592,12 @@ void postBare(Env& env, qint64 record)
 // blend (the average stays where no stock would); each row with its location's average after.
 void reverseBare(Env& env, qint64 record)
 {
-    QSqlDatabase d = env.qt();
     bare::begin(env);
-    BareDocument doc;
-    {
-        QSqlQuery& h = bare::prepared(d, QStringLiteral("UPDATE tbInvWithdrawHeader SET Status = 'R', ReversedBy = ?, ReversedDate = %1, "
-                                                        "EditCount = EditCount + 1 WHERE RecordNumber = ? AND Status = 'P' "
-                                                        "RETURNING TransNum, ReversedDate, LocationID, TargetLocationID")
-                                             .arg(clockSql(sqlite(env))));
-        h.addBindValue(env.userId);
-        h.addBindValue(record);
-        if (!h.exec() || !h.next()) throw std::runtime_error("the transfer is not posted");
-        doc.number = h.value(0).toString().trimmed();
-        doc.date = db::toDateTime(h.value(1)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        doc.source = h.value(2).toString().trimmed();
-        doc.target = h.value(3).toString().trimmed();
-        h.finish();
-    }
+    BareDocument doc = takeBareDocument(env, record,
+                                        QStringLiteral("UPDATE tbInvWithdrawHeader SET Status = 'R', ReversedBy = ?, ReversedDate = %1, "
+                                                       "EditCount = EditCount + 1 WHERE RecordNumber = ? AND Status = 'P' "
+                                                       "RETURNING TransNum, ReversedDate, LocationID, TargetLocationID"),
+                                        "the transfer is not posted");
     readBareDocument(env, record, doc, true);
     const QDateTime when = QDateTime::fromString(doc.date, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     QList<QVariantList> card, stockRows;
@@ -619,7 +613,7 @@ void reverseBare(Env& env, qint64 record)
         qint64 targetAfter = targetBefore;
         if (!line.kept.isNull()) {
             const qint64 kept = tenThousandths(line.kept);
-            targetAfter = blended(sum(target.onHand, -targetMoved), kept, targetMoved, targetValue) == targetBefore
+            targetAfter = blended(sumQuantities(target.onHand, -targetMoved), kept, targetMoved, targetValue) == targetBefore
                               ? kept
                               : blended(target.onHand, targetBefore, -targetMoved, -targetValue);
         }

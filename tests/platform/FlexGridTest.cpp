@@ -2,17 +2,20 @@
 #include "Currency.h"
 #include "ui/DataCombo.h"
 #include "ui/FlexGrid.h"
+#include "ui/GridModel.h"
 #include "ui/KeyPress.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -337,6 +340,41 @@ TEST(FlexGrid, CellsColouredTogetherAsOneByOne)
     // A column outside the grid is refused before any cell changes.
     EXPECT_THROW(together.gridModel()->setCellColors(0, {2, 6}, Qt::red, Qt::red), AppError);
     EXPECT_EQ(together.gridModel()->cellForeColor(0, 2), QColor());
+}
+
+// Marks given to many cells inside changeTogether are told to the views once, for the range of
+// cells they touched, with every role changed; nested calls tell once, at the outer end.
+TEST(FlexGrid, MarksChangedTogetherAreToldOnce)
+{
+    FlexGrid g;
+    g.setCols(6);
+    g.setRows(40);
+    ui::GridModel* m = g.gridModel();
+    struct Told {
+        int top, left, bottom, right;
+        QList<int> roles;
+    };
+    QList<Told> told;
+    QObject::connect(m, &QAbstractItemModel::dataChanged, [&told](const QModelIndex& a, const QModelIndex& b, const QList<int>& roles) {
+        told.append({a.row(), a.column(), b.row(), b.column(), roles});
+    });
+    m->changeTogether([&] {
+        for (int r = 3; r < 30; ++r) m->setCellPicture(r, 1, QIcon());
+        m->changeTogether([&] { m->setCellColors(12, {2, 4}, Qt::yellow, Qt::blue); });
+        m->setCellBold(5, 0, true);
+    });
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ((std::vector<int>{told[0].top, told[0].left, told[0].bottom, told[0].right}), (std::vector<int>{3, 0, 29, 4}));
+    for (int role : {int(Qt::DecorationRole), int(Qt::BackgroundRole), int(Qt::ForegroundRole), int(Qt::FontRole)})
+        EXPECT_TRUE(told[0].roles.contains(role)) << role;
+    EXPECT_EQ(m->cellBackColor(12, 4), QColor(Qt::yellow));
+    EXPECT_TRUE(g.CellFontBold(6, 0));
+    // Outside it each change is told at once; nothing changed, nothing told.
+    told.clear();
+    m->setCellBackColor(1, 1, Qt::red);
+    m->changeTogether([] {});
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0].top, 1);
 }
 
 // ---------------------------------------------------------------- DataCombo

@@ -529,16 +529,20 @@ void Connection::endOfRows(const QSqlQuery& q, const QString& sql) const
     if (q.lastError().type() != QSqlError::NoError) failed(q.lastError(), sql);
 }
 
-Rows Connection::rows(const QString& sql, const Params& params, const ReadProgress& progress) const
+Rows Connection::allRows(const QString& sql, const Params& params, bool plannedEachRun) const
 {
     Rows out;
-    if (!progress) {
-        const Result q = run(sql, params, true);
-        const Columns columns = columnsOf(*q, m_info.engine);
-        while (q->next()) out.append(currentRow(*q, columns));
-        endOfRows(*q, sql);
-        return out;
-    }
+    const Result q = run(sql, params, true, plannedEachRun);
+    const Columns columns = columnsOf(*q, m_info.engine);
+    while (q->next()) out.append(currentRow(*q, columns));
+    endOfRows(*q, sql);
+    return out;
+}
+
+Rows Connection::rows(const QString& sql, const Params& params, const ReadProgress& progress) const
+{
+    if (!progress) return allRows(sql, params, false);
+    Rows out;
     // Forward-only, the statement is stepped row by row (PostgreSQL: single-row mode), so a
     // chunk costs only its own rows and the progress can stop the read between chunks.
     const int chunk = std::max(1, readChunkRows);
@@ -552,12 +556,7 @@ Rows Connection::rows(const QString& sql, const Params& params, const ReadProgre
 
 Rows Connection::rowsPlannedEachRun(const QString& sql, const Params& params) const
 {
-    Rows out;
-    const Result q = run(sql, params, true, true);
-    const Columns columns = columnsOf(*q, m_info.engine);
-    while (q->next()) out.append(currentRow(*q, columns));
-    endOfRows(*q, sql);
-    return out;
+    return allRows(sql, params, true);
 }
 
 void Connection::eachRow(const QString& sql, const Params& params, const std::function<void(const Row&)>& use) const

@@ -227,6 +227,8 @@ private:
     Result run(const QString& sql, const Params& params, bool keepsEveryRow = false, bool plannedEachRun = false) const;
     // `key` empty: prepared for this execution only.
     Result runPrepared(const QString& sql, const QString& key, const Binder& bind, bool keepsEveryRow = false, bool plannedEachRun = false) const;
+    // Every row of a statement read into memory (rows without progress, rowsPlannedEachRun).
+    Rows allRows(const QString& sql, const Params& params, bool plannedEachRun) const;
     void checkRunnable(const QString& sql, bool control = false) const;
     [[noreturn]] void failed(const QSqlError& error, const QString& sql) const;
     // The error a refused statement raises: the program's sentence, the engine's text kept apart.

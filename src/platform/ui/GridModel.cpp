@@ -7,8 +7,10 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFont>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ui {
 
@@ -259,8 +261,42 @@ void GridModel::checkCell(int row, int col) const
 
 void GridModel::cellChanged(int row, int col, const QList<int>& roles)
 {
-    const QModelIndex i = index(row, col);
-    emit dataChanged(i, i, roles);
+    cellsChanged(row, col, row, col, roles);
+}
+
+void GridModel::cellsChanged(int top, int left, int bottom, int right, const QList<int>& roles)
+{
+    Gathered& g = m_gathered;
+    if (g.depth == 0) {
+        emit dataChanged(index(top, left), index(bottom, right), roles);
+        return;
+    }
+    if (g.bottom < g.top) {
+        g.top = top;
+        g.left = left;
+        g.bottom = bottom;
+        g.right = right;
+    } else {
+        g.top = std::min(g.top, top);
+        g.left = std::min(g.left, left);
+        g.bottom = std::max(g.bottom, bottom);
+        g.right = std::max(g.right, right);
+    }
+    for (int r : roles)
+        if (!g.roles.contains(r)) g.roles.append(r);
+}
+
+void GridModel::changeTogether(const std::function<void()>& changes)
+{
+    ++m_gathered.depth;
+    const auto tell = qScopeGuard([this] {
+        if (--m_gathered.depth > 0) return;
+        const Gathered g = std::exchange(m_gathered, Gathered{});
+        // Rows removed meanwhile leave only what is still there to tell.
+        const int bottom = std::min(g.bottom, rowCount() - 1), right = std::min(g.right, m_cols - 1);
+        if (g.top <= bottom && g.left <= right) emit dataChanged(index(g.top, g.left), index(bottom, right), g.roles);
+    });
+    changes();
 }
 
 QVariant GridModel::value(int row, int col) const
@@ -455,7 +491,7 @@ void GridModel::setCellColors(int row, const std::vector<int>& cols, const QColo
             m.fore = fore;
         });
     const auto [first, last] = std::minmax_element(cols.begin(), cols.end());
-    emit dataChanged(index(row, *first), index(row, *last), {Qt::BackgroundRole, Qt::ForegroundRole});
+    cellsChanged(row, *first, row, *last, {Qt::BackgroundRole, Qt::ForegroundRole});
 }
 
 QColor GridModel::rowBackColor(int row) const
@@ -478,7 +514,7 @@ void GridModel::setRowBackColor(int row, const QColor& color)
         cells.erase(std::remove_if(cells.begin(), cells.end(), [](const auto& c) { return c.second.isEmpty(); }), cells.end());
         if (marks->isEmpty()) marks.reset();
     }
-    if (m_cols > 0) emit dataChanged(index(row, 0), index(row, m_cols - 1), {Qt::BackgroundRole});
+    if (m_cols > 0) cellsChanged(row, 0, row, m_cols - 1, {Qt::BackgroundRole});
 }
 
 bool GridModel::cellBold(int row, int col) const

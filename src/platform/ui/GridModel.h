@@ -89,6 +89,10 @@ public:
     // A picture shown before the cell's text (the text stays); a null icon removes it.
     QIcon cellPicture(int row, int col) const;
     void setCellPicture(int row, int col, const QIcon& picture);
+    // Runs `changes` (values, colours, pictures given to many cells) and tells the views once, for
+    // the range of cells they touched, when it returns, rather than once a cell: tens of thousands
+    // of rows marked after a list is built.
+    void changeTogether(const std::function<void()>& changes);
 
     // Leading columns drawn as fixed: grey and not selectable.
     void setFixedCols(int cols, const QBrush& background);
@@ -116,6 +120,16 @@ private:
     // dropping it (and the row's marks) when nothing is left.
     void editMark(int row, int col, const std::function<void(CellMark&)>& change);
     void cellChanged(int row, int col, const QList<int>& roles);
+    // The cells from (top, left) to (bottom, right) changed in `roles`: told to the views now, or
+    // gathered while changeTogether runs.
+    void cellsChanged(int top, int left, int bottom, int right, const QList<int>& roles);
+
+    // What changeTogether has gathered: its depth, the range and the roles.
+    struct Gathered {
+        int depth = 0;
+        int top = 0, left = 0, bottom = -1, right = -1;
+        QList<int> roles;
+    } m_gathered;
 
     db::Table m_cells;
     std::vector<std::unique_ptr<RowMarks>> m_marks;   // per row

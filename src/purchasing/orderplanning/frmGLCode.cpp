@@ -459,19 +459,14 @@ void frmGLCode::loadList()
         ui::GridModel* m = flexMSH->gridModel();
         const QColor text = palette().color(QPalette::WindowText);
         const std::vector<int> colored = ColoredColumns();
-        {
-            // Every row's pictures and colours, told to the view once for all rows rather than a
-            // signal a cell (tens of thousands on a large location).
-            const QSignalBlocker quiet(m);
+        // Every row's pictures and colours, told to the view once for all rows.
+        m->changeTogether([&] {
             for (int r = 0; r < int(decor.size()); ++r) {
                 if (decor[r].picture0) m->setCellPicture(r, colFolder, il1(decor[r].picture0));
                 m->setCellPicture(r, colCheck, il1(decor[r].picture1));
                 if (decor[r].back.isValid()) m->setCellColors(r, colored, decor[r].back, text);
             }
-        }
-        if (!decor.empty())
-            emit m->dataChanged(m->index(0, 0), m->index(int(decor.size()) - 1, colCount - 1),
-                                {Qt::DecorationRole, Qt::BackgroundRole, Qt::ForegroundRole});
+        });
         pb->setValue(pb->maximum());
         flexMSH->setRow(1);
         flexMSH->setCol(1);
