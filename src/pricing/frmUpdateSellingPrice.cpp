@@ -17,7 +17,6 @@
 
 #include <QGridLayout>
 #include <QHeaderView>
-#include <QLocale>
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <utility>
@@ -49,12 +48,11 @@ void paintSwatch(QLabel* swatch, const QColor& colour)
     swatch->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;").arg(colour.name()));
 }
 
-// Money to two decimals, a half to the even neighbour, in the workstation's number format.
+// Money to the cent as the lists show it (a half away from zero), in the workstation's number format.
 QString moneyText(const QVariant& v)
 {
     if (v.isNull() || !v.isValid()) return QString();
-    const Currency c = Currency::fromVariant(v).rounded(2);
-    return QLocale().toString(c.toDouble(), 'f', 2);
+    return Currency::fromVariant(v).toLocaleString(2);
 }
 
 } // namespace
