@@ -48,13 +48,6 @@ void paintSwatch(QLabel* swatch, const QColor& colour)
     swatch->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;").arg(colour.name()));
 }
 
-// Money to the cent as the lists show it (a half away from zero), in the workstation's number format.
-QString moneyText(const QVariant& v)
-{
-    if (v.isNull() || !v.isValid()) return QString();
-    return Currency::fromVariant(v).toLocaleString(2);
-}
-
 } // namespace
 
 BatchPriceWindow::BatchPriceWindow(QWidget* parent, const QString& name) : QWidget(parent), ui::Window(this)
@@ -68,7 +61,7 @@ BatchPriceWindow::BatchPriceWindow(QWidget* parent, const QString& name) : QWidg
     grdItems->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdItems->setCols(colCount);
     for (int col : {colListCost, colAveCost, colOldPrice, colNewPrice, colCurrent})
-        grdItems->gridModel()->setFormatter(col, moneyText);
+        grdItems->gridModel()->setFormatter(col, pricing::moneyText);
     wireHandlers();
 }
 
