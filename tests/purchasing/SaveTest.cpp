@@ -370,8 +370,9 @@ TEST_F(SaveTest, ASavedRequisitionComesBackAsItWasSaved)
                                                          "FROM tbInvRIVDetails ORDER BY SequenceNumber"));
         auto w = openDetails(5);
         const QStringList shownBefore = snapshot(*w);
-        // Shown in the quantity's format (two decimals at KWZT only), kept and saved as loaded.
-        EXPECT_EQ(w->geList->CellText(1, W::colQty), QStringLiteral("2")) << code;
+        // Shown in the quantity's format (two decimals at KWZT only; a half rounded away from zero
+        // as a shown figure is), kept and saved as loaded.
+        EXPECT_EQ(w->geList->CellText(1, W::colQty), QStringLiteral("3")) << code;
         // Prices 2 to 4 of nothing show in the display format too.
         const QString zero = QLatin1String(code) == QLatin1String("TRAVE") ? QStringLiteral("0.00") : QStringLiteral("0.0000");
         EXPECT_EQ(w->geList->CellText(2, W::colPrice3), zero) << code;
@@ -424,8 +425,8 @@ TEST_F(SaveTest, NewLinesSavedAndReopenedKeepTheirFigures)
     EXPECT_EQ(first.first(), QStringLiteral("100/2.5/2.0050"));
     EXPECT_EQ(first.last().section(QLatin1Char('/'), 0, 1), QStringLiteral("101/0.4"));
     w = openDetails(record);
-    // The quantity column shows whole numbers: 2.5 as 2, 0.4 as nothing.
-    EXPECT_EQ(w->geList->CellText(1, W::colQty), QStringLiteral("2"));
+    // The quantity column shows whole numbers, a half rounded away from zero: 2.5 as 3, 0.4 as nothing.
+    EXPECT_EQ(w->geList->CellText(1, W::colQty), QStringLiteral("3"));
     EXPECT_EQ(w->geList->CellText(2, W::colQty), QString());
     w->txtRemarks->setPlainText(QStringLiteral("AGAIN"));
     w->cmdSave->click();
