@@ -311,31 +311,12 @@ TEST_F(StockCardWindowTest, CashSalesLessReturnsAndChargeReturnsAreNetted)
 // correction went at the average after it: 4 x 2.9839 = 11.9356.
 TEST_F(StockCardWindowTest, AdjustmentsGoAtWhatEachRowCarries)
 {
-    const auto move = [&](const char* code, double quantity, const char* when, const QVariant& cost, const QVariant& amount,
-                          const QVariant& average, bool correction = false, double balance = 0) {
-        stock::Movement m;
-        m.location = QStringLiteral("1");
-        m.item = QStringLiteral("1002");
-        m.code = QLatin1String(code);
-        m.quantity = quantity;
-        m.balance = balance;
-        m.date = at(when);
-        m.reference = QStringLiteral("REF-%1").arg(QLatin1String(code));
-        m.netCost = cost;
-        m.amount = amount;
-        m.averageCost = average;
-        m.correction = correction;
-        m.user = QStringLiteral("TESTER");
-        db::Transaction t(db());
-        stock::move(db(), m);
-        t.commit();
-    };
     const auto money = [](const char* text) { return QVariant::fromValue(Currency::fromString(QLatin1String(text))); };
-    move("PU", 120, "2024-03-01 08:00:00", money("3"), money("360"), money("3"));
-    move("WR", 4, "2024-03-02 08:00:00", money("2.5"), money("10"), money("2.9839"));
-    move("AD", 120, "2024-03-03 08:00:00", money("2.9839"), QVariant(), money("2.9839"));
-    move("WR", -2, "2024-03-04 08:00:00", money("2.5"), money("-5"), money("2.9921"), true);
-    move("CM", 1, "2024-03-05 08:00:00", money("2.9921"), QVariant(), money("2.9921"), false, 119);
+    post("1002", "PU", 120, "2024-03-01 08:00:00", QString(), money("3"), money("360"), false, money("3"));
+    post("1002", "WR", 4, "2024-03-02 08:00:00", QString(), money("2.5"), money("10"), false, money("2.9839"));
+    post("1002", "AD", 120, "2024-03-03 08:00:00", QString(), money("2.9839"), QVariant(), false, money("2.9839"));
+    post("1002", "WR", -2, "2024-03-04 08:00:00", QString(), money("2.5"), money("-5"), true, money("2.9921"));
+    post("1002", "CM", 1, "2024-03-05 08:00:00", QString(), money("2.9921"), QVariant(), false, money("2.9921"), 119);
     testsupport::expectStockConsistent(db());
 
     const struct {
