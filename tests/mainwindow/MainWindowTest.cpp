@@ -257,6 +257,68 @@ TEST_F(LoadTest, ACancelledExitClosesNoWindow)
     EXPECT_EQ(userLog().last(), QStringLiteral("Logout User : Test User"));
 }
 
+// Exit over several windows with typed work: each "Save changes?" comes with the window it asks
+// about in front (the active sub-window of the work area) and names it in its title, so the user
+// knows whose typing the answer saves or drops.
+TEST_F(LoadTest, ExitAsksEachWindowWithItInFrontAndByName)
+{
+    seedHospital();
+    loadHospitalInfo();
+    isUOMTable = isProdClassTable = true;
+    const QStringList names{QStringLiteral("frmBuildUnitOfMeasure"), QStringLiteral("frmBuildCategory"), QStringLiteral("frmBuildClassification")};
+    for (const QString& name : names) useReal(name);
+    frmInvMain& w = openMain();
+    QList<QPointer<QWidget>> tables;
+    for (const QString& name : names) {
+        QWidget* table = ui::windows::create(name);
+        ASSERT_NE(table, nullptr);
+        ASSERT_TRUE(ui::Window::of(table)->load());
+        QMdiSubWindow* sub = w.mdiArea->addSubWindow(table);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->show();
+        w.mdiArea->setActiveSubWindow(sub);
+        table->findChild<QAbstractButton*>(QStringLiteral("cmdOptions_0"))->click();   // NEW
+        auto* description = table->findChild<QLineEdit*>(QStringLiteral("txtDescription"));
+        ASSERT_NE(description, nullptr);
+        description->setText(QStringLiteral("TYPED"));
+        tables << table;
+    }
+    // The middle one minimized: it is restored to be asked about.
+    tables[1]->parentWidget()->showMinimized();
+    ASSERT_TRUE(tables[1]->parentWidget()->isMinimized());
+    w.mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(tables[2]->parentWidget()));
+
+    struct Asked {
+        QString title;
+        const QWidget* inFront;   // compared only: the windows are gone once Exit is done
+        bool minimized;
+    };
+    QStringList captions;
+    for (const QPointer<QWidget>& t : tables) {
+        EXPECT_FALSE(t->windowTitle().trimmed().isEmpty());
+        captions << t->windowTitle().trimmed();
+    }
+    const QList<const QWidget*> windows{tables[0].data(), tables[1].data(), tables[2].data()};
+    QList<Asked> asked;
+    ui.whenAsked([&](const ui::Message& m) {
+        QMdiSubWindow* active = w.mdiArea->activeSubWindow();
+        asked.append({m.title, active ? active->widget() : nullptr, active && active->isMinimized()});
+    });
+    for (int i = 0; i < tables.size(); ++i) ui.answer(ui::Answer::No);
+    choose("mnuExit");
+    QApplication::processEvents();
+    ui.whenAsked({});
+    EXPECT_EQ(ui.texts(), QStringList(tables.size(), QStringLiteral("Save changes?")));
+    ASSERT_EQ(asked.size(), tables.size());
+    for (int i = 0; i < tables.size(); ++i) {
+        SCOPED_TRACE(names[i].toStdString());
+        EXPECT_EQ(asked[i].inFront, windows[i]);
+        EXPECT_FALSE(asked[i].minimized);
+        EXPECT_EQ(asked[i].title, captions[i]);
+    }
+    EXPECT_EQ(frmInvMain::instance(), nullptr);
+}
+
 TEST_F(LoadTest, ExitUnloadsTheMainWindow)
 {
     openMain();
