@@ -26,6 +26,32 @@ namespace {
 
 class LoadTest : public mainwindowtest::MainWindowTest {
 protected:
+    // Code tables of those names opened in the work area, the last one active, each with a new
+    // record's description typed and not saved.
+    static QList<QPointer<QWidget>> tablesWithTypedWork(frmInvMain& w, const QStringList& names)
+    {
+        QList<QPointer<QWidget>> tables;
+        for (const QString& name : names) {
+            QWidget* table = ui::windows::create(name);
+            if (!table || !ui::Window::of(table)->load()) {
+                ADD_FAILURE() << "the window " << name.toStdString() << " did not open";
+                return tables;
+            }
+            QMdiSubWindow* sub = w.mdiArea->addSubWindow(table);
+            sub->setAttribute(Qt::WA_DeleteOnClose);
+            sub->show();
+            w.mdiArea->setActiveSubWindow(sub);
+            table->findChild<QAbstractButton*>(QStringLiteral("cmdOptions_0"))->click();   // NEW
+            auto* description = table->findChild<QLineEdit*>(QStringLiteral("txtDescription"));
+            if (!description) {
+                ADD_FAILURE() << name.toStdString() << " has no description box";
+                return tables;
+            }
+            description->setText(QStringLiteral("TYPED"));
+            tables << table;
+        }
+        return tables;
+    }
     QStringList userLog()
     {
         QStringList out;
@@ -205,20 +231,8 @@ TEST_F(LoadTest, ACancelledExitClosesNoWindow)
     const QStringList names{QStringLiteral("frmBuildUnitOfMeasure"), QStringLiteral("frmBuildCategory")};
     for (const QString& name : names) useReal(name);
     frmInvMain& w = openMain();
-    QList<QPointer<QWidget>> tables;
-    for (const QString& name : names) {
-        QWidget* table = ui::windows::create(name);
-        ASSERT_NE(table, nullptr);
-        ASSERT_TRUE(ui::Window::of(table)->load());
-        QMdiSubWindow* sub = w.mdiArea->addSubWindow(table);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->show();
-        table->findChild<QAbstractButton*>(QStringLiteral("cmdOptions_0"))->click();   // NEW
-        auto* description = table->findChild<QLineEdit*>(QStringLiteral("txtDescription"));
-        ASSERT_NE(description, nullptr);
-        description->setText(QStringLiteral("TYPED"));
-        tables << table;
-    }
+    const QList<QPointer<QWidget>> tables = tablesWithTypedWork(w, names);
+    ASSERT_EQ(tables.size(), names.size());
     const QPointer<QWidget> saying = w.mdiArea->findChild<QWidget*>(QStringLiteral("frmTemp"));
     ASSERT_FALSE(saying.isNull());
     for (const bool exit : {true, false}) {
@@ -268,21 +282,8 @@ TEST_F(LoadTest, ExitAsksEachWindowWithItInFrontAndByName)
     const QStringList names{QStringLiteral("frmBuildUnitOfMeasure"), QStringLiteral("frmBuildCategory"), QStringLiteral("frmBuildClassification")};
     for (const QString& name : names) useReal(name);
     frmInvMain& w = openMain();
-    QList<QPointer<QWidget>> tables;
-    for (const QString& name : names) {
-        QWidget* table = ui::windows::create(name);
-        ASSERT_NE(table, nullptr);
-        ASSERT_TRUE(ui::Window::of(table)->load());
-        QMdiSubWindow* sub = w.mdiArea->addSubWindow(table);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->show();
-        w.mdiArea->setActiveSubWindow(sub);
-        table->findChild<QAbstractButton*>(QStringLiteral("cmdOptions_0"))->click();   // NEW
-        auto* description = table->findChild<QLineEdit*>(QStringLiteral("txtDescription"));
-        ASSERT_NE(description, nullptr);
-        description->setText(QStringLiteral("TYPED"));
-        tables << table;
-    }
+    const QList<QPointer<QWidget>> tables = tablesWithTypedWork(w, names);
+    ASSERT_EQ(tables.size(), names.size());
     // The middle one minimized: it is restored to be asked about.
     tables[1]->parentWidget()->showMinimized();
     ASSERT_TRUE(tables[1]->parentWidget()->isMinimized());

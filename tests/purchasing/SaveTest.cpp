@@ -46,6 +46,17 @@ protected:
             for (int c = 0; c < w.geList->ColCount(); ++c) out << QStringLiteral("%1,%2=%3").arg(r).arg(c).arg(w.geList->CellText(r, c));
         return out;
     }
+    // A new requisition with one line taken, no requisition stored and nothing said yet.
+    std::unique_ptr<W> newWithALine()
+    {
+        exec(QStringLiteral("DELETE FROM tbInvRIVDetails"));
+        exec(QStringLiteral("DELETE FROM tbInvRIVHeader"));
+        ui.clear();
+        auto w = openDetails();
+        line(*w, 1, QStringLiteral("100"), QStringLiteral("4"));
+        enter(*w);
+        return w;
+    }
     QStringList viewers;
     std::shared_ptr<report::Report> shown;
 };
@@ -296,12 +307,7 @@ TEST_F(SaveTest, YesToSaveChangesLooksTheTypedSupplierUpAsSaveDoes)
     for (const auto& c : cases) {
         for (const bool yes : {false, true}) {
             SCOPED_TRACE(std::string(c.typed) + (yes ? ", close box, Yes" : ", SAVE"));
-            exec(QStringLiteral("DELETE FROM tbInvRIVDetails"));
-            exec(QStringLiteral("DELETE FROM tbInvRIVHeader"));
-            ui.clear();
-            const auto w = openDetails();
-            line(*w, 1, QStringLiteral("100"), QStringLiteral("4"));
-            enter(*w);
+            const auto w = newWithALine();
             ui.onModal(QStringLiteral("frmLookup"), [](QDialog*) { return int(QDialog::Rejected); });
             w->txtSupplierCode->setFocus();
             QTest::keyClicks(w->txtSupplierCode, QLatin1String(c.typed));
@@ -338,13 +344,8 @@ TEST_F(SaveTest, TheRequisitionerTypedWithoutEnterIsSavedWithItsOwnName)
     for (const auto& c : cases) {
         for (const bool yes : {false, true}) {
             SCOPED_TRACE(std::string(c.typed) + (yes ? ", close box, Yes" : ", SAVE"));
-            exec(QStringLiteral("DELETE FROM tbInvRIVDetails"));
-            exec(QStringLiteral("DELETE FROM tbInvRIVHeader"));
-            ui.clear();
-            const auto w = openDetails();
+            const auto w = newWithALine();
             ASSERT_EQ(w->lblReq->text(), QStringLiteral("TEST USER"));
-            line(*w, 1, QStringLiteral("100"), QStringLiteral("4"));
-            enter(*w);
             w->txtReq->setFocus();
             QTest::keyClicks(w->txtReq, QLatin1String(c.typed));
             ASSERT_TRUE(w->txtReq->hasFocus());
