@@ -46,6 +46,17 @@ protected:
             for (int c = 0; c < w.geList->ColCount(); ++c) out << QStringLiteral("%1,%2=%3").arg(r).arg(c).arg(w.geList->CellText(r, c));
         return out;
     }
+    // A new requisition with one line taken, no requisition stored and nothing said yet.
+    std::unique_ptr<W> newWithALine()
+    {
+        exec(QStringLiteral("DELETE FROM tbInvRIVDetails"));
+        exec(QStringLiteral("DELETE FROM tbInvRIVHeader"));
+        ui.clear();
+        auto w = openDetails();
+        line(*w, 1, QStringLiteral("100"), QStringLiteral("4"));
+        enter(*w);
+        return w;
+    }
     QStringList viewers;
     std::shared_ptr<report::Report> shown;
 };
@@ -296,12 +307,7 @@ TEST_F(SaveTest, YesToSaveChangesLooksTheTypedSupplierUpAsSaveDoes)
     for (const auto& c : cases) {
         for (const bool yes : {false, true}) {
             SCOPED_TRACE(std::string(c.typed) + (yes ? ", close box, Yes" : ", SAVE"));
-            exec(QStringLiteral("DELETE FROM tbInvRIVDetails"));
-            exec(QStringLiteral("DELETE FROM tbInvRIVHeader"));
-            ui.clear();
-            const auto w = openDetails();
-            line(*w, 1, QStringLiteral("100"), QStringLiteral("4"));
-            enter(*w);
+            const auto w = newWithALine();
             ui.onModal(QStringLiteral("frmLookup"), [](QDialog*) { return int(QDialog::Rejected); });
             w->txtSupplierCode->setFocus();
             QTest::keyClicks(w->txtSupplierCode, QLatin1String(c.typed));
@@ -323,6 +329,34 @@ TEST_F(SaveTest, YesToSaveChangesLooksTheTypedSupplierUpAsSaveDoes)
         }
     }
     IsRIVSupplier = false;
+}
+
+// A requisitioner typed and left without Enter, saved by a click on SAVE or by the close box's
+// Yes: the ID is stored as typed and the name beside it is that employee's, none where the ID
+// names nobody (the name shown before was another requisitioner's).
+TEST_F(SaveTest, TheRequisitionerTypedWithoutEnterIsSavedWithItsOwnName)
+{
+    const struct {
+        const char* typed;
+        const char* stored;
+        const char* name;
+    } cases[] = {{"supv01", "SUPV01", "Ana Reyes"}, {"emp01", "EMP01", "Juan Cruz"}, {"nobody", "NOBODY", ""}};
+    for (const auto& c : cases) {
+        for (const bool yes : {false, true}) {
+            SCOPED_TRACE(std::string(c.typed) + (yes ? ", close box, Yes" : ", SAVE"));
+            const auto w = newWithALine();
+            ASSERT_EQ(w->lblReq->text(), QStringLiteral("TEST USER"));
+            w->txtReq->setFocus();
+            QTest::keyClicks(w->txtReq, QLatin1String(c.typed));
+            ASSERT_TRUE(w->txtReq->hasFocus());
+            testsupport::saveFromTypedBox(ui, &*w, w->cmdSave, yes);
+            EXPECT_TRUE(w->IsSaved) << ui.texts().join(QStringLiteral(" / ")).toStdString();
+            EXPECT_EQ(cellOf("tbInvRIVHeader", "Requisitioner", "RecordNumber = 1"), QLatin1String(c.stored));
+            EXPECT_EQ(w->txtReq->text(), QLatin1String(c.stored));
+            EXPECT_EQ(w->lblReq->text(), QLatin1String(c.name));
+            EXPECT_TRUE(ui.modalsShown().isEmpty());   // looked up quietly: no list of users
+        }
+    }
 }
 
 TEST_F(SaveTest, AYesThatCannotSaveKeepsTheWindowOpen)

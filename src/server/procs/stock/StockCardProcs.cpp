@@ -304,14 +304,16 @@ db::Rows sp_Inv_DrawCountList(db::Connection& c, int listType, int size)
 {
     const bool sqlite = c.dialect().isSQLite();
     const QString numeric = sqlite ? QStringLiteral("I.ItemID <> '' AND I.ItemID NOT GLOB '*[^0-9]*'") : QStringLiteral("I.ItemID ~ '^[0-9]+$'");
+    // Each column compared as stored: an empty text is a value, and a row with none (NULL) in a
+    // compared column, the stock row's status included, is of neither kind.
     const QString kind = listType == 1
-        ? QStringLiteral("M.ItemClassificationID NOT IN ('1', '2') AND COALESCE(M.MedicareType, '') NOT IN ('2') "
-                         "AND COALESCE(M.MedicareCategory, '') NOT IN ('A', '')")
-        : QStringLiteral("M.ItemClassificationID IN ('1', '2') AND M.MedicareType IN ('2') AND COALESCE(M.MedicareCategory, '') IN ('A', '')");
+        ? QStringLiteral("M.ItemClassificationID NOT IN ('1', '2') AND M.MedicareType NOT IN ('2') "
+                         "AND M.MedicareCategory NOT IN ('A', '')")
+        : QStringLiteral("M.ItemClassificationID IN ('1', '2') AND M.MedicareType IN ('2') AND M.MedicareCategory IN ('A', '')");
     return c.rows(QStringLiteral("SELECT D.ItemID, D.ItemName, D.ItemDesc, D.OnHand FROM ("
                                  "SELECT I.ItemID, MAX(M.ItemName) AS ItemName, COALESCE(MAX(M.ItemDesc), '') AS ItemDesc, "
                                  "SUM(COALESCE(I.OnHand, 0)) AS OnHand FROM tbInvent I JOIN tbInvMaster M ON M.ItemID = I.ItemID "
-                                 "WHERE %1 AND (I.ItemStatus = 0 OR I.ItemStatus IS NULL) AND %2 GROUP BY I.ItemID ORDER BY RANDOM() LIMIT :size) D "
+                                 "WHERE %1 AND I.ItemStatus = 0 AND %2 GROUP BY I.ItemID ORDER BY RANDOM() LIMIT :size) D "
                                  "ORDER BY D.ItemName, D.ItemID")
                       .arg(kind, numeric),
                   {{QStringLiteral("size"), size}});

@@ -98,6 +98,8 @@ namespace countlist {
 db::Rows sp_Inv_PendingCountList(db::Connection& c);
 // Twenty distinct active items with numeric codes drawn at random, drugs (ListType 0) or supplies
 // (1), by item name: ItemID, ItemName, ItemDesc, OnHand (over every location that carries it).
+// Only stock rows of status 0 count, and an item with nothing (NULL) in its classification, Medicare
+// type or category is of neither kind; an empty text compares as a value.
 db::Rows sp_Inv_DrawCountList(db::Connection& c, int listType, int size = 20);
 
 struct Line {
