@@ -71,7 +71,8 @@ public:
 
     // A receiving report (or its correction entry: negative boxes and value) of boxes at the
     // supply, posted; dated by the report when `when` is given (switch 61), else now.
-    void receive(double boxes, int packing, const char* total, bool correction = false, const QDateTime& when = {}, bool allLocations = false)
+    void receive(double boxes, int packing, const char* total, bool correction = false, const QDateTime& when = {}, bool allLocations = false,
+                 bool advance = false)
     {
         const qint64 record = ++m_reports;
         const Currency value = Currency::fromString(QLatin1String(total));
@@ -93,6 +94,8 @@ public:
         rules.user = QStringLiteral("TESTER");
         rules.documentDate = when.isValid();
         rules.costAtAllLocations = allLocations;
+        rules.advanceRegister = advance;
+        if (advance && !when.isValid()) rules.serverDate = at("2025-01-03 09:00");   // dated at the server's time as it posts
         receiving::PostDocument(db(), record, QStringLiteral("PU"), rules);
     }
 
@@ -218,6 +221,12 @@ QList<Case> cases()
          {{"4 boxes of 10 at 800.00", [](T& t) { t.receive(4, 10, "800.00"); }},
           {"1 box taken back at 200.00", [](T& t) { t.receive(-1, 10, "-200.00", true); }}},
          "80 @ 8.7500", "0 @ 5.0000", "10.6250"},
+        {"the advance register's delivery and its correction after a count",
+         supplyAt(50, "2.00"),
+         {{"4 boxes of 10 at 800.00", [](T& t) { t.receive(4, 10, "800.00", false, {}, false, true); }},
+          {"the supply counted at 70", [](T& t) { t.countAt(kSupply, 70); }, false},
+          {"1 box taken back at 200.00", [](T& t) { t.receive(-1, 10, "-200.00", true, {}, false, true); }}},
+         "60 @ 8.3333", "0 @ 5.0000", "11.6667"},
         {"the last units taken back by a delivery's correction",
          supplyAt(1, "15.7935"),
          {{"1 capsule taken back at 14.28", [](T& t) { t.receive(-1, 1, "-14.28", true); }}},
@@ -323,9 +332,9 @@ TEST_P(ValueCensusCaseTest, EveryStepKeepsEachLocationsValueAndNoAverageFallsBel
         EXPECT_EQ(count(QStringLiteral("tbInvMaster"), QStringLiteral("AverageCost < 0")), 0) << "the item master's average below zero";
         EXPECT_EQ(count(QStringLiteral("tbInvStockCard"), QStringLiteral("AverageCost < 0")), 0) << "a card row's average below zero";
     }
-    EXPECT_EQ(figures(kSupply, kBox), k.supply);
-    EXPECT_EQ(figures(kPharmacy, kBox), k.pharmacy);
-    EXPECT_EQ(masterAverage(kBox), k.master);
+    EXPECT_EQ(figures(kSupply, kBox).toStdString(), k.supply.toStdString());
+    EXPECT_EQ(figures(kPharmacy, kBox).toStdString(), k.pharmacy.toStdString());
+    EXPECT_EQ(masterAverage(kBox).toStdString(), k.master.toStdString());
 }
 
 std::string caseName(const ::testing::TestParamInfo<int>& i)
