@@ -20,6 +20,7 @@ const QString kPharmacy = QStringLiteral("41");
 const QString kSupply = QStringLiteral("42");
 const QString kBox = QStringLiteral("7001");       // amoxicillin, boxes of 10 capsules; stocked in capsules
 const QString kCapsule = QStringLiteral("7002");   // the capsules as an item of their own
+const QString kKit = QStringLiteral("7003");       // a kit of two capsules of the box item
 
 QDateTime at(const char* text) { return QDateTime::fromString(QLatin1String(text), QStringLiteral("yyyy-MM-dd HH:mm")); }
 
@@ -34,16 +35,21 @@ protected:
             insertRow(QStringLiteral("tbInvLocation"),
                       {{QStringLiteral("LocationID"), QLatin1String(id)}, {QStringLiteral("Location"), QLatin1String(name)}, {QStringLiteral("Status"), QStringLiteral("A")}});
         insertRow(QStringLiteral("tbInvSupplier"), {{QStringLiteral("SupplierID"), QStringLiteral("S1")}, {QStringLiteral("SupplierName"), QStringLiteral("MEDISUPPLY INC")}});
-        for (const auto& [id, name, packing, cost] : {std::tuple{"7001", "AMOXICILLIN 500MG BOX", 10, 5.0}, {"7002", "AMOXICILLIN 500MG CAP", 1, 0.5}})
+        insertRow(QStringLiteral("tbInvKit"), {{QStringLiteral("KitID"), QStringLiteral("1")}, {QStringLiteral("Kit"), QStringLiteral("ANTIBIOTIC KIT")},
+                                              {QStringLiteral("Active"), QStringLiteral("A")}});
+        for (const auto& [id, name, packing, cost, kit] : {std::tuple{"7001", "AMOXICILLIN 500MG BOX", 10, 5.0, ""}, {"7002", "AMOXICILLIN 500MG CAP", 1, 0.5, ""},
+                                                           {"7003", "AMOXICILLIN KIT", 1, 150.0, "1"}})
             insertRow(QStringLiteral("tbInvMaster"),
                       {{QStringLiteral("ItemID"), QLatin1String(id)}, {QStringLiteral("ItemName"), QLatin1String(name)}, {QStringLiteral("ItemDesc"), QStringLiteral("500MG")},
                        {QStringLiteral("Packing"), packing}, {QStringLiteral("AverageCost"), cost}, {QStringLiteral("ListCost"), cost},
-                       {QStringLiteral("ItemStatus"), 0}});
+                       {QStringLiteral("ItemStatus"), 0}, {QStringLiteral("KitID"), QLatin1String(kit)}});
+        insertRow(QStringLiteral("tbInvKitItems"), {{QStringLiteral("KitID"), kKit}, {QStringLiteral("ItemID"), kBox}, {QStringLiteral("Quantity"), 2},
+                                                   {QStringLiteral("Status"), 0}});
         for (const QString& location : {kPharmacy, kSupply})
-            for (const QString& item : {kBox, kCapsule})
+            for (const auto& [item, cost] : {std::pair{kBox, 5.0}, {kCapsule, 0.5}, {kKit, 150.0}})
                 insertRow(QStringLiteral("tbInvent"), {{QStringLiteral("LocationID"), location}, {QStringLiteral("ItemID"), item}, {QStringLiteral("OnHand"), 0},
                                                        {QStringLiteral("ADSStock"), 0}, {QStringLiteral("ItemStatus"), 0},
-                                                       {QStringLiteral("AverageCost"), item == kBox ? 5.0 : 0.5}});
+                                                       {QStringLiteral("AverageCost"), cost}});
     }
 
 public:
@@ -87,7 +93,7 @@ public:
                       {{QStringLiteral("RecordNumber"), record}, {QStringLiteral("ItemID"), kBox}, {QStringLiteral("Quantity"), boxes},
                        {QStringLiteral("Packing"), packing}, {QStringLiteral("NetCost"), QVariant::fromValue(value / (boxes * packing))},
                        {QStringLiteral("TotalNetCost"), QVariant::fromValue(value)}, {QStringLiteral("ListCost"), QVariant::fromValue(value / boxes)},
-                       {QStringLiteral("isADS"), 0}, {QStringLiteral("VAT"), 0}, {QStringLiteral("VatInclusive"), QStringLiteral("N")},
+                       {QStringLiteral("isADS"), m_ads ? 1 : 0}, {QStringLiteral("VAT"), 0}, {QStringLiteral("VatInclusive"), QStringLiteral("N")},
                        {QStringLiteral("isUpdateAllLoc"), QStringLiteral("N")}});
         }
         RRPostingRules rules;
@@ -164,6 +170,7 @@ public:
 
     qint64 m_lastTransfer = 0;
     qint64 m_lastCorrection = 0;
+    bool m_ads = false;   // the deliveries' lines go to the ADS stock
 
 private:
     qint64 m_reports = 0;
@@ -185,6 +192,7 @@ struct Case {
     QList<Step> steps;
     // Afterwards: the supply's and the pharmacy's boxes ("on hand @ average"), the master's average.
     QString supply, pharmacy, master;
+    QString supplyKits = {};   // the supply's kits, where the case makes some
 };
 
 using T = ValueCensusTest;
@@ -270,6 +278,23 @@ QList<Case> cases()
                });
            }}},
          "5 @ 2.0000", "80 @ 20.0000", "5.0000"},
+        {"an ADS delivery (its own stock, valued nowhere)",
+         supplyAt(10, "7.00"),
+         {{"1 box of 10 at 30.00 to the ADS stock", [](T& t) {
+               t.m_ads = true;
+               t.receive(1, 10, "30.00");
+           }}},
+         "10 @ 7.0000", "0 @ 5.0000", "4.0000"},
+        {"kits assembled at a location whose kits differ from the master's",
+         [](T& t) {
+             t.hold(kSupply, kBox, 50, "2.00");
+             t.hold(kSupply, kKit, 1, "40.00");
+         },
+         {{"the supply counted at 40", [](T& t) { t.countAt(kSupply, 40); }, false},
+          {"2 kits of 2 capsules", [](T& t) {
+               t.inTransaction([&] { EXPECT_TRUE(sp_inv_AssembleKit(t.db(), kSupply, kKit, 2, QStringLiteral("TESTER")).done); });
+           }, true, true}},
+         "36 @ 2.0000", "0 @ 5.0000", "5.0000", "3 @ 16.0000"},
         {"a count, a credit memo and a return to the supplier",
          supplyAt(50, "2.00"),
          {{"the supply counted at 40", [](T& t) { t.countAt(kSupply, 40); }, false},
@@ -312,7 +337,8 @@ TEST_P(ValueCensusCaseTest, EveryStepKeepsEachLocationsValueAndNoAverageFallsBel
 {
     const Case k = cases().at(GetParam());
     k.start(*this);
-    const QList<testsupport::ValueKept::Stock> stocks{{kPharmacy, kBox}, {kSupply, kBox}, {kPharmacy, kCapsule}, {kSupply, kCapsule}};
+    const QList<testsupport::ValueKept::Stock> stocks{{kPharmacy, kBox}, {kSupply, kBox},         {kPharmacy, kCapsule},
+                                                      {kSupply, kCapsule},  {kPharmacy, kKit}, {kSupply, kKit}};
     for (const Step& step : k.steps) {
         SCOPED_TRACE(step.what);
         const testsupport::ValueKept kept(db(), stocks);
@@ -335,6 +361,9 @@ TEST_P(ValueCensusCaseTest, EveryStepKeepsEachLocationsValueAndNoAverageFallsBel
     EXPECT_EQ(figures(kSupply, kBox).toStdString(), k.supply.toStdString());
     EXPECT_EQ(figures(kPharmacy, kBox).toStdString(), k.pharmacy.toStdString());
     EXPECT_EQ(masterAverage(kBox).toStdString(), k.master.toStdString());
+    if (!k.supplyKits.isEmpty()) {
+        EXPECT_EQ(figures(kSupply, kKit).toStdString(), k.supplyKits.toStdString());
+    }
 }
 
 std::string caseName(const ::testing::TestParamInfo<int>& i)
