@@ -1,8 +1,10 @@
 #pragma once
 // The value goods carry as they move inside the hospital, one rule for every path that moves them
-// (transfers and their reversals and corrections, conversions, kits assembled or broken down): what
-// leaves a stock leaves at its average cost, which stays; what arrives brings the value that left
-// for it and moves the average as a delivery of that value would.
+// (transfers and their reversals and corrections, conversions, kits assembled or broken down) and
+// for deliveries and their correction entries at the receiving location: what leaves a stock leaves
+// at its average cost, which stays; what arrives brings the value that left for it (a delivery, its
+// own) and moves the average as a delivery of that value would; goods taken back at the value they
+// were posted at go by takeOut. No average comes out below zero.
 #include "Currency.h"
 
 #include <QList>

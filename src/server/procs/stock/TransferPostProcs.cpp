@@ -259,15 +259,15 @@ void moveDocument(db::Connection& c, const Header& h, const db::Rows& lines, con
         return stock::averageAfter(remaining, Currency::fromVariant(m.kept), -decimal::toDouble(m.moved), -m.value) == m.before;
     };
     const auto intoStock = [&](int i) { return out[i].code == QLatin1String("RT") ? 1 : -1; };
+    QSet<int> changedRows;   // the rows that carry another value than the document gave them
     const auto setAmount = [&](int i, Currency amount) {
         out[i].amount = QVariant::fromValue(amount);
         if (out[i].quantity != 0) out[i].netCost = QVariant::fromValue((amount < Currency() ? -amount : amount) / std::fabs(out[i].quantity));
+        changedRows.insert(i);
     };
     // Goods leaving a stock at a fixed value go as stock::takeOut says; where they carry another
     // value, the rows at the other end carry it too.
-    QSet<stock::StockKey> revalued;
     QHash<stock::StockKey, Currency> leftAt;   // the average each stock the goods left is left at
-    bool anyRevalued = false;
     if (fixedOut) {
         for (auto a = averages.cbegin(); a != averages.cend(); ++a) {
             const AverageMove& m = a.value();
@@ -283,26 +283,23 @@ void moveDocument(db::Connection& c, const Header& h, const db::Rows& lines, con
             const QList<Currency> shares = stock::shareValue(delta, weights);
             for (qsizetype k = 0; k < rows.size(); ++k)
                 if (!shares[k].isZero()) setAmount(rows[k], Currency::fromVariant(out[rows[k]].amount) + (intoStock(rows[k]) > 0 ? shares[k] : -shares[k]));
-            for (int i : rows) revalued.insert(stock::StockKey{out[i].location, out[i].item});
-            anyRevalued = true;
         }
     }
-    if (anyRevalued) {
+    QSet<stock::StockKey> revalued;   // the stocks whose rows carry another value
+    if (!changedRows.isEmpty()) {
         // Each line's two ends carry one value: a target row changed, its source row takes the sum of
         // the line's target rows; a source row changed, its target rows share its amount.
+        const QSet<int> changed = changedRows;
         for (qsizetype l = 0; l < lineRows.size(); ++l) {
             const LineRows& r = lineRows[l];
-            const auto changed = [&](int i) { return revalued.contains(stock::StockKey{out[i].location, out[i].item}); };
+            if (r.wd < 0 || r.rt.isEmpty()) continue;
             bool targetChanged = false;
-            for (int i : r.rt) targetChanged = targetChanged || changed(i);
-            if (r.wd >= 0 && targetChanged && !r.rt.isEmpty()) {
+            for (int i : r.rt) targetChanged = targetChanged || changed.contains(i);
+            if (targetChanged) {
                 Currency sum;
                 for (int i : r.rt) sum += Currency::fromVariant(out[i].amount);
-                if (sum != Currency::fromVariant(out[r.wd].amount)) {
-                    setAmount(r.wd, sum);
-                    revalued.insert(stock::StockKey{out[r.wd].location, out[r.wd].item});
-                }
-            } else if (r.wd >= 0 && changed(r.wd) && !r.rt.isEmpty()) {
+                if (sum != Currency::fromVariant(out[r.wd].amount)) setAmount(r.wd, sum);
+            } else if (changed.contains(r.wd)) {
                 const Currency amount = Currency::fromVariant(out[r.wd].amount);
                 QList<double> weights, pieces;
                 for (int i : r.rt) {
@@ -311,15 +308,12 @@ void moveDocument(db::Connection& c, const Header& h, const db::Rows& lines, con
                 }
                 const QList<Currency> shares = stock::shareValue(amount, weights, pieces);
                 for (qsizetype k = 0; k < r.rt.size(); ++k)
-                    if (shares[k] != Currency::fromVariant(out[r.rt[k]].amount)) {
-                        setAmount(r.rt[k], shares[k]);
-                        revalued.insert(stock::StockKey{out[r.rt[k]].location, out[r.rt[k]].item});
-                    }
+                    if (shares[k] != Currency::fromVariant(out[r.rt[k]].amount)) setAmount(r.rt[k], shares[k]);
             }
             // A correction entry keeps on its line the unit cost its goods went back at.
-            if (!reversal && r.wd >= 0 && l < posted.size() && changed(r.wd) && out[r.wd].quantity != 0)
-                posted[l].unit = Currency::fromVariant(out[r.wd].netCost);
+            if (!reversal && l < posted.size() && changedRows.contains(r.wd)) posted[l].unit = Currency::fromVariant(out[r.wd].netCost);
         }
+        for (int i : changedRows) revalued.insert(stock::StockKey{out[i].location, out[i].item});
         aggregate();
     }
     QList<QVariantList> movedAverages;   // (location, item, average) of the stock rows whose average moved
