@@ -331,6 +331,44 @@ QList<Case> cases()
     };
 }
 
+// Switches 114 and 115 card a delivery at its gross amount (a VAT-inclusive line of a location
+// without the pharmaceutical mark keeps its VAT on the card): the location's average moves by that
+// amount, as the rows that carry it say, while the item master keeps its blend of the net.
+TEST_F(ValueCensusTest, ADeliveryCardedAtItsGrossMovesTheLocationByWhatItsRowsCarry)
+{
+    hold(kSupply, kBox, 10, "7.00");
+    {
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvRRHeader"),
+                  {{QStringLiteral("RecordNumber"), 800}, {QStringLiteral("RRNumber"), QStringLiteral("New")}, {QStringLiteral("LocationID"), kSupply},
+                   {QStringLiteral("SupplierID"), QStringLiteral("S1")}, {QStringLiteral("TransDate"), at("2025-01-03 09:00")},
+                   {QStringLiteral("TransNum"), QStringLiteral("SI-800")}, {QStringLiteral("SummaryCode"), QStringLiteral("PU")},
+                   {QStringLiteral("CorrectionEntry"), 0}});
+        // 20 capsules received as they are stocked, at 5.60 with VAT of 12 % included: 100.00 net,
+        // 112.00 gross.
+        insertRow(QStringLiteral("tbInvRRDetails"),
+                  {{QStringLiteral("RecordNumber"), 800}, {QStringLiteral("ItemID"), kBox}, {QStringLiteral("Quantity"), 20},
+                   {QStringLiteral("Packing"), 1}, {QStringLiteral("NetCost"), 5}, {QStringLiteral("TotalNetCost"), 100},
+                   {QStringLiteral("GrossAmount"), 5.6}, {QStringLiteral("TotalGrossAmount"), 112}, {QStringLiteral("ListCost"), 5.6},
+                   {QStringLiteral("isADS"), 0}, {QStringLiteral("VAT"), 12}, {QStringLiteral("VatInclusive"), QStringLiteral("Y")},
+                   {QStringLiteral("isUpdateAllLoc"), QStringLiteral("N")}});
+    }
+    RRPostingRules rules;
+    rules.user = QStringLiteral("TESTER");
+    rules.site = QStringLiteral("TRAVE");
+    rules.IsCanConvert = true;
+    rules.pharmaceuticalFlags = true;
+    const testsupport::ValueKept kept(db(), {{kSupply, kBox}});
+    receiving::PostDocument(db(), 800, QStringLiteral("PU"), rules);
+    testsupport::expectStockConsistent(db());
+    kept.expectKept();
+    EXPECT_EQ(Currency::fromVariant(db().value(QStringLiteral("SELECT Amount FROM tbInvStockCard WHERE RRecordNumber = 800"))).toString(2),
+              QStringLiteral("112.00"));
+    // 70.00 + 112.00 over 30 pieces; the master blends 10 at 5.00 with the net: 150.00 / 30.
+    EXPECT_EQ(figures(kSupply, kBox).toStdString(), "30 @ 6.0667");
+    EXPECT_EQ(masterAverage(kBox).toStdString(), "5.0000");
+}
+
 class ValueCensusCaseTest : public ValueCensusTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ValueCensusCaseTest, EveryStepKeepsEachLocationsValueAndNoAverageFallsBelowZero)

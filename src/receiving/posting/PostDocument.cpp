@@ -12,6 +12,8 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 namespace receiving {
 
@@ -143,15 +145,6 @@ PostResult PostDocument(db::Connection& c, qint64 RecordNumber, const QString& S
                 throw AppError(vbObjectError + 100, kSource, QStringLiteral("Item %1 is not carried at %2.").arg(item, h.LocationID));
     }
 
-    // The items' new average costs, as written to the master, the stock rows and the lines.
-    std::map<QString, RRItemCost> costs;
-    if (!isReturn) {
-        // The advance posting takes the lines as they stand: their costs are already computed.
-        if (!Rules.advanceRegister) sp_Inv_RepairRRAddDiscount(c, RecordNumber);
-        if (!items.isEmpty()) costs = sp_Inv_UpdateRRAverageCost(c, h, Rules, lines, locked);
-        if (!h.CorrectionEntry) result.RRNumber = sp_Inv_UpdateRRNumber(c, RecordNumber);
-    }
-
     // Switches 114 and 115 (the first that is on) carry a VAT-inclusive line of a pharmaceutical
     // (VAT-able) location on the card without its VAT: a delivery at its gross amount (when the
     // packs are the stock's units and the site keeps no card form of its own), a return at its net.
@@ -163,6 +156,37 @@ PostResult PostDocument(db::Connection& c, qint64 RecordNumber, const QString& S
         vatCard && locationFlag(c, h.LocationID, Rules.pharmaceuticalFlags ? QStringLiteral("isPharmaceutical") : QStringLiteral("isVATABLE"));
     // Site ZOBAN: the receipts of location 18 are carded on the report's own date.
     const bool reportDated = !isReturn && !Rules.advanceRegister && Rules.site == QLatin1String("ZOBAN") && h.LocationID.toInt() == 18;
+
+    // What each line's card row carries: its net cost and amount, or as the switches above say.
+    const auto cardFigures = [&](const db::Row& r) {
+        std::pair<QVariant, QVariant> f{r.value(QStringLiteral("NetCost")), r.value(QStringLiteral("TotalNetCost"))};
+        if (!vatCard) return f;
+        const bool strip = vatLocation && r.text(QStringLiteral("VatInclusive")).trimmed() == QLatin1String("Y");
+        const double vat = r.number(QStringLiteral("VAT"));
+        if (isReturn) {
+            if (strip) f.first = withoutVat(f.first, vat);
+        } else {
+            f.first = strip ? withoutVat(r.value(QStringLiteral("GrossAmount")), vat) : r.value(QStringLiteral("GrossAmount"));
+            f.second = strip ? withoutVat(r.value(QStringLiteral("TotalGrossAmount")), vat) : r.value(QStringLiteral("TotalGrossAmount"));
+        }
+        return f;
+    };
+
+    // The items' new average costs, as written to the master, the stock rows and the lines.
+    std::map<QString, RRItemCost> costs;
+    if (!isReturn) {
+        // The advance posting takes the lines as they stand: their costs are already computed.
+        if (!Rules.advanceRegister) sp_Inv_RepairRRAddDiscount(c, RecordNumber);
+        // A delivery carded at another amount than its net moves the location's average by that
+        // amount, so that the location's value moves by what its card rows carry.
+        QList<Currency> cardAmounts;
+        if (vatCard) {
+            cardAmounts.reserve(lines.size());
+            for (const db::Row& r : lines) cardAmounts << Currency::fromVariant(cardFigures(r).second);
+        }
+        if (!items.isEmpty()) costs = sp_Inv_UpdateRRAverageCost(c, h, Rules, lines, locked, cardAmounts);
+        if (!h.CorrectionEntry) result.RRNumber = sp_Inv_UpdateRRNumber(c, RecordNumber);
+    }
 
     QList<stock::Movement> movements;
     movements.reserve(lines.size());
@@ -178,18 +202,7 @@ PostResult PostDocument(db::Connection& c, qint64 RecordNumber, const QString& S
         m.isAds = r.flag(QStringLiteral("isADS"));
         m.correction = h.CorrectionEntry;   // its lines take back what was posted: negative
         m.user = Rules.user;
-        m.netCost = r.value(QStringLiteral("NetCost"));
-        m.amount = r.value(QStringLiteral("TotalNetCost"));
-        if (vatCard) {
-            const bool strip = vatLocation && r.text(QStringLiteral("VatInclusive")).trimmed() == QLatin1String("Y");
-            const double vat = r.number(QStringLiteral("VAT"));
-            if (isReturn) {
-                if (strip) m.netCost = withoutVat(m.netCost, vat);
-            } else {
-                m.netCost = strip ? withoutVat(r.value(QStringLiteral("GrossAmount")), vat) : r.value(QStringLiteral("GrossAmount"));
-                m.amount = strip ? withoutVat(r.value(QStringLiteral("TotalGrossAmount")), vat) : r.value(QStringLiteral("TotalGrossAmount"));
-            }
-        }
+        std::tie(m.netCost, m.amount) = cardFigures(r);
         const auto cost = costs.find(m.item);
         m.averageCost = cost != costs.end() ? QVariant::fromValue(cost->second.location) : r.value(QStringLiteral("AverageCost"));
         m.listCost = r.value(QStringLiteral("ListCost"));

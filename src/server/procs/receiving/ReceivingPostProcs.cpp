@@ -233,7 +233,8 @@ QDateTime rrCardDate(const RRPostingHeader& Header, const RRPostingRules& Rules,
 }
 
 std::map<QString, RRItemCost> sp_Inv_UpdateRRAverageCost(db::Connection& c, const RRPostingHeader& Header, const RRPostingRules& Rules,
-                                                         const db::Rows& Lines, const stock::LockedRows& Locked)
+                                                         const db::Rows& Lines, const stock::LockedRows& Locked,
+                                                         const QList<Currency>& CardAmounts)
 {
     struct ItemCost {
         double quantity = 0;
@@ -253,7 +254,8 @@ std::map<QString, RRItemCost> sp_Inv_UpdateRRAverageCost(db::Connection& c, cons
     const bool copyMaster = Rules.costAtAllLocations && !Rules.advanceRegister;
     const QDateTime date = rrCardDate(Header, Rules, false);
     std::map<QString, ItemCost> items;
-    for (const db::Row& r : Lines) {
+    for (qsizetype line = 0; line < Lines.size(); ++line) {
+        const db::Row& r = Lines[line];
         const QString item = r.text(QStringLiteral("ItemID")).trimmed();
         const db::Row* master = Locked.master(item);
         if (!master) continue;
@@ -269,7 +271,7 @@ std::map<QString, RRItemCost> sp_Inv_UpdateRRAverageCost(db::Connection& c, cons
         // moves no on hand (the count stands).
         if (stock && !r.flag(QStringLiteral("isADS")) && !stock::beforeLastCount(*stock, date)) {
             i.stocked += fixedOf(pieces);
-            i.stockedValue += fixedOf(r.money(QStringLiteral("TotalNetCost")));
+            i.stockedValue += fixedOf(line < CardAmounts.size() ? CardAmounts[line] : r.money(QStringLiteral("TotalNetCost")));
         }
         const Currency list = r.money(QStringLiteral("ListCost"));
         if (!i.anyLine || list > i.dearestList) {

@@ -154,9 +154,12 @@ struct RRItemCost {
 // average only. Runs before the stock moves, on the report's lines as the posting read them
 // (ItemID, Quantity, Packing, ListCost, NetCost, TotalNetCost, isADS) and the items' master and
 // stock rows the posting locked and read (stock::lock at the report's location); lines of an item
-// without a master row are left out. Gives the costs by item code (trimmed).
+// without a master row are left out. Gives the costs by item code (trimmed). `CardAmounts`, where
+// given, holds for each line the amount its card row carries (the gross, or the net without VAT,
+// where switches 114 and 115 card it so): the location's average moves by what its card moves.
 std::map<QString, RRItemCost> sp_Inv_UpdateRRAverageCost(db::Connection& c, const RRPostingHeader& Header, const RRPostingRules& Rules,
-                                                         const db::Rows& Lines, const stock::LockedRows& Locked);
+                                                         const db::Rows& Lines, const stock::LockedRows& Locked,
+                                                         const QList<Currency>& CardAmounts = {});
 
 // The selling prices of the items marked for every location (a line 'Y'), at every location not
 // excluded from price updates: in- and out-patient prices, and the HMO and VA prices when their
