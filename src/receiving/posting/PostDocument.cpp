@@ -114,14 +114,18 @@ PostResult PostDocument(db::Connection& c, qint64 RecordNumber, const QString& S
 
     // The lines' new average cost, as written to them.
     std::map<QString, Currency> costs;
+    // What the delivery writes to the location's stock rows beside their stock (their new cost
+    // and price status), written with it by the stock service: each stock row once.
+    stock::StockValues stockValues;
     if (!isReturn) {
         // The advance posting takes the lines as they stand: their costs are already computed.
         if (!Rules.advanceRegister) sp_Inv_RepairRRAddDiscount(c, RecordNumber);
-        if (!items.isEmpty() && !(Rules.advanceRegister && h.CorrectionEntry)) costs = sp_Inv_UpdateRRAverageCost(c, h, Rules, lines, locked);
-        else if (!items.isEmpty())
-            c.exec(QStringLiteral("UPDATE tbInvent SET PriceStatusIn = 'N', PriceStatusOut = 'N' WHERE LocationID = :location AND ItemID IN "
-                                  "(SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = :r)"),
-                   {{QStringLiteral("location"), h.LocationID}, {QStringLiteral("r"), RecordNumber}});
+        if (!items.isEmpty() && !(Rules.advanceRegister && h.CorrectionEntry)) {
+            costs = sp_Inv_UpdateRRAverageCost(c, h, Rules, lines, locked, &stockValues);
+        } else if (!items.isEmpty()) {
+            stockValues.columns = {QStringLiteral("PriceStatusIn"), QStringLiteral("PriceStatusOut")};
+            for (const QString& item : items) stockValues.rows.insert(stock::StockKey{h.LocationID, item}, {QStringLiteral("N"), QStringLiteral("N")});
+        }
         if (!h.CorrectionEntry) result.RRNumber = sp_Inv_UpdateRRNumber(c, RecordNumber);
     }
 
@@ -176,7 +180,7 @@ PostResult PostDocument(db::Connection& c, qint64 RecordNumber, const QString& S
         movements << m;
     }
     result.Lines = int(movements.size());
-    stock::move(c, std::move(movements), std::move(locked));
+    stock::move(c, std::move(movements), std::move(locked), {}, stockValues);
     if (reportDated)
         c.exec(QStringLiteral("UPDATE tbInvStockCard SET PostingDate = :today WHERE RRecordNumber = :r AND SummaryCode = 'PU' AND LocationID = :location"),
                {{QStringLiteral("today"), QDate::currentDate()}, {QStringLiteral("r"), RecordNumber}, {QStringLiteral("location"), h.LocationID}});

@@ -224,7 +224,7 @@ QString sp_Inv_UpdateRRNumber(db::Connection& c, qint64 RecordNumber)
 }
 
 std::map<QString, Currency> sp_Inv_UpdateRRAverageCost(db::Connection& c, const RRPostingHeader& Header, const RRPostingRules& Rules,
-                                                        const db::Rows& Lines, const stock::LockedRows& Locked)
+                                                        const db::Rows& Lines, const stock::LockedRows& Locked, stock::StockValues* LocationRows)
 {
     struct ItemCost {
         double quantity = 0;
@@ -278,11 +278,21 @@ std::map<QString, Currency> sp_Inv_UpdateRRAverageCost(db::Connection& c, const 
     const QString reportItems = QStringLiteral("SELECT D.ItemID FROM tbInvRRDetails D JOIN tbInvMaster M ON M.ItemID = D.ItemID "
                                                "WHERE D.RecordNumber = :r");
     db::Params p{{QStringLiteral("r"), Header.RecordNumber}};
-    if (!Rules.costAtAllLocations) p.insert(QStringLiteral("location"), Header.LocationID);
-    c.exec(QStringLiteral("UPDATE tbInvent SET AverageCost = (SELECT M.AverageCost FROM tbInvMaster M WHERE M.ItemID = tbInvent.ItemID), "
-                          "PriceStatusIn = 'N', PriceStatusOut = 'N' WHERE %1ItemID IN (%2)")
-               .arg(Rules.costAtAllLocations ? QString() : QStringLiteral("LocationID = :location AND "), reportItems),
-           p);
+    if (LocationRows) {
+        // The location's rows take the cost the master just took, written with their stock.
+        LocationRows->columns = {QStringLiteral("AverageCost"), QStringLiteral("PriceStatusIn"), QStringLiteral("PriceStatusOut")};
+        for (const auto& [item, i] : items)
+            LocationRows->rows.insert(stock::StockKey{Header.LocationID, item}, {QVariant::fromValue(i.cost), QStringLiteral("N"), QStringLiteral("N")});
+    }
+    if (!Rules.costAtAllLocations || LocationRows) p.insert(QStringLiteral("location"), Header.LocationID);
+    const QString where = !Rules.costAtAllLocations ? QStringLiteral("LocationID = :location AND ")
+                        : LocationRows          ? QStringLiteral("LocationID <> :location AND ")
+                                                : QString();
+    if (Rules.costAtAllLocations || !LocationRows)
+        c.exec(QStringLiteral("UPDATE tbInvent SET AverageCost = (SELECT M.AverageCost FROM tbInvMaster M WHERE M.ItemID = tbInvent.ItemID), "
+                              "PriceStatusIn = 'N', PriceStatusOut = 'N' WHERE %1ItemID IN (%2)")
+                   .arg(where, reportItems),
+               p);
     c.exec(QStringLiteral("UPDATE tbInvRRDetails SET AverageCost = (SELECT M.AverageCost FROM tbInvMaster M WHERE M.ItemID = tbInvRRDetails.ItemID) "
                           "WHERE RecordNumber = :r AND EXISTS (SELECT 1 FROM tbInvMaster M WHERE M.ItemID = tbInvRRDetails.ItemID)"),
            record(Header.RecordNumber));

@@ -134,9 +134,12 @@ QString sp_Inv_UpdateRRNumber(db::Connection& c, qint64 RecordNumber);
 // per table. Runs before the stock moves, on the report's lines as the posting read them (ItemID,
 // Quantity, Packing, ListCost, NetCost, TotalNetCost) and the items' master and stock rows the
 // posting locked and read (stock::lock at the report's location); lines of an item without a
-// master row are left out. Gives the cost written, by item code (trimmed).
+// master row are left out. Gives the cost written, by item code (trimmed). With `LocationRows`
+// the location's stock rows are not written here: their cost and price status are added to it,
+// for the stock service to write with their stock (stock::move), each stock row once.
 std::map<QString, Currency> sp_Inv_UpdateRRAverageCost(db::Connection& c, const RRPostingHeader& Header, const RRPostingRules& Rules,
-                                                        const db::Rows& Lines, const stock::LockedRows& Locked);
+                                                        const db::Rows& Lines, const stock::LockedRows& Locked,
+                                                        stock::StockValues* LocationRows = nullptr);
 
 // The selling prices of the items marked for every location (a line 'Y'), at every location not
 // excluded from price updates: in- and out-patient prices, and the HMO and VA prices when their
