@@ -25,6 +25,22 @@ db::Rows readLines(db::Connection& c, qint64 recordNumber)
                   {{QStringLiteral("r"), recordNumber}});
 }
 
+// The columns of readLines' rows the posting reads for every line, found once.
+struct LineColumns {
+    int item = -1, quantity = -1, packing = -1, netCost = -1, totalNetCost = -1, vat = -1, expiration = -1, lot = -1, averageCost = -1,
+        listCost = -1, isAds = -1, vatInclusive = -1, grossAmount = -1, totalGrossAmount = -1;
+    LineColumns() = default;
+    explicit LineColumns(const db::Row& r)
+        : item(r.column(QStringLiteral("ItemID"))), quantity(r.column(QStringLiteral("Quantity"))), packing(r.column(QStringLiteral("Packing"))),
+          netCost(r.column(QStringLiteral("NetCost"))), totalNetCost(r.column(QStringLiteral("TotalNetCost"))), vat(r.column(QStringLiteral("VAT"))),
+          expiration(r.column(QStringLiteral("ExpirationDate"))), lot(r.column(QStringLiteral("LotNumber"))),
+          averageCost(r.column(QStringLiteral("AverageCost"))), listCost(r.column(QStringLiteral("ListCost"))), isAds(r.column(QStringLiteral("isADS"))),
+          vatInclusive(r.column(QStringLiteral("VatInclusive"))), grossAmount(r.column(QStringLiteral("GrossAmount"))),
+          totalGrossAmount(r.column(QStringLiteral("TotalGrossAmount")))
+    {
+    }
+};
+
 bool locationFlag(db::Connection& c, const QString& location, const QString& flagColumn)
 {
     return c.value(QStringLiteral("SELECT COALESCE(%1, 0) FROM tbInvLocation WHERE LocationID = :location").arg(flagColumn),
@@ -97,9 +113,10 @@ PostResult PostDocument(db::Connection& c, qint64 RecordNumber, const QString& S
     result.CorrectionEntry = h.CorrectionEntry;
 
     const db::Rows lines = readLines(c, RecordNumber);
+    const LineColumns col = lines.isEmpty() ? LineColumns() : LineColumns(lines.first());
     QSet<QString> itemSet;
     itemSet.reserve(lines.size());
-    for (const db::Row& r : lines) itemSet.insert(r.text(QStringLiteral("ItemID")).trimmed());
+    for (const db::Row& r : lines) itemSet.insert(r.textAt(col.item).trimmed());
     QStringList items(itemSet.cbegin(), itemSet.cend());
     std::sort(items.begin(), items.end());
     // The items' master rows, then their stock rows at the location, locked in item-code order
@@ -146,36 +163,36 @@ PostResult PostDocument(db::Connection& c, qint64 RecordNumber, const QString& S
     for (const db::Row& r : lines) {
         stock::Movement m;
         m.location = h.LocationID;
-        m.item = r.text(QStringLiteral("ItemID")).trimmed();
-        m.quantity = rrcosting::stockQuantity(r.number(QStringLiteral("Quantity")), r.value(QStringLiteral("Packing")), isReturn, Rules);
+        m.item = r.textAt(col.item).trimmed();
+        m.quantity = rrcosting::stockQuantity(r.numberAt(col.quantity), r.at(col.packing), isReturn, Rules);
         m.code = isReturn ? QStringLiteral("RS") : QStringLiteral("PU");
         m.reference = h.TransNum;
         m.otherLocation = h.SupplierID;
         if (Rules.documentDate || reportDated) m.date = h.TransDate;   // else the server's time
         if (Rules.advanceRegister && h.TransDate.toSecsSinceEpoch() != Rules.serverDate.toSecsSinceEpoch()) m.date = h.TransDate;
         if (Rules.advanceRegister && h.TransDate.toSecsSinceEpoch() == Rules.serverDate.toSecsSinceEpoch()) m.date = QDateTime();
-        m.isAds = r.flag(QStringLiteral("isADS"));
+        m.isAds = r.flagAt(col.isAds);
         m.correction = h.CorrectionEntry;   // its lines take back what was posted: negative
         m.user = Rules.user;
-        m.netCost = r.value(QStringLiteral("NetCost"));
-        m.amount = r.value(QStringLiteral("TotalNetCost"));
+        m.netCost = r.at(col.netCost);
+        m.amount = r.at(col.totalNetCost);
         if (vatCard) {
-            const bool strip = vatLocation && r.text(QStringLiteral("VatInclusive")).trimmed() == QLatin1String("Y");
-            const double vat = r.number(QStringLiteral("VAT"));
+            const bool strip = vatLocation && r.textAt(col.vatInclusive).trimmed() == QLatin1String("Y");
+            const double vat = r.numberAt(col.vat);
             if (isReturn) {
                 if (strip) m.netCost = withoutVat(m.netCost, vat);
             } else {
-                m.netCost = strip ? withoutVat(r.value(QStringLiteral("GrossAmount")), vat) : r.value(QStringLiteral("GrossAmount"));
-                m.amount = strip ? withoutVat(r.value(QStringLiteral("TotalGrossAmount")), vat) : r.value(QStringLiteral("TotalGrossAmount"));
+                m.netCost = strip ? withoutVat(r.at(col.grossAmount), vat) : r.at(col.grossAmount);
+                m.amount = strip ? withoutVat(r.at(col.totalGrossAmount), vat) : r.at(col.totalGrossAmount);
             }
         }
         const auto cost = costs.find(m.item);
-        m.averageCost = cost != costs.end() ? QVariant::fromValue(cost->second) : r.value(QStringLiteral("AverageCost"));
-        m.listCost = r.value(QStringLiteral("ListCost"));
-        m.packing = r.isNull(QStringLiteral("Packing")) ? QVariant(1) : r.value(QStringLiteral("Packing"));
-        m.vat = r.value(QStringLiteral("VAT"));
-        m.lotNumber = r.value(QStringLiteral("LotNumber"));
-        m.consumptionDate = r.value(QStringLiteral("ExpirationDate"));
+        m.averageCost = cost != costs.end() ? QVariant::fromValue(cost->second) : r.at(col.averageCost);
+        m.listCost = r.at(col.listCost);
+        m.packing = r.isNullAt(col.packing) ? QVariant(1) : r.at(col.packing);
+        m.vat = r.at(col.vat);
+        m.lotNumber = r.at(col.lot);
+        m.consumptionDate = r.at(col.expiration);
         m.rrRecordNumber = RecordNumber;
         movements << m;
     }

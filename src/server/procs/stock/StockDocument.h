@@ -72,8 +72,9 @@ QList<double> move(db::Connection& c, QList<Movement>&& lines, LockedRows&& lock
 // (Connection::insertRows, db::updateRows). A posting's card and stock rows go in through them.
 void insertSet(db::Connection& c, const QString& table, const QStringList& columns, const QList<QVariantList>& rows);
 // Sets columns of many rows, each found by its key columns; a row holds its keys' values first.
+// A column among `unlessNull` is set only where the row's value is not null.
 void updateSet(db::Connection& c, const QString& table, const QStringList& keys, const QStringList& columns,
-               const QList<QVariantList>& rows);
+               const QList<QVariantList>& rows, const QStringList& unlessNull = {});
 // Writes many rows by their key in one statement (SQLite: a statement of several rows at a time):
 // a row missing is inserted with its values; one there takes the row's values of the columns
 // `updated`, and of the columns `updatedUnlessNull` where the row's value is not null. A row holds

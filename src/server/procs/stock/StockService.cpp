@@ -551,9 +551,10 @@ QList<double> move(db::Connection& c, QList<Movement>&& input, LockedRows&& lock
 namespace {
 
 // The stock rows the lines moved, each written once: its on hand, ADS stock and last count, with
-// the caller's values where it gives them. A row missing is made by the same statement, starting
-// from its item's mark-ups and average cost as the master rows were read under the lock (the
-// caller's average where it gives one). Without rows to make or values to write, one update.
+// the caller's values where it gives them (a null keeps the row's own). A row missing is made by the
+// same statement, an upsert, starting from its item's mark-ups and average cost as the master rows
+// were read under the lock (the caller's average where it gives one). Without rows to make, one
+// update.
 void writeStockRows(db::Connection& c, const QList<StockKey>& moved, const QHash<StockKey, Position>& positions, const QSet<StockKey>& created,
                     const QHash<QString, db::Row>& masters, const StockValues& values)
 {
@@ -563,13 +564,6 @@ void writeStockRows(db::Connection& c, const QList<StockKey>& moved, const QHash
         const Position p = positions.value(key);
         return QVariantList{key.location, key.item, p.onHand, p.adsStock, p.lastCount.isValid() ? QVariant(p.lastCount) : QVariant()};
     };
-    if (created.isEmpty() && values.rows.isEmpty()) {
-        QList<QVariantList> rows;
-        rows.reserve(moved.size());
-        for (const StockKey& key : moved) rows << stockOf(key);
-        updateSet(c, QStringLiteral("tbInvent"), keyColumns, stockColumns, rows);
-        return;
-    }
     for (auto it = values.rows.cbegin(); it != values.rows.cend(); ++it) {
         if (it->size() != values.columns.size())
             throw DbError(QStringLiteral("The stock row of %1 at %2 holds %3 values for %4 columns.")
@@ -579,6 +573,20 @@ void writeStockRows(db::Connection& c, const QList<StockKey>& moved, const QHash
                           kSource);
         if (!std::any_of(moved.cbegin(), moved.cend(), [&](const StockKey& key) { return key == it.key(); }))
             throw DbError(QStringLiteral("The stock row of %1 at %2 is not moved by these lines.").arg(it.key().item, it.key().location), kSource);
+    }
+    if (created.isEmpty()) {
+        // Every row there: one update of their stock and the values given (a null keeps the row's own).
+        QList<QVariantList> rows;
+        rows.reserve(moved.size());
+        for (const StockKey& key : moved) {
+            QVariantList row = stockOf(key);
+            const auto given = values.rows.constFind(key);
+            if (given != values.rows.cend()) row += *given;
+            else row.resize(row.size() + values.columns.size());
+            rows << row;
+        }
+        updateSet(c, QStringLiteral("tbInvent"), keyColumns, stockColumns + values.columns, rows, values.columns);
+        return;
     }
     // The caller's average goes where a row made puts its master's; its other columns follow.
     const QString average = QStringLiteral("AverageCost");
@@ -915,24 +923,48 @@ void insertSet(db::Connection& c, const QString& table, const QStringList& colum
     bySets(c, table, columns.size(), rows, [&](int n) { return head + valueMarks(n, columns.size()); }, db::Connection::WholeNumbers::AsGiven);
 }
 
-void updateSet(db::Connection& c, const QString& table, const QStringList& keys, const QStringList& columns, const QList<QVariantList>& rows)
+void updateSet(db::Connection& c, const QString& table, const QStringList& keys, const QStringList& columns, const QList<QVariantList>& rows,
+               const QStringList& unlessNull)
 {
     if (rows.isEmpty()) return;
-    if (!c.dialect().isSQLite()) {
+    if (!c.dialect().isSQLite() && unlessNull.isEmpty()) {
         db::updateRows(c, table, keys, columns, rows);
         return;
     }
     if (keys.isEmpty() || columns.isEmpty()) throw DbError(QStringLiteral("No keys or no columns to update."), table);
     db::checkedIdentifier(table);
-    // The rows' values as V's columns column1, column2, ... (SQLite's names for a VALUES list),
-    // each stock row found by its key.
+    const QString target = table.section(QLatin1Char('.'), -1);
+    const bool lite = c.dialect().isSQLite();
+    // The rows' values as V's columns: column1, column2, ... (SQLite's names for a VALUES list),
+    // v0, v1, ... on PostgreSQL; each row found by its key.
+    const auto name = [&](int i) { return lite ? QStringLiteral("column%1").arg(i + 1) : QStringLiteral("v%1").arg(i); };
     QStringList sets, matches;
-    for (int i = 0; i < keys.size(); ++i)
-        matches << QStringLiteral("%1.%2 = V.column%3").arg(table, db::checkedIdentifier(keys.at(i))).arg(i + 1);
-    for (int i = 0; i < columns.size(); ++i)
-        sets << QStringLiteral("%1 = V.column%2").arg(db::checkedIdentifier(columns.at(i))).arg(keys.size() + i + 1);
+    for (int i = 0; i < keys.size(); ++i) matches << QStringLiteral("%1.%2 = V.%3").arg(target, db::checkedIdentifier(keys.at(i)), name(i));
+    for (int i = 0; i < columns.size(); ++i) {
+        const QString& column = db::checkedIdentifier(columns.at(i));
+        const QString value = QStringLiteral("V.") + name(int(keys.size()) + i);
+        sets << QStringLiteral("%1 = %2").arg(column, unlessNull.contains(column) ? QStringLiteral("COALESCE(%1, %2.%3)").arg(value, target, column) : value);
+    }
     const QString set = sets.join(QStringLiteral(", ")), match = matches.join(QStringLiteral(" AND "));
     const qsizetype width = keys.size() + columns.size();
+    if (!lite) {
+        // One UPDATE ... FROM the rows unnested from one array per column, each typed as its column.
+        const QStringList all = keys + columns;
+        QStringList names, arrays;
+        db::Params params;
+        for (int i = 0; i < all.size(); ++i) {
+            names << name(i);
+            arrays << db::columnArray(QLatin1Char(':') + names.at(i), table, all.at(i));
+            params.insert(names.at(i), db::arrayLiteral(rows, i));
+        }
+        for (const QVariantList& row : rows)
+            if (row.size() != width)
+                throw DbError(QStringLiteral("A row for %1 holds %2 values for %3 columns.").arg(table).arg(row.size()).arg(width), table);
+        c.exec(QStringLiteral("UPDATE %1 SET %2 FROM unnest(%3) AS V(%4) WHERE %5")
+                   .arg(table, set, arrays.join(QStringLiteral(", ")), names.join(QStringLiteral(", ")), match),
+               params);
+        return;
+    }
     // Whole numbers bound as integers, as SQLite's own reading of such a number gives them.
     bySets(
         c, table, width, rows,
