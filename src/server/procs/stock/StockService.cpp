@@ -556,8 +556,13 @@ namespace {
 // were read under the lock (the caller's average where it gives one). Without rows to make, one
 // update.
 void writeStockRows(db::Connection& c, const QList<StockKey>& moved, const QHash<StockKey, Position>& positions, const QSet<StockKey>& created,
-                    const QHash<QString, db::Row>& masters, const StockValues& values)
+                    const QHash<QString, db::Row>& masters, const StockValues& given)
 {
+    // The caller's rows keyed as the lines are, trimmed.
+    StockValues values{given.columns, {}};
+    values.rows.reserve(given.rows.size());
+    for (auto it = given.rows.cbegin(); it != given.rows.cend(); ++it)
+        values.rows.insert(StockKey{it.key().location.trimmed(), it.key().item.trimmed()}, it.value());
     const QStringList keyColumns{QStringLiteral("LocationID"), QStringLiteral("ItemID")};
     const QStringList stockColumns{QStringLiteral("OnHand"), QStringLiteral("ADSStock"), QStringLiteral("LastInventoryCount")};
     const auto stockOf = [&](const StockKey& key) {

@@ -481,16 +481,17 @@ QString sp_Inv_Update_ItemToItemsWithdrawal(db::Connection& c, const QString& So
     stock::Options options;
     options.createMissingRows = true;
     options.allowNegative = allowNegative;
-    stock::move(c, std::move(moves), std::move(locked), options);
-    // The receiving items' new average cost, on the item and on its stock row at the location.
-    QList<QVariantList> masters, stockRows;
+    // The receiving items' new average cost, on the item and on its stock row at the location (the
+    // latter written with its stock).
+    QList<QVariantList> masters;
+    stock::StockValues stockRows{{QStringLiteral("AverageCost")}, {}};
     for (const auto& [item, into] : receivingItems) {
         if (!into.moved) continue;
         masters << QVariantList{item, QVariant::fromValue(into.cost)};
-        stockRows << QVariantList{location, item, QVariant::fromValue(into.cost)};
+        stockRows.rows.insert(stock::StockKey{location, item}, {QVariant::fromValue(into.cost)});
     }
+    stock::move(c, std::move(moves), std::move(locked), options, stockRows);
     stock::updateSet(c, QStringLiteral("tbInvMaster"), {QStringLiteral("ItemID")}, {QStringLiteral("AverageCost")}, masters);
-    stock::updateSet(c, QStringLiteral("tbInvent"), {QStringLiteral("LocationID"), QStringLiteral("ItemID")}, {QStringLiteral("AverageCost")}, stockRows);
     return reference;
 }
 
