@@ -569,6 +569,7 @@ void writeStockRows(db::Connection& c, const QList<StockKey>& moved, const QHash
         const Position p = positions.value(key);
         return QVariantList{key.location, key.item, p.onHand, p.adsStock, p.lastCount.isValid() ? QVariant(p.lastCount) : QVariant()};
     };
+    const QSet<StockKey> movedSet(moved.cbegin(), moved.cend());
     for (auto it = values.rows.cbegin(); it != values.rows.cend(); ++it) {
         if (it->size() != values.columns.size())
             throw DbError(QStringLiteral("The stock row of %1 at %2 holds %3 values for %4 columns.")
@@ -576,7 +577,7 @@ void writeStockRows(db::Connection& c, const QList<StockKey>& moved, const QHash
                               .arg(it->size())
                               .arg(values.columns.size()),
                           kSource);
-        if (!std::any_of(moved.cbegin(), moved.cend(), [&](const StockKey& key) { return key == it.key(); }))
+        if (!movedSet.contains(it.key()))
             throw DbError(QStringLiteral("The stock row of %1 at %2 is not moved by these lines.").arg(it.key().item, it.key().location), kSource);
     }
     if (created.isEmpty()) {
