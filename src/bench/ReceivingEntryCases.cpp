@@ -218,13 +218,13 @@ void postBare(Env& env, bool rebuild)
                                    "(SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = ?) ORDER BY ItemID") + lock,
                  {f.openLarge});
     const std::vector<QVariantList> stock =
-        heldRows(d, QStringLiteral("SELECT ItemID, OnHand FROM tbInvent WHERE LocationID = ? AND ItemID IN "
+        heldRows(d, QStringLiteral("SELECT ItemID, OnHand, AverageCost FROM tbInvent WHERE LocationID = ? AND ItemID IN "
                                    "(SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = ?) ORDER BY ItemID") + lock,
                  {f.location, f.openLarge});
     // The costs, item by item in code order (the three reads are in that order): the moving
     // average onto the master with the dearest line's list cost, net cost and packing. The
     // items repriced at every location (none here) are those of a line marked so.
-    QList<QVariantList> costs;
+    QList<QVariantList> costs, stocks;
     size_t m = 0, s = 0;
     for (size_t i = 0; i < lines.size();) {
         const QString item = lines[i][0].toString();
@@ -243,28 +243,30 @@ void postBare(Env& env, bool rebuild)
             throw std::runtime_error("an item of the report is not carried at its location");
         const qint64 cost = movingAverageCost(stock[s][1].toDouble(), tenThousandths(masters[m][1]), quantity, value);
         costs << QVariantList{item, double(cost) / 10000, (*dearest)[3], (*dearest)[4], (*dearest)[5]};
+        // The location's own average moves as a delivery of the lines' value.
+        const qint64 own = movingAverageCost(stock[s][1].toDouble(), tenThousandths(stock[s][2].isNull() ? masters[m][1] : stock[s][2]), quantity, value);
+        stocks << QVariantList{f.location, item, sumQuantities(stock[s][1].toDouble(), quantity), double(own) / 10000, QStringLiteral("N"),
+                               QStringLiteral("N")};
     }
     bare::updateRows(d, QStringLiteral("tbInvMaster"), {QStringLiteral("ItemID VARCHAR")},
                      {QStringLiteral("AverageCost NUMERIC"), QStringLiteral("ListCost FLOAT8"), QStringLiteral("NetCost NUMERIC"),
                       QStringLiteral("Packing INTEGER")},
                      costs);
-    // A card row per line with the stock before it and the line's costs as entered, at the new
-    // average; then the stock rows and the lines, once each.
+    // The stock rows (on hand and the location's average, once each); a card row per line with
+    // that stock and the line's costs as entered, at that average; then the lines.
+    bare::updateRows(d, QStringLiteral("tbInvent"), {QStringLiteral("LocationID VARCHAR"), QStringLiteral("ItemID VARCHAR")},
+                     {QStringLiteral("OnHand FLOAT8"), QStringLiteral("AverageCost NUMERIC"), QStringLiteral("PriceStatusIn VARCHAR"),
+                      QStringLiteral("PriceStatusOut VARCHAR")},
+                     stocks);
     bare::exec(d, QStringLiteral("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, SummaryCode, RefNum, ItemType, Quantity, Balance, "
                                  "TargetLocationID, UserID, NetCost, Amount, AverageCost, ListCost, Packing, VAT, LotNumber, Consumption_Date, "
                                  "RRecordNumber, isAds) SELECT H.LocationID, D.ItemID, ?, 'PU', H.TransNum, 'P', %1, "
-                                 "COALESCE(I.OnHand, 0) + %1, H.SupplierID, ?, D.NetCost, D.TotalNetCost, M.AverageCost, "
+                                 "COALESCE(I.OnHand, 0), H.SupplierID, ?, D.NetCost, D.TotalNetCost, I.AverageCost, "
                                  "D.ListCost, D.Packing, D.VAT, D.LotNumber, D.ExpirationDate, H.RecordNumber, 0 FROM tbInvRRHeader H "
                                  "INNER JOIN tbInvRRDetails D ON D.RecordNumber = H.RecordNumber INNER JOIN tbInvMaster M ON M.ItemID = D.ItemID "
                                  "INNER JOIN tbInvent I ON I.LocationID = H.LocationID AND I.ItemID = D.ItemID WHERE H.RecordNumber = ?")
                       .arg(units),
                {now, env.userId, f.openLarge});
-    bare::exec(d, QStringLiteral("UPDATE tbInvent SET AverageCost = (SELECT M.AverageCost FROM tbInvMaster M WHERE M.ItemID = tbInvent.ItemID), "
-                                 "PriceStatusIn = 'N', PriceStatusOut = 'N', OnHand = COALESCE(OnHand, 0) + (SELECT SUM(%1) FROM tbInvRRDetails D "
-                                 "WHERE D.RecordNumber = ? AND D.ItemID = tbInvent.ItemID) "
-                                 "WHERE LocationID = ? AND ItemID IN (SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = ?)")
-                      .arg(units),
-               {f.openLarge, f.location, f.openLarge});
     bare::exec(d, postedLinesSql(), {f.openLarge});
     // The orders of the lines (none here).
     bare::rows(d, QStringLiteral("SELECT RecordNumber FROM tbInvPOHeader WHERE RecordNumber IN (SELECT P.RecordNumber FROM tbInvPODetails P "

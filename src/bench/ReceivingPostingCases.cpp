@@ -170,28 +170,37 @@ const QString kRegisterSql = QStringLiteral(
     "JOIN tbInvUserLocation U ON U.LocationID = H.LocationID AND U.UserID = ? "
     "WHERE H.SummaryCode = ? AND H.Status IS NULL ORDER BY L.Location, S.SupplierName, H.TransNum");
 
-// Per engine: each item's stock at the largest location and master cost as the last posting left
-// them, the state the next posting starts from (the two sides post reports of the same items).
-QMap<QString, QHash<QString, std::pair<double, qint64>>> g_before;
+// Per engine: each item's stock at the largest location, its average there and the master's cost
+// as the last posting left them, the state the next posting starts from (the two sides post
+// reports of the same items).
+struct Start {
+    double onHand = 0;
+    qint64 master = 0;   // ten-thousandths
+    qint64 stock = 0;
+};
+QMap<QString, QHash<QString, Start>> g_before;
 
 // The state the program's posting starts from, read before its clock: a case run before this one
 // (a transfer out of the largest location) may have moved the same items.
 void rememberStart(Env& env, qint64 record)
 {
-    QHash<QString, std::pair<double, qint64>>& kept = g_before[env.engineName()];
+    QHash<QString, Start>& kept = g_before[env.engineName()];
     kept.clear();
-    for (const db::Row& row : env.db().rows(QStringLiteral("SELECT D.ItemID, COALESCE(S.OnHand, 0) AS OnHand, M.AverageCost AS MasterCost "
+    for (const db::Row& row : env.db().rows(QStringLiteral("SELECT D.ItemID, COALESCE(S.OnHand, 0) AS OnHand, M.AverageCost AS MasterCost, "
+                                                           "COALESCE(S.AverageCost, M.AverageCost) AS StockCost "
                                                            "FROM tbInvRRDetails D INNER JOIN tbInvMaster M ON M.ItemID = D.ItemID "
                                                            "LEFT JOIN tbInvent S ON S.ItemID = D.ItemID AND S.LocationID = :l WHERE D.RecordNumber = :r"),
                                             {{QStringLiteral("r"), record}, {QStringLiteral("l"), env.largestLocation}}))
-        kept[row.text(QStringLiteral("ItemID")).trimmed()] = {row.number(QStringLiteral("OnHand")), tenThousandths(row.value(QStringLiteral("MasterCost")))};
+        kept[row.text(QStringLiteral("ItemID")).trimmed()] = {row.number(QStringLiteral("OnHand")), tenThousandths(row.value(QStringLiteral("MasterCost"))),
+                                                              tenThousandths(row.value(QStringLiteral("StockCost")))};
 }
 
 // Both sides' postings have the same effects: each line's item has a receipt card row of the report
-// as its latest row, whose balance is the stock row's on hand; and the costs are the posting's: the
-// moving average from the state the posting started from, in whole ten-thousandths, on the line,
-// its card row, its stock row and the master, the master taking the line's list cost, net cost and
-// packing, the on hand grown by the line's units. A posting unlike that throws: the case fails and
+// as its latest row, whose balance is the stock row's on hand; and the costs are the posting's, from
+// the state the posting started from, in whole ten-thousandths: the master's moving average (from
+// its own cost) on the line and the master, the location's (from its own average) on its card row
+// and stock row, the master taking the line's list cost, net cost and packing, the on hand grown by
+// the line's units. A posting unlike that throws: the case fails and
 // the run exits 1.
 void checkPosted(Env& env, qint64 record, const QString& side)
 {
@@ -212,8 +221,8 @@ void checkPosted(Env& env, qint64 record, const QString& side)
                                      .arg(lines)
                                      .arg(off)
                                      .toStdString());
-    QHash<QString, std::pair<double, qint64>>& kept = g_before[env.engineName()];
-    const QHash<QString, std::pair<double, qint64>> before = kept;
+    QHash<QString, Start>& kept = g_before[env.engineName()];
+    const QHash<QString, Start> before = kept;
     QStringList wrong;
     for (const db::Row& row : env.db().rows(
              QStringLiteral("SELECT D.ItemID, %1 AS Units, D.TotalNetCost, D.AverageCost AS LineCost, D.ListCost, D.NetCost, D.Packing, "
@@ -228,9 +237,12 @@ void checkPosted(Env& env, qint64 record, const QString& side)
         const QString item = row.text(QStringLiteral("ItemID")).trimmed();
         const double onHand = row.number(QStringLiteral("OnHand")), units = row.number(QStringLiteral("Units"));
         if (wrong.isEmpty()) {
-            const auto [q0, c0] = before.value(item);
-            const qint64 cost = movingAverageCost(q0, c0, units, tenThousandths(row.value(QStringLiteral("TotalNetCost"))));
-            for (const char* column : {"LineCost", "CardCost", "StockCost", "MasterCost"})
+            const Start was = before.value(item);
+            const double q0 = was.onHand;
+            const qint64 value = tenThousandths(row.value(QStringLiteral("TotalNetCost")));
+            const qint64 masterCost = movingAverageCost(q0, was.master, units, value), stockCost = movingAverageCost(q0, was.stock, units, value);
+            for (const auto& [column, cost] : {std::pair("LineCost", masterCost), std::pair("MasterCost", masterCost), std::pair("CardCost", stockCost),
+                                               std::pair("StockCost", stockCost)})
                 if (const double written = row.number(QLatin1String(column));
                     tenThousandths(written) != cost || std::fabs(written * 10000 - double(tenThousandths(written))) > 1e-4)
                     wrong << QStringLiteral("%1 %2 is %3, not %4").arg(item, QLatin1String(column), row.text(QLatin1String(column)), QString::number(double(cost) / 10000, 'f', 4));
@@ -240,7 +252,7 @@ void checkPosted(Env& env, qint64 record, const QString& side)
                                  .arg(item, QLatin1String(line), row.text(QLatin1String(master)), row.text(QLatin1String(line)));
             if (std::fabs(onHand - q0 - units) > 1e-6) wrong << QStringLiteral("%1 on hand is %2, not %3").arg(item).arg(onHand).arg(q0 + units);
         }
-        kept[item] = {onHand, tenThousandths(row.value(QStringLiteral("MasterCost")))};
+        kept[item] = {onHand, tenThousandths(row.value(QStringLiteral("MasterCost"))), tenThousandths(row.value(QStringLiteral("StockCost")))};
     }
     if (!wrong.isEmpty())
         throw std::runtime_error(QStringLiteral("the %1 posting's costs are not the posting's: %2").arg(side, wrong.first()).toStdString());
@@ -274,16 +286,18 @@ void barePost(Env& env, qint64 record, bool rebuild)
     if (header.isEmpty()) throw std::runtime_error("no report to post");
     const QString stamp = db::toDateTime(header.first().value(0)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     // The lines' items locked in item order, their master rows then their stock rows (PostgreSQL;
-    // SQLite's write lock is the whole file's), read with each line: the moving average cost of
-    // each item (one line each) from its line, stock and master cost, worked out exactly.
+    // SQLite's write lock is the whole file's), read with each line: the moving average costs of
+    // each item (one line each), the master's from its cost and the location's from its own
+    // average, each with the line's value over the location's on hand, worked out exactly.
     const QString units = receivedUnits();
     if (!lite)
         query(d, QStringLiteral("SELECT ItemID FROM tbInvMaster WHERE ItemID IN (SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = ?) "
                                 "ORDER BY ItemID FOR UPDATE"),
               {record});
-    QList<QVariantList> masters;
+    QList<QVariantList> masters, stocks;
     for (const QVariantList& l : query(d, QStringLiteral("SELECT D.ItemID, %1, D.TotalNetCost, M.AverageCost, B.OnHand, D.ListCost, D.NetCost, D.Packing, "
-                                                         "D.IsUpdateAllLoc FROM tbInvRRDetails D INNER JOIN tbInvMaster M ON M.ItemID = D.ItemID "
+                                                         "D.IsUpdateAllLoc, COALESCE(B.AverageCost, M.AverageCost) "
+                                                         "FROM tbInvRRDetails D INNER JOIN tbInvMaster M ON M.ItemID = D.ItemID "
                                                          "INNER JOIN tbInvent B ON B.ItemID = D.ItemID AND B.LocationID = ? WHERE D.RecordNumber = ? "
                                                          "ORDER BY D.ItemID%2")
                                               .arg(units, lite ? QString() : QStringLiteral(" FOR UPDATE OF B")),
@@ -291,27 +305,30 @@ void barePost(Env& env, qint64 record, bool rebuild)
         if (l[8].toString().trimmed() == QLatin1String("Y")) throw std::runtime_error("the floor reprices no item at every location");
         masters << QVariantList{l[0], double(movingAverageCost(l[4].toDouble(), tenThousandths(l[3]), l[1].toDouble(), tenThousandths(l[2]))) / 10000,
                                 l[5], l[6], l[7]};
+        stocks << QVariantList{location, l[0], sumQuantities(l[4].toDouble(), l[1].toDouble()),
+                               double(movingAverageCost(l[4].toDouble(), tenThousandths(l[9]), l[1].toDouble(), tenThousandths(l[2]))) / 10000};
     }
-    // The master takes the new average and the line's costs and packing; then the card rows with
-    // their balances, the stock rows (on hand and cost in one write) and the lines (their cost,
-    // the order's discounts, the list cost of VAT-inclusive lines), set-based.
+    // The master takes the new average and the line's costs and packing; the stock rows their on
+    // hand and the location's own average (one write); then the card rows with their balances and
+    // that average, and the lines (their cost, the order's discounts, the list cost of
+    // VAT-inclusive lines), set-based.
     bare::updateRows(d, QStringLiteral("tbInvMaster"), {QStringLiteral("ItemID VARCHAR")},
                      {QStringLiteral("AverageCost NUMERIC"), QStringLiteral("ListCost FLOAT8"), QStringLiteral("NetCost NUMERIC"),
                       QStringLiteral("Packing INTEGER")},
                      masters);
+    for (QVariantList& row : stocks) row << QStringLiteral("N") << QStringLiteral("N");
+    bare::updateRows(d, QStringLiteral("tbInvent"), {QStringLiteral("LocationID VARCHAR"), QStringLiteral("ItemID VARCHAR")},
+                     {QStringLiteral("OnHand FLOAT8"), QStringLiteral("AverageCost NUMERIC"), QStringLiteral("PriceStatusIn VARCHAR"),
+                      QStringLiteral("PriceStatusOut VARCHAR")},
+                     stocks);
     bare::exec(d, QStringLiteral("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, SummaryCode, RefNum, ItemType, Quantity, Balance, "
                                  "TargetLocationID, UserID, NetCost, Amount, AverageCost, ListCost, Packing, VAT, LotNumber, Consumption_Date, "
-                                 "RRecordNumber, isAds) SELECT ?, D.ItemID, ?, 'PU', H.TransNum, 'P', %1, COALESCE(B.OnHand, 0) + %1, H.SupplierID, ?, D.NetCost, "
-                                 "D.TotalNetCost, M.AverageCost, D.ListCost, D.Packing, D.VAT, D.LotNumber, D.ExpirationDate, D.RecordNumber, 0 "
+                                 "RRecordNumber, isAds) SELECT ?, D.ItemID, ?, 'PU', H.TransNum, 'P', %1, COALESCE(B.OnHand, 0), H.SupplierID, ?, D.NetCost, "
+                                 "D.TotalNetCost, B.AverageCost, D.ListCost, D.Packing, D.VAT, D.LotNumber, D.ExpirationDate, D.RecordNumber, 0 "
                                  "FROM tbInvRRDetails D INNER JOIN tbInvRRHeader H ON H.RecordNumber = D.RecordNumber INNER JOIN tbInvMaster M ON M.ItemID = D.ItemID "
                                  "LEFT JOIN tbInvent B ON B.LocationID = ? AND B.ItemID = D.ItemID WHERE D.RecordNumber = ? ORDER BY D.ItemID")
                       .arg(units),
                {location, stamp, env.userId, location, record});
-    bare::exec(d, QStringLiteral("UPDATE tbInvent SET OnHand = COALESCE(tbInvent.OnHand, 0) + X.Units, ADSStock = COALESCE(tbInvent.ADSStock, 0), AverageCost = X.AverageCost, "
-                                 "PriceStatusIn = 'N', PriceStatusOut = 'N' FROM (SELECT D.ItemID, %1 AS Units, M.AverageCost FROM tbInvRRDetails D "
-                                 "INNER JOIN tbInvMaster M ON M.ItemID = D.ItemID WHERE D.RecordNumber = ?) X WHERE tbInvent.LocationID = ? AND tbInvent.ItemID = X.ItemID")
-                      .arg(units),
-               {record, location});
     bare::exec(d, postedLinesSql(), {record});
     // The order lines of the report (none).
     query(d, QStringLiteral("SELECT P.RecordNumber FROM tbInvPODetails P JOIN tbInvRRDetails D ON D.POSequenceNumber = P.SequenceNumber "

@@ -360,12 +360,19 @@ void restorePosted(Env& env)
 // millionths, money in ten-thousandths: BareReceivingCost.h)
 
 // A stock's average after `moved` units worth `value` came into it (both below zero when they
-// leave): what arrives blends in as a delivery; what leaves takes its value out while stock stays,
-// and leaves the average where none would.
+// leave): what arrives blends in as a delivery, never below zero; what leaves takes its value out
+// while the stock that stays is worth zero or more, and leaves the average where it would not be
+// or where no stock would stay (the goods then go at that average: the bench's reversals follow
+// their postings, whose value the target still holds).
 qint64 blended(double onHand, qint64 average, double moved, qint64 value)
 {
-    if (millionths(moved) == 0 || (moved < 0 && !(millionths(onHand) > 0))) return average;
-    return movingAverageCost(onHand, average, moved, value);
+    if (millionths(moved) == 0) return average;
+    if (moved < 0) {
+        if (!(millionths(onHand) > millionths(-moved))) return average;
+        const qint64 after = movingAverageCost(onHand, average, moved, value);
+        return after < 0 ? average : after;
+    }
+    return std::max<qint64>(movingAverageCost(onHand, average, moved, value), 0);
 }
 
 QString joinedMarks(int n)

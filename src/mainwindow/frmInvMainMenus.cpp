@@ -4,8 +4,14 @@
 #include "mainwindow/frmInvMain.h"
 #include "startup/modInventory.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QWindow>
+#include <algorithm>
 
 using namespace modInventory;
 
@@ -21,6 +27,59 @@ bool sw(int key)
 {
     return GetSwitch(QString::number(key));
 }
+
+// The menu's keys work wherever the focus stands in the main window, a box of a window in the work
+// area included: the box does not keep a key the menu gives a command (Ctrl+A, Ctrl+X are the
+// menu's there, not select-all and cut), and a key the work area's windows hold themselves (their
+// close key, Ctrl+W) gives way to the menu's.
+class MenuKeys : public QObject {
+public:
+    MenuKeys(frmInvMain* main, QList<QAction*> commands) : QObject(main), m_main(main), m_commands(std::move(commands))
+    {
+        for (const QAction* a : m_commands) m_keys += a->shortcuts();
+    }
+
+protected:
+    bool eventFilter(QObject* target, QEvent* e) override
+    {
+        if (e->type() != QEvent::ShortcutOverride || !inMainWindow(target)) return false;
+        auto* key = static_cast<QKeyEvent*>(e);
+        const QKeySequence pressed(key->keyCombination());
+        if (!m_keys.contains(pressed)) return false;
+        giveWay(pressed);
+        // A command the menu does not offer now (hidden, or disabled by a right) leaves the key
+        // to the control.
+        const bool offered = std::any_of(m_commands.cbegin(), m_commands.cend(), [&](const QAction* a) {
+            return a->isEnabled() && a->isVisible() && a->shortcuts().contains(pressed);
+        });
+        if (!offered) return false;
+        key->ignore();
+        return true;
+    }
+
+private:
+    bool inMainWindow(QObject* target) const
+    {
+        if (const auto* w = qobject_cast<QWidget*>(target)) return w->window() == m_main;
+        return target && target == m_main->windowHandle();
+    }
+    // The work area's windows drop the key from their own actions (the sub-window's menu).
+    void giveWay(const QKeySequence& pressed) const
+    {
+        for (QMdiSubWindow* sub : m_main->mdiArea->subWindowList()) {
+            QList<QAction*> own = sub->actions();
+            if (QMenu* menu = sub->systemMenu()) own += menu->actions();
+            for (QAction* a : own) {
+                QList<QKeySequence> keys = a->shortcuts();
+                if (keys.removeAll(pressed) > 0) a->setShortcuts(keys);
+            }
+        }
+    }
+
+    frmInvMain* m_main;
+    QList<QAction*> m_commands;
+    QList<QKeySequence> m_keys;
+};
 
 } // namespace
 
@@ -57,6 +116,10 @@ void frmInvMain::buildMenus()
         a->setEnabled(!(item.state & menu::Disabled));
         m_actions.insert(QLatin1String(item.name), a);
     }
+    QList<QAction*> keyed;
+    for (QAction* a : std::as_const(m_actions))
+        if (!a->shortcuts().isEmpty()) keyed.append(a);
+    qApp->installEventFilter(new MenuKeys(this, keyed));
 }
 
 QAction* frmInvMain::menuAction(const QString& name) const

@@ -39,6 +39,12 @@ QString boundText(const QVariant& v)
     return QLocale().toString(Currency::fromVariant(v).rounded(2).toDouble(), 'f', 2);
 }
 
+QString moneyText(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid()) return QString();
+    return Currency::fromVariant(v).toLocaleString(2);
+}
+
 void setColumnWidth(ui::FlexGrid& grid, int col, int twips)
 {
     int width = ui::FlexGrid::twips(twips);

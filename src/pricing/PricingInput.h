@@ -24,9 +24,12 @@ std::optional<double> readNumber(const QString& text, const QString& title, doub
 // a number." and gives nothing.
 std::optional<double> readAnyNumber(const QString& text, const QString& title);
 
-// An amount or a range bound as the grids show it: two decimals, a half to the even neighbour,
-// in the workstation's number format; empty for NULL.
+// A room-class price as its grids show it: two decimals, a half to the even neighbour, in the
+// workstation's number format; empty for NULL.
 QString boundText(const QVariant& v);
+// Money as the lists show it (a price-range bound, a batch update's costs and prices): two
+// decimals, a half away from zero, in the workstation's number format; empty for NULL.
+QString moneyText(const QVariant& v);
 
 // The values behind a grid's rate cells, which show two decimals: a loaded value is kept as it is
 // for as long as its cell shows the text it was kept with, so a display format never changes

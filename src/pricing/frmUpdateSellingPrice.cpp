@@ -17,7 +17,6 @@
 
 #include <QGridLayout>
 #include <QHeaderView>
-#include <QLocale>
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <utility>
@@ -49,14 +48,6 @@ void paintSwatch(QLabel* swatch, const QColor& colour)
     swatch->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;").arg(colour.name()));
 }
 
-// Money to two decimals, a half to the even neighbour, in the workstation's number format.
-QString moneyText(const QVariant& v)
-{
-    if (v.isNull() || !v.isValid()) return QString();
-    const Currency c = Currency::fromVariant(v).rounded(2);
-    return QLocale().toString(c.toDouble(), 'f', 2);
-}
-
 } // namespace
 
 BatchPriceWindow::BatchPriceWindow(QWidget* parent, const QString& name) : QWidget(parent), ui::Window(this)
@@ -70,7 +61,7 @@ BatchPriceWindow::BatchPriceWindow(QWidget* parent, const QString& name) : QWidg
     grdItems->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdItems->setCols(colCount);
     for (int col : {colListCost, colAveCost, colOldPrice, colNewPrice, colCurrent})
-        grdItems->gridModel()->setFormatter(col, moneyText);
+        grdItems->gridModel()->setFormatter(col, pricing::moneyText);
     wireHandlers();
 }
 

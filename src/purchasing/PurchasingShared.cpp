@@ -18,7 +18,7 @@ QString formatNumber(double value, const QString& pattern)
     const int decimals = point < 0 ? 0 : int(pattern.size() - point - 1);
     const bool grouping = whole.contains(QLatin1Char(','));
     const bool requiredDigit = whole.contains(QLatin1Char('0'));
-    double v = decimal::roundHalfEven(value, decimals);
+    double v = decimal::roundHalfAway(value, decimals);
     if (v == 0) {
         v = 0;   // no "-0"
         if (!requiredDigit && decimals == 0) return QString();

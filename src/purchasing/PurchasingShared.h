@@ -13,8 +13,9 @@ class QWidget;
 namespace purchasing {
 
 // A number in a format pattern as the grids write it: "#" an optional digit, "0" a required one,
-// "," grouping, "." the decimals. A pattern of "#" only prints nothing for zero. Roundings send
-// a half to the even neighbour, decided on the decimal value.
+// "," grouping, "." the decimals. A pattern of "#" only prints nothing for zero. Rounded as a
+// shown figure is, a half away from zero, decided on the decimal value (12.125 at two decimals
+// shows 12.13, 2.5 as a whole number 3).
 QString formatNumber(double value, const QString& pattern);
 // The general number text: up to 15 significant digits, no trailing zeros, no grouping.
 QString generalNumber(double value);

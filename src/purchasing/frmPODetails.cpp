@@ -95,10 +95,9 @@ void frmPODetails::Form_KeyPress(int& KeyAscii)
     if (QWidget* p = focus->parentWidget(); p && (qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p))) control = p;
     const bool grid = geList->isAncestorOf(control) || geFree->isAncestorOf(control);
     if (KeyAscii == 27) {
+        // Esc is CLOSE from every control, a cell of either grid too: typed work is asked about.
         KeyAscii = 0;
-        // Esc in a cell ends the cell's editing; only Esc elsewhere closes the window.
-        if (grid) endCellEditing(geList->isAncestorOf(control) ? static_cast<ui::GridEntryEngine*>(geList) : geFree);
-        else cmdClose_Click();
+        cmdClose_Click();
         return;
     }
     // Date pickers and command buttons keep their keys.
@@ -116,18 +115,6 @@ void frmPODetails::Form_KeyPress(int& KeyAscii)
     }
     const QChar c{char16_t(KeyAscii)};
     if (!footer && c.isLower()) KeyAscii = c.toUpper().unicode();
-}
-
-void frmPODetails::endCellEditing(ui::GridEntryEngine* grid)
-{
-    if (grid != geList) {
-        grid->grid()->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    bool refused = false;
-    // A refused entry has said why and has its value back; the cell stays open.
-    if (geList->cellEditable(geList->Row(), geList->Col())) geList_txtValidate(refused);
-    if (!refused) geList->ShowEditor(false);
 }
 
 void frmPODetails::dpPO_KeyDown(int& KeyCode, int Shift)

@@ -161,8 +161,6 @@ private:
     void chooseOption(int index);
     void lockLocation();
     bool isSite(const char* code) const;
-    // Esc in a cell: the entry is checked and written as on leaving it, and the editor put away.
-    void endCellEditing(ui::GridEntryEngine* grid);
     // Only an unprocessed order that is not posted takes changes; a re-PO is a new order.
     bool editable() const { return (m_orderStatus == QLatin1String("U") && !m_posted) || m_rePO; }
 

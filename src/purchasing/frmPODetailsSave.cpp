@@ -263,8 +263,10 @@ bool frmPODetails::saveOrder(bool* answered)
     line(108);
     *answered = true;
     m_isSaved = true;
-    m_entries.markSaved();
+    // The box takes the number as stored (a typed one without its outer blanks) before the
+    // entries count as saved, so closing after a save reached through Yes finds nothing typed.
     txtPONumber->setText(result.PONumber);
+    m_entries.markSaved();
     modInventory::SaveUserLog(QStringLiteral("Save Edited PO# = ") + result.PONumber);
     line(110);
     static const QStringList signatoryLocations{QStringLiteral("18"), QStringLiteral("19"), QStringLiteral("20"), QStringLiteral("21")};

@@ -16,7 +16,6 @@
 
 #include <QDialog>
 #include <QHeaderView>
-#include <QLocale>
 #include <cmath>
 
 INV_REGISTER_WINDOW(frmPOHeader)
@@ -211,7 +210,7 @@ void frmPOHeader::LoadRecordsToList(const db::Rows& rows)
         return when.isValid() ? when.toString(QStringLiteral("yyyy-MM-dd HH:mm")) : QString();
     });
     model->setFormatter(colTotal, [](const QVariant& v) {
-        return QLocale().toString(Currency::fromVariant(v).rounded(2).toDouble(), 'f', 2);
+        return Currency::fromVariant(v).toLocaleString(2);
     });
     for (int i = 0; i < model->rowCount(); ++i) {
         const QIcon& picture = statusPicture(model->value(i, colStatus).toString());

@@ -112,6 +112,7 @@ public slots:
     void cmdReviewedBy_Click();
     void txtReq_GotFocus();
     void txtReq_KeyPress(int& KeyAscii);
+    void txtReq_Validate(bool& Cancel);
     void txtSectionHeadID_GotFocus();
     void txtSectionHeadID_KeyPress(int& KeyAscii);
     // imports

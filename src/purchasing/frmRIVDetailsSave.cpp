@@ -372,6 +372,19 @@ void frmRIVDetails::txtReq_KeyPress(int& KeyAscii)
     if (txtReq->hasFocus()) ui::focusNextField(txtReq);
 }
 
+// The name beside the requisitioner is the one of the ID the save stores: an ID typed and left
+// without Enter (a click on SAVE, a Yes to "Save changes?") shows its employee's name, and an ID
+// naming nobody shows none. Looked up quietly: the list opens only by Enter or "...".
+void frmRIVDetails::txtReq_Validate(bool& Cancel)
+{
+    (void)Cancel;
+    line(210);
+    const QString id = txtReq->text().trimmed();
+    clsEmployee requisitioner;
+    if (!id.isEmpty() && requisitioner.Search(id)) lblReq->setText(requisitioner.CompleteName);
+    else lblReq->clear();
+}
+
 void frmRIVDetails::txtSectionHeadID_KeyPress(int& KeyAscii)
 {
     if (KeyAscii != 13) return;

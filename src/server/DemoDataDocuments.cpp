@@ -1,6 +1,7 @@
 // The sample's documents, oldest first: requisitions, orders, receiving, withdrawals, request
 // orders and plans, counts and the rest.
 #include "server/DemoDataSample.h"
+#include "server/DemoLines.h"
 
 #include <algorithm>
 #include <cmath>
@@ -159,15 +160,16 @@ void Sample::receiving()
         for (int i : extraItems) delivered << Line{i, double(rng.between(1, 6)), Currency::fromDouble(itemList[size_t(i)].listCost).rounded(4), 0};
         for (const Line& l : delivered) {
             const Item& it = itemList[size_t(l.item)];
-            const Currency lineTotal = l.cost * l.qty;
+            const rrcosting::LineCost cost = demoLineCost(l.cost.toDouble(), l.qty);
+            const Currency lineTotal = cost.totalNetCost;
             total += lineTotal;
             const QString lot = QStringLiteral("L%1%2").arg(it.id).arg(rec);
             const QDate expiry = today.addDays(365 + rng.below(500));
-            lines << QVariantList{rec, it.id, l.qty, money(l.cost), it.packing, lot, 0.0, 0.0, 0.0, expiry, money(l.cost), l.qty, 0.0,
-                                  money(lineTotal), 12.0, pu == 3 ? 1 : 0, pu == 4 ? 1 : 0, pu == 1 || pu == 2 ? 1 : 0,
+            lines << QVariantList{rec, it.id, l.qty, money(l.cost), it.packing, lot, 0.0, 0.0, 0.0, expiry, money(cost.netCost), l.qty, 0.0,
+                                  money(lineTotal), kDemoVat, pu == 3 ? 1 : 0, pu == 4 ? 1 : 0, pu == 1 || pu == 2 ? 1 : 0,
                                   po ? po->record : 0, 0, 0, QStringLiteral("Y"), money(l.cost), l.seq, money(Currency()),
-                                  po ? po->number : QString(), 0, QStringLiteral("Y"), QString(), QString(), money(lineTotal), money(l.cost),
-                                  po ? po->riv : QString()};
+                                  po ? po->number : QString(), 0, QStringLiteral("Y"), QString(), QString(), money(cost.totalGross),
+                                  money(cost.gross), po ? po->riv : QString()};
             if (post) {
                 Move m;
                 m.when = when.addSecs(3600);
@@ -179,9 +181,8 @@ void Sample::receiving()
                 m.user = QStringLiteral("RECV01");
                 // Packs in, at the pack's cost: what the posting books under the profile.
                 m.quantity = l.qty;
-                m.netCost = l.cost;
+                m.netCost = cost.netCost;
                 m.amount = lineTotal;
-                m.averageCost = l.cost;
                 m.listCost = l.cost.toDouble();
                 m.packing = it.packing;
                 m.lot = lot;
@@ -219,14 +220,16 @@ void Sample::receiving()
         const QString memo = QString::number(++lastCreditMemo);
         const PoLine& l = orders[0].lines.first();
         const Item& it = itemList[size_t(l.itemIndex)];
+        // One pack back at what the invoice's line cost (its average written when it is posted).
+        const rrcosting::LineCost cost = demoLineCost(l.unitCost.toDouble(), 1);
         lines << QVariantList{rec, it.id, 1.0, money(l.unitCost), it.packing, QStringLiteral("L%1%2").arg(it.id).arg(1), 0.0, 0.0, 0.0,
-                              nothing(), money(l.unitCost), 0.0, 0.0, money(l.unitCost), 12.0, 0, 0, 1, orders[0].record, 0, 0,
-                              QStringLiteral("Y"), money(l.unitCost), 0, money(Currency()), orders[0].number, 0, QStringLiteral("Y"),
-                              QString(), QString(), money(l.unitCost), money(l.unitCost), QString()};
+                              nothing(), money(cost.netCost), 0.0, 0.0, money(cost.totalNetCost), kDemoVat, 0, 0, 1, orders[0].record, 0, 0,
+                              QStringLiteral("Y"), nothing(), 0, money(Currency()), orders[0].number, 0, QStringLiteral("Y"),
+                              QString(), QString(), money(cost.totalGross), money(cost.gross), QString()};
         headers << QVariantList{rec, QString::number(++lastRRNumber), orders[0].location, orders[0].supplier, when, memo, orders[0].number,
                                 QStringLiteral("RS"), when, nothing(), QString(), nothing(), QStringLiteral("RECV01"),
                                 QStringLiteral("DAMAGED IN TRANSIT"), 0, 0, orders[0].record, 1, QString(), nothing(), supplierTerms.value(orders[0].supplier),
-                                0, QStringLiteral("RECV01"), 0, money(l.unitCost), QStringLiteral("P"),
+                                0, QStringLiteral("RECV01"), 0, money(cost.totalNetCost), QStringLiteral("P"),
                                 QStringLiteral("SUPV01"), when.addSecs(1800), invoiceOf(firstReport)};
         lastRRAtLocation[orders[0].location] = std::max(lastRRAtLocation.value(orders[0].location), lastRRNumber);
         Move m;
@@ -238,8 +241,8 @@ void Sample::receiving()
         m.target = orders[0].supplier;
         m.user = QStringLiteral("RECV01");
         m.quantity = 1;   // one pack back
-        m.netCost = l.unitCost;
-        m.amount = l.unitCost;
+        m.netCost = cost.netCost;
+        m.amount = cost.totalNetCost;
         m.rrRecord = rec;
         move(m);
     }

@@ -1,6 +1,9 @@
 // The sample's items, its stock with the movements behind it, and its prices.
 #include "server/DemoDataSample.h"
+#include "db/Bulk.h"
+#include "server/procs/receiving/ReceivingPostProcs.h"
 #include "server/procs/stock/StockService.h"
+#include "server/procs/stock/StockValue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -384,34 +387,68 @@ void Sample::writeStock()
         adjustments << QVariantList{s.location, s.item, ref, opening, 0.0, s.opening, money(s.averageCost), opening, user, s.expiry,
                                     QStringLiteral("BEGINNING BALANCE")};
     }
+    // Each row carries what the program's own posting of it writes, from the averages as they
+    // stand at its date: a count the location's average and no cost of its own; a delivery its
+    // line's net and amount, moving the location's average as a delivery does and the item
+    // master's by the posting's formula; a transfer the source's average out and the same value in,
+    // moving the target's average; a return to the supplier the average its entry showed (the item
+    // master's). A posted receiving line holds the master's average after it, a return's line the
+    // one its entry showed.
+    QHash<QString, std::pair<Currency, Currency>> sent;   // a transfer's line: unit cost and amount
+    Values postedLines, transferLines;
     for (Move& m : moves) {
         Stock* s = stockAt(m.location, m.item);
         if (!s) continue;
         Item& it = itemList[size_t(s->itemIndex)];
+        QVariant netCost = money(m.netCost), amount = money(m.amount);
         if (m.code == QLatin1String("AD")) {
             const double old = s->onHand;
             if (m.quantity < 0) m.quantity = std::max(0.0, s->onHand - 2);
             m.averageCost = s->averageCost;
-            adjustments << QVariantList{m.location, m.item, m.ref, m.when, old, m.quantity, money(s->averageCost), m.when, m.user,
+            netCost = amount = nothing();
+            adjustments << QVariantList{m.location, m.item, m.ref, m.when, old, m.quantity, money(it.averageCost), m.when, m.user,
                                         m.consumption.isValid() ? QVariant(m.consumption) : nothing(), QStringLiteral("PHYSICAL COUNT VARIANCE")};
             s->counted = true;
             s->lastCounted = m.quantity;
         } else if (m.code == QLatin1String("PU")) {
-            // Weighted mean of the stock on hand and the delivery, per pack.
-            const double packs = s->onHand + m.quantity;
-            if (packs > 0)
-                s->averageCost = ((s->averageCost * std::max(0.0, s->onHand)) + (m.netCost * m.quantity)) / packs;
-            s->averageCost = s->averageCost.rounded(4);
-            it.averageCost = s->averageCost;
+            it.averageCost = rrcosting::movingAverage(s->onHand, it.averageCost, m.quantity, m.amount);
+            s->averageCost = stock::averageAfter(s->onHand, s->averageCost, m.quantity, m.amount);
             m.averageCost = s->averageCost;
+            if (m.rrRecord.isValid()) postedLines << QVariantList{m.rrRecord, m.item, money(it.averageCost)};
+        } else if (m.code == QLatin1String("WD")) {
+            m.netCost = s->averageCost;
+            m.amount = (s->averageCost * m.quantity).rounded(4);
+            m.averageCost = s->averageCost;
+            netCost = money(m.netCost);
+            amount = money(m.amount);
+            sent.insert(m.ref + QLatin1Char('|') + m.item, {m.netCost, m.amount});
+        } else if (m.code == QLatin1String("RT")) {
+            const auto out = sent.constFind(m.ref + QLatin1Char('|') + m.item);
+            if (out != sent.constEnd()) {
+                m.netCost = out->first;
+                m.amount = out->second;
+            }
+            transferLines << QVariantList{m.ref.toInt(), m.item, money(m.netCost), money(s->averageCost)};
+            s->averageCost = stock::averageAfter(s->onHand, s->averageCost, m.quantity, m.amount);
+            m.averageCost = s->averageCost;
+            netCost = money(m.netCost);
+            amount = money(m.amount);
+        } else if (m.code == QLatin1String("RS")) {
+            m.averageCost = it.averageCost;
+            postedLines << QVariantList{m.rrRecord, m.item, money(m.averageCost)};
         }
         const double balance = apply(*s, m.code, m.when, m.quantity);
         card << QVariantList{m.location, m.item, m.when, m.code, m.ref, QStringLiteral("P"), m.quantity, balance,
-                             m.target.isEmpty() ? QVariant() : QVariant(m.target), m.user, money(m.netCost), money(m.amount),
+                             m.target.isEmpty() ? QVariant() : QVariant(m.target), m.user, netCost, amount,
                              money(m.averageCost), m.listCost, m.packing > 0 ? QVariant(m.packing) : nothing(),
                              m.lot.isEmpty() ? QVariant() : QVariant(m.lot), m.consumption.isValid() ? QVariant(m.consumption) : nothing(),
                              m.rrRecord};
     }
+    // A posted transfer's line keeps the cost it went at and the target's average before it.
+    db::updateRows(c, QStringLiteral("tbInvWithdrawDetails"), {QStringLiteral("RecordNumber"), QStringLiteral("ItemID")},
+                   {QStringLiteral("PostedCost"), QStringLiteral("TargetAverageCost")}, transferLines);
+    db::updateRows(c, QStringLiteral("tbInvRRDetails"), {QStringLiteral("RecordNumber"), QStringLiteral("ItemID")},
+                   {QStringLiteral("AverageCost")}, postedLines);
 
     Values masters;
     masters.reserve(qsizetype(itemList.size()));

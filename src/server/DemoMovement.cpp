@@ -1,14 +1,18 @@
 #include "server/DemoMovement.h"
 
 #include "Currency.h"
+#include "db/Bulk.h"
 #include "db/Params.h"
+#include "server/DemoLines.h"
 #include "server/procs/common/Numbering.h"
 #include "server/procs/stock/StockCardProcs.h"
 #include "server/procs/stock/StockRecompute.h"
 #include "server/procs/stock/StockService.h"
+#include "server/procs/stock/StockValue.h"
 #include "server/procs/stock/TransferProcs.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <algorithm>
 #include <cmath>
 
@@ -133,6 +137,11 @@ void pharmacyYear(db::Connection& c, const QString& pharmacy, const QDate& today
             if (day <= first || day >= today) continue;
             const bool credit = d.code == QLatin1String("PC") || d.code == QLatin1String("CC");
             const bool inpatient = d.code == QLatin1String("PH") || d.code == QLatin1String("PC");
+            // What a sale takes out goes at the pharmacy's average as it stands then.
+            QHash<QString, QVariant> average;
+            for (const db::Row& r : c.rows(QStringLiteral("SELECT ItemID, AverageCost FROM tbInvent WHERE LocationID = :l"),
+                                           db::params({{"l", pharmacy}})))
+                average.insert(r.text(QStringLiteral("ItemID")).trimmed(), r.value(QStringLiteral("AverageCost")));
             QList<stock::Movement> lines;
             int n = 0;
             for (const Stocked& s : drugs) {
@@ -148,8 +157,8 @@ void pharmacyYear(db::Connection& c, const QString& pharmacy, const QDate& today
                 m.reference = QStringLiteral("%1-%2%3").arg(d.code, tag, QString::number(d.day).rightJustified(2, QLatin1Char('0')));
                 m.date = at(day, d.hour);
                 m.user = QStringLiteral("PHARM01");
-                m.netCost = QVariant::fromValue(s.cost);
-                m.averageCost = QVariant::fromValue(s.cost);
+                m.netCost = average.value(s.item);
+                m.averageCost = average.value(s.item);
                 m.amount = QVariant::fromValue((price * quantity).rounded(2));
                 lines << m;
             }
@@ -161,7 +170,8 @@ void pharmacyYear(db::Connection& c, const QString& pharmacy, const QDate& today
 // An emergency purchase at the pharmacy whose lines expire within 90 days.
 void emergencyPurchase(db::Connection& c, const QString& location, const QDate& today)
 {
-    const db::Rows items = c.rows(QStringLiteral("SELECT A.ItemID, M.ListCost, M.Packing FROM tbInvent A "
+    const db::Rows items = c.rows(QStringLiteral("SELECT A.ItemID, M.ListCost, M.Packing, A.OnHand, A.AverageCost, M.AverageCost AS MasterCost "
+                                                 "FROM tbInvent A "
                                                  "INNER JOIN tbInvMaster M ON M.ItemID = A.ItemID "
                                                  "WHERE A.LocationID = :l AND M.ItemCategory = '1' AND COALESCE(M.ItemStatus, 0) = 0 "
                                                  "AND COALESCE(A.ItemStatus, 0) = 0 ORDER BY A.ItemID DESC LIMIT 3"),
@@ -184,13 +194,21 @@ void emergencyPurchase(db::Connection& c, const QString& location, const QDate& 
     const int expiresIn[] = {30, 60, 85};
     Currency total;
     QList<stock::Movement> moves;
+    QList<QVariantList> averages, masterAverages;
     int k = 0;
     for (const db::Row& r : items) {
         const QString item = r.text(QStringLiteral("ItemID")).trimmed();
         const int packing = std::max(1, r.integer(QStringLiteral("Packing"), 1));
         const Currency cost = Currency::fromDouble(r.number(QStringLiteral("ListCost"))).rounded(4);
         const double quantity = 2;
-        const Currency lineTotal = cost * quantity;
+        const rrcosting::LineCost costed = demoLineCost(cost.toDouble(), quantity);
+        const Currency lineTotal = costed.totalNetCost;
+        // The posting moves the pharmacy's average as a delivery does, and the master's by its formula.
+        const double onHand = r.number(QStringLiteral("OnHand"));
+        const Currency average = stock::averageAfter(onHand, r.money(QStringLiteral("AverageCost")), quantity, lineTotal);
+        const Currency masterAverage = rrcosting::movingAverage(onHand, r.money(QStringLiteral("MasterCost")), quantity, lineTotal);
+        averages << QVariantList{location, item, QVariant::fromValue(average)};
+        masterAverages << QVariantList{item, QVariant::fromValue(masterAverage)};
         const QDate expiry = today.addDays(expiresIn[k++]);
         const QString lot = QStringLiteral("EP%1%2").arg(item).arg(record);
         total += lineTotal;
@@ -198,10 +216,12 @@ void emergencyPurchase(db::Connection& c, const QString& location, const QDate& 
                               "ExpirationDate, NetCost, QtyOrdered, BackOrder, TotalNetCost, VAT, FreeGoods, Donation, Regular, PORecordNumber, "
                               "isADS, isTrans, VatInclusive, AverageCost, POSequenceNumber, PONumber, isConvertKit, isUpdateAllLoc, "
                               "TotalGrossAmount, GrossAmount) "
-                              "VALUES (:r, :i, :q, :cost, :p, :lot, 0, 0, 0, :x, :cost, :q, 0, :total, 12, 0, 0, 1, 0, 0, 0, 'Y', :avg, 0, '', "
-                              "0, 'Y', :total, :cost)"),
+                              "VALUES (:r, :i, :q, :cost, :p, :lot, 0, 0, 0, :x, :net, :q, 0, :total, :vat, 0, 0, 1, 0, 0, 0, 'Y', :avg, 0, '', "
+                              "0, 'Y', :gross, :unitGross)"),
                db::params({{"r", record}, {"i", item}, {"q", quantity}, {"cost", QVariant::fromValue(cost)}, {"p", packing}, {"lot", lot},
-                           {"x", expiry}, {"total", QVariant::fromValue(lineTotal)}, {"avg", QVariant::fromValue(cost)}}));
+                           {"x", expiry}, {"net", QVariant::fromValue(costed.netCost)}, {"total", QVariant::fromValue(lineTotal)},
+                           {"vat", kDemoVat}, {"avg", QVariant::fromValue(masterAverage)}, {"gross", QVariant::fromValue(costed.totalGross)},
+                           {"unitGross", QVariant::fromValue(costed.gross)}}));
         stock::Movement m;
         m.location = location;
         m.item = item;
@@ -211,9 +231,9 @@ void emergencyPurchase(db::Connection& c, const QString& location, const QDate& 
         m.otherLocation = supplier;
         m.date = when.addSecs(3600);
         m.user = QStringLiteral("RECV01");
-        m.netCost = QVariant::fromValue(cost);
+        m.netCost = QVariant::fromValue(costed.netCost);
         m.amount = QVariant::fromValue(lineTotal);
-        m.averageCost = QVariant::fromValue(cost);
+        m.averageCost = QVariant::fromValue(average);
         m.listCost = QVariant::fromValue(cost);
         m.packing = packing;
         m.lotNumber = lot;
@@ -231,6 +251,8 @@ void emergencyPurchase(db::Connection& c, const QString& location, const QDate& 
     stock::Options options;
     options.createMissingRows = true;
     stock::move(c, moves, options);
+    db::updateRows(c, QStringLiteral("tbInvent"), {QStringLiteral("LocationID"), QStringLiteral("ItemID")}, {QStringLiteral("AverageCost")}, averages);
+    db::updateRows(c, QStringLiteral("tbInvMaster"), {QStringLiteral("ItemID")}, {QStringLiteral("AverageCost")}, masterAverages);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "server/DemoReceivingEntry.h"
 
 #include "db/Params.h"
+#include "server/DemoLines.h"
 #include "server/procs/common/Numbering.h"
 #include "server/procs/receiving/ReceivingSaveProcs.h"
 
@@ -45,15 +46,17 @@ struct Line {
 
 void insertLine(db::Connection& c, qint64 record, const Line& l, const QDate& today)
 {
-    const double total = l.qty * l.cost;
+    const rrcosting::LineCost cost = demoLineCost(l.cost, l.qty);
     c.exec(QStringLiteral("INSERT INTO tbInvRRDetails (RecordNumber, ItemID, Quantity, ListCost, Packing, LotNumber, Discount, Deal1, "
                           "Deal2, ExpirationDate, NetCost, QtyOrdered, BackOrder, TotalNetCost, VAT, FreeGoods, Donation, Regular, "
                           "PORecordNumber, isADS, isTrans, VatInclusive, AverageCost, POSequenceNumber, AddDiscount, PONumber, "
                           "isConvertKit, isUpdateAllLoc, PriceStatus, TargetLocation, TotalGrossAmount, GrossAmount, dRIVNumber) "
-                          "VALUES (:r, :i, :q, :cost, :p, :lot, 0, 0, 0, :exp, :cost, :q, 0, :total, 12, :free, :don, :reg, 0, 0, "
-                          ":trans, 'Y', :cost, 0, 0, :po, :kit, 'Y', :ps, :target, :total, :cost, '')"),
+                          "VALUES (:r, :i, :q, :cost, :p, :lot, 0, 0, 0, :exp, :net, :q, 0, :total, :vat, :free, :don, :reg, 0, 0, "
+                          ":trans, 'Y', :cost, 0, 0, :po, :kit, 'Y', :ps, :target, :gross, :unitGross, '')"),
            db::params({{"r", record}, {"i", l.item}, {"q", l.qty}, {"cost", l.cost}, {"p", l.packing},
-                       {"lot", QStringLiteral("LE%1%2").arg(l.item).arg(record)}, {"exp", today.addDays(400)}, {"total", total},
+                       {"lot", QStringLiteral("LE%1%2").arg(l.item).arg(record)}, {"exp", today.addDays(400)},
+                       {"net", QVariant::fromValue(cost.netCost)}, {"total", QVariant::fromValue(cost.totalNetCost)}, {"vat", kDemoVat},
+                       {"gross", QVariant::fromValue(cost.totalGross)}, {"unitGross", QVariant::fromValue(cost.gross)},
                        {"free", l.free}, {"don", l.donation}, {"reg", l.free || l.donation ? 0 : 1}, {"trans", l.transfer},
                        {"po", l.poNumber}, {"kit", l.kit}, {"ps", l.priceStatus}, {"target", l.target}}));
 }

@@ -1,6 +1,7 @@
 #include "server/DemoReceivingPosting.h"
 
 #include "db/Params.h"
+#include "server/DemoLines.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -32,15 +33,17 @@ struct PostedLine {
 
 void insertPostedLine(db::Connection& c, qint64 record, const PostedLine& l)
 {
-    const double total = l.qty * l.cost;
+    const rrcosting::LineCost cost = demoLineCost(l.cost, l.qty);
     c.exec(QStringLiteral("INSERT INTO tbInvRRDetails (RecordNumber, ItemID, Quantity, ListCost, Packing, LotNumber, Discount, Deal1, "
                           "Deal2, ExpirationDate, NetCost, QtyOrdered, BackOrder, TotalNetCost, VAT, FreeGoods, Donation, Regular, "
                           "PORecordNumber, isADS, isTrans, VatInclusive, AverageCost, AddDiscount, PONumber, isConvertKit, "
                           "isUpdateAllLoc, PriceStatus, TargetLocation, TotalGrossAmount, GrossAmount, dRIVNumber) "
-                          "VALUES (:r, :i, :q, :cost, :p, :lot, 0, 0, 0, :exp, :cost, :q, 0, :total, 12, 1, 0, 0, 0, :ads, 0, 'Y', :cost, "
-                          "0, '', 0, 'N', '', '', :total, :cost, '')"),
+                          "VALUES (:r, :i, :q, :cost, :p, :lot, 0, 0, 0, :exp, :net, :q, 0, :total, :vat, 1, 0, 0, 0, :ads, 0, 'Y', :cost, "
+                          "0, '', 0, 'N', '', '', :gross, :unitGross, '')"),
            db::params({{"r", record}, {"i", l.item}, {"q", l.qty}, {"cost", l.cost}, {"p", l.packing}, {"lot", l.lot},
-                       {"exp", l.expiry.isValid() ? QVariant(l.expiry) : QVariant()}, {"total", total}, {"ads", l.ads}}));
+                       {"exp", l.expiry.isValid() ? QVariant(l.expiry) : QVariant()}, {"net", QVariant::fromValue(cost.netCost)},
+                       {"total", QVariant::fromValue(cost.totalNetCost)}, {"vat", kDemoVat}, {"gross", QVariant::fromValue(cost.totalGross)},
+                       {"unitGross", QVariant::fromValue(cost.gross)}, {"ads", l.ads}}));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // its PDF: title, period and a delivery the demo posted; and a month end whose ledger nets a
 // return to the supplier.
 #include "../platform/ReportFiles.h"
+#include "Currency.h"
 #include "support/Fixture.h"
 
 #include "report/Report.h"
@@ -179,6 +180,13 @@ TEST_F(LedgerDemoTest, TheMonthsLedgerNetsAReturnToTheSupplier)
     const QString before = ledger(locationName, day);
     const QString delivered = supplierTotal(before, supplierName);
     ASSERT_FALSE(delivered.isEmpty()) << before.toStdString() << ui.texts().join(QLatin1Char('|')).toStdString();
+    // What the printed total rounds: the supplier's amounts to their four places (a line whose cost
+    // includes its VAT carries parts of a cent).
+    Currency deliveredExactly;
+    ASSERT_TRUE(gobjReport);
+    for (const db::Row& r : gobjReport->rows())
+        if (r.text(QStringLiteral("SupplierName")).trimmed() == supplierName) deliveredExactly += r.money(QStringLiteral("Amount"));
+    EXPECT_EQ(QLocale(QLocale::English).toString(deliveredExactly.toString(2).toDouble(), 'f', 2), delivered);
 
     doc.TransNum = QStringLiteral("CM-EOM-1");
     {
@@ -197,8 +205,8 @@ TEST_F(LedgerDemoTest, TheMonthsLedgerNetsAReturnToTheSupplier)
     }
     testsupport::expectStockConsistent(db());
     const QString after = ledger(locationName, day);
-    const Currency net = Currency::fromString(QString(delivered).remove(QLatin1Char(','))) - returned;
-    EXPECT_EQ(supplierTotal(after, supplierName), QLocale(QLocale::English).toString(net.toDouble(), 'f', 2)) << after.toStdString();
+    const Currency net = deliveredExactly - returned;
+    EXPECT_EQ(supplierTotal(after, supplierName), QLocale(QLocale::English).toString(net.toString(2).toDouble(), 'f', 2)) << after.toStdString();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("CM CM-EOM-1\\s+%1\\s+").arg(QRegularExpression::escape(doc.DocNum))).match(after).hasMatch())
         << after.toStdString();
 }

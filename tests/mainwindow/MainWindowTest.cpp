@@ -26,6 +26,32 @@ namespace {
 
 class LoadTest : public mainwindowtest::MainWindowTest {
 protected:
+    // Code tables of those names opened in the work area, the last one active, each with a new
+    // record's description typed and not saved.
+    static QList<QPointer<QWidget>> tablesWithTypedWork(frmInvMain& w, const QStringList& names)
+    {
+        QList<QPointer<QWidget>> tables;
+        for (const QString& name : names) {
+            QWidget* table = ui::windows::create(name);
+            if (!table || !ui::Window::of(table)->load()) {
+                ADD_FAILURE() << "the window " << name.toStdString() << " did not open";
+                return tables;
+            }
+            QMdiSubWindow* sub = w.mdiArea->addSubWindow(table);
+            sub->setAttribute(Qt::WA_DeleteOnClose);
+            sub->show();
+            w.mdiArea->setActiveSubWindow(sub);
+            table->findChild<QAbstractButton*>(QStringLiteral("cmdOptions_0"))->click();   // NEW
+            auto* description = table->findChild<QLineEdit*>(QStringLiteral("txtDescription"));
+            if (!description) {
+                ADD_FAILURE() << name.toStdString() << " has no description box";
+                return tables;
+            }
+            description->setText(QStringLiteral("TYPED"));
+            tables << table;
+        }
+        return tables;
+    }
     QStringList userLog()
     {
         QStringList out;
@@ -205,20 +231,8 @@ TEST_F(LoadTest, ACancelledExitClosesNoWindow)
     const QStringList names{QStringLiteral("frmBuildUnitOfMeasure"), QStringLiteral("frmBuildCategory")};
     for (const QString& name : names) useReal(name);
     frmInvMain& w = openMain();
-    QList<QPointer<QWidget>> tables;
-    for (const QString& name : names) {
-        QWidget* table = ui::windows::create(name);
-        ASSERT_NE(table, nullptr);
-        ASSERT_TRUE(ui::Window::of(table)->load());
-        QMdiSubWindow* sub = w.mdiArea->addSubWindow(table);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->show();
-        table->findChild<QAbstractButton*>(QStringLiteral("cmdOptions_0"))->click();   // NEW
-        auto* description = table->findChild<QLineEdit*>(QStringLiteral("txtDescription"));
-        ASSERT_NE(description, nullptr);
-        description->setText(QStringLiteral("TYPED"));
-        tables << table;
-    }
+    const QList<QPointer<QWidget>> tables = tablesWithTypedWork(w, names);
+    ASSERT_EQ(tables.size(), names.size());
     const QPointer<QWidget> saying = w.mdiArea->findChild<QWidget*>(QStringLiteral("frmTemp"));
     ASSERT_FALSE(saying.isNull());
     for (const bool exit : {true, false}) {
@@ -255,6 +269,55 @@ TEST_F(LoadTest, ACancelledExitClosesNoWindow)
     EXPECT_EQ(count(QStringLiteral("tbInvUnitOfMeasure"), QStringLiteral("UnitOfMeasure = 'TYPED'")), 0);
     EXPECT_EQ(count(QStringLiteral("tbInvCategory"), QStringLiteral("Category = 'TYPED'")), 0);
     EXPECT_EQ(userLog().last(), QStringLiteral("Logout User : Test User"));
+}
+
+// Exit over several windows with typed work: each "Save changes?" comes with the window it asks
+// about in front (the active sub-window of the work area) and names it in its title, so the user
+// knows whose typing the answer saves or drops.
+TEST_F(LoadTest, ExitAsksEachWindowWithItInFrontAndByName)
+{
+    seedHospital();
+    loadHospitalInfo();
+    isUOMTable = isProdClassTable = true;
+    const QStringList names{QStringLiteral("frmBuildUnitOfMeasure"), QStringLiteral("frmBuildCategory"), QStringLiteral("frmBuildClassification")};
+    for (const QString& name : names) useReal(name);
+    frmInvMain& w = openMain();
+    const QList<QPointer<QWidget>> tables = tablesWithTypedWork(w, names);
+    ASSERT_EQ(tables.size(), names.size());
+    // The middle one minimized: it is restored to be asked about.
+    tables[1]->parentWidget()->showMinimized();
+    ASSERT_TRUE(tables[1]->parentWidget()->isMinimized());
+    w.mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(tables[2]->parentWidget()));
+
+    struct Asked {
+        QString title;
+        const QWidget* inFront;   // compared only: the windows are gone once Exit is done
+        bool minimized;
+    };
+    QStringList captions;
+    for (const QPointer<QWidget>& t : tables) {
+        EXPECT_FALSE(t->windowTitle().trimmed().isEmpty());
+        captions << t->windowTitle().trimmed();
+    }
+    const QList<const QWidget*> windows{tables[0].data(), tables[1].data(), tables[2].data()};
+    QList<Asked> asked;
+    ui.whenAsked([&](const ui::Message& m) {
+        QMdiSubWindow* active = w.mdiArea->activeSubWindow();
+        asked.append({m.title, active ? active->widget() : nullptr, active && active->isMinimized()});
+    });
+    for (int i = 0; i < tables.size(); ++i) ui.answer(ui::Answer::No);
+    choose("mnuExit");
+    QApplication::processEvents();
+    ui.whenAsked({});
+    EXPECT_EQ(ui.texts(), QStringList(tables.size(), QStringLiteral("Save changes?")));
+    ASSERT_EQ(asked.size(), tables.size());
+    for (int i = 0; i < tables.size(); ++i) {
+        SCOPED_TRACE(names[i].toStdString());
+        EXPECT_EQ(asked[i].inFront, windows[i]);
+        EXPECT_FALSE(asked[i].minimized);
+        EXPECT_EQ(asked[i].title, captions[i]);
+    }
+    EXPECT_EQ(frmInvMain::instance(), nullptr);
 }
 
 TEST_F(LoadTest, ExitUnloadsTheMainWindow)

@@ -6,7 +6,12 @@
 #include "reporting/ReportServices.h"
 #include "startup/modInventory.h"
 
+#include <QLayout>
+#include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTest>
 
 using namespace modInventory;
 using mainwindowtest::FakeWindow;
@@ -428,6 +433,75 @@ TEST_F(MenuCommandsTest, TheWithdrawalRegisterGoesBackToItsPlace)
     });
     choose("mnuWithdrawCorrection");
     EXPECT_EQ(correction, origin + QPoint(2, 100));   // 30 and 1500 twips
+}
+
+// Every key the menu shows runs its command while the focus is in a box of a window of the work
+// area: the box keeps none of them (Ctrl+A, Ctrl+X are not select-all and cut there), and the
+// window's own close key (Ctrl+W) gives way, the window staying open with what was typed.
+TEST_F(MenuCommandsTest, TheMenuKeysWorkFromInsideAWindowOfTheWorkArea)
+{
+    struct Key {
+        const char* keys;
+        const char* item;
+        const char* window;   // nullptr: Exit, which closes the main window
+    };
+    const Key keys[] = {
+        {"Ctrl+O", "mnuPO", "frmPOHeader"},
+        {"Ctrl+W", "mnuWithdraw", "frmWithdrawHeader"},
+        {"Ctrl+R", "mnuReturn", "frmRRHeader"},
+        {"Ctrl+A", "mnuCount", "frmAdjustCount"},
+        {"Ctrl+I", "mnuProduct", "frmBuildProduct"},
+        {"Ctrl+L", "mnuLocation", "frmBuildLocation"},
+        {"Ctrl+D", "mnuSupplier", "frmBuildSupplier"},
+        {"Ctrl+G", "mnuProductClass", "frmBuildClassification"},
+        {"Ctrl+T", "mnuTerms", "frmBuildTerms"},
+        {"Ctrl+K", "mnuStockCard", "frmStockCard"},
+        {"Ctrl+X", "mnuExit", nullptr},
+    };
+    // The table holds every key the menu shows.
+    QStringList shown, tabled;
+    for (const menu::Item& i : menu::items())
+        if (*i.shortcut && item(i.name)->isVisible()) shown << QLatin1String(i.shortcut);
+    for (const Key& k : keys) tabled << QLatin1String(k.keys);
+    shown.sort();
+    tabled.sort();
+    ASSERT_EQ(shown, tabled);
+
+    // A window of the work area with a box being typed in.
+    auto* typing = new FakeWindow(QStringLiteral("frmTyping"));
+    auto* box = new QLineEdit(typing);
+    box->setObjectName(QStringLiteral("txtTyped"));
+    typing->layout()->addWidget(box);
+    ASSERT_TRUE(typing->load());
+    QMdiSubWindow* sub = main().mdiArea->addSubWindow(typing);
+    sub->show();
+    const QPointer<QMdiSubWindow> alive(sub);
+
+    for (const Key& k : keys) {
+        SCOPED_TRACE(k.keys);
+        QApplication::setActiveWindow(&main());
+        main().mdiArea->setActiveSubWindow(sub);
+        box->setFocus();
+        box->setText(QStringLiteral("TYPED"));
+        box->selectAll();
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        const QKeySequence seq(QLatin1String(k.keys));
+        ASSERT_EQ(item(k.item)->shortcut(), seq);
+        const int before = k.window ? made(QLatin1String(k.window)) : 0;
+        QTest::keyClick(box, seq[0].key(), seq[0].keyboardModifiers());
+        QApplication::processEvents();
+        if (!k.window) {
+            EXPECT_EQ(frmInvMain::instance(), nullptr);
+            EXPECT_TRUE(alive.isNull() || !alive->isVisible());
+            break;
+        }
+        EXPECT_EQ(made(QLatin1String(k.window)), before + 1);
+        EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+        ASSERT_FALSE(alive.isNull());
+        EXPECT_TRUE(sub->isVisible());
+        EXPECT_EQ(box->text(), QStringLiteral("TYPED"));
+        closeOpenWindows();
+    }
 }
 
 // ---------------------------------------------------------------------------------- not built, failures

@@ -1,6 +1,7 @@
 // Yes to "Save changes?" is a click on the window's SAVE: in every window that asks, an entry that
 // SAVE would not store (SAVE disabled by what was typed, or its click refusing) is not stored by the
-// close box's Yes either, and the window stays open with what was typed. Driven on the demo hospital.
+// close box's Yes either, and the window stays open with what was typed; an entry SAVE stores is
+// stored by Yes as by the click, and the window closes. Driven on the demo hospital.
 #include "startup/modInventory.h"
 #include "support/DemoHospital.h"
 #include "support/Fixture.h"
@@ -128,6 +129,7 @@ struct YesCase {
     std::function<void(QWidget&)> typeEntry;      // the entry typed, the last box not left
     std::vector<ui::Answer> answers;              // the questions of SAVE's click
     const char* said;                             // how what the click says begins; "": it says nothing
+    bool stores = false;                          // SAVE's click stores the entry and closes the window
 };
 
 TEST_F(SaveChangesYesTest, YesStoresNothingThatAClickOnSaveWouldNotStore)
@@ -169,6 +171,49 @@ TEST_F(SaveChangesYesTest, YesStoresNothingThatAClickOnSaveWouldNotStore)
         type(control(&w, "txtDescription"), QStringLiteral("   "));
     };
     const int po = db().value(QStringLiteral("SELECT MIN(RecordNumber) FROM tbInvPOHeader WHERE OrderStatus = 'U'")).toInt();
+    // A new order of one line where order numbers are typed: the supplier of an item at the
+    // location, the lookups answered with the code typed, the print view closed.
+    const QString poItem = db().value(QStringLiteral("SELECT MIN(I.ItemID) FROM tbInvent I JOIN tbInvMaster M ON M.ItemID = I.ItemID "
+                                                     "JOIN tbInvSupplier S ON S.SupplierID = M.SupplierID WHERE I.LocationID = :l"),
+                                      at).toString();
+    const QString poSupplier = value(QStringLiteral("SELECT SupplierID FROM tbInvMaster WHERE ItemID = '%1'").arg(poItem));
+    ASSERT_FALSE(poSupplier.isEmpty());
+    const auto lookupAnswer = std::make_shared<QString>();
+    const auto typedOrderNumbers = [=, this] {
+        isPOEntered = true;
+        {
+            const auto seed = seeding();
+            db().exec(QStringLiteral("DELETE FROM tbInvPODetails WHERE PONumber = 'PO9'"));
+            db().exec(QStringLiteral("DELETE FROM tbInvPOHeader WHERE PONumber = 'PO9'"));
+        }
+        for (const char* lookup : {"frmLookup", "frmItemLookup"})
+            ui.onModal(QLatin1String(lookup), [lookupAnswer](QDialog*) {
+                gvarLookupResult = *lookupAnswer;
+                return int(QDialog::Accepted);
+            });
+        ui.onModal(QStringLiteral("frmReportViewerModal"), [](QDialog*) { return int(QDialog::Accepted); });
+    };
+    const auto orderOfOneLine = [=](QWidget& w) {
+        auto* supplierBox = control<QLineEdit>(&w, "txtSupplierCode");
+        *lookupAnswer = poSupplier;
+        type(supplierBox, poSupplier);
+        QTest::keyClick(supplierBox, Qt::Key_Return);
+        click(w, "cmdAdd");
+        auto* grid = control<ui::GridEntry>(&w, "geList");
+        const int row = grid->Row();
+        const auto typeCell = [&](int col, const QString& text) {
+            grid->setCurrentRow(row);
+            grid->setCurrentCol(col);
+            grid->SetFocus();
+            grid->editor()->selectAll();
+            QTest::keyClicks(grid->editor(), text);
+            QTest::keyClick(grid->editor(), Qt::Key_Return);
+        };
+        *lookupAnswer = poItem;
+        typeCell(2, poItem);    // Code
+        typeCell(10, QStringLiteral("3"));   // Units
+        type(control(&w, "txtPONumber"), QStringLiteral("PO9 "));
+    };
     const QString requestOrder = value(QStringLiteral("SELECT MIN(DocumentNumber) FROM tbInvRequestOrder WHERE COALESCE(Status, '') <> 'P'"));
     ASSERT_GT(po, 0);
 
@@ -310,6 +355,11 @@ TEST_F(SaveChangesYesTest, YesStoresNothingThatAClickOnSaveWouldNotStore)
          [=] { return QVariantMap{{QStringLiteral("Recordnumber"), po}, {QStringLiteral("OrderStatus"), QStringLiteral("U")}, {QStringLiteral("RePO"), false}}; },
          [=](QWidget& w) { type(control(&w, "txtRemarks"), QStringLiteral("CHECK")); },
          {ui::Answer::No}, "Are you sure the entries are correct?"},
+        // Typed with a blank after it, the number is stored as "PO9" and shown so before the
+        // entries count as saved: Yes closed nothing, and a second SAVE said the number was used.
+        {"frmPODetails", "a new order numbered \"PO9 \" where numbers are typed", "cmdProcess", typedOrderNumbers,
+         [] { return QVariantMap{{QStringLiteral("Recordnumber"), 0}, {QStringLiteral("OrderStatus"), QStringLiteral("U")}, {QStringLiteral("RePO"), false}}; },
+         orderOfOneLine, {ui::Answer::Yes, ui::Answer::No}, "Are you sure the entries are correct?", true},
         {"frmRequestOrderDetails", "a quantity emptied", "cmdSave", {},
          [=] { return QVariantMap{{QStringLiteral("DocumentNumber"), requestOrder}, {QStringLiteral("isPosted"), false}}; },
          [=](QWidget& w) {
@@ -364,6 +414,16 @@ TEST_F(SaveChangesYesTest, YesStoresNothingThatAClickOnSaveWouldNotStore)
                 } else if (c.said) {
                     EXPECT_TRUE(said.isEmpty()) << said.join(QStringLiteral(" / ")).toStdString();
                 }
+            }
+            if (c.stores) {
+                // Stored and closed alike; the second time round the first one's entry is gone.
+                EXPECT_FALSE(w->isVisible());
+                const QStringList changed = changedTables(before, stored());
+                EXPECT_TRUE(changed.join(QLatin1Char(',')).contains(QLatin1String("tbInvPOHeader"), Qt::CaseInsensitive))
+                    << changed.join(QStringLiteral(", ")).toStdString();
+                EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tbInvPOHeader WHERE PONumber = 'PO9'")), QStringLiteral("1"));
+                ui.verifyScriptUsed();
+                continue;
             }
             EXPECT_TRUE(w->isVisible());
             EXPECT_EQ(changedTables(before, stored()), QStringList());

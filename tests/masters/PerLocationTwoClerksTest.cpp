@@ -155,17 +155,19 @@ TEST_F(PerLocationTwoClerksTest, TheLaterOfTwoClerksIsRefusedAndKeepsWhatWasType
 
 TEST_F(PerLocationTwoClerksTest, ADeliveryPostedWhileTheWindowIsOpenIsNeverUndone)
 {
-    // What the clerk types while an ADS delivery of 10 at 3.00 is posted on another workstation.
+    // What the clerk types while a delivery of 10 at 3.00 is posted on another workstation: to the
+    // ADS stock (valued nowhere: the location's average stays), or to the on hand (its average moves).
     const struct {
         const char* item;
         const char* name;
         QLineEdit* frmBuildProductDept::*box;
         const char* typed;
         bool refused;
+        bool ads;
     } cases[] = {
-        {"1001", "a level the delivery does not touch", &frmBuildProductDept::txtMinimumStockLevel, "7", false},
-        {"1002", "the average cost the delivery moved", &frmBuildProductDept::txtAverageCost, "2.5", true},
-        {"1003", "the ADS stock the delivery moved", &frmBuildProductDept::txtAdsStock, "4", true},
+        {"1001", "a level the delivery does not touch", &frmBuildProductDept::txtMinimumStockLevel, "7", false, true},
+        {"1002", "the average cost the delivery moved", &frmBuildProductDept::txtAverageCost, "2.5", true, false},
+        {"1003", "the ADS stock the delivery moved", &frmBuildProductDept::txtAdsStock, "4", true, true},
     };
     qint64 number = 500;
     for (const auto& c : cases) {
@@ -176,10 +178,11 @@ TEST_F(PerLocationTwoClerksTest, ADeliveryPostedWhileTheWindowIsOpenIsNeverUndon
         ASSERT_TRUE(editItem(w, item));
         ASSERT_EQ(w.txtAdsStock->text().toDouble(), 0);
 
-        postDelivery(++number, item, 10, 3, true);
+        postDelivery(++number, item, 10, 3, c.ads);
         const db::Row posted = stockRow(item);
-        ASSERT_DOUBLE_EQ(posted.number(QStringLiteral("ADSStock")), 10);
-        ASSERT_NE(posted.money(QStringLiteral("AverageCost")), Currency(2));
+        ASSERT_DOUBLE_EQ(posted.number(QStringLiteral("ADSStock")), c.ads ? 10 : 0);
+        if (c.ads) ASSERT_EQ(posted.money(QStringLiteral("AverageCost")), Currency(2));
+        else ASSERT_NE(posted.money(QStringLiteral("AverageCost")), Currency(2));
 
         activate(w);
         type(w.*c.box, QLatin1String(c.typed));
@@ -194,8 +197,8 @@ TEST_F(PerLocationTwoClerksTest, ADeliveryPostedWhileTheWindowIsOpenIsNeverUndon
             EXPECT_EQ(r.integer(QStringLiteral("EditCount")), posted.integer(QStringLiteral("EditCount")) + 1);
         }
         // The delivery's stock and cost stand either way.
-        EXPECT_DOUBLE_EQ(r.number(QStringLiteral("ADSStock")), 10);
-        EXPECT_DOUBLE_EQ(r.number(QStringLiteral("OnHand")), 40);
+        EXPECT_DOUBLE_EQ(r.number(QStringLiteral("ADSStock")), c.ads ? 10 : 0);
+        EXPECT_DOUBLE_EQ(r.number(QStringLiteral("OnHand")), c.ads ? 40 : 50);
         EXPECT_EQ(r.money(QStringLiteral("AverageCost")), posted.money(QStringLiteral("AverageCost")));
         EXPECT_EQ(r.money(QStringLiteral("SellingPriceIn")), posted.money(QStringLiteral("SellingPriceIn")));
         testsupport::expectStockConsistent(db(), QStringLiteral("1"), item);

@@ -90,8 +90,11 @@ TEST_F(DemoPostingTest, PackedItemsAreKeptPerPackAndTheirDeliveriesKeepTheirPric
         const auto [in, out] = before.value(key);
         if (in <= 0 || out <= 0) continue;   // a stock row without prices yet takes its first ones
         SCOPED_TRACE(key.toStdString());
-        EXPECT_NEAR(r.number(QStringLiteral("SellingPriceIn")) / in, 1.0, 0.05);
-        EXPECT_NEAR(r.number(QStringLiteral("SellingPriceOut")) / out, 1.0, 0.05);
+        // A delivery moves the average by what it cost: the demo's lines include 12 % VAT (one
+        // also lists 10 % up), so a small stock may move a quarter at most; a pack priced per
+        // piece would be off by its packing, twice or more.
+        EXPECT_NEAR(r.number(QStringLiteral("SellingPriceIn")) / in, 1.0, 0.25);
+        EXPECT_NEAR(r.number(QStringLiteral("SellingPriceOut")) / out, 1.0, 0.25);
         if (r.number(QStringLiteral("SellingPriceOut")) != out) ++repriced;
     }
     EXPECT_GT(repriced, 0);

@@ -2,6 +2,7 @@
 // headings and colours, marks by key, double-click and location, the posting with its questions,
 // and what a failed or empty posting leaves.
 #include "PricingFixture.h"
+#include "Currency.h"
 #include "platform/ReportFiles.h"
 #include "pricing/frmUpdateSellingPrice.h"
 #include "report/Report.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -91,6 +93,23 @@ TEST_F(BatchUpdateWindowTest, TheProposalOpensWithItsHeadingsMarksAndColours)
     EXPECT_EQ(w->LocationID, QStringLiteral("2"));
     EXPECT_EQ(column(g, BatchPriceWindow::colCode), (QStringList{"1"}));
     EXPECT_EQ(g->CellForeColor(1, 2), QColor(192, 0, 192));
+}
+
+// Money shows to the cent as everywhere, a half rounded away from zero: a list cost of 2.0050 is
+// 2.01 (a half to the even cent showed 2.00).
+TEST_F(BatchUpdateWindowTest, MoneyShowsToTheCentAHalfAwayFromZero)
+{
+    const struct { const char* stored; double shown; } cases[] = {{"2.0050", 2.01}, {"7452.1450", 7452.15}, {"7452.1449", 7452.14}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        {
+            const auto seed = seeding();
+            db().exec(QStringLiteral("UPDATE tbInvMaster SET ListCost = :c WHERE ItemID = '1'"),
+                      {{QStringLiteral("c"), QVariant::fromValue(Currency::fromString(QLatin1String(c.stored)))}});
+        }
+        auto w = open<frmUpdateSellingPrice>("UpdateInOut", QStringLiteral("IN"));
+        EXPECT_EQ(w->grdItems->TextMatrix(1, BatchPriceWindow::colListCost), QLocale().toString(c.shown, 'f', 2));
+    }
 }
 
 // The busy window shows while the proposal is computed, save at GOVRT; never for the HMO prices;

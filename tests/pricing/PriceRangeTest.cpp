@@ -7,6 +7,7 @@
 #include "ui/FlexGrid.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QMap>
 #include <functional>
 #include <optional>
@@ -109,6 +110,17 @@ TEST_F(PriceRangeTest, TheBuilderAddsAndRefuses)
     EXPECT_EQ(w->grdListing->TextMatrix(3, 2), QLocale().toString(1000.0, 'f', 2));
     EXPECT_EQ(count(QStringLiteral("tbinvPriceRange")), 3);
     EXPECT_EQ(count(QStringLiteral("tbinvPriceRangePH")), 0);
+}
+
+// The bounds show to the cent as money is shown, a half away from zero, in both windows that list
+// them: 300.005 is 300.01 and 400.125 is 400.13 (a half to the even cent showed 300.00 and 400.12).
+TEST_F(PriceRangeTest, TheBoundsShowToTheCentAHalfAwayFromZero)
+{
+    range(false, "300.0050", "400.1250");
+    const auto shown = [](const ui::FlexGrid* g) { return QStringList{g->TextMatrix(3, 1), g->TextMatrix(3, 2)}; };
+    const QStringList expected{QLocale().toString(300.01, 'f', 2), QLocale().toString(400.13, 'f', 2)};
+    EXPECT_EQ(shown(open<frmBuildPriceRange>(1)->grdListing), expected);
+    EXPECT_EQ(shown(open<frmSocializePriceRange>(1)->grdListing), expected);
 }
 
 TEST_F(PriceRangeTest, TheRangeWindowSavesRatesLogAndPricesTogether)

@@ -277,6 +277,12 @@ TEST_F(EntryWindowTest, TheTotalFollowsEveryChangeOfQuantityCostAndLines)
     w->geList->setCurrentRow(1);
     w->cmdDelete->click();   // the only line is emptied
     EXPECT_EQ(w->lblTotal->text(), QStringLiteral("0.00"));
+    // Money shows to the cent as everywhere, a half away from zero: 5 at 2.005 is 10.03 (a half
+    // to the even cent showed 10.02).
+    line(*w, 1, QStringLiteral("100"), QStringLiteral("5"));
+    type(*w, 1, W::colPrice1, QStringLiteral("2.005"));
+    EXPECT_EQ(w->geList->CellText(1, W::colTotal), QStringLiteral("10.03"));
+    EXPECT_EQ(w->lblTotal->text(), QStringLiteral("10.03"));
 
     // A saved requisition opens with its total.
     requisition(7, QStringLiteral("U"), QStringLiteral("1"), {{"100", 2, 12.5}, {"101", 10, 1.25}});

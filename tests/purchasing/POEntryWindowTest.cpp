@@ -133,8 +133,8 @@ TEST_F(POEntryWindowTest, ANewOrderKeyedInByHandIsSavedWithItsLines)
 
 TEST_F(POEntryWindowTest, ClosingAnUnsavedOrderAsksFirst)
 {
-    // CLOSE and Esc used to drop a typed order without a word. Esc in a cell once asked too, with
-    // Yes for Enter: an Enter pressed by habit saved an unfinished order.
+    // CLOSE and Esc used to drop a typed order without a word. Esc in a cell is CLOSE too, and
+    // the question's default is Cancel: an Enter pressed by habit neither saves nor drops the order.
     enum class How { Close, Esc, EscInCell };
     struct Case {
         const char* what;
@@ -152,7 +152,8 @@ TEST_F(POEntryWindowTest, ClosingAnUnsavedOrderAsksFirst)
         // Yes is a click on SAVE: its question comes next, and its No saves nothing.
         {"CLOSE, Yes saves as SAVE does", How::Close, true, ui::Answer::Yes, ui::Answer::Yes, true, 1},
         {"CLOSE, Yes, then No to SAVE's question", How::Close, true, ui::Answer::Yes, ui::Answer::No, false, 0},
-        {"Esc in a cell ends its editing only", How::EscInCell, true, {}, {}, false, 0},
+        {"Esc in a cell, Cancel keeps the cell as typed", How::EscInCell, true, ui::Answer::Cancel, {}, false, 0},
+        {"Esc in a cell, No discards", How::EscInCell, true, ui::Answer::No, {}, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -177,8 +178,9 @@ TEST_F(POEntryWindowTest, ClosingAnUnsavedOrderAsksFirst)
             type(*w, 1, POWindow::ColUnits, QStringLiteral("7"));
             ui.clear();
             QTest::keyClick(w->geList->editor(), Qt::Key_Escape);
-            EXPECT_FALSE(w->geList->isEditing());
-            EXPECT_EQ(cell(*w, 1, POWindow::ColUnits), QStringLiteral("7"));   // what was typed stays, as typed
+            if (!c.closed) {
+                EXPECT_EQ(cell(*w, 1, POWindow::ColUnits), QStringLiteral("7"));   // what was typed stays, as typed
+            }
             break;
         }
         if (c.answer) {

@@ -3,12 +3,14 @@
 // rows and log lines they leave.
 #include "POHeaderFixture.h"
 
+#include "Currency.h"
 #include "platform/ReportFiles.h"
 #include "purchasing/frmPOHeader.h"
 #include "reporting/ReportServices.h"
 #include "support/WorkArea.h"
 
 #include <QHeaderView>
+#include <QLocale>
 #include <QMdiArea>
 #include <QTest>
 
@@ -160,6 +162,30 @@ TEST_F(POHeaderViewsTest, ListShowsStatusPicturesAndTheOrdersValues)
 }
 
 // The cancelled and closed entries of the legend follow their switches, whatever the list shows.
+// "Total Cost" shows the total the order's save stored, to the cent as money is shown everywhere:
+// a half rounded away from zero, so the register and the printed order name one amount (a half to
+// the even cent showed 2,047.90 for the 2,047.91 the supplier is asked to bill).
+TEST_F(POHeaderViewsTest, TotalCostShowsTheStoredTotalToTheCent)
+{
+    struct Case { const char* stored; double shown; };
+    const Case cases[] = {
+        {"2047.9050", 2047.91}, {"7452.1450", 7452.15}, {"7452.1449", 7452.14}, {"0.0050", 0.01}, {"1234567.8950", 1234567.90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        {
+            const auto seed = seeding();
+            db().exec(QStringLiteral("UPDATE tbInvPOHeader SET TotalCost = :t WHERE PONumber = '1001'"),
+                      {{QStringLiteral("t"), QVariant::fromValue(Currency::fromString(QLatin1String(c.stored)))}});
+        }
+        auto w = openRegister();
+        w->chkClear->click();
+        const int row = int(numbers(*w).indexOf(QStringLiteral("1001"))) + 1;
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(w->grdPOList->TextMatrix(row, frmPOHeader::colTotal), QLocale().toString(c.shown, 'f', 2));
+    }
+}
+
 TEST_F(POHeaderViewsTest, TheLegendsCancelledAndClosedEntriesFollowTheirSwitches)
 {
     for (const bool on : {false, true}) {

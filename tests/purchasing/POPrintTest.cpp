@@ -178,15 +178,20 @@ TEST_F(POPrintTest, TheFreeGoodsAndWhoPreparedTheOrder)
 // "Discount %" is saved at 16,202.61, and its copy says so (it printed the lines' 18,002.90 plus
 // VAT on them as the amount due, 20,163.25). The second order's lines carry a fixed discount of
 // 150.00 spread over them by units, one line is VAT-inclusive and the percentage is 7.5. The VAT
-// forms work the VAT out on each line's amount after the percentage. With INVENTORY_SCREENSHOTS=
-// <folder> each form is saved there as a PDF file.
+// forms work the VAT out on each line's amount after the percentage. The copy's amount is the
+// total the save stored, to the cent as money is shown (a half away from zero): 1,000.00 and
+// 1,262.8784 less 9.5 % are stored 2,047.9050 and print 2,047.91, not the 2,047.90 the exact
+// lines' total less the percentage rounds to, and 4,551.5829 and 5,000.00 less 21.98 % are stored
+// 7,452.1450 and print 7,452.15. With INVENTORY_SCREENSHOTS=<folder> each form is saved there as
+// a PDF file.
 TEST_F(POPrintTest, TheOrdersDiscountAndAmountDueInEveryForm)
 {
+    struct Line { double qty; const char* cost; const char* vat; };
     struct Case {
         const char* name;
         double percent;
+        Line line[2];           // item 100 in boxes, item 101 in pieces
         const char* fixed[2];   // the lines' shares of the fixed discount
-        const char* inclusive;  // the second line's VAT mark
         const char* lines;
         const char* discount;
         const char* net;
@@ -195,35 +200,40 @@ TEST_F(POPrintTest, TheOrdersDiscountAndAmountDueInEveryForm)
         const char* due;
     };
     const Case cases[] = {
-        {"10 %", 10, {"0", "0"}, "N", "18,002.90", "1,800.29", "16,202.61", "16,202.61", "1,944.31", "18,146.92"},
-        {"7.5 % after a fixed discount", 7.5, {"100", "50"}, "Y", "17,852.90", "1,338.97", "16,513.93", "15,978.46", "1,917.42", "17,895.88"},
+        {"10 %", 10, {{100, "125.50", "N"}, {50, "109.058", "N"}}, {"0", "0"},
+         "18,002.90", "1,800.29", "16,202.61", "16,202.61", "1,944.31", "18,146.92"},
+        {"7.5 % after a fixed discount", 7.5, {{100, "125.50", "N"}, {50, "109.058", "Y"}}, {"100", "50"},
+         "17,852.90", "1,338.97", "16,513.93", "15,978.46", "1,917.42", "17,895.88"},
+        {"9.5 % stored at a half cent", 9.5, {{10, "100.00", "N"}, {8, "157.8598", "N"}}, {"0", "0"},
+         "2,262.88", "214.97", "2,047.91", "2,047.91", "245.75", "2,293.66"},
+        {"21.98 % stored at a half cent", 21.98, {{3, "1517.1943", "N"}, {50, "100.00", "Y"}}, {"0", "0"},
+         "9,551.58", "2,099.43", "7,452.15", "7,034.19", "844.10", "7,878.29"},
     };
     exec(QStringLiteral("UPDATE tbHospitalInfo SET VAT = 12"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // 100 boxes at 125.50 and 50 pieces at 109.058, as the order's save writes them.
+        // The two lines as the order's save writes them.
         exec(QStringLiteral("DELETE FROM tbInvPODetails"));
-        const struct { const char* item; double qty; const char* cost; int uom; const char* vat; } lines[] = {
-            {"100", 100, "125.50", 3, "N"}, {"101", 50, "109.058", 2, c.inclusive}};
+        const struct { const char* item; int uom; } items[] = {{"100", 3}, {"101", 2}};
         Currency nets, fixed;
         for (int i = 0; i < 2; ++i) {
-            const auto& l = lines[i];
+            const Line& l = c.line[i];
             const Currency cost = Currency::fromString(QLatin1String(l.cost)), total = cost * l.qty;
             const Currency share = Currency::fromString(QLatin1String(c.fixed[i]));
             const Currency net = poentry::lineNet(total, 0, share);
             nets += net;
             fixed += share;
             insertRow(QStringLiteral("tbInvPODetails"),
-                      {{"RecordNumber", 9}, {"PONumber", "PO-0009"}, {"ItemID", l.item}, {"Quantity", l.qty}, {"UnitOfMeasureID", l.uom},
-                       {"UnitCost", QVariant::fromValue(cost)}, {"TotalCost", QVariant::fromValue(total)}, {"Discount", 0},
-                       {"AddDiscount", QVariant::fromValue(share)}, {"NetAmount", QVariant::fromValue(net)}, {"Free", 0},
+                      {{"RecordNumber", 9}, {"PONumber", "PO-0009"}, {"ItemID", items[i].item}, {"Quantity", l.qty},
+                       {"UnitOfMeasureID", items[i].uom}, {"UnitCost", QVariant::fromValue(cost)}, {"TotalCost", QVariant::fromValue(total)},
+                       {"Discount", 0}, {"AddDiscount", QVariant::fromValue(share)}, {"NetAmount", QVariant::fromValue(net)}, {"Free", 0},
                        {"WithVAT", QLatin1String(l.vat)}, {"OrderStatus", "U"}});
         }
         const Currency stored = poentry::lessHeaderDiscount(nets, c.percent);
         exec(QStringLiteral("UPDATE tbInvPOHeader SET Discount = :p, FixedDiscount = :f, TotalCost = :t"),
              {{QStringLiteral("p"), c.percent}, {QStringLiteral("f"), QVariant::fromValue(fixed)}, {QStringLiteral("t"), QVariant::fromValue(stored)}});
-        // What the copy calls the order's amount is the total its save stored.
-        ASSERT_EQ(stored.rounded(2), Currency::fromString(QString::fromLatin1(c.net).remove(QLatin1Char(','))));
+        // What the copy calls the order's amount is the total its save stored, shown to the cent.
+        ASSERT_EQ(stored.toString(2), QString::fromLatin1(c.net).remove(QLatin1Char(',')));
         const auto figure = [](const QString& label, const char* amount) {
             return QStringLiteral("^\\s*%1\\s+%2\\s*$").arg(label, QRegularExpression::escape(QLatin1String(amount)));
         };

@@ -46,6 +46,17 @@ protected:
             for (int c = 0; c < w.geList->ColCount(); ++c) out << QStringLiteral("%1,%2=%3").arg(r).arg(c).arg(w.geList->CellText(r, c));
         return out;
     }
+    // A new requisition with one line taken, no requisition stored and nothing said yet.
+    std::unique_ptr<W> newWithALine()
+    {
+        exec(QStringLiteral("DELETE FROM tbInvRIVDetails"));
+        exec(QStringLiteral("DELETE FROM tbInvRIVHeader"));
+        ui.clear();
+        auto w = openDetails();
+        line(*w, 1, QStringLiteral("100"), QStringLiteral("4"));
+        enter(*w);
+        return w;
+    }
     QStringList viewers;
     std::shared_ptr<report::Report> shown;
 };
@@ -296,12 +307,7 @@ TEST_F(SaveTest, YesToSaveChangesLooksTheTypedSupplierUpAsSaveDoes)
     for (const auto& c : cases) {
         for (const bool yes : {false, true}) {
             SCOPED_TRACE(std::string(c.typed) + (yes ? ", close box, Yes" : ", SAVE"));
-            exec(QStringLiteral("DELETE FROM tbInvRIVDetails"));
-            exec(QStringLiteral("DELETE FROM tbInvRIVHeader"));
-            ui.clear();
-            const auto w = openDetails();
-            line(*w, 1, QStringLiteral("100"), QStringLiteral("4"));
-            enter(*w);
+            const auto w = newWithALine();
             ui.onModal(QStringLiteral("frmLookup"), [](QDialog*) { return int(QDialog::Rejected); });
             w->txtSupplierCode->setFocus();
             QTest::keyClicks(w->txtSupplierCode, QLatin1String(c.typed));
@@ -323,6 +329,34 @@ TEST_F(SaveTest, YesToSaveChangesLooksTheTypedSupplierUpAsSaveDoes)
         }
     }
     IsRIVSupplier = false;
+}
+
+// A requisitioner typed and left without Enter, saved by a click on SAVE or by the close box's
+// Yes: the ID is stored as typed and the name beside it is that employee's, none where the ID
+// names nobody (the name shown before was another requisitioner's).
+TEST_F(SaveTest, TheRequisitionerTypedWithoutEnterIsSavedWithItsOwnName)
+{
+    const struct {
+        const char* typed;
+        const char* stored;
+        const char* name;
+    } cases[] = {{"supv01", "SUPV01", "Ana Reyes"}, {"emp01", "EMP01", "Juan Cruz"}, {"nobody", "NOBODY", ""}};
+    for (const auto& c : cases) {
+        for (const bool yes : {false, true}) {
+            SCOPED_TRACE(std::string(c.typed) + (yes ? ", close box, Yes" : ", SAVE"));
+            const auto w = newWithALine();
+            ASSERT_EQ(w->lblReq->text(), QStringLiteral("TEST USER"));
+            w->txtReq->setFocus();
+            QTest::keyClicks(w->txtReq, QLatin1String(c.typed));
+            ASSERT_TRUE(w->txtReq->hasFocus());
+            testsupport::saveFromTypedBox(ui, &*w, w->cmdSave, yes);
+            EXPECT_TRUE(w->IsSaved) << ui.texts().join(QStringLiteral(" / ")).toStdString();
+            EXPECT_EQ(cellOf("tbInvRIVHeader", "Requisitioner", "RecordNumber = 1"), QLatin1String(c.stored));
+            EXPECT_EQ(w->txtReq->text(), QLatin1String(c.stored));
+            EXPECT_EQ(w->lblReq->text(), QLatin1String(c.name));
+            EXPECT_TRUE(ui.modalsShown().isEmpty());   // looked up quietly: no list of users
+        }
+    }
 }
 
 TEST_F(SaveTest, AYesThatCannotSaveKeepsTheWindowOpen)
@@ -370,8 +404,9 @@ TEST_F(SaveTest, ASavedRequisitionComesBackAsItWasSaved)
                                                          "FROM tbInvRIVDetails ORDER BY SequenceNumber"));
         auto w = openDetails(5);
         const QStringList shownBefore = snapshot(*w);
-        // Shown in the quantity's format (two decimals at KWZT only), kept and saved as loaded.
-        EXPECT_EQ(w->geList->CellText(1, W::colQty), QStringLiteral("2")) << code;
+        // Shown in the quantity's format (two decimals at KWZT only; a half rounded away from zero
+        // as a shown figure is), kept and saved as loaded.
+        EXPECT_EQ(w->geList->CellText(1, W::colQty), QStringLiteral("3")) << code;
         // Prices 2 to 4 of nothing show in the display format too.
         const QString zero = QLatin1String(code) == QLatin1String("TRAVE") ? QStringLiteral("0.00") : QStringLiteral("0.0000");
         EXPECT_EQ(w->geList->CellText(2, W::colPrice3), zero) << code;
@@ -424,8 +459,8 @@ TEST_F(SaveTest, NewLinesSavedAndReopenedKeepTheirFigures)
     EXPECT_EQ(first.first(), QStringLiteral("100/2.5/2.0050"));
     EXPECT_EQ(first.last().section(QLatin1Char('/'), 0, 1), QStringLiteral("101/0.4"));
     w = openDetails(record);
-    // The quantity column shows whole numbers: 2.5 as 2, 0.4 as nothing.
-    EXPECT_EQ(w->geList->CellText(1, W::colQty), QStringLiteral("2"));
+    // The quantity column shows whole numbers, a half rounded away from zero: 2.5 as 3, 0.4 as nothing.
+    EXPECT_EQ(w->geList->CellText(1, W::colQty), QStringLiteral("3"));
     EXPECT_EQ(w->geList->CellText(2, W::colQty), QString());
     w->txtRemarks->setPlainText(QStringLiteral("AGAIN"));
     w->cmdSave->click();

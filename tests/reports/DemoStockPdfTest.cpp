@@ -457,7 +457,7 @@ TEST_F(DemoStockPdfTest, EveryTemplatePrintsTheSample)
          },
          QStringLiteral("ReportSummaryPerLocation.rpt"),
          {QStringLiteral("SUMMARY OF THE MASTER INVENTORY PER LOCATION"), QStringLiteral("For the month of ") + QLocale::c().toString(first, QStringLiteral("MMMM yyyy"))},
-         QStringLiteral("MAIN WAREHOUSE\\s+\\d+\\s+[\\d,]+\\.\\d\\d"), QStringLiteral("All locations")},
+         QStringLiteral("MAIN WAREHOUSE\\s+\\d+\\s+[\\d,]+\\.\\d\\d"), QStringLiteral("All stock rooms")},
         {"monitoring summary",
          [&] {
              auto& w = open<frmMasterInvListForDate>([](auto& w) { w.ReportType = 2; });

@@ -20,10 +20,13 @@
 #include "reports/frmSummaryMasterInvList.h"
 #include "reports/ledger/frmPurchaseLedger_Item.h"
 #include "reports/rangedate/frmReportRangeDate.h"
+#include "server/procs/reporting/ReportWorkTables.h"
+#include "server/procs/stock/StockCardProcs.h"
 #include "server/procs/stock/StockService.h"
 #include "server/procs/stock/TransferProcs.h"
 
 #include <QRegularExpression>
+#include <optional>
 #include <QTest>
 
 using namespace reportstest;
@@ -80,7 +83,8 @@ protected:
     static QString us(QDate day) { return day.toString(QStringLiteral("MM/dd/yyyy")); }
 
     // A delivery of packs, its value the line's, posted as the register posts it (the card dated by the report).
-    void deliver(qint64 record, const QString& location, const QString& item, double packs, int packing, double value, const QDateTime& when)
+    void deliver(qint64 record, const QString& location, const QString& item, double packs, int packing, double value, const QDateTime& when,
+                 std::optional<double> listCost = std::nullopt)
     {
         {
             const auto seed = seeding();
@@ -88,7 +92,7 @@ protected:
                                                         {"SupplierID", "1"}, {"TransDate", when}, {"TransNum", QStringLiteral("INV-%1").arg(record)},
                                                         {"SummaryCode", "PU"}, {"CorrectionEntry", 0}});
             insertRow(QStringLiteral("tbInvRRDetails"), {{"RecordNumber", record}, {"ItemID", item}, {"Quantity", packs}, {"Packing", packing},
-                                                         {"ListCost", value / packs}, {"NetCost", value / packs}, {"TotalNetCost", value},
+                                                         {"ListCost", listCost.value_or(value / packs)}, {"NetCost", value / packs}, {"TotalNetCost", value},
                                                          {"isADS", 0}, {"isUpdateAllLoc", "N"}, {"VAT", 0}, {"VatInclusive", "N"}});
         }
         RRPostingRules rules;
@@ -223,6 +227,64 @@ TEST_F(PastValueTest, RowsWithoutACostGoOutAtTheAverageInForce)
           QStringLiteral("MEDICAL WARD\\s+1\\s+6,040,374\\.89\\s+0\\.00\\s+21,841\\.45\\s+0\\.00\\s+6,018,533\\.44")}},
     };
     for (const Case& c : cases) expectSummaryPrinted(c.day, c.lines);
+}
+
+// Goods that came free hold an average of 0, and a report of a later date reads that average from
+// the card: 100 boxes of gloves received free at the surgical ward the month before last, counted at
+// 95 on the 3rd of last month (the count keeps the average of 0 on its row; it used to carry the
+// list cost, 35,000.00 a pack of ten, and value the 95 boxes at 3,325,000.00), then 100 boxes at
+// 50,000.00 on the 25th: 195 at 256.4103.
+TEST_F(PastValueTest, FreeGoodsAreWorthNothingAtALaterDate)
+{
+    const QString gloves = QStringLiteral("7003");
+    {
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvMaster"), {{"ItemID", gloves}, {"ItemName", "GLOVES"}, {"ItemDesc", "LATEX M"}, {"ItemClassificationID", "1"},
+                                                  {"SupplierID", "1"}, {"UnitOfMeasureID", 7}, {"AverageCost", 3500.0}, {"ListCost", 3500.0},
+                                                  {"Packing", 10}, {"ItemStatus", 0}});
+        insertRow(QStringLiteral("tbInvent"), {{"LocationID", kSurgical}, {"ItemID", gloves}, {"OnHand", 0}, {"AverageCost", 0}, {"ItemStatus", 0}});
+    }
+    deliver(906, kSurgical, gloves, 10, 10, 0, at(before(), 11), 35000);   // listed at 3,500.00 a box, given free
+    {
+        stockcard::Adjustment a;
+        a.location = kSurgical;
+        a.item = gloves;
+        a.count = 95;
+        a.date = at(month().addDays(2), 9);
+        a.document = QStringLiteral("CNT-1");
+        a.justification = QStringLiteral("TORN BOXES");
+        a.user = QStringLiteral("TESTER");
+        db::Transaction t(db());
+        stockcard::saveAdjustment(db(), a);
+        t.commit();
+    }
+    deliver(907, kSurgical, gloves, 10, 10, 50000, at(month().addDays(24), 9));
+    testsupport::expectStockConsistent(db());
+    EXPECT_EQ(stockRow(kSurgical, gloves), QStringLiteral("195 x 256.4103"));
+
+    const struct {
+        const char* period;
+        QDate start, end;
+        const char* listed;   // opening value; on hand x average = value at the end
+    } cases[] = {
+        {"the month of the free delivery", QDate(before().year(), before().month(), 1), month(), "0.0000; 100 x 0.0000 = 0.0000"},
+        {"last month up to the 10th, after the count", month(), month().addDays(10), "0.0000; 95 x 0.0000 = 0.0000"},
+        {"last month", month(), month().addMonths(1), "0.0000; 195 x 256.4103 = 50000.0085"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.period);
+        db::Transaction t(db());
+        sp_Inv_InsertMasterInventoryList(db(), QStringLiteral("FREE"), kSurgical, c.start, c.end);
+        const auto r = db().row(QStringLiteral("SELECT BeginningValue, OnHand, AverageCost, TotalCost FROM tbInvRptMasterInvList "
+                                               "WHERE SessionKey = 'FREE' AND ItemID = :i"),
+                                {{QStringLiteral("i"), gloves}});
+        ASSERT_TRUE(r);
+        EXPECT_EQ(QStringLiteral("%1; %2 x %3 = %4")
+                      .arg(r->money(QStringLiteral("BeginningValue")).toString(4), QString::number(r->number(QStringLiteral("OnHand"))),
+                           r->money(QStringLiteral("AverageCost")).toString(4), r->money(QStringLiteral("TotalCost")).toString(4))
+                      .toStdString(),
+                  c.listed);
+    }
 }
 
 // The monitoring summary of the medical ward over last month.

@@ -21,6 +21,14 @@ class SummaryPerLocationTest : public ReportTest {};
 
 TEST_F(SummaryPerLocationTest, EveryStockRoomsMonthInValue)
 {
+    {
+        // A ward station holding stock, neither a warehouse nor a dispensing area: the window does
+        // not offer it and the summary leaves it out, its total saying what it covers.
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvLocation"), {{"LocationID", "13"}, {"Location", "WARD 3 STATION"}, {"Status", "A"}, {"isWareHouse", 1},
+                                                    {"isDispensingArea", 1}, {"InventoryType", "M"}, {"LocationTypeID", "5"}});
+        stock("13", "200", 4, 3.0, {{"2024-05-06 08:00:00", "PU", 4, 4}});
+    }
     frmSummaryMasterInvList w;
     ASSERT_TRUE(w.load());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Summary"));
@@ -49,11 +57,15 @@ TEST_F(SummaryPerLocationTest, EveryStockRoomsMonthInValue)
     const QString text = reportText();
     auto has = [&](const char* p) { return QRegularExpression(QLatin1String(p)).match(text).hasMatch(); };
     EXPECT_TRUE(text.contains(QStringLiteral("For the month of May 2024")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Stock rooms: warehouses and dispensing areas")));
     EXPECT_TRUE(has("EMERGENCY ROOM\\s+2\\s+0\\.00\\s+21\\.00\\s+2\\.00\\s+0\\.00\\s+19\\.00")) << text.toStdString();
     EXPECT_TRUE(has("MAIN WAREHOUSE\\s+3\\s+200\\.00\\s+20\\.00\\s+75\\.00\\s+0\\.00\\s+145\\.00"));
     EXPECT_TRUE(has("OPERATING ROOM\\s+1\\s+0\\.00\\s+20\\.00\\s+0\\.00\\s+0\\.00\\s+20\\.00"));
-    EXPECT_TRUE(has("All locations\\s+6\\s+200\\.00\\s+61\\.00\\s+77\\.00\\s+0\\.00\\s+184\\.00"));
+    EXPECT_TRUE(has("All stock rooms\\s+6\\s+200\\.00\\s+61\\.00\\s+77\\.00\\s+0\\.00\\s+184\\.00"));
+    EXPECT_FALSE(text.contains(QStringLiteral("All locations")));
     EXPECT_FALSE(text.contains(QStringLiteral("OLD DELIVERY ROOM")));
+    EXPECT_FALSE(text.contains(QStringLiteral("WARD 3 STATION")));
+    EXPECT_EQ(w.cboLocation->findText(QStringLiteral("WARD 3 STATION")), -1);
 }
 
 TEST_F(SummaryPerLocationTest, CancelClosesAndTurnsTheExportOfferOn)

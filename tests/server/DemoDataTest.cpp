@@ -4,6 +4,8 @@
 #include "AppError.h"
 #include "server/DemoData.h"
 #include "server/procs/common/Numbering.h"
+#include "server/procs/receiving/ReceivingPostProcs.h"
+#include "server/procs/reports/StockReportProcs.h"
 #include "server/procs/stock/StockService.h"
 #include "startup/modInventory.h"
 #include "startup/modTools.h"
@@ -165,6 +167,118 @@ TEST_F(DemoDataTest, StockAndStockCardAreInStep)
                                                                       "(SELECT RecordNumber FROM tbInvRRHeader WHERE Status IS NULL)")), 0);
     EXPECT_EQ(count(QStringLiteral("tbInvStockCard"), QStringLiteral("SummaryCode = 'WD' AND RefNum NOT IN "
                                                                       "(SELECT TransNum FROM tbInvWithdrawHeader WHERE Status = 'P')")), 0);
+}
+
+// The demo's value reports at its "today": the master inventory list of each location and the
+// summary per location read each stock row's value from its card (the stock then at the average
+// in force then), which must be what the stock row holds, on hand x average, per item and per
+// location: so every card row the demo writes carries the average its location held after it.
+TEST_F(DemoDataTest, ValueReportsAtTodayAreOnHandAtTheAverage)
+{
+    load();
+    const QDate start(kAsOf.year(), kAsOf.month(), 1), end = kAsOf.addDays(1);
+    struct NoProgress {
+        void stage(const QString&) {}
+        void check() {}
+    } progress;
+    db::Transaction t(db());
+    QStringList locations;
+    for (const db::Row& r : db().rows(QStringLiteral("SELECT DISTINCT LocationID FROM tbInvent ORDER BY LocationID")))
+        locations << r.text(QStringLiteral("LocationID"));
+    for (const QString& l : locations) sp_Inv_InsertMasterInventoryList(db(), QStringLiteral("LIST"), l, start, end);
+    sp_Inv_SummaryPerLocation(db(), QStringLiteral("SUMMARY"), start, end, progress);
+
+    // What the stock rows hold, per item and per location.
+    QHash<QString, Currency> held;
+    QHash<QString, Currency> heldAt;
+    for (const db::Row& r : db().rows(QStringLiteral("SELECT LocationID, ItemID, OnHand, AverageCost FROM tbInvent"))) {
+        const Currency value = (Currency::fromDouble(r.number(QStringLiteral("OnHand"))) * r.money(QStringLiteral("AverageCost"))).rounded(4);
+        held.insert(r.text(QStringLiteral("LocationID")) + QLatin1Char('|') + r.text(QStringLiteral("ItemID")), value);
+        heldAt[r.text(QStringLiteral("LocationID"))] += value;
+    }
+    QStringList wrong;
+    const auto listed = [&](const QString& session) {
+        QHash<QString, Currency> at;
+        QSet<QString> seen;
+        for (const db::Row& r : db().rows(QStringLiteral("SELECT LocationID, ItemID, OnHand, AverageCost, TotalCost FROM tbInvRptMasterInvList "
+                                                         "WHERE SessionKey = :s ORDER BY LocationID, ItemID"),
+                                          {{QStringLiteral("s"), session}})) {
+            const QString key = r.text(QStringLiteral("LocationID")) + QLatin1Char('|') + r.text(QStringLiteral("ItemID"));
+            const Currency value = r.money(QStringLiteral("TotalCost"));
+            if (value != held.value(key))
+                wrong << QStringLiteral("%1 %2: %3 x %4 = %5, the stock row %6").arg(session, key, QString::number(r.number(QStringLiteral("OnHand"))),
+                                                                                   r.money(QStringLiteral("AverageCost")).toString(4), value.toString(4),
+                                                                                   held.value(key).toString(4));
+            at[r.text(QStringLiteral("LocationID"))] += value;
+            seen.insert(key);
+        }
+        for (auto it = held.cbegin(); it != held.cend(); ++it)
+            if (!seen.contains(it.key()) && it.value() != Currency() && locations.contains(it.key().section(QLatin1Char('|'), 0, 0))
+                && (session == QLatin1String("LIST") || at.contains(it.key().section(QLatin1Char('|'), 0, 0))))
+                wrong << QStringLiteral("%1 %2: not listed, the stock row %3").arg(session, it.key(), it.value().toString(4));
+        return at;
+    };
+    const QHash<QString, Currency> list = listed(QStringLiteral("LIST")), summary = listed(QStringLiteral("SUMMARY"));
+    EXPECT_GE(summary.size(), 3);
+    for (const QString& l : locations) {
+        EXPECT_EQ(list.value(l).toString(4), heldAt.value(l).toString(4)) << "the master list of location " << l.toStdString();
+        if (summary.contains(l)) {
+            EXPECT_EQ(summary.value(l).toString(4), heldAt.value(l).toString(4)) << "the summary, location " << l.toStdString();
+        }
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
+}
+
+// The demo's receiving lines hold what the receiving entry's own costing gives them (a line whose
+// cost includes its VAT carries a net above its list cost), and a posted report's card rows carry
+// its lines' net and amount and, for a return, the average its line holds, as the posting writes them.
+TEST_F(DemoDataTest, ReceivingLinesAndTheirCardRowsAreAsTheProgramWritesThem)
+{
+    load();
+    int lines = 0;
+    for (const db::Row& r : db().rows(QStringLiteral("SELECT D.RecordNumber, D.ItemID, D.Quantity, D.ListCost, D.Discount, D.Deal1, D.Deal2, D.VAT, "
+                                                     "D.VatInclusive, D.AddDiscount, D.NetCost, D.TotalNetCost, D.GrossAmount, D.TotalGrossAmount "
+                                                     "FROM tbInvRRDetails D JOIN tbInvRRHeader H ON H.RecordNumber = D.RecordNumber "
+                                                     "WHERE H.SummaryCode = 'PU' ORDER BY D.RecordNumber, D.ItemID"))) {
+        const std::string line = QStringLiteral("%1 %2").arg(r.text(QStringLiteral("RecordNumber")), r.text(QStringLiteral("ItemID"))).toStdString();
+        rrcosting::LineCostInput in;
+        in.listCost = r.number(QStringLiteral("ListCost"));
+        in.quantity = r.number(QStringLiteral("Quantity"));
+        in.discount = r.number(QStringLiteral("Discount"));
+        in.deal1 = r.number(QStringLiteral("Deal1"));
+        in.deal2 = r.number(QStringLiteral("Deal2"));
+        in.vat = r.number(QStringLiteral("VAT"));
+        in.vatInclusive = r.text(QStringLiteral("VatInclusive")).trimmed() == QLatin1String("Y");
+        in.addDiscount = r.money(QStringLiteral("AddDiscount"));
+        in.canConvert = true;
+        const rrcosting::LineCost cost = rrcosting::lineCost(in);
+        EXPECT_EQ(r.money(QStringLiteral("NetCost")).toString(4), cost.netCost.toString(4)) << line;
+        EXPECT_EQ(r.money(QStringLiteral("TotalNetCost")).toString(4), cost.totalNetCost.toString(4)) << line;
+        EXPECT_EQ(r.money(QStringLiteral("GrossAmount")).toString(4), cost.gross.toString(4)) << line;
+        EXPECT_EQ(r.money(QStringLiteral("TotalGrossAmount")).toString(4), cost.totalGross.toString(4)) << line;
+        if (in.vatInclusive && in.vat > 0 && in.listCost > 0) {
+            EXPECT_GT(r.money(QStringLiteral("NetCost")).toDouble(), in.listCost) << line;
+        }
+        ++lines;
+    }
+    EXPECT_GT(lines, 20);
+    const db::Rows carded = db().rows(QStringLiteral(
+        "SELECT S.SummaryCode, S.ItemID, S.NetCost AS CardNet, S.Amount AS CardAmount, S.AverageCost AS CardAverage, D.NetCost, D.TotalNetCost, "
+        "D.AverageCost FROM tbInvStockCard S JOIN tbInvRRDetails D ON D.RecordNumber = S.RRecordNumber AND D.ItemID = S.ItemID "
+        "WHERE S.SummaryCode IN ('PU', 'RS') ORDER BY S.SequenceNumber"));
+    EXPECT_GT(carded.size(), 10);
+    bool aReturn = false;
+    for (const db::Row& r : carded) {
+        const std::string row = (r.text(QStringLiteral("SummaryCode")) + QLatin1Char(' ') + r.text(QStringLiteral("ItemID"))).toStdString();
+        EXPECT_EQ(r.money(QStringLiteral("CardNet")).toString(4), r.money(QStringLiteral("NetCost")).toString(4)) << row;
+        EXPECT_EQ(r.money(QStringLiteral("CardAmount")).toString(4), r.money(QStringLiteral("TotalNetCost")).toString(4)) << row;
+        if (r.text(QStringLiteral("SummaryCode")) == QLatin1String("RS")) {
+            aReturn = true;
+            EXPECT_EQ(r.isNull(QStringLiteral("CardAverage")), r.isNull(QStringLiteral("AverageCost"))) << row;
+            EXPECT_EQ(r.money(QStringLiteral("CardAverage")).toString(4), r.money(QStringLiteral("AverageCost")).toString(4)) << row;
+        }
+    }
+    EXPECT_TRUE(aReturn);
 }
 
 // What the movement reports read: a year of sales and credit memos at both pharmacies, with their

@@ -35,7 +35,7 @@ protected:
         insertRow(QStringLiteral("tbInvMaster"), {{QStringLiteral("ItemID"), kItem}, {QStringLiteral("ItemName"), QStringLiteral("GAUZE")},
                                                   {QStringLiteral("AverageCost"), 2.5}, {QStringLiteral("ListCost"), 3}});
         insertRow(QStringLiteral("tbInvent"), {{QStringLiteral("LocationID"), kWard}, {QStringLiteral("ItemID"), kItem},
-                                               {QStringLiteral("OnHand"), 0}, {QStringLiteral("ADSStock"), 0}, {QStringLiteral("AverageCost"), 0}});
+                                               {QStringLiteral("OnHand"), 0}, {QStringLiteral("ADSStock"), 0}, {QStringLiteral("AverageCost"), QVariant()}});
     }
 
     void post(const char* code, double quantity, const char* when)
@@ -135,12 +135,49 @@ TEST_F(CountRuleTest, TheCountIsRolledForwardByTheMovementsDatedAfterIt)
         EXPECT_EQ(ad->text(QStringLiteral("RefNum")), QStringLiteral("C-1"));
         EXPECT_EQ(ad->text(QStringLiteral("ItemType")), QStringLiteral("P"));
         EXPECT_DOUBLE_EQ(ad->number(QStringLiteral("ListCost")), 3);
-        EXPECT_DOUBLE_EQ(ad->number(QStringLiteral("AverageCost")), 2.5);   // the location's is 0: the master's
+        EXPECT_DOUBLE_EQ(ad->number(QStringLiteral("AverageCost")), 2.5);   // the location holds none: the master's
         EXPECT_EQ(ad->date(QStringLiteral("Consumption_Date")), QDate(2026, 5, 31));
         testsupport::expectStockConsistent(db(), kWard, kItem);
     }
 }
 
+// The count row's unit cost is the location's average, which a count keeps: an average of 0 (goods
+// that came free) stays 0 on the row, so a report of a later date values them at nothing; only
+// where the location holds no average does the row take the master's, else the list cost.
+TEST_F(CountRuleTest, TheCountRowCarriesTheLocationsAverageZeroIncluded)
+{
+    const struct {
+        const char* name;
+        QVariant location, master;
+        double onRow;
+    } cases[] = {
+        {"the location's own", 4.2, 2.5, 4.2},
+        {"free goods: 0 is the location's average", 0.0, 2.5, 0},
+        {"none at the location: the master's", QVariant(), 2.5, 2.5},
+        {"none at the location, 0 at the master: the list cost", QVariant(), 0.0, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            const auto seed = seeding();
+            db().exec(QStringLiteral("DELETE FROM tbInvStockCard"));
+            db().exec(QStringLiteral("DELETE FROM tbInvAdjustment"));
+            db().exec(QStringLiteral("UPDATE tbInvent SET OnHand = 0, ManualCount = NULL, LastInventoryCount = NULL, AverageCost = :a"),
+                      {{QStringLiteral("a"), c.location}});
+            db().exec(QStringLiteral("UPDATE tbInvMaster SET AverageCost = :a"), {{QStringLiteral("a"), c.master}});
+        }
+        post("PU", 10, "2024-03-01 10:00:00");
+        save(countOf(8, "2024-03-01 11:00:00"));
+        const auto ad = db().row(QStringLiteral("SELECT AverageCost FROM tbInvStockCard WHERE SummaryCode = 'AD'"));
+        ASSERT_TRUE(ad);
+        EXPECT_DOUBLE_EQ(ad->number(QStringLiteral("AverageCost")), c.onRow);
+        // The stock row keeps its own average: a count moves no cost.
+        const QVariant kept = db().value(QStringLiteral("SELECT AverageCost FROM tbInvent WHERE LocationID = :l AND ItemID = :i"),
+                                         {{QStringLiteral("l"), kWard}, {QStringLiteral("i"), kItem}});
+        EXPECT_EQ(kept.isNull(), c.location.isNull());
+        testsupport::expectStockConsistent(db(), kWard, kItem);
+    }
+}
 
 // An older count entered after a newer one would change nothing by the count rule: it is refused
 // before anything is written, whoever saves it.

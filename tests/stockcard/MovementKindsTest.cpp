@@ -321,17 +321,17 @@ TEST_P(MovementKindsCaseTest, TheCardReadsTrueInItsOrder)
     ASSERT_EQ(card(kKindsWard), kSeedWard);
     // Goods moved inside the hospital keep their value: each location's stock is worth what it was
     // plus its card amounts, and the rows bring in what they take out (the non-retail correction
-    // puts the goods back at the source while the ward keeps them, so it brings only).
+    // puts the goods back at the source while the ward keeps them, so it brings only). A delivery
+    // and its correction move the location's value by their rows' amounts too.
     const QLatin1String kind(c.kind);
+    const bool received = kind == QLatin1String("receiving") || kind == QLatin1String("correction");
     const bool inside = kind == QLatin1String("transfer") || kind == QLatin1String("reversal") || kind == QLatin1String("conversion") ||
                         kind == QLatin1String("withdrawal correction");
     const testsupport::ValueKept kept(db(), {{kKindsPharmacy, QStringLiteral("1001")}, {kKindsWard, QStringLiteral("1001")},
                                              {kKindsPharmacy, QStringLiteral("1003")}});
     c.act(*this, dated(c.when));
-    if (inside) {
-        kept.expectKept();
-        if (kind != QLatin1String("withdrawal correction")) kept.expectBalanced();
-    }
+    if (inside || received) kept.expectKept();
+    if (inside && kind != QLatin1String("withdrawal correction")) kept.expectBalanced();
     EXPECT_EQ(card(kKindsPharmacy), c.pharmacy);
     EXPECT_EQ(card(kKindsWard), c.ward);
     EXPECT_DOUBLE_EQ(onHand(kKindsPharmacy), c.pharmacy.section(QLatin1Char(':'), -1).toDouble());

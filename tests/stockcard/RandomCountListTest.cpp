@@ -69,6 +69,54 @@ TEST_F(RandomCountListTest, TheDrawTakesTwentyDistinctActiveItemsOfTheKind)
     EXPECT_EQ(supplies, (QStringList{QStringLiteral("3001"), QStringLiteral("3002"), QStringLiteral("3003")}));
 }
 
+// What the draw compares (classification, Medicare type and category, the stock row's status) is
+// compared as stored: an empty text is a value like any other, and a row with nothing (NULL) in a
+// compared column is drawn for neither kind.
+TEST_F(RandomCountListTest, ItemsWithNothingInAComparedColumnAreDrawnForNeitherKind)
+{
+    const QVariant none;
+    const struct {
+        const char* id;
+        QVariant cls, type, category, status;
+        bool drug, supply;
+    } items[] = {
+        {"4001", "1", "2", "A", 0, true, false},
+        {"4002", "2", "2", "", 0, true, false},
+        {"4003", "1", "2", none, 0, false, false},    // a drug of type 2 without a category
+        {"4004", "2", none, "A", 0, false, false},
+        {"4005", "1", "2", "A", none, false, false},  // a stock row without a status
+        {"4006", none, "2", "A", 0, false, false},
+        {"5001", "3", "1", "B", 0, false, true},
+        {"5002", "3", "", "B", 0, false, true},        // an empty type is not type 2
+        {"5003", "3", none, "B", 0, false, false},
+        {"5004", "3", "1", none, 0, false, false},
+        {"5005", "3", "1", "", 0, false, false},       // an empty category is the drugs'
+        {"5006", "3", "1", "B", none, false, false},
+        {"5007", none, "1", "B", 0, false, false},
+    };
+    QStringList drugs, supplies;
+    {
+        const auto seed = seeding();
+        for (const auto& i : items) {
+            perloc::ItemSeed s{QLatin1String(i.id), QStringLiteral("ITEM ") + QLatin1String(i.id)};
+            s.extra = {{QStringLiteral("MedicareType"), i.type}, {QStringLiteral("MedicareCategory"), i.category}};
+            seedItem(s);
+            db().exec(QStringLiteral("UPDATE tbInvMaster SET ItemClassificationID = :c WHERE ItemID = :i"),
+                      {{QStringLiteral("c"), i.cls}, {QStringLiteral("i"), QLatin1String(i.id)}});
+            seedStock(QStringLiteral("1"), QLatin1String(i.id), {{QStringLiteral("OnHand"), 3}, {QStringLiteral("ItemStatus"), i.status}});
+            if (i.drug) drugs << QLatin1String(i.id);
+            if (i.supply) supplies << QLatin1String(i.id);
+        }
+    }
+    const auto drawn = [&](int listType) {
+        QStringList out;
+        for (const db::Row& r : countlist::sp_Inv_DrawCountList(db(), listType)) out << r.text(QStringLiteral("ItemID"));
+        return out;
+    };
+    EXPECT_EQ(drawn(0), drugs);
+    EXPECT_EQ(drawn(1), supplies);
+}
+
 TEST_F(RandomCountListTest, ASavedListComesBackWithItsCountsUntilPrinted)
 {
     seedItems();

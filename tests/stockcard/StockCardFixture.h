@@ -32,9 +32,11 @@ protected:
     }
 
     // A movement at the main pharmacy under the reference "REF-<code>"; a correction (or reversal)
-    // may carry a negative quantity.
+    // may carry a negative quantity; `average` is the location's average after it, `balance` the
+    // one a credit memo sets.
     void post(const char* item, const char* code, double quantity, const char* when, const QString& other = QString(),
-              const QVariant& cost = QVariant(), const QVariant& amount = QVariant(), bool correction = false)
+              const QVariant& cost = QVariant(), const QVariant& amount = QVariant(), bool correction = false,
+              const QVariant& average = QVariant(), double balance = 0)
     {
         stock::Movement m;
         m.location = QStringLiteral("1");
@@ -47,6 +49,8 @@ protected:
         m.netCost = cost;
         m.amount = amount;
         m.correction = correction;
+        m.averageCost = average;
+        m.balance = balance;
         m.user = QStringLiteral("TESTER");
         db::Transaction t(db());
         stock::move(db(), m);

@@ -304,6 +304,52 @@ TEST_F(StockCardWindowTest, CashSalesLessReturnsAndChargeReturnsAreNetted)
     testsupport::expectStockConsistent(db());
 }
 
+// The summary's Adjustments at what each row carries: 120 @ 3.00 on hand, a non-retail
+// correction brings 4 at 2.50 (10.00; the average after it 2.9839), a count finds 4 fewer (at
+// that average), a correction takes 2 back at 2.50, a credit memo sets 119 (one more at the
+// average). Before, the
+// correction went at the average after it: 4 x 2.9839 = 11.9356.
+TEST_F(StockCardWindowTest, AdjustmentsGoAtWhatEachRowCarries)
+{
+    const auto money = [](const char* text) { return QVariant::fromValue(Currency::fromString(QLatin1String(text))); };
+    post("1002", "PU", 120, "2024-03-01 08:00:00", QString(), money("3"), money("360"), false, money("3"));
+    post("1002", "WR", 4, "2024-03-02 08:00:00", QString(), money("2.5"), money("10"), false, money("2.9839"));
+    post("1002", "AD", 120, "2024-03-03 08:00:00", QString(), money("2.9839"), QVariant(), false, money("2.9839"));
+    post("1002", "WR", -2, "2024-03-04 08:00:00", QString(), money("2.5"), money("-5"), true, money("2.9921"));
+    post("1002", "CM", 1, "2024-03-05 08:00:00", QString(), money("2.9921"), QVariant(), false, money("2.9921"), 119);
+    testsupport::expectStockConsistent(db());
+
+    const struct {
+        const char* rows;
+        QDate from, to;
+        double quantity;
+        const char* cost;
+    } cases[] = {
+        {"the delivery and the correction", QDate(2024, 3, 1), QDate(2024, 3, 2), 4, "10.0000"},
+        {"the count at its average", QDate(2024, 3, 3), QDate(2024, 3, 3), -4, "-11.9356"},
+        {"the correction taking back", QDate(2024, 3, 4), QDate(2024, 3, 4), -2, "-5.0000"},
+        {"the credit memo at its average", QDate(2024, 3, 5), QDate(2024, 3, 5), 1, "2.9921"},
+        {"the whole card", QDate(2024, 3, 1), QDate(2024, 3, 5), -1, "-3.9435"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows);
+        const db::Row r = sp_Inv_StockCardSummary(db(), QStringLiteral("1"), QStringLiteral("1002"), c.from, c.to);
+        EXPECT_DOUBLE_EQ(r.number(QStringLiteral("QtyAdjust1")), c.quantity);
+        EXPECT_EQ(r.money(QStringLiteral("CostAdjust1")).toString(4), QLatin1String(c.cost));
+        EXPECT_EQ(r.money(QStringLiteral("CostInSupplier")).toString(4), c.from.day() == 1 ? QStringLiteral("360.0000") : QStringLiteral("0.0000"));
+    }
+
+    // The window shows it in the box the printed summary prints.
+    frmStockCardSummary w;
+    w.LocationID = QStringLiteral("1");
+    w.ItemID = QStringLiteral("1002");
+    w.StartDate = QDate(2024, 3, 1);
+    w.EndDate = QDate(2024, 3, 2);
+    ASSERT_TRUE(w.load());
+    EXPECT_EQ(w.txtQuantity[7]->text(), QStringLiteral("4"));
+    EXPECT_EQ(w.txtCost[7]->text(), QStringLiteral("10.0000"));
+}
+
 } // namespace
 
 namespace {

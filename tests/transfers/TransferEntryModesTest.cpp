@@ -190,6 +190,104 @@ TEST_F(TransferEntryModesTest, ThirtyDaysBackIsTheLimit)
     }
 }
 
+// A date past the 30 days refuses the transfer until the date itself is changed: a number box left
+// afterwards lifts only what its own check refused, and neither SAVE nor the close box's Yes stores
+// anything meanwhile, also where the date was taken over from an earlier document's number.
+TEST_F(TransferEntryModesTest, ADatePastThirtyDaysHoldsUntilTheDateIsChanged)
+{
+    // Posted transfers dated 03/04/2025, one for each case that takes a posted number (the transfer
+    // a case saves in the end holds its number open).
+    for (const char* number : {"D-1", "D-2", "D-3"}) {
+        TransferDocument posted = document({line(QStringLiteral("1001"), 1)});
+        posted.TransNum = QLatin1String(number);
+        post(save(posted));
+    }
+    TransferDocument pending = document({line(QStringLiteral("1002"), 1)});
+    pending.TransNum = QStringLiteral("P-1");
+    save(pending);
+    seedSwitch(QStringLiteral("58"), 1);
+    const QString refused = QStringLiteral("Transaction can not be processed!\n30 Days Processing is already over.");
+
+    enum class Reach { SaveClick, CloseBoxYes };
+    struct Case {
+        const char* name;
+        bool dateTyped;            // the date set 31 days back and left before the number
+        const char* number;        // typed and left
+        ui::Answer used;           // the answer to "already been used" (asked for a posted number, D-)
+        Reach reach;
+        bool saveEnabled;          // SAVE after the number box was left
+        bool dateSaid;             // the save reached says the 30-day refusal
+    };
+    const Case cases[] = {
+        {"an unused number after the date, close box Yes", true, "N-1", ui::Answer::No, Reach::CloseBoxYes, false, false},
+        {"an unused number after the date, SAVE", true, "N-2", ui::Answer::No, Reach::SaveClick, false, false},
+        {"a posted transfer's number after the date, its Yes", true, "D-1", ui::Answer::Yes, Reach::CloseBoxYes, false, false},
+        {"an open transfer's number after the date", true, "P-1", ui::Answer::No, Reach::CloseBoxYes, false, false},
+        {"a posted transfer's date taken by Yes, SAVE", false, "D-2", ui::Answer::Yes, Reach::SaveClick, true, true},
+        {"a posted transfer's date taken by Yes, close box Yes", false, "D-3", ui::Answer::Yes, Reach::CloseBoxYes, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = count(QStringLiteral("tbInvWithdrawHeader"));
+        const auto w = open();
+        chooseTarget(*w, QStringLiteral("CENTRAL SUPPLY"));
+        addLine(*w, QStringLiteral("1001"), QStringLiteral("2"));
+        ASSERT_EQ(w->grdDetails->Rows(), 3);
+        ui.clear();
+        if (c.dateTyped) {
+            w->txtTransDate->setFocus();
+            w->txtTransDate->setDateTime(QDateTime::currentDateTime().addDays(-31));
+        }
+        type(w->txtDocNum, QLatin1String(c.number));   // the date is left for the number box
+        if (c.dateTyped) {
+            EXPECT_EQ(ui.last().text, refused);
+            EXPECT_FALSE(w->cmdSave->isEnabled());
+        }
+        if (QLatin1String(c.number).startsWith(QLatin1String("D-"))) ui.answer(c.used);
+        w->grdDetails->setFocus();   // the number box left for the lines
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->cmdSave->isEnabled(), c.saveEnabled);
+
+        ASSERT_EQ(QApplication::focusWidget(), w->grdDetails);
+        ui.clear();
+        if (c.reach == Reach::SaveClick) {
+            w->cmdSave->click();
+        } else {
+            ui.answer(ui::Answer::Yes);
+            w->close();
+        }
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_FALSE(w->property("IsSaved").toBool());
+        EXPECT_EQ(count(QStringLiteral("tbInvWithdrawHeader")), before);
+        EXPECT_EQ(ui.texts().contains(refused), c.dateSaid) << ui.texts().join(QStringLiteral(" / ")).toStdString();
+        EXPECT_FALSE(w->cmdSave->isEnabled());
+        EXPECT_EQ(w->grdDetails->Rows(), 3);   // what was typed is still there
+
+        // The date changed back within the 30 days: SAVE is enabled again, unless the number is
+        // an open transfer's, whose own refusal stands until the number is changed.
+        ui.clear();
+        w->txtTransDate->setFocus();
+        w->txtTransDate->setDateTime(QDateTime::currentDateTime().addDays(-1));
+        w->grdDetails->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), w->grdDetails);
+        EXPECT_TRUE(ui.messages().isEmpty());
+        if (QLatin1String(c.number) == QLatin1String("P-1")) {
+            EXPECT_FALSE(w->cmdSave->isEnabled());
+            type(w->txtDocNum, QStringLiteral("N-3"));
+            w->grdDetails->setFocus();
+            QCoreApplication::processEvents();
+        }
+        ASSERT_TRUE(w->cmdSave->isEnabled());
+        w->cmdSave->click();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(w->property("IsSaved").toBool()) << ui.texts().join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(count(QStringLiteral("tbInvWithdrawHeader")), before + 1);
+    }
+    testsupport::expectStockConsistent(db());
+}
+
 TEST_F(TransferEntryModesTest, BatchNumbersKeepPastedApostrophesOnly)
 {
     modInventory::gstrClientName = QStringLiteral("ZIRNO");

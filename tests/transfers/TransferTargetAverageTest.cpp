@@ -191,6 +191,7 @@ TEST_F(TransferTargetAverageTest, EachStepKeepsBothLocationsStockValue)
         qint64 takeBack = 0;
         bool touched = false;     // a delivery, a count or a take-back moved the target since the posting
         bool forgotten = false;   // the posting as one that left the target's average alone
+        bool lastUnitsBack = false;   // the reversal took the target's last units
         const QList<std::pair<QString, QString>> pairs{{kPharmacy, kBoxes}, {k.target, arriving}};
         for (const Step step : k.steps) {
             SCOPED_TRACE(int(step));
@@ -234,6 +235,7 @@ TEST_F(TransferTargetAverageTest, EachStepKeepsBothLocationsStockValue)
             }
             case Step::Reverse:
                 noStockStays = touched && onHand(k.target, arriving) <= 12345 * perBox;
+                lastUnitsBack = noStockStays;
                 ASSERT_TRUE(reverse(record));
                 break;
             }
@@ -268,8 +270,10 @@ TEST_F(TransferTargetAverageTest, EachStepKeepsBothLocationsStockValue)
         } else {
             EXPECT_NE(average(k.target, arriving).toString(4), startAverage.toString(4));
         }
-        // What left the pharmacy came back at the cost it left at.
-        EXPECT_EQ(average(kPharmacy, kBoxes).toString(4), QStringLiteral("459.6415"));
+        // What left the pharmacy came back at the cost it left at; the target's last units at what
+        // they were worth there (its average, 485.3656: 12,345 of them onto the pharmacy's 7,655
+        // at 459.6415), so that no value is made.
+        EXPECT_EQ(average(kPharmacy, kBoxes).toString(4), lastUnitsBack ? QStringLiteral("475.5197") : QStringLiteral("459.6415"));
     }
 }
 

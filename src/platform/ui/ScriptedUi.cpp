@@ -74,6 +74,7 @@ Answer ScriptedUi::show(const Message& box)
 {
     m_messages.append(box);
     if (box.buttons == Buttons::OK) return Answer::OK;
+    if (m_whenAsked) m_whenAsked(box);
     if (m_answers.empty()) {
         fail(QStringLiteral("no scripted answer for the question \"%1\" (%2)").arg(box.text, box.title));
         return box.defaultButton;

@@ -64,6 +64,8 @@ public:
     void chooseFile(const QString& path) { m_files.push_back(path); }
     // A handler for a modal window by its objectName: it drives the window and returns its result.
     void onModal(const QString& objectName, std::function<int(QDialog*)> handler) { m_modal[objectName] = std::move(handler); }
+    // Looks at the program as each question finds it, before its answer is given.
+    void whenAsked(std::function<void(const Message&)> look) { m_whenAsked = std::move(look); }
     // The next long read is cancelled after this many chunks (the person clicks Cancel then).
     void cancelProgressAfter(int chunks) { m_cancels.push_back(chunks); }
 
@@ -101,6 +103,7 @@ private:
     std::deque<int> m_cancels;
     QList<ProgressShown> m_progress;
     QMap<QString, std::function<int(QDialog*)>> m_modal;
+    std::function<void(const Message&)> m_whenAsked;
     QStringList m_modalsShown;
     QList<FileDialog> m_fileDialogs;
     QList<QPointer<QWidget>> m_modeless;

@@ -11,6 +11,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
@@ -41,11 +43,40 @@ bool UnsavedEntries::changed() const
     return m_marked && state() != m_saved;
 }
 
+namespace {
+
+// The window a question is about, in front of the others (restored when minimized, the active
+// sub-window of its work area), so that the user sees whose typing the answer decides.
+void bringForward(QWidget* window)
+{
+    QWidget* frame = window;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+        frame = sub;
+        if (sub->isMinimized()) sub->showNormal();
+        if (QMdiArea* area = sub->mdiArea(); area && area->activeSubWindow() != sub) area->setActiveSubWindow(sub);
+    } else if (window->isMinimized()) {
+        window->showNormal();
+    }
+    frame->raise();
+    if (frame->isWindow()) frame->activateWindow();
+}
+
+} // namespace
+
+QString UnsavedEntries::questionTitle() const
+{
+    const QString caption = m_window->windowTitle().trimmed();
+    return caption.isEmpty() ? QStringLiteral("Inventory") : caption;
+}
+
 bool UnsavedEntries::mayClose(QAbstractButton* save) const
 {
     if (!changed()) return true;
+    // Several windows closed together (Exit) are asked one after the other: each question comes
+    // with its window in front and names it.
+    bringForward(m_window);
     // Enter answers Cancel: a key pressed by habit neither saves an unfinished entry nor drops it.
-    switch (MsgBox(QStringLiteral("Save changes?"), Buttons::YesNoCancel, Icon::Question, QStringLiteral("Inventory"), Answer::Cancel)) {
+    switch (MsgBox(QStringLiteral("Save changes?"), Buttons::YesNoCancel, Icon::Question, questionTitle(), Answer::Cancel)) {
     case Answer::Yes: {
         // Yes saves what a click on SAVE saves, through the click itself: whatever the window
         // decides about SAVE (its enabling, the checks and questions of its click) decides here too.

@@ -1,7 +1,7 @@
 #pragma once
 // The entries an entry window holds that are not saved yet, and the one question asked before a
 // close would drop them: "Save changes?" (Yes clicks SAVE, No discards, Cancel keeps the window
-// open; Enter answers Cancel).
+// open; Enter answers Cancel), titled with the window's caption and asked with the window in front.
 //
 // What counts is what the user can change: the texts of line, text, combo and date boxes that take
 // typing, check boxes, option buttons and the cells of grid-entry controls. Read-only boxes and
@@ -37,10 +37,13 @@ public:
     // or hidden by then is not pressed, and a check, refusal or question answered No keeps the
     // window open with what was typed (also where the refusal put a box back as it was loaded):
     // nothing is stored that the click would not store. No gives true, Cancel false.
-    // True when the window may close.
+    // True when the window may close. The question comes with the window in front (the active
+    // sub-window of its work area) and its title is the window's caption.
     bool mayClose(QAbstractButton* save) const;
 
 private:
+    // The title of the question: the window's caption ("Inventory" for a window without one).
+    QString questionTitle() const;
     QStringList state() const;
 
     QWidget* m_window;

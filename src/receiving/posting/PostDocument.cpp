@@ -4,12 +4,14 @@
 #include "Currency.h"
 #include "server/procs/stock/StockDocument.h"
 #include "server/procs/stock/StockService.h"
+#include "server/procs/stock/StockValue.h"
 #include "startup/RoomRates.h"
 #include "startup/modInventory.h"
 
 #include <QDate>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 
 namespace receiving {
 
@@ -73,6 +75,35 @@ void markItems(db::Connection& c, const RRPostingHeader& h, const QString& flagC
                {{QStringLiteral("r"), h.RecordNumber}, {QStringLiteral("code"), h.SummaryCode}});
 }
 
+// A correction entry's goods that leave the location at another value than their lines' (the
+// stock's average: their value would leave it worth less than nothing, or they are its last
+// units): the item's card rows that move its on hand carry that value, shared by their pieces.
+void shareTakenBack(QList<stock::Movement>& movements, const std::map<QString, RRItemCost>& costs, const stock::LockedRows& locked)
+{
+    for (const auto& [item, cost] : costs) {
+        if (!cost.value) continue;
+        QList<int> rows;
+        QList<double> weights;
+        Currency carried;
+        for (int i = 0; i < movements.size(); ++i) {
+            const stock::Movement& m = movements[i];
+            const stock::Position* p = locked.position(m.location, m.item);
+            if (m.item != item || m.isAds || (p && stock::beforeLastCount(*p, m.date))) continue;
+            rows << i;
+            weights << (m.quantity < 0 ? -m.quantity : 0.0);
+            carried += Currency::fromVariant(m.amount);
+        }
+        const QList<Currency> shares = stock::shareValue(*cost.value - carried, weights);
+        for (qsizetype k = 0; k < rows.size(); ++k) {
+            stock::Movement& m = movements[rows[k]];
+            if (shares[k].isZero() || m.quantity == 0) continue;
+            const Currency amount = Currency::fromVariant(m.amount) + shares[k];
+            m.amount = QVariant::fromValue(amount);
+            m.netCost = QVariant::fromValue((amount < Currency() ? -amount : amount) / std::fabs(m.quantity));
+        }
+    }
+}
+
 } // namespace
 
 RRPostingRules programRules()
@@ -129,20 +160,15 @@ PostResult PostDocument(db::Connection& c, qint64 RecordNumber, const QString& S
                 throw AppError(vbObjectError + 100, kSource, QStringLiteral("Item %1 is not carried at %2.").arg(item, h.LocationID));
     }
 
-    // The lines' new average cost, as written to them.
-    std::map<QString, Currency> costs;
+    // The items' new average costs, as written to the master, the stock rows and the lines.
+    std::map<QString, RRItemCost> costs;
     // What the delivery writes to the location's stock rows beside their stock (their new cost
     // and price status), written with it by the stock service: each stock row once.
     stock::StockValues stockValues;
     if (!isReturn) {
         // The advance posting takes the lines as they stand: their costs are already computed.
         if (!Rules.advanceRegister) sp_Inv_RepairRRAddDiscount(c, RecordNumber);
-        if (!items.isEmpty() && !(Rules.advanceRegister && h.CorrectionEntry)) {
-            costs = sp_Inv_UpdateRRAverageCost(c, h, Rules, lines, locked, &stockValues);
-        } else if (!items.isEmpty()) {
-            stockValues.columns = {QStringLiteral("PriceStatusIn"), QStringLiteral("PriceStatusOut")};
-            for (const QString& item : items) stockValues.rows.insert(stock::StockKey{h.LocationID, item}, {QStringLiteral("N"), QStringLiteral("N")});
-        }
+        if (!items.isEmpty()) costs = sp_Inv_UpdateRRAverageCost(c, h, Rules, lines, locked, &stockValues);
         if (!h.CorrectionEntry) result.RRNumber = sp_Inv_UpdateRRNumber(c, RecordNumber);
     }
 
@@ -168,9 +194,7 @@ PostResult PostDocument(db::Connection& c, qint64 RecordNumber, const QString& S
         m.code = isReturn ? QStringLiteral("RS") : QStringLiteral("PU");
         m.reference = h.TransNum;
         m.otherLocation = h.SupplierID;
-        if (Rules.documentDate || reportDated) m.date = h.TransDate;   // else the server's time
-        if (Rules.advanceRegister && h.TransDate.toSecsSinceEpoch() != Rules.serverDate.toSecsSinceEpoch()) m.date = h.TransDate;
-        if (Rules.advanceRegister && h.TransDate.toSecsSinceEpoch() == Rules.serverDate.toSecsSinceEpoch()) m.date = QDateTime();
+        m.date = rrCardDate(h, Rules, isReturn);   // invalid: the server's time
         m.isAds = r.flagAt(col.isAds);
         m.correction = h.CorrectionEntry;   // its lines take back what was posted: negative
         m.user = Rules.user;
@@ -187,7 +211,7 @@ PostResult PostDocument(db::Connection& c, qint64 RecordNumber, const QString& S
             }
         }
         const auto cost = costs.find(m.item);
-        m.averageCost = cost != costs.end() ? QVariant::fromValue(cost->second) : r.at(col.averageCost);
+        m.averageCost = cost != costs.end() ? QVariant::fromValue(cost->second.location) : r.at(col.averageCost);
         m.listCost = r.at(col.listCost);
         m.packing = r.isNullAt(col.packing) ? QVariant(1) : r.at(col.packing);
         m.vat = r.at(col.vat);
@@ -196,6 +220,7 @@ PostResult PostDocument(db::Connection& c, qint64 RecordNumber, const QString& S
         m.rrRecordNumber = RecordNumber;
         movements << m;
     }
+    shareTakenBack(movements, costs, locked);
     result.Lines = int(movements.size());
     stock::move(c, std::move(movements), std::move(locked), {}, stockValues);
     if (reportDated)

@@ -157,7 +157,8 @@ void frmTransferInOut::Form_Load()
     LoadLocation(*cboTargetLocation);
     cboTargetLocation->setCurrentIndex(-1);
     txtTransDate->setDateTime(gdteServerDate);
-    txtTransDate->setEnabled(GetSwitch(QStringLiteral("58")));
+    m_thirtyDays = GetSwitch(QStringLiteral("58"));
+    txtTransDate->setEnabled(m_thirtyDays);
     // The posting date: shown only where the hospital updates it, never later than now, and
     // editable only on a saved document.
     txtPostingDate->setMaximumDateTime(gdteServerDate);
@@ -228,6 +229,7 @@ void frmTransferInOut::Form_Load()
     m_entries.leaveOut({fraItem});
     m_entries.countCells(grdDetails);
     m_entries.markSaved();
+    m_openedDate = txtTransDate->dateTime();
 }
 
 void frmTransferInOut::cmdDoc_Click()
@@ -481,10 +483,26 @@ void frmTransferInOut::applyRetailOptions()
 
 void frmTransferInOut::enableEntry(bool enabled)
 {
+    // The number's check lifts only its own refusal: a date past the 30 days keeps SAVE disabled.
+    m_numberRefused = !enabled;
     fraItem->setEnabled(enabled);
     cmdAdd->setEnabled(enabled);
     cmdDelete->setEnabled(enabled);
-    cmdSave->setEnabled(enabled);
+    cmdSave->setEnabled(!m_numberRefused && !m_dateRefused);
+}
+
+bool frmTransferInOut::pastThirtyDays() const
+{
+    // Counted on the workstation's clock, by calendar days.
+    return txtTransDate->date().daysTo(QDate::currentDate()) > 30;
+}
+
+void frmTransferInOut::refuseDate()
+{
+    ui::MsgBox(QStringLiteral("Transaction can not be processed!\n30 Days Processing is already over."), ui::Buttons::OK, ui::Icon::Information,
+               QStringLiteral("MESSAGE"));
+    m_dateRefused = true;
+    cmdSave->setEnabled(false);
 }
 
 void frmTransferInOut::txtDocNum_Validate(bool& Cancel)
@@ -533,14 +551,11 @@ void frmTransferInOut::txtDocNum_Validate(bool& Cancel)
 void frmTransferInOut::txtTransDate_Validate(bool& Cancel)
 {
     (void)Cancel;
-    // Counted on the workstation's clock, by calendar days.
-    const qint64 days = txtTransDate->date().daysTo(QDate::currentDate());
-    if (days > 30) {
-        ui::MsgBox(QStringLiteral("Transaction can not be processed!\n30 Days Processing is already over."), ui::Buttons::OK, ui::Icon::Information,
-                   QStringLiteral("MESSAGE"));
-        cmdSave->setEnabled(false);
+    if (pastThirtyDays()) {
+        refuseDate();
     } else {
-        cmdSave->setEnabled(fraItem->isEnabled());
+        m_dateRefused = false;
+        cmdSave->setEnabled(!m_numberRefused);
     }
 }
 
@@ -1115,6 +1130,13 @@ bool frmTransferInOut::saveTransfer()
         return false;
     }
     if (!CheckDocumentDate(txtTransDate) || (chkPostingDate->isChecked() && !CheckDocumentDate(txtPostingDate))) return false;
+    // Where the clerk dates transfers, a date past the 30 days is refused however the save was
+    // reached (a date taken over from an earlier document's number too); the date the document
+    // was opened with is left to the clerk, as long as the date check has not refused it.
+    if (m_thirtyDays && pastThirtyDays() && (m_dateRefused || txtTransDate->dateTime() != m_openedDate)) {
+        refuseDate();
+        return false;
+    }
     if (!sourceAllowed()) return false;
     line(502);
     if (!blnCorrection && !GetSwitch(QStringLiteral("83"))) {

@@ -94,6 +94,9 @@ private:
     void getPPMP();
     void getBlockedQty();
     void enableEntry(bool enabled);
+    // The 30-day rule of a dated transfer (switch 58): whether the date lies past it, and its refusal.
+    bool pastThirtyDays() const;
+    void refuseDate();
     // Loads a grid row into the entry fields; the entry row empties them.
     void loadRow(int row);
     void showCorrection();
@@ -118,5 +121,9 @@ private:
     double m_markup = 0;
     bool m_quietGrid = false;   // the window moves the grid's current row itself
     bool m_leaving = false;     // EXIT was confirmed: the entries are dropped without another question
+    bool m_thirtyDays = false;      // switch 58: the clerk dates the transfer, at most 30 days back
+    bool m_dateRefused = false;     // the date lies past the 30 days: SAVE stays disabled until it is changed
+    bool m_numberRefused = false;   // the number is an open transfer's: entry and SAVE disabled
+    QDateTime m_openedDate;         // the transaction date as the load left it
     ui::UnsavedEntries m_entries{this};
 };

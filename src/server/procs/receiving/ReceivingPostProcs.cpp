@@ -6,6 +6,7 @@
 #include "server/procs/common/Numbering.h"
 #include "server/procs/stock/StockRecompute.h"
 #include "server/procs/stock/StockDocument.h"
+#include "server/procs/stock/StockValue.h"
 
 #include <QSet>
 #include <map>
@@ -223,31 +224,53 @@ QString sp_Inv_UpdateRRNumber(db::Connection& c, qint64 RecordNumber)
     return number;
 }
 
-std::map<QString, Currency> sp_Inv_UpdateRRAverageCost(db::Connection& c, const RRPostingHeader& Header, const RRPostingRules& Rules,
-                                                        const db::Rows& Lines, const stock::LockedRows& Locked, stock::StockValues* LocationRows)
+QDateTime rrCardDate(const RRPostingHeader& Header, const RRPostingRules& Rules, bool isReturn)
+{
+    if (Rules.advanceRegister)
+        return Header.TransDate.toSecsSinceEpoch() == Rules.serverDate.toSecsSinceEpoch() ? QDateTime() : Header.TransDate;
+    const bool reportDated = !isReturn && Rules.site == QLatin1String("ZOBAN") && Header.LocationID.toInt() == 18;
+    return Rules.documentDate || reportDated ? Header.TransDate : QDateTime();
+}
+
+std::map<QString, RRItemCost> sp_Inv_UpdateRRAverageCost(db::Connection& c, const RRPostingHeader& Header, const RRPostingRules& Rules,
+                                                         const db::Rows& Lines, const stock::LockedRows& Locked, stock::StockValues* LocationRows)
 {
     struct ItemCost {
         double quantity = 0;
         decimal::Fixed value = 0;
+        decimal::Fixed stocked = 0;        // the pieces that move the location's on hand
+        decimal::Fixed stockedValue = 0;   // and their value
         double onHand = 0;
         Currency masterCost;
+        Currency locationCost;
         Currency dearestList;
         Currency dearestNet;
         QVariant dearestPacking;
         bool anyLine = false;
-        Currency cost;
+        RRItemCost cost;
     };
+    const bool mastersAlone = Rules.advanceRegister && Header.CorrectionEntry;   // its costs stay
+    const bool copyMaster = Rules.costAtAllLocations && !Rules.advanceRegister;
+    const QDateTime date = rrCardDate(Header, Rules, false);
     std::map<QString, ItemCost> items;
     for (const db::Row& r : Lines) {
         const QString item = r.text(QStringLiteral("ItemID")).trimmed();
         const db::Row* master = Locked.master(item);
         if (!master) continue;
         ItemCost& i = items[item];
-        i.quantity += rrcosting::stockQuantity(r.number(QStringLiteral("Quantity")), r.value(QStringLiteral("Packing")), false, Rules);
+        const double pieces = rrcosting::stockQuantity(r.number(QStringLiteral("Quantity")), r.value(QStringLiteral("Packing")), false, Rules);
+        i.quantity += pieces;
         i.value += fixedOf(r.money(QStringLiteral("TotalNetCost")));
         const stock::Position* stock = Locked.position(Header.LocationID, item);
         i.onHand = stock ? stock->onHand : 0;
         i.masterCost = master->money(QStringLiteral("AverageCost"));
+        i.locationCost = stock && !stock->averageCost.isNull() ? Currency::fromVariant(stock->averageCost) : i.masterCost;
+        // An ADS line moves its own stock, valued nowhere; a line dated before the last count
+        // moves no on hand (the count stands).
+        if (stock && !r.flag(QStringLiteral("isADS")) && !stock::beforeLastCount(*stock, date)) {
+            i.stocked += fixedOf(pieces);
+            i.stockedValue += fixedOf(r.money(QStringLiteral("TotalNetCost")));
+        }
         const Currency list = r.money(QStringLiteral("ListCost"));
         if (!i.anyLine || list > i.dearestList) {
             i.dearestList = list;
@@ -257,46 +280,70 @@ std::map<QString, Currency> sp_Inv_UpdateRRAverageCost(db::Connection& c, const 
         i.anyLine = true;
     }
     if (items.empty()) return {};
-    QList<QVariantList> masters;
+    QList<QVariantList> masters, locations;
     for (auto& [item, i] : items) {
-        i.cost = rrcosting::movingAverage(i.onHand, i.masterCost, i.quantity, currencyAway(i.value));
-        if (Header.CorrectionEntry)
-            masters << QVariantList{item, QVariant::fromValue(i.cost)};
-        else
-            masters << QVariantList{item, QVariant::fromValue(i.cost), i.dearestList.toDouble(), QVariant::fromValue(i.dearestNet),
-                                    i.dearestPacking};
+        // The master's own figure, never below zero: goods taken back that would take it there
+        // go out at its average.
+        i.cost.master = i.masterCost;
+        if (!mastersAlone) {
+            const Currency blended = rrcosting::movingAverage(i.onHand, i.masterCost, i.quantity, currencyAway(i.value));
+            if (!(blended < Currency())) i.cost.master = blended;
+        }
+        // The location's own average, as any arrival moves it; a correction's goods leave at the
+        // lines' value, or at the average where that value would leave the stock worth less than
+        // nothing or where they are its last units.
+        const double stocked = decimal::toDouble(i.stocked);
+        const Currency stockedValue = currencyAway(i.stockedValue);
+        i.cost.location = stock::averageAfter(i.onHand, i.locationCost, stocked, stockedValue);
+        if (stocked < 0) {
+            const stock::Outgoing goes = stock::takeOut(i.onHand, i.locationCost, -stocked, -stockedValue);
+            if (goes.value != -stockedValue) i.cost.value = -goes.value;
+        }
+        if (copyMaster) {
+            i.cost.location = i.cost.master;   // the site's one cost for every location
+            i.cost.value.reset();
+        }
+        if (!mastersAlone)
+            masters << (Header.CorrectionEntry ? QVariantList{item, QVariant::fromValue(i.cost.master)}
+                                               : QVariantList{item, QVariant::fromValue(i.cost.master), i.dearestList.toDouble(),
+                                                              QVariant::fromValue(i.dearestNet), i.dearestPacking});
+        if (!copyMaster) locations << QVariantList{Header.LocationID, item, QVariant::fromValue(i.cost.location), QStringLiteral("N"), QStringLiteral("N")};
     }
     // A correction entry writes the average cost alone (the register's
     // Query_Update_tbinvMaster_RR_AverageCost); a delivery also its dearest line's costs.
-    if (Header.CorrectionEntry)
+    if (Header.CorrectionEntry && !mastersAlone)
         stock::updateSet(c, QStringLiteral("tbInvMaster"), {QStringLiteral("ItemID")}, {QStringLiteral("AverageCost")}, masters);
-    else
+    else if (!mastersAlone)
         stock::updateSet(c, QStringLiteral("tbInvMaster"), {QStringLiteral("ItemID")},
                        {QStringLiteral("AverageCost"), QStringLiteral("ListCost"), QStringLiteral("NetCost"), QStringLiteral("Packing")}, masters);
-    // The location's stock row, or every location's of the item under switch 215, and the lines:
-    // the cost just written to the master, copied over in one statement each.
+    // The location's stock row takes its own average; under switch 215 every location's row of the
+    // item takes the master's cost, in one statement.
     const QString reportItems = QStringLiteral("SELECT D.ItemID FROM tbInvRRDetails D JOIN tbInvMaster M ON M.ItemID = D.ItemID "
                                                "WHERE D.RecordNumber = :r");
+    const QStringList stockColumns{QStringLiteral("AverageCost"), QStringLiteral("PriceStatusIn"), QStringLiteral("PriceStatusOut")};
     db::Params p{{QStringLiteral("r"), Header.RecordNumber}};
     if (LocationRows) {
-        // The location's rows take the cost the master just took, written with their stock.
-        LocationRows->columns = {QStringLiteral("AverageCost"), QStringLiteral("PriceStatusIn"), QStringLiteral("PriceStatusOut")};
+        // The location's rows go to the stock service, written with their stock: their own average
+        // (under switch 215 the master's, the same for every location) and the price marks.
+        LocationRows->columns = stockColumns;
         for (const auto& [item, i] : items)
-            LocationRows->rows.insert(stock::StockKey{Header.LocationID, item}, {QVariant::fromValue(i.cost), QStringLiteral("N"), QStringLiteral("N")});
+            LocationRows->rows.insert(stock::StockKey{Header.LocationID, item},
+                                      {QVariant::fromValue(i.cost.location), QStringLiteral("N"), QStringLiteral("N")});
+        p.insert(QStringLiteral("location"), Header.LocationID);
     }
-    if (!Rules.costAtAllLocations || LocationRows) p.insert(QStringLiteral("location"), Header.LocationID);
-    const QString where = !Rules.costAtAllLocations ? QStringLiteral("LocationID = :location AND ")
-                        : LocationRows          ? QStringLiteral("LocationID <> :location AND ")
-                                                : QString();
-    if (Rules.costAtAllLocations || !LocationRows)
+    if (copyMaster)
         c.exec(QStringLiteral("UPDATE tbInvent SET AverageCost = (SELECT M.AverageCost FROM tbInvMaster M WHERE M.ItemID = tbInvent.ItemID), "
                               "PriceStatusIn = 'N', PriceStatusOut = 'N' WHERE %1ItemID IN (%2)")
-                   .arg(where, reportItems),
+                   .arg(LocationRows ? QStringLiteral("LocationID <> :location AND ") : QString(), reportItems),
                p);
-    c.exec(QStringLiteral("UPDATE tbInvRRDetails SET AverageCost = (SELECT M.AverageCost FROM tbInvMaster M WHERE M.ItemID = tbInvRRDetails.ItemID) "
-                          "WHERE RecordNumber = :r AND EXISTS (SELECT 1 FROM tbInvMaster M WHERE M.ItemID = tbInvRRDetails.ItemID)"),
-           record(Header.RecordNumber));
-    std::map<QString, Currency> costs;
+    else if (!LocationRows)
+        stock::updateSet(c, QStringLiteral("tbInvent"), {QStringLiteral("LocationID"), QStringLiteral("ItemID")}, stockColumns, locations);
+    // The lines: the master's cost, the basis of the selling prices.
+    if (!mastersAlone)
+        c.exec(QStringLiteral("UPDATE tbInvRRDetails SET AverageCost = (SELECT M.AverageCost FROM tbInvMaster M WHERE M.ItemID = tbInvRRDetails.ItemID) "
+                              "WHERE RecordNumber = :r AND EXISTS (SELECT 1 FROM tbInvMaster M WHERE M.ItemID = tbInvRRDetails.ItemID)"),
+               record(Header.RecordNumber));
+    std::map<QString, RRItemCost> costs;
     for (const auto& [item, i] : items) costs[item] = i.cost;
     return costs;
 }

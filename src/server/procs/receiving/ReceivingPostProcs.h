@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QVariant>
 #include <map>
+#include <optional>
 
 // The profile values, site rules and switches the posting follows; the program fills them from
 // its profile (receiving::programRules), tests set them directly.
@@ -126,20 +127,39 @@ bool sp_Inv_RRHasWrongAddDiscount(db::Connection& c, qint64 RecordNumber);
 // Gives a delivery its number from the hospital-wide "RR" series; the number given.
 QString sp_Inv_UpdateRRNumber(db::Connection& c, qint64 RecordNumber);
 
-// The moving-average costs of a delivery's items: per item the sum of the lines' stock
-// quantities and TotalNetCost against the on hand at the location before and the master's cost.
-// Writes the master (and, except on a correction, its ListCost, NetCost and Packing from the
-// item's dearest line), the location's stock row (every location of the item under switch 215)
-// with price status 'N', and the lines' AverageCost (both copied from the master): one statement
-// per table. Runs before the stock moves, on the report's lines as the posting read them (ItemID,
-// Quantity, Packing, ListCost, NetCost, TotalNetCost) and the items' master and stock rows the
-// posting locked and read (stock::lock at the report's location); lines of an item without a
-// master row are left out. Gives the cost written, by item code (trimmed). With `LocationRows`
+// The date a posting's card rows carry (invalid: the server's time when they are written): the
+// report's under switch 61 and at ZOBAN's location 18; the advance posting's the report's, or the
+// server's time when that date is the program's server date to the second.
+QDateTime rrCardDate(const RRPostingHeader& Header, const RRPostingRules& Rules, bool isReturn);
+
+// What a delivery's posting makes of one item's costs.
+struct RRItemCost {
+    Currency master;     // the item master's average after it (the lines' AverageCost, the prices' basis)
+    Currency location;   // the location's average after it (its card rows')
+    // A correction entry's goods leaving at another value than their lines' (stock::takeOut): the
+    // value the item's card rows carry, signed as the quantity, to be shared among its lines.
+    std::optional<Currency> value;
+};
+
+// The average costs of a delivery's items, from the sum per item of the lines' stock quantities
+// and TotalNetCost. The item master: the moving average of the on hand at the location before, at
+// the master's cost, and the lines' value, never written below zero (a correction that would take
+// it there leaves it, the goods going out at its average); with, except on a correction, its
+// ListCost, NetCost and Packing from the item's dearest line. The location's stock row, with price
+// status 'N': its own average moves as a delivery of the lines' value does (stock::averageAfter;
+// a correction's goods go out as stock::takeOut says), counting only the lines that move its on
+// hand (no ADS line, none dated before its last count); under switch 215 every location of the
+// item takes the master's cost instead. The lines' AverageCost: the master's. The advance
+// register's correction leaves the master and the lines alone and moves the location's own
+// average only. Runs before the stock moves, on the report's lines as the posting read them
+// (ItemID, Quantity, Packing, ListCost, NetCost, TotalNetCost, isADS) and the items' master and
+// stock rows the posting locked and read (stock::lock at the report's location); lines of an item
+// without a master row are left out. Gives the costs by item code (trimmed). With `LocationRows`
 // the location's stock rows are not written here: their cost and price status are added to it,
 // for the stock service to write with their stock (stock::move), each stock row once.
-std::map<QString, Currency> sp_Inv_UpdateRRAverageCost(db::Connection& c, const RRPostingHeader& Header, const RRPostingRules& Rules,
-                                                        const db::Rows& Lines, const stock::LockedRows& Locked,
-                                                        stock::StockValues* LocationRows = nullptr);
+std::map<QString, RRItemCost> sp_Inv_UpdateRRAverageCost(db::Connection& c, const RRPostingHeader& Header, const RRPostingRules& Rules,
+                                                         const db::Rows& Lines, const stock::LockedRows& Locked,
+                                                         stock::StockValues* LocationRows = nullptr);
 
 // The selling prices of the items marked for every location (a line 'Y'), at every location not
 // excluded from price updates: in- and out-patient prices, and the HMO and VA prices when their

@@ -91,9 +91,16 @@ db::Row sp_Inv_StockCardSummary(db::Connection& c, const QString& locationId, co
         if (k.sales) columns << figure(QLatin1String(k.sales), codes, amount, k.outwards);
     }
     const QString adjustments = stock::codesSql(Kind::Count | Kind::CreditMemo | Kind::Correction);
+    // Each adjustment at what its row carries: a count or a credit memo finds or sets the stock at
+    // the average, so its change goes at the row's average; a correction brings goods at the cost
+    // it carries, its Amount (without one, its change at its unit cost).
+    const QString setting = stock::codesSql(Kind::Count | Kind::CreditMemo);
     columns << QStringLiteral("COALESCE(SUM(CASE WHEN C.SummaryCode IN (%1) THEN C.Change ELSE 0 END), 0) AS QtyAdjust1").arg(adjustments)
-            << QStringLiteral("COALESCE(SUM(CASE WHEN C.SummaryCode IN (%1) THEN C.Change * COALESCE(C.AverageCost, 0) ELSE 0 END), 0) "
-                              "AS CostAdjust1").arg(adjustments)
+            << QStringLiteral("COALESCE(SUM(CASE WHEN C.SummaryCode IN (%2) THEN C.Change * COALESCE(C.AverageCost, 0) "
+                              "WHEN C.SummaryCode IN (%1) AND C.Amount IS NOT NULL THEN %3 "
+                              "WHEN C.SummaryCode IN (%1) THEN C.Change * COALESCE(C.NetCost, C.AverageCost, 0) ELSE 0 END), 0) "
+                              "AS CostAdjust1")
+                   .arg(adjustments, setting, stock::signedQuantitySql(QStringLiteral("C.SummaryCode"), QStringLiteral("CAST(C.Amount AS NUMERIC)")))
             << QStringLiteral("0 AS QtySoldOut, 0 AS CostSoldOut, 0 AS SalesSoldOut");
     // The change a row made to the running balance needs the row before it, also before the period.
     const auto row = c.row(
@@ -196,10 +203,14 @@ AdjustmentResult saveCount(db::Connection& c, const Adjustment& input, bool cred
 
     const QVariant masterAverage = master ? master->value(QStringLiteral("AverageCost")) : QVariant();
     const double listCost = master ? master->number(QStringLiteral("ListCost")) : 0;
-    // The unit cost of the count row: the location's average cost, else the master's, else its list cost.
+    // The unit cost of the count row: the location's average cost, else (where the location holds
+    // none) the master's, else its list cost. An average of 0 is one (goods that came free): the
+    // count keeps it, and the reports of a later date read it from this row.
     QVariant averageCost = stockRow->value(QStringLiteral("AverageCost"));
-    if (averageCost.isNull() || averageCost.toDouble() == 0) averageCost = masterAverage;
-    if (averageCost.isNull() || averageCost.toDouble() == 0) averageCost = listCost;
+    if (averageCost.isNull()) {
+        averageCost = masterAverage;
+        if (averageCost.isNull() || averageCost.toDouble() == 0) averageCost = listCost;
+    }
     const QVariant expiry = a.expiry.isValid() ? QVariant(a.expiry) : QVariant();
 
     // A credit memo adds what came back to the stock the card holds at its own date: the balance
@@ -293,14 +304,16 @@ db::Rows sp_Inv_DrawCountList(db::Connection& c, int listType, int size)
 {
     const bool sqlite = c.dialect().isSQLite();
     const QString numeric = sqlite ? QStringLiteral("I.ItemID <> '' AND I.ItemID NOT GLOB '*[^0-9]*'") : QStringLiteral("I.ItemID ~ '^[0-9]+$'");
+    // Each column compared as stored: an empty text is a value, and a row with none (NULL) in a
+    // compared column, the stock row's status included, is of neither kind.
     const QString kind = listType == 1
-        ? QStringLiteral("M.ItemClassificationID NOT IN ('1', '2') AND COALESCE(M.MedicareType, '') NOT IN ('2') "
-                         "AND COALESCE(M.MedicareCategory, '') NOT IN ('A', '')")
-        : QStringLiteral("M.ItemClassificationID IN ('1', '2') AND M.MedicareType IN ('2') AND COALESCE(M.MedicareCategory, '') IN ('A', '')");
+        ? QStringLiteral("M.ItemClassificationID NOT IN ('1', '2') AND M.MedicareType NOT IN ('2') "
+                         "AND M.MedicareCategory NOT IN ('A', '')")
+        : QStringLiteral("M.ItemClassificationID IN ('1', '2') AND M.MedicareType IN ('2') AND M.MedicareCategory IN ('A', '')");
     return c.rows(QStringLiteral("SELECT D.ItemID, D.ItemName, D.ItemDesc, D.OnHand FROM ("
                                  "SELECT I.ItemID, MAX(M.ItemName) AS ItemName, COALESCE(MAX(M.ItemDesc), '') AS ItemDesc, "
                                  "SUM(COALESCE(I.OnHand, 0)) AS OnHand FROM tbInvent I JOIN tbInvMaster M ON M.ItemID = I.ItemID "
-                                 "WHERE %1 AND (I.ItemStatus = 0 OR I.ItemStatus IS NULL) AND %2 GROUP BY I.ItemID ORDER BY RANDOM() LIMIT :size) D "
+                                 "WHERE %1 AND I.ItemStatus = 0 AND %2 GROUP BY I.ItemID ORDER BY RANDOM() LIMIT :size) D "
                                  "ORDER BY D.ItemName, D.ItemID")
                       .arg(kind, numeric),
                   {{QStringLiteral("size"), size}});

@@ -22,7 +22,7 @@ db::Rows sp_Inv_StockCardList_ASC(db::Connection& c, const QString& locationId, 
 // cost of transfers out (QtyWithdrawn, CostWithdrawn: WD), in (QtyInDept, CostInDept: RT),
 // receipts (QtyInSupplier, CostInSupplier: PU), returns to suppliers (QtyReturned, costreturned:
 // RS), adjustments (QtyAdjust1, CostAdjust1: the change of the running balance by AD, CM and WR
-// rows), inpatient charges (QtySoldIn, CostSoldIn, SalesSoldIn: PH less PC), outpatient cash
+// rows; a count's or memo's change at the row's average, a correction at its Amount), inpatient charges (QtySoldIn, CostSoldIn, SalesSoldIn: PH less PC), outpatient cash
 // (QtySoldCash, CostSoldCash, SalesSoldCash: CS less CC) and outpatient charges (QtySoldOut,
 // CostSoldOut, SalesSoldOut: no code carries them, 0). Costs are quantity x NetCost (the row's
 // AverageCost without one), sales the rows' Amount.
@@ -98,6 +98,8 @@ namespace countlist {
 db::Rows sp_Inv_PendingCountList(db::Connection& c);
 // Twenty distinct active items with numeric codes drawn at random, drugs (ListType 0) or supplies
 // (1), by item name: ItemID, ItemName, ItemDesc, OnHand (over every location that carries it).
+// Only stock rows of status 0 count, and an item with nothing (NULL) in its classification, Medicare
+// type or category is of neither kind; an empty text compares as a value.
 db::Rows sp_Inv_DrawCountList(db::Connection& c, int listType, int size = 20);
 
 struct Line {

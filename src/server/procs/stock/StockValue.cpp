@@ -3,13 +3,27 @@
 #include "Decimal.h"
 #include "server/procs/receiving/ReceivingPostProcs.h"
 
+#include <algorithm>
+
 namespace stock {
 
 Currency averageAfter(double onHand, Currency average, double moved, Currency value)
 {
     const decimal::Fixed q = decimal::fromDouble(moved);
-    if (q == 0 || (q < 0 && !(decimal::fromDouble(onHand) > 0))) return average;
-    return rrcosting::movingAverage(onHand, average, moved, value);
+    if (q == 0) return average;
+    if (q < 0) return takeOut(onHand, average, -moved, -value).average;
+    return std::max(rrcosting::movingAverage(onHand, average, moved, value), Currency());
+}
+
+Outgoing takeOut(double onHand, Currency average, double units, Currency value)
+{
+    const decimal::Fixed q0 = decimal::fromDouble(onHand), q = decimal::fromDouble(units);
+    if (!(q > 0)) return {value, average};
+    const Outgoing atAverage{average * units, average};
+    if (!(q0 > q)) return atAverage;   // the last units, or more than the stock holds
+    const Currency after = rrcosting::movingAverage(onHand, average, -units, -value);
+    if (after < Currency()) return atAverage;
+    return {value, after};
 }
 
 QList<Currency> shareValue(Currency value, const QList<double>& weights, const QList<double>& fallback)

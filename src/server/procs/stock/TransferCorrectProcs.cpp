@@ -74,18 +74,26 @@ OnHandChange sp_Inv_SaveWithdrawalCorrection(db::Connection& c, qint64 RecordNum
     OnHandChange change;
     change.before = Get_ActualOnhand(locked, m.location, m.item);
     // The goods come back at the unit cost they left at, and move the source's average as a
-    // delivery of that value would.
-    const Currency unit = postedUnitCost(c, *h, *line, locked, m.item);
-    const Currency value = unit * m.quantity;
+    // delivery of that value would. A correction entry's line (negative) takes them out again as
+    // stock::takeOut says.
+    Currency unit = postedUnitCost(c, *h, *line, locked, m.item);
+    Currency value = unit * m.quantity;
     const Currency before = averageCostAt(locked, m.location, m.item);
+    if (m.quantity < 0) {
+        const stock::Outgoing goes = stock::takeOut(change.before, before, -m.quantity, -value);
+        if (goes.value != -value) {
+            value = -goes.value;
+            unit = goes.value / -m.quantity;
+        }
+    }
     const Currency after = stock::averageAfter(change.before, before, m.quantity, value);
     m.netCost = QVariant::fromValue(unit);
     m.amount = QVariant::fromValue(value);
     m.averageCost = QVariant::fromValue(after);
-    change.after = stock::move(c, {m}, std::move(locked), options).value(0);
-    if (after != before)
-        stock::updateSet(c, QStringLiteral("tbInvent"), {QStringLiteral("LocationID"), QStringLiteral("ItemID")}, {QStringLiteral("AverageCost")},
-                         {QVariantList{m.location, m.item, QVariant::fromValue(after)}});
+    // The average that moved goes to the stock row with its stock.
+    stock::StockValues average{{QStringLiteral("AverageCost")}, {}};
+    if (after != before) average.rows.insert(stock::StockKey{m.location, m.item}, {QVariant::fromValue(after)});
+    change.after = stock::move(c, {m}, std::move(locked), options, average).value(0);
     return change;
 }
 

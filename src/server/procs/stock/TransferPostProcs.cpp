@@ -11,6 +11,7 @@
 #include "server/procs/stock/TransferCommon.h"
 
 #include <QHash>
+#include <QSet>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -60,6 +61,12 @@ struct Arrival {
     QString sourceItem;        // the line's item
 };
 
+// The rows one line writes: its source row (-1 where it writes none) and its target rows.
+struct LineRows {
+    int wd = -1;
+    QList<int> rt;
+};
+
 } // namespace
 
 namespace detail {
@@ -79,10 +86,13 @@ namespace detail {
 // the line, or on the conversion row of a converted line. A reversal takes the goods back out of
 // the target at the posting's value: while the target's stock and average are those the posting
 // left (the posting's blend, from the stock that would remain and the average kept, gives the
-// average there now) the average goes back to the one kept; otherwise the goods' value is taken
-// out of the blend (the average stays where no stock would remain). A line posted before the
-// target's average was kept went in without moving it and comes out so. At the source the
-// reversal brings the goods back at their own cost, moving its average as a delivery at that cost
+// average there now) the average goes back to the one kept; otherwise the goods go out as
+// stock::takeOut says: their value out of the blend, or at the target's average where that value
+// would leave the stock worth less than nothing or where they are its last units. A correction
+// entry's negative lines leave the target the same way at the source's average. Whatever value
+// leaves one end is what the rows bring into the other: the source takes back what the target
+// gave. A line posted before the target's average was kept went in without moving it and comes
+// out so. At the source the goods come back at that value, moving its average as a delivery of it
 // would: while nothing moved it since the posting, that average is the cost itself and stays.
 // Stock that moves no on hand moves no average: an ADS line, a row dated before the location's
 // last count. The item master's average is the receipts' alone. The document's own unit cost (the
@@ -127,6 +137,7 @@ void moveDocument(db::Connection& c, const Header& h, const db::Rows& lines, con
         bool arrives = false;
     };
     QList<PostedLine> posted;
+    QList<LineRows> lineRows;   // per line, in the order of the lines
     const int keptColumn = lines.isEmpty() ? -1 : lines.first().column(QStringLiteral("TargetAverageCost"));
     const double sign = reversal ? -1 : 1;
     for (const db::Row& line : lines) {
@@ -155,7 +166,11 @@ void moveDocument(db::Connection& c, const Header& h, const db::Rows& lines, con
         // source ('WR'): its reversal takes it back from the target only, or the source would get
         // it back twice.
         const bool correctedAtSource = reversal && line.flagAt(col.isWC);
-        if (!correctedAtSource) out << wd;
+        LineRows& rows = lineRows.emplace_back();
+        if (!correctedAtSource) {
+            rows.wd = int(out.size());
+            out << wd;
+        }
         const auto conv = converted.constFind(m.item);
         if (!reversal) posted << PostedLine{line.at(col.item), unit, conv == converted.constEnd()};
         if (conv == converted.constEnd()) {
@@ -165,6 +180,7 @@ void moveDocument(db::Connection& c, const Header& h, const db::Rows& lines, con
             rt.code = QStringLiteral("RT");
             arrivals << Arrival{int(out.size()), KeptOn::Line, m.item};
             if (reversal) keptAverages << (keptColumn >= 0 ? line.at(keptColumn) : QVariant());
+            rows.rt << int(out.size());
             out << rt;
             continue;
         }
@@ -196,52 +212,124 @@ void moveDocument(db::Connection& c, const Header& h, const db::Rows& lines, con
             rt.isAds = false;
             arrivals << Arrival{int(out.size()), on, m.item};
             if (reversal) keptAverages << r.value(QStringLiteral("TargetAverageCost"));
+            rows.rt << int(out.size());
             out << rt;
         }
     }
 
     // The average costs the document moves: at the target of what arrives there (a reversal: of
-    // what leaves it again), and on a reversal at the source of what comes back.
+    // what leaves it again), and on a reversal or a correction entry at the source of what comes
+    // back or leaves again. Goods leave a stock at a fixed value only then: a posting's goods leave
+    // the source at its average.
+    const bool fixedOut = reversal || h.correction;
     QHash<stock::StockKey, AverageMove> averages;
-    const auto averageOf = [&](const stock::Movement& m) -> AverageMove& {
-        auto a = averages.find(stock::StockKey{m.location, m.item});
-        if (a == averages.end()) {
-            AverageMove start;
-            const stock::Position* p = locked.position(m.location, m.item);
-            start.onHand = p ? p->onHand : 0;
-            start.before = averageCostAt(locked, m.location, m.item);
-            a = averages.insert(stock::StockKey{m.location, m.item}, start);
+    QHash<stock::StockKey, QList<int>> rowsOf;   // the rows that move each stock's on hand
+    const auto aggregate = [&] {
+        averages.clear();
+        rowsOf.clear();
+        for (int i = 0; i < out.size(); ++i) {
+            const stock::Movement& m = out[i];
+            const bool in = m.code == QLatin1String("RT");
+            if (!in && !fixedOut) continue;   // what leaves the source leaves at its average
+            const stock::StockKey key{m.location, m.item};
+            auto a = averages.find(key);
+            if (a == averages.end()) {
+                AverageMove start;
+                const stock::Position* p = locked.position(m.location, m.item);
+                start.onHand = p ? p->onHand : 0;
+                start.before = averageCostAt(locked, m.location, m.item);
+                a = averages.insert(key, start);
+            }
+            if (m.isAds) continue;
+            if (const stock::Position* p = locked.position(m.location, m.item); p && stock::beforeLastCount(*p, m.date)) continue;
+            const Currency value = Currency::fromVariant(m.amount);
+            a->moved += decimal::fromDouble(in ? m.quantity : -m.quantity);
+            a->value += in ? value : -value;
+            rowsOf[key] << i;
         }
-        return *a;
+        for (int k = 0; k < keptAverages.size(); ++k)
+            if (!keptAverages[k].isNull()) averages[stock::StockKey{out[arrivals[k].row].location, out[arrivals[k].row].item}].kept = keptAverages[k];
     };
-    for (int i = 0; i < out.size(); ++i) {
-        const stock::Movement& m = out[i];
-        const bool in = m.code == QLatin1String("RT");
-        if (!in && !reversal) continue;   // what leaves the source leaves at its average
-        AverageMove& a = averageOf(m);
-        if (m.isAds) continue;
-        if (const stock::Position* p = locked.position(m.location, m.item); p && stock::beforeLastCount(*p, m.date)) continue;
-        const Currency value = Currency::fromVariant(m.amount);
-        a.moved += decimal::fromDouble(in ? m.quantity : -m.quantity);
-        a.value += in ? value : -value;
+    aggregate();
+    // A reversal at the target whose stock and average are those the posting left: the posting's
+    // blend from the stock that would remain and the average it found gives the average there now.
+    const auto backToKept = [&](const stock::StockKey& key, const AverageMove& m) {
+        if (!reversal || key.location != h.target || m.kept.isNull()) return false;
+        const double remaining = decimal::toDouble(decimal::fromDouble(m.onHand) + m.moved);
+        return stock::averageAfter(remaining, Currency::fromVariant(m.kept), -decimal::toDouble(m.moved), -m.value) == m.before;
+    };
+    const auto intoStock = [&](int i) { return out[i].code == QLatin1String("RT") ? 1 : -1; };
+    QSet<int> changedRows;   // the rows that carry another value than the document gave them
+    const auto setAmount = [&](int i, Currency amount) {
+        out[i].amount = QVariant::fromValue(amount);
+        if (out[i].quantity != 0) out[i].netCost = QVariant::fromValue((amount < Currency() ? -amount : amount) / std::fabs(out[i].quantity));
+        changedRows.insert(i);
+    };
+    // Goods leaving a stock at a fixed value go as stock::takeOut says; where they carry another
+    // value, the rows at the other end carry it too.
+    QHash<stock::StockKey, Currency> leftAt;   // the average each stock the goods left is left at
+    if (fixedOut) {
+        for (auto a = averages.cbegin(); a != averages.cend(); ++a) {
+            const AverageMove& m = a.value();
+            if (!(m.moved < 0) || backToKept(a.key(), m)) continue;
+            if (reversal && a.key().location == h.target && m.kept.isNull()) continue;   // posted before the target's average was kept
+            const stock::Outgoing goes = stock::takeOut(m.onHand, m.before, -decimal::toDouble(m.moved), -m.value);
+            leftAt.insert(a.key(), goes.average);
+            const Currency delta = -(goes.value + m.value);   // into the stock: -goes.value instead of m.value
+            if (delta.isZero()) continue;
+            const QList<int>& rows = rowsOf[a.key()];
+            QList<double> weights;
+            for (int i : rows) weights << (intoStock(i) * out[i].quantity < 0 ? std::fabs(out[i].quantity) : 0.0);
+            const QList<Currency> shares = stock::shareValue(delta, weights);
+            for (qsizetype k = 0; k < rows.size(); ++k)
+                if (!shares[k].isZero()) setAmount(rows[k], Currency::fromVariant(out[rows[k]].amount) + (intoStock(rows[k]) > 0 ? shares[k] : -shares[k]));
+        }
     }
-    for (int k = 0; k < keptAverages.size(); ++k)
-        if (!keptAverages[k].isNull()) averages[stock::StockKey{out[arrivals[k].row].location, out[arrivals[k].row].item}].kept = keptAverages[k];
+    QSet<stock::StockKey> revalued;   // the stocks whose rows carry another value
+    if (!changedRows.isEmpty()) {
+        // Each line's two ends carry one value: a target row changed, its source row takes the sum of
+        // the line's target rows; a source row changed, its target rows share its amount.
+        const QSet<int> changed = changedRows;
+        for (qsizetype l = 0; l < lineRows.size(); ++l) {
+            const LineRows& r = lineRows[l];
+            if (r.wd < 0 || r.rt.isEmpty()) continue;
+            bool targetChanged = false;
+            for (int i : r.rt) targetChanged = targetChanged || changed.contains(i);
+            if (targetChanged) {
+                Currency sum;
+                for (int i : r.rt) sum += Currency::fromVariant(out[i].amount);
+                if (sum != Currency::fromVariant(out[r.wd].amount)) setAmount(r.wd, sum);
+            } else if (changed.contains(r.wd)) {
+                const Currency amount = Currency::fromVariant(out[r.wd].amount);
+                QList<double> weights, pieces;
+                for (int i : r.rt) {
+                    weights << std::fabs(Currency::fromVariant(out[i].amount).toDouble());
+                    pieces << std::fabs(out[i].quantity);
+                }
+                const QList<Currency> shares = stock::shareValue(amount, weights, pieces);
+                for (qsizetype k = 0; k < r.rt.size(); ++k)
+                    if (shares[k] != Currency::fromVariant(out[r.rt[k]].amount)) setAmount(r.rt[k], shares[k]);
+            }
+            // A correction entry keeps on its line the unit cost its goods went back at.
+            if (!reversal && l < posted.size() && changedRows.contains(r.wd)) posted[l].unit = Currency::fromVariant(out[r.wd].netCost);
+        }
+        for (int i : changedRows) revalued.insert(stock::StockKey{out[i].location, out[i].item});
+        aggregate();
+    }
     QList<QVariantList> movedAverages;   // (location, item, average) of the stock rows whose average moved
     for (auto a = averages.begin(); a != averages.end(); ++a) {
         AverageMove& m = a.value();
         const bool atTarget = a.key().location == h.target;
-        if (!reversal || !atTarget) {
+        if (const auto left = leftAt.constFind(a.key()); left != leftAt.constEnd()) {
+            m.after = *left;
+        } else if (!reversal && !atTarget && !revalued.contains(a.key())) {
+            m.after = m.before;   // a correction entry's goods back at the source's own average
+        } else if (!reversal || !atTarget) {
             m.after = stock::averageAfter(m.onHand, m.before, decimal::toDouble(m.moved), m.value);
         } else if (m.kept.isNull()) {
             m.after = m.before;   // posted before the target's average moved with a transfer
         } else {
-            // The posting's blend from the stock that would remain and the average it found: the
-            // average there now, untouched since, goes back to that one.
-            const Currency kept = Currency::fromVariant(m.kept);
-            const double remaining = decimal::toDouble(decimal::fromDouble(m.onHand) + m.moved);
-            const double moved = decimal::toDouble(m.moved);
-            m.after = stock::averageAfter(remaining, kept, -moved, -m.value) == m.before ? kept : stock::averageAfter(m.onHand, m.before, moved, m.value);
+            m.after = backToKept(a.key(), m) ? Currency::fromVariant(m.kept) : stock::averageAfter(m.onHand, m.before, decimal::toDouble(m.moved), m.value);
         }
         if (m.after != m.before) movedAverages << QVariantList{a.key().location, a.key().item, QVariant::fromValue(m.after)};
     }
