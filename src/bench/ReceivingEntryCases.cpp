@@ -363,14 +363,14 @@ const Case advancePost500{QStringLiteral("ReceivingAdvancePost500"), QStringLite
         t->rollback();
     },
     QStringLiteral("a posting made once per delivery: 307-313 / 296-299 ms on SQLite and 128-241 / 108-207 on PostgreSQL for 500 "
-                   "lines in the whole table (a shared machine), where, once RoomRatesRebuildAll has priced every item's room classes, the "
+                   "lines in the whole table (a shared machine; alone on a loaded one 26-29 / 16-18 ms of CPU on SQLite and "
+                   "113-219 / 103-172 ms on PostgreSQL), where, once RoomRatesRebuildAll has priced every item's room classes, the "
                    "delivery's items' room-class prices rebuilt (the same procedure on both sides) are most of either side on "
-                   "SQLite (alone some 22 / 16 ms there and 93 / 82 on PostgreSQL); the program's SQLite work is a fifth "
-                   "above the floor's (the floor writes the lines and stock rows once), and a profile puts the time above the floor in its handling of the rows outside the database "
-                   "(the lines, master and stock rows read into its rows, each card, stock and master row's values bound to its "
-                   "set statements or, on PostgreSQL, written into array literals: a client's 7 ms) and, on PostgreSQL, in some "
-                   "10 ms of the server's for the costs copied to the lines and stock rows by statements of their own and the "
-                   "card rows inserted from arrays"),
+                   "SQLite (alone some 22 / 16 ms there and 93 / 82 on PostgreSQL); above the floor, as its first posting's reason "
+                   "says: the stock service's per-line work (each stock row read with its card's last date, the card rows' running "
+                   "balances and values bound, the stock rows updated 16 to a statement where the floor moves them from the lines "
+                   "in SQL) and the rows read into the program's rows; each stock row is written once, with its cost and price "
+                   "marks"),
     [](Env& env) {
         try {
             checkPosting(env, QStringLiteral("bare"));
@@ -411,14 +411,13 @@ Case advancePostFirst()
                                     "without the room-class rebuild on either side"));
     first.reason = QStringLiteral(
         "a posting made once per delivery, here a program's first work without the room-class rebuild: 30 / "
-        "17-18 ms on SQLite and 151-260 / 141-227 on PostgreSQL in the whole table (a shared machine); "
-        "without the rebuild the engine's work on SQLite is 93.7 M instructions against the floor's 76.5 M (the floor writes "
-        "the lines and stock rows once), "
-        "and a profile puts the time above the floor in the program's handling of the 500 lines outside the engine (the lines, "
-        "master and stock rows read into its rows, the costs worked out, each card, stock and master row's values bound to its "
-        "set statements: 54 M instructions against the floor's 12 M); on PostgreSQL in the same handling (the client's 10 to 11 ms "
-        "of CPU against the floor's 4, the rows read and written into array literals) and the server's for the costs copied to the lines and stock rows by "
-        "statements of their own");
+        "17-18 ms on SQLite and 151-260 / 141-227 on PostgreSQL in the whole table (a shared machine; alone on a loaded one "
+        "27-34 / 17-21 ms of CPU on SQLite and 139-246 / 134-289 ms on PostgreSQL, at the floor there); on SQLite 137.3 M "
+        "instructions against the floor's 87.7 M (147.1 M before each stock row was written once): the stock rows' update "
+        "29 M (16 rows a statement, each with its new cost and price marks) and the card rows' insert 25 M (the running "
+        "balances of the stock rule, 20 values a row) against the floor's 52 M for card, stock rows and lines moved from "
+        "the lines in SQL; the stock lock's read 23 M (master and stock rows, each stock row with its card's last date, which "
+        "tells a line dated before later rows) and the lines' read 10 M against the floor's one read of 16 M");
     return first;
 }
 

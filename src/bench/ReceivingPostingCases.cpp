@@ -405,13 +405,15 @@ const Case rrPost200{QStringLiteral("RRPost200"), QStringLiteral("a 200-line rec
         checkPosted(env, g_postA[env.engineName()].record, QStringLiteral("program"));
     },
     QStringLiteral("a posting made once per delivery: 320-355 / 313-326 ms on SQLite and 59-113 / 49-94 on PostgreSQL for 200 "
-                   "lines in the whole table (a shared machine), where, once RoomRatesRebuildAll has priced every item's room classes, the items' "
+                   "lines in the whole table (a shared machine; alone on a loaded one 32-41 / 27-38 ms of CPU on SQLite and 46-64 / "
+                   "43-70 ms on PostgreSQL), where, once RoomRatesRebuildAll has priced every item's room classes, the items' "
                    "room-class prices rebuilt (the same procedure on both sides) are most of either side on SQLite (alone some "
                    "50 / 45 ms, most of it the commit's write to the disk); a profile puts the time above the floor in the "
                    "program's handling of the rows outside the database (the lines, master and stock rows read into its rows, "
                    "each row's values bound to its set statements or written into array literals: some 60 % of it on SQLite, a "
-                   "client's 4 ms on PostgreSQL) and in the stock rows and lines written once more for their cost (a fifth of "
-                   "the program's SQLite work, some 10 ms of the server's on PostgreSQL)"),
+                   "client's 4 ms on PostgreSQL) and in the lines written by three statements (the order's discount repaired, "
+                   "their cost, the list cost of VAT-inclusive lines once the prices are set) where the floor writes them once; "
+                   "each stock row is written once, with its cost and price marks"),
     [](Env& env) {
         env.db().exec(QStringLiteral("UPDATE tbInvRRHeader SET Status = NULL WHERE RecordNumber = :r"), {{QStringLiteral("r"), g_postB[env.engineName()].record}});
         checkPosted(env, g_postB[env.engineName()].record, QStringLiteral("bare"));
@@ -440,13 +442,13 @@ Case rrPostFirst()
                                     "without the room-class rebuild on either side"));
     first.reason = QStringLiteral(
         "a posting made once per delivery, here a program's first work without the room-class rebuild: 50 / "
-        "40-47 ms on SQLite and 62-101 / 52-85 on PostgreSQL in the whole table (a shared machine); "
-        "a profile puts the time above the floor in the program's handling of the rows outside the engine (the lines, master "
-        "and stock rows read into its rows, each row's values bound to its set statements: 24 M instructions against the "
-        "floor's 6 M on SQLite, where the commit's write to the disk, the same on both sides, is most of the clock's time) and "
-        "in the stock rows and lines written once more for their cost (the engine's 40 M instructions against 30 M; on "
-        "PostgreSQL the posting's statements take 46-53 ms of the server's against the floor's 40-45), with the client's "
-        "4.8 to 5.8 ms of CPU against 2.0 to 3.6 on PostgreSQL");
+        "40-47 ms on SQLite and 62-101 / 52-85 on PostgreSQL in the whole table (a shared machine; alone on a loaded one "
+        "35-44 / 28-38 ms of CPU on SQLite and 55-74 / 46-65 ms on PostgreSQL); a profile puts the time above the floor in "
+        "the program's handling of the rows outside the engine (the lines, master and stock rows read into its rows, each "
+        "card, stock and master row's values bound to its set statements; 59.4 M instructions in all against the floor's "
+        "35.9 M on SQLite, where the commit's write to the disk, the same on both sides, is most of the clock's time) and in "
+        "the lines written by three statements where the floor writes them once; each stock row is written once, with its "
+        "cost and price marks (63.3 M instructions before), and on PostgreSQL the client's CPU is some twice the floor's");
     return first;
 }
 

@@ -666,6 +666,81 @@ TEST_F(StockServiceTest, MissingStockRowsAreMadeWhenTheCallerSaysSo)
     testsupport::expectStockConsistent(db());
 }
 
+// A document's own values for the stock rows it moves (a posting's new average costs and price
+// marks) go in with their stock: a null keeps the row's own, a row made takes them in place of its
+// master's, and a row the lines do not move is refused with nothing written.
+TEST_F(StockServiceTest, ValuesGivenWithTheStockAreWrittenWithIt)
+{
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvent SET AverageCost = 3, PriceStatusIn = 'Y', PriceStatusOut = 'Y' WHERE LocationID = :l"),
+                  {{QStringLiteral("l"), kLocation}});
+    }
+    stock::Options create;
+    create.createMissingRows = true;
+    const QStringList columns{QStringLiteral("AverageCost"), QStringLiteral("PriceStatusIn")};
+    {
+        db::Transaction t(db());
+        stock::LockedRows locked = stock::lock(db(), {kLocation}, {QStringLiteral("1001"), QStringLiteral("1002"), QStringLiteral("1003")});
+        stock::StockValues values{columns, {}};
+        values.rows.insert(stock::StockKey{kLocation, QStringLiteral("1001")}, {3.25, QStringLiteral("N")});
+        values.rows.insert(stock::StockKey{kLocation, QStringLiteral("1002")}, {QVariant(), QStringLiteral("N")});
+        values.rows.insert(stock::StockKey{kLocation, QStringLiteral("1003")}, {7.5, QVariant()});
+        EXPECT_EQ(stock::move(db(),
+                              QList<stock::Movement>{line(QStringLiteral("1001"), "PU", 2), line(QStringLiteral("1002"), "PU", 1),
+                                                     line(QStringLiteral("1003"), "RT", 5), line(QStringLiteral("1001"), "PU", 1)},
+                              std::move(locked), create, values),
+                  (QList<double>{2, 1, 5, 3}));
+        t.commit();
+    }
+    struct Expected {
+        const char* item;
+        double onHand, average;
+        QVariant priceStatusIn;
+        double markupIn;
+    };
+    const Expected expected[] = {{"1001", 3, 3.25, QStringLiteral("N"), 0},
+                                 {"1002", 1, 3, QStringLiteral("N"), 0},
+                                 {"1003", 5, 7.5, QVariant(), 20}};
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.item);
+        const auto row = db().row(QStringLiteral("SELECT OnHand, AverageCost, PriceStatusIn, PriceStatusOut, Markup_In FROM tbInvent "
+                                                 "WHERE LocationID = :l AND ItemID = :i"),
+                                  {{QStringLiteral("l"), kLocation}, {QStringLiteral("i"), QLatin1String(e.item)}});
+        ASSERT_TRUE(row);
+        EXPECT_DOUBLE_EQ(row->number(QStringLiteral("OnHand")), e.onHand);
+        EXPECT_DOUBLE_EQ(row->number(QStringLiteral("AverageCost")), e.average);
+        EXPECT_EQ(row->isNull(QStringLiteral("PriceStatusIn")), e.priceStatusIn.isNull());
+        if (!e.priceStatusIn.isNull()) {
+            EXPECT_EQ(row->text(QStringLiteral("PriceStatusIn")), e.priceStatusIn.toString());
+        }
+        // A column the document does not give stays as it was.
+        if (QLatin1String(e.item) != QLatin1String("1003")) {
+            EXPECT_EQ(row->text(QStringLiteral("PriceStatusOut")), QStringLiteral("Y"));
+        }
+        EXPECT_DOUBLE_EQ(row->number(QStringLiteral("Markup_In")), e.markupIn);
+    }
+
+    // A value for a stock row the lines do not move.
+    const int rows = count(QStringLiteral("tbInvStockCard"));
+    bool refused = false;
+    try {
+        db::Transaction t(db());
+        stock::LockedRows locked = stock::lock(db(), {kLocation}, {QStringLiteral("1001"), QStringLiteral("1002")});
+        stock::StockValues values{columns, {}};
+        values.rows.insert(stock::StockKey{kLocation, QStringLiteral("1002")}, {9.0, QStringLiteral("N")});
+        stock::move(db(), QList<stock::Movement>{line(QStringLiteral("1001"), "PU", 1)}, std::move(locked), {}, values);
+        t.commit();
+    } catch (const DbError&) {
+        refused = true;
+    }
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(count(QStringLiteral("tbInvStockCard")), rows);
+    EXPECT_DOUBLE_EQ(onHand(QStringLiteral("1001")), 3);
+    EXPECT_DOUBLE_EQ(column(QStringLiteral("AverageCost"), QStringLiteral("1002")), 3);
+    testsupport::expectStockConsistent(db());
+}
+
 TEST_F(StockServiceTest, ADocumentFailingAtItsLastStatementLeavesNothing)
 {
     post({line(QStringLiteral("1001"), "PU", 10)});

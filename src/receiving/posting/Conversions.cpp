@@ -100,13 +100,13 @@ ConversionResult ConvertItems(db::Connection& c, qint64 RecordNumber, const RRPo
             receipt.averageCost = QVariant::fromValue(receivingCost);
             stock::Options options;
             options.createMissingRows = true;
-            stock::move(c, {withdrawal, receipt}, std::move(locked), options);
-            // The receiving item's cost on its stock row at the target, and on the item as a
-            // receipt's is.
-            const db::Params cost{{QStringLiteral("location"), to}, {QStringLiteral("item"), receiving},
-                                  {QStringLiteral("cost"), QVariant::fromValue(receivingCost)}};
+            // The receiving item's cost on its stock row at the target (written with its stock),
+            // and on the item as a receipt's is.
+            stock::StockValues targetCost{{QStringLiteral("AverageCost")}, {}};
+            targetCost.rows.insert(stock::StockKey{to, receiving}, {QVariant::fromValue(receivingCost)});
+            stock::move(c, {withdrawal, receipt}, std::move(locked), options, targetCost);
+            const db::Params cost{{QStringLiteral("item"), receiving}, {QStringLiteral("cost"), QVariant::fromValue(receivingCost)}};
             c.exec(QStringLiteral("UPDATE tbInvMaster SET AverageCost = :cost WHERE ItemID = :item"), cost);
-            c.exec(QStringLiteral("UPDATE tbInvent SET AverageCost = :cost WHERE ItemID = :item AND LocationID = :location"), cost);
             c.exec(QStringLiteral("UPDATE tbInvItemTransfer SET Status = 'P', TransDate = %1, AveCostSource = :cost WHERE RecordNumber = :r "
                                   "AND SourceItem = :source AND ReceivingItem = :receiving AND SourceLocation = :from "
                                   "AND COALESCE(TargetLocationID, '') = :to AND Status IS NULL")
@@ -201,10 +201,10 @@ void BreakDownKits(db::Connection& c, qint64 RecordNumber, const RRPostingRules&
     }
     stock::Options options;
     options.createMissingRows = true;
-    stock::move(c, std::move(lines), std::move(locked), options);
-    QList<QVariantList> averages;
-    for (auto h = held.cbegin(); h != held.cend(); ++h) averages << QVariantList{h.key().location, h.key().item, QVariant::fromValue(h->average)};
-    stock::updateSet(c, QStringLiteral("tbInvent"), {QStringLiteral("LocationID"), QStringLiteral("ItemID")}, {QStringLiteral("AverageCost")}, averages);
+    // The parts' averages go to their stock rows with their stock.
+    stock::StockValues averages{{QStringLiteral("AverageCost")}, {}};
+    for (auto h = held.cbegin(); h != held.cend(); ++h) averages.rows.insert(h.key(), {QVariant::fromValue(h->average)});
+    stock::move(c, std::move(lines), std::move(locked), options, averages);
     c.exec(QStringLiteral("UPDATE tbInvKitConvert SET Status = 'P' WHERE RecordNumber = :r AND Status IS NULL"), r);
     t.commit();
 }

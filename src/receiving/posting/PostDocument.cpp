@@ -29,6 +29,22 @@ db::Rows readLines(db::Connection& c, qint64 recordNumber)
                   {{QStringLiteral("r"), recordNumber}});
 }
 
+// The columns of readLines' rows the posting reads for every line, found once.
+struct LineColumns {
+    int item = -1, quantity = -1, packing = -1, netCost = -1, totalNetCost = -1, vat = -1, expiration = -1, lot = -1, averageCost = -1,
+        listCost = -1, isAds = -1, vatInclusive = -1, grossAmount = -1, totalGrossAmount = -1;
+    LineColumns() = default;
+    explicit LineColumns(const db::Row& r)
+        : item(r.column(QStringLiteral("ItemID"))), quantity(r.column(QStringLiteral("Quantity"))), packing(r.column(QStringLiteral("Packing"))),
+          netCost(r.column(QStringLiteral("NetCost"))), totalNetCost(r.column(QStringLiteral("TotalNetCost"))), vat(r.column(QStringLiteral("VAT"))),
+          expiration(r.column(QStringLiteral("ExpirationDate"))), lot(r.column(QStringLiteral("LotNumber"))),
+          averageCost(r.column(QStringLiteral("AverageCost"))), listCost(r.column(QStringLiteral("ListCost"))), isAds(r.column(QStringLiteral("isADS"))),
+          vatInclusive(r.column(QStringLiteral("VatInclusive"))), grossAmount(r.column(QStringLiteral("GrossAmount"))),
+          totalGrossAmount(r.column(QStringLiteral("TotalGrossAmount")))
+    {
+    }
+};
+
 bool locationFlag(db::Connection& c, const QString& location, const QString& flagColumn)
 {
     return c.value(QStringLiteral("SELECT COALESCE(%1, 0) FROM tbInvLocation WHERE LocationID = :location").arg(flagColumn),
@@ -130,9 +146,10 @@ PostResult PostDocument(db::Connection& c, qint64 RecordNumber, const QString& S
     result.CorrectionEntry = h.CorrectionEntry;
 
     const db::Rows lines = readLines(c, RecordNumber);
+    const LineColumns col = lines.isEmpty() ? LineColumns() : LineColumns(lines.first());
     QSet<QString> itemSet;
     itemSet.reserve(lines.size());
-    for (const db::Row& r : lines) itemSet.insert(r.text(QStringLiteral("ItemID")).trimmed());
+    for (const db::Row& r : lines) itemSet.insert(r.textAt(col.item).trimmed());
     QStringList items(itemSet.cbegin(), itemSet.cend());
     std::sort(items.begin(), items.end());
     // The items' master rows, then their stock rows at the location, locked in item-code order
@@ -159,21 +176,24 @@ PostResult PostDocument(db::Connection& c, qint64 RecordNumber, const QString& S
 
     // What each line's card row carries: its net cost and amount, or as the switches above say.
     const auto cardFigures = [&](const db::Row& r) {
-        std::pair<QVariant, QVariant> f{r.value(QStringLiteral("NetCost")), r.value(QStringLiteral("TotalNetCost"))};
+        std::pair<QVariant, QVariant> f{r.at(col.netCost), r.at(col.totalNetCost)};
         if (!vatCard) return f;
-        const bool strip = vatLocation && r.text(QStringLiteral("VatInclusive")).trimmed() == QLatin1String("Y");
-        const double vat = r.number(QStringLiteral("VAT"));
+        const bool strip = vatLocation && r.textAt(col.vatInclusive).trimmed() == QLatin1String("Y");
+        const double vat = r.numberAt(col.vat);
         if (isReturn) {
             if (strip) f.first = withoutVat(f.first, vat);
         } else {
-            f.first = strip ? withoutVat(r.value(QStringLiteral("GrossAmount")), vat) : r.value(QStringLiteral("GrossAmount"));
-            f.second = strip ? withoutVat(r.value(QStringLiteral("TotalGrossAmount")), vat) : r.value(QStringLiteral("TotalGrossAmount"));
+            f.first = strip ? withoutVat(r.at(col.grossAmount), vat) : r.at(col.grossAmount);
+            f.second = strip ? withoutVat(r.at(col.totalGrossAmount), vat) : r.at(col.totalGrossAmount);
         }
         return f;
     };
 
     // The items' new average costs, as written to the master, the stock rows and the lines.
     std::map<QString, RRItemCost> costs;
+    // What the delivery writes to the location's stock rows beside their stock (their new cost
+    // and price status), written with it by the stock service: each stock row once.
+    stock::StockValues stockValues;
     if (!isReturn) {
         // The advance posting takes the lines as they stand: their costs are already computed.
         if (!Rules.advanceRegister) sp_Inv_RepairRRAddDiscount(c, RecordNumber);
@@ -184,7 +204,7 @@ PostResult PostDocument(db::Connection& c, qint64 RecordNumber, const QString& S
             cardAmounts.reserve(lines.size());
             for (const db::Row& r : lines) cardAmounts << Currency::fromVariant(cardFigures(r).second);
         }
-        if (!items.isEmpty()) costs = sp_Inv_UpdateRRAverageCost(c, h, Rules, lines, locked, cardAmounts);
+        if (!items.isEmpty()) costs = sp_Inv_UpdateRRAverageCost(c, h, Rules, lines, locked, cardAmounts, &stockValues);
         if (!h.CorrectionEntry) result.RRNumber = sp_Inv_UpdateRRNumber(c, RecordNumber);
     }
 
@@ -193,29 +213,29 @@ PostResult PostDocument(db::Connection& c, qint64 RecordNumber, const QString& S
     for (const db::Row& r : lines) {
         stock::Movement m;
         m.location = h.LocationID;
-        m.item = r.text(QStringLiteral("ItemID")).trimmed();
-        m.quantity = rrcosting::stockQuantity(r.number(QStringLiteral("Quantity")), r.value(QStringLiteral("Packing")), isReturn, Rules);
+        m.item = r.textAt(col.item).trimmed();
+        m.quantity = rrcosting::stockQuantity(r.numberAt(col.quantity), r.at(col.packing), isReturn, Rules);
         m.code = isReturn ? QStringLiteral("RS") : QStringLiteral("PU");
         m.reference = h.TransNum;
         m.otherLocation = h.SupplierID;
         m.date = rrCardDate(h, Rules, isReturn);   // invalid: the server's time
-        m.isAds = r.flag(QStringLiteral("isADS"));
+        m.isAds = r.flagAt(col.isAds);
         m.correction = h.CorrectionEntry;   // its lines take back what was posted: negative
         m.user = Rules.user;
         std::tie(m.netCost, m.amount) = cardFigures(r);
         const auto cost = costs.find(m.item);
-        m.averageCost = cost != costs.end() ? QVariant::fromValue(cost->second.location) : r.value(QStringLiteral("AverageCost"));
-        m.listCost = r.value(QStringLiteral("ListCost"));
-        m.packing = r.isNull(QStringLiteral("Packing")) ? QVariant(1) : r.value(QStringLiteral("Packing"));
-        m.vat = r.value(QStringLiteral("VAT"));
-        m.lotNumber = r.value(QStringLiteral("LotNumber"));
-        m.consumptionDate = r.value(QStringLiteral("ExpirationDate"));
+        m.averageCost = cost != costs.end() ? QVariant::fromValue(cost->second.location) : r.at(col.averageCost);
+        m.listCost = r.at(col.listCost);
+        m.packing = r.isNullAt(col.packing) ? QVariant(1) : r.at(col.packing);
+        m.vat = r.at(col.vat);
+        m.lotNumber = r.at(col.lot);
+        m.consumptionDate = r.at(col.expiration);
         m.rrRecordNumber = RecordNumber;
         movements << m;
     }
     shareTakenBack(movements, costs, locked);
     result.Lines = int(movements.size());
-    stock::move(c, std::move(movements), std::move(locked));
+    stock::move(c, std::move(movements), std::move(locked), {}, stockValues);
     if (reportDated)
         c.exec(QStringLiteral("UPDATE tbInvStockCard SET PostingDate = :today WHERE RRecordNumber = :r AND SummaryCode = 'PU' AND LocationID = :location"),
                {{QStringLiteral("today"), QDate::currentDate()}, {QStringLiteral("r"), RecordNumber}, {QStringLiteral("location"), h.LocationID}});

@@ -234,7 +234,7 @@ QDateTime rrCardDate(const RRPostingHeader& Header, const RRPostingRules& Rules,
 
 std::map<QString, RRItemCost> sp_Inv_UpdateRRAverageCost(db::Connection& c, const RRPostingHeader& Header, const RRPostingRules& Rules,
                                                          const db::Rows& Lines, const stock::LockedRows& Locked,
-                                                         const QList<Currency>& CardAmounts)
+                                                         const QList<Currency>& CardAmounts, stock::StockValues* LocationRows)
 {
     struct ItemCost {
         double quantity = 0;
@@ -322,14 +322,24 @@ std::map<QString, RRItemCost> sp_Inv_UpdateRRAverageCost(db::Connection& c, cons
     // item takes the master's cost, in one statement.
     const QString reportItems = QStringLiteral("SELECT D.ItemID FROM tbInvRRDetails D JOIN tbInvMaster M ON M.ItemID = D.ItemID "
                                                "WHERE D.RecordNumber = :r");
+    const QStringList stockColumns{QStringLiteral("AverageCost"), QStringLiteral("PriceStatusIn"), QStringLiteral("PriceStatusOut")};
+    db::Params p{{QStringLiteral("r"), Header.RecordNumber}};
+    if (LocationRows) {
+        // The location's rows go to the stock service, written with their stock: their own average
+        // (under switch 215 the master's, the same for every location) and the price marks.
+        LocationRows->columns = stockColumns;
+        for (const auto& [item, i] : items)
+            LocationRows->rows.insert(stock::StockKey{Header.LocationID, item},
+                                      {QVariant::fromValue(i.cost.location), QStringLiteral("N"), QStringLiteral("N")});
+        p.insert(QStringLiteral("location"), Header.LocationID);
+    }
     if (copyMaster)
         c.exec(QStringLiteral("UPDATE tbInvent SET AverageCost = (SELECT M.AverageCost FROM tbInvMaster M WHERE M.ItemID = tbInvent.ItemID), "
-                              "PriceStatusIn = 'N', PriceStatusOut = 'N' WHERE ItemID IN (%1)")
-                   .arg(reportItems),
-               record(Header.RecordNumber));
-    else
-        stock::updateSet(c, QStringLiteral("tbInvent"), {QStringLiteral("LocationID"), QStringLiteral("ItemID")},
-                         {QStringLiteral("AverageCost"), QStringLiteral("PriceStatusIn"), QStringLiteral("PriceStatusOut")}, locations);
+                              "PriceStatusIn = 'N', PriceStatusOut = 'N' WHERE %1ItemID IN (%2)")
+                   .arg(LocationRows ? QStringLiteral("LocationID <> :location AND ") : QString(), reportItems),
+               p);
+    else if (!LocationRows)
+        stock::updateSet(c, QStringLiteral("tbInvent"), {QStringLiteral("LocationID"), QStringLiteral("ItemID")}, stockColumns, locations);
     // The lines: the master's cost, the basis of the selling prices.
     if (!mastersAlone)
         c.exec(QStringLiteral("UPDATE tbInvRRDetails SET AverageCost = (SELECT M.AverageCost FROM tbInvMaster M WHERE M.ItemID = tbInvRRDetails.ItemID) "

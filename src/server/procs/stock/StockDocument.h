@@ -52,17 +52,34 @@ struct LockedRows {
 // (SQLite: the transaction's write lock), and reads them with each stock row's last card date.
 // Inside the caller's transaction; nothing between it and move() may move these stocks.
 LockedRows lock(db::Connection& c, const QStringList& locations, const QStringList& items);
+// Values a document writes to the stock rows it moves, in the statement that writes their stock
+// (each stock row written once): the columns, and by location and item one value per column. A
+// null value, or a row not listed, keeps the row's own; a stock row made takes the values given
+// (where no average cost is given, its item master's). Only rows the lines move may be listed.
+struct StockValues {
+    QStringList columns;
+    QHash<StockKey, QVariantList> rows;
+};
+
 // move() on the rows a lock() of this transaction read: every line's item and location must be
 // among those locked (else DbError, nothing written). The stock rows are read no more; the master
-// rows' mark-ups and cost (for a stock row made) are those read at the lock.
-QList<double> move(db::Connection& c, QList<Movement>&& lines, LockedRows&& locked, const Options& options = {});
+// rows' mark-ups and cost (for a stock row made) are those read at the lock. `values` are written
+// with the moved stock rows' stock (a document's new average costs).
+QList<double> move(db::Connection& c, QList<Movement>&& lines, LockedRows&& locked, const Options& options = {}, const StockValues& values = {});
 
 // Many rows of one table written as sets: on SQLite, statements of several rows each (each size
 // prepared once by the connection), on PostgreSQL one statement over bound arrays
 // (Connection::insertRows, db::updateRows). A posting's card and stock rows go in through them.
 void insertSet(db::Connection& c, const QString& table, const QStringList& columns, const QList<QVariantList>& rows);
 // Sets columns of many rows, each found by its key columns; a row holds its keys' values first.
+// A column among `unlessNull` is set only where the row's value is not null.
 void updateSet(db::Connection& c, const QString& table, const QStringList& keys, const QStringList& columns,
-               const QList<QVariantList>& rows);
+               const QList<QVariantList>& rows, const QStringList& unlessNull = {});
+// Writes many rows by their key in one statement (SQLite: a statement of several rows at a time):
+// a row missing is inserted with its values; one there takes the row's values of the columns
+// `updated`, and of the columns `updatedUnlessNull` where the row's value is not null. A row holds
+// one value per column of `columns`, which include the keys and every column updated.
+void upsertSet(db::Connection& c, const QString& table, const QStringList& keys, const QStringList& columns, const QStringList& updated,
+               const QStringList& updatedUnlessNull, const QList<QVariantList>& rows);
 
 } // namespace stock

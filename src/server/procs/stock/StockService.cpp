@@ -422,7 +422,8 @@ bool checkLines(QList<Movement>& lines)
     return undated;
 }
 
-QList<double> moveLocked(db::Connection& c, QList<Movement>& lines, bool undated, LockedRows& locked, const Options& options);
+QList<double> moveLocked(db::Connection& c, QList<Movement>& lines, bool undated, LockedRows& locked, const Options& options,
+                         const StockValues& values = {});
 
 } // namespace
 
@@ -531,7 +532,7 @@ QList<double> move(db::Connection& c, QList<Movement>&& input, const Options& op
     return moveLocked(c, lines, undated, locked, options);
 }
 
-QList<double> move(db::Connection& c, QList<Movement>&& input, LockedRows&& locked, const Options& options)
+QList<double> move(db::Connection& c, QList<Movement>&& input, LockedRows&& locked, const Options& options, const StockValues& values)
 {
     if (input.isEmpty()) return {};
     if (c.transactionDepth() == 0) throw DbError(QStringLiteral("A stock movement needs an open transaction."), kSource);
@@ -544,50 +545,87 @@ QList<double> move(db::Connection& c, QList<Movement>&& input, LockedRows&& lock
             || !std::binary_search(locked.locations.cbegin(), locked.locations.cend(), m.location))
             throw DbError(QStringLiteral("Item %1 at %2 was not locked for this movement.").arg(m.item, m.location), kSource);
     LockedRows rows = std::move(locked);
-    return moveLocked(c, lines, undated, rows, options);
+    return moveLocked(c, lines, undated, rows, options, values);
 }
 
 namespace {
 
-// The stock rows a movement makes, each starting empty with its item's markups and average cost.
-// PostgreSQL: taken from the master rows in the statement (locked by this transaction, so the
-// values read under the lock), the locations and items bound as two lists; SQLite: from the master
-// rows as read.
-void insertStockRows(db::Connection& c, const QList<StockKey>& created, const QHash<QString, db::Row>& masters)
+// The stock rows the lines moved, each written once: its on hand, ADS stock and last count, with
+// the caller's values where it gives them (a null keeps the row's own). A row missing is made by the
+// same statement, an upsert, starting from its item's mark-ups and average cost as the master rows
+// were read under the lock (the caller's average where it gives one). Without rows to make, one
+// update.
+void writeStockRows(db::Connection& c, const QList<StockKey>& moved, const QHash<StockKey, Position>& positions, const QSet<StockKey>& created,
+                    const QHash<QString, db::Row>& masters, const StockValues& given)
 {
-    if (created.isEmpty()) return;
-    const db::Dialect& d = c.dialect();
-    if (d.isSQLite()) {
+    // The caller's rows keyed as the lines are, trimmed.
+    StockValues values{given.columns, {}};
+    values.rows.reserve(given.rows.size());
+    for (auto it = given.rows.cbegin(); it != given.rows.cend(); ++it)
+        values.rows.insert(StockKey{it.key().location.trimmed(), it.key().item.trimmed()}, it.value());
+    const QStringList keyColumns{QStringLiteral("LocationID"), QStringLiteral("ItemID")};
+    const QStringList stockColumns{QStringLiteral("OnHand"), QStringLiteral("ADSStock"), QStringLiteral("LastInventoryCount")};
+    const auto stockOf = [&](const StockKey& key) {
+        const Position p = positions.value(key);
+        return QVariantList{key.location, key.item, p.onHand, p.adsStock, p.lastCount.isValid() ? QVariant(p.lastCount) : QVariant()};
+    };
+    const QSet<StockKey> movedSet(moved.cbegin(), moved.cend());
+    for (auto it = values.rows.cbegin(); it != values.rows.cend(); ++it) {
+        if (it->size() != values.columns.size())
+            throw DbError(QStringLiteral("The stock row of %1 at %2 holds %3 values for %4 columns.")
+                              .arg(it.key().item, it.key().location)
+                              .arg(it->size())
+                              .arg(values.columns.size()),
+                          kSource);
+        if (!movedSet.contains(it.key()))
+            throw DbError(QStringLiteral("The stock row of %1 at %2 is not moved by these lines.").arg(it.key().item, it.key().location), kSource);
+    }
+    if (created.isEmpty()) {
+        // Every row there: one update of their stock and the values given (a null keeps the row's own).
         QList<QVariantList> rows;
-        rows.reserve(created.size());
-        for (const StockKey& key : created) {
-            const db::Row& master = *masters.constFind(key.item);   // each made row's item is among them
-            rows << QVariantList{key.location, key.item, 0.0, 0.0, 0, master.value(QStringLiteral("MarkupIn")), master.value(QStringLiteral("MarkupOut")),
-                                 master.value(QStringLiteral("AverageCost"))};
+        rows.reserve(moved.size());
+        for (const StockKey& key : moved) {
+            QVariantList row = stockOf(key);
+            const auto given = values.rows.constFind(key);
+            if (given != values.rows.cend()) row += *given;
+            else row.resize(row.size() + values.columns.size());
+            rows << row;
         }
-        insertSet(c, QStringLiteral("tbInvent"),
-                  {QStringLiteral("LocationID"), QStringLiteral("ItemID"), QStringLiteral("OnHand"), QStringLiteral("ADSStock"),
-                   QStringLiteral("ItemStatus"), QStringLiteral("Markup_In"), QStringLiteral("Markup_Out"), QStringLiteral("AverageCost")},
-                  rows);
+        updateSet(c, QStringLiteral("tbInvent"), keyColumns, stockColumns + values.columns, rows, values.columns);
         return;
     }
-    QStringList locations, items;
-    locations.reserve(created.size());
-    items.reserve(created.size());
-    for (const StockKey& key : created) {
-        locations << key.location;
-        items << key.item;
+    // The caller's average goes where a row made puts its master's; its other columns follow.
+    const QString average = QStringLiteral("AverageCost");
+    const int averageGiven = int(values.columns.indexOf(average));
+    QStringList extra = values.columns;
+    extra.removeAll(average);
+    QList<int> extraAt;
+    for (const QString& column : extra) extraAt << int(values.columns.indexOf(column));
+    QList<QVariantList> rows;
+    rows.reserve(moved.size());
+    for (const StockKey& key : moved) {
+        QVariantList row = stockOf(key);
+        const auto given = values.rows.constFind(key);
+        const bool hasValues = given != values.rows.cend();
+        const QVariant givenAverage = hasValues && averageGiven >= 0 ? given->at(averageGiven) : QVariant();
+        if (created.contains(key)) {
+            const db::Row& master = *masters.constFind(key.item);   // each made row's item is among them
+            row << 0 << master.value(QStringLiteral("MarkupIn")) << master.value(QStringLiteral("MarkupOut"))
+                << (givenAverage.isNull() ? master.value(QStringLiteral("AverageCost")) : givenAverage);
+        } else {
+            row << QVariant() << QVariant() << QVariant() << givenAverage;
+        }
+        for (const int at : extraAt) row << (hasValues ? given->at(at) : QVariant());
+        rows << row;
     }
-    const int made = c.exec(QStringLiteral("INSERT INTO tbInvent (LocationID, ItemID, OnHand, ADSStock, ItemStatus, Markup_In, Markup_Out, AverageCost) "
-                                           "SELECT N.LocationID, N.ItemID, 0, 0, 0, M.MarkupIn, M.MarkupOut, M.AverageCost "
-                                           "FROM unnest(CAST(:locations AS VARCHAR[]), CAST(:items AS VARCHAR[])) AS N(LocationID, ItemID) "
-                                           "INNER JOIN tbInvMaster M ON M.ItemID = N.ItemID"),
-                            {{QStringLiteral("locations"), db::listValue(d, locations)}, {QStringLiteral("items"), db::listValue(d, items)}});
-    if (made != created.size()) throw DbError(QStringLiteral("%1 of %2 stock rows were made.").arg(made).arg(created.size()), kSource);
+    upsertSet(c, QStringLiteral("tbInvent"), keyColumns,
+              keyColumns + stockColumns + QStringList{QStringLiteral("ItemStatus"), QStringLiteral("Markup_In"), QStringLiteral("Markup_Out"), average} + extra,
+              stockColumns, QStringList{average} + extra, rows);
 }
 
 // The rule over lines checked and trimmed, on the master and stock rows read under the locks.
-QList<double> moveLocked(db::Connection& c, QList<Movement>& lines, bool undated, LockedRows& locked, const Options& options)
+QList<double> moveLocked(db::Connection& c, QList<Movement>& lines, bool undated, LockedRows& locked, const Options& options,
+                         const StockValues& values)
 {
     const db::Dialect& d = c.dialect();
     const QHash<QString, db::Row>& masters = locked.masters;
@@ -732,22 +770,19 @@ QList<double> moveLocked(db::Connection& c, QList<Movement>& lines, bool undated
     }
 
     // The stock rows the lines moved (a caller may have locked more), each once.
-    QSet<StockKey> moved;
+    QSet<StockKey> movedSet;
+    movedSet.reserve(lines.size());
+    QList<StockKey> moved;
     moved.reserve(lines.size());
-    QList<QVariantList> stockRows;
-    stockRows.reserve(lines.size());
     for (const StockKey& key : keys) {
-        if (moved.contains(key)) continue;
-        moved.insert(key);
-        const Position& p = positions[key];
-        stockRows << QVariantList{key.location, key.item, p.onHand, p.adsStock, p.lastCount.isValid() ? QVariant(p.lastCount) : QVariant()};
+        if (movedSet.contains(key)) continue;
+        movedSet.insert(key);
+        moved << key;
     }
-    insertStockRows(c, created, masters);
     const bool recomputed = roll.from.isValid() && places.isEmpty();
     const QVariant lastRow = recomputed ? c.value(QStringLiteral("SELECT COALESCE(MAX(SequenceNumber), 0) FROM tbInvStockCard")) : QVariant();
     insertSet(c, QStringLiteral("tbInvStockCard"), kCardColumns, card);
-    updateSet(c, QStringLiteral("tbInvent"), {QStringLiteral("LocationID"), QStringLiteral("ItemID")},
-              {QStringLiteral("OnHand"), QStringLiteral("ADSStock"), QStringLiteral("LastInventoryCount")}, stockRows);
+    writeStockRows(c, moved, positions, QSet<StockKey>(created.cbegin(), created.cend()), masters, values);
     if (!places.isEmpty()) {
         QHash<StockKey, double> changes;
         for (auto it = runs.cbegin(); it != runs.cend(); ++it) {
@@ -894,29 +929,92 @@ void insertSet(db::Connection& c, const QString& table, const QStringList& colum
     bySets(c, table, columns.size(), rows, [&](int n) { return head + valueMarks(n, columns.size()); }, db::Connection::WholeNumbers::AsGiven);
 }
 
-void updateSet(db::Connection& c, const QString& table, const QStringList& keys, const QStringList& columns, const QList<QVariantList>& rows)
+void updateSet(db::Connection& c, const QString& table, const QStringList& keys, const QStringList& columns, const QList<QVariantList>& rows,
+               const QStringList& unlessNull)
 {
     if (rows.isEmpty()) return;
-    if (!c.dialect().isSQLite()) {
+    if (!c.dialect().isSQLite() && unlessNull.isEmpty()) {
         db::updateRows(c, table, keys, columns, rows);
         return;
     }
     if (keys.isEmpty() || columns.isEmpty()) throw DbError(QStringLiteral("No keys or no columns to update."), table);
     db::checkedIdentifier(table);
-    // The rows' values as V's columns column1, column2, ... (SQLite's names for a VALUES list),
-    // each stock row found by its key.
+    const QString target = table.section(QLatin1Char('.'), -1);
+    const bool lite = c.dialect().isSQLite();
+    // The rows' values as V's columns: column1, column2, ... (SQLite's names for a VALUES list),
+    // v0, v1, ... on PostgreSQL; each row found by its key.
+    const auto name = [&](int i) { return lite ? QStringLiteral("column%1").arg(i + 1) : QStringLiteral("v%1").arg(i); };
     QStringList sets, matches;
-    for (int i = 0; i < keys.size(); ++i)
-        matches << QStringLiteral("%1.%2 = V.column%3").arg(table, db::checkedIdentifier(keys.at(i))).arg(i + 1);
-    for (int i = 0; i < columns.size(); ++i)
-        sets << QStringLiteral("%1 = V.column%2").arg(db::checkedIdentifier(columns.at(i))).arg(keys.size() + i + 1);
+    for (int i = 0; i < keys.size(); ++i) matches << QStringLiteral("%1.%2 = V.%3").arg(target, db::checkedIdentifier(keys.at(i)), name(i));
+    for (int i = 0; i < columns.size(); ++i) {
+        const QString& column = db::checkedIdentifier(columns.at(i));
+        const QString value = QStringLiteral("V.") + name(int(keys.size()) + i);
+        sets << QStringLiteral("%1 = %2").arg(column, unlessNull.contains(column) ? QStringLiteral("COALESCE(%1, %2.%3)").arg(value, target, column) : value);
+    }
     const QString set = sets.join(QStringLiteral(", ")), match = matches.join(QStringLiteral(" AND "));
     const qsizetype width = keys.size() + columns.size();
+    if (!lite) {
+        // One UPDATE ... FROM the rows unnested from one array per column, each typed as its column.
+        const QStringList all = keys + columns;
+        QStringList names, arrays;
+        db::Params params;
+        for (int i = 0; i < all.size(); ++i) {
+            names << name(i);
+            arrays << db::columnArray(QLatin1Char(':') + names.at(i), table, all.at(i));
+            params.insert(names.at(i), db::arrayLiteral(rows, i));
+        }
+        for (const QVariantList& row : rows)
+            if (row.size() != width)
+                throw DbError(QStringLiteral("A row for %1 holds %2 values for %3 columns.").arg(table).arg(row.size()).arg(width), table);
+        c.exec(QStringLiteral("UPDATE %1 SET %2 FROM unnest(%3) AS V(%4) WHERE %5")
+                   .arg(table, set, arrays.join(QStringLiteral(", ")), names.join(QStringLiteral(", ")), match),
+               params);
+        return;
+    }
     // Whole numbers bound as integers, as SQLite's own reading of such a number gives them.
     bySets(
         c, table, width, rows,
         [&](int n) { return QStringLiteral("UPDATE %1 SET %2 FROM (VALUES %3) AS V WHERE %4").arg(table, set, valueMarks(n, width), match); },
         db::Connection::WholeNumbers::AsIntegers);
+}
+
+void upsertSet(db::Connection& c, const QString& table, const QStringList& keys, const QStringList& columns, const QStringList& updated,
+               const QStringList& updatedUnlessNull, const QList<QVariantList>& rows)
+{
+    if (rows.isEmpty()) return;
+    if (keys.isEmpty() || columns.isEmpty()) throw DbError(QStringLiteral("No keys or no columns to write."), table);
+    db::checkedIdentifier(table);
+    for (const QString& col : columns) db::checkedIdentifier(col);
+    for (const QString& col : updated + updatedUnlessNull)
+        if (!columns.contains(col)) throw DbError(QStringLiteral("The column %1 to update is not among those written.").arg(col), table);
+    const QString target = table.section(QLatin1Char('.'), -1);
+    const bool lite = c.dialect().isSQLite();
+    // The row's values as the conflict's "excluded" row holds them.
+    const QString excluded = lite ? QStringLiteral("excluded") : QStringLiteral("EXCLUDED");
+    QStringList sets;
+    for (const QString& col : updated) sets << QStringLiteral("%1 = %2.%1").arg(col, excluded);
+    for (const QString& col : updatedUnlessNull) sets << QStringLiteral("%1 = COALESCE(%2.%1, %3.%1)").arg(col, excluded, target);
+    const QString conflict = QStringLiteral(" ON CONFLICT (%1) DO %2")
+                                 .arg(keys.join(QStringLiteral(", ")),
+                                      sets.isEmpty() ? QStringLiteral("NOTHING") : QStringLiteral("UPDATE SET ") + sets.join(QStringLiteral(", ")));
+    const QString head = QStringLiteral("INSERT INTO %1 (%2) ").arg(table, columns.join(QStringLiteral(", ")));
+    if (!lite) {
+        // One statement over the rows unnested from one array per column, each typed as its column.
+        QStringList names, arrays;
+        db::Params params;
+        for (int i = 0; i < columns.size(); ++i) {
+            names << QStringLiteral("v%1").arg(i);
+            arrays << db::columnArray(QLatin1Char(':') + names.at(i), table, columns.at(i));
+            params.insert(names.at(i), db::arrayLiteral(rows, i));
+        }
+        for (const QVariantList& row : rows)
+            if (row.size() != columns.size())
+                throw DbError(QStringLiteral("A row for %1 holds %2 values for %3 columns.").arg(table).arg(row.size()).arg(columns.size()), table);
+        c.exec(head + QStringLiteral("SELECT * FROM unnest(%1)").arg(arrays.join(QStringLiteral(", "))) + conflict, params);
+        return;
+    }
+    bySets(c, table, columns.size(), rows, [&](int n) { return head + QStringLiteral("VALUES ") + valueMarks(n, columns.size()) + conflict; },
+           db::Connection::WholeNumbers::AsIntegers);
 }
 
 } // namespace stock

@@ -51,26 +51,44 @@ void refuseInactive(db::Connection& c, const QStringList& locations, const QStri
     });
 }
 
-std::optional<Header> readHeader(db::Connection& c, qint64 record, bool withLines)
+namespace {
+
+const QString kHeaderColumns = QStringLiteral("RecordNumber, TransNum, TransDate, LocationID, TargetLocationID, Status, IRDocNum, EditCount, CorrectionEntry");
+
+Header headerOf(const db::Row& r, qint64 record)
 {
-    const auto r = c.row(QStringLiteral("SELECT RecordNumber, TransNum, TransDate, LocationID, TargetLocationID, Status, IRDocNum, EditCount, "
-                                        "CorrectionEntry%1 FROM tbInvWithdrawHeader WHERE RecordNumber = :r")
-                             .arg(withLines ? QStringLiteral(", EXISTS (SELECT 1 FROM tbInvWithdrawDetails D WHERE D.RecordNumber = :r) AS HasLines")
-                                            : QString()),
-                         params({{"r", record}}));
-    if (!r) return std::nullopt;
     Header h;
     h.record = record;
-    h.number = r->text(QStringLiteral("TransNum")).trimmed();
-    h.source = r->text(QStringLiteral("LocationID")).trimmed();
-    h.target = r->text(QStringLiteral("TargetLocationID")).trimmed();
-    h.status = r->text(QStringLiteral("Status")).trimmed();
-    h.request = r->text(QStringLiteral("IRDocNum")).trimmed();
-    h.date = r->dateTime(QStringLiteral("TransDate"));
-    h.editCount = r->integer(QStringLiteral("EditCount"));
-    h.correction = r->flag(QStringLiteral("CorrectionEntry"));
+    h.number = r.text(QStringLiteral("TransNum")).trimmed();
+    h.source = r.text(QStringLiteral("LocationID")).trimmed();
+    h.target = r.text(QStringLiteral("TargetLocationID")).trimmed();
+    h.status = r.text(QStringLiteral("Status")).trimmed();
+    h.request = r.text(QStringLiteral("IRDocNum")).trimmed();
+    h.date = r.dateTime(QStringLiteral("TransDate"));
+    h.editCount = r.integer(QStringLiteral("EditCount"));
+    h.correction = r.flag(QStringLiteral("CorrectionEntry"));
+    return h;
+}
+
+} // namespace
+
+std::optional<Header> readHeader(db::Connection& c, qint64 record, bool withLines)
+{
+    const auto r = c.row(QStringLiteral("SELECT %1%2 FROM tbInvWithdrawHeader WHERE RecordNumber = :r")
+                             .arg(kHeaderColumns, withLines ? QStringLiteral(", EXISTS (SELECT 1 FROM tbInvWithdrawDetails D WHERE D.RecordNumber = :r) AS HasLines")
+                                                            : QString()),
+                         params({{"r", record}}));
+    if (!r) return std::nullopt;
+    Header h = headerOf(*r, record);
     if (withLines) h.hasLines = r->flag(QStringLiteral("HasLines"));
     return h;
+}
+
+std::optional<Header> takeHeader(db::Connection& c, qint64 record, const QString& update, const db::Params& values)
+{
+    const auto r = c.row(update + QStringLiteral(" RETURNING ") + kHeaderColumns, values);
+    if (!r) return std::nullopt;
+    return headerOf(*r, record);
 }
 
 db::Rows readLines(db::Connection& c, qint64 record)

@@ -53,6 +53,10 @@ struct Header {
 
 // The header, and for a posting whether it holds a line, in one read.
 std::optional<Header> readHeader(db::Connection& c, qint64 record, bool withLines = false);
+// The header taken and read by one statement: `update` (an UPDATE of record `record`'s header,
+// bound to `values`) given back the header's columns as it left them, or nothing where it changed
+// no row.
+std::optional<Header> takeHeader(db::Connection& c, qint64 record, const QString& update, const db::Params& values);
 db::Rows readLines(db::Connection& c, qint64 record);
 
 struct ItemCosts {

@@ -90,10 +90,10 @@ OnHandChange sp_Inv_SaveWithdrawalCorrection(db::Connection& c, qint64 RecordNum
     m.netCost = QVariant::fromValue(unit);
     m.amount = QVariant::fromValue(value);
     m.averageCost = QVariant::fromValue(after);
-    change.after = stock::move(c, {m}, std::move(locked), options).value(0);
-    if (after != before)
-        stock::updateSet(c, QStringLiteral("tbInvent"), {QStringLiteral("LocationID"), QStringLiteral("ItemID")}, {QStringLiteral("AverageCost")},
-                         {QVariantList{m.location, m.item, QVariant::fromValue(after)}});
+    // The average that moved goes to the stock row with its stock.
+    stock::StockValues average{{QStringLiteral("AverageCost")}, {}};
+    if (after != before) average.rows.insert(stock::StockKey{m.location, m.item}, {QVariant::fromValue(after)});
+    change.after = stock::move(c, {m}, std::move(locked), options, average).value(0);
     return change;
 }
 

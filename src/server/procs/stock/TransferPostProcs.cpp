@@ -351,7 +351,10 @@ void moveDocument(db::Connection& c, const Header& h, const db::Rows& lines, con
                 (a.on == KeptOn::ItemConversion ? itemConversions : kitConversions)
                     << QVariantList{h.record, a.sourceItem, out[a.row].item, targetBefore(out[a.row].item)};
     }
-    stock::move(c, std::move(out), std::move(locked), options);
+    // The averages that moved go to the stock rows with their stock, in the one write of each.
+    stock::StockValues averagesAfter{{QStringLiteral("AverageCost")}, {}};
+    for (const QVariantList& a : movedAverages) averagesAfter.rows.insert(stock::StockKey{a[0].toString(), a[1].toString()}, {a[2]});
+    stock::move(c, std::move(out), std::move(locked), options, averagesAfter);
     if (!reversal) {
         stock::updateSet(c, QStringLiteral("tbInvWithdrawDetails"), {QStringLiteral("RecordNumber"), QStringLiteral("ItemID")},
                          {QStringLiteral("PostedCost"), QStringLiteral("TargetAverageCost")}, lineCosts);
@@ -359,8 +362,6 @@ void moveDocument(db::Connection& c, const Header& h, const db::Rows& lines, con
         stock::updateSet(c, QStringLiteral("tbInvWDItemTransfer"), conversionKey, {QStringLiteral("TargetAverageCost")}, itemConversions);
         stock::updateSet(c, QStringLiteral("tbInvWDKitItemTransfer"), conversionKey, {QStringLiteral("TargetAverageCost")}, kitConversions);
     }
-    stock::updateSet(c, QStringLiteral("tbInvent"), {QStringLiteral("LocationID"), QStringLiteral("ItemID")}, {QStringLiteral("AverageCost")},
-                     movedAverages);
 }
 
 } // namespace detail
@@ -400,25 +401,21 @@ PostOutcome sp_Inv_PostTransfer(db::Connection& c, qint64 RecordNumber, const Po
 {
     needTransaction(c, "A transfer posting");
     PostOutcome out;
-    auto h = readHeader(c, RecordNumber, true);
-    if (!h || !h->status.isEmpty()) {
-        out.result = PostResult::AlreadyPosted;
-        return out;
-    }
     const db::Params key = params({{"r", RecordNumber}});
-    if (!h->hasLines) {
-        out.result = PostResult::NoLines;
-        return out;
-    }
-    // The header first: of two workstations posting one document, the later finds it taken.
-    const int taken = c.exec(QStringLiteral("UPDATE tbInvWithdrawHeader SET Status = :status, ReleasedBy = :user, ReleasedDate = %1, "
-                                            "EditCount = EditCount + 1 WHERE RecordNumber = :r AND Status IS NULL")
-                                 .arg(c.dialect().now()),
-                             params({{"r", RecordNumber},
-                                     {"status", request.serverPosting ? QStringLiteral("F") : QStringLiteral("P")},
-                                     {"user", request.UserID}}));
-    if (taken != 1) {
-        out.result = PostResult::AlreadyPosted;
+    // The header taken and read by one statement: of two workstations posting one document, the
+    // later finds it taken. A document without lines stays as it is.
+    auto h = takeHeader(c, RecordNumber,
+                        QStringLiteral("UPDATE tbInvWithdrawHeader SET Status = :status, ReleasedBy = :user, ReleasedDate = %1, "
+                                       "EditCount = EditCount + 1 WHERE RecordNumber = :r AND Status IS NULL "
+                                       "AND EXISTS (SELECT 1 FROM tbInvWithdrawDetails D WHERE D.RecordNumber = :r)")
+                            .arg(c.dialect().now()),
+                        params({{"r", RecordNumber},
+                                {"status", request.serverPosting ? QStringLiteral("F") : QStringLiteral("P")},
+                                {"user", request.UserID}}));
+    if (!h) {
+        // Not taken: posted already, or open without lines.
+        const auto found = readHeader(c, RecordNumber, true);
+        out.result = found && found->status.isEmpty() && !found->hasLines ? PostResult::NoLines : PostResult::AlreadyPosted;
         return out;
     }
     // Read once the document is taken: what is posted is what it holds now.
@@ -572,16 +569,17 @@ QString sp_Inv_Update_ItemToItemsWithdrawal(db::Connection& c, const QString& So
     stock::Options options;
     options.createMissingRows = true;
     options.allowNegative = allowNegative;
-    stock::move(c, std::move(moves), std::move(locked), options);
-    // The receiving items' new average cost, on the item and on its stock row at the location.
-    QList<QVariantList> masters, stockRows;
+    // The receiving items' new average cost, on the item and on its stock row at the location (the
+    // latter written with its stock).
+    QList<QVariantList> masters;
+    stock::StockValues stockRows{{QStringLiteral("AverageCost")}, {}};
     for (const auto& [item, into] : receivingItems) {
         if (!into.moved) continue;
         masters << QVariantList{item, QVariant::fromValue(into.cost)};
-        stockRows << QVariantList{location, item, QVariant::fromValue(into.cost)};
+        stockRows.rows.insert(stock::StockKey{location, item}, {QVariant::fromValue(into.cost)});
     }
+    stock::move(c, std::move(moves), std::move(locked), options, stockRows);
     stock::updateSet(c, QStringLiteral("tbInvMaster"), {QStringLiteral("ItemID")}, {QStringLiteral("AverageCost")}, masters);
-    stock::updateSet(c, QStringLiteral("tbInvent"), {QStringLiteral("LocationID"), QStringLiteral("ItemID")}, {QStringLiteral("AverageCost")}, stockRows);
     return reference;
 }
 

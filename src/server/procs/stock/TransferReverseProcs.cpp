@@ -14,13 +14,13 @@ using namespace detail;
 bool sp_Inv_ReveresedPostedTransaction(db::Connection& c, qint64 RecordNumber, const QString& UserID, bool allowNegative)
 {
     needTransaction(c, "A reversal");
-    const auto h = readHeader(c, RecordNumber);
-    if (!h || h->status != QStringLiteral("P")) return false;
-    const int n = c.exec(QStringLiteral("UPDATE tbInvWithdrawHeader SET Status = 'R', ReversedBy = :user, ReversedDate = %1, "
-                                        "EditCount = EditCount + 1 WHERE RecordNumber = :r AND Status = 'P'")
-                             .arg(c.dialect().now()),
-                         params({{"r", RecordNumber}, {"user", UserID}}));
-    if (n != 1) return false;
+    // Taken back and read by one statement; a document not posted stays as it is.
+    const auto h = takeHeader(c, RecordNumber,
+                              QStringLiteral("UPDATE tbInvWithdrawHeader SET Status = 'R', ReversedBy = :user, ReversedDate = %1, "
+                                             "EditCount = EditCount + 1 WHERE RecordNumber = :r AND Status = 'P'")
+                                  .arg(c.dialect().now()),
+                              params({{"r", RecordNumber}, {"user", UserID}}));
+    if (!h) return false;
     // The same movements negated under the same codes, dated now: the target gives the stock back.
     stock::Options options;
     options.createMissingRows = true;
