@@ -357,12 +357,13 @@ const Registrar cases{{
      },
      [](Env& env) { bareStockListingPdf(env, bareStockListing(), env.largestLocation, QStringLiteral("bare-listing.pdf")); },
      [](Env&) { modInventory::gobjReport.reset(); },
-     QStringLiteral("a listing printed now and then, not waited on at every click: 545-731 / 350-456 ms on SQLite and 414-516 / "
-                    "306-382 on PostgreSQL for 569 pages; a profile puts some 85 % of the time above the floor in the pages laid "
-                    "out and written (some 2.2x the floor's writer: the report engine lays out any template, formats every value "
-                    "through its format and measures and shapes every text by Qt with font fallback for any script, where the "
-                    "floor's writer knows its one font and its one page) and the rest in the read into the report's table, "
-                    "within 1.2x of the floor's read on SQLite and 1.5x on PostgreSQL"),
+     QStringLiteral("a listing printed now and then, not waited on at every click: 1016-3772 / 512-1750 ms on SQLite and "
+                    "689-2054 / 351-679 on PostgreSQL for 569 pages (2.0x-2.3x, loaded); a profile counts 4.75 G instructions "
+                    "against the floor's 1.94 G on SQLite: every figure measured by Qt's shaping to know whether it prints whole "
+                    "in its cell's type (1.27 G, twice, as the pages are counted before they are placed), every value formatted "
+                    "through its format (0.50 G, twice), the pages' items shaped and written (0.97 G) and the read into the "
+                    "report's table (1.14 G against the floor's read of some 1.0 G), where the floor's writer knows its one "
+                    "font's advances and its one page; the compression is the floor's"),
      // On the first run per engine: both files read back as the same texts, or the case fails.
      [](Env& env) {
          static QSet<QString> checked;

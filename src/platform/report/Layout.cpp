@@ -599,7 +599,7 @@ bool isFigure(bool numberFormat, const QString& format, const QVariant& v)
 
 } // namespace
 
-QVector<Cell> Layout::detailCells(const Band& band, int row)
+QVector<Cell> Layout::detailCells(const Band& band, int row, bool fitFigures)
 {
     const DetailColumns& d = m_details[band.detail];
     QVector<Cell> cells;
@@ -609,7 +609,7 @@ QVector<Cell> Layout::detailCells(const Band& band, int row)
         Cell cell{formatValue(v, d.formats[c]), d.aligns[c], d.x[c], d.widths[c]};
         if (!cell.text.isEmpty() && isFigure(d.numberFormats[c], d.formats[c], v)) {
             cell.figure = true;
-            cell.font = figureFont(band.font, cell.text, d.widths[c] - 2 * kPad);
+            if (fitFigures) cell.font = figureFont(band.font, cell.text, d.widths[c] - 2 * kPad);
         }
         cells << cell;
     }

@@ -64,8 +64,9 @@ public:
 
     const QVector<Band>& bands() const { return m_bands; }
     // The cells of one row of a Detail band. A figure too wide for its cell is given a smaller
-    // type (quarter points down from the band's) in which it fits.
-    QVector<Cell> detailCells(const Band& band, int row);
+    // type (quarter points down from the band's) in which it fits; `fitFigures` false leaves every
+    // cell in the band's font (a plain-text export, which writes no type).
+    QVector<Cell> detailCells(const Band& band, int row, bool fitFigures = true);
     const QVector<FontDef>& fonts() const { return m_fonts; }
     // The page header or footer lines with the page tokens left in (Rich Text export).
     QVector<LineText> pageLines(bool header);

@@ -64,7 +64,7 @@ void writeText(Report& report, const QString& path)
             headings = true;
             lines << fixedColumns(b.cells);
         } else if (b.kind == Band::Detail && headings) {
-            for (int row = b.row; row < b.row + b.rows; ++row) lines << fixedColumns(layout.detailCells(b, row));
+            for (int row = b.row; row < b.row + b.rows; ++row) lines << fixedColumns(layout.detailCells(b, row, false));
         } else if (b.kind == Band::Text && !headings) {
             lines << lineText(b.line);
         }

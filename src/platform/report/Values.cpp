@@ -363,6 +363,22 @@ std::optional<QDateTime> asDateTime(const QVariant& v, bool lenient)
     if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime();
     if (v.metaType().id() != QMetaType::QString) return std::nullopt;
     const QString t = v.toString().trimmed();
+    // A plain date "yyyy-MM-dd" in ASCII digits (a date column as SQLite and a CAST hand it over)
+    // read by its digits, as the parser below would read it.
+    if (t.size() == 10 && t[4] == QLatin1Char('-') && t[7] == QLatin1Char('-')) {
+        int digits[8];
+        int n = 0;
+        for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+            const char16_t ch = t[i].unicode();
+            if (ch < u'0' || ch > u'9') break;
+            digits[n++] = ch - u'0';
+        }
+        if (n == 8) {
+            const QDate d(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3], digits[4] * 10 + digits[5], digits[6] * 10 + digits[7]);
+            if (d.isValid()) return QDateTime(d, QTime(0, 0));
+            return std::nullopt;
+        }
+    }
     // Most texts are names and codes: those that do not begin as a date are let go at once.
     const bool isoStart = t.size() >= 10 && t[4] == QLatin1Char('-') && t[7] == QLatin1Char('-') && t[0].isDigit();
     if (!isoStart && !lenient) return std::nullopt;

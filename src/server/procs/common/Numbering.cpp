@@ -16,10 +16,15 @@ void checkSeries(const QString& kind, const QString& locationId)
         throw AppError(vbObjectError + 1, kSource, QStringLiteral("A location ID has at most 10 characters."));
 }
 
-void lockSeries(db::Connection& c, const QString& kind, const QString& locationId)
+void needsTransaction(const db::Connection& c)
 {
     if (c.transactionDepth() <= 0)
         throw AppError(vbObjectError + 2, kSource, QStringLiteral("A document number is drawn inside a transaction."));
+}
+
+void lockSeries(db::Connection& c, const QString& kind, const QString& locationId)
+{
+    needsTransaction(c);
     c.lockForWrite(QStringLiteral("tbInvDocCounter/%1/%2").arg(kind, locationId));
 }
 
@@ -34,13 +39,16 @@ db::Params seriesParams(const QString& kind, const QString& locationId)
 qint64 nextDocumentNumber(db::Connection& c, const QString& kind, const QString& locationId)
 {
     checkSeries(kind, locationId);
-    lockSeries(c, kind, locationId);
-    const db::Params p = seriesParams(kind, locationId);
-    if (c.exec(QStringLiteral("UPDATE tbInvDocCounter SET LastNumber = LastNumber + 1 WHERE DocKind = :k AND LocationID = :l"), p) == 0) {
-        c.exec(QStringLiteral("INSERT INTO tbInvDocCounter (DocKind, LocationID, LastNumber) VALUES (:k, :l, 1)"), p);
-        return 1;
-    }
-    return c.value(QStringLiteral("SELECT LastNumber FROM tbInvDocCounter WHERE DocKind = :k AND LocationID = :l"), p).toLongLong();
+    needsTransaction(c);
+    // One statement: the series' row made at 1 or moved on by one, and the number read back. The
+    // row stays locked until the transaction ends; a workstation drawing from the same series
+    // meanwhile waits and then moves on from the number written (PostgreSQL's upsert waits for a
+    // row another transaction is making too; SQLite's transaction holds the file's write lock).
+    return c.value(QStringLiteral("INSERT INTO tbInvDocCounter (DocKind, LocationID, LastNumber) VALUES (:k, :l, 1) "
+                                  "ON CONFLICT (DocKind, LocationID) DO UPDATE SET LastNumber = tbInvDocCounter.LastNumber + 1 "
+                                  "RETURNING LastNumber"),
+                   seriesParams(kind, locationId))
+        .toLongLong();
 }
 
 qint64 lastDocumentNumber(db::Connection& c, const QString& kind, const QString& locationId)

@@ -7,6 +7,7 @@
 #include "server/procs/common/Numbering.h"
 #include "server/procs/common/RecordVersion.h"
 #include "server/procs/masters/PerLocationProcs.h"
+#include "server/procs/stock/StockDocument.h"
 #include "server/procs/stock/StockService.h"
 #include "server/procs/stock/StockValue.h"
 
@@ -129,22 +130,39 @@ KitAssembly sp_inv_AssembleKit(db::Connection& c, const QString& LocationID, con
     if (c.transactionDepth() == 0) throw DbError(QStringLiteral("A kit assembly needs an open transaction."), source);
     if (!std::isfinite(Count) || Count <= 0 || Count != std::floor(Count))
         throw AppError(vbObjectError + 100, source, QStringLiteral("The number of kits must be a whole number above 0."));
-    const db::Params key = params({{"location", LocationID}, {"kit", KitID}});
-    if (c.dialect().isSQLite()) {
-        c.lockForWrite(QStringLiteral("tbInvent"));
-    } else {
-        // The stock is read before the stock service moves it, so its first lock is taken here:
-        // the master rows of the components and the kit, in code order, as the service takes them.
-        c.rows(QStringLiteral("SELECT M.ItemID FROM tbInvMaster M WHERE M.ItemID IN (SELECT CAST(:kit AS VARCHAR(20)) "
-                              "UNION ALL SELECT ItemID FROM tbInvKitItems WHERE KitID = :kit AND %1) ORDER BY M.ItemID FOR UPDATE")
-                   .arg(kActiveComponent),
-               key);
-    }
-    const db::Rows components = sp_Inv_KitComponentStock(c, LocationID, KitID);
+    // The active components, then the master and stock rows of the kit and its components locked
+    // and read once by the stock service, which moves them from what it read here.
+    const db::Rows components = c.rows(QStringLiteral("SELECT ItemID, Quantity FROM tbInvKitItems WHERE KitID = :kit AND %1 ORDER BY ItemID")
+                                           .arg(kActiveComponent),
+                                       params({{"kit", KitID}}));
+    QStringList items{KitID};
+    for (const db::Row& r : components) items << r.text(QStringLiteral("ItemID"));
+    stock::LockedRows locked = stock::lock(c, {LocationID}, items);
+    // A stock row's average, else the item master's.
+    const auto averageOf = [&](const QString& item) {
+        const stock::Position* p = locked.position(LocationID, item);
+        if (p && !p->averageCost.isNull()) return p->averageCost;
+        const db::Row* master = locked.master(item);
+        return master ? master->value(QStringLiteral("AverageCost")) : QVariant();
+    };
+    const auto masterValue = [&](const QString& item, const QString& column) {
+        const db::Row* master = locked.master(item);
+        return master ? master->value(column) : QVariant();
+    };
+    const auto onHandOf = [&](const QString& item) {
+        const stock::Position* p = locked.position(LocationID, item);
+        return p ? p->onHand : 0.0;
+    };
+
     KitAssembly result;
-    const std::optional<double> maximum = kitMaximum(components);
+    std::optional<double> maximum;
+    for (const db::Row& r : components) {
+        const double kits = wholeKits(onHandOf(r.text(QStringLiteral("ItemID"))), r.number(QStringLiteral("Quantity")));
+        if (!maximum || kits < *maximum) maximum = kits;
+    }
     result.maximum = maximum.value_or(0);
     if (!maximum || *maximum < Count) return result;
+    if (!locked.master(KitID)) throw AppError(vbObjectError + 100, source, QStringLiteral("The kit %1 is not in the item master.").arg(KitID));
 
     result.reference = QStringLiteral("KA-%1").arg(server::nextDocumentNumber(c, QStringLiteral("KITASSEMBLY")));
     // Components out ('WD') at their own average costs; the kits in ('RT', the kit's stock row made
@@ -155,10 +173,10 @@ KitAssembly sp_inv_AssembleKit(db::Connection& c, const QString& LocationID, con
     for (const db::Row& r : components) {
         const double out = product(r.number(QStringLiteral("Quantity")), Count);
         if (out == 0) continue;
-        const Currency unit = Currency::fromVariant(r.value(QStringLiteral("AverageCost")));
         stock::Movement m;
         m.location = LocationID;
         m.item = r.text(QStringLiteral("ItemID"));
+        const Currency unit = Currency::fromVariant(averageOf(m.item));
         m.quantity = out;
         m.code = QStringLiteral("WD");
         m.reference = result.reference;
@@ -166,18 +184,13 @@ KitAssembly sp_inv_AssembleKit(db::Connection& c, const QString& LocationID, con
         m.netCost = QVariant::fromValue(unit);
         m.amount = QVariant::fromValue(unit * out);
         m.averageCost = QVariant::fromValue(unit);
-        m.listCost = r.value(QStringLiteral("ListCost"));
-        m.packing = r.value(QStringLiteral("Packing"));
+        m.listCost = masterValue(m.item, QStringLiteral("ListCost"));
+        m.packing = masterValue(m.item, QStringLiteral("Packing"));
         value += unit * out;
         lines << m;
     }
-    const auto kit = c.row(QStringLiteral("SELECT M.ListCost, M.Packing, COALESCE(A.AverageCost, M.AverageCost) AS AverageCost, "
-                                          "COALESCE(A.OnHand, 0) AS OnHand FROM tbInvMaster M "
-                                          "LEFT JOIN tbInvent A ON A.ItemID = M.ItemID AND A.LocationID = :location WHERE M.ItemID = :kit"),
-                           key);
-    if (!kit) throw AppError(vbObjectError + 100, source, QStringLiteral("The kit %1 is not in the item master.").arg(KitID));
-    const Currency kitBefore = Currency::fromVariant(kit->value(QStringLiteral("AverageCost")));
-    const Currency kitAfter = stock::averageAfter(kit->number(QStringLiteral("OnHand")), kitBefore, Count, value);
+    const Currency kitBefore = Currency::fromVariant(averageOf(KitID));
+    const Currency kitAfter = stock::averageAfter(onHandOf(KitID), kitBefore, Count, value);
     stock::Movement in;
     in.location = LocationID;
     in.item = KitID;
@@ -188,15 +201,15 @@ KitAssembly sp_inv_AssembleKit(db::Connection& c, const QString& LocationID, con
     in.netCost = QVariant::fromValue(value / Count);
     in.amount = QVariant::fromValue(value);
     in.averageCost = QVariant::fromValue(kitAfter);
-    in.listCost = kit->value(QStringLiteral("ListCost"));
-    in.packing = kit->value(QStringLiteral("Packing"));
+    in.listCost = masterValue(KitID, QStringLiteral("ListCost"));
+    in.packing = masterValue(KitID, QStringLiteral("Packing"));
     lines << in;
     stock::Options options;
     options.createMissingRows = true;
-    stock::move(c, lines, options);
-    // A row made by the movement starts from the item master's cost; a row held may have no cost.
-    c.exec(QStringLiteral("UPDATE tbInvent SET AverageCost = :cost WHERE LocationID = :location AND ItemID = :kit"),
-           params({{"cost", QVariant::fromValue(kitAfter)}, {"location", LocationID}, {"kit", KitID}}));
+    // The kit's stock row takes its new average with its on hand (a row made takes it in place of
+    // the item master's cost; a row held may have had none).
+    stock::StockValues averages{{QStringLiteral("AverageCost")}, {{stock::StockKey{LocationID, KitID}, {in.averageCost}}}};
+    stock::move(c, std::move(lines), std::move(locked), options, averages);
     result.done = true;
     return result;
 }

@@ -41,11 +41,12 @@ struct KitAssembly {
     double maximum = 0;       // the most kits the stock allowed when the assembly ran
     QString reference;        // the stock-card reference of a done assembly
 };
-// Assembles kits at a location inside the caller's transaction: re-reads the components' stock
-// under the stock service's locks (PostgreSQL: the items' master rows in code order; SQLite: the
-// transaction's write lock), refuses a count the stock no longer covers, then moves one document
-// through stock::move: the components out ('WD') at their average costs and the kits in ('RT')
-// carrying that value, the kit's stock-row average moved as a delivery of it would move it (the
-// row made when the location has none). Count: a whole number of kits above 0.
+// Assembles kits at a location inside the caller's transaction: reads the active components, locks
+// and reads the master and stock rows of the kit and its components once (stock::lock: the master
+// rows in code order on PostgreSQL, the transaction's write lock on SQLite), refuses a count the
+// stock no longer covers, then moves one document through stock::move on those rows: the
+// components out ('WD') at their average costs and the kits in ('RT') carrying that value, the
+// kit's stock-row average moved as a delivery of it would move it and written with its on hand
+// (the row made when the location has none). Count: a whole number of kits above 0.
 KitAssembly sp_inv_AssembleKit(db::Connection& c, const QString& LocationID, const QString& KitID, double Count,
                                const QString& UserID);

@@ -40,16 +40,20 @@ inline size_t qHash(const StockKey& k, size_t seed = 0)
 struct LockedRows {
     QStringList locations;                  // in code order, each once
     QStringList items;                      // in code order, each once
-    QHash<QString, db::Row> masters;        // ItemID, ItemName, ItemStatus, MarkupIn, MarkupOut, AverageCost, by item
+    QHash<QString, db::Row> masters;        // ItemID, ItemName, ItemStatus, MarkupIn, MarkupOut, AverageCost, ListCost,
+                                            // Packing, by item
     QHash<StockKey, Position> positions;    // the stock rows read
     QHash<StockKey, QDateTime> lastMoved;   // the date of each stock row's last card row
+    QDateTime now;                          // the server's clock, read with the stock rows after the master locks
+                                            // (invalid where no stock row was read); dates the undated lines
     // The stock row of an item at a location as read, or null where the item is not carried.
     const Position* position(const QString& location, const QString& item) const;
     // The item's master row as read, or null.
     const db::Row* master(const QString& item) const;
 };
 // Locks the items' tbInvMaster rows, then their tbInvent rows at the locations, in item-code order
-// (SQLite: the transaction's write lock), and reads them with each stock row's last card date.
+// (SQLite: the transaction's write lock), and reads them with each stock row's last card date and
+// the server's clock.
 // Inside the caller's transaction; nothing between it and move() may move these stocks.
 LockedRows lock(db::Connection& c, const QStringList& locations, const QStringList& items);
 // Values a document writes to the stock rows it moves, in the statement that writes their stock

@@ -460,7 +460,7 @@ LockedRows lock(db::Connection& c, const QStringList& locationList, const QStrin
     if (d.isSQLite()) c.lockForWrite(QStringLiteral("tbInvent"));
     QHash<QString, db::Row>& masters = locked.masters;
     masters.reserve(items.size());
-    for (const db::Row& r : c.rows(QStringLiteral("SELECT ItemID, ItemName, ItemStatus, MarkupIn, MarkupOut, AverageCost FROM tbInvMaster WHERE %1 "
+    for (const db::Row& r : c.rows(QStringLiteral("SELECT ItemID, ItemName, ItemStatus, MarkupIn, MarkupOut, AverageCost, ListCost, Packing FROM tbInvMaster WHERE %1 "
                                                   "ORDER BY ItemID%2")
                                        .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items")), d.forUpdate()),
                                    {{QStringLiteral("items"), keys.value(QStringLiteral("items"))}}))
@@ -483,22 +483,28 @@ LockedRows lock(db::Connection& c, const QStringList& locationList, const QStrin
     // the few distinct texts of a document are converted once, where the driver's conversion of
     // each timestamp costs more than the rest of the row.
     const auto dateText = [&](const QString& e) { return d.isSQLite() ? e : d.dateTimeText(e); };
-    int at[7] = {-1, -1, -1, -1, -1, -1, -1};
+    // The clock read once by the statement (PostgreSQL: before its first row), which runs after the
+    // master rows are locked: every other writer of these cards holds them until it commits, so
+    // undated lines go after the rows a writer waited for, without a statement of their own.
+    int at[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
     for (const db::Row& r : c.rows(QStringLiteral("SELECT tbInvent.LocationID AS LocationID, tbInvent.ItemID AS ItemID, COALESCE(OnHand, 0) AS OnHand, "
                                                   "COALESCE(ADSStock, 0) AS ADSStock, tbInvent.AverageCost AS AverageCost, %3 AS LastInventoryCount, "
                                                   "(SELECT %4 FROM tbInvStockCard S "
                                                   "WHERE S.LocationID = tbInvent.LocationID AND S.ItemID = tbInvent.ItemID "
-                                                  "ORDER BY S.TransDate DESC, S.SequenceNumber DESC LIMIT 1) AS LastMoved "
+                                                  "ORDER BY S.TransDate DESC, S.SequenceNumber DESC LIMIT 1) AS LastMoved, "
+                                                  "(SELECT %5) AS ClockNow "
                                                   "FROM %1 ORDER BY tbInvent.ItemID, tbInvent.LocationID%2")
                                        .arg(stockRowsOf, d.forUpdate(), dateText(QStringLiteral("LastInventoryCount")),
-                                            dateText(QStringLiteral("S.TransDate"))),
+                                            dateText(QStringLiteral("S.TransDate")), dateText(d.clockNow())),
                                    keys)) {
         // The columns found once for every row of the read.
         static const QStringList kColumns{QStringLiteral("LocationID"), QStringLiteral("ItemID"), QStringLiteral("OnHand"),
                                           QStringLiteral("ADSStock"), QStringLiteral("LastInventoryCount"), QStringLiteral("AverageCost"),
-                                          QStringLiteral("LastMoved")};
-        if (at[0] < 0)
+                                          QStringLiteral("LastMoved"), QStringLiteral("ClockNow")};
+        if (at[0] < 0) {
             for (int i = 0; i < kColumns.size(); ++i) at[i] = r.column(kColumns[i]);
+            locked.now = wall(db::toDateTime(r.at(at[7])));
+        }
         Position p;
         p.onHand = r.numberAt(at[2]);
         p.adsStock = r.numberAt(at[3]);
@@ -653,8 +659,8 @@ QList<double> moveLocked(db::Connection& c, QList<Movement>& lines, bool undated
 
     // Undated lines are dated now, read after the locks: a writer that waited for another's dates
     // its rows after the rows it waited for, never at the moment its transaction began.
-    QDateTime now;
-    if (undated) now = wall(db::toDateTime(c.value(QStringLiteral("SELECT ") + d.clockNow())));
+    QDateTime now = locked.now;
+    if (undated && !now.isValid()) now = wall(db::toDateTime(c.value(QStringLiteral("SELECT ") + d.clockNow())));
     for (Movement& m : lines) m.date = m.date.isValid() ? wall(m.date) : now;
 
     // Lines that go in before rows already on the card (a row at the same time stays before the
