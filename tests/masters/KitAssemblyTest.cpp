@@ -233,6 +233,28 @@ TEST_F(KitAssemblyTest, AssemblyTakesTheComponentsOutAndPutsTheKitsIn)
     EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Invalid Quantity.")});
 }
 
+// A component the kit's list writes otherwise than its item master (a trailing space an older
+// program left) is still found with its stock and taken out with the rest.
+TEST_F(KitAssemblyTest, ComponentsWrittenOtherwiseThanTheirMasterAreAssembledAsTheirItems)
+{
+    seedComponents({{"1001", 1, 5}, {"1002", 2, 7}});
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvKitItems SET ItemID = '1002 ' WHERE ItemID = '1002'"));
+    }
+    {
+        db::Transaction t(db());
+        const KitAssembly done = sp_inv_AssembleKit(db(), QStringLiteral("1"), QStringLiteral("9001"), 2, QStringLiteral("TESTER"));
+        ASSERT_TRUE(done.done);
+        EXPECT_EQ(done.maximum, 3);
+        t.commit();
+    }
+    EXPECT_NEAR(onHand(QStringLiteral("1001")), 3, 1e-9);
+    EXPECT_NEAR(onHand(QStringLiteral("1002")), 3, 1e-9);
+    EXPECT_NEAR(onHand(QStringLiteral("9001")), 2, 1e-9);
+    expectOnHandEqualsTheStockCard();
+}
+
 // Kits come in carrying what their components went out with: each component leaves at its own
 // average, the kits' card row carries the sum, and the kits' average moves as a delivery of that
 // amount would. The location's stock is worth what it was; the kit's item master keeps its own

@@ -130,14 +130,42 @@ KitAssembly sp_inv_AssembleKit(db::Connection& c, const QString& LocationID, con
     if (c.transactionDepth() == 0) throw DbError(QStringLiteral("A kit assembly needs an open transaction."), source);
     if (!std::isfinite(Count) || Count <= 0 || Count != std::floor(Count))
         throw AppError(vbObjectError + 100, source, QStringLiteral("The number of kits must be a whole number above 0."));
-    // The active components, then the master and stock rows of the kit and its components locked
-    // and read once by the stock service, which moves them from what it read here.
-    const db::Rows components = c.rows(QStringLiteral("SELECT ItemID, Quantity FROM tbInvKitItems WHERE KitID = :kit AND %1 ORDER BY ItemID")
+    // The master rows of the kit and its active components locked and read with what the kit holds
+    // of each, then their stock rows, by the stock service, which moves them from what it read here.
+    // Where the master lacks the kit or a component as the kit's list writes it (the count tells),
+    // the components are read on their own and the rows of the codes as written locked.
+    const db::Params kit = params({{"kit", KitID}});
+    stock::ItemQuery query{QStringLiteral("SELECT CAST(:kitItem AS VARCHAR(20)) UNION ALL SELECT ItemID FROM tbInvKitItems WHERE KitID = :kit AND %1")
+                               .arg(kActiveComponent),
+                           QStringLiteral("(SELECT K.Quantity FROM tbInvKitItems K WHERE K.KitID = :kit AND K.ItemID = tbInvMaster.ItemID "
+                                          "AND %1) AS KitQuantity, "
+                                          "(SELECT COUNT(*) FROM tbInvKitItems WHERE KitID = :kit AND %2) AS KitComponents")
+                               .arg(QStringLiteral("COALESCE(K.Status, 0) = 0"), kActiveComponent),
+                           params({{"kit", KitID}, {"kitItem", KitID.trimmed()}})};
+    db::Rows masterRows;
+    stock::LockedRows locked = stock::lock(c, {LocationID}, query, masterRows);
+    struct Component {
+        QString item;
+        double quantity;
+    };
+    QList<Component> components;
+    qint64 expected = 0;
+    for (const db::Row& r : masterRows) {
+        expected = r.value(QStringLiteral("KitComponents")).toLongLong();
+        if (const QVariant q = r.value(QStringLiteral("KitQuantity")); !q.isNull())
+            components << Component{r.text(QStringLiteral("ItemID")), q.toDouble()};
+    }
+    if (!locked.master(KitID) || components.size() != expected) {
+        components.clear();
+        QStringList items{KitID};
+        for (const db::Row& r : c.rows(QStringLiteral("SELECT ItemID, Quantity FROM tbInvKitItems WHERE KitID = :kit AND %1 ORDER BY ItemID")
                                            .arg(kActiveComponent),
-                                       params({{"kit", KitID}}));
-    QStringList items{KitID};
-    for (const db::Row& r : components) items << r.text(QStringLiteral("ItemID"));
-    stock::LockedRows locked = stock::lock(c, {LocationID}, items);
+                                       kit)) {
+            components << Component{r.text(QStringLiteral("ItemID")), r.number(QStringLiteral("Quantity"))};
+            items << components.last().item;
+        }
+        locked = stock::lock(c, {LocationID}, items);
+    }
     // A stock row's average, else the item master's.
     const auto averageOf = [&](const QString& item) {
         const stock::Position* p = locked.position(LocationID, item);
@@ -156,8 +184,8 @@ KitAssembly sp_inv_AssembleKit(db::Connection& c, const QString& LocationID, con
 
     KitAssembly result;
     std::optional<double> maximum;
-    for (const db::Row& r : components) {
-        const double kits = wholeKits(onHandOf(r.text(QStringLiteral("ItemID"))), r.number(QStringLiteral("Quantity")));
+    for (const Component& r : components) {
+        const double kits = wholeKits(onHandOf(r.item), r.quantity);
         if (!maximum || kits < *maximum) maximum = kits;
     }
     result.maximum = maximum.value_or(0);
@@ -170,12 +198,12 @@ KitAssembly sp_inv_AssembleKit(db::Connection& c, const QString& LocationID, con
     // as a delivery of that value would move it. The kit's item master keeps its own average.
     QList<stock::Movement> lines;
     Currency value;
-    for (const db::Row& r : components) {
-        const double out = product(r.number(QStringLiteral("Quantity")), Count);
+    for (const Component& r : components) {
+        const double out = product(r.quantity, Count);
         if (out == 0) continue;
         stock::Movement m;
         m.location = LocationID;
-        m.item = r.text(QStringLiteral("ItemID"));
+        m.item = r.item;
         const Currency unit = Currency::fromVariant(averageOf(m.item));
         m.quantity = out;
         m.code = QStringLiteral("WD");

@@ -41,9 +41,11 @@ struct KitAssembly {
     double maximum = 0;       // the most kits the stock allowed when the assembly ran
     QString reference;        // the stock-card reference of a done assembly
 };
-// Assembles kits at a location inside the caller's transaction: reads the active components, locks
-// and reads the master and stock rows of the kit and its components once (stock::lock: the master
-// rows in code order on PostgreSQL, the transaction's write lock on SQLite), refuses a count the
+// Assembles kits at a location inside the caller's transaction: locks and reads the master rows of
+// the kit and its active components with the quantity of each, then their stock rows, once
+// (stock::lock with the components' query: the master rows in code order on PostgreSQL, the
+// transaction's write lock on SQLite; a component the master lacks as the list writes it sends
+// the assembly to read its components first and lock their codes as written), refuses a count the
 // stock no longer covers, then moves one document through stock::move on those rows: the
 // components out ('WD') at their average costs and the kits in ('RT') carrying that value, the
 // kit's stock-row average moved as a delivery of it would move it and written with its on hand

@@ -2,6 +2,7 @@
 // A document's stock rows locked and read once, for a posting that works from them before it
 // moves its lines (the receiving posting costs its deliveries from the on hand and the master's
 // cost), and the many-row writes the stock service makes as sets.
+#include "db/Connection.h"
 #include "server/procs/stock/StockService.h"
 
 #include <QDateTime>
@@ -56,6 +57,19 @@ struct LockedRows {
 // the server's clock.
 // Inside the caller's transaction; nothing between it and move() may move these stocks.
 LockedRows lock(db::Connection& c, const QStringList& locations, const QStringList& items);
+// Items a document learns from the database as it locks them (a kit's components): `items` is a
+// subquery of one column, ItemID, over `params`; `columns` are more expressions over the master
+// row (its columns by their names, the parameters), read with it, e.g. what the document holds of
+// each item.
+struct ItemQuery {
+    QString items;
+    QString columns;
+    db::Params params;
+};
+// lock() of the items the query selects that the item master holds; `masterRows` receives their
+// master rows, in item-code order as the engine sorts, each with the query's columns. The items
+// locked are those found.
+LockedRows lock(db::Connection& c, const QStringList& locations, const ItemQuery& query, db::Rows& masterRows);
 // Values a document writes to the stock rows it moves, in the statement that writes their stock
 // (each stock row written once): the columns, and by location and item one value per column. A
 // null value, or a row not listed, keeps the row's own; a stock row made takes the values given

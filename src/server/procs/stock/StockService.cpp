@@ -439,7 +439,17 @@ const db::Row* LockedRows::master(const QString& item) const
     return it == masters.constEnd() ? nullptr : &*it;
 }
 
-LockedRows lock(db::Connection& c, const QStringList& locationList, const QStringList& itemList)
+namespace {
+
+void sortedOnce(QStringList& codes)
+{
+    std::sort(codes.begin(), codes.end());
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+}
+
+// lock() of the items listed or, where `query` is given, of those its subquery selects, whose
+// master rows it reads (in the statement's order) into `read`.
+LockedRows lockItems(db::Connection& c, const QStringList& locationList, const QStringList& itemList, const ItemQuery* query, db::Rows* read)
 {
     if (c.transactionDepth() == 0) throw DbError(QStringLiteral("A stock movement needs an open transaction."), kSource);
     const db::Dialect& d = c.dialect();
@@ -448,23 +458,40 @@ LockedRows lock(db::Connection& c, const QStringList& locationList, const QStrin
     QStringList& locations = locked.locations;
     for (const QString& item : itemList) items << item.trimmed();
     for (const QString& location : locationList) locations << location.trimmed();
-    std::sort(items.begin(), items.end());
-    items.erase(std::unique(items.begin(), items.end()), items.end());
-    std::sort(locations.begin(), locations.end());
-    locations.erase(std::unique(locations.begin(), locations.end()), locations.end());
-    if (items.isEmpty() || locations.isEmpty()) return locked;
-    const db::Params keys{{QStringLiteral("items"), db::listValue(d, items)}, {QStringLiteral("locations"), db::listValue(d, locations)}};
+    sortedOnce(items);
+    sortedOnce(locations);
+    if ((items.isEmpty() && !query) || locations.isEmpty()) return locked;
+    Q_ASSERT(!query || items.isEmpty());
 
     // Locks in one order for every writer: the items' master rows, then their stock rows, both
     // in item-code order. SQLite: the transaction's write lock.
     if (d.isSQLite()) c.lockForWrite(QStringLiteral("tbInvent"));
     QHash<QString, db::Row>& masters = locked.masters;
     masters.reserve(items.size());
-    for (const db::Row& r : c.rows(QStringLiteral("SELECT ItemID, ItemName, ItemStatus, MarkupIn, MarkupOut, AverageCost, ListCost, Packing FROM tbInvMaster WHERE %1 "
-                                                  "ORDER BY ItemID%2")
-                                       .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items")), d.forUpdate()),
-                                   {{QStringLiteral("items"), keys.value(QStringLiteral("items"))}}))
-        masters.insert(r.text(QStringLiteral("ItemID")), r);
+    db::Params masterKeys{{QStringLiteral("items"), db::listValue(d, items)}};
+    QString which = db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items"));
+    QString more;
+    if (query) {
+        // The query's codes alone, where a list beside them (an array unnested) costs the statement
+        // more than a second statement would.
+        which = QStringLiteral("ItemID IN (%1)").arg(query->items);
+        if (!query->columns.isEmpty()) more = QStringLiteral(", ") + query->columns;
+        masterKeys = query->params;
+    }
+    db::Rows masterRows = c.rows(QStringLiteral("SELECT ItemID, ItemName, ItemStatus, MarkupIn, MarkupOut, AverageCost, ListCost, Packing%3 "
+                                                "FROM tbInvMaster WHERE %1 ORDER BY ItemID%2")
+                                     .arg(which, d.forUpdate(), more),
+                                 masterKeys);
+    const qsizetype listed = items.size();
+    for (const db::Row& r : masterRows) {
+        const QString item = r.text(QStringLiteral("ItemID"));
+        if (query) items << item.trimmed();
+        masters.insert(item, r);
+    }
+    if (items.size() != listed) sortedOnce(items);
+    if (read) *read = std::move(masterRows);
+    if (items.isEmpty()) return locked;
+    const db::Params keys{{QStringLiteral("items"), db::listValue(d, items)}, {QStringLiteral("locations"), db::listValue(d, locations)}};
     QHash<StockKey, Position>& positions = locked.positions;
     positions.reserve(items.size() * locations.size());
     // With each stock row, the date of its card's last row: a line dated before it rolls the card.
@@ -515,6 +542,18 @@ LockedRows lock(db::Connection& c, const QStringList& locationList, const QStrin
         positions.insert(std::move(key), p);
     }
     return locked;
+}
+
+} // namespace
+
+LockedRows lock(db::Connection& c, const QStringList& locations, const QStringList& items)
+{
+    return lockItems(c, locations, items, nullptr, nullptr);
+}
+
+LockedRows lock(db::Connection& c, const QStringList& locations, const ItemQuery& query, db::Rows& masterRows)
+{
+    return lockItems(c, locations, {}, &query, &masterRows);
 }
 
 QList<double> move(db::Connection& c, const QList<Movement>& input, const Options& options)
