@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QApplication>
 #include <QDateTimeEdit>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
