@@ -204,7 +204,7 @@ PostResult PostDocument(db::Connection& c, qint64 RecordNumber, const QString& S
             cardAmounts.reserve(lines.size());
             for (const db::Row& r : lines) cardAmounts << Currency::fromVariant(cardFigures(r).second);
         }
-        if (!items.isEmpty()) costs = sp_Inv_UpdateRRAverageCost(c, h, Rules, lines, locked, cardAmounts, &stockValues);
+        if (!items.isEmpty()) costs = sp_Inv_UpdateRRAverageCost(c, h, Rules, lines, locked, stockValues, cardAmounts);
         if (!h.CorrectionEntry) result.RRNumber = sp_Inv_UpdateRRNumber(c, RecordNumber);
     }
 

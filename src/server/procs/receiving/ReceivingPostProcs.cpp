@@ -234,7 +234,7 @@ QDateTime rrCardDate(const RRPostingHeader& Header, const RRPostingRules& Rules,
 
 std::map<QString, RRItemCost> sp_Inv_UpdateRRAverageCost(db::Connection& c, const RRPostingHeader& Header, const RRPostingRules& Rules,
                                                          const db::Rows& Lines, const stock::LockedRows& Locked,
-                                                         const QList<Currency>& CardAmounts, stock::StockValues* LocationRows)
+                                                         stock::StockValues& LocationRows, const QList<Currency>& CardAmounts)
 {
     struct ItemCost {
         double quantity = 0;
@@ -282,7 +282,7 @@ std::map<QString, RRItemCost> sp_Inv_UpdateRRAverageCost(db::Connection& c, cons
         i.anyLine = true;
     }
     if (items.empty()) return {};
-    QList<QVariantList> masters, locations;
+    QList<QVariantList> masters;
     for (auto& [item, i] : items) {
         // The master's own figure, never below zero: goods taken back that would take it there
         // go out at its average.
@@ -309,7 +309,6 @@ std::map<QString, RRItemCost> sp_Inv_UpdateRRAverageCost(db::Connection& c, cons
             masters << (Header.CorrectionEntry ? QVariantList{item, QVariant::fromValue(i.cost.master)}
                                                : QVariantList{item, QVariant::fromValue(i.cost.master), i.dearestList.toDouble(),
                                                               QVariant::fromValue(i.dearestNet), i.dearestPacking});
-        if (!copyMaster) locations << QVariantList{Header.LocationID, item, QVariant::fromValue(i.cost.location), QStringLiteral("N"), QStringLiteral("N")};
     }
     // A correction entry writes the average cost alone (the register's
     // Query_Update_tbinvMaster_RR_AverageCost); a delivery also its dearest line's costs.
@@ -318,28 +317,17 @@ std::map<QString, RRItemCost> sp_Inv_UpdateRRAverageCost(db::Connection& c, cons
     else if (!mastersAlone)
         stock::updateSet(c, QStringLiteral("tbInvMaster"), {QStringLiteral("ItemID")},
                        {QStringLiteral("AverageCost"), QStringLiteral("ListCost"), QStringLiteral("NetCost"), QStringLiteral("Packing")}, masters);
-    // The location's stock row takes its own average; under switch 215 every location's row of the
-    // item takes the master's cost, in one statement.
-    const QString reportItems = QStringLiteral("SELECT D.ItemID FROM tbInvRRDetails D JOIN tbInvMaster M ON M.ItemID = D.ItemID "
-                                               "WHERE D.RecordNumber = :r");
-    const QStringList stockColumns{QStringLiteral("AverageCost"), QStringLiteral("PriceStatusIn"), QStringLiteral("PriceStatusOut")};
-    db::Params p{{QStringLiteral("r"), Header.RecordNumber}};
-    if (LocationRows) {
-        // The location's rows go to the stock service, written with their stock: their own average
-        // (under switch 215 the master's, the same for every location) and the price marks.
-        LocationRows->columns = stockColumns;
-        for (const auto& [item, i] : items)
-            LocationRows->rows.insert(stock::StockKey{Header.LocationID, item},
-                                      {QVariant::fromValue(i.cost.location), QStringLiteral("N"), QStringLiteral("N")});
-        p.insert(QStringLiteral("location"), Header.LocationID);
-    }
+    // The location's rows go to the stock service, written with their stock: their own average
+    // (under switch 215 the master's, the same for every location) and the price marks. Under
+    // switch 215 every other location's row of the item takes the master's cost, in one statement.
+    LocationRows.columns = {QStringLiteral("AverageCost"), QStringLiteral("PriceStatusIn"), QStringLiteral("PriceStatusOut")};
+    for (const auto& [item, i] : items)
+        LocationRows.rows.insert(stock::StockKey{Header.LocationID, item}, {QVariant::fromValue(i.cost.location), QStringLiteral("N"), QStringLiteral("N")});
     if (copyMaster)
         c.exec(QStringLiteral("UPDATE tbInvent SET AverageCost = (SELECT M.AverageCost FROM tbInvMaster M WHERE M.ItemID = tbInvent.ItemID), "
-                              "PriceStatusIn = 'N', PriceStatusOut = 'N' WHERE %1ItemID IN (%2)")
-                   .arg(LocationRows ? QStringLiteral("LocationID <> :location AND ") : QString(), reportItems),
-               p);
-    else if (!LocationRows)
-        stock::updateSet(c, QStringLiteral("tbInvent"), {QStringLiteral("LocationID"), QStringLiteral("ItemID")}, stockColumns, locations);
+                              "PriceStatusIn = 'N', PriceStatusOut = 'N' WHERE LocationID <> :location AND ItemID IN "
+                              "(SELECT D.ItemID FROM tbInvRRDetails D JOIN tbInvMaster M ON M.ItemID = D.ItemID WHERE D.RecordNumber = :r)"),
+               {{QStringLiteral("r"), Header.RecordNumber}, {QStringLiteral("location"), Header.LocationID}});
     // The lines: the master's cost, the basis of the selling prices.
     if (!mastersAlone)
         c.exec(QStringLiteral("UPDATE tbInvRRDetails SET AverageCost = (SELECT M.AverageCost FROM tbInvMaster M WHERE M.ItemID = tbInvRRDetails.ItemID) "

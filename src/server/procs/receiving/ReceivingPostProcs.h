@@ -157,11 +157,11 @@ struct RRItemCost {
 // without a master row are left out. Gives the costs by item code (trimmed). `CardAmounts`, where
 // given, holds for each line the amount its card row carries (the gross, or the net without VAT,
 // where switches 114 and 115 card it so): the location's average moves by what its card moves.
-// With `LocationRows` the location's stock rows are not written here: their cost and price status
-// are added to it, for the stock service to write with their stock (stock::move), each stock row once.
+// The location's stock rows are not written here: their cost and price status go to `LocationRows`,
+// for the stock service to write with their stock (stock::move), each stock row once.
 std::map<QString, RRItemCost> sp_Inv_UpdateRRAverageCost(db::Connection& c, const RRPostingHeader& Header, const RRPostingRules& Rules,
                                                          const db::Rows& Lines, const stock::LockedRows& Locked,
-                                                         const QList<Currency>& CardAmounts = {}, stock::StockValues* LocationRows = nullptr);
+                                                         stock::StockValues& LocationRows, const QList<Currency>& CardAmounts = {});
 
 // The selling prices of the items marked for every location (a line 'Y'), at every location not
 // excluded from price updates: in- and out-patient prices, and the HMO and VA prices when their
