@@ -316,7 +316,8 @@ void moveDocument(db::Connection& c, const Header& h, const db::Rows& lines, con
         for (int i : changedRows) revalued.insert(stock::StockKey{out[i].location, out[i].item});
         aggregate();
     }
-    QList<QVariantList> movedAverages;   // (location, item, average) of the stock rows whose average moved
+    // The averages that moved, written to the stock rows with their stock, in the one write of each.
+    stock::StockValues averagesAfter{{QStringLiteral("AverageCost")}, {}};
     for (auto a = averages.begin(); a != averages.end(); ++a) {
         AverageMove& m = a.value();
         const bool atTarget = a.key().location == h.target;
@@ -331,7 +332,7 @@ void moveDocument(db::Connection& c, const Header& h, const db::Rows& lines, con
         } else {
             m.after = backToKept(a.key(), m) ? Currency::fromVariant(m.kept) : stock::averageAfter(m.onHand, m.before, decimal::toDouble(m.moved), m.value);
         }
-        if (m.after != m.before) movedAverages << QVariantList{a.key().location, a.key().item, QVariant::fromValue(m.after)};
+        if (m.after != m.before) averagesAfter.rows.insert(a.key(), {QVariant::fromValue(m.after)});
     }
     // Each row carries its location's average after the document.
     for (stock::Movement& m : out)
@@ -351,9 +352,6 @@ void moveDocument(db::Connection& c, const Header& h, const db::Rows& lines, con
                 (a.on == KeptOn::ItemConversion ? itemConversions : kitConversions)
                     << QVariantList{h.record, a.sourceItem, out[a.row].item, targetBefore(out[a.row].item)};
     }
-    // The averages that moved go to the stock rows with their stock, in the one write of each.
-    stock::StockValues averagesAfter{{QStringLiteral("AverageCost")}, {}};
-    for (const QVariantList& a : movedAverages) averagesAfter.rows.insert(stock::StockKey{a[0].toString(), a[1].toString()}, {a[2]});
     stock::move(c, std::move(out), std::move(locked), options, averagesAfter);
     if (!reversal) {
         stock::updateSet(c, QStringLiteral("tbInvWithdrawDetails"), {QStringLiteral("RecordNumber"), QStringLiteral("ItemID")},
