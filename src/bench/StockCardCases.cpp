@@ -60,9 +60,9 @@ const Registrar cases{{
          const QString numeric = sqlite(env) ? QStringLiteral("I.ItemID <> '' AND I.ItemID NOT GLOB '*[^0-9]*'") : QStringLiteral("I.ItemID ~ '^[0-9]+$'");
          bare::rows(env.qt(),
                     QStringLiteral("SELECT D.ItemID, D.ItemName, D.ItemDesc, D.OnHand FROM (SELECT I.ItemID, MAX(M.ItemName) AS ItemName, "
-                                   "COALESCE(MAX(M.ItemDesc), '') AS ItemDesc, SUM(COALESCE(I.OnHand, 0)) AS OnHand FROM tbInvent I "
-                                   "JOIN tbInvMaster M ON M.ItemID = I.ItemID WHERE M.ItemClassificationID IN ('1', '2') AND M.MedicareType IN ('2') "
-                                   "AND COALESCE(M.MedicareCategory, '') IN ('A', '') AND (I.ItemStatus = 0 OR I.ItemStatus IS NULL) AND %1 "
+                                   "COALESCE(MAX(M.ItemDesc), '') AS ItemDesc, SUM(COALESCE(I.OnHand, 0)) AS OnHand FROM tbInvMaster M "
+                                   "CROSS JOIN tbInvent I WHERE I.ItemID = M.ItemID AND M.ItemClassificationID IN ('1', '2') AND M.MedicareType IN ('2') "
+                                   "AND M.MedicareCategory IN ('A', '') AND I.ItemStatus = 0 AND %1 "
                                    "GROUP BY I.ItemID ORDER BY RANDOM() LIMIT 20) D ORDER BY D.ItemName, D.ItemID")
                         .arg(numeric));
      },

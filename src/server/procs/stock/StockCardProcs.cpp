@@ -310,10 +310,14 @@ db::Rows sp_Inv_DrawCountList(db::Connection& c, int listType, int size)
         ? QStringLiteral("M.ItemClassificationID NOT IN ('1', '2') AND M.MedicareType NOT IN ('2') "
                          "AND M.MedicareCategory NOT IN ('A', '')")
         : QStringLiteral("M.ItemClassificationID IN ('1', '2') AND M.MedicareType IN ('2') AND M.MedicareCategory IN ('A', '')");
+    // The master's rows are read first and each one's stock rows found by its code: the kind's
+    // columns leave a part of the master, where reading every stock row in code order and looking
+    // its master up costs some ten times more. SQLite keeps a CROSS JOIN's order as written; on
+    // PostgreSQL it is an inner join like any other.
     return c.rows(QStringLiteral("SELECT D.ItemID, D.ItemName, D.ItemDesc, D.OnHand FROM ("
                                  "SELECT I.ItemID, MAX(M.ItemName) AS ItemName, COALESCE(MAX(M.ItemDesc), '') AS ItemDesc, "
-                                 "SUM(COALESCE(I.OnHand, 0)) AS OnHand FROM tbInvent I JOIN tbInvMaster M ON M.ItemID = I.ItemID "
-                                 "WHERE %1 AND I.ItemStatus = 0 AND %2 GROUP BY I.ItemID ORDER BY RANDOM() LIMIT :size) D "
+                                 "SUM(COALESCE(I.OnHand, 0)) AS OnHand FROM tbInvMaster M CROSS JOIN tbInvent I "
+                                 "WHERE I.ItemID = M.ItemID AND %1 AND I.ItemStatus = 0 AND %2 GROUP BY I.ItemID ORDER BY RANDOM() LIMIT :size) D "
                                  "ORDER BY D.ItemName, D.ItemID")
                       .arg(kind, numeric),
                   {{QStringLiteral("size"), size}});
