@@ -761,7 +761,9 @@ TEST_F(StockServiceTest, ADocumentFailingAtItsLastStatementLeavesNothing)
         statements = db().statementCount() - before;
         t.rollback();
     }
-    ASSERT_GT(statements, 3);
+    // The last, the first and the one before the last: three statements apart at least (on
+    // PostgreSQL the rows locked and read by one, the card rows written, the stock rows written).
+    ASSERT_GE(statements, 3);
     for (qint64 failing : {statements, qint64(1), statements - 1}) {
         SCOPED_TRACE(failing);
         bool failed = false;
