@@ -1038,12 +1038,44 @@ struct UpdateText {
     QString set, match;
     QStringList names;   // PostgreSQL: V's columns, each bound as one array
     QString unnested;    // PostgreSQL: the whole statement
+    // PostgreSQL: the statement of a few rows as a VALUES list, and its values' names, by the
+    // number of rows.
+    struct Values {
+        QString sql;
+        QStringList names;
+    };
+    QHash<int, Values> values;
 };
+
+// PostgreSQL: a document of up to this many rows updates them from a VALUES list, whose length
+// the server's kept plan knows: rows unnested from bound arrays are planned afresh at every run.
+constexpr int kValuesRows = 16;
+
+const UpdateText::Values& valuesText(UpdateText& t, int rows)
+{
+    if (const auto it = t.values.constFind(rows); it != t.values.constEnd()) return *it;
+    const QStringList all = t.keys + t.columns;
+    UpdateText::Values v;
+    QStringList lists;
+    for (int r = 0; r < rows; ++r) {
+        QStringList cells;
+        for (int i = 0; i < all.size(); ++i) {
+            v.names << QStringLiteral("r%1_%2").arg(r).arg(i);
+            // The first row typed as the table's columns; the others take its types.
+            cells << (r == 0 ? QStringLiteral("COALESCE(:%1, (NULL::%2).%3)").arg(v.names.last(), t.table, all.at(i))
+                             : QLatin1Char(':') + v.names.last());
+        }
+        lists << QLatin1Char('(') + cells.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    v.sql = QStringLiteral("UPDATE %1 SET %2 FROM (VALUES %3) AS V(%4) WHERE %5")
+                .arg(t.table, t.set, lists.join(QStringLiteral(", ")), t.names.join(QStringLiteral(", ")), t.match);
+    return *t.values.insert(rows, v);
+}
 
 UpdateText updateText(const QString& table, const QStringList& keys, const QStringList& columns, const QStringList& unlessNull, bool lite)
 {
     db::checkedIdentifier(table);
-    UpdateText t{table, keys, columns, unlessNull, {}, {}, {}, {}};
+    UpdateText t{table, keys, columns, unlessNull, {}, {}, {}, {}, {}};
     const QString target = table.section(QLatin1Char('.'), -1);
     const auto name = [&](int i) { return lite ? QStringLiteral("column%1").arg(i + 1) : QStringLiteral("v%1").arg(i); };
     QStringList sets, matches;
@@ -1071,10 +1103,10 @@ UpdateText updateText(const QString& table, const QStringList& keys, const QStri
 
 // PostgreSQL's statements, built once per thread for each table, keys and columns: a posting
 // updates its stock rows by the same few lists again and again.
-const UpdateText& keptUpdateText(const QString& table, const QStringList& keys, const QStringList& columns, const QStringList& unlessNull)
+UpdateText& keptUpdateText(const QString& table, const QStringList& keys, const QStringList& columns, const QStringList& unlessNull)
 {
     static thread_local QList<UpdateText> kept;
-    for (const UpdateText& t : kept)
+    for (UpdateText& t : kept)
         if (t.table == table && t.keys == keys && t.columns == columns && t.unlessNull == unlessNull) return t;
     UpdateText t = updateText(table, keys, columns, unlessNull, false);
     constexpr qsizetype kTexts = 32;
@@ -1097,11 +1129,19 @@ void updateSet(db::Connection& c, const QString& table, const QStringList& keys,
     const bool lite = c.dialect().isSQLite();
     const qsizetype width = keys.size() + columns.size();
     if (!lite) {
-        const UpdateText& text = keptUpdateText(table, keys, columns, unlessNull);
+        UpdateText& text = keptUpdateText(table, keys, columns, unlessNull);
         for (const QVariantList& row : rows)
             if (row.size() != width)
                 throw DbError(QStringLiteral("A row for %1 holds %2 values for %3 columns.").arg(table).arg(row.size()).arg(width), table);
         db::Params params;
+        if (rows.size() <= kValuesRows) {
+            const UpdateText::Values& values = valuesText(text, int(rows.size()));
+            int at = 0;
+            for (const QVariantList& row : rows)
+                for (const QVariant& value : row) params.insert(values.names.at(at++), value);
+            c.exec(values.sql, params);
+            return;
+        }
         for (int i = 0; i < text.names.size(); ++i) params.insert(text.names.at(i), db::arrayLiteral(rows, i));
         c.exec(text.unnested, params);
         return;
