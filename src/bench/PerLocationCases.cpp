@@ -458,15 +458,15 @@ const Registrar cases{{
          clearMessages();
          compareAssemblies(env, true);
      },
-     QStringLiteral("fifty assemblies, 86-96 / 75-84 ms on SQLite and 69-76 / 40-47 on PostgreSQL, a few "
+     QStringLiteral("fifty assemblies, 81-103 / 69-88 ms on SQLite and 55-66 / 41-46 on PostgreSQL, a few "
                     "milliseconds each, far below what a person notices; on SQLite the commit's write to the disk weighs most on "
-                    "both sides; on PostgreSQL the program runs five statements an assembly against the floor's four (the "
-                    "stock service's one order of locks for every writer: the master rows locked with the kit's components read, "
-                    "then the stock rows read and locked with their last card dates and the clock; the number drawn by one "
-                    "upsert; the card rows and the stock rows written once each, as sets for any number of lines), where the "
-                    "floor locks and reads an assembly's rows by one statement built for this document, and the client's CPU is "
-                    "0.45 ms an assembly against 0.28 (the rows read into the program's rows, the movements' rule, the sets' "
-                    "arrays)"),
+                    "both sides; on PostgreSQL the program runs four statements an assembly as the floor does (the stock "
+                    "service's one order of locks for every writer, by one statement: the master rows locked with the kit's "
+                    "components read, then the stock rows read and locked with their last card dates and the clock; the number "
+                    "drawn by one upsert; the card rows and the stock rows written once each, as sets for any number of lines); "
+                    "the server takes 0.58 ms an assembly against the floor's 0.47 (the stock rows' locks, which the floor does "
+                    "not take), and the client's CPU is 0.37 ms an assembly against 0.28 (the window's boxes, the driver's "
+                    "binding of the values, the rows read)"),
      [](Env& env) { compareAssemblies(env, false); },
      // The kit and its components' stock made (once) and the state both sides start from read,
      // before the program's clock.

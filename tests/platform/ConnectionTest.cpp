@@ -563,6 +563,32 @@ TEST(ArrayLiteralTest, EachValueIsWrittenAsItsBoundText)
     EXPECT_EQ(db::arrayLiteral(rows, 1, 0, 2), QStringLiteral("{1,1}"));
 }
 
+// Names put into statements as text (tables and columns of the set writes, roles, databases):
+// a plain identifier, or one qualified once, passes; anything that could change the statement is
+// refused before it is written into one.
+TEST(IdentifierTest, OnlyPlainNamesPass)
+{
+    struct Case {
+        const char* name;
+        bool plain;
+    };
+    const Case cases[] = {
+        {"tbInvent", true},       {"_x", true},          {"Markup_In2", true},  {"public.tbInvent", true}, {"a.b", true},
+        {"", false},              {"2tbInvent", false},  {"tb Invent", false},  {"tbInvent;", false},      {"a.b.c", false},
+        {".tbInvent", false},     {"tbInvent.", false},  {"a..b", false},       {"a.2b", false},           {"x--", false},
+        {"\"OnHand\"", false},    {"OnHand\n", false},   {"Ma\u00dfe", false},  {"a-b", false},            {"a'b", false},
+    };
+    for (const Case& k : cases) {
+        const QString name = QString::fromUtf8(k.name);
+        SCOPED_TRACE(k.name);
+        if (k.plain) {
+            EXPECT_EQ(db::checkedIdentifier(name), name);
+        } else {
+            EXPECT_THROW(db::checkedIdentifier(name), DbError);
+        }
+    }
+}
+
 // SQLite keeps a statement prepared unless its columns include "*", whose number can change when
 // another workstation changes a table: a product or COUNT(*) names its columns as any other.
 TEST(KeptStatementTest, OnlyAStatementReadingEveryColumnIsPreparedForEachRun)

@@ -741,6 +741,47 @@ TEST_F(StockServiceTest, ValuesGivenWithTheStockAreWrittenWithIt)
     testsupport::expectStockConsistent(db());
 }
 
+// A document's values for many stock rows at once, at the sizes where the update's statement
+// changes its shape (on PostgreSQL a list of rows up to sixteen, bound arrays beyond): every row
+// takes its own on hand and average, a null keeping the row's own, whatever the size.
+TEST_F(StockServiceTest, ValuesForManyRowsGoToTheirOwnRowsAtEverySize)
+{
+    const QStringList columns{QStringLiteral("AverageCost")};
+    int made = 0;
+    for (const int size : {1, 2, 16, 17, 40}) {
+        SCOPED_TRACE(size);
+        QStringList items;
+        {
+            const auto seed = seeding();
+            for (int i = 0; i < size; ++i) {
+                items << QStringLiteral("M%1").arg(++made, 4, 10, QLatin1Char('0'));
+                insertRow(QStringLiteral("tbInvMaster"), {{QStringLiteral("ItemID"), items.last()}, {QStringLiteral("ItemName"), items.last()},
+                                                          {QStringLiteral("AverageCost"), 2.5}});
+                insertRow(QStringLiteral("tbInvent"), {{QStringLiteral("LocationID"), kLocation}, {QStringLiteral("ItemID"), items.last()},
+                                                       {QStringLiteral("OnHand"), 0}, {QStringLiteral("ADSStock"), 0},
+                                                       {QStringLiteral("AverageCost"), 4}});
+            }
+        }
+        db::Transaction t(db());
+        stock::LockedRows locked = stock::lock(db(), {kLocation}, items);
+        stock::StockValues values{columns, {}};
+        QList<stock::Movement> lines;
+        for (int i = 0; i < size; ++i) {
+            // Every third row keeps its own average; the others take one of their own.
+            values.rows.insert(stock::StockKey{kLocation, items.at(i)}, {i % 3 == 2 ? QVariant() : QVariant(10.0 + i)});
+            lines << line(items.at(i), "PU", i + 1);
+        }
+        stock::move(db(), std::move(lines), std::move(locked), {}, values);
+        t.commit();
+        for (int i = 0; i < size; ++i) {
+            SCOPED_TRACE(items.at(i).toStdString());
+            EXPECT_DOUBLE_EQ(onHand(items.at(i)), i + 1);
+            EXPECT_DOUBLE_EQ(column(QStringLiteral("AverageCost"), items.at(i)), i % 3 == 2 ? 4 : 10 + i);
+        }
+    }
+    testsupport::expectStockConsistent(db());
+}
+
 TEST_F(StockServiceTest, ADocumentFailingAtItsLastStatementLeavesNothing)
 {
     post({line(QStringLiteral("1001"), "PU", 10)});
@@ -761,7 +802,9 @@ TEST_F(StockServiceTest, ADocumentFailingAtItsLastStatementLeavesNothing)
         statements = db().statementCount() - before;
         t.rollback();
     }
-    ASSERT_GT(statements, 3);
+    // The last, the first and the one before the last: three statements apart at least (on
+    // PostgreSQL the rows locked and read by one, the card rows written, the stock rows written).
+    ASSERT_GE(statements, 3);
     for (qint64 failing : {statements, qint64(1), statements - 1}) {
         SCOPED_TRACE(failing);
         bool failed = false;

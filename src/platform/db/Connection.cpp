@@ -16,7 +16,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QUrl>
 #include <QSqlError>
@@ -803,9 +802,27 @@ QString likeStartsWith(const QString& text)
 
 const QString& checkedIdentifier(const QString& name)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
-    if (!re.match(name).hasMatch())
-        throw DbError(QStringLiteral("Not a table or column name: %1").arg(name), QString());
+    // One or two parts joined by a dot, each a letter or underscore then letters, digits and
+    // underscores. Checked character by character: the set writes check every column they write.
+    const auto letter = [](char16_t ch) { return (ch >= u'A' && ch <= u'Z') || (ch >= u'a' && ch <= u'z') || ch == u'_'; };
+    const auto digit = [](char16_t ch) { return ch >= u'0' && ch <= u'9'; };
+    bool plain = !name.isEmpty();
+    bool partStart = true;
+    int dots = 0;
+    for (const QChar c : name) {
+        const char16_t ch = c.unicode();
+        if (partStart) {
+            plain = letter(ch);
+            partStart = false;
+        } else if (ch == u'.') {
+            plain = ++dots == 1;
+            partStart = true;
+        } else {
+            plain = letter(ch) || digit(ch);
+        }
+        if (!plain) break;
+    }
+    if (!plain || partStart) throw DbError(QStringLiteral("Not a table or column name: %1").arg(name), QString());
     return name;
 }
 

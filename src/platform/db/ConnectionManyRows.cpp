@@ -310,12 +310,45 @@ QString columnArray(const QString& param, const QString& table, const QString& c
     return QStringLiteral("COALESCE(%1, ARRAY[(NULL::%2).%3])").arg(param, checkedIdentifier(table), checkedIdentifier(column));
 }
 
+namespace {
+
+// The insert of a table's columns, its head and (PostgreSQL) its whole text, built once per thread
+// for each table and list of columns: a posting writes its card rows by the same few lists again
+// and again. Only names that passed checkedIdentifier() are kept.
+struct InsertText {
+    QString table;
+    QStringList columns;
+    QString head;
+    QString unnested;   // PostgreSQL's statement, once built
+};
+
+QList<InsertText>& insertTexts()
+{
+    static thread_local QList<InsertText> kept;
+    return kept;
+}
+
+InsertText& insertText(const QString& table, const QStringList& columns)
+{
+    QList<InsertText>& kept = insertTexts();
+    for (InsertText& t : kept)
+        if (t.table == table && t.columns == columns) return t;
+    for (const QString& col : columns) checkedIdentifier(col);
+    InsertText t{table, columns, QStringLiteral("INSERT INTO %1 (%2) ").arg(checkedIdentifier(table), columns.join(QStringLiteral(", "))), {}};
+    constexpr qsizetype kTexts = 32;
+    if (kept.size() >= kTexts) kept.removeFirst();
+    kept.append(std::move(t));
+    return kept.last();
+}
+
+} // namespace
+
 void Connection::insertRows(const QString& table, const QStringList& columns, const QList<QVariantList>& rows) const
 {
     if (rows.isEmpty()) return;
     if (columns.isEmpty()) throw DbError(QStringLiteral("No columns to insert."), table);
-    for (const QString& col : columns) checkedIdentifier(col);
-    const QString head = QStringLiteral("INSERT INTO %1 (%2) ").arg(checkedIdentifier(table), columns.join(QStringLiteral(", ")));
+    InsertText& text = insertText(table, columns);
+    const QString head = text.head;
     checkRunnable(head);
     for (const QVariantList& row : rows)
         if (row.size() != columns.size())
@@ -324,9 +357,12 @@ void Connection::insertRows(const QString& table, const QStringList& columns, co
     if (m_info.engine == Engine::PostgreSQL) {
         // One array per column, unnested into rows by the server: far less to parse than one
         // literal per value.
-        QStringList arrays;
-        for (const QString& col : columns) arrays << columnArray(QStringLiteral("?"), table, col);
-        const QString sql = head + QStringLiteral("SELECT * FROM unnest(%1)").arg(arrays.join(QStringLiteral(", ")));
+        if (text.unnested.isEmpty()) {
+            QStringList arrays;
+            for (const QString& col : columns) arrays << columnArray(QStringLiteral("?"), table, col);
+            text.unnested = head + QStringLiteral("SELECT * FROM unnest(%1)").arg(arrays.join(QStringLiteral(", ")));
+        }
+        const QString sql = text.unnested;
         constexpr int perStatement = 20000;
         for (int start = 0; start < rows.size(); start += perStatement) {
             const int end = std::min(int(rows.size()), start + perStatement);

@@ -46,6 +46,12 @@ int Row::column(const QString& column) const
     return i;
 }
 
+Row Row::leading(std::shared_ptr<const QStringList> names) const
+{
+    const qsizetype n = names ? names->size() : 0;
+    return Row(std::move(names), m_values.mid(0, n), m_exact.isEmpty() ? QStringList() : m_exact.mid(0, n));
+}
+
 QVariant Row::value(const QString& column) const { return m_values.at(this->column(column)); }
 
 bool Row::isNull(const QString& column) const { return isNullAt(this->column(column)); }

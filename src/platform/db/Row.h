@@ -54,6 +54,10 @@ public:
     bool flagAt(int i, bool ifNull = false) const;
     Currency moneyAt(int i) const;
 
+    // The first columns of the row, as many as `names` holds, under those names (a row read with
+    // another's columns after its own).
+    Row leading(std::shared_ptr<const QStringList> names) const;
+
     const QVariantList& values() const { return m_values; }
     QStringList names() const { return m_names ? *m_names : QStringList(); }
 

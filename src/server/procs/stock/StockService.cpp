@@ -478,69 +478,123 @@ LockedRows lockItems(db::Connection& c, const QStringList& locationList, const Q
         if (!query->columns.isEmpty()) more = QStringLiteral(", ") + query->columns;
         masterKeys = query->params;
     }
-    db::Rows masterRows = c.rows(QStringLiteral("SELECT ItemID, ItemName, ItemStatus, MarkupIn, MarkupOut, AverageCost, ListCost, Packing%3 "
-                                                "FROM tbInvMaster WHERE %1 ORDER BY ItemID%2")
-                                     .arg(which, d.forUpdate(), more),
-                                 masterKeys);
+    const QString masterRead = QStringLiteral("SELECT ItemID, ItemName, ItemStatus, MarkupIn, MarkupOut, AverageCost, ListCost, Packing%3 "
+                                              "FROM tbInvMaster WHERE %1 ORDER BY ItemID%2")
+                                   .arg(which, d.forUpdate(), more);
     const qsizetype listed = items.size();
-    for (const db::Row& r : masterRows) {
-        const QString item = r.text(QStringLiteral("ItemID"));
+    db::Rows masterRows;
+    const auto takeMaster = [&](db::Row&& r) {
+        QString item = r.text(QStringLiteral("ItemID"));
         if (query) items << item.trimmed();
-        masters.insert(item, r);
-    }
-    if (items.size() != listed) sortedOnce(items);
-    if (read) *read = std::move(masterRows);
-    if (items.isEmpty()) return locked;
-    const db::Params keys{{QStringLiteral("items"), db::listValue(d, items)}, {QStringLiteral("locations"), db::listValue(d, locations)}};
+        masters.insert(std::move(item), r);
+        masterRows << std::move(r);
+    };
     QHash<StockKey, Position>& positions = locked.positions;
-    positions.reserve(items.size() * locations.size());
+    positions.reserve(listed * locations.size());
     // With each stock row, the date of its card's last row: a line dated before it rolls the card.
     QHash<StockKey, QDateTime>& latest = locked.lastMoved;
-    latest.reserve(items.size() * locations.size());
+    latest.reserve(listed * locations.size());
     WallDates wallDate;
-    // SQLite: each location and item of the lists found by the stock row's key, where its planner
-    // would otherwise read every location's row of each item. PostgreSQL: locked in key order.
-    const QString stockRowsOf =
-        d.isSQLite() ? QStringLiteral("json_each(:locations) AS JL CROSS JOIN json_each(:items) AS JI "
-                                      "CROSS JOIN tbInvent ON tbInvent.LocationID = JL.value AND tbInvent.ItemID = JI.value")
-                     : QStringLiteral("tbInvent WHERE %1 AND %2")
-                           .arg(db::inList(d, QStringLiteral("ItemID"), QStringLiteral(":items")),
-                                db::inList(d, QStringLiteral("LocationID"), QStringLiteral(":locations")));
-    // The dates as the text SQLite keeps and PostgreSQL writes to the second (all the rule compares):
-    // the few distinct texts of a document are converted once, where the driver's conversion of
-    // each timestamp costs more than the rest of the row.
-    const auto dateText = [&](const QString& e) { return d.isSQLite() ? e : d.dateTimeText(e); };
-    // The clock read once by the statement (PostgreSQL: before its first row), which runs after the
-    // master rows are locked: every other writer of these cards holds them until it commits, so
-    // undated lines go after the rows a writer waited for, without a statement of their own.
+    // The stock rows' columns from `from` on, found once at the first row: a Position each.
     int at[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
-    for (const db::Row& r : c.rows(QStringLiteral("SELECT tbInvent.LocationID AS LocationID, tbInvent.ItemID AS ItemID, COALESCE(OnHand, 0) AS OnHand, "
-                                                  "COALESCE(ADSStock, 0) AS ADSStock, tbInvent.AverageCost AS AverageCost, %3 AS LastInventoryCount, "
-                                                  "(SELECT %4 FROM tbInvStockCard S "
-                                                  "WHERE S.LocationID = tbInvent.LocationID AND S.ItemID = tbInvent.ItemID "
-                                                  "ORDER BY S.TransDate DESC, S.SequenceNumber DESC LIMIT 1) AS LastMoved, "
-                                                  "(SELECT %5) AS ClockNow "
-                                                  "FROM %1 ORDER BY tbInvent.ItemID, tbInvent.LocationID%2")
-                                       .arg(stockRowsOf, d.forUpdate(), dateText(QStringLiteral("LastInventoryCount")),
-                                            dateText(QStringLiteral("S.TransDate")), dateText(d.clockNow())),
-                                   keys)) {
-        // The columns found once for every row of the read.
-        static const QStringList kColumns{QStringLiteral("LocationID"), QStringLiteral("ItemID"), QStringLiteral("OnHand"),
-                                          QStringLiteral("ADSStock"), QStringLiteral("LastInventoryCount"), QStringLiteral("AverageCost"),
-                                          QStringLiteral("LastMoved"), QStringLiteral("ClockNow")};
+    const auto takeStock = [&](const db::Row& r, int from) {
         if (at[0] < 0) {
-            for (int i = 0; i < kColumns.size(); ++i) at[i] = r.column(kColumns[i]);
+            for (int i = 0; i < 8; ++i) at[i] = from + i;
             locked.now = wall(db::toDateTime(r.at(at[7])));
         }
         Position p;
         p.onHand = r.numberAt(at[2]);
         p.adsStock = r.numberAt(at[3]);
-        p.lastCount = wallDate(r.at(at[4]));
-        p.averageCost = r.at(at[5]);
+        p.lastCount = wallDate(r.at(at[5]));
+        p.averageCost = r.at(at[4]);
         StockKey key{r.textAt(at[0]), r.textAt(at[1])};
         if (const QDateTime moved = wallDate(r.at(at[6])); moved.isValid()) latest.insert(key, moved);
         positions.insert(std::move(key), p);
+    };
+    // The dates as the text SQLite keeps and PostgreSQL writes to the second (all the rule compares):
+    // the few distinct texts of a document are converted once, where the driver's conversion of
+    // each timestamp costs more than the rest of the row.
+    const auto dateText = [&](const QString& e) { return d.isSQLite() ? e : d.dateTimeText(e); };
+    // A stock row's columns, in takeStock()'s order, with the date of its card's last row and the
+    // server's clock, read once by the statement (PostgreSQL: before its first stock row), which
+    // reads them after the master rows are locked: every other writer of these cards holds those
+    // until it commits, so undated lines go after the rows a writer waited for, without a
+    // statement of their own.
+    const QString stockColumns = QStringLiteral("tbInvent.LocationID AS LocationID, tbInvent.ItemID AS ItemID, COALESCE(OnHand, 0) AS OnHand, "
+                                                "COALESCE(ADSStock, 0) AS ADSStock, tbInvent.AverageCost AS AverageCost, %1 AS LastInventoryCount, "
+                                                "(SELECT %2 FROM tbInvStockCard S "
+                                                "WHERE S.LocationID = tbInvent.LocationID AND S.ItemID = tbInvent.ItemID "
+                                                "ORDER BY S.TransDate DESC, S.SequenceNumber DESC LIMIT 1) AS LastMoved, "
+                                                "(SELECT %3) AS ClockNow")
+                                     .arg(dateText(QStringLiteral("LastInventoryCount")), dateText(QStringLiteral("S.TransDate")),
+                                          dateText(d.clockNow()));
+    if (d.isSQLite()) {
+        for (db::Row& r : c.rows(masterRead, masterKeys)) takeMaster(std::move(r));
+        if (items.size() != listed) sortedOnce(items);
+        if (items.isEmpty()) {
+            if (read) *read = std::move(masterRows);
+            return locked;
+        }
+        // Each location and item of the lists found by the stock row's key, where the planner
+        // would otherwise read every location's row of each item.
+        for (const db::Row& r : c.rows(QStringLiteral("SELECT %1 FROM json_each(:locations) AS JL CROSS JOIN json_each(:items) AS JI "
+                                                      "CROSS JOIN tbInvent ON tbInvent.LocationID = JL.value AND tbInvent.ItemID = JI.value "
+                                                      "ORDER BY tbInvent.ItemID, tbInvent.LocationID")
+                                           .arg(stockColumns),
+                                       {{QStringLiteral("items"), db::listValue(d, items)}, {QStringLiteral("locations"), db::listValue(d, locations)}}))
+            takeStock(r, 0);
+    } else {
+        // One statement: its first part locks the master rows in item-code order; the stock rows
+        // of the second are read only once the first has locked every one of them (the items
+        // listed behind a count of the master rows, the query's items as an array of them, both
+        // worked out before the stock rows' scan starts), then locked in key order. The two parts'
+        // rows come side by side, a master row with each of its stock rows, or alone.
+        db::Params keys = masterKeys;
+        // One location bound as itself: with a list, whose length the server's plan kept for the
+        // statement cannot know, the server plans the statement again at every run.
+        QString atLocations = QStringLiteral("tbInvent.LocationID = CAST(:location AS VARCHAR)");
+        if (locations.size() == 1) {
+            keys.insert(QStringLiteral("location"), locations.first());
+        } else {
+            atLocations = QStringLiteral("tbInvent.LocationID = ANY(CAST(:locations AS VARCHAR[]))");
+            keys.insert(QStringLiteral("locations"), db::listValue(d, locations));
+        }
+        QString stockItems;
+        if (query) {
+            stockItems = QStringLiteral("tbInvent.ItemID = ANY(ARRAY(SELECT CAST(BTRIM(M.ItemID) AS VARCHAR) FROM M))");
+        } else {
+            stockItems = QStringLiteral("tbInvent.ItemID = ANY(CAST(:items AS VARCHAR[])) AND (SELECT COUNT(*) FROM M) >= 0");
+        }
+        const db::Rows both = c.rows(QStringLiteral("WITH M AS (%1), "
+                                                    "T AS (SELECT %2 FROM tbInvent WHERE %3 AND %4 "
+                                                    "ORDER BY tbInvent.ItemID, tbInvent.LocationID FOR UPDATE) "
+                                                    "SELECT M.*, T.LocationID AS T_LocationID, T.ItemID AS T_ItemID, T.OnHand AS T_OnHand, "
+                                                    "T.ADSStock AS T_ADSStock, T.AverageCost AS T_AverageCost, "
+                                                    "T.LastInventoryCount AS T_LastInventoryCount, T.LastMoved AS T_LastMoved, T.ClockNow AS T_ClockNow "
+                                                    "FROM M FULL JOIN T ON T.ItemID = M.ItemID ORDER BY M.ItemID, T.ItemID, T.LocationID")
+                                         .arg(masterRead, stockColumns, stockItems, atLocations),
+                                     keys);
+        if (!both.isEmpty()) {
+            const int stock = both.first().column(QStringLiteral("T_LocationID"));
+            QStringList names = both.first().names();
+            names.resize(stock);
+            const auto masterNames = std::make_shared<const QStringList>(std::move(names));
+            QString lastMaster;
+            for (const db::Row& r : both) {
+                if (!r.isNullAt(0)) {
+                    // A master row comes again with each of its item's stock rows after the first.
+                    const QString item = r.textAt(0);
+                    if (masterRows.isEmpty() || item != lastMaster) {
+                        lastMaster = item;
+                        takeMaster(r.leading(masterNames));
+                    }
+                }
+                if (!r.isNullAt(stock)) takeStock(r, stock);
+            }
+        }
+        if (items.size() != listed) sortedOnce(items);
     }
+    if (read) *read = std::move(masterRows);
     return locked;
 }
 
@@ -974,6 +1028,95 @@ void insertSet(db::Connection& c, const QString& table, const QStringList& colum
     bySets(c, table, columns.size(), rows, [&](int n) { return head + valueMarks(n, columns.size()); }, db::Connection::WholeNumbers::AsGiven);
 }
 
+namespace {
+
+// A set update's SET list and key match over V's columns: column1, column2, ... (SQLite's names
+// for a VALUES list), v0, v1, ... on PostgreSQL; each row found by its key. The names checked.
+struct UpdateText {
+    QString table;
+    QStringList keys, columns, unlessNull;
+    QString set, match;
+    QStringList names;   // PostgreSQL: V's columns, each bound as one array
+    QString unnested;    // PostgreSQL: the whole statement
+    // PostgreSQL: the statement of a few rows as a VALUES list, and its values' names, by the
+    // number of rows.
+    struct Values {
+        QString sql;
+        QStringList names;
+    };
+    QHash<int, Values> values;
+};
+
+// PostgreSQL: a document of up to this many rows updates them from a VALUES list, whose length
+// the server's kept plan knows: rows unnested from bound arrays are planned afresh at every run.
+constexpr int kValuesRows = 16;
+
+const UpdateText::Values& valuesText(UpdateText& t, int rows)
+{
+    if (const auto it = t.values.constFind(rows); it != t.values.constEnd()) return *it;
+    const QStringList all = t.keys + t.columns;
+    UpdateText::Values v;
+    QStringList lists;
+    for (int r = 0; r < rows; ++r) {
+        QStringList cells;
+        for (int i = 0; i < all.size(); ++i) {
+            v.names << QStringLiteral("r%1_%2").arg(r).arg(i);
+            // The first row typed as the table's columns; the others take its types.
+            cells << (r == 0 ? QStringLiteral("COALESCE(:%1, (NULL::%2).%3)").arg(v.names.last(), t.table, all.at(i))
+                             : QLatin1Char(':') + v.names.last());
+        }
+        lists << QLatin1Char('(') + cells.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    v.sql = QStringLiteral("UPDATE %1 SET %2 FROM (VALUES %3) AS V(%4) WHERE %5")
+                .arg(t.table, t.set, lists.join(QStringLiteral(", ")), t.names.join(QStringLiteral(", ")), t.match);
+    return *t.values.insert(rows, v);
+}
+
+UpdateText updateText(const QString& table, const QStringList& keys, const QStringList& columns, const QStringList& unlessNull, bool lite)
+{
+    db::checkedIdentifier(table);
+    UpdateText t{table, keys, columns, unlessNull, {}, {}, {}, {}, {}};
+    const QString target = table.section(QLatin1Char('.'), -1);
+    const auto name = [&](int i) { return lite ? QStringLiteral("column%1").arg(i + 1) : QStringLiteral("v%1").arg(i); };
+    QStringList sets, matches;
+    for (int i = 0; i < keys.size(); ++i) matches << QStringLiteral("%1.%2 = V.%3").arg(target, db::checkedIdentifier(keys.at(i)), name(i));
+    for (int i = 0; i < columns.size(); ++i) {
+        const QString& column = db::checkedIdentifier(columns.at(i));
+        const QString value = QStringLiteral("V.") + name(int(keys.size()) + i);
+        sets << QStringLiteral("%1 = %2").arg(column, unlessNull.contains(column) ? QStringLiteral("COALESCE(%1, %2.%3)").arg(value, target, column) : value);
+    }
+    t.set = sets.join(QStringLiteral(", "));
+    t.match = matches.join(QStringLiteral(" AND "));
+    if (!lite) {
+        // One UPDATE ... FROM the rows unnested from one array per column, each typed as its column.
+        const QStringList all = keys + columns;
+        QStringList arrays;
+        for (int i = 0; i < all.size(); ++i) {
+            t.names << name(i);
+            arrays << db::columnArray(QLatin1Char(':') + t.names.at(i), table, all.at(i));
+        }
+        t.unnested = QStringLiteral("UPDATE %1 SET %2 FROM unnest(%3) AS V(%4) WHERE %5")
+                         .arg(table, t.set, arrays.join(QStringLiteral(", ")), t.names.join(QStringLiteral(", ")), t.match);
+    }
+    return t;
+}
+
+// PostgreSQL's statements, built once per thread for each table, keys and columns: a posting
+// updates its stock rows by the same few lists again and again.
+UpdateText& keptUpdateText(const QString& table, const QStringList& keys, const QStringList& columns, const QStringList& unlessNull)
+{
+    static thread_local QList<UpdateText> kept;
+    for (UpdateText& t : kept)
+        if (t.table == table && t.keys == keys && t.columns == columns && t.unlessNull == unlessNull) return t;
+    UpdateText t = updateText(table, keys, columns, unlessNull, false);
+    constexpr qsizetype kTexts = 32;
+    if (kept.size() >= kTexts) kept.removeFirst();
+    kept.append(std::move(t));
+    return kept.last();
+}
+
+} // namespace
+
 void updateSet(db::Connection& c, const QString& table, const QStringList& keys, const QStringList& columns, const QList<QVariantList>& rows,
                const QStringList& unlessNull)
 {
@@ -983,39 +1126,28 @@ void updateSet(db::Connection& c, const QString& table, const QStringList& keys,
         return;
     }
     if (keys.isEmpty() || columns.isEmpty()) throw DbError(QStringLiteral("No keys or no columns to update."), table);
-    db::checkedIdentifier(table);
-    const QString target = table.section(QLatin1Char('.'), -1);
     const bool lite = c.dialect().isSQLite();
-    // The rows' values as V's columns: column1, column2, ... (SQLite's names for a VALUES list),
-    // v0, v1, ... on PostgreSQL; each row found by its key.
-    const auto name = [&](int i) { return lite ? QStringLiteral("column%1").arg(i + 1) : QStringLiteral("v%1").arg(i); };
-    QStringList sets, matches;
-    for (int i = 0; i < keys.size(); ++i) matches << QStringLiteral("%1.%2 = V.%3").arg(target, db::checkedIdentifier(keys.at(i)), name(i));
-    for (int i = 0; i < columns.size(); ++i) {
-        const QString& column = db::checkedIdentifier(columns.at(i));
-        const QString value = QStringLiteral("V.") + name(int(keys.size()) + i);
-        sets << QStringLiteral("%1 = %2").arg(column, unlessNull.contains(column) ? QStringLiteral("COALESCE(%1, %2.%3)").arg(value, target, column) : value);
-    }
-    const QString set = sets.join(QStringLiteral(", ")), match = matches.join(QStringLiteral(" AND "));
     const qsizetype width = keys.size() + columns.size();
     if (!lite) {
-        // One UPDATE ... FROM the rows unnested from one array per column, each typed as its column.
-        const QStringList all = keys + columns;
-        QStringList names, arrays;
-        db::Params params;
-        for (int i = 0; i < all.size(); ++i) {
-            names << name(i);
-            arrays << db::columnArray(QLatin1Char(':') + names.at(i), table, all.at(i));
-            params.insert(names.at(i), db::arrayLiteral(rows, i));
-        }
+        UpdateText& text = keptUpdateText(table, keys, columns, unlessNull);
         for (const QVariantList& row : rows)
             if (row.size() != width)
                 throw DbError(QStringLiteral("A row for %1 holds %2 values for %3 columns.").arg(table).arg(row.size()).arg(width), table);
-        c.exec(QStringLiteral("UPDATE %1 SET %2 FROM unnest(%3) AS V(%4) WHERE %5")
-                   .arg(table, set, arrays.join(QStringLiteral(", ")), names.join(QStringLiteral(", ")), match),
-               params);
+        db::Params params;
+        if (rows.size() <= kValuesRows) {
+            const UpdateText::Values& values = valuesText(text, int(rows.size()));
+            int at = 0;
+            for (const QVariantList& row : rows)
+                for (const QVariant& value : row) params.insert(values.names.at(at++), value);
+            c.exec(values.sql, params);
+            return;
+        }
+        for (int i = 0; i < text.names.size(); ++i) params.insert(text.names.at(i), db::arrayLiteral(rows, i));
+        c.exec(text.unnested, params);
         return;
     }
+    const UpdateText text = updateText(table, keys, columns, unlessNull, true);
+    const QString &set = text.set, &match = text.match;
     // Whole numbers bound as integers, as SQLite's own reading of such a number gives them.
     bySets(
         c, table, width, rows,
