@@ -626,7 +626,7 @@ void writeWithQt(const Document& doc, const QString& path)
 }
 
 // The file the pages go to, each page written as it comes; the fonts, the page tree and the
-// cross-reference table after the last. A file left unfinished (the layout failed on the way)
+// cross-reference table after the last. A file left unfinished (a page could not be written)
 // is removed.
 class PdfFile : public PageSink {
 public:
@@ -737,7 +737,7 @@ void writePdf(Report& report, const QString& path)
         writePdf(report.document(), path);
         return;
     }
-    // The pages are written as they are laid out.
+    // The pages are written as the layout hands them over.
     PdfFile file(path);
     const Document& doc = report.document(&file);
     if (file.writesWithQt()) {
