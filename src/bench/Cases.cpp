@@ -357,13 +357,12 @@ const Registrar cases{{
      },
      [](Env& env) { bareStockListingPdf(env, bareStockListing(), env.largestLocation, QStringLiteral("bare-listing.pdf")); },
      [](Env&) { modInventory::gobjReport.reset(); },
-     QStringLiteral("a listing printed now and then, not waited on at every click: 1016-3772 / 512-1750 ms on SQLite and "
-                    "689-2054 / 351-679 on PostgreSQL for 569 pages (2.0x-2.3x, loaded); a profile counts 4.75 G instructions "
-                    "against the floor's 1.94 G on SQLite: every figure measured by Qt's shaping to know whether it prints whole "
-                    "in its cell's type (1.27 G, twice, as the pages are counted before they are placed), every value formatted "
-                    "through its format (0.50 G, twice), the pages' items shaped and written (0.97 G) and the read into the "
-                    "report's table (1.14 G against the floor's read of some 1.0 G), where the floor's writer knows its one "
-                    "font's advances and its one page; the compression is the floor's"),
+     QStringLiteral("a listing printed now and then, not waited on at every click: 406-412 / 275-283 ms on SQLite and "
+                    "410-435 / 279-290 on PostgreSQL for 569 pages (1.45x-1.50x, loaded); a profile counts 3.04 G instructions "
+                    "against the floor's 1.94 G on SQLite: the pages' items shaped and written (0.82 G), the read into the "
+                    "report's table (1.14 G against the floor's read of some 1.0 G) and every value formatted through its "
+                    "format (0.25 G), where the floor's writer knows its one font's advances and its one page; each figure is "
+                    "fitted to its cell once, by its characters' widths (0.04 G); the compression is the floor's"),
      // On the first run per engine: both files read back as the same texts, or the case fails.
      [](Env& env) {
          static QSet<QString> checked;

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <functional>
+#include <iterator>
 
 using namespace report;
 using testsupport::DbTest;
@@ -797,8 +798,8 @@ TEST_F(ReportEngine, AHeadingWiderThanItsColumnIsPrintedWholeInASmallerType)
 }
 
 // A figure of a detail line is never cut: one wider than its cell prints whole in a smaller type,
-// on the printer, in the PDF file (written as its pages are laid out) and in the text and Rich
-// Text exports, while a text too wide for its cell is still cut with "…".
+// on the printer, in the PDF file and in the text and Rich Text exports, while a text too wide for
+// its cell is still cut with "…".
 TEST_F(ReportEngine, AFigureWiderThanItsCellPrintsWholeInASmallerTypeWhereATextIsCut)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
@@ -826,7 +827,7 @@ TEST_F(ReportEngine, AFigureWiderThanItsCellPrintsWholeInASmallerTypeWhereATextI
         {QStringLiteral("2.00"), false},
         {QStringLiteral("7.00"), false},
     };
-    // The PDF first: written while the pages are laid out, with the fonts known before its first page.
+    // The PDF first: written from the layout's pages, with the smaller types known before its first page.
     const QString pdf = tempDir.filePath(QStringLiteral("figures.pdf"));
     r->exportPdf(pdf);
     const QString text = reporttest::pdfText(pdf);
@@ -863,6 +864,55 @@ TEST_F(ReportEngine, AFigureWiderThanItsCellPrintsWholeInASmallerTypeWhereATextI
     // The name is a text: cut, in the body's type.
     EXPECT_EQ(text.count(QChar(0x2026)), 2) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("625MG"))) << text.toStdString();
+}
+
+// Whether a figure keeps its cell's type is the measure's to say, also where the figure is within
+// a hair of its cell: most figures are settled by their characters' widths without measuring the
+// whole text, and that settles none otherwise than the measure does.
+TEST_F(ReportEngine, AFigureAtItsCellsEdgeTakesASmallerTypeExactlyWhereTheMeasureSaysItDoesNotFit)
+{
+    constexpr double kPointsPerMm = 72.0 / 25.4;
+    const FontDef font{QStringLiteral("DejaVu Sans"), 8.5, false, false};
+    const TextMeasure measure(font);
+    struct Column {
+        const char* value;   // SQL
+        const char* format;
+        const char* text;    // as printed
+    };
+    const Column columns[] = {
+        {"8888888.88", "#,##0.00", "8,888,888.88"},
+        {"-1111.11", "#,##0.00;(#,##0.00)", "(1,111.11)"},
+        {"-7.5", "#,##0.00", "-7.50"},
+        {"1010101.01", "#,##0.00", "1,010,101.01"},
+    };
+    // Points beyond the figure's width the cell leaves it: under, at and just over the width.
+    for (const double beyond : {-0.05, -0.02, 0.0, 0.005, 0.02, 0.04, 0.06, 0.1, 0.5}) {
+        SCOPED_TRACE(beyond);
+        QString select = QStringLiteral("SELECT "), layout;
+        QVector<double> rooms;
+        for (int i = 0; i < int(std::size(columns)); ++i) {
+            const Column& c = columns[i];
+            const double mm = (measure.width(QString::fromLatin1(c.text)) + beyond + 4) / kPointsPerMm;
+            rooms << mm * kPointsPerMm - 4;
+            select += QStringLiteral("%1%2 AS F%3").arg(i ? QStringLiteral(", ") : QString(), QString::fromLatin1(c.value)).arg(i);
+            layout += QStringLiteral("column F%1 width=%2 format=\"%3\"\n").arg(i).arg(mm, 0, 'g', 17).arg(QString::fromLatin1(c.format));
+        }
+        auto r = open(QStringLiteral("report title=\"Edges\"\npage size=A4 margins=10\nfont family=\"DejaVu Sans\" size=8.5\ndata\n") + select +
+                      QStringLiteral("\nend data\n") + layout);
+        const Document& doc = r->document();
+        ASSERT_EQ(doc.pages.size(), 1);
+        QHash<QString, DrawItem> drawn;
+        for (const DrawItem& item : doc.pages[0].items)
+            if (item.kind == DrawItem::Text) drawn.insert(item.text, item);
+        for (int i = 0; i < int(std::size(columns)); ++i) {
+            const QString text = QString::fromLatin1(columns[i].text);
+            SCOPED_TRACE(columns[i].text);
+            ASSERT_TRUE(drawn.contains(text)) << doc.texts(0).join(QLatin1Char('|')).toStdString();
+            const FontDef& printed = doc.fonts[drawn.value(text).font];
+            EXPECT_EQ(printed.size < 8.5, !TextMeasure::fits(measure.width(text), rooms[i])) << printed.size;
+            EXPECT_TRUE(TextMeasure::fits(TextMeasure(printed).width(text), rooms[i]));
+        }
+    }
 }
 
 TEST_F(ReportEngine, RichTextEscapesAndExcelWritesDates)

@@ -48,6 +48,9 @@ public:
     // the text cut short with "…". `estimate` is the text's width as a device shaped it, brought to
     // this measure's size; a text clearly narrower than the room is not measured again.
     QString cut(const QString& text, double estimate, double room) const;
+    // Whether a text of that estimated width fits the room without being measured again (cut()
+    // then returns a null text at once).
+    static bool clearlyFits(double estimate, double room) { return estimate <= room - (0.02 * room + 0.5); }
 
 private:
     QFontMetricsF m_metrics;

@@ -18,6 +18,21 @@ namespace {
 constexpr double kPointsPerMm = 72.0 / 25.4;
 constexpr double kPad = 2.0;   // points inside each cell
 constexpr double kModule = 0.33 * kPointsPerMm;   // the narrowest bar of a bar code
+// What a figure may be made of besides digits, and the room left over when a figure's width is
+// taken from its characters' widths (points): the measure's own roundings stay far below it.
+constexpr QStringView kFigureCharacters = u"0123456789,.-()% ";
+constexpr double kFigureSlack = 0.05;
+
+bool isFigureCharacter(QChar c)
+{
+    switch (c.unicode()) {
+    case u'0': case u'1': case u'2': case u'3': case u'4': case u'5': case u'6': case u'7': case u'8': case u'9':
+    case u',': case u'.': case u'-': case u'(': case u')': case u'%': case u' ':
+        return true;
+    default:
+        return false;
+    }
+}
 
 QString keyText(const QVariant& v)
 {
@@ -142,23 +157,51 @@ int Layout::smallerFont(int f, const QString& text, double room)
 int Layout::figureFont(int f, const QString& text, double room)
 {
     // Most figures are far narrower than their cells: the widest character a figure is made of,
-    // times their count, settles those without measuring the text.
-    bool plain = true;
-    for (const QChar c : text)
-        if (!(c.isDigit() || QStringLiteral(",.-()% ").contains(c))) plain = false;
-    if (plain && TextMeasure::fits(text.size() * figureAdvance(f), room)) return -1;
+    // times their count, settles those without measuring the text; most of the rest are settled
+    // by their characters' own widths and the most a pair of them is moved apart.
+    bool plain = true, known = true;
+    for (const QChar c : text) {
+        if (isFigureCharacter(c)) continue;
+        known = false;
+        if (!c.isDigit()) plain = false;
+    }
+    if (plain) {
+        const FigureWidths& w = figureWidths(f);
+        if (TextMeasure::fits(text.size() * w.widest, room)) return -1;
+        if (known) {
+            double sum = 0;
+            for (const QChar c : text) sum += w.advance[c.unicode()];
+            if (TextMeasure::fits(sum + std::max<qsizetype>(0, text.size() - 1) * pairWidening(f) + kFigureSlack, room)) return -1;
+        }
+    }
     if (TextMeasure::fits(textWidth(f, text), room)) return -1;
     return smallerFont(f, text, room);
 }
 
-double Layout::figureAdvance(int f)
+const Layout::FigureWidths& Layout::figureWidths(int f)
 {
-    auto it = m_figureAdvances.constFind(f);
-    if (it != m_figureAdvances.constEnd()) return *it;
-    double widest = 0;
-    for (const QChar c : QStringLiteral("0123456789,.-()% ")) widest = std::max(widest, textWidth(f, QString(c)));
-    m_figureAdvances.insert(f, widest);
-    return widest;
+    auto it = m_figureWidths.find(f);
+    if (it != m_figureWidths.end()) return *it;
+    FigureWidths w;
+    for (const QChar c : kFigureCharacters) {
+        w.advance[c.unicode()] = textWidth(f, QString(c));
+        w.widest = std::max(w.widest, w.advance[c.unicode()]);
+    }
+    return *m_figureWidths.insert(f, w);
+}
+
+// The most the font's kerning moves two characters of a figure apart (never below nought): a
+// figure is no wider than its characters' widths and that much for each pair.
+double Layout::pairWidening(int f)
+{
+    FigureWidths& w = m_figureWidths[f];
+    if (w.pairs >= 0) return w.pairs;
+    double most = 0;
+    for (const QChar a : kFigureCharacters)
+        for (const QChar b : kFigureCharacters)
+            most = std::max(most, textWidth(f, QString(a) + b) - w.advance[a.unicode()] - w.advance[b.unicode()]);
+    w.pairs = most;
+    return most;
 }
 
 // A column's heading is never cut: one wider than its cell is printed in a smaller type.
@@ -374,7 +417,7 @@ void Layout::build()
     m_fonts.clear();
     m_heights.clear();
     m_measures.clear();
-    m_figureAdvances.clear();
+    m_figureWidths.clear();
     m_printed = QDateTime::currentDateTime();
     font(baseFont());
     emitPart(m_report, true);
@@ -616,19 +659,6 @@ QVector<Cell> Layout::detailCells(const Band& band, int row, bool fitFigures)
     return cells;
 }
 
-// The smaller types the figures of one detail line take, known before the pages are placed (the
-// document's fonts are given to the PDF writer before its first page).
-void Layout::fitDetailFigures(const Band& band, int row)
-{
-    const DetailColumns& d = m_details[band.detail];
-    for (int c = 0; c < d.fields.size(); ++c) {
-        const QVariant v = d.fields[c] >= 0 ? d.rows->value(row, d.fields[c]) : QVariant();
-        if (!isFigure(d.numberFormats[c], d.formats[c], v)) continue;
-        const QString text = formatValue(v, d.formats[c]);
-        if (!text.isEmpty()) figureFont(band.font, text, d.widths[c] - 2 * kPad);
-    }
-}
-
 QVector<LineText> Layout::pageLines(bool header)
 {
     Part p;
@@ -797,7 +827,6 @@ Document Layout::paginate(PageSink* sink)
             fy += t.height;
         }
         page.items.squeeze();
-        if (sink) sink->page(page);
     };
     auto run = [&] {
         pages = 0;
@@ -814,7 +843,6 @@ Document Layout::paginate(PageSink* sink)
                         startPage(i, mainRow(b, row));
                     }
                     if (placing) placeCells(doc.pages.last(), b, y, detailCells(b, row));
-                    else fitDetailFigures(b, row);
                     y += b.height;
                     hasBody = true;
                     if (mainRow(b, row) >= 0) lastRow = row;
@@ -838,21 +866,26 @@ Document Layout::paginate(PageSink* sink)
         finishPage();
     };
 
+    // The first run counts the pages: where a page breaks depends on the heights of the bands
+    // alone, not on their texts, so it formats and measures nothing. The second places them, each
+    // text formatted and each figure fitted once; the smaller types the figures take are known then.
     run();
-    // Every font of the pages is known once the page headers and the figures have been read.
-    doc.fonts = m_fonts;
     placing = true;
     m_pages = pages;
     doc.pages.reserve(pages);
     try {
-        if (sink) sink->begin(doc);
         run();
     } catch (...) {
         m_pages = -1;
         throw;
     }
     m_pages = -1;
-    Q_ASSERT(doc.pages.size() == pages && doc.fonts == m_fonts);
+    doc.fonts = m_fonts;
+    Q_ASSERT(doc.pages.size() == pages);
+    if (sink) {
+        sink->begin(doc);
+        for (const Page& page : doc.pages) sink->page(page);
+    }
     return doc;
 }
 

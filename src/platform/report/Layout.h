@@ -59,7 +59,8 @@ public:
     // fault or on columns wider than the page.
     void build();
     // Counts the pages first, so that each page is finished, with the page count in its texts, as
-    // soon as its last line is placed; a sink is handed each finished page.
+    // soon as its last line is placed; a sink is handed the document's fonts, then each page, once
+    // every page is placed (the smaller types of the figures are known only then).
     Document paginate(PageSink* sink = nullptr);
 
     const QVector<Band>& bands() const { return m_bands; }
@@ -87,8 +88,13 @@ private:
     double textWidth(int font, const QString& text);
     int smallerFont(int font, const QString& text, double room);
     int figureFont(int font, const QString& text, double room);
-    double figureAdvance(int font);
-    void fitDetailFigures(const Band& band, int row);
+    struct FigureWidths {
+        double widest = 0;          // points: the widest character a figure is made of
+        double advance[128] = {};   // points: each such character's width
+        double pairs = -1;          // pairWidening; -1 until asked
+    };
+    const FigureWidths& figureWidths(int font);
+    double pairWidening(int font);
     void fitHeadingCells(Band& band);
     void fitSummaryCells(Band& band, double columnsEnd);
     LineText evalLine(const TextLine& line, const Context& c);
@@ -117,7 +123,7 @@ private:
     QVector<FontDef> m_fonts;
     QHash<int, double> m_heights;
     std::map<int, TextMeasure> m_measures;
-    QHash<int, double> m_figureAdvances;
+    QHash<int, FigureWidths> m_figureWidths;
     QDateTime m_printed;
     int m_pages = -1;   // the page count while it is known; otherwise texts keep kPagesToken
 };

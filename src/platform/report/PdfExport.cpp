@@ -246,7 +246,7 @@ private:
             return;
         }
         double width = m_width;
-        const QString cut = f.measure.cut(text, width / f.scale, r.width());
+        const QString cut = cutOf(font, text, width / f.scale, r.width());
         if (!cut.isNull()) {
             if (!plain(f, file, cut)) {
                 shaped(f, file, text, r, align);
@@ -267,6 +267,22 @@ private:
         place(file, f.size, x, baseline, stretch);
         glyphs(file, f.size, x, m_codes.data(), m_advances.data(), shown.size(), stretch);
         if (!readsBack) endActualText();
+    }
+
+    // What a cell shows of a text (TextMeasure::cut). A text near or over its cell's width is
+    // measured again, and one too wide is cut by Qt's elision, which shapes it whole: a long report
+    // cuts the same few long names in the same column again and again, so those are kept for the
+    // document (a bounded number of them).
+    QString cutOf(int font, const QString& text, double estimate, double room)
+    {
+        if (TextMeasure::clearlyFits(estimate, room)) return QString();
+        const CutKey key{text, room, font};
+        auto it = m_cuts.constFind(key);
+        if (it != m_cuts.constEnd()) return *it;
+        const QString cut = m_fonts[size_t(font)].shaping->measure.cut(text, estimate, room);
+        if (m_cuts.size() >= kKeptCuts) m_cuts.clear();
+        m_cuts.insert(key, cut);
+        return cut;
     }
 
     // Maps a text to the font's glyphs when it needs no shaping, leaving their codes and their
@@ -592,6 +608,15 @@ private:
         PdfFont* shaping;
         EmbeddedFont* file;
     };
+    struct CutKey {
+        QString text;
+        double room;
+        int font;
+        bool operator==(const CutKey&) const = default;
+        friend size_t qHash(const CutKey& k, size_t seed = 0) { return qHashMulti(seed, k.text, k.room, k.font); }
+    };
+    static constexpr qsizetype kKeptCuts = 4096;
+    QHash<CutKey, QString> m_cuts;
     FontFiles& m_files;
     std::vector<Font> m_fonts;
     QHash<QString, EmbeddedFont*> m_fallbacks;
@@ -626,7 +651,7 @@ void writeWithQt(const Document& doc, const QString& path)
 }
 
 // The file the pages go to, each page written as it comes; the fonts, the page tree and the
-// cross-reference table after the last. A file left unfinished (the layout failed on the way)
+// cross-reference table after the last. A file left unfinished (a page could not be written)
 // is removed.
 class PdfFile : public PageSink {
 public:
@@ -737,7 +762,7 @@ void writePdf(Report& report, const QString& path)
         writePdf(report.document(), path);
         return;
     }
-    // The pages are written as they are laid out.
+    // The pages are written as the layout hands them over.
     PdfFile file(path);
     const Document& doc = report.document(&file);
     if (file.writesWithQt()) {

@@ -62,8 +62,8 @@ QString TextMeasure::cut(const QString& text, double estimate, double room) cons
 {
     // A device's width, brought to this size, differs from the measure by its rounding of each
     // glyph's advance: far less than this margin. Only a text within it is measured again.
+    if (clearlyFits(estimate, room)) return QString();
     const double margin = 0.02 * room + 0.5;
-    if (estimate <= room - margin) return QString();
     if (estimate < room + margin && fits(width(text), room)) return QString();
     return m_metrics.elidedText(text, Qt::ElideRight, std::max(0.0, room) * 10.0);
 }
