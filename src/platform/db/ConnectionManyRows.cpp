@@ -8,6 +8,7 @@
 #include "db/Table.h"
 
 #include <QAtomicInt>
+#include <QByteArray>
 #include <QDeadlineTimer>
 #include <QLoggingCategory>
 #include <QScopeGuard>
@@ -226,7 +227,7 @@ std::optional<qint64> wholeNumber(const QVariant& v)
 
 // Binds a value as Qt's SQLite driver binds what the connection hands it (boundValue): a null, a
 // null text or blob and an invalid time as NULL, whole numbers and doubles as numbers, a text as
-// UTF-16, a time as "hh:mm:ss.zzz", anything else as its text. `kept` holds a converted value
+// UTF-8, a time as "hh:mm:ss.zzz", anything else as its text. `kept` holds a converted value
 // while the statement reads it.
 int bindSqlite(sqlite3_stmt* s, int column, const QVariant& value, QVariant& kept, bool wholeAsInteger)
 {
@@ -252,9 +253,14 @@ int bindSqlite(sqlite3_stmt* s, int column, const QVariant& value, QVariant& kep
         if (const std::optional<qint64> n = wholeNumber(*v)) return sqlite3_bind_int64(s, column, *n);
     switch (v->typeId()) {
     case QMetaType::QString: {
+        // As UTF-8, the database's own encoding: a text bound as UTF-16 is converted by SQLite
+        // into memory of its own, which costs more than the conversion here.
         const QString* text = static_cast<const QString*>(v->constData());
         if (text->isNull()) return sqlite3_bind_null(s, column);
-        return sqlite3_bind_text16(s, column, text->utf16(), int(text->size() * sizeof(QChar)), SQLITE_STATIC);
+        QByteArray utf8 = text->toUtf8();
+        kept = QVariant(std::move(utf8));
+        const QByteArray* bytes = static_cast<const QByteArray*>(kept.constData());
+        return sqlite3_bind_text(s, column, bytes->constData(), int(bytes->size()), SQLITE_STATIC);
     }
     case QMetaType::QByteArray: {
         const QByteArray* bytes = static_cast<const QByteArray*>(v->constData());
