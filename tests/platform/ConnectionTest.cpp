@@ -472,6 +472,9 @@ TEST_F(ConnectionTest, BulkWritesStoreTheSameValuesForOneRowAsForMany)
         {"an empty name, no amount", {QStringLiteral(""), QVariant(), when}, ""},
         {"whole money, no date", {QStringLiteral("x"), QVariant::fromValue(Currency::fromString(QStringLiteral("12"))), QVariant()}, "x"},
         {"the word NULL, a null of a type", {QStringLiteral("NULL"), QVariant(QMetaType::fromType<double>()), QVariant(QMetaType::fromType<QDateTime>())}, "NULL"},
+        {"letters beyond ASCII, the last second of a day",
+         {QStringLiteral("Pi\u00f1a \u00fcber \u20ac5 \U0001F48A"), 2.0, QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59))},
+         "Pi\xc3\xb1" "a \xc3\xbc" "ber \xe2\x82\xac" "5 \xf0\x9f\x92\x8a"},
     };
     const QString read = QStringLiteral("SELECT Name, CASE WHEN Name IS NULL THEN 1 ELSE 0 END AS NoName, CAST(Amount AS VARCHAR(40)) AS A, "
                                         "CASE WHEN Amount IS NULL THEN 1 ELSE 0 END AS NoAmount, Made%1 FROM tbTestKeys WHERE KeyID = :k")
@@ -561,6 +564,32 @@ TEST(ArrayLiteralTest, EachValueIsWrittenAsItsBoundText)
     EXPECT_EQ(db::arrayLiteral(rows, 0), QLatin1Char('{') + all.join(QLatin1Char(',')) + QLatin1Char('}'));
     EXPECT_EQ(db::arrayLiteral(rows, 0, 1, 3), QLatin1Char('{') + all.mid(1, 2).join(QLatin1Char(',')) + QLatin1Char('}'));
     EXPECT_EQ(db::arrayLiteral(rows, 1, 0, 2), QStringLiteral("{1,1}"));
+}
+
+// A date is bound as the text Qt formats it in ("yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss"), whatever
+// the year, the time of day or the time's zone; an invalid one as its empty text.
+TEST(BoundValueTest, ADateIsBoundAsTheTextQtFormatsIt)
+{
+    const QList<QDateTime> moments{
+        QDateTime(QDate(2026, 3, 4), QTime(10, 20, 30)),
+        QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59, 999)),
+        QDateTime(QDate(2026, 1, 1), QTime(0, 0)),
+        QDateTime(QDate(1000, 1, 1), QTime(0, 0, 1)),
+        QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)),
+        QDateTime(QDate(999, 12, 31), QTime(23, 59, 59)),
+        QDateTime(QDate(10000, 1, 1), QTime(0, 0)),
+        QDateTime(QDate(5, 6, 7), QTime(8, 9, 10)),
+        QDateTime(QDate(2026, 6, 30), QTime(22, 30), Qt::UTC),
+        QDateTime(QDate(2026, 6, 30), QTime(22, 30), Qt::OffsetFromUTC, 8 * 3600),
+        QDateTime(),
+    };
+    for (const QDateTime& when : moments) {
+        SCOPED_TRACE(when.toString(Qt::ISODateWithMs).toStdString());
+        for (const db::Engine engine : {db::Engine::SQLite, db::Engine::PostgreSQL}) {
+            EXPECT_EQ(db::boundValue(when, engine).toString(), when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+            EXPECT_EQ(db::boundValue(when.date(), engine).toString(), when.date().toString(QStringLiteral("yyyy-MM-dd")));
+        }
+    }
 }
 
 // SQLite keeps a statement prepared unless its columns include "*", whose number can change when
