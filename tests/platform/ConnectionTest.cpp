@@ -513,6 +513,37 @@ TEST_F(ConnectionTest, BulkWritesStoreTheSameValuesForOneRowAsForMany)
 
 // The array literal a column of many rows goes to PostgreSQL in: each value as the text it is
 // bound as one value at a time (boundValue), the commonest written without a detour.
+// A read stepped on the handle gives the rows, names and values (their types, nulls included) that
+// the driver's read gives, with its values bound by name.
+TEST_F(ConnectionTest, ARowReadOnTheHandleIsTheDriversRow)
+{
+    c->exec(QStringLiteral("CREATE TABLE tbTestRead (K INTEGER, T VARCHAR(40), R DOUBLE PRECISION, N NUMERIC(19,4), D VARCHAR(19))"));
+    c->exec(QStringLiteral("INSERT INTO tbTestRead (K, T, R, N, D) VALUES (1, :t, 2.5, 12.3456, '2026-03-04 10:20:30'), "
+                           "(2, '', NULL, NULL, NULL), (NULL, NULL, 0, -0.0005, NULL), (4, 'x', 1e300, 7, '')"),
+            {{QStringLiteral("t"), QStringLiteral("Pi\u00f1a \U0001F48A")}});
+    if (c->engine() == db::Engine::SQLite) c->exec(QStringLiteral("UPDATE tbTestRead SET T = X'00ff41' WHERE K = 4"));
+    const QString sql = QStringLiteral("SELECT K, T AS \"Text\", R, N, D, K + :step AS Next, CAST(:day AS VARCHAR(10)) AS Day FROM tbTestRead "
+                                       "WHERE K IS NULL OR K > :below OR K + :below < 0 ORDER BY COALESCE(K, 99)");
+    const db::Params params{{QStringLiteral("step"), 1}, {QStringLiteral("below"), 1}, {QStringLiteral("day"), QDate(2026, 1, 2)}};
+    for (int run = 0; run < 2; ++run) {   // the second on the statement kept
+        SCOPED_TRACE(run);
+        const db::Rows driver = c->rows(sql, params);
+        const db::Rows handle = c->rowsOnHandle(sql, params);
+        ASSERT_EQ(driver.size(), 3);
+        ASSERT_EQ(handle.size(), driver.size());
+        for (qsizetype r = 0; r < driver.size(); ++r) {
+            ASSERT_EQ(handle[r].count(), driver[r].count());
+            for (int i = 0; i < driver[r].count(); ++i) {
+                SCOPED_TRACE(QStringLiteral("row %1, %2").arg(r).arg(driver[r].name(i)).toStdString());
+                EXPECT_EQ(handle[r].name(i), driver[r].name(i));
+                EXPECT_EQ(handle[r].at(i).typeId(), driver[r].at(i).typeId());
+                EXPECT_EQ(handle[r].at(i).isNull(), driver[r].at(i).isNull());
+                EXPECT_EQ(handle[r].at(i), driver[r].at(i));
+            }
+        }
+    }
+}
+
 TEST(ArrayLiteralTest, EachValueIsWrittenAsItsBoundText)
 {
     struct Case {

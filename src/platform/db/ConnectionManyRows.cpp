@@ -2,6 +2,7 @@
 // by the server itself), SQLite's one kept statement with its values bound directly.
 #include "db/Connection.h"
 #include "db/ConnectionParts.h"
+#include "db/KeptStatements.h"
 
 #include "AppError.h"
 #include "Currency.h"
@@ -38,6 +39,7 @@
 #include <string>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -441,6 +443,101 @@ int Connection::execEachSqlite(const QString& sql, const QList<QVariantList>& ro
         sqlite3_reset(s);
     }
     return changed;
+}
+
+Rows Connection::rowsOnHandle(const QString& sql, const Params& params) const
+{
+    if (m_info.engine != Engine::SQLite || readsEveryColumn(sql)) return allRows(sql, params, false);
+    checkRunnable(sql);
+    const auto done = qScopeGuard([this] { stopWaiting(); });
+    sqlite3* h = sqliteHandle(qt());
+    if (!h) failed(QSqlError(QStringLiteral("No SQLite handle"), QString(), QSqlError::ConnectionError), sql);
+    const QString key = sql + QStringLiteral("\x1f" "rowsOnHandle");
+    const auto refusal = [&](const QString& what, int rc) {
+        return QSqlError(what, QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(h))), QSqlError::ConnectionError,
+                         QString::number(rc));
+    };
+    sqlite3_stmt* s = m_cache->findRaw(key);
+    if (!s) {
+        const QByteArray text = sql.toUtf8();
+        sqlite3_stmt* fresh = nullptr;
+        if (const int rc = sqlite3_prepare_v3(h, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &fresh, nullptr);
+            rc != SQLITE_OK) {
+            sqlite3_finalize(fresh);
+            failed(refusal(QStringLiteral("Unable to execute statement"), rc), sql);
+        }
+        if (!fresh) return {};   // no statement in the text
+        s = m_cache->insertRaw(key, SqliteStatement(fresh));
+    }
+    QVariantList kept(sqlite3_bind_parameter_count(s));
+    auto unbind = qScopeGuard([s] {
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    });
+    // A refused statement is let go from the cache, which finalizes it: nothing touches it after.
+    const auto refuse = [&](const QString& what, int rc) {
+        const QSqlError error = refusal(what, rc);
+        sqlite3_reset(s);
+        unbind.dismiss();
+        m_cache->drop(key);
+        failed(error, sql);
+    };
+    // Each value by its mark's name, as the driver binds a named value (one no mark names is left
+    // unused, a mark given no value is NULL).
+    for (auto it = params.cbegin(); it != params.cend(); ++it) {
+        const QByteArray mark = (QLatin1Char(':') + it.key()).toUtf8();
+        const int at = sqlite3_bind_parameter_index(s, mark.constData());
+        if (at <= 0) continue;
+        if (const int rc = bindSqlite(s, at, it.value(), kept[at - 1], false); rc != SQLITE_OK) refuse(QStringLiteral("Unable to bind parameters"), rc);
+    }
+    countStatement(sql);
+    const int n = sqlite3_column_count(s);
+    auto names = std::make_shared<QStringList>();
+    names->reserve(n);
+    for (int i = 0; i < n; ++i)
+        names->append(QString(reinterpret_cast<const QChar*>(sqlite3_column_name16(s, i))).remove(QLatin1Char('"')));
+    const std::shared_ptr<const QStringList> columns = std::move(names);
+    Rows out;
+    for (;;) {
+        const int rc = sqlite3_step(s);
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_ROW) refuse(QStringLiteral("Unable to fetch row"), rc);
+        QVariantList values;
+        values.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            switch (sqlite3_column_type(s, i)) {
+            case SQLITE_INTEGER:
+                values.append(QVariant(qint64(sqlite3_column_int64(s, i))));
+                break;
+            case SQLITE_FLOAT:
+                values.append(QVariant(sqlite3_column_double(s, i)));
+                break;
+            case SQLITE_NULL:
+                values.append(QVariant(QMetaType::fromType<QString>()));
+                break;
+            case SQLITE_BLOB: {
+                const char* bytes = static_cast<const char*>(sqlite3_column_blob(s, i));
+                values.append(QVariant(QByteArray(bytes, sqlite3_column_bytes(s, i))));
+                break;
+            }
+            default: {
+                // A text of ASCII alone is taken as it is kept; any other is read as the driver
+                // reads it, converted by SQLite (some 900 instructions a text, most of a row).
+                const auto* utf8 = sqlite3_column_text(s, i);
+                const int bytes = sqlite3_column_bytes(s, i);
+                if (utf8 && std::all_of(utf8, utf8 + bytes, [](unsigned char b) { return b < 0x80; })) {
+                    values.append(QVariant(QString::fromLatin1(reinterpret_cast<const char*>(utf8), bytes)));
+                    break;
+                }
+                const QChar* text = static_cast<const QChar*>(sqlite3_column_text16(s, i));
+                values.append(QVariant(QString(text, sqlite3_column_bytes16(s, i) / qsizetype(sizeof(QChar)))));
+                break;
+            }
+            }
+        }
+        out.append(Row(columns, std::move(values)));
+    }
+    return out;
 }
 
 } // namespace db

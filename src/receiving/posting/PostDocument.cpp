@@ -23,7 +23,7 @@ const QString kSource = QStringLiteral("receiving::PostDocument");
 
 db::Rows readLines(db::Connection& c, qint64 recordNumber)
 {
-    return c.rows(QStringLiteral("SELECT ItemID, Quantity, Packing, NetCost, TotalNetCost, VAT, ExpirationDate, LotNumber, "
+    return c.rowsOnHandle(QStringLiteral("SELECT ItemID, Quantity, Packing, NetCost, TotalNetCost, VAT, ExpirationDate, LotNumber, "
                                  "AverageCost, ListCost, isADS, VatInclusive, GrossAmount, TotalGrossAmount, isUpdateAllLoc FROM tbInvRRDetails "
                                  "WHERE RecordNumber = :r "
                                  "ORDER BY ItemID, LotNumber, ExpirationDate"),

@@ -478,7 +478,7 @@ LockedRows lockItems(db::Connection& c, const QStringList& locationList, const Q
         if (!query->columns.isEmpty()) more = QStringLiteral(", ") + query->columns;
         masterKeys = query->params;
     }
-    db::Rows masterRows = c.rows(QStringLiteral("SELECT ItemID, ItemName, ItemStatus, MarkupIn, MarkupOut, AverageCost, ListCost, Packing%3 "
+    db::Rows masterRows = c.rowsOnHandle(QStringLiteral("SELECT ItemID, ItemName, ItemStatus, MarkupIn, MarkupOut, AverageCost, ListCost, Packing%3 "
                                                 "FROM tbInvMaster WHERE %1 ORDER BY ItemID%2")
                                      .arg(which, d.forUpdate(), more),
                                  masterKeys);
@@ -514,7 +514,7 @@ LockedRows lockItems(db::Connection& c, const QStringList& locationList, const Q
     // master rows are locked: every other writer of these cards holds them until it commits, so
     // undated lines go after the rows a writer waited for, without a statement of their own.
     int at[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
-    for (const db::Row& r : c.rows(QStringLiteral("SELECT tbInvent.LocationID AS LocationID, tbInvent.ItemID AS ItemID, COALESCE(OnHand, 0) AS OnHand, "
+    for (const db::Row& r : c.rowsOnHandle(QStringLiteral("SELECT tbInvent.LocationID AS LocationID, tbInvent.ItemID AS ItemID, COALESCE(OnHand, 0) AS OnHand, "
                                                   "COALESCE(ADSStock, 0) AS ADSStock, tbInvent.AverageCost AS AverageCost, %3 AS LastInventoryCount, "
                                                   "(SELECT %4 FROM tbInvStockCard S "
                                                   "WHERE S.LocationID = tbInvent.LocationID AND S.ItemID = tbInvent.ItemID "
