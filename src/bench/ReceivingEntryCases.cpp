@@ -363,8 +363,8 @@ const Case advancePost500{QStringLiteral("ReceivingAdvancePost500"), QStringLite
         t->rollback();
     },
     QStringLiteral("a posting made once per delivery: 307-313 / 296-299 ms on SQLite and 128-241 / 108-207 on PostgreSQL for 500 "
-                   "lines in the whole table (a shared machine; alone on a loaded one 22-23 / 15-16 ms of CPU on SQLite and "
-                   "97-102 / 87-93 ms on PostgreSQL), where, once RoomRatesRebuildAll has priced every item's room classes, the "
+                   "lines in the whole table (a shared machine; alone on a loaded one 21-24 / 15-16 ms of CPU on SQLite and "
+                   "101-119 / 90-98 ms on PostgreSQL), where, once RoomRatesRebuildAll has priced every item's room classes, the "
                    "delivery's items' room-class prices rebuilt (the same procedure on both sides) are most of either side on "
                    "SQLite (alone some 22 / 16 ms there and 93 / 82 on PostgreSQL); above the floor, as its first posting's reason "
                    "says: the rows read into the program's rows (30 values a line against the floor's 12, each stock row with its "
@@ -411,12 +411,12 @@ Case advancePostFirst()
     first.reason = QStringLiteral(
         "a posting made once per delivery, here a program's first work without the room-class rebuild: 30 / "
         "17-18 ms on SQLite and 151-260 / 141-227 on PostgreSQL in the whole table (a shared machine; alone on a loaded one "
-        "23-25 / 16-17 ms of CPU on SQLite and 112-115 / 107 ms on PostgreSQL, at the floor there); on SQLite 130.8 M "
-        "instructions against the floor's 89.2 M (141.1 M before the values were bound leaner and the empty price read left "
-        "out): the writes cost the engine what the floor's cost it (the card, stock and master rows' 16-row sets 47.5 M "
-        "inside SQLite); above the floor are the reads through Qt's driver, about 21 M (the stock lock's 25.5 M: master and "
+        "22-23 / 16-17 ms of CPU on SQLite and 110-124 / 107-112 ms on PostgreSQL, at the floor there); on SQLite 122.9 M "
+        "instructions against the floor's 89.2 M (141.1 M before the reads and values went on the handle and the empty price "
+        "read was left out): the writes cost the engine what the floor's cost it (the card, stock and master rows' 16-row sets 47.5 M "
+        "inside SQLite); above the floor are the reads, 28.3 M against the floor's 15 M (the stock lock's 20.8 M: master and "
         "stock rows, each stock row with its card's last date, which tells a line dated before later rows; the lines' "
-        "10.9 M; against the floor's three reads of 15 M, 30 values a line against 12), the values bound, some 10 M (the "
+        "7.5 M; 30 values a line against 12), the values bound, some 9 M (the "
         "card rows' 20, the stock rows' 8, the master rows' 5), and the lines written by three statements where the floor "
         "writes them once (11.7 M)");
     return first;
