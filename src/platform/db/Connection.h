@@ -22,6 +22,9 @@
 class QSqlError;
 class QSqlQuery;
 
+struct sqlite3;
+struct sqlite3_stmt;
+
 namespace db {
 
 class Table;
@@ -214,6 +217,12 @@ private:
     struct StatementCache;
     using Binder = std::function<void(QSqlQuery&)>;
     int execEachSqlite(const QString& sql, const QList<QVariantList>& rows, WholeNumbers whole) const;
+    // SQLite: the statement kept under `key`, prepared on the handle at its first run (nullptr:
+    // the text holds no statement); a text SQLite refuses raises its refusal.
+    sqlite3_stmt* keptOnHandle(sqlite3* h, const QString& key, const QString& sql) const;
+    // SQLite: a kept statement refused while it ran is let go from the cache, which finalizes it
+    // (nothing touches it after), and the refusal raised.
+    [[noreturn]] void refuseOnHandle(sqlite3* h, sqlite3_stmt* s, const QString& key, const QString& what, int rc, const QString& sql) const;
 
     // Levels: each begin pushes an identity; only its own Transaction closes it.
     quint64 beginLevel();

@@ -290,6 +290,21 @@ int bindSqlite(sqlite3_stmt* s, int column, const QVariant& value, QVariant& kep
     }
 }
 
+// A kept statement's run: its run reset and its bindings cleared when it ends, unless it was let go.
+struct KeptRun {
+    sqlite3_stmt* s;
+    bool kept = true;
+    explicit KeptRun(sqlite3_stmt* statement) : s(statement) {}
+    KeptRun(const KeptRun&) = delete;
+    KeptRun& operator=(const KeptRun&) = delete;
+    ~KeptRun()
+    {
+        if (!kept) return;
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    }
+};
+
 } // namespace
 
 void appendArrayText(QString& out, QStringView text)
@@ -384,6 +399,29 @@ int Connection::execEach(const QString& sql, const QList<QVariantList>& rows, Wh
     return changed;
 }
 
+sqlite3_stmt* Connection::keptOnHandle(sqlite3* h, const QString& key, const QString& sql) const
+{
+    if (sqlite3_stmt* s = m_cache->findRaw(key)) return s;
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* fresh = nullptr;
+    if (const int rc = sqlite3_prepare_v3(h, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &fresh, nullptr); rc != SQLITE_OK) {
+        const QSqlError error(QStringLiteral("Unable to execute statement"), QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(h))),
+                              QSqlError::ConnectionError, QString::number(rc));
+        sqlite3_finalize(fresh);
+        failed(error, sql);
+    }
+    return fresh ? m_cache->insertRaw(key, SqliteStatement(fresh)) : nullptr;
+}
+
+void Connection::refuseOnHandle(sqlite3* h, sqlite3_stmt* s, const QString& key, const QString& what, int rc, const QString& sql) const
+{
+    const QSqlError error(what, QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(h))), QSqlError::ConnectionError,
+                          QString::number(rc));
+    sqlite3_reset(s);
+    m_cache->drop(key);
+    failed(error, sql);
+}
+
 // SQLite: the statement is prepared on the handle itself and kept for the connection's next write
 // of the same shape (a posting writes its card rows through it line after line). Qt's prepare
 // would hand SQLite the text with every "?" rewritten as a name, which SQLite then looks up among
@@ -396,41 +434,20 @@ int Connection::execEachSqlite(const QString& sql, const QList<QVariantList>& ro
     sqlite3* h = sqliteHandle(qt());
     if (!h) failed(QSqlError(QStringLiteral("No SQLite handle"), QString(), QSqlError::ConnectionError), sql);
     const QString key = sql + QStringLiteral("\x1f" "execEach");
-    const auto refusal = [&](const QString& what, int rc) {
-        return QSqlError(what, QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(h))), QSqlError::ConnectionError,
-                         QString::number(rc));
-    };
-    sqlite3_stmt* s = m_cache->findRaw(key);
-    if (!s) {
-        const QByteArray text = sql.toUtf8();
-        sqlite3_stmt* fresh = nullptr;
-        if (const int rc = sqlite3_prepare_v3(h, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &fresh, nullptr);
-            rc != SQLITE_OK) {
-            sqlite3_finalize(fresh);
-            failed(refusal(QStringLiteral("Unable to execute statement"), rc), sql);
-        }
-        if (!fresh) return 0;   // no statement in the text
-        s = m_cache->insertRaw(key, SqliteStatement(fresh));
-    }
+    sqlite3_stmt* s = keptOnHandle(h, key, sql);
+    if (!s) return 0;   // no statement in the text
     const int parameters = sqlite3_bind_parameter_count(s);
     QVariantList kept(parameters);
-    auto unbind = qScopeGuard([s] {
-        sqlite3_reset(s);
-        sqlite3_clear_bindings(s);
-    });
-    // A refused statement is let go from the cache, which finalizes it: nothing touches it after.
+    KeptRun run{s};
     const auto refuse = [&](const QString& what, int rc) {
-        const QSqlError error = refusal(what, rc);
-        sqlite3_reset(s);
-        unbind.dismiss();
-        m_cache->drop(key);
-        failed(error, sql);
+        run.kept = false;
+        refuseOnHandle(h, s, key, what, rc, sql);
     };
     int changed = 0;
     for (const QVariantList& row : rows) {
         countStatement(sql);
         if (row.size() != parameters) {
-            unbind.dismiss();
+            run.kept = false;
             m_cache->drop(key);
             failed(QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError), sql);
         }
@@ -453,34 +470,13 @@ Rows Connection::rowsOnHandle(const QString& sql, const Params& params) const
     sqlite3* h = sqliteHandle(qt());
     if (!h) failed(QSqlError(QStringLiteral("No SQLite handle"), QString(), QSqlError::ConnectionError), sql);
     const QString key = sql + QStringLiteral("\x1f" "rowsOnHandle");
-    const auto refusal = [&](const QString& what, int rc) {
-        return QSqlError(what, QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(h))), QSqlError::ConnectionError,
-                         QString::number(rc));
-    };
-    sqlite3_stmt* s = m_cache->findRaw(key);
-    if (!s) {
-        const QByteArray text = sql.toUtf8();
-        sqlite3_stmt* fresh = nullptr;
-        if (const int rc = sqlite3_prepare_v3(h, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &fresh, nullptr);
-            rc != SQLITE_OK) {
-            sqlite3_finalize(fresh);
-            failed(refusal(QStringLiteral("Unable to execute statement"), rc), sql);
-        }
-        if (!fresh) return {};   // no statement in the text
-        s = m_cache->insertRaw(key, SqliteStatement(fresh));
-    }
+    sqlite3_stmt* s = keptOnHandle(h, key, sql);
+    if (!s) return {};   // no statement in the text
     QVariantList kept(sqlite3_bind_parameter_count(s));
-    auto unbind = qScopeGuard([s] {
-        sqlite3_reset(s);
-        sqlite3_clear_bindings(s);
-    });
-    // A refused statement is let go from the cache, which finalizes it: nothing touches it after.
+    KeptRun run{s};
     const auto refuse = [&](const QString& what, int rc) {
-        const QSqlError error = refusal(what, rc);
-        sqlite3_reset(s);
-        unbind.dismiss();
-        m_cache->drop(key);
-        failed(error, sql);
+        run.kept = false;
+        refuseOnHandle(h, s, key, what, rc, sql);
     };
     // Each value by its mark's name, as the driver binds a named value (one no mark names is left
     // unused, a mark given no value is NULL).
