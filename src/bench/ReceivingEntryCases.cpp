@@ -363,14 +363,13 @@ const Case advancePost500{QStringLiteral("ReceivingAdvancePost500"), QStringLite
         t->rollback();
     },
     QStringLiteral("a posting made once per delivery: 307-313 / 296-299 ms on SQLite and 128-241 / 108-207 on PostgreSQL for 500 "
-                   "lines in the whole table (a shared machine; alone on a loaded one 26-29 / 16-18 ms of CPU on SQLite and "
-                   "113-219 / 103-172 ms on PostgreSQL), where, once RoomRatesRebuildAll has priced every item's room classes, the "
+                   "lines in the whole table (a shared machine; alone on a loaded one 21-24 / 15-16 ms of CPU on SQLite and "
+                   "101-119 / 90-98 ms on PostgreSQL), where, once RoomRatesRebuildAll has priced every item's room classes, the "
                    "delivery's items' room-class prices rebuilt (the same procedure on both sides) are most of either side on "
                    "SQLite (alone some 22 / 16 ms there and 93 / 82 on PostgreSQL); above the floor, as its first posting's reason "
-                   "says: the stock service's per-line work (each stock row read with its card's last date, the card rows' running "
-                   "balances and values bound, the stock rows updated 16 to a statement where the floor moves them from the lines "
-                   "in SQL) and the rows read into the program's rows; each stock row is written once, with its cost and price "
-                   "marks"),
+                   "says: the rows read into the program's rows (30 values a line against the floor's 12, each stock row with its "
+                   "card's last date), the values bound to the card, stock and master rows' sets and the lines written by three "
+                   "statements where the floor writes them once; each stock row is written once, with its cost and price marks"),
     [](Env& env) {
         try {
             checkPosting(env, QStringLiteral("bare"));
@@ -412,12 +411,14 @@ Case advancePostFirst()
     first.reason = QStringLiteral(
         "a posting made once per delivery, here a program's first work without the room-class rebuild: 30 / "
         "17-18 ms on SQLite and 151-260 / 141-227 on PostgreSQL in the whole table (a shared machine; alone on a loaded one "
-        "27-34 / 17-21 ms of CPU on SQLite and 139-246 / 134-289 ms on PostgreSQL, at the floor there); on SQLite 137.3 M "
-        "instructions against the floor's 87.7 M (147.1 M before each stock row was written once): the stock rows' update "
-        "29 M (16 rows a statement, each with its new cost and price marks) and the card rows' insert 25 M (the running "
-        "balances of the stock rule, 20 values a row) against the floor's 52 M for card, stock rows and lines moved from "
-        "the lines in SQL; the stock lock's read 23 M (master and stock rows, each stock row with its card's last date, which "
-        "tells a line dated before later rows) and the lines' read 10 M against the floor's one read of 16 M");
+        "22-23 / 16-17 ms of CPU on SQLite and 110-124 / 107-112 ms on PostgreSQL, at the floor there); on SQLite 122.9 M "
+        "instructions against the floor's 89.2 M (141.1 M before the reads and values went on the handle and the empty price "
+        "read was left out): the writes cost the engine what the floor's cost it (the card, stock and master rows' 16-row sets 47.5 M "
+        "inside SQLite); above the floor are the reads, 28.3 M against the floor's 15 M (the stock lock's 20.8 M: master and "
+        "stock rows, each stock row with its card's last date, which tells a line dated before later rows; the lines' "
+        "7.5 M; 30 values a line against 12), the values bound, some 9 M (the "
+        "card rows' 20, the stock rows' 8, the master rows' 5), and the lines written by three statements where the floor "
+        "writes them once (11.7 M)");
     return first;
 }
 

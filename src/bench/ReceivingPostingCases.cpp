@@ -405,8 +405,8 @@ const Case rrPost200{QStringLiteral("RRPost200"), QStringLiteral("a 200-line rec
         checkPosted(env, g_postA[env.engineName()].record, QStringLiteral("program"));
     },
     QStringLiteral("a posting made once per delivery: 320-355 / 313-326 ms on SQLite and 59-113 / 49-94 on PostgreSQL for 200 "
-                   "lines in the whole table (a shared machine; alone on a loaded one 32-41 / 27-38 ms of CPU on SQLite and 46-64 / "
-                   "43-70 ms on PostgreSQL), where, once RoomRatesRebuildAll has priced every item's room classes, the items' "
+                   "lines in the whole table (a shared machine; alone on a loaded one 23-26 / 20-23 ms of CPU on SQLite and 42-49 / "
+                   "37-44 ms on PostgreSQL), where, once RoomRatesRebuildAll has priced every item's room classes, the items' "
                    "room-class prices rebuilt (the same procedure on both sides) are most of either side on SQLite (alone some "
                    "50 / 45 ms, most of it the commit's write to the disk); a profile puts the time above the floor in the "
                    "program's handling of the rows outside the database (the lines, master and stock rows read into its rows, "
@@ -443,12 +443,12 @@ Case rrPostFirst()
     first.reason = QStringLiteral(
         "a posting made once per delivery, here a program's first work without the room-class rebuild: 50 / "
         "40-47 ms on SQLite and 62-101 / 52-85 on PostgreSQL in the whole table (a shared machine; alone on a loaded one "
-        "35-44 / 28-38 ms of CPU on SQLite and 55-74 / 46-65 ms on PostgreSQL); a profile puts the time above the floor in "
+        "29-31 / 25-27 ms of CPU on SQLite and 47-49 / 41-45 ms on PostgreSQL); a profile puts the time above the floor in "
         "the program's handling of the rows outside the engine (the lines, master and stock rows read into its rows, each "
-        "card, stock and master row's values bound to its set statements; 59.4 M instructions in all against the floor's "
-        "35.9 M on SQLite, where the commit's write to the disk, the same on both sides, is most of the clock's time) and in "
+        "card, stock and master row's values bound to its set statements; 53.3 M instructions in all against the floor's "
+        "37.6 M on SQLite, where the commit's write to the disk, the same on both sides, is most of the clock's time) and in "
         "the lines written by three statements where the floor writes them once; each stock row is written once, with its "
-        "cost and price marks (63.3 M instructions before), and on PostgreSQL the client's CPU is some twice the floor's");
+        "cost and price marks (63.3 M instructions before, 60.9 M before the reads and values went on the handle and the empty price read was left out), and on PostgreSQL the client's CPU is some twice the floor's");
     return first;
 }
 

@@ -472,6 +472,9 @@ TEST_F(ConnectionTest, BulkWritesStoreTheSameValuesForOneRowAsForMany)
         {"an empty name, no amount", {QStringLiteral(""), QVariant(), when}, ""},
         {"whole money, no date", {QStringLiteral("x"), QVariant::fromValue(Currency::fromString(QStringLiteral("12"))), QVariant()}, "x"},
         {"the word NULL, a null of a type", {QStringLiteral("NULL"), QVariant(QMetaType::fromType<double>()), QVariant(QMetaType::fromType<QDateTime>())}, "NULL"},
+        {"letters beyond ASCII, the last second of a day",
+         {QStringLiteral("Pi\u00f1a \u00fcber \u20ac5 \U0001F48A"), 2.0, QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59))},
+         "Pi\xc3\xb1" "a \xc3\xbc" "ber \xe2\x82\xac" "5 \xf0\x9f\x92\x8a"},
     };
     const QString read = QStringLiteral("SELECT Name, CASE WHEN Name IS NULL THEN 1 ELSE 0 END AS NoName, CAST(Amount AS VARCHAR(40)) AS A, "
                                         "CASE WHEN Amount IS NULL THEN 1 ELSE 0 END AS NoAmount, Made%1 FROM tbTestKeys WHERE KeyID = :k")
@@ -510,6 +513,37 @@ TEST_F(ConnectionTest, BulkWritesStoreTheSameValuesForOneRowAsForMany)
 
 // The array literal a column of many rows goes to PostgreSQL in: each value as the text it is
 // bound as one value at a time (boundValue), the commonest written without a detour.
+// A read stepped on the handle gives the rows, names and values (their types, nulls included) that
+// the driver's read gives, with its values bound by name.
+TEST_F(ConnectionTest, ARowReadOnTheHandleIsTheDriversRow)
+{
+    c->exec(QStringLiteral("CREATE TABLE tbTestRead (K INTEGER, T VARCHAR(40), R DOUBLE PRECISION, N NUMERIC(19,4), D VARCHAR(19))"));
+    c->exec(QStringLiteral("INSERT INTO tbTestRead (K, T, R, N, D) VALUES (1, :t, 2.5, 12.3456, '2026-03-04 10:20:30'), "
+                           "(2, '', NULL, NULL, NULL), (NULL, NULL, 0, -0.0005, NULL), (4, 'x', 1e300, 7, '')"),
+            {{QStringLiteral("t"), QStringLiteral("Pi\u00f1a \U0001F48A")}});
+    if (c->engine() == db::Engine::SQLite) c->exec(QStringLiteral("UPDATE tbTestRead SET T = X'00ff41' WHERE K = 4"));
+    const QString sql = QStringLiteral("SELECT K, T AS \"Text\", R, N, D, K + :step AS Next, CAST(:day AS VARCHAR(10)) AS Day FROM tbTestRead "
+                                       "WHERE K IS NULL OR K > :below OR K + :below < 0 ORDER BY COALESCE(K, 99)");
+    const db::Params params{{QStringLiteral("step"), 1}, {QStringLiteral("below"), 1}, {QStringLiteral("day"), QDate(2026, 1, 2)}};
+    for (int run = 0; run < 2; ++run) {   // the second on the statement kept
+        SCOPED_TRACE(run);
+        const db::Rows driver = c->rows(sql, params);
+        const db::Rows handle = c->rowsOnHandle(sql, params);
+        ASSERT_EQ(driver.size(), 3);
+        ASSERT_EQ(handle.size(), driver.size());
+        for (qsizetype r = 0; r < driver.size(); ++r) {
+            ASSERT_EQ(handle[r].count(), driver[r].count());
+            for (int i = 0; i < driver[r].count(); ++i) {
+                SCOPED_TRACE(QStringLiteral("row %1, %2").arg(r).arg(driver[r].name(i)).toStdString());
+                EXPECT_EQ(handle[r].name(i), driver[r].name(i));
+                EXPECT_EQ(handle[r].at(i).typeId(), driver[r].at(i).typeId());
+                EXPECT_EQ(handle[r].at(i).isNull(), driver[r].at(i).isNull());
+                EXPECT_EQ(handle[r].at(i), driver[r].at(i));
+            }
+        }
+    }
+}
+
 TEST(ArrayLiteralTest, EachValueIsWrittenAsItsBoundText)
 {
     struct Case {
@@ -585,6 +619,32 @@ TEST(IdentifierTest, OnlyPlainNamesPass)
             EXPECT_EQ(db::checkedIdentifier(name), name);
         } else {
             EXPECT_THROW(db::checkedIdentifier(name), DbError);
+        }
+    }
+}
+
+// A date is bound as the text Qt formats it in ("yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss"), whatever
+// the year, the time of day or the time's zone; an invalid one as its empty text.
+TEST(BoundValueTest, ADateIsBoundAsTheTextQtFormatsIt)
+{
+    const QList<QDateTime> moments{
+        QDateTime(QDate(2026, 3, 4), QTime(10, 20, 30)),
+        QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59, 999)),
+        QDateTime(QDate(2026, 1, 1), QTime(0, 0)),
+        QDateTime(QDate(1000, 1, 1), QTime(0, 0, 1)),
+        QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)),
+        QDateTime(QDate(999, 12, 31), QTime(23, 59, 59)),
+        QDateTime(QDate(10000, 1, 1), QTime(0, 0)),
+        QDateTime(QDate(5, 6, 7), QTime(8, 9, 10)),
+        QDateTime(QDate(2026, 6, 30), QTime(22, 30), Qt::UTC),
+        QDateTime(QDate(2026, 6, 30), QTime(22, 30), Qt::OffsetFromUTC, 8 * 3600),
+        QDateTime(),
+    };
+    for (const QDateTime& when : moments) {
+        SCOPED_TRACE(when.toString(Qt::ISODateWithMs).toStdString());
+        for (const db::Engine engine : {db::Engine::SQLite, db::Engine::PostgreSQL}) {
+            EXPECT_EQ(db::boundValue(when, engine).toString(), when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+            EXPECT_EQ(db::boundValue(when.date(), engine).toString(), when.date().toString(QStringLiteral("yyyy-MM-dd")));
         }
     }
 }

@@ -256,17 +256,20 @@ TEST_F(PostingTest, MarkedItemsAreRepricedAtEveryLocationNotExcluded)
         const char* name;
         bool listCost, canConvert, decimals;
         const char* site;
-        Line line;
+        QList<Line> lines;
         QVariant markupIn, markupOut;
         const char* priceIn;
         const char* priceOut;   // nullptr: the old price (99) stays
     };
     const Case cases[] = {
-        {"average cost, 2 decimals", false, true, true, "", {"1002", 4, 1, 40, 12, false, "Y"}, 25, QVariant(), "12.5", "20"},
-        {"list cost by the pack", true, false, false, "", {"1002", 1, 12, 120, 120, false, "Y"}, 50, QVariant(), "15", nullptr},
-        {"ceiling at one site", false, true, false, "ZIRNO", {"1002", 4, 1, 40.04, 12, false, "Y"}, 20, 20, "13", "13"},
-        {"not marked", false, true, true, "", {"1002", 4, 1, 40, 12, false, "N"}, 25, 25, nullptr, nullptr},
-        {"class 1 below its limit at Q7TX", true, true, false, "Q7TX", {"1002", 1, 1, 50, 50, false, "Y"}, 20, 20, "60", "60"},
+        {"average cost, 2 decimals", false, true, true, "", {{"1002", 4, 1, 40, 12, false, "Y"}}, 25, QVariant(), "12.5", "20"},
+        {"list cost by the pack", true, false, false, "", {{"1002", 1, 12, 120, 120, false, "Y"}}, 50, QVariant(), "15", nullptr},
+        {"ceiling at one site", false, true, false, "ZIRNO", {{"1002", 4, 1, 40.04, 12, false, "Y"}}, 20, 20, "13", "13"},
+        {"not marked", false, true, true, "", {{"1002", 4, 1, 40, 12, false, "N"}}, 25, 25, nullptr, nullptr},
+        {"class 1 below its limit at Q7TX", true, true, false, "Q7TX", {{"1002", 1, 1, 50, 50, false, "Y"}}, 20, 20, "60", "60"},
+        // One line of the item marked among others that are not, after them: the item is repriced.
+        {"marked on a later line", false, true, true, "",
+         {{"1001", 1, 1, 10, 10, false, "N"}, {"1002", 1, 1, 10, 12, false, "N"}, {"1002", 3, 1, 30, 12, false, "Y"}}, 25, QVariant(), "12.5", "20"},
     };
     {
         const auto seed = seeding();
@@ -290,7 +293,7 @@ TEST_F(PostingTest, MarkedItemsAreRepricedAtEveryLocationNotExcluded)
         rules.IsRRDecimal = c.decimals;
         rules.RRDecimalPoint = 2;
         rules.site = QLatin1String(c.site);
-        seedReport(++number, {c.line});
+        seedReport(++number, c.lines);
         post(number);
         auto price = [&](const char* column, const QString& location) {
             return Currency::fromVariant(stockValue(QLatin1String(column), k1002, location));

@@ -7,6 +7,8 @@
 #include "db/Table.h"
 
 #include <QAtomicInt>
+#include <QDate>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QLoggingCategory>
 #include <QMutex>
@@ -23,6 +25,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <QTime>
 
 #include <sqlite3.h>
 
@@ -142,6 +145,33 @@ QString escapedForLike(QString t)
     return t.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('%'), QLatin1String("\\%")).replace(QLatin1Char('_'), QLatin1String("\\_"));
 }
 
+// "yyyy-MM-dd", and with a time " HH:mm:ss", written digit by digit for the years of four digits
+// (the text QDate::toString and QDateTime::toString give with those formats, which go through the
+// locale's calendar at some 9,000 instructions a value: a posting binds a date on every stock row).
+QString dateText(const QDate& date, const QTime* time)
+{
+    const int year = date.year();
+    if (year < 1000 || year > 9999 || (time && !time->isValid()))
+        return time ? QDateTime(date, *time).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : date.toString(QStringLiteral("yyyy-MM-dd"));
+    char16_t text[19];
+    const auto put = [&text](int at, int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10) text[at + i] = char16_t(u'0' + value % 10);
+    };
+    put(0, year, 4);
+    text[4] = u'-';
+    put(5, date.month(), 2);
+    text[7] = u'-';
+    put(8, date.day(), 2);
+    if (!time) return QString(reinterpret_cast<const QChar*>(text), 10);
+    text[10] = u' ';
+    put(11, time->hour(), 2);
+    text[13] = u':';
+    put(14, time->minute(), 2);
+    text[16] = u':';
+    put(17, time->second(), 2);
+    return QString(reinterpret_cast<const QChar*>(text), 19);
+}
+
 } // namespace
 
 QVariant boundValue(const QVariant& v, Engine engine)
@@ -150,10 +180,16 @@ QVariant boundValue(const QVariant& v, Engine engine)
     switch (v.metaType().id()) {
     case QMetaType::Bool:
         return v.toBool() ? 1 : 0;
-    case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    case QMetaType::QDateTime:
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::QDate: {
+        const QDate date = v.toDate();
+        return date.isValid() ? dateText(date, nullptr) : date.toString(QStringLiteral("yyyy-MM-dd"));
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime moment = v.toDateTime();
+        if (!moment.isValid()) return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QTime time = moment.time();
+        return dateText(moment.date(), &time);
+    }
     default:
         break;
     }

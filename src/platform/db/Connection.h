@@ -22,6 +22,9 @@
 class QSqlError;
 class QSqlQuery;
 
+struct sqlite3;
+struct sqlite3_stmt;
+
 namespace db {
 
 class Table;
@@ -118,6 +121,12 @@ public:
     // straight from the server's texts (a kept statement's rows come through the driver a result
     // a row, the server waiting on the reader); on SQLite as rows().
     Rows rowsPlannedEachRun(const QString& sql, const Params& params = {}) const;
+    // Every row of a read as rows() gives it; on SQLite stepped on the handle itself, the statement
+    // prepared there and kept as the many-row writes' are (execEach): each value as Qt's driver
+    // gives it (an integer as a 64-bit integer, a real as a double, a text, a blob as bytes, a NULL
+    // as a null text), where the driver costs some 1,100 instructions a value. For the long reads
+    // of a posting under its locks; a statement reading "*", and PostgreSQL, go through rows().
+    Rows rowsOnHandle(const QString& sql, const Params& params = {}) const;
     // The same kept by column: the values as rows() gives them, packed (long lists).
     Table table(const QString& sql, const Params& params = {}) const;
     // The rows one at a time as they are read, none kept: for a long read whose rows are used as
@@ -208,6 +217,12 @@ private:
     struct StatementCache;
     using Binder = std::function<void(QSqlQuery&)>;
     int execEachSqlite(const QString& sql, const QList<QVariantList>& rows, WholeNumbers whole) const;
+    // SQLite: the statement kept under `key`, prepared on the handle at its first run (nullptr:
+    // the text holds no statement); a text SQLite refuses raises its refusal.
+    sqlite3_stmt* keptOnHandle(sqlite3* h, const QString& key, const QString& sql) const;
+    // SQLite: a kept statement refused while it ran is let go from the cache, which finalizes it
+    // (nothing touches it after), and the refusal raised.
+    [[noreturn]] void refuseOnHandle(sqlite3* h, sqlite3_stmt* s, const QString& key, const QString& what, int rc, const QString& sql) const;
 
     // Levels: each begin pushes an identity; only its own Transaction closes it.
     quint64 beginLevel();

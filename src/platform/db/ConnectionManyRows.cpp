@@ -2,12 +2,14 @@
 // by the server itself), SQLite's one kept statement with its values bound directly.
 #include "db/Connection.h"
 #include "db/ConnectionParts.h"
+#include "db/KeptStatements.h"
 
 #include "AppError.h"
 #include "Currency.h"
 #include "db/Table.h"
 
 #include <QAtomicInt>
+#include <QByteArray>
 #include <QDeadlineTimer>
 #include <QLoggingCategory>
 #include <QScopeGuard>
@@ -37,6 +39,7 @@
 #include <string>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -226,7 +229,7 @@ std::optional<qint64> wholeNumber(const QVariant& v)
 
 // Binds a value as Qt's SQLite driver binds what the connection hands it (boundValue): a null, a
 // null text or blob and an invalid time as NULL, whole numbers and doubles as numbers, a text as
-// UTF-16, a time as "hh:mm:ss.zzz", anything else as its text. `kept` holds a converted value
+// UTF-8, a time as "hh:mm:ss.zzz", anything else as its text. `kept` holds a converted value
 // while the statement reads it.
 int bindSqlite(sqlite3_stmt* s, int column, const QVariant& value, QVariant& kept, bool wholeAsInteger)
 {
@@ -252,9 +255,14 @@ int bindSqlite(sqlite3_stmt* s, int column, const QVariant& value, QVariant& kep
         if (const std::optional<qint64> n = wholeNumber(*v)) return sqlite3_bind_int64(s, column, *n);
     switch (v->typeId()) {
     case QMetaType::QString: {
+        // As UTF-8, the database's own encoding: a text bound as UTF-16 is converted by SQLite
+        // into memory of its own, which costs more than the conversion here.
         const QString* text = static_cast<const QString*>(v->constData());
         if (text->isNull()) return sqlite3_bind_null(s, column);
-        return sqlite3_bind_text16(s, column, text->utf16(), int(text->size() * sizeof(QChar)), SQLITE_STATIC);
+        QByteArray utf8 = text->toUtf8();
+        kept = QVariant(std::move(utf8));
+        const QByteArray* bytes = static_cast<const QByteArray*>(kept.constData());
+        return sqlite3_bind_text(s, column, bytes->constData(), int(bytes->size()), SQLITE_STATIC);
     }
     case QMetaType::QByteArray: {
         const QByteArray* bytes = static_cast<const QByteArray*>(v->constData());
@@ -281,6 +289,21 @@ int bindSqlite(sqlite3_stmt* s, int column, const QVariant& value, QVariant& kep
     }
     }
 }
+
+// A kept statement's run: its run reset and its bindings cleared when it ends, unless it was let go.
+struct KeptRun {
+    sqlite3_stmt* s;
+    bool kept = true;
+    explicit KeptRun(sqlite3_stmt* statement) : s(statement) {}
+    KeptRun(const KeptRun&) = delete;
+    KeptRun& operator=(const KeptRun&) = delete;
+    ~KeptRun()
+    {
+        if (!kept) return;
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    }
+};
 
 } // namespace
 
@@ -412,6 +435,29 @@ int Connection::execEach(const QString& sql, const QList<QVariantList>& rows, Wh
     return changed;
 }
 
+sqlite3_stmt* Connection::keptOnHandle(sqlite3* h, const QString& key, const QString& sql) const
+{
+    if (sqlite3_stmt* s = m_cache->findRaw(key)) return s;
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* fresh = nullptr;
+    if (const int rc = sqlite3_prepare_v3(h, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &fresh, nullptr); rc != SQLITE_OK) {
+        const QSqlError error(QStringLiteral("Unable to execute statement"), QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(h))),
+                              QSqlError::ConnectionError, QString::number(rc));
+        sqlite3_finalize(fresh);
+        failed(error, sql);
+    }
+    return fresh ? m_cache->insertRaw(key, SqliteStatement(fresh)) : nullptr;
+}
+
+void Connection::refuseOnHandle(sqlite3* h, sqlite3_stmt* s, const QString& key, const QString& what, int rc, const QString& sql) const
+{
+    const QSqlError error(what, QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(h))), QSqlError::ConnectionError,
+                          QString::number(rc));
+    sqlite3_reset(s);
+    m_cache->drop(key);
+    failed(error, sql);
+}
+
 // SQLite: the statement is prepared on the handle itself and kept for the connection's next write
 // of the same shape (a posting writes its card rows through it line after line). Qt's prepare
 // would hand SQLite the text with every "?" rewritten as a name, which SQLite then looks up among
@@ -424,41 +470,20 @@ int Connection::execEachSqlite(const QString& sql, const QList<QVariantList>& ro
     sqlite3* h = sqliteHandle(qt());
     if (!h) failed(QSqlError(QStringLiteral("No SQLite handle"), QString(), QSqlError::ConnectionError), sql);
     const QString key = sql + QStringLiteral("\x1f" "execEach");
-    const auto refusal = [&](const QString& what, int rc) {
-        return QSqlError(what, QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(h))), QSqlError::ConnectionError,
-                         QString::number(rc));
-    };
-    sqlite3_stmt* s = m_cache->findRaw(key);
-    if (!s) {
-        const QByteArray text = sql.toUtf8();
-        sqlite3_stmt* fresh = nullptr;
-        if (const int rc = sqlite3_prepare_v3(h, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &fresh, nullptr);
-            rc != SQLITE_OK) {
-            sqlite3_finalize(fresh);
-            failed(refusal(QStringLiteral("Unable to execute statement"), rc), sql);
-        }
-        if (!fresh) return 0;   // no statement in the text
-        s = m_cache->insertRaw(key, SqliteStatement(fresh));
-    }
+    sqlite3_stmt* s = keptOnHandle(h, key, sql);
+    if (!s) return 0;   // no statement in the text
     const int parameters = sqlite3_bind_parameter_count(s);
     QVariantList kept(parameters);
-    auto unbind = qScopeGuard([s] {
-        sqlite3_reset(s);
-        sqlite3_clear_bindings(s);
-    });
-    // A refused statement is let go from the cache, which finalizes it: nothing touches it after.
+    KeptRun run{s};
     const auto refuse = [&](const QString& what, int rc) {
-        const QSqlError error = refusal(what, rc);
-        sqlite3_reset(s);
-        unbind.dismiss();
-        m_cache->drop(key);
-        failed(error, sql);
+        run.kept = false;
+        refuseOnHandle(h, s, key, what, rc, sql);
     };
     int changed = 0;
     for (const QVariantList& row : rows) {
         countStatement(sql);
         if (row.size() != parameters) {
-            unbind.dismiss();
+            run.kept = false;
             m_cache->drop(key);
             failed(QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError), sql);
         }
@@ -471,6 +496,80 @@ int Connection::execEachSqlite(const QString& sql, const QList<QVariantList>& ro
         sqlite3_reset(s);
     }
     return changed;
+}
+
+Rows Connection::rowsOnHandle(const QString& sql, const Params& params) const
+{
+    if (m_info.engine != Engine::SQLite || readsEveryColumn(sql)) return allRows(sql, params, false);
+    checkRunnable(sql);
+    const auto done = qScopeGuard([this] { stopWaiting(); });
+    sqlite3* h = sqliteHandle(qt());
+    if (!h) failed(QSqlError(QStringLiteral("No SQLite handle"), QString(), QSqlError::ConnectionError), sql);
+    const QString key = sql + QStringLiteral("\x1f" "rowsOnHandle");
+    sqlite3_stmt* s = keptOnHandle(h, key, sql);
+    if (!s) return {};   // no statement in the text
+    QVariantList kept(sqlite3_bind_parameter_count(s));
+    KeptRun run{s};
+    const auto refuse = [&](const QString& what, int rc) {
+        run.kept = false;
+        refuseOnHandle(h, s, key, what, rc, sql);
+    };
+    // Each value by its mark's name, as the driver binds a named value (one no mark names is left
+    // unused, a mark given no value is NULL).
+    for (auto it = params.cbegin(); it != params.cend(); ++it) {
+        const QByteArray mark = (QLatin1Char(':') + it.key()).toUtf8();
+        const int at = sqlite3_bind_parameter_index(s, mark.constData());
+        if (at <= 0) continue;
+        if (const int rc = bindSqlite(s, at, it.value(), kept[at - 1], false); rc != SQLITE_OK) refuse(QStringLiteral("Unable to bind parameters"), rc);
+    }
+    countStatement(sql);
+    const int n = sqlite3_column_count(s);
+    auto names = std::make_shared<QStringList>();
+    names->reserve(n);
+    for (int i = 0; i < n; ++i)
+        names->append(QString(reinterpret_cast<const QChar*>(sqlite3_column_name16(s, i))).remove(QLatin1Char('"')));
+    const std::shared_ptr<const QStringList> columns = std::move(names);
+    Rows out;
+    for (;;) {
+        const int rc = sqlite3_step(s);
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_ROW) refuse(QStringLiteral("Unable to fetch row"), rc);
+        QVariantList values;
+        values.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            switch (sqlite3_column_type(s, i)) {
+            case SQLITE_INTEGER:
+                values.append(QVariant(qint64(sqlite3_column_int64(s, i))));
+                break;
+            case SQLITE_FLOAT:
+                values.append(QVariant(sqlite3_column_double(s, i)));
+                break;
+            case SQLITE_NULL:
+                values.append(QVariant(QMetaType::fromType<QString>()));
+                break;
+            case SQLITE_BLOB: {
+                const char* bytes = static_cast<const char*>(sqlite3_column_blob(s, i));
+                values.append(QVariant(QByteArray(bytes, sqlite3_column_bytes(s, i))));
+                break;
+            }
+            default: {
+                // A text of ASCII alone is taken as it is kept; any other is read as the driver
+                // reads it, converted by SQLite (some 900 instructions a text, most of a row).
+                const auto* utf8 = sqlite3_column_text(s, i);
+                const int bytes = sqlite3_column_bytes(s, i);
+                if (utf8 && std::all_of(utf8, utf8 + bytes, [](unsigned char b) { return b < 0x80; })) {
+                    values.append(QVariant(QString::fromLatin1(reinterpret_cast<const char*>(utf8), bytes)));
+                    break;
+                }
+                const QChar* text = static_cast<const QChar*>(sqlite3_column_text16(s, i));
+                values.append(QVariant(QString(text, sqlite3_column_bytes16(s, i) / qsizetype(sizeof(QChar)))));
+                break;
+            }
+            }
+        }
+        out.append(Row(columns, std::move(values)));
+    }
+    return out;
 }
 
 } // namespace db

@@ -23,8 +23,9 @@ const QString kSource = QStringLiteral("receiving::PostDocument");
 
 db::Rows readLines(db::Connection& c, qint64 recordNumber)
 {
-    return c.rows(QStringLiteral("SELECT ItemID, Quantity, Packing, NetCost, TotalNetCost, VAT, ExpirationDate, LotNumber, "
-                                 "AverageCost, ListCost, isADS, VatInclusive, GrossAmount, TotalGrossAmount FROM tbInvRRDetails WHERE RecordNumber = :r "
+    return c.rowsOnHandle(QStringLiteral("SELECT ItemID, Quantity, Packing, NetCost, TotalNetCost, VAT, ExpirationDate, LotNumber, "
+                                 "AverageCost, ListCost, isADS, VatInclusive, GrossAmount, TotalGrossAmount, isUpdateAllLoc FROM tbInvRRDetails "
+                                 "WHERE RecordNumber = :r "
                                  "ORDER BY ItemID, LotNumber, ExpirationDate"),
                   {{QStringLiteral("r"), recordNumber}});
 }
@@ -32,7 +33,7 @@ db::Rows readLines(db::Connection& c, qint64 recordNumber)
 // The columns of readLines' rows the posting reads for every line, found once.
 struct LineColumns {
     int item = -1, quantity = -1, packing = -1, netCost = -1, totalNetCost = -1, vat = -1, expiration = -1, lot = -1, averageCost = -1,
-        listCost = -1, isAds = -1, vatInclusive = -1, grossAmount = -1, totalGrossAmount = -1;
+        listCost = -1, isAds = -1, vatInclusive = -1, grossAmount = -1, totalGrossAmount = -1, updateAllLocations = -1;
     LineColumns() = default;
     explicit LineColumns(const db::Row& r)
         : item(r.column(QStringLiteral("ItemID"))), quantity(r.column(QStringLiteral("Quantity"))), packing(r.column(QStringLiteral("Packing"))),
@@ -40,7 +41,7 @@ struct LineColumns {
           expiration(r.column(QStringLiteral("ExpirationDate"))), lot(r.column(QStringLiteral("LotNumber"))),
           averageCost(r.column(QStringLiteral("AverageCost"))), listCost(r.column(QStringLiteral("ListCost"))), isAds(r.column(QStringLiteral("isADS"))),
           vatInclusive(r.column(QStringLiteral("VatInclusive"))), grossAmount(r.column(QStringLiteral("GrossAmount"))),
-          totalGrossAmount(r.column(QStringLiteral("TotalGrossAmount")))
+          totalGrossAmount(r.column(QStringLiteral("TotalGrossAmount"))), updateAllLocations(r.column(QStringLiteral("isUpdateAllLoc")))
     {
     }
 };
@@ -246,7 +247,11 @@ PostResult PostDocument(db::Connection& c, qint64 RecordNumber, const QString& S
         return result;
     }
     if (!isReturn) {
-        sp_Inv_UpdateRRSellingPrices(c, RecordNumber, Rules);
+        // The selling prices move for the items whose lines' greatest mark is "Y"
+        // (sp_Inv_UpdateRRSellingPrices): a report without a line marked so has none to move, and
+        // its statement, a read of every line, is left out.
+        if (std::any_of(lines.cbegin(), lines.cend(), [&](const db::Row& r) { return r.textAt(col.updateAllLocations) == QLatin1String("Y"); }))
+            sp_Inv_UpdateRRSellingPrices(c, RecordNumber, Rules);
         if (Rules.roomClassPrices) {
             const auto rebuild = [&](bool pharmacy) {
                 QString item = QStringLiteral("%"), location = QStringLiteral("%"), number = QString::number(RecordNumber);

@@ -529,7 +529,7 @@ LockedRows lockItems(db::Connection& c, const QStringList& locationList, const Q
                                      .arg(dateText(QStringLiteral("LastInventoryCount")), dateText(QStringLiteral("S.TransDate")),
                                           dateText(d.clockNow()));
     if (d.isSQLite()) {
-        for (db::Row& r : c.rows(masterRead, masterKeys)) takeMaster(std::move(r));
+        for (db::Row& r : c.rowsOnHandle(masterRead, masterKeys)) takeMaster(std::move(r));
         if (items.size() != listed) sortedOnce(items);
         if (items.isEmpty()) {
             if (read) *read = std::move(masterRows);
@@ -537,7 +537,7 @@ LockedRows lockItems(db::Connection& c, const QStringList& locationList, const Q
         }
         // Each location and item of the lists found by the stock row's key, where the planner
         // would otherwise read every location's row of each item.
-        for (const db::Row& r : c.rows(QStringLiteral("SELECT %1 FROM json_each(:locations) AS JL CROSS JOIN json_each(:items) AS JI "
+        for (const db::Row& r : c.rowsOnHandle(QStringLiteral("SELECT %1 FROM json_each(:locations) AS JL CROSS JOIN json_each(:items) AS JI "
                                                       "CROSS JOIN tbInvent ON tbInvent.LocationID = JL.value AND tbInvent.ItemID = JI.value "
                                                       "ORDER BY tbInvent.ItemID, tbInvent.LocationID")
                                            .arg(stockColumns),
