@@ -50,7 +50,9 @@ db::Rows listHeaders(db::Connection& c, const POListFilter& f, View view)
     QString sql = kColumns;
     if (!where.isEmpty()) sql += QStringLiteral("WHERE ") + where.join(QStringLiteral(" AND ")) + QLatin1Char(' ');
     sql += QStringLiteral("ORDER BY H.OrderDate DESC, H.RecordNumber DESC");
-    return c.rows(sql, p);
+    // Every order of the user's sites: on SQLite stepped on the handle, where the driver's own
+    // conversion of each text to UTF-16 cost a fifth of the register's list.
+    return c.rowsOnHandle(sql, p);
 }
 
 } // namespace
