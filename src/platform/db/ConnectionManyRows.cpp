@@ -1,6 +1,7 @@
 // Many rows written at once: PostgreSQL's arrays unnested by the server (each typed as its column,
 // by the server itself), SQLite's one kept statement with its values bound directly.
 #include "db/Connection.h"
+#include "db/BuiltTexts.h"
 #include "db/ConnectionParts.h"
 #include "db/KeptStatements.h"
 
@@ -345,23 +346,16 @@ struct InsertText {
     QString unnested;   // PostgreSQL's statement, once built
 };
 
-QList<InsertText>& insertTexts()
-{
-    static thread_local QList<InsertText> kept;
-    return kept;
-}
-
 InsertText& insertText(const QString& table, const QStringList& columns)
 {
-    QList<InsertText>& kept = insertTexts();
-    for (InsertText& t : kept)
-        if (t.table == table && t.columns == columns) return t;
-    for (const QString& col : columns) checkedIdentifier(col);
-    InsertText t{table, columns, QStringLiteral("INSERT INTO %1 (%2) ").arg(checkedIdentifier(table), columns.join(QStringLiteral(", "))), {}};
-    constexpr qsizetype kTexts = 32;
-    if (kept.size() >= kTexts) kept.removeFirst();
-    kept.append(std::move(t));
-    return kept.last();
+    static thread_local QList<InsertText> kept;
+    return builtText(
+        kept, [&](const InsertText& t) { return t.table == table && t.columns == columns; },
+        [&] {
+            for (const QString& col : columns) checkedIdentifier(col);
+            return InsertText{table, columns,
+                              QStringLiteral("INSERT INTO %1 (%2) ").arg(checkedIdentifier(table), columns.join(QStringLiteral(", "))), {}};
+        });
 }
 
 } // namespace

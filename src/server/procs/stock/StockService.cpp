@@ -4,6 +4,7 @@
 #include "AppError.h"
 #include "Currency.h"
 #include "Decimal.h"
+#include "db/BuiltTexts.h"
 #include "db/Bulk.h"
 #include "report/Template.h"
 #include "server/procs/stock/StockRecompute.h"
@@ -1101,18 +1102,15 @@ UpdateText updateText(const QString& table, const QStringList& keys, const QStri
     return t;
 }
 
-// PostgreSQL's statements, built once per thread for each table, keys and columns: a posting
+// The statements of each table, keys and columns, built once per thread and engine: a posting
 // updates its stock rows by the same few lists again and again.
-UpdateText& keptUpdateText(const QString& table, const QStringList& keys, const QStringList& columns, const QStringList& unlessNull)
+UpdateText& keptUpdateText(const QString& table, const QStringList& keys, const QStringList& columns, const QStringList& unlessNull, bool lite)
 {
-    static thread_local QList<UpdateText> kept;
-    for (UpdateText& t : kept)
-        if (t.table == table && t.keys == keys && t.columns == columns && t.unlessNull == unlessNull) return t;
-    UpdateText t = updateText(table, keys, columns, unlessNull, false);
-    constexpr qsizetype kTexts = 32;
-    if (kept.size() >= kTexts) kept.removeFirst();
-    kept.append(std::move(t));
-    return kept.last();
+    static thread_local QList<UpdateText> kept[2];
+    return db::builtText(
+        kept[lite ? 1 : 0],
+        [&](const UpdateText& t) { return t.table == table && t.keys == keys && t.columns == columns && t.unlessNull == unlessNull; },
+        [&] { return updateText(table, keys, columns, unlessNull, lite); });
 }
 
 } // namespace
@@ -1129,7 +1127,7 @@ void updateSet(db::Connection& c, const QString& table, const QStringList& keys,
     const bool lite = c.dialect().isSQLite();
     const qsizetype width = keys.size() + columns.size();
     if (!lite) {
-        UpdateText& text = keptUpdateText(table, keys, columns, unlessNull);
+        UpdateText& text = keptUpdateText(table, keys, columns, unlessNull, false);
         for (const QVariantList& row : rows)
             if (row.size() != width)
                 throw DbError(QStringLiteral("A row for %1 holds %2 values for %3 columns.").arg(table).arg(row.size()).arg(width), table);
@@ -1146,7 +1144,7 @@ void updateSet(db::Connection& c, const QString& table, const QStringList& keys,
         c.exec(text.unnested, params);
         return;
     }
-    const UpdateText text = updateText(table, keys, columns, unlessNull, true);
+    const UpdateText& text = keptUpdateText(table, keys, columns, unlessNull, true);
     const QString &set = text.set, &match = text.match;
     // Whole numbers bound as integers, as SQLite's own reading of such a number gives them.
     bySets(
@@ -1161,7 +1159,7 @@ void upsertSet(db::Connection& c, const QString& table, const QStringList& keys,
     if (rows.isEmpty()) return;
     if (keys.isEmpty() || columns.isEmpty()) throw DbError(QStringLiteral("No keys or no columns to write."), table);
     db::checkedIdentifier(table);
-    for (const QString& col : columns) db::checkedIdentifier(col);
+    for (const QString& col : keys + columns) db::checkedIdentifier(col);
     for (const QString& col : updated + updatedUnlessNull)
         if (!columns.contains(col)) throw DbError(QStringLiteral("The column %1 to update is not among those written.").arg(col), table);
     const QString target = table.section(QLatin1Char('.'), -1);
