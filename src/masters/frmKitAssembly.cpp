@@ -1,6 +1,5 @@
 #include "masters/frmKitAssembly.h"
 
-#include "records/Lookup.h"
 #include "records/clsItem.h"
 #include "records/clsItemMaster.h"
 #include "server/procs/masters/KitProcs.h"
@@ -12,7 +11,10 @@
 #include "ui/KeyPress.h"
 #include "ui/Ui.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
 
 INV_REGISTER_WINDOW(frmKitAssembly)
 
@@ -71,26 +73,19 @@ void frmKitAssembly::txtProdCode_Validate(bool& Cancel)
     try {
         QString code = typed;
         txtProdCode->setText(ResolveBarcode(code));
-        // Any kit of the item master: a location that has never held the kit gets its stock row
-        // from the first assembly.
-        records::ItemLookupRequest request;
-        request.searchString = txtProdCode->text();
-        request.isKit = true;
-        const QString chosen = records::lookItemUp(request);
-        clsItemMaster master;
-        master.setActiveConnection(Connection());
-        if (chosen.isEmpty() || !master.loadItem(chosen)) {
+        // Only the kits the location carries: the search lists the location's stock rows.
+        clsItem kit;
+        kit.setActiveConnection(Connection());
+        if (!kit.SearchItem(txtProdCode->text(), cboLocation->currentText(), cboLocation->Tag(), true, QString())) {
             Cancel = true;
             return;
         }
-        clsItem stock;
-        stock.setActiveConnection(Connection());
-        stock.loadItem(master.ItemID, cboLocation->Tag());
-        txtProdCode->setText(master.ItemID);
-        txtProdName->setText(master.ItemName);
-        txtProdDesc->setText(master.ItemDesc);
-        txtOnHand->setText(modTools::VariantText(stock.OnHand));
-        const std::optional<double> maximum = kitMaximum(sp_Inv_KitComponentStock(Connection(), cboLocation->Tag(), master.ItemID));
+        const std::shared_ptr<clsItemMaster> master = kit.ItemMaster();
+        txtProdCode->setText(kit.ItemID);
+        txtProdName->setText(master->ItemName);
+        txtProdDesc->setText(master->ItemDesc);
+        txtOnHand->setText(modTools::VariantText(kit.OnHand));
+        const std::optional<double> maximum = kitMaximum(sp_Inv_KitComponentStock(Connection(), cboLocation->Tag(), kit.ItemID));
         if (!maximum) {
             Cancel = true;
             return;

@@ -45,6 +45,12 @@ QString moneyText(const QVariant& v)
     return Currency::fromVariant(v).toLocaleString(2);
 }
 
+QString rangeBoundText(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid()) return QString();
+    return Currency::fromVariant(v).toString(2);
+}
+
 void setColumnWidth(ui::FlexGrid& grid, int col, int twips)
 {
     int width = ui::FlexGrid::twips(twips);

@@ -27,9 +27,13 @@ std::optional<double> readAnyNumber(const QString& text, const QString& title);
 // A room-class price as its grids show it: two decimals, a half to the even neighbour, in the
 // workstation's number format; empty for NULL.
 QString boundText(const QVariant& v);
-// Money as the lists show it (a price-range bound, a batch update's costs and prices): two
-// decimals, a half away from zero, in the workstation's number format; empty for NULL.
+// Money as the batch update's list shows its costs and prices: two decimals, a half away from
+// zero, in the workstation's number format; empty for NULL.
 QString moneyText(const QVariant& v);
+// A price-range bound as the range lists show it, "0.00": two decimals, a half away from zero,
+// without grouping and with a point whatever the workstation's format (the text the builder's
+// boxes take over and read back); empty for NULL.
+QString rangeBoundText(const QVariant& v);
 
 // The values behind a grid's rate cells, which show two decimals: a loaded value is kept as it is
 // for as long as its cell shows the text it was kept with, so a display format never changes

@@ -23,8 +23,8 @@ frmBuildPriceRange::frmBuildPriceRange(QWidget* parent) : QDialog(parent), ui::W
     grdListing->setSelectionByRow(true);
     grdListing->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdListing->setCols(3);
-    grdListing->gridModel()->setFormatter(1, pricing::moneyText);
-    grdListing->gridModel()->setFormatter(2, pricing::moneyText);
+    grdListing->gridModel()->setFormatter(1, pricing::rangeBoundText);
+    grdListing->gridModel()->setFormatter(2, pricing::rangeBoundText);
     wireHandlers();
 }
 

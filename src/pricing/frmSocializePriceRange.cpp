@@ -28,8 +28,8 @@ frmSocializePriceRange::frmSocializePriceRange(QWidget* parent) : QDialog(parent
     grdListing->setSelectionByRow(true);
     grdListing->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdListing->setCols(3);
-    grdListing->gridModel()->setFormatter(1, pricing::moneyText);
-    grdListing->gridModel()->setFormatter(2, pricing::moneyText);
+    grdListing->gridModel()->setFormatter(1, pricing::rangeBoundText);
+    grdListing->gridModel()->setFormatter(2, pricing::rangeBoundText);
     connect(tabPrice, &QTabWidget::currentChanged, this,
             [this](int index) { run(QStringLiteral("tabPrice_Click"), [this, index] { onTabChanged(index); }); });
     wireHandlers();

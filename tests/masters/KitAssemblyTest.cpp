@@ -8,7 +8,10 @@
 #include "server/procs/stock/StockService.h"
 #include "support/StockChecks.h"
 #include "support/TestDatabase.h"
+#include "ui/FlexGrid.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QPushButton>
 #include <atomic>
 #include <chrono>
@@ -52,8 +55,8 @@ protected:
     }
 
     // The kit's components with their stock at location 1, each stock row opened by one delivery
-    // on the stock card.
-    void seedComponents(const QList<Component>& components)
+    // on the stock card; the kit carried there without stock unless told otherwise.
+    void seedComponents(const QList<Component>& components, bool kitCarried = true)
     {
         const auto seed = seeding();
         db().exec(QStringLiteral("DELETE FROM tbInvKitItems"));
@@ -69,6 +72,7 @@ protected:
                                                         {QStringLiteral("SummaryCode"), QStringLiteral("PU")}, {QStringLiteral("Quantity"), c.onHand},
                                                         {QStringLiteral("Balance"), c.onHand}});
         }
+        if (kitCarried) seedStock(QStringLiteral("1"), QStringLiteral("9001"), {{QStringLiteral("OnHand"), 0}});
     }
 
     static bool open(frmKitAssembly& w) { return w.load() && showActive(w); }
@@ -121,6 +125,87 @@ TEST_F(KitAssemblyTest, TheMaximumIsTheLeastNumberOfWholeKitsTheComponentsAllow)
         EXPECT_EQ(w.txtProdCode->hasFocus(), c.maximum.isEmpty());
         EXPECT_TRUE(ui.messages().isEmpty());
     }
+}
+
+// The kit code finds only the kits the chosen location carries. A kit of the item master without a
+// stock row there (carried by the central supply only) is not found: the item lookup offers no
+// row, the focus stays in the code box, nothing is said and nothing can be assembled. Carried at
+// the location, or with the other location chosen, the same code is taken.
+TEST_F(KitAssemblyTest, OnlyAKitTheLocationCarriesIsTaken)
+{
+    seedComponents({{"1001", 1, 5}, {"1002", 2, 7}}, false);
+    {
+        const auto seed = seeding();
+        seedStock(QStringLiteral("2"), QStringLiteral("9001"), {{QStringLiteral("OnHand"), 4}});
+        insertRow(QStringLiteral("tbInvStockCard"), {{QStringLiteral("LocationID"), QStringLiteral("2")}, {QStringLiteral("ItemID"), QStringLiteral("9001")},
+                                                    {QStringLiteral("TransDate"), QStringLiteral("2024-01-02 08:00:00")},
+                                                    {QStringLiteral("SummaryCode"), QStringLiteral("AD")}, {QStringLiteral("Quantity"), 4},
+                                                    {QStringLiteral("Balance"), 4}});
+    }
+    // Whether the lookup was shown, and whether its list held anything to choose.
+    std::optional<bool> listed;
+    ui.onModal(QStringLiteral("frmItemLookup"), [&](QDialog* lookup) {
+        listed = lookup->findChild<ui::FlexGrid*>(QStringLiteral("grdItemList"))->isEnabled();
+        return int(QDialog::Rejected);
+    });
+    frmKitAssembly w;
+    ASSERT_TRUE(open(w));
+    ASSERT_EQ(w.cboLocation->currentText(), QStringLiteral("MAIN PHARMACY"));
+    for (const QString& code : {QStringLiteral("9001"), QStringLiteral("4800000090018")}) {
+        SCOPED_TRACE(code.toStdString());
+        listed.reset();
+        chooseKit(w, code);
+        EXPECT_EQ(listed, std::optional<bool>(false));
+        // The lookup was the active window meanwhile; the code box keeps the window's focus.
+        EXPECT_EQ(w.focusWidget(), w.txtProdCode);
+        QApplication::setActiveWindow(&w);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(w.txtProdCode->hasFocus());
+        EXPECT_EQ(w.txtProdName->text(), QString());
+        EXPECT_EQ(w.txtOnHand->text(), QString());
+        EXPECT_EQ(w.txtMaxQTY->text(), QString());
+        EXPECT_FALSE(w.cmdOption[0]->isEnabled());
+        EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+    }
+    QTest::mouseClick(w.cmdOption[0], Qt::LeftButton);
+    EXPECT_TRUE(ui.messages().isEmpty());
+    EXPECT_EQ(count(QStringLiteral("tbInvent"), QStringLiteral("LocationID = '1' AND ItemID = '9001'")), 0);
+    EXPECT_EQ(count(QStringLiteral("tbInvStockCard"), QStringLiteral("SummaryCode IN ('WD', 'RT')")), 0);
+
+    // At the central supply the kit is found with its stock there, without the list.
+    w.txtProdCode->clear();
+    w.cboLocation->setFocus();
+    w.cboLocation->setCurrentIndex(w.cboLocation->findText(QStringLiteral("CENTRAL SUPPLY")));
+    leave(w.cboLocation);
+    listed.reset();
+    chooseKit(w, QStringLiteral("9001"));
+    EXPECT_FALSE(listed.has_value());   // not shown
+    EXPECT_EQ(w.txtProdName->text(), QStringLiteral("DELIVERY KIT"));
+    EXPECT_EQ(w.txtOnHand->text(), QStringLiteral("4"));
+    EXPECT_EQ(w.txtMaxQTY->text(), QStringLiteral("0"));
+
+    // Carried at the main pharmacy, it is taken and assembled there.
+    {
+        const auto seed = seeding();
+        seedStock(QStringLiteral("1"), QStringLiteral("9001"), {{QStringLiteral("OnHand"), 0}});
+    }
+    w.txtProdCode->clear();
+    w.cboLocation->setFocus();
+    w.cboLocation->setCurrentIndex(w.cboLocation->findText(QStringLiteral("MAIN PHARMACY")));
+    leave(w.cboLocation);
+    chooseKit(w, QStringLiteral("9001"));
+    EXPECT_FALSE(listed.has_value());   // not shown
+    EXPECT_EQ(w.txtProdName->text(), QStringLiteral("DELIVERY KIT"));
+    EXPECT_EQ(w.txtOnHand->text(), QStringLiteral("0"));
+    ASSERT_EQ(w.txtMaxQTY->text(), QStringLiteral("3"));
+    type(w.txtManualCount, QStringLiteral("3"));
+    QTest::mouseClick(w.cmdOption[0], Qt::LeftButton);
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Kit assembly successful.")});
+    EXPECT_NEAR(onHand(QStringLiteral("9001")), 3, 1e-9);
+    EXPECT_NEAR(onHand(QStringLiteral("1001")), 2, 1e-9);
+    EXPECT_NEAR(onHand(QStringLiteral("1002")), 1, 1e-9);
+    EXPECT_EQ(db().value(QStringLiteral("SELECT OnHand FROM tbInvent WHERE LocationID = '2' AND ItemID = '9001'")).toDouble(), 4);
+    expectOnHandEqualsTheStockCard();
 }
 
 TEST_F(KitAssemblyTest, TheCountTakesDigitsAndAPointAndMustBeAWholeNumberWithinTheMaximum)
@@ -186,7 +271,7 @@ TEST_F(KitAssemblyTest, AssemblyTakesTheComponentsOutAndPutsTheKitsIn)
     EXPECT_NEAR(onHand(QStringLiteral("1002")), 3, 1e-9);
     EXPECT_NEAR(onHand(QStringLiteral("1003")), 0.6, 1e-9);
     EXPECT_NEAR(onHand(QStringLiteral("1004")), 9, 1e-9);   // inactive: untouched
-    EXPECT_NEAR(onHand(QStringLiteral("9001")), 2, 1e-9);   // the kit's row, made by the assembly
+    EXPECT_NEAR(onHand(QStringLiteral("9001")), 2, 1e-9);
     const db::Rows card = db().rows(QStringLiteral("SELECT ItemID, SummaryCode, RefNum, Quantity, Balance, UserID FROM tbInvStockCard "
                                                    "WHERE SummaryCode IN ('WD', 'RT') ORDER BY ItemID"));
     ASSERT_EQ(card.size(), 4);
@@ -287,7 +372,7 @@ TEST_F(KitAssemblyTest, AssembledKitsCarryTheValueTheirComponentsWentOutWith)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        seedComponents(c.components);
+        seedComponents(c.components, false);
         QList<testsupport::ValueKept::Stock> stocks{{QStringLiteral("1"), QStringLiteral("9001")}};
         {
             const auto seed = seeding();
@@ -436,7 +521,7 @@ TEST_F(KitAssemblyTest, StockTakenSinceTheMaximumWasShownIsCheckedAgain)
     EXPECT_EQ(w.txtManualCount->text(), QStringLiteral("2"));
     EXPECT_TRUE(w.txtManualCount->hasFocus());
     EXPECT_EQ(count(QStringLiteral("tbInvStockCard"), QStringLiteral("NOT SummaryCode = 'PU'")), 0);
-    EXPECT_EQ(count(QStringLiteral("tbInvent"), QStringLiteral("ItemID = '9001'")), 0);
+    EXPECT_NEAR(onHand(QStringLiteral("9001")), 0, 1e-9);
 }
 
 TEST_F(KitAssemblyTest, AFailedAssemblyWritesNothingAndSaysSo)
@@ -456,14 +541,15 @@ TEST_F(KitAssemblyTest, AFailedAssemblyWritesNothingAndSaysSo)
     EXPECT_EQ(ui.last().icon, ui::Icon::Critical);
     EXPECT_EQ(db().transactionDepth(), 0);
     EXPECT_NEAR(onHand(QStringLiteral("1001")), 2, 1e-9);
-    EXPECT_EQ(count(QStringLiteral("tbInvent"), QStringLiteral("ItemID = '9001'")), 0);
+    EXPECT_NEAR(onHand(QStringLiteral("9001")), 0, 1e-9);
+    EXPECT_EQ(count(QStringLiteral("tbInvStockCard"), QStringLiteral("ItemID = '9001'")), 0);
     EXPECT_EQ(w.txtProdCode->text(), QString());
 }
 
 TEST_F(KitAssemblyTest, TwoWorkstationsAssemblingAtOnceNeverOverdrawTheComponents)
 {
     // Stock for one kit only.
-    seedComponents({{"1001", 1, 1}, {"1002", 2, 2}});
+    seedComponents({{"1001", 1, 1}, {"1002", 2, 2}}, false);
     const db::ConnectionInfo info = testsupport::currentDatabaseInfo();
     std::latch firstAssembled(1), secondCalling(1);
     KitAssembly results[2];

@@ -107,20 +107,53 @@ TEST_F(PriceRangeTest, TheBuilderAddsAndRefuses)
     w->cmdSave->click();
     EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
     EXPECT_EQ(w->tabRange->currentIndex(), 0);
-    EXPECT_EQ(w->grdListing->TextMatrix(3, 2), QLocale().toString(1000.0, 'f', 2));
+    EXPECT_EQ(w->grdListing->TextMatrix(3, 2), QStringLiteral("1000.00"));
     EXPECT_EQ(count(QStringLiteral("tbinvPriceRange")), 3);
     EXPECT_EQ(count(QStringLiteral("tbinvPriceRangePH")), 0);
 }
 
-// The bounds show to the cent as money is shown, a half away from zero, in both windows that list
-// them: 300.005 is 300.01 and 400.125 is 400.13 (a half to the even cent showed 300.00 and 400.12).
-TEST_F(PriceRangeTest, TheBoundsShowToTheCentAHalfAwayFromZero)
+// The bounds show "0.00" under any number format of the workstation: to the cent a half away from
+// zero (300.005 is 300.01, 400.125 is 400.13), never grouped, with a point. Both lists show them
+// so, and so do the boxes filled from a list: the range window's "MIN:" and "MAX:", the builder's
+// Min and Max, whose untouched text saves the bound as stored.
+TEST_F(PriceRangeTest, TheBoundsShowZeroPointZeroZeroUnderAnyNumberFormat)
 {
     range(false, "300.0050", "400.1250");
-    const auto shown = [](const ui::FlexGrid* g) { return QStringList{g->TextMatrix(3, 1), g->TextMatrix(3, 2)}; };
-    const QStringList expected{QLocale().toString(300.01, 'f', 2), QLocale().toString(400.13, 'f', 2)};
-    EXPECT_EQ(shown(open<frmBuildPriceRange>(1)->grdListing), expected);
-    EXPECT_EQ(shown(open<frmSocializePriceRange>(1)->grdListing), expected);
+    range(false, "1000", "12345.675");
+    const QList<QStringList> expected{{QStringLiteral("300.01"), QStringLiteral("400.13")}, {QStringLiteral("1000.00"), QStringLiteral("12345.68")}};
+    const struct Restore {
+        QLocale workstation;
+        ~Restore() { QLocale::setDefault(workstation); }
+    } restore;
+    for (const QLocale& format : {QLocale(QLocale::C), QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
+        SCOPED_TRACE(format.name().toStdString());
+        QLocale::setDefault(format);
+        const auto shown = [](const ui::FlexGrid* g) {
+            return QList<QStringList>{{g->TextMatrix(3, 1), g->TextMatrix(3, 2)}, {g->TextMatrix(4, 1), g->TextMatrix(4, 2)}};
+        };
+        auto builder = open<frmBuildPriceRange>(1);
+        EXPECT_EQ(shown(builder->grdListing), expected);
+        builder->grdListing->setRow(4);
+        builder->cmdOptions[1]->click();
+        EXPECT_EQ((QStringList{builder->txtMin->text(), builder->txtMax->text()}), expected[1]);
+        auto table = open<frmSocializePriceRange>(1);
+        EXPECT_EQ(shown(table->grdListing), expected);
+        table->grdListing->setRow(4);
+        table->tabPrice->setCurrentIndex(1);
+        EXPECT_EQ((QStringList{table->txtMax->text(), table->txtMin->text()}), expected[1]);   // the boxes labelled "MIN:" and "MAX:"
+        table->tabPrice->setCurrentIndex(0);
+        // The builder's bounds saved as the boxes show them, the maximum typed anew.
+        builder->txtMax->setText(QStringLiteral("20000"));
+        builder->cmdSave->click();
+        EXPECT_EQ(ui.last().text, QStringLiteral("DONE."));
+        EXPECT_EQ(builder->grdListing->TextMatrix(4, 2), QStringLiteral("20000.00"));
+        const auto stored = db().row(QStringLiteral("SELECT Min, Max FROM tbinvPriceRange WHERE PriceID = :id"), {{QStringLiteral("id"), idOf("1000")}});
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->money(QStringLiteral("Min")), Currency(1000));
+        EXPECT_EQ(stored->money(QStringLiteral("Max")), Currency(20000));
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbinvPriceRange SET Max = 12345.675 WHERE PriceID = :id"), {{QStringLiteral("id"), idOf("1000")}});
+    }
 }
 
 TEST_F(PriceRangeTest, TheRangeWindowSavesRatesLogAndPricesTogether)
@@ -272,7 +305,7 @@ TEST_F(PriceRangeTest, WhatIsAddedNewKeepsItsValuesWhenOpenedAgain)
     }
     {
         auto w = open<frmBuildPriceRange>(1);
-        ASSERT_EQ(w->grdListing->TextMatrix(3, 1), QLocale().toString(300.12, 'f', 2));
+        ASSERT_EQ(w->grdListing->TextMatrix(3, 1), QStringLiteral("300.12"));
         w->grdListing->setRow(3);
         w->cmdOptions[1]->click();
         w->txtMax->setText(QStringLiteral("400"));

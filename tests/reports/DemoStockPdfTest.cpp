@@ -466,8 +466,9 @@ TEST_F(DemoStockPdfTest, EveryTemplatePrintsTheSample)
              w.chkAllLocations->click();
              w.cmdOptions_0->click();
          },
-         QStringLiteral("InventoryMonitoringSummary.rpt"), {QStringLiteral("INVENTORY MONITORING SUMMARY"), forPeriod},
-         QStringLiteral("MAIN PHARMACY\\s+\\d+\\s+[\\d,]+\\.\\d\\d"), QStringLiteral("All locations")},
+         QStringLiteral("InventoryMonitoringSummary.rpt"),
+         {QStringLiteral("INVENTORY MONITORING SUMMARY"), forPeriod, QStringLiteral("Stock rooms: warehouses and dispensing areas")},
+         QStringLiteral("MAIN PHARMACY\\s+\\d+\\s+[\\d,]+\\.\\d\\d"), QStringLiteral("All stock rooms")},
     };
 
     for (const Case& c : cases) {

@@ -341,6 +341,14 @@ TEST_F(FormularyReportsTest, MonitoringReportsOfOneLocationOrOfAll)
         stockcard::saveAdjustment(db(), a);
         t.commit();
     }
+    {
+        // A ward station holding stock, neither a warehouse nor a dispensing area: the summary of all
+        // locations leaves it out, and its heading and total say what they cover.
+        const auto seed = seeding();
+        insertRow(QStringLiteral("tbInvLocation"), {{"LocationID", "13"}, {"Location", "WARD 3 STATION"}, {"Status", "A"}, {"isWareHouse", 1},
+                                                    {"isDispensingArea", 1}, {"InventoryType", "M"}, {"LocationTypeID", "5"}});
+        stock("13", "200", 4, 3.0, {{"2024-05-06 08:00:00", "PU", 4, 4}});
+    }
     testsupport::expectStockConsistent(db());
     struct Case { int type; bool all; QString third; QString file; QString caption; QStringList present; QStringList absent; };
     const Case cases[] = {
@@ -352,13 +360,16 @@ TEST_F(FormularyReportsTest, MonitoringReportsOfOneLocationOrOfAll)
          {QStringLiteral("P.R. # PR-1"), QStringLiteral("PHARMACY"), QStringLiteral("P.R. # PR-3")}, {}},
         // Opening 100 x 2.00, out 30 x 2.00 + 5 x 3.00, closing 70 x 2.00 - 5 x 3.00.
         {2, false, QStringLiteral("1"), QStringLiteral("InventoryMonitoringSummary.rpt"), QStringLiteral("Inventory Monitoring Summary"),
-         {QStringLiteral("MAIN WAREHOUSE\\s+3\\s+200\\.00\\s+0\\.00\\s+75\\.00\\s+0\\.00\\s+125\\.00")}, {QStringLiteral("EMERGENCY ROOM")}},
+         {QStringLiteral("Location: MAIN WAREHOUSE"), QStringLiteral("MAIN WAREHOUSE\\s+3\\s+200\\.00\\s+0\\.00\\s+75\\.00\\s+0\\.00\\s+125\\.00"),
+          QStringLiteral("Total\\s+200\\.00\\s+0\\.00\\s+75\\.00\\s+0\\.00\\s+125\\.00")},
+         {QStringLiteral("EMERGENCY ROOM"), QStringLiteral("All locations"), QStringLiteral("All stock rooms"), QStringLiteral("Stock rooms:")}},
         // In 6 x 2.00 + 3 x 3.00; the count's pad short, 3.00, is the adjustment that reaches the
         // closing 6 x 2.00 + 2 x 3.00; the totals add up the same way.
         {2, true, QStringLiteral("%"), QStringLiteral("InventoryMonitoringSummary.rpt"), QStringLiteral("Inventory Monitoring Summary"),
          {QStringLiteral("MAIN WAREHOUSE\\s+3\\s+200\\.00"), QStringLiteral("EMERGENCY ROOM\\s+2\\s+0\\.00\\s+21\\.00\\s+0\\.00\\s+\\(3\\.00\\)\\s+18\\.00"),
-          QStringLiteral("All locations\\s+200\\.00\\s+41\\.00\\s+75\\.00\\s+\\(3\\.00\\)\\s+163\\.00")},
-         {QStringLiteral("OLD DELIVERY ROOM")}},
+          QStringLiteral("Stock rooms: warehouses and dispensing areas"),
+          QStringLiteral("All stock rooms\\s+200\\.00\\s+41\\.00\\s+75\\.00\\s+\\(3\\.00\\)\\s+163\\.00")},
+         {QStringLiteral("OLD DELIVERY ROOM"), QStringLiteral("WARD 3 STATION"), QStringLiteral("All locations"), QStringLiteral("Location:")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.toStdString() + (c.all ? " all" : ""));
