@@ -6,6 +6,7 @@
 #include "platform/ReportFiles.h"
 #include "reporting/ReportServices.h"
 #include "returns/frmAdjustCreditMemo.h"
+#include "returns/frmReturnSupplier.h"
 #include "server/procs/stock/StockCardProcs.h"
 #include "startup/modInventory.h"
 #include "stock/stockcard/frmAdjustCount.h"
@@ -23,6 +24,7 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QTest>
+#include <optional>
 
 using namespace stockcardtest;
 using namespace modInventory;
@@ -45,6 +47,26 @@ protected:
     }
 
     static bool open(frmStockCard& w) { return w.load() && showActive(w); }
+
+    // A count, or with `returned` a credit memo, of an item at the main pharmacy, saved as their
+    // windows save them.
+    void adjust(const char* item, const char* when, const char* document, double counted, const char* justification = "",
+                std::optional<double> returned = {})
+    {
+        stockcard::Adjustment a;
+        a.location = QStringLiteral("1");
+        a.item = QLatin1String(item);
+        a.user = QStringLiteral("TESTER");
+        a.count = counted;
+        a.date = at(when);
+        a.document = QLatin1String(document);
+        a.justification = QLatin1String(justification);
+        db::Transaction t(db());
+        if (returned) stockcard::saveCreditMemo(db(), a, *returned);
+        else stockcard::saveAdjustment(db(), a);
+        t.commit();
+    }
+    void creditMemo(const char* item, const char* when, const char* document, double returned) { adjust(item, when, document, 0, "", returned); }
 
     static void list(frmStockCard& w, const QString& code, QDate from, QDate to)
     {
@@ -304,50 +326,126 @@ TEST_F(StockCardWindowTest, CashSalesLessReturnsAndChargeReturnsAreNetted)
     testsupport::expectStockConsistent(db());
 }
 
-// The summary's Adjustments at what each row carries: 120 @ 3.00 on hand, a non-retail
-// correction brings 4 at 2.50 (10.00; the average after it 2.9839), a count finds 4 fewer (at
-// that average), a correction takes 2 back at 2.50, a credit memo sets 119 (one more at the
-// average). Before, the
-// correction went at the average after it: 4 x 2.9839 = 11.9356.
-TEST_F(StockCardWindowTest, AdjustmentsGoAtWhatEachRowCarries)
+// The summary at what each row carries, and a row that carries no value of its own at the
+// location's average in force at it, each saved as the program saves it: 120 @ 3.00 on hand, a
+// non-retail correction brings 4 at 2.50 (10.00; the average after it 2.9839), a count finds 4
+// fewer (at that average), a direct return sends 4 back to the supplier that evening (its row
+// carries no cost: at 2.9839), a correction takes 2 back at 2.50 (the average after it 2.9924),
+// a credit memo brings 1 back (its row carries the item master's 4.00 as unit cost and no average:
+// at 2.9924). Before, the direct return and the memo went at 0.00, and the whole card's figures
+// came to 8.94 more than the location is worth.
+TEST_F(StockCardWindowTest, RowsWithoutAValueOfTheirOwnGoAtTheAverageInForce)
 {
     const auto money = [](const char* text) { return QVariant::fromValue(Currency::fromString(QLatin1String(text))); };
-    post("1002", "PU", 120, "2024-03-01 08:00:00", QString(), money("3"), money("360"), false, money("3"));
+    // The posting keeps the location's average on its stock row as on its card row.
+    const auto averageNow = [&](const char* average) {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvent SET AverageCost = :a WHERE LocationID = '1' AND ItemID = '1002'"), {{QStringLiteral("a"), money(average)}});
+    };
+    post("1002", "PU", 120, "2024-03-01 08:00:00", QStringLiteral("S1"), money("3"), money("360"), false, money("3"));
+    averageNow("3");
     post("1002", "WR", 4, "2024-03-02 08:00:00", QString(), money("2.5"), money("10"), false, money("2.9839"));
-    post("1002", "AD", 120, "2024-03-03 08:00:00", QString(), money("2.9839"), QVariant(), false, money("2.9839"));
-    post("1002", "WR", -2, "2024-03-04 08:00:00", QString(), money("2.5"), money("-5"), true, money("2.9921"));
-    post("1002", "CM", 1, "2024-03-05 08:00:00", QString(), money("2.9921"), QVariant(), false, money("2.9921"), 119);
+    averageNow("2.9839");
+    adjust("1002", "2024-03-03 08:00:00", "CNT-3", 120, "SHELF COUNT");
+    {
+        // The direct return lists the locations whose warehouse flag is 0.
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvLocation SET isWareHouse = 0 WHERE LocationID = '1'"));
+    }
+    {
+        frmReturnSupplier r;
+        ASSERT_TRUE(r.load() && showActive(r));
+        type(r.txtProdCode, QStringLiteral("1002"));
+        leave(r.txtProdCode);
+        type(r.txtQuantity, QStringLiteral("4"));
+        leave(r.txtQuantity);
+        r.txtTransDate->setDate(QDate(2024, 3, 3));
+        r.cmdOption[0]->click();
+        ASSERT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
+    }
+    post("1002", "WR", -2, "2024-03-04 08:00:00", QString(), money("2.5"), money("-5"), true, money("2.9924"));
+    averageNow("2.9924");
+    creditMemo("1002", "2024-03-05 08:00:00", "CM-5", 1);
     testsupport::expectStockConsistent(db());
+    // The rows as their saves wrote them: the return's without a cost, the memo's at the master's.
+    const auto saved = db().row(QStringLiteral("SELECT R.NetCost AS ReturnCost, R.AverageCost AS ReturnAverage, M.NetCost AS MemoCost, "
+                                               "M.AverageCost AS MemoAverage FROM tbInvStockCard R, tbInvStockCard M "
+                                               "WHERE R.SummaryCode = 'RS' AND M.SummaryCode = 'CM'"));
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(saved->isNull(QStringLiteral("ReturnCost")) && saved->isNull(QStringLiteral("ReturnAverage")) && saved->isNull(QStringLiteral("MemoAverage")));
+    EXPECT_EQ(saved->money(QStringLiteral("MemoCost")).toString(4), QStringLiteral("4.0000"));
 
     const struct {
         const char* rows;
         QDate from, to;
-        double quantity;
-        const char* cost;
+        double adjusted;
+        const char* adjustments;
+        double returned;
+        const char* returns;
     } cases[] = {
-        {"the delivery and the correction", QDate(2024, 3, 1), QDate(2024, 3, 2), 4, "10.0000"},
-        {"the count at its average", QDate(2024, 3, 3), QDate(2024, 3, 3), -4, "-11.9356"},
-        {"the correction taking back", QDate(2024, 3, 4), QDate(2024, 3, 4), -2, "-5.0000"},
-        {"the credit memo at its average", QDate(2024, 3, 5), QDate(2024, 3, 5), 1, "2.9921"},
-        {"the whole card", QDate(2024, 3, 1), QDate(2024, 3, 5), -1, "-3.9435"},
+        {"the delivery and the correction", QDate(2024, 3, 1), QDate(2024, 3, 2), 4, "10.0000", 0, "0.0000"},
+        {"the count and the direct return at the average then", QDate(2024, 3, 3), QDate(2024, 3, 3), -4, "-11.9356", 4, "11.9356"},
+        {"the correction taking back", QDate(2024, 3, 4), QDate(2024, 3, 4), -2, "-5.0000", 0, "0.0000"},
+        {"the credit memo at the average then", QDate(2024, 3, 5), QDate(2024, 3, 5), 1, "2.9924", 0, "0.0000"},
+        {"the whole card", QDate(2024, 3, 1), QDate(2024, 3, 5), -1, "-3.9432", 4, "11.9356"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rows);
         const db::Row r = sp_Inv_StockCardSummary(db(), QStringLiteral("1"), QStringLiteral("1002"), c.from, c.to);
-        EXPECT_DOUBLE_EQ(r.number(QStringLiteral("QtyAdjust1")), c.quantity);
-        EXPECT_EQ(r.money(QStringLiteral("CostAdjust1")).toString(4), QLatin1String(c.cost));
+        EXPECT_DOUBLE_EQ(r.number(QStringLiteral("QtyAdjust1")), c.adjusted);
+        EXPECT_EQ(r.money(QStringLiteral("CostAdjust1")).toString(4), QLatin1String(c.adjustments));
+        EXPECT_DOUBLE_EQ(r.number(QStringLiteral("QtyReturned")), c.returned);
+        EXPECT_EQ(r.money(QStringLiteral("costreturned")).toString(4), QLatin1String(c.returns));
         EXPECT_EQ(r.money(QStringLiteral("CostInSupplier")).toString(4), c.from.day() == 1 ? QStringLiteral("360.0000") : QStringLiteral("0.0000"));
     }
 
-    // The window shows it in the box the printed summary prints.
+    // The whole card's figures add up to what the location is worth: 115 @ 2.9924, to the
+    // averages' four places.
+    const db::Row whole = sp_Inv_StockCardSummary(db(), QStringLiteral("1"), QStringLiteral("1002"), QDate(2024, 3, 1), QDate(2024, 3, 5));
+    const testsupport::StockValue worth = testsupport::stockValue(db(), QStringLiteral("1"), QStringLiteral("1002"));
+    EXPECT_EQ(worth.onHand, 115);
+    const double moved = whole.money(QStringLiteral("CostInSupplier")).toDouble() + whole.money(QStringLiteral("CostAdjust1")).toDouble() -
+                         whole.money(QStringLiteral("costreturned")).toDouble();
+    EXPECT_NEAR(moved, worth.value.toDouble(), 0.00005 * worth.onHand);
+
+    // The window shows them in the boxes the printed summary prints.
     frmStockCardSummary w;
     w.LocationID = QStringLiteral("1");
     w.ItemID = QStringLiteral("1002");
     w.StartDate = QDate(2024, 3, 1);
-    w.EndDate = QDate(2024, 3, 2);
+    w.EndDate = QDate(2024, 3, 5);
     ASSERT_TRUE(w.load());
-    EXPECT_EQ(w.txtQuantity[7]->text(), QStringLiteral("4"));
-    EXPECT_EQ(w.txtCost[7]->text(), QStringLiteral("10.0000"));
+    EXPECT_EQ(w.txtQuantity[3]->text(), QStringLiteral("4"));
+    EXPECT_EQ(w.txtCost[3]->text(), QStringLiteral("11.9356"));
+    EXPECT_EQ(w.txtQuantity[7]->text(), QStringLiteral("-1"));
+    EXPECT_EQ(w.txtCost[7]->text(), QStringLiteral("-3.9432"));
+}
+
+// A card whose rows carry no average (written before averages were kept on the card): a memo on
+// it goes at the stock row's average, else the item master's, as every report of a past value
+// takes them there.
+TEST_F(StockCardWindowTest, BeforeAnyRowCarriesAnAverageTheStockRowsIsInForce)
+{
+    creditMemo("1001", "2024-03-05 08:00:00", "CM-6", 1);
+    testsupport::expectStockConsistent(db());
+    const struct {
+        const char* stockRow;
+        QVariant average;
+        const char* memo;
+    } cases[] = {
+        {"the stock row's average", QVariant::fromValue(Currency::fromString(QStringLiteral("2.4"))), "2.4000"},
+        {"none there: the master's", QVariant(), "2.5000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stockRow);
+        {
+            const auto seed = seeding();
+            db().exec(QStringLiteral("UPDATE tbInvent SET AverageCost = :a WHERE LocationID = '1' AND ItemID = '1001'"), {{QStringLiteral("a"), c.average}});
+        }
+        const db::Row r = sp_Inv_StockCardSummary(db(), QStringLiteral("1"), QStringLiteral("1001"), QDate(2024, 3, 5), QDate(2024, 3, 5));
+        EXPECT_DOUBLE_EQ(r.number(QStringLiteral("QtyAdjust1")), 1);
+        EXPECT_EQ(r.money(QStringLiteral("CostAdjust1")).toString(4), QLatin1String(c.memo));
+    }
 }
 
 } // namespace
@@ -361,27 +459,9 @@ TEST_F(StockCardWindowTest, CountsAndCreditMemosShowTheChangeTheyMade)
 {
     post("1002", "PU", 40, "2024-03-01 08:00:00", QStringLiteral("S1"), 4);
     post("1002", "WD", 15, "2024-03-02 09:00:00", QStringLiteral("2"), 4);
-    stockcard::Adjustment a;
-    a.location = QStringLiteral("1");
-    a.item = QStringLiteral("1002");
-    a.user = QStringLiteral("TESTER");
-    a.count = 20;
-    a.date = at("2024-03-03 10:00:00");
-    a.document = QStringLiteral("CNT-7");
-    a.justification = QStringLiteral("BROKEN SEALS FOUND");
-    {
-        db::Transaction t(db());
-        stockcard::saveAdjustment(db(), a);
-        t.commit();
-    }
+    adjust("1002", "2024-03-03 10:00:00", "CNT-7", 20, "BROKEN SEALS FOUND");
     post("1002", "PH", 3, "2024-03-04 11:00:00", QString(), 4, 12);
-    a.date = at("2024-03-05 10:00:00");
-    a.document = QStringLiteral("CM-9");
-    {
-        db::Transaction t(db());
-        stockcard::saveCreditMemo(db(), a, 4);
-        t.commit();
-    }
+    creditMemo("1002", "2024-03-05 10:00:00", "CM-9", 4);
     testsupport::expectStockConsistent(db());
 
     struct Listed { const char* account; const char* in; const char* out; const char* particulars; const char* reference; double balance; };

@@ -4,6 +4,7 @@
 #include "Decimal.h"
 #include "db/Bulk.h"
 #include "report/Template.h"
+#include "server/procs/reporting/StockValues.h"
 #include "server/procs/stock/StockService.h"
 
 namespace {
@@ -61,8 +62,9 @@ db::Rows sp_Inv_StockCardList_ASC(db::Connection& c, const QString& locationId, 
 db::Row sp_Inv_StockCardSummary(db::Connection& c, const QString& locationId, const QString& itemId, const QDate& start, const QDate& end)
 {
     // Each figure is "in less out" of its codes turned round where the codes take stock away, so
-    // the directions come from the one table of codes.
-    const QString cost = QStringLiteral("CAST(C.Quantity AS NUMERIC) * COALESCE(C.NetCost, C.AverageCost, 0)");
+    // the directions come from the one table of codes. A row's cost is its unit cost; a row that
+    // carries none (a direct return's) moved its goods at the location's average in force at it.
+    const QString cost = QStringLiteral("CAST(C.Quantity AS NUMERIC) * COALESCE(C.NetCost, C.AverageInForce)");
     const auto figure = [&](const QString& name, const QString& codes, const QString& value, bool outwards) {
         return QStringLiteral("COALESCE(%1SUM(CASE WHEN C.SummaryCode IN (%2) THEN %3 ELSE 0 END), 0) AS %4")
             .arg(outwards ? QStringLiteral("-") : QString(), codes, stock::signedQuantitySql(QStringLiteral("C.SummaryCode"), value), name);
@@ -92,23 +94,32 @@ db::Row sp_Inv_StockCardSummary(db::Connection& c, const QString& locationId, co
     }
     const QString adjustments = stock::codesSql(Kind::Count | Kind::CreditMemo | Kind::Correction);
     // Each adjustment at what its row carries: a count or a credit memo finds or sets the stock at
-    // the average, so its change goes at the row's average; a correction brings goods at the cost
-    // it carries, its Amount (without one, its change at its unit cost).
+    // the average, which stays, so its change goes at the location's average in force at it (a
+    // memo's row carries the item master's cost, not the location's average); a correction brings
+    // goods at the cost it carries, its Amount (without one, its change at its unit cost).
     const QString setting = stock::codesSql(Kind::Count | Kind::CreditMemo);
     columns << QStringLiteral("COALESCE(SUM(CASE WHEN C.SummaryCode IN (%1) THEN C.Change ELSE 0 END), 0) AS QtyAdjust1").arg(adjustments)
-            << QStringLiteral("COALESCE(SUM(CASE WHEN C.SummaryCode IN (%2) THEN C.Change * COALESCE(C.AverageCost, 0) "
+            << QStringLiteral("COALESCE(SUM(CASE WHEN C.SummaryCode IN (%2) THEN C.Change * C.AverageInForce "
                               "WHEN C.SummaryCode IN (%1) AND C.Amount IS NOT NULL THEN %3 "
-                              "WHEN C.SummaryCode IN (%1) THEN C.Change * COALESCE(C.NetCost, C.AverageCost, 0) ELSE 0 END), 0) "
+                              "WHEN C.SummaryCode IN (%1) THEN C.Change * COALESCE(C.NetCost, C.AverageInForce) ELSE 0 END), 0) "
                               "AS CostAdjust1")
                    .arg(adjustments, setting, stock::signedQuantitySql(QStringLiteral("C.SummaryCode"), QStringLiteral("CAST(C.Amount AS NUMERIC)")))
             << QStringLiteral("0 AS QtySoldOut, 0 AS CostSoldOut, 0 AS SalesSoldOut");
-    // The change a row made to the running balance needs the row before it, also before the period.
+    // The change a row made to the running balance needs the row before it, and the average in
+    // force at a row the last one before it that carries one, both also before the period: the
+    // card is read from its first row. Before any row that carries one, the stock row's average,
+    // else the item master's, is in force, as in every report of a past value.
     const auto row = c.row(
-        QStringLiteral("SELECT %1 FROM (SELECT S.SummaryCode, S.Quantity, S.NetCost, S.AverageCost, S.Amount, S.TransDate, "
+        QStringLiteral("SELECT %1 FROM (SELECT R.SummaryCode, R.Quantity, R.NetCost, R.Amount, R.TransDate, R.Change, "
+                       "COALESCE(%2, (SELECT COALESCE(A.AverageCost, B.AverageCost) FROM tbInvent A LEFT JOIN tbInvMaster B "
+                       "ON B.ItemID = A.ItemID WHERE A.LocationID = :location AND A.ItemID = :item), 0) AS AverageInForce "
+                       "FROM (SELECT S.LocationID, S.ItemID, S.SummaryCode, S.Quantity, S.NetCost, S.AverageCost, S.Amount, S.TransDate, "
                        "CAST(COALESCE(S.Balance, 0) AS NUMERIC) - CAST(COALESCE(LAG(S.Balance) OVER (ORDER BY S.TransDate, S.SequenceNumber), 0) AS NUMERIC) "
-                       "AS Change FROM tbInvStockCard S WHERE S.LocationID = :location AND S.ItemID = :item AND S.TransDate < :after) C "
+                       "AS Change, %3 AS AverageGroup "
+                       "FROM tbInvStockCard S WHERE S.LocationID = :location AND S.ItemID = :item AND S.TransDate < :after) R) C "
                        "WHERE C.TransDate >= :start")
-            .arg(columns.join(QStringLiteral(", "))),
+            .arg(columns.join(QStringLiteral(", ")), server::averageAtRowSql(QStringLiteral("R"), QStringLiteral("R.AverageGroup")),
+                 server::averageGroupSql(QStringLiteral("S"))),
         {{QStringLiteral("location"), locationId.trimmed()},
          {QStringLiteral("item"), itemId.trimmed()},
          {QStringLiteral("start"), QDateTime(start, QTime(0, 0))},

@@ -22,10 +22,13 @@ db::Rows sp_Inv_StockCardList_ASC(db::Connection& c, const QString& locationId, 
 // cost of transfers out (QtyWithdrawn, CostWithdrawn: WD), in (QtyInDept, CostInDept: RT),
 // receipts (QtyInSupplier, CostInSupplier: PU), returns to suppliers (QtyReturned, costreturned:
 // RS), adjustments (QtyAdjust1, CostAdjust1: the change of the running balance by AD, CM and WR
-// rows; a count's or memo's change at the row's average, a correction at its Amount), inpatient charges (QtySoldIn, CostSoldIn, SalesSoldIn: PH less PC), outpatient cash
+// rows; a count's or memo's change at the average in force at its row, a correction at its
+// Amount), inpatient charges (QtySoldIn, CostSoldIn, SalesSoldIn: PH less PC), outpatient cash
 // (QtySoldCash, CostSoldCash, SalesSoldCash: CS less CC) and outpatient charges (QtySoldOut,
-// CostSoldOut, SalesSoldOut: no code carries them, 0). Costs are quantity x NetCost (the row's
-// AverageCost without one), sales the rows' Amount.
+// CostSoldOut, SalesSoldOut: no code carries them, 0). Costs are quantity x NetCost, sales the
+// rows' Amount. The average in force at a row is the location's: the row's own AverageCost, else
+// the last earlier row's that carries one (also before the period), else the stock row's, else
+// the item master's; a row without a NetCost (a direct return's) goes at it, never at 0.
 db::Row sp_Inv_StockCardSummary(db::Connection& c, const QString& locationId, const QString& itemId, const QDate& start, const QDate& end);
 
 // The item and location pairs of the balance runs (Code, LocationID, Location, Description), by
