@@ -279,23 +279,39 @@ void compareAssemblies(Env& env, bool program)
 }
 
 // One assembly of one kit by the floor: the kit's and its components' master rows locked in code
-// order and read with their stock rows, the assembly numbered, the card rows written and the stock
-// rows moved: four statements. The components go out at their averages (the stock row's, else the
-// master's); the kit comes in carrying their value, which moves its stock row's average as a
-// delivery of that amount does.
+// order, then their stock rows at the location locked and read with them, the assembly numbered,
+// the card rows written and the stock rows moved: four statements. The components go out at their
+// averages (the stock row's, else the master's); the kit comes in carrying their value, which
+// moves its stock row's average as a delivery of that amount does. The stock rows are locked as
+// the program locks them: the result is worked out from their on hand and averages and written
+// back over them, and the location's item save changes a stock row's average and ADS stock under
+// that row's lock alone, without the master row's.
 void assembleBare(Env& env, const AssemblySetting& s)
 {
     QSqlDatabase d = env.qt();
     const bool lite = sqlite(env);
     const QString now = lite ? QStringLiteral("strftime('%Y-%m-%d %H:%M:%S','now','localtime')") : QStringLiteral("LOCALTIMESTAMP(0)");
     bare::begin(env);
-    QSqlQuery& read = run(d, QStringLiteral("SELECT M.ItemID, K.Quantity, CASE WHEN B.ItemID IS NULL THEN 0 ELSE 1 END, COALESCE(B.OnHand, 0), B.AverageCost, "
-                                            "M.AverageCost, M.ListCost, M.Packing, M.MarkupIn, M.MarkupOut FROM tbInvMaster M "
-                                            "LEFT JOIN tbInvKitItems K ON K.KitID = ? AND K.ItemID = M.ItemID AND COALESCE(K.Status, 0) = 0 "
-                                            "LEFT JOIN tbInvent B ON B.LocationID = ? AND B.ItemID = M.ItemID WHERE M.ItemID IN (SELECT CAST(? AS VARCHAR(20)) "
-                                            "UNION ALL SELECT ItemID FROM tbInvKitItems WHERE KitID = ? AND COALESCE(Status, 0) = 0) ORDER BY M.ItemID%1")
-                                 .arg(lite ? QString() : QStringLiteral(" FOR UPDATE OF M")),
-                         {s.kit, env.largestLocation, s.kit, s.kit});
+    const QString items = QStringLiteral("SELECT CAST(? AS VARCHAR(20)) UNION ALL SELECT ItemID FROM tbInvKitItems WHERE KitID = ? AND COALESCE(Status, 0) = 0");
+    const QString columns = QStringLiteral("M.ItemID, K.Quantity, CASE WHEN B.ItemID IS NULL THEN 0 ELSE 1 END, COALESCE(B.OnHand, 0), B.AverageCost, "
+                                           "M.AverageCost, M.ListCost, M.Packing, M.MarkupIn, M.MarkupOut");
+    // SQLite: the transaction's write lock. PostgreSQL: one statement, the master rows locked in
+    // code order first, the stock rows scanned only once every master row is locked (their items an
+    // array of the master rows', worked out before the scan), then locked in code order.
+    QSqlQuery& read =
+        lite ? run(d, QStringLiteral("SELECT %1 FROM tbInvMaster M LEFT JOIN tbInvKitItems K ON K.KitID = ? AND K.ItemID = M.ItemID "
+                                     "AND COALESCE(K.Status, 0) = 0 LEFT JOIN tbInvent B ON B.LocationID = ? AND B.ItemID = M.ItemID "
+                                     "WHERE M.ItemID IN (%2) ORDER BY M.ItemID")
+                           .arg(columns, items),
+                   {s.kit, env.largestLocation, s.kit, s.kit})
+             : run(d, QStringLiteral("WITH M AS (SELECT ItemID, AverageCost, ListCost, Packing, MarkupIn, MarkupOut FROM tbInvMaster "
+                                     "WHERE ItemID IN (%2) ORDER BY ItemID FOR UPDATE), "
+                                     "B AS (SELECT ItemID, OnHand, AverageCost FROM tbInvent WHERE LocationID = ? "
+                                     "AND ItemID = ANY(ARRAY(SELECT ItemID FROM M)) ORDER BY ItemID FOR UPDATE) "
+                                     "SELECT %1 FROM M LEFT JOIN tbInvKitItems K ON K.KitID = ? AND K.ItemID = M.ItemID AND COALESCE(K.Status, 0) = 0 "
+                                     "LEFT JOIN B ON B.ItemID = M.ItemID ORDER BY M.ItemID")
+                           .arg(columns, items),
+                   {s.kit, s.kit, env.largestLocation, s.kit});
     QList<QVariantList> rows;
     while (read.next()) rows << columnValues(read);
     read.finish();
