@@ -152,10 +152,13 @@ AssemblySetting& assemblySetting(Env& env)
 
 constexpr int kAssemblies = 50;
 
+// The current row's values (the row's record, a copy of every field's description, made once).
 QVariantList columnValues(QSqlQuery& q)
 {
+    const int columns = q.record().count();
     QVariantList out;
-    for (int i = 0; i < q.record().count(); ++i) out << q.value(i);
+    out.reserve(columns);
+    for (int i = 0; i < columns; ++i) out << q.value(i);
     return out;
 }
 
