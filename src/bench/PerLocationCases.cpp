@@ -477,15 +477,15 @@ const Registrar cases{{
          clearMessages();
          compareAssemblies(env, true);
      },
-     QStringLiteral("fifty assemblies, 81-103 / 69-88 ms on SQLite and 55-66 / 41-46 on PostgreSQL, a few "
-                    "milliseconds each, far below what a person notices; on SQLite the commit's write to the disk weighs most on "
-                    "both sides; on PostgreSQL the program runs four statements an assembly as the floor does (the stock "
-                    "service's one order of locks for every writer, by one statement: the master rows locked with the kit's "
-                    "components read, then the stock rows read and locked with their last card dates and the clock; the number "
-                    "drawn by one upsert; the card rows and the stock rows written once each, as sets for any number of lines); "
-                    "the server takes 0.58 ms an assembly against the floor's 0.47 (the stock rows' locks, which the floor does "
-                    "not take), and the client's CPU is 0.37 ms an assembly against 0.28 (the window's boxes, the driver's "
-                    "binding of the values, the rows read)"),
+     QStringLiteral("fifty assemblies, a few milliseconds each, far below what a person notices: [to be filled from the quiet run: "
+                    "SQLite and PostgreSQL ms]; on SQLite the commit's write to the disk weighs most on both sides; on PostgreSQL "
+                    "both sides run four statements an assembly and take the same locks (the master rows of the kit and its "
+                    "components, then their stock rows, by one statement; the number drawn; the card rows and the stock rows "
+                    "written once each), the server's time within 0.1 ms an assembly of the floor's (0.98 ms against 0.86 on a "
+                    "loaded machine: the program's lock also reads each stock row's last card date and the clock), and a profile "
+                    "puts the client's 37.9 M instructions for fifty against the floor's 21.5 M in the window (the kit's code, "
+                    "count and quantity typed, the boxes filled and cleared after each assembly: some 8 M), the stock service's "
+                    "rows read into its rows (11 M) and its card and stock rows bound to its set statements (12.5 M)"),
      [](Env& env) { compareAssemblies(env, false); },
      // The kit and its components' stock made (once) and the state both sides start from read,
      // before the program's clock.
