@@ -385,7 +385,15 @@ const Registrar cases{{
                     "floor builds no window; on SQLite the statement and its read take 4.3 G instructions against the floor's whole "
                     "3.75 G, the grid the rest of the program's 5.25 G")},
     {QStringLiteral("ForOrderRecompute"), QStringLiteral("Recompute AMC of the largest location, the chart built again"), recompute,
-     recomputeBare, {}},
+     recomputeBare, {},
+     QStringLiteral("a recompute started now and then from the chart, which then builds the chart again: [to be filled from the "
+                    "quiet run: SQLite and PostgreSQL ms] for 32,000 items; the location's consumption is stored by one UPDATE, "
+                    "the floor's work (on PostgreSQL 0.91-1.15 s of the server's against the floor's 0.93-1.44 on a loaded "
+                    "machine), and what stands above the floor is the chart's, as ForOrderChart's reason says: the list's "
+                    "statement also works out each row's figures (its AMC, safety stock and lead time: 1.2-1.9 s of the server's "
+                    "against the floor's list's 0.8-1.2 there), and a profile puts the client's 1,340 M instructions against the "
+                    "floor's 577 M in the window built from the rows (845 M: the grid's 40,000 rows of 30 cells, their pictures "
+                    "and colours, the folders closed), where the floor builds no window; its rows are read in 494 M")},
     {QStringLiteral("ForOrderSearchKey"), QStringLiteral("a keystroke in the chart's product search (the fourth letter of a name)"),
      keystroke, keystrokeBare, resetSearch,
      QStringLiteral("a keystroke: 4.9-6.2 / 3.0-3.5 ms on SQLite and 5.4-7.9 / 5.3-6.4 on PostgreSQL, far below what a person "

@@ -259,10 +259,14 @@ const Registrar cases{{
          bare::rollback(env);
      },
      {},
-     QStringLiteral("a memo: 0.48-0.55 / 0.42 ms on SQLite and 1.9-3.0 / 1.0-1.6 on PostgreSQL, far below what a person notices; "
-                    "a profile puts the time above the floor in the stock service's rule (the master and stock rows locked and "
-                    "read with the card's last date, the card and stock rows written as sets: two thirds of the program's side) "
-                    "and the memo's quantity and costs checked against what the columns keep")},
+     QStringLiteral("a memo: [to be filled from the quiet run: SQLite and PostgreSQL ms], far below what a person notices; on "
+                    "PostgreSQL eight statements as the floor's eight (the master and stock rows locked and read with the card's "
+                    "last date and the clock by the stock service's one statement, which hands them to the movement; the card's "
+                    "balance at the memo's date; the adjustment; the rows dated after it; the card row; the stock row; the count "
+                    "and expiry kept; the on hand read back), where it ran ten with the rows locked and read twice; a profile "
+                    "puts the client's 0.67 M instructions against the floor's 0.29 M (0.77 M before) in the stock service's "
+                    "rule (its rows read into its rows, the card and stock rows bound to its set statements) and the memo's "
+                    "quantity and costs checked against what the columns keep")},
 }};
 
 } // namespace

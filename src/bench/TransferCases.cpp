@@ -315,13 +315,30 @@ void readUnposted(Env& env)
     db::Connection& c = env.db();
     Unposted u;
     u.record = transferOf(env);
-    const auto h = c.row(QStringLiteral("SELECT TransNum, LocationID, TargetLocationID, EditCount, Status FROM tbInvWithdrawHeader WHERE RecordNumber = :r"),
+    const auto h = c.row(QStringLiteral("SELECT TransNum, TransDate, LocationID, TargetLocationID, EditCount, Status FROM tbInvWithdrawHeader "
+                                        "WHERE RecordNumber = :r"),
                          {{QStringLiteral("r"), u.record}});
     if (!h || !h->text(QStringLiteral("Status")).trimmed().isEmpty()) throw std::runtime_error("the transfer to post is not open");
     u.number = h->text(QStringLiteral("TransNum")).trimmed();
     u.source = h->text(QStringLiteral("LocationID")).trimmed();
     u.target = h->text(QStringLiteral("TargetLocationID")).trimmed();
     u.editCount = h->integer(QStringLiteral("EditCount"));
+    // The document dated at or after its items' last card rows at both ends: a case run just
+    // before (a receipt at the largest location, dated by the server's clock, whose whole second
+    // PostgreSQL rounds) may have dated a row a second after the document's date, cut to the second
+    // by this process's clock, and the posting would go in before it (back-dated: the card rolled
+    // after it). Both sides post the same document at the same date, after every row there.
+    const QDateTime lastMoved = db::toDateTime(
+        c.value(QStringLiteral("SELECT MAX((SELECT X.TransDate FROM tbInvStockCard X WHERE X.LocationID = S.LocationID AND X.ItemID = S.ItemID "
+                               "ORDER BY X.TransDate DESC, X.SequenceNumber DESC LIMIT 1)) FROM tbInvent S WHERE S.LocationID IN (:s, :t) AND %1")
+                    .arg(db::inList(c.dialect(), QStringLiteral("S.ItemID"), QStringLiteral(":items"))),
+                {{QStringLiteral("s"), u.source}, {QStringLiteral("t"), u.target}, {QStringLiteral("items"), db::listValue(c.dialect(), postItemsOf(env))}}));
+    if (lastMoved.isValid() && lastMoved > h->dateTime(QStringLiteral("TransDate"))) {
+        db::Transaction t(c);
+        c.exec(QStringLiteral("UPDATE tbInvWithdrawHeader SET TransDate = :d WHERE RecordNumber = :r"),
+               {{QStringLiteral("d"), lastMoved}, {QStringLiteral("r"), u.record}});
+        t.commit();
+    }
     u.lastCard = c.value(QStringLiteral("SELECT COALESCE(MAX(SequenceNumber), 0) FROM tbInvStockCard")).toLongLong();
     u.stock = stockRowsOf(env, u.source, u.target);
     g_unposted.insert(env.engineName(), u);
@@ -381,7 +398,8 @@ QString joinedMarks(int n)
 }
 
 // A transfer's lines and its items' master and stock rows as the floor reads them in its
-// transaction, the rows locked in item order; the items checked active at both ends.
+// transaction, the rows locked in item order (on PostgreSQL by one statement, as the stock service
+// locks them); the items checked active at both ends.
 struct BareLine {
     QString item;
     double quantity = 0;
@@ -449,28 +467,64 @@ void readBareDocument(Env& env, qint64 record, BareDocument& doc, bool reversal)
         k.finish();
         if (found != 2) throw std::runtime_error("a location is not on file");
     }
-    QSqlQuery& m = bare::prepared(d, QStringLiteral("SELECT ItemID, ItemStatus, MarkupIn, MarkupOut, AverageCost FROM tbInvMaster WHERE ItemID %1 "
-                                                    "ORDER BY ItemID%2")
-                                         .arg(itemsIn, lite ? QString() : QStringLiteral(" FOR UPDATE")));
-    for (const QVariant& v : itemArgs) m.addBindValue(v);
-    if (!m.exec()) throw std::runtime_error("no master rows");
-    while (m.next()) {
-        if (!reversal && m.value(1).toInt() == 1) throw std::runtime_error("an item is inactive");
-        doc.master.insert(m.value(0).toString().trimmed(), QVariantList{m.value(2), m.value(3), m.value(4)});
+    const auto takeMaster = [&](const QSqlQuery& q, int at) {
+        if (!reversal && q.value(at + 1).toInt() == 1) throw std::runtime_error("an item is inactive");
+        doc.master.insert(q.value(at).toString().trimmed(), QVariantList{q.value(at + 2), q.value(at + 3), q.value(at + 4)});
+    };
+    // LocationID, ItemID, OnHand, ADSStock, LastInventoryCount, AverageCost from `at` on.
+    const auto takeStock = [&](const QSqlQuery& q, int at) {
+        doc.held[q.value(at).toString().trimmed() == doc.source ? 0 : 1].insert(
+            q.value(at + 1).toString().trimmed(),
+            Held{true, q.value(at + 2).toDouble(), q.value(at + 3).toDouble(), q.value(at + 5), db::toDateTime(q.value(at + 4))});
+    };
+    const QString stockColumns = QStringLiteral("LocationID, ItemID, COALESCE(OnHand, 0) AS OnHand, COALESCE(ADSStock, 0) AS ADSStock, "
+                                                "LastInventoryCount, AverageCost");
+    if (lite) {
+        // The transaction's write lock covers both reads.
+        QSqlQuery& m = bare::prepared(d, QStringLiteral("SELECT ItemID, ItemStatus, MarkupIn, MarkupOut, AverageCost FROM tbInvMaster WHERE ItemID %1 "
+                                                        "ORDER BY ItemID")
+                                             .arg(itemsIn));
+        for (const QVariant& v : itemArgs) m.addBindValue(v);
+        if (!m.exec()) throw std::runtime_error("no master rows");
+        while (m.next()) takeMaster(m, 0);
+        m.finish();
+        QSqlQuery& s = bare::prepared(d, QStringLiteral("SELECT %1 FROM tbInvent WHERE ItemID %2 AND LocationID IN (?, ?) ORDER BY ItemID, LocationID")
+                                             .arg(stockColumns, itemsIn));
+        for (const QVariant& v : itemArgs) s.addBindValue(v);
+        s.addBindValue(doc.source);
+        s.addBindValue(doc.target);
+        if (!s.exec()) throw std::runtime_error("no stock rows");
+        while (s.next()) takeStock(s, 0);
+        s.finish();
+    } else {
+        // One statement, as the stock service locks: the master rows locked in item order, then the
+        // stock rows at both ends locked in key order, scanned only once the first part has locked
+        // every master row (their items an array of the master rows', worked out before the scan);
+        // a master row comes with each of its stock rows.
+        QSqlQuery& b = bare::prepared(
+            d, QStringLiteral("WITH M AS (SELECT ItemID, ItemStatus, MarkupIn, MarkupOut, AverageCost FROM tbInvMaster WHERE ItemID %1 "
+                              "ORDER BY ItemID FOR UPDATE), "
+                              "T AS (SELECT %2 FROM tbInvent WHERE ItemID = ANY(ARRAY(SELECT ItemID FROM M)) AND LocationID IN (?, ?) "
+                              "ORDER BY ItemID, LocationID FOR UPDATE) "
+                              "SELECT M.ItemID, M.ItemStatus, M.MarkupIn, M.MarkupOut, M.AverageCost, T.LocationID, T.ItemID, T.OnHand, "
+                              "T.ADSStock, T.LastInventoryCount, T.AverageCost FROM M LEFT JOIN T ON T.ItemID = M.ItemID "
+                              "ORDER BY M.ItemID, T.LocationID")
+                   .arg(itemsIn, stockColumns));
+        for (const QVariant& v : itemArgs) b.addBindValue(v);
+        b.addBindValue(doc.source);
+        b.addBindValue(doc.target);
+        if (!b.exec()) throw std::runtime_error("no master rows");
+        QString last;
+        while (b.next()) {
+            if (const QString item = b.value(0).toString(); item != last) {
+                last = item;
+                takeMaster(b, 0);
+            }
+            if (!b.isNull(5)) takeStock(b, 5);
+        }
+        b.finish();
     }
-    m.finish();
     if (doc.master.size() != items.size()) throw std::runtime_error("an item is not on file");
-    QSqlQuery& s = bare::prepared(d, QStringLiteral("SELECT LocationID, ItemID, COALESCE(OnHand, 0), COALESCE(ADSStock, 0), LastInventoryCount, "
-                                                    "AverageCost FROM tbInvent WHERE ItemID %1 AND LocationID IN (?, ?) ORDER BY ItemID, LocationID%2")
-                                         .arg(itemsIn, lite ? QString() : QStringLiteral(" FOR UPDATE")));
-    for (const QVariant& v : itemArgs) s.addBindValue(v);
-    s.addBindValue(doc.source);
-    s.addBindValue(doc.target);
-    if (!s.exec()) throw std::runtime_error("no stock rows");
-    while (s.next())
-        doc.held[s.value(0).toString().trimmed() == doc.source ? 0 : 1].insert(
-            s.value(1).toString().trimmed(), Held{true, s.value(2).toDouble(), s.value(3).toDouble(), s.value(5), db::toDateTime(s.value(4))});
-    s.finish();
 }
 
 // What the floor writes of a document: its card rows and stock rows, each table by one statement
@@ -544,14 +598,16 @@ BareDocument takeBareDocument(Env& env, qint64 record, const QString& sql, const
 }
 
 // The bare statements of a posting: the header taken and read by one statement, the lines read,
-// the locations checked, the items' master and stock rows locked and read in item order, the lines
-// given the cost they move at and the target's average before, the card rows written, the stock
-// rows moved with the target's averages blended and its missing rows made: eight statements
-// whatever the lines. The same result as the program's: each line moves at the source's average
-// (its stock row's, else its master's), both card rows with that unit cost, the amount, the item
-// type and the location's average after; what arrives blends into the target's average as a
-// delivery of that value (onto no stock, the goods' own cost), exact to the ten-thousandth, halves
-// to the even; an ADS line or one dated before the target's last count moves none.
+// the locations checked, the items' master and stock rows locked and read in item order (one
+// statement on PostgreSQL), the lines given the cost they move at and the target's average before,
+// the card rows written, the stock rows moved with the target's averages blended and its missing
+// rows made: seven statements on PostgreSQL whatever the lines. The same result as the
+// program's: each line moves at the source's average (its stock row's, else its master's), both
+// card rows with that unit cost, the amount, the item type and the location's average after; what
+// arrives blends into the target's average as a delivery of that value (onto no stock, the goods'
+// own cost), exact to the ten-thousandth, halves to the even; an ADS line or one dated before the
+// target's last count moves none. The document is dated at or after its items' last card rows at
+// both ends (readUnposted), so that neither side's posting goes in before rows already there.
 void postBare(Env& env, qint64 record)
 {
     QSqlDatabase d = env.qt();
@@ -591,12 +647,13 @@ void postBare(Env& env, qint64 record)
 
 // The bare statements of a reversal: the header taken back and read by one statement (its time
 // the rows' date), the lines read with the costs their posting kept, the items' master and stock
-// rows locked and read, the card rows written and the stock rows moved back: six statements
-// whatever the lines. The same result as the program's: each line back at the unit cost its
-// posting kept, on both card rows, negated; at the source the goods come back as a delivery at
-// that cost; at the target they leave at it, and the average goes back to the one the posting
-// found while the posting's blend still gives the average there, else their value leaves the
-// blend (the average stays where no stock would); each row with its location's average after.
+// rows locked and read (one statement on PostgreSQL), the card rows written and the stock rows
+// moved back: five statements on PostgreSQL whatever the lines. The same result as the
+// program's: each line back at the unit cost its posting kept, on both card rows, negated; at the
+// source the goods come back as a delivery at that cost; at the target they leave at it, and the
+// average goes back to the one the posting found while the posting's blend still gives the
+// average there, else their value leaves the blend (the average stays where no stock would); each
+// row with its location's average after.
 void reverseBare(Env& env, qint64 record)
 {
     bare::begin(env);

@@ -165,19 +165,20 @@ LineCost lineCost(const LineCostInput& in)
 } // namespace rrcosting
 
 // The register's checkLocation: the report's location and date for the posting, read with the
-// rest of its header once the report is taken.
+// rest of its header by the statement that takes the report.
 RRPostingHeader sp_Inv_TakeRRForPosting(db::Connection& c, qint64 RecordNumber, const QString& SummaryCode, const QString& ValidateBy)
 {
     const db::Dialect& d = c.dialect();
-    const int taken = c.exec(QStringLiteral("UPDATE tbInvRRHeader SET Status = 'P', validateBy = COALESCE(:by, validateBy), PostingDate = %1, "
-                                            "EditCount = EditCount + 1 WHERE RecordNumber = :r AND SummaryCode = :code AND Status IS NULL")
-                                 .arg(d.now()),
-                             {{QStringLiteral("r"), RecordNumber}, {QStringLiteral("code"), SummaryCode},
-                              {QStringLiteral("by"), ValidateBy.trimmed().isEmpty() ? QVariant() : QVariant(ValidateBy.trimmed())}});
-    if (taken != 1) throw AppError(vbObjectError + 100, kSource, QStringLiteral("The selected RR has already been posted."));
-    const auto h = c.row(QStringLiteral("SELECT RecordNumber, LocationID, SupplierID, TransDate, TransNum, PONumber, SummaryCode, "
-                                        "CorrectionEntry, PORecordNumber FROM tbInvRRHeader WHERE RecordNumber = :r"),
-                         record(RecordNumber));
+    // The report taken (posted, dated, its edit count moved on) and its header read by one
+    // statement.
+    const auto h = c.row(QStringLiteral("UPDATE tbInvRRHeader SET Status = 'P', validateBy = COALESCE(:by, validateBy), PostingDate = %1, "
+                                        "EditCount = EditCount + 1 WHERE RecordNumber = :r AND SummaryCode = :code AND Status IS NULL "
+                                        "RETURNING RecordNumber, LocationID, SupplierID, TransDate, TransNum, PONumber, SummaryCode, "
+                                        "CorrectionEntry, PORecordNumber")
+                             .arg(d.now()),
+                         {{QStringLiteral("r"), RecordNumber}, {QStringLiteral("code"), SummaryCode},
+                          {QStringLiteral("by"), ValidateBy.trimmed().isEmpty() ? QVariant() : QVariant(ValidateBy.trimmed())}});
+    if (!h) throw AppError(vbObjectError + 100, kSource, QStringLiteral("The selected RR has already been posted."));
     RRPostingHeader header;
     header.RecordNumber = RecordNumber;
     header.LocationID = h->text(QStringLiteral("LocationID")).trimmed();

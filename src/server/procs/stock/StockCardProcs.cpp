@@ -5,6 +5,7 @@
 #include "db/Bulk.h"
 #include "report/Template.h"
 #include "server/procs/reporting/StockValues.h"
+#include "server/procs/stock/StockDocument.h"
 #include "server/procs/stock/StockService.h"
 
 namespace {
@@ -189,35 +190,31 @@ AdjustmentResult saveCount(db::Connection& c, const Adjustment& input, bool cred
     a.document = a.document.trimmed();
     const db::Params key{{QStringLiteral("location"), a.location}, {QStringLiteral("item"), a.item}};
 
-    // The item's master row, then its stock row, as the stock service takes them: a posting of
-    // the same item waits for the count, or the count for it.
-    if (d.isSQLite()) c.lockForWrite(QStringLiteral("tbInvent"));
-    const auto master = c.row(QStringLiteral("SELECT ListCost, AverageCost FROM tbInvMaster WHERE ItemID = :item%1").arg(d.forUpdate()),
-                              {{QStringLiteral("item"), a.item}});
-    // The server's clock read with it: it dates the count and bounds the date typed.
-    const auto stockRow = c.row(QStringLiteral("SELECT COALESCE(OnHand, 0) AS OnHand, LastInventoryCount, AverageCost, %2 AS ServerNow "
-                                               "FROM tbInvent WHERE LocationID = :location AND ItemID = :item%1")
-                                    .arg(d.forUpdate(), d.clockNow()),
-                                key);
+    // The item's master row, then its stock row, locked and read as the stock service takes them
+    // (on PostgreSQL by one statement, with the server's clock) and handed to it for the movement,
+    // which reads them no more: a posting of the same item waits for the count, or the count for it.
+    stock::LockedRows locked = stock::lock(c, {a.location}, {a.item});
+    const db::Row* master = locked.master(a.item);
+    const stock::Position* stockRow = locked.position(a.location, a.item);
     if (!stockRow) throw AppError(vbObjectError + 100, kCardSource, QStringLiteral("Item %1 is not carried at %2.").arg(a.item, a.location));
 
-    const QDateTime now = stockRow->dateTime(QStringLiteral("ServerNow"));
+    // The server's clock, read with the stock row: it dates the count and bounds the date typed.
+    const QDateTime now = locked.now;
     const QDateTime when = a.date.isValid() ? QDateTime(a.date.date(), QTime(a.date.time().hour(), a.date.time().minute(), a.date.time().second()))
                                             : QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
     if (when.date() > now.date()) throw AppError(vbObjectError + 100, kCardSource, QStringLiteral("Invalid Transaction Date."));
 
     AdjustmentResult result;
-    result.oldBalance = stockRow->number(QStringLiteral("OnHand"));
-    const QDateTime lastCount = stockRow->dateTime(QStringLiteral("LastInventoryCount"));
-    result.counted = !(lastCount.isValid() && when < lastCount);
-    if (!creditMemo && !result.counted) throw LaterCountStands(lastCount);
+    result.oldBalance = stockRow->onHand;
+    result.counted = !stock::beforeLastCount(*stockRow, when);
+    if (!creditMemo && !result.counted) throw LaterCountStands(QDateTime(stockRow->lastCount.date(), stockRow->lastCount.time()));
 
     const QVariant masterAverage = master ? master->value(QStringLiteral("AverageCost")) : QVariant();
     const double listCost = master ? master->number(QStringLiteral("ListCost")) : 0;
     // The unit cost of the count row: the location's average cost, else (where the location holds
     // none) the master's, else its list cost. An average of 0 is one (goods that came free): the
     // count keeps it, and the reports of a later date read it from this row.
-    QVariant averageCost = stockRow->value(QStringLiteral("AverageCost"));
+    QVariant averageCost = stockRow->averageCost;
     if (averageCost.isNull()) {
         averageCost = masterAverage;
         if (averageCost.isNull() || averageCost.toDouble() == 0) averageCost = listCost;
@@ -272,8 +269,8 @@ AdjustmentResult saveCount(db::Connection& c, const Adjustment& input, bool cred
         m.averageCost = averageCost;
     }
     // sp_Inv_Adjust_Update_Bal and sp_Inv_Adjust_Stockcard: the stock set and its card row, both
-    // by the stock service.
-    stock::move(c, m);
+    // by the stock service, on the rows locked above.
+    stock::move(c, QList<stock::Movement>{m}, std::move(locked));
 
     c.exec(QStringLiteral("UPDATE tbInvent SET ManualCount = CASE WHEN :counted = 1 THEN :count ELSE COALESCE(ManualCount, 0) END, "
                           "ExpiryDate = :expiry WHERE LocationID = :location AND ItemID = :item"),
