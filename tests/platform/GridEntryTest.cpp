@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -509,6 +510,90 @@ TEST_F(GridEntryTest, KeysThatTypeNothingOnTheGridOpenTheEditorOnTheCellAsItStan
     }
 }
 
+// Every way the editor opens on a cell holding a value leaves that value selected whole, so the
+// first key typed replaces it, in a text, a number and a "..." column alike. A Tab used to open
+// the next cell's editor with nothing selected: the typing went after the value.
+TEST_F(GridEntryTest, EveryWayTheEditorOpensTheFirstKeyTypedReplacesTheCell)
+{
+    struct Column {
+        int col;
+        QString proposed;
+        QString typed;
+        QString written;
+    };
+    const QList<Column> columns = {
+        {1, "WARD A", "icu", "ICU"},
+        {2, "1468", "455.09", "455.09"},
+        {3, "1468", "455.09", "455.09"},   // with its "..." button
+    };
+    // Each way leaves the editor open on row 2 of the column; the cell before it is the one the
+    // advance comes from.
+    using Way = std::function<void(frmRates&, int col)>;
+    const auto before = [](frmRates& w, int col) { enter(w, col > 1 ? 2 : 1, col > 1 ? col - 1 : 3); };
+    struct Opening {
+        const char* way;
+        Way open;
+        bool onGrid = false;   // the grid keeps the focus: the first key typed opens the editor
+    };
+    const QList<Opening> ways = {
+        {"Enter in the cell before", [&](frmRates& w, int col) { before(w, col); QTest::keyClick(w.grdRates->editor(), Qt::Key_Return); }},
+        {"Tab in the cell before", [&](frmRates& w, int col) { before(w, col); QTest::keyClick(w.grdRates->editor(), Qt::Key_Tab); }},
+        {"Down from the row above", [](frmRates& w, int col) { enter(w, 1, col); QTest::keyClick(w.grdRates->editor(), Qt::Key_Down); }},
+        {"a click from another box", [](frmRates& w, int col) { w.txtAfter->setFocus(); clickCell(w.grdRates->grid(), 2, col); }},
+        {"a click from another cell", [&](frmRates& w, int col) { before(w, col); clickCell(w.grdRates->grid(), 2, col); }},
+        {"the first Tab into the grid", [](frmRates& w, int col) {
+             w.grdRates->setRow(2);
+             w.grdRates->setCol(col);
+             w.txtBefore->setFocus();
+             QTest::keyClick(w.txtBefore, Qt::Key_Tab);
+         }},
+        {"a character typed on the grid", [](frmRates& w, int col) {
+             w.grdRates->grid()->setFocus();   // its first focus opens the editor: put away again
+             w.txtAfter->setFocus();
+             w.grdRates->setRow(2);
+             w.grdRates->setCol(col);
+             w.grdRates->grid()->setFocus();
+             ASSERT_FALSE(w.grdRates->isEditing());
+         }, true},
+    };
+    for (const Opening& o : ways) {
+        for (const Column& c : columns) {
+            [&] {   // a failed ASSERT ends this case only
+                SCOPED_TRACE(QStringLiteral("%1, column %2").arg(QLatin1String(o.way)).arg(c.col).toStdString());
+                frmRates w;
+                showActive(w);
+                w.grdRates->SetColumnFilter(1, 1);
+                w.grdRates->SetColumnFilter(2, 2);
+                w.grdRates->SetColumnFilter(3, 2);
+                w.grdRates->SetColumnBrowse(3, true);
+                for (int row = 1; row <= 2; ++row)
+                    for (const Column& p : columns) w.grdRates->SetText(row, p.col, p.proposed);
+                o.open(w, c.col);
+                if (!o.onGrid) {
+                    ASSERT_EQ(w.grdRates->editRow(), 2);
+                    ASSERT_EQ(w.grdRates->editCol(), c.col);
+                    ASSERT_TRUE(w.grdRates->editor()->hasFocus());
+                    EXPECT_EQ(w.grdRates->editor()->selectedText(), c.proposed);
+                }
+                for (const QChar ch : c.typed) QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+                ASSERT_EQ(w.grdRates->editCol(), c.col);
+                EXPECT_EQ(w.grdRates->TextEntry(), c.written);
+                QTest::keyClick(w.grdRates->editor(), Qt::Key_Return);
+                EXPECT_EQ(w.grdRates->GetText(2, c.col), c.written);
+            }();
+        }
+    }
+    // The "..." button opens the editor again on what its lookup wrote.
+    frmRates w;
+    showActive(w);
+    w.grdRates->SetColumnBrowse(1, true);
+    enter(w, 1, 1);
+    w.grdRates->findChild<QToolButton*>(QStringLiteral("cmdEntry"))->click();
+    EXPECT_EQ(w.grdRates->editor()->selectedText(), QStringLiteral("WARD A"));
+    QTest::keyClicks(w.grdRates->editor(), QStringLiteral("ICU"));
+    EXPECT_EQ(w.grdRates->TextEntry(), QStringLiteral("ICU"));
+}
+
 TEST_F(GridEntryTest, TheBrowseButtonCommitsRaisesBrowseAndShowsTheCell)
 {
     frmRates w;
@@ -662,6 +747,88 @@ TEST_F(GridEntryTest, LinesAreWrittenAsTypedAndTheTotalFollows)
     EXPECT_EQ(w.geList->CellText(1, 4), QStringLiteral("312.50"));
 }
 
+// As in the rate grids, every way the editor comes to a cell holding a value leaves that value
+// selected whole: the first key typed replaces it, and the line's total follows the new value.
+// A Tab from the quantity used to leave the cost unselected: 1468 typed over became 1468455.09.
+TEST_F(GridEntryTest, EveryWayTheEditorComesToALineCellTheFirstKeyTypedReplacesIt)
+{
+    struct Column {
+        int col;
+        QString proposed;
+        QString typed;
+        QString total;
+    };
+    const QList<Column> columns = {
+        {1, "AMOXICILLIN", "PARACETAMOL", "7340.00"},
+        {2, "5", "12", "17616.00"},        // with up and down buttons
+        {3, "1468", "455.09", "2275.45"},  // with its "..." button
+    };
+    using Way = std::function<void(frmLines&, int col)>;
+    const auto at = [](frmLines& w, int row, int col) {
+        w.geList->setCurrentRow(row);
+        w.geList->setCurrentCol(col);
+        w.geList->SetFocus();
+    };
+    struct Opening {
+        const char* way;
+        Way open;
+        bool onGrid = false;   // the grid keeps the focus: the first key typed opens the editor
+    };
+    const QList<Opening> ways = {
+        {"Enter in the cell before", [&](frmLines& w, int col) { at(w, 2, col - 1); QTest::keyClick(w.geList->editor(), Qt::Key_Return); }},
+        {"Tab in the cell before", [&](frmLines& w, int col) { at(w, 2, col - 1); QTest::keyClick(w.geList->editor(), Qt::Key_Tab); }},
+        {"a window's Tab on Enter", [&](frmLines& w, int col) {
+             w.tabOnEnter = true;
+             at(w, 2, col - 1);
+             QTest::keyClick(w.geList->editor(), Qt::Key_Return);
+         }},
+        {"Down from the line above", [&](frmLines& w, int col) { at(w, 1, col); QTest::keyClick(w.geList->editor(), Qt::Key_Down); }},
+        {"a click from another box", [](frmLines& w, int col) { w.txtRemarks->setFocus(); clickCell(w.geList->grid(), 2, col); }},
+        {"a click from another cell", [&](frmLines& w, int col) { at(w, 2, col - 1); clickCell(w.geList->grid(), 2, col); }},
+        {"Shift+Tab back into the grid", [](frmLines& w, int col) {
+             w.txtRemarks->setFocus();
+             w.geList->setCurrentRow(2);
+             w.geList->setCurrentCol(col);
+             QTest::keyClick(w.txtRemarks, Qt::Key_Backtab);
+         }},
+        {"a character typed on the grid", [&](frmLines& w, int col) {
+             at(w, 2, col);
+             w.geList->ShowEditor(false);
+             ASSERT_TRUE(w.geList->grid()->hasFocus());
+         }, true},
+    };
+    for (const Opening& o : ways) {
+        for (const Column& c : columns) {
+            [&] {   // a failed ASSERT ends this case only
+                SCOPED_TRACE(QStringLiteral("%1, column %2").arg(QLatin1String(o.way)).arg(c.col).toStdString());
+                frmLines w;
+                showActive(w);
+                w.geList->SetColEntryKind(2, 3);
+                w.geList->SetColButton(2, 2);
+                w.geList->SetColEntryKind(3, 2);
+                w.geList->SetColButton(3, 1);
+                w.geList->SetColLocked(4, true);
+                for (int row = 1; row <= 2; ++row) {
+                    w.geList->setCellText(row, 0, QStringLiteral("AMOX500"));
+                    for (const Column& p : columns) w.geList->setCellText(row, p.col, p.proposed);
+                    w.geList->setCellText(row, 4, QStringLiteral("7340.00"));
+                }
+                o.open(w, c.col);
+                if (!o.onGrid) {
+                    ASSERT_EQ(w.geList->editRow(), 2);
+                    ASSERT_EQ(w.geList->editCol(), c.col);
+                    ASSERT_TRUE(w.geList->editor()->hasFocus());
+                    EXPECT_EQ(w.geList->editor()->selectedText(), c.proposed);
+                }
+                for (const QChar ch : c.typed) QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+                ASSERT_EQ(w.geList->editCol(), c.col);
+                EXPECT_EQ(w.geList->CellText(2, c.col), c.typed);
+                EXPECT_EQ(w.geList->CellText(2, 4), c.total);
+            }();
+        }
+    }
+}
+
 // A cell that holds a number its column shows in a format of its own: the editor takes the
 // number, and left as it opened it writes nothing back, so the cell keeps the number and its look.
 TEST_F(GridEntryTest, AnEditorLeftUnchangedWritesNothingBack)
@@ -759,6 +926,7 @@ TEST_F(GridEntryTest, ARefusedEntryKeepsTheEditorAndItsText)
     EXPECT_TRUE(w.geList->editor()->hasFocus());
     w.txtRemarks->setFocus();
     EXPECT_TRUE(w.geList->editor()->hasFocus());
+    EXPECT_EQ(w.geList->editor()->selectedText(), QStringLiteral("999"));   // the focus back in it
     clickCell(w.geList->grid(), 2, 3);
     EXPECT_EQ(w.geList->CurrentRow(), 1);
     EXPECT_EQ(w.geList->EditText(), QStringLiteral("999"));

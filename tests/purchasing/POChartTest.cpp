@@ -23,17 +23,6 @@ protected:
                                                      {"TransDate", QDateTime(QDate(lastMonth.year(), lastMonth.month(), 10), QTime(9, 0))}});
         exec(QStringLiteral("UPDATE tbInvMaster SET AverageCost = 2 WHERE ItemID = '101'"));
     }
-    void chooseSupplier(POWindow& w, const QString& code)
-    {
-        if (w.IsManualPO())
-            ui.onModal(QStringLiteral("frmLookup"), [code](QDialog*) {
-                gvarLookupResult = code;
-                return int(QDialog::Accepted);
-            });
-        w.txtSupplierCode->setFocus();
-        w.txtSupplierCode->setText(code);
-        QTest::keyClick(w.txtSupplierCode, Qt::Key_Return);
-    }
     static void type(ui::GridEntry* g, int row, int col, const QString& text)
     {
         g->setRow(row);

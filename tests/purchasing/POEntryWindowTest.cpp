@@ -45,19 +45,6 @@ protected:
     // The entry committed with Enter: checked, and the cursor moves on.
     static void leave(POWindow& w) { QTest::keyClick(w.geList->editor(), Qt::Key_Return); }
 
-    // The supplier typed and looked up with Enter: with lines by hand through the code lookup,
-    // which the clerk answers with the code.
-    void chooseSupplier(POWindow& w, const QString& code)
-    {
-        if (w.IsManualPO())
-            ui.onModal(QStringLiteral("frmLookup"), [code](QDialog*) {
-                gvarLookupResult = code;
-                return int(QDialog::Accepted);
-            });
-        w.txtSupplierCode->setFocus();
-        w.txtSupplierCode->setText(code);
-        QTest::keyClick(w.txtSupplierCode, Qt::Key_Return);
-    }
     // A line keyed in by hand: ADD ITEM, the code with Enter, the units.
     void keyLine(POWindow& w, const QString& code, const QString& units)
     {

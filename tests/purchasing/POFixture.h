@@ -115,6 +115,20 @@ protected:
         return out;
     }
 
+    // The supplier typed and looked up with Enter: with lines by hand through the code lookup,
+    // which the clerk answers with the code.
+    void chooseSupplier(frmPODetails& w, const QString& code)
+    {
+        if (w.IsManualPO())
+            ui.onModal(QStringLiteral("frmLookup"), [code](QDialog*) {
+                modInventory::gvarLookupResult = code;
+                return int(QDialog::Accepted);
+            });
+        w.txtSupplierCode->setFocus();
+        w.txtSupplierCode->setText(code);
+        QTest::keyClick(w.txtSupplierCode, Qt::Key_Return);
+    }
+
     // The entry window as the register opens it, loaded and shown.
     // A cell of the order's lines typed as a clerk types it: the cell chosen, its text replaced
     // (an empty text deletes it); `enter` commits it as Enter does.

@@ -177,8 +177,14 @@ void GridEntryEngine::onGridFocusIn(bool firstTime)
 bool GridEntryEngine::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_editor) {
-        if (event->type() == QEvent::FocusOut) editorFocusOut(static_cast<QFocusEvent*>(event)->reason());
-        else if (event->type() == QEvent::FocusIn) {
+        if (event->type() == QEvent::FocusOut) {
+            editorFocusOut(static_cast<QFocusEvent*>(event)->reason());
+            // Leaving the editor opened it again on the next cell (Tab), or kept it on a refused
+            // entry: the focus is back in it, selected whole as it came. The line edit's own
+            // handling of this focus-out, still to come, would drop that selection and hide the
+            // caret, and the first key typed would go after the text instead of replacing it.
+            if (m_editor->hasFocus()) return true;
+        } else if (event->type() == QEvent::FocusIn) {
             m_advanceStart = -1;
             m_editor->selectAll();
         } else if (event->type() == QEvent::MouseButtonDblClick) {
