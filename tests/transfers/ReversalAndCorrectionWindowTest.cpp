@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QTest>
 #include <functional>
@@ -32,6 +33,30 @@ protected:
     int logged(const QString& text)
     {
         return count(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText = :t"), {{QStringLiteral("t"), text}});
+    }
+
+public:
+    using TransferTest::deliver;
+    using TransferTest::moveStock;
+    // The stock row's average typed anew (a revaluation, no card row).
+    void revalue(const QString& location, const QString& item, double average)
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvent SET AverageCost = :a WHERE LocationID = :l AND ItemID = :i"),
+                  {{QStringLiteral("a"), average}, {QStringLiteral("l"), location}, {QStringLiteral("i"), item}});
+    }
+    // A document's last card row of a code at a location: quantity, unit cost, amount, average.
+    QString cardRow(const QString& reference, const QString& location, const QString& item, const char* code)
+    {
+        const auto r = db().row(QStringLiteral("SELECT Quantity, NetCost, Amount, AverageCost FROM tbInvStockCard WHERE RefNum = :n "
+                                               "AND LocationID = :l AND ItemID = :i AND SummaryCode = :c ORDER BY SequenceNumber DESC LIMIT 1"),
+                                {{QStringLiteral("n"), reference}, {QStringLiteral("l"), location}, {QStringLiteral("i"), item},
+                                 {QStringLiteral("c"), QLatin1String(code)}});
+        if (!r) return QStringLiteral("no row");
+        return QStringLiteral("%1 %2 %3 %4").arg(QString::number(r->number(QStringLiteral("Quantity"))),
+                                                 Currency::fromVariant(r->value(QStringLiteral("NetCost"))).toString(4),
+                                                 Currency::fromVariant(r->value(QStringLiteral("Amount"))).toString(4),
+                                                 Currency::fromVariant(r->value(QStringLiteral("AverageCost"))).toString(4));
     }
 };
 
@@ -156,6 +181,153 @@ TEST_F(TransferWindowTest, TheNonRetailCorrectionLineByLine)
     EXPECT_EQ(w.MSHFlexGrid1->Rows(), 1);
     testsupport::expectStockConsistent(db());
 }
+
+// A clerk's click on a row of a list, on a shown column.
+void clickRow(ui::FlexGrid* g, int row, int col)
+{
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row - 1, col)).center());
+    QCoreApplication::processEvents();
+}
+
+// The row of a list whose column holds the text; 0 when none does.
+int rowOf(ui::FlexGrid* g, int col, const QString& text)
+{
+    for (int r = 1; r < g->Rows(); ++r)
+        if (g->TextMatrix(r, col).trimmed() == text) return r;
+    return 0;
+}
+
+struct CorrectionCase {
+    const char* name;
+    bool ofCorrectionEntry;                                 // the line is a posted correction entry's (-7)
+    std::function<void(TransferWindowTest&)> meanwhile;   // after the postings, before the correction
+    QString shown;                                          // after Yes
+    double onHand;                                          // the pharmacy's after
+    QString card;                                           // the 'WR' row: quantity, unit cost, amount, average
+    bool listed;                                            // the line still offered
+};
+
+// The pharmacy's paracetamol at 2.50 issues 10 non-retail to the supply (C-10); a correction
+// entry (CE-7) takes 7 of them back. The non-retail correction of the issue's line puts its 10 back
+// at the 2.50 they left at; of the correction entry's line (-7) it takes the 7 out of the
+// pharmacy again, at the 2.50 they came back at, or at the stock's average where that would leave
+// the stock worth less than nothing or they are its last units; never more than the stock.
+const QList<CorrectionCase>& correctionCases()
+{
+    const auto threeAt1250 = [](TransferWindowTest& t) {
+        t.deliver(kPharmacy, QStringLiteral("1001"), 3, Currency::fromDouble(12.5), QDateTime(QDate(2025, 3, 5), QTime(9, 0)));
+    };
+    static const QList<CorrectionCase> cases{
+        {"an issue's line put back", false, threeAt1250, QStringLiteral("Correction Entry successfully save"), 103,
+         // 93 at 2.8226, then 10 at 2.50
+         QStringLiteral("10 2.5000 25.0000 2.7913"), false},
+        {"a correction entry's line taken out again", true, threeAt1250, QStringLiteral("Correction Entry successfully save"), 93,
+         // 100 at 2.80 less 7 at 2.50
+         QStringLiteral("-7 2.5000 -17.5000 2.8226"), false},
+        {"a correction entry's line, the stock's last units", true,
+         [threeAt1250](TransferWindowTest& t) {
+             threeAt1250(t);
+             t.moveStock(kPharmacy, QStringLiteral("1001"), "AD", 7, QDateTime(QDate(2025, 3, 10), QTime(9, 0)));
+         },
+         QStringLiteral("Correction Entry successfully save"), 0, QStringLiteral("-7 2.8000 -19.6000 2.8000"), false},
+        {"a correction entry's line worth more than the stock", true,
+         [](TransferWindowTest& t) { t.revalue(kPharmacy, QStringLiteral("1001"), 0.1); },   // 97 at 0.10
+         QStringLiteral("Correction Entry successfully save"), 90, QStringLiteral("-7 0.1000 -0.7000 0.1000"), false},
+        {"a correction entry's line larger than the stock", true,
+         [](TransferWindowTest& t) { t.moveStock(kPharmacy, QStringLiteral("1001"), "AD", 5, QDateTime(QDate(2025, 3, 10), QTime(9, 0))); },
+         QStringLiteral("PARACETAMOL 500MG quantity requested is greater than the location current on hand."), 5, QStringLiteral("no row"), true},
+    };
+    return cases;
+}
+
+class NonRetailCorrectionTest : public TransferWindowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(NonRetailCorrectionTest, TheLineCorrectedThroughTheWindow)
+{
+    const CorrectionCase& c = correctionCases().at(GetParam());
+    const QString item = QStringLiteral("1001");
+    revalue(kPharmacy, item, 2.5);
+    TransferLine issued = line(item, 10);
+    issued.ForRetail = QStringLiteral("N");
+    TransferDocument d = document({issued});
+    d.TransNum = QStringLiteral("C-10");
+    const qint64 issue = save(d);
+    ASSERT_EQ(post(issue).result, PostResult::Posted);
+    QString number = d.TransNum;
+    if (c.ofCorrectionEntry) {
+        TransferLine back = line(item, 7);
+        back.ForRetail = QStringLiteral("N");
+        TransferDocument e = document({back});
+        e.CorrectionEntry = true;
+        e.CorrectsRecordNumber = issue;
+        e.TransNum = number = QStringLiteral("CE-7");
+        ASSERT_EQ(post(save(e)).result, PostResult::Posted);
+        ASSERT_DOUBLE_EQ(onHand(kPharmacy, item), 97);
+    }
+    c.meanwhile(*this);
+
+    frmWithdrawalCorrection w;
+    ASSERT_TRUE(w.load());
+    w.show();
+    w.dptStartDate->setDate(QDate(2025, 3, 1));
+    w.dptEnd->setDate(QDate(2025, 3, 31));
+    w.cmdSearch->click();
+    const int doc = rowOf(w.MSHFlexGrid1, 6, number);
+    ASSERT_GT(doc, 0);
+    clickRow(w.MSHFlexGrid1, doc, 2);
+    ASSERT_EQ(w.MSHFlexGrid2->Rows(), 2);
+    EXPECT_EQ(w.MSHFlexGrid2->TextMatrix(1, 2).trimmed(), c.ofCorrectionEntry ? QStringLiteral("-7") : QStringLiteral("10"));
+    clickRow(w.MSHFlexGrid2, 1, 0);
+    ASSERT_TRUE(w.cmdSave->isEnabled());
+
+    const testsupport::ValueKept kept(db(), {{kPharmacy, item}});
+    ui.clear();
+    ui.answer(ui::Answer::Yes);
+    w.cmdSave->click();
+    ASSERT_EQ(ui.texts().size(), 2) << ui.texts().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(ui.texts().at(0), QStringLiteral("Are sure you want process this adjustment for item code 1001 ?"));
+    EXPECT_EQ(ui.texts().at(1), c.shown);
+    EXPECT_DOUBLE_EQ(onHand(kPharmacy, item), c.onHand);
+    EXPECT_EQ(cardRow(number, kPharmacy, item, "WR"), c.card);
+    kept.expectKept();
+    testsupport::expectStockConsistent(db());
+
+    // Corrected, the line leaves the window's lists for good; refused, it stays to be corrected.
+    w.cmdSearch->click();
+    const int again = rowOf(w.MSHFlexGrid1, 6, number);
+    EXPECT_EQ(again > 0, c.listed);
+    if (again > 0) {
+        clickRow(w.MSHFlexGrid1, again, 2);
+        EXPECT_EQ(w.MSHFlexGrid2->Rows(), 2);
+    }
+    EXPECT_EQ(sp_Inv_Load_WithdrawalCorrection_Details(db(), db().value(QStringLiteral("SELECT RecordNumber FROM tbInvWithdrawHeader "
+                                                                                        "WHERE TransNum = :n"),
+                                                                        {{QStringLiteral("n"), number}})
+                                                                 .toLongLong())
+                  .size(),
+              c.listed ? 1 : 0);
+
+    // The corrected document reversed: the corrected line moves at the target only, the source
+    // having had its quantity moved by the correction already.
+    if (c.listed) return;
+    const qint64 corrected = db().value(QStringLiteral("SELECT RecordNumber FROM tbInvWithdrawHeader WHERE TransNum = :n"),
+                                        {{QStringLiteral("n"), number}})
+                                 .toLongLong();
+    const double supplyBefore = onHand(kSupply, item);
+    const testsupport::ValueKept reversed(db(), {{kPharmacy, item}, {kSupply, item}});
+    ASSERT_TRUE(reverse(corrected));
+    EXPECT_DOUBLE_EQ(onHand(kPharmacy, item), c.onHand);
+    EXPECT_DOUBLE_EQ(onHand(kSupply, item), supplyBefore + (c.ofCorrectionEntry ? 7 : -10));
+    reversed.expectKept();
+    testsupport::expectStockConsistent(db());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, NonRetailCorrectionTest, ::testing::Range(0, int(correctionCases().size())),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             QString n = QString::fromLatin1(correctionCases().at(i.param).name);
+                             n.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+                             return n.toStdString();
+                         });
 
 // A user whose inventory types refuse the location: every listing asks for none, leaving the list
 // keeps the focus in it, and nothing is reversed or corrected. Allowed again, the same clicks list.

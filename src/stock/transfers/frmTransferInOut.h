@@ -94,6 +94,9 @@ private:
     void getPPMP();
     void getBlockedQty();
     void enableEntry(bool enabled);
+    // The entry fields as the site has them (at the load): the quantity box's range, the unit
+    // cost typed or not, the site's boxes.
+    void prepareEntry();
     // The 30-day rule of a dated transfer (switch 58): whether the date lies past it, and its refusal.
     bool pastThirtyDays() const;
     void refuseDate();

@@ -68,6 +68,9 @@ OnHandChange sp_Inv_SaveWithdrawalCorrection(db::Connection& c, qint64 RecordNum
     m.reference = h->number;
     m.otherLocation = h->target;
     m.user = UserID;
+    // A correction entry's line is negative: its correction takes the goods the entry brought back
+    // out of the source again.
+    m.correction = h->correction;
     stock::Options options;
     options.createMissingRows = true;
     stock::LockedRows locked = stock::lock(c, {m.location}, {m.item});

@@ -182,7 +182,8 @@ bool sp_Inv_ReveresedPostedTransaction(db::Connection& c, qint64 RecordNumber, c
 // The non-retail correction of one line: marks it corrected where it was not (else raises
 // kAlreadyCorrected) and puts its quantity back at the document's source ('WR', dated now), at the
 // unit cost it went out at, the source's average moved as a delivery of that value would move it.
-// Gives the on hand before and after it.
+// A correction entry's line (negative) goes out of the source again, as stock::takeOut says, and
+// never beyond the source's stock. Gives the on hand before and after it.
 struct OnHandChange {
     double before = 0;
     double after = 0;
