@@ -391,9 +391,9 @@ void Sample::writeStock()
     // stand at its date: a count the location's average and no cost of its own; a delivery its
     // line's net and amount, moving the location's average as a delivery does and the item
     // master's by the posting's formula; a transfer the source's average out and the same value in,
-    // moving the target's average; a return to the supplier the average its entry showed (the item
-    // master's). A posted receiving line holds the master's average after it, a return's line the
-    // one its entry showed.
+    // moving the target's average; a return to the supplier the location's average, which it
+    // keeps. A posted receiving line holds the master's average after it, a return's line the one
+    // its entry showed (the item master's).
     QHash<QString, std::pair<Currency, Currency>> sent;   // a transfer's line: unit cost and amount
     Values postedLines, transferLines;
     for (Move& m : moves) {
@@ -434,8 +434,8 @@ void Sample::writeStock()
             netCost = money(m.netCost);
             amount = money(m.amount);
         } else if (m.code == QLatin1String("RS")) {
-            m.averageCost = it.averageCost;
-            postedLines << QVariantList{m.rrRecord, m.item, money(m.averageCost)};
+            m.averageCost = s->averageCost;
+            postedLines << QVariantList{m.rrRecord, m.item, money(it.averageCost)};
         }
         const double balance = apply(*s, m.code, m.when, m.quantity);
         card << QVariantList{m.location, m.item, m.when, m.code, m.ref, QStringLiteral("P"), m.quantity, balance,

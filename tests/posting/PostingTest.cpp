@@ -156,6 +156,66 @@ TEST_F(PostingTest, AReturnLowersTheStockAndChangesNoCost)
     testsupport::expectStockConsistent(db());
 }
 
+// A return's card row carries the location's own average, which the return keeps, not the one its
+// line holds (the item master's, as the return window fills it): the store holds 10 at 7.00 where
+// the master says 5.00. Dated before a delivery already on the card (10 pieces at 130.00 on 1
+// April, which took the store to 10.00), it carries the 7.00 in force at its date.
+struct ReturnCase {
+    const char* name;
+    bool advance, beforeADelivery;
+    const char* card;    // the return row's average
+    const char* store;   // the store afterwards: on hand @ average
+};
+const ReturnCase kReturnCases[] = {
+    {"Register", false, false, "7.0000", "6 @ 7.0000"},
+    {"AdvanceRegister", true, false, "7.0000", "6 @ 7.0000"},
+    {"RegisterBeforeADelivery", false, true, "7.0000", "16 @ 10.0000"},
+    {"AdvanceRegisterBeforeADelivery", true, true, "7.0000", "16 @ 10.0000"},
+};
+
+void PrintTo(const ReturnCase& c, std::ostream* os) { *os << c.name; }
+
+class ReturnAverageTest : public PostingTest, public ::testing::WithParamInterface<ReturnCase> {};
+
+TEST_P(ReturnAverageTest, AReturnsCardRowCarriesTheLocationsAverage)
+{
+    const ReturnCase& c = GetParam();
+    const QDateTime keyed(QDate(2024, 3, 1), QTime(9, 30));   // the reports' date
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvent SET AverageCost = 7 WHERE LocationID = '1' AND ItemID = '1001'"));
+        db().exec(QStringLiteral("UPDATE tbInvStockCard SET AverageCost = 7 WHERE LocationID = '1' AND ItemID = '1001'"));
+    }
+    if (c.beforeADelivery) {
+        rules.documentDate = true;
+        seedReport(1, {{"1001", 10, 1, 130, 13}}, QStringLiteral("PU"), {{QStringLiteral("TransDate"), QDateTime(QDate(2024, 4, 1), QTime(8, 0))}});
+        post(1);
+    }
+    seedReport(2, {{"1001", 4, 1, 20, 5}}, QStringLiteral("RS"));
+    {
+        const auto seed = seeding();
+        db().exec(QStringLiteral("UPDATE tbInvRRDetails SET AverageCost = 5 WHERE RecordNumber = 2"));
+    }
+    // Dated by the return before the delivery; else by the server's time (the advance register
+    // does so for a return keyed at the program's server date).
+    rules.advanceRegister = c.advance;
+    rules.serverDate = c.beforeADelivery ? QDateTime() : keyed;
+    post(2, QStringLiteral("RS"));
+    const auto row = db().row(QStringLiteral("SELECT AverageCost, Amount, TransDate FROM tbInvStockCard WHERE RRecordNumber = 2"));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->money(QStringLiteral("AverageCost")).toString(4), QLatin1String(c.card));
+    EXPECT_EQ(row->money(QStringLiteral("Amount")), Currency(20));   // the supplier's credit
+    EXPECT_EQ(row->dateTime(QStringLiteral("TransDate")) == keyed, c.beforeADelivery);
+    const testsupport::StockValue v = testsupport::stockValue(db(), kStore, k1001);
+    EXPECT_EQ(QStringLiteral("%1 @ %2").arg(v.onHand).arg(v.average.toString(4)), QLatin1String(c.store));
+    // (10 x 5.00 + 130.00) / 20: the master blends its own average.
+    EXPECT_EQ(masterCost(k1001), c.beforeADelivery ? Currency(9) : Currency(5));
+    testsupport::expectStockConsistent(db());
+}
+
+INSTANTIATE_TEST_SUITE_P(Returns, ReturnAverageTest, ::testing::ValuesIn(kReturnCases),
+                         [](const ::testing::TestParamInfo<ReturnCase>& i) { return std::string(i.param.name); });
+
 TEST_F(PostingTest, AHeaderCorrectionCarriesTheInvoiceAndSupplierIntoTheCard)
 {
     seedReport(1, {{"1001", 1, 10, 50, 5}, {"1002", 1, 1, 2, 2}});

@@ -101,6 +101,44 @@ protected:
         receiving::PostDocument(db(), record, QStringLiteral("PU"), rules);
     }
 
+    // A return of boxes to the supplier of an invoice, its line filled as the return window fills
+    // it (the average cost the item master holds), posted through the register (the card dated by
+    // the return) or the advance register.
+    void giveBack(qint64 record, const QString& location, const QString& item, double boxes, double cost, const QString& invoice,
+                  const QDateTime& when, bool advance)
+    {
+        {
+            const auto seed = seeding();
+            insertRow(QStringLiteral("tbInvRRHeader"), {{"RecordNumber", record}, {"RRNumber", "New"}, {"LocationID", location},
+                                                        {"SupplierID", "1"}, {"TransDate", when}, {"TransNum", QStringLiteral("CM-%1").arg(record)},
+                                                        {"DocNum", invoice}, {"SummaryCode", "RS"}, {"CorrectionEntry", 0}});
+            insertRow(QStringLiteral("tbInvRRDetails"),
+                      {{"RecordNumber", record}, {"ItemID", item}, {"Quantity", boxes}, {"Packing", 1}, {"ListCost", cost}, {"NetCost", cost},
+                       {"TotalNetCost", boxes * cost}, {"isADS", 0}, {"VAT", 0}, {"VatInclusive", "N"},
+                       {"AverageCost", db().value(QStringLiteral("SELECT AverageCost FROM tbInvMaster WHERE ItemID = :i"), {{QStringLiteral("i"), item}})}});
+        }
+        RRPostingRules rules;
+        rules.documentDate = true;
+        rules.advanceRegister = advance;
+        rules.user = QStringLiteral("TESTER");
+        receiving::PostDocument(db(), record, QStringLiteral("RS"), rules);
+    }
+
+    // The tax-bureau list of a location at a day: the stock then at the average then.
+    void expectListedAt(const QDate& day, const QString& location, const QString& line)
+    {
+        SCOPED_TRACE((location + QLatin1Char(' ') + day.toString(Qt::ISODate)).toStdString());
+        resetReportState();
+        frmMasterInvListBIR w;
+        ASSERT_TRUE(w.load());
+        pick(w.cboLocation, location);
+        w.dtpReportDate->setDate(day);
+        ui.answer(ui::Answer::No);   // the export offer the list turns on
+        w.cmdOptions_0->click();
+        EXPECT_EQ(reportFile(), QStringLiteral("ReportInventoryMasterListBIR.rpt"));
+        expectPrinted({line});
+    }
+
     // The pharmacy's 12,345 boxes of meropenem to the medical ward, posted.
     void transfer(const QDateTime& when)
     {
@@ -395,6 +433,40 @@ TEST_F(PastValueTest, ListsOfAPeriodEndedBeforeTheSecondDelivery)
         expectPrinted({QStringLiteral("7001\\s+CEFTRIAXONE\\s+1G VIAL\\s+BOX\\s+0\\.00\\s+100\\.00\\s+0\\.00\\s+0\\.00\\s+100\\.00\\s+366,100\\.00")});
     }
 }
+
+// A return to the supplier keeps the location's average, through either register: the stock left
+// is worth what it holds at that average at every later date, whatever average the return's line
+// carries (the item master's, which the return window shows). The medical ward returns 45 of its
+// 12,445 boxes at 485.3656 (the master holds 500.00 since today's delivery at the pharmacy) on the
+// 25th of last month, credited at the invoice's 3,661.00: 12,400 boxes at 485.3656, 6,018,533.44,
+// where the card said 12,400 at 500.00, 6,200,000.00. The surgical ward returns 10 of its first 100
+// boxes on the 10th, posted after the delivery of the 15th: at the 3,661.00 in force on the 10th
+// (90 boxes, 329,490.00, not 90 at 3,830.50), and 190 at 3,830.50 after the 15th. The summary per
+// location ends the medical ward's month at that value and begins this month with it; last
+// month's adjustment holds what the credit differs from the average the goods left at.
+class PastValueReturnTest : public PastValueTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PastValueReturnTest, AReturnToTheSupplierLeavesTheStockAtTheLocationsAverage)
+{
+    const bool advance = GetParam();
+    giveBack(910, kMedical, kMeropenem, 45, 3661, QStringLiteral("INV-902"), at(month().addDays(24), 15), advance);
+    giveBack(911, kSurgical, kCeftriaxone, 10, 3661, QStringLiteral("INV-901"), at(month().addDays(9), 15), advance);
+    testsupport::expectStockConsistent(db());
+    EXPECT_EQ(stockRow(kMedical, kMeropenem), QStringLiteral("12400 x 485.3656"));
+    EXPECT_EQ(stockRow(kSurgical, kCeftriaxone), QStringLiteral("190 x 3830.5"));
+
+    expectListedAt(month().addDays(11), QStringLiteral("SURGICAL WARD"),
+                   QStringLiteral("7001\\s+CEFTRIAXONE\\s+1G VIAL\\s+BOX\\s+90\\.00\\s+3,661\\.00\\s+329,490\\.00"));
+    expectListedAt(month().addDays(26), QStringLiteral("SURGICAL WARD"),
+                   QStringLiteral("7001\\s+CEFTRIAXONE\\s+1G VIAL\\s+BOX\\s+190\\.00\\s+3,830\\.50\\s+727,795\\.00"));
+    expectListedAt(month().addDays(26), QStringLiteral("MEDICAL WARD"),
+                   QStringLiteral("7002\\s+MEROPENEM\\s+500MG VIAL\\s+BOX\\s+12,400\\.00\\s+485\\.3656\\s+6,018,533\\.44"));
+    expectSummaryPrinted(month(), {QStringLiteral("MEDICAL WARD\\s+1\\s+366,100\\.00\\s+5,674,274\\.32\\s+164,745\\.00\\s+142,904\\.12\\s+6,018,533\\.44")});
+    expectSummaryPrinted(QDate::currentDate(), {QStringLiteral("MEDICAL WARD\\s+1\\s+6,018,533\\.44\\s+0\\.00\\s+0\\.00\\s+0\\.00\\s+6,018,533\\.44")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Registers, PastValueReturnTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return std::string(i.param ? "AdvanceRegister" : "Register"); });
 
 // The pharmacy's consumption by month: last month's transfer out at what the boxes were worth,
 // not at the 500.00 of today's delivery.

@@ -231,7 +231,8 @@ TEST_F(DemoDataTest, ValueReportsAtTodayAreOnHandAtTheAverage)
 
 // The demo's receiving lines hold what the receiving entry's own costing gives them (a line whose
 // cost includes its VAT carries a net above its list cost), and a posted report's card rows carry
-// its lines' net and amount and, for a return, the average its line holds, as the posting writes them.
+// its lines' net and amount and, for a return, the location's average, which it keeps (the card's
+// last before it), as the posting writes them.
 TEST_F(DemoDataTest, ReceivingLinesAndTheirCardRowsAreAsTheProgramWritesThem)
 {
     load();
@@ -264,7 +265,10 @@ TEST_F(DemoDataTest, ReceivingLinesAndTheirCardRowsAreAsTheProgramWritesThem)
     EXPECT_GT(lines, 20);
     const db::Rows carded = db().rows(QStringLiteral(
         "SELECT S.SummaryCode, S.ItemID, S.NetCost AS CardNet, S.Amount AS CardAmount, S.AverageCost AS CardAverage, D.NetCost, D.TotalNetCost, "
-        "D.AverageCost FROM tbInvStockCard S JOIN tbInvRRDetails D ON D.RecordNumber = S.RRecordNumber AND D.ItemID = S.ItemID "
+        "(SELECT P.AverageCost FROM tbInvStockCard P WHERE P.LocationID = S.LocationID AND P.ItemID = S.ItemID AND P.AverageCost IS NOT NULL "
+        "AND (P.TransDate < S.TransDate OR (P.TransDate = S.TransDate AND P.SequenceNumber < S.SequenceNumber)) "
+        "ORDER BY P.TransDate DESC, P.SequenceNumber DESC LIMIT 1) AS AverageBefore "
+        "FROM tbInvStockCard S JOIN tbInvRRDetails D ON D.RecordNumber = S.RRecordNumber AND D.ItemID = S.ItemID "
         "WHERE S.SummaryCode IN ('PU', 'RS') ORDER BY S.SequenceNumber"));
     EXPECT_GT(carded.size(), 10);
     bool aReturn = false;
@@ -274,8 +278,8 @@ TEST_F(DemoDataTest, ReceivingLinesAndTheirCardRowsAreAsTheProgramWritesThem)
         EXPECT_EQ(r.money(QStringLiteral("CardAmount")).toString(4), r.money(QStringLiteral("TotalNetCost")).toString(4)) << row;
         if (r.text(QStringLiteral("SummaryCode")) == QLatin1String("RS")) {
             aReturn = true;
-            EXPECT_EQ(r.isNull(QStringLiteral("CardAverage")), r.isNull(QStringLiteral("AverageCost"))) << row;
-            EXPECT_EQ(r.money(QStringLiteral("CardAverage")).toString(4), r.money(QStringLiteral("AverageCost")).toString(4)) << row;
+            ASSERT_FALSE(r.isNull(QStringLiteral("AverageBefore"))) << row;
+            EXPECT_EQ(r.money(QStringLiteral("CardAverage")).toString(4), r.money(QStringLiteral("AverageBefore")).toString(4)) << row;
         }
     }
     EXPECT_TRUE(aReturn);

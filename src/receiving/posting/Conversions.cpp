@@ -29,15 +29,6 @@ stock::Movement movement(const QString& location, const QString& item, double qu
     return m;
 }
 
-// An item's average cost at a location as the stock locks read it: the stock row's, else the item
-// master's (the cost a stock row made there starts from).
-Currency averageAt(const stock::LockedRows& locked, const QString& location, const QString& item)
-{
-    if (const stock::Position* p = locked.position(location, item); p && !p->averageCost.isNull()) return Currency::fromVariant(p->averageCost);
-    if (const db::Row* m = locked.master(item)) return Currency::fromVariant(m->value(QStringLiteral("AverageCost")));
-    return Currency();
-}
-
 } // namespace
 
 bool hasOpenItemTransfers(db::Connection& c, qint64 RecordNumber)
@@ -84,10 +75,10 @@ ConversionResult ConvertItems(db::Connection& c, qint64 RecordNumber, const RRPo
             const double packing = entered != 0 ? received / entered : 1;
             const double out = rrcosting::stockQuantity(entered, packing, false, Rules);
             stock::LockedRows locked = stock::lock(c, {from, to}, {source, receiving});
-            const Currency sourceCost = averageAt(locked, from, source);
+            const Currency sourceCost = locked.averageCost(from, source);
             const Currency value = sourceCost * out;
             const stock::Position* held = locked.position(to, receiving);
-            const Currency receivingCost = stock::averageAfter(held ? held->onHand : 0, averageAt(locked, to, receiving), received, value);
+            const Currency receivingCost = stock::averageAfter(held ? held->onHand : 0, locked.averageCost(to, receiving), received, value);
             stock::Movement withdrawal = movement(from, source, out, "WD", RecordNumber, Rules.user);
             withdrawal.otherLocation = to;
             withdrawal.netCost = QVariant::fromValue(sourceCost);
@@ -167,7 +158,7 @@ void BreakDownKits(db::Connection& c, qint64 RecordNumber, const RRPostingRules&
     QHash<stock::StockKey, Held> held;
     QList<stock::Movement> lines;
     for (const Kit& kit : broken) {
-        const Currency kitCost = averageAt(locked, kit.location, kit.item);
+        const Currency kitCost = locked.averageCost(kit.location, kit.item);
         const Currency value = kitCost * kit.out;
         stock::Movement withdrawal = movement(kit.location, kit.item, kit.out, "WD", RecordNumber, Rules.user);
         withdrawal.netCost = QVariant::fromValue(kitCost);
@@ -187,7 +178,7 @@ void BreakDownKits(db::Connection& c, qint64 RecordNumber, const RRPostingRules&
             auto h = held.find(key);
             if (h == held.end()) {
                 const stock::Position* p = locked.position(kit.location, item);
-                h = held.insert(key, Held{p ? p->onHand : 0, averageAt(locked, kit.location, item)});
+                h = held.insert(key, Held{p ? p->onHand : 0, locked.averageCost(kit.location, item)});
             }
             h->average = stock::averageAfter(h->onHand, h->average, pieces[i], shares[i]);
             h->onHand = decimal::toDouble(decimal::fromDouble(h->onHand) + decimal::fromDouble(pieces[i]));

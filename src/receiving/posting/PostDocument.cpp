@@ -9,6 +9,7 @@
 #include "startup/modInventory.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
@@ -105,6 +106,33 @@ void shareTakenBack(QList<stock::Movement>& movements, const std::map<QString, R
             m.netCost = QVariant::fromValue((amount < Currency() ? -amount : amount) / std::fabs(m.quantity));
         }
     }
+}
+
+// The average a return's rows carry, by item: the location's own, which the return keeps (the
+// lines hold the item master's, which the return window shows). A return dated before rows already
+// on the item's card carries the average in force at its place, the last earlier row's, so that a
+// value at a date between them reads the average of that date.
+QHash<QString, Currency> keptAverages(db::Connection& c, const RRPostingHeader& h, const QDateTime& date, const QStringList& items,
+                                      const stock::LockedRows& locked)
+{
+    QHash<QString, Currency> averages;
+    const QDateTime at = date.isValid() ? date : locked.now;
+    QSet<QString> earlier;
+    for (const QString& item : items) {
+        averages.insert(item, locked.averageCost(h.LocationID, item));
+        const QDateTime last = locked.lastMoved.value(stock::StockKey{h.LocationID.trimmed(), item});
+        if (last.isValid() && at < last) earlier.insert(item);
+    }
+    if (earlier.isEmpty()) return averages;
+    // A card row dated as the return stands before it.
+    const db::Rows inForce = c.rows(QStringLiteral("SELECT D.ItemID, (SELECT P.AverageCost FROM tbInvStockCard P WHERE P.LocationID = :location "
+                                                   "AND P.ItemID = D.ItemID AND P.TransDate <= :date AND P.AverageCost IS NOT NULL "
+                                                   "ORDER BY P.TransDate DESC, P.SequenceNumber DESC LIMIT 1) AS AverageCost "
+                                                   "FROM (SELECT DISTINCT TRIM(ItemID) AS ItemID FROM tbInvRRDetails WHERE RecordNumber = :r) D"),
+                                    {{QStringLiteral("location"), h.LocationID.trimmed()}, {QStringLiteral("date"), at}, {QStringLiteral("r"), h.RecordNumber}});
+    for (const db::Row& r : inForce)
+        if (earlier.contains(r.textAt(0)) && !r.isNullAt(1)) averages.insert(r.textAt(0), r.moneyAt(1));
+    return averages;
 }
 
 } // namespace
@@ -209,6 +237,7 @@ PostResult PostDocument(db::Connection& c, qint64 RecordNumber, const QString& S
         if (!h.CorrectionEntry) result.RRNumber = sp_Inv_UpdateRRNumber(c, RecordNumber);
     }
 
+    const QHash<QString, Currency> kept = isReturn ? keptAverages(c, h, rrCardDate(h, Rules, true), items, locked) : QHash<QString, Currency>();
     QList<stock::Movement> movements;
     movements.reserve(lines.size());
     for (const db::Row& r : lines) {
@@ -224,8 +253,12 @@ PostResult PostDocument(db::Connection& c, qint64 RecordNumber, const QString& S
         m.correction = h.CorrectionEntry;   // its lines take back what was posted: negative
         m.user = Rules.user;
         std::tie(m.netCost, m.amount) = cardFigures(r);
-        const auto cost = costs.find(m.item);
-        m.averageCost = cost != costs.end() ? QVariant::fromValue(cost->second.location) : r.at(col.averageCost);
+        if (isReturn)
+            m.averageCost = QVariant::fromValue(kept.value(m.item));
+        else if (const auto cost = costs.find(m.item); cost != costs.end())
+            m.averageCost = QVariant::fromValue(cost->second.location);
+        else
+            m.averageCost = r.at(col.averageCost);
         m.listCost = r.at(col.listCost);
         m.packing = r.isNullAt(col.packing) ? QVariant(1) : r.at(col.packing);
         m.vat = r.at(col.vat);

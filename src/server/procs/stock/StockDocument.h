@@ -2,6 +2,7 @@
 // A document's stock rows locked and read once, for a posting that works from them before it
 // moves its lines (the receiving posting costs its deliveries from the on hand and the master's
 // cost), and the many-row writes the stock service makes as sets.
+#include "Currency.h"
 #include "db/Connection.h"
 #include "server/procs/stock/StockService.h"
 
@@ -51,6 +52,9 @@ struct LockedRows {
     const Position* position(const QString& location, const QString& item) const;
     // The item's master row as read, or null.
     const db::Row* master(const QString& item) const;
+    // The item's average cost at the location as read: the stock row's, else the item master's (the
+    // cost a stock row made there starts from), else 0.
+    Currency averageCost(const QString& location, const QString& item) const;
 };
 // Locks the items' tbInvMaster rows, then their tbInvent rows at the locations, in item-code order
 // (SQLite: the transaction's write lock), and reads them with each stock row's last card date and

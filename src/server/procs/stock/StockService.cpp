@@ -440,6 +440,13 @@ const db::Row* LockedRows::master(const QString& item) const
     return it == masters.constEnd() ? nullptr : &*it;
 }
 
+Currency LockedRows::averageCost(const QString& location, const QString& item) const
+{
+    if (const Position* p = position(location, item); p && !p->averageCost.isNull()) return Currency::fromVariant(p->averageCost);
+    if (const db::Row* m = master(item)) return Currency::fromVariant(m->value(QStringLiteral("AverageCost")));
+    return Currency();
+}
+
 namespace {
 
 void sortedOnce(QStringList& codes)
