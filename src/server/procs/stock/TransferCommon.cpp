@@ -122,14 +122,6 @@ void acceptRequest(db::Connection& c, const QString& request, qint64 RecordNumbe
            req);
 }
 
-Currency averageCostAt(const stock::LockedRows& locked, const QString& location, const QString& item)
-{
-    if (const stock::Position* p = locked.position(location, item); p && !p->averageCost.isNull())
-        return Currency::fromVariant(p->averageCost);
-    if (const db::Row* m = locked.master(item)) return Currency::fromVariant(m->value(QStringLiteral("AverageCost")));
-    return Currency();
-}
-
 Currency postedUnitCost(db::Connection& c, const Header& h, const db::Row& line, const stock::LockedRows& locked, const QString& item)
 {
     const QVariant kept = line.value(QStringLiteral("PostedCost"));
@@ -144,7 +136,7 @@ Currency postedUnitCost(db::Connection& c, const Header& h, const db::Row& line,
                                             {"target", h.target},
                                             {"quantity", line.number(QStringLiteral("Quantity"))}}));
     if (carded.isValid() && !carded.isNull()) return Currency::fromVariant(carded);
-    return averageCostAt(locked, h.source, item);
+    return locked.averageCost(h.source, item);
 }
 
 } // namespace transfers::detail

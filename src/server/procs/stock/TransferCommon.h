@@ -67,10 +67,6 @@ struct ItemCosts {
 // packing; refuses an item not on file.
 ItemCosts costsAt(db::Connection& c, const QString& item, const QString& location);
 
-// The average cost of an item at a location as the stock locks read it: the stock row's, else the
-// item master's (the cost a stock row made there starts from).
-Currency averageCostAt(const stock::LockedRows& locked, const QString& location, const QString& item);
-
 // The unit cost a posted line's goods went out at, at which a reversal moves them back and a
 // non-retail correction puts them back at the source: kept on the line by the posting; for a line
 // posted before the cost was kept, the unit cost on the posting's row of the source's card (the

@@ -81,7 +81,7 @@ OnHandChange sp_Inv_SaveWithdrawalCorrection(db::Connection& c, qint64 RecordNum
     // stock::takeOut says.
     Currency unit = postedUnitCost(c, *h, *line, locked, m.item);
     Currency value = unit * m.quantity;
-    const Currency before = averageCostAt(locked, m.location, m.item);
+    const Currency before = locked.averageCost(m.location, m.item);
     if (m.quantity < 0) {
         const stock::Outgoing goes = stock::takeOut(change.before, before, -m.quantity, -value);
         if (goes.value != -value) {

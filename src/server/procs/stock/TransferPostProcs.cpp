@@ -149,7 +149,7 @@ void moveDocument(db::Connection& c, const Header& h, const db::Rows& lines, con
         m.correction = reversal || h.correction;
         m.user = user;
         m.isAds = line.flagAt(col.isAds);
-        const Currency sourceAverage = averageCostAt(locked, h.source, m.item);
+        const Currency sourceAverage = locked.averageCost(h.source, m.item);
         const Currency unit = reversal ? postedUnitCost(c, h, line, locked, m.item) : sourceAverage;
         const Currency value = unit * m.quantity;
         m.netCost = QVariant::fromValue(unit);
@@ -237,7 +237,7 @@ void moveDocument(db::Connection& c, const Header& h, const db::Rows& lines, con
                 AverageMove start;
                 const stock::Position* p = locked.position(m.location, m.item);
                 start.onHand = p ? p->onHand : 0;
-                start.before = averageCostAt(locked, m.location, m.item);
+                start.before = locked.averageCost(m.location, m.item);
                 a = averages.insert(key, start);
             }
             if (m.isAds) continue;
