@@ -281,7 +281,7 @@ const Registrar cases{{
          }
      },
      {},
-     QStringLiteral("a location box filled fifty times, 6.3-7.3 / 3.8-4.6 ms on SQLite and 9.7-9.9 / 6.3-6.5 on PostgreSQL: a "
+     QStringLiteral("a location box filled fifty times, 4.5-7.3 / 2.9-4.6 ms on SQLite and 8.5-9.9 / 6.1-6.5 on PostgreSQL: a "
                     "tenth of a millisecond a fill or less, far below what a person notices; a profile puts three quarters of "
                     "the time above the floor in the box itself (a model item a row, each with its location's code for look-ups "
                     "by code, and the default found by its code) and the rest in the rows read into the program's rows, where "
@@ -357,8 +357,8 @@ const Registrar cases{{
      },
      [](Env& env) { bareStockListingPdf(env, bareStockListing(), env.largestLocation, QStringLiteral("bare-listing.pdf")); },
      [](Env&) { modInventory::gobjReport.reset(); },
-     QStringLiteral("a listing printed now and then, not waited on at every click: 406-412 / 275-283 ms on SQLite and "
-                    "410-435 / 279-290 on PostgreSQL for 569 pages (1.45x-1.50x, loaded); a profile counts 3.04 G instructions "
+     QStringLiteral("a listing printed now and then, not waited on at every click: 334-412 / 231-283 ms on SQLite and "
+                    "348-435 / 250-290 on PostgreSQL for 569 pages (1.39x-1.50x, 1.45x-1.50x loaded); a profile counts 3.04 G instructions "
                     "against the floor's 1.94 G on SQLite: the pages' items shaped and written (0.82 G), the read into the "
                     "report's table (1.14 G against the floor's read of some 1.0 G) and every value formatted through its "
                     "format (0.25 G), where the floor's writer knows its one font's advances and its one page; each figure is "
@@ -419,7 +419,7 @@ const Registrar cases{{
          closeStartedWindows();
          env.login();
      },
-     QStringLiteral("once a working day: 21-22 / 4.3-5.0 ms on SQLite and 355-376 / 26-27 on PostgreSQL from the login's OK to "
+     QStringLiteral("once a working day: 17-22 / 3.9-5.0 ms on SQLite and 323-376 / 25-27 on PostgreSQL from the login's OK to "
                     "the main window; a profile puts half of the program's side in the main window built, shown and loaded "
                     "(menus, rights, start panel, switches), a fifth in the login dialog and a seventh in the welcome window, "
                     "none of which the floor builds (it only reads the login's rows); on PostgreSQL the program's start also "

@@ -139,7 +139,7 @@ const Registrar cases{{
          }
          g_loaded = new frmInvMain;   // the next run's window
      },
-     QStringLiteral("once a working day: 4.2-10 / 2.1-4.2 ms on SQLite and 7.9-12 / 7.8-11 on PostgreSQL; a profile puts half of "
+     QStringLiteral("once a working day: 4.0-10 / 2.0-4.2 ms on SQLite and 7.9-12 / 7.8-11 on PostgreSQL; a profile puts half of "
                     "the program's side in the start panel (its logo and banner drawn to the window's size), a sixth in the "
                     "switches loaded and the rest in the user's rights applied, the first polls guarded and the menus set, none "
                     "of which the floor does (it runs the load's statements)")},
@@ -191,7 +191,7 @@ const Registrar cases{{
          for (int i = 0; i < kPolls; ++i) bare::rows(env.qt(), pendingRequests(false), {user});
      },
      restoreUser,
-     QStringLiteral("ten polls of a ten-second timer: 0.38-0.67 / 0.29-0.46 ms on SQLite and 1.3 / 1.1-1.4 on PostgreSQL, "
+     QStringLiteral("ten polls of a ten-second timer: 0.38-0.67 / 0.29-0.46 ms on SQLite and 1.3-1.6 / 1.1-1.4 on PostgreSQL, "
                     "which no person waits on; at every poll the program looks at the settings file's time and size, so that "
                     "a default location saved by the options window of another instance on the workstation is polled at the "
                     "next tick: two file-system calls and some 17,000 instructions a poll (9.6 M against the floor's 8.7 M for "

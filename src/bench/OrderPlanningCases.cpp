@@ -377,7 +377,7 @@ const AdditionRegistrar added{ensureWithdrawals};
 
 const Registrar cases{{
     {QStringLiteral("ForOrderChart"), QStringLiteral("the largest location's for-order chart built, grouped and coloured"), build, buildBare, {},
-     QStringLiteral("a window built once per opening or Generate: 695-935 / 508-654 ms on SQLite and 562-793 / 391-537 on "
+     QStringLiteral("a window built once per opening or Generate: 654-935 / 478-654 ms on SQLite and 562-793 / 391-537 on "
                     "PostgreSQL for 32,000 items; on PostgreSQL the list is planned for its period at every run and its rows come "
                     "in one result, read in fewer instructions than the floor's whole side (494 M against 576 M); what stands above "
                     "the floor is the chart the window builds from the rows, 63 % of the program's 1,341 M instructions there: the "
@@ -386,8 +386,8 @@ const Registrar cases{{
                     "3.75 G, the grid the rest of the program's 5.25 G")},
     {QStringLiteral("ForOrderRecompute"), QStringLiteral("Recompute AMC of the largest location, the chart built again"), recompute,
      recomputeBare, {},
-     QStringLiteral("a recompute started now and then from the chart, which then builds the chart again: [to be filled from the "
-                    "quiet run: SQLite and PostgreSQL ms] for 32,000 items; the location's consumption is stored by one UPDATE, "
+     QStringLiteral("a recompute started now and then from the chart, which then builds the chart again: 1253 / 992 ms on SQLite "
+                    "and 1253-1847 / 1093-1478 on PostgreSQL for 32,000 items; the location's consumption is stored by one UPDATE, "
                     "the floor's work (on PostgreSQL 0.91-1.15 s of the server's against the floor's 0.93-1.44 on a loaded "
                     "machine), and what stands above the floor is the chart's, as ForOrderChart's reason says: the list's "
                     "statement also works out each row's figures (its AMC, safety stock and lead time: 1.2-1.9 s of the server's "
@@ -396,24 +396,24 @@ const Registrar cases{{
                     "and colours, the folders closed), where the floor builds no window; its rows are read in 494 M")},
     {QStringLiteral("ForOrderSearchKey"), QStringLiteral("a keystroke in the chart's product search (the fourth letter of a name)"),
      keystroke, keystrokeBare, resetSearch,
-     QStringLiteral("a keystroke: 4.9-6.2 / 3.0-3.5 ms on SQLite and 5.4-7.9 / 5.3-6.4 on PostgreSQL, far below what a person "
+     QStringLiteral("a keystroke: 4.9-6.2 / 3.0-3.5 ms on SQLite and 4.8-7.9 / 2.8-6.4 on PostgreSQL, far below what a person "
                     "notices; both sides scan the chart's names, and a profile puts the time above the floor in reading the "
                     "names out of the grid's cells (each text made from the grid's table as it is read: a quarter of the "
                     "program's side) and filling the drop-down list, where the floor scans a plain list")},
     {QStringLiteral("ForOrderOrder500"), QStringLiteral("\"&Order Items\" of 500 checked rows"), order500, order500Bare, {},
-     QStringLiteral("a click once per order: 12-14 / 8.3-10 ms on SQLite and 19-23 / 15-19 on PostgreSQL; the program's one "
+     QStringLiteral("a click once per order: 10-14 / 7.2-10 ms on SQLite and 18-23 / 15-19 on PostgreSQL; the program's one "
                     "statement reads the same rows within a few percent of the floor's, and a profile puts the time above the "
                     "floor (38 % of the program's side on SQLite) in finding the checked rows among all the chart's rows and "
                     "reading each one's figures out of the grid as shown (the texts the order takes)")},
     {QStringLiteral("ForOrderItemInfo"), QStringLiteral("20 items' for-order information loaded (months and figures)"), itemInfo,
      itemInfoBare, {},
-     QStringLiteral("a window of its own per item, opened at a click: 88-90 / 2.3 ms on SQLite and 99 / 9.7-9.9 on "
+     QStringLiteral("a window of its own per item, opened at a click: 62-90 / 2.3-2.7 ms on SQLite and 93-99 / 9.7-12 on "
                     "PostgreSQL for twenty, under a tenth of a second each; a profile puts half of the program's side in the chart "
                     "built and a quarter in the window built; the item's figures are read by one kept statement (10 M of the side's "
                     "291 M instructions on SQLite, where its preparing anew for each window took 51 M of 333 M), where the floor "
                     "reads the same rows and builds no window")},
     {QStringLiteral("ForOrderPOLineChart"), QStringLiteral("20 PO lines' consumption charts loaded"), graphCons, graphConsBare, {},
-     QStringLiteral("a chart window per line, opened at a click: 102-137 / 2.8-3.9 ms on SQLite and 131-134 / 14 on PostgreSQL "
+     QStringLiteral("a chart window per line, opened at a click: 100-137 / 2.8-3.9 ms on SQLite and 120-134 / 13-14 on PostgreSQL "
                     "for twenty, under a tenth of a second each; a profile puts a third of the program's side in the line's item "
                     "loaded (found through the item lookup), a quarter in the window built and a quarter in the chart drawn, "
                     "where the floor reads the same rows and builds no window")},

@@ -477,8 +477,9 @@ const Registrar cases{{
          clearMessages();
          compareAssemblies(env, true);
      },
-     QStringLiteral("fifty assemblies, a few milliseconds each, far below what a person notices: [to be filled from the quiet run: "
-                    "SQLite and PostgreSQL ms]; on SQLite the commit's write to the disk weighs most on both sides; on PostgreSQL "
+     QStringLiteral("fifty assemblies, a few milliseconds each, far below what a person notices: 81 / 73 ms on SQLite and 37-91 / "
+                    "29-69 on PostgreSQL (alone on a quiet machine a median of 1.37x in eight processes, the client's CPU 23 ms "
+                    "against the floor's 12); on SQLite the commit's write to the disk weighs most on both sides; on PostgreSQL "
                     "both sides run four statements an assembly and take the same locks (the master rows of the kit and its "
                     "components, then their stock rows, by one statement; the number drawn; the card rows and the stock rows "
                     "written once each), the server's time within 0.1 ms an assembly of the floor's (0.98 ms against 0.86 on a "

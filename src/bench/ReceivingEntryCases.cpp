@@ -362,7 +362,7 @@ const Case advancePost500{QStringLiteral("ReceivingAdvancePost500"), QStringLite
         checkPosting(env, QStringLiteral("program"));
         t->rollback();
     },
-    QStringLiteral("a posting made once per delivery: 307-313 / 296-299 ms on SQLite and 128-241 / 108-207 on PostgreSQL for 500 "
+    QStringLiteral("a posting made once per delivery: 202-313 / 193-299 ms on SQLite and 81-241 / 87-207 on PostgreSQL for 500 "
                    "lines in the whole table (a shared machine; alone on a loaded one 21-24 / 15-16 ms of CPU on SQLite and "
                    "101-119 / 90-98 ms on PostgreSQL), where, once RoomRatesRebuildAll has priced every item's room classes, the "
                    "delivery's items' room-class prices rebuilt (the same procedure on both sides) are most of either side on "
@@ -409,8 +409,8 @@ Case advancePostFirst()
                      QStringLiteral("the same posting as the first work of a program just started (a new connection on each side), "
                                     "without the room-class rebuild on either side"));
     first.reason = QStringLiteral(
-        "a posting made once per delivery, here a program's first work without the room-class rebuild: 30 / "
-        "17-18 ms on SQLite and 151-260 / 141-227 on PostgreSQL in the whole table (a shared machine; alone on a loaded one "
+        "a posting made once per delivery, here a program's first work without the room-class rebuild: 23-30 / "
+        "16-18 ms on SQLite and 151-260 / 141-227 on PostgreSQL in the whole table (a shared machine; alone on a loaded one "
         "22-23 / 16-17 ms of CPU on SQLite and 110-124 / 107-112 ms on PostgreSQL, at the floor there); on SQLite 122.9 M "
         "instructions against the floor's 89.2 M (141.1 M before the reads and values went on the handle and the empty price "
         "read was left out): the writes cost the engine what the floor's cost it (the card, stock and master rows' 16-row sets 47.5 M "
@@ -433,7 +433,7 @@ const Registrar cases{{
          // The window just opened serves the cases that work in an open report.
          g_windows[env.engineName()] = std::shared_ptr<frmPurchaseRecording>(g_opened.release());
      },
-     QStringLiteral("a report opened: 14-15 / 8.4-8.7 ms on SQLite and 25-28 / 16-18 on PostgreSQL; a profile puts the time "
+     QStringLiteral("a report opened: 14-16 / 8.4-8.8 ms on SQLite and 25-139 / 16-129 on PostgreSQL; a profile puts the time "
                     "above the floor in the lines read into the program's rows (a quarter of the program's side), each value "
                     "written as its text in the report's formats (a fifth) and the totals added up and the lines coloured by "
                     "their state, where the floor hands the values it read to the grid as they are")},
@@ -451,7 +451,7 @@ const Registrar cases{{
          lineBare(env, w.grdDetails->TextMatrix(g_moveRow, frmPurchaseRecording::ColCode));
      },
      {},
-     QStringLiteral("a line entered: 0.19-0.22 / 0.07-0.08 ms on SQLite and 1.1-1.5 / 0.87-0.92 on PostgreSQL, far below what a "
+     QStringLiteral("a line entered: 0.19-0.23 / 0.07-0.08 ms on SQLite and 1.0-1.5 / 0.61-0.92 on PostgreSQL, far below what a "
                     "clerk notices; both read the line's item, and a profile puts the time above the floor in the line's dozen "
                     "boxes filled with their texts and figures (the item's facts a third of the program's side, its figures "
                     "formatted a quarter)")},
@@ -492,7 +492,7 @@ const Registrar cases{{
          frmPurchaseRecording& w = openWindow(env);
          w.grdDetails->setRow(nextStanding(w, w.grdDetails->Rows() / 2));
      },
-     QStringLiteral("a keypress and its question: 0.55-0.66 / 0.07-0.09 ms on SQLite and 0.87-1.4 / 0.29-0.30 on PostgreSQL, far "
+     QStringLiteral("a keypress and its question: 0.50-0.66 / 0.07-0.09 ms on SQLite and 0.72-1.4 / 0.23-0.30 on PostgreSQL, far "
                     "below what a clerk notices; a profile puts four fifths of the program's side in the report's totals added "
                     "up again over its 500 lines from their shown texts, the rest in the line marked, hidden and the next one "
                     "shown, where the floor reads the next line and redraws nothing")},
@@ -534,7 +534,7 @@ const Registrar cases{{
                     {f.supplier, f.location, first});
      },
      {},
-     QStringLiteral("a window of its own, opened at a click: 16-17 / 8.8-9.9 ms on SQLite and 35-38 / 24-27 on PostgreSQL; a "
+     QStringLiteral("a window of its own, opened at a click: 15-17 / 8.5-9.9 ms on SQLite and 26-38 / 19-27 on PostgreSQL; a "
                     "profile puts the time above the floor in the rows read into the program's rows (half of its side with "
                     "SQLite's work, 1.2x the floor's read) and the window's two grids filled (a third), where the floor reads "
                     "the same rows and builds no window")},

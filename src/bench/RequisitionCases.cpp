@@ -275,7 +275,7 @@ const Registrar cases{{
          bare::commit(env);
      },
      {},
-     QStringLiteral("a save at a click, 200 lines: some 11-12 / 7 ms on SQLite and 10 / 8 on PostgreSQL; a profile puts the time above the floor in the "
+     QStringLiteral("a save at a click, 200 lines: some 5.8-12 / 4.2-7 ms on SQLite and 4.7-10 / 4.4-8 on PostgreSQL; a profile puts the time above the floor in the "
                     "window reading its 200 lines back from the grid as typed (each quantity's text checked as a number, each date's "
                     "text read as a date: half of the program's side, 11.8 M of 24.1 M instructions) and in its check of the entries "
                     "left unsaved (3.3 M); its insert of the lines (7.7 M) is within a tenth of the floor's whole side (8.1 M)")},

@@ -259,14 +259,18 @@ const Registrar cases{{
          bare::rollback(env);
      },
      {},
-     QStringLiteral("a memo: [to be filled from the quiet run: SQLite and PostgreSQL ms], far below what a person notices; on "
-                    "PostgreSQL eight statements as the floor's eight (the master and stock rows locked and read with the card's "
-                    "last date and the clock by the stock service's one statement, which hands them to the movement; the card's "
-                    "balance at the memo's date; the adjustment; the rows dated after it; the card row; the stock row; the count "
-                    "and expiry kept; the on hand read back), where it ran ten with the rows locked and read twice; a profile "
-                    "puts the client's 0.67 M instructions against the floor's 0.29 M (0.77 M before) in the stock service's "
-                    "rule (its rows read into its rows, the card and stock rows bound to its set statements) and the memo's "
-                    "quantity and costs checked against what the columns keep")},
+     QStringLiteral("a memo: 0.42 / 0.33 ms on SQLite and 1.4-4.0 / 0.93-3.3 on PostgreSQL, far below what a person notices; "
+                    "on PostgreSQL nine statements against the floor's eight (the item's master row; its stock row with the "
+                    "card's last date and the clock; the card's balance at the memo's date, to which the memo adds what came "
+                    "back; the adjustment row; the rows dated after it, which the balances roll forward over; the card row; the "
+                    "stock row; the count and expiry kept; the on hand read back), where it ran ten with the rows locked and "
+                    "read twice; the stock service locks and reads a document of one item by two statements of one table each, "
+                    "the item bound as itself: its one statement over both tables took the server 1.07 ms a run, planned for "
+                    "its values at each of a connection's first five runs (0.2-0.5 ms warm, 7 ms at a connection's first), "
+                    "against the floor's master and stock reads at 0.04-0.07 ms; the client's CPU 0.55 ms against the floor's "
+                    "0.35, and a profile puts the client's 0.67 M instructions (with the lock by one statement) against the "
+                    "floor's 0.29 M (0.77 M before) in the stock service's rule (its rows read into its rows, the card and stock "
+                    "rows bound to its set statements) and the memo's quantity and costs checked against what the columns keep")},
 }};
 
 } // namespace
