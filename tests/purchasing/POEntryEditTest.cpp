@@ -210,7 +210,7 @@ TEST_F(POEntryWindowTest, ALineKeyedInSavedAndReopenedKeepsItsFigures)
             for (const auto& [col, text] : {std::pair{int(POWindow::ColCost), "9.1234"}, std::pair{int(POWindow::ColDisc), "12.5"},
                                             std::pair{int(POWindow::ColAddDiscount), "0.0049"}}) {
                 type(*w, 1, col, QLatin1String(text));
-                leave(*w);
+                enter(*w);
             }
             EXPECT_EQ(cell(*w, 1, POWindow::ColTotal), QStringLiteral("19.39"));
             EXPECT_EQ(w->lblNet->text(), poentry::DoubleDisplayFormat(net));
@@ -318,7 +318,7 @@ TEST_F(POEntryWindowTest, AmountsLoadedAndTypedReadAlike)
     } typed[] = {{POWindow::ColCost, "2612"}, {POWindow::ColDisc, "10"}, {POWindow::ColAddDiscount, "1.5"}};
     for (const auto& t : typed) {
         type(*w, 2, t.col, QLatin1String(t.typed));
-        leave(*w);
+        enter(*w);
         EXPECT_EQ(cell(*w, 2, t.col), QLatin1String(t.typed)) << t.col;
     }
     EXPECT_EQ(cell(*w, 2, POWindow::ColUnits), QStringLiteral("2"));
@@ -333,7 +333,7 @@ TEST_F(POEntryWindowTest, AmountsLoadedAndTypedReadAlike)
         w->geList->setCurrentRow(1);
         w->geList->setCurrentCol(col);
         w->geList->SetFocus();
-        leave(*w);
+        enter(*w);
     }
     EXPECT_EQ(cell(*w, 1, POWindow::ColUnits), QStringLiteral("2.00"));
     EXPECT_EQ(cell(*w, 1, POWindow::ColCost), QStringLiteral("2612.0000"));
@@ -363,7 +363,7 @@ TEST_F(POEntryWindowTest, FiguresShownInTwoDecimalsAreSavedAsTypedOrLoaded)
     keyLine(*w, QStringLiteral("101"), QStringLiteral("3"));
     ASSERT_EQ(w->geList->Rows(), 3);
     type(*w, 2, POWindow::ColCost, QStringLiteral("2.005"));
-    leave(*w);
+    enter(*w);
     EXPECT_EQ(cell(*w, 2, POWindow::ColCost), QStringLiteral("2.005"));   // as typed
     EXPECT_EQ(cell(*w, 2, POWindow::ColTotal), QStringLiteral("6.02"));   // 6.015
     // The editor passing over a loaded cost takes it whole and gives it back whole.
@@ -371,7 +371,7 @@ TEST_F(POEntryWindowTest, FiguresShownInTwoDecimalsAreSavedAsTypedOrLoaded)
     w->geList->setCurrentCol(POWindow::ColCost);
     w->geList->SetFocus();
     EXPECT_EQ(w->geList->editor()->text(), QStringLiteral("2.0049"));
-    leave(*w);
+    enter(*w);
     EXPECT_EQ(cell(*w, 1, POWindow::ColCost), QStringLiteral("2.00"));
     saveAnswering(*w);
     ASSERT_TRUE(w->IsSaved());
@@ -427,7 +427,7 @@ TEST_F(POEntryWindowTest, ThePreviousCostListHandsBackTheChosenCostWholeAndEscNo
     EXPECT_EQ(w->geList->editor()->text(), QStringLiteral("11.2345"));
     // Esc hands back 0: the line keeps its cost.
     type(*w, 1, POWindow::ColCost, QStringLiteral("9"));
-    leave(*w);
+    enter(*w);
     select = false;
     costButton();
     EXPECT_EQ(cell(*w, 1, POWindow::ColCost), QStringLiteral("9"));
@@ -596,12 +596,12 @@ TEST_F(POEntryWindowTest, AtQ7TXTheUnitsOfARequestedLineStayWithinTheRequest)
     type(*w, 1, POWindow::ColUnits, QStringLiteral("8"));
     ui.clear();
     ui.answer(ui::Answer::OK);
-    leave(*w);
+    enter(*w);
     EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Quantity should not exceed PR Quantity")});
     EXPECT_EQ(w->geList->editor()->text(), QStringLiteral("5"));
     type(*w, 1, POWindow::ColUnits, QStringLiteral("4"));
     ui.clear();
-    leave(*w);
+    enter(*w);
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.last().text.toStdString();
     EXPECT_EQ(cell(*w, 1, POWindow::ColUnits), QStringLiteral("4"));
 }

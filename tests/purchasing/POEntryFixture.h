@@ -42,19 +42,6 @@ protected:
     }
     QStringList printed;
 
-    // The entry committed with Enter: checked, and the cursor moves on.
-    static void leave(POWindow& w) { QTest::keyClick(w.geList->editor(), Qt::Key_Return); }
-
-    // A line keyed in by hand: ADD ITEM, the code with Enter, the units.
-    void keyLine(POWindow& w, const QString& code, const QString& units)
-    {
-        w.cmdAdd->click();
-        const int row = w.geList->Row();
-        type(w, row, POWindow::ColCode, code);
-        enter(w);
-        type(w, row, POWindow::ColUnits, units);
-        leave(w);
-    }
     void saveAnswering(POWindow& w, ui::Answer a = ui::Answer::Yes)
     {
         ui.answer(a);

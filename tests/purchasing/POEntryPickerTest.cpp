@@ -333,7 +333,7 @@ TEST_F(POEntryWindowTest, AtZIRNOATypedDiscountShowsInTheDisplayFormatAndIsKeptW
     chooseSupplier(*w, QStringLiteral("S01"));
     keyLine(*w, QStringLiteral("100"), QStringLiteral("4"));
     type(*w, 1, POWindow::ColDisc, QStringLiteral("12.345"));
-    leave(*w);
+    enter(*w);
     EXPECT_EQ(cell(*w, 1, POWindow::ColDisc), QStringLiteral("12.35"));
     saveAnswering(*w);
     ASSERT_TRUE(w->IsSaved()) << ui.last().text.toStdString();

@@ -40,15 +40,6 @@ protected:
         w.txtSupplierCode->setText(code);
         QTest::keyClick(w.txtSupplierCode, Qt::Key_Return);
     }
-    void keyLine(POWindow& w, const QString& code, const QString& units)
-    {
-        w.cmdAdd->click();
-        const int row = w.geList->Row();
-        type(w, row, POWindow::ColCode, code);
-        enter(w);
-        type(w, row, POWindow::ColUnits, units);
-        enter(w);
-    }
     int logged(const QString& text) { return count(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText = :a"), {{"a", text}}); }
 };
 

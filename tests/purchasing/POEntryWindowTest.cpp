@@ -28,7 +28,7 @@ TEST_F(POEntryWindowTest, ANewOrderKeyedInByHandIsSavedWithItsLines)
     EXPECT_EQ(cell(*w, 1, POWindow::ColNet), QStringLiteral("37.5000"));
     EXPECT_FALSE(w->cboLocation->isEnabled());   // the lines' figures belong to the location
     type(*w, 1, POWindow::ColDisc, QStringLiteral("12.5"));
-    leave(*w);
+    enter(*w);
     EXPECT_EQ(cell(*w, 1, POWindow::ColNet), QStringLiteral("32.8125"));
     keyLine(*w, QStringLiteral("103"), QStringLiteral("2"));
     EXPECT_EQ(w->geList->Rows(), 3);
@@ -472,7 +472,7 @@ TEST_F(POEntryWindowTest, CostBeforeTheUnitsLandsOnForOrder)
     w->geList->setCurrentCol(POWindow::ColCost);
     EXPECT_EQ(w->geList->Col(), POWindow::ColForOrder);
     type(*w, 1, POWindow::ColUnits, QStringLiteral("2"));
-    leave(*w);
+    enter(*w);
     w->geList->setCurrentRow(1);
     w->geList->setCurrentCol(POWindow::ColCost);
     EXPECT_EQ(w->geList->Col(), POWindow::ColCost);
@@ -514,17 +514,17 @@ TEST_F(POEntryWindowTest, LineEntriesOutOfRangeAreRefusedAndUndone)
     for (const Case& c : cases) {
         const QString before = cell(*w, 1, c.col);
         type(*w, 1, c.col, QLatin1String(c.typed));
-        leave(*w);
+        enter(*w);
         EXPECT_EQ(ui.last().text, c.refusal) << c.typed;
         EXPECT_EQ(cell(*w, 1, c.col), before) << c.typed;
         EXPECT_EQ(cell(*w, 1, POWindow::ColNet), QStringLiteral("25.0000")) << c.typed;
     }
     type(*w, 1, POWindow::ColAddDiscount, QStringLiteral("5"));
-    leave(*w);
+    enter(*w);
     EXPECT_EQ(cell(*w, 1, POWindow::ColNet), QStringLiteral("20.0000"));
     // Units and cost keep the net current.
     type(*w, 1, POWindow::ColUnits, QStringLiteral("4"));
-    leave(*w);
+    enter(*w);
     EXPECT_EQ(cell(*w, 1, POWindow::ColTotal), QStringLiteral("50.0000"));
     EXPECT_EQ(cell(*w, 1, POWindow::ColNet), QStringLiteral("45.0000"));
     // A line of an item already listed is refused and emptied.
@@ -604,7 +604,7 @@ TEST_F(POEntryWindowTest, TheSecondOfTwoEditorsIsRefusedAndKeepsItsEntries)
     exec(QStringLiteral("UPDATE tbInvPOHeader SET EditCount = EditCount + 1 WHERE RecordNumber = 44"));
     const QStringList before = orderTables();
     type(*w, 1, POWindow::ColUnits, QStringLiteral("7"));
-    leave(*w);
+    enter(*w);
     saveAnswering(*w);
     EXPECT_EQ(ui.last().text, poentry::kChangedElsewhere);
     EXPECT_EQ(orderTables(), before);

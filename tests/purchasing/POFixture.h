@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include "startup/modInventory.h"
 
@@ -147,6 +148,14 @@ protected:
     {
         type(w, row, col, text);
         enter(w);
+    }
+    // A line keyed in by hand: ADD ITEM, the code with Enter, the units with Enter.
+    static void keyLine(frmPODetails& w, const QString& code, const QString& units)
+    {
+        w.cmdAdd->click();
+        const int row = w.geList->Row();
+        typeCell(w, row, frmPODetails::ColCode, code);
+        typeCell(w, row, frmPODetails::ColUnits, units);
     }
     static QString cell(frmPODetails& w, int row, int col) { return w.geList->TextMatrix(row, col); }
 

@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "Currency.h"
+#include "server/procs/reporting/StockValues.h"
 #include "server/procs/stock/StockDocument.h"
 #include "server/procs/stock/StockService.h"
 #include "server/procs/stock/StockValue.h"
@@ -125,10 +126,9 @@ QHash<QString, Currency> keptAverages(db::Connection& c, const RRPostingHeader& 
     }
     if (earlier.isEmpty()) return averages;
     // A card row dated as the return stands before it.
-    const db::Rows inForce = c.rows(QStringLiteral("SELECT D.ItemID, (SELECT P.AverageCost FROM tbInvStockCard P WHERE P.LocationID = :location "
-                                                   "AND P.ItemID = D.ItemID AND P.TransDate <= :date AND P.AverageCost IS NOT NULL "
-                                                   "ORDER BY P.TransDate DESC, P.SequenceNumber DESC LIMIT 1) AS AverageCost "
-                                                   "FROM (SELECT DISTINCT TRIM(ItemID) AS ItemID FROM tbInvRRDetails WHERE RecordNumber = :r) D"),
+    const db::Rows inForce = c.rows(QStringLiteral("SELECT D.ItemID, %1 AS AverageCost "
+                                                   "FROM (SELECT DISTINCT TRIM(ItemID) AS ItemID FROM tbInvRRDetails WHERE RecordNumber = :r) D")
+                                        .arg(server::averageBeforeSql(QStringLiteral(":location"), QStringLiteral("D.ItemID"), QStringLiteral(":date"), true)),
                                     {{QStringLiteral("location"), h.LocationID.trimmed()}, {QStringLiteral("date"), at}, {QStringLiteral("r"), h.RecordNumber}});
     for (const db::Row& r : inForce)
         if (earlier.contains(r.textAt(0)) && !r.isNullAt(1)) averages.insert(r.textAt(0), r.moneyAt(1));

@@ -4,11 +4,11 @@
 
 namespace server {
 
-QString averageBeforeSql(const QString& location, const QString& item, const QString& date)
+QString averageBeforeSql(const QString& location, const QString& item, const QString& date, bool withDate)
 {
-    return QStringLiteral("(SELECT P.AverageCost FROM tbInvStockCard P WHERE P.LocationID = %1 AND P.ItemID = %2 AND P.TransDate < %3 "
+    return QStringLiteral("(SELECT P.AverageCost FROM tbInvStockCard P WHERE P.LocationID = %1 AND P.ItemID = %2 AND P.TransDate %4 %3 "
                           "AND P.AverageCost IS NOT NULL ORDER BY P.TransDate DESC, P.SequenceNumber DESC LIMIT 1)")
-        .arg(location, item, date);
+        .arg(location, item, date, withDate ? QStringLiteral("<=") : QStringLiteral("<"));
 }
 
 QString averageGroupSql(const QString& row)

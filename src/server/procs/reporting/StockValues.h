@@ -29,8 +29,9 @@ namespace server {
 
 // SQL: the average in force before `date` at a location's item (column names or bound
 // parameters): the AverageCost of the last card row before it that carries one, NULL without one.
-// A lookup: for one stock row at a time.
-QString averageBeforeSql(const QString& location, const QString& item, const QString& date);
+// A lookup: for one stock row at a time. `withDate`: the rows dated `date` count as before it too,
+// as they stand before a row added at that date.
+QString averageBeforeSql(const QString& location, const QString& item, const QString& date, bool withDate = false);
 
 // SQL over card rows (alias `row`) read per location and item: the running count of the rows that
 // carry an average, in card order (a window function), which puts each row with the last one

@@ -34,13 +34,19 @@ QString valueMarks(int rows, qsizetype width)
     return QStringList(rows, row).join(QStringLiteral(", "));
 }
 
-// Runs `sql(n)` for the rows in statements of several rows each, their values in one flat list.
-void bySets(db::Connection& c, const QString& table, qsizetype width, const QList<QVariantList>& rows,
-            const std::function<QString(int)>& sql, db::Connection::WholeNumbers whole)
+// Refuses a row of another width than the columns written.
+void checkWidths(const QString& table, const QList<QVariantList>& rows, qsizetype width)
 {
     for (const QVariantList& row : rows)
         if (row.size() != width)
             throw DbError(QStringLiteral("A row for %1 holds %2 values for %3 columns.").arg(table).arg(row.size()).arg(width), table);
+}
+
+// Runs `sql(n)` for the rows in statements of several rows each, their values in one flat list.
+void bySets(db::Connection& c, const QString& table, qsizetype width, const QList<QVariantList>& rows,
+            const std::function<QString(int)>& sql, db::Connection::WholeNumbers whole)
+{
+    checkWidths(table, rows, width);
     for (qsizetype at = 0; at < rows.size();) {
         const int n = rowsPerStatement(rows.size() - at, width);
         QVariantList flat;
@@ -51,17 +57,39 @@ void bySets(db::Connection& c, const QString& table, qsizetype width, const QLis
     }
 }
 
-} // namespace
-
-namespace {
-
 // PostgreSQL: a document of up to this many rows inserts and updates them from a VALUES list,
 // whose length the server's kept plan knows: rows unnested from bound arrays are planned afresh
 // at every run, which costs a document of a few rows more than its writes.
 constexpr int kValuesRows = 16;
 
-// PostgreSQL: an insert of a few rows as a VALUES list, its first row typed as the table's
-// columns (the others take its types), and its values' names.
+// PostgreSQL: `rows` rows of named marks for the table's `columns`, "(...), (...)", the first row
+// typed as the columns (the others take its types); the marks' names are added to `names`.
+QString typedValues(const QString& table, const QStringList& columns, int rows, QStringList& names)
+{
+    QStringList lists;
+    for (int r = 0; r < rows; ++r) {
+        QStringList cells;
+        for (int i = 0; i < columns.size(); ++i) {
+            names << QStringLiteral("r%1_%2").arg(r).arg(i);
+            cells << (r == 0 ? QStringLiteral("COALESCE(:%1, (NULL::%2).%3)").arg(names.last(), table, columns.at(i))
+                             : QLatin1Char(':') + names.last());
+        }
+        lists << QLatin1Char('(') + cells.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    return lists.join(QStringLiteral(", "));
+}
+
+// Binds the rows' values, in order, to the marks' names.
+db::Params valuesParams(const QStringList& names, const QList<QVariantList>& rows)
+{
+    db::Params params;
+    int at = 0;
+    for (const QVariantList& row : rows)
+        for (const QVariant& value : row) params.insert(names.at(at++), value);
+    return params;
+}
+
+// PostgreSQL: an insert of a few rows as a VALUES list, and its values' names.
 struct InsertText {
     QString table;
     QStringList columns;
@@ -77,17 +105,7 @@ const InsertText& keptInsertText(const QString& table, const QStringList& column
         kept, [&](const InsertText& t) { return t.rows == rows && t.table == table && t.columns == columns; },
         [&] {
             InsertText t{table, columns, rows, {}, {}};
-            QStringList lists;
-            for (int r = 0; r < rows; ++r) {
-                QStringList cells;
-                for (int i = 0; i < columns.size(); ++i) {
-                    t.names << QStringLiteral("r%1_%2").arg(r).arg(i);
-                    cells << (r == 0 ? QStringLiteral("COALESCE(:%1, (NULL::%2).%3)").arg(t.names.last(), table, columns.at(i))
-                                     : QLatin1Char(':') + t.names.last());
-                }
-                lists << QLatin1Char('(') + cells.join(QStringLiteral(", ")) + QLatin1Char(')');
-            }
-            t.sql = head + lists.join(QStringLiteral(", "));
+            t.sql = head + typedValues(table, columns, rows, t.names);
             return t;
         });
 }
@@ -104,15 +122,9 @@ void insertSet(db::Connection& c, const QString& table, const QStringList& colum
     for (const QString& col : columns) db::checkedIdentifier(col);
     const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(db::checkedIdentifier(table), columns.join(QStringLiteral(", ")));
     if (!c.dialect().isSQLite()) {
+        checkWidths(table, rows, columns.size());
         const InsertText& text = keptInsertText(table, columns, int(rows.size()), head);
-        db::Params params;
-        int at = 0;
-        for (const QVariantList& row : rows) {
-            if (row.size() != columns.size())
-                throw DbError(QStringLiteral("A row for %1 holds %2 values for %3 columns.").arg(table).arg(row.size()).arg(columns.size()), table);
-            for (const QVariant& value : row) params.insert(text.names.at(at++), value);
-        }
-        c.exec(text.sql, params);
+        c.exec(text.sql, valuesParams(text.names, rows));
         return;
     }
     bySets(c, table, columns.size(), rows, [&](int n) { return head + valueMarks(n, columns.size()); }, db::Connection::WholeNumbers::AsGiven);
@@ -140,21 +152,10 @@ struct UpdateText {
 const UpdateText::Values& valuesText(UpdateText& t, int rows)
 {
     if (const auto it = t.values.constFind(rows); it != t.values.constEnd()) return *it;
-    const QStringList all = t.keys + t.columns;
     UpdateText::Values v;
-    QStringList lists;
-    for (int r = 0; r < rows; ++r) {
-        QStringList cells;
-        for (int i = 0; i < all.size(); ++i) {
-            v.names << QStringLiteral("r%1_%2").arg(r).arg(i);
-            // The first row typed as the table's columns; the others take its types.
-            cells << (r == 0 ? QStringLiteral("COALESCE(:%1, (NULL::%2).%3)").arg(v.names.last(), t.table, all.at(i))
-                             : QLatin1Char(':') + v.names.last());
-        }
-        lists << QLatin1Char('(') + cells.join(QStringLiteral(", ")) + QLatin1Char(')');
-    }
+    const QString values = typedValues(t.table, t.keys + t.columns, rows, v.names);
     v.sql = QStringLiteral("UPDATE %1 SET %2 FROM (VALUES %3) AS V(%4) WHERE %5")
-                .arg(t.table, t.set, lists.join(QStringLiteral(", ")), t.names.join(QStringLiteral(", ")), t.match);
+                .arg(t.table, t.set, values, t.names.join(QStringLiteral(", ")), t.match);
     return *t.values.insert(rows, v);
 }
 
@@ -213,18 +214,13 @@ void updateSet(db::Connection& c, const QString& table, const QStringList& keys,
     const qsizetype width = keys.size() + columns.size();
     if (!lite) {
         UpdateText& text = keptUpdateText(table, keys, columns, unlessNull, false);
-        for (const QVariantList& row : rows)
-            if (row.size() != width)
-                throw DbError(QStringLiteral("A row for %1 holds %2 values for %3 columns.").arg(table).arg(row.size()).arg(width), table);
-        db::Params params;
+        checkWidths(table, rows, width);
         if (rows.size() <= kValuesRows) {
             const UpdateText::Values& values = valuesText(text, int(rows.size()));
-            int at = 0;
-            for (const QVariantList& row : rows)
-                for (const QVariant& value : row) params.insert(values.names.at(at++), value);
-            c.exec(values.sql, params);
+            c.exec(values.sql, valuesParams(values.names, rows));
             return;
         }
+        db::Params params;
         for (int i = 0; i < text.names.size(); ++i) params.insert(text.names.at(i), db::arrayLiteral(rows, i));
         c.exec(text.unnested, params);
         return;
@@ -260,6 +256,7 @@ void upsertSet(db::Connection& c, const QString& table, const QStringList& keys,
     const QString head = QStringLiteral("INSERT INTO %1 (%2) ").arg(table, columns.join(QStringLiteral(", ")));
     if (!lite) {
         // One statement over the rows unnested from one array per column, each typed as its column.
+        checkWidths(table, rows, columns.size());
         QStringList names, arrays;
         db::Params params;
         for (int i = 0; i < columns.size(); ++i) {
@@ -267,9 +264,6 @@ void upsertSet(db::Connection& c, const QString& table, const QStringList& keys,
             arrays << db::columnArray(QLatin1Char(':') + names.at(i), table, columns.at(i));
             params.insert(names.at(i), db::arrayLiteral(rows, i));
         }
-        for (const QVariantList& row : rows)
-            if (row.size() != columns.size())
-                throw DbError(QStringLiteral("A row for %1 holds %2 values for %3 columns.").arg(table).arg(row.size()).arg(columns.size()), table);
         c.exec(head + QStringLiteral("SELECT * FROM unnest(%1)").arg(arrays.join(QStringLiteral(", "))) + conflict, params);
         return;
     }
