@@ -281,7 +281,7 @@ const Registrar cases{{
          }
      },
      {},
-     QStringLiteral("a location box filled fifty times, 4.5-7.3 / 2.9-4.6 ms on SQLite and 8.5-9.9 / 6.1-6.5 on PostgreSQL: a "
+     QStringLiteral("a location box filled fifty times, 4.3-7.3 / 2.8-4.6 ms on SQLite and 6.6-9.9 / 5.2-6.5 on PostgreSQL: a "
                     "tenth of a millisecond a fill or less, far below what a person notices; a profile puts three quarters of "
                     "the time above the floor in the box itself (a model item a row, each with its location's code for look-ups "
                     "by code, and the default found by its code) and the rest in the rows read into the program's rows, where "
@@ -419,7 +419,7 @@ const Registrar cases{{
          closeStartedWindows();
          env.login();
      },
-     QStringLiteral("once a working day: 17-22 / 3.9-5.0 ms on SQLite and 323-376 / 25-27 on PostgreSQL from the login's OK to "
+     QStringLiteral("once a working day: 16-22 / 3.5-5.0 ms on SQLite and 301-376 / 25-27 on PostgreSQL from the login's OK to "
                     "the main window; a profile puts half of the program's side in the main window built, shown and loaded "
                     "(menus, rights, start panel, switches), a fifth in the login dialog and a seventh in the welcome window, "
                     "none of which the floor builds (it only reads the login's rows); on PostgreSQL the program's start also "

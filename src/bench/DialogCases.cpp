@@ -42,7 +42,7 @@ const Registrar cases{{
          }
      },
      {},
-     QStringLiteral("six keystrokes, 0.70-3.1 / 0.40-0.54 ms on SQLite and 0.96-1.7 / 0.49-0.67 on PostgreSQL, far below what a "
+     QStringLiteral("six keystrokes, 0.60-3.1 / 0.40-0.54 ms on SQLite and 0.64-1.7 / 0.41-0.67 on PostgreSQL, far below what a "
                     "person notices; the program's read of the list is within a few percent of the floor's, and a profile puts "
                     "the time above the floor in the picker's grid refilled and recoloured at each keystroke (a third of the "
                     "program's side), which the floor does not draw")},

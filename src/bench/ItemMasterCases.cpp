@@ -273,7 +273,7 @@ const Registrar cases{{
     // The item is opened again after the bare side's save, which writes its row: the window's
     // next save would rightly refuse a row changed since it was read.
     {QStringLiteral("ItemMasterSaveAt30"), QStringLiteral("an item's save with its new prices carried to its 30 locations"), save, saveBare,
-     {}, QStringLiteral("an item's save: 19-30 / 16-23 ms on SQLite and 36-44 / 26-29 on PostgreSQL; a profile puts 87 % of the "
+     {}, QStringLiteral("an item's save: 19-30 / 16-23 ms on SQLite and 27-44 / 19-29 on PostgreSQL; a profile puts 87 % of the "
                         "program's side (on SQLite) in listing the saved item again, as long as the floor's same read, and the "
                         "time above the floor in the item's room-class prices rebuilt, its checks before the save (the name and "
                         "code not taken) and the price question's dialog, which on PostgreSQL add some 8 ms of statements"),

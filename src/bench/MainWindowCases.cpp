@@ -139,7 +139,7 @@ const Registrar cases{{
          }
          g_loaded = new frmInvMain;   // the next run's window
      },
-     QStringLiteral("once a working day: 4.0-10 / 2.0-4.2 ms on SQLite and 7.9-12 / 7.8-11 on PostgreSQL; a profile puts half of "
+     QStringLiteral("once a working day: 4.0-10 / 2.0-4.2 ms on SQLite and 7.9-13 / 7.8-14 on PostgreSQL; a profile puts half of "
                     "the program's side in the start panel (its logo and banner drawn to the window's size), a sixth in the "
                     "switches loaded and the rest in the user's rights applied, the first polls guarded and the menus set, none "
                     "of which the floor does (it runs the load's statements)")},

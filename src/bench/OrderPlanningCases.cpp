@@ -377,7 +377,7 @@ const AdditionRegistrar added{ensureWithdrawals};
 
 const Registrar cases{{
     {QStringLiteral("ForOrderChart"), QStringLiteral("the largest location's for-order chart built, grouped and coloured"), build, buildBare, {},
-     QStringLiteral("a window built once per opening or Generate: 654-935 / 478-654 ms on SQLite and 562-793 / 391-537 on "
+     QStringLiteral("a window built once per opening or Generate: 654-935 / 478-654 ms on SQLite and 562-860 / 391-618 on "
                     "PostgreSQL for 32,000 items; on PostgreSQL the list is planned for its period at every run and its rows come "
                     "in one result, read in fewer instructions than the floor's whole side (494 M against 576 M); what stands above "
                     "the floor is the chart the window builds from the rows, 63 % of the program's 1,341 M instructions there: the "
@@ -386,7 +386,7 @@ const Registrar cases{{
                     "3.75 G, the grid the rest of the program's 5.25 G")},
     {QStringLiteral("ForOrderRecompute"), QStringLiteral("Recompute AMC of the largest location, the chart built again"), recompute,
      recomputeBare, {},
-     QStringLiteral("a recompute started now and then from the chart, which then builds the chart again: 1253 / 992 ms on SQLite "
+     QStringLiteral("a recompute started now and then from the chart, which then builds the chart again: 1253 / 992-1071 ms on SQLite "
                     "and 1253-1847 / 1093-1478 on PostgreSQL for 32,000 items; the location's consumption is stored by one UPDATE, "
                     "the floor's work (on PostgreSQL 0.91-1.15 s of the server's against the floor's 0.93-1.44 on a loaded "
                     "machine), and what stands above the floor is the chart's, as ForOrderChart's reason says: the list's "
@@ -407,13 +407,13 @@ const Registrar cases{{
                     "reading each one's figures out of the grid as shown (the texts the order takes)")},
     {QStringLiteral("ForOrderItemInfo"), QStringLiteral("20 items' for-order information loaded (months and figures)"), itemInfo,
      itemInfoBare, {},
-     QStringLiteral("a window of its own per item, opened at a click: 62-90 / 2.3-2.7 ms on SQLite and 93-99 / 9.7-12 on "
+     QStringLiteral("a window of its own per item, opened at a click: 62-90 / 2.3-2.8 ms on SQLite and 93-113 / 9.7-16 on "
                     "PostgreSQL for twenty, under a tenth of a second each; a profile puts half of the program's side in the chart "
                     "built and a quarter in the window built; the item's figures are read by one kept statement (10 M of the side's "
                     "291 M instructions on SQLite, where its preparing anew for each window took 51 M of 333 M), where the floor "
                     "reads the same rows and builds no window")},
     {QStringLiteral("ForOrderPOLineChart"), QStringLiteral("20 PO lines' consumption charts loaded"), graphCons, graphConsBare, {},
-     QStringLiteral("a chart window per line, opened at a click: 100-137 / 2.8-3.9 ms on SQLite and 120-134 / 13-14 on PostgreSQL "
+     QStringLiteral("a chart window per line, opened at a click: 100-137 / 2.8-3.9 ms on SQLite and 119-134 / 12-14 on PostgreSQL "
                     "for twenty, under a tenth of a second each; a profile puts a third of the program's side in the line's item "
                     "loaded (found through the item lookup), a quarter in the window built and a quarter in the chart drawn, "
                     "where the floor reads the same rows and builds no window")},

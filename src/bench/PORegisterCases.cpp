@@ -231,7 +231,7 @@ static const Registrar cases{{
          if (lines != kLinesEach) throw std::runtime_error("the bare lines are not the picker's");
      },
      {},
-     QStringLiteral("an order's five lines: 0.06 / 0.04-0.05 ms on SQLite and 0.79-0.92 / 0.70-0.84 on PostgreSQL, far below "
+     QStringLiteral("an order's five lines: 0.05-0.06 / 0.04-0.05 ms on SQLite and 0.79-1.23 / 0.70-1.07 on PostgreSQL, far below "
                     "what a person notices; both run the same statement, and a profile puts the time above the floor in working "
                     "out each line's quantity due, its money in the share due and its VAT from the program's rows")},
     {QStringLiteral("riv-300-lines"), QStringLiteral("the requisition picker's lines of a 300-line requisition"),

@@ -477,7 +477,7 @@ const Registrar cases{{
          clearMessages();
          compareAssemblies(env, true);
      },
-     QStringLiteral("fifty assemblies, a few milliseconds each, far below what a person notices: 81 / 73 ms on SQLite and 37-91 / "
+     QStringLiteral("fifty assemblies, a few milliseconds each, far below what a person notices: 81-89 / 73-74 ms on SQLite and 37-91 / "
                     "29-69 on PostgreSQL (alone on a quiet machine a median of 1.37x in eight processes, the client's CPU 23 ms "
                     "against the floor's 12); on SQLite the commit's write to the disk weighs most on both sides; on PostgreSQL "
                     "both sides run four statements an assembly and take the same locks (the master rows of the kit and its "

@@ -362,7 +362,7 @@ const Case advancePost500{QStringLiteral("ReceivingAdvancePost500"), QStringLite
         checkPosting(env, QStringLiteral("program"));
         t->rollback();
     },
-    QStringLiteral("a posting made once per delivery: 202-313 / 193-299 ms on SQLite and 81-241 / 87-207 on PostgreSQL for 500 "
+    QStringLiteral("a posting made once per delivery: 202-313 / 193-299 ms on SQLite and 81-241 / 77-207 on PostgreSQL for 500 "
                    "lines in the whole table (a shared machine; alone on a loaded one 21-24 / 15-16 ms of CPU on SQLite and "
                    "101-119 / 90-98 ms on PostgreSQL), where, once RoomRatesRebuildAll has priced every item's room classes, the "
                    "delivery's items' room-class prices rebuilt (the same procedure on both sides) are most of either side on "
@@ -410,7 +410,7 @@ Case advancePostFirst()
                                     "without the room-class rebuild on either side"));
     first.reason = QStringLiteral(
         "a posting made once per delivery, here a program's first work without the room-class rebuild: 23-30 / "
-        "16-18 ms on SQLite and 151-260 / 141-227 on PostgreSQL in the whole table (a shared machine; alone on a loaded one "
+        "16-18 ms on SQLite and 149-260 / 141-227 on PostgreSQL in the whole table (a shared machine; alone on a loaded one "
         "22-23 / 16-17 ms of CPU on SQLite and 110-124 / 107-112 ms on PostgreSQL, at the floor there); on SQLite 122.9 M "
         "instructions against the floor's 89.2 M (141.1 M before the reads and values went on the handle and the empty price "
         "read was left out): the writes cost the engine what the floor's cost it (the card, stock and master rows' 16-row sets 47.5 M "
@@ -433,7 +433,7 @@ const Registrar cases{{
          // The window just opened serves the cases that work in an open report.
          g_windows[env.engineName()] = std::shared_ptr<frmPurchaseRecording>(g_opened.release());
      },
-     QStringLiteral("a report opened: 14-16 / 8.4-8.8 ms on SQLite and 25-139 / 16-129 on PostgreSQL; a profile puts the time "
+     QStringLiteral("a report opened: 14-17 / 8.4-9.6 ms on SQLite and 20-139 / 13-129 on PostgreSQL; a profile puts the time "
                     "above the floor in the lines read into the program's rows (a quarter of the program's side), each value "
                     "written as its text in the report's formats (a fifth) and the totals added up and the lines coloured by "
                     "their state, where the floor hands the values it read to the grid as they are")},
@@ -468,7 +468,7 @@ const Registrar cases{{
                     {f.supplier, f.postedInvoice, 1});
      },
      [](Env& env) { setInvoiceCheck(env, false); },
-     QStringLiteral("once per invoice number typed: 0.06-0.08 / 0.03-0.05 ms on SQLite and 0.22-0.24 / 0.13-0.16 on PostgreSQL, "
+     QStringLiteral("once per invoice number typed: 0.06-0.08 / 0.03-0.05 ms on SQLite and 0.19-0.24 / 0.11-0.16 on PostgreSQL, "
                     "which no clerk notices; the program reads switch 94 from the table (a switch is read when it is asked, so a "
                     "change is seen at once: a third of its side) and then runs the floor's one statement"),
      {},
@@ -492,7 +492,7 @@ const Registrar cases{{
          frmPurchaseRecording& w = openWindow(env);
          w.grdDetails->setRow(nextStanding(w, w.grdDetails->Rows() / 2));
      },
-     QStringLiteral("a keypress and its question: 0.50-0.66 / 0.07-0.09 ms on SQLite and 0.72-1.4 / 0.23-0.30 on PostgreSQL, far "
+     QStringLiteral("a keypress and its question: 0.50-0.66 / 0.07-0.09 ms on SQLite and 0.66-1.4 / 0.21-0.30 on PostgreSQL, far "
                     "below what a clerk notices; a profile puts four fifths of the program's side in the report's totals added "
                     "up again over its 500 lines from their shown texts, the rest in the line marked, hidden and the next one "
                     "shown, where the floor reads the next line and redraws nothing")},

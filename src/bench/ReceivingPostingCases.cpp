@@ -404,7 +404,7 @@ const Case rrPost200{QStringLiteral("RRPost200"), QStringLiteral("a 200-line rec
         env.db().exec(QStringLiteral("UPDATE tbInvRRHeader SET Status = NULL WHERE RecordNumber = :r"), {{QStringLiteral("r"), g_postA[env.engineName()].record}});
         checkPosted(env, g_postA[env.engineName()].record, QStringLiteral("program"));
     },
-    QStringLiteral("a posting made once per delivery: 207-355 / 203-326 ms on SQLite and 47-113 / 41-94 on PostgreSQL for 200 "
+    QStringLiteral("a posting made once per delivery: 207-355 / 203-326 ms on SQLite and 47-113 / 39-94 on PostgreSQL for 200 "
                    "lines in the whole table (a shared machine; alone on a loaded one 23-26 / 20-23 ms of CPU on SQLite and 42-49 / "
                    "37-44 ms on PostgreSQL), where, once RoomRatesRebuildAll has priced every item's room classes, the items' "
                    "room-class prices rebuilt (the same procedure on both sides) are most of either side on SQLite (alone some "
@@ -441,8 +441,8 @@ Case rrPostFirst()
                      QStringLiteral("the same posting as the first work of a program just started (a new connection on each side), "
                                     "without the room-class rebuild on either side"));
     first.reason = QStringLiteral(
-        "a posting made once per delivery, here a program's first work without the room-class rebuild: 48-50 / "
-        "40-47 ms on SQLite and 62-101 / 52-91 on PostgreSQL in the whole table (a shared machine; alone on a loaded one "
+        "a posting made once per delivery, here a program's first work without the room-class rebuild: 48-54 / "
+        "40-49 ms on SQLite and 62-109 / 52-91 on PostgreSQL in the whole table (a shared machine; alone on a loaded one "
         "29-31 / 25-27 ms of CPU on SQLite and 47-49 / 41-45 ms on PostgreSQL); a profile puts the time above the floor in "
         "the program's handling of the rows outside the engine (the lines, master and stock rows read into its rows, each "
         "card, stock and master row's values bound to its set statements; 53.3 M instructions in all against the floor's "

@@ -214,7 +214,7 @@ const Registrar cases{{
          }
      },
      [](Env&) { static_cast<ui::ScriptedUi&>(ui::current()).clear(); },
-     QStringLiteral("two hundred items loaded and saved, 287-316 / 305-341 ms on SQLite and 70-122 / 56-86 on PostgreSQL, under "
+     QStringLiteral("two hundred items loaded and saved, 287-328 / 305-357 ms on SQLite and 63-122 / 50-86 on PostgreSQL, under "
                     "a millisecond an item, far below what a person notices; on SQLite the commit's write to the disk weighs "
                     "most on both sides and the program stands at its floor; on PostgreSQL a profile puts the time above the "
                     "floor in the program's client (two fifths of it the driver's column record taken at each read, the rest the "

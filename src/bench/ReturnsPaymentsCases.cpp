@@ -259,7 +259,7 @@ const Registrar cases{{
          bare::rollback(env);
      },
      {},
-     QStringLiteral("a memo: 0.42 / 0.33 ms on SQLite and 1.4-4.0 / 0.93-3.3 on PostgreSQL, far below what a person notices; "
+     QStringLiteral("a memo: 0.42-0.47 / 0.33-0.35 ms on SQLite and 1.4-4.0 / 0.93-3.3 on PostgreSQL, far below what a person notices; "
                     "on PostgreSQL nine statements against the floor's eight (the item's master row; its stock row with the "
                     "card's last date and the clock; the card's balance at the memo's date, to which the memo adds what came "
                     "back; the adjustment row; the rows dated after it, which the balances roll forward over; the card row; the "
